@@ -1,0 +1,42 @@
+#include "common/DebugInterface.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace corvane {
+
+std::string DebugInterface::composeLine(const WString& levelName, const WString& component, const WString& message) {
+    std::string line;
+    if (!levelName.empty()) line += levelName.toUtf8() + ": ";
+    if (!component.empty()) line += component.toUtf8() + ": ";
+    line += message.toUtf8();
+    return line;
+}
+
+bool DebugInterfaceDebugView::write(WString levelName, WString component, WString message) {
+    const char* wanted = std::getenv(kEnvironmentVariable);
+    if (!wanted || !*wanted || std::strcmp(wanted, "0") == 0) return true;
+    const std::string line = composeLine(levelName, component, message) + "\r\n";
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::fwrite(line.data(), 1, line.size(), stderr) == line.size();
+}
+
+DebugInterfaceDebugFile::DebugInterfaceDebugFile(WString path) : path_(std::move(path)) {}
+
+bool DebugInterfaceDebugFile::open() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stream_.open(path_.toUtf8(), std::ios::out | std::ios::trunc | std::ios::binary);
+    return stream_.is_open();
+}
+
+bool DebugInterfaceDebugFile::write(WString levelName, WString component, WString message) {
+    const std::string line = composeLine(levelName, component, message) + "\r";
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!stream_.is_open()) return false;
+    stream_.write(line.data(), static_cast<std::streamsize>(line.size()));
+    stream_.flush();
+    return stream_.good();
+}
+
+}  // namespace corvane

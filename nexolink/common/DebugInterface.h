@@ -1,0 +1,60 @@
+#pragma once
+// Outputs of the debug manager. Each output has its own threshold and its own
+// lock, so lines written by several threads never interleave within a line.
+
+#include "common/WString.h"
+
+#include <atomic>
+#include <cstdint>
+#include <fstream>
+#include <mutex>
+
+namespace corvane {
+
+class DebugInterface {
+public:
+    virtual ~DebugInterface() = default;
+    // Writes one line; true when the line was written.
+    virtual bool write(WString levelName, WString component, WString message) = 0;
+
+    uint16_t getLevel() const { return level_.load(std::memory_order_relaxed); }
+    void setLevel(uint16_t level) { level_.store(level, std::memory_order_relaxed); }
+
+protected:
+    // The line without its line end: "LEVEL: component: message" with empty
+    // pieces left out together with their separators.
+    static std::string composeLine(const WString& levelName, const WString& component, const WString& message);
+
+private:
+    std::atomic<uint16_t> level_{0};
+};
+
+// Stand-in for the debugger output stream: writes "\r\n"-ended lines to
+// standard error, but only when the environment variable QOMA_DEBUG_STREAM is
+// set to a value other than "" or "0" (otherwise the line goes nowhere and the
+// write counts as done).
+class DebugInterfaceDebugView : public DebugInterface {
+public:
+    static constexpr const char* kEnvironmentVariable = "QOMA_DEBUG_STREAM";
+    bool write(WString levelName, WString component, WString message) override;
+
+private:
+    std::mutex mutex_;
+};
+
+// A log file: lines end with a single carriage return, flushed after each line.
+class DebugInterfaceDebugFile : public DebugInterface {
+public:
+    explicit DebugInterfaceDebugFile(WString path);
+    // Opens (creates or empties) the file; true on success.
+    bool open();
+    bool write(WString levelName, WString component, WString message) override;
+    const WString& path() const { return path_; }
+
+private:
+    WString path_;
+    std::ofstream stream_;
+    std::mutex mutex_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,64 @@
+#include "common/DebugManager.h"
+
+#include "common/ErrorHandler.h"
+#include "common/TraceLevel.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace corvane {
+
+DebugManager::DebugManager() {
+    // The default output exists before anything can trace through us.
+    auto view = std::make_unique<DebugInterfaceDebugView>();
+    view->setLevel(TraceInfo);
+    outputs_.push_back(std::move(view));
+}
+
+DebugManager& DebugManager::getInstance() {
+    // The error handler traces while it is built and we register codes with it:
+    // build our output list first, publish it, and only then register, so that
+    // neither singleton is ever used half-built whichever is asked for first.
+    static DebugManager* const instance = new DebugManager();
+    static std::atomic<bool> codesRegistered{false};
+    if (!codesRegistered.exchange(true)) {
+        ErrorHandler& handler = ErrorHandler::getInstance();
+        handler.registerErrorCode(0x0801);
+        handler.registerErrorCode(0x0802);
+    }
+    return *instance;
+}
+
+int32_t DebugManager::write(uint16_t level, const WString& component, const WString& message) {
+    std::shared_lock<std::shared_mutex> lock(outputsMutex_);
+    int32_t result = 0;
+    for (const auto& output : outputs_) {
+        if (output->getLevel() > level) continue;
+        if (level > TraceFatal) level = TraceUnknown;  // also for the outputs that follow
+        const bool info = level == TraceInfo;
+        if (!output->write(info ? WString() : WString(traceLevelName(level)), info ? WString() : component, message)) {
+            result = kWriteFailed;
+        }
+    }
+    return result;
+}
+
+int32_t DebugManager::openFile(const WString& directory, const WString& fileName, uint16_t threshold) {
+    auto file = std::make_unique<DebugInterfaceDebugFile>(directory + "log/" + fileName);
+    if (!file->open()) return kOpenFailed;
+    file->setLevel(threshold);
+    addOutput(std::move(file));
+    return 0;
+}
+
+void DebugManager::addOutput(std::unique_ptr<DebugInterface> output) {
+    std::unique_lock<std::shared_mutex> lock(outputsMutex_);
+    outputs_.push_back(std::move(output));
+}
+
+std::size_t DebugManager::outputCount() const {
+    std::shared_lock<std::shared_mutex> lock(outputsMutex_);
+    return outputs_.size();
+}
+
+}  // namespace corvane

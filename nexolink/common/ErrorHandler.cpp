@@ -1,0 +1,83 @@
+#include "common/ErrorHandler.h"
+
+#include "common/Dbg.h"
+#include "common/NumberText.h"
+
+#include <atomic>
+
+namespace corvane {
+
+const char* const ErrorHandler::kPlaceholderPrefix = "!! No value found in '";
+
+ErrorHandler& ErrorHandler::getInstance() {
+    // The registry is published before the handler traces its construction,
+    // because tracing may build the debug manager, which registers codes here.
+    static ErrorHandler* const instance = new ErrorHandler();
+    static std::atomic<bool> announced{false};
+    if (!announced.exchange(true)) CORVANE_TRACE("Constructor");
+    return *instance;
+}
+
+WString ErrorHandler::idText(int32_t number) {
+    return toHexString(static_cast<uint32_t>(number), 4, '0').toLower();
+}
+
+bool ErrorHandler::lookupTextLocked(int32_t number, WString& text) {
+    const WString id = idText(number);
+    if (dictionary_ && dictionary_->lookup(id, text)) return true;
+    text = WString(kPlaceholderPrefix) + dictionaryFileName_ + "' for " + id + " !!";
+    return false;
+}
+
+bool ErrorHandler::lookupText(int32_t number, WString& text) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return lookupTextLocked(number, text);
+}
+
+bool ErrorHandler::registerErrorCode(int32_t number) {
+    CORVANE_TRACE("registerErrorCode('" + toString(number) + "')");
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    WString text;
+    const bool found = lookupTextLocked(number, text);
+    registry_[number] = text;
+    return found;
+}
+
+WString ErrorHandler::getErrorText(int32_t code) {
+    const int32_t key = static_cast<int32_t>(static_cast<uint32_t>(code) & 0xFFFF);
+    CORVANE_TRACE(WString("getErrorText('") + toHexString(static_cast<uint32_t>(key)) + "')");
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto it = registry_.find(key);
+    if (it != registry_.end()) return it->second;
+    return WString("!! Unknown Error ") + idText(key) + " !!";
+}
+
+void ErrorHandler::setDictionaryFileName(const WString& fileName) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    dictionaryFileName_ = fileName;
+}
+
+WString ErrorHandler::getDictionaryFileName() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return dictionaryFileName_;
+}
+
+void ErrorHandler::setDictionary(std::shared_ptr<ErrorDictionary> dictionary) {
+    std::shared_ptr<ErrorDictionary> old;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        old = std::move(dictionary_);
+        dictionary_ = std::move(dictionary);
+    }
+    // The old dictionary dies here, outside the lock and after no reader can reach it.
+}
+
+void ErrorHandler::refreshPlaceholders() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    const WString prefix(kPlaceholderPrefix);
+    for (auto& [number, text] : registry_) {
+        if (text.startsWith(prefix)) lookupTextLocked(number, text);
+    }
+}
+
+}  // namespace corvane
