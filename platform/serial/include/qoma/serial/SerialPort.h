@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+
+namespace qoma::serial {
+
+enum class Parity { None, Even, Odd };
+
+struct LineSettings {
+    std::uint32_t baud = 9600;
+    int dataBits = 8;       // 5 to 8
+    Parity parity = Parity::None;
+    int stopBits = 1;       // 1 or 2
+};
+
+// Win32 COMMTIMEOUTS without the multipliers, in milliseconds:
+// readInterval  - longest silence between two bytes once the first has come
+//                 (0: not used);
+// readTotal     - longest time a read may take in all (0: not used);
+// writeTotal    - longest time a write may take (0: not used).
+struct Timeouts {
+    std::uint32_t readInterval = 0;
+    std::uint32_t readTotal = 0;
+    std::uint32_t writeTotal = 0;
+};
+
+// Line errors seen since the last query (ClearCommError's flags). Ports that
+// cannot count them (pseudo-terminals) never report any.
+struct CommErrors {
+    bool breakCondition = false;
+    bool framing = false;
+    bool overrun = false;        // character overrun in the UART
+    bool inputOverflow = false;  // input queue overflow
+    bool parity = false;
+    bool any() const { return breakCondition || framing || overrun || inputOverflow || parity; }
+};
+
+struct IoResult {
+    std::size_t count = 0;  // bytes moved
+    int error = 0;          // errno of a failed system call, else 0
+};
+
+// One serial device opened exclusively, raw, with Win32-style time-outs.
+// Errors are errno values (the stand-in for GetLastError). Not thread-safe:
+// its owner serialises the calls.
+class SerialPort {
+public:
+    SerialPort() = default;
+    ~SerialPort();
+    SerialPort(const SerialPort&) = delete;
+    SerialPort& operator=(const SerialPort&) = delete;
+
+    // Opens an existing device for reading and writing, not shared: a second
+    // open of the same device, from this process or another, fails with EBUSY.
+    int open(const std::filesystem::path& device);
+    // Raw 8-bit line without flow control; the baud rate must be one the
+    // system knows (EINVAL otherwise).
+    int configure(const LineSettings& settings);
+    int close();
+    bool isOpen() const { return fd_ >= 0; }
+
+    void setTimeouts(const Timeouts& timeouts) { timeouts_ = timeouts; }
+    const Timeouts& timeouts() const { return timeouts_; }
+
+    // Discards pending input and/or output.
+    int purge(bool input, bool output);
+
+    // Writes everything unless the write total time-out passes first.
+    IoResult write(const std::uint8_t* data, std::size_t size);
+    // Returns when size bytes have come, when the read interval passed without a
+    // byte after the first one, or when the read total time-out passed. Blocks
+    // in poll(); never spins.
+    IoResult read(std::uint8_t* data, std::size_t size);
+
+    CommErrors takeCommErrors();
+
+private:
+    int fd_ = -1;
+    Timeouts timeouts_;
+    struct Counters {
+        int frame = 0, overrun = 0, parity = 0, brk = 0, bufOverrun = 0;
+    } counters_;
+    bool countersKnown_ = false;
+};
+
+} // namespace qoma::serial

@@ -1,0 +1,110 @@
+#include "qoma/serial/PortMap.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+namespace qoma::serial {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DeviceRange {
+    int firstCom;
+    const char* prefix;
+};
+constexpr DeviceRange kRanges[] = {{1, "ttyS"}, {33, "ttyUSB"}, {65, "ttyACM"}};
+constexpr int kRangeSize = 32;
+
+std::string envOrEmpty(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::optional<int> comNumberOf(const std::string& name)
+{
+    if (name.size() < 4 || name.compare(0, 3, "COM") != 0)
+        return std::nullopt;
+    int number = 0;
+    for (std::size_t i = 3; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || number > 100000)
+            return std::nullopt;
+        number = number * 10 + (name[i] - '0');
+    }
+    return number > 0 ? std::optional<int>(number) : std::nullopt;
+}
+
+bool present(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::exists(p, ec);
+}
+
+bool isLinkOrFile(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+} // namespace
+
+fs::path defaultPortFolder()
+{
+    if (auto dir = envOrEmpty("QOMA_PORT_DIR"); !dir.empty())
+        return dir;
+    if (auto config = envOrEmpty("XDG_CONFIG_HOME"); !config.empty())
+        return fs::path(config) / "QOMA" / "ports";
+    return fs::path(envOrEmpty("HOME")) / ".config" / "QOMA" / "ports";
+}
+
+PortMap::PortMap() : PortMap(defaultPortFolder(), "/dev") {}
+
+PortMap::PortMap(fs::path portFolder, fs::path deviceFolder)
+    : portFolder_(std::move(portFolder)), deviceFolder_(std::move(deviceFolder))
+{
+}
+
+std::optional<fs::path> PortMap::devicePath(int comNumber) const
+{
+    if (comNumber <= 0)
+        return std::nullopt;
+    const auto link = portFolder_ / ("COM" + std::to_string(comNumber));
+    if (isLinkOrFile(link))
+        return link;
+    for (const auto& range : kRanges) {
+        const int offset = comNumber - range.firstCom;
+        if (offset >= 0 && offset < kRangeSize)
+            return deviceFolder_ / (range.prefix + std::to_string(offset));
+    }
+    return std::nullopt;
+}
+
+std::vector<PortEntry> PortMap::list() const
+{
+    std::vector<PortEntry> entries;
+    std::error_code ec;
+    for (fs::directory_iterator it(portFolder_, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto number = comNumberOf(it->path().filename().string());
+        if (number && present(it->path()))
+            entries.push_back({*number, it->path(), true});
+    }
+    const auto taken = [&](int number) {
+        return std::any_of(entries.begin(), entries.end(),
+                           [number](const PortEntry& e) { return e.number == number; });
+    };
+    for (const auto& range : kRanges) {
+        for (int offset = 0; offset < kRangeSize; ++offset) {
+            const int number = range.firstCom + offset;
+            const auto device = deviceFolder_ / (range.prefix + std::to_string(offset));
+            if (!taken(number) && present(device))
+                entries.push_back({number, device, false});
+        }
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const PortEntry& a, const PortEntry& b) { return a.number < b.number; });
+    return entries;
+}
+
+} // namespace qoma::serial

@@ -1,0 +1,222 @@
+#include "qoma/serial/SerialPort.h"
+
+#include "BaudRate.h"
+#include "qoma/serial/LineTermios.h"
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace qoma::serial {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds left until the deadline for poll(); -1 for no deadline.
+int pollTimeout(const std::optional<Clock::time_point>& deadline)
+{
+    if (!deadline)
+        return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+    return left < 0 ? 0 : static_cast<int>(left);
+}
+
+std::optional<Clock::time_point> earliest(std::optional<Clock::time_point> a,
+                                          std::optional<Clock::time_point> b)
+{
+    if (!a)
+        return b;
+    if (!b)
+        return a;
+    return std::min(*a, *b);
+}
+
+} // namespace
+
+SerialPort::~SerialPort()
+{
+    close();
+}
+
+int SerialPort::open(const std::filesystem::path& device)
+{
+    if (fd_ >= 0)
+        return EBUSY;
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    // Both locks: flock keeps out cooperating processes (also when running as
+    // root, which TIOCEXCL does not stop), TIOCEXCL everybody else.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
+        const int error = errno == EWOULDBLOCK ? EBUSY : errno;
+        ::close(fd);
+        return error;
+    }
+    fd_ = fd;
+    serial_icounter_struct counts{};
+    countersKnown_ = ::ioctl(fd_, TIOCGICOUNT, &counts) == 0;
+    if (countersKnown_)
+        counters_ = {counts.frame, counts.overrun, counts.parity, counts.brk, counts.buf_overrun};
+    return 0;
+}
+
+int applyLineSettings(const LineSettings& settings, termios& tio)
+{
+    const auto speed = speedFor(settings.baud);
+    if (!speed || settings.dataBits < 5 || settings.dataBits > 8
+        || (settings.stopBits != 1 && settings.stopBits != 2))
+        return EINVAL;
+    ::cfmakeraw(&tio);
+    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+    tio.c_cflag |= CLOCAL | CREAD;
+    static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
+    tio.c_cflag |= kSizes[settings.dataBits - 5];
+    tio.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | IGNPAR | PARMRK);
+    if (settings.parity != Parity::None) {
+        tio.c_cflag |= PARENB;
+        if (settings.parity == Parity::Odd)
+            tio.c_cflag |= PARODD;
+        tio.c_iflag |= INPCK;
+    }
+    if (settings.stopBits == 2)
+        tio.c_cflag |= CSTOPB;
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    if (::cfsetispeed(&tio, *speed) != 0 || ::cfsetospeed(&tio, *speed) != 0)
+        return errno;
+    return 0;
+}
+
+int SerialPort::configure(const LineSettings& settings)
+{
+    if (fd_ < 0)
+        return EBADF;
+    termios tio{};
+    if (::tcgetattr(fd_, &tio) != 0)
+        return errno;
+    if (const int error = applyLineSettings(settings, tio); error != 0)
+        return error;
+    if (::tcsetattr(fd_, TCSANOW, &tio) != 0)
+        return errno;
+    return 0;
+}
+
+int SerialPort::close()
+{
+    if (fd_ < 0)
+        return 0;
+    ::ioctl(fd_, TIOCNXCL);
+    const int rc = ::close(fd_);
+    fd_ = -1;
+    countersKnown_ = false;
+    return rc == 0 ? 0 : errno;
+}
+
+int SerialPort::purge(bool input, bool output)
+{
+    if (fd_ < 0)
+        return EBADF;
+    if (!input && !output)
+        return 0;
+    const int which = input && output ? TCIOFLUSH : (input ? TCIFLUSH : TCOFLUSH);
+    return ::tcflush(fd_, which) == 0 ? 0 : errno;
+}
+
+IoResult SerialPort::write(const std::uint8_t* data, std::size_t size)
+{
+    IoResult result;
+    if (fd_ < 0) {
+        result.error = EBADF;
+        return result;
+    }
+    std::optional<Clock::time_point> deadline;
+    if (timeouts_.writeTotal != 0)
+        deadline = Clock::now() + std::chrono::milliseconds(timeouts_.writeTotal);
+    while (result.count < size) {
+        const auto n = ::write(fd_, data + result.count, size - result.count);
+        if (n > 0) {
+            result.count += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            result.error = errno;
+            return result;
+        }
+        pollfd pfd{fd_, POLLOUT, 0};
+        const int ready = ::poll(&pfd, 1, pollTimeout(deadline));
+        if (ready < 0 && errno != EINTR) {
+            result.error = errno;
+            return result;
+        }
+        if (ready == 0)
+            return result;  // the write time-out passed: a short write
+    }
+    return result;
+}
+
+IoResult SerialPort::read(std::uint8_t* data, std::size_t size)
+{
+    IoResult result;
+    if (fd_ < 0) {
+        result.error = EBADF;
+        return result;
+    }
+    std::optional<Clock::time_point> totalDeadline;
+    if (timeouts_.readTotal != 0)
+        totalDeadline = Clock::now() + std::chrono::milliseconds(timeouts_.readTotal);
+    std::optional<Clock::time_point> gapDeadline;
+    while (result.count < size) {
+        const auto n = ::read(fd_, data + result.count, size - result.count);
+        if (n > 0) {
+            result.count += static_cast<std::size_t>(n);
+            if (timeouts_.readInterval != 0)
+                gapDeadline = Clock::now() + std::chrono::milliseconds(timeouts_.readInterval);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            // A pseudo-terminal whose other side is gone reads EIO: no data.
+            if (errno != EIO)
+                result.error = errno;
+            return result;
+        }
+        const auto deadline = earliest(totalDeadline, gapDeadline);
+        if (deadline && Clock::now() >= *deadline)
+            return result;
+        pollfd pfd{fd_, POLLIN, 0};
+        const int ready = ::poll(&pfd, 1, pollTimeout(deadline));
+        if (ready < 0 && errno != EINTR) {
+            result.error = errno;
+            return result;
+        }
+        if (ready == 0)
+            return result;
+        if (ready > 0 && (pfd.revents & (POLLHUP | POLLERR)) && !(pfd.revents & POLLIN))
+            return result;
+    }
+    return result;
+}
+
+CommErrors SerialPort::takeCommErrors()
+{
+    CommErrors errors;
+    if (fd_ < 0 || !countersKnown_)
+        return errors;
+    serial_icounter_struct counts{};
+    if (::ioctl(fd_, TIOCGICOUNT, &counts) != 0)
+        return errors;
+    errors.framing = counts.frame != counters_.frame;
+    errors.overrun = counts.overrun != counters_.overrun;
+    errors.parity = counts.parity != counters_.parity;
+    errors.breakCondition = counts.brk != counters_.brk;
+    errors.inputOverflow = counts.buf_overrun != counters_.bufOverrun;
+    counters_ = {counts.frame, counts.overrun, counts.parity, counts.brk, counts.buf_overrun};
+    return errors;
+}
+
+} // namespace qoma::serial

@@ -1,0 +1,132 @@
+#include "qoma/serial/SerialPort.h"
+
+#include "fixtures/rtu/PseudoTerminal.h"
+#include "qoma/serial/LineTermios.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using qoma::serial::LineSettings;
+using qoma::serial::Parity;
+using qoma::serial::SerialPort;
+using qoma::serial::Timeouts;
+using qoma::testing::PseudoTerminal;
+using Bytes = std::vector<std::uint8_t>;
+
+class SerialPortTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(port_.open(pty_.devicePath()), 0); }
+
+    Bytes read(std::size_t count)
+    {
+        Bytes buffer(count);
+        const auto result = port_.read(buffer.data(), buffer.size());
+        EXPECT_EQ(result.error, 0);
+        buffer.resize(result.count);
+        return buffer;
+    }
+
+    PseudoTerminal pty_;
+    SerialPort port_;
+};
+
+TEST_F(SerialPortTest, OpenIsExclusive)
+{
+    SerialPort second;
+    EXPECT_EQ(second.open(pty_.devicePath()), EBUSY);
+    EXPECT_EQ(port_.close(), 0);
+    EXPECT_EQ(second.open(pty_.devicePath()), 0);
+    EXPECT_EQ(SerialPort().open("/nonexistent/tty"), ENOENT);
+}
+
+TEST(LineTermiosTest, SettingsBecomeTermiosFlags)
+{
+    struct Case { LineSettings settings; speed_t speed; tcflag_t set; tcflag_t clear; };
+    const Case cases[] = {
+        {{38400, 8, Parity::Even, 2}, B38400, PARENB | CSTOPB | CS8, PARODD | CRTSCTS},
+        {{19200, 8, Parity::Odd, 1}, B19200, PARENB | PARODD | CS8, CSTOPB | CRTSCTS},
+        {{115200, 8, Parity::None, 1}, B115200, CS8 | CLOCAL | CREAD, PARENB | CSTOPB | CRTSCTS},
+        {{9600, 7, Parity::None, 1}, B9600, CS7, PARENB},
+    };
+    for (const auto& c : cases) {
+        termios tio{};
+        tio.c_cflag = CRTSCTS | PARODD;
+        tio.c_lflag = ICANON | ECHO;
+        tio.c_iflag = IXON;
+        ASSERT_EQ(qoma::serial::applyLineSettings(c.settings, tio), 0);
+        EXPECT_EQ(cfgetospeed(&tio), c.speed);
+        EXPECT_EQ(cfgetispeed(&tio), c.speed);
+        EXPECT_EQ(tio.c_cflag & c.set, c.set);
+        EXPECT_EQ(tio.c_cflag & c.clear, 0u);
+        EXPECT_EQ(tio.c_cflag & CSIZE, c.set & CSIZE);
+        EXPECT_EQ(tio.c_lflag & (ICANON | ECHO), 0u);
+        EXPECT_EQ(tio.c_iflag & IXON, 0u);
+        EXPECT_EQ((tio.c_iflag & INPCK) != 0, c.settings.parity != Parity::None);
+    }
+    termios tio{};
+    EXPECT_EQ(qoma::serial::applyLineSettings({12345, 8, Parity::None, 1}, tio), EINVAL);
+    EXPECT_EQ(qoma::serial::applyLineSettings({9600, 8, Parity::None, 3}, tio), EINVAL);
+    EXPECT_EQ(qoma::serial::applyLineSettings({9600, 9, Parity::None, 1}, tio), EINVAL);
+}
+
+TEST_F(SerialPortTest, ConfigureAppliesSpeedToTheDevice)
+{
+    ASSERT_EQ(port_.configure({38400, 8, Parity::None, 2}), 0);
+    termios tio{};
+    ASSERT_EQ(tcgetattr(pty_.deviceFd(), &tio), 0);
+    EXPECT_EQ(cfgetospeed(&tio), B38400);
+    EXPECT_EQ(tio.c_cflag & CSTOPB, static_cast<tcflag_t>(CSTOPB));
+    EXPECT_EQ(port_.configure({12345, 8, Parity::None, 1}), EINVAL);
+}
+
+TEST_F(SerialPortTest, ReadReturnsWhenCountArrived)
+{
+    port_.setTimeouts({20, 2000, 1000});
+    pty_.send({1, 2, 3, 4, 5});
+    EXPECT_EQ(read(3), (Bytes{1, 2, 3}));
+    EXPECT_EQ(read(2), (Bytes{4, 5}));
+}
+
+TEST_F(SerialPortTest, ReadEndsAfterTheGapOrTheTotalTimeout)
+{
+    port_.setTimeouts({10, 200, 1000});
+    pty_.send({7, 8});
+    EXPECT_EQ(read(10), (Bytes{7, 8}));   // the line went silent after two bytes
+    EXPECT_EQ(read(10), Bytes{});         // nothing came before the total time-out
+}
+
+TEST_F(SerialPortTest, WriteReachesTheFarEndAndPurgeDropsPendingInput)
+{
+    port_.setTimeouts({10, 200, 1000});
+    const Bytes request{0x01, 0x03, 0x00, 0x10};
+    const auto written = port_.write(request.data(), request.size());
+    EXPECT_EQ(written.error, 0);
+    EXPECT_EQ(written.count, request.size());
+    EXPECT_EQ(pty_.receive(request.size(), 2000ms), request);
+
+    pty_.send({9, 9, 9});
+    ASSERT_TRUE(pty_.waitInputQueued(3, 2000ms));
+    ASSERT_EQ(port_.purge(true, false), 0);
+    EXPECT_EQ(read(3), Bytes{});
+}
+
+TEST(SerialPortClosedTest, OperationsOnAClosedPortFail)
+{
+    SerialPort port;
+    std::uint8_t byte = 0;
+    EXPECT_EQ(port.read(&byte, 1).error, EBADF);
+    EXPECT_EQ(port.write(&byte, 1).error, EBADF);
+    EXPECT_EQ(port.purge(true, true), EBADF);
+    EXPECT_EQ(port.configure({}), EBADF);
+    EXPECT_EQ(port.close(), 0);
+    EXPECT_FALSE(port.takeCommErrors().any());
+}
+
+} // namespace
