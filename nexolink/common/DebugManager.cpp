@@ -1,9 +1,8 @@
 #include "common/DebugManager.h"
 
-#include "common/ErrorHandler.h"
+#include "common/SingletonSetup.h"
 #include "common/TraceLevel.h"
 
-#include <atomic>
 #include <mutex>
 
 namespace corvane {
@@ -16,16 +15,9 @@ DebugManager::DebugManager() {
 }
 
 DebugManager& DebugManager::getInstance() {
-    // The error handler traces while it is built and we register codes with it:
-    // build our output list first, publish it, and only then register, so that
-    // neither singleton is ever used half-built whichever is asked for first.
+    // Registering our error numbers waits until the handler exists too.
     static DebugManager* const instance = new DebugManager();
-    static std::atomic<bool> codesRegistered{false};
-    if (!codesRegistered.exchange(true)) {
-        ErrorHandler& handler = ErrorHandler::getInstance();
-        handler.registerErrorCode(0x0801);
-        handler.registerErrorCode(0x0802);
-    }
+    detail::completeSingletonSetUp();
     return *instance;
 }
 

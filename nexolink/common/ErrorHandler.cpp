@@ -2,19 +2,17 @@
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"
+#include "common/SingletonSetup.h"
 
-#include <atomic>
 
 namespace corvane {
 
 const char* const ErrorHandler::kPlaceholderPrefix = "!! No value found in '";
 
 ErrorHandler& ErrorHandler::getInstance() {
-    // The registry is published before the handler traces its construction,
-    // because tracing may build the debug manager, which registers codes here.
+    // Tracing our construction waits until the debug manager exists too.
     static ErrorHandler* const instance = new ErrorHandler();
-    static std::atomic<bool> announced{false};
-    if (!announced.exchange(true)) CORVANE_TRACE("Constructor");
+    detail::completeSingletonSetUp();
     return *instance;
 }
 

@@ -1,0 +1,7 @@
+#include "common/MajorMinorProcess.h"
+
+namespace corvane {
+
+MajorMinorProcess::~MajorMinorProcess() = default;
+
+}  // namespace corvane
