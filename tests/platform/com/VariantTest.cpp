@@ -2,7 +2,7 @@
 
 #include "com/SafeArray.h"
 #include "com/Variant.h"
-#include "support/CountingObject.h"
+#include "platform/com/support/CountingObject.h"
 
 using qoma::com::Variant;
 
