@@ -4,6 +4,8 @@
 #include "common/NumberText.h"
 #include "common/SingletonSetup.h"
 
+#include <vector>
+
 
 namespace corvane {
 
@@ -73,8 +75,16 @@ void ErrorHandler::setDictionary(std::shared_ptr<ErrorDictionary> dictionary) {
 void ErrorHandler::refreshPlaceholders() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     const WString prefix(kPlaceholderPrefix);
-    for (auto& [number, text] : registry_) {
-        if (text.startsWith(prefix)) lookupTextLocked(number, text);
+    // Collect first: a lookup may register numbers (re-entering on this
+    // thread), which must not invalidate the walk over the registry.
+    std::vector<int32_t> pending;
+    for (const auto& [number, text] : registry_) {
+        if (text.startsWith(prefix)) pending.push_back(number);
+    }
+    for (int32_t number : pending) {
+        WString text;
+        lookupTextLocked(number, text);
+        registry_[number] = text;
     }
 }
 
