@@ -1,0 +1,102 @@
+#pragma once
+
+#include "qoma/sim/AccessLog.h"
+#include "qoma/sim/FaultSwitches.h"
+#include "qoma/sim/ObjectDictionary.h"
+#include "qoma/sim/Recorder.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qoma::sim {
+
+struct Identity {
+    std::string vendor = "TARVELIN";
+    std::string productCode = "QSD-SIM";
+    std::string version = "1.0";
+    std::uint32_t programNumber = 0x5301;   // object 1.1
+    std::uint32_t programVersion = 0x0104;  // object 1.2
+};
+
+// Exception codes and diagnostic-register values the drive answers with.
+namespace diag {
+constexpr std::uint8_t kIllegalFunction = 1;
+constexpr std::uint8_t kIllegalAddress = 2;
+constexpr std::uint8_t kIllegalValue = 3;
+constexpr std::uint16_t kObjectUnknown = 0x0021;
+constexpr std::uint16_t kObjectReadOnly = 0x0022;
+constexpr std::uint16_t kValueOutOfRange = 0x0023;
+} // namespace diag
+
+struct ObjectResult {
+    std::uint32_t value = 0;
+    std::uint8_t exceptionCode = 0;  // 0: served
+    bool ok() const { return exceptionCode == 0; }
+};
+
+// The drive behind every front end: its objects and their behaviour (handshake
+// 1.10, identification 1.1/1.2, indirect access 22.10/22.11), the diagnostic
+// register, the recorder, the fault switches and the ordered access log.
+// Thread-safe: front ends and tests call it from their own threads.
+class DriveCore {
+public:
+    explicit DriveCore(Identity identity = {});
+
+    // Objects, as a front end reaches them (logged, faults applied).
+    ObjectResult read(std::uint16_t index, std::uint16_t subindex);
+    ObjectResult write(std::uint16_t index, std::uint16_t subindex, std::uint32_t value);
+    // Several objects at once, all or nothing (Modbus writes of several
+    // registers); on a refusal nothing is written.
+    ObjectResult writeAll(const std::vector<std::pair<std::pair<std::uint16_t, std::uint16_t>, std::uint32_t>>& writes);
+    // The diagnostic register (Modbus function 8, sub-function 2).
+    ObjectResult readDiagnostic();
+    Identity identification();
+    std::uint8_t uploadBegin();
+    Recorder::Block uploadBlock(std::uint16_t session, std::uint16_t packet);
+    std::uint8_t uploadEnd(std::uint16_t session);
+
+    // Set-up and inspection by tests and the program (not logged).
+    void define(std::uint16_t index, std::uint16_t subindex, ObjectEntry entry);
+    std::optional<std::uint32_t> value(std::uint16_t index, std::uint16_t subindex) const;
+    void setRecorderData(std::vector<std::uint8_t> data);
+    void setFaults(const FaultSwitches& faults);
+    FaultSwitches faults() const;
+    // Counts one answer towards the dead-link switch; false once the link is dead.
+    bool takeAnswer();
+
+    std::vector<AccessRecord> accessLog() const;
+    void clearAccessLog();
+    // Waits, at most the given time, until the log satisfies the condition.
+    bool waitForLog(const std::function<bool(const std::vector<AccessRecord>&)>& condition,
+                    std::chrono::milliseconds timeout) const;
+
+    // Objects with a fixed meaning.
+    static constexpr std::uint16_t kIndirectIndex = 22;
+    static constexpr std::uint16_t kIndirectSelect = 10;
+    static constexpr std::uint16_t kIndirectValue = 11;
+
+private:
+    ObjectResult readLocked(std::uint16_t index, std::uint16_t subindex);
+    ObjectResult checkWriteLocked(std::uint16_t index, std::uint16_t subindex, std::uint32_t value, ObjectEntry** entry);
+    ObjectResult writeLocked(std::uint16_t index, std::uint16_t subindex, std::uint32_t value);
+    std::pair<std::uint16_t, std::uint16_t> resolveLocked(std::uint16_t index, std::uint16_t subindex) const;
+    ObjectResult refuseLocked(std::uint8_t code, std::uint16_t diagnostic);
+    void logLocked(const AccessRecord& record);
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable logChanged_;
+    Identity identity_;
+    ObjectDictionary objects_;
+    Recorder recorder_;
+    FaultSwitches faults_;
+    unsigned answers_ = 0;
+    std::uint16_t diagnosticRegister_ = 0;
+    std::vector<AccessRecord> log_;
+};
+
+} // namespace qoma::sim

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace qoma::sim {
+
+// Faults a front end applies to its answers while they are switched on.
+struct FaultSwitches {
+    bool noAnswer = false;
+    std::chrono::milliseconds lateAnswer{0};     // added before the answer goes out
+    bool wrongAddress = false;                   // answer carries another address
+    bool wrongFunction = false;                  // answer carries another function code
+    std::optional<std::size_t> answerBytes;      // cut the answer to this many bytes
+    bool badCrc = false;
+    // Refuse every object read and write with this exception code (0: off),
+    // leaving this value in the diagnostic register.
+    std::uint8_t exceptionCode = 0;
+    std::uint16_t exceptionDiagnostic = 0;
+    // Answer the diagnostic request with this exception code (0: off).
+    std::uint8_t diagnosticExceptionCode = 0;
+    // After this many answered requests the link goes dead (no answers).
+    std::optional<unsigned> deadAfterAnswers;
+};
+
+} // namespace qoma::sim

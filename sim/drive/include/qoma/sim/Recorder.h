@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace qoma::sim {
+
+// The recorder's buffer as the upload service hands it out in numbered blocks.
+class Recorder {
+public:
+    static constexpr std::size_t kBlockBytes = 200;
+    static constexpr std::uint8_t kAccepted = 0xFE;
+    static constexpr std::uint8_t kRefused = 0x01;
+
+    struct Block {
+        std::uint8_t status = kRefused;
+        bool last = false;
+        std::vector<std::uint8_t> data;
+    };
+
+    void setData(std::vector<std::uint8_t> data) { data_ = std::move(data); }
+    const std::vector<std::uint8_t>& data() const { return data_; }
+
+    std::uint8_t begin();
+    Block block(std::uint16_t session, std::uint16_t packet) const;
+    std::uint8_t end(std::uint16_t session);
+
+private:
+    std::vector<std::uint8_t> data_;
+    bool open_ = false;
+};
+
+} // namespace qoma::sim

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "qoma/sim/DriveCore.h"
+#include "qoma/sim/RtuResponder.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+namespace qoma::sim {
+
+struct RtuSettings {
+    std::uint8_t address = 1;          // the drive also answers address 248
+    std::uint32_t baud = 38400;        // for the line timing
+    bool lineTiming = false;           // answer no sooner than the line could carry it
+    std::chrono::milliseconds frameGap{50};  // silence that ends a frame of unknown length
+};
+
+// The drive as a Modbus RTU slave on a pseudo-terminal. A client opens
+// devicePath() as its serial port. With line timing on, a request and its
+// answer take (request + answer bytes) x 11 bits at the baud rate, and the
+// line is held busy for 3.5 characters after each frame, as on an RS485 bus.
+class RtuFrontEnd {
+public:
+    RtuFrontEnd(DriveCore& drive, RtuSettings settings);
+    ~RtuFrontEnd();
+    RtuFrontEnd(const RtuFrontEnd&) = delete;
+    RtuFrontEnd& operator=(const RtuFrontEnd&) = delete;
+
+    const std::filesystem::path& devicePath() const { return devicePath_; }
+    // Ends the serving thread (also done by the destructor).
+    void stop();
+
+    static constexpr std::uint8_t kBroadcastAddress = 248;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void serve();
+    void handle(std::vector<std::uint8_t> frame, Clock::time_point firstByte);
+    // Waits until the time or a stop request; false on stop.
+    bool waitUntil(Clock::time_point when);
+    void send(const std::vector<std::uint8_t>& bytes);
+    Clock::duration charTime() const;
+
+    DriveCore& drive_;
+    RtuResponder responder_;
+    RtuSettings settings_;
+    int master_ = -1;
+    int deviceKeeper_ = -1;  // keeps the line up between clients
+    int stopEvent_ = -1;
+    std::filesystem::path devicePath_;
+    Clock::time_point lineFreeAt_{};
+    std::thread thread_;
+};
+
+} // namespace qoma::sim

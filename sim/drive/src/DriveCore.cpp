@@ -1,0 +1,223 @@
+#include "qoma/sim/DriveCore.h"
+
+#include <cstdio>
+
+namespace qoma::sim {
+
+std::string toString(const AccessRecord& r)
+{
+    static const char* const kNames[] = {"read", "write", "diagnostic", "identification",
+                                         "upload-begin", "upload-block", "upload-end"};
+    char text[96];
+    std::snprintf(text, sizeof text, "%s %u.%u = 0x%X exception %u", kNames[static_cast<int>(r.kind)],
+                  r.index, r.subindex, r.value, r.exceptionCode);
+    return text;
+}
+
+DriveCore::DriveCore(Identity identity) : identity_(std::move(identity))
+{
+    objects_.define(1, 1, {identity_.programNumber, 4, Access::ReadOnly});
+    objects_.define(1, 2, {identity_.programVersion, 4, Access::ReadOnly});
+    // Handshake: 3 while a PC holds the link, 0 when it let go.
+    objects_.define(1, 10, {0, 2, Access::ReadWrite, 0, 3});
+    objects_.define(22, 6, {0, 4, Access::ReadWrite});  // node-guard time, ms
+    objects_.define(kIndirectIndex, kIndirectSelect, {0, 4, Access::ReadWrite});
+}
+
+ObjectResult DriveCore::read(std::uint16_t index, std::uint16_t subindex)
+{
+    std::lock_guard lock(mutex_);
+    auto result = readLocked(index, subindex);
+    logLocked({AccessKind::Read, index, subindex, result.value, result.exceptionCode});
+    return result;
+}
+
+ObjectResult DriveCore::write(std::uint16_t index, std::uint16_t subindex, std::uint32_t value)
+{
+    std::lock_guard lock(mutex_);
+    auto result = writeLocked(index, subindex, value);
+    logLocked({AccessKind::Write, index, subindex, value, result.exceptionCode});
+    return result;
+}
+
+ObjectResult DriveCore::writeAll(
+    const std::vector<std::pair<std::pair<std::uint16_t, std::uint16_t>, std::uint32_t>>& writes)
+{
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, value] : writes) {
+        ObjectEntry* entry = nullptr;
+        if (auto refused = checkWriteLocked(key.first, key.second, value, &entry); !refused.ok()) {
+            logLocked({AccessKind::Write, key.first, key.second, value, refused.exceptionCode});
+            return refused;
+        }
+    }
+    for (const auto& [key, value] : writes) {
+        writeLocked(key.first, key.second, value);
+        logLocked({AccessKind::Write, key.first, key.second, value, 0});
+    }
+    return {};
+}
+
+ObjectResult DriveCore::readDiagnostic()
+{
+    std::lock_guard lock(mutex_);
+    ObjectResult result{diagnosticRegister_, faults_.diagnosticExceptionCode};
+    logLocked({AccessKind::Diagnostic, 0, 0, result.value, result.exceptionCode});
+    return result;
+}
+
+Identity DriveCore::identification()
+{
+    std::lock_guard lock(mutex_);
+    logLocked({AccessKind::Identification, 0, 0, 0, 0});
+    return identity_;
+}
+
+std::uint8_t DriveCore::uploadBegin()
+{
+    std::lock_guard lock(mutex_);
+    const auto status = recorder_.begin();
+    logLocked({AccessKind::UploadBegin, 0, 0, status, 0});
+    return status;
+}
+
+Recorder::Block DriveCore::uploadBlock(std::uint16_t session, std::uint16_t packet)
+{
+    std::lock_guard lock(mutex_);
+    auto block = recorder_.block(session, packet);
+    logLocked({AccessKind::UploadBlock, packet, session, block.status, 0});
+    return block;
+}
+
+std::uint8_t DriveCore::uploadEnd(std::uint16_t session)
+{
+    std::lock_guard lock(mutex_);
+    const auto status = recorder_.end(session);
+    logLocked({AccessKind::UploadEnd, 0, session, status, 0});
+    return status;
+}
+
+void DriveCore::define(std::uint16_t index, std::uint16_t subindex, ObjectEntry entry)
+{
+    std::lock_guard lock(mutex_);
+    objects_.define(index, subindex, entry);
+}
+
+std::optional<std::uint32_t> DriveCore::value(std::uint16_t index, std::uint16_t subindex) const
+{
+    std::lock_guard lock(mutex_);
+    const auto* entry = objects_.find(index, subindex);
+    return entry ? std::optional<std::uint32_t>(entry->value) : std::nullopt;
+}
+
+void DriveCore::setRecorderData(std::vector<std::uint8_t> data)
+{
+    std::lock_guard lock(mutex_);
+    recorder_.setData(std::move(data));
+}
+
+void DriveCore::setFaults(const FaultSwitches& faults)
+{
+    std::lock_guard lock(mutex_);
+    faults_ = faults;
+    answers_ = 0;
+}
+
+FaultSwitches DriveCore::faults() const
+{
+    std::lock_guard lock(mutex_);
+    return faults_;
+}
+
+bool DriveCore::takeAnswer()
+{
+    std::lock_guard lock(mutex_);
+    if (faults_.deadAfterAnswers && answers_ >= *faults_.deadAfterAnswers)
+        return false;
+    ++answers_;
+    return true;
+}
+
+std::vector<AccessRecord> DriveCore::accessLog() const
+{
+    std::lock_guard lock(mutex_);
+    return log_;
+}
+
+void DriveCore::clearAccessLog()
+{
+    std::lock_guard lock(mutex_);
+    log_.clear();
+}
+
+bool DriveCore::waitForLog(const std::function<bool(const std::vector<AccessRecord>&)>& condition,
+                           std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(mutex_);
+    return logChanged_.wait_for(lock, timeout, [&] { return condition(log_); });
+}
+
+ObjectResult DriveCore::readLocked(std::uint16_t index, std::uint16_t subindex)
+{
+    if (faults_.exceptionCode != 0)
+        return refuseLocked(faults_.exceptionCode, faults_.exceptionDiagnostic);
+    const auto [realIndex, realSub] = resolveLocked(index, subindex);
+    const auto* entry = objects_.find(realIndex, realSub);
+    if (!entry)
+        return refuseLocked(diag::kIllegalAddress, diag::kObjectUnknown);
+    return {entry->value, 0};
+}
+
+ObjectResult DriveCore::checkWriteLocked(std::uint16_t index, std::uint16_t subindex, std::uint32_t value,
+                                         ObjectEntry** entryOut)
+{
+    if (faults_.exceptionCode != 0)
+        return refuseLocked(faults_.exceptionCode, faults_.exceptionDiagnostic);
+    const auto [realIndex, realSub] = resolveLocked(index, subindex);
+    auto* entry = objects_.find(realIndex, realSub);
+    if (!entry)
+        return refuseLocked(diag::kIllegalAddress, diag::kObjectUnknown);
+    if (entry->access == Access::ReadOnly)
+        return refuseLocked(diag::kIllegalValue, diag::kObjectReadOnly);
+    const auto signedValue = entry->size == 4 ? static_cast<std::int64_t>(static_cast<std::int32_t>(value))
+                                              : static_cast<std::int64_t>(value);
+    if (signedValue < entry->minimum || signedValue > entry->maximum)
+        return refuseLocked(diag::kIllegalValue, diag::kValueOutOfRange);
+    *entryOut = entry;
+    return {};
+}
+
+ObjectResult DriveCore::writeLocked(std::uint16_t index, std::uint16_t subindex, std::uint32_t value)
+{
+    ObjectEntry* entry = nullptr;
+    if (auto refused = checkWriteLocked(index, subindex, value, &entry); !refused.ok())
+        return refused;
+    entry->value = value;
+    return {value, 0};
+}
+
+// Object 22.11 stands for the object that 22.10 selects: subindex in the high
+// word, index in the low word.
+std::pair<std::uint16_t, std::uint16_t> DriveCore::resolveLocked(std::uint16_t index, std::uint16_t subindex) const
+{
+    if (index == kIndirectIndex && subindex == kIndirectValue) {
+        const auto* select = objects_.find(kIndirectIndex, kIndirectSelect);
+        const std::uint32_t selected = select ? select->value : 0;
+        return {static_cast<std::uint16_t>(selected & 0xFFFF), static_cast<std::uint16_t>(selected >> 16)};
+    }
+    return {index, subindex};
+}
+
+ObjectResult DriveCore::refuseLocked(std::uint8_t code, std::uint16_t diagnostic)
+{
+    diagnosticRegister_ = diagnostic;
+    return {0, code};
+}
+
+void DriveCore::logLocked(const AccessRecord& record)
+{
+    log_.push_back(record);
+    logChanged_.notify_all();
+}
+
+} // namespace qoma::sim

@@ -1,0 +1,34 @@
+#include "qoma/sim/Recorder.h"
+
+#include <algorithm>
+
+namespace qoma::sim {
+
+std::uint8_t Recorder::begin()
+{
+    open_ = true;
+    return kAccepted;
+}
+
+Recorder::Block Recorder::block(std::uint16_t /*session*/, std::uint16_t packet) const
+{
+    Block block;
+    const std::size_t blocks = std::max<std::size_t>(1, (data_.size() + kBlockBytes - 1) / kBlockBytes);
+    if (!open_ || packet == 0 || packet > blocks)
+        return block;
+    const std::size_t from = (packet - 1) * kBlockBytes;
+    const std::size_t to = std::min(data_.size(), from + kBlockBytes);
+    block.status = kAccepted;
+    block.last = packet == blocks;
+    block.data.assign(data_.begin() + static_cast<std::ptrdiff_t>(from),
+                      data_.begin() + static_cast<std::ptrdiff_t>(to));
+    return block;
+}
+
+std::uint8_t Recorder::end(std::uint16_t /*session*/)
+{
+    open_ = false;
+    return kAccepted;
+}
+
+} // namespace qoma::sim

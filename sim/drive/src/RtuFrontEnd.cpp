@@ -1,0 +1,181 @@
+#include "qoma/sim/RtuFrontEnd.h"
+
+#include "qoma/sim/RtuRequest.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/eventfd.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace qoma::sim {
+namespace {
+
+timespec toTimespec(std::chrono::nanoseconds d)
+{
+    if (d.count() < 0)
+        d = std::chrono::nanoseconds(0);
+    return {static_cast<time_t>(d.count() / 1000000000), static_cast<long>(d.count() % 1000000000)};
+}
+
+} // namespace
+
+RtuFrontEnd::RtuFrontEnd(DriveCore& drive, RtuSettings settings)
+    : drive_(drive), responder_(drive), settings_(settings)
+{
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
+        throw std::runtime_error("cannot make a pseudo-terminal");
+    devicePath_ = ptsname(master_);
+    deviceKeeper_ = ::open(devicePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (deviceKeeper_ < 0)
+        throw std::runtime_error("cannot open the pseudo-terminal's device");
+    termios tio{};
+    ::tcgetattr(deviceKeeper_, &tio);
+    ::cfmakeraw(&tio);
+    ::tcsetattr(deviceKeeper_, TCSANOW, &tio);
+    stopEvent_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (stopEvent_ < 0)
+        throw std::runtime_error("eventfd failed");
+    thread_ = std::thread([this] { serve(); });
+}
+
+RtuFrontEnd::~RtuFrontEnd()
+{
+    stop();
+    ::close(stopEvent_);
+    ::close(deviceKeeper_);
+    ::close(master_);
+}
+
+void RtuFrontEnd::stop()
+{
+    if (!thread_.joinable())
+        return;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] auto n = ::write(stopEvent_, &one, sizeof one);
+    thread_.join();
+}
+
+RtuFrontEnd::Clock::duration RtuFrontEnd::charTime() const
+{
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::nanoseconds(11LL * 1000000000LL / std::max<std::uint32_t>(settings_.baud, 1)));
+}
+
+void RtuFrontEnd::serve()
+{
+    std::vector<std::uint8_t> pending;
+    Clock::time_point firstByte{};
+    Clock::time_point lastByte{};
+    for (;;) {
+        pollfd fds[2] = {{stopEvent_, POLLIN, 0}, {master_, POLLIN, 0}};
+        timespec gap{};
+        const timespec* timeout = nullptr;
+        if (!pending.empty()) {
+            gap = toTimespec(lastByte + settings_.frameGap - Clock::now());
+            timeout = &gap;
+        }
+        if (::ppoll(fds, 2, timeout, nullptr) < 0 && errno != EINTR)
+            return;
+        if (fds[0].revents & POLLIN)
+            return;
+        if (fds[1].revents & POLLIN) {
+            std::uint8_t buffer[512];
+            const auto n = ::read(master_, buffer, sizeof buffer);
+            if (n > 0) {
+                if (pending.empty())
+                    firstByte = Clock::now();
+                lastByte = Clock::now();
+                pending.insert(pending.end(), buffer, buffer + n);
+            }
+        }
+        const bool silent = !pending.empty() && Clock::now() >= lastByte + settings_.frameGap;
+        while (!pending.empty()) {
+            const auto length = rtuRequestLength(pending);
+            if (length && *length > 0 && pending.size() >= *length) {
+                std::vector<std::uint8_t> frame(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(*length));
+                pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(*length));
+                handle(std::move(frame), firstByte);
+                firstByte = Clock::now();
+            } else if (silent && !length) {
+                handle(std::move(pending), firstByte);
+                pending.clear();
+            } else if (silent) {
+                pending.clear();  // a frame cut short: dropped, as a real slave does
+            } else {
+                break;
+            }
+        }
+    }
+}
+
+void RtuFrontEnd::handle(std::vector<std::uint8_t> frame, Clock::time_point firstByte)
+{
+    if (!rtuCrcValid(frame))
+        return;
+    if (frame[0] != settings_.address && frame[0] != kBroadcastAddress)
+        return;
+    const std::size_t requestBytes = frame.size();
+    frame.resize(frame.size() - 2);
+    auto reply = responder_.answer(frame);
+    const auto faults = drive_.faults();
+    const bool alive = drive_.takeAnswer();
+    const auto start = settings_.lineTiming ? std::max(firstByte, lineFreeAt_) : firstByte;
+    if (!alive || faults.noAnswer || reply.empty()) {
+        lineFreeAt_ = start + charTime() * requestBytes + charTime() * 7 / 2;
+        return;
+    }
+    if (faults.wrongAddress)
+        reply[0] = static_cast<std::uint8_t>(reply[0] + 1);
+    if (faults.wrongFunction)
+        reply[1] = static_cast<std::uint8_t>((reply[1] & 0x80) | ((reply[1] + 1) & 0x7F));
+    appendRtuCrc(reply);
+    if (faults.badCrc)
+        reply.back() ^= 0xFF;
+    if (faults.answerBytes && *faults.answerBytes < reply.size())
+        reply.resize(*faults.answerBytes);
+    auto sendAt = Clock::now();
+    if (settings_.lineTiming)
+        sendAt = start + charTime() * (requestBytes + reply.size());
+    sendAt += faults.lateAnswer;
+    if (!waitUntil(sendAt))
+        return;
+    send(reply);
+    lineFreeAt_ = sendAt + charTime() * 7 / 2;
+}
+
+bool RtuFrontEnd::waitUntil(Clock::time_point when)
+{
+    for (;;) {
+        const auto left = when - Clock::now();
+        if (left <= Clock::duration::zero())
+            return true;
+        pollfd fd{stopEvent_, POLLIN, 0};
+        const auto ts = toTimespec(left);
+        if (::ppoll(&fd, 1, &ts, nullptr) > 0)
+            return false;
+    }
+}
+
+void RtuFrontEnd::send(const std::vector<std::uint8_t>& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const auto n = ::write(master_, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd fds[2] = {{stopEvent_, POLLIN, 0}, {master_, POLLOUT, 0}};
+            if (::poll(fds, 2, -1) < 0 || (fds[0].revents & POLLIN))
+                return;
+        } else if (n < 0 && errno != EINTR) {
+            return;
+        }
+    }
+}
+
+} // namespace qoma::sim

@@ -1,0 +1,157 @@
+#include "qoma/sim/RtuResponder.h"
+
+#include <algorithm>
+#include <map>
+
+namespace qoma::sim {
+namespace {
+
+std::uint16_t word(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+    return static_cast<std::uint16_t>(bytes[at] << 8 | bytes[at + 1]);
+}
+
+void putWord(std::vector<std::uint8_t>& bytes, std::uint16_t value)
+{
+    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+    bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
+}
+
+std::uint16_t indexOf(std::uint32_t reg) { return static_cast<std::uint16_t>(reg >> 8); }
+std::uint16_t subindexOf(std::uint32_t reg) { return static_cast<std::uint16_t>((reg & 0xFF) >> 1); }
+
+void putText(std::vector<std::uint8_t>& bytes, std::uint8_t id, const std::string& text, std::size_t width)
+{
+    bytes.push_back(id);
+    bytes.push_back(static_cast<std::uint8_t>(width));
+    std::string padded = text.substr(0, width);
+    padded.resize(width, ' ');
+    bytes.insert(bytes.end(), padded.begin(), padded.end());
+}
+
+} // namespace
+
+std::vector<std::uint8_t> RtuResponder::answer(const std::vector<std::uint8_t>& request)
+{
+    if (request.size() < 2)
+        return {};
+    switch (request[1]) {
+    case 0x03: return request.size() == 6 ? readRegisters(request) : exception(request, diag::kIllegalValue);
+    case 0x10: return writeRegisters(request);
+    case 0x08: return request.size() == 6 ? diagnostics(request) : exception(request, diag::kIllegalValue);
+    case 0x2B: return identification(request);
+    case 0x5A: return upload(request);
+    default: return exception(request, diag::kIllegalFunction);
+    }
+}
+
+std::vector<std::uint8_t> RtuResponder::readRegisters(const std::vector<std::uint8_t>& request)
+{
+    const std::uint32_t first = word(request, 2);
+    const std::uint32_t count = word(request, 4);
+    if (count == 0 || count > 125 || first + count > 0x10000)
+        return exception(request, diag::kIllegalValue);
+    std::vector<std::uint8_t> reply{request[0], 0x03, static_cast<std::uint8_t>(count * 2)};
+    std::optional<std::uint32_t> lastReg;
+    ObjectResult object;
+    for (std::uint32_t reg = first; reg < first + count; ++reg) {
+        // Each object is read once, also when both its registers are asked for.
+        if (!lastReg || indexOf(reg) != indexOf(*lastReg) || subindexOf(reg) != subindexOf(*lastReg)) {
+            object = drive_.read(indexOf(reg), subindexOf(reg));
+            if (!object.ok())
+                return exception(request, object.exceptionCode);
+        }
+        lastReg = reg;
+        putWord(reply, static_cast<std::uint16_t>((reg & 1) ? object.value & 0xFFFF : object.value >> 16));
+    }
+    return reply;
+}
+
+std::vector<std::uint8_t> RtuResponder::writeRegisters(const std::vector<std::uint8_t>& request)
+{
+    if (request.size() < 7)
+        return exception(request, diag::kIllegalValue);
+    const std::uint32_t first = word(request, 2);
+    const std::uint32_t count = word(request, 4);
+    const std::size_t byteCount = request[6];
+    if (count == 0 || count > 123 || byteCount != count * 2 || request.size() != 7 + byteCount)
+        return exception(request, diag::kIllegalValue);
+    // Objects are written whole: the registers must cover complete pairs.
+    if ((first & 1) || (count & 1))
+        return exception(request, diag::kIllegalAddress);
+    std::vector<std::pair<std::pair<std::uint16_t, std::uint16_t>, std::uint32_t>> writes;
+    for (std::uint32_t i = 0; i < count; i += 2) {
+        const std::uint32_t reg = first + i;
+        const std::uint32_t value = std::uint32_t{word(request, 7 + 2 * i)} << 16 | word(request, 9 + 2 * i);
+        writes.push_back({{indexOf(reg), subindexOf(reg)}, value});
+    }
+    const auto result = drive_.writeAll(writes);
+    if (!result.ok())
+        return exception(request, result.exceptionCode);
+    return {request[0], 0x10, request[2], request[3], request[4], request[5]};
+}
+
+std::vector<std::uint8_t> RtuResponder::diagnostics(const std::vector<std::uint8_t>& request)
+{
+    if (word(request, 2) != 2)
+        return exception(request, diag::kIllegalFunction);
+    const auto result = drive_.readDiagnostic();
+    if (!result.ok())
+        return exception(request, result.exceptionCode);
+    std::vector<std::uint8_t> reply{request[0], 0x08, 0x00, 0x02};
+    putWord(reply, static_cast<std::uint16_t>(result.value));
+    return reply;
+}
+
+std::vector<std::uint8_t> RtuResponder::identification(const std::vector<std::uint8_t>& request)
+{
+    if (request.size() != 5 || request[2] != 0x0E || request[3] != 0x01)
+        return exception(request, diag::kIllegalValue);
+    const auto identity = drive_.identification();
+    std::vector<std::uint8_t> reply{request[0], 0x2B, 0x0E, 0x01, 0x01, 0x00, 0x00, 0x03};
+    putText(reply, 0, identity.vendor, kIdentVendorBytes);
+    putText(reply, 1, identity.productCode, kIdentProductBytes);
+    putText(reply, 2, identity.version, kIdentVersionBytes);
+    return reply;
+}
+
+// Function 90 frames: address, 0x5A, two bytes 00 00, the service code, then
+// its data. Answers: address, 0x5A, 00 00, status (0xFE accepted), and for a
+// block the end flag (word), the data length (word) and the data.
+std::vector<std::uint8_t> RtuResponder::upload(const std::vector<std::uint8_t>& request)
+{
+    if (request.size() < 5)
+        return exception(request, diag::kIllegalValue);
+    std::vector<std::uint8_t> reply{request[0], 0x5A, 0x00, 0x00};
+    switch (request[4]) {
+    case 0x33:
+        reply.push_back(drive_.uploadBegin());
+        return reply;
+    case 0x34: {
+        if (request.size() != 9)
+            return exception(request, diag::kIllegalValue);
+        const auto block = drive_.uploadBlock(word(request, 5), word(request, 7));
+        reply.push_back(block.status);
+        if (block.status != Recorder::kAccepted)
+            return reply;
+        putWord(reply, block.last ? 1 : 0);
+        putWord(reply, static_cast<std::uint16_t>(block.data.size()));
+        reply.insert(reply.end(), block.data.begin(), block.data.end());
+        return reply;
+    }
+    case 0x35:
+        if (request.size() != 9)
+            return exception(request, diag::kIllegalValue);
+        reply.push_back(drive_.uploadEnd(word(request, 5)));
+        return reply;
+    default:
+        return exception(request, diag::kIllegalFunction);
+    }
+}
+
+std::vector<std::uint8_t> RtuResponder::exception(const std::vector<std::uint8_t>& request, std::uint8_t code)
+{
+    return {request[0], static_cast<std::uint8_t>(request[1] | 0x80), code};
+}
+
+} // namespace qoma::sim

@@ -1,0 +1,82 @@
+#include "qoma/sim/DriveCore.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace qoma::sim;
+
+TEST(DriveCoreTest, IdentificationAndHandshakeObjects)
+{
+    DriveCore drive(Identity{"V", "P", "1", 0x1234, 0x0203});
+    EXPECT_EQ(drive.read(1, 1).value, 0x1234u);
+    EXPECT_EQ(drive.read(1, 2).value, 0x0203u);
+    EXPECT_TRUE(drive.write(1, 10, 3).ok());
+    EXPECT_EQ(drive.value(1, 10), 3u);
+    // The handshake takes 0 to 3 only; a refusal leaves the value.
+    EXPECT_EQ(drive.write(1, 10, 4).exceptionCode, diag::kIllegalValue);
+    EXPECT_EQ(drive.readDiagnostic().value, diag::kValueOutOfRange);
+    EXPECT_EQ(drive.value(1, 10), 3u);
+    EXPECT_EQ(drive.write(1, 1, 7).exceptionCode, diag::kIllegalValue);
+    EXPECT_EQ(drive.readDiagnostic().value, diag::kObjectReadOnly);
+    EXPECT_EQ(drive.read(99, 9).exceptionCode, diag::kIllegalAddress);
+    EXPECT_EQ(drive.readDiagnostic().value, diag::kObjectUnknown);
+}
+
+TEST(DriveCoreTest, IndirectAccessThroughTheSelectObject)
+{
+    DriveCore drive;
+    drive.define(130, 5, {0x11223344, 4, Access::ReadWrite});
+    ASSERT_TRUE(drive.write(22, 10, 5u << 16 | 130).ok());
+    EXPECT_EQ(drive.read(22, 11).value, 0x11223344u);
+    ASSERT_TRUE(drive.write(22, 11, 0xCAFE).ok());
+    EXPECT_EQ(drive.value(130, 5), 0xCAFEu);
+    ASSERT_TRUE(drive.write(22, 10, 6u << 16 | 130).ok());
+    EXPECT_EQ(drive.read(22, 11).exceptionCode, diag::kIllegalAddress);
+}
+
+TEST(DriveCoreTest, WriteAllIsAllOrNothing)
+{
+    DriveCore drive;
+    drive.define(40, 1, {1, 4, Access::ReadWrite});
+    drive.define(40, 2, {2, 4, Access::ReadOnly});
+    EXPECT_EQ(drive.writeAll({{{40, 1}, 10}, {{40, 2}, 20}}).exceptionCode, diag::kIllegalValue);
+    EXPECT_EQ(drive.value(40, 1), 1u);
+}
+
+TEST(DriveCoreTest, AccessLogKeepsOrderAndFaultsRefuseObjects)
+{
+    DriveCore drive;
+    drive.write(1, 10, 3);
+    drive.read(1, 1);
+    FaultSwitches faults;
+    faults.exceptionCode = 4;
+    faults.exceptionDiagnostic = 0x0042;
+    drive.setFaults(faults);
+    EXPECT_EQ(drive.read(1, 1).exceptionCode, 4);
+    EXPECT_EQ(drive.readDiagnostic().value, 0x0042u);
+    const std::vector<AccessRecord> expected = {
+        {AccessKind::Write, 1, 10, 3, 0},
+        {AccessKind::Read, 1, 1, 0x5301, 0},
+        {AccessKind::Read, 1, 1, 0, 4},
+        {AccessKind::Diagnostic, 0, 0, 0x0042, 0},
+    };
+    EXPECT_EQ(drive.accessLog(), expected);
+    drive.clearAccessLog();
+    EXPECT_TRUE(drive.accessLog().empty());
+}
+
+TEST(DriveCoreTest, DeadLinkAfterCountedAnswers)
+{
+    DriveCore drive;
+    FaultSwitches faults;
+    faults.deadAfterAnswers = 2;
+    drive.setFaults(faults);
+    EXPECT_TRUE(drive.takeAnswer());
+    EXPECT_TRUE(drive.takeAnswer());
+    EXPECT_FALSE(drive.takeAnswer());
+    drive.setFaults({});
+    EXPECT_TRUE(drive.takeAnswer());
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "qoma/serial/SerialPort.h"
+#include "qoma/sim/RtuFrontEnd.h"
+#include "qoma/sim/RtuRequest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace qoma::sim;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint32_t kTotalTimeoutMs = 300;
+
+class RtuFrontEndTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        drive_.define(130, 5, {0x11223344, 4, Access::ReadWrite});
+        ASSERT_EQ(port_.open(rtu_.devicePath()), 0);
+        ASSERT_EQ(port_.configure({38400, 8, qoma::serial::Parity::None, 1}), 0);
+        port_.setTimeouts({20, kTotalTimeoutMs, 1000});
+    }
+
+    Bytes exchange(Bytes request, std::size_t expected = 64)
+    {
+        appendRtuCrc(request);
+        EXPECT_EQ(port_.write(request.data(), request.size()).count, request.size());
+        Bytes reply(expected);
+        reply.resize(port_.read(reply.data(), reply.size()).count);
+        return reply;
+    }
+
+    static Bytes withCrc(Bytes frame)
+    {
+        appendRtuCrc(frame);
+        return frame;
+    }
+
+    DriveCore drive_;
+    RtuFrontEnd rtu_{drive_, RtuSettings{}};
+    qoma::serial::SerialPort port_;
+};
+
+const Bytes kRead = {1, 0x03, 0x82, 0x0A, 0x00, 0x02};
+const Bytes kGoodReply = {1, 0x03, 4, 0x11, 0x22, 0x33, 0x44};
+
+TEST_F(RtuFrontEndTest, AnswersItsAddressAndTheCommonAddress)
+{
+    EXPECT_EQ(exchange(kRead, 9), withCrc(kGoodReply));
+    EXPECT_EQ(exchange({248, 0x03, 0x82, 0x0A, 0x00, 0x02}, 9),
+              withCrc({248, 0x03, 4, 0x11, 0x22, 0x33, 0x44}));
+    EXPECT_EQ(exchange({2, 0x03, 0x82, 0x0A, 0x00, 0x02}), Bytes{});
+    // A request with a broken CRC is ignored, as on a real line.
+    Bytes broken = withCrc(kRead);
+    broken.back() ^= 1;
+    port_.write(broken.data(), broken.size());
+    Bytes reply(16);
+    EXPECT_EQ(port_.read(reply.data(), reply.size()).count, 0u);
+    EXPECT_EQ(drive_.accessLog().size(), 2u);
+}
+
+TEST_F(RtuFrontEndTest, FaultSwitchesChangeTheAnswer)
+{
+    struct Case { const char* name; FaultSwitches faults; Bytes expected; };
+    const Bytes good = withCrc(kGoodReply);
+    Bytes badCrc = good;
+    badCrc.back() ^= 0xFF;
+    const auto with = [](auto set) {
+        FaultSwitches faults;
+        set(faults);
+        return faults;
+    };
+    std::vector<Case> cases = {
+        {"no answer", with([](auto& f) { f.noAnswer = true; }), {}},
+        {"wrong address", with([](auto& f) { f.wrongAddress = true; }), withCrc({2, 0x03, 4, 0x11, 0x22, 0x33, 0x44})},
+        {"wrong function", with([](auto& f) { f.wrongFunction = true; }), withCrc({1, 0x04, 4, 0x11, 0x22, 0x33, 0x44})},
+        {"short answer", with([](auto& f) { f.answerBytes = 5; }), Bytes(good.begin(), good.begin() + 5)},
+        {"bad crc", with([](auto& f) { f.badCrc = true; }), badCrc},
+        {"exception", with([](auto& f) { f.exceptionCode = 4; }), withCrc({1, 0x83, 4})},
+        {"late answer", with([](auto& f) { f.lateAnswer = std::chrono::milliseconds(30); }), good},
+    };
+    for (const auto& c : cases) {
+        drive_.setFaults(c.faults);
+        EXPECT_EQ(exchange(kRead, c.expected.empty() ? 9 : c.expected.size()), c.expected) << c.name;
+    }
+    drive_.setFaults(with([](auto& f) { f.deadAfterAnswers = 1; }));
+    EXPECT_EQ(exchange(kRead, 9), good);
+    EXPECT_EQ(exchange(kRead, 9), Bytes{});
+}
+
+TEST_F(RtuFrontEndTest, FrameOfUnknownFunctionEndsAtTheSilence)
+{
+    EXPECT_EQ(exchange({1, 0x41, 0x01, 0x02}, 5), withCrc({1, 0xC1, 1}));
+}
+
+TEST(RtuFrontEndTimingTest, LineTimingStillAnswers)
+{
+    DriveCore drive;
+    RtuFrontEnd rtu(drive, RtuSettings{.address = 1, .baud = 9600, .lineTiming = true});
+    qoma::serial::SerialPort port;
+    ASSERT_EQ(port.open(rtu.devicePath()), 0);
+    port.setTimeouts({50, 2000, 1000});
+    for (int i = 0; i < 3; ++i) {
+        Bytes request = {1, 0x03, 0x01, 0x02, 0x00, 0x02};
+        appendRtuCrc(request);
+        port.write(request.data(), request.size());
+        Bytes reply(9);
+        EXPECT_EQ(port.read(reply.data(), reply.size()).count, 9u);
+        EXPECT_TRUE(rtuCrcValid(reply));
+    }
+}
+
+} // namespace
