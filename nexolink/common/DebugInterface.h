@@ -43,6 +43,8 @@ private:
 };
 
 // A log file: lines end with a single carriage return, flushed after each line.
+// A line the stream could not take (disk full, file gone bad) is reported as
+// not written, and so are all lines after it.
 class DebugInterfaceDebugFile : public DebugInterface {
 public:
     explicit DebugInterfaceDebugFile(WString path);

@@ -19,6 +19,8 @@ public:
     virtual bool lookup(const WString& idText, WString& text) = 0;
 };
 
+// Safe to use from any thread: the registry is guarded by a re-entrant lock
+// (a dictionary lookup may register numbers on the same thread).
 class ErrorHandler {
 public:
     // Made on first use and kept for the life of the process.
