@@ -383,5 +383,10 @@ class DispatchImpl : public Interface {
 // property put passes the value as the last argument.
 HRESULT invokeByName(IDispatch* object, std::u16string_view name, WORD flags, std::span<VARIANT> arguments,
                      VARIANT* result);
+inline HRESULT invokeByName(IDispatch* object, std::u16string_view name, WORD flags, std::span<Variant> arguments,
+                            VARIANT* result) {
+  std::vector<VARIANT> lent(arguments.begin(), arguments.end());  // the caller keeps ownership
+  return invokeByName(object, name, flags, std::span<VARIANT>(lent), result);
+}
 
 }  // namespace qoma::com

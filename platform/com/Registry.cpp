@@ -1,0 +1,223 @@
+#include "com/Registry.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace qoma::com {
+
+namespace {
+
+std::string fold(std::string_view text) {
+  std::string out(text);
+  for (auto& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::string_view trim(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+bool validName(std::string_view text) {
+  return !text.empty() && text.find_first_of("\r\n[]=") == std::string_view::npos && trim(text) == text;
+}
+
+bool validKeyPath(std::string_view text) {
+  return !text.empty() && text.find_first_of("\r\n[]") == std::string_view::npos && trim(text) == text;
+}
+
+bool validValue(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
+
+// Creates every missing folder of path's parent, private to the user.
+bool makeParentFolders(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string folder = path.substr(0, slash);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+class FileLock {
+ public:
+  explicit FileLock(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~FileLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+bool writeAtomically(const std::string& path, const std::string& text) {
+  std::string temp = path + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  bool ok = true;
+  std::size_t written = 0;
+  while (ok && written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) written += static_cast<std::size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+}  // namespace
+
+std::optional<RegistryData> RegistryData::parse(std::string_view text, std::string* error) {
+  RegistryData data;
+  std::string current;
+  bool inSection = false;
+  std::size_t lineNumber = 0;
+  const auto fail = [&](const std::string& reason) -> std::optional<RegistryData> {
+    if (error) *error = "line " + std::to_string(lineNumber) + ": " + reason;
+    return std::nullopt;
+  };
+  while (!text.empty()) {
+    ++lineNumber;
+    const auto end = text.find('\n');
+    std::string_view raw = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    const std::string_view line = trim(raw);
+    if (line.empty() || line.front() == ';') continue;
+    if (line.front() == '[') {
+      if (line.back() != ']') return fail("unterminated section name");
+      const std::string_view path = trim(line.substr(1, line.size() - 2));
+      if (!validKeyPath(path)) return fail("invalid key path");
+      current = std::string(path);
+      data.createKey(current);
+      inSection = true;
+      continue;
+    }
+    const auto equals = raw.find('=');
+    if (!inSection) return fail("value outside a section");
+    if (equals == std::string_view::npos) return fail("line without '='");
+    const std::string_view name = trim(raw.substr(0, equals));
+    if (!validName(name)) return fail("invalid value name");
+    data.setValue(current, name, raw.substr(equals + 1));
+  }
+  return data;
+}
+
+std::string RegistryData::serialize() const {
+  std::string out;
+  for (const auto& [folded, key] : keys_) {
+    out += "[" + key.path + "]\n";
+    for (const auto& [foldedName, entry] : key.values) out += entry.first + "=" + entry.second + "\n";
+  }
+  return out;
+}
+
+void RegistryData::createKey(std::string_view path) {
+  auto& key = keys_[fold(path)];
+  if (key.path.empty()) key.path = std::string(path);
+}
+
+bool RegistryData::setValue(std::string_view path, std::string_view name, std::string_view value) {
+  if (!validKeyPath(path) || !validName(name) || !validValue(value)) return false;
+  createKey(path);
+  keys_[fold(path)].values[fold(name)] = {std::string(name), std::string(value)};
+  return true;
+}
+
+void RegistryData::removeTree(std::string_view path) {
+  const std::string folded = fold(path);
+  const std::string prefix = folded + "\\";
+  for (auto it = keys_.begin(); it != keys_.end();) {
+    if (it->first == folded || it->first.starts_with(prefix))
+      it = keys_.erase(it);
+    else
+      ++it;
+  }
+}
+
+bool RegistryData::hasKey(std::string_view path) const { return keys_.count(fold(path)) != 0; }
+
+bool RegistryData::hasSubkeys(std::string_view path) const {
+  const std::string prefix = fold(path) + "\\";
+  for (const auto& [folded, key] : keys_)
+    if (folded.starts_with(prefix)) return true;
+  return false;
+}
+
+std::optional<std::string> RegistryData::value(std::string_view path, std::string_view name) const {
+  const auto key = keys_.find(fold(path));
+  if (key == keys_.end()) return std::nullopt;
+  const auto entry = key->second.values.find(fold(name));
+  if (entry == key->second.values.end()) return std::nullopt;
+  return entry->second.second;
+}
+
+std::string registryPath() {
+  if (const char* set = std::getenv("QOMA_COM_REGISTRY"); set != nullptr && *set != '\0') return set;
+  std::string config;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/')
+    config = xdg;
+  else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+    config = std::string(home) + "/.config";
+  else
+    config = ".config";
+  return config + "/QOMA/com-registry.ini";
+}
+
+namespace {
+
+std::optional<RegistryData> readFrom(const std::string& path, HRESULT* result) {
+  if (::access(path.c_str(), F_OK) != 0) {
+    const bool absent = errno == ENOENT;
+    if (result) *result = absent ? S_OK : REGDB_E_READREGDB;
+    return absent ? std::optional<RegistryData>(RegistryData{}) : std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (result) *result = REGDB_E_READREGDB;
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  auto parsed = RegistryData::parse(text.str());
+  if (result) *result = parsed ? S_OK : REGDB_E_READREGDB;
+  return parsed;
+}
+
+}  // namespace
+
+std::optional<RegistryData> readRegistry(HRESULT* result) { return readFrom(registryPath(), result); }
+
+HRESULT updateRegistry(const std::function<HRESULT(RegistryData&)>& change) {
+  const std::string path = registryPath();
+  if (!makeParentFolders(path)) return REGDB_E_WRITEREGDB;
+  FileLock lock(path + ".lock");
+  if (!lock.held()) return REGDB_E_WRITEREGDB;
+  HRESULT readResult = S_OK;
+  std::optional<RegistryData> data = readFrom(path, &readResult);
+  if (!data) return readResult;
+  const HRESULT changed = change(*data);
+  if (FAILED(changed)) return changed;
+  return writeAtomically(path, data->serialize()) ? S_OK : REGDB_E_WRITEREGDB;
+}
+
+}  // namespace qoma::com

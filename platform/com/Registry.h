@@ -1,0 +1,55 @@
+#pragma once
+// The per-user registration file that stands in for the class registry: INI
+// sections named by key paths ("CLSID\{...}\InprocServer32"), one line per
+// value, "@" for a key's default value. Key paths and value names compare
+// without regard to case. The file is QOMA_COM_REGISTRY when that is set,
+// else $XDG_CONFIG_HOME/QOMA/com-registry.ini (~/.config when unset).
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "com/HResult.h"
+
+namespace qoma::com {
+
+class RegistryData {
+ public:
+  struct Key {
+    std::string path;                                               // as written
+    std::map<std::string, std::pair<std::string, std::string>> values;  // folded name -> (name, value)
+  };
+
+  static constexpr std::string_view kDefaultValue = "@";
+
+  // Parses the file's text; nullopt and a reason for a malformed text.
+  static std::optional<RegistryData> parse(std::string_view text, std::string* error = nullptr);
+  std::string serialize() const;
+
+  void createKey(std::string_view path);
+  // Creates the key when needed. Refuses line breaks and "]" in names.
+  bool setValue(std::string_view path, std::string_view name, std::string_view value);
+  // Removes the key and every key below it.
+  void removeTree(std::string_view path);
+  bool hasKey(std::string_view path) const;
+  std::optional<std::string> value(std::string_view path, std::string_view name = kDefaultValue) const;
+  // Whether any key lies below path.
+  bool hasSubkeys(std::string_view path) const;
+
+ private:
+  std::map<std::string, Key> keys_;  // folded path -> key
+};
+
+std::string registryPath();
+
+// Reads the current file; an absent file is an empty registry. nullopt with
+// REGDB_E_READREGDB in *result for an unreadable or malformed file.
+std::optional<RegistryData> readRegistry(HRESULT* result = nullptr);
+
+// Read, change, write back under an exclusive lock, through a temporary file
+// renamed over the old one. A malformed file is left untouched and the
+// change refused (REGDB_E_READREGDB); a failed write gives REGDB_E_WRITEREGDB.
+HRESULT updateRegistry(const std::function<HRESULT(RegistryData&)>& change);
+
+}  // namespace qoma::com

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "com/ComObject.h"
+#include "com/Dispatch.h"
+#include "com/ErrorInfo.h"
+#include "platform/com/toyserver/ToyInterfaces.h"
+
+const qoma::com::DispatchTable<IToyCounter>& dispatchTableOf(std::type_identity<IToyCounter>);
+
+class ToyCounter : public qoma::com::DispatchImpl<IToyCounter>,
+                   public qoma::com::SupportErrorInfoFor<IID_IToyCounter> {
+ public:
+  using ComInterfaces =
+      qoma::com::Interfaces<IToyCounter, qoma::com::As<IDispatch, IToyCounter>, ISupportErrorInfo>;
+
+  HRESULT get_count(LONG* value) override;
+  HRESULT increment(LONG by, LONG* newCount) override;
+  HRESULT get_label(BSTR* label) override;
+  HRESULT put_label(BSTR label) override;
+  HRESULT describe(LONG first, BSTR second, SHORT third, BSTR* text) override;
+  HRESULT failWith(LONG code) override;
+  HRESULT fireFromWorker(LONG first, LONG second) override;
+
+ private:
+  LONG count_ = 0;
+  std::u16string label_;
+};
