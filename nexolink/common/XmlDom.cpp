@@ -1,0 +1,336 @@
+#include "common/XmlDom.h"
+
+#include "common/Dbg.h"
+#include "common/ErrorHandler.h"
+#include "common/NumberText.h"
+#include "common/XStr.h"
+#include "common/XmlDomFileWriter.h"
+#include "common/XmlDomInputSource.h"
+
+#include <xercesc/dom/DOM.hpp>
+#include <xercesc/framework/MemBufFormatTarget.hpp>
+#include <xercesc/framework/Wrapper4InputSource.hpp>
+#include <xercesc/sax/SAXException.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLUni.hpp>
+#include <xercesc/validators/schema/SchemaSymbols.hpp>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace corvane {
+
+namespace {
+
+const char16_t kDefaultFeature[] = u"LS";
+std::atomic<const char16_t*> implementationFeature{kDefaultFeature};
+
+// Texts from the library arrive as 16-bit text; null reads as empty.
+WString fromXml(const XMLCh* text) { return text ? WString(std::u16string(text)) : WString(); }
+
+// A text on its way into the library goes through the 8-bit form first.
+class ToXml {
+public:
+    explicit ToXml(const WString& text) : utf8_(text.toUtf8()), xstr_(utf8_.c_str()) {}
+    operator const XMLCh*() const { return xstr_.unicodeForm(); }
+
+private:
+    std::string utf8_;
+    XStr xstr_;
+};
+
+WString joinSteps(const std::vector<WString>& steps, std::size_t count) {
+    WString path;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) path += u'/';
+        path += steps[i];
+    }
+    return path;
+}
+
+std::filesystem::path folderOf(const WString& file) {
+    std::filesystem::path path(file.toUtf8());
+    if (path.empty()) return {};
+    path = std::filesystem::absolute(path);
+    return path.parent_path();
+}
+
+}  // namespace
+
+void XmlDom::setImplementationFeatureForTesting(const char16_t* feature) {
+    implementationFeature.store(feature ? feature : kDefaultFeature);
+}
+
+XmlDom::XmlDom(const WString& fileName, const WString& schemaLocation)
+    : fileName_(fileName), schemaLocation_(schemaLocation) {
+    securityManager_.setEntityExpansionLimit(kEntityExpansionLimit);
+    CORVANE_TRACE("Constructor(" + fileName_ + "," + schemaLocation_ + ")");
+    ErrorHandler& errors = ErrorHandler::getInstance();
+    for (int32_t code = kSaxException; code <= kUpdateNoFileName; ++code) errors.registerErrorCode(code);
+
+    std::vector<std::filesystem::path> folders;
+    if (!fileName_.empty()) folders.push_back(folderOf(fileName_));
+    if (!schemaLocation_.empty()) folders.push_back(folderOf(schemaLocation_));
+    resolver_.setAllowedFolders(std::move(folders));
+
+    implementation_ = xercesc::DOMImplementationRegistry::getDOMImplementation(implementationFeature.load());
+    if (!implementation_) {
+        lastErrorCode_ = kNoImplementation;
+        CORVANE_TRACE_LINE(TraceError, "getDOMImplementation failed...");
+        return;
+    }
+    try {
+        writer_ = implementation_->createLSSerializer();
+        parser_ = static_cast<xercesc::DOMImplementationLS*>(implementation_)
+                      ->createLSParser(xercesc::DOMImplementationLS::MODE_SYNCHRONOUS, nullptr,
+                                       xercesc::XMLPlatformUtils::fgMemoryManager, nullptr);
+    } catch (const xercesc::DOMException& e) {
+        if (parser_) parser_->release();
+        if (writer_) writer_->release();
+        parser_ = nullptr;
+        writer_ = nullptr;
+        recordException(kDomException, "DOMException: ", e.getMessage());
+    }
+}
+
+XmlDom::~XmlDom() {
+    CORVANE_TRACE("Destructor");
+    releaseDocument();
+    if (parser_) parser_->release();
+    if (writer_) writer_->release();
+}
+
+void XmlDom::releaseDocument() {
+    if (document_) document_->release();
+    document_ = nullptr;
+}
+
+void XmlDom::recordException(int32_t code, const WString& prefix, const XMLCh* message) {
+    lastErrorCode_ = code;
+    lastErrorText_ = prefix + fromXml(message);
+    CORVANE_TRACE_LINE(TraceError, lastErrorText_);
+}
+
+bool XmlDom::parseFile(bool validate) {
+    CORVANE_TRACE("parseFile(" + fileName_ + "," + schemaLocation_ + ")");
+    if (lastErrorCode_ != 0 || !implementation_ || !parser_) return false;
+    try {
+        xercesc::DOMConfiguration* config = parser_->getDomConfig();
+        if (!schemaLocation_.empty()) {
+            config->setParameter(xercesc::XMLUni::fgXercesSchemaExternalNoNameSpaceSchemaLocation,
+                                 static_cast<const XMLCh*>(ToXml(schemaLocation_)));
+        }
+        if (validate) {
+            for (const XMLCh* feature : {xercesc::XMLUni::fgDOMNamespaces, xercesc::XMLUni::fgDOMValidate,
+                                         xercesc::XMLUni::fgXercesSchema, xercesc::XMLUni::fgXercesSchemaFullChecking}) {
+                if (config->canSetParameter(feature, true)) config->setParameter(feature, true);
+            }
+        }
+        // External resources only from our own folders, and bounded entity
+        // expansion, whatever the document asks for.
+        config->setParameter(xercesc::XMLUni::fgXercesSecurityManager, &securityManager_);
+        config->setParameter(xercesc::XMLUni::fgDOMResourceResolver,
+                             static_cast<xercesc::DOMLSResourceResolver*>(&resolver_));
+        config->setParameter(xercesc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
+        // The document stays with this object, not with the parser.
+        config->setParameter(xercesc::XMLUni::fgXercesUserAdoptsDOMDocument, true);
+        config->setParameter(xercesc::XMLUni::fgDOMErrorHandler, static_cast<xercesc::DOMErrorHandler*>(this));
+
+        xercesc::Wrapper4InputSource input(new XmlDomInputSource(fileName_.units(), fileName_.toUtf8()), true);
+        xercesc::DOMDocument* parsed = parser_->parse(&input);
+        releaseDocument();
+        document_ = parsed;
+    } catch (const xercesc::SAXException& e) {
+        recordException(kSaxException, "SAXException: ", e.getMessage());
+        return false;
+    } catch (const xercesc::XMLException& e) {
+        recordException(kXmlException, "XMLException: ", e.getMessage());
+        return false;
+    } catch (const xercesc::DOMException& e) {
+        recordException(kDomException, "DOMException: ", e.getMessage());
+        return false;
+    }
+    return lastErrorCode_ == 0;
+}
+
+bool XmlDom::isAccepted(const xercesc::DOMElement* element, const WString& selector) const {
+    if (selector.empty()) return true;
+    const std::vector<WString> pieces = selector.split(u'=');
+    if (pieces.size() != 2) return false;
+    const xercesc::DOMAttr* attribute = element->getAttributeNode(pieces[0].c_str());
+    if (!attribute) return false;
+    return fromXml(attribute->getValue()) == pieces[1];
+}
+
+xercesc::DOMElement* XmlDom::findElement(const WString& path, const WString& selector) {
+    CORVANE_TRACE("findElement(" + path + "," + selector + ")");
+    if (path.empty() || !document_) return nullptr;
+    const std::vector<WString> steps = path.split(u'/');
+    if (steps.empty()) return nullptr;
+    const std::size_t n = steps.size();
+
+    xercesc::DOMNodeList* candidates = document_->getElementsByTagName(ToXml(steps[n - 1]));
+    for (XMLSize_t c = 0; c < candidates->getLength(); ++c) {
+        auto* candidate = static_cast<xercesc::DOMElement*>(candidates->item(c));
+        // Climb the ancestors, matching the earlier steps from the nearest
+        // upward; ancestors that do not match are skipped.
+        std::size_t k = n;
+        for (xercesc::DOMNode* ancestor = candidate->getParentNode(); ancestor && k > 1;
+             ancestor = ancestor->getParentNode()) {
+            if (fromXml(ancestor->getNodeName()) == steps[k - 2]) {
+                --k;
+                if (k == 1) {
+                    if (isAccepted(candidate, selector)) return candidate;
+                    break;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool XmlDom::readValue(const WString& path, const WString& selector, WString& value) {
+    CORVANE_TRACE("readValue(" + path + "," + selector + ")");
+    const xercesc::DOMElement* element = findElement(path, selector);
+    if (!element) {
+        value = WString();
+        CORVANE_TRACE_LINE(TraceWarn, "Value '" + path + "' with attribute '" + selector + "' not found in '" +
+                                          fileName_ + "'");
+        return false;
+    }
+    value = fromXml(element->getTextContent());
+    value.trim();
+    return true;
+}
+
+bool XmlDom::writeValue(const WString& path, const WString& value) {
+    CORVANE_TRACE("writeValue");
+    CORVANE_TRACE(path + " , " + value);
+    if (xercesc::DOMElement* existing = findElement(path, WString())) {
+        existing->setTextContent(ToXml(value));
+        return true;
+    }
+    const std::vector<WString> steps = path.split(u'/');
+    const std::size_t n = steps.size();
+    // A one-step path names only the root, which is never found; and without
+    // an implementation no document can be made.
+    if (n < 2 || !implementation_) return false;
+
+    if (!document_ || !document_->getDocumentElement()) newDocument(steps[0]);
+    if (!document_) return false;
+
+    // The deepest prefix of the path that exists already.
+    xercesc::DOMElement* parent = nullptr;
+    std::size_t next = 2;
+    for (; next <= n; ++next) {
+        xercesc::DOMElement* prefix = findElement(joinSteps(steps, next), WString());
+        if (!prefix) break;
+        parent = prefix;
+    }
+    // The root stands for the first step; its name is not compared.
+    if (!parent) parent = document_->getDocumentElement();
+    for (std::size_t i = next; i <= n; ++i) {
+        xercesc::DOMElement* child = document_->createElement(ToXml(steps[i - 1]));
+        parent->appendChild(child);
+        parent = child;
+    }
+    parent->setTextContent(ToXml(value));
+    return true;
+}
+
+void XmlDom::newDocument(const WString& rootName) {
+    if (!implementation_) return;
+    xercesc::DOMDocument* created = implementation_->createDocument(nullptr, ToXml(rootName), nullptr);
+    releaseDocument();
+    document_ = created;
+    if (!schemaLocation_.empty()) {
+        xercesc::DOMElement* root = document_->getDocumentElement();
+        root->setAttribute(ToXml(WString("xmlns:xsi")), xercesc::SchemaSymbols::fgURI_XSI);
+        root->setAttribute(ToXml(WString("xsi:noNamespaceSchemaLocation")), ToXml(WString("LastSettings.xsd")));
+    }
+}
+
+bool XmlDom::updateFile() {
+    CORVANE_TRACE("updateFile");
+    lastErrorCode_ = 0;
+    if (fileName_.empty()) {
+        lastErrorCode_ = kUpdateNoFileName;
+        return false;
+    }
+    if (!implementation_ || !writer_) {
+        lastErrorCode_ = kUpdateNoImplementation;
+        return false;
+    }
+    if (!document_) {
+        CORVANE_TRACE_LINE(TraceError, "updateFile: no document to write to '" + fileName_ + "'");
+        return false;
+    }
+    return writeDocument();
+}
+
+bool XmlDom::writeDocument() {
+    xercesc::DOMConfiguration* config = writer_->getDomConfig();
+    config->setParameter(xercesc::XMLUni::fgDOMErrorHandler, static_cast<xercesc::DOMErrorHandler*>(this));
+    if (config->canSetParameter(xercesc::XMLUni::fgDOMWRTFormatPrettyPrint, true)) {
+        config->setParameter(xercesc::XMLUni::fgDOMWRTFormatPrettyPrint, true);
+    }
+    // The document is serialised in memory first; the file is touched only
+    // when that worked, and then replaced as a whole.
+    xercesc::MemBufFormatTarget target;
+    std::unique_ptr<xercesc::DOMLSOutput, void (*)(xercesc::DOMLSOutput*)> output(
+        static_cast<xercesc::DOMImplementationLS*>(implementation_)->createLSOutput(),
+        [](xercesc::DOMLSOutput* o) { o->release(); });
+    output->setByteStream(&target);
+    bool written = false;
+    try {
+        written = writer_->write(document_, output.get());
+    } catch (const xercesc::XMLException& e) {
+        recordException(kXmlException, "XMLException: ", e.getMessage());
+        return false;
+    } catch (const xercesc::DOMException& e) {
+        recordException(kDomException, "DOMException: ", e.getMessage());
+        return false;
+    }
+    if (!written || lastErrorCode_ != 0) {
+        if (lastErrorCode_ == 0) lastErrorCode_ = kFatalError;
+        return false;
+    }
+    std::string reason;
+    if (!replaceFileContents(fileName_.toUtf8(), target.getRawBuffer(), target.getLen(), reason)) {
+        lastErrorCode_ = kXmlException;
+        lastErrorText_ = WString("XMLException: ") + WString::fromUtf8(reason);
+        CORVANE_TRACE_LINE(TraceError, lastErrorText_);
+        return false;
+    }
+    return true;
+}
+
+bool XmlDom::handleError(const xercesc::DOMError& error) {
+    CORVANE_TRACE("handleError");
+    const xercesc::DOMLocator* location = error.getLocation();
+    const WString uri = location ? fromXml(location->getURI()) : WString();
+    const auto line = location ? static_cast<uint32_t>(location->getLineNumber()) : 0u;
+    const auto column = location ? static_cast<uint32_t>(location->getColumnNumber()) : 0u;
+    lastErrorText_ += "'" + uri + "'" + ",line " + toStringUnsigned(line) + ",char " + toStringUnsigned(column) +
+                      ",'" + fromXml(error.getMessage()) + "'";
+    switch (error.getSeverity()) {
+        case xercesc::DOMError::DOM_SEVERITY_WARNING:
+            CORVANE_TRACE_LINE(TraceWarn, lastErrorText_);
+            lastErrorCode_ = kWarning;
+            break;
+        case xercesc::DOMError::DOM_SEVERITY_ERROR:
+            CORVANE_TRACE_LINE(TraceError, lastErrorText_);
+            lastErrorCode_ = kError;
+            break;
+        default:
+            CORVANE_TRACE_LINE(TraceFatal, lastErrorText_);
+            lastErrorCode_ = kFatalError;
+            break;
+    }
+    return true;
+}
+
+}  // namespace corvane
