@@ -1,0 +1,64 @@
+#include "HexText.h"
+
+namespace rtulink {
+namespace {
+
+int nibble(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+ParsedRequest parseHexRequest(std::string_view text)
+{
+    ParsedRequest parsed;
+    if (text.size() % 2 != 0) {
+        parsed.error = HexError::OddLength;
+        return parsed;
+    }
+    if (text.size() > kMaxRequestChars) {
+        parsed.error = HexError::TooLong;
+        return parsed;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (nibble(text[i]) < 0) {
+            parsed.error = HexError::BadCharacter;
+            parsed.position = i;
+            return parsed;
+        }
+    }
+    if (text.size() < 4) {
+        parsed.error = HexError::TooShort;
+        return parsed;
+    }
+    parsed.bytes.reserve(text.size() / 2);
+    for (std::size_t i = 0; i < text.size(); i += 2)
+        parsed.bytes.push_back(static_cast<std::uint8_t>(nibble(text[i]) << 4 | nibble(text[i + 1])));
+    return parsed;
+}
+
+bool writeHexReply(const std::uint8_t* bytes, std::size_t count, char* buffer, std::size_t bufferSize)
+{
+    if (!buffer || bufferSize == 0)
+        return false;
+    if (bufferSize < 2 * count + 1) {
+        buffer[0] = '\0';
+        return false;
+    }
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (std::size_t i = 0; i < count; ++i) {
+        buffer[2 * i] = kDigits[bytes[i] >> 4];
+        buffer[2 * i + 1] = kDigits[bytes[i] & 0x0F];
+    }
+    buffer[2 * count] = '\0';
+    return true;
+}
+
+} // namespace rtulink

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace rtulink {
+
+enum class HexError { None, OddLength, TooLong, BadCharacter, TooShort };
+
+struct ParsedRequest {
+    HexError error = HexError::None;
+    std::size_t position = 0;  // of the bad character
+    std::vector<std::uint8_t> bytes;
+};
+
+// The longest request text: 255 bytes.
+constexpr std::size_t kMaxRequestChars = 510;
+
+// A request as hexadecimal text, two digits per byte, either case. Checked in
+// this order: odd length, too long, a character that is no hex digit, fewer
+// than two bytes (no address and function).
+ParsedRequest parseHexRequest(std::string_view text);
+
+// Writes the bytes as upper-case hex digits and a terminating zero. Writes
+// nothing but an empty text (when there is room for one) and returns false
+// when the buffer cannot hold all digits and the zero.
+bool writeHexReply(const std::uint8_t* bytes, std::size_t count, char* buffer, std::size_t bufferSize);
+
+} // namespace rtulink

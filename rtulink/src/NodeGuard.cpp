@@ -1,0 +1,94 @@
+#include "NodeGuard.h"
+
+#include <system_error>
+
+namespace rtulink {
+
+NodeGuard::State NodeGuard::state() const
+{
+    std::lock_guard lock(mutex_);
+    return state_;
+}
+
+std::uint16_t NodeGuard::slave() const
+{
+    std::lock_guard lock(mutex_);
+    return slave_;
+}
+
+std::uint16_t NodeGuard::guardRegister() const
+{
+    std::lock_guard lock(mutex_);
+    return register_;
+}
+
+bool NodeGuard::blocks(std::uint8_t slave) const
+{
+    std::lock_guard lock(mutex_);
+    return state_ == State::Lost && (slave == (slave_ & 0xFF) || slave == kCommonAddress);
+}
+
+bool NodeGuard::start(std::uint16_t slave, std::uint16_t guardRegister, std::uint32_t intervalMs)
+{
+    if (thread_.joinable())
+        thread_.join();  // ended after a loss: it no longer runs
+    std::lock_guard lock(mutex_);
+    state_ = State::Running;
+    stopRequest_ = false;
+    slave_ = slave;
+    register_ = guardRegister;
+    intervalMs_ = intervalMs;
+    try {
+        thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+        state_ = State::Idle;
+        slave_ = 0;
+        register_ = 0;
+        intervalMs_ = 0;
+        return false;
+    }
+    return true;
+}
+
+void NodeGuard::stop()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopRequest_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+    std::lock_guard lock(mutex_);
+    state_ = State::Idle;
+    stopRequest_ = false;
+    slave_ = 0;
+    register_ = 0;
+    intervalMs_ = 0;
+}
+
+void NodeGuard::run()
+{
+    for (;;) {
+        std::uint16_t slave;
+        std::uint16_t guardRegister;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait_for(lock, std::chrono::milliseconds(intervalMs_ / 2), [this] { return stopRequest_; });
+            if (stopRequest_)
+                return;
+            slave = slave_;
+            guardRegister = register_;
+        }
+        const bool answered = poll_(slave, guardRegister);
+        std::lock_guard lock(mutex_);
+        if (stopRequest_)
+            return;
+        if (!answered) {
+            state_ = State::Lost;
+            return;
+        }
+    }
+}
+
+} // namespace rtulink

@@ -1,0 +1,172 @@
+#include "RtuPort.h"
+
+#include "qoma/serial/PortMap.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <thread>
+
+namespace rtulink {
+
+using Clock = std::chrono::steady_clock;
+
+std::uint32_t RtuPort::readIntervalFor(std::uint32_t baud)
+{
+    switch (baud) {
+    case 1200: return 320;
+    case 2400: return 160;
+    case 4800: return 80;
+    case 9600: return 40;
+    default: return 20;
+    }
+}
+
+MbText RtuPort::open(std::uint16_t number, std::uint32_t baud, std::uint16_t mode)
+{
+    // The counter behind the line timing is the monotonic clock; its
+    // resolution is reported as the frequency.
+    timespec resolution{};
+    clock_getres(CLOCK_MONOTONIC, &resolution);
+    const long long frequency = resolution.tv_nsec > 0 ? 1000000000LL / resolution.tv_nsec : 1000000000LL;
+    std::printf("rtulink: PerformanceFrequency = %lld Hz\n", frequency);
+    std::fflush(stdout);
+
+    port_.close();
+    const auto device = qoma::serial::PortMap().devicePath(number);
+    if (!device)
+        return composeNumbered(text::kOpenFailed, ENOENT);
+    if (const int error = port_.open(*device); error != 0)
+        return composeNumbered(text::kOpenFailed, error);
+
+    qoma::serial::LineSettings settings;
+    settings.baud = baud;
+    settings.dataBits = 8;
+    settings.parity = (mode & 6) == 4 ? qoma::serial::Parity::Even
+                    : (mode & 6) == 6 ? qoma::serial::Parity::Odd
+                                      : qoma::serial::Parity::None;
+    settings.stopBits = (mode & 1) ? 2 : 1;
+    // Refused settings leave the port open; mbClose closes it.
+    if (const int error = port_.configure(settings); error != 0)
+        return composeNumbered(text::kOpenFailed, error);
+
+    const auto bits = 11LL * 1000000000LL;
+    charTime_ = std::chrono::nanoseconds(bits / std::max<std::uint32_t>(baud, 1));
+    silentInterval_ = std::chrono::nanoseconds(bits * 7 / 2 / std::max<std::uint32_t>(baud, 1));
+    lastActivity_ = Clock::now();
+    return setTimeouts(readIntervalFor(baud), kReadTotalMs, kWriteTotalMs);
+}
+
+MbText RtuPort::close()
+{
+    if (!port_.isOpen())
+        return text::kCloseFailed;
+    if (const int error = port_.close(); error != 0)
+        return composeNumbered(text::kCloseFailed, error);
+    return nullptr;
+}
+
+MbText RtuPort::setTimeouts(std::uint32_t readInterval, std::uint32_t readTotal, std::uint32_t writeTotal)
+{
+    if (!port_.isOpen())
+        return text::kNotOpened;
+    if (readTotal == 0)
+        return composeNumbered(text::kReadTotalNotAllowed, 0);
+    if (const int error = port_.purge(true, true); error != 0)
+        return composeNumbered(text::kWrongParameter, error);
+    port_.setTimeouts({readInterval, readTotal, writeTotal});
+    std::this_thread::sleep_for(kTimeoutSettle);
+    return nullptr;
+}
+
+MbText RtuPort::getTimeouts(std::uint32_t* readInterval, std::uint32_t* readTotal, std::uint32_t* writeTotal) const
+{
+    if (!port_.isOpen())
+        return text::kNotOpened;
+    const auto& t = port_.timeouts();
+    if (readInterval)
+        *readInterval = t.readInterval;
+    if (readTotal)
+        *readTotal = t.readTotal;
+    if (writeTotal)
+        *writeTotal = t.writeTotal;
+    return nullptr;
+}
+
+// The line must stay silent 3.5 characters after the last frame on it before
+// a new request may start. Sleeps, not spins, for what is left of it.
+void RtuPort::waitSilentInterval()
+{
+    const auto start = Clock::now();
+    const auto until = lastActivity_ + silentInterval_;
+    if (until > start) {
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(until.time_since_epoch()).count();
+        const timespec target{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+        // steady_clock is CLOCK_MONOTONIC in libstdc++.
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr) == EINTR) {
+        }
+    }
+    if (measuredWait_.load() == 0) {
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        measuredWait_.store(static_cast<std::uint32_t>(waited));
+    }
+}
+
+MbText RtuPort::send(const std::uint8_t* bytes, std::size_t count, bool* shortWrite)
+{
+    if (shortWrite)
+        *shortWrite = false;
+    port_.purge(true, false);
+    waitSilentInterval();
+    const auto written = port_.write(bytes, count);
+    // The line is busy until the last character has gone out.
+    lastActivity_ = Clock::now() + charTime_ * static_cast<long>(written.count);
+    if (written.error != 0) {
+        if (auto flags = lineErrorText())
+            return flags;
+        return composeNumbered(text::kSendFailed, written.error);
+    }
+    if (written.count != count) {
+        if (shortWrite)
+            *shortWrite = true;
+        return composeNumbered(text::kSendShort, -1);
+    }
+    return nullptr;
+}
+
+RtuPort::Received RtuPort::receive(std::uint8_t* bytes, std::size_t count)
+{
+    Received received;
+    const auto result = port_.read(bytes, count);
+    received.count = result.count;
+    if (result.count > 0)
+        lastActivity_ = std::max(lastActivity_, Clock::now());
+    if (result.error != 0) {
+        received.error = lineErrorText();
+        if (!received.error)
+            received.error = composeNumbered(text::kReceiveFailed, result.error);
+    }
+    return received;
+}
+
+MbText RtuPort::lineErrorText()
+{
+    const auto errors = port_.takeCommErrors();
+    if (!errors.any())
+        return nullptr;
+    std::string flags;
+    if (errors.breakCondition)
+        flags += text::kBreak;
+    if (errors.framing)
+        flags += text::kFrame;
+    if (errors.overrun)
+        flags += text::kOverrun;
+    if (errors.inputOverflow)
+        flags += text::kRxOverrun;
+    if (errors.parity)
+        flags += text::kParity;
+    return composeText(flags);
+}
+
+} // namespace rtulink

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ErrorTexts.h"
+
+#include "qoma/serial/SerialPort.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+
+namespace rtulink {
+
+// The library's serial port with the Modbus line rules: time-outs by baud
+// rate, the silent interval before each request, line-error texts. The caller
+// holds the library lock around every call.
+class RtuPort {
+public:
+    // Closes a port that is still open first, so its handle is not lost.
+    MbText open(std::uint16_t number, std::uint32_t baud, std::uint16_t mode);
+    MbText close();
+    bool isOpen() const { return port_.isOpen(); }
+
+    MbText setTimeouts(std::uint32_t readInterval, std::uint32_t readTotal, std::uint32_t writeTotal);
+    MbText getTimeouts(std::uint32_t* readInterval, std::uint32_t* readTotal, std::uint32_t* writeTotal) const;
+
+    // One request: discard pending input, wait for the line's silent interval,
+    // write. Null on success, else the text of the failure; shortWrite tells a
+    // short write apart for the caller's own numbering.
+    MbText send(const std::uint8_t* bytes, std::size_t count, bool* shortWrite = nullptr);
+    struct Received {
+        std::size_t count = 0;
+        MbText error = nullptr;  // a failed read (not a short one)
+    };
+    Received receive(std::uint8_t* bytes, std::size_t count);
+
+    // Elapsed whole milliseconds of the first pre-send wait since the last
+    // query; reading resets it.
+    std::uint32_t takeMeasuredWait() { return measuredWait_.exchange(0); }
+
+    // 3.5 characters of 11 bits at the baud rate.
+    std::chrono::nanoseconds silentInterval() const { return silentInterval_; }
+
+    // Read interval time-out mbOpen sets for a baud rate, in ms.
+    static std::uint32_t readIntervalFor(std::uint32_t baud);
+    static constexpr std::uint32_t kReadTotalMs = 2000;
+    static constexpr std::uint32_t kWriteTotalMs = 1000;
+    // Pause after new time-outs, as the port driver is given time to settle.
+    static constexpr std::chrono::milliseconds kTimeoutSettle{100};
+
+private:
+    MbText lineErrorText();
+    void waitSilentInterval();
+
+    qoma::serial::SerialPort port_;
+    std::chrono::nanoseconds silentInterval_{0};
+    std::chrono::nanoseconds charTime_{0};
+    std::chrono::steady_clock::time_point lastActivity_{};
+    std::atomic<std::uint32_t> measuredWait_{0};
+};
+
+} // namespace rtulink

@@ -1,0 +1,128 @@
+#include "SimDriveFixture.h"
+
+#include <chrono>
+
+namespace rtutest {
+namespace {
+
+using namespace std::chrono_literals;
+using qoma::sim::AccessKind;
+using qoma::sim::AccessRecord;
+using qoma::sim::FaultSwitches;
+
+constexpr std::uint16_t kGuardRegister = reg(22, 6);  // 5644
+constexpr std::uint32_t kIntervalMs = 20;
+constexpr auto kWait = 10s;
+const std::string kBlocked = "ERRDLL: Nodeguard error, no communication possible";
+
+class NodeGuardTest : public SimDriveTest {
+protected:
+    bool guardPolls(std::size_t count)
+    {
+        return drive_.waitForLog([count](const auto& log) {
+            std::size_t polls = 0;
+            for (const auto& r : log)
+                polls += r.kind == AccessKind::Read && r.index == 22 && r.subindex == 6;
+            return polls >= count;
+        }, kWait);
+    }
+    std::string readText(std::uint16_t slave)
+    {
+        std::uint32_t word = 0;
+        std::uint16_t diagnostic = 0;
+        return textOf(mbReadObj(slave, reg(1, 1), 2, &word, &diagnostic));
+    }
+    // Polls the guarded slave until the guard has noticed the loss.
+    bool waitUntilBlocked(std::uint16_t slave)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kWait;
+        while (std::chrono::steady_clock::now() < deadline)
+            if (readText(slave) == kBlocked)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(NodeGuardTest, StartWritesIntervalPollsAndStopWritesZero)
+{
+    std::uint16_t diagnostic = 0xFFFF;
+    ASSERT_EQ(mbGuardStart(kSlave, kGuardRegister, kIntervalMs, &diagnostic), nullptr);
+    EXPECT_EQ(diagnostic, 0);
+    EXPECT_EQ(drive_.value(22, 6), kIntervalMs);
+    ASSERT_TRUE(guardPolls(2));
+    EXPECT_EQ(textOf(mbGuardStart(kSlave, kGuardRegister, kIntervalMs, &diagnostic)),
+              "ERRDLL: Nodeguard activiation failed,Thread was active before request");
+    EXPECT_EQ(mbGuardStop(), nullptr);
+    EXPECT_EQ(drive_.value(22, 6), 0u);
+    // The stop waited for the thread: nothing polls any more, and a new
+    // guard can start at once.
+    const auto logAfterStop = drive_.accessLog();
+    EXPECT_EQ(logAfterStop.back(), (AccessRecord{AccessKind::Write, 22, 6, 0, 0}));
+    EXPECT_EQ(mbGuardStart(kSlave, kGuardRegister, kIntervalMs, &diagnostic), nullptr);
+    EXPECT_EQ(mbGuardStop(), nullptr);
+}
+
+TEST_F(NodeGuardTest, RefusalsWriteNothing)
+{
+    std::uint16_t diagnostic = 0xFFFF;
+    EXPECT_EQ(textOf(mbGuardStart(249, kGuardRegister, kIntervalMs, &diagnostic)), "ERRDLL:wrong address received. ");
+    EXPECT_EQ(textOf(mbGuardStart(0, kGuardRegister, kIntervalMs, &diagnostic)), "ERRDLL:wrong address received. ");
+    EXPECT_EQ(diagnostic, 0);
+    EXPECT_EQ(mbGuardStop(), nullptr);
+    EXPECT_TRUE(drive_.accessLog().empty());
+    // A guard write the drive refuses starts nothing and blocks nobody.
+    FaultSwitches faults;
+    faults.exceptionCode = 2;
+    faults.exceptionDiagnostic = 0x21;
+    drive_.setFaults(faults);
+    EXPECT_EQ(textOf(mbGuardStart(kSlave, kGuardRegister, kIntervalMs, &diagnostic)),
+              "E0021: Object does not exist EXCEPTIONCODE:2");
+    drive_.setFaults({});
+    EXPECT_EQ(readText(kSlave), "");
+    EXPECT_EQ(readText(248), "");
+}
+
+TEST_F(NodeGuardTest, LostSlaveStaysBlockedUntilAnOrderlyStop)
+{
+    constexpr std::uint16_t kGuarded = 5;
+    startDrive(kGuarded);
+    ASSERT_EQ(mbOpen(kCom, 38400, 0), nullptr);
+    shortenTimeouts();
+    std::uint16_t diagnostic = 0;
+    ASSERT_EQ(mbGuardStart(kGuarded, kGuardRegister, kIntervalMs, &diagnostic), nullptr);
+    ASSERT_TRUE(guardPolls(1));
+    FaultSwitches faults;
+    faults.noAnswer = true;
+    drive_.setFaults(faults);
+    ASSERT_TRUE(waitUntilBlocked(kGuarded));
+    drive_.setFaults({});
+    // The lost drive stays blocked although it answers again; so does the
+    // common address; other slaves are still sent to (this drive ignores them).
+    EXPECT_EQ(readText(kGuarded), kBlocked);
+    EXPECT_EQ(readText(248), kBlocked);
+    EXPECT_EQ(readText(1), "ERRDLL:got no response   65535");
+    char reply[64];
+    EXPECT_EQ(textOf(mbDirect("050300010001", reply, sizeof reply, 1)), kBlocked);
+    // The orderly stop writes nothing to the lost drive and lifts the block.
+    drive_.clearAccessLog();
+    EXPECT_EQ(mbGuardStop(), nullptr);
+    EXPECT_TRUE(drive_.accessLog().empty());
+    EXPECT_EQ(readText(kGuarded), "");
+}
+
+TEST_F(NodeGuardTest, OpenEndsARunningGuardAndClearsItsState)
+{
+    std::uint16_t diagnostic = 0;
+    ASSERT_EQ(mbGuardStart(kSlave, kGuardRegister, kIntervalMs, &diagnostic), nullptr);
+    ASSERT_TRUE(guardPolls(1));
+    ASSERT_EQ(mbOpen(kCom, 38400, 0), nullptr);
+    // Only one guard can have been running; a new one starts.
+    EXPECT_EQ(mbGuardStart(kSlave, kGuardRegister, kIntervalMs, &diagnostic), nullptr);
+    // Closing the port under a running guard makes its next poll fail.
+    EXPECT_EQ(mbClose(), nullptr);
+    ASSERT_EQ(mbOpen(kCom, 38400, 0), nullptr);
+    EXPECT_EQ(readText(kSlave), "");
+}
+
+} // namespace
+} // namespace rtutest
