@@ -53,4 +53,29 @@ HRESULT ToyCounter::failWith(LONG code) {
   return hr;
 }
 
-HRESULT ToyCounter::fireFromWorker(LONG, LONG) { return E_NOTIMPL; }
+ToyCounter::ToyCounter() : events_(*this, IID_IToyEvents) { addConnectionPoint(events_); }
+
+ToyCounter::~ToyCounter() {
+  if (worker_.joinable()) worker_.join();
+}
+
+HRESULT ToyCounter::finalConstruct() {
+  window_ = std::make_unique<MessageWindow>([this](UINT m, WPARAM w, LPARAM l) { onMessage(m, w, l); });
+  return S_OK;
+}
+
+HRESULT ToyCounter::fireFromWorker(LONG first, LONG second) {
+  if (worker_.joinable()) worker_.join();
+  const WindowHandle window = window_->handle();
+  worker_ = std::thread([window, first, second] {
+    postMessage(window, kEventMessage, static_cast<WPARAM>(static_cast<std::uint32_t>(first)), LPARAM{second});
+  });
+  return S_OK;
+}
+
+void ToyCounter::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != kEventMessage) return;
+  Variant arguments[] = {Variant(static_cast<LONG>(static_cast<std::uint32_t>(wParam))),
+                         Variant(static_cast<LONG>(lParam))};
+  events_.fire(kToyEventDispid, arguments);
+}
