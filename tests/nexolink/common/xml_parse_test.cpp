@@ -1,0 +1,206 @@
+// Parsing: faults and their reports, validation, and what a document may reach.
+
+#include "nexolink/common/xml_test_files.h"
+
+#include "common/XmlDom.h"
+#include "common/XmlDomResourceResolver.h"
+
+#include <gtest/gtest.h>
+
+#include <xercesc/util/PlatformUtils.hpp>
+
+namespace corvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::pathText;
+using testing::TempFolder;
+using testing::writeText;
+using testing::xmlFixture;
+
+std::size_t countOf(const std::string& text, const std::string& piece) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
+    return count;
+}
+
+TEST(XmlParse, AWarningFailsTheParseButLeavesTheTreeReadable) {
+    const fs::path file = xmlFixture("warning.xml");
+    XmlDom dom(pathText(file), WString());
+    EXPECT_FALSE(dom.parseFile(false));
+    EXPECT_EQ(dom.getLastErrorCode(), XmlDom::kWarning);
+    const std::string report = dom.getLastErrorText().toUtf8();
+    EXPECT_EQ(report.rfind("'" + file.string() + "',line 5,char ", 0), 0u) << report;
+
+    WString value;
+    ASSERT_TRUE(dom.readValue("A/B", "id=2", value));
+    EXPECT_EQ(value.toUtf8(), "q");
+
+    // Once a fault is recorded the object does not parse again: a new parse
+    // would have reported the warning a second time.
+    EXPECT_FALSE(dom.parseFile(false));
+    EXPECT_EQ(dom.getLastErrorText().toUtf8(), report);
+    EXPECT_TRUE(dom.readValue("A/B", "id=1", value));
+}
+
+TEST(XmlParse, ReportsOfOneParseAccumulateInOrder) {
+    const fs::path file = xmlFixture("two_warnings.xml");
+    XmlDom dom(pathText(file), WString());
+    EXPECT_FALSE(dom.parseFile(false));
+    const std::string report = dom.getLastErrorText().toUtf8();
+    EXPECT_EQ(countOf(report, "'" + file.string() + "',line "), 2u) << report;
+    const std::size_t notation = report.find("notation");
+    const std::size_t attribute = report.find("attribute 'id'");
+    ASSERT_NE(notation, std::string::npos) << report;
+    ASSERT_NE(attribute, std::string::npos) << report;
+    EXPECT_LT(notation, attribute);
+    // Each group is "'<uri>',line <n>,char <n>,'<message>'", the second right after the first.
+    EXPECT_EQ(report.rfind("'" + file.string() + "',line 5,char ", 0), 0u) << report;
+    EXPECT_NE(report.find("''" + file.string() + "',line 7,char "), std::string::npos) << report;
+    EXPECT_EQ(report.back(), '\'');
+}
+
+TEST(XmlParse, MissingOrBrokenFilesAreFatal) {
+    TempFolder folder;
+    writeText(folder.path() / "broken.xml", "<R><A>text</A><B></R>");
+    struct Case {
+        const char* name;
+        bool partialTree;
+    };
+    for (const Case& c : {Case{"missing.xml", false}, Case{"broken.xml", true}}) {
+        SCOPED_TRACE(c.name);
+        XmlDom dom(pathText(folder.path() / c.name), WString());
+        EXPECT_FALSE(dom.parseFile(false));
+        EXPECT_EQ(dom.getLastErrorCode(), XmlDom::kFatalError);
+        EXPECT_FALSE(dom.getLastErrorText().empty());
+        // What was read before the fault stays readable.
+        WString value;
+        EXPECT_EQ(dom.readValue("R/A", "", value), c.partialTree);
+        EXPECT_EQ(value.toUtf8(), c.partialTree ? "text" : "");
+    }
+}
+
+TEST(XmlParse, ValidatesAgainstTheGivenSchemaOnlyWhenAsked) {
+    TempFolder folder;
+    fs::copy_file(xmlFixture("ErrorDictionary.xsd"), folder.path() / "ErrorDictionary.xsd");
+    const fs::path schema = folder.path() / "ErrorDictionary.xsd";
+    writeText(folder.path() / "good.xml", "<Dictionary><Label id='0x0001'>one</Label></Dictionary>");
+    writeText(folder.path() / "bad.xml", "<Dictionary><Label>no id</Label><Other/></Dictionary>");
+
+    XmlDom good(pathText(folder.path() / "good.xml"), pathText(schema));
+    EXPECT_TRUE(good.parseFile(true)) << good.getLastErrorText().toUtf8();
+
+    XmlDom bad(pathText(folder.path() / "bad.xml"), pathText(schema));
+    EXPECT_FALSE(bad.parseFile(true));
+    EXPECT_EQ(bad.getLastErrorCode(), XmlDom::kError);
+    EXPECT_GE(countOf(bad.getLastErrorText().toUtf8(), ",line "), 2u);
+
+    XmlDom unchecked(pathText(folder.path() / "bad.xml"), pathText(schema));
+    EXPECT_TRUE(unchecked.parseFile(false));
+}
+
+TEST(XmlParse, ValidationNeedsASchema) {
+    XmlDom dom(pathText(xmlFixture("errors_no_schema.xml")), WString());
+    EXPECT_FALSE(dom.parseFile(true));
+    EXPECT_EQ(dom.getLastErrorCode(), XmlDom::kError);
+}
+
+struct ResolveCase {
+    const char* name;
+    std::string systemId;  // "$" stands for the document's folder, "%" for the other folder
+    bool allowed;
+};
+
+class XmlResolverTest : public ::testing::TestWithParam<ResolveCase> {};
+
+TEST_P(XmlResolverTest, ResolvesOnlyFilesOfTheDocumentsOwnFolder) {
+    TempFolder root;
+    const fs::path own = root.path() / "own";
+    const fs::path other = root.path() / "other";
+    fs::create_directories(own / "sub");
+    fs::create_directories(other);
+    writeText(own / "Schema.xsd", "<x/>");
+    writeText(own / "sub" / "Deeper.xsd", "<x/>");
+    writeText(other / "Outside.xsd", "<x/>");
+    fs::create_symlink(other / "Outside.xsd", own / "Link.xsd");
+
+    std::string id = GetParam().systemId;
+    for (auto [mark, folder] : {std::pair{'$', own}, std::pair{'%', other}}) {
+        const std::size_t at = id.find(mark);
+        if (at != std::string::npos) id.replace(at, 1, folder.string());
+    }
+    xercesc::XMLPlatformUtils::Initialize();
+    XmlDomResourceResolver resolver;
+    resolver.setAllowedFolders({own});
+    const fs::path resolved = resolver.resolvePath(WString::fromUtf8(id).units());
+    EXPECT_EQ(!resolved.empty(), GetParam().allowed) << id << " -> " << resolved;
+    if (GetParam().allowed) {
+        EXPECT_EQ(resolved.parent_path(), fs::canonical(own));
+    }
+    xercesc::XMLPlatformUtils::Terminate();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SystemIds, XmlResolverTest,
+    ::testing::Values(ResolveCase{"PlainName", "Schema.xsd", true},
+                      ResolveCase{"AbsoluteInFolder", "$/Schema.xsd", true},
+                      ResolveCase{"FileUrlInFolder", "file://$/Schema.xsd", true},
+                      ResolveCase{"DotDotBackIn", "sub/../Schema.xsd", true},
+                      ResolveCase{"Missing", "Nothing.xsd", false},
+                      ResolveCase{"Subfolder", "sub/Deeper.xsd", false},
+                      ResolveCase{"ParentFolder", "../other/Outside.xsd", false},
+                      ResolveCase{"OtherFolder", "%/Outside.xsd", false},
+                      ResolveCase{"SymlinkLeadingOut", "Link.xsd", false},
+                      ResolveCase{"Http", "http://127.0.0.1:9/Schema.xsd", false},
+                      ResolveCase{"Ftp", "ftp://127.0.0.1/Schema.xsd", false},
+                      ResolveCase{"Empty", "", false}),
+    [](const ::testing::TestParamInfo<ResolveCase>& info) { return info.param.name; });
+
+TEST(XmlParse, ExternalEntitiesOutsideTheFolderAreNotRead) {
+    TempFolder root;
+    fs::create_directories(root.path() / "own");
+    writeText(root.path() / "secret.txt", "SECRET");
+    const fs::path file = root.path() / "own" / "entity.xml";
+    writeText(file, "<?xml version='1.0'?>\n<!DOCTYPE R [ <!ENTITY e SYSTEM '" + (root.path() / "secret.txt").string() +
+                        "'> ]>\n<R><A>x&e;</A></R>");
+    XmlDom dom(pathText(file), WString());
+    EXPECT_FALSE(dom.parseFile(false));
+    WString value;
+    dom.readValue("R/A", "", value);
+    EXPECT_EQ(value.toUtf8().find("SECRET"), std::string::npos);
+}
+
+TEST(XmlParse, EntityExpansionIsBounded) {
+    // Each level doubles the one below: far more expansions than the limit.
+    std::string text = "<?xml version='1.0'?>\n<!DOCTYPE R [\n<!ENTITY l0 'a'>\n";
+    for (int level = 1; level <= 30; ++level) {
+        text += "<!ENTITY l" + std::to_string(level) + " '&l" + std::to_string(level - 1) + ";&l" +
+                std::to_string(level - 1) + ";'>\n";
+    }
+    text += "]>\n<R><A>&l30;</A></R>";
+    TempFolder folder;
+    writeText(folder.path() / "bomb.xml", text);
+    XmlDom dom(pathText(folder.path() / "bomb.xml"), WString());
+    EXPECT_FALSE(dom.parseFile(false));
+    EXPECT_EQ(dom.getLastErrorCode(), XmlDom::kFatalError);
+    WString value;
+    dom.readValue("R/A", "", value);
+    EXPECT_LE(value.size(), 2u * XmlDom::kEntityExpansionLimit);
+}
+
+TEST(XmlParse, WithoutADomImplementationNothingWorks) {
+    XmlDom::setImplementationFeatureForTesting(u"NoSuchFeature");
+    XmlDom dom(pathText(xmlFixture("nested.xml")), WString("Settings.xsd"));
+    XmlDom::setImplementationFeatureForTesting(nullptr);
+    EXPECT_EQ(dom.getLastErrorCode(), XmlDom::kNoImplementation);
+    EXPECT_FALSE(dom.parseFile(false));
+    WString value;
+    EXPECT_FALSE(dom.readValue("A/B", "", value));
+    EXPECT_FALSE(dom.writeValue("R/A/C", "1"));
+    EXPECT_FALSE(dom.hasDocument());
+    EXPECT_FALSE(dom.updateFile());
+    EXPECT_EQ(dom.getLastErrorCode(), XmlDom::kUpdateNoImplementation);
+}
+
+}  // namespace
+}  // namespace corvane
