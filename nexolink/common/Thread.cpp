@@ -2,8 +2,6 @@
 
 #include "common/Dbg.h"
 
-#include <boost/chrono/duration.hpp>
-
 #include <exception>
 
 namespace corvane {
@@ -14,21 +12,27 @@ Thread::~Thread() {
     CORVANE_TRACE("Destructor");
     boost::unique_lock<boost::mutex> lock(mutex_);
     if (running_) stopRequested_ = true;
-    joinWorker(lock);
-}
-
-void Thread::joinWorker(boost::unique_lock<boost::mutex>& lock) {
-    if (!worker_ || !worker_->joinable()) return;
-    std::unique_ptr<boost::thread> worker = std::move(worker_);
-    const auto timeout = boost::chrono::milliseconds(workerEndTimeout_.count());
-    // The worker takes the mutex to clear its running flag.
-    lock.unlock();
-    const bool ended = worker->try_join_for(timeout);
-    lock.lock();
-    if (!ended) {
+    if (!joinWorker(lock, workerEndTimeout_)) {
         CORVANE_TRACE_LINE(TraceFatal, "Worker thread did not end in time; it would run on a destroyed object");
         std::terminate();
     }
+}
+
+bool Thread::joinWorker(boost::unique_lock<boost::mutex>& lock, std::chrono::milliseconds timeout) {
+    if (!worker_) return true;
+    if (!workerEnded_.wait_for(lock, timeout, [this] { return !running_; })) return false;
+    // run() has returned; the worker only leaves its body now, so the join
+    // waits for nothing else.
+    std::unique_ptr<boost::thread> worker = std::move(worker_);
+    lock.unlock();
+    if (worker->joinable()) worker->join();
+    lock.lock();
+    return true;
+}
+
+bool Thread::waitForEnd(std::chrono::milliseconds timeout) {
+    boost::unique_lock<boost::mutex> lock(mutex_);
+    return joinWorker(lock, timeout);
 }
 
 bool Thread::start() {
@@ -36,8 +40,8 @@ bool Thread::start() {
     boost::unique_lock<boost::mutex> lock(mutex_);
     if (running_) return false;
     // The previous worker has left run(); collect it before making a new one.
-    joinWorker(lock);
-    if (running_) return false;  // another start() won while the lock was released
+    joinWorker(lock, std::chrono::milliseconds::zero());
+    if (running_ || worker_) return false;  // another start() won while the lock was released
     stopRequested_ = false;
     // Marked here, not by the worker, so that a second start() cannot slip in
     // before the worker begins.
@@ -72,6 +76,7 @@ bool Thread::isRunning() {
 void Thread::setRunning(bool running) {
     boost::lock_guard<boost::mutex> lock(mutex_);
     running_ = running;
+    workerEnded_.notify_all();
 }
 
 bool Thread::isStopRequested() {

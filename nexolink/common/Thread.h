@@ -4,10 +4,12 @@
 // request; run() decides when to return. A Thread can be started again after
 // run() returned, and never runs two workers at once.
 //
-// The owner stops the thread and lets run() return before destroying it. The
-// destructor still joins a worker that is ending (raising the stop request
-// first), waiting at most getWorkerEndTimeout(); a worker that outlives that
-// wait ends the process, as it would otherwise run on a destroyed object.
+// The owner stops the thread and lets run() return before destroying it: a
+// derived class calls stop() and waitForEnd() in its own destructor, since
+// run() belongs to the derived part. The base destructor still joins a worker
+// (raising the stop request first), waiting at most getWorkerEndTimeout(); a
+// worker that outlives that wait ends the process, as it would otherwise run
+// on a destroyed object.
 
 #include "common/UserCancelEvent.h"
 
@@ -15,6 +17,7 @@
 #include <boost/thread/thread.hpp>
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 
 namespace corvane {
@@ -38,6 +41,10 @@ public:
     bool isRunning();
     void setRunning(bool running);
 
+    // Waits at most `timeout` for run() to return, then collects the worker;
+    // false when run() is still running. True at once when there is no worker.
+    bool waitForEnd(std::chrono::milliseconds timeout);
+
     void setWorkerEndTimeout(std::chrono::milliseconds timeout);
     std::chrono::milliseconds getWorkerEndTimeout();
 
@@ -46,12 +53,13 @@ protected:
 
 private:
     void workerBody();
-    void joinWorker(boost::unique_lock<boost::mutex>& lock);
+    bool joinWorker(boost::unique_lock<boost::mutex>& lock, std::chrono::milliseconds timeout);
 
     bool stopRequested_ = false;
     bool running_ = false;
     std::unique_ptr<boost::thread> worker_;
     boost::mutex mutex_;
+    std::condition_variable_any workerEnded_;  // signalled when running_ turns false
     std::chrono::milliseconds workerEndTimeout_{kDefaultWorkerEndTimeout};
 };
 

@@ -1,0 +1,36 @@
+#include "common/TimeArithmetic.h"
+
+#include <gtest/gtest.h>
+
+namespace corvane {
+namespace {
+
+struct XtimeCase {
+    int64_t aSec, aNsec, bSec, bNsec, sumSec, sumNsec;
+};
+
+class AddXtimeTest : public ::testing::TestWithParam<XtimeCase> {};
+
+boost::xtime makeXtime(int64_t sec, int64_t nsec) {
+    boost::xtime t;
+    t.sec = sec;
+    t.nsec = static_cast<boost::xtime::xtime_nsec_t>(nsec);
+    return t;
+}
+
+TEST_P(AddXtimeTest, CarriesWholeSecondsOutOfTheNanoseconds) {
+    const XtimeCase& c = GetParam();
+    const boost::xtime sum = addXtime(makeXtime(c.aSec, c.aNsec), makeXtime(c.bSec, c.bNsec));
+    EXPECT_EQ(sum.sec, c.sumSec);
+    EXPECT_EQ(sum.nsec, c.sumNsec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sums, AddXtimeTest,
+                         ::testing::Values(XtimeCase{0, 999999999, 0, 1, 1, 0},
+                                           XtimeCase{7, 0, 0, 100000000, 7, 100000000},
+                                           XtimeCase{5, 900000000, 0, 100000000, 6, 0},
+                                           XtimeCase{1700000000, 999999999, 1, 999999999, 1700000002, 999999998},
+                                           XtimeCase{0, 0, 0, 0, 0, 0}));
+
+}  // namespace
+}  // namespace corvane
