@@ -1,0 +1,68 @@
+#pragma once
+// The process-wide hub of the communication component: the folders it works
+// with, the shared XML documents (translation dictionary, protocol error
+// texts, last settings) and the loading of the component's error texts.
+//
+// Settings file: "<settings folder>xml/LastSettings.xml", where the settings
+// folder is the last-settings path when one is set, else the data path. Root
+// "ComParameter", one branch per interface kind ("ComParameter/<protocol>/" or
+// "ComParameter/<protocol>_NetworkScan/"), one element per key inside.
+
+#include "common/WString.h"
+#include "common/XmlDom.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+namespace Nexolink {
+
+class CommunicationManager {
+public:
+    static constexpr int32_t kResultOk = 0;
+    static constexpr int32_t kResultFailed = static_cast<int32_t>(0x80004005);  // E_FAIL
+    static constexpr const char* kSettingsRoot = "ComParameter";
+    static constexpr const char* kNetworkScanSuffix = "_NetworkScan/";
+
+    // Built on the first call and kept until the process ends.
+    static CommunicationManager& getInstance();
+    virtual ~CommunicationManager();
+    CommunicationManager(const CommunicationManager&) = delete;
+    CommunicationManager& operator=(const CommunicationManager&) = delete;
+
+    corvane::WString getDataPath();
+    // Stores the trimmed path with a trailing "/" (an empty text stays empty),
+    // loads the error texts from the component's folder again and reloads the
+    // last settings. kResultOk when the error texts loaded, else kResultFailed.
+    int32_t setDataPath(const corvane::WString& path);
+
+    // The settings folder: the last-settings path when set, else the data path.
+    corvane::WString getLastSettingsPath();
+    // Stores the path like setDataPath and reloads the last settings.
+    void setLastSettingsPath(const corvane::WString& path);
+
+    static corvane::WString getSettingsBranch(const corvane::WString& protocolName, bool networkScan);
+
+    // Shared documents; a holder keeps its copy alive when the manager replaces its own.
+    std::shared_ptr<corvane::XmlDom> getTranslationDom();
+    // Empty before the first path is set.
+    std::shared_ptr<corvane::XmlDom> getLastSettingsDom();
+    std::shared_ptr<corvane::XmlDom> getProtocolErrorDom();
+
+private:
+    CommunicationManager();
+    void loadLastSettings();
+    static corvane::WString normalisedFolder(corvane::WString path);
+    static std::shared_ptr<corvane::XmlDom> loadDictionary(const char* fileName);
+
+    // Worker threads copy paths and documents while the client's thread
+    // changes them.
+    std::mutex mutex_;
+    corvane::WString dataPath_;
+    corvane::WString lastSettingsPath_;
+    std::shared_ptr<corvane::XmlDom> translationDom_;
+    std::shared_ptr<corvane::XmlDom> lastSettingsDom_;
+    std::shared_ptr<corvane::XmlDom> protocolErrorDom_;
+};
+
+}  // namespace Nexolink

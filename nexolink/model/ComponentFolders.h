@@ -1,0 +1,41 @@
+#pragma once
+// The folders the component works with. Paths use "/" and folder texts end
+// with "/".
+//
+// - Module directory: the folder of the file that holds the component's code
+//   (the shared library, or the program it is linked into).
+// - Language folder: the name of the folder that holds the client program
+//   when that name has exactly two characters (kept as written), else "EN".
+
+#include "common/WString.h"
+
+namespace Nexolink {
+
+// Folder and file names of the component's XML files.
+inline constexpr const char* kXmlSubfolder = "xml/";
+inline constexpr const char* kTranslationFileName = "Nexo_Trans.xml";
+inline constexpr const char* kErrorFileName = "Nexo_Err.xml";
+inline constexpr const char* kProtocolErrorFileName = "Protocol_Err.xml";
+inline constexpr const char* kLastSettingsFileName = "LastSettings.xml";
+inline constexpr const char* kLastSettingsSchemaName = "LastSettings.xsd";
+inline constexpr const char* kDefaultLanguage = "EN";
+
+// The module directory; empty until the communication manager is built.
+corvane::WString getModuleDirectory();
+// Sets the module directory; the communication manager does so when it is built.
+void setModuleDirectory(const corvane::WString& directory);
+// The folder of the file that holds this code, found from the code itself.
+corvane::WString findModuleDirectory();
+
+// The language folder with a trailing "/", e.g. "de/" or "EN/".
+corvane::WString getLanguageDirectory();
+// The language folder for a program at this path (an absolute file path).
+corvane::WString languageDirectoryForProgram(const corvane::WString& programPath);
+
+// Test seams: the module directory the manager takes when it is built, and
+// the program path that stands for the running program. Empty texts restore
+// the real ones.
+void setModuleDirectoryOverride(const corvane::WString& directory);
+void setProgramPathOverride(const corvane::WString& programPath);
+
+}  // namespace Nexolink
