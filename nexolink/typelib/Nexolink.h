@@ -1,0 +1,15 @@
+#pragma once
+// Everything the component's type library declares.
+#include "typelib/ComponentErrors.h"
+#include "typelib/Events.h"
+#include "typelib/ICommunicationManager.h"
+#include "typelib/IDebugManager.h"
+#include "typelib/IFieldbusDevice.h"
+#include "typelib/IFieldbusDeviceList.h"
+#include "typelib/IFieldbusInterface.h"
+#include "typelib/IFlashDataHeaderInfo.h"
+#include "typelib/IFlashProgressState.h"
+#include "typelib/IFlasher.h"
+#include "typelib/IFlasherApiFileFinder.h"
+#include "typelib/IInterfaceInfo.h"
+#include "typelib/TypeLibrary.h"
