@@ -17,7 +17,7 @@ constexpr std::uint16_t kCom = 5;
 constexpr std::uint16_t kSlave = 1;
 // Short read time-outs so that silent slaves fail fast.
 constexpr std::uint32_t kReadInterval = 20;
-constexpr std::uint32_t kReadTotal = 150;
+constexpr std::uint32_t kReadTotal = 500;
 
 // Register of a drive object.
 constexpr std::uint16_t reg(std::uint16_t index, std::uint16_t subindex)

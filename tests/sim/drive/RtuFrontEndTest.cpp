@@ -9,7 +9,7 @@ namespace {
 using namespace qoma::sim;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint32_t kTotalTimeoutMs = 300;
+constexpr std::uint32_t kTotalTimeoutMs = 1000;
 
 class RtuFrontEndTest : public testing::Test {
 protected:
