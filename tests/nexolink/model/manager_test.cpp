@@ -1,0 +1,221 @@
+// The communication manager's folders, documents and settings file. The
+// manager is one per process: the environment below builds it once, with a
+// module folder of its own and a program folder named "de".
+
+#include "model_test_support.h"
+
+#include "common/ErrorHandler.h"
+#include "model/CommunicationManager.h"
+#include "model/ComponentFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+namespace Nexolink {
+namespace {
+
+namespace fs = std::filesystem;
+using corvane::WString;
+using corvane::XmlDom;
+using testing::folderText;
+using testing::readBytes;
+using testing::shippedXml;
+using testing::TempFolder;
+using testing::text;
+using testing::writeText;
+
+class ManagerEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        root_ = std::make_unique<TempFolder>();
+        languageFolder_ = root().path() / "module" / "xml" / "de";
+        fs::create_directories(languageFolder_);
+        for (const char* name : {"Nexo_Err.xml", "Nexo_Err.xsd", "Nexo_Trans.xsd", "Protocol_Err.xml", "Protocol_Err.xsd"}) {
+            fs::copy_file(shippedXml() / "EN" / name, languageFolder_ / name);
+        }
+        writeText(languageFolder_ / "Nexo_Trans.xml",
+                  "<Dictionary><Label id='LABEL_CONNECTION'>Verbindung</Label></Dictionary>");
+        fs::create_directories(root().path() / "cwd");
+        ASSERT_EQ(chdir((root().path() / "cwd").c_str()), 0);
+        setModuleDirectoryOverride(text(root().path() / "module"));
+        setProgramPathOverride(text(root().path() / "de" / "qoma"));
+        CommunicationManager::getInstance();
+    }
+    void TearDown() override { root_.reset(); }
+
+    static const TempFolder& root() { return *root_; }
+    static const fs::path& languageFolder() { return languageFolder_; }
+
+private:
+    static inline std::unique_ptr<TempFolder> root_;
+    static inline fs::path languageFolder_;
+};
+
+::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new ManagerEnvironment);
+
+CommunicationManager& manager() { return CommunicationManager::getInstance(); }
+
+class ManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        manager().setLastSettingsPath(WString());
+        ASSERT_EQ(manager().setDataPath(text(data_.path())), CommunicationManager::kResultOk);
+    }
+    TempFolder data_;
+};
+
+TEST_F(ManagerTest, DictionariesComeFromTheLanguageFolderOfTheModule) {
+    EXPECT_EQ(getModuleDirectory().toUtf8(), folderText(ManagerEnvironment::root().path() / "module"));
+    WString value;
+    ASSERT_NE(manager().getTranslationDom(), nullptr);
+    ASSERT_TRUE(manager().getTranslationDom()->readValue("Dictionary/Label", "id=LABEL_CONNECTION", value));
+    EXPECT_EQ(value.toUtf8(), "Verbindung");
+    ASSERT_NE(manager().getProtocolErrorDom(), nullptr);
+    EXPECT_TRUE(manager().getProtocolErrorDom()->readValue("Protocol/Modbus/Label", "id=0x00000002", value));
+    // The error texts too, loaded by setting the data path.
+    EXPECT_EQ(corvane::ErrorHandler::getInstance().getErrorText(0x80040909).toUtf8(),
+              "The XML file cannot be written: no file name.");
+}
+
+TEST_F(ManagerTest, NothingIsMadeInTheCurrentDirectory) {
+    manager().setDataPath(WString());
+    EXPECT_FALSE(fs::exists(ManagerEnvironment::root().path() / "cwd" / "xml"));
+    EXPECT_EQ(manager().getLastSettingsDom()->getFileName().toUtf8(), "xml/LastSettings.xml");
+}
+
+struct PathCase {
+    std::string given;
+    std::string stored;
+};
+
+class ManagerPathTest : public ManagerTest, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(ManagerPathTest, PathsAreTrimmedAndEndWithASlash) {
+    auto fill = [this](std::string pattern) {
+        const std::size_t at = pattern.find('$');
+        if (at != std::string::npos) pattern.replace(at, 1, data_.path().string());
+        return pattern;
+    };
+    manager().setDataPath(WString::fromUtf8(fill(GetParam().given)));
+    EXPECT_EQ(manager().getDataPath().toUtf8(), fill(GetParam().stored));
+    manager().setLastSettingsPath(WString::fromUtf8(fill(GetParam().given)));
+    EXPECT_EQ(manager().getLastSettingsPath().toUtf8(), fill(GetParam().stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ManagerPathTest,
+                         ::testing::Values(PathCase{"$", "$/"}, PathCase{"$/", "$/"}, PathCase{" \t$\r\n", "$/"},
+                                           PathCase{"", ""}, PathCase{" \n", ""}));
+
+TEST_F(ManagerTest, TheLastSettingsPathWinsOverTheDataPath) {
+    TempFolder other;
+    EXPECT_EQ(manager().getLastSettingsPath().toUtf8(), folderText(data_.path()));
+    manager().setLastSettingsPath(text(other.path()));
+    EXPECT_EQ(manager().getLastSettingsPath().toUtf8(), folderText(other.path()));
+    EXPECT_EQ(manager().getDataPath().toUtf8(), folderText(data_.path()));
+    EXPECT_EQ(manager().getLastSettingsDom()->getFileName().toUtf8(), folderText(other.path()) + "xml/LastSettings.xml");
+    EXPECT_EQ(manager().getLastSettingsDom()->getSchemaLocation().toUtf8(),
+              folderText(other.path()) + "xml/LastSettings.xsd");
+
+    TempFolder third;
+    manager().setDataPath(text(third.path()));  // changes nothing while a last-settings path is set
+    EXPECT_EQ(manager().getLastSettingsPath().toUtf8(), folderText(other.path()));
+
+    manager().setLastSettingsPath(WString());
+    EXPECT_EQ(manager().getLastSettingsPath().toUtf8(), folderText(third.path()));
+    EXPECT_EQ(manager().getLastSettingsDom()->getFileName().toUtf8(), folderText(third.path()) + "xml/LastSettings.xml");
+}
+
+TEST_F(ManagerTest, SettingsAreWrittenWhereTheyGoAndReadBack) {
+    TempFolder settings;
+    const fs::path folder = settings.path() / "not" / "yet";
+    manager().setLastSettingsPath(text(folder));
+    EXPECT_TRUE(fs::is_directory(folder / "xml"));
+
+    std::shared_ptr<XmlDom> dom = manager().getLastSettingsDom();
+    const WString tcp = CommunicationManager::getSettingsBranch("ModbusTCP", false);
+    const WString scan = CommunicationManager::getSettingsBranch("ModbusRS485", true);
+    ASSERT_TRUE(dom->writeValue(tcp + "IpAddress", "192.168.0.5"));
+    ASSERT_TRUE(dom->writeValue(tcp + "NodeGuard/Interval", "3"));
+    ASSERT_TRUE(dom->writeValue(scan + "ScanRange", "1-5"));
+    ASSERT_TRUE(dom->updateFile()) << dom->getLastErrorText().toUtf8();
+
+    // The file names its schema; with the shipped one beside it, it validates.
+    const fs::path file = folder / "xml" / "LastSettings.xml";
+    fs::copy_file(shippedXml() / "LastSettings.xsd", folder / "xml" / "LastSettings.xsd");
+    XmlDom check(text(file), WString());
+    EXPECT_TRUE(check.parseFile(true)) << check.getLastErrorText().toUtf8();
+
+    manager().setLastSettingsPath(text(folder));  // a fresh document from the file
+    ASSERT_NE(manager().getLastSettingsDom(), dom);
+    WString value;
+    ASSERT_TRUE(manager().getLastSettingsDom()->readValue(tcp + "NodeGuard/Interval", "", value));
+    EXPECT_EQ(value.toUtf8(), "3");
+    ASSERT_TRUE(manager().getLastSettingsDom()->readValue("ComParameter/ModbusRS485_NetworkScan/ScanRange", "", value));
+    EXPECT_EQ(value.toUtf8(), "1-5");
+}
+
+TEST_F(ManagerTest, AFailedSettingsWriteLeavesTheOldFileIntact) {
+    const fs::path file = data_.path() / "xml" / "LastSettings.xml";
+    writeText(file, "<ComParameter><ModbusTCP><IpAddress>10.0.0.1</IpAddress></ModbusTCP></ComParameter>");
+    manager().setDataPath(text(data_.path()));
+    const std::string before = readBytes(file);
+    std::shared_ptr<XmlDom> dom = manager().getLastSettingsDom();
+    ASSERT_TRUE(dom->writeValue("ComParameter/ModbusTCP/IpAddress", WString(std::u16string(u"\u0001"))));
+    EXPECT_FALSE(dom->updateFile());
+    EXPECT_EQ(readBytes(file), before);
+}
+
+TEST_F(ManagerTest, ErrorTextsThatDoNotLoadAreReportedButThePathIsTaken) {
+    const fs::path errors = ManagerEnvironment::languageFolder() / "Nexo_Err.xml";
+    const std::string good = readBytes(errors);
+    writeText(errors, "<Dictionary>");
+    TempFolder other;
+    EXPECT_EQ(manager().setDataPath(text(other.path())), CommunicationManager::kResultFailed);
+    EXPECT_EQ(manager().getDataPath().toUtf8(), folderText(other.path()));
+    EXPECT_EQ(manager().getLastSettingsDom()->getFileName().toUtf8(), folderText(other.path()) + "xml/LastSettings.xml");
+    writeText(errors, good);
+    EXPECT_EQ(manager().setDataPath(text(other.path())), CommunicationManager::kResultOk);
+}
+
+TEST_F(ManagerTest, AHeldDocumentOutlivesAPathChange) {
+    std::shared_ptr<XmlDom> held = manager().getLastSettingsDom();
+    TempFolder other;
+    manager().setDataPath(text(other.path()));
+    EXPECT_NE(manager().getLastSettingsDom(), held);
+    EXPECT_TRUE(held->writeValue("ComParameter/ModbusTCP/EthernetPort", "502"));
+    EXPECT_TRUE(held->updateFile());
+    EXPECT_TRUE(fs::exists(data_.path() / "xml" / "LastSettings.xml"));
+}
+
+TEST(ManagerBranches, NameTheProtocolAndTheNetworkScanFlavour) {
+    EXPECT_EQ(CommunicationManager::getSettingsBranch("ModbusRS485", false).toUtf8(), "ComParameter/ModbusRS485/");
+    EXPECT_EQ(CommunicationManager::getSettingsBranch("ModbusRS485", true).toUtf8(),
+              "ComParameter/ModbusRS485_NetworkScan/");
+}
+
+TEST_F(ManagerTest, WorkersCopyPathsAndDocumentsWhileTheClientChangesThem) {
+    TempFolder other;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        while (!done.load()) {
+            std::shared_ptr<XmlDom> dom = manager().getLastSettingsDom();
+            const WString path = manager().getLastSettingsPath();
+            EXPECT_TRUE(dom != nullptr);
+            EXPECT_FALSE(path.empty());
+            manager().getTranslationDom();
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        manager().setLastSettingsPath(text(i % 2 ? other.path() : data_.path()));
+        manager().setDataPath(text(data_.path()));
+    }
+    done = true;
+    worker.join();
+}
+
+}  // namespace
+}  // namespace Nexolink
