@@ -223,7 +223,7 @@ struct MemberInvoker<Member> {
     std::tuple<typename Param<Args>::Holder...> holders;
     HRESULT loaded = S_OK;
     UINT failedAt = UINT(-1);
-    const auto loadOne = [&](auto& holder, UINT index) {
+    [[maybe_unused]] const auto loadOne = [&](auto& holder, UINT index) {
       if (FAILED(loaded) || index >= argumentCount) return;
       loaded = holder.load(arguments[index]);
       if (FAILED(loaded)) failedAt = index;
