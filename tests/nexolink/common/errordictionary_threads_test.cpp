@@ -23,9 +23,10 @@ TEST(ErrorDictionaryThreads, ReadersNeverMeetADictionaryBeingReplaced) {
     const std::set<std::string> expected = {
         "First text", "Second text",
         "!! No value found in '" + first.toUtf8() + "' for 0x7202 !!",
-        "!! No value found in '" + second.toUtf8() + "' for 0x7202 !!",
-        "!! No value found in '' for 0x7202 !!"};
+        "!! No value found in '" + second.toUtf8() + "' for 0x7202 !!"};
 
+    // Earlier cases of this program may have left another dictionary loaded.
+    ASSERT_TRUE(handler.loadErrorFile(first));
     constexpr int kLoads = 20;
     std::atomic<bool> done{false};
     std::atomic<int> unexpected{0};
