@@ -12,7 +12,7 @@ function(qoma_add_test)
   if(NOT QOMA_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "NAME" "LABEL;SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main Threads::Threads)
@@ -20,9 +20,12 @@ function(qoma_add_test)
   target_compile_definitions(${T_NAME} PRIVATE
     QOMA_PROGRAM_DIR="${QOMA_PROGRAM_DIR}"
     QOMA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # Test discovery keeps one label only, so several labels travel as one
+  # "a,b" label; ctest -L takes a regular expression and still finds each.
+  string(REPLACE ";" "," labels "${T_LABEL}")
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${T_LABEL}" TIMEOUT 300
+    PROPERTIES LABELS "${labels}" TIMEOUT 300
                ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
 endfunction()
 
