@@ -1,5 +1,7 @@
 #include "common/WString.h"
 
+#include "text/Utf.h"
+
 #include <cctype>
 
 namespace corvane {
@@ -81,81 +83,9 @@ std::string WString::toNarrow() const {
     return out;
 }
 
-std::string WString::toUtf8() const {
-    std::string out;
-    out.reserve(units_.size());
-    for (std::size_t i = 0; i < units_.size(); ++i) {
-        uint32_t cp = units_[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units_.size() && units_[i + 1] >= 0xDC00 &&
-            units_[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (units_[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;  // a lone surrogate has no UTF-8 form
-        }
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-    return out;
-}
+std::string WString::toUtf8() const { return qoma::text::utf16ToUtf8(units_); }
 
-WString WString::fromUtf8(const std::string& text) {
-    std::u16string out;
-    out.reserve(text.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        uint32_t cp = s[i];
-        std::size_t extra = 0;
-        if (cp >= 0xF0 && cp <= 0xF4) {
-            cp &= 0x07;
-            extra = 3;
-        } else if (cp >= 0xE0) {
-            cp &= 0x0F;
-            extra = 2;
-        } else if (cp >= 0xC2 && cp < 0xE0) {
-            cp &= 0x1F;
-            extra = 1;
-        } else if (cp >= 0x80) {
-            out.push_back(0xFFFD);  // stray continuation or invalid lead byte
-            ++i;
-            continue;
-        }
-        bool valid = true;
-        for (std::size_t k = 1; valid && k <= extra; ++k) {
-            if (i + k >= n || (s[i + k] & 0xC0) != 0x80) valid = false;
-            else cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        if (!valid) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        i += extra + 1;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-    }
-    return WString(std::move(out));
-}
+WString WString::fromUtf8(const std::string& text) { return WString(qoma::text::utf8ToUtf16(text)); }
 
 bool WString::startsWith(const WString& prefix) const {
     return units_.size() >= prefix.units_.size() && units_.compare(0, prefix.units_.size(), prefix.units_) == 0;
