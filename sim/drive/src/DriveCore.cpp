@@ -1,5 +1,7 @@
 #include "qoma/sim/DriveCore.h"
 
+#include "qoma/sim/IdentityObjects.h"
+
 #include <cstdio>
 
 namespace qoma::sim {
@@ -22,6 +24,12 @@ DriveCore::DriveCore(Identity identity) : identity_(std::move(identity))
     objects_.define(1, 10, {0, 2, Access::ReadWrite, 0, 3});
     objects_.define(22, 6, {0, 4, Access::ReadWrite});  // node-guard time, ms
     objects_.define(kIndirectIndex, kIndirectSelect, {0, 4, Access::ReadWrite});
+    defineIdentityObjects(objects_, identity_);
+    // Recorder upload through objects (see ObjectUpload).
+    objects_.define(ObjectUpload::kControlIndex, ObjectUpload::kControlSub, {0, 4, Access::ReadWrite});
+    objects_.define(ObjectUpload::kWordsIndex, ObjectUpload::kWordsSub, {0, 4, Access::ReadOnly});
+    objects_.define(ObjectUpload::kDataIndex, ObjectUpload::kDataSub, {0, 4, Access::ReadOnly});
+    objects_.define(ObjectUpload::kEndIndex, ObjectUpload::kEndSub, {0, 2, Access::ReadWrite});
 }
 
 ObjectResult DriveCore::read(std::uint16_t index, std::uint16_t subindex)
@@ -165,7 +173,15 @@ ObjectResult DriveCore::readLocked(std::uint16_t index, std::uint16_t subindex)
     const auto* entry = objects_.find(realIndex, realSub);
     if (!entry)
         return refuseLocked(diag::kIllegalAddress, diag::kObjectUnknown);
-    return {entry->value, 0};
+    if (realIndex == ObjectUpload::kWordsIndex && realSub == ObjectUpload::kWordsSub)
+        return {upload_.wordsAvailable(), 0, 0, entry->size};
+    if (realIndex == ObjectUpload::kDataIndex && realSub == ObjectUpload::kDataSub) {
+        const auto word = upload_.next();
+        if (!word)
+            return refuseLocked(diag::kIllegalValue, ObjectUpload::kNoData);
+        return {*word, 0, 0, entry->size};
+    }
+    return {entry->value, 0, 0, entry->size};
 }
 
 ObjectResult DriveCore::checkWriteLocked(std::uint16_t index, std::uint16_t subindex, std::uint32_t value,
@@ -190,10 +206,16 @@ ObjectResult DriveCore::checkWriteLocked(std::uint16_t index, std::uint16_t subi
 ObjectResult DriveCore::writeLocked(std::uint16_t index, std::uint16_t subindex, std::uint32_t value)
 {
     ObjectEntry* entry = nullptr;
+    const auto target = resolveLocked(index, subindex);
     if (auto refused = checkWriteLocked(index, subindex, value, &entry); !refused.ok())
         return refused;
     entry->value = value;
-    return {value, 0};
+    if (target == std::pair<std::uint16_t, std::uint16_t>{ObjectUpload::kControlIndex, ObjectUpload::kControlSub} &&
+        value == ObjectUpload::kStartCode)
+        upload_.start(recorder_.data());
+    if (target == std::pair<std::uint16_t, std::uint16_t>{ObjectUpload::kEndIndex, ObjectUpload::kEndSub})
+        upload_.finish();
+    return {value, 0, 0, entry->size};
 }
 
 // Object 22.11 stands for the object that 22.10 selects: subindex in the high
@@ -211,7 +233,7 @@ std::pair<std::uint16_t, std::uint16_t> DriveCore::resolveLocked(std::uint16_t i
 ObjectResult DriveCore::refuseLocked(std::uint8_t code, std::uint16_t diagnostic)
 {
     diagnosticRegister_ = diagnostic;
-    return {0, code};
+    return {0, code, diagnostic};
 }
 
 void DriveCore::logLocked(const AccessRecord& record)

@@ -3,6 +3,7 @@
 #include "qoma/sim/AccessLog.h"
 #include "qoma/sim/FaultSwitches.h"
 #include "qoma/sim/ObjectDictionary.h"
+#include "qoma/sim/ObjectUpload.h"
 #include "qoma/sim/Recorder.h"
 
 #include <chrono>
@@ -21,6 +22,9 @@ struct Identity {
     std::string version = "1.0";
     std::uint32_t programNumber = 0x5301;   // object 1.1
     std::uint32_t programVersion = 0x0104;  // object 1.2
+    std::uint32_t motorType = 1001;         // object 5.13
+    std::uint32_t serialNumber = 20240017;  // object 1.23
+    std::uint32_t canVendorId = 0x0100002E; // CANopen identity object 0x1018.1
 };
 
 // Exception codes and diagnostic-register values the drive answers with.
@@ -36,6 +40,8 @@ constexpr std::uint16_t kValueOutOfRange = 0x0023;
 struct ObjectResult {
     std::uint32_t value = 0;
     std::uint8_t exceptionCode = 0;  // 0: served
+    std::uint16_t diagnostic = 0;    // why it was refused (diag::k...)
+    std::uint8_t size = 4;           // bytes of the object's data type, when read
     bool ok() const { return exceptionCode == 0; }
 };
 
@@ -93,6 +99,7 @@ private:
     Identity identity_;
     ObjectDictionary objects_;
     Recorder recorder_;
+    ObjectUpload upload_;
     FaultSwitches faults_;
     unsigned answers_ = 0;
     std::uint16_t diagnosticRegister_ = 0;

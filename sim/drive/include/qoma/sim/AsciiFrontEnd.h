@@ -1,0 +1,58 @@
+#pragma once
+
+#include "qoma/sim/AsciiResponder.h"
+#include "qoma/sim/DriveCore.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <thread>
+
+namespace qoma::sim {
+
+struct AsciiSettings {
+    std::uint8_t address = 1;
+    std::uint32_t baud = 19200;
+    // The character format the drive listens with: data bits, parity
+    // ('E', 'O' or 'N') and stop bits.
+    int dataBits = 7;
+    char parity = 'E';
+    int stopBits = 1;
+};
+
+// The drive on an RS485 line speaking the maker's ASCII protocol, on a
+// pseudo-terminal. A client opens devicePath() as its serial port. As on a
+// real line, a telegram sent at another baud rate or character format than
+// the drive's arrives as noise: the drive reads the client's line settings
+// when a telegram ends and stays quiet when they differ from its own. Applies
+// the drive's fault switches no answer, late answer, short answer and dead
+// link.
+class AsciiFrontEnd {
+public:
+    AsciiFrontEnd(DriveCore& drive, AsciiSettings settings);
+    ~AsciiFrontEnd();
+    AsciiFrontEnd(const AsciiFrontEnd&) = delete;
+    AsciiFrontEnd& operator=(const AsciiFrontEnd&) = delete;
+
+    const std::filesystem::path& devicePath() const { return devicePath_; }
+    void stop();
+
+    static constexpr std::size_t kLongestTelegram = 256;  // longer input is dropped
+
+private:
+    void serve();
+    void handle(const std::string& telegram);
+    bool lineMatches() const;
+    bool waitFor(std::chrono::milliseconds delay);
+    void send(const std::string& bytes);
+
+    DriveCore& drive_;
+    AsciiResponder responder_;
+    AsciiSettings settings_;
+    int master_ = -1;
+    int deviceKeeper_ = -1;
+    int stopEvent_ = -1;
+    std::filesystem::path devicePath_;
+    std::thread thread_;
+};
+
+} // namespace qoma::sim

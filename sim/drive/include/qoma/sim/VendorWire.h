@@ -1,0 +1,204 @@
+#pragma once
+
+// The messages the stand-in vendor libraries (sim/vendor) and the drive's
+// vendor-bus front end exchange over a Unix-domain SOCK_SEQPACKET socket, one
+// message per packet, integers little-endian. Header only: the stand-in
+// libraries carry it without linking the drive.
+//
+//  'C' CAN frame, both ways (16 bytes): 1-2 bus timing word (BTR0 high,
+//      BTR1 low) the sender's controller runs at, 3-6 identifier, 7 length
+//      (0-8), 8-15 data.
+//  'O' open an explicit DeviceNet connection (4 bytes): 1-2 baud rate in
+//      kbit/s, 3 MAC id. Answer 'o' (2 bytes): 1 accepted (1) or not (0).
+//  'E' DeviceNet explicit request (13 + n bytes): 1-2 baud rate, 3 MAC id,
+//      4 service, 5-6 class, 7-8 instance, 9-10 attribute, 11-12 n, data.
+//      Answer 'e' (4 + n bytes): 1 general status, 2-3 n, data.
+// A message the drive does not serve, or one not meant for it, gets no answer.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace qoma::sim::wire {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint8_t kCanFrame = 'C';
+constexpr std::uint8_t kDnOpen = 'O';
+constexpr std::uint8_t kDnOpenAnswer = 'o';
+constexpr std::uint8_t kDnRequest = 'E';
+constexpr std::uint8_t kDnAnswer = 'e';
+constexpr std::size_t kMaxDeviceNetData = 512;
+constexpr std::size_t kMaxMessage = 13 + kMaxDeviceNetData;
+
+struct CanFrame {
+    std::uint16_t busTiming = 0;
+    std::uint32_t id = 0;
+    std::uint8_t length = 0;
+    std::uint8_t data[8] = {};
+};
+
+struct DnOpen {
+    std::uint16_t baudKbit = 0;
+    std::uint8_t macId = 0;
+};
+
+struct DnRequest {
+    std::uint16_t baudKbit = 0;
+    std::uint8_t macId = 0;
+    std::uint8_t service = 0;
+    std::uint16_t classId = 0;
+    std::uint16_t instance = 0;
+    std::uint16_t attribute = 0;
+    Bytes data;
+};
+
+struct DnAnswer {
+    std::uint8_t generalStatus = 0;
+    Bytes data;
+};
+
+namespace detail {
+inline void put16(Bytes& b, std::uint16_t v)
+{
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+inline void put32(Bytes& b, std::uint32_t v)
+{
+    put16(b, static_cast<std::uint16_t>(v));
+    put16(b, static_cast<std::uint16_t>(v >> 16));
+}
+inline std::uint16_t get16(const Bytes& b, std::size_t at)
+{
+    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+}
+inline std::uint32_t get32(const Bytes& b, std::size_t at)
+{
+    return static_cast<std::uint32_t>(get16(b, at)) | static_cast<std::uint32_t>(get16(b, at + 2)) << 16;
+}
+} // namespace detail
+
+inline Bytes encode(const CanFrame& f)
+{
+    Bytes b{kCanFrame};
+    detail::put16(b, f.busTiming);
+    detail::put32(b, f.id);
+    b.push_back(std::min<std::uint8_t>(f.length, 8));
+    b.insert(b.end(), f.data, f.data + 8);
+    return b;
+}
+
+inline std::optional<CanFrame> decodeCanFrame(const Bytes& b)
+{
+    if (b.size() != 16 || b[0] != kCanFrame || b[7] > 8)
+        return std::nullopt;
+    CanFrame f;
+    f.busTiming = detail::get16(b, 1);
+    f.id = detail::get32(b, 3);
+    f.length = b[7];
+    std::copy(b.begin() + 8, b.end(), f.data);
+    return f;
+}
+
+inline Bytes encode(const DnOpen& o)
+{
+    Bytes b{kDnOpen};
+    detail::put16(b, o.baudKbit);
+    b.push_back(o.macId);
+    return b;
+}
+
+inline std::optional<DnOpen> decodeDnOpen(const Bytes& b)
+{
+    if (b.size() != 4 || b[0] != kDnOpen)
+        return std::nullopt;
+    return DnOpen{detail::get16(b, 1), b[3]};
+}
+
+inline Bytes encodeOpenAnswer(bool accepted)
+{
+    return {kDnOpenAnswer, static_cast<std::uint8_t>(accepted ? 1 : 0)};
+}
+
+inline std::optional<bool> decodeOpenAnswer(const Bytes& b)
+{
+    if (b.size() != 2 || b[0] != kDnOpenAnswer)
+        return std::nullopt;
+    return b[1] != 0;
+}
+
+// Data beyond 512 bytes is not carried (callers refuse such requests first).
+inline Bytes encode(const DnRequest& r)
+{
+    Bytes b{kDnRequest};
+    detail::put16(b, r.baudKbit);
+    b.push_back(r.macId);
+    b.push_back(r.service);
+    detail::put16(b, r.classId);
+    detail::put16(b, r.instance);
+    detail::put16(b, r.attribute);
+    const std::size_t n = std::min(r.data.size(), kMaxDeviceNetData);
+    detail::put16(b, static_cast<std::uint16_t>(n));
+    b.insert(b.end(), r.data.begin(), r.data.begin() + static_cast<std::ptrdiff_t>(n));
+    return b;
+}
+
+inline std::optional<DnRequest> decodeDnRequest(const Bytes& b)
+{
+    if (b.size() < 13 || b[0] != kDnRequest)
+        return std::nullopt;
+    const std::size_t n = detail::get16(b, 11);
+    if (n > kMaxDeviceNetData || b.size() != 13 + n)
+        return std::nullopt;
+    DnRequest r;
+    r.baudKbit = detail::get16(b, 1);
+    r.macId = b[3];
+    r.service = b[4];
+    r.classId = detail::get16(b, 5);
+    r.instance = detail::get16(b, 7);
+    r.attribute = detail::get16(b, 9);
+    r.data.assign(b.begin() + 13, b.end());
+    return r;
+}
+
+inline Bytes encode(const DnAnswer& a)
+{
+    Bytes b{kDnAnswer, a.generalStatus};
+    const std::size_t n = std::min(a.data.size(), kMaxDeviceNetData);
+    detail::put16(b, static_cast<std::uint16_t>(n));
+    b.insert(b.end(), a.data.begin(), a.data.begin() + static_cast<std::ptrdiff_t>(n));
+    return b;
+}
+
+inline std::optional<DnAnswer> decodeDnAnswer(const Bytes& b)
+{
+    if (b.size() < 4 || b[0] != kDnAnswer)
+        return std::nullopt;
+    const std::size_t n = detail::get16(b, 2);
+    if (n > kMaxDeviceNetData || b.size() != 4 + n)
+        return std::nullopt;
+    return DnAnswer{b[1], Bytes(b.begin() + 4, b.end())};
+}
+
+// The SJA1000 bus-timing word of a bit rate in kbit/s (0 for rates a CAN
+// controller here cannot run at); the drive and the stand-ins agree on it.
+inline std::uint16_t busTimingOf(std::uint32_t kbit)
+{
+    switch (kbit) {
+    case 5: return 0x7F7F;
+    case 10: return 0x672F;
+    case 20: return 0x532F;
+    case 50: return 0x472F;
+    case 100: return 0x432F;
+    case 125: return 0x031C;
+    case 250: return 0x011C;
+    case 500: return 0x001C;
+    case 1000: return 0x0014;
+    default: return 0;
+    }
+}
+
+} // namespace qoma::sim::wire
