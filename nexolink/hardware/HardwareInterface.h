@@ -1,0 +1,69 @@
+#pragma once
+// The transport under a fieldbus protocol: one physical access path (a COM
+// port, a CAN adapter, a TCP endpoint). It lists the paths of its kind,
+// opens and closes its own, and carries one request and its answer at a time.
+//
+// Copies share the mutex of the object they were copied from (so every path
+// listed from one prototype serialises on one lock) and get their own copy of
+// the settings. The last error is guarded: several threads exchange through
+// one transport and read it back.
+
+#include "common/WString.h"
+#include "hardware/GenericParameters.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Nexolink {
+
+class HardwareInterface {
+public:
+    HardwareInterface();
+    HardwareInterface(const HardwareInterface& other);
+    HardwareInterface& operator=(const HardwareInterface&) = delete;
+    virtual ~HardwareInterface();
+
+    // Appends one new copy of this object per present path of its kind.
+    virtual int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces) = 0;
+    virtual int32_t openInterface() = 0;
+    virtual int32_t closeInterface() = 0;
+    virtual int32_t sendMessage(const GenericParameters& request, GenericParameters& answer) = 0;
+    virtual void setBaudrate(int32_t value);
+
+    corvane::WString getName() const { return name; }
+    corvane::WString getNameToOpen() const { return nameToOpen; }
+    int32_t getUniqueId() const { return uniqueId; }
+    int32_t getBaudrate() const { return baudrate; }
+    void setParameters(const GenericParameters& parameters);
+    corvane::WString getLastErrorString() const;
+    int32_t getLastErrorCode() const;
+    // Code and text of the last error, read together.
+    std::pair<int32_t, corvane::WString> getLastError() const;
+
+    // The lock transports take around one exchange (shared by all copies).
+    std::mutex& getMutex() const { return *mutex; }
+
+    // "0x01,0xab," for the bytes 0x01, 0xAB.
+    static corvane::WString vecToDebug(const std::vector<uint8_t>& bytes);
+    // The bytes up to the first zero byte, one character each.
+    static corvane::WString bufferText(const uint8_t* begin, const uint8_t* end);
+
+protected:
+    void setLastError(int32_t code, const corvane::WString& text);
+
+    corvane::WString name;
+    corvane::WString nameToOpen;
+    int32_t uniqueId = 0;
+    int32_t baudrate = 0;
+    std::shared_ptr<std::mutex> mutex;
+    GenericParameters settings;
+
+private:
+    mutable std::mutex errorMutex_;
+    corvane::WString lastErrorString_;
+    int32_t lastErrorCode_ = 0;
+};
+
+}  // namespace Nexolink

@@ -1,0 +1,57 @@
+#pragma once
+// Modbus TCP transport: one TCP connection to the drive's port 502. Sends
+// each request frame as it is and returns one whole answer, reassembled by
+// the length field of its Modbus TCP header.
+
+#include "hardware/HardwareInterface.h"
+
+#include <chrono>
+
+namespace Nexolink {
+
+class HardwareInterfaceEthernet : public HardwareInterface {
+public:
+    // Last error codes.
+    static constexpr int32_t kConnectFailed = 0x1201;
+    static constexpr int32_t kSocketFailed = 0x1202;
+    static constexpr int32_t kAnswerTimeout = 0x1205;
+    static constexpr int32_t kReceiveFailed = 0x1206;
+    static constexpr int32_t kSendFailed = 0x1207;
+
+    static constexpr uint16_t kPort = 502;
+    static constexpr std::chrono::milliseconds kDefaultAnswerTimeout{20000};
+    static constexpr std::chrono::milliseconds kDefaultConnectTimeout{20000};
+    static constexpr std::size_t kHeaderBytes = 6;
+    static constexpr std::size_t kMaxAnswerBytes = 1024;
+
+    HardwareInterfaceEthernet();
+    // A copy shares the mutex but not the connection: it starts unconnected.
+    HardwareInterfaceEthernet(const HardwareInterfaceEthernet& other);
+    ~HardwareInterfaceEthernet() override;
+
+    // One "Ethernet" entry when the host has a network interface with an IPv4 address.
+    int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces) override;
+    // 1 connected; -1 the connection failed (or the address is no IPv4 text); 0 no socket.
+    int32_t openInterface() override;
+    // Closes the connection; always 0.
+    int32_t closeInterface() override;
+    // 1 when a whole answer arrived.
+    int32_t sendMessage(const GenericParameters& request, GenericParameters& answer) override;
+
+    // Bounds of the waits, for tests to shorten.
+    void setAnswerTimeout(std::chrono::milliseconds timeout) { answerTimeout = timeout; }
+    void setConnectTimeout(std::chrono::milliseconds timeout) { connectTimeout = timeout; }
+
+private:
+    void closeSocketLocked();
+    void drainLocked();
+    bool sendAllLocked(const std::vector<uint8_t>& bytes);
+    // 0 when the answer is complete, else the error code.
+    int32_t receiveAnswerLocked(std::vector<uint8_t>& answer);
+
+    int sock = -1;
+    std::chrono::milliseconds answerTimeout = kDefaultAnswerTimeout;
+    std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout;
+};
+
+}  // namespace Nexolink

@@ -1,0 +1,53 @@
+#pragma once
+// Modbus RTU on an RS485 line through our serial Modbus library, loaded at
+// run time ("rtulink.dll", i.e. librtulink.so, first from the component's
+// folder). Requests travel as hexadecimal text through the library's raw
+// request export, which adds and checks the CRC; the library serialises the
+// exchanges of every thread with its own lock.
+
+#include "hardware/HardwareInterface.h"
+
+#include <memory>
+
+namespace Nexolink {
+
+class DllWrapper;
+class HardwareInterfaceSerialPort_Enumerator;
+
+class HardwareInterfaceModbusRs485Dll : public HardwareInterface {
+public:
+    static constexpr const char* kLibraryName = "rtulink.dll";
+    static constexpr uint32_t kAnswerBufferBytes = 116;
+    static constexpr uint32_t kReadTotalTimeoutMs = 500;
+    static constexpr uint32_t kWriteTotalTimeoutMs = 500;
+
+    // Throws when the library or one of its entry points is missing.
+    HardwareInterfaceModbusRs485Dll();
+    HardwareInterfaceModbusRs485Dll(const HardwareInterfaceModbusRs485Dll& other);
+    ~HardwareInterfaceModbusRs485Dll() override;
+
+    int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces) override;
+    int32_t openInterface() override;
+    int32_t closeInterface() override;
+    int32_t sendMessage(const GenericParameters& request, GenericParameters& answer) override;
+
+    // The line mode the settings give: parity "E" 4, "O" 6, else 0; bit 0 for two stop bits.
+    uint16_t lineMode() const;
+    corvane::WString getLibraryVersionText() const;
+
+private:
+    using MbText = const char*;
+    MbText (*mbOpen)(uint16_t, uint32_t, uint16_t) = nullptr;
+    MbText (*mbClose)() = nullptr;
+    MbText (*mbDirect)(const char*, char*, uint32_t, uint16_t) = nullptr;
+    MbText (*mbWriteObj)(uint16_t, uint16_t, uint32_t, const uint32_t*, uint16_t*) = nullptr;
+    MbText (*mbReadObj)(uint16_t, uint16_t, uint16_t, uint32_t*, uint16_t*) = nullptr;
+    MbText (*getTimeout)(uint32_t*, uint32_t*, uint32_t*) = nullptr;
+    MbText (*setTimeout)(uint32_t, uint32_t, uint32_t) = nullptr;
+    uint32_t* (*mbGetVersionLib)(uint32_t*, uint32_t*) = nullptr;
+
+    std::shared_ptr<DllWrapper> library;
+    std::shared_ptr<HardwareInterfaceSerialPort_Enumerator> enumerator;
+};
+
+}  // namespace Nexolink

@@ -1,0 +1,72 @@
+#include "protocols/ErrorTextTable.h"
+
+#include "common/Dbg.h"
+#include "common/NumberText.h"
+
+#include <fstream>
+#include <string>
+
+namespace Nexolink {
+
+using corvane::WString;
+
+ErrorTextTable& ErrorTextTable::getInstance()
+{
+    static ErrorTextTable instance;
+    return instance;
+}
+
+bool ErrorTextTable::empty() const
+{
+    std::lock_guard lock(mutex_);
+    return texts_.empty();
+}
+
+bool ErrorTextTable::fillFromFile(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in)
+        return false;
+    auto parsed = parse(in);
+    std::lock_guard lock(mutex_);
+    if (texts_.empty())
+        texts_ = std::move(parsed);
+    return true;
+}
+
+WString ErrorTextTable::lookup(uint16_t number) const
+{
+    std::lock_guard lock(mutex_);
+    const auto found = texts_.find(number);
+    return found == texts_.end() ? WString() : found->second;
+}
+
+std::map<uint16_t, WString> ErrorTextTable::parse(std::istream& in)
+{
+    std::map<uint16_t, WString> texts;
+    std::string line;
+    while (std::getline(in, line)) {
+        // A line too long for the reader's buffer is left out on its own;
+        // it does not end the reading of the lines after it.
+        if (line.size() > kMaxLineLength) {
+            CORVANE_TRACE_LINE(corvane::TraceDebug, WString("Line too long, skipped"));
+            continue;
+        }
+        const WString text = WString::fromUtf8(line);
+        CORVANE_TRACE_LINE(corvane::TraceDebug, text);
+        const auto& units = text.units();
+        const auto equals = units.find(u'=');
+        if (equals == std::u16string::npos)
+            continue;
+        const WString key(units.substr(1, equals > 0 ? equals - 1 : 0));
+        const uint32_t number = corvane::hexToUnsigned(key);
+        const auto colon = units.find(u':');
+        WString message = colon == std::u16string::npos ? text : WString(units.substr(colon + 1));
+        message.trim();
+        if ((number & 0xFFFF) != 0)
+            texts[static_cast<uint16_t>(number & 0xFFFF)] = message;
+    }
+    return texts;
+}
+
+}  // namespace Nexolink

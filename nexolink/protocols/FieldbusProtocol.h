@@ -1,0 +1,140 @@
+#pragma once
+// The device-level protocol of one fieldbus interface: reads and writes one
+// drive object by index and subindex, reads the drive's identification,
+// moves blocks of data, runs the recorder upload, answers a presence test
+// and finds the baud rate at which a drive answers. Every request travels as
+// a GenericParameters bag to the transport.
+//
+// Operations return 1 for success unless stated otherwise and keep the last
+// error code and text. The client, node-guard and upload threads share one
+// object: the last error, the scan range and the transport pointer are
+// guarded, and their getters hand out copies.
+
+#include "common/WString.h"
+#include "hardware/GenericParameters.h"
+#include "hardware/HardwareInterface.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Nexolink {
+
+class FieldbusProtocol {
+public:
+    FieldbusProtocol(const corvane::WString& defaultBaudrate, std::vector<corvane::WString> baudrates,
+                     int32_t minNodeGuardInterval, int32_t maxNodeGuardInterval, int32_t minAddress,
+                     int32_t maxAddress, int32_t defaultAddress, int32_t networkScan);
+    virtual ~FieldbusProtocol();
+    FieldbusProtocol(const FieldbusProtocol&) = delete;
+    FieldbusProtocol& operator=(const FieldbusProtocol&) = delete;
+
+    // Fills motor type (object 5.13) and serial number (object 1.23); the
+    // result is that of the serial-number read.
+    virtual int32_t readIdentification(int32_t address, corvane::WString& vendorName, corvane::WString& productCode,
+                                       corvane::WString& version, corvane::WString& motorType,
+                                       corvane::WString& serialNumber);
+    virtual int32_t readParameter(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t& value) = 0;
+    virtual int32_t writeParameter(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t value) = 0;
+    virtual int32_t initUpload(int32_t address) = 0;
+    // Negative on failure, zero or positive otherwise.
+    virtual int32_t getUpload(int32_t address, int32_t session, int32_t packet, corvane::WString& data,
+                              int32_t& finished) = 0;
+    virtual int32_t finishUpload(int32_t address, int32_t session) = 0;
+    // The transport's result; 0 without a transport.
+    virtual int32_t openInterface(int32_t address);
+    virtual int32_t closeInterface();
+    // Index into the baud-rate list of a rate at which the drive answers
+    // (tried from the last entry to the first); 0 when none answers.
+    virtual int32_t detectBaudrate(int32_t address);
+    // Block transfers; 0 (not supported) unless a protocol says otherwise.
+    virtual int32_t readData(int32_t address, int32_t index, int32_t subindex, uint8_t* buffer, int32_t length);
+    virtual int32_t sendData(int32_t address, int32_t index, int32_t subindex, const uint8_t* data, int32_t length);
+    virtual int32_t getMaxDataLength() = 0;
+    // One exchange with the transport; the last error code becomes the transport's.
+    virtual int32_t sendProtocol(const GenericParameters& request, GenericParameters& answer);
+    // Sets the last error text to the text of the last error code in the
+    // family ("Modbus", "CanOpen"): the protocol error dictionary first, then
+    // "errcodes.ini". Nothing when the code is 0.
+    virtual void getErrorMessage(const corvane::WString& family);
+    virtual int32_t ping(int32_t address, int32_t baudrate);
+
+    static const std::vector<corvane::WString>& getKnownProtocols();
+
+    int32_t getLastErrorCode() const;
+    corvane::WString getLastErrorString() const;
+    void readErrorTexts();
+
+    std::set<int32_t> splitRange(const corvane::WString& range) const;
+    int32_t setScanRange(const corvane::WString& range);
+    corvane::WString getScanRange() const;
+    corvane::WString getDefaultScanRange() const;
+    std::set<int32_t> getScanRangeIds() const;
+    bool isValidScanRange(const corvane::WString& range) const;
+
+    // n characters of text from the objects index.firstSubindex onwards,
+    // four per object, highest byte first.
+    int32_t readStringParameter(int32_t address, int32_t index, int32_t firstSubindex, int32_t length,
+                                corvane::WString& text);
+
+    void setHardwareInterface(std::shared_ptr<HardwareInterface> transport);
+    std::shared_ptr<HardwareInterface> getHardwareInterface() const;
+
+    int32_t getDefaultAddress() const { return defaultAddress; }
+    int32_t getMinAddress() const { return minAddress; }
+    int32_t getMaxAddress() const { return maxAddress; }
+    corvane::WString getDefaultBaudrate() const { return defaultBaudrate; }
+    int32_t getMinNodeGuardInterval() const { return minNodeGuardInterval; }
+    int32_t getMaxNodeGuardInterval() const { return maxNodeGuardInterval; }
+    // Without "AUTO" for a network-scan interface.
+    std::vector<corvane::WString> getBaudrates() const;
+
+    // Pairs of hexadecimal digits to bytes; an odd last character is dropped.
+    static std::vector<uint8_t> asciiToBin(const std::string& text);
+    // Two upper-case hexadecimal digits per byte.
+    static std::string binToAscii(const uint8_t* begin, const uint8_t* end);
+    // The leading decimal digits of a baud-rate text ("125k" 125, "AUTO" 0).
+    static int32_t baudrateNumber(const corvane::WString& text);
+
+    // The text of an error code in a family, as getErrorMessage finds it.
+    static corvane::WString errorText(const corvane::WString& family, int32_t code);
+
+protected:
+    // A read that truly delivered a value: success without a refusal code.
+    // Protocols that know the outcome of the read itself override it.
+    virtual bool readObject(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t& value);
+    void setLastError(int32_t code, const corvane::WString& text);
+    void setLastErrorCode(int32_t code);
+    // The transport's exchange with the code and text of that very exchange,
+    // taken together so another thread's exchange cannot come between.
+    struct TransportResult {
+        int32_t status = 0;
+        int32_t code = 0;
+        corvane::WString text;
+    };
+    TransportResult exchangeWithTransport(const GenericParameters& request, GenericParameters& answer);
+
+private:
+    const corvane::WString defaultBaudrate;
+    const int32_t minAddress;
+    const int32_t maxAddress;
+    const int32_t defaultAddress;
+    const int32_t minNodeGuardInterval;
+    const int32_t maxNodeGuardInterval;
+    const int32_t networkScan;
+    const std::vector<corvane::WString> baudrates;
+
+    mutable std::mutex stateMutex_;
+    corvane::WString lastErrorString;
+    int32_t lastErrorCode = 0;
+    std::set<int32_t> scanRangeIds;
+    corvane::WString scanRange;
+    std::shared_ptr<HardwareInterface> hardwareInterface;
+
+    std::mutex exchangeMutex_;
+};
+
+}  // namespace Nexolink

@@ -1,0 +1,108 @@
+#pragma once
+// The Modbus application layer shared by Modbus RTU and Modbus TCP. Requests
+// and answers are hexadecimal text beginning with the device address (the
+// RTU layout without CRC); a drive object is two registers at
+// index * 256 + subindex * 2, high word first. Objects with an index above
+// 128 are selected first through object 22.10.
+//
+// A refused read or write (exception answer) returns 1 with the drive's
+// diagnostic register as the last error code; the refusal always leaves a
+// non-zero code. Every answer is checked for its length before a field is
+// read: a short or malformed answer fails with kInvalidAnswer.
+
+#include "protocols/FieldbusProtocol.h"
+
+#include <string>
+#include <vector>
+
+namespace Nexolink {
+
+class FieldbusProtocolModbusBase : public FieldbusProtocol {
+public:
+    // Last error codes of our own (family "Modbus").
+    static constexpr int32_t kInvalidAnswer = 0x1210;
+    static constexpr int32_t kRequestOutOfRange = 0x1211;
+    // Results of getUpload.
+    static constexpr int32_t kUploadRefused = static_cast<int32_t>(0x80040603);
+    static constexpr int32_t kUploadFailed = static_cast<int32_t>(0x80040604);
+    static constexpr int32_t kMaxDataLength = 246;
+    static constexpr int32_t kLastDirectIndex = 128;
+    static constexpr const char* kErrorFamily = "Modbus";
+
+    FieldbusProtocolModbusBase(const corvane::WString& defaultBaudrate, std::vector<corvane::WString> baudrates,
+                               int32_t minAddress, int32_t maxAddress, int32_t defaultAddress, int32_t networkScan);
+    ~FieldbusProtocolModbusBase() override;
+
+    int32_t readIdentification(int32_t address, corvane::WString& vendorName, corvane::WString& productCode,
+                               corvane::WString& version, corvane::WString& motorType,
+                               corvane::WString& serialNumber) override;
+    int32_t readParameter(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t& value) override;
+    int32_t writeParameter(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t value) override;
+    int32_t initUpload(int32_t address) override;
+    // 0 for a fetched block, kUploadRefused, or kUploadFailed.
+    int32_t getUpload(int32_t address, int32_t session, int32_t packet, corvane::WString& data,
+                      int32_t& finished) override;
+    int32_t finishUpload(int32_t address, int32_t session) override;
+    // Fills the buffer with length characters of hexadecimal text.
+    int32_t readData(int32_t address, int32_t index, int32_t subindex, uint8_t* buffer, int32_t length) override;
+    int32_t sendData(int32_t address, int32_t index, int32_t subindex, const uint8_t* data, int32_t length) override;
+    int32_t getMaxDataLength() override { return kMaxDataLength; }
+    int32_t sendProtocol(const GenericParameters& request, GenericParameters& answer) override;
+    int32_t ping(int32_t address, int32_t baudrate) override;
+
+    // The request frame: address digits, the filled template, a terminating zero.
+    virtual std::vector<char> createHeader(const std::string& frameTemplate, int32_t address, uint32_t registerNumber,
+                                           uint32_t count, uint16_t session, uint16_t packet);
+    // The answer text the operations parse.
+    virtual std::string removeHeader(const std::vector<uint8_t>& answerData);
+
+    // 0x80 for an exception answer, else 0 (an answer without a function code counts as an exception).
+    int32_t getErrorValue(const std::string& answer) const;
+    int32_t readDiagnostics(int32_t address, int32_t& value);
+    int32_t poke(int32_t address, int32_t index, int32_t subindex);
+    // 1 unless the status byte of a function-90 answer is 0xFE.
+    int32_t checkUploadStatus(const std::string& answer) const;
+    int32_t isLastPacket(const std::string& answer) const;
+
+    // The register of an object; false when index and subindex do not fit
+    // one 16-bit register number (index above 255, subindex above 127).
+    static bool objectRegister(int32_t index, int32_t subindex, uint32_t& registerNumber);
+    // Upper-case hexadecimal digits, zero-padded to the width.
+    static std::string hexDigits(uint32_t value, int width);
+
+protected:
+    enum class Outcome { Answered, TransportFailed, Refused, Malformed };
+    struct Exchange {
+        Outcome outcome = Outcome::TransportFailed;
+        int32_t code = 0;              // transport's code, the exception code, or kInvalidAnswer
+        corvane::WString transportText;
+        std::string answer;            // the checked answer text
+        std::string frame;             // the request, for trace lines
+        bool ok() const { return outcome == Outcome::Answered; }
+    };
+    // The transport exchange of one request bag; the TCP flavour puts the frame into bytes.
+    virtual TransportResult exchangeBags(const GenericParameters& request, GenericParameters& answer);
+    // One request frame, sent and its answer checked.
+    Exchange transact(const std::vector<char>& frame);
+
+    bool readObject(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t& value) override;
+
+private:
+    struct Access {
+        int32_t result = 0;
+        int32_t code = 0;
+    };
+    Access readObjectValue(int32_t address, int32_t index, int32_t subindex, int32_t& value);
+    Access writeObjectValue(int32_t address, int32_t index, int32_t subindex, int32_t value);
+    Access pokeAccess(int32_t address, int32_t index, int32_t subindex);
+    // The outcome of a request that did not go through: transport failures
+    // and bad answers fail; a refusal asks the drive for its diagnostic register.
+    Access failedAccess(int32_t address, const Exchange& exchange);
+    Exchange readBlock(int32_t address, uint32_t registerNumber, std::string& text, int32_t length);
+    Exchange diagnosticsExchange(int32_t address, int32_t& value);
+    void publish(const Access& access);
+    void publishExchange(const Exchange& exchange);
+    static corvane::WString answerTrace(const std::string& frame, const std::string& answer);
+};
+
+}  // namespace Nexolink
