@@ -124,6 +124,12 @@ void DriveCore::setRecorderData(std::vector<std::uint8_t> data)
     recorder_.setData(std::move(data));
 }
 
+void DriveCore::setRecorderBlockBytes(std::size_t bytes)
+{
+    std::lock_guard lock(mutex_);
+    recorder_.setBlockBytes(bytes);
+}
+
 void DriveCore::setFaults(const FaultSwitches& faults)
 {
     std::lock_guard lock(mutex_);

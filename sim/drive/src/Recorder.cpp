@@ -13,11 +13,11 @@ std::uint8_t Recorder::begin()
 Recorder::Block Recorder::block(std::uint16_t /*session*/, std::uint16_t packet) const
 {
     Block block;
-    const std::size_t blocks = std::max<std::size_t>(1, (data_.size() + kBlockBytes - 1) / kBlockBytes);
+    const std::size_t blocks = std::max<std::size_t>(1, (data_.size() + blockBytes_ - 1) / blockBytes_);
     if (!open_ || packet == 0 || packet > blocks)
         return block;
-    const std::size_t from = (packet - 1) * kBlockBytes;
-    const std::size_t to = std::min(data_.size(), from + kBlockBytes);
+    const std::size_t from = (packet - 1) * blockBytes_;
+    const std::size_t to = std::min(data_.size(), from + blockBytes_);
     block.status = kAccepted;
     block.last = packet == blocks;
     block.data.assign(data_.begin() + static_cast<std::ptrdiff_t>(from),

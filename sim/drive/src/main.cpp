@@ -3,12 +3,14 @@
 #include "qoma/serial/PortMap.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"
+#include "qoma/sim/TcpFrontEnd.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,11 +19,12 @@ namespace {
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: qoma-drivesim [--address N] [--baud N] [--line-timing] [--com N]\n"
+                 "usage: qoma-drivesim [--address N] [--baud N] [--line-timing] [--com N] [--tcp IP]\n"
                  "  --address N    Modbus address of the drive (default 1; 248 is always answered)\n"
                  "  --baud N       baud rate the line timing uses (default 38400)\n"
                  "  --line-timing  answer no sooner than a real line at that baud rate\n"
-                 "  --com N        also link the device as COMN in the port folder\n");
+                 "  --com N        also link the device as COMN in the port folder\n"
+                 "  --tcp IP       also serve Modbus TCP on IP, port 502\n");
 }
 
 std::optional<long> number(const char* text)
@@ -39,6 +42,7 @@ int main(int argc, char** argv)
 {
     qoma::sim::RtuSettings settings;
     std::optional<long> com;
+    std::optional<std::string> tcpAddress;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -50,6 +54,9 @@ int main(int argc, char** argv)
             ++i;
         } else if (arg == "--baud" && value && *value > 0) {
             settings.baud = static_cast<std::uint32_t>(*value);
+            ++i;
+        } else if (arg == "--tcp" && hasValue) {
+            tcpAddress = argv[i + 1];
             ++i;
         } else if (arg == "--com" && value && *value > 0) {
             com = value;
@@ -69,6 +76,18 @@ int main(int argc, char** argv)
 
     qoma::sim::DriveCore drive;
     qoma::sim::RtuFrontEnd rtu(drive, settings);
+    std::unique_ptr<qoma::sim::TcpFrontEnd> tcp;
+    if (tcpAddress) {
+        qoma::sim::TcpSettings tcpSettings;
+        tcpSettings.address = *tcpAddress;
+        tcpSettings.unit = settings.address;
+        try {
+            tcp = std::make_unique<qoma::sim::TcpFrontEnd>(drive, tcpSettings);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "qoma-drivesim: cannot serve Modbus TCP: %s\n", e.what());
+            return 1;
+        }
+    }
     std::filesystem::path link;
     if (com) {
         const auto folder = qoma::serial::defaultPortFolder();
@@ -86,6 +105,8 @@ int main(int argc, char** argv)
         }
     }
     std::printf("Modbus RTU: %s\n", rtu.devicePath().c_str());
+    if (tcp)
+        std::printf("Modbus TCP: %s:%u\n", tcpAddress->c_str(), static_cast<unsigned>(tcp->port()));
     if (com)
         std::printf("Linked as: %s\n", link.c_str());
     std::fflush(stdout);
@@ -93,6 +114,8 @@ int main(int argc, char** argv)
     int signal = 0;
     sigwait(&signals, &signal);
     rtu.stop();
+    if (tcp)
+        tcp->stop();
     if (com) {
         std::error_code ec;
         std::filesystem::remove(link, ec);

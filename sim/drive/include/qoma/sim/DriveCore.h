@@ -70,6 +70,7 @@ public:
     void define(std::uint16_t index, std::uint16_t subindex, ObjectEntry entry);
     std::optional<std::uint32_t> value(std::uint16_t index, std::uint16_t subindex) const;
     void setRecorderData(std::vector<std::uint8_t> data);
+    void setRecorderBlockBytes(std::size_t bytes);
     void setFaults(const FaultSwitches& faults);
     FaultSwitches faults() const;
     // Counts one answer towards the dead-link switch; false once the link is dead.

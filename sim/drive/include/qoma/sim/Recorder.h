@@ -20,6 +20,8 @@ public:
     };
 
     void setData(std::vector<std::uint8_t> data) { data_ = std::move(data); }
+    // Bytes per block (at least 1); a serial link may carry fewer than kBlockBytes.
+    void setBlockBytes(std::size_t bytes) { blockBytes_ = bytes > 0 ? bytes : 1; }
     const std::vector<std::uint8_t>& data() const { return data_; }
 
     std::uint8_t begin();
@@ -28,6 +30,7 @@ public:
 
 private:
     std::vector<std::uint8_t> data_;
+    std::size_t blockBytes_ = kBlockBytes;
     bool open_ = false;
 };
 
