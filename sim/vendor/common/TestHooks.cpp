@@ -1,0 +1,69 @@
+#include "TestHooks.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace qoma::simvendor {
+
+void TestHooks::fail(const std::string& function, std::int64_t status, int times)
+{
+    std::lock_guard lock(mutex_);
+    if (times == 0)
+        failures_.erase(function);
+    else
+        failures_[function] = {status, times};
+}
+
+std::optional<std::int64_t> TestHooks::failure(const std::string& function)
+{
+    std::lock_guard lock(mutex_);
+    const auto it = failures_.find(function);
+    if (it == failures_.end())
+        return std::nullopt;
+    const auto status = it->second.status;
+    if (it->second.times > 0 && --it->second.times == 0)
+        failures_.erase(it);
+    return status;
+}
+
+void TestHooks::log(const std::string& line)
+{
+    std::lock_guard lock(mutex_);
+    log_ += line;
+    log_ += '\n';
+}
+
+std::size_t TestHooks::takeLog(char* buffer, std::size_t size)
+{
+    std::lock_guard lock(mutex_);
+    const std::size_t length = log_.size();
+    if (!buffer)
+        return length;
+    if (size > 0) {
+        const std::size_t n = std::min(length, size - 1);
+        std::memcpy(buffer, log_.data(), n);
+        buffer[n] = '\0';
+    }
+    log_.clear();
+    return length;
+}
+
+void TestHooks::reset()
+{
+    std::lock_guard lock(mutex_);
+    failures_.clear();
+    log_.clear();
+}
+
+std::string format(const char* pattern, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, pattern);
+    std::vsnprintf(text, sizeof text, pattern, args);
+    va_end(args);
+    return text;
+}
+
+} // namespace qoma::simvendor
