@@ -13,6 +13,23 @@
 #include <vector>
 
 namespace qoma::sim {
+namespace {
+
+// A socket left by a drive that ended without cleaning up: nobody listens.
+void removeStaleSocket(const sockaddr_un& address)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_socket(address.sun_path, ec))
+        return;
+    const int probe = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (probe < 0)
+        return;
+    if (::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 && errno == ECONNREFUSED)
+        std::filesystem::remove(address.sun_path, ec);
+    ::close(probe);
+}
+
+} // namespace
 
 VendorBusFrontEnd::VendorBusFrontEnd(DriveCore& drive, VendorBusSettings settings)
     : drive_(drive), settings_(std::move(settings)), sdo_(drive, settings_.canNode),
@@ -31,6 +48,7 @@ VendorBusFrontEnd::VendorBusFrontEnd(DriveCore& drive, VendorBusSettings setting
     if (socketPath_.native().size() >= sizeof address.sun_path)
         throw std::invalid_argument("bus socket path too long");
     std::strcpy(address.sun_path, socketPath_.c_str());
+    removeStaleSocket(address);
     listener_ = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(listener_, 8) != 0)

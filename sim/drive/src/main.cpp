@@ -4,6 +4,7 @@
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"
 #include "qoma/sim/TcpFrontEnd.h"
+#include "ExtraFrontEnds.h"
 
 #include <csignal>
 #include <cstdio>
@@ -25,6 +26,7 @@ void usage()
                  "  --line-timing  answer no sooner than a real line at that baud rate\n"
                  "  --com N        also link the device as COMN in the port folder\n"
                  "  --tcp IP       also serve Modbus TCP on IP, port 502\n");
+    std::fputs(qoma::sim::ExtraFrontEnds::usage(), stderr);
 }
 
 std::optional<long> number(const char* text)
@@ -43,6 +45,7 @@ int main(int argc, char** argv)
     qoma::sim::RtuSettings settings;
     std::optional<long> com;
     std::optional<std::string> tcpAddress;
+    qoma::sim::ExtraFrontEnds extra;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -61,6 +64,7 @@ int main(int argc, char** argv)
         } else if (arg == "--com" && value && *value > 0) {
             com = value;
             ++i;
+        } else if (extra.parse(argc, argv, i)) {
         } else {
             usage();
             return 2;
@@ -88,6 +92,12 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    try {
+        extra.start(drive);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "qoma-drivesim: %s\n", e.what());
+        return 1;
+    }
     std::filesystem::path link;
     if (com) {
         const auto folder = qoma::serial::defaultPortFolder();
@@ -109,6 +119,7 @@ int main(int argc, char** argv)
         std::printf("Modbus TCP: %s:%u\n", tcpAddress->c_str(), static_cast<unsigned>(tcp->port()));
     if (com)
         std::printf("Linked as: %s\n", link.c_str());
+    extra.printPaths();
     std::fflush(stdout);
 
     int signal = 0;
@@ -116,6 +127,7 @@ int main(int argc, char** argv)
     rtu.stop();
     if (tcp)
         tcp->stop();
+    extra.stop();
     if (com) {
         std::error_code ec;
         std::filesystem::remove(link, ec);
