@@ -175,8 +175,9 @@ IoResult SerialPort::read(std::uint8_t* data, std::size_t size)
         const auto n = ::read(fd_, data + result.count, size - result.count);
         if (n > 0) {
             result.count += static_cast<std::size_t>(n);
+            result.lastDataAt = Clock::now();
             if (timeouts_.readInterval != 0)
-                gapDeadline = Clock::now() + std::chrono::milliseconds(timeouts_.readInterval);
+                gapDeadline = result.lastDataAt + std::chrono::milliseconds(timeouts_.readInterval);
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR) {

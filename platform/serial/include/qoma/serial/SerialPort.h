@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -40,6 +41,10 @@ struct CommErrors {
 struct IoResult {
     std::size_t count = 0;  // bytes moved
     int error = 0;          // errno of a failed system call, else 0
+    // read only: when the last of its bytes came (the return of the system
+    // call that delivered them), so a caller can time the line's silence
+    // from there and not from a later time-out. Unset when nothing came.
+    std::chrono::steady_clock::time_point lastDataAt{};
 };
 
 // One serial device opened exclusively, raw, with Win32-style time-outs.
