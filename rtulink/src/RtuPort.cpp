@@ -6,11 +6,37 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <sys/prctl.h>
 #include <thread>
 
 namespace rtulink {
+namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A thread's default timer slack (50 us) is added to every timed sleep, a
+// sixth of the silent interval at 115200 baud. It is lowered for the pre-send
+// wait only, so the calling thread keeps its own setting.
+class FineTimerSlack {
+public:
+    FineTimerSlack() : saved_(prctl(PR_GET_TIMERSLACK))
+    {
+        if (saved_ > 1)
+            prctl(PR_SET_TIMERSLACK, 1UL);
+    }
+    ~FineTimerSlack()
+    {
+        if (saved_ > 1)
+            prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(saved_));
+    }
+    FineTimerSlack(const FineTimerSlack&) = delete;
+    FineTimerSlack& operator=(const FineTimerSlack&) = delete;
+
+private:
+    int saved_;
+};
+
+} // namespace
 
 std::uint32_t RtuPort::readIntervalFor(std::uint32_t baud)
 {
@@ -95,7 +121,8 @@ MbText RtuPort::getTimeouts(std::uint32_t* readInterval, std::uint32_t* readTota
 }
 
 // The line must stay silent 3.5 characters after the last frame on it before
-// a new request may start. Sleeps, not spins, for what is left of it.
+// a new request may start. Sleeps, not spins, for what is left of it, and not
+// at all when the silence has already lasted that long.
 void RtuPort::waitSilentInterval()
 {
     const auto start = Clock::now();
@@ -103,6 +130,7 @@ void RtuPort::waitSilentInterval()
     if (until > start) {
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(until.time_since_epoch()).count();
         const timespec target{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+        const FineTimerSlack fine;
         // steady_clock is CLOCK_MONOTONIC in libstdc++.
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr) == EINTR) {
         }
@@ -140,8 +168,10 @@ RtuPort::Received RtuPort::receive(std::uint8_t* bytes, std::size_t count)
     Received received;
     const auto result = port_.read(bytes, count);
     received.count = result.count;
+    // The frame ended on the line when its last byte came, not when the read
+    // returned: a read that ends on a time-out returns long after that.
     if (result.count > 0)
-        lastActivity_ = std::max(lastActivity_, Clock::now());
+        lastActivity_ = std::max(lastActivity_, result.lastDataAt);
     if (result.error != 0) {
         received.error = lineErrorText();
         if (!received.error)
