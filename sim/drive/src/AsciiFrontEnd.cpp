@@ -77,24 +77,18 @@ void AsciiFrontEnd::serve()
     }
 }
 
-// The pseudo-terminal's master reports the line settings its client set.
-bool AsciiFrontEnd::lineMatches() const
+// The pseudo-terminal's master reports the baud rate its client set.
+bool AsciiFrontEnd::atDriveSpeed() const
 {
     termios tio{};
     if (::tcgetattr(master_, &tio) != 0)
         return false;
-    const auto speed = speedOf(settings_.baud);
-    if (::cfgetospeed(&tio) != *speed)
-        return false;
-    const bool parity = (tio.c_cflag & PARENB) != 0;
-    const char parityLetter = !parity ? 'N' : (tio.c_cflag & PARODD) ? 'O' : 'E';
-    const int stopBits = (tio.c_cflag & CSTOPB) ? 2 : 1;
-    return dataBitsOf(tio) == settings_.dataBits && parityLetter == settings_.parity && stopBits == settings_.stopBits;
+    return ::cfgetospeed(&tio) == *speedOf(settings_.baud);
 }
 
 void AsciiFrontEnd::handle(const std::string& telegram)
 {
-    if (!lineMatches())
+    if (!atDriveSpeed())
         return;
     auto reply = responder_.answer(telegram);
     if (!reply)

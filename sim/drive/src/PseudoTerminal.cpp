@@ -17,14 +17,4 @@ std::optional<speed_t> speedOf(std::uint32_t baud)
     }
 }
 
-int dataBitsOf(const termios& tio)
-{
-    switch (tio.c_cflag & CSIZE) {
-    case CS5: return 5;
-    case CS6: return 6;
-    case CS7: return 7;
-    default: return 8;
-    }
-}
-
 } // namespace qoma::sim

@@ -8,7 +8,5 @@ namespace qoma::sim {
 
 // The termios speed constant of a baud rate; nothing for rates it lacks.
 std::optional<speed_t> speedOf(std::uint32_t baud);
-// Data bits of a line's character size.
-int dataBitsOf(const termios& tio);
 
 } // namespace qoma::sim

@@ -6,6 +6,7 @@
 #include "qoma/simvendor/StandInHooks.h"
 #include "qoma/vendor/DncApi.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -192,7 +193,7 @@ void run(Job job)
         }
         DncExplicitResponse response{};
         response.generalStatus = decoded->generalStatus;
-        std::memcpy(response.data, decoded->data.data(), decoded->data.size());
+        std::copy(decoded->data.begin(), decoded->data.end(), response.data);
         response.dataLength = static_cast<std::uint16_t>(decoded->data.size());
         raiseResponse(job.handle, job.connection, response);
         return;

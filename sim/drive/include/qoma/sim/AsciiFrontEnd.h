@@ -11,19 +11,15 @@ namespace qoma::sim {
 
 struct AsciiSettings {
     std::uint8_t address = 1;
-    std::uint32_t baud = 19200;
-    // The character format the drive listens with: data bits, parity
-    // ('E', 'O' or 'N') and stop bits.
-    int dataBits = 7;
-    char parity = 'E';
-    int stopBits = 1;
+    std::uint32_t baud = 19200;  // the drive's line is E,7,1 at this rate
 };
 
 // The drive on an RS485 line speaking the maker's ASCII protocol, on a
 // pseudo-terminal. A client opens devicePath() as its serial port. As on a
-// real line, a telegram sent at another baud rate or character format than
-// the drive's arrives as noise: the drive reads the client's line settings
-// when a telegram ends and stays quiet when they differ from its own. Applies
+// real line, a telegram sent at another baud rate than the drive's arrives as
+// noise: the drive reads the client's baud rate when a telegram ends and
+// stays quiet when it differs from its own. (A pseudo-terminal always carries
+// 8 data bits without parity, so the character format cannot be told.) Applies
 // the drive's fault switches no answer, late answer, short answer and dead
 // link.
 class AsciiFrontEnd {
@@ -41,7 +37,7 @@ public:
 private:
     void serve();
     void handle(const std::string& telegram);
-    bool lineMatches() const;
+    bool atDriveSpeed() const;
     bool waitFor(std::chrono::milliseconds delay);
     void send(const std::string& bytes);
 
