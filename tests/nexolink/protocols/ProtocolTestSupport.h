@@ -15,7 +15,8 @@ namespace protocoltest {
 inline constexpr const char* kErrorFile =
     "[Errortext]\n"
     "E1210=E1210: Answer too short or malformed\n"
-    "E0042=E0042: Overcurrent\n";
+    "E0042=E0042: Overcurrent\n"
+    "E0021=E0021: Object does not exist\n";
 
 class ProtocolEnvironment : public testing::Environment {
 public:

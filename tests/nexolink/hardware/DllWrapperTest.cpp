@@ -1,0 +1,42 @@
+// Libraries loaded from a folder first, then by the default search.
+#include "hardware/DllWrapper.h"
+
+#include <gtest/gtest.h>
+
+using namespace Nexolink;
+using corvane::WString;
+
+namespace {
+
+TEST(DllWrapper, FolderFirstWithOrWithoutTrailingSlash)
+{
+    for (const std::string& folder : {std::string(PROBE_DIR), std::string(PROBE_DIR) + "/"}) {
+        DllWrapper wrapper(WString("LoaderProbe.dll"), WString::fromUtf8(folder));
+        EXPECT_EQ(wrapper.getPath().toUtf8(), std::string(PROBE_DIR) + "/libLoaderProbe.so");
+        EXPECT_EQ(wrapper.getFunction<int (*)()>(WString("probeAnswer"))(), 42);
+        EXPECT_EQ(wrapper.getFunction<int (*)(int)>(WString("_ProbeTwice@4"))(4), 8);
+        // A library without a version block reads as 0.0.0.0.
+        EXPECT_EQ(wrapper.getVersionText().toUtf8(), "0.0.0.0");
+    }
+}
+
+TEST(DllWrapper, FallsBackToTheDefaultSearch)
+{
+    // Not in the folder: the system's search finds libmodbus.so (a test peer
+    // every build machine has), and the wrapper knows where it came from.
+    DllWrapper wrapper(WString("modbus.dll"), WString("/nonexistent/folder"));
+    EXPECT_EQ(wrapper.getPath().toUtf8().rfind('/'), wrapper.getPath().toUtf8().find("/libmodbus.so") );
+    EXPECT_EQ(wrapper.getPath().toUtf8()[0], '/');
+    EXPECT_NE(wrapper.getAddress(WString("modbus_new_tcp")), nullptr);
+}
+
+TEST(DllWrapper, MissingLibraryOrEntryPointThrows)
+{
+    EXPECT_THROW(DllWrapper(WString("NoSuchVendor.dll"), WString(PROBE_DIR)), std::exception);
+    DllWrapper wrapper(WString("LoaderProbe.dll"), WString(PROBE_DIR));
+    EXPECT_THROW(wrapper.getAddress(WString("missingFunction")), std::exception);
+    // The library stays usable after a failed lookup.
+    EXPECT_EQ(wrapper.getFunction<int (*)()>(WString("probeAnswer"))(), 42);
+}
+
+}  // namespace

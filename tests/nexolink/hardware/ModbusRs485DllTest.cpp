@@ -1,0 +1,145 @@
+// The Modbus RS485 transport over librtulink.so, loaded from the program
+// folder, against the simulated drive on a pseudo-terminal.
+#include "fixtures/rtu/PortFolder.h"
+#include "hardware/HardwareInterfaceModbusRs485Dll.h"
+#include "model/ComponentFolders.h"
+#include "qoma/loader/Module.h"
+#include "qoma/sim/DriveCore.h"
+#include "qoma/sim/RtuFrontEnd.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace Nexolink;
+using corvane::WString;
+
+namespace {
+
+constexpr int kCom = 5;
+
+class ModbusRs485Dll : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setModuleDirectory(WString(QOMA_PROGRAM_DIR "/"));
+        rtu_ = std::make_unique<qoma::sim::RtuFrontEnd>(drive_, qoma::sim::RtuSettings{});
+        ports_.link(kCom, rtu_->devicePath());
+        ports_.link(12, rtu_->devicePath());
+    }
+    void TearDown() override
+    {
+        if (opened_)
+            opened_->closeInterface();
+    }
+    // The listed interface of a COM number, opened with the line format.
+    std::shared_ptr<HardwareInterface> open(int com, const char* parity, const char* stopBits)
+    {
+        HardwareInterfaceModbusRs485Dll prototype;
+        std::vector<std::shared_ptr<HardwareInterface>> list;
+        prototype.getAvailableInterfaces(list);
+        const auto found = std::find_if(list.begin(), list.end(), [&](const auto& i) { return i->getUniqueId() == com; });
+        if (found == list.end())
+            return nullptr;
+        GenericParameters settings;
+        settings.setString(0, WString(parity));
+        settings.setString(1, WString("8"));
+        settings.setString(2, WString(stopBits));
+        (*found)->setParameters(settings);
+        (*found)->setBaudrate(38400);
+        if ((*found)->openInterface() != 1)
+            return nullptr;
+        opened_ = *found;
+        return opened_;
+    }
+
+    qoma::testing::PortFolder ports_;
+    qoma::sim::DriveCore drive_;
+    std::unique_ptr<qoma::sim::RtuFrontEnd> rtu_;
+    std::shared_ptr<HardwareInterface> opened_;
+};
+
+TEST_F(ModbusRs485Dll, LineModeFromTheSettings)
+{
+    const std::tuple<const char*, const char*, uint16_t> cases[] = {
+        {"N", "1", 0}, {"E", "1", 4}, {"O", "1", 6}, {"E", "2", 5}, {"N", "2", 1}, {"X", "1", 0}, {"E", "3", 4},
+    };
+    HardwareInterfaceModbusRs485Dll transport;
+    for (const auto& [parity, stopBits, mode] : cases) {
+        GenericParameters settings;
+        settings.setString(0, WString(parity));
+        settings.setString(2, WString(stopBits));
+        transport.setParameters(settings);
+        EXPECT_EQ(transport.lineMode(), mode) << parity << "," << stopBits;
+    }
+}
+
+TEST_F(ModbusRs485Dll, ListsPortsByNameWithTheirNumbers)
+{
+    HardwareInterfaceModbusRs485Dll prototype;
+    std::vector<std::shared_ptr<HardwareInterface>> list;
+    EXPECT_EQ(prototype.getAvailableInterfaces(list), 0);
+    std::vector<std::string> names;
+    for (const auto& entry : list) {
+        names.push_back(entry->getName().toUtf8());
+        EXPECT_EQ(entry->getName().toUtf8(), "COM" + std::to_string(entry->getUniqueId()));
+        EXPECT_EQ(entry->getNameToOpen().toUtf8(), entry->getName().toUtf8());
+    }
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    const auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+    ASSERT_LT(at("COM12"), static_cast<long>(names.size()));
+    ASSERT_LT(at("COM5"), static_cast<long>(names.size()));
+    EXPECT_LT(at("COM12"), at("COM5"));  // ordered by characters
+}
+
+TEST_F(ModbusRs485Dll, ExchangeAndTimeoutsAfterOpen)
+{
+    auto transport = open(kCom, "E", "1");
+    ASSERT_NE(transport, nullptr);
+    // The same library instance the transport loaded.
+    auto library = qoma::loader::Module::load(QOMA_PROGRAM_DIR "/librtulink.so");
+    ASSERT_NE(library, nullptr);
+    auto getTimeout = reinterpret_cast<const char* (*)(uint32_t*, uint32_t*, uint32_t*)>(library->symbol("_GetTimeout@12"));
+    uint32_t interval = 0, readTotal = 0, writeTotal = 0;
+    getTimeout(&interval, &readTotal, &writeTotal);
+    EXPECT_EQ(readTotal, HardwareInterfaceModbusRs485Dll::kReadTotalTimeoutMs);
+    EXPECT_EQ(writeTotal, HardwareInterfaceModbusRs485Dll::kWriteTotalTimeoutMs);
+
+    drive_.define(40, 1, {0x12345678, 4, qoma::sim::Access::ReadWrite});
+    GenericParameters request, answer;
+    const std::string text = "010328020002";
+    std::vector<uint8_t> data(text.begin(), text.end());
+    data.push_back(0);
+    request.setData(data);
+    ASSERT_EQ(transport->sendMessage(request, answer), 1);
+    ASSERT_EQ(answer.getData().size(), HardwareInterfaceModbusRs485Dll::kAnswerBufferBytes);
+    EXPECT_STREQ(reinterpret_cast<const char*>(answer.getData().data()), "01030412345678");
+    EXPECT_EQ(transport->getLastErrorCode(), 0);
+}
+
+TEST_F(ModbusRs485Dll, FailedExchangeKeepsTheLibraryTextAndItsNumber)
+{
+    auto transport = open(kCom, "N", "1");
+    ASSERT_NE(transport, nullptr);
+    qoma::sim::FaultSwitches faults;
+    faults.noAnswer = true;
+    drive_.setFaults(faults);
+    GenericParameters request, answer;
+    const char text[] = "010301140002";
+    request.setData({text, text + sizeof text});
+    EXPECT_EQ(transport->sendMessage(request, answer), 0);
+    EXPECT_EQ(transport->getLastErrorCode(), 65535);
+    const auto message = transport->getLastErrorString().toUtf8();
+    EXPECT_EQ(message.substr(0, 7), "ERRDLL:");
+    EXPECT_EQ(message.substr(message.size() - 6), " 65535");
+    EXPECT_TRUE(answer.getData().empty());
+}
+
+TEST_F(ModbusRs485Dll, OpenFailsForAPortWithoutDevice)
+{
+    HardwareInterfaceModbusRs485Dll transport;  // unique id 0: no COM port
+    transport.setBaudrate(19200);
+    EXPECT_EQ(transport.openInterface(), 0);
+}
+
+}  // namespace
