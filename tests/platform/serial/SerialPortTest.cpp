@@ -102,6 +102,21 @@ TEST_F(SerialPortTest, ReadEndsAfterTheGapOrTheTotalTimeout)
     EXPECT_EQ(read(10), Bytes{});         // nothing came before the total time-out
 }
 
+TEST_F(SerialPortTest, ReadTellsWhenItsLastBytesCame)
+{
+    // Callers time the line's silence from this moment, so it must lie after
+    // the far end sent and a whole gap before a read that ended on silence.
+    port_.setTimeouts({50, 2000, 1000});
+    const auto sentAt = std::chrono::steady_clock::now();
+    pty_.send({7, 8});
+    Bytes buffer(10);
+    const auto result = port_.read(buffer.data(), buffer.size());
+    const auto returnedAt = std::chrono::steady_clock::now();
+    ASSERT_EQ(result.count, 2u);
+    EXPECT_GE(result.lastDataAt, sentAt);
+    EXPECT_LE(result.lastDataAt + 50ms, returnedAt);
+}
+
 TEST_F(SerialPortTest, WriteReachesTheFarEndAndPurgeDropsPendingInput)
 {
     port_.setTimeouts({10, 200, 1000});
