@@ -5,28 +5,33 @@ if(QOMA_BUILD_TESTS)
   include(GoogleTest)
 endif()
 
-# qoma_add_test(NAME <name> LABEL <subsystem> SOURCES <files...> LIBS <targets...>)
+# qoma_add_test(NAME <name> LABEL <labels...> SOURCES <files...> LIBS <targets...>
+#               [ENV <NAME=value...>])
 # One test program per module; each GoogleTest case becomes its own CTest test
-# so that ctest can run them in parallel.
+# so that ctest can run them in parallel. The environment is built into the
+# program (test discovery cannot carry a list of variables), and Qt always
+# runs offscreen.
 function(qoma_add_test)
   if(NOT QOMA_BUILD_TESTS)
     return()
   endif()
   cmake_parse_arguments(T "" "NAME" "LABEL;SOURCES;LIBS;ENV" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
+  add_executable(${T_NAME} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/fixtures/TestEnvironment.cpp)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main Threads::Threads)
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  set(environment QT_QPA_PLATFORM=offscreen ${T_ENV})
+  string(JOIN "|" environment ${environment})
   target_compile_definitions(${T_NAME} PRIVATE
     QOMA_PROGRAM_DIR="${QOMA_PROGRAM_DIR}"
-    QOMA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    QOMA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    QOMA_TEST_ENV="${environment}")
   # Test discovery keeps one label only, so several labels travel as one
   # "a,b" label; ctest -L takes a regular expression and still finds each.
   string(REPLACE ";" "," labels "${T_LABEL}")
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" TIMEOUT 300
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
+    PROPERTIES LABELS "${labels}" TIMEOUT 300)
 endfunction()
 
 # qoma_add_bench(NAME <name> SOURCES <files...> LIBS <targets...>)
