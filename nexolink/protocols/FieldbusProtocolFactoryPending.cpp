@@ -4,22 +4,7 @@
 
 namespace Nexolink {
 
-std::shared_ptr<FieldbusProtocol> FieldbusProtocolFactory::createCanOpenPyr(int32_t)
-{
-    return nullptr;
-}
-
-std::shared_ptr<FieldbusProtocol> FieldbusProtocolFactory::createCanOpenUvo(int32_t)
-{
-    return nullptr;
-}
-
 std::shared_ptr<FieldbusProtocol> FieldbusProtocolFactory::createDeviceNet(int32_t)
-{
-    return nullptr;
-}
-
-std::shared_ptr<FieldbusProtocol> FieldbusProtocolFactory::createTarvelin(int32_t)
 {
     return nullptr;
 }

@@ -1,0 +1,87 @@
+#pragma once
+// CAN through IXXAT adapters and their VCI library ("vcinpl.dll", loaded at
+// run time from the component's folder first): opens controller 0 of the
+// chosen VCI device at the chosen bit rate with a shared message channel, and
+// carries one frame out and the answer frame back per exchange.
+//
+// Request bag: integer 0 the identifier, data at most 8 bytes (more are
+// refused); integer 1, when present, the identifier the answer comes from:
+// frames of other identifiers are passed over while waiting. Frames left in
+// the channel from an earlier exchange are drained before the request goes
+// out. Answer bag: the 8 data bytes of the frame. A bit rate missing from the
+// CAN bit-timing table is refused before any library call.
+
+#include "hardware/HardwareInterface.h"
+#include "qoma/vendor/VcinplApi.h"
+
+#include <chrono>
+#include <memory>
+
+namespace Nexolink {
+
+class DllWrapper;
+class HardwareInterfaceIxxatCan_Enumerator;
+
+class HardwareInterfaceIxxatCan : public HardwareInterface {
+public:
+    static constexpr const char* kLibraryName = VCINPL_LIBRARY_NAME;
+    static constexpr uint32_t kTimeoutMs = 100;
+    static constexpr uint16_t kQueueSize = 100;
+    static constexpr uint32_t kAnswerIdKey = 1;
+    // Frames taken from the channel at most while draining or waiting.
+    static constexpr int kMaxFramesPerExchange = 1000;
+
+    // Throws when the library or one of its entry points is missing.
+    HardwareInterfaceIxxatCan();
+    HardwareInterfaceIxxatCan(const HardwareInterfaceIxxatCan& other);
+    ~HardwareInterfaceIxxatCan() override;
+
+    int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces) override;
+    int32_t openInterface() override;
+    // 0 in every case.
+    int32_t closeInterface() override;
+    int32_t sendMessage(const GenericParameters& request, GenericParameters& answer) override;
+
+    std::shared_ptr<HardwareInterfaceIxxatCan_Enumerator> getEnumerator() const { return enumerator; }
+    VciId getVciId() const { return vciId; }
+    // A test seam: a loaded machine may need longer than a real bus.
+    void setAnswerTimeout(uint32_t milliseconds) { answerTimeoutMs = milliseconds; }
+
+private:
+    bool drainChannel();
+
+    std::shared_ptr<DllWrapper> library;
+    std::shared_ptr<HardwareInterfaceIxxatCan_Enumerator> enumerator;
+    VciGetVersionFn vciGetVersion = nullptr;
+    VciInitializeFn vciInitialize = nullptr;
+    VciEnumDeviceOpenFn vciEnumDeviceOpen = nullptr;
+    VciEnumDeviceNextFn vciEnumDeviceNext = nullptr;
+    VciFormatErrorFn vciFormatError = nullptr;
+    VciEnumDeviceCloseFn vciEnumDeviceClose = nullptr;
+    VciDeviceOpenFn vciDeviceOpen = nullptr;
+    VciDeviceCloseFn vciDeviceClose = nullptr;
+    CanControlOpenFn canControlOpen = nullptr;
+    CanControlCloseFn canControlClose = nullptr;
+    CanControlInitializeFn canControlInitialize = nullptr;
+    CanControlStartFn canControlStart = nullptr;
+    CanControlGetStatusFn canControlGetStatus = nullptr;
+    CanControlSetAccFilterFn canControlSetAccFilter = nullptr;
+    CanChannelOpenFn canChannelOpen = nullptr;
+    CanChannelCloseFn canChannelClose = nullptr;
+    CanChannelInitializeFn canChannelInitialize = nullptr;
+    CanChannelActivateFn canChannelActivate = nullptr;
+    CanChannelGetStatusFn canChannelGetStatus = nullptr;
+    CanChannelPeekMessageFn canChannelPeekMessage = nullptr;
+    CanChannelPostMessageFn canChannelPostMessage = nullptr;
+    CanChannelSendMessageFn canChannelSendMessage = nullptr;
+    CanChannelReadMessageFn canChannelReadMessage = nullptr;
+    CanChannelWaitRxEventFn canChannelWaitRxEvent = nullptr;
+
+    VciId vciId{};
+    VciHandle deviceHandle = 0;
+    VciHandle controllerHandle = 0;
+    VciHandle channelHandle = 0;
+    uint32_t answerTimeoutMs = kTimeoutMs;
+};
+
+}  // namespace Nexolink

@@ -1,0 +1,79 @@
+#pragma once
+// CAN through PEAK adapters and their CAN API 2 library ("CanApi2.dll",
+// loaded at run time from the component's folder first): lists the PEAK
+// hardware present, registers a net at the chosen bit rate with one client
+// on it, and carries one frame out and the answer frame back per exchange.
+//
+// Request bag: integer 0 the identifier, data at most 8 bytes (more are
+// refused); integer 1, when present, the identifier the answer comes from:
+// frames of other identifiers are passed over while waiting. Frames left in
+// the queue from an earlier exchange are drained before the request goes
+// out. Answer bag: the frame's data, at most 8 bytes whatever its length
+// field says. A bit rate missing from the CAN bit-timing table is refused
+// before any library call.
+
+#include "hardware/HardwareInterface.h"
+#include "qoma/vendor/CanApi2Api.h"
+
+#include <chrono>
+#include <memory>
+
+namespace Nexolink {
+
+class DllWrapper;
+
+class HardwareInterfacePeakCan : public HardwareInterface {
+public:
+    static constexpr const char* kLibraryName = CANAPI2_LIBRARY_NAME;
+    static constexpr const char* kNetName = "Nexolink_Network";
+    static constexpr const char* kClientName = "Nexolink_Client";
+    static constexpr const char* kReceiveEventName = "CAN_RECEIVE_MSG";
+    static constexpr std::chrono::milliseconds kAnswerTimeout{100};
+    static constexpr uint32_t kAnswerIdKey = 1;
+    // Frames taken from the queue at most while draining or waiting.
+    static constexpr int kMaxFramesPerExchange = 1000;
+
+    // Throws when the library or one of its entry points is missing.
+    HardwareInterfacePeakCan();
+    HardwareInterfacePeakCan(const HardwareInterfacePeakCan& other);
+    ~HardwareInterfacePeakCan() override;
+
+    int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces) override;
+    int32_t openInterface() override;
+    int32_t closeInterface() override;
+    int32_t sendMessage(const GenericParameters& request, GenericParameters& answer) override;
+
+    // A test seam: a loaded machine may need longer than a real bus.
+    void setAnswerTimeout(std::chrono::milliseconds timeout) { answerTimeout = timeout; }
+    CanApi2Handle getNetHandle() const { return netHandle; }
+
+private:
+    // The receive event: an eventfd the library signals, closed with the last copy.
+    struct ReceiveEvent;
+
+    bool drainQueue();
+    int32_t fail(const char* text);
+
+    std::shared_ptr<DllWrapper> library;
+    CanApi2GetHwParamFn canGetHwParam = nullptr;
+    CanApi2GetNetParamFn canGetNetParam = nullptr;
+    CanApi2RegisterNetFn canRegisterNet = nullptr;
+    CanApi2RemoveNetFn canRemoveNet = nullptr;
+    CanApi2ConnectToNetFn canConnectToNet = nullptr;
+    CanApi2DisconnectFromNetFn canDisconnectFromNet = nullptr;
+    CanApi2RegisterClientFn canRegisterClient = nullptr;
+    CanApi2RemoveClientFn canRemoveClient = nullptr;
+    CanApi2WriteFn canWrite = nullptr;
+    CanApi2ReadFn canRead = nullptr;
+    CanApi2GetSystemTimeFn canGetSystemTime = nullptr;
+    CanApi2SetClientParamFn canSetClientParam = nullptr;
+    CanApi2RegisterMsgFn canRegisterMsg = nullptr;
+
+    CanApi2Handle netHandle = 0;
+    CanApi2Handle clientHandle = 0;
+    std::shared_ptr<ReceiveEvent> receiveEvent;
+    CanApi2Handle connectedNet = 0;
+    std::chrono::milliseconds answerTimeout = kAnswerTimeout;
+};
+
+}  // namespace Nexolink

@@ -1,0 +1,69 @@
+#pragma once
+// The maker's RS485 protocol over a serial port: opens the COM port with the
+// baud rate and line format it is given, sends one telegram and reads the
+// answer byte by byte up to its end character.
+//
+// Settings bag (texts): 0 parity letter ("E", "O", "N"; "M" and "S" cannot be
+// carried by this platform's ports and make the open fail), 1 data bits,
+// 2 stop bits ("1", "2"; other texts keep one stop bit, and "3" for one and a
+// half, which the ports here cannot carry, makes the open fail).
+// Request bag: data = the telegram, text 3 = the end character of the answer.
+// Answer bag: every byte received, the end character included.
+//
+// Every copy owns its own port: a copy of an open object starts closed, since
+// the port is opened exclusively.
+
+#include "hardware/HardwareInterface.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace qoma::serial {
+class SerialPort;
+}
+
+namespace Nexolink {
+
+class HardwareInterfaceSerialPort_Enumerator;
+
+class HardwareInterfaceSerialPort : public HardwareInterface {
+public:
+    static constexpr int32_t kNoPort = static_cast<int32_t>(0x80004005);
+    static constexpr uint32_t kReadIntervalMs = 20;
+    static constexpr uint32_t kReadTotalMs = 200;
+    static constexpr uint32_t kWriteTotalMs = 200;
+    static constexpr std::chrono::milliseconds kSettleAfterOpen{100};
+    // The port's input buffer: an answer that has not ended by then never will.
+    static constexpr std::size_t kLongestAnswer = 1000;
+
+    // The line format a settings bag describes; nothing when the platform
+    // cannot carry it.
+    struct LineFormat {
+        char parity = 'N';  // 'N', 'E' or 'O'
+        int32_t dataBits = 0;
+        int32_t stopBits = 1;
+    };
+    static std::optional<LineFormat> lineFormat(const GenericParameters& settings);
+
+    HardwareInterfaceSerialPort();
+    HardwareInterfaceSerialPort(const HardwareInterfaceSerialPort& other);
+    ~HardwareInterfaceSerialPort() override;
+
+    int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces) override;
+    int32_t openInterface() override;
+    int32_t closeInterface() override;
+    int32_t sendMessage(const GenericParameters& request, GenericParameters& answer) override;
+
+    bool isOpen() const;
+    // How long one byte of the answer may take (a test seam: a loaded
+    // machine needs longer than a drive on a real line).
+    void setByteTimeout(uint32_t milliseconds) { byteTimeoutMs = milliseconds; }
+
+private:
+    std::shared_ptr<HardwareInterfaceSerialPort_Enumerator> enumerator;
+    std::unique_ptr<qoma::serial::SerialPort> port;
+    uint32_t byteTimeoutMs = kReadTotalMs;
+};
+
+}  // namespace Nexolink

@@ -1,0 +1,64 @@
+#pragma once
+// Drive objects over CANopen expedited SDO (at most 4 data bytes per object):
+// requests on 0x600 + node, answers from 0x580 + node. Drive objects below
+// 0x1000 and 8000 to 8099 are reached at index + 0x3000; other indices
+// (0x1018 and the like) as they are.
+//
+// An abort from the drive returns 1 (an answer came) with the abort code as
+// the last error code and its text from the "CanOpen" family; a missing
+// answer leaves 0x1101. An answer too short for what it announces fails with
+// kInvalidAnswer and is never read past its end. Each request names the
+// answer's identifier (request key kAnswerIdKey), so the transport can pass
+// over frames of other nodes.
+
+#include "protocols/FieldbusProtocol.h"
+
+#include <array>
+
+namespace Nexolink {
+
+class FieldbusProtocolCanOpenBase : public FieldbusProtocol {
+public:
+    static constexpr const char* kDefaultBaudrate = "125k";
+    static constexpr const char* kErrorFamily = "CanOpen";
+    static constexpr int32_t kNoAnswer = 0x1101;
+    static constexpr int32_t kInvalidAnswer = 0x1210;
+    static constexpr int32_t kRequestOutOfRange = 0x1211;
+    static constexpr uint32_t kRequestBase = 0x600;
+    static constexpr uint32_t kAnswerBase = 0x580;
+    // Request bag keys: the identifier to send on, and the one the answer comes from.
+    static constexpr uint32_t kIdKey = 0;
+    static constexpr uint32_t kAnswerIdKey = 1;
+    static constexpr uint8_t kUploadRequest = 0x40;
+    static constexpr uint8_t kDownloadRequest = 0x23;
+    static constexpr uint8_t kAbortBit = 0x80;
+
+    using Frame = std::array<uint8_t, 8>;
+
+    explicit FieldbusProtocolCanOpenBase(int32_t networkScan);
+    ~FieldbusProtocolCanOpenBase() override;
+
+    int32_t readParameter(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t& value) override;
+    int32_t writeParameter(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t value) override;
+    int32_t getMaxDataLength() override { return 4; }
+    int32_t ping(int32_t address, int32_t baudrate) override;
+    // Sets the last error code and text from an SDO answer.
+    virtual void checkResponse(const GenericParameters& answer);
+
+    // The index on the wire for a drive object's index.
+    static int32_t mapIndex(int32_t index);
+    static Frame uploadRequest(int32_t mappedIndex, int32_t subindex);
+    static Frame downloadRequest(int32_t mappedIndex, int32_t subindex, int32_t value, int32_t dataBytes);
+
+protected:
+    // True when an object value was read without an abort.
+    bool readObject(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t& value) override;
+    // A write the drive accepted.
+    bool writeObject(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t value);
+
+private:
+    int32_t transfer(int32_t node, const Frame& frame, GenericParameters& answer);
+    bool validRequest(int32_t node, int32_t index, int32_t subindex);
+};
+
+}  // namespace Nexolink

@@ -1,0 +1,76 @@
+#pragma once
+// The maker's RS485 protocol ("TarvelinRS485"): upper-case hexadecimal text
+// telegrams ended by a carriage return, over the serial-port transport. A
+// drive is selected by an address telegram ("#" and two decimal digits);
+// reads ("02") and writes ("09") then go to the selected drive:
+//   command, subindex (2 hex digits), index (4), value (8), carriage return.
+// The drive answers a read with the value in characters 9 to 16, and refuses
+// an access with the command "0F" and its error number in the value field.
+//
+// A refusal returns 1 with the error number as the last error code and its
+// text from "errcodes.ini"; a short or malformed answer, and an index or
+// subindex the telegram cannot carry, fail with codes of their own. No
+// recorder upload.
+
+#include "protocols/FieldbusProtocol.h"
+
+#include <string>
+
+namespace Nexolink {
+
+class FieldbusProtocolTarvelin : public FieldbusProtocol {
+public:
+    static constexpr const char* kVendorName = "Tarvelin";
+    static constexpr const char* kDefaultBaudrate = "19200";
+    static constexpr const char* kLineFormat = "E,7,1";
+    static constexpr char kEndCharacter = '\r';
+    static constexpr const char* kReadCommand = "02";
+    static constexpr const char* kWriteCommand = "09";
+    static constexpr const char* kRefusalCommand = "0F";
+    static constexpr const char* kAddressPrefix = "#";
+    // Last error codes of our own; their texts come from "errcodes.ini".
+    static constexpr int32_t kInvalidAnswer = 0x1210;
+    static constexpr int32_t kRequestOutOfRange = 0x1211;
+    static constexpr int32_t kNotSupported = static_cast<int32_t>(0x80004005);
+    // The error texts are looked up under this family, then in "errcodes.ini".
+    static constexpr const char* kErrorFamily = "Tarvelin";
+
+    explicit FieldbusProtocolTarvelin(int32_t networkScan);
+    ~FieldbusProtocolTarvelin() override;
+
+    static std::vector<corvane::WString> lineFormats();
+
+    int32_t readIdentification(int32_t address, corvane::WString& vendorName, corvane::WString& productCode,
+                               corvane::WString& version, corvane::WString& motorType,
+                               corvane::WString& serialNumber) override;
+    int32_t readParameter(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t& value) override;
+    int32_t writeParameter(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t value) override;
+    int32_t initUpload(int32_t address) override;
+    int32_t getUpload(int32_t address, int32_t session, int32_t packet, corvane::WString& data,
+                      int32_t& finished) override;
+    int32_t finishUpload(int32_t address, int32_t session) override;
+    int32_t getMaxDataLength() override { return 0; }
+    int32_t ping(int32_t address, int32_t baudrate) override;
+
+    // Selects the drive at the address; 1 when an answer came.
+    int32_t adressDevice(int32_t address);
+
+    // The telegrams, carriage return included; nothing for arguments the
+    // telegram cannot carry.
+    static std::string addressTelegram(int32_t address);
+    static std::string readTelegram(int32_t index, int32_t subindex);
+    static std::string writeTelegram(int32_t index, int32_t subindex, int32_t value);
+
+private:
+    struct Answer {
+        int32_t status = 0;
+        std::string text;  // without the end character
+    };
+    Answer transact(const std::string& telegram);
+    // Sets the last error from an answer to a read or write; false when it
+    // is no usable answer. A refusal is usable: it carries the drive's reason.
+    bool takeAnswer(const std::string& text, bool valueNeeded, bool& refused);
+    void refuseRequest();
+};
+
+}  // namespace Nexolink
