@@ -94,7 +94,7 @@ TEST_F(ModbusAnswers, ErrorTextFollowsTheCode)
     EXPECT_EQ(protocol.getLastErrorString().toUtf8(), "Overcurrent");  // from errcodes.ini
     script({{"0103041234"}});
     protocol.readParameter(1, 4, 40, 1, value);
-    EXPECT_EQ(protocol.getLastErrorString().toUtf8(), "Answer too short or malformed");
+    EXPECT_EQ(protocol.getLastErrorString().toUtf8(), "The drive's answer is too short or malformed.");  // shipped protocol texts come first
     script({{"0103040000002A"}});
     EXPECT_EQ(protocol.readParameter(1, 4, 40, 1, value), 1);
     EXPECT_EQ(protocol.getLastErrorCode(), 0);
