@@ -4,9 +4,4 @@
 
 namespace Nexolink {
 
-std::shared_ptr<FieldbusProtocol> FieldbusProtocolFactory::createDeviceNet(int32_t)
-{
-    return nullptr;
-}
-
 }  // namespace Nexolink

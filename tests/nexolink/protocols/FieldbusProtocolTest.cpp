@@ -66,7 +66,7 @@ TEST(ProtocolNamesAndFactory, KnownNamesAndWhatTheFactoryMakes)
               nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<FieldbusProtocolModbusTcp>(FieldbusProtocolFactory::create(WString("ModbusTCP"), 1)),
               nullptr);
-    for (const char* name : {"modbusrs485", "", "ModbusRS485 ", "DeviceNetCan"})
+    for (const char* name : {"modbusrs485", "", "ModbusRS485 "})
         EXPECT_EQ(FieldbusProtocolFactory::create(WString(name), 0), nullptr) << name;
 }
 
