@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
-#include <sys/eventfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -26,37 +25,19 @@ timespec toTimespec(std::chrono::nanoseconds d)
 RtuFrontEnd::RtuFrontEnd(DriveCore& drive, RtuSettings settings)
     : drive_(drive), responder_(drive), settings_(settings)
 {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
-        throw std::runtime_error("cannot make a pseudo-terminal");
-    devicePath_ = ptsname(master_);
-    deviceKeeper_ = ::open(devicePath_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (deviceKeeper_ < 0)
-        throw std::runtime_error("cannot open the pseudo-terminal's device");
-    termios tio{};
-    ::tcgetattr(deviceKeeper_, &tio);
-    ::cfmakeraw(&tio);
-    ::tcsetattr(deviceKeeper_, TCSANOW, &tio);
-    stopEvent_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (stopEvent_ < 0)
-        throw std::runtime_error("eventfd failed");
     thread_ = std::thread([this] { serve(); });
 }
 
 RtuFrontEnd::~RtuFrontEnd()
 {
     stop();
-    ::close(stopEvent_);
-    ::close(deviceKeeper_);
-    ::close(master_);
 }
 
 void RtuFrontEnd::stop()
 {
     if (!thread_.joinable())
         return;
-    const std::uint64_t one = 1;
-    [[maybe_unused]] auto n = ::write(stopEvent_, &one, sizeof one);
+    line_.requestStop();
     thread_.join();
 }
 
@@ -72,7 +53,7 @@ void RtuFrontEnd::serve()
     Clock::time_point firstByte{};
     Clock::time_point lastByte{};
     for (;;) {
-        pollfd fds[2] = {{stopEvent_, POLLIN, 0}, {master_, POLLIN, 0}};
+        pollfd fds[2] = {{line_.stopEvent(), POLLIN, 0}, {line_.master(), POLLIN, 0}};
         timespec gap{};
         const timespec* timeout = nullptr;
         if (!pending.empty()) {
@@ -85,7 +66,7 @@ void RtuFrontEnd::serve()
             return;
         if (fds[1].revents & POLLIN) {
             std::uint8_t buffer[512];
-            const auto n = ::read(master_, buffer, sizeof buffer);
+            const auto n = ::read(line_.master(), buffer, sizeof buffer);
             if (n > 0) {
                 if (pending.empty())
                     firstByte = Clock::now();
@@ -150,32 +131,12 @@ void RtuFrontEnd::handle(std::vector<std::uint8_t> frame, Clock::time_point firs
 
 bool RtuFrontEnd::waitUntil(Clock::time_point when)
 {
-    for (;;) {
-        const auto left = when - Clock::now();
-        if (left <= Clock::duration::zero())
-            return true;
-        pollfd fd{stopEvent_, POLLIN, 0};
-        const auto ts = toTimespec(left);
-        if (::ppoll(&fd, 1, &ts, nullptr) > 0)
-            return false;
-    }
+    return line_.waitFor(when - Clock::now());
 }
 
 void RtuFrontEnd::send(const std::vector<std::uint8_t>& bytes)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const auto n = ::write(master_, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EAGAIN) {
-            pollfd fds[2] = {{stopEvent_, POLLIN, 0}, {master_, POLLOUT, 0}};
-            if (::poll(fds, 2, -1) < 0 || (fds[0].revents & POLLIN))
-                return;
-        } else if (n < 0 && errno != EINTR) {
-            return;
-        }
-    }
+    line_.writeAll(bytes.data(), bytes.size());
 }
 
 } // namespace qoma::sim

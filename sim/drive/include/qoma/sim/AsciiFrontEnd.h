@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qoma/sim/PtyLine.h"
 #include "qoma/sim/AsciiResponder.h"
 #include "qoma/sim/DriveCore.h"
 
@@ -29,7 +30,7 @@ public:
     AsciiFrontEnd(const AsciiFrontEnd&) = delete;
     AsciiFrontEnd& operator=(const AsciiFrontEnd&) = delete;
 
-    const std::filesystem::path& devicePath() const { return devicePath_; }
+    const std::filesystem::path& devicePath() const { return line_.devicePath(); }
     void stop();
 
     static constexpr std::size_t kLongestTelegram = 256;  // longer input is dropped
@@ -44,10 +45,7 @@ private:
     DriveCore& drive_;
     AsciiResponder responder_;
     AsciiSettings settings_;
-    int master_ = -1;
-    int deviceKeeper_ = -1;
-    int stopEvent_ = -1;
-    std::filesystem::path devicePath_;
+    PtyLine line_;
     std::thread thread_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qoma/sim/PtyLine.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuResponder.h"
 
@@ -29,7 +30,7 @@ public:
     RtuFrontEnd(const RtuFrontEnd&) = delete;
     RtuFrontEnd& operator=(const RtuFrontEnd&) = delete;
 
-    const std::filesystem::path& devicePath() const { return devicePath_; }
+    const std::filesystem::path& devicePath() const { return line_.devicePath(); }
     // Ends the serving thread (also done by the destructor).
     void stop();
 
@@ -48,10 +49,7 @@ private:
     DriveCore& drive_;
     RtuResponder responder_;
     RtuSettings settings_;
-    int master_ = -1;
-    int deviceKeeper_ = -1;  // keeps the line up between clients
-    int stopEvent_ = -1;
-    std::filesystem::path devicePath_;
+    PtyLine line_;
     Clock::time_point lineFreeAt_{};
     std::thread thread_;
 };
