@@ -1,0 +1,195 @@
+// The maker's RS485 protocol against a recording transport: telegrams,
+// answers (values as unsigned 32 bits, refusals, short and malformed
+// answers), identification, ping and baud-rate detection, and its constants.
+#include "ProtocolTestSupport.h"
+#include "RecordingTransport.h"
+#include "protocols/FieldbusProtocolFactory.h"
+#include "protocols/FieldbusProtocolTarvelin.h"
+
+#include <gtest/gtest.h>
+
+using namespace Nexolink;
+using corvane::WString;
+using protocoltest::RecordingTransport;
+
+namespace {
+
+class TarvelinProtocolTest : public testing::Test {
+protected:
+    void SetUp() override { protocol.setHardwareInterface(transport); }
+
+    std::shared_ptr<RecordingTransport> transport = std::make_shared<RecordingTransport>();
+    FieldbusProtocolTarvelin protocol{0};
+};
+
+TEST(TarvelinTelegrams, AddressReadAndWriteTelegrams)
+{
+    EXPECT_EQ(FieldbusProtocolTarvelin::readTelegram(0x12AB, 0x1C), "021C12AB00000000\r");
+    EXPECT_EQ(FieldbusProtocolTarvelin::readTelegram(1, 10), "020A000100000000\r");
+    EXPECT_EQ(FieldbusProtocolTarvelin::writeTelegram(1, 10, 1), "090A000100000001\r");
+    EXPECT_EQ(FieldbusProtocolTarvelin::writeTelegram(0xFFFF, 0xFF, -1), "09FFFFFFFFFFFFFF\r");
+    EXPECT_EQ(FieldbusProtocolTarvelin::addressTelegram(7), "#07\r");
+    EXPECT_EQ(FieldbusProtocolTarvelin::addressTelegram(31), "#31\r");
+    // Nothing for what the telegram cannot carry.
+    EXPECT_EQ(FieldbusProtocolTarvelin::readTelegram(0x10000, 1), "");
+    EXPECT_EQ(FieldbusProtocolTarvelin::readTelegram(1, 0x100), "");
+    EXPECT_EQ(FieldbusProtocolTarvelin::writeTelegram(-1, 1, 0), "");
+    EXPECT_EQ(FieldbusProtocolTarvelin::addressTelegram(100), "");
+}
+
+TEST_F(TarvelinProtocolTest, ReadsTheValueFieldAsUnsigned32Bits)
+{
+    const struct {
+        const char* answer;
+        int32_t value;
+    } cases[] = {
+        {"0A1C12AB0000001F\r", 31},
+        {"0A1C12ABFFFFFFFF\r", -1},
+        {"0A1C12AB80000000\r", INT32_MIN},
+        {"0A1C12ABabcdef01\r", static_cast<int32_t>(0xABCDEF01)},
+        {"0A1C12AB7FFFFFFF plus more\r", INT32_MAX},
+    };
+    for (const auto& c : cases) {
+        transport->answerText(c.answer);
+        int32_t value = 77;
+        EXPECT_EQ(protocol.readParameter(1, 4, 0x12AB, 0x1C, value), 1) << c.answer;
+        EXPECT_EQ(value, c.value) << c.answer;
+        EXPECT_EQ(protocol.getLastErrorCode(), 0);
+    }
+    EXPECT_EQ(transport->texts().front(), "021C12AB00000000\r");
+    WString end;
+    transport->requests.front().getString(3, end);
+    EXPECT_EQ(end.toUtf8(), "\r");
+}
+
+TEST_F(TarvelinProtocolTest, RefusalGivesTheDrivesErrorNumberAndText)
+{
+    transport->answerText("0F1C12AB00000021\r");
+    int32_t value = 77;
+    EXPECT_EQ(protocol.readParameter(1, 4, 0x12AB, 0x1C, value), 1);
+    EXPECT_EQ(value, 77) << "a refusal is no value";
+    EXPECT_EQ(protocol.getLastErrorCode(), 0x21);
+    EXPECT_EQ(protocol.getLastErrorString().toUtf8(), "Object does not exist");
+
+    transport->answerText("0F0A000100000042\r");
+    EXPECT_EQ(protocol.writeParameter(1, 4, 1, 10, 5), 1);
+    EXPECT_EQ(protocol.getLastErrorCode(), 0x42);
+    EXPECT_EQ(protocol.getLastErrorString().toUtf8(), "Overcurrent");
+
+    // The next good answer clears the error.
+    transport->answerText("090A000100000001\r");
+    EXPECT_EQ(protocol.writeParameter(1, 4, 1, 10, 1), 1);
+    EXPECT_EQ(protocol.getLastErrorCode(), 0);
+    EXPECT_EQ(protocol.getLastErrorString().toUtf8(), "");
+}
+
+TEST_F(TarvelinProtocolTest, ShortOrMalformedAnswersAndMissingAnswersFail)
+{
+    for (const char* answer : {"0A1C\r", "\r", "0A1C12AB0000XY1F\r", "0A1C12AB 000001F\r"}) {
+        transport->answerText(answer);
+        int32_t value = 77;
+        EXPECT_EQ(protocol.readParameter(1, 4, 0x12AB, 0x1C, value), 0) << answer;
+        EXPECT_EQ(value, 77) << answer;
+        EXPECT_EQ(protocol.getLastErrorCode(), FieldbusProtocolTarvelin::kInvalidAnswer) << answer;
+        EXPECT_EQ(protocol.getLastErrorString().toUtf8(), "Answer too short or malformed");
+    }
+    transport->silence();
+    int32_t value = 77;
+    EXPECT_EQ(protocol.readParameter(1, 4, 1, 1, value), 0);
+    EXPECT_EQ(value, 77);
+    transport->silence();
+    EXPECT_EQ(protocol.writeParameter(1, 4, 1, 1, 1), 0);
+}
+
+TEST_F(TarvelinProtocolTest, RequestsTheTelegramCannotCarryAreNotSent)
+{
+    int32_t value = 0;
+    EXPECT_EQ(protocol.readParameter(1, 4, 0x10000, 1, value), 0);
+    EXPECT_EQ(protocol.getLastErrorCode(), FieldbusProtocolTarvelin::kRequestOutOfRange);
+    EXPECT_EQ(protocol.writeParameter(1, 4, 1, 256, 1), 0);
+    EXPECT_EQ(protocol.adressDevice(100), 0);
+    EXPECT_TRUE(transport->requests.empty());
+}
+
+TEST_F(TarvelinProtocolTest, IdentificationAddressesTakesTheLinkAndReadsTheTexts)
+{
+    transport->answerText("#05\r");
+    transport->answerText("090A000100000001\r");
+    transport->answerText("0A03000120415800\r");  // " AX" and a zero byte
+    transport->answerText("0A04000100313209\r");  // "12" and a tab
+    transport->answerText("0A01000100050003\r");
+    transport->answerText("0A02000100010012\r");
+    transport->answerText("0A0D0005000004D2\r");
+    transport->answerText("0A17000101305A31\r");
+    WString vendor, product, version, motor, serial;
+    EXPECT_EQ(protocol.readIdentification(5, vendor, product, version, motor, serial), 1);
+    EXPECT_EQ(vendor.toUtf8(), "Tarvelin");
+    EXPECT_EQ(product.toUtf8(), "AX12");
+    EXPECT_EQ(version.toUtf8(), "PR503V1018");
+    EXPECT_EQ(motor.toUtf8(), "00001234");
+    EXPECT_EQ(serial.toUtf8(), "19946033");
+    const auto texts = transport->texts();
+    ASSERT_EQ(texts.size(), 8u);
+    EXPECT_EQ(texts[0], "#05\r");
+    EXPECT_EQ(texts[1], "090A000100000001\r");
+    EXPECT_EQ(texts[2], "0203000100000000\r");
+}
+
+TEST_F(TarvelinProtocolTest, IdentificationFailsWhenTheDriveIsNotReachedOrRefusesTheLink)
+{
+    WString vendor, product, version, motor, serial;
+    transport->silence();
+    EXPECT_EQ(protocol.readIdentification(5, vendor, product, version, motor, serial), 0);
+    transport->answerText("#05\r");
+    transport->answerText("0F0A000100000023\r");
+    EXPECT_EQ(protocol.readIdentification(5, vendor, product, version, motor, serial), 0);
+    EXPECT_EQ(transport->requests.size(), 3u);
+}
+
+TEST_F(TarvelinProtocolTest, PingOpensAddressesAndClosesAndDetectionTriesTheFastestRateFirst)
+{
+    transport->answerText("#09\r");
+    EXPECT_EQ(protocol.ping(9, 19200), 1);
+    EXPECT_EQ(transport->log, (std::vector<std::string>{"open 19200", "close"}));
+    EXPECT_EQ(transport->texts(), (std::vector<std::string>{"#09\r"}));
+
+    transport->log.clear();
+    transport->silence();            // 38400
+    transport->answerText("#09\r");  // 19200
+    EXPECT_EQ(protocol.detectBaudrate(9), 1);
+    EXPECT_EQ(transport->log, (std::vector<std::string>{"open 38400", "close", "open 19200", "close"}));
+
+    transport->log.clear();
+    for (int i = 0; i < 3; ++i)
+        transport->silence();
+    EXPECT_EQ(protocol.detectBaudrate(9), 0);
+    EXPECT_EQ(transport->log.size(), 6u) << "closed again after every attempt";
+}
+
+TEST(TarvelinConstants, RatesAddressesAndNoUpload)
+{
+    FieldbusProtocolTarvelin protocol(0);
+    std::vector<std::string> rates;
+    for (const auto& rate : protocol.getBaudrates())
+        rates.push_back(rate.toUtf8());
+    EXPECT_EQ(rates, (std::vector<std::string>{"9600", "19200", "38400", "AUTO"}));
+    EXPECT_EQ(FieldbusProtocolTarvelin(1).getBaudrates().size(), 3u);
+    EXPECT_EQ(protocol.getDefaultBaudrate().toUtf8(), "19200");
+    EXPECT_EQ(protocol.getMinAddress(), 1);
+    EXPECT_EQ(protocol.getMaxAddress(), 31);
+    EXPECT_EQ(protocol.getDefaultAddress(), 1);
+    EXPECT_EQ(protocol.getDefaultScanRange().toUtf8(), "1-31");
+    EXPECT_EQ(protocol.getMaxDataLength(), 0);
+    EXPECT_EQ(protocol.initUpload(1), 0);
+    WString data;
+    int32_t finished = 0;
+    EXPECT_EQ(protocol.getUpload(1, 256, 1, data, finished), static_cast<int32_t>(0x80004005));
+    EXPECT_EQ(protocol.finishUpload(1, 256), 0);
+    ASSERT_EQ(FieldbusProtocolTarvelin::lineFormats().size(), 1u);
+    EXPECT_EQ(FieldbusProtocolTarvelin::lineFormats().front().toUtf8(), "E,7,1");
+    EXPECT_NE(std::dynamic_pointer_cast<FieldbusProtocolTarvelin>(
+                  FieldbusProtocolFactory::create(WString("TarvelinRS485"), 0)),
+              nullptr);
+}
+
+}  // namespace
