@@ -1,0 +1,254 @@
+// The IXXAT transport and its device enumerator over the stand-in VCI
+// library and the simulated drive: device listing and lookup, enumerations
+// that fail or never end, the open sequence and bit timing, failing vendor
+// calls, exchanges with the drive, stale and foreign frames, length fields,
+// and a missing library.
+#include "TransportTestSupport.h"
+#include "fixtures/rtu/TempFolder.h"
+#include "hardware/HardwareInterfaceIxxatCan.h"
+#include "hardware/HardwareInterfaceIxxatCan_Enumerator.h"
+#include "qoma/simvendor/StandInHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <thread>
+
+using namespace Nexolink;
+using corvane::WString;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+constexpr uint32_t kAnswerWaitMs = 2000;
+const Bytes kRead1Point1{0x40, 0x01, 0x30, 0x01, 0, 0, 0, 0};
+const Bytes kAnswer1Point1{0x43, 0x01, 0x30, 0x01, 0x01, 0x53, 0, 0};
+
+class IxxatCanTransportTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(hooks.loaded());
+        hooks.get<QomaSimVcinplResetFn>("qomasim_vcinpl_reset")();
+    }
+    void TearDown() override { hooks.get<QomaSimVcinplResetFn>("qomasim_vcinpl_reset")(); }
+
+    std::string callLog() { return transporttest::takeCallLog<QomaSimVcinplCallLogFn>(hooks, "qomasim_vcinpl_call_log"); }
+    void fail(const char* function, int32_t status, int32_t times = 1)
+    {
+        hooks.get<QomaSimVcinplFailFn>("qomasim_vcinpl_fail")(function, status, times);
+    }
+    void setDevices(const char* list) { ASSERT_EQ(hooks.get<QomaSimVcinplSetDevicesFn>("qomasim_vcinpl_set_devices")(list), 0); }
+    void inject(uint32_t id, uint32_t length, Bytes data)
+    {
+        VciCanMessage message{0, id, static_cast<uint32_t>(length) << VCI_CAN_INFO_DLC_SHIFT, {}};
+        std::copy(data.begin(), data.end(), message.data);
+        hooks.get<QomaSimVcinplInjectFn>("qomasim_vcinpl_inject")(&message);
+    }
+
+    std::shared_ptr<HardwareInterfaceIxxatCan> adapter(int32_t kbit)
+    {
+        std::vector<std::shared_ptr<HardwareInterface>> list;
+        prototype.getAvailableInterfaces(list);
+        auto found = std::dynamic_pointer_cast<HardwareInterfaceIxxatCan>(list.at(0));
+        found->setBaudrate(kbit);
+        found->setAnswerTimeout(kAnswerWaitMs);
+        return found;
+    }
+
+    static GenericParameters request(uint32_t id, Bytes data, int32_t answerId = -1)
+    {
+        GenericParameters bag;
+        bag.setInt(0, static_cast<int32_t>(id));
+        if (answerId >= 0)
+            bag.setInt(HardwareInterfaceIxxatCan::kAnswerIdKey, answerId);
+        bag.setData(std::move(data));
+        return bag;
+    }
+
+    qoma::test::SimulatedBus bus;
+    qoma::test::StandInLibrary hooks{"libvcinpl.so"};
+    HardwareInterfaceIxxatCan prototype;
+};
+
+TEST_F(IxxatCanTransportTest, ListsDevicesAndFindsThemByUniqueId)
+{
+    setDevices("7=HW000042=Maker,9=HW000043=Other Maker");
+    std::vector<std::shared_ptr<HardwareInterface>> list;
+    EXPECT_EQ(prototype.getAvailableInterfaces(list), 0);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->getName().toUtf8(), "Maker:HW000042");
+    EXPECT_EQ(list[0]->getUniqueId(), 42);
+    EXPECT_EQ(list[1]->getNameToOpen().toUtf8(), "Other Maker:HW000043");
+    EXPECT_EQ(list[1]->getUniqueId(), 43);
+    EXPECT_EQ(std::dynamic_pointer_cast<HardwareInterfaceIxxatCan>(list[1])->getVciId().value, 9u);
+
+    const auto enumerator = prototype.getEnumerator();
+    VciId id{};
+    EXPECT_EQ(enumerator->getVciId(43, id), 1);
+    EXPECT_EQ(id.value, 9u);
+    EXPECT_EQ(enumerator->getVciId(44, id), HardwareInterfaceIxxatCan_Enumerator::kNoMoreItems);
+
+    // A hardware id that fills its whole field has no terminating zero.
+    setDevices("5=HW12345678901234=Maker");
+    list.clear();
+    EXPECT_EQ(prototype.getAvailableInterfaces(list), 0);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->getName().toUtf8(), "Maker:HW12345678901234");
+
+    setDevices("");
+    list.clear();
+    EXPECT_EQ(prototype.getAvailableInterfaces(list), 0);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST_F(IxxatCanTransportTest, FailingOrEndlessEnumerationsEndAndOfferNothing)
+{
+    const auto enumerator = prototype.getEnumerator();
+    std::vector<VciDeviceInfo> devices;
+    VciId id{};
+    fail("vciInitialize", VCI_E_NOT_INITIALIZED);
+    EXPECT_EQ(enumerator->getInterfaceInfos(devices), VCI_E_NOT_INITIALIZED);
+    fail("vciEnumDeviceOpen", VCI_E_ACCESSDENIED);
+    EXPECT_EQ(enumerator->getVciId(1, id), VCI_E_ACCESSDENIED);
+    fail("vciEnumDeviceNext", VCI_E_UNEXPECTED);
+    EXPECT_EQ(enumerator->getInterfaceInfos(devices), VCI_E_UNEXPECTED);
+    EXPECT_TRUE(devices.empty());
+    callLog();
+
+    // "Success" for ever, without a record.
+    fail("vciEnumDeviceNext", VCI_OK, -1);
+    EXPECT_EQ(enumerator->getInterfaceInfos(devices), HardwareInterfaceIxxatCan_Enumerator::kLibraryFault);
+    EXPECT_TRUE(devices.empty());
+    EXPECT_TRUE(transporttest::hasCall(callLog(), "vciEnumDeviceClose(", ")")) << "the enumerator is closed";
+    EXPECT_EQ(enumerator->getVciId(1, id), HardwareInterfaceIxxatCan_Enumerator::kLibraryFault);
+    std::vector<std::shared_ptr<HardwareInterface>> list;
+    EXPECT_EQ(prototype.getAvailableInterfaces(list), HardwareInterfaceIxxatCan_Enumerator::kLibraryFault);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST_F(IxxatCanTransportTest, OpenSequenceAndBitTiming)
+{
+    const struct {
+        int32_t kbit;
+        const char* timing;
+    } cases[] = {{500, ",1,0x00,0x1C)"}, {1000, ",1,0x00,0x14)"}, {125, ",1,0x03,0x1C)"}};
+    for (const auto& c : cases) {
+        auto can = adapter(c.kbit);
+        callLog();
+        ASSERT_EQ(can->openInterface(), 1) << c.kbit;
+        const std::string log = callLog();
+        const std::pair<std::string, std::string> calls[] = {
+            {"vciDeviceOpen(1)", ""},        {"canControlOpen(", ",0)"},
+            {"canControlInitialize(", c.timing}, {"canControlStart(", ",1)"},
+            {"canChannelOpen(", ",0,0)"},     {"canChannelInitialize(", ",100,1,100,1)"},
+            {"canChannelActivate(", ",1)"},   {"canChannelReadMessage(", ",100,null)"}};
+        for (const auto& [prefix, suffix] : calls)
+            EXPECT_TRUE(transporttest::hasCall(log, prefix, suffix)) << prefix << suffix << "\n" << log;
+        EXPECT_EQ(can->closeInterface(), 0);
+        const std::string closed = callLog();
+        for (const char* prefix : {"canChannelClose(", "canControlClose(", "vciDeviceClose("})
+            EXPECT_TRUE(transporttest::hasCall(closed, prefix, ")")) << prefix << "\n" << closed;
+        EXPECT_TRUE(transporttest::hasCall(closed, "canChannelActivate(", ",0)"));
+        EXPECT_EQ(can->closeInterface(), 0);
+        EXPECT_EQ(callLog(), "");
+    }
+    for (const int32_t kbit : {800, 0, 20 + 65536}) {
+        auto can = adapter(kbit);
+        callLog();
+        EXPECT_EQ(can->openInterface(), 0) << kbit;
+        EXPECT_EQ(callLog(), "") << "no controller runs with timing 0/0";
+    }
+}
+
+TEST_F(IxxatCanTransportTest, AFailingVendorCallFailsTheOpenAndCloseReleasesWhatWasOpened)
+{
+    for (const char* failing : {"canControlOpen", "canControlInitialize", "canChannelOpen", "canChannelActivate"}) {
+        auto can = adapter(125);
+        fail(failing, VCI_E_ACCESSDENIED);
+        EXPECT_EQ(can->openInterface(), 0) << failing;
+        can->closeInterface();
+        // Everything was released: the single controller can be opened again.
+        ASSERT_EQ(can->openInterface(), 1) << failing;
+        can->closeInterface();
+    }
+}
+
+TEST_F(IxxatCanTransportTest, ExchangesWithTheDrive)
+{
+    auto can = adapter(125);
+    ASSERT_EQ(can->openInterface(), 1);
+    GenericParameters answer;
+    ASSERT_EQ(can->sendMessage(request(0x67F, kRead1Point1, 0x5FF), answer), 1);
+    EXPECT_EQ(answer.getData(), kAnswer1Point1);
+    EXPECT_TRUE(transporttest::hasCall(callLog(), "canChannelSendMessage(",
+                                       ",0x67F,0x00080000,40 01 30 01 00 00 00 00) timeout 100"));
+
+    can->setAnswerTimeout(HardwareInterfaceIxxatCan::kTimeoutMs);
+    GenericParameters none;
+    EXPECT_EQ(can->sendMessage(request(0x605, kRead1Point1, 0x585), none), 0) << "nobody is node 5";
+    EXPECT_TRUE(none.getData().empty());
+    EXPECT_EQ(can->sendMessage(request(0x67F, Bytes(9, 0)), none), 0) << "more than a CAN frame";
+    fail("canChannelSendMessage", VCI_E_TIMEOUT);
+    EXPECT_EQ(can->sendMessage(request(0x67F, kRead1Point1), none), 0);
+    EXPECT_TRUE(none.getData().empty());
+}
+
+TEST_F(IxxatCanTransportTest, StaleFramesAreDrainedAndForeignFramesPassedOver)
+{
+    auto can = adapter(125);
+    ASSERT_EQ(can->openInterface(), 1);
+    inject(0x5FF, 8, {0x43, 0x02, 0x30, 0x01, 0xEF, 0xBE, 0xAD, 0xDE});
+    inject(0x701, 1, {0x05});
+    GenericParameters answer;
+    ASSERT_EQ(can->sendMessage(request(0x67F, kRead1Point1, 0x5FF), answer), 1);
+    EXPECT_EQ(answer.getData(), kAnswer1Point1);
+
+    qoma::sim::FaultSwitches faults;
+    faults.wrongAddress = true;
+    bus.drive.setFaults(faults);
+    GenericParameters filtered;
+    ASSERT_EQ(can->sendMessage(request(0x67F, kRead1Point1, 0x5FF), filtered), 1);
+    EXPECT_EQ(filtered.getData(), kAnswer1Point1);
+}
+
+TEST_F(IxxatCanTransportTest, TheAnswerIsAlwaysTheRecordsEightBytes)
+{
+    auto can = adapter(125);
+    ASSERT_EQ(can->openInterface(), 1);
+    for (const uint32_t length : {15u, 4u}) {
+        bus.drive.clearAccessLog();
+        std::thread injector([&] {
+            bus.drive.waitForLog([](const auto& log) { return !log.empty(); }, std::chrono::milliseconds(kAnswerWaitMs));
+            inject(0x123, length, {1, 2, 3, 4, 5, 6, 7, 8});
+        });
+        GenericParameters answer;
+        const int32_t result = can->sendMessage(request(0x67F, kRead1Point1, 0x123), answer);
+        injector.join();
+        ASSERT_EQ(result, 1);
+        EXPECT_EQ(answer.getData(), (Bytes{1, 2, 3, 4, 5, 6, 7, 8})) << length;
+    }
+}
+
+TEST_F(IxxatCanTransportTest, CloseOfANeverOpenedInterfaceCallsNothing)
+{
+    callLog();
+    EXPECT_EQ(prototype.closeInterface(), 0);
+    EXPECT_EQ(callLog(), "");
+}
+
+// Not in the fixture: a library this process has loaded already is found
+// again by its name, present in a folder or not.
+TEST(IxxatCanLibrary, MissingLibraryFailsConstruction)
+{
+    if (::dlopen("libvcinpl.so", RTLD_NOW | RTLD_NOLOAD))
+        GTEST_SKIP() << "loaded by an earlier test of this process";
+    qoma::testing::TempFolder folder{"qoma-ixxat"};
+    setModuleDirectory(WString(folder.path().string() + "/"));
+    EXPECT_THROW(HardwareInterfaceIxxatCan(), std::exception);
+    EXPECT_THROW(HardwareInterfaceIxxatCan_Enumerator(), std::exception);
+    setModuleDirectory(WString(QOMA_PROGRAM_DIR "/"));
+    EXPECT_NO_THROW(HardwareInterfaceIxxatCan_Enumerator());
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+// The PEAK transport over the stand-in CAN API 2 library and the simulated
+// drive: hardware listing, registration calls and their failures, the bit
+// rate, exchanges with the drive, stale and foreign frames, lengths beyond a
+// CAN frame, and a missing library or entry point.
+#include "TransportTestSupport.h"
+#include "fixtures/rtu/TempFolder.h"
+#include "hardware/HardwareInterfacePeakCan.h"
+#include "qoma/simvendor/StandInHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <filesystem>
+#include <thread>
+
+using namespace Nexolink;
+using corvane::WString;
+using transporttest::hasLine;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+constexpr auto kAnswerWait = std::chrono::milliseconds(2000);
+// Drive node 127: requests on 0x67F, answers from 0x5FF.
+const Bytes kRead1Point1{0x40, 0x01, 0x30, 0x01, 0, 0, 0, 0};
+
+class PeakCanTransportTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(hooks.loaded());
+        hooks.get<QomaSimCanApi2ResetFn>("qomasim_canapi2_reset")();
+    }
+    void TearDown() override { hooks.get<QomaSimCanApi2ResetFn>("qomasim_canapi2_reset")(); }
+
+    std::string callLog() { return transporttest::takeCallLog<QomaSimCanApi2CallLogFn>(hooks, "qomasim_canapi2_call_log"); }
+    void fail(const char* function, uint32_t status, int32_t times = 1)
+    {
+        hooks.get<QomaSimCanApi2FailFn>("qomasim_canapi2_fail")(function, status, times);
+    }
+    void inject(uint32_t id, uint8_t length, Bytes data)
+    {
+        CanApi2Msg message{id, CANAPI2_MSGTYPE_STANDARD, length, {}};
+        std::copy(data.begin(), data.end(), message.data);
+        hooks.get<QomaSimCanApi2InjectFn>("qomasim_canapi2_inject")(&message);
+    }
+
+    // The first hardware's interface at the bit rate.
+    std::shared_ptr<HardwareInterfacePeakCan> adapter(int32_t kbit)
+    {
+        std::vector<std::shared_ptr<HardwareInterface>> list;
+        prototype.getAvailableInterfaces(list);
+        auto found = std::dynamic_pointer_cast<HardwareInterfacePeakCan>(list.at(0));
+        found->setBaudrate(kbit);
+        found->setAnswerTimeout(kAnswerWait);
+        return found;
+    }
+
+    static GenericParameters request(uint32_t id, Bytes data, int32_t answerId = -1)
+    {
+        GenericParameters bag;
+        bag.setInt(0, static_cast<int32_t>(id));
+        if (answerId >= 0)
+            bag.setInt(HardwareInterfacePeakCan::kAnswerIdKey, answerId);
+        bag.setData(std::move(data));
+        return bag;
+    }
+
+    qoma::test::SimulatedBus bus;
+    qoma::test::StandInLibrary hooks{"libCanApi2.so"};
+    HardwareInterfacePeakCan prototype;
+};
+
+TEST_F(PeakCanTransportTest, ListsEveryHardwareByNameAndHandle)
+{
+    hooks.get<QomaSimCanApi2SetHardwareFn>("qomasim_canapi2_set_hardware")("1=PCAN-USB,3=PCAN-PCI");
+    std::vector<std::shared_ptr<HardwareInterface>> list;
+    EXPECT_EQ(prototype.getAvailableInterfaces(list), 0);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->getName().toUtf8(), "PCAN-USB 1");
+    EXPECT_EQ(list[0]->getUniqueId(), 1);
+    EXPECT_EQ(list[1]->getNameToOpen().toUtf8(), "PCAN-PCI 3");
+    EXPECT_EQ(list[1]->getUniqueId(), 3);
+    EXPECT_TRUE(hasLine(callLog(), "CAN_GetHwParam(16,3,256)")) << "handles 1 to 16 are asked";
+
+    hooks.get<QomaSimCanApi2SetHardwareFn>("qomasim_canapi2_set_hardware")("");
+    list.clear();
+    EXPECT_EQ(prototype.getAvailableInterfaces(list), 0);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST_F(PeakCanTransportTest, OpenRegistersNetClientAndReceptionAndCloseReleasesThem)
+{
+    auto can = adapter(125);
+    callLog();
+    ASSERT_EQ(can->openInterface(), 1);
+    const std::string opened = callLog();
+    for (const char* line : {"CAN_RegisterNet(1,Nexolink_Network,1,0x031C)", "CAN_RegisterClient(Nexolink_Client,0)",
+                             "CAN_ConnectToNet(1,Nexolink_Network)", "CAN_RegisterMsg(1,1,0x000,0,0x7FF,0)",
+                             "CAN_SetClientParam(1,26)"})
+        EXPECT_TRUE(hasLine(opened, line)) << line << "\n" << opened;
+    EXPECT_EQ(can->closeInterface(), 1);
+    const std::string closed = callLog();
+    for (const char* line : {"CAN_DisconnectFromNet(1,1)", "CAN_RemoveClient(1)", "CAN_RemoveNet(1)"})
+        EXPECT_TRUE(hasLine(closed, line)) << line << "\n" << closed;
+    EXPECT_EQ(can->closeInterface(), 1);
+    EXPECT_EQ(callLog(), "") << "nothing left to release";
+}
+
+TEST_F(PeakCanTransportTest, BitRatesOutsideTheTimingTableAreRefusedBeforeAnyCall)
+{
+    for (const int32_t kbit : {800, 0, -125, 125 + 65536}) {
+        auto can = adapter(kbit);
+        callLog();
+        EXPECT_EQ(can->openInterface(), 0) << kbit;
+        EXPECT_EQ(callLog(), "") << kbit;
+    }
+}
+
+TEST_F(PeakCanTransportTest, NetsOfOtherProgramsAreSkippedAndAllTakenFailsTheOpen)
+{
+    const auto registerNet = hooks.get<CanApi2RegisterNetFn>("CAN_RegisterNet");
+    ASSERT_EQ(registerNet(1, "Other1", 1, 0x031C), CANAPI2_OK);
+    ASSERT_EQ(registerNet(2, "Other2", 1, 0x031C), CANAPI2_OK);
+    auto can = adapter(125);
+    ASSERT_EQ(can->openInterface(), 1);
+    EXPECT_EQ(can->getNetHandle(), 3);
+    can->closeInterface();
+    for (CanApi2Handle net = 3; net <= CANAPI2_MAX_NETS; ++net)
+        ASSERT_EQ(registerNet(net, ("Other" + std::to_string(net)).c_str(), 1, 0x031C), CANAPI2_OK);
+    callLog();
+    EXPECT_EQ(can->openInterface(), 0);
+    EXPECT_FALSE(callLog().find("CAN_RegisterNet") != std::string::npos);
+}
+
+TEST_F(PeakCanTransportTest, AFailingRegistrationFailsTheOpenAndCloseReleasesWhatWasRegistered)
+{
+    for (const char* failing : {"CAN_RegisterClient", "CAN_ConnectToNet", "CAN_RegisterMsg", "CAN_SetClientParam"}) {
+        auto can = adapter(125);
+        fail(failing, CANAPI2_ERR_NO_RESOURCE);
+        EXPECT_EQ(can->openInterface(), 0) << failing;
+        callLog();
+        EXPECT_EQ(can->closeInterface(), 1) << failing;
+        EXPECT_TRUE(hasLine(callLog(), "CAN_RemoveNet(1)")) << failing;
+        // Nothing stays registered: the next open takes net 1 again.
+        ASSERT_EQ(can->openInterface(), 1) << failing;
+        EXPECT_EQ(can->getNetHandle(), 1);
+        can->closeInterface();
+    }
+    auto can = adapter(125);
+    fail("CAN_RemoveNet", CANAPI2_ERR_ILLEGAL_HANDLE);
+    ASSERT_EQ(can->openInterface(), 1);
+    EXPECT_EQ(can->closeInterface(), 0);
+}
+
+TEST_F(PeakCanTransportTest, ExchangeWithTheDrive)
+{
+    auto can = adapter(125);
+    ASSERT_EQ(can->openInterface(), 1);
+    GenericParameters answer;
+    ASSERT_EQ(can->sendMessage(request(0x67F, kRead1Point1, 0x5FF), answer), 1);
+    EXPECT_EQ(answer.getData(), (Bytes{0x43, 0x01, 0x30, 0x01, 0x01, 0x53, 0, 0}));
+    EXPECT_TRUE(hasLine(callLog(), "CAN_Write(1,1,0x67F,0,8,40 01 30 01 00 00 00 00)"));
+
+    // Nobody answers on node 5.
+    can->setAnswerTimeout(HardwareInterfacePeakCan::kAnswerTimeout);
+    GenericParameters none;
+    EXPECT_EQ(can->sendMessage(request(0x605, kRead1Point1, 0x585), none), 0);
+    EXPECT_TRUE(none.getData().empty());
+    callLog();
+    // A frame longer than a CAN frame is not sent.
+    EXPECT_EQ(can->sendMessage(request(0x67F, Bytes(9, 0)), none), 0);
+    EXPECT_EQ(callLog().find("CAN_Write"), std::string::npos);
+    EXPECT_EQ(can->sendMessage(request(0x67F, kRead1Point1), none), 1) << "still usable";
+}
+
+TEST_F(PeakCanTransportTest, StaleFramesAreDrainedAndForeignFramesPassedOver)
+{
+    auto can = adapter(125);
+    ASSERT_EQ(can->openInterface(), 1);
+    // Left over from an exchange that gave up: same identifier, other object.
+    inject(0x5FF, 8, {0x43, 0x02, 0x30, 0x01, 0xEF, 0xBE, 0xAD, 0xDE});
+    inject(0x701, 1, {0x05});
+    GenericParameters answer;
+    ASSERT_EQ(can->sendMessage(request(0x67F, kRead1Point1, 0x5FF), answer), 1);
+    EXPECT_EQ(answer.getData(), (Bytes{0x43, 0x01, 0x30, 0x01, 0x01, 0x53, 0, 0}));
+
+    // The drive sends a heartbeat of another node just before its answer.
+    qoma::sim::FaultSwitches faults;
+    faults.wrongAddress = true;
+    bus.drive.setFaults(faults);
+    GenericParameters filtered;
+    ASSERT_EQ(can->sendMessage(request(0x67F, kRead1Point1, 0x5FF), filtered), 1);
+    EXPECT_EQ(filtered.getData(), (Bytes{0x43, 0x01, 0x30, 0x01, 0x01, 0x53, 0, 0}));
+    // Without an answer identifier the first frame is taken, as it comes.
+    GenericParameters first;
+    ASSERT_EQ(can->sendMessage(request(0x67F, kRead1Point1), first), 1);
+    EXPECT_EQ(first.getData(), (Bytes{0x05}));
+}
+
+TEST_F(PeakCanTransportTest, LengthFieldsBeyondEightBytesAreClamped)
+{
+    auto can = adapter(125);
+    ASSERT_EQ(can->openInterface(), 1);
+    for (const uint8_t length : {uint8_t{12}, uint8_t{255}, uint8_t{5}}) {
+        // Injected once the drive has the request, so it is no stale frame;
+        // the drive's own answer is passed over by its identifier.
+        bus.drive.clearAccessLog();
+        std::thread injector([&] {
+            bus.drive.waitForLog([](const auto& log) { return !log.empty(); }, kAnswerWait);
+            inject(0x123, length, {1, 2, 3, 4, 5, 6, 7, 8});
+        });
+        GenericParameters answer;
+        const int32_t result = can->sendMessage(request(0x67F, kRead1Point1, 0x123), answer);
+        injector.join();
+        ASSERT_EQ(result, 1);
+        const Bytes sent{1, 2, 3, 4, 5, 6, 7, 8};
+        EXPECT_EQ(answer.getData(), Bytes(sent.begin(), sent.begin() + std::min<int>(length, 8))) << int(length);
+    }
+}
+
+// Not in the fixture: a library this process has loaded already is found
+// again by its name, present in a folder or not.
+TEST(PeakCanLibrary, MissingLibraryOrEntryPointFailsConstruction)
+{
+    if (::dlopen("libCanApi2.so", RTLD_NOW | RTLD_NOLOAD))
+        GTEST_SKIP() << "loaded by an earlier test of this process";
+    qoma::testing::TempFolder folder{"qoma-peak"};
+    setModuleDirectory(WString(folder.path().string() + "/"));
+    EXPECT_THROW(HardwareInterfacePeakCan(), std::exception);
+    // Another library under the name: its entry points are not there.
+    std::filesystem::create_symlink(std::string(QOMA_PROGRAM_DIR) + "/libvcinpl.so", folder.path() / "libCanApi2.so");
+    EXPECT_THROW(HardwareInterfacePeakCan(), std::exception);
+    setModuleDirectory(WString(QOMA_PROGRAM_DIR "/"));
+    EXPECT_NO_THROW(HardwareInterfacePeakCan());
+}
+
+}  // namespace
