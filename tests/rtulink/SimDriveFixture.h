@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fixtures/rtu/PortFolder.h"
-#include "fixtures/rtu/TempFolder.h"
+#include "fixtures/TempFolder.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"
 #include "rtulink/rtulink.h"

@@ -1,5 +1,5 @@
 // The stand-in for the debugger output stream: standard error, on request.
-#include "TempFolder.h"
+#include "fixtures/TempFolder.h"
 #include "common/Dbg.h"
 #include "common/DebugInterface.h"
 #include "common/DebugManager.h"
@@ -15,8 +15,8 @@
 #include <functional>
 
 using namespace corvane;
-using corvane::testing::readBytes;
-using corvane::testing::TempFolder;
+using qoma::testing::readBytes;
+using qoma::testing::TempFolder;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Log files of the debug manager: exact bytes, opening and its failures.
-#include "TempFolder.h"
+#include "fixtures/TempFolder.h"
 #include "common/Dbg.h"
 #include "common/DebugManager.h"
 #include "common/TraceLevel.h"
@@ -9,8 +9,8 @@
 #include <filesystem>
 
 using namespace corvane;
-using corvane::testing::readBytes;
-using corvane::testing::TempFolder;
+using qoma::testing::readBytes;
+using qoma::testing::TempFolder;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Several threads tracing into one log file at once.
-#include "TempFolder.h"
+#include "fixtures/TempFolder.h"
 #include "common/Dbg.h"
 #include "common/DebugManager.h"
 #include "common/NumberText.h"
@@ -16,8 +16,8 @@
 #include <vector>
 
 using namespace corvane;
-using corvane::testing::readBytes;
-using corvane::testing::TempFolder;
+using qoma::testing::readBytes;
+using qoma::testing::TempFolder;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Reading the stamped version block back from library files by path.
-#include "TempFolder.h"
+#include "fixtures/TempFolder.h"
 #include "common/VersionInfo.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <string>
 
 using namespace corvane;
-using corvane::testing::readBytes;
-using corvane::testing::TempFolder;
+using qoma::testing::readBytes;
+using qoma::testing::TempFolder;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Files for the XML tests: the shared fixtures and small files written on the spot.
 
-#include "nexolink/common/TempFolder.h"
+#include "fixtures/TempFolder.h"
 
 #include "common/WString.h"
 
@@ -19,10 +19,9 @@ inline std::filesystem::path xmlFixture(const std::string& name) {
 
 inline WString pathText(const std::filesystem::path& path) { return WString::fromUtf8(path.string()); }
 
-inline void writeText(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using qoma::testing::readBytes;
+using qoma::testing::TempFolder;
+using qoma::testing::writeText;
 
 // The names of the entries of a folder, for checking that nothing was left behind.
 inline std::vector<std::string> folderEntries(const std::filesystem::path& folder) {

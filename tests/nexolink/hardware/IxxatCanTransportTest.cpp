@@ -4,7 +4,7 @@
 // calls, exchanges with the drive, stale and foreign frames, length fields,
 // and a missing library.
 #include "TransportTestSupport.h"
-#include "fixtures/rtu/TempFolder.h"
+#include "fixtures/TempFolder.h"
 #include "hardware/HardwareInterfaceIxxatCan.h"
 #include "hardware/HardwareInterfaceIxxatCan_Enumerator.h"
 #include "qoma/simvendor/StandInHooks.h"

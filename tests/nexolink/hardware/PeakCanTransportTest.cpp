@@ -3,7 +3,7 @@
 // rate, exchanges with the drive, stale and foreign frames, lengths beyond a
 // CAN frame, and a missing library or entry point.
 #include "TransportTestSupport.h"
-#include "fixtures/rtu/TempFolder.h"
+#include "fixtures/TempFolder.h"
 #include "hardware/HardwareInterfacePeakCan.h"
 #include "qoma/simvendor/StandInHooks.h"
 

@@ -2,7 +2,7 @@
 // Protocol tests run with the shipped dictionaries of the program folder and
 // a data folder of their own that holds an "errcodes.ini".
 
-#include "fixtures/rtu/TempFolder.h"
+#include "fixtures/TempFolder.h"
 #include "model/CommunicationManager.h"
 #include "model/ComponentFolders.h"
 

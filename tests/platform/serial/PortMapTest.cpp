@@ -1,7 +1,7 @@
 #include "qoma/serial/PortMap.h"
 
 #include "fixtures/rtu/PortFolder.h"
-#include "fixtures/rtu/TempFolder.h"
+#include "fixtures/TempFolder.h"
 
 #include <gtest/gtest.h>
 

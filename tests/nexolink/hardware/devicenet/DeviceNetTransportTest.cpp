@@ -3,7 +3,7 @@
 // records it hands the library, the answers it builds, the library's
 // failures and events, and the master's life.
 #include "DeviceNetSimulation.h"
-#include "fixtures/rtu/TempFolder.h"
+#include "fixtures/TempFolder.h"
 #include "hardware/DeviceNetEventQueue.h"
 #include "hardware/GenericParameters.h"
 #include "model/ComponentFolders.h"

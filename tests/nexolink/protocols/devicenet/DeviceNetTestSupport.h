@@ -3,7 +3,7 @@
 // as module directory, so the stand-in libraries load from there) and a data
 // folder with an "errcodes.ini" holding the DeviceNet error texts.
 
-#include "fixtures/rtu/TempFolder.h"
+#include "fixtures/TempFolder.h"
 #include "model/CommunicationManager.h"
 #include "model/ComponentFolders.h"
 
