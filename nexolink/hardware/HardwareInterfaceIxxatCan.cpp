@@ -160,7 +160,7 @@ int32_t HardwareInterfaceIxxatCan::sendMessage(const GenericParameters& request,
     if (canChannelSendMessage(channelHandle, kTimeoutMs, &message) != VCI_OK)
         return 0;
 
-    const auto deadline = Clock::now() + std::chrono::milliseconds(answerTimeoutMs);
+    const auto deadline = Clock::now() + answerTimeout;
     for (int taken = 0; taken < kMaxFramesPerExchange; ++taken) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0 || canChannelWaitRxEvent(channelHandle, static_cast<uint32_t>(left)) != VCI_OK)

@@ -26,6 +26,7 @@ class HardwareInterfaceIxxatCan : public HardwareInterface {
 public:
     static constexpr const char* kLibraryName = VCINPL_LIBRARY_NAME;
     static constexpr uint32_t kTimeoutMs = 100;
+    static constexpr std::chrono::milliseconds kAnswerTimeout{kTimeoutMs};
     static constexpr uint16_t kQueueSize = 100;
     static constexpr uint32_t kAnswerIdKey = 1;
     // Frames taken from the channel at most while draining or waiting.
@@ -45,7 +46,7 @@ public:
     std::shared_ptr<HardwareInterfaceIxxatCan_Enumerator> getEnumerator() const { return enumerator; }
     VciId getVciId() const { return vciId; }
     // A test seam: a loaded machine may need longer than a real bus.
-    void setAnswerTimeout(uint32_t milliseconds) { answerTimeoutMs = milliseconds; }
+    void setAnswerTimeout(std::chrono::milliseconds timeout) { answerTimeout = timeout; }
 
 private:
     bool drainChannel();
@@ -81,7 +82,7 @@ private:
     VciHandle deviceHandle = 0;
     VciHandle controllerHandle = 0;
     VciHandle channelHandle = 0;
-    uint32_t answerTimeoutMs = kTimeoutMs;
+    std::chrono::milliseconds answerTimeout = kAnswerTimeout;
 };
 
 }  // namespace Nexolink

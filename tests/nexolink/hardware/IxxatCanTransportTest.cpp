@@ -20,7 +20,7 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-constexpr uint32_t kAnswerWaitMs = 2000;
+constexpr auto kAnswerWait = std::chrono::milliseconds(2000);
 const Bytes kRead1Point1{0x40, 0x01, 0x30, 0x01, 0, 0, 0, 0};
 const Bytes kAnswer1Point1{0x43, 0x01, 0x30, 0x01, 0x01, 0x53, 0, 0};
 
@@ -48,22 +48,11 @@ protected:
 
     std::shared_ptr<HardwareInterfaceIxxatCan> adapter(int32_t kbit)
     {
-        std::vector<std::shared_ptr<HardwareInterface>> list;
-        prototype.getAvailableInterfaces(list);
-        auto found = std::dynamic_pointer_cast<HardwareInterfaceIxxatCan>(list.at(0));
-        found->setBaudrate(kbit);
-        found->setAnswerTimeout(kAnswerWaitMs);
-        return found;
+        return transporttest::firstAdapter(prototype, kbit, kAnswerWait);
     }
-
     static GenericParameters request(uint32_t id, Bytes data, int32_t answerId = -1)
     {
-        GenericParameters bag;
-        bag.setInt(0, static_cast<int32_t>(id));
-        if (answerId >= 0)
-            bag.setInt(HardwareInterfaceIxxatCan::kAnswerIdKey, answerId);
-        bag.setData(std::move(data));
-        return bag;
+        return transporttest::canRequest<HardwareInterfaceIxxatCan>(id, std::move(data), answerId);
     }
 
     qoma::test::SimulatedBus bus;
@@ -184,7 +173,7 @@ TEST_F(IxxatCanTransportTest, ExchangesWithTheDrive)
     EXPECT_TRUE(transporttest::hasCall(callLog(), "canChannelSendMessage(",
                                        ",0x67F,0x00080000,40 01 30 01 00 00 00 00) timeout 100"));
 
-    can->setAnswerTimeout(HardwareInterfaceIxxatCan::kTimeoutMs);
+    can->setAnswerTimeout(HardwareInterfaceIxxatCan::kAnswerTimeout);
     GenericParameters none;
     EXPECT_EQ(can->sendMessage(request(0x605, kRead1Point1, 0x585), none), 0) << "nobody is node 5";
     EXPECT_TRUE(none.getData().empty());
@@ -219,7 +208,7 @@ TEST_F(IxxatCanTransportTest, TheAnswerIsAlwaysTheRecordsEightBytes)
     for (const uint32_t length : {15u, 4u}) {
         bus.drive.clearAccessLog();
         std::thread injector([&] {
-            bus.drive.waitForLog([](const auto& log) { return !log.empty(); }, std::chrono::milliseconds(kAnswerWaitMs));
+            bus.drive.waitForLog([](const auto& log) { return !log.empty(); }, kAnswerWait);
             inject(0x123, length, {1, 2, 3, 4, 5, 6, 7, 8});
         });
         GenericParameters answer;

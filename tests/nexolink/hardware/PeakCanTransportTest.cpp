@@ -48,22 +48,11 @@ protected:
     // The first hardware's interface at the bit rate.
     std::shared_ptr<HardwareInterfacePeakCan> adapter(int32_t kbit)
     {
-        std::vector<std::shared_ptr<HardwareInterface>> list;
-        prototype.getAvailableInterfaces(list);
-        auto found = std::dynamic_pointer_cast<HardwareInterfacePeakCan>(list.at(0));
-        found->setBaudrate(kbit);
-        found->setAnswerTimeout(kAnswerWait);
-        return found;
+        return transporttest::firstAdapter(prototype, kbit, kAnswerWait);
     }
-
     static GenericParameters request(uint32_t id, Bytes data, int32_t answerId = -1)
     {
-        GenericParameters bag;
-        bag.setInt(0, static_cast<int32_t>(id));
-        if (answerId >= 0)
-            bag.setInt(HardwareInterfacePeakCan::kAnswerIdKey, answerId);
-        bag.setData(std::move(data));
-        return bag;
+        return transporttest::canRequest<HardwareInterfacePeakCan>(id, std::move(data), answerId);
     }
 
     qoma::test::SimulatedBus bus;

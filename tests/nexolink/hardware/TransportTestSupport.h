@@ -3,12 +3,18 @@
 // (the component's folder in an installation) and reach their test hooks
 // through the same loaded library.
 
+#include "hardware/GenericParameters.h"
+#include "hardware/HardwareInterface.h"
 #include "model/ComponentFolders.h"
 #include "sim/vendor/StandInLibrary.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace transporttest {
 
@@ -27,6 +33,31 @@ std::string takeCallLog(const qoma::test::StandInLibrary& library, const char* h
     std::string log(callLog(nullptr, 0) + 1, '\0');
     log.resize(callLog(log.data(), log.size()));
     return log;
+}
+
+// The first adapter a CAN transport lists, at the bit rate, with the answer
+// wait a loaded test machine needs.
+template <typename Transport>
+std::shared_ptr<Transport> firstAdapter(Transport& prototype, int32_t kbit, std::chrono::milliseconds answerWait)
+{
+    std::vector<std::shared_ptr<Nexolink::HardwareInterface>> list;
+    prototype.getAvailableInterfaces(list);
+    auto found = std::dynamic_pointer_cast<Transport>(list.at(0));
+    found->setBaudrate(kbit);
+    found->setAnswerTimeout(answerWait);
+    return found;
+}
+
+// A CAN request: the identifier, the answer's identifier when given, the data.
+template <typename Transport>
+Nexolink::GenericParameters canRequest(uint32_t id, std::vector<uint8_t> data, int32_t answerId = -1)
+{
+    Nexolink::GenericParameters bag;
+    bag.setInt(0, static_cast<int32_t>(id));
+    if (answerId >= 0)
+        bag.setInt(Transport::kAnswerIdKey, answerId);
+    bag.setData(std::move(data));
+    return bag;
 }
 
 // True when the text holds the line.

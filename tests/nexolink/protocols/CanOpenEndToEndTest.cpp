@@ -45,7 +45,7 @@ protected:
         } else {
             HardwareInterfaceIxxatCan().getAvailableInterfaces(list);
             ixxat = std::dynamic_pointer_cast<HardwareInterfaceIxxatCan>(list.at(0));
-            ixxat->setAnswerTimeout(static_cast<uint32_t>(kAnswerWait.count()));
+            ixxat->setAnswerTimeout(kAnswerWait);
             transport = ixxat;
         }
         transport->setBaudrate(125);
@@ -76,7 +76,7 @@ protected:
         if (peak)
             peak->setAnswerTimeout(HardwareInterfacePeakCan::kAnswerTimeout);
         if (ixxat)
-            ixxat->setAnswerTimeout(HardwareInterfaceIxxatCan::kTimeoutMs);
+            ixxat->setAnswerTimeout(HardwareInterfaceIxxatCan::kAnswerTimeout);
     }
 
     qoma::test::StandInLibrary peakHooks{"libCanApi2.so"};
