@@ -10,6 +10,8 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -35,6 +37,32 @@ std::optional<Clock::time_point> earliest(std::optional<Clock::time_point> a,
     if (!b)
         return a;
     return std::min(*a, *b);
+}
+
+// Pseudo-terminal device sides: the Unix98 majors and the legacy BSD one.
+bool isPseudoTerminal(int fd)
+{
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode))
+        return false;
+    const auto deviceMajor = major(st.st_rdev);
+    return (deviceMajor >= 136 && deviceMajor <= 143) || deviceMajor == 3;
+}
+
+// Whether the device holds everything asked for except the character format,
+// which a pseudo-terminal always forces to 8 data bits without parity.
+bool keptAllButFormat(int fd, const termios& wanted)
+{
+    termios kept{};
+    if (::tcgetattr(fd, &kept) != 0)
+        return false;
+    constexpr tcflag_t kFormat = CSIZE | PARENB | PARODD;
+    return kept.c_iflag == wanted.c_iflag && kept.c_oflag == wanted.c_oflag
+        && kept.c_lflag == wanted.c_lflag
+        && (kept.c_cflag & ~kFormat) == (wanted.c_cflag & ~kFormat)
+        && ::cfgetispeed(&kept) == ::cfgetispeed(&wanted)
+        && ::cfgetospeed(&kept) == ::cfgetospeed(&wanted)
+        && kept.c_cc[VMIN] == wanted.c_cc[VMIN] && kept.c_cc[VTIME] == wanted.c_cc[VTIME];
 }
 
 } // namespace
@@ -102,8 +130,14 @@ int SerialPort::configure(const LineSettings& settings)
         return errno;
     if (const int error = applyLineSettings(settings, tio); error != 0)
         return error;
-    if (::tcsetattr(fd_, TCSANOW, &tio) != 0)
-        return errno;
+    if (::tcsetattr(fd_, TCSANOW, &tio) != 0) {
+        const int error = errno;
+        // The C library fails a change of which the driver kept nothing. On a
+        // pseudo-terminal a change of only data bits or parity is such a
+        // change, though the line is then set as far as it can be.
+        if (error != EINVAL || !isPseudoTerminal(fd_) || !keptAllButFormat(fd_, tio))
+            return error;
+    }
     return 0;
 }
 

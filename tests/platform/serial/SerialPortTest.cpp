@@ -86,6 +86,29 @@ TEST_F(SerialPortTest, ConfigureAppliesSpeedToTheDevice)
     EXPECT_EQ(port_.configure({12345, 8, Parity::None, 1}), EINVAL);
 }
 
+TEST_F(SerialPortTest, FormatOnlyChangesSucceedOnAPseudoTerminal)
+{
+    // A pseudo-terminal always keeps 8 data bits without parity; a change of
+    // only those (same speed as before) must still configure the line.
+    const LineSettings lines[] = {
+        {9600, 8, Parity::None, 1},
+        {9600, 7, Parity::Even, 1},
+        {9600, 7, Parity::Even, 1},
+        {9600, 8, Parity::Odd, 1},
+        {9600, 7, Parity::None, 1},
+        {19200, 7, Parity::Even, 1},
+        {19200, 7, Parity::Even, 1},
+    };
+    for (const auto& line : lines) {
+        EXPECT_EQ(port_.configure(line), 0) << line.baud << ' ' << line.dataBits;
+        termios tio{};
+        ASSERT_EQ(tcgetattr(pty_.deviceFd(), &tio), 0);
+        EXPECT_EQ(cfgetospeed(&tio), line.baud == 9600 ? B9600 : B19200);
+        EXPECT_EQ(tio.c_lflag & ICANON, 0u);
+    }
+    EXPECT_EQ(port_.configure({12345, 7, Parity::Even, 1}), EINVAL);
+}
+
 TEST_F(SerialPortTest, ReadReturnsWhenCountArrived)
 {
     port_.setTimeouts({20, 2000, 1000});
