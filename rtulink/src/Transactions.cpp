@@ -219,8 +219,8 @@ MbText direct(TransactionContext& ctx, const char* requestHex, char* reply, std:
 {
     if (!ctx.port.isOpen())
         return text::kNotOpened;
-    const auto parsed = parseHexRequest(requestHex ? std::string_view(requestHex, strnlen(requestHex, kMaxRequestChars + 2))
-                                                   : std::string_view());
+    // The whole text: a cut one could hide an odd length behind "too long".
+    const auto parsed = parseHexRequest(requestHex ? std::string_view(requestHex) : std::string_view());
     switch (parsed.error) {
     case HexError::OddLength: return text::kOddRequest;
     case HexError::TooLong: return text::kLongRequest;

@@ -48,12 +48,15 @@ TEST_F(SimDriveTest, DirectRefusesBadRequestsBeforeSending)
     char reply[64];
     struct Case { const char* request; std::string text; };
     const std::string tooLong(512, '0');
+    // Oddness is judged on the whole text, however long it is.
+    const std::string tooLongAndOdd(513, '0');
     const Case cases[] = {
         {"", "ERRDLL:not enough characters in request"},
         {nullptr, "ERRDLL:not enough characters in request"},
         {"01", "ERRDLL:not enough characters in request"},
         {"010", "ERRDLL:odd count of characters in request"},
         {tooLong.c_str(), "ERRDLL:to many characters in request"},
+        {tooLongAndOdd.c_str(), "ERRDLL:odd count of characters in request"},
         {"0103XX020002", "ERRDLL:not allowed character at position: 4"},
         {"01-3", "ERRDLL:not allowed character at position: 2"},
     };
