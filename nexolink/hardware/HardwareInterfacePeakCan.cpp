@@ -147,7 +147,6 @@ int32_t HardwareInterfacePeakCan::openInterface()
 int32_t HardwareInterfacePeakCan::closeInterface()
 {
     int32_t result = 1;
-    receiveEvent.reset();
     if (connectedNet != 0) {
         if (canDisconnectFromNet(clientHandle, connectedNet) == CANAPI2_OK)
             connectedNet = 0;
@@ -160,6 +159,10 @@ int32_t HardwareInterfacePeakCan::closeInterface()
         else
             result = 0;
     }
+    // The receive event is a descriptor the library holds while the client
+    // exists: release it only after the client, so the library never signals
+    // a closed (or reused) descriptor.
+    receiveEvent.reset();
     if (netHandle != 0) {
         if (canRemoveNet(netHandle) != CANAPI2_OK)
             return 0;
