@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
+#include <arpa/inet.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
 
 using namespace Nexolink;
 using corvane::WString;
@@ -37,13 +44,34 @@ int64_t readObject(HardwareInterface& transport, uint8_t subindex)
     return int64_t{a[9]} << 24 | a[10] << 16 | a[11] << 8 | a[12];
 }
 
-std::size_t openDescriptors()
+// The sockets of this process connected to the address on port 502. Only the
+// client's side counts: the drive's accepted sockets, which its own thread
+// closes in its own time, have port 502 on their local side.
+std::size_t clientSocketsTo(const char* address)
 {
+    in_addr ip{};
+    ::inet_pton(AF_INET, address, &ip);
+    char remote[32];
+    std::snprintf(remote, sizeof remote, "%08X:%04X", static_cast<unsigned>(ip.s_addr), 502u);
+
+    std::set<std::string> inodes;  // of the sockets connected there
+    std::ifstream table("/proc/self/net/tcp");
+    std::string line;
+    std::getline(table, line);  // header
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, rem, state, queues, timer, retransmits, uid, timeout, inode;
+        fields >> slot >> local >> rem >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+        if (rem == remote)
+            inodes.insert(inode);
+    }
     std::size_t count = 0;
-    if (DIR* dir = ::opendir("/proc/self/fd")) {
-        while (::readdir(dir))
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const auto target = std::filesystem::read_symlink(entry.path(), ec).string();
+        if (!ec && target.rfind("socket:[", 0) == 0 &&
+            inodes.count(target.substr(8, target.size() - 9)))
             ++count;
-        ::closedir(dir);
     }
     return count;
 }
@@ -148,14 +176,14 @@ TEST_F(Ethernet, ReopenAndCloseReleaseTheSocket)
     settings.address = "127.0.51.6";
     QOMA_START_TCP_DRIVE_OR_SKIP(server_, drive_, settings);
     auto transport = transportTo("127.0.51.6");
-    const auto before = openDescriptors();
+    EXPECT_EQ(clientSocketsTo("127.0.51.6"), 0u);
     ASSERT_EQ(transport->openInterface(), 1);
-    const auto opened = openDescriptors();
+    EXPECT_EQ(clientSocketsTo("127.0.51.6"), 1u);
     ASSERT_EQ(transport->openInterface(), 1);
-    EXPECT_EQ(openDescriptors(), opened);
+    EXPECT_EQ(clientSocketsTo("127.0.51.6"), 1u);  // the first socket was closed before reopening
     EXPECT_EQ(readObject(*transport, 2), 222);
     EXPECT_EQ(transport->closeInterface(), 0);
-    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(clientSocketsTo("127.0.51.6"), 0u);
 }
 
 TEST(EthernetListing, OneEntryPerListing)
