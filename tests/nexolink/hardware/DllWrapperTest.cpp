@@ -30,6 +30,16 @@ TEST(DllWrapper, FallsBackToTheDefaultSearch)
     EXPECT_NE(wrapper.getAddress(WString("modbus_new_tcp")), nullptr);
 }
 
+TEST(DllWrapper, RecordsTheVersionStampedIntoOurLibraries)
+{
+    DllWrapper wrapper(WString("rtulink.dll"), WString(QOMA_PROGRAM_DIR));
+    uint32_t word = 0, date = 0;
+    wrapper.getFunction<uint32_t* (*)(uint32_t*, uint32_t*)>(WString("mbGetVersionLib"))(&word, &date);
+    // The file's version block and the library's own answer agree.
+    const std::string expected = std::to_string(word >> 16) + "." + std::to_string(word & 0xFFFF) + ".0.0";
+    EXPECT_EQ(wrapper.getVersionText().toUtf8().substr(0, expected.size()), expected);
+}
+
 TEST(DllWrapper, MissingLibraryOrEntryPointThrows)
 {
     EXPECT_THROW(DllWrapper(WString("NoSuchVendor.dll"), WString(PROBE_DIR)), std::exception);
