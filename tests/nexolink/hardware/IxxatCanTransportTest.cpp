@@ -20,24 +20,23 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-constexpr auto kAnswerWait = std::chrono::milliseconds(2000);
+using transporttest::kAnswerWait;
 const Bytes kRead1Point1{0x40, 0x01, 0x30, 0x01, 0, 0, 0, 0};
 const Bytes kAnswer1Point1{0x43, 0x01, 0x30, 0x01, 0x01, 0x53, 0, 0};
 
-class IxxatCanTransportTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(hooks.loaded());
-        hooks.get<QomaSimVcinplResetFn>("qomasim_vcinpl_reset")();
-    }
-    void TearDown() override { hooks.get<QomaSimVcinplResetFn>("qomasim_vcinpl_reset")(); }
+struct VcinplHooks {
+    static constexpr const char* kLibrary = "libvcinpl.so";
+    static constexpr const char* kReset = "qomasim_vcinpl_reset";
+    static constexpr const char* kCallLog = "qomasim_vcinpl_call_log";
+    static constexpr const char* kFail = "qomasim_vcinpl_fail";
+    using ResetFn = QomaSimVcinplResetFn;
+    using CallLogFn = QomaSimVcinplCallLogFn;
+    using FailFn = QomaSimVcinplFailFn;
+    using Status = int32_t;
+};
 
-    std::string callLog() { return transporttest::takeCallLog<QomaSimVcinplCallLogFn>(hooks, "qomasim_vcinpl_call_log"); }
-    void fail(const char* function, int32_t status, int32_t times = 1)
-    {
-        hooks.get<QomaSimVcinplFailFn>("qomasim_vcinpl_fail")(function, status, times);
-    }
+class IxxatCanTransportTest : public transporttest::CanTransportFixture<HardwareInterfaceIxxatCan, VcinplHooks> {
+protected:
     void setDevices(const char* list) { ASSERT_EQ(hooks.get<QomaSimVcinplSetDevicesFn>("qomasim_vcinpl_set_devices")(list), 0); }
     void inject(uint32_t id, uint32_t length, Bytes data)
     {
@@ -45,19 +44,6 @@ protected:
         std::copy(data.begin(), data.end(), message.data);
         hooks.get<QomaSimVcinplInjectFn>("qomasim_vcinpl_inject")(&message);
     }
-
-    std::shared_ptr<HardwareInterfaceIxxatCan> adapter(int32_t kbit)
-    {
-        return transporttest::firstAdapter(prototype, kbit, kAnswerWait);
-    }
-    static GenericParameters request(uint32_t id, Bytes data, int32_t answerId = -1)
-    {
-        return transporttest::canRequest<HardwareInterfaceIxxatCan>(id, std::move(data), answerId);
-    }
-
-    qoma::test::SimulatedBus bus;
-    qoma::test::StandInLibrary hooks{"libvcinpl.so"};
-    HardwareInterfaceIxxatCan prototype;
 };
 
 TEST_F(IxxatCanTransportTest, ListsDevicesAndFindsThemByUniqueId)

@@ -20,44 +20,29 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-constexpr auto kAnswerWait = std::chrono::milliseconds(2000);
+using transporttest::kAnswerWait;
 // Drive node 127: requests on 0x67F, answers from 0x5FF.
 const Bytes kRead1Point1{0x40, 0x01, 0x30, 0x01, 0, 0, 0, 0};
 
-class PeakCanTransportTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(hooks.loaded());
-        hooks.get<QomaSimCanApi2ResetFn>("qomasim_canapi2_reset")();
-    }
-    void TearDown() override { hooks.get<QomaSimCanApi2ResetFn>("qomasim_canapi2_reset")(); }
+struct CanApi2Hooks {
+    static constexpr const char* kLibrary = "libCanApi2.so";
+    static constexpr const char* kReset = "qomasim_canapi2_reset";
+    static constexpr const char* kCallLog = "qomasim_canapi2_call_log";
+    static constexpr const char* kFail = "qomasim_canapi2_fail";
+    using ResetFn = QomaSimCanApi2ResetFn;
+    using CallLogFn = QomaSimCanApi2CallLogFn;
+    using FailFn = QomaSimCanApi2FailFn;
+    using Status = uint32_t;
+};
 
-    std::string callLog() { return transporttest::takeCallLog<QomaSimCanApi2CallLogFn>(hooks, "qomasim_canapi2_call_log"); }
-    void fail(const char* function, uint32_t status, int32_t times = 1)
-    {
-        hooks.get<QomaSimCanApi2FailFn>("qomasim_canapi2_fail")(function, status, times);
-    }
+class PeakCanTransportTest : public transporttest::CanTransportFixture<HardwareInterfacePeakCan, CanApi2Hooks> {
+protected:
     void inject(uint32_t id, uint8_t length, Bytes data)
     {
         CanApi2Msg message{id, CANAPI2_MSGTYPE_STANDARD, length, {}};
         std::copy(data.begin(), data.end(), message.data);
         hooks.get<QomaSimCanApi2InjectFn>("qomasim_canapi2_inject")(&message);
     }
-
-    // The first hardware's interface at the bit rate.
-    std::shared_ptr<HardwareInterfacePeakCan> adapter(int32_t kbit)
-    {
-        return transporttest::firstAdapter(prototype, kbit, kAnswerWait);
-    }
-    static GenericParameters request(uint32_t id, Bytes data, int32_t answerId = -1)
-    {
-        return transporttest::canRequest<HardwareInterfacePeakCan>(id, std::move(data), answerId);
-    }
-
-    qoma::test::SimulatedBus bus;
-    qoma::test::StandInLibrary hooks{"libCanApi2.so"};
-    HardwareInterfacePeakCan prototype;
 };
 
 TEST_F(PeakCanTransportTest, ListsEveryHardwareByNameAndHandle)

@@ -35,6 +35,10 @@ std::string takeCallLog(const qoma::test::StandInLibrary& library, const char* h
     return log;
 }
 
+// How long CAN tests wait for an answer: longer than a real bus needs, for a
+// loaded test machine.
+inline constexpr std::chrono::milliseconds kAnswerWait{2000};
+
 // The first adapter a CAN transport lists, at the bit rate, with the answer
 // wait a loaded test machine needs.
 template <typename Transport>
@@ -59,6 +63,42 @@ Nexolink::GenericParameters canRequest(uint32_t id, std::vector<uint8_t> data, i
     bag.setData(std::move(data));
     return bag;
 }
+
+// The fixture both CAN transport tests share: the stand-in library with its
+// test hooks reset around each test, the simulated drive on the bus, and a
+// prototype of the transport. Hooks names the library and its hook functions:
+// kLibrary, kReset, kCallLog, kFail and the types ResetFn, CallLogFn, FailFn,
+// Status.
+template <typename Transport, typename Hooks>
+class CanTransportFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(hooks.loaded());
+        resetHooks();
+    }
+    void TearDown() override { resetHooks(); }
+
+    void resetHooks() { hooks.template get<typename Hooks::ResetFn>(Hooks::kReset)(); }
+    std::string callLog() { return takeCallLog<typename Hooks::CallLogFn>(hooks, Hooks::kCallLog); }
+    void fail(const char* function, typename Hooks::Status status, int32_t times = 1)
+    {
+        hooks.template get<typename Hooks::FailFn>(Hooks::kFail)(function, status, times);
+    }
+    // The first adapter at the bit rate, with a wait a loaded machine allows.
+    std::shared_ptr<Transport> adapter(int32_t kbit)
+    {
+        return firstAdapter(prototype, kbit, kAnswerWait);
+    }
+    static Nexolink::GenericParameters request(uint32_t id, std::vector<uint8_t> data, int32_t answerId = -1)
+    {
+        return canRequest<Transport>(id, std::move(data), answerId);
+    }
+
+    qoma::test::SimulatedBus bus;
+    qoma::test::StandInLibrary hooks{Hooks::kLibrary};
+    Transport prototype;
+};
 
 // True when the text holds the line.
 inline bool hasLine(const std::string& log, const std::string& line)
