@@ -59,11 +59,11 @@ MbText RtuPort::open(std::uint16_t number, std::uint32_t baud, std::uint16_t mod
     std::printf("rtulink: PerformanceFrequency = %lld Hz\n", frequency);
     std::fflush(stdout);
 
-    port_.close();
+    line_->close();
     const auto device = qoma::serial::PortMap().devicePath(number);
     if (!device)
         return composeNumbered(text::kOpenFailed, ENOENT);
-    if (const int error = port_.open(*device); error != 0)
+    if (const int error = line_->open(*device); error != 0)
         return composeNumbered(text::kOpenFailed, error);
 
     qoma::serial::LineSettings settings;
@@ -74,7 +74,7 @@ MbText RtuPort::open(std::uint16_t number, std::uint32_t baud, std::uint16_t mod
                                       : qoma::serial::Parity::None;
     settings.stopBits = (mode & 1) ? 2 : 1;
     // Refused settings leave the port open; mbClose closes it.
-    if (const int error = port_.configure(settings); error != 0)
+    if (const int error = line_->configure(settings); error != 0)
         return composeNumbered(text::kOpenFailed, error);
 
     const auto bits = 11LL * 1000000000LL;
@@ -86,31 +86,31 @@ MbText RtuPort::open(std::uint16_t number, std::uint32_t baud, std::uint16_t mod
 
 MbText RtuPort::close()
 {
-    if (!port_.isOpen())
+    if (!line_->isOpen())
         return text::kCloseFailed;
-    if (const int error = port_.close(); error != 0)
+    if (const int error = line_->close(); error != 0)
         return composeNumbered(text::kCloseFailed, error);
     return nullptr;
 }
 
 MbText RtuPort::setTimeouts(std::uint32_t readInterval, std::uint32_t readTotal, std::uint32_t writeTotal)
 {
-    if (!port_.isOpen())
+    if (!line_->isOpen())
         return text::kNotOpened;
     if (readTotal == 0)
         return composeNumbered(text::kReadTotalNotAllowed, 0);
-    if (const int error = port_.purge(true, true); error != 0)
+    if (const int error = line_->purge(true, true); error != 0)
         return composeNumbered(text::kWrongParameter, error);
-    port_.setTimeouts({readInterval, readTotal, writeTotal});
+    line_->setTimeouts({readInterval, readTotal, writeTotal});
     std::this_thread::sleep_for(kTimeoutSettle);
     return nullptr;
 }
 
 MbText RtuPort::getTimeouts(std::uint32_t* readInterval, std::uint32_t* readTotal, std::uint32_t* writeTotal) const
 {
-    if (!port_.isOpen())
+    if (!line_->isOpen())
         return text::kNotOpened;
-    const auto& t = port_.timeouts();
+    const auto t = line_->timeouts();
     if (readInterval)
         *readInterval = t.readInterval;
     if (readTotal)
@@ -145,9 +145,9 @@ MbText RtuPort::send(const std::uint8_t* bytes, std::size_t count, bool* shortWr
 {
     if (shortWrite)
         *shortWrite = false;
-    port_.purge(true, false);
+    line_->purge(true, false);
     waitSilentInterval();
-    const auto written = port_.write(bytes, count);
+    const auto written = line_->write(bytes, count);
     // The line is busy until the last character has gone out.
     lastActivity_ = Clock::now() + charTime_ * static_cast<long>(written.count);
     if (written.error != 0) {
@@ -166,7 +166,7 @@ MbText RtuPort::send(const std::uint8_t* bytes, std::size_t count, bool* shortWr
 RtuPort::Received RtuPort::receive(std::uint8_t* bytes, std::size_t count)
 {
     Received received;
-    const auto result = port_.read(bytes, count);
+    const auto result = line_->read(bytes, count);
     received.count = result.count;
     // The frame ended on the line when its last byte came, not when the read
     // returned: a read that ends on a time-out returns long after that.
@@ -174,6 +174,7 @@ RtuPort::Received RtuPort::receive(std::uint8_t* bytes, std::size_t count)
         lastActivity_ = std::max(lastActivity_, result.lastDataAt);
     if (result.error != 0) {
         received.error = lineErrorText();
+        received.lineError = received.error != nullptr;
         if (!received.error)
             received.error = composeNumbered(text::kReceiveFailed, result.error);
     }
@@ -182,7 +183,7 @@ RtuPort::Received RtuPort::receive(std::uint8_t* bytes, std::size_t count)
 
 MbText RtuPort::lineErrorText()
 {
-    const auto errors = port_.takeCommErrors();
+    const auto errors = line_->takeCommErrors();
     if (!errors.any())
         return nullptr;
     std::string flags;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "ErrorTexts.h"
-
-#include "qoma/serial/SerialPort.h"
+#include "SerialLine.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 
 namespace rtulink {
 
@@ -15,10 +15,13 @@ namespace rtulink {
 // holds the library lock around every call.
 class RtuPort {
 public:
+    RtuPort() : RtuPort(std::make_unique<TermiosLine>()) {}
+    explicit RtuPort(std::unique_ptr<SerialLine> line) : line_(std::move(line)) {}
+
     // Closes a port that is still open first, so its handle is not lost.
     MbText open(std::uint16_t number, std::uint32_t baud, std::uint16_t mode);
     MbText close();
-    bool isOpen() const { return port_.isOpen(); }
+    bool isOpen() const { return line_->isOpen(); }
 
     MbText setTimeouts(std::uint32_t readInterval, std::uint32_t readTotal, std::uint32_t writeTotal);
     MbText getTimeouts(std::uint32_t* readInterval, std::uint32_t* readTotal, std::uint32_t* writeTotal) const;
@@ -30,6 +33,7 @@ public:
     struct Received {
         std::size_t count = 0;
         MbText error = nullptr;  // a failed read (not a short one)
+        bool lineError = false;  // error holds the line's error flags
     };
     Received receive(std::uint8_t* bytes, std::size_t count);
 
@@ -51,7 +55,7 @@ private:
     MbText lineErrorText();
     void waitSilentInterval();
 
-    qoma::serial::SerialPort port_;
+    std::unique_ptr<SerialLine> line_;
     std::chrono::nanoseconds silentInterval_{0};
     std::chrono::nanoseconds charTime_{0};
     std::chrono::steady_clock::time_point lastActivity_{};

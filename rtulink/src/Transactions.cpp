@@ -3,6 +3,7 @@
 #include "Crc16.h"
 #include "FrameDump.h"
 #include "HexText.h"
+#include "ModbusCodes.h"
 
 #include "qoma/ini/ProfileReader.h"
 
@@ -13,10 +14,38 @@
 namespace rtulink {
 namespace {
 
-constexpr std::uint8_t kCommonAddress = 248;
 constexpr std::size_t kMaxReply = 260;
 constexpr std::size_t kMaxOtherReply = 255;
 constexpr std::size_t kMaxErrorFileChars = 254;
+constexpr std::size_t kCrcBytes = 2;
+
+// Reply lengths by function code. A reply is read in two pieces: the head
+// (address, function and what tells the length of the rest), then the rest.
+struct ReplyLayout {
+    std::uint8_t function;
+    std::size_t head;
+    // The whole frame, CRC included; 0 when the head's last byte counts the
+    // data bytes that follow it.
+    std::size_t length;
+    // False for a layout that holds only for the request this library makes
+    // (function 8 echoes data of any length for other sub-functions).
+    bool anyRequest;
+};
+constexpr ReplyLayout kReplyLayouts[] = {
+    {modbus::kReadHoldingRegisters, 3, 0, true},      // address, function, byte count | data, CRC
+    {modbus::kDiagnostics, 2, 8, false},              // address, function | sub-function, register, CRC
+    {modbus::kWriteMultipleRegisters, 2, 8, true},    // address, function | register, count, CRC
+};
+// Address, function with the exception flag, exception code, CRC.
+constexpr std::size_t kExceptionLength = 5;
+
+const ReplyLayout* layoutFor(std::uint8_t function)
+{
+    for (const auto& layout : kReplyLayouts)
+        if (layout.function == function)
+            return &layout;
+    return nullptr;
+}
 
 void appendCrc(std::vector<std::uint8_t>& frame)
 {
@@ -31,60 +60,129 @@ bool crcMatches(const std::uint8_t* frame, std::size_t covered)
     return frame[covered] == (crc & 0xFF) && frame[covered + 1] == (crc >> 8);
 }
 
-// Reads exactly count bytes; on a short or empty read the text with 65535.
-MbText readPiece(RtuPort& port, std::uint8_t* into, std::size_t count, const char* emptyText, const char* shortText)
+std::uint16_t wordAt(const std::uint8_t* bytes)
 {
-    const auto got = port.receive(into, count);
-    if (got.error)
-        return got.error;
-    if (got.count == 0)
-        return composeNumbered(emptyText, -1);
-    if (got.count != count)
-        return composeNumbered(shortText, -1);
-    return nullptr;
+    return static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]);
 }
 
-MbText sendRequest(TransactionContext& ctx, std::vector<std::uint8_t>& request)
+void appendWord(std::vector<std::uint8_t>& frame, std::uint16_t word)
+{
+    frame.push_back(static_cast<std::uint8_t>(word >> 8));
+    frame.push_back(static_cast<std::uint8_t>(word));
+}
+
+// Where reading a reply stopped short of a whole frame with a good CRC.
+enum class ReplyFault { None, ReadFailed, Nothing, ShortHead, WrongAddress, WrongFunction, NoRest, ShortRest, Checksum };
+
+struct Reply {
+    ReplyFault fault = ReplyFault::None;
+    MbText readError = nullptr;  // ReadFailed: the port's text
+    bool lineError = false;      // ReadFailed: the text holds line error flags
+    bool exception = false;
+    std::size_t length = 0;      // the frame's bytes, CRC included, once read whole
+};
+
+// Reads the reply to a request of the layout's function from the slave into
+// frame (kMaxReply bytes): head, address and function checked, then the rest.
+// A frame read whole is dumped; its CRC is checked last, so a caller can still
+// show a frame whose CRC is wrong.
+Reply readReply(TransactionContext& ctx, std::uint8_t slave, const ReplyLayout& layout, std::uint8_t* frame)
+{
+    Reply reply;
+    const auto readPiece = [&](std::uint8_t* into, std::size_t count, ReplyFault empty, ReplyFault cut) {
+        const auto got = ctx.port.receive(into, count);
+        if (got.error) {
+            reply.fault = ReplyFault::ReadFailed;
+            reply.readError = got.error;
+            reply.lineError = got.lineError;
+        } else if (got.count != count) {
+            reply.fault = got.count == 0 ? empty : cut;
+        }
+        return reply.fault == ReplyFault::None;
+    };
+    if (!readPiece(frame, layout.head, ReplyFault::Nothing, ReplyFault::ShortHead))
+        return reply;
+    if (frame[0] != slave) {
+        reply.fault = ReplyFault::WrongAddress;
+        return reply;
+    }
+    if ((frame[1] & ~modbus::kExceptionFlag) != layout.function) {
+        reply.fault = ReplyFault::WrongFunction;
+        return reply;
+    }
+    reply.exception = (frame[1] & modbus::kExceptionFlag) != 0;
+    const std::size_t length = reply.exception ? kExceptionLength
+                             : layout.length != 0 ? layout.length
+                                                  : layout.head + frame[layout.head - 1] + kCrcBytes;
+    if (!readPiece(frame + layout.head, length - layout.head, ReplyFault::NoRest, ReplyFault::ShortRest))
+        return reply;
+    reply.length = length;
+    if (ctx.dumps)
+        dumpFrame(frame, length, true);
+    if (!crcMatches(frame, length - kCrcBytes))
+        reply.fault = ReplyFault::Checksum;
+    return reply;
+}
+
+// The text of a fault of readReply; the rest of a reply has its own texts.
+MbText replyFaultText(const Reply& reply, const char* restMissing, const char* restShort)
+{
+    switch (reply.fault) {
+    case ReplyFault::None: return nullptr;
+    case ReplyFault::ReadFailed: return reply.readError;
+    case ReplyFault::Nothing: return composeNumbered(text::kNoResponse, -1);
+    case ReplyFault::ShortHead: return composeNumbered(text::kPacket1, -1);
+    case ReplyFault::WrongAddress: return text::kWrongAddress;
+    case ReplyFault::WrongFunction: return text::kWrongFunction;
+    case ReplyFault::NoRest: return composeNumbered(restMissing, -1);
+    case ReplyFault::ShortRest: return composeNumbered(restShort, -1);
+    case ReplyFault::Checksum: return composeNumbered(text::kChecksum, -1);
+    }
+    return text::kWrongFunction;
+}
+
+MbText sendRequest(TransactionContext& ctx, std::vector<std::uint8_t>& request, bool* shortWrite = nullptr)
 {
     appendCrc(request);
     if (ctx.dumps)
         dumpFrame(request.data(), request.size(), false);
-    return ctx.port.send(request.data(), request.size());
+    return ctx.port.send(request.data(), request.size(), shortWrite);
 }
 
 // Function 8, sub-function 2: 1 with the register, 0 with the code of an
 // exception reply, negative on failure (-1 failed, -255 line errors, -2 short,
-// -3 address, -4 function, -5 CRC).
+// -3 address, -4 function or sub-function, -5 CRC).
 int readDiagnosticRegister(TransactionContext& ctx, std::uint8_t slave, std::uint16_t* value)
 {
-    std::vector<std::uint8_t> request{slave, 0x08, 0x00, 0x02, 0x00, 0x00};
-    appendCrc(request);
+    std::vector<std::uint8_t> request{slave, modbus::kDiagnostics};
+    appendWord(request, modbus::kReturnDiagnosticRegister);
+    appendWord(request, 0);
     bool shortWrite = false;
-    if (ctx.port.send(request.data(), request.size(), &shortWrite))
+    if (sendRequest(ctx, request, &shortWrite))
         return shortWrite ? -2 : -1;
-    std::uint8_t reply[8];
-    auto got = ctx.port.receive(reply, 2);
-    if (got.error)
-        return std::strncmp(got.error, "ERRDLL: ", 8) == 0 ? -255 : -1;
-    if (got.count != 2)
-        return -2;
-    if (reply[0] != slave)
-        return -3;
-    if ((reply[1] & 0x7F) != 0x08)
+    std::uint8_t frame[kMaxReply];
+    const auto reply = readReply(ctx, slave, *layoutFor(modbus::kDiagnostics), frame);
+    switch (reply.fault) {
+    case ReplyFault::None: break;
+    case ReplyFault::ReadFailed: return reply.lineError ? -255 : -1;
+    case ReplyFault::Nothing:
+    case ReplyFault::ShortHead:
+    case ReplyFault::NoRest:
+    case ReplyFault::ShortRest: return -2;
+    case ReplyFault::WrongAddress: return -3;
+    case ReplyFault::WrongFunction: return -4;
+    case ReplyFault::Checksum: return -5;
+    }
+    if (reply.exception) {
+        if (value)
+            *value = frame[2];
+        return 0;
+    }
+    if (wordAt(frame + 2) != modbus::kReturnDiagnosticRegister)
         return -4;
-    const bool exception = reply[1] >= 0x80;
-    const std::size_t rest = exception ? 3 : 6;
-    got = ctx.port.receive(reply + 2, rest);
-    if (got.error)
-        return std::strncmp(got.error, "ERRDLL: ", 8) == 0 ? -255 : -1;
-    if (got.count != rest)
-        return -2;
-    const std::size_t covered = exception ? 3 : 6;
-    if (!crcMatches(reply, covered))
-        return -5;
     if (value)
-        *value = exception ? reply[2] : static_cast<std::uint16_t>(reply[4] << 8 | reply[5]);
-    return exception ? 0 : 1;
+        *value = wordAt(frame + 4);
+    return 1;
 }
 
 // After a valid exception reply to function 3 or 16.
@@ -129,36 +227,27 @@ MbText readObjects(TransactionContext& ctx, std::uint16_t slaveArg, std::uint16_
     const auto slave = static_cast<std::uint8_t>(slaveArg & 0xFF);
     if (auto refused = commonChecks(ctx, slave))
         return refused;
-    std::vector<std::uint8_t> request{slave, 0x03,
-                                      static_cast<std::uint8_t>(firstRegister >> 8), static_cast<std::uint8_t>(firstRegister),
-                                      static_cast<std::uint8_t>(registerCount >> 8), static_cast<std::uint8_t>(registerCount)};
+    std::vector<std::uint8_t> request{slave, modbus::kReadHoldingRegisters};
+    appendWord(request, firstRegister);
+    appendWord(request, registerCount);
     if (auto failed = sendRequest(ctx, request))
         return failed;
 
-    std::uint8_t reply[kMaxReply];
-    if (auto failed = readPiece(ctx.port, reply, 3, text::kNoResponse, text::kPacket1))
+    std::uint8_t frame[kMaxReply];
+    const auto reply = readReply(ctx, slave, *layoutFor(modbus::kReadHoldingRegisters), frame);
+    if (auto failed = replyFaultText(reply, text::kPacket2Empty, text::kPacket2))
         return failed;
-    if (reply[0] != slave)
-        return text::kWrongAddress;
-    if ((reply[1] & 0x7F) != 0x03)
-        return text::kWrongFunction;
-    const bool exception = reply[1] >= 0x80;
-    const std::size_t n = exception ? 0 : reply[2];
-    if (auto failed = readPiece(ctx.port, reply + 3, n + 2, text::kPacket2Empty, text::kPacket2))
-        return failed;
-    if (!crcMatches(reply, n + 3))
-        return composeNumbered(text::kChecksum, -1);
-    if (ctx.dumps)
-        dumpFrame(reply, n + 5, true);
-    if (exception)
-        return exceptionStep(ctx, slave, reply[2], diagnostic);
-    // The caller's buffer holds registerCount / 2 words: a longer reply is refused.
-    if (n > 2u * registerCount)
-        return composeNumbered(text::kByteCount, static_cast<long>(n));
+    if (reply.exception)
+        return exceptionStep(ctx, slave, frame[2], diagnostic);
+    // Exactly the registers asked for: the caller's buffer holds
+    // registerCount / 2 words, and fewer would leave some of them stale.
+    const std::size_t byteCount = frame[2];
+    if (byteCount != 2u * registerCount)
+        return composeNumbered(text::kByteCount, static_cast<long>(byteCount));
     if (diagnostic)
         *diagnostic = 0;
-    for (std::size_t i = 0; words && i < n / 4; ++i) {
-        const std::uint8_t* d = reply + 3 + 4 * i;
+    for (std::size_t i = 0; words && i < byteCount / 4; ++i) {
+        const std::uint8_t* d = frame + 3 + 4 * i;
         words[i] = std::uint32_t{d[0]} << 24 | std::uint32_t{d[1]} << 16 | std::uint32_t{d[2]} << 8 | d[3];
     }
     return nullptr;
@@ -174,44 +263,34 @@ MbText writeObjects(TransactionContext& ctx, std::uint16_t slaveArg, std::uint16
     if (registerCount == 0 || registerCount % 2 != 0 || registerCount > kMaxWriteRegisters || !words)
         return composeNumbered(text::kRegisterCount, static_cast<long>(registerCount));
     const auto byteCount = static_cast<std::uint8_t>(2 * registerCount);
-    std::vector<std::uint8_t> request{slave, 0x10,
-                                      static_cast<std::uint8_t>(firstRegister >> 8), static_cast<std::uint8_t>(firstRegister),
-                                      static_cast<std::uint8_t>(registerCount >> 8), static_cast<std::uint8_t>(registerCount),
-                                      byteCount};
+    std::vector<std::uint8_t> request{slave, modbus::kWriteMultipleRegisters};
+    appendWord(request, firstRegister);
+    appendWord(request, static_cast<std::uint16_t>(registerCount));
+    request.push_back(byteCount);
     for (std::size_t i = 0; i < byteCount / 4u; ++i) {
-        request.push_back(static_cast<std::uint8_t>(words[i] >> 24));
-        request.push_back(static_cast<std::uint8_t>(words[i] >> 16));
-        request.push_back(static_cast<std::uint8_t>(words[i] >> 8));
-        request.push_back(static_cast<std::uint8_t>(words[i]));
+        appendWord(request, static_cast<std::uint16_t>(words[i] >> 16));
+        appendWord(request, static_cast<std::uint16_t>(words[i]));
     }
     if (auto failed = sendRequest(ctx, request))
         return failed;
 
-    std::uint8_t reply[8];
-    if (auto failed = readPiece(ctx.port, reply, 2, text::kNoResponse, text::kPacket1))
+    std::uint8_t frame[kMaxReply];
+    const auto reply = readReply(ctx, slave, *layoutFor(modbus::kWriteMultipleRegisters), frame);
+    // The echo has texts of its own for its rest; an exception reply has
+    // those of a read.
+    if (auto failed = reply.exception ? replyFaultText(reply, text::kPacket2Empty, text::kPacket2)
+                                      : replyFaultText(reply, text::kPacket3Empty, text::kPacket3))
         return failed;
-    if (reply[0] != slave)
+    if (reply.exception)
+        return exceptionStep(ctx, slave, frame[2], diagnostic);
+    // The echo must name the registers written.
+    if (wordAt(frame + 2) != firstRegister)
         return text::kWrongAddress;
-    if ((reply[1] & 0x7F) != 0x10)
-        return text::kWrongFunction;
-    if (reply[1] < 0x80) {
-        if (auto failed = readPiece(ctx.port, reply + 2, 6, text::kPacket3Empty, text::kPacket3))
-            return failed;
-        if (ctx.dumps)
-            dumpFrame(reply, 8, true);
-        if (!crcMatches(reply, 6))
-            return composeNumbered(text::kChecksum, -1);
-        if (diagnostic)
-            *diagnostic = 0;
-        return nullptr;
-    }
-    if (auto failed = readPiece(ctx.port, reply + 2, 3, text::kPacket2Empty, text::kPacket2))
-        return failed;
-    if (!crcMatches(reply, 3))
-        return composeNumbered(text::kChecksum, -1);
-    if (ctx.dumps)
-        dumpFrame(reply, 5, true);
-    return exceptionStep(ctx, slave, reply[2], diagnostic);
+    if (wordAt(frame + 4) != registerCount)
+        return composeNumbered(text::kRegisterCount, wordAt(frame + 4));
+    if (diagnostic)
+        *diagnostic = 0;
+    return nullptr;
 }
 
 MbText direct(TransactionContext& ctx, const char* requestHex, char* reply, std::uint32_t replySize,
@@ -233,11 +312,8 @@ MbText direct(TransactionContext& ctx, const char* requestHex, char* reply, std:
     const std::uint8_t function = request[1];
     if (ctx.blockedByGuard(slave))
         return text::kGuardBlocked;
-    if (crcSwitch == 1) {
-        const auto crc = calcCrc(request.data(), request.size());
-        request.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-        request.push_back(static_cast<std::uint8_t>(crc >> 8));
-    }
+    if (crcSwitch == 1)
+        appendCrc(request);
     if (ctx.dumps)
         dumpFrame(request.data(), request.size(), false);
     if (auto failed = ctx.port.send(request.data(), request.size()))
@@ -245,39 +321,32 @@ MbText direct(TransactionContext& ctx, const char* requestHex, char* reply, std:
 
     std::uint8_t answer[kMaxReply];
     std::size_t length = 0;
-    if (function == 0x10 || function == 0x03) {
-        const std::size_t head = function == 0x10 ? 2 : 3;
-        if (auto failed = readPiece(ctx.port, answer, head, text::kNoResponse, text::kPacket1))
-            return failed;
-        if (answer[0] != slave)
-            return text::kWrongAddress;
-        if ((answer[1] & 0x7F) != function)
-            return text::kWrongFunction;
-        const bool exception = answer[1] >= 0x80;
-        std::size_t rest;
-        if (function == 0x10)
-            rest = exception ? 3 : 6;
-        else
-            rest = exception ? 2 : std::size_t{answer[2]} + 2;
-        if (auto failed = readPiece(ctx.port, answer + head, rest, text::kPacket2Empty, text::kPacket2))
-            return failed;
-        length = head + rest;
+    const auto* layout = layoutFor(function);
+    if (layout && layout->anyRequest) {
+        // The frame is passed on as it came, its CRC judged below.
+        const auto read = readReply(ctx, slave, *layout, answer);
+        if (read.fault != ReplyFault::Checksum) {
+            if (auto failed = replyFaultText(read, text::kPacket2Empty, text::kPacket2))
+                return failed;
+        }
+        length = read.length;
     } else {
+        // Other functions: whatever comes until the line falls silent.
         const auto got = ctx.port.receive(answer, kMaxOtherReply);
         if (got.error)
             return got.error;
         length = got.count;
         if (length == 0)
             return composeNumbered(text::kNoResponse, -1);
+        if (ctx.dumps)
+            dumpFrame(answer, length, true);
     }
-    if (ctx.dumps)
-        dumpFrame(answer, length, true);
 
     std::size_t dataLength = length;
     if (crcSwitch == 1) {
         if (length < 3)
             return text::kNoCrcData;
-        dataLength = length - 2;
+        dataLength = length - kCrcBytes;
     }
     if (!writeHexReply(answer, dataLength, reply, replySize))
         return text::kBufferTooSmall;

@@ -20,6 +20,7 @@ constexpr int kFirstRegister = 0x2800;  // object 40.0
 constexpr int kRegisters = 16;
 constexpr std::uint32_t kIndicationTimeoutUs = 100000;
 constexpr std::uint32_t kReadTotalMs = 300;
+constexpr std::uint16_t kStaleDiagnostic = 0xEEEE;
 
 std::string textOf(MbErrorText text)
 {
@@ -116,18 +117,22 @@ TEST_F(LibmodbusSlaveTest, WriteThenReadBackWithHighWordFirst)
 // so each case starts with a fresh slave.
 TEST_F(LibmodbusSlaveTest, ExceptionToReadOfUnmappedRegisters)
 {
-    std::uint32_t word = 0;
-    std::uint16_t diagnostic = 0xFFFF;
+    std::uint32_t word = 0x5A5A5A5A;
+    std::uint16_t diagnostic = kStaleDiagnostic;
     EXPECT_EQ(textOf(mbReadObj(kSlave, 0x1000, 2, &word, &diagnostic)),
               "ERRDLL:Error while reading diagnostic register.  65534");
+    // No diagnostic value came: the caller's stays, and so do its words.
+    EXPECT_EQ(diagnostic, kStaleDiagnostic);
+    EXPECT_EQ(word, 0x5A5A5A5Au);
 }
 
 TEST_F(LibmodbusSlaveTest, ExceptionToWriteOfUnmappedRegisters)
 {
     const std::uint32_t word = 1;
-    std::uint16_t diagnostic = 0;
+    std::uint16_t diagnostic = kStaleDiagnostic;
     EXPECT_EQ(textOf(mbWriteObj(kSlave, 0x1000, 2, &word, &diagnostic)),
               "ERRDLL:Error while reading diagnostic register.  65534");
+    EXPECT_EQ(diagnostic, kStaleDiagnostic);
 }
 
 TEST_F(LibmodbusSlaveTest, DirectReturnsTheExceptionReply)

@@ -1,25 +1,43 @@
 // Replies no real slave sends, played through a bare pseudo-terminal.
+#include "ScriptedSlave.h"
+
 #include "fixtures/rtu/PortFolder.h"
-#include "fixtures/rtu/PseudoTerminal.h"
 #include "qoma/sim/RtuRequest.h"
 #include "rtulink/rtulink.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <thread>
+#include <optional>
+#include <string>
 
+namespace rtutest {
 namespace {
 
 using namespace std::chrono_literals;
-using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint16_t kCom = 9;
+constexpr std::uint16_t kRegister = 0x2802;
+constexpr std::uint32_t kStaleWords[2] = {0xAAAAAAAA, 0xBBBBBBBB};
+constexpr std::uint16_t kStaleDiagnostic = 0xEEEE;
+// Request lengths: a read and the diagnostic read take 8 bytes, a write of
+// one word 13.
+constexpr std::size_t kRead = 8;
+constexpr std::size_t kWriteOneWord = 13;
 
 std::string textOf(MbErrorText text)
 {
     char copy[256];
     mbStrCpyErrorString(copy, text);
     return copy;
+}
+
+// The function 3 reply with a byte count and that many data bytes.
+Bytes readReply(std::uint8_t byteCount)
+{
+    Bytes reply{1, 0x03, byteCount};
+    for (int i = 0; i < byteCount; ++i)
+        reply.push_back(static_cast<std::uint8_t>(0xA1 + i));
+    return withCrc(reply);
 }
 
 class ScriptedSlaveTest : public testing::Test {
@@ -31,35 +49,24 @@ protected:
     }
     void TearDown() override
     {
-        if (slave_.joinable())
-            slave_.join();
+        slave_.finish();
         mbClose();
-    }
-    // Answers the next request of the given length with the reply (CRC added).
-    void answerNext(std::size_t requestBytes, Bytes reply)
-    {
-        qoma::sim::appendRtuCrc(reply);
-        slave_ = std::thread([this, requestBytes, reply] {
-            if (pty_.receive(requestBytes, 5000ms).size() == requestBytes)
-                pty_.send(reply);
-        });
     }
 
     qoma::testing::PortFolder ports_;
     qoma::testing::PseudoTerminal pty_;
-    std::thread slave_;
+    ScriptedSlave slave_{pty_};
 };
 
-TEST_F(ScriptedSlaveTest, ReadReplyLongerThanTheCallersWordsIsRefused)
+TEST_F(ScriptedSlaveTest, ReadReplyOfExactlyTheRegistersAskedIsTaken)
 {
-    std::uint32_t word = 0;
-    std::uint16_t diagnostic = 0;
-    Bytes reply{1, 0x03, 12};
-    for (int i = 0; i < 12; ++i)
-        reply.push_back(static_cast<std::uint8_t>(0x10 + i));
-    answerNext(8, reply);
-    EXPECT_EQ(textOf(mbReadObj(1, 0x2802, 2, &word, &diagnostic)), "ERRDLL:wrong byte count received.  12");
-    EXPECT_EQ(word, 0u);
+    slave_.play({{kRead, readReply(8)}});
+    std::uint32_t words[2] = {kStaleWords[0], kStaleWords[1]};
+    std::uint16_t diagnostic = kStaleDiagnostic;
+    EXPECT_EQ(mbReadObj(1, kRegister, 4, words, &diagnostic), nullptr);
+    EXPECT_EQ(words[0], 0xA1A2A3A4u);
+    EXPECT_EQ(words[1], 0xA5A6A7A8u);
+    EXPECT_EQ(diagnostic, 0);
 }
 
 TEST_F(ScriptedSlaveTest, DirectCarriesTheLongestReplyWithItsCrc)
@@ -68,11 +75,145 @@ TEST_F(ScriptedSlaveTest, DirectCarriesTheLongestReplyWithItsCrc)
     Bytes reply{1, 0x03, 255};
     for (int i = 0; i < 255; ++i)
         reply.push_back(static_cast<std::uint8_t>(i));
-    answerNext(8, reply);
+    slave_.play({{kRead, withCrc(reply)}});
     auto buffer = std::make_unique<char[]>(2 * 258 + 1);
     EXPECT_EQ(mbDirect("01030000007F", buffer.get(), 2 * 258 + 1, 1), nullptr);
     EXPECT_EQ(std::string(buffer.get()).size(), 516u);
     EXPECT_EQ(std::string(buffer.get()).substr(0, 10), "0103FF0001");
 }
 
+TEST_F(ScriptedSlaveTest, WriteOfTheLargestFrameGoesOutWholeAndMoreIsRefused)
+{
+    std::uint32_t words[63];
+    for (std::uint32_t i = 0; i < 63; ++i)
+        words[i] = 0x01020304u * (i + 1);
+    slave_.play({{7 + 248 + 2, withCrc({1, 0x10, 0x28, 0x02, 0, 124})}, {kRead, readReply(4)}});
+    std::uint16_t diagnostic = kStaleDiagnostic;
+    EXPECT_EQ(mbWriteObj(1, kRegister, 124, words, &diagnostic), nullptr);
+    EXPECT_EQ(diagnostic, 0);
+    // One register more, and one word more.
+    EXPECT_EQ(textOf(mbWriteObj(1, kRegister, 125, words, &diagnostic)), "ERRDLL:not allowed register count 125");
+    EXPECT_EQ(textOf(mbWriteObj(1, kRegister, 126, words, &diagnostic)), "ERRDLL:not allowed register count 126");
+    // The refused writes sent nothing: the next request the slave hears is the read.
+    std::uint32_t word = 0;
+    EXPECT_EQ(mbReadObj(1, kRegister, 2, &word, &diagnostic), nullptr);
+
+    const auto heard = slave_.finish();
+    ASSERT_EQ(heard.size(), 2u);
+    const auto& frame = heard[0].request;
+    ASSERT_EQ(frame.size(), 257u);
+    EXPECT_TRUE(qoma::sim::rtuCrcValid(frame));
+    EXPECT_EQ(Bytes(frame.begin(), frame.begin() + 7), (Bytes{1, 0x10, 0x28, 0x02, 0, 124, 248}));
+    // The 62nd word is the last in the frame, high byte first.
+    const std::size_t last = 7 + 4 * 61;
+    EXPECT_EQ(Bytes(frame.begin() + last, frame.begin() + last + 4),
+              (Bytes{static_cast<std::uint8_t>(words[61] >> 24), static_cast<std::uint8_t>(words[61] >> 16),
+                     static_cast<std::uint8_t>(words[61] >> 8), static_cast<std::uint8_t>(words[61])}));
+    EXPECT_EQ(heard[1].request, withCrc({1, 0x03, 0x28, 0x02, 0, 2}));
+}
+
+// Answers that are well framed and carry a good CRC but do not answer the
+// request: each is refused, and the caller's words and diagnostic value stay
+// as they were unless the row says otherwise.
+enum class Call { ReadFourRegisters, WriteOneWord };
+
+struct BadAnswer {
+    const char* name;
+    Call call;
+    std::vector<Exchange> script;
+    std::string text;
+    std::optional<std::uint16_t> diagnostic;  // none: left as it was
+};
+
+const BadAnswer kBadAnswers[] = {
+    {"ByteCountOneRegisterShort", Call::ReadFourRegisters, {{kRead, readReply(6)}},
+     "ERRDLL:wrong byte count received.  6", {}},
+    {"ByteCountOneRegisterLong", Call::ReadFourRegisters, {{kRead, readReply(10)}},
+     "ERRDLL:wrong byte count received.  10", {}},
+    {"ByteCountOfHalfTheRegisters", Call::ReadFourRegisters, {{kRead, readReply(4)}},
+     "ERRDLL:wrong byte count received.  4", {}},
+    {"ByteCountZero", Call::ReadFourRegisters, {{kRead, readReply(0)}},
+     "ERRDLL:wrong byte count received.  0", {}},
+    {"ByteCountOdd", Call::ReadFourRegisters, {{kRead, readReply(7)}},
+     "ERRDLL:wrong byte count received.  7", {}},
+    {"ByteCountFarBeyondTheWords", Call::ReadFourRegisters, {{kRead, readReply(24)}},
+     "ERRDLL:wrong byte count received.  24", {}},
+    {"WriteEchoOfAnotherRegister", Call::WriteOneWord, {{kWriteOneWord, withCrc({1, 0x10, 0x28, 0x04, 0, 2})}},
+     "ERRDLL:wrong address received. ", {}},
+    {"WriteEchoOfAnotherCount", Call::WriteOneWord, {{kWriteOneWord, withCrc({1, 0x10, 0x28, 0x02, 0, 4})}},
+     "ERRDLL:not allowed register count 4", {}},
+    {"DiagnosticEchoOfAnotherSubFunction", Call::ReadFourRegisters,
+     {{kRead, withCrc({1, 0x83, 4})}, {kRead, withCrc({1, 0x08, 0, 0, 0, 0x42})}},
+     "ERRDLL:Error while reading diagnostic register.  65532", {}},
+    {"DiagnosticAfterWriteEchoOfAnotherSubFunction", Call::WriteOneWord,
+     {{kWriteOneWord, withCrc({1, 0x90, 4})}, {kRead, withCrc({1, 0x08, 0, 0x0A, 0, 0x42})}},
+     "ERRDLL:Error while reading diagnostic register.  65532", {}},
+    {"DiagnosticRefusedPassesItsExceptionCode", Call::ReadFourRegisters,
+     {{kRead, withCrc({1, 0x83, 4})}, {kRead, withCrc({1, 0x88, 3})}},
+     "ERRDLL:Error while reading diagnostic register.  0", 3},
+};
+
+void PrintTo(const BadAnswer& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class BadAnswerTest : public ScriptedSlaveTest, public testing::WithParamInterface<BadAnswer> {};
+
+TEST_P(BadAnswerTest, IsRefusedAndLeavesTheCallersValues)
+{
+    const auto& row = GetParam();
+    slave_.play(row.script);
+    std::uint32_t words[2] = {kStaleWords[0], kStaleWords[1]};
+    std::uint16_t diagnostic = kStaleDiagnostic;
+    const auto text = row.call == Call::ReadFourRegisters ? mbReadObj(1, kRegister, 4, words, &diagnostic)
+                                                          : mbWriteObj(1, kRegister, 2, words, &diagnostic);
+    EXPECT_EQ(textOf(text), row.text);
+    EXPECT_EQ(words[0], kStaleWords[0]);
+    EXPECT_EQ(words[1], kStaleWords[1]);
+    EXPECT_EQ(diagnostic, row.diagnostic.value_or(kStaleDiagnostic));
+    // Every request of the script came: the answer was judged, not missed.
+    const auto heard = slave_.finish();
+    ASSERT_EQ(heard.size(), row.script.size());
+    for (std::size_t i = 0; i < heard.size(); ++i)
+        EXPECT_EQ(heard[i].request.size(), row.script[i].requestBytes) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, BadAnswerTest, testing::ValuesIn(kBadAnswers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Consecutive requests keep 3.5 characters of 11 bits of silence after the
+// last frame on the line, measured where the frames arrive. The slave's times
+// can only make the silence look longer than it was (see ScriptedSlave), so
+// this lower bound holds however loaded the machine is.
+class LineSilenceTest : public ScriptedSlaveTest, public testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(LineSilenceTest, FollowsEveryReplyBeforeTheNextRequest)
+{
+    const auto baud = GetParam();
+    ASSERT_EQ(mbOpen(kCom, baud, 0), nullptr);
+    slave_.play({
+        {kRead, readReply(4)},
+        {kRead, withCrc({1, 0x83, 2})},                   // refused: the diagnostic read follows at once
+        {kRead, withCrc({1, 0x08, 0, 2, 0, 0x21})},
+        {kWriteOneWord, withCrc({1, 0x10, 0x28, 0x02, 0, 2})},
+    });
+    std::uint32_t word = 0;
+    std::uint16_t diagnostic = 0;
+    EXPECT_EQ(mbReadObj(1, kRegister, 2, &word, &diagnostic), nullptr);
+    EXPECT_NE(mbReadObj(1, kRegister, 2, &word, &diagnostic), nullptr);
+    EXPECT_EQ(diagnostic, 0x21);
+    EXPECT_EQ(mbWriteObj(1, kRegister, 2, &word, &diagnostic), nullptr);
+
+    const auto heard = slave_.finish();
+    ASSERT_EQ(heard.size(), 4u);
+    const std::chrono::nanoseconds silence(38'500'000'000LL / baud);
+    for (std::size_t i = 1; i < heard.size(); ++i)
+        EXPECT_GE(heard[i].arrived - heard[i - 1].replied, silence) << "before request " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bauds, LineSilenceTest, testing::Values(1200u, 9600u),
+                         [](const auto& info) { return "Baud" + std::to_string(info.param); });
+
 } // namespace
+} // namespace rtutest

@@ -90,8 +90,12 @@ TEST_F(SimDriveTest, FailuresGiveTheirTexts)
         std::uint16_t diagnostic = 0;
         EXPECT_EQ(textOf(mbReadObj(kSlave, reg(40, 1), 2, &word, &diagnostic)), c.readText) << c.name;
         EXPECT_EQ(textOf(mbWriteObj(kSlave, reg(40, 1), 2, &seven, &diagnostic)), c.writeText) << c.name;
-        if (faults.exceptionCode != 0 && faults.diagnosticExceptionCode == 0) {
-            EXPECT_EQ(diagnostic, faults.exceptionDiagnostic) << c.name;
+        // The diagnostic register's value, or the code of the exception that
+        // refused reading it.
+        if (faults.exceptionCode != 0) {
+            EXPECT_EQ(diagnostic, faults.diagnosticExceptionCode != 0 ? faults.diagnosticExceptionCode
+                                                                        : faults.exceptionDiagnostic)
+                << c.name;
         }
     }
     // A failed transaction leaves the library ready for the next one.

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "fixtures/rtu/PseudoTerminal.h"
+
+#include <chrono>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+namespace rtutest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The frame with its Modbus CRC appended, as a slave sends it.
+Bytes withCrc(Bytes frame);
+
+// One exchange of a script: wait for a request of this many bytes, then send
+// the reply as it stands (nothing when it is empty).
+struct Exchange {
+    std::size_t requestBytes;
+    Bytes reply;
+};
+
+// A slave that plays a script on a pseudo-terminal from a thread of its own
+// and notes each request and when it came. The times are taken on the slave's
+// side of the line: a request is stamped after it has been read whole, a reply
+// before it is written, so the silence seen between a reply and the next
+// request is never shorter than the silence the master kept.
+class ScriptedSlave {
+public:
+    using Clock = std::chrono::steady_clock;
+    struct Heard {
+        Bytes request;
+        Clock::time_point arrived;
+        Clock::time_point replied;  // unset when no reply went out
+    };
+
+    explicit ScriptedSlave(const qoma::testing::PseudoTerminal& pty) : pty_(pty) {}
+    ~ScriptedSlave() { finish(); }
+    ScriptedSlave(const ScriptedSlave&) = delete;
+    ScriptedSlave& operator=(const ScriptedSlave&) = delete;
+
+    // Starts playing; a script still playing is finished first. Each request
+    // is waited for at most kRequestWait; a request that does not come whole
+    // ends the script.
+    void play(std::vector<Exchange> script);
+    // Waits for the script to end and gives what was heard.
+    std::vector<Heard> finish();
+
+    static constexpr std::chrono::milliseconds kRequestWait{5000};
+
+private:
+    const qoma::testing::PseudoTerminal& pty_;
+    std::thread thread_;
+    std::vector<Heard> heard_;  // the thread's until it is joined
+};
+
+} // namespace rtutest
