@@ -122,19 +122,17 @@ MbText Library::guardStart(std::uint16_t slave, std::uint16_t guardRegister, std
 MbText Library::guardStop()
 {
     std::lock_guard control(control_);
-    MbText result = nullptr;
-    {
-        std::lock_guard lock(lock_);
-        // After a loss the drive is gone: nothing is written, the stop only
-        // lifts the block.
-        if (guard_.state() == NodeGuard::State::Running) {
-            const std::uint32_t words[1] = {0};
-            std::uint16_t ignored = 0;
-            result = writeObjLocked(guard_.slave(), guard_.guardRegister(), 2, words, &ignored);
-        }
-    }
-    guard_.stop();
-    return result;
+    // The thread ends first, so no poll can follow the write that ends the
+    // guarding on the drive.
+    const auto ended = guard_.stop();
+    // After a loss the drive is gone: nothing is written, the stop only lifts
+    // the block.
+    if (ended.state != NodeGuard::State::Running)
+        return nullptr;
+    std::lock_guard lock(lock_);
+    const std::uint32_t words[1] = {0};
+    std::uint16_t ignored = 0;
+    return writeObjLocked(ended.slave, ended.guardRegister, 2, words, &ignored);
 }
 
 void Library::setErrorFileFolder(const char* folder)

@@ -3,6 +3,7 @@
 #include "ErrorTexts.h"
 #include "NodeGuard.h"
 #include "RtuPort.h"
+#include "TicketLock.h"
 
 #include <atomic>
 #include <cstdint>
@@ -49,8 +50,10 @@ private:
 
     // Order: control_ (open, guard start and stop), then lock_, then the
     // guard's own mutex. The guard thread takes only lock_ and the guard's.
+    // lock_ goes round in turn, so the guard gets the line between the
+    // transactions of the busiest caller.
     std::mutex control_;
-    mutable std::mutex lock_;
+    mutable TicketLock lock_;
     RtuPort port_;
     std::string errorFilePath_;
     std::atomic<bool> dumps_{false};

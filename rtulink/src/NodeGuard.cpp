@@ -4,22 +4,16 @@
 
 namespace rtulink {
 
+NodeGuard::NodeGuard(Poll poll, Pause pause) : poll_(std::move(poll)), pause_(std::move(pause))
+{
+    if (!pause_)
+        pause_ = [this](std::chrono::milliseconds period) { waitForStop(period); };
+}
+
 NodeGuard::State NodeGuard::state() const
 {
     std::lock_guard lock(mutex_);
     return state_;
-}
-
-std::uint16_t NodeGuard::slave() const
-{
-    std::lock_guard lock(mutex_);
-    return slave_;
-}
-
-std::uint16_t NodeGuard::guardRegister() const
-{
-    std::lock_guard lock(mutex_);
-    return register_;
 }
 
 bool NodeGuard::blocks(std::uint8_t slave) const
@@ -50,7 +44,7 @@ bool NodeGuard::start(std::uint16_t slave, std::uint16_t guardRegister, std::uin
     return true;
 }
 
-void NodeGuard::stop()
+NodeGuard::Ended NodeGuard::stop()
 {
     {
         std::lock_guard lock(mutex_);
@@ -60,21 +54,36 @@ void NodeGuard::stop()
     if (thread_.joinable())
         thread_.join();
     std::lock_guard lock(mutex_);
+    const Ended ended{state_, slave_, register_};
     state_ = State::Idle;
     stopRequest_ = false;
     slave_ = 0;
     register_ = 0;
     intervalMs_ = 0;
+    return ended;
+}
+
+void NodeGuard::waitForStop(std::chrono::milliseconds period)
+{
+    std::unique_lock lock(mutex_);
+    wake_.wait_for(lock, period, [this] { return stopRequest_; });
 }
 
 void NodeGuard::run()
 {
+    std::chrono::milliseconds period;
+    {
+        std::lock_guard lock(mutex_);
+        // Half the interval, so that a drive sees a poll within each of its
+        // intervals even when one poll comes late.
+        period = std::chrono::milliseconds(intervalMs_ / 2);
+    }
     for (;;) {
+        pause_(period);
         std::uint16_t slave;
         std::uint16_t guardRegister;
         {
-            std::unique_lock lock(mutex_);
-            wake_.wait_for(lock, std::chrono::milliseconds(intervalMs_ / 2), [this] { return stopRequest_; });
+            std::lock_guard lock(mutex_);
             if (stopRequest_)
                 return;
             slave = slave_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModbusCodes.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -18,32 +20,43 @@ public:
     // Reads the guard registers; true when the slave answered. Called from the
     // guard thread; takes the library lock itself.
     using Poll = std::function<bool(std::uint16_t slave, std::uint16_t guardRegister)>;
+    // Waits the period before each poll; the default one returns early when
+    // a stop is asked. Called from the guard thread without the guard's mutex
+    // held; tests put in one that records the periods.
+    using Pause = std::function<void(std::chrono::milliseconds period)>;
 
-    explicit NodeGuard(Poll poll) : poll_(std::move(poll)) {}
+    explicit NodeGuard(Poll poll, Pause pause = {});
     ~NodeGuard() { stop(); }
     NodeGuard(const NodeGuard&) = delete;
     NodeGuard& operator=(const NodeGuard&) = delete;
 
     State state() const;
-    std::uint16_t slave() const;
-    std::uint16_t guardRegister() const;
     // True while a lost slave blocks traffic to this address.
     bool blocks(std::uint8_t slave) const;
 
     // Starts the thread. Only when not Running; a thread that ended after a
     // loss is joined first. False when no thread could be made (left Idle).
     bool start(std::uint16_t slave, std::uint16_t guardRegister, std::uint32_t intervalMs);
-    // Ends and joins the thread and leaves the guard Idle, unblocking a lost
-    // slave. Must not be called with the library lock held: a running poll
-    // needs it to finish.
-    void stop();
 
-    static constexpr std::uint8_t kCommonAddress = 248;
+    // What was guarded, as the thread left it.
+    struct Ended {
+        State state = State::Idle;
+        std::uint16_t slave = 0;
+        std::uint16_t guardRegister = 0;
+    };
+    // Ends and joins the thread and leaves the guard Idle, unblocking a lost
+    // slave. Once it returns no poll can follow. Must not be called with the
+    // library lock held: a running poll needs it to finish.
+    Ended stop();
+
+    static constexpr std::uint8_t kCommonAddress = modbus::kCommonAddress;
 
 private:
     void run();
+    void waitForStop(std::chrono::milliseconds period);
 
     Poll poll_;
+    Pause pause_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     State state_ = State::Idle;

@@ -1,6 +1,7 @@
 #include "SimDriveFixture.h"
 
 #include <memory>
+#include <thread>
 
 namespace rtutest {
 namespace {
@@ -23,6 +24,27 @@ TEST_F(SimDriveTest, DirectReadWithCrcReturnsReplyWithoutCrc)
     // An exception reply is a reply like any other.
     EXPECT_EQ(mbDirect("010363000002", reply, sizeof reply, 1), nullptr);
     EXPECT_STREQ(reply, "018302");
+}
+
+// The library lock keeps each transaction whole on the line, so each caller
+// gets the reply to its own request.
+TEST_F(SimDriveTest, DirectAndReadInTwoThreadsEachGetTheirOwnReply)
+{
+    constexpr int kRounds = 30;
+    std::thread direct([] {
+        for (int i = 0; i < kRounds; ++i) {
+            char reply[64] = "";
+            EXPECT_EQ(textOf(mbDirect("010328040002", reply, sizeof reply, 1)), "");
+            EXPECT_STREQ(reply, "01030400000008");  // object 40.2
+        }
+    });
+    for (int i = 0; i < kRounds; ++i) {
+        std::uint32_t word = 0;
+        std::uint16_t diagnostic = 0;
+        EXPECT_EQ(textOf(mbReadObj(kSlave, reg(40, 1), 2, &word, &diagnostic)), "");
+        EXPECT_EQ(word, 7u);
+    }
+    direct.join();
 }
 
 TEST_F(SimDriveTest, DirectRefusesRepliesThatDoNotFitWithTheirTerminator)

@@ -1,6 +1,10 @@
 #include "SimDriveFixture.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <thread>
+#include <vector>
 
 namespace rtutest {
 namespace {
@@ -60,6 +64,93 @@ TEST_F(NodeGuardTest, StartWritesIntervalPollsAndStopWritesZero)
     EXPECT_EQ(logAfterStop.back(), (AccessRecord{AccessKind::Write, 22, 6, 0, 0}));
     EXPECT_EQ(mbGuardStart(kSlave, kGuardRegister, kIntervalMs, &diagnostic), nullptr);
     EXPECT_EQ(mbGuardStop(), nullptr);
+}
+
+TEST_F(NodeGuardTest, GuardsTheCommonAddress)
+{
+    std::uint16_t diagnostic = 0xFFFF;
+    ASSERT_EQ(mbGuardStart(248, kGuardRegister, kIntervalMs, &diagnostic), nullptr);
+    EXPECT_EQ(drive_.value(22, 6), kIntervalMs);
+    ASSERT_TRUE(guardPolls(2));
+    EXPECT_EQ(mbGuardStop(), nullptr);
+    EXPECT_EQ(drive_.value(22, 6), 0u);
+}
+
+// The drive answers slowly, so the guard wakes while the stop's write is on
+// the line. The thread ends before that write: nothing polls after it.
+TEST_F(NodeGuardTest, StopEndsThePollingBeforeItsWrite)
+{
+    std::uint16_t diagnostic = 0;
+    ASSERT_EQ(mbGuardStart(kSlave, kGuardRegister, kIntervalMs, &diagnostic), nullptr);
+    ASSERT_TRUE(guardPolls(1));
+    FaultSwitches faults;
+    faults.lateAnswer = std::chrono::milliseconds(5 * kIntervalMs);
+    drive_.setFaults(faults);
+    EXPECT_EQ(mbGuardStop(), nullptr);
+    const auto log = drive_.accessLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), (AccessRecord{AccessKind::Write, 22, 6, 0, 0}));
+    EXPECT_EQ(drive_.value(22, 6), 0u);
+}
+
+// A caller that reads without pause from a slow drive. Each of its reads
+// outlasts the guard's pause many times over, so the guard is waiting whenever
+// the caller lets go of the line, and goes next: never two of the caller's
+// reads in a row.
+TEST_F(NodeGuardTest, GuardTakesItsTurnBetweenABusyCallersReads)
+{
+    std::uint16_t diagnostic = 0;
+    ASSERT_EQ(mbGuardStart(kSlave, kGuardRegister, kIntervalMs, &diagnostic), nullptr);
+    FaultSwitches faults;
+    faults.lateAnswer = std::chrono::milliseconds(5 * kIntervalMs);
+    drive_.setFaults(faults);
+    std::atomic<bool> stop{false};
+    std::thread caller([&] {
+        while (!stop)
+            EXPECT_EQ(readText(kSlave), "");
+    });
+    drive_.clearAccessLog();
+    const bool polled = guardPolls(8);
+    stop = true;
+    caller.join();
+    ASSERT_TRUE(polled);
+
+    // Between the first and the last poll of the guard.
+    const auto log = drive_.accessLog();
+    const auto isPoll = [](const AccessRecord& r) { return r.index == 22 && r.subindex == 6; };
+    const auto first = std::find_if(log.begin(), log.end(), isPoll);
+    const auto last = std::find_if(log.rbegin(), log.rend(), isPoll).base();
+    int callerReads = 0;
+    int longestRun = 0;
+    for (auto r = first; r != last; ++r) {
+        callerReads = isPoll(*r) ? 0 : callerReads + 1;
+        longestRun = std::max(longestRun, callerReads);
+    }
+    EXPECT_EQ(longestRun, 1);
+}
+
+// A drive that stops answering is noticed while callers keep the line busy.
+TEST_F(NodeGuardTest, LossIsNoticedWhileCallersAreBusy)
+{
+    shortenTimeouts();
+    std::uint16_t diagnostic = 0;
+    ASSERT_EQ(mbGuardStart(kSlave, kGuardRegister, kIntervalMs, &diagnostic), nullptr);
+    ASSERT_TRUE(guardPolls(1));
+    FaultSwitches faults;
+    faults.noAnswer = true;
+    drive_.setFaults(faults);
+    std::atomic<bool> blocked{false};
+    std::vector<std::thread> callers;
+    for (int i = 0; i < 2; ++i)
+        callers.emplace_back([&] {
+            const auto deadline = std::chrono::steady_clock::now() + kWait;
+            while (!blocked && std::chrono::steady_clock::now() < deadline)
+                if (readText(kSlave) == kBlocked)
+                    blocked = true;
+        });
+    for (auto& caller : callers)
+        caller.join();
+    EXPECT_TRUE(blocked);
 }
 
 TEST_F(NodeGuardTest, RefusalsWriteNothing)
