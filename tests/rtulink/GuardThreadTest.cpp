@@ -1,12 +1,12 @@
 // The guard thread on its own, with a poll and a pause of the test's: the
 // periods it waits and the polls it makes, without waiting in real time.
 #include "NodeGuard.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace rtutest {
@@ -56,23 +56,12 @@ private:
     bool pausedBeforePoll_ = true;
 };
 
-bool waitForState(const NodeGuard& guard, NodeGuard::State state)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (guard.state() != state) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
-
 TEST(GuardThreadTest, PollsEveryHalfIntervalAndNoMoreAfterALoss)
 {
     GuardRecorder recorder(3);
     NodeGuard guard(recorder.poll(), recorder.pause());
     ASSERT_TRUE(guard.start(7, 0x1606, 300));
-    ASSERT_TRUE(waitForState(guard, NodeGuard::State::Lost));
+    ASSERT_TRUE(waitUntil([&] { return guard.state() == NodeGuard::State::Lost; }));
     EXPECT_TRUE(guard.blocks(7));
     EXPECT_TRUE(guard.blocks(248));
     EXPECT_FALSE(guard.blocks(8));

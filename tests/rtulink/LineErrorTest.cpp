@@ -1,9 +1,9 @@
 // Read failures on the line, played on a fake line: only a real UART reports
 // line error flags.
 #include "FakeLine.h"
+#include "Frames.h"
 #include "RtuPort.h"
 #include "Transactions.h"
-#include "qoma/sim/RtuRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,7 @@
 namespace rtutest {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint16_t kStaleDiagnostic = 0xEEEE;
-
-Bytes withCrc(Bytes frame)
-{
-    qoma::sim::appendRtuCrc(frame);
-    return frame;
-}
 
 qoma::serial::CommErrors framingError()
 {

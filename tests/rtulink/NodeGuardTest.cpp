@@ -36,6 +36,18 @@ protected:
         std::uint16_t diagnostic = 0;
         return textOf(mbReadObj(slave, reg(1, 1), 2, &word, &diagnostic));
     }
+    // Short time-outs; the guard started on the slave and polled once; then
+    // the drive stops answering.
+    void guardThenSilence(std::uint16_t slave)
+    {
+        shortenTimeouts();
+        std::uint16_t diagnostic = 0;
+        ASSERT_EQ(mbGuardStart(slave, kGuardRegister, kIntervalMs, &diagnostic), nullptr);
+        ASSERT_TRUE(guardPolls(1));
+        FaultSwitches faults;
+        faults.noAnswer = true;
+        drive_.setFaults(faults);
+    }
     // Polls the guarded slave until the guard has noticed the loss.
     bool waitUntilBlocked(std::uint16_t slave)
     {
@@ -129,28 +141,15 @@ TEST_F(NodeGuardTest, GuardTakesItsTurnBetweenABusyCallersReads)
     EXPECT_EQ(longestRun, 1);
 }
 
-// A drive that stops answering is noticed while callers keep the line busy.
+// A drive that stops answering is noticed while two callers keep the line busy.
 TEST_F(NodeGuardTest, LossIsNoticedWhileCallersAreBusy)
 {
-    shortenTimeouts();
-    std::uint16_t diagnostic = 0;
-    ASSERT_EQ(mbGuardStart(kSlave, kGuardRegister, kIntervalMs, &diagnostic), nullptr);
-    ASSERT_TRUE(guardPolls(1));
-    FaultSwitches faults;
-    faults.noAnswer = true;
-    drive_.setFaults(faults);
-    std::atomic<bool> blocked{false};
-    std::vector<std::thread> callers;
-    for (int i = 0; i < 2; ++i)
-        callers.emplace_back([&] {
-            const auto deadline = std::chrono::steady_clock::now() + kWait;
-            while (!blocked && std::chrono::steady_clock::now() < deadline)
-                if (readText(kSlave) == kBlocked)
-                    blocked = true;
-        });
-    for (auto& caller : callers)
-        caller.join();
-    EXPECT_TRUE(blocked);
+    ASSERT_NO_FATAL_FAILURE(guardThenSilence(kSlave));
+    std::atomic<bool> otherNoticed{false};
+    std::thread other([&] { otherNoticed = waitUntilBlocked(kSlave); });
+    EXPECT_TRUE(waitUntilBlocked(kSlave));
+    other.join();
+    EXPECT_TRUE(otherNoticed);
 }
 
 TEST_F(NodeGuardTest, RefusalsWriteNothing)
@@ -178,13 +177,7 @@ TEST_F(NodeGuardTest, LostSlaveStaysBlockedUntilAnOrderlyStop)
     constexpr std::uint16_t kGuarded = 5;
     startDrive(kGuarded);
     ASSERT_EQ(mbOpen(kCom, 38400, 0), nullptr);
-    shortenTimeouts();
-    std::uint16_t diagnostic = 0;
-    ASSERT_EQ(mbGuardStart(kGuarded, kGuardRegister, kIntervalMs, &diagnostic), nullptr);
-    ASSERT_TRUE(guardPolls(1));
-    FaultSwitches faults;
-    faults.noAnswer = true;
-    drive_.setFaults(faults);
+    ASSERT_NO_FATAL_FAILURE(guardThenSilence(kGuarded));
     ASSERT_TRUE(waitUntilBlocked(kGuarded));
     drive_.setFaults({});
     // The lost drive stays blocked although it answers again; so does the

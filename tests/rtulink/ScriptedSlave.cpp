@@ -1,14 +1,6 @@
 #include "ScriptedSlave.h"
 
-#include "qoma/sim/RtuRequest.h"
-
 namespace rtutest {
-
-Bytes withCrc(Bytes frame)
-{
-    qoma::sim::appendRtuCrc(frame);
-    return frame;
-}
 
 void ScriptedSlave::play(std::vector<Exchange> script)
 {

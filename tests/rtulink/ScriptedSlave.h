@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Frames.h"
 #include "fixtures/rtu/PseudoTerminal.h"
 
 #include <chrono>
@@ -8,11 +9,6 @@
 #include <vector>
 
 namespace rtutest {
-
-using Bytes = std::vector<std::uint8_t>;
-
-// The frame with its Modbus CRC appended, as a slave sends it.
-Bytes withCrc(Bytes frame);
 
 // One exchange of a script: wait for a request of this many bytes, then send
 // the reply as it stands (nothing when it is empty).

@@ -1,27 +1,14 @@
 #include "TicketLock.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace rtutest {
 namespace {
-
-using namespace std::chrono_literals;
-
-bool waitForWaiters(const rtulink::TicketLock& lock, std::uint64_t count)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (lock.waiting() != count) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
 
 // A holder that asks again at once after letting go comes after those
 // already waiting, in the order they asked.
@@ -35,13 +22,13 @@ TEST(TicketLockTest, HandsOverInTheOrderAsked)
         order.push_back("first");
         lock.unlock();
     });
-    ASSERT_TRUE(waitForWaiters(lock, 1));
+    ASSERT_TRUE(waitUntil([&] { return lock.waiting() == 1; }));
     std::thread second([&] {
         lock.lock();
         order.push_back("second");
         lock.unlock();
     });
-    ASSERT_TRUE(waitForWaiters(lock, 2));
+    ASSERT_TRUE(waitUntil([&] { return lock.waiting() == 2; }));
     lock.unlock();
     lock.lock();
     order.push_back("holder again");
