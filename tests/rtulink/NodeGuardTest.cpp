@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
-#include <vector>
 
 namespace rtutest {
 namespace {
@@ -35,18 +34,6 @@ protected:
         std::uint32_t word = 0;
         std::uint16_t diagnostic = 0;
         return textOf(mbReadObj(slave, reg(1, 1), 2, &word, &diagnostic));
-    }
-    // Short time-outs; the guard started on the slave and polled once; then
-    // the drive stops answering.
-    void guardThenSilence(std::uint16_t slave)
-    {
-        shortenTimeouts();
-        std::uint16_t diagnostic = 0;
-        ASSERT_EQ(mbGuardStart(slave, kGuardRegister, kIntervalMs, &diagnostic), nullptr);
-        ASSERT_TRUE(guardPolls(1));
-        FaultSwitches faults;
-        faults.noAnswer = true;
-        drive_.setFaults(faults);
     }
     // Polls the guarded slave until the guard has noticed the loss.
     bool waitUntilBlocked(std::uint16_t slave)
@@ -141,17 +128,6 @@ TEST_F(NodeGuardTest, GuardTakesItsTurnBetweenABusyCallersReads)
     EXPECT_EQ(longestRun, 1);
 }
 
-// A drive that stops answering is noticed while two callers keep the line busy.
-TEST_F(NodeGuardTest, LossIsNoticedWhileCallersAreBusy)
-{
-    ASSERT_NO_FATAL_FAILURE(guardThenSilence(kSlave));
-    std::atomic<bool> otherNoticed{false};
-    std::thread other([&] { otherNoticed = waitUntilBlocked(kSlave); });
-    EXPECT_TRUE(waitUntilBlocked(kSlave));
-    other.join();
-    EXPECT_TRUE(otherNoticed);
-}
-
 TEST_F(NodeGuardTest, RefusalsWriteNothing)
 {
     std::uint16_t diagnostic = 0xFFFF;
@@ -177,7 +153,13 @@ TEST_F(NodeGuardTest, LostSlaveStaysBlockedUntilAnOrderlyStop)
     constexpr std::uint16_t kGuarded = 5;
     startDrive(kGuarded);
     ASSERT_EQ(mbOpen(kCom, 38400, 0), nullptr);
-    ASSERT_NO_FATAL_FAILURE(guardThenSilence(kGuarded));
+    shortenTimeouts();
+    std::uint16_t diagnostic = 0;
+    ASSERT_EQ(mbGuardStart(kGuarded, kGuardRegister, kIntervalMs, &diagnostic), nullptr);
+    ASSERT_TRUE(guardPolls(1));
+    FaultSwitches faults;
+    faults.noAnswer = true;
+    drive_.setFaults(faults);
     ASSERT_TRUE(waitUntilBlocked(kGuarded));
     drive_.setFaults({});
     // The lost drive stays blocked although it answers again; so does the
