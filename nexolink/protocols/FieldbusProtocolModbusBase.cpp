@@ -2,6 +2,7 @@
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"
+#include "protocols/ModbusAnswerMatch.h"
 #include "protocols/ModbusFrameTemplates.h"
 
 #include <algorithm>
@@ -156,18 +157,19 @@ FieldbusProtocolModbusBase::Exchange FieldbusProtocolModbusBase::transact(const 
     std::string text = removeHeader(answer.getData());
     text.resize(strnlen(text.c_str(), text.size()));
     exchange.answer = text;
-    if (!isHexText(text) || text.size() < kFunctionAt + 2) {
+    // Nothing of an answer is read before it is known to be this request's.
+    const auto match = isHexText(text) && text.size() >= kFunctionAt + 2 &&
+                               headerAnswers(exchange.frame, answer.getData())
+                           ? ModbusAnswer::match(requestText(exchange.frame), text)
+                           : ModbusAnswer::Match::Foreign;
+    if (match == ModbusAnswer::Match::Foreign) {
+        CORVANE_TRACE(WString("Foreign or malformed answer: ") + answerTrace(exchange.frame, text));
         exchange.outcome = Outcome::Malformed;
         exchange.code = kInvalidAnswer;
         return exchange;
     }
-    if (getErrorValue(text) != 0) {
+    if (match == ModbusAnswer::Match::Exception) {
         CORVANE_TRACE("Error");
-        if (text.size() < kExceptionCodeAt + 2) {
-            exchange.outcome = Outcome::Malformed;
-            exchange.code = kInvalidAnswer;
-            return exchange;
-        }
         const auto exceptionCode = static_cast<int32_t>(hexAt(text, kExceptionCodeAt, 2));
         exchange.outcome = Outcome::Refused;
         exchange.code = exceptionCode != 0 ? exceptionCode : kInvalidAnswer;
@@ -175,6 +177,17 @@ FieldbusProtocolModbusBase::Exchange FieldbusProtocolModbusBase::transact(const 
     }
     exchange.outcome = Outcome::Answered;
     return exchange;
+}
+
+std::string FieldbusProtocolModbusBase::requestText(const std::string& frame) const
+{
+    return frame;
+}
+
+bool FieldbusProtocolModbusBase::headerAnswers(const std::string& /*frame*/,
+                                               const std::vector<uint8_t>& /*answerData*/) const
+{
+    return true;
 }
 
 int32_t FieldbusProtocolModbusBase::sendProtocol(const GenericParameters& request, GenericParameters& answer)
