@@ -218,8 +218,9 @@ TEST(ModbusOwnAnswers, AreTakenOverBothProtocols)
             const auto [result, value] = run(*protocol, operation);
             EXPECT_EQ(result, 1) << answers.front();
             EXPECT_EQ(protocol->getLastErrorCode(), 0) << answers.front();
-            if (operation == Operation::ReadObject)
+            if (operation == Operation::ReadObject) {
                 EXPECT_EQ(value, static_cast<int32_t>(0x1234ABCD));
+            }
         }
         EXPECT_TRUE(rtuTransport->steps.empty() && tcpTransport->steps.empty()) << answers.front();
     }
