@@ -1,5 +1,7 @@
 #include "protocols/ModbusAnswerMatch.h"
 
+#include "common/NumberText.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -27,26 +29,12 @@ constexpr uint32_t kIdentification = 0x2B;
 constexpr uint32_t kUpload = 0x5A;
 
 // The number in count hexadecimal digits at the offset; nothing when the
-// text is too short or holds another character there.
+// text is too short for them.
 std::optional<uint32_t> hexAt(const std::string& text, std::size_t at, std::size_t count)
 {
     if (at + count > text.size())
         return std::nullopt;
-    uint32_t value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        const char c = text[i];
-        uint32_t digit = 0;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<uint32_t>(c - '0');
-        else if (c >= 'A' && c <= 'F')
-            digit = static_cast<uint32_t>(c - 'A' + 10);
-        else if (c >= 'a' && c <= 'f')
-            digit = static_cast<uint32_t>(c - 'a' + 10);
-        else
-            return std::nullopt;
-        value = value << 4 | digit;
-    }
-    return value;
+    return corvane::hexToUnsigned(corvane::WString(text.substr(at, count)));
 }
 
 // The same number in both texts at the offset.

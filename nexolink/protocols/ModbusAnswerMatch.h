@@ -21,7 +21,7 @@ enum class Match {
     Foreign,    // another request's answer, another unit's, or a broken one
 };
 
-// The answer must be hexadecimal text of at least address and function.
+// Both must be hexadecimal text (the request at least address and function).
 Match match(const std::string& request, const std::string& answer);
 
 }  // namespace Nexolink::ModbusAnswer
