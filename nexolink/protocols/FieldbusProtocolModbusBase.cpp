@@ -4,6 +4,7 @@
 #include "common/NumberText.h"
 #include "protocols/ModbusAnswerMatch.h"
 #include "protocols/ModbusFrameTemplates.h"
+#include "protocols/ModbusTextLayout.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,16 +16,8 @@ using corvane::WString;
 
 namespace {
 
-// Offsets in an answer text (characters; two per byte).
-constexpr std::size_t kFunctionAt = 2;
-constexpr std::size_t kExceptionCodeAt = 4;
-constexpr std::size_t kBlockDataAt = 6;
-constexpr std::size_t kDiagnosticValueAt = 8;
-constexpr std::size_t kDiagnosticAnswerChars = 12;
-constexpr std::size_t kUploadStatusAt = 8;
-constexpr std::size_t kUploadEndFlagAt = 10;
-constexpr std::size_t kUploadLengthAt = 14;
-constexpr std::size_t kUploadDataAt = 18;
+using namespace ModbusLayout;
+
 constexpr std::size_t kIdentificationBytes = 56;
 constexpr uint32_t kDiagnosticRegisterFunction = 2;
 constexpr int32_t kIndirectIndex = 22;
@@ -226,7 +219,7 @@ FieldbusProtocolModbusBase::Exchange FieldbusProtocolModbusBase::diagnosticsExch
     value = 0;
     auto exchange = transact(createHeader(ModbusTemplate::kDiagnostics, address, kDiagnosticRegisterFunction, 0, 0, 0));
     if (exchange.ok()) {
-        if (exchange.answer.size() < kDiagnosticAnswerChars) {
+        if (exchange.answer.size() < kDiagnosticChars) {
             exchange.outcome = Outcome::Malformed;
             exchange.code = kInvalidAnswer;
             return exchange;
@@ -288,12 +281,12 @@ FieldbusProtocolModbusBase::Exchange FieldbusProtocolModbusBase::readBlock(int32
     const auto count = static_cast<uint32_t>(length) / 4;
     auto exchange = transact(createHeader(ModbusTemplate::kReadRegisters, address, registerNumber, count, 0, 0));
     if (exchange.ok()) {
-        if (exchange.answer.size() < kBlockDataAt + static_cast<std::size_t>(length)) {
+        if (exchange.answer.size() < kReadDataAt + static_cast<std::size_t>(length)) {
             exchange.outcome = Outcome::Malformed;
             exchange.code = kInvalidAnswer;
             return exchange;
         }
-        text = exchange.answer.substr(kBlockDataAt, static_cast<std::size_t>(length));
+        text = exchange.answer.substr(kReadDataAt, static_cast<std::size_t>(length));
     }
     return exchange;
 }

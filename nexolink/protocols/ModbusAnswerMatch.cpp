@@ -1,6 +1,7 @@
 #include "protocols/ModbusAnswerMatch.h"
 
 #include "common/NumberText.h"
+#include "protocols/ModbusTextLayout.h"
 
 #include <cstdint>
 #include <optional>
@@ -9,17 +10,16 @@ namespace Nexolink::ModbusAnswer {
 
 namespace {
 
-// Character offsets (two per byte) in the RTU layout.
-constexpr std::size_t kFunctionAt = 2;
+using namespace ModbusLayout;
+
+// The fields behind the function that requests carry and answers echo
+// (register, sub-function, MEI type and read code, function 90's two bytes),
+// and a write's register count.
 constexpr std::size_t kFieldAt = 4;
 constexpr std::size_t kSecondFieldAt = 8;
-constexpr std::size_t kByteCountAt = 4;
-constexpr std::size_t kReadDataAt = 6;
-constexpr std::size_t kExceptionChars = 6;
 constexpr std::size_t kWriteEchoChars = 12;
-constexpr std::size_t kDiagnosticChars = 12;
 constexpr std::size_t kIdentificationEchoChars = 8;
-constexpr std::size_t kUploadStatusChars = 10;
+constexpr std::size_t kUploadStatusChars = kUploadStatusAt + 2;
 constexpr uint32_t kExceptionBit = 0x80;
 
 constexpr uint32_t kReadRegisters = 0x03;
