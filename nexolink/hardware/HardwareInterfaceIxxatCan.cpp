@@ -128,13 +128,16 @@ int32_t HardwareInterfaceIxxatCan::closeInterface()
 
 bool HardwareInterfaceIxxatCan::drainChannel()
 {
-    for (int taken = 0; taken < kMaxFramesPerExchange; ++taken) {
+    // One frame more than the limit is read only to learn whether the channel
+    // is empty; finding one means the frames keep coming faster than they go.
+    for (int taken = 0;; ++taken) {
         VciCanMessage stale{};
         if (canChannelPeekMessage(channelHandle, &stale) != VCI_OK)
             return true;
+        if (taken == staleFrameLimit)
+            return false;
         CORVANE_TRACE(WString("Stale frame 0x") + corvane::toHexString(stale.id).units().substr(2));
     }
-    return false;
 }
 
 int32_t HardwareInterfaceIxxatCan::sendMessage(const GenericParameters& request, GenericParameters& answer)

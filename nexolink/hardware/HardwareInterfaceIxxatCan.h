@@ -8,7 +8,8 @@
 // refused); integer 1, when present, the identifier the answer comes from:
 // frames of other identifiers are passed over while waiting. Frames left in
 // the channel from an earlier exchange are drained before the request goes
-// out. Answer bag: the 8 data bytes of the frame. A bit rate missing from the
+// out; a channel that holds more than one drain takes fails the exchange
+// without sending. Answer bag: the 8 data bytes of the frame. A bit rate missing from the
 // CAN bit-timing table is refused before any library call.
 
 #include "hardware/HardwareInterface.h"
@@ -47,6 +48,9 @@ public:
     VciId getVciId() const { return vciId; }
     // A test seam: a loaded machine may need longer than a real bus.
     void setAnswerTimeout(std::chrono::milliseconds timeout) { answerTimeout = timeout; }
+    // A test seam: fewer stale frames than kMaxFramesPerExchange in one drain
+    // (the channel's receive queue holds only kQueueSize).
+    void setStaleFrameLimit(int frames) { staleFrameLimit = frames; }
 
 private:
     bool drainChannel();
@@ -83,6 +87,7 @@ private:
     VciHandle controllerHandle = 0;
     VciHandle channelHandle = 0;
     std::chrono::milliseconds answerTimeout = kAnswerTimeout;
+    int staleFrameLimit = kMaxFramesPerExchange;
 };
 
 }  // namespace Nexolink

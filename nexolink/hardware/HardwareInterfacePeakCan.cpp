@@ -173,15 +173,18 @@ int32_t HardwareInterfacePeakCan::closeInterface()
 
 bool HardwareInterfacePeakCan::drainQueue()
 {
-    for (int taken = 0; taken < kMaxFramesPerExchange; ++taken) {
+    // One frame more than the limit is read only to learn whether the queue
+    // is empty; finding one means the frames keep coming faster than they go.
+    for (int taken = 0;; ++taken) {
         CanApi2Msg stale{};
         CanApi2Handle net = 0;
         CanApi2Time time{};
         if (canRead(clientHandle, &stale, &net, &time) != CANAPI2_OK)
             return true;
+        if (taken == staleFrameLimit)
+            return false;
         CORVANE_TRACE(WString("Stale frame 0x") + corvane::toHexString(stale.id).units().substr(2));
     }
-    return false;
 }
 
 int32_t HardwareInterfacePeakCan::sendMessage(const GenericParameters& request, GenericParameters& answer)

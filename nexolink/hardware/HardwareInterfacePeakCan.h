@@ -8,7 +8,8 @@
 // refused); integer 1, when present, the identifier the answer comes from:
 // frames of other identifiers are passed over while waiting. Frames left in
 // the queue from an earlier exchange are drained before the request goes
-// out. Answer bag: the frame's data, at most 8 bytes whatever its length
+// out; a queue that holds more than one drain takes fails the exchange
+// without sending. Answer bag: the frame's data, at most 8 bytes whatever its length
 // field says. A bit rate missing from the CAN bit-timing table is refused
 // before any library call.
 
@@ -45,6 +46,8 @@ public:
 
     // A test seam: a loaded machine may need longer than a real bus.
     void setAnswerTimeout(std::chrono::milliseconds timeout) { answerTimeout = timeout; }
+    // A test seam: fewer stale frames than kMaxFramesPerExchange in one drain.
+    void setStaleFrameLimit(int frames) { staleFrameLimit = frames; }
     CanApi2Handle getNetHandle() const { return netHandle; }
 
 private:
@@ -74,6 +77,7 @@ private:
     std::shared_ptr<ReceiveEvent> receiveEvent;
     CanApi2Handle connectedNet = 0;
     std::chrono::milliseconds answerTimeout = kAnswerTimeout;
+    int staleFrameLimit = kMaxFramesPerExchange;
 };
 
 }  // namespace Nexolink

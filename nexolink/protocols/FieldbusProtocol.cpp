@@ -44,12 +44,32 @@ const std::vector<WString>& FieldbusProtocol::getKnownProtocols()
     return names;
 }
 
+FieldbusProtocol::LastError& FieldbusProtocol::ownErrorLocked()
+{
+    const auto self = std::this_thread::get_id();
+    auto found = threadErrors_.find(self);
+    if (found != threadErrors_.end())
+        return found->second;
+    if (threadErrors_.size() >= kMaxErrorThreads) {
+        threadErrors_.erase(std::min_element(threadErrors_.begin(), threadErrors_.end(), [](const auto& a, const auto& b) {
+            return a.second.stamp < b.second.stamp;
+        }));
+    }
+    return threadErrors_[self];
+}
+
+const FieldbusProtocol::LastError& FieldbusProtocol::visibleErrorLocked() const
+{
+    const auto found = threadErrors_.find(std::this_thread::get_id());
+    return found != threadErrors_.end() ? found->second : latestError_;
+}
+
 int32_t FieldbusProtocol::getLastErrorCode() const
 {
     int32_t code;
     {
         std::lock_guard lock(stateMutex_);
-        code = lastErrorCode;
+        code = visibleErrorLocked().code;
     }
     CORVANE_TRACE(WString("getLastErrorCode() = ") + corvane::toString(code));
     return code;
@@ -60,7 +80,7 @@ WString FieldbusProtocol::getLastErrorString() const
     WString text;
     {
         std::lock_guard lock(stateMutex_);
-        text = lastErrorString;
+        text = visibleErrorLocked().text;
     }
     CORVANE_TRACE(WString("getLastErrorString() = ") + text);
     return text;
@@ -69,14 +89,20 @@ WString FieldbusProtocol::getLastErrorString() const
 void FieldbusProtocol::setLastError(int32_t code, const WString& text)
 {
     std::lock_guard lock(stateMutex_);
-    lastErrorCode = code;
-    lastErrorString = text;
+    auto& own = ownErrorLocked();
+    own.code = code;
+    own.text = text;
+    own.stamp = ++errorStamp_;
+    latestError_ = own;
 }
 
 void FieldbusProtocol::setLastErrorCode(int32_t code)
 {
     std::lock_guard lock(stateMutex_);
-    lastErrorCode = code;
+    auto& own = ownErrorLocked();
+    own.code = code;
+    own.stamp = ++errorStamp_;
+    latestError_ = own;
 }
 
 void FieldbusProtocol::readErrorTexts()
@@ -203,8 +229,16 @@ void FieldbusProtocol::getErrorMessage(const WString& family)
     const WString text = errorText(family, code);
     {
         std::lock_guard lock(stateMutex_);
-        if (lastErrorCode == code)
-            lastErrorString = text;
+        // The error the code was read from, unless it has changed meanwhile.
+        const auto own = threadErrors_.find(std::this_thread::get_id());
+        auto& target = own != threadErrors_.end() ? own->second : latestError_;
+        if (target.code == code) {
+            target.text = text;
+            if (own != threadErrors_.end()) {
+                target.stamp = ++errorStamp_;
+                latestError_ = target;
+            }
+        }
     }
     CORVANE_TRACE(WString("getErrorMessage(") + corvane::toString(code) + ") = " + text);
 }

@@ -7,18 +7,23 @@
 //
 // Operations return 1 for success unless stated otherwise and keep the last
 // error code and text. The client, node-guard and upload threads share one
-// object: the last error, the scan range and the transport pointer are
-// guarded, and their getters hand out copies.
+// object: the scan range and the transport pointer are guarded, and their
+// getters hand out copies. The last error is kept per calling thread, so each
+// caller reads back the code and text of its own last operation, never those
+// of another thread's that came between; a thread that has made none on the
+// object reads the latest of any thread.
 
 #include "common/WString.h"
 #include "hardware/GenericParameters.h"
 #include "hardware/HardwareInterface.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Nexolink {
@@ -118,6 +123,19 @@ protected:
     TransportResult exchangeWithTransport(const GenericParameters& request, GenericParameters& answer);
 
 private:
+    struct LastError {
+        int32_t code = 0;
+        corvane::WString text;
+        uint64_t stamp = 0;  // when it was set, to forget the longest unused thread first
+    };
+    // Threads whose own last error is kept; beyond this many the one set
+    // longest ago is forgotten (thread ids of ended threads are reused).
+    static constexpr std::size_t kMaxErrorThreads = 16;
+    // The calling thread's entry, made when missing. Caller holds stateMutex_.
+    LastError& ownErrorLocked();
+    // The calling thread's entry, or the latest of any thread. Caller holds stateMutex_.
+    const LastError& visibleErrorLocked() const;
+
     const corvane::WString defaultBaudrate;
     const int32_t minAddress;
     const int32_t maxAddress;
@@ -128,8 +146,9 @@ private:
     const std::vector<corvane::WString> baudrates;
 
     mutable std::mutex stateMutex_;
-    corvane::WString lastErrorString;
-    int32_t lastErrorCode = 0;
+    std::map<std::thread::id, LastError> threadErrors_;
+    LastError latestError_;
+    uint64_t errorStamp_ = 0;
     std::set<int32_t> scanRangeIds;
     corvane::WString scanRange;
     std::shared_ptr<HardwareInterface> hardwareInterface;

@@ -42,6 +42,33 @@ std::optional<uint32_t> answerValue(const std::vector<uint8_t>& data)
     return value;
 }
 
+// What an SDO answer is to its request.
+enum class AnswerKind {
+    Value,         // an expedited upload response
+    Confirmation,  // a download response
+    Abort,
+    Foreign,       // another object's answer, another service's, a segmented
+                   // transfer, or too short to tell
+};
+
+constexpr uint8_t kCommandMask = 0xE0;
+constexpr uint8_t kUploadResponse = 0x40;
+constexpr uint8_t kDownloadResponse = 0x60;
+constexpr uint8_t kExpeditedBit = 0x02;
+
+AnswerKind answerKind(const FieldbusProtocolCanOpenBase::Frame& request, const std::vector<uint8_t>& data)
+{
+    // Index and subindex (bytes 1 to 3) must be the request's, whatever the answer.
+    if (data.size() < kDataAt || !std::equal(request.begin() + 1, request.begin() + kDataAt, data.begin() + 1))
+        return AnswerKind::Foreign;
+    const uint8_t command = data[0] & kCommandMask;
+    if (command == FieldbusProtocolCanOpenBase::kAbortBit)
+        return AnswerKind::Abort;
+    if ((request[0] & kCommandMask) == FieldbusProtocolCanOpenBase::kUploadRequest)
+        return command == kUploadResponse && (data[0] & kExpeditedBit) ? AnswerKind::Value : AnswerKind::Foreign;
+    return command == kDownloadResponse ? AnswerKind::Confirmation : AnswerKind::Foreign;
+}
+
 }  // namespace
 
 FieldbusProtocolCanOpenBase::FieldbusProtocolCanOpenBase(int32_t networkScan)
@@ -108,9 +135,12 @@ int32_t FieldbusProtocolCanOpenBase::readParameter(int32_t address, int32_t /*si
     if (!validRequest(address, index, subindex))
         return 0;
     GenericParameters answer;
-    const int32_t result = transfer(address, uploadRequest(mapIndex(index), subindex), answer);
+    const auto request = uploadRequest(mapIndex(index), subindex);
+    const int32_t result = transfer(address, request, answer);
     if (result == 1) {
-        const auto decoded = answerValue(answer.getData());
+        const auto decoded = answerKind(request, answer.getData()) == AnswerKind::Foreign
+                                 ? std::nullopt
+                                 : answerValue(answer.getData());
         if (!decoded) {
             setLastError(kInvalidAnswer, errorText(WString(kErrorFamily), kInvalidAnswer));
             return 0;
@@ -130,19 +160,28 @@ int32_t FieldbusProtocolCanOpenBase::writeParameter(int32_t address, int32_t /*s
         return 0;
     const int32_t mapped = mapIndex(index);
     GenericParameters sizeAnswer;
-    if (transfer(address, uploadRequest(mapped, subindex), sizeAnswer) != 1)
+    const auto sizeRequest = uploadRequest(mapped, subindex);
+    if (transfer(address, sizeRequest, sizeAnswer) != 1)
         return 0;
-    const auto& sizeData = sizeAnswer.getData();
-    if (sizeData.empty()) {
+    const auto sizeKind = answerKind(sizeRequest, sizeAnswer.getData());
+    if (sizeKind == AnswerKind::Foreign) {
         setLastError(kInvalidAnswer, errorText(WString(kErrorFamily), kInvalidAnswer));
         return 0;
     }
     // An abort announces no size: the write goes out with 4 bytes.
-    const auto dataBytes = static_cast<int32_t>(announcedBytes(sizeData[0]));
+    const auto dataBytes =
+        sizeKind == AnswerKind::Abort ? 4 : static_cast<int32_t>(announcedBytes(sizeAnswer.getData()[0]));
     GenericParameters answer;
-    const int32_t result = transfer(address, downloadRequest(mapped, subindex, value, dataBytes), answer);
-    if (result == 1)
-        checkResponse(answer);
+    const auto request = downloadRequest(mapped, subindex, value, dataBytes);
+    const int32_t result = transfer(address, request, answer);
+    if (result != 1)
+        return result;
+    // Only the drive's confirmation of this very download, or its abort, answers it.
+    if (answerKind(request, answer.getData()) == AnswerKind::Foreign) {
+        setLastError(kInvalidAnswer, errorText(WString(kErrorFamily), kInvalidAnswer));
+        return 0;
+    }
+    checkResponse(answer);
     return result;
 }
 

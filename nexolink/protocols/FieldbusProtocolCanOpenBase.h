@@ -6,10 +6,14 @@
 //
 // An abort from the drive returns 1 (an answer came) with the abort code as
 // the last error code and its text from the "CanOpen" family; a missing
-// answer leaves 0x1101. An answer too short for what it announces fails with
-// kInvalidAnswer and is never read past its end. Each request names the
-// answer's identifier (request key kAnswerIdKey), so the transport can pass
-// over frames of other nodes.
+// answer leaves 0x1101. An answer is matched to its request before a field is
+// read: an upload takes only an expedited upload response, a download only a
+// download response, each for the request's index and subindex, or an abort
+// of that object; anything else (a segmented transfer, another object's or
+// another service's answer) fails with kInvalidAnswer, as does an answer too
+// short for what it announces, which is never read past its end. Each request
+// names the answer's identifier (request key kAnswerIdKey), so the transport
+// can pass over frames of other nodes.
 
 #include "protocols/FieldbusProtocol.h"
 

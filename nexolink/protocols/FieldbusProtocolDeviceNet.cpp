@@ -94,7 +94,8 @@ void FieldbusProtocolDeviceNet::failRequest(int32_t address, const GenericParame
 }
 
 int32_t FieldbusProtocolDeviceNet::getAttributeSingle(int32_t address, int32_t index, int32_t subindex,
-                                                      uint8_t* buffer, int32_t length, bool vendorFollowUp)
+                                                      uint8_t* buffer, int32_t length, bool vendorFollowUp,
+                                                      bool wholeLength)
 {
     if (length < 0 || length > kMaxDataLength || (length > 0 && buffer == nullptr)) {
         setLastError(0, WString("DeviceNet read of ") + corvane::toString(length) + " bytes refused");
@@ -113,6 +114,14 @@ int32_t FieldbusProtocolDeviceNet::getAttributeSingle(int32_t address, int32_t i
         return 0;
     }
     const auto& data = answer.getData();
+    if (wholeLength && data.size() < static_cast<std::size_t>(length)) {
+        // Zeros in place of the bytes the drive did not send would read as its value.
+        setLastError(kInvalidAnswer, ErrorTextTable::getInstance().lookup(static_cast<uint16_t>(kInvalidAnswer)));
+        CORVANE_TRACE_LINE(corvane::TraceError, WString("Answer of ") +
+                                                    corvane::toString(static_cast<int32_t>(data.size())) +
+                                                    " bytes for an object of " + corvane::toString(length));
+        return 0;
+    }
     const std::size_t copied = std::min(data.size(), static_cast<std::size_t>(length));
     std::copy_n(data.begin(), copied, buffer);
     std::fill(buffer + copied, buffer + length, uint8_t{0});
@@ -122,7 +131,7 @@ int32_t FieldbusProtocolDeviceNet::getAttributeSingle(int32_t address, int32_t i
 int32_t FieldbusProtocolDeviceNet::readData(int32_t address, int32_t index, int32_t subindex, uint8_t* buffer,
                                             int32_t length)
 {
-    return getAttributeSingle(address, index, subindex, buffer, length, true);
+    return getAttributeSingle(address, index, subindex, buffer, length, true, false);
 }
 
 int32_t FieldbusProtocolDeviceNet::setAttributeSingle(int32_t macId, int32_t classId, int32_t instance,
@@ -160,7 +169,7 @@ int32_t FieldbusProtocolDeviceNet::readValue(int32_t address, int32_t size, int3
     if (size > kMaxValueSize || size < 0)
         return 0;
     uint8_t bytes[kMaxValueSize] = {};
-    const int32_t result = getAttributeSingle(address, index, subindex, bytes, size, vendorFollowUp);
+    const int32_t result = getAttributeSingle(address, index, subindex, bytes, size, vendorFollowUp, true);
     if (result == 1) {
         uint32_t number = 0;
         for (int32_t i = size; i-- > 0;)

@@ -4,7 +4,9 @@
 // Get_Attribute_Single and written with Set_Attribute_Single through the
 // DeviceNet master transport. General errors of the drive become the protocol
 // error codes 0x1100 to 0x1107 with their "errcodes.ini" texts; a vendor
-// specific error becomes the drive's own error number (object 0.1).
+// specific error becomes the drive's own error number (object 0.1). An
+// object read answered with fewer bytes than the object's size fails with
+// kInvalidAnswer; a longer answer gives its first bytes.
 
 #include "protocols/FieldbusProtocol.h"
 
@@ -36,6 +38,8 @@ public:
     static constexpr int32_t kNoAnswer = -1;
     static constexpr int32_t kVendorSpecific = 0x1F;
     static constexpr int32_t kFirstProtocolError = 0x1100;
+    // An object read answered with fewer bytes than the object's size.
+    static constexpr int32_t kInvalidAnswer = 0x1210;
 
     static constexpr uint32_t kUploadStart = 0x00170032;
     // A packet that could not be fetched: the worker ends the upload with it.
@@ -79,8 +83,10 @@ protected:
 private:
     int32_t readValue(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t& value,
                       bool vendorFollowUp);
+    // Fills length bytes of the buffer. wholeLength: an answer shorter than
+    // that fails with kInvalidAnswer; otherwise the bytes it lacks read as 0.
     int32_t getAttributeSingle(int32_t address, int32_t index, int32_t subindex, uint8_t* buffer, int32_t length,
-                               bool vendorFollowUp);
+                               bool vendorFollowUp, bool wholeLength);
     void failRequest(int32_t address, const GenericParameters& answer, bool vendorFollowUp);
     // The master library's text for a code, asked without touching the last error.
     corvane::WString libraryText(int32_t code);

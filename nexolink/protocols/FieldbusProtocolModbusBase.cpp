@@ -2,7 +2,9 @@
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"
+#include "protocols/ModbusAnswerMatch.h"
 #include "protocols/ModbusFrameTemplates.h"
+#include "protocols/ModbusTextLayout.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,16 +16,8 @@ using corvane::WString;
 
 namespace {
 
-// Offsets in an answer text (characters; two per byte).
-constexpr std::size_t kFunctionAt = 2;
-constexpr std::size_t kExceptionCodeAt = 4;
-constexpr std::size_t kBlockDataAt = 6;
-constexpr std::size_t kDiagnosticValueAt = 8;
-constexpr std::size_t kDiagnosticAnswerChars = 12;
-constexpr std::size_t kUploadStatusAt = 8;
-constexpr std::size_t kUploadEndFlagAt = 10;
-constexpr std::size_t kUploadLengthAt = 14;
-constexpr std::size_t kUploadDataAt = 18;
+using namespace ModbusLayout;
+
 constexpr std::size_t kIdentificationBytes = 56;
 constexpr uint32_t kDiagnosticRegisterFunction = 2;
 constexpr int32_t kIndirectIndex = 22;
@@ -156,18 +150,19 @@ FieldbusProtocolModbusBase::Exchange FieldbusProtocolModbusBase::transact(const 
     std::string text = removeHeader(answer.getData());
     text.resize(strnlen(text.c_str(), text.size()));
     exchange.answer = text;
-    if (!isHexText(text) || text.size() < kFunctionAt + 2) {
+    // Nothing of an answer is read before it is known to be this request's.
+    const auto match = isHexText(text) && text.size() >= kFunctionAt + 2 &&
+                               headerAnswers(exchange.frame, answer.getData())
+                           ? ModbusAnswer::match(requestText(exchange.frame), text)
+                           : ModbusAnswer::Match::Foreign;
+    if (match == ModbusAnswer::Match::Foreign) {
+        CORVANE_TRACE(WString("Foreign or malformed answer: ") + answerTrace(exchange.frame, text));
         exchange.outcome = Outcome::Malformed;
         exchange.code = kInvalidAnswer;
         return exchange;
     }
-    if (getErrorValue(text) != 0) {
+    if (match == ModbusAnswer::Match::Exception) {
         CORVANE_TRACE("Error");
-        if (text.size() < kExceptionCodeAt + 2) {
-            exchange.outcome = Outcome::Malformed;
-            exchange.code = kInvalidAnswer;
-            return exchange;
-        }
         const auto exceptionCode = static_cast<int32_t>(hexAt(text, kExceptionCodeAt, 2));
         exchange.outcome = Outcome::Refused;
         exchange.code = exceptionCode != 0 ? exceptionCode : kInvalidAnswer;
@@ -175,6 +170,17 @@ FieldbusProtocolModbusBase::Exchange FieldbusProtocolModbusBase::transact(const 
     }
     exchange.outcome = Outcome::Answered;
     return exchange;
+}
+
+std::string FieldbusProtocolModbusBase::requestText(const std::string& frame) const
+{
+    return frame;
+}
+
+bool FieldbusProtocolModbusBase::headerAnswers(const std::string& /*frame*/,
+                                               const std::vector<uint8_t>& /*answerData*/) const
+{
+    return true;
 }
 
 int32_t FieldbusProtocolModbusBase::sendProtocol(const GenericParameters& request, GenericParameters& answer)
@@ -213,7 +219,7 @@ FieldbusProtocolModbusBase::Exchange FieldbusProtocolModbusBase::diagnosticsExch
     value = 0;
     auto exchange = transact(createHeader(ModbusTemplate::kDiagnostics, address, kDiagnosticRegisterFunction, 0, 0, 0));
     if (exchange.ok()) {
-        if (exchange.answer.size() < kDiagnosticAnswerChars) {
+        if (exchange.answer.size() < kDiagnosticChars) {
             exchange.outcome = Outcome::Malformed;
             exchange.code = kInvalidAnswer;
             return exchange;
@@ -275,12 +281,12 @@ FieldbusProtocolModbusBase::Exchange FieldbusProtocolModbusBase::readBlock(int32
     const auto count = static_cast<uint32_t>(length) / 4;
     auto exchange = transact(createHeader(ModbusTemplate::kReadRegisters, address, registerNumber, count, 0, 0));
     if (exchange.ok()) {
-        if (exchange.answer.size() < kBlockDataAt + static_cast<std::size_t>(length)) {
+        if (exchange.answer.size() < kReadDataAt + static_cast<std::size_t>(length)) {
             exchange.outcome = Outcome::Malformed;
             exchange.code = kInvalidAnswer;
             return exchange;
         }
-        text = exchange.answer.substr(kBlockDataAt, static_cast<std::size_t>(length));
+        text = exchange.answer.substr(kReadDataAt, static_cast<std::size_t>(length));
     }
     return exchange;
 }

@@ -7,8 +7,9 @@
 //
 // A refused read or write (exception answer) returns 1 with the drive's
 // diagnostic register as the last error code; the refusal always leaves a
-// non-zero code. Every answer is checked for its length before a field is
-// read: a short or malformed answer fails with kInvalidAnswer.
+// non-zero code. Every answer is matched to its request (unit, function and
+// the function's shape, see ModbusAnswerMatch.h) before a field is read: a
+// foreign, short or malformed answer fails with kInvalidAnswer.
 
 #include "protocols/FieldbusProtocol.h"
 
@@ -82,8 +83,13 @@ protected:
     };
     // The transport exchange of one request bag; the TCP flavour puts the frame into bytes.
     virtual TransportResult exchangeBags(const GenericParameters& request, GenericParameters& answer);
-    // One request frame, sent and its answer checked.
+    // One request frame, sent and its answer checked against it.
     Exchange transact(const std::vector<char>& frame);
+    // The request in the RTU layout within a request frame's text.
+    virtual std::string requestText(const std::string& frame) const;
+    // Whether the transport header in front of the answer belongs to the
+    // request frame; the RTU layout has none.
+    virtual bool headerAnswers(const std::string& frame, const std::vector<uint8_t>& answerData) const;
 
     bool readObject(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t& value) override;
 

@@ -1,12 +1,23 @@
 #include "protocols/FieldbusProtocolModbusTcp.h"
 
 #include "common/Dbg.h"
+#include "common/NumberText.h"
 
 #include <cstring>
 
 namespace Nexolink {
 
 using corvane::WString;
+
+namespace {
+
+// Byte offsets of the header's fields, and the header as request text.
+constexpr std::size_t kTransactionAt = 0;
+constexpr std::size_t kProtocolAt = 2;
+constexpr std::size_t kLengthAt = 4;
+constexpr std::size_t kHeaderChars = 2 * FieldbusProtocolModbusTcp::kHeaderBytes;
+
+}  // namespace
 
 FieldbusProtocolModbusTcp::FieldbusProtocolModbusTcp(int32_t networkScan)
     : FieldbusProtocolModbusBase(WString(""), {WString("")}, 1, 247, 248, networkScan)
@@ -37,6 +48,21 @@ std::string FieldbusProtocolModbusTcp::removeHeader(const std::vector<uint8_t>& 
     if (answerData.size() <= kHeaderBytes)
         return {};
     return binToAscii(answerData.data() + kHeaderBytes, answerData.data() + answerData.size());
+}
+
+std::string FieldbusProtocolModbusTcp::requestText(const std::string& frame) const
+{
+    return frame.size() > kHeaderChars ? frame.substr(kHeaderChars) : std::string();
+}
+
+bool FieldbusProtocolModbusTcp::headerAnswers(const std::string& frame, const std::vector<uint8_t>& answerData) const
+{
+    if (frame.size() < kHeaderChars || answerData.size() <= kHeaderBytes)
+        return false;
+    const auto word = [&](std::size_t at) { return static_cast<uint32_t>(answerData[at] << 8 | answerData[at + 1]); };
+    const uint32_t transaction = corvane::hexToUnsigned(WString(frame.substr(0, 4)));
+    return word(kTransactionAt) == transaction && word(kProtocolAt) == 0 &&
+           word(kLengthAt) == answerData.size() - kHeaderBytes;
 }
 
 FieldbusProtocol::TransportResult FieldbusProtocolModbusTcp::exchangeBags(const GenericParameters& request,

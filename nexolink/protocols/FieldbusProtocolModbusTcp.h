@@ -1,7 +1,7 @@
 #pragma once
 // Modbus TCP ("ModbusTCP"): the Modbus TCP header goes in front of every
-// frame, which travels as bytes; the header is taken off the answer before
-// it is parsed like an RTU answer.
+// frame, which travels as bytes; the answer's header is checked against the
+// request's and taken off before the answer is parsed like an RTU answer.
 
 #include "protocols/FieldbusProtocolModbusBase.h"
 
@@ -24,6 +24,10 @@ public:
 
 protected:
     TransportResult exchangeBags(const GenericParameters& request, GenericParameters& answer) override;
+    std::string requestText(const std::string& frame) const override;
+    // The answer's transaction identifier is the request's, its protocol
+    // identifier 0, and its length field counts the bytes after the header.
+    bool headerAnswers(const std::string& frame, const std::vector<uint8_t>& answerData) const override;
 };
 
 }  // namespace Nexolink

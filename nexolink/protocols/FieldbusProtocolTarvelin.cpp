@@ -44,6 +44,32 @@ std::optional<uint32_t> valueField(const std::string& text)
     return value;
 }
 
+// The two hexadecimal digits of a command at the start of a telegram.
+bool hasCommand(const std::string& text, const char* command)
+{
+    if (text.size() < 2)
+        return false;
+    const auto upper = [](char c) { return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return upper(text[0]) == command[0] && upper(text[1]) == command[1];
+}
+
+// The subindex and index fields (characters 3 to 8) name the same object in
+// both telegrams, whatever the case of their digits.
+bool sameObject(const std::string& request, const std::string& answer)
+{
+    constexpr std::size_t kObjectAt = 2;
+    constexpr std::size_t kObjectDigits = 6;
+    if (request.size() < kObjectAt + kObjectDigits || answer.size() < kObjectAt + kObjectDigits)
+        return false;
+    for (std::size_t i = kObjectAt; i < kObjectAt + kObjectDigits; ++i) {
+        const char a = request[i];
+        const char b = answer[i];
+        if (!isHexDigit(a) || !isHexDigit(b) || (a | 0x20) != (b | 0x20))
+            return false;
+    }
+    return true;
+}
+
 std::string telegram(const char* command, int32_t index, int32_t subindex, uint32_t value)
 {
     if (index < 0 || index > 0xFFFF || subindex < 0 || subindex > 0xFF)
@@ -112,22 +138,24 @@ void FieldbusProtocolTarvelin::refuseRequest()
     setLastError(kRequestOutOfRange, errorText(WString(kErrorFamily), kRequestOutOfRange));
 }
 
-bool FieldbusProtocolTarvelin::takeAnswer(const std::string& text, bool valueNeeded, bool& refused)
+bool FieldbusProtocolTarvelin::takeAnswer(const std::string& request, const std::string& text,
+                                          const char* answerCommand, bool& refused)
 {
-    refused = false;
+    refused = hasCommand(text, kRefusalCommand);
     const auto field = valueField(text);
-    if (field && text.compare(0, 2, kRefusalCommand) == 0) {
-        refused = true;
+    // Another request's answer, or a broken one, carries nothing of this request.
+    if (!field || !(refused || hasCommand(text, answerCommand)) || !sameObject(request, text)) {
+        refused = false;
+        setLastError(kInvalidAnswer, errorText(WString(kErrorFamily), kInvalidAnswer));
+        CORVANE_TRACE_LINE(corvane::TraceError, WString("Invalid answer: ") + WString(text));
+        return false;
+    }
+    if (refused) {
         // A refusal must never read as success, even with a reason of 0.
         const int32_t code = *field != 0 ? static_cast<int32_t>(*field) : kInvalidAnswer;
         setLastError(code, errorText(WString(kErrorFamily), code));
         CORVANE_TRACE_LINE(corvane::TraceError, WString("Refused: ") + WString(text));
         return true;
-    }
-    if (valueNeeded && !field) {
-        setLastError(kInvalidAnswer, errorText(WString(kErrorFamily), kInvalidAnswer));
-        CORVANE_TRACE_LINE(corvane::TraceError, WString("Invalid answer: ") + WString(text));
-        return false;
     }
     setLastError(0, WString());
     return true;
@@ -146,7 +174,7 @@ int32_t FieldbusProtocolTarvelin::readParameter(int32_t /*address*/, int32_t /*s
     if (answer.status != 1)
         return answer.status;
     bool refused = false;
-    if (!takeAnswer(answer.text, true, refused))
+    if (!takeAnswer(request, answer.text, kReadAnswerCommand, refused))
         return 0;
     if (!refused)
         value = static_cast<int32_t>(*valueField(answer.text));
@@ -167,8 +195,7 @@ int32_t FieldbusProtocolTarvelin::writeParameter(int32_t /*address*/, int32_t /*
     if (answer.status != 1)
         return answer.status;
     bool refused = false;
-    takeAnswer(answer.text, false, refused);
-    return 1;
+    return takeAnswer(request, answer.text, kWriteCommand, refused) ? 1 : 0;
 }
 
 int32_t FieldbusProtocolTarvelin::adressDevice(int32_t address)

@@ -4,13 +4,16 @@
 // drive is selected by an address telegram ("#" and two decimal digits);
 // reads ("02") and writes ("09") then go to the selected drive:
 //   command, subindex (2 hex digits), index (4), value (8), carriage return.
-// The drive answers a read with the value in characters 9 to 16, and refuses
-// an access with the command "0F" and its error number in the value field.
+// The drive answers a read with "0A", a write with "09", each followed by the
+// request's subindex and index and a value in characters 9 to 16, and refuses
+// an access with the command "0F", the object and its error number in the
+// value field.
 //
 // A refusal returns 1 with the error number as the last error code and its
-// text from "errcodes.ini"; a short or malformed answer, and an index or
-// subindex the telegram cannot carry, fail with codes of their own. No
-// recorder upload.
+// text from "errcodes.ini"; an answer that is short, malformed or another
+// request's (another command or object) fails with kInvalidAnswer, an index
+// or subindex the telegram cannot carry with kRequestOutOfRange. No recorder
+// upload.
 
 #include "protocols/FieldbusProtocol.h"
 
@@ -26,6 +29,7 @@ public:
     static constexpr char kEndCharacter = '\r';
     static constexpr const char* kReadCommand = "02";
     static constexpr const char* kWriteCommand = "09";
+    static constexpr const char* kReadAnswerCommand = "0A";
     static constexpr const char* kRefusalCommand = "0F";
     static constexpr const char* kAddressPrefix = "#";
     // Last error codes of our own; their texts come from "errcodes.ini".
@@ -67,9 +71,11 @@ private:
         std::string text;  // without the end character
     };
     Answer transact(const std::string& telegram);
-    // Sets the last error from an answer to a read or write; false when it
-    // is no usable answer. A refusal is usable: it carries the drive's reason.
-    bool takeAnswer(const std::string& text, bool valueNeeded, bool& refused);
+    // Sets the last error from the answer to a read or write telegram; false
+    // when it is no answer to that request: too short or malformed, another
+    // command, or another object's. A refusal of the request's own object is
+    // an answer: it carries the drive's reason.
+    bool takeAnswer(const std::string& request, const std::string& text, const char* answerCommand, bool& refused);
     void refuseRequest();
 };
 

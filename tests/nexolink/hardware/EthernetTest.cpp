@@ -1,5 +1,6 @@
 // The Modbus TCP transport against the simulated drive on port 502 of a
 // loopback address of each test's own.
+#include "ScriptedTcpPeer.h"
 #include "fixtures/modbus/TcpDrive.h"
 #include "hardware/HardwareInterfaceEthernet.h"
 
@@ -185,6 +186,60 @@ TEST_F(Ethernet, ReopenAndCloseReleaseTheSocket)
     EXPECT_EQ(transport->closeInterface(), 0);
     EXPECT_EQ(clientSocketsTo("127.0.51.6"), 0u);
 }
+
+// The length field of an answer's header sets how much more is read into
+// the answer buffer: one that would not fit is refused on the header alone.
+struct HeaderLength {
+    const char* name;
+    const char* address;     // of the peer, one per row: rows run in parallel
+    std::size_t length;      // the header's length field
+    std::size_t bodyBytes;   // what the peer sends after the header
+    int32_t code;            // 0: the whole answer arrives
+};
+
+void PrintTo(const HeaderLength& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class EthernetHeaderLength : public testing::TestWithParam<HeaderLength> {};
+
+TEST_P(EthernetHeaderLength, BoundsWhatIsRead)
+{
+    const auto& row = GetParam();
+    std::vector<uint8_t> answer{0, 0, 0, 0, static_cast<uint8_t>(row.length >> 8), static_cast<uint8_t>(row.length)};
+    answer.resize(answer.size() + row.bodyBytes, 0x5A);
+    transporttest::ScriptedTcpPeer peer(row.address, answer);
+    if (!peer.listening())
+        GTEST_SKIP() << qoma::testing::kNoPort502;
+    auto transport = transportTo(row.address);
+    ASSERT_EQ(transport->openInterface(), 1);
+    GenericParameters request, received;
+    request.setData({0, 0, 0, 0, 0, 6, 1, 3, 0x28, 2, 0, 2});
+    const int32_t result = transport->sendMessage(request, received);
+    EXPECT_EQ(result, row.code == 0 ? 1 : 0);
+    EXPECT_EQ(transport->getLastErrorCode(), row.code);
+    EXPECT_EQ(received.getData().size(), row.code == 0 ? HardwareInterfaceEthernet::kHeaderBytes + row.length : 0u);
+    transport->closeInterface();
+    peer.finish();
+    EXPECT_TRUE(peer.answered());
+}
+
+constexpr std::size_t kRoomAfterHeader =
+    HardwareInterfaceEthernet::kMaxAnswerBytes - HardwareInterfaceEthernet::kHeaderBytes;
+
+// Refused answers get no body: a transport that read before it refused
+// would wait for one and time out instead.
+INSTANTIATE_TEST_SUITE_P(
+    Answers, EthernetHeaderLength,
+    testing::Values(HeaderLength{"FillsTheBuffer", "127.0.51.7", kRoomAfterHeader, kRoomAfterHeader, 0},
+                    HeaderLength{"OneByteBeyondTheBuffer", "127.0.51.8", kRoomAfterHeader + 1, 0,
+                                 HardwareInterfaceEthernet::kReceiveFailed},
+                    HeaderLength{"OneByteBeyondWithItsBody", "127.0.51.9", kRoomAfterHeader + 1, kRoomAfterHeader + 1,
+                                 HardwareInterfaceEthernet::kReceiveFailed},
+                    HeaderLength{"LargestLengthField", "127.0.51.10", 0xFFFF, 0,
+                                 HardwareInterfaceEthernet::kReceiveFailed}),
+    [](const testing::TestParamInfo<HeaderLength>& row) { return std::string(row.param.name); });
 
 TEST(EthernetListing, OneEntryPerListing)
 {

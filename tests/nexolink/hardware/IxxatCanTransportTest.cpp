@@ -3,6 +3,7 @@
 // that fail or never end, the open sequence and bit timing, failing vendor
 // calls, exchanges with the drive, stale and foreign frames, length fields,
 // and a missing library.
+#include "CanStandInHooks.h"
 #include "TransportTestSupport.h"
 #include "fixtures/TempFolder.h"
 #include "hardware/HardwareInterfaceIxxatCan.h"
@@ -24,25 +25,14 @@ using transporttest::kAnswerWait;
 const Bytes kRead1Point1{0x40, 0x01, 0x30, 0x01, 0, 0, 0, 0};
 const Bytes kAnswer1Point1{0x43, 0x01, 0x30, 0x01, 0x01, 0x53, 0, 0};
 
-struct VcinplHooks {
-    static constexpr const char* kLibrary = "libvcinpl.so";
-    static constexpr const char* kReset = "qomasim_vcinpl_reset";
-    static constexpr const char* kCallLog = "qomasim_vcinpl_call_log";
-    static constexpr const char* kFail = "qomasim_vcinpl_fail";
-    using ResetFn = QomaSimVcinplResetFn;
-    using CallLogFn = QomaSimVcinplCallLogFn;
-    using FailFn = QomaSimVcinplFailFn;
-    using Status = int32_t;
-};
+using transporttest::VcinplHooks;
 
 class IxxatCanTransportTest : public transporttest::CanTransportFixture<HardwareInterfaceIxxatCan, VcinplHooks> {
 protected:
     void setDevices(const char* list) { ASSERT_EQ(hooks.get<QomaSimVcinplSetDevicesFn>("qomasim_vcinpl_set_devices")(list), 0); }
     void inject(uint32_t id, uint32_t length, Bytes data)
     {
-        VciCanMessage message{0, id, static_cast<uint32_t>(length) << VCI_CAN_INFO_DLC_SHIFT, {}};
-        std::copy(data.begin(), data.end(), message.data);
-        hooks.get<QomaSimVcinplInjectFn>("qomasim_vcinpl_inject")(&message);
+        VcinplHooks::inject(hooks, id, static_cast<uint8_t>(length), data);
     }
 };
 

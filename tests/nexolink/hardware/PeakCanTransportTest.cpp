@@ -2,6 +2,7 @@
 // drive: hardware listing, registration calls and their failures, the bit
 // rate, exchanges with the drive, stale and foreign frames, lengths beyond a
 // CAN frame, and a missing library or entry point.
+#include "CanStandInHooks.h"
 #include "TransportTestSupport.h"
 #include "fixtures/TempFolder.h"
 #include "hardware/HardwareInterfacePeakCan.h"
@@ -24,25 +25,11 @@ using transporttest::kAnswerWait;
 // Drive node 127: requests on 0x67F, answers from 0x5FF.
 const Bytes kRead1Point1{0x40, 0x01, 0x30, 0x01, 0, 0, 0, 0};
 
-struct CanApi2Hooks {
-    static constexpr const char* kLibrary = "libCanApi2.so";
-    static constexpr const char* kReset = "qomasim_canapi2_reset";
-    static constexpr const char* kCallLog = "qomasim_canapi2_call_log";
-    static constexpr const char* kFail = "qomasim_canapi2_fail";
-    using ResetFn = QomaSimCanApi2ResetFn;
-    using CallLogFn = QomaSimCanApi2CallLogFn;
-    using FailFn = QomaSimCanApi2FailFn;
-    using Status = uint32_t;
-};
+using transporttest::CanApi2Hooks;
 
 class PeakCanTransportTest : public transporttest::CanTransportFixture<HardwareInterfacePeakCan, CanApi2Hooks> {
 protected:
-    void inject(uint32_t id, uint8_t length, Bytes data)
-    {
-        CanApi2Msg message{id, CANAPI2_MSGTYPE_STANDARD, length, {}};
-        std::copy(data.begin(), data.end(), message.data);
-        hooks.get<QomaSimCanApi2InjectFn>("qomasim_canapi2_inject")(&message);
-    }
+    void inject(uint32_t id, uint8_t length, Bytes data) { CanApi2Hooks::inject(hooks, id, length, data); }
 };
 
 TEST_F(PeakCanTransportTest, ListsEveryHardwareByNameAndHandle)

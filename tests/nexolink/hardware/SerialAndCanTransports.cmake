@@ -1,7 +1,7 @@
 # The serial-port, PEAK and IXXAT transports: pseudo-terminals as ports, the
 # stand-in vendor libraries and the simulated drive's vendor bus.
 qoma_add_test(NAME test_nexolink_serial_can_transports LABEL "hardware;threads"
-  SOURCES SerialPortTransportTest.cpp PeakCanTransportTest.cpp IxxatCanTransportTest.cpp
+  SOURCES SerialPortTransportTest.cpp PeakCanTransportTest.cpp IxxatCanTransportTest.cpp CanTransportsTest.cpp
           ${CMAKE_SOURCE_DIR}/tests/sim/vendor/StandInLibrary.cpp
           ${CMAKE_SOURCE_DIR}/tests/fixtures/rtu/PortFolder.cpp
           ${CMAKE_SOURCE_DIR}/tests/fixtures/rtu/PseudoTerminal.cpp

@@ -36,7 +36,12 @@ Bytes abortAnswer(int32_t wireIndex, int32_t subindex, uint32_t code)
     return frame;
 }
 
-const Bytes kDownloadDone{0x60, 0, 0, 0, 0, 0, 0, 0};
+// The drive's confirmation of a download to the object.
+Bytes downloadDone(int32_t wireIndex, int32_t subindex)
+{
+    return {0x60, static_cast<uint8_t>(wireIndex & 0xFF), static_cast<uint8_t>(wireIndex >> 8),
+            static_cast<uint8_t>(subindex), 0, 0, 0, 0};
+}
 
 // A text object value: four characters, the first in the highest byte.
 uint32_t chars(const char (&text)[5])
@@ -145,7 +150,7 @@ TEST_F(CanOpenBaseTest, AbortsMissingAnswersAndShortAnswers)
 TEST_F(CanOpenBaseTest, WriteTakesItsSizeFromTheDrive)
 {
     transport->answer(valueAnswer(0x3001, 10, 3, 2));
-    transport->answer(kDownloadDone);
+    transport->answer(downloadDone(0x3001, 10));
     EXPECT_EQ(protocol.writeParameter(kNode, 4, 1, 10, 0x1234), 1);
     EXPECT_EQ(protocol.getLastErrorCode(), 0);
     EXPECT_EQ(sent(0), (Bytes{0x40, 0x01, 0x30, 0x0A, 0, 0, 0, 0}));
@@ -165,6 +170,70 @@ TEST_F(CanOpenBaseTest, WriteTakesItsSizeFromTheDrive)
     EXPECT_EQ(protocol.writeParameter(kNode, 4, 1, 10, 9), 0);
     EXPECT_EQ(transport->requests.size(), 5u);
 }
+
+// Answers that are not the request's own: none is taken for a value or a
+// confirmation, and a write whose size read is answered so sends nothing.
+enum class Asked { Read, SizeOfAWrite, WriteItself };
+
+struct ForeignSdo {
+    const char* name;
+    Asked asked;
+    Bytes answer;
+};
+
+void PrintTo(const ForeignSdo& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class CanOpenForeignAnswers : public CanOpenBaseTest, public testing::WithParamInterface<ForeignSdo> {};
+
+TEST_P(CanOpenForeignAnswers, AreRefused)
+{
+    const auto& row = GetParam();
+    int32_t value = 77;
+    int32_t result = -1;
+    std::size_t requests = 1;
+    if (row.asked == Asked::Read) {
+        transport->answer(row.answer);
+        result = protocol.readParameter(kNode, 4, 1, 1, value);
+    } else {
+        if (row.asked == Asked::WriteItself) {
+            transport->answer(valueAnswer(0x3001, 10, 3, 2));
+            requests = 2;
+        }
+        transport->answer(row.answer);
+        result = protocol.writeParameter(kNode, 4, 1, 10, 0x1234);
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(value, 77);
+    EXPECT_EQ(protocol.getLastErrorCode(), FieldbusProtocolCanOpenBase::kInvalidAnswer);
+    EXPECT_EQ(protocol.getLastErrorString().toUtf8(), "The drive's answer is too short or malformed.");
+    EXPECT_EQ(transport->requests.size(), requests);
+}
+
+const ForeignSdo kForeignSdoAnswers[] = {
+    {"UploadAnsweredByADownloadResponse", Asked::Read, downloadDone(0x3001, 1)},
+    {"UploadAnsweredByASegmentedInitiateWithItsSize", Asked::Read, {0x41, 0x01, 0x30, 0x01, 0x10, 0, 0, 0}},
+    {"UploadAnsweredByASegmentedInitiateWithoutSize", Asked::Read, {0x40, 0x01, 0x30, 0x01, 0, 0, 0, 0}},
+    {"UploadAnsweredByASegment", Asked::Read, {0x00, 0x01, 0x30, 0x01, 0x11, 0x22, 0x33, 0x44}},
+    {"UploadAnsweredForAnotherIndex", Asked::Read, valueAnswer(0x3002, 1, 0x11)},
+    {"UploadAnsweredForAnotherIndexHighByte", Asked::Read, valueAnswer(0x3101, 1, 0x11)},
+    {"UploadAnsweredForAnotherSubindex", Asked::Read, valueAnswer(0x3001, 2, 0x11)},
+    {"UploadAbortOfAnotherObject", Asked::Read, abortAnswer(0x3001, 2, 0x06020000)},
+    {"SizeReadAnsweredForAnotherSubindex", Asked::SizeOfAWrite, valueAnswer(0x3001, 11, 3, 2)},
+    {"SizeReadAnsweredByASegmentedInitiate", Asked::SizeOfAWrite, {0x41, 0x01, 0x30, 0x0A, 0x10, 0, 0, 0}},
+    {"SizeReadAnsweredByADownloadResponse", Asked::SizeOfAWrite, downloadDone(0x3001, 10)},
+    {"DownloadAnsweredByAnUploadResponse", Asked::WriteItself, valueAnswer(0x3001, 10, 0x1234, 2)},
+    {"DownloadConfirmedForAnotherIndex", Asked::WriteItself, downloadDone(0x3002, 10)},
+    {"DownloadConfirmedForAnotherSubindex", Asked::WriteItself, downloadDone(0x3001, 11)},
+    {"DownloadAnsweredByASegmentResponse", Asked::WriteItself, {0x20, 0x01, 0x30, 0x0A, 0, 0, 0, 0}},
+    {"DownloadAbortOfAnotherObject", Asked::WriteItself, abortAnswer(0x3001, 11, 0x06090030)},
+    {"DownloadConfirmationWithoutItsSubindex", Asked::WriteItself, {0x60, 0x01, 0x30}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, CanOpenForeignAnswers, testing::ValuesIn(kForeignSdoAnswers),
+                         [](const testing::TestParamInfo<ForeignSdo>& row) { return std::string(row.param.name); });
 
 TEST_F(CanOpenBaseTest, NodesAndObjectsAnSdoCannotCarryAreNotSent)
 {
@@ -250,7 +319,7 @@ TEST_F(CanOpenPyrTest, PyrIdentification)
 TEST_F(CanOpenPyrTest, UploadReadsTwoWordsPerCallAndEndsWithObject50Point1)
 {
     transport->answer(valueAnswer(0x3004, 9, 0));  // size of 4.9
-    transport->answer(kDownloadDone);
+    transport->answer(downloadDone(0x3004, 9));
     transport->answer(valueAnswer(0x3004, 11, 6));
     ASSERT_EQ(protocol.initUpload(kNode), 1);
     EXPECT_EQ(sent(1), (Bytes{0x23, 0x04, 0x30, 0x09, 0x32, 0x00, 0x17, 0x00}));
@@ -265,7 +334,7 @@ TEST_F(CanOpenPyrTest, UploadReadsTwoWordsPerCallAndEndsWithObject50Point1)
     }
     EXPECT_EQ(data.toUtf8(), "010203040A0B0C0DFFFFFFFF");
     transport->answer(valueAnswer(0x3032, 1, 0, 2));
-    transport->answer(kDownloadDone);
+    transport->answer(downloadDone(0x3032, 1));
     EXPECT_EQ(protocol.getUpload(kNode, 256, 4, data, finished), 0);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(data.toUtf8(), "010203040A0B0C0DFFFFFFFF");
@@ -279,13 +348,13 @@ TEST_F(CanOpenPyrTest, RefusedOrMissingAnswersFailTheUploadInsteadOfBecomingData
     EXPECT_EQ(protocol.initUpload(kNode), 0);
 
     transport->answer(valueAnswer(0x3004, 9, 0));
-    transport->answer(kDownloadDone);
+    transport->answer(downloadDone(0x3004, 9));
     transport->answer(abortAnswer(0x3004, 11, 0x08000022));
     EXPECT_EQ(protocol.initUpload(kNode), 0);
     EXPECT_EQ(protocol.getUploadWordCount(), 0);
 
     transport->answer(valueAnswer(0x3004, 9, 0));
-    transport->answer(kDownloadDone);
+    transport->answer(downloadDone(0x3004, 9));
     transport->answer(valueAnswer(0x3004, 11, 4));
     ASSERT_EQ(protocol.initUpload(kNode), 1);
     WString data("AB");

@@ -132,6 +132,29 @@ TEST(ScanRange, SetKeepsTheLastGoodRange)
     EXPECT_EQ(deviceNetLike.getDefaultScanRange().toUtf8(), "0-63");
 }
 
+TEST(ScanRange, RangesUpToTheHighestAddressAreAcceptedAndOneBeyondIsNot)
+{
+    FieldbusProtocolModbusRtu protocol(0);
+    ASSERT_EQ(protocol.getMaxAddress(), 247);
+    const struct {
+        const char* range;
+        int32_t first;  // the ids first to last; 0: refused
+        int32_t last;
+    } cases[] = {{"1-247", 1, 247}, {"247", 247, 247}, {"240-247", 240, 247}, {"1-248", 0, 0}, {"248", 0, 0}};
+    for (const auto& c : cases) {
+        std::set<int32_t> expected;
+        for (int32_t id = c.first; c.first > 0 && id <= c.last; ++id)
+            expected.insert(id);
+        EXPECT_EQ(protocol.splitRange(WString(c.range)), expected) << c.range;
+        EXPECT_EQ(protocol.setScanRange(WString(c.range)), c.first > 0 ? 1 : 0) << c.range;
+        if (c.first > 0) {
+            EXPECT_EQ(protocol.getScanRangeIds(), expected) << c.range;
+            EXPECT_EQ(protocol.getScanRange().toUtf8(), c.range);
+        }
+    }
+    EXPECT_EQ(protocol.setScanRange(protocol.getDefaultScanRange()), 1);
+}
+
 TEST(BaudrateDetection, TriesFromTheLastEntry)
 {
     FakeProtocol protocol(1, 247);

@@ -103,7 +103,7 @@ TEST_F(ModbusAnswers, ErrorTextFollowsTheCode)
 
 TEST_F(ModbusAnswers, WriteAndBlockWriteOutcomes)
 {
-    script({{"01102802000204"}});
+    script({{"011028020002"}});
     EXPECT_EQ(protocol.writeParameter(1, 4, 40, 1, 7), 1);
     EXPECT_EQ(protocol.getLastErrorCode(), 0);
 
@@ -139,7 +139,7 @@ TEST_F(ModbusAnswers, RefusedSelectionOfAHighIndex)
 
 TEST_F(ModbusAnswers, BlockReadGivesHexText)
 {
-    script({{"010308000100020003000400"}});
+    script({{"0103080001000200030004"}});
     uint8_t buffer[16] = {};
     EXPECT_EQ(protocol.readData(1, 40, 0, buffer, 16), 1);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 16), "0001000200030004");
@@ -178,12 +178,12 @@ struct UploadCase {
 TEST_F(ModbusAnswers, UploadBlocks)
 {
     const UploadCase cases[] = {
-        {"more blocks follow", {"015A0000FE00000003AABBCC"}, 0, "AABBCC", 0, false},
-        {"last block ends the upload", {"015A0000FE00010002DDEE", "015A0000FE"}, 0, "DDEE", 1, true},
-        {"refused block", {"015A000001", "015A0000FE"}, FieldbusProtocolModbusBase::kUploadRefused, "", 7, true},
-        {"block count beyond the answer", {"015A0000FE00000010AABB", "015A0000FE"},
+        {"more blocks follow", {"035A0000FE00000003AABBCC"}, 0, "AABBCC", 0, false},
+        {"last block ends the upload", {"035A0000FE00010002DDEE", "035A0000FE"}, 0, "DDEE", 1, true},
+        {"refused block", {"035A000001", "035A0000FE"}, FieldbusProtocolModbusBase::kUploadRefused, "", 7, true},
+        {"block count beyond the answer", {"035A0000FE00000010AABB", "035A0000FE"},
          FieldbusProtocolModbusBase::kUploadFailed, "", 7, true},
-        {"answer without the block header", {"015A0000FE0000", "015A0000FE"},
+        {"answer without the block header", {"035A0000FE0000", "035A0000FE"},
          FieldbusProtocolModbusBase::kUploadFailed, "", 7, true},
         {"lost on the line", {nullptr}, FieldbusProtocolModbusBase::kUploadFailed, "", 7, false},
     };

@@ -94,7 +94,7 @@ TEST_F(RtuFrames, BlockWritesPadToWholeObjects)
 
 TEST_F(RtuFrames, IndexAboveOneHundredTwentyEightIsSelectedFirst)
 {
-    transport->answerText("01101614000204");  // write of 22.10 accepted
+    transport->answerText("011016140002");  // write of 22.10 accepted
     transport->answerText("0103040000002A");
     int32_t value = 0;
     EXPECT_EQ(protocol.readParameter(1, 4, 129, 0, value), 1);
@@ -107,7 +107,7 @@ TEST_F(RtuFrames, IndexAboveOneHundredTwentyEightIsSelectedFirst)
     EXPECT_EQ(transport->texts(), (std::vector<std::string>{"010380000002"}));
 
     transport->requests.clear();
-    transport->answerText("01101614000204");
+    transport->answerText("011016140002");
     transport->answerText("0110820A0002");
     protocol.writeParameter(1, 4, 130, 5, 7);
     EXPECT_EQ(transport->texts()[0], "01101614000204" "00050082");

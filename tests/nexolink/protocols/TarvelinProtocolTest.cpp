@@ -101,6 +101,62 @@ TEST_F(TarvelinProtocolTest, ShortOrMalformedAnswersAndMissingAnswersFail)
     EXPECT_EQ(protocol.writeParameter(1, 4, 1, 1, 1), 0);
 }
 
+// Answers of another command or another object, and a write answered by a
+// bare carriage return: none is taken for the request's answer.
+struct ForeignTelegram {
+    const char* name;
+    bool write;  // writeParameter(1, 4, 1, 10, 5), else readParameter(1, 4, 0x12AB, 0x1C)
+    const char* answer;
+};
+
+void PrintTo(const ForeignTelegram& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class TarvelinForeignAnswers : public TarvelinProtocolTest, public testing::WithParamInterface<ForeignTelegram> {};
+
+TEST_P(TarvelinForeignAnswers, AreRefused)
+{
+    transport->answerText(GetParam().answer);
+    int32_t value = 77;
+    const int32_t result = GetParam().write ? protocol.writeParameter(1, 4, 1, 10, 5)
+                                            : protocol.readParameter(1, 4, 0x12AB, 0x1C, value);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(value, 77);
+    EXPECT_EQ(protocol.getLastErrorCode(), FieldbusProtocolTarvelin::kInvalidAnswer);
+    EXPECT_EQ(protocol.getLastErrorString().toUtf8(), "Answer too short or malformed");
+}
+
+const ForeignTelegram kForeignTelegrams[] = {
+    {"ReadAnsweredByAWriteEcho", false, "091C12AB0000001F\r"},
+    {"ReadAnsweredByItsOwnRequest", false, "021C12AB0000001F\r"},
+    {"ReadAnsweredForAnotherIndex", false, "0A1C12AC0000001F\r"},
+    {"ReadAnsweredForAnotherSubindex", false, "0A1D12AB0000001F\r"},
+    {"ReadRefusedForAnotherObject", false, "0F1C02AB00000021\r"},
+    {"WriteAnsweredByABareCarriageReturn", true, "\r"},
+    {"WriteAnsweredByARead", true, "0A0A000100000005\r"},
+    {"WriteEchoOfAnotherIndex", true, "090A000200000005\r"},
+    {"WriteEchoOfAnotherSubindex", true, "090B000100000005\r"},
+    {"WriteEchoCutShort", true, "090A0001\r"},
+    {"WriteRefusedForAnotherObject", true, "0F0A010100000042\r"},
+    {"WriteRefusalWithoutItsNumber", true, "0F0A0001\r"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, TarvelinForeignAnswers, testing::ValuesIn(kForeignTelegrams),
+                         [](const testing::TestParamInfo<ForeignTelegram>& row) { return std::string(row.param.name); });
+
+TEST_F(TarvelinProtocolTest, AnswersMatchTheRequestWhateverTheCaseOfTheirDigits)
+{
+    transport->answerText("0a1c12ab0000001f\r");
+    int32_t value = 0;
+    EXPECT_EQ(protocol.readParameter(1, 4, 0x12AB, 0x1C, value), 1);
+    EXPECT_EQ(value, 31);
+    transport->answerText("0f1c12ab00000021\r");
+    EXPECT_EQ(protocol.readParameter(1, 4, 0x12AB, 0x1C, value), 1);
+    EXPECT_EQ(protocol.getLastErrorCode(), 0x21);
+}
+
 TEST_F(TarvelinProtocolTest, RequestsTheTelegramCannotCarryAreNotSent)
 {
     int32_t value = 0;

@@ -212,13 +212,20 @@ TEST_F(DeviceNetTransport, RequestsLargerThanTheRecordAreRefusedAndLongResponses
     EXPECT_EQ(generalError(full), 0x15);
     EXPECT_TRUE(contains(dncCalls(), ",0xFFFF,512)"));
 
-    // A library that reports more than its 512 data bytes.
-    dnc.get<QomaSimDncResponseLengthFn>("qomasim_dnc_response_length")(600);
-    GenericParameters answer;
-    EXPECT_EQ(transport->sendMessage(explicitRequest(kGetAttributeSingle, 103, 1), answer), 1);
-    ASSERT_EQ(answer.getData().size(), 512u);
-    EXPECT_EQ(answer.getData()[0], 0x34);
-    EXPECT_EQ(answer.getData()[1], 0x12);
+    // A library whose length field says more than its 512 data bytes: the
+    // answer holds the record's bytes and no more.
+    const struct {
+        int32_t lengthField;
+        std::size_t answerBytes;
+    } lengths[] = {{511, 511}, {512, 512}, {513, 512}};
+    for (const auto& l : lengths) {
+        dnc.get<QomaSimDncResponseLengthFn>("qomasim_dnc_response_length")(l.lengthField);
+        GenericParameters answer;
+        EXPECT_EQ(transport->sendMessage(explicitRequest(kGetAttributeSingle, 103, 1), answer), 1) << l.lengthField;
+        ASSERT_EQ(answer.getData().size(), l.answerBytes) << l.lengthField;
+        EXPECT_EQ(answer.getData()[0], 0x34);
+        EXPECT_EQ(answer.getData()[1], 0x12);
+    }
 }
 
 TEST_F(DeviceNetTransport, ErrorTextsAndUnknownOperations)

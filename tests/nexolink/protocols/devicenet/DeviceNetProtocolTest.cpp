@@ -69,24 +69,57 @@ TEST_F(DeviceNetProtocol, ObjectsAreAttributesOfInstanceOneOfClassIndexPlus100)
     EXPECT_EQ(protocol.getLastErrorCode(), 0);
 }
 
-TEST_F(DeviceNetProtocol, ValuesTakeTheRequestedSizeWhateverTheAnswerHolds)
+// An object read takes the object's size from the answer: a longer answer
+// gives its first bytes, a shorter one is no value of the object.
+struct ObjectAnswer {
+    const char* name;
+    std::vector<uint8_t> answer;
+    int32_t size;
+    int32_t result;
+    int32_t value;  // 77: untouched
+};
+
+void PrintTo(const ObjectAnswer& row, std::ostream* out)
 {
-    struct Case {
-        std::vector<uint8_t> answer;
-        int32_t size;
-        int32_t expected;
-    } cases[] = {
-        {{0x34}, 2, 0x34},                          // short answer: missing bytes read as 0
-        {{0x01, 0x02, 0x03, 0x04, 0x05}, 2, 0x0201},  // long answer: only the size counts
-        {{0xFF, 0xFF, 0xFF, 0xFF}, 4, -1},
-        {{}, 4, 0},
-    };
-    for (const auto& c : cases) {
-        master->attributes[{101, 1}] = c.answer;
-        int32_t value = 77;
-        ASSERT_EQ(protocol.readParameter(kMac, c.size, 1, 1, value), 1);
-        EXPECT_EQ(value, c.expected) << c.answer.size() << " bytes, size " << c.size;
+    *out << row.name;
+}
+
+class DeviceNetObjectReads : public DeviceNetProtocol, public testing::WithParamInterface<ObjectAnswer> {};
+
+TEST_P(DeviceNetObjectReads, TakeTheObjectsSizeFromTheAnswer)
+{
+    const auto& row = GetParam();
+    master->attributes[{101, 1}] = row.answer;
+    int32_t value = 77;
+    EXPECT_EQ(protocol.readParameter(kMac, row.size, 1, 1, value), row.result);
+    EXPECT_EQ(value, row.value);
+    if (row.result == 1) {
+        EXPECT_EQ(protocol.getLastErrorCode(), 0);
+    } else {
+        EXPECT_EQ(protocol.getLastErrorCode(), FieldbusProtocolDeviceNet::kInvalidAnswer);
+        EXPECT_EQ(lastText(), "Answer too short or malformed");
     }
+}
+
+const ObjectAnswer kObjectAnswers[] = {
+    {"ExactlyTwoBytes", {0x34, 0x12}, 2, 1, 0x1234},
+    {"ExactlyFourBytes", {0xFF, 0xFF, 0xFF, 0xFF}, 4, 1, -1},
+    {"LongerThanTheObject", {0x01, 0x02, 0x03, 0x04, 0x05}, 2, 1, 0x0201},
+    {"OneByteShortOfTwo", {0x34}, 2, 0, 77},
+    {"OneByteShortOfFour", {0x01, 0x02, 0x03}, 4, 0, 77},
+    {"EmptyForFour", {}, 4, 0, 77},
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, DeviceNetObjectReads, testing::ValuesIn(kObjectAnswers),
+                         [](const testing::TestParamInfo<ObjectAnswer>& row) { return std::string(row.param.name); });
+
+TEST_F(DeviceNetProtocol, BlockReadsFillWhatTheAnswerLacksWithZeros)
+{
+    master->attributes[{140, 0}] = {0x11, 0x22, 0x33};
+    uint8_t block[6] = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+    ASSERT_EQ(protocol.readData(kMac, 40, 0, block, 6), 1);
+    EXPECT_EQ(std::vector<uint8_t>(block, block + 6), (std::vector<uint8_t>{0x11, 0x22, 0x33, 0, 0, 0}));
+    EXPECT_EQ(protocol.getLastErrorCode(), 0);
 }
 
 TEST_F(DeviceNetProtocol, SizesAboveFourAndBlocksAboveARecordAreRefusedWithoutARequest)

@@ -22,6 +22,7 @@ inline constexpr const char* kErrorFile =
     "E1104=E1104: Privilege violation\n"
     "E1106=E1106: Device state conflict\n"
     "E1107=E1107: Object state conflict\n"
+    "E1210=E1210: Answer too short or malformed\n"
     "E2310=E2310: Overcurrent\n";
 
 class Folders : public testing::Environment {

@@ -1,0 +1,27 @@
+#pragma once
+// Whether a Modbus answer belongs to its request, decided before any field of
+// it is taken. Request and answer are hexadecimal text in the RTU layout
+// without CRC, device address first.
+//
+// Any answer must come from the addressed unit and name the request's
+// function. An exception answer is exactly address, function with bit 7 set
+// and its code. A normal answer has the shape its function gives: a register
+// read the byte count of the registers asked and exactly that much data; a
+// register write the echo of its register and count; diagnostics the echo of
+// the sub-function and one data word; identification the echo of its MEI type
+// and read code; function 90 the echo of its two leading bytes and a status.
+
+#include <string>
+
+namespace Nexolink::ModbusAnswer {
+
+enum class Match {
+    Answer,     // the request's own normal answer
+    Exception,  // the request's own exception answer
+    Foreign,    // another request's answer, another unit's, or a broken one
+};
+
+// Both must be hexadecimal text (the request at least address and function).
+Match match(const std::string& request, const std::string& answer);
+
+}  // namespace Nexolink::ModbusAnswer
