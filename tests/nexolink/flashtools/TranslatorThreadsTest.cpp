@@ -5,6 +5,10 @@
 #include "flashtools/FlashErrors.h"
 #include "flashtools/FlashException.h"
 
+#include "common/DebugInterface.h"
+#include "common/DebugManager.h"
+#include "common/TraceLevel.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,7 +19,23 @@
 namespace Nexolink {
 namespace {
 
-TEST(FlashExceptionTranslator, ThreadsThatAskFirstAllSeeTheWholeTable) {
+// Counts the rows entered into a translator table, as its trace tells them.
+class RowCounter : public corvane::DebugInterface {
+public:
+    explicit RowCounter(std::atomic<int>& rows) : rows_(rows) { setLevel(corvane::TraceDebug); }
+    bool write(corvane::WString, corvane::WString, corvane::WString message) override {
+        const std::string text = message.toUtf8();
+        if (text.rfind("initEntry(", 0) == 0 && text.find(" entered") != std::string::npos) ++rows_;
+        return true;
+    }
+
+private:
+    std::atomic<int>& rows_;
+};
+
+TEST(FlashExceptionTranslator, ThreadsThatAskFirstShareOneWholeTable) {
+    static std::atomic<int> rows{0};  // the manager keeps its outputs to the end of the process
+    corvane::DebugManager::getInstance().addOutput(std::make_unique<RowCounter>(rows));
     constexpr int kThreads = 8;
     std::latch begin(kThreads);
     std::atomic<int> wrong{0};
@@ -34,6 +54,8 @@ TEST(FlashExceptionTranslator, ThreadsThatAskFirstAllSeeTheWholeTable) {
     }
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(wrong.load(), 0);
+    // One table was built, not one for each thread that came first.
+    EXPECT_EQ(rows.load(), static_cast<int>(std::size(kFlashErrorTable)));
 }
 
 }  // namespace
