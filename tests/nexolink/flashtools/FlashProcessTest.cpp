@@ -429,7 +429,9 @@ TEST_F(FlashProcessRun, ACancelOfAnIdleProcessChangesNothing) {
 
 TEST_F(FlashProcessRun, ACancelRightAfterTheStartEndsUserStoppedWhereverTheWorkerIs) {
     // The cancel meets the worker before or after it began; either way the
-    // run ends once, cancelled.
+    // run ends once, cancelled. The run cannot end before the cancel: it
+    // waits at its first state for it.
+    protocol_->holdAt(FlashState::STARTING);
     for (int round = 0; round < 100; ++round) {
         SCOPED_TRACE(round);
         log_.clear();

@@ -45,7 +45,12 @@ public:
     void ignoreStopAtTheEnd() { ignoreStopAtTheEnd_ = true; }
 
     // As the device does before each start: a stop of an earlier run is forgotten.
-    void clearStop() { stopRequested_ = false; }
+    void clearStop() {
+        stopRequested_ = false;
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_ = false;
+        released_ = false;
+    }
 
     // True once the sequence waits at its hold state.
     bool waitUntilHeld() {
@@ -60,11 +65,6 @@ public:
 
     bool flash(std::shared_ptr<FlashData>, std::shared_ptr<FlashApiData>) override {
         ++runs;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            held_ = false;
-            released_ = false;
-        }
         for (int32_t state = FlashState::STARTING; state <= FlashState::FINISHED; ++state) {
             report(state);
             if (state == holdAtState_) hold();
