@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <ostream>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct SegmentBlock {
     int32_t length = 0;  // bytes used, 0 to kCapacity
 };
 
+// Blocks stay where they are while more are added.
+using SegmentBlocks = std::deque<SegmentBlock>;
+
 class SegmentData {
 public:
     // One empty block at the address.
@@ -27,7 +31,7 @@ public:
     // Bytes in all blocks.
     std::size_t getSize() const;
     // Every block but the last is full.
-    const std::vector<SegmentBlock>& getBlocks() const { return blocks_; }
+    const SegmentBlocks& getBlocks() const { return blocks_; }
 
     bool appendByte(uint8_t value);
     void appendBytePair(uint8_t first, uint8_t second);
@@ -37,7 +41,7 @@ public:
 
 private:
     uint32_t address_;
-    std::vector<SegmentBlock> blocks_;
+    SegmentBlocks blocks_;
 };
 
 using SegmentList = std::vector<SegmentData>;
