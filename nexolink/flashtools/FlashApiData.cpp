@@ -2,7 +2,7 @@
 
 #include "flashtools/FlashData.h"
 #include "flashtools/FlashErrors.h"
-#include "flashtools/FlashException.h"
+#include "flashtools/ImageRead.h"
 
 namespace Nexolink {
 
@@ -10,11 +10,7 @@ FlashApiData::FlashApiData(std::unique_ptr<FlashApiDataReader> reader) : reader_
 
 const SegmentList& FlashApiData::getSegments() {
     if (segmentsRead_) return segments_;
-    if (!reader_) throw FlashException(FlashError::API_DATA_EMPTY);
-    SegmentList read;
-    reader_->readSegments(read);
-    if (read.empty()) throw FlashException(FlashError::API_DATA_EMPTY);
-    segments_ = std::move(read);
+    segments_ = readImage(reader_.get(), FlashError::API_DATA_EMPTY);
     segmentsRead_ = true;
     return segments_;
 }

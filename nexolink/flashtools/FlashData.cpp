@@ -2,7 +2,7 @@
 
 #include "flashtools/ChecksumAdder.h"
 #include "flashtools/FlashErrors.h"
-#include "flashtools/FlashException.h"
+#include "flashtools/ImageRead.h"
 
 namespace Nexolink {
 
@@ -18,10 +18,7 @@ const FlashDataHeader& FlashData::getHeader() {
 
 const SegmentList& FlashData::getSegments() {
     if (segmentsRead_) return segments_;
-    if (!reader_) throw FlashException(FlashError::FIRMWARE_DATA_EMPTY);
-    SegmentList read;
-    reader_->readSegments(read);
-    if (read.empty()) throw FlashException(FlashError::FIRMWARE_DATA_EMPTY);
+    SegmentList read = readImage(reader_.get(), FlashError::FIRMWARE_DATA_EMPTY);
     ChecksumAdder().addChecksum(read);
     segments_ = std::move(read);
     segmentsRead_ = true;
