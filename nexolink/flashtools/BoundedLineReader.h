@@ -1,0 +1,42 @@
+#pragma once
+// Reads a flash file's lines with a bound on their length. A line is the
+// text before its line feed; a carriage return before the line feed is not
+// part of it. A line longer than the bound is reported as such, never split
+// into a line and a rest.
+
+#include <cstddef>
+#include <istream>
+#include <string_view>
+
+namespace Nexolink {
+
+class BoundedLineReader {
+public:
+    // Longer than any valid S-record line (at most 514 characters).
+    static constexpr std::size_t kMaxLineLength = 1046;
+
+    enum class Result {
+        Line,     // line() holds the line
+        TooLong,  // line() holds its first kMaxLineLength characters; nothing further is read
+        Failed,   // the stream reported a read error
+        End,      // no more lines
+    };
+
+    explicit BoundedLineReader(std::istream& in) : in_(in) {}
+    BoundedLineReader(const BoundedLineReader&) = delete;
+    BoundedLineReader& operator=(const BoundedLineReader&) = delete;
+
+    Result next();
+    std::string_view line() const { return {buffer_, length_}; }
+    // Of the line last read, counting from 1.
+    std::size_t lineNumber() const { return lineNumber_; }
+
+private:
+    std::istream& in_;
+    // One character more for a carriage return, one for the terminating zero.
+    char buffer_[kMaxLineLength + 2];
+    std::size_t length_ = 0;
+    std::size_t lineNumber_ = 0;
+};
+
+}  // namespace Nexolink

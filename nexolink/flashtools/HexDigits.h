@@ -1,0 +1,39 @@
+#pragma once
+// Hexadecimal digits of flash files, upper or lower case.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace Nexolink::HexDigits {
+
+namespace detail {
+constexpr std::array<int8_t, 256> makeTable() {
+    std::array<int8_t, 256> table{};
+    for (auto& entry : table) entry = -1;
+    for (int c = '0'; c <= '9'; ++c) table[static_cast<std::size_t>(c)] = static_cast<int8_t>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c) table[static_cast<std::size_t>(c)] = static_cast<int8_t>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c) table[static_cast<std::size_t>(c)] = static_cast<int8_t>(c - 'A' + 10);
+    return table;
+}
+inline constexpr std::array<int8_t, 256> kValues = makeTable();
+}  // namespace detail
+
+// The digit's value, or -1 for any other character.
+inline int value(char c) { return detail::kValues[static_cast<unsigned char>(c)]; }
+
+// The digits from the first character up to the first non-digit, as an
+// unsigned number; 0 when the text does not begin with a digit. No blank,
+// sign or prefix is skipped; more than 32 bits of digits saturate.
+inline uint32_t readLeading(std::string_view text) {
+    uint64_t number = 0;
+    for (char c : text) {
+        const int digit = value(c);
+        if (digit < 0) break;
+        number = number * 16 + static_cast<uint64_t>(digit);
+        if (number > 0xFFFFFFFFu) return 0xFFFFFFFFu;
+    }
+    return static_cast<uint32_t>(number);
+}
+
+}  // namespace Nexolink::HexDigits

@@ -1,0 +1,38 @@
+#pragma once
+// Reads Motorola S-records from a text stream into segments.
+//
+// A record line is "S", the type digit, the count (2 digits) and then the
+// address (0, 4, 6 or 8 digits by type), the data bytes and the checksum, all
+// in hexadecimal digits. Types 1 to 5 carry data (4 at address 0, 5 with its
+// count field read as the address), 0 and 7 to 15 are skipped, 6 is refused.
+// Addresses count 16-bit words: a record of n bytes covers n / 2 addresses.
+// A record that continues where the previous one ended goes on in the same
+// segment; any other starts a new one. Lines not beginning with "S" are
+// skipped.
+//
+// Refused with FormatException, after the segments of the lines before it:
+// a record line that is too short, has the wrong length, a character that is
+// no hexadecimal digit or a wrong checksum; type 6; a data record with an odd
+// number of data bytes (half a word cannot be placed); a data record that
+// runs past the last 32-bit word address; a line longer than
+// BoundedLineReader::kMaxLineLength; a read error of the stream.
+
+#include "flashtools/SegmentData.h"
+
+#include <cstddef>
+#include <istream>
+
+namespace Nexolink {
+
+class MotoSFormSegmentReader {
+public:
+    struct FormatException {
+        std::size_t lineNumber = 0;  // the refused line, counting from 1
+    };
+
+    // Appends the stream's segments to the list and returns it. A stream not
+    // in a good state adds nothing.
+    SegmentList& readSegments(std::istream& input, SegmentList& segments);
+};
+
+}  // namespace Nexolink
