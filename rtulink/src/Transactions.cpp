@@ -8,7 +8,6 @@
 #include "qoma/ini/ProfileReader.h"
 
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace rtulink {
