@@ -117,7 +117,9 @@ std::optional<RegistryData> RegistryData::parse(std::string_view text, std::stri
     if (equals == std::string_view::npos) return fail("line without '='");
     const std::string_view name = trim(raw.substr(0, equals));
     if (!validName(name)) return fail("invalid value name");
-    data.setValue(current, name, raw.substr(equals + 1));
+    // A carriage return inside a value cannot be written back; a line that
+    // would be dropped makes the whole file malformed instead.
+    if (!data.setValue(current, name, raw.substr(equals + 1))) return fail("value holds a carriage return");
   }
   return data;
 }
