@@ -157,6 +157,51 @@ TEST_F(XmlWriteTest, AFailedWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(folderEntries(folder_.path()), std::vector<std::string>{"nested.xml"});
 }
 
+// Faults the serializer reports, whether it stops writing or carries on: the
+// write fails and the file keeps its old content.
+struct SerializerFaultCase {
+    const char* name;
+    void (*spoil)(xercesc::DOMElement* element);
+    int32_t code;
+};
+
+void PrintTo(const SerializerFaultCase& row, std::ostream* out) { *out << row.name; }
+
+class XmlSerializerFault : public XmlWriteTest, public ::testing::WithParamInterface<SerializerFaultCase> {};
+
+TEST_P(XmlSerializerFault, FailsTheWriteAndKeepsTheOldFile) {
+    const std::string before = readBytes(file_);
+    XmlDom dom(pathText(file_), WString());
+    ASSERT_TRUE(dom.parseFile(false));
+    ASSERT_TRUE(dom.writeValue("R/A/C", "new"));
+    GetParam().spoil(dom.findElement("R/A/C", ""));
+    EXPECT_FALSE(dom.updateFile());
+    EXPECT_EQ(dom.getLastErrorCode(), GetParam().code);
+    EXPECT_FALSE(dom.getLastErrorText().empty());
+    EXPECT_EQ(readBytes(file_), before);
+    EXPECT_EQ(folderEntries(folder_.path()), std::vector<std::string>{"nested.xml"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, XmlSerializerFault,
+    ::testing::Values(
+        // Stops the serializer with an exception.
+        SerializerFaultCase{"LoneSurrogateInText",
+                            [](xercesc::DOMElement* e) { e->setTextContent(u"half \xD800 pair"); },
+                            XmlDom::kDomException},
+        SerializerFaultCase{"ControlCharacterInComment",
+                            [](xercesc::DOMElement* e) {
+                                e->appendChild(e->getOwnerDocument()->createComment(u"bad\u0001"));
+                            },
+                            XmlDom::kDomException},
+        // Reported through the error handler while the serializer goes on.
+        SerializerFaultCase{"CdataSectionThatMustBeSplit",
+                            [](xercesc::DOMElement* e) {
+                                e->appendChild(e->getOwnerDocument()->createCDATASection(u"a]]>b"));
+                            },
+                            XmlDom::kWarning}),
+    [](const ::testing::TestParamInfo<SerializerFaultCase>& info) { return info.param.name; });
+
 TEST_F(XmlWriteTest, AFileThatCannotBeReplacedIsReportedAndNothingIsLeftBehind) {
     // The settings' place is taken by a folder, so the new file cannot be renamed over it.
     const fs::path blocked = folder_.path() / "blocked.xml";
