@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "qoma/files/ConfigFolder.h"
+
 namespace qoma::com {
 
 namespace {
@@ -173,16 +175,10 @@ std::optional<std::string> RegistryData::value(std::string_view path, std::strin
   return entry->second.second;
 }
 
-std::string registryPath() {
+std::string registryPath(std::string* reason) {
   if (const char* set = std::getenv("QOMA_COM_REGISTRY"); set != nullptr && *set != '\0') return set;
-  std::string config;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/')
-    config = xdg;
-  else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-    config = std::string(home) + "/.config";
-  else
-    config = ".config";
-  return config + "/QOMA/com-registry.ini";
+  const auto config = files::userConfigFolder(reason);
+  return config ? (*config / "QOMA" / "com-registry.ini").string() : std::string();
 }
 
 namespace {
@@ -207,10 +203,18 @@ std::optional<RegistryData> readFrom(const std::string& path, HRESULT* result) {
 
 }  // namespace
 
-std::optional<RegistryData> readRegistry(HRESULT* result) { return readFrom(registryPath(), result); }
+std::optional<RegistryData> readRegistry(HRESULT* result) {
+  const std::string path = registryPath();
+  if (path.empty()) {
+    if (result) *result = REGDB_E_READREGDB;
+    return std::nullopt;
+  }
+  return readFrom(path, result);
+}
 
 HRESULT updateRegistry(const std::function<HRESULT(RegistryData&)>& change) {
   const std::string path = registryPath();
+  if (path.empty()) return REGDB_E_WRITEREGDB;
   if (!makeParentFolders(path)) return REGDB_E_WRITEREGDB;
   FileLock lock(path + ".lock");
   if (!lock.held()) return REGDB_E_WRITEREGDB;

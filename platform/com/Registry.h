@@ -3,7 +3,8 @@
 // sections named by key paths ("CLSID\{...}\InprocServer32"), one line per
 // value, "@" for a key's default value. Key paths and value names compare
 // without regard to case. The file is QOMA_COM_REGISTRY when that is set,
-// else $XDG_CONFIG_HOME/QOMA/com-registry.ini (~/.config when unset).
+// else QOMA/com-registry.ini in the user's configuration folder (the XDG
+// rule: $XDG_CONFIG_HOME if absolute, else ~/.config).
 #include <functional>
 #include <map>
 #include <optional>
@@ -41,7 +42,8 @@ class RegistryData {
   std::map<std::string, Key> keys_;  // folded path -> key
 };
 
-std::string registryPath();
+// Empty, with the reason, when there is no configuration folder.
+std::string registryPath(std::string* reason = nullptr);
 
 // Reads the current file; an absent file is an empty registry. nullopt with
 // REGDB_E_READREGDB in *result for an unreadable or malformed file.
