@@ -4,8 +4,9 @@
 #include "common/ErrorHandler.h"
 #include "common/NumberText.h"
 #include "common/XStr.h"
-#include "common/XmlDomFileWriter.h"
 #include "common/XmlDomInputSource.h"
+
+#include "qoma/files/RegularFile.h"
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufFormatTarget.hpp>
@@ -299,7 +300,8 @@ bool XmlDom::writeDocument() {
         return false;
     }
     std::string reason;
-    if (!replaceFileContents(fileName_.toUtf8(), target.getRawBuffer(), target.getLen(), reason)) {
+    const std::string_view bytes(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
+    if (!qoma::files::replaceRegularFile(fileName_.toUtf8(), bytes, 0666, reason)) {
         lastErrorCode_ = kXmlException;
         lastErrorText_ = WString("XMLException: ") + WString::fromUtf8(reason);
         CORVANE_TRACE_LINE(TraceError, lastErrorText_);

@@ -74,8 +74,10 @@ public:
     bool writeValue(const WString& path, const WString& value);
 
     // Writes the document, pretty-printed, to the file. The file is replaced
-    // as a whole, so a failed write leaves the old file intact. False when
-    // there is no file name, implementation or document, or the write failed.
+    // as a whole, so a failed write leaves the old file intact; through a
+    // symbolic link the file it names is replaced, keeping its mode. False
+    // when there is no file name, implementation or document, the path is no
+    // regular file or is read-only, or the write failed.
     bool updateFile();
 
     // Replaces the document by an empty one with this root element.

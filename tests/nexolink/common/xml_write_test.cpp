@@ -220,6 +220,28 @@ TEST_F(XmlWriteTest, AFileThatCannotBeReplacedIsReportedAndNothingIsLeftBehind) 
     EXPECT_FALSE(fs::exists(folder_.path() / "missing"));
 }
 
+TEST_F(XmlWriteTest, ALinkedFileIsWrittenInItsPlaceAndAReadOnlyOneIsLeftAlone) {
+    const fs::path link = folder_.path() / "link.xml";
+    fs::create_symlink(file_, link);
+    XmlDom linked(pathText(link), WString());
+    ASSERT_TRUE(linked.parseFile(false));
+    ASSERT_TRUE(linked.writeValue("R/A/C", "through the link"));
+    ASSERT_TRUE(linked.updateFile()) << linked.getLastErrorText().toUtf8();
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_NE(readBytes(file_).find("through the link"), std::string::npos);
+
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read);
+    const std::string before = readBytes(file_);
+    XmlDom readOnly(pathText(file_), WString());
+    ASSERT_TRUE(readOnly.parseFile(false));
+    ASSERT_TRUE(readOnly.writeValue("R/A/C", "changed"));
+    EXPECT_FALSE(readOnly.updateFile());
+    EXPECT_EQ(readOnly.getLastErrorCode(), XmlDom::kXmlException);
+    EXPECT_NE(readOnly.getLastErrorText().toUtf8().find("read-only"), std::string::npos);
+    EXPECT_EQ(readBytes(file_), before);
+    EXPECT_EQ(fs::status(file_).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::group_read);
+}
+
 TEST_F(XmlWriteTest, TheWrittenFileIsPrettyPrintedAndKeepsItsPermissions) {
     fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     XmlDom dom(pathText(file_), WString());
