@@ -125,6 +125,10 @@ TEST_F(ConfigEnvironment, WithoutAnyHomeThereIsNoFolder)
     qoma::testing::writeText(decoy / "COM4", "not a port");
     for (fs::path folder = decoy; folder != work.path().parent_path(); folder = folder.parent_path())
         fs::permissions(folder, fs::perms::all);
+    uid_t stranger = 65533;
+    while (stranger > 1000 && ::getpwuid(stranger) != nullptr)
+        --stranger;
+    ASSERT_EQ(::getpwuid(stranger), nullptr) << "no user id without a passwd entry found";
     const pid_t child = ::fork();
     if (child == 0) {
         ::alarm(20);
@@ -133,9 +137,10 @@ TEST_F(ConfigEnvironment, WithoutAnyHomeThereIsNoFolder)
         ::unsetenv("XDG_CONFIG_HOME");
         ::unsetenv("HOME");
         check(::chdir(work.path().c_str()) == 0);
-        check(::setgid(65533) == 0 && ::setuid(65533) == 0 && ::getpwuid(65533) == nullptr);
+        check(::setgid(stranger) == 0 && ::setuid(stranger) == 0);
         std::string reason;
-        check(!qoma::files::userConfigFolder(&reason) && reason.find("65533") != std::string::npos);
+        check(!qoma::files::userConfigFolder(&reason));
+        check(reason.find(std::to_string(stranger)) != std::string::npos);
         try {
             qoma::serial::defaultPortFolder();
             check(false);
