@@ -4,8 +4,11 @@
 #include "common/ErrorHandler.h"
 #include "common/NumberText.h"
 #include "common/XStr.h"
-#include "common/XmlDomFileWriter.h"
+#include "common/XmlDomBoundedParser.h"
 #include "common/XmlDomInputSource.h"
+#include "common/XmlDomLimits.h"
+
+#include "qoma/files/RegularFile.h"
 
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufFormatTarget.hpp>
@@ -58,6 +61,29 @@ std::filesystem::path folderOf(const WString& file) {
     return path.parent_path();
 }
 
+// The texts of the element's text and CDATA descendants, in document order,
+// as the library's getTextContent joins them, but walked without recursion.
+WString textOf(const xercesc::DOMNode* element) {
+    std::u16string text;
+    const xercesc::DOMNode* node = element->getFirstChild();
+    while (node) {
+        const auto type = node->getNodeType();
+        if (type == xercesc::DOMNode::TEXT_NODE || type == xercesc::DOMNode::CDATA_SECTION_NODE) {
+            if (const XMLCh* value = node->getNodeValue()) text += value;
+        }
+        const bool container =
+            type == xercesc::DOMNode::ELEMENT_NODE || type == xercesc::DOMNode::ENTITY_REFERENCE_NODE;
+        const bool descend = container && node->getFirstChild();
+        if (descend) {
+            node = node->getFirstChild();
+            continue;
+        }
+        while (node && node != element && !node->getNextSibling()) node = node->getParentNode();
+        node = (node && node != element) ? node->getNextSibling() : nullptr;
+    }
+    return WString(text);
+}
+
 }  // namespace
 
 void XmlDom::setImplementationFeatureForTesting(const char16_t* feature) {
@@ -84,9 +110,7 @@ XmlDom::XmlDom(const WString& fileName, const WString& schemaLocation)
     }
     try {
         writer_ = implementation_->createLSSerializer();
-        parser_ = static_cast<xercesc::DOMImplementationLS*>(implementation_)
-                      ->createLSParser(xercesc::DOMImplementationLS::MODE_SYNCHRONOUS, nullptr,
-                                       xercesc::XMLPlatformUtils::fgMemoryManager, nullptr);
+        parser_ = new XmlDomBoundedParser(XmlDomBoundedParser::Mode::Build);
     } catch (const xercesc::DOMException& e) {
         if (parser_) parser_->release();
         if (writer_) writer_->release();
@@ -117,6 +141,13 @@ void XmlDom::recordException(int32_t code, const WString& prefix, const XMLCh* m
 bool XmlDom::parseFile(bool validate) {
     CORVANE_TRACE("parseFile(" + fileName_ + "," + schemaLocation_ + ")");
     if (lastErrorCode_ != 0 || !implementation_ || !parser_) return false;
+    // The whole file is read first, within its size limit, and only if it is
+    // a regular file: a device or FIFO in its place cannot hang the parse.
+    std::string bytes, reason;
+    if (!XmlDomInputSource::readFile(fileName_.toUtf8(), bytes, reason)) {
+        recordFault(kFatalError, WString::fromUtf8(reason), 0, 0);
+        return false;
+    }
     try {
         xercesc::DOMConfiguration* config = parser_->getDomConfig();
         if (!schemaLocation_.empty()) {
@@ -139,10 +170,16 @@ bool XmlDom::parseFile(bool validate) {
         config->setParameter(xercesc::XMLUni::fgXercesUserAdoptsDOMDocument, true);
         config->setParameter(xercesc::XMLUni::fgDOMErrorHandler, static_cast<xercesc::DOMErrorHandler*>(this));
 
-        xercesc::Wrapper4InputSource input(new XmlDomInputSource(fileName_.units(), fileName_.toUtf8()), true);
+        surveyEntities(bytes);
+        securityManager_.setEntityExpansionLimit(parser_->expansionsAllowed());
+        xercesc::Wrapper4InputSource input(new XmlDomInputSource(fileName_.units(), std::move(bytes)), true);
         xercesc::DOMDocument* parsed = parser_->parse(&input);
         releaseDocument();
         document_ = parsed;
+    } catch (const XmlDomLimitExceeded& limit) {
+        // Nothing of a document beyond a limit is kept.
+        recordFault(kFatalError, WString::fromUtf8(limit.message), limit.line, limit.column);
+        return false;
     } catch (const xercesc::SAXException& e) {
         recordException(kSaxException, "SAXException: ", e.getMessage());
         return false;
@@ -154,6 +191,32 @@ bool XmlDom::parseFile(bool validate) {
         return false;
     }
     return lastErrorCode_ == 0;
+}
+
+void XmlDom::surveyEntities(const std::string& bytes) {
+    // The survey expands no entity at all, and reads no external resource.
+    xercesc::SecurityManager noExpansion;
+    noExpansion.setEntityExpansionLimit(0);
+    XmlDomBoundedParser survey(XmlDomBoundedParser::Mode::Survey);
+    xercesc::DOMConfiguration* config = survey.getDomConfig();
+    config->setParameter(xercesc::XMLUni::fgXercesSecurityManager, &noExpansion);
+    config->setParameter(xercesc::XMLUni::fgDOMResourceResolver,
+                         static_cast<xercesc::DOMLSResourceResolver*>(&resolver_));
+    config->setParameter(xercesc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
+    xercesc::Wrapper4InputSource input(new XmlDomInputSource(fileName_.units(), bytes), true);
+    survey.survey(&input);
+    parser_->entities() = survey.entities();
+}
+
+void XmlDom::recordFault(int32_t code, const WString& message, unsigned long long line, unsigned long long column) {
+    lastErrorCode_ = code;
+    lastErrorText_ += "'" + fileName_ + "'";
+    if (line > 0) {
+        lastErrorText_ += ",line " + toStringUnsigned(static_cast<uint32_t>(line)) + ",char " +
+                          toStringUnsigned(static_cast<uint32_t>(column));
+    }
+    lastErrorText_ += ",'" + message + "'";
+    CORVANE_TRACE_LINE(TraceFatal, lastErrorText_);
 }
 
 bool XmlDom::isAccepted(const xercesc::DOMElement* element, const WString& selector) const {
@@ -201,7 +264,7 @@ bool XmlDom::readValue(const WString& path, const WString& selector, WString& va
                                           fileName_ + "'");
         return false;
     }
-    value = fromXml(element->getTextContent());
+    value = textOf(element);
     value.trim();
     return true;
 }
@@ -299,7 +362,8 @@ bool XmlDom::writeDocument() {
         return false;
     }
     std::string reason;
-    if (!replaceFileContents(fileName_.toUtf8(), target.getRawBuffer(), target.getLen(), reason)) {
+    const std::string_view bytes(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
+    if (!qoma::files::replaceRegularFile(fileName_.toUtf8(), bytes, 0666, reason)) {
         lastErrorCode_ = kXmlException;
         lastErrorText_ = WString("XMLException: ") + WString::fromUtf8(reason);
         CORVANE_TRACE_LINE(TraceError, lastErrorText_);

@@ -12,6 +12,7 @@
 
 #include "common/WString.h"
 #include "common/XmlDomLibrary.h"
+#include "common/XmlDomLimits.h"
 #include "common/XmlDomResourceResolver.h"
 
 #include <xercesc/dom/DOMErrorHandler.hpp>
@@ -21,7 +22,6 @@
 
 XERCES_CPP_NAMESPACE_BEGIN
 class DOMImplementation;
-class DOMLSParser;
 class DOMLSSerializer;
 class DOMDocument;
 class DOMElement;
@@ -29,6 +29,8 @@ class DOMError;
 XERCES_CPP_NAMESPACE_END
 
 namespace corvane {
+
+class XmlDomBoundedParser;
 
 class XmlDom : public xercesc::DOMErrorHandler {
 public:
@@ -43,9 +45,9 @@ public:
     static constexpr int32_t kUpdateNoImplementation = 0x908;
     static constexpr int32_t kUpdateNoFileName = 0x909;
 
-    // Entity references a parse may expand before it is stopped. Our files
-    // use none, and the library's work grows with the square of this number.
-    static constexpr unsigned kEntityExpansionLimit = 1000;
+    // Entity references a parse may expand before it is stopped (see
+    // XmlDomLimits.h for this and the other bounds of a parse).
+    static constexpr unsigned kEntityExpansionLimit = xml_limits::kMaxEntityReferences;
 
     // The schema location is a schema without target namespace used for
     // documents that name none; it may be empty. The file is not read yet.
@@ -56,7 +58,9 @@ public:
 
     // Parses the file; true when the parse ran and no fault was recorded.
     // Once any fault is recorded (a warning too) the object does not parse
-    // again until updateFile clears the fault. The tree that was read stays.
+    // again until updateFile clears the fault. The tree that was read stays,
+    // except when the document goes beyond a limit of XmlDomLimits.h: that
+    // is a fatal error whose text names the limit, and no tree is kept.
     bool parseFile(bool validate);
 
     // The first element, in document order, that the path and selector
@@ -74,8 +78,10 @@ public:
     bool writeValue(const WString& path, const WString& value);
 
     // Writes the document, pretty-printed, to the file. The file is replaced
-    // as a whole, so a failed write leaves the old file intact. False when
-    // there is no file name, implementation or document, or the write failed.
+    // as a whole, so a failed write leaves the old file intact; through a
+    // symbolic link the file it names is replaced, keeping its mode. False
+    // when there is no file name, implementation or document, the path is no
+    // regular file or is read-only, or the write failed.
     bool updateFile();
 
     // Replaces the document by an empty one with this root element.
@@ -97,6 +103,9 @@ public:
 private:
     void releaseDocument();
     void recordException(int32_t code, const WString& prefix, const XMLCh* message);
+    // Appends "'<file>'[,line L,char C],'<message>'" as the library's reports read.
+    void recordFault(int32_t code, const WString& message, unsigned long long line, unsigned long long column);
+    void surveyEntities(const std::string& bytes);
     bool isAccepted(const xercesc::DOMElement* element, const WString& selector) const;
     bool writeDocument();
 
@@ -106,7 +115,7 @@ private:
     int32_t lastErrorCode_ = 0;
     WString lastErrorText_;
     xercesc::DOMImplementation* implementation_ = nullptr;
-    xercesc::DOMLSParser* parser_ = nullptr;
+    XmlDomBoundedParser* parser_ = nullptr;
     xercesc::DOMDocument* document_ = nullptr;  // owned: the parser hands it over
     xercesc::DOMLSSerializer* writer_ = nullptr;
     xercesc::SecurityManager securityManager_;

@@ -1,7 +1,6 @@
 #pragma once
-// Reads a local file for the XML library. The path is opened in its UTF-8
-// form, so paths outside the library's local code page open as well; the
-// 16-bit path is the system id that error reports name.
+// A file's bytes, read beforehand within the size limit, handed to the XML
+// library; the 16-bit path is the system id that error reports name.
 
 #include <xercesc/sax/InputSource.hpp>
 
@@ -11,12 +10,15 @@ namespace corvane {
 
 class XmlDomInputSource : public xercesc::InputSource {
 public:
-    XmlDomInputSource(const std::u16string& path, const std::string& utf8Path);
-    // Null when the file cannot be opened; the parser then reports it.
+    XmlDomInputSource(const std::u16string& path, std::string bytes);
     xercesc::BinInputStream* makeStream() const override;
 
+    // Reads a regular file of at most the size limit (see XmlDomLimits.h);
+    // false, with the reason, otherwise. Nothing but a regular file is opened.
+    static bool readFile(const std::string& utf8Path, std::string& bytes, std::string& reason);
+
 private:
-    std::string utf8Path_;
+    std::string bytes_;
 };
 
 }  // namespace corvane

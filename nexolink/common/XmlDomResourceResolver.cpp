@@ -5,6 +5,8 @@
 #include "common/XmlDomInputSource.h"
 
 #include <xercesc/framework/Wrapper4InputSource.hpp>
+#include <xercesc/util/XMLString.hpp>
+#include <xercesc/util/XMLUni.hpp>
 
 #include <cctype>
 #include <system_error>
@@ -61,11 +63,18 @@ fs::path XmlDomResourceResolver::resolvePath(const std::u16string& systemId) con
     return {};
 }
 
-xercesc::DOMLSInput* XmlDomResourceResolver::resolveResource(const XMLCh* /*resourceType*/,
+xercesc::DOMLSInput* XmlDomResourceResolver::resolveResource(const XMLCh* resourceType,
                                                              const XMLCh* /*namespaceUri*/,
                                                              const XMLCh* /*publicId*/, const XMLCh* systemId,
                                                              const XMLCh* /*baseURI*/) {
     const std::u16string id = systemId ? std::u16string(systemId) : std::u16string();
+    // External document type declarations and entities would be read again
+    // for every reference, beyond any bound the document's own size gives.
+    if (resourceType && xercesc::XMLString::equals(resourceType, xercesc::XMLUni::fgDOMDTDType)) {
+        CORVANE_TRACE_LINE(TraceWarn, WString("Refused to resolve '") + WString(id) +
+                                          "': external declarations and entities are not read");
+        return nullptr;
+    }
     const fs::path resolved = resolvePath(id);
     if (resolved.empty()) {
         CORVANE_TRACE_LINE(TraceWarn, WString("Refused to resolve '") + WString(id) +
@@ -73,7 +82,13 @@ xercesc::DOMLSInput* XmlDomResourceResolver::resolveResource(const XMLCh* /*reso
         return nullptr;
     }
     const std::string utf8 = resolved.string();
-    auto* source = new XmlDomInputSource(WString::fromUtf8(utf8).units(), utf8);
+    std::string bytes, reason;
+    if (!XmlDomInputSource::readFile(utf8, bytes, reason)) {
+        CORVANE_TRACE_LINE(TraceWarn,
+                           WString("Refused to resolve '") + WString(id) + "': " + WString::fromUtf8(reason));
+        return nullptr;
+    }
+    auto* source = new XmlDomInputSource(WString::fromUtf8(utf8).units(), std::move(bytes));
     return new xercesc::Wrapper4InputSource(source, true);
 }
 

@@ -3,7 +3,9 @@
 // only to files in the folders it was given (the document's own folder and
 // that of its schema). Anything else - other folders, other URL schemes - is
 // refused, and the parser is told not to resolve by itself, so parsing never
-// reaches the network or other parts of the file system.
+// reaches the network or other parts of the file system. External document
+// type declarations and external entities are refused wherever they lie;
+// what is read is bounded like the document itself.
 
 #include <xercesc/dom/DOMLSResourceResolver.hpp>
 

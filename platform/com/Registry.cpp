@@ -7,8 +7,11 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "com/Bstr.h"
+#include "com/ErrorInfo.h"
+#include "qoma/files/ConfigFolder.h"
+#include "qoma/files/RegularFile.h"
 
 namespace qoma::com {
 
@@ -65,25 +68,6 @@ class FileLock {
   int fd_ = -1;
 };
 
-bool writeAtomically(const std::string& path, const std::string& text) {
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  bool ok = true;
-  std::size_t written = 0;
-  while (ok && written < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) written += static_cast<std::size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
-}
-
 }  // namespace
 
 std::optional<RegistryData> RegistryData::parse(std::string_view text, std::string* error) {
@@ -117,7 +101,9 @@ std::optional<RegistryData> RegistryData::parse(std::string_view text, std::stri
     if (equals == std::string_view::npos) return fail("line without '='");
     const std::string_view name = trim(raw.substr(0, equals));
     if (!validName(name)) return fail("invalid value name");
-    data.setValue(current, name, raw.substr(equals + 1));
+    // A carriage return inside a value cannot be written back; a line that
+    // would be dropped makes the whole file malformed instead.
+    if (!data.setValue(current, name, raw.substr(equals + 1))) return fail("value holds a carriage return");
   }
   return data;
 }
@@ -171,53 +157,76 @@ std::optional<std::string> RegistryData::value(std::string_view path, std::strin
   return entry->second.second;
 }
 
-std::string registryPath() {
+std::string registryPath(std::string* reason) {
   if (const char* set = std::getenv("QOMA_COM_REGISTRY"); set != nullptr && *set != '\0') return set;
-  std::string config;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/')
-    config = xdg;
-  else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-    config = std::string(home) + "/.config";
-  else
-    config = ".config";
-  return config + "/QOMA/com-registry.ini";
+  const auto config = files::userConfigFolder(reason);
+  return config ? (*config / "QOMA" / "com-registry.ini").string() : std::string();
 }
 
 namespace {
 
+// The registration file is small; anything larger is not one of ours.
+constexpr std::size_t kMaxRegistryBytes = 1 << 20;
+
+// Fails with the code and leaves the reason, which names the file, as the
+// thread's error info for the caller (qoma-regsvr prints it).
+HRESULT fail(HRESULT code, const std::string& reason) {
+  setErrorInfo(IID_NULL, u"Registration file", utf8ToUtf16(reason));
+  return code;
+}
+
 std::optional<RegistryData> readFrom(const std::string& path, HRESULT* result) {
-  if (::access(path.c_str(), F_OK) != 0) {
-    const bool absent = errno == ENOENT;
-    if (result) *result = absent ? S_OK : REGDB_E_READREGDB;
-    return absent ? std::optional<RegistryData>(RegistryData{}) : std::nullopt;
+  HRESULT code = S_OK;
+  std::optional<RegistryData> data;
+  std::string bytes, reason;
+  switch (files::readRegularFile(path, kMaxRegistryBytes, bytes, reason)) {
+    case files::ReadStatus::Absent:
+      data.emplace();
+      break;
+    case files::ReadStatus::Refused:
+      code = fail(REGDB_E_READREGDB, reason);
+      break;
+    case files::ReadStatus::Read:
+      data = RegistryData::parse(bytes, &reason);
+      if (!data) code = fail(REGDB_E_READREGDB, "'" + path + "', " + reason + " (the file is left as it is)");
+      break;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (result) *result = REGDB_E_READREGDB;
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto parsed = RegistryData::parse(text.str());
-  if (result) *result = parsed ? S_OK : REGDB_E_READREGDB;
-  return parsed;
+  if (result) *result = code;
+  return data;
 }
 
 }  // namespace
 
-std::optional<RegistryData> readRegistry(HRESULT* result) { return readFrom(registryPath(), result); }
+std::optional<RegistryData> readRegistry(HRESULT* result) {
+  std::string reason;
+  const std::string path = registryPath(&reason);
+  if (path.empty()) {
+    const HRESULT code = fail(REGDB_E_READREGDB, reason);
+    if (result) *result = code;
+    return std::nullopt;
+  }
+  return readFrom(path, result);
+}
 
 HRESULT updateRegistry(const std::function<HRESULT(RegistryData&)>& change) {
-  const std::string path = registryPath();
-  if (!makeParentFolders(path)) return REGDB_E_WRITEREGDB;
+  std::string reason;
+  const std::string path = registryPath(&reason);
+  if (path.empty()) return fail(REGDB_E_WRITEREGDB, reason);
+  // Nothing is made beside a path that is no plain file (say /dev/null):
+  // neither its folder nor the lock file.
+  if (const std::string refused = files::notARegularFile(path); !refused.empty())
+    return fail(REGDB_E_WRITEREGDB, refused);
+  if (!makeParentFolders(path)) return fail(REGDB_E_WRITEREGDB, "Cannot create the folder of '" + path + "'");
   FileLock lock(path + ".lock");
-  if (!lock.held()) return REGDB_E_WRITEREGDB;
+  if (!lock.held()) return fail(REGDB_E_WRITEREGDB, "Cannot lock '" + path + ".lock'");
   HRESULT readResult = S_OK;
   std::optional<RegistryData> data = readFrom(path, &readResult);
   if (!data) return readResult;
   const HRESULT changed = change(*data);
   if (FAILED(changed)) return changed;
-  return writeAtomically(path, data->serialize()) ? S_OK : REGDB_E_WRITEREGDB;
+  if (!files::replaceRegularFile(path, data->serialize(), S_IRUSR | S_IWUSR, reason))
+    return fail(REGDB_E_WRITEREGDB, reason);
+  return S_OK;
 }
 
 }  // namespace qoma::com

@@ -3,7 +3,10 @@
 // sections named by key paths ("CLSID\{...}\InprocServer32"), one line per
 // value, "@" for a key's default value. Key paths and value names compare
 // without regard to case. The file is QOMA_COM_REGISTRY when that is set,
-// else $XDG_CONFIG_HOME/QOMA/com-registry.ini (~/.config when unset).
+// else QOMA/com-registry.ini in the user's configuration folder (the XDG
+// rule: $XDG_CONFIG_HOME if absolute, else ~/.config). Only a regular file is
+// read or written, through a symbolic link to the file it names; every
+// failure leaves the reason, naming the file, as the thread's error info.
 #include <functional>
 #include <map>
 #include <optional>
@@ -41,15 +44,19 @@ class RegistryData {
   std::map<std::string, Key> keys_;  // folded path -> key
 };
 
-std::string registryPath();
+// Empty, with the reason, when there is no configuration folder.
+std::string registryPath(std::string* reason = nullptr);
 
 // Reads the current file; an absent file is an empty registry. nullopt with
-// REGDB_E_READREGDB in *result for an unreadable or malformed file.
+// REGDB_E_READREGDB in *result for an unreadable, oversized or malformed
+// file, or a path that is no regular file.
 std::optional<RegistryData> readRegistry(HRESULT* result = nullptr);
 
 // Read, change, write back under an exclusive lock, through a temporary file
-// renamed over the old one. A malformed file is left untouched and the
-// change refused (REGDB_E_READREGDB); a failed write gives REGDB_E_WRITEREGDB.
+// renamed over the old one (keeping its mode). A malformed file is left
+// untouched and the change refused (REGDB_E_READREGDB); a path that is no
+// regular file, a read-only file or a failed write gives REGDB_E_WRITEREGDB
+// and changes nothing.
 HRESULT updateRegistry(const std::function<HRESULT(RegistryData&)>& change);
 
 }  // namespace qoma::com

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <string>
 
+#include "com/Bstr.h"
+#include "com/ComPtr.h"
+#include "com/ErrorInfo.h"
 #include "com/Server.h"
 
 namespace {
@@ -57,11 +60,20 @@ int main(int argc, char** argv) {
     return 1;
   }
   const HRESULT hr = entry();
-  ::dlclose(handle);
   if (FAILED(hr)) {
+    // The registration file's own words first (file, line and reason), so
+    // that a fault of the file is not taken for one of the library.
+    qoma::com::ComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, info.put()) == S_OK) {
+      qoma::com::Bstr description;
+      info->GetDescription(description.out());
+      if (description.length() > 0) std::fprintf(stderr, "qoma-regsvr: %s\n", description.utf8().c_str());
+    }
     std::fprintf(stderr, "qoma-regsvr: %s of %s failed: 0x%08X\n", exportName, resolved, static_cast<unsigned>(hr));
+    ::dlclose(handle);
     return 1;
   }
+  ::dlclose(handle);
   if (!silent) std::printf("%s %s\n", unregister ? "Unregistered" : "Registered", resolved);
   return 0;
 }

@@ -1,7 +1,10 @@
 #include "qoma/serial/PortMap.h"
 
+#include "qoma/files/ConfigFolder.h"
+
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -50,16 +53,25 @@ bool isLinkOrFile(const fs::path& p)
 
 } // namespace
 
-fs::path defaultPortFolder()
+std::optional<fs::path> portFolder(std::string* reason)
 {
     if (auto dir = envOrEmpty("QOMA_PORT_DIR"); !dir.empty())
         return dir;
-    if (auto config = envOrEmpty("XDG_CONFIG_HOME"); !config.empty())
-        return fs::path(config) / "QOMA" / "ports";
-    return fs::path(envOrEmpty("HOME")) / ".config" / "QOMA" / "ports";
+    if (auto config = files::userConfigFolder(reason))
+        return *config / "QOMA" / "ports";
+    return std::nullopt;
 }
 
-PortMap::PortMap() : PortMap(defaultPortFolder(), "/dev") {}
+fs::path defaultPortFolder()
+{
+    std::string reason;
+    if (auto folder = portFolder(&reason))
+        return *folder;
+    throw std::runtime_error("no port folder (set QOMA_PORT_DIR): " + reason);
+}
+
+// Without a port folder only the fixed rule maps numbers to devices.
+PortMap::PortMap() : PortMap(portFolder().value_or(fs::path()), "/dev") {}
 
 PortMap::PortMap(fs::path portFolder, fs::path deviceFolder)
     : portFolder_(std::move(portFolder)), deviceFolder_(std::move(deviceFolder))
@@ -70,9 +82,11 @@ std::optional<fs::path> PortMap::devicePath(int comNumber) const
 {
     if (comNumber <= 0)
         return std::nullopt;
-    const auto link = portFolder_ / ("COM" + std::to_string(comNumber));
-    if (isLinkOrFile(link))
-        return link;
+    if (!portFolder_.empty()) {
+        const auto link = portFolder_ / ("COM" + std::to_string(comNumber));
+        if (isLinkOrFile(link))
+            return link;
+    }
     for (const auto& range : kRanges) {
         const int offset = comNumber - range.firstCom;
         if (offset >= 0 && offset < kRangeSize)
@@ -85,10 +99,12 @@ std::vector<PortEntry> PortMap::list() const
 {
     std::vector<PortEntry> entries;
     std::error_code ec;
-    for (fs::directory_iterator it(portFolder_, ec), end; !ec && it != end; it.increment(ec)) {
-        const auto number = comNumberOf(it->path().filename().string());
-        if (number && present(it->path()))
-            entries.push_back({*number, it->path(), true});
+    if (!portFolder_.empty()) {
+        for (fs::directory_iterator it(portFolder_, ec), end; !ec && it != end; it.increment(ec)) {
+            const auto number = comNumberOf(it->path().filename().string());
+            if (number && present(it->path()))
+                entries.push_back({*number, it->path(), true});
+        }
     }
     const auto taken = [&](int number) {
         return std::any_of(entries.begin(), entries.end(),

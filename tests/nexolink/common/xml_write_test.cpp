@@ -157,6 +157,51 @@ TEST_F(XmlWriteTest, AFailedWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(folderEntries(folder_.path()), std::vector<std::string>{"nested.xml"});
 }
 
+// Faults the serializer reports, whether it stops writing or carries on: the
+// write fails and the file keeps its old content.
+struct SerializerFaultCase {
+    const char* name;
+    void (*spoil)(xercesc::DOMElement* element);
+    int32_t code;
+};
+
+void PrintTo(const SerializerFaultCase& row, std::ostream* out) { *out << row.name; }
+
+class XmlSerializerFault : public XmlWriteTest, public ::testing::WithParamInterface<SerializerFaultCase> {};
+
+TEST_P(XmlSerializerFault, FailsTheWriteAndKeepsTheOldFile) {
+    const std::string before = readBytes(file_);
+    XmlDom dom(pathText(file_), WString());
+    ASSERT_TRUE(dom.parseFile(false));
+    ASSERT_TRUE(dom.writeValue("R/A/C", "new"));
+    GetParam().spoil(dom.findElement("R/A/C", ""));
+    EXPECT_FALSE(dom.updateFile());
+    EXPECT_EQ(dom.getLastErrorCode(), GetParam().code);
+    EXPECT_FALSE(dom.getLastErrorText().empty());
+    EXPECT_EQ(readBytes(file_), before);
+    EXPECT_EQ(folderEntries(folder_.path()), std::vector<std::string>{"nested.xml"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, XmlSerializerFault,
+    ::testing::Values(
+        // Stops the serializer with an exception.
+        SerializerFaultCase{"LoneSurrogateInText",
+                            [](xercesc::DOMElement* e) { e->setTextContent(u"half \xD800 pair"); },
+                            XmlDom::kDomException},
+        SerializerFaultCase{"ControlCharacterInComment",
+                            [](xercesc::DOMElement* e) {
+                                e->appendChild(e->getOwnerDocument()->createComment(u"bad\u0001"));
+                            },
+                            XmlDom::kDomException},
+        // Reported through the error handler while the serializer goes on.
+        SerializerFaultCase{"CdataSectionThatMustBeSplit",
+                            [](xercesc::DOMElement* e) {
+                                e->appendChild(e->getOwnerDocument()->createCDATASection(u"a]]>b"));
+                            },
+                            XmlDom::kWarning}),
+    [](const ::testing::TestParamInfo<SerializerFaultCase>& info) { return info.param.name; });
+
 TEST_F(XmlWriteTest, AFileThatCannotBeReplacedIsReportedAndNothingIsLeftBehind) {
     // The settings' place is taken by a folder, so the new file cannot be renamed over it.
     const fs::path blocked = folder_.path() / "blocked.xml";
@@ -173,6 +218,28 @@ TEST_F(XmlWriteTest, AFileThatCannotBeReplacedIsReportedAndNothingIsLeftBehind) 
     ASSERT_TRUE(nowhere.writeValue("R/A", "1"));
     EXPECT_FALSE(nowhere.updateFile());
     EXPECT_FALSE(fs::exists(folder_.path() / "missing"));
+}
+
+TEST_F(XmlWriteTest, ALinkedFileIsWrittenInItsPlaceAndAReadOnlyOneIsLeftAlone) {
+    const fs::path link = folder_.path() / "link.xml";
+    fs::create_symlink(file_, link);
+    XmlDom linked(pathText(link), WString());
+    ASSERT_TRUE(linked.parseFile(false));
+    ASSERT_TRUE(linked.writeValue("R/A/C", "through the link"));
+    ASSERT_TRUE(linked.updateFile()) << linked.getLastErrorText().toUtf8();
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_NE(readBytes(file_).find("through the link"), std::string::npos);
+
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read);
+    const std::string before = readBytes(file_);
+    XmlDom readOnly(pathText(file_), WString());
+    ASSERT_TRUE(readOnly.parseFile(false));
+    ASSERT_TRUE(readOnly.writeValue("R/A/C", "changed"));
+    EXPECT_FALSE(readOnly.updateFile());
+    EXPECT_EQ(readOnly.getLastErrorCode(), XmlDom::kXmlException);
+    EXPECT_NE(readOnly.getLastErrorText().toUtf8().find("read-only"), std::string::npos);
+    EXPECT_EQ(readBytes(file_), before);
+    EXPECT_EQ(fs::status(file_).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::group_read);
 }
 
 TEST_F(XmlWriteTest, TheWrittenFileIsPrettyPrintedAndKeepsItsPermissions) {

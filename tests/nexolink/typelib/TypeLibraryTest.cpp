@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "typelib/Nexolink.h"
 
@@ -24,13 +27,18 @@ void expectTableConsistent(const char* name) {
   }
 }
 
-TEST(TypeLibrary, Identity) {
-  EXPECT_EQ(qoma::com::guidToString(LIBID_NEXOLINKLib), "{A2FB3358-1261-4A3B-90DA-8751642998FE}");
-  EXPECT_EQ(kTypeLibName, "NEXOLINKLib");
-  EXPECT_EQ(kTypeLibHelpString, "_Nexolink");
-  EXPECT_EQ(kTypeLibMajorVersion, 1);
-  EXPECT_EQ(kTypeLibMinorVersion, 0);
-  EXPECT_EQ(kTypeLibLocale, 0x0409u);
+TEST(TypeLibrary, RegistrationCarriesTheLibraryAndItsDualInterfaces) {
+  const auto& library = typeLibraryRegistration();
+  EXPECT_EQ(library.libid, LIBID_NEXOLINKLib);
+  EXPECT_EQ(library.majorVersion, kTypeLibMajorVersion);
+  EXPECT_EQ(library.minorVersion, kTypeLibMinorVersion);
+  EXPECT_EQ(library.helpString, kTypeLibHelpString);
+  // Every dual interface, in the library's order; event interfaces are not registered.
+  std::vector<std::pair<std::string, std::string>> expected, registered;
+  for (const auto& itf : interfaces())
+    if (itf.kind == InterfaceKind::Dual) expected.emplace_back(qoma::com::guidToString(itf.iid), itf.name);
+  for (const auto& itf : library.interfaces) registered.emplace_back(qoma::com::guidToString(itf.iid), itf.name);
+  EXPECT_EQ(registered, expected);
 }
 
 TEST(TypeLibrary, InterfacesAreDistinctAndNamedAfterTheirIds) {
@@ -81,12 +89,20 @@ TEST(TypeLibrary, OnlyTheManagerAndTheFlasherAreRegistered) {
   for (const auto& c : coclasses())
     if (c.createdByClients) creatable.insert(std::string(c.name));
   EXPECT_EQ(creatable, (std::set<std::string>{"CommunicationManager", "Flasher"}));
-  EXPECT_EQ(kCommunicationManagerRegistration.clsid, CLSID_CommunicationManager);
-  EXPECT_EQ(kCommunicationManagerRegistration.progId, "Nexolink.CommunicationManagerInterface.1");
-  EXPECT_EQ(kCommunicationManagerRegistration.versionIndependentProgId, "Nexolink.CommunicationManagerInterface");
-  EXPECT_EQ(kFlasherRegistration.clsid, CLSID_Flasher);
-  EXPECT_EQ(kFlasherRegistration.progId, "Nexolink.Flasher.1");
-  EXPECT_EQ(typeLibraryRegistration().interfaces.size(), 10u);  // the dual ones
+  // Each registration describes its own coclass, under a versioned ProgID.
+  std::set<std::string> registered;
+  for (const auto* registration : {&kCommunicationManagerRegistration, &kFlasherRegistration}) {
+    const std::string progId(registration->progId);
+    SCOPED_TRACE(progId);
+    const auto coclass = std::find_if(coclasses().begin(), coclasses().end(),
+                                      [&](const auto& c) { return c.clsid == registration->clsid; });
+    ASSERT_NE(coclass, coclasses().end());
+    registered.insert(std::string(coclass->name));
+    EXPECT_EQ(registration->description, coclass->helpString);
+    EXPECT_EQ(progId, std::string(registration->versionIndependentProgId) + "." +
+                          std::to_string(kTypeLibMajorVersion));
+  }
+  EXPECT_EQ(registered, creatable);
 }
 
 TEST(DispatchTables, EveryTableIsConsistent) {

@@ -34,6 +34,18 @@ TEST(Bstr, EmbeddedZeroKeptByLength) {
   Bstr text = Bstr::attach(SysAllocStringLen(chars, 3));
   EXPECT_EQ(text.length(), 3u);
   EXPECT_EQ(text.view(), std::u16string_view(chars, 3));
+  EXPECT_EQ(text.get()[3], 0);
+}
+
+TEST(Bstr, ALongerSourceIsCutAndTerminatedAtTheLength) {
+  const OLECHAR source[] = u"Motor drive";
+  BSTR text = SysAllocStringLen(source, 5);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(SysStringByteLen(text), 10u);
+  EXPECT_EQ(qoma::com::bstrView(text), u"Motor");
+  EXPECT_EQ(text[5], 0);  // not the source's blank
+  EXPECT_EQ(std::char_traits<char16_t>::length(text), 5u);
+  SysFreeString(text);
 }
 
 TEST(Bstr, EmptyTextIsNotNull) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 #include <dlfcn.h>
 #include <spawn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <climits>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "com/Client.h"
@@ -34,6 +38,28 @@ int runRegsvr(std::vector<std::string> args) {
   if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
   int status = 0;
   ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the tool with its standard error going to a file; the exit code, and
+// what it wrote there.
+int runRegsvrCapturing(std::vector<std::string> args, const std::string& errorFile, std::string& errors) {
+  const std::string program = std::string(QOMA_PROGRAM_DIR) + "/qoma-regsvr";
+  args.insert(args.begin(), program);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  std::ifstream in(errorFile);
+  errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -239,5 +265,48 @@ TEST_F(ServerTest, ErrorInfoOfAFailingCallNamesTheClass) {
   ASSERT_TRUE(support);
   EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IToyCounter), S_OK);
 }
+
+// A registration file the tool cannot use: it says which file, which line
+// and why, and leaves the file as it was.
+struct ToolFailureCase {
+  const char* name;
+  const char* text;       // of the registration file; null: a folder takes its place
+  mode_t mode;
+  const char* reason;     // what the message says besides the file's name
+};
+
+void PrintTo(const ToolFailureCase& row, std::ostream* out) { *out << row.name; }
+
+class RegsvrFailure : public TempRegistry, public ::testing::WithParamInterface<ToolFailureCase> {};
+
+TEST_P(RegsvrFailure, NamesTheFileTheLineAndTheReason) {
+  const ToolFailureCase& row = GetParam();
+  if (row.text) {
+    writeRegistryText(row.text);
+    ::chmod(registryFile.c_str(), row.mode);
+  } else {
+    std::filesystem::create_directory(registryFile);
+  }
+  std::string errors;
+  EXPECT_NE(runRegsvrCapturing({toyServerPath()}, folder + "/stderr.txt", errors), 0);
+  // The file's own words first, then what failed.
+  const std::string first = errors.substr(0, errors.find('\n'));
+  EXPECT_EQ(first.rfind("qoma-regsvr: '" + registryFile + "'", 0), 0u) << errors;
+  EXPECT_NE(first.find(row.reason), std::string::npos) << errors;
+  EXPECT_NE(errors.find("\nqoma-regsvr: DllRegisterServer of " + toyServerPath() + " failed"), std::string::npos)
+      << errors;
+  if (row.text) {
+    EXPECT_EQ(registryText(), row.text);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RegsvrFailure,
+    ::testing::Values(ToolFailureCase{"StrayCarriageReturn", "[A]\n@=1\n[B]\n@=x\ry\n", 0600,
+                                      "line 4: value holds a carriage return"},
+                      ToolFailureCase{"LineWithoutEqualsSign", "[A]\nbroken\n", 0600, "line 2: line without '='"},
+                      ToolFailureCase{"ReadOnlyFile", "[A]\n@=1\n", 0444, "is read-only"},
+                      ToolFailureCase{"FolderInItsPlace", nullptr, 0, "is a folder"}),
+    [](const ::testing::TestParamInfo<ToolFailureCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace qoma::serial {
@@ -13,8 +14,12 @@ namespace qoma::serial {
 //       COM33 - COM64 -> /dev/ttyUSB0 - /dev/ttyUSB31
 //       COM65 - COM96 -> /dev/ttyACM0 - /dev/ttyACM31
 //     other numbers have no device.
-// The port folder is $QOMA_PORT_DIR when set and not empty, else
-// $XDG_CONFIG_HOME/QOMA/ports, else $HOME/.config/QOMA/ports.
+// The port folder is $QOMA_PORT_DIR when set and not empty, else QOMA/ports
+// in the user's configuration folder (qoma::files::userConfigFolder: the XDG
+// rule, never below the current directory). Nothing, with the reason, when
+// there is no configuration folder.
+std::optional<std::filesystem::path> portFolder(std::string* reason = nullptr);
+// The same; throws std::runtime_error naming the reason when there is none.
 std::filesystem::path defaultPortFolder();
 
 struct PortEntry {
@@ -25,7 +30,7 @@ struct PortEntry {
 
 class PortMap {
 public:
-    PortMap();  // defaultPortFolder() and /dev
+    PortMap();  // portFolder() (none: the fixed rule only) and /dev
     PortMap(std::filesystem::path portFolder, std::filesystem::path deviceFolder);
 
     // The device for COMn; nothing when neither rule gives one (the device
