@@ -19,8 +19,7 @@ QString getPositionScaling(AppState& state)
         return unknown;
     if (*denominator == 0 || *numerator == 0)
         return QStringLiteral("0");
-    // Adding 0 turns a rounded -0 into 0, which has one character.
-    const QString ratio = QString::number(roundHalfEven(*denominator / *numerator) + 0.0, 'f', 0);
+    const QString ratio = QString::number(roundHalfEven(*denominator / *numerator), 'f', 0);
     const auto n = ratio.size();
     if (n <= 1)
         return QStringLiteral("0");
