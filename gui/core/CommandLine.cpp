@@ -29,6 +29,11 @@ QString valueOf(const QString& option)
 
 } // namespace
 
+bool namesParameterFile(const QString& text)
+{
+    return text.right(4).toUpper() == kParameterFileExtension;
+}
+
 QString commandLineText(const QStringList& arguments)
 {
     return arguments.mid(1).join(u' ');
@@ -64,7 +69,7 @@ void cmdline_args(AppState& state, const QString& commandLine, const ExpertCode&
     }
 
     const QString file = withoutSurroundingQuotes(commandLine);
-    if (file.right(4).toUpper() == kParameterFileExtension)
+    if (namesParameterFile(file))
         state.gStartFile = file;
 }
 

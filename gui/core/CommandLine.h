@@ -18,6 +18,9 @@ namespace qoma::gui {
 class ExpertCode;
 struct AppState;
 
+// True when the text's last four characters read ".QRX" in any case.
+bool namesParameterFile(const QString& text);
+
 // The text after the program name: the arguments joined by blanks.
 QString commandLineText(const QStringList& arguments);
 

@@ -18,13 +18,6 @@ namespace qoma::gui {
 namespace {
 
 constexpr int kStartFailed = 1;
-const QString kParameterFileExtension = QStringLiteral(".QRX");
-
-bool namesParameterFile(const QString& startFile)
-{
-    return startFile.right(4).toUpper() == kParameterFileExtension;
-}
-
 int endStart(AppState& state, int messageId, const QSettings& settings)
 {
     const GuiError error(error::kSettingsAccess,
@@ -32,7 +25,7 @@ int endStart(AppState& state, int messageId, const QSettings& settings)
                              ? QStringLiteral("The settings file is malformed: ") + settings.fileName()
                              : QStringLiteral("The settings file cannot be read: ") + settings.fileName());
     if (state.messages)
-        state.messages->show(MessageIcon::Critical, QStringLiteral("ERROR"),
+        state.messages->show(MessageIcon::Critical, state.str(str::kError),
                              standardErrorText(state.str(messageId), error), MessageButtons::Ok);
     return kStartFailed;
 }

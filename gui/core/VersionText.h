@@ -1,8 +1,8 @@
 #pragma once
 // The program's version text: "Version V", the major number, ".", minor x 100
-// + revision in at least three digits, " Release " and a date ("Version V1.106 Release
-// " and the date for 1.1.6), or "---" when it cannot be made. The date is the
-// executable's change date in the user's short date format.
+// + revision in at least three digits, " Release " and the date of the
+// executable's last change in the user's short date format ("Version V1.106
+// Release " and the date for 1.1.6), or "---" when it cannot be made.
 
 #include "core/AppState.h"
 

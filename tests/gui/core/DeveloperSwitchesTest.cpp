@@ -21,11 +21,6 @@ using qoma::guitest::PrintTo;
 using namespace qoma::gui;
 using qoma::guitest::TestSettings;
 
-QSettings programSettings()
-{
-    return QSettings(QString::fromLatin1(settings::kOrganisation), QString::fromLatin1(settings::kApplication));
-}
-
 struct FlagsCase {
     const char* name;
     std::optional<QVariant> flags;
@@ -47,7 +42,7 @@ TEST_P(DebugFlags, SwitchesByBit)
     AppState state;
     state.gUseComponent = false;
     state.gForceComDialog = true;
-    ASSERT_TRUE(readDebugFlags(state, programSettings()));
+    ASSERT_TRUE(readDebugFlags(state, TestSettings::open()));
     EXPECT_EQ(state.gUseComponent, c.useComponent);
     EXPECT_EQ(state.gForceComDialog, c.forceDialog);
     EXPECT_EQ(state.gComponentProtocolDialog, c.protocolDialog);
@@ -84,7 +79,7 @@ TEST_P(DeveloperDate, OnOnlyOnTheNamedDay)
     if (GetParam().date)
         TestSettings::set(settings::kDeveloperDate, *GetParam().date);
     AppState state;
-    ASSERT_TRUE(readDeveloperDate(state, programSettings(), QDate(2024, 3, 7)));
+    ASSERT_TRUE(readDeveloperDate(state, TestSettings::open(), QDate(2024, 3, 7)));
     EXPECT_EQ(state.gDeveloperMode, GetParam().developerMode);
 }
 
@@ -108,13 +103,13 @@ TEST_F(HelpFileName, ReadEachTimeAndEmptyWithoutOrWhenTooLong)
 {
     AppState state;
     state.gSoftwareHelpFile = QStringLiteral("stale.pdf");
-    ASSERT_TRUE(readHelpFileName(state, programSettings()));
+    ASSERT_TRUE(readHelpFileName(state, TestSettings::open()));
     EXPECT_TRUE(state.gSoftwareHelpFile.isEmpty());
     TestSettings::set(settings::kHelpOnSoftware, QStringLiteral("QOMA_Manual.pdf"));
-    ASSERT_TRUE(readHelpFileName(state, programSettings()));
+    ASSERT_TRUE(readHelpFileName(state, TestSettings::open()));
     EXPECT_EQ(state.gSoftwareHelpFile, "QOMA_Manual.pdf");
     TestSettings::set(settings::kHelpOnSoftware, QString(kHelpFileNameLength + 1, u'x'));
-    ASSERT_TRUE(readHelpFileName(state, programSettings()));
+    ASSERT_TRUE(readHelpFileName(state, TestSettings::open()));
     EXPECT_TRUE(state.gSoftwareHelpFile.isEmpty());
 }
 

@@ -14,12 +14,6 @@ namespace {
 using qoma::gui::ExpertCode;
 using qoma::guitest::TestSettings;
 
-QSettings programSettings()
-{
-    return QSettings(QString::fromLatin1(qoma::gui::settings::kOrganisation),
-                     QString::fromLatin1(qoma::gui::settings::kApplication));
-}
-
 class ExpertCodeSetting : public testing::Test {
 protected:
     void SetUp() override { TestSettings::clear(); }
@@ -27,7 +21,7 @@ protected:
 
 TEST_F(ExpertCodeSetting, DefaultAcceptsTheKnownCodeOnly)
 {
-    const ExpertCode code = ExpertCode::fromSettings(programSettings());
+    const ExpertCode code = ExpertCode::fromSettings(TestSettings::open());
     EXPECT_TRUE(code.matches(QStringLiteral("318205")));
     for (const char* wrong : {"318206", "", "318205 ", "31820", "3182050"})
         EXPECT_FALSE(code.matches(QString::fromLatin1(wrong))) << wrong;
@@ -36,7 +30,7 @@ TEST_F(ExpertCodeSetting, DefaultAcceptsTheKnownCodeOnly)
 TEST_F(ExpertCodeSetting, SettingReplacesTheDefault)
 {
     TestSettings::set(qoma::gui::settings::kExpertCodeHash, ExpertCode::hashOf(QStringLiteral("424242"), 10));
-    const ExpertCode code = ExpertCode::fromSettings(programSettings());
+    const ExpertCode code = ExpertCode::fromSettings(TestSettings::open());
     EXPECT_TRUE(code.matches(QStringLiteral("424242")));
     EXPECT_FALSE(code.matches(QStringLiteral("318205")));
 }
@@ -47,7 +41,7 @@ TEST_F(ExpertCodeSetting, MalformedSettingAcceptsNoCode)
                                QStringLiteral("pbkdf2-sha256$10$!!$AAAA"), QStringLiteral("md5$10$AAAA$AAAA"),
                                QStringLiteral("pbkdf2-sha256$10$AAAA$AAAA")}) {
         TestSettings::set(qoma::gui::settings::kExpertCodeHash, bad);
-        const ExpertCode code = ExpertCode::fromSettings(programSettings());
+        const ExpertCode code = ExpertCode::fromSettings(TestSettings::open());
         EXPECT_FALSE(code.wellFormed()) << bad.toStdString();
         EXPECT_FALSE(code.matches(QStringLiteral("318205"))) << bad.toStdString();
         EXPECT_FALSE(code.matches(QString())) << bad.toStdString();

@@ -35,8 +35,7 @@ TEST_F(ProtocolName, DefaultThenWhatWasSaved)
     EXPECT_EQ(Util::loadProtocolName(state), "ModbusRS485");
     Util::saveProtocolName(state, QStringLiteral("CanOpen_PYR"));
     EXPECT_EQ(Util::loadProtocolName(state), "CanOpen_PYR");
-    QSettings settings(QString::fromLatin1(settings::kOrganisation), QString::fromLatin1(settings::kApplication));
-    EXPECT_EQ(settings.value(QStringLiteral("CommunicationManager/ProtocolName")).toString(), "CanOpen_PYR");
+    EXPECT_EQ(TestSettings::open().value(QStringLiteral("CommunicationManager/ProtocolName")).toString(), "CanOpen_PYR");
 }
 
 TEST_F(ProtocolName, UnreadableSettingsGiveEmpty)

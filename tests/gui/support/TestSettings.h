@@ -38,19 +38,19 @@ public:
     }
 
     // Empties the program's settings; the start of every test that uses them.
+    // The program's settings, as the program opens them.
+    static QSettings open()
+    {
+        return QSettings(QString::fromLatin1(gui::settings::kOrganisation),
+                         QString::fromLatin1(gui::settings::kApplication));
+    }
     static void clear()
     {
         std::error_code ignored;
         std::filesystem::remove(file(), ignored);
-        QSettings(QString::fromLatin1(gui::settings::kOrganisation), QString::fromLatin1(gui::settings::kApplication))
-            .clear();
+        open().clear();
     }
-    static void set(const char* key, const QVariant& value)
-    {
-        QSettings settings(QString::fromLatin1(gui::settings::kOrganisation),
-                           QString::fromLatin1(gui::settings::kApplication));
-        settings.setValue(QString::fromLatin1(key), value);
-    }
+    static void set(const char* key, const QVariant& value) { open().setValue(QString::fromLatin1(key), value); }
 
 private:
     static std::filesystem::path& folder()
