@@ -21,7 +21,7 @@ constexpr int kHighestDeviceNetIndex = std::numeric_limits<qint16>::max() - kDev
 
 bool isModbus(QStringView protocol)
 {
-    return protocol == u"ModbusRS485" || protocol == u"ModbusTCP";
+    return protocol == QStringView(protocol::kModbusRs485) || protocol == QStringView(protocol::kModbusTcp);
 }
 
 std::optional<double> localeNumber(QStringView text)
@@ -64,7 +64,7 @@ QString objectAddressText(QStringView protocolName, qint16 index, qint16 subinde
 {
     if (isModbus(protocolName))
         return QString::number(objectToRegister(index, subindex));
-    if (protocolName == u"DeviceNetCan") {
+    if (protocolName == QStringView(protocol::kDeviceNetCan)) {
         if (index > kHighestDeviceNetIndex)
             return QStringLiteral("100.1.0");
         return QString::number(index + kDeviceNetClassOffset) + QStringLiteral(".1.") + QString::number(subindex);

@@ -1,6 +1,8 @@
 #pragma once
 // The per-user setting that remembers the chosen communication protocol.
 
+#include "link/CommunicationManagerServices.h"
+
 #include <QString>
 
 namespace qoma::gui {
@@ -9,7 +11,8 @@ struct AppState;
 
 namespace qoma::gui::Util {
 
-inline constexpr char kDefaultProtocolName[] = "ModbusRS485";
+// The name stored when none has been: Modbus RTU on RS485.
+inline constexpr const char16_t* kDefaultProtocolName = protocol::kModbusRs485;
 
 // Failures are ignored.
 void saveProtocolName(const AppState& state, const QString& name);

@@ -8,11 +8,20 @@
 
 namespace qoma::gui {
 
+// The component's protocol names.
+namespace protocol {
+inline constexpr char16_t kModbusRs485[] = u"ModbusRS485";
+inline constexpr char16_t kModbusTcp[] = u"ModbusTCP";
+inline constexpr char16_t kDeviceNetCan[] = u"DeviceNetCan";
+inline constexpr char16_t kTarvelinRs485[] = u"TarvelinRS485";
+inline constexpr char16_t kCanOpenUvo[] = u"CanOpen_UVO";
+inline constexpr char16_t kCanOpenPyr[] = u"CanOpen_PYR";
+} // namespace protocol
+
 class CommunicationManagerServices {
 public:
     virtual ~CommunicationManagerServices() = default;
-    // One of "ModbusRS485", "ModbusTCP", "DeviceNetCan", "TarvelinRS485",
-    // "CanOpen_UVO", "CanOpen_PYR"; empty when none is known.
+    // One of the names above; empty when none is known.
     virtual QString protocolName() = 0;
 };
 

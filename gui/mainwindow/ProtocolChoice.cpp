@@ -4,7 +4,7 @@
 
 namespace qoma::gui {
 
-ProtocolChoice::ProtocolChoice() : name_(QString::fromLatin1(Util::kDefaultProtocolName))
+ProtocolChoice::ProtocolChoice() : name_(QString::fromUtf16(Util::kDefaultProtocolName))
 {
 }
 
