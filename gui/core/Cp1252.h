@@ -1,0 +1,15 @@
+#pragma once
+// The system's 8-bit code page (Windows-1252), in which the INI files of the
+// program folder, the files described as 8-bit and the debugger stream's lines
+// are read and written.
+
+#include <QByteArray>
+#include <QString>
+
+namespace qoma::gui::cp1252 {
+
+QString decode(const QByteArray& bytes);
+// Characters the code page lacks become '?'.
+QByteArray encode(const QString& text);
+
+} // namespace qoma::gui::cp1252

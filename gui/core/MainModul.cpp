@@ -1,0 +1,78 @@
+#include "core/MainModul.h"
+
+#include "core/AppState.h"
+#include "core/CommandLine.h"
+#include "core/DeveloperSwitches.h"
+#include "core/ExpertCode.h"
+#include "core/GuiError.h"
+#include "core/MessageService.h"
+#include "core/SettingsKeys.h"
+#include "core/StringIds.h"
+#include "core/frmSplash.h"
+#include "mainwindow/MainWindowServices.h"
+
+#include <QSettings>
+#include <QWidget>
+
+namespace qoma::gui {
+namespace {
+
+constexpr int kStartFailed = 1;
+int endStart(AppState& state, int messageId, const QSettings& settings)
+{
+    const GuiError error(error::kSettingsAccess,
+                         settings.status() == QSettings::FormatError
+                             ? QStringLiteral("The settings file is malformed: ") + settings.fileName()
+                             : QStringLiteral("The settings file cannot be read: ") + settings.fileName());
+    if (state.messages)
+        state.messages->show(MessageIcon::Critical, state.str(str::kError),
+                             standardErrorText(state.str(messageId), error), MessageButtons::Ok);
+    return kStartFailed;
+}
+
+} // namespace
+
+int Main(AppState& state, const QString& commandLine, const StartupHooks& hooks, const QDate& today)
+{
+    state.gProgramTitle = state.str(str::kProgramTitle);
+    state.gProgramVersion = state.str(str::kProgramVersion);
+    state.gConnectionKind = 0;
+    state.gAppName = QString::fromLatin1(settings::kApplication);
+
+    const QSettings settings(QString::fromLatin1(settings::kOrganisation), state.gAppName);
+    if (!readDeveloperDate(state, settings, today))
+        return endStart(state, str::kCannotSetDeveloperFlag, settings);
+    if (!readDebugFlags(state, settings))
+        return endStart(state, str::kCannotGetDebugFlag, settings);
+    cmdline_args(state, commandLine, ExpertCode::fromSettings(settings), [&] {
+        if (hooks.showLogin)
+            hooks.showLogin(state);
+    });
+
+    const bool startFile = namesParameterFile(state.gStartFile);
+    if (!startFile) {
+        if (hooks.showSplash) {
+            hooks.showSplash(state);
+        } else {
+            frmSplash splash(state);
+            splash.runModal();
+        }
+    }
+
+    state.gMainForm = hooks.createMainWindow(state);
+
+    if (startFile) {
+        if (hooks.loadParameterFile)
+            hooks.loadParameterFile(state, state.gStartFile);
+        else
+            state.gMainForm->showStatus(state.str(str::kStartFileNotLoaded) + state.gStartFile);
+        state.gMainForm->aktualisiereMenu();
+    }
+
+    state.gMsgRelayOpen = false;
+    state.gNoForcing = true;
+    state.gMainForm->hWnd()->show();
+    return 0;
+}
+
+} // namespace qoma::gui

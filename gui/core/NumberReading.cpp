@@ -1,0 +1,115 @@
+#include "core/NumberReading.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace qoma::gui::Util {
+namespace {
+
+bool ignored(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
+
+double readHexLiteral(QStringView digits)
+{
+    std::uint64_t value = 0;
+    int count = 0;
+    for (const QChar c : digits) {
+        const int digit = hexDigitValue(c);
+        if (digit < 0)
+            break;
+        ++count;
+        value = value * 16 + static_cast<std::uint64_t>(digit);
+        if (value > 0xFFFFFFFFull)
+            return 0;
+    }
+    if (count <= 4)
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+    if (value < 0x80000000ull)
+        return static_cast<double>(value);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+double readDecimal(QStringView text)
+{
+    QByteArray number;
+    qsizetype i = 0;
+    const auto isDigit = [&](qsizetype at) { return at < text.size() && text[at] >= u'0' && text[at] <= u'9'; };
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        if (text[i] == u'-')
+            number += '-';
+        ++i;
+    }
+    bool digits = false;
+    while (isDigit(i)) {
+        number += static_cast<char>(text[i++].unicode());
+        digits = true;
+    }
+    if (i < text.size() && text[i] == u'.') {
+        number += '.';
+        ++i;
+        while (isDigit(i)) {
+            number += static_cast<char>(text[i++].unicode());
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype j = i + 1;
+        QByteArray exponent = "e";
+        if (j < text.size() && (text[j] == u'+' || text[j] == u'-'))
+            exponent += static_cast<char>(text[j++].unicode());
+        if (isDigit(j)) {
+            while (isDigit(j))
+                exponent += static_cast<char>(text[j++].unicode());
+            number += exponent;
+        }
+    }
+    double value = 0;
+    const auto result = std::from_chars(number.constData(), number.constData() + number.size(), value);
+    if (result.ec != std::errc() || !std::isfinite(value))
+        return 0;
+    return value;
+}
+
+} // namespace
+
+int hexDigitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
+double readNumber(QStringView text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text) {
+        if (!ignored(c))
+            kept += c;
+    }
+    const QStringView view(kept);
+    if (view.size() >= 2 && view[0] == u'&' && (view[1] == u'h' || view[1] == u'H'))
+        return readHexLiteral(view.mid(2));
+    return readDecimal(view);
+}
+
+double roundHalfEven(double value)
+{
+    // The default floating-point environment rounds to nearest, ties to even.
+    return std::nearbyint(value);
+}
+
+} // namespace qoma::gui::Util

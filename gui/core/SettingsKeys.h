@@ -1,0 +1,18 @@
+#pragma once
+// The per-user settings of the program: QSettings(kOrganisation, gAppName),
+// with these groups and keys. The developer and help values stand for the
+// registry values of the same names; the program only reads them.
+
+namespace qoma::gui::settings {
+
+inline constexpr char kOrganisation[] = "TARVELIN";
+inline constexpr char kApplication[] = "QOMA";
+
+inline constexpr char kDeveloperDate[] = "Developer/Date";
+inline constexpr char kDeveloperFlags[] = "Developer/Flags";
+inline constexpr char kHelpOnSoftware[] = "Help/HelpOnSoftware";
+inline constexpr char kProtocolName[] = "CommunicationManager/ProtocolName";
+// The hash of the expert code (ExpertCode.h); its default is built in.
+inline constexpr char kExpertCodeHash[] = "Login/ExpertCodeHash";
+
+} // namespace qoma::gui::settings

@@ -1,0 +1,45 @@
+#include "core/Wait.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+
+namespace qoma::gui::Util {
+namespace {
+
+// The clock is looked at again at least this often, so a clock that is not
+// the timers' own still ends the wait in time.
+constexpr qint64 kSliceMilliseconds = 50;
+
+} // namespace
+
+MillisecondClock steadyClock()
+{
+    return [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+}
+
+void waitMilliseconds(qint32 milliseconds, const MillisecondClock& clock)
+{
+    if (milliseconds <= 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return;
+    }
+    const qint64 end = clock() + milliseconds;
+    QEventLoop loop;
+    QTimer slice;
+    slice.setSingleShot(true);
+    QObject::connect(&slice, &QTimer::timeout, &loop, &QEventLoop::quit);
+    for (qint64 remaining = end - clock(); remaining > 0; remaining = end - clock()) {
+        slice.start(static_cast<int>(std::min(remaining, kSliceMilliseconds)));
+        loop.exec();
+    }
+}
+
+} // namespace qoma::gui::Util

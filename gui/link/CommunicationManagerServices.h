@@ -1,0 +1,28 @@
+#pragma once
+// What the application core uses of the one communication manager: its
+// current protocol name, read afresh on every call. The device link serves it
+// over the component's manager, which it creates on first use; tests and the
+// plain program serve it with a stored name.
+
+#include <QString>
+
+namespace qoma::gui {
+
+// The component's protocol names.
+namespace protocol {
+inline constexpr char16_t kModbusRs485[] = u"ModbusRS485";
+inline constexpr char16_t kModbusTcp[] = u"ModbusTCP";
+inline constexpr char16_t kDeviceNetCan[] = u"DeviceNetCan";
+inline constexpr char16_t kTarvelinRs485[] = u"TarvelinRS485";
+inline constexpr char16_t kCanOpenUvo[] = u"CanOpen_UVO";
+inline constexpr char16_t kCanOpenPyr[] = u"CanOpen_PYR";
+} // namespace protocol
+
+class CommunicationManagerServices {
+public:
+    virtual ~CommunicationManagerServices() = default;
+    // One of the names above; empty when none is known.
+    virtual QString protocolName() = 0;
+};
+
+} // namespace qoma::gui

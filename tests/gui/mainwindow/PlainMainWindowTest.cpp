@@ -1,0 +1,156 @@
+// The plain main window: its load, status text, error list, caption, the
+// relayed message window it owns, keyboard and its look.
+#include "core/MessageRelay.h"
+#include "core/ProtocolSetting.h"
+#include "core/frmError.h"
+#include "core/frmProgress.h"
+#include "mainwindow/PlainMainWindow.h"
+#include "mainwindow/ProtocolChoice.h"
+#include "support/Artefacts.h"
+#include "support/TestSettings.h"
+#include "support/TestState.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace qoma::gui;
+using qoma::guitest::TestSettings;
+
+class PlainMain : public testing::Test {
+protected:
+    void SetUp() override { TestSettings::clear(); }
+
+    PlainMainWindow& load()
+    {
+        window = std::make_unique<PlainMainWindow>(t.state, protocol);
+        t.state.gMainForm = window.get();
+        window->MDIForm_Load();
+        return *window;
+    }
+
+    qoma::guitest::TestState t;
+    ProtocolChoice protocol;
+    std::unique_ptr<PlainMainWindow> window;
+};
+
+TEST_F(PlainMain, LoadLocalisesAndLoadsTheProgressWindowHidden)
+{
+    PlainMainWindow& main = load();
+    EXPECT_EQ(main.windowTitle(), "QOMA");
+    EXPECT_EQ(main.menuBar()->actions().value(0)->text(), "&File");
+    EXPECT_EQ(main.findChild<QAction*>(QStringLiteral("mnuFileExit"))->text(), "E&xit");
+    EXPECT_EQ(main.findChild<QDockWidget*>(QStringLiteral("ErrorListDock"))->windowTitle(), "Parameter error");
+    EXPECT_EQ(main.statusPanelText(), "Offline   ");
+    EXPECT_TRUE(t.state.gWaitCursorEnabled);
+    EXPECT_TRUE(t.state.gProgressActive);
+    EXPECT_TRUE(main.frmPrgrss().isLoaded());
+    EXPECT_FALSE(main.frmPrgrss().isVisible());
+    EXPECT_EQ(main.TestConectTimer().interval(), 2000);
+    EXPECT_FALSE(main.TestConectTimer().isActive());
+    EXPECT_EQ(main.StatusTimer().interval(), 1000);
+    EXPECT_EQ(t.state.gCommunicationManager, &protocol);
+    ASSERT_EQ(t.debugLines.size(), 1);
+    EXPECT_EQ(t.debugLines[0], "QOMA: VersionInfo: QOMA.exe(---)\r\n");
+}
+
+TEST_F(PlainMain, ProtocolFromTheSettingsOrTheAutomaticConnect)
+{
+    Util::saveProtocolName(t.state, QStringLiteral("CanOpen_UVO"));
+    load();
+    EXPECT_EQ(protocol.protocolName(), "CanOpen_UVO");
+
+    t.state.gAutoConnect = true;
+    t.state.gAutoProtocol = QStringLiteral("ModbusTCP");
+    PlainMainWindow& main = load();
+    EXPECT_EQ(protocol.protocolName(), "ModbusTCP");
+    EXPECT_TRUE(main.statusPanelText().contains("ModbusTCP"));
+
+    protocol.setProtocolName(QStringLiteral("DeviceNetCan"));
+    main.updateConnectButton();
+    EXPECT_EQ(Util::loadProtocolName(t.state), "DeviceNetCan");
+}
+
+TEST_F(PlainMain, StatusTextAndCaption)
+{
+    PlainMainWindow& main = load();
+    main.showStatus(QStringLiteral("Connected"));
+    main.showStatusAdd(QStringLiteral(" to drive 1"));
+    EXPECT_EQ(main.statusPanelText(), "Connected to drive 1   ");
+    main.setTheIfxPathname(QStringLiteral("/home/tech/axis.qrx"));
+    EXPECT_EQ(main.windowTitle(), "QOMA - [/home/tech/axis.qrx]");
+    EXPECT_EQ(t.state.gParameterFileName, "/home/tech/axis.qrx");
+    main.setTheIfxPathname(QString());
+    EXPECT_EQ(main.windowTitle(), "QOMA");
+}
+
+TEST_F(PlainMain, ErrorListKeepsTheNewest101Entries)
+{
+    PlainMainWindow& main = load();
+    for (int i = 1; i <= 150; ++i)
+        main.displayAbortError(QStringLiteral("Parameter (%1:1)  error").arg(i));
+    const QStringList entries = main.ErrorList();
+    ASSERT_EQ(entries.size(), 101);
+    EXPECT_EQ(entries.first(), "Parameter (50:1)  error");
+    EXPECT_EQ(entries.last(), "Parameter (150:1)  error");
+    EXPECT_EQ(main.errorPanelText(), "Parameter (150:1)  error");
+    auto* list = main.findChild<QListWidget*>(QStringLiteral("ErrorList"));
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+}
+
+TEST_F(PlainMain, RelayedMessageWindowIsOwnedByTheMainWindow)
+{
+    PlainMainWindow& main = load();
+    main.show();
+    t.state.gConnectionKind = 4;
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* open = t.state.msgRelayWindow;
+        ASSERT_NE(open, nullptr);
+        owner = open->parentWidget();
+        QTest::mouseClick(open->cmdYes, Qt::LeftButton);
+    });
+    EXPECT_EQ(Util::showMessage(t.state, QStringLiteral("Reset the fault?"), QString(), 1), answer::kYes);
+    EXPECT_EQ(owner, &main);
+    EXPECT_TRUE(main.TestConectTimer().isActive());
+}
+
+TEST_F(PlainMain, KeyboardTabOrderAndQuit)
+{
+    PlainMainWindow& main = load();
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    auto* area = main.findChild<QMdiArea*>(QStringLiteral("mdiArea"));
+    auto* list = main.findChild<QListWidget*>(QStringLiteral("ErrorList"));
+    area->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), area);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_EQ(main.findChild<QAction*>(QStringLiteral("mnuFileExit"))->shortcut(), QKeySequence(QKeySequence::Quit));
+    main.findChild<QAction*>(QStringLiteral("mnuFileExit"))->trigger();
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_FALSE(main.frmPrgrss().isLoaded());
+}
+
+TEST_F(PlainMain, RendersForReview)
+{
+    PlainMainWindow& main = load();
+    main.showStatus(QStringLiteral("Offline"));
+    main.displayAbortError(QStringLiteral("Motor.CURRENT (11:1)  0x0021 E0021: Object does not exist"));
+    main.displayAbortError(QStringLiteral("Parameter (22:10)  0x0000 ERRDLL:got no response   65535"));
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    EXPECT_EQ(main.size(), QSize(960, 640));
+    EXPECT_FALSE(qoma::guitest::saveArtefact(main, QStringLiteral("frmMain-plain")).isEmpty());
+}
+
+} // namespace

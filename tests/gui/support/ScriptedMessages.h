@@ -1,0 +1,37 @@
+#pragma once
+// A message service that answers from a script and keeps every box it was
+// asked to show.
+
+#include "core/MessageService.h"
+
+#include <QString>
+
+#include <deque>
+#include <vector>
+
+namespace qoma::guitest {
+
+struct ShownMessage {
+    gui::MessageIcon icon;
+    QString title;
+    QString text;
+    gui::MessageButtons buttons;
+};
+
+class ScriptedMessages : public gui::MessageService {
+public:
+    int show(gui::MessageIcon icon, const QString& title, const QString& text, gui::MessageButtons buttons) override
+    {
+        shown.push_back({icon, title, text, buttons});
+        if (answers.empty())
+            return buttons == gui::MessageButtons::Ok ? gui::answer::kOk : gui::answer::kCancel;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::deque<int> answers;
+    std::vector<ShownMessage> shown;
+};
+
+} // namespace qoma::guitest
