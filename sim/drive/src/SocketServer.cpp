@@ -166,6 +166,11 @@ void SocketServer::acceptAll(Clock::time_point now)
     for (;;) {
         const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd >= 0) {
+            // The kernel holds no more than the queue does: answers are small,
+            // and a client that does not read is found without megabytes
+            // piling up first.
+            const int bytes = static_cast<int>(std::min<std::size_t>(limits_.maxUnsentBytes, INT_MAX));
+            ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
             accepted(fd);
             auto client = std::make_unique<Client>();
             client->fd = fd;

@@ -30,13 +30,15 @@ class Client {
 public:
     enum class Connect { Now, Later };
 
-    // A receive buffer of `receiveBytes` (0: the system's) keeps what the
-    // kernel holds for a client that does not read small.
-    explicit Client(std::uint16_t port, Connect when = Connect::Now, int receiveBytes = 0)
+    // Socket buffers of `bufferBytes` each way (0: the system's) keep what
+    // the kernel holds small, so what piles up shows at once.
+    explicit Client(std::uint16_t port, Connect when = Connect::Now, int bufferBytes = 0)
     {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (receiveBytes > 0)
-            ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBytes, sizeof receiveBytes);
+        if (bufferBytes > 0) {
+            ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &bufferBytes, sizeof bufferBytes);
+            ::setsockopt(fd_, SOL_SOCKET, SO_SNDBUF, &bufferBytes, sizeof bufferBytes);
+        }
         address_.sin_family = AF_INET;
         address_.sin_port = htons(port);
         ::inet_pton(AF_INET, "127.0.0.1", &address_.sin_addr);
@@ -267,21 +269,19 @@ INSTANTIATE_TEST_SUITE_P(Ids, TcpFrontEndUnit,
 TEST_F(TcpFrontEndTest, AClientThatNeverReadsIsDroppedAndBlocksNoOne)
 {
     start();
-    // Objects 40.0 to 40.62: a read of 125 registers has a 259-byte answer.
-    for (std::uint16_t sub = 0; sub < 63; ++sub)
-        drive_.define(40, sub, {sub, 4, Access::ReadWrite});
-    const Bytes bigRead = {0, 1, 0, 0, 0, 6, 1, 0x03, 0x28, 0x00, 0x00, 125};
-    Bytes manyReads;
+    // An identification request is cheap for the drive and has a 62-byte answer.
+    const Bytes identification = {0, 1, 0, 0, 0, 5, 1, 0x2B, 0x0E, 0x01, 0x00};
+    Bytes manyRequests;
     for (int i = 0; i < 100; ++i)
-        manyReads.insert(manyReads.end(), bigRead.begin(), bigRead.end());
+        manyRequests.insert(manyRequests.end(), identification.begin(), identification.end());
     Client other(server_->port());
     auto flood = std::make_unique<Client>(server_->port(), Client::Connect::Now, 4096);
     ASSERT_TRUE(flood->connected());
     Client::Sent sent = Client::Sent::All;
     // Sends until the drive resets the connection or stops reading; the
-    // count only bounds the test (the kernel buffers a few megabytes).
+    // count only bounds the test.
     for (int i = 0; i < 100000 && sent == Client::Sent::All; ++i)
-        sent = flood->sendWithoutReading(manyReads);
+        sent = flood->sendWithoutReading(manyRequests);
     EXPECT_EQ(sent, Client::Sent::Reset) << "the drive drops a client whose answers pile up";
 
     other.send(readRequest(1, 1));
@@ -344,6 +344,7 @@ TEST_F(TcpFrontEndTest, OutOfDescriptorsClientsQueueAndAreServedLater)
         clients.push_back(std::make_unique<Client>(server_->port(), Client::Connect::Later));
     std::vector<bool> connected;
     bool exhausted = false;
+    bool triedToAccept = false;
     {
         qoma::testing::DescriptorExhaustion noneLeft;
         exhausted = noneLeft.complete();
@@ -352,9 +353,10 @@ TEST_F(TcpFrontEndTest, OutOfDescriptorsClientsQueueAndAreServedLater)
         const auto until = Clock::now() + std::chrono::milliseconds(kWaitMs);
         for (auto& client : clients)
             connected.push_back(client->waitConnected(until));
+        triedToAccept = eventually([this] { return server_->acceptFailures() >= 1; });
     }
     ASSERT_TRUE(exhausted);
-    EXPECT_GE(server_->acceptFailures(), 1u);
+    ASSERT_TRUE(triedToAccept);
     EXPECT_EQ(connected, std::vector<bool>(kClients, true)) << "a client found the listen queue full";
     for (int i = 0; i < kClients; ++i) {
         clients[i]->send(readRequest(static_cast<std::uint8_t>(i), 1));

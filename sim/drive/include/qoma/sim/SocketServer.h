@@ -20,7 +20,7 @@
 namespace qoma::sim {
 
 struct SocketLimits {
-    std::size_t maxUnsentBytes = 64 * 1024;      // per client
+    std::size_t maxUnsentBytes = 64 * 1024;      // per client, queued (the kernel holds as much again)
     std::chrono::milliseconds acceptPause{100};  // after running out of descriptors
 };
 
