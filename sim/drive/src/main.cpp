@@ -9,12 +9,14 @@
 #include "qoma/sim/TcpFrontEnd.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -74,6 +76,9 @@ Options parse(int argc, char** argv, ExtraFrontEnds& extra)
             options.com = arguments.number(1, PortLink::kMaxComNumber);
         } else if (option == "--tcp") {
             const std::string address = arguments.text();
+            in_addr ip{};
+            if (::inet_pton(AF_INET, address.c_str(), &ip) != 1)
+                throw ArgumentError("--tcp takes an IPv4 address, not '" + address + "'");
             if (std::find(options.tcpAddresses.begin(), options.tcpAddresses.end(), address) !=
                 options.tcpAddresses.end())
                 throw ArgumentError("--tcp " + address + " is given twice");
@@ -106,6 +111,10 @@ int serve(const Options& options, ExtraFrontEnds& extra, const sigset_t& stopSig
             tcp.push_back(std::make_unique<TcpFrontEnd>(drive, settings));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s: cannot serve Modbus TCP: %s\n", kProgram, e.what());
+            const auto* refused = dynamic_cast<const std::system_error*>(&e);
+            if (refused && refused->code() == std::errc::permission_denied)
+                std::fprintf(stderr, "Ports below 1024 need root or a lower net.ipv4.ip_unprivileged_port_start "
+                                     "(see the README), or choose another with --tcp-port.\n");
             return kStartError;
         }
     }

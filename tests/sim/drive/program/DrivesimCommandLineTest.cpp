@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"AddressInHex", {"--address", "0x10"}, {"--address", "1 to 247", "0x10"}},
         Refused{"TcpPortBeyond16Bits", {"--tcp", "127.0.0.1", "--tcp-port", "65536"}, {"--tcp-port", "0 to 65535"}},
         Refused{"TcpPortWithoutTcp", {"--tcp-port", "1502"}, {"--tcp-port", "--tcp"}},
+        Refused{"TcpNotAnAddress", {"--tcp", "localhost"}, {"--tcp", "IPv4 address", "localhost"}},
         Refused{"SameTcpAddressTwice", {"--tcp", "127.0.0.1", "--tcp", "127.0.0.1"}, {"--tcp 127.0.0.1", "twice"}},
         Refused{"AsciiBaudNotARate", {"--ascii-baud", "12345"}, {"--ascii-baud", "9600, 19200"}},
         Refused{"AsciiComBeyondTheRange", {"--ascii-com", "256"}, {"--ascii-com", "1 to 255"}},
