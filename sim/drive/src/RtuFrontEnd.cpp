@@ -94,20 +94,22 @@ void RtuFrontEnd::handle(std::vector<std::uint8_t> frame, Clock::time_point firs
         return;
     const std::size_t requestBytes = frame.size();
     frame.resize(frame.size() - 2);
+    const auto start = settings_.lineTiming ? std::max(firstByte, lineFreeAt_) : firstByte;
+    // When no answer follows, the line is free 3.5 characters after the request.
+    const auto freeWithoutAnswer = start + charTime() * requestBytes + charTime() * 7 / 2;
     if (broadcast) {
         // Every slave carries out a broadcast write and none answers; a
         // broadcast of anything else is no request.
         if (frame[1] == modbus::kWriteRegisters)
             responder_.answer(frame);
-        lineFreeAt_ = std::max(firstByte, lineFreeAt_) + charTime() * requestBytes + charTime() * 7 / 2;
+        lineFreeAt_ = freeWithoutAnswer;
         return;
     }
     auto reply = responder_.answer(frame);
     const auto faults = drive_.faults();
     const bool alive = drive_.takeAnswer();
-    const auto start = settings_.lineTiming ? std::max(firstByte, lineFreeAt_) : firstByte;
     if (!alive || faults.noAnswer || reply.empty()) {
-        lineFreeAt_ = start + charTime() * requestBytes + charTime() * 7 / 2;
+        lineFreeAt_ = freeWithoutAnswer;
         return;
     }
     applyHeaderFaults(reply, faults);
