@@ -158,10 +158,17 @@ std::vector<AccessRecord> DriveCore::accessLog() const
     return log_;
 }
 
+std::uint64_t DriveCore::accessCount() const
+{
+    std::lock_guard lock(mutex_);
+    return accesses_;
+}
+
 void DriveCore::clearAccessLog()
 {
     std::lock_guard lock(mutex_);
     log_.clear();
+    accesses_ = 0;
 }
 
 bool DriveCore::waitForLog(const std::function<bool(const std::vector<AccessRecord>&)>& condition,
@@ -244,7 +251,10 @@ ObjectResult DriveCore::refuseLocked(std::uint8_t code, std::uint16_t diagnostic
 
 void DriveCore::logLocked(const AccessRecord& record)
 {
+    if (log_.size() >= 2 * kLogKeeps - 1)
+        log_.erase(log_.begin(), log_.end() - static_cast<std::ptrdiff_t>(kLogKeeps - 1));
     log_.push_back(record);
+    ++accesses_;
     logChanged_.notify_all();
 }
 

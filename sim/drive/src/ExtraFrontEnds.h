@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Arguments.h"
+#include "PortLink.h"
 #include "qoma/sim/AsciiFrontEnd.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/VendorBusFrontEnd.h"
@@ -16,23 +18,25 @@ namespace qoma::sim {
 class ExtraFrontEnds {
 public:
     static const char* usage();
-    // Takes the option at argv[i] (and its value, advancing i); false when
-    // the option is not one of these or its value is not valid.
-    bool parse(int argc, char** argv, int& i);
+    // Takes the current option and its value; false when the option is not
+    // one of these. Throws ArgumentError for a value it refuses.
+    bool parse(Arguments& arguments);
+    std::optional<unsigned> asciiCom() const { return asciiCom_; }
     // Starts what the options asked for; throws when a front end cannot start.
     void start(DriveCore& drive);
     void printPaths() const;
+    // Stops the front ends and removes the ASCII link.
     void stop();
 
 private:
     bool ascii_ = false;
     AsciiSettings asciiSettings_;
-    std::optional<long> asciiCom_;
+    std::optional<unsigned> asciiCom_;
     std::optional<std::filesystem::path> busPath_;
     VendorBusSettings busSettings_;
     std::unique_ptr<AsciiFrontEnd> asciiFrontEnd_;
     std::unique_ptr<VendorBusFrontEnd> busFrontEnd_;
-    std::filesystem::path asciiLink_;
+    std::unique_ptr<PortLink> asciiLink_;
 };
 
 } // namespace qoma::sim

@@ -1,7 +1,10 @@
 #include "qoma/sim/RtuFrontEnd.h"
 
+#include "qoma/sim/ModbusCodes.h"
+#include "qoma/sim/RtuFramer.h"
 #include "qoma/sim/RtuRequest.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -49,14 +52,14 @@ RtuFrontEnd::Clock::duration RtuFrontEnd::charTime() const
 
 void RtuFrontEnd::serve()
 {
-    std::vector<std::uint8_t> pending;
+    RtuFramer framer;
     Clock::time_point firstByte{};
     Clock::time_point lastByte{};
     for (;;) {
         pollfd fds[2] = {{line_.stopEvent(), POLLIN, 0}, {line_.master(), POLLIN, 0}};
         timespec gap{};
         const timespec* timeout = nullptr;
-        if (!pending.empty()) {
+        if (!framer.empty()) {
             gap = toTimespec(lastByte + settings_.frameGap - Clock::now());
             timeout = &gap;
         }
@@ -68,28 +71,16 @@ void RtuFrontEnd::serve()
             std::uint8_t buffer[512];
             const auto n = ::read(line_.master(), buffer, sizeof buffer);
             if (n > 0) {
-                if (pending.empty())
+                if (framer.empty())
                     firstByte = Clock::now();
                 lastByte = Clock::now();
-                pending.insert(pending.end(), buffer, buffer + n);
+                framer.push(buffer, static_cast<std::size_t>(n));
             }
         }
-        const bool silent = !pending.empty() && Clock::now() >= lastByte + settings_.frameGap;
-        while (!pending.empty()) {
-            const auto length = rtuRequestLength(pending);
-            if (length && *length > 0 && pending.size() >= *length) {
-                std::vector<std::uint8_t> frame(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(*length));
-                pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(*length));
-                handle(std::move(frame), firstByte);
-                firstByte = Clock::now();
-            } else if (silent && !length) {
-                handle(std::move(pending), firstByte);
-                pending.clear();
-            } else if (silent) {
-                pending.clear();  // a frame cut short: dropped, as a real slave does
-            } else {
-                break;
-            }
+        const bool silent = !framer.empty() && Clock::now() >= lastByte + settings_.frameGap;
+        while (auto frame = framer.next(silent)) {
+            handle(std::move(*frame), firstByte);
+            firstByte = Clock::now();
         }
     }
 }
@@ -98,22 +89,30 @@ void RtuFrontEnd::handle(std::vector<std::uint8_t> frame, Clock::time_point firs
 {
     if (!rtuCrcValid(frame))
         return;
-    if (frame[0] != settings_.address && frame[0] != kBroadcastAddress)
+    const bool broadcast = frame[0] == modbus::kBroadcast;
+    if (frame[0] != settings_.address && frame[0] != modbus::kCommonAddress && !broadcast)
         return;
     const std::size_t requestBytes = frame.size();
     frame.resize(frame.size() - 2);
+    const auto start = settings_.lineTiming ? std::max(firstByte, lineFreeAt_) : firstByte;
+    // When no answer follows, the line is free 3.5 characters after the request.
+    const auto freeWithoutAnswer = start + charTime() * requestBytes + charTime() * 7 / 2;
+    if (broadcast) {
+        // Every slave carries out a broadcast write and none answers; a
+        // broadcast of anything else is no request.
+        if (frame[1] == modbus::kWriteRegisters)
+            responder_.answer(frame);
+        lineFreeAt_ = freeWithoutAnswer;
+        return;
+    }
     auto reply = responder_.answer(frame);
     const auto faults = drive_.faults();
     const bool alive = drive_.takeAnswer();
-    const auto start = settings_.lineTiming ? std::max(firstByte, lineFreeAt_) : firstByte;
     if (!alive || faults.noAnswer || reply.empty()) {
-        lineFreeAt_ = start + charTime() * requestBytes + charTime() * 7 / 2;
+        lineFreeAt_ = freeWithoutAnswer;
         return;
     }
-    if (faults.wrongAddress)
-        reply[0] = static_cast<std::uint8_t>(reply[0] + 1);
-    if (faults.wrongFunction)
-        reply[1] = static_cast<std::uint8_t>((reply[1] & 0x80) | ((reply[1] + 1) & 0x7F));
+    applyHeaderFaults(reply, faults);
     appendRtuCrc(reply);
     if (faults.badCrc)
         reply.back() ^= 0xFF;

@@ -1,23 +1,29 @@
 #include "qoma/sim/RtuRequest.h"
 
 #include "ModbusCrc.h"
+#include "qoma/sim/ModbusCodes.h"
 
 namespace qoma::sim {
 
 std::optional<std::size_t> rtuRequestLength(const std::vector<std::uint8_t>& bytes)
 {
-    if (bytes.size() < 2)
+    return rtuRequestLength(bytes.data(), bytes.size());
+}
+
+std::optional<std::size_t> rtuRequestLength(const std::uint8_t* bytes, std::size_t size)
+{
+    if (size < 2)
         return 0;
     switch (bytes[1]) {
-    case 0x03:
-    case 0x08:
+    case modbus::kReadRegisters:
+    case modbus::kDiagnostics:
         return 8;
-    case 0x10:
-        return bytes.size() < 7 ? 0 : 9 + static_cast<std::size_t>(bytes[6]);
-    case 0x2B:
+    case modbus::kWriteRegisters:
+        return size < 7 ? 0 : 9 + static_cast<std::size_t>(bytes[6]);
+    case modbus::kEncapsulated:
         return 7;
-    case 0x5A:
-        if (bytes.size() < 5)
+    case modbus::kUpload:
+        if (size < 5)
             return 0;
         switch (bytes[4]) {
         case 0x33: return 15;
@@ -32,10 +38,15 @@ std::optional<std::size_t> rtuRequestLength(const std::vector<std::uint8_t>& byt
 
 bool rtuCrcValid(const std::vector<std::uint8_t>& frame)
 {
-    if (frame.size() < 3)
+    return rtuCrcValid(frame.data(), frame.size());
+}
+
+bool rtuCrcValid(const std::uint8_t* frame, std::size_t size)
+{
+    if (size < 3)
         return false;
-    const auto crc = modbusCrc(frame.data(), frame.size() - 2);
-    return frame[frame.size() - 2] == (crc & 0xFF) && frame[frame.size() - 1] == (crc >> 8);
+    const auto crc = modbusCrc(frame, size - 2);
+    return frame[size - 2] == (crc & 0xFF) && frame[size - 1] == (crc >> 8);
 }
 
 void appendRtuCrc(std::vector<std::uint8_t>& frame)

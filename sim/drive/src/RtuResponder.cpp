@@ -1,7 +1,10 @@
 #include "qoma/sim/RtuResponder.h"
 
+#include "qoma/sim/ModbusCodes.h"
+
 #include <algorithm>
-#include <map>
+#include <iterator>
+#include <string>
 
 namespace qoma::sim {
 namespace {
@@ -36,11 +39,13 @@ std::vector<std::uint8_t> RtuResponder::answer(const std::vector<std::uint8_t>& 
     if (request.size() < 2)
         return {};
     switch (request[1]) {
-    case 0x03: return request.size() == 6 ? readRegisters(request) : exception(request, diag::kIllegalValue);
-    case 0x10: return writeRegisters(request);
-    case 0x08: return request.size() == 6 ? diagnostics(request) : exception(request, diag::kIllegalValue);
-    case 0x2B: return identification(request);
-    case 0x5A: return upload(request);
+    case modbus::kReadRegisters:
+        return request.size() == 6 ? readRegisters(request) : exception(request, diag::kIllegalValue);
+    case modbus::kWriteRegisters: return writeRegisters(request);
+    case modbus::kDiagnostics:
+        return request.size() == 6 ? diagnostics(request) : exception(request, diag::kIllegalValue);
+    case modbus::kEncapsulated: return identification(request);
+    case modbus::kUpload: return upload(request);
     default: return exception(request, diag::kIllegalFunction);
     }
 }
@@ -49,9 +54,11 @@ std::vector<std::uint8_t> RtuResponder::readRegisters(const std::vector<std::uin
 {
     const std::uint32_t first = word(request, 2);
     const std::uint32_t count = word(request, 4);
-    if (count == 0 || count > 125 || first + count > 0x10000)
+    if (count == 0 || count > kMaxReadRegisters)
         return exception(request, diag::kIllegalValue);
-    std::vector<std::uint8_t> reply{request[0], 0x03, static_cast<std::uint8_t>(count * 2)};
+    if (first + count > kRegisterSpace)
+        return exception(request, diag::kIllegalAddress);
+    std::vector<std::uint8_t> reply{request[0], modbus::kReadRegisters, static_cast<std::uint8_t>(count * 2)};
     std::optional<std::uint32_t> lastReg;
     ObjectResult object;
     for (std::uint32_t reg = first; reg < first + count; ++reg) {
@@ -74,8 +81,10 @@ std::vector<std::uint8_t> RtuResponder::writeRegisters(const std::vector<std::ui
     const std::uint32_t first = word(request, 2);
     const std::uint32_t count = word(request, 4);
     const std::size_t byteCount = request[6];
-    if (count == 0 || count > 123 || byteCount != count * 2 || request.size() != 7 + byteCount)
+    if (count == 0 || count > kMaxWriteRegisters || byteCount != count * 2 || request.size() != 7 + byteCount)
         return exception(request, diag::kIllegalValue);
+    if (first + count > kRegisterSpace)
+        return exception(request, diag::kIllegalAddress);
     // Objects are written whole: the registers must cover complete pairs.
     if ((first & 1) || (count & 1))
         return exception(request, diag::kIllegalAddress);
@@ -88,7 +97,7 @@ std::vector<std::uint8_t> RtuResponder::writeRegisters(const std::vector<std::ui
     const auto result = drive_.writeAll(writes);
     if (!result.ok())
         return exception(request, result.exceptionCode);
-    return {request[0], 0x10, request[2], request[3], request[4], request[5]};
+    return {request[0], modbus::kWriteRegisters, request[2], request[3], request[4], request[5]};
 }
 
 std::vector<std::uint8_t> RtuResponder::diagnostics(const std::vector<std::uint8_t>& request)
@@ -98,7 +107,7 @@ std::vector<std::uint8_t> RtuResponder::diagnostics(const std::vector<std::uint8
     const auto result = drive_.readDiagnostic();
     if (!result.ok())
         return exception(request, result.exceptionCode);
-    std::vector<std::uint8_t> reply{request[0], 0x08, 0x00, 0x02};
+    std::vector<std::uint8_t> reply{request[0], modbus::kDiagnostics, 0x00, 0x02};
     putWord(reply, static_cast<std::uint16_t>(result.value));
     return reply;
 }
@@ -108,10 +117,20 @@ std::vector<std::uint8_t> RtuResponder::identification(const std::vector<std::ui
     if (request.size() != 5 || request[2] != 0x0E || request[3] != 0x01)
         return exception(request, diag::kIllegalValue);
     const auto identity = drive_.identification();
-    std::vector<std::uint8_t> reply{request[0], 0x2B, 0x0E, 0x01, 0x01, 0x00, 0x00, 0x03};
-    putText(reply, 0, identity.vendor, kIdentVendorBytes);
-    putText(reply, 1, identity.productCode, kIdentProductBytes);
-    putText(reply, 2, identity.version, kIdentVersionBytes);
+    const struct {
+        const std::string& text;
+        std::size_t width;
+    } objects[] = {{identity.vendor, kIdentVendorBytes},
+                   {identity.productCode, kIdentProductBytes},
+                   {identity.version, kIdentVersionBytes}};
+    constexpr std::uint8_t kObjects = std::size(objects);
+    // Stream access starts at the object asked for; an id the drive lacks
+    // starts over at the first object, as the Modbus rules say.
+    const std::uint8_t start = request[4] < kObjects ? request[4] : 0;
+    std::vector<std::uint8_t> reply{request[0], modbus::kEncapsulated, 0x0E, 0x01, 0x01, 0x00, 0x00,
+                                    static_cast<std::uint8_t>(kObjects - start)};
+    for (std::uint8_t id = start; id < kObjects; ++id)
+        putText(reply, id, objects[id].text, objects[id].width);
     return reply;
 }
 
@@ -122,7 +141,7 @@ std::vector<std::uint8_t> RtuResponder::upload(const std::vector<std::uint8_t>& 
 {
     if (request.size() < 5)
         return exception(request, diag::kIllegalValue);
-    std::vector<std::uint8_t> reply{request[0], 0x5A, 0x00, 0x00};
+    std::vector<std::uint8_t> reply{request[0], modbus::kUpload, 0x00, 0x00};
     switch (request[4]) {
     case 0x33:
         reply.push_back(drive_.uploadBegin());
@@ -151,7 +170,15 @@ std::vector<std::uint8_t> RtuResponder::upload(const std::vector<std::uint8_t>& 
 
 std::vector<std::uint8_t> RtuResponder::exception(const std::vector<std::uint8_t>& request, std::uint8_t code)
 {
-    return {request[0], static_cast<std::uint8_t>(request[1] | 0x80), code};
+    return {request[0], static_cast<std::uint8_t>(request[1] | modbus::kExceptionBit), code};
+}
+
+void applyHeaderFaults(std::vector<std::uint8_t>& reply, const FaultSwitches& faults)
+{
+    if (faults.wrongAddress)
+        reply[0] = static_cast<std::uint8_t>(reply[0] + 1);
+    if (faults.wrongFunction)
+        reply[1] = static_cast<std::uint8_t>((reply[1] & modbus::kExceptionBit) | ((reply[1] + 1) & ~modbus::kExceptionBit));
 }
 
 } // namespace qoma::sim

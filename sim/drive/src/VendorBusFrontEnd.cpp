@@ -4,9 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <poll.h>
 #include <stdexcept>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -31,8 +29,8 @@ void removeStaleSocket(const sockaddr_un& address)
 
 } // namespace
 
-VendorBusFrontEnd::VendorBusFrontEnd(DriveCore& drive, VendorBusSettings settings)
-    : drive_(drive), settings_(std::move(settings)), sdo_(drive, settings_.canNode),
+VendorBusFrontEnd::VendorBusFrontEnd(DriveCore& drive, VendorBusSettings settings, SocketLimits limits)
+    : SocketServer(limits), drive_(drive), settings_(std::move(settings)), sdo_(drive, settings_.canNode),
       deviceNet_(drive, settings_.deviceNetMac)
 {
     socketPath_ = settings_.socketPath;
@@ -49,34 +47,22 @@ VendorBusFrontEnd::VendorBusFrontEnd(DriveCore& drive, VendorBusSettings setting
         throw std::invalid_argument("bus socket path too long");
     std::strcpy(address.sun_path, socketPath_.c_str());
     removeStaleSocket(address);
-    listener_ = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 8) != 0)
+    const int listener = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (listener >= 0)
+            ::close(listener);
         throw std::runtime_error("cannot listen on the bus socket " + socketPath_.string());
-    stopEvent_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (stopEvent_ < 0)
-        throw std::runtime_error("eventfd failed");
-    thread_ = std::thread([this] { serve(); });
+    }
+    serve(listener);
 }
 
 VendorBusFrontEnd::~VendorBusFrontEnd()
 {
     stop();
-    ::close(stopEvent_);
-    ::close(listener_);
     std::error_code ec;
     std::filesystem::remove(socketPath_, ec);
     if (!privateFolder_.empty())
         std::filesystem::remove(privateFolder_, ec);
-}
-
-void VendorBusFrontEnd::stop()
-{
-    if (!thread_.joinable())
-        return;
-    const std::uint64_t one = 1;
-    [[maybe_unused]] auto n = ::write(stopEvent_, &one, sizeof one);
-    thread_.join();
 }
 
 void VendorBusFrontEnd::setFaults(const VendorBusFaults& faults)
@@ -97,48 +83,27 @@ bool VendorBusFrontEnd::waitForAnswers(unsigned count, std::chrono::milliseconds
     return answered_.wait_for(lock, timeout, [&] { return answers_ >= count; });
 }
 
-void VendorBusFrontEnd::countAnswer()
+void VendorBusFrontEnd::answerSent()
 {
     std::lock_guard lock(mutex_);
     ++answers_;
     answered_.notify_all();
 }
 
-void VendorBusFrontEnd::serve()
+bool VendorBusFrontEnd::receive(Client& client)
 {
-    std::vector<int> clients;
-    for (;;) {
-        std::vector<pollfd> fds = {{stopEvent_, POLLIN, 0}, {listener_, POLLIN, 0}};
-        for (int c : clients)
-            fds.push_back({c, POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
-            break;
-        if (fds[0].revents & POLLIN)
-            break;
-        if (fds[1].revents & POLLIN) {
-            const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (client >= 0)
-                clients.push_back(client);
-        }
-        for (std::size_t i = 2; i < fds.size(); ++i) {
-            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
-                continue;
-            wire::Bytes message(wire::kMaxMessage + 1);
-            const auto n = ::recv(fds[i].fd, message.data(), message.size(), MSG_DONTWAIT);
-            if (n > 0) {
-                message.resize(static_cast<std::size_t>(n));
-                handle(fds[i].fd, message);
-            } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-                ::close(fds[i].fd);
-                clients.erase(std::find(clients.begin(), clients.end(), fds[i].fd));
-            }
-        }
-    }
-    for (int c : clients)
-        ::close(c);
+    wire::Bytes message(wire::kMaxMessage + 1);
+    const auto n = ::recv(client.fd, message.data(), message.size(), 0);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return true;
+    if (n <= 0)
+        return false;
+    message.resize(static_cast<std::size_t>(n));
+    handle(client, message);
+    return true;
 }
 
-void VendorBusFrontEnd::handle(int client, const wire::Bytes& message)
+void VendorBusFrontEnd::handle(Client& client, const wire::Bytes& message)
 {
     VendorBusFaults busFaults;
     {
@@ -160,7 +125,7 @@ void VendorBusFrontEnd::handle(int client, const wire::Bytes& message)
             foreign.id = 0x700 + (sdo_.node() % 127) + 1;
             foreign.length = 1;
             foreign.data[0] = 0x05;  // heartbeat: operational
-            ::send(client, wire::encode(foreign).data(), 16, MSG_NOSIGNAL);
+            send(client, wire::encode(foreign), Clock::now());
         }
         reply(client, wire::encode(*answer), faults);
         return;
@@ -182,20 +147,11 @@ void VendorBusFrontEnd::handle(int client, const wire::Bytes& message)
     }
 }
 
-void VendorBusFrontEnd::reply(int client, const wire::Bytes& message, const FaultSwitches& faults)
+void VendorBusFrontEnd::reply(Client& client, wire::Bytes message, const FaultSwitches& faults)
 {
     if (!drive_.takeAnswer() || faults.noAnswer)
         return;
-    if (faults.lateAnswer.count() > 0 && !waitFor(faults.lateAnswer))
-        return;
-    ::send(client, message.data(), message.size(), MSG_NOSIGNAL);
-    countAnswer();
-}
-
-bool VendorBusFrontEnd::waitFor(std::chrono::milliseconds delay)
-{
-    pollfd fd{stopEvent_, POLLIN, 0};
-    return ::poll(&fd, 1, static_cast<int>(delay.count())) == 0;
+    send(client, std::move(message), Clock::now() + faults.lateAnswer, true);
 }
 
 } // namespace qoma::sim

@@ -1,136 +1,177 @@
 // qoma-drivesim: serves the simulated drive as a Modbus RTU slave on a
-// pseudo-terminal until interrupted.
-#include "qoma/serial/PortMap.h"
+// pseudo-terminal, and on the further links its options ask for, until it is
+// interrupted, terminated or its terminal hangs up.
+#include "Arguments.h"
+#include "ExtraFrontEnds.h"
+#include "PortLink.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"
 #include "qoma/sim/TcpFrontEnd.h"
-#include "ExtraFrontEnds.h"
 
+#include <algorithm>
+#include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace {
 
-void usage()
+using namespace qoma::sim;
+
+constexpr const char* kProgram = "qoma-drivesim";
+// The baud rates the line timing takes (those termios knows on Linux).
+constexpr std::uint32_t kLowestBaud = 50;
+constexpr std::uint32_t kHighestBaud = 4000000;
+constexpr int kUsageError = 2;
+constexpr int kStartError = 1;
+
+void usage(std::FILE* to)
 {
-    std::fprintf(stderr,
-                 "usage: qoma-drivesim [--address N] [--baud N] [--line-timing] [--com N] [--tcp IP]\n"
-                 "  --address N    Modbus address of the drive (default 1; 248 is always answered)\n"
-                 "  --baud N       baud rate the line timing uses (default 38400)\n"
-                 "  --line-timing  answer no sooner than a real line at that baud rate\n"
-                 "  --com N        also link the device as COMN in the port folder\n"
-                 "  --tcp IP       also serve Modbus TCP on IP, port 502\n");
-    std::fputs(qoma::sim::ExtraFrontEnds::usage(), stderr);
+    std::fprintf(to,
+                 "usage: qoma-drivesim [options]\n"
+                 "Serves a simulated drive as a Modbus RTU slave on a pseudo-terminal until Ctrl+C,\n"
+                 "SIGTERM or SIGHUP.\n"
+                 "  --address N        Modbus address of the drive, 1 to 247 (default 1); it also answers\n"
+                 "                     248 and carries out a write to 0 without an answer\n"
+                 "  --baud N           baud rate the line timing uses, 50 to 4000000 (default 38400)\n"
+                 "  --line-timing      answer no sooner than a real line at that baud rate\n"
+                 "  --com N            also link the device as COMN (1 to 255) in the port folder; an\n"
+                 "                     existing COMN is refused and left alone\n"
+                 "  --tcp IP           also serve Modbus TCP on the IPv4 address IP (may be repeated)\n"
+                 "  --tcp-port N       its port, 0 to 65535 (default 502, which needs the privilege to\n"
+                 "                     bind it; 0 takes a free port and prints it)\n");
+    std::fputs(ExtraFrontEnds::usage(), to);
+    std::fputs("  --help             print this and end\n", to);
 }
 
-std::optional<long> number(const char* text)
+struct Options {
+    RtuSettings rtu;
+    std::optional<unsigned> com;
+    std::vector<std::string> tcpAddresses;
+    std::optional<std::uint16_t> tcpPort;
+    bool help = false;
+};
+
+// Throws ArgumentError naming the option it refuses.
+Options parse(int argc, char** argv, ExtraFrontEnds& extra)
 {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (!text[0] || *end)
-        return std::nullopt;
-    return value;
+    Options options;
+    Arguments arguments(argc, argv);
+    while (arguments.next()) {
+        const std::string& option = arguments.option();
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+        } else if (option == "--line-timing") {
+            options.rtu.lineTiming = true;
+        } else if (option == "--address") {
+            options.rtu.address = static_cast<std::uint8_t>(arguments.number(1, 247));
+        } else if (option == "--baud") {
+            options.rtu.baud = arguments.number(kLowestBaud, kHighestBaud);
+        } else if (option == "--com") {
+            options.com = arguments.number(1, PortLink::kMaxComNumber);
+        } else if (option == "--tcp") {
+            const std::string address = arguments.text();
+            in_addr ip{};
+            if (::inet_pton(AF_INET, address.c_str(), &ip) != 1)
+                throw ArgumentError("--tcp takes an IPv4 address, not '" + address + "'");
+            if (std::find(options.tcpAddresses.begin(), options.tcpAddresses.end(), address) !=
+                options.tcpAddresses.end())
+                throw ArgumentError("--tcp " + address + " is given twice");
+            options.tcpAddresses.push_back(address);
+        } else if (option == "--tcp-port") {
+            options.tcpPort = static_cast<std::uint16_t>(arguments.number(0, 65535));
+        } else if (!extra.parse(arguments)) {
+            throw ArgumentError("unknown option '" + option + "'");
+        }
+    }
+    if (options.tcpPort && options.tcpAddresses.empty())
+        throw ArgumentError("--tcp-port needs --tcp IP");
+    if (options.com && options.com == extra.asciiCom())
+        throw ArgumentError("--com and --ascii-com both name COM" + std::to_string(*options.com));
+    return options;
+}
+
+// Serves until a signal asks to stop.
+int serve(const Options& options, ExtraFrontEnds& extra, const sigset_t& stopSignals)
+{
+    DriveCore drive;
+    RtuFrontEnd rtu(drive, options.rtu);
+    std::vector<std::unique_ptr<TcpFrontEnd>> tcp;
+    for (const auto& address : options.tcpAddresses) {
+        TcpSettings settings;
+        settings.address = address;
+        settings.port = options.tcpPort.value_or(TcpSettings::kModbusTcpPort);
+        settings.unit = options.rtu.address;
+        try {
+            tcp.push_back(std::make_unique<TcpFrontEnd>(drive, settings));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s: cannot serve Modbus TCP: %s\n", kProgram, e.what());
+            const auto* refused = dynamic_cast<const std::system_error*>(&e);
+            if (refused && refused->code() == std::errc::permission_denied)
+                std::fprintf(stderr, "Ports below 1024 need root or a lower net.ipv4.ip_unprivileged_port_start "
+                                     "(see the README), or choose another with --tcp-port.\n");
+            return kStartError;
+        }
+    }
+    extra.start(drive);
+    std::unique_ptr<PortLink> link;
+    if (options.com)
+        link = makePortLink("--com", *options.com, rtu.devicePath());
+
+    std::printf("Modbus RTU: %s (address %u, %u baud); stop with Ctrl+C, SIGTERM or SIGHUP\n",
+                rtu.devicePath().c_str(), static_cast<unsigned>(options.rtu.address),
+                static_cast<unsigned>(options.rtu.baud));
+    for (std::size_t i = 0; i < tcp.size(); ++i)
+        std::printf("Modbus TCP: %s:%u\n", options.tcpAddresses[i].c_str(), static_cast<unsigned>(tcp[i]->port()));
+    if (link)
+        std::printf("Linked as: %s\n", link->path().c_str());
+    extra.printPaths();
+    std::fflush(stdout);
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    rtu.stop();
+    for (auto& server : tcp)
+        server->stop();
+    extra.stop();
+    return 0;  // the links go with their owners, each only while it is still ours
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qoma::sim::RtuSettings settings;
-    std::optional<long> com;
-    std::optional<std::string> tcpAddress;
-    qoma::sim::ExtraFrontEnds extra;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        std::optional<long> value = hasValue ? number(argv[i + 1]) : std::nullopt;
-        if (arg == "--line-timing") {
-            settings.lineTiming = true;
-        } else if (arg == "--address" && value && *value >= 1 && *value <= 247) {
-            settings.address = static_cast<std::uint8_t>(*value);
-            ++i;
-        } else if (arg == "--baud" && value && *value > 0) {
-            settings.baud = static_cast<std::uint32_t>(*value);
-            ++i;
-        } else if (arg == "--tcp" && hasValue) {
-            tcpAddress = argv[i + 1];
-            ++i;
-        } else if (arg == "--com" && value && *value > 0) {
-            com = value;
-            ++i;
-        } else if (extra.parse(argc, argv, i)) {
-        } else {
-            usage();
-            return 2;
-        }
+    ExtraFrontEnds extra;
+    Options options;
+    try {
+        options = parse(argc, argv, extra);
+    } catch (const ArgumentError& e) {
+        std::fprintf(stderr, "%s: %s\n(%s --help lists the options)\n", kProgram, e.what(), kProgram);
+        return kUsageError;
+    }
+    if (options.help) {
+        usage(stdout);
+        return 0;
     }
 
+    // Blocked before any thread starts, so only sigwait receives them; a
+    // hang-up (a closed terminal, a dropped SSH session) ends the drive as
+    // cleanly as Ctrl+C, so its links do not outlive it.
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
-    // Blocked before any thread starts, so only sigwait below receives them.
+    sigaddset(&signals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-
-    qoma::sim::DriveCore drive;
-    qoma::sim::RtuFrontEnd rtu(drive, settings);
-    std::unique_ptr<qoma::sim::TcpFrontEnd> tcp;
-    if (tcpAddress) {
-        qoma::sim::TcpSettings tcpSettings;
-        tcpSettings.address = *tcpAddress;
-        tcpSettings.unit = settings.address;
-        try {
-            tcp = std::make_unique<qoma::sim::TcpFrontEnd>(drive, tcpSettings);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "qoma-drivesim: cannot serve Modbus TCP: %s\n", e.what());
-            return 1;
-        }
-    }
     try {
-        extra.start(drive);
+        return serve(options, extra, signals);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "qoma-drivesim: %s\n", e.what());
-        return 1;
+        std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
+        return kStartError;
     }
-    std::filesystem::path link;
-    if (com) {
-        const auto folder = qoma::serial::defaultPortFolder();
-        link = folder / ("COM" + std::to_string(*com));
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        const auto temporary = folder / ("COM" + std::to_string(*com) + ".new");
-        std::filesystem::remove(temporary, ec);
-        std::filesystem::create_symlink(rtu.devicePath(), temporary, ec);
-        if (!ec)
-            std::filesystem::rename(temporary, link, ec);
-        if (ec) {
-            std::fprintf(stderr, "qoma-drivesim: cannot link %s: %s\n", link.c_str(), ec.message().c_str());
-            return 1;
-        }
-    }
-    std::printf("Modbus RTU: %s\n", rtu.devicePath().c_str());
-    if (tcp)
-        std::printf("Modbus TCP: %s:%u\n", tcpAddress->c_str(), static_cast<unsigned>(tcp->port()));
-    if (com)
-        std::printf("Linked as: %s\n", link.c_str());
-    extra.printPaths();
-    std::fflush(stdout);
-
-    int signal = 0;
-    sigwait(&signals, &signal);
-    rtu.stop();
-    if (tcp)
-        tcp->stop();
-    extra.stop();
-    if (com) {
-        std::error_code ec;
-        std::filesystem::remove(link, ec);
-    }
-    return 0;
 }

@@ -1,4 +1,5 @@
 #include "qoma/serial/SerialPort.h"
+#include "qoma/sim/RtuFramer.h"
 #include "qoma/sim/RtuFrontEnd.h"
 #include "qoma/sim/RtuRequest.h"
 
@@ -91,6 +92,50 @@ TEST_F(RtuFrontEndTest, FaultSwitchesChangeTheAnswer)
 TEST_F(RtuFrontEndTest, FrameOfUnknownFunctionEndsAtTheSilence)
 {
     EXPECT_EQ(exchange({1, 0x41, 0x01, 0x02}, 5), withCrc({1, 0xC1, 1}));
+}
+
+TEST_F(RtuFrontEndTest, BroadcastWriteIsCarriedOutWithoutAnAnswer)
+{
+    // Object 130.5 is register 0x820A.
+    EXPECT_EQ(exchange({0, 0x10, 0x82, 0x0A, 0x00, 0x02, 4, 0xCA, 0xFE, 0xF0, 0x0D}), Bytes{});
+    EXPECT_EQ(drive_.value(130, 5), 0xCAFEF00Du);
+    // Reading is no broadcast request: not carried out, not answered.
+    EXPECT_EQ(exchange({0, 0x03, 0x82, 0x0A, 0x00, 0x02}), Bytes{});
+    EXPECT_EQ(drive_.accessLog().size(), 1u);
+    // The line is free for the next request at once.
+    EXPECT_EQ(exchange(kRead, 9), withCrc({1, 0x03, 4, 0xCA, 0xFE, 0xF0, 0x0D}));
+}
+
+TEST_F(RtuFrontEndTest, RequestRightAfterNoiseWithoutAPauseIsAnswered)
+{
+    // Longer than any frame, of no function the drive knows, and no silence
+    // before the request: the drive finds the request in it.
+    Bytes noise = {1, 0x41};
+    noise.resize(3000, 0xA5);
+    Bytes request = withCrc(kRead);
+    noise.insert(noise.end(), request.begin(), request.end());
+    ASSERT_EQ(port_.write(noise.data(), noise.size()).count, noise.size());
+    Bytes reply(9);
+    reply.resize(port_.read(reply.data(), reply.size()).count);
+    EXPECT_EQ(reply, withCrc(kGoodReply));
+    // A request after the line's silence is answered as ever.
+    EXPECT_EQ(exchange(kRead, 9), withCrc(kGoodReply));
+}
+
+TEST(RtuFramerTest, NoiseWithoutAPauseKeepsTheBufferBounded)
+{
+    RtuFramer framer;
+    const Bytes noise(512, 0x41);  // function 0x41 at every position
+    for (int i = 0; i < 2000; ++i) {
+        framer.push(noise.data(), noise.size());
+        EXPECT_FALSE(framer.next(false));
+        ASSERT_LE(framer.buffered(), kMaxRtuFrameBytes) << "after " << i + 1 << " pieces";
+    }
+    Bytes request = {1, 0x03, 0x82, 0x0A, 0x00, 0x02};
+    appendRtuCrc(request);
+    framer.push(request.data(), request.size());
+    EXPECT_EQ(framer.next(false), request);
+    EXPECT_TRUE(framer.empty());
 }
 
 TEST(RtuFrontEndTimingTest, LineTimingStillAnswers)

@@ -12,8 +12,15 @@ class RtuResponderTest : public testing::Test {
 protected:
     RtuResponderTest()
     {
+        // Objects 130.0 to 130.63 (registers 0x8200 to 0x827F) hold their
+        // subindex, but for two; 255.127 is the last object a register reaches.
+        for (std::uint16_t sub = 0; sub < 64; ++sub)
+            drive_.define(130, sub, {sub, 4, Access::ReadWrite});
         drive_.define(130, 5, {0x11223344, 4, Access::ReadWrite});
         drive_.define(130, 6, {0x55667788, 4, Access::ReadWrite});
+        drive_.define(255, 127, {0x12345678, 4, Access::ReadWrite});
+        // Reached only when a register beyond 0xFFFF wraps round.
+        drive_.define(256, 0, {0, 4, Access::ReadWrite});
     }
     DriveCore drive_;
     RtuResponder responder_{drive_};
@@ -26,8 +33,7 @@ TEST_F(RtuResponderTest, ReadsObjectsAsRegisterPairsHighWordFirst)
               (Bytes{1, 0x03, 4, 0x11, 0x22, 0x33, 0x44}));
     EXPECT_EQ(responder_.answer({1, 0x03, 0x82, 0x0B, 0x00, 0x03}),
               (Bytes{1, 0x03, 6, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88}));
-    EXPECT_EQ(responder_.answer({1, 0x03, 0x82, 0x0C, 0x00, 0x04}), (Bytes{1, 0x83, 2}));
-    EXPECT_EQ(responder_.answer({1, 0x03, 0x82, 0x0A, 0x00, 0x00}), (Bytes{1, 0x83, 3}));
+    EXPECT_EQ(responder_.answer({1, 0x03, 0x10, 0x00, 0x00, 0x02}), (Bytes{1, 0x83, 2}));  // 16.0 is unknown
 }
 
 TEST_F(RtuResponderTest, WritesWholeObjects)
@@ -36,14 +42,61 @@ TEST_F(RtuResponderTest, WritesWholeObjects)
               (Bytes{1, 0x10, 0x82, 0x0A, 0x00, 0x04}));
     EXPECT_EQ(drive_.value(130, 5), 1u);
     EXPECT_EQ(drive_.value(130, 6), 0xFFFFFFFFu);
-    const Bytes refused[] = {
-        {1, 0x10, 0x82, 0x0B, 0x00, 0x02, 4, 0, 0, 0, 1},  // not on a pair
-        {1, 0x10, 0x82, 0x0A, 0x00, 0x01, 2, 0, 1},        // half an object
-        {1, 0x10, 0x82, 0x0A, 0x00, 0x02, 6, 0, 0, 0, 1},  // byte count does not match
-    };
-    for (const auto& request : refused)
-        EXPECT_EQ(responder_.answer(request)[1], 0x90);
-    EXPECT_EQ(drive_.value(130, 5), 1u);
+}
+
+// Requests the drive refuses, each with one thing wrong; nothing is written.
+struct Refusal {
+    const char* name;
+    Bytes request;
+    Bytes answer;
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
+class RtuResponderRefusal : public RtuResponderTest, public testing::WithParamInterface<Refusal> {};
+
+Bytes withData(Bytes head, std::size_t dataBytes)
+{
+    head.resize(head.size() + dataBytes, 0);
+    return head;
+}
+
+const Refusal kRefusals[] = {
+    {"WriteNotOnAPair", {1, 0x10, 0x82, 0x0B, 0x00, 0x02, 4, 0, 0, 0, 1}, {1, 0x90, 2}},
+    {"WriteOfHalfAnObject", {1, 0x10, 0x82, 0x0A, 0x00, 0x01, 2, 0, 1}, {1, 0x90, 2}},
+    // The frame is as long as its byte count says; only the count of
+    // registers disagrees with it.
+    {"WriteByteCountNotTwiceTheRegisters", {1, 0x10, 0x82, 0x0A, 0x00, 0x02, 6, 0, 0, 0, 1, 0, 0}, {1, 0x90, 3}},
+    {"WriteShorterThanItsByteCount", {1, 0x10, 0x82, 0x0A, 0x00, 0x02, 4, 0, 0, 0}, {1, 0x90, 3}},
+    {"WriteOf124Registers", withData({1, 0x10, 0x82, 0x00, 0x00, 124, 248}, 248), {1, 0x90, 3}},
+    {"WriteBeyondTheLastRegister", {1, 0x10, 0xFF, 0xFE, 0x00, 0x04, 8, 0, 0, 0, 1, 0, 0, 0, 1}, {1, 0x90, 2}},
+    {"ReadOf126Registers", {1, 0x03, 0x82, 0x00, 0x00, 126}, {1, 0x83, 3}},
+    {"ReadOfNoRegister", {1, 0x03, 0x82, 0x0A, 0x00, 0x00}, {1, 0x83, 3}},
+    {"ReadBeyondTheLastRegister", {1, 0x03, 0xFF, 0xFF, 0x00, 0x02}, {1, 0x83, 2}},
+};
+
+TEST_P(RtuResponderRefusal, IsAnsweredWithItsExceptionAndWritesNothing)
+{
+    EXPECT_EQ(responder_.answer(GetParam().request), GetParam().answer);
+    for (std::uint16_t sub = 0; sub < 64; ++sub)
+        EXPECT_EQ(drive_.value(130, sub), sub == 5 ? 0x11223344u : sub == 6 ? 0x55667788u : sub) << sub;
+    EXPECT_EQ(drive_.value(256, 0), 0u);
+    for (const auto& record : drive_.accessLog())
+        EXPECT_NE(record.index, 256) << "a register beyond 0xFFFF wrapped round to object 256.0";
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, RtuResponderRefusal, testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RtuResponderTest, ReadsUpTo125RegistersAndTheLastRegister)
+{
+    const auto reply = responder_.answer({1, 0x03, 0x82, 0x00, 0x00, 125});
+    ASSERT_EQ(reply.size(), 3u + 250u);
+    EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 3), (Bytes{1, 0x03, 250}));
+    // Register 0x8200 + 124 is the high half of object 130.62.
+    EXPECT_EQ(Bytes(reply.end() - 2, reply.end()), (Bytes{0, 0}));
+    EXPECT_EQ(Bytes(reply.begin() + 3 + 2 * 10, reply.begin() + 3 + 2 * 14), (Bytes{0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88}));
+    EXPECT_EQ(responder_.answer({1, 0x03, 0xFF, 0xFE, 0x00, 0x02}), (Bytes{1, 0x03, 4, 0x12, 0x34, 0x56, 0x78}));
 }
 
 TEST_F(RtuResponderTest, DiagnosticRegisterFollowsTheLastRefusal)
@@ -59,6 +112,7 @@ TEST_F(RtuResponderTest, IdentificationObjectsAtFixedPositions)
 {
     const auto reply = responder_.answer({1, 0x2B, 0x0E, 0x01, 0x00});
     ASSERT_EQ(reply.size(), 56u);
+    EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 8), (Bytes{1, 0x2B, 0x0E, 0x01, 0x01, 0x00, 0x00, 3}));
     EXPECT_EQ(std::string(reply.begin() + 10, reply.begin() + 26), "TARVELIN        ");
     EXPECT_EQ(std::string(reply.begin() + 28, reply.begin() + 44), "QSD-SIM         ");
     EXPECT_EQ(std::string(reply.begin() + 46, reply.begin() + 56), "1.0       ");
@@ -66,6 +120,39 @@ TEST_F(RtuResponderTest, IdentificationObjectsAtFixedPositions)
     EXPECT_EQ(reply[26], 1);
     EXPECT_EQ(reply[44], 2);
 }
+
+// Stream access starts at the object id asked for; an id the drive lacks
+// starts over at the first.
+struct IdentificationStart {
+    const char* name;
+    std::uint8_t objectId;
+    std::uint8_t firstObject;
+};
+
+void PrintTo(const IdentificationStart& start, std::ostream* out) { *out << start.name; }
+
+class RtuResponderIdentification : public RtuResponderTest,
+                                   public testing::WithParamInterface<IdentificationStart> {};
+
+TEST_P(RtuResponderIdentification, StartsAtTheObjectAsked)
+{
+    const auto reply = responder_.answer({1, 0x2B, 0x0E, 0x01, GetParam().objectId});
+    const std::uint8_t first = GetParam().firstObject;
+    ASSERT_GE(reply.size(), 10u);
+    EXPECT_EQ(reply[7], 3 - first) << "number of objects";
+    EXPECT_EQ(reply[8], first) << "id of the first object";
+    const std::size_t widths[] = {16, 16, 10};
+    std::size_t expected = 8;
+    for (std::uint8_t id = first; id < 3; ++id)
+        expected += 2 + widths[id];
+    EXPECT_EQ(reply.size(), expected);
+    EXPECT_EQ(reply[9], widths[first]);
+}
+
+INSTANTIATE_TEST_SUITE_P(ObjectIds, RtuResponderIdentification,
+                         testing::Values(IdentificationStart{"Vendor", 0, 0}, IdentificationStart{"Product", 1, 1},
+                                         IdentificationStart{"Version", 2, 2}, IdentificationStart{"Unknown", 7, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RtuResponderTest, UploadHandsOutNumberedBlocks)
 {

@@ -76,11 +76,18 @@ public:
     // Counts one answer towards the dead-link switch; false once the link is dead.
     bool takeAnswer();
 
+    // The log keeps the latest accesses, at least kLogKeeps and fewer than
+    // twice as many (older ones are dropped in blocks, so a long run costs
+    // neither memory nor a stall), and counts every access.
     std::vector<AccessRecord> accessLog() const;
+    // Accesses since the start or the last clearAccessLog(), dropped ones included.
+    std::uint64_t accessCount() const;
     void clearAccessLog();
-    // Waits, at most the given time, until the log satisfies the condition.
+    // Waits, at most the given time, until the kept log satisfies the condition.
     bool waitForLog(const std::function<bool(const std::vector<AccessRecord>&)>& condition,
                     std::chrono::milliseconds timeout) const;
+
+    static constexpr std::size_t kLogKeeps = 4096;
 
     // Objects with a fixed meaning.
     static constexpr std::uint16_t kIndirectIndex = 22;
@@ -105,6 +112,7 @@ private:
     unsigned answers_ = 0;
     std::uint16_t diagnosticRegister_ = 0;
     std::vector<AccessRecord> log_;
+    std::uint64_t accesses_ = 0;
 };
 
 } // namespace qoma::sim

@@ -13,7 +13,7 @@
 namespace qoma::sim {
 
 struct RtuSettings {
-    std::uint8_t address = 1;          // the drive also answers address 248
+    std::uint8_t address = 1;          // the drive also answers address 248 and obeys broadcast writes
     std::uint32_t baud = 38400;        // for the line timing
     bool lineTiming = false;           // answer no sooner than the line could carry it
     std::chrono::milliseconds frameGap{50};  // silence that ends a frame of unknown length
@@ -33,8 +33,6 @@ public:
     const std::filesystem::path& devicePath() const { return line_.devicePath(); }
     // Ends the serving thread (also done by the destructor).
     void stop();
-
-    static constexpr std::uint8_t kBroadcastAddress = 248;
 
 private:
     using Clock = std::chrono::steady_clock;

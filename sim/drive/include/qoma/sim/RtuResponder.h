@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qoma/sim/DriveCore.h"
+#include "qoma/sim/FaultSwitches.h"
 
 #include <cstdint>
 #include <vector>
@@ -11,7 +12,8 @@ namespace qoma::sim {
 // into its answer (without CRC). Registers map to objects as
 // register = index * 256 + subindex * 2, the first register of a pair holding
 // the high half of the 32-bit value. Functions: 3, 16, 8 sub-function 2,
-// 43/14 and 90 (recorder upload); others get exception 1.
+// 43/14 and 90 (recorder upload); others get exception 1. A count out of its
+// range is exception 3, registers beyond 0xFFFF exception 2.
 class RtuResponder {
 public:
     explicit RtuResponder(DriveCore& drive) : drive_(drive) {}
@@ -21,6 +23,9 @@ public:
     static constexpr std::size_t kIdentVendorBytes = 16;
     static constexpr std::size_t kIdentProductBytes = 16;
     static constexpr std::size_t kIdentVersionBytes = 10;
+    static constexpr std::uint32_t kMaxReadRegisters = 125;
+    static constexpr std::uint32_t kMaxWriteRegisters = 123;
+    static constexpr std::uint32_t kRegisterSpace = 0x10000;  // registers 0 to 0xFFFF
 
 private:
     std::vector<std::uint8_t> readRegisters(const std::vector<std::uint8_t>& request);
@@ -32,5 +37,8 @@ private:
 
     DriveCore& drive_;
 };
+
+// The wrong-address and wrong-function faults, applied to an answer (no CRC).
+void applyHeaderFaults(std::vector<std::uint8_t>& reply, const FaultSwitches& faults);
 
 } // namespace qoma::sim

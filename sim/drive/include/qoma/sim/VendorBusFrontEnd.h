@@ -3,6 +3,7 @@
 #include "qoma/sim/DeviceNetResponder.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/SdoResponder.h"
+#include "qoma/sim/SocketServer.h"
 #include "qoma/sim/VendorWire.h"
 
 #include <chrono>
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
-#include <thread>
 
 namespace qoma::sim {
 
@@ -37,13 +37,12 @@ struct VendorBusFaults {
 // Applies the drive's fault switches: no answer, late answer, short answer
 // (CAN length or DeviceNet data cut to that many bytes), dead link, and for
 // CAN "wrong address" as a foreign frame (a heartbeat of the next node) sent
-// just before the answer.
-class VendorBusFrontEnd {
+// just before the answer. Serves any number of clients from one thread (see
+// SocketServer).
+class VendorBusFrontEnd : public SocketServer {
 public:
-    VendorBusFrontEnd(DriveCore& drive, VendorBusSettings settings = {});
-    ~VendorBusFrontEnd();
-    VendorBusFrontEnd(const VendorBusFrontEnd&) = delete;
-    VendorBusFrontEnd& operator=(const VendorBusFrontEnd&) = delete;
+    VendorBusFrontEnd(DriveCore& drive, VendorBusSettings settings = {}, SocketLimits limits = {});
+    ~VendorBusFrontEnd() override;
 
     const std::filesystem::path& socketPath() const { return socketPath_; }
     void setFaults(const VendorBusFaults& faults);
@@ -51,16 +50,14 @@ public:
     // late answer is out before it sends the next request).
     unsigned answersSent() const;
     bool waitForAnswers(unsigned count, std::chrono::milliseconds timeout) const;
-    void stop();
 
     static constexpr const char* kSocketVariable = "QOMA_SIM_SOCKET";
 
 private:
-    void serve();
-    void handle(int client, const wire::Bytes& message);
-    void reply(int client, const wire::Bytes& message, const FaultSwitches& faults);
-    bool waitFor(std::chrono::milliseconds delay);
-    void countAnswer();
+    bool receive(Client& client) override;
+    void answerSent() override;
+    void handle(Client& client, const wire::Bytes& message);
+    void reply(Client& client, wire::Bytes message, const FaultSwitches& faults);
 
     DriveCore& drive_;
     VendorBusSettings settings_;
@@ -68,13 +65,10 @@ private:
     DeviceNetResponder deviceNet_;
     std::filesystem::path socketPath_;
     std::filesystem::path privateFolder_;
-    int listener_ = -1;
-    int stopEvent_ = -1;
     mutable std::mutex mutex_;
     mutable std::condition_variable answered_;
     VendorBusFaults faults_;
     unsigned answers_ = 0;
-    std::thread thread_;
 };
 
 } // namespace qoma::sim

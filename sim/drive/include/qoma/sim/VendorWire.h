@@ -183,22 +183,32 @@ inline std::optional<DnAnswer> decodeDnAnswer(const Bytes& b)
     return DnAnswer{b[1], Bytes(b.begin() + 4, b.end())};
 }
 
-// The SJA1000 bus-timing word of a bit rate in kbit/s (0 for rates a CAN
-// controller here cannot run at); the drive and the stand-ins agree on it.
+// The SJA1000 bus-timing words of the bit rates (kbit/s) a CAN controller
+// here can run at; the drive and the stand-ins agree on them.
+struct BusTiming {
+    std::uint32_t kbit;
+    std::uint16_t timing;
+};
+inline constexpr BusTiming kBusTimings[] = {
+    {5, 0x7F7F},   {10, 0x672F},  {20, 0x532F},  {50, 0x472F},   {100, 0x432F},
+    {125, 0x031C}, {250, 0x011C}, {500, 0x001C}, {1000, 0x0014},
+};
+
+// The bus-timing word of a bit rate, 0 for a rate not in the table.
 inline std::uint16_t busTimingOf(std::uint32_t kbit)
 {
-    switch (kbit) {
-    case 5: return 0x7F7F;
-    case 10: return 0x672F;
-    case 20: return 0x532F;
-    case 50: return 0x472F;
-    case 100: return 0x432F;
-    case 125: return 0x031C;
-    case 250: return 0x011C;
-    case 500: return 0x001C;
-    case 1000: return 0x0014;
-    default: return 0;
-    }
+    for (const auto& entry : kBusTimings)
+        if (entry.kbit == kbit)
+            return entry.timing;
+    return 0;
+}
+
+inline std::vector<std::uint32_t> canKbitRates()
+{
+    std::vector<std::uint32_t> rates;
+    for (const auto& entry : kBusTimings)
+        rates.push_back(entry.kbit);
+    return rates;
 }
 
 } // namespace qoma::sim::wire

@@ -1,0 +1,138 @@
+// qoma-drivesim's command line, by running the program.
+#include "DrivesimProcess.h"
+#include "fixtures/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using qoma::testing::DrivesimProcess;
+
+struct Refused {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::vector<std::string> said;  // what the error says, in this order
+};
+
+void PrintTo(const Refused& row, std::ostream* out) { *out << row.name; }
+
+class DrivesimRefuses : public testing::TestWithParam<Refused> {
+protected:
+    qoma::testing::TempFolder ports_{"qoma-drivesim-ports"};
+};
+
+// Each refusal names the option and what it takes, ends with the usage
+// error's code, prints nothing on standard output and links nothing.
+TEST_P(DrivesimRefuses, NamesTheOptionAndWhatItTakes)
+{
+    DrivesimProcess program(GetParam().arguments, ports_.path());
+    EXPECT_EQ(program.finish(), 2);
+    std::size_t at = 0;
+    for (const auto& part : GetParam().said) {
+        at = program.errors().find(part, at);
+        EXPECT_NE(at, std::string::npos) << "'" << part << "' in: " << program.errors();
+        at = at == std::string::npos ? 0 : at + part.size();
+    }
+    EXPECT_EQ(program.output(), "");
+    EXPECT_TRUE(std::filesystem::is_empty(ports_.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, DrivesimRefuses,
+    testing::Values(
+        Refused{"BaudBeyond32Bits", {"--baud", "4294967296"}, {"--baud", "50 to 4000000", "4294967296"}},
+        Refused{"NegativeBaud", {"--baud", "-5"}, {"--baud", "50 to 4000000"}},
+        Refused{"ComBeyond64Bits", {"--com", "99999999999999999999"}, {"--com", "1 to 255", "99999999999999999999"}},
+        Refused{"ComZero", {"--com", "0"}, {"--com", "1 to 255"}},
+        Refused{"CanBitrateBeyond32Bits", {"--can-bitrate", "4294967421"}, {"--can-bitrate", "125, 250, 500, 1000"}},
+        Refused{"AddressZero", {"--address", "0"}, {"--address", "1 to 247"}},
+        Refused{"AddressInHex", {"--address", "0x10"}, {"--address", "1 to 247", "0x10"}},
+        Refused{"TcpPortBeyond16Bits", {"--tcp", "127.0.0.1", "--tcp-port", "65536"}, {"--tcp-port", "0 to 65535"}},
+        Refused{"TcpPortWithoutTcp", {"--tcp-port", "1502"}, {"--tcp-port", "--tcp"}},
+        Refused{"TcpNotAnAddress", {"--tcp", "localhost"}, {"--tcp", "IPv4 address", "localhost"}},
+        Refused{"SameTcpAddressTwice", {"--tcp", "127.0.0.1", "--tcp", "127.0.0.1"}, {"--tcp 127.0.0.1", "twice"}},
+        Refused{"AsciiBaudNotARate", {"--ascii-baud", "12345"}, {"--ascii-baud", "9600, 19200"}},
+        Refused{"AsciiComBeyondTheRange", {"--ascii-com", "256"}, {"--ascii-com", "1 to 255"}},
+        Refused{"DeviceNetMac64", {"--devicenet-mac", "64"}, {"--devicenet-mac", "0 to 63"}},
+        Refused{"ValueMissing", {"--line-timing", "--address"}, {"--address needs a value"}},
+        Refused{"UnknownOption", {"--frob", "1"}, {"unknown option '--frob'", "--help"}},
+        Refused{"ComAndAsciiComAlike", {"--com", "4", "--ascii-com", "4"}, {"--com", "--ascii-com", "COM4"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DrivesimCommandLine, HelpGoesToStandardOutput)
+{
+    qoma::testing::TempFolder ports("qoma-drivesim-ports");
+    for (const char* help : {"--help", "-h"}) {
+        DrivesimProcess program({help}, ports.path());
+        EXPECT_EQ(program.finish(), 0) << help;
+        EXPECT_EQ(program.output().rfind("usage: qoma-drivesim", 0), 0u) << help;
+        for (const char* option : {"--tcp-port", "--com", "--can-bitrate", "--help"})
+            EXPECT_NE(program.output().find(option), std::string::npos) << option;
+        EXPECT_EQ(program.errors(), "") << help;
+    }
+}
+
+TEST(DrivesimCommandLine, StartLineSaysAddressBaudRateAndHowToStop)
+{
+    qoma::testing::TempFolder ports("qoma-drivesim-ports");
+    DrivesimProcess program({"--address", "7", "--baud", "19200"}, ports.path());
+    const auto line = program.lineStartingWith("Modbus RTU: ");
+    ASSERT_TRUE(line) << program.errors();
+    EXPECT_NE(line->find("/dev/pts/"), std::string::npos) << *line;
+    EXPECT_NE(line->find("address 7, 19200 baud"), std::string::npos) << *line;
+    EXPECT_NE(line->find("stop with Ctrl+C"), std::string::npos) << *line;
+    EXPECT_EQ(program.finish(SIGINT), 0);
+}
+
+// Reads object 1.1 (the program number) from a Modbus TCP server on loopback.
+std::vector<std::uint8_t> readProgramNumber(const std::string& address, unsigned port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_port = htons(static_cast<std::uint16_t>(port));
+    ::inet_pton(AF_INET, address.c_str(), &where.sin_addr);
+    std::vector<std::uint8_t> answer;
+    const std::uint8_t request[] = {0, 9, 0, 0, 0, 6, 1, 0x03, 0x01, 0x02, 0x00, 0x02};
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0 &&
+        ::send(fd, request, sizeof request, MSG_NOSIGNAL) == sizeof request) {
+        while (answer.size() < 13) {
+            pollfd ready{fd, POLLIN, 0};
+            std::uint8_t buffer[64];
+            if (::poll(&ready, 1, 5000) != 1)
+                break;
+            const auto n = ::recv(fd, buffer, 13 - answer.size(), 0);
+            if (n <= 0)
+                break;
+            answer.insert(answer.end(), buffer, buffer + n);
+        }
+    }
+    ::close(fd);
+    return answer;
+}
+
+TEST(DrivesimCommandLine, EveryTcpAddressIsServedOnThePortGiven)
+{
+    qoma::testing::TempFolder ports("qoma-drivesim-ports");
+    // Port 0: each address on a free port of its own, printed.
+    DrivesimProcess program({"--tcp", "127.0.0.1", "--tcp", "127.0.0.2", "--tcp-port", "0"}, ports.path());
+    for (const std::string address : {"127.0.0.1", "127.0.0.2"}) {
+        const auto line = program.lineStartingWith("Modbus TCP: " + address + ":");
+        ASSERT_TRUE(line) << program.output() << program.errors();
+        const unsigned port = std::stoul(line->substr(line->rfind(':') + 1));
+        EXPECT_NE(port, 0u);
+        EXPECT_EQ(readProgramNumber(address, port),
+                  (std::vector<std::uint8_t>{0, 9, 0, 0, 0, 7, 1, 0x03, 4, 0, 0, 0x53, 0x01}))
+            << address;
+    }
+    EXPECT_EQ(program.finish(SIGTERM), 0);
+}
+
+} // namespace
