@@ -1,17 +1,8 @@
 #pragma once
-// Rows of a test table print as their name, so a row's test is listed (and
-// named by ctest) as Table/Suite.Test/RowName. A test file brings this in with
-// "using qoma::guitest::PrintTo;" in the namespace of its row types.
+// The GUI tests' name for the shared row printer.
 
-#include <ostream>
+#include "fixtures/RowNames.h"
 
 namespace qoma::guitest {
-
-template <typename Row>
-    requires requires(const Row& row) { row.name; }
-void PrintTo(const Row& row, std::ostream* os)
-{
-    *os << row.name;
-}
-
+using qoma::test::PrintTo;
 } // namespace qoma::guitest

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace corvane {
 namespace {
 
 struct XtimeCase {
     int64_t aSec, aNsec, bSec, bNsec, sumSec, sumNsec;
 };
+
+void PrintTo(const XtimeCase& c, std::ostream* os) {
+    *os << c.aSec << "s" << c.aNsec << "ns+" << c.bSec << "s" << c.bNsec << "ns";
+}
 
 class AddXtimeTest : public ::testing::TestWithParam<XtimeCase> {};
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures/RowNames.h"
+
 #include <xercesc/util/PlatformUtils.hpp>
 
 namespace corvane {
@@ -110,6 +112,8 @@ struct ResolveCase {
     std::string systemId;  // "$" stands for the document's folder, "%" for the other folder
     bool allowed;
 };
+
+using qoma::test::PrintTo;
 
 class XmlResolverTest : public ::testing::TestWithParam<ResolveCase> {};
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace corvane {
 namespace {
 
@@ -20,6 +22,10 @@ struct ReadCase {
     bool found;
     const char* value;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << "path:" << c.path << "[" << c.selector << "]";
+}
 
 class XmlReadTest : public ::testing::TestWithParam<ReadCase> {};
 
