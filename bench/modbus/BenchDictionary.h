@@ -1,6 +1,6 @@
 #pragma once
 // The dictionary every Modbus client of these benchmarks reads: indexes 40 to
-// 139, subindexes 1 to 3, so the last 33 indexes lie above 128 and are
+// 139, subindexes 1 to 3; the last 33 objects lie above index 128 and are
 // selected through 22.10 before each read.
 
 #include "qoma/sim/DriveCore.h"
