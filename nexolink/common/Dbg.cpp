@@ -21,16 +21,23 @@ WString componentOfSourcePath(const char* sourcePath) {
 }
 
 Dbg::Dbg(uint16_t level, const char* sourcePath, const WString& text)
-    : text_(text), component_(componentOfSourcePath(sourcePath)), level_(level) {
-    DebugManager::getInstance().write(level_, component_, text_ + " entered");
+    : text_(text), sourcePath_(sourcePath), level_(level) {
+    writeLine(" entered");
 }
 
 Dbg::~Dbg() {
     // Only DEBUG scopes close with an exit line.
-    if (level_ == TraceDebug) DebugManager::getInstance().write(level_, component_, text_ + " exit");
+    if (level_ == TraceDebug) writeLine(" exit");
+}
+
+void Dbg::writeLine(const char* suffix) const {
+    // Each line asks the gate itself: an output may have come or gone in between.
+    if (!TraceGate::open(level_)) return;
+    DebugManager::getInstance().write(level_, componentOfSourcePath(sourcePath_), text_ + suffix);
 }
 
 DbgInfo::DbgInfo(uint16_t level, const char* sourcePath, const WString& text) {
+    if (!TraceGate::open(level)) return;
     DebugManager::getInstance().write(level, componentOfSourcePath(sourcePath), text);
 }
 

@@ -1,10 +1,19 @@
 #include "common/DebugInterface.h"
 
+#include "common/DebugManager.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace corvane {
+
+void DebugInterface::setLevel(uint16_t level) {
+    // Stored before the manager is looked for: an output being added at the
+    // same time is then either seen here or its new level seen by the manager.
+    level_.store(level);
+    if (DebugManager* manager = manager_.load()) manager->refreshGate();
+}
 
 std::string DebugInterface::composeLine(const WString& levelName, const WString& component, const WString& message) {
     std::string line;

@@ -11,6 +11,8 @@
 
 namespace corvane {
 
+class DebugManager;
+
 class DebugInterface {
 public:
     virtual ~DebugInterface() = default;
@@ -18,7 +20,8 @@ public:
     virtual bool write(WString levelName, WString component, WString message) = 0;
 
     uint16_t getLevel() const { return level_.load(std::memory_order_relaxed); }
-    void setLevel(uint16_t level) { level_.store(level, std::memory_order_relaxed); }
+    // Also moves the trace gate when the debug manager owns this output.
+    void setLevel(uint16_t level);
 
 protected:
     // The line without its line end: "LEVEL: component: message" with empty
@@ -26,7 +29,9 @@ protected:
     static std::string composeLine(const WString& levelName, const WString& component, const WString& message);
 
 private:
+    friend class DebugManager;
     std::atomic<uint16_t> level_{0};
+    std::atomic<DebugManager*> manager_{nullptr};  // set once, when the manager takes the output
 };
 
 // Stand-in for the debugger output stream: writes "\r\n"-ended lines to

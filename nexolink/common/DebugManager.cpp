@@ -3,15 +3,18 @@
 #include "common/SingletonSetup.h"
 #include "common/TraceLevel.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace corvane {
+
+std::atomic<uint32_t> TraceGate::lowest_{0};
 
 DebugManager::DebugManager() {
     // The default output exists before anything can trace through us.
     auto view = std::make_unique<DebugInterfaceDebugView>();
     view->setLevel(TraceInfo);
-    outputs_.push_back(std::move(view));
+    addOutput(std::move(view));
 }
 
 DebugManager& DebugManager::getInstance() {
@@ -22,6 +25,7 @@ DebugManager& DebugManager::getInstance() {
 }
 
 int32_t DebugManager::write(uint16_t level, const WString& component, const WString& message) {
+    if (!TraceGate::open(level)) return 0;
     std::shared_lock<std::shared_mutex> lock(outputsMutex_);
     int32_t result = 0;
     for (const auto& output : outputs_) {
@@ -44,8 +48,26 @@ int32_t DebugManager::openFile(const WString& directory, const WString& fileName
 }
 
 void DebugManager::addOutput(std::unique_ptr<DebugInterface> output) {
-    std::unique_lock<std::shared_mutex> lock(outputsMutex_);
-    outputs_.push_back(std::move(output));
+    DebugInterface* added = output.get();
+    {
+        std::unique_lock<std::shared_mutex> lock(outputsMutex_);
+        outputs_.push_back(std::move(output));
+    }
+    std::lock_guard<std::mutex> lock(gateMutex_);
+    gateOutputs_.push_back(added);
+    added->manager_.store(this);
+    refreshGateLocked();
+}
+
+void DebugManager::refreshGate() {
+    std::lock_guard<std::mutex> lock(gateMutex_);
+    refreshGateLocked();
+}
+
+void DebugManager::refreshGateLocked() {
+    uint32_t lowest = TraceGate::kClosed;
+    for (const DebugInterface* output : gateOutputs_) lowest = std::min<uint32_t>(lowest, output->level_.load());
+    TraceGate::lowest_.store(lowest, std::memory_order_relaxed);
 }
 
 std::size_t DebugManager::outputCount() const {

@@ -1,12 +1,15 @@
 #pragma once
 // The process-wide trace hub: hands each line to every output whose
-// threshold is at or below the line's level.
+// threshold is at or below the line's level, and keeps the trace gate at the
+// lowest threshold so that a line no output takes is dropped before any lock.
 
 #include "common/DebugInterface.h"
+#include "common/TraceGate.h"
 #include "common/WString.h"
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
 #include <vector>
 
@@ -34,11 +37,24 @@ public:
     DebugManager& operator=(const DebugManager&) = delete;
 
 private:
+    friend class DebugInterface;
+    friend struct DebugManagerTestAccess;  // lets a test hold the output lock
+
     DebugManager();
     ~DebugManager() = default;
 
+    // Sets the gate to the lowest threshold of the outputs; called after an
+    // output is added or changes its threshold.
+    void refreshGate();
+    void refreshGateLocked();
+
     mutable std::shared_mutex outputsMutex_;
     std::vector<std::unique_ptr<DebugInterface>> outputs_;
+    // A second list of the outputs under a lock of its own, taken last and
+    // for nothing but the gate, so a threshold can change from anywhere (even
+    // from inside an output's write) without waiting for the output lock.
+    std::mutex gateMutex_;
+    std::vector<const DebugInterface*> gateOutputs_;
 };
 
 }  // namespace corvane

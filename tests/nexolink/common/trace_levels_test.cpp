@@ -5,6 +5,7 @@
 #include "common/Dbg.h"
 #include "common/DebugManager.h"
 #include "common/TraceLevel.h"
+#include "RecordingOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -14,36 +15,14 @@
 #include <vector>
 
 using namespace corvane;
+using qoma::testing::RecordedLines;
+using qoma::testing::RecordingOutput;
 
 namespace {
 
-// Records the pieces it is given; the owner keeps a view of the log because
-// the manager owns the output itself.
-struct RecordedLines {
-    std::mutex mutex;
-    std::vector<std::string> lines;  // "level|component|message"
-};
-
-class RecordingOutput : public DebugInterface {
-public:
-    RecordingOutput(std::shared_ptr<RecordedLines> log, uint16_t threshold, bool succeeds = true)
-        : log_(std::move(log)), succeeds_(succeeds) {
-        setLevel(threshold);
-    }
-    bool write(WString levelName, WString component, WString message) override {
-        std::lock_guard<std::mutex> lock(log_->mutex);
-        log_->lines.push_back(levelName.toNarrow() + "|" + component.toNarrow() + "|" + message.toNarrow());
-        return succeeds_;
-    }
-
-private:
-    std::shared_ptr<RecordedLines> log_;
-    bool succeeds_;
-};
-
 std::shared_ptr<RecordedLines> addRecorder(uint16_t threshold, bool succeeds = true) {
     auto log = std::make_shared<RecordedLines>();
-    DebugManager::getInstance().addOutput(std::make_unique<RecordingOutput>(log, threshold, succeeds));
+    qoma::testing::addRecorder(log, threshold, succeeds);
     return log;
 }
 

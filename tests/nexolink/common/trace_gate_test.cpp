@@ -1,0 +1,149 @@
+// The trace gate: a trace no output takes composes no text and takes no lock,
+// and the gate follows outputs being added and thresholds being changed. This
+// program adds no output but the tests' own recorders, and each test raises
+// its recorders out of the way when it ends, so every test starts with only
+// the default output (INFO and above) listening.
+#include "common/Dbg.h"
+#include "common/DebugManager.h"
+#include "common/TraceGate.h"
+#include "common/TraceLevel.h"
+#include "RecordingOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <ostream>
+#include <future>
+#include <shared_mutex>
+#include <thread>
+#include <vector>
+
+namespace corvane {
+
+struct DebugManagerTestAccess {
+    static std::shared_mutex& outputLock() { return DebugManager::getInstance().outputsMutex_; }
+};
+
+}  // namespace corvane
+
+using namespace corvane;
+using qoma::testing::RecordedLines;
+using qoma::testing::RecordingOutput;
+
+namespace {
+
+constexpr uint16_t kOutOfTheWay = 0xFFFF;
+// Only a trace that waits for the lock comes near this bound.
+constexpr std::chrono::seconds kTraceBound{10};
+
+class TraceGateTest : public ::testing::Test {
+public:
+    // A text argument that counts how often it is composed.
+    WString counted(const char* text) {
+        ++composed_;
+        return WString(text);
+    }
+
+protected:
+    void SetUp() override {
+        DebugManager::getInstance();
+        ASSERT_FALSE(TraceGate::open(TraceDebug)) << "an output left listening at DEBUG by an earlier test";
+    }
+    void TearDown() override {
+        for (RecordingOutput* output : recorders_) output->setLevel(kOutOfTheWay);
+    }
+    RecordingOutput* listen(uint16_t threshold) {
+        recorders_.push_back(qoma::testing::addRecorder(log_, threshold));
+        return recorders_.back();
+    }
+    std::vector<std::string> lines() {
+        std::lock_guard<std::mutex> lock(log_->mutex);
+        return log_->lines;
+    }
+    int composed_ = 0;
+
+private:
+    std::shared_ptr<RecordedLines> log_ = std::make_shared<RecordedLines>();
+    std::vector<RecordingOutput*> recorders_;
+};
+
+TEST_F(TraceGateTest, MacrosComposeTheirTextOnlyWhenSomeoneListens) {
+    CORVANE_TRACE(counted("scope"));
+    CORVANE_TRACE_LINE(TraceDebug, counted("line"));
+    EXPECT_EQ(composed_, 0) << "nobody listens at DEBUG";
+
+    listen(TraceDebug);
+    CORVANE_TRACE(counted("scope"));
+    CORVANE_TRACE_LINE(TraceDebug, counted("line"));
+    EXPECT_EQ(composed_, 2);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"DEBUG|trace_gate_test.cpp|scope entered",
+                                                 "DEBUG|trace_gate_test.cpp|scope exit",
+                                                 "DEBUG|trace_gate_test.cpp|line"}));
+}
+
+TEST_F(TraceGateTest, LevelArgumentIsEvaluatedOnce) {
+    listen(TraceDebug);
+    int evaluated = 0;
+    CORVANE_TRACE_LINE((++evaluated, TraceWarn), "once");
+    EXPECT_EQ(evaluated, 1);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"WARN|trace_gate_test.cpp|once"}));
+}
+
+TEST_F(TraceGateTest, GateFollowsOutputsAndTheirThresholds) {
+    // The default output keeps INFO and above open throughout.
+    EXPECT_TRUE(TraceGate::open(TraceInfo));
+    RecordingOutput* output = listen(TraceWarn);
+    EXPECT_FALSE(TraceGate::open(TraceDebug)) << "an output at WARN opens nothing below INFO";
+
+    output->setLevel(TraceDebug);
+    EXPECT_TRUE(TraceGate::open(TraceDebug)) << "lowering a threshold opens the gate";
+    CORVANE_TRACE_LINE(TraceDebug, counted("lowered"));
+
+    output->setLevel(TraceError);
+    EXPECT_FALSE(TraceGate::open(TraceDebug)) << "raising the only low threshold closes it again";
+    CORVANE_TRACE_LINE(TraceDebug, counted("raised"));
+
+    EXPECT_EQ(composed_, 1);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"DEBUG|trace_gate_test.cpp|lowered"}));
+}
+
+// One way of tracing at DEBUG, with the text counted where the way composes it.
+struct TraceEntry {
+    const char* name;
+    std::function<void(TraceGateTest&)> trace;
+};
+
+void PrintTo(const TraceEntry& entry, std::ostream* out) { *out << entry.name; }
+
+class TraceGateLockTest : public TraceGateTest, public ::testing::WithParamInterface<TraceEntry> {};
+
+// While the test holds the manager's output lock, a trace nobody takes must
+// still finish: it never asks for the lock.
+TEST_P(TraceGateLockTest, TraceNobodyTakesNeverWaitsForTheOutputLock) {
+    std::unique_lock<std::shared_mutex> held(DebugManagerTestAccess::outputLock());
+    std::promise<void> done;
+    auto finished = done.get_future();
+    std::thread worker([&] {
+        GetParam().trace(*this);
+        done.set_value();
+    });
+    const bool finishedWhileHeld = finished.wait_for(kTraceBound) == std::future_status::ready;
+    held.unlock();
+    worker.join();
+    EXPECT_TRUE(finishedWhileHeld) << "the trace waited for the output lock";
+    EXPECT_EQ(composed_, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWayToTrace, TraceGateLockTest,
+    ::testing::Values(
+        TraceEntry{"ScopeMacro", [](TraceGateTest& t) { CORVANE_TRACE(t.counted("scope")); }},
+        TraceEntry{"LineMacro", [](TraceGateTest& t) { CORVANE_TRACE_LINE(TraceDebug, t.counted("line")); }},
+        TraceEntry{"ScopeObject", [](TraceGateTest&) { Dbg(TraceDebug, "/src/A.cpp", "scope"); }},
+        TraceEntry{"LineObject", [](TraceGateTest&) { DbgInfo(TraceDebug, "/src/A.cpp", "line"); }},
+        TraceEntry{"ManagerWrite",
+                   [](TraceGateTest&) { DebugManager::getInstance().write(TraceDebug, WString("A.cpp"), WString("x")); }}),
+    [](const ::testing::TestParamInfo<TraceEntry>& info) { return std::string(info.param.name); });
+
+}  // namespace
