@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 
 namespace qoma::fuzz {
 namespace {
@@ -42,10 +43,23 @@ void printDescriptors()
     ::closedir(dir);
 }
 
+// ThreadSanitizer starts a helper thread of its own with the first thread
+// a program makes; one thread made and joined beforehand keeps that out of
+// the first input's count.
+bool settleRunTimeThreads()
+{
+    std::thread([] {}).join();
+    return true;
+}
+
 } // namespace
 
-ResourceGuard::ResourceGuard() : descriptors_(entriesOf("/proc/self/fd", 1)), threads_(entriesOf("/proc/self/task", 0))
+ResourceGuard::ResourceGuard()
 {
+    static const bool settled = settleRunTimeThreads();
+    (void)settled;
+    descriptors_ = entriesOf("/proc/self/fd", 1);
+    threads_ = entriesOf("/proc/self/task", 0);
 }
 
 ResourceGuard::~ResourceGuard()
