@@ -211,7 +211,8 @@ EXPORT VciResult vciEnumDeviceNext(VciHandle enumerator, VciDeviceInfo* info)
     const auto& device = s.devices[it->second++];
     std::memset(info, 0, sizeof *info);
     info->vciId.value = device.id;
-    std::strncpy(info->uniqueHardwareId, device.uniqueHardwareId.c_str(), sizeof info->uniqueHardwareId);
+    std::memcpy(info->uniqueHardwareId, device.uniqueHardwareId.data(),
+                std::min(device.uniqueHardwareId.size(), sizeof info->uniqueHardwareId));  // need not end in 0
     std::strncpy(info->description, "Simulated CAN interface", sizeof info->description - 1);
     std::strncpy(info->manufacturer, device.manufacturer.c_str(), sizeof info->manufacturer - 1);
     info->driverVersion = 0x00010000;

@@ -20,6 +20,15 @@ using testing::TempFolder;
 using testing::writeText;
 using testing::xmlFixture;
 
+// A file as reports name it: in single quotes. Built by appending, as g++ 12
+// warns falsely about "'" + std::string.
+std::string quoted(const fs::path& file) {
+    std::string text = "'";
+    text += file.string();
+    text += '\'';
+    return text;
+}
+
 std::size_t countOf(const std::string& text, const std::string& piece) {
     std::size_t count = 0;
     for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
@@ -32,7 +41,7 @@ TEST(XmlParse, AWarningFailsTheParseButLeavesTheTreeReadable) {
     EXPECT_FALSE(dom.parseFile(false));
     EXPECT_EQ(dom.getLastErrorCode(), XmlDom::kWarning);
     const std::string report = dom.getLastErrorText().toUtf8();
-    EXPECT_EQ(report.rfind("'" + file.string() + "',line 5,char ", 0), 0u) << report;
+    EXPECT_EQ(report.rfind(quoted(file) + ",line 5,char ", 0), 0u) << report;
 
     WString value;
     ASSERT_TRUE(dom.readValue("A/B", "id=2", value));
@@ -50,15 +59,17 @@ TEST(XmlParse, ReportsOfOneParseAccumulateInOrder) {
     XmlDom dom(pathText(file), WString());
     EXPECT_FALSE(dom.parseFile(false));
     const std::string report = dom.getLastErrorText().toUtf8();
-    EXPECT_EQ(countOf(report, "'" + file.string() + "',line "), 2u) << report;
+    EXPECT_EQ(countOf(report, quoted(file) + ",line "), 2u) << report;
     const std::size_t notation = report.find("notation");
     const std::size_t attribute = report.find("attribute 'id'");
     ASSERT_NE(notation, std::string::npos) << report;
     ASSERT_NE(attribute, std::string::npos) << report;
     EXPECT_LT(notation, attribute);
     // Each group is "'<uri>',line <n>,char <n>,'<message>'", the second right after the first.
-    EXPECT_EQ(report.rfind("'" + file.string() + "',line 5,char ", 0), 0u) << report;
-    EXPECT_NE(report.find("''" + file.string() + "',line 7,char "), std::string::npos) << report;
+    EXPECT_EQ(report.rfind(quoted(file) + ",line 5,char ", 0), 0u) << report;
+    const std::size_t second = report.find(quoted(file) + ",line 7,char ");
+    ASSERT_NE(second, std::string::npos) << report;
+    EXPECT_EQ(report[second - 1], '\'') << report;
     EXPECT_EQ(report.back(), '\'');
 }
 

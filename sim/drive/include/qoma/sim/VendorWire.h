@@ -168,6 +168,7 @@ inline Bytes encode(const DnAnswer& a)
 {
     Bytes b{kDnAnswer, a.generalStatus};
     const std::size_t n = std::min(a.data.size(), kMaxDeviceNetData);
+    b.reserve(4 + n);  // one allocation; g++ 12 also takes the growth for an overrun
     detail::put16(b, static_cast<std::uint16_t>(n));
     b.insert(b.end(), a.data.begin(), a.data.begin() + static_cast<std::ptrdiff_t>(n));
     return b;
