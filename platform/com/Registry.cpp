@@ -31,8 +31,10 @@ std::string_view trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+// A name starting with ';' would be read back as a comment line.
 bool validName(std::string_view text) {
-  return !text.empty() && text.find_first_of("\r\n[]=") == std::string_view::npos && trim(text) == text;
+  return !text.empty() && text.front() != ';' && text.find_first_of("\r\n[]=") == std::string_view::npos &&
+         trim(text) == text;
 }
 
 bool validKeyPath(std::string_view text) {

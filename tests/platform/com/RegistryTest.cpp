@@ -103,6 +103,16 @@ TEST(RegistryData, LineBreaksCannotBeWritten) {
   EXPECT_FALSE(data.hasKey("K"));
 }
 
+// A name the file would read back as a comment would be lost on the next read.
+TEST(RegistryData, EveryValueSetSurvivesTheFile) {
+  RegistryData data;
+  EXPECT_FALSE(data.setValue("K", ";Name", "v"));
+  ASSERT_TRUE(data.setValue("K", "Na;me", "v"));
+  const auto reread = RegistryData::parse(data.serialize());
+  ASSERT_TRUE(reread.has_value());
+  EXPECT_EQ(reread->serialize(), data.serialize());
+}
+
 using RegistryFile = TempRegistry;
 
 TEST_F(RegistryFile, PathFromEnvironmentOrUserConfig) {
