@@ -4,10 +4,10 @@
 // RTU reports the ratio of the time taken to the line's floor: every request
 // and reply at 11 bits a character plus the 3.5-character silence after each
 // exchange (the drive models exactly that).
+#include "environment/ComponentFolders.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "hardware/HardwareInterfaceEthernet.h"
 #include "hardware/HardwareInterfaceModbusRs485Dll.h"
-#include "model/ComponentFolders.h"
 #include "protocols/FieldbusProtocolModbusRtu.h"
 #include "protocols/FieldbusProtocolModbusTcp.h"
 #include "qoma/sim/DriveCore.h"
@@ -83,7 +83,6 @@ void report(benchmark::State& state, std::chrono::steady_clock::duration elapsed
 void BM_ReadDictionaryRtu(benchmark::State& state)
 {
     setModuleDirectoryOverride(WString(QOMA_PROGRAM_DIR "/"));
-    setModuleDirectory(WString(QOMA_PROGRAM_DIR "/"));
     qoma::testing::PortFolder ports;
     qoma::sim::DriveCore drive;
     defineDictionary(drive);

@@ -2,10 +2,10 @@
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"
+#include "environment/ComponentFolders.h"
 #include "hardware/DllWrapper.h"
 #include "hardware/HardwareInterfaceIxxatCan_Enumerator.h"
 #include "hardware/PhilipsBaudrateCodes.h"
-#include "model/ComponentFolders.h"
 
 #include <algorithm>
 

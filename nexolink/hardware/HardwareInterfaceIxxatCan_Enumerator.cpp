@@ -2,9 +2,9 @@
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"
+#include "environment/ComponentFolders.h"
 #include "hardware/DllWrapper.h"
 #include "hardware/HardwareInterface.h"
-#include "model/ComponentFolders.h"
 
 #include <exception>
 

@@ -1,7 +1,8 @@
 #pragma once
-// The process-wide hub of the communication component: the folders it works
-// with, the shared XML documents (translation dictionary, protocol error
-// texts, last settings) and the loading of the component's error texts.
+// The process-wide hub of the communication component. Its folders and
+// shared XML documents (translation dictionary, protocol error texts, last
+// settings) are the component's environment (environment/ComponentEnvironment.h),
+// which the layers below read as well; the manager sets its paths.
 //
 // Settings file: "<settings folder>xml/LastSettings.xml", where the settings
 // folder is the last-settings path when one is set, else the data path. Root
@@ -13,9 +14,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 namespace Nexolink {
+
+class ComponentEnvironment;
 
 class CommunicationManager {
 public:
@@ -51,18 +53,7 @@ public:
 
 private:
     CommunicationManager();
-    void loadLastSettings();
-    static corvane::WString normalisedFolder(corvane::WString path);
-    static std::shared_ptr<corvane::XmlDom> loadDictionary(const char* fileName);
-
-    // Worker threads copy paths and documents while the client's thread
-    // changes them.
-    std::mutex mutex_;
-    corvane::WString dataPath_;
-    corvane::WString lastSettingsPath_;
-    std::shared_ptr<corvane::XmlDom> translationDom_;
-    std::shared_ptr<corvane::XmlDom> lastSettingsDom_;
-    std::shared_ptr<corvane::XmlDom> protocolErrorDom_;
+    ComponentEnvironment& environment_;
 };
 
 }  // namespace Nexolink

@@ -2,7 +2,7 @@
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"
-#include "protocols/ErrorTextTable.h"
+#include "environment/ProtocolErrorTexts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -78,7 +78,7 @@ void FieldbusProtocolDeviceNet::makeErrorText(int32_t address, int32_t generalEr
     }
     WString text;
     if (code >= kFirstProtocolError)
-        text = ErrorTextTable::getInstance().lookup(static_cast<uint16_t>(code & 0xFFFF));
+        text = ProtocolErrorTexts::numberText(code);
     else
         text = libraryText(code);
     setLastError(code, text);
@@ -116,7 +116,7 @@ int32_t FieldbusProtocolDeviceNet::getAttributeSingle(int32_t address, int32_t i
     const auto& data = answer.getData();
     if (wholeLength && data.size() < static_cast<std::size_t>(length)) {
         // Zeros in place of the bytes the drive did not send would read as its value.
-        setLastError(kInvalidAnswer, ErrorTextTable::getInstance().lookup(static_cast<uint16_t>(kInvalidAnswer)));
+        setLastError(kInvalidAnswer, ProtocolErrorTexts::numberText(kInvalidAnswer));
         CORVANE_TRACE_LINE(corvane::TraceError, WString("Answer of ") +
                                                     corvane::toString(static_cast<int32_t>(data.size())) +
                                                     " bytes for an object of " + corvane::toString(length));

@@ -209,10 +209,10 @@ TEST(IxxatCanLibrary, MissingLibraryFailsConstruction)
     if (::dlopen("libvcinpl.so", RTLD_NOW | RTLD_NOLOAD))
         GTEST_SKIP() << "loaded by an earlier test of this process";
     qoma::testing::TempFolder folder{"qoma-ixxat"};
-    setModuleDirectory(WString(folder.path().string() + "/"));
+    setModuleDirectoryOverride(WString(folder.path().string() + "/"));
     EXPECT_THROW(HardwareInterfaceIxxatCan(), std::exception);
     EXPECT_THROW(HardwareInterfaceIxxatCan_Enumerator(), std::exception);
-    setModuleDirectory(WString(QOMA_PROGRAM_DIR "/"));
+    setModuleDirectoryOverride(WString(QOMA_PROGRAM_DIR "/"));
     EXPECT_NO_THROW(HardwareInterfaceIxxatCan_Enumerator());
 }
 

@@ -2,7 +2,7 @@
 // folder, against the simulated drive on a pseudo-terminal.
 #include "fixtures/rtu/PortFolder.h"
 #include "hardware/HardwareInterfaceModbusRs485Dll.h"
-#include "model/ComponentFolders.h"
+#include "environment/ComponentFolders.h"
 #include "qoma/loader/Module.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"
@@ -22,7 +22,7 @@ class ModbusRs485Dll : public testing::Test {
 protected:
     void SetUp() override
     {
-        setModuleDirectory(WString(QOMA_PROGRAM_DIR "/"));
+        setModuleDirectoryOverride(WString(QOMA_PROGRAM_DIR "/"));
         rtu_ = std::make_unique<qoma::sim::RtuFrontEnd>(drive_, qoma::sim::RtuSettings{});
         ports_.link(kCom, rtu_->devicePath());
         ports_.link(12, rtu_->devicePath());

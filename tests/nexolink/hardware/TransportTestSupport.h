@@ -5,7 +5,7 @@
 
 #include "hardware/GenericParameters.h"
 #include "hardware/HardwareInterface.h"
-#include "model/ComponentFolders.h"
+#include "environment/ComponentFolders.h"
 #include "sim/vendor/StandInLibrary.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ namespace transporttest {
 
 class ProgramFolderEnvironment : public testing::Environment {
 public:
-    void SetUp() override { Nexolink::setModuleDirectory(corvane::WString(QOMA_PROGRAM_DIR "/")); }
+    void SetUp() override { Nexolink::setModuleDirectoryOverride(corvane::WString(QOMA_PROGRAM_DIR "/")); }
 };
 
 inline testing::Environment* const kEnvironment = testing::AddGlobalTestEnvironment(new ProgramFolderEnvironment);

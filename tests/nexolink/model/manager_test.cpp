@@ -2,11 +2,11 @@
 // manager is one per process: the environment below builds it once, with a
 // module folder of its own and a program folder named "de".
 
-#include "model_test_support.h"
+#include "nexolink/environment/environment_test_support.h"
 
 #include "common/ErrorHandler.h"
 #include "model/CommunicationManager.h"
-#include "model/ComponentFolders.h"
+#include "environment/ComponentFolders.h"
 
 #include <gtest/gtest.h>
 

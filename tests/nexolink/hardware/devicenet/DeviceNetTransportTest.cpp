@@ -6,7 +6,7 @@
 #include "fixtures/TempFolder.h"
 #include "hardware/DeviceNetEventQueue.h"
 #include "hardware/GenericParameters.h"
-#include "model/ComponentFolders.h"
+#include "environment/ComponentFolders.h"
 #include "nexolink/protocols/devicenet/DeviceNetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -352,10 +352,10 @@ TEST(DeviceNetLibraries, AMissingLibraryFailsTheConstruction)
     for (const auto& c : cases) {
         qoma::testing::TempFolder folder{"qoma-devicenet-libs"};
         std::filesystem::create_symlink(program / c.present, folder.path() / c.present);
-        setModuleDirectory(WString(folder.path().string() + "/"));
+        setModuleDirectoryOverride(WString(folder.path().string() + "/"));
         EXPECT_THROW(HardwareInterfaceDeviceNetDll(), std::exception) << c.missing << " missing";
     }
-    setModuleDirectory(WString(QOMA_PROGRAM_DIR "/"));
+    setModuleDirectoryOverride(WString(QOMA_PROGRAM_DIR "/"));
     EXPECT_NO_THROW(HardwareInterfaceDeviceNetDll());
 }
 

@@ -1,9 +1,9 @@
 // The language folder and the module directory, from the path of the
 // running program and of the code itself.
 
-#include "model_test_support.h"
+#include "environment_test_support.h"
 
-#include "model/ComponentFolders.h"
+#include "environment/ComponentFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -101,21 +101,25 @@ TEST(LanguageFolder, ComesFromTheFolderOfTheRunningProgram) {
         // A copy, not a link: the running program's path is the resolved one.
         fs::copy_file(LANGUAGE_PROBE, folder / "probe");
         std::istringstream lines(runProgram(folder / "probe"));
-        std::string language, moduleDirectory;
+        std::string language, moduleDirectory, agreement;
         std::getline(lines, language);
         std::getline(lines, moduleDirectory);
+        std::getline(lines, agreement);
         EXPECT_EQ(language, c.language);
-        // The code is linked into the probe, so its module is the probe itself.
+        // The code is linked into the probe, so its module is the probe itself;
+        // it is found on first use, with no other object of the component built.
         EXPECT_EQ(moduleDirectory, folderText(folder));
+        EXPECT_EQ(agreement, "same");
     }
 }
 
-TEST(ModuleDirectory, TheOverrideIsTakenWithATrailingSlash) {
+TEST(ModuleDirectory, TheOverrideIsTakenWithATrailingSlashWheneverItIsSet) {
+    const std::string real = folderText(fs::canonical("/proc/self/exe").parent_path());
+    EXPECT_EQ(getModuleDirectory().toUtf8(), real);
     setModuleDirectoryOverride("/opt/component");
-    EXPECT_EQ(findModuleDirectory().toUtf8(), "/opt/component/");
+    EXPECT_EQ(getModuleDirectory().toUtf8(), "/opt/component/");
     setModuleDirectoryOverride(WString());
-    const std::string found = findModuleDirectory().toUtf8();
-    EXPECT_EQ(found, folderText(fs::canonical("/proc/self/exe").parent_path()));
+    EXPECT_EQ(getModuleDirectory().toUtf8(), real);
 }
 
 }  // namespace
