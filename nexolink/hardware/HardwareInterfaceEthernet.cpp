@@ -1,6 +1,8 @@
 #include "hardware/HardwareInterfaceEthernet.h"
 
 #include "common/Dbg.h"
+#include "hardware/EthernetKeys.h"
+#include "hardware/ModbusTcpHeader.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -78,7 +80,7 @@ int32_t HardwareInterfaceEthernet::openInterface()
         return 0;
     }
     WString ip;
-    settings.getString(0, ip);
+    settings.getString(EthernetKeys::kIpAddress, ip);
     CORVANE_TRACE(ip);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -180,7 +182,8 @@ bool HardwareInterfaceEthernet::sendAllLocked(const std::vector<uint8_t>& bytes)
 int32_t HardwareInterfaceEthernet::receiveAnswerLocked(std::vector<uint8_t>& answer)
 {
     const auto deadline = Clock::now() + answerTimeout;
-    std::size_t expected = kHeaderBytes;
+    using namespace ModbusTcpHeader;
+    std::size_t expected = kBytes;
     uint8_t buffer[kMaxAnswerBytes];
     std::size_t got = 0;
     while (got < expected) {
@@ -196,12 +199,12 @@ int32_t HardwareInterfaceEthernet::receiveAnswerLocked(std::vector<uint8_t>& ans
         if (n <= 0)
             return kReceiveFailed;
         got += static_cast<std::size_t>(n);
-        if (got == kHeaderBytes && expected == kHeaderBytes) {
+        if (got == kBytes && expected == kBytes) {
             // The header's length counts the bytes that follow it.
-            const std::size_t length = std::size_t{buffer[4]} << 8 | buffer[5];
-            if (kHeaderBytes + length > kMaxAnswerBytes)
+            const std::size_t length = std::size_t{buffer[kLengthAt]} << 8 | buffer[kLengthAt + 1];
+            if (kBytes + length > kMaxAnswerBytes)
                 return kReceiveFailed;
-            expected = kHeaderBytes + length;
+            expected = kBytes + length;
         }
     }
     answer.assign(buffer, buffer + got);

@@ -1,7 +1,8 @@
 #pragma once
-// Modbus TCP transport: one TCP connection to the drive's port 502. Sends
-// each request frame as it is and returns one whole answer, reassembled by
-// the length field of its Modbus TCP header.
+// Modbus TCP transport: one TCP connection to the drive's port 502 at the
+// address the settings give (EthernetKeys). Sends each request frame as it
+// is and returns one whole answer, reassembled by the length field of its
+// Modbus TCP header.
 
 #include "hardware/HardwareInterface.h"
 
@@ -21,7 +22,6 @@ public:
     static constexpr uint16_t kPort = 502;
     static constexpr std::chrono::milliseconds kDefaultAnswerTimeout{20000};
     static constexpr std::chrono::milliseconds kDefaultConnectTimeout{20000};
-    static constexpr std::size_t kHeaderBytes = 6;
     static constexpr std::size_t kMaxAnswerBytes = 1024;
 
     HardwareInterfaceEthernet();

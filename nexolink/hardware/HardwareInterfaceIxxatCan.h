@@ -4,8 +4,8 @@
 // chosen VCI device at the chosen bit rate with a shared message channel, and
 // carries one frame out and the answer frame back per exchange.
 //
-// Request bag: integer 0 the identifier, data at most 8 bytes (more are
-// refused); integer 1, when present, the identifier the answer comes from:
+// Request bag (CanKeys): kId the identifier, data at most 8 bytes (more are
+// refused); kAnswerId, when present, the identifier the answer comes from:
 // frames of other identifiers are passed over while waiting. Frames left in
 // the channel from an earlier exchange are drained before the request goes
 // out; a channel that holds more than one drain takes fails the exchange
@@ -29,7 +29,6 @@ public:
     static constexpr uint32_t kTimeoutMs = 100;
     static constexpr std::chrono::milliseconds kAnswerTimeout{kTimeoutMs};
     static constexpr uint16_t kQueueSize = 100;
-    static constexpr uint32_t kAnswerIdKey = 1;
     // Frames taken from the channel at most while draining or waiting.
     static constexpr int kMaxFramesPerExchange = 1000;
 

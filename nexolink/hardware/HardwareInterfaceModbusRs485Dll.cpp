@@ -5,6 +5,7 @@
 #include "environment/ComponentFolders.h"
 #include "hardware/DllWrapper.h"
 #include "hardware/HardwareInterfaceSerialPort_Enumerator.h"
+#include "hardware/SerialKeys.h"
 #include "rtulink/rtulink.h"
 
 #include <cstring>
@@ -94,7 +95,7 @@ uint16_t HardwareInterfaceModbusRs485Dll::lineMode() const
 {
     uint16_t mode = 0;
     WString parity;
-    settings.getString(0, parity);
+    settings.getString(SerialKeys::kParity, parity);
     CORVANE_TRACE(WString("Parity: ") + parity);
     if (parity == WString("E")) {
         mode = 4;
@@ -104,7 +105,7 @@ uint16_t HardwareInterfaceModbusRs485Dll::lineMode() const
         CORVANE_TRACE_LINE(corvane::TraceFatal, "Parity error");
     }
     WString stopBits;
-    settings.getString(2, stopBits);
+    settings.getString(SerialKeys::kStopBits, stopBits);
     CORVANE_TRACE(WString("StopBits: ") + stopBits);
     if (stopBits == WString("2")) {
         mode |= 1;

@@ -31,7 +31,8 @@ public:
     int32_t closeInterface() override;
     int32_t sendMessage(const GenericParameters& request, GenericParameters& answer) override;
 
-    // The line mode the settings give: parity "E" 4, "O" 6, else 0; bit 0 for two stop bits.
+    // The line mode the settings (SerialKeys) give: parity "E" 4, "O" 6,
+    // else 0; bit 0 for two stop bits.
     uint16_t lineMode() const;
     corvane::WString getLibraryVersionText() const;
 

@@ -3,6 +3,7 @@
 #include "common/Dbg.h"
 #include "common/NumberText.h"
 #include "environment/ComponentFolders.h"
+#include "hardware/CanKeys.h"
 #include "hardware/DllWrapper.h"
 #include "hardware/PhilipsBaudrateCodes.h"
 
@@ -194,9 +195,9 @@ int32_t HardwareInterfacePeakCan::sendMessage(const GenericParameters& request, 
     if (clientHandle == 0 || !receiveEvent || data.size() > sizeof(CanApi2Msg::data))
         return 0;
     int32_t id = 0;
-    request.getInt(0, id);
+    request.getInt(CanKeys::kId, id);
     int32_t answerId = -1;
-    request.getInt(kAnswerIdKey, answerId);
+    request.getInt(CanKeys::kAnswerId, answerId);
 
     // Frames that came after an earlier exchange gave up are no answer to this one.
     if (!drainQueue())

@@ -3,6 +3,7 @@
 #include "common/Dbg.h"
 #include "common/NumberText.h"
 #include "hardware/HardwareInterfaceSerialPort_Enumerator.h"
+#include "hardware/SerialKeys.h"
 #include "qoma/serial/PortMap.h"
 #include "qoma/serial/SerialPort.h"
 
@@ -77,9 +78,9 @@ std::optional<HardwareInterfaceSerialPort::LineFormat> HardwareInterfaceSerialPo
     WString parity;
     WString dataBits;
     WString stopBits;
-    settings.getString(0, parity);
-    settings.getString(1, dataBits);
-    settings.getString(2, stopBits);
+    settings.getString(SerialKeys::kParity, parity);
+    settings.getString(SerialKeys::kDataBits, dataBits);
+    settings.getString(SerialKeys::kStopBits, stopBits);
     LineFormat format;
     if (parity == WString("E") || parity == WString("O"))
         format.parity = static_cast<char>(parity[0]);
@@ -100,9 +101,9 @@ int32_t HardwareInterfaceSerialPort::openInterface()
     WString parity;
     WString dataBits;
     WString stopBits;
-    settings.getString(0, parity);
-    settings.getString(1, dataBits);
-    settings.getString(2, stopBits);
+    settings.getString(SerialKeys::kParity, parity);
+    settings.getString(SerialKeys::kDataBits, dataBits);
+    settings.getString(SerialKeys::kStopBits, stopBits);
     CORVANE_TRACE(WString("openInterface(") + nameToOpen + "," + corvane::toString(baudrate) + "," + dataBits + "," +
                   parity + "," + stopBits + ")");
     if (!format) {
@@ -140,7 +141,7 @@ int32_t HardwareInterfaceSerialPort::sendMessage(const GenericParameters& reques
 {
     std::lock_guard lock(getMutex());
     WString endText;
-    request.getString(3, endText);
+    request.getString(SerialKeys::kAnswerEnd, endText);
     if (endText.empty() || !port->isOpen())
         return 0;
     const auto endCharacter = static_cast<uint8_t>(endText[0]);

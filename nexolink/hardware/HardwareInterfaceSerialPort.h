@@ -3,12 +3,12 @@
 // baud rate and line format it is given, sends one telegram and reads the
 // answer byte by byte up to its end character.
 //
-// Settings bag (texts): 0 parity letter ("E", "O", "N"; "M" and "S" cannot be
-// carried by this platform's ports and make the open fail), 1 data bits,
-// 2 stop bits ("1", "2"; other texts keep one stop bit, and "3" for one and a
-// half, which the ports here cannot carry, makes the open fail).
-// Request bag: data = the telegram, text 3 = the end character of the answer.
-// Answer bag: every byte received, the end character included.
+// Settings bag (SerialKeys): the parity letter ("E", "O", "N"; "M" and "S"
+// cannot be carried by this platform's ports and make the open fail), the
+// data bits, the stop bits ("1", "2"; other texts keep one stop bit, and "3"
+// for one and a half, which the ports here cannot carry, makes the open fail).
+// Request bag: data = the telegram, kAnswerEnd = the end character of the
+// answer. Answer bag: every byte received, the end character included.
 //
 // Every copy owns its own port: a copy of an open object starts closed, since
 // the port is opened exclusively.
@@ -29,7 +29,6 @@ class HardwareInterfaceSerialPort_Enumerator;
 
 class HardwareInterfaceSerialPort : public HardwareInterface {
 public:
-    static constexpr int32_t kNoPort = static_cast<int32_t>(0x80004005);
     static constexpr uint32_t kReadIntervalMs = 20;
     static constexpr uint32_t kReadTotalMs = 200;
     static constexpr uint32_t kWriteTotalMs = 200;

@@ -16,7 +16,7 @@ int32_t HardwareInterfaceSerialPort_Enumerator::getInterfaceInfos(std::vector<co
         found.emplace_back("COM" + std::to_string(entry.number));
     std::sort(found.begin(), found.end());
     names.insert(names.end(), found.begin(), found.end());
-    return found.empty() ? kNoPort : 0;
+    return found.empty() ? E_FAIL : 0;
 }
 
 }  // namespace Nexolink

@@ -2,6 +2,7 @@
 // The COM ports present: the port folder's links and the system's serial
 // devices, as "COM<n>" names (see qoma::serial::PortMap).
 
+#include "com/HResult.h"
 #include "common/WString.h"
 
 #include <cstdint>
@@ -11,11 +12,9 @@ namespace Nexolink {
 
 class HardwareInterfaceSerialPort_Enumerator {
 public:
-    static constexpr int32_t kNoPort = static_cast<int32_t>(0x80004005);
-
     virtual ~HardwareInterfaceSerialPort_Enumerator() = default;
     // Fills the list with the port names sorted by their characters (COM10
-    // before COM2); 0 when at least one was found, else kNoPort.
+    // before COM2); 0 when at least one was found, else E_FAIL.
     virtual int32_t getInterfaceInfos(std::vector<corvane::WString>& names);
 };
 

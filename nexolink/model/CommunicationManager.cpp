@@ -21,8 +21,8 @@ CommunicationManager::~CommunicationManager() { CORVANE_TRACE("Destructor"); }
 
 WString CommunicationManager::getDataPath() { return environment_.getDataPath(); }
 
-int32_t CommunicationManager::setDataPath(const WString& path) {
-    return environment_.setDataPath(path) ? kResultOk : kResultFailed;
+HRESULT CommunicationManager::setDataPath(const WString& path) {
+    return environment_.setDataPath(path) ? S_OK : E_FAIL;
 }
 
 WString CommunicationManager::getLastSettingsPath() { return environment_.getLastSettingsPath(); }

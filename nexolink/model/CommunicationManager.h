@@ -9,10 +9,10 @@
 // "ComParameter", one branch per interface kind ("ComParameter/<protocol>/" or
 // "ComParameter/<protocol>_NetworkScan/"), one element per key inside.
 
+#include "com/HResult.h"
 #include "common/WString.h"
 #include "common/XmlDom.h"
 
-#include <cstdint>
 #include <memory>
 
 namespace Nexolink {
@@ -21,8 +21,6 @@ class ComponentEnvironment;
 
 class CommunicationManager {
 public:
-    static constexpr int32_t kResultOk = 0;
-    static constexpr int32_t kResultFailed = static_cast<int32_t>(0x80004005);  // E_FAIL
     static constexpr const char* kSettingsRoot = "ComParameter";
     static constexpr const char* kNetworkScanSuffix = "_NetworkScan/";
 
@@ -35,8 +33,8 @@ public:
     corvane::WString getDataPath();
     // Stores the trimmed path with a trailing "/" (an empty text stays empty),
     // loads the error texts from the component's folder again and reloads the
-    // last settings. kResultOk when the error texts loaded, else kResultFailed.
-    int32_t setDataPath(const corvane::WString& path);
+    // last settings. S_OK when the error texts loaded, else E_FAIL.
+    HRESULT setDataPath(const corvane::WString& path);
 
     // The settings folder: the last-settings path when set, else the data path.
     corvane::WString getLastSettingsPath();

@@ -2,6 +2,7 @@
 #include "hardware/GenericParameters.h"
 #include "hardware/HardwareInterface.h"
 #include "hardware/PhilipsBaudrateCodes.h"
+#include "hardware/SerialKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ public:
     WString parity() const
     {
         WString text;
-        settings.getString(0, text);
+        settings.getString(SerialKeys::kParity, text);
         return text;
     }
 };
@@ -50,7 +51,7 @@ TEST(HardwareInterface, CopiesShareTheLockButNotTheSettings)
 {
     PlainInterface original;
     GenericParameters settings;
-    settings.setString(0, WString("E"));
+    settings.setString(SerialKeys::kParity, WString("E"));
     original.setParameters(settings);
     PlainInterface copy(original);
     {
@@ -58,7 +59,7 @@ TEST(HardwareInterface, CopiesShareTheLockButNotTheSettings)
         EXPECT_FALSE(original.getMutex().try_lock());
     }
     GenericParameters other;
-    other.setString(0, WString("O"));
+    other.setString(SerialKeys::kParity, WString("O"));
     copy.setParameters(other);
     EXPECT_EQ(original.parity().toUtf8(), "E");
     EXPECT_EQ(copy.parity().toUtf8(), "O");

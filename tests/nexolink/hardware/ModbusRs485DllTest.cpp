@@ -1,8 +1,9 @@
 // The Modbus RS485 transport over librtulink.so, loaded from the program
 // folder, against the simulated drive on a pseudo-terminal.
+#include "environment/ComponentFolders.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "hardware/HardwareInterfaceModbusRs485Dll.h"
-#include "environment/ComponentFolders.h"
+#include "hardware/SerialKeys.h"
 #include "qoma/loader/Module.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"
@@ -42,9 +43,9 @@ protected:
         if (found == list.end())
             return nullptr;
         GenericParameters settings;
-        settings.setString(0, WString(parity));
-        settings.setString(1, WString("8"));
-        settings.setString(2, WString(stopBits));
+        settings.setString(SerialKeys::kParity, WString(parity));
+        settings.setString(SerialKeys::kDataBits, WString("8"));
+        settings.setString(SerialKeys::kStopBits, WString(stopBits));
         (*found)->setParameters(settings);
         (*found)->setBaudrate(38400);
         if ((*found)->openInterface() != 1)
@@ -67,8 +68,8 @@ TEST_F(ModbusRs485Dll, LineModeFromTheSettings)
     HardwareInterfaceModbusRs485Dll transport;
     for (const auto& [parity, stopBits, mode] : cases) {
         GenericParameters settings;
-        settings.setString(0, WString(parity));
-        settings.setString(2, WString(stopBits));
+        settings.setString(SerialKeys::kParity, WString(parity));
+        settings.setString(SerialKeys::kStopBits, WString(stopBits));
         transport.setParameters(settings);
         EXPECT_EQ(transport.lineMode(), mode) << parity << "," << stopBits;
     }

@@ -3,6 +3,7 @@
 // (the component's folder in an installation) and reach their test hooks
 // through the same loaded library.
 
+#include "hardware/CanKeys.h"
 #include "hardware/GenericParameters.h"
 #include "hardware/HardwareInterface.h"
 #include "environment/ComponentFolders.h"
@@ -57,9 +58,9 @@ template <typename Transport>
 Nexolink::GenericParameters canRequest(uint32_t id, std::vector<uint8_t> data, int32_t answerId = -1)
 {
     Nexolink::GenericParameters bag;
-    bag.setInt(0, static_cast<int32_t>(id));
+    bag.setInt(Nexolink::CanKeys::kId, static_cast<int32_t>(id));
     if (answerId >= 0)
-        bag.setInt(Transport::kAnswerIdKey, answerId);
+        bag.setInt(Nexolink::CanKeys::kAnswerId, answerId);
     bag.setData(std::move(data));
     return bag;
 }

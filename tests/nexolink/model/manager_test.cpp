@@ -63,7 +63,7 @@ class ManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         manager().setLastSettingsPath(WString());
-        ASSERT_EQ(manager().setDataPath(text(data_.path())), CommunicationManager::kResultOk);
+        ASSERT_EQ(manager().setDataPath(text(data_.path())), S_OK);
     }
     TempFolder data_;
 };
@@ -174,11 +174,11 @@ TEST_F(ManagerTest, ErrorTextsThatDoNotLoadAreReportedButThePathIsTaken) {
     const std::string good = readBytes(errors);
     writeText(errors, "<Dictionary>");
     TempFolder other;
-    EXPECT_EQ(manager().setDataPath(text(other.path())), CommunicationManager::kResultFailed);
+    EXPECT_EQ(manager().setDataPath(text(other.path())), E_FAIL);
     EXPECT_EQ(manager().getDataPath().toUtf8(), folderText(other.path()));
     EXPECT_EQ(manager().getLastSettingsDom()->getFileName().toUtf8(), folderText(other.path()) + "xml/LastSettings.xml");
     writeText(errors, good);
-    EXPECT_EQ(manager().setDataPath(text(other.path())), CommunicationManager::kResultOk);
+    EXPECT_EQ(manager().setDataPath(text(other.path())), S_OK);
 }
 
 TEST_F(ManagerTest, AHeldDocumentOutlivesAPathChange) {

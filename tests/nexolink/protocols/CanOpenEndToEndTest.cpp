@@ -209,7 +209,7 @@ TEST_P(CanOpenEndToEndTest, PyrUploadsTheRecorderBuffer)
     ASSERT_EQ(pyr.initUpload(kNode), 1);
     drive().write(50, 1, 0);
     WString more;
-    EXPECT_EQ(pyr.getUpload(kNode, 256, 1, more, finished = 0), FieldbusProtocolCanOpenPyr::kUploadFailed);
+    EXPECT_EQ(pyr.getUpload(kNode, 256, 1, more, finished = 0), E_FAIL);
     EXPECT_EQ(more.toUtf8(), "");
 }
 

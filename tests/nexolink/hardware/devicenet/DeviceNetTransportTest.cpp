@@ -3,10 +3,11 @@
 // records it hands the library, the answers it builds, the library's
 // failures and events, and the master's life.
 #include "DeviceNetSimulation.h"
+#include "environment/ComponentFolders.h"
 #include "fixtures/TempFolder.h"
 #include "hardware/DeviceNetEventQueue.h"
+#include "hardware/DeviceNetKeys.h"
 #include "hardware/GenericParameters.h"
-#include "environment/ComponentFolders.h"
 #include "nexolink/protocols/devicenet/DeviceNetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 
 using namespace Nexolink;
 using corvane::WString;
+namespace Keys = Nexolink::DeviceNetKeys;
 
 namespace {
 
@@ -26,12 +28,12 @@ GenericParameters explicitRequest(int32_t service, int32_t classId, int32_t attr
                                   std::vector<uint8_t> data = {})
 {
     GenericParameters request;
-    request.setInt(9, 0);
-    request.setInt(7, 63);
-    request.setInt(3, service);
-    request.setInt(4, classId);
-    request.setInt(5, 1);
-    request.setInt(6, attribute);
+    request.setInt(Keys::kOperation, Keys::kOperationExplicit);
+    request.setInt(Keys::kMacId, 63);
+    request.setInt(Keys::kService, service);
+    request.setInt(Keys::kClass, classId);
+    request.setInt(Keys::kInstance, 1);
+    request.setInt(Keys::kAttribute, attribute);
     request.setData(std::move(data));
     return request;
 }
@@ -39,7 +41,7 @@ GenericParameters explicitRequest(int32_t service, int32_t classId, int32_t attr
 int32_t generalError(const GenericParameters& answer)
 {
     int32_t value = 12345;
-    answer.getInt(8, value);
+    answer.getInt(Keys::kGeneralError, value);
     return value;
 }
 
@@ -161,9 +163,9 @@ TEST_F(DeviceNetTransport, ConnectionAttemptsAreAtLeastOneAndBounded)
         auto transport = listedTransport();
         ASSERT_NE(transport, nullptr);
         GenericParameters settings;
-        settings.setInt(0, 5);
-        settings.setInt(2, c.setting);
-        settings.setInt(7, kDriveMac);
+        settings.setInt(Keys::kStartTimeout, 5);
+        settings.setInt(Keys::kConnectAttempts, c.setting);
+        settings.setInt(Keys::kMacId, kDriveMac);
         transport->setParameters(settings);
         failDnc("DNC_OpenExplCnxn", 3, -1);
         dncCalls();
@@ -234,8 +236,8 @@ TEST_F(DeviceNetTransport, ErrorTextsAndUnknownOperations)
     ASSERT_NE(transport, nullptr);
     const auto text = [&](int32_t code) -> std::optional<std::string> {
         GenericParameters request;
-        request.setInt(9, 1);
-        request.setInt(8, code);
+        request.setInt(Keys::kOperation, Keys::kOperationErrorText);
+        request.setInt(Keys::kGeneralError, code);
         GenericParameters answer;
         if (transport->sendMessage(request, answer) != 1)
             return std::nullopt;
@@ -251,7 +253,7 @@ TEST_F(DeviceNetTransport, ErrorTextsAndUnknownOperations)
     EXPECT_EQ(text(0x79), std::nullopt);
 
     GenericParameters unknown;
-    unknown.setInt(9, 2);
+    unknown.setInt(Keys::kOperation, 2);
     GenericParameters answer;
     EXPECT_EQ(transport->sendMessage(unknown, answer), 0);
 }
