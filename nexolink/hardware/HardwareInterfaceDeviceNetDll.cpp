@@ -160,19 +160,20 @@ int32_t HardwareInterfaceDeviceNetDll::closeInterface()
 {
     CORVANE_TRACE("closeInterface");
     std::lock_guard lock(getMutex());
+    bool closed = true;
     if (connection != 0) {
-        library->closeExplCnxn(connection, kCloseTimeoutMs);
+        // The handle is given up either way: the master's stop ends it too.
+        closed = library->closeExplCnxn(connection, kCloseTimeoutMs) == DNC_OK;
         connection = 0;
     }
-    library->stop();
+    closed = library->stop() == DNC_OK && closed;
     DeviceNetEventQueue::instance().clear();
-    return 0;
+    return closed ? 1 : 0;
 }
 
-int32_t HardwareInterfaceDeviceNetDll::sendMessage(const GenericParameters& request, GenericParameters& answer)
+TransportResult HardwareInterfaceDeviceNetDll::transfer(const GenericParameters& request, GenericParameters& answer)
 {
     std::lock_guard lock(getMutex());
-    setLastError(0, WString());
     switch (intOf(request, Keys::kOperation)) {
     case Keys::kOperationExplicit:
         return explicitRequest(request, answer);
@@ -180,20 +181,20 @@ int32_t HardwareInterfaceDeviceNetDll::sendMessage(const GenericParameters& requ
         return errorText(request, answer);
     default:
         CORVANE_TRACE_LINE(corvane::TraceFatal, WString("Unknown DeviceNet command"));
-        return 0;
+        return TransportResult::failed();
     }
 }
 
-int32_t HardwareInterfaceDeviceNetDll::explicitRequest(const GenericParameters& request, GenericParameters& answer)
+TransportResult HardwareInterfaceDeviceNetDll::explicitRequest(const GenericParameters& request, GenericParameters& answer)
 {
     answer.setInt(Keys::kGeneralError, Keys::kNoAnswer);
     const auto& data = request.getData();
     if (data.size() > static_cast<std::size_t>(kMaxDataLength)) {
         // The record has room for 512 bytes: a longer request is refused.
-        setLastError(0, WString("DeviceNet request data too long: ") +
-                            corvane::toString(static_cast<int32_t>(data.size())) + " bytes");
-        CORVANE_TRACE_LINE(corvane::TraceError, getLastErrorString());
-        return 0;
+        const WString text = WString("DeviceNet request data too long: ") +
+                             corvane::toString(static_cast<int32_t>(data.size())) + " bytes";
+        CORVANE_TRACE_LINE(corvane::TraceError, text);
+        return TransportResult::failed(0, text);
     }
     DncExplicitRequest record{};
     record.macId = static_cast<uint8_t>(intOf(request, Keys::kMacId));
@@ -219,22 +220,21 @@ int32_t HardwareInterfaceDeviceNetDll::explicitRequest(const GenericParameters& 
     const int32_t handle = library->sendExplRequest(connection, &record);
     if (handle < DNC_FIRST_HANDLE) {
         answer.setInt(Keys::kGeneralError, handle);
-        return 0;
+        return TransportResult::failed();
     }
     if (waitForCallback(responseTimeout, kEventResponse) != 1) {
         CORVANE_TRACE("waitForCallback unsuccessfull");
-        return 0;
+        return TransportResult::failed();
     }
     DncExplicitResponse response{};
     const int32_t result = library->getResponse(handle, &response);
-    setLastError(result, WString());
     if (result != DNC_OK) {
         CORVANE_TRACE("DNC_GetResponse unsucessfull");
-        return 0;
+        return TransportResult::failed(result);
     }
     if (response.generalStatus != 0) {
         answer.setInt(Keys::kGeneralError, response.generalStatus);
-        return 0;
+        return TransportResult::failed();
     }
     std::size_t length = response.dataLength;
     if (length > static_cast<std::size_t>(kMaxDataLength)) {
@@ -245,18 +245,18 @@ int32_t HardwareInterfaceDeviceNetDll::explicitRequest(const GenericParameters& 
     answer.setData(std::vector<uint8_t>(response.data, response.data + length));
     answer.setInt(Keys::kGeneralError, 0);
     CORVANE_TRACE(WString("Response : ") + vecToDebug(answer.getData()));
-    return 1;
+    return TransportResult::answered();
 }
 
-int32_t HardwareInterfaceDeviceNetDll::errorText(const GenericParameters& request, GenericParameters& answer)
+TransportResult HardwareInterfaceDeviceNetDll::errorText(const GenericParameters& request, GenericParameters& answer)
 {
     char buffer[kErrorTextSize] = {};
     library->getCipErrorDescription(intOf(request, Keys::kGeneralError), kErrorTextSize, buffer);
     const char* end = static_cast<const char*>(std::memchr(buffer, 0, sizeof buffer));
     if (!end)
-        return 0;
+        return TransportResult::failed();
     answer.setData(std::vector<uint8_t>(static_cast<const char*>(buffer), end));
-    return 1;
+    return TransportResult::answered();
 }
 
 }  // namespace Nexolink

@@ -53,8 +53,8 @@ public:
 
     int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces) override;
     int32_t openInterface() override;
+    // Closes the explicit connection and stops the master.
     int32_t closeInterface() override;
-    int32_t sendMessage(const GenericParameters& request, GenericParameters& answer) override;
 
     // 1 when the next event is the expected one; 0 on time-out (nothing is
     // taken) or when another event comes first (it is taken all the same).
@@ -66,11 +66,15 @@ public:
     int32_t getConnection() const { return connection; }
     DeviceNetEvent getLastEvent() const { return lastEvent; }
 
+protected:
+    // A failure carries the library's code when DNC_GetResponse gave one.
+    TransportResult transfer(const GenericParameters& request, GenericParameters& answer) override;
+
 private:
     int32_t startMaster();
     int32_t openConnection();
-    int32_t explicitRequest(const GenericParameters& request, GenericParameters& answer);
-    int32_t errorText(const GenericParameters& request, GenericParameters& answer);
+    TransportResult explicitRequest(const GenericParameters& request, GenericParameters& answer);
+    TransportResult errorText(const GenericParameters& request, GenericParameters& answer);
 
     DeviceNetEvent lastEvent;
     int32_t connection = 0;

@@ -102,7 +102,7 @@ int32_t HardwareInterfaceEthernet::openInterface()
     if (!connected) {
         closeSocketLocked();
         setLastError(kConnectFailed, WString());
-        return -1;
+        return 0;
     }
     const int one = 1;
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -115,7 +115,7 @@ int32_t HardwareInterfaceEthernet::closeInterface()
     CORVANE_TRACE("closeInterface()");
     std::lock_guard lock(getMutex());
     closeSocketLocked();
-    return 0;
+    return 1;
 }
 
 void HardwareInterfaceEthernet::closeSocketLocked()
@@ -125,29 +125,22 @@ void HardwareInterfaceEthernet::closeSocketLocked()
     sock = -1;
 }
 
-int32_t HardwareInterfaceEthernet::sendMessage(const GenericParameters& request, GenericParameters& answer)
+TransportResult HardwareInterfaceEthernet::transfer(const GenericParameters& request, GenericParameters& answer)
 {
     CORVANE_TRACE("sendMessage()");
     std::lock_guard lock(getMutex());
-    setLastError(0, WString());
-    if (sock < 0) {
-        setLastError(kSendFailed, WString());
-        return 0;
-    }
+    if (sock < 0)
+        return TransportResult::failed(kSendFailed);
     // An answer that came after an earlier request timed out must not be
     // taken for the answer to this one.
     drainLocked();
-    if (!sendAllLocked(request.getData())) {
-        setLastError(kSendFailed, WString());
-        return 0;
-    }
+    if (!sendAllLocked(request.getData()))
+        return TransportResult::failed(kSendFailed);
     std::vector<uint8_t> bytes;
-    if (const int32_t failed = receiveAnswerLocked(bytes); failed != 0) {
-        setLastError(failed, WString());
-        return 0;
-    }
+    if (const int32_t failed = receiveAnswerLocked(bytes); failed != 0)
+        return TransportResult::failed(failed);
     answer.setData(std::move(bytes));
-    return 1;
+    return TransportResult::answered();
 }
 
 void HardwareInterfaceEthernet::drainLocked()

@@ -39,9 +39,7 @@ public:
 
     int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces) override;
     int32_t openInterface() override;
-    // 0 in every case.
     int32_t closeInterface() override;
-    int32_t sendMessage(const GenericParameters& request, GenericParameters& answer) override;
 
     std::shared_ptr<HardwareInterfaceIxxatCan_Enumerator> getEnumerator() const { return enumerator; }
     VciId getVciId() const { return vciId; }
@@ -50,6 +48,10 @@ public:
     // A test seam: fewer stale frames than kMaxFramesPerExchange in one drain
     // (the channel's receive queue holds only kQueueSize).
     void setStaleFrameLimit(int frames) { staleFrameLimit = frames; }
+
+protected:
+    // Fails without a code: the library's codes are not handed up.
+    TransportResult transfer(const GenericParameters& request, GenericParameters& answer) override;
 
 private:
     bool drainChannel();

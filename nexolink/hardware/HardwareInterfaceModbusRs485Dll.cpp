@@ -6,6 +6,7 @@
 #include "hardware/DllWrapper.h"
 #include "hardware/HardwareInterfaceSerialPort_Enumerator.h"
 #include "hardware/SerialKeys.h"
+#include "rtulink/ErrorText.h"
 #include "rtulink/rtulink.h"
 
 #include <cstring>
@@ -135,7 +136,7 @@ int32_t HardwareInterfaceModbusRs485Dll::closeInterface()
     return mbClose() == nullptr ? 1 : 0;
 }
 
-int32_t HardwareInterfaceModbusRs485Dll::sendMessage(const GenericParameters& request, GenericParameters& answer)
+TransportResult HardwareInterfaceModbusRs485Dll::transfer(const GenericParameters& request, GenericParameters& answer)
 {
     CORVANE_TRACE("sendMessage()");
     // The request is a zero-terminated text; a bag without the zero is cut
@@ -148,18 +149,13 @@ int32_t HardwareInterfaceModbusRs485Dll::sendMessage(const GenericParameters& re
     std::vector<uint8_t> buffer(kAnswerBufferBytes, 0);
     const char* failed = mbDirect(requestText.c_str(), reinterpret_cast<char*>(buffer.data()), kAnswerBufferBytes, 1);
     if (failed == nullptr) {
-        setLastError(0, WString());
         CORVANE_TRACE(bufferText(buffer.data(), buffer.data() + buffer.size()));
         answer.setData(std::move(buffer));
-        return 1;
+        return TransportResult::answered();
     }
-    // The library's texts end in their error number.
-    const std::string text(failed, strnlen(failed, 256));
-    const auto blank = text.find_last_of(' ');
-    const int32_t code = blank == std::string::npos ? 0 : corvane::toLong(WString(text.substr(blank + 1)));
-    setLastError(code, WString(text));
-    CORVANE_TRACE_LINE(corvane::TraceError, WString(text));
-    return 0;
+    const WString text(std::string(failed, strnlen(failed, rtulink::kMaxTextLength)));
+    CORVANE_TRACE_LINE(corvane::TraceError, text);
+    return TransportResult::failed(rtulink::errorNumberOf(failed), text);
 }
 
 }  // namespace Nexolink

@@ -41,13 +41,16 @@ public:
     int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces) override;
     int32_t openInterface() override;
     int32_t closeInterface() override;
-    int32_t sendMessage(const GenericParameters& request, GenericParameters& answer) override;
 
     // A test seam: a loaded machine may need longer than a real bus.
     void setAnswerTimeout(std::chrono::milliseconds timeout) { answerTimeout = timeout; }
     // A test seam: fewer stale frames than kMaxFramesPerExchange in one drain.
     void setStaleFrameLimit(int frames) { staleFrameLimit = frames; }
     CanApi2Handle getNetHandle() const { return netHandle; }
+
+protected:
+    // Fails without a code: the library's codes are not handed up.
+    TransportResult transfer(const GenericParameters& request, GenericParameters& answer) override;
 
 private:
     // The receive event: an eventfd the library signals, closed with the last copy.

@@ -137,13 +137,13 @@ int32_t HardwareInterfaceSerialPort::closeInterface()
     return port->close() == 0 ? 1 : 0;
 }
 
-int32_t HardwareInterfaceSerialPort::sendMessage(const GenericParameters& request, GenericParameters& answer)
+TransportResult HardwareInterfaceSerialPort::transfer(const GenericParameters& request, GenericParameters& answer)
 {
     std::lock_guard lock(getMutex());
     WString endText;
     request.getString(SerialKeys::kAnswerEnd, endText);
     if (endText.empty() || !port->isOpen())
-        return 0;
+        return TransportResult::failed();
     const auto endCharacter = static_cast<uint8_t>(endText[0]);
     port->setTimeouts({kReadIntervalMs, byteTimeoutMs, kWriteTotalMs});
     // Whatever came before this request is stale; discarded before the write,
@@ -152,7 +152,7 @@ int32_t HardwareInterfaceSerialPort::sendMessage(const GenericParameters& reques
     const auto& data = request.getData();
     const auto written = port->write(data.data(), data.size());
     if (written.error != 0 || written.count != data.size())
-        return 0;
+        return TransportResult::failed();
     std::vector<uint8_t> received;
     while (received.size() < kLongestAnswer) {
         uint8_t byte = 0;
@@ -161,11 +161,11 @@ int32_t HardwareInterfaceSerialPort::sendMessage(const GenericParameters& reques
         received.push_back(byte);
         if (byte == endCharacter) {
             answer.setData(std::move(received));
-            return 1;
+            return TransportResult::answered();
         }
     }
     CORVANE_TRACE(WString("No complete answer: ") + vecToDebug(received));
-    return 0;
+    return TransportResult::failed();
 }
 
 }  // namespace Nexolink

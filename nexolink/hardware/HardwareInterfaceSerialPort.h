@@ -52,12 +52,15 @@ public:
     int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces) override;
     int32_t openInterface() override;
     int32_t closeInterface() override;
-    int32_t sendMessage(const GenericParameters& request, GenericParameters& answer) override;
 
     bool isOpen() const;
     // How long one byte of the answer may take (a test seam: a loaded
     // machine needs longer than a drive on a real line).
     void setByteTimeout(uint32_t milliseconds) { byteTimeoutMs = milliseconds; }
+
+protected:
+    // Fails without a code: the port gives none.
+    TransportResult transfer(const GenericParameters& request, GenericParameters& answer) override;
 
 private:
     std::shared_ptr<HardwareInterfaceSerialPort_Enumerator> enumerator;

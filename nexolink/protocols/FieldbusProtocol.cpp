@@ -6,7 +6,6 @@
 #include "protocols/ProtocolNames.h"
 
 #include <algorithm>
-#include <tuple>
 
 namespace Nexolink {
 
@@ -171,17 +170,13 @@ int32_t FieldbusProtocol::sendData(int32_t, int32_t, int32_t, const uint8_t*, in
     return 0;
 }
 
-FieldbusProtocol::TransportResult FieldbusProtocol::exchangeWithTransport(const GenericParameters& request,
-                                                                          GenericParameters& answer)
+TransportResult FieldbusProtocol::exchangeWithTransport(const GenericParameters& request, GenericParameters& answer)
 {
     const auto transport = getHardwareInterface();
-    TransportResult result;
     if (!transport)
-        return result;
+        return TransportResult::failed();
     std::lock_guard lock(exchangeMutex_);
-    result.status = transport->sendMessage(request, answer);
-    std::tie(result.code, result.text) = transport->getLastError();
-    return result;
+    return transport->exchange(request, answer);
 }
 
 int32_t FieldbusProtocol::sendProtocol(const GenericParameters& request, GenericParameters& answer)

@@ -129,8 +129,7 @@ int32_t FieldbusProtocolModbusBase::isLastPacket(const std::string& answer) cons
     return hexAt(answer, kUploadEndFlagAt, 4) != 0 ? 1 : 0;
 }
 
-FieldbusProtocol::TransportResult FieldbusProtocolModbusBase::exchangeBags(const GenericParameters& request,
-                                                                           GenericParameters& answer)
+TransportResult FieldbusProtocolModbusBase::exchangeBags(const GenericParameters& request, GenericParameters& answer)
 {
     return exchangeWithTransport(request, answer);
 }
@@ -533,7 +532,8 @@ int32_t FieldbusProtocolModbusBase::ping(int32_t address, int32_t baudrate)
         return 0;
     const auto frame = createHeader(ModbusTemplate::kPing, address, 0, 0, 0, 0);
     transport->setBaudrate(baudrate);
-    if (openInterface(address) < 0)
+    // A path that does not open is not tried.
+    if (openInterface(address) != 1)
         return 0;
     const auto exchange = transact(frame);
     if (exchange.ok())

@@ -66,8 +66,7 @@ bool FieldbusProtocolModbusTcp::headerAnswers(const std::string& frame, const st
            word(kLengthAt) == answerData.size() - kBytes;
 }
 
-FieldbusProtocol::TransportResult FieldbusProtocolModbusTcp::exchangeBags(const GenericParameters& request,
-                                                                          GenericParameters& answer)
+TransportResult FieldbusProtocolModbusTcp::exchangeBags(const GenericParameters& request, GenericParameters& answer)
 {
     GenericParameters binary(request);
     const auto& text = request.getData();

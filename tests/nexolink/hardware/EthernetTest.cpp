@@ -93,13 +93,14 @@ protected:
 TEST_F(Ethernet, RefusedConnection)
 {
     auto transport = transportTo("127.0.51.1");  // nothing listens there
-    EXPECT_EQ(transport->openInterface(), -1);
+    EXPECT_EQ(transport->openInterface(), 0);
     EXPECT_EQ(transport->getLastErrorCode(), HardwareInterfaceEthernet::kConnectFailed);
     EXPECT_EQ(readObject(*transport, 1), -1);
     EXPECT_EQ(transport->getLastErrorCode(), HardwareInterfaceEthernet::kSendFailed);
-    EXPECT_EQ(transport->closeInterface(), 0);
+    EXPECT_EQ(transport->closeInterface(), 1);
     auto bad = transportTo("not an address");
-    EXPECT_EQ(bad->openInterface(), -1);
+    EXPECT_EQ(bad->openInterface(), 0);
+    EXPECT_EQ(bad->getLastErrorCode(), HardwareInterfaceEthernet::kConnectFailed);
 }
 
 TEST_F(Ethernet, AnswerArrivingInPiecesIsReassembled)
@@ -185,7 +186,7 @@ TEST_F(Ethernet, ReopenAndCloseReleaseTheSocket)
     ASSERT_EQ(transport->openInterface(), 1);
     EXPECT_EQ(clientSocketsTo("127.0.51.6"), 1u);  // the first socket was closed before reopening
     EXPECT_EQ(readObject(*transport, 2), 222);
-    EXPECT_EQ(transport->closeInterface(), 0);
+    EXPECT_EQ(transport->closeInterface(), 1);
     EXPECT_EQ(clientSocketsTo("127.0.51.6"), 0u);
 }
 

@@ -16,7 +16,10 @@ public:
     int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>&) override { return 0; }
     int32_t openInterface() override { return 1; }
     int32_t closeInterface() override { return 1; }
-    int32_t sendMessage(const GenericParameters&, GenericParameters&) override { return 0; }
+    TransportResult transfer(const GenericParameters&, GenericParameters&) override
+    {
+        return TransportResult::failed();
+    }
     WString parity() const
     {
         WString text;

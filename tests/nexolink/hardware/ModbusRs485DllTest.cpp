@@ -7,6 +7,7 @@
 #include "qoma/loader/Module.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"
+#include "rtulink/ErrorText.h"
 
 #include <gtest/gtest.h>
 
@@ -142,5 +143,33 @@ TEST_F(ModbusRs485Dll, OpenFailsForAPortWithoutDevice)
     transport.setBaudrate(19200);
     EXPECT_EQ(transport.openInterface(), 0);
 }
+
+// The number the library's failure texts end in, as the transport hands it up.
+struct NumberedText {
+    const char* name;
+    const char* text;
+    int32_t number;
+};
+
+void PrintTo(const NumberedText& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LibraryTextNumber : public testing::TestWithParam<NumberedText> {};
+
+TEST_P(LibraryTextNumber, IsTheNumberBehindTheLastBlank)
+{
+    EXPECT_EQ(rtulink::errorNumberOf(GetParam().text), GetParam().number);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LibraryTextNumber,
+    testing::Values(NumberedText{"Numbered", "ERRDLL:got no response  65535", 65535},
+                    NumberedText{"OpenFailedWithErrno", "ERRDLL:Error while opening serial interface.  2", 2},
+                    NumberedText{"WithoutNumber", "ERRDLL:COM-Port not opened", 0},
+                    NumberedText{"ExceptionCodeIsNoTrailingNumber", "ERRDLL:refused EXCEPTIONCODE:2", 0},
+                    NumberedText{"NoText", nullptr, 0}),
+    [](const testing::TestParamInfo<NumberedText>& info) { return std::string(info.param.name); });
 
 }  // namespace

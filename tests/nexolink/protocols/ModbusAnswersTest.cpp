@@ -276,7 +276,7 @@ TEST_F(ModbusAnswers, Ping)
     EXPECT_EQ(transport->closes, 1);
     script({{"018302"}});
     EXPECT_EQ(protocol.ping(1, 9600), 0);
-    transport->openResult = -1;
+    transport->openResult = 0;
     transport->requests.clear();
     EXPECT_EQ(protocol.ping(1, 9600), 0);
     EXPECT_TRUE(transport->requests.empty());

@@ -107,7 +107,7 @@ TEST_F(DeviceNetTransport, OpensExchangesAndClosesWithTheLibrarysCallsAndRecords
                               "DNC_GetResponse(257)\n" + "DNC_SendExplRequest(" + std::to_string(connection) +
                               ",63,0x10,122,1,6,0xFFFF,4)\n" + "DNC_GetResponse(258)\n");
 
-    EXPECT_EQ(transport->closeInterface(), 0);
+    EXPECT_EQ(transport->closeInterface(), 1);
     EXPECT_EQ(transport->getConnection(), 0);
     EXPECT_FALSE(masterRunning());
     EXPECT_EQ(dncCalls(), "DNC_CloseExplCnxn(" + std::to_string(connection) + ",1000)\nDNC_Stop()\n");
@@ -146,6 +146,11 @@ TEST_F(DeviceNetTransport, FailingLibraryCallsEndTheExchange)
     EXPECT_EQ(generalError(unread), -1);
     EXPECT_EQ(transport->getLastErrorCode(), 6);
     EXPECT_TRUE(unread.getData().empty());
+    // The exchange hands the library's code up with its status.
+    failDnc("DNC_GetResponse", 6);
+    const TransportResult result = transport->exchange(explicitRequest(kGetAttributeSingle, 103, 1), unread);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.code, 6);
 
     // The next exchange works again, and clears the last error.
     GenericParameters answer;
@@ -300,6 +305,18 @@ TEST_F(DeviceNetTransport, AnErrorEventEndsTheWaitAndItsLateResponseIsNotTheNext
     GenericParameters answer;
     EXPECT_EQ(transport->sendMessage(explicitRequest(kGetAttributeSingle, 103, 1), answer), 1);
     EXPECT_EQ(answer.getData(), (std::vector<uint8_t>{0x21, 0x43}));
+}
+
+TEST_F(DeviceNetTransport, ACloseTheLibraryRefusesIsReportedAndTheNextOneStopsTheMaster)
+{
+    const auto transport = openTransport();
+    ASSERT_NE(transport, nullptr);
+    failDnc("DNC_Stop", 7);
+    EXPECT_EQ(transport->closeInterface(), 0);
+    EXPECT_EQ(transport->getConnection(), 0);
+    EXPECT_TRUE(masterRunning());
+    EXPECT_EQ(transport->closeInterface(), 1);
+    EXPECT_FALSE(masterRunning());
 }
 
 TEST_F(DeviceNetTransport, TheMasterIsStoppedWhenItsLastUserGoes)

@@ -31,9 +31,10 @@ class FakeDeviceNetMaster : public Nexolink::HardwareInterface {
 public:
     int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>&) override { return 0; }
     int32_t openInterface() override { return 1; }
-    int32_t closeInterface() override { return 0; }
+    int32_t closeInterface() override { return 1; }
 
-    int32_t sendMessage(const Nexolink::GenericParameters& request, Nexolink::GenericParameters& answer) override
+    Nexolink::TransportResult transfer(const Nexolink::GenericParameters& request,
+                                       Nexolink::GenericParameters& answer) override
     {
         int32_t operation = 0;
         request.getInt(Keys::kOperation, operation);
@@ -43,9 +44,9 @@ public:
             textRequests.push_back(code);
             const auto text = texts.find(code);
             if (text == texts.end())
-                return 0;
+                return Nexolink::TransportResult::failed();
             answer.setData({text->second.begin(), text->second.end()});
-            return 1;
+            return Nexolink::TransportResult::answered();
         }
         ExplicitRequest r;
         request.getInt(Keys::kMacId, r.macId);
@@ -60,9 +61,9 @@ public:
             reply = fromTable(r);
         answer.setInt(Keys::kGeneralError, reply->generalError);
         if (reply->generalError != 0)
-            return 0;
+            return Nexolink::TransportResult::failed();
         answer.setData(reply->data);
-        return 1;
+        return Nexolink::TransportResult::answered();
     }
 
     // Requests for one attribute (class, attribute) so far.
