@@ -5,7 +5,7 @@
 #include "hardware/DeviceNetKeys.h"
 #include "hardware/DeviceNetMasterLibrary.h"
 #include "hardware/DllWrapper.h"
-#include "hardware/HardwareInterfaceIxxatCan_Enumerator.h"
+#include "hardware/IxxatDeviceEnumerator.h"
 
 #include <algorithm>
 #include <cstring>
@@ -42,7 +42,7 @@ WString textOf(const char* field, std::size_t size)
 
 HardwareInterfaceDeviceNetDll::HardwareInterfaceDeviceNetDll()
     : library(std::make_shared<DeviceNetMasterLibrary>()),
-      enumerator(std::make_shared<HardwareInterfaceIxxatCan_Enumerator>())
+      enumerator(std::make_shared<IxxatDeviceEnumerator>())
 {
 }
 
@@ -69,7 +69,7 @@ int32_t HardwareInterfaceDeviceNetDll::getAvailableInterfaces(std::vector<std::s
         name = textOf(info.manufacturer, sizeof info.manufacturer) + ":" +
                textOf(info.uniqueHardwareId, sizeof info.uniqueHardwareId);
         nameToOpen = name;
-        uniqueId = HardwareInterfaceIxxatCan_Enumerator::uniqueIdOf(info);
+        uniqueId = IxxatDeviceEnumerator::uniqueIdOf(info);
         interfaces.push_back(std::make_shared<HardwareInterfaceDeviceNetDll>(*this));
     }
     return result;

@@ -29,7 +29,7 @@
 namespace Nexolink {
 
 class DeviceNetMasterLibrary;
-class HardwareInterfaceIxxatCan_Enumerator;
+class IxxatDeviceEnumerator;
 
 class HardwareInterfaceDeviceNetDll : public HardwareInterface {
 public:
@@ -80,7 +80,7 @@ private:
     int32_t connection = 0;
     std::chrono::milliseconds responseTimeout = kResponseTimeout;
     std::shared_ptr<DeviceNetMasterLibrary> library;
-    std::shared_ptr<HardwareInterfaceIxxatCan_Enumerator> enumerator;
+    std::shared_ptr<IxxatDeviceEnumerator> enumerator;
 };
 
 }  // namespace Nexolink

@@ -5,7 +5,7 @@
 #include "environment/ComponentFolders.h"
 #include "hardware/CanKeys.h"
 #include "hardware/DllWrapper.h"
-#include "hardware/HardwareInterfaceIxxatCan_Enumerator.h"
+#include "hardware/IxxatDeviceEnumerator.h"
 #include "hardware/PhilipsBaudrateCodes.h"
 
 #include <algorithm>
@@ -18,7 +18,7 @@ using Clock = std::chrono::steady_clock;
 HardwareInterfaceIxxatCan::HardwareInterfaceIxxatCan()
 {
     library = std::make_shared<DllWrapper>(WString(kLibraryName), getModuleDirectory());
-    enumerator = std::make_shared<HardwareInterfaceIxxatCan_Enumerator>(library);
+    enumerator = std::make_shared<IxxatDeviceEnumerator>(library);
     CORVANE_TRACE_LINE(corvane::TraceInfo,
                        WString("VersionInfo: ") + kLibraryName + "(" + library->getVersionText() + ")");
     const auto bind = [this](auto& function, const char* entryPoint) {
@@ -70,7 +70,7 @@ int32_t HardwareInterfaceIxxatCan::getAvailableInterfaces(std::vector<std::share
         name = bufferText(manufacturer, manufacturer + sizeof device.manufacturer) + ":" +
                bufferText(hardwareId, hardwareId + sizeof device.uniqueHardwareId);
         nameToOpen = name;
-        uniqueId = HardwareInterfaceIxxatCan_Enumerator::uniqueIdOf(device);
+        uniqueId = IxxatDeviceEnumerator::uniqueIdOf(device);
         vciId = device.vciId;
         interfaces.push_back(std::make_shared<HardwareInterfaceIxxatCan>(*this));
     }

@@ -21,7 +21,7 @@
 namespace Nexolink {
 
 class DllWrapper;
-class HardwareInterfaceIxxatCan_Enumerator;
+class IxxatDeviceEnumerator;
 
 class HardwareInterfaceIxxatCan : public HardwareInterface {
 public:
@@ -41,7 +41,7 @@ public:
     int32_t openInterface() override;
     int32_t closeInterface() override;
 
-    std::shared_ptr<HardwareInterfaceIxxatCan_Enumerator> getEnumerator() const { return enumerator; }
+    std::shared_ptr<IxxatDeviceEnumerator> getEnumerator() const { return enumerator; }
     VciId getVciId() const { return vciId; }
     // A test seam: a loaded machine may need longer than a real bus.
     void setAnswerTimeout(std::chrono::milliseconds timeout) { answerTimeout = timeout; }
@@ -57,7 +57,7 @@ private:
     bool drainChannel();
 
     std::shared_ptr<DllWrapper> library;
-    std::shared_ptr<HardwareInterfaceIxxatCan_Enumerator> enumerator;
+    std::shared_ptr<IxxatDeviceEnumerator> enumerator;
     VciGetVersionFn vciGetVersion = nullptr;
     VciInitializeFn vciInitialize = nullptr;
     VciEnumDeviceOpenFn vciEnumDeviceOpen = nullptr;

@@ -3,8 +3,8 @@
 #include "common/Dbg.h"
 #include "common/NumberText.h"
 #include "environment/ComponentFolders.h"
+#include "hardware/ComPortEnumerator.h"
 #include "hardware/DllWrapper.h"
-#include "hardware/HardwareInterfaceSerialPort_Enumerator.h"
 #include "hardware/SerialKeys.h"
 #include "rtulink/ErrorText.h"
 #include "rtulink/rtulink.h"
@@ -26,7 +26,7 @@ constexpr bool sameType = std::is_same_v<Ours, Theirs>;
 HardwareInterfaceModbusRs485Dll::HardwareInterfaceModbusRs485Dll()
 {
     library = std::make_shared<DllWrapper>(WString(kLibraryName), getModuleDirectory());
-    enumerator = std::make_shared<HardwareInterfaceSerialPort_Enumerator>();
+    enumerator = std::make_shared<ComPortEnumerator>();
     mbOpen = library->getFunction<decltype(mbOpen)>(WString("mbOpen"));
     mbClose = library->getFunction<decltype(mbClose)>(WString("mbClose"));
     mbDirect = library->getFunction<decltype(mbDirect)>(WString("mbDirect"));
@@ -77,16 +77,12 @@ int32_t HardwareInterfaceModbusRs485Dll::getAvailableInterfaces(std::vector<std:
     if (result < 0)
         return result;
     for (const auto& portName : names) {
-        std::size_t lastOther = portName.size();
-        for (std::size_t i = 0; i < portName.size(); ++i) {
-            if (portName[i] < u'0' || portName[i] > u'9')
-                lastOther = i;
-        }
-        if (lastOther == portName.size())
+        const auto number = ComPortEnumerator::portNumber(portName);
+        if (!number)
             continue;  // digits only: not a port name
         name = portName;
         nameToOpen = portName;
-        uniqueId = corvane::toLong(WString(portName.units().substr(lastOther + 1)));
+        uniqueId = *number;
         interfaces.push_back(std::make_shared<HardwareInterfaceModbusRs485Dll>(*this));
     }
     return result;

@@ -13,7 +13,7 @@
 namespace Nexolink {
 
 class DllWrapper;
-class HardwareInterfaceSerialPort_Enumerator;
+class ComPortEnumerator;
 
 class HardwareInterfaceModbusRs485Dll : public HardwareInterface {
 public:
@@ -51,7 +51,7 @@ private:
     uint32_t* (*mbGetVersionLib)(uint32_t*, uint32_t*) = nullptr;
 
     std::shared_ptr<DllWrapper> library;
-    std::shared_ptr<HardwareInterfaceSerialPort_Enumerator> enumerator;
+    std::shared_ptr<ComPortEnumerator> enumerator;
 };
 
 }  // namespace Nexolink

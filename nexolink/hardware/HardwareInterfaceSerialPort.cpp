@@ -2,7 +2,7 @@
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"
-#include "hardware/HardwareInterfaceSerialPort_Enumerator.h"
+#include "hardware/ComPortEnumerator.h"
 #include "hardware/SerialKeys.h"
 #include "qoma/serial/PortMap.h"
 #include "qoma/serial/SerialPort.h"
@@ -13,26 +13,8 @@ namespace Nexolink {
 
 using corvane::WString;
 
-namespace {
-
-// The number after the last non-digit of a port name ("COM12" gives 12); 0
-// without digits. Nothing for a name made only of digits.
-std::optional<int32_t> portNumber(const WString& portName)
-{
-    std::size_t lastOther = portName.size();
-    for (std::size_t i = 0; i < portName.size(); ++i) {
-        if (portName[i] < u'0' || portName[i] > u'9')
-            lastOther = i;
-    }
-    if (lastOther == portName.size())
-        return std::nullopt;
-    return corvane::toLong(WString(portName.units().substr(lastOther + 1)));
-}
-
-}  // namespace
-
 HardwareInterfaceSerialPort::HardwareInterfaceSerialPort()
-    : enumerator(std::make_shared<HardwareInterfaceSerialPort_Enumerator>()),
+    : enumerator(std::make_shared<ComPortEnumerator>()),
       port(std::make_unique<qoma::serial::SerialPort>())
 {
 }
@@ -61,7 +43,7 @@ int32_t HardwareInterfaceSerialPort::getAvailableInterfaces(std::vector<std::sha
     if (result != 0)
         return result;
     for (const auto& portName : names) {
-        const auto number = portNumber(portName);
+        const auto number = ComPortEnumerator::portNumber(portName);
         if (!number)
             continue;
         name = portName;
@@ -110,7 +92,7 @@ int32_t HardwareInterfaceSerialPort::openInterface()
         CORVANE_TRACE_LINE(corvane::TraceError, WString("Line format not supported: ") + parity + "," + stopBits);
         return 0;
     }
-    const auto number = portNumber(nameToOpen);
+    const auto number = ComPortEnumerator::portNumber(nameToOpen);
     const auto device = number ? qoma::serial::PortMap().devicePath(*number) : std::nullopt;
     if (!device || port->open(*device) != 0)
         return 0;

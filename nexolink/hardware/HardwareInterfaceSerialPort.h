@@ -25,7 +25,7 @@ class SerialPort;
 
 namespace Nexolink {
 
-class HardwareInterfaceSerialPort_Enumerator;
+class ComPortEnumerator;
 
 class HardwareInterfaceSerialPort : public HardwareInterface {
 public:
@@ -63,7 +63,7 @@ protected:
     TransportResult transfer(const GenericParameters& request, GenericParameters& answer) override;
 
 private:
-    std::shared_ptr<HardwareInterfaceSerialPort_Enumerator> enumerator;
+    std::shared_ptr<ComPortEnumerator> enumerator;
     std::unique_ptr<qoma::serial::SerialPort> port;
     uint32_t byteTimeoutMs = kReadTotalMs;
 };

@@ -7,7 +7,7 @@
 #include "TransportTestSupport.h"
 #include "fixtures/TempFolder.h"
 #include "hardware/HardwareInterfaceIxxatCan.h"
-#include "hardware/HardwareInterfaceIxxatCan_Enumerator.h"
+#include "hardware/IxxatDeviceEnumerator.h"
 #include "qoma/simvendor/StandInHooks.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ TEST_F(IxxatCanTransportTest, ListsDevicesAndFindsThemByUniqueId)
     VciId id{};
     EXPECT_EQ(enumerator->getVciId(43, id), 1);
     EXPECT_EQ(id.value, 9u);
-    EXPECT_EQ(enumerator->getVciId(44, id), HardwareInterfaceIxxatCan_Enumerator::kNoMoreItems);
+    EXPECT_EQ(enumerator->getVciId(44, id), IxxatDeviceEnumerator::kNoMoreItems);
 
     // A hardware id that fills its whole field has no terminating zero.
     setDevices("5=HW12345678901234=Maker");
@@ -83,12 +83,12 @@ TEST_F(IxxatCanTransportTest, FailingOrEndlessEnumerationsEndAndOfferNothing)
 
     // "Success" for ever, without a record.
     fail("vciEnumDeviceNext", VCI_OK, -1);
-    EXPECT_EQ(enumerator->getInterfaceInfos(devices), HardwareInterfaceIxxatCan_Enumerator::kLibraryFault);
+    EXPECT_EQ(enumerator->getInterfaceInfos(devices), IxxatDeviceEnumerator::kLibraryFault);
     EXPECT_TRUE(devices.empty());
     EXPECT_TRUE(transporttest::hasCall(callLog(), "vciEnumDeviceClose(", ")")) << "the enumerator is closed";
-    EXPECT_EQ(enumerator->getVciId(1, id), HardwareInterfaceIxxatCan_Enumerator::kLibraryFault);
+    EXPECT_EQ(enumerator->getVciId(1, id), IxxatDeviceEnumerator::kLibraryFault);
     std::vector<std::shared_ptr<HardwareInterface>> list;
-    EXPECT_EQ(prototype.getAvailableInterfaces(list), HardwareInterfaceIxxatCan_Enumerator::kLibraryFault);
+    EXPECT_EQ(prototype.getAvailableInterfaces(list), IxxatDeviceEnumerator::kLibraryFault);
     EXPECT_TRUE(list.empty());
 }
 
@@ -224,9 +224,9 @@ TEST(IxxatCanLibrary, MissingLibraryFailsConstruction)
     qoma::testing::TempFolder folder{"qoma-ixxat"};
     setModuleDirectoryOverride(WString(folder.path().string() + "/"));
     EXPECT_THROW(HardwareInterfaceIxxatCan(), std::exception);
-    EXPECT_THROW(HardwareInterfaceIxxatCan_Enumerator(), std::exception);
+    EXPECT_THROW(IxxatDeviceEnumerator(), std::exception);
     setModuleDirectoryOverride(WString(QOMA_PROGRAM_DIR "/"));
-    EXPECT_NO_THROW(HardwareInterfaceIxxatCan_Enumerator());
+    EXPECT_NO_THROW(IxxatDeviceEnumerator());
 }
 
 }  // namespace
