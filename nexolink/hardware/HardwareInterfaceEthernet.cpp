@@ -1,5 +1,6 @@
 #include "hardware/HardwareInterfaceEthernet.h"
 
+#include "com/HResult.h"
 #include "common/Dbg.h"
 #include "hardware/EthernetKeys.h"
 #include "hardware/ModbusTcpHeader.h"
@@ -51,7 +52,7 @@ int32_t HardwareInterfaceEthernet::getAvailableInterfaces(std::vector<std::share
     CORVANE_TRACE("getAvailableInterfaces()");
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0)
-        return 0;
+        return E_FAIL;
     bool present = false;
     for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
         if (entry->ifa_addr && entry->ifa_addr->sa_family == AF_INET) {

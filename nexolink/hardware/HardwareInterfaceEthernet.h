@@ -29,7 +29,8 @@ public:
     HardwareInterfaceEthernet(const HardwareInterfaceEthernet& other);
     ~HardwareInterfaceEthernet() override;
 
-    // One "Ethernet" entry when the host has a network interface with an IPv4 address.
+    // One "Ethernet" entry when the host has a network interface with an IPv4
+    // address; E_FAIL when the host's interfaces cannot be read.
     int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces) override;
     // 1 connected; 0 with kSocketFailed when there is no socket, with
     // kConnectFailed when the connection failed or the address is no IPv4 text.

@@ -27,9 +27,12 @@ using testing::TempFolder;
 constexpr int kProbeTimeoutMs = 30000;
 
 struct LanguageCase {
+    const char* name;
     const char* programPath;
     const char* language;
 };
+
+void PrintTo(const LanguageCase& row, std::ostream* out) { *out << row.name; }
 
 class LanguageFolderTest : public ::testing::TestWithParam<LanguageCase> {};
 
@@ -38,15 +41,17 @@ TEST_P(LanguageFolderTest, TakesATwoCharacterProgramFolderAsTheLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ProgramPaths, LanguageFolderTest,
-                         ::testing::Values(LanguageCase{"/opt/tool/de/qoma", "de/"},
-                                           LanguageCase{"/opt/tool/DE/qoma", "DE/"},  // case kept
-                                           LanguageCase{"/opt/tool/bin/qoma", "EN/"},
-                                           LanguageCase{"/opt/tool/d/qoma", "EN/"},
-                                           LanguageCase{"/opt/tool/deu/qoma", "EN/"},
-                                           LanguageCase{"/opt/de/tool/qoma", "EN/"},  // only the program's own folder counts
-                                           LanguageCase{"/qoma", "EN/"},
-                                           LanguageCase{"qoma", "EN/"},
-                                           LanguageCase{"", "EN/"}));
+                         ::testing::Values(LanguageCase{"TwoLetters", "/opt/tool/de/qoma", "de/"},
+                                           LanguageCase{"CaseKept", "/opt/tool/DE/qoma", "DE/"},
+                                           LanguageCase{"OtherName", "/opt/tool/bin/qoma", "EN/"},
+                                           LanguageCase{"OneLetter", "/opt/tool/d/qoma", "EN/"},
+                                           LanguageCase{"ThreeLetters", "/opt/tool/deu/qoma", "EN/"},
+                                           // only the program's own folder counts
+                                           LanguageCase{"TwoLettersHigherUp", "/opt/de/tool/qoma", "EN/"},
+                                           LanguageCase{"InTheRoot", "/qoma", "EN/"},
+                                           LanguageCase{"NoFolder", "qoma", "EN/"},
+                                           LanguageCase{"NoPath", "", "EN/"}),
+                         [](const ::testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
 
 TEST(LanguageFolder, TheOverrideStandsForTheRunningProgram) {
     setProgramPathOverride("/opt/tool/fr/qoma");

@@ -88,9 +88,12 @@ TEST_F(ManagerTest, NothingIsMadeInTheCurrentDirectory) {
 }
 
 struct PathCase {
+    std::string name;
     std::string given;
     std::string stored;
 };
+
+void PrintTo(const PathCase& row, std::ostream* out) { *out << row.name; }
 
 class ManagerPathTest : public ManagerTest, public ::testing::WithParamInterface<PathCase> {};
 
@@ -107,8 +110,10 @@ TEST_P(ManagerPathTest, PathsAreTrimmedAndEndWithASlash) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ManagerPathTest,
-                         ::testing::Values(PathCase{"$", "$/"}, PathCase{"$/", "$/"}, PathCase{" \t$\r\n", "$/"},
-                                           PathCase{"", ""}, PathCase{" \n", ""}));
+                         ::testing::Values(PathCase{"Plain", "$", "$/"}, PathCase{"WithSlash", "$/", "$/"},
+                                           PathCase{"WithBlanks", " \t$\r\n", "$/"}, PathCase{"Empty", "", ""},
+                                           PathCase{"BlanksOnly", " \n", ""}),
+                         [](const ::testing::TestParamInfo<PathCase>& info) { return info.param.name; });
 
 TEST_F(ManagerTest, TheLastSettingsPathWinsOverTheDataPath) {
     TempFolder other;

@@ -22,9 +22,14 @@ constexpr auto kAnswerWait = std::chrono::milliseconds(2000);
 
 enum class Adapter { Peak, Ixxat };
 
+void PrintTo(Adapter adapter, std::ostream* out)
+{
+    *out << (adapter == Adapter::Peak ? "Peak" : "Ixxat");
+}
+
 std::string adapterName(const testing::TestParamInfo<Adapter>& info)
 {
-    return info.param == Adapter::Peak ? "Peak" : "Ixxat";
+    return testing::PrintToString(info.param);
 }
 
 class CanOpenEndToEndTest : public testing::TestWithParam<Adapter> {
