@@ -6,10 +6,10 @@
 #include "BenchDictionary.h"
 #include "Benchmarks.h"
 #include "ReadMeter.h"
+#include "environment/ComponentFolders.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "hardware/HardwareInterfaceEthernet.h"
 #include "hardware/HardwareInterfaceModbusRs485Dll.h"
-#include "model/ComponentFolders.h"
 #include "protocols/FieldbusProtocolModbusRtu.h"
 #include "protocols/FieldbusProtocolModbusTcp.h"
 #include "qoma/sim/RtuFrontEnd.h"
@@ -62,7 +62,6 @@ double rtuFloorSeconds()
 void readDictionaryRtu(benchmark::State& state)
 {
     setModuleDirectoryOverride(WString(QOMA_PROGRAM_DIR "/"));
-    setModuleDirectory(WString(QOMA_PROGRAM_DIR "/"));
     qoma::testing::PortFolder ports;
     qoma::sim::DriveCore drive;
     defineDictionary(drive);

@@ -1,6 +1,6 @@
 #include "support/ProtocolHarness.h"
 
-#include "model/ComponentFolders.h"
+#include "environment/ComponentFolders.h"
 #include "protocols/ErrorTextTable.h"
 #include "support/FuzzCheck.h"
 #include "support/ScriptedTransport.h"

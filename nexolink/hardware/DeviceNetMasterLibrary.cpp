@@ -1,8 +1,8 @@
 #include "hardware/DeviceNetMasterLibrary.h"
 
 #include "common/Dbg.h"
+#include "environment/ComponentFolders.h"
 #include "hardware/DllWrapper.h"
-#include "model/ComponentFolders.h"
 
 namespace Nexolink {
 

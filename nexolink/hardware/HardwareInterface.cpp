@@ -36,6 +36,18 @@ void HardwareInterface::setParameters(const GenericParameters& parameters)
     settings = parameters;
 }
 
+TransportResult HardwareInterface::exchange(const GenericParameters& request, GenericParameters& answer)
+{
+    TransportResult result = transfer(request, answer);
+    setLastError(result.code, result.text);
+    return result;
+}
+
+int32_t HardwareInterface::sendMessage(const GenericParameters& request, GenericParameters& answer)
+{
+    return exchange(request, answer).status;
+}
+
 WString HardwareInterface::getLastErrorString() const
 {
     std::lock_guard lock(errorMutex_);

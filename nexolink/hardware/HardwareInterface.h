@@ -3,6 +3,20 @@
 // port, a CAN adapter, a TCP endpoint). It lists the paths of its kind,
 // opens and closes its own, and carries one request and its answer at a time.
 //
+// The return convention of this layer, which every transport follows:
+// - getAvailableInterfaces: 0 when the paths of the kind could be listed,
+//   else a negative code (E_FAIL when the serial transports find no port at
+//   all, the vendor library's code for the CAN and DeviceNet adapters); the
+//   list gains nothing then.
+// - openInterface: 1 when the path is open, else 0.
+// - closeInterface: 1 when the path is closed (or was not open), else 0 when
+//   a library refused to close a part of it (the serial Modbus library
+//   refuses to close a port that is not open).
+// - exchange: one TransportResult, status 1 when the answer bag holds the
+//   answer, else 0 with the code and text of the failure where the
+//   transport has them. sendMessage gives its status alone. Both keep the
+//   code and text as the last error.
+//
 // Copies share the mutex of the object they were copied from (so every path
 // listed from one prototype serialises on one lock) and get their own copy of
 // the settings. The last error is guarded: several threads exchange through
@@ -10,6 +24,7 @@
 
 #include "common/WString.h"
 #include "hardware/GenericParameters.h"
+#include "hardware/TransportResult.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,7 +44,9 @@ public:
     virtual int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces) = 0;
     virtual int32_t openInterface() = 0;
     virtual int32_t closeInterface() = 0;
-    virtual int32_t sendMessage(const GenericParameters& request, GenericParameters& answer) = 0;
+    // One request and its answer; the result of this very exchange.
+    TransportResult exchange(const GenericParameters& request, GenericParameters& answer);
+    int32_t sendMessage(const GenericParameters& request, GenericParameters& answer);
     virtual void setBaudrate(int32_t value);
 
     corvane::WString getName() const { return name; }
@@ -51,6 +68,8 @@ public:
     static corvane::WString bufferText(const uint8_t* begin, const uint8_t* end);
 
 protected:
+    // The exchange each transport carries out.
+    virtual TransportResult transfer(const GenericParameters& request, GenericParameters& answer) = 0;
     void setLastError(int32_t code, const corvane::WString& text);
 
     corvane::WString name;

@@ -2,9 +2,10 @@
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"
+#include "hardware/DeviceNetKeys.h"
 #include "hardware/DeviceNetMasterLibrary.h"
 #include "hardware/DllWrapper.h"
-#include "hardware/HardwareInterfaceIxxatCan_Enumerator.h"
+#include "hardware/IxxatDeviceEnumerator.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,11 +13,10 @@
 namespace Nexolink {
 
 using corvane::WString;
+namespace Keys = DeviceNetKeys;
 
 namespace {
 
-constexpr int32_t kOperationExplicit = 0;
-constexpr int32_t kOperationErrorText = 1;
 // Arguments the library takes as they are; their meaning is the library's.
 constexpr int32_t kInitMode = 3;
 constexpr int32_t kInitFlags = 0;
@@ -42,7 +42,7 @@ WString textOf(const char* field, std::size_t size)
 
 HardwareInterfaceDeviceNetDll::HardwareInterfaceDeviceNetDll()
     : library(std::make_shared<DeviceNetMasterLibrary>()),
-      enumerator(std::make_shared<HardwareInterfaceIxxatCan_Enumerator>())
+      enumerator(std::make_shared<IxxatDeviceEnumerator>())
 {
 }
 
@@ -69,7 +69,7 @@ int32_t HardwareInterfaceDeviceNetDll::getAvailableInterfaces(std::vector<std::s
         name = textOf(info.manufacturer, sizeof info.manufacturer) + ":" +
                textOf(info.uniqueHardwareId, sizeof info.uniqueHardwareId);
         nameToOpen = name;
-        uniqueId = HardwareInterfaceIxxatCan_Enumerator::uniqueIdOf(info);
+        uniqueId = IxxatDeviceEnumerator::uniqueIdOf(info);
         interfaces.push_back(std::make_shared<HardwareInterfaceDeviceNetDll>(*this));
     }
     return result;
@@ -104,8 +104,8 @@ int32_t HardwareInterfaceDeviceNetDll::startMaster()
 {
     int32_t ownMacId = 0;
     int32_t startTimeout = 0;
-    settings.getInt(kKeyOwnMacId, ownMacId);
-    settings.getInt(kKeyStartTimeout, startTimeout);
+    settings.getInt(Keys::kOwnMacId, ownMacId);
+    settings.getInt(Keys::kStartTimeout, startTimeout);
     VciId adapter{};
     if (enumerator->getVciId(uniqueId, adapter) != 1)
         return 0;
@@ -122,8 +122,8 @@ int32_t HardwareInterfaceDeviceNetDll::openConnection()
 {
     int32_t macId = 0;
     int32_t attempts = 1;
-    settings.getInt(kKeyMacId, macId);
-    settings.getInt(kKeyConnectAttempts, attempts);
+    settings.getInt(Keys::kMacId, macId);
+    settings.getInt(Keys::kConnectAttempts, attempts);
     attempts = std::clamp(attempts, 1, kMaxConnectAttempts);
     bool connected = false;
     for (int32_t attempt = 0; attempt < attempts && !connected; ++attempt) {
@@ -160,56 +160,57 @@ int32_t HardwareInterfaceDeviceNetDll::closeInterface()
 {
     CORVANE_TRACE("closeInterface");
     std::lock_guard lock(getMutex());
+    bool closed = true;
     if (connection != 0) {
-        library->closeExplCnxn(connection, kCloseTimeoutMs);
+        // The handle is given up either way: the master's stop ends it too.
+        closed = library->closeExplCnxn(connection, kCloseTimeoutMs) == DNC_OK;
         connection = 0;
     }
-    library->stop();
+    closed = library->stop() == DNC_OK && closed;
     DeviceNetEventQueue::instance().clear();
-    return 0;
+    return closed ? 1 : 0;
 }
 
-int32_t HardwareInterfaceDeviceNetDll::sendMessage(const GenericParameters& request, GenericParameters& answer)
+TransportResult HardwareInterfaceDeviceNetDll::transfer(const GenericParameters& request, GenericParameters& answer)
 {
     std::lock_guard lock(getMutex());
-    setLastError(0, WString());
-    switch (intOf(request, kKeyOperation)) {
-    case kOperationExplicit:
+    switch (intOf(request, Keys::kOperation)) {
+    case Keys::kOperationExplicit:
         return explicitRequest(request, answer);
-    case kOperationErrorText:
+    case Keys::kOperationErrorText:
         return errorText(request, answer);
     default:
         CORVANE_TRACE_LINE(corvane::TraceFatal, WString("Unknown DeviceNet command"));
-        return 0;
+        return TransportResult::failed();
     }
 }
 
-int32_t HardwareInterfaceDeviceNetDll::explicitRequest(const GenericParameters& request, GenericParameters& answer)
+TransportResult HardwareInterfaceDeviceNetDll::explicitRequest(const GenericParameters& request, GenericParameters& answer)
 {
-    answer.setInt(kKeyGeneralError, kNoAnswer);
+    answer.setInt(Keys::kGeneralError, Keys::kNoAnswer);
     const auto& data = request.getData();
     if (data.size() > static_cast<std::size_t>(kMaxDataLength)) {
         // The record has room for 512 bytes: a longer request is refused.
-        setLastError(0, WString("DeviceNet request data too long: ") +
-                            corvane::toString(static_cast<int32_t>(data.size())) + " bytes");
-        CORVANE_TRACE_LINE(corvane::TraceError, getLastErrorString());
-        return 0;
+        const WString text = WString("DeviceNet request data too long: ") +
+                             corvane::toString(static_cast<int32_t>(data.size())) + " bytes";
+        CORVANE_TRACE_LINE(corvane::TraceError, text);
+        return TransportResult::failed(0, text);
     }
     DncExplicitRequest record{};
-    record.macId = static_cast<uint8_t>(intOf(request, kKeyMacId));
-    record.service = static_cast<uint8_t>(intOf(request, kKeyService));
-    record.classId = static_cast<uint16_t>(intOf(request, kKeyClass));
-    record.instance = static_cast<uint16_t>(intOf(request, kKeyInstance));
-    record.attribute = static_cast<uint16_t>(intOf(request, kKeyAttribute));
+    record.macId = static_cast<uint8_t>(intOf(request, Keys::kMacId));
+    record.service = static_cast<uint8_t>(intOf(request, Keys::kService));
+    record.classId = static_cast<uint16_t>(intOf(request, Keys::kClass));
+    record.instance = static_cast<uint16_t>(intOf(request, Keys::kInstance));
+    record.attribute = static_cast<uint16_t>(intOf(request, Keys::kAttribute));
     record.reserved = kReservedField;
     std::copy(data.begin(), data.end(), record.data);
     record.dataLength = static_cast<uint16_t>(data.size());
 
-    CORVANE_TRACE(WString("Mac Id   : ") + corvane::toString(intOf(request, kKeyMacId)));
-    CORVANE_TRACE(WString("Service  : ") + corvane::toString(intOf(request, kKeyService)));
-    CORVANE_TRACE(WString("Class Id : ") + corvane::toString(intOf(request, kKeyClass)));
-    CORVANE_TRACE(WString("Instance : ") + corvane::toString(intOf(request, kKeyInstance)));
-    CORVANE_TRACE(WString("Attribute: ") + corvane::toString(intOf(request, kKeyAttribute)));
+    CORVANE_TRACE(WString("Mac Id   : ") + corvane::toString(intOf(request, Keys::kMacId)));
+    CORVANE_TRACE(WString("Service  : ") + corvane::toString(intOf(request, Keys::kService)));
+    CORVANE_TRACE(WString("Class Id : ") + corvane::toString(intOf(request, Keys::kClass)));
+    CORVANE_TRACE(WString("Instance : ") + corvane::toString(intOf(request, Keys::kInstance)));
+    CORVANE_TRACE(WString("Attribute: ") + corvane::toString(intOf(request, Keys::kAttribute)));
     if (!data.empty())
         CORVANE_TRACE_LINE(corvane::TraceInfo, WString("Data     : ") + vecToDebug(data));
 
@@ -218,23 +219,22 @@ int32_t HardwareInterfaceDeviceNetDll::explicitRequest(const GenericParameters& 
     DeviceNetEventQueue::instance().clear();
     const int32_t handle = library->sendExplRequest(connection, &record);
     if (handle < DNC_FIRST_HANDLE) {
-        answer.setInt(kKeyGeneralError, handle);
-        return 0;
+        answer.setInt(Keys::kGeneralError, handle);
+        return TransportResult::failed();
     }
     if (waitForCallback(responseTimeout, kEventResponse) != 1) {
         CORVANE_TRACE("waitForCallback unsuccessfull");
-        return 0;
+        return TransportResult::failed();
     }
     DncExplicitResponse response{};
     const int32_t result = library->getResponse(handle, &response);
-    setLastError(result, WString());
     if (result != DNC_OK) {
         CORVANE_TRACE("DNC_GetResponse unsucessfull");
-        return 0;
+        return TransportResult::failed(result);
     }
     if (response.generalStatus != 0) {
-        answer.setInt(kKeyGeneralError, response.generalStatus);
-        return 0;
+        answer.setInt(Keys::kGeneralError, response.generalStatus);
+        return TransportResult::failed();
     }
     std::size_t length = response.dataLength;
     if (length > static_cast<std::size_t>(kMaxDataLength)) {
@@ -243,20 +243,20 @@ int32_t HardwareInterfaceDeviceNetDll::explicitRequest(const GenericParameters& 
         length = kMaxDataLength;
     }
     answer.setData(std::vector<uint8_t>(response.data, response.data + length));
-    answer.setInt(kKeyGeneralError, 0);
+    answer.setInt(Keys::kGeneralError, 0);
     CORVANE_TRACE(WString("Response : ") + vecToDebug(answer.getData()));
-    return 1;
+    return TransportResult::answered();
 }
 
-int32_t HardwareInterfaceDeviceNetDll::errorText(const GenericParameters& request, GenericParameters& answer)
+TransportResult HardwareInterfaceDeviceNetDll::errorText(const GenericParameters& request, GenericParameters& answer)
 {
     char buffer[kErrorTextSize] = {};
-    library->getCipErrorDescription(intOf(request, kKeyGeneralError), kErrorTextSize, buffer);
+    library->getCipErrorDescription(intOf(request, Keys::kGeneralError), kErrorTextSize, buffer);
     const char* end = static_cast<const char*>(std::memchr(buffer, 0, sizeof buffer));
     if (!end)
-        return 0;
+        return TransportResult::failed();
     answer.setData(std::vector<uint8_t>(static_cast<const char*>(buffer), end));
-    return 1;
+    return TransportResult::answered();
 }
 
 }  // namespace Nexolink

@@ -11,13 +11,13 @@
 // Every wait for an event is bounded. Events left over from an earlier
 // request are dropped before each request goes out.
 //
-// Settings (integers): 0 start time-out in seconds, 1 the master's own MAC
-// id, 2 attempts to open the connection, 7 the drive's MAC id.
-// Request: 9 operation (0 explicit request, 1 error text); 7 MAC id,
-// 3 service, 4 class, 5 instance, 6 attribute and the data (at most 512
-// bytes); or 8 the code whose text is wanted. Answer: 8 the general error
-// (0 success, -1 no answer or no response read, else the library's code or
-// the drive's general status) and the data.
+// Bags (DeviceNetKeys). Settings: the start time-out in seconds, the
+// master's own MAC id, the attempts to open the connection, the drive's MAC
+// id. Request: the operation; for an explicit request the MAC id, service,
+// class, instance, attribute and the data (at most 512 bytes); for an error
+// text the code whose text is wanted, under kGeneralError. Answer: the
+// general error (0 success, kNoAnswer for no answer or no response read,
+// else the library's code or the drive's general status) and the data.
 
 #include "hardware/DeviceNetEventQueue.h"
 #include "hardware/HardwareInterface.h"
@@ -29,26 +29,14 @@
 namespace Nexolink {
 
 class DeviceNetMasterLibrary;
-class HardwareInterfaceIxxatCan_Enumerator;
+class IxxatDeviceEnumerator;
 
 class HardwareInterfaceDeviceNetDll : public HardwareInterface {
 public:
-    static constexpr uint32_t kKeyStartTimeout = 0;
-    static constexpr uint32_t kKeyOwnMacId = 1;
-    static constexpr uint32_t kKeyConnectAttempts = 2;
-    static constexpr uint32_t kKeyService = 3;
-    static constexpr uint32_t kKeyClass = 4;
-    static constexpr uint32_t kKeyInstance = 5;
-    static constexpr uint32_t kKeyAttribute = 6;
-    static constexpr uint32_t kKeyMacId = 7;
-    static constexpr uint32_t kKeyGeneralError = 8;
-    static constexpr uint32_t kKeyOperation = 9;
-
     static constexpr int32_t kEventResponse = DNC_EVENT_RESPONSE;
     static constexpr int32_t kEventConnected = DNC_EVENT_CONNECTED;
     static constexpr int32_t kEventStarted = DNC_EVENT_STARTED;
 
-    static constexpr int32_t kNoAnswer = -1;
     static constexpr int32_t kMaxDataLength = DNC_MAX_DATA;
     static constexpr int32_t kErrorTextSize = 255;
     // Attempts to open the explicit connection, whatever the settings ask.
@@ -65,8 +53,8 @@ public:
 
     int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces) override;
     int32_t openInterface() override;
+    // Closes the explicit connection and stops the master.
     int32_t closeInterface() override;
-    int32_t sendMessage(const GenericParameters& request, GenericParameters& answer) override;
 
     // 1 when the next event is the expected one; 0 on time-out (nothing is
     // taken) or when another event comes first (it is taken all the same).
@@ -78,17 +66,21 @@ public:
     int32_t getConnection() const { return connection; }
     DeviceNetEvent getLastEvent() const { return lastEvent; }
 
+protected:
+    // A failure carries the library's code when DNC_GetResponse gave one.
+    TransportResult transfer(const GenericParameters& request, GenericParameters& answer) override;
+
 private:
     int32_t startMaster();
     int32_t openConnection();
-    int32_t explicitRequest(const GenericParameters& request, GenericParameters& answer);
-    int32_t errorText(const GenericParameters& request, GenericParameters& answer);
+    TransportResult explicitRequest(const GenericParameters& request, GenericParameters& answer);
+    TransportResult errorText(const GenericParameters& request, GenericParameters& answer);
 
     DeviceNetEvent lastEvent;
     int32_t connection = 0;
     std::chrono::milliseconds responseTimeout = kResponseTimeout;
     std::shared_ptr<DeviceNetMasterLibrary> library;
-    std::shared_ptr<HardwareInterfaceIxxatCan_Enumerator> enumerator;
+    std::shared_ptr<IxxatDeviceEnumerator> enumerator;
 };
 
 }  // namespace Nexolink

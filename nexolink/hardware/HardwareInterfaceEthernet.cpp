@@ -1,6 +1,9 @@
 #include "hardware/HardwareInterfaceEthernet.h"
 
+#include "com/HResult.h"
 #include "common/Dbg.h"
+#include "hardware/EthernetKeys.h"
+#include "hardware/ModbusTcpHeader.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -49,7 +52,7 @@ int32_t HardwareInterfaceEthernet::getAvailableInterfaces(std::vector<std::share
     CORVANE_TRACE("getAvailableInterfaces()");
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0)
-        return 0;
+        return E_FAIL;
     bool present = false;
     for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
         if (entry->ifa_addr && entry->ifa_addr->sa_family == AF_INET) {
@@ -78,7 +81,7 @@ int32_t HardwareInterfaceEthernet::openInterface()
         return 0;
     }
     WString ip;
-    settings.getString(0, ip);
+    settings.getString(EthernetKeys::kIpAddress, ip);
     CORVANE_TRACE(ip);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -100,7 +103,7 @@ int32_t HardwareInterfaceEthernet::openInterface()
     if (!connected) {
         closeSocketLocked();
         setLastError(kConnectFailed, WString());
-        return -1;
+        return 0;
     }
     const int one = 1;
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -113,7 +116,7 @@ int32_t HardwareInterfaceEthernet::closeInterface()
     CORVANE_TRACE("closeInterface()");
     std::lock_guard lock(getMutex());
     closeSocketLocked();
-    return 0;
+    return 1;
 }
 
 void HardwareInterfaceEthernet::closeSocketLocked()
@@ -123,29 +126,22 @@ void HardwareInterfaceEthernet::closeSocketLocked()
     sock = -1;
 }
 
-int32_t HardwareInterfaceEthernet::sendMessage(const GenericParameters& request, GenericParameters& answer)
+TransportResult HardwareInterfaceEthernet::transfer(const GenericParameters& request, GenericParameters& answer)
 {
     CORVANE_TRACE("sendMessage()");
     std::lock_guard lock(getMutex());
-    setLastError(0, WString());
-    if (sock < 0) {
-        setLastError(kSendFailed, WString());
-        return 0;
-    }
+    if (sock < 0)
+        return TransportResult::failed(kSendFailed);
     // An answer that came after an earlier request timed out must not be
     // taken for the answer to this one.
     drainLocked();
-    if (!sendAllLocked(request.getData())) {
-        setLastError(kSendFailed, WString());
-        return 0;
-    }
+    if (!sendAllLocked(request.getData()))
+        return TransportResult::failed(kSendFailed);
     std::vector<uint8_t> bytes;
-    if (const int32_t failed = receiveAnswerLocked(bytes); failed != 0) {
-        setLastError(failed, WString());
-        return 0;
-    }
+    if (const int32_t failed = receiveAnswerLocked(bytes); failed != 0)
+        return TransportResult::failed(failed);
     answer.setData(std::move(bytes));
-    return 1;
+    return TransportResult::answered();
 }
 
 void HardwareInterfaceEthernet::drainLocked()
@@ -180,7 +176,8 @@ bool HardwareInterfaceEthernet::sendAllLocked(const std::vector<uint8_t>& bytes)
 int32_t HardwareInterfaceEthernet::receiveAnswerLocked(std::vector<uint8_t>& answer)
 {
     const auto deadline = Clock::now() + answerTimeout;
-    std::size_t expected = kHeaderBytes;
+    using namespace ModbusTcpHeader;
+    std::size_t expected = kBytes;
     uint8_t buffer[kMaxAnswerBytes];
     std::size_t got = 0;
     while (got < expected) {
@@ -196,12 +193,12 @@ int32_t HardwareInterfaceEthernet::receiveAnswerLocked(std::vector<uint8_t>& ans
         if (n <= 0)
             return kReceiveFailed;
         got += static_cast<std::size_t>(n);
-        if (got == kHeaderBytes && expected == kHeaderBytes) {
+        if (got == kBytes && expected == kBytes) {
             // The header's length counts the bytes that follow it.
-            const std::size_t length = std::size_t{buffer[4]} << 8 | buffer[5];
-            if (kHeaderBytes + length > kMaxAnswerBytes)
+            const std::size_t length = std::size_t{buffer[kLengthAt]} << 8 | buffer[kLengthAt + 1];
+            if (kBytes + length > kMaxAnswerBytes)
                 return kReceiveFailed;
-            expected = kHeaderBytes + length;
+            expected = kBytes + length;
         }
     }
     answer.assign(buffer, buffer + got);

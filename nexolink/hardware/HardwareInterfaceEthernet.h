@@ -1,7 +1,8 @@
 #pragma once
-// Modbus TCP transport: one TCP connection to the drive's port 502. Sends
-// each request frame as it is and returns one whole answer, reassembled by
-// the length field of its Modbus TCP header.
+// Modbus TCP transport: one TCP connection to the drive's port 502 at the
+// address the settings give (EthernetKeys). Sends each request frame as it
+// is and returns one whole answer, reassembled by the length field of its
+// Modbus TCP header.
 
 #include "hardware/HardwareInterface.h"
 
@@ -11,7 +12,7 @@ namespace Nexolink {
 
 class HardwareInterfaceEthernet : public HardwareInterface {
 public:
-    // Last error codes.
+    // Codes of failures (the last error; the open's failures too).
     static constexpr int32_t kConnectFailed = 0x1201;
     static constexpr int32_t kSocketFailed = 0x1202;
     static constexpr int32_t kAnswerTimeout = 0x1205;
@@ -21,7 +22,6 @@ public:
     static constexpr uint16_t kPort = 502;
     static constexpr std::chrono::milliseconds kDefaultAnswerTimeout{20000};
     static constexpr std::chrono::milliseconds kDefaultConnectTimeout{20000};
-    static constexpr std::size_t kHeaderBytes = 6;
     static constexpr std::size_t kMaxAnswerBytes = 1024;
 
     HardwareInterfaceEthernet();
@@ -29,18 +29,22 @@ public:
     HardwareInterfaceEthernet(const HardwareInterfaceEthernet& other);
     ~HardwareInterfaceEthernet() override;
 
-    // One "Ethernet" entry when the host has a network interface with an IPv4 address.
+    // One "Ethernet" entry when the host has a network interface with an IPv4
+    // address; E_FAIL when the host's interfaces cannot be read.
     int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces) override;
-    // 1 connected; -1 the connection failed (or the address is no IPv4 text); 0 no socket.
+    // 1 connected; 0 with kSocketFailed when there is no socket, with
+    // kConnectFailed when the connection failed or the address is no IPv4 text.
     int32_t openInterface() override;
-    // Closes the connection; always 0.
+    // Closes the connection; a socket always closes.
     int32_t closeInterface() override;
-    // 1 when a whole answer arrived.
-    int32_t sendMessage(const GenericParameters& request, GenericParameters& answer) override;
 
     // Bounds of the waits, for tests to shorten.
     void setAnswerTimeout(std::chrono::milliseconds timeout) { answerTimeout = timeout; }
     void setConnectTimeout(std::chrono::milliseconds timeout) { connectTimeout = timeout; }
+
+protected:
+    // Answered when a whole answer arrived.
+    TransportResult transfer(const GenericParameters& request, GenericParameters& answer) override;
 
 private:
     void closeSocketLocked();

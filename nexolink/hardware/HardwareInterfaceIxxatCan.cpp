@@ -2,10 +2,11 @@
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"
+#include "environment/ComponentFolders.h"
+#include "hardware/CanKeys.h"
 #include "hardware/DllWrapper.h"
-#include "hardware/HardwareInterfaceIxxatCan_Enumerator.h"
+#include "hardware/IxxatDeviceEnumerator.h"
 #include "hardware/PhilipsBaudrateCodes.h"
-#include "model/ComponentFolders.h"
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@ using Clock = std::chrono::steady_clock;
 HardwareInterfaceIxxatCan::HardwareInterfaceIxxatCan()
 {
     library = std::make_shared<DllWrapper>(WString(kLibraryName), getModuleDirectory());
-    enumerator = std::make_shared<HardwareInterfaceIxxatCan_Enumerator>(library);
+    enumerator = std::make_shared<IxxatDeviceEnumerator>(library);
     CORVANE_TRACE_LINE(corvane::TraceInfo,
                        WString("VersionInfo: ") + kLibraryName + "(" + library->getVersionText() + ")");
     const auto bind = [this](auto& function, const char* entryPoint) {
@@ -69,7 +70,7 @@ int32_t HardwareInterfaceIxxatCan::getAvailableInterfaces(std::vector<std::share
         name = bufferText(manufacturer, manufacturer + sizeof device.manufacturer) + ":" +
                bufferText(hardwareId, hardwareId + sizeof device.uniqueHardwareId);
         nameToOpen = name;
-        uniqueId = HardwareInterfaceIxxatCan_Enumerator::uniqueIdOf(device);
+        uniqueId = IxxatDeviceEnumerator::uniqueIdOf(device);
         vciId = device.vciId;
         interfaces.push_back(std::make_shared<HardwareInterfaceIxxatCan>(*this));
     }
@@ -123,7 +124,7 @@ int32_t HardwareInterfaceIxxatCan::closeInterface()
         controllerHandle = 0;
     if (deviceHandle != 0 && vciDeviceClose(deviceHandle) == VCI_OK)
         deviceHandle = 0;
-    return 0;
+    return channelHandle == 0 && controllerHandle == 0 && deviceHandle == 0 ? 1 : 0;
 }
 
 bool HardwareInterfaceIxxatCan::drainChannel()
@@ -140,20 +141,20 @@ bool HardwareInterfaceIxxatCan::drainChannel()
     }
 }
 
-int32_t HardwareInterfaceIxxatCan::sendMessage(const GenericParameters& request, GenericParameters& answer)
+TransportResult HardwareInterfaceIxxatCan::transfer(const GenericParameters& request, GenericParameters& answer)
 {
     std::lock_guard lock(getMutex());
     const auto& data = request.getData();
     if (channelHandle == 0 || data.size() > sizeof(VciCanMessage::data))
-        return 0;
+        return TransportResult::failed();
     int32_t id = 0;
-    request.getInt(0, id);
+    request.getInt(CanKeys::kId, id);
     int32_t answerId = -1;
-    request.getInt(kAnswerIdKey, answerId);
+    request.getInt(CanKeys::kAnswerId, answerId);
 
     // Frames that came after an earlier exchange gave up are no answer to this one.
     if (!drainChannel())
-        return 0;
+        return TransportResult::failed();
 
     VciCanMessage message{};
     message.timeStamp = 0;
@@ -161,7 +162,7 @@ int32_t HardwareInterfaceIxxatCan::sendMessage(const GenericParameters& request,
     message.info = VCI_CAN_INFO_WITH_DLC(data.size());
     std::copy(data.begin(), data.end(), message.data);
     if (canChannelSendMessage(channelHandle, kTimeoutMs, &message) != VCI_OK)
-        return 0;
+        return TransportResult::failed();
 
     const auto deadline = Clock::now() + answerTimeout;
     for (int taken = 0; taken < kMaxFramesPerExchange; ++taken) {
@@ -177,10 +178,10 @@ int32_t HardwareInterfaceIxxatCan::sendMessage(const GenericParameters& request,
         }
         // The record always holds 8 data bytes, whatever its length field says.
         answer.setData(std::vector<uint8_t>(received.data, received.data + sizeof received.data));
-        return 1;
+        return TransportResult::answered();
     }
     CORVANE_TRACE("Error");
-    return 0;
+    return TransportResult::failed();
 }
 
 }  // namespace Nexolink

@@ -4,8 +4,8 @@
 // chosen VCI device at the chosen bit rate with a shared message channel, and
 // carries one frame out and the answer frame back per exchange.
 //
-// Request bag: integer 0 the identifier, data at most 8 bytes (more are
-// refused); integer 1, when present, the identifier the answer comes from:
+// Request bag (CanKeys): kId the identifier, data at most 8 bytes (more are
+// refused); kAnswerId, when present, the identifier the answer comes from:
 // frames of other identifiers are passed over while waiting. Frames left in
 // the channel from an earlier exchange are drained before the request goes
 // out; a channel that holds more than one drain takes fails the exchange
@@ -21,7 +21,7 @@
 namespace Nexolink {
 
 class DllWrapper;
-class HardwareInterfaceIxxatCan_Enumerator;
+class IxxatDeviceEnumerator;
 
 class HardwareInterfaceIxxatCan : public HardwareInterface {
 public:
@@ -29,7 +29,6 @@ public:
     static constexpr uint32_t kTimeoutMs = 100;
     static constexpr std::chrono::milliseconds kAnswerTimeout{kTimeoutMs};
     static constexpr uint16_t kQueueSize = 100;
-    static constexpr uint32_t kAnswerIdKey = 1;
     // Frames taken from the channel at most while draining or waiting.
     static constexpr int kMaxFramesPerExchange = 1000;
 
@@ -40,11 +39,9 @@ public:
 
     int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces) override;
     int32_t openInterface() override;
-    // 0 in every case.
     int32_t closeInterface() override;
-    int32_t sendMessage(const GenericParameters& request, GenericParameters& answer) override;
 
-    std::shared_ptr<HardwareInterfaceIxxatCan_Enumerator> getEnumerator() const { return enumerator; }
+    std::shared_ptr<IxxatDeviceEnumerator> getEnumerator() const { return enumerator; }
     VciId getVciId() const { return vciId; }
     // A test seam: a loaded machine may need longer than a real bus.
     void setAnswerTimeout(std::chrono::milliseconds timeout) { answerTimeout = timeout; }
@@ -52,11 +49,15 @@ public:
     // (the channel's receive queue holds only kQueueSize).
     void setStaleFrameLimit(int frames) { staleFrameLimit = frames; }
 
+protected:
+    // Fails without a code: the library's codes are not handed up.
+    TransportResult transfer(const GenericParameters& request, GenericParameters& answer) override;
+
 private:
     bool drainChannel();
 
     std::shared_ptr<DllWrapper> library;
-    std::shared_ptr<HardwareInterfaceIxxatCan_Enumerator> enumerator;
+    std::shared_ptr<IxxatDeviceEnumerator> enumerator;
     VciGetVersionFn vciGetVersion = nullptr;
     VciInitializeFn vciInitialize = nullptr;
     VciEnumDeviceOpenFn vciEnumDeviceOpen = nullptr;

@@ -2,9 +2,11 @@
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"
+#include "environment/ComponentFolders.h"
+#include "hardware/ComPortEnumerator.h"
 #include "hardware/DllWrapper.h"
-#include "hardware/HardwareInterfaceSerialPort_Enumerator.h"
-#include "model/ComponentFolders.h"
+#include "hardware/SerialKeys.h"
+#include "rtulink/ErrorText.h"
 #include "rtulink/rtulink.h"
 
 #include <cstring>
@@ -24,7 +26,7 @@ constexpr bool sameType = std::is_same_v<Ours, Theirs>;
 HardwareInterfaceModbusRs485Dll::HardwareInterfaceModbusRs485Dll()
 {
     library = std::make_shared<DllWrapper>(WString(kLibraryName), getModuleDirectory());
-    enumerator = std::make_shared<HardwareInterfaceSerialPort_Enumerator>();
+    enumerator = std::make_shared<ComPortEnumerator>();
     mbOpen = library->getFunction<decltype(mbOpen)>(WString("mbOpen"));
     mbClose = library->getFunction<decltype(mbClose)>(WString("mbClose"));
     mbDirect = library->getFunction<decltype(mbDirect)>(WString("mbDirect"));
@@ -75,16 +77,12 @@ int32_t HardwareInterfaceModbusRs485Dll::getAvailableInterfaces(std::vector<std:
     if (result < 0)
         return result;
     for (const auto& portName : names) {
-        std::size_t lastOther = portName.size();
-        for (std::size_t i = 0; i < portName.size(); ++i) {
-            if (portName[i] < u'0' || portName[i] > u'9')
-                lastOther = i;
-        }
-        if (lastOther == portName.size())
+        const auto number = ComPortEnumerator::portNumber(portName);
+        if (!number)
             continue;  // digits only: not a port name
         name = portName;
         nameToOpen = portName;
-        uniqueId = corvane::toLong(WString(portName.units().substr(lastOther + 1)));
+        uniqueId = *number;
         interfaces.push_back(std::make_shared<HardwareInterfaceModbusRs485Dll>(*this));
     }
     return result;
@@ -94,7 +92,7 @@ uint16_t HardwareInterfaceModbusRs485Dll::lineMode() const
 {
     uint16_t mode = 0;
     WString parity;
-    settings.getString(0, parity);
+    settings.getString(SerialKeys::kParity, parity);
     CORVANE_TRACE(WString("Parity: ") + parity);
     if (parity == WString("E")) {
         mode = 4;
@@ -104,7 +102,7 @@ uint16_t HardwareInterfaceModbusRs485Dll::lineMode() const
         CORVANE_TRACE_LINE(corvane::TraceFatal, "Parity error");
     }
     WString stopBits;
-    settings.getString(2, stopBits);
+    settings.getString(SerialKeys::kStopBits, stopBits);
     CORVANE_TRACE(WString("StopBits: ") + stopBits);
     if (stopBits == WString("2")) {
         mode |= 1;
@@ -134,7 +132,7 @@ int32_t HardwareInterfaceModbusRs485Dll::closeInterface()
     return mbClose() == nullptr ? 1 : 0;
 }
 
-int32_t HardwareInterfaceModbusRs485Dll::sendMessage(const GenericParameters& request, GenericParameters& answer)
+TransportResult HardwareInterfaceModbusRs485Dll::transfer(const GenericParameters& request, GenericParameters& answer)
 {
     CORVANE_TRACE("sendMessage()");
     // The request is a zero-terminated text; a bag without the zero is cut
@@ -147,18 +145,13 @@ int32_t HardwareInterfaceModbusRs485Dll::sendMessage(const GenericParameters& re
     std::vector<uint8_t> buffer(kAnswerBufferBytes, 0);
     const char* failed = mbDirect(requestText.c_str(), reinterpret_cast<char*>(buffer.data()), kAnswerBufferBytes, 1);
     if (failed == nullptr) {
-        setLastError(0, WString());
         CORVANE_TRACE(bufferText(buffer.data(), buffer.data() + buffer.size()));
         answer.setData(std::move(buffer));
-        return 1;
+        return TransportResult::answered();
     }
-    // The library's texts end in their error number.
-    const std::string text(failed, strnlen(failed, 256));
-    const auto blank = text.find_last_of(' ');
-    const int32_t code = blank == std::string::npos ? 0 : corvane::toLong(WString(text.substr(blank + 1)));
-    setLastError(code, WString(text));
-    CORVANE_TRACE_LINE(corvane::TraceError, WString(text));
-    return 0;
+    const WString text(std::string(failed, strnlen(failed, rtulink::kMaxTextLength)));
+    CORVANE_TRACE_LINE(corvane::TraceError, text);
+    return TransportResult::failed(rtulink::errorNumberOf(failed), text);
 }
 
 }  // namespace Nexolink

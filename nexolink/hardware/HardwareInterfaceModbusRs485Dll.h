@@ -3,7 +3,8 @@
 // run time ("rtulink.dll", i.e. librtulink.so, first from the component's
 // folder). Requests travel as hexadecimal text through the library's raw
 // request export, which adds and checks the CRC; the library serialises the
-// exchanges of every thread with its own lock.
+// exchanges of every thread with its own lock. A failed exchange carries the
+// library's text and the number it ends in.
 
 #include "hardware/HardwareInterface.h"
 
@@ -12,7 +13,7 @@
 namespace Nexolink {
 
 class DllWrapper;
-class HardwareInterfaceSerialPort_Enumerator;
+class ComPortEnumerator;
 
 class HardwareInterfaceModbusRs485Dll : public HardwareInterface {
 public:
@@ -29,11 +30,14 @@ public:
     int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces) override;
     int32_t openInterface() override;
     int32_t closeInterface() override;
-    int32_t sendMessage(const GenericParameters& request, GenericParameters& answer) override;
 
-    // The line mode the settings give: parity "E" 4, "O" 6, else 0; bit 0 for two stop bits.
+    // The line mode the settings (SerialKeys) give: parity "E" 4, "O" 6,
+    // else 0; bit 0 for two stop bits.
     uint16_t lineMode() const;
     corvane::WString getLibraryVersionText() const;
+
+protected:
+    TransportResult transfer(const GenericParameters& request, GenericParameters& answer) override;
 
 private:
     using MbText = const char*;
@@ -47,7 +51,7 @@ private:
     uint32_t* (*mbGetVersionLib)(uint32_t*, uint32_t*) = nullptr;
 
     std::shared_ptr<DllWrapper> library;
-    std::shared_ptr<HardwareInterfaceSerialPort_Enumerator> enumerator;
+    std::shared_ptr<ComPortEnumerator> enumerator;
 };
 
 }  // namespace Nexolink

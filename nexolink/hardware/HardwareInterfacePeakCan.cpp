@@ -2,9 +2,10 @@
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"
+#include "environment/ComponentFolders.h"
+#include "hardware/CanKeys.h"
 #include "hardware/DllWrapper.h"
 #include "hardware/PhilipsBaudrateCodes.h"
-#include "model/ComponentFolders.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -187,20 +188,20 @@ bool HardwareInterfacePeakCan::drainQueue()
     }
 }
 
-int32_t HardwareInterfacePeakCan::sendMessage(const GenericParameters& request, GenericParameters& answer)
+TransportResult HardwareInterfacePeakCan::transfer(const GenericParameters& request, GenericParameters& answer)
 {
     std::lock_guard lock(getMutex());
     const auto& data = request.getData();
     if (clientHandle == 0 || !receiveEvent || data.size() > sizeof(CanApi2Msg::data))
-        return 0;
+        return TransportResult::failed();
     int32_t id = 0;
-    request.getInt(0, id);
+    request.getInt(CanKeys::kId, id);
     int32_t answerId = -1;
-    request.getInt(kAnswerIdKey, answerId);
+    request.getInt(CanKeys::kAnswerId, answerId);
 
     // Frames that came after an earlier exchange gave up are no answer to this one.
     if (!drainQueue())
-        return 0;
+        return TransportResult::failed();
     receiveEvent->reset();
 
     CanApi2Msg message{};
@@ -212,7 +213,7 @@ int32_t HardwareInterfacePeakCan::sendMessage(const GenericParameters& request, 
     canGetSystemTime(&now);
     if (canWrite(clientHandle, netHandle, &message, &now) != CANAPI2_OK) {
         CORVANE_TRACE("Error");
-        return 0;
+        return TransportResult::failed();
     }
 
     // The event is signalled once for frames that arrive together: the queue
@@ -230,14 +231,14 @@ int32_t HardwareInterfacePeakCan::sendMessage(const GenericParameters& request, 
             }
             const std::size_t length = std::min<std::size_t>(received.len, sizeof received.data);
             answer.setData(std::vector<uint8_t>(received.data, received.data + length));
-            return 1;
+            return TransportResult::answered();
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0 || !receiveEvent->wait(left))
             break;
     }
     CORVANE_TRACE("Error");
-    return 0;
+    return TransportResult::failed();
 }
 
 }  // namespace Nexolink

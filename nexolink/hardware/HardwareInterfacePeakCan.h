@@ -4,8 +4,8 @@
 // hardware present, registers a net at the chosen bit rate with one client
 // on it, and carries one frame out and the answer frame back per exchange.
 //
-// Request bag: integer 0 the identifier, data at most 8 bytes (more are
-// refused); integer 1, when present, the identifier the answer comes from:
+// Request bag (CanKeys): kId the identifier, data at most 8 bytes (more are
+// refused); kAnswerId, when present, the identifier the answer comes from:
 // frames of other identifiers are passed over while waiting. Frames left in
 // the queue from an earlier exchange are drained before the request goes
 // out; a queue that holds more than one drain takes fails the exchange
@@ -30,7 +30,6 @@ public:
     static constexpr const char* kClientName = "Nexolink_Client";
     static constexpr const char* kReceiveEventName = "CAN_RECEIVE_MSG";
     static constexpr std::chrono::milliseconds kAnswerTimeout{100};
-    static constexpr uint32_t kAnswerIdKey = 1;
     // Frames taken from the queue at most while draining or waiting.
     static constexpr int kMaxFramesPerExchange = 1000;
 
@@ -42,13 +41,16 @@ public:
     int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces) override;
     int32_t openInterface() override;
     int32_t closeInterface() override;
-    int32_t sendMessage(const GenericParameters& request, GenericParameters& answer) override;
 
     // A test seam: a loaded machine may need longer than a real bus.
     void setAnswerTimeout(std::chrono::milliseconds timeout) { answerTimeout = timeout; }
     // A test seam: fewer stale frames than kMaxFramesPerExchange in one drain.
     void setStaleFrameLimit(int frames) { staleFrameLimit = frames; }
     CanApi2Handle getNetHandle() const { return netHandle; }
+
+protected:
+    // Fails without a code: the library's codes are not handed up.
+    TransportResult transfer(const GenericParameters& request, GenericParameters& answer) override;
 
 private:
     // The receive event: an eventfd the library signals, closed with the last copy.

@@ -2,7 +2,8 @@
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"
-#include "hardware/HardwareInterfaceSerialPort_Enumerator.h"
+#include "hardware/ComPortEnumerator.h"
+#include "hardware/SerialKeys.h"
 #include "qoma/serial/PortMap.h"
 #include "qoma/serial/SerialPort.h"
 
@@ -12,26 +13,8 @@ namespace Nexolink {
 
 using corvane::WString;
 
-namespace {
-
-// The number after the last non-digit of a port name ("COM12" gives 12); 0
-// without digits. Nothing for a name made only of digits.
-std::optional<int32_t> portNumber(const WString& portName)
-{
-    std::size_t lastOther = portName.size();
-    for (std::size_t i = 0; i < portName.size(); ++i) {
-        if (portName[i] < u'0' || portName[i] > u'9')
-            lastOther = i;
-    }
-    if (lastOther == portName.size())
-        return std::nullopt;
-    return corvane::toLong(WString(portName.units().substr(lastOther + 1)));
-}
-
-}  // namespace
-
 HardwareInterfaceSerialPort::HardwareInterfaceSerialPort()
-    : enumerator(std::make_shared<HardwareInterfaceSerialPort_Enumerator>()),
+    : enumerator(std::make_shared<ComPortEnumerator>()),
       port(std::make_unique<qoma::serial::SerialPort>())
 {
 }
@@ -60,7 +43,7 @@ int32_t HardwareInterfaceSerialPort::getAvailableInterfaces(std::vector<std::sha
     if (result != 0)
         return result;
     for (const auto& portName : names) {
-        const auto number = portNumber(portName);
+        const auto number = ComPortEnumerator::portNumber(portName);
         if (!number)
             continue;
         name = portName;
@@ -77,9 +60,9 @@ std::optional<HardwareInterfaceSerialPort::LineFormat> HardwareInterfaceSerialPo
     WString parity;
     WString dataBits;
     WString stopBits;
-    settings.getString(0, parity);
-    settings.getString(1, dataBits);
-    settings.getString(2, stopBits);
+    settings.getString(SerialKeys::kParity, parity);
+    settings.getString(SerialKeys::kDataBits, dataBits);
+    settings.getString(SerialKeys::kStopBits, stopBits);
     LineFormat format;
     if (parity == WString("E") || parity == WString("O"))
         format.parity = static_cast<char>(parity[0]);
@@ -100,16 +83,16 @@ int32_t HardwareInterfaceSerialPort::openInterface()
     WString parity;
     WString dataBits;
     WString stopBits;
-    settings.getString(0, parity);
-    settings.getString(1, dataBits);
-    settings.getString(2, stopBits);
+    settings.getString(SerialKeys::kParity, parity);
+    settings.getString(SerialKeys::kDataBits, dataBits);
+    settings.getString(SerialKeys::kStopBits, stopBits);
     CORVANE_TRACE(WString("openInterface(") + nameToOpen + "," + corvane::toString(baudrate) + "," + dataBits + "," +
                   parity + "," + stopBits + ")");
     if (!format) {
         CORVANE_TRACE_LINE(corvane::TraceError, WString("Line format not supported: ") + parity + "," + stopBits);
         return 0;
     }
-    const auto number = portNumber(nameToOpen);
+    const auto number = ComPortEnumerator::portNumber(nameToOpen);
     const auto device = number ? qoma::serial::PortMap().devicePath(*number) : std::nullopt;
     if (!device || port->open(*device) != 0)
         return 0;
@@ -136,13 +119,13 @@ int32_t HardwareInterfaceSerialPort::closeInterface()
     return port->close() == 0 ? 1 : 0;
 }
 
-int32_t HardwareInterfaceSerialPort::sendMessage(const GenericParameters& request, GenericParameters& answer)
+TransportResult HardwareInterfaceSerialPort::transfer(const GenericParameters& request, GenericParameters& answer)
 {
     std::lock_guard lock(getMutex());
     WString endText;
-    request.getString(3, endText);
+    request.getString(SerialKeys::kAnswerEnd, endText);
     if (endText.empty() || !port->isOpen())
-        return 0;
+        return TransportResult::failed();
     const auto endCharacter = static_cast<uint8_t>(endText[0]);
     port->setTimeouts({kReadIntervalMs, byteTimeoutMs, kWriteTotalMs});
     // Whatever came before this request is stale; discarded before the write,
@@ -151,7 +134,7 @@ int32_t HardwareInterfaceSerialPort::sendMessage(const GenericParameters& reques
     const auto& data = request.getData();
     const auto written = port->write(data.data(), data.size());
     if (written.error != 0 || written.count != data.size())
-        return 0;
+        return TransportResult::failed();
     std::vector<uint8_t> received;
     while (received.size() < kLongestAnswer) {
         uint8_t byte = 0;
@@ -160,11 +143,11 @@ int32_t HardwareInterfaceSerialPort::sendMessage(const GenericParameters& reques
         received.push_back(byte);
         if (byte == endCharacter) {
             answer.setData(std::move(received));
-            return 1;
+            return TransportResult::answered();
         }
     }
     CORVANE_TRACE(WString("No complete answer: ") + vecToDebug(received));
-    return 0;
+    return TransportResult::failed();
 }
 
 }  // namespace Nexolink

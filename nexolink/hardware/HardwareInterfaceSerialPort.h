@@ -3,12 +3,12 @@
 // baud rate and line format it is given, sends one telegram and reads the
 // answer byte by byte up to its end character.
 //
-// Settings bag (texts): 0 parity letter ("E", "O", "N"; "M" and "S" cannot be
-// carried by this platform's ports and make the open fail), 1 data bits,
-// 2 stop bits ("1", "2"; other texts keep one stop bit, and "3" for one and a
-// half, which the ports here cannot carry, makes the open fail).
-// Request bag: data = the telegram, text 3 = the end character of the answer.
-// Answer bag: every byte received, the end character included.
+// Settings bag (SerialKeys): the parity letter ("E", "O", "N"; "M" and "S"
+// cannot be carried by this platform's ports and make the open fail), the
+// data bits, the stop bits ("1", "2"; other texts keep one stop bit, and "3"
+// for one and a half, which the ports here cannot carry, makes the open fail).
+// Request bag: data = the telegram, kAnswerEnd = the end character of the
+// answer. Answer bag: every byte received, the end character included.
 //
 // Every copy owns its own port: a copy of an open object starts closed, since
 // the port is opened exclusively.
@@ -25,11 +25,10 @@ class SerialPort;
 
 namespace Nexolink {
 
-class HardwareInterfaceSerialPort_Enumerator;
+class ComPortEnumerator;
 
 class HardwareInterfaceSerialPort : public HardwareInterface {
 public:
-    static constexpr int32_t kNoPort = static_cast<int32_t>(0x80004005);
     static constexpr uint32_t kReadIntervalMs = 20;
     static constexpr uint32_t kReadTotalMs = 200;
     static constexpr uint32_t kWriteTotalMs = 200;
@@ -53,15 +52,18 @@ public:
     int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces) override;
     int32_t openInterface() override;
     int32_t closeInterface() override;
-    int32_t sendMessage(const GenericParameters& request, GenericParameters& answer) override;
 
     bool isOpen() const;
     // How long one byte of the answer may take (a test seam: a loaded
     // machine needs longer than a drive on a real line).
     void setByteTimeout(uint32_t milliseconds) { byteTimeoutMs = milliseconds; }
 
+protected:
+    // Fails without a code: the port gives none.
+    TransportResult transfer(const GenericParameters& request, GenericParameters& answer) override;
+
 private:
-    std::shared_ptr<HardwareInterfaceSerialPort_Enumerator> enumerator;
+    std::shared_ptr<ComPortEnumerator> enumerator;
     std::unique_ptr<qoma::serial::SerialPort> port;
     uint32_t byteTimeoutMs = kReadTotalMs;
 };

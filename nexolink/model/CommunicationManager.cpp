@@ -1,11 +1,7 @@
 #include "model/CommunicationManager.h"
 
 #include "common/Dbg.h"
-#include "common/ErrorHandler.h"
-#include "model/ComponentFolders.h"
-
-#include <filesystem>
-#include <system_error>
+#include "environment/ComponentEnvironment.h"
 
 namespace Nexolink {
 
@@ -17,101 +13,30 @@ CommunicationManager& CommunicationManager::getInstance() {
     return instance;
 }
 
-CommunicationManager::CommunicationManager() {
+CommunicationManager::CommunicationManager() : environment_(ComponentEnvironment::getInstance()) {
     CORVANE_TRACE("Constructor");
-    setModuleDirectory(findModuleDirectory());
-    // No settings folder is made here: the paths are not known yet, and the
-    // folder is made where the settings really go once they are.
-    translationDom_ = loadDictionary(kTranslationFileName);
-    protocolErrorDom_ = loadDictionary(kProtocolErrorFileName);
 }
 
 CommunicationManager::~CommunicationManager() { CORVANE_TRACE("Destructor"); }
 
-std::shared_ptr<XmlDom> CommunicationManager::loadDictionary(const char* fileName) {
-    const WString path = getModuleDirectory() + kXmlSubfolder + getLanguageDirectory() + fileName;
-    CORVANE_TRACE_LINE(corvane::TraceInfo, path);
-    auto document = std::make_shared<XmlDom>(path, WString());
-    document->parseFile(false);
-    return document;
+WString CommunicationManager::getDataPath() { return environment_.getDataPath(); }
+
+HRESULT CommunicationManager::setDataPath(const WString& path) {
+    return environment_.setDataPath(path) ? S_OK : E_FAIL;
 }
 
-WString CommunicationManager::normalisedFolder(WString path) {
-    path.trim();
-    if (!path.empty() && !path.endsWith(WString("/"))) path += u'/';
-    return path;
-}
+WString CommunicationManager::getLastSettingsPath() { return environment_.getLastSettingsPath(); }
 
-WString CommunicationManager::getDataPath() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return dataPath_;
-}
-
-int32_t CommunicationManager::setDataPath(const WString& path) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        dataPath_ = normalisedFolder(path);
-    }
-    // The error texts always come from the component's own folder.
-    const WString errorFile = getModuleDirectory() + kXmlSubfolder + getLanguageDirectory() + kErrorFileName;
-    CORVANE_TRACE_LINE(corvane::TraceInfo, errorFile);
-    const bool loaded = corvane::ErrorHandler::getInstance().loadErrorFile(errorFile);
-    loadLastSettings();
-    return loaded ? kResultOk : kResultFailed;
-}
-
-WString CommunicationManager::getLastSettingsPath() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return lastSettingsPath_.empty() ? dataPath_ : lastSettingsPath_;
-}
-
-void CommunicationManager::setLastSettingsPath(const WString& path) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        lastSettingsPath_ = normalisedFolder(path);
-    }
-    loadLastSettings();
-}
-
-void CommunicationManager::loadLastSettings() {
-    const WString folder = getLastSettingsPath() + kXmlSubfolder;
-    // Writes of the settings need their folder; it is made where the settings
-    // go. Without any path set, nothing is made in the current directory.
-    if (!getLastSettingsPath().empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(folder.toUtf8()), error);
-        if (error) {
-            CORVANE_TRACE_LINE(corvane::TraceError, "Cannot create the settings folder '" + folder +
-                                                        "': " + WString::fromUtf8(error.message()));
-        }
-    }
-    const WString file = folder + kLastSettingsFileName;
-    CORVANE_TRACE_LINE(corvane::TraceInfo, file);
-    auto document = std::make_shared<XmlDom>(file, folder + kLastSettingsSchemaName);
-    // A missing or unreadable file leaves an empty document; the first write
-    // makes a new one.
-    document->parseFile(false);
-    std::lock_guard<std::mutex> lock(mutex_);
-    lastSettingsDom_ = std::move(document);
-}
+void CommunicationManager::setLastSettingsPath(const WString& path) { environment_.setLastSettingsPath(path); }
 
 WString CommunicationManager::getSettingsBranch(const WString& protocolName, bool networkScan) {
     return WString(kSettingsRoot) + "/" + protocolName + (networkScan ? kNetworkScanSuffix : "/");
 }
 
-std::shared_ptr<XmlDom> CommunicationManager::getTranslationDom() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return translationDom_;
-}
+std::shared_ptr<XmlDom> CommunicationManager::getTranslationDom() { return environment_.getTranslationDom(); }
 
-std::shared_ptr<XmlDom> CommunicationManager::getLastSettingsDom() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return lastSettingsDom_;
-}
+std::shared_ptr<XmlDom> CommunicationManager::getLastSettingsDom() { return environment_.getLastSettingsDom(); }
 
-std::shared_ptr<XmlDom> CommunicationManager::getProtocolErrorDom() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return protocolErrorDom_;
-}
+std::shared_ptr<XmlDom> CommunicationManager::getProtocolErrorDom() { return environment_.getProtocolErrorDom(); }
 
 }  // namespace Nexolink

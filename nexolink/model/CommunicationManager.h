@@ -1,26 +1,26 @@
 #pragma once
-// The process-wide hub of the communication component: the folders it works
-// with, the shared XML documents (translation dictionary, protocol error
-// texts, last settings) and the loading of the component's error texts.
+// The process-wide hub of the communication component. Its folders and
+// shared XML documents (translation dictionary, protocol error texts, last
+// settings) are the component's environment (environment/ComponentEnvironment.h),
+// which the layers below read as well; the manager sets its paths.
 //
 // Settings file: "<settings folder>xml/LastSettings.xml", where the settings
 // folder is the last-settings path when one is set, else the data path. Root
 // "ComParameter", one branch per interface kind ("ComParameter/<protocol>/" or
 // "ComParameter/<protocol>_NetworkScan/"), one element per key inside.
 
+#include "com/HResult.h"
 #include "common/WString.h"
 #include "common/XmlDom.h"
 
-#include <cstdint>
 #include <memory>
-#include <mutex>
 
 namespace Nexolink {
 
+class ComponentEnvironment;
+
 class CommunicationManager {
 public:
-    static constexpr int32_t kResultOk = 0;
-    static constexpr int32_t kResultFailed = static_cast<int32_t>(0x80004005);  // E_FAIL
     static constexpr const char* kSettingsRoot = "ComParameter";
     static constexpr const char* kNetworkScanSuffix = "_NetworkScan/";
 
@@ -33,8 +33,8 @@ public:
     corvane::WString getDataPath();
     // Stores the trimmed path with a trailing "/" (an empty text stays empty),
     // loads the error texts from the component's folder again and reloads the
-    // last settings. kResultOk when the error texts loaded, else kResultFailed.
-    int32_t setDataPath(const corvane::WString& path);
+    // last settings. S_OK when the error texts loaded, else E_FAIL.
+    HRESULT setDataPath(const corvane::WString& path);
 
     // The settings folder: the last-settings path when set, else the data path.
     corvane::WString getLastSettingsPath();
@@ -51,18 +51,7 @@ public:
 
 private:
     CommunicationManager();
-    void loadLastSettings();
-    static corvane::WString normalisedFolder(corvane::WString path);
-    static std::shared_ptr<corvane::XmlDom> loadDictionary(const char* fileName);
-
-    // Worker threads copy paths and documents while the client's thread
-    // changes them.
-    std::mutex mutex_;
-    corvane::WString dataPath_;
-    corvane::WString lastSettingsPath_;
-    std::shared_ptr<corvane::XmlDom> translationDom_;
-    std::shared_ptr<corvane::XmlDom> lastSettingsDom_;
-    std::shared_ptr<corvane::XmlDom> protocolErrorDom_;
+    ComponentEnvironment& environment_;
 };
 
 }  // namespace Nexolink

@@ -2,12 +2,10 @@
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"
-#include "model/CommunicationManager.h"
-#include "protocols/ErrorTextTable.h"
+#include "environment/ProtocolErrorTexts.h"
 #include "protocols/ProtocolNames.h"
 
 #include <algorithm>
-#include <tuple>
 
 namespace Nexolink {
 
@@ -108,15 +106,7 @@ void FieldbusProtocol::setLastErrorCode(int32_t code)
 void FieldbusProtocol::readErrorTexts()
 {
     CORVANE_TRACE("readErrorTexts");
-    auto& table = ErrorTextTable::getInstance();
-    if (!table.empty())
-        return;
-    std::string path = CommunicationManager::getInstance().getDataPath().toUtf8();
-    if (!path.empty() && path.back() != '/')
-        path += '/';
-    path += ERRCODES_FILE;
-    CORVANE_TRACE_LINE(corvane::TraceDebug, WString::fromUtf8(path));
-    table.fillFromFile(path);
+    ProtocolErrorTexts::loadErrorCodes();
 }
 
 int32_t FieldbusProtocol::readIdentification(int32_t address, WString& vendorName, WString& productCode,
@@ -180,17 +170,13 @@ int32_t FieldbusProtocol::sendData(int32_t, int32_t, int32_t, const uint8_t*, in
     return 0;
 }
 
-FieldbusProtocol::TransportResult FieldbusProtocol::exchangeWithTransport(const GenericParameters& request,
-                                                                          GenericParameters& answer)
+TransportResult FieldbusProtocol::exchangeWithTransport(const GenericParameters& request, GenericParameters& answer)
 {
     const auto transport = getHardwareInterface();
-    TransportResult result;
     if (!transport)
-        return result;
+        return TransportResult::failed();
     std::lock_guard lock(exchangeMutex_);
-    result.status = transport->sendMessage(request, answer);
-    std::tie(result.code, result.text) = transport->getLastError();
-    return result;
+    return transport->exchange(request, answer);
 }
 
 int32_t FieldbusProtocol::sendProtocol(const GenericParameters& request, GenericParameters& answer)
@@ -204,21 +190,7 @@ int32_t FieldbusProtocol::sendProtocol(const GenericParameters& request, Generic
 
 WString FieldbusProtocol::errorText(const WString& family, int32_t code)
 {
-    if (code == 0)
-        return WString();
-    WString text;
-    {
-        // The dictionary is shared by every protocol object and not locked itself.
-        static std::mutex dictionaryMutex;
-        std::lock_guard lock(dictionaryMutex);
-        if (const auto dom = CommunicationManager::getInstance().getProtocolErrorDom()) {
-            dom->readValue(WString("Protocol/") + family + "/Label",
-                           WString("id=") + corvane::toHexString(static_cast<uint32_t>(code), 8, '0'), text);
-        }
-    }
-    if (text.empty())
-        text = ErrorTextTable::getInstance().lookup(static_cast<uint16_t>(code & 0xFFFF));
-    return text;
+    return ProtocolErrorTexts::text(family, code);
 }
 
 void FieldbusProtocol::getErrorMessage(const WString& family)

@@ -49,7 +49,7 @@ public:
     virtual int32_t getUpload(int32_t address, int32_t session, int32_t packet, corvane::WString& data,
                               int32_t& finished) = 0;
     virtual int32_t finishUpload(int32_t address, int32_t session) = 0;
-    // The transport's result; 0 without a transport.
+    // The transport's result (see HardwareInterface.h); 0 without a transport.
     virtual int32_t openInterface(int32_t address);
     virtual int32_t closeInterface();
     // Index into the baud-rate list of a rate at which the drive answers
@@ -113,13 +113,8 @@ protected:
     virtual bool readObject(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t& value);
     void setLastError(int32_t code, const corvane::WString& text);
     void setLastErrorCode(int32_t code);
-    // The transport's exchange with the code and text of that very exchange,
-    // taken together so another thread's exchange cannot come between.
-    struct TransportResult {
-        int32_t status = 0;
-        int32_t code = 0;
-        corvane::WString text;
-    };
+    // The transport's exchange with the code and text of that very exchange;
+    // a failure without a transport.
     TransportResult exchangeWithTransport(const GenericParameters& request, GenericParameters& answer);
 
 private:
@@ -153,6 +148,7 @@ private:
     corvane::WString scanRange;
     std::shared_ptr<HardwareInterface> hardwareInterface;
 
+    // Exchanges through this protocol go to the transport one at a time.
     std::mutex exchangeMutex_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"
+#include "hardware/CanKeys.h"
 #include "protocols/ProtocolNames.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 namespace Nexolink {
 
 using corvane::WString;
+using namespace ProtocolError;
 
 namespace {
 
@@ -117,8 +119,8 @@ bool FieldbusProtocolCanOpenBase::validRequest(int32_t node, int32_t index, int3
 int32_t FieldbusProtocolCanOpenBase::transfer(int32_t node, const Frame& frame, GenericParameters& answer)
 {
     GenericParameters request;
-    request.setInt(kIdKey, static_cast<int32_t>(kRequestBase | static_cast<uint32_t>(node)));
-    request.setInt(kAnswerIdKey, static_cast<int32_t>(kAnswerBase + static_cast<uint32_t>(node)));
+    request.setInt(CanKeys::kId, static_cast<int32_t>(kRequestBase | static_cast<uint32_t>(node)));
+    request.setInt(CanKeys::kAnswerId, static_cast<int32_t>(kAnswerBase + static_cast<uint32_t>(node)));
     request.setData(std::vector<uint8_t>(frame.begin(), frame.end()));
     const int32_t result = sendProtocol(request, answer);
     if (result == 1)

@@ -10,12 +10,13 @@
 // read: an upload takes only an expedited upload response, a download only a
 // download response, each for the request's index and subindex, or an abort
 // of that object; anything else (a segmented transfer, another object's or
-// another service's answer) fails with kInvalidAnswer, as does an answer too
-// short for what it announces, which is never read past its end. Each request
-// names the answer's identifier (request key kAnswerIdKey), so the transport
-// can pass over frames of other nodes.
+// another service's answer) fails with ProtocolError::kInvalidAnswer, as does
+// an answer too short for what it announces, which is never read past its
+// end. Each request names the answer's identifier (CanKeys::kAnswerId), so
+// the transport can pass over frames of other nodes.
 
 #include "protocols/FieldbusProtocol.h"
+#include "protocols/ProtocolErrors.h"
 
 #include <array>
 
@@ -26,13 +27,8 @@ public:
     static constexpr const char* kDefaultBaudrate = "125k";
     static constexpr const char* kErrorFamily = "CanOpen";
     static constexpr int32_t kNoAnswer = 0x1101;
-    static constexpr int32_t kInvalidAnswer = 0x1210;
-    static constexpr int32_t kRequestOutOfRange = 0x1211;
     static constexpr uint32_t kRequestBase = 0x600;
     static constexpr uint32_t kAnswerBase = 0x580;
-    // Request bag keys: the identifier to send on, and the one the answer comes from.
-    static constexpr uint32_t kIdKey = 0;
-    static constexpr uint32_t kAnswerIdKey = 1;
     static constexpr uint8_t kUploadRequest = 0x40;
     static constexpr uint8_t kDownloadRequest = 0x23;
     static constexpr uint8_t kAbortBit = 0x80;

@@ -56,7 +56,7 @@ int32_t FieldbusProtocolCanOpenPyr::getUpload(int32_t address, int32_t session, 
     }
     int32_t value = 0;
     if (!readObject(address, 4, 4, 12, value))
-        return kUploadFailed;
+        return E_FAIL;
     uploadWordCount -= 2;
     const WString digits = corvane::toHexString(static_cast<uint32_t>(value), 8, '0').toUpper();
     const WString hex(digits.units().substr(2));

@@ -14,7 +14,6 @@ namespace Nexolink {
 class FieldbusProtocolCanOpenPyr : public FieldbusProtocolCanOpenBase {
 public:
     static constexpr uint32_t kUploadStartCode = 0x00170032;
-    static constexpr int32_t kUploadFailed = static_cast<int32_t>(0x80004005);
 
     explicit FieldbusProtocolCanOpenPyr(int32_t networkScan) : FieldbusProtocolCanOpenBase(networkScan) {}
 
@@ -23,7 +22,7 @@ public:
                                corvane::WString& serialNumber) override;
     // 1 when the drive started the upload, else 0.
     int32_t initUpload(int32_t address) override;
-    // 0 for one more value (or the end); kUploadFailed when a read fails.
+    // 0 for one more value (or the end); E_FAIL when a read fails.
     int32_t getUpload(int32_t address, int32_t session, int32_t packet, corvane::WString& data,
                       int32_t& finished) override;
     int32_t finishUpload(int32_t address, int32_t session) override;

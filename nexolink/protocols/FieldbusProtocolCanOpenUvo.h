@@ -10,7 +10,6 @@ class FieldbusProtocolCanOpenUvo : public FieldbusProtocolCanOpenBase {
 public:
     static constexpr const char* kVendorName = "Tarvelin GmbH";
     static constexpr uint32_t kVendorId = 0x0100002E;
-    static constexpr int32_t kNotSupported = static_cast<int32_t>(0x80004005);
     // The serial number's upper half is object 1.20, its lower half 1.21.
     static constexpr int32_t kSerialHighSubindex = 20;
     static constexpr int32_t kSerialLowSubindex = 21;
@@ -22,7 +21,7 @@ public:
                                corvane::WString& version, corvane::WString& motorType,
                                corvane::WString& serialNumber) override;
     int32_t initUpload(int32_t) override { return 0; }
-    int32_t getUpload(int32_t, int32_t, int32_t, corvane::WString&, int32_t&) override { return kNotSupported; }
+    int32_t getUpload(int32_t, int32_t, int32_t, corvane::WString&, int32_t&) override { return E_FAIL; }
     int32_t finishUpload(int32_t, int32_t) override { return 0; }
 };
 

@@ -2,7 +2,8 @@
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"
-#include "protocols/ErrorTextTable.h"
+#include "environment/ProtocolErrorTexts.h"
+#include "hardware/DeviceNetKeys.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +11,8 @@
 namespace Nexolink {
 
 using corvane::WString;
+namespace Keys = DeviceNetKeys;
+using namespace ProtocolError;
 
 namespace {
 
@@ -57,8 +60,8 @@ bool FieldbusProtocolDeviceNet::readObject(int32_t address, int32_t size, int32_
 WString FieldbusProtocolDeviceNet::libraryText(int32_t code)
 {
     GenericParameters request;
-    request.setInt(kKeyOperation, kOperationErrorText);
-    request.setInt(kKeyGeneralError, code);
+    request.setInt(Keys::kOperation, Keys::kOperationErrorText);
+    request.setInt(Keys::kGeneralError, code);
     GenericParameters answer;
     if (exchangeWithTransport(request, answer).status != 1)
         return WString();
@@ -78,7 +81,7 @@ void FieldbusProtocolDeviceNet::makeErrorText(int32_t address, int32_t generalEr
     }
     WString text;
     if (code >= kFirstProtocolError)
-        text = ErrorTextTable::getInstance().lookup(static_cast<uint16_t>(code & 0xFFFF));
+        text = ProtocolErrorTexts::numberText(code);
     else
         text = libraryText(code);
     setLastError(code, text);
@@ -88,8 +91,8 @@ void FieldbusProtocolDeviceNet::makeErrorText(int32_t address, int32_t generalEr
 void FieldbusProtocolDeviceNet::failRequest(int32_t address, const GenericParameters& answer, bool vendorFollowUp)
 {
     // Without a general error from the transport nothing was answered.
-    int32_t generalError = kNoAnswer;
-    answer.getInt(kKeyGeneralError, generalError);
+    int32_t generalError = Keys::kNoAnswer;
+    answer.getInt(Keys::kGeneralError, generalError);
     makeErrorText(address, generalError, vendorFollowUp);
 }
 
@@ -102,12 +105,12 @@ int32_t FieldbusProtocolDeviceNet::getAttributeSingle(int32_t address, int32_t i
         return 0;
     }
     GenericParameters request;
-    request.setInt(kKeyOperation, kOperationExplicit);
-    request.setInt(kKeyMacId, address);
-    request.setInt(kKeyService, kGetAttributeSingle);
-    request.setInt(kKeyClass, index + kClassOffset);
-    request.setInt(kKeyInstance, kInstance);
-    request.setInt(kKeyAttribute, subindex);
+    request.setInt(Keys::kOperation, Keys::kOperationExplicit);
+    request.setInt(Keys::kMacId, address);
+    request.setInt(Keys::kService, kGetAttributeSingle);
+    request.setInt(Keys::kClass, index + kClassOffset);
+    request.setInt(Keys::kInstance, kInstance);
+    request.setInt(Keys::kAttribute, subindex);
     GenericParameters answer;
     if (sendProtocol(request, answer) != 1) {
         failRequest(address, answer, vendorFollowUp);
@@ -116,7 +119,7 @@ int32_t FieldbusProtocolDeviceNet::getAttributeSingle(int32_t address, int32_t i
     const auto& data = answer.getData();
     if (wholeLength && data.size() < static_cast<std::size_t>(length)) {
         // Zeros in place of the bytes the drive did not send would read as its value.
-        setLastError(kInvalidAnswer, ErrorTextTable::getInstance().lookup(static_cast<uint16_t>(kInvalidAnswer)));
+        setLastError(kInvalidAnswer, ProtocolErrorTexts::numberText(kInvalidAnswer));
         CORVANE_TRACE_LINE(corvane::TraceError, WString("Answer of ") +
                                                     corvane::toString(static_cast<int32_t>(data.size())) +
                                                     " bytes for an object of " + corvane::toString(length));
@@ -142,12 +145,12 @@ int32_t FieldbusProtocolDeviceNet::setAttributeSingle(int32_t macId, int32_t cla
         return 0;
     }
     GenericParameters request;
-    request.setInt(kKeyOperation, kOperationExplicit);
-    request.setInt(kKeyMacId, macId);
-    request.setInt(kKeyService, kSetAttributeSingle);
-    request.setInt(kKeyClass, classId);
-    request.setInt(kKeyInstance, instance);
-    request.setInt(kKeyAttribute, attribute);
+    request.setInt(Keys::kOperation, Keys::kOperationExplicit);
+    request.setInt(Keys::kMacId, macId);
+    request.setInt(Keys::kService, kSetAttributeSingle);
+    request.setInt(Keys::kClass, classId);
+    request.setInt(Keys::kInstance, instance);
+    request.setInt(Keys::kAttribute, attribute);
     request.setData(std::vector<uint8_t>(data, data + length));
     GenericParameters answer;
     if (sendProtocol(request, answer) == 1)

@@ -6,9 +6,10 @@
 // error codes 0x1100 to 0x1107 with their "errcodes.ini" texts; a vendor
 // specific error becomes the drive's own error number (object 0.1). An
 // object read answered with fewer bytes than the object's size fails with
-// kInvalidAnswer; a longer answer gives its first bytes.
+// ProtocolError::kInvalidAnswer; a longer answer gives its first bytes.
 
 #include "protocols/FieldbusProtocol.h"
+#include "protocols/ProtocolErrors.h"
 
 #include <cstdint>
 
@@ -23,27 +24,11 @@ public:
     static constexpr int32_t kMaxDataLength = 512;
     static constexpr int32_t kMaxValueSize = 4;
 
-    // Request bag keys of the DeviceNet master transport.
-    static constexpr uint32_t kKeyService = 3;
-    static constexpr uint32_t kKeyClass = 4;
-    static constexpr uint32_t kKeyInstance = 5;
-    static constexpr uint32_t kKeyAttribute = 6;
-    static constexpr uint32_t kKeyMacId = 7;
-    static constexpr uint32_t kKeyGeneralError = 8;
-    static constexpr uint32_t kKeyOperation = 9;
-    static constexpr int32_t kOperationExplicit = 0;
-    static constexpr int32_t kOperationErrorText = 1;
-
     // General error codes of the drive (CIP general status).
-    static constexpr int32_t kNoAnswer = -1;
     static constexpr int32_t kVendorSpecific = 0x1F;
     static constexpr int32_t kFirstProtocolError = 0x1100;
-    // An object read answered with fewer bytes than the object's size.
-    static constexpr int32_t kInvalidAnswer = 0x1210;
 
     static constexpr uint32_t kUploadStart = 0x00170032;
-    // A packet that could not be fetched: the worker ends the upload with it.
-    static constexpr int32_t kUploadFailed = static_cast<int32_t>(0x80040604);
     // Reads of the next upload word before a packet counts as failed.
     static constexpr int kUploadWordAttempts = 3;
 
@@ -57,7 +42,8 @@ public:
     int32_t writeParameter(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t value) override;
     int32_t initUpload(int32_t address) override;
     // 0 for a word fetched or the end reached (finished set to 1),
-    // kUploadFailed when the words left or the next word cannot be read.
+    // ProtocolError::kUploadFailed when the words left or the next word
+    // cannot be read: the worker ends the upload with it.
     int32_t getUpload(int32_t address, int32_t session, int32_t packet, corvane::WString& data,
                       int32_t& finished) override;
     int32_t finishUpload(int32_t address, int32_t session) override;
@@ -84,7 +70,7 @@ private:
     int32_t readValue(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t& value,
                       bool vendorFollowUp);
     // Fills length bytes of the buffer. wholeLength: an answer shorter than
-    // that fails with kInvalidAnswer; otherwise the bytes it lacks read as 0.
+    // that fails with ProtocolError::kInvalidAnswer; otherwise the bytes it lacks read as 0.
     int32_t getAttributeSingle(int32_t address, int32_t index, int32_t subindex, uint8_t* buffer, int32_t length,
                                bool vendorFollowUp, bool wholeLength);
     void failRequest(int32_t address, const GenericParameters& answer, bool vendorFollowUp);

@@ -1,8 +1,12 @@
 #include "protocols/FieldbusProtocolFactory.h"
 
 #include "common/Dbg.h"
+#include "protocols/FieldbusProtocolCanOpenPyr.h"
+#include "protocols/FieldbusProtocolCanOpenUvo.h"
+#include "protocols/FieldbusProtocolDeviceNet.h"
 #include "protocols/FieldbusProtocolModbusRtu.h"
 #include "protocols/FieldbusProtocolModbusTcp.h"
+#include "protocols/FieldbusProtocolTarvelin.h"
 #include "protocols/ProtocolNames.h"
 
 #include <exception>
@@ -11,24 +15,43 @@ namespace Nexolink {
 
 using corvane::WString;
 
+namespace {
+
+template <typename Protocol>
+std::shared_ptr<FieldbusProtocol> make(int32_t networkScan)
+{
+    return std::make_shared<Protocol>(networkScan);
+}
+
+struct Maker {
+    const char* name;
+    std::shared_ptr<FieldbusProtocol> (*make)(int32_t networkScan);
+};
+
+// One row per protocol name.
+constexpr Maker kMakers[] = {
+    {PROTOCOL_CANOPEN_PYR, make<FieldbusProtocolCanOpenPyr>},
+    {PROTOCOL_CANOPEN_UVO, make<FieldbusProtocolCanOpenUvo>},
+    {PROTOCOL_MODBUS_RS485, make<FieldbusProtocolModbusRtu>},
+    {PROTOCOL_MODBUS_TCP, make<FieldbusProtocolModbusTcp>},
+    {PROTOCOL_DEVICENET_CAN, make<FieldbusProtocolDeviceNet>},
+    {PROTOCOL_TARVELIN_RS485, make<FieldbusProtocolTarvelin>},
+};
+
+}  // namespace
+
 std::shared_ptr<FieldbusProtocol> FieldbusProtocolFactory::create(const WString& protocolName, int32_t networkScan)
 {
     CORVANE_TRACE(WString("create(") + protocolName + ")");
-    try {
-        if (protocolName == WString(PROTOCOL_CANOPEN_PYR))
-            return createCanOpenPyr(networkScan);
-        if (protocolName == WString(PROTOCOL_CANOPEN_UVO))
-            return createCanOpenUvo(networkScan);
-        if (protocolName == WString(PROTOCOL_MODBUS_RS485))
-            return std::make_shared<FieldbusProtocolModbusRtu>(networkScan);
-        if (protocolName == WString(PROTOCOL_MODBUS_TCP))
-            return std::make_shared<FieldbusProtocolModbusTcp>(networkScan);
-        if (protocolName == WString(PROTOCOL_DEVICENET_CAN))
-            return createDeviceNet(networkScan);
-        if (protocolName == WString(PROTOCOL_TARVELIN_RS485))
-            return createTarvelin(networkScan);
-    } catch (const std::exception&) {
-        CORVANE_TRACE_LINE(corvane::TraceError, WString("create(") + protocolName + ") failed");
+    for (const Maker& maker : kMakers) {
+        if (protocolName != WString(maker.name))
+            continue;
+        try {
+            return maker.make(networkScan);
+        } catch (const std::exception&) {
+            CORVANE_TRACE_LINE(corvane::TraceError, WString("create(") + protocolName + ") failed");
+            return nullptr;
+        }
     }
     return nullptr;
 }

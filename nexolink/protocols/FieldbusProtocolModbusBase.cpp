@@ -5,6 +5,7 @@
 #include "protocols/ModbusAnswerMatch.h"
 #include "protocols/ModbusFrameTemplates.h"
 #include "protocols/ModbusTextLayout.h"
+#include "rtulink/ModbusCodes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,13 +14,14 @@
 namespace Nexolink {
 
 using corvane::WString;
+using namespace ProtocolError;
 
 namespace {
 
 using namespace ModbusLayout;
+namespace codes = rtulink::modbus;
 
 constexpr std::size_t kIdentificationBytes = 56;
-constexpr uint32_t kDiagnosticRegisterFunction = 2;
 constexpr int32_t kIndirectIndex = 22;
 constexpr int32_t kIndirectSelect = 10;
 constexpr uint32_t kStatusAccepted = 0xFE;
@@ -109,8 +111,8 @@ int32_t FieldbusProtocolModbusBase::getErrorValue(const std::string& answer) con
 {
     CORVANE_TRACE("getErrorValue()");
     if (answer.size() < kFunctionAt + 2)
-        return 0x80;
-    return static_cast<int32_t>(hexAt(answer, kFunctionAt, 2) & 0x80);
+        return codes::kExceptionFlag;
+    return static_cast<int32_t>(hexAt(answer, kFunctionAt, 2) & codes::kExceptionFlag);
 }
 
 int32_t FieldbusProtocolModbusBase::checkUploadStatus(const std::string& answer) const
@@ -127,8 +129,7 @@ int32_t FieldbusProtocolModbusBase::isLastPacket(const std::string& answer) cons
     return hexAt(answer, kUploadEndFlagAt, 4) != 0 ? 1 : 0;
 }
 
-FieldbusProtocol::TransportResult FieldbusProtocolModbusBase::exchangeBags(const GenericParameters& request,
-                                                                           GenericParameters& answer)
+TransportResult FieldbusProtocolModbusBase::exchangeBags(const GenericParameters& request, GenericParameters& answer)
 {
     return exchangeWithTransport(request, answer);
 }
@@ -217,7 +218,7 @@ WString FieldbusProtocolModbusBase::answerTrace(const std::string& frame, const 
 FieldbusProtocolModbusBase::Exchange FieldbusProtocolModbusBase::diagnosticsExchange(int32_t address, int32_t& value)
 {
     value = 0;
-    auto exchange = transact(createHeader(ModbusTemplate::kDiagnostics, address, kDiagnosticRegisterFunction, 0, 0, 0));
+    auto exchange = transact(createHeader(ModbusTemplate::kDiagnostics, address, codes::kReturnDiagnosticRegister, 0, 0, 0));
     if (exchange.ok()) {
         if (exchange.answer.size() < kDiagnosticChars) {
             exchange.outcome = Outcome::Malformed;
@@ -531,7 +532,8 @@ int32_t FieldbusProtocolModbusBase::ping(int32_t address, int32_t baudrate)
         return 0;
     const auto frame = createHeader(ModbusTemplate::kPing, address, 0, 0, 0, 0);
     transport->setBaudrate(baudrate);
-    if (openInterface(address) < 0)
+    // A path that does not open is not tried.
+    if (openInterface(address) != 1)
         return 0;
     const auto exchange = transact(frame);
     if (exchange.ok())

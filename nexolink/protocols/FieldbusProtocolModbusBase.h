@@ -9,9 +9,10 @@
 // diagnostic register as the last error code; the refusal always leaves a
 // non-zero code. Every answer is matched to its request (unit, function and
 // the function's shape, see ModbusAnswerMatch.h) before a field is read: a
-// foreign, short or malformed answer fails with kInvalidAnswer.
+// foreign, short or malformed answer fails with ProtocolError::kInvalidAnswer.
 
 #include "protocols/FieldbusProtocol.h"
+#include "protocols/ProtocolErrors.h"
 
 #include <string>
 #include <vector>
@@ -20,14 +21,9 @@ namespace Nexolink {
 
 class FieldbusProtocolModbusBase : public FieldbusProtocol {
 public:
-    // Last error codes of our own (family "Modbus").
-    static constexpr int32_t kInvalidAnswer = 0x1210;
-    static constexpr int32_t kRequestOutOfRange = 0x1211;
-    // Results of getUpload.
-    static constexpr int32_t kUploadRefused = static_cast<int32_t>(0x80040603);
-    static constexpr int32_t kUploadFailed = static_cast<int32_t>(0x80040604);
     static constexpr int32_t kMaxDataLength = 246;
     static constexpr int32_t kLastDirectIndex = 128;
+    // The family of the last error texts.
     static constexpr const char* kErrorFamily = "Modbus";
 
     FieldbusProtocolModbusBase(const corvane::WString& defaultBaudrate, std::vector<corvane::WString> baudrates,
@@ -40,7 +36,7 @@ public:
     int32_t readParameter(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t& value) override;
     int32_t writeParameter(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t value) override;
     int32_t initUpload(int32_t address) override;
-    // 0 for a fetched block, kUploadRefused, or kUploadFailed.
+    // 0 for a fetched block, ProtocolError::kUploadRefused or kUploadFailed.
     int32_t getUpload(int32_t address, int32_t session, int32_t packet, corvane::WString& data,
                       int32_t& finished) override;
     int32_t finishUpload(int32_t address, int32_t session) override;
@@ -75,7 +71,7 @@ protected:
     enum class Outcome { Answered, TransportFailed, Refused, Malformed };
     struct Exchange {
         Outcome outcome = Outcome::TransportFailed;
-        int32_t code = 0;              // transport's code, the exception code, or kInvalidAnswer
+        int32_t code = 0;              // transport's code, the exception code, or ProtocolError::kInvalidAnswer
         corvane::WString transportText;
         std::string answer;            // the checked answer text
         std::string frame;             // the request, for trace lines

@@ -1,6 +1,7 @@
 #include "protocols/FieldbusProtocolModbusRtu.h"
 
 #include "protocols/ProtocolNames.h"
+#include "rtulink/ModbusCodes.h"
 
 namespace Nexolink {
 
@@ -9,7 +10,7 @@ using corvane::WString;
 FieldbusProtocolModbusRtu::FieldbusProtocolModbusRtu(int32_t networkScan)
     : FieldbusProtocolModbusBase(WString("19200"),
                                  {WString("9600"), WString("19200"), WString("38400"), WString(BAUDRATE_AUTO)}, 1, 247,
-                                 248, networkScan)
+                                 rtulink::modbus::kCommonAddress, networkScan)
 {
 }
 

@@ -2,6 +2,8 @@
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"
+#include "hardware/ModbusTcpHeader.h"
+#include "rtulink/ModbusCodes.h"
 
 #include <cstring>
 
@@ -11,16 +13,15 @@ using corvane::WString;
 
 namespace {
 
-// Byte offsets of the header's fields, and the header as request text.
-constexpr std::size_t kTransactionAt = 0;
-constexpr std::size_t kProtocolAt = 2;
-constexpr std::size_t kLengthAt = 4;
-constexpr std::size_t kHeaderChars = 2 * FieldbusProtocolModbusTcp::kHeaderBytes;
+using namespace ModbusTcpHeader;
+
+// The header as request text.
+constexpr std::size_t kHeaderChars = 2 * kBytes;
 
 }  // namespace
 
 FieldbusProtocolModbusTcp::FieldbusProtocolModbusTcp(int32_t networkScan)
-    : FieldbusProtocolModbusBase(WString(""), {WString("")}, 1, 247, 248, networkScan)
+    : FieldbusProtocolModbusBase(WString(""), {WString("")}, 1, 247, rtulink::modbus::kCommonAddress, networkScan)
 {
 }
 
@@ -45,9 +46,9 @@ std::vector<char> FieldbusProtocolModbusTcp::createHeader(const std::string& fra
 
 std::string FieldbusProtocolModbusTcp::removeHeader(const std::vector<uint8_t>& answerData)
 {
-    if (answerData.size() <= kHeaderBytes)
+    if (answerData.size() <= kBytes)
         return {};
-    return binToAscii(answerData.data() + kHeaderBytes, answerData.data() + answerData.size());
+    return binToAscii(answerData.data() + kBytes, answerData.data() + answerData.size());
 }
 
 std::string FieldbusProtocolModbusTcp::requestText(const std::string& frame) const
@@ -57,16 +58,15 @@ std::string FieldbusProtocolModbusTcp::requestText(const std::string& frame) con
 
 bool FieldbusProtocolModbusTcp::headerAnswers(const std::string& frame, const std::vector<uint8_t>& answerData) const
 {
-    if (frame.size() < kHeaderChars || answerData.size() <= kHeaderBytes)
+    if (frame.size() < kHeaderChars || answerData.size() <= kBytes)
         return false;
     const auto word = [&](std::size_t at) { return static_cast<uint32_t>(answerData[at] << 8 | answerData[at + 1]); };
     const uint32_t transaction = corvane::hexToUnsigned(WString(frame.substr(0, 4)));
     return word(kTransactionAt) == transaction && word(kProtocolAt) == 0 &&
-           word(kLengthAt) == answerData.size() - kHeaderBytes;
+           word(kLengthAt) == answerData.size() - kBytes;
 }
 
-FieldbusProtocol::TransportResult FieldbusProtocolModbusTcp::exchangeBags(const GenericParameters& request,
-                                                                          GenericParameters& answer)
+TransportResult FieldbusProtocolModbusTcp::exchangeBags(const GenericParameters& request, GenericParameters& answer)
 {
     GenericParameters binary(request);
     const auto& text = request.getData();

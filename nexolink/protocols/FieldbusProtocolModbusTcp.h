@@ -9,8 +9,6 @@ namespace Nexolink {
 
 class FieldbusProtocolModbusTcp : public FieldbusProtocolModbusBase {
 public:
-    static constexpr std::size_t kHeaderBytes = 6;
-
     explicit FieldbusProtocolModbusTcp(int32_t networkScan);
     ~FieldbusProtocolModbusTcp() override;
 

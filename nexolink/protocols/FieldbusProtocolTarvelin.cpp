@@ -2,6 +2,7 @@
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"
+#include "hardware/SerialKeys.h"
 #include "protocols/ProtocolNames.h"
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 namespace Nexolink {
 
 using corvane::WString;
+using namespace ProtocolError;
 
 namespace {
 
@@ -120,7 +122,7 @@ FieldbusProtocolTarvelin::Answer FieldbusProtocolTarvelin::transact(const std::s
 {
     GenericParameters request;
     request.setData(std::vector<uint8_t>(text.begin(), text.end()));
-    request.setString(3, WString(std::string(1, kEndCharacter)));
+    request.setString(SerialKeys::kAnswerEnd, WString(std::string(1, kEndCharacter)));
     GenericParameters answer;
     Answer result;
     result.status = sendProtocol(request, answer);
@@ -256,7 +258,7 @@ int32_t FieldbusProtocolTarvelin::initUpload(int32_t)
 
 int32_t FieldbusProtocolTarvelin::getUpload(int32_t, int32_t, int32_t, WString&, int32_t&)
 {
-    return kNotSupported;
+    return E_FAIL;
 }
 
 int32_t FieldbusProtocolTarvelin::finishUpload(int32_t, int32_t)

@@ -11,11 +11,12 @@
 //
 // A refusal returns 1 with the error number as the last error code and its
 // text from "errcodes.ini"; an answer that is short, malformed or another
-// request's (another command or object) fails with kInvalidAnswer, an index
-// or subindex the telegram cannot carry with kRequestOutOfRange. No recorder
-// upload.
+// request's (another command or object) fails with
+// ProtocolError::kInvalidAnswer, an index or subindex the telegram cannot
+// carry with kRequestOutOfRange. No recorder upload: getUpload gives E_FAIL.
 
 #include "protocols/FieldbusProtocol.h"
+#include "protocols/ProtocolErrors.h"
 
 #include <string>
 
@@ -32,10 +33,6 @@ public:
     static constexpr const char* kReadAnswerCommand = "0A";
     static constexpr const char* kRefusalCommand = "0F";
     static constexpr const char* kAddressPrefix = "#";
-    // Last error codes of our own; their texts come from "errcodes.ini".
-    static constexpr int32_t kInvalidAnswer = 0x1210;
-    static constexpr int32_t kRequestOutOfRange = 0x1211;
-    static constexpr int32_t kNotSupported = static_cast<int32_t>(0x80004005);
     // The error texts are looked up under this family, then in "errcodes.ini".
     static constexpr const char* kErrorFamily = "Tarvelin";
 

@@ -2,6 +2,7 @@
 
 #include "common/NumberText.h"
 #include "protocols/ModbusTextLayout.h"
+#include "rtulink/ModbusCodes.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,6 +12,7 @@ namespace Nexolink::ModbusAnswer {
 namespace {
 
 using namespace ModbusLayout;
+namespace codes = rtulink::modbus;
 
 // The fields behind the function that requests carry and answers echo
 // (register, sub-function, MEI type and read code, function 90's two bytes),
@@ -20,13 +22,6 @@ constexpr std::size_t kSecondFieldAt = 8;
 constexpr std::size_t kWriteEchoChars = 12;
 constexpr std::size_t kIdentificationEchoChars = 8;
 constexpr std::size_t kUploadStatusChars = kUploadStatusAt + 2;
-constexpr uint32_t kExceptionBit = 0x80;
-
-constexpr uint32_t kReadRegisters = 0x03;
-constexpr uint32_t kDiagnostics = 0x08;
-constexpr uint32_t kWriteRegisters = 0x10;
-constexpr uint32_t kIdentification = 0x2B;
-constexpr uint32_t kUpload = 0x5A;
 
 // The number in count hexadecimal digits at the offset; nothing when the
 // text is too short for them.
@@ -47,20 +42,20 @@ bool echoes(const std::string& request, const std::string& answer, std::size_t a
 bool normalAnswerFits(uint32_t function, const std::string& request, const std::string& answer)
 {
     switch (function) {
-    case kReadRegisters: {
+    case codes::kReadHoldingRegisters: {
         const auto registers = hexAt(request, kSecondFieldAt, 4);
         const auto byteCount = hexAt(answer, kByteCountAt, 2);
         return registers && byteCount && *byteCount == 2 * *registers &&
                answer.size() == kReadDataAt + 2 * static_cast<std::size_t>(*byteCount);
     }
-    case kWriteRegisters:
+    case codes::kWriteMultipleRegisters:
         return answer.size() == kWriteEchoChars && echoes(request, answer, kFieldAt, 4) &&
                echoes(request, answer, kSecondFieldAt, 4);
-    case kDiagnostics:
+    case codes::kDiagnostics:
         return answer.size() == kDiagnosticChars && echoes(request, answer, kFieldAt, 4);
-    case kIdentification:
+    case codes::kEncapsulatedInterface:
         return answer.size() >= kIdentificationEchoChars && echoes(request, answer, kFieldAt, 4);
-    case kUpload:
+    case codes::kMakerUpload:
         return answer.size() >= kUploadStatusChars && echoes(request, answer, kFieldAt, 4);
     default:
         return true;
@@ -77,9 +72,9 @@ Match match(const std::string& request, const std::string& answer)
     const auto answered = hexAt(answer, kFunctionAt, 2);
     if (!function || !answered)
         return Match::Foreign;
-    if ((*answered & ~kExceptionBit) != *function)
+    if ((*answered & ~uint32_t{codes::kExceptionFlag}) != *function)
         return Match::Foreign;
-    if (*answered & kExceptionBit)
+    if (*answered & codes::kExceptionFlag)
         return answer.size() == kExceptionChars ? Match::Exception : Match::Foreign;
     return normalAnswerFits(*function, request, answer) ? Match::Answer : Match::Foreign;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Names every protocol shares: the protocol names, the automatic baud rate
-// entry and the error-text file.
+// Names every protocol shares: the protocol names and the automatic baud
+// rate entry.
 
 namespace Nexolink {
 
@@ -12,6 +12,5 @@ inline constexpr const char* PROTOCOL_CANOPEN_PYR = "CanOpen_PYR";
 inline constexpr const char* PROTOCOL_MODBUS_TCP = "ModbusTCP";
 
 inline constexpr const char* BAUDRATE_AUTO = "AUTO";
-inline constexpr const char* ERRCODES_FILE = "errcodes.ini";
 
 }  // namespace Nexolink

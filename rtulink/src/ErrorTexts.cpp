@@ -21,7 +21,7 @@ MbText composeText(std::string_view text)
 MbText composeNumbered(std::string_view text, long code)
 {
     std::string composed(text);
-    composed += ' ';
+    composed += kNumberSeparator;
     composed += std::to_string(static_cast<std::uint16_t>(code));
     return composeText(composed);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rtulink/ErrorText.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -52,15 +54,12 @@ inline constexpr char kRxOverrun[] = "ERRDLL: RX-buffer Overrun  ";
 inline constexpr char kParity[] = "ERRDLL: RX-buffer Parity Error  ";
 } // namespace text
 
-// The longest text a caller receives; mbStrCpyErrorString's buffer holds this
-// plus the terminating zero.
-constexpr std::size_t kMaxTextLength = 255;
-
 // Composed texts live in a buffer of the calling thread, so one thread's
 // failure cannot overwrite the text another thread is about to copy.
 // Each call replaces the thread's previous text.
 MbText composeText(std::string_view text);
-// text, a blank, and the low 16 bits of code in decimal (-1 gives 65535).
+// text, kNumberSeparator, and the low 16 bits of code in decimal (-1 gives
+// 65535), as errorNumberOf reads it.
 MbText composeNumbered(std::string_view text, long code);
 
 } // namespace rtulink

@@ -2,7 +2,9 @@
 // loopback address of each test's own.
 #include "ScriptedTcpPeer.h"
 #include "fixtures/modbus/TcpDrive.h"
+#include "hardware/EthernetKeys.h"
 #include "hardware/HardwareInterfaceEthernet.h"
+#include "hardware/ModbusTcpHeader.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +28,7 @@ std::shared_ptr<HardwareInterfaceEthernet> transportTo(const char* address)
 {
     auto transport = std::make_shared<HardwareInterfaceEthernet>();
     GenericParameters settings;
-    settings.setString(0, WString(address));
+    settings.setString(EthernetKeys::kIpAddress, WString(address));
     transport->setParameters(settings);
     transport->setAnswerTimeout(kShortTimeout);
     return transport;
@@ -91,13 +93,14 @@ protected:
 TEST_F(Ethernet, RefusedConnection)
 {
     auto transport = transportTo("127.0.51.1");  // nothing listens there
-    EXPECT_EQ(transport->openInterface(), -1);
+    EXPECT_EQ(transport->openInterface(), 0);
     EXPECT_EQ(transport->getLastErrorCode(), HardwareInterfaceEthernet::kConnectFailed);
     EXPECT_EQ(readObject(*transport, 1), -1);
     EXPECT_EQ(transport->getLastErrorCode(), HardwareInterfaceEthernet::kSendFailed);
-    EXPECT_EQ(transport->closeInterface(), 0);
+    EXPECT_EQ(transport->closeInterface(), 1);
     auto bad = transportTo("not an address");
-    EXPECT_EQ(bad->openInterface(), -1);
+    EXPECT_EQ(bad->openInterface(), 0);
+    EXPECT_EQ(bad->getLastErrorCode(), HardwareInterfaceEthernet::kConnectFailed);
 }
 
 TEST_F(Ethernet, AnswerArrivingInPiecesIsReassembled)
@@ -183,7 +186,7 @@ TEST_F(Ethernet, ReopenAndCloseReleaseTheSocket)
     ASSERT_EQ(transport->openInterface(), 1);
     EXPECT_EQ(clientSocketsTo("127.0.51.6"), 1u);  // the first socket was closed before reopening
     EXPECT_EQ(readObject(*transport, 2), 222);
-    EXPECT_EQ(transport->closeInterface(), 0);
+    EXPECT_EQ(transport->closeInterface(), 1);
     EXPECT_EQ(clientSocketsTo("127.0.51.6"), 0u);
 }
 
@@ -219,14 +222,14 @@ TEST_P(EthernetHeaderLength, BoundsWhatIsRead)
     const int32_t result = transport->sendMessage(request, received);
     EXPECT_EQ(result, row.code == 0 ? 1 : 0);
     EXPECT_EQ(transport->getLastErrorCode(), row.code);
-    EXPECT_EQ(received.getData().size(), row.code == 0 ? HardwareInterfaceEthernet::kHeaderBytes + row.length : 0u);
+    EXPECT_EQ(received.getData().size(), row.code == 0 ? ModbusTcpHeader::kBytes + row.length : 0u);
     transport->closeInterface();
     peer.finish();
     EXPECT_TRUE(peer.answered());
 }
 
 constexpr std::size_t kRoomAfterHeader =
-    HardwareInterfaceEthernet::kMaxAnswerBytes - HardwareInterfaceEthernet::kHeaderBytes;
+    HardwareInterfaceEthernet::kMaxAnswerBytes - ModbusTcpHeader::kBytes;
 
 // Refused answers get no body: a transport that read before it refused
 // would wait for one and time out instead.

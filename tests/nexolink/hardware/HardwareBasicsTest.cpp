@@ -2,6 +2,7 @@
 #include "hardware/GenericParameters.h"
 #include "hardware/HardwareInterface.h"
 #include "hardware/PhilipsBaudrateCodes.h"
+#include "hardware/SerialKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,14 @@ public:
     int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>&) override { return 0; }
     int32_t openInterface() override { return 1; }
     int32_t closeInterface() override { return 1; }
-    int32_t sendMessage(const GenericParameters&, GenericParameters&) override { return 0; }
+    TransportResult transfer(const GenericParameters&, GenericParameters&) override
+    {
+        return TransportResult::failed();
+    }
     WString parity() const
     {
         WString text;
-        settings.getString(0, text);
+        settings.getString(SerialKeys::kParity, text);
         return text;
     }
 };
@@ -50,7 +54,7 @@ TEST(HardwareInterface, CopiesShareTheLockButNotTheSettings)
 {
     PlainInterface original;
     GenericParameters settings;
-    settings.setString(0, WString("E"));
+    settings.setString(SerialKeys::kParity, WString("E"));
     original.setParameters(settings);
     PlainInterface copy(original);
     {
@@ -58,7 +62,7 @@ TEST(HardwareInterface, CopiesShareTheLockButNotTheSettings)
         EXPECT_FALSE(original.getMutex().try_lock());
     }
     GenericParameters other;
-    other.setString(0, WString("O"));
+    other.setString(SerialKeys::kParity, WString("O"));
     copy.setParameters(other);
     EXPECT_EQ(original.parity().toUtf8(), "E");
     EXPECT_EQ(copy.parity().toUtf8(), "O");

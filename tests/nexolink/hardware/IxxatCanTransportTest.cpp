@@ -7,7 +7,7 @@
 #include "TransportTestSupport.h"
 #include "fixtures/TempFolder.h"
 #include "hardware/HardwareInterfaceIxxatCan.h"
-#include "hardware/HardwareInterfaceIxxatCan_Enumerator.h"
+#include "hardware/IxxatDeviceEnumerator.h"
 #include "qoma/simvendor/StandInHooks.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ TEST_F(IxxatCanTransportTest, ListsDevicesAndFindsThemByUniqueId)
     VciId id{};
     EXPECT_EQ(enumerator->getVciId(43, id), 1);
     EXPECT_EQ(id.value, 9u);
-    EXPECT_EQ(enumerator->getVciId(44, id), HardwareInterfaceIxxatCan_Enumerator::kNoMoreItems);
+    EXPECT_EQ(enumerator->getVciId(44, id), IxxatDeviceEnumerator::kNoMoreItems);
 
     // A hardware id that fills its whole field has no terminating zero.
     setDevices("5=HW12345678901234=Maker");
@@ -83,12 +83,12 @@ TEST_F(IxxatCanTransportTest, FailingOrEndlessEnumerationsEndAndOfferNothing)
 
     // "Success" for ever, without a record.
     fail("vciEnumDeviceNext", VCI_OK, -1);
-    EXPECT_EQ(enumerator->getInterfaceInfos(devices), HardwareInterfaceIxxatCan_Enumerator::kLibraryFault);
+    EXPECT_EQ(enumerator->getInterfaceInfos(devices), IxxatDeviceEnumerator::kLibraryFault);
     EXPECT_TRUE(devices.empty());
     EXPECT_TRUE(transporttest::hasCall(callLog(), "vciEnumDeviceClose(", ")")) << "the enumerator is closed";
-    EXPECT_EQ(enumerator->getVciId(1, id), HardwareInterfaceIxxatCan_Enumerator::kLibraryFault);
+    EXPECT_EQ(enumerator->getVciId(1, id), IxxatDeviceEnumerator::kLibraryFault);
     std::vector<std::shared_ptr<HardwareInterface>> list;
-    EXPECT_EQ(prototype.getAvailableInterfaces(list), HardwareInterfaceIxxatCan_Enumerator::kLibraryFault);
+    EXPECT_EQ(prototype.getAvailableInterfaces(list), IxxatDeviceEnumerator::kLibraryFault);
     EXPECT_TRUE(list.empty());
 }
 
@@ -110,12 +110,12 @@ TEST_F(IxxatCanTransportTest, OpenSequenceAndBitTiming)
             {"canChannelActivate(", ",1)"},   {"canChannelReadMessage(", ",100,null)"}};
         for (const auto& [prefix, suffix] : calls)
             EXPECT_TRUE(transporttest::hasCall(log, prefix, suffix)) << prefix << suffix << "\n" << log;
-        EXPECT_EQ(can->closeInterface(), 0);
+        EXPECT_EQ(can->closeInterface(), 1);
         const std::string closed = callLog();
         for (const char* prefix : {"canChannelClose(", "canControlClose(", "vciDeviceClose("})
             EXPECT_TRUE(transporttest::hasCall(closed, prefix, ")")) << prefix << "\n" << closed;
         EXPECT_TRUE(transporttest::hasCall(closed, "canChannelActivate(", ",0)"));
-        EXPECT_EQ(can->closeInterface(), 0);
+        EXPECT_EQ(can->closeInterface(), 1);
         EXPECT_EQ(callLog(), "");
     }
     for (const int32_t kbit : {800, 0, 20 + 65536}) {
@@ -198,8 +198,21 @@ TEST_F(IxxatCanTransportTest, TheAnswerIsAlwaysTheRecordsEightBytes)
 TEST_F(IxxatCanTransportTest, CloseOfANeverOpenedInterfaceCallsNothing)
 {
     callLog();
-    EXPECT_EQ(prototype.closeInterface(), 0);
+    EXPECT_EQ(prototype.closeInterface(), 1);
     EXPECT_EQ(callLog(), "");
+}
+
+TEST_F(IxxatCanTransportTest, ACloseTheLibraryRefusesIsReportedAndTriedAgain)
+{
+    auto can = adapter(125);
+    ASSERT_EQ(can->openInterface(), 1);
+    fail("vciDeviceClose", VCI_E_ACCESSDENIED);
+    EXPECT_EQ(can->closeInterface(), 0);
+    callLog();
+    EXPECT_EQ(can->closeInterface(), 1);
+    const std::string log = callLog();
+    EXPECT_TRUE(transporttest::hasCall(log, "vciDeviceClose(", ")")) << log;
+    EXPECT_FALSE(transporttest::hasCall(log, "canControlClose(", ")")) << "only the device was left open\n" << log;
 }
 
 // Not in the fixture: a library this process has loaded already is found
@@ -209,11 +222,11 @@ TEST(IxxatCanLibrary, MissingLibraryFailsConstruction)
     if (::dlopen("libvcinpl.so", RTLD_NOW | RTLD_NOLOAD))
         GTEST_SKIP() << "loaded by an earlier test of this process";
     qoma::testing::TempFolder folder{"qoma-ixxat"};
-    setModuleDirectory(WString(folder.path().string() + "/"));
+    setModuleDirectoryOverride(WString(folder.path().string() + "/"));
     EXPECT_THROW(HardwareInterfaceIxxatCan(), std::exception);
-    EXPECT_THROW(HardwareInterfaceIxxatCan_Enumerator(), std::exception);
-    setModuleDirectory(WString(QOMA_PROGRAM_DIR "/"));
-    EXPECT_NO_THROW(HardwareInterfaceIxxatCan_Enumerator());
+    EXPECT_THROW(IxxatDeviceEnumerator(), std::exception);
+    setModuleDirectoryOverride(WString(QOMA_PROGRAM_DIR "/"));
+    EXPECT_NO_THROW(IxxatDeviceEnumerator());
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The Modbus RS485 transport over librtulink.so, loaded from the program
 // folder, against the simulated drive on a pseudo-terminal.
+#include "environment/ComponentFolders.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "hardware/HardwareInterfaceModbusRs485Dll.h"
-#include "model/ComponentFolders.h"
+#include "hardware/SerialKeys.h"
 #include "qoma/loader/Module.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"
+#include "rtulink/ErrorText.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,7 @@ class ModbusRs485Dll : public testing::Test {
 protected:
     void SetUp() override
     {
-        setModuleDirectory(WString(QOMA_PROGRAM_DIR "/"));
+        setModuleDirectoryOverride(WString(QOMA_PROGRAM_DIR "/"));
         rtu_ = std::make_unique<qoma::sim::RtuFrontEnd>(drive_, qoma::sim::RtuSettings{});
         ports_.link(kCom, rtu_->devicePath());
         ports_.link(12, rtu_->devicePath());
@@ -42,9 +44,9 @@ protected:
         if (found == list.end())
             return nullptr;
         GenericParameters settings;
-        settings.setString(0, WString(parity));
-        settings.setString(1, WString("8"));
-        settings.setString(2, WString(stopBits));
+        settings.setString(SerialKeys::kParity, WString(parity));
+        settings.setString(SerialKeys::kDataBits, WString("8"));
+        settings.setString(SerialKeys::kStopBits, WString(stopBits));
         (*found)->setParameters(settings);
         (*found)->setBaudrate(38400);
         if ((*found)->openInterface() != 1)
@@ -67,8 +69,8 @@ TEST_F(ModbusRs485Dll, LineModeFromTheSettings)
     HardwareInterfaceModbusRs485Dll transport;
     for (const auto& [parity, stopBits, mode] : cases) {
         GenericParameters settings;
-        settings.setString(0, WString(parity));
-        settings.setString(2, WString(stopBits));
+        settings.setString(SerialKeys::kParity, WString(parity));
+        settings.setString(SerialKeys::kStopBits, WString(stopBits));
         transport.setParameters(settings);
         EXPECT_EQ(transport.lineMode(), mode) << parity << "," << stopBits;
     }
@@ -141,5 +143,33 @@ TEST_F(ModbusRs485Dll, OpenFailsForAPortWithoutDevice)
     transport.setBaudrate(19200);
     EXPECT_EQ(transport.openInterface(), 0);
 }
+
+// The number the library's failure texts end in, as the transport hands it up.
+struct NumberedText {
+    const char* name;
+    const char* text;
+    int32_t number;
+};
+
+void PrintTo(const NumberedText& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class LibraryTextNumber : public testing::TestWithParam<NumberedText> {};
+
+TEST_P(LibraryTextNumber, IsTheNumberBehindTheLastBlank)
+{
+    EXPECT_EQ(rtulink::errorNumberOf(GetParam().text), GetParam().number);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LibraryTextNumber,
+    testing::Values(NumberedText{"Numbered", "ERRDLL:got no response  65535", 65535},
+                    NumberedText{"OpenFailedWithErrno", "ERRDLL:Error while opening serial interface.  2", 2},
+                    NumberedText{"WithoutNumber", "ERRDLL:COM-Port not opened", 0},
+                    NumberedText{"ExceptionCodeIsNoTrailingNumber", "ERRDLL:refused EXCEPTIONCODE:2", 0},
+                    NumberedText{"NoText", nullptr, 0}),
+    [](const testing::TestParamInfo<NumberedText>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -187,12 +187,12 @@ TEST(PeakCanLibrary, MissingLibraryOrEntryPointFailsConstruction)
     if (::dlopen("libCanApi2.so", RTLD_NOW | RTLD_NOLOAD))
         GTEST_SKIP() << "loaded by an earlier test of this process";
     qoma::testing::TempFolder folder{"qoma-peak"};
-    setModuleDirectory(WString(folder.path().string() + "/"));
+    setModuleDirectoryOverride(WString(folder.path().string() + "/"));
     EXPECT_THROW(HardwareInterfacePeakCan(), std::exception);
     // Another library under the name: its entry points are not there.
     std::filesystem::create_symlink(std::string(QOMA_PROGRAM_DIR) + "/libvcinpl.so", folder.path() / "libCanApi2.so");
     EXPECT_THROW(HardwareInterfacePeakCan(), std::exception);
-    setModuleDirectory(WString(QOMA_PROGRAM_DIR "/"));
+    setModuleDirectoryOverride(WString(QOMA_PROGRAM_DIR "/"));
     EXPECT_NO_THROW(HardwareInterfacePeakCan());
 }
 

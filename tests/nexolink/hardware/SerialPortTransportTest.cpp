@@ -5,6 +5,7 @@
 #include "fixtures/rtu/PortFolder.h"
 #include "fixtures/rtu/PseudoTerminal.h"
 #include "hardware/HardwareInterfaceSerialPort.h"
+#include "hardware/SerialKeys.h"
 #include "qoma/serial/SerialPort.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +25,9 @@ constexpr uint32_t kByteTimeoutMs = 2000;
 GenericParameters lineSettings(const char* parity, const char* dataBits, const char* stopBits)
 {
     GenericParameters bag;
-    bag.setString(0, WString(parity));
-    bag.setString(1, WString(dataBits));
-    bag.setString(2, WString(stopBits));
+    bag.setString(SerialKeys::kParity, WString(parity));
+    bag.setString(SerialKeys::kDataBits, WString(dataBits));
+    bag.setString(SerialKeys::kStopBits, WString(stopBits));
     return bag;
 }
 
@@ -34,7 +35,7 @@ GenericParameters telegram(const std::string& text, const char* end = "\r")
 {
     GenericParameters bag;
     bag.setData(Bytes(text.begin(), text.end()));
-    bag.setString(3, WString(end));
+    bag.setString(SerialKeys::kAnswerEnd, WString(end));
     return bag;
 }
 

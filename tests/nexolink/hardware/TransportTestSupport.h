@@ -3,9 +3,10 @@
 // (the component's folder in an installation) and reach their test hooks
 // through the same loaded library.
 
+#include "hardware/CanKeys.h"
 #include "hardware/GenericParameters.h"
 #include "hardware/HardwareInterface.h"
-#include "model/ComponentFolders.h"
+#include "environment/ComponentFolders.h"
 #include "sim/vendor/StandInLibrary.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ namespace transporttest {
 
 class ProgramFolderEnvironment : public testing::Environment {
 public:
-    void SetUp() override { Nexolink::setModuleDirectory(corvane::WString(QOMA_PROGRAM_DIR "/")); }
+    void SetUp() override { Nexolink::setModuleDirectoryOverride(corvane::WString(QOMA_PROGRAM_DIR "/")); }
 };
 
 inline testing::Environment* const kEnvironment = testing::AddGlobalTestEnvironment(new ProgramFolderEnvironment);
@@ -57,9 +58,9 @@ template <typename Transport>
 Nexolink::GenericParameters canRequest(uint32_t id, std::vector<uint8_t> data, int32_t answerId = -1)
 {
     Nexolink::GenericParameters bag;
-    bag.setInt(0, static_cast<int32_t>(id));
+    bag.setInt(Nexolink::CanKeys::kId, static_cast<int32_t>(id));
     if (answerId >= 0)
-        bag.setInt(Transport::kAnswerIdKey, answerId);
+        bag.setInt(Nexolink::CanKeys::kAnswerId, answerId);
     bag.setData(std::move(data));
     return bag;
 }

@@ -2,11 +2,11 @@
 // manager is one per process: the environment below builds it once, with a
 // module folder of its own and a program folder named "de".
 
-#include "model_test_support.h"
+#include "nexolink/environment/environment_test_support.h"
 
 #include "common/ErrorHandler.h"
 #include "model/CommunicationManager.h"
-#include "model/ComponentFolders.h"
+#include "environment/ComponentFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ class ManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         manager().setLastSettingsPath(WString());
-        ASSERT_EQ(manager().setDataPath(text(data_.path())), CommunicationManager::kResultOk);
+        ASSERT_EQ(manager().setDataPath(text(data_.path())), S_OK);
     }
     TempFolder data_;
 };
@@ -88,9 +88,12 @@ TEST_F(ManagerTest, NothingIsMadeInTheCurrentDirectory) {
 }
 
 struct PathCase {
+    std::string name;
     std::string given;
     std::string stored;
 };
+
+void PrintTo(const PathCase& row, std::ostream* out) { *out << row.name; }
 
 class ManagerPathTest : public ManagerTest, public ::testing::WithParamInterface<PathCase> {};
 
@@ -107,8 +110,10 @@ TEST_P(ManagerPathTest, PathsAreTrimmedAndEndWithASlash) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ManagerPathTest,
-                         ::testing::Values(PathCase{"$", "$/"}, PathCase{"$/", "$/"}, PathCase{" \t$\r\n", "$/"},
-                                           PathCase{"", ""}, PathCase{" \n", ""}));
+                         ::testing::Values(PathCase{"Plain", "$", "$/"}, PathCase{"WithSlash", "$/", "$/"},
+                                           PathCase{"WithBlanks", " \t$\r\n", "$/"}, PathCase{"Empty", "", ""},
+                                           PathCase{"BlanksOnly", " \n", ""}),
+                         [](const ::testing::TestParamInfo<PathCase>& info) { return info.param.name; });
 
 TEST_F(ManagerTest, TheLastSettingsPathWinsOverTheDataPath) {
     TempFolder other;
@@ -174,11 +179,11 @@ TEST_F(ManagerTest, ErrorTextsThatDoNotLoadAreReportedButThePathIsTaken) {
     const std::string good = readBytes(errors);
     writeText(errors, "<Dictionary>");
     TempFolder other;
-    EXPECT_EQ(manager().setDataPath(text(other.path())), CommunicationManager::kResultFailed);
+    EXPECT_EQ(manager().setDataPath(text(other.path())), E_FAIL);
     EXPECT_EQ(manager().getDataPath().toUtf8(), folderText(other.path()));
     EXPECT_EQ(manager().getLastSettingsDom()->getFileName().toUtf8(), folderText(other.path()) + "xml/LastSettings.xml");
     writeText(errors, good);
-    EXPECT_EQ(manager().setDataPath(text(other.path())), CommunicationManager::kResultOk);
+    EXPECT_EQ(manager().setDataPath(text(other.path())), S_OK);
 }
 
 TEST_F(ManagerTest, AHeldDocumentOutlivesAPathChange) {

@@ -22,9 +22,14 @@ constexpr auto kAnswerWait = std::chrono::milliseconds(2000);
 
 enum class Adapter { Peak, Ixxat };
 
+void PrintTo(Adapter adapter, std::ostream* out)
+{
+    *out << (adapter == Adapter::Peak ? "Peak" : "Ixxat");
+}
+
 std::string adapterName(const testing::TestParamInfo<Adapter>& info)
 {
-    return info.param == Adapter::Peak ? "Peak" : "Ixxat";
+    return testing::PrintToString(info.param);
 }
 
 class CanOpenEndToEndTest : public testing::TestWithParam<Adapter> {
@@ -209,7 +214,7 @@ TEST_P(CanOpenEndToEndTest, PyrUploadsTheRecorderBuffer)
     ASSERT_EQ(pyr.initUpload(kNode), 1);
     drive().write(50, 1, 0);
     WString more;
-    EXPECT_EQ(pyr.getUpload(kNode, 256, 1, more, finished = 0), FieldbusProtocolCanOpenPyr::kUploadFailed);
+    EXPECT_EQ(pyr.getUpload(kNode, 256, 1, more, finished = 0), E_FAIL);
     EXPECT_EQ(more.toUtf8(), "");
 }
 

@@ -4,6 +4,7 @@
 // both profiles, ping, and the PYR upload through drive objects.
 #include "ProtocolTestSupport.h"
 #include "RecordingTransport.h"
+#include "hardware/CanKeys.h"
 #include "protocols/FieldbusProtocolCanOpenPyr.h"
 #include "protocols/FieldbusProtocolCanOpenUvo.h"
 #include "protocols/FieldbusProtocolFactory.h"
@@ -106,8 +107,8 @@ TEST_F(CanOpenBaseTest, ReadGoesToTheNodesIdentifiersAndDecodesTheAnnouncedBytes
         EXPECT_EQ(protocol.getLastErrorCode(), 0);
     }
     EXPECT_EQ(sent(0), (Bytes{0x40, 0x01, 0x30, 0x01, 0, 0, 0, 0}));
-    EXPECT_EQ(transport->intKey(0, FieldbusProtocolCanOpenBase::kIdKey), 0x605);
-    EXPECT_EQ(transport->intKey(0, FieldbusProtocolCanOpenBase::kAnswerIdKey), 0x585);
+    EXPECT_EQ(transport->intKey(0, CanKeys::kId), 0x605);
+    EXPECT_EQ(transport->intKey(0, CanKeys::kAnswerId), 0x585);
 
     transport->answer(valueAnswer(0x1018, 1, 0x0100002E));
     int32_t value = 0;
@@ -133,7 +134,7 @@ TEST_F(CanOpenBaseTest, AbortsMissingAnswersAndShortAnswers)
 
     transport->answer({});
     EXPECT_EQ(protocol.readParameter(kNode, 4, 1, 1, value), 0);
-    EXPECT_EQ(protocol.getLastErrorCode(), FieldbusProtocolCanOpenBase::kInvalidAnswer);
+    EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kInvalidAnswer);
 
     // Fewer bytes than announced, an abort without its whole code: never read past the answer.
     for (const Bytes& answer : {Bytes{0x43, 0x01, 0x30, 0x01, 0x11, 0x22}, Bytes{0x4B, 0x01, 0x30},
@@ -142,7 +143,7 @@ TEST_F(CanOpenBaseTest, AbortsMissingAnswersAndShortAnswers)
         value = 77;
         EXPECT_EQ(protocol.readParameter(kNode, 4, 1, 1, value), 0);
         EXPECT_EQ(value, 77);
-        EXPECT_EQ(protocol.getLastErrorCode(), FieldbusProtocolCanOpenBase::kInvalidAnswer);
+        EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kInvalidAnswer);
         EXPECT_EQ(protocol.getLastErrorString().toUtf8(), "The drive's answer is too short or malformed.");
     }
 }
@@ -155,7 +156,7 @@ TEST_F(CanOpenBaseTest, WriteTakesItsSizeFromTheDrive)
     EXPECT_EQ(protocol.getLastErrorCode(), 0);
     EXPECT_EQ(sent(0), (Bytes{0x40, 0x01, 0x30, 0x0A, 0, 0, 0, 0}));
     EXPECT_EQ(sent(1), (Bytes{0x2B, 0x01, 0x30, 0x0A, 0x34, 0x12, 0, 0}));
-    EXPECT_EQ(transport->intKey(1, FieldbusProtocolCanOpenBase::kIdKey), 0x605);
+    EXPECT_EQ(transport->intKey(1, CanKeys::kId), 0x605);
 
     // A size read answered by an abort still sends the write, with 4 bytes.
     transport->answer(abortAnswer(0x3001, 10, 0x06010001));
@@ -207,7 +208,7 @@ TEST_P(CanOpenForeignAnswers, AreRefused)
     }
     EXPECT_EQ(result, 0);
     EXPECT_EQ(value, 77);
-    EXPECT_EQ(protocol.getLastErrorCode(), FieldbusProtocolCanOpenBase::kInvalidAnswer);
+    EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kInvalidAnswer);
     EXPECT_EQ(protocol.getLastErrorString().toUtf8(), "The drive's answer is too short or malformed.");
     EXPECT_EQ(transport->requests.size(), requests);
 }
@@ -239,7 +240,7 @@ TEST_F(CanOpenBaseTest, NodesAndObjectsAnSdoCannotCarryAreNotSent)
 {
     int32_t value = 0;
     EXPECT_EQ(protocol.readParameter(128, 4, 1, 1, value), 0);
-    EXPECT_EQ(protocol.getLastErrorCode(), FieldbusProtocolCanOpenBase::kRequestOutOfRange);
+    EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kRequestOutOfRange);
     EXPECT_EQ(protocol.writeParameter(kNode, 4, 0x10000, 1, 0), 0);
     EXPECT_EQ(protocol.readParameter(kNode, 4, 1, 256, value), 0);
     EXPECT_TRUE(transport->requests.empty());
@@ -360,9 +361,9 @@ TEST_F(CanOpenPyrTest, RefusedOrMissingAnswersFailTheUploadInsteadOfBecomingData
     WString data("AB");
     int32_t finished = 0;
     transport->answer(abortAnswer(0x3004, 12, 0x08000022));
-    EXPECT_EQ(protocol.getUpload(kNode, 256, 1, data, finished), FieldbusProtocolCanOpenPyr::kUploadFailed);
+    EXPECT_EQ(protocol.getUpload(kNode, 256, 1, data, finished), E_FAIL);
     transport->silence();
-    EXPECT_EQ(protocol.getUpload(kNode, 256, 1, data, finished), FieldbusProtocolCanOpenPyr::kUploadFailed);
+    EXPECT_EQ(protocol.getUpload(kNode, 256, 1, data, finished), E_FAIL);
     EXPECT_EQ(data.toUtf8(), "AB");
     EXPECT_EQ(finished, 0);
     EXPECT_EQ(protocol.getUploadWordCount(), 4);
@@ -382,7 +383,7 @@ TEST(CanOpenConstants, RatesNodesFactoryAndUvoWithoutUpload)
     EXPECT_EQ(uvo.initUpload(1), 0);
     WString data;
     int32_t finished = 0;
-    EXPECT_EQ(uvo.getUpload(1, 256, 1, data, finished), static_cast<int32_t>(0x80004005));
+    EXPECT_EQ(uvo.getUpload(1, 256, 1, data, finished), E_FAIL);
     EXPECT_EQ(FieldbusProtocolCanOpenPyr(1).getBaudrates().size(), 3u);
     EXPECT_NE(std::dynamic_pointer_cast<FieldbusProtocolCanOpenUvo>(FieldbusProtocolFactory::create(WString("CanOpen_UVO"), 0)),
               nullptr);

@@ -22,26 +22,26 @@ constexpr const char* kReceiveFailedText = "The connection to the drive was clos
 // Fails every request with an error of its own: objects of index 40
 // (registers 0x28xx) time out, all others fail while receiving. It counts
 // exchanges without a lock of its own, as the protocol hands it one exchange
-// at a time. Having set its error it gives a second exchange, should one be
-// let in meanwhile, a bounded chance to set its own over it.
+// at a time. Having made its failure it gives a second exchange, should one
+// be let in meanwhile, a bounded chance to fail over it before the first is
+// kept as the transport's last error.
 class FailingTransport : public HardwareInterface {
 public:
     int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>&) override { return 0; }
     int32_t openInterface() override { return 1; }
     int32_t closeInterface() override { return 1; }
-    int32_t sendMessage(const GenericParameters& request, GenericParameters&) override
+    TransportResult transfer(const GenericParameters& request, GenericParameters&) override
     {
         ++exchanges;
         const std::string text(reinterpret_cast<const char*>(request.getData().data()));
-        if (text.substr(4, 2) == "28")
-            setLastError(kTimeout, WString("line A timed out"));
-        else
-            setLastError(kReceiveFailed, WString("line B broke"));
+        const TransportResult result = text.substr(4, 2) == "28"
+                                           ? TransportResult::failed(kTimeout, WString("line A timed out"))
+                                           : TransportResult::failed(kReceiveFailed, WString("line B broke"));
         inside.fetch_add(1);
         for (int i = 0; i < kPatience && inside.load() < 2; ++i)
             std::this_thread::yield();
         inside.fetch_sub(1);
-        return 0;
+        return result;
     }
     static constexpr int kPatience = 100;
     int exchanges = 0;

@@ -1,7 +1,7 @@
 // What every protocol shares: names and factory, scan ranges, baud-rate
 // detection, identification and text objects, error texts, hex conversions.
 #include "ProtocolTestSupport.h"
-#include "protocols/ErrorTextTable.h"
+#include "environment/ErrorTextTable.h"
 #include "protocols/FieldbusProtocolFactory.h"
 #include "protocols/FieldbusProtocolModbusRtu.h"
 #include "protocols/FieldbusProtocolModbusTcp.h"

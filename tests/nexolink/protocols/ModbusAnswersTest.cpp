@@ -12,7 +12,7 @@ using protocoltest::ScriptedTransport;
 
 namespace {
 
-constexpr int32_t kInvalid = FieldbusProtocolModbusBase::kInvalidAnswer;
+constexpr int32_t kInvalid = ProtocolError::kInvalidAnswer;
 
 class ModbusAnswers : public testing::Test {
 protected:
@@ -180,12 +180,12 @@ TEST_F(ModbusAnswers, UploadBlocks)
     const UploadCase cases[] = {
         {"more blocks follow", {"035A0000FE00000003AABBCC"}, 0, "AABBCC", 0, false},
         {"last block ends the upload", {"035A0000FE00010002DDEE", "035A0000FE"}, 0, "DDEE", 1, true},
-        {"refused block", {"035A000001", "035A0000FE"}, FieldbusProtocolModbusBase::kUploadRefused, "", 7, true},
+        {"refused block", {"035A000001", "035A0000FE"}, ProtocolError::kUploadRefused, "", 7, true},
         {"block count beyond the answer", {"035A0000FE00000010AABB", "035A0000FE"},
-         FieldbusProtocolModbusBase::kUploadFailed, "", 7, true},
+         ProtocolError::kUploadFailed, "", 7, true},
         {"answer without the block header", {"035A0000FE0000", "035A0000FE"},
-         FieldbusProtocolModbusBase::kUploadFailed, "", 7, true},
-        {"lost on the line", {nullptr}, FieldbusProtocolModbusBase::kUploadFailed, "", 7, false},
+         ProtocolError::kUploadFailed, "", 7, true},
+        {"lost on the line", {nullptr}, ProtocolError::kUploadFailed, "", 7, false},
     };
     for (const auto& c : cases) {
         transport->requests.clear();
@@ -276,7 +276,7 @@ TEST_F(ModbusAnswers, Ping)
     EXPECT_EQ(transport->closes, 1);
     script({{"018302"}});
     EXPECT_EQ(protocol.ping(1, 9600), 0);
-    transport->openResult = -1;
+    transport->openResult = 0;
     transport->requests.clear();
     EXPECT_EQ(protocol.ping(1, 9600), 0);
     EXPECT_TRUE(transport->requests.empty());

@@ -16,7 +16,7 @@ using protocoltest::ScriptedTransport;
 
 namespace {
 
-constexpr int32_t kInvalid = FieldbusProtocolModbusBase::kInvalidAnswer;
+constexpr int32_t kInvalid = ProtocolError::kInvalidAnswer;
 constexpr int32_t kUntouched = 0x5555;
 
 // What the protocol is asked, always of unit 1.

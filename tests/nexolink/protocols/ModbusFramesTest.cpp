@@ -120,9 +120,9 @@ TEST_F(RtuFrames, ObjectsBeyondTheRegisterRangeAreRefusedUnsent)
 {
     int32_t value = 0;
     EXPECT_EQ(protocol.readParameter(1, 4, 256, 0, value), 0);
-    EXPECT_EQ(protocol.getLastErrorCode(), FieldbusProtocolModbusBase::kRequestOutOfRange);
+    EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kRequestOutOfRange);
     EXPECT_EQ(protocol.writeParameter(1, 4, 300, 1, 5), 0);
-    EXPECT_EQ(protocol.getLastErrorCode(), FieldbusProtocolModbusBase::kRequestOutOfRange);
+    EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kRequestOutOfRange);
     EXPECT_EQ(protocol.writeParameter(1, 4, 5, 128, 5), 0);
     std::vector<uint8_t> tooMany(247, 1);
     EXPECT_EQ(protocol.sendData(1, 40, 0, tooMany.data(), 247), 0);

@@ -4,6 +4,7 @@
 #include "fixtures/rtu/PortFolder.h"
 #include "fixtures/rtu/SocatLink.h"
 #include "hardware/HardwareInterfaceModbusRs485Dll.h"
+#include "hardware/SerialKeys.h"
 #include "protocols/FieldbusProtocolModbusRtu.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"
@@ -33,9 +34,9 @@ bool connect(FieldbusProtocol& protocol, int com, int32_t baudrate)
     if (found == list.end())
         return false;
     GenericParameters settings;
-    settings.setString(0, WString("N"));
-    settings.setString(1, WString("8"));
-    settings.setString(2, WString("1"));
+    settings.setString(SerialKeys::kParity, WString("N"));
+    settings.setString(SerialKeys::kDataBits, WString("8"));
+    settings.setString(SerialKeys::kStopBits, WString("1"));
     (*found)->setParameters(settings);
     (*found)->setBaudrate(baudrate);
     protocol.setHardwareInterface(*found);

@@ -4,6 +4,7 @@
 #include "ProtocolTestSupport.h"
 #include "fixtures/modbus/PeerProcess.h"
 #include "fixtures/modbus/TcpDrive.h"
+#include "hardware/EthernetKeys.h"
 #include "hardware/HardwareInterfaceEthernet.h"
 #include "protocols/FieldbusProtocolModbusTcp.h"
 
@@ -19,7 +20,7 @@ std::shared_ptr<HardwareInterfaceEthernet> connect(FieldbusProtocol& protocol, c
 {
     auto transport = std::make_shared<HardwareInterfaceEthernet>();
     GenericParameters settings;
-    settings.setString(0, WString(address));
+    settings.setString(EthernetKeys::kIpAddress, WString(address));
     transport->setParameters(settings);
     protocol.setHardwareInterface(transport);
     return protocol.openInterface(1) == 1 ? transport : nullptr;
@@ -95,7 +96,7 @@ TEST_F(TcpToSimulatedDrive, PingOpensAndClosesTheConnection)
     QOMA_START_TCP_DRIVE_OR_SKIP(server_, drive_, settings_);
     auto transport = std::make_shared<HardwareInterfaceEthernet>();
     GenericParameters settings;
-    settings.setString(0, WString("127.0.52.5"));
+    settings.setString(EthernetKeys::kIpAddress, WString("127.0.52.5"));
     transport->setParameters(settings);
     protocol_.setHardwareInterface(transport);
     EXPECT_EQ(protocol_.ping(1, 0), 1);
@@ -104,7 +105,7 @@ TEST_F(TcpToSimulatedDrive, PingOpensAndClosesTheConnection)
     EXPECT_EQ(protocol_.getLastErrorCode(), HardwareInterfaceEthernet::kSendFailed);
     // Nothing listens on this address: the ping sends nothing.
     GenericParameters elsewhere;
-    elsewhere.setString(0, WString("127.0.52.6"));
+    elsewhere.setString(EthernetKeys::kIpAddress, WString("127.0.52.6"));
     transport->setParameters(elsewhere);
     EXPECT_EQ(protocol_.ping(1, 0), 0);
     EXPECT_EQ(transport->getLastErrorCode(), HardwareInterfaceEthernet::kConnectFailed);

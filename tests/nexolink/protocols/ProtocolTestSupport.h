@@ -3,8 +3,8 @@
 // a data folder of their own that holds an "errcodes.ini".
 
 #include "fixtures/TempFolder.h"
-#include "model/CommunicationManager.h"
-#include "model/ComponentFolders.h"
+#include "environment/ComponentEnvironment.h"
+#include "environment/ComponentFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ public:
     {
         std::ofstream(data_.path() / "errcodes.ini") << kErrorFile;
         Nexolink::setModuleDirectoryOverride(corvane::WString(QOMA_PROGRAM_DIR "/"));
-        Nexolink::CommunicationManager::getInstance().setDataPath(corvane::WString(data_.path().string()));
+        Nexolink::ComponentEnvironment::getInstance().setDataPath(corvane::WString(data_.path().string()));
     }
 
 private:

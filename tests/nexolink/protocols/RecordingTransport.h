@@ -30,17 +30,18 @@ public:
         log.push_back("close");
         return 1;
     }
-    int32_t sendMessage(const Nexolink::GenericParameters& request, Nexolink::GenericParameters& answerBag) override
+    Nexolink::TransportResult transfer(const Nexolink::GenericParameters& request,
+                                       Nexolink::GenericParameters& answerBag) override
     {
         requests.push_back(request);
         if (answers.empty() || !answers.front()) {
             if (!answers.empty())
                 answers.pop_front();
-            return 0;
+            return Nexolink::TransportResult::failed();
         }
         answerBag.setData(*answers.front());
         answers.pop_front();
-        return 1;
+        return Nexolink::TransportResult::answered();
     }
 
     // The data of every request as text (the maker's telegrams).

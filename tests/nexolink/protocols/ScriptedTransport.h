@@ -34,23 +34,19 @@ public:
         ++closes;
         return 1;
     }
-    int32_t sendMessage(const Nexolink::GenericParameters& request, Nexolink::GenericParameters& answer) override
+    Nexolink::TransportResult transfer(const Nexolink::GenericParameters& request,
+                                       Nexolink::GenericParameters& answer) override
     {
         const auto& data = request.getData();
         requests.emplace_back(data.begin(), data.end());
-        if (steps.empty()) {
-            setLastError(0xFFFF, corvane::WString("no answer scripted"));
-            return 0;
-        }
+        if (steps.empty())
+            return Nexolink::TransportResult::failed(0xFFFF, corvane::WString("no answer scripted"));
         const Step step = steps.front();
         steps.pop_front();
-        if (!step.ok) {
-            setLastError(step.code, corvane::WString("scripted failure"));
-            return 0;
-        }
-        setLastError(0, corvane::WString());
+        if (!step.ok)
+            return Nexolink::TransportResult::failed(step.code, corvane::WString("scripted failure"));
         answer.setData(step.answer);
-        return 1;
+        return Nexolink::TransportResult::answered();
     }
 
     // The request texts (up to their terminating zero).

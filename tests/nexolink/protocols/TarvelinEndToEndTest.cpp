@@ -3,6 +3,7 @@
 #include "ProtocolTestSupport.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "hardware/HardwareInterfaceSerialPort.h"
+#include "hardware/SerialKeys.h"
 #include "protocols/FieldbusProtocolTarvelin.h"
 #include "qoma/sim/AsciiFrontEnd.h"
 
@@ -33,9 +34,9 @@ protected:
         // A pseudo-terminal carries 8 data bits without parity only; the
         // drive's front end cannot tell the character format anyway.
         GenericParameters line;
-        line.setString(0, WString("N"));
-        line.setString(1, WString("8"));
-        line.setString(2, WString("1"));
+        line.setString(SerialKeys::kParity, WString("N"));
+        line.setString(SerialKeys::kDataBits, WString("8"));
+        line.setString(SerialKeys::kStopBits, WString("1"));
         serial->setParameters(line);
         serial->setByteTimeout(kAnswerByteTimeoutMs);
         serial->setBaudrate(19200);

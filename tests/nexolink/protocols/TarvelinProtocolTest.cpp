@@ -3,6 +3,7 @@
 // answers), identification, ping and baud-rate detection, and its constants.
 #include "ProtocolTestSupport.h"
 #include "RecordingTransport.h"
+#include "hardware/SerialKeys.h"
 #include "protocols/FieldbusProtocolFactory.h"
 #include "protocols/FieldbusProtocolTarvelin.h"
 
@@ -58,7 +59,7 @@ TEST_F(TarvelinProtocolTest, ReadsTheValueFieldAsUnsigned32Bits)
     }
     EXPECT_EQ(transport->texts().front(), "021C12AB00000000\r");
     WString end;
-    transport->requests.front().getString(3, end);
+    transport->requests.front().getString(SerialKeys::kAnswerEnd, end);
     EXPECT_EQ(end.toUtf8(), "\r");
 }
 
@@ -90,7 +91,7 @@ TEST_F(TarvelinProtocolTest, ShortOrMalformedAnswersAndMissingAnswersFail)
         int32_t value = 77;
         EXPECT_EQ(protocol.readParameter(1, 4, 0x12AB, 0x1C, value), 0) << answer;
         EXPECT_EQ(value, 77) << answer;
-        EXPECT_EQ(protocol.getLastErrorCode(), FieldbusProtocolTarvelin::kInvalidAnswer) << answer;
+        EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kInvalidAnswer) << answer;
         EXPECT_EQ(protocol.getLastErrorString().toUtf8(), "Answer too short or malformed");
     }
     transport->silence();
@@ -124,7 +125,7 @@ TEST_P(TarvelinForeignAnswers, AreRefused)
                                             : protocol.readParameter(1, 4, 0x12AB, 0x1C, value);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(value, 77);
-    EXPECT_EQ(protocol.getLastErrorCode(), FieldbusProtocolTarvelin::kInvalidAnswer);
+    EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kInvalidAnswer);
     EXPECT_EQ(protocol.getLastErrorString().toUtf8(), "Answer too short or malformed");
 }
 
@@ -161,7 +162,7 @@ TEST_F(TarvelinProtocolTest, RequestsTheTelegramCannotCarryAreNotSent)
 {
     int32_t value = 0;
     EXPECT_EQ(protocol.readParameter(1, 4, 0x10000, 1, value), 0);
-    EXPECT_EQ(protocol.getLastErrorCode(), FieldbusProtocolTarvelin::kRequestOutOfRange);
+    EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kRequestOutOfRange);
     EXPECT_EQ(protocol.writeParameter(1, 4, 1, 256, 1), 0);
     EXPECT_EQ(protocol.adressDevice(100), 0);
     EXPECT_TRUE(transport->requests.empty());
@@ -239,7 +240,7 @@ TEST(TarvelinConstants, RatesAddressesAndNoUpload)
     EXPECT_EQ(protocol.initUpload(1), 0);
     WString data;
     int32_t finished = 0;
-    EXPECT_EQ(protocol.getUpload(1, 256, 1, data, finished), static_cast<int32_t>(0x80004005));
+    EXPECT_EQ(protocol.getUpload(1, 256, 1, data, finished), E_FAIL);
     EXPECT_EQ(protocol.finishUpload(1, 256), 0);
     ASSERT_EQ(FieldbusProtocolTarvelin::lineFormats().size(), 1u);
     EXPECT_EQ(FieldbusProtocolTarvelin::lineFormats().front().toUtf8(), "E,7,1");

@@ -1,5 +1,6 @@
 #include "DeviceNetSimulation.h"
 
+#include "hardware/DeviceNetKeys.h"
 #include "hardware/GenericParameters.h"
 
 #include <cstdlib>
@@ -66,10 +67,10 @@ std::shared_ptr<HardwareInterfaceDeviceNetDll> DeviceNetSimulation::listedTransp
         if (item->getUniqueId() != kAdapterUniqueId)
             continue;
         GenericParameters settings;
-        settings.setInt(0, 5);
-        settings.setInt(1, 0);
-        settings.setInt(2, 2);
-        settings.setInt(7, kDriveMac);
+        settings.setInt(DeviceNetKeys::kStartTimeout, 5);
+        settings.setInt(DeviceNetKeys::kOwnMacId, 0);
+        settings.setInt(DeviceNetKeys::kConnectAttempts, 2);
+        settings.setInt(DeviceNetKeys::kMacId, kDriveMac);
         item->setParameters(settings);
         item->setBaudrate(kBaudKbit);
         return std::dynamic_pointer_cast<HardwareInterfaceDeviceNetDll>(item);

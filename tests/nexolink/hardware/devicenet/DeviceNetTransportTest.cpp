@@ -3,10 +3,11 @@
 // records it hands the library, the answers it builds, the library's
 // failures and events, and the master's life.
 #include "DeviceNetSimulation.h"
+#include "environment/ComponentFolders.h"
 #include "fixtures/TempFolder.h"
 #include "hardware/DeviceNetEventQueue.h"
+#include "hardware/DeviceNetKeys.h"
 #include "hardware/GenericParameters.h"
-#include "model/ComponentFolders.h"
 #include "nexolink/protocols/devicenet/DeviceNetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 
 using namespace Nexolink;
 using corvane::WString;
+namespace Keys = Nexolink::DeviceNetKeys;
 
 namespace {
 
@@ -26,12 +28,12 @@ GenericParameters explicitRequest(int32_t service, int32_t classId, int32_t attr
                                   std::vector<uint8_t> data = {})
 {
     GenericParameters request;
-    request.setInt(9, 0);
-    request.setInt(7, 63);
-    request.setInt(3, service);
-    request.setInt(4, classId);
-    request.setInt(5, 1);
-    request.setInt(6, attribute);
+    request.setInt(Keys::kOperation, Keys::kOperationExplicit);
+    request.setInt(Keys::kMacId, 63);
+    request.setInt(Keys::kService, service);
+    request.setInt(Keys::kClass, classId);
+    request.setInt(Keys::kInstance, 1);
+    request.setInt(Keys::kAttribute, attribute);
     request.setData(std::move(data));
     return request;
 }
@@ -39,7 +41,7 @@ GenericParameters explicitRequest(int32_t service, int32_t classId, int32_t attr
 int32_t generalError(const GenericParameters& answer)
 {
     int32_t value = 12345;
-    answer.getInt(8, value);
+    answer.getInt(Keys::kGeneralError, value);
     return value;
 }
 
@@ -105,7 +107,7 @@ TEST_F(DeviceNetTransport, OpensExchangesAndClosesWithTheLibrarysCallsAndRecords
                               "DNC_GetResponse(257)\n" + "DNC_SendExplRequest(" + std::to_string(connection) +
                               ",63,0x10,122,1,6,0xFFFF,4)\n" + "DNC_GetResponse(258)\n");
 
-    EXPECT_EQ(transport->closeInterface(), 0);
+    EXPECT_EQ(transport->closeInterface(), 1);
     EXPECT_EQ(transport->getConnection(), 0);
     EXPECT_FALSE(masterRunning());
     EXPECT_EQ(dncCalls(), "DNC_CloseExplCnxn(" + std::to_string(connection) + ",1000)\nDNC_Stop()\n");
@@ -144,6 +146,11 @@ TEST_F(DeviceNetTransport, FailingLibraryCallsEndTheExchange)
     EXPECT_EQ(generalError(unread), -1);
     EXPECT_EQ(transport->getLastErrorCode(), 6);
     EXPECT_TRUE(unread.getData().empty());
+    // The exchange hands the library's code up with its status.
+    failDnc("DNC_GetResponse", 6);
+    const TransportResult result = transport->exchange(explicitRequest(kGetAttributeSingle, 103, 1), unread);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.code, 6);
 
     // The next exchange works again, and clears the last error.
     GenericParameters answer;
@@ -161,9 +168,9 @@ TEST_F(DeviceNetTransport, ConnectionAttemptsAreAtLeastOneAndBounded)
         auto transport = listedTransport();
         ASSERT_NE(transport, nullptr);
         GenericParameters settings;
-        settings.setInt(0, 5);
-        settings.setInt(2, c.setting);
-        settings.setInt(7, kDriveMac);
+        settings.setInt(Keys::kStartTimeout, 5);
+        settings.setInt(Keys::kConnectAttempts, c.setting);
+        settings.setInt(Keys::kMacId, kDriveMac);
         transport->setParameters(settings);
         failDnc("DNC_OpenExplCnxn", 3, -1);
         dncCalls();
@@ -234,8 +241,8 @@ TEST_F(DeviceNetTransport, ErrorTextsAndUnknownOperations)
     ASSERT_NE(transport, nullptr);
     const auto text = [&](int32_t code) -> std::optional<std::string> {
         GenericParameters request;
-        request.setInt(9, 1);
-        request.setInt(8, code);
+        request.setInt(Keys::kOperation, Keys::kOperationErrorText);
+        request.setInt(Keys::kGeneralError, code);
         GenericParameters answer;
         if (transport->sendMessage(request, answer) != 1)
             return std::nullopt;
@@ -251,7 +258,7 @@ TEST_F(DeviceNetTransport, ErrorTextsAndUnknownOperations)
     EXPECT_EQ(text(0x79), std::nullopt);
 
     GenericParameters unknown;
-    unknown.setInt(9, 2);
+    unknown.setInt(Keys::kOperation, 2);
     GenericParameters answer;
     EXPECT_EQ(transport->sendMessage(unknown, answer), 0);
 }
@@ -298,6 +305,18 @@ TEST_F(DeviceNetTransport, AnErrorEventEndsTheWaitAndItsLateResponseIsNotTheNext
     GenericParameters answer;
     EXPECT_EQ(transport->sendMessage(explicitRequest(kGetAttributeSingle, 103, 1), answer), 1);
     EXPECT_EQ(answer.getData(), (std::vector<uint8_t>{0x21, 0x43}));
+}
+
+TEST_F(DeviceNetTransport, ACloseTheLibraryRefusesIsReportedAndTheNextOneStopsTheMaster)
+{
+    const auto transport = openTransport();
+    ASSERT_NE(transport, nullptr);
+    failDnc("DNC_Stop", 7);
+    EXPECT_EQ(transport->closeInterface(), 0);
+    EXPECT_EQ(transport->getConnection(), 0);
+    EXPECT_TRUE(masterRunning());
+    EXPECT_EQ(transport->closeInterface(), 1);
+    EXPECT_FALSE(masterRunning());
 }
 
 TEST_F(DeviceNetTransport, TheMasterIsStoppedWhenItsLastUserGoes)
@@ -352,10 +371,10 @@ TEST(DeviceNetLibraries, AMissingLibraryFailsTheConstruction)
     for (const auto& c : cases) {
         qoma::testing::TempFolder folder{"qoma-devicenet-libs"};
         std::filesystem::create_symlink(program / c.present, folder.path() / c.present);
-        setModuleDirectory(WString(folder.path().string() + "/"));
+        setModuleDirectoryOverride(WString(folder.path().string() + "/"));
         EXPECT_THROW(HardwareInterfaceDeviceNetDll(), std::exception) << c.missing << " missing";
     }
-    setModuleDirectory(WString(QOMA_PROGRAM_DIR "/"));
+    setModuleDirectoryOverride(WString(QOMA_PROGRAM_DIR "/"));
     EXPECT_NO_THROW(HardwareInterfaceDeviceNetDll());
 }
 

@@ -154,7 +154,7 @@ TEST_F(DeviceNetDrive, UploadWhoseLinkDiesFailsInsteadOfEndingComplete)
     dnc.get<QomaSimDncResponseTimeoutFn>("qomasim_dnc_response_timeout")(100);
     WString data;
     int32_t finished = 0;
-    EXPECT_EQ(protocol->getUpload(kDriveMac, 256, 1, data, finished), FieldbusProtocolDeviceNet::kUploadFailed);
+    EXPECT_EQ(protocol->getUpload(kDriveMac, 256, 1, data, finished), ProtocolError::kUploadFailed);
     EXPECT_EQ(finished, 0);
     EXPECT_TRUE(data.empty());
     EXPECT_EQ(protocol->getLastErrorCode(), -1);

@@ -96,7 +96,7 @@ TEST_P(DeviceNetObjectReads, TakeTheObjectsSizeFromTheAnswer)
     if (row.result == 1) {
         EXPECT_EQ(protocol.getLastErrorCode(), 0);
     } else {
-        EXPECT_EQ(protocol.getLastErrorCode(), FieldbusProtocolDeviceNet::kInvalidAnswer);
+        EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kInvalidAnswer);
         EXPECT_EQ(lastText(), "Answer too short or malformed");
     }
 }
@@ -310,8 +310,8 @@ TEST_F(DeviceNetUpload, UnreadableWordCountFailsThePacketInsteadOfEndingTheUploa
     wordsAnswer = ExplicitAnswer{-1, {}};
     WString data;
     int32_t finished = 0;
-    EXPECT_EQ(protocol.getUpload(kMac, 256, 1, data, finished), FieldbusProtocolDeviceNet::kUploadFailed);
-    EXPECT_LT(FieldbusProtocolDeviceNet::kUploadFailed, 0);
+    EXPECT_EQ(protocol.getUpload(kMac, 256, 1, data, finished), ProtocolError::kUploadFailed);
+    EXPECT_LT(ProtocolError::kUploadFailed, 0);
     EXPECT_EQ(finished, 0);
     EXPECT_TRUE(data.empty());
     EXPECT_FALSE(endWritten());
@@ -331,7 +331,7 @@ TEST_F(DeviceNetUpload, AWordReadIsRetriedABoundedNumberOfTimes)
     master->requests.clear();
     words = {0x55667788};
     wordFailures = 1000;
-    EXPECT_EQ(protocol.getUpload(kMac, 256, 2, data, finished), FieldbusProtocolDeviceNet::kUploadFailed);
+    EXPECT_EQ(protocol.getUpload(kMac, 256, 2, data, finished), ProtocolError::kUploadFailed);
     EXPECT_EQ(finished, 0);
     EXPECT_EQ(data.toUtf8(), "11223344");
     EXPECT_EQ(master->count(104, 12), static_cast<std::size_t>(FieldbusProtocolDeviceNet::kUploadWordAttempts));

@@ -4,8 +4,8 @@
 // folder with an "errcodes.ini" holding the DeviceNet error texts.
 
 #include "fixtures/TempFolder.h"
-#include "model/CommunicationManager.h"
-#include "model/ComponentFolders.h"
+#include "environment/ComponentEnvironment.h"
+#include "environment/ComponentFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,7 @@ public:
     {
         std::ofstream(data_.path() / "errcodes.ini") << kErrorFile;
         Nexolink::setModuleDirectoryOverride(corvane::WString(QOMA_PROGRAM_DIR "/"));
-        Nexolink::CommunicationManager::getInstance().setDataPath(corvane::WString(data_.path().string()));
-        Nexolink::setModuleDirectory(corvane::WString(QOMA_PROGRAM_DIR "/"));
+        Nexolink::ComponentEnvironment::getInstance().setDataPath(corvane::WString(data_.path().string()));
     }
 
 private:

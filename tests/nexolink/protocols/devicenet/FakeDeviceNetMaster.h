@@ -3,6 +3,7 @@
 // way the drive answers explicit messages, and records every request bag.
 // Tests override single answers with `respond`.
 
+#include "hardware/DeviceNetKeys.h"
 #include "hardware/HardwareInterface.h"
 
 #include <functional>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace devicenettest {
+
+namespace Keys = Nexolink::DeviceNetKeys;
 
 struct ExplicitRequest {
     int32_t macId = 0, service = 0, classId = 0, instance = 0, attribute = 0;
@@ -28,38 +31,39 @@ class FakeDeviceNetMaster : public Nexolink::HardwareInterface {
 public:
     int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>&) override { return 0; }
     int32_t openInterface() override { return 1; }
-    int32_t closeInterface() override { return 0; }
+    int32_t closeInterface() override { return 1; }
 
-    int32_t sendMessage(const Nexolink::GenericParameters& request, Nexolink::GenericParameters& answer) override
+    Nexolink::TransportResult transfer(const Nexolink::GenericParameters& request,
+                                       Nexolink::GenericParameters& answer) override
     {
         int32_t operation = 0;
-        request.getInt(9, operation);
-        if (operation == 1) {
+        request.getInt(Keys::kOperation, operation);
+        if (operation == Keys::kOperationErrorText) {
             int32_t code = 0;
-            request.getInt(8, code);
+            request.getInt(Keys::kGeneralError, code);
             textRequests.push_back(code);
             const auto text = texts.find(code);
             if (text == texts.end())
-                return 0;
+                return Nexolink::TransportResult::failed();
             answer.setData({text->second.begin(), text->second.end()});
-            return 1;
+            return Nexolink::TransportResult::answered();
         }
         ExplicitRequest r;
-        request.getInt(7, r.macId);
-        request.getInt(3, r.service);
-        request.getInt(4, r.classId);
-        request.getInt(5, r.instance);
-        request.getInt(6, r.attribute);
+        request.getInt(Keys::kMacId, r.macId);
+        request.getInt(Keys::kService, r.service);
+        request.getInt(Keys::kClass, r.classId);
+        request.getInt(Keys::kInstance, r.instance);
+        request.getInt(Keys::kAttribute, r.attribute);
         r.data = request.getData();
         requests.push_back(r);
         std::optional<ExplicitAnswer> reply = respond ? respond(r) : std::nullopt;
         if (!reply)
             reply = fromTable(r);
-        answer.setInt(8, reply->generalError);
+        answer.setInt(Keys::kGeneralError, reply->generalError);
         if (reply->generalError != 0)
-            return 0;
+            return Nexolink::TransportResult::failed();
         answer.setData(reply->data);
-        return 1;
+        return Nexolink::TransportResult::answered();
     }
 
     // Requests for one attribute (class, attribute) so far.

@@ -1,4 +1,4 @@
-#include "model/ComponentFolders.h"
+#include "environment/ComponentFolders.h"
 
 #include "common/Dbg.h"
 
@@ -17,16 +17,15 @@ using corvane::WString;
 
 namespace {
 
-struct FolderState {
+struct Overrides {
     std::mutex mutex;
     WString moduleDirectory;
-    WString moduleDirectoryOverride;
-    WString programPathOverride;
+    WString programPath;
 };
 
-FolderState& state() {
-    static FolderState* const folders = new FolderState();  // kept for the life of the process
-    return *folders;
+Overrides& overrides() {
+    static Overrides* const state = new Overrides();  // kept for the life of the process
+    return *state;
 }
 
 // Up to and including the last "/"; empty when there is none.
@@ -44,48 +43,44 @@ std::string runningProgramPath() {
     return buffer;
 }
 
-}  // namespace
-
-WString getModuleDirectory() {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    return state().moduleDirectory;
-}
-
-void setModuleDirectory(const WString& directory) {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    state().moduleDirectory = directory;
-}
-
-void setModuleDirectoryOverride(const WString& directory) {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    state().moduleDirectoryOverride = directory;
-}
-
-void setProgramPathOverride(const WString& programPath) {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    state().programPathOverride = programPath;
-}
-
-WString findModuleDirectory() {
-    {
-        std::lock_guard<std::mutex> lock(state().mutex);
-        WString directory = state().moduleDirectoryOverride;
-        if (!directory.empty()) {
-            if (!directory.endsWith(WString("/"))) directory += u'/';
-            return directory;
-        }
-    }
-    // The file that holds this very function: the component's library, or
-    // the program it is linked into.
+// The folder of the file that holds this very function: the component's
+// library, or the program it is linked into.
+WString locateModuleDirectory() {
     Dl_info info{};
     std::string path;
-    if (::dladdr(reinterpret_cast<void*>(&findModuleDirectory), &info) != 0 && info.dli_fname) {
+    if (::dladdr(reinterpret_cast<void*>(&locateModuleDirectory), &info) != 0 && info.dli_fname) {
         char resolved[PATH_MAX];
         if (::realpath(info.dli_fname, resolved)) path = resolved;
     }
     // The main program may be reported by its bare name.
     if (path.empty()) path = runningProgramPath();
     return folderOfPath(path);
+}
+
+}  // namespace
+
+WString getModuleDirectory() {
+    {
+        std::lock_guard<std::mutex> lock(overrides().mutex);
+        WString directory = overrides().moduleDirectory;
+        if (!directory.empty()) {
+            if (!directory.endsWith(WString("/"))) directory += u'/';
+            return directory;
+        }
+    }
+    // Found once; the first caller of any thread finds it, the others wait.
+    static const WString* const found = new WString(locateModuleDirectory());
+    return *found;
+}
+
+void setModuleDirectoryOverride(const WString& directory) {
+    std::lock_guard<std::mutex> lock(overrides().mutex);
+    overrides().moduleDirectory = directory;
+}
+
+void setProgramPathOverride(const WString& programPath) {
+    std::lock_guard<std::mutex> lock(overrides().mutex);
+    overrides().programPath = programPath;
 }
 
 WString languageDirectoryForProgram(const WString& programPath) {
@@ -99,8 +94,8 @@ WString languageDirectoryForProgram(const WString& programPath) {
 WString getLanguageDirectory() {
     WString programPath;
     {
-        std::lock_guard<std::mutex> lock(state().mutex);
-        programPath = state().programPathOverride;
+        std::lock_guard<std::mutex> lock(overrides().mutex);
+        programPath = overrides().programPath;
     }
     if (programPath.empty()) programPath = WString::fromUtf8(runningProgramPath());
     const WString language = languageDirectoryForProgram(programPath);

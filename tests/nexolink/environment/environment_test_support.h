@@ -1,5 +1,6 @@
 #pragma once
-// Temporary folders and small file helpers for the model tests.
+// Temporary folders and small file helpers for the tests of the environment
+// and of the model above it.
 
 #include "common/WString.h"
 #include "fixtures/TempFolder.h"

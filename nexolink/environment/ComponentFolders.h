@@ -3,7 +3,8 @@
 // with "/".
 //
 // - Module directory: the folder of the file that holds the component's code
-//   (the shared library, or the program it is linked into).
+//   (the shared library, or the program it is linked into). Found from the
+//   code itself on first use, whatever object asks first.
 // - Language folder: the name of the folder that holds the client program
 //   when that name has exactly two characters (kept as written), else "EN".
 
@@ -11,28 +12,27 @@
 
 namespace Nexolink {
 
-// Folder and file names of the component's XML files.
+// Folder and file names of the component's files.
 inline constexpr const char* kXmlSubfolder = "xml/";
 inline constexpr const char* kTranslationFileName = "Nexo_Trans.xml";
 inline constexpr const char* kErrorFileName = "Nexo_Err.xml";
 inline constexpr const char* kProtocolErrorFileName = "Protocol_Err.xml";
 inline constexpr const char* kLastSettingsFileName = "LastSettings.xml";
 inline constexpr const char* kLastSettingsSchemaName = "LastSettings.xsd";
+// The protocols' error texts by number, in the data path.
+inline constexpr const char* kErrorCodesFileName = "errcodes.ini";
 inline constexpr const char* kDefaultLanguage = "EN";
 
-// The module directory; empty until the communication manager is built.
+// The module directory: the override when one is set, else the folder found
+// from the code on the first call (safe from any thread).
 corvane::WString getModuleDirectory();
-// Sets the module directory; the communication manager does so when it is built.
-void setModuleDirectory(const corvane::WString& directory);
-// The folder of the file that holds this code, found from the code itself.
-corvane::WString findModuleDirectory();
 
 // The language folder with a trailing "/", e.g. "de/" or "EN/".
 corvane::WString getLanguageDirectory();
 // The language folder for a program at this path (an absolute file path).
 corvane::WString languageDirectoryForProgram(const corvane::WString& programPath);
 
-// Test seams: the module directory the manager takes when it is built, and
+// Test seams: the module directory to take in place of the real one, and
 // the program path that stands for the running program. Empty texts restore
 // the real ones.
 void setModuleDirectoryOverride(const corvane::WString& directory);

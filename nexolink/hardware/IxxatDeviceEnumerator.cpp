@@ -1,10 +1,10 @@
-#include "hardware/HardwareInterfaceIxxatCan_Enumerator.h"
+#include "hardware/IxxatDeviceEnumerator.h"
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"
+#include "environment/ComponentFolders.h"
 #include "hardware/DllWrapper.h"
 #include "hardware/HardwareInterface.h"
-#include "model/ComponentFolders.h"
 
 #include <exception>
 
@@ -12,12 +12,12 @@ namespace Nexolink {
 
 using corvane::WString;
 
-HardwareInterfaceIxxatCan_Enumerator::HardwareInterfaceIxxatCan_Enumerator()
-    : HardwareInterfaceIxxatCan_Enumerator(std::make_shared<DllWrapper>(WString(kLibraryName), getModuleDirectory()))
+IxxatDeviceEnumerator::IxxatDeviceEnumerator()
+    : IxxatDeviceEnumerator(std::make_shared<DllWrapper>(WString(kLibraryName), getModuleDirectory()))
 {
 }
 
-HardwareInterfaceIxxatCan_Enumerator::HardwareInterfaceIxxatCan_Enumerator(std::shared_ptr<DllWrapper> library_)
+IxxatDeviceEnumerator::IxxatDeviceEnumerator(std::shared_ptr<DllWrapper> library_)
     : library(std::move(library_))
 {
     vciInitialize = library->getFunction<VciInitializeFn>(WString("vciInitialize"));
@@ -26,9 +26,9 @@ HardwareInterfaceIxxatCan_Enumerator::HardwareInterfaceIxxatCan_Enumerator(std::
     vciEnumDeviceClose = library->getFunction<VciEnumDeviceCloseFn>(WString("vciEnumDeviceClose"));
 }
 
-HardwareInterfaceIxxatCan_Enumerator::~HardwareInterfaceIxxatCan_Enumerator() = default;
+IxxatDeviceEnumerator::~IxxatDeviceEnumerator() = default;
 
-int32_t HardwareInterfaceIxxatCan_Enumerator::uniqueIdOf(const VciDeviceInfo& device)
+int32_t IxxatDeviceEnumerator::uniqueIdOf(const VciDeviceInfo& device)
 {
     const auto* begin = reinterpret_cast<const uint8_t*>(device.uniqueHardwareId);
     const WString text = HardwareInterface::bufferText(begin, begin + sizeof device.uniqueHardwareId);
@@ -41,7 +41,7 @@ int32_t HardwareInterfaceIxxatCan_Enumerator::uniqueIdOf(const VciDeviceInfo& de
 // more items or fails, or kMaxDevices records came. The result: 1 found,
 // else the code that ended the walk.
 template <typename Visit>
-int32_t HardwareInterfaceIxxatCan_Enumerator::walk(Visit visit)
+int32_t IxxatDeviceEnumerator::walk(Visit visit)
 {
     const VciResult initialised = vciInitialize();
     if (initialised < 0)
@@ -69,7 +69,7 @@ int32_t HardwareInterfaceIxxatCan_Enumerator::walk(Visit visit)
     return result;
 }
 
-int32_t HardwareInterfaceIxxatCan_Enumerator::getInterfaceInfos(std::vector<VciDeviceInfo>& devices)
+int32_t IxxatDeviceEnumerator::getInterfaceInfos(std::vector<VciDeviceInfo>& devices)
 {
     CORVANE_TRACE("getInterfaceInfos");
     try {
@@ -87,7 +87,7 @@ int32_t HardwareInterfaceIxxatCan_Enumerator::getInterfaceInfos(std::vector<VciD
     }
 }
 
-int32_t HardwareInterfaceIxxatCan_Enumerator::getVciId(int32_t uniqueId, VciId& vciId)
+int32_t IxxatDeviceEnumerator::getVciId(int32_t uniqueId, VciId& vciId)
 {
     CORVANE_TRACE(WString("getVciId(") + corvane::toString(uniqueId) + ")");
     try {

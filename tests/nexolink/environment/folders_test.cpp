@@ -1,9 +1,9 @@
 // The language folder and the module directory, from the path of the
 // running program and of the code itself.
 
-#include "model_test_support.h"
+#include "environment_test_support.h"
 
-#include "model/ComponentFolders.h"
+#include "environment/ComponentFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +27,12 @@ using testing::TempFolder;
 constexpr int kProbeTimeoutMs = 30000;
 
 struct LanguageCase {
+    const char* name;
     const char* programPath;
     const char* language;
 };
+
+void PrintTo(const LanguageCase& row, std::ostream* out) { *out << row.name; }
 
 class LanguageFolderTest : public ::testing::TestWithParam<LanguageCase> {};
 
@@ -38,15 +41,17 @@ TEST_P(LanguageFolderTest, TakesATwoCharacterProgramFolderAsTheLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ProgramPaths, LanguageFolderTest,
-                         ::testing::Values(LanguageCase{"/opt/tool/de/qoma", "de/"},
-                                           LanguageCase{"/opt/tool/DE/qoma", "DE/"},  // case kept
-                                           LanguageCase{"/opt/tool/bin/qoma", "EN/"},
-                                           LanguageCase{"/opt/tool/d/qoma", "EN/"},
-                                           LanguageCase{"/opt/tool/deu/qoma", "EN/"},
-                                           LanguageCase{"/opt/de/tool/qoma", "EN/"},  // only the program's own folder counts
-                                           LanguageCase{"/qoma", "EN/"},
-                                           LanguageCase{"qoma", "EN/"},
-                                           LanguageCase{"", "EN/"}));
+                         ::testing::Values(LanguageCase{"TwoLetters", "/opt/tool/de/qoma", "de/"},
+                                           LanguageCase{"CaseKept", "/opt/tool/DE/qoma", "DE/"},
+                                           LanguageCase{"OtherName", "/opt/tool/bin/qoma", "EN/"},
+                                           LanguageCase{"OneLetter", "/opt/tool/d/qoma", "EN/"},
+                                           LanguageCase{"ThreeLetters", "/opt/tool/deu/qoma", "EN/"},
+                                           // only the program's own folder counts
+                                           LanguageCase{"TwoLettersHigherUp", "/opt/de/tool/qoma", "EN/"},
+                                           LanguageCase{"InTheRoot", "/qoma", "EN/"},
+                                           LanguageCase{"NoFolder", "qoma", "EN/"},
+                                           LanguageCase{"NoPath", "", "EN/"}),
+                         [](const ::testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
 
 TEST(LanguageFolder, TheOverrideStandsForTheRunningProgram) {
     setProgramPathOverride("/opt/tool/fr/qoma");
@@ -101,21 +106,25 @@ TEST(LanguageFolder, ComesFromTheFolderOfTheRunningProgram) {
         // A copy, not a link: the running program's path is the resolved one.
         fs::copy_file(LANGUAGE_PROBE, folder / "probe");
         std::istringstream lines(runProgram(folder / "probe"));
-        std::string language, moduleDirectory;
+        std::string language, moduleDirectory, agreement;
         std::getline(lines, language);
         std::getline(lines, moduleDirectory);
+        std::getline(lines, agreement);
         EXPECT_EQ(language, c.language);
-        // The code is linked into the probe, so its module is the probe itself.
+        // The code is linked into the probe, so its module is the probe itself;
+        // it is found on first use, with no other object of the component built.
         EXPECT_EQ(moduleDirectory, folderText(folder));
+        EXPECT_EQ(agreement, "same");
     }
 }
 
-TEST(ModuleDirectory, TheOverrideIsTakenWithATrailingSlash) {
+TEST(ModuleDirectory, TheOverrideIsTakenWithATrailingSlashWheneverItIsSet) {
+    const std::string real = folderText(fs::canonical("/proc/self/exe").parent_path());
+    EXPECT_EQ(getModuleDirectory().toUtf8(), real);
     setModuleDirectoryOverride("/opt/component");
-    EXPECT_EQ(findModuleDirectory().toUtf8(), "/opt/component/");
+    EXPECT_EQ(getModuleDirectory().toUtf8(), "/opt/component/");
     setModuleDirectoryOverride(WString());
-    const std::string found = findModuleDirectory().toUtf8();
-    EXPECT_EQ(found, folderText(fs::canonical("/proc/self/exe").parent_path()));
+    EXPECT_EQ(getModuleDirectory().toUtf8(), real);
 }
 
 }  // namespace

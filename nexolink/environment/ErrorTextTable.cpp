@@ -1,4 +1,4 @@
-#include "protocols/ErrorTextTable.h"
+#include "environment/ErrorTextTable.h"
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"

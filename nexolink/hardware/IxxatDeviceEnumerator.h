@@ -1,7 +1,8 @@
 #pragma once
 // The IXXAT VCI devices present ("vcinpl.dll"), and a device's VCI id from
-// its unique id (the digits of its hardware id, "HW000042" gives 42). Shared
-// by the IXXAT CAN transport and the DeviceNet master transport.
+// its unique id (the digits of its hardware id, "HW000042" gives 42). The
+// adapters carry CAN and DeviceNet alike: the IXXAT CAN transport and the
+// DeviceNet master transport both list and open them through it.
 //
 // A walk through the devices ends at the library's "no more items", at any
 // other failure of the library, or after kMaxDevices records, so a library
@@ -17,7 +18,7 @@ namespace Nexolink {
 
 class DllWrapper;
 
-class HardwareInterfaceIxxatCan_Enumerator {
+class IxxatDeviceEnumerator {
 public:
     static constexpr const char* kLibraryName = VCINPL_LIBRARY_NAME;
     static constexpr int32_t kLibraryFault = static_cast<int32_t>(0x80040B01);
@@ -25,9 +26,9 @@ public:
     static constexpr int kMaxDevices = 64;
 
     // Loads the library itself; throws when it or an entry point is missing.
-    HardwareInterfaceIxxatCan_Enumerator();
-    explicit HardwareInterfaceIxxatCan_Enumerator(std::shared_ptr<DllWrapper> library);
-    virtual ~HardwareInterfaceIxxatCan_Enumerator();
+    IxxatDeviceEnumerator();
+    explicit IxxatDeviceEnumerator(std::shared_ptr<DllWrapper> library);
+    virtual ~IxxatDeviceEnumerator();
 
     // 0 with the records of the devices present; a VCI code when the VCI
     // cannot be initialised or enumerated, or kLibraryFault; the list is

@@ -1,0 +1,109 @@
+#include "environment/ComponentEnvironment.h"
+
+#include "common/Dbg.h"
+#include "common/ErrorHandler.h"
+#include "environment/ComponentFolders.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace Nexolink {
+
+using corvane::WString;
+using corvane::XmlDom;
+
+ComponentEnvironment& ComponentEnvironment::getInstance() {
+    static ComponentEnvironment instance;
+    return instance;
+}
+
+ComponentEnvironment::ComponentEnvironment() {
+    // No settings folder is made here: the paths are not known yet, and the
+    // folder is made where the settings really go once they are.
+    translationDom_ = loadDictionary(kTranslationFileName);
+    protocolErrorDom_ = loadDictionary(kProtocolErrorFileName);
+}
+
+std::shared_ptr<XmlDom> ComponentEnvironment::loadDictionary(const char* fileName) {
+    const WString path = getModuleDirectory() + kXmlSubfolder + getLanguageDirectory() + fileName;
+    CORVANE_TRACE_LINE(corvane::TraceInfo, path);
+    auto document = std::make_shared<XmlDom>(path, WString());
+    document->parseFile(false);
+    return document;
+}
+
+WString ComponentEnvironment::normalisedFolder(WString path) {
+    path.trim();
+    if (!path.empty() && !path.endsWith(WString("/"))) path += u'/';
+    return path;
+}
+
+WString ComponentEnvironment::getDataPath() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return dataPath_;
+}
+
+bool ComponentEnvironment::setDataPath(const WString& path) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        dataPath_ = normalisedFolder(path);
+    }
+    // The error texts always come from the component's own folder.
+    const WString errorFile = getModuleDirectory() + kXmlSubfolder + getLanguageDirectory() + kErrorFileName;
+    CORVANE_TRACE_LINE(corvane::TraceInfo, errorFile);
+    const bool loaded = corvane::ErrorHandler::getInstance().loadErrorFile(errorFile);
+    loadLastSettings();
+    return loaded;
+}
+
+WString ComponentEnvironment::getLastSettingsPath() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lastSettingsPath_.empty() ? dataPath_ : lastSettingsPath_;
+}
+
+void ComponentEnvironment::setLastSettingsPath(const WString& path) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lastSettingsPath_ = normalisedFolder(path);
+    }
+    loadLastSettings();
+}
+
+void ComponentEnvironment::loadLastSettings() {
+    const WString folder = getLastSettingsPath() + kXmlSubfolder;
+    // Writes of the settings need their folder; it is made where the settings
+    // go. Without any path set, nothing is made in the current directory.
+    if (!getLastSettingsPath().empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(folder.toUtf8()), error);
+        if (error) {
+            CORVANE_TRACE_LINE(corvane::TraceError, "Cannot create the settings folder '" + folder +
+                                                        "': " + WString::fromUtf8(error.message()));
+        }
+    }
+    const WString file = folder + kLastSettingsFileName;
+    CORVANE_TRACE_LINE(corvane::TraceInfo, file);
+    auto document = std::make_shared<XmlDom>(file, folder + kLastSettingsSchemaName);
+    // A missing or unreadable file leaves an empty document; the first write
+    // makes a new one.
+    document->parseFile(false);
+    std::lock_guard<std::mutex> lock(mutex_);
+    lastSettingsDom_ = std::move(document);
+}
+
+std::shared_ptr<XmlDom> ComponentEnvironment::getTranslationDom() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return translationDom_;
+}
+
+std::shared_ptr<XmlDom> ComponentEnvironment::getLastSettingsDom() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lastSettingsDom_;
+}
+
+std::shared_ptr<XmlDom> ComponentEnvironment::getProtocolErrorDom() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return protocolErrorDom_;
+}
+
+}  // namespace Nexolink
