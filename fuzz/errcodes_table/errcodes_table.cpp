@@ -1,6 +1,6 @@
 // The error texts of errcodes.ini as the protocols' table reads them: any
 // bytes, any line lengths.
-#include "protocols/ErrorTextTable.h"
+#include "environment/ErrorTextTable.h"
 #include "support/FuzzCheck.h"
 
 #include <sstream>

@@ -8,6 +8,7 @@
 // Port 502 needs root or CAP_NET_BIND_SERVICE: without it the replay is
 // skipped (exit code 77) and the fuzzer stops at once.
 #include "hardware/HardwareInterfaceEthernet.h"
+#include "hardware/ModbusTcpHeader.h"
 #include "support/FuzzCheck.h"
 #include "support/FuzzInput.h"
 
@@ -78,8 +79,8 @@ Listener& listener()
 
 bool complete(const Bytes& answer)
 {
-    return answer.size() >= HardwareInterfaceEthernet::kHeaderBytes &&
-           answer.size() >= HardwareInterfaceEthernet::kHeaderBytes + (std::size_t{answer[4]} << 8 | answer[5]);
+    return answer.size() >= Nexolink::ModbusTcpHeader::kBytes &&
+           answer.size() >= Nexolink::ModbusTcpHeader::kBytes + (std::size_t{answer[4]} << 8 | answer[5]);
 }
 
 // The drive's side of one connection.
@@ -200,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 // One whole answer: exactly the header and what its length counts.
                 const auto& got = answer.getData();
                 qoma::fuzz::check(complete(got), "answer shorter than its header says");
-                qoma::fuzz::check(got.size() == HardwareInterfaceEthernet::kHeaderBytes +
+                qoma::fuzz::check(got.size() == Nexolink::ModbusTcpHeader::kBytes +
                                                     (std::size_t{got[4]} << 8 | got[5]),
                                   "answer longer than its header says");
                 qoma::fuzz::check(got.size() <= HardwareInterfaceEthernet::kMaxAnswerBytes, "answer beyond the bound");

@@ -1,7 +1,7 @@
 #include "support/ProtocolHarness.h"
 
 #include "environment/ComponentFolders.h"
-#include "protocols/ErrorTextTable.h"
+#include "environment/ErrorTextTable.h"
 #include "support/FuzzCheck.h"
 #include "support/ScriptedTransport.h"
 

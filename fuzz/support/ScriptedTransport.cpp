@@ -19,19 +19,18 @@ void ScriptedTransport::load(FuzzInput& input)
     }
 }
 
-std::int32_t ScriptedTransport::sendMessage(const Nexolink::GenericParameters&, Nexolink::GenericParameters& answer)
+Nexolink::TransportResult ScriptedTransport::transfer(const Nexolink::GenericParameters&,
+                                                      Nexolink::GenericParameters& answer)
 {
-    if (steps_.empty()) {
-        setLastError(kNoAnswer, corvane::WString("no answer"));
-        return 0;
-    }
+    if (steps_.empty())
+        return Nexolink::TransportResult::failed(kNoAnswer, corvane::WString("no answer"));
     Step step = std::move(steps_.front());
     steps_.pop_front();
     if (step.intKey)
         answer.setInt(step.intKey->first, step.intKey->second);
     answer.setData(std::move(step.data));
-    setLastError(step.code, corvane::WString(step.ok ? "" : "scripted failure"));
-    return step.ok ? 1 : 0;
+    // A step may leave a code behind even when it answers, as real transports do.
+    return {step.ok ? 1 : 0, step.code, corvane::WString(step.ok ? "" : "scripted failure")};
 }
 
 } // namespace qoma::fuzz

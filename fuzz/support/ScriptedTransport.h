@@ -30,7 +30,10 @@ public:
     std::int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>&) override { return 0; }
     std::int32_t openInterface() override { return 1; }
     std::int32_t closeInterface() override { return 1; }
-    std::int32_t sendMessage(const Nexolink::GenericParameters& request, Nexolink::GenericParameters& answer) override;
+
+protected:
+    Nexolink::TransportResult transfer(const Nexolink::GenericParameters& request,
+                                       Nexolink::GenericParameters& answer) override;
 
 private:
     struct Step {
