@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <chrono>
 #include <thread>
 
 namespace qoma::fuzz {
@@ -46,6 +47,8 @@ void printDescriptors()
 // ThreadSanitizer starts a helper thread of its own with the first thread
 // a program makes; one thread made and joined beforehand keeps that out of
 // the first input's count.
+constexpr int kThreadSettleMilliseconds = 2000;
+
 bool settleRunTimeThreads()
 {
     std::thread([] {}).join();
@@ -70,7 +73,13 @@ ResourceGuard::~ResourceGuard()
         printDescriptors();
         fail("the input left a descriptor open");
     }
-    const int threads = entriesOf("/proc/self/task", 0);
+    // A joined thread can stay listed for a moment until the kernel reaps its
+    // task, so a count that is still high gets a bounded while to settle.
+    int threads = entriesOf("/proc/self/task", 0);
+    for (int wait = 0; threads != threads_ && wait < kThreadSettleMilliseconds; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        threads = entriesOf("/proc/self/task", 0);
+    }
     if (threads != threads_) {
         std::fprintf(stderr, "threads: %d, before the input: %d\n", threads, threads_);
         fail("the input left a thread running");
