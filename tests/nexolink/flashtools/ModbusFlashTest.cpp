@@ -1,15 +1,12 @@
 // A firmware download over Modbus RTU end to end: flash process, flash
 // protocol, Modbus protocol, serial transport and a pseudo-terminal to the
 // simulated drive's flash target; the files are made with srec_cat.
-#include "FlashTestFiles.h"
+#include "FlashRun.h"
 #include "FlashTestFolders.h"
-#include "ToolProcess.h"
 #include "fixtures/rtu/PortFolder.h"
 
 #include "flashtools/ChecksumAdder.h"
-#include "flashtools/FlashDataFactory.h"
 #include "flashtools/FlashErrors.h"
-#include "flashtools/FlashProcess.h"
 #include "flashtools/FlashState.h"
 #include "flashtools/flashprotocol/FlashProtocolModbusRtu.h"
 #include "hardware/HardwareInterfaceModbusRs485Dll.h"
@@ -20,14 +17,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <random>
 
 namespace Nexolink {
 namespace {
 
+using testing::FaultRow;
+using testing::FlashRun;
+
 constexpr int kCom = 7;
-constexpr auto kWait = std::chrono::seconds(60);
 
 bool connect(FieldbusProtocol& protocol, int com) {
     HardwareInterfaceModbusRs485Dll prototype;
@@ -45,26 +42,6 @@ bool connect(FieldbusProtocol& protocol, int com) {
     return protocol.openInterface(1) == 1;
 }
 
-class ExceptionNumbers : public corvane::EventDispatcherListener<corvane::FlashExceptionEvent> {
-public:
-    void handleEvent(corvane::FlashExceptionEvent& event) override { last = event.exception.getNumber(); }
-    std::atomic<int32_t> last{-1};
-};
-
-// Cancels the process when it reaches one flash state, from inside its event.
-class StopAtState : public corvane::EventDispatcherListener<corvane::FlashProcessEvent> {
-public:
-    StopAtState(FlashProcess& process, int32_t state) : process_(process), state_(state) {}
-    void handleEvent(corvane::FlashProcessEvent& event) override {
-        if (event.reason == corvane::FlashProcessEvent::FLASH_STATE_SET && event.state.getFlashState() == state_)
-            process_.stop();
-    }
-
-private:
-    FlashProcess& process_;
-    const int32_t state_;
-};
-
 class ModbusFlash : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,113 +50,44 @@ protected:
         ports_.link(kCom, rtu_->devicePath());
         ASSERT_TRUE(connect(fieldbus_, kCom));
         protocol_ = std::make_shared<FlashProtocolModbusRtu>(fieldbus_, 1);
-        process_->FlashExceptionEventDispatcher::attach(&exceptions_);
-        makeFiles();
     }
     void TearDown() override {
-        process_->waitForEnd(kWait);
-        process_->FlashExceptionEventDispatcher::detach(&exceptions_);
+        run_.process->waitForEnd(FlashRun::kWait);
         fieldbus_.closeInterface();
     }
 
-    void srecCat(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "srec_cat");
-        const auto result = testing::runTool(arguments, folder_.path());
-        ASSERT_TRUE(result.ended && result.exitCode == 0) << result.output;
-    }
-    // A firmware of two binaries and a flash API of one, as srec_cat writes them.
-    void makeFiles() {
-        std::mt19937 random(7);
-        const auto binary = [&](const char* name, std::size_t size) {
-            std::string bytes(size, '\0');
-            for (char& b : bytes) b = static_cast<char>(random() & 0xFF);
-            qoma::testing::writeText((folder_.path() / name).string(), bytes);
-        };
-        binary("a.bin", 3000);
-        binary("b.bin", 602);
-        binary("api.bin", 700);
-        const auto at = [&](const char* name) { return (folder_.path() / name).string(); };
-        srecCat({at("a.bin"), "-binary", "-offset", "0x1000", at("b.bin"), "-binary", "-offset", "0x8000", "-o",
-                 at("fw.srec"), "-motorola", "2"});
-        srecCat({at("api.bin"), "-binary", "-offset", "0x200", "-o", at("api.srec"), "-motorola", "2"});
-        firmware_ = FlashDataFactory::create(
-            testing::writeFlashFile(folder_, "image.fw", "#FAPI=X1\n" + qoma::testing::readBytes(at("fw.srec"))));
-        api_ = FlashApiDataFactory::create(
-            testing::writeFlashFile(folder_, "X1.api", qoma::testing::readBytes(at("api.srec"))));
-    }
+    int32_t flash() { return run_.flash(protocol_); }
+    void setFlashFaults(const qoma::sim::FlashFaults& flash) { testing::setFlashFaults(drive_, flash); }
 
-    // Runs one flash to its end; the final end state.
-    int32_t flash() {
-        protocol_->setFlashProcess(process_);
-        process_->startFlash(firmware_, api_, protocol_);
-        if (!process_->waitForEnd(kWait)) {
-            ADD_FAILURE() << "the flash did not end";
-            process_->stop();  // so that the fixture does not wait for it again
-        }
-        return process_->getFlashProcessState().getEndState();
-    }
-    static qoma::sim::FlashTarget::Image imageOf(const SegmentList& segments) {
-        qoma::sim::FlashTarget::Image image;
-        for (const SegmentData& segment : segments) {
-            uint32_t byte = segment.getAddress() * 2;
-            for (const SegmentBlock& block : segment.getBlocks())
-                for (int32_t k = 0; k < block.length; ++k) image[byte++] = block.data[static_cast<std::size_t>(k)];
-        }
-        return image;
-    }
-    void setFlashFaults(const qoma::sim::FlashFaults& flash) {
-        qoma::sim::FaultSwitches faults;
-        faults.flash = flash;
-        drive_.setFaults(faults);
-    }
-
-    testing::TempFolder folder_;
     qoma::testing::PortFolder ports_;
     qoma::sim::DriveCore drive_;
     std::unique_ptr<qoma::sim::RtuFrontEnd> rtu_;
     FieldbusProtocolModbusRtu fieldbus_{0};
     std::shared_ptr<FlashProtocolModbusRtu> protocol_;
-    std::shared_ptr<FlashProcess> process_ = std::make_shared<FlashProcess>();
-    ExceptionNumbers exceptions_;
-    std::shared_ptr<FlashData> firmware_;
-    std::shared_ptr<FlashApiData> api_;
+    FlashRun run_;  // last: its process ends before the protocols go
 };
 
 TEST_F(ModbusFlash, TheDriveHoldsTheFirmwareByteForByte) {
     ASSERT_EQ(flash(), FlashEndState::FINISHED_SUCCESSFULL);
     const auto target = drive_.flashTarget();
     EXPECT_EQ(target.finishedDownloads(), 1u);
-    const SegmentList& segments = firmware_->getSegments();
+    const SegmentList& segments = run_.firmware->getSegments();
     ASSERT_EQ(segments.back().getAddress(), ChecksumAdder::CHECKSUM_ADDRESS);
-    EXPECT_EQ(target.firmwareImage(), imageOf(segments)) << "checksum segment included";
-    EXPECT_EQ(target.apiImage(), imageOf(api_->getSegments()));
-    EXPECT_EQ(process_->getFlashProcessState().getFlashState(), FlashState::FINISHED);
+    EXPECT_EQ(target.firmwareImage(), FlashRun::imageOf(segments)) << "checksum segment included";
+    EXPECT_EQ(target.apiImage(), FlashRun::imageOf(run_.api->getSegments()));
+    EXPECT_EQ(run_.process->getFlashProcessState().getFlashState(), FlashState::FINISHED);
 }
-
-struct FaultRow {
-    const char* name;
-    qoma::sim::FlashFaults faults;
-    int32_t number;  // the flash error
-};
-void PrintTo(const FaultRow& row, std::ostream* out) { *out << row.name; }
 
 class ModbusFlashFaults : public ModbusFlash, public ::testing::WithParamInterface<FaultRow> {};
 
 TEST_P(ModbusFlashFaults, EndInTheirFlashErrorAndANewFlashSucceeds) {
-    setFlashFaults(GetParam().faults);
-    protocol_->setEraseWaitLimit(std::chrono::milliseconds(300));
-    EXPECT_EQ(flash(), FlashEndState::STOPPED);
-    EXPECT_EQ(exceptions_.last.load(), GetParam().number);
-    EXPECT_EQ(drive_.flashTarget().finishedDownloads(), 0u);
-    setFlashFaults({});
-    EXPECT_EQ(flash(), FlashEndState::FINISHED_SUCCESSFULL);
-    EXPECT_EQ(drive_.flashTarget().firmwareImage(), imageOf(firmware_->getSegments()));
+    run_.failsThenSucceeds(protocol_, drive_, GetParam());
 }
 
-qoma::sim::FlashFaults exceptionOn(unsigned n) { qoma::sim::FlashFaults f; f.exceptionOnTelegram = n; return f; }
-qoma::sim::FlashFaults silentOn(unsigned n) { qoma::sim::FlashFaults f; f.silenceOnTelegram = n; return f; }
-qoma::sim::FlashFaults neverErased() { qoma::sim::FlashFaults f; f.eraseNeverEnds = true; return f; }
-qoma::sim::FlashFaults wrongTestWord() { qoma::sim::FlashFaults f; f.wrongTestWord = true; return f; }
+using testing::exceptionOn;
+using testing::neverErased;
+using testing::silentOn;
+using testing::wrongTestWord;
 
 INSTANTIATE_TEST_SUITE_P(
     Drive, ModbusFlashFaults,
@@ -190,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Test word, request, three API chunks of four, jump, erase command and mask, query: the read.
                       FaultRow{"ExceptionOnTheEraseStateRead", exceptionOn(19), FlashError::TELEGRAM_FAILED},
                       FaultRow{"WrongTestWord", wrongTestWord(), FlashError::TELEGRAM_FAILED}),
-    [](const ::testing::TestParamInfo<FaultRow>& info) { return std::string(info.param.name); });
+    testing::faultRowName);
 
 struct StopRow {
     const char* name;
@@ -205,15 +113,15 @@ class ModbusFlashStops : public ModbusFlash, public ::testing::WithParamInterfac
 TEST_P(ModbusFlashStops, EndUserStoppedAndANewFlashSucceeds) {
     setFlashFaults(neverErased());
     protocol_->setEraseWaitLimit(std::chrono::seconds(30));
-    StopAtState stopper(*process_, GetParam().state);
-    process_->FlashProcessEventDispatcher::attach(&stopper);
+    testing::StopAtState stopper(*run_.process, GetParam().state);
+    run_.process->FlashProcessEventDispatcher::attach(&stopper);
     EXPECT_EQ(flash(), FlashEndState::USER_STOPPED);
-    process_->FlashProcessEventDispatcher::detach(&stopper);
-    EXPECT_NE(exceptions_.last.load(), FlashError::ERASE_TIMED_OUT);
+    run_.process->FlashProcessEventDispatcher::detach(&stopper);
+    EXPECT_NE(run_.exceptions.last.load(), FlashError::ERASE_TIMED_OUT);
     EXPECT_EQ(drive_.flashTarget().finishedDownloads(), 0u);
     setFlashFaults({});
     EXPECT_EQ(flash(), FlashEndState::FINISHED_SUCCESSFULL);
-    EXPECT_EQ(drive_.flashTarget().firmwareImage(), imageOf(firmware_->getSegments()));
+    EXPECT_EQ(drive_.flashTarget().firmwareImage(), FlashRun::imageOf(run_.firmware->getSegments()));
 }
 
 INSTANTIATE_TEST_SUITE_P(User, ModbusFlashStops,
