@@ -35,6 +35,7 @@ enum : int32_t {
     THREAD_NOT_STARTED = 21,
     NO_PROGRESS_KNOWN = 22,
     TELEGRAM_FAILED = 23,
+    ERASE_TIMED_OUT = 24,
     UNUSED_4358 = 4358,
 };
 
@@ -73,6 +74,7 @@ inline constexpr FlashErrorEntry kFlashErrorTable[] = {
     {FlashError::NO_PROGRESS_KNOWN, 0x0F17},
     {FlashError::TELEGRAM_FAILED, 0x0F18},
     {FlashError::UNUSED_4358, 0x0F19},
+    {FlashError::ERASE_TIMED_OUT, 0x0F1A},
 };
 
 // The code of a number that has no row, and the number of a code without one.

@@ -19,23 +19,47 @@ wire::DnAnswer DeviceNetResponder::refusal(std::uint16_t diagnostic)
 
 wire::DnAnswer DeviceNetResponder::answer(const wire::DnRequest& request, const DeviceNetFaults& faults)
 {
+    return respond(request, faults).value_or(wire::DnAnswer{kNoReply, {}});
+}
+
+std::optional<wire::DnAnswer> DeviceNetResponder::respond(const wire::DnRequest& request, const DeviceNetFaults& faults)
+{
+    if (request.classId == kConnectionClass && request.instance == kExplicitConnection &&
+        request.attribute == kExpectedPacketRate && faults.generalStatus == 0) {
+        if (request.service != kSetAttributeSingle)
+            return wire::DnAnswer{kServiceNotSupported, {}};
+        if (request.data.size() != 2)
+            return wire::DnAnswer{request.data.size() < 2 ? kNotEnoughData : kTooMuchData, {}};
+        drive_.setExpectedPacketRate(static_cast<std::uint16_t>(request.data[0] | request.data[1] << 8));
+        return wire::DnAnswer{};
+    }
     if (request.instance != 1 || request.classId < kClassOffset)
-        return {kNoObject, {}};
+        return wire::DnAnswer{kNoObject, {}};
     const auto index = static_cast<std::uint16_t>(request.classId - kClassOffset);
     const auto subindex = request.attribute;
     const bool errorNumberRead = index == 0 && subindex == 1 && request.service == kGetAttributeSingle;
     if (errorNumberRead) {
         if (faults.errorNumberFails)
-            return {kVendorSpecific, {}};
-        return {0, {static_cast<std::uint8_t>(errorNumber_), static_cast<std::uint8_t>(errorNumber_ >> 8)}};
+            return wire::DnAnswer{kVendorSpecific, {}};
+        return wire::DnAnswer{0, {static_cast<std::uint8_t>(errorNumber_), static_cast<std::uint8_t>(errorNumber_ >> 8)}};
     }
     if (faults.generalStatus != 0) {
         if (faults.generalStatus == kVendorSpecific)
             errorNumber_ = faults.errorNumber;
-        return {faults.generalStatus, {}};
+        return wire::DnAnswer{faults.generalStatus, {}};
+    }
+    if (request.service == kSetAttributeSingle && FlashTarget::isFlashObject(index, subindex)) {
+        const auto result = drive_.flashWrite(index, subindex, request.data, ByteOrder::LeastSignificantFirst);
+        if (result.silent)
+            return std::nullopt;
+        if (!result.ok())
+            return refusal(result.diagnostic);
+        return wire::DnAnswer{};
     }
     if (request.service == kGetAttributeSingle) {
         const auto result = drive_.read(index, subindex);
+        if (result.silent)
+            return std::nullopt;
         if (!result.ok())
             return refusal(result.diagnostic);
         const unsigned size = result.size >= 1 && result.size <= 4 ? result.size : 4;
@@ -46,18 +70,18 @@ wire::DnAnswer DeviceNetResponder::answer(const wire::DnRequest& request, const 
     }
     if (request.service == kSetAttributeSingle) {
         if (request.data.empty())
-            return {kNotEnoughData, {}};
+            return wire::DnAnswer{kNotEnoughData, {}};
         if (request.data.size() > 4)
-            return {kTooMuchData, {}};
+            return wire::DnAnswer{kTooMuchData, {}};
         std::uint32_t value = 0;
         for (std::size_t i = 0; i < request.data.size(); ++i)
             value |= static_cast<std::uint32_t>(request.data[i]) << (8 * i);
         const auto result = drive_.write(index, subindex, value);
         if (!result.ok())
             return refusal(result.diagnostic);
-        return {};
+        return wire::DnAnswer{};
     }
-    return {kServiceNotSupported, {}};
+    return wire::DnAnswer{kServiceNotSupported, {}};
 }
 
 } // namespace qoma::sim

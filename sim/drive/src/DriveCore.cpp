@@ -66,6 +66,35 @@ ObjectResult DriveCore::writeAll(
     return {};
 }
 
+ObjectResult DriveCore::flashWrite(std::uint16_t index, std::uint16_t subindex, const std::vector<std::uint8_t>& data,
+                                   ByteOrder order)
+{
+    std::lock_guard lock(mutex_);
+    const auto logged = FlashTarget::valueOf(data, 0, data.size(), order).value_or(static_cast<std::uint32_t>(data.size()));
+    ObjectResult result;
+    if (faults_.exceptionCode != 0) {
+        result = refuseLocked(faults_.exceptionCode, faults_.exceptionDiagnostic);
+    } else {
+        const auto answer = flash_.write(index, subindex, data, order);
+        result = answer.exceptionCode != 0 ? refuseLocked(answer.exceptionCode, answer.diagnostic) : ObjectResult{};
+        result.silent = answer.silent;
+    }
+    logLocked({AccessKind::Write, index, subindex, logged, result.exceptionCode});
+    return result;
+}
+
+void DriveCore::setExpectedPacketRate(std::uint16_t rate)
+{
+    std::lock_guard lock(mutex_);
+    expectedPacketRate_ = rate;
+}
+
+std::optional<std::uint16_t> DriveCore::expectedPacketRate() const
+{
+    std::lock_guard lock(mutex_);
+    return expectedPacketRate_;
+}
+
 ObjectResult DriveCore::readDiagnostic()
 {
     std::lock_guard lock(mutex_);
@@ -135,6 +164,19 @@ void DriveCore::setFaults(const FaultSwitches& faults)
     std::lock_guard lock(mutex_);
     faults_ = faults;
     answers_ = 0;
+    flash_.setFaults(faults.flash);
+}
+
+FlashTarget DriveCore::flashTarget() const
+{
+    std::lock_guard lock(mutex_);
+    return flash_;
+}
+
+void DriveCore::setFlashEraseTimePerSection(std::chrono::milliseconds time)
+{
+    std::lock_guard lock(mutex_);
+    flash_.setEraseTimePerSection(time);
 }
 
 FaultSwitches DriveCore::faults() const
@@ -183,6 +225,13 @@ ObjectResult DriveCore::readLocked(std::uint16_t index, std::uint16_t subindex)
     if (faults_.exceptionCode != 0)
         return refuseLocked(faults_.exceptionCode, faults_.exceptionDiagnostic);
     const auto [realIndex, realSub] = resolveLocked(index, subindex);
+    if (FlashTarget::isReadable(realIndex, realSub)) {
+        const auto answer = flash_.read(realIndex, realSub);
+        ObjectResult result = answer.exceptionCode != 0 ? refuseLocked(answer.exceptionCode, answer.diagnostic)
+                                                        : ObjectResult{answer.value, 0, 0, 2};
+        result.silent = answer.silent;
+        return result;
+    }
     const auto* entry = objects_.find(realIndex, realSub);
     if (!entry)
         return refuseLocked(diag::kIllegalAddress, diag::kObjectUnknown);

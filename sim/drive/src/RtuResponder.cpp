@@ -65,6 +65,8 @@ std::vector<std::uint8_t> RtuResponder::readRegisters(const std::vector<std::uin
         // Each object is read once, also when both its registers are asked for.
         if (!lastReg || indexOf(reg) != indexOf(*lastReg) || subindexOf(reg) != subindexOf(*lastReg)) {
             object = drive_.read(indexOf(reg), subindexOf(reg));
+            if (object.silent)
+                return {};
             if (!object.ok())
                 return exception(request, object.exceptionCode);
         }
@@ -85,6 +87,8 @@ std::vector<std::uint8_t> RtuResponder::writeRegisters(const std::vector<std::ui
         return exception(request, diag::kIllegalValue);
     if (first + count > kRegisterSpace)
         return exception(request, diag::kIllegalAddress);
+    if (!(first & 1) && FlashTarget::isFlashObject(indexOf(first), subindexOf(first)))
+        return flashWrite(request);
     // Objects are written whole: the registers must cover complete pairs.
     if ((first & 1) || (count & 1))
         return exception(request, diag::kIllegalAddress);
@@ -95,6 +99,19 @@ std::vector<std::uint8_t> RtuResponder::writeRegisters(const std::vector<std::ui
         writes.push_back({{indexOf(reg), subindexOf(reg)}, value});
     }
     const auto result = drive_.writeAll(writes);
+    if (!result.ok())
+        return exception(request, result.exceptionCode);
+    return {request[0], modbus::kWriteRegisters, request[2], request[3], request[4], request[5]};
+}
+
+// The flash target takes the registers' bytes as they came, in any count.
+std::vector<std::uint8_t> RtuResponder::flashWrite(const std::vector<std::uint8_t>& request)
+{
+    const std::uint32_t first = word(request, 2);
+    const std::vector<std::uint8_t> data(request.begin() + 7, request.end());
+    const auto result = drive_.flashWrite(indexOf(first), subindexOf(first), data, ByteOrder::MostSignificantFirst);
+    if (result.silent)
+        return {};
     if (!result.ok())
         return exception(request, result.exceptionCode);
     return {request[0], modbus::kWriteRegisters, request[2], request[3], request[4], request[5]};

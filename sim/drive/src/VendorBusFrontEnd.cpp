@@ -139,7 +139,10 @@ void VendorBusFrontEnd::handle(Client& client, const wire::Bytes& message)
     if (auto request = wire::decodeDnRequest(message)) {
         if (request->baudKbit != settings_.deviceNetKbit || request->macId != deviceNet_.macId())
             return;
-        auto answer = deviceNet_.answer(*request, busFaults.deviceNet);
+        auto respond = deviceNet_.respond(*request, busFaults.deviceNet);
+        if (!respond)
+            return;
+        auto& answer = *respond;
         const auto faults = drive_.faults();
         if (faults.answerBytes && *faults.answerBytes < answer.data.size())
             answer.data.resize(*faults.answerBytes);

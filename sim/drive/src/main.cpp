@@ -3,6 +3,7 @@
 // interrupted, terminated or its terminal hangs up.
 #include "Arguments.h"
 #include "ExtraFrontEnds.h"
+#include "FlashOptions.h"
 #include "PortLink.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"
@@ -46,6 +47,7 @@ void usage(std::FILE* to)
                  "  --tcp-port N       its port, 0 to 65535 (default 502, which needs the privilege to\n"
                  "                     bind it; 0 takes a free port and prints it)\n");
     std::fputs(ExtraFrontEnds::usage(), to);
+    std::fputs(FlashOptions::usage(), to);
     std::fputs("  --help             print this and end\n", to);
 }
 
@@ -54,6 +56,7 @@ struct Options {
     std::optional<unsigned> com;
     std::vector<std::string> tcpAddresses;
     std::optional<std::uint16_t> tcpPort;
+    FlashOptions flash;
     bool help = false;
 };
 
@@ -85,7 +88,7 @@ Options parse(int argc, char** argv, ExtraFrontEnds& extra)
             options.tcpAddresses.push_back(address);
         } else if (option == "--tcp-port") {
             options.tcpPort = static_cast<std::uint16_t>(arguments.number(0, 65535));
-        } else if (!extra.parse(arguments)) {
+        } else if (!options.flash.parse(arguments) && !extra.parse(arguments)) {
             throw ArgumentError("unknown option '" + option + "'");
         }
     }
@@ -100,6 +103,7 @@ Options parse(int argc, char** argv, ExtraFrontEnds& extra)
 int serve(const Options& options, ExtraFrontEnds& extra, const sigset_t& stopSignals)
 {
     DriveCore drive;
+    options.flash.apply(drive);
     RtuFrontEnd rtu(drive, options.rtu);
     std::vector<std::unique_ptr<TcpFrontEnd>> tcp;
     for (const auto& address : options.tcpAddresses) {

@@ -60,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"SameTcpAddressTwice", {"--tcp", "127.0.0.1", "--tcp", "127.0.0.1"}, {"--tcp 127.0.0.1", "twice"}},
         Refused{"AsciiBaudNotARate", {"--ascii-baud", "12345"}, {"--ascii-baud", "9600, 19200"}},
         Refused{"AsciiComBeyondTheRange", {"--ascii-com", "256"}, {"--ascii-com", "1 to 255"}},
+        Refused{"FlashEraseBeyondAMinute", {"--flash-erase-ms", "60001"}, {"--flash-erase-ms", "0 to 60000"}},
+        Refused{"FlashExceptionOnTelegramZero", {"--flash-exception-on", "0"}, {"--flash-exception-on", "1 to"}},
         Refused{"DeviceNetMac64", {"--devicenet-mac", "64"}, {"--devicenet-mac", "0 to 63"}},
         Refused{"ValueMissing", {"--line-timing", "--address"}, {"--address needs a value"}},
         Refused{"UnknownOption", {"--frob", "1"}, {"unknown option '--frob'", "--help"}},
@@ -73,7 +75,7 @@ TEST(DrivesimCommandLine, HelpGoesToStandardOutput)
         DrivesimProcess program({help}, ports.path());
         EXPECT_EQ(program.finish(), 0) << help;
         EXPECT_EQ(program.output().rfind("usage: qoma-drivesim", 0), 0u) << help;
-        for (const char* option : {"--tcp-port", "--com", "--can-bitrate", "--help"})
+        for (const char* option : {"--tcp-port", "--com", "--can-bitrate", "--flash-erase-polls", "--help"})
             EXPECT_NE(program.output().find(option), std::string::npos) << option;
         EXPECT_EQ(program.errors(), "") << help;
     }

@@ -4,6 +4,7 @@
 #include "qoma/sim/VendorWire.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace qoma::sim {
 
@@ -26,11 +27,17 @@ struct DeviceNetFaults {
 // 0x16, read-only 0x0E, out of range 0x09, upload not running 0x0C, any
 // other refusal 0x1F (vendor specific) with the drive's diagnostic as its
 // error number, which object 0.1 (class 100, attribute 1) then reads as 2
-// bytes. Not locked: its front end serialises the calls.
+// bytes. The flash target's objects take up to 512 bytes a write, least
+// significant first (see FlashTarget); the connection object's expected
+// packet rate (class 5, instance 5, attribute 9) takes 2 bytes. Not locked:
+// its front end serialises the calls.
 class DeviceNetResponder {
 public:
     DeviceNetResponder(DriveCore& drive, std::uint8_t macId) : drive_(drive), macId_(macId) {}
 
+    // Nothing when the drive leaves the request unanswered.
+    std::optional<wire::DnAnswer> respond(const wire::DnRequest& request, const DeviceNetFaults& faults = {});
+    // As respond(); a request left unanswered gives general status kNoReply.
     wire::DnAnswer answer(const wire::DnRequest& request, const DeviceNetFaults& faults = {});
     std::uint8_t macId() const { return macId_; }
     std::uint16_t errorNumber() const { return errorNumber_; }
@@ -46,6 +53,10 @@ public:
     static constexpr std::uint8_t kTooMuchData = 0x15;
     static constexpr std::uint8_t kNoObject = 0x16;
     static constexpr std::uint8_t kVendorSpecific = 0x1F;
+    static constexpr std::uint8_t kNoReply = 0xFF;
+    static constexpr std::uint16_t kConnectionClass = 5;
+    static constexpr std::uint16_t kExplicitConnection = 5;
+    static constexpr std::uint8_t kExpectedPacketRate = 9;
 
 private:
     wire::DnAnswer refusal(std::uint16_t diagnostic);

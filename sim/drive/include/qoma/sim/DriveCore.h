@@ -2,6 +2,7 @@
 
 #include "qoma/sim/AccessLog.h"
 #include "qoma/sim/FaultSwitches.h"
+#include "qoma/sim/FlashTarget.h"
 #include "qoma/sim/ObjectDictionary.h"
 #include "qoma/sim/ObjectUpload.h"
 #include "qoma/sim/Recorder.h"
@@ -42,6 +43,7 @@ struct ObjectResult {
     std::uint8_t exceptionCode = 0;  // 0: served
     std::uint16_t diagnostic = 0;    // why it was refused (diag::k...)
     std::uint8_t size = 4;           // bytes of the object's data type, when read
+    bool silent = false;             // carried out or not, no answer goes out
     bool ok() const { return exceptionCode == 0; }
 };
 
@@ -59,6 +61,15 @@ public:
     // Several objects at once, all or nothing (Modbus writes of several
     // registers); on a refusal nothing is written.
     ObjectResult writeAll(const std::vector<std::pair<std::pair<std::uint16_t, std::uint16_t>, std::uint32_t>>& writes);
+    // A write of the flash target's objects (FlashTarget::isFlashObject) as
+    // the bytes the link carried; logged as a write whose value is the
+    // number written for up to 4 bytes, else the count of bytes.
+    ObjectResult flashWrite(std::uint16_t index, std::uint16_t subindex, const std::vector<std::uint8_t>& data,
+                            ByteOrder order);
+    // The DeviceNet connection's expected packet rate (connection object,
+    // instance 5, attribute 9); nothing until a client set it.
+    void setExpectedPacketRate(std::uint16_t rate);
+    std::optional<std::uint16_t> expectedPacketRate() const;
     // The diagnostic register (Modbus function 8, sub-function 2).
     ObjectResult readDiagnostic();
     Identity identification();
@@ -72,6 +83,10 @@ public:
     void setRecorderData(std::vector<std::uint8_t> data);
     void setRecorderBlockBytes(std::size_t bytes);
     void setFaults(const FaultSwitches& faults);
+    // A copy of the flash target: its phase and the images it holds.
+    FlashTarget flashTarget() const;
+    // 0: the erase ends at once.
+    void setFlashEraseTimePerSection(std::chrono::milliseconds time);
     FaultSwitches faults() const;
     // Counts one answer towards the dead-link switch; false once the link is dead.
     bool takeAnswer();
@@ -108,6 +123,8 @@ private:
     ObjectDictionary objects_;
     Recorder recorder_;
     ObjectUpload upload_;
+    FlashTarget flash_;
+    std::optional<std::uint16_t> expectedPacketRate_;
     FaultSwitches faults_;
     unsigned answers_ = 0;
     std::uint16_t diagnosticRegister_ = 0;

@@ -7,6 +7,21 @@
 
 namespace qoma::sim {
 
+// Faults of the flash target. Telegrams are counted from 1 among the flash
+// target's own requests since the switches were set.
+struct FlashFaults {
+    // Refuse this telegram with an exception, leaving it undone.
+    std::optional<unsigned> exceptionOnTelegram;
+    // Leave this telegram unanswered and undone.
+    std::optional<unsigned> silenceOnTelegram;
+    // The erase never reports the last section erased.
+    bool eraseNeverEnds = false;
+    // All sections are erased at this erase-state query (instead of by time).
+    std::optional<unsigned> eraseEndsAfterPolls;
+    // The drive expects another test word, so it refuses the one it gets.
+    bool wrongTestWord = false;
+};
+
 // Faults a front end applies to its answers while they are switched on.
 struct FaultSwitches {
     bool noAnswer = false;
@@ -23,6 +38,7 @@ struct FaultSwitches {
     std::uint8_t diagnosticExceptionCode = 0;
     // After this many answered requests the link goes dead (no answers).
     std::optional<unsigned> deadAfterAnswers;
+    FlashFaults flash;
 };
 
 } // namespace qoma::sim

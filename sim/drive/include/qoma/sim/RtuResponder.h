@@ -13,7 +13,9 @@ namespace qoma::sim {
 // register = index * 256 + subindex * 2, the first register of a pair holding
 // the high half of the 32-bit value. Functions: 3, 16, 8 sub-function 2,
 // 43/14 and 90 (recorder upload); others get exception 1. A count out of its
-// range is exception 3, registers beyond 0xFFFF exception 2.
+// range is exception 3, registers beyond 0xFFFF exception 2. A write that
+// starts at a flash-target object goes to it as bytes (see FlashTarget); a
+// request the drive leaves unanswered gives an empty answer.
 class RtuResponder {
 public:
     explicit RtuResponder(DriveCore& drive) : drive_(drive) {}
@@ -30,6 +32,7 @@ public:
 private:
     std::vector<std::uint8_t> readRegisters(const std::vector<std::uint8_t>& request);
     std::vector<std::uint8_t> writeRegisters(const std::vector<std::uint8_t>& request);
+    std::vector<std::uint8_t> flashWrite(const std::vector<std::uint8_t>& request);
     std::vector<std::uint8_t> diagnostics(const std::vector<std::uint8_t>& request);
     std::vector<std::uint8_t> identification(const std::vector<std::uint8_t>& request);
     std::vector<std::uint8_t> upload(const std::vector<std::uint8_t>& request);

@@ -1,0 +1,134 @@
+// A firmware download over Modbus RTU end to end: flash process, flash
+// protocol, Modbus protocol, serial transport and a pseudo-terminal to the
+// simulated drive's flash target; the files are made with srec_cat.
+#include "FlashRun.h"
+#include "FlashTestFolders.h"
+#include "fixtures/rtu/PortFolder.h"
+
+#include "flashtools/ChecksumAdder.h"
+#include "flashtools/FlashErrors.h"
+#include "flashtools/FlashState.h"
+#include "flashtools/flashprotocol/FlashProtocolModbusRtu.h"
+#include "hardware/HardwareInterfaceModbusRs485Dll.h"
+#include "protocols/FieldbusProtocolModbusRtu.h"
+#include "qoma/sim/DriveCore.h"
+#include "qoma/sim/RtuFrontEnd.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace Nexolink {
+namespace {
+
+using testing::FaultRow;
+using testing::FlashRun;
+
+constexpr int kCom = 7;
+
+bool connect(FieldbusProtocol& protocol, int com) {
+    HardwareInterfaceModbusRs485Dll prototype;
+    std::vector<std::shared_ptr<HardwareInterface>> list;
+    prototype.getAvailableInterfaces(list);
+    const auto found = std::find_if(list.begin(), list.end(), [&](const auto& i) { return i->getUniqueId() == com; });
+    if (found == list.end()) return false;
+    GenericParameters settings;
+    settings.setString(0, corvane::WString("N"));
+    settings.setString(1, corvane::WString("8"));
+    settings.setString(2, corvane::WString("1"));
+    (*found)->setParameters(settings);
+    (*found)->setBaudrate(115200);
+    protocol.setHardwareInterface(*found);
+    return protocol.openInterface(1) == 1;
+}
+
+class ModbusFlash : public ::testing::Test {
+protected:
+    void SetUp() override {
+        drive_.setFlashEraseTimePerSection(std::chrono::milliseconds(1));
+        rtu_ = std::make_unique<qoma::sim::RtuFrontEnd>(drive_, qoma::sim::RtuSettings{});
+        ports_.link(kCom, rtu_->devicePath());
+        ASSERT_TRUE(connect(fieldbus_, kCom));
+        protocol_ = std::make_shared<FlashProtocolModbusRtu>(fieldbus_, 1);
+    }
+    void TearDown() override {
+        run_.process->waitForEnd(FlashRun::kWait);
+        fieldbus_.closeInterface();
+    }
+
+    int32_t flash() { return run_.flash(protocol_); }
+    void setFlashFaults(const qoma::sim::FlashFaults& flash) { testing::setFlashFaults(drive_, flash); }
+
+    qoma::testing::PortFolder ports_;
+    qoma::sim::DriveCore drive_;
+    std::unique_ptr<qoma::sim::RtuFrontEnd> rtu_;
+    FieldbusProtocolModbusRtu fieldbus_{0};
+    std::shared_ptr<FlashProtocolModbusRtu> protocol_;
+    FlashRun run_;  // last: its process ends before the protocols go
+};
+
+TEST_F(ModbusFlash, TheDriveHoldsTheFirmwareByteForByte) {
+    ASSERT_EQ(flash(), FlashEndState::FINISHED_SUCCESSFULL);
+    const auto target = drive_.flashTarget();
+    EXPECT_EQ(target.finishedDownloads(), 1u);
+    const SegmentList& segments = run_.firmware->getSegments();
+    ASSERT_EQ(segments.back().getAddress(), ChecksumAdder::CHECKSUM_ADDRESS);
+    EXPECT_EQ(target.firmwareImage(), FlashRun::imageOf(segments)) << "checksum segment included";
+    EXPECT_EQ(target.apiImage(), FlashRun::imageOf(run_.api->getSegments()));
+    EXPECT_EQ(run_.process->getFlashProcessState().getFlashState(), FlashState::FINISHED);
+}
+
+class ModbusFlashFaults : public ModbusFlash, public ::testing::WithParamInterface<FaultRow> {};
+
+TEST_P(ModbusFlashFaults, EndInTheirFlashErrorAndANewFlashSucceeds) {
+    run_.failsThenSucceeds(protocol_, drive_, GetParam());
+}
+
+using testing::exceptionOn;
+using testing::neverErased;
+using testing::silentOn;
+using testing::wrongTestWord;
+
+INSTANTIATE_TEST_SUITE_P(
+    Drive, ModbusFlashFaults,
+    ::testing::Values(FaultRow{"ExceptionOnTheFlashRequest", exceptionOn(2), FlashError::TELEGRAM_FAILED},
+                      FaultRow{"ExceptionInTheFirmware", exceptionOn(40), FlashError::TELEGRAM_FAILED},
+                      FaultRow{"SilenceInTheApi", silentOn(5), FlashError::TELEGRAM_FAILED},
+                      FaultRow{"EraseThatNeverEnds", neverErased(), FlashError::ERASE_TIMED_OUT},
+                      // Test word, request, three API chunks of four, jump, erase command and mask, query: the read.
+                      FaultRow{"ExceptionOnTheEraseStateRead", exceptionOn(19), FlashError::TELEGRAM_FAILED},
+                      FaultRow{"WrongTestWord", wrongTestWord(), FlashError::TELEGRAM_FAILED}),
+    testing::faultRowName);
+
+struct StopRow {
+    const char* name;
+    int32_t state;  // the flash state at which the user cancels
+};
+void PrintTo(const StopRow& row, std::ostream* out) { *out << row.name; }
+
+class ModbusFlashStops : public ModbusFlash, public ::testing::WithParamInterface<StopRow> {};
+
+// The erase never ends and its wait is long, so only the stop request can end
+// a run that is waiting for it; the other rows stop between telegrams.
+TEST_P(ModbusFlashStops, EndUserStoppedAndANewFlashSucceeds) {
+    setFlashFaults(neverErased());
+    protocol_->setEraseWaitLimit(std::chrono::seconds(30));
+    testing::StopAtState stopper(*run_.process, GetParam().state);
+    run_.process->FlashProcessEventDispatcher::attach(&stopper);
+    EXPECT_EQ(flash(), FlashEndState::USER_STOPPED);
+    run_.process->FlashProcessEventDispatcher::detach(&stopper);
+    EXPECT_NE(run_.exceptions.last.load(), FlashError::ERASE_TIMED_OUT);
+    EXPECT_EQ(drive_.flashTarget().finishedDownloads(), 0u);
+    setFlashFaults({});
+    EXPECT_EQ(flash(), FlashEndState::FINISHED_SUCCESSFULL);
+    EXPECT_EQ(drive_.flashTarget().firmwareImage(), FlashRun::imageOf(run_.firmware->getSegments()));
+}
+
+INSTANTIATE_TEST_SUITE_P(User, ModbusFlashStops,
+                         ::testing::Values(StopRow{"AfterTheFlashRequest", FlashState::REQUESTED},
+                                           StopRow{"WhileTheApiIsSent", FlashState::APISENDING},
+                                           StopRow{"WhileTheEraseIsAwaited", FlashState::ERASINGSECTIONS}),
+                         [](const ::testing::TestParamInfo<StopRow>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace Nexolink
