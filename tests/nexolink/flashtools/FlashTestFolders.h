@@ -2,7 +2,7 @@
 // Flash tests that reach a drive load the transport libraries from the
 // program folder, as the component does from its own module directory.
 
-#include "model/ComponentFolders.h"
+#include "environment/ComponentFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@ public:
     void SetUp() override
     {
         Nexolink::setModuleDirectoryOverride(corvane::WString(QOMA_PROGRAM_DIR "/"));
-        Nexolink::setModuleDirectory(corvane::WString(QOMA_PROGRAM_DIR "/"));
     }
 };
 
