@@ -17,12 +17,6 @@ using namespace FlashTelegram;
 
 namespace {
 
-std::vector<uint8_t> image(const FlashProtocol& protocol, uint32_t value) {
-    std::vector<uint8_t> bytes(4);
-    protocol.valueToBytes(value, bytes.data(), 4);
-    return bytes;
-}
-
 bool busy(const std::shared_ptr<FlashProcess>& process) {
     if (!process) return false;
     const int32_t endState = process->getFlashProcessState().getEndState();
