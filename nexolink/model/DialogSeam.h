@@ -106,6 +106,12 @@ public:
     virtual std::unique_ptr<ConnectionDialog> createConnectionDialog(ConnectionDialogTarget& target,
                                                                      const corvane::WString& protocolName,
                                                                      bool networkScan) = 0;
+    // The protocol selection dialog, modal, with its labels from the
+    // dictionary at translationFile (the component's own when empty): kOk
+    // with the chosen name in selected, kCancel, or kNotShown.
+    virtual int showSelectProtocolDialog(const corvane::WString& translationFile,
+                                         const std::vector<corvane::WString>& protocolNames,
+                                         corvane::WString& selected) = 0;
     // The range dialog, modal: kOk with the accepted text in range, kCancel,
     // or kNotShown.
     virtual int showRangeDialog(NetworkScanTarget& target, corvane::WString& range) = 0;
@@ -122,6 +128,11 @@ public:
                                                              bool) override
     {
         return nullptr;
+    }
+    int showSelectProtocolDialog(const corvane::WString&, const std::vector<corvane::WString>&,
+                                 corvane::WString&) override
+    {
+        return ConnectionDialog::kNotShown;
     }
     int showRangeDialog(NetworkScanTarget&, corvane::WString&) override { return ConnectionDialog::kNotShown; }
     int32_t runScanWithProgressDialog(NetworkScanTarget&) override { return static_cast<int32_t>(0x8004040D); }
