@@ -1,4 +1,4 @@
-qoma_add_test(NAME common_errordictionary_test LABEL "common;threads"
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/errordictionary_load_test.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/errordictionary_threads_test.cpp
+qoma_add_test(NAME test_common_errordictionary LABEL "common;threads"
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ErrorDictionaryLoadTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ErrorDictionaryThreadsTest.cpp
   LIBS corvane)

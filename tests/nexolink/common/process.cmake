@@ -1,3 +1,3 @@
-qoma_add_test(NAME common_process_test LABEL "common"
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/process_test.cpp
+qoma_add_test(NAME test_common_process LABEL "common"
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProcessTest.cpp
   LIBS corvane)

@@ -1,4 +1,4 @@
-qoma_add_test(NAME common_strings_test LABEL "common"
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/strings_wstring_test.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/strings_number_text_test.cpp
+qoma_add_test(NAME test_common_strings LABEL "common"
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/StringsWStringTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/StringsNumberTextTest.cpp
   LIBS corvane)

@@ -1,5 +1,5 @@
-qoma_add_test(NAME common_threads_test LABEL "common;threads"
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/threads_observer_test.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/threads_thread_test.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/threads_xtime_test.cpp
+qoma_add_test(NAME test_common_threads LABEL "common;threads"
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ThreadsObserverTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ThreadsThreadTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ThreadsXTimeTest.cpp
   LIBS corvane)

@@ -1,6 +1,6 @@
-qoma_add_test(NAME common_xml_test LABEL "common"
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/xml_read_test.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/xml_parse_test.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/xml_write_test.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/xml_limits_test.cpp
+qoma_add_test(NAME test_common_xml LABEL "common"
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/XmlReadTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/XmlParseTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/XmlWriteTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/XmlLimitsTest.cpp
   LIBS corvane)

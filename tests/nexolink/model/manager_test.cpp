@@ -2,7 +2,7 @@
 // manager is one per process: the environment below builds it once, with a
 // module folder of its own and a program folder named "de".
 
-#include "nexolink/environment/environment_test_support.h"
+#include "nexolink/environment/EnvironmentTestSupport.h"
 
 #include "common/ErrorHandler.h"
 #include "model/CommunicationManager.h"

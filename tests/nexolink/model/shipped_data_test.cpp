@@ -1,6 +1,6 @@
 // The dictionaries and schemas shipped beside the component.
 
-#include "nexolink/environment/environment_test_support.h"
+#include "nexolink/environment/EnvironmentTestSupport.h"
 
 #include "common/ErrorHandler.h"
 #include "common/XmlDom.h"

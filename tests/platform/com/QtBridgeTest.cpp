@@ -21,7 +21,7 @@ class QtBridge : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     static int argc = 1;
-    static char name[] = "com_qt_bridge_test";
+    static char name[] = "test_com_qt_bridge";
     static char* argv[] = {name, nullptr};
     if (QApplication::instance() == nullptr) new QApplication(argc, argv);
   }

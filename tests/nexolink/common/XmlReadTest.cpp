@@ -1,6 +1,6 @@
 // Finding elements by path and selector, and reading their texts.
 
-#include "nexolink/common/xml_test_files.h"
+#include "nexolink/common/XmlTestFiles.h"
 
 #include "common/XmlDom.h"
 

@@ -1,7 +1,7 @@
 // Loading error dictionaries into the error handler. The handler is one per
 // process, so every case uses error numbers of its own.
 
-#include "nexolink/common/xml_test_files.h"
+#include "nexolink/common/XmlTestFiles.h"
 
 #include "common/ErrorHandler.h"
 

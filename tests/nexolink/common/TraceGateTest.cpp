@@ -77,9 +77,9 @@ TEST_F(TraceGateTest, MacrosComposeTheirTextOnlyWhenSomeoneListens) {
     CORVANE_TRACE(counted("scope"));
     CORVANE_TRACE_LINE(TraceDebug, counted("line"));
     EXPECT_EQ(composed_, 2);
-    EXPECT_EQ(lines(), (std::vector<std::string>{"DEBUG|trace_gate_test.cpp|scope entered",
-                                                 "DEBUG|trace_gate_test.cpp|scope exit",
-                                                 "DEBUG|trace_gate_test.cpp|line"}));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"DEBUG|TraceGateTest.cpp|scope entered",
+                                                 "DEBUG|TraceGateTest.cpp|scope exit",
+                                                 "DEBUG|TraceGateTest.cpp|line"}));
 }
 
 TEST_F(TraceGateTest, LevelArgumentIsEvaluatedOnce) {
@@ -87,7 +87,7 @@ TEST_F(TraceGateTest, LevelArgumentIsEvaluatedOnce) {
     int evaluated = 0;
     CORVANE_TRACE_LINE((++evaluated, TraceWarn), "once");
     EXPECT_EQ(evaluated, 1);
-    EXPECT_EQ(lines(), (std::vector<std::string>{"WARN|trace_gate_test.cpp|once"}));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"WARN|TraceGateTest.cpp|once"}));
 }
 
 TEST_F(TraceGateTest, GateFollowsOutputsAndTheirThresholds) {
@@ -105,7 +105,7 @@ TEST_F(TraceGateTest, GateFollowsOutputsAndTheirThresholds) {
     CORVANE_TRACE_LINE(TraceDebug, counted("raised"));
 
     EXPECT_EQ(composed_, 1);
-    EXPECT_EQ(lines(), (std::vector<std::string>{"DEBUG|trace_gate_test.cpp|lowered"}));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"DEBUG|TraceGateTest.cpp|lowered"}));
 }
 
 // One way of tracing at DEBUG, with the text counted where the way composes it.

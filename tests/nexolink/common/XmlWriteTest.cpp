@@ -1,6 +1,6 @@
 // Writing values, making documents and writing them back to their files.
 
-#include "nexolink/common/xml_test_files.h"
+#include "nexolink/common/XmlTestFiles.h"
 
 #include "common/XmlDom.h"
 

@@ -1,6 +1,6 @@
 // Readers of error texts on other threads while dictionaries are replaced.
 
-#include "nexolink/common/xml_test_files.h"
+#include "nexolink/common/XmlTestFiles.h"
 
 #include "common/ErrorHandler.h"
 

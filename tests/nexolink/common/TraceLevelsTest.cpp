@@ -90,8 +90,8 @@ TEST(TraceLevelTest, ScopeEntryAndExitAndOneLineTrace) {
                               "DEBUG|Thread.cpp|start exit",
                               "||info scope entered",
                               "WARN|NoSeparator.cpp|once",
-                              "DEBUG|trace_levels_test.cpp|macro entered",
-                              "DEBUG|trace_levels_test.cpp|macro exit",
+                              "DEBUG|TraceLevelsTest.cpp|macro entered",
+                              "DEBUG|TraceLevelsTest.cpp|macro exit",
                           }));
 }
 

@@ -1,7 +1,7 @@
 // Generated hostile documents against the bounds of a parse, and documents
 // just inside each bound, which still parse.
 
-#include "nexolink/common/xml_test_files.h"
+#include "nexolink/common/XmlTestFiles.h"
 
 #include "common/XmlDom.h"
 #include "common/XmlDomLimits.h"

@@ -1,6 +1,6 @@
 // Parsing: faults and their reports, validation, and what a document may reach.
 
-#include "nexolink/common/xml_test_files.h"
+#include "nexolink/common/XmlTestFiles.h"
 
 #include "common/XmlDom.h"
 #include "common/XmlDomResourceResolver.h"

@@ -1,7 +1,7 @@
 // The language folder and the module directory, from the path of the
 // running program and of the code itself.
 
-#include "environment_test_support.h"
+#include "EnvironmentTestSupport.h"
 
 #include "environment/ComponentFolders.h"
 
