@@ -5,6 +5,14 @@ if(QOMA_BUILD_TESTS)
   include(GoogleTest)
 endif()
 
+# qoma_use_test_fixtures(<target>): links the shared fixtures, built once.
+function(qoma_use_test_fixtures target)
+  if(NOT TARGET qoma_test_fixtures)
+    include(${CMAKE_SOURCE_DIR}/tests/fixtures/Fixtures.cmake)
+  endif()
+  target_link_libraries(${target} PRIVATE qoma_test_fixtures)
+endfunction()
+
 # qoma_add_test(NAME <name> LABEL <labels...> SOURCES <files...> LIBS <targets...>
 #               [ENV <NAME=value...>])
 # One test program per module; each GoogleTest case becomes its own CTest test
@@ -20,6 +28,7 @@ function(qoma_add_test)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main Threads::Threads)
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  qoma_use_test_fixtures(${T_NAME})
   set(environment QT_QPA_PLATFORM=offscreen ${T_ENV})
   string(JOIN "|" environment ${environment})
   target_compile_definitions(${T_NAME} PRIVATE
