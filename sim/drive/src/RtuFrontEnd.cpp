@@ -100,7 +100,7 @@ void RtuFrontEnd::handle(std::vector<std::uint8_t> frame, Clock::time_point firs
     if (broadcast) {
         // Every slave carries out a broadcast write and none answers; a
         // broadcast of anything else is no request.
-        if (frame[1] == modbus::kWriteRegisters)
+        if (frame[1] == modbus::kWriteMultipleRegisters)
             responder_.answer(frame);
         lineFreeAt_ = freeWithoutAnswer;
         return;

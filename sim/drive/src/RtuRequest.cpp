@@ -15,14 +15,14 @@ std::optional<std::size_t> rtuRequestLength(const std::uint8_t* bytes, std::size
     if (size < 2)
         return 0;
     switch (bytes[1]) {
-    case modbus::kReadRegisters:
+    case modbus::kReadHoldingRegisters:
     case modbus::kDiagnostics:
         return 8;
-    case modbus::kWriteRegisters:
+    case modbus::kWriteMultipleRegisters:
         return size < 7 ? 0 : 9 + static_cast<std::size_t>(bytes[6]);
-    case modbus::kEncapsulated:
+    case modbus::kEncapsulatedInterface:
         return 7;
-    case modbus::kUpload:
+    case modbus::kMakerUpload:
         if (size < 5)
             return 0;
         switch (bytes[4]) {

@@ -2,7 +2,7 @@
 // pseudo-terminal, and on the further links its options ask for, until it is
 // interrupted, terminated or its terminal hangs up.
 #include "Arguments.h"
-#include "ExtraFrontEnds.h"
+#include "AsciiAndBusFrontEnds.h"
 #include "FlashOptions.h"
 #include "PortLink.h"
 #include "qoma/sim/DriveCore.h"
@@ -46,7 +46,7 @@ void usage(std::FILE* to)
                  "  --tcp IP           also serve Modbus TCP on the IPv4 address IP (may be repeated)\n"
                  "  --tcp-port N       its port, 0 to 65535 (default 502, which needs the privilege to\n"
                  "                     bind it; 0 takes a free port and prints it)\n");
-    std::fputs(ExtraFrontEnds::usage(), to);
+    std::fputs(AsciiAndBusFrontEnds::usage(), to);
     std::fputs(FlashOptions::usage(), to);
     std::fputs("  --help             print this and end\n", to);
 }
@@ -61,7 +61,7 @@ struct Options {
 };
 
 // Throws ArgumentError naming the option it refuses.
-Options parse(int argc, char** argv, ExtraFrontEnds& extra)
+Options parse(int argc, char** argv, AsciiAndBusFrontEnds& extra)
 {
     Options options;
     Arguments arguments(argc, argv);
@@ -100,7 +100,7 @@ Options parse(int argc, char** argv, ExtraFrontEnds& extra)
 }
 
 // Serves until a signal asks to stop.
-int serve(const Options& options, ExtraFrontEnds& extra, const sigset_t& stopSignals)
+int serve(const Options& options, AsciiAndBusFrontEnds& extra, const sigset_t& stopSignals)
 {
     DriveCore drive;
     options.flash.apply(drive);
@@ -150,7 +150,7 @@ int serve(const Options& options, ExtraFrontEnds& extra, const sigset_t& stopSig
 
 int main(int argc, char** argv)
 {
-    ExtraFrontEnds extra;
+    AsciiAndBusFrontEnds extra;
     Options options;
     try {
         options = parse(argc, argv, extra);

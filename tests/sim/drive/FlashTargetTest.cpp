@@ -2,7 +2,7 @@
 // download in order is kept byte for byte, anything out of order is refused
 // and changes nothing, and each fault switch does what it says.
 #include "qoma/sim/DeviceNetResponder.h"
-#include "qoma/sim/RtuResponder.h"
+#include "qoma/sim/ModbusResponder.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +86,7 @@ public:
     }
 
 private:
-    RtuResponder responder_;
+    ModbusResponder responder_;
 };
 
 FlashTarget::Image imageAt(std::uint32_t wordAddress, const Bytes& bytes)

@@ -2,7 +2,7 @@
 
 #include "qoma/sim/PtyLine.h"
 #include "qoma/sim/DriveCore.h"
-#include "qoma/sim/RtuResponder.h"
+#include "qoma/sim/ModbusResponder.h"
 
 #include <chrono>
 #include <cstdint>
@@ -45,7 +45,7 @@ private:
     Clock::duration charTime() const;
 
     DriveCore& drive_;
-    RtuResponder responder_;
+    ModbusResponder responder_;
     RtuSettings settings_;
     PtyLine line_;
     Clock::time_point lineFreeAt_{};

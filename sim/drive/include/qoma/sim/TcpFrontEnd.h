@@ -1,7 +1,7 @@
 #pragma once
 
 #include "qoma/sim/DriveCore.h"
-#include "qoma/sim/RtuResponder.h"
+#include "qoma/sim/ModbusResponder.h"
 #include "qoma/sim/SocketServer.h"
 
 #include <chrono>
@@ -25,7 +25,7 @@ struct TcpSettings {
 
 // The drive as a Modbus TCP server: the standard header (transaction id
 // echoed, protocol 0, length) in front of the unit id and the request that
-// RtuResponder answers. Fault switches apply as on the RTU line (no CRC).
+// ModbusResponder answers. Fault switches apply as on the RTU line (no CRC).
 // Serves any number of clients from one thread (see SocketServer).
 class TcpFrontEnd : public SocketServer {
 public:
@@ -46,7 +46,7 @@ private:
     bool addressesTheDrive(std::uint8_t unit) const;
 
     DriveCore& drive_;
-    RtuResponder responder_;
+    ModbusResponder responder_;
     TcpSettings settings_;
     std::uint16_t port_ = 0;
 };

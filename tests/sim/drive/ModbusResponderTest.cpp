@@ -1,4 +1,4 @@
-#include "qoma/sim/RtuResponder.h"
+#include "qoma/sim/ModbusResponder.h"
 #include "qoma/sim/RtuRequest.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +8,9 @@ namespace {
 using namespace qoma::sim;
 using Bytes = std::vector<std::uint8_t>;
 
-class RtuResponderTest : public testing::Test {
+class ModbusResponderTest : public testing::Test {
 protected:
-    RtuResponderTest()
+    ModbusResponderTest()
     {
         // Objects 130.0 to 130.63 (registers 0x8200 to 0x827F) hold their
         // subindex, but for two; 255.127 is the last object a register reaches.
@@ -23,10 +23,10 @@ protected:
         drive_.define(256, 0, {0, 4, Access::ReadWrite});
     }
     DriveCore drive_;
-    RtuResponder responder_{drive_};
+    ModbusResponder responder_{drive_};
 };
 
-TEST_F(RtuResponderTest, ReadsObjectsAsRegisterPairsHighWordFirst)
+TEST_F(ModbusResponderTest, ReadsObjectsAsRegisterPairsHighWordFirst)
 {
     // Object 130.5 is register 130 * 256 + 5 * 2 = 0x820A.
     EXPECT_EQ(responder_.answer({1, 0x03, 0x82, 0x0A, 0x00, 0x02}),
@@ -36,7 +36,7 @@ TEST_F(RtuResponderTest, ReadsObjectsAsRegisterPairsHighWordFirst)
     EXPECT_EQ(responder_.answer({1, 0x03, 0x10, 0x00, 0x00, 0x02}), (Bytes{1, 0x83, 2}));  // 16.0 is unknown
 }
 
-TEST_F(RtuResponderTest, WritesWholeObjects)
+TEST_F(ModbusResponderTest, WritesWholeObjects)
 {
     EXPECT_EQ(responder_.answer({1, 0x10, 0x82, 0x0A, 0x00, 0x04, 8, 0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFF}),
               (Bytes{1, 0x10, 0x82, 0x0A, 0x00, 0x04}));
@@ -53,7 +53,7 @@ struct Refusal {
 
 void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
 
-class RtuResponderRefusal : public RtuResponderTest, public testing::WithParamInterface<Refusal> {};
+class ModbusResponderRefusal : public ModbusResponderTest, public testing::WithParamInterface<Refusal> {};
 
 Bytes withData(Bytes head, std::size_t dataBytes)
 {
@@ -75,7 +75,7 @@ const Refusal kRefusals[] = {
     {"ReadBeyondTheLastRegister", {1, 0x03, 0xFF, 0xFF, 0x00, 0x02}, {1, 0x83, 2}},
 };
 
-TEST_P(RtuResponderRefusal, IsAnsweredWithItsExceptionAndWritesNothing)
+TEST_P(ModbusResponderRefusal, IsAnsweredWithItsExceptionAndWritesNothing)
 {
     EXPECT_EQ(responder_.answer(GetParam().request), GetParam().answer);
     for (std::uint16_t sub = 0; sub < 64; ++sub)
@@ -85,10 +85,10 @@ TEST_P(RtuResponderRefusal, IsAnsweredWithItsExceptionAndWritesNothing)
         EXPECT_NE(record.index, 256) << "a register beyond 0xFFFF wrapped round to object 256.0";
 }
 
-INSTANTIATE_TEST_SUITE_P(Requests, RtuResponderRefusal, testing::ValuesIn(kRefusals),
+INSTANTIATE_TEST_SUITE_P(Requests, ModbusResponderRefusal, testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RtuResponderTest, ReadsUpTo125RegistersAndTheLastRegister)
+TEST_F(ModbusResponderTest, ReadsUpTo125RegistersAndTheLastRegister)
 {
     const auto reply = responder_.answer({1, 0x03, 0x82, 0x00, 0x00, 125});
     ASSERT_EQ(reply.size(), 3u + 250u);
@@ -99,7 +99,7 @@ TEST_F(RtuResponderTest, ReadsUpTo125RegistersAndTheLastRegister)
     EXPECT_EQ(responder_.answer({1, 0x03, 0xFF, 0xFE, 0x00, 0x02}), (Bytes{1, 0x03, 4, 0x12, 0x34, 0x56, 0x78}));
 }
 
-TEST_F(RtuResponderTest, DiagnosticRegisterFollowsTheLastRefusal)
+TEST_F(ModbusResponderTest, DiagnosticRegisterFollowsTheLastRefusal)
 {
     responder_.answer({1, 0x03, 0x10, 0x00, 0x00, 0x02});  // object 16.0 is unknown
     EXPECT_EQ(responder_.answer({1, 0x08, 0x00, 0x02, 0x00, 0x00}),
@@ -108,7 +108,7 @@ TEST_F(RtuResponderTest, DiagnosticRegisterFollowsTheLastRefusal)
     EXPECT_EQ(responder_.answer({1, 0x41}), (Bytes{1, 0xC1, 1}));
 }
 
-TEST_F(RtuResponderTest, IdentificationObjectsAtFixedPositions)
+TEST_F(ModbusResponderTest, IdentificationObjectsAtFixedPositions)
 {
     const auto reply = responder_.answer({1, 0x2B, 0x0E, 0x01, 0x00});
     ASSERT_EQ(reply.size(), 56u);
@@ -131,10 +131,10 @@ struct IdentificationStart {
 
 void PrintTo(const IdentificationStart& start, std::ostream* out) { *out << start.name; }
 
-class RtuResponderIdentification : public RtuResponderTest,
+class ModbusResponderIdentification : public ModbusResponderTest,
                                    public testing::WithParamInterface<IdentificationStart> {};
 
-TEST_P(RtuResponderIdentification, StartsAtTheObjectAsked)
+TEST_P(ModbusResponderIdentification, StartsAtTheObjectAsked)
 {
     const auto reply = responder_.answer({1, 0x2B, 0x0E, 0x01, GetParam().objectId});
     const std::uint8_t first = GetParam().firstObject;
@@ -149,12 +149,12 @@ TEST_P(RtuResponderIdentification, StartsAtTheObjectAsked)
     EXPECT_EQ(reply[9], widths[first]);
 }
 
-INSTANTIATE_TEST_SUITE_P(ObjectIds, RtuResponderIdentification,
+INSTANTIATE_TEST_SUITE_P(ObjectIds, ModbusResponderIdentification,
                          testing::Values(IdentificationStart{"Vendor", 0, 0}, IdentificationStart{"Product", 1, 1},
                                          IdentificationStart{"Version", 2, 2}, IdentificationStart{"Unknown", 7, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RtuResponderTest, UploadHandsOutNumberedBlocks)
+TEST_F(ModbusResponderTest, UploadHandsOutNumberedBlocks)
 {
     Bytes data(Recorder::kBlockBytes + 10);
     for (std::size_t i = 0; i < data.size(); ++i)

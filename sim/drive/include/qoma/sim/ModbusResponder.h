@@ -8,17 +8,17 @@
 
 namespace qoma::sim {
 
-// Modbus RTU application layer of the drive: turns one request (without CRC)
-// into its answer (without CRC). Registers map to objects as
+// Modbus application layer of the drive, for the RTU line and for TCP: turns
+// one request (without CRC or TCP header) into its answer. Registers map to objects as
 // register = index * 256 + subindex * 2, the first register of a pair holding
 // the high half of the 32-bit value. Functions: 3, 16, 8 sub-function 2,
 // 43/14 and 90 (recorder upload); others get exception 1. A count out of its
 // range is exception 3, registers beyond 0xFFFF exception 2. A write that
 // starts at a flash-target object goes to it as bytes (see FlashTarget); a
 // request the drive leaves unanswered gives an empty answer.
-class RtuResponder {
+class ModbusResponder {
 public:
-    explicit RtuResponder(DriveCore& drive) : drive_(drive) {}
+    explicit ModbusResponder(DriveCore& drive) : drive_(drive) {}
 
     std::vector<std::uint8_t> answer(const std::vector<std::uint8_t>& request);
 

@@ -1,4 +1,4 @@
-#include "qoma/sim/RtuResponder.h"
+#include "qoma/sim/ModbusResponder.h"
 
 #include "qoma/sim/ModbusCodes.h"
 
@@ -34,23 +34,23 @@ void putText(std::vector<std::uint8_t>& bytes, std::uint8_t id, const std::strin
 
 } // namespace
 
-std::vector<std::uint8_t> RtuResponder::answer(const std::vector<std::uint8_t>& request)
+std::vector<std::uint8_t> ModbusResponder::answer(const std::vector<std::uint8_t>& request)
 {
     if (request.size() < 2)
         return {};
     switch (request[1]) {
-    case modbus::kReadRegisters:
+    case modbus::kReadHoldingRegisters:
         return request.size() == 6 ? readRegisters(request) : exception(request, diag::kIllegalValue);
-    case modbus::kWriteRegisters: return writeRegisters(request);
+    case modbus::kWriteMultipleRegisters: return writeRegisters(request);
     case modbus::kDiagnostics:
         return request.size() == 6 ? diagnostics(request) : exception(request, diag::kIllegalValue);
-    case modbus::kEncapsulated: return identification(request);
-    case modbus::kUpload: return upload(request);
+    case modbus::kEncapsulatedInterface: return identification(request);
+    case modbus::kMakerUpload: return upload(request);
     default: return exception(request, diag::kIllegalFunction);
     }
 }
 
-std::vector<std::uint8_t> RtuResponder::readRegisters(const std::vector<std::uint8_t>& request)
+std::vector<std::uint8_t> ModbusResponder::readRegisters(const std::vector<std::uint8_t>& request)
 {
     const std::uint32_t first = word(request, 2);
     const std::uint32_t count = word(request, 4);
@@ -58,7 +58,7 @@ std::vector<std::uint8_t> RtuResponder::readRegisters(const std::vector<std::uin
         return exception(request, diag::kIllegalValue);
     if (first + count > kRegisterSpace)
         return exception(request, diag::kIllegalAddress);
-    std::vector<std::uint8_t> reply{request[0], modbus::kReadRegisters, static_cast<std::uint8_t>(count * 2)};
+    std::vector<std::uint8_t> reply{request[0], modbus::kReadHoldingRegisters, static_cast<std::uint8_t>(count * 2)};
     std::optional<std::uint32_t> lastReg;
     ObjectResult object;
     for (std::uint32_t reg = first; reg < first + count; ++reg) {
@@ -76,7 +76,7 @@ std::vector<std::uint8_t> RtuResponder::readRegisters(const std::vector<std::uin
     return reply;
 }
 
-std::vector<std::uint8_t> RtuResponder::writeRegisters(const std::vector<std::uint8_t>& request)
+std::vector<std::uint8_t> ModbusResponder::writeRegisters(const std::vector<std::uint8_t>& request)
 {
     if (request.size() < 7)
         return exception(request, diag::kIllegalValue);
@@ -101,11 +101,11 @@ std::vector<std::uint8_t> RtuResponder::writeRegisters(const std::vector<std::ui
     const auto result = drive_.writeAll(writes);
     if (!result.ok())
         return exception(request, result.exceptionCode);
-    return {request[0], modbus::kWriteRegisters, request[2], request[3], request[4], request[5]};
+    return {request[0], modbus::kWriteMultipleRegisters, request[2], request[3], request[4], request[5]};
 }
 
 // The flash target takes the registers' bytes as they came, in any count.
-std::vector<std::uint8_t> RtuResponder::flashWrite(const std::vector<std::uint8_t>& request)
+std::vector<std::uint8_t> ModbusResponder::flashWrite(const std::vector<std::uint8_t>& request)
 {
     const std::uint32_t first = word(request, 2);
     const std::vector<std::uint8_t> data(request.begin() + 7, request.end());
@@ -114,10 +114,10 @@ std::vector<std::uint8_t> RtuResponder::flashWrite(const std::vector<std::uint8_
         return {};
     if (!result.ok())
         return exception(request, result.exceptionCode);
-    return {request[0], modbus::kWriteRegisters, request[2], request[3], request[4], request[5]};
+    return {request[0], modbus::kWriteMultipleRegisters, request[2], request[3], request[4], request[5]};
 }
 
-std::vector<std::uint8_t> RtuResponder::diagnostics(const std::vector<std::uint8_t>& request)
+std::vector<std::uint8_t> ModbusResponder::diagnostics(const std::vector<std::uint8_t>& request)
 {
     if (word(request, 2) != 2)
         return exception(request, diag::kIllegalFunction);
@@ -129,9 +129,9 @@ std::vector<std::uint8_t> RtuResponder::diagnostics(const std::vector<std::uint8
     return reply;
 }
 
-std::vector<std::uint8_t> RtuResponder::identification(const std::vector<std::uint8_t>& request)
+std::vector<std::uint8_t> ModbusResponder::identification(const std::vector<std::uint8_t>& request)
 {
-    if (request.size() != 5 || request[2] != 0x0E || request[3] != 0x01)
+    if (request.size() != 5 || request[2] != modbus::kReadDeviceIdentification || request[3] != 0x01)
         return exception(request, diag::kIllegalValue);
     const auto identity = drive_.identification();
     const struct {
@@ -144,7 +144,7 @@ std::vector<std::uint8_t> RtuResponder::identification(const std::vector<std::ui
     // Stream access starts at the object asked for; an id the drive lacks
     // starts over at the first object, as the Modbus rules say.
     const std::uint8_t start = request[4] < kObjects ? request[4] : 0;
-    std::vector<std::uint8_t> reply{request[0], modbus::kEncapsulated, 0x0E, 0x01, 0x01, 0x00, 0x00,
+    std::vector<std::uint8_t> reply{request[0], modbus::kEncapsulatedInterface, modbus::kReadDeviceIdentification, 0x01, 0x01, 0x00, 0x00,
                                     static_cast<std::uint8_t>(kObjects - start)};
     for (std::uint8_t id = start; id < kObjects; ++id)
         putText(reply, id, objects[id].text, objects[id].width);
@@ -154,11 +154,11 @@ std::vector<std::uint8_t> RtuResponder::identification(const std::vector<std::ui
 // Function 90 frames: address, 0x5A, two bytes 00 00, the service code, then
 // its data. Answers: address, 0x5A, 00 00, status (0xFE accepted), and for a
 // block the end flag (word), the data length (word) and the data.
-std::vector<std::uint8_t> RtuResponder::upload(const std::vector<std::uint8_t>& request)
+std::vector<std::uint8_t> ModbusResponder::upload(const std::vector<std::uint8_t>& request)
 {
     if (request.size() < 5)
         return exception(request, diag::kIllegalValue);
-    std::vector<std::uint8_t> reply{request[0], modbus::kUpload, 0x00, 0x00};
+    std::vector<std::uint8_t> reply{request[0], modbus::kMakerUpload, 0x00, 0x00};
     switch (request[4]) {
     case 0x33:
         reply.push_back(drive_.uploadBegin());
@@ -185,9 +185,9 @@ std::vector<std::uint8_t> RtuResponder::upload(const std::vector<std::uint8_t>& 
     }
 }
 
-std::vector<std::uint8_t> RtuResponder::exception(const std::vector<std::uint8_t>& request, std::uint8_t code)
+std::vector<std::uint8_t> ModbusResponder::exception(const std::vector<std::uint8_t>& request, std::uint8_t code)
 {
-    return {request[0], static_cast<std::uint8_t>(request[1] | modbus::kExceptionBit), code};
+    return {request[0], static_cast<std::uint8_t>(request[1] | modbus::kExceptionFlag), code};
 }
 
 void applyHeaderFaults(std::vector<std::uint8_t>& reply, const FaultSwitches& faults)
@@ -195,7 +195,7 @@ void applyHeaderFaults(std::vector<std::uint8_t>& reply, const FaultSwitches& fa
     if (faults.wrongAddress)
         reply[0] = static_cast<std::uint8_t>(reply[0] + 1);
     if (faults.wrongFunction)
-        reply[1] = static_cast<std::uint8_t>((reply[1] & modbus::kExceptionBit) | ((reply[1] + 1) & ~modbus::kExceptionBit));
+        reply[1] = static_cast<std::uint8_t>((reply[1] & modbus::kExceptionFlag) | ((reply[1] + 1) & ~modbus::kExceptionFlag));
 }
 
 } // namespace qoma::sim

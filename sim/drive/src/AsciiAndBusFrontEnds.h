@@ -15,7 +15,7 @@ namespace qoma::sim {
 // qoma-drivesim's options for the maker's ASCII protocol and the vendor-bus
 // socket of the stand-in CAN and DeviceNet libraries, and the front ends they
 // start.
-class ExtraFrontEnds {
+class AsciiAndBusFrontEnds {
 public:
     static const char* usage();
     // Takes the current option and its value; false when the option is not

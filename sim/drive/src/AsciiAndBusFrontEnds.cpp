@@ -1,4 +1,4 @@
-#include "ExtraFrontEnds.h"
+#include "AsciiAndBusFrontEnds.h"
 
 #include "PseudoTerminal.h"
 
@@ -9,7 +9,7 @@
 
 namespace qoma::sim {
 
-const char* ExtraFrontEnds::usage()
+const char* AsciiAndBusFrontEnds::usage()
 {
     return "  --ascii            also serve the maker's ASCII protocol on a pseudo-terminal (E,7,1)\n"
            "  --ascii-address N  its drive address, 1 to 31 (default 1)\n"
@@ -24,7 +24,7 @@ const char* ExtraFrontEnds::usage()
            "  --devicenet-baud K DeviceNet baud rate in kbit/s: 125, 250 or 500 (default 125)\n";
 }
 
-bool ExtraFrontEnds::parse(Arguments& arguments)
+bool AsciiAndBusFrontEnds::parse(Arguments& arguments)
 {
     const std::string& option = arguments.option();
     if (option == "--ascii")
@@ -52,7 +52,7 @@ bool ExtraFrontEnds::parse(Arguments& arguments)
     return true;
 }
 
-void ExtraFrontEnds::start(DriveCore& drive)
+void AsciiAndBusFrontEnds::start(DriveCore& drive)
 {
     if (ascii_ || asciiCom_) {
         asciiFrontEnd_ = std::make_unique<AsciiFrontEnd>(drive, asciiSettings_);
@@ -65,7 +65,7 @@ void ExtraFrontEnds::start(DriveCore& drive)
     }
 }
 
-void ExtraFrontEnds::printPaths() const
+void AsciiAndBusFrontEnds::printPaths() const
 {
     if (asciiFrontEnd_)
         std::printf("Maker ASCII: %s (address %u, %u baud)\n", asciiFrontEnd_->devicePath().c_str(),
@@ -79,7 +79,7 @@ void ExtraFrontEnds::printPaths() const
                     static_cast<unsigned>(busSettings_.deviceNetKbit));
 }
 
-void ExtraFrontEnds::stop()
+void AsciiAndBusFrontEnds::stop()
 {
     if (asciiFrontEnd_)
         asciiFrontEnd_->stop();
