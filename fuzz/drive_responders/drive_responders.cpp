@@ -12,7 +12,7 @@
 #include "qoma/sim/DeviceNetResponder.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuRequest.h"
-#include "qoma/sim/RtuResponder.h"
+#include "qoma/sim/ModbusResponder.h"
 #include "qoma/sim/SdoResponder.h"
 #include "qoma/sim/VendorWire.h"
 #include "support/FuzzCheck.h"
@@ -42,7 +42,7 @@ void defineObjects(DriveCore& drive)
     drive.define(8000, 1, {3, 4, Access::ReadWrite});
 }
 
-void rtuRequest(RtuResponder& responder, const Bytes& bytes)
+void rtuRequest(ModbusResponder& responder, const Bytes& bytes)
 {
     rtuRequestLength(bytes);
     rtuCrcValid(bytes);
@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     drive.setRecorderData(input.piece());
     drive.setRecorderBlockBytes(input.u8());
 
-    RtuResponder rtu(drive);
+    ModbusResponder rtu(drive);
     AsciiResponder ascii(drive, kNode);
     SdoResponder sdo(drive, kNode);
     DeviceNetResponder deviceNet(drive, kNode);
