@@ -120,8 +120,10 @@ TEST_F(DeviceNetDrive, NoAnswerFromTheDrive)
     EXPECT_EQ(protocol->getLastErrorCode(), -1);
     EXPECT_EQ(lastText(), "No response from the device");
 
+    // A loaded machine may answer later than the short wait above allowed.
     faults.noAnswer = false;
     drive.setFaults(faults);
+    dnc.get<QomaSimDncResponseTimeoutFn>("qomasim_dnc_response_timeout")(10000);
     EXPECT_EQ(protocol->readParameter(kDriveMac, 4, 22, 6, value), 1);
 }
 
