@@ -1,6 +1,7 @@
 // The communication manager through a real client: called through its
 // interface and, as a script would call it, through IDispatch by name; every
 // failure checked for its HRESULT and its error info.
+#include <filesystem>
 #include <functional>
 
 #include "fixtures/RowNames.h"
@@ -60,6 +61,29 @@ TEST_F(ManagerClient, PathsAreKeptAsFolders) {
     ASSERT_EQ(manager->get_lastSettingsPath(read.out()), S_OK);
     EXPECT_EQ(read.utf8(), folder + "/data/");
     EXPECT_FALSE(takeErrorInfo().present);
+}
+
+// A copy of the component in a folder without its dictionaries.
+TEST_F(ComponentClient, DataPathIsTakenWhenTheErrorTextsCannotBeLoaded) {
+    namespace fs = std::filesystem;
+    const fs::path module = fs::path(folder) / "bare";
+    fs::create_directory(module);
+    fs::copy_file(componentLibraryPath(), module / "libnexolink.so");
+    fs::create_symlink(fs::path(QOMA_PROGRAM_DIR) / "libqomacom.so", module / "libqomacom.so");
+    ASSERT_EQ(runRegsvr("", (module / "libnexolink.so").string()), 0);
+
+    ComPtr<ICommunicationManager> manager;
+    ASSERT_EQ(create(kProgId, manager), S_OK);
+    Bstr path(utf8ToUtf16(folder));
+    EXPECT_EQ(manager->put_dataPath(path.get()), S_OK);
+    const ErrorInfoSeen seen = takeErrorInfo();
+    ASSERT_TRUE(seen.present);  // the failure is told, though the call succeeds
+    // The error handler's text for E_FAIL, which names the code.
+    EXPECT_NE(seen.description.find("0x4005"), std::string::npos) << seen.description;
+    EXPECT_EQ(seen.iid, Nexolink::IID_ICommunicationManager);
+    Bstr read;
+    ASSERT_EQ(manager->get_dataPath(read.out()), S_OK);
+    EXPECT_EQ(read.utf8(), folder + "/");
 }
 
 TEST_F(ManagerClient, ErrorTextsComeByNumberOrByTheirHResult) {
