@@ -167,5 +167,22 @@ TEST_F(Registration, CanUnloadFollowsTheLiveObjects) {
     EXPECT_EQ(canUnloadNow(), S_OK);
 }
 
+// The component lives for the process once loaded: a client's request to
+// unload unused libraries leaves it, and the manager it had set up, in place.
+TEST_F(Registration, StaysLoadedWithItsManagerWhenUnused) {
+    {
+        ComPtr<ICommunicationManager> manager = managerWithDataPath();
+        ASSERT_TRUE(manager);
+    }
+    ASSERT_EQ(canUnloadNow(), S_OK);
+    CoFreeUnusedLibraries();
+    EXPECT_EQ(canUnloadNow(), S_OK);  // still there to answer
+    ComPtr<ICommunicationManager> again;
+    ASSERT_EQ(create(kProgId, again), S_OK);
+    Bstr read;
+    ASSERT_EQ(again->get_dataPath(read.out()), S_OK);
+    EXPECT_EQ(read.utf8(), folder + "/");
+}
+
 }  // namespace
 }  // namespace qoma::testing
