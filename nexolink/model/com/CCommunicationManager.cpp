@@ -1,0 +1,131 @@
+#include "model/com/CCommunicationManager.h"
+
+#include "common/Dbg.h"
+#include "common/ErrorHandler.h"
+#include "model/CommunicationManager.h"
+#include "model/com/CDebugManager.h"
+#include "model/com/ComResults.h"
+#include "model/com/HandOut.h"
+#include "typelib/ComponentErrors.h"
+#include "typelib/TypeLibrary.h"
+
+namespace Nexolink {
+
+namespace {
+
+HRESULT report(HRESULT result) { return reportResult(result, CLSID_CommunicationManager, IID_ICommunicationManager); }
+
+// A member whose object model this build lacks: its out argument is checked
+// (and cleared) first, as it will be once the member is there.
+template <class T>
+HRESULT notAvailableFor(T* out) {
+    if (out == nullptr) return report(E_POINTER);
+    *out = T{};
+    return report(E_NOTIMPL);
+}
+
+CommunicationManager& manager() { return CommunicationManager::getInstance(); }
+
+}  // namespace
+
+CCommunicationManager::CCommunicationManager() {
+    CORVANE_TRACE("Constructor");
+    // The component's other classes report through the type library's
+    // convention as well; give it the error handler's texts.
+    setErrorTextProvider(&failureText);
+    corvane::ErrorHandler::getInstance().registerErrorCode(kNoDataPath);
+}
+
+CCommunicationManager::~CCommunicationManager() { CORVANE_TRACE("Destructor"); }
+
+HRESULT CCommunicationManager::get_versionstring(BSTR* pVal) {
+    CORVANE_TRACE("get_versionString");
+    return notAvailableFor(pVal);
+}
+
+HRESULT CCommunicationManager::get_protocolName(BSTR* pVal) {
+    CORVANE_TRACE("get_protocolName");
+    return notAvailableFor(pVal);
+}
+
+HRESULT CCommunicationManager::put_protocolName(BSTR) {
+    CORVANE_TRACE("put_protocolName");
+    return report(E_NOTIMPL);
+}
+
+HRESULT CCommunicationManager::get_numberOfInterfaceInfos(BSTR, LONG* pVal) {
+    CORVANE_TRACE("get_numberOfInterfaceInfos");
+    return notAvailableFor(pVal);
+}
+
+HRESULT CCommunicationManager::create_emptyFieldbusInterface(IFieldbusInterface** fieldbusInterface) {
+    CORVANE_TRACE("create_emptyFieldbusInterface");
+    return notAvailableFor(fieldbusInterface);
+}
+
+HRESULT CCommunicationManager::get_numberOfFieldbusInterfaces(LONG* pVal) {
+    CORVANE_TRACE("get_numberOfFieldbusInterfaces");
+    return notAvailableFor(pVal);
+}
+
+HRESULT CCommunicationManager::get_dataPath(BSTR* pVal) {
+    CORVANE_TRACE("get_dataPath");
+    return report(giveText(manager().getDataPath(), pVal));
+}
+
+HRESULT CCommunicationManager::put_dataPath(BSTR newVal) {
+    CORVANE_TRACE("put_dataPath");
+    report(manager().setDataPath(textOf(newVal)));
+    return S_OK;
+}
+
+HRESULT CCommunicationManager::get_DebugManager(IDebugManager** debugManager) {
+    CORVANE_TRACE("get_DebugManager");
+    if (debugManager == nullptr) return report(E_POINTER);
+    *debugManager = nullptr;
+    if (manager().getDataPath().empty()) return report(componentHResult(kNoDataPath));
+    return report(handOutNew<CDebugManager>(debugManager, [](CDebugManager&) {}));
+}
+
+HRESULT CCommunicationManager::get_numberOfFieldbusProtocols(LONG* pVal) { return notAvailableFor(pVal); }
+
+HRESULT CCommunicationManager::get_fieldbusProtocolName(LONG, BSTR* pVal) { return notAvailableFor(pVal); }
+
+HRESULT CCommunicationManager::get_lastSettingsPath(BSTR* pVal) {
+    return report(giveText(manager().getLastSettingsPath(), pVal));
+}
+
+HRESULT CCommunicationManager::put_lastSettingsPath(BSTR newVal) {
+    manager().setLastSettingsPath(textOf(newVal));
+    return S_OK;
+}
+
+HRESULT CCommunicationManager::get_errorTextFor(LONG errorNumber, BSTR* pVal) {
+    return report(giveText(corvane::ErrorHandler::getInstance().getErrorText(errorNumber), pVal));
+}
+
+HRESULT CCommunicationManager::get_interfaceInfo(LONG interfaceInfoNumber, IInterfaceInfo** pVal) {
+    if (pVal == nullptr) return report(E_POINTER);
+    *pVal = nullptr;
+    // No list has an entry below 1, whatever the protocol.
+    if (interfaceInfoNumber < 1) return report(E_INVALIDARG);
+    return report(E_NOTIMPL);
+}
+
+HRESULT CCommunicationManager::create_emptyNetworkScanFieldbusInterface(IFieldbusInterface** fieldbusInterface) {
+    CORVANE_TRACE("create_emptyFieldbusInterface");
+    return notAvailableFor(fieldbusInterface);
+}
+
+HRESULT CCommunicationManager::displaySelectProtocolDialog(BSTR, BSTR* protocolName) {
+    return notAvailableFor(protocolName);
+}
+
+HRESULT CCommunicationManager::get__NewEnum(IUnknown** pVal) { return notAvailableFor(pVal); }
+
+HRESULT CCommunicationManager::InterfaceSupportsErrorInfo(REFIID iid) {
+    CORVANE_TRACE("InterfaceSupportsErrorInfo");
+    return iid == IID_ICommunicationManager ? S_OK : S_FALSE;
+}
+
+}  // namespace Nexolink

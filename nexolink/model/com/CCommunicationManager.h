@@ -1,0 +1,53 @@
+#pragma once
+// The COM class of the communication manager: a thin wrapper over the
+// process-wide CommunicationManager, with no data of its own. The server
+// makes one object per module (singleton class factory), which every client
+// of the process shares.
+//
+// Members whose object model this build lacks (the protocol name and list,
+// the fieldbus interfaces, the interface infos of a protocol, the version
+// text, the protocol selection dialog) check their out argument and answer
+// E_NOTIMPL with the error info kNotAvailableText.
+
+#include "com/ComObject.h"
+#include "com/ErrorInfo.h"
+#include "typelib/ICommunicationManager.h"
+
+namespace Nexolink {
+
+class CCommunicationManager : public qoma::com::DispatchImpl<ICommunicationManager>, public ISupportErrorInfo {
+public:
+    using ComInterfaces = qoma::com::Interfaces<ICommunicationManager, qoma::com::As<IDispatch, ICommunicationManager>,
+                                                ISupportErrorInfo>;
+    // The component error number of "no data path is set".
+    static constexpr uint16_t kNoDataPath = 0x0201;
+
+    CCommunicationManager();
+    ~CCommunicationManager();
+
+    HRESULT get_versionstring(BSTR* pVal) override;
+    HRESULT get_protocolName(BSTR* pVal) override;
+    HRESULT put_protocolName(BSTR newVal) override;
+    HRESULT get_numberOfInterfaceInfos(BSTR protocolName, LONG* pVal) override;
+    HRESULT create_emptyFieldbusInterface(IFieldbusInterface** fieldbusInterface) override;
+    HRESULT get_numberOfFieldbusInterfaces(LONG* pVal) override;
+    HRESULT get_dataPath(BSTR* pVal) override;
+    // Always S_OK; a failure to load the error texts goes into the error info.
+    HRESULT put_dataPath(BSTR newVal) override;
+    // 0x80040201 while no data path is set, else a new debug manager object.
+    HRESULT get_DebugManager(IDebugManager** debugManager) override;
+    HRESULT get_numberOfFieldbusProtocols(LONG* pVal) override;
+    HRESULT get_fieldbusProtocolName(LONG protocolNumber, BSTR* pVal) override;
+    HRESULT get_lastSettingsPath(BSTR* pVal) override;
+    HRESULT put_lastSettingsPath(BSTR newVal) override;
+    HRESULT get_errorTextFor(LONG errorNumber, BSTR* pVal) override;
+    // E_POINTER for a null out argument, E_INVALIDARG for a number below 1.
+    HRESULT get_interfaceInfo(LONG interfaceInfoNumber, IInterfaceInfo** pVal) override;
+    HRESULT create_emptyNetworkScanFieldbusInterface(IFieldbusInterface** fieldbusInterface) override;
+    HRESULT displaySelectProtocolDialog(BSTR pathTranslationFile, BSTR* protocolName) override;
+    HRESULT get__NewEnum(IUnknown** pVal) override;
+
+    HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
+};
+
+}  // namespace Nexolink

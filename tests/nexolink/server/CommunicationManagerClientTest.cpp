@@ -1,0 +1,284 @@
+// The communication manager through a real client: called through its
+// interface and, as a script would call it, through IDispatch by name; every
+// failure checked for its HRESULT and its error info.
+#include <filesystem>
+#include <functional>
+
+#include "fixtures/RowNames.h"
+#include "nexolink/server/ComponentClient.h"
+
+namespace qoma::testing {
+namespace {
+
+using namespace qoma::com;
+using Nexolink::ICommunicationManager;
+using Nexolink::IDebugManager;
+using Nexolink::IFieldbusInterface;
+using Nexolink::IInterfaceInfo;
+using qoma::test::PrintTo;
+
+constexpr const char* kManagerProgId = "Nexolink.CommunicationManagerInterface.1";
+constexpr const char* kNotAvailable = "not available in this build";
+
+class ManagerClient : public ComponentClient {
+protected:
+    void SetUp() override {
+        ComponentClient::SetUp();
+        manager = managerWithDataPath();
+        ASSERT_TRUE(manager);
+        ASSERT_FALSE(takeErrorInfo().present);
+    }
+    std::string errorText(LONG number) {
+        Bstr text;
+        EXPECT_EQ(manager->get_errorTextFor(number, text.out()), S_OK);
+        return text.utf8();
+    }
+    ComPtr<ICommunicationManager> manager;
+};
+
+void expectManagerError(const char* description) {
+    const ErrorInfoSeen seen = takeErrorInfo();
+    ASSERT_TRUE(seen.present);
+    EXPECT_EQ(seen.description, description);
+    EXPECT_EQ(seen.source, kManagerProgId);
+    EXPECT_EQ(seen.iid, Nexolink::IID_ICommunicationManager);
+}
+
+TEST_F(ManagerClient, PathsAreKeptAsFolders) {
+    Bstr set(utf8ToUtf16("  " + folder + "/data \t"));
+    ASSERT_EQ(manager->put_dataPath(set.get()), S_OK);
+    Bstr read;
+    ASSERT_EQ(manager->get_dataPath(read.out()), S_OK);
+    EXPECT_EQ(read.utf8(), folder + "/data/");
+    // The settings folder is the data path until a last-settings path is set.
+    ASSERT_EQ(manager->get_lastSettingsPath(read.out()), S_OK);
+    EXPECT_EQ(read.utf8(), folder + "/data/");
+    Bstr settings(utf8ToUtf16(folder + "/settings"));
+    ASSERT_EQ(manager->put_lastSettingsPath(settings.get()), S_OK);
+    ASSERT_EQ(manager->get_lastSettingsPath(read.out()), S_OK);
+    EXPECT_EQ(read.utf8(), folder + "/settings/");
+    ASSERT_EQ(manager->put_lastSettingsPath(nullptr), S_OK);  // a null text is the empty one
+    ASSERT_EQ(manager->get_lastSettingsPath(read.out()), S_OK);
+    EXPECT_EQ(read.utf8(), folder + "/data/");
+    EXPECT_FALSE(takeErrorInfo().present);
+}
+
+// A copy of the component in a folder without its dictionaries.
+TEST_F(ComponentClient, DataPathIsTakenWhenTheErrorTextsCannotBeLoaded) {
+    namespace fs = std::filesystem;
+    const fs::path module = fs::path(folder) / "bare";
+    fs::create_directory(module);
+    fs::copy_file(componentLibraryPath(), module / "libnexolink.so");
+    fs::create_symlink(fs::path(QOMA_PROGRAM_DIR) / "libqomacom.so", module / "libqomacom.so");
+    ASSERT_EQ(runRegsvr("", (module / "libnexolink.so").string()), 0);
+
+    ComPtr<ICommunicationManager> manager;
+    ASSERT_EQ(create(kProgId, manager), S_OK);
+    Bstr path(utf8ToUtf16(folder));
+    EXPECT_EQ(manager->put_dataPath(path.get()), S_OK);
+    const ErrorInfoSeen seen = takeErrorInfo();
+    ASSERT_TRUE(seen.present);  // the failure is told, though the call succeeds
+    // The error handler's text for E_FAIL, which names the code.
+    EXPECT_NE(seen.description.find("0x4005"), std::string::npos) << seen.description;
+    EXPECT_EQ(seen.iid, Nexolink::IID_ICommunicationManager);
+    Bstr read;
+    ASSERT_EQ(manager->get_dataPath(read.out()), S_OK);
+    EXPECT_EQ(read.utf8(), folder + "/");
+}
+
+TEST_F(ManagerClient, ErrorTextsComeByNumberOrByTheirHResult) {
+    // Only the low 16 bits of the number count.
+    EXPECT_EQ(errorText(0x0201), "No data path is set.");
+    EXPECT_EQ(errorText(static_cast<LONG>(0x80040201)), "No data path is set.");
+    EXPECT_EQ(errorText(static_cast<LONG>(0x80040802)), "The log file could not be opened.");
+}
+
+TEST_F(ManagerClient, DebugManagerNeedsADataPath) {
+    ASSERT_EQ(manager->put_dataPath(nullptr), S_OK);
+    IDebugManager* debug = reinterpret_cast<IDebugManager*>(0x1);
+    EXPECT_EQ(manager->get_DebugManager(&debug), hresult(0x80040201));
+    EXPECT_EQ(debug, nullptr);
+    expectManagerError("No data path is set.");
+
+    Bstr path(utf8ToUtf16(folder));
+    ASSERT_EQ(manager->put_dataPath(path.get()), S_OK);
+    ComPtr<IDebugManager> first, second;
+    ASSERT_EQ(manager->get_DebugManager(first.put()), S_OK);
+    ASSERT_EQ(manager->get_DebugManager(second.put()), S_OK);
+    EXPECT_NE(first.get(), second.get());  // a new object per call
+    EXPECT_FALSE(takeErrorInfo().present);
+}
+
+TEST_F(ManagerClient, NullOutArgumentsAreRefused) {
+    EXPECT_EQ(manager->get_dataPath(nullptr), E_POINTER);
+    expectManagerError("The out argument is null.");
+    EXPECT_EQ(manager->get_DebugManager(nullptr), E_POINTER);
+    expectManagerError("The out argument is null.");
+    EXPECT_EQ(manager->get_interfaceInfo(1, nullptr), E_POINTER);
+    expectManagerError("The out argument is null.");
+}
+
+TEST_F(ManagerClient, InterfaceInfoBelowOneIsOutsideEveryList) {
+    for (LONG number : {LONG{0}, LONG{-1}, static_cast<LONG>(0x80000000)}) {
+        IInterfaceInfo* info = reinterpret_cast<IInterfaceInfo*>(0x1);
+        EXPECT_EQ(manager->get_interfaceInfo(number, &info), E_INVALIDARG) << number;
+        EXPECT_EQ(info, nullptr);
+        expectManagerError("The number is outside the list.");
+    }
+}
+
+// The members whose object model is not in this build: each answers
+// E_NOTIMPL and says so, and clears its out argument first.
+struct MissingMember {
+    const char* name;
+    std::function<HRESULT(ICommunicationManager&, bool nullOut)> call;
+};
+
+template <class T>
+T* outOrNull(T& slot, bool nullOut) {
+    return nullOut ? nullptr : &slot;
+}
+
+const MissingMember kMissingMembers[] = {
+    {"versionstring", [](ICommunicationManager& m, bool n) { BSTR t = nullptr; return m.get_versionstring(outOrNull(t, n)); }},
+    {"protocolName", [](ICommunicationManager& m, bool n) { BSTR t = nullptr; return m.get_protocolName(outOrNull(t, n)); }},
+    {"numberOfInterfaceInfos",
+     [](ICommunicationManager& m, bool n) {
+         LONG v = 7;
+         Bstr name("ModbusRS485");
+         const HRESULT hr = m.get_numberOfInterfaceInfos(name.get(), outOrNull(v, n));
+         return hr == E_NOTIMPL && v != 0 ? E_UNEXPECTED : hr;
+     }},
+    {"create_emptyFieldbusInterface",
+     [](ICommunicationManager& m, bool n) {
+         IFieldbusInterface* f = reinterpret_cast<IFieldbusInterface*>(0x1);
+         const HRESULT hr = m.create_emptyFieldbusInterface(outOrNull(f, n));
+         return hr == E_NOTIMPL && f != nullptr ? E_UNEXPECTED : hr;
+     }},
+    {"create_emptyNetworkScanFieldbusInterface",
+     [](ICommunicationManager& m, bool n) {
+         IFieldbusInterface* f = reinterpret_cast<IFieldbusInterface*>(0x1);
+         const HRESULT hr = m.create_emptyNetworkScanFieldbusInterface(outOrNull(f, n));
+         return hr == E_NOTIMPL && f != nullptr ? E_UNEXPECTED : hr;
+     }},
+    {"numberOfFieldbusInterfaces",
+     [](ICommunicationManager& m, bool n) { LONG v = 0; return m.get_numberOfFieldbusInterfaces(outOrNull(v, n)); }},
+    {"numberOfFieldbusProtocols",
+     [](ICommunicationManager& m, bool n) { LONG v = 0; return m.get_numberOfFieldbusProtocols(outOrNull(v, n)); }},
+    {"fieldbusProtocolName",
+     [](ICommunicationManager& m, bool n) { BSTR t = nullptr; return m.get_fieldbusProtocolName(1, outOrNull(t, n)); }},
+    {"interfaceInfo",
+     [](ICommunicationManager& m, bool n) {
+         IInterfaceInfo* i = reinterpret_cast<IInterfaceInfo*>(0x1);
+         const HRESULT hr = m.get_interfaceInfo(1, outOrNull(i, n));
+         return hr == E_NOTIMPL && i != nullptr ? E_UNEXPECTED : hr;
+     }},
+    {"displaySelectProtocolDialog",
+     [](ICommunicationManager& m, bool n) { BSTR t = nullptr; return m.displaySelectProtocolDialog(nullptr, outOrNull(t, n)); }},
+    {"NewEnum", [](ICommunicationManager& m, bool n) { IUnknown* u = nullptr; return m.get__NewEnum(outOrNull(u, n)); }},
+};
+
+class MissingMemberTest : public ComponentClient, public ::testing::WithParamInterface<MissingMember> {
+protected:
+    void SetUp() override {
+        ComponentClient::SetUp();
+        ASSERT_EQ(create(kProgId, manager), S_OK);
+    }
+    ComPtr<ICommunicationManager> manager;
+};
+
+TEST_P(MissingMemberTest, SaysItIsNotAvailable) {
+    EXPECT_EQ(GetParam().call(*manager.get(), false), E_NOTIMPL);
+    expectManagerError(kNotAvailable);
+    EXPECT_EQ(GetParam().call(*manager.get(), true), E_POINTER);
+    expectManagerError("The out argument is null.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, MissingMemberTest, ::testing::ValuesIn(kMissingMembers), qoma::test::RowName());
+
+TEST_F(ManagerClient, PutProtocolNameIsNotAvailable) {
+    Bstr name("ModbusRS485");
+    EXPECT_EQ(manager->put_protocolName(name.get()), E_NOTIMPL);
+    expectManagerError(kNotAvailable);
+}
+
+TEST_F(ManagerClient, ErrorInfoIsOfferedForTheManagerInterfaceOnly) {
+    ComPtr<ISupportErrorInfo> support = manager.as<ISupportErrorInfo>();
+    ASSERT_TRUE(support);
+    EXPECT_EQ(support->InterfaceSupportsErrorInfo(Nexolink::IID_ICommunicationManager), S_OK);
+    EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IDispatch), S_FALSE);
+    EXPECT_EQ(support->InterfaceSupportsErrorInfo(Nexolink::IID_IDebugManager), S_FALSE);
+}
+
+// As a script calls it: names looked up, arguments in variants.
+class ScriptClient : public ManagerClient {
+protected:
+    void SetUp() override {
+        ManagerClient::SetUp();
+        script = manager.as<IDispatch>();
+        ASSERT_TRUE(script);
+    }
+    HRESULT call(IDispatch* object, std::u16string_view name, WORD flags, std::span<Variant> arguments,
+                 Variant& result) {
+        return invokeByName(object, name, flags, arguments, &result);
+    }
+    ComPtr<IDispatch> script;
+};
+
+TEST_F(ScriptClient, FindsMembersByNameInAnyCase) {
+    for (const char16_t* name : {u"dataPath", u"DATAPATH", u"errorTextFor", u"get_DebugManager"}) {
+        LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+        DISPID id = DISPID_UNKNOWN;
+        EXPECT_EQ(script->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK) << toUtf8(std::u16string_view(name));
+        EXPECT_NE(id, DISPID_UNKNOWN);
+    }
+    LPOLESTR unknown[] = {const_cast<LPOLESTR>(u"connect")};
+    DISPID id = 0;
+    EXPECT_EQ(script->GetIDsOfNames(IID_NULL, unknown, 1, 0, &id), DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(id, DISPID_UNKNOWN);
+}
+
+TEST_F(ScriptClient, SetsAndReadsPropertiesAndCallsMethods) {
+    Variant path[] = {Variant(utf8ToUtf16(folder + "/script").c_str())};
+    Variant none;
+    ASSERT_EQ(call(script.get(), u"dataPath", DISPATCH_PROPERTYPUT, path, none), S_OK);
+    Variant read;
+    ASSERT_EQ(call(script.get(), u"dataPath", DISPATCH_PROPERTYGET, {}, read), S_OK);
+    ASSERT_EQ(read.vt, VT_BSTR);
+    EXPECT_EQ(toUtf8(read.bstrVal), folder + "/script/");
+
+    Variant number[] = {Variant(static_cast<LONG>(0x80040201))};
+    Variant text;
+    ASSERT_EQ(call(script.get(), u"errorTextFor", DISPATCH_PROPERTYGET, number, text), S_OK);
+    EXPECT_EQ(toUtf8(text.bstrVal), "No data path is set.");
+
+    // A method whose result is an object, called on in turn by name.
+    Variant debug;
+    ASSERT_EQ(call(script.get(), u"get_DebugManager", DISPATCH_METHOD, {}, debug), S_OK);
+    ASSERT_EQ(debug.vt, VT_DISPATCH);
+    ASSERT_NE(debug.pdispVal, nullptr);
+    Variant line[] = {Variant(SHORT{4}), Variant("Script"), Variant("called by name")};
+    EXPECT_EQ(call(debug.pdispVal, u"write", DISPATCH_METHOD, line, none), S_OK);
+}
+
+TEST_F(ScriptClient, FailuresReachTheScriptWithTheirErrorInfo) {
+    Variant none;
+    Variant path[] = {Variant("")};
+    ASSERT_EQ(call(script.get(), u"dataPath", DISPATCH_PROPERTYPUT, path, none), S_OK);
+    Variant debug;
+    EXPECT_EQ(call(script.get(), u"get_DebugManager", DISPATCH_METHOD, {}, debug), hresult(0x80040201));
+    EXPECT_EQ(debug.vt, VT_EMPTY);
+    expectManagerError("No data path is set.");
+
+    Variant protocol[] = {Variant("ModbusTCP")};
+    EXPECT_EQ(call(script.get(), u"protocolName", DISPATCH_PROPERTYPUT, protocol, none), E_NOTIMPL);
+    expectManagerError(kNotAvailable);
+
+    Variant badNumber[] = {Variant(LONG{0})};
+    Variant info;
+    EXPECT_EQ(call(script.get(), u"interfaceInfo", DISPATCH_PROPERTYGET, badNumber, info), E_INVALIDARG);
+    expectManagerError("The number is outside the list.");
+}
+
+}  // namespace
+}  // namespace qoma::testing

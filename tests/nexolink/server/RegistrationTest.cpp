@@ -1,0 +1,188 @@
+// The component as a library: what it exports, the version stamped into it,
+// what registering and unregistering write, and when it may be unloaded.
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "com/Server.h"
+#include "nexolink/server/ComponentClient.h"
+#include "version/QomaVersionBlock.h"
+
+namespace qoma::testing {
+namespace {
+
+using namespace qoma::com;
+using Nexolink::ICommunicationManager;
+using Nexolink::IDebugManager;
+
+std::set<std::string> dynamicSymbols(const std::string& library) {
+    std::set<std::string> names;
+    FILE* pipe = ::popen(("nm -D --defined-only '" + library + "'").c_str(), "r");
+    if (pipe == nullptr) return names;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        std::string text(line);
+        text.erase(text.find_last_not_of("\r\n") + 1);
+        names.insert(text.substr(text.rfind(' ') + 1));
+    }
+    ::pclose(pipe);
+    return names;
+}
+
+TEST(ComponentLibrary, ExportsTheFourEntryPointsAlone) {
+    EXPECT_EQ(dynamicSymbols(componentLibraryPath()),
+              (std::set<std::string>{"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer"}));
+}
+
+TEST(ComponentLibrary, CarriesTheComponentVersion) {
+    std::ifstream in(componentLibraryPath(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = bytes.find(std::string(QOMA_VERSION_MAGIC, QOMA_VERSION_MAGIC_SIZE));
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_LE(at + sizeof(QomaVersionBlock), bytes.size());
+    QomaVersionBlock block;
+    std::memcpy(&block, bytes.data() + at, sizeof block);
+    const unsigned parts[] = {block.productVersionMs >> 16, block.productVersionMs & 0xFFFFu,
+                              block.productVersionLs >> 16, block.productVersionLs & 0xFFFFu};
+    EXPECT_EQ(std::to_string(parts[0]) + "." + std::to_string(parts[1]) + "." + std::to_string(parts[2]) + "." +
+                  std::to_string(parts[3]),
+              NEXOLINK_EXPECTED_VERSION);
+}
+
+using Registration = ComponentClient;
+
+TEST_F(Registration, WritesTheManagerClassAndTheTypeLibrary) {
+    const auto data = readRegistry();
+    ASSERT_TRUE(data);
+    const std::string clsid = guidToString(Nexolink::CLSID_CommunicationManager);
+    const std::string classKey = "CLSID\\" + clsid;
+    const std::string description = "CommunicationManagerInterface Class";
+    EXPECT_EQ(data->value("Nexolink.CommunicationManagerInterface.1"), description);
+    EXPECT_EQ(data->value("Nexolink.CommunicationManagerInterface.1\\CLSID"), clsid);
+    EXPECT_EQ(data->value("Nexolink.CommunicationManagerInterface"), description);
+    EXPECT_EQ(data->value("Nexolink.CommunicationManagerInterface\\CLSID"), clsid);
+    EXPECT_EQ(data->value("Nexolink.CommunicationManagerInterface\\CurVer"), "Nexolink.CommunicationManagerInterface.1");
+    EXPECT_EQ(data->value(classKey), description);
+    EXPECT_EQ(data->value(classKey + "\\ProgID"), "Nexolink.CommunicationManagerInterface.1");
+    EXPECT_EQ(data->value(classKey + "\\VersionIndependentProgID"), "Nexolink.CommunicationManagerInterface");
+    EXPECT_TRUE(data->hasKey(classKey + "\\Programmable"));
+    EXPECT_EQ(data->value(classKey + "\\InprocServer32"), componentLibraryPath());
+    EXPECT_EQ(data->value(classKey + "\\InprocServer32", "ThreadingModel"), "Apartment");
+    EXPECT_EQ(data->value(classKey + "\\TypeLib"), guidToString(Nexolink::LIBID_NEXOLINKLib));
+    EXPECT_EQ(data->value("TypeLib\\" + guidToString(Nexolink::LIBID_NEXOLINKLib) + "\\1.0"), "_Nexolink");
+    EXPECT_EQ(data->value("Interface\\" + guidToString(Nexolink::IID_ICommunicationManager)), "ICommunicationManager");
+    EXPECT_EQ(data->value("Interface\\" + guidToString(Nexolink::IID_IDebugManager)), "IDebugManager");
+    // The classes the component makes itself are not creatable by clients.
+    EXPECT_FALSE(data->hasKey("CLSID\\" + guidToString(Nexolink::CLSID_DebugManager)));
+    EXPECT_FALSE(data->hasKey("CLSID\\" + guidToString(Nexolink::CLSID_InterfaceInfo)));
+}
+
+TEST_F(Registration, UnregisteringRemovesExactlyWhatWasWritten) {
+    ASSERT_EQ(runRegsvr("-u", componentLibraryPath()), 0);
+    // What others registered, including a class of their own below "CLSID".
+    const std::string foreignClass = "CLSID\\{11111111-2222-3333-4444-555555555555}\\InprocServer32";
+    ASSERT_EQ(updateRegistry([&](RegistryData& d) {
+                  return d.setValue("Other.Class", "@", "keep") && d.setValue(foreignClass, "@", "/other.so") ? S_OK
+                                                                                                               : E_FAIL;
+              }),
+              S_OK);
+    const std::string before = registryText();
+
+    ASSERT_EQ(runRegsvr("", componentLibraryPath()), 0);
+    ASSERT_NE(registryText(), before);
+    ASSERT_EQ(runRegsvr("-u", componentLibraryPath()), 0);
+    EXPECT_EQ(registryText(), before);
+
+    ComPtr<ICommunicationManager> manager;
+    EXPECT_EQ(create(kProgId, manager), CO_E_CLASSSTRING);
+}
+
+TEST_F(Registration, CreatedByEitherProgIdOrItsClassIdAsOneObject) {
+    ComPtr<ICommunicationManager> first, second, third;
+    ASSERT_EQ(create(kProgId, first), S_OK);
+    ASSERT_EQ(create(kVersionedProgId, second), S_OK);
+    ASSERT_EQ(create(utf8ToUtf16(guidToString(Nexolink::CLSID_CommunicationManager)), third), S_OK);
+    EXPECT_EQ(first.get(), second.get());
+    EXPECT_EQ(first.get(), third.get());
+    // A setting made through one reference is read through another.
+    Bstr path(utf8ToUtf16(folder + "/shared"));
+    ASSERT_EQ(first->put_dataPath(path.get()), S_OK);
+    Bstr read;
+    ASSERT_EQ(second->get_dataPath(read.out()), S_OK);
+    EXPECT_EQ(read.utf8(), folder + "/shared/");
+}
+
+TEST_F(Registration, ClassObjectsOfTheServer) {
+    ComPtr<IClassFactory> factory;
+    ASSERT_EQ(CoGetClassObject(Nexolink::CLSID_CommunicationManager, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                               factory.putVoid()),
+              S_OK);
+    ComPtr<IUnknown> outer;
+    ASSERT_EQ(create(kProgId, outer), S_OK);
+    void* object = reinterpret_cast<void*>(0x1);
+    EXPECT_EQ(factory->CreateInstance(outer.get(), IID_IUnknown, &object), CLASS_E_NOAGGREGATION);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(factory->CreateInstance(nullptr, Nexolink::IID_ICommunicationManager, nullptr), E_POINTER);
+    EXPECT_EQ(factory->CreateInstance(nullptr, Nexolink::IID_IInterfaceInfo, &object), E_NOINTERFACE);
+
+    // Classes the component makes itself have no class object.
+    void* handle = ::dlopen(componentLibraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(handle, nullptr);
+    auto getClassObject = reinterpret_cast<DllGetClassObjectFunction>(::dlsym(handle, "DllGetClassObject"));
+    for (const CLSID& made : {Nexolink::CLSID_DebugManager, Nexolink::CLSID_InterfaceInfo}) {
+        ComPtr<IClassFactory> none;
+        EXPECT_EQ(getClassObject(made, IID_IClassFactory, none.putVoid()), CLASS_E_CLASSNOTAVAILABLE);
+        EXPECT_FALSE(none);
+    }
+    ::dlclose(handle);
+}
+
+// The loaded library's own answer, asked without loading it again.
+HRESULT canUnloadNow() {
+    void* handle = ::dlopen(componentLibraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle == nullptr) return E_UNEXPECTED;
+    auto canUnload = reinterpret_cast<DllCanUnloadNowFunction>(::dlsym(handle, "DllCanUnloadNow"));
+    const HRESULT answer = canUnload != nullptr ? canUnload() : E_UNEXPECTED;
+    ::dlclose(handle);
+    return answer;
+}
+
+TEST_F(Registration, CanUnloadFollowsTheLiveObjects) {
+    ComPtr<ICommunicationManager> manager = managerWithDataPath();
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(canUnloadNow(), S_FALSE);  // the client holds the manager
+
+    ComPtr<IDebugManager> debug;
+    ASSERT_EQ(manager->get_DebugManager(debug.put()), S_OK);
+    ComPtr<IDispatch> second = manager.as<IDispatch>();
+    manager.reset();
+    EXPECT_EQ(canUnloadNow(), S_FALSE);  // a second reference
+    second.reset();
+    EXPECT_EQ(canUnloadNow(), S_FALSE);  // a debug manager still lives
+    debug.reset();
+    EXPECT_EQ(canUnloadNow(), S_OK);
+}
+
+// The component lives for the process once loaded: a client's request to
+// unload unused libraries leaves it, and the manager it had set up, in place.
+TEST_F(Registration, StaysLoadedWithItsManagerWhenUnused) {
+    {
+        ComPtr<ICommunicationManager> manager = managerWithDataPath();
+        ASSERT_TRUE(manager);
+    }
+    ASSERT_EQ(canUnloadNow(), S_OK);
+    CoFreeUnusedLibraries();
+    EXPECT_EQ(canUnloadNow(), S_OK);  // still there to answer
+    ComPtr<ICommunicationManager> again;
+    ASSERT_EQ(create(kProgId, again), S_OK);
+    Bstr read;
+    ASSERT_EQ(again->get_dataPath(read.out()), S_OK);
+    EXPECT_EQ(read.utf8(), folder + "/");
+}
+
+}  // namespace
+}  // namespace qoma::testing
