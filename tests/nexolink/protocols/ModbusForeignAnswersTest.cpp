@@ -27,7 +27,8 @@ std::string identification(const char* meiTypeAndCode = "0E01")
 {
     std::string answer = std::string("012B") + meiTypeAndCode + "010000" "03";
     const auto object = [&](const char* id, const std::string& text) {
-        answer += id + FieldbusProtocolModbusBase::hexDigits(static_cast<uint32_t>(text.size()), 2);
+        const auto length = static_cast<uint8_t>(text.size());
+        answer += id + FieldbusProtocol::binToAscii(&length, &length + 1);
         answer += FieldbusProtocol::binToAscii(reinterpret_cast<const uint8_t*>(text.data()),
                                                reinterpret_cast<const uint8_t*>(text.data()) + text.size());
     };

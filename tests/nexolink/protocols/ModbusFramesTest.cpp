@@ -154,10 +154,19 @@ TEST(TcpFrames, HeaderInFrontOfEveryRequest)
 
 TEST(TcpFrames, AnswerHeaderIsTakenOff)
 {
+    auto transport = std::make_shared<ScriptedTransport>();
     FieldbusProtocolModbusTcp protocol(0);
-    EXPECT_EQ(protocol.removeHeader({0, 0, 0, 0, 0, 7, 0x01, 0x03, 0x04, 0x00, 0x00, 0x0A, 0xFF}), "01030400000AFF");
-    EXPECT_EQ(protocol.removeHeader({0, 0, 0, 0, 0, 3}), "");
-    EXPECT_EQ(protocol.removeHeader({}), "");
+    protocol.setHardwareInterface(transport);
+    int32_t value = 0;
+    transport->answerBytes({0, 0, 0, 0, 0, 7, 0x01, 0x03, 0x04, 0x00, 0x00, 0x0A, 0xFF});
+    EXPECT_EQ(protocol.readParameter(1, 4, 1, 10, value), 1);
+    EXPECT_EQ(value, 0x0AFF);
+    // Nothing behind the header, or not even a header: no answer at all.
+    for (std::vector<uint8_t> bare : {std::vector<uint8_t>{0, 0, 0, 0, 0, 0}, std::vector<uint8_t>{}}) {
+        transport->answerBytes(bare);
+        EXPECT_EQ(protocol.readParameter(1, 4, 1, 10, value), 0);
+        EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kInvalidAnswer);
+    }
 }
 
 }  // namespace
