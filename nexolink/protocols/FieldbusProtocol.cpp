@@ -36,7 +36,6 @@ FieldbusProtocol::~FieldbusProtocol()
 
 const std::vector<WString>& FieldbusProtocol::getKnownProtocols()
 {
-    CORVANE_TRACE("getKnownProtocols");
     static const std::vector<WString> names{WString(PROTOCOL_MODBUS_RS485),   WString(PROTOCOL_DEVICENET_CAN),
                                             WString(PROTOCOL_TARVELIN_RS485), WString(PROTOCOL_CANOPEN_UVO),
                                             WString(PROTOCOL_CANOPEN_PYR),    WString(PROTOCOL_MODBUS_TCP)};
@@ -65,24 +64,14 @@ const FieldbusProtocol::LastError& FieldbusProtocol::visibleErrorLocked() const
 
 int32_t FieldbusProtocol::getLastErrorCode() const
 {
-    int32_t code;
-    {
-        std::lock_guard lock(stateMutex_);
-        code = visibleErrorLocked().code;
-    }
-    CORVANE_TRACE(WString("getLastErrorCode() = ") + corvane::toString(code));
-    return code;
+    std::lock_guard lock(stateMutex_);
+    return visibleErrorLocked().code;
 }
 
 WString FieldbusProtocol::getLastErrorString() const
 {
-    WString text;
-    {
-        std::lock_guard lock(stateMutex_);
-        text = visibleErrorLocked().text;
-    }
-    CORVANE_TRACE(WString("getLastErrorString() = ") + text);
-    return text;
+    std::lock_guard lock(stateMutex_);
+    return visibleErrorLocked().text;
 }
 
 void FieldbusProtocol::setLastError(int32_t code, const WString& text)
@@ -283,13 +272,8 @@ int32_t FieldbusProtocol::setScanRange(const WString& range)
 
 WString FieldbusProtocol::getScanRange() const
 {
-    WString range;
-    {
-        std::lock_guard lock(stateMutex_);
-        range = scanRange;
-    }
-    CORVANE_TRACE(WString("getScanRange = ") + range);
-    return range;
+    std::lock_guard lock(stateMutex_);
+    return scanRange;
 }
 
 WString FieldbusProtocol::getDefaultScanRange() const
@@ -299,13 +283,8 @@ WString FieldbusProtocol::getDefaultScanRange() const
 
 std::set<int32_t> FieldbusProtocol::getScanRangeIds() const
 {
-    std::set<int32_t> ids;
-    {
-        std::lock_guard lock(stateMutex_);
-        ids = scanRangeIds;
-    }
-    CORVANE_TRACE(WString("getScanRangeIds(=") + corvane::toString(static_cast<int32_t>(ids.size())) + ")");
-    return ids;
+    std::lock_guard lock(stateMutex_);
+    return scanRangeIds;
 }
 
 bool FieldbusProtocol::isValidScanRange(const WString& range) const
