@@ -1,14 +1,14 @@
 // How the Modbus protocols take answers apart: refusals and diagnostics,
 // short, long and malformed answers, the upload and the identification.
 #include "ProtocolTestSupport.h"
-#include "ScriptedTransport.h"
+#include "fixtures/FakeTransport.h"
 #include "protocols/FieldbusProtocolModbusRtu.h"
 
 #include <gtest/gtest.h>
 
 using namespace Nexolink;
 using corvane::WString;
-using protocoltest::ScriptedTransport;
+using qoma::testing::FakeTransport;
 
 namespace {
 
@@ -31,7 +31,7 @@ protected:
                 transport->fail(s.failure);
         }
     }
-    std::shared_ptr<ScriptedTransport> transport = std::make_shared<ScriptedTransport>();
+    std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
     FieldbusProtocolModbusRtu protocol{0};
 };
 
