@@ -177,23 +177,26 @@ int32_t HardwareInterfaceEthernet::receiveAnswerLocked(std::vector<uint8_t>& ans
 {
     const auto deadline = Clock::now() + answerTimeout;
     using namespace ModbusTcpHeader;
-    std::size_t expected = kBytes;
     uint8_t buffer[kMaxAnswerBytes];
     std::size_t got = 0;
-    while (got < expected) {
+    std::size_t expected = 0;  // known once the header is in
+    // Each read takes what has arrived, so an answer that came in one piece
+    // costs one read; only one request is under way, so nothing after it is
+    // another request's.
+    while (expected == 0 || got < expected) {
         pollfd fd{sock, POLLIN, 0};
         const int ready = ::poll(&fd, 1, remainingMs(deadline));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
             return kAnswerTimeout;
-        const auto n = ::recv(sock, buffer + got, expected - got, 0);
+        const auto n = ::recv(sock, buffer + got, sizeof buffer - got, 0);
         if (n < 0 && (errno == EAGAIN || errno == EINTR))
             continue;
         if (n <= 0)
             return kReceiveFailed;
         got += static_cast<std::size_t>(n);
-        if (got == kBytes && expected == kBytes) {
+        if (expected == 0 && got >= kBytes) {
             // The header's length counts the bytes that follow it.
             const std::size_t length = std::size_t{buffer[kLengthAt]} << 8 | buffer[kLengthAt + 1];
             if (kBytes + length > kMaxAnswerBytes)
@@ -201,7 +204,8 @@ int32_t HardwareInterfaceEthernet::receiveAnswerLocked(std::vector<uint8_t>& ans
             expected = kBytes + length;
         }
     }
-    answer.assign(buffer, buffer + got);
+    // Bytes beyond the answer's length belong to no request: dropped.
+    answer.assign(buffer, buffer + expected);
     return 0;
 }
 

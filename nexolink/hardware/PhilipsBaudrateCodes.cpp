@@ -1,8 +1,5 @@
 #include "hardware/PhilipsBaudrateCodes.h"
 
-#include "common/Dbg.h"
-#include "common/NumberText.h"
-
 namespace Nexolink {
 
 PhilipsBaudrateCodes& PhilipsBaudrateCodes::getInstance()
@@ -29,8 +26,6 @@ uint16_t PhilipsBaudrateCodes::getBaudrateCode(int32_t kbitPerSecond) const
             break;
         }
     }
-    CORVANE_TRACE(corvane::WString("getBaudrateCode(") + corvane::toString(kbitPerSecond) + ") = " +
-                  corvane::toString(code));
     return code;
 }
 

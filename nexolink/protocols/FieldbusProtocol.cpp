@@ -3,6 +3,7 @@
 #include "common/Dbg.h"
 #include "common/NumberText.h"
 #include "environment/ProtocolErrorTexts.h"
+#include "protocols/HexBytes.h"
 #include "protocols/ProtocolNames.h"
 
 #include <algorithm>
@@ -35,7 +36,6 @@ FieldbusProtocol::~FieldbusProtocol()
 
 const std::vector<WString>& FieldbusProtocol::getKnownProtocols()
 {
-    CORVANE_TRACE("getKnownProtocols");
     static const std::vector<WString> names{WString(PROTOCOL_MODBUS_RS485),   WString(PROTOCOL_DEVICENET_CAN),
                                             WString(PROTOCOL_TARVELIN_RS485), WString(PROTOCOL_CANOPEN_UVO),
                                             WString(PROTOCOL_CANOPEN_PYR),    WString(PROTOCOL_MODBUS_TCP)};
@@ -64,24 +64,14 @@ const FieldbusProtocol::LastError& FieldbusProtocol::visibleErrorLocked() const
 
 int32_t FieldbusProtocol::getLastErrorCode() const
 {
-    int32_t code;
-    {
-        std::lock_guard lock(stateMutex_);
-        code = visibleErrorLocked().code;
-    }
-    CORVANE_TRACE(WString("getLastErrorCode() = ") + corvane::toString(code));
-    return code;
+    std::lock_guard lock(stateMutex_);
+    return visibleErrorLocked().code;
 }
 
 WString FieldbusProtocol::getLastErrorString() const
 {
-    WString text;
-    {
-        std::lock_guard lock(stateMutex_);
-        text = visibleErrorLocked().text;
-    }
-    CORVANE_TRACE(WString("getLastErrorString() = ") + text);
-    return text;
+    std::lock_guard lock(stateMutex_);
+    return visibleErrorLocked().text;
 }
 
 void FieldbusProtocol::setLastError(int32_t code, const WString& text)
@@ -282,13 +272,8 @@ int32_t FieldbusProtocol::setScanRange(const WString& range)
 
 WString FieldbusProtocol::getScanRange() const
 {
-    WString range;
-    {
-        std::lock_guard lock(stateMutex_);
-        range = scanRange;
-    }
-    CORVANE_TRACE(WString("getScanRange = ") + range);
-    return range;
+    std::lock_guard lock(stateMutex_);
+    return scanRange;
 }
 
 WString FieldbusProtocol::getDefaultScanRange() const
@@ -298,13 +283,8 @@ WString FieldbusProtocol::getDefaultScanRange() const
 
 std::set<int32_t> FieldbusProtocol::getScanRangeIds() const
 {
-    std::set<int32_t> ids;
-    {
-        std::lock_guard lock(stateMutex_);
-        ids = scanRangeIds;
-    }
-    CORVANE_TRACE(WString("getScanRangeIds(=") + corvane::toString(static_cast<int32_t>(ids.size())) + ")");
-    return ids;
+    std::lock_guard lock(stateMutex_);
+    return scanRangeIds;
 }
 
 bool FieldbusProtocol::isValidScanRange(const WString& range) const
@@ -365,26 +345,19 @@ int32_t FieldbusProtocol::baudrateNumber(const WString& text)
 
 std::vector<uint8_t> FieldbusProtocol::asciiToBin(const std::string& text)
 {
-    CORVANE_TRACE(WString("asciiToBin(") + WString(text) + ")");
-    CORVANE_TRACE_LINE(corvane::TraceDebug,
-                       corvane::toString(static_cast<int32_t>(text.size())) + ": " + WString(text));
-    std::vector<uint8_t> bytes;
-    bytes.reserve(text.size() / 2);
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2)
-        bytes.push_back(static_cast<uint8_t>(corvane::hexToUnsigned(WString(text.substr(i, 2)))));
+    std::vector<uint8_t> bytes(text.size() / 2);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        // A pair is read as far as its digits go: "1G" is 1, "G1" is 0.
+        const int high = HexBytes::digitValue(text[2 * i]);
+        const int low = HexBytes::digitValue(text[2 * i + 1]);
+        bytes[i] = static_cast<uint8_t>(high < 0 ? 0 : low < 0 ? high : high << 4 | low);
+    }
     return bytes;
 }
 
 std::string FieldbusProtocol::binToAscii(const uint8_t* begin, const uint8_t* end)
 {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(static_cast<std::size_t>(end - begin) * 2);
-    for (const uint8_t* p = begin; p != end; ++p) {
-        text += kDigits[*p >> 4];
-        text += kDigits[*p & 0x0F];
-    }
-    return text;
+    return HexBytes::text(begin, end);
 }
 
 }  // namespace Nexolink

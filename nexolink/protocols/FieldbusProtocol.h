@@ -97,7 +97,8 @@ public:
     // Without "AUTO" for a network-scan interface.
     std::vector<corvane::WString> getBaudrates() const;
 
-    // Pairs of hexadecimal digits to bytes; an odd last character is dropped.
+    // Pairs of hexadecimal digits to bytes, each pair read as far as its
+    // digits go ("1G" is 1); an odd last character is dropped.
     static std::vector<uint8_t> asciiToBin(const std::string& text);
     // Two upper-case hexadecimal digits per byte.
     static std::string binToAscii(const uint8_t* begin, const uint8_t* end);

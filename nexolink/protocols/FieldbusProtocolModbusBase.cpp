@@ -2,13 +2,12 @@
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"
+#include "protocols/HexBytes.h"
+#include "protocols/ModbusAnswerLayout.h"
 #include "protocols/ModbusAnswerMatch.h"
-#include "protocols/ModbusFrameTemplates.h"
-#include "protocols/ModbusTextLayout.h"
+#include "protocols/ModbusRequests.h"
 #include "rtulink/ModbusCodes.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 
 namespace Nexolink {
@@ -25,21 +24,27 @@ constexpr std::size_t kIdentificationBytes = 56;
 constexpr int32_t kIndirectIndex = 22;
 constexpr int32_t kIndirectSelect = 10;
 constexpr uint32_t kStatusAccepted = 0xFE;
+// Identification answer: where its three texts stand and how long they are.
+constexpr std::size_t kVendorAt = 10;
+constexpr std::size_t kVendorChars = 16;
+constexpr std::size_t kProductAt = 28;
+constexpr std::size_t kProductChars = 16;
+constexpr std::size_t kVersionAt = 46;
+constexpr std::size_t kVersionChars = 10;
 
-uint32_t hexAt(const std::string& text, std::size_t at, std::size_t count)
+uint32_t wordAt(std::span<const uint8_t> bytes, std::size_t at)
 {
-    return corvane::hexToUnsigned(WString(text.substr(at, count)));
+    return static_cast<uint32_t>(bytes[at] << 8 | bytes[at + 1]);
 }
 
-bool isHexText(const std::string& text)
+uint8_t unitOf(int32_t address)
 {
-    return text.size() % 2 == 0 &&
-           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+    return static_cast<uint8_t>(address & 0xFF);
 }
 
-WString frameText(const std::vector<char>& frame)
+WString hexText(const std::vector<uint8_t>& bytes)
 {
-    return WString(std::string(frame.data(), strnlen(frame.data(), frame.size())));
+    return WString(HexBytes::text(bytes));
 }
 
 }  // namespace
@@ -58,14 +63,6 @@ FieldbusProtocolModbusBase::~FieldbusProtocolModbusBase()
     closeInterface();
 }
 
-std::string FieldbusProtocolModbusBase::hexDigits(uint32_t value, int width)
-{
-    std::string text = corvane::toHexString(value, width, '0').toUpper().toNarrow();
-    if (text.rfind("0X", 0) == 0)
-        text.erase(0, 2);
-    return text;
-}
-
 bool FieldbusProtocolModbusBase::objectRegister(int32_t index, int32_t subindex, uint32_t& registerNumber)
 {
     // A wider index would run into the count field, a wider subindex into
@@ -76,57 +73,25 @@ bool FieldbusProtocolModbusBase::objectRegister(int32_t index, int32_t subindex,
     return true;
 }
 
-std::vector<char> FieldbusProtocolModbusBase::createHeader(const std::string& frameTemplate, int32_t address,
-                                                           uint32_t registerNumber, uint32_t count, uint16_t session,
-                                                           uint16_t packet)
+int32_t FieldbusProtocolModbusBase::getErrorValue(std::span<const uint8_t> answer)
 {
-    std::string text = hexDigits(static_cast<uint32_t>(address) & 0xFF, 2) + frameTemplate;
-    // Placeholders are found in the unfilled text, so digits already filled
-    // in ("BB" in register 0xBB00) are never taken for one.
-    const std::string pristine = text;
-    const auto fill = [&](const char* placeholder, uint32_t value) {
-        const std::size_t width = std::strlen(placeholder);
-        const auto at = pristine.find(placeholder, 2);
-        if (at == std::string::npos)
-            return;
-        const uint32_t mask = width >= 8 ? 0xFFFFFFFFu : (1u << (4 * width)) - 1;
-        text.replace(at, width, hexDigits(value & mask, static_cast<int>(width)));
-    };
-    fill("AAAA", registerNumber);
-    fill("LLLL", count);
-    fill("BB", count * 2);
-    fill("SSSS", session);
-    fill("PPPP", packet);
-    std::vector<char> frame(text.begin(), text.end());
-    frame.push_back('\0');
-    return frame;
-}
-
-std::string FieldbusProtocolModbusBase::removeHeader(const std::vector<uint8_t>& answerData)
-{
-    return std::string(answerData.begin(), answerData.end());
-}
-
-int32_t FieldbusProtocolModbusBase::getErrorValue(const std::string& answer) const
-{
-    CORVANE_TRACE("getErrorValue()");
-    if (answer.size() < kFunctionAt + 2)
+    if (answer.size() <= kFunctionAt)
         return codes::kExceptionFlag;
-    return static_cast<int32_t>(hexAt(answer, kFunctionAt, 2) & codes::kExceptionFlag);
+    return answer[kFunctionAt] & codes::kExceptionFlag;
 }
 
-int32_t FieldbusProtocolModbusBase::checkUploadStatus(const std::string& answer) const
+int32_t FieldbusProtocolModbusBase::checkUploadStatus(std::span<const uint8_t> answer)
 {
-    if (answer.size() < kUploadStatusAt + 2)
+    if (answer.size() <= kUploadStatusAt)
         return 1;
-    return hexAt(answer, kUploadStatusAt, 2) == kStatusAccepted ? 0 : 1;
+    return answer[kUploadStatusAt] == kStatusAccepted ? 0 : 1;
 }
 
-int32_t FieldbusProtocolModbusBase::isLastPacket(const std::string& answer) const
+int32_t FieldbusProtocolModbusBase::isLastPacket(std::span<const uint8_t> answer)
 {
-    if (answer.size() < kUploadEndFlagAt + 4)
+    if (answer.size() < kUploadEndFlagAt + 2)
         return 1;
-    return hexAt(answer, kUploadEndFlagAt, 4) != 0 ? 1 : 0;
+    return wordAt(answer, kUploadEndFlagAt) != 0 ? 1 : 0;
 }
 
 TransportResult FieldbusProtocolModbusBase::exchangeBags(const GenericParameters& request, GenericParameters& answer)
@@ -134,37 +99,33 @@ TransportResult FieldbusProtocolModbusBase::exchangeBags(const GenericParameters
     return exchangeWithTransport(request, answer);
 }
 
-FieldbusProtocolModbusBase::Exchange FieldbusProtocolModbusBase::transact(const std::vector<char>& frame)
+FieldbusProtocolModbusBase::Exchange FieldbusProtocolModbusBase::transact(std::vector<uint8_t> request)
 {
     Exchange exchange;
-    exchange.frame = std::string(frame.data(), strnlen(frame.data(), frame.size()));
-    GenericParameters request;
-    GenericParameters answer;
-    request.setData(std::vector<uint8_t>(frame.begin(), frame.end()));
-    const auto result = exchangeBags(request, answer);
+    GenericParameters requestBag;
+    GenericParameters answerBag;
+    requestBag.setData(frameRequest(request));
+    exchange.request = std::move(request);
+    const auto result = exchangeWithTransport(requestBag, answerBag);
     if (result.status != 1) {
         exchange.code = result.code;
         exchange.transportText = result.text;
         return exchange;
     }
-    // The RTU transport hands over its whole buffer: the text ends at the first zero.
-    std::string text = removeHeader(answer.getData());
-    text.resize(strnlen(text.c_str(), text.size()));
-    exchange.answer = text;
     // Nothing of an answer is read before it is known to be this request's.
-    const auto match = isHexText(text) && text.size() >= kFunctionAt + 2 &&
-                               headerAnswers(exchange.frame, answer.getData())
-                           ? ModbusAnswer::match(requestText(exchange.frame), text)
-                           : ModbusAnswer::Match::Foreign;
+    auto& answer = answerBag.getData();
+    const bool framed = headerAnswers(requestBag.getData(), answer) && takeAnswerBytes(answer);
+    exchange.answer = std::move(answer);
+    const auto match = framed ? ModbusAnswer::match(exchange.request, exchange.answer) : ModbusAnswer::Match::Foreign;
     if (match == ModbusAnswer::Match::Foreign) {
-        CORVANE_TRACE(WString("Foreign or malformed answer: ") + answerTrace(exchange.frame, text));
+        CORVANE_TRACE(WString("Foreign or malformed answer: ") + answerTrace(exchange));
         exchange.outcome = Outcome::Malformed;
         exchange.code = kInvalidAnswer;
         return exchange;
     }
     if (match == ModbusAnswer::Match::Exception) {
         CORVANE_TRACE("Error");
-        const auto exceptionCode = static_cast<int32_t>(hexAt(text, kExceptionCodeAt, 2));
+        const int32_t exceptionCode = exchange.answer[kExceptionCodeAt];
         exchange.outcome = Outcome::Refused;
         exchange.code = exceptionCode != 0 ? exceptionCode : kInvalidAnswer;
         return exchange;
@@ -173,12 +134,20 @@ FieldbusProtocolModbusBase::Exchange FieldbusProtocolModbusBase::transact(const 
     return exchange;
 }
 
-std::string FieldbusProtocolModbusBase::requestText(const std::string& frame) const
+std::vector<uint8_t> FieldbusProtocolModbusBase::frameRequest(const std::vector<uint8_t>& request) const
 {
-    return frame;
+    // The zero the vector is filled with stays behind the digits.
+    std::vector<uint8_t> framed(2 * request.size() + 1, 0);
+    HexBytes::write(reinterpret_cast<char*>(framed.data()), request.data(), request.data() + request.size());
+    return framed;
 }
 
-bool FieldbusProtocolModbusBase::headerAnswers(const std::string& /*frame*/,
+bool FieldbusProtocolModbusBase::takeAnswerBytes(std::vector<uint8_t>& answerData) const
+{
+    return HexBytes::parseInPlace(answerData);
+}
+
+bool FieldbusProtocolModbusBase::headerAnswers(const std::vector<uint8_t>& /*framedRequest*/,
                                                const std::vector<uint8_t>& /*answerData*/) const
 {
     return true;
@@ -191,9 +160,9 @@ int32_t FieldbusProtocolModbusBase::sendProtocol(const GenericParameters& reques
     setLastErrorCode(result.code);
     if (result.status != 1)
         return 0;
-    std::string text = removeHeader(answer.getData());
-    text.resize(strnlen(text.c_str(), text.size()));
-    if (!isHexText(text) || getErrorValue(text) != 0) {
+    // The caller's answer bag stays as the transport handed it over.
+    auto bytes = answer.getData();
+    if (!takeAnswerBytes(bytes) || getErrorValue(bytes) != 0) {
         CORVANE_TRACE("Error");
         return 0;
     }
@@ -202,7 +171,9 @@ int32_t FieldbusProtocolModbusBase::sendProtocol(const GenericParameters& reques
 
 void FieldbusProtocolModbusBase::publish(const Access& access)
 {
-    setLastError(access.code, errorText(WString(kErrorFamily), access.code));
+    // Made once: every operation publishes.
+    static const WString family(kErrorFamily);
+    setLastError(access.code, errorText(family, access.code));
 }
 
 void FieldbusProtocolModbusBase::publishExchange(const Exchange& exchange)
@@ -210,22 +181,22 @@ void FieldbusProtocolModbusBase::publishExchange(const Exchange& exchange)
     publish({exchange.ok() ? 1 : 0, exchange.ok() ? 0 : exchange.code});
 }
 
-WString FieldbusProtocolModbusBase::answerTrace(const std::string& frame, const std::string& answer)
+WString FieldbusProtocolModbusBase::answerTrace(const Exchange& exchange)
 {
-    return WString(frame) + " " + WString(answer);
+    return hexText(exchange.request) + " " + hexText(exchange.answer);
 }
 
 FieldbusProtocolModbusBase::Exchange FieldbusProtocolModbusBase::diagnosticsExchange(int32_t address, int32_t& value)
 {
     value = 0;
-    auto exchange = transact(createHeader(ModbusTemplate::kDiagnostics, address, codes::kReturnDiagnosticRegister, 0, 0, 0));
+    auto exchange = transact(ModbusRequest::diagnostics(unitOf(address), codes::kReturnDiagnosticRegister));
     if (exchange.ok()) {
-        if (exchange.answer.size() < kDiagnosticChars) {
+        if (exchange.answer.size() < kDiagnosticBytes) {
             exchange.outcome = Outcome::Malformed;
             exchange.code = kInvalidAnswer;
             return exchange;
         }
-        value = corvane::hexToLong(WString(exchange.answer.substr(kDiagnosticValueAt, 4)));
+        value = static_cast<int32_t>(wordAt(exchange.answer, kDiagnosticValueAt));
         CORVANE_TRACE(WString("readDiagnostics(") + corvane::toString(address) + ") = 0x" +
                       corvane::toHexString(static_cast<uint32_t>(value)) + ")");
     }
@@ -277,17 +248,14 @@ int32_t FieldbusProtocolModbusBase::poke(int32_t address, int32_t index, int32_t
 }
 
 FieldbusProtocolModbusBase::Exchange FieldbusProtocolModbusBase::readBlock(int32_t address, uint32_t registerNumber,
-                                                                           std::string& text, int32_t length)
+                                                                           std::size_t bytes)
 {
-    const auto count = static_cast<uint32_t>(length) / 4;
-    auto exchange = transact(createHeader(ModbusTemplate::kReadRegisters, address, registerNumber, count, 0, 0));
-    if (exchange.ok()) {
-        if (exchange.answer.size() < kReadDataAt + static_cast<std::size_t>(length)) {
-            exchange.outcome = Outcome::Malformed;
-            exchange.code = kInvalidAnswer;
-            return exchange;
-        }
-        text = exchange.answer.substr(kReadDataAt, static_cast<std::size_t>(length));
+    const auto count = static_cast<uint16_t>(bytes / 2);
+    auto exchange =
+        transact(ModbusRequest::readRegisters(unitOf(address), static_cast<uint16_t>(registerNumber), count));
+    if (exchange.ok() && exchange.answer.size() < kReadDataAt + bytes) {
+        exchange.outcome = Outcome::Malformed;
+        exchange.code = kInvalidAnswer;
     }
     return exchange;
 }
@@ -302,10 +270,10 @@ FieldbusProtocolModbusBase::Access FieldbusProtocolModbusBase::readObjectValue(i
         CORVANE_TRACE("Error");
         return selected;
     }
-    std::string text;
-    const auto exchange = readBlock(address, registerNumber, text, 8);
+    const auto exchange = readBlock(address, registerNumber, 4);
     if (exchange.ok()) {
-        value = static_cast<int32_t>(hexAt(text, 0, 4) << 16 | hexAt(text, 4, 4));
+        value = static_cast<int32_t>(wordAt(exchange.answer, kReadDataAt) << 16 |
+                                     wordAt(exchange.answer, kReadDataAt + 2));
         return {1, 0};
     }
     CORVANE_TRACE("readParameter() = ?");
@@ -336,14 +304,16 @@ FieldbusProtocolModbusBase::Access FieldbusProtocolModbusBase::writeObjectValue(
         return {0, kRequestOutOfRange};
     if (const auto selected = pokeAccess(address, index, subindex); selected.result != 1 || selected.code != 0)
         return selected;
-    const auto frame = createHeader(std::string(ModbusTemplate::kWriteRegisters) + hexDigits(static_cast<uint32_t>(value), 8),
-                                    address, registerNumber, 2, 0, 0);
-    const auto exchange = transact(frame);
+    const auto bits = static_cast<uint32_t>(value);
+    const uint8_t data[] = {static_cast<uint8_t>(bits >> 24), static_cast<uint8_t>(bits >> 16),
+                            static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits)};
+    const auto exchange = transact(
+        ModbusRequest::writeRegisters(unitOf(address), static_cast<uint16_t>(registerNumber), data, sizeof data));
     if (exchange.ok()) {
-        CORVANE_TRACE(WString("writeParameter(") + frameText(frame) + ") = " + WString(exchange.answer));
+        CORVANE_TRACE(WString("writeParameter(") + answerTrace(exchange) + ")");
         return {1, 0};
     }
-    CORVANE_TRACE(WString("writeParameter(") + frameText(frame) + ") = ?");
+    CORVANE_TRACE(WString("writeParameter(") + hexText(exchange.request) + ") = ?");
     return failedAccess(address, exchange);
 }
 
@@ -362,19 +332,25 @@ int32_t FieldbusProtocolModbusBase::readData(int32_t address, int32_t index, int
 {
     CORVANE_TRACE(WString("readData(") + corvane::toString(address) + " , " + corvane::toString(index) + " , " +
                   corvane::toString(subindex) + ")");
-    const int32_t characters = length & 0xFFFF;
+    // The caller counts hexadecimal characters, four per register.
+    const auto characters = static_cast<std::size_t>(length & 0xFFFF);
     uint32_t registerNumber = 0;
     if (!buffer || !objectRegister(index, subindex, registerNumber)) {
         publish({0, kRequestOutOfRange});
         return 0;
     }
-    std::string text;
-    const auto exchange = readBlock(address, registerNumber, text, characters);
+    auto exchange = readBlock(address, registerNumber, characters / 4 * 2);
+    if (exchange.ok() && 2 * (exchange.answer.size() - kReadDataAt) < characters) {
+        exchange.outcome = Outcome::Malformed;
+        exchange.code = kInvalidAnswer;
+    }
     publishExchange(exchange);
     if (!exchange.ok()) {
         CORVANE_TRACE("Error");
         return 0;
     }
+    const auto* data = exchange.answer.data() + kReadDataAt;
+    const std::string text = HexBytes::text(data, data + characters / 2);
     std::memcpy(buffer, text.data(), text.size());
     return 1;
 }
@@ -391,23 +367,21 @@ int32_t FieldbusProtocolModbusBase::sendData(int32_t address, int32_t index, int
         publish({0, kRequestOutOfRange});
         return 0;
     }
-    std::string digits = length > 0 ? binToAscii(data, data + length) : std::string();
     // Whole registers, and at least one object (two registers).
-    if ((digits.size() / 2) % 2 != 0)
-        digits += "00";
-    while (digits.size() < 8)
-        digits += "00";
-    const auto count = static_cast<uint32_t>(digits.size() / 4);
-    const auto frame = createHeader(std::string(ModbusTemplate::kWriteRegisters) + digits, address, registerNumber,
-                                    count, 0, 0);
-    const auto exchange = transact(frame);
+    std::vector<uint8_t> registers(data, data + length);
+    if (registers.size() % 2 != 0)
+        registers.push_back(0);
+    if (registers.size() < 4)
+        registers.resize(4, 0);
+    const auto exchange = transact(ModbusRequest::writeRegisters(
+        unitOf(address), static_cast<uint16_t>(registerNumber), registers.data(), registers.size()));
     Access access;
     if (exchange.ok()) {
         CORVANE_TRACE_LINE(corvane::TraceInfo, WString("sendData(") + corvane::toString(address) + " , " +
-                                                   frameText(frame) + " , " + WString(exchange.answer) + ")");
+                                                   answerTrace(exchange) + ")");
         access = {1, 0};
     } else {
-        CORVANE_TRACE(WString("sendData(") + frameText(frame) + ") failed");
+        CORVANE_TRACE(WString("sendData(") + hexText(exchange.request) + ") failed");
         // A transport failure is reported as such, never replaced by the
         // diagnostics of a drive that did not get the request.
         access = failedAccess(address, exchange);
@@ -418,8 +392,8 @@ int32_t FieldbusProtocolModbusBase::sendData(int32_t address, int32_t index, int
 
 int32_t FieldbusProtocolModbusBase::initUpload(int32_t address)
 {
-    auto exchange = transact(createHeader(ModbusTemplate::kUploadBegin, address, 0, 0, 0, 0));
-    if (exchange.ok() && exchange.answer.size() < kUploadStatusAt + 2) {
+    auto exchange = transact(ModbusRequest::uploadBegin(unitOf(address)));
+    if (exchange.ok() && exchange.answer.size() <= kUploadStatusAt) {
         exchange.outcome = Outcome::Malformed;
         exchange.code = kInvalidAnswer;
     }
@@ -427,8 +401,8 @@ int32_t FieldbusProtocolModbusBase::initUpload(int32_t address)
     if (!begun) {
         CORVANE_TRACE_LINE(corvane::TraceInfo, WString("InitUpload failed: '") + exchange.transportText + "'");
     }
-    CORVANE_TRACE_LINE(corvane::TraceInfo, WString("#") + corvane::toString(address) + ": initUpload \t" +
-                                               answerTrace(exchange.frame, exchange.answer));
+    CORVANE_TRACE_LINE(corvane::TraceInfo,
+                       WString("#") + corvane::toString(address) + ": initUpload \t" + answerTrace(exchange));
     publishExchange(exchange);
     return begun ? 1 : 0;
 }
@@ -436,11 +410,11 @@ int32_t FieldbusProtocolModbusBase::initUpload(int32_t address)
 int32_t FieldbusProtocolModbusBase::getUpload(int32_t address, int32_t session, int32_t packet, WString& data,
                                               int32_t& finished)
 {
-    auto exchange = transact(createHeader(ModbusTemplate::kUploadBlock, address, 0, 0, static_cast<uint16_t>(session),
-                                          static_cast<uint16_t>(packet)));
+    auto exchange = transact(
+        ModbusRequest::uploadBlock(unitOf(address), static_cast<uint16_t>(session), static_cast<uint16_t>(packet)));
     const auto traceBlock = [&] {
-        CORVANE_TRACE_LINE(corvane::TraceInfo, WString("#") + corvane::toString(address) + ": getUpload \t" +
-                                                   answerTrace(exchange.frame, exchange.answer));
+        CORVANE_TRACE_LINE(corvane::TraceInfo,
+                           WString("#") + corvane::toString(address) + ": getUpload \t" + answerTrace(exchange));
     };
     if (exchange.outcome == Outcome::TransportFailed || exchange.outcome == Outcome::Refused) {
         CORVANE_TRACE_LINE(corvane::TraceError, WString("GetUpload failed: '") + exchange.transportText + "'");
@@ -448,21 +422,20 @@ int32_t FieldbusProtocolModbusBase::getUpload(int32_t address, int32_t session, 
         traceBlock();
         return kUploadFailed;
     }
-    CORVANE_TRACE(WString(exchange.answer));
-    const std::string& answer = exchange.answer;
-    bool wellFormed = exchange.ok() && answer.size() >= kUploadStatusAt + 2;
+    const auto& answer = exchange.answer;
+    bool wellFormed = exchange.ok() && answer.size() > kUploadStatusAt;
     if (wellFormed && checkUploadStatus(answer) != 0) {
         traceBlock();
         finishUpload(address, session);
         return kUploadRefused;
     }
-    std::size_t dataChars = 0;
+    std::size_t dataBytes = 0;
     if (wellFormed) {
         wellFormed = answer.size() >= kUploadDataAt;
         if (wellFormed) {
-            dataChars = 2 * static_cast<std::size_t>(hexAt(answer, kUploadLengthAt, 4) & 0xFFFF);
+            dataBytes = wordAt(answer, kUploadLengthAt);
             // A block count larger than the answer is a broken answer, not data.
-            wellFormed = answer.size() >= kUploadDataAt + dataChars;
+            wellFormed = answer.size() >= kUploadDataAt + dataBytes;
         }
     }
     traceBlock();
@@ -472,7 +445,8 @@ int32_t FieldbusProtocolModbusBase::getUpload(int32_t address, int32_t session, 
         publish({0, kInvalidAnswer});
         return kUploadFailed;
     }
-    data += WString(answer.substr(kUploadDataAt, dataChars));
+    // The caller collects the blocks as hexadecimal text.
+    data += WString(HexBytes::text(answer.data() + kUploadDataAt, answer.data() + kUploadDataAt + dataBytes));
     finished = isLastPacket(answer);
     publishExchange(exchange);
     if (finished == 1)
@@ -482,13 +456,12 @@ int32_t FieldbusProtocolModbusBase::getUpload(int32_t address, int32_t session, 
 
 int32_t FieldbusProtocolModbusBase::finishUpload(int32_t address, int32_t session)
 {
-    const auto exchange =
-        transact(createHeader(ModbusTemplate::kUploadEnd, address, 0, 0, static_cast<uint16_t>(session), 0));
+    const auto exchange = transact(ModbusRequest::uploadEnd(unitOf(address), static_cast<uint16_t>(session)));
     if (!exchange.ok()) {
         CORVANE_TRACE_LINE(corvane::TraceError, WString("finishUpload failed: '") + exchange.transportText + "'");
     }
-    CORVANE_TRACE_LINE(corvane::TraceInfo, WString("#") + corvane::toString(address) + ": finish Upload \t" +
-                                               answerTrace(exchange.frame, exchange.answer));
+    CORVANE_TRACE_LINE(corvane::TraceInfo,
+                       WString("#") + corvane::toString(address) + ": finish Upload \t" + answerTrace(exchange));
     publishExchange(exchange);
     return exchange.ok() ? 1 : 0;
 }
@@ -497,8 +470,8 @@ int32_t FieldbusProtocolModbusBase::readIdentification(int32_t address, WString&
                                                        WString& version, WString& motorType, WString& serialNumber)
 {
     CORVANE_TRACE("readIdentification");
-    auto exchange = transact(createHeader(ModbusTemplate::kIdentification, address, 0, 0, 0, 0));
-    if (exchange.ok() && exchange.answer.size() < 2 * kIdentificationBytes) {
+    auto exchange = transact(ModbusRequest::identification(unitOf(address)));
+    if (exchange.ok() && exchange.answer.size() < kIdentificationBytes) {
         exchange.outcome = Outcome::Malformed;
         exchange.code = kInvalidAnswer;
     }
@@ -508,18 +481,15 @@ int32_t FieldbusProtocolModbusBase::readIdentification(int32_t address, WString&
         publishExchange(exchange);
         return 0;
     }
-    CORVANE_TRACE_LINE(corvane::TraceInfo, WString("#") + corvane::toString(address) + ": identification " +
-                                               ModbusTemplate::kIdentification + " " + WString(exchange.answer));
-    const auto bytes = asciiToBin(exchange.answer);
+    CORVANE_TRACE_LINE(corvane::TraceInfo,
+                       WString("#") + corvane::toString(address) + ": identification " + answerTrace(exchange));
     const auto textAt = [&](std::size_t from, std::size_t count) {
-        std::u16string units;
-        for (std::size_t i = from; i < from + count; ++i)
-            units += static_cast<char16_t>(bytes[i]);
-        return WString(std::move(units));
+        return WString(std::u16string(exchange.answer.begin() + static_cast<std::ptrdiff_t>(from),
+                                      exchange.answer.begin() + static_cast<std::ptrdiff_t>(from + count)));
     };
-    vendorName = textAt(10, 16);
-    productCode = textAt(28, 16);
-    version = textAt(46, 10);
+    vendorName = textAt(kVendorAt, kVendorChars);
+    productCode = textAt(kProductAt, kProductChars);
+    version = textAt(kVersionAt, kVersionChars);
     CORVANE_TRACE(vendorName + " , " + productCode + " , " + version);
     return FieldbusProtocol::readIdentification(address, vendorName, productCode, version, motorType, serialNumber);
 }
@@ -530,14 +500,13 @@ int32_t FieldbusProtocolModbusBase::ping(int32_t address, int32_t baudrate)
     const auto transport = getHardwareInterface();
     if (!transport)
         return 0;
-    const auto frame = createHeader(ModbusTemplate::kPing, address, 0, 0, 0, 0);
     transport->setBaudrate(baudrate);
     // A path that does not open is not tried.
     if (openInterface(address) != 1)
         return 0;
-    const auto exchange = transact(frame);
+    const auto exchange = transact(ModbusRequest::ping(unitOf(address)));
     if (exchange.ok())
-        CORVANE_TRACE(WString(exchange.answer));
+        CORVANE_TRACE(hexText(exchange.answer));
     closeInterface();
     publishExchange(exchange);
     return exchange.ok() ? 1 : 0;

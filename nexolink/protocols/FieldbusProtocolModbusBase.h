@@ -1,9 +1,10 @@
 #pragma once
 // The Modbus application layer shared by Modbus RTU and Modbus TCP. Requests
-// and answers are hexadecimal text beginning with the device address (the
-// RTU layout without CRC); a drive object is two registers at
-// index * 256 + subindex * 2, high word first. Objects with an index above
-// 128 are selected first through object 22.10.
+// are built and answers parsed as bytes in the RTU layout without CRC (device
+// address first); each transport's framing goes around them only at the
+// exchange (see frameRequest, takeAnswerBytes). A drive object is two
+// registers at index * 256 + subindex * 2, high word first. Objects with an
+// index above 128 are selected first through object 22.10.
 //
 // A refused read or write (exception answer) returns 1 with the drive's
 // diagnostic register as the last error code; the refusal always leaves a
@@ -14,6 +15,7 @@
 #include "protocols/FieldbusProtocol.h"
 #include "protocols/ProtocolErrors.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,25 +49,17 @@ public:
     int32_t sendProtocol(const GenericParameters& request, GenericParameters& answer) override;
     int32_t ping(int32_t address, int32_t baudrate) override;
 
-    // The request frame: address digits, the filled template, a terminating zero.
-    virtual std::vector<char> createHeader(const std::string& frameTemplate, int32_t address, uint32_t registerNumber,
-                                           uint32_t count, uint16_t session, uint16_t packet);
-    // The answer text the operations parse.
-    virtual std::string removeHeader(const std::vector<uint8_t>& answerData);
-
     // 0x80 for an exception answer, else 0 (an answer without a function code counts as an exception).
-    int32_t getErrorValue(const std::string& answer) const;
+    static int32_t getErrorValue(std::span<const uint8_t> answer);
     int32_t readDiagnostics(int32_t address, int32_t& value);
     int32_t poke(int32_t address, int32_t index, int32_t subindex);
     // 1 unless the status byte of a function-90 answer is 0xFE.
-    int32_t checkUploadStatus(const std::string& answer) const;
-    int32_t isLastPacket(const std::string& answer) const;
+    static int32_t checkUploadStatus(std::span<const uint8_t> answer);
+    static int32_t isLastPacket(std::span<const uint8_t> answer);
 
     // The register of an object; false when index and subindex do not fit
     // one 16-bit register number (index above 255, subindex above 127).
     static bool objectRegister(int32_t index, int32_t subindex, uint32_t& registerNumber);
-    // Upper-case hexadecimal digits, zero-padded to the width.
-    static std::string hexDigits(uint32_t value, int width);
 
 protected:
     enum class Outcome { Answered, TransportFailed, Refused, Malformed };
@@ -73,19 +67,27 @@ protected:
         Outcome outcome = Outcome::TransportFailed;
         int32_t code = 0;              // transport's code, the exception code, or ProtocolError::kInvalidAnswer
         corvane::WString transportText;
-        std::string answer;            // the checked answer text
-        std::string frame;             // the request, for trace lines
+        std::vector<uint8_t> request;  // the request's bytes, for trace lines
+        std::vector<uint8_t> answer;   // the checked answer's bytes
         bool ok() const { return outcome == Outcome::Answered; }
     };
-    // The transport exchange of one request bag; the TCP flavour puts the frame into bytes.
+    // The transport exchange of a request bag that a caller filled; the TCP
+    // flavour takes the caller's hexadecimal text into bytes.
     virtual TransportResult exchangeBags(const GenericParameters& request, GenericParameters& answer);
-    // One request frame, sent and its answer checked against it.
-    Exchange transact(const std::vector<char>& frame);
-    // The request in the RTU layout within a request frame's text.
-    virtual std::string requestText(const std::string& frame) const;
-    // Whether the transport header in front of the answer belongs to the
-    // request frame; the RTU layout has none.
-    virtual bool headerAnswers(const std::string& frame, const std::vector<uint8_t>& answerData) const;
+    // One request (bytes in the RTU layout), sent in the transport's framing
+    // and its answer checked against it.
+    Exchange transact(std::vector<uint8_t> request);
+    // The request in the transport's framing: here the hexadecimal text with
+    // a terminating zero that the serial Modbus library takes.
+    virtual std::vector<uint8_t> frameRequest(const std::vector<uint8_t>& request) const;
+    // Turns what the transport handed over into the answer's bytes in the
+    // RTU layout, in place; false when it holds no well-formed answer. Here
+    // the serial library's hexadecimal text, ending at the first zero.
+    virtual bool takeAnswerBytes(std::vector<uint8_t>& answerData) const;
+    // Whether the transport framing around the answer belongs to the framed
+    // request; the RTU layout has none.
+    virtual bool headerAnswers(const std::vector<uint8_t>& framedRequest,
+                               const std::vector<uint8_t>& answerData) const;
 
     bool readObject(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t& value) override;
 
@@ -100,11 +102,13 @@ private:
     // The outcome of a request that did not go through: transport failures
     // and bad answers fail; a refusal asks the drive for its diagnostic register.
     Access failedAccess(int32_t address, const Exchange& exchange);
-    Exchange readBlock(int32_t address, uint32_t registerNumber, std::string& text, int32_t length);
+    // The registers from the register on, as many as the bytes asked for
+    // fill; the exchange's answer holds at least that many data bytes.
+    Exchange readBlock(int32_t address, uint32_t registerNumber, std::size_t bytes);
     Exchange diagnosticsExchange(int32_t address, int32_t& value);
     void publish(const Access& access);
     void publishExchange(const Exchange& exchange);
-    static corvane::WString answerTrace(const std::string& frame, const std::string& answer);
+    static corvane::WString answerTrace(const Exchange& exchange);
 };
 
 }  // namespace Nexolink

@@ -1,7 +1,5 @@
 #include "protocols/FieldbusProtocolModbusTcp.h"
 
-#include "common/Dbg.h"
-#include "common/NumberText.h"
 #include "hardware/ModbusTcpHeader.h"
 #include "rtulink/ModbusCodes.h"
 
@@ -15,8 +13,21 @@ namespace {
 
 using namespace ModbusTcpHeader;
 
-// The header as request text.
-constexpr std::size_t kHeaderChars = 2 * kBytes;
+// Every request goes out under the same transaction identifier; one request
+// is under way at a time.
+constexpr uint16_t kTransaction = 0;
+constexpr uint16_t kProtocol = 0;
+
+uint32_t wordAt(const std::vector<uint8_t>& bytes, std::size_t at)
+{
+    return static_cast<uint32_t>(bytes[at] << 8 | bytes[at + 1]);
+}
+
+void putWord(uint8_t* at, std::size_t word)
+{
+    at[0] = static_cast<uint8_t>(word >> 8);
+    at[1] = static_cast<uint8_t>(word & 0xFF);
+}
 
 }  // namespace
 
@@ -27,59 +38,41 @@ FieldbusProtocolModbusTcp::FieldbusProtocolModbusTcp(int32_t networkScan)
 
 FieldbusProtocolModbusTcp::~FieldbusProtocolModbusTcp() = default;
 
-std::vector<char> FieldbusProtocolModbusTcp::createHeader(const std::string& frameTemplate, int32_t address,
-                                                          uint32_t registerNumber, uint32_t count, uint16_t session,
-                                                          uint16_t packet)
+std::vector<uint8_t> FieldbusProtocolModbusTcp::frameRequest(const std::vector<uint8_t>& request) const
 {
-    CORVANE_TRACE(WString("createHeader(") + WString(frameTemplate) + ")");
-    const auto frame =
-        FieldbusProtocolModbusBase::createHeader(frameTemplate, address, registerNumber, count, session, packet);
-    // The frame's characters with its terminating zero, halved: the bytes of
-    // device address and request.
-    const auto length = static_cast<uint32_t>(frame.size() / 2);
-    std::string header = "0000000000" + hexDigits(length & 0xFF, 2);
-    std::vector<char> result(header.begin(), header.end());
-    result.insert(result.end(), frame.begin(), frame.end());
-    CORVANE_TRACE(WString(std::string(result.data())));
-    return result;
+    std::vector<uint8_t> framed(kBytes + request.size());
+    putWord(framed.data() + kTransactionAt, kTransaction);
+    putWord(framed.data() + kProtocolAt, kProtocol);
+    putWord(framed.data() + kLengthAt, request.size());
+    std::memcpy(framed.data() + kBytes, request.data(), request.size());
+    return framed;
 }
 
-std::string FieldbusProtocolModbusTcp::removeHeader(const std::vector<uint8_t>& answerData)
+bool FieldbusProtocolModbusTcp::takeAnswerBytes(std::vector<uint8_t>& answerData) const
 {
     if (answerData.size() <= kBytes)
-        return {};
-    return binToAscii(answerData.data() + kBytes, answerData.data() + answerData.size());
-}
-
-std::string FieldbusProtocolModbusTcp::requestText(const std::string& frame) const
-{
-    return frame.size() > kHeaderChars ? frame.substr(kHeaderChars) : std::string();
-}
-
-bool FieldbusProtocolModbusTcp::headerAnswers(const std::string& frame, const std::vector<uint8_t>& answerData) const
-{
-    if (frame.size() < kHeaderChars || answerData.size() <= kBytes)
         return false;
-    const auto word = [&](std::size_t at) { return static_cast<uint32_t>(answerData[at] << 8 | answerData[at + 1]); };
-    const uint32_t transaction = corvane::hexToUnsigned(WString(frame.substr(0, 4)));
-    return word(kTransactionAt) == transaction && word(kProtocolAt) == 0 &&
-           word(kLengthAt) == answerData.size() - kBytes;
+    answerData.erase(answerData.begin(), answerData.begin() + kBytes);
+    return true;
+}
+
+bool FieldbusProtocolModbusTcp::headerAnswers(const std::vector<uint8_t>& framedRequest,
+                                              const std::vector<uint8_t>& answerData) const
+{
+    if (framedRequest.size() < kBytes || answerData.size() <= kBytes)
+        return false;
+    return wordAt(answerData, kTransactionAt) == wordAt(framedRequest, kTransactionAt) &&
+           wordAt(answerData, kProtocolAt) == kProtocol && wordAt(answerData, kLengthAt) == answerData.size() - kBytes;
 }
 
 TransportResult FieldbusProtocolModbusTcp::exchangeBags(const GenericParameters& request, GenericParameters& answer)
 {
     GenericParameters binary(request);
     const auto& text = request.getData();
-    const std::string digits(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(
-                                                               strnlen(reinterpret_cast<const char*>(text.data()), text.size())));
-    binary.setData(asciiToBin(digits));
+    binary.setData(asciiToBin(std::string(
+        text.begin(), text.begin() + static_cast<std::ptrdiff_t>(
+                                         strnlen(reinterpret_cast<const char*>(text.data()), text.size())))));
     return exchangeWithTransport(binary, answer);
-}
-
-int32_t FieldbusProtocolModbusTcp::sendProtocol(const GenericParameters& request, GenericParameters& answer)
-{
-    CORVANE_TRACE("sendProtocol()");
-    return FieldbusProtocolModbusBase::sendProtocol(request, answer);
 }
 
 }  // namespace Nexolink

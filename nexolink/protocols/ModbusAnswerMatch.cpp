@@ -1,10 +1,9 @@
 #include "protocols/ModbusAnswerMatch.h"
 
-#include "common/NumberText.h"
-#include "protocols/ModbusTextLayout.h"
+#include "protocols/ModbusAnswerLayout.h"
 #include "rtulink/ModbusCodes.h"
 
-#include <cstdint>
+#include <algorithm>
 #include <optional>
 
 namespace Nexolink::ModbusAnswer {
@@ -17,46 +16,45 @@ namespace codes = rtulink::modbus;
 // The fields behind the function that requests carry and answers echo
 // (register, sub-function, MEI type and read code, function 90's two bytes),
 // and a write's register count.
-constexpr std::size_t kFieldAt = 4;
-constexpr std::size_t kSecondFieldAt = 8;
-constexpr std::size_t kWriteEchoChars = 12;
-constexpr std::size_t kIdentificationEchoChars = 8;
-constexpr std::size_t kUploadStatusChars = kUploadStatusAt + 2;
+constexpr std::size_t kFieldAt = 2;
+constexpr std::size_t kSecondFieldAt = 4;
+constexpr std::size_t kWriteEchoBytes = 6;
+constexpr std::size_t kIdentificationEchoBytes = 4;
+constexpr std::size_t kUploadStatusBytes = kUploadStatusAt + 1;
 
-// The number in count hexadecimal digits at the offset; nothing when the
-// text is too short for them.
-std::optional<uint32_t> hexAt(const std::string& text, std::size_t at, std::size_t count)
+// The big-endian word at the offset; nothing when the bytes end before it.
+std::optional<uint32_t> wordAt(std::span<const uint8_t> bytes, std::size_t at)
 {
-    if (at + count > text.size())
+    if (at + 2 > bytes.size())
         return std::nullopt;
-    return corvane::hexToUnsigned(corvane::WString(text.substr(at, count)));
+    return static_cast<uint32_t>(bytes[at] << 8 | bytes[at + 1]);
 }
 
-// The same number in both texts at the offset.
-bool echoes(const std::string& request, const std::string& answer, std::size_t at, std::size_t count)
+// The same bytes in both at the offset.
+bool echoes(std::span<const uint8_t> request, std::span<const uint8_t> answer, std::size_t at, std::size_t count)
 {
-    const auto asked = hexAt(request, at, count);
-    return asked && asked == hexAt(answer, at, count);
+    return at + count <= request.size() && at + count <= answer.size() &&
+           std::equal(request.begin() + at, request.begin() + at + count, answer.begin() + at);
 }
 
-bool normalAnswerFits(uint32_t function, const std::string& request, const std::string& answer)
+bool normalAnswerFits(uint8_t function, std::span<const uint8_t> request, std::span<const uint8_t> answer)
 {
     switch (function) {
     case codes::kReadHoldingRegisters: {
-        const auto registers = hexAt(request, kSecondFieldAt, 4);
-        const auto byteCount = hexAt(answer, kByteCountAt, 2);
-        return registers && byteCount && *byteCount == 2 * *registers &&
-               answer.size() == kReadDataAt + 2 * static_cast<std::size_t>(*byteCount);
+        const auto registers = wordAt(request, kSecondFieldAt);
+        if (!registers || answer.size() <= kByteCountAt)
+            return false;
+        const std::size_t byteCount = answer[kByteCountAt];
+        return byteCount == 2 * *registers && answer.size() == kReadDataAt + byteCount;
     }
     case codes::kWriteMultipleRegisters:
-        return answer.size() == kWriteEchoChars && echoes(request, answer, kFieldAt, 4) &&
-               echoes(request, answer, kSecondFieldAt, 4);
+        return answer.size() == kWriteEchoBytes && echoes(request, answer, kFieldAt, 4);
     case codes::kDiagnostics:
-        return answer.size() == kDiagnosticChars && echoes(request, answer, kFieldAt, 4);
+        return answer.size() == kDiagnosticBytes && echoes(request, answer, kFieldAt, 2);
     case codes::kEncapsulatedInterface:
-        return answer.size() >= kIdentificationEchoChars && echoes(request, answer, kFieldAt, 4);
+        return answer.size() >= kIdentificationEchoBytes && echoes(request, answer, kFieldAt, 2);
     case codes::kMakerUpload:
-        return answer.size() >= kUploadStatusChars && echoes(request, answer, kFieldAt, 4);
+        return answer.size() >= kUploadStatusBytes && echoes(request, answer, kFieldAt, 2);
     default:
         return true;
     }
@@ -64,19 +62,17 @@ bool normalAnswerFits(uint32_t function, const std::string& request, const std::
 
 }  // namespace
 
-Match match(const std::string& request, const std::string& answer)
+Match match(std::span<const uint8_t> request, std::span<const uint8_t> answer)
 {
-    if (!echoes(request, answer, 0, 2))
+    if (request.size() <= kFunctionAt || answer.size() <= kFunctionAt || answer[kAddressAt] != request[kAddressAt])
         return Match::Foreign;
-    const auto function = hexAt(request, kFunctionAt, 2);
-    const auto answered = hexAt(answer, kFunctionAt, 2);
-    if (!function || !answered)
+    const uint8_t function = request[kFunctionAt];
+    const uint8_t answered = answer[kFunctionAt];
+    if ((answered & ~codes::kExceptionFlag) != function)
         return Match::Foreign;
-    if ((*answered & ~uint32_t{codes::kExceptionFlag}) != *function)
-        return Match::Foreign;
-    if (*answered & codes::kExceptionFlag)
-        return answer.size() == kExceptionChars ? Match::Exception : Match::Foreign;
-    return normalAnswerFits(*function, request, answer) ? Match::Answer : Match::Foreign;
+    if (answered & codes::kExceptionFlag)
+        return answer.size() == kExceptionBytes ? Match::Exception : Match::Foreign;
+    return normalAnswerFits(function, request, answer) ? Match::Answer : Match::Foreign;
 }
 
 }  // namespace Nexolink::ModbusAnswer

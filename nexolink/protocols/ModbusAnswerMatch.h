@@ -1,7 +1,7 @@
 #pragma once
 // Whether a Modbus answer belongs to its request, decided before any field of
-// it is taken. Request and answer are hexadecimal text in the RTU layout
-// without CRC, device address first.
+// it is taken. Request and answer are bytes in the RTU layout without CRC,
+// device address first.
 //
 // Any answer must come from the addressed unit and name the request's
 // function. An exception answer is exactly address, function with bit 7 set
@@ -11,7 +11,8 @@
 // the sub-function and one data word; identification the echo of its MEI type
 // and read code; function 90 the echo of its two leading bytes and a status.
 
-#include <string>
+#include <cstdint>
+#include <span>
 
 namespace Nexolink::ModbusAnswer {
 
@@ -21,7 +22,6 @@ enum class Match {
     Foreign,    // another request's answer, another unit's, or a broken one
 };
 
-// Both must be hexadecimal text (the request at least address and function).
-Match match(const std::string& request, const std::string& answer);
+Match match(std::span<const uint8_t> request, std::span<const uint8_t> answer);
 
 }  // namespace Nexolink::ModbusAnswer

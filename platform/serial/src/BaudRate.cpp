@@ -1,4 +1,4 @@
-#include "BaudRate.h"
+#include "qoma/serial/BaudRate.h"
 
 namespace qoma::serial {
 

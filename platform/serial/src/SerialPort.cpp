@@ -1,6 +1,6 @@
 #include "qoma/serial/SerialPort.h"
 
-#include "BaudRate.h"
+#include "qoma/serial/BaudRate.h"
 #include "qoma/serial/LineTermios.h"
 
 #include <cerrno>

@@ -1,7 +1,5 @@
 #include "AsciiAndBusFrontEnds.h"
 
-#include "PseudoTerminal.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -34,7 +32,7 @@ bool AsciiAndBusFrontEnds::parse(Arguments& arguments)
     else if (option == "--ascii-address")
         asciiSettings_.address = static_cast<std::uint8_t>(arguments.number(1, 31));
     else if (option == "--ascii-baud")
-        asciiSettings_.baud = arguments.oneOf(knownBaudRates());
+        asciiSettings_.baud = arguments.oneOf(asciiBaudRates());
     else if (option == "--ascii-com")
         asciiCom_ = arguments.number(1, PortLink::kMaxComNumber);
     else if (option == "--can-node")

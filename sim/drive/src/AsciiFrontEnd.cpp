@@ -1,6 +1,6 @@
 #include "qoma/sim/AsciiFrontEnd.h"
 
-#include "PseudoTerminal.h"
+#include "qoma/serial/BaudRate.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -14,7 +14,7 @@ namespace qoma::sim {
 AsciiFrontEnd::AsciiFrontEnd(DriveCore& drive, AsciiSettings settings)
     : drive_(drive), responder_(drive, settings.address), settings_(settings)
 {
-    if (!speedOf(settings_.baud))
+    if (!serial::speedFor(settings_.baud))
         throw std::invalid_argument("baud rate the system does not know");
     thread_ = std::thread([this] { serve(); });
 }
@@ -59,7 +59,7 @@ bool AsciiFrontEnd::atDriveSpeed() const
     termios tio{};
     if (::tcgetattr(line_.master(), &tio) != 0)
         return false;
-    return ::cfgetospeed(&tio) == *speedOf(settings_.baud);
+    return ::cfgetospeed(&tio) == *serial::speedFor(settings_.baud);
 }
 
 void AsciiFrontEnd::handle(const std::string& telegram)

@@ -236,6 +236,7 @@ constexpr std::size_t kRoomAfterHeader =
 INSTANTIATE_TEST_SUITE_P(
     Answers, EthernetHeaderLength,
     testing::Values(HeaderLength{"FillsTheBuffer", "127.0.51.7", kRoomAfterHeader, kRoomAfterHeader, 0},
+                    HeaderLength{"BytesBeyondItsLengthAreNotHandedUp", "127.0.51.11", 6, 10, 0},
                     HeaderLength{"OneByteBeyondTheBuffer", "127.0.51.8", kRoomAfterHeader + 1, 0,
                                  HardwareInterfaceEthernet::kReceiveFailed},
                     HeaderLength{"OneByteBeyondWithItsBody", "127.0.51.9", kRoomAfterHeader + 1, kRoomAfterHeader + 1,

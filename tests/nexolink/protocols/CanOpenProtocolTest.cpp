@@ -3,7 +3,7 @@
 // and aborts, short answers, writes sized by the drive, identification of
 // both profiles, ping, and the PYR upload through drive objects.
 #include "ProtocolTestSupport.h"
-#include "RecordingTransport.h"
+#include "fixtures/FakeTransport.h"
 #include "hardware/CanKeys.h"
 #include "protocols/FieldbusProtocolCanOpenPyr.h"
 #include "protocols/FieldbusProtocolCanOpenUvo.h"
@@ -13,7 +13,7 @@
 
 using namespace Nexolink;
 using corvane::WString;
-using protocoltest::RecordingTransport;
+using qoma::testing::FakeTransport;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
@@ -59,7 +59,7 @@ protected:
 
     Bytes sent(std::size_t i) const { return transport->requests.at(i).getData(); }
 
-    std::shared_ptr<RecordingTransport> transport = std::make_shared<RecordingTransport>();
+    std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
     Protocol protocol{0};
 };
 

@@ -1,14 +1,14 @@
 // How the Modbus protocols take answers apart: refusals and diagnostics,
 // short, long and malformed answers, the upload and the identification.
 #include "ProtocolTestSupport.h"
-#include "ScriptedTransport.h"
+#include "fixtures/FakeTransport.h"
 #include "protocols/FieldbusProtocolModbusRtu.h"
 
 #include <gtest/gtest.h>
 
 using namespace Nexolink;
 using corvane::WString;
-using protocoltest::ScriptedTransport;
+using qoma::testing::FakeTransport;
 
 namespace {
 
@@ -31,7 +31,7 @@ protected:
                 transport->fail(s.failure);
         }
     }
-    std::shared_ptr<ScriptedTransport> transport = std::make_shared<ScriptedTransport>();
+    std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
     FieldbusProtocolModbusRtu protocol{0};
 };
 
@@ -53,6 +53,7 @@ TEST_F(ModbusAnswers, ReadOutcomes)
         {"no function code", {"01"}, 0, kInvalid, false, 1},
         {"not hexadecimal", {"01030412G4ABCD"}, 0, kInvalid, false, 1},
         {"odd number of digits", {"0103041234ABC"}, 0, kInvalid, false, 1},
+        {"whole answer and a stray digit after it", {"0103041234ABCD0"}, 0, kInvalid, false, 1},
         {"transport failure, no diagnostics asked", {nullptr}, 0, 0x1205, false, 1},
         {"refusal with a diagnostic register", {"018302", "010800020042"}, 1, 0x42, false, 2},
         {"refusal with a register of 0 still leaves a code", {"018302", "010800020000"}, 1, 2, false, 2},
@@ -222,8 +223,8 @@ std::string identificationAnswer(std::size_t bytes)
 {
     std::string answer = "012B0E01010000" "03";
     const auto object = [&](int id, const std::string& text) {
-        answer += FieldbusProtocolModbusBase::hexDigits(static_cast<uint32_t>(id), 2);
-        answer += FieldbusProtocolModbusBase::hexDigits(static_cast<uint32_t>(text.size()), 2);
+        const uint8_t head[] = {static_cast<uint8_t>(id), static_cast<uint8_t>(text.size())};
+        answer += FieldbusProtocol::binToAscii(head, head + 2);
         answer += FieldbusProtocol::binToAscii(reinterpret_cast<const uint8_t*>(text.data()),
                                                reinterpret_cast<const uint8_t*>(text.data()) + text.size());
     };

@@ -4,7 +4,7 @@
 // a write echo of another register; over TCP also a header of another
 // transaction or protocol, or one whose length disagrees with the answer.
 #include "ProtocolTestSupport.h"
-#include "ScriptedTransport.h"
+#include "fixtures/FakeTransport.h"
 #include "protocols/FieldbusProtocolModbusRtu.h"
 #include "protocols/FieldbusProtocolModbusTcp.h"
 
@@ -12,7 +12,7 @@
 
 using namespace Nexolink;
 using corvane::WString;
-using protocoltest::ScriptedTransport;
+using qoma::testing::FakeTransport;
 
 namespace {
 
@@ -27,7 +27,8 @@ std::string identification(const char* meiTypeAndCode = "0E01")
 {
     std::string answer = std::string("012B") + meiTypeAndCode + "010000" "03";
     const auto object = [&](const char* id, const std::string& text) {
-        answer += id + FieldbusProtocolModbusBase::hexDigits(static_cast<uint32_t>(text.size()), 2);
+        const auto length = static_cast<uint8_t>(text.size());
+        answer += id + FieldbusProtocol::binToAscii(&length, &length + 1);
         answer += FieldbusProtocol::binToAscii(reinterpret_cast<const uint8_t*>(text.data()),
                                                reinterpret_cast<const uint8_t*>(text.data()) + text.size());
     };
@@ -129,7 +130,7 @@ std::vector<uint8_t> tcpAnswer(const std::string& rtuText)
     return answer;
 }
 
-void expectRefused(FieldbusProtocolModbusBase& protocol, ScriptedTransport& transport, Operation operation)
+void expectRefused(FieldbusProtocolModbusBase& protocol, FakeTransport& transport, Operation operation)
 {
     const auto [result, value] = run(protocol, operation);
     EXPECT_EQ(result, 0);
@@ -143,7 +144,7 @@ template <typename Protocol>
 class ModbusAnswerFixture {
 protected:
     ModbusAnswerFixture() { protocol.setHardwareInterface(transport); }
-    std::shared_ptr<ScriptedTransport> transport = std::make_shared<ScriptedTransport>();
+    std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
     Protocol protocol{0};
 };
 
@@ -160,7 +161,7 @@ TEST_P(RtuForeignAnswers, AreRefused)
 
 TEST_P(TcpForeignAnswers, AreRefusedBehindAMatchingHeader)
 {
-    transport->answerBytes(tcpAnswer(GetParam().answer));
+    transport->answer(tcpAnswer(GetParam().answer));
     expectRefused(protocol, *transport, GetParam().operation);
 }
 
@@ -191,7 +192,7 @@ class TcpForeignHeaders : public ModbusAnswerFixture<FieldbusProtocolModbusTcp>,
 
 TEST_P(TcpForeignHeaders, AreRefused)
 {
-    transport->answerBytes(GetParam().answer);
+    transport->answer(GetParam().answer);
     expectRefused(protocol, *transport, Operation::ReadObject);
 }
 
@@ -203,15 +204,15 @@ INSTANTIATE_TEST_SUITE_P(Answers, TcpForeignHeaders, testing::ValuesIn(kForeignH
 TEST(ModbusOwnAnswers, AreTakenOverBothProtocols)
 {
     for (const auto& [operation, answers] : kGoodAnswers) {
-        auto rtuTransport = std::make_shared<ScriptedTransport>();
+        auto rtuTransport = std::make_shared<FakeTransport>();
         FieldbusProtocolModbusRtu rtu(0);
         rtu.setHardwareInterface(rtuTransport);
-        auto tcpTransport = std::make_shared<ScriptedTransport>();
+        auto tcpTransport = std::make_shared<FakeTransport>();
         FieldbusProtocolModbusTcp tcp(0);
         tcp.setHardwareInterface(tcpTransport);
         for (const auto& answer : answers) {
             rtuTransport->answerText(answer);
-            tcpTransport->answerBytes(tcpAnswer(answer));
+            tcpTransport->answer(tcpAnswer(answer));
         }
         for (FieldbusProtocolModbusBase* protocol : {static_cast<FieldbusProtocolModbusBase*>(&rtu),
                                                      static_cast<FieldbusProtocolModbusBase*>(&tcp)}) {

@@ -1,6 +1,6 @@
 // Request frames of the Modbus protocols, byte for byte.
 #include "ProtocolTestSupport.h"
-#include "ScriptedTransport.h"
+#include "fixtures/FakeTransport.h"
 #include "protocols/FieldbusProtocolModbusRtu.h"
 #include "protocols/FieldbusProtocolModbusTcp.h"
 
@@ -8,14 +8,14 @@
 
 using namespace Nexolink;
 using corvane::WString;
-using protocoltest::ScriptedTransport;
+using qoma::testing::FakeTransport;
 
 namespace {
 
 class RtuFrames : public testing::Test {
 protected:
     void SetUp() override { protocol.setHardwareInterface(transport); }
-    std::shared_ptr<ScriptedTransport> transport = std::make_shared<ScriptedTransport>();
+    std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
     FieldbusProtocolModbusRtu protocol{0};
 };
 
@@ -48,7 +48,7 @@ TEST_F(RtuFrames, EveryTemplateAsTheDriveReceivesIt)
                                   }));
     // Every request is a zero-terminated text.
     for (const auto& request : transport->requests)
-        EXPECT_EQ(request.back(), '\0');
+        EXPECT_EQ(request.getData().back(), 0);
 }
 
 TEST_F(RtuFrames, AddressAndPlaceholdersNeverMixUp)
@@ -133,7 +133,7 @@ TEST_F(RtuFrames, ObjectsBeyondTheRegisterRangeAreRefusedUnsent)
 
 TEST(TcpFrames, HeaderInFrontOfEveryRequest)
 {
-    auto transport = std::make_shared<ScriptedTransport>();
+    auto transport = std::make_shared<FakeTransport>();
     FieldbusProtocolModbusTcp protocol(0);
     protocol.setHardwareInterface(transport);
     int32_t value = 0;
@@ -146,18 +146,27 @@ TEST(TcpFrames, HeaderInFrontOfEveryRequest)
     protocol.sendData(1, 40, 0, full.data(), 246);
     ASSERT_EQ(transport->requests.size(), 3u);
     const std::string expected{'\x00', '\x00', '\x00', '\x00', '\x00', '\x06', '\xF8', '\x03', '\x01', '\x14', '\x00', '\x02'};
-    EXPECT_EQ(transport->requests[0], expected);
-    EXPECT_EQ(transport->requests[1], expected);  // the same transaction id every time
-    EXPECT_EQ(transport->requests[2].size(), 6u + 253u);
-    EXPECT_EQ(static_cast<uint8_t>(transport->requests[2][5]), 0xFD);
+    EXPECT_EQ(transport->bytes(0), expected);
+    EXPECT_EQ(transport->bytes(1), expected);  // the same transaction id every time
+    EXPECT_EQ(transport->bytes(2).size(), 6u + 253u);
+    EXPECT_EQ(static_cast<uint8_t>(transport->bytes(2)[5]), 0xFD);
 }
 
 TEST(TcpFrames, AnswerHeaderIsTakenOff)
 {
+    auto transport = std::make_shared<FakeTransport>();
     FieldbusProtocolModbusTcp protocol(0);
-    EXPECT_EQ(protocol.removeHeader({0, 0, 0, 0, 0, 7, 0x01, 0x03, 0x04, 0x00, 0x00, 0x0A, 0xFF}), "01030400000AFF");
-    EXPECT_EQ(protocol.removeHeader({0, 0, 0, 0, 0, 3}), "");
-    EXPECT_EQ(protocol.removeHeader({}), "");
+    protocol.setHardwareInterface(transport);
+    int32_t value = 0;
+    transport->answer({0, 0, 0, 0, 0, 7, 0x01, 0x03, 0x04, 0x00, 0x00, 0x0A, 0xFF});
+    EXPECT_EQ(protocol.readParameter(1, 4, 1, 10, value), 1);
+    EXPECT_EQ(value, 0x0AFF);
+    // Nothing behind the header, or not even a header: no answer at all.
+    for (std::vector<uint8_t> bare : {std::vector<uint8_t>{0, 0, 0, 0, 0, 0}, std::vector<uint8_t>{}}) {
+        transport->answer(bare);
+        EXPECT_EQ(protocol.readParameter(1, 4, 1, 10, value), 0);
+        EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kInvalidAnswer);
+    }
 }
 
 }  // namespace

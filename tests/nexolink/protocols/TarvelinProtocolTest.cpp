@@ -2,7 +2,7 @@
 // answers (values as unsigned 32 bits, refusals, short and malformed
 // answers), identification, ping and baud-rate detection, and its constants.
 #include "ProtocolTestSupport.h"
-#include "RecordingTransport.h"
+#include "fixtures/FakeTransport.h"
 #include "hardware/SerialKeys.h"
 #include "protocols/FieldbusProtocolFactory.h"
 #include "protocols/FieldbusProtocolTarvelin.h"
@@ -11,7 +11,7 @@
 
 using namespace Nexolink;
 using corvane::WString;
-using protocoltest::RecordingTransport;
+using qoma::testing::FakeTransport;
 
 namespace {
 
@@ -19,7 +19,7 @@ class TarvelinProtocolTest : public testing::Test {
 protected:
     void SetUp() override { protocol.setHardwareInterface(transport); }
 
-    std::shared_ptr<RecordingTransport> transport = std::make_shared<RecordingTransport>();
+    std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
     FieldbusProtocolTarvelin protocol{0};
 };
 

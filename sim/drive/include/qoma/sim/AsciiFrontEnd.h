@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 namespace qoma::sim {
 
@@ -14,6 +15,13 @@ struct AsciiSettings {
     std::uint8_t address = 1;
     std::uint32_t baud = 19200;  // the drive's line is E,7,1 at this rate
 };
+
+// The baud rates the drive's ASCII line can be set to, lowest first.
+inline const std::vector<std::uint32_t>& asciiBaudRates()
+{
+    static const std::vector<std::uint32_t> rates{1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+    return rates;
+}
 
 // The drive on an RS485 line speaking the maker's ASCII protocol, on a
 // pseudo-terminal. A client opens devicePath() as its serial port. As on a

@@ -1,0 +1,28 @@
+#pragma once
+// The requests of the Modbus protocols as bytes in the RTU layout without
+// CRC: device address, function code, the function's fields (big-endian
+// words). The transports' framing (hexadecimal text for rtulink, the Modbus
+// TCP header) is put around them by the protocol.
+
+#include <cstdint>
+#include <vector>
+
+namespace Nexolink::ModbusRequest {
+
+using Frame = std::vector<uint8_t>;
+
+// The register that a presence test reads.
+inline constexpr uint16_t kPingRegister = 1;
+
+Frame readRegisters(uint8_t address, uint16_t firstRegister, uint16_t count);
+// The data's bytes as registers (an even count, at most 246).
+Frame writeRegisters(uint8_t address, uint16_t firstRegister, const uint8_t* data, std::size_t size);
+Frame diagnostics(uint8_t address, uint16_t subFunction);
+Frame identification(uint8_t address);
+Frame ping(uint8_t address);
+// The maker's function 90: two bytes 00 00, then the service code.
+Frame uploadBegin(uint8_t address);
+Frame uploadBlock(uint8_t address, uint16_t session, uint16_t packet);
+Frame uploadEnd(uint8_t address, uint16_t session);
+
+}  // namespace Nexolink::ModbusRequest
