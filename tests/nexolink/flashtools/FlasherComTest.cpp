@@ -32,7 +32,7 @@ using testing::TempFolder;
 using testing::textOf;
 using testing::writeFlashFile;
 
-const std::string kImage = "S1070000112233444E\nS1050002AABB93\n";
+using testing::kTinyImage;
 const std::string kHeader = "#FAPI=X1\n#KOMP=1A\n#KOMP=2B\n#VERS=3E9\n";
 
 HRESULT hresultOf(int32_t number) { return FlashException(number).getHResult(); }
@@ -40,8 +40,7 @@ HRESULT hresultOf(int32_t number) { return FlashException(number).getHResult(); 
 class FlasherCom : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(corvane::ErrorHandler::getInstance().loadErrorFile(
-            testing::fileText(testing::shippedXml() / "EN" / "Nexo_Err.xml")));
+        testing::loadShippedErrorTexts();
         setFlasherProtocolNameSource([] { return WString("Bus"); });
         auto dom = std::make_shared<corvane::XmlDom>(testing::fileText(testing::shippedXml() / "EN" / "Nexo_Trans.xml"),
                                                      WString());
@@ -55,8 +54,8 @@ protected:
 
     FlasherCom() {
         std::filesystem::create_directories(folder_.path() / "Bus");
-        firmware_ = writeFlashFile(folder_, "fw.s19", kHeader + kImage);
-        writeFlashFile(folder_, "Bus/X1.api", kImage);
+        firmware_ = writeFlashFile(folder_, "fw.s19", kHeader + kTinyImage);
+        writeFlashFile(folder_, "Bus/X1.api", kTinyImage);
         ComPtr<IFlasherApiFileFinder> finder;
         EXPECT_EQ(flasher_->getFlasherApiFileFinder(finder.put()), S_OK);
         EXPECT_EQ(finder->put_PATH(Bstr(folder_.path().string().c_str()).get()), S_OK);
@@ -137,7 +136,7 @@ TEST_F(FlasherCom, AHeaderInfoObjectKeepsTheFirmwareItWasMadeOn) {
     ASSERT_EQ(loadFirmware(), S_OK);
     ComPtr<IFlashDataHeaderInfo> old;
     ASSERT_EQ(flasher_->getFlashDataHeaderInfo(old.put()), S_OK);
-    ASSERT_EQ(load(writeFlashFile(folder_, "new.s19", "#VERS=7D0\n" + kImage)), S_OK);
+    ASSERT_EQ(load(writeFlashFile(folder_, "new.s19", "#VERS=7D0\n" + kTinyImage)), S_OK);
     ComPtr<IFlashDataHeaderInfo> fresh;
     ASSERT_EQ(flasher_->getFlashDataHeaderInfo(fresh.put()), S_OK);
     Bstr text;
@@ -187,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FlasherDeviceArguments,
 
 TEST_F(FlasherCom, CompatibilityNeedsFirmwareAListedValueAndApiData) {
     EXPECT_EQ(flasher_->checkCompatibility(comDevice_.get()), hresultOf(FlashError::NO_FIRMWARE));
-    ASSERT_EQ(load(writeFlashFile(folder_, "noapi.s19", "#KOMP=2B\n" + kImage)), S_OK);
+    ASSERT_EQ(load(writeFlashFile(folder_, "noapi.s19", "#KOMP=2B\n" + kTinyImage)), S_OK);
     EXPECT_EQ(flasher_->checkCompatibility(comDevice_.get()), hresultOf(FlashError::NO_API_DATA));
     ASSERT_EQ(loadFirmware(), S_OK);
     EXPECT_EQ(flasher_->checkCompatibility(comDevice_.get()), S_OK);
@@ -220,7 +219,7 @@ TEST_F(FlasherCom, ContentsAreCutToTheBufferAndKeptUntilPreparedAgain) {
     EXPECT_NE(whole.find("== Api Data ==\n"), std::string::npos);
     EXPECT_EQ(contents(5), whole.substr(0, 4));
     EXPECT_EQ(contents(1), "");
-    ASSERT_EQ(load(writeFlashFile(folder_, "other.s19", kImage)), S_OK);
+    ASSERT_EQ(load(writeFlashFile(folder_, "other.s19", kTinyImage)), S_OK);
     EXPECT_EQ(contents(length + 1), whole);
 }
 

@@ -1,10 +1,12 @@
 #include "FlasherDoubles.h"
+#include "FlashTestFiles.h"
 
 #include "flashtools/flasher/FlasherClass.h"
 
 #include "com/Apartment.h"
 #include "com/Bstr.h"
 #include "com/ClassFactory.h"
+#include "common/ErrorHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,10 @@ ComPtr<IFieldbusDevice> foreignDevice() {
 }
 
 std::string textOf(BSTR text) { return qoma::com::toUtf8(text); }
+
+void loadShippedErrorTexts() {
+    ASSERT_TRUE(corvane::ErrorHandler::getInstance().loadErrorFile(fileText(shippedXml() / "EN" / "Nexo_Err.xml")));
+}
 
 ProgressSnapshot snapshotOf(IUnknown* unknown) {
     ProgressSnapshot s;

@@ -24,6 +24,9 @@
 
 namespace Nexolink::testing {
 
+// A small S-record image: 11 22 33 44 AA BB at word address 0.
+inline const std::string kTinyImage = "S1070000112233444E\nS1050002AABB93\n";
+
 // Starts its one process with a scripted protocol; never talks to a drive.
 class ScriptedDevice : public FlashableDevice {
 public:
@@ -174,5 +177,8 @@ qoma::com::ComPtr<IFlasher> makeFlasher();
 bool pumpUntil(const std::function<bool()>& done);
 
 std::string textOf(BSTR text);
+
+// The shipped English error texts, for the flash errors' texts.
+void loadShippedErrorTexts();
 
 }  // namespace Nexolink::testing

@@ -29,7 +29,7 @@ using testing::ScriptedDevice;
 using testing::TempFolder;
 using Failure = testing::ScriptedFlashProtocol::Failure;
 
-const std::string kImage = "S1070000112233444E\nS1050002AABB93\n";
+using testing::kTinyImage;
 
 DISPID pairedDispid(LONG reason) {
     switch (reason) {
@@ -50,13 +50,12 @@ bool sameContent(const testing::ProgressSnapshot& a, const testing::ProgressSnap
 class FlasherEvents : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(corvane::ErrorHandler::getInstance().loadErrorFile(
-            testing::fileText(testing::shippedXml() / "EN" / "Nexo_Err.xml")));
+        testing::loadShippedErrorTexts();
     }
 
     FlasherEvents() {
-        const WString firmware = testing::writeFlashFile(folder_, "fw.s19", kImage);
-        const WString api = testing::writeFlashFile(folder_, "x.api", kImage);
+        const WString firmware = testing::writeFlashFile(folder_, "fw.s19", kTinyImage);
+        const WString api = testing::writeFlashFile(folder_, "x.api", kTinyImage);
         for (IFlasher* flasher : {first_.get(), second_.get()}) {
             EXPECT_EQ(flasher->setFlashData(Bstr(firmware.units()).get()), S_OK);
             EXPECT_EQ(flasher->setFlashApiData(Bstr(api.units()).get()), S_OK);

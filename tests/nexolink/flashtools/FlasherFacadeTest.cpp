@@ -22,8 +22,7 @@ using testing::ScriptedDevice;
 using testing::TempFolder;
 using testing::writeFlashFile;
 
-// 11 22 33 44 AA BB at word address 0.
-const std::string kImage = "S1070000112233444E\nS1050002AABB93\n";
+using testing::kTinyImage;
 const std::string kHeader = "#FAPI=X1\n#KOMP=1A\n#KOMP=2B\n";
 
 class ChangeLog : public corvane::EventDispatcherListener<FlasherChangeEvent> {
@@ -48,9 +47,9 @@ protected:
         facade_.attach(&changes_);
         facade_.getFlashApiFileNameFinder().setPath(testing::fileText(folder_.path()));
         std::filesystem::create_directories(folder_.path() / "ModbusRS485");
-        firmware_ = writeFlashFile(folder_, "fw.s19", kHeader + kImage);
-        headerApi_ = writeFlashFile(folder_, "ModbusRS485/X1.api", kImage);
-        otherApi_ = writeFlashFile(folder_, "other.api", kImage);
+        firmware_ = writeFlashFile(folder_, "fw.s19", kHeader + kTinyImage);
+        headerApi_ = writeFlashFile(folder_, "ModbusRS485/X1.api", kTinyImage);
+        otherApi_ = writeFlashFile(folder_, "other.api", kTinyImage);
     }
     ~Facade() override { facade_.detach(&changes_); }
 
@@ -94,7 +93,7 @@ TEST_F(Facade, ADefaultSetBeforeTheFirmwareIsLoadedWithIt) {
     EXPECT_TRUE(facade_.setDefaultFlashApiDataFilename(otherApi_));
     EXPECT_FALSE(facade_.hasFlashApiData());
     // A header without an API name loads nothing by header, but the default.
-    facade_.setFlashData(writeFlashFile(folder_, "plain.s19", kImage), true);
+    facade_.setFlashData(writeFlashFile(folder_, "plain.s19", kTinyImage), true);
     EXPECT_EQ(changes_.calls, (std::vector<int32_t>{FlasherChangeEvent::DEFAULT_API_NAME_SET,
                                                     FlasherChangeEvent::FLASH_DATA_LOADED,
                                                     FlasherChangeEvent::FLASH_API_DATA_LOADED}));
@@ -132,7 +131,7 @@ TEST_F(Facade, AFileThatBreaksTheFormatLeavesNoFirmwareAndNoEvent) {
 
 TEST_F(Facade, MissingInputsStopAFlashBeforeTheDevice) {
     EXPECT_EQ(flashErrorOf([&] { facade_.flashDevice(device_, false); }), FlashError::NO_FIRMWARE);
-    facade_.setFlashData(writeFlashFile(folder_, "plain.s19", kImage), true);
+    facade_.setFlashData(writeFlashFile(folder_, "plain.s19", kTinyImage), true);
     EXPECT_EQ(flashErrorOf([&] { facade_.flashDevice(device_, false); }), FlashError::NO_API_DATA);
     facade_.setDefaultFlashApiDataFilename(WString());
     EXPECT_EQ(flashErrorOf([&] { facade_.flashDevice(device_, false); }), FlashError::NO_API_DATA);
@@ -140,7 +139,7 @@ TEST_F(Facade, MissingInputsStopAFlashBeforeTheDevice) {
 }
 
 TEST_F(Facade, AFlashLoadsTheDefaultApiFileWhenNoneIsHeld) {
-    facade_.setFlashData(writeFlashFile(folder_, "plain.s19", kImage), true);
+    facade_.setFlashData(writeFlashFile(folder_, "plain.s19", kTinyImage), true);
     facade_.setDefaultFlashApiDataFilename(otherApi_);
     // A broken flash-API file drops the held one.
     const WString broken = writeFlashFile(folder_, "bad.api", "S106000011223393\n");

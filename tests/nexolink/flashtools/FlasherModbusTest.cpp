@@ -5,6 +5,7 @@
 #include "FlashRun.h"
 #include "FlashTestFolders.h"
 #include "FlasherDoubles.h"
+#include "ModbusRtuLink.h"
 #include "ToolProcess.h"
 #include "fixtures/rtu/PortFolder.h"
 
@@ -14,7 +15,6 @@
 #include "flashtools/flasher/DeviceFlashStarter.h"
 #include "flashtools/flasher/FlasherServices.h"
 #include "flashtools/flashprotocol/FlashProtocolFactory.h"
-#include "hardware/HardwareInterfaceModbusRs485Dll.h"
 #include "protocols/FieldbusProtocolModbusRtu.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"
@@ -39,22 +39,6 @@ using testing::FlashRun;
 constexpr int kCom = 7;
 constexpr int32_t kAddress = 1;
 constexpr uint32_t kCompatibility = 0x2B;
-
-bool connect(FieldbusProtocol& protocol, int com) {
-    HardwareInterfaceModbusRs485Dll prototype;
-    std::vector<std::shared_ptr<HardwareInterface>> list;
-    prototype.getAvailableInterfaces(list);
-    const auto found = std::find_if(list.begin(), list.end(), [&](const auto& i) { return i->getUniqueId() == com; });
-    if (found == list.end()) return false;
-    GenericParameters settings;
-    settings.setString(0, WString("N"));
-    settings.setString(1, WString("8"));
-    settings.setString(2, WString("1"));
-    (*found)->setParameters(settings);
-    (*found)->setBaudrate(115200);
-    protocol.setHardwareInterface(*found);
-    return protocol.openInterface(kAddress) == 1;
-}
 
 // A drive reached through its fieldbus protocol, as the component's device is.
 class ModbusDevice : public FlashableDevice {
@@ -89,8 +73,7 @@ private:
 class FlasherModbus : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(corvane::ErrorHandler::getInstance().loadErrorFile(
-            testing::fileText(testing::shippedXml() / "EN" / "Nexo_Err.xml")));
+        testing::loadShippedErrorTexts();
         setFlasherProtocolNameSource([] { return WString("ModbusRS485"); });
     }
     static void TearDownTestSuite() { setFlasherProtocolNameSource({}); }
@@ -100,7 +83,7 @@ protected:
         drive_.define(1, 7, qoma::sim::ObjectEntry{kCompatibility, 2});
         rtu_ = std::make_unique<qoma::sim::RtuFrontEnd>(drive_, qoma::sim::RtuSettings{});
         ports_.link(kCom, rtu_->devicePath());
-        ASSERT_TRUE(connect(fieldbus_, kCom));
+        ASSERT_TRUE(testing::connectModbusRtu(fieldbus_, kCom, kAddress));
         device_ = std::make_unique<ModbusDevice>(fieldbus_);
         comDevice_ = testing::comDeviceOf(device_.get());
         makeFiles();

@@ -30,7 +30,7 @@ using testing::TempFolder;
 using testing::textOf;
 using testing::writeFlashFile;
 
-const std::string kImage = "S1070000112233444E\nS1050002AABB93\n";
+using testing::kTinyImage;
 
 HRESULT hresultOf(int32_t number) { return FlashException(number).getHResult(); }
 
@@ -128,7 +128,7 @@ class HeaderInfoVersions : public ::testing::TestWithParam<HeaderRow> {};
 TEST_P(HeaderInfoVersions, ReadFromTheHeaderAsHexadecimalNumbers) {
     const HeaderRow& row = GetParam();
     TempFolder folder;
-    std::shared_ptr<FlashData> firmware = FlashDataFactory::create(writeFlashFile(folder, "fw.s19", row.header + kImage));
+    std::shared_ptr<FlashData> firmware = FlashDataFactory::create(writeFlashFile(folder, "fw.s19", row.header + kTinyImage));
     auto object = make<CFlashDataHeaderInfo>();
     object->setFlashData(firmware);
     LONG v1 = -1, v2 = -1;
@@ -152,13 +152,13 @@ INSTANTIATE_TEST_SUITE_P(Rows, HeaderInfoVersions,
 TEST(HeaderInfo, TextsAreTheHeaderLinesAsWrittenAndEmptyWhenMissing) {
     TempFolder folder;
     auto object = make<CFlashDataHeaderInfo>();
-    object->setFlashData(FlashDataFactory::create(writeFlashFile(folder, "a.s19", "#DATE=2024-05-01 x\n#FAPI=X1\n" + kImage)));
+    object->setFlashData(FlashDataFactory::create(writeFlashFile(folder, "a.s19", "#DATE=2024-05-01 x\n#FAPI=X1\n" + kTinyImage)));
     Bstr text;
     EXPECT_EQ(object->getDate(text.out()), S_OK);
     EXPECT_EQ(textOf(text.get()), "2024-05-01 x");
     EXPECT_EQ(object->getApiEntry(text.out()), S_OK);
     EXPECT_EQ(textOf(text.get()), "X1");
-    object->setFlashData(FlashDataFactory::create(writeFlashFile(folder, "b.s19", kImage)));
+    object->setFlashData(FlashDataFactory::create(writeFlashFile(folder, "b.s19", kTinyImage)));
     EXPECT_EQ(object->getApiEntry(text.out()), S_OK);
     ASSERT_NE(text.get(), nullptr) << "an empty, not a null text";
     EXPECT_EQ(textOf(text.get()), "");
