@@ -96,12 +96,15 @@ ULONG FlasherEventLog::Release() {
 }
 
 HRESULT FlasherEventLog::Invoke(DISPID dispid, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) {
-    Call call{dispid, {}, {}, {}, std::this_thread::get_id()};
+    Call call{dispid, {}, {}, {}, std::this_thread::get_id(), {}};
     for (UINT i = params->cArgs; i > 0; --i) {
         const VARIANT& v = params->rgvarg[i - 1];
         if (v.vt == VT_I4) call.numbers.push_back(v.lVal);
         if (v.vt == VT_BSTR) call.text = textOf(v.bstrVal);
-        if (v.vt == VT_DISPATCH) call.progress = snapshotOf(v.pdispVal);
+        if (v.vt == VT_DISPATCH) {
+            call.progress = snapshotOf(v.pdispVal);
+            call.kept = ComPtr<IUnknown>(v.pdispVal);
+        }
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);

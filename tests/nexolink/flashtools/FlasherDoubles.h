@@ -128,6 +128,7 @@ public:
         std::string text;                         // the text argument, if any
         std::optional<ProgressSnapshot> progress; // the state argument, if any
         std::thread::id thread;
+        qoma::com::ComPtr<IUnknown> kept;         // the state object, kept so identities stay apart
     };
 
     static qoma::com::ComPtr<FlasherEventLog> make() { return qoma::com::ComPtr<FlasherEventLog>(new FlasherEventLog); }
