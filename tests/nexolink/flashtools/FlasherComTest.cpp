@@ -7,10 +7,14 @@
 #include "flashtools/FlashErrors.h"
 #include "flashtools/FlashException.h"
 #include "flashtools/FlashTranslation.h"
+#include "flashtools/flasher/FlasherClass.h"
 #include "flashtools/flasher/FlasherServices.h"
+#include "platform/com/support/TempRegistry.h"
 
 #include "com/Apartment.h"
 #include "com/Bstr.h"
+#include "com/Client.h"
+#include "typelib/TypeLibrary.h"
 #include "common/ErrorHandler.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +253,34 @@ TEST_F(FlasherCom, AnUnknownHResultGetsTheHandlersTextAndTheProcessesLastError) 
     ASSERT_EQ(flash(), S_OK);
     pumpToEnd(log, FlashEndState::STOPPED);
     EXPECT_EQ(errorText(unknown), handlerText + "\n0x0602: no answer");
+}
+
+}  // namespace
+}  // namespace Nexolink
+
+namespace Nexolink {
+namespace {
+
+class FlasherClass : public TempRegistry {};
+
+// The entry plugs into a server's class table: its registration makes both
+// ProgIDs name the flasher, and each creation is a flasher of its own.
+TEST_F(FlasherClass, RegistersBothProgIdsAndMakesIndependentFlashers) {
+    const qoma::com::ServerClass classes[] = {flasherServerClass()};
+    ASSERT_EQ(qoma::com::serverRegister(classes, nullptr, "/nowhere/libnexolink.so"), S_OK);
+    for (const char16_t* progId : {u"Nexolink.Flasher.1", u"Nexolink.Flasher"}) {
+        CLSID clsid{};
+        EXPECT_EQ(CLSIDFromProgID(progId, &clsid), S_OK);
+        EXPECT_EQ(clsid, CLSID_Flasher);
+    }
+    ComPtr<IFlasher> first = testing::makeFlasher();
+    ComPtr<IFlasher> second = testing::makeFlasher();
+    TempFolder folder;
+    const WString firmware = writeFlashFile(folder, "fw.s19", kTinyImage);
+    ASSERT_EQ(first->setFlashData(Bstr(firmware.units()).get()), S_OK);
+    LONG ok = -1;
+    second->hasFlashData(&ok);
+    EXPECT_EQ(ok, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "flashtools/FlashErrors.h"
 #include "flashtools/FlashException.h"
+#include "flashtools/flasher/DeviceFlashStarter.h"
 #include "flashtools/flasher/FlasherFacade.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +209,20 @@ TEST_F(Facade, TheIconNeedsAnApiFileThatFitsThePattern) {
     facade_.setFlashData(firmware_, false);
     facade_.setFlashApiData(otherApi_);
     EXPECT_EQ(flashErrorOf([&] { facade_.getFlashApiDataIconFileName(); }), FlashError::NO_ICON_FILE);
+}
+
+// A device without a flash protocol gets no process.
+TEST(DeviceFlashStarter, WithoutAProtocolRefusesAndMakesNoProcess) {
+    DeviceFlashStarter starter;
+    bool called = false;
+    EXPECT_EQ(flashErrorOf([&] {
+                  starter.start(nullptr, std::make_shared<FlashData>(nullptr), std::make_shared<FlashApiData>(nullptr),
+                                [&](const std::shared_ptr<FlashProcess>&) { called = true; });
+              }),
+              FlashError::NO_FLASH_PROTOCOL);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(starter.process(), nullptr);
+    starter.cancel();  // nothing to stop
 }
 
 // A refused start leaves the process with the inputs and progress of its last run.
