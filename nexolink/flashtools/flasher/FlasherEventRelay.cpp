@@ -52,11 +52,6 @@ std::optional<FlashProcessEvent> FlasherEventRelay::lastProgressEvent() const {
     return lastProgress_;
 }
 
-std::size_t FlasherEventRelay::pendingCount() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return pending_.size();
-}
-
 void FlasherEventRelay::handleEvent(FlashProcessEvent& event) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -130,11 +125,6 @@ void FlasherEventRelay::retire(const std::shared_ptr<FlasherEventRelay>& relay, 
                                  [](const std::shared_ptr<FlasherEventRelay>& r) { return r->processesGone(); }),
                   retired.end());
     if (!relay->processesGone()) retired.push_back(relay);
-}
-
-std::size_t FlasherEventRelay::retiredCount() {
-    std::lock_guard<std::mutex> lock(retiredMutex());
-    return retiredRelays().size();
 }
 
 }  // namespace Nexolink

@@ -54,12 +54,9 @@ public:
     std::optional<corvane::FlashProcessEvent> lastProgressEvent() const;
     // Delivers the waiting events; on the owner thread only.
     void deliverPending();
-    std::size_t pendingCount() const;
 
     // On the owner thread, with the facade it listens to.
     static void retire(const std::shared_ptr<FlasherEventRelay>& relay, FlasherFacade& facade);
-    // Retired relays still waiting for their processes to go.
-    static std::size_t retiredCount();
 
     void handleEvent(corvane::FlashProcessEvent& event) override;
     void handleEvent(corvane::FlashExceptionEvent& event) override;
