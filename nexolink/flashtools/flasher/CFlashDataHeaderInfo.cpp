@@ -48,7 +48,8 @@ HRESULT CFlashDataHeaderInfo::getVersion(LONG* v1, LONG* v2) {
 
 HRESULT CFlashDataHeaderInfo::getVersionString(BSTR* versionstring) {
     if (versionstring == nullptr) return E_POINTER;
-    return read("getVersionString", [&](const FlashDataHeader& h) { return storeText(h.vers.toString(), versionstring); });
+    return read("getVersionString",
+                [&](const FlashDataHeader& h) { return storeText(h.vers.toString(), versionstring); });
 }
 
 HRESULT CFlashDataHeaderInfo::getProgVersionString(BSTR* versionstring) {

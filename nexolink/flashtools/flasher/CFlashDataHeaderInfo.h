@@ -16,8 +16,7 @@ namespace Nexolink {
 
 class CFlashDataHeaderInfo : public qoma::com::DispatchImpl<IFlashDataHeaderInfo> {
 public:
-    using ComInterfaces =
-        qoma::com::Interfaces<IFlashDataHeaderInfo, qoma::com::As<IDispatch, IFlashDataHeaderInfo>>;
+    using ComInterfaces = qoma::com::Interfaces<IFlashDataHeaderInfo, qoma::com::As<IDispatch, IFlashDataHeaderInfo>>;
 
     void setFlashData(std::shared_ptr<FlashData> flashData) { flashData_ = std::move(flashData); }
     void setLastFlashExceptionMap(std::shared_ptr<LastFlashExceptionMap> map) { map_ = std::move(map); }

@@ -102,10 +102,9 @@ HRESULT CFlasher::flashDevice(IFieldbusDevice* device, LONG checkCompatibility) 
         ComPtr<IFlashDeviceAccess> keep;
         FlashableDevice& target = flashableDeviceOf(device, keep);
         // Listening starts before the worker does, so no event of the run is missed.
-        flashProcess_ = facade_->flashDevice(target, checkCompatibility != 0,
-                                             [this](const std::shared_ptr<FlashProcess>& process) {
-                                                 relay_->listenTo(process);
-                                             });
+        flashProcess_ =
+            facade_->flashDevice(target, checkCompatibility != 0,
+                                 [this](const std::shared_ptr<FlashProcess>& process) { relay_->listenTo(process); });
         return S_OK;
     });
 }
@@ -200,7 +199,8 @@ HRESULT CFlasher::getFlashApiFilename(BSTR* name) {
 }
 
 HRESULT CFlasher::getDefaultFlashApiDataFilename(BSTR* name) {
-    return call("getDefaulltFlashApiFilename", [&] { return storeText(facade_->getDefaultFlashApiDataFilename(), name); });
+    return call("getDefaultFlashApiDataFilename",
+                [&] { return storeText(facade_->getDefaultFlashApiDataFilename(), name); });
 }
 
 HRESULT CFlasher::hasFlashData(LONG* ok) {
@@ -230,8 +230,7 @@ HRESULT CFlasher::getFlashDataHeaderInfo(IFlashDataHeaderInfo** info) {
 
 HRESULT CFlasher::getFlashApiDataIconFileName(BSTR* name) {
     if (name == nullptr) return E_POINTER;
-    return call("getFlashApiDataIconFileName",
-                [&] { return storeText(facade_->getFlashApiDataIconFileName(), name); });
+    return call("getFlashApiDataIconFileName", [&] { return storeText(facade_->getFlashApiDataIconFileName(), name); });
 }
 
 HRESULT CFlasher::getFlasherApiFileFinder(IFlasherApiFileFinder** finder) {

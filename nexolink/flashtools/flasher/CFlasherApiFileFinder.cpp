@@ -36,7 +36,8 @@ HRESULT CFlasherApiFileFinder::putText(const char* member, BSTR text, Put&& put)
 }
 
 HRESULT CFlasherApiFileFinder::get_ApiFileFormatString(BSTR* pVal) {
-    return getText("get_ApiFileFormatString", pVal, [](FlashApiFileNameFinder& f) { return f.getApiFileFormatString(); });
+    return getText("get_ApiFileFormatString", pVal,
+                   [](FlashApiFileNameFinder& f) { return f.getApiFileFormatString(); });
 }
 
 HRESULT CFlasherApiFileFinder::put_ApiFileFormatString(BSTR newVal) {

@@ -16,8 +16,7 @@ namespace Nexolink {
 
 class CFlasherApiFileFinder : public qoma::com::DispatchImpl<IFlasherApiFileFinder> {
 public:
-    using ComInterfaces =
-        qoma::com::Interfaces<IFlasherApiFileFinder, qoma::com::As<IDispatch, IFlasherApiFileFinder>>;
+    using ComInterfaces = qoma::com::Interfaces<IFlasherApiFileFinder, qoma::com::As<IDispatch, IFlasherApiFileFinder>>;
 
     void setFlasherFacade(std::shared_ptr<FlasherFacade> facade) { facade_ = std::move(facade); }
     void setLastFlashExceptionMap(std::shared_ptr<LastFlashExceptionMap> map) { map_ = std::move(map); }

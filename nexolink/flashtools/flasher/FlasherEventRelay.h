@@ -73,11 +73,11 @@ private:
     const qoma::com::WindowHandle windowHandle_;
 
     mutable std::mutex mutex_;
-    Deliver deliver_;                                     // guarded by mutex_; empty once retired
-    std::deque<Event> pending_;                           // guarded by mutex_
-    bool wakePosted_ = false;                             // guarded by mutex_
+    Deliver deliver_;                                         // guarded by mutex_; empty once retired
+    std::deque<Event> pending_;                               // guarded by mutex_
+    bool wakePosted_ = false;                                 // guarded by mutex_
     std::optional<corvane::FlashProcessEvent> lastProgress_;  // guarded by mutex_
-    std::vector<std::weak_ptr<FlashProcess>> processes_;  // guarded by mutex_
+    std::vector<std::weak_ptr<FlashProcess>> processes_;      // guarded by mutex_
 };
 
 }  // namespace Nexolink

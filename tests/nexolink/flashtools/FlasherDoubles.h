@@ -87,8 +87,8 @@ public:
 
 class ComFieldbusDevice : public ForeignFieldbusDevice, public IFlashDeviceAccess {
 public:
-    using ComInterfaces = qoma::com::Interfaces<IFieldbusDevice, qoma::com::As<IDispatch, IFieldbusDevice>,
-                                                IFlashDeviceAccess>;
+    using ComInterfaces =
+        qoma::com::Interfaces<IFieldbusDevice, qoma::com::As<IDispatch, IFieldbusDevice>, IFlashDeviceAccess>;
 
     explicit ComFieldbusDevice(FlashableDevice* device) : device_(device) {}
     HRESULT getFlashableDevice(FlashableDevice** device) override {
@@ -124,11 +124,11 @@ class FlasherEventLog final : public IDispatch {
 public:
     struct Call {
         DISPID dispid;
-        std::vector<LONG> numbers;                // the long arguments in order
-        std::string text;                         // the text argument, if any
-        std::optional<ProgressSnapshot> progress; // the state argument, if any
+        std::vector<LONG> numbers;                 // the long arguments in order
+        std::string text;                          // the text argument, if any
+        std::optional<ProgressSnapshot> progress;  // the state argument, if any
         std::thread::id thread;
-        qoma::com::ComPtr<IUnknown> kept;         // the state object, kept so identities stay apart
+        qoma::com::ComPtr<IUnknown> kept;  // the state object, kept so identities stay apart
     };
 
     static qoma::com::ComPtr<FlasherEventLog> make() { return qoma::com::ComPtr<FlasherEventLog>(new FlasherEventLog); }

@@ -49,9 +49,7 @@ bool sameContent(const testing::ProgressSnapshot& a, const testing::ProgressSnap
 
 class FlasherEvents : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        testing::loadShippedErrorTexts();
-    }
+    static void SetUpTestSuite() { testing::loadShippedErrorTexts(); }
 
     FlasherEvents() {
         const WString firmware = testing::writeFlashFile(folder_, "fw.s19", kTinyImage);
@@ -102,8 +100,8 @@ TEST_F(FlasherEvents, ARunArrivesWholeInOrderAndInPairsOnTheClientsThread) {
         EXPECT_TRUE(sameContent(*change.progress, *paired.progress)) << i;
         EXPECT_NE(change.progress->object, paired.progress->object) << "each call gets its own object";
         if (paired.dispid == DISPID_onFlashProgressMajorStep) majorSteps.push_back(paired.progress->flashState);
-        if (paired.dispid == DISPID_onFlashProgressMinorStep && paired.progress->flashState == FlashState::ERASINGSECTIONS &&
-            paired.progress->minor == 4) {
+        if (paired.dispid == DISPID_onFlashProgressMinorStep &&
+            paired.progress->flashState == FlashState::ERASINGSECTIONS && paired.progress->minor == 4) {
             sawErasedSections = paired.progress->maxMinor == 10 && paired.progress->hasMinorSteps == 1;
         }
     }
@@ -191,9 +189,7 @@ TEST_F(FlasherEvents, AFlasherReleasedDuringARunIsNoLongerCalled) {
     ComPtr<IFlasherApiFileFinder> finder;  // keeps the released flasher's facade alive
     ASSERT_EQ(second_->getFlasherApiFileFinder(finder.put()), S_OK);
     secondLog->clear();
-    {
-        testing::Advised advised(second_.get(), secondLog.get());
-    }
+    { testing::Advised advised(second_.get(), secondLog.get()); }
     device_.protocol->holdAt(FlashState::APISENDING);
     testing::Advised advised(first_.get(), log_.get());
     ASSERT_EQ(flash(first_.get()), S_OK);

@@ -73,8 +73,8 @@ TEST_F(Facade, ANewFacadeHoldsNothing) {
 
 TEST_F(Facade, FirmwareBringsTheApiFileItsHeaderNamesFromTheProtocolsFolder) {
     ASSERT_TRUE(facade_.setFlashData(firmware_, true));
-    EXPECT_EQ(changes_.calls, (std::vector<int32_t>{FlasherChangeEvent::FLASH_DATA_LOADED,
-                                                    FlasherChangeEvent::FLASH_API_DATA_LOADED}));
+    EXPECT_EQ(changes_.calls,
+              (std::vector<int32_t>{FlasherChangeEvent::FLASH_DATA_LOADED, FlasherChangeEvent::FLASH_API_DATA_LOADED}));
     EXPECT_EQ(facade_.getFlashDataFilename(), firmware_);
     EXPECT_EQ(facade_.getFlashApiFilename(), headerApi_);
     EXPECT_TRUE(facade_.hasFlashApiData());
@@ -95,9 +95,9 @@ TEST_F(Facade, ADefaultSetBeforeTheFirmwareIsLoadedWithIt) {
     EXPECT_FALSE(facade_.hasFlashApiData());
     // A header without an API name loads nothing by header, but the default.
     facade_.setFlashData(writeFlashFile(folder_, "plain.s19", kTinyImage), true);
-    EXPECT_EQ(changes_.calls, (std::vector<int32_t>{FlasherChangeEvent::DEFAULT_API_NAME_SET,
-                                                    FlasherChangeEvent::FLASH_DATA_LOADED,
-                                                    FlasherChangeEvent::FLASH_API_DATA_LOADED}));
+    EXPECT_EQ(changes_.calls,
+              (std::vector<int32_t>{FlasherChangeEvent::DEFAULT_API_NAME_SET, FlasherChangeEvent::FLASH_DATA_LOADED,
+                                    FlasherChangeEvent::FLASH_API_DATA_LOADED}));
     EXPECT_EQ(facade_.getFlashApiFilename(), otherApi_);
 }
 

@@ -175,8 +175,9 @@ TEST_F(FlasherModbus, TheDriveHoldsTheFirmwareAndEveryStepWasFollowed) {
     EXPECT_TRUE(std::all_of(calls.begin(), calls.end(),
                             [](const auto& call) { return call.thread == std::this_thread::get_id(); }));
     const bool firmwareStepsFollowed = std::any_of(calls.begin(), calls.end(), [](const auto& call) {
-        return call.dispid == DISPID_onFlashProgressMinorStep && call.progress->flashState == FlashState::FLASHDATASENDING &&
-               call.progress->minor > 0 && call.progress->minor == call.progress->maxMinor;
+        return call.dispid == DISPID_onFlashProgressMinorStep &&
+               call.progress->flashState == FlashState::FLASHDATASENDING && call.progress->minor > 0 &&
+               call.progress->minor == call.progress->maxMinor;
     });
     EXPECT_TRUE(firmwareStepsFollowed);
     EXPECT_EQ(log_->endStates(), (std::vector<LONG>{FlashEndState::RUNNING, FlashEndState::FINISHED_SUCCESSFULL}));

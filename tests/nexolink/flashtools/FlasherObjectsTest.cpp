@@ -44,7 +44,8 @@ ComPtr<ComObject<T>> make() {
 // --- Progress state ---
 
 TEST(ProgressStateObject, ANeverRunProcessReportsTheInitialProgress) {
-    const testing::ProgressSnapshot s = testing::snapshotOf(CFlashProgressState::make(FlashProcessState(), nullptr).get());
+    const testing::ProgressSnapshot s =
+        testing::snapshotOf(CFlashProgressState::make(FlashProcessState(), nullptr).get());
     EXPECT_EQ(s.flashState, 0);
     EXPECT_EQ(s.endState, 0);
     EXPECT_EQ(std::make_pair(s.major, s.maxMajor), std::make_pair(0, 13));
@@ -69,7 +70,8 @@ TEST(ProgressStateObject, IsASnapshotThatReportsItsMinorStepsFlag) {
     EXPECT_EQ(std::make_pair(s.major, s.maxMajor), std::make_pair(9, 13));
     EXPECT_EQ(std::make_pair(s.minor, s.maxMinor), std::make_pair(3, 10));
     EXPECT_EQ(s.hasMinorSteps, 1);
-    EXPECT_EQ(testing::snapshotOf(CFlashProgressState::make(state, nullptr).get()).endStateName, "FINISHED_SUCCESSFULL");
+    EXPECT_EQ(testing::snapshotOf(CFlashProgressState::make(state, nullptr).get()).endStateName,
+              "FINISHED_SUCCESSFULL");
 }
 
 TEST(ProgressStateObject, WithoutAStateEveryReadFailsAndIsKeptForItsText) {
@@ -128,7 +130,8 @@ class HeaderInfoVersions : public ::testing::TestWithParam<HeaderRow> {};
 TEST_P(HeaderInfoVersions, ReadFromTheHeaderAsHexadecimalNumbers) {
     const HeaderRow& row = GetParam();
     TempFolder folder;
-    std::shared_ptr<FlashData> firmware = FlashDataFactory::create(writeFlashFile(folder, "fw.s19", row.header + kTinyImage));
+    std::shared_ptr<FlashData> firmware =
+        FlashDataFactory::create(writeFlashFile(folder, "fw.s19", row.header + kTinyImage));
     auto object = make<CFlashDataHeaderInfo>();
     object->setFlashData(firmware);
     LONG v1 = -1, v2 = -1;
@@ -143,16 +146,18 @@ TEST_P(HeaderInfoVersions, ReadFromTheHeaderAsHexadecimalNumbers) {
     EXPECT_EQ(textOf(text.get()), row.progText);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, HeaderInfoVersions,
-                         ::testing::Values(HeaderRow{"ThreeMinorDigits", "#VERS=3E9\n#PROG=0C\n", {1, 1}, "1.001", {1, 2}, "1.2"},
-                                           HeaderRow{"TwoDigitMajor", "#VERS=2710\n#PROG=7B\n", {10, 0}, "10.000", {12, 3}, "12.3"},
-                                           HeaderRow{"NoVersionLines", "", {0, 0}, "0.0", {0, 0}, "0.0"}),
-                         [](const ::testing::TestParamInfo<HeaderRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HeaderInfoVersions,
+    ::testing::Values(HeaderRow{"ThreeMinorDigits", "#VERS=3E9\n#PROG=0C\n", {1, 1}, "1.001", {1, 2}, "1.2"},
+                      HeaderRow{"TwoDigitMajor", "#VERS=2710\n#PROG=7B\n", {10, 0}, "10.000", {12, 3}, "12.3"},
+                      HeaderRow{"NoVersionLines", "", {0, 0}, "0.0", {0, 0}, "0.0"}),
+    [](const ::testing::TestParamInfo<HeaderRow>& info) { return std::string(info.param.name); });
 
 TEST(HeaderInfo, TextsAreTheHeaderLinesAsWrittenAndEmptyWhenMissing) {
     TempFolder folder;
     auto object = make<CFlashDataHeaderInfo>();
-    object->setFlashData(FlashDataFactory::create(writeFlashFile(folder, "a.s19", "#DATE=2024-05-01 x\n#FAPI=X1\n" + kTinyImage)));
+    object->setFlashData(
+        FlashDataFactory::create(writeFlashFile(folder, "a.s19", "#DATE=2024-05-01 x\n#FAPI=X1\n" + kTinyImage)));
     Bstr text;
     EXPECT_EQ(object->getDate(text.out()), S_OK);
     EXPECT_EQ(textOf(text.get()), "2024-05-01 x");
@@ -249,7 +254,8 @@ TEST_F(FinderObject, WithoutAFacadeEveryMemberFailsAndChangesNothing) {
         [&] { return lone->get_ResultIconName(text.out()); },
         [&] { return lone->hasDataHeaderApiName(&has); },
     };
-    for (std::size_t i = 0; i < members.size(); ++i) EXPECT_EQ(members[i](), hresultOf(FlashError::NO_USABLE_DEVICE)) << i;
+    for (std::size_t i = 0; i < members.size(); ++i)
+        EXPECT_EQ(members[i](), hresultOf(FlashError::NO_USABLE_DEVICE)) << i;
     EXPECT_EQ(has, 9);
     EXPECT_TRUE(map->getException(hresultOf(FlashError::NO_USABLE_DEVICE)));
 }
@@ -272,8 +278,8 @@ TEST_P(HandedOutIdentity, AnswersItsInterfaceAndDispatchOnly) {
         ComPtr<IUnknown> answered;
         EXPECT_EQ(object->QueryInterface(iid, answered.putVoid()), S_OK);
     }
-    for (const IID& iid : {IID_IFlasher, IID_IConnectionPointContainer, IID_IFlashProgressState,
-                           IID_IFlasherApiFileFinder}) {
+    for (const IID& iid :
+         {IID_IFlasher, IID_IConnectionPointContainer, IID_IFlashProgressState, IID_IFlasherApiFileFinder}) {
         if (iid == GetParam().own) continue;
         ComPtr<IUnknown> answered;
         EXPECT_EQ(object->QueryInterface(iid, answered.putVoid()), E_NOINTERFACE);
@@ -288,10 +294,10 @@ ComPtr<IUnknown> unknownOf() {
 
 INSTANTIATE_TEST_SUITE_P(
     Objects, HandedOutIdentity,
-    ::testing::Values(IdentityRow{"ProgressState", unknownOf<CFlashProgressState, IFlashProgressState>, IID_IFlashProgressState},
-                      IdentityRow{"HeaderInfo", unknownOf<CFlashDataHeaderInfo, IFlashDataHeaderInfo>, IID_IFlashDataHeaderInfo},
-                      IdentityRow{"FileFinder", unknownOf<CFlasherApiFileFinder, IFlasherApiFileFinder>,
-                                  IID_IFlasherApiFileFinder}),
+    ::testing::Values(
+        IdentityRow{"ProgressState", unknownOf<CFlashProgressState, IFlashProgressState>, IID_IFlashProgressState},
+        IdentityRow{"HeaderInfo", unknownOf<CFlashDataHeaderInfo, IFlashDataHeaderInfo>, IID_IFlashDataHeaderInfo},
+        IdentityRow{"FileFinder", unknownOf<CFlasherApiFileFinder, IFlasherApiFileFinder>, IID_IFlasherApiFileFinder}),
     [](const ::testing::TestParamInfo<IdentityRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
