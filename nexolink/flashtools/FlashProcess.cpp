@@ -31,14 +31,15 @@ void FlashProcess::startFlash(std::shared_ptr<FlashData> flashData, std::shared_
         const int32_t endState = state_.getEndState();
         if (endState == FlashEndState::RUNNING || endState == FlashEndState::USER_CANCEL_IN_PROGRESS)
             throw FlashException(FlashError::PROCESS_BUSY);
+        // A refused start keeps the last run's progress and inputs.
+        if (!flashData) throw FlashException(FlashError::NO_FIRMWARE);
+        if (!flashApiData) throw FlashException(FlashError::NO_API_DATA);
+        if (!flashProtocol) throw FlashException(FlashError::NO_FLASH_PROTOCOL);
         // A new run starts from the initial progress, without an event.
         if (endState != FlashEndState::NOTSTARTED) state_ = FlashProcessState();
         flashData_ = std::move(flashData);
         flashApiData_ = std::move(flashApiData);
         flashProtocol_ = std::move(flashProtocol);
-        if (!flashData_) throw FlashException(FlashError::NO_FIRMWARE);
-        if (!flashApiData_) throw FlashException(FlashError::NO_API_DATA);
-        if (!flashProtocol_) throw FlashException(FlashError::NO_FLASH_PROTOCOL);
     }
     bool started = false;
     try {

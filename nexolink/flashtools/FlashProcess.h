@@ -56,8 +56,8 @@ public:
     using corvane::Thread::detach;
 
     // Starts the worker with these inputs. Throws FlashException 17 while a
-    // run is busy, then (after taking the inputs) 12 without firmware, 13
-    // without flash-API data, 18 without protocol, 21 when no worker starts.
+    // run is busy, 12 without firmware, 13 without flash-API data, 18 without
+    // protocol (those leave the process as it was), 21 when no worker starts.
     void startFlash(std::shared_ptr<FlashData> flashData, std::shared_ptr<FlashApiData> flashApiData,
                     std::shared_ptr<FlashProtocolInterface> flashProtocol);
     // Cancels a run; returns at once.

@@ -3,13 +3,13 @@
 // simulated drive's flash target; the files are made with srec_cat.
 #include "FlashRun.h"
 #include "FlashTestFolders.h"
+#include "ModbusRtuLink.h"
 #include "fixtures/rtu/PortFolder.h"
 
 #include "flashtools/ChecksumAdder.h"
 #include "flashtools/FlashErrors.h"
 #include "flashtools/FlashState.h"
 #include "flashtools/flashprotocol/FlashProtocolModbusRtu.h"
-#include "hardware/HardwareInterfaceModbusRs485Dll.h"
 #include "protocols/FieldbusProtocolModbusRtu.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"
@@ -26,29 +26,13 @@ using testing::FlashRun;
 
 constexpr int kCom = 7;
 
-bool connect(FieldbusProtocol& protocol, int com) {
-    HardwareInterfaceModbusRs485Dll prototype;
-    std::vector<std::shared_ptr<HardwareInterface>> list;
-    prototype.getAvailableInterfaces(list);
-    const auto found = std::find_if(list.begin(), list.end(), [&](const auto& i) { return i->getUniqueId() == com; });
-    if (found == list.end()) return false;
-    GenericParameters settings;
-    settings.setString(0, corvane::WString("N"));
-    settings.setString(1, corvane::WString("8"));
-    settings.setString(2, corvane::WString("1"));
-    (*found)->setParameters(settings);
-    (*found)->setBaudrate(115200);
-    protocol.setHardwareInterface(*found);
-    return protocol.openInterface(1) == 1;
-}
-
 class ModbusFlash : public ::testing::Test {
 protected:
     void SetUp() override {
         drive_.setFlashEraseTimePerSection(std::chrono::milliseconds(1));
         rtu_ = std::make_unique<qoma::sim::RtuFrontEnd>(drive_, qoma::sim::RtuSettings{});
         ports_.link(kCom, rtu_->devicePath());
-        ASSERT_TRUE(connect(fieldbus_, kCom));
+        ASSERT_TRUE(testing::connectModbusRtu(fieldbus_, kCom));
         protocol_ = std::make_shared<FlashProtocolModbusRtu>(fieldbus_, 1);
     }
     void TearDown() override {
