@@ -197,6 +197,7 @@ QWidget* AbstractDialog::addButtonRow(const char* cancelText, bool withOk)
     auto* cancel = addControl(new QPushButton(QString::fromUtf8(cancelText), row), ctl::kCancel);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(cancel);
+    if (!withOk) layout->addStretch(1);  // a lone Cancel sits in the middle
     return row;
 }
 

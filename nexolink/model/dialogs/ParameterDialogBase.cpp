@@ -54,6 +54,25 @@ QGroupBox* ParameterDialogBase::addNodeGuardGroup()
     return group;
 }
 
+QGroupBox* ParameterDialogBase::addSerialPortGroup(QGridLayout*& grid)
+{
+    QGroupBox* port = addGroup(ctl::kSerialPortGroup, label::kSerialPort);
+    grid = new QGridLayout(port);
+    addRow(grid, ctl::kComPortLabel, label::kComPort, addCombo(ctl::kHardwareInterface));
+    addRow(grid, ctl::kBaudrateLabel, label::kBaudrate, addCombo(ctl::kBaudrate));
+    addRow(grid, ctl::kLineFormatLabel, label::kParameter, addCombo(ctl::kLineFormat));
+    return port;
+}
+
+QGroupBox* ParameterDialogBase::addCanAdapterGroup(QGridLayout*& grid)
+{
+    QGroupBox* adapter = addGroup(ctl::kCanDongleGroup, label::kCanDongle);
+    grid = new QGridLayout(adapter);
+    addRow(grid, ctl::kDongleLabel, label::kDongleId, addCombo(ctl::kHardwareInterface));
+    addRow(grid, ctl::kBaudrateLabel, label::kBaudrateCan, addCombo(ctl::kBaudrate));
+    return adapter;
+}
+
 void ParameterDialogBase::finishLayout(const char* titleKey, std::initializer_list<QWidget*> parts,
                                        const char* cancelText)
 {

@@ -43,6 +43,10 @@ protected:
     // A label (id, key) and its control in the next row of the grid.
     void addRow(QGridLayout* grid, int labelId, const char* key, QWidget* field);
     QGroupBox* addNodeGuardGroup();
+    // The serial port (port, baud rate, line format) and the CAN adapter
+    // (adapter, bit rate) groups; grid takes further rows.
+    QGroupBox* addSerialPortGroup(QGridLayout*& grid);
+    QGroupBox* addCanAdapterGroup(QGridLayout*& grid);
     // Title, the rows above the buttons, and the buttons.
     void finishLayout(const char* titleKey, std::initializer_list<QWidget*> parts, const char* cancelText);
 

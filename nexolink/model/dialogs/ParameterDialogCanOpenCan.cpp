@@ -12,10 +12,8 @@ ParameterDialogCanOpenCan::ParameterDialogCanOpenCan(ConnectionDialogTarget& tar
                                                      std::shared_ptr<DialogServices> services, QWidget* parent)
     : ParameterDialogBase(target, networkScan, std::move(services), parent)
 {
-    QGroupBox* adapter = addGroup(ctl::kCanDongleGroup, label::kCanDongle);
-    auto* grid = new QGridLayout(adapter);
-    addRow(grid, ctl::kDongleLabel, label::kDongleId, addCombo(ctl::kHardwareInterface));
-    addRow(grid, ctl::kBaudrateLabel, label::kBaudrateCan, addCombo(ctl::kBaudrate));
+    QGridLayout* grid = nullptr;
+    QGroupBox* adapter = addCanAdapterGroup(grid);
     if (networkScan) {
         finishLayout(label::kNetworkScan, {adapter}, kCancelText);
         return;

@@ -12,11 +12,8 @@ ParameterDialogTarvelinRs485::ParameterDialogTarvelinRs485(ConnectionDialogTarge
                                                            std::shared_ptr<DialogServices> services, QWidget* parent)
     : ParameterDialogBase(target, networkScan, std::move(services), parent)
 {
-    QGroupBox* port = addGroup(ctl::kSerialPortGroup, label::kSerialPort);
-    auto* grid = new QGridLayout(port);
-    addRow(grid, ctl::kComPortLabel, label::kComPort, addCombo(ctl::kHardwareInterface));
-    addRow(grid, ctl::kBaudrateLabel, label::kBaudrate, addCombo(ctl::kBaudrate));
-    addRow(grid, ctl::kLineFormatLabel, label::kParameter, addCombo(ctl::kLineFormat));
+    QGridLayout* grid = nullptr;
+    QGroupBox* port = addSerialPortGroup(grid);
     if (networkScan) {
         finishLayout(label::kNetworkScan, {port}, kCancelText);
         return;

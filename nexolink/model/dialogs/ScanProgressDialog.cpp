@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace Nexolink::dialogs {
 
 ScanProgressDialog::ScanProgressDialog(Translator translator, NetworkScanTarget& target, QWidget* parent)
@@ -38,12 +40,34 @@ ScanProgressDialog::~ScanProgressDialog()
 
 void ScanProgressDialog::networkScanStepped(int32_t id, bool found)
 {
-    QMetaObject::invokeMethod(this, [this, id, found] { showStep(id, found); }, Qt::QueuedConnection);
+    {
+        std::lock_guard lock(eventsMutex_);
+        pendingSteps_.push_back({id, found});
+    }
+    QMetaObject::invokeMethod(this, "takeScanEvents", Qt::QueuedConnection);
 }
 
 void ScanProgressDialog::networkScanFinished()
 {
-    QMetaObject::invokeMethod(this, [this] { finish(); }, Qt::QueuedConnection);
+    {
+        std::lock_guard lock(eventsMutex_);
+        finishPending_ = true;
+    }
+    QMetaObject::invokeMethod(this, "takeScanEvents", Qt::QueuedConnection);
+}
+
+void ScanProgressDialog::takeScanEvents()
+{
+    std::vector<Step> steps;
+    bool finished = false;
+    {
+        std::lock_guard lock(eventsMutex_);
+        steps.swap(pendingSteps_);
+        finished = std::exchange(finishPending_, false);
+    }
+    // The finish comes after the last step, so the steps go first.
+    for (const Step& step : steps) showStep(step.id, step.found);
+    if (finished) finish();
 }
 
 void ScanProgressDialog::fillControls()

@@ -4,14 +4,17 @@
 // single-shot timer) and closes with OK. Cancel closes it at once; the caller
 // stops the scan.
 //
-// The observer calls arrive on the scan thread: they only post the step to
-// the dialog's own thread, which alone touches the widgets.
+// The observer calls arrive on the scan thread: they only queue the step
+// under a lock of ours and post a queued call to the dialog's own thread,
+// which alone touches the widgets.
 
 #include "AbstractDialog.h"
 
 #include "model/DialogSeam.h"
 
 #include <chrono>
+#include <mutex>
+#include <vector>
 
 namespace Nexolink::dialogs {
 
@@ -33,6 +36,7 @@ protected:
     void fillControls() override;
 
 private:
+    Q_INVOKABLE void takeScanEvents();
     void showStep(int32_t id, bool found);
     void finish();
 
@@ -40,6 +44,14 @@ private:
     const int32_t stepCount_;
     int32_t stepsDone_ = 0;
     std::chrono::milliseconds finishedDelay_ = kFinishedDelay;
+
+    struct Step {
+        int32_t id;
+        bool found;
+    };
+    std::mutex eventsMutex_;  // the scan thread's hand-over
+    std::vector<Step> pendingSteps_;
+    bool finishPending_ = false;
 };
 
 }  // namespace Nexolink::dialogs

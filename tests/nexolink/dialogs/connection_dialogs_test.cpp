@@ -268,6 +268,21 @@ TEST(ModbusMode, PointToPointUses248AndMultidropRemembersTheAddress)
     EXPECT_EQ(opened.target.applied[0].deviceAddress, 248);
 }
 
+TEST(ModbusMode, ChoosingTheModeAlreadySetKeepsTheRememberedAddress)
+{
+    ConnectionDialogData data = modbusRs485Data();
+    data.deviceAddress = 248;
+    OpenedDialog opened(data);
+    ParameterDialogBase& dialog = opened.show();
+    auto* mode = controlOf<QComboBox>(dialog, ctl::kModbusMode);
+    chooseMode(dialog, 1);
+    typeOver(controlOf(dialog, ctl::kDeviceAddress), QStringLiteral("12"));
+    chooseMode(dialog, 0);
+    emit mode->activated(mode->currentIndex());  // the same entry picked again from the list
+    chooseMode(dialog, 1);
+    EXPECT_EQ(fieldText(dialog, ctl::kDeviceAddress), "12");
+}
+
 TEST(ModbusMode, TheRememberedAddressIsSharedByTheFactorysDialogs)
 {
     ConnectionDialogData data = modbusRs485Data();
