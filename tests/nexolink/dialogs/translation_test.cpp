@@ -42,6 +42,23 @@ INSTANTIATE_TEST_SUITE_P(
                       TranslationRow{"UnreadableFile", missingFile, "LABEL_BAUDRATE", "LABEL_BAUDRATE"}),
     qoma::test::RowName());
 
+TEST(ShippedDictionary, HasATextForEveryKeyTheDialogsShow)
+{
+    const Translator shipped(shippedDictionary());
+    for (const char* key :
+         {label::kConnection, label::kNetworkScan, label::kConnectionData, label::kSerialPort, label::kComPort,
+          label::kBaudrate, label::kBaudrateCan, label::kParameter, label::kProtocol, label::kDeviceAddress,
+          label::kModbusAddress, label::kModbusPointToPoint, label::kModbusMultidrop, label::kIpAddress,
+          label::kIpAddressUnreadable, label::kEthernetPort, label::kCanDongle, label::kDongleId,
+          label::kDestinationMacId, label::kClientMacId, label::kDncStartTimeout, label::kAutobaudRetry,
+          label::kNodeGuard, label::kDeactivate, label::kValueSeconds, label::kDontShow, label::kSelectProtocol,
+          label::kRange, label::kRangeError, label::kScanProgress, label::kInitialize, label::kId, label::kFound,
+          label::kNotFound, "LABEL_MODBUSRS485", "LABEL_MODBUSTCP", "LABEL_DEVICENETCAN", "LABEL_TARVELINRS485",
+          "LABEL_CANOPEN_PYR", "LABEL_CANOPEN_UVO"}) {
+        EXPECT_NE(shipped.translate(QString::fromUtf8(key)), QString::fromUtf8(key)) << key;
+    }
+}
+
 // A dialog with a few labelled controls, as a template carries them.
 class LabelledDialog final : public AbstractDialog {
 public:
