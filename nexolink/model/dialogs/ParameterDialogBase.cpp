@@ -1,0 +1,172 @@
+#include "ParameterDialogBase.h"
+
+#include "DialogIds.h"
+#include "WrapEdit.h"
+
+#include "common/Dbg.h"
+#include "common/NumberText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace Nexolink::dialogs {
+
+ParameterDialogBase::ParameterDialogBase(ConnectionDialogTarget& target, bool networkScan,
+                                         std::shared_ptr<DialogServices> services, QWidget* parent)
+    : AbstractDialog(services->translator(), parent),
+      target_(target),
+      data_(target.connectionDialogData()),
+      networkScan_(networkScan),
+      services_(std::move(services))
+{
+}
+
+WrapEdit* ParameterDialogBase::addNumberEdit(int id, int spinId)
+{
+    auto* edit = addControl(new WrapEdit(this), id, {spinId});
+    edit->setMinimumWidth(70);
+    return edit;
+}
+
+void ParameterDialogBase::addRow(QGridLayout* grid, int labelId, const char* key, QWidget* field)
+{
+    const int row = grid->rowCount();
+    grid->addWidget(addLabel(labelId, key), row, 0);
+    grid->addWidget(field, row, 1);
+}
+
+QGroupBox* ParameterDialogBase::addNodeGuardGroup()
+{
+    QGroupBox* group = addGroup(ctl::kNodeGuardGroup, label::kNodeGuard);
+    auto* row = new QHBoxLayout(group);
+    auto* off = addCheck(ctl::kNodeGuardOff, label::kDeactivate);
+    row->addWidget(off);
+    row->addSpacing(16);
+    row->addWidget(addNumberEdit(ctl::kNodeGuardInterval, ctl::kNodeGuardSpin));
+    row->addWidget(addLabel(ctl::kSecondsLabel, label::kValueSeconds));
+    row->addStretch(1);
+    connect(off, &QCheckBox::clicked, this, &ParameterDialogBase::onNodeGuardDeactivateClicked);
+    return group;
+}
+
+QGroupBox* ParameterDialogBase::addSerialPortGroup(QGridLayout*& grid)
+{
+    QGroupBox* port = addGroup(ctl::kSerialPortGroup, label::kSerialPort);
+    grid = new QGridLayout(port);
+    addRow(grid, ctl::kComPortLabel, label::kComPort, addCombo(ctl::kHardwareInterface));
+    addRow(grid, ctl::kBaudrateLabel, label::kBaudrate, addCombo(ctl::kBaudrate));
+    addRow(grid, ctl::kLineFormatLabel, label::kParameter, addCombo(ctl::kLineFormat));
+    return port;
+}
+
+QGroupBox* ParameterDialogBase::addCanAdapterGroup(QGridLayout*& grid)
+{
+    QGroupBox* adapter = addGroup(ctl::kCanDongleGroup, label::kCanDongle);
+    grid = new QGridLayout(adapter);
+    addRow(grid, ctl::kDongleLabel, label::kDongleId, addCombo(ctl::kHardwareInterface));
+    addRow(grid, ctl::kBaudrateLabel, label::kBaudrateCan, addCombo(ctl::kBaudrate));
+    return adapter;
+}
+
+void ParameterDialogBase::finishLayout(const char* titleKey, std::initializer_list<QWidget*> parts,
+                                       const char* cancelText)
+{
+    setWindowTitle(QString::fromUtf8(titleKey));
+    auto* layout = new QVBoxLayout(this);
+    for (QWidget* part : parts) layout->addWidget(part);
+    layout->addSpacing(8);
+    layout->addWidget(addButtonRow(cancelText));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void ParameterDialogBase::fillControls()
+{
+    if (initCommonControls(labelIds())) initOwnControls();
+}
+
+bool ParameterDialogBase::initCommonControls(const std::vector<int>& labelIds)
+{
+    const bool translated = initDialogElements(labelIds);
+    for (std::size_t i = 0; i < data_.baudrates.size(); ++i)
+        comboAddEntry(ctl::kBaudrate, toQString(data_.baudrates[i]), static_cast<int>(i));
+    comboSelectEntry(ctl::kBaudrate, data_.baudrateIndex);
+    if (data_.hardwareInterfaces.empty()) {
+        itemSetEnable(ctl::kHardwareInterface, false);
+    } else {
+        for (std::size_t i = 0; i < data_.hardwareInterfaces.size(); ++i)
+            comboAddEntry(ctl::kHardwareInterface, toQString(data_.hardwareInterfaces[i]), static_cast<int>(i));
+        comboSelectEntry(ctl::kHardwareInterface, data_.selectedInterface);
+        itemSetEnable(ctl::kHardwareInterface, true);
+        if (interfacesOffered_) interfacesOffered_();
+    }
+    initAddressControls(data_.minimumAddress, data_.maximumAddress, data_.deviceAddress);
+    initNodeGuardControls(data_.nodeGuardEnabled != 0, data_.leastNodeGuardSeconds, data_.greatestNodeGuardSeconds,
+                          data_.nodeGuardInterval / 1000);
+    return translated;
+}
+
+void ParameterDialogBase::initAddressControls(int minimum, int maximum, int address)
+{
+    auto* edit = controlAs<WrapEdit>(ctl::kDeviceAddress);
+    if (!edit) return;
+    edit->setValidRange(minimum, maximum);
+    edit->setMaxDigits(decimalDigits(maximum));
+    edit->setValue(address);
+}
+
+void ParameterDialogBase::initNodeGuardControls(bool enabled, int least, int greatest, int seconds)
+{
+    auto* edit = controlAs<WrapEdit>(ctl::kNodeGuardInterval);
+    if (!edit) return;
+    edit->setValidRange(least, greatest);
+    edit->setMaxDigits(2);
+    edit->setWrapAround(enabled);
+    edit->setValue(seconds);
+    edit->setEnabled(enabled);
+    checkSet(ctl::kNodeGuardOff, !enabled);
+}
+
+void ParameterDialogBase::onNodeGuardDeactivateClicked(bool checked)
+{
+    CORVANE_TRACE("OnChangeNodeGuardInterval");
+    auto* edit = controlAs<WrapEdit>(ctl::kNodeGuardInterval);
+    if (!edit) return;
+    // Only the edit remembers the interval here; the interface's millisecond
+    // field is written on OK alone.
+    if (checked) {
+        shownSeconds_ = edit->text();
+        edit->setWrapAround(false);
+        edit->setEnabled(false);
+    } else {
+        edit->setEnabled(true);
+        edit->setWrapAround(true);
+        edit->setText(shownSeconds_);
+    }
+}
+
+void ParameterDialogBase::traceInvalidCast()
+{
+    CORVANE_TRACE_LINE(corvane::TraceFatal, "Invalid cast");
+}
+
+void ParameterDialogBase::accept()
+{
+    CORVANE_TRACE("OnOK");
+    ConnectionDialogData result = data_;
+    if (const auto index = comboSelectedIndex(ctl::kHardwareInterface)) result.selectedInterface = *index;
+    if (const auto index = comboSelectedIndex(ctl::kBaudrate)) result.baudrateIndex = *index;
+    result.deviceAddress = corvane::toLong(toWString(itemGetText(ctl::kDeviceAddress, 255)));
+    result.dontShow = isChecked(ctl::kDontShow) ? 1 : 0;
+    if (!readOwnFields(result)) return;
+    result.nodeGuardEnabled = isChecked(ctl::kNodeGuardOff) ? 0 : 1;
+    result.nodeGuardInterval = corvane::toLong(toWString(itemGetText(ctl::kNodeGuardInterval, 5))) * 1000;
+    target_.applyConnectionDialogData(result);
+    QDialog::accept();
+}
+
+}  // namespace Nexolink::dialogs

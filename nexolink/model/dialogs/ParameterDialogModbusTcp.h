@@ -1,0 +1,25 @@
+#pragma once
+// The connection dialog of Modbus TCP: IP address, port, Modbus mode and
+// address, node guarding. OK is refused, with a message, while the IP address
+// cannot be read.
+
+#include "ParameterDialogModbusBase.h"
+
+namespace Nexolink::dialogs {
+
+class ParameterDialogModbusTcp final : public ParameterDialogModbusBase {
+    Q_OBJECT
+public:
+    static constexpr const char* kDefaultPort = "502";
+    static constexpr int kGreatestPort = 65535;
+
+    ParameterDialogModbusTcp(ConnectionDialogTarget& target, bool networkScan,
+                             std::shared_ptr<DialogServices> services, QWidget* parent = nullptr);
+
+protected:
+    std::vector<int> labelIds() const override;
+    void initOwnControls() override;
+    bool readOwnFields(ConnectionDialogData& data) override;
+};
+
+}  // namespace Nexolink::dialogs
