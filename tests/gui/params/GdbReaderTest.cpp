@@ -17,6 +17,7 @@ namespace qoma::guitest {
 namespace {
 
 using namespace gui;
+using qoma::test::PrintTo;
 
 class GdbReaderTest : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@ namespace qoma::guitest {
 namespace {
 
 using namespace gui;
+using qoma::test::PrintTo;
 
 struct IpTextRow {
     const char* name;

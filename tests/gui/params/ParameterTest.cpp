@@ -15,6 +15,7 @@ namespace qoma::guitest {
 namespace {
 
 using namespace gui;
+using qoma::test::PrintTo;
 
 // Sets the program's default locale for one test.
 class LocaleScope {
