@@ -111,6 +111,7 @@ struct InputRow {
 
 const InputRow kInputRows[] = {
     {"ScaledRoundsToWhole", "0", 3, "INT32", 0, "12.345", 12345},
+    {"ScaledProductBelowWhole", "0", 2, "INT32", 0, "0.29", 29},  // 0.29 x 100 is 28.999...
     {"ScaledNotANumberKeeps", "0", 2, "INT32", 7, "abc", 7},
     {"PlainLeadingNumber", "-1", 0, "INT32", 7, "12abc", 12},
     {"PlainNoNumberIsZero", "-1", 0, "INT32", 7, "abc", 0},
