@@ -66,6 +66,9 @@ public:
     qsizetype countAll() const;
 
     const ParameterContext& context() const { return *context_; }
+    // The device link its parameters use, set once the link exists (the link
+    // itself needs the list).
+    void setObjectAccess(ObjectAccessServices* access) { context_->access = access; }
     AppState* state() const { return context_->state; }
 
     // Parameter list services.
