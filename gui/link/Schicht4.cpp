@@ -136,45 +136,56 @@ void Schicht4::raised(qint16 index, qint16 subindex, const QString& text)
     Util::reportParameterError(state_, index, subindex, text);
 }
 
-QString Schicht4::componentRead(qint16 index, qint16 subindex)
+bool Schicht4::componentAnswered(HRESULT hr, qint16 index, qint16 subindex)
 {
-    LONG value = 0;
-    const HRESULT hr = gFieldbusDevice->get_Parameter(objectSize(index, subindex), index, subindex, &value);
     if (FAILED(hr)) {
         raised(index, subindex, deviceErrorText());
-        return {};
+        return false;
     }
+    // A code left by the device's protocol fails the access even after a
+    // call that succeeded; the link itself is still up.
     LONG code = 0;
     gFieldbusDevice->get_lastErrorCode(&code);
     if (code != 0) {
         Util::reportParameterError(state_, index, subindex, deviceErrorText());
-        return {};
+        return false;
     }
-    return Util::valueToHex(value, kValueDigits);
+    return true;
+}
+
+QString Schicht4::componentRead(qint16 index, qint16 subindex)
+{
+    LONG value = 0;
+    const HRESULT hr = gFieldbusDevice->get_Parameter(objectSize(index, subindex), index, subindex, &value);
+    return componentAnswered(hr, index, subindex) ? Util::valueToHex(value, kValueDigits) : QString();
 }
 
 QString Schicht4::componentWrite(qint16 index, qint16 subindex, const QString& hex8)
 {
     const auto value = static_cast<LONG>(Util::hexToValue(hex8, Util::kInt32));
     const HRESULT hr = gFieldbusDevice->set_Parameter(objectSize(index, subindex), index, subindex, value);
-    if (FAILED(hr)) {
-        raised(index, subindex, deviceErrorText());
-        return {};
+    return componentAnswered(hr, index, subindex) ? Util::valueToHex(value, kValueDigits) : QString();
+}
+
+QString Schicht4::guarded(qint16 index, qint16 subindex, const std::function<QString()>& access)
+{
+    try {
+        return access();
+    } catch (const LinkFailure& e) {
+        // Raised on one of the program's own links: there is no component
+        // device to ask, the link's own text is the report.
+        raised(index, subindex, e.text());
+    } catch (const GuiError& e) {
+        raised(index, subindex, e.description());
     }
-    LONG code = 0;
-    gFieldbusDevice->get_lastErrorCode(&code);
-    if (code != 0) {
-        Util::reportParameterError(state_, index, subindex, deviceErrorText());
-        return {};
-    }
-    return Util::valueToHex(value, kValueDigits);
+    return {};
 }
 
 QString Schicht4::readObject(qint16 index, qint16 subindex, const QString& requestValue)
 {
     BusyScope busy(state_);
     const qint16 kind = state_.gConnectionKind;
-    try {
+    return guarded(index, subindex, [&]() -> QString {
         if (state_.gUseComponent) {
             if (!gFieldbusDevice)
                 return kind == connectionkind::kOffline ? offlineRead(index, subindex) : QString();
@@ -185,14 +196,7 @@ QString Schicht4::readObject(qint16 index, qint16 subindex, const QString& reque
         if (kind >= connectionkind::kOwnRs485 && kind <= connectionkind::kModbus)
             return ownLink(kind).readObject(index, subindex, requestValue);
         return {};
-    } catch (const LinkFailure& e) {
-        // Raised on one of the program's own links: there is no component
-        // device to ask, the link's own text is the report.
-        raised(index, subindex, e.text());
-    } catch (const GuiError& e) {
-        raised(index, subindex, e.description());
-    }
-    return {};
+    });
 }
 
 QString Schicht4::writeObject(qint16 index, qint16 subindex, const QString& valueText)
@@ -205,18 +209,13 @@ QString Schicht4::writeObject(qint16 index, qint16 subindex, const QString& valu
         return {};
     }
     const qint16 kind = state_.gConnectionKind;
-    try {
+    return guarded(index, subindex, [&]() -> QString {
         if (state_.gUseComponent)
             return gFieldbusDevice ? componentWrite(index, subindex, *hex8) : QString();
         if (kind >= connectionkind::kOwnRs485 && kind <= connectionkind::kModbus)
             return ownLink(kind).writeObject(index, subindex, *hex8);
         return {};
-    } catch (const LinkFailure& e) {
-        raised(index, subindex, e.text());
-    } catch (const GuiError& e) {
-        raised(index, subindex, e.description());
-    }
-    return {};
+    });
 }
 
 qint16 Schicht4::objectSize(qint16 index, qint16 subindex)

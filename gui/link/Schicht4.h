@@ -63,6 +63,8 @@ public:
     void releaseComponent();
 
 private:
+    // False (reported) when the call failed or left an error code.
+    bool componentAnswered(HRESULT hr, qint16 index, qint16 subindex);
     QString componentRead(qint16 index, qint16 subindex);
     QString componentWrite(qint16 index, qint16 subindex, const QString& hex8);
     QString offlineRead(qint16 index, qint16 subindex) const;
@@ -70,6 +72,8 @@ private:
     // The report of a component error: "E", the device's last error code in
     // hexadecimal, ": " and its text.
     QString deviceErrorText() const;
+    // Runs one access; an error it raises ends it empty through raised().
+    QString guarded(qint16 index, qint16 subindex, const std::function<QString()>& access);
     // The raised-error exit: communication error set, the text reported.
     void raised(qint16 index, qint16 subindex, const QString& text);
 
