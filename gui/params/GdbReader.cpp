@@ -128,7 +128,9 @@ private:
         paraGruppe* group = list_.getParamGruppe(all, groupkind::kAll);
         p->allegrp = group;
         group->ParaListe.append(p);
-        list_.internNameListe.insert(key, f[0] + u' ' + f[1]);
+        // The address as read, not as written: a field the number rule reads
+        // past blanks ("2 8" is 28) must not split the stored text wrongly.
+        list_.internNameListe.insert(key, QString::number(p->Index) + u' ' + QString::number(p->subindex));
     }
 
     void parameterText(const QStringList& f)

@@ -36,7 +36,7 @@ public:
     GroupList paraAlleGrpListe;
     GroupList paraGruppenListe;
     GroupList paraSubGrpListe;
-    // Case-folded name -> "index subindex" as the description file writes them.
+    // Case-folded name -> "index subindex" of the parameter's address.
     QHash<QString, QString> internNameListe;
 
     void entferneLeereGruppen();

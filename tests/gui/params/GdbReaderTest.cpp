@@ -100,6 +100,17 @@ TEST_F(GdbReaderTest, SectionOrderDoesNotMatter)
     EXPECT_EQ(status->grpname, QStringLiteral("Status"));
 }
 
+TEST_F(GdbReaderTest, NameMapHoldsTheAddressAsRead)
+{
+    // The number rule reads past blanks: "2 8" is 28.
+    ASSERT_TRUE(load(gdbText({"[ParameterData]", "2 8,+2,STATUS,Status,0,UINT32,0,0,0,,,0,0,,0,0"})));
+    qint16 index = 0, sub = 0;
+    ASSERT_TRUE(list.getIndexSubindex(QStringLiteral("STATUS"), index, sub));
+    EXPECT_EQ(index, 28);
+    EXPECT_EQ(sub, 2);
+    EXPECT_NE(list.getParameter(index, sub), nullptr);
+}
+
 TEST_F(GdbReaderTest, HeaderAsLastLineIsAnEmptySection)
 {
     ASSERT_TRUE(load(gdbText({"[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0", "", "[Groups]"})));
