@@ -1,6 +1,7 @@
 // One parameter: display texts by mode, typed input, and the values it sends
 // to and receives from the drive.
 #include "ObjectAccessDouble.h"
+#include "params/ModuleParameter.h"
 #include "params/parameter.h"
 #include "support/RowNames.h"
 #include "support/TestState.h"
@@ -267,6 +268,27 @@ TEST(ParameterView, ExpertParametersNeedTheExpertLogin)
     EXPECT_TRUE(p.isParameterForView());
     p.isHidden = true;
     EXPECT_FALSE(p.isParameterForView());
+}
+
+TEST(MotorTypeTakeOver, OnlyAConnectedDriveWithoutMotorTypeTakesIt)
+{
+    parameter motor;
+    motor.ObjID = QStringLiteral("DEVICE_MOTTYPE");
+    EXPECT_FALSE(ModuleParameter::uebernehmeMotorTyp(false, motor, 1001));
+    EXPECT_FALSE(ModuleParameter::uebernehmeMotorTyp(true, motor, 0));
+    EXPECT_FALSE(motor.isConfigBlue);
+    EXPECT_TRUE(ModuleParameter::uebernehmeMotorTyp(true, motor, 1001));
+    EXPECT_TRUE(motor.isConfigBlue);
+    EXPECT_EQ(motor.wertUser, 1001);
+
+    parameter other;
+    other.ObjID = QStringLiteral("DEVICE_MOTTYPE2");
+    EXPECT_FALSE(ModuleParameter::uebernehmeMotorTyp(true, other, 1001));
+    parameter known = motor;
+    known.wertGeraet = 1002;
+    known.isConfigBlue = false;
+    EXPECT_FALSE(ModuleParameter::uebernehmeMotorTyp(true, known, 1001));
+    EXPECT_FALSE(known.isConfigBlue);
 }
 
 } // namespace
