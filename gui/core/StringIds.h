@@ -6,7 +6,9 @@ namespace qoma::gui::str {
 
 inline constexpr int kFileMenu = 1000;                 // "&File"
 inline constexpr int kParameterError = 2128;           // "Parameter error"
+inline constexpr int kErrorReadingFile = 3008;         // "Error when reading file"
 inline constexpr int kError = 3009;                    // "ERROR"
+inline constexpr int kProgramNumberUnreadable = 3016;  // "Program number cannot be read"
 inline constexpr int kErrorTimeout = 3043;             // "ERROR: Timeout"
 inline constexpr int kUnknownErrorNumber = 3050;       // "Unknown error number"
 inline constexpr int kProgramVersion = 3611;           // "V1.106 - pending"

@@ -5,6 +5,7 @@
 #include "AsciiAndBusFrontEnds.h"
 #include "FlashOptions.h"
 #include "PortLink.h"
+#include "qoma/sim/DescriptionFile.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"
 #include "qoma/sim/TcpFrontEnd.h"
@@ -45,7 +46,9 @@ void usage(std::FILE* to)
                  "                     existing COMN is refused and left alone\n"
                  "  --tcp IP           also serve Modbus TCP on the IPv4 address IP (may be repeated)\n"
                  "  --tcp-port N       its port, 0 to 65535 (default 502, which needs the privilege to\n"
-                 "                     bind it; 0 takes a free port and prints it)\n");
+                 "                     bind it; 0 takes a free port and prints it)\n"
+                 "  --description FILE the object dictionary from this device description file (.gdb);\n"
+                 "                     a name qomaPPPPP0_VVVVV.gdb also sets program number and version\n");
     std::fputs(AsciiAndBusFrontEnds::usage(), to);
     std::fputs(FlashOptions::usage(), to);
     std::fputs("  --help             print this and end\n", to);
@@ -57,6 +60,7 @@ struct Options {
     std::vector<std::string> tcpAddresses;
     std::optional<std::uint16_t> tcpPort;
     FlashOptions flash;
+    std::optional<std::string> description;
     bool help = false;
 };
 
@@ -86,6 +90,10 @@ Options parse(int argc, char** argv, AsciiAndBusFrontEnds& extra)
                 options.tcpAddresses.end())
                 throw ArgumentError("--tcp " + address + " is given twice");
             options.tcpAddresses.push_back(address);
+        } else if (option == "--description") {
+            if (options.description)
+                throw ArgumentError("--description is given twice");
+            options.description = arguments.text();
         } else if (option == "--tcp-port") {
             options.tcpPort = static_cast<std::uint16_t>(arguments.number(0, 65535));
         } else if (!options.flash.parse(arguments) && !extra.parse(arguments)) {
@@ -102,7 +110,17 @@ Options parse(int argc, char** argv, AsciiAndBusFrontEnds& extra)
 // Serves until a signal asks to stop.
 int serve(const Options& options, AsciiAndBusFrontEnds& extra, const sigset_t& stopSignals)
 {
-    DriveCore drive;
+    Identity identity;
+    if (options.description) {
+        if (const auto named = identityFromDescriptionName(*options.description)) {
+            identity.programNumber = named->first;
+            identity.programVersion = named->second;
+        }
+    }
+    DriveCore drive(identity);
+    std::size_t described = 0;
+    if (options.description)
+        described = loadDescription(drive, *options.description);
     options.flash.apply(drive);
     RtuFrontEnd rtu(drive, options.rtu);
     std::vector<std::unique_ptr<TcpFrontEnd>> tcp;
@@ -134,6 +152,9 @@ int serve(const Options& options, AsciiAndBusFrontEnds& extra, const sigset_t& s
         std::printf("Modbus TCP: %s:%u\n", options.tcpAddresses[i].c_str(), static_cast<unsigned>(tcp[i]->port()));
     if (link)
         std::printf("Linked as: %s\n", link->path().c_str());
+    if (options.description)
+        std::printf("Description: %s (%zu objects, program %u, version %u)\n", options.description->c_str(), described,
+                    static_cast<unsigned>(identity.programNumber), static_cast<unsigned>(identity.programVersion));
     extra.printPaths();
     std::fflush(stdout);
 

@@ -1,0 +1,56 @@
+// Device description files as a download or a careless edit leaves them. An
+// input: the file's bytes. A file the reader takes must give a consistent
+// list: every parameter in "Alle Parameter" once, its name in the name map,
+// its groups holding it; a file it refuses must say which step refused it.
+#include "params/GdbReader.h"
+#include "params/ParaListe.h"
+#include "support/FuzzCheck.h"
+
+#include <QByteArray>
+
+#include <set>
+
+using qoma::fuzz::check;
+using namespace qoma::gui;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size > static_cast<std::size_t>(gdb::kMaxFileBytes))
+        return 0;
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    ParaListe target;
+    auto fresh = target.makeEmptySibling();
+    const auto error = parseGdb(bytes, *fresh);
+    if (error) {
+        check(!error->reader.isEmpty() && !error->description.isEmpty(), "a refusal without its step or reason");
+        return 0;
+    }
+    target.replaceWith(std::move(*fresh));
+    check(fresh->paraAlleGrpListe.isEmpty() && fresh->internNameListe.isEmpty(), "the reader's list kept content");
+    check(target.paraAlleGrpListe.size() <= 1, "more than one group of all parameters");
+
+    std::set<const parameter*> all;
+    for (const auto& group : target.paraAlleGrpListe)
+        for (const auto& p : group->ParaListe) {
+            check(all.insert(p.get()).second, "a parameter twice in all parameters");
+            check(p->allegrp == group.get(), "a parameter not pointing back at its group");
+            qint16 index = 0, subindex = 0;
+            check(target.getIndexSubindex(p->ObjID, index, subindex), "a parameter's name missing from the map");
+            check(p->minmax.contains(QStringLiteral("..")), "a range text without ..");
+            check(p->darstCollDisplay.size() == p->darstCollValue.size(), "value list names and values differ");
+            check(p->darstmodus >= -1 && p->darstmodus <= 5, "a display mode out of range");
+            try {
+                p->getValueAsString();
+            } catch (const std::exception&) {
+                check(false, "a loaded parameter's value 0 does not show");
+            }
+        }
+    check(static_cast<qsizetype>(all.size()) == target.internNameListe.size(), "map and parameters differ in number");
+    for (const GroupList* groups : {&target.paraGruppenListe, &target.paraSubGrpListe})
+        for (const auto& group : *groups)
+            for (const auto& p : group->ParaListe) {
+                check(all.count(p.get()) == 1, "a grouped parameter missing from all parameters");
+                check(p->gruppe != nullptr && p->subgrp != nullptr, "a grouped parameter without its groups");
+            }
+    return 0;
+}

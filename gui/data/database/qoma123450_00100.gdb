@@ -1,0 +1,568 @@
+#QOMA#
+# Stepper drive QST, program 123.45, version 0.100
+[ParameterData]
+# index,subindex,name,short name,decimals,type,writable,persistent,initial,min,max,expert,traceable,CAN index,CAN subindex,configuration
+1,1,MAND_PRGNR,Prgnr,0,UINT32,0,0,0,,,0,0,0x2001,1,0
+1,2,MAND_VERSION,Version,0,UINT32,0,0,0,,,0,0,0x2001,2,0
+1,3,MAND_PCODE1,Pcode1,0,UINT32,0,0,0,,,1,0,0x2001,3,0
+1,4,MAND_PCODE2,Pcode2,0,UINT32,0,0,0,,,1,0,0x2001,4,0
+1,10,MAND_TOOLACCESS,Toolaccess,0,UINT16,1,0,0,0,3,1,0,0x2001,10,0
+1,11,MAND_ACCESSEXCL,Accessexcl,0,UINT16,1,0,0,0,1,0,0,0x2001,11,0
+1,12,MAND_ACCESSINFO,Accessinfo,0,UINT16,0,0,1,,,0,0,0x2001,12,0
+1,13,MAND_ACCESSLEVEL,Accesslevel,0,UINT16,1,0,0,0,2,1,0,0x2001,13,0
+1,14,MAND_VENDOR1,Vendor1,0,UINT32,0,0,0,,,1,0,0x2001,14,0
+1,15,MAND_VENDOR2,Vendor2,0,UINT32,0,0,0,,,1,0,0x2001,15,0
+1,16,MAND_VENDOR3,Vendor3,0,UINT32,0,0,0,,,1,0,0x2001,16,0
+1,17,MAND_VENDOR4,Vendor4,0,UINT32,0,0,0,,,1,0,0x2001,17,0
+1,18,MAND_PNAME1,Pname1,0,UINT32,0,0,0,,,1,0,0x2001,18,0
+1,19,MAND_PNAME2,Pname2,0,UINT32,0,0,0,,,1,0,0x2001,19,0
+1,20,MAND_PNAME3,Pname3,0,UINT32,0,0,0,,,1,0,0x2001,20,0
+1,21,MAND_PNAME4,Pname4,0,UINT32,0,0,0,,,1,0,0x2001,21,0
+1,22,MAND_SERNUM1,Sernum1,0,UINT16,0,0,0,,,0,0,0x2001,22,0
+1,23,MAND_SERNUM2,Sernum2,0,UINT32,0,0,0,,,0,0,0x2001,23,0
+1,24,MAND_DATE,Date,0,UINT32,0,0,20260301,,,0,0,0x2001,24,0
+1,25,MAND_STARTUPMSG,Startupmsg,0,UINT32,1,0,0,,,0,0,0x2001,25,0
+5,13,DEVICE_MOTTYPE,Mottype,0,UINT32,1,1,0,0,99999,0,0,0x2005,13,1
+5,20,DEVICE_ACTIVEDEVCTRL,Activedevctr,0,UINT16,1,0,0,0,3,0,0,0x2005,20,0
+5,21,DEVICE_SETENCPOSUSR,Setencposusr,0,INT32,1,0,0,,,0,0,0x2005,21,0
+22,1,DCOM_DRIVEMODES,Drivemodes,0,UINT16,1,1,1,0,7,0,0,0x2016,1,1
+22,2,DCOM_STATUSWORD,Statusword,0,UINT16,0,0,0,,,0,1,0x2016,2,0
+22,6,DCOM_NODEGUARD,Nodeguard,0,UINT32,1,0,0,0,60000,1,0,0x2016,6,0
+28,1,STD_CTRLWORD,Ctrlword,0,UINT16,1,0,0,,,0,0,0x201C,1,0
+28,2,STD_STATUSWORD,Statusword,0,UINT32,0,0,28,,,0,1,0x201C,2,0
+28,3,STD_SIGSR,Sigsr,0,UINT32,0,0,0,,,0,1,0x201C,3,0
+28,4,STD_WARNSIGSR,Warnsigsr,0,UINT32,0,0,0,,,0,1,0x201C,4,0
+28,5,STD_ENABLESTATE,Enablestate,0,UINT16,0,0,0,,,0,1,0x201C,5,0
+28,6,STD_UZ,Uz,1,UINT16,0,0,3250,,,0,1,0x201C,6,0
+28,7,STD_TLE,Tle,1,INT16,0,0,412,,,0,1,0x201C,7,0
+28,8,STD_OPHOURS,Ophours,0,UINT32,0,0,1234,,,0,0,0x201C,8,0
+38,1,GEAR_START,Start,0,UINT16,1,0,0,0,1,0,0,0x2026,1,0
+38,3,GEAR_NUMERATOR,Numerator,0,INT32,1,1,1,-32768,32767,0,0,0x2026,3,0
+38,4,GEAR_DENOMINATOR,Denominator,0,INT32,1,1,1,1,32767,0,0,0x2026,4,0
+50,2,FSCOPE_COMMAND,Command,0,UINT16,1,0,0,0,7,1,0,0x2032,2,0
+50,3,FSCOPE_STATUS,Status,0,UINT16,0,0,0,,,1,0,0x2032,3,0
+50,4,FSCOPE_TIMEBASE,Timebase,0,UINT16,1,0,1,1,1000,1,0,0x2032,4,0
+50,5,FSCOPE_V1L,V1L,0,UINT32,1,0,0,,,1,0,0x2032,5,0
+50,6,FSCOPE_V2L,V2L,0,UINT32,1,0,0,,,1,0,0x2032,6,0
+50,7,FSCOPE_BUFFERSIZE,Buffersize,0,UINT16,0,0,2048,,,1,0,0x2032,7,0
+50,8,FSCOPE_TRIGOP,Trigop,0,UINT16,1,0,0,0,5,1,0,0x2032,8,0
+50,9,FSCOPE_V3L,V3L,0,UINT32,1,0,0,,,1,0,0x2032,9,0
+50,10,FSCOPE_DELAYTRIG,Delaytrig,0,INT16,1,0,0,-100,100,1,0,0x2032,10,0
+50,11,FSCOPE_TRIGMASK1,Trigmask1,0,UINT32,1,0,0,,,1,0,0x2032,11,0
+50,12,FSCOPE_TRIGMASK2,Trigmask2,0,UINT32,1,0,0,,,1,0,0x2032,12,0
+50,13,FSCOPE_TRIGVAL1,Trigval1,0,INT32,1,0,0,,,1,0,0x2032,13,0
+50,14,FSCOPE_TRIGVAL2,Trigval2,0,INT32,1,0,0,,,1,0,0x2032,14,0
+50,15,FSCOPE_DATATRANSFER,Datatransfer,0,UINT16,1,0,0,,,1,0,0x2032,15,0
+50,18,FSCOPE_LOADR,Loadr,0,UINT16,1,0,0,,,1,0,0x2032,18,0
+50,19,FSCOPE_LOADRTRI,Loadrtri,0,UINT16,1,0,0,,,1,0,0x2032,19,0
+60,1,PARAM_STORE,Store,0,UINT16,1,0,0,0,1,0,0,0x203C,1,0
+60,2,PARAM_DEFAULTS,Defaults,0,UINT16,1,0,0,0,1,0,0,0x203C,2,0
+60,3,PARAM_MSTORE,Mstore,0,UINT16,1,0,0,0,1,1,0,0x203C,3,0
+60,4,PARAM_PARUSERRESET,Paruserreset,0,UINT16,1,0,0,0,1,0,0,0x203C,4,0
+60,5,PARAM_CTRLRES,Ctrlres,0,UINT16,1,1,0,0,3,1,0,0x203C,5,1
+61,1,DCOM_IPADDR,Ipaddr,0,UINT32,1,1,3232235786,,,0,0,0x203D,1,1
+61,2,DCOM_IPMASK,Ipmask,0,UINT32,1,1,4294967040,,,0,0,0x203D,2,1
+61,3,DCOM_IPGATEWAY,Ipgateway,0,UINT32,1,1,3232235777,,,0,0,0x203D,3,1
+29,1,CTRL1_KPN,Kpn,1,INT32,1,1,871,-1000,1000,0,1,0x201D,1,0
+29,2,CTRL1_NMAX,Nmax,2,INT32,1,1,3670,-1000,30000,0,0,0x201D,2,0
+29,3,CTRL1_IMAX,Imax,0,UINT16,1,1,0,0,3,0,0,0x201D,3,0
+29,4,CTRL1_CURRFOL,Currfol,0,UINT16,1,0,1,,,0,1,0x201D,4,0
+30,1,CURCTR_START,Start,0,UINT16,1,1,1,0,3,0,0,0x201E,1,0
+30,2,CURCTR_CURRTARGET,Currtarget,0,UINT32,0,0,3650,,,0,0,0x201E,2,0
+30,3,CURCTR_ISC1,Isc1,0,UINT16,1,1,2,0,3,0,0,0x201E,3,1
+31,1,SPDCTR_START,Start,0,UINT16,1,0,1,,,0,0,0x201F,1,0
+31,2,SPDCTR_SPEEDTARGET,Speedtarget,0,UINT32,0,0,3724,,,0,0,0x201F,2,0
+31,3,SPDCTR_NSC1,Nsc1,0,UINT32,1,0,3986,,,0,0,0x201F,3,0
+32,1,SPDPRF_START,Start,0,INT16,1,0,4549,,,0,0,0x2020,1,0
+33,1,POSPRF_SPDTARGETUSR,Spdtargetusr,0,UINT16,1,1,3,0,3,0,1,0x2021,1,0
+33,2,POSPRF_STARTABSPOS,Startabspos,0,UINT16,1,0,2797,,,0,0,0x2021,2,0
+33,3,POSPRF_STARTRELPREF,Startrelpref,0,UINT16,1,1,34,0,100,0,0,0x2021,3,0
+34,1,HOME_START,Start,0,UINT32,1,0,2177,,,0,1,0x2022,1,0
+34,2,HOME_STARTSETPOS,Startsetpos,3,INT16,1,1,242,-1000,1000,0,1,0x2022,2,1
+35,1,MANPOS_START,Start,1,INT16,1,1,-327,-1000,30000,0,1,0x2023,1,0
+36,1,OSCILA_START,Start,0,INT16,1,0,3785,,,0,0,0x2024,1,0
+36,2,OSCILA_SPEEDTARGET,Speedtarget,1,INT16,0,0,204,-1000,1000,0,0,0x2024,2,0
+36,3,OSCILA_NSCALE,Nscale,0,UINT16,1,0,2343,,,0,1,0x2024,3,0
+37,1,MOTION_NORMPOSNUM,Normposnum,0,UINT16,1,0,5,,,0,0,0x2025,1,0
+37,2,MOTION_NORMPOSDENOM,Normposdenom,0,INT16,1,0,3373,,,0,1,0x2025,2,0
+37,3,MOTION_SPEEDLIMPROF,Speedlimprof,0,UINT32,1,0,835,,,1,0,0x2025,3,0
+41,1,MONC_PACTUSR,Pactusr,0,INT32,1,1,147,0,1000,0,0,0x2029,1,0
+41,2,MONC_PREFUSR,Prefusr,0,UINT16,1,0,1,,,0,1,0x2029,2,0
+41,3,MONC_PREF,Pref,0,INT16,1,1,58,0,100,0,0,0x2029,3,0
+41,4,MONC_NACT,Nact,1,INT32,1,1,13,-1000,1000,1,1,0x2029,4,0
+41,5,MONC_NREF,Nref,0,UINT32,1,0,2102,,,0,1,0x2029,5,0
+41,6,MONC_IACTQ,Iactq,1,INT32,1,1,812,-1000,5000,0,0,0x2029,6,0
+41,7,MONC_IREFQ,Irefq,1,INT16,1,1,-55,-1000,1000,1,0,0x2029,7,0
+41,8,MONC_UREFQ,Urefq,0,UINT32,1,0,1740,,,0,0,0x2029,8,0
+42,1,IO_DINAVAIL,Dinavail,0,INT32,1,1,595,0,1000,0,0,0x202A,1,0
+42,2,IO_DOUTAVAIL,Doutavail,0,UINT32,1,0,768,,,0,0,0x202A,2,0
+42,3,IO_DINGET,Dinget,3,INT32,0,0,2549,-1000,5000,0,0,0x202A,3,0
+42,4,IO_DOUTGET,Doutget,0,UINT16,0,0,0,,,0,0,0x202A,4,0
+42,5,IO_DOUTENABLE,Doutenable,0,UINT16,1,0,3698,,,1,0,0x202A,5,0
+42,6,IO_IOACT,Ioact,0,UINT16,1,0,0,,,1,1,0x202A,6,0
+42,7,IO_IOFORCEMASK,Ioforcemask,0,UINT16,1,1,1,0,3,0,1,0x202A,7,0
+42,8,IO_IOFORCEVAL,Ioforceval,0,UINT16,1,0,1,,,0,0,0x202A,8,0
+42,9,IO_DINFORCEMSK,Dinforcemsk,1,INT16,1,1,762,-1000,1000,0,0,0x202A,9,0
+42,10,IO_DINFORCEVAL,Dinforceval,0,UINT16,1,0,202,,,0,0,0x202A,10,0
+42,11,IO_DINFORCECNF,Dinforcecnf,2,INT32,1,1,658,-1000,5000,0,1,0x202A,11,0
+42,12,IO_DOUTFORCEMSK,Doutforcemsk,0,UINT16,1,0,32772,,,0,1,0x202A,12,0
+42,13,IO_DOUTFORCEVAL,Doutforceval,0,INT16,1,1,561,0,1000,0,0,0x202A,13,0
+42,14,IO_DOUTFORCECNF,Doutforcecnf,0,UINT32,1,0,582,,,0,0,0x202A,14,0
+43,1,IOF_FUNCLI,Funcli,0,INT32,1,1,87,0,100,0,0,0x202B,1,1
+43,2,IOF_FUNCLI3,Funcli3,0,UINT16,1,1,1,0,3,0,0,0x202B,2,0
+43,3,IOF_FUNCLIO,Funclio,0,UINT32,1,1,69,0,100,0,0,0x202B,3,0
+43,4,IOF_FUNCLIO2,Funclio2,0,UINT16,1,1,2,0,3,0,1,0x202B,4,0
+43,5,IOF_FUNCLIO3,Funclio3,0,INT32,1,1,477,0,1000,0,1,0x202B,5,0
+43,6,IOF_FUNCLO,Funclo,0,INT16,1,0,2718,,,0,0,0x202B,6,0
+43,7,IOF_FUNCXLI,Funcxli,0,UINT16,1,0,32772,,,0,0,0x202B,7,0
+43,8,IOF_FUNCXLI2,Funcxli2,0,UINT32,1,0,666,,,0,0,0x202B,8,0
+43,9,IOF_FUNCXLO,Funcxlo,0,INT16,1,1,1000,0,1000,0,0,0x202B,9,0
+44,1,ANALOG_FORCEACT,Forceact,0,UINT32,1,0,1453,,,0,1,0x202C,1,0
+44,2,ANALOG_FORCEACT1,Forceact1,0,INT32,1,1,49,0,100,0,0,0x202C,2,1
+44,3,ANALOG_FORCEACT2,Forceact2,0,INT16,1,0,3512,,,0,1,0x202C,3,0
+44,4,ANALOG_FORCEVAL,Forceval,0,UINT32,1,0,3949,,,0,0,0x202C,4,0
+44,5,ANALOG_FORCEVAL1,Forceval1,0,UINT16,1,0,0,,,0,0,0x202C,5,0
+44,6,ANALOG_FORCEVAL2,Forceval2,0,UINT32,1,0,4846,,,0,0,0x202C,6,0
+44,7,ANALOG_VALSC,Valsc,0,UINT16,1,1,2,0,3,0,0,0x202C,7,0
+44,8,ANALOG_VALSC1,Valsc1,0,UINT32,1,0,1422,,,0,0,0x202C,8,0
+44,9,ANALOG_VALSC2,Valsc2,0,UINT16,1,0,1,,,1,0,0x202C,9,0
+45,1,ATUNE_AUTOTUNE,Autotune,0,UINT16,1,0,1,,,1,0,0x202D,1,0
+45,2,ATUNE_AUTOSTAT,Autostat,1,INT32,0,0,3127,-1000,30000,0,0,0x202D,2,0
+45,3,ATUNE_COUPLING,Coupling,0,UINT16,1,0,32772,,,0,0,0x202D,3,0
+45,4,ATUNE_OPTIMIZE,Optimize,0,UINT16,1,1,2,0,3,0,0,0x202D,4,0
+45,5,ATUNE_POSRANGE,Posrange,0,UINT16,1,1,0,0,3,0,1,0x202D,5,0
+45,6,ATUNE_PROGRESS,Progress,0,UINT16,0,0,238,0,1000,0,0,0x202D,6,0
+45,7,ATUNE_ROTSENSE,Rotsense,0,UINT32,1,0,501,,,0,1,0x202D,7,0
+45,8,ATUNE_ROTSPEED,Rotspeed,0,UINT16,1,0,1,,,0,1,0x202D,8,0
+45,9,ATUNE_SPEEDTOL,Speedtol,0,UINT16,1,0,1,,,0,0,0x202D,9,0
+46,1,MTUNE_START,Start,0,UINT16,1,0,32772,,,0,1,0x202E,1,0
+46,2,MTUNE_REFPOSEDGE,Refposedge,0,UINT16,1,1,1,0,3,1,1,0x202E,2,1
+47,1,CAPT_CAP,Cap,0,UINT32,1,0,1518,,,0,0,0x202F,1,0
+47,2,CAPT_CAPSTATUS,Capstatus,0,UINT32,0,0,3278,0,30000,0,0,0x202F,2,0
+47,3,CAPT_CAP1CONFIG,Cap1Config,0,UINT16,1,1,3,0,3,0,0,0x202F,3,0
+48,1,DATSET_START,Start,0,UINT32,1,0,4357,,,0,0,0x2030,1,0
+48,2,DATSET_ACK,Ack,0,UINT16,1,1,3,0,3,0,1,0x2030,2,0
+48,3,DATSET_ACTNUM,Actnum,0,UINT16,1,0,0,,,0,1,0x2030,3,0
+48,4,DATSET_AVAILCNT,Availcnt,0,UINT16,0,0,0,,,0,1,0x2030,4,0
+48,5,DATSET_CURNEXTCOND,Curnextcond,1,INT32,1,1,717,-1000,1000,0,1,0x2030,5,0
+48,6,DATSET_DATAACC,Dataacc,0,UINT32,1,1,948,0,1000,0,0,0x2030,6,0
+48,7,DATSET_DATADEC,Datadec,0,UINT16,1,1,1,0,3,0,1,0x2030,7,0
+48,8,DATSET_DATADELAY,Datadelay,0,INT16,1,1,2756,0,30000,0,0,0x2030,8,0
+48,9,DATSET_DATANEXT,Datanext,0,INT16,1,1,56,0,100,0,1,0x2030,9,0
+48,10,DATSET_DATANEXTCOND,Datanextcond,3,INT32,1,1,-390,-1000,1000,0,0,0x2030,10,0
+48,11,DATSET_DATAOUTEND,Dataoutend,0,UINT16,1,1,3,0,3,0,0,0x2030,11,0
+48,12,DATSET_DATAOUTSTRT,Dataoutstrt,0,UINT16,1,0,32772,,,1,1,0x2030,12,0
+48,13,DATSET_DATASPEED,Dataspeed,0,UINT32,1,0,970,,,0,0,0x2030,13,0
+48,14,DATSET_DATATARGET,Datatarget,0,UINT16,0,0,468,0,1000,0,1,0x2030,14,0
+48,15,DATSET_DATATYPE,Datatype,1,INT16,1,1,-200,-1000,1000,0,0,0x2030,15,0
+48,16,DATSET_FEATURE,Feature,0,INT32,1,0,-93,,,0,0,0x2030,16,0
+48,17,DATSET_GLOBCOND,Globcond,1,INT16,1,1,924,-1000,1000,0,1,0x2030,17,1
+48,18,DATSET_MODE,Mode,3,INT16,1,1,260,-1000,1000,0,1,0x2030,18,1
+48,19,DATSET_NEXTNUM,Nextnum,1,INT16,1,1,1263,-1000,30000,0,0,0x2030,19,0
+48,20,DATSET_SELENTRY,Selentry,0,UINT16,1,0,0,,,0,1,0x2030,20,0
+48,21,DATSET_SETNUM,Setnum,0,INT16,1,1,304,0,1000,0,1,0x2030,21,1
+48,22,DATSET_STARTREQUEST,Startrequest,0,UINT16,1,1,0,0,3,0,0,0x2030,22,0
+48,23,DATSET_TEACHIN,Teachin,0,UINT16,1,0,1,,,0,1,0x2030,23,0
+49,1,ERRADM_DELALL,Delall,0,UINT32,1,0,250,,,0,0,0x2031,1,0
+49,2,ERRADM_ERRCHANGE,Errchange,0,INT16,1,1,660,0,1000,0,1,0x2031,2,0
+49,3,ERRADM_ERRMEMRESET,Errmemreset,0,INT32,1,0,3921,,,1,0,0x2031,3,0
+49,4,ERRADM_MEMNUM,Memnum,0,INT16,1,1,312,0,30000,0,0,0x2031,4,1
+51,1,ERRMEM_ERRNUM,Errnum,0,INT16,1,0,255,,,0,0,0x2033,1,0
+51,2,ERRMEM_ERRCLASS,Errclass,0,UINT16,1,0,1,,,0,0,0x2033,2,0
+51,3,ERRMEM_ERRQUAL,Errqual,0,UINT16,1,1,3,0,3,0,0,0x2033,3,1
+51,4,ERRMEM_ERRTIME,Errtime,0,UINT16,1,1,2,0,3,0,1,0x2033,4,0
+51,5,ERRMEM_ERRAMPCYC,Errampcyc,0,UINT16,1,1,1,0,3,0,1,0x2033,5,1
+51,6,ERRMEM_ERRAMPTIME,Erramptime,0,UINT16,1,0,5,,,0,0,0x2033,6,0
+51,7,ERRMEM_ERRIACTDQ,Erriactdq,0,UINT32,1,0,4758,,,0,1,0x2033,7,0
+51,8,ERRMEM_ERRNACT,Errnact,0,UINT16,1,0,5,,,1,0,0x2033,8,0
+51,9,ERRMEM_ERRTCPU,Errtcpu,0,INT32,1,0,1320,,,0,0,0x2033,9,0
+51,10,ERRMEM_ERRTLE,Errtle,0,UINT32,1,0,2521,,,0,0,0x2033,10,0
+51,11,ERRMEM_ERRUZ,Erruz,0,UINT16,1,1,0,0,3,0,1,0x2033,11,0
+6,1,DEVCFG_DEFINITION,Definition,3,INT32,1,1,4943,-1000,30000,0,0,0x2006,1,0
+6,2,DEVCFG_MAINBOARD,Mainboard,0,UINT16,1,0,2315,,,0,1,0x2006,2,0
+6,3,DEVCFG_MOTNAME1,Motname1,0,INT16,1,1,531,0,30000,0,0,0x2006,3,0
+6,4,DEVCFG_MOTNAME2,Motname2,2,INT16,1,1,656,-1000,1000,0,0,0x2006,4,0
+6,5,DEVCFG_MOTNAME3,Motname3,0,UINT32,1,1,4292,0,30000,0,0,0x2006,5,0
+6,6,DEVCFG_MOTNAME4,Motname4,0,UINT16,1,1,1,0,3,0,0,0x2006,6,0
+6,7,DEVCFG_MOTTYPE,Mottype,2,INT32,1,1,2612,-1000,5000,0,1,0x2006,7,1
+6,8,DEVCFG_SENSTYPE,Senstype,0,UINT32,1,0,4939,,,0,0,0x2006,8,0
+52,1,PWRR_A,A,3,INT32,1,1,1395,-1000,5000,0,1,0x2034,1,0
+52,2,PWRR_B,B,0,UINT32,1,0,4758,,,1,0,0x2034,2,0
+53,1,SMART_RESOLUTION,Resolution,0,INT16,1,0,1790,,,1,0,0x2035,1,0
+54,1,MOTACS_SERIAL,Serial,0,INT16,1,1,30,0,100,0,0,0x2036,1,0
+55,1,DIAG_CALOFFSET,Caloffset,3,INT16,1,1,648,-1000,5000,1,0,0x2037,1,0
+
+[ParameterText]
+1,1,Program number,,2
+1,2,Program version,,2
+1,3,Product code 1,,2
+1,4,Product code 2,,2
+1,10,Tool handshake,,"3,Off=0,Tool=3"
+1,11,Exclusive access,,"3,Shared,Exclusive"
+1,12,Access holder,,"3,None,Tool,Fieldbus,IO"
+1,13,Access level,,"3,User,Service,Expert"
+1,14,Vendor name 1,,2
+1,15,Vendor name 2,,2
+1,16,Vendor name 3,,2
+1,17,Vendor name 4,,2
+1,18,Product name 1,,2
+1,19,Product name 2,,2
+1,20,Product name 3,,2
+1,21,Product name 4,,2
+1,22,Serial number high,,1
+1,23,Serial number low,,1
+1,24,Production date,,1
+1,25,Start-up messages,,2
+5,13,Motor type,,1
+5,20,Active control,,"3,None,Tool,Fieldbus,IO"
+5,21,Set encoder position,usr,0
+22,1,Drive mode,,"3,Off=0,Position=1,Speed=2,Current=3,Gear=4"
+22,2,Mode status,,"4,LIMP=1,LIMN=2,REF=4,BUSY=8"
+22,6,Node-guard time,ms,1
+28,1,Control word,,2
+28,2,Status word,,2
+28,3,Error signals,,2
+28,4,Warning signals,,2
+28,5,Enable state,,"3,Disabled,Enabled"
+28,6,DC bus voltage,V,0
+28,7,Power stage temperature,C,0
+28,8,Operating hours,h,1
+38,1,Gear start,,"3,Stop,Start"
+38,3,Gear numerator,,0
+38,4,Gear denominator,,0
+50,2,Recorder command,,1
+50,3,Recorder status,,1
+50,4,Recorder time base,,1
+50,5,Recorder signal 1,,2
+50,6,Recorder signal 2,,2
+50,7,Recorder buffer size,,1
+50,8,Trigger operation,,1
+50,9,Recorder signal 3,,2
+50,10,Trigger delay,%,1
+50,11,Trigger mask 1,,2
+50,12,Trigger mask 2,,2
+50,13,Trigger value 1,,1
+50,14,Trigger value 2,,1
+50,15,Recorder transfer,,1
+50,18,Recorder load,,1
+50,19,Recorder load triggered,,1
+60,1,Store parameters,,"3,Idle,Store"
+60,2,Factory settings,,"3,Idle,Load"
+60,3,Store motor data,,"3,Idle,Store"
+60,4,User reset,,"3,Idle,Reset"
+60,5,Control resolution,,"3,Low,Medium,High,Fine"
+61,1,IP address,,5
+61,2,Subnet mask,,5
+61,3,Gateway,,5
+29,1,Kpn,rpm,0
+29,2,Nmax,rpm,0
+29,3,Imax,rpm,"3,Off,On,Auto,Test"
+29,4,Currfol,rpm,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+30,1,Start,A,"3,Off,On,Auto,Test"
+30,2,Currtarget,A,2
+30,3,Isc1,A,"3,Off,On,Auto,Test"
+31,1,Start,rpm,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+31,2,Speedtarget,rpm,2
+31,3,Nsc1,rpm,2
+32,1,Start,rpm,1
+33,1,Spdtargetusr,usr,"3,Off,On,Auto,Test"
+33,2,Startabspos,usr,1
+33,3,Startrelpref,usr,
+34,1,Start,,2
+34,2,Startsetpos,,0
+35,1,Start,,0
+36,1,Start,rpm,1
+36,2,Speedtarget,rpm,0
+36,3,Nscale,rpm,1
+37,1,Normposnum,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+37,2,Normposdenom,,1
+37,3,Speedlimprof,,1
+41,1,Pactusr,,1
+41,2,Prefusr,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+41,3,Pref,,
+41,4,Nact,,0
+41,5,Nref,,2
+41,6,Iactq,,0
+41,7,Irefq,,0
+41,8,Urefq,,2
+42,1,Dinavail,,
+42,2,Doutavail,,2
+42,3,Dinget,,0
+42,4,Doutget,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+42,5,Doutenable,,1
+42,6,Ioact,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+42,7,Ioforcemask,,"3,Off,On,Auto,Test"
+42,8,Ioforceval,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+42,9,Dinforcemsk,,0
+42,10,Dinforceval,,1
+42,11,Dinforcecnf,,0
+42,12,Doutforcemsk,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+42,13,Doutforceval,,1
+42,14,Doutforcecnf,,2
+43,1,Funcli,,
+43,2,Funcli3,,"3,Off,On,Auto,Test"
+43,3,Funclio,,
+43,4,Funclio2,,"3,Off,On,Auto,Test"
+43,5,Funclio3,,
+43,6,Funclo,,1
+43,7,Funcxli,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+43,8,Funcxli2,,2
+43,9,Funcxlo,,1
+44,1,Forceact,V,2
+44,2,Forceact1,V,
+44,3,Forceact2,V,1
+44,4,Forceval,V,2
+44,5,Forceval1,V,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+44,6,Forceval2,V,2
+44,7,Valsc,V,"3,Off,On,Auto,Test"
+44,8,Valsc1,V,2
+44,9,Valsc2,V,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+45,1,Autotune,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+45,2,Autostat,,0
+45,3,Coupling,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+45,4,Optimize,,"3,Off,On,Auto,Test"
+45,5,Posrange,,"3,Off,On,Auto,Test"
+45,6,Progress,,
+45,7,Rotsense,,2
+45,8,Rotspeed,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+45,9,Speedtol,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+46,1,Start,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+46,2,Refposedge,,"3,Off,On,Auto,Test"
+47,1,Cap,,1
+47,2,Capstatus,,1
+47,3,Cap1Config,,"3,Off,On,Auto,Test"
+48,1,Start,,1
+48,2,Ack,,"3,Off,On,Auto,Test"
+48,3,Actnum,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+48,4,Availcnt,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+48,5,Curnextcond,,0
+48,6,Dataacc,,
+48,7,Datadec,,"3,Off,On,Auto,Test"
+48,8,Datadelay,,
+48,9,Datanext,,1
+48,10,Datanextcond,,0
+48,11,Dataoutend,,"3,Off,On,Auto,Test"
+48,12,Dataoutstrt,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+48,13,Dataspeed,,2
+48,14,Datatarget,,1
+48,15,Datatype,,0
+48,16,Feature,,1
+48,17,Globcond,,0
+48,18,Mode,,0
+48,19,Nextnum,,0
+48,20,Selentry,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+48,21,Setnum,,
+48,22,Startrequest,,"3,Off,On,Auto,Test"
+48,23,Teachin,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+49,1,Delall,,2
+49,2,Errchange,,
+49,3,Errmemreset,,1
+49,4,Memnum,,1
+51,1,Errnum,,1
+51,2,Errclass,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+51,3,Errqual,,"3,Off,On,Auto,Test"
+51,4,Errtime,,"3,Off,On,Auto,Test"
+51,5,Errampcyc,,"3,Off,On,Auto,Test"
+51,6,Erramptime,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+51,7,Erriactdq,,2
+51,8,Errnact,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+51,9,Errtcpu,,1
+51,10,Errtle,,2
+51,11,Erruz,,"3,Off,On,Auto,Test"
+6,1,Definition,,0
+6,2,Mainboard,,1
+6,3,Motname1,,1
+6,4,Motname2,,0
+6,5,Motname3,,1
+6,6,Motname4,,"3,Off,On,Auto,Test"
+6,7,Mottype,,0
+6,8,Senstype,,2
+52,1,A,,0
+52,2,B,,2
+53,1,Resolution,,1
+54,1,Serial,,1
+55,1,Caloffset,,0
+
+[Groups]
+1,1,Device,Identity
+1,2,Device,Identity
+1,11,Device,Access
+1,12,Device,Access
+1,13,Device,Access
+1,22,Device,Identity
+1,23,Device,Identity
+1,24,Device,Identity
+5,13,Motor,Type
+5,20,Device,Control
+5,21,Motion,Position
+22,1,Operating,Mode
+22,2,Operating,Status
+28,1,Operating,Control
+28,2,Operating,Status
+28,3,Diagnosis,Signals
+28,4,Diagnosis,Signals
+28,5,Operating,Status
+28,6,Diagnosis,Supply
+28,7,Diagnosis,Supply
+28,8,Diagnosis,Counters
+38,1,Motion,Gear
+38,3,Motion,Gear
+38,4,Motion,Gear
+60,1,Device,Memory
+60,2,Device,Memory
+60,3,Device,Memory
+60,4,Device,Memory
+60,5,Control,Loop
+61,1,Fieldbus,Ethernet
+61,2,Fieldbus,Ethernet
+61,3,Fieldbus,Ethernet
+29,1,Control,Speed loop
+29,2,Control,Speed loop
+29,3,Control,Speed loop
+29,4,Control,Speed loop
+30,1,Operating,Current control
+30,2,Operating,Current control
+30,3,Operating,Current control
+31,1,Operating,Speed control
+31,2,Operating,Speed control
+31,3,Operating,Speed control
+32,1,Operating,Speed profile
+33,1,Operating,Position profile
+33,2,Operating,Position profile
+33,3,Operating,Position profile
+34,1,Operating,Homing
+34,2,Operating,Homing
+35,1,Operating,Jog
+36,1,Operating,Oscillation
+36,2,Operating,Oscillation
+36,3,Operating,Oscillation
+37,1,Motion,Scaling
+37,2,Motion,Scaling
+37,3,Motion,Scaling
+41,1,Monitor,Actual values
+41,2,Monitor,Actual values
+41,3,Monitor,Actual values
+41,4,Monitor,Actual values
+41,5,Monitor,Actual values
+41,6,Monitor,Actual values
+41,7,Monitor,Actual values
+41,8,Monitor,Actual values
+42,1,IO,Digital
+42,2,IO,Digital
+42,3,IO,Digital
+42,4,IO,Digital
+42,5,IO,Digital
+42,6,IO,Digital
+42,7,IO,Digital
+42,8,IO,Digital
+42,9,IO,Digital
+42,10,IO,Digital
+42,11,IO,Digital
+42,12,IO,Digital
+42,13,IO,Digital
+42,14,IO,Digital
+43,1,IO,Functions
+43,2,IO,Functions
+43,3,IO,Functions
+43,4,IO,Functions
+43,5,IO,Functions
+43,6,IO,Functions
+43,7,IO,Functions
+43,8,IO,Functions
+43,9,IO,Functions
+44,1,IO,Analog
+44,2,IO,Analog
+44,3,IO,Analog
+44,4,IO,Analog
+44,5,IO,Analog
+44,6,IO,Analog
+44,7,IO,Analog
+44,8,IO,Analog
+44,9,IO,Analog
+45,1,Tuning,Auto
+45,2,Tuning,Auto
+45,3,Tuning,Auto
+45,4,Tuning,Auto
+45,5,Tuning,Auto
+45,6,Tuning,Auto
+45,7,Tuning,Auto
+45,8,Tuning,Auto
+45,9,Tuning,Auto
+46,1,Tuning,Manual
+46,2,Tuning,Manual
+47,1,IO,Capture
+47,2,IO,Capture
+47,3,IO,Capture
+48,1,Sequence,Records
+48,2,Sequence,Records
+48,3,Sequence,Records
+48,4,Sequence,Records
+48,5,Sequence,Records
+48,6,Sequence,Records
+48,7,Sequence,Records
+48,8,Sequence,Records
+48,9,Sequence,Records
+48,10,Sequence,Records
+48,11,Sequence,Records
+48,12,Sequence,Records
+48,13,Sequence,Records
+48,14,Sequence,Records
+48,15,Sequence,Records
+48,16,Sequence,Records
+48,17,Sequence,Records
+48,18,Sequence,Records
+48,19,Sequence,Records
+48,20,Sequence,Records
+48,21,Sequence,Records
+48,22,Sequence,Records
+48,23,Sequence,Records
+49,1,Diagnosis,Error memory
+49,2,Diagnosis,Error memory
+49,3,Diagnosis,Error memory
+49,4,Diagnosis,Error memory
+51,1,Diagnosis,Error entry
+51,2,Diagnosis,Error entry
+51,3,Diagnosis,Error entry
+51,4,Diagnosis,Error entry
+51,5,Diagnosis,Error entry
+51,6,Diagnosis,Error entry
+51,7,Diagnosis,Error entry
+51,8,Diagnosis,Error entry
+51,9,Diagnosis,Error entry
+51,10,Diagnosis,Error entry
+51,11,Diagnosis,Error entry
+6,1,Device,Configuration
+6,2,Device,Configuration
+6,3,Device,Configuration
+6,4,Device,Configuration
+6,5,Device,Configuration
+6,6,Device,Configuration
+6,7,Device,Configuration
+6,8,Device,Configuration
+52,1,Control,Power
+52,2,Control,Power
+53,1,Motor,Sensor
+54,1,Motor,Sensor
+55,1,Diagnosis,Calibration
+
+[Monitoring]
+28,2,Monitor
+28,6,Monitor
+28,7,Monitor
+41,1,Monitor
+41,4,Monitor
+41,6,Monitor
+42,3,Monitor
+42,4,Monitor
+
+[OperateMonitor]
+28,6,Operating
+28,7,Operating
+41,1,Operating
+41,2,Operating
+41,3,Operating
+41,4,Operating
+41,5,Operating
+41,6,Operating
+41,7,Operating
+41,8,Operating

@@ -1,0 +1,1027 @@
+#QOMA#
+# Servo drive QSD, program 212.49, version 0.260
+[ParameterData]
+# index,subindex,name,short name,decimals,type,writable,persistent,initial,min,max,expert,traceable,CAN index,CAN subindex,configuration
+1,1,MAND_PRGNR,Prgnr,0,UINT32,0,0,0,,,0,0,0x2001,1,0
+1,2,MAND_VERSION,Version,0,UINT32,0,0,0,,,0,0,0x2001,2,0
+1,3,MAND_PCODE1,Pcode1,0,UINT32,0,0,0,,,1,0,0x2001,3,0
+1,4,MAND_PCODE2,Pcode2,0,UINT32,0,0,0,,,1,0,0x2001,4,0
+1,10,MAND_TOOLACCESS,Toolaccess,0,UINT16,1,0,0,0,3,1,0,0x2001,10,0
+1,11,MAND_ACCESSEXCL,Accessexcl,0,UINT16,1,0,0,0,1,0,0,0x2001,11,0
+1,12,MAND_ACCESSINFO,Accessinfo,0,UINT16,0,0,1,,,0,0,0x2001,12,0
+1,13,MAND_ACCESSLEVEL,Accesslevel,0,UINT16,1,0,0,0,2,1,0,0x2001,13,0
+1,14,MAND_VENDOR1,Vendor1,0,UINT32,0,0,0,,,1,0,0x2001,14,0
+1,15,MAND_VENDOR2,Vendor2,0,UINT32,0,0,0,,,1,0,0x2001,15,0
+1,16,MAND_VENDOR3,Vendor3,0,UINT32,0,0,0,,,1,0,0x2001,16,0
+1,17,MAND_VENDOR4,Vendor4,0,UINT32,0,0,0,,,1,0,0x2001,17,0
+1,18,MAND_PNAME1,Pname1,0,UINT32,0,0,0,,,1,0,0x2001,18,0
+1,19,MAND_PNAME2,Pname2,0,UINT32,0,0,0,,,1,0,0x2001,19,0
+1,20,MAND_PNAME3,Pname3,0,UINT32,0,0,0,,,1,0,0x2001,20,0
+1,21,MAND_PNAME4,Pname4,0,UINT32,0,0,0,,,1,0,0x2001,21,0
+1,22,MAND_SERNUM1,Sernum1,0,UINT16,0,0,0,,,0,0,0x2001,22,0
+1,23,MAND_SERNUM2,Sernum2,0,UINT32,0,0,0,,,0,0,0x2001,23,0
+1,24,MAND_DATE,Date,0,UINT32,0,0,20260301,,,0,0,0x2001,24,0
+1,25,MAND_STARTUPMSG,Startupmsg,0,UINT32,1,0,0,,,0,0,0x2001,25,0
+5,13,DEVICE_MOTTYPE,Mottype,0,UINT32,1,1,0,0,99999,0,0,0x2005,13,1
+5,20,DEVICE_ACTIVEDEVCTRL,Activedevctr,0,UINT16,1,0,0,0,3,0,0,0x2005,20,0
+5,21,DEVICE_SETENCPOSUSR,Setencposusr,0,INT32,1,0,0,,,0,0,0x2005,21,0
+22,1,DCOM_DRIVEMODES,Drivemodes,0,UINT16,1,1,1,0,7,0,0,0x2016,1,1
+22,2,DCOM_STATUSWORD,Statusword,0,UINT16,0,0,0,,,0,1,0x2016,2,0
+22,6,DCOM_NODEGUARD,Nodeguard,0,UINT32,1,0,0,0,60000,1,0,0x2016,6,0
+28,1,STD_CTRLWORD,Ctrlword,0,UINT16,1,0,0,,,0,0,0x201C,1,0
+28,2,STD_STATUSWORD,Statusword,0,UINT32,0,0,28,,,0,1,0x201C,2,0
+28,3,STD_SIGSR,Sigsr,0,UINT32,0,0,0,,,0,1,0x201C,3,0
+28,4,STD_WARNSIGSR,Warnsigsr,0,UINT32,0,0,0,,,0,1,0x201C,4,0
+28,5,STD_ENABLESTATE,Enablestate,0,UINT16,0,0,0,,,0,1,0x201C,5,0
+28,6,STD_UZ,Uz,1,UINT16,0,0,3250,,,0,1,0x201C,6,0
+28,7,STD_TLE,Tle,1,INT16,0,0,412,,,0,1,0x201C,7,0
+28,8,STD_OPHOURS,Ophours,0,UINT32,0,0,1234,,,0,0,0x201C,8,0
+38,1,GEAR_START,Start,0,UINT16,1,0,0,0,1,0,0,0x2026,1,0
+38,3,GEAR_NUMERATOR,Numerator,0,INT32,1,1,1,-32768,32767,0,0,0x2026,3,0
+38,4,GEAR_DENOMINATOR,Denominator,0,INT32,1,1,1,1,32767,0,0,0x2026,4,0
+50,2,FSCOPE_COMMAND,Command,0,UINT16,1,0,0,0,7,1,0,0x2032,2,0
+50,3,FSCOPE_STATUS,Status,0,UINT16,0,0,0,,,1,0,0x2032,3,0
+50,4,FSCOPE_TIMEBASE,Timebase,0,UINT16,1,0,1,1,1000,1,0,0x2032,4,0
+50,5,FSCOPE_V1L,V1L,0,UINT32,1,0,0,,,1,0,0x2032,5,0
+50,6,FSCOPE_V2L,V2L,0,UINT32,1,0,0,,,1,0,0x2032,6,0
+50,7,FSCOPE_BUFFERSIZE,Buffersize,0,UINT16,0,0,2048,,,1,0,0x2032,7,0
+50,8,FSCOPE_TRIGOP,Trigop,0,UINT16,1,0,0,0,5,1,0,0x2032,8,0
+50,9,FSCOPE_V3L,V3L,0,UINT32,1,0,0,,,1,0,0x2032,9,0
+50,10,FSCOPE_DELAYTRIG,Delaytrig,0,INT16,1,0,0,-100,100,1,0,0x2032,10,0
+50,11,FSCOPE_TRIGMASK1,Trigmask1,0,UINT32,1,0,0,,,1,0,0x2032,11,0
+50,12,FSCOPE_TRIGMASK2,Trigmask2,0,UINT32,1,0,0,,,1,0,0x2032,12,0
+50,13,FSCOPE_TRIGVAL1,Trigval1,0,INT32,1,0,0,,,1,0,0x2032,13,0
+50,14,FSCOPE_TRIGVAL2,Trigval2,0,INT32,1,0,0,,,1,0,0x2032,14,0
+50,15,FSCOPE_DATATRANSFER,Datatransfer,0,UINT16,1,0,0,,,1,0,0x2032,15,0
+50,18,FSCOPE_LOADR,Loadr,0,UINT16,1,0,0,,,1,0,0x2032,18,0
+50,19,FSCOPE_LOADRTRI,Loadrtri,0,UINT16,1,0,0,,,1,0,0x2032,19,0
+60,1,PARAM_STORE,Store,0,UINT16,1,0,0,0,1,0,0,0x203C,1,0
+60,2,PARAM_DEFAULTS,Defaults,0,UINT16,1,0,0,0,1,0,0,0x203C,2,0
+60,3,PARAM_MSTORE,Mstore,0,UINT16,1,0,0,0,1,1,0,0x203C,3,0
+60,4,PARAM_PARUSERRESET,Paruserreset,0,UINT16,1,0,0,0,1,0,0,0x203C,4,0
+60,5,PARAM_CTRLRES,Ctrlres,0,UINT16,1,1,0,0,3,1,0,0x203C,5,1
+61,1,DCOM_IPADDR,Ipaddr,0,UINT32,1,1,3232235786,,,0,0,0x203D,1,1
+61,2,DCOM_IPMASK,Ipmask,0,UINT32,1,1,4294967040,,,0,0,0x203D,2,1
+61,3,DCOM_IPGATEWAY,Ipgateway,0,UINT32,1,1,3232235777,,,0,0,0x203D,3,1
+29,1,CTRL1_KPN,Kpn,0,UINT16,1,1,507,0,1000,0,0,0x201D,1,0
+29,2,CTRL1_NMAX,Nmax,0,UINT16,1,1,914,0,1000,0,0,0x201D,2,0
+29,3,CTRL1_IMAX,Imax,2,INT16,1,1,337,-1000,30000,0,1,0x201D,3,1
+29,4,CTRL1_CURRFOL,Currfol,0,UINT32,1,0,3122,,,0,0,0x201D,4,0
+30,1,CURCTR_START,Start,0,UINT16,1,0,4322,,,0,0,0x201E,1,0
+30,2,CURCTR_CURRTARGET,Currtarget,0,UINT16,0,0,5,,,0,1,0x201E,2,0
+30,3,CURCTR_ISC1,Isc1,0,UINT16,1,0,0,,,0,0,0x201E,3,0
+31,1,SPDCTR_START,Start,0,UINT16,1,0,1522,,,0,0,0x201F,1,0
+31,2,SPDCTR_SPEEDTARGET,Speedtarget,0,UINT16,0,0,2,0,3,0,0,0x201F,2,0
+31,3,SPDCTR_NSC1,Nsc1,0,UINT32,1,0,4159,,,0,0,0x201F,3,0
+32,1,SPDPRF_START,Start,0,UINT16,1,1,3,0,3,0,0,0x2020,1,0
+33,1,POSPRF_SPDTARGETUSR,Spdtargetusr,1,INT32,1,1,4945,-1000,5000,0,0,0x2021,1,0
+33,2,POSPRF_STARTABSPOS,Startabspos,0,UINT32,1,0,708,,,0,0,0x2021,2,0
+33,3,POSPRF_STARTRELPREF,Startrelpref,0,INT32,1,1,750,0,1000,1,1,0x2021,3,0
+34,1,HOME_START,Start,0,UINT32,1,0,1395,,,0,1,0x2022,1,0
+34,2,HOME_STARTSETPOS,Startsetpos,3,INT16,1,1,3708,-1000,5000,0,0,0x2022,2,0
+35,1,MANPOS_START,Start,0,UINT16,1,1,3,0,3,0,0,0x2023,1,0
+36,1,OSCILA_START,Start,0,INT16,1,0,3749,,,0,1,0x2024,1,0
+36,2,OSCILA_SPEEDTARGET,Speedtarget,2,INT16,0,0,2886,-1000,30000,0,0,0x2024,2,0
+36,3,OSCILA_NSCALE,Nscale,0,UINT16,1,1,2,0,3,0,1,0x2024,3,0
+37,1,MOTION_NORMPOSNUM,Normposnum,0,INT16,1,1,4,0,100,0,0,0x2025,1,1
+37,2,MOTION_NORMPOSDENOM,Normposdenom,1,INT32,1,1,50,-1000,1000,0,0,0x2025,2,0
+37,3,MOTION_SPEEDLIMPROF,Speedlimprof,1,INT32,1,1,877,-1000,30000,0,0,0x2025,3,0
+41,1,MONC_PACTUSR,Pactusr,0,UINT32,1,0,4067,,,0,1,0x2029,1,0
+41,2,MONC_PREFUSR,Prefusr,0,UINT16,1,0,32772,,,0,1,0x2029,2,0
+41,3,MONC_PREF,Pref,0,UINT16,1,1,3,0,3,0,1,0x2029,3,1
+41,4,MONC_NACT,Nact,0,UINT16,1,1,3650,0,30000,0,0,0x2029,4,0
+41,5,MONC_NREF,Nref,0,INT32,1,1,50,0,100,0,0,0x2029,5,0
+41,6,MONC_IACTQ,Iactq,0,UINT16,1,0,5,,,0,1,0x2029,6,0
+41,7,MONC_IREFQ,Irefq,1,INT16,1,1,1940,-1000,5000,0,0,0x2029,7,0
+41,8,MONC_UREFQ,Urefq,3,INT16,1,1,3275,-1000,30000,0,0,0x2029,8,0
+42,1,IO_DINAVAIL,Dinavail,0,UINT16,1,0,3096,,,0,1,0x202A,1,0
+42,2,IO_DOUTAVAIL,Doutavail,0,UINT32,1,0,4844,,,0,1,0x202A,2,0
+42,3,IO_DINGET,Dinget,0,INT32,0,0,1925,,,0,1,0x202A,3,0
+42,4,IO_DOUTGET,Doutget,0,UINT32,0,0,2304,,,1,1,0x202A,4,0
+42,5,IO_DOUTENABLE,Doutenable,0,UINT16,1,1,2,0,3,0,1,0x202A,5,1
+42,6,IO_IOACT,Ioact,0,UINT16,1,0,32772,,,0,0,0x202A,6,0
+42,7,IO_IOFORCEMASK,Ioforcemask,1,INT16,1,1,-159,-1000,1000,0,1,0x202A,7,0
+42,8,IO_IOFORCEVAL,Ioforceval,0,UINT32,1,0,3015,,,0,1,0x202A,8,0
+42,9,IO_DINFORCEMSK,Dinforcemsk,0,INT32,1,1,41,0,100,1,1,0x202A,9,0
+42,10,IO_DINFORCEVAL,Dinforceval,0,INT16,1,1,629,0,1000,0,0,0x202A,10,1
+42,11,IO_DINFORCECNF,Dinforcecnf,0,UINT32,1,0,4636,,,1,1,0x202A,11,0
+42,12,IO_DOUTFORCEMSK,Doutforcemsk,0,UINT16,1,1,3,0,3,0,1,0x202A,12,1
+42,13,IO_DOUTFORCEVAL,Doutforceval,0,UINT16,1,1,0,0,3,1,1,0x202A,13,0
+42,14,IO_DOUTFORCECNF,Doutforcecnf,1,INT32,1,1,-264,-1000,1000,0,0,0x202A,14,1
+43,1,IOF_FUNCLI,Funcli,2,INT32,1,1,1575,-1000,30000,0,0,0x202B,1,0
+43,2,IOF_FUNCLI3,Funcli3,0,UINT16,1,1,0,0,3,1,0,0x202B,2,0
+43,3,IOF_FUNCLIO,Funclio,0,UINT32,1,0,3685,,,0,0,0x202B,3,0
+43,4,IOF_FUNCLIO2,Funclio2,3,INT32,1,1,12,-1000,1000,0,0,0x202B,4,0
+43,5,IOF_FUNCLIO3,Funclio3,0,UINT32,1,0,2914,,,0,0,0x202B,5,0
+43,6,IOF_FUNCLO,Funclo,0,UINT16,1,1,1,0,3,0,0,0x202B,6,1
+43,7,IOF_FUNCXLI,Funcxli,0,UINT16,1,0,5,,,0,0,0x202B,7,0
+43,8,IOF_FUNCXLI2,Funcxli2,0,UINT16,1,1,2,0,3,0,0,0x202B,8,0
+43,9,IOF_FUNCXLO,Funcxlo,0,UINT16,1,1,2,0,3,0,0,0x202B,9,0
+44,1,ANALOG_FORCEACT,Forceact,1,INT16,1,1,322,-1000,1000,1,0,0x202C,1,1
+44,2,ANALOG_FORCEACT1,Forceact1,3,INT16,1,1,2442,-1000,5000,0,0,0x202C,2,1
+44,3,ANALOG_FORCEACT2,Forceact2,0,UINT32,1,0,631,,,0,0,0x202C,3,0
+44,4,ANALOG_FORCEVAL,Forceval,0,INT16,1,1,39,0,100,0,0,0x202C,4,0
+44,5,ANALOG_FORCEVAL1,Forceval1,0,UINT16,1,1,1,0,3,0,0,0x202C,5,1
+44,6,ANALOG_FORCEVAL2,Forceval2,0,UINT16,1,1,1,0,3,0,0,0x202C,6,1
+44,7,ANALOG_VALSC,Valsc,0,INT16,1,0,1569,,,0,0,0x202C,7,0
+44,8,ANALOG_VALSC1,Valsc1,0,UINT16,1,0,5,,,0,0,0x202C,8,0
+44,9,ANALOG_VALSC2,Valsc2,0,UINT16,1,0,32772,,,0,1,0x202C,9,0
+45,1,ATUNE_AUTOTUNE,Autotune,0,UINT16,1,0,32772,,,0,1,0x202D,1,0
+45,2,ATUNE_AUTOSTAT,Autostat,0,UINT32,0,0,4751,,,0,1,0x202D,2,0
+45,3,ATUNE_COUPLING,Coupling,0,UINT16,1,1,3,0,3,0,1,0x202D,3,1
+45,4,ATUNE_OPTIMIZE,Optimize,0,UINT16,1,0,1,,,0,0,0x202D,4,0
+45,5,ATUNE_POSRANGE,Posrange,0,INT32,1,0,4735,,,0,1,0x202D,5,0
+45,6,ATUNE_PROGRESS,Progress,0,UINT16,0,0,1,,,0,0,0x202D,6,0
+45,7,ATUNE_ROTSENSE,Rotsense,0,UINT32,1,0,1797,,,1,1,0x202D,7,0
+45,8,ATUNE_ROTSPEED,Rotspeed,0,UINT32,1,0,1306,,,0,0,0x202D,8,0
+45,9,ATUNE_SPEEDTOL,Speedtol,0,UINT32,1,1,869,0,1000,0,1,0x202D,9,0
+46,1,MTUNE_START,Start,0,UINT16,1,0,0,,,0,0,0x202E,1,0
+46,2,MTUNE_REFPOSEDGE,Refposedge,0,UINT32,1,0,1444,,,0,0,0x202E,2,0
+47,1,CAPT_CAP,Cap,0,UINT32,1,0,4055,,,0,0,0x202F,1,0
+47,2,CAPT_CAPSTATUS,Capstatus,0,UINT16,0,0,1,0,3,0,0,0x202F,2,0
+47,3,CAPT_CAP1CONFIG,Cap1Config,0,UINT32,1,0,2090,,,0,1,0x202F,3,0
+48,1,DATSET_START,Start,3,INT16,1,1,1474,-1000,5000,0,0,0x2030,1,0
+48,2,DATSET_ACK,Ack,0,UINT16,1,0,1,,,0,0,0x2030,2,0
+48,3,DATSET_ACTNUM,Actnum,0,UINT32,1,0,1736,,,0,0,0x2030,3,0
+48,4,DATSET_AVAILCNT,Availcnt,0,UINT16,0,0,5,,,0,0,0x2030,4,0
+48,5,DATSET_CURNEXTCOND,Curnextcond,0,UINT32,1,0,1555,,,0,0,0x2030,5,0
+48,6,DATSET_DATAACC,Dataacc,2,INT16,1,1,83,-1000,1000,0,1,0x2030,6,0
+48,7,DATSET_DATADEC,Datadec,0,UINT16,1,1,1,0,3,0,0,0x2030,7,0
+48,8,DATSET_DATADELAY,Datadelay,0,INT32,1,1,13,0,100,0,1,0x2030,8,0
+48,9,DATSET_DATANEXT,Datanext,3,INT16,1,1,524,-1000,1000,0,0,0x2030,9,0
+48,10,DATSET_DATANEXTCOND,Datanextcond,0,UINT32,1,0,4328,,,0,1,0x2030,10,0
+48,11,DATSET_DATAOUTEND,Dataoutend,0,INT32,1,0,2368,,,0,0,0x2030,11,0
+48,12,DATSET_DATAOUTSTRT,Dataoutstrt,0,INT32,1,0,426,,,0,0,0x2030,12,0
+48,13,DATSET_DATASPEED,Dataspeed,0,UINT16,1,1,945,0,1000,0,0,0x2030,13,0
+48,14,DATSET_DATATARGET,Datatarget,0,UINT32,0,0,1395,,,0,0,0x2030,14,0
+48,15,DATSET_DATATYPE,Datatype,0,UINT32,1,1,3188,0,30000,0,0,0x2030,15,0
+48,16,DATSET_FEATURE,Feature,0,UINT32,1,0,4036,,,0,1,0x2030,16,0
+48,17,DATSET_GLOBCOND,Globcond,0,UINT32,1,0,170,,,0,0,0x2030,17,0
+48,18,DATSET_MODE,Mode,0,INT32,1,0,1713,,,0,0,0x2030,18,0
+48,19,DATSET_NEXTNUM,Nextnum,0,UINT32,1,0,2862,,,0,0,0x2030,19,0
+48,20,DATSET_SELENTRY,Selentry,0,UINT16,1,0,1,,,0,1,0x2030,20,0
+48,21,DATSET_SETNUM,Setnum,0,INT32,1,1,2218,0,30000,0,0,0x2030,21,0
+48,22,DATSET_STARTREQUEST,Startrequest,0,UINT16,1,1,3,0,3,1,0,0x2030,22,0
+48,23,DATSET_TEACHIN,Teachin,0,UINT16,1,0,3292,,,0,1,0x2030,23,0
+49,1,ERRADM_DELALL,Delall,0,UINT16,1,1,1,0,3,0,0,0x2031,1,1
+49,2,ERRADM_ERRCHANGE,Errchange,0,UINT32,1,0,3833,,,0,0,0x2031,2,0
+49,3,ERRADM_ERRMEMRESET,Errmemreset,0,UINT32,1,1,2915,0,30000,0,1,0x2031,3,0
+49,4,ERRADM_MEMNUM,Memnum,0,INT32,1,1,733,0,1000,0,0,0x2031,4,0
+51,1,ERRMEM_ERRNUM,Errnum,0,UINT16,1,0,3298,,,0,0,0x2033,1,0
+51,2,ERRMEM_ERRCLASS,Errclass,0,UINT32,1,1,80,0,100,0,0,0x2033,2,0
+51,3,ERRMEM_ERRQUAL,Errqual,0,UINT32,1,0,4966,,,0,0,0x2033,3,0
+51,4,ERRMEM_ERRTIME,Errtime,0,INT16,1,1,46,0,100,0,0,0x2033,4,1
+51,5,ERRMEM_ERRAMPCYC,Errampcyc,0,UINT32,1,1,29,0,100,0,0,0x2033,5,1
+51,6,ERRMEM_ERRAMPTIME,Erramptime,0,UINT16,1,1,96,0,100,0,1,0x2033,6,0
+51,7,ERRMEM_ERRIACTDQ,Erriactdq,0,INT32,1,0,2305,,,0,1,0x2033,7,0
+51,8,ERRMEM_ERRNACT,Errnact,0,UINT32,1,0,780,,,0,1,0x2033,8,0
+51,9,ERRMEM_ERRTCPU,Errtcpu,0,UINT16,1,0,1,,,0,1,0x2033,9,0
+51,10,ERRMEM_ERRTLE,Errtle,0,UINT16,1,1,3,0,3,0,0,0x2033,10,0
+51,11,ERRMEM_ERRUZ,Erruz,0,UINT32,1,0,1751,,,0,1,0x2033,11,0
+6,1,DEVCFG_DEFINITION,Definition,2,INT32,1,1,1852,-1000,30000,0,0,0x2006,1,0
+6,2,DEVCFG_MAINBOARD,Mainboard,0,INT16,1,0,-251,,,1,1,0x2006,2,0
+6,3,DEVCFG_MOTNAME1,Motname1,0,UINT16,1,0,4626,,,0,1,0x2006,3,0
+6,4,DEVCFG_MOTNAME2,Motname2,0,UINT16,1,0,0,,,1,1,0x2006,4,0
+6,5,DEVCFG_MOTNAME3,Motname3,0,UINT16,1,1,442,0,1000,1,1,0x2006,5,0
+6,6,DEVCFG_MOTNAME4,Motname4,0,UINT32,1,0,1572,,,0,0,0x2006,6,0
+6,7,DEVCFG_MOTTYPE,Mottype,0,UINT32,1,0,2128,,,0,1,0x2006,7,0
+6,8,DEVCFG_SENSTYPE,Senstype,2,INT32,1,1,4089,-1000,30000,0,0,0x2006,8,0
+52,1,PWRR_A,A,0,UINT32,1,0,4408,,,0,0,0x2034,1,0
+52,2,PWRR_B,B,0,UINT16,1,0,5,,,0,0,0x2034,2,0
+53,1,SMART_RESOLUTION,Resolution,1,INT16,1,1,-380,-1000,1000,0,0,0x2035,1,0
+54,1,MOTACS_SERIAL,Serial,3,INT32,1,1,2533,-1000,30000,1,0,0x2036,1,1
+55,1,DIAG_CALOFFSET,Caloffset,3,INT16,1,1,3154,-1000,5000,1,0,0x2037,1,1
+29,5,CTRL1_LIMIT5,Limit5,0,UINT16,1,1,2,0,3,1,0,0x201D,5,0
+30,4,CURCTR_LIMIT4,Limit4,0,UINT16,1,1,2,0,3,0,0,0x201E,4,0
+31,4,SPDCTR_LIMIT4,Limit4,0,UINT16,1,1,3,0,3,0,0,0x201F,4,0
+32,2,SPDPRF_LIMIT2,Limit2,0,UINT16,1,1,3,0,3,0,0,0x2020,2,0
+33,4,POSPRF_LIMIT4,Limit4,0,UINT32,1,0,2386,,,0,1,0x2021,4,0
+34,3,HOME_LIMIT3,Limit3,0,UINT16,1,0,0,,,0,1,0x2022,3,0
+35,2,MANPOS_LIMIT2,Limit2,2,INT32,1,1,1943,-1000,5000,0,1,0x2023,2,0
+36,4,OSCILA_LIMIT4,Limit4,0,UINT32,1,0,4310,,,0,0,0x2024,4,0
+37,4,MOTION_LIMIT4,Limit4,0,UINT32,1,0,2683,,,0,0,0x2025,4,0
+41,9,MONC_LIMIT9,Limit9,0,UINT16,1,1,3,0,3,0,0,0x2029,9,0
+42,15,IO_LIMIT15,Limit15,1,INT16,1,1,3531,-1000,30000,0,0,0x202A,15,0
+43,10,IOF_LIMIT10,Limit10,0,UINT32,1,0,2962,,,0,0,0x202B,10,0
+44,10,ANALOG_LIMIT10,Limit10,0,UINT16,1,1,2,0,3,0,0,0x202C,10,0
+45,10,ATUNE_LIMIT10,Limit10,0,UINT16,1,1,87,0,100,0,1,0x202D,10,1
+46,3,MTUNE_LIMIT3,Limit3,0,UINT16,1,0,0,,,0,0,0x202E,3,0
+47,4,CAPT_LIMIT4,Limit4,0,UINT16,1,0,1673,,,0,0,0x202F,4,0
+48,24,DATSET_LIMIT24,Limit24,0,UINT32,1,0,596,,,0,1,0x2030,24,0
+49,5,ERRADM_LIMIT5,Limit5,0,INT32,1,1,62,0,100,0,1,0x2031,5,0
+51,12,ERRMEM_LIMIT12,Limit12,0,UINT32,1,0,1926,,,0,0,0x2033,12,0
+6,9,DEVCFG_LIMIT9,Limit9,0,UINT32,1,0,3949,,,0,0,0x2006,9,0
+52,3,PWRR_LIMIT3,Limit3,0,UINT16,1,1,1,0,3,1,0,0x2034,3,0
+53,2,SMART_LIMIT2,Limit2,0,UINT16,1,0,32772,,,0,0,0x2035,2,0
+54,2,MOTACS_LIMIT2,Limit2,0,UINT32,1,0,328,,,0,0,0x2036,2,0
+55,2,DIAG_LIMIT2,Limit2,2,INT16,1,1,483,-1000,30000,0,0,0x2037,2,0
+29,6,CTRL1_FILTER6,Filter6,0,UINT16,1,1,3,0,3,0,0,0x201D,6,0
+30,5,CURCTR_FILTER5,Filter5,0,UINT16,1,0,32772,,,0,0,0x201E,5,0
+31,5,SPDCTR_FILTER5,Filter5,0,UINT32,1,0,4505,,,0,0,0x201F,5,0
+32,3,SPDPRF_FILTER3,Filter3,0,UINT16,1,1,3,0,3,0,0,0x2020,3,0
+33,5,POSPRF_FILTER5,Filter5,0,UINT16,1,0,0,,,0,0,0x2021,5,0
+34,4,HOME_FILTER4,Filter4,2,INT32,1,1,2552,-1000,5000,0,0,0x2022,4,0
+35,3,MANPOS_FILTER3,Filter3,0,UINT16,1,0,0,,,0,1,0x2023,3,0
+36,5,OSCILA_FILTER5,Filter5,0,UINT16,1,1,47,0,100,0,0,0x2024,5,0
+37,5,MOTION_FILTER5,Filter5,0,UINT16,1,0,5,,,0,0,0x2025,5,0
+41,10,MONC_FILTER10,Filter10,0,UINT16,1,0,32772,,,0,0,0x2029,10,0
+42,16,IO_FILTER16,Filter16,0,UINT16,1,0,0,,,1,1,0x202A,16,0
+43,11,IOF_FILTER11,Filter11,0,INT16,1,1,845,0,30000,0,0,0x202B,11,0
+44,11,ANALOG_FILTER11,Filter11,0,UINT16,1,0,0,,,1,0,0x202C,11,0
+45,11,ATUNE_FILTER11,Filter11,3,INT32,1,1,-115,-1000,5000,0,0,0x202D,11,1
+46,4,MTUNE_FILTER4,Filter4,0,UINT32,1,0,971,,,0,0,0x202E,4,0
+47,5,CAPT_FILTER5,Filter5,0,INT32,1,1,1754,0,30000,0,1,0x202F,5,0
+48,25,DATSET_FILTER25,Filter25,0,INT32,1,0,1910,,,0,0,0x2030,25,0
+49,6,ERRADM_FILTER6,Filter6,0,UINT16,1,0,32772,,,0,0,0x2031,6,0
+51,13,ERRMEM_FILTER13,Filter13,0,INT16,1,0,869,,,0,0,0x2033,13,0
+6,10,DEVCFG_FILTER10,Filter10,0,UINT32,1,0,4034,,,0,0,0x2006,10,0
+52,4,PWRR_FILTER4,Filter4,0,UINT32,1,1,8,0,1000,0,0,0x2034,4,0
+53,3,SMART_FILTER3,Filter3,0,UINT32,1,0,462,,,0,0,0x2035,3,0
+54,3,MOTACS_FILTER3,Filter3,3,INT32,1,1,1518,-1000,5000,0,1,0x2036,3,1
+55,3,DIAG_FILTER3,Filter3,0,UINT32,1,0,4364,,,0,0,0x2037,3,0
+29,7,CTRL1_OFFSET7,Offset7,0,UINT16,1,0,5,,,0,0,0x201D,7,0
+30,6,CURCTR_OFFSET6,Offset6,0,UINT16,1,0,32772,,,0,0,0x201E,6,0
+31,6,SPDCTR_OFFSET6,Offset6,0,UINT16,1,1,1,0,3,0,0,0x201F,6,0
+32,4,SPDPRF_OFFSET4,Offset4,0,UINT16,1,1,4329,0,30000,0,0,0x2020,4,0
+33,6,POSPRF_OFFSET6,Offset6,0,UINT32,1,1,3935,0,30000,0,1,0x2021,6,1
+34,5,HOME_OFFSET5,Offset5,0,UINT16,1,1,0,0,3,0,0,0x2022,5,1
+35,4,MANPOS_OFFSET4,Offset4,0,UINT16,1,1,64,0,100,0,0,0x2023,4,0
+36,6,OSCILA_OFFSET6,Offset6,2,INT16,1,1,-41,-1000,1000,0,0,0x2024,6,0
+37,6,MOTION_OFFSET6,Offset6,0,UINT16,1,1,0,0,3,0,0,0x2025,6,1
+41,11,MONC_OFFSET11,Offset11,0,UINT16,1,1,94,0,1000,0,1,0x2029,11,0
+42,17,IO_OFFSET17,Offset17,0,UINT16,1,1,2,0,3,1,1,0x202A,17,0
+43,12,IOF_OFFSET12,Offset12,0,INT16,1,0,268,,,0,1,0x202B,12,0
+44,12,ANALOG_OFFSET12,Offset12,0,UINT32,1,0,919,,,0,0,0x202C,12,0
+45,12,ATUNE_OFFSET12,Offset12,0,INT16,1,0,4465,,,0,1,0x202D,12,0
+46,5,MTUNE_OFFSET5,Offset5,3,INT32,1,1,2725,-1000,30000,0,1,0x202E,5,0
+47,6,CAPT_OFFSET6,Offset6,0,UINT16,1,1,1434,0,30000,0,0,0x202F,6,0
+48,26,DATSET_OFFSET26,Offset26,3,INT32,1,1,1644,-1000,30000,0,0,0x2030,26,1
+49,7,ERRADM_OFFSET7,Offset7,0,UINT16,1,1,2,0,3,0,0,0x2031,7,0
+51,14,ERRMEM_OFFSET14,Offset14,0,UINT16,1,0,2524,,,0,1,0x2033,14,0
+6,11,DEVCFG_OFFSET11,Offset11,3,INT16,1,1,2248,-1000,5000,0,1,0x2006,11,1
+52,5,PWRR_OFFSET5,Offset5,0,UINT16,1,0,32772,,,0,0,0x2034,5,0
+53,4,SMART_OFFSET4,Offset4,0,UINT16,1,1,0,0,3,0,1,0x2035,4,0
+54,4,MOTACS_OFFSET4,Offset4,0,INT32,1,1,3764,0,30000,1,0,0x2036,4,0
+55,4,DIAG_OFFSET4,Offset4,0,UINT16,1,1,3,0,3,0,0,0x2037,4,1
+29,8,CTRL1_SCALE8,Scale8,1,INT16,1,1,643,-1000,30000,0,0,0x201D,8,0
+30,7,CURCTR_SCALE7,Scale7,0,UINT32,1,0,3882,,,0,1,0x201E,7,0
+31,7,SPDCTR_SCALE7,Scale7,0,UINT32,1,0,864,,,0,0,0x201F,7,0
+32,5,SPDPRF_SCALE5,Scale5,0,UINT16,1,1,54,0,100,0,0,0x2020,5,0
+33,7,POSPRF_SCALE7,Scale7,2,INT32,1,1,1907,-1000,5000,0,0,0x2021,7,0
+34,6,HOME_SCALE6,Scale6,0,INT16,1,1,86,0,100,0,0,0x2022,6,0
+35,5,MANPOS_SCALE5,Scale5,0,INT32,1,0,2293,,,0,1,0x2023,5,0
+36,7,OSCILA_SCALE7,Scale7,0,UINT32,1,0,3934,,,0,0,0x2024,7,0
+37,7,MOTION_SCALE7,Scale7,0,INT32,1,1,816,0,30000,0,0,0x2025,7,0
+41,12,MONC_SCALE12,Scale12,0,INT32,1,1,3027,0,30000,0,0,0x2029,12,0
+42,18,IO_SCALE18,Scale18,0,INT32,1,1,555,0,1000,0,0,0x202A,18,0
+43,13,IOF_SCALE13,Scale13,0,INT16,1,1,53,0,100,0,1,0x202B,13,1
+44,13,ANALOG_SCALE13,Scale13,0,INT32,1,1,939,0,1000,0,0,0x202C,13,0
+45,13,ATUNE_SCALE13,Scale13,0,UINT16,1,1,3,0,3,0,0,0x202D,13,0
+46,6,MTUNE_SCALE6,Scale6,0,INT32,1,1,54,0,100,0,0,0x202E,6,0
+47,7,CAPT_SCALE7,Scale7,0,UINT16,1,1,1438,0,30000,0,1,0x202F,7,0
+48,27,DATSET_SCALE27,Scale27,0,UINT16,1,1,4129,0,30000,0,0,0x2030,27,0
+49,8,ERRADM_SCALE8,Scale8,0,INT32,1,1,580,0,1000,0,0,0x2031,8,0
+51,15,ERRMEM_SCALE15,Scale15,0,INT32,1,0,-132,,,0,1,0x2033,15,0
+6,12,DEVCFG_SCALE12,Scale12,2,INT32,1,1,2904,-1000,5000,0,1,0x2006,12,0
+52,6,PWRR_SCALE6,Scale6,0,UINT16,1,1,3,0,3,0,0,0x2034,6,0
+53,5,SMART_SCALE5,Scale5,0,INT32,1,1,950,0,1000,0,0,0x2035,5,0
+54,5,MOTACS_SCALE5,Scale5,0,UINT16,1,0,2953,,,0,1,0x2036,5,0
+55,5,DIAG_SCALE5,Scale5,0,UINT16,1,1,2,0,3,0,0,0x2037,5,1
+29,9,CTRL1_RAMP9,Ramp9,0,UINT32,1,1,9,0,100,0,0,0x201D,9,1
+30,8,CURCTR_RAMP8,Ramp8,0,UINT16,1,0,1,,,0,0,0x201E,8,0
+31,8,SPDCTR_RAMP8,Ramp8,0,UINT16,1,1,1254,0,30000,0,1,0x201F,8,0
+32,6,SPDPRF_RAMP6,Ramp6,0,UINT16,1,0,1,,,0,1,0x2020,6,0
+33,8,POSPRF_RAMP8,Ramp8,0,UINT32,1,0,1976,,,0,1,0x2021,8,0
+34,7,HOME_RAMP7,Ramp7,0,INT32,1,1,230,0,1000,0,1,0x2022,7,0
+35,6,MANPOS_RAMP6,Ramp6,0,UINT16,1,1,2,0,3,0,0,0x2023,6,0
+36,8,OSCILA_RAMP8,Ramp8,0,UINT32,1,0,3052,,,0,1,0x2024,8,0
+37,8,MOTION_RAMP8,Ramp8,2,INT16,1,1,788,-1000,1000,0,1,0x2025,8,0
+41,13,MONC_RAMP13,Ramp13,0,UINT32,1,0,1702,,,0,0,0x2029,13,0
+42,19,IO_RAMP19,Ramp19,0,INT16,1,0,2644,,,0,0,0x202A,19,0
+43,14,IOF_RAMP14,Ramp14,0,UINT32,1,0,29,,,0,0,0x202B,14,0
+44,14,ANALOG_RAMP14,Ramp14,0,UINT32,1,0,3948,,,0,1,0x202C,14,0
+45,14,ATUNE_RAMP14,Ramp14,3,INT16,1,1,1742,-1000,5000,0,0,0x202D,14,0
+46,7,MTUNE_RAMP7,Ramp7,1,INT16,1,1,-133,-1000,5000,0,0,0x202E,7,0
+47,8,CAPT_RAMP8,Ramp8,0,UINT16,1,1,0,0,3,1,0,0x202F,8,0
+48,28,DATSET_RAMP28,Ramp28,0,UINT16,1,0,1,,,0,1,0x2030,28,0
+49,9,ERRADM_RAMP9,Ramp9,0,UINT32,1,0,4274,,,0,1,0x2031,9,0
+51,16,ERRMEM_RAMP16,Ramp16,0,UINT16,1,0,2793,,,0,0,0x2033,16,0
+6,13,DEVCFG_RAMP13,Ramp13,0,UINT32,1,0,1209,,,0,0,0x2006,13,0
+52,7,PWRR_RAMP7,Ramp7,0,UINT16,1,0,0,,,0,0,0x2034,7,0
+53,6,SMART_RAMP6,Ramp6,0,UINT16,1,0,32772,,,0,0,0x2035,6,0
+54,6,MOTACS_RAMP6,Ramp6,0,UINT32,1,0,3230,,,0,0,0x2036,6,0
+55,6,DIAG_RAMP6,Ramp6,1,INT32,1,1,4322,-1000,5000,0,0,0x2037,6,0
+29,10,CTRL1_DELAY10,Delay10,0,UINT32,1,0,539,,,0,0,0x201D,10,0
+30,9,CURCTR_DELAY9,Delay9,0,UINT16,1,1,3,0,3,0,0,0x201E,9,0
+31,9,SPDCTR_DELAY9,Delay9,3,INT16,1,1,180,-1000,1000,0,0,0x201F,9,0
+32,7,SPDPRF_DELAY7,Delay7,0,UINT32,1,0,4773,,,1,0,0x2020,7,0
+33,9,POSPRF_DELAY9,Delay9,2,INT16,1,1,165,-1000,1000,0,1,0x2021,9,0
+34,8,HOME_DELAY8,Delay8,0,UINT32,1,0,3309,,,0,0,0x2022,8,0
+35,7,MANPOS_DELAY7,Delay7,0,UINT16,1,1,2,0,3,0,1,0x2023,7,1
+36,9,OSCILA_DELAY9,Delay9,0,INT16,1,0,1675,,,0,0,0x2024,9,0
+37,9,MOTION_DELAY9,Delay9,0,UINT16,1,1,0,0,3,0,0,0x2025,9,0
+41,14,MONC_DELAY14,Delay14,0,UINT16,1,0,1,,,0,0,0x2029,14,0
+42,20,IO_DELAY20,Delay20,0,UINT16,1,1,1,0,3,1,0,0x202A,20,1
+43,15,IOF_DELAY15,Delay15,0,UINT32,1,0,1670,,,0,1,0x202B,15,0
+44,15,ANALOG_DELAY15,Delay15,0,UINT16,1,1,2,0,3,0,1,0x202C,15,0
+45,15,ATUNE_DELAY15,Delay15,0,UINT16,1,1,0,0,3,0,0,0x202D,15,1
+46,8,MTUNE_DELAY8,Delay8,0,UINT32,1,0,4819,,,0,0,0x202E,8,0
+47,9,CAPT_DELAY9,Delay9,0,UINT32,1,0,1510,,,0,1,0x202F,9,0
+48,29,DATSET_DELAY29,Delay29,3,INT16,1,1,1683,-1000,30000,0,0,0x2030,29,0
+49,10,ERRADM_DELAY10,Delay10,0,UINT16,1,0,5,,,0,0,0x2031,10,0
+51,17,ERRMEM_DELAY17,Delay17,2,INT16,1,1,18,-1000,1000,0,1,0x2033,17,0
+6,14,DEVCFG_DELAY14,Delay14,1,INT16,1,1,407,-1000,1000,0,0,0x2006,14,0
+52,8,PWRR_DELAY8,Delay8,0,UINT16,1,0,1,,,0,1,0x2034,8,0
+53,7,SMART_DELAY7,Delay7,0,UINT32,1,0,4761,,,0,0,0x2035,7,0
+54,7,MOTACS_DELAY7,Delay7,1,INT16,1,1,4625,-1000,30000,0,0,0x2036,7,0
+55,7,DIAG_DELAY7,Delay7,0,UINT32,1,0,2776,,,1,0,0x2037,7,0
+29,11,CTRL1_WINDOW11,Window11,0,INT32,1,0,4480,,,0,0,0x201D,11,0
+30,10,CURCTR_WINDOW10,Window10,0,UINT32,1,0,4914,,,0,0,0x201E,10,0
+31,10,SPDCTR_WINDOW10,Window10,0,UINT16,1,0,1,,,0,0,0x201F,10,0
+32,8,SPDPRF_WINDOW8,Window8,0,UINT32,1,0,4615,,,0,0,0x2020,8,0
+33,10,POSPRF_WINDOW10,Window10,0,UINT32,1,0,2092,,,0,0,0x2021,10,0
+34,9,HOME_WINDOW9,Window9,2,INT32,1,1,540,-1000,1000,0,0,0x2022,9,0
+35,8,MANPOS_WINDOW8,Window8,0,INT16,1,0,2644,,,0,1,0x2023,8,0
+
+[ParameterText]
+1,1,Program number,,2
+1,2,Program version,,2
+1,3,Product code 1,,2
+1,4,Product code 2,,2
+1,10,Tool handshake,,"3,Off=0,Tool=3"
+1,11,Exclusive access,,"3,Shared,Exclusive"
+1,12,Access holder,,"3,None,Tool,Fieldbus,IO"
+1,13,Access level,,"3,User,Service,Expert"
+1,14,Vendor name 1,,2
+1,15,Vendor name 2,,2
+1,16,Vendor name 3,,2
+1,17,Vendor name 4,,2
+1,18,Product name 1,,2
+1,19,Product name 2,,2
+1,20,Product name 3,,2
+1,21,Product name 4,,2
+1,22,Serial number high,,1
+1,23,Serial number low,,1
+1,24,Production date,,1
+1,25,Start-up messages,,2
+5,13,Motor type,,1
+5,20,Active control,,"3,None,Tool,Fieldbus,IO"
+5,21,Set encoder position,usr,0
+22,1,Drive mode,,"3,Off=0,Position=1,Speed=2,Current=3,Gear=4"
+22,2,Mode status,,"4,LIMP=1,LIMN=2,REF=4,BUSY=8"
+22,6,Node-guard time,ms,1
+28,1,Control word,,2
+28,2,Status word,,2
+28,3,Error signals,,2
+28,4,Warning signals,,2
+28,5,Enable state,,"3,Disabled,Enabled"
+28,6,DC bus voltage,V,0
+28,7,Power stage temperature,C,0
+28,8,Operating hours,h,1
+38,1,Gear start,,"3,Stop,Start"
+38,3,Gear numerator,,0
+38,4,Gear denominator,,0
+50,2,Recorder command,,1
+50,3,Recorder status,,1
+50,4,Recorder time base,,1
+50,5,Recorder signal 1,,2
+50,6,Recorder signal 2,,2
+50,7,Recorder buffer size,,1
+50,8,Trigger operation,,1
+50,9,Recorder signal 3,,2
+50,10,Trigger delay,%,1
+50,11,Trigger mask 1,,2
+50,12,Trigger mask 2,,2
+50,13,Trigger value 1,,1
+50,14,Trigger value 2,,1
+50,15,Recorder transfer,,1
+50,18,Recorder load,,1
+50,19,Recorder load triggered,,1
+60,1,Store parameters,,"3,Idle,Store"
+60,2,Factory settings,,"3,Idle,Load"
+60,3,Store motor data,,"3,Idle,Store"
+60,4,User reset,,"3,Idle,Reset"
+60,5,Control resolution,,"3,Low,Medium,High,Fine"
+61,1,IP address,,5
+61,2,Subnet mask,,5
+61,3,Gateway,,5
+29,1,Kpn,rpm,
+29,2,Nmax,rpm,
+29,3,Imax,rpm,0
+29,4,Currfol,rpm,2
+30,1,Start,A,1
+30,2,Currtarget,A,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+30,3,Isc1,A,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+31,1,Start,rpm,1
+31,2,Speedtarget,rpm,"3,Off,On,Auto,Test"
+31,3,Nsc1,rpm,2
+32,1,Start,rpm,"3,Off,On,Auto,Test"
+33,1,Spdtargetusr,usr,0
+33,2,Startabspos,usr,1
+33,3,Startrelpref,usr,1
+34,1,Start,,2
+34,2,Startsetpos,,0
+35,1,Start,,"3,Off,On,Auto,Test"
+36,1,Start,rpm,1
+36,2,Speedtarget,rpm,0
+36,3,Nscale,rpm,"3,Off,On,Auto,Test"
+37,1,Normposnum,,1
+37,2,Normposdenom,,0
+37,3,Speedlimprof,,0
+41,1,Pactusr,,1
+41,2,Prefusr,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+41,3,Pref,,"3,Off,On,Auto,Test"
+41,4,Nact,,
+41,5,Nref,,
+41,6,Iactq,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+41,7,Irefq,,0
+41,8,Urefq,,0
+42,1,Dinavail,,1
+42,2,Doutavail,,2
+42,3,Dinget,,1
+42,4,Doutget,,2
+42,5,Doutenable,,"3,Off,On,Auto,Test"
+42,6,Ioact,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+42,7,Ioforcemask,,0
+42,8,Ioforceval,,2
+42,9,Dinforcemsk,,
+42,10,Dinforceval,,
+42,11,Dinforcecnf,,2
+42,12,Doutforcemsk,,"3,Off,On,Auto,Test"
+42,13,Doutforceval,,"3,Off,On,Auto,Test"
+42,14,Doutforcecnf,,0
+43,1,Funcli,,0
+43,2,Funcli3,,"3,Off,On,Auto,Test"
+43,3,Funclio,,2
+43,4,Funclio2,,0
+43,5,Funclio3,,2
+43,6,Funclo,,"3,Off,On,Auto,Test"
+43,7,Funcxli,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+43,8,Funcxli2,,"3,Off,On,Auto,Test"
+43,9,Funcxlo,,"3,Off,On,Auto,Test"
+44,1,Forceact,V,0
+44,2,Forceact1,V,0
+44,3,Forceact2,V,2
+44,4,Forceval,V,1
+44,5,Forceval1,V,"3,Off,On,Auto,Test"
+44,6,Forceval2,V,"3,Off,On,Auto,Test"
+44,7,Valsc,V,1
+44,8,Valsc1,V,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+44,9,Valsc2,V,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+45,1,Autotune,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+45,2,Autostat,,1
+45,3,Coupling,,"3,Off,On,Auto,Test"
+45,4,Optimize,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+45,5,Posrange,,1
+45,6,Progress,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+45,7,Rotsense,,2
+45,8,Rotspeed,,2
+45,9,Speedtol,,1
+46,1,Start,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+46,2,Refposedge,,2
+47,1,Cap,,2
+47,2,Capstatus,,"3,Off,On,Auto,Test"
+47,3,Cap1Config,,2
+48,1,Start,,0
+48,2,Ack,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+48,3,Actnum,,2
+48,4,Availcnt,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+48,5,Curnextcond,,2
+48,6,Dataacc,,0
+48,7,Datadec,,"3,Off,On,Auto,Test"
+48,8,Datadelay,,1
+48,9,Datanext,,0
+48,10,Datanextcond,,1
+48,11,Dataoutend,,1
+48,12,Dataoutstrt,,1
+48,13,Dataspeed,,
+48,14,Datatarget,,1
+48,15,Datatype,,
+48,16,Feature,,2
+48,17,Globcond,,1
+48,18,Mode,,1
+48,19,Nextnum,,2
+48,20,Selentry,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+48,21,Setnum,,
+48,22,Startrequest,,"3,Off,On,Auto,Test"
+48,23,Teachin,,1
+49,1,Delall,,"3,Off,On,Auto,Test"
+49,2,Errchange,,1
+49,3,Errmemreset,,1
+49,4,Memnum,,1
+51,1,Errnum,,1
+51,2,Errclass,,
+51,3,Errqual,,2
+51,4,Errtime,,1
+51,5,Errampcyc,,
+51,6,Erramptime,,
+51,7,Erriactdq,,1
+51,8,Errnact,,2
+51,9,Errtcpu,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+51,10,Errtle,,"3,Off,On,Auto,Test"
+51,11,Erruz,,2
+6,1,Definition,,0
+6,2,Mainboard,,1
+6,3,Motname1,,1
+6,4,Motname2,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+6,5,Motname3,,
+6,6,Motname4,,1
+6,7,Mottype,,1
+6,8,Senstype,,0
+52,1,A,,2
+52,2,B,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+53,1,Resolution,,0
+54,1,Serial,,0
+55,1,Caloffset,,0
+29,5,Limit5,rpm,"3,Off,On,Auto,Test"
+30,4,Limit4,A,"3,Off,On,Auto,Test"
+31,4,Limit4,rpm,"3,Off,On,Auto,Test"
+32,2,Limit2,rpm,"3,Off,On,Auto,Test"
+33,4,Limit4,usr,2
+34,3,Limit3,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+35,2,Limit2,,0
+36,4,Limit4,rpm,2
+37,4,Limit4,,1
+41,9,Limit9,,"3,Off,On,Auto,Test"
+42,15,Limit15,,0
+43,10,Limit10,,1
+44,10,Limit10,V,"3,Off,On,Auto,Test"
+45,10,Limit10,,1
+46,3,Limit3,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+47,4,Limit4,,1
+48,24,Limit24,,2
+49,5,Limit5,,1
+51,12,Limit12,,2
+6,9,Limit9,,2
+52,3,Limit3,,"3,Off,On,Auto,Test"
+53,2,Limit2,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+54,2,Limit2,,2
+55,2,Limit2,,0
+29,6,Filter6,rpm,"3,Off,On,Auto,Test"
+30,5,Filter5,A,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+31,5,Filter5,rpm,2
+32,3,Filter3,rpm,"3,Off,On,Auto,Test"
+33,5,Filter5,usr,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+34,4,Filter4,,0
+35,3,Filter3,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+36,5,Filter5,rpm,1
+37,5,Filter5,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+41,10,Filter10,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+42,16,Filter16,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+43,11,Filter11,,
+44,11,Filter11,V,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+45,11,Filter11,,0
+46,4,Filter4,,2
+47,5,Filter5,,
+48,25,Filter25,,1
+49,6,Filter6,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+51,13,Filter13,,1
+6,10,Filter10,,2
+52,4,Filter4,,
+53,3,Filter3,,1
+54,3,Filter3,,0
+55,3,Filter3,,2
+29,7,Offset7,rpm,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+30,6,Offset6,A,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+31,6,Offset6,rpm,"3,Off,On,Auto,Test"
+32,4,Offset4,rpm,1
+33,6,Offset6,usr,1
+34,5,Offset5,,"3,Off,On,Auto,Test"
+35,4,Offset4,,
+36,6,Offset6,rpm,0
+37,6,Offset6,,"3,Off,On,Auto,Test"
+41,11,Offset11,,
+42,17,Offset17,,"3,Off,On,Auto,Test"
+43,12,Offset12,,1
+44,12,Offset12,V,2
+45,12,Offset12,,1
+46,5,Offset5,,0
+47,6,Offset6,,
+48,26,Offset26,,0
+49,7,Offset7,,"3,Off,On,Auto,Test"
+51,14,Offset14,,1
+6,11,Offset11,,0
+52,5,Offset5,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+53,4,Offset4,,"3,Off,On,Auto,Test"
+54,4,Offset4,,
+55,4,Offset4,,"3,Off,On,Auto,Test"
+29,8,Scale8,rpm,0
+30,7,Scale7,A,2
+31,7,Scale7,rpm,2
+32,5,Scale5,rpm,1
+33,7,Scale7,usr,0
+34,6,Scale6,,1
+35,5,Scale5,,1
+36,7,Scale7,rpm,2
+37,7,Scale7,,
+41,12,Scale12,,1
+42,18,Scale18,,1
+43,13,Scale13,,1
+44,13,Scale13,V,1
+45,13,Scale13,,"3,Off,On,Auto,Test"
+46,6,Scale6,,
+47,7,Scale7,,
+48,27,Scale27,,
+49,8,Scale8,,
+51,15,Scale15,,1
+6,12,Scale12,,0
+52,6,Scale6,,"3,Off,On,Auto,Test"
+53,5,Scale5,,1
+54,5,Scale5,,1
+55,5,Scale5,,"3,Off,On,Auto,Test"
+29,9,Ramp9,rpm,
+30,8,Ramp8,A,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+31,8,Ramp8,rpm,
+32,6,Ramp6,rpm,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+33,8,Ramp8,usr,2
+34,7,Ramp7,,
+35,6,Ramp6,,"3,Off,On,Auto,Test"
+36,8,Ramp8,rpm,2
+37,8,Ramp8,,0
+41,13,Ramp13,,2
+42,19,Ramp19,,1
+43,14,Ramp14,,1
+44,14,Ramp14,V,2
+45,14,Ramp14,,0
+46,7,Ramp7,,0
+47,8,Ramp8,,"3,Off,On,Auto,Test"
+48,28,Ramp28,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+49,9,Ramp9,,2
+51,16,Ramp16,,1
+6,13,Ramp13,,2
+52,7,Ramp7,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+53,6,Ramp6,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+54,6,Ramp6,,1
+55,6,Ramp6,,0
+29,10,Delay10,rpm,2
+30,9,Delay9,A,"3,Off,On,Auto,Test"
+31,9,Delay9,rpm,0
+32,7,Delay7,rpm,1
+33,9,Delay9,usr,0
+34,8,Delay8,,2
+35,7,Delay7,,"3,Off,On,Auto,Test"
+36,9,Delay9,rpm,1
+37,9,Delay9,,"3,Off,On,Auto,Test"
+41,14,Delay14,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+42,20,Delay20,,"3,Off,On,Auto,Test"
+43,15,Delay15,,2
+44,15,Delay15,V,"3,Off,On,Auto,Test"
+45,15,Delay15,,"3,Off,On,Auto,Test"
+46,8,Delay8,,2
+47,9,Delay9,,2
+48,29,Delay29,,0
+49,10,Delay10,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+51,17,Delay17,,0
+6,14,Delay14,,0
+52,8,Delay8,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+53,7,Delay7,,2
+54,7,Delay7,,0
+55,7,Delay7,,1
+29,11,Window11,rpm,1
+30,10,Window10,A,2
+31,10,Window10,rpm,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+32,8,Window8,rpm,2
+33,10,Window10,usr,2
+34,9,Window9,,0
+35,8,Window8,,1
+
+[Groups]
+1,1,Device,Identity
+1,2,Device,Identity
+1,11,Device,Access
+1,12,Device,Access
+1,13,Device,Access
+1,22,Device,Identity
+1,23,Device,Identity
+1,24,Device,Identity
+5,13,Motor,Type
+5,20,Device,Control
+5,21,Motion,Position
+22,1,Operating,Mode
+22,2,Operating,Status
+28,1,Operating,Control
+28,2,Operating,Status
+28,3,Diagnosis,Signals
+28,4,Diagnosis,Signals
+28,5,Operating,Status
+28,6,Diagnosis,Supply
+28,7,Diagnosis,Supply
+28,8,Diagnosis,Counters
+38,1,Motion,Gear
+38,3,Motion,Gear
+38,4,Motion,Gear
+60,1,Device,Memory
+60,2,Device,Memory
+60,3,Device,Memory
+60,4,Device,Memory
+60,5,Control,Loop
+61,1,Fieldbus,Ethernet
+61,2,Fieldbus,Ethernet
+61,3,Fieldbus,Ethernet
+29,1,Control,Speed loop
+29,2,Control,Speed loop
+29,3,Control,Speed loop
+29,4,Control,Speed loop
+30,1,Operating,Current control
+30,2,Operating,Current control
+30,3,Operating,Current control
+31,1,Operating,Speed control
+31,2,Operating,Speed control
+31,3,Operating,Speed control
+32,1,Operating,Speed profile
+33,1,Operating,Position profile
+33,2,Operating,Position profile
+33,3,Operating,Position profile
+34,1,Operating,Homing
+34,2,Operating,Homing
+35,1,Operating,Jog
+36,1,Operating,Oscillation
+36,2,Operating,Oscillation
+36,3,Operating,Oscillation
+37,1,Motion,Scaling
+37,2,Motion,Scaling
+37,3,Motion,Scaling
+41,1,Monitor,Actual values
+41,2,Monitor,Actual values
+41,3,Monitor,Actual values
+41,4,Monitor,Actual values
+41,5,Monitor,Actual values
+41,6,Monitor,Actual values
+41,7,Monitor,Actual values
+41,8,Monitor,Actual values
+42,1,IO,Digital
+42,2,IO,Digital
+42,3,IO,Digital
+42,4,IO,Digital
+42,5,IO,Digital
+42,6,IO,Digital
+42,7,IO,Digital
+42,8,IO,Digital
+42,9,IO,Digital
+42,10,IO,Digital
+42,11,IO,Digital
+42,12,IO,Digital
+42,13,IO,Digital
+42,14,IO,Digital
+43,1,IO,Functions
+43,2,IO,Functions
+43,3,IO,Functions
+43,4,IO,Functions
+43,5,IO,Functions
+43,6,IO,Functions
+43,7,IO,Functions
+43,8,IO,Functions
+43,9,IO,Functions
+44,1,IO,Analog
+44,2,IO,Analog
+44,3,IO,Analog
+44,4,IO,Analog
+44,5,IO,Analog
+44,6,IO,Analog
+44,7,IO,Analog
+44,8,IO,Analog
+44,9,IO,Analog
+45,1,Tuning,Auto
+45,2,Tuning,Auto
+45,3,Tuning,Auto
+45,4,Tuning,Auto
+45,5,Tuning,Auto
+45,6,Tuning,Auto
+45,7,Tuning,Auto
+45,8,Tuning,Auto
+45,9,Tuning,Auto
+46,1,Tuning,Manual
+46,2,Tuning,Manual
+47,1,IO,Capture
+47,2,IO,Capture
+47,3,IO,Capture
+48,1,Sequence,Records
+48,2,Sequence,Records
+48,3,Sequence,Records
+48,4,Sequence,Records
+48,5,Sequence,Records
+48,6,Sequence,Records
+48,7,Sequence,Records
+48,8,Sequence,Records
+48,9,Sequence,Records
+48,10,Sequence,Records
+48,11,Sequence,Records
+48,12,Sequence,Records
+48,13,Sequence,Records
+48,14,Sequence,Records
+48,15,Sequence,Records
+48,16,Sequence,Records
+48,17,Sequence,Records
+48,18,Sequence,Records
+48,19,Sequence,Records
+48,20,Sequence,Records
+48,21,Sequence,Records
+48,22,Sequence,Records
+48,23,Sequence,Records
+49,1,Diagnosis,Error memory
+49,2,Diagnosis,Error memory
+49,3,Diagnosis,Error memory
+49,4,Diagnosis,Error memory
+51,1,Diagnosis,Error entry
+51,2,Diagnosis,Error entry
+51,3,Diagnosis,Error entry
+51,4,Diagnosis,Error entry
+51,5,Diagnosis,Error entry
+51,6,Diagnosis,Error entry
+51,7,Diagnosis,Error entry
+51,8,Diagnosis,Error entry
+51,9,Diagnosis,Error entry
+51,10,Diagnosis,Error entry
+51,11,Diagnosis,Error entry
+6,1,Device,Configuration
+6,2,Device,Configuration
+6,3,Device,Configuration
+6,4,Device,Configuration
+6,5,Device,Configuration
+6,6,Device,Configuration
+6,7,Device,Configuration
+6,8,Device,Configuration
+52,1,Control,Power
+52,2,Control,Power
+53,1,Motor,Sensor
+54,1,Motor,Sensor
+55,1,Diagnosis,Calibration
+29,5,Control,Speed loop
+30,4,Operating,Current control
+31,4,Operating,Speed control
+32,2,Operating,Speed profile
+33,4,Operating,Position profile
+34,3,Operating,Homing
+35,2,Operating,Jog
+36,4,Operating,Oscillation
+37,4,Motion,Scaling
+41,9,Monitor,Actual values
+42,15,IO,Digital
+43,10,IO,Functions
+44,10,IO,Analog
+45,10,Tuning,Auto
+46,3,Tuning,Manual
+47,4,IO,Capture
+48,24,Sequence,Records
+49,5,Diagnosis,Error memory
+51,12,Diagnosis,Error entry
+6,9,Device,Configuration
+52,3,Control,Power
+53,2,Motor,Sensor
+54,2,Motor,Sensor
+55,2,Diagnosis,Calibration
+29,6,Control,Speed loop
+30,5,Operating,Current control
+31,5,Operating,Speed control
+32,3,Operating,Speed profile
+33,5,Operating,Position profile
+34,4,Operating,Homing
+35,3,Operating,Jog
+36,5,Operating,Oscillation
+37,5,Motion,Scaling
+41,10,Monitor,Actual values
+42,16,IO,Digital
+43,11,IO,Functions
+44,11,IO,Analog
+45,11,Tuning,Auto
+46,4,Tuning,Manual
+47,5,IO,Capture
+48,25,Sequence,Records
+49,6,Diagnosis,Error memory
+51,13,Diagnosis,Error entry
+6,10,Device,Configuration
+52,4,Control,Power
+53,3,Motor,Sensor
+54,3,Motor,Sensor
+55,3,Diagnosis,Calibration
+29,7,Control,Speed loop
+30,6,Operating,Current control
+31,6,Operating,Speed control
+32,4,Operating,Speed profile
+33,6,Operating,Position profile
+34,5,Operating,Homing
+35,4,Operating,Jog
+36,6,Operating,Oscillation
+37,6,Motion,Scaling
+41,11,Monitor,Actual values
+42,17,IO,Digital
+43,12,IO,Functions
+44,12,IO,Analog
+45,12,Tuning,Auto
+46,5,Tuning,Manual
+47,6,IO,Capture
+48,26,Sequence,Records
+49,7,Diagnosis,Error memory
+51,14,Diagnosis,Error entry
+6,11,Device,Configuration
+52,5,Control,Power
+53,4,Motor,Sensor
+54,4,Motor,Sensor
+55,4,Diagnosis,Calibration
+29,8,Control,Speed loop
+30,7,Operating,Current control
+31,7,Operating,Speed control
+32,5,Operating,Speed profile
+33,7,Operating,Position profile
+34,6,Operating,Homing
+35,5,Operating,Jog
+36,7,Operating,Oscillation
+37,7,Motion,Scaling
+41,12,Monitor,Actual values
+42,18,IO,Digital
+43,13,IO,Functions
+44,13,IO,Analog
+45,13,Tuning,Auto
+46,6,Tuning,Manual
+47,7,IO,Capture
+48,27,Sequence,Records
+49,8,Diagnosis,Error memory
+51,15,Diagnosis,Error entry
+6,12,Device,Configuration
+52,6,Control,Power
+53,5,Motor,Sensor
+54,5,Motor,Sensor
+55,5,Diagnosis,Calibration
+29,9,Control,Speed loop
+30,8,Operating,Current control
+31,8,Operating,Speed control
+32,6,Operating,Speed profile
+33,8,Operating,Position profile
+34,7,Operating,Homing
+35,6,Operating,Jog
+36,8,Operating,Oscillation
+37,8,Motion,Scaling
+41,13,Monitor,Actual values
+42,19,IO,Digital
+43,14,IO,Functions
+44,14,IO,Analog
+45,14,Tuning,Auto
+46,7,Tuning,Manual
+47,8,IO,Capture
+48,28,Sequence,Records
+49,9,Diagnosis,Error memory
+51,16,Diagnosis,Error entry
+6,13,Device,Configuration
+52,7,Control,Power
+53,6,Motor,Sensor
+54,6,Motor,Sensor
+55,6,Diagnosis,Calibration
+29,10,Control,Speed loop
+30,9,Operating,Current control
+31,9,Operating,Speed control
+32,7,Operating,Speed profile
+33,9,Operating,Position profile
+34,8,Operating,Homing
+35,7,Operating,Jog
+36,9,Operating,Oscillation
+37,9,Motion,Scaling
+41,14,Monitor,Actual values
+42,20,IO,Digital
+43,15,IO,Functions
+44,15,IO,Analog
+45,15,Tuning,Auto
+46,8,Tuning,Manual
+47,9,IO,Capture
+48,29,Sequence,Records
+49,10,Diagnosis,Error memory
+51,17,Diagnosis,Error entry
+6,14,Device,Configuration
+52,8,Control,Power
+53,7,Motor,Sensor
+54,7,Motor,Sensor
+55,7,Diagnosis,Calibration
+29,11,Control,Speed loop
+30,10,Operating,Current control
+31,10,Operating,Speed control
+32,8,Operating,Speed profile
+33,10,Operating,Position profile
+34,9,Operating,Homing
+35,8,Operating,Jog
+
+[Monitoring]
+28,2,Monitor
+28,6,Monitor
+28,7,Monitor
+41,1,Monitor
+41,4,Monitor
+41,6,Monitor
+42,3,Monitor
+42,4,Monitor
+
+[OperateMonitor]
+28,6,Operating
+28,7,Operating
+41,1,Operating
+41,2,Operating
+41,3,Operating
+41,4,Operating
+41,5,Operating
+41,6,Operating
+41,7,Operating
+41,8,Operating
+41,9,Operating
+41,10,Operating
+41,11,Operating
+41,12,Operating
+41,13,Operating
+41,14,Operating

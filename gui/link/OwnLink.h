@@ -1,0 +1,40 @@
+#pragma once
+// One of the program's own links (the RS485 protocol, CANopen, PROFIBUS-DP,
+// the serial Modbus library) as the object access module drives it. A link
+// reports its own failures and answers them with an empty text; an error it
+// cannot handle itself it throws as a LinkFailure carrying its own text.
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace qoma::gui {
+
+// The values of gConnectionKind.
+namespace connectionkind {
+inline constexpr qint16 kOffline = 0;
+inline constexpr qint16 kOwnRs485 = 1;
+inline constexpr qint16 kCan = 2;
+inline constexpr qint16 kProfibus = 3;
+inline constexpr qint16 kModbus = 4;
+} // namespace connectionkind
+
+class LinkFailure : public std::runtime_error {
+public:
+    explicit LinkFailure(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+class OwnLink {
+public:
+    virtual ~OwnLink() = default;
+    // The object as 8 hexadecimal digits, or an empty text.
+    virtual QString readObject(qint16 index, qint16 subindex, const QString& requestValue) = 0;
+    // hex8: the value as 8 hexadecimal digits. The written value, or empty.
+    virtual QString writeObject(qint16 index, qint16 subindex, const QString& hex8) = 0;
+};
+
+} // namespace qoma::gui

@@ -1,0 +1,273 @@
+#include "link/Schicht4.h"
+
+#include "core/AppState.h"
+#include "core/ErrorTexts.h"
+#include "core/GuiError.h"
+#include "core/MessageService.h"
+#include "core/NumberReading.h"
+#include "core/ValueConversions.h"
+#include "params/ParaListe.h"
+
+#include "com/Bstr.h"
+#include "com/Client.h"
+
+#include <optional>
+
+namespace qoma::gui {
+
+using qoma::com::ComPtr;
+
+namespace {
+
+constexpr int kValueDigits = 8;
+constexpr double kLowest32 = -2147483648.0;
+constexpr double kHighestUnsigned32 = 4294967295.0;
+
+// Sets gCommBusy for the length of one access, whatever way it ends.
+class BusyScope {
+public:
+    explicit BusyScope(AppState& state) : state_(state) { state_.gCommBusy = true; }
+    ~BusyScope() { state_.gCommBusy = false; }
+
+private:
+    AppState& state_;
+};
+
+QString kindName(qint16 kind)
+{
+    switch (kind) {
+    case connectionkind::kOwnRs485:
+        return QStringLiteral("RS485 protocol");
+    case connectionkind::kCan:
+        return QStringLiteral("CANopen");
+    case connectionkind::kProfibus:
+        return QStringLiteral("PROFIBUS-DP");
+    default:
+        return QStringLiteral("serial Modbus");
+    }
+}
+
+QString fromBstr(BSTR text)
+{
+    const auto view = qoma::com::bstrView(text);
+    return QString::fromUtf16(view.data(), static_cast<qsizetype>(view.size()));
+}
+
+// The value text of a write as 8 hexadecimal digits, or nothing when the text
+// names no value of 32 bits.
+std::optional<QString> prepareValue(const QString& valueText)
+{
+    if (valueText.startsWith(QStringLiteral("0x"))) {
+        QString digits = valueText.mid(2);
+        for (const QChar c : digits)
+            if (Util::hexDigitValue(c) < 0)
+                return std::nullopt;
+        while (digits.size() > kValueDigits && digits.startsWith(u'0'))
+            digits.remove(0, 1);
+        if (digits.size() > kValueDigits)
+            return std::nullopt;
+        return digits.toUpper().rightJustified(kValueDigits, u'0');
+    }
+    const double value = Util::roundHalfEven(Util::textToValue(valueText));
+    if (value < kLowest32 || value > kHighestUnsigned32)
+        return std::nullopt;
+    return Util::valueToHex(value, kValueDigits);
+}
+
+} // namespace
+
+Schicht4::Schicht4(AppState& state, ParaListe& list, ManagerFactory factory)
+    : state_(state), list_(list), factory_(std::move(factory))
+{
+    if (!factory_) {
+        factory_ = [] {
+            ComPtr<Nexolink::ICommunicationManager> manager;
+            qoma::com::createObject(kCommunicationManagerProgId, qoma::com::iidOf<Nexolink::ICommunicationManager>(),
+                                    manager.putVoid());
+            return manager;
+        };
+    }
+}
+
+Nexolink::ICommunicationManager* Schicht4::communicationManager()
+{
+    if (!manager_)
+        manager_ = factory_();
+    return manager_.get();
+}
+
+void Schicht4::setOwnLink(qint16 kind, OwnLink* link)
+{
+    if (kind >= connectionkind::kOwnRs485 && kind <= connectionkind::kModbus)
+        ownLinks_[static_cast<std::size_t>(kind)] = link;
+}
+
+OwnLink& Schicht4::ownLink(qint16 kind) const
+{
+    OwnLink* link = ownLinks_[static_cast<std::size_t>(kind)];
+    if (!link)
+        throw LinkFailure(QStringLiteral("The %1 link is not available in this program").arg(kindName(kind)));
+    return *link;
+}
+
+QString Schicht4::offlineRead(qint16 index, qint16 subindex) const
+{
+    const parameter* p = list_.getParameter(index, subindex);
+    return p ? p->getValueAsHex() : QString();
+}
+
+QString Schicht4::deviceErrorText() const
+{
+    LONG code = 0;
+    BSTR text = nullptr;
+    if (gFieldbusDevice) {
+        gFieldbusDevice->get_lastErrorCode(&code);
+        gFieldbusDevice->get_lastErrorString(&text);
+    }
+    const QString result = QStringLiteral("E") + QString::number(static_cast<quint32>(code), 16).toUpper() +
+                           QStringLiteral(": ") + fromBstr(text);
+    ::SysFreeString(text);
+    return result;
+}
+
+void Schicht4::raised(qint16 index, qint16 subindex, const QString& text)
+{
+    state_.gCommError = true;
+    Util::reportParameterError(state_, index, subindex, text);
+}
+
+bool Schicht4::componentAnswered(HRESULT hr, qint16 index, qint16 subindex)
+{
+    if (FAILED(hr)) {
+        raised(index, subindex, deviceErrorText());
+        return false;
+    }
+    // A code left by the device's protocol fails the access even after a
+    // call that succeeded; the link itself is still up.
+    LONG code = 0;
+    gFieldbusDevice->get_lastErrorCode(&code);
+    if (code != 0) {
+        Util::reportParameterError(state_, index, subindex, deviceErrorText());
+        return false;
+    }
+    return true;
+}
+
+QString Schicht4::componentRead(qint16 index, qint16 subindex)
+{
+    LONG value = 0;
+    const HRESULT hr = gFieldbusDevice->get_Parameter(objectSize(index, subindex), index, subindex, &value);
+    return componentAnswered(hr, index, subindex) ? Util::valueToHex(value, kValueDigits) : QString();
+}
+
+QString Schicht4::componentWrite(qint16 index, qint16 subindex, const QString& hex8)
+{
+    const auto value = static_cast<LONG>(Util::hexToValue(hex8, Util::kInt32));
+    const HRESULT hr = gFieldbusDevice->set_Parameter(objectSize(index, subindex), index, subindex, value);
+    return componentAnswered(hr, index, subindex) ? Util::valueToHex(value, kValueDigits) : QString();
+}
+
+QString Schicht4::guarded(qint16 index, qint16 subindex, const std::function<QString()>& access)
+{
+    try {
+        return access();
+    } catch (const LinkFailure& e) {
+        // Raised on one of the program's own links: there is no component
+        // device to ask, the link's own text is the report.
+        raised(index, subindex, e.text());
+    } catch (const GuiError& e) {
+        raised(index, subindex, e.description());
+    }
+    return {};
+}
+
+QString Schicht4::readObject(qint16 index, qint16 subindex, const QString& requestValue)
+{
+    BusyScope busy(state_);
+    const qint16 kind = state_.gConnectionKind;
+    return guarded(index, subindex, [&]() -> QString {
+        if (state_.gUseComponent) {
+            if (!gFieldbusDevice)
+                return kind == connectionkind::kOffline ? offlineRead(index, subindex) : QString();
+            return componentRead(index, subindex);
+        }
+        if (kind == connectionkind::kOffline)
+            return offlineRead(index, subindex);
+        if (kind >= connectionkind::kOwnRs485 && kind <= connectionkind::kModbus)
+            return ownLink(kind).readObject(index, subindex, requestValue);
+        return {};
+    });
+}
+
+QString Schicht4::writeObject(qint16 index, qint16 subindex, const QString& valueText)
+{
+    BusyScope busy(state_);
+    const auto hex8 = prepareValue(valueText);
+    if (!hex8) {
+        Util::reportParameterError(state_, index, subindex,
+                                   QStringLiteral("The value %1 does not fit 32 bits").arg(valueText));
+        return {};
+    }
+    const qint16 kind = state_.gConnectionKind;
+    return guarded(index, subindex, [&]() -> QString {
+        if (state_.gUseComponent)
+            return gFieldbusDevice ? componentWrite(index, subindex, *hex8) : QString();
+        if (kind >= connectionkind::kOwnRs485 && kind <= connectionkind::kModbus)
+            return ownLink(kind).writeObject(index, subindex, *hex8);
+        return {};
+    });
+}
+
+qint16 Schicht4::objectSize(qint16 index, qint16 subindex)
+{
+    const parameter* p = list_.getParameter(index, subindex);
+    if (!p)
+        return 2;
+    if (p->datentyp == QStringView(Util::kUint16) || p->datentyp == QStringView(Util::kInt16))
+        return 2;
+    if (p->datentyp == QStringView(Util::kUint32) || p->datentyp == QStringView(Util::kInt32))
+        return 4;
+    if (state_.messages)
+        state_.messages->show(MessageIcon::None, state_.gAppName, QStringLiteral("Unkown datatype") + p->datentyp,
+                              MessageButtons::Ok);
+    return 2;
+}
+
+QString Schicht4::protocolName()
+{
+    Nexolink::ICommunicationManager* manager = communicationManager();
+    if (!manager)
+        return {};
+    BSTR name = nullptr;
+    if (FAILED(manager->get_protocolName(&name)))
+        return {};
+    const QString result = fromBstr(name);
+    ::SysFreeString(name);
+    return result;
+}
+
+bool Schicht4::connectComponent()
+{
+    releaseComponent();
+    Nexolink::ICommunicationManager* manager = communicationManager();
+    if (!manager)
+        return false;
+    ComPtr<Nexolink::IFieldbusInterface> fieldbus;
+    if (FAILED(manager->create_emptyFieldbusInterface(fieldbus.put())) || !fieldbus)
+        return false;
+    ComPtr<Nexolink::IFieldbusDevice> device;
+    if (FAILED(fieldbus->connectDevice(device.put())) || !device)
+        return false;
+    gFieldbusInterface = fieldbus;
+    gFieldbusDevice = device;
+    state_.gCommError = false;
+    return true;
+}
+
+void Schicht4::releaseComponent()
+{
+    gFieldbusDevice.reset();
+    gFieldbusInterface.reset();
+}
+
+} // namespace qoma::gui

@@ -1,0 +1,87 @@
+#pragma once
+// The program's one road to a drive object: every window, parameter, file and
+// connect step reads and writes one object by index and subindex here. The
+// road is chosen on every call: the communication component's connected
+// device when the component is in use, else the open own link by
+// gConnectionKind, offline the parameter list. Values cross as object value
+// texts of 8 hexadecimal digits; a failed access gives an empty text.
+
+#include "link/CommunicationManagerServices.h"
+#include "link/ObjectAccessServices.h"
+#include "link/OwnLink.h"
+
+#include "com/ComPtr.h"
+#include "typelib/ICommunicationManager.h"
+#include "typelib/IFieldbusDevice.h"
+#include "typelib/IFieldbusInterface.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace qoma::gui {
+
+struct AppState;
+class ParaListe;
+
+// The communication manager's ProgID.
+inline constexpr char16_t kCommunicationManagerProgId[] = u"Nexolink.CommunicationManagerInterface";
+
+class Schicht4 : public ObjectAccessServices, public CommunicationManagerServices {
+public:
+    using ManagerFactory = std::function<qoma::com::ComPtr<Nexolink::ICommunicationManager>()>;
+
+    // The manager is created through the factory on first use; by default by
+    // its ProgID from the registration file.
+    Schicht4(AppState& state, ParaListe& list, ManagerFactory factory = {});
+
+    // The component's objects of the current connection (none when not connected).
+    qoma::com::ComPtr<Nexolink::IFieldbusInterface> gFieldbusInterface;
+    qoma::com::ComPtr<Nexolink::IFieldbusDevice> gFieldbusDevice;
+    // The one manager, created on first use; none when it cannot be created.
+    Nexolink::ICommunicationManager* communicationManager();
+
+    // The link that serves a connection kind from 1 to 4; none: that kind
+    // reports itself not available.
+    void setOwnLink(qint16 kind, OwnLink* link);
+
+    QString readObject(qint16 index, qint16 subindex, const QString& requestValue) override;
+    QString writeObject(qint16 index, qint16 subindex, const QString& valueText) override;
+    // 2 or 4 bytes by the parameter's data type; 2 when the list lacks it.
+    qint16 objectSize(qint16 index, qint16 subindex);
+
+    // The manager's protocol name, read afresh; empty without a manager.
+    QString protocolName() override;
+
+    // Connects through the component with its current protocol: a new
+    // fieldbus interface and its device. Clears gCommError. False when the
+    // manager, the interface or the device could not be had; the component
+    // has then shown or set its error.
+    bool connectComponent();
+    // Drops the device and the interface.
+    void releaseComponent();
+
+private:
+    // False (reported) when the call failed or left an error code.
+    bool componentAnswered(HRESULT hr, qint16 index, qint16 subindex);
+    QString componentRead(qint16 index, qint16 subindex);
+    QString componentWrite(qint16 index, qint16 subindex, const QString& hex8);
+    QString offlineRead(qint16 index, qint16 subindex) const;
+    OwnLink& ownLink(qint16 kind) const;
+    // The report of a component error: "E", the device's last error code in
+    // hexadecimal, ": " and its text.
+    QString deviceErrorText() const;
+    // Runs one access; an error it raises ends it empty through raised().
+    QString guarded(qint16 index, qint16 subindex, const std::function<QString()>& access);
+    // The raised-error exit: communication error set, the text reported.
+    void raised(qint16 index, qint16 subindex, const QString& text);
+
+    AppState& state_;
+    ParaListe& list_;
+    ManagerFactory factory_;
+    qoma::com::ComPtr<Nexolink::ICommunicationManager> manager_;
+    std::array<OwnLink*, 5> ownLinks_{};
+};
+
+} // namespace qoma::gui

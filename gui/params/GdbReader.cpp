@@ -1,0 +1,240 @@
+#include "params/GdbReader.h"
+
+#include "core/Cp1252.h"
+#include "core/GuiError.h"
+#include "core/NumberReading.h"
+#include "core/TextHelpers.h"
+#include "params/ParaListe.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <cmath>
+
+namespace qoma::gui {
+
+namespace {
+
+constexpr char kReadFile[] = "ladeGdbDatei";
+
+struct RowError {
+    QString description;
+};
+
+qint16 number16(const QString& field)
+{
+    const double value = Util::roundHalfEven(Util::readNumber(field));
+    if (value < -32768 || value > 32767)
+        throw RowError{QStringLiteral("Overflow: '%1' is no 16-bit number").arg(field)};
+    return static_cast<qint16>(value);
+}
+
+bool flag(const QString& field)
+{
+    return Util::readNumber(field) != 0;
+}
+
+class Reader {
+public:
+    Reader(QStringList lines, ParaListe& into, const GdbProgress& progress)
+        : lines_(std::move(lines)), list_(into), progress_(progress)
+    {
+    }
+
+    std::optional<GdbReadError> run()
+    {
+        struct Section {
+            const char16_t* header;
+            const char* reader;
+            int fields;
+            void (Reader::*row)(const QStringList&);
+        };
+        const Section sections[] = {
+            {gdb::kParameterData, "ladeParameterData", gdb::kParameterDataFields, &Reader::parameterData},
+            {gdb::kParameterText, "ladeParameterText", gdb::kParameterTextFields, &Reader::parameterText},
+            {gdb::kGroups, "ladeGroups", gdb::kGroupsFields, &Reader::groups},
+            {gdb::kMonitoring, "ladeMonitoring", gdb::kMonitorFields, &Reader::monitoring},
+            {gdb::kOperateMonitor, "ladeOperateMonitor", gdb::kMonitorFields, &Reader::operateMonitor},
+        };
+        for (const auto& section : sections) {
+            const auto first = findHeader(section.header);
+            if (!first)
+                continue;
+            QStringList fields;
+            for (qsizetype at = *first; at < lines_.size() && !lines_[at].isEmpty(); ++at) {
+                const QString& line = lines_[at];
+                if (line.startsWith(u'#'))
+                    continue;
+                Util::splitLine(line, u",", section.fields, fields);
+                try {
+                    (this->*section.row)(fields);
+                } catch (const RowError& e) {
+                    return GdbReadError{QString::fromLatin1(section.reader),
+                                        QStringLiteral("line %1: %2").arg(at + 1).arg(e.description)};
+                } catch (const GuiError& e) {
+                    return GdbReadError{QString::fromLatin1(section.reader),
+                                        QStringLiteral("line %1: %2").arg(at + 1).arg(e.description())};
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    // The line after the section's header, or nothing when the file has none.
+    std::optional<qsizetype> findHeader(QStringView header)
+    {
+        for (qsizetype at = 0; at < lines_.size(); ++at) {
+            const QString& line = lines_[at];
+            if (line.startsWith(header))
+                return at + 1;
+            progressCount_ += static_cast<qint32>(line.size());
+            if (progress_)
+                progress_(progressCount_);
+        }
+        return std::nullopt;
+    }
+
+    parameter* addressed(const QStringList& fields) const
+    {
+        return list_.getParameter(number16(fields[0]), number16(fields[1]));
+    }
+
+    void parameterData(const QStringList& f)
+    {
+        const QString key = f[2].toCaseFolded();
+        if (list_.internNameListe.contains(key))
+            throw RowError{QStringLiteral("the name '%1' is given twice").arg(f[2])};
+        auto p = list_.makeParameter();
+        p->Index = number16(f[0]);
+        p->subindex = number16(f[1]);
+        p->ObjID = f[2];
+        p->ShortName = f[3];
+        p->nachkomma = number16(f[4]);
+        p->datentyp = f[5];
+        p->isWritable = flag(f[6]);
+        p->isPersistent = flag(f[7]);
+        p->wertMin = f[9].isEmpty() ? kNoMinimum : Util::readNumber(f[9]);
+        p->wertMax = f[10].isEmpty() ? kNoMaximum : Util::readNumber(f[10]);
+        p->isExpert = flag(f[11]);
+        p->isTraceable = flag(f[12]);
+        p->ixCAN = f[13];
+        p->sixCAN = number16(f[14]);
+        p->isConfiguration = flag(f[15]);
+        p->minmax = formatMinMax(f[9], f[10], p->nachkomma);
+        p->isHidden = true;
+        p->darstmodus = 0;
+        QString all;
+        paraGruppe* group = list_.getParamGruppe(all, groupkind::kAll);
+        p->allegrp = group;
+        group->ParaListe.append(p);
+        // The address as read, not as written: a field the number rule reads
+        // past blanks ("2 8" is 28) must not split the stored text wrongly.
+        list_.internNameListe.insert(key, QString::number(p->Index) + u' ' + QString::number(p->subindex));
+    }
+
+    void parameterText(const QStringList& f)
+    {
+        parameter* p = addressed(f);
+        if (!p)
+            return;
+        p->bezeichnung = f[2];
+        p->einheit = f[3];
+        p->setDarstModus(f[4]);
+    }
+
+    void groups(const QStringList& f)
+    {
+        parameter* p = addressed(f);
+        if (!p)
+            return;
+        QString group = f[2];
+        p->grpname = f[2];
+        p->subgrpname = f[3];
+        if (!group.isEmpty() && group != u"0" && !p->ShortName.isEmpty()) {
+            p->isHidden = false;
+            p->showInParamWindow = true;
+        } else {
+            p->isHidden = true;
+        }
+        std::shared_ptr<parameter> shared = sharedOf(*p);
+        p->gruppe = list_.getParamGruppe(group, groupkind::kGroup);
+        p->gruppe->ParaListe.append(shared);
+        QString subName = group + u' ' + f[3];
+        p->subgrp = list_.getParamGruppe(subName, groupkind::kSubGroup);
+        p->subgrp->ParaListe.append(shared);
+    }
+
+    void monitoring(const QStringList& f)
+    {
+        if (parameter* p = addressed(f))
+            p->monitoring = f[2];
+    }
+
+    void operateMonitor(const QStringList& f)
+    {
+        if (parameter* p = addressed(f))
+            p->operateMonitor = f[2];
+    }
+
+    std::shared_ptr<parameter> sharedOf(const parameter& p) const
+    {
+        for (const auto& candidate : p.allegrp->ParaListe)
+            if (candidate.get() == &p)
+                return candidate;
+        return {};
+    }
+
+    QStringList lines_;
+    ParaListe& list_;
+    const GdbProgress& progress_;
+    qint32 progressCount_ = 0;
+};
+
+} // namespace
+
+QString formatMinMax(const QString& minimum, const QString& maximum, qint16 decimals)
+{
+    const auto side = [decimals](const QString& text) {
+        if (decimals <= 0 || text.isEmpty())
+            return text;
+        return generalNumberText(Util::readNumber(text) / std::pow(10.0, decimals));
+    };
+    return side(minimum) + QStringLiteral("..") + side(maximum);
+}
+
+std::optional<GdbReadError> readGdbFile(const QString& path, QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return GdbReadError{QString::fromLatin1(kReadFile), file.errorString()};
+    if (file.size() > gdb::kMaxFileBytes)
+        return GdbReadError{QString::fromLatin1(kReadFile),
+                            QStringLiteral("the file is larger than %1 bytes").arg(gdb::kMaxFileBytes)};
+    bytes = file.read(gdb::kMaxFileBytes + 1);
+    if (bytes.size() > gdb::kMaxFileBytes)
+        return GdbReadError{QString::fromLatin1(kReadFile),
+                            QStringLiteral("the file is larger than %1 bytes").arg(gdb::kMaxFileBytes)};
+    if (file.error() != QFileDevice::NoError)
+        return GdbReadError{QString::fromLatin1(kReadFile), file.errorString()};
+    return std::nullopt;
+}
+
+std::optional<GdbReadError> parseGdb(const QByteArray& bytes, ParaListe& into, const GdbProgress& progress)
+{
+    QStringList lines = cp1252::decode(bytes).split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString& line = lines[i];
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.size() > gdb::kMaxLineChars)
+            return GdbReadError{QString::fromLatin1(kReadFile),
+                                QStringLiteral("line %1 is longer than %2 characters").arg(i + 1).arg(gdb::kMaxLineChars)};
+    }
+    // A final line end does not open one more (empty) line.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return Reader(std::move(lines), into, progress).run();
+}
+
+} // namespace qoma::gui

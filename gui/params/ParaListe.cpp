@@ -1,0 +1,220 @@
+#include "params/ParaListe.h"
+
+#include "core/AppState.h"
+#include "core/MessageService.h"
+#include "core/NumberReading.h"
+#include "core/StringIds.h"
+#include "core/frmProgress.h"
+#include "mainwindow/MainWindowServices.h"
+#include "params/GdbReader.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace qoma::gui {
+
+namespace {
+
+// A number of the name map read and rounded to 16 bits; nothing outside.
+std::optional<qint16> mapNumber(QStringView text)
+{
+    const double value = Util::roundHalfEven(Util::readNumber(text));
+    if (value < -32768 || value > 32767)
+        return std::nullopt;
+    return static_cast<qint16>(value);
+}
+
+} // namespace
+
+ParaListe::ParaListe(ParameterContext context) : context_(std::make_shared<ParameterContext>(context)) {}
+
+std::unique_ptr<ParaListe> ParaListe::makeEmptySibling() const
+{
+    return std::unique_ptr<ParaListe>(new ParaListe(context_));
+}
+
+std::shared_ptr<parameter> ParaListe::makeParameter() const
+{
+    return std::make_shared<parameter>(context_.get());
+}
+
+GroupList* ParaListe::listOf(QStringView kind)
+{
+    return const_cast<GroupList*>(std::as_const(*this).listOf(kind));
+}
+
+const GroupList* ParaListe::listOf(QStringView kind) const
+{
+    if (kind == QStringView(groupkind::kAll))
+        return &paraAlleGrpListe;
+    if (kind == QStringView(groupkind::kGroup))
+        return &paraGruppenListe;
+    if (kind == QStringView(groupkind::kSubGroup))
+        return &paraSubGrpListe;
+    return nullptr;
+}
+
+paraGruppe* ParaListe::findParamGruppe(const QString& name, QStringView kind) const
+{
+    const GroupList* list = listOf(kind);
+    if (!list)
+        return nullptr;
+    const QString wanted = kind == QStringView(groupkind::kAll) ? QStringView(kAllParametersGroup).toString()
+                           : name.isEmpty()                     ? QStringView(kUnknownGroup).toString()
+                                                                : name;
+    for (const auto& group : *list)
+        if (group->name == wanted)
+            return group.get();
+    return nullptr;
+}
+
+paraGruppe* ParaListe::getParamGruppe(QString& name, QStringView kind)
+{
+    if (name.isEmpty())
+        name = QStringView(kUnknownGroup).toString();
+    GroupList* list = listOf(kind);
+    if (!list)
+        return nullptr;
+    if (paraGruppe* found = findParamGruppe(name, kind))
+        return found;
+    const QString groupName = kind == QStringView(groupkind::kAll) ? QStringView(kAllParametersGroup).toString() : name;
+    list->append(std::make_shared<paraGruppe>(groupName, this));
+    return list->last().get();
+}
+
+void ParaListe::entferneLeereGruppen()
+{
+    qsizetype i = 0;
+    while (i < paraGruppenListe.size()) {
+        if (paraGruppenListe[i]->ParaListe.isEmpty())
+            paraGruppenListe.removeAt(i);
+        else
+            ++i;
+        QCoreApplication::processEvents();
+    }
+}
+
+parameter* ParaListe::findInAll(const std::function<bool(const parameter&)>& match) const
+{
+    for (const auto& group : paraAlleGrpListe)
+        for (const auto& p : group->ParaListe)
+            if (match(*p))
+                return p.get();
+    return nullptr;
+}
+
+parameter* ParaListe::getParameter(qint16 index, qint16 subindex) const
+{
+    return findInAll([&](const parameter& p) { return p.Index == index && p.subindex == subindex; });
+}
+
+parameter* ParaListe::GetParamFromAlleGrpListe(qint16 index, qint16 subindex) const
+{
+    return getParameter(index, subindex);
+}
+
+parameter* ParaListe::getParameterByName(const QString& objId) const
+{
+    return findInAll([&](const parameter& p) { return p.ObjID == objId; });
+}
+
+parameter* ParaListe::getParameterByParamName(const QString& shortName) const
+{
+    if (shortName.isEmpty())
+        return nullptr;
+    return findInAll([&](const parameter& p) { return p.ShortName == shortName; });
+}
+
+bool ParaListe::getIndexSubindex(const QString& objId, qint16& index, qint16& subindex) const
+{
+    const auto found = internNameListe.constFind(objId.toCaseFolded());
+    if (found == internNameListe.constEnd())
+        return false;
+    const QString& address = *found;
+    const auto blank = address.indexOf(u' ');
+    const auto i = mapNumber(blank < 0 ? QStringView(address) : QStringView(address).left(blank));
+    const auto s = mapNumber(blank < 0 ? QStringView() : QStringView(address).mid(blank + 1));
+    if (!i || !s)
+        return false;
+    index = *i;
+    subindex = *s;
+    return true;
+}
+
+void ParaListe::adoptGroups()
+{
+    for (GroupList* list : {&paraAlleGrpListe, &paraGruppenListe, &paraSubGrpListe})
+        for (const auto& group : *list)
+            group->owner_ = this;
+}
+
+void ParaListe::replaceWith(ParaListe&& other)
+{
+    paraAlleGrpListe = std::move(other.paraAlleGrpListe);
+    paraGruppenListe = std::move(other.paraGruppenListe);
+    paraSubGrpListe = std::move(other.paraSubGrpListe);
+    internNameListe = std::move(other.internNameListe);
+    other.paraAlleGrpListe.clear();
+    other.paraGruppenListe.clear();
+    other.paraSubGrpListe.clear();
+    other.internNameListe.clear();
+    adoptGroups();
+}
+
+qsizetype ParaListe::countAll() const
+{
+    qsizetype count = 0;
+    for (const auto& group : paraAlleGrpListe)
+        count += group->ParaListe.size();
+    return count;
+}
+
+std::optional<ParameterName> ParaListe::findByAddress(qint16 index, qint16 subindex) const
+{
+    const parameter* p = getParameter(index, subindex);
+    if (!p)
+        return std::nullopt;
+    return ParameterName{p->grpname, p->ShortName, p->isHidden};
+}
+
+std::optional<double> ParaListe::receiveDeviceValue(const QString& name)
+{
+    qint16 index = 0;
+    qint16 subindex = 0;
+    if (!getIndexSubindex(name, index, subindex))
+        return std::nullopt;
+    parameter* p = getParameter(index, subindex);
+    if (!p)
+        return std::nullopt;
+    p->receiveFromDevice();
+    return p->wertGeraet;
+}
+
+bool ParaListe::ladeGdbDatei(const QString& path)
+{
+    AppState* state = context_->state;
+    QByteArray bytes;
+    auto error = readGdbFile(path, bytes);
+    auto fresh = makeEmptySibling();
+    if (!error) {
+        const GdbProgress progress = [state](qint32 count) {
+            if (state && state->gMainForm)
+                state->gMainForm->frmPrgrss().SetProgressCount(count);
+            QCoreApplication::processEvents();
+        };
+        error = parseGdb(bytes, *fresh, progress);
+    }
+    if (error) {
+        if (state && state->messages)
+            state->messages->show(MessageIcon::Critical, state->str(str::kError),
+                                  state->str(str::kErrorReadingFile) + error->reader + path + QStringLiteral("\r\n") +
+                                      error->description,
+                                  MessageButtons::AbortRetryIgnore);
+        return false;
+    }
+    replaceWith(std::move(*fresh));
+    return true;
+}
+
+} // namespace qoma::gui

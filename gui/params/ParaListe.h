@@ -1,0 +1,90 @@
+#pragma once
+// The parameter list: the parameters of the connected device type in groups
+// of three kinds, and the map from parameter names to object addresses. The
+// program holds one (gParaListe); a description file load fills it.
+
+#include "params/ParameterListServices.h"
+#include "params/paraGruppe.h"
+#include "params/parameter.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace qoma::gui {
+
+namespace groupkind {
+inline constexpr char16_t kAll[] = u"ALLPAR";
+inline constexpr char16_t kGroup[] = u"GRUPPE";
+inline constexpr char16_t kSubGroup[] = u"SUBGRP";
+} // namespace groupkind
+
+inline constexpr char16_t kAllParametersGroup[] = u"Alle Parameter";
+inline constexpr char16_t kUnknownGroup[] = u"unknown";
+
+using GroupList = QList<std::shared_ptr<paraGruppe>>;
+
+class ParaListe : public ParameterListServices {
+public:
+    explicit ParaListe(ParameterContext context = {});
+    ParaListe(const ParaListe&) = delete;
+    ParaListe& operator=(const ParaListe&) = delete;
+
+    GroupList paraAlleGrpListe;
+    GroupList paraGruppenListe;
+    GroupList paraSubGrpListe;
+    // Case-folded name -> "index subindex" of the parameter's address.
+    QHash<QString, QString> internNameListe;
+
+    void entferneLeereGruppen();
+    parameter* getParameter(qint16 index, qint16 subindex) const;
+    parameter* getParameterByName(const QString& objId) const;
+    parameter* getParameterByParamName(const QString& shortName) const;
+    // The group of that name and kind, created when missing (the description
+    // file reader builds the list with it); an empty name is "unknown".
+    paraGruppe* getParamGruppe(QString& name, QStringView kind);
+    // The same without creating anything: lookups leave the list as it is.
+    paraGruppe* findParamGruppe(const QString& name, QStringView kind) const;
+    bool getIndexSubindex(const QString& objId, qint16& index, qint16& subindex) const;
+    parameter* GetParamFromAlleGrpListe(qint16 index, qint16 subindex) const;
+
+    // Loads a description file: the file is read whole into a new list, which
+    // replaces this one only then; a file that cannot be read is reported and
+    // leaves the list as it was. True when the file was loaded.
+    bool ladeGdbDatei(const QString& path);
+
+    // An empty list with the same context, for a reader to fill.
+    std::unique_ptr<ParaListe> makeEmptySibling() const;
+    // A new parameter that reaches the drive through this list's context.
+    std::shared_ptr<parameter> makeParameter() const;
+    // Takes over the whole content of other (groups, parameters, name map).
+    void replaceWith(ParaListe&& other);
+    // The number of parameters in the groups of "Alle Parameter".
+    qsizetype countAll() const;
+
+    const ParameterContext& context() const { return *context_; }
+    // The device link its parameters use, set once the link exists (the link
+    // itself needs the list).
+    void setObjectAccess(ObjectAccessServices* access) { context_->access = access; }
+    AppState* state() const { return context_->state; }
+
+    // Parameter list services.
+    std::optional<ParameterName> findByAddress(qint16 index, qint16 subindex) const override;
+    std::optional<double> receiveDeviceValue(const QString& name) override;
+
+private:
+    explicit ParaListe(std::shared_ptr<ParameterContext> context) : context_(std::move(context)) {}
+    GroupList* listOf(QStringView kind);
+    const GroupList* listOf(QStringView kind) const;
+    parameter* findInAll(const std::function<bool(const parameter&)>& match) const;
+    void adoptGroups();
+
+    // Shared so that parameters and the lists a reader builds keep pointing
+    // at the same context when their content moves here.
+    std::shared_ptr<ParameterContext> context_;
+};
+
+} // namespace qoma::gui

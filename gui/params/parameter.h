@@ -1,0 +1,120 @@
+#pragma once
+// One drive parameter of the connected device type: its object address,
+// names and texts, data type, limits and decimals, how its value is shown and
+// edited (its display mode with value and bit lists), and two values in device
+// units: the one last known in the drive (wertGeraet) and the one the user
+// edits (wertUser). Fields are public under their given names; windows read
+// and write them directly.
+
+#include <QString>
+#include <QStringList>
+
+namespace qoma::gui {
+
+struct AppState;
+class ObjectAccessServices;
+class paraGruppe;
+
+// What a parameter reaches outside itself: the program-wide state (expert
+// flag) and the device link. Either may be missing: without the link every
+// send and receive fails.
+struct ParameterContext {
+    AppState* state = nullptr;
+    ObjectAccessServices* access = nullptr;
+};
+
+namespace darst {
+inline constexpr qint16 kPlain = -1;
+inline constexpr qint16 kScaled = 0;
+inline constexpr qint16 kUnscaled = 1;
+inline constexpr qint16 kHex = 2;
+inline constexpr qint16 kValueList = 3;
+inline constexpr qint16 kBitList = 4;
+inline constexpr qint16 kIpAddress = 5;
+// The name=value entry that keeps a bit list in the bit-list mode.
+inline constexpr char16_t kBitListMarker[] = u"LIMP";
+} // namespace darst
+
+// Limits when the description file gives none.
+inline constexpr double kNoMinimum = -5000000000.0;
+inline constexpr double kNoMaximum = 5000000000.0;
+
+class parameter {
+public:
+    explicit parameter(const ParameterContext* context = nullptr) : context_(context) {}
+
+    qint16 Index = 0;
+    qint16 subindex = 0;
+    QString ObjID;
+    QString ShortName;
+    QString bezeichnung;
+    QString einheit;
+    qint16 nachkomma = 0;
+    paraGruppe* allegrp = nullptr;
+    paraGruppe* gruppe = nullptr;
+    paraGruppe* subgrp = nullptr;
+    qint16 darstmodus = 0;
+    bool showInParamWindow = false;
+    bool isWritable = false;
+    bool isPersistent = false;
+    QString minmax;
+    QString datentyp;
+    QString grpname;
+    QString subgrpname;
+    bool isHidden = false;
+    bool isExpert = false;
+    bool isTraceable = false;
+    QString ixCAN;
+    qint16 sixCAN = 0;
+    QString monitoring;
+    QString operateMonitor;
+    bool isConfiguration = false;
+    bool isConfigBlue = false;
+    double wertMin = 0;
+    double wertMax = 0;
+    double wertDefault = 0;
+    double wertGeraet = 0;
+    double wertUser = 0;
+    bool wertGeraetValid = false;
+    bool changed = false;
+    QStringList darstCollDisplay;
+    QStringList darstCollValue;
+
+    // The user value as 8 hexadecimal digits (a negative value as its 32-bit
+    // two's complement).
+    QString getValueAsHex() const;
+    // The display text of the user value by the display mode. Throws GuiError
+    // (overflow) when the value does not fit the mode's 32 bits.
+    QString getValueAsString() const;
+    // Reads text into the user value by the display mode; a text that does
+    // not read, matches no entry or leaves the limits keeps the old value.
+    // Returns the display text.
+    QString setValueAsString(const QString& text);
+    bool sendChangeToDevice();
+    // Writes the user value, rounded to a whole number, and takes the drive's
+    // answer by the data type into both values.
+    bool sendToDevice();
+    bool receiveFromDevice();
+    // Sets the display mode and appends the list entries. Throws GuiError
+    // (overflow) for an entry value beyond 32 bits.
+    void setDarstModus(const QString& text);
+    bool isParameterForView() const;
+
+    const ParameterContext* context() const { return context_; }
+
+private:
+    // The data type the drive's value texts are read by: datentyp when it is
+    // one of the four known names, else signed 32 bits.
+    QString valueType() const;
+
+    const ParameterContext* context_;
+};
+
+// The general number format: whole numbers without a fraction, others with
+// the locale's decimal separator, never thousands separators.
+QString generalNumberText(double value);
+
+// The next item of a comma-separated text; the text keeps what follows it.
+QString nextListToken(QString& text);
+
+} // namespace qoma::gui

@@ -1,0 +1,236 @@
+#pragma once
+// Small COM objects that implement the component's type-library interfaces
+// for the device link's tests: a communication manager that hands out one
+// fieldbus interface, which connects one device; the device reads and writes
+// the objects of a simulated drive core in-process. Members the link does not
+// use answer E_NOTIMPL.
+
+#include "com/Bstr.h"
+#include "com/ComObject.h"
+#include "qoma/sim/DriveCore.h"
+#include "typelib/Nexolink.h"
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qoma::guitest {
+
+#define QOMA_NOT_USED(signature) \
+    HRESULT signature override { return E_NOTIMPL; }
+
+// What the device was called with.
+struct DeviceCall {
+    bool write;
+    SHORT size;
+    SHORT index;
+    SHORT subIndex;
+    LONG value;
+};
+
+// How a failed access shows to the caller.
+enum class DeviceFailure {
+    Raise,     // the call fails (0x80040501 / 0x80040502), lastErrorCode set
+    CodeOnly,  // the call succeeds, lastErrorCode set
+};
+
+class FakeDevice : public qoma::com::DispatchImpl<Nexolink::IFieldbusDevice> {
+public:
+    using ComInterfaces = qoma::com::Interfaces<Nexolink::IFieldbusDevice,
+                                                qoma::com::As<IDispatch, Nexolink::IFieldbusDevice>>;
+    static constexpr HRESULT kReadFailed = static_cast<HRESULT>(0x80040501);
+    static constexpr HRESULT kWriteFailed = static_cast<HRESULT>(0x80040502);
+    static constexpr LONG kRefusedCode = 0x1021;
+
+    explicit FakeDevice(sim::DriveCore& drive) : drive_(drive) {}
+
+    HRESULT get_Parameter(SHORT size, SHORT index, SHORT subIndex, LONG* pValue) override
+    {
+        calls.push_back({false, size, index, subIndex, 0});
+        if (missing.count({index, subIndex}))
+            return fail(kReadFailed);
+        const auto result = drive_.read(static_cast<std::uint16_t>(index), static_cast<std::uint16_t>(subIndex));
+        if (!result.ok())
+            return fail(kReadFailed);
+        lastCode_ = 0;
+        *pValue = static_cast<LONG>(result.value);
+        return S_OK;
+    }
+    HRESULT set_Parameter(SHORT size, SHORT index, SHORT subIndex, LONG value) override
+    {
+        calls.push_back({true, size, index, subIndex, value});
+        if (missing.count({index, subIndex}))
+            return fail(kWriteFailed);
+        const auto result = drive_.write(static_cast<std::uint16_t>(index), static_cast<std::uint16_t>(subIndex),
+                                         static_cast<std::uint32_t>(value));
+        if (!result.ok())
+            return fail(kWriteFailed);
+        lastCode_ = 0;
+        return S_OK;
+    }
+    HRESULT get_lastErrorCode(LONG* pVal) override
+    {
+        ++errorQueries;
+        *pVal = lastCode_;
+        return S_OK;
+    }
+    HRESULT get_lastErrorString(BSTR* pVal) override
+    {
+        ++errorQueries;
+        *pVal = qoma::com::allocBstrUtf8(lastCode_ ? "object refused" : "");
+        return S_OK;
+    }
+
+    QOMA_NOT_USED(get_vendorName(BSTR*))
+    QOMA_NOT_USED(get_productCode(BSTR*))
+    QOMA_NOT_USED(get_deviceVersion(BSTR*))
+    QOMA_NOT_USED(get_uniqueId(LONG*))
+    QOMA_NOT_USED(get_ignoreErrors(LONG*))
+    QOMA_NOT_USED(put_ignoreErrors(LONG))
+    QOMA_NOT_USED(startUpload())
+    QOMA_NOT_USED(stopUpload())
+    QOMA_NOT_USED(get_uploadBuffer(BSTR*))
+    QOMA_NOT_USED(get_uploadErrorText(LONG, BSTR*))
+    QOMA_NOT_USED(get_motorType(BSTR*))
+    QOMA_NOT_USED(get_serialNumber(BSTR*))
+    QOMA_NOT_USED(get_deviceDate(BSTR*))
+    QOMA_NOT_USED(get_familyCode(BSTR*))
+    QOMA_NOT_USED(get_flashCompatibilityValue(LONG*))
+
+    std::vector<DeviceCall> calls;
+    // Objects the device's protocol cannot reach.
+    std::set<std::pair<SHORT, SHORT>> missing;
+    DeviceFailure failure = DeviceFailure::Raise;
+    int errorQueries = 0;
+
+private:
+    HRESULT fail(HRESULT raised)
+    {
+        lastCode_ = kRefusedCode;
+        return failure == DeviceFailure::Raise ? raised : S_OK;
+    }
+
+    sim::DriveCore& drive_;
+    LONG lastCode_ = 0;
+};
+
+class FakeInterface : public qoma::com::DispatchImpl<Nexolink::IFieldbusInterface> {
+public:
+    using ComInterfaces = qoma::com::Interfaces<Nexolink::IFieldbusInterface,
+                                                qoma::com::As<IDispatch, Nexolink::IFieldbusInterface>>;
+
+    explicit FakeInterface(Nexolink::IFieldbusDevice* device) : device_(device) {}
+
+    HRESULT connectDevice(Nexolink::IFieldbusDevice** fieldbusDevice) override
+    {
+        if (!device_)
+            return E_FAIL;
+        device_->AddRef();
+        *fieldbusDevice = device_.get();
+        return S_OK;
+    }
+    HRESULT enableNodeGuard(Nexolink::IFieldbusDevice* fieldbusDevice, LONG interval) override
+    {
+        guarded.emplace_back(fieldbusDevice, interval);
+        return guardResult;
+    }
+
+    QOMA_NOT_USED(get_versionstring(BSTR*))
+    QOMA_NOT_USED(connectDeviceWithId(LONG, Nexolink::IFieldbusDevice**))
+    QOMA_NOT_USED(get_numberOfFieldbusDevices(LONG*))
+    QOMA_NOT_USED(disableNodeGuard(Nexolink::IFieldbusDevice*))
+    QOMA_NOT_USED(get_forceShowDialog(LONG*))
+    QOMA_NOT_USED(put_forceShowDialog(LONG))
+    QOMA_NOT_USED(get_interfaceInfo(Nexolink::IInterfaceInfo**))
+    QOMA_NOT_USED(setCommunicationParameters())
+    QOMA_NOT_USED(get_nodeGuardStatus(LONG*))
+    QOMA_NOT_USED(get_communicationParameters(BSTR*))
+    QOMA_NOT_USED(put_dontShowDialog(LONG))
+    QOMA_NOT_USED(startNetworkScan())
+    QOMA_NOT_USED(stopNetworkScan())
+    QOMA_NOT_USED(editScanRange(BSTR*))
+    QOMA_NOT_USED(get_scanRange(BSTR*))
+    QOMA_NOT_USED(put_scanRange(BSTR))
+    QOMA_NOT_USED(startNetworkScanWithDialog())
+    QOMA_NOT_USED(get_fieldbusDevice(LONG, Nexolink::IFieldbusDevice**))
+    QOMA_NOT_USED(get_fieldbusDeviceByIndex(LONG, Nexolink::IFieldbusDevice**))
+    QOMA_NOT_USED(checkLastSettings())
+    QOMA_NOT_USED(get_DeviceList(BSTR, Nexolink::IFieldbusDeviceList**))
+    QOMA_NOT_USED(get_RangeIds(BSTR, VARIANT*))
+    QOMA_NOT_USED(get__NewEnum(IUnknown**))
+
+    std::vector<std::pair<Nexolink::IFieldbusDevice*, LONG>> guarded;
+    HRESULT guardResult = S_OK;
+
+private:
+    qoma::com::ComPtr<Nexolink::IFieldbusDevice> device_;
+};
+
+class FakeManager : public qoma::com::DispatchImpl<Nexolink::ICommunicationManager> {
+public:
+    using ComInterfaces = qoma::com::Interfaces<Nexolink::ICommunicationManager,
+                                                qoma::com::As<IDispatch, Nexolink::ICommunicationManager>>;
+
+    explicit FakeManager(Nexolink::IFieldbusInterface* fieldbus) : fieldbus_(fieldbus) {}
+
+    HRESULT get_protocolName(BSTR* pVal) override
+    {
+        *pVal = qoma::com::allocBstrUtf8(protocol);
+        return S_OK;
+    }
+    HRESULT put_protocolName(BSTR newVal) override
+    {
+        protocol = qoma::com::toUtf8(newVal);
+        return S_OK;
+    }
+    HRESULT create_emptyFieldbusInterface(Nexolink::IFieldbusInterface** fieldbusInterface) override
+    {
+        fieldbus_->AddRef();
+        *fieldbusInterface = fieldbus_.get();
+        return S_OK;
+    }
+
+    QOMA_NOT_USED(get_versionstring(BSTR*))
+    QOMA_NOT_USED(get_numberOfInterfaceInfos(BSTR, LONG*))
+    QOMA_NOT_USED(get_numberOfFieldbusInterfaces(LONG*))
+    QOMA_NOT_USED(get_dataPath(BSTR*))
+    QOMA_NOT_USED(put_dataPath(BSTR))
+    QOMA_NOT_USED(get_DebugManager(Nexolink::IDebugManager**))
+    QOMA_NOT_USED(get_numberOfFieldbusProtocols(LONG*))
+    QOMA_NOT_USED(get_fieldbusProtocolName(LONG, BSTR*))
+    QOMA_NOT_USED(get_lastSettingsPath(BSTR*))
+    QOMA_NOT_USED(put_lastSettingsPath(BSTR))
+    QOMA_NOT_USED(get_errorTextFor(LONG, BSTR*))
+    QOMA_NOT_USED(get_interfaceInfo(LONG, Nexolink::IInterfaceInfo**))
+    QOMA_NOT_USED(create_emptyNetworkScanFieldbusInterface(Nexolink::IFieldbusInterface**))
+    QOMA_NOT_USED(displaySelectProtocolDialog(BSTR, BSTR*))
+    QOMA_NOT_USED(get__NewEnum(IUnknown**))
+
+    std::string protocol = "ModbusRS485";
+
+private:
+    qoma::com::ComPtr<Nexolink::IFieldbusInterface> fieldbus_;
+};
+
+#undef QOMA_NOT_USED
+
+// The three objects over one drive core, as the component would hand them out.
+struct FakeComponent {
+    explicit FakeComponent(sim::DriveCore& drive)
+    {
+        qoma::com::ComObject<FakeDevice>::create(device, drive);
+        qoma::com::ComObject<FakeInterface>::create(fieldbus, device.get());
+        qoma::com::ComObject<FakeManager>::create(manager, fieldbus.get());
+    }
+    qoma::com::ComPtr<Nexolink::ICommunicationManager> managerPtr() const
+    {
+        return qoma::com::ComPtr<Nexolink::ICommunicationManager>(manager.get());
+    }
+
+    qoma::com::ComPtr<qoma::com::ComObject<FakeDevice>> device;
+    qoma::com::ComPtr<qoma::com::ComObject<FakeInterface>> fieldbus;
+    qoma::com::ComPtr<qoma::com::ComObject<FakeManager>> manager;
+};
+
+} // namespace qoma::guitest

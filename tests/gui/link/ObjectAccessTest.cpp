@@ -1,0 +1,206 @@
+// One object read or written by connection kind: through the component's
+// device, offline from the parameter list, over the program's own links.
+#include "LinkFixture.h"
+#include "qoma/sim/DescriptionFile.h"
+#include "support/RowNames.h"
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+using qoma::test::PrintTo;
+
+class ObjectAccess : public LinkFixture {
+protected:
+    void connect()
+    {
+        ASSERT_TRUE(link.connectComponent());
+        ASSERT_TRUE(link.gFieldbusDevice);
+    }
+    void loadSample()
+    {
+        installSample(QStringLiteral("qoma212490_00260.gdb"));
+        ASSERT_TRUE(list.ladeGdbDatei(databasePath(QStringLiteral("qoma212490_00260.gdb"))));
+        sim::loadDescription(drive, databasePath(QStringLiteral("qoma212490_00260.gdb")).toStdString());
+    }
+    FakeDevice& device() { return *component.device.get(); }
+};
+
+TEST_F(ObjectAccess, ComponentReadsAndWritesTheDrive)
+{
+    loadSample();
+    connect();
+    EXPECT_EQ(link.readObject(28, 2, QString()), QStringLiteral("0000001C"));
+    EXPECT_EQ(link.writeObject(38, 3, QStringLiteral("-7")), QStringLiteral("FFFFFFF9"));
+    EXPECT_EQ(drive.value(38, 3), 0xFFFFFFF9u);
+    EXPECT_EQ(link.writeObject(61, 1, QStringLiteral("0xFFFFFFFF")), QStringLiteral("FFFFFFFF"));
+    ASSERT_FALSE(device().calls.empty());
+    EXPECT_EQ(device().calls.back().value, -1);
+    // Sizes by the list's data type: a UINT16 object goes as 2 bytes, an
+    // INT32 one as 4, an object the list lacks as 2.
+    link.readObject(28, 1, QString());
+    EXPECT_EQ(device().calls.back().size, 2);
+    link.readObject(38, 3, QString());
+    EXPECT_EQ(device().calls.back().size, 4);
+    link.readObject(999, 1, QString());
+    EXPECT_EQ(device().calls.back().size, 2);
+    EXPECT_FALSE(test.state.gCommBusy);
+}
+
+TEST_F(ObjectAccess, RaisedComponentErrorSetsCommErrorAndReportsTheDevicesText)
+{
+    connect();
+    device().missing.insert({7, 7});
+    EXPECT_EQ(link.readObject(7, 7, QString()), QString());
+    EXPECT_TRUE(test.state.gCommError);
+    EXPECT_FALSE(test.state.gCommBusy);
+    ASSERT_EQ(window.errors.size(), 1);
+    EXPECT_EQ(window.errors[0], QStringLiteral("Parameter (7:7)  E1021: object refused"));
+
+    test.state.gCommError = false;
+    EXPECT_EQ(link.writeObject(7, 7, QStringLiteral("1")), QString());
+    EXPECT_TRUE(test.state.gCommError);
+    EXPECT_EQ(window.errors.size(), 2);
+}
+
+TEST_F(ObjectAccess, ErrorCodeAfterSuccessIsAFailureWithoutCommError)
+{
+    connect();
+    device().failure = DeviceFailure::CodeOnly;
+    device().missing.insert({7, 7});
+    EXPECT_EQ(link.readObject(7, 7, QString()), QString());
+    EXPECT_FALSE(test.state.gCommError);
+    ASSERT_EQ(window.errors.size(), 1);
+    EXPECT_TRUE(window.errors[0].endsWith(QStringLiteral("E1021: object refused")));
+}
+
+TEST_F(ObjectAccess, WithoutDeviceOnlyTheOfflineKindAnswersFromTheList)
+{
+    loadSample();
+    param("GEAR_NUMERATOR").wertUser = 12;
+    EXPECT_EQ(link.readObject(38, 3, QString()), QStringLiteral("0000000C"));
+    EXPECT_EQ(link.readObject(999, 9, QString()), QString());
+    EXPECT_EQ(link.writeObject(38, 3, QStringLiteral("5")), QString());
+    test.state.gConnectionKind = connectionkind::kOwnRs485;
+    EXPECT_EQ(link.readObject(38, 3, QString()), QString());
+    EXPECT_TRUE(window.errors.isEmpty());
+    EXPECT_FALSE(test.state.gCommError);
+}
+
+TEST_F(ObjectAccess, OwnLinkCarriesTheAccessWhenTheComponentIsNotUsed)
+{
+    test.state.gUseComponent = false;
+    test.state.gConnectionKind = connectionkind::kModbus;
+    link.setOwnLink(connectionkind::kModbus, &ownLink);
+    ownLink.objects[{1, 1}] = QStringLiteral("00005301");
+    EXPECT_EQ(link.readObject(1, 1, QString()), QStringLiteral("00005301"));
+    EXPECT_EQ(link.writeObject(22, 6, QStringLiteral("2000")), QStringLiteral("000007D0"));
+    ASSERT_EQ(ownLink.accesses.size(), 2u);
+    EXPECT_TRUE(ownLink.accesses[0].busyMeanwhile);
+    EXPECT_FALSE(test.state.gCommBusy);
+}
+
+TEST_F(ObjectAccess, OwnLinkFailureReportsTheLinksTextNotAStaleDevice)
+{
+    connect();  // a device from an earlier component connection
+    test.state.gUseComponent = false;
+    test.state.gConnectionKind = connectionkind::kModbus;
+    link.setOwnLink(connectionkind::kModbus, &ownLink);
+    ownLink.raise = QStringLiteral("COM3 closed by the system");
+    const int queriesBefore = device().errorQueries;
+    EXPECT_EQ(link.readObject(5, 1, QString()), QString());
+    EXPECT_TRUE(test.state.gCommError);
+    EXPECT_FALSE(test.state.gCommBusy);
+    EXPECT_EQ(device().errorQueries, queriesBefore);
+    ASSERT_EQ(window.errors.size(), 1);
+    EXPECT_EQ(window.errors[0], QStringLiteral("Parameter (5:1)  COM3 closed by the system"));
+}
+
+struct KindRow {
+    const char* name;
+    qint16 kind;
+    const char* said;
+};
+
+const KindRow kUnbuiltKinds[] = {
+    {"OwnRs485", connectionkind::kOwnRs485, "RS485 protocol"},
+    {"CanOpen", connectionkind::kCan, "CANopen"},
+    {"Profibus", connectionkind::kProfibus, "PROFIBUS-DP"},
+    {"SerialModbus", connectionkind::kModbus, "serial Modbus"},
+};
+
+class UnbuiltLink : public ObjectAccess, public ::testing::WithParamInterface<KindRow> {};
+
+TEST_P(UnbuiltLink, ReportsItselfNotAvailable)
+{
+    test.state.gUseComponent = false;
+    test.state.gConnectionKind = GetParam().kind;
+    EXPECT_EQ(link.writeObject(1, 10, QStringLiteral("3")), QString());
+    EXPECT_TRUE(test.state.gCommError);
+    ASSERT_EQ(window.errors.size(), 1);
+    EXPECT_TRUE(window.errors[0].contains(QString::fromLatin1(GetParam().said) + QStringLiteral(" link is not available")))
+        << window.errors[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnbuiltLink, ::testing::ValuesIn(kUnbuiltKinds), test::RowName());
+
+struct WriteRow {
+    const char* name;
+    const char* text;
+    const char* sent;  // empty: refused, nothing sent
+};
+
+const WriteRow kWrites[] = {
+    {"HexPrefix", "0x1F", "0000001F"},
+    {"Decimal", "31", "0000001F"},
+    {"CapitalXIsNoPrefix", "0X1F", "00000000"},
+    {"MinusOne", "-1", "FFFFFFFF"},
+    {"HexLeadingZerosBeyondEight", "0x000000001F", "0000001F"},
+    {"HexNineDigits", "0x123456789", ""},
+    {"HexNotDigits", "0x12G4", ""},
+    {"DecimalBeyond32Bits", "5000000000", ""},
+    {"DecimalBelow32Bits", "-2147483649", ""},
+    {"HighestUnsigned", "4294967295", "FFFFFFFF"},
+};
+
+class WriteValue : public ObjectAccess, public ::testing::WithParamInterface<WriteRow> {};
+
+TEST_P(WriteValue, SendsEightDigitsOrRefuses)
+{
+    test.state.gUseComponent = false;
+    test.state.gConnectionKind = connectionkind::kModbus;
+    link.setOwnLink(connectionkind::kModbus, &ownLink);
+    const QString sent = QString::fromLatin1(GetParam().sent);
+    EXPECT_EQ(link.writeObject(3, 4, QString::fromLatin1(GetParam().text)), sent);
+    if (sent.isEmpty()) {
+        EXPECT_TRUE(ownLink.accesses.empty());
+        EXPECT_EQ(window.errors.size(), 1);
+    } else {
+        ASSERT_EQ(ownLink.accesses.size(), 1u);
+        EXPECT_EQ(ownLink.accesses[0].value, sent);
+    }
+    EXPECT_FALSE(test.state.gCommBusy);
+    EXPECT_FALSE(test.state.gCommError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WriteValue, ::testing::ValuesIn(kWrites), test::RowName());
+
+TEST_F(ObjectAccess, UnknownDataTypeIsReportedAndTakenAsTwoBytes)
+{
+    loadSample();
+    param("GEAR_NUMERATOR").datentyp = QStringLiteral("REAL32");
+    EXPECT_EQ(link.objectSize(38, 3), 2);
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Unkown datatypeREAL32"));
+    EXPECT_EQ(link.objectSize(38, 4), 4);
+}
+
+TEST_F(ObjectAccess, ProtocolNameComesFromTheManager)
+{
+    EXPECT_EQ(link.protocolName(), QStringLiteral("ModbusRS485"));
+    component.manager->protocol = "ModbusTCP";
+    EXPECT_EQ(link.protocolName(), QStringLiteral("ModbusTCP"));
+}
+
+} // namespace
+} // namespace qoma::guitest

@@ -1,0 +1,215 @@
+// The description file reader: what a file puts into the parameter list, and
+// that a file it cannot take leaves the list as it was.
+#include "GdbFixture.h"
+#include "params/GdbReader.h"
+#include "params/ParaListe.h"
+#include "support/RowNames.h"
+#include "support/TestState.h"
+
+#include "core/MessageService.h"
+
+#include <QDir>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+using qoma::test::PrintTo;
+
+class GdbReaderTest : public ::testing::Test {
+protected:
+    GdbReaderTest() : list(ParameterContext{&test.state, nullptr}) { QLocale::setDefault(QLocale::c()); }
+
+    bool load(const QString& text, const std::string& name = "drive.gdb")
+    {
+        return list.ladeGdbDatei(writeGdb(test.folder, name, text));
+    }
+
+    QStringList names(const GroupList& groups) const
+    {
+        QStringList result;
+        for (const auto& g : groups)
+            result << g->name;
+        return result;
+    }
+
+    TestState test;
+    ParaListe list;
+};
+
+TEST_F(GdbReaderTest, LoadsParametersGroupsTextsAndMonitorLists)
+{
+    ASSERT_TRUE(load(gdbText(kSmallGdb)));
+    EXPECT_TRUE(test.messages.shown.empty());
+    ASSERT_EQ(names(list.paraAlleGrpListe), QStringList({"Alle Parameter"}));
+    EXPECT_EQ(list.countAll(), 8);
+    EXPECT_EQ(names(list.paraGruppenListe), QStringList({"Status", "Control", "Gear", "unknown"}));
+    EXPECT_EQ(names(list.paraSubGrpListe),
+              QStringList({"Status Words", "Control Speed", "Control ", "Gear ", "unknown Net"}));
+
+    const parameter* kp = list.getParameterByName(QStringLiteral("CTRL1_KPN"));
+    ASSERT_NE(kp, nullptr);
+    EXPECT_EQ(kp->Index, 29);
+    EXPECT_EQ(kp->subindex, 3);
+    EXPECT_EQ(kp->datentyp, QStringLiteral("UINT16"));
+    EXPECT_EQ(kp->nachkomma, 2);
+    EXPECT_EQ(kp->wertMin, -100);
+    EXPECT_EQ(kp->wertMax, 2500);
+    EXPECT_EQ(kp->minmax, QStringLiteral("-1..25"));
+    EXPECT_TRUE(kp->isWritable && kp->isPersistent && kp->isTraceable && kp->isConfiguration);
+    EXPECT_EQ(kp->ixCAN, QStringLiteral("0x2029"));
+    EXPECT_EQ(kp->bezeichnung, QStringLiteral("Speed gain"));
+    EXPECT_EQ(kp->einheit, QStringLiteral("1/s"));
+    EXPECT_FALSE(kp->isHidden);
+    EXPECT_TRUE(kp->showInParamWindow);
+    EXPECT_EQ(kp->gruppe->name, QStringLiteral("Control"));
+    EXPECT_EQ(kp->subgrp->name, QStringLiteral("Control Speed"));
+
+    const parameter* prg = list.getParameter(1, 1);
+    ASSERT_NE(prg, nullptr);
+    EXPECT_EQ(prg->wertMin, kNoMinimum);
+    EXPECT_EQ(prg->wertMax, kNoMaximum);
+    EXPECT_EQ(prg->minmax, QStringLiteral(".."));
+    EXPECT_TRUE(prg->isHidden);  // no group row
+    EXPECT_EQ(prg->gruppe, nullptr);
+
+    const parameter* numerator = list.getParameter(38, 3);
+    EXPECT_EQ(numerator->darstmodus, darst::kValueList);
+    EXPECT_EQ(numerator->darstCollDisplay, QStringList({"Aus", "Ein"}));
+
+    const parameter* ip = list.getParameter(40, 1);
+    EXPECT_EQ(ip->darstmodus, darst::kIpAddress);
+    EXPECT_TRUE(ip->isHidden);  // empty group name
+    EXPECT_EQ(ip->gruppe->name, QStringLiteral("unknown"));
+
+    EXPECT_EQ(list.getParameter(28, 2)->monitoring, QStringLiteral("Status word"));
+    EXPECT_EQ(list.getParameter(30, 1)->operateMonitor, QStringLiteral("Operating"));
+}
+
+TEST_F(GdbReaderTest, SectionOrderDoesNotMatter)
+{
+    const QString reordered = gdbText({"[Monitoring]", "28,2,Watch", "", "[Groups]", "28,2,Status,Words", "",
+                                       "[ParameterData]", "28,2,STD_STATUSWORD,Status,0,UINT32,0,0,0,,,0,1,,0,0"});
+    ASSERT_TRUE(load(reordered));
+    const parameter* status = list.getParameter(28, 2);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->monitoring, QStringLiteral("Watch"));
+    EXPECT_EQ(status->grpname, QStringLiteral("Status"));
+}
+
+TEST_F(GdbReaderTest, NameMapHoldsTheAddressAsRead)
+{
+    // The number rule reads past blanks: "2 8" is 28.
+    ASSERT_TRUE(load(gdbText({"[ParameterData]", "2 8,+2,STATUS,Status,0,UINT32,0,0,0,,,0,0,,0,0"})));
+    qint16 index = 0, sub = 0;
+    ASSERT_TRUE(list.getIndexSubindex(QStringLiteral("STATUS"), index, sub));
+    EXPECT_EQ(index, 28);
+    EXPECT_EQ(sub, 2);
+    EXPECT_NE(list.getParameter(index, sub), nullptr);
+}
+
+TEST_F(GdbReaderTest, HeaderAsLastLineIsAnEmptySection)
+{
+    ASSERT_TRUE(load(gdbText({"[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0", "", "[Groups]"})));
+    EXPECT_EQ(list.countAll(), 1);
+    EXPECT_TRUE(test.messages.shown.empty());
+}
+
+struct MalformedRow {
+    const char* name;
+    const char* reader;  // the step the message names
+    std::vector<const char*> lines;
+};
+
+const MalformedRow kMalformed[] = {
+    {"DuplicateNameOtherCase", "ladeParameterData",
+     {"[ParameterData]", "1,1,NAME,A,0,INT32,0,0,0,,,0,0,,0,0", "1,2,name,B,0,INT32,0,0,0,,,0,0,,0,0"}},
+    {"IndexBeyond16Bits", "ladeParameterData", {"[ParameterData]", "40000,1,A,A,0,INT32,0,0,0,,,0,0,,0,0"}},
+    {"DecimalsBeyond16Bits", "ladeParameterData", {"[ParameterData]", "1,1,A,A,99999,INT32,0,0,0,,,0,0,,0,0"}},
+    {"CanSubindexBeyond16Bits", "ladeParameterData", {"[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,-40000,0"}},
+    {"EntryValueBeyond32Bits", "ladeParameterText",
+     {"[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0", "", "[ParameterText]", "1,1,T,,\"3,X=5000000000\""}},
+    {"GroupRowIndexBeyond16Bits", "ladeGroups",
+     {"[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0", "", "[Groups]", "1,70000,G,S"}},
+};
+
+class MalformedGdb : public GdbReaderTest, public ::testing::WithParamInterface<MalformedRow> {};
+
+TEST_P(MalformedGdb, LeavesPreviousListAndReportsTheStep)
+{
+    ASSERT_TRUE(load(gdbText(kSmallGdb), "good.gdb"));
+    const parameter* before = list.getParameter(29, 3);
+    ASSERT_NE(before, nullptr);
+
+    QStringList lines;
+    for (const char* line : GetParam().lines)
+        lines << QString::fromLatin1(line);
+    const QString path = writeGdb(test.folder, "bad.gdb", lines.join(QStringLiteral("\r\n")));
+    EXPECT_FALSE(list.ladeGdbDatei(path));
+
+    EXPECT_EQ(list.countAll(), 8);
+    EXPECT_EQ(list.getParameter(29, 3), before);
+    EXPECT_EQ(list.paraGruppenListe.size(), 4);
+    qint16 index = 0, sub = 0;
+    EXPECT_TRUE(list.getIndexSubindex(QStringLiteral("CTRL1_KPN"), index, sub));
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    const auto& shown = test.messages.shown[0];
+    EXPECT_EQ(shown.title, QStringLiteral("ERROR"));
+    EXPECT_EQ(shown.buttons, MessageButtons::AbortRetryIgnore);
+    EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Error when reading file") + QString::fromLatin1(GetParam().reader) +
+                                      path + QStringLiteral("\r\n")))
+        << shown.text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MalformedGdb, ::testing::ValuesIn(kMalformed), test::RowName());
+
+TEST_F(GdbReaderTest, UnreadableFileLeavesListAndNamesTheLoad)
+{
+    ASSERT_TRUE(load(gdbText(kSmallGdb)));
+    const QString missing = QString::fromStdString((test.folder.path() / "missing.gdb").string());
+    EXPECT_FALSE(list.ladeGdbDatei(missing));
+    EXPECT_EQ(list.countAll(), 8);
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error when reading fileladeGdbDatei") + missing));
+}
+
+TEST_F(GdbReaderTest, OversizedFileIsRefusedUnread)
+{
+    ASSERT_TRUE(load(gdbText(kSmallGdb)));
+    QByteArray huge(static_cast<qsizetype>(gdb::kMaxFileBytes) + 1, '#');
+    const QString path = writeGdb(test.folder, "huge.gdb", QString::fromLatin1(huge));
+    EXPECT_FALSE(list.ladeGdbDatei(path));
+    EXPECT_EQ(list.countAll(), 8);
+    QByteArray longLine = "[ParameterData]\r\n" + QByteArray(gdb::kMaxLineChars + 1, 'x');
+    EXPECT_FALSE(list.ladeGdbDatei(writeGdb(test.folder, "longline.gdb", QString::fromLatin1(longLine))));
+    EXPECT_EQ(list.countAll(), 8);
+}
+
+TEST(GdbSampleFiles, ProgramFolderFilesLoadWhole)
+{
+    TestState test;
+    ParaListe list(ParameterContext{&test.state, nullptr});
+    const QDir database(QStringLiteral(QOMA_PROGRAM_DIR "/database"));
+    const auto files = database.entryList({QStringLiteral("*.gdb")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 3);
+    qsizetype largest = 0;
+    for (const auto& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(list.ladeGdbDatei(database.filePath(name)));
+        EXPECT_TRUE(test.messages.shown.empty());
+        largest = std::max(largest, list.countAll());
+        // Names the program looks up by feature.
+        for (const char* name : {"MAND_STARTUPMSG", "DEVICE_MOTTYPE", "PARAM_DEFAULTS", "STD_STATUSWORD"}) {
+            qint16 index = 0, sub = 0;
+            EXPECT_TRUE(list.getIndexSubindex(QString::fromLatin1(name), index, sub)) << name;
+        }
+        EXPECT_FALSE(list.paraGruppenListe.isEmpty());
+    }
+    EXPECT_GE(largest, 300);
+}
+
+} // namespace
+} // namespace qoma::guitest
