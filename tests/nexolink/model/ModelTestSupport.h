@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <deque>
 #include <functional>
 #include <map>
@@ -25,6 +27,19 @@ namespace modeltest {
 
 using corvane::WString;
 using namespace Nexolink;
+
+// A bounded wait on a condition another thread makes true.
+template <class Predicate>
+bool waitUntil(Predicate done, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000))
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
 
 // Reads and writes answer from a table of objects; a switch makes every
 // access fail. Safe from several threads.

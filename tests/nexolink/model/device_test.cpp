@@ -15,18 +15,6 @@ namespace {
 using namespace std::chrono_literals;
 using qoma::test::PrintTo;
 
-template <class Predicate>
-bool waitUntil(Predicate done, std::chrono::milliseconds timeout = 5000ms)
-{
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
-
 class DeviceTest : public ModelTest {
 protected:
     void SetUp() override

@@ -136,13 +136,67 @@ TEST_F(NodeGuardTest, DyingInterfaceStopsItsWorker)
 {
     auto device = connect(3);
     ASSERT_NE(device, nullptr);
-    ASSERT_EQ(bus->enableNodeGuard(device.get(), 1), S_OK);
-    ASSERT_TRUE(waitForGuardReads(1));
     auto fake = bus->fake;
+    std::atomic<bool> reading{false}, destroyed{false};
+    // The worker sits in a guard read while the interface dies; it gets out
+    // when the interface is gone, or after a bounded wait.
+    fake->hold = [&](const char* what) {
+        if (std::string(what) != "read")
+            return;
+        reading = true;
+        waitUntil([&] { return destroyed.load(); }, 300ms);
+    };
+    ASSERT_EQ(bus->enableNodeGuard(device.get(), 1), S_OK);
+    ASSERT_TRUE(waitUntil([&] { return reading.load(); }));
     bus.reset();
-    const int reads = fake->guardReads;
-    EXPECT_EQ(fake->inside.load(), 0);
-    EXPECT_EQ(fake->guardReads.load(), reads);
+    destroyed = true;
+    EXPECT_EQ(fake->inside.load(), 0) << "the worker outlived its interface";
+    fake->hold = nullptr;
+}
+
+TEST_F(NodeGuardTest, DeviceListIsSharedWithTheGuard)
+{
+    std::vector<std::unique_ptr<FieldbusDevice>> devices;
+    for (int32_t address = 3; address < 9; ++address) {
+        devices.push_back(connect(address));
+        ASSERT_NE(devices.back(), nullptr);
+        ASSERT_EQ(bus->enableNodeGuard(devices.back().get(), 1), S_OK);
+    }
+    for (int32_t address = 3; address < 9; ++address)
+        bus->fake->silence(address);
+    // The client reads the list while the guard takes the devices off it.
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (bus->getNumberOfFieldbusDevices() > 0 && std::chrono::steady_clock::now() < end) {
+        bus->findFieldbusDeviceUniqueId(5);
+        bus->getFieldbusDevice(0);
+    }
+    EXPECT_EQ(bus->getNumberOfFieldbusDevices(), 0);
+    ASSERT_TRUE(qoma::com::pumpUntil([&] { return events.ids.size() == 6; }, 5000ms));
+}
+
+TEST_F(NodeGuardTest, ScanObserversMayChangeWhileAScanReports)
+{
+    struct Counter : NetworkScanObserver {
+        void networkScanStepped(int32_t, bool) override { ++steps; }
+        void networkScanFinished() override {}
+        std::atomic<int> steps{0};
+    } observers[8];
+    std::atomic<bool> done{false};
+    std::thread scan([&] {
+        for (int id = 0; !done; ++id)
+            bus->networkScanStepped(id, 0);
+    });
+    for (int round = 0; round < 200; ++round) {
+        auto& observer = observers[round % 8];
+        bus->addNetworkScanObserver(&observer);
+        bus->removeNetworkScanObserver(&observer);
+    }
+    bus->addNetworkScanObserver(&observers[0]);
+    qoma::com::pumpUntil([&] { return observers[0].steps.load() > 0; }, 5000ms);
+    done = true;
+    scan.join();
+    bus->removeNetworkScanObserver(&observers[0]);
+    EXPECT_GT(observers[0].steps.load(), 0);
 }
 
 }  // namespace
