@@ -73,6 +73,8 @@ public:
     corvane::WString getVersionString() const { return corvane::WString(kVersionText); }
     corvane::WString getProtocolName() const { return protocolName_; }
     FieldbusProtocol* getFieldbusProtocol() const { return protocol_.get(); }
+    // A share for a device the caller makes itself; the interface stays the owner.
+    std::shared_ptr<FieldbusProtocol> shareFieldbusProtocol() const { return protocol_; }
     bool isNetworkScan() const { return networkScan_; }
 
     void addFieldbusDevice(FieldbusDevice* device);
