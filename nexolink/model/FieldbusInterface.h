@@ -1,0 +1,191 @@
+#pragma once
+// One bus connection of one protocol: the available hardware interfaces of
+// its kind and the one selected, the protocol object that talks over it, the
+// devices connected through it, node guarding, its connection dialog and
+// its branch of the settings file. The kinds (Modbus RS485, Modbus TCP, the
+// maker's RS485, CAN, DeviceNet) fill in the hardware list and their own
+// settings.
+//
+// Threads: every operation runs on the client's thread except those the
+// node-guard worker calls (the guard list under the re-entrant node-guard
+// lock, nodeGuardTimeout, removeFieldbusDevice) and, later, the network
+// scan's. The device list and the scan observers have locks of their own.
+// Lock order: node-guard lock, device-list lock, a device's lock.
+
+#include "com/Apartment.h"
+#include "com/HResult.h"
+#include "common/WString.h"
+#include "common/XmlDom.h"
+#include "model/DialogSeam.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Nexolink {
+
+class FieldbusDevice;
+class FieldbusProtocol;
+class HardwareInterface;
+class NodeGuardThread;
+
+class FieldbusInterface : public ConnectionDialogTarget {
+public:
+    static constexpr int32_t kShowCommand = 5;
+    static constexpr int32_t kDefaultNodeGuardInterval = 5000;  // milliseconds
+    static constexpr const char* kVersionText = "version of FieldbusInterface hardware";
+
+    // Settings keys of every interface, in its branch of the settings file.
+    static constexpr const char* kKeyBaudrate = "Baudrate";
+    static constexpr const char* kKeyInterfaceId = "InterfaceID";
+    static constexpr const char* kKeyDeviceAddress = "DeviceAddress";
+    static constexpr const char* kKeyNodeGuardEnabled = "NodeGuard/Enabled";
+    static constexpr const char* kKeyNodeGuardInterval = "NodeGuard/Interval";
+    static constexpr const char* kKeyDontShow = "DontShow";
+    static constexpr const char* kKeyScanRange = "ScanRange";
+
+    // Stops node guarding, unhooks the devices that still live (their later
+    // accesses fail cleanly) and leaves the manager's list.
+    ~FieldbusInterface() override;
+    FieldbusInterface(const FieldbusInterface&) = delete;
+    FieldbusInterface& operator=(const FieldbusInterface&) = delete;
+
+    // Prepares the next connect (0 keeps the stored address): shows the
+    // connection dialog when wanted and applies the selection.
+    virtual HRESULT initialize(int32_t address);
+    // Opens the hardware interface when needed and makes the device (not yet listed).
+    virtual HRESULT createDevice(std::unique_ptr<FieldbusDevice>& holder, int32_t address);
+    virtual void removeFieldbusDevice(FieldbusDevice* device);
+    // interval 0: the interface's node-guard interval.
+    virtual HRESULT enableNodeGuard(FieldbusDevice* device, int32_t interval);
+    virtual HRESULT disableNodeGuard(FieldbusDevice* device);
+    virtual corvane::WString getCommunicationParameters();
+    virtual int32_t checkLastSettings() const { return lastSettingsValid_; }
+    virtual void readSettings();
+    virtual void writeSettings();
+    // Hands the kind's connection settings to the selected hardware interface.
+    virtual void setHardwareParameters() = 0;
+
+    HRESULT setCommunicationParameters();
+
+    corvane::WString getVersionString() const { return corvane::WString(kVersionText); }
+    corvane::WString getProtocolName() const { return protocolName_; }
+    FieldbusProtocol* getFieldbusProtocol() const { return protocol_.get(); }
+    // A share for a device the caller makes itself; the interface stays the owner.
+    std::shared_ptr<FieldbusProtocol> shareFieldbusProtocol() const { return protocol_; }
+    bool isNetworkScan() const { return networkScan_; }
+
+    void addFieldbusDevice(FieldbusDevice* device);
+    int32_t getNumberOfFieldbusDevices() const;
+    FieldbusDevice* getFieldbusDevice(uint32_t index) const;
+    int32_t findFieldbusDeviceUniqueId(int32_t id) const;
+
+    // Node guarding, for the worker.
+    void removeNodeGuardDevice(FieldbusDevice* device);
+    std::recursive_mutex& getNodeGuardMutex() { return nodeGuardMutex_; }
+    // A copy of the guarded devices.
+    std::vector<FieldbusDevice*> getNodeGuardDevices();
+    // A guarded device stopped answering: off both lists, then reported once.
+    void nodeGuardTimeout(FieldbusDevice* device);
+    NodeGuardThread& getNodeGuardThread() { return *nodeGuardThread_; }
+
+    // Network scan observers (the scan itself comes with its own thread).
+    void addNetworkScanObserver(NetworkScanObserver* observer);
+    void removeNetworkScanObserver(NetworkScanObserver* observer);
+    void networkScanStepped(int32_t id, int32_t success);
+    void networkScanFinished();
+
+    corvane::WString getScanRange() const;
+    corvane::WString getDefaultScanRange() const;
+    HRESULT setScanRange(const corvane::WString& range);
+
+    void setForceShowDialog(int32_t flag) { forceShowDialog_ = flag; }
+    int32_t getForceShowDialog() const { return forceShowDialog_; }
+    void setDontShowDialog(int32_t flag);
+    int32_t getNodeGuardEnabled() const { return nodeGuardEnabled_; }
+    int32_t getNodeGuardInterval() const { return nodeGuardInterval_; }
+    int32_t getDeviceAddress() const { return deviceAddress_; }
+    int32_t getBaudrateIndex() const { return baudrateIndex_; }
+    int32_t getSelectedInterfaceIndex() const { return selectedInterface_; }
+    bool isInterfaceOpen() const { return interfaceOpen_; }
+    bool isConnected() const { return connected_; }
+
+    int32_t getNumberOfHardwareInterfaces() const { return static_cast<int32_t>(hardwareInterfaces_.size()); }
+    std::shared_ptr<HardwareInterface> getHardwareInterface(uint32_t index) const;
+    std::vector<std::shared_ptr<HardwareInterface>> getHardwareInterfaces() const { return hardwareInterfaces_; }
+    std::shared_ptr<HardwareInterface> getSelectedHardwareInterface() const;
+
+    // The COM object's window that receives the node-guard and scan messages.
+    void setComWindow(qoma::com::WindowHandle window) { window_ = window; }
+
+    // The connection dialog's view (ConnectionDialogTarget); kinds add their fields.
+    ConnectionDialogData connectionDialogData() const override;
+    void applyConnectionDialogData(const ConnectionDialogData& data) override;
+
+protected:
+    // With the protocol the protocol factory makes for the name.
+    FieldbusInterface(const corvane::WString& protocolName, bool networkScan);
+    // With a protocol of the caller's (tests, and kinds that make their own).
+    FieldbusInterface(const corvane::WString& protocolName, bool networkScan,
+                      std::shared_ptr<FieldbusProtocol> protocol);
+    // The last step of each kind's constructor: the connection dialog from
+    // the manager's dialog factory, then readSettings.
+    void completeConstruction();
+    // Appends the paths that a prototype transport lists; a standard
+    // exception leaves the list as far as it got.
+    void addHardwareInterfaces(HardwareInterface& prototype);
+    void addHardwareInterface(std::shared_ptr<HardwareInterface> hardwareInterface);
+
+    // The settings document and this interface's branch; null without one.
+    std::shared_ptr<corvane::XmlDom> settingsDocument(corvane::WString& branch) const;
+    // The protocol's baud-rate text at the index; false when the index is outside the list.
+    bool baudrateText(int32_t index, corvane::WString& text) const;
+    std::vector<corvane::WString> baudrates() const;
+    // Writes "Baudrate" from the chosen index; nothing (and a trace) when it is outside the list.
+    void writeBaudrate(corvane::XmlDom& document, const corvane::WString& branch) const;
+    // The line format at the index split at ","; false when the index is outside the list.
+    static bool lineFormatParts(const std::vector<corvane::WString>& formats, int32_t index,
+                                std::vector<corvane::WString>& parts);
+    // Position of the joined line format in the list, else of the default.
+    static int32_t lineFormatPosition(const std::vector<corvane::WString>& formats, const corvane::WString& joined,
+                                      const corvane::WString& fallback);
+
+    const std::shared_ptr<FieldbusProtocol>& protocol() const { return protocol_; }
+    bool hasConnectionDialog() const { return dialog_ != nullptr; }
+
+    int32_t deviceAddress_ = 0;
+    std::vector<std::shared_ptr<HardwareInterface>> hardwareInterfaces_;
+    int32_t selectedInterface_ = -1;
+    int32_t baudrateIndex_ = -1;
+    int32_t lastSettingsValid_ = 0;
+
+private:
+    HRESULT applySelection();
+    static HRESULT code(uint16_t number);
+
+    int32_t nodeGuardEnabled_ = 1;
+    int32_t nodeGuardInterval_ = kDefaultNodeGuardInterval;
+    std::atomic<bool> interfaceOpen_{false};
+    std::atomic<bool> connected_{false};
+    int32_t dontShow_ = 0;
+    const corvane::WString protocolName_;
+    const bool networkScan_;
+    std::shared_ptr<FieldbusProtocol> protocol_;
+    std::unique_ptr<ConnectionDialog> dialog_;
+    std::atomic<int32_t> forceShowDialog_{0};
+    std::atomic<qoma::com::WindowHandle> window_{0};
+
+    mutable std::mutex devicesMutex_;
+    std::vector<FieldbusDevice*> devices_;
+
+    std::recursive_mutex nodeGuardMutex_;
+    std::vector<FieldbusDevice*> nodeGuardDevices_;
+    std::unique_ptr<NodeGuardThread> nodeGuardThread_;
+
+    std::mutex scanObserversMutex_;
+    std::vector<NetworkScanObserver*> scanObservers_;
+};
+
+}  // namespace Nexolink

@@ -1,0 +1,21 @@
+#pragma once
+// CANopen on a CAN adapter ("CanOpen_UVO", "CanOpen_PYR"): the PEAK adapters,
+// then the IXXAT adapters, each vendor left out on its own when its library
+// is missing. No settings of its own; the transports take only the baud
+// rate, which the selection sets.
+
+#include "model/FieldbusInterface.h"
+
+namespace Nexolink {
+
+class FieldbusInterfaceCan final : public FieldbusInterface {
+public:
+    FieldbusInterfaceCan(const corvane::WString& protocolName, bool networkScan);
+    ~FieldbusInterfaceCan() override = default;
+
+    // The rate in kbit/s with its unit ("250k"), or the chosen text as listed.
+    corvane::WString getCommunicationParameters() override;
+    void setHardwareParameters() override {}
+};
+
+}  // namespace Nexolink

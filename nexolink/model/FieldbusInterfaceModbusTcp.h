@@ -1,0 +1,39 @@
+#pragma once
+// Modbus over Ethernet ("ModbusTCP"): the host's network adapters, the
+// drive's IPv4 address stored as the decimal text of its address number
+// ("IpAddress"; octets a.b.c.d as a + 256 b + 65536 c + 16777216 d) and the
+// port text as typed ("EthernetPort", kept only: the transport always uses
+// port 502).
+
+#include "model/FieldbusInterface.h"
+
+namespace Nexolink {
+
+class FieldbusInterfaceModbusTcp final : public FieldbusInterface {
+public:
+    static constexpr const char* kKeyIpAddress = "IpAddress";
+    static constexpr const char* kKeyEthernetPort = "EthernetPort";
+
+    FieldbusInterfaceModbusTcp(const corvane::WString& protocolName, bool networkScan);
+    ~FieldbusInterfaceModbusTcp() override = default;
+
+    void readSettings() override;
+    void writeSettings() override;
+    // The dotted address for the transport.
+    void setHardwareParameters() override;
+
+    // The dotted text of an address number ("0.0.0.0" for 0 or an unreadable text).
+    static corvane::WString dottedAddress(const corvane::WString& addressNumber);
+
+    corvane::WString getIpAddress() const { return ipAddress_; }
+    corvane::WString getEthernetPort() const { return ethernetPort_; }
+    ConnectionDialogData connectionDialogData() const override;
+    void applyConnectionDialogData(const ConnectionDialogData& data) override;
+
+private:
+    corvane::WString ipAddress_;
+    corvane::WString ethernetPort_;
+    bool protocolOfClass_ = false;
+};
+
+}  // namespace Nexolink
