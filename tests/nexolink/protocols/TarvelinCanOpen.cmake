@@ -11,7 +11,6 @@ endif()
 qoma_add_test(NAME test_nexolink_tarvelin_canopen_drive LABEL "protocols;threads"
   SOURCES TarvelinEndToEndTest.cpp CanOpenEndToEndTest.cpp
           ${CMAKE_SOURCE_DIR}/tests/sim/vendor/StandInLibrary.cpp
-          ${CMAKE_SOURCE_DIR}/tests/fixtures/rtu/PortFolder.cpp
   LIBS nexolink_protocols qoma_simdrive qoma_simvendor_hooks ${CMAKE_DL_LIBS})
 if(TARGET test_nexolink_tarvelin_canopen_drive)
   add_dependencies(test_nexolink_tarvelin_canopen_drive nexolink_data qoma_sim_canapi2 qoma_sim_vcinpl)

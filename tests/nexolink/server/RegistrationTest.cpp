@@ -1,6 +1,7 @@
 // The component as a library: what it exports, the version stamped into it,
 // what registering and unregistering write, and when it may be unloaded.
 #include <dlfcn.h>
+#include <elf.h>
 
 #include <cstdio>
 #include <cstring>
@@ -38,14 +39,37 @@ TEST(ComponentLibrary, ExportsTheFourEntryPointsAlone) {
               (std::set<std::string>{"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer"}));
 }
 
+// The stamp is looked up by its section: the magic text also stands in the
+// code that reads stamps, so a search of the raw bytes can find that first.
+std::string versionSection(const std::string& bytes) {
+    if (bytes.size() < sizeof(Elf64_Ehdr)) return {};
+    Elf64_Ehdr header;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    const auto sectionAt = [&](std::size_t index) {
+        Elf64_Shdr section{};
+        const std::size_t at = header.e_shoff + index * header.e_shentsize;
+        if (at + sizeof section <= bytes.size()) std::memcpy(&section, bytes.data() + at, sizeof section);
+        return section;
+    };
+    const Elf64_Shdr names = sectionAt(header.e_shstrndx);
+    for (std::size_t i = 1; i < header.e_shnum; ++i) {
+        const Elf64_Shdr section = sectionAt(i);
+        if (names.sh_offset + section.sh_name >= bytes.size() || section.sh_offset + section.sh_size > bytes.size())
+            continue;
+        if (std::strcmp(bytes.c_str() + names.sh_offset + section.sh_name, QOMA_VERSION_SECTION) == 0)
+            return bytes.substr(section.sh_offset, section.sh_size);
+    }
+    return {};
+}
+
 TEST(ComponentLibrary, CarriesTheComponentVersion) {
     std::ifstream in(componentLibraryPath(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto at = bytes.find(std::string(QOMA_VERSION_MAGIC, QOMA_VERSION_MAGIC_SIZE));
-    ASSERT_NE(at, std::string::npos);
-    ASSERT_LE(at + sizeof(QomaVersionBlock), bytes.size());
+    const std::string section = versionSection(bytes);
+    ASSERT_GE(section.size(), sizeof(QomaVersionBlock));
     QomaVersionBlock block;
-    std::memcpy(&block, bytes.data() + at, sizeof block);
+    std::memcpy(&block, section.data(), sizeof block);
+    ASSERT_EQ(std::string(block.magic, QOMA_VERSION_MAGIC_SIZE), std::string(QOMA_VERSION_MAGIC, QOMA_VERSION_MAGIC_SIZE));
     const unsigned parts[] = {block.productVersionMs >> 16, block.productVersionMs & 0xFFFFu,
                               block.productVersionLs >> 16, block.productVersionLs & 0xFFFFu};
     EXPECT_EQ(std::to_string(parts[0]) + "." + std::to_string(parts[1]) + "." + std::to_string(parts[2]) + "." +

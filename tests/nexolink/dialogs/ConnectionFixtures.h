@@ -2,7 +2,7 @@
 // What each kind of interface shows its connection dialog, and a dialog
 // opened on it (built by the factory, shown without a modal loop).
 
-#include "dialogs_test_support.h"
+#include "DialogsTestSupport.h"
 
 #include "model/dialogs/ParameterDialogBase.h"
 #include "model/dialogs/QtConnectionDialog.h"

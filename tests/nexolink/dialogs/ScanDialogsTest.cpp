@@ -1,7 +1,7 @@
 // The scan range dialog and the scan progress dialog, the latter following a
 // scan that runs on a thread of its own.
-#include "dialogs_test_support.h"
-#include "scan_target_double.h"
+#include "DialogsTestSupport.h"
+#include "ScanTargetDouble.h"
 
 #include "model/dialogs/RangeDialog.h"
 #include "model/dialogs/ScanProgressDialog.h"

@@ -1,6 +1,6 @@
 // The protocol selection: translated, sorted rows that hand back the
 // protocol's own name.
-#include "dialogs_test_support.h"
+#include "DialogsTestSupport.h"
 
 #include <QPushButton>
 #include <QTreeWidget>

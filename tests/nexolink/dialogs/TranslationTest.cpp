@@ -1,5 +1,5 @@
 // Label keys to texts, and the dialog base's translation of its controls.
-#include "dialogs_test_support.h"
+#include "DialogsTestSupport.h"
 
 #include "model/dialogs/AbstractDialog.h"
 

@@ -1,7 +1,7 @@
 // The connection dialogs, driven with keys and clicks: what OK writes back,
 // that Cancel writes nothing, the wrap-around of the number fields, the
 // Modbus mode switch and the refusal of an unreadable IP address.
-#include "connection_fixtures.h"
+#include "ConnectionFixtures.h"
 
 #include "model/dialogs/WrapEdit.h"
 
