@@ -170,44 +170,37 @@ int32_t FieldbusDevice::readIdentification()
 
 int32_t FieldbusDevice::getLastErrorCode() const
 {
-    std::lock_guard<std::mutex> lock(textMutex_);
-    return lastErrorCode_;
+    return copyLocked(lastErrorCode_);
 }
 
 WString FieldbusDevice::getLastErrorString() const
 {
-    std::lock_guard<std::mutex> lock(textMutex_);
-    return lastErrorString_;
+    return copyLocked(lastErrorString_);
 }
 
 WString FieldbusDevice::getVendorName() const
 {
-    std::lock_guard<std::mutex> lock(textMutex_);
-    return vendorName_;
+    return copyLocked(vendorName_);
 }
 
 WString FieldbusDevice::getProductCode() const
 {
-    std::lock_guard<std::mutex> lock(textMutex_);
-    return productCode_;
+    return copyLocked(productCode_);
 }
 
 WString FieldbusDevice::getDeviceVersion() const
 {
-    std::lock_guard<std::mutex> lock(textMutex_);
-    return version_;
+    return copyLocked(version_);
 }
 
 WString FieldbusDevice::getMotorType() const
 {
-    std::lock_guard<std::mutex> lock(textMutex_);
-    return motorType_;
+    return copyLocked(motorType_);
 }
 
 WString FieldbusDevice::getSerialNumber() const
 {
-    std::lock_guard<std::mutex> lock(textMutex_);
-    return serialNumber_;
+    return copyLocked(serialNumber_);
 }
 
 WString FieldbusDevice::getFamilyCode() const
@@ -320,8 +313,7 @@ int32_t FieldbusDevice::getUpload(int32_t session, int32_t packet)
 
 WString FieldbusDevice::getUploadBuffer() const
 {
-    std::lock_guard<std::mutex> lock(textMutex_);
-    return uploadBuffer_;
+    return copyLocked(uploadBuffer_);
 }
 
 void FieldbusDevice::setUploadStopped() { uploadResult_ = ModelError::kUploadStopped; }

@@ -127,6 +127,12 @@ private:
     mutable std::mutex mutex_;
     // Guards the texts below, so readers need not wait for a bus access.
     mutable std::mutex textMutex_;
+    template <typename T>
+    T copyLocked(const T& member) const
+    {
+        std::lock_guard<std::mutex> lock(textMutex_);
+        return member;
+    }
     int32_t lastErrorCode_ = 0;
     corvane::WString lastErrorString_;
     corvane::WString vendorName_, productCode_, version_, motorType_, serialNumber_;
