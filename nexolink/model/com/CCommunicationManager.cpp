@@ -3,11 +3,15 @@
 #include "common/Dbg.h"
 #include "common/ErrorHandler.h"
 #include "model/CommunicationManager.h"
+#include "model/FieldbusInterface.h"
 #include "model/com/CDebugManager.h"
+#include "model/com/CInterfaceInfo.h"
 #include "model/com/ComResults.h"
 #include "model/com/HandOut.h"
 #include "typelib/ComponentErrors.h"
 #include "typelib/TypeLibrary.h"
+
+#include <memory>
 
 namespace Nexolink {
 
@@ -22,6 +26,12 @@ HRESULT notAvailableFor(T* out) {
     if (out == nullptr) return report(E_POINTER);
     *out = T{};
     return report(E_NOTIMPL);
+}
+
+HRESULT giveNumber(int32_t number, LONG* out) {
+    if (out == nullptr) return E_POINTER;
+    *out = number;
+    return S_OK;
 }
 
 CommunicationManager& manager() { return CommunicationManager::getInstance(); }
@@ -40,17 +50,17 @@ CCommunicationManager::~CCommunicationManager() { CORVANE_TRACE("Destructor"); }
 
 HRESULT CCommunicationManager::get_versionstring(BSTR* pVal) {
     CORVANE_TRACE("get_versionString");
-    return notAvailableFor(pVal);
+    return report(giveText(manager().getVersionString(), pVal));
 }
 
 HRESULT CCommunicationManager::get_protocolName(BSTR* pVal) {
     CORVANE_TRACE("get_protocolName");
-    return notAvailableFor(pVal);
+    return report(giveText(manager().getProtocolName(), pVal));
 }
 
-HRESULT CCommunicationManager::put_protocolName(BSTR) {
+HRESULT CCommunicationManager::put_protocolName(BSTR newVal) {
     CORVANE_TRACE("put_protocolName");
-    return report(E_NOTIMPL);
+    return report(manager().setProtocolName(textOf(newVal)));
 }
 
 HRESULT CCommunicationManager::get_numberOfInterfaceInfos(BSTR, LONG* pVal) {
@@ -65,7 +75,7 @@ HRESULT CCommunicationManager::create_emptyFieldbusInterface(IFieldbusInterface*
 
 HRESULT CCommunicationManager::get_numberOfFieldbusInterfaces(LONG* pVal) {
     CORVANE_TRACE("get_numberOfFieldbusInterfaces");
-    return notAvailableFor(pVal);
+    return report(giveNumber(manager().getNumberOfFieldbusInterfaces(), pVal));
 }
 
 HRESULT CCommunicationManager::get_dataPath(BSTR* pVal) {
@@ -87,9 +97,13 @@ HRESULT CCommunicationManager::get_DebugManager(IDebugManager** debugManager) {
     return report(handOutNew<CDebugManager>(debugManager, [](CDebugManager&) {}));
 }
 
-HRESULT CCommunicationManager::get_numberOfFieldbusProtocols(LONG* pVal) { return notAvailableFor(pVal); }
+HRESULT CCommunicationManager::get_numberOfFieldbusProtocols(LONG* pVal) {
+    return report(giveNumber(manager().getNumberOfFieldbusProtocols(), pVal));
+}
 
-HRESULT CCommunicationManager::get_fieldbusProtocolName(LONG, BSTR* pVal) { return notAvailableFor(pVal); }
+HRESULT CCommunicationManager::get_fieldbusProtocolName(LONG protocolNumber, BSTR* pVal) {
+    return report(giveText(manager().getFieldbusProtocolName(protocolNumber), pVal));
+}
 
 HRESULT CCommunicationManager::get_lastSettingsPath(BSTR* pVal) {
     return report(giveText(manager().getLastSettingsPath(), pVal));
@@ -109,7 +123,12 @@ HRESULT CCommunicationManager::get_interfaceInfo(LONG interfaceInfoNumber, IInte
     *pVal = nullptr;
     // No list has an entry below 1, whatever the protocol.
     if (interfaceInfoNumber < 1) return report(E_INVALIDARG);
-    return report(E_NOTIMPL);
+    // A temporary interface of the current protocol lists the hardware
+    // present now; it is gone again when the call returns.
+    std::unique_ptr<FieldbusInterface> temporary;
+    const HRESULT created = manager().createInterface(temporary, false);
+    if (FAILED(created)) return report(created);
+    return report(CInterfaceInfo::describeEntry(temporary->getHardwareInterfaces(), interfaceInfoNumber, pVal));
 }
 
 HRESULT CCommunicationManager::create_emptyNetworkScanFieldbusInterface(IFieldbusInterface** fieldbusInterface) {
@@ -117,8 +136,14 @@ HRESULT CCommunicationManager::create_emptyNetworkScanFieldbusInterface(IFieldbu
     return notAvailableFor(fieldbusInterface);
 }
 
-HRESULT CCommunicationManager::displaySelectProtocolDialog(BSTR, BSTR* protocolName) {
-    return notAvailableFor(protocolName);
+HRESULT CCommunicationManager::displaySelectProtocolDialog(BSTR pathTranslationFile, BSTR* protocolName) {
+    if (protocolName == nullptr) return report(E_POINTER);
+    *protocolName = nullptr;
+    corvane::WString chosen;
+    // Cancelled or not shown: E_FAIL and an empty text, with no error info,
+    // as a cancel is the user's choice rather than a failure.
+    if (FAILED(manager().showSelectProtocolDialog(textOf(pathTranslationFile), chosen))) return E_FAIL;
+    return report(giveText(chosen, protocolName));
 }
 
 HRESULT CCommunicationManager::get__NewEnum(IUnknown** pVal) { return notAvailableFor(pVal); }

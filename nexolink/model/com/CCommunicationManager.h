@@ -4,10 +4,9 @@
 // makes one object per module (singleton class factory), which every client
 // of the process shares.
 //
-// Members whose object model this build lacks (the protocol name and list,
-// the fieldbus interfaces, the interface infos of a protocol, the version
-// text, the protocol selection dialog) check their out argument and answer
-// E_NOTIMPL with the error info kNotAvailableText.
+// Members whose object model this build lacks (creating fieldbus interfaces,
+// enumerating them, counting the interface infos of a protocol) check their
+// out argument and answer E_NOTIMPL with the error info kNotAvailableText.
 
 #include "com/ComObject.h"
 #include "com/ErrorInfo.h"
@@ -41,9 +40,13 @@ public:
     HRESULT get_lastSettingsPath(BSTR* pVal) override;
     HRESULT put_lastSettingsPath(BSTR newVal) override;
     HRESULT get_errorTextFor(LONG errorNumber, BSTR* pVal) override;
-    // E_POINTER for a null out argument, E_INVALIDARG for a number below 1.
+    // E_POINTER for a null out argument, E_INVALIDARG for a number outside
+    // the current protocol's hardware list, or the failure to make an
+    // interface of that protocol (0x80040701 while none is chosen).
     HRESULT get_interfaceInfo(LONG interfaceInfoNumber, IInterfaceInfo** pVal) override;
     HRESULT create_emptyNetworkScanFieldbusInterface(IFieldbusInterface** fieldbusInterface) override;
+    // S_OK with the chosen name; E_FAIL and an empty text, without error
+    // info, when cancelled or when no dialog can be shown.
     HRESULT displaySelectProtocolDialog(BSTR pathTranslationFile, BSTR* protocolName) override;
     HRESULT get__NewEnum(IUnknown** pVal) override;
 

@@ -3,6 +3,9 @@
 // failure checked for its HRESULT and its error info.
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <regex>
+#include <vector>
 
 #include "fixtures/RowNames.h"
 #include "nexolink/server/ComponentClient.h"
@@ -116,6 +119,157 @@ TEST_F(ManagerClient, NullOutArgumentsAreRefused) {
     expectManagerError("The out argument is null.");
     EXPECT_EQ(manager->get_interfaceInfo(1, nullptr), E_POINTER);
     expectManagerError("The out argument is null.");
+    const std::function<HRESULT()> calls[] = {
+        [&] { return manager->get_versionstring(nullptr); },
+        [&] { return manager->get_protocolName(nullptr); },
+        [&] { return manager->get_numberOfFieldbusProtocols(nullptr); },
+        [&] { return manager->get_fieldbusProtocolName(1, nullptr); },
+        [&] { return manager->get_numberOfFieldbusInterfaces(nullptr); },
+        [&] { return manager->displaySelectProtocolDialog(nullptr, nullptr); },
+    };
+    for (std::size_t i = 0; i < std::size(calls); ++i) {
+        EXPECT_EQ(calls[i](), E_POINTER) << i;
+        expectManagerError("The out argument is null.");
+    }
+}
+
+TEST_F(ManagerClient, VersionTextIsTheStampedVersionAndTheBuildMoment) {
+    Bstr text;
+    ASSERT_EQ(manager->get_versionstring(text.out()), S_OK);
+    // e.g. "2.4.1.0 Build: Mar 5 2026 / 09:07:31"; a one-digit day has no padding blank.
+    const std::regex format(std::string(NEXOLINK_EXPECTED_VERSION) +
+                            R"(( \(Debug\))? Build: [A-Z][a-z]{2} [1-9][0-9]? [0-9]{4} / [0-2][0-9]:[0-5][0-9]:[0-5][0-9])");
+    EXPECT_TRUE(std::regex_match(text.utf8(), format)) << text.utf8();
+}
+
+std::string protocolNameOf(ICommunicationManager& manager) {
+    Bstr name;
+    EXPECT_EQ(manager.get_protocolName(name.out()), S_OK);
+    return name.utf8();
+}
+
+TEST_F(ManagerClient, ProtocolNameIsTakenTrimmedAndReadBack) {
+    EXPECT_EQ(protocolNameOf(*manager.get()), "");
+    Bstr padded(" \tModbusTCP \r\n");
+    ASSERT_EQ(manager->put_protocolName(padded.get()), S_OK);
+    EXPECT_FALSE(takeErrorInfo().present);
+    EXPECT_EQ(protocolNameOf(*manager.get()), "ModbusTCP");
+    Bstr other("CanOpen_PYR");
+    ASSERT_EQ(manager->put_protocolName(other.get()), S_OK);
+    EXPECT_EQ(protocolNameOf(*manager.get()), "CanOpen_PYR");
+
+    // Another client of the process shares the choice.
+    ComPtr<ICommunicationManager> second;
+    ASSERT_EQ(create(kVersionedProgId, second), S_OK);
+    EXPECT_EQ(protocolNameOf(*second.get()), "CanOpen_PYR");
+}
+
+TEST_F(ManagerClient, UnknownProtocolNamesAreRefusedAndChangeNothing) {
+    Bstr known("ModbusRS485");
+    ASSERT_EQ(manager->put_protocolName(known.get()), S_OK);
+    const std::string refusal = errorText(0x0702);
+    ASSERT_FALSE(refusal.empty());
+    for (const char* name : {"modbusrs485", "ModbusTcp", "Modbus", "", "ModbusRS485x"}) {
+        Bstr text(name);
+        EXPECT_EQ(manager->put_protocolName(text.get()), hresult(0x80040702)) << name;
+        expectManagerError(refusal.c_str());
+        EXPECT_EQ(protocolNameOf(*manager.get()), "ModbusRS485") << name;
+    }
+    EXPECT_EQ(manager->put_protocolName(nullptr), hresult(0x80040702));
+    expectManagerError(refusal.c_str());
+}
+
+TEST_F(ManagerClient, ListsTheKnownProtocolsInOrder) {
+    LONG count = 0;
+    ASSERT_EQ(manager->get_numberOfFieldbusProtocols(&count), S_OK);
+    const std::vector<std::string> expected = {"ModbusRS485", "DeviceNetCan", "TarvelinRS485",
+                                               "CanOpen_UVO", "CanOpen_PYR", "ModbusTCP"};
+    ASSERT_EQ(count, static_cast<LONG>(expected.size()));
+    std::vector<std::string> listed;
+    for (LONG number = 1; number <= count; ++number) {
+        Bstr name;
+        ASSERT_EQ(manager->get_fieldbusProtocolName(number, name.out()), S_OK);
+        listed.push_back(name.utf8());
+    }
+    EXPECT_EQ(listed, expected);
+    // Outside the list: an empty text, not a failure.
+    for (LONG number : {LONG{0}, LONG{-1}, count + 1, static_cast<LONG>(0x7FFFFFFF)}) {
+        Bstr name("stale");
+        ASSERT_EQ(manager->get_fieldbusProtocolName(number, name.out()), S_OK) << number;
+        EXPECT_EQ(name.utf8(), "") << number;
+    }
+    EXPECT_FALSE(takeErrorInfo().present);
+    // Every listed name is one the manager takes.
+    for (const std::string& name : listed) {
+        Bstr text(name.c_str());
+        EXPECT_EQ(manager->put_protocolName(text.get()), S_OK) << name;
+    }
+}
+
+TEST_F(ManagerClient, NoFieldbusInterfaceLivesWithoutAClientMakingOne) {
+    LONG count = -1;
+    ASSERT_EQ(manager->get_numberOfFieldbusInterfaces(&count), S_OK);
+    EXPECT_EQ(count, 0);
+    // A temporary interface that describes the hardware is not counted.
+    Bstr protocol("ModbusTCP");
+    ASSERT_EQ(manager->put_protocolName(protocol.get()), S_OK);
+    ComPtr<IInterfaceInfo> info;
+    ASSERT_EQ(manager->get_interfaceInfo(1, info.put()), S_OK);
+    ASSERT_EQ(manager->get_numberOfFieldbusInterfaces(&count), S_OK);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(ManagerClient, InterfaceInfoNeedsAProtocol) {
+    IInterfaceInfo* info = reinterpret_cast<IInterfaceInfo*>(0x1);
+    EXPECT_EQ(manager->get_interfaceInfo(1, &info), hresult(0x80040701));
+    EXPECT_EQ(info, nullptr);
+    expectManagerError(errorText(0x0701).c_str());
+}
+
+// The Ethernet adapters are one entry while any IPv4 address exists, as
+// loopback always does.
+TEST_F(ManagerClient, InterfaceInfoDescribesTheHardwareOfTheCurrentProtocol) {
+    Bstr protocol("ModbusTCP");
+    ASSERT_EQ(manager->put_protocolName(protocol.get()), S_OK);
+    ComPtr<IInterfaceInfo> first, second;
+    ASSERT_EQ(manager->get_interfaceInfo(1, first.put()), S_OK);
+    ASSERT_EQ(manager->get_interfaceInfo(1, second.put()), S_OK);
+    EXPECT_NE(first.get(), second.get());  // a new object per read
+    Bstr name, nameToOpen;
+    LONG id = -1;
+    ASSERT_EQ(first->get_name(name.out()), S_OK);
+    ASSERT_EQ(first->get_nameToOpen(nameToOpen.out()), S_OK);
+    ASSERT_EQ(first->get_uniqueId(&id), S_OK);
+    EXPECT_EQ(name.utf8(), "Ethernet");
+    EXPECT_EQ(nameToOpen.utf8(), "Ethernet");
+    EXPECT_EQ(id, 0);
+    EXPECT_FALSE(takeErrorInfo().present);
+
+    IInterfaceInfo* beyond = reinterpret_cast<IInterfaceInfo*>(0x1);
+    EXPECT_EQ(manager->get_interfaceInfo(2, &beyond), E_INVALIDARG);
+    EXPECT_EQ(beyond, nullptr);
+    expectManagerError("The number is outside the list.");
+}
+
+// This client runs no Qt application: the dialog cannot be shown, which the
+// caller sees as a cancel.
+TEST_F(ManagerClient, SelectProtocolDialogWithoutAQtApplicationFails) {
+    Bstr known("DeviceNetCan");
+    ASSERT_EQ(manager->put_protocolName(known.get()), S_OK);
+    for (const char* translations : {"", "/nonexistent/Nexo_Trans.xml"}) {
+        Bstr path(translations);
+        Bstr stale("stale");
+        BSTR chosen = stale.get();
+        EXPECT_EQ(manager->displaySelectProtocolDialog(path.get(), &chosen), E_FAIL) << translations;
+        if (chosen == stale.get()) {
+            ADD_FAILURE() << "the out argument was left as it came";
+        } else {
+            EXPECT_EQ(toUtf8(chosen), "");
+            SysFreeString(chosen);
+        }
+        EXPECT_FALSE(takeErrorInfo().present);
+    }
+    EXPECT_EQ(protocolNameOf(*manager.get()), "DeviceNetCan");
 }
 
 TEST_F(ManagerClient, InterfaceInfoBelowOneIsOutsideEveryList) {
@@ -140,8 +294,6 @@ T* outOrNull(T& slot, bool nullOut) {
 }
 
 const MissingMember kMissingMembers[] = {
-    {"versionstring", [](ICommunicationManager& m, bool n) { BSTR t = nullptr; return m.get_versionstring(outOrNull(t, n)); }},
-    {"protocolName", [](ICommunicationManager& m, bool n) { BSTR t = nullptr; return m.get_protocolName(outOrNull(t, n)); }},
     {"numberOfInterfaceInfos",
      [](ICommunicationManager& m, bool n) {
          LONG v = 7;
@@ -161,20 +313,6 @@ const MissingMember kMissingMembers[] = {
          const HRESULT hr = m.create_emptyNetworkScanFieldbusInterface(outOrNull(f, n));
          return hr == E_NOTIMPL && f != nullptr ? E_UNEXPECTED : hr;
      }},
-    {"numberOfFieldbusInterfaces",
-     [](ICommunicationManager& m, bool n) { LONG v = 0; return m.get_numberOfFieldbusInterfaces(outOrNull(v, n)); }},
-    {"numberOfFieldbusProtocols",
-     [](ICommunicationManager& m, bool n) { LONG v = 0; return m.get_numberOfFieldbusProtocols(outOrNull(v, n)); }},
-    {"fieldbusProtocolName",
-     [](ICommunicationManager& m, bool n) { BSTR t = nullptr; return m.get_fieldbusProtocolName(1, outOrNull(t, n)); }},
-    {"interfaceInfo",
-     [](ICommunicationManager& m, bool n) {
-         IInterfaceInfo* i = reinterpret_cast<IInterfaceInfo*>(0x1);
-         const HRESULT hr = m.get_interfaceInfo(1, outOrNull(i, n));
-         return hr == E_NOTIMPL && i != nullptr ? E_UNEXPECTED : hr;
-     }},
-    {"displaySelectProtocolDialog",
-     [](ICommunicationManager& m, bool n) { BSTR t = nullptr; return m.displaySelectProtocolDialog(nullptr, outOrNull(t, n)); }},
     {"NewEnum", [](ICommunicationManager& m, bool n) { IUnknown* u = nullptr; return m.get__NewEnum(outOrNull(u, n)); }},
 };
 
@@ -195,12 +333,6 @@ TEST_P(MissingMemberTest, SaysItIsNotAvailable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, MissingMemberTest, ::testing::ValuesIn(kMissingMembers), qoma::test::RowName());
-
-TEST_F(ManagerClient, PutProtocolNameIsNotAvailable) {
-    Bstr name("ModbusRS485");
-    EXPECT_EQ(manager->put_protocolName(name.get()), E_NOTIMPL);
-    expectManagerError(kNotAvailable);
-}
 
 TEST_F(ManagerClient, ErrorInfoIsOfferedForTheManagerInterfaceOnly) {
     ComPtr<ISupportErrorInfo> support = manager.as<ISupportErrorInfo>();
@@ -261,6 +393,31 @@ TEST_F(ScriptClient, SetsAndReadsPropertiesAndCallsMethods) {
     EXPECT_EQ(call(debug.pdispVal, u"write", DISPATCH_METHOD, line, none), S_OK);
 }
 
+TEST_F(ScriptClient, ReadsVersionAndProtocolsByName) {
+    Variant version;
+    ASSERT_EQ(call(script.get(), u"versionstring", DISPATCH_PROPERTYGET, {}, version), S_OK);
+    ASSERT_EQ(version.vt, VT_BSTR);
+    const std::string text = toUtf8(version.bstrVal);
+    EXPECT_EQ(text.rfind(NEXOLINK_EXPECTED_VERSION, 0), 0u) << text;
+    EXPECT_NE(text.find(" Build: "), std::string::npos) << text;
+
+    Variant count;
+    ASSERT_EQ(call(script.get(), u"numberOfFieldbusProtocols", DISPATCH_PROPERTYGET, {}, count), S_OK);
+    ASSERT_EQ(count.vt, VT_I4);
+    EXPECT_EQ(count.lVal, 6);
+    Variant last[] = {Variant(LONG{6})};
+    Variant name;
+    ASSERT_EQ(call(script.get(), u"fieldbusProtocolName", DISPATCH_PROPERTYGET, last, name), S_OK);
+    EXPECT_EQ(toUtf8(name.bstrVal), "ModbusTCP");
+
+    Variant none;
+    Variant chosen[] = {Variant(" CanOpen_UVO ")};
+    ASSERT_EQ(call(script.get(), u"protocolName", DISPATCH_PROPERTYPUT, chosen, none), S_OK);
+    Variant read;
+    ASSERT_EQ(call(script.get(), u"protocolName", DISPATCH_PROPERTYGET, {}, read), S_OK);
+    EXPECT_EQ(toUtf8(read.bstrVal), "CanOpen_UVO");
+}
+
 TEST_F(ScriptClient, FailuresReachTheScriptWithTheirErrorInfo) {
     Variant none;
     Variant path[] = {Variant("")};
@@ -270,9 +427,11 @@ TEST_F(ScriptClient, FailuresReachTheScriptWithTheirErrorInfo) {
     EXPECT_EQ(debug.vt, VT_EMPTY);
     expectManagerError("No data path is set.");
 
-    Variant protocol[] = {Variant("ModbusTCP")};
-    EXPECT_EQ(call(script.get(), u"protocolName", DISPATCH_PROPERTYPUT, protocol, none), E_NOTIMPL);
-    expectManagerError(kNotAvailable);
+    Variant protocol[] = {Variant("ModbusTcp")};
+    EXPECT_EQ(call(script.get(), u"protocolName", DISPATCH_PROPERTYPUT, protocol, none), hresult(0x80040702));
+    const ErrorInfoSeen refused = takeErrorInfo();
+    ASSERT_TRUE(refused.present);
+    EXPECT_EQ(refused.description, errorText(0x0702));
 
     Variant badNumber[] = {Variant(LONG{0})};
     Variant info;

@@ -79,30 +79,54 @@ TEST(ComponentLibrary, CarriesTheComponentVersion) {
 
 using Registration = ComponentClient;
 
-TEST_F(Registration, WritesTheManagerClassAndTheTypeLibrary) {
+// The keys of one creatable class: its two ProgIDs and its class key.
+struct CreatableClass {
+    const char* name;
+    CLSID clsid;
+    std::string progId;
+    std::string versionIndependentProgId;
+    std::string description;
+};
+
+const CreatableClass kCreatableClasses[] = {
+    {"CommunicationManager", Nexolink::CLSID_CommunicationManager, "Nexolink.CommunicationManagerInterface.1",
+     "Nexolink.CommunicationManagerInterface", "CommunicationManagerInterface Class"},
+    {"Flasher", Nexolink::CLSID_Flasher, "Nexolink.Flasher.1", "Nexolink.Flasher", "Flasher Class"},
+};
+
+TEST_F(Registration, WritesEachCreatableClass) {
     const auto data = readRegistry();
     ASSERT_TRUE(data);
-    const std::string clsid = guidToString(Nexolink::CLSID_CommunicationManager);
-    const std::string classKey = "CLSID\\" + clsid;
-    const std::string description = "CommunicationManagerInterface Class";
-    EXPECT_EQ(data->value("Nexolink.CommunicationManagerInterface.1"), description);
-    EXPECT_EQ(data->value("Nexolink.CommunicationManagerInterface.1\\CLSID"), clsid);
-    EXPECT_EQ(data->value("Nexolink.CommunicationManagerInterface"), description);
-    EXPECT_EQ(data->value("Nexolink.CommunicationManagerInterface\\CLSID"), clsid);
-    EXPECT_EQ(data->value("Nexolink.CommunicationManagerInterface\\CurVer"), "Nexolink.CommunicationManagerInterface.1");
-    EXPECT_EQ(data->value(classKey), description);
-    EXPECT_EQ(data->value(classKey + "\\ProgID"), "Nexolink.CommunicationManagerInterface.1");
-    EXPECT_EQ(data->value(classKey + "\\VersionIndependentProgID"), "Nexolink.CommunicationManagerInterface");
-    EXPECT_TRUE(data->hasKey(classKey + "\\Programmable"));
-    EXPECT_EQ(data->value(classKey + "\\InprocServer32"), componentLibraryPath());
-    EXPECT_EQ(data->value(classKey + "\\InprocServer32", "ThreadingModel"), "Apartment");
-    EXPECT_EQ(data->value(classKey + "\\TypeLib"), guidToString(Nexolink::LIBID_NEXOLINKLib));
+    for (const CreatableClass& c : kCreatableClasses) {
+        SCOPED_TRACE(c.name);
+        const std::string clsid = guidToString(c.clsid);
+        const std::string classKey = "CLSID\\" + clsid;
+        EXPECT_EQ(data->value(c.progId), c.description);
+        EXPECT_EQ(data->value(c.progId + "\\CLSID"), clsid);
+        EXPECT_EQ(data->value(c.versionIndependentProgId), c.description);
+        EXPECT_EQ(data->value(c.versionIndependentProgId + "\\CLSID"), clsid);
+        EXPECT_EQ(data->value(c.versionIndependentProgId + "\\CurVer"), c.progId);
+        EXPECT_EQ(data->value(classKey), c.description);
+        EXPECT_EQ(data->value(classKey + "\\ProgID"), c.progId);
+        EXPECT_EQ(data->value(classKey + "\\VersionIndependentProgID"), c.versionIndependentProgId);
+        EXPECT_TRUE(data->hasKey(classKey + "\\Programmable"));
+        EXPECT_EQ(data->value(classKey + "\\InprocServer32"), componentLibraryPath());
+        EXPECT_EQ(data->value(classKey + "\\InprocServer32", "ThreadingModel"), "Apartment");
+        EXPECT_EQ(data->value(classKey + "\\TypeLib"), guidToString(Nexolink::LIBID_NEXOLINKLib));
+    }
+}
+
+TEST_F(Registration, WritesTheTypeLibraryAndNoClassTheComponentMakesItself) {
+    const auto data = readRegistry();
+    ASSERT_TRUE(data);
     EXPECT_EQ(data->value("TypeLib\\" + guidToString(Nexolink::LIBID_NEXOLINKLib) + "\\1.0"), "_Nexolink");
     EXPECT_EQ(data->value("Interface\\" + guidToString(Nexolink::IID_ICommunicationManager)), "ICommunicationManager");
     EXPECT_EQ(data->value("Interface\\" + guidToString(Nexolink::IID_IDebugManager)), "IDebugManager");
+    EXPECT_EQ(data->value("Interface\\" + guidToString(Nexolink::IID_IFlasher)), "IFlasher");
     // The classes the component makes itself are not creatable by clients.
     EXPECT_FALSE(data->hasKey("CLSID\\" + guidToString(Nexolink::CLSID_DebugManager)));
     EXPECT_FALSE(data->hasKey("CLSID\\" + guidToString(Nexolink::CLSID_InterfaceInfo)));
+    EXPECT_FALSE(data->hasKey("CLSID\\" + guidToString(Nexolink::CLSID_FlasherApiFileFinder)));
 }
 
 TEST_F(Registration, UnregisteringRemovesExactlyWhatWasWritten) {
@@ -123,6 +147,8 @@ TEST_F(Registration, UnregisteringRemovesExactlyWhatWasWritten) {
 
     ComPtr<ICommunicationManager> manager;
     EXPECT_EQ(create(kProgId, manager), CO_E_CLASSSTRING);
+    ComPtr<Nexolink::IFlasher> flasher;
+    EXPECT_EQ(create(u"Nexolink.Flasher", flasher), CO_E_CLASSSTRING);
 }
 
 TEST_F(Registration, CreatedByEitherProgIdOrItsClassIdAsOneObject) {

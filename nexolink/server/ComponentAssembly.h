@@ -1,0 +1,11 @@
+#pragma once
+// Joins the pieces of the component that are built apart: the communication
+// manager gets the Qt dialogs, and the flasher reads the manager's protocol
+// name. Done once, on the first request for a class object, so that merely
+// registering the library builds nothing.
+
+namespace Nexolink {
+
+void assembleComponent();
+
+}  // namespace Nexolink
