@@ -162,7 +162,8 @@ std::shared_ptr<DialogFactory> CommunicationManager::getDialogFactory() const {
 
 HRESULT CommunicationManager::showSelectProtocolDialog(const WString& translationFile, WString& protocolName) {
     const auto& known = FieldbusProtocol::getKnownProtocols();
-    WString selected;
+    // The dialog starts on the current protocol.
+    WString selected = getProtocolName();
     if (getDialogFactory()->showSelectProtocolDialog(translationFile, known, selected) != ConnectionDialog::kOk)
         return E_FAIL;
     protocolName = selected;

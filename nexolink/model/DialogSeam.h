@@ -107,8 +107,9 @@ public:
                                                                      const corvane::WString& protocolName,
                                                                      bool networkScan) = 0;
     // The protocol selection dialog, modal, with its labels from the
-    // dictionary at translationFile (the component's own when empty): kOk
-    // with the chosen name in selected, kCancel, or kNotShown.
+    // dictionary at translationFile (the component's own when empty),
+    // starting on the name selected holds (the current protocol): kOk with
+    // the chosen name in selected, kCancel, or kNotShown.
     virtual int showSelectProtocolDialog(const corvane::WString& translationFile,
                                          const std::vector<corvane::WString>& protocolNames,
                                          corvane::WString& selected) = 0;

@@ -64,6 +64,7 @@ TEST_F(ManagerInterfacesTest, SelectProtocolDialogAnswersWithoutChangingTheManag
     EXPECT_EQ(manager().showSelectProtocolDialog(WString(), chosen), S_OK);
     EXPECT_EQ(chosen.toUtf8(), "CanOpen_PYR");
     EXPECT_EQ(script.offeredProtocols.size(), 6u);
+    EXPECT_EQ(script.protocolShownFirst.toUtf8(), "ModbusRS485");
     EXPECT_EQ(manager().getProtocolName().toUtf8(), "ModbusRS485");
     script.selectAnswer = ConnectionDialog::kCancel;
     chosen = WString("kept");

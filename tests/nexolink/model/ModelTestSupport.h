@@ -205,6 +205,7 @@ struct DialogScript {
     int selectAnswer = ConnectionDialog::kOk;
     WString selectedProtocol = WString("ModbusTCP");
     std::vector<WString> offeredProtocols;
+    WString protocolShownFirst;  // what the dialog was asked to start on
 };
 
 class ScriptedDialog : public ConnectionDialog {
@@ -247,6 +248,7 @@ public:
     int showSelectProtocolDialog(const WString&, const std::vector<WString>& names, WString& selected) override
     {
         script_.offeredProtocols = names;
+        script_.protocolShownFirst = selected;
         if (script_.selectAnswer == ConnectionDialog::kOk)
             selected = script_.selectedProtocol;
         return script_.selectAnswer;
