@@ -44,8 +44,7 @@ int main(int argc, char** argv)
     };
 
     const QString commandLine = qoma::gui::commandLineText(QApplication::arguments());
-    if (const int code = qoma::gui::Main(state, commandLine, hooks, QDate::currentDate()); code != 0)
-        return code;
+    if (const int code = qoma::gui::Main(state, commandLine, hooks, QDate::currentDate()); code != 0) return code;
     const int code = QApplication::exec();
     mainWindow.reset();
     return code;

@@ -24,7 +24,8 @@ constexpr std::size_t kTextBytes = 4u << 20;
 constexpr int kRecordBytes = 32;
 
 // Header lines, then S3 records of consecutive word addresses from 0x10000.
-std::string firmwareText() {
+std::string firmwareText()
+{
     std::string text = "#FILE=bench\n#VERS=3F2\n#PROG=64\n#KOMP=A\n#DATE=2024-06-11\n#FAPI=X1\n";
     std::mt19937 random(7);
     uint32_t address = 0x10000;
@@ -49,19 +50,22 @@ std::string firmwareText() {
 // The text as a stream, without a copy of it.
 class TextBuffer : public std::streambuf {
 public:
-    explicit TextBuffer(const std::string& text) {
+    explicit TextBuffer(const std::string& text)
+    {
         char* begin = const_cast<char*>(text.data());
         setg(begin, begin, begin + text.size());
     }
 };
 
-const std::string& text() {
+const std::string& text()
+{
     static const std::string value = firmwareText();
     return value;
 }
 
-void ReadSegmentsFromMemory(benchmark::State& state) {
-    text();  // made before the clock runs
+void ReadSegmentsFromMemory(benchmark::State& state)
+{
+    text(); // made before the clock runs
     for (auto _ : state) {
         TextBuffer buffer(text());
         std::istream in(&buffer);
@@ -74,7 +78,8 @@ void ReadSegmentsFromMemory(benchmark::State& state) {
 }
 BENCHMARK(ReadSegmentsFromMemory)->Unit(benchmark::kMillisecond);
 
-void LoadFirmwareFile(benchmark::State& state) {
+void LoadFirmwareFile(benchmark::State& state)
+{
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("qoma-bench-firmware-" + std::to_string(getpid()) + ".s37");
     {
@@ -92,6 +97,6 @@ void LoadFirmwareFile(benchmark::State& state) {
 }
 BENCHMARK(LoadFirmwareFile)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -19,7 +19,10 @@ constexpr const char* kTcpAddress = "127.0.53.1";
 constexpr std::uint8_t kUnit = 1;
 
 // The value the drive holds for object (kFirstIndex + i).s.
-constexpr std::int32_t expectedValue(int i, int s) { return i * 16 + s; }
+constexpr std::int32_t expectedValue(int i, int s)
+{
+    return i * 16 + s;
+}
 
 void defineDictionary(qoma::sim::DriveCore& drive);
 

@@ -12,12 +12,10 @@
 int main(int argc, char** argv)
 {
     using namespace qoma::bench;
-    if (argc == 2 && std::strcmp(argv[1], kServeDriveOption) == 0)
-        return serveDrive();
+    if (argc == 2 && std::strcmp(argv[1], kServeDriveOption) == 0) return serveDrive();
 
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     const auto drive = startDriveProcess();
     benchmark::RegisterBenchmark("BM_ReadDictionaryRtu", readDictionaryRtu)
         ->Unit(benchmark::kMillisecond)

@@ -32,16 +32,14 @@ int serveDrive()
     char scrap[64];
     for (;;) {
         const auto n = ::read(STDIN_FILENO, scrap, sizeof scrap);
-        if (n == 0 || (n < 0 && errno != EINTR))
-            return 0;
+        if (n == 0 || (n < 0 && errno != EINTR)) return 0;
     }
 }
 
 std::unique_ptr<qoma::testing::PeerProcess> startDriveProcess()
 {
     const auto self = std::filesystem::read_symlink("/proc/self/exe");
-    return std::make_unique<qoma::testing::PeerProcess>(
-        std::vector<std::string>{self.string(), kServeDriveOption});
+    return std::make_unique<qoma::testing::PeerProcess>(std::vector<std::string>{self.string(), kServeDriveOption});
 }
 
 } // namespace qoma::bench

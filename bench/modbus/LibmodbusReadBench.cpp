@@ -31,8 +31,7 @@ bool readAll(modbus_t* ctx)
         for (int s = 1; s <= kSubindexes; ++s) {
             if (index > FieldbusProtocolModbusBase::kLastDirectIndex) {
                 const uint16_t selection[2] = {static_cast<uint16_t>(s), static_cast<uint16_t>(index)};
-                if (modbus_write_registers(ctx, selectRegister, 2, selection) != 2)
-                    return false;
+                if (modbus_write_registers(ctx, selectRegister, 2, selection) != 2) return false;
             }
             uint16_t words[2] = {};
             if (modbus_read_registers(ctx, objectRegister(index, s), 2, words) != 2 ||
@@ -54,8 +53,7 @@ void readDictionaryLibmodbus(benchmark::State& state, const qoma::testing::PeerP
     modbus_t* ctx = modbus_new_tcp(kTcpAddress, 502);
     if (!ctx || modbus_set_slave(ctx, kUnit) != 0 || modbus_connect(ctx) != 0) {
         state.SkipWithError("libmodbus cannot connect");
-        if (ctx)
-            modbus_free(ctx);
+        if (ctx) modbus_free(ctx);
         return;
     }
     ReadMeter meter;

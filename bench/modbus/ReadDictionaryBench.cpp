@@ -50,8 +50,7 @@ double rtuFloorSeconds()
     for (int i = 0; i < kIndexes; ++i) {
         for (int s = 1; s <= kSubindexes; ++s) {
             chars += kReadBytes + kSilenceChars;
-            if (kFirstIndex + i > FieldbusProtocolModbusBase::kLastDirectIndex)
-                chars += kSelectBytes + kSilenceChars;
+            if (kFirstIndex + i > FieldbusProtocolModbusBase::kLastDirectIndex) chars += kSelectBytes + kSilenceChars;
         }
     }
     return chars * 11.0 / kBaud;

@@ -98,8 +98,7 @@ struct GuardedLine {
         if (manager.createInterface(bus, false) != S_OK || bus->initialize(kAddress) != S_OK)
             throw std::runtime_error("no interface on the line");
         std::unique_ptr<FieldbusDevice> first;
-        if (bus->createDevice(first, kAddress) != S_OK)
-            throw std::runtime_error("the drive did not answer");
+        if (bus->createDevice(first, kAddress) != S_OK) throw std::runtime_error("the drive did not answer");
         opener = std::move(first);
         bus->addFieldbusDevice(opener.get());
         for (int i = 0; i < kDevices; ++i) {
@@ -110,12 +109,11 @@ struct GuardedLine {
             bus->addFieldbusDevice(device.get());
             devices.push_back(std::move(device));
         }
-        for (auto& device : devices)
-            bus->enableNodeGuard(device.get(), intervalMs);
+        for (auto& device : devices) bus->enableNodeGuard(device.get(), intervalMs);
     }
     ~GuardedLine()
     {
-        bus.reset();  // stops the guard before the devices go
+        bus.reset(); // stops the guard before the devices go
         devices.clear();
         opener.reset();
         rtu.reset();
@@ -149,8 +147,7 @@ void guardTraffic(benchmark::State& state)
             reads += static_cast<long>(list.size());
             for (std::size_t i = 0; i < list.size(); ++i) {
                 busy += std::chrono::duration<double>(list[i].length).count();
-                if (i == 0)
-                    continue;
+                if (i == 0) continue;
                 const double period = std::chrono::duration<double>(list[i].start - list[i - 1].start).count();
                 worstPeriod = std::max(worstPeriod, period);
                 worstLate = std::max(worstLate, period - spacing);
@@ -167,7 +164,7 @@ void guardTraffic(benchmark::State& state)
 void idleCpu(benchmark::State& state)
 {
     for (auto _ : state) {
-        GuardedLine line(600000);  // none due during the run
+        GuardedLine line(600000); // none due during the run
         const double cpuBefore = processCpuSeconds();
         const auto start = Clock::now();
         std::this_thread::sleep_for(std::chrono::seconds(5));
@@ -177,7 +174,7 @@ void idleCpu(benchmark::State& state)
     }
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(guardTraffic)->Arg(5000)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(idleCpu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr std::uint16_t kCom = 11;
-constexpr std::uint16_t kRegister = 1 * 256 + 1 * 2;  // object 1.1
+constexpr std::uint16_t kRegister = 1 * 256 + 1 * 2; // object 1.1
 constexpr double kRequestBytes = 8;
 constexpr double kReplyBytes = 9;
 
@@ -44,7 +44,8 @@ struct SimulatedLine {
 
 void report(benchmark::State& state, std::chrono::steady_clock::duration elapsed, double baud)
 {
-    const double perTransaction = std::chrono::duration<double>(elapsed).count() / static_cast<double>(state.iterations());
+    const double perTransaction =
+        std::chrono::duration<double>(elapsed).count() / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations());
     state.counters["floor_us"] = floorSeconds(baud) * 1e6;
     state.counters["ratio_to_floor"] = perTransaction / floorSeconds(baud);
@@ -79,8 +80,7 @@ void BM_LibmodbusRead(benchmark::State& state)
     modbus_t* ctx = modbus_new_rtu(line.rtu->devicePath().c_str(), baud, 'N', 8, 1);
     if (!ctx || modbus_set_slave(ctx, 1) != 0 || modbus_connect(ctx) != 0) {
         state.SkipWithError("libmodbus set-up failed");
-        if (ctx)
-            modbus_free(ctx);
+        if (ctx) modbus_free(ctx);
         return;
     }
     std::uint16_t registers[2] = {};
@@ -99,7 +99,19 @@ void BM_LibmodbusRead(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_RtulinkRead)->Arg(19200)->Arg(38400)->Arg(115200)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_LibmodbusRead)->Arg(19200)->Arg(38400)->Arg(115200)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_RtulinkRead)
+    ->Arg(19200)
+    ->Arg(38400)
+    ->Arg(115200)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
+BENCHMARK(BM_LibmodbusRead)
+    ->Arg(19200)
+    ->Arg(38400)
+    ->Arg(115200)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

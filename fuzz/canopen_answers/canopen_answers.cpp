@@ -10,8 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace Nexolink;
     static const qoma::fuzz::ProtocolTarget target{
         [](std::int32_t scan, bool pyr) -> std::unique_ptr<FieldbusProtocol> {
-            if (pyr)
-                return std::make_unique<FieldbusProtocolCanOpenPyr>(scan);
+            if (pyr) return std::make_unique<FieldbusProtocolCanOpenPyr>(scan);
             return std::make_unique<FieldbusProtocolCanOpenUvo>(scan);
         },
         [](FieldbusProtocol& protocol, const qoma::fuzz::ProtocolOperation&) {

@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(reread.has_value(), "the written file does not parse");
     check(reread->serialize() == written, "the written file reads back different");
 
-    if (!parsed->setValue(path, name, value))
-        return 0;
+    if (!parsed->setValue(path, name, value)) return 0;
     check(parsed->hasKey(path), "key of a value set is missing");
     auto changed = RegistryData::parse(parsed->serialize());
     check(changed.has_value(), "the file with the change does not parse");

@@ -55,8 +55,7 @@ void sdoRequest(SdoResponder& responder, const Bytes& bytes, bool asMessage)
     wire::CanFrame frame;
     if (asMessage) {
         const auto decoded = wire::decodeCanFrame(bytes);
-        if (!decoded)
-            return;
+        if (!decoded) return;
         frame = *decoded;
     } else {
         frame.id = SdoResponder::kRequestBase + kNode;
@@ -74,8 +73,7 @@ void deviceNetRequest(DeviceNetResponder& responder, const Bytes& bytes, bool as
     wire::DnRequest request;
     if (asMessage) {
         const auto decoded = wire::decodeDnRequest(bytes);
-        if (!decoded)
-            return;
+        if (!decoded) return;
         request = *decoded;
     } else {
         qoma::fuzz::FuzzInput fields(bytes.data(), bytes.size());
@@ -107,8 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         faults.exceptionCode = exceptionCode;
         faults.exceptionDiagnostic = exceptionDiagnostic;
     }
-    if (flags & 2)
-        faults.diagnosticExceptionCode = diagnosticException;
+    if (flags & 2) faults.diagnosticExceptionCode = diagnosticException;
     drive.setFaults(faults);
     drive.setRecorderData(input.piece());
     drive.setRecorderBlockBytes(input.u8());
@@ -122,13 +119,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Bytes bytes = input.piece();
         const bool asMessage = (kind & 0x10) != 0;
         switch (kind % 4) {
-        case 0: rtuRequest(rtu, bytes); break;
-        case 1: ascii.answer(std::string(bytes.begin(), bytes.end())); break;
-        case 2: sdoRequest(sdo, bytes, asMessage); break;
-        default: deviceNetRequest(deviceNet, bytes, asMessage); break;
+            case 0:
+                rtuRequest(rtu, bytes);
+                break;
+            case 1:
+                ascii.answer(std::string(bytes.begin(), bytes.end()));
+                break;
+            case 2:
+                sdoRequest(sdo, bytes, asMessage);
+                break;
+            default:
+                deviceNetRequest(deviceNet, bytes, asMessage);
+                break;
         }
     }
-    for (const auto& record : drive.accessLog())
-        toString(record);
+    for (const auto& record : drive.accessLog()) toString(record);
     return 0;
 }

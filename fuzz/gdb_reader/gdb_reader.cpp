@@ -15,8 +15,7 @@ using namespace qoma::gui;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size > static_cast<std::size_t>(gdb::kMaxFileBytes))
-        return 0;
+    if (size > static_cast<std::size_t>(gdb::kMaxFileBytes)) return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     ParaListe target;
     auto fresh = target.makeEmptySibling();

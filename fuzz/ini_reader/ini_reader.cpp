@@ -36,7 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto text = qoma::ini::readProfileString(f.path(), section, key, fallback, bufferSize);
     // The caller's buffer bounds the text, as it does for the Windows function.
     qoma::fuzz::check(bufferSize == 0 ? text.empty() : text.size() < bufferSize, "text longer than the buffer");
-    if (value)
-        qoma::fuzz::check(value->compare(0, text.size(), text) == 0, "text is not the value cut to the buffer");
+    if (value) qoma::fuzz::check(value->compare(0, text.size(), text) == 0, "text is not the value cut to the buffer");
     return 0;
 }

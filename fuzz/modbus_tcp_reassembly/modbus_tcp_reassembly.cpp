@@ -60,14 +60,12 @@ struct Listener {
             }
             const int error = errno;
             ::close(s);
-            if (error == EACCES)
-                break;
+            if (error == EACCES) break;
         }
     }
     ~Listener()
     {
-        if (fd >= 0)
-            ::close(fd);
+        if (fd >= 0) ::close(fd);
     }
 };
 
@@ -88,8 +86,7 @@ class Drive {
 public:
     Drive(int connection, std::vector<Bytes> answers)
         : fd_(connection), stop_(::eventfd(0, EFD_CLOEXEC)), thread_([this, answers] { run(answers); })
-    {
-    }
+    {}
     // Told the client is done, the drive resets the connection: neither side
     // keeps it in TIME_WAIT, so a long run does not use up the ports.
     ~Drive()
@@ -110,8 +107,7 @@ private:
     {
         for (;;) {
             pollfd fds[2] = {{fd_, events, 0}, {stop_, POLLIN, 0}};
-            if (::poll(fds, 2, -1) < 0 && errno == EINTR)
-                continue;
+            if (::poll(fds, 2, -1) < 0 && errno == EINTR) continue;
             return fds[1].revents == 0;
         }
     }
@@ -120,13 +116,10 @@ private:
         std::size_t left = kRequest.size();
         std::uint8_t scrap[64];
         while (left > 0) {
-            if (!wait(POLLIN))
-                return false;
+            if (!wait(POLLIN)) return false;
             const auto n = ::recv(fd_, scrap, std::min(left, sizeof scrap), MSG_DONTWAIT);
-            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
-                return false;
-            if (n > 0)
-                left -= static_cast<std::size_t>(n);
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) return false;
+            if (n > 0) left -= static_cast<std::size_t>(n);
         }
         return true;
     }
@@ -135,21 +128,17 @@ private:
     {
         std::size_t sent = 0;
         while (sent < bytes.size()) {
-            if (!wait(POLLOUT))
-                return false;
+            if (!wait(POLLOUT)) return false;
             const auto n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n < 0 && errno != EAGAIN && errno != EINTR)
-                return false;
-            if (n > 0)
-                sent += static_cast<std::size_t>(n);
+            if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
+            if (n > 0) sent += static_cast<std::size_t>(n);
         }
         return true;
     }
     void run(const std::vector<Bytes>& answers)
     {
         for (const auto& answer : answers) {
-            if (!readRequest() || !sendAll(answer))
-                break;
+            if (!readRequest() || !sendAll(answer)) break;
         }
         ::shutdown(fd_, SHUT_WR);
     }
@@ -176,8 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qoma::fuzz::FuzzInput input(data, size);
     const std::size_t firstLength = input.u16();
     std::vector<Bytes> answers{input.bytes(firstLength)};
-    if (complete(answers[0]))
-        answers.push_back(input.rest());
+    if (complete(answers[0])) answers.push_back(input.rest());
     {
         HardwareInterfaceEthernet transport;
         Nexolink::GenericParameters settings;
@@ -196,13 +184,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Nexolink::GenericParameters request;
                 Nexolink::GenericParameters answer;
                 request.setData(kRequest);
-                if (transport.sendMessage(request, answer) != 1)
-                    break;
+                if (transport.sendMessage(request, answer) != 1) break;
                 // One whole answer: exactly the header and what its length counts.
                 const auto& got = answer.getData();
                 qoma::fuzz::check(complete(got), "answer shorter than its header says");
-                qoma::fuzz::check(got.size() == Nexolink::ModbusTcpHeader::kBytes +
-                                                    (std::size_t{got[4]} << 8 | got[5]),
+                qoma::fuzz::check(got.size() == Nexolink::ModbusTcpHeader::kBytes + (std::size_t{got[4]} << 8 | got[5]),
                                   "answer longer than its header says");
                 qoma::fuzz::check(got.size() <= HardwareInterfaceEthernet::kMaxAnswerBytes, "answer beyond the bound");
             }

@@ -73,11 +73,10 @@ Line& line()
 class Slave {
 public:
     Slave(int master, std::size_t firstRequest, std::vector<Bytes> replies)
-        : master_(master), stop_(::eventfd(0, EFD_CLOEXEC)), thread_([this, firstRequest, replies] {
-              run(firstRequest, replies);
-          })
-    {
-    }
+        : master_(master),
+          stop_(::eventfd(0, EFD_CLOEXEC)),
+          thread_([this, firstRequest, replies] { run(firstRequest, replies); })
+    {}
     // What an earlier input's requests left on the line (the library's
     // requests no reply was scripted for) must not pass for this one's.
     static void flushLine(int master) { ::tcflush(master, TCIFLUSH); }
@@ -97,15 +96,12 @@ private:
         while (count > 0) {
             pollfd fds[2] = {{master_, POLLIN, 0}, {stop_, POLLIN, 0}};
             if (::poll(fds, 2, -1) < 0) {
-                if (errno == EINTR)
-                    continue;
+                if (errno == EINTR) continue;
                 return false;
             }
-            if (fds[1].revents)
-                return false;
+            if (fds[1].revents) return false;
             const auto n = ::read(master_, scrap, std::min(count, sizeof scrap));
-            if (n <= 0)
-                return false;
+            if (n <= 0) return false;
             count -= static_cast<std::size_t>(n);
         }
         return true;
@@ -114,10 +110,8 @@ private:
     {
         std::size_t expected = firstRequest;
         for (const auto& reply : replies) {
-            if (expected == 0 || !readRequest(expected))
-                return;
-            if (!reply.empty() && ::write(master_, reply.data(), reply.size()) < 0)
-                return;
+            if (expected == 0 || !readRequest(expected)) return;
+            if (!reply.empty() && ::write(master_, reply.data(), reply.size()) < 0) return;
             expected = kDiagnosticRequestBytes;
         }
     }
@@ -193,8 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         copyText(result);
     } else if (operation == 1) {
         std::unique_ptr<std::uint32_t[]> words(new std::uint32_t[count / 2]());
-        for (std::size_t i = 0; i < count / 2u; ++i)
-            words[i] = input.u32();
+        for (std::size_t i = 0; i < count / 2u; ++i) words[i] = input.u32();
         // A count the library refuses sends nothing.
         const bool sent = count != 0 && count % 2 == 0 && count <= rtulink::kMaxWriteRegisters;
         const auto replies = readReplies(input);

@@ -15,12 +15,10 @@ namespace {
 int entriesOf(const char* folder, int own)
 {
     DIR* dir = ::opendir(folder);
-    if (!dir)
-        fail("cannot list a /proc folder");
+    if (!dir) fail("cannot list a /proc folder");
     int count = 0;
     while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] != '.')
-            ++count;
+        if (entry->d_name[0] != '.') ++count;
     }
     ::closedir(dir);
     return count - own;
@@ -30,11 +28,9 @@ int entriesOf(const char* folder, int own)
 void printDescriptors()
 {
     DIR* dir = ::opendir("/proc/self/fd");
-    if (!dir)
-        return;
+    if (!dir) return;
     while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.')
-            continue;
+        if (entry->d_name[0] == '.') continue;
         const std::string link = std::string("/proc/self/fd/") + entry->d_name;
         char target[512];
         const auto n = ::readlink(link.c_str(), target, sizeof target - 1);

@@ -17,8 +17,7 @@ namespace qoma::fuzz {
 
 inline void check(bool condition, const char* what)
 {
-    if (!condition)
-        fail(what);
+    if (!condition) fail(what);
 }
 
 // Stops the run when one input leaves a descriptor open or a thread running:

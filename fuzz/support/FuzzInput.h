@@ -49,8 +49,7 @@ public:
         std::string out;
         while (at_ < size_) {
             const char c = static_cast<char>(data_[at_++]);
-            if (c == end)
-                break;
+            if (c == end) break;
             out += c;
         }
         return out;

@@ -22,8 +22,7 @@ ProtocolOperation readOperation(FuzzInput& input)
     op.code = input.u8();
     op.address = input.u8();
     op.index = input.u16();
-    if (op.code & 0x80)
-        op.index = -op.index - 1;
+    if (op.code & 0x80) op.index = -op.index - 1;
     op.subindex = input.u8();
     op.size = input.u8();
     op.value = static_cast<std::int32_t>(input.u32());
@@ -35,37 +34,54 @@ void perform(const ProtocolTarget& target, Nexolink::FieldbusProtocol& protocol,
     std::int32_t value = op.value;
     WString texts[5];
     switch (op.code & 0x0F) {
-    case 0: protocol.readParameter(op.address, op.size, op.index, op.subindex, value); break;
-    case 1: protocol.writeParameter(op.address, op.size, op.index, op.subindex, op.value); break;
-    case 2: protocol.readIdentification(op.address, texts[0], texts[1], texts[2], texts[3], texts[4]); break;
-    case 3: protocol.initUpload(op.address); break;
-    case 4: {
-        std::int32_t finished = 0;
-        protocol.getUpload(op.address, op.value & 0xFFFF, (op.value >> 16) & 0xFFFF, texts[0], finished);
-        break;
-    }
-    case 5: protocol.finishUpload(op.address, op.value & 0xFFFF); break;
-    case 6: {
-        // Exactly the length asked for, so a write past it is seen.
-        const std::int32_t length = op.size * kLengthScale;
-        std::vector<std::uint8_t> buffer(static_cast<std::size_t>(length));
-        protocol.readData(op.address, op.index, op.subindex, buffer.data(), length);
-        break;
-    }
-    case 7: {
-        const std::int32_t length = op.size * kLengthScale;
-        std::vector<std::uint8_t> data(static_cast<std::size_t>(length), static_cast<std::uint8_t>(op.value));
-        protocol.sendData(op.address, op.index, op.subindex, data.data(), length);
-        break;
-    }
-    case 8: protocol.ping(op.address, op.value); break;
-    case 9: protocol.detectBaudrate(op.address); break;
-    case 10: protocol.readStringParameter(op.address, op.index, op.subindex, op.size, texts[0]); break;
-    case 11: protocol.getErrorMessage(WString(op.value & 1 ? "Modbus" : "CanOpen")); break;
-    default:
-        if (target.extra)
-            target.extra(protocol, op);
-        break;
+        case 0:
+            protocol.readParameter(op.address, op.size, op.index, op.subindex, value);
+            break;
+        case 1:
+            protocol.writeParameter(op.address, op.size, op.index, op.subindex, op.value);
+            break;
+        case 2:
+            protocol.readIdentification(op.address, texts[0], texts[1], texts[2], texts[3], texts[4]);
+            break;
+        case 3:
+            protocol.initUpload(op.address);
+            break;
+        case 4: {
+            std::int32_t finished = 0;
+            protocol.getUpload(op.address, op.value & 0xFFFF, (op.value >> 16) & 0xFFFF, texts[0], finished);
+            break;
+        }
+        case 5:
+            protocol.finishUpload(op.address, op.value & 0xFFFF);
+            break;
+        case 6: {
+            // Exactly the length asked for, so a write past it is seen.
+            const std::int32_t length = op.size * kLengthScale;
+            std::vector<std::uint8_t> buffer(static_cast<std::size_t>(length));
+            protocol.readData(op.address, op.index, op.subindex, buffer.data(), length);
+            break;
+        }
+        case 7: {
+            const std::int32_t length = op.size * kLengthScale;
+            std::vector<std::uint8_t> data(static_cast<std::size_t>(length), static_cast<std::uint8_t>(op.value));
+            protocol.sendData(op.address, op.index, op.subindex, data.data(), length);
+            break;
+        }
+        case 8:
+            protocol.ping(op.address, op.value);
+            break;
+        case 9:
+            protocol.detectBaudrate(op.address);
+            break;
+        case 10:
+            protocol.readStringParameter(op.address, op.index, op.subindex, op.size, texts[0]);
+            break;
+        case 11:
+            protocol.getErrorMessage(WString(op.value & 1 ? "Modbus" : "CanOpen"));
+            break;
+        default:
+            if (target.extra) target.extra(protocol, op);
+            break;
     }
     // Whatever happened, the last error reads back whole.
     protocol.getLastErrorString().toUtf8();
@@ -98,14 +114,12 @@ void runProtocol(const ProtocolTarget& target, const std::uint8_t* data, std::si
     const std::uint8_t header = input.u8();
     const int count = (header & 3) + 1;
     std::vector<ProtocolOperation> operations;
-    for (int i = 0; i < count; ++i)
-        operations.push_back(readOperation(input));
+    for (int i = 0; i < count; ++i) operations.push_back(readOperation(input));
     auto transport = std::make_shared<ScriptedTransport>();
     transport->load(input);
     auto protocol = target.make((header & 8) ? 1 : 0, (header & 4) != 0);
     protocol->setHardwareInterface(transport);
-    for (const auto& op : operations)
-        perform(target, *protocol, op);
+    for (const auto& op : operations) perform(target, *protocol, op);
 }
 
 } // namespace qoma::fuzz

@@ -28,8 +28,7 @@ int main(int argc, char** argv)
         if (fs::is_directory(named, error)) {
             std::vector<fs::path> files;
             for (const auto& entry : fs::directory_iterator(named, error)) {
-                if (entry.is_regular_file())
-                    files.push_back(entry.path());
+                if (entry.is_regular_file()) files.push_back(entry.path());
             }
             std::sort(files.begin(), files.end());
             inputs.insert(inputs.end(), files.begin(), files.end());
@@ -45,8 +44,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no inputs to replay\n");
         return 2;
     }
-    if (LLVMFuzzerInitialize)
-        LLVMFuzzerInitialize(&argc, &argv);
+    if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
     for (const auto& input : inputs) {
         std::ifstream in(input, std::ios::binary);
         if (!in.is_open()) {

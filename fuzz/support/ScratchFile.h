@@ -17,8 +17,7 @@ class ScratchFile {
 public:
     ScratchFile(const std::string& folderPrefix, const std::string& name)
         : folder_(folderPrefix), path_(folder_.path() / name)
-    {
-    }
+    {}
 
     const std::filesystem::path& path() const { return path_; }
 

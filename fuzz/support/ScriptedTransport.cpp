@@ -22,12 +22,10 @@ void ScriptedTransport::load(FuzzInput& input)
 Nexolink::TransportResult ScriptedTransport::transfer(const Nexolink::GenericParameters&,
                                                       Nexolink::GenericParameters& answer)
 {
-    if (steps_.empty())
-        return Nexolink::TransportResult::failed(kNoAnswer, corvane::WString("no answer"));
+    if (steps_.empty()) return Nexolink::TransportResult::failed(kNoAnswer, corvane::WString("no answer"));
     Step step = std::move(steps_.front());
     steps_.pop_front();
-    if (step.intKey)
-        answer.setInt(step.intKey->first, step.intKey->second);
+    if (step.intKey) answer.setInt(step.intKey->first, step.intKey->second);
     answer.setData(std::move(step.data));
     // A step may leave a code behind even when it answers, as real transports do.
     return {step.ok ? 1 : 0, step.code, corvane::WString(step.ok ? "" : "scripted failure")};

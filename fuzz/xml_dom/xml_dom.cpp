@@ -79,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     f.document.write(input.rest());
     const unsigned schemaNumber = (flags >> 1) & 7;
-    const WString schema = schemaNumber >= 1 && schemaNumber <= std::size(kSchemas) ? WString(kSchemas[schemaNumber - 1])
-                                                                                   : WString();
+    const WString schema =
+        schemaNumber >= 1 && schemaNumber <= std::size(kSchemas) ? WString(kSchemas[schemaNumber - 1]) : WString();
     {
         XmlDom dom(f.name, schema);
         dom.parseFile((flags & 1) != 0);
@@ -96,12 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 search(dom, query);
             }
         }
-        if (!(flags & 0x20) || !dom.updateFile())
-            return 0;
+        if (!(flags & 0x20) || !dom.updateFile()) return 0;
     }
     XmlDom reread(f.name, schema);
     reread.parseFile(false);
-    for (const auto& query : queries)
-        search(reread, query);
+    for (const auto& query : queries) search(reread, query);
     return 0;
 }

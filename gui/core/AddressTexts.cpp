@@ -28,16 +28,14 @@ std::optional<double> localeNumber(QStringView text)
 {
     bool ok = false;
     const double value = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
+    if (!ok || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
 std::optional<double> localeWholeNumber(QStringView text)
 {
     const auto value = localeNumber(text);
-    if (!value)
-        return std::nullopt;
+    if (!value) return std::nullopt;
     return std::floor(*value);
 }
 
@@ -52,8 +50,7 @@ void acceptPositive(std::optional<double> index, std::optional<double> subindex,
 {
     outIndex = 0;
     outSub = 0;
-    if (!index || !subindex || *index <= 0 || *subindex <= 0 || !fitsShort(*index) || !fitsShort(*subindex))
-        return;
+    if (!index || !subindex || *index <= 0 || *subindex <= 0 || !fitsShort(*index) || !fitsShort(*subindex)) return;
     outIndex = static_cast<qint16>(*index);
     outSub = static_cast<qint16>(*subindex);
 }
@@ -62,11 +59,9 @@ void acceptPositive(std::optional<double> index, std::optional<double> subindex,
 
 QString objectAddressText(QStringView protocolName, qint16 index, qint16 subindex)
 {
-    if (isModbus(protocolName))
-        return QString::number(objectToRegister(index, subindex));
+    if (isModbus(protocolName)) return QString::number(objectToRegister(index, subindex));
     if (protocolName == QStringView(protocol::kDeviceNetCan)) {
-        if (index > kHighestDeviceNetIndex)
-            return QStringLiteral("100.1.0");
+        if (index > kHighestDeviceNetIndex) return QStringLiteral("100.1.0");
         return QString::number(index + kDeviceNetClassOffset) + QStringLiteral(".1.") + QString::number(subindex);
     }
     return QString::number(index) + u'.' + QString::number(subindex);
@@ -91,34 +86,28 @@ void parseObjectAddress(QStringView text, qint16& index, qint16& subindex)
     index = 0;
     subindex = 0;
     if (const qsizetype p = text.indexOf(u".1."); p >= 0) {
-        if (p + 3 >= text.size())
-            return;
+        if (p + 3 >= text.size()) return;
         auto classNumber = localeWholeNumber(text.left(p));
-        if (classNumber)
-            *classNumber -= kDeviceNetClassOffset;
+        if (classNumber) *classNumber -= kDeviceNetClassOffset;
         acceptPositive(classNumber, localeWholeNumber(text.mid(p + 3)), index, subindex);
         return;
     }
     if (const qsizetype p = text.indexOf(u':'); p >= 0) {
-        if (p + 1 >= text.size())
-            return;
+        if (p + 1 >= text.size()) return;
         const double canIndex = hexToValue(text.left(p), QStringView(kUint32)) - kCanOpenIndexOffset;
         const double canSub = hexToValue(text.mid(p + 1), QStringView(kUint16));
         acceptPositive(canIndex, canSub, index, subindex);
         return;
     }
     if (const qsizetype p = text.indexOf(u'.'); p >= 0) {
-        if (p + 1 >= text.size())
-            return;
+        if (p + 1 >= text.size()) return;
         acceptPositive(localeWholeNumber(text.left(p)), localeWholeNumber(text.mid(p + 1)), index, subindex);
         return;
     }
     const auto number = localeNumber(text);
-    if (!number)
-        return;
+    if (!number) return;
     const double rounded = roundHalfEven(*number);
-    if (rounded < std::numeric_limits<qint32>::min() || rounded > std::numeric_limits<qint32>::max())
-        return;
+    if (rounded < std::numeric_limits<qint32>::min() || rounded > std::numeric_limits<qint32>::max()) return;
     registerToObject(static_cast<qint32>(rounded), index, subindex);
 }
 

@@ -74,8 +74,8 @@ struct AppState {
     bool gIoProgressMode = false;
 
     // The program's surroundings
-    QString programFolder;   // holds the program and its INI files
-    QString programFile;     // the program's own executable
+    QString programFolder; // holds the program and its INI files
+    QString programFile;   // the program's own executable
     ProgramVersion version;
     StringTable strings;
     MessageService* messages = nullptr;

@@ -16,8 +16,7 @@ const QString kOptionBreak = QStringLiteral(" /");
 
 QString withoutSurroundingQuotes(const QString& text)
 {
-    if (text.size() >= 2 && text.startsWith(u'"') && text.endsWith(u'"'))
-        return text.mid(1, text.size() - 2);
+    if (text.size() >= 2 && text.startsWith(u'"') && text.endsWith(u'"')) return text.mid(1, text.size() - 2);
     return text;
 }
 
@@ -44,21 +43,18 @@ void cmdline_args(AppState& state, const QString& commandLine, const ExpertCode&
 {
     state.gStartFile.clear();
     state.gAutoConnect = false;
-    if (commandLine.isEmpty())
-        return;
+    if (commandLine.isEmpty()) return;
 
     QString rest = withoutSurroundingQuotes(commandLine).mid(1) + kOptionBreak;
     while (rest.contains(u'/')) {
         const qsizetype end = rest.indexOf(kOptionBreak);
-        if (end < 0)
-            break;
+        if (end < 0) break;
         const QString option = u'/' + rest.left(end);
         rest = rest.mid(end + kOptionBreak.size());
         if (option.startsWith(kExpertWithCode) && expertCode.matches(option.mid(kExpertWithCode.size()))) {
             state.gExpertMode = true;
         } else if (option.startsWith(kExpert)) {
-            if (showLogin)
-                showLogin();
+            if (showLogin) showLogin();
         } else if (option.startsWith(kConfig)) {
             state.gAutoConfigPath = valueOf(option);
         } else if (option.startsWith(kProtocol)) {
@@ -69,8 +65,7 @@ void cmdline_args(AppState& state, const QString& commandLine, const ExpertCode&
     }
 
     const QString file = withoutSurroundingQuotes(commandLine);
-    if (namesParameterFile(file))
-        state.gStartFile = file;
+    if (namesParameterFile(file)) state.gStartFile = file;
 }
 
 } // namespace qoma::gui

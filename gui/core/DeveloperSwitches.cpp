@@ -19,11 +19,9 @@ bool readable(const QSettings& settings)
 std::optional<QString> textValue(const QSettings& settings, const char* key, qsizetype maxLength)
 {
     const QVariant value = settings.value(QString::fromLatin1(key));
-    if (!value.isValid())
-        return std::nullopt;
+    if (!value.isValid()) return std::nullopt;
     const QString text = value.toString();
-    if (text.size() > maxLength)
-        return std::nullopt;
+    if (text.size() > maxLength) return std::nullopt;
     return text;
 }
 
@@ -31,11 +29,9 @@ std::optional<QString> textValue(const QSettings& settings, const char* key, qsi
 
 bool readDeveloperDate(AppState& state, const QSettings& settings, const QDate& today)
 {
-    if (!readable(settings))
-        return false;
+    if (!readable(settings)) return false;
     const auto date = textValue(settings, settings::kDeveloperDate, kDeveloperDateLength);
-    if (date && *date == today.toString(QStringLiteral("yyyy-MM-dd")))
-        state.gDeveloperMode = true;
+    if (date && *date == today.toString(QStringLiteral("yyyy-MM-dd"))) state.gDeveloperMode = true;
     return true;
 }
 
@@ -43,13 +39,11 @@ bool readDebugFlags(AppState& state, const QSettings& settings)
 {
     state.gUseComponent = true;
     state.gForceComDialog = false;
-    if (!readable(settings))
-        return false;
+    if (!readable(settings)) return false;
     const QVariant value = settings.value(QString::fromLatin1(settings::kDeveloperFlags));
     bool ok = false;
     const qlonglong flags = value.toString().trimmed().toLongLong(&ok);
-    if (!value.isValid() || !ok || flags < 0 || flags > 0xFFFFFFFFll)
-        return true;
+    if (!value.isValid() || !ok || flags < 0 || flags > 0xFFFFFFFFll) return true;
     const auto bits = static_cast<qint32>(static_cast<quint32>(flags));
     state.gUseComponent = !Util::isBitSet(developerflag::kOwnLinks, bits);
     state.gForceComDialog = !Util::isBitSet(developerflag::kNoForcedDialog, bits);
@@ -60,8 +54,7 @@ bool readDebugFlags(AppState& state, const QSettings& settings)
 bool readHelpFileName(AppState& state, const QSettings& settings)
 {
     state.gSoftwareHelpFile.clear();
-    if (!readable(settings))
-        return false;
+    if (!readable(settings)) return false;
     if (const auto name = textValue(settings, settings::kHelpOnSoftware, kHelpFileNameLength))
         state.gSoftwareHelpFile = *name;
     return true;

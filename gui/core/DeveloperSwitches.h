@@ -16,9 +16,9 @@ struct AppState;
 
 // Flag bits of Developer/Flags.
 namespace developerflag {
-inline constexpr int kOwnLinks = 0;          // set: gUseComponent False
-inline constexpr int kNoForcedDialog = 1;    // clear: gForceComDialog True
-inline constexpr int kProtocolDialog = 5;    // set: gComponentProtocolDialog True
+inline constexpr int kOwnLinks = 0;       // set: gUseComponent False
+inline constexpr int kNoForcedDialog = 1; // clear: gForceComDialog True
+inline constexpr int kProtocolDialog = 5; // set: gComponentProtocolDialog True
 } // namespace developerflag
 
 // Sizes of the values, as their readers take them.

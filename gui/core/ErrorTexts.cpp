@@ -18,10 +18,9 @@ namespace {
 std::optional<QString> lookUp(const AppState& state, const char* fileName, const QString& key)
 {
     const QString path = QDir(state.programFolder).filePath(QString::fromLatin1(fileName));
-    const auto value = ini::readProfileValue(QFile::encodeName(path).toStdString(), kErrorTextSection,
-                                             key.toStdString());
-    if (!value)
-        return std::nullopt;
+    const auto value =
+        ini::readProfileValue(QFile::encodeName(path).toStdString(), kErrorTextSection, key.toStdString());
+    if (!value) return std::nullopt;
     return cp1252::decode(QByteArray::fromStdString(*value).left(kMaxErrorTextLength));
 }
 
@@ -35,15 +34,13 @@ QString keyOf(QStringView code)
 QString getErrorText(const AppState& state, QStringView code)
 {
     const QString key = keyOf(code);
-    if (auto text = lookUp(state, kErrorCodesFile, key))
-        return *text;
+    if (auto text = lookUp(state, kErrorCodesFile, key)) return *text;
     return key + QStringLiteral(": ") + state.str(str::kUnknownErrorNumber);
 }
 
 QString getSignalErrorText(const AppState& state, QStringView code)
 {
-    if (auto text = lookUp(state, kSignalErrorsFile, keyOf(code)))
-        return *text;
+    if (auto text = lookUp(state, kSignalErrorsFile, keyOf(code))) return *text;
     return state.str(str::kUnknownErrorNumber);
 }
 
@@ -65,18 +62,15 @@ void allowMessages(AppState& state)
 
 void reportParameterError(AppState& state, qint16 index, qint16 subindex, const QString& text)
 {
-    if (state.gMessagesSuppressed)
-        return;
+    if (state.gMessagesSuppressed) return;
     QString name = QStringLiteral("Parameter");
     if (state.gParaListe) {
         const auto found = state.gParaListe->findByAddress(index, subindex);
-        if (found && !found->hidden)
-            name = found->groupName + u'.' + found->shortName;
+        if (found && !found->hidden) name = found->groupName + u'.' + found->shortName;
     }
-    const QString line = name + QStringLiteral(" (") + QString::number(index) + u':' + QString::number(subindex)
-        + QStringLiteral(")  ") + text;
-    if (state.gMainForm)
-        state.gMainForm->displayAbortError(line);
+    const QString line = name + QStringLiteral(" (") + QString::number(index) + u':' + QString::number(subindex) +
+                         QStringLiteral(")  ") + text;
+    if (state.gMainForm) state.gMainForm->displayAbortError(line);
 }
 
 } // namespace qoma::gui::Util

@@ -17,15 +17,13 @@ constexpr int kKeyLength = 32;
 
 QByteArray derive(const QString& code, const QByteArray& salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, code.toUtf8(), salt, iterations,
-                                              kKeyLength);
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, code.toUtf8(), salt, iterations, kKeyLength);
 }
 
 std::optional<QByteArray> base64(const QString& text)
 {
     const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty())
-        return std::nullopt;
+    if (!decoded || decoded.decoded.isEmpty()) return std::nullopt;
     return decoded.decoded;
 }
 
@@ -34,16 +32,13 @@ std::optional<QByteArray> base64(const QString& text)
 std::optional<ExpertCode> ExpertCode::fromHash(const QString& text)
 {
     const QStringList parts = text.split(u'$');
-    if (parts.size() != 4 || parts[0] != QLatin1StringView(kScheme))
-        return std::nullopt;
+    if (parts.size() != 4 || parts[0] != QLatin1StringView(kScheme)) return std::nullopt;
     bool ok = false;
     const int iterations = parts[1].toInt(&ok);
-    if (!ok || iterations < 1 || iterations > kMaxIterations)
-        return std::nullopt;
+    if (!ok || iterations < 1 || iterations > kMaxIterations) return std::nullopt;
     const auto salt = base64(parts[2]);
     const auto key = base64(parts[3]);
-    if (!salt || !key || key->size() != kKeyLength)
-        return std::nullopt;
+    if (!salt || !key || key->size() != kKeyLength) return std::nullopt;
     ExpertCode code;
     code.iterations_ = iterations;
     code.salt_ = *salt;
@@ -53,8 +48,8 @@ std::optional<ExpertCode> ExpertCode::fromHash(const QString& text)
 
 ExpertCode ExpertCode::fromSettings(const QSettings& settings)
 {
-    const QString text = settings.value(QString::fromLatin1(settings::kExpertCodeHash),
-                                        QString::fromLatin1(kDefaultHash)).toString();
+    const QString text =
+        settings.value(QString::fromLatin1(settings::kExpertCodeHash), QString::fromLatin1(kDefaultHash)).toString();
     return fromHash(text).value_or(ExpertCode());
 }
 
@@ -62,14 +57,13 @@ QString ExpertCode::hashOf(const QString& code, int iterations)
 {
     QByteArray salt(16, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / 4);
-    return QString::fromLatin1(kScheme) + u'$' + QString::number(iterations) + u'$'
-         + QString::fromLatin1(salt.toBase64()) + u'$' + QString::fromLatin1(derive(code, salt, iterations).toBase64());
+    return QString::fromLatin1(kScheme) + u'$' + QString::number(iterations) + u'$' +
+           QString::fromLatin1(salt.toBase64()) + u'$' + QString::fromLatin1(derive(code, salt, iterations).toBase64());
 }
 
 bool ExpertCode::matches(const QString& code) const
 {
-    if (!wellFormed())
-        return false;
+    if (!wellFormed()) return false;
     const QByteArray given = derive(code, salt_, iterations_);
     // Compared in full, whatever differs first.
     unsigned char difference = given.size() == key_.size() ? 0 : 1;

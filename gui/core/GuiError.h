@@ -19,8 +19,7 @@ class GuiError : public std::runtime_error {
 public:
     GuiError(int number, const QString& description)
         : std::runtime_error(description.toStdString()), number_(number), description_(description)
-    {
-    }
+    {}
     int number() const { return number_; }
     const QString& description() const { return description_; }
 

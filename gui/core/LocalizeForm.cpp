@@ -28,34 +28,29 @@ constexpr int kMaxNumber = 32767;
 std::optional<int> wholeNumber(const QString& text)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\s*[+-]?\\d{1,9}\\s*$"));
-    if (!pattern.match(text).hasMatch())
-        return std::nullopt;
+    if (!pattern.match(text).hasMatch()) return std::nullopt;
     const int value = text.trimmed().toInt();
-    if (value > kMaxNumber || value < -kMaxNumber - 1)
-        return std::nullopt;
+    if (value > kMaxNumber || value < -kMaxNumber - 1) return std::nullopt;
     return value;
 }
 
 std::optional<int> leadingNumber(const QString& text)
 {
     const double value = Util::roundHalfEven(Util::readNumber(text));
-    if (value > kMaxNumber || value < -kMaxNumber - 1)
-        return std::nullopt;
+    if (value > kMaxNumber || value < -kMaxNumber - 1) return std::nullopt;
     return static_cast<int>(value);
 }
 
 // One replacement step: the text of number, or nothing when there is none.
 std::optional<QString> lookUp(const StringTable& strings, std::optional<int> number)
 {
-    if (!number || *number <= 0)
-        return std::nullopt;
+    if (!number || *number <= 0) return std::nullopt;
     return strings.find(*number);
 }
 
 void replace(const StringTable& strings, std::optional<int> number, const std::function<void(const QString&)>& set)
 {
-    if (const auto text = lookUp(strings, number))
-        set(*text);
+    if (const auto text = lookUp(strings, number)) set(*text);
 }
 
 QString tagOf(const QObject& object)
@@ -65,8 +60,7 @@ QString tagOf(const QObject& object)
 
 void localizeMenuAction(QAction& action, const StringTable& strings)
 {
-    if (action.isSeparator())
-        return;
+    if (action.isSeparator()) return;
     replace(strings, wholeNumber(action.text().left(4)), [&](const QString& t) { action.setText(t); });
 }
 
@@ -81,8 +75,7 @@ void localizeTabs(QTabBar& tabs, const StringTable& strings)
 void localizeToolBar(QToolBar& bar, const StringTable& strings)
 {
     for (QAction* action : bar.actions()) {
-        if (action->isSeparator())
-            continue;
+        if (action->isSeparator()) continue;
         replace(strings, wholeNumber(action->toolTip().left(4)), [&](const QString& t) { action->setToolTip(t); });
     }
 }
@@ -107,17 +100,14 @@ std::function<void(const QString&)> captionSetter(QWidget& widget)
 {
     if (auto* button = qobject_cast<QAbstractButton*>(&widget))
         return [button](const QString& t) { button->setText(t); };
-    if (auto* group = qobject_cast<QGroupBox*>(&widget))
-        return [group](const QString& t) { group->setTitle(t); };
-    if (auto* dock = qobject_cast<QDockWidget*>(&widget))
-        return [dock](const QString& t) { dock->setWindowTitle(t); };
+    if (auto* group = qobject_cast<QGroupBox*>(&widget)) return [group](const QString& t) { group->setTitle(t); };
+    if (auto* dock = qobject_cast<QDockWidget*>(&widget)) return [dock](const QString& t) { dock->setWindowTitle(t); };
     return {};
 }
 
 void localizeOther(QWidget& widget, const StringTable& strings)
 {
-    if (const auto set = captionSetter(widget))
-        replace(strings, leadingNumber(tagOf(widget)), set);
+    if (const auto set = captionSetter(widget)) replace(strings, leadingNumber(tagOf(widget)), set);
     replace(strings, leadingNumber(widget.toolTip()), [&](const QString& t) { widget.setToolTip(t); });
 }
 
@@ -128,8 +118,7 @@ void localizeControl(QWidget& widget, const StringTable& strings)
     } else if (auto* menu = qobject_cast<QMenu*>(&widget)) {
         localizeMenuAction(*menu->menuAction(), strings);
         for (QAction* action : menu->actions()) {
-            if (!action->menu())
-                localizeMenuAction(*action, strings);
+            if (!action->menu()) localizeMenuAction(*action, strings);
         }
     } else if (auto* tabs = qobject_cast<QTabBar*>(&widget)) {
         localizeTabs(*tabs, strings);
@@ -150,8 +139,7 @@ void localizeForm(QWidget& window, const StringTable& strings)
 {
     replace(strings, wholeNumber(tagOf(window)), [&](const QString& t) { window.setWindowTitle(t); });
     const auto controls = window.findChildren<QWidget*>();
-    for (QWidget* control : controls)
-        localizeControl(*control, strings);
+    for (QWidget* control : controls) localizeControl(*control, strings);
 }
 
 } // namespace qoma::gui

@@ -40,13 +40,10 @@ int Main(AppState& state, const QString& commandLine, const StartupHooks& hooks,
     state.gAppName = QString::fromLatin1(settings::kApplication);
 
     const QSettings settings(QString::fromLatin1(settings::kOrganisation), state.gAppName);
-    if (!readDeveloperDate(state, settings, today))
-        return endStart(state, str::kCannotSetDeveloperFlag, settings);
-    if (!readDebugFlags(state, settings))
-        return endStart(state, str::kCannotGetDebugFlag, settings);
+    if (!readDeveloperDate(state, settings, today)) return endStart(state, str::kCannotSetDeveloperFlag, settings);
+    if (!readDebugFlags(state, settings)) return endStart(state, str::kCannotGetDebugFlag, settings);
     cmdline_args(state, commandLine, ExpertCode::fromSettings(settings), [&] {
-        if (hooks.showLogin)
-            hooks.showLogin(state);
+        if (hooks.showLogin) hooks.showLogin(state);
     });
 
     const bool startFile = namesParameterFile(state.gStartFile);

@@ -15,8 +15,7 @@ constexpr qint32 kTwoButtons = 1;
 
 int plainBox(AppState& state, const QString& prompt, bool question)
 {
-    if (!state.messages)
-        return 0;
+    if (!state.messages) return 0;
     const int given = state.messages->show(MessageIcon::None, state.gMsgRelayTitle, prompt,
                                            question ? MessageButtons::OkCancel : MessageButtons::Ok);
     return given == answer::kOk ? answer::kOk : answer::kCancel;
@@ -26,8 +25,7 @@ int plainBox(AppState& state, const QString& prompt, bool question)
 
 int showMessage(AppState& state, const QString& prompt, const QString& title, qint32 buttons)
 {
-    if (state.gMessagesSuppressed)
-        return 0;
+    if (state.gMessagesSuppressed) return 0;
     state.gMsgRelayPrompt = prompt;
     state.gMsgRelayTitle = title.isEmpty() ? state.str(str::kError) : title;
     const bool question = buttons == kTwoButtons;
@@ -36,8 +34,7 @@ int showMessage(AppState& state, const QString& prompt, const QString& title, qi
         return plainBox(state, prompt, question);
 
     if (state.gMsgRelayOpen) {
-        if (!state.msgRelayWindow)
-            return plainBox(state, prompt, question);
+        if (!state.msgRelayWindow) return plainBox(state, prompt, question);
         state.msgRelayWindow->appendMessage(prompt);
         return question ? answer::kCancel : answer::kOk;
     }
@@ -46,8 +43,7 @@ int showMessage(AppState& state, const QString& prompt, const QString& title, qi
     connectionTest.stop();
     state.gMsgRelayMode = question ? 1 : 0;
     state.gMainForm->activateMsgBox();
-    if (state.gMainForm)
-        state.gMainForm->TestConectTimer().start();
+    if (state.gMainForm) state.gMainForm->TestConectTimer().start();
     return state.gMsgRelayAnswer;
 }
 

@@ -21,17 +21,13 @@ double readHexLiteral(QStringView digits)
     int count = 0;
     for (const QChar c : digits) {
         const int digit = hexDigitValue(c);
-        if (digit < 0)
-            break;
+        if (digit < 0) break;
         ++count;
         value = value * 16 + static_cast<std::uint64_t>(digit);
-        if (value > 0xFFFFFFFFull)
-            return 0;
+        if (value > 0xFFFFFFFFull) return 0;
     }
-    if (count <= 4)
-        return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
-    if (value < 0x80000000ull)
-        return static_cast<double>(value);
+    if (count <= 4) return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+    if (value < 0x80000000ull) return static_cast<double>(value);
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
@@ -41,8 +37,7 @@ double readDecimal(QStringView text)
     qsizetype i = 0;
     const auto isDigit = [&](qsizetype at) { return at < text.size() && text[at] >= u'0' && text[at] <= u'9'; };
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        if (text[i] == u'-')
-            number += '-';
+        if (text[i] == u'-') number += '-';
         ++i;
     }
     bool digits = false;
@@ -58,23 +53,19 @@ double readDecimal(QStringView text)
             digits = true;
         }
     }
-    if (!digits)
-        return 0;
+    if (!digits) return 0;
     if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
         qsizetype j = i + 1;
         QByteArray exponent = "e";
-        if (j < text.size() && (text[j] == u'+' || text[j] == u'-'))
-            exponent += static_cast<char>(text[j++].unicode());
+        if (j < text.size() && (text[j] == u'+' || text[j] == u'-')) exponent += static_cast<char>(text[j++].unicode());
         if (isDigit(j)) {
-            while (isDigit(j))
-                exponent += static_cast<char>(text[j++].unicode());
+            while (isDigit(j)) exponent += static_cast<char>(text[j++].unicode());
             number += exponent;
         }
     }
     double value = 0;
     const auto result = std::from_chars(number.constData(), number.constData() + number.size(), value);
-    if (result.ec != std::errc() || !std::isfinite(value))
-        return 0;
+    if (result.ec != std::errc() || !std::isfinite(value)) return 0;
     return value;
 }
 
@@ -83,12 +74,9 @@ double readDecimal(QStringView text)
 int hexDigitValue(QChar c)
 {
     const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
     return -1;
 }
 
@@ -97,12 +85,10 @@ double readNumber(QStringView text)
     QString kept;
     kept.reserve(text.size());
     for (const QChar c : text) {
-        if (!ignored(c))
-            kept += c;
+        if (!ignored(c)) kept += c;
     }
     const QStringView view(kept);
-    if (view.size() >= 2 && view[0] == u'&' && (view[1] == u'h' || view[1] == u'H'))
-        return readHexLiteral(view.mid(2));
+    if (view.size() >= 2 && view[0] == u'&' && (view[1] == u'h' || view[1] == u'H')) return readHexLiteral(view.mid(2));
     return readDecimal(view);
 }
 

@@ -18,9 +18,9 @@ QString loadProtocolName(const AppState& state)
 {
     QSettings settings(QString::fromLatin1(settings::kOrganisation), state.gAppName);
     const QString name =
-        settings.value(QString::fromLatin1(settings::kProtocolName), QString::fromUtf16(kDefaultProtocolName)).toString();
-    if (settings.status() != QSettings::NoError)
-        return QString();
+        settings.value(QString::fromLatin1(settings::kProtocolName), QString::fromUtf16(kDefaultProtocolName))
+            .toString();
+    if (settings.status() != QSettings::NoError) return QString();
     return name;
 }
 

@@ -11,11 +11,16 @@ namespace {
 QMessageBox::Icon iconOf(MessageIcon icon)
 {
     switch (icon) {
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::Warning: return QMessageBox::Warning;
-    case MessageIcon::Critical: return QMessageBox::Critical;
-    case MessageIcon::None: break;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageIcon::Critical:
+            return QMessageBox::Critical;
+        case MessageIcon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -28,14 +33,18 @@ struct ButtonSet {
 ButtonSet buttonsOf(MessageButtons buttons)
 {
     switch (buttons) {
-    case MessageButtons::OkCancel: return {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel};
-    case MessageButtons::AbortRetryIgnore:
-        return {QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Abort};
-    case MessageButtons::YesNoCancel:
-        return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel};
-    case MessageButtons::YesNo: return {QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
-    case MessageButtons::RetryCancel: return {QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Cancel};
-    case MessageButtons::Ok: break;
+        case MessageButtons::OkCancel:
+            return {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel};
+        case MessageButtons::AbortRetryIgnore:
+            return {QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Abort};
+        case MessageButtons::YesNoCancel:
+            return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel};
+        case MessageButtons::YesNo:
+            return {QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
+        case MessageButtons::RetryCancel:
+            return {QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Cancel};
+        case MessageButtons::Ok:
+            break;
     }
     return {QMessageBox::Ok, QMessageBox::Ok};
 }
@@ -43,14 +52,22 @@ ButtonSet buttonsOf(MessageButtons buttons)
 int answerOf(int button)
 {
     switch (button) {
-    case QMessageBox::Ok: return answer::kOk;
-    case QMessageBox::Cancel: return answer::kCancel;
-    case QMessageBox::Abort: return answer::kAbort;
-    case QMessageBox::Retry: return answer::kRetry;
-    case QMessageBox::Ignore: return answer::kIgnore;
-    case QMessageBox::Yes: return answer::kYes;
-    case QMessageBox::No: return answer::kNo;
-    default: return answer::kCancel;
+        case QMessageBox::Ok:
+            return answer::kOk;
+        case QMessageBox::Cancel:
+            return answer::kCancel;
+        case QMessageBox::Abort:
+            return answer::kAbort;
+        case QMessageBox::Retry:
+            return answer::kRetry;
+        case QMessageBox::Ignore:
+            return answer::kIgnore;
+        case QMessageBox::Yes:
+            return answer::kYes;
+        case QMessageBox::No:
+            return answer::kNo;
+        default:
+            return answer::kCancel;
     }
 }
 

@@ -54,8 +54,7 @@ QPixmap renderSplashPicture(const QString& title, const QString& version)
     p.fillRect(picture.rect(), sky);
 
     p.setPen(QPen(QColor(255, 255, 255, 40), 1));
-    for (int x = -size.height(); x < size.width(); x += 24)
-        p.drawLine(x, size.height(), x + size.height(), 0);
+    for (int x = -size.height(); x < size.width(); x += 24) p.drawLine(x, size.height(), x + size.height(), 0);
 
     drawMotor(p, QRectF(330, 250, 190, 110));
 

@@ -4,24 +4,24 @@
 
 namespace qoma::gui::str {
 
-inline constexpr int kFileMenu = 1000;                 // "&File"
-inline constexpr int kParameterError = 2128;           // "Parameter error"
-inline constexpr int kErrorReadingFile = 3008;         // "Error when reading file"
-inline constexpr int kError = 3009;                    // "ERROR"
-inline constexpr int kProgramNumberUnreadable = 3016;  // "Program number cannot be read"
-inline constexpr int kErrorTimeout = 3043;             // "ERROR: Timeout"
-inline constexpr int kUnknownErrorNumber = 3050;       // "Unknown error number"
-inline constexpr int kProgramVersion = 3611;           // "V1.106 - pending"
-inline constexpr int kProgramTitle = 3612;             // "TARVELIN Drive Commissioning"
-inline constexpr int kVersionV = 3639;                 // "Version V"
-inline constexpr int kRelease = 3640;                  // " Release "
-inline constexpr int kLoadingConfiguration = 3701;     // "Loading configuration..."
-inline constexpr int kExit = 3702;                     // "E&xit"
-inline constexpr int kOffline = 3703;                  // "Offline"
+inline constexpr int kFileMenu = 1000;                // "&File"
+inline constexpr int kParameterError = 2128;          // "Parameter error"
+inline constexpr int kErrorReadingFile = 3008;        // "Error when reading file"
+inline constexpr int kError = 3009;                   // "ERROR"
+inline constexpr int kProgramNumberUnreadable = 3016; // "Program number cannot be read"
+inline constexpr int kErrorTimeout = 3043;            // "ERROR: Timeout"
+inline constexpr int kUnknownErrorNumber = 3050;      // "Unknown error number"
+inline constexpr int kProgramVersion = 3611;          // "V1.106 - pending"
+inline constexpr int kProgramTitle = 3612;            // "TARVELIN Drive Commissioning"
+inline constexpr int kVersionV = 3639;                // "Version V"
+inline constexpr int kRelease = 3640;                 // " Release "
+inline constexpr int kLoadingConfiguration = 3701;    // "Loading configuration..."
+inline constexpr int kExit = 3702;                    // "E&xit"
+inline constexpr int kOffline = 3703;                 // "Offline"
 inline constexpr int kAutoConnectNotBuilt = 3704;
 inline constexpr int kStartFileNotLoaded = 3705;
-inline constexpr int kCannotSetDeveloperFlag = 3706;   // "Can't set Developer flag"
-inline constexpr int kCannotGetDebugFlag = 3707;       // "Can't get Debug flag"
-inline constexpr int kCannotFindHelpFileName = 3708;   // "Can't find Help on Software filename"
+inline constexpr int kCannotSetDeveloperFlag = 3706; // "Can't set Developer flag"
+inline constexpr int kCannotGetDebugFlag = 3707;     // "Can't get Debug flag"
+inline constexpr int kCannotFindHelpFileName = 3708; // "Can't find Help on Software filename"
 
 } // namespace qoma::gui::str

@@ -19,14 +19,22 @@ std::optional<QString> unescape(QStringView text, QString& out)
             out += c;
             continue;
         }
-        if (++i == text.size())
-            return QStringLiteral("a backslash ends the text");
+        if (++i == text.size()) return QStringLiteral("a backslash ends the text");
         switch (text[i].unicode()) {
-        case u'n': out += u'\n'; break;
-        case u'r': out += u'\r'; break;
-        case u't': out += u'\t'; break;
-        case u'\\': out += u'\\'; break;
-        default: return QStringLiteral("unknown escape \\%1").arg(text[i]);
+            case u'n':
+                out += u'\n';
+                break;
+            case u'r':
+                out += u'\r';
+                break;
+            case u't':
+                out += u'\t';
+                break;
+            case u'\\':
+                out += u'\\';
+                break;
+            default:
+                return QStringLiteral("unknown escape \\%1").arg(text[i]);
         }
     }
     return std::nullopt;
@@ -37,8 +45,7 @@ std::optional<QString> unescape(QStringView text, QString& out)
 StringTable StringTable::fromResource()
 {
     QFile file(QString::fromLatin1(kResourcePath));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("the string table is missing from the program");
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("the string table is missing from the program");
     StringTable table;
     if (const auto error = table.load(file.readAll()))
         throw std::runtime_error(("string table: " + *error).toStdString());
@@ -53,34 +60,25 @@ std::optional<QString> StringTable::load(const QByteArray& text)
     int lineNumber = 0;
     while (start <= all.size()) {
         qsizetype end = all.indexOf(u'\n', start);
-        if (end < 0)
-            end = all.size();
+        if (end < 0) end = all.size();
         QStringView line = QStringView(all).mid(start, end - start);
         start = end + 1;
         ++lineNumber;
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+        if (line.endsWith(u'\r')) line.chop(1);
         const auto where = [lineNumber](const QString& why) {
             return QStringLiteral("line %1: %2").arg(lineNumber).arg(why);
         };
-        if (line.size() > kMaxLineLength)
-            return where(QStringLiteral("longer than %1 characters").arg(kMaxLineLength));
-        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
-            continue;
+        if (line.size() > kMaxLineLength) return where(QStringLiteral("longer than %1 characters").arg(kMaxLineLength));
+        if (line.trimmed().isEmpty() || line.startsWith(u'#')) continue;
         const qsizetype tab = line.indexOf(u'\t');
-        if (tab <= 0)
-            return where(QStringLiteral("no number and tab"));
+        if (tab <= 0) return where(QStringLiteral("no number and tab"));
         bool ok = false;
         const int id = line.left(tab).toInt(&ok);
-        if (!ok || id < 0 || id > kMaxId)
-            return where(QStringLiteral("no number from 0 to %1").arg(kMaxId));
-        if (parsed.contains(id))
-            return where(QStringLiteral("number %1 given twice").arg(id));
-        if (parsed.size() >= kMaxEntries)
-            return where(QStringLiteral("more than %1 texts").arg(kMaxEntries));
+        if (!ok || id < 0 || id > kMaxId) return where(QStringLiteral("no number from 0 to %1").arg(kMaxId));
+        if (parsed.contains(id)) return where(QStringLiteral("number %1 given twice").arg(id));
+        if (parsed.size() >= kMaxEntries) return where(QStringLiteral("more than %1 texts").arg(kMaxEntries));
         QString value;
-        if (const auto error = unescape(line.mid(tab + 1), value))
-            return where(*error);
+        if (const auto error = unescape(line.mid(tab + 1), value)) return where(*error);
         parsed.insert(id, value);
     }
     texts_ = std::move(parsed);
@@ -90,8 +88,7 @@ std::optional<QString> StringTable::load(const QByteArray& text)
 std::optional<QString> StringTable::find(int id) const
 {
     const auto found = texts_.constFind(id);
-    if (found == texts_.constEnd())
-        return std::nullopt;
+    if (found == texts_.constEnd()) return std::nullopt;
     return *found;
 }
 

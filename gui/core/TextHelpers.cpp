@@ -11,8 +11,7 @@ void splitLine(QStringView line, QStringView separator, int count, QStringList& 
     const bool blankSeparated = separator == u" ";
     qsizetype p = 0;
     for (int k = 0; k < count; ++k) {
-        if (p >= length)
-            break;  // the remaining fields stay empty
+        if (p >= length) break; // the remaining fields stay empty
         if (line[p] == u'"') {
             const qsizetype close = line.indexOf(u'"', p + 1);
             if (close < 0) {
@@ -24,14 +23,12 @@ void splitLine(QStringView line, QStringView separator, int count, QStringList& 
             p = close + 2;
         } else {
             qsizetype e = separator.isEmpty() ? -1 : line.indexOf(separator, p);
-            if (e < 0)
-                e = length;
+            if (e < 0) e = length;
             fields[k] = line.mid(p, e - p).toString();
             p = e + (separator.isEmpty() ? 1 : separator.size());
         }
         if (blankSeparated) {
-            while (p < length - 1 && line[p] == u' ')
-                ++p;
+            while (p < length - 1 && line[p] == u' ') ++p;
         }
     }
 }
@@ -39,8 +36,7 @@ void splitLine(QStringView line, QStringView separator, int count, QStringList& 
 int findChar(int start, QStringView text, QChar ch)
 {
     const qsizetype from = start < 1 ? 0 : start - 1;
-    if (from >= text.size())
-        return 0;
+    if (from >= text.size()) return 0;
     const qsizetype found = text.indexOf(ch, from);
     return found < 0 ? 0 : static_cast<int>(found + 1);
 }
@@ -55,28 +51,23 @@ QString splitFirst(QString& text, QChar separator)
     }
     const QString first = text.left(at);
     qsizetype rest = at + 1;
-    while (rest < text.size() && text[rest] == separator)
-        ++rest;
+    while (rest < text.size() && text[rest] == separator) ++rest;
     text = text.mid(rest);
     return first;
 }
 
 bool isBitSet(int bit, qint32 value)
 {
-    if (bit < 0 || bit >= 32)
-        return false;
+    if (bit < 0 || bit >= 32) return false;
     return (static_cast<std::uint32_t>(value) >> bit) & 1u;
 }
 
 bool isBitSet16(int bit, qint16 value)
 {
-    if (bit < 0 || bit >= 16)
-        return false;
+    if (bit < 0 || bit >= 16) return false;
     return (static_cast<std::uint16_t>(value) >> bit) & 1u;
 }
 
-void traceText(const QString&)
-{
-}
+void traceText(const QString&) {}
 
 } // namespace qoma::gui::Util

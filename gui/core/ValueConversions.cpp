@@ -27,8 +27,7 @@ double signedLiteral(QStringView digits)
 
 QString padded(QString text, int digits)
 {
-    if (text.size() < digits)
-        text.prepend(QString(digits - text.size(), u'0'));
+    if (text.size() < digits) text.prepend(QString(digits - text.size(), u'0'));
     return text;
 }
 
@@ -38,12 +37,9 @@ const char kHexDigits[] = "0123456789ABCDEF";
 
 double hexToValue(QStringView hex, QStringView dataType)
 {
-    if (dataType == QStringView(kUint32))
-        return accumulateDigits(0, hex);
-    if (dataType == QStringView(kUint16))
-        return accumulateDigits(0, hex.right(4));
-    if (dataType == QStringView(kInt16))
-        return signedLiteral(hex.right(4));
+    if (dataType == QStringView(kUint32)) return accumulateDigits(0, hex);
+    if (dataType == QStringView(kUint16)) return accumulateDigits(0, hex.right(4));
+    if (dataType == QStringView(kInt16)) return signedLiteral(hex.right(4));
     if (dataType == QStringView(kInt32))
         return accumulateDigits(signedLiteral(hex.left(4)), hex.size() > 4 ? hex.mid(4) : QStringView());
     return 0;
@@ -52,8 +48,7 @@ double hexToValue(QStringView hex, QStringView dataType)
 QString valueToHex(double value, int digits)
 {
     const auto unwritable = [digits] { return QStringLiteral("00000000").left(digits < 0 ? 0 : digits); };
-    if (!std::isfinite(value))
-        return unwritable();
+    if (!std::isfinite(value)) return unwritable();
     double v = roundHalfEven(value);
     QString text;
     if (v > 0) {
@@ -77,8 +72,7 @@ QString int16ToHex(qint16 value, int digits)
 {
     const auto bits = static_cast<quint16>(value);
     QString text = QString::number(bits, 16).toUpper();
-    if (value < 0)
-        text = text.rightJustified(4, u'0');
+    if (value < 0) text = text.rightJustified(4, u'0');
     return padded(text, digits);
 }
 
@@ -89,18 +83,14 @@ QString byteToHex(quint8 value)
 
 double textToValue(QStringView text)
 {
-    if (!text.startsWith(u"0x"))
-        return readNumber(text);
+    if (!text.startsWith(u"0x")) return readNumber(text);
     std::uint64_t value = 0;
     for (const QChar c : text.mid(2)) {
-        if (c == u' ' || c == u'\t' || c == u'\n')
-            continue;
+        if (c == u' ' || c == u'\t' || c == u'\n') continue;
         const int digit = hexDigitValue(c);
-        if (digit < 0)
-            break;
+        if (digit < 0) break;
         value = value * 16 + static_cast<std::uint64_t>(digit);
-        if (value > 0xFFFFFFFFull)
-            return 0;
+        if (value > 0xFFFFFFFFull) return 0;
     }
     return static_cast<double>(value);
 }
@@ -113,8 +103,7 @@ QString textToHex(QStringView text, int digits)
 qint16 textToInteger(QStringView text)
 {
     const double rounded = roundHalfEven(textToValue(text));
-    if (!(rounded >= -32768 && rounded <= 32767))
-        throw GuiError::overflow();
+    if (!(rounded >= -32768 && rounded <= 32767)) throw GuiError::overflow();
     return static_cast<qint16>(rounded);
 }
 

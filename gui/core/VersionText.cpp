@@ -22,15 +22,14 @@ QString versionText(const StringTable& strings, ProgramVersion version, const QD
     // writes dates with blanks ("14 Jan 2025").
     const QString date = locale.toString(changed.date(), QLocale::ShortFormat);
     const int minorAndRevision = version.minor * 100 + version.revision;
-    return *prefix + QString::number(version.major) + u'.'
-         + QStringLiteral("%1").arg(minorAndRevision, 3, 10, QLatin1Char('0')) + *release + date;
+    return *prefix + QString::number(version.major) + u'.' +
+           QStringLiteral("%1").arg(minorAndRevision, 3, 10, QLatin1Char('0')) + *release + date;
 }
 
 QString versionString(const AppState& state)
 {
     const QFileInfo program(state.programFile);
-    if (state.programFile.isEmpty() || !program.isFile())
-        return QString::fromLatin1(kNoVersion);
+    if (state.programFile.isEmpty() || !program.isFile()) return QString::fromLatin1(kNoVersion);
     return versionText(state.strings, state.version, program.lastModified(), QLocale());
 }
 

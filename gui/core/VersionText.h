@@ -15,6 +15,7 @@ namespace qoma::gui::Util {
 QString versionString(const AppState& state);
 
 // The text for a version and a change time in a locale.
-QString versionText(const StringTable& strings, ProgramVersion version, const QDateTime& changed, const QLocale& locale);
+QString versionText(const StringTable& strings, ProgramVersion version, const QDateTime& changed,
+                    const QLocale& locale);
 
 } // namespace qoma::gui::Util

@@ -91,8 +91,7 @@ void frmError::arrange()
     place(cmdNo, layout_.no, question);
     (question ? cmdYes : cmdOk)->setDefault(true);
     setTabOrder(cmdYes, cmdNo);
-    setFixedSize(twipsToPixels(layout_.window.width()),
-                 twipsToPixels(layout_.window.height() - kCaptionHeight));
+    setFixedSize(twipsToPixels(layout_.window.width()), twipsToPixels(layout_.window.height() - kCaptionHeight));
     if (isVisible() && parentWidget()) {
         QRect frame = geometry();
         frame.moveCenter(parentWidget()->window()->geometry().center());
@@ -109,15 +108,13 @@ void frmError::appendMessage(const QString& prompt)
 void frmError::keepAliveRead()
 {
     MainWindowServices* main = state_.gMainForm;
-    if (!main || main->DummyFuncActive() || state_.gCommBusy)
-        return;
+    if (!main || main->DummyFuncActive() || state_.gCommBusy) return;
     main->DoDummyRead();
 }
 
 void frmError::finish(int answer)
 {
-    if (closed_)
-        return;
+    if (closed_) return;
     closeRelay();
     keepAliveRead();
     state_.gMsgRelayAnswer = answer;
@@ -135,13 +132,11 @@ void frmError::reject()
 
 void frmError::closeRelay()
 {
-    if (closed_)
-        return;
+    if (closed_) return;
     closed_ = true;
     Timer1.stop();
     state_.gMsgRelayOpen = false;
-    if (state_.msgRelayWindow == this)
-        state_.msgRelayWindow = nullptr;
+    if (state_.msgRelayWindow == this) state_.msgRelayWindow = nullptr;
 }
 
 } // namespace qoma::gui

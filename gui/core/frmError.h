@@ -26,11 +26,11 @@ public:
     static constexpr int kButtonWidth = 975;
     static constexpr int kButtonHeight = 375;
     static constexpr int kButtonGap = 60;
-    static constexpr int kCaptionHeight = 405;  // window height above the client area
+    static constexpr int kCaptionHeight = 405; // window height above the client area
 
     // Where everything goes for a label of this size, in twips.
     struct Layout {
-        QSize window;   // outer size, caption included
+        QSize window; // outer size, caption included
         QRect label;
         QPoint ok;
         QPoint yes;

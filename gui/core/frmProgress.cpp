@@ -37,8 +37,7 @@ frmProgress::frmProgress(AppState& state, QWidget* owner)
     auto* picture = new QLabel(frame);
     picture->setObjectName(QStringLiteral("Picture1"));
     QIcon icon = QApplication::windowIcon();
-    if (icon.isNull())
-        icon = style()->standardIcon(QStyle::SP_ComputerIcon);
+    if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_ComputerIcon);
     picture->setPixmap(icon.pixmap(32, 32));
 
     lblProgress = new QLabel(QStringLiteral("Loading..."), frame);
@@ -94,67 +93,59 @@ void frmProgress::unload()
 
 void frmProgress::showEvent(QShowEvent* event)
 {
-    if (!loaded_)
-        load();
+    if (!loaded_) load();
     QWidget::showEvent(event);
 }
 
 void frmProgress::SetProgressBase(qint32 lBase)
 {
-    if (!loaded_)
-        return;
+    if (!loaded_) return;
     base_ = lBase;
 }
 
 void frmProgress::SetProgressZahl(qint32 lZahl)
 {
-    if (!loaded_)
-        return;
+    if (!loaded_) return;
     zahl_ = lZahl;
 }
 
 void frmProgress::SetProgressCount(qint32 lCount)
 {
-    if (!loaded_)
-        return;
+    if (!loaded_) return;
     zahl_ = lCount == 0 ? 1 : lCount;
     ProgressTimer_Timer();
 }
 
 void frmProgress::SetProgressSumCount(qint32 lSumCount)
 {
-    if (!loaded_)
-        return;
+    if (!loaded_) return;
     if (lSumCount == 0) {
         zahl_ = 0;
     } else {
         const qint64 sum = qint64(zahl_) + lSumCount;
-        zahl_ = sum > std::numeric_limits<qint32>::max() ? std::numeric_limits<qint32>::max()
-              : sum < std::numeric_limits<qint32>::min() ? std::numeric_limits<qint32>::min()
-                                                          : static_cast<qint32>(sum);
+        zahl_ = sum > std::numeric_limits<qint32>::max()   ? std::numeric_limits<qint32>::max()
+                : sum < std::numeric_limits<qint32>::min() ? std::numeric_limits<qint32>::min()
+                                                           : static_cast<qint32>(sum);
     }
     ProgressTimer_Timer();
 }
 
 void frmProgress::SetProgressKonst1(qint32 lKonst1)
 {
-    if (!loaded_)
-        return;
+    if (!loaded_) return;
     konst1_ = lKonst1;
     ProgressTimer_Timer();
 }
 
 void frmProgress::SetProgressKonst2(qint32 lKonst2)
 {
-    if (!loaded_)
-        return;
+    if (!loaded_) return;
     konst2_ = lKonst2 == 0 ? 1 : lKonst2;
 }
 
 void frmProgress::ProgressTimer_Timer()
 {
-    if (!loaded_)
-        return;
+    if (!loaded_) return;
     if (state_.gIoProgressMode)
         SetIoInProgressBar();
     else
@@ -166,8 +157,7 @@ qint32 frmProgress::barValue() const
     const qint64 product = qint64(konst2_) * zahl_;
     if (product > std::numeric_limits<qint32>::max() || product < std::numeric_limits<qint32>::min())
         throw GuiError::overflow();
-    if (base_ == 0)
-        throw GuiError::divisionByZero();
+    if (base_ == 0) throw GuiError::divisionByZero();
     const double value = Util::roundHalfEven(double(product) / base_ + konst1_);
     if (value > std::numeric_limits<qint32>::max() || value < std::numeric_limits<qint32>::min())
         throw GuiError::overflow();
@@ -190,13 +180,11 @@ void frmProgress::SetProgressBar()
     try {
         const qint32 a = barValue();
         if (progressBar->maximum() > a && !state_.gSetupComplete) {
-            if (state_.gMainForm && state_.gMainForm->StatusTimer().isActive())
-                state_.gMainForm->StatusTimer().stop();
+            if (state_.gMainForm && state_.gMainForm->StatusTimer().isActive()) state_.gMainForm->StatusTimer().stop();
             progressBar->setValue(std::max(a, progressBar->minimum()));
             return;
         }
-        if (state_.gMainForm)
-            state_.gMainForm->StatusTimer().start();
+        if (state_.gMainForm) state_.gMainForm->StatusTimer().start();
         state_.gProgressActive = false;
         progressBar->setValue(progressBar->maximum());
         unload();

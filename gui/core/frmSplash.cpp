@@ -56,8 +56,7 @@ void frmSplash::loadPictureFile(const QString& programFolder)
     QImageReader reader(QDir(programFolder).filePath(QString::fromLatin1(kPictureFile)));
     reader.setAutoTransform(true);
     const QImage picture = reader.read();
-    if (picture.isNull())
-        return;
+    if (picture.isNull()) return;
     Picture1->setPixmap(QPixmap::fromImage(picture));
     Picture1->setGeometry(QRect(QPoint(0, 0), picture.size()));
     Picture1->show();
@@ -67,11 +66,9 @@ void frmSplash::loadPictureFile(const QString& programFolder)
 
 void frmSplash::runModal()
 {
-    if (unloaded_)
-        return;
+    if (unloaded_) return;
     show();
-    if (unloaded_)
-        return;
+    if (unloaded_) return;
     QEventLoop loop;
     loop_ = &loop;
     loop.exec(QEventLoop::DialogExec);
@@ -80,13 +77,11 @@ void frmSplash::runModal()
 
 void frmSplash::unload()
 {
-    if (unloaded_)
-        return;
+    if (unloaded_) return;
     unloaded_ = true;
     Timer1.stop();
     hide();
-    if (loop_)
-        loop_->quit();
+    if (loop_) loop_->quit();
 }
 
 void frmSplash::mousePressEvent(QMouseEvent* event)

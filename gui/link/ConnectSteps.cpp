@@ -70,8 +70,7 @@ DatabaseNames databaseNames(quint32 program, quint32 version, bool expertMode, c
 }
 
 ConnectSteps::ConnectSteps(AppState& state, Schicht4& link, ParaListe& list) : state_(state), link_(link), list_(list)
-{
-}
+{}
 
 QString ConnectSteps::databaseFolder() const
 {
@@ -80,26 +79,24 @@ QString ConnectSteps::databaseFolder() const
 
 bool ConnectSteps::openDeviceAccess()
 {
-    return !link_.writeObject(connectobj::kIdentityIndex, connectobj::kHandshake,
-                              QString::fromLatin1(connectobj::kToolConnected))
+    return !link_
+                .writeObject(connectobj::kIdentityIndex, connectobj::kHandshake,
+                             QString::fromLatin1(connectobj::kToolConnected))
                 .isEmpty();
 }
 
 bool ConnectSteps::readDeviceParameters()
 {
     state_.gDeviceProgNumber = link_.readObject(connectobj::kIdentityIndex, connectobj::kProgramNumber, QString());
-    if (state_.gCommError)
-        return false;
+    if (state_.gCommError) return false;
     state_.gDeviceProgVersion = link_.readObject(connectobj::kIdentityIndex, connectobj::kProgramVersion, QString());
-    if (state_.gCommError || !loadDeviceDatabase(state_.gDeviceProgNumber, state_.gDeviceProgVersion))
-        return false;
+    if (state_.gCommError || !loadDeviceDatabase(state_.gDeviceProgNumber, state_.gDeviceProgVersion)) return false;
 
     const auto count = static_cast<qint32>(list_.countAll());
     if (state_.gMainForm) {
         frmProgress& progress = state_.gMainForm->frmPrgrss();
         progress.SetProgressKonst1(kProgressStart);
-        if (count > 0)
-            progress.SetProgressBase(count);
+        if (count > 0) progress.SetProgressBase(count);
         progress.SetProgressKonst2(kProgressSpan);
         progress.SetProgressSumCount(0);
     }
@@ -107,21 +104,17 @@ bool ConnectSteps::readDeviceParameters()
     const GroupList all = list_.paraAlleGrpListe;
     for (const auto& group : all) {
         if (!group->receiveFromDevice(true)) {
-            if (state_.gCommError)
-                return false;
+            if (state_.gCommError) return false;
             break;
         }
         group->entferneNichtUnterstuetzteParameter();
     }
     for (const GroupList* groups : {&list_.paraGruppenListe, &list_.paraSubGrpListe})
-        for (const auto& group : *groups)
-            group->entferneNichtUnterstuetzteParameter();
+        for (const auto& group : *groups) group->entferneNichtUnterstuetzteParameter();
     list_.entferneLeereGruppen();
 
-    if (parameterWindow)
-        parameterWindow->aktualisiereAlles();
-    if (state_.gMainForm)
-        state_.gMainForm->setTheIfxPathname(QString());
+    if (parameterWindow) parameterWindow->aktualisiereAlles();
+    if (state_.gMainForm) state_.gMainForm->setTheIfxPathname(QString());
     return true;
 }
 
@@ -144,15 +137,11 @@ bool ConnectSteps::loadDeviceDatabase(const QString& programText, const QString&
         path = folder.filePath(names.fallback);
     if (!Util::fileExists(path) && chooseMissingDatabase) {
         const QString chosen = chooseMissingDatabase(names.missing);
-        if (!chosen.isEmpty())
-            path = chosen;
+        if (!chosen.isEmpty()) path = chosen;
     }
-    if (!Util::fileExists(path))
-        return false;
-    if (!list_.ladeGdbDatei(path))
-        return false;
-    if (initDeviceHelp)
-        initDeviceHelp(program);
+    if (!Util::fileExists(path)) return false;
+    if (!list_.ladeGdbDatei(path)) return false;
+    if (initDeviceHelp) initDeviceHelp(program);
     // The version digits of the file name: "...00102.gdb" gives "0102".
     state_.gDatabaseVersion = path.mid(path.size() - 8, 4);
     return true;
@@ -162,16 +151,13 @@ bool ConnectSteps::acknowledgeStartupMessages()
 {
     qint16 index = 0;
     qint16 subindex = 0;
-    if (!list_.getIndexSubindex(QStringView(connectobj::kStartupMessageName).toString(), index, subindex))
-        return false;
+    if (!list_.getIndexSubindex(QStringView(connectobj::kStartupMessageName).toString(), index, subindex)) return false;
     parameter* p = list_.getParameter(index, subindex);
-    if (!p)
-        return false;
+    if (!p) return false;
     p->receiveFromDevice();
     const auto word = static_cast<qint32>(static_cast<std::uint32_t>(static_cast<std::int64_t>(p->wertGeraet)));
     for (int bit = 0; bit < 32; ++bit) {
-        if (!Util::isBitSet(bit, word))
-            continue;
+        if (!Util::isBitSet(bit, word)) continue;
         if (showStartupMessage && showStartupMessage(bit)) {
             // The drive takes the acknowledged bit alone.
             p->wertUser = std::ldexp(1.0, bit);
@@ -184,29 +170,31 @@ bool ConnectSteps::acknowledgeStartupMessages()
 bool ConnectSteps::startNodeGuarding()
 {
     switch (state_.gConnectionKind) {
-    case connectionkind::kOwnRs485:
-    case connectionkind::kModbus:
-        if (state_.gUseComponent) {
-            // Guarding is the component's own business; a failure to start it
-            // does not stop the connect.
-            if (link_.gFieldbusInterface && link_.gFieldbusDevice)
-                link_.gFieldbusInterface->enableNodeGuard(link_.gFieldbusDevice.get(), 0);
-            return true;
+        case connectionkind::kOwnRs485:
+        case connectionkind::kModbus:
+            if (state_.gUseComponent) {
+                // Guarding is the component's own business; a failure to start it
+                // does not stop the connect.
+                if (link_.gFieldbusInterface && link_.gFieldbusDevice)
+                    link_.gFieldbusInterface->enableNodeGuard(link_.gFieldbusDevice.get(), 0);
+                return true;
+            }
+            return !link_
+                        .writeObject(connectobj::kNodeGuardIndex, connectobj::kNodeGuardSub,
+                                     decimalText(seconds(serialNodeGuardText) * kMillisecondsPerSecond))
+                        .isEmpty();
+        case connectionkind::kCan: {
+            const double guard = seconds(canNodeGuardText) / 2 * kMillisecondsPerSecond;
+            QString answer = link_.writeObject(connectobj::kCanGuardTimeIndex, 0, decimalText(guard));
+            if (guard != 0)
+                answer = link_.writeObject(connectobj::kCanGuardSwitchIndex, 0,
+                                           QString::fromLatin1(connectobj::kCanGuardOn));
+            return !answer.isEmpty();
         }
-        return !link_.writeObject(connectobj::kNodeGuardIndex, connectobj::kNodeGuardSub,
-                                  decimalText(seconds(serialNodeGuardText) * kMillisecondsPerSecond))
-                    .isEmpty();
-    case connectionkind::kCan: {
-        const double guard = seconds(canNodeGuardText) / 2 * kMillisecondsPerSecond;
-        QString answer = link_.writeObject(connectobj::kCanGuardTimeIndex, 0, decimalText(guard));
-        if (guard != 0)
-            answer = link_.writeObject(connectobj::kCanGuardSwitchIndex, 0, QString::fromLatin1(connectobj::kCanGuardOn));
-        return !answer.isEmpty();
-    }
-    case connectionkind::kProfibus:
-        return true;
-    default:
-        return false;
+        case connectionkind::kProfibus:
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -18,9 +18,9 @@ class Schicht4;
 
 // What the missing-file window is offered when no description file matches.
 struct MissingDatabase {
-    QString programText;   // "123.40"
-    QString versionText;   // "0.102"
-    QString expectedName;  // "qoma012340_00102.gdb"
+    QString programText;  // "123.40"
+    QString versionText;  // "0.102"
+    QString expectedName; // "qoma012340_00102.gdb"
     QString firstPattern;
     QString secondPattern;
     QString expectedPath;

@@ -36,14 +36,14 @@ private:
 QString kindName(qint16 kind)
 {
     switch (kind) {
-    case connectionkind::kOwnRs485:
-        return QStringLiteral("RS485 protocol");
-    case connectionkind::kCan:
-        return QStringLiteral("CANopen");
-    case connectionkind::kProfibus:
-        return QStringLiteral("PROFIBUS-DP");
-    default:
-        return QStringLiteral("serial Modbus");
+        case connectionkind::kOwnRs485:
+            return QStringLiteral("RS485 protocol");
+        case connectionkind::kCan:
+            return QStringLiteral("CANopen");
+        case connectionkind::kProfibus:
+            return QStringLiteral("PROFIBUS-DP");
+        default:
+            return QStringLiteral("serial Modbus");
     }
 }
 
@@ -60,17 +60,13 @@ std::optional<QString> prepareValue(const QString& valueText)
     if (valueText.startsWith(QStringLiteral("0x"))) {
         QString digits = valueText.mid(2);
         for (const QChar c : digits)
-            if (Util::hexDigitValue(c) < 0)
-                return std::nullopt;
-        while (digits.size() > kValueDigits && digits.startsWith(u'0'))
-            digits.remove(0, 1);
-        if (digits.size() > kValueDigits)
-            return std::nullopt;
+            if (Util::hexDigitValue(c) < 0) return std::nullopt;
+        while (digits.size() > kValueDigits && digits.startsWith(u'0')) digits.remove(0, 1);
+        if (digits.size() > kValueDigits) return std::nullopt;
         return digits.toUpper().rightJustified(kValueDigits, u'0');
     }
     const double value = Util::roundHalfEven(Util::textToValue(valueText));
-    if (value < kLowest32 || value > kHighestUnsigned32)
-        return std::nullopt;
+    if (value < kLowest32 || value > kHighestUnsigned32) return std::nullopt;
     return Util::valueToHex(value, kValueDigits);
 }
 
@@ -91,8 +87,7 @@ Schicht4::Schicht4(AppState& state, ParaListe& list, ManagerFactory factory)
 
 Nexolink::ICommunicationManager* Schicht4::communicationManager()
 {
-    if (!manager_)
-        manager_ = factory_();
+    if (!manager_) manager_ = factory_();
     return manager_.get();
 }
 
@@ -105,8 +100,7 @@ void Schicht4::setOwnLink(qint16 kind, OwnLink* link)
 OwnLink& Schicht4::ownLink(qint16 kind) const
 {
     OwnLink* link = ownLinks_[static_cast<std::size_t>(kind)];
-    if (!link)
-        throw LinkFailure(QStringLiteral("The %1 link is not available in this program").arg(kindName(kind)));
+    if (!link) throw LinkFailure(QStringLiteral("The %1 link is not available in this program").arg(kindName(kind)));
     return *link;
 }
 
@@ -187,12 +181,10 @@ QString Schicht4::readObject(qint16 index, qint16 subindex, const QString& reque
     const qint16 kind = state_.gConnectionKind;
     return guarded(index, subindex, [&]() -> QString {
         if (state_.gUseComponent) {
-            if (!gFieldbusDevice)
-                return kind == connectionkind::kOffline ? offlineRead(index, subindex) : QString();
+            if (!gFieldbusDevice) return kind == connectionkind::kOffline ? offlineRead(index, subindex) : QString();
             return componentRead(index, subindex);
         }
-        if (kind == connectionkind::kOffline)
-            return offlineRead(index, subindex);
+        if (kind == connectionkind::kOffline) return offlineRead(index, subindex);
         if (kind >= connectionkind::kOwnRs485 && kind <= connectionkind::kModbus)
             return ownLink(kind).readObject(index, subindex, requestValue);
         return {};
@@ -210,8 +202,7 @@ QString Schicht4::writeObject(qint16 index, qint16 subindex, const QString& valu
     }
     const qint16 kind = state_.gConnectionKind;
     return guarded(index, subindex, [&]() -> QString {
-        if (state_.gUseComponent)
-            return gFieldbusDevice ? componentWrite(index, subindex, *hex8) : QString();
+        if (state_.gUseComponent) return gFieldbusDevice ? componentWrite(index, subindex, *hex8) : QString();
         if (kind >= connectionkind::kOwnRs485 && kind <= connectionkind::kModbus)
             return ownLink(kind).writeObject(index, subindex, *hex8);
         return {};
@@ -221,12 +212,9 @@ QString Schicht4::writeObject(qint16 index, qint16 subindex, const QString& valu
 qint16 Schicht4::objectSize(qint16 index, qint16 subindex)
 {
     const parameter* p = list_.getParameter(index, subindex);
-    if (!p)
-        return 2;
-    if (p->datentyp == QStringView(Util::kUint16) || p->datentyp == QStringView(Util::kInt16))
-        return 2;
-    if (p->datentyp == QStringView(Util::kUint32) || p->datentyp == QStringView(Util::kInt32))
-        return 4;
+    if (!p) return 2;
+    if (p->datentyp == QStringView(Util::kUint16) || p->datentyp == QStringView(Util::kInt16)) return 2;
+    if (p->datentyp == QStringView(Util::kUint32) || p->datentyp == QStringView(Util::kInt32)) return 4;
     if (state_.messages)
         state_.messages->show(MessageIcon::None, state_.gAppName, QStringLiteral("Unkown datatype") + p->datentyp,
                               MessageButtons::Ok);
@@ -236,11 +224,9 @@ qint16 Schicht4::objectSize(qint16 index, qint16 subindex)
 QString Schicht4::protocolName()
 {
     Nexolink::ICommunicationManager* manager = communicationManager();
-    if (!manager)
-        return {};
+    if (!manager) return {};
     BSTR name = nullptr;
-    if (FAILED(manager->get_protocolName(&name)))
-        return {};
+    if (FAILED(manager->get_protocolName(&name))) return {};
     const QString result = fromBstr(name);
     ::SysFreeString(name);
     return result;
@@ -250,14 +236,11 @@ bool Schicht4::connectComponent()
 {
     releaseComponent();
     Nexolink::ICommunicationManager* manager = communicationManager();
-    if (!manager)
-        return false;
+    if (!manager) return false;
     ComPtr<Nexolink::IFieldbusInterface> fieldbus;
-    if (FAILED(manager->create_emptyFieldbusInterface(fieldbus.put())) || !fieldbus)
-        return false;
+    if (FAILED(manager->create_emptyFieldbusInterface(fieldbus.put())) || !fieldbus) return false;
     ComPtr<Nexolink::IFieldbusDevice> device;
-    if (FAILED(fieldbus->connectDevice(device.put())) || !device)
-        return false;
+    if (FAILED(fieldbus->connectDevice(device.put())) || !device) return false;
     gFieldbusInterface = fieldbus;
     gFieldbusDevice = device;
     state_.gCommError = false;

@@ -73,8 +73,7 @@ PlainMainWindow::PlainMainWindow(AppState& state, ProtocolChoice& protocol) : st
 
     testConectTimer_.setInterval(kConnectionTestMilliseconds);
     connect(&testConectTimer_, &QTimer::timeout, this, [this] {
-        if (!dummyFuncActive_ && !state_.gCommBusy)
-            DoDummyRead();
+        if (!dummyFuncActive_ && !state_.gCommBusy) DoDummyRead();
     });
     // The status poll belongs to the real main window; here it only keeps time.
     statusTimer_.setInterval(kStatusPollMilliseconds);
@@ -82,8 +81,7 @@ PlainMainWindow::PlainMainWindow(AppState& state, ProtocolChoice& protocol) : st
 
 PlainMainWindow::~PlainMainWindow()
 {
-    if (state_.gMainForm == this)
-        state_.gMainForm = nullptr;
+    if (state_.gMainForm == this) state_.gMainForm = nullptr;
 }
 
 void PlainMainWindow::MDIForm_Load()
@@ -110,8 +108,7 @@ void PlainMainWindow::aktualisiereMenu()
 
 void PlainMainWindow::unloadAll(bool)
 {
-    if (progress_)
-        progress_->unload();
+    if (progress_) progress_->unload();
     mdiArea_->closeAllSubWindows();
 }
 
@@ -158,8 +155,7 @@ void PlainMainWindow::displayAbortError(const QString& text)
     const int side = style()->pixelMetric(QStyle::PM_SmallIconSize);
     errorIcon_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(side, side));
     errorPanel_->setText(text);
-    while (errorList_->count() > kMaxErrorEntries)
-        delete errorList_->takeItem(0);
+    while (errorList_->count() > kMaxErrorEntries) delete errorList_->takeItem(0);
     errorList_->addItem(text);
     errorList_->setCurrentRow(errorList_->count() - 1);
     errorList_->clearSelection();
@@ -186,8 +182,7 @@ void PlainMainWindow::VerbindungTrennen(bool)
 QStringList PlainMainWindow::ErrorList() const
 {
     QStringList entries;
-    for (int i = 0; i < errorList_->count(); ++i)
-        entries << errorList_->item(i)->text();
+    for (int i = 0; i < errorList_->count(); ++i) entries << errorList_->item(i)->text();
     return entries;
 }
 
@@ -199,8 +194,7 @@ QWidget* PlainMainWindow::ActiveForm()
 
 void PlainMainWindow::closeEvent(QCloseEvent* event)
 {
-    if (state_.gConnectionKind != 0)
-        VerbindungTrennen(false);
+    if (state_.gConnectionKind != 0) VerbindungTrennen(false);
     unloadAll(true);
     event->accept();
 }

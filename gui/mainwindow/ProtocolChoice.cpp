@@ -4,8 +4,6 @@
 
 namespace qoma::gui {
 
-ProtocolChoice::ProtocolChoice() : name_(QString::fromUtf16(Util::kDefaultProtocolName))
-{
-}
+ProtocolChoice::ProtocolChoice() : name_(QString::fromUtf16(Util::kDefaultProtocolName)) {}
 
 } // namespace qoma::gui

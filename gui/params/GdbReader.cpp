@@ -38,8 +38,7 @@ class Reader {
 public:
     Reader(QStringList lines, ParaListe& into, const GdbProgress& progress)
         : lines_(std::move(lines)), list_(into), progress_(progress)
-    {
-    }
+    {}
 
     std::optional<GdbReadError> run()
     {
@@ -58,13 +57,11 @@ public:
         };
         for (const auto& section : sections) {
             const auto first = findHeader(section.header);
-            if (!first)
-                continue;
+            if (!first) continue;
             QStringList fields;
             for (qsizetype at = *first; at < lines_.size() && !lines_[at].isEmpty(); ++at) {
                 const QString& line = lines_[at];
-                if (line.startsWith(u'#'))
-                    continue;
+                if (line.startsWith(u'#')) continue;
                 Util::splitLine(line, u",", section.fields, fields);
                 try {
                     (this->*section.row)(fields);
@@ -86,11 +83,9 @@ private:
     {
         for (qsizetype at = 0; at < lines_.size(); ++at) {
             const QString& line = lines_[at];
-            if (line.startsWith(header))
-                return at + 1;
+            if (line.startsWith(header)) return at + 1;
             progressCount_ += static_cast<qint32>(line.size());
-            if (progress_)
-                progress_(progressCount_);
+            if (progress_) progress_(progressCount_);
         }
         return std::nullopt;
     }
@@ -136,8 +131,7 @@ private:
     void parameterText(const QStringList& f)
     {
         parameter* p = addressed(f);
-        if (!p)
-            return;
+        if (!p) return;
         p->bezeichnung = f[2];
         p->einheit = f[3];
         p->setDarstModus(f[4]);
@@ -146,8 +140,7 @@ private:
     void groups(const QStringList& f)
     {
         parameter* p = addressed(f);
-        if (!p)
-            return;
+        if (!p) return;
         QString group = f[2];
         p->grpname = f[2];
         p->subgrpname = f[3];
@@ -167,21 +160,18 @@ private:
 
     void monitoring(const QStringList& f)
     {
-        if (parameter* p = addressed(f))
-            p->monitoring = f[2];
+        if (parameter* p = addressed(f)) p->monitoring = f[2];
     }
 
     void operateMonitor(const QStringList& f)
     {
-        if (parameter* p = addressed(f))
-            p->operateMonitor = f[2];
+        if (parameter* p = addressed(f)) p->operateMonitor = f[2];
     }
 
     std::shared_ptr<parameter> sharedOf(const parameter& p) const
     {
         for (const auto& candidate : p.allegrp->ParaListe)
-            if (candidate.get() == &p)
-                return candidate;
+            if (candidate.get() == &p) return candidate;
         return {};
     }
 
@@ -196,8 +186,7 @@ private:
 QString formatMinMax(const QString& minimum, const QString& maximum, qint16 decimals)
 {
     const auto side = [decimals](const QString& text) {
-        if (decimals <= 0 || text.isEmpty())
-            return text;
+        if (decimals <= 0 || text.isEmpty()) return text;
         return generalNumberText(Util::readNumber(text) / std::pow(10.0, decimals));
     };
     return side(minimum) + QStringLiteral("..") + side(maximum);
@@ -206,8 +195,7 @@ QString formatMinMax(const QString& minimum, const QString& maximum, qint16 deci
 std::optional<GdbReadError> readGdbFile(const QString& path, QByteArray& bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return GdbReadError{QString::fromLatin1(kReadFile), file.errorString()};
+    if (!file.open(QIODevice::ReadOnly)) return GdbReadError{QString::fromLatin1(kReadFile), file.errorString()};
     if (file.size() > gdb::kMaxFileBytes)
         return GdbReadError{QString::fromLatin1(kReadFile),
                             QStringLiteral("the file is larger than %1 bytes").arg(gdb::kMaxFileBytes)};
@@ -215,8 +203,7 @@ std::optional<GdbReadError> readGdbFile(const QString& path, QByteArray& bytes)
     if (bytes.size() > gdb::kMaxFileBytes)
         return GdbReadError{QString::fromLatin1(kReadFile),
                             QStringLiteral("the file is larger than %1 bytes").arg(gdb::kMaxFileBytes)};
-    if (file.error() != QFileDevice::NoError)
-        return GdbReadError{QString::fromLatin1(kReadFile), file.errorString()};
+    if (file.error() != QFileDevice::NoError) return GdbReadError{QString::fromLatin1(kReadFile), file.errorString()};
     return std::nullopt;
 }
 
@@ -225,15 +212,14 @@ std::optional<GdbReadError> parseGdb(const QByteArray& bytes, ParaListe& into, c
     QStringList lines = cp1252::decode(bytes).split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString& line = lines[i];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+        if (line.endsWith(u'\r')) line.chop(1);
         if (line.size() > gdb::kMaxLineChars)
-            return GdbReadError{QString::fromLatin1(kReadFile),
-                                QStringLiteral("line %1 is longer than %2 characters").arg(i + 1).arg(gdb::kMaxLineChars)};
+            return GdbReadError{
+                QString::fromLatin1(kReadFile),
+                QStringLiteral("line %1 is longer than %2 characters").arg(i + 1).arg(gdb::kMaxLineChars)};
     }
     // A final line end does not open one more (empty) line.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return Reader(std::move(lines), into, progress).run();
 }
 

@@ -32,8 +32,8 @@ inline constexpr qsizetype kMaxLineChars = 64 * 1024;
 } // namespace gdb
 
 struct GdbReadError {
-    QString reader;       // the step that failed, e.g. "ladeParameterData"
-    QString description;  // what it found
+    QString reader;      // the step that failed, e.g. "ladeParameterData"
+    QString description; // what it found
 };
 
 // Called with the running count of characters read while headers are

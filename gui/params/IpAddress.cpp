@@ -14,15 +14,12 @@ constexpr int kHighestPart = 255;
 // The value of one part, or nothing when the part is no address part.
 std::optional<int> partValue(QStringView part)
 {
-    if (part.startsWith(u'+'))
-        part = part.mid(1);
+    if (part.startsWith(u'+')) part = part.mid(1);
     int value = 0;
     for (const QChar c : part) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
+        if (c < u'0' || c > u'9') return std::nullopt;
         value = value * 10 + (c.unicode() - u'0');
-        if (value > kHighestPart)
-            return std::nullopt;
+        if (value > kHighestPart) return std::nullopt;
     }
     return value;
 }
@@ -30,16 +27,13 @@ std::optional<int> partValue(QStringView part)
 // The four part values, or nothing.
 std::optional<QList<int>> parts(QStringView text)
 {
-    if (text.trimmed().isEmpty())
-        return std::nullopt;
+    if (text.trimmed().isEmpty()) return std::nullopt;
     const auto pieces = text.split(u'.');
-    if (pieces.size() != kParts)
-        return std::nullopt;
+    if (pieces.size() != kParts) return std::nullopt;
     QList<int> values;
     for (const auto piece : pieces) {
         const auto value = partValue(piece);
-        if (!value)
-            return std::nullopt;
+        if (!value) return std::nullopt;
         values.append(*value);
     }
     return values;
@@ -71,8 +65,7 @@ bool IsValidIPString(QStringView text)
 qint32 IPStringToLong(QStringView text)
 {
     const auto values = parts(text);
-    if (!values)
-        return 0;
+    if (!values) return 0;
     return IPToLong(static_cast<std::uint8_t>((*values)[0]), static_cast<std::uint8_t>((*values)[1]),
                     static_cast<std::uint8_t>((*values)[2]), static_cast<std::uint8_t>((*values)[3]));
 }

@@ -20,8 +20,7 @@ clsIPAddressInput::clsIPAddressInput(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     for (int i = 0; i < kFields; ++i) {
-        if (i > 0)
-            layout->addWidget(new QLabel(QStringLiteral("."), this));
+        if (i > 0) layout->addWidget(new QLabel(QStringLiteral("."), this));
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("ipField%1").arg(i + 1));
         edit->setMaxLength(kFieldDigits);
@@ -30,16 +29,14 @@ clsIPAddressInput::clsIPAddressInput(QWidget* parent) : QWidget(parent)
         connect(edit, &QLineEdit::textChanged, this, &clsIPAddressInput::addressChanged);
         // The validator lets "999" pass as unfinished; a part is never above 255.
         connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-            if (text.toInt() > kHighestField)
-                edit->setText(QString::number(kHighestField));
+            if (text.toInt() > kHighestField) edit->setText(QString::number(kHighestField));
         });
         // A full field or a typed "." moves on to the next one, as users of
         // such fields expect.
         if (i > 0) {
             QLineEdit* previous = fields_[static_cast<std::size_t>(i - 1)];
             connect(previous, &QLineEdit::textEdited, edit, [previous, edit](const QString& text) {
-                if (text.size() == kFieldDigits && previous->hasAcceptableInput())
-                    edit->setFocus();
+                if (text.size() == kFieldDigits && previous->hasAcceptableInput()) edit->setFocus();
             });
         }
         fields_[static_cast<std::size_t>(i)] = edit;
@@ -49,15 +46,13 @@ clsIPAddressInput::clsIPAddressInput(QWidget* parent) : QWidget(parent)
 
 void clsIPAddressInput::Clear()
 {
-    for (auto* edit : fields_)
-        edit->clear();
+    for (auto* edit : fields_) edit->clear();
 }
 
 bool clsIPAddressInput::IsBlank() const
 {
     for (const auto* edit : fields_)
-        if (!edit->text().isEmpty())
-            return false;
+        if (!edit->text().isEmpty()) return false;
     return true;
 }
 

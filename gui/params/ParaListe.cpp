@@ -20,8 +20,7 @@ namespace {
 std::optional<qint16> mapNumber(QStringView text)
 {
     const double value = Util::roundHalfEven(Util::readNumber(text));
-    if (value < -32768 || value > 32767)
-        return std::nullopt;
+    if (value < -32768 || value > 32767) return std::nullopt;
     return static_cast<qint16>(value);
 }
 
@@ -46,38 +45,30 @@ GroupList* ParaListe::listOf(QStringView kind)
 
 const GroupList* ParaListe::listOf(QStringView kind) const
 {
-    if (kind == QStringView(groupkind::kAll))
-        return &paraAlleGrpListe;
-    if (kind == QStringView(groupkind::kGroup))
-        return &paraGruppenListe;
-    if (kind == QStringView(groupkind::kSubGroup))
-        return &paraSubGrpListe;
+    if (kind == QStringView(groupkind::kAll)) return &paraAlleGrpListe;
+    if (kind == QStringView(groupkind::kGroup)) return &paraGruppenListe;
+    if (kind == QStringView(groupkind::kSubGroup)) return &paraSubGrpListe;
     return nullptr;
 }
 
 paraGruppe* ParaListe::findParamGruppe(const QString& name, QStringView kind) const
 {
     const GroupList* list = listOf(kind);
-    if (!list)
-        return nullptr;
+    if (!list) return nullptr;
     const QString wanted = kind == QStringView(groupkind::kAll) ? QStringView(kAllParametersGroup).toString()
                            : name.isEmpty()                     ? QStringView(kUnknownGroup).toString()
                                                                 : name;
     for (const auto& group : *list)
-        if (group->name == wanted)
-            return group.get();
+        if (group->name == wanted) return group.get();
     return nullptr;
 }
 
 paraGruppe* ParaListe::getParamGruppe(QString& name, QStringView kind)
 {
-    if (name.isEmpty())
-        name = QStringView(kUnknownGroup).toString();
+    if (name.isEmpty()) name = QStringView(kUnknownGroup).toString();
     GroupList* list = listOf(kind);
-    if (!list)
-        return nullptr;
-    if (paraGruppe* found = findParamGruppe(name, kind))
-        return found;
+    if (!list) return nullptr;
+    if (paraGruppe* found = findParamGruppe(name, kind)) return found;
     const QString groupName = kind == QStringView(groupkind::kAll) ? QStringView(kAllParametersGroup).toString() : name;
     list->append(std::make_shared<paraGruppe>(groupName, this));
     return list->last().get();
@@ -99,8 +90,7 @@ parameter* ParaListe::findInAll(const std::function<bool(const parameter&)>& mat
 {
     for (const auto& group : paraAlleGrpListe)
         for (const auto& p : group->ParaListe)
-            if (match(*p))
-                return p.get();
+            if (match(*p)) return p.get();
     return nullptr;
 }
 
@@ -121,22 +111,19 @@ parameter* ParaListe::getParameterByName(const QString& objId) const
 
 parameter* ParaListe::getParameterByParamName(const QString& shortName) const
 {
-    if (shortName.isEmpty())
-        return nullptr;
+    if (shortName.isEmpty()) return nullptr;
     return findInAll([&](const parameter& p) { return p.ShortName == shortName; });
 }
 
 bool ParaListe::getIndexSubindex(const QString& objId, qint16& index, qint16& subindex) const
 {
     const auto found = internNameListe.constFind(objId.toCaseFolded());
-    if (found == internNameListe.constEnd())
-        return false;
+    if (found == internNameListe.constEnd()) return false;
     const QString& address = *found;
     const auto blank = address.indexOf(u' ');
     const auto i = mapNumber(blank < 0 ? QStringView(address) : QStringView(address).left(blank));
     const auto s = mapNumber(blank < 0 ? QStringView() : QStringView(address).mid(blank + 1));
-    if (!i || !s)
-        return false;
+    if (!i || !s) return false;
     index = *i;
     subindex = *s;
     return true;
@@ -145,8 +132,7 @@ bool ParaListe::getIndexSubindex(const QString& objId, qint16& index, qint16& su
 void ParaListe::adoptGroups()
 {
     for (GroupList* list : {&paraAlleGrpListe, &paraGruppenListe, &paraSubGrpListe})
-        for (const auto& group : *list)
-            group->owner_ = this;
+        for (const auto& group : *list) group->owner_ = this;
 }
 
 void ParaListe::replaceWith(ParaListe&& other)
@@ -165,16 +151,14 @@ void ParaListe::replaceWith(ParaListe&& other)
 qsizetype ParaListe::countAll() const
 {
     qsizetype count = 0;
-    for (const auto& group : paraAlleGrpListe)
-        count += group->ParaListe.size();
+    for (const auto& group : paraAlleGrpListe) count += group->ParaListe.size();
     return count;
 }
 
 std::optional<ParameterName> ParaListe::findByAddress(qint16 index, qint16 subindex) const
 {
     const parameter* p = getParameter(index, subindex);
-    if (!p)
-        return std::nullopt;
+    if (!p) return std::nullopt;
     return ParameterName{p->grpname, p->ShortName, p->isHidden};
 }
 
@@ -182,11 +166,9 @@ std::optional<double> ParaListe::receiveDeviceValue(const QString& name)
 {
     qint16 index = 0;
     qint16 subindex = 0;
-    if (!getIndexSubindex(name, index, subindex))
-        return std::nullopt;
+    if (!getIndexSubindex(name, index, subindex)) return std::nullopt;
     parameter* p = getParameter(index, subindex);
-    if (!p)
-        return std::nullopt;
+    if (!p) return std::nullopt;
     p->receiveFromDevice();
     return p->wertGeraet;
 }
@@ -199,18 +181,17 @@ bool ParaListe::ladeGdbDatei(const QString& path)
     auto fresh = makeEmptySibling();
     if (!error) {
         const GdbProgress progress = [state](qint32 count) {
-            if (state && state->gMainForm)
-                state->gMainForm->frmPrgrss().SetProgressCount(count);
+            if (state && state->gMainForm) state->gMainForm->frmPrgrss().SetProgressCount(count);
             QCoreApplication::processEvents();
         };
         error = parseGdb(bytes, *fresh, progress);
     }
     if (error) {
         if (state && state->messages)
-            state->messages->show(MessageIcon::Critical, state->str(str::kError),
-                                  state->str(str::kErrorReadingFile) + error->reader + path + QStringLiteral("\r\n") +
-                                      error->description,
-                                  MessageButtons::AbortRetryIgnore);
+            state->messages->show(
+                MessageIcon::Critical, state->str(str::kError),
+                state->str(str::kErrorReadingFile) + error->reader + path + QStringLiteral("\r\n") + error->description,
+                MessageButtons::AbortRetryIgnore);
         return false;
     }
     replaceWith(std::move(*fresh));

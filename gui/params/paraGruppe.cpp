@@ -29,12 +29,9 @@ bool enableActive(const AppState* state)
 
 bool isDue(const parameter& p, const AppState* state)
 {
-    if (p.wertUser == p.wertGeraet)
-        return false;
-    if (p.isConfigBlue)
-        return true;
-    if (!p.isPersistent || !p.isWritable)
-        return false;
+    if (p.wertUser == p.wertGeraet) return false;
+    if (p.isConfigBlue) return true;
+    if (!p.isPersistent || !p.isWritable) return false;
     return !enableActive(state) || !p.isConfiguration;
 }
 
@@ -54,19 +51,15 @@ bool paraGruppe::sendToDeviceRemanent()
     // A copy: a send may let events run that change the group.
     const auto parameters = ParaListe;
     for (const auto& p : parameters) {
-        if (!isDue(*p, state))
-            continue;
+        if (!isDue(*p, state)) continue;
         if (isObject(*p, kPairIndex, kPairSecond) && owner_) {
             if (parameter* first = owner_->getParameter(kPairIndex, kPairFirst))
-                if (!sendOne(*first, kind, state))
-                    return false;
+                if (!sendOne(*first, kind, state)) return false;
         }
-        if (!sendOne(*p, kind, state))
-            return false;
+        if (!sendOne(*p, kind, state)) return false;
         if (isObject(*p, kPairIndex, kPairFirst) && owner_) {
             if (parameter* second = owner_->getParameter(kPairIndex, kPairSecond))
-                if (!sendOne(*second, kind, state))
-                    return false;
+                if (!sendOne(*second, kind, state)) return false;
         }
         sendToDeviceOccurred = true;
     }
@@ -79,15 +72,11 @@ bool paraGruppe::receiveFromDevice(bool supressErrorMsg)
     const qint16 kind = state ? state->gConnectionKind : 0;
     for (qsizetype i = 0; i < ParaListe.size(); ++i) {
         const auto p = ParaListe[i];
-        if (supressErrorMsg && state)
-            Util::suppressMessages(*state);
+        if (supressErrorMsg && state) Util::suppressMessages(*state);
         p->receiveFromDevice();
-        if (supressErrorMsg && state)
-            Util::allowMessages(*state);
-        if (state && (state->gConnectionKind != kind || state->gCommError))
-            return false;
-        if (state && state->gProgressActive && state->gMainForm)
-            state->gMainForm->frmPrgrss().SetProgressSumCount(1);
+        if (supressErrorMsg && state) Util::allowMessages(*state);
+        if (state && (state->gConnectionKind != kind || state->gCommError)) return false;
+        if (state && state->gProgressActive && state->gMainForm) state->gMainForm->frmPrgrss().SetProgressSumCount(1);
         QCoreApplication::processEvents();
     }
     return true;
@@ -108,32 +97,28 @@ void paraGruppe::entferneNichtUnterstuetzteParameter()
 bool paraGruppe::hasParametersForView() const
 {
     for (const auto& p : ParaListe)
-        if (!p->isHidden && p->isParameterForView())
-            return true;
+        if (!p->isHidden && p->isParameterForView()) return true;
     return false;
 }
 
 parameter* paraGruppe::getParameter(const QString& shortName) const
 {
     for (const auto& p : ParaListe)
-        if (p->ShortName == shortName)
-            return p.get();
+        if (p->ShortName == shortName) return p.get();
     return nullptr;
 }
 
 bool paraGruppe::hasChangedParameters() const
 {
     for (const auto& p : ParaListe)
-        if (p->wertUser != p->wertGeraet && (!p->grpname.isEmpty() || !p->subgrpname.isEmpty()))
-            return true;
+        if (p->wertUser != p->wertGeraet && (!p->grpname.isEmpty() || !p->subgrpname.isEmpty())) return true;
     return false;
 }
 
 parameter* paraGruppe::getParameterByGrpName(const QString& groupName) const
 {
     for (const auto& p : ParaListe)
-        if (p->grpname == groupName)
-            return p.get();
+        if (p->grpname == groupName) return p.get();
     return nullptr;
 }
 

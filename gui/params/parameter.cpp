@@ -26,8 +26,7 @@ QString generalNumberText(double value)
 {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    if (value == std::floor(value) && std::fabs(value) < 1e15)
-        return locale.toString(static_cast<qint64>(value));
+    if (value == std::floor(value) && std::fabs(value) < 1e15) return locale.toString(static_cast<qint64>(value));
     return locale.toString(value, 'g', 15);
 }
 
@@ -37,8 +36,7 @@ namespace {
 std::uint32_t bits32(double value)
 {
     const double whole = std::floor(value);
-    if (!(whole >= kLowest32 && whole <= kHighestUnsigned32))
-        throw GuiError::overflow();
+    if (!(whole >= kLowest32 && whole <= kHighestUnsigned32)) throw GuiError::overflow();
     return static_cast<std::uint32_t>(static_cast<std::int64_t>(whole));
 }
 
@@ -47,8 +45,7 @@ bool readLocaleNumber(const QString& text, double& value)
 {
     bool ok = false;
     value = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok) value = QLocale::c().toDouble(text.trimmed(), &ok);
     return ok && std::isfinite(value);
 }
 
@@ -63,8 +60,7 @@ bool isKnownType(const QString& type)
 QString nextListToken(QString& text)
 {
     const auto comma = text.indexOf(u',');
-    if (comma < 0)
-        return std::exchange(text, QString());
+    if (comma < 0) return std::exchange(text, QString());
     QString item = text.left(comma);
     text = text.mid(comma + 1);
     return item;
@@ -83,31 +79,29 @@ QString parameter::getValueAsHex() const
 QString parameter::getValueAsString() const
 {
     switch (darstmodus) {
-    case darst::kScaled:
-        if (nachkomma > 0)
-            return QLocale().toString(wertUser / std::pow(10.0, nachkomma), 'f', nachkomma);
-        break;
-    case darst::kHex:
-        return QStringLiteral("0x") + getValueAsHex();
-    case darst::kValueList:
-        for (qsizetype i = 0; i < darstCollValue.size(); ++i)
-            if (Util::readNumber(darstCollValue[i]) == wertUser)
-                return darstCollDisplay[i];
-        break;
-    case darst::kBitList: {
-        const std::uint32_t value = bits32(wertUser);
-        QStringList names;
-        for (qsizetype i = 0; i < darstCollValue.size(); ++i)
-            if ((static_cast<std::uint32_t>(static_cast<std::int64_t>(Util::readNumber(darstCollValue[i]))) & value) != 0)
-                names.append(darstCollDisplay[i]);
-        if (names.isEmpty())
-            return darstCollDisplay.value(0);
-        return names.join(u',');
-    }
-    case darst::kIpAddress:
-        return clsIPAdress::LongToIP(static_cast<qint32>(bits32(wertUser)));
-    default:
-        break;
+        case darst::kScaled:
+            if (nachkomma > 0) return QLocale().toString(wertUser / std::pow(10.0, nachkomma), 'f', nachkomma);
+            break;
+        case darst::kHex:
+            return QStringLiteral("0x") + getValueAsHex();
+        case darst::kValueList:
+            for (qsizetype i = 0; i < darstCollValue.size(); ++i)
+                if (Util::readNumber(darstCollValue[i]) == wertUser) return darstCollDisplay[i];
+            break;
+        case darst::kBitList: {
+            const std::uint32_t value = bits32(wertUser);
+            QStringList names;
+            for (qsizetype i = 0; i < darstCollValue.size(); ++i)
+                if ((static_cast<std::uint32_t>(static_cast<std::int64_t>(Util::readNumber(darstCollValue[i]))) &
+                     value) != 0)
+                    names.append(darstCollDisplay[i]);
+            if (names.isEmpty()) return darstCollDisplay.value(0);
+            return names.join(u',');
+        }
+        case darst::kIpAddress:
+            return clsIPAdress::LongToIP(static_cast<qint32>(bits32(wertUser)));
+        default:
+            break;
     }
     return generalNumberText(wertUser);
 }
@@ -117,58 +111,54 @@ QString parameter::setValueAsString(const QString& text)
     const double remembered = wertUser;
     double value = wertUser;
     switch (darstmodus) {
-    case darst::kScaled:
-        if (nachkomma > 0) {
-            double typed = 0;
-            if (!readLocaleNumber(text, typed))
-                return getValueAsString();
-            // Device values are whole numbers: 12.345 with 3 decimals is
-            // 12345, not the 12344.999... the product comes to.
-            value = Util::roundHalfEven(typed * std::pow(10.0, nachkomma));
-        } else {
+        case darst::kScaled:
+            if (nachkomma > 0) {
+                double typed = 0;
+                if (!readLocaleNumber(text, typed)) return getValueAsString();
+                // Device values are whole numbers: 12.345 with 3 decimals is
+                // 12345, not the 12344.999... the product comes to.
+                value = Util::roundHalfEven(typed * std::pow(10.0, nachkomma));
+            } else {
+                value = Util::readNumber(text);
+            }
+            break;
+        case darst::kHex:
+            if (text.size() == 10 && text.startsWith(QStringLiteral("0x")))
+                value = Util::hexToValue(QStringView(text).mid(2), Util::kUint32);
+            else
+                value = Util::textToValue(text);
+            break;
+        case darst::kValueList: {
+            const auto at = darstCollDisplay.indexOf(text);
+            if (at >= 0) value = Util::readNumber(darstCollValue[at]);
+            break;
+        }
+        case darst::kBitList: {
+            std::uint32_t bits = 0;
+            QString rest = text;
+            while (true) {
+                const QString item = nextListToken(rest);
+                if (item.isEmpty()) break;
+                const auto at = darstCollDisplay.indexOf(item);
+                if (at >= 0)
+                    bits |= static_cast<std::uint32_t>(static_cast<std::int64_t>(Util::readNumber(darstCollValue[at])));
+            }
+            value = bits;
+            if (valueType() == QStringView(Util::kInt32) || valueType() == QStringView(Util::kInt16))
+                value = static_cast<qint32>(bits);
+            break;
+        }
+        case darst::kIpAddress: {
+            if (!clsIPAdress::IsValidIPString(text)) return getValueAsString();
+            const qint32 address = clsIPAdress::IPStringToLong(text);
+            // An unsigned object holds 128.0.0.0 and above as they are.
+            value = valueType() == QStringView(Util::kUint32) ? static_cast<double>(static_cast<std::uint32_t>(address))
+                                                              : address;
+            break;
+        }
+        default:
             value = Util::readNumber(text);
-        }
-        break;
-    case darst::kHex:
-        if (text.size() == 10 && text.startsWith(QStringLiteral("0x")))
-            value = Util::hexToValue(QStringView(text).mid(2), Util::kUint32);
-        else
-            value = Util::textToValue(text);
-        break;
-    case darst::kValueList: {
-        const auto at = darstCollDisplay.indexOf(text);
-        if (at >= 0)
-            value = Util::readNumber(darstCollValue[at]);
-        break;
-    }
-    case darst::kBitList: {
-        std::uint32_t bits = 0;
-        QString rest = text;
-        while (true) {
-            const QString item = nextListToken(rest);
-            if (item.isEmpty())
-                break;
-            const auto at = darstCollDisplay.indexOf(item);
-            if (at >= 0)
-                bits |= static_cast<std::uint32_t>(static_cast<std::int64_t>(Util::readNumber(darstCollValue[at])));
-        }
-        value = bits;
-        if (valueType() == QStringView(Util::kInt32) || valueType() == QStringView(Util::kInt16))
-            value = static_cast<qint32>(bits);
-        break;
-    }
-    case darst::kIpAddress: {
-        if (!clsIPAdress::IsValidIPString(text))
-            return getValueAsString();
-        const qint32 address = clsIPAdress::IPStringToLong(text);
-        // An unsigned object holds 128.0.0.0 and above as they are.
-        value = valueType() == QStringView(Util::kUint32) ? static_cast<double>(static_cast<std::uint32_t>(address))
-                                                          : address;
-        break;
-    }
-    default:
-        value = Util::readNumber(text);
-        break;
+            break;
     }
     wertUser = (value < wertMin || value > wertMax) ? remembered : value;
     return getValueAsString();
@@ -176,21 +166,18 @@ QString parameter::setValueAsString(const QString& text)
 
 bool parameter::sendChangeToDevice()
 {
-    if (wertUser != wertGeraet)
-        return sendToDevice();
+    if (wertUser != wertGeraet) return sendToDevice();
     changed = false;
     return true;
 }
 
 bool parameter::sendToDevice()
 {
-    if (!context_ || !context_->access)
-        return false;
+    if (!context_ || !context_->access) return false;
     // A whole number in plain digits: no locale separator reaches the drive.
     const double whole = Util::roundHalfEven(wertUser);
     const QString answer = context_->access->writeObject(Index, subindex, QString::number(whole, 'f', 0));
-    if (answer.isEmpty())
-        return false;
+    if (answer.isEmpty()) return false;
     wertGeraet = Util::hexToValue(answer, valueType());
     wertUser = wertGeraet;
     changed = false;
@@ -200,11 +187,9 @@ bool parameter::sendToDevice()
 bool parameter::receiveFromDevice()
 {
     wertGeraetValid = false;
-    if (!context_ || !context_->access)
-        return false;
+    if (!context_ || !context_->access) return false;
     const QString answer = context_->access->readObject(Index, subindex, QString());
-    if (answer.isEmpty())
-        return false;
+    if (answer.isEmpty()) return false;
     wertGeraet = Util::hexToValue(answer, valueType());
     wertUser = wertGeraet;
     wertGeraetValid = true;
@@ -220,25 +205,21 @@ void parameter::setDarstModus(const QString& text)
                                      QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")};
     qint16 mode = (isPersistent || nachkomma != 0) ? darst::kScaled : darst::kPlain;
     for (qint16 m = 0; m < 6; ++m)
-        if (first == kModes[m])
-            mode = m;
+        if (first == kModes[m]) mode = m;
     darstmodus = mode;
-    if (mode != darst::kValueList && mode != darst::kBitList)
-        return;
+    if (mode != darst::kValueList && mode != darst::kBitList) return;
 
     bool marker = false;
     double implicit = -1;
     while (true) {
         const QString item = nextListToken(rest);
-        if (item.isEmpty())
-            break;
+        if (item.isEmpty()) break;
         const auto equals = item.indexOf(u'=');
         QString name;
         if (equals >= 0) {
             name = item.left(equals).trimmed();
             const double entry = Util::roundHalfEven(Util::textToValue(QStringView(item).mid(equals + 1)));
-            if (entry < kLowest32 || entry > std::numeric_limits<qint32>::max())
-                throw GuiError::overflow();
+            if (entry < kLowest32 || entry > std::numeric_limits<qint32>::max()) throw GuiError::overflow();
             implicit = entry;
             marker = marker || name == QStringView(darst::kBitListMarker);
         } else {
@@ -248,8 +229,7 @@ void parameter::setDarstModus(const QString& text)
         darstCollDisplay.append(name);
         darstCollValue.append(QString::number(static_cast<qint64>(implicit)));
     }
-    if (mode == darst::kBitList && !marker)
-        darstmodus = darst::kScaled;
+    if (mode == darst::kBitList && !marker) darstmodus = darst::kScaled;
 }
 
 bool parameter::isParameterForView() const

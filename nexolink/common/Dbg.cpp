@@ -6,12 +6,14 @@
 
 namespace corvane {
 
-const char* traceLevelName(uint16_t level) {
+const char* traceLevelName(uint16_t level)
+{
     static const char* const kNames[] = {"DEBUG", "INFO", "WARN", "ERROR", "FATAL", "UNKNOWN"};
     return kNames[level > TraceFatal ? uint16_t(TraceUnknown) : level];
 }
 
-WString componentOfSourcePath(const char* sourcePath) {
+WString componentOfSourcePath(const char* sourcePath)
+{
     if (!sourcePath) return WString();
     const char* start = sourcePath;
     for (const char* p = sourcePath; *p; ++p) {
@@ -21,24 +23,28 @@ WString componentOfSourcePath(const char* sourcePath) {
 }
 
 Dbg::Dbg(uint16_t level, const char* sourcePath, const WString& text)
-    : text_(text), sourcePath_(sourcePath), level_(level) {
+    : text_(text), sourcePath_(sourcePath), level_(level)
+{
     writeLine(" entered");
 }
 
-Dbg::~Dbg() {
+Dbg::~Dbg()
+{
     // Only DEBUG scopes close with an exit line.
     if (level_ == TraceDebug) writeLine(" exit");
 }
 
-void Dbg::writeLine(const char* suffix) const {
+void Dbg::writeLine(const char* suffix) const
+{
     // Each line asks the gate itself: an output may have come or gone in between.
     if (!TraceGate::open(level_)) return;
     DebugManager::getInstance().write(level_, componentOfSourcePath(sourcePath_), text_ + suffix);
 }
 
-DbgInfo::DbgInfo(uint16_t level, const char* sourcePath, const WString& text) {
+DbgInfo::DbgInfo(uint16_t level, const char* sourcePath, const WString& text)
+{
     if (!TraceGate::open(level)) return;
     DebugManager::getInstance().write(level, componentOfSourcePath(sourcePath), text);
 }
 
-}  // namespace corvane
+} // namespace corvane

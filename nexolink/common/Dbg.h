@@ -46,13 +46,14 @@ namespace detail {
 // Makes the trace (a Dbg or DbgInfo temporary) only when the gate is open;
 // compose() builds its text.
 template <class Trace, class Compose>
-inline void traceIfWanted(uint16_t level, const char* sourcePath, Compose&& compose) {
+inline void traceIfWanted(uint16_t level, const char* sourcePath, Compose&& compose)
+{
     if (TraceGate::open(level)) Trace{level, sourcePath, compose()};
 }
 
-}  // namespace detail
+} // namespace detail
 
-}  // namespace corvane
+} // namespace corvane
 
 // The text argument as a function, called only when the gate is open.
 #define CORVANE_TRACE_TEXT(text) [&]() -> ::corvane::WString { return (text); }

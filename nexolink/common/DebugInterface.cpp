@@ -8,14 +8,16 @@
 
 namespace corvane {
 
-void DebugInterface::setLevel(uint16_t level) {
+void DebugInterface::setLevel(uint16_t level)
+{
     // Stored before the manager is looked for: an output being added at the
     // same time is then either seen here or its new level seen by the manager.
     level_.store(level);
     if (DebugManager* manager = manager_.load()) manager->refreshGate();
 }
 
-std::string DebugInterface::composeLine(const WString& levelName, const WString& component, const WString& message) {
+std::string DebugInterface::composeLine(const WString& levelName, const WString& component, const WString& message)
+{
     std::string line;
     if (!levelName.empty()) line += levelName.toUtf8() + ": ";
     if (!component.empty()) line += component.toUtf8() + ": ";
@@ -23,7 +25,8 @@ std::string DebugInterface::composeLine(const WString& levelName, const WString&
     return line;
 }
 
-bool DebugInterfaceDebugView::write(WString levelName, WString component, WString message) {
+bool DebugInterfaceDebugView::write(WString levelName, WString component, WString message)
+{
     const char* wanted = std::getenv(kEnvironmentVariable);
     if (!wanted || !*wanted || std::strcmp(wanted, "0") == 0) return true;
     const std::string line = composeLine(levelName, component, message) + "\r\n";
@@ -33,13 +36,15 @@ bool DebugInterfaceDebugView::write(WString levelName, WString component, WStrin
 
 DebugInterfaceDebugFile::DebugInterfaceDebugFile(WString path) : path_(std::move(path)) {}
 
-bool DebugInterfaceDebugFile::open() {
+bool DebugInterfaceDebugFile::open()
+{
     std::lock_guard<std::mutex> lock(mutex_);
     stream_.open(path_.toUtf8(), std::ios::out | std::ios::trunc | std::ios::binary);
     return stream_.is_open();
 }
 
-bool DebugInterfaceDebugFile::write(WString levelName, WString component, WString message) {
+bool DebugInterfaceDebugFile::write(WString levelName, WString component, WString message)
+{
     const std::string line = composeLine(levelName, component, message) + "\r";
     std::lock_guard<std::mutex> lock(mutex_);
     if (!stream_.is_open()) return false;
@@ -48,4 +53,4 @@ bool DebugInterfaceDebugFile::write(WString levelName, WString component, WStrin
     return stream_.good();
 }
 
-}  // namespace corvane
+} // namespace corvane

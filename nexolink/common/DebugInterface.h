@@ -31,7 +31,7 @@ protected:
 private:
     friend class DebugManager;
     std::atomic<uint16_t> level_{0};
-    std::atomic<DebugManager*> manager_{nullptr};  // set once, when the manager takes the output
+    std::atomic<DebugManager*> manager_{nullptr}; // set once, when the manager takes the output
 };
 
 // Stand-in for the debugger output stream: writes "\r\n"-ended lines to
@@ -64,4 +64,4 @@ private:
     std::mutex mutex_;
 };
 
-}  // namespace corvane
+} // namespace corvane

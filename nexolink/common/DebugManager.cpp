@@ -10,27 +10,30 @@ namespace corvane {
 
 std::atomic<uint32_t> TraceGate::lowest_{0};
 
-DebugManager::DebugManager() {
+DebugManager::DebugManager()
+{
     // The default output exists before anything can trace through us.
     auto view = std::make_unique<DebugInterfaceDebugView>();
     view->setLevel(TraceInfo);
     addOutput(std::move(view));
 }
 
-DebugManager& DebugManager::getInstance() {
+DebugManager& DebugManager::getInstance()
+{
     // Registering our error numbers waits until the handler exists too.
     static DebugManager* const instance = new DebugManager();
     detail::completeSingletonSetUp();
     return *instance;
 }
 
-int32_t DebugManager::write(uint16_t level, const WString& component, const WString& message) {
+int32_t DebugManager::write(uint16_t level, const WString& component, const WString& message)
+{
     if (!TraceGate::open(level)) return 0;
     std::shared_lock<std::shared_mutex> lock(outputsMutex_);
     int32_t result = 0;
     for (const auto& output : outputs_) {
         if (output->getLevel() > level) continue;
-        if (level > TraceFatal) level = TraceUnknown;  // also for the outputs that follow
+        if (level > TraceFatal) level = TraceUnknown; // also for the outputs that follow
         const bool info = level == TraceInfo;
         if (!output->write(info ? WString() : WString(traceLevelName(level)), info ? WString() : component, message)) {
             result = kWriteFailed;
@@ -39,7 +42,8 @@ int32_t DebugManager::write(uint16_t level, const WString& component, const WStr
     return result;
 }
 
-int32_t DebugManager::openFile(const WString& directory, const WString& fileName, uint16_t threshold) {
+int32_t DebugManager::openFile(const WString& directory, const WString& fileName, uint16_t threshold)
+{
     auto file = std::make_unique<DebugInterfaceDebugFile>(directory + "log/" + fileName);
     if (!file->open()) return kOpenFailed;
     file->setLevel(threshold);
@@ -47,7 +51,8 @@ int32_t DebugManager::openFile(const WString& directory, const WString& fileName
     return 0;
 }
 
-void DebugManager::addOutput(std::unique_ptr<DebugInterface> output) {
+void DebugManager::addOutput(std::unique_ptr<DebugInterface> output)
+{
     DebugInterface* added = output.get();
     {
         std::unique_lock<std::shared_mutex> lock(outputsMutex_);
@@ -59,20 +64,23 @@ void DebugManager::addOutput(std::unique_ptr<DebugInterface> output) {
     refreshGateLocked();
 }
 
-void DebugManager::refreshGate() {
+void DebugManager::refreshGate()
+{
     std::lock_guard<std::mutex> lock(gateMutex_);
     refreshGateLocked();
 }
 
-void DebugManager::refreshGateLocked() {
+void DebugManager::refreshGateLocked()
+{
     uint32_t lowest = TraceGate::kClosed;
     for (const DebugInterface* output : gateOutputs_) lowest = std::min<uint32_t>(lowest, output->level_.load());
     TraceGate::lowest_.store(lowest, std::memory_order_relaxed);
 }
 
-std::size_t DebugManager::outputCount() const {
+std::size_t DebugManager::outputCount() const
+{
     std::shared_lock<std::shared_mutex> lock(outputsMutex_);
     return outputs_.size();
 }
 
-}  // namespace corvane
+} // namespace corvane

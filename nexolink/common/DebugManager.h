@@ -38,7 +38,7 @@ public:
 
 private:
     friend class DebugInterface;
-    friend struct DebugManagerTestAccess;  // lets a test hold the output lock
+    friend struct DebugManagerTestAccess; // lets a test hold the output lock
 
     DebugManager();
     ~DebugManager() = default;
@@ -57,4 +57,4 @@ private:
     std::vector<const DebugInterface*> gateOutputs_;
 };
 
-}  // namespace corvane
+} // namespace corvane

@@ -6,35 +6,39 @@
 
 #include <vector>
 
-
 namespace corvane {
 
 const char* const ErrorHandler::kPlaceholderPrefix = "!! No value found in '";
 
-ErrorHandler& ErrorHandler::getInstance() {
+ErrorHandler& ErrorHandler::getInstance()
+{
     // Tracing our construction waits until the debug manager exists too.
     static ErrorHandler* const instance = new ErrorHandler();
     detail::completeSingletonSetUp();
     return *instance;
 }
 
-WString ErrorHandler::idText(int32_t number) {
+WString ErrorHandler::idText(int32_t number)
+{
     return toHexString(static_cast<uint32_t>(number), 4, '0').toLower();
 }
 
-bool ErrorHandler::lookupTextLocked(int32_t number, WString& text) {
+bool ErrorHandler::lookupTextLocked(int32_t number, WString& text)
+{
     const WString id = idText(number);
     if (dictionary_ && dictionary_->lookup(id, text)) return true;
     text = WString(kPlaceholderPrefix) + dictionaryFileName_ + "' for " + id + " !!";
     return false;
 }
 
-bool ErrorHandler::lookupText(int32_t number, WString& text) {
+bool ErrorHandler::lookupText(int32_t number, WString& text)
+{
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     return lookupTextLocked(number, text);
 }
 
-bool ErrorHandler::registerErrorCode(int32_t number) {
+bool ErrorHandler::registerErrorCode(int32_t number)
+{
     CORVANE_TRACE("registerErrorCode('" + toString(number) + "')");
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     WString text;
@@ -43,7 +47,8 @@ bool ErrorHandler::registerErrorCode(int32_t number) {
     return found;
 }
 
-WString ErrorHandler::getErrorText(int32_t code) {
+WString ErrorHandler::getErrorText(int32_t code)
+{
     const int32_t key = static_cast<int32_t>(static_cast<uint32_t>(code) & 0xFFFF);
     CORVANE_TRACE(WString("getErrorText('") + toHexString(static_cast<uint32_t>(key)) + "')");
     std::lock_guard<std::recursive_mutex> lock(mutex_);
@@ -52,17 +57,20 @@ WString ErrorHandler::getErrorText(int32_t code) {
     return WString("!! Unknown Error ") + idText(key) + " !!";
 }
 
-void ErrorHandler::setDictionaryFileName(const WString& fileName) {
+void ErrorHandler::setDictionaryFileName(const WString& fileName)
+{
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     dictionaryFileName_ = fileName;
 }
 
-WString ErrorHandler::getDictionaryFileName() {
+WString ErrorHandler::getDictionaryFileName()
+{
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     return dictionaryFileName_;
 }
 
-void ErrorHandler::setDictionary(std::shared_ptr<ErrorDictionary> dictionary) {
+void ErrorHandler::setDictionary(std::shared_ptr<ErrorDictionary> dictionary)
+{
     std::shared_ptr<ErrorDictionary> old;
     {
         std::lock_guard<std::recursive_mutex> lock(mutex_);
@@ -72,7 +80,8 @@ void ErrorHandler::setDictionary(std::shared_ptr<ErrorDictionary> dictionary) {
     // The old dictionary dies here, outside the lock and after no reader can reach it.
 }
 
-void ErrorHandler::refreshPlaceholders() {
+void ErrorHandler::refreshPlaceholders()
+{
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     const WString prefix(kPlaceholderPrefix);
     // Collect first: a lookup may register numbers (re-entering on this
@@ -88,4 +97,4 @@ void ErrorHandler::refreshPlaceholders() {
     }
 }
 
-}  // namespace corvane
+} // namespace corvane

@@ -45,7 +45,7 @@ public:
 
     // "0x" and at least four lower-case hexadecimal digits.
     static WString idText(int32_t number);
-    static const char* const kPlaceholderPrefix;  // "!! No value found in '"
+    static const char* const kPlaceholderPrefix; // "!! No value found in '"
 
     ErrorHandler(const ErrorHandler&) = delete;
     ErrorHandler& operator=(const ErrorHandler&) = delete;
@@ -62,4 +62,4 @@ private:
     std::shared_ptr<ErrorDictionary> dictionary_;
 };
 
-}  // namespace corvane
+} // namespace corvane

@@ -17,7 +17,8 @@ public:
     explicit XmlErrorDictionary(std::shared_ptr<XmlDom> document) : document_(std::move(document)) {}
 
     // Runs under the error handler's lock, which is the only way to the document.
-    bool lookup(const WString& idText, WString& text) override {
+    bool lookup(const WString& idText, WString& text) override
+    {
         return document_->readValue("Dictionary/Label", "id=" + idText, text);
     }
 
@@ -25,9 +26,10 @@ private:
     std::shared_ptr<XmlDom> document_;
 };
 
-}  // namespace
+} // namespace
 
-bool ErrorHandler::loadErrorFile(const WString& path) {
+bool ErrorHandler::loadErrorFile(const WString& path)
+{
     // The trace comes first, outside the lock: it may build the debug
     // manager, whose construction registers codes here from its own thread.
     CORVANE_TRACE("loadErrorFile(" + path + ")");
@@ -50,4 +52,4 @@ bool ErrorHandler::loadErrorFile(const WString& path) {
     return true;
 }
 
-}  // namespace corvane
+} // namespace corvane

@@ -24,4 +24,4 @@ public:
     void dispatchEvent(Event& event) { this->notify(&EventDispatcherListener<Event>::handleEvent, event); }
 };
 
-}  // namespace corvane
+} // namespace corvane

@@ -14,4 +14,4 @@ class FlashProcessEventDispatcher : public EventDispatcher<FlashProcessEvent> {}
 class FlashExceptionEventDispatcher : public EventDispatcher<FlashExceptionEvent> {};
 // FlasherChangeEvent has no dispatcher class of its own: EventDispatcher<FlasherChangeEvent>.
 
-}  // namespace corvane
+} // namespace corvane

@@ -4,4 +4,4 @@ namespace corvane {
 
 MajorMinorProcess::~MajorMinorProcess() = default;
 
-}  // namespace corvane
+} // namespace corvane

@@ -27,4 +27,4 @@ private:
     Process minorProcess_;
 };
 
-}  // namespace corvane
+} // namespace corvane

@@ -34,4 +34,4 @@ uint32_t toUnsigned(const WString& text);
 int32_t hexToLong(const WString& text);
 uint32_t hexToUnsigned(const WString& text);
 
-}  // namespace corvane
+} // namespace corvane

@@ -27,19 +27,22 @@ public:
     ObservedSubject& operator=(const ObservedSubject&) = delete;
 
     // Adding a listener that is attached already changes nothing.
-    virtual void attach(Listener* listener) {
+    virtual void attach(Listener* listener)
+    {
         boost::lock_guard<boost::mutex> lock(listenersMutex_);
         listeners_.insert(listener);
     }
 
-    virtual void detach(Listener* listener) {
+    virtual void detach(Listener* listener)
+    {
         boost::lock_guard<boost::mutex> lock(listenersMutex_);
         listeners_.erase(listener);
         listenersChanged_ = true;
     }
 
     // Calls the operation on each attached listener, in ascending address order.
-    virtual void notify(Operation operation, Event& argument) {
+    virtual void notify(Operation operation, Event& argument)
+    {
         boost::lock_guard<boost::mutex> notifying(notifyMutex_);
         std::set<Listener*> snapshot;
         {
@@ -63,9 +66,9 @@ protected:
 
 private:
     boost::mutex listenersMutex_;
-    bool listenersChanged_ = false;  // guarded by listenersMutex_
+    bool listenersChanged_ = false; // guarded by listenersMutex_
     boost::mutex notifyMutex_;
-    std::set<Listener*> listeners_;  // guarded by listenersMutex_
+    std::set<Listener*> listeners_; // guarded by listenersMutex_
 };
 
-}  // namespace corvane
+} // namespace corvane

@@ -22,8 +22,8 @@ public:
     void advance(int32_t n) { setStep(step + n); }
 
 protected:
-    int32_t step = 0;         // steps done
-    int32_t maxStep = 100;    // steps in all
+    int32_t step = 0;      // steps done
+    int32_t maxStep = 100; // steps in all
 };
 
-}  // namespace corvane
+} // namespace corvane

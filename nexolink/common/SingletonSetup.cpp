@@ -9,21 +9,22 @@
 
 namespace corvane::detail {
 
-void completeSingletonSetUp() {
+void completeSingletonSetUp()
+{
     static std::atomic<bool> ready{false};
     if (ready.load(std::memory_order_acquire)) return;
     // Never destroyed: objects destroyed at exit may still trace.
     static auto* const mutex = new std::recursive_mutex();
     std::lock_guard<std::recursive_mutex> lock(*mutex);
-    static bool started = false;  // guarded by the lock; true also while re-entered
+    static bool started = false; // guarded by the lock; true also while re-entered
     if (started) return;
     started = true;
-    DebugManager::getInstance();  // output list ready before anything traces
-    ErrorHandler& handler = ErrorHandler::getInstance();  // registry ready
+    DebugManager::getInstance();                         // output list ready before anything traces
+    ErrorHandler& handler = ErrorHandler::getInstance(); // registry ready
     Dbg(TraceDebug, "ErrorHandler.cpp", "Constructor");
     handler.registerErrorCode(0x0801);
     handler.registerErrorCode(0x0802);
     ready.store(true, std::memory_order_release);
 }
 
-}  // namespace corvane::detail
+} // namespace corvane::detail

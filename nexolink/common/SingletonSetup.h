@@ -13,4 +13,4 @@ namespace corvane::detail {
 // Called by both getInstance functions after their instance exists.
 void completeSingletonSetUp();
 
-}  // namespace corvane::detail
+} // namespace corvane::detail

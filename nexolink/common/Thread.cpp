@@ -6,9 +6,13 @@
 
 namespace corvane {
 
-Thread::Thread() { CORVANE_TRACE("Constructor"); }
+Thread::Thread()
+{
+    CORVANE_TRACE("Constructor");
+}
 
-Thread::~Thread() {
+Thread::~Thread()
+{
     CORVANE_TRACE("Destructor");
     boost::unique_lock<boost::mutex> lock(mutex_);
     if (running_) stopRequested_ = true;
@@ -18,7 +22,8 @@ Thread::~Thread() {
     }
 }
 
-bool Thread::joinWorker(boost::unique_lock<boost::mutex>& lock, std::chrono::milliseconds timeout) {
+bool Thread::joinWorker(boost::unique_lock<boost::mutex>& lock, std::chrono::milliseconds timeout)
+{
     if (!worker_) return true;
     if (!workerEnded_.wait_for(lock, timeout, [this] { return !running_; })) return false;
     // run() has returned; the worker only leaves its body now, so the join
@@ -30,18 +35,20 @@ bool Thread::joinWorker(boost::unique_lock<boost::mutex>& lock, std::chrono::mil
     return true;
 }
 
-bool Thread::waitForEnd(std::chrono::milliseconds timeout) {
+bool Thread::waitForEnd(std::chrono::milliseconds timeout)
+{
     boost::unique_lock<boost::mutex> lock(mutex_);
     return joinWorker(lock, timeout);
 }
 
-bool Thread::start() {
+bool Thread::start()
+{
     CORVANE_TRACE("start");
     boost::unique_lock<boost::mutex> lock(mutex_);
     if (running_) return false;
     // The previous worker has left run(); collect it before making a new one.
     joinWorker(lock, std::chrono::milliseconds::zero());
-    if (running_ || worker_) return false;  // another start() won while the lock was released
+    if (running_ || worker_) return false; // another start() won while the lock was released
     stopRequested_ = false;
     // Marked here, not by the worker, so that a second start() cannot slip in
     // before the worker begins.
@@ -55,12 +62,14 @@ bool Thread::start() {
     return true;
 }
 
-void Thread::workerBody() {
+void Thread::workerBody()
+{
     run();
     setRunning(false);
 }
 
-void Thread::stop() {
+void Thread::stop()
+{
     CORVANE_TRACE("stop");
     UserCancelEvent event;
     dispatchEvent(event);
@@ -68,30 +77,35 @@ void Thread::stop() {
     if (running_) stopRequested_ = true;
 }
 
-bool Thread::isRunning() {
+bool Thread::isRunning()
+{
     boost::lock_guard<boost::mutex> lock(mutex_);
     return running_;
 }
 
-void Thread::setRunning(bool running) {
+void Thread::setRunning(bool running)
+{
     boost::lock_guard<boost::mutex> lock(mutex_);
     running_ = running;
     workerEnded_.notify_all();
 }
 
-bool Thread::isStopRequested() {
+bool Thread::isStopRequested()
+{
     boost::lock_guard<boost::mutex> lock(mutex_);
     return stopRequested_;
 }
 
-void Thread::setWorkerEndTimeout(std::chrono::milliseconds timeout) {
+void Thread::setWorkerEndTimeout(std::chrono::milliseconds timeout)
+{
     boost::lock_guard<boost::mutex> lock(mutex_);
     workerEndTimeout_ = timeout;
 }
 
-std::chrono::milliseconds Thread::getWorkerEndTimeout() {
+std::chrono::milliseconds Thread::getWorkerEndTimeout()
+{
     boost::lock_guard<boost::mutex> lock(mutex_);
     return workerEndTimeout_;
 }
 
-}  // namespace corvane
+} // namespace corvane

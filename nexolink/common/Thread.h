@@ -59,8 +59,8 @@ private:
     bool running_ = false;
     std::unique_ptr<boost::thread> worker_;
     boost::mutex mutex_;
-    std::condition_variable_any workerEnded_;  // signalled when running_ turns false
+    std::condition_variable_any workerEnded_; // signalled when running_ turns false
     std::chrono::milliseconds workerEndTimeout_{kDefaultWorkerEndTimeout};
 };
 
-}  // namespace corvane
+} // namespace corvane

@@ -9,4 +9,4 @@ namespace corvane {
 // With both inputs normalised (nanoseconds 0 to 999,999,999), so is the sum.
 boost::xtime addXtime(const boost::xtime& a, const boost::xtime& b);
 
-}  // namespace corvane
+} // namespace corvane

@@ -23,4 +23,4 @@ private:
     static std::atomic<uint32_t> lowest_;
 };
 
-}  // namespace corvane
+} // namespace corvane

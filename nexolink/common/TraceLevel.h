@@ -17,4 +17,4 @@ enum TraceLevel : uint16_t {
 // "DEBUG", "INFO", "WARN", "ERROR", "FATAL", "UNKNOWN" by level (above 4: "UNKNOWN").
 const char* traceLevelName(uint16_t level);
 
-}  // namespace corvane
+} // namespace corvane

@@ -9,4 +9,4 @@ class UserCancelEvent {};
 
 class UserCancelEventDispatcher : public EventDispatcher<UserCancelEvent> {};
 
-}  // namespace corvane
+} // namespace corvane

@@ -17,7 +17,8 @@ namespace corvane {
 namespace {
 
 // Reads exactly size bytes at offset; false when the file is shorter.
-bool readAt(std::ifstream& file, uint64_t offset, void* out, std::size_t size) {
+bool readAt(std::ifstream& file, uint64_t offset, void* out, std::size_t size)
+{
     file.clear();
     file.seekg(static_cast<std::streamoff>(offset));
     if (!file) return false;
@@ -35,7 +36,8 @@ struct Section {
 // The section headers of an ELF file of class Ehdr/Shdr, in the byte order of
 // this machine (our libraries are built for it).
 template <typename Ehdr, typename Shdr>
-std::optional<QomaVersionBlock> findBlock(std::ifstream& file) {
+std::optional<QomaVersionBlock> findBlock(std::ifstream& file)
+{
     Ehdr header;
     if (!readAt(file, 0, &header, sizeof header)) return std::nullopt;
     if (header.e_shoff == 0 || header.e_shentsize < sizeof(Shdr)) return std::nullopt;
@@ -61,7 +63,7 @@ std::optional<QomaVersionBlock> findBlock(std::ifstream& file) {
     if (!names || names->size == 0 || names->size > (64u << 20)) return std::nullopt;
     std::string nameTable(names->size, '\0');
     if (!readAt(file, names->offset, nameTable.data(), nameTable.size())) return std::nullopt;
-    nameTable.push_back('\0');  // a table without a final zero cannot overrun
+    nameTable.push_back('\0'); // a table without a final zero cannot overrun
 
     for (uint64_t i = 1; i < count; ++i) {
         auto section = sectionAt(i);
@@ -76,7 +78,8 @@ std::optional<QomaVersionBlock> findBlock(std::ifstream& file) {
     return std::nullopt;
 }
 
-std::optional<QomaVersionBlock> readBlock(const std::string& path) {
+std::optional<QomaVersionBlock> readBlock(const std::string& path)
+{
     std::ifstream file(path, std::ios::binary);
     if (!file) return std::nullopt;
     unsigned char ident[EI_NIDENT];
@@ -89,23 +92,26 @@ std::optional<QomaVersionBlock> readBlock(const std::string& path) {
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
 VersionInfo::VersionInfo(const WString& modulePath, const WString& separator)
-    : modulePath_(modulePath), separator_(separator) {
+    : modulePath_(modulePath), separator_(separator)
+{
     read();
 }
 
-void VersionInfo::read() {
+void VersionInfo::read()
+{
     // Paths are UTF-8 on this platform.
     const auto block = readBlock(modulePath_.toUtf8());
-    if (!block) return;  // no block, or no such file: the words stay 0
+    if (!block) return; // no block, or no such file: the words stay 0
     productVersionMs_ = block->productVersionMs;
     productVersionLs_ = block->productVersionLs;
     debug_ = (block->flags & block->flagsMask & QOMA_VERSION_FLAG_DEBUG) ? 1 : 0;
 }
 
-WString VersionInfo::getVersionString() const {
+WString VersionInfo::getVersionString() const
+{
     WString text = toStringUnsigned(productVersionMs_ >> 16) + separator_ +
                    toStringUnsigned(productVersionMs_ & 0xFFFF) + separator_ +
                    toStringUnsigned(productVersionLs_ >> 16) + separator_ +
@@ -114,4 +120,4 @@ WString VersionInfo::getVersionString() const {
     return text;
 }
 
-}  // namespace corvane
+} // namespace corvane

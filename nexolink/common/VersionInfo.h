@@ -27,4 +27,4 @@ private:
     uint32_t debug_ = 0;
 };
 
-}  // namespace corvane
+} // namespace corvane

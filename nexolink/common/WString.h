@@ -65,11 +65,9 @@ private:
 // Formatted output of the narrowed text: width, fill and adjustment apply.
 std::ostream& operator<<(std::ostream& out, const WString& text);
 
-}  // namespace corvane
+} // namespace corvane
 
 template <>
 struct std::hash<corvane::WString> {
-    std::size_t operator()(const corvane::WString& s) const noexcept {
-        return std::hash<std::u16string>()(s.units());
-    }
+    std::size_t operator()(const corvane::WString& s) const noexcept { return std::hash<std::u16string>()(s.units()); }
 };

@@ -21,4 +21,4 @@ private:
     XMLCh* unicode_ = nullptr;
 };
 
-}  // namespace corvane
+} // namespace corvane

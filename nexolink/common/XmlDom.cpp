@@ -32,7 +32,10 @@ const char16_t kDefaultFeature[] = u"LS";
 std::atomic<const char16_t*> implementationFeature{kDefaultFeature};
 
 // Texts from the library arrive as 16-bit text; null reads as empty.
-WString fromXml(const XMLCh* text) { return text ? WString(std::u16string(text)) : WString(); }
+WString fromXml(const XMLCh* text)
+{
+    return text ? WString(std::u16string(text)) : WString();
+}
 
 // A text on its way into the library goes through the 8-bit form first.
 class ToXml {
@@ -45,7 +48,8 @@ private:
     XStr xstr_;
 };
 
-WString joinSteps(const std::vector<WString>& steps, std::size_t count) {
+WString joinSteps(const std::vector<WString>& steps, std::size_t count)
+{
     WString path;
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0) path += u'/';
@@ -54,7 +58,8 @@ WString joinSteps(const std::vector<WString>& steps, std::size_t count) {
     return path;
 }
 
-std::filesystem::path folderOf(const WString& file) {
+std::filesystem::path folderOf(const WString& file)
+{
     std::filesystem::path path(file.toUtf8());
     if (path.empty()) return {};
     path = std::filesystem::absolute(path);
@@ -63,7 +68,8 @@ std::filesystem::path folderOf(const WString& file) {
 
 // The texts of the element's text and CDATA descendants, in document order,
 // as the library's getTextContent joins them, but walked without recursion.
-WString textOf(const xercesc::DOMNode* element) {
+WString textOf(const xercesc::DOMNode* element)
+{
     std::u16string text;
     const xercesc::DOMNode* node = element->getFirstChild();
     while (node) {
@@ -84,14 +90,16 @@ WString textOf(const xercesc::DOMNode* element) {
     return WString(text);
 }
 
-}  // namespace
+} // namespace
 
-void XmlDom::setImplementationFeatureForTesting(const char16_t* feature) {
+void XmlDom::setImplementationFeatureForTesting(const char16_t* feature)
+{
     implementationFeature.store(feature ? feature : kDefaultFeature);
 }
 
 XmlDom::XmlDom(const WString& fileName, const WString& schemaLocation)
-    : fileName_(fileName), schemaLocation_(schemaLocation) {
+    : fileName_(fileName), schemaLocation_(schemaLocation)
+{
     securityManager_.setEntityExpansionLimit(kEntityExpansionLimit);
     CORVANE_TRACE("Constructor(" + fileName_ + "," + schemaLocation_ + ")");
     ErrorHandler& errors = ErrorHandler::getInstance();
@@ -120,25 +128,29 @@ XmlDom::XmlDom(const WString& fileName, const WString& schemaLocation)
     }
 }
 
-XmlDom::~XmlDom() {
+XmlDom::~XmlDom()
+{
     CORVANE_TRACE("Destructor");
     releaseDocument();
     if (parser_) parser_->release();
     if (writer_) writer_->release();
 }
 
-void XmlDom::releaseDocument() {
+void XmlDom::releaseDocument()
+{
     if (document_) document_->release();
     document_ = nullptr;
 }
 
-void XmlDom::recordException(int32_t code, const WString& prefix, const XMLCh* message) {
+void XmlDom::recordException(int32_t code, const WString& prefix, const XMLCh* message)
+{
     lastErrorCode_ = code;
     lastErrorText_ = prefix + fromXml(message);
     CORVANE_TRACE_LINE(TraceError, lastErrorText_);
 }
 
-bool XmlDom::parseFile(bool validate) {
+bool XmlDom::parseFile(bool validate)
+{
     CORVANE_TRACE("parseFile(" + fileName_ + "," + schemaLocation_ + ")");
     if (lastErrorCode_ != 0 || !implementation_ || !parser_) return false;
     // The whole file is read first, within its size limit, and only if it is
@@ -155,8 +167,9 @@ bool XmlDom::parseFile(bool validate) {
                                  static_cast<const XMLCh*>(ToXml(schemaLocation_)));
         }
         if (validate) {
-            for (const XMLCh* feature : {xercesc::XMLUni::fgDOMNamespaces, xercesc::XMLUni::fgDOMValidate,
-                                         xercesc::XMLUni::fgXercesSchema, xercesc::XMLUni::fgXercesSchemaFullChecking}) {
+            for (const XMLCh* feature :
+                 {xercesc::XMLUni::fgDOMNamespaces, xercesc::XMLUni::fgDOMValidate, xercesc::XMLUni::fgXercesSchema,
+                  xercesc::XMLUni::fgXercesSchemaFullChecking}) {
                 if (config->canSetParameter(feature, true)) config->setParameter(feature, true);
             }
         }
@@ -193,7 +206,8 @@ bool XmlDom::parseFile(bool validate) {
     return lastErrorCode_ == 0;
 }
 
-void XmlDom::surveyEntities(const std::string& bytes) {
+void XmlDom::surveyEntities(const std::string& bytes)
+{
     // The survey expands no entity at all, and reads no external resource.
     xercesc::SecurityManager noExpansion;
     noExpansion.setEntityExpansionLimit(0);
@@ -208,7 +222,8 @@ void XmlDom::surveyEntities(const std::string& bytes) {
     parser_->entities() = survey.entities();
 }
 
-void XmlDom::recordFault(int32_t code, const WString& message, unsigned long long line, unsigned long long column) {
+void XmlDom::recordFault(int32_t code, const WString& message, unsigned long long line, unsigned long long column)
+{
     lastErrorCode_ = code;
     lastErrorText_ += "'" + fileName_ + "'";
     if (line > 0) {
@@ -219,7 +234,8 @@ void XmlDom::recordFault(int32_t code, const WString& message, unsigned long lon
     CORVANE_TRACE_LINE(TraceFatal, lastErrorText_);
 }
 
-bool XmlDom::isAccepted(const xercesc::DOMElement* element, const WString& selector) const {
+bool XmlDom::isAccepted(const xercesc::DOMElement* element, const WString& selector) const
+{
     if (selector.empty()) return true;
     const std::vector<WString> pieces = selector.split(u'=');
     if (pieces.size() != 2) return false;
@@ -228,7 +244,8 @@ bool XmlDom::isAccepted(const xercesc::DOMElement* element, const WString& selec
     return fromXml(attribute->getValue()) == pieces[1];
 }
 
-xercesc::DOMElement* XmlDom::findElement(const WString& path, const WString& selector) {
+xercesc::DOMElement* XmlDom::findElement(const WString& path, const WString& selector)
+{
     CORVANE_TRACE("findElement(" + path + "," + selector + ")");
     if (path.empty() || !document_) return nullptr;
     const std::vector<WString> steps = path.split(u'/');
@@ -255,13 +272,14 @@ xercesc::DOMElement* XmlDom::findElement(const WString& path, const WString& sel
     return nullptr;
 }
 
-bool XmlDom::readValue(const WString& path, const WString& selector, WString& value) {
+bool XmlDom::readValue(const WString& path, const WString& selector, WString& value)
+{
     CORVANE_TRACE("readValue(" + path + "," + selector + ")");
     const xercesc::DOMElement* element = findElement(path, selector);
     if (!element) {
         value = WString();
-        CORVANE_TRACE_LINE(TraceWarn, "Value '" + path + "' with attribute '" + selector + "' not found in '" +
-                                          fileName_ + "'");
+        CORVANE_TRACE_LINE(TraceWarn,
+                           "Value '" + path + "' with attribute '" + selector + "' not found in '" + fileName_ + "'");
         return false;
     }
     value = textOf(element);
@@ -269,7 +287,8 @@ bool XmlDom::readValue(const WString& path, const WString& selector, WString& va
     return true;
 }
 
-bool XmlDom::writeValue(const WString& path, const WString& value) {
+bool XmlDom::writeValue(const WString& path, const WString& value)
+{
     CORVANE_TRACE("writeValue");
     CORVANE_TRACE(path + " , " + value);
     if (xercesc::DOMElement* existing = findElement(path, WString())) {
@@ -304,7 +323,8 @@ bool XmlDom::writeValue(const WString& path, const WString& value) {
     return true;
 }
 
-void XmlDom::newDocument(const WString& rootName) {
+void XmlDom::newDocument(const WString& rootName)
+{
     if (!implementation_) return;
     xercesc::DOMDocument* created = implementation_->createDocument(nullptr, ToXml(rootName), nullptr);
     releaseDocument();
@@ -316,7 +336,8 @@ void XmlDom::newDocument(const WString& rootName) {
     }
 }
 
-bool XmlDom::updateFile() {
+bool XmlDom::updateFile()
+{
     CORVANE_TRACE("updateFile");
     lastErrorCode_ = 0;
     if (fileName_.empty()) {
@@ -334,7 +355,8 @@ bool XmlDom::updateFile() {
     return writeDocument();
 }
 
-bool XmlDom::writeDocument() {
+bool XmlDom::writeDocument()
+{
     xercesc::DOMConfiguration* config = writer_->getDomConfig();
     config->setParameter(xercesc::XMLUni::fgDOMErrorHandler, static_cast<xercesc::DOMErrorHandler*>(this));
     if (config->canSetParameter(xercesc::XMLUni::fgDOMWRTFormatPrettyPrint, true)) {
@@ -372,14 +394,15 @@ bool XmlDom::writeDocument() {
     return true;
 }
 
-bool XmlDom::handleError(const xercesc::DOMError& error) {
+bool XmlDom::handleError(const xercesc::DOMError& error)
+{
     CORVANE_TRACE("handleError");
     const xercesc::DOMLocator* location = error.getLocation();
     const WString uri = location ? fromXml(location->getURI()) : WString();
     const auto line = location ? static_cast<uint32_t>(location->getLineNumber()) : 0u;
     const auto column = location ? static_cast<uint32_t>(location->getColumnNumber()) : 0u;
-    lastErrorText_ += "'" + uri + "'" + ",line " + toStringUnsigned(line) + ",char " + toStringUnsigned(column) +
-                      ",'" + fromXml(error.getMessage()) + "'";
+    lastErrorText_ += "'" + uri + "'" + ",line " + toStringUnsigned(line) + ",char " + toStringUnsigned(column) + ",'" +
+                      fromXml(error.getMessage()) + "'";
     switch (error.getSeverity()) {
         case xercesc::DOMError::DOM_SEVERITY_WARNING:
             CORVANE_TRACE_LINE(TraceWarn, lastErrorText_);
@@ -397,4 +420,4 @@ bool XmlDom::handleError(const xercesc::DOMError& error) {
     return true;
 }
 
-}  // namespace corvane
+} // namespace corvane

@@ -116,10 +116,10 @@ private:
     WString lastErrorText_;
     xercesc::DOMImplementation* implementation_ = nullptr;
     XmlDomBoundedParser* parser_ = nullptr;
-    xercesc::DOMDocument* document_ = nullptr;  // owned: the parser hands it over
+    xercesc::DOMDocument* document_ = nullptr; // owned: the parser hands it over
     xercesc::DOMLSSerializer* writer_ = nullptr;
     xercesc::SecurityManager securityManager_;
     XmlDomResourceResolver resolver_;
 };
 
-}  // namespace corvane
+} // namespace corvane

@@ -20,13 +20,17 @@ namespace limits = xml_limits;
 // Ends a survey; never leaves the parser.
 struct SurveyDone {};
 
-std::string utf8(const XMLCh* text) { return text ? WString(std::u16string(text)).toUtf8() : std::string(); }
+std::string utf8(const XMLCh* text)
+{
+    return text ? WString(std::u16string(text)).toUtf8() : std::string();
+}
 
-}  // namespace
+} // namespace
 
 XmlDomBoundedParser::XmlDomBoundedParser(Mode mode) : mode_(mode) {}
 
-void XmlDomBoundedParser::exceed(const std::string& message) const {
+void XmlDomBoundedParser::exceed(const std::string& message) const
+{
     XmlDomLimitExceeded limit{message};
     if (const xercesc::XMLScanner* scanner = getScanner()) {
         if (const xercesc::Locator* where = scanner->getLocator()) {
@@ -37,14 +41,15 @@ void XmlDomBoundedParser::exceed(const std::string& message) const {
     throw limit;
 }
 
-void XmlDomBoundedParser::survey(const xercesc::DOMLSInput* input) {
+void XmlDomBoundedParser::survey(const xercesc::DOMLSInput* input)
+{
     try {
         parse(input);
-    } catch (const SurveyDone&) {
-    }
+    } catch (const SurveyDone&) {}
 }
 
-std::size_t XmlDomBoundedParser::expansionsAllowed() {
+std::size_t XmlDomBoundedParser::expansionsAllowed()
+{
     if (entities_.empty()) return limits::kMaxEntityReferences;
     const auto largest = entities_.largest(limits::kMaxExpandedChars + 1);
     if (largest.characters > limits::kMaxExpandedChars) {
@@ -56,7 +61,8 @@ std::size_t XmlDomBoundedParser::expansionsAllowed() {
     return std::min(limits::kMaxEntityReferences, bySize);
 }
 
-void XmlDomBoundedParser::startDocument() {
+void XmlDomBoundedParser::startDocument()
+{
     depth_ = 0;
     DOMLSParserImpl::startDocument();
 }
@@ -64,7 +70,8 @@ void XmlDomBoundedParser::startDocument() {
 void XmlDomBoundedParser::startElement(const xercesc::XMLElementDecl& elemDecl, const unsigned int urlId,
                                        const XMLCh* const elemPrefix,
                                        const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList,
-                                       const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) {
+                                       const XMLSize_t attrCount, const bool isEmpty, const bool isRoot)
+{
     // The survey needs nothing past the document type declaration.
     if (mode_ == Mode::Survey) throw SurveyDone{};
     if (depth_ + 1 > limits::kMaxDepth) {
@@ -80,13 +87,14 @@ void XmlDomBoundedParser::startElement(const xercesc::XMLElementDecl& elemDecl, 
 }
 
 void XmlDomBoundedParser::endElement(const xercesc::XMLElementDecl& elemDecl, const unsigned int urlId,
-                                     const bool isRoot, const XMLCh* const elemPrefix) {
+                                     const bool isRoot, const XMLCh* const elemPrefix)
+{
     if (depth_ > 0) --depth_;
     DOMLSParserImpl::endElement(elemDecl, urlId, isRoot, elemPrefix);
 }
 
-void XmlDomBoundedParser::entityDecl(const xercesc::DTDEntityDecl& decl, const bool isPEDecl,
-                                     const bool isIgnored) {
+void XmlDomBoundedParser::entityDecl(const xercesc::DTDEntityDecl& decl, const bool isPEDecl, const bool isIgnored)
+{
     const std::u16string name = decl.getName() ? decl.getName() : u"";
     // A parameter entity is expanded within the declarations, where neither
     // its references nor their number can be seen.
@@ -105,8 +113,9 @@ void XmlDomBoundedParser::entityDecl(const xercesc::DTDEntityDecl& decl, const b
 
 void XmlDomBoundedParser::error(const unsigned int errCode, const XMLCh* const msgDomain,
                                 const xercesc::XMLErrorReporter::ErrTypes errType, const XMLCh* const errorText,
-                                const XMLCh* const systemId, const XMLCh* const publicId,
-                                const XMLFileLoc lineNum, const XMLFileLoc colNum) {
+                                const XMLCh* const systemId, const XMLCh* const publicId, const XMLFileLoc lineNum,
+                                const XMLFileLoc colNum)
+{
     const bool expansionLimit = errCode == xercesc::XMLErrs::EntityExpansionLimitExceeded &&
                                 xercesc::XMLString::equals(msgDomain, xercesc::XMLUni::fgXMLErrDomain);
     if (expansionLimit) {
@@ -120,4 +129,4 @@ void XmlDomBoundedParser::error(const unsigned int errCode, const XMLCh* const m
     DOMLSParserImpl::error(errCode, msgDomain, errType, errorText, systemId, publicId, lineNum, colNum);
 }
 
-}  // namespace corvane
+} // namespace corvane

@@ -19,7 +19,7 @@ namespace corvane {
 
 // Thrown out of a parse that would go beyond a limit; the parse is abandoned.
 struct XmlDomLimitExceeded {
-    std::string message;  // names the limit
+    std::string message; // names the limit
     unsigned long long line = 0;
     unsigned long long column = 0;
 };
@@ -39,9 +39,9 @@ public:
     // expansion); what the document declared is then in entities().
     void survey(const xercesc::DOMLSInput* input);
 
-    void startElement(const xercesc::XMLElementDecl& elemDecl, const unsigned int urlId,
-                      const XMLCh* const elemPrefix, const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList,
-                      const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) override;
+    void startElement(const xercesc::XMLElementDecl& elemDecl, const unsigned int urlId, const XMLCh* const elemPrefix,
+                      const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList, const XMLSize_t attrCount,
+                      const bool isEmpty, const bool isRoot) override;
     void endElement(const xercesc::XMLElementDecl& elemDecl, const unsigned int urlId, const bool isRoot,
                     const XMLCh* const elemPrefix) override;
     void entityDecl(const xercesc::DTDEntityDecl& entityDecl, const bool isPEDecl, const bool isIgnored) override;
@@ -59,4 +59,4 @@ private:
     XmlDomEntitySizes entities_;
 };
 
-}  // namespace corvane
+} // namespace corvane

@@ -7,11 +7,15 @@ namespace corvane {
 
 namespace {
 
-bool isNameEnd(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'&' || c == u'<'; }
+bool isNameEnd(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'&' || c == u'<';
+}
 
 // The names of the references "&name;" in an entity's text. Character
 // references ("&#...;") were replaced when the entity was declared.
-std::vector<std::u16string> referencesIn(const std::u16string& text) {
+std::vector<std::u16string> referencesIn(const std::u16string& text)
+{
     std::vector<std::u16string> names;
     for (std::size_t at = text.find(u'&'); at != std::u16string::npos; at = text.find(u'&', at + 1)) {
         if (at + 1 < text.size() && text[at + 1] == u'#') continue;
@@ -22,18 +26,21 @@ std::vector<std::u16string> referencesIn(const std::u16string& text) {
     return names;
 }
 
-}  // namespace
+} // namespace
 
-void XmlDomEntitySizes::declare(const std::u16string& name, const std::u16string& value) {
+void XmlDomEntitySizes::declare(const std::u16string& name, const std::u16string& value)
+{
     entities_.emplace(name, value);
 }
 
-bool XmlDomEntitySizes::isDeclared(const std::u16string& name, std::size_t valueLength) const {
+bool XmlDomEntitySizes::isDeclared(const std::u16string& name, std::size_t valueLength) const
+{
     const auto found = entities_.find(name);
     return found != entities_.end() && found->second.size() == valueLength;
 }
 
-XmlDomEntitySizes::Largest XmlDomEntitySizes::largest(std::size_t cap) const {
+XmlDomEntitySizes::Largest XmlDomEntitySizes::largest(std::size_t cap) const
+{
     // Post-order over the references, on a stack of our own: a chain of
     // declarations can be as long as the file allows.
     enum class State { Fresh, Open, Done };
@@ -42,7 +49,7 @@ XmlDomEntitySizes::Largest XmlDomEntitySizes::largest(std::size_t cap) const {
 
     const auto sizeOfReference = [&](const std::u16string& name) -> std::size_t {
         const auto found = sizes.find(name);
-        if (found == sizes.end()) return 1;  // a predefined entity (or an undeclared one, which fails anyway)
+        if (found == sizes.end()) return 1; // a predefined entity (or an undeclared one, which fails anyway)
         // A reference back into its own expansion is refused by the parser.
         return found->second.first == State::Done ? found->second.second : 0;
     };
@@ -77,4 +84,4 @@ XmlDomEntitySizes::Largest XmlDomEntitySizes::largest(std::size_t cap) const {
     return result;
 }
 
-}  // namespace corvane
+} // namespace corvane

@@ -19,7 +19,7 @@ public:
 
     struct Largest {
         std::u16string name;
-        std::size_t characters = 0;  // at most the cap given
+        std::size_t characters = 0; // at most the cap given
     };
     // The entity with the largest full expansion. Expansions are counted up
     // to `cap` and no further, so the work stays linear in the declarations.
@@ -29,4 +29,4 @@ private:
     std::map<std::u16string, std::u16string> entities_;
 };
 
-}  // namespace corvane
+} // namespace corvane

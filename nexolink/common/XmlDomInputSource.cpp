@@ -9,15 +9,18 @@
 namespace corvane {
 
 XmlDomInputSource::XmlDomInputSource(const std::u16string& path, std::string bytes)
-    : xercesc::InputSource(path.c_str()), bytes_(std::move(bytes)) {}
+    : xercesc::InputSource(path.c_str()), bytes_(std::move(bytes))
+{}
 
-xercesc::BinInputStream* XmlDomInputSource::makeStream() const {
+xercesc::BinInputStream* XmlDomInputSource::makeStream() const
+{
     // A copy: the library may keep the stream longer than this source.
     return new xercesc::BinMemInputStream(reinterpret_cast<const XMLByte*>(bytes_.data()), bytes_.size(),
                                           xercesc::BinMemInputStream::BufOpt_Copy, getMemoryManager());
 }
 
-bool XmlDomInputSource::readFile(const std::string& utf8Path, std::string& bytes, std::string& reason) {
+bool XmlDomInputSource::readFile(const std::string& utf8Path, std::string& bytes, std::string& reason)
+{
     switch (qoma::files::readRegularFile(utf8Path, xml_limits::kMaxFileBytes, bytes, reason)) {
         case qoma::files::ReadStatus::Read:
             return true;
@@ -33,4 +36,4 @@ bool XmlDomInputSource::readFile(const std::string& utf8Path, std::string& bytes
     return false;
 }
 
-}  // namespace corvane
+} // namespace corvane

@@ -21,4 +21,4 @@ private:
     std::string bytes_;
 };
 
-}  // namespace corvane
+} // namespace corvane

@@ -7,20 +7,23 @@
 namespace corvane {
 
 namespace {
-std::mutex& libraryMutex() {
+std::mutex& libraryMutex()
+{
     static std::mutex mutex;
     return mutex;
 }
-}  // namespace
+} // namespace
 
-void XmlDomLibrary::acquire() {
+void XmlDomLibrary::acquire()
+{
     std::lock_guard<std::mutex> lock(libraryMutex());
     xercesc::XMLPlatformUtils::Initialize();
 }
 
-void XmlDomLibrary::release() {
+void XmlDomLibrary::release()
+{
     std::lock_guard<std::mutex> lock(libraryMutex());
     xercesc::XMLPlatformUtils::Terminate();
 }
 
-}  // namespace corvane
+} // namespace corvane

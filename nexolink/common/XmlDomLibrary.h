@@ -23,4 +23,4 @@ public:
     XmlDomLibraryUse& operator=(const XmlDomLibraryUse&) = delete;
 };
 
-}  // namespace corvane
+} // namespace corvane

@@ -28,4 +28,4 @@ inline constexpr const char* kMaxExpandedText = "1 MB";
 // counts); its work grows with the square of this number.
 inline constexpr std::size_t kMaxEntityReferences = 1000;
 
-}  // namespace corvane::xml_limits
+} // namespace corvane::xml_limits

@@ -18,19 +18,21 @@ namespace fs = std::filesystem;
 namespace {
 
 // True when the text starts with a URL scheme such as "http:".
-bool hasUrlScheme(const std::string& text) {
+bool hasUrlScheme(const std::string& text)
+{
     std::size_t i = 0;
     if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0]))) return false;
-    while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '+' ||
-                               text[i] == '-' || text[i] == '.')) {
+    while (i < text.size() &&
+           (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '+' || text[i] == '-' || text[i] == '.')) {
         ++i;
     }
     return i < text.size() && text[i] == ':';
 }
 
-}  // namespace
+} // namespace
 
-void XmlDomResourceResolver::setAllowedFolders(std::vector<fs::path> folders) {
+void XmlDomResourceResolver::setAllowedFolders(std::vector<fs::path> folders)
+{
     folders_.clear();
     for (const auto& folder : folders) {
         std::error_code error;
@@ -39,7 +41,8 @@ void XmlDomResourceResolver::setAllowedFolders(std::vector<fs::path> folders) {
     }
 }
 
-fs::path XmlDomResourceResolver::resolvePath(const std::u16string& systemId) const {
+fs::path XmlDomResourceResolver::resolvePath(const std::u16string& systemId) const
+{
     if (folders_.empty() || systemId.empty()) return {};
     std::string text = WString(systemId).toUtf8();
     const std::string fileScheme = "file://";
@@ -63,10 +66,10 @@ fs::path XmlDomResourceResolver::resolvePath(const std::u16string& systemId) con
     return {};
 }
 
-xercesc::DOMLSInput* XmlDomResourceResolver::resolveResource(const XMLCh* resourceType,
-                                                             const XMLCh* /*namespaceUri*/,
+xercesc::DOMLSInput* XmlDomResourceResolver::resolveResource(const XMLCh* resourceType, const XMLCh* /*namespaceUri*/,
                                                              const XMLCh* /*publicId*/, const XMLCh* systemId,
-                                                             const XMLCh* /*baseURI*/) {
+                                                             const XMLCh* /*baseURI*/)
+{
     const std::u16string id = systemId ? std::u16string(systemId) : std::u16string();
     // External document type declarations and entities would be read again
     // for every reference, beyond any bound the document's own size gives.
@@ -92,4 +95,4 @@ xercesc::DOMLSInput* XmlDomResourceResolver::resolveResource(const XMLCh* resour
     return new xercesc::Wrapper4InputSource(source, true);
 }
 
-}  // namespace corvane
+} // namespace corvane

@@ -30,4 +30,4 @@ private:
     std::vector<std::filesystem::path> folders_;
 };
 
-}  // namespace corvane
+} // namespace corvane

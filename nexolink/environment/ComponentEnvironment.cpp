@@ -12,19 +12,22 @@ namespace Nexolink {
 using corvane::WString;
 using corvane::XmlDom;
 
-ComponentEnvironment& ComponentEnvironment::getInstance() {
+ComponentEnvironment& ComponentEnvironment::getInstance()
+{
     static ComponentEnvironment instance;
     return instance;
 }
 
-ComponentEnvironment::ComponentEnvironment() {
+ComponentEnvironment::ComponentEnvironment()
+{
     // No settings folder is made here: the paths are not known yet, and the
     // folder is made where the settings really go once they are.
     translationDom_ = loadDictionary(kTranslationFileName);
     protocolErrorDom_ = loadDictionary(kProtocolErrorFileName);
 }
 
-std::shared_ptr<XmlDom> ComponentEnvironment::loadDictionary(const char* fileName) {
+std::shared_ptr<XmlDom> ComponentEnvironment::loadDictionary(const char* fileName)
+{
     const WString path = getModuleDirectory() + kXmlSubfolder + getLanguageDirectory() + fileName;
     CORVANE_TRACE_LINE(corvane::TraceInfo, path);
     auto document = std::make_shared<XmlDom>(path, WString());
@@ -32,18 +35,21 @@ std::shared_ptr<XmlDom> ComponentEnvironment::loadDictionary(const char* fileNam
     return document;
 }
 
-WString ComponentEnvironment::normalisedFolder(WString path) {
+WString ComponentEnvironment::normalisedFolder(WString path)
+{
     path.trim();
     if (!path.empty() && !path.endsWith(WString("/"))) path += u'/';
     return path;
 }
 
-WString ComponentEnvironment::getDataPath() {
+WString ComponentEnvironment::getDataPath()
+{
     std::lock_guard<std::mutex> lock(mutex_);
     return dataPath_;
 }
 
-bool ComponentEnvironment::setDataPath(const WString& path) {
+bool ComponentEnvironment::setDataPath(const WString& path)
+{
     {
         std::lock_guard<std::mutex> lock(mutex_);
         dataPath_ = normalisedFolder(path);
@@ -56,12 +62,14 @@ bool ComponentEnvironment::setDataPath(const WString& path) {
     return loaded;
 }
 
-WString ComponentEnvironment::getLastSettingsPath() {
+WString ComponentEnvironment::getLastSettingsPath()
+{
     std::lock_guard<std::mutex> lock(mutex_);
     return lastSettingsPath_.empty() ? dataPath_ : lastSettingsPath_;
 }
 
-void ComponentEnvironment::setLastSettingsPath(const WString& path) {
+void ComponentEnvironment::setLastSettingsPath(const WString& path)
+{
     {
         std::lock_guard<std::mutex> lock(mutex_);
         lastSettingsPath_ = normalisedFolder(path);
@@ -69,7 +77,8 @@ void ComponentEnvironment::setLastSettingsPath(const WString& path) {
     loadLastSettings();
 }
 
-void ComponentEnvironment::loadLastSettings() {
+void ComponentEnvironment::loadLastSettings()
+{
     const WString folder = getLastSettingsPath() + kXmlSubfolder;
     // Writes of the settings need their folder; it is made where the settings
     // go. Without any path set, nothing is made in the current directory.
@@ -91,19 +100,22 @@ void ComponentEnvironment::loadLastSettings() {
     lastSettingsDom_ = std::move(document);
 }
 
-std::shared_ptr<XmlDom> ComponentEnvironment::getTranslationDom() {
+std::shared_ptr<XmlDom> ComponentEnvironment::getTranslationDom()
+{
     std::lock_guard<std::mutex> lock(mutex_);
     return translationDom_;
 }
 
-std::shared_ptr<XmlDom> ComponentEnvironment::getLastSettingsDom() {
+std::shared_ptr<XmlDom> ComponentEnvironment::getLastSettingsDom()
+{
     std::lock_guard<std::mutex> lock(mutex_);
     return lastSettingsDom_;
 }
 
-std::shared_ptr<XmlDom> ComponentEnvironment::getProtocolErrorDom() {
+std::shared_ptr<XmlDom> ComponentEnvironment::getProtocolErrorDom()
+{
     std::lock_guard<std::mutex> lock(mutex_);
     return protocolErrorDom_;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -60,4 +60,4 @@ private:
     std::shared_ptr<corvane::XmlDom> protocolErrorDom_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

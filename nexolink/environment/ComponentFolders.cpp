@@ -23,19 +23,22 @@ struct Overrides {
     WString programPath;
 };
 
-Overrides& overrides() {
-    static Overrides* const state = new Overrides();  // kept for the life of the process
+Overrides& overrides()
+{
+    static Overrides* const state = new Overrides(); // kept for the life of the process
     return *state;
 }
 
 // Up to and including the last "/"; empty when there is none.
-WString folderOfPath(const std::string& path) {
+WString folderOfPath(const std::string& path)
+{
     const std::size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return WString();
     return WString::fromUtf8(path.substr(0, slash + 1));
 }
 
-std::string runningProgramPath() {
+std::string runningProgramPath()
+{
     std::string buffer(PATH_MAX + 1, '\0');
     const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
     if (length <= 0) return std::string();
@@ -45,7 +48,8 @@ std::string runningProgramPath() {
 
 // The folder of the file that holds this very function: the component's
 // library, or the program it is linked into.
-WString locateModuleDirectory() {
+WString locateModuleDirectory()
+{
     Dl_info info{};
     std::string path;
     if (::dladdr(reinterpret_cast<void*>(&locateModuleDirectory), &info) != 0 && info.dli_fname) {
@@ -57,9 +61,10 @@ WString locateModuleDirectory() {
     return folderOfPath(path);
 }
 
-}  // namespace
+} // namespace
 
-WString getModuleDirectory() {
+WString getModuleDirectory()
+{
     {
         std::lock_guard<std::mutex> lock(overrides().mutex);
         WString directory = overrides().moduleDirectory;
@@ -73,17 +78,20 @@ WString getModuleDirectory() {
     return *found;
 }
 
-void setModuleDirectoryOverride(const WString& directory) {
+void setModuleDirectoryOverride(const WString& directory)
+{
     std::lock_guard<std::mutex> lock(overrides().mutex);
     overrides().moduleDirectory = directory;
 }
 
-void setProgramPathOverride(const WString& programPath) {
+void setProgramPathOverride(const WString& programPath)
+{
     std::lock_guard<std::mutex> lock(overrides().mutex);
     overrides().programPath = programPath;
 }
 
-WString languageDirectoryForProgram(const WString& programPath) {
+WString languageDirectoryForProgram(const WString& programPath)
+{
     WString language(kDefaultLanguage);
     const std::vector<WString> pieces = programPath.split(u'/');
     // The last piece is the program file; the one before it its folder.
@@ -91,7 +99,8 @@ WString languageDirectoryForProgram(const WString& programPath) {
     return language + "/";
 }
 
-WString getLanguageDirectory() {
+WString getLanguageDirectory()
+{
     WString programPath;
     {
         std::lock_guard<std::mutex> lock(overrides().mutex);
@@ -103,4 +112,4 @@ WString getLanguageDirectory() {
     return language;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

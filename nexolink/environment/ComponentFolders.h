@@ -38,4 +38,4 @@ corvane::WString languageDirectoryForProgram(const corvane::WString& programPath
 void setModuleDirectoryOverride(const corvane::WString& directory);
 void setProgramPathOverride(const corvane::WString& programPath);
 
-}  // namespace Nexolink
+} // namespace Nexolink

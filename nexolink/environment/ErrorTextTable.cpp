@@ -25,12 +25,10 @@ bool ErrorTextTable::empty() const
 bool ErrorTextTable::fillFromFile(const std::string& path)
 {
     std::ifstream in(path);
-    if (!in)
-        return false;
+    if (!in) return false;
     auto parsed = parse(in);
     std::lock_guard lock(mutex_);
-    if (texts_.empty())
-        texts_ = std::move(parsed);
+    if (texts_.empty()) texts_ = std::move(parsed);
     return true;
 }
 
@@ -56,17 +54,15 @@ std::map<uint16_t, WString> ErrorTextTable::parse(std::istream& in)
         CORVANE_TRACE_LINE(corvane::TraceDebug, text);
         const auto& units = text.units();
         const auto equals = units.find(u'=');
-        if (equals == std::u16string::npos)
-            continue;
+        if (equals == std::u16string::npos) continue;
         const WString key(units.substr(1, equals > 0 ? equals - 1 : 0));
         const uint32_t number = corvane::hexToUnsigned(key);
         const auto colon = units.find(u':');
         WString message = colon == std::u16string::npos ? text : WString(units.substr(colon + 1));
         message.trim();
-        if ((number & 0xFFFF) != 0)
-            texts[static_cast<uint16_t>(number & 0xFFFF)] = message;
+        if ((number & 0xFFFF) != 0) texts[static_cast<uint16_t>(number & 0xFFFF)] = message;
     }
     return texts;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -37,4 +37,4 @@ private:
     std::map<uint16_t, corvane::WString> texts_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -16,11 +16,9 @@ using corvane::WString;
 void loadErrorCodes()
 {
     auto& table = ErrorTextTable::getInstance();
-    if (!table.empty())
-        return;
+    if (!table.empty()) return;
     std::string path = ComponentEnvironment::getInstance().getDataPath().toUtf8();
-    if (!path.empty() && path.back() != '/')
-        path += '/';
+    if (!path.empty() && path.back() != '/') path += '/';
     path += kErrorCodesFileName;
     CORVANE_TRACE_LINE(corvane::TraceDebug, WString::fromUtf8(path));
     table.fillFromFile(path);
@@ -33,8 +31,7 @@ WString numberText(int32_t code)
 
 WString text(const WString& family, int32_t code)
 {
-    if (code == 0)
-        return WString();
+    if (code == 0) return WString();
     WString found;
     {
         // The dictionary is shared by every protocol object and not locked itself.
@@ -48,4 +45,4 @@ WString text(const WString& family, int32_t code)
     return found.empty() ? numberText(code) : found;
 }
 
-}  // namespace Nexolink::ProtocolErrorTexts
+} // namespace Nexolink::ProtocolErrorTexts

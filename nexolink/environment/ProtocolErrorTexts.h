@@ -18,4 +18,4 @@ corvane::WString text(const corvane::WString& family, int32_t code);
 // The "errcodes.ini" text of the code's low 16 bits alone; empty when none.
 corvane::WString numberText(int32_t code);
 
-}  // namespace Nexolink::ProtocolErrorTexts
+} // namespace Nexolink::ProtocolErrorTexts

@@ -10,11 +10,15 @@ using corvane::WString;
 
 namespace {
 
-void trace(const WString& text) { CORVANE_TRACE(text); }
+void trace(const WString& text)
+{
+    CORVANE_TRACE(text);
+}
 
 // Every occurrence, left to right; the search goes on after the inserted
 // value, so a value that contains its placeholder is not expanded again.
-std::u16string replaceAll(std::u16string text, const std::u16string& placeholder, const std::u16string& value) {
+std::u16string replaceAll(std::u16string text, const std::u16string& placeholder, const std::u16string& value)
+{
     if (placeholder.empty()) return text;
     std::size_t at = text.find(placeholder);
     while (at != std::u16string::npos) {
@@ -24,26 +28,33 @@ std::u16string replaceAll(std::u16string text, const std::u16string& placeholder
     return text;
 }
 
-}  // namespace
+} // namespace
 
-WString BaseFlashApiFileNameFinder::defaultPattern() {
+WString BaseFlashApiFileNameFinder::defaultPattern()
+{
     return WString(kApiNamePlaceholder) + WString(kEndingPlaceholder);
 }
 
-BaseFlashApiFileNameFinder::BaseFlashApiFileNameFinder(const WString& ending) : ending_(ending) { reset(); }
+BaseFlashApiFileNameFinder::BaseFlashApiFileNameFinder(const WString& ending) : ending_(ending)
+{
+    reset();
+}
 
-void BaseFlashApiFileNameFinder::reset() {
+void BaseFlashApiFileNameFinder::reset()
+{
     pattern_ = defaultPattern();
     values_.clear();
     values_[WString(kEndingPlaceholder)] = ending_;
 }
 
-void BaseFlashApiFileNameFinder::setPath(const WString& path) {
+void BaseFlashApiFileNameFinder::setPath(const WString& path)
+{
     path_ = path;
     if (!path_.empty() && !path_.endsWith(WString("\\")) && !path_.endsWith(WString("/"))) path_ += u'/';
 }
 
-void BaseFlashApiFileNameFinder::addValue(const WString& placeholder, const WString& value) {
+void BaseFlashApiFileNameFinder::addValue(const WString& placeholder, const WString& value)
+{
     CORVANE_TRACE("addValue(" + placeholder + " , " + value + ")");
     if (value == placeholder) {
         removeValue(placeholder);
@@ -52,13 +63,23 @@ void BaseFlashApiFileNameFinder::addValue(const WString& placeholder, const WStr
     }
 }
 
-void BaseFlashApiFileNameFinder::removeValue(const WString& placeholder) { values_.erase(placeholder); }
+void BaseFlashApiFileNameFinder::removeValue(const WString& placeholder)
+{
+    values_.erase(placeholder);
+}
 
-void BaseFlashApiFileNameFinder::setDataHeaderApiName(const WString& name) { addValue(WString(kApiNamePlaceholder), name); }
+void BaseFlashApiFileNameFinder::setDataHeaderApiName(const WString& name)
+{
+    addValue(WString(kApiNamePlaceholder), name);
+}
 
-bool BaseFlashApiFileNameFinder::hasDataHeaderApiName() const { return values_.count(WString(kApiNamePlaceholder)) != 0; }
+bool BaseFlashApiFileNameFinder::hasDataHeaderApiName() const
+{
+    return values_.count(WString(kApiNamePlaceholder)) != 0;
+}
 
-WString BaseFlashApiFileNameFinder::getResultFileName() const {
+WString BaseFlashApiFileNameFinder::getResultFileName() const
+{
     std::u16string text = pattern_.units();
     trace(WString(text));
     for (const auto& [placeholder, value] : values_) {
@@ -72,7 +93,8 @@ WString BaseFlashApiFileNameFinder::getResultFileName() const {
     return result;
 }
 
-WString BaseFlashApiFileNameFinder::getResultFileNameFor(const WString& name, bool keep) {
+WString BaseFlashApiFileNameFinder::getResultFileNameFor(const WString& name, bool keep)
+{
     if (keep) {
         setDataHeaderApiName(name);
         return getResultFileName();
@@ -90,7 +112,8 @@ WString BaseFlashApiFileNameFinder::getResultFileNameFor(const WString& name, bo
     return result;
 }
 
-WString BaseFlashApiFileNameFinder::extractDataHeaderApiName(const WString& fileName) {
+WString BaseFlashApiFileNameFinder::extractDataHeaderApiName(const WString& fileName)
+{
     const std::u16string placeholder(kApiNamePlaceholder);
     const std::u16string reference = getResultFileNameFor(WString(placeholder), false).units();
     const std::size_t at = reference.find(placeholder);
@@ -103,4 +126,4 @@ WString BaseFlashApiFileNameFinder::extractDataHeaderApiName(const WString& file
     return WString(name.substr(at, name.size() - at - suffix.size()));
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

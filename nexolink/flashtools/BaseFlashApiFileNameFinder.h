@@ -57,4 +57,4 @@ private:
     std::map<corvane::WString, corvane::WString> values_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -2,7 +2,8 @@
 
 namespace Nexolink {
 
-BoundedLineReader::Result BoundedLineReader::next() {
+BoundedLineReader::Result BoundedLineReader::next()
+{
     length_ = 0;
     if (!in_.good()) return in_.bad() ? Result::Failed : Result::End;
     in_.getline(buffer_, sizeof buffer_);
@@ -26,4 +27,4 @@ BoundedLineReader::Result BoundedLineReader::next() {
     return Result::Line;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -16,10 +16,10 @@ public:
     static constexpr std::size_t kMaxLineLength = 1046;
 
     enum class Result {
-        Line,     // line() holds the line
-        TooLong,  // line() holds its first kMaxLineLength characters; nothing further is read
-        Failed,   // the stream reported a read error
-        End,      // no more lines
+        Line,    // line() holds the line
+        TooLong, // line() holds its first kMaxLineLength characters; nothing further is read
+        Failed,  // the stream reported a read error
+        End,     // no more lines
     };
 
     explicit BoundedLineReader(std::istream& in) : in_(in) {}
@@ -39,4 +39,4 @@ private:
     std::size_t lineNumber_ = 0;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

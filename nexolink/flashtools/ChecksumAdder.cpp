@@ -7,11 +7,15 @@ namespace Nexolink {
 
 namespace {
 
-void traceSum(uint32_t sum) { CORVANE_TRACE("ChecksumAdder sum = " + corvane::toStringUnsigned(sum)); }
+void traceSum(uint32_t sum)
+{
+    CORVANE_TRACE("ChecksumAdder sum = " + corvane::toStringUnsigned(sum));
+}
 
-}  // namespace
+} // namespace
 
-uint32_t ChecksumAdder::checksumOf(const SegmentList& segments) {
+uint32_t ChecksumAdder::checksumOf(const SegmentList& segments)
+{
     uint32_t sum = 0;
     uint32_t count = 0;
     for (const SegmentData& segment : segments) {
@@ -27,7 +31,8 @@ uint32_t ChecksumAdder::checksumOf(const SegmentList& segments) {
     return sum;
 }
 
-void ChecksumAdder::addChecksum(SegmentList& segments) const {
+void ChecksumAdder::addChecksum(SegmentList& segments) const
+{
     if (!segments.empty() && segments.back().getAddress() == CHECKSUM_ADDRESS) return;
     const uint32_t sum = checksumOf(segments);
     const uint8_t bytes[4] = {static_cast<uint8_t>(sum >> 8), static_cast<uint8_t>(sum),
@@ -37,4 +42,4 @@ void ChecksumAdder::addChecksum(SegmentList& segments) const {
     segments.push_back(std::move(checksum));
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -23,4 +23,4 @@ public:
     static uint32_t checksumOf(const SegmentList& segments);
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -28,4 +28,4 @@ private:
     bool segmentsRead_ = false;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -16,4 +16,4 @@ public:
     virtual std::unique_ptr<FlashApiDataReader> clone() const = 0;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

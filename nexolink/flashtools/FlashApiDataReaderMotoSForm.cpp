@@ -4,13 +4,15 @@
 
 namespace Nexolink {
 
-bool FlashApiDataReaderMotoSForm::readSegments(SegmentList& segments) {
+bool FlashApiDataReaderMotoSForm::readSegments(SegmentList& segments)
+{
     file_.readSegments(segments, FlashError::API_DATA_EMPTY, FlashError::API_FILE_FORMAT);
     return true;
 }
 
-std::unique_ptr<FlashApiDataReader> FlashApiDataReaderMotoSForm::clone() const {
+std::unique_ptr<FlashApiDataReader> FlashApiDataReaderMotoSForm::clone() const
+{
     return std::make_unique<FlashApiDataReaderMotoSForm>(file_.getFileName());
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

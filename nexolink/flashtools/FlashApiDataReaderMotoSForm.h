@@ -17,4 +17,4 @@ private:
     MotoSFormFile file_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -35,18 +35,21 @@ public:
     const corvane::WString& getPath() const { return apiFile_.getPath(); }
     bool hasDataHeaderApiName() const { return apiFile_.hasDataHeaderApiName(); }
     corvane::WString getResultApiFileName() const { return apiFile_.getResultFileName(); }
-    corvane::WString extractDataHeaderApiName(const corvane::WString& fileName) {
+    corvane::WString extractDataHeaderApiName(const corvane::WString& fileName)
+    {
         return apiFile_.extractDataHeaderApiName(fileName);
     }
 
     // The icon finder's.
     corvane::WString getResultIconName() const { return iconFile_.getResultFileName(); }
-    corvane::WString getIconFileNameFor(const corvane::WString& name, bool keep) {
+    corvane::WString getIconFileNameFor(const corvane::WString& name, bool keep)
+    {
         return iconFile_.getResultFileNameFor(name, keep);
     }
 
     // The API-name placeholder itself.
-    corvane::WString getDataHeaderApiNameFormatString() const {
+    corvane::WString getDataHeaderApiNameFormatString() const
+    {
         return corvane::WString(BaseFlashApiFileNameFinder::kApiNamePlaceholder);
     }
 
@@ -55,4 +58,4 @@ private:
     FlashApiIconFileNameFinder iconFile_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

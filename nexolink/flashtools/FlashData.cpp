@@ -8,7 +8,8 @@ namespace Nexolink {
 
 FlashData::FlashData(std::unique_ptr<FlashDataReader> reader) : reader_(std::move(reader)) {}
 
-const FlashDataHeader& FlashData::getHeader() {
+const FlashDataHeader& FlashData::getHeader()
+{
     if (!headerRead_ && reader_) {
         header_ = reader_->readHeader();
         headerRead_ = true;
@@ -16,7 +17,8 @@ const FlashDataHeader& FlashData::getHeader() {
     return header_;
 }
 
-const SegmentList& FlashData::getSegments() {
+const SegmentList& FlashData::getSegments()
+{
     if (segmentsRead_) return segments_;
     SegmentList read = readImage(reader_.get(), FlashError::FIRMWARE_DATA_EMPTY);
     ChecksumAdder().addChecksum(read);
@@ -25,18 +27,21 @@ const SegmentList& FlashData::getSegments() {
     return segments_;
 }
 
-void FlashData::readAll() {
+void FlashData::readAll()
+{
     getHeader();
     getSegments();
 }
 
-void FlashData::print(std::wostream& out) {
+void FlashData::print(std::wostream& out)
+{
     getHeader().print(out);
     printSegments(out, getSegments());
 }
 
-void printSegments(std::wostream& out, const SegmentList& segments) {
+void printSegments(std::wostream& out, const SegmentList& segments)
+{
     for (const SegmentData& segment : segments) out << segment << L"\n" << std::flush;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

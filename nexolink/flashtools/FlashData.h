@@ -39,4 +39,4 @@ private:
 // One line per segment, each flushed.
 void printSegments(std::wostream& out, const SegmentList& segments);
 
-}  // namespace Nexolink
+} // namespace Nexolink

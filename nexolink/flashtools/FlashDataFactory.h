@@ -23,4 +23,4 @@ public:
     static std::unique_ptr<FlashApiData> create(const corvane::WString& fileName);
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

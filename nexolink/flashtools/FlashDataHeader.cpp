@@ -6,24 +6,28 @@ namespace Nexolink {
 
 using corvane::WString;
 
-HeaderVersion HeaderVersion::fromNumber(uint32_t number, uint32_t divisor, int32_t minorDigits) {
+HeaderVersion HeaderVersion::fromNumber(uint32_t number, uint32_t divisor, int32_t minorDigits)
+{
     // Read unsigned, so that no header number gives a negative part.
     return HeaderVersion{static_cast<int32_t>(number / divisor), static_cast<int32_t>(number % divisor), minorDigits};
 }
 
-WString HeaderVersion::toString() const {
+WString HeaderVersion::toString() const
+{
     return corvane::toString(major) + "." + corvane::toString(minor, minorDigits, '0');
 }
 
-void FlashDataHeader::print(std::wostream& out) const {
+void FlashDataHeader::print(std::wostream& out) const
+{
     out << L"Date = " << date << L"\n" << std::flush;
     out << L"Vers = " << vers.toString() << L"\n" << std::flush;
     out << L"Prog = " << prog.toString() << L"\n" << std::flush;
 }
 
-std::wostream& operator<<(std::wostream& out, const WString& text) {
+std::wostream& operator<<(std::wostream& out, const WString& text)
+{
     for (char16_t unit : text.units()) out.put(static_cast<wchar_t>(unit));
     return out;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

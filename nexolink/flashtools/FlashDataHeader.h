@@ -14,14 +14,14 @@ namespace Nexolink {
 
 // The keys of a firmware file's header lines ("#VERS=3F2"); numbers are hexadecimal.
 namespace HeaderKey {
-inline constexpr std::string_view kFile = "#FILE";  // text
-inline constexpr std::string_view kKomp = "#KOMP";  // a compatibility value; the lines add up
-inline constexpr std::string_view kProg = "#PROG";  // n: version n / 10, n % 10
-inline constexpr std::string_view kVers = "#VERS";  // n: version n / 1000, n % 1000
-inline constexpr std::string_view kDate = "#DATE";  // text
-inline constexpr std::string_view kDesc = "#DESC";  // text
-inline constexpr std::string_view kFapi = "#FAPI";  // the name of the flash API the firmware needs
-}  // namespace HeaderKey
+inline constexpr std::string_view kFile = "#FILE"; // text
+inline constexpr std::string_view kKomp = "#KOMP"; // a compatibility value; the lines add up
+inline constexpr std::string_view kProg = "#PROG"; // n: version n / 10, n % 10
+inline constexpr std::string_view kVers = "#VERS"; // n: version n / 1000, n % 1000
+inline constexpr std::string_view kDate = "#DATE"; // text
+inline constexpr std::string_view kDesc = "#DESC"; // text
+inline constexpr std::string_view kFapi = "#FAPI"; // the name of the flash API the firmware needs
+} // namespace HeaderKey
 
 struct HeaderVersion {
     int32_t major = 0;
@@ -54,4 +54,4 @@ public:
 // Writes the text unit by unit (a wchar_t holds every 16-bit unit).
 std::wostream& operator<<(std::wostream& out, const corvane::WString& text);
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -20,4 +20,4 @@ public:
     virtual std::unique_ptr<FlashDataReader> clone() const = 0;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

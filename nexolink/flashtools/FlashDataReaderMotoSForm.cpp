@@ -8,7 +8,8 @@ namespace Nexolink {
 
 FlashDataReaderMotoSForm::FlashDataReaderMotoSForm(const corvane::WString& fileName) : file_(fileName) {}
 
-void FlashDataReaderMotoSForm::handleHeaderLine(std::string_view line, FlashDataHeader& header) {
+void FlashDataReaderMotoSForm::handleHeaderLine(std::string_view line, FlashDataHeader& header)
+{
     if (line.size() < 2 || line[0] != '#') return;
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos || equals < 3) return;
@@ -32,7 +33,8 @@ void FlashDataReaderMotoSForm::handleHeaderLine(std::string_view line, FlashData
     }
 }
 
-const FlashDataHeader& FlashDataReaderMotoSForm::readHeader() {
+const FlashDataHeader& FlashDataReaderMotoSForm::readHeader()
+{
     FlashDataHeader header;
     BoundedLineReader lines(file_.rewind());
     for (;;) {
@@ -48,13 +50,15 @@ const FlashDataHeader& FlashDataReaderMotoSForm::readHeader() {
     return header_;
 }
 
-bool FlashDataReaderMotoSForm::readSegments(SegmentList& segments) {
+bool FlashDataReaderMotoSForm::readSegments(SegmentList& segments)
+{
     file_.readSegments(segments, FlashError::FIRMWARE_DATA_EMPTY, FlashError::FIRMWARE_FILE_FORMAT);
     return true;
 }
 
-std::unique_ptr<FlashDataReader> FlashDataReaderMotoSForm::clone() const {
+std::unique_ptr<FlashDataReader> FlashDataReaderMotoSForm::clone() const
+{
     return std::make_unique<FlashDataReaderMotoSForm>(file_.getFileName());
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -32,4 +32,4 @@ private:
     MotoSFormFile file_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -11,7 +11,7 @@ namespace Nexolink {
 namespace FlashError {
 
 enum : int32_t {
-    NO_USABLE_DEVICE = 0,          // also the number of a code without a number
+    NO_USABLE_DEVICE = 0, // also the number of a code without a number
     API_FILE_NOT_OPENED = 1,
     FIRMWARE_FILE_NOT_OPENED = 2,
     API_FILE_NOT_READABLE = 3,
@@ -39,7 +39,7 @@ enum : int32_t {
     UNUSED_4358 = 4358,
 };
 
-}  // namespace FlashError
+} // namespace FlashError
 
 struct FlashErrorEntry {
     int32_t number;
@@ -92,4 +92,4 @@ inline constexpr const char* kFileNameLabelSelector = "id=LABEL_ERRORFLASHFILENA
 inline constexpr const char* kFileNameLabelPath = "Dictionary/Label";
 inline constexpr const char16_t* kFileNamePlaceholder = u"%V1%";
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -11,24 +11,35 @@ namespace Nexolink {
 using corvane::WString;
 
 FlashException::FlashException(int32_t number)
-    : FlashException(number, FlashExceptionTranslator::getInstance().getErrorCode(number)) {}
+    : FlashException(number, FlashExceptionTranslator::getInstance().getErrorCode(number))
+{}
 
-FlashException FlashException::fromErrorCode(int32_t errorCode) {
+FlashException FlashException::fromErrorCode(int32_t errorCode)
+{
     return FlashException(FlashExceptionTranslator::getInstance().getFlashExceptionReason(errorCode), errorCode);
 }
 
-int32_t FlashException::getHResult() const {
+int32_t FlashException::getHResult() const
+{
     return static_cast<int32_t>(static_cast<uint32_t>(errorCode_) | kFlashHResultBase);
 }
 
-WString FlashException::getText() const { return FlashExceptionTranslator::getInstance().getErrorText(errorCode_); }
+WString FlashException::getText() const
+{
+    return FlashExceptionTranslator::getInstance().getErrorText(errorCode_);
+}
 
-std::unique_ptr<FlashException> FlashException::clone() const { return std::make_unique<FlashException>(*this); }
+std::unique_ptr<FlashException> FlashException::clone() const
+{
+    return std::make_unique<FlashException>(*this);
+}
 
 FlashFileException::FlashFileException(int32_t number, const WString& fileName)
-    : FlashException(number), fileName_(fileName) {}
+    : FlashException(number), fileName_(fileName)
+{}
 
-WString FlashFileException::getText() const {
+WString FlashFileException::getText() const
+{
     WString text = FlashException::getText();
     std::shared_ptr<corvane::XmlDom> dictionary = getTranslationDom();
     if (!dictionary) return text;
@@ -44,8 +55,9 @@ WString FlashFileException::getText() const {
     return text;
 }
 
-std::unique_ptr<FlashException> FlashFileException::clone() const {
+std::unique_ptr<FlashException> FlashFileException::clone() const
+{
     return std::make_unique<FlashFileException>(*this);
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -52,4 +52,4 @@ private:
     corvane::WString fileName_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -33,4 +33,4 @@ private:
     std::map<int32_t, int32_t> numberOfCode_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -5,7 +5,8 @@
 
 namespace Nexolink {
 
-int32_t checkFlashFile(const corvane::WString& path) {
+int32_t checkFlashFile(const corvane::WString& path)
+{
     // Paths reach the system in its own 8-bit form, so that a name with
     // letters beyond ASCII opens the file it names.
     const std::string name = path.toUtf8();
@@ -17,4 +18,4 @@ int32_t checkFlashFile(const corvane::WString& path) {
     return file.good() ? FlashFileCheck::READABLE : FlashFileCheck::NOT_READABLE;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -9,13 +9,13 @@ namespace Nexolink {
 
 namespace FlashFileCheck {
 enum : int32_t {
-    NOT_READABLE = 0,  // opened, but nothing can be read from it (a folder)
+    NOT_READABLE = 0, // opened, but nothing can be read from it (a folder)
     NOT_OPENED = 1,
     READABLE = 2,
 };
-}  // namespace FlashFileCheck
+} // namespace FlashFileCheck
 
 // One of the FlashFileCheck results; the file is closed again.
 int32_t checkFlashFile(const corvane::WString& path);
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -16,13 +16,15 @@ using corvane::WString;
 
 FlashProcess::FlashProcess() = default;
 
-FlashProcess::~FlashProcess() {
+FlashProcess::~FlashProcess()
+{
     if (isRunning()) stop();
     waitForEnd(getWorkerEndTimeout());
 }
 
 void FlashProcess::startFlash(std::shared_ptr<FlashData> flashData, std::shared_ptr<FlashApiData> flashApiData,
-                              std::shared_ptr<FlashProtocolInterface> flashProtocol) {
+                              std::shared_ptr<FlashProtocolInterface> flashProtocol)
+{
     CORVANE_TRACE("startFlash");
     std::lock_guard<std::recursive_mutex> events(eventMutex_);
     if (isRunning()) throw FlashException(FlashError::PROCESS_BUSY);
@@ -45,12 +47,13 @@ void FlashProcess::startFlash(std::shared_ptr<FlashData> flashData, std::shared_
     try {
         started = start();
     } catch (const std::exception&) {
-        started = false;  // no thread could be made
+        started = false; // no thread could be made
     }
     if (!started) throw FlashException(FlashError::THREAD_NOT_STARTED);
 }
 
-void FlashProcess::stop() {
+void FlashProcess::stop()
+{
     CORVANE_TRACE("stop");
     {
         std::lock_guard<std::recursive_mutex> events(eventMutex_);
@@ -69,25 +72,29 @@ void FlashProcess::stop() {
     corvane::Thread::stop();
 }
 
-int32_t FlashProcess::getLastErrorCode() {
+int32_t FlashProcess::getLastErrorCode()
+{
     std::lock_guard<std::mutex> lock(stateMutex_);
     CORVANE_TRACE("getLastErrorCode() = " + corvane::toString(lastErrorCode_));
     return lastErrorCode_;
 }
 
-WString FlashProcess::getLastErrorString() {
+WString FlashProcess::getLastErrorString()
+{
     std::lock_guard<std::mutex> lock(stateMutex_);
     CORVANE_TRACE("getLastErrorString() = " + lastErrorString_);
     return lastErrorString_;
 }
 
-FlashProcessState FlashProcess::getFlashProcessState() const {
+FlashProcessState FlashProcess::getFlashProcessState() const
+{
     std::lock_guard<std::mutex> lock(stateMutex_);
     return state_;
 }
 
 template <typename Change>
-void FlashProcess::changeState(int32_t reason, Change change) {
+void FlashProcess::changeState(int32_t reason, Change change)
+{
     std::lock_guard<std::recursive_mutex> events(eventMutex_);
     FlashProcessState snapshot;
     {
@@ -98,7 +105,8 @@ void FlashProcess::changeState(int32_t reason, Change change) {
     publish(FlashProcessEvent(snapshot, reason));
 }
 
-void FlashProcess::setFlashState(int32_t state, bool hasMinorSteps, bool resetMinorSteps) {
+void FlashProcess::setFlashState(int32_t state, bool hasMinorSteps, bool resetMinorSteps)
+{
     changeState(FlashProcessEvent::FLASH_STATE_SET, [&](FlashProcessState& s) {
         s.setFlashState(state);
         if (hasMinorSteps && resetMinorSteps) s.setMinorProcess(corvane::Process());
@@ -106,7 +114,8 @@ void FlashProcess::setFlashState(int32_t state, bool hasMinorSteps, bool resetMi
     });
 }
 
-void FlashProcess::setFlashState(int32_t state, int32_t minorStepCount) {
+void FlashProcess::setFlashState(int32_t state, int32_t minorStepCount)
+{
     changeState(FlashProcessEvent::FLASH_STATE_SET, [&](FlashProcessState& s) {
         s.setFlashState(state);
         s.setMinorProcess(corvane::Process(minorStepCount));
@@ -114,26 +123,31 @@ void FlashProcess::setFlashState(int32_t state, int32_t minorStepCount) {
     });
 }
 
-void FlashProcess::setMinorStepCount(int32_t count) {
+void FlashProcess::setMinorStepCount(int32_t count)
+{
     changeState(FlashProcessEvent::MINOR_STEPS_CHANGED, [&](FlashProcessState& s) {
         s.setMinorProcess(corvane::Process(count));
         s.setHasMinorSteps(true);
     });
 }
 
-void FlashProcess::advanceMinorStep(int32_t count) {
+void FlashProcess::advanceMinorStep(int32_t count)
+{
     changeState(FlashProcessEvent::MINOR_STEPS_CHANGED, [&](FlashProcessState& s) { s.advanceMinorStep(count); });
 }
 
-void FlashProcess::setMinorStep(int32_t step) {
+void FlashProcess::setMinorStep(int32_t step)
+{
     changeState(FlashProcessEvent::MINOR_STEPS_CHANGED, [&](FlashProcessState& s) { s.setMinorStep(step); });
 }
 
-void FlashProcess::setEndState(int32_t endState) {
+void FlashProcess::setEndState(int32_t endState)
+{
     changeState(FlashProcessEvent::END_STATE_CHANGED, [&](FlashProcessState& s) { s.setEndState(endState); });
 }
 
-void FlashProcess::publish(QueuedEvent event) {
+void FlashProcess::publish(QueuedEvent event)
+{
     pending_.push_back(std::move(event));
     // A listener that changes the state from inside an event lands here on
     // the same thread: its event follows when the current one is delivered.
@@ -156,7 +170,8 @@ void FlashProcess::publish(QueuedEvent event) {
     dispatching_ = false;
 }
 
-void FlashProcess::endRun(bool success) {
+void FlashProcess::endRun(bool success)
+{
     const int32_t endState = getFlashProcessState().getEndState();
     if (success) {
         if (endState == FlashEndState::RUNNING || endState == FlashEndState::USER_CANCEL_IN_PROGRESS)
@@ -168,7 +183,8 @@ void FlashProcess::endRun(bool success) {
     }
 }
 
-void FlashProcess::recordFailure(int32_t code, const WString& text) {
+void FlashProcess::recordFailure(int32_t code, const WString& text)
+{
     {
         std::lock_guard<std::mutex> lock(stateMutex_);
         lastErrorCode_ = code;
@@ -177,7 +193,8 @@ void FlashProcess::recordFailure(int32_t code, const WString& text) {
     CORVANE_TRACE(corvane::toString(code) + ": " + text);
 }
 
-void FlashProcess::run() {
+void FlashProcess::run()
+{
     std::shared_ptr<FlashData> flashData;
     std::shared_ptr<FlashApiData> flashApiData;
     std::shared_ptr<FlashProtocolInterface> protocol;
@@ -216,4 +233,4 @@ void FlashProcess::run() {
     }
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -94,8 +94,8 @@ private:
     // Orders every change with its event. Recursive: a listener may cancel
     // from inside an event on the same thread.
     std::recursive_mutex eventMutex_;
-    std::deque<QueuedEvent> pending_;  // guarded by eventMutex_
-    bool dispatching_ = false;         // guarded by eventMutex_
+    std::deque<QueuedEvent> pending_; // guarded by eventMutex_
+    bool dispatching_ = false;        // guarded by eventMutex_
 
     // Guards the fields below, which readers on other threads take copies of.
     mutable std::mutex stateMutex_;
@@ -107,4 +107,4 @@ private:
     corvane::WString lastErrorString_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -15,7 +15,7 @@ namespace corvane {
 class FlashProcessEvent {
 public:
     enum Reason : int32_t {
-        FLASH_STATE_SET = 1,      // the flash state (major step) was set
+        FLASH_STATE_SET = 1, // the flash state (major step) was set
         MINOR_STEPS_CHANGED = 2,
         END_STATE_CHANGED = 3,
     };
@@ -35,4 +35,4 @@ public:
     Nexolink::FlashException exception;
 };
 
-}  // namespace corvane
+} // namespace corvane

@@ -36,4 +36,4 @@ private:
     bool hasMinorSteps_ = false;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

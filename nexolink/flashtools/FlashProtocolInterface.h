@@ -28,4 +28,4 @@ public:
     virtual corvane::WString getLastErrorString() = 0;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -6,39 +6,40 @@ using corvane::WString;
 
 namespace {
 
-WString nameAt(const std::vector<WString>& names, int32_t value) {
+WString nameAt(const std::vector<WString>& names, int32_t value)
+{
     if (value < 0 || static_cast<std::size_t>(value) >= names.size()) return WString();
     return names[static_cast<std::size_t>(value)];
 }
 
-}  // namespace
+} // namespace
 
-const FlashStateNames& FlashStateNames::getInstance() {
+const FlashStateNames& FlashStateNames::getInstance()
+{
     static const FlashStateNames instance;
     return instance;
 }
 
 // By value, FlashState and FlashEndState.
 FlashStateNames::FlashStateNames()
-    : flashStateNames_{WString("No Flash"),
-                       WString("Starting"),
-                       WString("PREPAIRED"),
-                       WString("REQUESTED"),
-                       WString("APIPREPAIRED"),
-                       WString("APISENDING"),
-                       WString("APISEND"),
-                       WString("APIFINISHED"),
-                       WString("ERASESECTIONCOMMANDSEND"),
-                       WString("ERASINGSECTIONS"),
-                       WString("ERASEDALLSECTIONS"),
-                       WString("FLASHDATASENDING"),
-                       WString("FLASHDATASEND"),
-                       WString("FINISHED")},
-      endStateNames_{WString("NOTSTARTED"),   WString("RUNNING"),      WString("FINISHED_SUCCESSFULL"),
-                     WString("USER_CANCEL_IN_PROGRESS"), WString("USER_STOPPED"), WString("STOPPED")} {}
+    : flashStateNames_{WString("No Flash"),        WString("Starting"),          WString("PREPAIRED"),
+                       WString("REQUESTED"),       WString("APIPREPAIRED"),      WString("APISENDING"),
+                       WString("APISEND"),         WString("APIFINISHED"),       WString("ERASESECTIONCOMMANDSEND"),
+                       WString("ERASINGSECTIONS"), WString("ERASEDALLSECTIONS"), WString("FLASHDATASENDING"),
+                       WString("FLASHDATASEND"),   WString("FINISHED")},
+      endStateNames_{WString("NOTSTARTED"),           WString("RUNNING"),
+                     WString("FINISHED_SUCCESSFULL"), WString("USER_CANCEL_IN_PROGRESS"),
+                     WString("USER_STOPPED"),         WString("STOPPED")}
+{}
 
-WString FlashStateNames::getFlashStateName(int32_t flashState) const { return nameAt(flashStateNames_, flashState); }
+WString FlashStateNames::getFlashStateName(int32_t flashState) const
+{
+    return nameAt(flashStateNames_, flashState);
+}
 
-WString FlashStateNames::getEndStateName(int32_t endState) const { return nameAt(endStateNames_, endState); }
+WString FlashStateNames::getEndStateName(int32_t endState) const
+{
+    return nameAt(endStateNames_, endState);
+}
 
-}  // namespace Nexolink
+} // namespace Nexolink

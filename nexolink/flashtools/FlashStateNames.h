@@ -27,4 +27,4 @@ private:
     std::vector<corvane::WString> endStateNames_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

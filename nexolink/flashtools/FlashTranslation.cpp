@@ -6,24 +6,28 @@ namespace Nexolink {
 
 namespace {
 
-std::mutex& sourceMutex() {
+std::mutex& sourceMutex()
+{
     static std::mutex mutex;
     return mutex;
 }
 
-TranslationDomSource& sourceSlot() {
+TranslationDomSource& sourceSlot()
+{
     static TranslationDomSource source;
     return source;
 }
 
-}  // namespace
+} // namespace
 
-void setTranslationDomSource(TranslationDomSource source) {
+void setTranslationDomSource(TranslationDomSource source)
+{
     std::lock_guard<std::mutex> lock(sourceMutex());
     sourceSlot() = std::move(source);
 }
 
-std::shared_ptr<corvane::XmlDom> getTranslationDom() {
+std::shared_ptr<corvane::XmlDom> getTranslationDom()
+{
     TranslationDomSource source;
     {
         std::lock_guard<std::mutex> lock(sourceMutex());
@@ -33,4 +37,4 @@ std::shared_ptr<corvane::XmlDom> getTranslationDom() {
     return source ? source() : nullptr;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

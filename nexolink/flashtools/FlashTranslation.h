@@ -18,4 +18,4 @@ void setTranslationDomSource(TranslationDomSource source);
 // The source's dictionary, or none.
 std::shared_ptr<corvane::XmlDom> getTranslationDom();
 
-}  // namespace Nexolink
+} // namespace Nexolink

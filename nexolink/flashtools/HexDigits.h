@@ -8,7 +8,8 @@
 namespace Nexolink::HexDigits {
 
 namespace detail {
-constexpr std::array<int8_t, 256> makeTable() {
+constexpr std::array<int8_t, 256> makeTable()
+{
     std::array<int8_t, 256> table{};
     for (auto& entry : table) entry = -1;
     for (int c = '0'; c <= '9'; ++c) table[static_cast<std::size_t>(c)] = static_cast<int8_t>(c - '0');
@@ -17,15 +18,19 @@ constexpr std::array<int8_t, 256> makeTable() {
     return table;
 }
 inline constexpr std::array<int8_t, 256> kValues = makeTable();
-}  // namespace detail
+} // namespace detail
 
 // The digit's value, or -1 for any other character.
-inline int value(char c) { return detail::kValues[static_cast<unsigned char>(c)]; }
+inline int value(char c)
+{
+    return detail::kValues[static_cast<unsigned char>(c)];
+}
 
 // The digits from the first character up to the first non-digit, as an
 // unsigned number; 0 when the text does not begin with a digit. No blank,
 // sign or prefix is skipped; more than 32 bits of digits saturate.
-inline uint32_t readLeading(std::string_view text) {
+inline uint32_t readLeading(std::string_view text)
+{
     uint64_t number = 0;
     for (char c : text) {
         const int digit = value(c);
@@ -36,4 +41,4 @@ inline uint32_t readLeading(std::string_view text) {
     return static_cast<uint32_t>(number);
 }
 
-}  // namespace Nexolink::HexDigits
+} // namespace Nexolink::HexDigits

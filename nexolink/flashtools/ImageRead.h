@@ -11,7 +11,8 @@ namespace Nexolink {
 // The reader's segments, into a new list; FlashException emptyNumber without
 // reader or segments. The reader's file errors pass through.
 template <typename Reader>
-SegmentList readImage(Reader* reader, int32_t emptyNumber) {
+SegmentList readImage(Reader* reader, int32_t emptyNumber)
+{
     if (!reader) throw FlashException(emptyNumber);
     SegmentList read;
     reader->readSegments(read);
@@ -19,4 +20,4 @@ SegmentList readImage(Reader* reader, int32_t emptyNumber) {
     return read;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -25,4 +25,4 @@ private:
     std::map<int32_t, std::shared_ptr<const FlashException>> exceptions_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -10,7 +10,8 @@
 
 namespace Nexolink {
 
-std::istream& MotoSFormFile::rewind() {
+std::istream& MotoSFormFile::rewind()
+{
     if (!opened_) {
         opened_ = true;
         stream_.open(fileName_.toUtf8());
@@ -22,13 +23,14 @@ std::istream& MotoSFormFile::rewind() {
     return stream_;
 }
 
-void MotoSFormFile::readSegments(SegmentList& segments, int32_t noDataNumber, int32_t formatNumber) {
+void MotoSFormFile::readSegments(SegmentList& segments, int32_t noDataNumber, int32_t formatNumber)
+{
     SegmentList read;
     try {
         MotoSFormSegmentReader().readSegments(rewind(), read);
     } catch (const MotoSFormSegmentReader::FormatException& error) {
-        CORVANE_TRACE_LINE(corvane::TraceDebug,
-                           fileName_ + ": no valid S-record in line " + corvane::toString(static_cast<int32_t>(error.lineNumber)));
+        CORVANE_TRACE_LINE(corvane::TraceDebug, fileName_ + ": no valid S-record in line " +
+                                                    corvane::toString(static_cast<int32_t>(error.lineNumber)));
         throw FlashFileException(formatNumber, fileName_);
     }
     // Segments without a byte (a record count alone) are no data to flash.
@@ -37,4 +39,4 @@ void MotoSFormFile::readSegments(SegmentList& segments, int32_t noDataNumber, in
     segments.insert(segments.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

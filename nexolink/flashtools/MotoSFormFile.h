@@ -30,8 +30,8 @@ public:
 
 private:
     corvane::WString fileName_;
-    bool opened_ = false;  // an open was tried, successful or not
+    bool opened_ = false; // an open was tried, successful or not
     std::ifstream stream_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -18,18 +18,20 @@ constexpr int kAddressDigits[16] = {4, 4, 6, 8, 0, 4, 0, 8, 6, 4, 0, 0, 0, 0, 0,
 struct Record {
     int type = 0;
     uint32_t address = 0;
-    std::string_view dataDigits;  // two digits a byte
+    std::string_view dataDigits; // two digits a byte
     std::size_t dataBytes = 0;
 };
 
-int byteAt(std::string_view digits, std::size_t position) {
+int byteAt(std::string_view digits, std::size_t position)
+{
     const int high = HexDigits::value(digits[position]);
     const int low = HexDigits::value(digits[position + 1]);
     return (high < 0 || low < 0) ? -1 : high * 16 + low;
 }
 
 // False when the line is no well-formed record.
-bool parseRecord(std::string_view line, Record& record) {
+bool parseRecord(std::string_view line, Record& record)
+{
     if (line.size() < 6) return false;
     for (std::size_t i = 1; i < line.size(); ++i) {
         if (HexDigits::value(line[i]) < 0) return false;
@@ -48,7 +50,8 @@ bool parseRecord(std::string_view line, Record& record) {
         address = (address << 8) | static_cast<uint32_t>(byte);
     }
     const std::size_t dataStart = 4 + static_cast<std::size_t>(addressDigits);
-    for (int i = 0; i < dataBytes; ++i) sum += static_cast<unsigned>(byteAt(line, dataStart + 2 * static_cast<std::size_t>(i)));
+    for (int i = 0; i < dataBytes; ++i)
+        sum += static_cast<unsigned>(byteAt(line, dataStart + 2 * static_cast<std::size_t>(i)));
     const int checksum = byteAt(line, line.size() - 2);
     if (((~sum) & 0xFFu) != static_cast<unsigned>(checksum)) return false;
     record.address = address;
@@ -57,15 +60,18 @@ bool parseRecord(std::string_view line, Record& record) {
     return true;
 }
 
-void appendData(SegmentData& segment, const Record& record) {
+void appendData(SegmentData& segment, const Record& record)
+{
     uint8_t bytes[256];
-    for (std::size_t i = 0; i < record.dataBytes; ++i) bytes[i] = static_cast<uint8_t>(byteAt(record.dataDigits, 2 * i));
+    for (std::size_t i = 0; i < record.dataBytes; ++i)
+        bytes[i] = static_cast<uint8_t>(byteAt(record.dataDigits, 2 * i));
     segment.appendBytes(bytes, static_cast<int32_t>(record.dataBytes));
 }
 
-}  // namespace
+} // namespace
 
-SegmentList& MotoSFormSegmentReader::readSegments(std::istream& input, SegmentList& segments) {
+SegmentList& MotoSFormSegmentReader::readSegments(std::istream& input, SegmentList& segments)
+{
     if (!input.good()) return segments;
     const std::size_t startCount = segments.size();
     // Kept wider than an address, so that a record ending at the last word
@@ -98,4 +104,4 @@ SegmentList& MotoSFormSegmentReader::readSegments(std::istream& input, SegmentLi
     return segments;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -27,7 +27,7 @@ namespace Nexolink {
 class MotoSFormSegmentReader {
 public:
     struct FormatException {
-        std::size_t lineNumber = 0;  // the refused line, counting from 1
+        std::size_t lineNumber = 0; // the refused line, counting from 1
     };
 
     // Appends the stream's segments to the list and returns it. A stream not
@@ -35,4 +35,4 @@ public:
     SegmentList& readSegments(std::istream& input, SegmentList& segments);
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -5,27 +5,34 @@
 
 namespace Nexolink {
 
-SegmentData::SegmentData(uint32_t address) : address_(address) { blocks_.emplace_back(); }
+SegmentData::SegmentData(uint32_t address) : address_(address)
+{
+    blocks_.emplace_back();
+}
 
-std::size_t SegmentData::getSize() const {
+std::size_t SegmentData::getSize() const
+{
     std::size_t size = 0;
     for (const SegmentBlock& block : blocks_) size += static_cast<std::size_t>(block.length);
     return size;
 }
 
-bool SegmentData::appendByte(uint8_t value) {
+bool SegmentData::appendByte(uint8_t value)
+{
     if (blocks_.back().length == SegmentBlock::kCapacity) addBlock();
     SegmentBlock& block = blocks_.back();
     block.data[static_cast<std::size_t>(block.length++)] = value;
     return true;
 }
 
-void SegmentData::appendBytePair(uint8_t first, uint8_t second) {
+void SegmentData::appendBytePair(uint8_t first, uint8_t second)
+{
     appendByte(first);
     appendByte(second);
 }
 
-void SegmentData::appendBytes(const uint8_t* data, int32_t count) {
+void SegmentData::appendBytes(const uint8_t* data, int32_t count)
+{
     while (count > 0) {
         if (blocks_.back().length == SegmentBlock::kCapacity) addBlock();
         SegmentBlock& block = blocks_.back();
@@ -37,7 +44,8 @@ void SegmentData::appendBytes(const uint8_t* data, int32_t count) {
     }
 }
 
-std::wostream& operator<<(std::wostream& out, const SegmentData& segment) {
+std::wostream& operator<<(std::wostream& out, const SegmentData& segment)
+{
     const std::ios_base::fmtflags saved = out.flags();
     const uint64_t end = uint64_t{segment.getAddress()} + segment.getSize();
     out.flags(std::ios_base::hex);
@@ -48,4 +56,4 @@ std::wostream& operator<<(std::wostream& out, const SegmentData& segment) {
     return out;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

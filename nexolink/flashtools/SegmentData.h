@@ -15,7 +15,7 @@ namespace Nexolink {
 struct SegmentBlock {
     static constexpr int32_t kCapacity = 1024;
     std::array<uint8_t, kCapacity> data{};
-    int32_t length = 0;  // bytes used, 0 to kCapacity
+    int32_t length = 0; // bytes used, 0 to kCapacity
 };
 
 // Blocks stay where they are while more are added.
@@ -50,4 +50,4 @@ using SegmentList = std::vector<SegmentData>;
 // stream's number format is restored afterwards.
 std::wostream& operator<<(std::wostream& out, const SegmentData& segment);
 
-}  // namespace Nexolink
+} // namespace Nexolink

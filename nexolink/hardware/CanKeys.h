@@ -11,4 +11,4 @@ inline constexpr uint32_t kId = 0;
 // identifiers are passed over while waiting.
 inline constexpr uint32_t kAnswerId = 1;
 
-}  // namespace Nexolink::CanKeys
+} // namespace Nexolink::CanKeys

@@ -24,4 +24,4 @@ public:
     static std::optional<int32_t> portNumber(const corvane::WString& portName);
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

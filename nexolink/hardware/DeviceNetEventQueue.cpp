@@ -33,14 +33,12 @@ std::optional<DeviceNetEvent> DeviceNetEventQueue::takeFirst(std::chrono::steady
                                                              std::vector<int32_t>& queuedCodes)
 {
     std::unique_lock lock(mutex_);
-    if (!added_.wait_until(lock, deadline, [this] { return !events_.empty(); }))
-        return std::nullopt;
+    if (!added_.wait_until(lock, deadline, [this] { return !events_.empty(); })) return std::nullopt;
     queuedCodes.clear();
-    for (const auto& event : events_)
-        queuedCodes.push_back(event.code);
+    for (const auto& event : events_) queuedCodes.push_back(event.code);
     const DeviceNetEvent first = events_.front();
     events_.pop_front();
     return first;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

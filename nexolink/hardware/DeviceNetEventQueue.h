@@ -44,4 +44,4 @@ private:
     std::deque<DeviceNetEvent> events_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -7,16 +7,16 @@
 namespace Nexolink::DeviceNetKeys {
 
 // Settings.
-inline constexpr uint32_t kStartTimeout = 0;     // seconds
-inline constexpr uint32_t kOwnMacId = 1;         // the master's own MAC id
-inline constexpr uint32_t kConnectAttempts = 2;  // attempts to open the connection
+inline constexpr uint32_t kStartTimeout = 0;    // seconds
+inline constexpr uint32_t kOwnMacId = 1;        // the master's own MAC id
+inline constexpr uint32_t kConnectAttempts = 2; // attempts to open the connection
 // Settings (the drive to connect to) and explicit requests (the drive asked).
 inline constexpr uint32_t kMacId = 7;
 
 // Requests: the operation, then its arguments.
 inline constexpr uint32_t kOperation = 9;
-inline constexpr int32_t kOperationExplicit = 0;   // an explicit request
-inline constexpr int32_t kOperationErrorText = 1;  // the library's text of a code
+inline constexpr int32_t kOperationExplicit = 0;  // an explicit request
+inline constexpr int32_t kOperationErrorText = 1; // the library's text of a code
 inline constexpr uint32_t kService = 3;
 inline constexpr uint32_t kClass = 4;
 inline constexpr uint32_t kInstance = 5;
@@ -27,4 +27,4 @@ inline constexpr uint32_t kAttribute = 6;
 inline constexpr uint32_t kGeneralError = 8;
 inline constexpr int32_t kNoAnswer = -1;
 
-}  // namespace Nexolink::DeviceNetKeys
+} // namespace Nexolink::DeviceNetKeys

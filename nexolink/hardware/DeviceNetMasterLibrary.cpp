@@ -20,8 +20,7 @@ DeviceNetMasterLibrary::DeviceNetMasterLibrary()
     closeExplCnxn = wrapper->getFunction<DncCloseExplCnxnFn>(WString("DNC_CloseExplCnxn"));
     sendExplRequest = wrapper->getFunction<DncSendExplRequestFn>(WString("DNC_SendExplRequest"));
     getResponse = wrapper->getFunction<DncGetResponseFn>(WString("DNC_GetResponse"));
-    getCipErrorDescription =
-        wrapper->getFunction<DncGetCipErrorDescriptionFn>(WString("DNC_GetCipErrorDescription"));
+    getCipErrorDescription = wrapper->getFunction<DncGetCipErrorDescriptionFn>(WString("DNC_GetCipErrorDescription"));
     CORVANE_TRACE_LINE(corvane::TraceInfo,
                        WString("VersionInfo: ") + kLibraryName + "(" + wrapper->getVersionText() + ")");
 }
@@ -37,8 +36,7 @@ DeviceNetMasterLibrary::~DeviceNetMasterLibrary()
 int32_t DeviceNetMasterLibrary::start()
 {
     const int32_t result = startFn();
-    if (result == DNC_OK)
-        started.store(true);
+    if (result == DNC_OK) started.store(true);
     return result;
 }
 
@@ -49,4 +47,4 @@ int32_t DeviceNetMasterLibrary::stop()
     return result;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

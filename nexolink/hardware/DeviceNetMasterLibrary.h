@@ -48,4 +48,4 @@ private:
     std::atomic<bool> started{false};
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -15,8 +15,7 @@ DllWrapper::DllWrapper(const WString& libraryName, const WString& folder)
 {
     const std::string fileName = qoma::loader::libraryFileName(libraryName.toUtf8());
     std::string first = folder.toUtf8();
-    if (!first.empty() && first.back() != '/')
-        first += '/';
+    if (!first.empty() && first.back() != '/') first += '/';
     first += fileName;
 
     CORVANE_TRACE_LINE(corvane::TraceDebug, WString("DllWrapper(") + WString::fromUtf8(first) + ")");
@@ -45,9 +44,8 @@ void* DllWrapper::getAddress(const WString& name) const
 {
     CORVANE_TRACE(WString("getFunction(") + name + ")");
     void* address = module->symbol(name.toUtf8());
-    if (!address)
-        throw std::exception();
+    if (!address) throw std::exception();
     return address;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -41,4 +41,4 @@ private:
     std::unique_ptr<qoma::loader::Module> module;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -8,4 +8,4 @@ namespace Nexolink::EthernetKeys {
 // The drive's IPv4 address, e.g. "192.168.0.5".
 inline constexpr uint32_t kIpAddress = 0;
 
-}  // namespace Nexolink::EthernetKeys
+} // namespace Nexolink::EthernetKeys

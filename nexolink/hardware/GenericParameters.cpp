@@ -9,8 +9,7 @@ void GenericParameters::setInt(uint32_t key, int32_t value)
 
 void GenericParameters::getInt(uint32_t key, int32_t& value) const
 {
-    if (const auto found = ints.find(key); found != ints.end())
-        value = found->second;
+    if (const auto found = ints.find(key); found != ints.end()) value = found->second;
 }
 
 void GenericParameters::setString(uint32_t key, const corvane::WString& value)
@@ -20,8 +19,7 @@ void GenericParameters::setString(uint32_t key, const corvane::WString& value)
 
 void GenericParameters::getString(uint32_t key, corvane::WString& value) const
 {
-    if (const auto found = strings.find(key); found != strings.end())
-        value = found->second;
+    if (const auto found = strings.find(key); found != strings.end()) value = found->second;
 }
 
 void GenericParameters::setData(std::vector<uint8_t> bytes)
@@ -29,4 +27,4 @@ void GenericParameters::setData(std::vector<uint8_t> bytes)
     data = std::move(bytes);
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

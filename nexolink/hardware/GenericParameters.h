@@ -33,4 +33,4 @@ private:
     std::vector<uint8_t> data;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -4,9 +4,7 @@ namespace Nexolink {
 
 using corvane::WString;
 
-HardwareInterface::HardwareInterface() : mutex(std::make_shared<std::mutex>())
-{
-}
+HardwareInterface::HardwareInterface() : mutex(std::make_shared<std::mutex>()) {}
 
 HardwareInterface::HardwareInterface(const HardwareInterface& other)
     : name(other.name),
@@ -86,9 +84,8 @@ WString HardwareInterface::vecToDebug(const std::vector<uint8_t>& bytes)
 WString HardwareInterface::bufferText(const uint8_t* begin, const uint8_t* end)
 {
     WString text;
-    for (const uint8_t* p = begin; p != end && *p != 0; ++p)
-        text += static_cast<char16_t>(*p);
+    for (const uint8_t* p = begin; p != end && *p != 0; ++p) text += static_cast<char16_t>(*p);
     return text;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -85,4 +85,4 @@ private:
     int32_t lastErrorCode_ = 0;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -38,13 +38,11 @@ WString textOf(const char* field, std::size_t size)
     return HardwareInterface::bufferText(begin, begin + size);
 }
 
-}  // namespace
+} // namespace
 
 HardwareInterfaceDeviceNetDll::HardwareInterfaceDeviceNetDll()
-    : library(std::make_shared<DeviceNetMasterLibrary>()),
-      enumerator(std::make_shared<IxxatDeviceEnumerator>())
-{
-}
+    : library(std::make_shared<DeviceNetMasterLibrary>()), enumerator(std::make_shared<IxxatDeviceEnumerator>())
+{}
 
 HardwareInterfaceDeviceNetDll::HardwareInterfaceDeviceNetDll(const HardwareInterfaceDeviceNetDll& other)
     : HardwareInterface(other),
@@ -53,18 +51,17 @@ HardwareInterfaceDeviceNetDll::HardwareInterfaceDeviceNetDll(const HardwareInter
       responseTimeout(other.responseTimeout),
       library(other.library),
       enumerator(other.enumerator)
-{
-}
+{}
 
 HardwareInterfaceDeviceNetDll::~HardwareInterfaceDeviceNetDll() = default;
 
-int32_t HardwareInterfaceDeviceNetDll::getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces)
+int32_t HardwareInterfaceDeviceNetDll::getAvailableInterfaces(
+    std::vector<std::shared_ptr<HardwareInterface>>& interfaces)
 {
     CORVANE_TRACE("getAvailableInterfaces()");
     std::vector<VciDeviceInfo> infos;
     const int32_t result = enumerator->getInterfaceInfos(infos);
-    if (result < 0)
-        return result;
+    if (result < 0) return result;
     for (const auto& info : infos) {
         name = textOf(info.manufacturer, sizeof info.manufacturer) + ":" +
                textOf(info.uniqueHardwareId, sizeof info.uniqueHardwareId);
@@ -85,15 +82,13 @@ int32_t HardwareInterfaceDeviceNetDll::waitForCallback(std::chrono::milliseconds
 {
     CORVANE_TRACE("waitForCallback");
     std::vector<int32_t> queued;
-    const auto event =
-        DeviceNetEventQueue::instance().takeFirst(std::chrono::steady_clock::now() + timeout, queued);
+    const auto event = DeviceNetEventQueue::instance().takeFirst(std::chrono::steady_clock::now() + timeout, queued);
     if (!event) {
         CORVANE_TRACE_LINE(corvane::TraceError, WString("waitForCallback failed -> Timeout"));
         return 0;
     }
     lastEvent = *event;
-    if (event->code == expectedCode)
-        return 1;
+    if (event->code == expectedCode) return 1;
     CORVANE_TRACE_LINE(corvane::TraceError, WString("waitForCallback failed -> wrong event"));
     for (const int32_t code : queued)
         CORVANE_TRACE_LINE(corvane::TraceError, WString("Event occured: ") + corvane::toString(code));
@@ -107,14 +102,12 @@ int32_t HardwareInterfaceDeviceNetDll::startMaster()
     settings.getInt(Keys::kOwnMacId, ownMacId);
     settings.getInt(Keys::kStartTimeout, startTimeout);
     VciId adapter{};
-    if (enumerator->getVciId(uniqueId, adapter) != 1)
-        return 0;
+    if (enumerator->getVciId(uniqueId, adapter) != 1) return 0;
     DeviceNetEventQueue::instance().clear();
     library->registerEventCallback(&HardwareInterfaceDeviceNetDll::callbackAdapter);
     if (library->init(ownMacId, baudrate & 0xFFFF, kInitMode, &adapter, kInitFlags) != DNC_OK)
-        return 1;  // the connection attempt decides
-    if (library->start() != DNC_OK)
-        return 1;
+        return 1; // the connection attempt decides
+    if (library->start() != DNC_OK) return 1;
     return waitForCallback(std::chrono::seconds(std::max(startTimeout, 0)), kEventStarted);
 }
 
@@ -131,8 +124,7 @@ int32_t HardwareInterfaceDeviceNetDll::openConnection()
         // Events of an earlier attempt that gave up are no answer to this one.
         DeviceNetEventQueue::instance().clear();
         const int32_t handle = library->openExplCnxn(macId, kConnectMode, kConnectFlags);
-        if (handle < DNC_FIRST_HANDLE)
-            continue;
+        if (handle < DNC_FIRST_HANDLE) continue;
         if (waitForCallback(kConnectTimeout, kEventConnected) != 1 ||
             waitForCallback(kConnectTimeout, kEventResponse) != 1)
             continue;
@@ -151,8 +143,7 @@ int32_t HardwareInterfaceDeviceNetDll::openInterface()
     // Taken although the exchanges' lock alone would do: a guard or upload
     // thread's request must not meet a half-open connection.
     std::lock_guard lock(getMutex());
-    if (startMaster() != 1)
-        return 0;
+    if (startMaster() != 1) return 0;
     return openConnection();
 }
 
@@ -175,17 +166,18 @@ TransportResult HardwareInterfaceDeviceNetDll::transfer(const GenericParameters&
 {
     std::lock_guard lock(getMutex());
     switch (intOf(request, Keys::kOperation)) {
-    case Keys::kOperationExplicit:
-        return explicitRequest(request, answer);
-    case Keys::kOperationErrorText:
-        return errorText(request, answer);
-    default:
-        CORVANE_TRACE_LINE(corvane::TraceFatal, WString("Unknown DeviceNet command"));
-        return TransportResult::failed();
+        case Keys::kOperationExplicit:
+            return explicitRequest(request, answer);
+        case Keys::kOperationErrorText:
+            return errorText(request, answer);
+        default:
+            CORVANE_TRACE_LINE(corvane::TraceFatal, WString("Unknown DeviceNet command"));
+            return TransportResult::failed();
     }
 }
 
-TransportResult HardwareInterfaceDeviceNetDll::explicitRequest(const GenericParameters& request, GenericParameters& answer)
+TransportResult HardwareInterfaceDeviceNetDll::explicitRequest(const GenericParameters& request,
+                                                               GenericParameters& answer)
 {
     answer.setInt(Keys::kGeneralError, Keys::kNoAnswer);
     const auto& data = request.getData();
@@ -211,8 +203,7 @@ TransportResult HardwareInterfaceDeviceNetDll::explicitRequest(const GenericPara
     CORVANE_TRACE(WString("Class Id : ") + corvane::toString(intOf(request, Keys::kClass)));
     CORVANE_TRACE(WString("Instance : ") + corvane::toString(intOf(request, Keys::kInstance)));
     CORVANE_TRACE(WString("Attribute: ") + corvane::toString(intOf(request, Keys::kAttribute)));
-    if (!data.empty())
-        CORVANE_TRACE_LINE(corvane::TraceInfo, WString("Data     : ") + vecToDebug(data));
+    if (!data.empty()) CORVANE_TRACE_LINE(corvane::TraceInfo, WString("Data     : ") + vecToDebug(data));
 
     // A response or error event left from a request that gave up would be
     // taken as this request's answer.
@@ -253,10 +244,9 @@ TransportResult HardwareInterfaceDeviceNetDll::errorText(const GenericParameters
     char buffer[kErrorTextSize] = {};
     library->getCipErrorDescription(intOf(request, Keys::kGeneralError), kErrorTextSize, buffer);
     const char* end = static_cast<const char*>(std::memchr(buffer, 0, sizeof buffer));
-    if (!end)
-        return TransportResult::failed();
+    if (!end) return TransportResult::failed();
     answer.setData(std::vector<uint8_t>(static_cast<const char*>(buffer), end));
     return TransportResult::answered();
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -83,4 +83,4 @@ private:
     std::shared_ptr<IxxatDeviceEnumerator> enumerator;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

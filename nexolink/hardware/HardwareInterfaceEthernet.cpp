@@ -28,7 +28,7 @@ int remainingMs(Clock::time_point deadline)
     return left < 0 ? 0 : static_cast<int>(left);
 }
 
-}  // namespace
+} // namespace
 
 HardwareInterfaceEthernet::HardwareInterfaceEthernet()
 {
@@ -37,22 +37,19 @@ HardwareInterfaceEthernet::HardwareInterfaceEthernet()
 
 HardwareInterfaceEthernet::HardwareInterfaceEthernet(const HardwareInterfaceEthernet& other)
     : HardwareInterface(other), answerTimeout(other.answerTimeout), connectTimeout(other.connectTimeout)
-{
-}
+{}
 
 HardwareInterfaceEthernet::~HardwareInterfaceEthernet()
 {
     CORVANE_TRACE("Destructor()");
-    if (sock >= 0)
-        ::close(sock);
+    if (sock >= 0) ::close(sock);
 }
 
 int32_t HardwareInterfaceEthernet::getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces)
 {
     CORVANE_TRACE("getAvailableInterfaces()");
     ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) != 0)
-        return E_FAIL;
+    if (::getifaddrs(&list) != 0) return E_FAIL;
     bool present = false;
     for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
         if (entry->ifa_addr && entry->ifa_addr->sa_family == AF_INET) {
@@ -74,7 +71,7 @@ int32_t HardwareInterfaceEthernet::openInterface()
 {
     CORVANE_TRACE("openInterface()");
     std::lock_guard lock(getMutex());
-    closeSocketLocked();  // reopening replaces the connection, never leaks it
+    closeSocketLocked(); // reopening replaces the connection, never leaks it
     sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP);
     if (sock < 0) {
         setLastError(kSocketFailed, WString());
@@ -121,8 +118,7 @@ int32_t HardwareInterfaceEthernet::closeInterface()
 
 void HardwareInterfaceEthernet::closeSocketLocked()
 {
-    if (sock >= 0)
-        ::close(sock);
+    if (sock >= 0) ::close(sock);
     sock = -1;
 }
 
@@ -130,16 +126,13 @@ TransportResult HardwareInterfaceEthernet::transfer(const GenericParameters& req
 {
     CORVANE_TRACE("sendMessage()");
     std::lock_guard lock(getMutex());
-    if (sock < 0)
-        return TransportResult::failed(kSendFailed);
+    if (sock < 0) return TransportResult::failed(kSendFailed);
     // An answer that came after an earlier request timed out must not be
     // taken for the answer to this one.
     drainLocked();
-    if (!sendAllLocked(request.getData()))
-        return TransportResult::failed(kSendFailed);
+    if (!sendAllLocked(request.getData())) return TransportResult::failed(kSendFailed);
     std::vector<uint8_t> bytes;
-    if (const int32_t failed = receiveAnswerLocked(bytes); failed != 0)
-        return TransportResult::failed(failed);
+    if (const int32_t failed = receiveAnswerLocked(bytes); failed != 0) return TransportResult::failed(failed);
     answer.setData(std::move(bytes));
     return TransportResult::answered();
 }
@@ -147,14 +140,12 @@ TransportResult HardwareInterfaceEthernet::transfer(const GenericParameters& req
 void HardwareInterfaceEthernet::drainLocked()
 {
     uint8_t scrap[256];
-    while (::recv(sock, scrap, sizeof scrap, MSG_DONTWAIT) > 0) {
-    }
+    while (::recv(sock, scrap, sizeof scrap, MSG_DONTWAIT) > 0) {}
 }
 
 bool HardwareInterfaceEthernet::sendAllLocked(const std::vector<uint8_t>& bytes)
 {
-    if (bytes.empty())
-        return false;
+    if (bytes.empty()) return false;
     const auto deadline = Clock::now() + answerTimeout;
     std::size_t sent = 0;
     while (sent < bytes.size()) {
@@ -164,8 +155,7 @@ bool HardwareInterfaceEthernet::sendAllLocked(const std::vector<uint8_t>& bytes)
             sent += static_cast<std::size_t>(n);
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd fd{sock, POLLOUT, 0};
-            if (::poll(&fd, 1, remainingMs(deadline)) != 1)
-                return false;
+            if (::poll(&fd, 1, remainingMs(deadline)) != 1) return false;
         } else if (!(n < 0 && errno == EINTR)) {
             return false;
         }
@@ -179,28 +169,23 @@ int32_t HardwareInterfaceEthernet::receiveAnswerLocked(std::vector<uint8_t>& ans
     using namespace ModbusTcpHeader;
     uint8_t buffer[kMaxAnswerBytes];
     std::size_t got = 0;
-    std::size_t expected = 0;  // known once the header is in
+    std::size_t expected = 0; // known once the header is in
     // Each read takes what has arrived, so an answer that came in one piece
     // costs one read; only one request is under way, so nothing after it is
     // another request's.
     while (expected == 0 || got < expected) {
         pollfd fd{sock, POLLIN, 0};
         const int ready = ::poll(&fd, 1, remainingMs(deadline));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            return kAnswerTimeout;
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return kAnswerTimeout;
         const auto n = ::recv(sock, buffer + got, sizeof buffer - got, 0);
-        if (n < 0 && (errno == EAGAIN || errno == EINTR))
-            continue;
-        if (n <= 0)
-            return kReceiveFailed;
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        if (n <= 0) return kReceiveFailed;
         got += static_cast<std::size_t>(n);
         if (expected == 0 && got >= kBytes) {
             // The header's length counts the bytes that follow it.
             const std::size_t length = std::size_t{buffer[kLengthAt]} << 8 | buffer[kLengthAt + 1];
-            if (kBytes + length > kMaxAnswerBytes)
-                return kReceiveFailed;
+            if (kBytes + length > kMaxAnswerBytes) return kReceiveFailed;
             expected = kBytes + length;
         }
     }
@@ -209,4 +194,4 @@ int32_t HardwareInterfaceEthernet::receiveAnswerLocked(std::vector<uint8_t>& ans
     return 0;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -58,4 +58,4 @@ private:
     std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -91,4 +91,4 @@ private:
     int staleFrameLimit = kMaxFramesPerExchange;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

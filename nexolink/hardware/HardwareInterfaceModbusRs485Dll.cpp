@@ -21,7 +21,7 @@ namespace {
 template <typename Ours, typename Theirs>
 constexpr bool sameType = std::is_same_v<Ours, Theirs>;
 
-}  // namespace
+} // namespace
 
 HardwareInterfaceModbusRs485Dll::HardwareInterfaceModbusRs485Dll()
 {
@@ -59,8 +59,7 @@ HardwareInterfaceModbusRs485Dll::HardwareInterfaceModbusRs485Dll(const HardwareI
       mbGetVersionLib(other.mbGetVersionLib),
       library(other.library),
       enumerator(other.enumerator)
-{
-}
+{}
 
 HardwareInterfaceModbusRs485Dll::~HardwareInterfaceModbusRs485Dll() = default;
 
@@ -69,17 +68,16 @@ WString HardwareInterfaceModbusRs485Dll::getLibraryVersionText() const
     return library->getVersionText();
 }
 
-int32_t HardwareInterfaceModbusRs485Dll::getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces)
+int32_t HardwareInterfaceModbusRs485Dll::getAvailableInterfaces(
+    std::vector<std::shared_ptr<HardwareInterface>>& interfaces)
 {
     CORVANE_TRACE("getAvailableInterfaces()");
     std::vector<WString> names;
     const int32_t result = enumerator->getInterfaceInfos(names);
-    if (result < 0)
-        return result;
+    if (result < 0) return result;
     for (const auto& portName : names) {
         const auto number = ComPortEnumerator::portNumber(portName);
-        if (!number)
-            continue;  // digits only: not a port name
+        if (!number) continue; // digits only: not a port name
         name = portName;
         nameToOpen = portName;
         uniqueId = *number;
@@ -116,8 +114,7 @@ int32_t HardwareInterfaceModbusRs485Dll::openInterface()
 {
     CORVANE_TRACE("openInterface()");
     const uint16_t mode = lineMode();
-    if (mbOpen(static_cast<uint16_t>(uniqueId), static_cast<uint32_t>(baudrate), mode) != nullptr)
-        return 0;
+    if (mbOpen(static_cast<uint16_t>(uniqueId), static_cast<uint32_t>(baudrate), mode) != nullptr) return 0;
     uint32_t readInterval = 0;
     uint32_t readTotal = 0;
     uint32_t writeTotal = 0;
@@ -154,4 +151,4 @@ TransportResult HardwareInterfaceModbusRs485Dll::transfer(const GenericParameter
     return TransportResult::failed(rtulink::errorNumberOf(failed), text);
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

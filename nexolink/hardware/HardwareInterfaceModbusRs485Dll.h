@@ -54,4 +54,4 @@ private:
     std::shared_ptr<ComPortEnumerator> enumerator;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -22,8 +22,7 @@ struct HardwareInterfacePeakCan::ReceiveEvent {
     ReceiveEvent() : fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
     ~ReceiveEvent()
     {
-        if (fd >= 0)
-            ::close(fd);
+        if (fd >= 0) ::close(fd);
     }
     ReceiveEvent(const ReceiveEvent&) = delete;
     ReceiveEvent& operator=(const ReceiveEvent&) = delete;
@@ -40,8 +39,7 @@ struct HardwareInterfacePeakCan::ReceiveEvent {
                 reset();
                 return true;
             }
-            if (ready == 0 || errno != EINTR)
-                return false;
+            if (ready == 0 || errno != EINTR) return false;
         }
     }
     // Auto-reset: reading the counter clears it.
@@ -86,8 +84,7 @@ int32_t HardwareInterfacePeakCan::getAvailableInterfaces(std::vector<std::shared
     CORVANE_TRACE("getAvailableInterfaces()");
     for (CanApi2Handle hardware = 1; hardware <= CANAPI2_MAX_HARDWARE; ++hardware) {
         uint8_t buffer[256] = {};
-        if (canGetHwParam(hardware, CANAPI2_PARAM_NAME, buffer, sizeof buffer) != CANAPI2_OK)
-            continue;
+        if (canGetHwParam(hardware, CANAPI2_PARAM_NAME, buffer, sizeof buffer) != CANAPI2_OK) continue;
         name = bufferText(buffer, buffer + sizeof buffer) + " " + corvane::toString(hardware);
         nameToOpen = name;
         uniqueId = hardware;
@@ -106,10 +103,8 @@ int32_t HardwareInterfacePeakCan::openInterface()
 {
     CORVANE_TRACE(WString("openConnection(") + corvane::toString(baudrate) + ")");
     const uint16_t busTiming = PhilipsBaudrateCodes::getInstance().getBaudrateCode(baudrate);
-    if (busTiming == 0)
-        return fail("Invalid baudrate");
-    if (netHandle != 0 || clientHandle != 0)
-        closeInterface();
+    if (busTiming == 0) return fail("Invalid baudrate");
+    if (netHandle != 0 || clientHandle != 0) closeInterface();
 
     CanApi2Handle freeNet = 0;
     for (CanApi2Handle net = 1; net <= CANAPI2_MAX_NETS && freeNet == 0; ++net) {
@@ -119,8 +114,7 @@ int32_t HardwareInterfacePeakCan::openInterface()
         else
             CORVANE_TRACE_LINE(corvane::TraceDebug, bufferText(netName, netName + sizeof netName));
     }
-    if (freeNet == 0)
-        return fail("No free handle");
+    if (freeNet == 0) return fail("No free handle");
     if (canRegisterNet(freeNet, kNetName, static_cast<CanApi2Handle>(uniqueId), busTiming) != CANAPI2_OK)
         return fail("RegisterNet failed");
     netHandle = freeNet;
@@ -134,11 +128,9 @@ int32_t HardwareInterfacePeakCan::openInterface()
     }
     const CanApi2Msg first{0, CANAPI2_MSGTYPE_STANDARD, 0, {}};
     const CanApi2Msg last{0x7FF, CANAPI2_MSGTYPE_STANDARD, 0, {}};
-    if (canRegisterMsg(clientHandle, netHandle, &first, &last) != CANAPI2_OK)
-        return 0;
+    if (canRegisterMsg(clientHandle, netHandle, &first, &last) != CANAPI2_OK) return 0;
     auto event = std::make_shared<ReceiveEvent>();
-    if (event->fd < 0)
-        return fail("No receive event");
+    if (event->fd < 0) return fail("No receive event");
     receiveEvent = event;
     if (canSetClientParam(clientHandle, CANAPI2_PARAM_RECEIVE_EVENT, static_cast<uint32_t>(event->fd)) != CANAPI2_OK)
         return 0;
@@ -165,8 +157,7 @@ int32_t HardwareInterfacePeakCan::closeInterface()
     // a closed (or reused) descriptor.
     receiveEvent.reset();
     if (netHandle != 0) {
-        if (canRemoveNet(netHandle) != CANAPI2_OK)
-            return 0;
+        if (canRemoveNet(netHandle) != CANAPI2_OK) return 0;
         netHandle = 0;
     }
     return result;
@@ -180,10 +171,8 @@ bool HardwareInterfacePeakCan::drainQueue()
         CanApi2Msg stale{};
         CanApi2Handle net = 0;
         CanApi2Time time{};
-        if (canRead(clientHandle, &stale, &net, &time) != CANAPI2_OK)
-            return true;
-        if (taken == staleFrameLimit)
-            return false;
+        if (canRead(clientHandle, &stale, &net, &time) != CANAPI2_OK) return true;
+        if (taken == staleFrameLimit) return false;
         CORVANE_TRACE(WString("Stale frame 0x") + corvane::toHexString(stale.id).units().substr(2));
     }
 }
@@ -192,16 +181,14 @@ TransportResult HardwareInterfacePeakCan::transfer(const GenericParameters& requ
 {
     std::lock_guard lock(getMutex());
     const auto& data = request.getData();
-    if (clientHandle == 0 || !receiveEvent || data.size() > sizeof(CanApi2Msg::data))
-        return TransportResult::failed();
+    if (clientHandle == 0 || !receiveEvent || data.size() > sizeof(CanApi2Msg::data)) return TransportResult::failed();
     int32_t id = 0;
     request.getInt(CanKeys::kId, id);
     int32_t answerId = -1;
     request.getInt(CanKeys::kAnswerId, answerId);
 
     // Frames that came after an earlier exchange gave up are no answer to this one.
-    if (!drainQueue())
-        return TransportResult::failed();
+    if (!drainQueue()) return TransportResult::failed();
     receiveEvent->reset();
 
     CanApi2Msg message{};
@@ -234,11 +221,10 @@ TransportResult HardwareInterfacePeakCan::transfer(const GenericParameters& requ
             return TransportResult::answered();
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0 || !receiveEvent->wait(left))
-            break;
+        if (left.count() <= 0 || !receiveEvent->wait(left)) break;
     }
     CORVANE_TRACE("Error");
     return TransportResult::failed();
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

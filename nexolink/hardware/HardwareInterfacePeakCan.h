@@ -82,4 +82,4 @@ private:
     int staleFrameLimit = kMaxFramesPerExchange;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -14,18 +14,15 @@ namespace Nexolink {
 using corvane::WString;
 
 HardwareInterfaceSerialPort::HardwareInterfaceSerialPort()
-    : enumerator(std::make_shared<ComPortEnumerator>()),
-      port(std::make_unique<qoma::serial::SerialPort>())
-{
-}
+    : enumerator(std::make_shared<ComPortEnumerator>()), port(std::make_unique<qoma::serial::SerialPort>())
+{}
 
 HardwareInterfaceSerialPort::HardwareInterfaceSerialPort(const HardwareInterfaceSerialPort& other)
     : HardwareInterface(other),
       enumerator(other.enumerator),
       port(std::make_unique<qoma::serial::SerialPort>()),
       byteTimeoutMs(other.byteTimeoutMs)
-{
-}
+{}
 
 // Closes the port with the object: a descriptor must not outlive its owner.
 HardwareInterfaceSerialPort::~HardwareInterfaceSerialPort() = default;
@@ -40,12 +37,10 @@ int32_t HardwareInterfaceSerialPort::getAvailableInterfaces(std::vector<std::sha
     CORVANE_TRACE("getAvailableInterfaces()");
     std::vector<WString> names;
     const int32_t result = enumerator->getInterfaceInfos(names);
-    if (result != 0)
-        return result;
+    if (result != 0) return result;
     for (const auto& portName : names) {
         const auto number = ComPortEnumerator::portNumber(portName);
-        if (!number)
-            continue;
+        if (!number) continue;
         name = portName;
         nameToOpen = portName;
         uniqueId = *number;
@@ -94,8 +89,7 @@ int32_t HardwareInterfaceSerialPort::openInterface()
     }
     const auto number = ComPortEnumerator::portNumber(nameToOpen);
     const auto device = number ? qoma::serial::PortMap().devicePath(*number) : std::nullopt;
-    if (!device || port->open(*device) != 0)
-        return 0;
+    if (!device || port->open(*device) != 0) return 0;
     qoma::serial::LineSettings line;
     line.baud = static_cast<uint32_t>(baudrate);
     line.dataBits = format->dataBits;
@@ -103,10 +97,8 @@ int32_t HardwareInterfaceSerialPort::openInterface()
                   : format->parity == 'O' ? qoma::serial::Parity::Odd
                                           : qoma::serial::Parity::None;
     line.stopBits = format->stopBits;
-    if (port->configure(line) != 0)
-        return 0;
-    if (port->purge(true, true) != 0)
-        return 0;
+    if (port->configure(line) != 0) return 0;
+    if (port->purge(true, true) != 0) return 0;
     port->setTimeouts({kReadIntervalMs, byteTimeoutMs, kWriteTotalMs});
     // The line settles before the first telegram.
     std::this_thread::sleep_for(kSettleAfterOpen);
@@ -124,8 +116,7 @@ TransportResult HardwareInterfaceSerialPort::transfer(const GenericParameters& r
     std::lock_guard lock(getMutex());
     WString endText;
     request.getString(SerialKeys::kAnswerEnd, endText);
-    if (endText.empty() || !port->isOpen())
-        return TransportResult::failed();
+    if (endText.empty() || !port->isOpen()) return TransportResult::failed();
     const auto endCharacter = static_cast<uint8_t>(endText[0]);
     port->setTimeouts({kReadIntervalMs, byteTimeoutMs, kWriteTotalMs});
     // Whatever came before this request is stale; discarded before the write,
@@ -133,13 +124,11 @@ TransportResult HardwareInterfaceSerialPort::transfer(const GenericParameters& r
     port->purge(true, false);
     const auto& data = request.getData();
     const auto written = port->write(data.data(), data.size());
-    if (written.error != 0 || written.count != data.size())
-        return TransportResult::failed();
+    if (written.error != 0 || written.count != data.size()) return TransportResult::failed();
     std::vector<uint8_t> received;
     while (received.size() < kLongestAnswer) {
         uint8_t byte = 0;
-        if (port->read(&byte, 1).count != 1)
-            break;
+        if (port->read(&byte, 1).count != 1) break;
         received.push_back(byte);
         if (byte == endCharacter) {
             answer.setData(std::move(received));
@@ -150,4 +139,4 @@ TransportResult HardwareInterfaceSerialPort::transfer(const GenericParameters& r
     return TransportResult::failed();
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

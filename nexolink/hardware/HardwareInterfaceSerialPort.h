@@ -39,7 +39,7 @@ public:
     // The line format a settings bag describes; nothing when the platform
     // cannot carry it.
     struct LineFormat {
-        char parity = 'N';  // 'N', 'E' or 'O'
+        char parity = 'N'; // 'N', 'E' or 'O'
         int32_t dataBits = 0;
         int32_t stopBits = 1;
     };
@@ -68,4 +68,4 @@ private:
     uint32_t byteTimeoutMs = kReadTotalMs;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

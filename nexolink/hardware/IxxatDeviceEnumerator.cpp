@@ -14,11 +14,9 @@ using corvane::WString;
 
 IxxatDeviceEnumerator::IxxatDeviceEnumerator()
     : IxxatDeviceEnumerator(std::make_shared<DllWrapper>(WString(kLibraryName), getModuleDirectory()))
-{
-}
+{}
 
-IxxatDeviceEnumerator::IxxatDeviceEnumerator(std::shared_ptr<DllWrapper> library_)
-    : library(std::move(library_))
+IxxatDeviceEnumerator::IxxatDeviceEnumerator(std::shared_ptr<DllWrapper> library_) : library(std::move(library_))
 {
     vciInitialize = library->getFunction<VciInitializeFn>(WString("vciInitialize"));
     vciEnumDeviceOpen = library->getFunction<VciEnumDeviceOpenFn>(WString("vciEnumDeviceOpen"));
@@ -32,8 +30,7 @@ int32_t IxxatDeviceEnumerator::uniqueIdOf(const VciDeviceInfo& device)
 {
     const auto* begin = reinterpret_cast<const uint8_t*>(device.uniqueHardwareId);
     const WString text = HardwareInterface::bufferText(begin, begin + sizeof device.uniqueHardwareId);
-    if (text.size() <= 2)
-        return 0;
+    if (text.size() <= 2) return 0;
     return static_cast<int32_t>(corvane::toUnsigned(WString(text.units().substr(2))));
 }
 
@@ -44,12 +41,10 @@ template <typename Visit>
 int32_t IxxatDeviceEnumerator::walk(Visit visit)
 {
     const VciResult initialised = vciInitialize();
-    if (initialised < 0)
-        return initialised;
+    if (initialised < 0) return initialised;
     VciHandle enumerator = 0;
     const VciResult opened = vciEnumDeviceOpen(&enumerator);
-    if (opened < 0)
-        return opened;
+    if (opened < 0) return opened;
     int32_t result = kLibraryFault;
     for (int count = 0; count < kMaxDevices; ++count) {
         VciDeviceInfo device{};
@@ -63,8 +58,7 @@ int32_t IxxatDeviceEnumerator::walk(Visit visit)
             break;
         }
     }
-    if (result == kLibraryFault)
-        CORVANE_TRACE_LINE(corvane::TraceError, "Device enumeration does not end");
+    if (result == kLibraryFault) CORVANE_TRACE_LINE(corvane::TraceError, "Device enumeration does not end");
     vciEnumDeviceClose(enumerator);
     return result;
 }
@@ -78,8 +72,7 @@ int32_t IxxatDeviceEnumerator::getInterfaceInfos(std::vector<VciDeviceInfo>& dev
             found.push_back(device);
             return false;
         });
-        if (result != kNoMoreItems)
-            return result == 1 ? kLibraryFault : result;
+        if (result != kNoMoreItems) return result == 1 ? kLibraryFault : result;
         devices.insert(devices.end(), found.begin(), found.end());
         return 0;
     } catch (const std::exception&) {
@@ -92,8 +85,7 @@ int32_t IxxatDeviceEnumerator::getVciId(int32_t uniqueId, VciId& vciId)
     CORVANE_TRACE(WString("getVciId(") + corvane::toString(uniqueId) + ")");
     try {
         return walk([&](const VciDeviceInfo& device) {
-            if (uniqueIdOf(device) != uniqueId)
-                return false;
+            if (uniqueIdOf(device) != uniqueId) return false;
             vciId = device.vciId;
             return true;
         });
@@ -102,4 +94,4 @@ int32_t IxxatDeviceEnumerator::getVciId(int32_t uniqueId, VciId& vciId)
     }
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -53,4 +53,4 @@ private:
     VciEnumDeviceCloseFn vciEnumDeviceClose = nullptr;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

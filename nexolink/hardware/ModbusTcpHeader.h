@@ -12,4 +12,4 @@ inline constexpr std::size_t kTransactionAt = 0;
 inline constexpr std::size_t kProtocolAt = 2;
 inline constexpr std::size_t kLengthAt = 4;
 
-}  // namespace Nexolink::ModbusTcpHeader
+} // namespace Nexolink::ModbusTcpHeader

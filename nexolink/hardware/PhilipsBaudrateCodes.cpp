@@ -9,10 +9,9 @@ PhilipsBaudrateCodes& PhilipsBaudrateCodes::getInstance()
 }
 
 PhilipsBaudrateCodes::PhilipsBaudrateCodes()
-    : baudrates{5, 10, 20, 50, 100, 125, 250, 500, 1000},
-      codes{0x7F7F, 0x672F, 0x532F, 0x472F, 0x432F, 0x031C, 0x011C, 0x001C, 0x0014}
-{
-}
+    : baudrates{5, 10, 20, 50, 100, 125, 250, 500, 1000}, codes{0x7F7F, 0x672F, 0x532F, 0x472F, 0x432F,
+                                                                0x031C, 0x011C, 0x001C, 0x0014}
+{}
 
 PhilipsBaudrateCodes::~PhilipsBaudrateCodes() = default;
 
@@ -29,4 +28,4 @@ uint16_t PhilipsBaudrateCodes::getBaudrateCode(int32_t kbitPerSecond) const
     return code;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -23,4 +23,4 @@ private:
     std::vector<uint16_t> codes;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

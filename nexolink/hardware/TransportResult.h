@@ -10,8 +10,8 @@
 namespace Nexolink {
 
 struct TransportResult {
-    int32_t status = 0;  // 1 when the answer bag holds the answer, else 0
-    int32_t code = 0;    // the transport's code of a failure; 0 when it has none
+    int32_t status = 0; // 1 when the answer bag holds the answer, else 0
+    int32_t code = 0;   // the transport's code of a failure; 0 when it has none
     corvane::WString text;
 
     static TransportResult answered() { return {1, 0, corvane::WString()}; }
@@ -22,4 +22,4 @@ struct TransportResult {
     bool ok() const { return status == 1; }
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

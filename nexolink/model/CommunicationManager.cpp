@@ -24,16 +24,18 @@ namespace {
 // The component's own file, beside which its dictionaries lie.
 constexpr const char* kComponentFileName = "libnexolink.so";
 
-}  // namespace
+} // namespace
 
-CommunicationManager& CommunicationManager::getInstance() {
+CommunicationManager& CommunicationManager::getInstance()
+{
     // Built once even when two threads make the first call together.
     static CommunicationManager instance;
     return instance;
 }
 
 CommunicationManager::CommunicationManager()
-    : environment_(ComponentEnvironment::getInstance()), dialogFactory_(std::make_shared<NoDialogs>()) {
+    : environment_(ComponentEnvironment::getInstance()), dialogFactory_(std::make_shared<NoDialogs>())
+{
     CORVANE_TRACE("Constructor");
     auto& errors = corvane::ErrorHandler::getInstance();
     errors.registerErrorCode(ModelError::kNoProtocol);
@@ -43,49 +45,75 @@ CommunicationManager::CommunicationManager()
     CORVANE_TRACE_LINE(corvane::TraceInfo, "VersionInfo: Nexolink.dll(V" + versionText_ + ")");
 }
 
-CommunicationManager::~CommunicationManager() { CORVANE_TRACE("Destructor"); }
+CommunicationManager::~CommunicationManager()
+{
+    CORVANE_TRACE("Destructor");
+}
 
 WString CommunicationManager::makeVersionText(const WString& productVersion, const char* buildDate,
-                                              const char* buildTime) {
+                                              const char* buildTime)
+{
     // The compiler pads a one-digit day with a blank ("Feb  6 2008").
     std::string date(buildDate ? buildDate : "");
-    for (std::size_t at = date.find("  "); at != std::string::npos; at = date.find("  "))
-        date.erase(at, 1);
+    for (std::size_t at = date.find("  "); at != std::string::npos; at = date.find("  ")) date.erase(at, 1);
     return productVersion + " Build: " + WString(date) + " / " + WString(buildTime ? buildTime : "");
 }
 
-WString CommunicationManager::getVersionString() const {
+WString CommunicationManager::getVersionString() const
+{
     CORVANE_TRACE("getVersionString = " + versionText_);
     return versionText_;
 }
 
-WString CommunicationManager::getDataPath() { return environment_.getDataPath(); }
+WString CommunicationManager::getDataPath()
+{
+    return environment_.getDataPath();
+}
 
-HRESULT CommunicationManager::setDataPath(const WString& path) {
+HRESULT CommunicationManager::setDataPath(const WString& path)
+{
     return environment_.setDataPath(path) ? S_OK : E_FAIL;
 }
 
-WString CommunicationManager::getLastSettingsPath() { return environment_.getLastSettingsPath(); }
+WString CommunicationManager::getLastSettingsPath()
+{
+    return environment_.getLastSettingsPath();
+}
 
-void CommunicationManager::setLastSettingsPath(const WString& path) { environment_.setLastSettingsPath(path); }
+void CommunicationManager::setLastSettingsPath(const WString& path)
+{
+    environment_.setLastSettingsPath(path);
+}
 
-WString CommunicationManager::getSettingsBranch(const WString& protocolName, bool networkScan) {
+WString CommunicationManager::getSettingsBranch(const WString& protocolName, bool networkScan)
+{
     return WString(kSettingsRoot) + "/" + protocolName + (networkScan ? kNetworkScanSuffix : "/");
 }
 
-std::shared_ptr<XmlDom> CommunicationManager::getTranslationDom() { return environment_.getTranslationDom(); }
+std::shared_ptr<XmlDom> CommunicationManager::getTranslationDom()
+{
+    return environment_.getTranslationDom();
+}
 
-std::shared_ptr<XmlDom> CommunicationManager::getLastSettingsDom() { return environment_.getLastSettingsDom(); }
+std::shared_ptr<XmlDom> CommunicationManager::getLastSettingsDom()
+{
+    return environment_.getLastSettingsDom();
+}
 
-std::shared_ptr<XmlDom> CommunicationManager::getProtocolErrorDom() { return environment_.getProtocolErrorDom(); }
+std::shared_ptr<XmlDom> CommunicationManager::getProtocolErrorDom()
+{
+    return environment_.getProtocolErrorDom();
+}
 
-WString CommunicationManager::getProtocolName() const {
+WString CommunicationManager::getProtocolName() const
+{
     CORVANE_TRACE("getProtocolName");
     std::lock_guard<std::mutex> lock(mutex_);
     return protocolName_;
 }
 
-HRESULT CommunicationManager::setProtocolName(const WString& name) {
+HRESULT CommunicationManager::setProtocolName(const WString& name)
+{
     WString trimmed = name;
     trimmed.trim();
     CORVANE_TRACE("setProtocolName('" + trimmed + "')");
@@ -97,70 +125,75 @@ HRESULT CommunicationManager::setProtocolName(const WString& name) {
     return S_OK;
 }
 
-int32_t CommunicationManager::getNumberOfFieldbusProtocols() const {
+int32_t CommunicationManager::getNumberOfFieldbusProtocols() const
+{
     CORVANE_TRACE("getNumberOfFieldbusProtocols");
     return static_cast<int32_t>(FieldbusProtocol::getKnownProtocols().size());
 }
 
-WString CommunicationManager::getFieldbusProtocolName(int32_t number) const {
+WString CommunicationManager::getFieldbusProtocolName(int32_t number) const
+{
     CORVANE_TRACE("getFieldbusProtocolName");
     const auto& known = FieldbusProtocol::getKnownProtocols();
-    if (number < 1 || static_cast<std::size_t>(number) > known.size())
-        return WString();
+    if (number < 1 || static_cast<std::size_t>(number) > known.size()) return WString();
     return known[static_cast<std::size_t>(number - 1)];
 }
 
-int32_t CommunicationManager::getNumberOfFieldbusInterfaces() const {
+int32_t CommunicationManager::getNumberOfFieldbusInterfaces() const
+{
     CORVANE_TRACE("getNumberOfFieldbusInterfaces");
     std::lock_guard<std::mutex> lock(mutex_);
     return static_cast<int32_t>(interfaces_.size());
 }
 
-void CommunicationManager::addFieldbusInterface(FieldbusInterface* fieldbusInterface) {
+void CommunicationManager::addFieldbusInterface(FieldbusInterface* fieldbusInterface)
+{
     CORVANE_TRACE("addFieldbusInterface");
-    if (!fieldbusInterface)
-        return;
+    if (!fieldbusInterface) return;
     std::lock_guard<std::mutex> lock(mutex_);
     interfaces_.push_back(fieldbusInterface);
 }
 
-void CommunicationManager::removeFieldbusInterface(FieldbusInterface* fieldbusInterface) {
+void CommunicationManager::removeFieldbusInterface(FieldbusInterface* fieldbusInterface)
+{
     CORVANE_TRACE("removeFieldbusInterface");
     std::lock_guard<std::mutex> lock(mutex_);
     const auto found = std::find(interfaces_.begin(), interfaces_.end(), fieldbusInterface);
-    if (found != interfaces_.end())
-        interfaces_.erase(found);
+    if (found != interfaces_.end()) interfaces_.erase(found);
 }
 
-FieldbusInterface* CommunicationManager::getFieldbusInterface(int32_t index) const {
+FieldbusInterface* CommunicationManager::getFieldbusInterface(int32_t index) const
+{
     CORVANE_TRACE("getFieldbusInterface");
     std::lock_guard<std::mutex> lock(mutex_);
-    if (index < 0 || static_cast<std::size_t>(index) >= interfaces_.size())
-        return nullptr;
+    if (index < 0 || static_cast<std::size_t>(index) >= interfaces_.size()) return nullptr;
     return interfaces_[static_cast<std::size_t>(index)];
 }
 
-HRESULT CommunicationManager::createInterface(std::unique_ptr<FieldbusInterface>& holder, bool networkScan) {
+HRESULT CommunicationManager::createInterface(std::unique_ptr<FieldbusInterface>& holder, bool networkScan)
+{
     const WString name = getProtocolName();
     CORVANE_TRACE("createInterface" + name);
-    if (name.empty())
-        return componentHResult(ModelError::kNoProtocol);
+    if (name.empty()) return componentHResult(ModelError::kNoProtocol);
     holder = networkScan ? FieldbusInterfaceFactoryNetworkScan::createNetworkScanInterface(name)
                          : FieldbusInterfaceFactory::create(name);
     return holder ? S_OK : componentHResult(ModelError::kUnknownProtocol);
 }
 
-void CommunicationManager::setDialogFactory(std::shared_ptr<DialogFactory> factory) {
+void CommunicationManager::setDialogFactory(std::shared_ptr<DialogFactory> factory)
+{
     std::lock_guard<std::mutex> lock(mutex_);
     dialogFactory_ = factory ? std::move(factory) : std::make_shared<NoDialogs>();
 }
 
-std::shared_ptr<DialogFactory> CommunicationManager::getDialogFactory() const {
+std::shared_ptr<DialogFactory> CommunicationManager::getDialogFactory() const
+{
     std::lock_guard<std::mutex> lock(mutex_);
     return dialogFactory_;
 }
 
-HRESULT CommunicationManager::showSelectProtocolDialog(const WString& translationFile, WString& protocolName) {
+HRESULT CommunicationManager::showSelectProtocolDialog(const WString& translationFile, WString& protocolName)
+{
     const auto& known = FieldbusProtocol::getKnownProtocols();
     // The dialog starts on the current protocol.
     WString selected = getProtocolName();
@@ -170,4 +203,4 @@ HRESULT CommunicationManager::showSelectProtocolDialog(const WString& translatio
     return S_OK;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

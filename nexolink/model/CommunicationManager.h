@@ -100,4 +100,4 @@ private:
     std::shared_ptr<DialogFactory> dialogFactory_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -19,10 +19,10 @@ namespace Nexolink {
 struct ConnectionDialogData {
     // Shown, read-only.
     corvane::WString protocolName;
-    std::vector<corvane::WString> baudrates;           // the protocol's baud-rate texts in order
-    std::vector<corvane::WString> hardwareInterfaces;  // names of the ports or adapters in list order
-    std::vector<corvane::WString> lineFormats;         // serial protocols: e.g. "N,8,1"; empty otherwise
-    bool protocolOfExpectedClass = true;               // false: the dialog writes "Invalid cast" and leaves its own fields
+    std::vector<corvane::WString> baudrates;          // the protocol's baud-rate texts in order
+    std::vector<corvane::WString> hardwareInterfaces; // names of the ports or adapters in list order
+    std::vector<corvane::WString> lineFormats;        // serial protocols: e.g. "N,8,1"; empty otherwise
+    bool protocolOfExpectedClass = true; // false: the dialog writes "Invalid cast" and leaves its own fields
     int32_t minimumAddress = 0;
     int32_t maximumAddress = 0;
     int32_t leastNodeGuardSeconds = 1;
@@ -34,7 +34,7 @@ struct ConnectionDialogData {
     int32_t lineFormatIndex = 0;
     int32_t deviceAddress = 0;
     int32_t nodeGuardEnabled = 1;
-    int32_t nodeGuardInterval = 0;  // milliseconds
+    int32_t nodeGuardInterval = 0; // milliseconds
     int32_t dontShow = 0;
     // DeviceNet
     int32_t clientMacId = 0;
@@ -60,7 +60,7 @@ class ConnectionDialog {
 public:
     static constexpr int kOk = 1;
     static constexpr int kCancel = 2;
-    static constexpr int kNotShown = -1;  // the dialog could not be shown
+    static constexpr int kNotShown = -1; // the dialog could not be shown
 
     virtual ~ConnectionDialog() = default;
     // With forceShow != 1 and the don't-show flag set: kOk without a window.
@@ -139,4 +139,4 @@ public:
     int32_t runScanWithProgressDialog(NetworkScanTarget&) override { return static_cast<int32_t>(0x8004040D); }
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

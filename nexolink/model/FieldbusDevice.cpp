@@ -30,7 +30,7 @@ int64_t nanoseconds(FieldbusDevice::Clock::duration d)
     return std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
 }
 
-}  // namespace
+} // namespace
 
 FieldbusDevice::FieldbusDevice()
 {
@@ -48,9 +48,8 @@ FieldbusDevice::~FieldbusDevice()
         std::lock_guard<std::mutex> lock(uploadMutex_);
         upload = std::move(uploadThread_);
     }
-    upload.reset();  // joins a running worker before the device goes
-    if (FieldbusInterface* owner = fieldbusInterface_.exchange(nullptr))
-        owner->removeFieldbusDevice(this);
+    upload.reset(); // joins a running worker before the device goes
+    if (FieldbusInterface* owner = fieldbusInterface_.exchange(nullptr)) owner->removeFieldbusDevice(this);
 }
 
 void FieldbusDevice::setFieldbusProtocol(const std::shared_ptr<FieldbusProtocol>& protocol)
@@ -87,8 +86,7 @@ void FieldbusDevice::copyLastError(FieldbusProtocol& protocol)
 void FieldbusDevice::logError(const char* what, uint16_t index, uint16_t subindex)
 {
     const int32_t code = getLastErrorCode();
-    if (code == 0)
-        return;
+    if (code == 0) return;
     CORVANE_TRACE_LINE(corvane::TraceError, "#" + toString(uniqueId_) + what + toString(index) + "." +
                                                 toString(subindex) + " , " + toHexString(code, 4) + "(" +
                                                 toString(code) + "): " + getLastErrorString());
@@ -96,8 +94,8 @@ void FieldbusDevice::logError(const char* what, uint16_t index, uint16_t subinde
 
 int32_t FieldbusDevice::getParameter(uint16_t size, uint16_t index, uint16_t subindex, int32_t* value)
 {
-    CORVANE_TRACE("getParameter('SIZE:" + toString(size) + ",IDX:" + toString(index) + ",SIDX:" +
-                  toString(subindex) + ")");
+    CORVANE_TRACE("getParameter('SIZE:" + toString(size) + ",IDX:" + toString(index) + ",SIDX:" + toString(subindex) +
+                  ")");
     std::lock_guard<std::mutex> lock(mutex_);
     if (!alive_ || value == nullptr) {
         CORVANE_TRACE("ERROR");
@@ -105,8 +103,7 @@ int32_t FieldbusDevice::getParameter(uint16_t size, uint16_t index, uint16_t sub
     }
     auto protocol = protocolOrFail();
     if (!protocol) {
-        if (!ignoreErrors_)
-            alive_ = false;
+        if (!ignoreErrors_) alive_ = false;
         return 0;
     }
     *value = 0;
@@ -125,15 +122,13 @@ int32_t FieldbusDevice::getParameter(uint16_t size, uint16_t index, uint16_t sub
 
 int32_t FieldbusDevice::setParameter(uint16_t size, uint16_t index, uint16_t subindex, int32_t value)
 {
-    CORVANE_TRACE("setParameter('SIZE:" + toString(size) + ",IDX:" + toString(index) + ",SIDX:" +
-                  toString(subindex) + ",VALUE:" + toString(value) + ")");
+    CORVANE_TRACE("setParameter('SIZE:" + toString(size) + ",IDX:" + toString(index) + ",SIDX:" + toString(subindex) +
+                  ",VALUE:" + toString(value) + ")");
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!alive_)
-        return 0;
+    if (!alive_) return 0;
     auto protocol = protocolOrFail();
     if (!protocol) {
-        if (!ignoreErrors_)
-            alive_ = false;
+        if (!ignoreErrors_) alive_ = false;
         return 0;
     }
     CORVANE_TRACE_LINE(corvane::TraceInfo, "#" + toString(uniqueId_) + ": write " + toString(index) + "." +
@@ -154,8 +149,7 @@ int32_t FieldbusDevice::readIdentification()
     CORVANE_TRACE("readIdentification");
     std::lock_guard<std::mutex> lock(mutex_);
     auto protocol = protocolOrFail();
-    if (!protocol)
-        return 0;
+    if (!protocol) return 0;
     WString vendor, product, version, motor, serial;
     const int32_t result = protocol->readIdentification(uniqueId_, vendor, product, version, motor, serial);
     copyLastError(*protocol);
@@ -208,16 +202,14 @@ WString FieldbusDevice::getFamilyCode() const
     const std::u16string product = getProductCode().units();
     std::u16string family;
     for (std::size_t i = 0; i < product.size() && i < 7; ++i)
-        if (product[i] != u' ')
-            family += product[i];
+        if (product[i] != u' ') family += product[i];
     return WString(std::move(family));
 }
 
 WString FieldbusDevice::getDeviceDate()
 {
     int32_t value = 0;
-    if (getParameter(4, 1, 3, &value) != 1)
-        return WString();
+    if (getParameter(4, 1, 3, &value) != 1) return WString();
     return WString(toHexString(static_cast<uint32_t>(value), 8, '0').units().substr(2));
 }
 
@@ -237,10 +229,8 @@ int32_t FieldbusDevice::setNodeGuardInterval(int32_t milliseconds)
     // interleave with a guard read or a client access of the same device.
     std::lock_guard<std::mutex> lock(mutex_);
     auto protocol = protocolOrFail();
-    if (!protocol)
-        return 0;
-    const int32_t result =
-        protocol->writeParameter(uniqueId_, 2, kNodeGuardIndex, kNodeGuardSubindex, milliseconds);
+    if (!protocol) return 0;
+    const int32_t result = protocol->writeParameter(uniqueId_, 2, kNodeGuardIndex, kNodeGuardSubindex, milliseconds);
     copyLastError(*protocol);
     logError(": write NodeGuardInterval ", kNodeGuardIndex, kNodeGuardSubindex);
     return result;
@@ -253,7 +243,8 @@ void FieldbusDevice::calcNodeGuardNextTelegram()
 
 FieldbusDevice::Clock::time_point FieldbusDevice::getNodeGuardNextTelegram() const
 {
-    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(nodeGuardNextNs_.load())));
+    return Clock::time_point(
+        std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(nodeGuardNextNs_.load())));
 }
 
 FieldbusDevice::Clock::duration FieldbusDevice::getNodeGuardSpacing() const
@@ -264,9 +255,8 @@ FieldbusDevice::Clock::duration FieldbusDevice::getNodeGuardSpacing() const
 int32_t FieldbusDevice::startUpload()
 {
     std::lock_guard<std::mutex> lock(uploadMutex_);
-    if (uploadThread_ && uploadThread_->isRunning())
-        return 1;
-    uploadThread_.reset();  // joins the ended worker
+    if (uploadThread_ && uploadThread_->isRunning()) return 1;
+    uploadThread_.reset(); // joins the ended worker
     uploadThread_ = std::make_unique<UploadThread>(*this);
     uploadThread_->start();
     return 1;
@@ -275,8 +265,7 @@ int32_t FieldbusDevice::startUpload()
 int32_t FieldbusDevice::stopUpload()
 {
     std::lock_guard<std::mutex> lock(uploadMutex_);
-    if (!alive_ || !uploadThread_)
-        return 0;
+    if (!alive_ || !uploadThread_) return 0;
     uploadThread_->stop();
     return 1;
 }
@@ -295,11 +284,9 @@ int32_t FieldbusDevice::initUpload()
 int32_t FieldbusDevice::getUpload(int32_t session, int32_t packet)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!alive_)
-        return 0;
+    if (!alive_) return 0;
     auto protocol = protocolOrFail();
-    if (!protocol)
-        return 0;
+    if (!protocol) return 0;
     WString data = getUploadBuffer();
     int32_t finished = 0;
     const int32_t result = protocol->getUpload(uniqueId_, session, packet, data, finished);
@@ -316,9 +303,15 @@ WString FieldbusDevice::getUploadBuffer() const
     return copyLocked(uploadBuffer_);
 }
 
-void FieldbusDevice::setUploadStopped() { uploadResult_ = ModelError::kUploadStopped; }
+void FieldbusDevice::setUploadStopped()
+{
+    uploadResult_ = ModelError::kUploadStopped;
+}
 
-void FieldbusDevice::setUploadInitFailed() { uploadResult_ = ModelError::kUploadInitFailed; }
+void FieldbusDevice::setUploadInitFailed()
+{
+    uploadResult_ = ModelError::kUploadInitFailed;
+}
 
 void FieldbusDevice::postUploadFinished(int32_t session)
 {
@@ -356,6 +349,9 @@ HRESULT FieldbusDevice::startFlash(const FlashImages& images)
     return result;
 }
 
-HRESULT FieldbusDevice::cancelFlash() { return flashHandOver()->cancelFlash(*this); }
+HRESULT FieldbusDevice::cancelFlash()
+{
+    return flashHandOver()->cancelFlash(*this);
+}
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -139,11 +139,11 @@ private:
     corvane::WString uploadBuffer_;
 
     std::atomic<int64_t> nodeGuardSpacingNs_{0};
-    std::atomic<int64_t> nodeGuardNextNs_{0};  // since the clock's epoch
+    std::atomic<int64_t> nodeGuardNextNs_{0}; // since the clock's epoch
 
     std::atomic<int32_t> uploadResult_{0};
-    std::mutex uploadMutex_;  // guards uploadThread_
+    std::mutex uploadMutex_; // guards uploadThread_
     std::unique_ptr<UploadThread> uploadThread_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

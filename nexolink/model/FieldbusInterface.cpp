@@ -22,12 +22,14 @@ using corvane::toString;
 using corvane::WString;
 using corvane::XmlDom;
 
-HRESULT FieldbusInterface::code(uint16_t number) { return componentHResult(number); }
+HRESULT FieldbusInterface::code(uint16_t number)
+{
+    return componentHResult(number);
+}
 
 FieldbusInterface::FieldbusInterface(const WString& protocolName, bool networkScan)
     : FieldbusInterface(protocolName, networkScan, FieldbusProtocolFactory::create(protocolName, networkScan ? 1 : 0))
-{
-}
+{}
 
 FieldbusInterface::FieldbusInterface(const WString& protocolName, bool networkScan,
                                      std::shared_ptr<FieldbusProtocol> protocol)
@@ -44,7 +46,7 @@ FieldbusInterface::FieldbusInterface(const WString& protocolName, bool networkSc
 void FieldbusInterface::completeConstruction()
 {
     dialog_ = CommunicationManager::getInstance().getDialogFactory()->createConnectionDialog(*this, protocolName_,
-                                                                                              networkScan_);
+                                                                                             networkScan_);
     readSettings();
 }
 
@@ -57,8 +59,7 @@ FieldbusInterface::~FieldbusInterface()
         std::lock_guard<std::mutex> lock(devicesMutex_);
         devices.swap(devices_);
     }
-    for (FieldbusDevice* device : devices)
-        device->setFieldbusInterface(nullptr);
+    for (FieldbusDevice* device : devices) device->setFieldbusInterface(nullptr);
     CommunicationManager::getInstance().removeFieldbusInterface(this);
     nodeGuardThread_.reset();
     dialog_.reset();
@@ -90,8 +91,7 @@ std::vector<WString> FieldbusInterface::baudrates() const
 bool FieldbusInterface::baudrateText(int32_t index, WString& text) const
 {
     const auto list = baudrates();
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size())
-        return false;
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return false;
     text = list[static_cast<std::size_t>(index)];
     return true;
 }
@@ -106,11 +106,9 @@ void FieldbusInterface::writeBaudrate(XmlDom& document, const WString& branch) c
     document.writeValue(branch + kKeyBaudrate, text);
 }
 
-bool FieldbusInterface::lineFormatParts(const std::vector<WString>& formats, int32_t index,
-                                        std::vector<WString>& parts)
+bool FieldbusInterface::lineFormatParts(const std::vector<WString>& formats, int32_t index, std::vector<WString>& parts)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= formats.size())
-        return false;
+    if (index < 0 || static_cast<std::size_t>(index) >= formats.size()) return false;
     parts = formats[static_cast<std::size_t>(index)].split(u',');
     return parts.size() == 3;
 }
@@ -119,8 +117,7 @@ int32_t FieldbusInterface::lineFormatPosition(const std::vector<WString>& format
                                               const WString& fallback)
 {
     auto found = std::find(formats.begin(), formats.end(), joined);
-    if (found == formats.end())
-        found = std::find(formats.begin(), formats.end(), fallback);
+    if (found == formats.end()) found = std::find(formats.begin(), formats.end(), fallback);
     return found == formats.end() ? 0 : static_cast<int32_t>(found - formats.begin());
 }
 
@@ -134,17 +131,15 @@ void FieldbusInterface::readSettings()
 {
     WString branch;
     auto document = settingsDocument(branch);
-    if (!document || !protocol_)
-        return;
+    if (!document || !protocol_) return;
     const auto list = baudrates();
-    baudrateIndex_ = static_cast<int32_t>(std::find(list.begin(), list.end(), protocol_->getDefaultBaudrate()) -
-                                          list.begin());
+    baudrateIndex_ =
+        static_cast<int32_t>(std::find(list.begin(), list.end(), protocol_->getDefaultBaudrate()) - list.begin());
     WString value;
     if (document->readValue(branch + kKeyBaudrate, WString(), value)) {
         CORVANE_TRACE(value);
         const auto found = std::find(list.begin(), list.end(), value);
-        if (found != list.end())
-            baudrateIndex_ = static_cast<int32_t>(found - list.begin());
+        if (found != list.end()) baudrateIndex_ = static_cast<int32_t>(found - list.begin());
     }
     lastSettingsValid_ = 0;
     selectedInterface_ = 0;
@@ -152,12 +147,10 @@ void FieldbusInterface::readSettings()
         const int32_t id = toLong(value);
         CORVANE_TRACE(toString(static_cast<int32_t>(hardwareInterfaces_.size())));
         for (std::size_t i = 0; i < hardwareInterfaces_.size() && !lastSettingsValid_; ++i) {
-            if (hardwareInterfaces_[i]->getUniqueId() != id)
-                continue;
+            if (hardwareInterfaces_[i]->getUniqueId() != id) continue;
             selectedInterface_ = static_cast<int32_t>(i);
             WString rate;
-            if (baudrateText(baudrateIndex_, rate))
-                hardwareInterfaces_[i]->setBaudrate(toLong(rate));
+            if (baudrateText(baudrateIndex_, rate)) hardwareInterfaces_[i]->setBaudrate(toLong(rate));
             lastSettingsValid_ = 1;
         }
     }
@@ -169,25 +162,21 @@ void FieldbusInterface::readSettings()
             deviceAddress_ = static_cast<int32_t>(address);
     }
     nodeGuardEnabled_ = 1;
-    if (document->readValue(branch + kKeyNodeGuardEnabled, WString(), value))
-        nodeGuardEnabled_ = toLong(value);
+    if (document->readValue(branch + kKeyNodeGuardEnabled, WString(), value)) nodeGuardEnabled_ = toLong(value);
     nodeGuardInterval_ = kDefaultNodeGuardInterval;
     if (document->readValue(branch + kKeyNodeGuardInterval, WString(), value))
         nodeGuardInterval_ = toLong(value) * 1000;
     dontShow_ = 0;
-    if (document->readValue(branch + kKeyDontShow, WString(), value))
-        dontShow_ = toLong(value);
+    if (document->readValue(branch + kKeyDontShow, WString(), value)) dontShow_ = toLong(value);
     protocol_->setScanRange(protocol_->getDefaultScanRange());
-    if (document->readValue(branch + kKeyScanRange, WString(), value))
-        protocol_->setScanRange(value);
+    if (document->readValue(branch + kKeyScanRange, WString(), value)) protocol_->setScanRange(value);
 }
 
 void FieldbusInterface::writeSettings()
 {
     WString branch;
     auto document = settingsDocument(branch);
-    if (!document)
-        return;
+    if (!document) return;
     if (auto selected = getSelectedHardwareInterface())
         document->writeValue(branch + kKeyInterfaceId, toString(selected->getUniqueId()));
     if (networkScan_) {
@@ -205,8 +194,7 @@ HRESULT FieldbusInterface::applySelection()
 {
     auto selected = getSelectedHardwareInterface();
     WString rate;
-    if (!selected || !protocol_ || !baudrateText(baudrateIndex_, rate))
-        return E_FAIL;
+    if (!selected || !protocol_ || !baudrateText(baudrateIndex_, rate)) return E_FAIL;
     selected->setBaudrate(toLong(rate));
     protocol_->setHardwareInterface(selected);
     return S_OK;
@@ -215,15 +203,13 @@ HRESULT FieldbusInterface::applySelection()
 HRESULT FieldbusInterface::initialize(int32_t address)
 {
     CORVANE_TRACE("initialize");
-    if (getNumberOfFieldbusDevices() == 0 && interfaceOpen_)
-        connected_ = false;
-    if (address != 0)
-        deviceAddress_ = address;
+    if (getNumberOfFieldbusDevices() == 0 && interfaceOpen_) connected_ = false;
+    if (address != 0) deviceAddress_ = address;
     if (!connected_ || address == 0) {
         HRESULT result = S_OK;
         if (dontShow_ == 0 || forceShowDialog_ == 1) {
-            const int answer = dialog_ ? dialog_->displayDialog(forceShowDialog_, kShowCommand)
-                                       : ConnectionDialog::kNotShown;
+            const int answer =
+                dialog_ ? dialog_->displayDialog(forceShowDialog_, kShowCommand) : ConnectionDialog::kNotShown;
             if (answer == ConnectionDialog::kNotShown)
                 result = code(ModelError::kDialogNotShown);
             else if (answer != ConnectionDialog::kOk)
@@ -235,15 +221,12 @@ HRESULT FieldbusInterface::initialize(int32_t address)
             else if (networkScan_)
                 deviceAddress_ = address;
         }
-        if (!connected_ && dialog_)
-            dialog_->setDisplayedFirstTime(1);
+        if (!connected_ && dialog_) dialog_->setDisplayedFirstTime(1);
         // A cancelled or failed dialog counts also while devices are
         // connected: the user said no to this connect.
-        if (result != S_OK)
-            return result;
+        if (result != S_OK) return result;
     }
-    if (applySelection() != S_OK)
-        return E_FAIL;
+    if (applySelection() != S_OK) return E_FAIL;
     setHardwareParameters();
     return S_OK;
 }
@@ -252,20 +235,16 @@ HRESULT FieldbusInterface::createDevice(std::unique_ptr<FieldbusDevice>& holder,
 {
     CORVANE_TRACE("createDevice('" + toString(address) + "')");
     HRESULT result = code(ModelError::kInterfaceError);
-    if (address != 0)
-        deviceAddress_ = address;
-    if (!protocol_)
-        return E_FAIL;
+    if (address != 0) deviceAddress_ = address;
+    if (!protocol_) return E_FAIL;
     if (!interfaceOpen_) {
         WString rate;
-        if (!baudrateText(baudrateIndex_, rate))
-            return E_FAIL;
-        if (toLong(rate) == 0) {  // "AUTO", or the one empty text of Modbus TCP
+        if (!baudrateText(baudrateIndex_, rate)) return E_FAIL;
+        if (toLong(rate) == 0) { // "AUTO", or the one empty text of Modbus TCP
             const int32_t found = protocol_->detectBaudrate(deviceAddress_);
             auto selected = getSelectedHardwareInterface();
             WString foundRate;
-            if (!selected || !baudrateText(found, foundRate))
-                return E_FAIL;
+            if (!selected || !baudrateText(found, foundRate)) return E_FAIL;
             selected->setBaudrate(toLong(foundRate));
         }
         if (protocol_->openInterface(deviceAddress_) == 1) {
@@ -351,8 +330,7 @@ void FieldbusInterface::removeNodeGuardDevice(FieldbusDevice* device)
     CORVANE_TRACE("removeNodeGuardDevice");
     std::lock_guard<std::recursive_mutex> lock(nodeGuardMutex_);
     const auto found = std::find(nodeGuardDevices_.begin(), nodeGuardDevices_.end(), device);
-    if (found != nodeGuardDevices_.end())
-        nodeGuardDevices_.erase(found);
+    if (found != nodeGuardDevices_.end()) nodeGuardDevices_.erase(found);
 }
 
 std::vector<FieldbusDevice*> FieldbusInterface::getNodeGuardDevices()
@@ -364,8 +342,7 @@ std::vector<FieldbusDevice*> FieldbusInterface::getNodeGuardDevices()
 HRESULT FieldbusInterface::enableNodeGuard(FieldbusDevice* device, int32_t interval)
 {
     CORVANE_TRACE("enableNodeGuard ID:" + toString(device ? device->getUniqueId() : 0));
-    if (nodeGuardEnabled_ != 1)
-        return code(ModelError::kNodeGuardDisabled);
+    if (nodeGuardEnabled_ != 1) return code(ModelError::kNodeGuardDisabled);
     HRESULT result = S_OK;
     {
         std::lock_guard<std::recursive_mutex> lock(nodeGuardMutex_);
@@ -395,8 +372,7 @@ HRESULT FieldbusInterface::disableNodeGuard(FieldbusDevice* device)
         std::lock_guard<std::recursive_mutex> lock(nodeGuardMutex_);
         empty = nodeGuardDevices_.empty();
     }
-    if (empty)
-        nodeGuardThread_->stop();
+    if (empty) nodeGuardThread_->stop();
     return S_OK;
 }
 
@@ -418,27 +394,27 @@ void FieldbusInterface::removeNetworkScanObserver(NetworkScanObserver* observer)
 {
     std::lock_guard<std::mutex> lock(scanObserversMutex_);
     const auto found = std::find(scanObservers_.begin(), scanObservers_.end(), observer);
-    if (found != scanObservers_.end())
-        scanObservers_.erase(found);
+    if (found != scanObservers_.end()) scanObservers_.erase(found);
 }
 
 void FieldbusInterface::networkScanStepped(int32_t id, int32_t success)
 {
     CORVANE_TRACE("networkScanStepped(" + toString(id) + ")");
     std::lock_guard<std::mutex> lock(scanObserversMutex_);
-    for (NetworkScanObserver* observer : scanObservers_)
-        observer->networkScanStepped(id, success == 1);
+    for (NetworkScanObserver* observer : scanObservers_) observer->networkScanStepped(id, success == 1);
 }
 
 void FieldbusInterface::networkScanFinished()
 {
     CORVANE_TRACE("networkScanFinished");
     std::lock_guard<std::mutex> lock(scanObserversMutex_);
-    for (NetworkScanObserver* observer : scanObservers_)
-        observer->networkScanFinished();
+    for (NetworkScanObserver* observer : scanObservers_) observer->networkScanFinished();
 }
 
-WString FieldbusInterface::getScanRange() const { return protocol_ ? protocol_->getScanRange() : WString(); }
+WString FieldbusInterface::getScanRange() const
+{
+    return protocol_ ? protocol_->getScanRange() : WString();
+}
 
 WString FieldbusInterface::getDefaultScanRange() const
 {
@@ -452,8 +428,7 @@ HRESULT FieldbusInterface::setScanRange(const WString& range)
 
 void FieldbusInterface::setDontShowDialog(int32_t flag)
 {
-    if (dialog_)
-        dialog_->setDontShowDialog(flag);
+    if (dialog_) dialog_->setDontShowDialog(flag);
 }
 
 WString FieldbusInterface::getCommunicationParameters()
@@ -469,12 +444,9 @@ WString FieldbusInterface::getCommunicationParameters()
 HRESULT FieldbusInterface::setCommunicationParameters()
 {
     const int answer = dialog_ ? dialog_->displayDialog(1, kShowCommand) : ConnectionDialog::kNotShown;
-    if (answer == ConnectionDialog::kNotShown)
-        return code(ModelError::kDialogNotShown);
-    if (answer != ConnectionDialog::kOk)
-        return code(ModelError::kDialogCancelled);
-    if (selectedInterface_ == -1)
-        return code(ModelError::kNoHardwareSelected);
+    if (answer == ConnectionDialog::kNotShown) return code(ModelError::kDialogNotShown);
+    if (answer != ConnectionDialog::kOk) return code(ModelError::kDialogCancelled);
+    if (selectedInterface_ == -1) return code(ModelError::kNoHardwareSelected);
     return applySelection();
 }
 
@@ -495,8 +467,7 @@ ConnectionDialogData FieldbusInterface::connectionDialogData() const
     ConnectionDialogData data;
     data.protocolName = protocolName_;
     data.baudrates = baudrates();
-    for (const auto& hardware : hardwareInterfaces_)
-        data.hardwareInterfaces.push_back(hardware->getName());
+    for (const auto& hardware : hardwareInterfaces_) data.hardwareInterfaces.push_back(hardware->getName());
     if (protocol_) {
         data.minimumAddress = protocol_->getMinAddress();
         data.maximumAddress = protocol_->getMaxAddress();
@@ -525,4 +496,4 @@ void FieldbusInterface::applyConnectionDialogData(const ConnectionDialogData& da
     dontShow_ = data.dontShow;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -34,7 +34,7 @@ class NodeGuardThread;
 class FieldbusInterface : public ConnectionDialogTarget {
 public:
     static constexpr int32_t kShowCommand = 5;
-    static constexpr int32_t kDefaultNodeGuardInterval = 5000;  // milliseconds
+    static constexpr int32_t kDefaultNodeGuardInterval = 5000; // milliseconds
     static constexpr const char* kVersionText = "version of FieldbusInterface hardware";
 
     // Settings keys of every interface, in its branch of the settings file.
@@ -188,4 +188,4 @@ private:
     std::vector<NetworkScanObserver*> scanObservers_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

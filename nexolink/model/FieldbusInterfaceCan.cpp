@@ -15,8 +15,9 @@ FieldbusInterfaceCan::FieldbusInterfaceCan(const WString& protocolName, bool net
     : FieldbusInterface(protocolName, networkScan)
 {
     // Each vendor on its own: a missing library leaves out only its adapters.
-    for (auto make : {+[]() -> std::unique_ptr<HardwareInterface> { return std::make_unique<HardwareInterfacePeakCan>(); },
-                      +[]() -> std::unique_ptr<HardwareInterface> { return std::make_unique<HardwareInterfaceIxxatCan>(); }}) {
+    for (auto make :
+         {+[]() -> std::unique_ptr<HardwareInterface> { return std::make_unique<HardwareInterfacePeakCan>(); },
+          +[]() -> std::unique_ptr<HardwareInterface> { return std::make_unique<HardwareInterfaceIxxatCan>(); }}) {
         try {
             auto prototype = make();
             addHardwareInterfaces(*prototype);
@@ -37,4 +38,4 @@ WString FieldbusInterfaceCan::getCommunicationParameters()
     return baudrateText(getBaudrateIndex(), text) ? text : WString();
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -18,4 +18,4 @@ public:
     void setHardwareParameters() override {}
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -19,17 +19,15 @@ using corvane::WString;
 namespace {
 
 // The stored number when the key is there and within [least, greatest], else the fallback.
-int32_t storedNumber(corvane::XmlDom& document, const WString& path, int32_t least, int32_t greatest,
-                     int32_t fallback)
+int32_t storedNumber(corvane::XmlDom& document, const WString& path, int32_t least, int32_t greatest, int32_t fallback)
 {
     WString value;
-    if (!document.readValue(path, WString(), value))
-        return fallback;
+    if (!document.readValue(path, WString(), value)) return fallback;
     const int32_t number = toLong(value);
     return least <= number && number <= greatest ? number : fallback;
 }
 
-}  // namespace
+} // namespace
 
 FieldbusInterfaceDeviceNet::FieldbusInterfaceDeviceNet(const WString& protocolName, bool networkScan)
     : FieldbusInterface(protocolName, networkScan)
@@ -49,8 +47,7 @@ void FieldbusInterfaceDeviceNet::readSettings()
     FieldbusInterface::readSettings();
     WString branch;
     auto document = settingsDocument(branch);
-    if (!document)
-        return;
+    if (!document) return;
     const auto* protocol = getFieldbusProtocol();
     clientMacId_ = protocol ? storedNumber(*document, branch + kKeyClientMacId, protocol->getMinAddress(),
                                            protocol->getMaxAddress(), 0)
@@ -64,8 +61,7 @@ void FieldbusInterfaceDeviceNet::writeSettings()
     FieldbusInterface::writeSettings();
     WString branch;
     auto document = settingsDocument(branch);
-    if (!document)
-        return;
+    if (!document) return;
     writeBaudrate(*document, branch);
     document->writeValue(branch + kKeyClientMacId, toString(clientMacId_));
     document->writeValue(branch + kKeyStartTimeout, toString(dncStartTimeout_));
@@ -76,8 +72,7 @@ void FieldbusInterfaceDeviceNet::writeSettings()
 void FieldbusInterfaceDeviceNet::setHardwareParameters()
 {
     auto selected = getSelectedHardwareInterface();
-    if (!selected)
-        return;
+    if (!selected) return;
     GenericParameters parameters;
     parameters.setInt(DeviceNetKeys::kStartTimeout, dncStartTimeout_);
     parameters.setInt(DeviceNetKeys::kMacId, getDeviceAddress());
@@ -103,4 +98,4 @@ void FieldbusInterfaceDeviceNet::applyConnectionDialogData(const ConnectionDialo
     autobaudNumTry_ = data.autobaudNumTry;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -14,7 +14,7 @@ public:
     static constexpr const char* kKeyStartTimeout = "DeviceNetCan_DncStart_Timeout";
     static constexpr const char* kKeyAutobaudNumTry = "DeviceNetCan_AutobaudNumTry";
     static constexpr int32_t kDefaultStartTimeout = 10;  // seconds, 1 to 99
-    static constexpr int32_t kDefaultAutobaudNumTry = 2;  // 1 to 5
+    static constexpr int32_t kDefaultAutobaudNumTry = 2; // 1 to 5
 
     FieldbusInterfaceDeviceNet(const corvane::WString& protocolName, bool networkScan);
     ~FieldbusInterfaceDeviceNet() override = default;
@@ -35,4 +35,4 @@ private:
     int32_t autobaudNumTry_ = 0;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

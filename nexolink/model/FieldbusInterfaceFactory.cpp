@@ -22,14 +22,13 @@ std::unique_ptr<FieldbusInterface> make(const WString& name, bool networkScan)
         return std::make_unique<FieldbusInterfaceModbusRs485>(name, networkScan);
     if (name == WString(PROTOCOL_MODBUS_TCP) && !networkScan)
         return std::make_unique<FieldbusInterfaceModbusTcp>(name, networkScan);
-    if (name == WString(PROTOCOL_DEVICENET_CAN))
-        return std::make_unique<FieldbusInterfaceDeviceNet>(name, networkScan);
+    if (name == WString(PROTOCOL_DEVICENET_CAN)) return std::make_unique<FieldbusInterfaceDeviceNet>(name, networkScan);
     if (name == WString(PROTOCOL_TARVELIN_RS485))
         return std::make_unique<FieldbusInterfaceSerialPort>(name, networkScan);
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<FieldbusInterface> FieldbusInterfaceFactory::create(const WString& protocolName)
 {
@@ -43,4 +42,4 @@ std::unique_ptr<FieldbusInterface> FieldbusInterfaceFactoryNetworkScan::createNe
     return make(protocolName, true);
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -20,4 +20,4 @@ public:
     static std::unique_ptr<FieldbusInterface> createNetworkScanInterface(const corvane::WString& protocolName);
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -19,9 +19,12 @@ FieldbusInterfaceSerialLine::LineSettings modbusLine()
             WString(FieldbusProtocolModbusRtu::kDefaultLineFormat)};
 }
 
-bool isModbusRtu(FieldbusProtocol* protocol) { return dynamic_cast<FieldbusProtocolModbusRtu*>(protocol) != nullptr; }
+bool isModbusRtu(FieldbusProtocol* protocol)
+{
+    return dynamic_cast<FieldbusProtocolModbusRtu*>(protocol) != nullptr;
+}
 
-}  // namespace
+} // namespace
 
 FieldbusInterfaceModbusRs485::FieldbusInterfaceModbusRs485(const WString& protocolName, bool networkScan)
     : FieldbusInterfaceSerialLine(protocolName, networkScan, modbusLine(), isModbusRtu)
@@ -36,4 +39,4 @@ FieldbusInterfaceModbusRs485::FieldbusInterfaceModbusRs485(const WString& protoc
     completeConstruction();
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

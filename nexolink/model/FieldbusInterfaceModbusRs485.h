@@ -13,4 +13,4 @@ public:
     ~FieldbusInterfaceModbusRs485() override = default;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

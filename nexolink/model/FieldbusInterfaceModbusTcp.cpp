@@ -35,13 +35,10 @@ void FieldbusInterfaceModbusTcp::readSettings()
     FieldbusInterface::readSettings();
     WString branch;
     auto document = settingsDocument(branch);
-    if (!document)
-        return;
+    if (!document) return;
     WString value;
-    if (document->readValue(branch + kKeyIpAddress, WString(), value))
-        ipAddress_ = value;
-    if (document->readValue(branch + kKeyEthernetPort, WString(), value))
-        ethernetPort_ = value;
+    if (document->readValue(branch + kKeyIpAddress, WString(), value)) ipAddress_ = value;
+    if (document->readValue(branch + kKeyEthernetPort, WString(), value)) ethernetPort_ = value;
 }
 
 void FieldbusInterfaceModbusTcp::writeSettings()
@@ -49,8 +46,7 @@ void FieldbusInterfaceModbusTcp::writeSettings()
     FieldbusInterface::writeSettings();
     WString branch;
     auto document = settingsDocument(branch);
-    if (!document)
-        return;
+    if (!document) return;
     if (protocolOfClass_) {
         document->writeValue(branch + kKeyIpAddress, ipAddress_);
         document->writeValue(branch + kKeyEthernetPort, ethernetPort_);
@@ -63,8 +59,7 @@ void FieldbusInterfaceModbusTcp::writeSettings()
 void FieldbusInterfaceModbusTcp::setHardwareParameters()
 {
     auto selected = getSelectedHardwareInterface();
-    if (!selected)
-        return;
+    if (!selected) return;
     GenericParameters parameters;
     parameters.setString(EthernetKeys::kIpAddress, dottedAddress(ipAddress_));
     selected->setParameters(parameters);
@@ -86,4 +81,4 @@ void FieldbusInterfaceModbusTcp::applyConnectionDialogData(const ConnectionDialo
     ethernetPort_ = data.ethernetPort;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

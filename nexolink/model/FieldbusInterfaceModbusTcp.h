@@ -36,4 +36,4 @@ private:
     bool protocolOfClass_ = false;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -18,7 +18,10 @@ FieldbusInterfaceSerialLine::FieldbusInterfaceSerialLine(const WString& protocol
     lineFormatIndex_ = lineFormatPosition(line_.lineFormats, line_.defaultLineFormat, line_.defaultLineFormat);
 }
 
-WString FieldbusInterfaceSerialLine::key(const char* part) const { return WString(line_.keyPrefix) + part; }
+WString FieldbusInterfaceSerialLine::key(const char* part) const
+{
+    return WString(line_.keyPrefix) + part;
+}
 
 void FieldbusInterfaceSerialLine::readSettings()
 {
@@ -26,15 +29,11 @@ void FieldbusInterfaceSerialLine::readSettings()
     FieldbusInterface::readSettings();
     WString branch;
     auto document = settingsDocument(branch);
-    if (!document)
-        return;
+    if (!document) return;
     WString value;
-    if (document->readValue(branch + key("Databits"), WString(), value))
-        dataBits_ = value;
-    if (document->readValue(branch + key("Parity"), WString(), value))
-        parity_ = value;
-    if (document->readValue(branch + key("Stopbits"), WString(), value))
-        stopBits_ = value;
+    if (document->readValue(branch + key("Databits"), WString(), value)) dataBits_ = value;
+    if (document->readValue(branch + key("Parity"), WString(), value)) parity_ = value;
+    if (document->readValue(branch + key("Stopbits"), WString(), value)) stopBits_ = value;
     if (!protocolOfClass_) {
         CORVANE_TRACE_LINE(corvane::TraceFatal, "Invalid cast");
         return;
@@ -48,8 +47,7 @@ void FieldbusInterfaceSerialLine::writeSettings()
     FieldbusInterface::writeSettings();
     WString branch;
     auto document = settingsDocument(branch);
-    if (!document)
-        return;
+    if (!document) return;
     writeBaudrate(*document, branch);
     std::vector<WString> parts;
     if (!protocolOfClass_)
@@ -66,8 +64,7 @@ void FieldbusInterfaceSerialLine::setHardwareParameters()
 {
     auto selected = getSelectedHardwareInterface();
     std::vector<WString> parts;
-    if (!selected || !lineFormatParts(line_.lineFormats, lineFormatIndex_, parts))
-        return;
+    if (!selected || !lineFormatParts(line_.lineFormats, lineFormatIndex_, parts)) return;
     GenericParameters parameters;
     parameters.setString(SerialKeys::kParity, parts[0]);
     parameters.setString(SerialKeys::kDataBits, parts[1]);
@@ -92,4 +89,4 @@ void FieldbusInterfaceSerialLine::applyConnectionDialogData(const ConnectionDial
         lineFormatIndex_ = data.lineFormatIndex;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -13,8 +13,8 @@ namespace Nexolink {
 class FieldbusInterfaceSerialLine : public FieldbusInterface {
 public:
     struct LineSettings {
-        const char* keyPrefix;                       // e.g. "ModbusRS485_"
-        std::vector<corvane::WString> lineFormats;   // "E,8,1" ...
+        const char* keyPrefix;                     // e.g. "ModbusRS485_"
+        std::vector<corvane::WString> lineFormats; // "E,8,1" ...
         corvane::WString defaultLineFormat;
     };
 
@@ -42,4 +42,4 @@ private:
     int32_t lineFormatIndex_ = 0;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

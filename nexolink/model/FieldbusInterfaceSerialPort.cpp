@@ -18,9 +18,12 @@ FieldbusInterfaceSerialLine::LineSettings tarvelinLine()
     return {"TarvelinRS485_", FieldbusProtocolTarvelin::lineFormats(), WString(FieldbusProtocolTarvelin::kLineFormat)};
 }
 
-bool isTarvelin(FieldbusProtocol* protocol) { return dynamic_cast<FieldbusProtocolTarvelin*>(protocol) != nullptr; }
+bool isTarvelin(FieldbusProtocol* protocol)
+{
+    return dynamic_cast<FieldbusProtocolTarvelin*>(protocol) != nullptr;
+}
 
-}  // namespace
+} // namespace
 
 FieldbusInterfaceSerialPort::FieldbusInterfaceSerialPort(const WString& protocolName, bool networkScan)
     : FieldbusInterfaceSerialLine(protocolName, networkScan, tarvelinLine(), isTarvelin)
@@ -35,4 +38,4 @@ FieldbusInterfaceSerialPort::FieldbusInterfaceSerialPort(const WString& protocol
     completeConstruction();
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

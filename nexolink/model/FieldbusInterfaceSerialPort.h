@@ -13,4 +13,4 @@ public:
     ~FieldbusInterfaceSerialPort() override = default;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -38,4 +38,4 @@ public:
     HRESULT cancelFlash(FieldbusDevice&) override { return E_NOTIMPL; }
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -22,9 +22,8 @@ void NodeGuardThread::start()
     CORVANE_TRACE("start");
     std::lock_guard<std::mutex> lifecycle(lifecycleMutex_);
     if (worker_.joinable()) {
-        if (running_ && !stopRequested_)
-            return;
-        worker_.join();  // an ended worker
+        if (running_ && !stopRequested_) return;
+        worker_.join(); // an ended worker
     }
     stopRequested_ = false;
     running_ = true;
@@ -40,8 +39,7 @@ void NodeGuardThread::stop()
         stopRequested_ = true;
     }
     wake_.notify_all();
-    if (worker_.joinable())
-        worker_.join();
+    if (worker_.joinable()) worker_.join();
     running_ = false;
 }
 
@@ -66,16 +64,15 @@ void NodeGuardThread::cycle()
     while (restart && !stopRequested_) {
         restart = false;
         for (FieldbusDevice* device : interface_.getNodeGuardDevices()) {
-            if (device->getNodeGuardNextTelegram() > now)
-                continue;
+            if (device->getNodeGuardNextTelegram() > now) continue;
             int32_t value = 0;
             if (device->getParameter(2, 1, 1, &value) == 0) {
                 interface_.nodeGuardTimeout(device);
-                restart = true;  // the list changed: walk it again from the first
+                restart = true; // the list changed: walk it again from the first
                 break;
             }
         }
     }
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

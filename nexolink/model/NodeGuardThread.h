@@ -46,10 +46,10 @@ private:
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> running_{false};
     std::atomic<unsigned long> cycles_{0};
-    std::mutex lifecycleMutex_;  // serialises start and stop
-    std::mutex waitMutex_;       // for the tick wait only
+    std::mutex lifecycleMutex_; // serialises start and stop
+    std::mutex waitMutex_;      // for the tick wait only
     std::condition_variable wake_;
     std::thread worker_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -5,7 +5,10 @@
 
 namespace Nexolink {
 
-UploadThread::UploadThread(FieldbusDevice& device) : device_(device) { CORVANE_TRACE("Constructor"); }
+UploadThread::UploadThread(FieldbusDevice& device) : device_(device)
+{
+    CORVANE_TRACE("Constructor");
+}
 
 UploadThread::~UploadThread()
 {
@@ -16,8 +19,7 @@ UploadThread::~UploadThread()
 void UploadThread::start()
 {
     CORVANE_TRACE("start");
-    if (worker_.joinable())
-        return;
+    if (worker_.joinable()) return;
     running_ = true;
     worker_ = std::thread([this] { threadRoutine(); });
 }
@@ -26,8 +28,7 @@ void UploadThread::stop()
 {
     CORVANE_TRACE("stop");
     stopRequested_ = true;
-    if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id())
-        worker_.join();
+    if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) worker_.join();
     running_ = false;
 }
 
@@ -45,9 +46,8 @@ void UploadThread::threadRoutine()
         }
     }
     running_ = false;
-    if (stopRequested_)
-        device_.setUploadStopped();
+    if (stopRequested_) device_.setUploadStopped();
     device_.postUploadFinished(session);
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

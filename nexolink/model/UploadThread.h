@@ -37,4 +37,4 @@ private:
     std::thread worker_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -13,9 +13,8 @@ namespace Nexolink {
 using corvane::WString;
 
 FieldbusProtocol::FieldbusProtocol(const WString& defaultBaudrate_, std::vector<WString> baudrates_,
-                                   int32_t minNodeGuardInterval_, int32_t maxNodeGuardInterval_,
-                                   int32_t minAddress_, int32_t maxAddress_, int32_t defaultAddress_,
-                                   int32_t networkScan_)
+                                   int32_t minNodeGuardInterval_, int32_t maxNodeGuardInterval_, int32_t minAddress_,
+                                   int32_t maxAddress_, int32_t defaultAddress_, int32_t networkScan_)
     : defaultBaudrate(defaultBaudrate_),
       minAddress(minAddress_),
       maxAddress(maxAddress_),
@@ -46,12 +45,11 @@ FieldbusProtocol::LastError& FieldbusProtocol::ownErrorLocked()
 {
     const auto self = std::this_thread::get_id();
     auto found = threadErrors_.find(self);
-    if (found != threadErrors_.end())
-        return found->second;
+    if (found != threadErrors_.end()) return found->second;
     if (threadErrors_.size() >= kMaxErrorThreads) {
-        threadErrors_.erase(std::min_element(threadErrors_.begin(), threadErrors_.end(), [](const auto& a, const auto& b) {
-            return a.second.stamp < b.second.stamp;
-        }));
+        threadErrors_.erase(
+            std::min_element(threadErrors_.begin(), threadErrors_.end(),
+                             [](const auto& a, const auto& b) { return a.second.stamp < b.second.stamp; }));
     }
     return threadErrors_[self];
 }
@@ -142,10 +140,8 @@ int32_t FieldbusProtocol::detectBaudrate(int32_t address)
 {
     for (std::size_t i = baudrates.size(); i-- > 0;) {
         const int32_t rate = baudrateNumber(baudrates[i]);
-        if (rate == 0)
-            continue;
-        if (ping(address, rate) == 1)
-            return static_cast<int32_t>(i);
+        if (rate == 0) continue;
+        if (ping(address, rate) == 1) return static_cast<int32_t>(i);
     }
     return 0;
 }
@@ -163,16 +159,14 @@ int32_t FieldbusProtocol::sendData(int32_t, int32_t, int32_t, const uint8_t*, in
 TransportResult FieldbusProtocol::exchangeWithTransport(const GenericParameters& request, GenericParameters& answer)
 {
     const auto transport = getHardwareInterface();
-    if (!transport)
-        return TransportResult::failed();
+    if (!transport) return TransportResult::failed();
     std::lock_guard lock(exchangeMutex_);
     return transport->exchange(request, answer);
 }
 
 int32_t FieldbusProtocol::sendProtocol(const GenericParameters& request, GenericParameters& answer)
 {
-    if (!getHardwareInterface())
-        return 0;
+    if (!getHardwareInterface()) return 0;
     const auto result = exchangeWithTransport(request, answer);
     setLastErrorCode(result.code);
     return result.status;
@@ -186,8 +180,7 @@ WString FieldbusProtocol::errorText(const WString& family, int32_t code)
 void FieldbusProtocol::getErrorMessage(const WString& family)
 {
     const int32_t code = getLastErrorCode();
-    if (code == 0)
-        return;
+    if (code == 0) return;
     const WString text = errorText(family, code);
     {
         std::lock_guard lock(stateMutex_);
@@ -219,21 +212,19 @@ int32_t rangeNumber(const WString& piece)
     int64_t value = 0;
     for (const char16_t unit : piece.units()) {
         value = value * 10 + (unit - u'0');
-        if (value > INT32_MAX)
-            return 0;
+        if (value > INT32_MAX) return 0;
     }
     return static_cast<int32_t>(value);
 }
 
-}  // namespace
+} // namespace
 
 std::set<int32_t> FieldbusProtocol::splitRange(const WString& range) const
 {
     CORVANE_TRACE(WString("splitRange(") + range + ")");
     std::set<int32_t> ids;
     for (const char16_t unit : range.units()) {
-        if (!((unit >= u'0' && unit <= u'9') || unit == u',' || unit == u'-'))
-            return ids;
+        if (!((unit >= u'0' && unit <= u'9') || unit == u',' || unit == u'-')) return ids;
     }
     for (const auto& piece : range.split(u',')) {
         int32_t from;
@@ -245,13 +236,10 @@ std::set<int32_t> FieldbusProtocol::splitRange(const WString& range) const
             from = bounds.empty() ? 0 : rangeNumber(bounds.front());
             to = bounds.empty() ? 0 : rangeNumber(bounds.back());
         }
-        if (from > to)
-            continue;
+        if (from > to) continue;
         // Checked before the span is expanded: "0-2000000000" builds nothing.
-        if (from < minAddress || to > maxAddress)
-            return {};
-        for (int32_t id = from; id <= to; ++id)
-            ids.insert(id);
+        if (from < minAddress || to > maxAddress) return {};
+        for (int32_t id = from; id <= to; ++id) ids.insert(id);
     }
     return ids;
 }
@@ -259,11 +247,9 @@ std::set<int32_t> FieldbusProtocol::splitRange(const WString& range) const
 int32_t FieldbusProtocol::setScanRange(const WString& range)
 {
     CORVANE_TRACE(WString("setScanRange (") + range + ")");
-    if (range.empty())
-        return 0;
+    if (range.empty()) return 0;
     auto ids = splitRange(range);
-    if (ids.empty())
-        return 0;
+    if (ids.empty()) return 0;
     std::lock_guard lock(stateMutex_);
     scanRangeIds = std::move(ids);
     scanRange = range;
@@ -303,8 +289,7 @@ int32_t FieldbusProtocol::readStringParameter(int32_t address, int32_t index, in
             text = WString();
             return 0;
         }
-        if (value == 0)
-            continue;
+        if (value == 0) continue;
         for (int shift = 24; shift >= 0; shift -= 8)
             units[position++] = static_cast<char16_t>((static_cast<uint32_t>(value) >> shift) & 0xFF);
     }
@@ -327,8 +312,7 @@ std::shared_ptr<HardwareInterface> FieldbusProtocol::getHardwareInterface() cons
 std::vector<WString> FieldbusProtocol::getBaudrates() const
 {
     std::vector<WString> list = baudrates;
-    if (networkScan)
-        list.erase(std::remove(list.begin(), list.end(), WString(BAUDRATE_AUTO)), list.end());
+    if (networkScan) list.erase(std::remove(list.begin(), list.end(), WString(BAUDRATE_AUTO)), list.end());
     return list;
 }
 
@@ -336,8 +320,7 @@ int32_t FieldbusProtocol::baudrateNumber(const WString& text)
 {
     int64_t value = 0;
     for (const char16_t unit : text.units()) {
-        if (unit < u'0' || unit > u'9')
-            break;
+        if (unit < u'0' || unit > u'9') break;
         value = std::min<int64_t>(value * 10 + (unit - u'0'), INT32_MAX);
     }
     return static_cast<int32_t>(value);
@@ -360,4 +343,4 @@ std::string FieldbusProtocol::binToAscii(const uint8_t* begin, const uint8_t* en
     return HexBytes::text(begin, end);
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -31,8 +31,8 @@ namespace Nexolink {
 class FieldbusProtocol {
 public:
     FieldbusProtocol(const corvane::WString& defaultBaudrate, std::vector<corvane::WString> baudrates,
-                     int32_t minNodeGuardInterval, int32_t maxNodeGuardInterval, int32_t minAddress,
-                     int32_t maxAddress, int32_t defaultAddress, int32_t networkScan);
+                     int32_t minNodeGuardInterval, int32_t maxNodeGuardInterval, int32_t minAddress, int32_t maxAddress,
+                     int32_t defaultAddress, int32_t networkScan);
     virtual ~FieldbusProtocol();
     FieldbusProtocol(const FieldbusProtocol&) = delete;
     FieldbusProtocol& operator=(const FieldbusProtocol&) = delete;
@@ -122,7 +122,7 @@ private:
     struct LastError {
         int32_t code = 0;
         corvane::WString text;
-        uint64_t stamp = 0;  // when it was set, to forget the longest unused thread first
+        uint64_t stamp = 0; // when it was set, to forget the longest unused thread first
     };
     // Threads whose own last error is kept; beyond this many the one set
     // longest ago is forgotten (thread ids of ended threads are reused).
@@ -153,4 +153,4 @@ private:
     std::mutex exchangeMutex_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -33,24 +33,21 @@ std::size_t announcedBytes(uint8_t command)
 // too short for what it announces.
 std::optional<uint32_t> answerValue(const std::vector<uint8_t>& data)
 {
-    if (data.empty())
-        return std::nullopt;
+    if (data.empty()) return std::nullopt;
     const std::size_t bytes = (data[0] & FieldbusProtocolCanOpenBase::kAbortBit) ? 4 : announcedBytes(data[0]);
-    if (data.size() < kDataAt + bytes)
-        return std::nullopt;
+    if (data.size() < kDataAt + bytes) return std::nullopt;
     uint32_t value = 0;
-    for (std::size_t i = 0; i < bytes; ++i)
-        value |= static_cast<uint32_t>(data[kDataAt + i]) << (8 * i);
+    for (std::size_t i = 0; i < bytes; ++i) value |= static_cast<uint32_t>(data[kDataAt + i]) << (8 * i);
     return value;
 }
 
 // What an SDO answer is to its request.
 enum class AnswerKind {
-    Value,         // an expedited upload response
-    Confirmation,  // a download response
+    Value,        // an expedited upload response
+    Confirmation, // a download response
     Abort,
-    Foreign,       // another object's answer, another service's, a segmented
-                   // transfer, or too short to tell
+    Foreign, // another object's answer, another service's, a segmented
+             // transfer, or too short to tell
 };
 
 constexpr uint8_t kCommandMask = 0xE0;
@@ -64,19 +61,17 @@ AnswerKind answerKind(const FieldbusProtocolCanOpenBase::Frame& request, const s
     if (data.size() < kDataAt || !std::equal(request.begin() + 1, request.begin() + kDataAt, data.begin() + 1))
         return AnswerKind::Foreign;
     const uint8_t command = data[0] & kCommandMask;
-    if (command == FieldbusProtocolCanOpenBase::kAbortBit)
-        return AnswerKind::Abort;
+    if (command == FieldbusProtocolCanOpenBase::kAbortBit) return AnswerKind::Abort;
     if ((request[0] & kCommandMask) == FieldbusProtocolCanOpenBase::kUploadRequest)
         return command == kUploadResponse && (data[0] & kExpeditedBit) ? AnswerKind::Value : AnswerKind::Foreign;
     return command == kDownloadResponse ? AnswerKind::Confirmation : AnswerKind::Foreign;
 }
 
-}  // namespace
+} // namespace
 
 FieldbusProtocolCanOpenBase::FieldbusProtocolCanOpenBase(int32_t networkScan)
     : FieldbusProtocol(WString(kDefaultBaudrate), baudrateList(), 1, 10, 1, 127, 127, networkScan)
-{
-}
+{}
 
 FieldbusProtocolCanOpenBase::~FieldbusProtocolCanOpenBase()
 {
@@ -85,24 +80,34 @@ FieldbusProtocolCanOpenBase::~FieldbusProtocolCanOpenBase()
 
 int32_t FieldbusProtocolCanOpenBase::mapIndex(int32_t index)
 {
-    if ((index >= 0 && index < 0x1000) || (index >= 0x1F40 && index <= 0x1FA3))
-        return index + kDriveObjectOffset;
+    if ((index >= 0 && index < 0x1000) || (index >= 0x1F40 && index <= 0x1FA3)) return index + kDriveObjectOffset;
     return index;
 }
 
 FieldbusProtocolCanOpenBase::Frame FieldbusProtocolCanOpenBase::uploadRequest(int32_t mappedIndex, int32_t subindex)
 {
-    return {kUploadRequest, static_cast<uint8_t>(mappedIndex & 0xFF), static_cast<uint8_t>((mappedIndex >> 8) & 0xFF),
-            static_cast<uint8_t>(subindex & 0xFF), 0, 0, 0, 0};
+    return {kUploadRequest,
+            static_cast<uint8_t>(mappedIndex & 0xFF),
+            static_cast<uint8_t>((mappedIndex >> 8) & 0xFF),
+            static_cast<uint8_t>(subindex & 0xFF),
+            0,
+            0,
+            0,
+            0};
 }
 
-FieldbusProtocolCanOpenBase::Frame FieldbusProtocolCanOpenBase::downloadRequest(int32_t mappedIndex,
-                                                                                int32_t subindex, int32_t value,
-                                                                                int32_t dataBytes)
+FieldbusProtocolCanOpenBase::Frame FieldbusProtocolCanOpenBase::downloadRequest(int32_t mappedIndex, int32_t subindex,
+                                                                                int32_t value, int32_t dataBytes)
 {
     const int32_t unused = 4 - std::clamp(dataBytes, 1, 4);
-    Frame frame{static_cast<uint8_t>(kDownloadRequest | unused << 2), static_cast<uint8_t>(mappedIndex & 0xFF),
-                static_cast<uint8_t>((mappedIndex >> 8) & 0xFF), static_cast<uint8_t>(subindex & 0xFF), 0, 0, 0, 0};
+    Frame frame{static_cast<uint8_t>(kDownloadRequest | unused << 2),
+                static_cast<uint8_t>(mappedIndex & 0xFF),
+                static_cast<uint8_t>((mappedIndex >> 8) & 0xFF),
+                static_cast<uint8_t>(subindex & 0xFF),
+                0,
+                0,
+                0,
+                0};
     for (int32_t i = 0; i < 4 - unused; ++i)
         frame[kDataAt + static_cast<std::size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
     return frame;
@@ -110,8 +115,7 @@ FieldbusProtocolCanOpenBase::Frame FieldbusProtocolCanOpenBase::downloadRequest(
 
 bool FieldbusProtocolCanOpenBase::validRequest(int32_t node, int32_t index, int32_t subindex)
 {
-    if (node >= 0 && node <= 0x7F && index >= 0 && index <= 0xFFFF && subindex >= 0 && subindex <= 0xFF)
-        return true;
+    if (node >= 0 && node <= 0x7F && index >= 0 && index <= 0xFFFF && subindex >= 0 && subindex <= 0xFF) return true;
     setLastError(kRequestOutOfRange, errorText(WString(kErrorFamily), kRequestOutOfRange));
     return false;
 }
@@ -134,15 +138,13 @@ int32_t FieldbusProtocolCanOpenBase::readParameter(int32_t address, int32_t /*si
                                                    int32_t& value)
 {
     CORVANE_TRACE(WString("readParameter(") + corvane::toString(index) + "." + corvane::toString(subindex) + ")");
-    if (!validRequest(address, index, subindex))
-        return 0;
+    if (!validRequest(address, index, subindex)) return 0;
     GenericParameters answer;
     const auto request = uploadRequest(mapIndex(index), subindex);
     const int32_t result = transfer(address, request, answer);
     if (result == 1) {
-        const auto decoded = answerKind(request, answer.getData()) == AnswerKind::Foreign
-                                 ? std::nullopt
-                                 : answerValue(answer.getData());
+        const auto decoded =
+            answerKind(request, answer.getData()) == AnswerKind::Foreign ? std::nullopt : answerValue(answer.getData());
         if (!decoded) {
             setLastError(kInvalidAnswer, errorText(WString(kErrorFamily), kInvalidAnswer));
             return 0;
@@ -153,18 +155,16 @@ int32_t FieldbusProtocolCanOpenBase::readParameter(int32_t address, int32_t /*si
     return result;
 }
 
-int32_t FieldbusProtocolCanOpenBase::writeParameter(int32_t address, int32_t /*size*/, int32_t index,
-                                                    int32_t subindex, int32_t value)
+int32_t FieldbusProtocolCanOpenBase::writeParameter(int32_t address, int32_t /*size*/, int32_t index, int32_t subindex,
+                                                    int32_t value)
 {
     CORVANE_TRACE(WString("writeParameter(") + corvane::toString(index) + "." + corvane::toString(subindex) + "," +
                   corvane::toString(value) + ")");
-    if (!validRequest(address, index, subindex))
-        return 0;
+    if (!validRequest(address, index, subindex)) return 0;
     const int32_t mapped = mapIndex(index);
     GenericParameters sizeAnswer;
     const auto sizeRequest = uploadRequest(mapped, subindex);
-    if (transfer(address, sizeRequest, sizeAnswer) != 1)
-        return 0;
+    if (transfer(address, sizeRequest, sizeAnswer) != 1) return 0;
     const auto sizeKind = answerKind(sizeRequest, sizeAnswer.getData());
     if (sizeKind == AnswerKind::Foreign) {
         setLastError(kInvalidAnswer, errorText(WString(kErrorFamily), kInvalidAnswer));
@@ -176,8 +176,7 @@ int32_t FieldbusProtocolCanOpenBase::writeParameter(int32_t address, int32_t /*s
     GenericParameters answer;
     const auto request = downloadRequest(mapped, subindex, value, dataBytes);
     const int32_t result = transfer(address, request, answer);
-    if (result != 1)
-        return result;
+    if (result != 1) return result;
     // Only the drive's confirmation of this very download, or its abort, answers it.
     if (answerKind(request, answer.getData()) == AnswerKind::Foreign) {
         setLastError(kInvalidAnswer, errorText(WString(kErrorFamily), kInvalidAnswer));
@@ -214,8 +213,7 @@ bool FieldbusProtocolCanOpenBase::readObject(int32_t address, int32_t size, int3
                                              int32_t& value)
 {
     int32_t read = 0;
-    if (readParameter(address, size, index, subindex, read) != 1 || getLastErrorCode() != 0)
-        return false;
+    if (readParameter(address, size, index, subindex, read) != 1 || getLastErrorCode() != 0) return false;
     value = read;
     return true;
 }
@@ -230,8 +228,7 @@ int32_t FieldbusProtocolCanOpenBase::ping(int32_t address, int32_t baudrate)
 {
     CORVANE_TRACE(WString("ping(") + corvane::toString(address) + "," + corvane::toString(baudrate) + ")");
     const auto transport = getHardwareInterface();
-    if (!transport)
-        return 0;
+    if (!transport) return 0;
     transport->setBaudrate(baudrate);
     int32_t result = 0;
     if (transport->openInterface() == 1) {
@@ -242,4 +239,4 @@ int32_t FieldbusProtocolCanOpenBase::ping(int32_t address, int32_t baudrate)
     return result;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

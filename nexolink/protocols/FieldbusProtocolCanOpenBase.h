@@ -61,4 +61,4 @@ private:
     bool validRequest(int32_t node, int32_t index, int32_t subindex);
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

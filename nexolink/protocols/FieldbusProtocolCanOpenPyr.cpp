@@ -34,11 +34,9 @@ int32_t FieldbusProtocolCanOpenPyr::readIdentification(int32_t address, WString&
 
 int32_t FieldbusProtocolCanOpenPyr::initUpload(int32_t address)
 {
-    if (!writeObject(address, 4, 4, 9, static_cast<int32_t>(kUploadStartCode)))
-        return 0;
+    if (!writeObject(address, 4, 4, 9, static_cast<int32_t>(kUploadStartCode))) return 0;
     int32_t words = 0;
-    if (!readObject(address, 4, 4, 11, words))
-        return 0;
+    if (!readObject(address, 4, 4, 11, words)) return 0;
     uploadWordCount = words;
     CORVANE_TRACE_LINE(corvane::TraceInfo, WString("BlockUpload Word available: 0x") +
                                                corvane::toHexString(static_cast<uint32_t>(words)).units().substr(2));
@@ -55,8 +53,7 @@ int32_t FieldbusProtocolCanOpenPyr::getUpload(int32_t address, int32_t session, 
         return 0;
     }
     int32_t value = 0;
-    if (!readObject(address, 4, 4, 12, value))
-        return E_FAIL;
+    if (!readObject(address, 4, 4, 12, value)) return E_FAIL;
     uploadWordCount -= 2;
     const WString digits = corvane::toHexString(static_cast<uint32_t>(value), 8, '0').toUpper();
     const WString hex(digits.units().substr(2));
@@ -70,4 +67,4 @@ int32_t FieldbusProtocolCanOpenPyr::finishUpload(int32_t address, int32_t /*sess
     return writeParameter(address, 2, 50, 1, 0);
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -33,4 +33,4 @@ private:
     std::atomic<int32_t> uploadWordCount{0};
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

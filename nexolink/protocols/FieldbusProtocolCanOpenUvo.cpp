@@ -16,7 +16,7 @@ WString halves(int32_t value)
            corvane::toString(value & 0xFFFF, 3, '0');
 }
 
-}  // namespace
+} // namespace
 
 int32_t FieldbusProtocolCanOpenUvo::readIdentification(int32_t address, WString& vendorName, WString& productCode,
                                                        WString& version, WString& motorType, WString& serialNumber)
@@ -26,10 +26,8 @@ int32_t FieldbusProtocolCanOpenUvo::readIdentification(int32_t address, WString&
 
     int32_t vendorId = 0;
     const int32_t vendorRead = readParameter(address, 4, 0x1018, 1, vendorId);
-    if (vendorRead != 1)
-        return vendorRead;
-    if (getLastErrorCode() != 0 || static_cast<uint32_t>(vendorId) != kVendorId)
-        return 1;
+    if (vendorRead != 1) return vendorRead;
+    if (getLastErrorCode() != 0 || static_cast<uint32_t>(vendorId) != kVendorId) return 1;
     vendorName = WString(kVendorName);
 
     int32_t high = 0;
@@ -40,15 +38,12 @@ int32_t FieldbusProtocolCanOpenUvo::readIdentification(int32_t address, WString&
     }
 
     const int32_t codeRead = readStringParameter(address, 1, 3, 8, productCode);
-    if (codeRead != 1)
-        return codeRead;
+    if (codeRead != 1) return codeRead;
 
     int32_t program = 0;
-    if (!readObject(address, 4, 1, 1, program))
-        return 0;
+    if (!readObject(address, 4, 1, 1, program)) return 0;
     int32_t programVersion = 0;
-    if (!readObject(address, 4, 1, 2, programVersion))
-        return 0;
+    if (!readObject(address, 4, 1, 2, programVersion)) return 0;
     version = WString("P") + halves(program) + "V" + halves(programVersion);
 
     WString scratch;
@@ -56,4 +51,4 @@ int32_t FieldbusProtocolCanOpenUvo::readIdentification(int32_t address, WString&
     return 1;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

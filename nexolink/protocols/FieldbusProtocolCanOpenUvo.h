@@ -25,4 +25,4 @@ public:
     int32_t finishUpload(int32_t, int32_t) override { return 0; }
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -27,26 +27,33 @@ WString hexDigits(uint32_t value)
     return text.size() > 2 ? WString(text.units().substr(2)) : text;
 }
 
-}  // namespace
+} // namespace
 
 FieldbusProtocolDeviceNet::FieldbusProtocolDeviceNet(int32_t networkScan)
     : FieldbusProtocol(WString("125k"), deviceNetBaudrates(), 1, 10, 0, 63, 63, networkScan)
-{
-}
+{}
 
 FieldbusProtocolDeviceNet::~FieldbusProtocolDeviceNet() = default;
 
 int32_t FieldbusProtocolDeviceNet::mapGeneralError(int32_t generalError)
 {
     switch (generalError) {
-    case 0x09: return 0x1100;  // invalid attribute value
-    case 0x16: return 0x1101;  // object does not exist
-    case 0x14: return 0x1102;  // attribute not supported
-    case 0x0E: return 0x1103;  // attribute not settable
-    case 0x0F: return 0x1104;  // privilege violation
-    case 0x10: return 0x1106;  // device state conflict
-    case 0x0C: return 0x1107;  // object state conflict
-    default: return generalError;
+        case 0x09:
+            return 0x1100; // invalid attribute value
+        case 0x16:
+            return 0x1101; // object does not exist
+        case 0x14:
+            return 0x1102; // attribute not supported
+        case 0x0E:
+            return 0x1103; // attribute not settable
+        case 0x0F:
+            return 0x1104; // privilege violation
+        case 0x10:
+            return 0x1106; // device state conflict
+        case 0x0C:
+            return 0x1107; // object state conflict
+        default:
+            return generalError;
     }
 }
 
@@ -63,8 +70,7 @@ WString FieldbusProtocolDeviceNet::libraryText(int32_t code)
     request.setInt(Keys::kOperation, Keys::kOperationErrorText);
     request.setInt(Keys::kGeneralError, code);
     GenericParameters answer;
-    if (exchangeWithTransport(request, answer).status != 1)
-        return WString();
+    if (exchangeWithTransport(request, answer).status != 1) return WString();
     const auto& bytes = answer.getData();
     return HardwareInterface::bufferText(bytes.data(), bytes.data() + bytes.size());
 }
@@ -75,8 +81,7 @@ void FieldbusProtocolDeviceNet::makeErrorText(int32_t address, int32_t generalEr
     if (generalError == kVendorSpecific && vendorFollowUp) {
         int32_t errorNumber = 0;
         // The follow-up makes no follow-up of its own, however it fails.
-        if (readValue(address, 2, 0, 1, errorNumber, false) != 1)
-            return;
+        if (readValue(address, 2, 0, 1, errorNumber, false) != 1) return;
         code = errorNumber;
     }
     WString text;
@@ -96,9 +101,8 @@ void FieldbusProtocolDeviceNet::failRequest(int32_t address, const GenericParame
     makeErrorText(address, generalError, vendorFollowUp);
 }
 
-int32_t FieldbusProtocolDeviceNet::getAttributeSingle(int32_t address, int32_t index, int32_t subindex,
-                                                      uint8_t* buffer, int32_t length, bool vendorFollowUp,
-                                                      bool wholeLength)
+int32_t FieldbusProtocolDeviceNet::getAttributeSingle(int32_t address, int32_t index, int32_t subindex, uint8_t* buffer,
+                                                      int32_t length, bool vendorFollowUp, bool wholeLength)
 {
     if (length < 0 || length > kMaxDataLength || (length > 0 && buffer == nullptr)) {
         setLastError(0, WString("DeviceNet read of ") + corvane::toString(length) + " bytes refused");
@@ -153,8 +157,7 @@ int32_t FieldbusProtocolDeviceNet::setAttributeSingle(int32_t macId, int32_t cla
     request.setInt(Keys::kAttribute, attribute);
     request.setData(std::vector<uint8_t>(data, data + length));
     GenericParameters answer;
-    if (sendProtocol(request, answer) == 1)
-        return 1;
+    if (sendProtocol(request, answer) == 1) return 1;
     failRequest(macId, answer, true);
     return 0;
 }
@@ -169,20 +172,18 @@ int32_t FieldbusProtocolDeviceNet::readValue(int32_t address, int32_t size, int3
                                              int32_t& value, bool vendorFollowUp)
 {
     setLastError(0, WString());
-    if (size > kMaxValueSize || size < 0)
-        return 0;
+    if (size > kMaxValueSize || size < 0) return 0;
     uint8_t bytes[kMaxValueSize] = {};
     const int32_t result = getAttributeSingle(address, index, subindex, bytes, size, vendorFollowUp, true);
     if (result == 1) {
         uint32_t number = 0;
-        for (int32_t i = size; i-- > 0;)
-            number = (number << 8) | bytes[i];
+        for (int32_t i = size; i-- > 0;) number = (number << 8) | bytes[i];
         value = static_cast<int32_t>(number);
         setLastError(0, WString());
     }
-    CORVANE_TRACE(WString("readParameter('DeviceNetAddress:") + corvane::toString(address) + "','IDX:" +
-                  corvane::toString(index) + "','SIDX:" + corvane::toString(subindex) + "','SIZE:" +
-                  corvane::toString(size) + "') = 0x" + hexDigits(static_cast<uint32_t>(value)));
+    CORVANE_TRACE(WString("readParameter('DeviceNetAddress:") + corvane::toString(address) +
+                  "','IDX:" + corvane::toString(index) + "','SIDX:" + corvane::toString(subindex) +
+                  "','SIZE:" + corvane::toString(size) + "') = 0x" + hexDigits(static_cast<uint32_t>(value)));
     return result;
 }
 
@@ -195,15 +196,13 @@ int32_t FieldbusProtocolDeviceNet::readParameter(int32_t address, int32_t size, 
 int32_t FieldbusProtocolDeviceNet::writeParameter(int32_t address, int32_t size, int32_t index, int32_t subindex,
                                                   int32_t value)
 {
-    CORVANE_TRACE(WString("writeParameter('DeviceNetAddress:") + corvane::toString(address) + "','IDX:" +
-                  corvane::toString(index) + "','SIDX:" + corvane::toString(subindex) + "','SIZE:" +
-                  corvane::toString(size) + "') = " + corvane::toString(value));
-    if (size > kMaxValueSize || size < 0)
-        return 0;
+    CORVANE_TRACE(WString("writeParameter('DeviceNetAddress:") + corvane::toString(address) +
+                  "','IDX:" + corvane::toString(index) + "','SIDX:" + corvane::toString(subindex) +
+                  "','SIZE:" + corvane::toString(size) + "') = " + corvane::toString(value));
+    if (size > kMaxValueSize || size < 0) return 0;
     setLastError(0, WString());
     uint8_t bytes[kMaxValueSize] = {};
-    for (int32_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+    for (int32_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
     return sendData(address, index, subindex, bytes, size);
 }
 
@@ -286,4 +285,4 @@ int32_t FieldbusProtocolDeviceNet::finishUpload(int32_t address, int32_t /*sessi
     return result;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

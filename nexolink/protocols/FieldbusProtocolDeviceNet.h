@@ -53,8 +53,8 @@ public:
     int32_t getMaxDataLength() override { return kMaxDataLength; }
 
     // One Set_Attribute_Single request of at most kMaxDataLength bytes.
-    int32_t setAttributeSingle(int32_t macId, int32_t classId, int32_t instance, int32_t attribute,
-                               const uint8_t* data, int32_t length);
+    int32_t setAttributeSingle(int32_t macId, int32_t classId, int32_t instance, int32_t attribute, const uint8_t* data,
+                               int32_t length);
 
     // The protocol error code of a general error (0x1F and unknown ones unchanged).
     static int32_t mapGeneralError(int32_t generalError);
@@ -78,4 +78,4 @@ private:
     corvane::WString libraryText(int32_t code);
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

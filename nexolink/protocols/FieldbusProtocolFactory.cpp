@@ -38,14 +38,13 @@ constexpr Maker kMakers[] = {
     {PROTOCOL_TARVELIN_RS485, make<FieldbusProtocolTarvelin>},
 };
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<FieldbusProtocol> FieldbusProtocolFactory::create(const WString& protocolName, int32_t networkScan)
 {
     CORVANE_TRACE(WString("create(") + protocolName + ")");
     for (const Maker& maker : kMakers) {
-        if (protocolName != WString(maker.name))
-            continue;
+        if (protocolName != WString(maker.name)) continue;
         try {
             return maker.make(networkScan);
         } catch (const std::exception&) {
@@ -56,4 +55,4 @@ std::shared_ptr<FieldbusProtocol> FieldbusProtocolFactory::create(const WString&
     return nullptr;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -15,4 +15,4 @@ public:
     static std::shared_ptr<FieldbusProtocol> create(const corvane::WString& protocolName, int32_t networkScan);
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -47,16 +47,14 @@ WString hexText(const std::vector<uint8_t>& bytes)
     return WString(HexBytes::text(bytes));
 }
 
-}  // namespace
+} // namespace
 
-FieldbusProtocolModbusBase::FieldbusProtocolModbusBase(const WString& defaultBaudrate,
-                                                       std::vector<WString> baudrates, int32_t minAddress,
-                                                       int32_t maxAddress, int32_t defaultAddress,
+FieldbusProtocolModbusBase::FieldbusProtocolModbusBase(const WString& defaultBaudrate, std::vector<WString> baudrates,
+                                                       int32_t minAddress, int32_t maxAddress, int32_t defaultAddress,
                                                        int32_t networkScan)
     : FieldbusProtocol(defaultBaudrate, std::move(baudrates), 1, 10, minAddress, maxAddress, defaultAddress,
                        networkScan)
-{
-}
+{}
 
 FieldbusProtocolModbusBase::~FieldbusProtocolModbusBase()
 {
@@ -67,30 +65,26 @@ bool FieldbusProtocolModbusBase::objectRegister(int32_t index, int32_t subindex,
 {
     // A wider index would run into the count field, a wider subindex into
     // the next index: either way another object's register.
-    if (index < 0 || index > 0xFF || subindex < 0 || subindex > 0x7F)
-        return false;
+    if (index < 0 || index > 0xFF || subindex < 0 || subindex > 0x7F) return false;
     registerNumber = static_cast<uint32_t>(index) * 256 + static_cast<uint32_t>(subindex) * 2;
     return true;
 }
 
 int32_t FieldbusProtocolModbusBase::getErrorValue(std::span<const uint8_t> answer)
 {
-    if (answer.size() <= kFunctionAt)
-        return codes::kExceptionFlag;
+    if (answer.size() <= kFunctionAt) return codes::kExceptionFlag;
     return answer[kFunctionAt] & codes::kExceptionFlag;
 }
 
 int32_t FieldbusProtocolModbusBase::checkUploadStatus(std::span<const uint8_t> answer)
 {
-    if (answer.size() <= kUploadStatusAt)
-        return 1;
+    if (answer.size() <= kUploadStatusAt) return 1;
     return answer[kUploadStatusAt] == kStatusAccepted ? 0 : 1;
 }
 
 int32_t FieldbusProtocolModbusBase::isLastPacket(std::span<const uint8_t> answer)
 {
-    if (answer.size() < kUploadEndFlagAt + 2)
-        return 1;
+    if (answer.size() < kUploadEndFlagAt + 2) return 1;
     return wordAt(answer, kUploadEndFlagAt) != 0 ? 1 : 0;
 }
 
@@ -158,8 +152,7 @@ int32_t FieldbusProtocolModbusBase::sendProtocol(const GenericParameters& reques
     CORVANE_TRACE("sendProtocol()");
     const auto result = exchangeBags(request, answer);
     setLastErrorCode(result.code);
-    if (result.status != 1)
-        return 0;
+    if (result.status != 1) return 0;
     // The caller's answer bag stays as the transport handed it over.
     auto bytes = answer.getData();
     if (!takeAnswerBytes(bytes) || getErrorValue(bytes) != 0) {
@@ -212,29 +205,26 @@ int32_t FieldbusProtocolModbusBase::readDiagnostics(int32_t address, int32_t& va
 
 FieldbusProtocolModbusBase::Access FieldbusProtocolModbusBase::failedAccess(int32_t address, const Exchange& exchange)
 {
-    if (exchange.outcome != Outcome::Refused)
-        return {0, exchange.code};
+    if (exchange.outcome != Outcome::Refused) return {0, exchange.code};
     // The drive refused: its diagnostic register says why. A register of 0
     // still must not read as success, so the exception code stands in.
     int32_t diagnostic = 0;
     const auto diagnostics = diagnosticsExchange(address, diagnostic);
-    if (diagnostics.ok())
-        return {1, diagnostic != 0 ? diagnostic : exchange.code};
-    if (diagnostics.outcome == Outcome::TransportFailed)
-        return {0, diagnostics.code};
+    if (diagnostics.ok()) return {1, diagnostic != 0 ? diagnostic : exchange.code};
+    if (diagnostics.outcome == Outcome::TransportFailed) return {0, diagnostics.code};
     return {0, exchange.code};
 }
 
 FieldbusProtocolModbusBase::Access FieldbusProtocolModbusBase::pokeAccess(int32_t address, int32_t index,
                                                                           int32_t subindex)
 {
-    if (index <= kLastDirectIndex)
-        return {1, 0};
-    const int32_t selection = static_cast<int32_t>(static_cast<uint32_t>(subindex) << 16 | static_cast<uint32_t>(index));
+    if (index <= kLastDirectIndex) return {1, 0};
+    const int32_t selection =
+        static_cast<int32_t>(static_cast<uint32_t>(subindex) << 16 | static_cast<uint32_t>(index));
     const auto access = writeObjectValue(address, kIndirectIndex, kIndirectSelect, selection);
     if (access.result != 1 || access.code != 0) {
-        CORVANE_TRACE_LINE(corvane::TraceFatal, WString("Poke ") + corvane::toString(index) + "." +
-                                                    corvane::toString(subindex) + " failed");
+        CORVANE_TRACE_LINE(corvane::TraceFatal,
+                           WString("Poke ") + corvane::toString(index) + "." + corvane::toString(subindex) + " failed");
     }
     return access;
 }
@@ -242,8 +232,7 @@ FieldbusProtocolModbusBase::Access FieldbusProtocolModbusBase::pokeAccess(int32_
 int32_t FieldbusProtocolModbusBase::poke(int32_t address, int32_t index, int32_t subindex)
 {
     const auto access = pokeAccess(address, index, subindex);
-    if (access.code != 0)
-        publish(access);
+    if (access.code != 0) publish(access);
     return access.result == 1 && access.code == 0 ? 1 : 0;
 }
 
@@ -264,16 +253,15 @@ FieldbusProtocolModbusBase::Access FieldbusProtocolModbusBase::readObjectValue(i
                                                                                int32_t subindex, int32_t& value)
 {
     uint32_t registerNumber = 0;
-    if (!objectRegister(index, subindex, registerNumber))
-        return {0, kRequestOutOfRange};
+    if (!objectRegister(index, subindex, registerNumber)) return {0, kRequestOutOfRange};
     if (const auto selected = pokeAccess(address, index, subindex); selected.result != 1 || selected.code != 0) {
         CORVANE_TRACE("Error");
         return selected;
     }
     const auto exchange = readBlock(address, registerNumber, 4);
     if (exchange.ok()) {
-        value = static_cast<int32_t>(wordAt(exchange.answer, kReadDataAt) << 16 |
-                                     wordAt(exchange.answer, kReadDataAt + 2));
+        value =
+            static_cast<int32_t>(wordAt(exchange.answer, kReadDataAt) << 16 | wordAt(exchange.answer, kReadDataAt + 2));
         return {1, 0};
     }
     CORVANE_TRACE("readParameter() = ?");
@@ -300,8 +288,7 @@ FieldbusProtocolModbusBase::Access FieldbusProtocolModbusBase::writeObjectValue(
                                                                                 int32_t subindex, int32_t value)
 {
     uint32_t registerNumber = 0;
-    if (!objectRegister(index, subindex, registerNumber))
-        return {0, kRequestOutOfRange};
+    if (!objectRegister(index, subindex, registerNumber)) return {0, kRequestOutOfRange};
     if (const auto selected = pokeAccess(address, index, subindex); selected.result != 1 || selected.code != 0)
         return selected;
     const auto bits = static_cast<uint32_t>(value);
@@ -369,16 +356,14 @@ int32_t FieldbusProtocolModbusBase::sendData(int32_t address, int32_t index, int
     }
     // Whole registers, and at least one object (two registers).
     std::vector<uint8_t> registers(data, data + length);
-    if (registers.size() % 2 != 0)
-        registers.push_back(0);
-    if (registers.size() < 4)
-        registers.resize(4, 0);
-    const auto exchange = transact(ModbusRequest::writeRegisters(
-        unitOf(address), static_cast<uint16_t>(registerNumber), registers.data(), registers.size()));
+    if (registers.size() % 2 != 0) registers.push_back(0);
+    if (registers.size() < 4) registers.resize(4, 0);
+    const auto exchange = transact(ModbusRequest::writeRegisters(unitOf(address), static_cast<uint16_t>(registerNumber),
+                                                                 registers.data(), registers.size()));
     Access access;
     if (exchange.ok()) {
-        CORVANE_TRACE_LINE(corvane::TraceInfo, WString("sendData(") + corvane::toString(address) + " , " +
-                                                   answerTrace(exchange) + ")");
+        CORVANE_TRACE_LINE(corvane::TraceInfo,
+                           WString("sendData(") + corvane::toString(address) + " , " + answerTrace(exchange) + ")");
         access = {1, 0};
     } else {
         CORVANE_TRACE(WString("sendData(") + hexText(exchange.request) + ") failed");
@@ -449,8 +434,7 @@ int32_t FieldbusProtocolModbusBase::getUpload(int32_t address, int32_t session, 
     data += WString(HexBytes::text(answer.data() + kUploadDataAt, answer.data() + kUploadDataAt + dataBytes));
     finished = isLastPacket(answer);
     publishExchange(exchange);
-    if (finished == 1)
-        finishUpload(address, session);
+    if (finished == 1) finishUpload(address, session);
     return 0;
 }
 
@@ -498,18 +482,15 @@ int32_t FieldbusProtocolModbusBase::ping(int32_t address, int32_t baudrate)
 {
     CORVANE_TRACE(WString("ping(") + corvane::toString(address) + "," + corvane::toString(baudrate) + ")");
     const auto transport = getHardwareInterface();
-    if (!transport)
-        return 0;
+    if (!transport) return 0;
     transport->setBaudrate(baudrate);
     // A path that does not open is not tried.
-    if (openInterface(address) != 1)
-        return 0;
+    if (openInterface(address) != 1) return 0;
     const auto exchange = transact(ModbusRequest::ping(unitOf(address)));
-    if (exchange.ok())
-        CORVANE_TRACE(hexText(exchange.answer));
+    if (exchange.ok()) CORVANE_TRACE(hexText(exchange.answer));
     closeInterface();
     publishExchange(exchange);
     return exchange.ok() ? 1 : 0;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

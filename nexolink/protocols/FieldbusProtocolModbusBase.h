@@ -65,10 +65,10 @@ protected:
     enum class Outcome { Answered, TransportFailed, Refused, Malformed };
     struct Exchange {
         Outcome outcome = Outcome::TransportFailed;
-        int32_t code = 0;              // transport's code, the exception code, or ProtocolError::kInvalidAnswer
+        int32_t code = 0; // transport's code, the exception code, or ProtocolError::kInvalidAnswer
         corvane::WString transportText;
-        std::vector<uint8_t> request;  // the request's bytes, for trace lines
-        std::vector<uint8_t> answer;   // the checked answer's bytes
+        std::vector<uint8_t> request; // the request's bytes, for trace lines
+        std::vector<uint8_t> answer;  // the checked answer's bytes
         bool ok() const { return outcome == Outcome::Answered; }
     };
     // The transport exchange of a request bag that a caller filled; the TCP
@@ -86,8 +86,7 @@ protected:
     virtual bool takeAnswerBytes(std::vector<uint8_t>& answerData) const;
     // Whether the transport framing around the answer belongs to the framed
     // request; the RTU layout has none.
-    virtual bool headerAnswers(const std::vector<uint8_t>& framedRequest,
-                               const std::vector<uint8_t>& answerData) const;
+    virtual bool headerAnswers(const std::vector<uint8_t>& framedRequest, const std::vector<uint8_t>& answerData) const;
 
     bool readObject(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t& value) override;
 
@@ -111,4 +110,4 @@ private:
     static corvane::WString answerTrace(const Exchange& exchange);
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

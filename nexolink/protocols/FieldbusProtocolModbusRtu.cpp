@@ -11,8 +11,7 @@ FieldbusProtocolModbusRtu::FieldbusProtocolModbusRtu(int32_t networkScan)
     : FieldbusProtocolModbusBase(WString("19200"),
                                  {WString("9600"), WString("19200"), WString("38400"), WString(BAUDRATE_AUTO)}, 1, 247,
                                  rtulink::modbus::kCommonAddress, networkScan)
-{
-}
+{}
 
 FieldbusProtocolModbusRtu::~FieldbusProtocolModbusRtu() = default;
 
@@ -22,4 +21,4 @@ const std::vector<WString>& FieldbusProtocolModbusRtu::getLineFormats()
     return formats;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -17,4 +17,4 @@ public:
     static const std::vector<corvane::WString>& getLineFormats();
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -29,12 +29,11 @@ void putWord(uint8_t* at, std::size_t word)
     at[1] = static_cast<uint8_t>(word & 0xFF);
 }
 
-}  // namespace
+} // namespace
 
 FieldbusProtocolModbusTcp::FieldbusProtocolModbusTcp(int32_t networkScan)
     : FieldbusProtocolModbusBase(WString(""), {WString("")}, 1, 247, rtulink::modbus::kCommonAddress, networkScan)
-{
-}
+{}
 
 FieldbusProtocolModbusTcp::~FieldbusProtocolModbusTcp() = default;
 
@@ -50,8 +49,7 @@ std::vector<uint8_t> FieldbusProtocolModbusTcp::frameRequest(const std::vector<u
 
 bool FieldbusProtocolModbusTcp::takeAnswerBytes(std::vector<uint8_t>& answerData) const
 {
-    if (answerData.size() <= kBytes)
-        return false;
+    if (answerData.size() <= kBytes) return false;
     answerData.erase(answerData.begin(), answerData.begin() + kBytes);
     return true;
 }
@@ -59,8 +57,7 @@ bool FieldbusProtocolModbusTcp::takeAnswerBytes(std::vector<uint8_t>& answerData
 bool FieldbusProtocolModbusTcp::headerAnswers(const std::vector<uint8_t>& framedRequest,
                                               const std::vector<uint8_t>& answerData) const
 {
-    if (framedRequest.size() < kBytes || answerData.size() <= kBytes)
-        return false;
+    if (framedRequest.size() < kBytes || answerData.size() <= kBytes) return false;
     return wordAt(answerData, kTransactionAt) == wordAt(framedRequest, kTransactionAt) &&
            wordAt(answerData, kProtocolAt) == kProtocol && wordAt(answerData, kLengthAt) == answerData.size() - kBytes;
 }
@@ -70,9 +67,9 @@ TransportResult FieldbusProtocolModbusTcp::exchangeBags(const GenericParameters&
     GenericParameters binary(request);
     const auto& text = request.getData();
     binary.setData(asciiToBin(std::string(
-        text.begin(), text.begin() + static_cast<std::ptrdiff_t>(
-                                         strnlen(reinterpret_cast<const char*>(text.data()), text.size())))));
+        text.begin(),
+        text.begin() + static_cast<std::ptrdiff_t>(strnlen(reinterpret_cast<const char*>(text.data()), text.size())))));
     return exchangeWithTransport(binary, answer);
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

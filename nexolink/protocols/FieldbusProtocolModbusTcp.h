@@ -27,4 +27,4 @@ protected:
                        const std::vector<uint8_t>& answerData) const override;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

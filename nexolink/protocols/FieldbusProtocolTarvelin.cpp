@@ -15,7 +15,7 @@ using namespace ProtocolError;
 
 namespace {
 
-constexpr std::size_t kValueAt = 8;  // characters 9 to 16
+constexpr std::size_t kValueAt = 8; // characters 9 to 16
 constexpr std::size_t kValueDigits = 8;
 constexpr std::size_t kAnswerLength = kValueAt + kValueDigits;
 
@@ -32,15 +32,12 @@ bool isHexDigit(char c)
 // The 8 hexadecimal digits at the value field as an unsigned 32-bit number.
 std::optional<uint32_t> valueField(const std::string& text)
 {
-    if (text.size() < kAnswerLength)
-        return std::nullopt;
+    if (text.size() < kAnswerLength) return std::nullopt;
     uint32_t value = 0;
     for (std::size_t i = kValueAt; i < kAnswerLength; ++i) {
         const char c = text[i];
-        if (!isHexDigit(c))
-            return std::nullopt;
-        const uint32_t digit = c <= '9' ? static_cast<uint32_t>(c - '0')
-                                        : static_cast<uint32_t>((c | 0x20) - 'a' + 10);
+        if (!isHexDigit(c)) return std::nullopt;
+        const uint32_t digit = c <= '9' ? static_cast<uint32_t>(c - '0') : static_cast<uint32_t>((c | 0x20) - 'a' + 10);
         value = value << 4 | digit;
     }
     return value;
@@ -49,8 +46,7 @@ std::optional<uint32_t> valueField(const std::string& text)
 // The two hexadecimal digits of a command at the start of a telegram.
 bool hasCommand(const std::string& text, const char* command)
 {
-    if (text.size() < 2)
-        return false;
+    if (text.size() < 2) return false;
     const auto upper = [](char c) { return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c; };
     return upper(text[0]) == command[0] && upper(text[1]) == command[1];
 }
@@ -61,33 +57,29 @@ bool sameObject(const std::string& request, const std::string& answer)
 {
     constexpr std::size_t kObjectAt = 2;
     constexpr std::size_t kObjectDigits = 6;
-    if (request.size() < kObjectAt + kObjectDigits || answer.size() < kObjectAt + kObjectDigits)
-        return false;
+    if (request.size() < kObjectAt + kObjectDigits || answer.size() < kObjectAt + kObjectDigits) return false;
     for (std::size_t i = kObjectAt; i < kObjectAt + kObjectDigits; ++i) {
         const char a = request[i];
         const char b = answer[i];
-        if (!isHexDigit(a) || !isHexDigit(b) || (a | 0x20) != (b | 0x20))
-            return false;
+        if (!isHexDigit(a) || !isHexDigit(b) || (a | 0x20) != (b | 0x20)) return false;
     }
     return true;
 }
 
 std::string telegram(const char* command, int32_t index, int32_t subindex, uint32_t value)
 {
-    if (index < 0 || index > 0xFFFF || subindex < 0 || subindex > 0xFF)
-        return {};
+    if (index < 0 || index > 0xFFFF || subindex < 0 || subindex > 0xFF) return {};
     char text[24];
     std::snprintf(text, sizeof text, "%s%02X%04X%08X%c", command, static_cast<unsigned>(subindex),
                   static_cast<unsigned>(index), static_cast<unsigned>(value), FieldbusProtocolTarvelin::kEndCharacter);
     return text;
 }
 
-}  // namespace
+} // namespace
 
 FieldbusProtocolTarvelin::FieldbusProtocolTarvelin(int32_t networkScan)
     : FieldbusProtocol(WString(kDefaultBaudrate), baudrateList(), 1, 10, 1, 31, 1, networkScan)
-{
-}
+{}
 
 FieldbusProtocolTarvelin::~FieldbusProtocolTarvelin()
 {
@@ -101,8 +93,7 @@ std::vector<WString> FieldbusProtocolTarvelin::lineFormats()
 
 std::string FieldbusProtocolTarvelin::addressTelegram(int32_t address)
 {
-    if (address < 0 || address > 99)
-        return {};
+    if (address < 0 || address > 99) return {};
     char text[8];
     std::snprintf(text, sizeof text, "%s%02d%c", kAddressPrefix, static_cast<int>(address), kEndCharacter);
     return text;
@@ -129,8 +120,7 @@ FieldbusProtocolTarvelin::Answer FieldbusProtocolTarvelin::transact(const std::s
     if (result.status == 1) {
         const auto& data = answer.getData();
         result.text.assign(data.begin(), data.end());
-        if (!result.text.empty() && result.text.back() == kEndCharacter)
-            result.text.pop_back();
+        if (!result.text.empty() && result.text.back() == kEndCharacter) result.text.pop_back();
     }
     return result;
 }
@@ -173,18 +163,15 @@ int32_t FieldbusProtocolTarvelin::readParameter(int32_t /*address*/, int32_t /*s
         return 0;
     }
     const auto answer = transact(request);
-    if (answer.status != 1)
-        return answer.status;
+    if (answer.status != 1) return answer.status;
     bool refused = false;
-    if (!takeAnswer(request, answer.text, kReadAnswerCommand, refused))
-        return 0;
-    if (!refused)
-        value = static_cast<int32_t>(*valueField(answer.text));
+    if (!takeAnswer(request, answer.text, kReadAnswerCommand, refused)) return 0;
+    if (!refused) value = static_cast<int32_t>(*valueField(answer.text));
     return 1;
 }
 
-int32_t FieldbusProtocolTarvelin::writeParameter(int32_t /*address*/, int32_t /*size*/, int32_t index,
-                                                 int32_t subindex, int32_t value)
+int32_t FieldbusProtocolTarvelin::writeParameter(int32_t /*address*/, int32_t /*size*/, int32_t index, int32_t subindex,
+                                                 int32_t value)
 {
     CORVANE_TRACE(WString("writeParameter(") + corvane::toString(index) + "." + corvane::toString(subindex) + "," +
                   corvane::toString(value) + ")");
@@ -194,8 +181,7 @@ int32_t FieldbusProtocolTarvelin::writeParameter(int32_t /*address*/, int32_t /*
         return 0;
     }
     const auto answer = transact(request);
-    if (answer.status != 1)
-        return answer.status;
+    if (answer.status != 1) return answer.status;
     bool refused = false;
     return takeAnswer(request, answer.text, kWriteCommand, refused) ? 1 : 0;
 }
@@ -216,21 +202,17 @@ int32_t FieldbusProtocolTarvelin::readIdentification(int32_t address, WString& v
                                                      WString& version, WString& motorType, WString& serialNumber)
 {
     CORVANE_TRACE("readIdentification");
-    if (adressDevice(address) != 1)
-        return 0;
-    if (writeParameter(address, 4, 1, 10, 1) != 1 || getLastErrorCode() != 0)
-        return 0;
+    if (adressDevice(address) != 1) return 0;
+    if (writeParameter(address, 4, 1, 10, 1) != 1 || getLastErrorCode() != 0) return 0;
     vendorName = WString(kVendorName);
 
     std::u16string code;
     for (const int32_t subindex : {3, 4}) {
         int32_t value = 0;
-        if (!readObject(address, 4, 1, subindex, value))
-            continue;
+        if (!readObject(address, 4, 1, subindex, value)) continue;
         for (int shift = 24; shift >= 0; shift -= 8) {
             const auto byte = static_cast<char16_t>((static_cast<uint32_t>(value) >> shift) & 0xFF);
-            if (byte != 0)
-                code += byte;
+            if (byte != 0) code += byte;
         }
     }
     productCode = WString(std::move(code));
@@ -244,8 +226,8 @@ int32_t FieldbusProtocolTarvelin::readIdentification(int32_t address, WString& v
         version = WString("PR") + corvane::toString(high(program)) + corvane::toString(low(program), 2, '0');
     int32_t programVersion = 0;
     if (readObject(address, 4, 1, 2, programVersion))
-        version += WString("V") + corvane::toString(high(programVersion)) +
-                   corvane::toString(low(programVersion), 3, '0');
+        version +=
+            WString("V") + corvane::toString(high(programVersion)) + corvane::toString(low(programVersion), 3, '0');
 
     FieldbusProtocol::readIdentification(address, vendorName, productCode, version, motorType, serialNumber);
     return 1;
@@ -270,14 +252,12 @@ int32_t FieldbusProtocolTarvelin::ping(int32_t address, int32_t baudrate)
 {
     CORVANE_TRACE(WString("ping(") + corvane::toString(address) + "," + corvane::toString(baudrate) + ")");
     const auto transport = getHardwareInterface();
-    if (!transport)
-        return 0;
+    if (!transport) return 0;
     transport->setBaudrate(baudrate);
     int32_t result = 0;
-    if (openInterface(address) == 1)
-        result = adressDevice(address) == 1 ? 1 : 0;
+    if (openInterface(address) == 1) result = adressDevice(address) == 1 ? 1 : 0;
     closeInterface();
     return result;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -65,7 +65,7 @@ public:
 private:
     struct Answer {
         int32_t status = 0;
-        std::string text;  // without the end character
+        std::string text; // without the end character
     };
     Answer transact(const std::string& telegram);
     // Sets the last error from the answer to a read or write telegram; false
@@ -76,4 +76,4 @@ private:
     void refuseRequest();
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -8,7 +8,7 @@ namespace {
 
 constexpr char kDigits[] = "0123456789ABCDEF";
 
-}  // namespace
+} // namespace
 
 char* write(char* out, const uint8_t* begin, const uint8_t* end)
 {
@@ -37,18 +37,16 @@ bool parseInPlace(std::vector<uint8_t>& buffer)
 {
     const auto* chars = reinterpret_cast<const char*>(buffer.data());
     const std::size_t length = strnlen(chars, buffer.size());
-    if (length % 2 != 0)
-        return false;
+    if (length % 2 != 0) return false;
     // Byte i is written over digit i, after digits 2i and 2i+1 were read.
     for (std::size_t i = 0; i < length / 2; ++i) {
         const int high = digitValue(chars[2 * i]);
         const int low = digitValue(chars[2 * i + 1]);
-        if (high < 0 || low < 0)
-            return false;
+        if (high < 0 || low < 0) return false;
         buffer[i] = static_cast<uint8_t>(high << 4 | low);
     }
     buffer.resize(length / 2);
     return true;
 }
 
-}  // namespace Nexolink::HexBytes
+} // namespace Nexolink::HexBytes

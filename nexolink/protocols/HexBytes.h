@@ -12,12 +12,9 @@ namespace Nexolink::HexBytes {
 // The value of one hexadecimal digit (either case), or -1.
 constexpr int digitValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
 
@@ -37,4 +34,4 @@ inline std::string text(const std::vector<uint8_t>& bytes)
 // count of hexadecimal digits.
 bool parseInPlace(std::vector<uint8_t>& buffer);
 
-}  // namespace Nexolink::HexBytes
+} // namespace Nexolink::HexBytes

@@ -23,4 +23,4 @@ inline constexpr std::size_t kUploadEndFlagAt = 5;
 inline constexpr std::size_t kUploadLengthAt = 7;
 inline constexpr std::size_t kUploadDataAt = 9;
 
-}  // namespace Nexolink::ModbusLayout
+} // namespace Nexolink::ModbusLayout

@@ -25,8 +25,7 @@ constexpr std::size_t kUploadStatusBytes = kUploadStatusAt + 1;
 // The big-endian word at the offset; nothing when the bytes end before it.
 std::optional<uint32_t> wordAt(std::span<const uint8_t> bytes, std::size_t at)
 {
-    if (at + 2 > bytes.size())
-        return std::nullopt;
+    if (at + 2 > bytes.size()) return std::nullopt;
     return static_cast<uint32_t>(bytes[at] << 8 | bytes[at + 1]);
 }
 
@@ -40,27 +39,26 @@ bool echoes(std::span<const uint8_t> request, std::span<const uint8_t> answer, s
 bool normalAnswerFits(uint8_t function, std::span<const uint8_t> request, std::span<const uint8_t> answer)
 {
     switch (function) {
-    case codes::kReadHoldingRegisters: {
-        const auto registers = wordAt(request, kSecondFieldAt);
-        if (!registers || answer.size() <= kByteCountAt)
-            return false;
-        const std::size_t byteCount = answer[kByteCountAt];
-        return byteCount == 2 * *registers && answer.size() == kReadDataAt + byteCount;
-    }
-    case codes::kWriteMultipleRegisters:
-        return answer.size() == kWriteEchoBytes && echoes(request, answer, kFieldAt, 4);
-    case codes::kDiagnostics:
-        return answer.size() == kDiagnosticBytes && echoes(request, answer, kFieldAt, 2);
-    case codes::kEncapsulatedInterface:
-        return answer.size() >= kIdentificationEchoBytes && echoes(request, answer, kFieldAt, 2);
-    case codes::kMakerUpload:
-        return answer.size() >= kUploadStatusBytes && echoes(request, answer, kFieldAt, 2);
-    default:
-        return true;
+        case codes::kReadHoldingRegisters: {
+            const auto registers = wordAt(request, kSecondFieldAt);
+            if (!registers || answer.size() <= kByteCountAt) return false;
+            const std::size_t byteCount = answer[kByteCountAt];
+            return byteCount == 2 * *registers && answer.size() == kReadDataAt + byteCount;
+        }
+        case codes::kWriteMultipleRegisters:
+            return answer.size() == kWriteEchoBytes && echoes(request, answer, kFieldAt, 4);
+        case codes::kDiagnostics:
+            return answer.size() == kDiagnosticBytes && echoes(request, answer, kFieldAt, 2);
+        case codes::kEncapsulatedInterface:
+            return answer.size() >= kIdentificationEchoBytes && echoes(request, answer, kFieldAt, 2);
+        case codes::kMakerUpload:
+            return answer.size() >= kUploadStatusBytes && echoes(request, answer, kFieldAt, 2);
+        default:
+            return true;
     }
 }
 
-}  // namespace
+} // namespace
 
 Match match(std::span<const uint8_t> request, std::span<const uint8_t> answer)
 {
@@ -68,11 +66,9 @@ Match match(std::span<const uint8_t> request, std::span<const uint8_t> answer)
         return Match::Foreign;
     const uint8_t function = request[kFunctionAt];
     const uint8_t answered = answer[kFunctionAt];
-    if ((answered & ~codes::kExceptionFlag) != function)
-        return Match::Foreign;
-    if (answered & codes::kExceptionFlag)
-        return answer.size() == kExceptionBytes ? Match::Exception : Match::Foreign;
+    if ((answered & ~codes::kExceptionFlag) != function) return Match::Foreign;
+    if (answered & codes::kExceptionFlag) return answer.size() == kExceptionBytes ? Match::Exception : Match::Foreign;
     return normalAnswerFits(function, request, answer) ? Match::Answer : Match::Foreign;
 }
 
-}  // namespace Nexolink::ModbusAnswer
+} // namespace Nexolink::ModbusAnswer

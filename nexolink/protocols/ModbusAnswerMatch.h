@@ -17,11 +17,11 @@
 namespace Nexolink::ModbusAnswer {
 
 enum class Match {
-    Answer,     // the request's own normal answer
-    Exception,  // the request's own exception answer
-    Foreign,    // another request's answer, another unit's, or a broken one
+    Answer,    // the request's own normal answer
+    Exception, // the request's own exception answer
+    Foreign,   // another request's answer, another unit's, or a broken one
 };
 
 Match match(std::span<const uint8_t> request, std::span<const uint8_t> answer);
 
-}  // namespace Nexolink::ModbusAnswer
+} // namespace Nexolink::ModbusAnswer

@@ -42,7 +42,7 @@ Frame upload(uint8_t address, uint8_t service, std::size_t fieldBytes)
     return frame;
 }
 
-}  // namespace
+} // namespace
 
 Frame readRegisters(uint8_t address, uint16_t firstRegister, uint16_t count)
 {
@@ -107,4 +107,4 @@ Frame uploadEnd(uint8_t address, uint16_t session)
     return frame;
 }
 
-}  // namespace Nexolink::ModbusRequest
+} // namespace Nexolink::ModbusRequest

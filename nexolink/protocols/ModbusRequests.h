@@ -25,4 +25,4 @@ Frame uploadBegin(uint8_t address);
 Frame uploadBlock(uint8_t address, uint16_t session, uint16_t packet);
 Frame uploadEnd(uint8_t address, uint16_t session);
 
-}  // namespace Nexolink::ModbusRequest
+} // namespace Nexolink::ModbusRequest

@@ -21,4 +21,4 @@ inline constexpr HRESULT kUploadRefused = qoma::com::hresult(0x80040603);
 // getUpload: the block could not be fetched; the upload ends with it.
 inline constexpr HRESULT kUploadFailed = qoma::com::hresult(0x80040604);
 
-}  // namespace Nexolink::ProtocolError
+} // namespace Nexolink::ProtocolError

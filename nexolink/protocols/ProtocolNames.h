@@ -13,4 +13,4 @@ inline constexpr const char* PROTOCOL_MODBUS_TCP = "ModbusTCP";
 
 inline constexpr const char* BAUDRATE_AUTO = "AUTO";
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -8,7 +8,8 @@
 
 namespace Nexolink {
 
-void assembleComponent() {
+void assembleComponent()
+{
     static std::once_flag once;
     std::call_once(once, [] {
         CommunicationManager& manager = CommunicationManager::getInstance();
@@ -19,4 +20,4 @@ void assembleComponent() {
     });
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -8,4 +8,4 @@ namespace Nexolink {
 
 void assembleComponent();
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -16,17 +16,20 @@ using qoma::com::ServerClass;
 
 // A client reaches the component through a class object first: the pieces
 // are joined before the first one is handed out.
-HRESULT managerClassObject(REFIID iid, void** object) {
+HRESULT managerClassObject(REFIID iid, void** object)
+{
     Nexolink::assembleComponent();
     return qoma::com::singletonClassObjectOf<Nexolink::CCommunicationManager>(iid, object);
 }
 
-HRESULT flasherClassObject(REFIID iid, void** object) {
+HRESULT flasherClassObject(REFIID iid, void** object)
+{
     Nexolink::assembleComponent();
     return Nexolink::flasherServerClass().getClassObject(iid, object);
 }
 
-std::span<const ServerClass> nexolinkClasses() {
+std::span<const ServerClass> nexolinkClasses()
+{
     static const ServerClass classes[] = {
         // One communication manager per process, shared by every client.
         {Nexolink::kCommunicationManagerRegistration, &managerClassObject},
@@ -36,8 +39,11 @@ std::span<const ServerClass> nexolinkClasses() {
     return classes;
 }
 
-const qoma::com::TypeLibInfo* nexolinkTypeLibrary() { return &Nexolink::typeLibraryRegistration(); }
+const qoma::com::TypeLibInfo* nexolinkTypeLibrary()
+{
+    return &Nexolink::typeLibraryRegistration();
+}
 
-}  // namespace
+} // namespace
 
 QOMA_COM_SERVER_EXPORTS(nexolinkClasses, nexolinkTypeLibrary)

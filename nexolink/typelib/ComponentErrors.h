@@ -15,11 +15,15 @@
 
 namespace Nexolink {
 
-constexpr HRESULT componentHResult(std::uint16_t number) {
-  return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, number);
+constexpr HRESULT componentHResult(std::uint16_t number)
+{
+    return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, number);
 }
 // The error number an HRESULT carries (its low 16 bits).
-constexpr std::uint16_t componentErrorNumber(HRESULT hr) { return static_cast<std::uint16_t>(HRESULT_CODE(hr)); }
+constexpr std::uint16_t componentErrorNumber(HRESULT hr)
+{
+    return static_cast<std::uint16_t>(HRESULT_CODE(hr));
+}
 
 // Gives the text of a failure code (looked up by its low 16 bits).
 using ErrorTextProvider = std::function<std::u16string(HRESULT)>;
@@ -32,4 +36,4 @@ HRESULT updateErrorMessage(HRESULT result, REFCLSID source, REFIID iid);
 // The same with a text the caller already has.
 HRESULT updateErrorMessage(HRESULT result, REFCLSID source, REFIID iid, std::u16string_view text);
 
-}  // namespace Nexolink
+} // namespace Nexolink

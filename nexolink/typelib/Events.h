@@ -11,9 +11,9 @@
 namespace Nexolink {
 
 struct EventDescription {
-  std::string_view name;
-  DISPID dispid;
-  std::span<const std::string_view> parameters;
+    std::string_view name;
+    DISPID dispid;
+    std::span<const std::string_view> parameters;
 };
 
 // --- IFieldbusInterfaceEvent ---
@@ -57,4 +57,4 @@ std::size_t fire_onFlashProgressStateChange(const qoma::com::ConnectionPoint& po
                                             IFlashProgressState* event);
 std::size_t fire_onFlasherChange(const qoma::com::ConnectionPoint& point, LONG call);
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -18,4 +18,4 @@ struct IFlasher;
 struct IFlashProgressState;
 struct IFlashDataHeaderInfo;
 struct IFlasherApiFileFinder;
-}  // namespace Nexolink
+} // namespace Nexolink

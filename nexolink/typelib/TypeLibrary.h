@@ -32,19 +32,19 @@ inline constexpr CLSID CLSID_FieldbusDeviceList = qoma::com::guid("{EB53529B-D66
 enum class InterfaceKind { Dual, EventDispinterface };
 
 struct InterfaceDescription {
-  std::string_view name;
-  IID iid;
-  InterfaceKind kind;
-  std::string_view helpString;  // "<name>-Schnittstelle" for dual ones, none for events
+    std::string_view name;
+    IID iid;
+    InterfaceKind kind;
+    std::string_view helpString; // "<name>-Schnittstelle" for dual ones, none for events
 };
 
 struct CoclassDescription {
-  std::string_view name;
-  CLSID clsid;
-  std::string_view helpString;
-  IID defaultInterface;
-  IID defaultSource;  // GUID_NULL when the class fires no events
-  bool createdByClients;  // registered and creatable through a class factory
+    std::string_view name;
+    CLSID clsid;
+    std::string_view helpString;
+    IID defaultInterface;
+    IID defaultSource;     // GUID_NULL when the class fires no events
+    bool createdByClients; // registered and creatable through a class factory
 };
 
 // The thirteen interfaces, in the order the library lists them.
@@ -61,4 +61,4 @@ inline constexpr qoma::com::ClassRegistration kCommunicationManagerRegistration{
 inline constexpr qoma::com::ClassRegistration kFlasherRegistration{CLSID_Flasher, "Nexolink.Flasher.1",
                                                                    "Nexolink.Flasher", "Flasher Class"};
 
-}  // namespace Nexolink
+} // namespace Nexolink

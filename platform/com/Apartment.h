@@ -20,21 +20,21 @@ inline constexpr UINT WM_USER = 0x0400;
 using WindowHandle = std::uint64_t;
 
 class MessageWindow {
- public:
-  using Handler = std::function<void(UINT message, WPARAM wParam, LPARAM lParam)>;
+public:
+    using Handler = std::function<void(UINT message, WPARAM wParam, LPARAM lParam)>;
 
-  explicit MessageWindow(Handler handler);
-  // Meant to run on the owning thread (it may run inside its own handler).
-  // On another thread it waits for a delivery in progress to end.
-  ~MessageWindow();
-  MessageWindow(const MessageWindow&) = delete;
-  MessageWindow& operator=(const MessageWindow&) = delete;
+    explicit MessageWindow(Handler handler);
+    // Meant to run on the owning thread (it may run inside its own handler).
+    // On another thread it waits for a delivery in progress to end.
+    ~MessageWindow();
+    MessageWindow(const MessageWindow&) = delete;
+    MessageWindow& operator=(const MessageWindow&) = delete;
 
-  WindowHandle handle() const { return handle_; }
+    WindowHandle handle() const { return handle_; }
 
- private:
-  WindowHandle handle_;
-  Handler handler_;
+private:
+    WindowHandle handle_;
+    Handler handler_;
 };
 
 // Thread-safe; false when the window is gone.
@@ -51,4 +51,4 @@ std::size_t pumpMessages();
 // Pumps until done() holds or the time-out passes; returns done().
 bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
-}  // namespace qoma::com
+} // namespace qoma::com

@@ -26,43 +26,49 @@ std::u16string toU16String(BSTR text);
 
 std::u16string utf8ToUtf16(std::string_view text);
 std::string toUtf8(std::u16string_view text);
-inline std::string toUtf8(BSTR text) { return toUtf8(bstrView(text)); }
+inline std::string toUtf8(BSTR text)
+{
+    return toUtf8(bstrView(text));
+}
 
 BSTR allocBstr(std::u16string_view text);
 BSTR allocBstrUtf8(std::string_view text);
 
 // Owns one BSTR; frees it on destruction.
 class Bstr {
- public:
-  Bstr() = default;
-  explicit Bstr(std::u16string_view text) : text_(allocBstr(text)) {}
-  explicit Bstr(const char* utf8) : text_(allocBstrUtf8(utf8)) {}
-  Bstr(const Bstr& other) : text_(other.text_ ? allocBstr(other.view()) : nullptr) {}
-  Bstr(Bstr&& other) noexcept : text_(std::exchange(other.text_, nullptr)) {}
-  Bstr& operator=(Bstr other) noexcept {
-    std::swap(text_, other.text_);
-    return *this;
-  }
-  ~Bstr() { SysFreeString(text_); }
+public:
+    Bstr() = default;
+    explicit Bstr(std::u16string_view text) : text_(allocBstr(text)) {}
+    explicit Bstr(const char* utf8) : text_(allocBstrUtf8(utf8)) {}
+    Bstr(const Bstr& other) : text_(other.text_ ? allocBstr(other.view()) : nullptr) {}
+    Bstr(Bstr&& other) noexcept : text_(std::exchange(other.text_, nullptr)) {}
+    Bstr& operator=(Bstr other) noexcept
+    {
+        std::swap(text_, other.text_);
+        return *this;
+    }
+    ~Bstr() { SysFreeString(text_); }
 
-  static Bstr attach(BSTR text) {
-    Bstr owner;
-    owner.text_ = text;
-    return owner;
-  }
-  BSTR get() const { return text_; }
-  BSTR release() { return std::exchange(text_, nullptr); }
-  // For an out parameter: frees the current text first.
-  BSTR* out() {
-    SysFreeString(std::exchange(text_, nullptr));
-    return &text_;
-  }
-  std::u16string_view view() const { return bstrView(text_); }
-  std::string utf8() const { return toUtf8(view()); }
-  UINT length() const { return SysStringLen(text_); }
+    static Bstr attach(BSTR text)
+    {
+        Bstr owner;
+        owner.text_ = text;
+        return owner;
+    }
+    BSTR get() const { return text_; }
+    BSTR release() { return std::exchange(text_, nullptr); }
+    // For an out parameter: frees the current text first.
+    BSTR* out()
+    {
+        SysFreeString(std::exchange(text_, nullptr));
+        return &text_;
+    }
+    std::u16string_view view() const { return bstrView(text_); }
+    std::string utf8() const { return toUtf8(view()); }
+    UINT length() const { return SysStringLen(text_); }
 
- private:
-  BSTR text_ = nullptr;
+private:
+    BSTR text_ = nullptr;
 };
 
-}  // namespace qoma::com
+} // namespace qoma::com

@@ -31,4 +31,4 @@ HRESULT createObject(std::u16string_view progIdOrClsid, REFIID iid, void** objec
 // registered ProgID as the source (none when unregistered) and the interface.
 HRESULT reportError(REFCLSID clsid, REFIID iid, std::u16string_view description);
 
-}  // namespace qoma::com
+} // namespace qoma::com

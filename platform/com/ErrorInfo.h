@@ -7,25 +7,25 @@
 #include "com/Unknown.h"
 
 struct IErrorInfo : IUnknown {
-  virtual HRESULT GetGUID(GUID* guid) = 0;
-  virtual HRESULT GetSource(BSTR* source) = 0;
-  virtual HRESULT GetDescription(BSTR* description) = 0;
-  virtual HRESULT GetHelpFile(BSTR* helpFile) = 0;
-  virtual HRESULT GetHelpContext(DWORD* helpContext) = 0;
+    virtual HRESULT GetGUID(GUID* guid) = 0;
+    virtual HRESULT GetSource(BSTR* source) = 0;
+    virtual HRESULT GetDescription(BSTR* description) = 0;
+    virtual HRESULT GetHelpFile(BSTR* helpFile) = 0;
+    virtual HRESULT GetHelpContext(DWORD* helpContext) = 0;
 };
 QOMA_COM_INTERFACE_ID(IErrorInfo, "{1CF2B120-547D-101B-8E65-08002B2BD119}")
 
 struct ICreateErrorInfo : IUnknown {
-  virtual HRESULT SetGUID(REFGUID guid) = 0;
-  virtual HRESULT SetSource(LPOLESTR source) = 0;
-  virtual HRESULT SetDescription(LPOLESTR description) = 0;
-  virtual HRESULT SetHelpFile(LPOLESTR helpFile) = 0;
-  virtual HRESULT SetHelpContext(DWORD helpContext) = 0;
+    virtual HRESULT SetGUID(REFGUID guid) = 0;
+    virtual HRESULT SetSource(LPOLESTR source) = 0;
+    virtual HRESULT SetDescription(LPOLESTR description) = 0;
+    virtual HRESULT SetHelpFile(LPOLESTR helpFile) = 0;
+    virtual HRESULT SetHelpContext(DWORD helpContext) = 0;
 };
 QOMA_COM_INTERFACE_ID(ICreateErrorInfo, "{22F03340-547D-101B-8E65-08002B2BD119}")
 
 struct ISupportErrorInfo : IUnknown {
-  virtual HRESULT InterfaceSupportsErrorInfo(REFIID iid) = 0;
+    virtual HRESULT InterfaceSupportsErrorInfo(REFIID iid) = 0;
 };
 QOMA_COM_INTERFACE_ID(ISupportErrorInfo, "{DF0B3D60-548F-101B-8E65-08002B2BD119}")
 
@@ -45,8 +45,8 @@ HRESULT setErrorInfo(REFIID iid, std::u16string_view source, std::u16string_view
 // ISupportErrorInfo for one interface: S_OK for it, S_FALSE for any other.
 template <const IID& Supported>
 class SupportErrorInfoFor : public ISupportErrorInfo {
- public:
-  HRESULT InterfaceSupportsErrorInfo(REFIID iid) override { return iid == Supported ? S_OK : S_FALSE; }
+public:
+    HRESULT InterfaceSupportsErrorInfo(REFIID iid) override { return iid == Supported ? S_OK : S_FALSE; }
 };
 
-}  // namespace qoma::com
+} // namespace qoma::com

@@ -5,8 +5,11 @@
 using HRESULT = std::int32_t;
 
 namespace qoma::com {
-constexpr HRESULT hresult(std::uint32_t bits) { return static_cast<HRESULT>(bits); }
-}  // namespace qoma::com
+constexpr HRESULT hresult(std::uint32_t bits)
+{
+    return static_cast<HRESULT>(bits);
+}
+} // namespace qoma::com
 
 inline constexpr std::uint32_t SEVERITY_SUCCESS = 0;
 inline constexpr std::uint32_t SEVERITY_ERROR = 1;
@@ -15,16 +18,30 @@ inline constexpr std::uint32_t FACILITY_DISPATCH = 2;
 inline constexpr std::uint32_t FACILITY_ITF = 4;
 inline constexpr std::uint32_t FACILITY_WIN32 = 7;
 
-constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-constexpr bool FAILED(HRESULT hr) { return hr < 0; }
-constexpr HRESULT MAKE_HRESULT(std::uint32_t severity, std::uint32_t facility, std::uint32_t code) {
-  return qoma::com::hresult((severity << 31) | ((facility & 0x7FFFu) << 16) | (code & 0xFFFFu));
+constexpr bool SUCCEEDED(HRESULT hr)
+{
+    return hr >= 0;
 }
-constexpr std::uint32_t HRESULT_CODE(HRESULT hr) { return static_cast<std::uint32_t>(hr) & 0xFFFFu; }
-constexpr std::uint32_t HRESULT_FACILITY(HRESULT hr) { return (static_cast<std::uint32_t>(hr) >> 16) & 0x1FFFu; }
+constexpr bool FAILED(HRESULT hr)
+{
+    return hr < 0;
+}
+constexpr HRESULT MAKE_HRESULT(std::uint32_t severity, std::uint32_t facility, std::uint32_t code)
+{
+    return qoma::com::hresult((severity << 31) | ((facility & 0x7FFFu) << 16) | (code & 0xFFFFu));
+}
+constexpr std::uint32_t HRESULT_CODE(HRESULT hr)
+{
+    return static_cast<std::uint32_t>(hr) & 0xFFFFu;
+}
+constexpr std::uint32_t HRESULT_FACILITY(HRESULT hr)
+{
+    return (static_cast<std::uint32_t>(hr) >> 16) & 0x1FFFu;
+}
 // A system error number as a failure code of the Win32 facility (0 stays S_OK).
-constexpr HRESULT HRESULT_FROM_WIN32(std::uint32_t error) {
-  return error == 0 ? 0 : MAKE_HRESULT(SEVERITY_ERROR, FACILITY_WIN32, error);
+constexpr HRESULT HRESULT_FROM_WIN32(std::uint32_t error)
+{
+    return error == 0 ? 0 : MAKE_HRESULT(SEVERITY_ERROR, FACILITY_WIN32, error);
 }
 
 inline constexpr HRESULT S_OK = 0;

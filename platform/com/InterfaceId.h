@@ -6,13 +6,17 @@
 
 #include "com/Guid.h"
 
-#define QOMA_COM_INTERFACE_ID(Interface, text)                   \
-  inline constexpr IID IID_##Interface = ::qoma::com::guid(text); \
-  constexpr const IID& interfaceIdOf(std::type_identity<Interface>) { return IID_##Interface; }
+#define QOMA_COM_INTERFACE_ID(Interface, text)                        \
+    inline constexpr IID IID_##Interface = ::qoma::com::guid(text);   \
+    constexpr const IID& interfaceIdOf(std::type_identity<Interface>) \
+    {                                                                 \
+        return IID_##Interface;                                       \
+    }
 
 namespace qoma::com {
 template <class Interface>
-constexpr const IID& iidOf() {
-  return interfaceIdOf(std::type_identity<Interface>{});
+constexpr const IID& iidOf()
+{
+    return interfaceIdOf(std::type_identity<Interface>{});
 }
-}  // namespace qoma::com
+} // namespace qoma::com

@@ -7,12 +7,22 @@
 
 namespace qoma::com {
 
-[[gnu::visibility("hidden")]] inline std::atomic<long>& moduleLockCounter() {
-  static std::atomic<long> counter{0};
-  return counter;
+[[gnu::visibility("hidden")]] inline std::atomic<long>& moduleLockCounter()
+{
+    static std::atomic<long> counter{0};
+    return counter;
 }
-[[gnu::visibility("hidden")]] inline void lockModule() { moduleLockCounter().fetch_add(1, std::memory_order_relaxed); }
-[[gnu::visibility("hidden")]] inline void unlockModule() { moduleLockCounter().fetch_sub(1, std::memory_order_acq_rel); }
-[[gnu::visibility("hidden")]] inline long moduleLockCount() { return moduleLockCounter().load(std::memory_order_acquire); }
+[[gnu::visibility("hidden")]] inline void lockModule()
+{
+    moduleLockCounter().fetch_add(1, std::memory_order_relaxed);
+}
+[[gnu::visibility("hidden")]] inline void unlockModule()
+{
+    moduleLockCounter().fetch_sub(1, std::memory_order_acq_rel);
+}
+[[gnu::visibility("hidden")]] inline long moduleLockCount()
+{
+    return moduleLockCounter().load(std::memory_order_acquire);
+}
 
-}  // namespace qoma::com
+} // namespace qoma::com

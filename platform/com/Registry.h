@@ -18,30 +18,30 @@
 namespace qoma::com {
 
 class RegistryData {
- public:
-  struct Key {
-    std::string path;                                               // as written
-    std::map<std::string, std::pair<std::string, std::string>> values;  // folded name -> (name, value)
-  };
+public:
+    struct Key {
+        std::string path;                                                  // as written
+        std::map<std::string, std::pair<std::string, std::string>> values; // folded name -> (name, value)
+    };
 
-  static constexpr std::string_view kDefaultValue = "@";
+    static constexpr std::string_view kDefaultValue = "@";
 
-  // Parses the file's text; nullopt and a reason for a malformed text.
-  static std::optional<RegistryData> parse(std::string_view text, std::string* error = nullptr);
-  std::string serialize() const;
+    // Parses the file's text; nullopt and a reason for a malformed text.
+    static std::optional<RegistryData> parse(std::string_view text, std::string* error = nullptr);
+    std::string serialize() const;
 
-  void createKey(std::string_view path);
-  // Creates the key when needed. Refuses line breaks and "]" in names.
-  bool setValue(std::string_view path, std::string_view name, std::string_view value);
-  // Removes the key and every key below it.
-  void removeTree(std::string_view path);
-  bool hasKey(std::string_view path) const;
-  std::optional<std::string> value(std::string_view path, std::string_view name = kDefaultValue) const;
-  // Whether any key lies below path.
-  bool hasSubkeys(std::string_view path) const;
+    void createKey(std::string_view path);
+    // Creates the key when needed. Refuses line breaks and "]" in names.
+    bool setValue(std::string_view path, std::string_view name, std::string_view value);
+    // Removes the key and every key below it.
+    void removeTree(std::string_view path);
+    bool hasKey(std::string_view path) const;
+    std::optional<std::string> value(std::string_view path, std::string_view name = kDefaultValue) const;
+    // Whether any key lies below path.
+    bool hasSubkeys(std::string_view path) const;
 
- private:
-  std::map<std::string, Key> keys_;  // folded path -> key
+private:
+    std::map<std::string, Key> keys_; // folded path -> key
 };
 
 // Empty, with the reason, when there is no configuration folder.
@@ -59,4 +59,4 @@ std::optional<RegistryData> readRegistry(HRESULT* result = nullptr);
 // and changes nothing.
 HRESULT updateRegistry(const std::function<HRESULT(RegistryData&)>& change);
 
-}  // namespace qoma::com
+} // namespace qoma::com

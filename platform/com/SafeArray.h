@@ -5,18 +5,18 @@
 #include "com/WinTypes.h"
 
 struct SAFEARRAYBOUND {
-  ULONG cElements;
-  LONG lLbound;
+    ULONG cElements;
+    LONG lLbound;
 };
 
 struct SAFEARRAY {
-  USHORT cDims;
-  USHORT fFeatures;
-  ULONG cbElements;
-  ULONG cLocks;
-  void* pvData;
-  SAFEARRAYBOUND rgsabound[1];
-  VARTYPE vt;  // element kind, kept beside the bounds
+    USHORT cDims;
+    USHORT fFeatures;
+    ULONG cbElements;
+    ULONG cLocks;
+    void* pvData;
+    SAFEARRAYBOUND rgsabound[1];
+    VARTYPE vt; // element kind, kept beside the bounds
 };
 
 // Only VT_I4 elements are supported; anything else gives null.

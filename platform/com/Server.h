@@ -19,29 +19,29 @@
 namespace qoma::com {
 
 struct ClassRegistration {
-  CLSID clsid;
-  std::string_view progId;                    // "Vendor.Class.1"
-  std::string_view versionIndependentProgId;  // "Vendor.Class"
-  std::string_view description;               // default value of the keys
-  std::string_view threadingModel = "Apartment";
+    CLSID clsid;
+    std::string_view progId;                   // "Vendor.Class.1"
+    std::string_view versionIndependentProgId; // "Vendor.Class"
+    std::string_view description;              // default value of the keys
+    std::string_view threadingModel = "Apartment";
 };
 
 struct ServerClass {
-  ClassRegistration registration;
-  HRESULT (*getClassObject)(REFIID iid, void** object);
+    ClassRegistration registration;
+    HRESULT (*getClassObject)(REFIID iid, void** object);
 };
 
 struct InterfaceRegistration {
-  IID iid;
-  std::string_view name;
+    IID iid;
+    std::string_view name;
 };
 
 struct TypeLibInfo {
-  GUID libid;
-  WORD majorVersion;
-  WORD minorVersion;
-  std::string_view helpString;
-  std::span<const InterfaceRegistration> interfaces;
+    GUID libid;
+    WORD majorVersion;
+    WORD minorVersion;
+    std::string_view helpString;
+    std::span<const InterfaceRegistration> interfaces;
 };
 
 HRESULT serverGetClassObject(std::span<const ServerClass> classes, REFCLSID clsid, REFIID iid, void** object);
@@ -59,22 +59,29 @@ using DllCanUnloadNowFunction = HRESULT (*)();
 using DllRegisterServerFunction = HRESULT (*)();
 using DllUnregisterServerFunction = HRESULT (*)();
 
-}  // namespace qoma::com
+} // namespace qoma::com
 
 #define QOMA_COM_EXPORT extern "C" __attribute__((visibility("default")))
 
-#define QOMA_COM_SERVER_EXPORTS(classTable, typeLibrary)                                              \
-  namespace {                                                                                         \
-  void qomaComModuleAnchor() {}                                                                       \
-  }                                                                                                   \
-  QOMA_COM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) {              \
-    return ::qoma::com::serverGetClassObject(classTable(), clsid, iid, object);                       \
-  }                                                                                                   \
-  QOMA_COM_EXPORT HRESULT DllCanUnloadNow() { return ::qoma::com::moduleLockCount() == 0 ? S_OK : S_FALSE; } \
-  QOMA_COM_EXPORT HRESULT DllRegisterServer() {                                                       \
-    return ::qoma::com::serverRegister(classTable(), typeLibrary(),                                   \
-                                       ::qoma::com::modulePathOf(reinterpret_cast<const void*>(&qomaComModuleAnchor))); \
-  }                                                                                                   \
-  QOMA_COM_EXPORT HRESULT DllUnregisterServer() {                                                     \
-    return ::qoma::com::serverUnregister(classTable(), typeLibrary());                                \
-  }
+#define QOMA_COM_SERVER_EXPORTS(classTable, typeLibrary)                                     \
+    namespace {                                                                              \
+    void qomaComModuleAnchor() {}                                                            \
+    }                                                                                        \
+    QOMA_COM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)     \
+    {                                                                                        \
+        return ::qoma::com::serverGetClassObject(classTable(), clsid, iid, object);          \
+    }                                                                                        \
+    QOMA_COM_EXPORT HRESULT DllCanUnloadNow()                                                \
+    {                                                                                        \
+        return ::qoma::com::moduleLockCount() == 0 ? S_OK : S_FALSE;                         \
+    }                                                                                        \
+    QOMA_COM_EXPORT HRESULT DllRegisterServer()                                              \
+    {                                                                                        \
+        return ::qoma::com::serverRegister(                                                  \
+            classTable(), typeLibrary(),                                                     \
+            ::qoma::com::modulePathOf(reinterpret_cast<const void*>(&qomaComModuleAnchor))); \
+    }                                                                                        \
+    QOMA_COM_EXPORT HRESULT DllUnregisterServer()                                            \
+    {                                                                                        \
+        return ::qoma::com::serverUnregister(classTable(), typeLibrary());                   \
+    }

@@ -11,36 +11,36 @@ struct IDispatch;
 struct SAFEARRAY;
 
 enum VARENUM : VARTYPE {
-  VT_EMPTY = 0,
-  VT_NULL = 1,
-  VT_I2 = 2,
-  VT_I4 = 3,
-  VT_BSTR = 8,
-  VT_DISPATCH = 9,
-  VT_ERROR = 10,
-  VT_BOOL = 11,
-  VT_VARIANT = 12,
-  VT_UNKNOWN = 13,
-  VT_ARRAY = 0x2000,
-  VT_BYREF = 0x4000,
+    VT_EMPTY = 0,
+    VT_NULL = 1,
+    VT_I2 = 2,
+    VT_I4 = 3,
+    VT_BSTR = 8,
+    VT_DISPATCH = 9,
+    VT_ERROR = 10,
+    VT_BOOL = 11,
+    VT_VARIANT = 12,
+    VT_UNKNOWN = 13,
+    VT_ARRAY = 0x2000,
+    VT_BYREF = 0x4000,
 };
 
 struct VARIANT {
-  VARTYPE vt;
-  WORD wReserved1;
-  WORD wReserved2;
-  WORD wReserved3;
-  union {
-    SHORT iVal;
-    LONG lVal;
-    BSTR bstrVal;
-    IUnknown* punkVal;
-    IDispatch* pdispVal;
-    SAFEARRAY* parray;
-    SHORT* piVal;
-    LONG* plVal;
-    BSTR* pbstrVal;
-  };
+    VARTYPE vt;
+    WORD wReserved1;
+    WORD wReserved2;
+    WORD wReserved3;
+    union {
+        SHORT iVal;
+        LONG lVal;
+        BSTR bstrVal;
+        IUnknown* punkVal;
+        IDispatch* pdispVal;
+        SAFEARRAY* parray;
+        SHORT* piVal;
+        LONG* plVal;
+        BSTR* pbstrVal;
+    };
 };
 using VARIANTARG = VARIANT;
 
@@ -58,20 +58,21 @@ namespace qoma::com {
 
 // Owns one VARIANT; clears it on destruction.
 class Variant : public VARIANT {
- public:
-  Variant() { VariantInit(this); }
-  explicit Variant(LONG value) : Variant() { vt = VT_I4, lVal = value; }
-  explicit Variant(SHORT value) : Variant() { vt = VT_I2, iVal = value; }
-  explicit Variant(std::u16string_view text) : Variant() { vt = VT_BSTR, bstrVal = allocBstr(text); }
-  explicit Variant(const char* utf8) : Variant() { vt = VT_BSTR, bstrVal = allocBstrUtf8(utf8); }
-  // Holds a reference of its own on the object.
-  explicit Variant(IDispatch* object);
-  Variant(const Variant& other) : Variant() { VariantCopy(this, &other); }
-  Variant& operator=(const Variant& other) {
-    if (this != &other) VariantCopy(this, &other);
-    return *this;
-  }
-  ~Variant() { VariantClear(this); }
+public:
+    Variant() { VariantInit(this); }
+    explicit Variant(LONG value) : Variant() { vt = VT_I4, lVal = value; }
+    explicit Variant(SHORT value) : Variant() { vt = VT_I2, iVal = value; }
+    explicit Variant(std::u16string_view text) : Variant() { vt = VT_BSTR, bstrVal = allocBstr(text); }
+    explicit Variant(const char* utf8) : Variant() { vt = VT_BSTR, bstrVal = allocBstrUtf8(utf8); }
+    // Holds a reference of its own on the object.
+    explicit Variant(IDispatch* object);
+    Variant(const Variant& other) : Variant() { VariantCopy(this, &other); }
+    Variant& operator=(const Variant& other)
+    {
+        if (this != &other) VariantCopy(this, &other);
+        return *this;
+    }
+    ~Variant() { VariantClear(this); }
 };
 
-}  // namespace qoma::com
+} // namespace qoma::com

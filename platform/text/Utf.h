@@ -11,4 +11,4 @@ namespace qoma::text {
 std::u16string utf8ToUtf16(std::string_view text);
 std::string utf16ToUtf8(std::u16string_view text);
 
-}  // namespace qoma::text
+} // namespace qoma::text

@@ -10,8 +10,8 @@
 using rtulink::Library;
 
 namespace {
-constexpr std::uint32_t kVersionWord = 0x00010007;  // 1.7
-constexpr std::uint32_t kVersionDate = 0x08022008;  // 08.02.2008
+constexpr std::uint32_t kVersionWord = 0x00010007; // 1.7
+constexpr std::uint32_t kVersionDate = 0x08022008; // 08.02.2008
 } // namespace
 
 extern "C" {
@@ -71,8 +71,7 @@ int32_t mbSetErrcodesiniPath(const char* folder)
 
 int32_t mbStrCpyErrorString(char* destination, MbErrorText text)
 {
-    if (!destination)
-        return 0;
+    if (!destination) return 0;
     if (!text) {
         destination[0] = '\0';
         return 0;
@@ -86,17 +85,14 @@ int32_t mbStrCpyErrorString(char* destination, MbErrorText text)
 
 uint32_t* mbGetVersionLib(uint32_t* first, uint32_t* second)
 {
-    if (first)
-        *first = kVersionWord;
-    if (second)
-        *second = kVersionDate;
+    if (first) *first = kVersionWord;
+    if (second) *second = kVersionDate;
     return first;
 }
 
 uint32_t mbGetDebugInfos(uint32_t first, uint32_t second)
 {
-    if (first != 0 || second != 0)
-        return 0;
+    if (first != 0 || second != 0) return 0;
     return Library::instance().takeMeasuredWait();
 }
 

@@ -5,12 +5,9 @@ namespace {
 
 int nibble(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
@@ -46,8 +43,7 @@ ParsedRequest parseHexRequest(std::string_view text)
 
 bool writeHexReply(const std::uint8_t* bytes, std::size_t count, char* buffer, std::size_t bufferSize)
 {
-    if (!buffer || bufferSize == 0)
-        return false;
+    if (!buffer || bufferSize == 0) return false;
     if (bufferSize < 2 * count + 1) {
         buffer[0] = '\0';
         return false;

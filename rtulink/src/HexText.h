@@ -11,7 +11,7 @@ enum class HexError { None, OddLength, TooLong, BadCharacter, TooShort };
 
 struct ParsedRequest {
     HexError error = HexError::None;
-    std::size_t position = 0;  // of the bad character
+    std::size_t position = 0; // of the bad character
     std::vector<std::uint8_t> bytes;
 };
 

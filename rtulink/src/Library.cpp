@@ -19,8 +19,7 @@ Library::Library()
           std::lock_guard lock(lock_);
           return readObjLocked(slave, guardRegister, 2, words, &diagnostic) == nullptr;
       })
-{
-}
+{}
 
 Library::~Library()
 {
@@ -33,8 +32,7 @@ MbText Library::open(std::uint16_t port, std::uint32_t baud, std::uint16_t mode)
     // A guard of the previous connection ends before its port goes.
     guard_.stop();
     std::lock_guard lock(lock_);
-    if (auto failed = port_.open(port, baud, mode))
-        return failed;
+    if (auto failed = port_.open(port, baud, mode)) return failed;
     std::error_code ec;
     const auto folder = std::filesystem::current_path(ec);
     errorFilePath_ = ec ? std::string() : (folder / kErrorFileName).string();
@@ -97,25 +95,20 @@ MbText Library::writeObjLocked(std::uint16_t slave, std::uint16_t firstRegister,
 MbText Library::guardStart(std::uint16_t slave, std::uint16_t guardRegister, std::uint32_t intervalMs,
                            std::uint16_t* diagnostic)
 {
-    if (diagnostic)
-        *diagnostic = 0;
-    if (slave == 0 || slave > NodeGuard::kCommonAddress)
-        return text::kWrongAddress;
+    if (diagnostic) *diagnostic = 0;
+    if (slave == 0 || slave > NodeGuard::kCommonAddress) return text::kWrongAddress;
     std::lock_guard control(control_);
-    if (guard_.state() == NodeGuard::State::Running)
-        return text::kGuardActive;
+    if (guard_.state() == NodeGuard::State::Running) return text::kGuardActive;
     {
         std::lock_guard lock(lock_);
         const std::uint32_t words[1] = {intervalMs};
         std::uint16_t ignored = 0;
         // A refused write starts nothing and leaves the guard as it was.
-        if (auto failed = writeObjLocked(slave, guardRegister, 2, words, &ignored))
-            return failed;
+        if (auto failed = writeObjLocked(slave, guardRegister, 2, words, &ignored)) return failed;
     }
     // The drive accepted the guard: a slave lost earlier is served again.
     guard_.stop();
-    if (!guard_.start(slave, guardRegister, intervalMs))
-        return text::kGuardStartFailed;
+    if (!guard_.start(slave, guardRegister, intervalMs)) return text::kGuardStartFailed;
     return nullptr;
 }
 
@@ -127,8 +120,7 @@ MbText Library::guardStop()
     const auto ended = guard_.stop();
     // After a loss the drive is gone: nothing is written, the stop only lifts
     // the block.
-    if (ended.state != NodeGuard::State::Running)
-        return nullptr;
+    if (ended.state != NodeGuard::State::Running) return nullptr;
     std::lock_guard lock(lock_);
     const std::uint32_t words[1] = {0};
     std::uint16_t ignored = 0;
@@ -139,8 +131,7 @@ void Library::setErrorFileFolder(const char* folder)
 {
     std::lock_guard lock(lock_);
     std::string path = folder ? folder : "";
-    if (!path.empty() && path.back() != '/')
-        path += '/';
+    if (!path.empty() && path.back() != '/') path += '/';
     errorFilePath_ = path + kErrorFileName;
 }
 

@@ -43,8 +43,8 @@ private:
     ~Library();
 
     // Callers hold lock_.
-    MbText readObjLocked(std::uint16_t slave, std::uint16_t firstRegister, std::uint16_t count,
-                         std::uint32_t* words, std::uint16_t* diagnostic);
+    MbText readObjLocked(std::uint16_t slave, std::uint16_t firstRegister, std::uint16_t count, std::uint32_t* words,
+                         std::uint16_t* diagnostic);
     MbText writeObjLocked(std::uint16_t slave, std::uint16_t firstRegister, std::uint32_t count,
                           const std::uint32_t* words, std::uint16_t* diagnostic);
 

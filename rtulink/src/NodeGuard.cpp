@@ -6,8 +6,7 @@ namespace rtulink {
 
 NodeGuard::NodeGuard(Poll poll, Pause pause) : poll_(std::move(poll)), pause_(std::move(pause))
 {
-    if (!pause_)
-        pause_ = [this](std::chrono::milliseconds period) { waitForStop(period); };
+    if (!pause_) pause_ = [this](std::chrono::milliseconds period) { waitForStop(period); };
 }
 
 NodeGuard::State NodeGuard::state() const
@@ -24,8 +23,7 @@ bool NodeGuard::blocks(std::uint8_t slave) const
 
 bool NodeGuard::start(std::uint16_t slave, std::uint16_t guardRegister, std::uint32_t intervalMs)
 {
-    if (thread_.joinable())
-        thread_.join();  // ended after a loss: it no longer runs
+    if (thread_.joinable()) thread_.join(); // ended after a loss: it no longer runs
     std::lock_guard lock(mutex_);
     state_ = State::Running;
     stopRequest_ = false;
@@ -51,8 +49,7 @@ NodeGuard::Ended NodeGuard::stop()
         stopRequest_ = true;
     }
     wake_.notify_all();
-    if (thread_.joinable())
-        thread_.join();
+    if (thread_.joinable()) thread_.join();
     std::lock_guard lock(mutex_);
     const Ended ended{state_, slave_, register_};
     state_ = State::Idle;
@@ -84,15 +81,13 @@ void NodeGuard::run()
         std::uint16_t guardRegister;
         {
             std::lock_guard lock(mutex_);
-            if (stopRequest_)
-                return;
+            if (stopRequest_) return;
             slave = slave_;
             guardRegister = register_;
         }
         const bool answered = poll_(slave, guardRegister);
         std::lock_guard lock(mutex_);
-        if (stopRequest_)
-            return;
+        if (stopRequest_) return;
         if (!answered) {
             state_ = State::Lost;
             return;

@@ -21,13 +21,11 @@ class FineTimerSlack {
 public:
     FineTimerSlack() : saved_(prctl(PR_GET_TIMERSLACK))
     {
-        if (saved_ > 1)
-            prctl(PR_SET_TIMERSLACK, 1UL);
+        if (saved_ > 1) prctl(PR_SET_TIMERSLACK, 1UL);
     }
     ~FineTimerSlack()
     {
-        if (saved_ > 1)
-            prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(saved_));
+        if (saved_ > 1) prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(saved_));
     }
     FineTimerSlack(const FineTimerSlack&) = delete;
     FineTimerSlack& operator=(const FineTimerSlack&) = delete;
@@ -41,11 +39,16 @@ private:
 std::uint32_t RtuPort::readIntervalFor(std::uint32_t baud)
 {
     switch (baud) {
-    case 1200: return 320;
-    case 2400: return 160;
-    case 4800: return 80;
-    case 9600: return 40;
-    default: return 20;
+        case 1200:
+            return 320;
+        case 2400:
+            return 160;
+        case 4800:
+            return 80;
+        case 9600:
+            return 40;
+        default:
+            return 20;
     }
 }
 
@@ -61,21 +64,18 @@ MbText RtuPort::open(std::uint16_t number, std::uint32_t baud, std::uint16_t mod
 
     line_->close();
     const auto device = qoma::serial::PortMap().devicePath(number);
-    if (!device)
-        return composeNumbered(text::kOpenFailed, ENOENT);
-    if (const int error = line_->open(*device); error != 0)
-        return composeNumbered(text::kOpenFailed, error);
+    if (!device) return composeNumbered(text::kOpenFailed, ENOENT);
+    if (const int error = line_->open(*device); error != 0) return composeNumbered(text::kOpenFailed, error);
 
     qoma::serial::LineSettings settings;
     settings.baud = baud;
     settings.dataBits = 8;
-    settings.parity = (mode & 6) == 4 ? qoma::serial::Parity::Even
-                    : (mode & 6) == 6 ? qoma::serial::Parity::Odd
-                                      : qoma::serial::Parity::None;
+    settings.parity = (mode & 6) == 4   ? qoma::serial::Parity::Even
+                      : (mode & 6) == 6 ? qoma::serial::Parity::Odd
+                                        : qoma::serial::Parity::None;
     settings.stopBits = (mode & 1) ? 2 : 1;
     // Refused settings leave the port open; mbClose closes it.
-    if (const int error = line_->configure(settings); error != 0)
-        return composeNumbered(text::kOpenFailed, error);
+    if (const int error = line_->configure(settings); error != 0) return composeNumbered(text::kOpenFailed, error);
 
     const auto bits = 11LL * 1000000000LL;
     charTime_ = std::chrono::nanoseconds(bits / std::max<std::uint32_t>(baud, 1));
@@ -86,21 +86,16 @@ MbText RtuPort::open(std::uint16_t number, std::uint32_t baud, std::uint16_t mod
 
 MbText RtuPort::close()
 {
-    if (!line_->isOpen())
-        return text::kCloseFailed;
-    if (const int error = line_->close(); error != 0)
-        return composeNumbered(text::kCloseFailed, error);
+    if (!line_->isOpen()) return text::kCloseFailed;
+    if (const int error = line_->close(); error != 0) return composeNumbered(text::kCloseFailed, error);
     return nullptr;
 }
 
 MbText RtuPort::setTimeouts(std::uint32_t readInterval, std::uint32_t readTotal, std::uint32_t writeTotal)
 {
-    if (!line_->isOpen())
-        return text::kNotOpened;
-    if (readTotal == 0)
-        return composeNumbered(text::kReadTotalNotAllowed, 0);
-    if (const int error = line_->purge(true, true); error != 0)
-        return composeNumbered(text::kWrongParameter, error);
+    if (!line_->isOpen()) return text::kNotOpened;
+    if (readTotal == 0) return composeNumbered(text::kReadTotalNotAllowed, 0);
+    if (const int error = line_->purge(true, true); error != 0) return composeNumbered(text::kWrongParameter, error);
     line_->setTimeouts({readInterval, readTotal, writeTotal});
     std::this_thread::sleep_for(kTimeoutSettle);
     return nullptr;
@@ -108,15 +103,11 @@ MbText RtuPort::setTimeouts(std::uint32_t readInterval, std::uint32_t readTotal,
 
 MbText RtuPort::getTimeouts(std::uint32_t* readInterval, std::uint32_t* readTotal, std::uint32_t* writeTotal) const
 {
-    if (!line_->isOpen())
-        return text::kNotOpened;
+    if (!line_->isOpen()) return text::kNotOpened;
     const auto t = line_->timeouts();
-    if (readInterval)
-        *readInterval = t.readInterval;
-    if (readTotal)
-        *readTotal = t.readTotal;
-    if (writeTotal)
-        *writeTotal = t.writeTotal;
+    if (readInterval) *readInterval = t.readInterval;
+    if (readTotal) *readTotal = t.readTotal;
+    if (writeTotal) *writeTotal = t.writeTotal;
     return nullptr;
 }
 
@@ -132,8 +123,7 @@ void RtuPort::waitSilentInterval()
         const timespec target{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
         const FineTimerSlack fine;
         // steady_clock is CLOCK_MONOTONIC in libstdc++.
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr) == EINTR) {
-        }
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr) == EINTR) {}
     }
     if (measuredWait_.load() == 0) {
         const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
@@ -143,21 +133,18 @@ void RtuPort::waitSilentInterval()
 
 MbText RtuPort::send(const std::uint8_t* bytes, std::size_t count, bool* shortWrite)
 {
-    if (shortWrite)
-        *shortWrite = false;
+    if (shortWrite) *shortWrite = false;
     line_->purge(true, false);
     waitSilentInterval();
     const auto written = line_->write(bytes, count);
     // The line is busy until the last character has gone out.
     lastActivity_ = Clock::now() + charTime_ * static_cast<long>(written.count);
     if (written.error != 0) {
-        if (auto flags = lineErrorText())
-            return flags;
+        if (auto flags = lineErrorText()) return flags;
         return composeNumbered(text::kSendFailed, written.error);
     }
     if (written.count != count) {
-        if (shortWrite)
-            *shortWrite = true;
+        if (shortWrite) *shortWrite = true;
         return composeNumbered(text::kSendShort, -1);
     }
     return nullptr;
@@ -170,13 +157,11 @@ RtuPort::Received RtuPort::receive(std::uint8_t* bytes, std::size_t count)
     received.count = result.count;
     // The frame ended on the line when its last byte came, not when the read
     // returned: a read that ends on a time-out returns long after that.
-    if (result.count > 0)
-        lastActivity_ = std::max(lastActivity_, result.lastDataAt);
+    if (result.count > 0) lastActivity_ = std::max(lastActivity_, result.lastDataAt);
     if (result.error != 0) {
         received.error = lineErrorText();
         received.lineError = received.error != nullptr;
-        if (!received.error)
-            received.error = composeNumbered(text::kReceiveFailed, result.error);
+        if (!received.error) received.error = composeNumbered(text::kReceiveFailed, result.error);
     }
     return received;
 }
@@ -184,19 +169,13 @@ RtuPort::Received RtuPort::receive(std::uint8_t* bytes, std::size_t count)
 MbText RtuPort::lineErrorText()
 {
     const auto errors = line_->takeCommErrors();
-    if (!errors.any())
-        return nullptr;
+    if (!errors.any()) return nullptr;
     std::string flags;
-    if (errors.breakCondition)
-        flags += text::kBreak;
-    if (errors.framing)
-        flags += text::kFrame;
-    if (errors.overrun)
-        flags += text::kOverrun;
-    if (errors.inputOverflow)
-        flags += text::kRxOverrun;
-    if (errors.parity)
-        flags += text::kParity;
+    if (errors.breakCondition) flags += text::kBreak;
+    if (errors.framing) flags += text::kFrame;
+    if (errors.overrun) flags += text::kOverrun;
+    if (errors.inputOverflow) flags += text::kRxOverrun;
+    if (errors.parity) flags += text::kParity;
     return composeText(flags);
 }
 

@@ -32,8 +32,8 @@ public:
     MbText send(const std::uint8_t* bytes, std::size_t count, bool* shortWrite = nullptr);
     struct Received {
         std::size_t count = 0;
-        MbText error = nullptr;  // a failed read (not a short one)
-        bool lineError = false;  // error holds the line's error flags
+        MbText error = nullptr; // a failed read (not a short one)
+        bool lineError = false; // error holds the line's error flags
     };
     Received receive(std::uint8_t* bytes, std::size_t count);
 

@@ -31,9 +31,9 @@ struct ReplyLayout {
     bool anyRequest;
 };
 constexpr ReplyLayout kReplyLayouts[] = {
-    {modbus::kReadHoldingRegisters, 3, 0, true},      // address, function, byte count | data, CRC
-    {modbus::kDiagnostics, 2, 8, false},              // address, function | sub-function, register, CRC
-    {modbus::kWriteMultipleRegisters, 2, 8, true},    // address, function | register, count, CRC
+    {modbus::kReadHoldingRegisters, 3, 0, true},   // address, function, byte count | data, CRC
+    {modbus::kDiagnostics, 2, 8, false},           // address, function | sub-function, register, CRC
+    {modbus::kWriteMultipleRegisters, 2, 8, true}, // address, function | register, count, CRC
 };
 // Address, function with the exception flag, exception code, CRC.
 constexpr std::size_t kExceptionLength = 5;
@@ -41,8 +41,7 @@ constexpr std::size_t kExceptionLength = 5;
 const ReplyLayout* layoutFor(std::uint8_t function)
 {
     for (const auto& layout : kReplyLayouts)
-        if (layout.function == function)
-            return &layout;
+        if (layout.function == function) return &layout;
     return nullptr;
 }
 
@@ -71,14 +70,24 @@ void appendWord(std::vector<std::uint8_t>& frame, std::uint16_t word)
 }
 
 // Where reading a reply stopped short of a whole frame with a good CRC.
-enum class ReplyFault { None, ReadFailed, Nothing, ShortHead, WrongAddress, WrongFunction, NoRest, ShortRest, Checksum };
+enum class ReplyFault {
+    None,
+    ReadFailed,
+    Nothing,
+    ShortHead,
+    WrongAddress,
+    WrongFunction,
+    NoRest,
+    ShortRest,
+    Checksum
+};
 
 struct Reply {
     ReplyFault fault = ReplyFault::None;
-    MbText readError = nullptr;  // ReadFailed: the port's text
-    bool lineError = false;      // ReadFailed: the text holds line error flags
+    MbText readError = nullptr; // ReadFailed: the port's text
+    bool lineError = false;     // ReadFailed: the text holds line error flags
     bool exception = false;
-    std::size_t length = 0;      // the frame's bytes, CRC included, once read whole
+    std::size_t length = 0; // the frame's bytes, CRC included, once read whole
 };
 
 // Reads the reply to a request of the layout's function from the slave into
@@ -99,8 +108,7 @@ Reply readReply(TransactionContext& ctx, std::uint8_t slave, const ReplyLayout& 
         }
         return reply.fault == ReplyFault::None;
     };
-    if (!readPiece(frame, layout.head, ReplyFault::Nothing, ReplyFault::ShortHead))
-        return reply;
+    if (!readPiece(frame, layout.head, ReplyFault::Nothing, ReplyFault::ShortHead)) return reply;
     if (frame[0] != slave) {
         reply.fault = ReplyFault::WrongAddress;
         return reply;
@@ -110,16 +118,13 @@ Reply readReply(TransactionContext& ctx, std::uint8_t slave, const ReplyLayout& 
         return reply;
     }
     reply.exception = (frame[1] & modbus::kExceptionFlag) != 0;
-    const std::size_t length = reply.exception ? kExceptionLength
-                             : layout.length != 0 ? layout.length
-                                                  : layout.head + frame[layout.head - 1] + kCrcBytes;
-    if (!readPiece(frame + layout.head, length - layout.head, ReplyFault::NoRest, ReplyFault::ShortRest))
-        return reply;
+    const std::size_t length = reply.exception      ? kExceptionLength
+                               : layout.length != 0 ? layout.length
+                                                    : layout.head + frame[layout.head - 1] + kCrcBytes;
+    if (!readPiece(frame + layout.head, length - layout.head, ReplyFault::NoRest, ReplyFault::ShortRest)) return reply;
     reply.length = length;
-    if (ctx.dumps)
-        dumpFrame(frame, length, true);
-    if (!crcMatches(frame, length - kCrcBytes))
-        reply.fault = ReplyFault::Checksum;
+    if (ctx.dumps) dumpFrame(frame, length, true);
+    if (!crcMatches(frame, length - kCrcBytes)) reply.fault = ReplyFault::Checksum;
     return reply;
 }
 
@@ -127,15 +132,24 @@ Reply readReply(TransactionContext& ctx, std::uint8_t slave, const ReplyLayout& 
 MbText replyFaultText(const Reply& reply, const char* restMissing, const char* restShort)
 {
     switch (reply.fault) {
-    case ReplyFault::None: return nullptr;
-    case ReplyFault::ReadFailed: return reply.readError;
-    case ReplyFault::Nothing: return composeNumbered(text::kNoResponse, -1);
-    case ReplyFault::ShortHead: return composeNumbered(text::kPacket1, -1);
-    case ReplyFault::WrongAddress: return text::kWrongAddress;
-    case ReplyFault::WrongFunction: return text::kWrongFunction;
-    case ReplyFault::NoRest: return composeNumbered(restMissing, -1);
-    case ReplyFault::ShortRest: return composeNumbered(restShort, -1);
-    case ReplyFault::Checksum: return composeNumbered(text::kChecksum, -1);
+        case ReplyFault::None:
+            return nullptr;
+        case ReplyFault::ReadFailed:
+            return reply.readError;
+        case ReplyFault::Nothing:
+            return composeNumbered(text::kNoResponse, -1);
+        case ReplyFault::ShortHead:
+            return composeNumbered(text::kPacket1, -1);
+        case ReplyFault::WrongAddress:
+            return text::kWrongAddress;
+        case ReplyFault::WrongFunction:
+            return text::kWrongFunction;
+        case ReplyFault::NoRest:
+            return composeNumbered(restMissing, -1);
+        case ReplyFault::ShortRest:
+            return composeNumbered(restShort, -1);
+        case ReplyFault::Checksum:
+            return composeNumbered(text::kChecksum, -1);
     }
     return text::kWrongFunction;
 }
@@ -143,8 +157,7 @@ MbText replyFaultText(const Reply& reply, const char* restMissing, const char* r
 MbText sendRequest(TransactionContext& ctx, std::vector<std::uint8_t>& request, bool* shortWrite = nullptr)
 {
     appendCrc(request);
-    if (ctx.dumps)
-        dumpFrame(request.data(), request.size(), false);
+    if (ctx.dumps) dumpFrame(request.data(), request.size(), false);
     return ctx.port.send(request.data(), request.size(), shortWrite);
 }
 
@@ -157,30 +170,32 @@ int readDiagnosticRegister(TransactionContext& ctx, std::uint8_t slave, std::uin
     appendWord(request, modbus::kReturnDiagnosticRegister);
     appendWord(request, 0);
     bool shortWrite = false;
-    if (sendRequest(ctx, request, &shortWrite))
-        return shortWrite ? -2 : -1;
+    if (sendRequest(ctx, request, &shortWrite)) return shortWrite ? -2 : -1;
     std::uint8_t frame[kMaxReply];
     const auto reply = readReply(ctx, slave, *layoutFor(modbus::kDiagnostics), frame);
     switch (reply.fault) {
-    case ReplyFault::None: break;
-    case ReplyFault::ReadFailed: return reply.lineError ? -255 : -1;
-    case ReplyFault::Nothing:
-    case ReplyFault::ShortHead:
-    case ReplyFault::NoRest:
-    case ReplyFault::ShortRest: return -2;
-    case ReplyFault::WrongAddress: return -3;
-    case ReplyFault::WrongFunction: return -4;
-    case ReplyFault::Checksum: return -5;
+        case ReplyFault::None:
+            break;
+        case ReplyFault::ReadFailed:
+            return reply.lineError ? -255 : -1;
+        case ReplyFault::Nothing:
+        case ReplyFault::ShortHead:
+        case ReplyFault::NoRest:
+        case ReplyFault::ShortRest:
+            return -2;
+        case ReplyFault::WrongAddress:
+            return -3;
+        case ReplyFault::WrongFunction:
+            return -4;
+        case ReplyFault::Checksum:
+            return -5;
     }
     if (reply.exception) {
-        if (value)
-            *value = frame[2];
+        if (value) *value = frame[2];
         return 0;
     }
-    if (wordAt(frame + 2) != modbus::kReturnDiagnosticRegister)
-        return -4;
-    if (value)
-        *value = wordAt(frame + 4);
+    if (wordAt(frame + 2) != modbus::kReturnDiagnosticRegister) return -4;
+    if (value) *value = wordAt(frame + 4);
     return 1;
 }
 
@@ -189,19 +204,15 @@ MbText exceptionStep(TransactionContext& ctx, std::uint8_t slave, std::uint8_t e
 {
     std::uint16_t value = 0;
     const int result = readDiagnosticRegister(ctx, slave, &value);
-    if (diagnostic && result >= 0)
-        *diagnostic = value;
-    if (result != 1)
-        return composeNumbered(text::kDiagnosticFailed, result);
+    if (diagnostic && result >= 0) *diagnostic = value;
+    if (result != 1) return composeNumbered(text::kDiagnosticFailed, result);
     return composeText(errorFileText(ctx.errorFilePath, value) + text::kExceptionCode + std::to_string(exceptionCode));
 }
 
 MbText commonChecks(TransactionContext& ctx, std::uint8_t slave)
 {
-    if (!ctx.port.isOpen())
-        return text::kNotOpened;
-    if (ctx.blockedByGuard(slave))
-        return text::kGuardBlocked;
+    if (!ctx.port.isOpen()) return text::kNotOpened;
+    if (ctx.blockedByGuard(slave)) return text::kGuardBlocked;
     return nullptr;
 }
 
@@ -211,12 +222,9 @@ std::string errorFileText(const std::string& errorFilePath, std::uint16_t value)
 {
     char key[8];
     std::snprintf(key, sizeof key, "E%.4X", value);
-    auto found = errorFilePath.empty() ? std::nullopt
-                                       : qoma::ini::readProfileValue(errorFilePath, "Errortext", key);
-    if (!found)
-        return text::kErrFileMissing;
-    if (found->size() > kMaxErrorFileChars)
-        found->resize(kMaxErrorFileChars);
+    auto found = errorFilePath.empty() ? std::nullopt : qoma::ini::readProfileValue(errorFilePath, "Errortext", key);
+    if (!found) return text::kErrFileMissing;
+    if (found->size() > kMaxErrorFileChars) found->resize(kMaxErrorFileChars);
     return *found;
 }
 
@@ -224,27 +232,21 @@ MbText readObjects(TransactionContext& ctx, std::uint16_t slaveArg, std::uint16_
                    std::uint16_t registerCount, std::uint32_t* words, std::uint16_t* diagnostic)
 {
     const auto slave = static_cast<std::uint8_t>(slaveArg & 0xFF);
-    if (auto refused = commonChecks(ctx, slave))
-        return refused;
+    if (auto refused = commonChecks(ctx, slave)) return refused;
     std::vector<std::uint8_t> request{slave, modbus::kReadHoldingRegisters};
     appendWord(request, firstRegister);
     appendWord(request, registerCount);
-    if (auto failed = sendRequest(ctx, request))
-        return failed;
+    if (auto failed = sendRequest(ctx, request)) return failed;
 
     std::uint8_t frame[kMaxReply];
     const auto reply = readReply(ctx, slave, *layoutFor(modbus::kReadHoldingRegisters), frame);
-    if (auto failed = replyFaultText(reply, text::kPacket2Empty, text::kPacket2))
-        return failed;
-    if (reply.exception)
-        return exceptionStep(ctx, slave, frame[2], diagnostic);
+    if (auto failed = replyFaultText(reply, text::kPacket2Empty, text::kPacket2)) return failed;
+    if (reply.exception) return exceptionStep(ctx, slave, frame[2], diagnostic);
     // Exactly the registers asked for: the caller's buffer holds
     // registerCount / 2 words, and fewer would leave some of them stale.
     const std::size_t byteCount = frame[2];
-    if (byteCount != 2u * registerCount)
-        return composeNumbered(text::kByteCount, static_cast<long>(byteCount));
-    if (diagnostic)
-        *diagnostic = 0;
+    if (byteCount != 2u * registerCount) return composeNumbered(text::kByteCount, static_cast<long>(byteCount));
+    if (diagnostic) *diagnostic = 0;
     for (std::size_t i = 0; words && i < byteCount / 4; ++i) {
         const std::uint8_t* d = frame + 3 + 4 * i;
         words[i] = std::uint32_t{d[0]} << 24 | std::uint32_t{d[1]} << 16 | std::uint32_t{d[2]} << 8 | d[3];
@@ -256,8 +258,7 @@ MbText writeObjects(TransactionContext& ctx, std::uint16_t slaveArg, std::uint16
                     std::uint32_t registerCount, const std::uint32_t* words, std::uint16_t* diagnostic)
 {
     const auto slave = static_cast<std::uint8_t>(slaveArg & 0xFF);
-    if (auto refused = commonChecks(ctx, slave))
-        return refused;
+    if (auto refused = commonChecks(ctx, slave)) return refused;
     // Whole 32-bit words only, and no more than one frame carries.
     if (registerCount == 0 || registerCount % 2 != 0 || registerCount > kMaxWriteRegisters || !words)
         return composeNumbered(text::kRegisterCount, static_cast<long>(registerCount));
@@ -270,8 +271,7 @@ MbText writeObjects(TransactionContext& ctx, std::uint16_t slaveArg, std::uint16
         appendWord(request, static_cast<std::uint16_t>(words[i] >> 16));
         appendWord(request, static_cast<std::uint16_t>(words[i]));
     }
-    if (auto failed = sendRequest(ctx, request))
-        return failed;
+    if (auto failed = sendRequest(ctx, request)) return failed;
 
     std::uint8_t frame[kMaxReply];
     const auto reply = readReply(ctx, slave, *layoutFor(modbus::kWriteMultipleRegisters), frame);
@@ -280,43 +280,39 @@ MbText writeObjects(TransactionContext& ctx, std::uint16_t slaveArg, std::uint16
     if (auto failed = reply.exception ? replyFaultText(reply, text::kPacket2Empty, text::kPacket2)
                                       : replyFaultText(reply, text::kPacket3Empty, text::kPacket3))
         return failed;
-    if (reply.exception)
-        return exceptionStep(ctx, slave, frame[2], diagnostic);
+    if (reply.exception) return exceptionStep(ctx, slave, frame[2], diagnostic);
     // The echo must name the registers written.
-    if (wordAt(frame + 2) != firstRegister)
-        return text::kWrongAddress;
-    if (wordAt(frame + 4) != registerCount)
-        return composeNumbered(text::kRegisterCount, wordAt(frame + 4));
-    if (diagnostic)
-        *diagnostic = 0;
+    if (wordAt(frame + 2) != firstRegister) return text::kWrongAddress;
+    if (wordAt(frame + 4) != registerCount) return composeNumbered(text::kRegisterCount, wordAt(frame + 4));
+    if (diagnostic) *diagnostic = 0;
     return nullptr;
 }
 
 MbText direct(TransactionContext& ctx, const char* requestHex, char* reply, std::uint32_t replySize,
               std::uint16_t crcSwitch)
 {
-    if (!ctx.port.isOpen())
-        return text::kNotOpened;
+    if (!ctx.port.isOpen()) return text::kNotOpened;
     // The whole text: a cut one could hide an odd length behind "too long".
     const auto parsed = parseHexRequest(requestHex ? std::string_view(requestHex) : std::string_view());
     switch (parsed.error) {
-    case HexError::OddLength: return text::kOddRequest;
-    case HexError::TooLong: return text::kLongRequest;
-    case HexError::BadCharacter: return composeNumbered(text::kBadCharacter, static_cast<long>(parsed.position));
-    case HexError::TooShort: return text::kShortRequest;
-    case HexError::None: break;
+        case HexError::OddLength:
+            return text::kOddRequest;
+        case HexError::TooLong:
+            return text::kLongRequest;
+        case HexError::BadCharacter:
+            return composeNumbered(text::kBadCharacter, static_cast<long>(parsed.position));
+        case HexError::TooShort:
+            return text::kShortRequest;
+        case HexError::None:
+            break;
     }
     auto request = parsed.bytes;
     const std::uint8_t slave = request[0];
     const std::uint8_t function = request[1];
-    if (ctx.blockedByGuard(slave))
-        return text::kGuardBlocked;
-    if (crcSwitch == 1)
-        appendCrc(request);
-    if (ctx.dumps)
-        dumpFrame(request.data(), request.size(), false);
-    if (auto failed = ctx.port.send(request.data(), request.size()))
-        return failed;
+    if (ctx.blockedByGuard(slave)) return text::kGuardBlocked;
+    if (crcSwitch == 1) appendCrc(request);
+    if (ctx.dumps) dumpFrame(request.data(), request.size(), false);
+    if (auto failed = ctx.port.send(request.data(), request.size())) return failed;
 
     std::uint8_t answer[kMaxReply];
     std::size_t length = 0;
@@ -325,30 +321,24 @@ MbText direct(TransactionContext& ctx, const char* requestHex, char* reply, std:
         // The frame is passed on as it came, its CRC judged below.
         const auto read = readReply(ctx, slave, *layout, answer);
         if (read.fault != ReplyFault::Checksum) {
-            if (auto failed = replyFaultText(read, text::kPacket2Empty, text::kPacket2))
-                return failed;
+            if (auto failed = replyFaultText(read, text::kPacket2Empty, text::kPacket2)) return failed;
         }
         length = read.length;
     } else {
         // Other functions: whatever comes until the line falls silent.
         const auto got = ctx.port.receive(answer, kMaxOtherReply);
-        if (got.error)
-            return got.error;
+        if (got.error) return got.error;
         length = got.count;
-        if (length == 0)
-            return composeNumbered(text::kNoResponse, -1);
-        if (ctx.dumps)
-            dumpFrame(answer, length, true);
+        if (length == 0) return composeNumbered(text::kNoResponse, -1);
+        if (ctx.dumps) dumpFrame(answer, length, true);
     }
 
     std::size_t dataLength = length;
     if (crcSwitch == 1) {
-        if (length < 3)
-            return text::kNoCrcData;
+        if (length < 3) return text::kNoCrcData;
         dataLength = length - kCrcBytes;
     }
-    if (!writeHexReply(answer, dataLength, reply, replySize))
-        return text::kBufferTooSmall;
+    if (!writeHexReply(answer, dataLength, reply, replySize)) return text::kBufferTooSmall;
     if (crcSwitch == 1 && !crcMatches(answer, dataLength)) {
         const auto computed = calcCrc(answer, dataLength);
         const unsigned received = answer[dataLength + 1] << 8 | answer[dataLength];

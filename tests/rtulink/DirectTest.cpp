@@ -35,7 +35,7 @@ TEST_F(SimDriveTest, DirectAndReadInTwoThreadsEachGetTheirOwnReply)
         for (int i = 0; i < kRounds; ++i) {
             char reply[64] = "";
             EXPECT_EQ(textOf(mbDirect("010328040002", reply, sizeof reply, 1)), "");
-            EXPECT_STREQ(reply, "01030400000008");  // object 40.2
+            EXPECT_STREQ(reply, "01030400000008"); // object 40.2
         }
     });
     for (int i = 0; i < kRounds; ++i) {
@@ -50,7 +50,10 @@ TEST_F(SimDriveTest, DirectAndReadInTwoThreadsEachGetTheirOwnReply)
 TEST_F(SimDriveTest, DirectRefusesRepliesThatDoNotFitWithTheirTerminator)
 {
     // The 9-byte reply is 7 bytes without CRC: 14 digits and a zero.
-    struct Case { std::uint32_t size; bool ok; };
+    struct Case {
+        std::uint32_t size;
+        bool ok;
+    };
     for (const Case c : {Case{15, true}, Case{14, false}, Case{4, false}, Case{1, false}}) {
         auto reply = std::make_unique<char[]>(c.size);
         const auto text = mbDirect("010328020002", reply.get(), c.size, 1);
@@ -68,7 +71,10 @@ TEST_F(SimDriveTest, DirectRefusesRepliesThatDoNotFitWithTheirTerminator)
 TEST_F(SimDriveTest, DirectRefusesBadRequestsBeforeSending)
 {
     char reply[64];
-    struct Case { const char* request; std::string text; };
+    struct Case {
+        const char* request;
+        std::string text;
+    };
     const std::string tooLong(512, '0');
     // Oddness is judged on the whole text, however long it is.
     const std::string tooLongAndOdd(513, '0');
@@ -98,9 +104,13 @@ TEST_F(SimDriveTest, DirectReportsReplyFaults)
     const auto text = textOf(mbDirect("010328020002", reply, sizeof reply, 1));
     EXPECT_EQ(text.rfind("ERRDLL:wrong CRC in response frame. actual value:", 0), 0u) << text;
     EXPECT_NE(text.find(" rated value:"), std::string::npos);
-    EXPECT_STREQ(reply, "01030400000007");  // the reply text is written all the same
+    EXPECT_STREQ(reply, "01030400000007"); // the reply text is written all the same
 
-    struct Case { void (*set)(FaultSwitches&); const char* request; std::string text; };
+    struct Case {
+        void (*set)(FaultSwitches&);
+        const char* request;
+        std::string text;
+    };
     const Case cases[] = {
         {[](FaultSwitches& f) { f.noAnswer = true; }, "010328020002", "ERRDLL:got no response   65535"},
         {[](FaultSwitches& f) { f.noAnswer = true; }, "012B0E0100", "ERRDLL:got no response   65535"},
@@ -124,7 +134,7 @@ TEST_F(SimDriveTest, DirectIdentificationAndDiagnostics)
     EXPECT_EQ(mbDirect("012B0E0100", reply, sizeof reply, 1), nullptr);
     const std::string text = reply;
     ASSERT_EQ(text.size(), 112u);
-    EXPECT_EQ(text.substr(20, 16), "54415256454C494E");  // "TARVELIN"...
+    EXPECT_EQ(text.substr(20, 16), "54415256454C494E"); // "TARVELIN"...
     EXPECT_EQ(mbDirect("010800020000", reply, sizeof reply, 1), nullptr);
     EXPECT_STREQ(reply, "010800020000");
 }
@@ -132,8 +142,7 @@ TEST_F(SimDriveTest, DirectIdentificationAndDiagnostics)
 TEST_F(SimDriveTest, DirectUploadOfTheRecorder)
 {
     std::vector<std::uint8_t> data(250);
-    for (std::size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<std::uint8_t>(i);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i);
     drive_.setRecorderData(data);
     char reply[600];
     EXPECT_EQ(mbDirect("015A0000335152322E00000020", reply, sizeof reply, 1), nullptr);
@@ -147,12 +156,14 @@ TEST_F(SimDriveTest, DirectUploadOfTheRecorder)
         ASSERT_EQ(answer.substr(8, 2), "FE");
         const auto n = std::stoul(answer.substr(14, 4), nullptr, 16);
         uploaded += answer.substr(18, 2 * n);
-        if (answer.substr(10, 4) != "0000")
-            break;
+        if (answer.substr(10, 4) != "0000") break;
     }
     EXPECT_EQ(uploaded.size(), 2 * data.size());
     EXPECT_EQ(uploaded.substr(0, 8), "00010203");
-    EXPECT_EQ(mbDirect("015A0000350100" "0000", reply, sizeof reply, 1), nullptr);
+    EXPECT_EQ(mbDirect("015A0000350100"
+                       "0000",
+                       reply, sizeof reply, 1),
+              nullptr);
     EXPECT_STREQ(reply, "015A0000FE");
 }
 

@@ -8,9 +8,21 @@
 namespace {
 
 const std::set<std::string> kExports = {
-    "mbOpen", "mbClose", "mbReadObj", "mbWriteObj", "mbDirect", "mbGuardStart", "mbGuardStop",
-    "mbSetErrcodesiniPath", "mbStrCpyErrorString", "mbGetVersionLib", "mbGetDebugInfos", "SetTimeout",
-    "mbSetDebug", "GetTimeout", "PrintDebugInfo",
+    "mbOpen",
+    "mbClose",
+    "mbReadObj",
+    "mbWriteObj",
+    "mbDirect",
+    "mbGuardStart",
+    "mbGuardStop",
+    "mbSetErrcodesiniPath",
+    "mbStrCpyErrorString",
+    "mbGetVersionLib",
+    "mbGetDebugInfos",
+    "SetTimeout",
+    "mbSetDebug",
+    "GetTimeout",
+    "PrintDebugInfo",
 };
 
 const std::string kLibrary = std::string(QOMA_PROGRAM_DIR) + "/librtulink.so";
@@ -19,8 +31,7 @@ TEST(ExportsTest, EveryExportResolvesByName)
 {
     void* handle = dlopen(kLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle, nullptr) << dlerror();
-    for (const auto& name : kExports)
-        EXPECT_NE(dlsym(handle, name.c_str()), nullptr) << name;
+    for (const auto& name : kExports) EXPECT_NE(dlsym(handle, name.c_str()), nullptr) << name;
     // Decorated names do not exist in ELF; the loader maps them to these.
     EXPECT_EQ(dlsym(handle, "_GetTimeout@12"), nullptr);
     dlclose(handle);
@@ -35,8 +46,7 @@ TEST(ExportsTest, DynamicSymbolTableHoldsOnlyTheExports)
     char line[512];
     while (std::fgets(line, sizeof line, pipe)) {
         char address[64], type[8], name[400];
-        if (std::sscanf(line, "%63s %7s %399s", address, type, name) == 3)
-            defined.insert(name);
+        if (std::sscanf(line, "%63s %7s %399s", address, type, name) == 3) defined.insert(name);
     }
     ASSERT_EQ(pclose(pipe), 0);
     EXPECT_EQ(defined, kExports);
@@ -51,16 +61,15 @@ TEST(ExportsTest, LinksNoSharedLibraryOfOurs)
     std::set<std::string> needed;
     while (std::fgets(line, sizeof line, pipe)) {
         char tag[64], name[400];
-        if (std::sscanf(line, "%63s %399s", tag, name) == 2 && std::string(tag) == "NEEDED")
-            needed.insert(name);
+        if (std::sscanf(line, "%63s %399s", tag, name) == 2 && std::string(tag) == "NEEDED") needed.insert(name);
     }
     ASSERT_EQ(pclose(pipe), 0);
     for (const auto& name : needed) {
         // The C and C++ run time and the sanitizer run time only.
-        const bool runtime = name.rfind("libc.so", 0) == 0 || name.rfind("libstdc++", 0) == 0
-                          || name.rfind("libm.so", 0) == 0 || name.rfind("libgcc_s", 0) == 0
-                          || name.rfind("libasan", 0) == 0 || name.rfind("libubsan", 0) == 0
-                          || name.rfind("libtsan", 0) == 0 || name.rfind("ld-linux", 0) == 0;
+        const bool runtime = name.rfind("libc.so", 0) == 0 || name.rfind("libstdc++", 0) == 0 ||
+                             name.rfind("libm.so", 0) == 0 || name.rfind("libgcc_s", 0) == 0 ||
+                             name.rfind("libasan", 0) == 0 || name.rfind("libubsan", 0) == 0 ||
+                             name.rfind("libtsan", 0) == 0 || name.rfind("ld-linux", 0) == 0;
         EXPECT_TRUE(runtime) << name;
     }
 }

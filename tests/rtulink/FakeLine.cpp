@@ -8,8 +8,7 @@ namespace rtutest {
 
 int FakeLine::open(const std::filesystem::path&)
 {
-    if (open_)
-        return EBUSY;
+    if (open_) return EBUSY;
     open_ = true;
     return 0;
 }
@@ -28,8 +27,7 @@ int FakeLine::close()
 
 int FakeLine::purge(bool input, bool)
 {
-    if (input)
-        input_.clear();
+    if (input) input_.clear();
     return 0;
 }
 

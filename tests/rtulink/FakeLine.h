@@ -21,7 +21,7 @@ struct FakeAnswer {
 struct FakeLineScript {
     std::vector<qoma::serial::LineSettings> configured;
     std::vector<std::vector<std::uint8_t>> written;
-    std::deque<FakeAnswer> answers;  // one taken for each frame written
+    std::deque<FakeAnswer> answers; // one taken for each frame written
 };
 
 // A serial line in memory with the settings a real port keeps, parity

@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::uint16_t kCom = 7;
 constexpr int kSlave = 17;
-constexpr int kFirstRegister = 0x2800;  // object 40.0
+constexpr int kFirstRegister = 0x2800; // object 40.0
 constexpr int kRegisters = 16;
 constexpr std::uint32_t kIndicationTimeoutUs = 100000;
 constexpr std::uint32_t kReadTotalMs = 300;
@@ -59,8 +59,7 @@ private:
         std::uint8_t query[MODBUS_RTU_MAX_ADU_LENGTH];
         while (!stop_) {
             const int length = modbus_receive(ctx_, query);
-            if (length > 0)
-                modbus_reply(ctx_, query, length, mapping_);
+            if (length > 0) modbus_reply(ctx_, query, length, mapping_);
         }
     }
 
@@ -106,7 +105,7 @@ TEST_F(LibmodbusSlaveTest, WriteThenReadBackWithHighWordFirst)
     EXPECT_EQ(read[1], words[1]);
     EXPECT_EQ(read[2], words[2]);
     char reply[64];
-    ASSERT_EQ(mbDirect("1103280200020", reply, sizeof reply, 1) != nullptr, true);  // odd text
+    ASSERT_EQ(mbDirect("1103280200020", reply, sizeof reply, 1) != nullptr, true); // odd text
     ASSERT_EQ(mbDirect("110328020002", reply, sizeof reply, 1), nullptr);
     EXPECT_STREQ(reply, "11030412345678");
 }

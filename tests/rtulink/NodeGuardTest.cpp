@@ -13,7 +13,7 @@ using qoma::sim::AccessKind;
 using qoma::sim::AccessRecord;
 using qoma::sim::FaultSwitches;
 
-constexpr std::uint16_t kGuardRegister = reg(22, 6);  // 5644
+constexpr std::uint16_t kGuardRegister = reg(22, 6); // 5644
 constexpr std::uint32_t kIntervalMs = 20;
 constexpr auto kWait = 10s;
 const std::string kBlocked = "ERRDLL: Nodeguard error, no communication possible";
@@ -22,12 +22,13 @@ class NodeGuardTest : public SimDriveTest {
 protected:
     bool guardPolls(std::size_t count)
     {
-        return drive_.waitForLog([count](const auto& log) {
-            std::size_t polls = 0;
-            for (const auto& r : log)
-                polls += r.kind == AccessKind::Read && r.index == 22 && r.subindex == 6;
-            return polls >= count;
-        }, kWait);
+        return drive_.waitForLog(
+            [count](const auto& log) {
+                std::size_t polls = 0;
+                for (const auto& r : log) polls += r.kind == AccessKind::Read && r.index == 22 && r.subindex == 6;
+                return polls >= count;
+            },
+            kWait);
     }
     std::string readText(std::uint16_t slave)
     {
@@ -40,8 +41,7 @@ protected:
     {
         const auto deadline = std::chrono::steady_clock::now() + kWait;
         while (std::chrono::steady_clock::now() < deadline)
-            if (readText(slave) == kBlocked)
-                return true;
+            if (readText(slave) == kBlocked) return true;
         return false;
     }
 };
@@ -105,8 +105,7 @@ TEST_F(NodeGuardTest, GuardTakesItsTurnBetweenABusyCallersReads)
     drive_.setFaults(faults);
     std::atomic<bool> stop{false};
     std::thread caller([&] {
-        while (!stop)
-            EXPECT_EQ(readText(kSlave), "");
+        while (!stop) EXPECT_EQ(readText(kSlave), "");
     });
     drive_.clearAccessLog();
     const bool polled = guardPolls(8);

@@ -34,14 +34,10 @@ void PrintTo(const ModeRow& row, std::ostream* out)
 
 // Bit 0: two stop bits; bits 1 and 2: 4 even parity, 6 odd, else none.
 const ModeRow kModes[] = {
-    {"NoParityOneStopBit", 0, Parity::None, 1},
-    {"NoParityTwoStopBits", 1, Parity::None, 2},
-    {"Bit1AloneIsNoParity", 2, Parity::None, 1},
-    {"EvenParity", 4, Parity::Even, 1},
-    {"EvenParityTwoStopBits", 5, Parity::Even, 2},
-    {"OddParity", 6, Parity::Odd, 1},
-    {"OddParityTwoStopBits", 7, Parity::Odd, 2},
-    {"HigherBitsIgnored", 0xFFF8 | 4, Parity::Even, 1},
+    {"NoParityOneStopBit", 0, Parity::None, 1},    {"NoParityTwoStopBits", 1, Parity::None, 2},
+    {"Bit1AloneIsNoParity", 2, Parity::None, 1},   {"EvenParity", 4, Parity::Even, 1},
+    {"EvenParityTwoStopBits", 5, Parity::Even, 2}, {"OddParity", 6, Parity::Odd, 1},
+    {"OddParityTwoStopBits", 7, Parity::Odd, 2},   {"HigherBitsIgnored", 0xFFF8 | 4, Parity::Even, 1},
 };
 
 class ModeBitsTest : public RtuPortTest, public testing::WithParamInterface<ModeRow> {};
@@ -75,14 +71,10 @@ void PrintTo(const BaudRow& row, std::ostream* out)
 }
 
 const BaudRow kBauds[] = {
-    {1200, 320, std::chrono::nanoseconds(32083333)},
-    {2400, 160, std::chrono::nanoseconds(16041666)},
-    {4800, 80, std::chrono::nanoseconds(8020833)},
-    {9600, 40, std::chrono::nanoseconds(4010416)},
-    {19200, 20, std::chrono::nanoseconds(2005208)},
-    {38400, 20, std::chrono::nanoseconds(1002604)},
-    {57600, 20, std::chrono::nanoseconds(668402)},
-    {115200, 20, std::chrono::nanoseconds(334201)},
+    {1200, 320, std::chrono::nanoseconds(32083333)}, {2400, 160, std::chrono::nanoseconds(16041666)},
+    {4800, 80, std::chrono::nanoseconds(8020833)},   {9600, 40, std::chrono::nanoseconds(4010416)},
+    {19200, 20, std::chrono::nanoseconds(2005208)},  {38400, 20, std::chrono::nanoseconds(1002604)},
+    {57600, 20, std::chrono::nanoseconds(668402)},   {115200, 20, std::chrono::nanoseconds(334201)},
 };
 
 class BaudTimingTest : public RtuPortTest, public testing::WithParamInterface<BaudRow> {};

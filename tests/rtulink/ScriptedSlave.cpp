@@ -17,16 +17,14 @@ void ScriptedSlave::play(std::vector<Exchange> script)
                 pty_.send(exchange.reply);
             }
             heard_.push_back(std::move(heard));
-            if (!whole)
-                return;
+            if (!whole) return;
         }
     });
 }
 
 std::vector<ScriptedSlave::Heard> ScriptedSlave::finish()
 {
-    if (thread_.joinable())
-        thread_.join();
+    if (thread_.joinable()) thread_.join();
     return heard_;
 }
 

@@ -28,7 +28,7 @@ public:
     struct Heard {
         Bytes request;
         Clock::time_point arrived;
-        Clock::time_point replied;  // unset when no reply went out
+        Clock::time_point replied; // unset when no reply went out
     };
 
     explicit ScriptedSlave(const qoma::testing::PseudoTerminal& pty) : pty_(pty) {}
@@ -48,7 +48,7 @@ public:
 private:
     const qoma::testing::PseudoTerminal& pty_;
     std::thread thread_;
-    std::vector<Heard> heard_;  // the thread's until it is joined
+    std::vector<Heard> heard_; // the thread's until it is joined
 };
 
 } // namespace rtutest

@@ -35,8 +35,7 @@ std::string textOf(MbErrorText text)
 Bytes readReply(std::uint8_t byteCount)
 {
     Bytes reply{1, 0x03, byteCount};
-    for (int i = 0; i < byteCount; ++i)
-        reply.push_back(static_cast<std::uint8_t>(0xA1 + i));
+    for (int i = 0; i < byteCount; ++i) reply.push_back(static_cast<std::uint8_t>(0xA1 + i));
     return withCrc(reply);
 }
 
@@ -73,8 +72,7 @@ TEST_F(ScriptedSlaveTest, DirectCarriesTheLongestReplyWithItsCrc)
 {
     // 3 + 255 + 2 bytes: the CRC covers 258 bytes.
     Bytes reply{1, 0x03, 255};
-    for (int i = 0; i < 255; ++i)
-        reply.push_back(static_cast<std::uint8_t>(i));
+    for (int i = 0; i < 255; ++i) reply.push_back(static_cast<std::uint8_t>(i));
     slave_.play({{kRead, withCrc(reply)}});
     auto buffer = std::make_unique<char[]>(2 * 258 + 1);
     EXPECT_EQ(mbDirect("01030000007F", buffer.get(), 2 * 258 + 1, 1), nullptr);
@@ -85,8 +83,7 @@ TEST_F(ScriptedSlaveTest, DirectCarriesTheLongestReplyWithItsCrc)
 TEST_F(ScriptedSlaveTest, WriteOfTheLargestFrameGoesOutWholeAndMoreIsRefused)
 {
     std::uint32_t words[63];
-    for (std::uint32_t i = 0; i < 63; ++i)
-        words[i] = 0x01020304u * (i + 1);
+    for (std::uint32_t i = 0; i < 63; ++i) words[i] = 0x01020304u * (i + 1);
     slave_.play({{7 + 248 + 2, withCrc({1, 0x10, 0x28, 0x02, 0, 124})}, {kRead, readReply(4)}});
     std::uint16_t diagnostic = kStaleDiagnostic;
     EXPECT_EQ(mbWriteObj(1, kRegister, 124, words, &diagnostic), nullptr);
@@ -122,35 +119,57 @@ struct BadAnswer {
     Call call;
     std::vector<Exchange> script;
     std::string text;
-    std::optional<std::uint16_t> diagnostic;  // none: left as it was
+    std::optional<std::uint16_t> diagnostic; // none: left as it was
 };
 
 const BadAnswer kBadAnswers[] = {
-    {"ByteCountOneRegisterShort", Call::ReadFourRegisters, {{kRead, readReply(6)}},
-     "ERRDLL:wrong byte count received.  6", {}},
-    {"ByteCountOneRegisterLong", Call::ReadFourRegisters, {{kRead, readReply(10)}},
-     "ERRDLL:wrong byte count received.  10", {}},
-    {"ByteCountOfHalfTheRegisters", Call::ReadFourRegisters, {{kRead, readReply(4)}},
-     "ERRDLL:wrong byte count received.  4", {}},
-    {"ByteCountZero", Call::ReadFourRegisters, {{kRead, readReply(0)}},
-     "ERRDLL:wrong byte count received.  0", {}},
-    {"ByteCountOdd", Call::ReadFourRegisters, {{kRead, readReply(7)}},
-     "ERRDLL:wrong byte count received.  7", {}},
-    {"ByteCountFarBeyondTheWords", Call::ReadFourRegisters, {{kRead, readReply(24)}},
-     "ERRDLL:wrong byte count received.  24", {}},
-    {"WriteEchoOfAnotherRegister", Call::WriteOneWord, {{kWriteOneWord, withCrc({1, 0x10, 0x28, 0x04, 0, 2})}},
-     "ERRDLL:wrong address received. ", {}},
-    {"WriteEchoOfAnotherCount", Call::WriteOneWord, {{kWriteOneWord, withCrc({1, 0x10, 0x28, 0x02, 0, 4})}},
-     "ERRDLL:not allowed register count 4", {}},
-    {"DiagnosticEchoOfAnotherSubFunction", Call::ReadFourRegisters,
+    {"ByteCountOneRegisterShort",
+     Call::ReadFourRegisters,
+     {{kRead, readReply(6)}},
+     "ERRDLL:wrong byte count received.  6",
+     {}},
+    {"ByteCountOneRegisterLong",
+     Call::ReadFourRegisters,
+     {{kRead, readReply(10)}},
+     "ERRDLL:wrong byte count received.  10",
+     {}},
+    {"ByteCountOfHalfTheRegisters",
+     Call::ReadFourRegisters,
+     {{kRead, readReply(4)}},
+     "ERRDLL:wrong byte count received.  4",
+     {}},
+    {"ByteCountZero", Call::ReadFourRegisters, {{kRead, readReply(0)}}, "ERRDLL:wrong byte count received.  0", {}},
+    {"ByteCountOdd", Call::ReadFourRegisters, {{kRead, readReply(7)}}, "ERRDLL:wrong byte count received.  7", {}},
+    {"ByteCountFarBeyondTheWords",
+     Call::ReadFourRegisters,
+     {{kRead, readReply(24)}},
+     "ERRDLL:wrong byte count received.  24",
+     {}},
+    {"WriteEchoOfAnotherRegister",
+     Call::WriteOneWord,
+     {{kWriteOneWord, withCrc({1, 0x10, 0x28, 0x04, 0, 2})}},
+     "ERRDLL:wrong address received. ",
+     {}},
+    {"WriteEchoOfAnotherCount",
+     Call::WriteOneWord,
+     {{kWriteOneWord, withCrc({1, 0x10, 0x28, 0x02, 0, 4})}},
+     "ERRDLL:not allowed register count 4",
+     {}},
+    {"DiagnosticEchoOfAnotherSubFunction",
+     Call::ReadFourRegisters,
      {{kRead, withCrc({1, 0x83, 4})}, {kRead, withCrc({1, 0x08, 0, 0, 0, 0x42})}},
-     "ERRDLL:Error while reading diagnostic register.  65532", {}},
-    {"DiagnosticAfterWriteEchoOfAnotherSubFunction", Call::WriteOneWord,
+     "ERRDLL:Error while reading diagnostic register.  65532",
+     {}},
+    {"DiagnosticAfterWriteEchoOfAnotherSubFunction",
+     Call::WriteOneWord,
      {{kWriteOneWord, withCrc({1, 0x90, 4})}, {kRead, withCrc({1, 0x08, 0, 0x0A, 0, 0x42})}},
-     "ERRDLL:Error while reading diagnostic register.  65532", {}},
-    {"DiagnosticRefusedPassesItsExceptionCode", Call::ReadFourRegisters,
+     "ERRDLL:Error while reading diagnostic register.  65532",
+     {}},
+    {"DiagnosticRefusedPassesItsExceptionCode",
+     Call::ReadFourRegisters,
      {{kRead, withCrc({1, 0x83, 4})}, {kRead, withCrc({1, 0x88, 3})}},
-     "ERRDLL:Error while reading diagnostic register.  0", 3},
+     "ERRDLL:Error while reading diagnostic register.  0",
+     3},
 };
 
 void PrintTo(const BadAnswer& row, std::ostream* out)
@@ -175,8 +194,7 @@ TEST_P(BadAnswerTest, IsRefusedAndLeavesTheCallersValues)
     // Every request of the script came: the answer was judged, not missed.
     const auto heard = slave_.finish();
     ASSERT_EQ(heard.size(), row.script.size());
-    for (std::size_t i = 0; i < heard.size(); ++i)
-        EXPECT_EQ(heard[i].request.size(), row.script[i].requestBytes) << i;
+    for (std::size_t i = 0; i < heard.size(); ++i) EXPECT_EQ(heard[i].request.size(), row.script[i].requestBytes) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, BadAnswerTest, testing::ValuesIn(kBadAnswers),
@@ -194,7 +212,7 @@ TEST_P(LineSilenceTest, FollowsEveryReplyBeforeTheNextRequest)
     ASSERT_EQ(mbOpen(kCom, baud, 0), nullptr);
     slave_.play({
         {kRead, readReply(4)},
-        {kRead, withCrc({1, 0x83, 2})},                   // refused: the diagnostic read follows at once
+        {kRead, withCrc({1, 0x83, 2})}, // refused: the diagnostic read follows at once
         {kRead, withCrc({1, 0x08, 0, 2, 0, 0x21})},
         {kWriteOneWord, withCrc({1, 0x10, 0x28, 0x02, 0, 2})},
     });

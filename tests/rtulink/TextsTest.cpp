@@ -54,8 +54,7 @@ TEST(CrcTest, ModbusCheckValueAndLongFrames)
     // length: an 8-bit byte counter would break this beyond 255 bytes.
     for (std::size_t length : {1u, 255u, 256u, 300u, 600u}) {
         std::vector<std::uint8_t> frame(length);
-        for (std::size_t i = 0; i < length; ++i)
-            frame[i] = static_cast<std::uint8_t>(i * 7 + 3);
+        for (std::size_t i = 0; i < length; ++i) frame[i] = static_cast<std::uint8_t>(i * 7 + 3);
         const auto crc = rtulink::calcCrc(frame.data(), frame.size());
         frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
         frame.push_back(static_cast<std::uint8_t>(crc >> 8));
@@ -66,7 +65,11 @@ TEST(CrcTest, ModbusCheckValueAndLongFrames)
 TEST(HexTextTest, RequestChecksInOrder)
 {
     using rtulink::HexError;
-    struct Case { std::string text; HexError error; std::size_t position; };
+    struct Case {
+        std::string text;
+        HexError error;
+        std::size_t position;
+    };
     const Case cases[] = {
         {"", HexError::TooShort, 0},
         {"01", HexError::TooShort, 0},
@@ -93,7 +96,11 @@ TEST(HexTextTest, RequestChecksInOrder)
 TEST(HexTextTest, ReplyNeedsRoomForTheTerminator)
 {
     const std::uint8_t bytes[] = {0x01, 0x03, 0x02, 0xAB, 0xCD};
-    struct Case { std::size_t size; bool ok; std::string text; };
+    struct Case {
+        std::size_t size;
+        bool ok;
+        std::string text;
+    };
     const Case cases[] = {{11, true, "010302ABCD"}, {64, true, "010302ABCD"}, {10, false, ""}, {1, false, ""}};
     for (const auto& c : cases) {
         auto buffer = std::make_unique<char[]>(c.size);

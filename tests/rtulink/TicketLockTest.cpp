@@ -15,7 +15,7 @@ namespace {
 TEST(TicketLockTest, HandsOverInTheOrderAsked)
 {
     rtulink::TicketLock lock;
-    std::vector<std::string> order;  // written under the lock
+    std::vector<std::string> order; // written under the lock
     lock.lock();
     std::thread first([&] {
         lock.lock();

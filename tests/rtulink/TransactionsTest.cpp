@@ -58,28 +58,39 @@ TEST_F(SimDriveTest, FailuresGiveTheirTexts)
         std::string writeText;
     };
     const Case cases[] = {
-        {"no answer", [](FaultSwitches& f) { f.noAnswer = true; },
-         "ERRDLL:got no response   65535", "ERRDLL:got no response   65535"},
-        {"wrong address", [](FaultSwitches& f) { f.wrongAddress = true; },
-         "ERRDLL:wrong address received. ", "ERRDLL:wrong address received. "},
-        {"wrong function", [](FaultSwitches& f) { f.wrongFunction = true; },
-         "ERRDLL:wrong request code received. ", "ERRDLL:wrong request code received. "},
+        {"no answer", [](FaultSwitches& f) { f.noAnswer = true; }, "ERRDLL:got no response   65535",
+         "ERRDLL:got no response   65535"},
+        {"wrong address", [](FaultSwitches& f) { f.wrongAddress = true; }, "ERRDLL:wrong address received. ",
+         "ERRDLL:wrong address received. "},
+        {"wrong function", [](FaultSwitches& f) { f.wrongFunction = true; }, "ERRDLL:wrong request code received. ",
+         "ERRDLL:wrong request code received. "},
         {"first piece short", [](FaultSwitches& f) { f.answerBytes = 1; },
          "ERRDLL:uncompleted packet1   - received  65535", "ERRDLL:uncompleted packet1   - received  65535"},
         {"second piece short", [](FaultSwitches& f) { f.answerBytes = 5; },
          "ERRDLL:uncompleted packet2   - received  65535", "ERRDLL:uncompleted packet3   - received  65535"},
         {"second piece missing", [](FaultSwitches& f) { f.answerBytes = 3; },
          "ERRDLL:uncompleted packet2 0 - received  65535", "ERRDLL:uncompleted packet3   - received  65535"},
-        {"bad crc", [](FaultSwitches& f) { f.badCrc = true; },
-         "ERRDLL:checksum-error.  65535", "ERRDLL:checksum-error.  65535"},
-        {"exception with diagnostic", [](FaultSwitches& f) { f.exceptionCode = 4; f.exceptionDiagnostic = 0x42; },
+        {"bad crc", [](FaultSwitches& f) { f.badCrc = true; }, "ERRDLL:checksum-error.  65535",
+         "ERRDLL:checksum-error.  65535"},
+        {"exception with diagnostic",
+         [](FaultSwitches& f) {
+             f.exceptionCode = 4;
+             f.exceptionDiagnostic = 0x42;
+         },
          "E0042: Overcurrent EXCEPTIONCODE:4", "E0042: Overcurrent EXCEPTIONCODE:4"},
-        {"exception, key missing", [](FaultSwitches& f) { f.exceptionCode = 2; f.exceptionDiagnostic = 0x77; },
+        {"exception, key missing",
+         [](FaultSwitches& f) {
+             f.exceptionCode = 2;
+             f.exceptionDiagnostic = 0x77;
+         },
          "ERRDLL:Error while reading errcodes.ini file EXCEPTIONCODE:2",
          "ERRDLL:Error while reading errcodes.ini file EXCEPTIONCODE:2"},
-        {"diagnostic request refused", [](FaultSwitches& f) { f.exceptionCode = 2; f.diagnosticExceptionCode = 1; },
-         "ERRDLL:Error while reading diagnostic register.  0",
-         "ERRDLL:Error while reading diagnostic register.  0"},
+        {"diagnostic request refused",
+         [](FaultSwitches& f) {
+             f.exceptionCode = 2;
+             f.diagnosticExceptionCode = 1;
+         },
+         "ERRDLL:Error while reading diagnostic register.  0", "ERRDLL:Error while reading diagnostic register.  0"},
     };
     for (const auto& c : cases) {
         FaultSwitches faults;
@@ -93,8 +104,8 @@ TEST_F(SimDriveTest, FailuresGiveTheirTexts)
         // The diagnostic register's value, or the code of the exception that
         // refused reading it.
         if (faults.exceptionCode != 0) {
-            EXPECT_EQ(diagnostic, faults.diagnosticExceptionCode != 0 ? faults.diagnosticExceptionCode
-                                                                        : faults.exceptionDiagnostic)
+            EXPECT_EQ(diagnostic,
+                      faults.diagnosticExceptionCode != 0 ? faults.diagnosticExceptionCode : faults.exceptionDiagnostic)
                 << c.name;
         }
     }
@@ -124,8 +135,7 @@ TEST_F(SimDriveTest, LongErrorFileTextsAndFoldersAreCutOrKept)
 {
     // A folder far beyond 200 characters still works.
     auto folder = data_.path();
-    for (int i = 0; i < 6; ++i)
-        folder /= std::string(60, 'a' + i);
+    for (int i = 0; i < 6; ++i) folder /= std::string(60, 'a' + i);
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "errcodes.ini") << "[errortext]\ne0042 = " << std::string(400, 'x') << "\n";
     mbSetErrcodesiniPath(folder.c_str());
@@ -192,8 +202,13 @@ TEST_F(SimDriveTest, DumpsShowRequestAndReply)
     testing::internal::CaptureStdout();
     EXPECT_EQ(mbReadObj(kSlave, reg(40, 1), 2, &word, &diagnostic), nullptr);
     const auto out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "RTLNKSnd: 010328020002" "6C6B" "\n"
-                   "RTLNKRcv: 01030400000007" "BBF1" "\n");
+    EXPECT_EQ(out,
+              "RTLNKSnd: 010328020002"
+              "6C6B"
+              "\n"
+              "RTLNKRcv: 01030400000007"
+              "BBF1"
+              "\n");
 }
 
 TEST_F(SimDriveTest, ConcurrentCallersAreSerialised)

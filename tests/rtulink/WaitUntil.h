@@ -11,8 +11,7 @@ bool waitUntil(Condition condition, std::chrono::milliseconds limit = std::chron
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
+        if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::yield();
     }
     return true;

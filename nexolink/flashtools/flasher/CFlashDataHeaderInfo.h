@@ -34,8 +34,8 @@ private:
     template <class Read>
     HRESULT read(const char* member, Read&& read);
 
-    std::shared_ptr<LastFlashExceptionMap> map_;  // dropped first, as the flasher's objects do
+    std::shared_ptr<LastFlashExceptionMap> map_; // dropped first, as the flasher's objects do
     std::shared_ptr<FlashData> flashData_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -9,7 +9,8 @@ using qoma::com::ComObject;
 using qoma::com::ComPtr;
 
 ComPtr<IFlashProgressState> CFlashProgressState::make(const FlashProcessState& state,
-                                                      std::shared_ptr<LastFlashExceptionMap> map) {
+                                                      std::shared_ptr<LastFlashExceptionMap> map)
+{
     ComPtr<ComObject<CFlashProgressState>> object;
     if (FAILED(ComObject<CFlashProgressState>::create(object))) return {};
     object->setFlashProcessState(state);
@@ -17,17 +18,20 @@ ComPtr<IFlashProgressState> CFlashProgressState::make(const FlashProcessState& s
     return ComPtr<IFlashProgressState>(object.get());
 }
 
-const FlashProcessState& CFlashProgressState::getFlashProcessState() const {
+const FlashProcessState& CFlashProgressState::getFlashProcessState() const
+{
     if (!state_) throw FlashException(FlashError::NO_PROGRESS_STATE);
     return *state_;
 }
 
 template <class Read>
-HRESULT CFlashProgressState::read(Read&& read) {
+HRESULT CFlashProgressState::read(Read&& read)
+{
     return flashComCall(map_, "Flasher: error : ", [&] { return read(getFlashProcessState()); });
 }
 
-HRESULT CFlashProgressState::getFlashState(LONG* flashState) {
+HRESULT CFlashProgressState::getFlashState(LONG* flashState)
+{
     if (flashState == nullptr) return E_POINTER;
     return read([&](const FlashProcessState& s) {
         *flashState = s.getFlashState();
@@ -35,7 +39,8 @@ HRESULT CFlashProgressState::getFlashState(LONG* flashState) {
     });
 }
 
-HRESULT CFlashProgressState::getEndState(LONG* flashState) {
+HRESULT CFlashProgressState::getEndState(LONG* flashState)
+{
     if (flashState == nullptr) return E_POINTER;
     return read([&](const FlashProcessState& s) {
         *flashState = s.getEndState();
@@ -43,7 +48,8 @@ HRESULT CFlashProgressState::getEndState(LONG* flashState) {
     });
 }
 
-HRESULT CFlashProgressState::getFlashProcessMajorSteps(LONG* state, LONG* maxstate) {
+HRESULT CFlashProgressState::getFlashProcessMajorSteps(LONG* state, LONG* maxstate)
+{
     if (state == nullptr || maxstate == nullptr) return E_POINTER;
     return read([&](const FlashProcessState& s) {
         const auto [step, maxStep] = s.getMajorProcess().get();
@@ -53,7 +59,8 @@ HRESULT CFlashProgressState::getFlashProcessMajorSteps(LONG* state, LONG* maxsta
     });
 }
 
-HRESULT CFlashProgressState::getFlashProcessMinorSteps(LONG* step, LONG* maxstep) {
+HRESULT CFlashProgressState::getFlashProcessMinorSteps(LONG* step, LONG* maxstep)
+{
     if (step == nullptr || maxstep == nullptr) return E_POINTER;
     return read([&](const FlashProcessState& s) {
         const auto [minor, maxMinor] = s.getMinorProcess().get();
@@ -64,7 +71,8 @@ HRESULT CFlashProgressState::getFlashProcessMinorSteps(LONG* step, LONG* maxstep
 }
 
 // Reports the snapshot's flag, so a client can tell whether the minor steps mean anything.
-HRESULT CFlashProgressState::hasMinorSteps(LONG* has) {
+HRESULT CFlashProgressState::hasMinorSteps(LONG* has)
+{
     if (has == nullptr) return E_POINTER;
     return read([&](const FlashProcessState& s) {
         *has = s.hasMinorSteps() ? 1 : 0;
@@ -72,14 +80,16 @@ HRESULT CFlashProgressState::hasMinorSteps(LONG* has) {
     });
 }
 
-HRESULT CFlashProgressState::getFlashStateName(BSTR* name) {
+HRESULT CFlashProgressState::getFlashStateName(BSTR* name)
+{
     if (name == nullptr) return E_POINTER;
     return read([&](const FlashProcessState& s) { return storeText(s.getFlashStateName(), name); });
 }
 
-HRESULT CFlashProgressState::getEndStateName(BSTR* name) {
+HRESULT CFlashProgressState::getEndStateName(BSTR* name)
+{
     if (name == nullptr) return E_POINTER;
     return read([&](const FlashProcessState& s) { return storeText(s.getEndStateName(), name); });
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -44,4 +44,4 @@ private:
     std::shared_ptr<LastFlashExceptionMap> map_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -27,11 +27,15 @@ using qoma::com::ComPtr;
 
 namespace {
 
-WString pathOf(BSTR path) { return WString(qoma::com::toU16String(path)); }
+WString pathOf(BSTR path)
+{
+    return WString(qoma::com::toU16String(path));
+}
 
 // A new object for an out pointer, set up by the caller.
 template <class T, class I>
-HRESULT handOut(I** out, const std::function<void(T&)>& setUp) {
+HRESULT handOut(I** out, const std::function<void(T&)>& setUp)
+{
     ComPtr<ComObject<T>> object;
     const HRESULT hr = ComObject<T>::create(object);
     if (FAILED(hr)) return hr;
@@ -40,16 +44,21 @@ HRESULT handOut(I** out, const std::function<void(T&)>& setUp) {
     return S_OK;
 }
 
-}  // namespace
+} // namespace
 
-CFlasher::CFlasher() : events_(*this, IID_IFlasherEvent) {
+CFlasher::CFlasher() : events_(*this, IID_IFlasherEvent)
+{
     CORVANE_TRACE("CFlasher::CFlasher()");
     addConnectionPoint(events_);
 }
 
-CFlasher::~CFlasher() { CORVANE_TRACE("CFlasher::~CFlasher()"); }
+CFlasher::~CFlasher()
+{
+    CORVANE_TRACE("CFlasher::~CFlasher()");
+}
 
-HRESULT CFlasher::finalConstruct() {
+HRESULT CFlasher::finalConstruct()
+{
     facade_ = std::make_shared<FlasherFacade>();
     map_ = std::make_shared<LastFlashExceptionMap>();
     relay_ = std::make_shared<FlasherEventRelay>([this](FlasherEventRelay::Event& event) { deliver(event); });
@@ -57,7 +66,8 @@ HRESULT CFlasher::finalConstruct() {
     return S_OK;
 }
 
-void CFlasher::finalRelease() {
+void CFlasher::finalRelease()
+{
     // No event may reach the flasher after this, from any process it listened to.
     if (relay_) FlasherEventRelay::retire(relay_, *facade_);
     relay_.reset();
@@ -67,14 +77,16 @@ void CFlasher::finalRelease() {
 }
 
 template <class Work>
-HRESULT CFlasher::call(const char* member, Work&& work) {
+HRESULT CFlasher::call(const char* member, Work&& work)
+{
     CORVANE_TRACE(WString("CFlasher::") + member + "()");
     const HRESULT hr = flashComCall(map_, "Flasher: error : ", std::forward<Work>(work));
     relay_->deliverPending();
     return hr;
 }
 
-HRESULT CFlasher::setFlashData(BSTR path) {
+HRESULT CFlasher::setFlashData(BSTR path)
+{
     return call("setFlashData", [&] {
         const WString fileName = pathOf(path);
         if (!facade_->setFlashData(fileName, true)) throw FlashFileException(FlashError::NO_USABLE_DEVICE, fileName);
@@ -82,14 +94,16 @@ HRESULT CFlasher::setFlashData(BSTR path) {
     });
 }
 
-HRESULT CFlasher::setDefaultFlashApiData(BSTR path) {
+HRESULT CFlasher::setDefaultFlashApiData(BSTR path)
+{
     return call("setDefaultFlashApiData", [&] {
         facade_->setDefaultFlashApiDataFilename(pathOf(path));
         return S_OK;
     });
 }
 
-HRESULT CFlasher::setFlashApiData(BSTR path) {
+HRESULT CFlasher::setFlashApiData(BSTR path)
+{
     return call("setFlashApiData", [&] {
         const WString fileName = pathOf(path);
         if (!facade_->setFlashApiData(fileName)) throw FlashFileException(FlashError::NO_USABLE_DEVICE, fileName);
@@ -97,7 +111,8 @@ HRESULT CFlasher::setFlashApiData(BSTR path) {
     });
 }
 
-HRESULT CFlasher::flashDevice(IFieldbusDevice* device, LONG checkCompatibility) {
+HRESULT CFlasher::flashDevice(IFieldbusDevice* device, LONG checkCompatibility)
+{
     return call("flashDevice", [&] {
         ComPtr<IFlashDeviceAccess> keep;
         FlashableDevice& target = flashableDeviceOf(device, keep);
@@ -109,7 +124,8 @@ HRESULT CFlasher::flashDevice(IFieldbusDevice* device, LONG checkCompatibility) 
     });
 }
 
-HRESULT CFlasher::checkCompatibility(IFieldbusDevice* device) {
+HRESULT CFlasher::checkCompatibility(IFieldbusDevice* device)
+{
     return call("checkCompatibility", [&] {
         ComPtr<IFlashDeviceAccess> keep;
         facade_->checkCompatibility(flashableDeviceOf(device, keep), true);
@@ -117,7 +133,8 @@ HRESULT CFlasher::checkCompatibility(IFieldbusDevice* device) {
     });
 }
 
-HRESULT CFlasher::cancelFlash(IFieldbusDevice* device) {
+HRESULT CFlasher::cancelFlash(IFieldbusDevice* device)
+{
     return call("cancelFlash", [&] {
         ComPtr<IFlashDeviceAccess> keep;
         facade_->cancelFlash(flashableDeviceOf(device, keep));
@@ -125,7 +142,8 @@ HRESULT CFlasher::cancelFlash(IFieldbusDevice* device) {
     });
 }
 
-HRESULT CFlasher::showFlashDataContentsPrepair(LONG* length) {
+HRESULT CFlasher::showFlashDataContentsPrepair(LONG* length)
+{
     if (length == nullptr) return E_POINTER;
     return call("showFlashDataContentsPrepair", [&] {
         std::wostringstream out;
@@ -145,7 +163,8 @@ HRESULT CFlasher::showFlashDataContentsPrepair(LONG* length) {
     });
 }
 
-HRESULT CFlasher::showFlashDataContents(BSTR buffer, LONG size, BSTR* text) {
+HRESULT CFlasher::showFlashDataContents(BSTR buffer, LONG size, BSTR* text)
+{
     if (buffer == nullptr || text == nullptr) return E_POINTER;
     // The copy below writes size characters into the caller's buffer.
     if (size < 1 || static_cast<unsigned long>(size) > static_cast<unsigned long>(SysStringLen(buffer)) + 1)
@@ -164,12 +183,14 @@ HRESULT CFlasher::showFlashDataContents(BSTR buffer, LONG size, BSTR* text) {
     });
 }
 
-ComPtr<IFlashProgressState> CFlasher::makeProgressState(const FlashProcessState& state) {
+ComPtr<IFlashProgressState> CFlasher::makeProgressState(const FlashProcessState& state)
+{
     CORVANE_TRACE("CFlasher::getFlashProgressState()");
     return CFlashProgressState::make(state, map_);
 }
 
-HRESULT CFlasher::getLastEventFlashState(IFlashProgressState** state) {
+HRESULT CFlasher::getLastEventFlashState(IFlashProgressState** state)
+{
     if (state == nullptr) return E_POINTER;
     *state = nullptr;
     return call("getLastEventFlashState", [&] {
@@ -180,7 +201,8 @@ HRESULT CFlasher::getLastEventFlashState(IFlashProgressState** state) {
     });
 }
 
-HRESULT CFlasher::getFlashProgressState(IFlashProgressState** state) {
+HRESULT CFlasher::getFlashProgressState(IFlashProgressState** state)
+{
     if (state == nullptr) return E_POINTER;
     *state = nullptr;
     return call("getFlashProgressState", [&] {
@@ -190,26 +212,31 @@ HRESULT CFlasher::getFlashProgressState(IFlashProgressState** state) {
     });
 }
 
-HRESULT CFlasher::getFlashDataFilename(BSTR* name) {
+HRESULT CFlasher::getFlashDataFilename(BSTR* name)
+{
     return call("getFlashDataFilename", [&] { return storeText(facade_->getFlashDataFilename(), name); });
 }
 
-HRESULT CFlasher::getFlashApiFilename(BSTR* name) {
+HRESULT CFlasher::getFlashApiFilename(BSTR* name)
+{
     return call("getFlashApiFilename", [&] { return storeText(facade_->getFlashApiFilename(), name); });
 }
 
-HRESULT CFlasher::getDefaultFlashApiDataFilename(BSTR* name) {
+HRESULT CFlasher::getDefaultFlashApiDataFilename(BSTR* name)
+{
     return call("getDefaultFlashApiDataFilename",
                 [&] { return storeText(facade_->getDefaultFlashApiDataFilename(), name); });
 }
 
-HRESULT CFlasher::hasFlashData(LONG* ok) {
+HRESULT CFlasher::hasFlashData(LONG* ok)
+{
     if (ok == nullptr) return E_POINTER;
     *ok = facade_->hasFlashData() ? 1 : 0;
     return S_OK;
 }
 
-HRESULT CFlasher::hasFlashApiData(LONG* ok) {
+HRESULT CFlasher::hasFlashApiData(LONG* ok)
+{
     if (ok == nullptr) return E_POINTER;
     return flashComCall(map_, "Flasher: error : ", [&] {
         *ok = facade_->hasFlashApiData() ? 1 : 0;
@@ -217,7 +244,8 @@ HRESULT CFlasher::hasFlashApiData(LONG* ok) {
     });
 }
 
-HRESULT CFlasher::getFlashDataHeaderInfo(IFlashDataHeaderInfo** info) {
+HRESULT CFlasher::getFlashDataHeaderInfo(IFlashDataHeaderInfo** info)
+{
     if (info == nullptr) return E_POINTER;
     return flashComCall(map_, "Flasher: error : ", [&] {
         if (!facade_->hasFlashData()) throw FlashException(FlashError::HEADER_WITHOUT_FIRMWARE);
@@ -228,12 +256,14 @@ HRESULT CFlasher::getFlashDataHeaderInfo(IFlashDataHeaderInfo** info) {
     });
 }
 
-HRESULT CFlasher::getFlashApiDataIconFileName(BSTR* name) {
+HRESULT CFlasher::getFlashApiDataIconFileName(BSTR* name)
+{
     if (name == nullptr) return E_POINTER;
     return call("getFlashApiDataIconFileName", [&] { return storeText(facade_->getFlashApiDataIconFileName(), name); });
 }
 
-HRESULT CFlasher::getFlasherApiFileFinder(IFlasherApiFileFinder** finder) {
+HRESULT CFlasher::getFlasherApiFileFinder(IFlasherApiFileFinder** finder)
+{
     if (finder == nullptr) return E_POINTER;
     return call("getFlasherApiFileFinder", [&] {
         return handOut<CFlasherApiFileFinder>(finder, [&](CFlasherApiFileFinder& object) {
@@ -243,7 +273,8 @@ HRESULT CFlasher::getFlasherApiFileFinder(IFlasherApiFileFinder** finder) {
     });
 }
 
-HRESULT CFlasher::getErrorText(LONG hr, BSTR* text) {
+HRESULT CFlasher::getErrorText(LONG hr, BSTR* text)
+{
     if (text == nullptr) return E_POINTER;
     WString message;
     if (const auto stored = map_->getException(hr)) {
@@ -259,24 +290,25 @@ HRESULT CFlasher::getErrorText(LONG hr, BSTR* text) {
     return storeText(message, text);
 }
 
-void CFlasher::deliver(FlasherEventRelay::Event& event) {
+void CFlasher::deliver(FlasherEventRelay::Event& event)
+{
     // A sink may drop the client's last reference while it is called.
     const ComPtr<IFlasher> keep(static_cast<IFlasher*>(this));
     if (auto* progress = std::get_if<FlashProcessEvent>(&event)) {
         CORVANE_TRACE("CFlasher::handleEvent(FlashProcessEvent)");
         fire_onFlashProgressStateChange(events_, progress->reason, makeProgressState(progress->state).get());
         switch (progress->reason) {
-        case FlashProcessEvent::FLASH_STATE_SET:
-            fire_onFlashProgressMajorStep(events_, makeProgressState(progress->state).get());
-            break;
-        case FlashProcessEvent::MINOR_STEPS_CHANGED:
-            fire_onFlashProgressMinorStep(events_, makeProgressState(progress->state).get());
-            break;
-        case FlashProcessEvent::END_STATE_CHANGED:
-            fire_onFlashProgressEndChange(events_, makeProgressState(progress->state).get());
-            break;
-        default:
-            break;
+            case FlashProcessEvent::FLASH_STATE_SET:
+                fire_onFlashProgressMajorStep(events_, makeProgressState(progress->state).get());
+                break;
+            case FlashProcessEvent::MINOR_STEPS_CHANGED:
+                fire_onFlashProgressMinorStep(events_, makeProgressState(progress->state).get());
+                break;
+            case FlashProcessEvent::END_STATE_CHANGED:
+                fire_onFlashProgressEndChange(events_, makeProgressState(progress->state).get());
+                break;
+            default:
+                break;
         }
     } else if (auto* failure = std::get_if<FlashExceptionEvent>(&event)) {
         CORVANE_TRACE("CFlasher::handleEvent(FlashExceptionEvent)");
@@ -287,4 +319,4 @@ void CFlasher::deliver(FlasherEventRelay::Event& event) {
     }
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

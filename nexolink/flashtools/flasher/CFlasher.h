@@ -73,4 +73,4 @@ private:
     std::shared_ptr<FlasherEventRelay> relay_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -46,4 +46,4 @@ private:
     std::shared_ptr<FlasherFacade> facade_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

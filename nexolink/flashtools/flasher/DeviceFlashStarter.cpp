@@ -8,7 +8,8 @@ namespace Nexolink {
 std::shared_ptr<FlashProcess> DeviceFlashStarter::start(const std::shared_ptr<FlashProtocol>& protocol,
                                                         std::shared_ptr<FlashData> flashData,
                                                         std::shared_ptr<FlashApiData> flashApiData,
-                                                        const FlashableDevice::BeforeStart& beforeStart) {
+                                                        const FlashableDevice::BeforeStart& beforeStart)
+{
     if (!protocol) throw FlashException(FlashError::NO_FLASH_PROTOCOL);
     std::shared_ptr<FlashProcess> process;
     {
@@ -23,13 +24,15 @@ std::shared_ptr<FlashProcess> DeviceFlashStarter::start(const std::shared_ptr<Fl
     return process;
 }
 
-void DeviceFlashStarter::cancel() {
+void DeviceFlashStarter::cancel()
+{
     if (std::shared_ptr<FlashProcess> running = process()) running->stop();
 }
 
-std::shared_ptr<FlashProcess> DeviceFlashStarter::process() const {
+std::shared_ptr<FlashProcess> DeviceFlashStarter::process() const
+{
     std::lock_guard<std::mutex> lock(mutex_);
     return process_;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

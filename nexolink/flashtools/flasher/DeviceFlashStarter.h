@@ -26,7 +26,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::shared_ptr<FlashProcess> process_;  // guarded by mutex_
+    std::shared_ptr<FlashProcess> process_; // guarded by mutex_
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -5,13 +5,15 @@
 namespace Nexolink {
 
 HRESULT reportFlashError(const std::shared_ptr<LastFlashExceptionMap>& map, const char* prefix,
-                         const FlashException& error) {
+                         const FlashException& error)
+{
     CORVANE_TRACE(prefix + error.getText());
     if (map) map->addException(error);
     return error.getHResult();
 }
 
-HRESULT storeText(const corvane::WString& text, BSTR* out) {
+HRESULT storeText(const corvane::WString& text, BSTR* out)
+{
     if (out == nullptr) return E_POINTER;
     BSTR made = qoma::com::allocBstr(text.units());
     if (made == nullptr) return E_OUTOFMEMORY;
@@ -19,4 +21,4 @@ HRESULT storeText(const corvane::WString& text, BSTR* out) {
     return S_OK;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -20,7 +20,8 @@ HRESULT reportFlashError(const std::shared_ptr<LastFlashExceptionMap>& map, cons
 
 // work returns the HRESULT of its success.
 template <class Work>
-HRESULT flashComCall(const std::shared_ptr<LastFlashExceptionMap>& map, const char* prefix, Work&& work) {
+HRESULT flashComCall(const std::shared_ptr<LastFlashExceptionMap>& map, const char* prefix, Work&& work)
+{
     try {
         return work();
     } catch (const FlashException& error) {
@@ -31,4 +32,4 @@ HRESULT flashComCall(const std::shared_ptr<LastFlashExceptionMap>& map, const ch
 // A new BSTR of the text for an out parameter; E_OUTOFMEMORY when none can be made.
 HRESULT storeText(const corvane::WString& text, BSTR* out);
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -5,7 +5,8 @@
 
 namespace Nexolink {
 
-bool FlashContext::setFlashData(std::shared_ptr<FlashData> flashData, bool readAtOnce) {
+bool FlashContext::setFlashData(std::shared_ptr<FlashData> flashData, bool readAtOnce)
+{
     flashData_.reset();
     if (!flashData) return false;
     if (readAtOnce) flashData->readAll();
@@ -13,7 +14,8 @@ bool FlashContext::setFlashData(std::shared_ptr<FlashData> flashData, bool readA
     return true;
 }
 
-bool FlashContext::setFlashApiData(std::shared_ptr<FlashApiData> flashApiData, bool readAtOnce) {
+bool FlashContext::setFlashApiData(std::shared_ptr<FlashApiData> flashApiData, bool readAtOnce)
+{
     flashApiData_.reset();
     if (!flashApiData) return false;
     if (readAtOnce) flashApiData->readAll();
@@ -21,13 +23,15 @@ bool FlashContext::setFlashApiData(std::shared_ptr<FlashApiData> flashApiData, b
     return true;
 }
 
-bool FlashContext::hasFlashData(bool throwIfMissing) const {
+bool FlashContext::hasFlashData(bool throwIfMissing) const
+{
     if (flashData_) return true;
     if (throwIfMissing) throw FlashException(FlashError::NO_FIRMWARE);
     return false;
 }
 
-bool FlashContext::hasFlashApiData(bool throwIfMissing) const {
+bool FlashContext::hasFlashApiData(bool throwIfMissing) const
+{
     if (flashApiData_) {
         flashApiData_->readAll();
         return true;
@@ -36,11 +40,13 @@ bool FlashContext::hasFlashApiData(bool throwIfMissing) const {
     return false;
 }
 
-bool FlashContext::hasFlashDataAndApiData(bool throwIfMissing) const {
+bool FlashContext::hasFlashDataAndApiData(bool throwIfMissing) const
+{
     return hasFlashData(throwIfMissing) && hasFlashApiData(throwIfMissing);
 }
 
-bool FlashContext::checkCompatibility(FlashableDevice& device, bool throwIfNot) const {
+bool FlashContext::checkCompatibility(FlashableDevice& device, bool throwIfNot) const
+{
     if (!hasFlashData(throwIfNot)) return false;
     if (flashData_->getHeader().isCompatible(device.getFlashCompatibilityValue())) return hasFlashApiData(throwIfNot);
     if (throwIfNot) throw FlashException(FlashError::NOT_COMPATIBLE);
@@ -48,7 +54,8 @@ bool FlashContext::checkCompatibility(FlashableDevice& device, bool throwIfNot) 
 }
 
 std::shared_ptr<FlashProcess> FlashContext::createFlashProcess(FlashableDevice& device, bool checkCompatibility,
-                                                               const FlashableDevice::BeforeStart& beforeStart) {
+                                                               const FlashableDevice::BeforeStart& beforeStart)
+{
     if (checkCompatibility)
         this->checkCompatibility(device, true);
     else
@@ -57,4 +64,4 @@ std::shared_ptr<FlashProcess> FlashContext::createFlashProcess(FlashableDevice& 
     return flashProcess_;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -40,4 +40,4 @@ private:
     std::shared_ptr<FlashProcess> flashProcess_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

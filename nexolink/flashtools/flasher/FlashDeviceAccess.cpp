@@ -7,7 +7,8 @@
 
 namespace Nexolink {
 
-FlashableDevice& flashableDeviceOf(IFieldbusDevice* device, qoma::com::ComPtr<IFlashDeviceAccess>& keep) {
+FlashableDevice& flashableDeviceOf(IFieldbusDevice* device, qoma::com::ComPtr<IFlashDeviceAccess>& keep)
+{
     FlashableDevice* found = nullptr;
     if (device != nullptr && SUCCEEDED(device->QueryInterface(IID_IFlashDeviceAccess, keep.putVoid())) && keep)
         keep->getFlashableDevice(&found);
@@ -15,4 +16,4 @@ FlashableDevice& flashableDeviceOf(IFieldbusDevice* device, qoma::com::ComPtr<IF
     return *found;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

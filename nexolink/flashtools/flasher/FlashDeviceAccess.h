@@ -18,7 +18,7 @@ struct IFlashDeviceAccess : IUnknown {
 };
 QOMA_COM_INTERFACE_ID(IFlashDeviceAccess, "{0A7582F5-20AF-4FC1-A514-88D168C6D39B}")
 
-}  // namespace Nexolink
+} // namespace Nexolink
 
 namespace Nexolink {
 
@@ -29,4 +29,4 @@ struct IFieldbusDevice;
 // holds the object for as long as the device is used.
 FlashableDevice& flashableDeviceOf(IFieldbusDevice* device, qoma::com::ComPtr<IFlashDeviceAccess>& keep);
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -36,4 +36,4 @@ protected:
     ~FlashableDevice() = default;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

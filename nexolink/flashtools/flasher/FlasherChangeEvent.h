@@ -23,4 +23,4 @@ public:
 
 using FlasherChangeEventDispatcher = EventDispatcher<FlasherChangeEvent>;
 
-}  // namespace corvane
+} // namespace corvane

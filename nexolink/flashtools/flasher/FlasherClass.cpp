@@ -6,9 +6,10 @@
 
 namespace Nexolink {
 
-const qoma::com::ServerClass& flasherServerClass() {
+const qoma::com::ServerClass& flasherServerClass()
+{
     static const qoma::com::ServerClass entry{kFlasherRegistration, &qoma::com::classObjectOf<CFlasher>};
     return entry;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

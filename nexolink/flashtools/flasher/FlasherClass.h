@@ -10,4 +10,4 @@ namespace Nexolink {
 
 const qoma::com::ServerClass& flasherServerClass();
 
-}  // namespace Nexolink
+} // namespace Nexolink

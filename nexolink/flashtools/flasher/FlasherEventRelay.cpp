@@ -11,31 +11,36 @@ using corvane::FlashProcessEvent;
 
 namespace {
 
-std::mutex& retiredMutex() {
+std::mutex& retiredMutex()
+{
     static std::mutex mutex;
     return mutex;
 }
 
-std::vector<std::shared_ptr<FlasherEventRelay>>& retiredRelays() {
+std::vector<std::shared_ptr<FlasherEventRelay>>& retiredRelays()
+{
     static std::vector<std::shared_ptr<FlasherEventRelay>> relays;
     return relays;
 }
 
-}  // namespace
+} // namespace
 
 FlasherEventRelay::FlasherEventRelay(Deliver deliver)
     : owner_(std::this_thread::get_id()),
       window_(std::make_unique<qoma::com::MessageWindow>([this](UINT, WPARAM, LPARAM) { deliverPending(); })),
       windowHandle_(window_->handle()),
-      deliver_(std::move(deliver)) {}
+      deliver_(std::move(deliver))
+{}
 
 FlasherEventRelay::~FlasherEventRelay() = default;
 
-void FlasherEventRelay::listenTo(FlasherFacade& facade) {
+void FlasherEventRelay::listenTo(FlasherFacade& facade)
+{
     facade.attach(static_cast<EventDispatcherListener<FlasherChangeEvent>*>(this));
 }
 
-void FlasherEventRelay::listenTo(const std::shared_ptr<FlashProcess>& process) {
+void FlasherEventRelay::listenTo(const std::shared_ptr<FlashProcess>& process)
+{
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!deliver_) return;
@@ -47,12 +52,14 @@ void FlasherEventRelay::listenTo(const std::shared_ptr<FlashProcess>& process) {
     process->attach(static_cast<EventDispatcherListener<FlashExceptionEvent>*>(this));
 }
 
-std::optional<FlashProcessEvent> FlasherEventRelay::lastProgressEvent() const {
+std::optional<FlashProcessEvent> FlasherEventRelay::lastProgressEvent() const
+{
     std::lock_guard<std::mutex> lock(mutex_);
     return lastProgress_;
 }
 
-void FlasherEventRelay::handleEvent(FlashProcessEvent& event) {
+void FlasherEventRelay::handleEvent(FlashProcessEvent& event)
+{
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!deliver_) return;
@@ -61,11 +68,18 @@ void FlasherEventRelay::handleEvent(FlashProcessEvent& event) {
     queue(event, event.reason == FlashProcessEvent::MINOR_STEPS_CHANGED);
 }
 
-void FlasherEventRelay::handleEvent(FlashExceptionEvent& event) { queue(event, false); }
+void FlasherEventRelay::handleEvent(FlashExceptionEvent& event)
+{
+    queue(event, false);
+}
 
-void FlasherEventRelay::handleEvent(FlasherChangeEvent& event) { queue(event, false); }
+void FlasherEventRelay::handleEvent(FlasherChangeEvent& event)
+{
+    queue(event, false);
+}
 
-void FlasherEventRelay::queue(Event event, bool onlyMinorSteps) {
+void FlasherEventRelay::queue(Event event, bool onlyMinorSteps)
+{
     bool wake = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -78,7 +92,8 @@ void FlasherEventRelay::queue(Event event, bool onlyMinorSteps) {
     if (wake) qoma::com::postMessage(windowHandle_, kDeliverMessage, 0, 0);
 }
 
-void FlasherEventRelay::deliverPending() {
+void FlasherEventRelay::deliverPending()
+{
     for (;;) {
         Deliver deliver;
         std::optional<Event> next;
@@ -95,13 +110,15 @@ void FlasherEventRelay::deliverPending() {
     }
 }
 
-bool FlasherEventRelay::processesGone() const {
+bool FlasherEventRelay::processesGone() const
+{
     std::lock_guard<std::mutex> lock(mutex_);
     return std::all_of(processes_.begin(), processes_.end(),
                        [](const std::weak_ptr<FlashProcess>& p) { return p.expired(); });
 }
 
-void FlasherEventRelay::retire(const std::shared_ptr<FlasherEventRelay>& relay, FlasherFacade& facade) {
+void FlasherEventRelay::retire(const std::shared_ptr<FlasherEventRelay>& relay, FlasherFacade& facade)
+{
     facade.detach(static_cast<EventDispatcherListener<FlasherChangeEvent>*>(relay.get()));
     std::vector<std::weak_ptr<FlashProcess>> processes;
     {
@@ -127,4 +144,4 @@ void FlasherEventRelay::retire(const std::shared_ptr<FlasherEventRelay>& relay, 
     if (!relay->processesGone()) retired.push_back(relay);
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -69,15 +69,15 @@ private:
     bool processesGone() const;
 
     const std::thread::id owner_;
-    std::unique_ptr<qoma::com::MessageWindow> window_;  // the owner thread's; gone once retired
+    std::unique_ptr<qoma::com::MessageWindow> window_; // the owner thread's; gone once retired
     const qoma::com::WindowHandle windowHandle_;
 
     mutable std::mutex mutex_;
-    Deliver deliver_;                                         // guarded by mutex_; empty once retired
-    std::deque<Event> pending_;                               // guarded by mutex_
-    bool wakePosted_ = false;                                 // guarded by mutex_
-    std::optional<corvane::FlashProcessEvent> lastProgress_;  // guarded by mutex_
-    std::vector<std::weak_ptr<FlashProcess>> processes_;      // guarded by mutex_
+    Deliver deliver_;                                        // guarded by mutex_; empty once retired
+    std::deque<Event> pending_;                              // guarded by mutex_
+    bool wakePosted_ = false;                                // guarded by mutex_
+    std::optional<corvane::FlashProcessEvent> lastProgress_; // guarded by mutex_
+    std::vector<std::weak_ptr<FlashProcess>> processes_;     // guarded by mutex_
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -12,21 +12,27 @@ using corvane::FlasherChangeEvent;
 using corvane::WString;
 
 namespace {
-const char* yesNo(bool value) { return value ? "true" : "false"; }
-}  // namespace
+const char* yesNo(bool value)
+{
+    return value ? "true" : "false";
+}
+} // namespace
 
-FlasherFacade::FlasherFacade(ProtocolNameSource protocolName) : protocolName_(std::move(protocolName)) {
+FlasherFacade::FlasherFacade(ProtocolNameSource protocolName) : protocolName_(std::move(protocolName))
+{
     CORVANE_TRACE(protocolName_ ? protocolName_() : WString());
     // The flash-API files and their icons lie in a folder named after the protocol.
     finder_.setFormatString(WString(kProtocolNamePlaceholder) + BaseFlashApiFileNameFinder::defaultPattern());
 }
 
-void FlasherFacade::dispatch(int32_t call) {
+void FlasherFacade::dispatch(int32_t call)
+{
     FlasherChangeEvent event(call);
     dispatchEvent(event);
 }
 
-bool FlasherFacade::setFlashData(const WString& fileName, bool findFlashApiData) {
+bool FlasherFacade::setFlashData(const WString& fileName, bool findFlashApiData)
+{
     context_.setFlashData(FlashDataFactory::create(fileName), true);
     const bool loaded = context_.hasFlashData(false);
     WString folder = protocolName_ ? protocolName_() : WString();
@@ -41,7 +47,8 @@ bool FlasherFacade::setFlashData(const WString& fileName, bool findFlashApiData)
     return loaded;
 }
 
-bool FlasherFacade::setFlashApiDataInternal(const WString& fileName, bool isDefault, bool usedFinder) {
+bool FlasherFacade::setFlashApiDataInternal(const WString& fileName, bool isDefault, bool usedFinder)
+{
     CORVANE_TRACE("setFlashApiDataInternal(Name: " + fileName + " , isDefault: " + yesNo(isDefault) +
                   " , UsedFlashApiFileNameFinder: " + yesNo(usedFinder) + ")");
     context_.setFlashApiData(FlashApiDataFactory::create(fileName), true);
@@ -53,20 +60,23 @@ bool FlasherFacade::setFlashApiDataInternal(const WString& fileName, bool isDefa
     return loaded;
 }
 
-bool FlasherFacade::setDefaultFlashApiDataFilename(const WString& fileName) {
+bool FlasherFacade::setDefaultFlashApiDataFilename(const WString& fileName)
+{
     defaultFlashApiDataFilename_ = fileName;
     dispatch(FlasherChangeEvent::DEFAULT_API_NAME_SET);
     loadDefaultFlashApiData();
     return true;
 }
 
-bool FlasherFacade::loadDefaultFlashApiData() {
+bool FlasherFacade::loadDefaultFlashApiData()
+{
     if (context_.hasFlashData(false) && !hasFlashApiData() && hasDefaultFlashApiDataFilename())
         return setFlashApiDataInternal(defaultFlashApiDataFilename_, true, false);
     return false;
 }
 
-void FlasherFacade::loadFlashApiDataByHeader() {
+void FlasherFacade::loadFlashApiDataByHeader()
+{
     if (!context_.hasFlashData(false)) return;
     const WString apiName = context_.getFlashData()->getHeader().getApiName();
     CORVANE_TRACE("DataHeaderApiName: " + apiName);
@@ -77,7 +87,8 @@ void FlasherFacade::loadFlashApiDataByHeader() {
     CORVANE_TRACE(apiName + " , " + fileName);
 }
 
-WString FlasherFacade::getFlashApiDataIconFileName() {
+WString FlasherFacade::getFlashApiDataIconFileName()
+{
     if (!context_.hasFlashApiData(false)) throw FlashException(FlashError::NO_ICON_FILE);
     const WString apiName = finder_.extractDataHeaderApiName(flashApiFilename_);
     if (apiName.empty()) throw FlashException(FlashError::NO_ICON_FILE);
@@ -85,9 +96,10 @@ WString FlasherFacade::getFlashApiDataIconFileName() {
 }
 
 std::shared_ptr<FlashProcess> FlasherFacade::flashDevice(FlashableDevice& device, bool checkCompatibility,
-                                                         const FlashableDevice::BeforeStart& beforeStart) {
+                                                         const FlashableDevice::BeforeStart& beforeStart)
+{
     loadDefaultFlashApiData();
     return context_.createFlashProcess(device, checkCompatibility, beforeStart);
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

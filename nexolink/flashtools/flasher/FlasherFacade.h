@@ -60,7 +60,8 @@ public:
     // with the process before its worker starts.
     std::shared_ptr<FlashProcess> flashDevice(FlashableDevice& device, bool checkCompatibility,
                                               const FlashableDevice::BeforeStart& beforeStart = {});
-    bool checkCompatibility(FlashableDevice& device, bool throwIfNot) {
+    bool checkCompatibility(FlashableDevice& device, bool throwIfNot)
+    {
         return context_.checkCompatibility(device, throwIfNot);
     }
     bool cancelFlash(FlashableDevice& device) { return context_.cancelFlash(device); }
@@ -76,4 +77,4 @@ private:
     ProtocolNameSource protocolName_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -5,24 +5,28 @@
 namespace Nexolink {
 namespace {
 
-std::mutex& sourceMutex() {
+std::mutex& sourceMutex()
+{
     static std::mutex mutex;
     return mutex;
 }
 
-ProtocolNameSource& source() {
+ProtocolNameSource& source()
+{
     static ProtocolNameSource current;
     return current;
 }
 
-}  // namespace
+} // namespace
 
-void setFlasherProtocolNameSource(ProtocolNameSource newSource) {
+void setFlasherProtocolNameSource(ProtocolNameSource newSource)
+{
     std::lock_guard<std::mutex> lock(sourceMutex());
     source() = std::move(newSource);
 }
 
-corvane::WString currentFlasherProtocolName() {
+corvane::WString currentFlasherProtocolName()
+{
     ProtocolNameSource current;
     {
         std::lock_guard<std::mutex> lock(sourceMutex());
@@ -32,4 +36,4 @@ corvane::WString currentFlasherProtocolName() {
     return current ? current() : corvane::WString();
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

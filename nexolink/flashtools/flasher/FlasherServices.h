@@ -16,4 +16,4 @@ using ProtocolNameSource = std::function<corvane::WString()>;
 void setFlasherProtocolNameSource(ProtocolNameSource source);
 corvane::WString currentFlasherProtocolName();
 
-}  // namespace Nexolink
+} // namespace Nexolink

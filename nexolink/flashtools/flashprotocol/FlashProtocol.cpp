@@ -17,17 +17,19 @@ using namespace FlashTelegram;
 
 namespace {
 
-bool busy(const std::shared_ptr<FlashProcess>& process) {
+bool busy(const std::shared_ptr<FlashProcess>& process)
+{
     if (!process) return false;
     const int32_t endState = process->getFlashProcessState().getEndState();
     return process->isRunning() || endState == FlashEndState::RUNNING ||
            endState == FlashEndState::USER_CANCEL_IN_PROGRESS;
 }
 
-}  // namespace
+} // namespace
 
 FlashProtocol::FlashProtocol(FieldbusProtocol& fieldbusProtocol, int32_t deviceAddress)
-    : fieldbusProtocol_(fieldbusProtocol), deviceAddress_(deviceAddress), errorCode_(kGenericFailureCode) {
+    : fieldbusProtocol_(fieldbusProtocol), deviceAddress_(deviceAddress), errorCode_(kGenericFailureCode)
+{
     actionImages_.resize(ACTION_FINISH + 1);
     for (uint32_t action = ACTION_API_ADDRESS; action <= ACTION_FINISH; ++action)
         actionImages_[action] = {0, 0, 0, static_cast<uint8_t>(action)};
@@ -38,41 +40,48 @@ FlashProtocol::FlashProtocol(FieldbusProtocol& fieldbusProtocol, int32_t deviceA
                       static_cast<uint8_t>(kTestWord >> 8), static_cast<uint8_t>(kTestWord)};
 }
 
-void FlashProtocol::setFlashProcess(const std::shared_ptr<FlashProcess>& process) {
+void FlashProtocol::setFlashProcess(const std::shared_ptr<FlashProcess>& process)
+{
     std::lock_guard<std::mutex> lock(mutex_);
     if (busy(flashProcess_.lock()) || busy(process)) throw FlashException(FlashError::PROCESS_BUSY);
     flashProcess_ = process;
     stopRequested_ = false;
 }
 
-std::shared_ptr<FlashProcess> FlashProtocol::getFlashProcess() const {
+std::shared_ptr<FlashProcess> FlashProtocol::getFlashProcess() const
+{
     std::lock_guard<std::mutex> lock(mutex_);
     return flashProcess_.lock();
 }
 
-int32_t FlashProtocol::getLastErrorCode() {
+int32_t FlashProtocol::getLastErrorCode()
+{
     std::lock_guard<std::mutex> lock(mutex_);
     return lastErrorCode_;
 }
 
-corvane::WString FlashProtocol::getLastErrorString() {
+corvane::WString FlashProtocol::getLastErrorString()
+{
     std::lock_guard<std::mutex> lock(mutex_);
     return lastErrorString_;
 }
 
-bool FlashProtocol::valueToBytes(uint32_t value, uint8_t* buffer, int32_t size) const {
+bool FlashProtocol::valueToBytes(uint32_t value, uint8_t* buffer, int32_t size) const
+{
     if (size <= 0) return false;
     for (int32_t i = 0; i < size; ++i) buffer[i] = static_cast<uint8_t>(value >> (8 * (size - 1 - i)));
     return true;
 }
 
-bool FlashProtocol::failed() {
+bool FlashProtocol::failed()
+{
     runProcess_.reset();
     if (errorCode_ != 0) throw FlashException::fromErrorCode(errorCode_);
     return false;
 }
 
-bool FlashProtocol::flash(std::shared_ptr<FlashData> flashData, std::shared_ptr<FlashApiData> flashApiData) {
+bool FlashProtocol::flash(std::shared_ptr<FlashData> flashData, std::shared_ptr<FlashApiData> flashApiData)
+{
     runProcess_ = getFlashProcess();
     if (!runProcess_) throw FlashException(FlashError::NO_FLASH_PROCESS);
     // A run that ends without a flash error of its own (a stop) reports none of an earlier run.
@@ -99,16 +108,21 @@ bool FlashProtocol::flash(std::shared_ptr<FlashData> flashData, std::shared_ptr<
     return true;
 }
 
-bool FlashProtocol::doPrepair() {
+bool FlashProtocol::doPrepair()
+{
     CORVANE_TRACE("doPrepair");
     if (!setTestMode()) return false;
     process().setFlashState(FlashState::PREPAIRED, false, true);
     return !stopRequested_;
 }
 
-bool FlashProtocol::setTestMode() { return send(kTestModeObject, testWordImage_); }
+bool FlashProtocol::setTestMode()
+{
+    return send(kTestModeObject, testWordImage_);
+}
 
-bool FlashProtocol::sendFlashRequest() {
+bool FlashProtocol::sendFlashRequest()
+{
     CORVANE_TRACE("sendFlashRequest");
     if (!send(kFlashRequestObject, flashRequestImage_)) return false;
     process().setFlashState(FlashState::REQUESTED, false, true);
@@ -116,11 +130,12 @@ bool FlashProtocol::sendFlashRequest() {
     return !stopRequested_;
 }
 
-bool FlashProtocol::sendSegments(uint32_t addressAction, uint32_t dataAction, const SegmentList& segments) {
+bool FlashProtocol::sendSegments(uint32_t addressAction, uint32_t dataAction, const SegmentList& segments)
+{
     std::size_t total = 0;
     for (const SegmentData& segment : segments) total += segment.getSize();
     process().setMinorStepCount(static_cast<int32_t>(total));
-    const int32_t maxLength = fieldbusProtocol_.getMaxDataLength() & ~1;  // whole words
+    const int32_t maxLength = fieldbusProtocol_.getMaxDataLength() & ~1; // whole words
     if (maxLength <= 0 && total > 0) return false;
     for (const SegmentData& segment : segments) {
         uint32_t address = segment.getAddress();
@@ -141,7 +156,8 @@ bool FlashProtocol::sendSegments(uint32_t addressAction, uint32_t dataAction, co
     return true;
 }
 
-bool FlashProtocol::sendAddressAndLengthInfo(uint32_t action, uint32_t address, uint32_t length) {
+bool FlashProtocol::sendAddressAndLengthInfo(uint32_t action, uint32_t address, uint32_t length)
+{
     if (!sendAction(action)) return false;
     std::vector<uint8_t> info(8);
     valueToBytes(length, info.data(), 4);
@@ -149,13 +165,15 @@ bool FlashProtocol::sendAddressAndLengthInfo(uint32_t action, uint32_t address, 
     return send(kActionDataObject, std::move(info));
 }
 
-bool FlashProtocol::sendJumpFlashAPI() {
+bool FlashProtocol::sendJumpFlashAPI()
+{
     if (!sendAction(JumpFlashAPI)) return false;
     std::this_thread::sleep_for(kDrivePause);
     return true;
 }
 
-bool FlashProtocol::doEraseFlashSections() {
+bool FlashProtocol::doEraseFlashSections()
+{
     if (!sendAction(ACTION_ERASE_SECTIONS) || !send(kActionDataObject, sectionMaskImage_)) return false;
     process().setFlashState(FlashState::ERASESECTIONCOMMANDSEND, false, true);
     if (stopRequested_) return false;
@@ -165,7 +183,8 @@ bool FlashProtocol::doEraseFlashSections() {
     return !stopRequested_;
 }
 
-bool FlashProtocol::waitForEraseSectionFinished() {
+bool FlashProtocol::waitForEraseSectionFinished()
+{
     const auto deadline = std::chrono::steady_clock::now() + eraseWaitLimit_;
     int32_t count = 0;
     while (true) {
@@ -183,7 +202,8 @@ bool FlashProtocol::waitForEraseSectionFinished() {
     }
 }
 
-bool FlashProtocol::readEraseState(uint8_t* bytes, int32_t size) {
+bool FlashProtocol::readEraseState(uint8_t* bytes, int32_t size)
+{
     if (!sendAction(ACTION_ERASE_STATE)) return false;
     if (fieldbusProtocol_.readData(deviceAddress_, kActionDataObject.index, kActionDataObject.subindex, bytes, size) !=
             1 ||
@@ -194,20 +214,26 @@ bool FlashProtocol::readEraseState(uint8_t* bytes, int32_t size) {
     return true;
 }
 
-bool FlashProtocol::readErasedSectionCount(int32_t& count) {
+bool FlashProtocol::readErasedSectionCount(int32_t& count)
+{
     uint8_t state[2] = {};
     if (!readEraseState(state, 2)) return false;
     count = erasedOf(static_cast<uint32_t>(state[0] | state[1] << 8));
     return true;
 }
 
-int32_t FlashProtocol::erasedOf(uint32_t notErasedMask) {
+int32_t FlashProtocol::erasedOf(uint32_t notErasedMask)
+{
     return kSectionCount - std::popcount(notErasedMask & kSectionMask);
 }
 
-bool FlashProtocol::sendFinish() { return sendAction(ACTION_FINISH); }
+bool FlashProtocol::sendFinish()
+{
+    return sendAction(ACTION_FINISH);
+}
 
-bool FlashProtocol::send(const FlashObjectAddress& object, std::vector<uint8_t> bytes) {
+bool FlashProtocol::send(const FlashObjectAddress& object, std::vector<uint8_t> bytes)
+{
     prepareSendData(bytes);
     const int32_t result = fieldbusProtocol_.sendData(deviceAddress_, object.index, object.subindex, bytes.data(),
                                                       static_cast<int32_t>(bytes.size()));
@@ -218,7 +244,8 @@ bool FlashProtocol::send(const FlashObjectAddress& object, std::vector<uint8_t> 
     return false;
 }
 
-void FlashProtocol::recordTelegramFailure() {
+void FlashProtocol::recordTelegramFailure()
+{
     {
         std::lock_guard<std::mutex> lock(mutex_);
         lastErrorCode_ = fieldbusProtocol_.getLastErrorCode();
@@ -227,4 +254,4 @@ void FlashProtocol::recordTelegramFailure() {
     errorCode_ = FlashExceptionTranslator::getInstance().getErrorCode(FlashError::TELEGRAM_FAILED);
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

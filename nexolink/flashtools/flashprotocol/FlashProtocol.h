@@ -75,7 +75,7 @@ protected:
     FieldbusProtocol& fieldbusProtocol_;
     const int32_t deviceAddress_;
     // Byte images of the values; the DeviceNet variant replaces them.
-    std::vector<std::vector<uint8_t>> actionImages_;  // by action code, 1 to 8
+    std::vector<std::vector<uint8_t>> actionImages_; // by action code, 1 to 8
     std::vector<uint8_t> flashRequestImage_;
     std::vector<uint8_t> sectionMaskImage_;
     std::vector<uint8_t> testWordImage_;
@@ -88,10 +88,10 @@ private:
     std::atomic<bool> stopRequested_{false};
     std::chrono::milliseconds eraseWaitLimit_ = FlashTelegram::kEraseWaitLimit;
     mutable std::mutex mutex_;
-    std::weak_ptr<FlashProcess> flashProcess_;  // guarded by mutex_; the process holds the protocol
-    std::shared_ptr<FlashProcess> runProcess_;  // for one run, on the worker
-    int32_t lastErrorCode_ = 0;                 // guarded by mutex_
-    corvane::WString lastErrorString_;          // guarded by mutex_
+    std::weak_ptr<FlashProcess> flashProcess_; // guarded by mutex_; the process holds the protocol
+    std::shared_ptr<FlashProcess> runProcess_; // for one run, on the worker
+    int32_t lastErrorCode_ = 0;                // guarded by mutex_
+    corvane::WString lastErrorString_;         // guarded by mutex_
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

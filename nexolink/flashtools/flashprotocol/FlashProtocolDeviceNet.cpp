@@ -11,12 +11,16 @@ using namespace FlashTelegram;
 
 namespace {
 
-std::vector<uint8_t> word(uint16_t value) { return {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)}; }
+std::vector<uint8_t> word(uint16_t value)
+{
+    return {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+}
 
-}  // namespace
+} // namespace
 
 FlashProtocolDeviceNet::FlashProtocolDeviceNet(FieldbusProtocolDeviceNet& deviceNet, int32_t deviceAddress)
-    : FlashProtocol(deviceNet, deviceAddress), deviceNet_(deviceNet) {
+    : FlashProtocol(deviceNet, deviceAddress), deviceNet_(deviceNet)
+{
     // 16-bit images, most significant byte first: the exchange in
     // prepareSendData puts them least significant first on the wire.
     for (uint32_t action = ACTION_API_ADDRESS; action <= ACTION_FINISH; ++action)
@@ -27,7 +31,8 @@ FlashProtocolDeviceNet::FlashProtocolDeviceNet(FieldbusProtocolDeviceNet& device
     std::swap_ranges(testWordImage_.begin(), testWordImage_.begin() + 2, testWordImage_.begin() + 2);
 }
 
-bool FlashProtocolDeviceNet::valueToBytes(uint32_t value, uint8_t* buffer, int32_t size) const {
+bool FlashProtocolDeviceNet::valueToBytes(uint32_t value, uint8_t* buffer, int32_t size) const
+{
     if (size <= 0) return false;
     for (int32_t i = 0; i < size; ++i) buffer[i] = static_cast<uint8_t>(value >> (8 * i));
     if (size == 4) {
@@ -37,16 +42,19 @@ bool FlashProtocolDeviceNet::valueToBytes(uint32_t value, uint8_t* buffer, int32
     return true;
 }
 
-void FlashProtocolDeviceNet::prepareSendData(std::vector<uint8_t>& bytes) const {
+void FlashProtocolDeviceNet::prepareSendData(std::vector<uint8_t>& bytes) const
+{
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
 }
 
-bool FlashProtocolDeviceNet::doPrepair() {
+bool FlashProtocolDeviceNet::doPrepair()
+{
     CORVANE_TRACE("doPrepair");
     return setExpectedPackageRate() && FlashProtocol::doPrepair();
 }
 
-bool FlashProtocolDeviceNet::setExpectedPackageRate() {
+bool FlashProtocolDeviceNet::setExpectedPackageRate()
+{
     CORVANE_TRACE("setExpectedPackageRate");
     const uint8_t rate[2] = {0, 0};
     if (deviceNet_.setAttributeSingle(deviceAddress_, kConnectionPacketRate.index, kConnectionPacketRate.instance,
@@ -57,4 +65,4 @@ bool FlashProtocolDeviceNet::setExpectedPackageRate() {
     return !stopRequested();
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -29,4 +29,4 @@ private:
     FieldbusProtocolDeviceNet& deviceNet_;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

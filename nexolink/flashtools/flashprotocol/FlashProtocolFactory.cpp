@@ -8,8 +8,8 @@
 namespace Nexolink {
 
 std::shared_ptr<FlashProtocol> FlashProtocolFactory::create(const corvane::WString& protocolName,
-                                                            FieldbusProtocol& fieldbusProtocol,
-                                                            int32_t deviceAddress) {
+                                                            FieldbusProtocol& fieldbusProtocol, int32_t deviceAddress)
+{
     if (protocolName == corvane::WString(PROTOCOL_MODBUS_RS485))
         return std::make_shared<FlashProtocolModbusRtu>(fieldbusProtocol, deviceAddress);
     if (protocolName == corvane::WString(PROTOCOL_DEVICENET_CAN)) {
@@ -21,4 +21,4 @@ std::shared_ptr<FlashProtocol> FlashProtocolFactory::create(const corvane::WStri
     return nullptr;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -20,4 +20,4 @@ public:
                                                  FieldbusProtocol& fieldbusProtocol, int32_t deviceAddress);
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -7,7 +7,8 @@ namespace Nexolink {
 
 using namespace FlashTelegram;
 
-bool FlashProtocolModbusRtu::readErasedSectionCount(int32_t& count) {
+bool FlashProtocolModbusRtu::readErasedSectionCount(int32_t& count)
+{
     constexpr int32_t kCharacters = 8;
     uint8_t text[kCharacters] = {};
     if (!readEraseState(text, kCharacters)) return false;
@@ -20,4 +21,4 @@ bool FlashProtocolModbusRtu::readErasedSectionCount(int32_t& count) {
     return true;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -9,10 +9,11 @@ namespace Nexolink {
 class FlashProtocolModbusRtu : public FlashProtocol {
 public:
     FlashProtocolModbusRtu(FieldbusProtocol& fieldbusProtocol, int32_t deviceAddress)
-        : FlashProtocol(fieldbusProtocol, deviceAddress) {}
+        : FlashProtocol(fieldbusProtocol, deviceAddress)
+    {}
 
 protected:
     bool readErasedSectionCount(int32_t& count) override;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -8,7 +8,7 @@ namespace Nexolink {
 
 struct FlashObjectAddress {
     uint16_t index;
-    uint16_t instance;  // DeviceNet instance; 1 for the drive objects
+    uint16_t instance; // DeviceNet instance; 1 for the drive objects
     uint16_t subindex;
 };
 
@@ -33,7 +33,7 @@ enum Action : uint32_t {
 };
 
 inline constexpr uint16_t ACTION_FLASH_REQUEST = 0xF1A5;
-inline constexpr uint32_t kTestWord = 0x51464C53;  // "QFLS", first character most significant
+inline constexpr uint32_t kTestWord = 0x51464C53; // "QFLS", first character most significant
 inline constexpr uint32_t kSectionMask = 0x3FF;
 inline constexpr int32_t kSectionCount = 10;
 
@@ -44,5 +44,5 @@ inline constexpr std::chrono::milliseconds kErasePollInterval{20};
 // The longest wait for the erase of all sections.
 inline constexpr std::chrono::milliseconds kEraseWaitLimit{60000};
 
-}  // namespace FlashTelegram
-}  // namespace Nexolink
+} // namespace FlashTelegram
+} // namespace Nexolink

@@ -17,28 +17,37 @@ namespace Nexolink {
 
 namespace {
 
-HRESULT report(HRESULT result) { return reportResult(result, CLSID_CommunicationManager, IID_ICommunicationManager); }
+HRESULT report(HRESULT result)
+{
+    return reportResult(result, CLSID_CommunicationManager, IID_ICommunicationManager);
+}
 
 // A member whose object model this build lacks: its out argument is checked
 // (and cleared) first, as it will be once the member is there.
 template <class T>
-HRESULT notAvailableFor(T* out) {
+HRESULT notAvailableFor(T* out)
+{
     if (out == nullptr) return report(E_POINTER);
     *out = T{};
     return report(E_NOTIMPL);
 }
 
-HRESULT giveNumber(int32_t number, LONG* out) {
+HRESULT giveNumber(int32_t number, LONG* out)
+{
     if (out == nullptr) return E_POINTER;
     *out = number;
     return S_OK;
 }
 
-CommunicationManager& manager() { return CommunicationManager::getInstance(); }
+CommunicationManager& manager()
+{
+    return CommunicationManager::getInstance();
+}
 
-}  // namespace
+} // namespace
 
-CCommunicationManager::CCommunicationManager() {
+CCommunicationManager::CCommunicationManager()
+{
     CORVANE_TRACE("Constructor");
     // The component's other classes report through the type library's
     // convention as well; give it the error handler's texts.
@@ -46,50 +55,62 @@ CCommunicationManager::CCommunicationManager() {
     corvane::ErrorHandler::getInstance().registerErrorCode(kNoDataPath);
 }
 
-CCommunicationManager::~CCommunicationManager() { CORVANE_TRACE("Destructor"); }
+CCommunicationManager::~CCommunicationManager()
+{
+    CORVANE_TRACE("Destructor");
+}
 
-HRESULT CCommunicationManager::get_versionstring(BSTR* pVal) {
+HRESULT CCommunicationManager::get_versionstring(BSTR* pVal)
+{
     CORVANE_TRACE("get_versionString");
     return report(giveText(manager().getVersionString(), pVal));
 }
 
-HRESULT CCommunicationManager::get_protocolName(BSTR* pVal) {
+HRESULT CCommunicationManager::get_protocolName(BSTR* pVal)
+{
     CORVANE_TRACE("get_protocolName");
     return report(giveText(manager().getProtocolName(), pVal));
 }
 
-HRESULT CCommunicationManager::put_protocolName(BSTR newVal) {
+HRESULT CCommunicationManager::put_protocolName(BSTR newVal)
+{
     CORVANE_TRACE("put_protocolName");
     return report(manager().setProtocolName(textOf(newVal)));
 }
 
-HRESULT CCommunicationManager::get_numberOfInterfaceInfos(BSTR, LONG* pVal) {
+HRESULT CCommunicationManager::get_numberOfInterfaceInfos(BSTR, LONG* pVal)
+{
     CORVANE_TRACE("get_numberOfInterfaceInfos");
     return notAvailableFor(pVal);
 }
 
-HRESULT CCommunicationManager::create_emptyFieldbusInterface(IFieldbusInterface** fieldbusInterface) {
+HRESULT CCommunicationManager::create_emptyFieldbusInterface(IFieldbusInterface** fieldbusInterface)
+{
     CORVANE_TRACE("create_emptyFieldbusInterface");
     return notAvailableFor(fieldbusInterface);
 }
 
-HRESULT CCommunicationManager::get_numberOfFieldbusInterfaces(LONG* pVal) {
+HRESULT CCommunicationManager::get_numberOfFieldbusInterfaces(LONG* pVal)
+{
     CORVANE_TRACE("get_numberOfFieldbusInterfaces");
     return report(giveNumber(manager().getNumberOfFieldbusInterfaces(), pVal));
 }
 
-HRESULT CCommunicationManager::get_dataPath(BSTR* pVal) {
+HRESULT CCommunicationManager::get_dataPath(BSTR* pVal)
+{
     CORVANE_TRACE("get_dataPath");
     return report(giveText(manager().getDataPath(), pVal));
 }
 
-HRESULT CCommunicationManager::put_dataPath(BSTR newVal) {
+HRESULT CCommunicationManager::put_dataPath(BSTR newVal)
+{
     CORVANE_TRACE("put_dataPath");
     report(manager().setDataPath(textOf(newVal)));
     return S_OK;
 }
 
-HRESULT CCommunicationManager::get_DebugManager(IDebugManager** debugManager) {
+HRESULT CCommunicationManager::get_DebugManager(IDebugManager** debugManager)
+{
     CORVANE_TRACE("get_DebugManager");
     if (debugManager == nullptr) return report(E_POINTER);
     *debugManager = nullptr;
@@ -97,28 +118,34 @@ HRESULT CCommunicationManager::get_DebugManager(IDebugManager** debugManager) {
     return report(handOutNew<CDebugManager>(debugManager, [](CDebugManager&) {}));
 }
 
-HRESULT CCommunicationManager::get_numberOfFieldbusProtocols(LONG* pVal) {
+HRESULT CCommunicationManager::get_numberOfFieldbusProtocols(LONG* pVal)
+{
     return report(giveNumber(manager().getNumberOfFieldbusProtocols(), pVal));
 }
 
-HRESULT CCommunicationManager::get_fieldbusProtocolName(LONG protocolNumber, BSTR* pVal) {
+HRESULT CCommunicationManager::get_fieldbusProtocolName(LONG protocolNumber, BSTR* pVal)
+{
     return report(giveText(manager().getFieldbusProtocolName(protocolNumber), pVal));
 }
 
-HRESULT CCommunicationManager::get_lastSettingsPath(BSTR* pVal) {
+HRESULT CCommunicationManager::get_lastSettingsPath(BSTR* pVal)
+{
     return report(giveText(manager().getLastSettingsPath(), pVal));
 }
 
-HRESULT CCommunicationManager::put_lastSettingsPath(BSTR newVal) {
+HRESULT CCommunicationManager::put_lastSettingsPath(BSTR newVal)
+{
     manager().setLastSettingsPath(textOf(newVal));
     return S_OK;
 }
 
-HRESULT CCommunicationManager::get_errorTextFor(LONG errorNumber, BSTR* pVal) {
+HRESULT CCommunicationManager::get_errorTextFor(LONG errorNumber, BSTR* pVal)
+{
     return report(giveText(corvane::ErrorHandler::getInstance().getErrorText(errorNumber), pVal));
 }
 
-HRESULT CCommunicationManager::get_interfaceInfo(LONG interfaceInfoNumber, IInterfaceInfo** pVal) {
+HRESULT CCommunicationManager::get_interfaceInfo(LONG interfaceInfoNumber, IInterfaceInfo** pVal)
+{
     if (pVal == nullptr) return report(E_POINTER);
     *pVal = nullptr;
     // No list has an entry below 1, whatever the protocol.
@@ -131,12 +158,14 @@ HRESULT CCommunicationManager::get_interfaceInfo(LONG interfaceInfoNumber, IInte
     return report(CInterfaceInfo::describeEntry(temporary->getHardwareInterfaces(), interfaceInfoNumber, pVal));
 }
 
-HRESULT CCommunicationManager::create_emptyNetworkScanFieldbusInterface(IFieldbusInterface** fieldbusInterface) {
+HRESULT CCommunicationManager::create_emptyNetworkScanFieldbusInterface(IFieldbusInterface** fieldbusInterface)
+{
     CORVANE_TRACE("create_emptyFieldbusInterface");
     return notAvailableFor(fieldbusInterface);
 }
 
-HRESULT CCommunicationManager::displaySelectProtocolDialog(BSTR pathTranslationFile, BSTR* protocolName) {
+HRESULT CCommunicationManager::displaySelectProtocolDialog(BSTR pathTranslationFile, BSTR* protocolName)
+{
     if (protocolName == nullptr) return report(E_POINTER);
     *protocolName = nullptr;
     corvane::WString chosen;
@@ -146,11 +175,15 @@ HRESULT CCommunicationManager::displaySelectProtocolDialog(BSTR pathTranslationF
     return report(giveText(chosen, protocolName));
 }
 
-HRESULT CCommunicationManager::get__NewEnum(IUnknown** pVal) { return notAvailableFor(pVal); }
+HRESULT CCommunicationManager::get__NewEnum(IUnknown** pVal)
+{
+    return notAvailableFor(pVal);
+}
 
-HRESULT CCommunicationManager::InterfaceSupportsErrorInfo(REFIID iid) {
+HRESULT CCommunicationManager::InterfaceSupportsErrorInfo(REFIID iid)
+{
     CORVANE_TRACE("InterfaceSupportsErrorInfo");
     return iid == IID_ICommunicationManager ? S_OK : S_FALSE;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

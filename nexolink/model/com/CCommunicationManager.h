@@ -53,4 +53,4 @@ public:
     HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -12,22 +12,27 @@ namespace Nexolink {
 
 namespace {
 
-HRESULT report(HRESULT result) { return reportResult(result, CLSID_DebugManager, IID_IDebugManager); }
+HRESULT report(HRESULT result)
+{
+    return reportResult(result, CLSID_DebugManager, IID_IDebugManager);
+}
 
-}  // namespace
+} // namespace
 
-HRESULT CDebugManager::write(SHORT debugLevel, BSTR componentName, BSTR debugText) {
+HRESULT CDebugManager::write(SHORT debugLevel, BSTR componentName, BSTR debugText)
+{
     CORVANE_TRACE("write");
     const int32_t result = corvane::DebugManager::getInstance().write(static_cast<uint16_t>(debugLevel),
                                                                       textOf(componentName), textOf(debugText));
     return report(result);
 }
 
-HRESULT CDebugManager::openFile(SHORT debugLevel, BSTR fileName) {
+HRESULT CDebugManager::openFile(SHORT debugLevel, BSTR fileName)
+{
     CORVANE_TRACE("openFile");
     const int32_t result = corvane::DebugManager::getInstance().openFile(
         CommunicationManager::getInstance().getDataPath(), textOf(fileName), static_cast<uint16_t>(debugLevel));
     return report(result);
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

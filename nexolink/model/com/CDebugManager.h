@@ -23,4 +23,4 @@ public:
     HRESULT openFile(SHORT debugLevel, BSTR fileName) override;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -6,17 +6,20 @@
 
 namespace Nexolink {
 
-HRESULT CInterfaceInfo::get_name(BSTR* pVal) {
+HRESULT CInterfaceInfo::get_name(BSTR* pVal)
+{
     CORVANE_TRACE("get_name");
     return giveText(getName(), pVal);
 }
 
-HRESULT CInterfaceInfo::get_nameToOpen(BSTR* pVal) {
+HRESULT CInterfaceInfo::get_nameToOpen(BSTR* pVal)
+{
     CORVANE_TRACE("get_nameToOpen");
     return giveText(getNameToOpen(), pVal);
 }
 
-HRESULT CInterfaceInfo::get_uniqueId(LONG* pVal) {
+HRESULT CInterfaceInfo::get_uniqueId(LONG* pVal)
+{
     CORVANE_TRACE("get_uniqueId");
     if (pVal == nullptr) return E_POINTER;
     *pVal = getUniqueId();
@@ -24,7 +27,8 @@ HRESULT CInterfaceInfo::get_uniqueId(LONG* pVal) {
 }
 
 HRESULT CInterfaceInfo::describe(const HardwareInterface& hardware, IInterfaceInfo** out,
-                                 ObjectMaker<CInterfaceInfo> make) {
+                                 ObjectMaker<CInterfaceInfo> make)
+{
     return handOutNew<CInterfaceInfo>(
         out,
         [&](CInterfaceInfo& info) {
@@ -35,18 +39,20 @@ HRESULT CInterfaceInfo::describe(const HardwareInterface& hardware, IInterfaceIn
         make);
 }
 
-HRESULT CInterfaceInfo::describeEntry(const HardwareList& hardware, LONG number, IInterfaceInfo** out) {
+HRESULT CInterfaceInfo::describeEntry(const HardwareList& hardware, LONG number, IInterfaceInfo** out)
+{
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
     if (number < 1 || static_cast<std::size_t>(number) > hardware.size()) return E_INVALIDARG;
     return describeSelected(hardware[static_cast<std::size_t>(number) - 1].get(), out);
 }
 
-HRESULT CInterfaceInfo::describeSelected(const HardwareInterface* selected, IInterfaceInfo** out) {
+HRESULT CInterfaceInfo::describeSelected(const HardwareInterface* selected, IInterfaceInfo** out)
+{
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
     if (selected == nullptr) return E_FAIL;
     return describe(*selected, out);
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -35,4 +35,4 @@ public:
     static HRESULT describeSelected(const HardwareInterface* selected, IInterfaceInfo** out);
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

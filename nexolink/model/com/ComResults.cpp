@@ -8,35 +8,42 @@ namespace Nexolink {
 
 using corvane::WString;
 
-WString textOf(BSTR text) { return WString(qoma::com::toU16String(text)); }
+WString textOf(BSTR text)
+{
+    return WString(qoma::com::toU16String(text));
+}
 
-HRESULT giveText(const WString& text, BSTR* out) {
+HRESULT giveText(const WString& text, BSTR* out)
+{
     if (out == nullptr) return E_POINTER;
     *out = qoma::com::allocBstr(text.units());
     return *out != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
-std::u16string componentErrorText(HRESULT code) {
+std::u16string componentErrorText(HRESULT code)
+{
     return corvane::ErrorHandler::getInstance().getErrorText(code).units();
 }
 
-std::u16string failureText(HRESULT code) {
+std::u16string failureText(HRESULT code)
+{
     switch (code) {
-    case E_NOTIMPL:
-        return std::u16string(kNotAvailableText);
-    case E_POINTER:
-        return std::u16string(kNullOutText);
-    case E_INVALIDARG:
-        return std::u16string(kBadNumberText);
-    default:
-        return componentErrorText(code);
+        case E_NOTIMPL:
+            return std::u16string(kNotAvailableText);
+        case E_POINTER:
+            return std::u16string(kNullOutText);
+        case E_INVALIDARG:
+            return std::u16string(kBadNumberText);
+        default:
+            return componentErrorText(code);
     }
 }
 
-HRESULT reportResult(HRESULT result, REFCLSID source, REFIID iid) {
+HRESULT reportResult(HRESULT result, REFCLSID source, REFIID iid)
+{
     CORVANE_TRACE("updateErrorMessage");
     if (SUCCEEDED(result)) return result;
     return updateErrorMessage(result, source, iid, failureText(result));
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

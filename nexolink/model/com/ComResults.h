@@ -15,8 +15,8 @@ namespace Nexolink {
 // Error info texts of the failures that are the caller's or the build's
 // rather than the component's own numbered errors.
 inline constexpr std::u16string_view kNotAvailableText = u"not available in this build";  // E_NOTIMPL
-inline constexpr std::u16string_view kNullOutText = u"The out argument is null.";          // E_POINTER
-inline constexpr std::u16string_view kBadNumberText = u"The number is outside the list.";  // E_INVALIDARG
+inline constexpr std::u16string_view kNullOutText = u"The out argument is null.";         // E_POINTER
+inline constexpr std::u16string_view kBadNumberText = u"The number is outside the list."; // E_INVALIDARG
 
 // A BSTR argument as a text; a null BSTR is the empty text.
 corvane::WString textOf(BSTR text);
@@ -35,4 +35,4 @@ std::u16string failureText(HRESULT code);
 // with failureText, the class as source and the interface. Returns result.
 HRESULT reportResult(HRESULT result, REFCLSID source, REFIID iid);
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -30,4 +30,4 @@ private:
     int32_t uniqueId_ = 0;
 };
 
-}  // namespace Nexolink
+} // namespace Nexolink

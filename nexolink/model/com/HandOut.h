@@ -14,7 +14,8 @@ template <class T>
 using ObjectMaker = HRESULT (*)(qoma::com::ComPtr<qoma::com::ComObject<T>>& object);
 
 template <class T>
-HRESULT makeObject(qoma::com::ComPtr<qoma::com::ComObject<T>>& object) {
+HRESULT makeObject(qoma::com::ComPtr<qoma::com::ComObject<T>>& object)
+{
     return qoma::com::ComObject<T>::create(object);
 }
 
@@ -22,7 +23,8 @@ HRESULT makeObject(qoma::com::ComPtr<qoma::com::ComObject<T>>& object) {
 // with one reference. E_POINTER for a null out argument; when the object
 // cannot be made, that failure is the result and *out is null.
 template <class T, class I, class Fill>
-HRESULT handOutNew(I** out, Fill&& fill, ObjectMaker<T> make = &makeObject<T>) {
+HRESULT handOutNew(I** out, Fill&& fill, ObjectMaker<T> make = &makeObject<T>)
+{
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
     qoma::com::ComPtr<qoma::com::ComObject<T>> object;
@@ -33,4 +35,4 @@ HRESULT handOutNew(I** out, Fill&& fill, ObjectMaker<T> make = &makeObject<T>) {
     return S_OK;
 }
 
-}  // namespace Nexolink
+} // namespace Nexolink

@@ -17,8 +17,7 @@ namespace Nexolink::dialogs {
 
 AbstractDialog::AbstractDialog(Translator translator, QWidget* parent)
     : QDialog(parent), translator_(std::move(translator))
-{
-}
+{}
 
 void AbstractDialog::registerControl(QWidget* widget, int id, std::initializer_list<int> moreIds)
 {
@@ -197,7 +196,7 @@ QWidget* AbstractDialog::addButtonRow(const char* cancelText, bool withOk)
     auto* cancel = addControl(new QPushButton(QString::fromUtf8(cancelText), row), ctl::kCancel);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     layout->addWidget(cancel);
-    if (!withOk) layout->addStretch(1);  // a lone Cancel sits in the middle
+    if (!withOk) layout->addStretch(1); // a lone Cancel sits in the middle
     return row;
 }
 
@@ -211,4 +210,4 @@ void AbstractDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

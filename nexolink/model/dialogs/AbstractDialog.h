@@ -80,4 +80,4 @@ private:
     bool filled_ = false;
 };
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

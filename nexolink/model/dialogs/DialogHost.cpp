@@ -13,4 +13,4 @@ bool canShowDialogs()
     return app != nullptr && QThread::currentThread() == app->thread();
 }
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

@@ -19,4 +19,4 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

@@ -40,7 +40,7 @@ inline constexpr int kCanDongleGroup = 257;
 inline constexpr int kDncStartTimeoutLabel = 258;
 inline constexpr int kDncStartTimeout = 259;
 inline constexpr int kDncStartTimeoutSpin = 260;
-inline constexpr int kDeviceAddressLabel = 260;  // the maker RS485 dialog has no DNC controls
+inline constexpr int kDeviceAddressLabel = 260; // the maker RS485 dialog has no DNC controls
 inline constexpr int kAutobaudRetryLabel = 261;
 inline constexpr int kAutobaudRetry = 262;
 inline constexpr int kAutobaudRetrySpin = 263;
@@ -57,7 +57,7 @@ inline constexpr int kRangeError = 262;
 // Scan progress
 inline constexpr int kScanProgressBar = 263;
 inline constexpr int kScanStepText = 264;
-}  // namespace ctl
+} // namespace ctl
 
 namespace label {
 inline constexpr const char* kConnection = "LABEL_CONNECTION";
@@ -96,15 +96,15 @@ inline constexpr const char* kFound = "LABEL_FOUND";
 inline constexpr const char* kNotFound = "LABEL_NOT_FOUND";
 // Protocol names become keys as this prefix and the name in upper case.
 inline constexpr const char* kPrefix = "LABEL_";
-}  // namespace label
+} // namespace label
 
 // Button texts of the dialog templates; they are not translated.
 inline constexpr const char* kOkText = "OK";
 inline constexpr const char* kCancelText = "Abbrechen";
-inline constexpr const char* kCancelTextEnglish = "Cancel";  // the Modbus TCP template's
+inline constexpr const char* kCancelTextEnglish = "Cancel"; // the Modbus TCP template's
 
 // Results the scan dialogs hand back through the seam.
 inline constexpr int32_t kScanCancelled = static_cast<int32_t>(0x80040403);
 inline constexpr int32_t kScanDialogUnavailable = static_cast<int32_t>(0x8004040D);
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

@@ -9,4 +9,4 @@ void QtDialogMessages::showError(QWidget* parent, const QString& title, const QS
     QMessageBox::warning(parent, title, text);
 }
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

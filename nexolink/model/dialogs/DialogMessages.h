@@ -21,4 +21,4 @@ public:
     void showError(QWidget* parent, const QString& title, const QString& text) override;
 };
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

@@ -17,7 +17,7 @@ namespace Nexolink::dialogs {
 using TranslationSource = std::function<std::shared_ptr<corvane::XmlDom>()>;
 
 struct ModbusAddressMemory {
-    bool set = false;  // the first switch of the Modbus mode sets it to the maximum address
+    bool set = false; // the first switch of the Modbus mode sets it to the maximum address
     int32_t address = 0;
 };
 
@@ -30,4 +30,4 @@ struct DialogServices {
     Translator translator() const { return Translator(translations ? translations() : nullptr); }
 };
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

@@ -27,4 +27,4 @@ QString dottedAddress(uint32_t socketOrderValue)
         .arg(socketOrderValue >> 24 & 0xff);
 }
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

@@ -14,4 +14,4 @@ namespace Nexolink::dialogs {
 std::optional<uint32_t> readDottedAddress(const QString& text);
 QString dottedAddress(uint32_t socketOrderValue);
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

@@ -23,8 +23,7 @@ ParameterDialogBase::ParameterDialogBase(ConnectionDialogTarget& target, bool ne
       data_(target.connectionDialogData()),
       networkScan_(networkScan),
       services_(std::move(services))
-{
-}
+{}
 
 WrapEdit* ParameterDialogBase::addNumberEdit(int id, int spinId)
 {
@@ -169,4 +168,4 @@ void ParameterDialogBase::accept()
     QDialog::accept();
 }
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

@@ -72,7 +72,7 @@ private:
     const bool networkScan_;
     std::shared_ptr<DialogServices> services_;
     std::function<void()> interfacesOffered_;
-    QString shownSeconds_;  // the interval shown when guarding was switched off
+    QString shownSeconds_; // the interval shown when guarding was switched off
 };
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

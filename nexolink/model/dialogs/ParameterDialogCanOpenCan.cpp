@@ -26,8 +26,8 @@ ParameterDialogCanOpenCan::ParameterDialogCanOpenCan(ConnectionDialogTarget& tar
 
 std::vector<int> ParameterDialogCanOpenCan::labelIds() const
 {
-    return {ctl::kDongleLabel, ctl::kBaudrateLabel,  ctl::kCanDongleGroup, ctl::kSecondsLabel,
+    return {ctl::kDongleLabel,  ctl::kBaudrateLabel,  ctl::kCanDongleGroup, ctl::kSecondsLabel,
             ctl::kNodeGuardOff, ctl::kNodeGuardGroup, ctl::kDontShow,       ctl::kDestinationMacIdLabel};
 }
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

@@ -16,4 +16,4 @@ protected:
     std::vector<int> labelIds() const override;
 };
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

@@ -34,9 +34,17 @@ ParameterDialogDeviceNetCan::ParameterDialogDeviceNetCan(ConnectionDialogTarget&
 
 std::vector<int> ParameterDialogDeviceNetCan::labelIds() const
 {
-    return {ctl::kDongleLabel,   ctl::kCanDongleGroup,       ctl::kBaudrateLabel,     ctl::kDestinationMacIdLabel,
-            ctl::kNodeGuardGroup, ctl::kClientMacIdLabel,    ctl::kDncStartTimeoutLabel, ctl::kAutobaudRetryLabel,
-            ctl::kSecondsLabel,  ctl::kNodeGuardOff,         ctl::kDontShow};
+    return {ctl::kDongleLabel,
+            ctl::kCanDongleGroup,
+            ctl::kBaudrateLabel,
+            ctl::kDestinationMacIdLabel,
+            ctl::kNodeGuardGroup,
+            ctl::kClientMacIdLabel,
+            ctl::kDncStartTimeoutLabel,
+            ctl::kAutobaudRetryLabel,
+            ctl::kSecondsLabel,
+            ctl::kNodeGuardOff,
+            ctl::kDontShow};
 }
 
 void ParameterDialogDeviceNetCan::initOwnControls()
@@ -67,4 +75,4 @@ bool ParameterDialogDeviceNetCan::readOwnFields(ConnectionDialogData& data)
     return true;
 }
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

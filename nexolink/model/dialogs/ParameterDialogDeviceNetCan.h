@@ -24,4 +24,4 @@ protected:
     bool readOwnFields(ConnectionDialogData& data) override;
 };
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

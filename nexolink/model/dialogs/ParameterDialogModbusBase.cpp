@@ -64,4 +64,4 @@ void ParameterDialogModbusBase::onModeChosen(int index)
     }
 }
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

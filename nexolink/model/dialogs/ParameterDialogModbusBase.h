@@ -12,7 +12,7 @@ class ParameterDialogModbusBase : public ParameterDialogBase {
     Q_OBJECT
 public:
     static constexpr int kPointToPointAddress = 248;
-    static constexpr int kPointToPoint = 0;  // item data of the mode combo
+    static constexpr int kPointToPoint = 0; // item data of the mode combo
     static constexpr int kMultidrop = 1;
 
     using ParameterDialogBase::ParameterDialogBase;
@@ -26,7 +26,7 @@ private:
     void onModeChosen(int index);
     void showAddressControls(bool multidrop);
 
-    int mode_ = -1;  // none until the fill selects one
+    int mode_ = -1; // none until the fill selects one
 };
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

@@ -27,9 +27,9 @@ ParameterDialogModbusRs485::ParameterDialogModbusRs485(ConnectionDialogTarget& t
 
 std::vector<int> ParameterDialogModbusRs485::labelIds() const
 {
-    return {ctl::kSerialPortGroup,    ctl::kComPortLabel,   ctl::kBaudrateLabel, ctl::kLineFormatLabel,
-            ctl::kModbusAddressLabel, ctl::kModbusModeLabel, ctl::kSecondsLabel,  ctl::kNodeGuardOff,
-            ctl::kNodeGuardGroup,     ctl::kDontShow,       ctl::kDestinationMacIdLabel};
+    return {ctl::kSerialPortGroup,    ctl::kComPortLabel,    ctl::kBaudrateLabel,        ctl::kLineFormatLabel,
+            ctl::kModbusAddressLabel, ctl::kModbusModeLabel, ctl::kSecondsLabel,         ctl::kNodeGuardOff,
+            ctl::kNodeGuardGroup,     ctl::kDontShow,        ctl::kDestinationMacIdLabel};
 }
 
 void ParameterDialogModbusRs485::initOwnControls()
@@ -43,4 +43,4 @@ bool ParameterDialogModbusRs485::readOwnFields(ConnectionDialogData& data)
     return true;
 }
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

@@ -25,7 +25,8 @@ ParameterDialogModbusTcp::ParameterDialogModbusTcp(ConnectionDialogTarget& targe
     ip->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), ip));
     ip->setPlaceholderText(QStringLiteral("192.168.0.10"));
     addRow(grid, ctl::kIpAddressLabel, label::kIpAddress, ip);
-    addRow(grid, ctl::kEthernetPortLabel, label::kEthernetPort, addNumberEdit(ctl::kEthernetPort, ctl::kEthernetPortSpin));
+    addRow(grid, ctl::kEthernetPortLabel, label::kEthernetPort,
+           addNumberEdit(ctl::kEthernetPort, ctl::kEthernetPortSpin));
     addModeAndAddressRows(grid);
     finishLayout(label::kConnection, {connection, addNodeGuardGroup(), addCheck(ctl::kDontShow, label::kDontShow)},
                  kCancelTextEnglish);
@@ -33,9 +34,9 @@ ParameterDialogModbusTcp::ParameterDialogModbusTcp(ConnectionDialogTarget& targe
 
 std::vector<int> ParameterDialogModbusTcp::labelIds() const
 {
-    return {ctl::kConnectionDataGroup, ctl::kSecondsLabel,     ctl::kNodeGuardOff,  ctl::kNodeGuardGroup,
-            ctl::kDontShow,            ctl::kIpAddressLabel,   ctl::kEthernetPortLabel, ctl::kModbusAddressLabel,
-            ctl::kModbusModeLabel};
+    return {ctl::kConnectionDataGroup, ctl::kSecondsLabel,       ctl::kNodeGuardOff,
+            ctl::kNodeGuardGroup,      ctl::kDontShow,           ctl::kIpAddressLabel,
+            ctl::kEthernetPortLabel,   ctl::kModbusAddressLabel, ctl::kModbusModeLabel};
 }
 
 void ParameterDialogModbusTcp::initOwnControls()
@@ -66,4 +67,4 @@ bool ParameterDialogModbusTcp::readOwnFields(ConnectionDialogData& data)
     return true;
 }
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

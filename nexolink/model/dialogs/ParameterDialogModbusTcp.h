@@ -13,8 +13,8 @@ public:
     static constexpr const char* kDefaultPort = "502";
     static constexpr int kGreatestPort = 65535;
 
-    ParameterDialogModbusTcp(ConnectionDialogTarget& target, bool networkScan,
-                             std::shared_ptr<DialogServices> services, QWidget* parent = nullptr);
+    ParameterDialogModbusTcp(ConnectionDialogTarget& target, bool networkScan, std::shared_ptr<DialogServices> services,
+                             QWidget* parent = nullptr);
 
 protected:
     std::vector<int> labelIds() const override;
@@ -22,4 +22,4 @@ protected:
     bool readOwnFields(ConnectionDialogData& data) override;
 };
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

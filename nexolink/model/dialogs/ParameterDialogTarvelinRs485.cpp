@@ -18,15 +18,17 @@ ParameterDialogTarvelinRs485::ParameterDialogTarvelinRs485(ConnectionDialogTarge
         finishLayout(label::kNetworkScan, {port}, kCancelText);
         return;
     }
-    addRow(grid, ctl::kDeviceAddressLabel, label::kDeviceAddress, addNumberEdit(ctl::kDeviceAddress, ctl::kDeviceAddressSpin));
-    finishLayout(label::kConnection, {port, addNodeGuardGroup(), addCheck(ctl::kDontShow, label::kDontShow)}, kCancelText);
+    addRow(grid, ctl::kDeviceAddressLabel, label::kDeviceAddress,
+           addNumberEdit(ctl::kDeviceAddress, ctl::kDeviceAddressSpin));
+    finishLayout(label::kConnection, {port, addNodeGuardGroup(), addCheck(ctl::kDontShow, label::kDontShow)},
+                 kCancelText);
 }
 
 std::vector<int> ParameterDialogTarvelinRs485::labelIds() const
 {
-    return {ctl::kSerialPortGroup, ctl::kComPortLabel,   ctl::kBaudrateLabel, ctl::kLineFormatLabel,
-            ctl::kDeviceAddressLabel, ctl::kSecondsLabel, ctl::kNodeGuardOff,  ctl::kNodeGuardGroup,
-            ctl::kDontShow,        ctl::kDestinationMacIdLabel};
+    return {ctl::kSerialPortGroup,    ctl::kComPortLabel,         ctl::kBaudrateLabel, ctl::kLineFormatLabel,
+            ctl::kDeviceAddressLabel, ctl::kSecondsLabel,         ctl::kNodeGuardOff,  ctl::kNodeGuardGroup,
+            ctl::kDontShow,           ctl::kDestinationMacIdLabel};
 }
 
 void ParameterDialogTarvelinRs485::initOwnControls()
@@ -56,4 +58,4 @@ void readLineFormat(const AbstractDialog& dialog, ConnectionDialogData& data)
     if (const auto index = dialog.comboSelectedIndex(ctl::kLineFormat)) data.lineFormatIndex = *index;
 }
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

@@ -24,4 +24,4 @@ protected:
 void fillLineFormats(ParameterDialogBase& dialog, const ConnectionDialogData& data);
 void readLineFormat(const AbstractDialog& dialog, ConnectionDialogData& data);
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

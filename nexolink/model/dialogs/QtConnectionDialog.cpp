@@ -20,8 +20,7 @@ namespace Nexolink::dialogs {
 QtConnectionDialog::QtConnectionDialog(ConnectionDialogTarget& target, bool networkScan, ParameterDialogMaker maker,
                                        std::shared_ptr<DialogServices> services)
     : target_(target), networkScan_(networkScan), maker_(std::move(maker)), services_(std::move(services))
-{
-}
+{}
 
 std::unique_ptr<ParameterDialogBase> QtConnectionDialog::makeWidget()
 {
@@ -59,7 +58,7 @@ ParameterDialogMaker makerOf()
     };
 }
 
-}  // namespace
+} // namespace
 
 ParameterDialogMaker parameterDialogMakerFor(const corvane::WString& protocolName)
 {
@@ -75,4 +74,4 @@ ParameterDialogMaker parameterDialogMakerFor(const corvane::WString& protocolNam
     return found == makers.end() ? ParameterDialogMaker() : found->second;
 }
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

@@ -37,10 +37,10 @@ private:
     ParameterDialogMaker maker_;
     std::shared_ptr<DialogServices> services_;
     bool dontShowDialog_ = false;
-    int displayedFirstTime_ = 1;  // kept for the interface; nothing reads it
+    int displayedFirstTime_ = 1; // kept for the interface; nothing reads it
 };
 
 // The maker of the protocol's dialog; none for a protocol without one.
 ParameterDialogMaker parameterDialogMakerFor(const corvane::WString& protocolName);
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

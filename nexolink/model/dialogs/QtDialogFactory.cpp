@@ -23,7 +23,7 @@ int runModal(QDialog& dialog)
     return dialog.exec();
 }
 
-}  // namespace
+} // namespace
 
 QtDialogFactory::QtDialogFactory(TranslationSource translations, std::shared_ptr<DialogMessages> messages)
     : services_(std::make_shared<DialogServices>()), scanFinishedDelay_(ScanProgressDialog::kFinishedDelay)
@@ -82,4 +82,4 @@ int32_t QtDialogFactory::runScanWithProgressDialog(NetworkScanTarget& target)
     return kScanCancelled;
 }
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

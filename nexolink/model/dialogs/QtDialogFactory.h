@@ -39,4 +39,4 @@ private:
     std::chrono::milliseconds scanFinishedDelay_;
 };
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

@@ -47,4 +47,4 @@ void RangeDialog::accept()
                                       toQString(target_.defaultScanRange()) + QStringLiteral(")"));
 }
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

@@ -24,4 +24,4 @@ private:
     corvane::WString range_;
 };
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

@@ -73,7 +73,7 @@ void ScanProgressDialog::takeScanEvents()
 void ScanProgressDialog::fillControls()
 {
     initDialogElements({ctl::kScanStepText});
-    target_.startNetworkScan();  // a refusal shows as a dialog without progress
+    target_.startNetworkScan(); // a refusal shows as a dialog without progress
 }
 
 void ScanProgressDialog::showStep(int32_t id, bool found)
@@ -92,4 +92,4 @@ void ScanProgressDialog::finish()
     QTimer::singleShot(finishedDelay_, this, [this] { done(QDialog::Accepted); });
 }
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

@@ -49,9 +49,9 @@ private:
         int32_t id;
         bool found;
     };
-    std::mutex eventsMutex_;  // the scan thread's hand-over
+    std::mutex eventsMutex_; // the scan thread's hand-over
     std::vector<Step> pendingSteps_;
     bool finishPending_ = false;
 };
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

@@ -66,4 +66,4 @@ void SelectProtocolDialog::accept()
     QDialog::accept();
 }
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

@@ -33,4 +33,4 @@ private:
     corvane::WString selected_;
 };
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

@@ -19,7 +19,8 @@ Translator::Translator(std::shared_ptr<corvane::XmlDom> dictionary) : dictionary
 QString Translator::translate(const QString& key) const
 {
     corvane::WString text;
-    if (!dictionary_ || !dictionary_->readValue(corvane::WString("Dictionary/Label"), corvane::WString("id=") + toWString(key), text))
+    if (!dictionary_ ||
+        !dictionary_->readValue(corvane::WString("Dictionary/Label"), corvane::WString("id=") + toWString(key), text))
         text = toWString(key);
     CORVANE_TRACE(toWString(key) + " = " + text);
     return toQString(text);
@@ -32,4 +33,4 @@ Translator Translator::fromFile(const corvane::WString& path)
     return Translator(std::move(dictionary));
 }
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

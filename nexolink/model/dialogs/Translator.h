@@ -32,4 +32,4 @@ private:
     std::shared_ptr<corvane::XmlDom> dictionary_;
 };
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

@@ -97,4 +97,4 @@ QValidator::State WrapEdit::validate(QString& input, int& pos) const
     return QValidator::Acceptable;
 }
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

@@ -47,4 +47,4 @@ private:
 // The digits of a number's decimal text, the limit of an edit for it.
 int decimalDigits(int value);
 
-}  // namespace Nexolink::dialogs
+} // namespace Nexolink::dialogs

@@ -7,8 +7,9 @@
 namespace qoma::com {
 
 QtApartmentPump::QtApartmentPump(QObject* parent)
-    : QObject(parent), notifier_(new QSocketNotifier(apartmentEventDescriptor(), QSocketNotifier::Read, this)) {
-  connect(notifier_, &QSocketNotifier::activated, this, [] { pumpMessages(); });
+    : QObject(parent), notifier_(new QSocketNotifier(apartmentEventDescriptor(), QSocketNotifier::Read, this))
+{
+    connect(notifier_, &QSocketNotifier::activated, this, [] { pumpMessages(); });
 }
 
-}  // namespace qoma::com
+} // namespace qoma::com

@@ -9,11 +9,11 @@ class QSocketNotifier;
 namespace qoma::com {
 
 class QtApartmentPump : public QObject {
- public:
-  explicit QtApartmentPump(QObject* parent = nullptr);
+public:
+    explicit QtApartmentPump(QObject* parent = nullptr);
 
- private:
-  QSocketNotifier* notifier_;
+private:
+    QSocketNotifier* notifier_;
 };
 
-}  // namespace qoma::com
+} // namespace qoma::com

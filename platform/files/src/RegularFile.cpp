@@ -22,8 +22,7 @@ std::string systemError(const std::string& what, const std::string& path, int er
 std::string folderOf(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
+    if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
@@ -34,8 +33,7 @@ bool followLinks(const std::string& path, std::string& target, std::string& reas
     target = path;
     for (int hop = 0; hop < kMaxLinks; ++hop) {
         struct stat info {};
-        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return true;
+        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
         std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
         const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
         if (length < 0 || static_cast<std::size_t>(length) >= link.size()) {
@@ -51,22 +49,17 @@ bool followLinks(const std::string& path, std::string& target, std::string& reas
 
 const char* kindOf(mode_t mode)
 {
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISSOCK(mode))
-        return "a socket";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
     return "not a regular file";
 }
 
 std::string notRegular(const std::string& path, const std::string& target, mode_t mode)
 {
     std::string text = "'" + path + "'";
-    if (target != path)
-        text += " (through the link to '" + target + "')";
+    if (target != path) text += " (through the link to '" + target + "')";
     return text + " is " + kindOf(mode) + ", not a regular file";
 }
 
@@ -75,8 +68,7 @@ bool writeAll(int fd, std::string_view data)
     while (!data.empty()) {
         const ssize_t written = ::write(fd, data.data(), data.size());
         if (written < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
         data.remove_prefix(static_cast<std::size_t>(written));
@@ -91,8 +83,7 @@ int createTemporary(const std::string& path, mode_t mode, std::string& tempPath)
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1));
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
 }
@@ -102,8 +93,7 @@ int createTemporary(const std::string& path, mode_t mode, std::string& tempPath)
 std::string notARegularFile(const std::string& path)
 {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
-        return {};
+    if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
     return notRegular(path, path, info.st_mode);
 }
 
@@ -113,8 +103,7 @@ ReadStatus readRegularFile(const std::string& path, std::size_t maxBytes, std::s
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         const int error = errno;
-        if (error == ENOENT)
-            return ReadStatus::Absent;
+        if (error == ENOENT) return ReadStatus::Absent;
         reason = systemError("Cannot read", path, error);
         return ReadStatus::Refused;
     }
@@ -135,8 +124,7 @@ ReadStatus readRegularFile(const std::string& path, std::size_t maxBytes, std::s
         reason = why;
         return ReadStatus::Refused;
     };
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        return refuse(notRegular(path, path, info.st_mode));
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return refuse(notRegular(path, path, info.st_mode));
     if (static_cast<unsigned long long>(info.st_size) > maxBytes)
         return refuse("'" + path + "' is larger than the limit of " + std::to_string(maxBytes) + " bytes");
     // Read one byte beyond the limit, so a file that grew meanwhile is noticed.
@@ -144,12 +132,10 @@ ReadStatus readRegularFile(const std::string& path, std::size_t maxBytes, std::s
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return refuse(systemError("Cannot read", path, errno));
         }
-        if (got == 0)
-            break;
+        if (got == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(got));
         if (bytes.size() > maxBytes)
             return refuse("'" + path + "' is larger than the limit of " + std::to_string(maxBytes) + " bytes");
@@ -165,8 +151,7 @@ bool replaceRegularFile(const std::string& path, std::string_view data, mode_t n
         return false;
     }
     std::string target;
-    if (!followLinks(path, target, reason))
-        return false;
+    if (!followLinks(path, target, reason)) return false;
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (const int error = errno; !exists && error != ENOENT) {
@@ -197,8 +182,7 @@ bool replaceRegularFile(const std::string& path, std::string_view data, mode_t n
     bool ok = true;
     if (exists) {
         // The owner first, as changing it may clear set-id bits the mode then restores.
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
-            (void)::fchown(fd, old.st_uid, old.st_gid);
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) (void)::fchown(fd, old.st_uid, old.st_gid);
         if (::fchmod(fd, old.st_mode & 07777) != 0) {
             reason = systemError("Cannot keep the mode of", target, errno);
             ok = false;

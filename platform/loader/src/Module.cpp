@@ -43,8 +43,7 @@ void* Module::symbol(const std::string& name) const
 std::string Module::path() const
 {
     link_map* map = nullptr;
-    if (::dlinfo(handle_, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name)
-        return {};
+    if (::dlinfo(handle_, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name) return {};
     return map->l_name;
 }
 

@@ -28,12 +28,10 @@ std::string envOrEmpty(const char* name)
 
 std::optional<int> comNumberOf(const std::string& name)
 {
-    if (name.size() < 4 || name.compare(0, 3, "COM") != 0)
-        return std::nullopt;
+    if (name.size() < 4 || name.compare(0, 3, "COM") != 0) return std::nullopt;
     int number = 0;
     for (std::size_t i = 3; i < name.size(); ++i) {
-        if (name[i] < '0' || name[i] > '9' || number > 100000)
-            return std::nullopt;
+        if (name[i] < '0' || name[i] > '9' || number > 100000) return std::nullopt;
         number = number * 10 + (name[i] - '0');
     }
     return number > 0 ? std::optional<int>(number) : std::nullopt;
@@ -55,18 +53,15 @@ bool isLinkOrFile(const fs::path& p)
 
 std::optional<fs::path> portFolder(std::string* reason)
 {
-    if (auto dir = envOrEmpty("QOMA_PORT_DIR"); !dir.empty())
-        return dir;
-    if (auto config = files::userConfigFolder(reason))
-        return *config / "QOMA" / "ports";
+    if (auto dir = envOrEmpty("QOMA_PORT_DIR"); !dir.empty()) return dir;
+    if (auto config = files::userConfigFolder(reason)) return *config / "QOMA" / "ports";
     return std::nullopt;
 }
 
 fs::path defaultPortFolder()
 {
     std::string reason;
-    if (auto folder = portFolder(&reason))
-        return *folder;
+    if (auto folder = portFolder(&reason)) return *folder;
     throw std::runtime_error("no port folder (set QOMA_PORT_DIR): " + reason);
 }
 
@@ -75,22 +70,18 @@ PortMap::PortMap() : PortMap(portFolder().value_or(fs::path()), "/dev") {}
 
 PortMap::PortMap(fs::path portFolder, fs::path deviceFolder)
     : portFolder_(std::move(portFolder)), deviceFolder_(std::move(deviceFolder))
-{
-}
+{}
 
 std::optional<fs::path> PortMap::devicePath(int comNumber) const
 {
-    if (comNumber <= 0)
-        return std::nullopt;
+    if (comNumber <= 0) return std::nullopt;
     if (!portFolder_.empty()) {
         const auto link = portFolder_ / ("COM" + std::to_string(comNumber));
-        if (isLinkOrFile(link))
-            return link;
+        if (isLinkOrFile(link)) return link;
     }
     for (const auto& range : kRanges) {
         const int offset = comNumber - range.firstCom;
-        if (offset >= 0 && offset < kRangeSize)
-            return deviceFolder_ / (range.prefix + std::to_string(offset));
+        if (offset >= 0 && offset < kRangeSize) return deviceFolder_ / (range.prefix + std::to_string(offset));
     }
     return std::nullopt;
 }
@@ -102,20 +93,17 @@ std::vector<PortEntry> PortMap::list() const
     if (!portFolder_.empty()) {
         for (fs::directory_iterator it(portFolder_, ec), end; !ec && it != end; it.increment(ec)) {
             const auto number = comNumberOf(it->path().filename().string());
-            if (number && present(it->path()))
-                entries.push_back({*number, it->path(), true});
+            if (number && present(it->path())) entries.push_back({*number, it->path(), true});
         }
     }
     const auto taken = [&](int number) {
-        return std::any_of(entries.begin(), entries.end(),
-                           [number](const PortEntry& e) { return e.number == number; });
+        return std::any_of(entries.begin(), entries.end(), [number](const PortEntry& e) { return e.number == number; });
     };
     for (const auto& range : kRanges) {
         for (int offset = 0; offset < kRangeSize; ++offset) {
             const int number = range.firstCom + offset;
             const auto device = deviceFolder_ / (range.prefix + std::to_string(offset));
-            if (!taken(number) && present(device))
-                entries.push_back({number, device, false});
+            if (!taken(number) && present(device)) entries.push_back({number, device, false});
         }
     }
     std::sort(entries.begin(), entries.end(),

@@ -23,28 +23,23 @@ using Clock = std::chrono::steady_clock;
 // Milliseconds left until the deadline for poll(); -1 for no deadline.
 int pollTimeout(const std::optional<Clock::time_point>& deadline)
 {
-    if (!deadline)
-        return -1;
+    if (!deadline) return -1;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
     return left < 0 ? 0 : static_cast<int>(left);
 }
 
-std::optional<Clock::time_point> earliest(std::optional<Clock::time_point> a,
-                                          std::optional<Clock::time_point> b)
+std::optional<Clock::time_point> earliest(std::optional<Clock::time_point> a, std::optional<Clock::time_point> b)
 {
-    if (!a)
-        return b;
-    if (!b)
-        return a;
+    if (!a) return b;
+    if (!b) return a;
     return std::min(*a, *b);
 }
 
 // Pseudo-terminal device sides: the Unix98 majors and the legacy BSD one.
 bool isPseudoTerminal(int fd)
 {
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode))
-        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
     const auto deviceMajor = major(st.st_rdev);
     return (deviceMajor >= 136 && deviceMajor <= 143) || deviceMajor == 3;
 }
@@ -54,15 +49,12 @@ bool isPseudoTerminal(int fd)
 bool keptAllButFormat(int fd, const termios& wanted)
 {
     termios kept{};
-    if (::tcgetattr(fd, &kept) != 0)
-        return false;
+    if (::tcgetattr(fd, &kept) != 0) return false;
     constexpr tcflag_t kFormat = CSIZE | PARENB | PARODD;
-    return kept.c_iflag == wanted.c_iflag && kept.c_oflag == wanted.c_oflag
-        && kept.c_lflag == wanted.c_lflag
-        && (kept.c_cflag & ~kFormat) == (wanted.c_cflag & ~kFormat)
-        && ::cfgetispeed(&kept) == ::cfgetispeed(&wanted)
-        && ::cfgetospeed(&kept) == ::cfgetospeed(&wanted)
-        && kept.c_cc[VMIN] == wanted.c_cc[VMIN] && kept.c_cc[VTIME] == wanted.c_cc[VTIME];
+    return kept.c_iflag == wanted.c_iflag && kept.c_oflag == wanted.c_oflag && kept.c_lflag == wanted.c_lflag &&
+           (kept.c_cflag & ~kFormat) == (wanted.c_cflag & ~kFormat) && ::cfgetispeed(&kept) == ::cfgetispeed(&wanted) &&
+           ::cfgetospeed(&kept) == ::cfgetospeed(&wanted) && kept.c_cc[VMIN] == wanted.c_cc[VMIN] &&
+           kept.c_cc[VTIME] == wanted.c_cc[VTIME];
 }
 
 } // namespace
@@ -74,11 +66,9 @@ SerialPort::~SerialPort()
 
 int SerialPort::open(const std::filesystem::path& device)
 {
-    if (fd_ >= 0)
-        return EBUSY;
+    if (fd_ >= 0) return EBUSY;
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
+    if (fd < 0) return errno;
     // Both locks: flock keeps out cooperating processes (also when running as
     // root, which TIOCEXCL does not stop), TIOCEXCL everybody else.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
@@ -89,16 +79,14 @@ int SerialPort::open(const std::filesystem::path& device)
     fd_ = fd;
     serial_icounter_struct counts{};
     countersKnown_ = ::ioctl(fd_, TIOCGICOUNT, &counts) == 0;
-    if (countersKnown_)
-        counters_ = {counts.frame, counts.overrun, counts.parity, counts.brk, counts.buf_overrun};
+    if (countersKnown_) counters_ = {counts.frame, counts.overrun, counts.parity, counts.brk, counts.buf_overrun};
     return 0;
 }
 
 int applyLineSettings(const LineSettings& settings, termios& tio)
 {
     const auto speed = speedFor(settings.baud);
-    if (!speed || settings.dataBits < 5 || settings.dataBits > 8
-        || (settings.stopBits != 1 && settings.stopBits != 2))
+    if (!speed || settings.dataBits < 5 || settings.dataBits > 8 || (settings.stopBits != 1 && settings.stopBits != 2))
         return EINVAL;
     ::cfmakeraw(&tio);
     tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
@@ -108,43 +96,35 @@ int applyLineSettings(const LineSettings& settings, termios& tio)
     tio.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | IGNPAR | PARMRK);
     if (settings.parity != Parity::None) {
         tio.c_cflag |= PARENB;
-        if (settings.parity == Parity::Odd)
-            tio.c_cflag |= PARODD;
+        if (settings.parity == Parity::Odd) tio.c_cflag |= PARODD;
         tio.c_iflag |= INPCK;
     }
-    if (settings.stopBits == 2)
-        tio.c_cflag |= CSTOPB;
+    if (settings.stopBits == 2) tio.c_cflag |= CSTOPB;
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
-    if (::cfsetispeed(&tio, *speed) != 0 || ::cfsetospeed(&tio, *speed) != 0)
-        return errno;
+    if (::cfsetispeed(&tio, *speed) != 0 || ::cfsetospeed(&tio, *speed) != 0) return errno;
     return 0;
 }
 
 int SerialPort::configure(const LineSettings& settings)
 {
-    if (fd_ < 0)
-        return EBADF;
+    if (fd_ < 0) return EBADF;
     termios tio{};
-    if (::tcgetattr(fd_, &tio) != 0)
-        return errno;
-    if (const int error = applyLineSettings(settings, tio); error != 0)
-        return error;
+    if (::tcgetattr(fd_, &tio) != 0) return errno;
+    if (const int error = applyLineSettings(settings, tio); error != 0) return error;
     if (::tcsetattr(fd_, TCSANOW, &tio) != 0) {
         const int error = errno;
         // The C library fails a change of which the driver kept nothing. On a
         // pseudo-terminal a change of only data bits or parity is such a
         // change, though the line is then set as far as it can be.
-        if (error != EINVAL || !isPseudoTerminal(fd_) || !keptAllButFormat(fd_, tio))
-            return error;
+        if (error != EINVAL || !isPseudoTerminal(fd_) || !keptAllButFormat(fd_, tio)) return error;
     }
     return 0;
 }
 
 int SerialPort::close()
 {
-    if (fd_ < 0)
-        return 0;
+    if (fd_ < 0) return 0;
     ::ioctl(fd_, TIOCNXCL);
     const int rc = ::close(fd_);
     fd_ = -1;
@@ -154,10 +134,8 @@ int SerialPort::close()
 
 int SerialPort::purge(bool input, bool output)
 {
-    if (fd_ < 0)
-        return EBADF;
-    if (!input && !output)
-        return 0;
+    if (fd_ < 0) return EBADF;
+    if (!input && !output) return 0;
     const int which = input && output ? TCIOFLUSH : (input ? TCIFLUSH : TCOFLUSH);
     return ::tcflush(fd_, which) == 0 ? 0 : errno;
 }
@@ -170,8 +148,7 @@ IoResult SerialPort::write(const std::uint8_t* data, std::size_t size)
         return result;
     }
     std::optional<Clock::time_point> deadline;
-    if (timeouts_.writeTotal != 0)
-        deadline = Clock::now() + std::chrono::milliseconds(timeouts_.writeTotal);
+    if (timeouts_.writeTotal != 0) deadline = Clock::now() + std::chrono::milliseconds(timeouts_.writeTotal);
     while (result.count < size) {
         const auto n = ::write(fd_, data + result.count, size - result.count);
         if (n > 0) {
@@ -188,8 +165,7 @@ IoResult SerialPort::write(const std::uint8_t* data, std::size_t size)
             result.error = errno;
             return result;
         }
-        if (ready == 0)
-            return result;  // the write time-out passed: a short write
+        if (ready == 0) return result; // the write time-out passed: a short write
     }
     return result;
 }
@@ -202,8 +178,7 @@ IoResult SerialPort::read(std::uint8_t* data, std::size_t size)
         return result;
     }
     std::optional<Clock::time_point> totalDeadline;
-    if (timeouts_.readTotal != 0)
-        totalDeadline = Clock::now() + std::chrono::milliseconds(timeouts_.readTotal);
+    if (timeouts_.readTotal != 0) totalDeadline = Clock::now() + std::chrono::milliseconds(timeouts_.readTotal);
     std::optional<Clock::time_point> gapDeadline;
     while (result.count < size) {
         const auto n = ::read(fd_, data + result.count, size - result.count);
@@ -216,23 +191,19 @@ IoResult SerialPort::read(std::uint8_t* data, std::size_t size)
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR) {
             // A pseudo-terminal whose other side is gone reads EIO: no data.
-            if (errno != EIO)
-                result.error = errno;
+            if (errno != EIO) result.error = errno;
             return result;
         }
         const auto deadline = earliest(totalDeadline, gapDeadline);
-        if (deadline && Clock::now() >= *deadline)
-            return result;
+        if (deadline && Clock::now() >= *deadline) return result;
         pollfd pfd{fd_, POLLIN, 0};
         const int ready = ::poll(&pfd, 1, pollTimeout(deadline));
         if (ready < 0 && errno != EINTR) {
             result.error = errno;
             return result;
         }
-        if (ready == 0)
-            return result;
-        if (ready > 0 && (pfd.revents & (POLLHUP | POLLERR)) && !(pfd.revents & POLLIN))
-            return result;
+        if (ready == 0) return result;
+        if (ready > 0 && (pfd.revents & (POLLHUP | POLLERR)) && !(pfd.revents & POLLIN)) return result;
     }
     return result;
 }
@@ -240,11 +211,9 @@ IoResult SerialPort::read(std::uint8_t* data, std::size_t size)
 CommErrors SerialPort::takeCommErrors()
 {
     CommErrors errors;
-    if (fd_ < 0 || !countersKnown_)
-        return errors;
+    if (fd_ < 0 || !countersKnown_) return errors;
     serial_icounter_struct counts{};
-    if (::ioctl(fd_, TIOCGICOUNT, &counts) != 0)
-        return errors;
+    if (::ioctl(fd_, TIOCGICOUNT, &counts) != 0) return errors;
     errors.framing = counts.frame != counters_.frame;
     errors.overrun = counts.overrun != counters_.overrun;
     errors.parity = counts.parity != counters_.parity;

@@ -21,12 +21,10 @@ inline constexpr char kNumberSeparator = ' ';
 // that does not end in a number.
 inline std::int32_t errorNumberOf(const char* text)
 {
-    if (!text)
-        return 0;
+    if (!text) return 0;
     const std::string whole(text, strnlen(text, kMaxTextLength));
     const auto separator = whole.find_last_of(kNumberSeparator);
-    if (separator == std::string::npos)
-        return 0;
+    if (separator == std::string::npos) return 0;
     const long number = std::strtol(whole.c_str() + separator + 1, nullptr, 10);
     return number < 0 || number > 0xFFFF ? 0 : static_cast<std::int32_t>(number);
 }

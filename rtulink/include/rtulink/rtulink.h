@@ -28,8 +28,8 @@ RTULINK_EXPORT MbErrorText mbClose(void);
 RTULINK_EXPORT MbErrorText SetTimeout(uint32_t readInterval, uint32_t readTotal, uint32_t writeTotal);
 /* Looked up by the decorated name "_GetTimeout@12" through the loader. */
 RTULINK_EXPORT MbErrorText GetTimeout(uint32_t* readInterval, uint32_t* readTotal, uint32_t* writeTotal);
-RTULINK_EXPORT MbErrorText mbReadObj(uint16_t slave, uint16_t firstRegister, uint16_t registerCount,
-                                     uint32_t* words, uint16_t* diagnostic);
+RTULINK_EXPORT MbErrorText mbReadObj(uint16_t slave, uint16_t firstRegister, uint16_t registerCount, uint32_t* words,
+                                     uint16_t* diagnostic);
 RTULINK_EXPORT MbErrorText mbWriteObj(uint16_t slave, uint16_t firstRegister, uint32_t registerCount,
                                       const uint32_t* words, uint16_t* diagnostic);
 RTULINK_EXPORT MbErrorText mbDirect(const char* requestHex, char* reply, uint32_t replySize, uint16_t crcSwitch);

@@ -11,15 +11,12 @@ namespace {
 // value does not fit (so a huge number is never wrapped or clamped).
 std::optional<std::uint64_t> wholeNumber(const std::string& text)
 {
-    if (text.empty())
-        return std::nullopt;
+    if (text.empty()) return std::nullopt;
     std::uint64_t value = 0;
     for (const char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
+        if (c < '0' || c > '9') return std::nullopt;
         const unsigned digit = static_cast<unsigned>(c - '0');
-        if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10)
-            return std::nullopt;
+        if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return std::nullopt;
         value = value * 10 + digit;
     }
     return value;
@@ -29,16 +26,14 @@ std::optional<std::uint64_t> wholeNumber(const std::string& text)
 
 bool Arguments::next()
 {
-    if (++at_ >= argc_)
-        return false;
+    if (++at_ >= argc_) return false;
     option_ = argv_[at_];
     return true;
 }
 
 std::string Arguments::text()
 {
-    if (at_ + 1 >= argc_)
-        throw ArgumentError(option_ + " needs a value");
+    if (at_ + 1 >= argc_) throw ArgumentError(option_ + " needs a value");
     return argv_[++at_];
 }
 
@@ -59,8 +54,7 @@ std::uint32_t Arguments::oneOf(const std::vector<std::uint32_t>& allowed)
     if (parsed && std::find(allowed.begin(), allowed.end(), *parsed) != allowed.end())
         return static_cast<std::uint32_t>(*parsed);
     std::string list;
-    for (const auto a : allowed)
-        list += (list.empty() ? "" : ", ") + std::to_string(a);
+    for (const auto a : allowed) list += (list.empty() ? "" : ", ") + std::to_string(a);
     throw ArgumentError(option_ + " takes one of " + list + ", not '" + value + "'");
 }
 

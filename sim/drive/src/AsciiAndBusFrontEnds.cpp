@@ -45,8 +45,7 @@ bool AsciiAndBusFrontEnds::parse(Arguments& arguments)
         busSettings_.deviceNetKbit = arguments.oneOf({125, 250, 500});
     else
         return false;
-    if (busPath_ && busPath_->empty())
-        throw ArgumentError("--bus needs a path");
+    if (busPath_ && busPath_->empty()) throw ArgumentError("--bus needs a path");
     return true;
 }
 
@@ -54,8 +53,7 @@ void AsciiAndBusFrontEnds::start(DriveCore& drive)
 {
     if (ascii_ || asciiCom_) {
         asciiFrontEnd_ = std::make_unique<AsciiFrontEnd>(drive, asciiSettings_);
-        if (asciiCom_)
-            asciiLink_ = makePortLink("--ascii-com", *asciiCom_, asciiFrontEnd_->devicePath());
+        if (asciiCom_) asciiLink_ = makePortLink("--ascii-com", *asciiCom_, asciiFrontEnd_->devicePath());
     }
     if (busPath_) {
         busSettings_.socketPath = *busPath_;
@@ -68,8 +66,7 @@ void AsciiAndBusFrontEnds::printPaths() const
     if (asciiFrontEnd_)
         std::printf("Maker ASCII: %s (address %u, %u baud)\n", asciiFrontEnd_->devicePath().c_str(),
                     static_cast<unsigned>(asciiSettings_.address), static_cast<unsigned>(asciiSettings_.baud));
-    if (asciiLink_)
-        std::printf("Maker ASCII linked as: %s\n", asciiLink_->path().c_str());
+    if (asciiLink_) std::printf("Maker ASCII linked as: %s\n", asciiLink_->path().c_str());
     if (busFrontEnd_)
         std::printf("Vendor bus: %s (QOMA_SIM_SOCKET; CANopen node %u at %u kbit/s, DeviceNet MAC %u at %u kbit/s)\n",
                     busFrontEnd_->socketPath().c_str(), static_cast<unsigned>(busSettings_.canNode),
@@ -79,10 +76,8 @@ void AsciiAndBusFrontEnds::printPaths() const
 
 void AsciiAndBusFrontEnds::stop()
 {
-    if (asciiFrontEnd_)
-        asciiFrontEnd_->stop();
-    if (busFrontEnd_)
-        busFrontEnd_->stop();
+    if (asciiFrontEnd_) asciiFrontEnd_->stop();
+    if (busFrontEnd_) busFrontEnd_->stop();
     asciiLink_.reset();
 }
 

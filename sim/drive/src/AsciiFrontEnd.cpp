@@ -14,8 +14,7 @@ namespace qoma::sim {
 AsciiFrontEnd::AsciiFrontEnd(DriveCore& drive, AsciiSettings settings)
     : drive_(drive), responder_(drive, settings.address), settings_(settings)
 {
-    if (!serial::speedFor(settings_.baud))
-        throw std::invalid_argument("baud rate the system does not know");
+    if (!serial::speedFor(settings_.baud)) throw std::invalid_argument("baud rate the system does not know");
     thread_ = std::thread([this] { serve(); });
 }
 
@@ -26,8 +25,7 @@ AsciiFrontEnd::~AsciiFrontEnd()
 
 void AsciiFrontEnd::stop()
 {
-    if (!thread_.joinable())
-        return;
+    if (!thread_.joinable()) return;
     line_.requestStop();
     thread_.join();
 }
@@ -36,8 +34,7 @@ void AsciiFrontEnd::serve()
 {
     std::string pending;
     for (;;) {
-        if (!line_.waitReadable())
-            return;
+        if (!line_.waitReadable()) return;
         char buffer[256];
         const auto n = ::read(line_.master(), buffer, sizeof buffer);
         for (ssize_t i = 0; i < n; ++i) {
@@ -47,7 +44,7 @@ void AsciiFrontEnd::serve()
             } else if (pending.size() < kLongestTelegram) {
                 pending.push_back(buffer[i]);
             } else {
-                pending.clear();  // noise without an end: dropped
+                pending.clear(); // noise without an end: dropped
             }
         }
     }
@@ -57,26 +54,20 @@ void AsciiFrontEnd::serve()
 bool AsciiFrontEnd::atDriveSpeed() const
 {
     termios tio{};
-    if (::tcgetattr(line_.master(), &tio) != 0)
-        return false;
+    if (::tcgetattr(line_.master(), &tio) != 0) return false;
     return ::cfgetospeed(&tio) == *serial::speedFor(settings_.baud);
 }
 
 void AsciiFrontEnd::handle(const std::string& telegram)
 {
-    if (!atDriveSpeed())
-        return;
+    if (!atDriveSpeed()) return;
     auto reply = responder_.answer(telegram);
-    if (!reply)
-        return;
+    if (!reply) return;
     const auto faults = drive_.faults();
-    if (!drive_.takeAnswer() || faults.noAnswer)
-        return;
+    if (!drive_.takeAnswer() || faults.noAnswer) return;
     reply->push_back('\r');
-    if (faults.answerBytes && *faults.answerBytes < reply->size())
-        reply->resize(*faults.answerBytes);
-    if (faults.lateAnswer.count() > 0 && !waitFor(faults.lateAnswer))
-        return;
+    if (faults.answerBytes && *faults.answerBytes < reply->size()) reply->resize(*faults.answerBytes);
+    if (faults.lateAnswer.count() > 0 && !waitFor(faults.lateAnswer)) return;
     send(*reply);
 }
 

@@ -36,9 +36,8 @@ std::string telegram(unsigned command, unsigned subindex, unsigned index, std::u
 std::optional<std::string> AsciiResponder::answer(const std::string& received)
 {
     if (!received.empty() && received[0] == '#') {
-        const auto digits = received.substr(received.find_first_not_of('#') == std::string::npos
-                                                ? received.size()
-                                                : received.find_first_not_of('#'));
+        const auto digits = received.substr(
+            received.find_first_not_of('#') == std::string::npos ? received.size() : received.find_first_not_of('#'));
         unsigned address = 0;
         bool number = !digits.empty() && digits.size() <= 3;
         for (char c : digits) {
@@ -48,18 +47,15 @@ std::optional<std::string> AsciiResponder::answer(const std::string& received)
                 address = address * 10 + static_cast<unsigned>(c - '0');
         }
         selected_ = number && address == address_;
-        if (!selected_)
-            return std::nullopt;
+        if (!selected_) return std::nullopt;
         return "#" + digits;
     }
-    if (!selected_ || received.size() != 16)
-        return std::nullopt;
+    if (!selected_ || received.size() != 16) return std::nullopt;
     const auto command = hexField(received, 0, 2);
     const auto subindex = hexField(received, 2, 2);
     const auto index = hexField(received, 4, 4);
     const auto value = hexField(received, 8, 8);
-    if (!command || !subindex || !index || !value)
-        return std::nullopt;
+    if (!command || !subindex || !index || !value) return std::nullopt;
     ObjectResult result;
     unsigned answerCommand = 0;
     if (*command == 0x02) {
@@ -71,8 +67,7 @@ std::optional<std::string> AsciiResponder::answer(const std::string& received)
     } else {
         return std::nullopt;
     }
-    if (!result.ok())
-        return telegram(0x0F, *subindex, *index, result.diagnostic);
+    if (!result.ok()) return telegram(0x0F, *subindex, *index, result.diagnostic);
     return telegram(answerCommand, *subindex, *index, result.value);
 }
 

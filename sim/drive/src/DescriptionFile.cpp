@@ -31,7 +31,7 @@ std::vector<std::string> splitFields(const std::string& line)
             const auto close = line.find('"', at + 1);
             const auto end = close == std::string::npos ? line.size() : close;
             fields.push_back(line.substr(at + 1, end - at - 1));
-            at = end + 2;  // past the quote and the separator after it
+            at = end + 2; // past the quote and the separator after it
         } else {
             const auto comma = line.find(',', at);
             const auto end = comma == std::string::npos ? line.size() : comma;
@@ -46,13 +46,11 @@ std::vector<std::string> splitFields(const std::string& line)
 std::int64_t number(const std::string& text, std::int64_t least, std::int64_t most, std::int64_t fallback,
                     const char* what)
 {
-    if (text.empty())
-        return fallback;
+    if (text.empty()) return fallback;
     std::int64_t value = 0;
     const auto* first = text.data();
     const auto* last = text.data() + text.size();
-    if (*first == '+')
-        ++first;
+    if (*first == '+') ++first;
     const auto [end, error] = std::from_chars(first, last, value);
     if (error != std::errc() || end != last || value < least || value > most)
         throw DescriptionError(std::string(what) + " '" + text + "' is no whole number from " + std::to_string(least) +
@@ -69,14 +67,15 @@ Row parseRow(const std::vector<std::string>& f)
     row.subindex = static_cast<std::uint16_t>(number(f[1], 0, 65535, 0, "subindex"));
     const std::string& type = f[5];
     const bool wide = type == "UINT32" || type == "INT32";
-    if (!wide && type != "UINT16" && type != "INT16")
-        throw DescriptionError("unknown data type '" + type + "'");
+    if (!wide && type != "UINT16" && type != "INT16") throw DescriptionError("unknown data type '" + type + "'");
     const std::int64_t least = type == "INT16" ? INT16_MIN : type == "INT32" ? INT32_MIN : 0;
-    const std::int64_t most = type == "UINT16" ? UINT16_MAX : type == "INT16" ? INT16_MAX
-                              : type == "INT32"  ? INT32_MAX
-                                                 : UINT32_MAX;
+    const std::int64_t most = type == "UINT16"  ? UINT16_MAX
+                              : type == "INT16" ? INT16_MAX
+                              : type == "INT32" ? INT32_MAX
+                                                : UINT32_MAX;
     row.entry.size = wide ? 4 : 2;
-    row.entry.access = number(f[6], INT32_MIN, INT32_MAX, 0, "writable flag") != 0 ? Access::ReadWrite : Access::ReadOnly;
+    row.entry.access =
+        number(f[6], INT32_MIN, INT32_MAX, 0, "writable flag") != 0 ? Access::ReadWrite : Access::ReadOnly;
     const std::int64_t initial = number(f[8], least, most, 0, "initial value");
     row.entry.value = wide ? static_cast<std::uint32_t>(initial) : static_cast<std::uint16_t>(initial);
     // The drive checks limits on the value as it arrives: 4 bytes as signed
@@ -98,13 +97,11 @@ Row parseRow(const std::vector<std::string>& f)
 std::size_t loadDescription(DriveCore& drive, const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw DescriptionError("cannot open the description file " + path);
+    if (!file) throw DescriptionError("cannot open the description file " + path);
     std::string bytes;
     bytes.reserve(64 * 1024);
     std::istreambuf_iterator<char> it(file), end;
-    while (it != end && bytes.size() <= kMaxDescriptionBytes)
-        bytes.push_back(*it++);
+    while (it != end && bytes.size() <= kMaxDescriptionBytes) bytes.push_back(*it++);
     if (bytes.size() > kMaxDescriptionBytes)
         throw DescriptionError(path + " is larger than " + std::to_string(kMaxDescriptionBytes) + " bytes");
 
@@ -115,34 +112,28 @@ std::size_t loadDescription(DriveCore& drive, const std::string& path)
     std::size_t at = 0;
     while (at < bytes.size()) {
         auto next = bytes.find('\n', at);
-        if (next == std::string::npos)
-            next = bytes.size();
+        if (next == std::string::npos) next = bytes.size();
         std::string line = bytes.substr(at, next - at);
         at = next + 1;
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!inSection) {
             inSection = line.rfind(kHeader, 0) == 0;
             continue;
         }
-        if (line.empty())
-            break;
-        if (line[0] == '#')
-            continue;
+        if (line.empty()) break;
+        if (line[0] == '#') continue;
         try {
             rows.push_back(parseRow(splitFields(line)));
         } catch (const DescriptionError& e) {
             throw DescriptionError(path + " line " + std::to_string(lineNumber) + ": " + e.what());
         }
     }
-    if (!inSection)
-        throw DescriptionError(path + " has no " + kHeader + " section");
+    if (!inSection) throw DescriptionError(path + " has no " + kHeader + " section");
 
     std::size_t defined = 0;
     for (const auto& row : rows) {
-        if (drive.value(row.index, row.subindex))
-            continue;
+        if (drive.value(row.index, row.subindex)) continue;
         drive.define(row.index, row.subindex, row.entry);
         ++defined;
     }
@@ -160,16 +151,14 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> identityFromDescriptionNa
     const auto digits = [&name](std::size_t from) -> std::optional<std::uint32_t> {
         std::uint32_t value = 0;
         for (std::size_t i = from; i < from + 5; ++i) {
-            if (!std::isdigit(static_cast<unsigned char>(name[i])))
-                return std::nullopt;
+            if (!std::isdigit(static_cast<unsigned char>(name[i]))) return std::nullopt;
             value = value * 10 + static_cast<std::uint32_t>(name[i] - '0');
         }
         return value;
     };
     const auto program = digits(4);
     const auto version = digits(11);
-    if (!program || !version)
-        return std::nullopt;
+    if (!program || !version) return std::nullopt;
     return std::make_pair(*program, *version);
 }
 

@@ -8,11 +8,11 @@ namespace qoma::sim {
 
 std::string toString(const AccessRecord& r)
 {
-    static const char* const kNames[] = {"read", "write", "diagnostic", "identification",
+    static const char* const kNames[] = {"read",         "write",        "diagnostic", "identification",
                                          "upload-begin", "upload-block", "upload-end"};
     char text[96];
-    std::snprintf(text, sizeof text, "%s %u.%u = 0x%X exception %u", kNames[static_cast<int>(r.kind)],
-                  r.index, r.subindex, r.value, r.exceptionCode);
+    std::snprintf(text, sizeof text, "%s %u.%u = 0x%X exception %u", kNames[static_cast<int>(r.kind)], r.index,
+                  r.subindex, r.value, r.exceptionCode);
     return text;
 }
 
@@ -22,7 +22,7 @@ DriveCore::DriveCore(Identity identity) : identity_(std::move(identity))
     objects_.define(1, 2, {identity_.programVersion, 4, Access::ReadOnly});
     // Handshake: 3 while a PC holds the link, 0 when it let go.
     objects_.define(1, 10, {0, 2, Access::ReadWrite, 0, 3});
-    objects_.define(22, 6, {0, 4, Access::ReadWrite});  // node-guard time, ms
+    objects_.define(22, 6, {0, 4, Access::ReadWrite}); // node-guard time, ms
     objects_.define(kIndirectIndex, kIndirectSelect, {0, 4, Access::ReadWrite});
     defineIdentityObjects(objects_, identity_);
     // Recorder upload through objects (see ObjectUpload).
@@ -70,7 +70,8 @@ ObjectResult DriveCore::flashWrite(std::uint16_t index, std::uint16_t subindex, 
                                    ByteOrder order)
 {
     std::lock_guard lock(mutex_);
-    const auto logged = FlashTarget::valueOf(data, 0, data.size(), order).value_or(static_cast<std::uint32_t>(data.size()));
+    const auto logged =
+        FlashTarget::valueOf(data, 0, data.size(), order).value_or(static_cast<std::uint32_t>(data.size()));
     ObjectResult result;
     if (faults_.exceptionCode != 0) {
         result = refuseLocked(faults_.exceptionCode, faults_.exceptionDiagnostic);
@@ -188,8 +189,7 @@ FaultSwitches DriveCore::faults() const
 bool DriveCore::takeAnswer()
 {
     std::lock_guard lock(mutex_);
-    if (faults_.deadAfterAnswers && answers_ >= *faults_.deadAfterAnswers)
-        return false;
+    if (faults_.deadAfterAnswers && answers_ >= *faults_.deadAfterAnswers) return false;
     ++answers_;
     return true;
 }
@@ -222,8 +222,7 @@ bool DriveCore::waitForLog(const std::function<bool(const std::vector<AccessReco
 
 ObjectResult DriveCore::readLocked(std::uint16_t index, std::uint16_t subindex)
 {
-    if (faults_.exceptionCode != 0)
-        return refuseLocked(faults_.exceptionCode, faults_.exceptionDiagnostic);
+    if (faults_.exceptionCode != 0) return refuseLocked(faults_.exceptionCode, faults_.exceptionDiagnostic);
     const auto [realIndex, realSub] = resolveLocked(index, subindex);
     if (FlashTarget::isReadable(realIndex, realSub)) {
         const auto answer = flash_.read(realIndex, realSub);
@@ -233,14 +232,12 @@ ObjectResult DriveCore::readLocked(std::uint16_t index, std::uint16_t subindex)
         return result;
     }
     const auto* entry = objects_.find(realIndex, realSub);
-    if (!entry)
-        return refuseLocked(diag::kIllegalAddress, diag::kObjectUnknown);
+    if (!entry) return refuseLocked(diag::kIllegalAddress, diag::kObjectUnknown);
     if (realIndex == ObjectUpload::kWordsIndex && realSub == ObjectUpload::kWordsSub)
         return {upload_.wordsAvailable(), 0, 0, entry->size};
     if (realIndex == ObjectUpload::kDataIndex && realSub == ObjectUpload::kDataSub) {
         const auto word = upload_.next();
-        if (!word)
-            return refuseLocked(diag::kIllegalValue, ObjectUpload::kNoData);
+        if (!word) return refuseLocked(diag::kIllegalValue, ObjectUpload::kNoData);
         return {*word, 0, 0, entry->size};
     }
     return {entry->value, 0, 0, entry->size};
@@ -249,14 +246,11 @@ ObjectResult DriveCore::readLocked(std::uint16_t index, std::uint16_t subindex)
 ObjectResult DriveCore::checkWriteLocked(std::uint16_t index, std::uint16_t subindex, std::uint32_t value,
                                          ObjectEntry** entryOut)
 {
-    if (faults_.exceptionCode != 0)
-        return refuseLocked(faults_.exceptionCode, faults_.exceptionDiagnostic);
+    if (faults_.exceptionCode != 0) return refuseLocked(faults_.exceptionCode, faults_.exceptionDiagnostic);
     const auto [realIndex, realSub] = resolveLocked(index, subindex);
     auto* entry = objects_.find(realIndex, realSub);
-    if (!entry)
-        return refuseLocked(diag::kIllegalAddress, diag::kObjectUnknown);
-    if (entry->access == Access::ReadOnly)
-        return refuseLocked(diag::kIllegalValue, diag::kObjectReadOnly);
+    if (!entry) return refuseLocked(diag::kIllegalAddress, diag::kObjectUnknown);
+    if (entry->access == Access::ReadOnly) return refuseLocked(diag::kIllegalValue, diag::kObjectReadOnly);
     const auto signedValue = entry->size == 4 ? static_cast<std::int64_t>(static_cast<std::int32_t>(value))
                                               : static_cast<std::int64_t>(value);
     if (signedValue < entry->minimum || signedValue > entry->maximum)
@@ -269,8 +263,7 @@ ObjectResult DriveCore::writeLocked(std::uint16_t index, std::uint16_t subindex,
 {
     ObjectEntry* entry = nullptr;
     const auto target = resolveLocked(index, subindex);
-    if (auto refused = checkWriteLocked(index, subindex, value, &entry); !refused.ok())
-        return refused;
+    if (auto refused = checkWriteLocked(index, subindex, value, &entry); !refused.ok()) return refused;
     entry->value = value;
     if (target == std::pair<std::uint16_t, std::uint16_t>{ObjectUpload::kControlIndex, ObjectUpload::kControlSub} &&
         value == ObjectUpload::kStartCode)

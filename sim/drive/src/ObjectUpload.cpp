@@ -18,15 +18,13 @@ void ObjectUpload::finish()
 
 std::uint32_t ObjectUpload::wordsAvailable() const
 {
-    if (!active_ || position_ >= data_.size())
-        return 0;
+    if (!active_ || position_ >= data_.size()) return 0;
     return static_cast<std::uint32_t>((data_.size() - position_ + 1) / 2);
 }
 
 std::optional<std::uint32_t> ObjectUpload::next()
 {
-    if (!active_ || position_ >= data_.size())
-        return std::nullopt;
+    if (!active_ || position_ >= data_.size()) return std::nullopt;
     std::uint32_t value = 0;
     for (std::size_t i = 0; i < 4; ++i) {
         const std::size_t at = position_ + i;

@@ -27,8 +27,7 @@ std::string describe(const fs::path& link)
             text += ", a pseudo-terminal that perhaps another qoma-drivesim serves";
         return text;
     }
-    if (fs::is_directory(status))
-        return "a folder";
+    if (fs::is_directory(status)) return "a folder";
     return "a file, not a link";
 }
 
@@ -41,8 +40,7 @@ PortLink::PortLink(const fs::path& folder, unsigned comNumber, fs::path terminal
     fs::create_directories(folder, ec);
     // symlink() never replaces what exists, so nothing of the user's is lost
     // and no temporary name is left behind when this fails.
-    if (::symlink(terminal_.c_str(), link_.c_str()) == 0)
-        return;
+    if (::symlink(terminal_.c_str(), link_.c_str()) == 0) return;
     const int error = errno;
     if (error == EEXIST)
         throw std::runtime_error(link_.string() + " already exists (" + describe(link_) +
@@ -53,8 +51,7 @@ PortLink::PortLink(const fs::path& folder, unsigned comNumber, fs::path terminal
 PortLink::~PortLink()
 {
     std::error_code ec;
-    if (fs::read_symlink(link_, ec) == terminal_ && !ec)
-        fs::remove(link_, ec);
+    if (fs::read_symlink(link_, ec) == terminal_ && !ec) fs::remove(link_, ec);
 }
 
 std::unique_ptr<PortLink> makePortLink(const char* option, unsigned comNumber, const fs::path& terminal)

@@ -35,13 +35,15 @@ PtyLine::PtyLine()
     }
 }
 
-PtyLine::~PtyLine() { closeAll(); }
+PtyLine::~PtyLine()
+{
+    closeAll();
+}
 
 void PtyLine::closeAll()
 {
     for (int* fd : {&stopEvent_, &deviceKeeper_, &master_}) {
-        if (*fd >= 0)
-            ::close(*fd);
+        if (*fd >= 0) ::close(*fd);
         *fd = -1;
     }
 }
@@ -56,12 +58,9 @@ bool PtyLine::waitReadable()
 {
     for (;;) {
         pollfd fds[2] = {{stopEvent_, POLLIN, 0}, {master_, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0 && errno != EINTR)
-            return false;
-        if (fds[0].revents & POLLIN)
-            return false;
-        if (fds[1].revents & POLLIN)
-            return true;
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR) return false;
+        if (fds[0].revents & POLLIN) return false;
+        if (fds[1].revents & POLLIN) return true;
     }
 }
 
@@ -70,13 +69,11 @@ bool PtyLine::waitFor(std::chrono::nanoseconds delay)
     const auto until = std::chrono::steady_clock::now() + delay;
     for (;;) {
         auto left = until - std::chrono::steady_clock::now();
-        if (left <= std::chrono::nanoseconds::zero())
-            return true;
+        if (left <= std::chrono::nanoseconds::zero()) return true;
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
         const timespec ts{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
         pollfd fd{stopEvent_, POLLIN, 0};
-        if (::ppoll(&fd, 1, &ts, nullptr) > 0)
-            return false;
+        if (::ppoll(&fd, 1, &ts, nullptr) > 0) return false;
     }
 }
 
@@ -90,8 +87,7 @@ void PtyLine::writeAll(const void* bytes, std::size_t count)
             done += static_cast<std::size_t>(n);
         } else if (n < 0 && errno == EAGAIN) {
             pollfd fds[2] = {{stopEvent_, POLLIN, 0}, {master_, POLLOUT, 0}};
-            if (::poll(fds, 2, -1) < 0 || (fds[0].revents & POLLIN))
-                return;
+            if (::poll(fds, 2, -1) < 0 || (fds[0].revents & POLLIN)) return;
         } else if (n < 0 && errno != EINTR) {
             return;
         }

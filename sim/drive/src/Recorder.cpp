@@ -14,8 +14,7 @@ Recorder::Block Recorder::block(std::uint16_t /*session*/, std::uint16_t packet)
 {
     Block block;
     const std::size_t blocks = std::max<std::size_t>(1, (data_.size() + blockBytes_ - 1) / blockBytes_);
-    if (!open_ || packet == 0 || packet > blocks)
-        return block;
+    if (!open_ || packet == 0 || packet > blocks) return block;
     const std::size_t from = (packet - 1) * blockBytes_;
     const std::size_t to = std::min(data_.size(), from + blockBytes_);
     block.status = kAccepted;

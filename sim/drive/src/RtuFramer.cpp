@@ -16,12 +16,11 @@ std::optional<std::vector<std::uint8_t>> RtuFramer::next(bool silent)
     for (;;) {
         const std::uint8_t* start = bytes_.data() + head_;
         const std::size_t available = buffered();
-        if (available == 0)
-            return std::nullopt;
+        if (available == 0) return std::nullopt;
         const auto length = rtuRequestLength(start, available);
         if (length && *length > 0 && available >= *length) {
             if (resynchronising_ && !rtuCrcValid(start, *length)) {
-                ++head_;  // looked like a request, was not one
+                ++head_; // looked like a request, was not one
                 continue;
             }
             std::vector<std::uint8_t> frame(start, start + *length);
@@ -33,13 +32,11 @@ std::optional<std::vector<std::uint8_t>> RtuFramer::next(bool silent)
             // Unknown layout: the rest is one frame. Known layout: a frame cut
             // short, dropped as a real slave does.
             std::optional<std::vector<std::uint8_t>> rest;
-            if (!length)
-                rest.emplace(start, start + available);
+            if (!length) rest.emplace(start, start + available);
             bytes_.clear();
             head_ = 0;
             resynchronising_ = false;
-            if (rest)
-                return rest;
+            if (rest) return rest;
             return std::nullopt;
         }
         if (!length && (resynchronising_ || available > kMaxRtuFrameBytes)) {
@@ -47,7 +44,7 @@ std::optional<std::vector<std::uint8_t>> RtuFramer::next(bool silent)
             ++head_;
             continue;
         }
-        return std::nullopt;  // wait for more bytes or the silence
+        return std::nullopt; // wait for more bytes or the silence
     }
 }
 

@@ -18,15 +18,13 @@ namespace {
 
 timespec toTimespec(std::chrono::nanoseconds d)
 {
-    if (d.count() < 0)
-        d = std::chrono::nanoseconds(0);
+    if (d.count() < 0) d = std::chrono::nanoseconds(0);
     return {static_cast<time_t>(d.count() / 1000000000), static_cast<long>(d.count() % 1000000000)};
 }
 
 } // namespace
 
-RtuFrontEnd::RtuFrontEnd(DriveCore& drive, RtuSettings settings)
-    : drive_(drive), responder_(drive), settings_(settings)
+RtuFrontEnd::RtuFrontEnd(DriveCore& drive, RtuSettings settings) : drive_(drive), responder_(drive), settings_(settings)
 {
     thread_ = std::thread([this] { serve(); });
 }
@@ -38,8 +36,7 @@ RtuFrontEnd::~RtuFrontEnd()
 
 void RtuFrontEnd::stop()
 {
-    if (!thread_.joinable())
-        return;
+    if (!thread_.joinable()) return;
     line_.requestStop();
     thread_.join();
 }
@@ -63,16 +60,13 @@ void RtuFrontEnd::serve()
             gap = toTimespec(lastByte + settings_.frameGap - Clock::now());
             timeout = &gap;
         }
-        if (::ppoll(fds, 2, timeout, nullptr) < 0 && errno != EINTR)
-            return;
-        if (fds[0].revents & POLLIN)
-            return;
+        if (::ppoll(fds, 2, timeout, nullptr) < 0 && errno != EINTR) return;
+        if (fds[0].revents & POLLIN) return;
         if (fds[1].revents & POLLIN) {
             std::uint8_t buffer[512];
             const auto n = ::read(line_.master(), buffer, sizeof buffer);
             if (n > 0) {
-                if (framer.empty())
-                    firstByte = Clock::now();
+                if (framer.empty()) firstByte = Clock::now();
                 lastByte = Clock::now();
                 framer.push(buffer, static_cast<std::size_t>(n));
             }
@@ -87,11 +81,9 @@ void RtuFrontEnd::serve()
 
 void RtuFrontEnd::handle(std::vector<std::uint8_t> frame, Clock::time_point firstByte)
 {
-    if (!rtuCrcValid(frame))
-        return;
+    if (!rtuCrcValid(frame)) return;
     const bool broadcast = frame[0] == modbus::kBroadcast;
-    if (frame[0] != settings_.address && frame[0] != modbus::kCommonAddress && !broadcast)
-        return;
+    if (frame[0] != settings_.address && frame[0] != modbus::kCommonAddress && !broadcast) return;
     const std::size_t requestBytes = frame.size();
     frame.resize(frame.size() - 2);
     const auto start = settings_.lineTiming ? std::max(firstByte, lineFreeAt_) : firstByte;
@@ -100,8 +92,7 @@ void RtuFrontEnd::handle(std::vector<std::uint8_t> frame, Clock::time_point firs
     if (broadcast) {
         // Every slave carries out a broadcast write and none answers; a
         // broadcast of anything else is no request.
-        if (frame[1] == modbus::kWriteMultipleRegisters)
-            responder_.answer(frame);
+        if (frame[1] == modbus::kWriteMultipleRegisters) responder_.answer(frame);
         lineFreeAt_ = freeWithoutAnswer;
         return;
     }
@@ -114,16 +105,12 @@ void RtuFrontEnd::handle(std::vector<std::uint8_t> frame, Clock::time_point firs
     }
     applyHeaderFaults(reply, faults);
     appendRtuCrc(reply);
-    if (faults.badCrc)
-        reply.back() ^= 0xFF;
-    if (faults.answerBytes && *faults.answerBytes < reply.size())
-        reply.resize(*faults.answerBytes);
+    if (faults.badCrc) reply.back() ^= 0xFF;
+    if (faults.answerBytes && *faults.answerBytes < reply.size()) reply.resize(*faults.answerBytes);
     auto sendAt = Clock::now();
-    if (settings_.lineTiming)
-        sendAt = start + charTime() * (requestBytes + reply.size());
+    if (settings_.lineTiming) sendAt = start + charTime() * (requestBytes + reply.size());
     sendAt += faults.lateAnswer;
-    if (!waitUntil(sendAt))
-        return;
+    if (!waitUntil(sendAt)) return;
     send(reply);
     lineFreeAt_ = sendAt + charTime() * 7 / 2;
 }

@@ -15,8 +15,7 @@ namespace {
 
 int millisecondsUntil(std::chrono::steady_clock::time_point when, std::chrono::steady_clock::time_point now)
 {
-    if (when <= now)
-        return 0;
+    if (when <= now) return 0;
     // Rounded up, so the wait never ends just before the time and spins.
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(when - now).count();
     return static_cast<int>(std::min<long long>(ms, INT_MAX));
@@ -32,15 +31,13 @@ bool outOfDescriptors(int error)
 SocketServer::SocketServer(SocketLimits limits) : limits_(limits)
 {
     stopEvent_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (stopEvent_ < 0)
-        throw std::system_error(errno, std::generic_category(), "eventfd");
+    if (stopEvent_ < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
 }
 
 SocketServer::~SocketServer()
 {
     stop();
-    if (listener_ >= 0)
-        ::close(listener_);
+    if (listener_ >= 0) ::close(listener_);
     ::close(stopEvent_);
 }
 
@@ -57,8 +54,7 @@ void SocketServer::serve(int boundSocket)
 
 void SocketServer::stop()
 {
-    if (!thread_.joinable())
-        return;
+    if (!thread_.joinable()) return;
     const std::uint64_t one = 1;
     [[maybe_unused]] auto n = ::write(stopEvent_, &one, sizeof one);
     thread_.join();
@@ -66,11 +62,9 @@ void SocketServer::stop()
 
 void SocketServer::send(Client& client, Bytes bytes, Clock::time_point when, bool answer)
 {
-    if (bytes.empty())
-        return;
+    if (bytes.empty()) return;
     client.unsent += bytes.size();
-    if (client.unsent > limits_.maxUnsentBytes)
-        client.overflowed = true;
+    if (client.unsent > limits_.maxUnsentBytes) client.overflowed = true;
     busyUntil_ = std::max(busyUntil_, when);
     client.output.push_back({std::move(bytes), 0, when, answer});
 }
@@ -84,13 +78,10 @@ void SocketServer::run()
         const bool accepting = now >= acceptPausedUntil_;
         std::optional<Clock::time_point> wake;
         const auto wakeAt = [&wake](Clock::time_point when) {
-            if (!wake || when < *wake)
-                wake = when;
+            if (!wake || when < *wake) wake = when;
         };
-        if (busy)
-            wakeAt(busyUntil_);
-        if (!accepting)
-            wakeAt(acceptPausedUntil_);
+        if (busy) wakeAt(busyUntil_);
+        if (!accepting) wakeAt(acceptPausedUntil_);
         fds.clear();
         fds.push_back({stopEvent_, POLLIN, 0});
         fds.push_back({accepting ? listener_ : -1, POLLIN, 0});
@@ -106,16 +97,13 @@ void SocketServer::run()
             // not even look at a client it has nothing to send to.
             fds.push_back({events ? client->fd : -1, events, 0});
         }
-        if (::poll(fds.data(), fds.size(), wake ? millisecondsUntil(*wake, now) : -1) < 0 && errno != EINTR)
-            break;
-        if (fds[0].revents & POLLIN)
-            break;
+        if (::poll(fds.data(), fds.size(), wake ? millisecondsUntil(*wake, now) : -1) < 0 && errno != EINTR) break;
+        if (fds[0].revents & POLLIN) break;
         now = Clock::now();
         // Answers that are due go out before new requests are read, so an
         // answer held back is out before the next request is answered.
         std::vector<bool> failed(clients_.size(), false);
-        for (std::size_t i = 0; i < clients_.size(); ++i)
-            failed[i] = !flush(*clients_[i], now);
+        for (std::size_t i = 0; i < clients_.size(); ++i) failed[i] = !flush(*clients_[i], now);
         for (std::size_t i = clients_.size(); i-- > 0;) {
             Client& client = *clients_[i];
             bool keep = !failed[i];
@@ -128,34 +116,28 @@ void SocketServer::run()
             else if (!keep)
                 close(i, false);
         }
-        if (fds[1].revents & POLLIN)
-            acceptAll(now);
+        if (fds[1].revents & POLLIN) acceptAll(now);
     }
-    for (std::size_t i = clients_.size(); i-- > 0;)
-        close(i, false);
+    for (std::size_t i = clients_.size(); i-- > 0;) close(i, false);
 }
 
 bool SocketServer::flush(Client& client, Clock::time_point now)
 {
     while (!client.output.empty()) {
         Output& out = client.output.front();
-        if (out.when > now)
-            return true;
-        const auto n = ::send(client.fd, out.bytes.data() + out.sent, out.bytes.size() - out.sent,
-                              MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (out.when > now) return true;
+        const auto n =
+            ::send(client.fd, out.bytes.data() + out.sent, out.bytes.size() - out.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            return true;  // the client reads slowly or not at all: poll says when
-        if (n <= 0)
-            return false;
+            return true; // the client reads slowly or not at all: poll says when
+        if (n <= 0) return false;
         out.sent += static_cast<std::size_t>(n);
         client.unsent -= static_cast<std::size_t>(n);
         if (out.sent == out.bytes.size()) {
             const bool answer = out.answer;
             client.output.pop_front();
-            if (answer)
-                answerSent();
+            if (answer) answerSent();
         }
     }
     return true;
@@ -177,8 +159,7 @@ void SocketServer::acceptAll(Clock::time_point now)
             clients_.push_back(std::move(client));
             continue;
         }
-        if (errno == EINTR || errno == ECONNABORTED)
-            continue;
+        if (errno == EINTR || errno == ECONNABORTED) continue;
         if (outOfDescriptors(errno)) {
             // The connection stays queued; trying again at once would only
             // spin, so accepting rests while the connected clients are served.

@@ -17,11 +17,9 @@ namespace {
 void removeStaleSocket(const sockaddr_un& address)
 {
     std::error_code ec;
-    if (!std::filesystem::is_socket(address.sun_path, ec))
-        return;
+    if (!std::filesystem::is_socket(address.sun_path, ec)) return;
     const int probe = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-    if (probe < 0)
-        return;
+    if (probe < 0) return;
     if (::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 && errno == ECONNREFUSED)
         std::filesystem::remove(address.sun_path, ec);
     ::close(probe);
@@ -30,27 +28,27 @@ void removeStaleSocket(const sockaddr_un& address)
 } // namespace
 
 VendorBusFrontEnd::VendorBusFrontEnd(DriveCore& drive, VendorBusSettings settings, SocketLimits limits)
-    : SocketServer(limits), drive_(drive), settings_(std::move(settings)), sdo_(drive, settings_.canNode),
+    : SocketServer(limits),
+      drive_(drive),
+      settings_(std::move(settings)),
+      sdo_(drive, settings_.canNode),
       deviceNet_(drive, settings_.deviceNetMac)
 {
     socketPath_ = settings_.socketPath;
     if (socketPath_.empty()) {
         std::string folder = (std::filesystem::temp_directory_path() / "qoma-bus-XXXXXX").string();
-        if (!::mkdtemp(folder.data()))
-            throw std::runtime_error("cannot make a folder for the bus socket");
+        if (!::mkdtemp(folder.data())) throw std::runtime_error("cannot make a folder for the bus socket");
         privateFolder_ = folder;
         socketPath_ = privateFolder_ / "bus";
     }
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (socketPath_.native().size() >= sizeof address.sun_path)
-        throw std::invalid_argument("bus socket path too long");
+    if (socketPath_.native().size() >= sizeof address.sun_path) throw std::invalid_argument("bus socket path too long");
     std::strcpy(address.sun_path, socketPath_.c_str());
     removeStaleSocket(address);
     const int listener = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        if (listener >= 0)
-            ::close(listener);
+        if (listener >= 0) ::close(listener);
         throw std::runtime_error("cannot listen on the bus socket " + socketPath_.string());
     }
     serve(listener);
@@ -61,8 +59,7 @@ VendorBusFrontEnd::~VendorBusFrontEnd()
     stop();
     std::error_code ec;
     std::filesystem::remove(socketPath_, ec);
-    if (!privateFolder_.empty())
-        std::filesystem::remove(privateFolder_, ec);
+    if (!privateFolder_.empty()) std::filesystem::remove(privateFolder_, ec);
 }
 
 void VendorBusFrontEnd::setFaults(const VendorBusFaults& faults)
@@ -94,10 +91,8 @@ bool VendorBusFrontEnd::receive(Client& client)
 {
     wire::Bytes message(wire::kMaxMessage + 1);
     const auto n = ::recv(client.fd, message.data(), message.size(), 0);
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
-        return true;
-    if (n <= 0)
-        return false;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return true;
+    if (n <= 0) return false;
     message.resize(static_cast<std::size_t>(n));
     handle(client, message);
     return true;
@@ -111,11 +106,9 @@ void VendorBusFrontEnd::handle(Client& client, const wire::Bytes& message)
         busFaults = faults_;
     }
     if (auto frame = wire::decodeCanFrame(message)) {
-        if (frame->busTiming != wire::busTimingOf(settings_.canKbit))
-            return;
+        if (frame->busTiming != wire::busTimingOf(settings_.canKbit)) return;
         auto answer = sdo_.answer(*frame, busFaults.sdoAbortCode);
-        if (!answer)
-            return;
+        if (!answer) return;
         const auto faults = drive_.faults();
         if (faults.answerBytes)
             answer->length = static_cast<std::uint8_t>(std::min<std::size_t>(*faults.answerBytes, answer->length));
@@ -124,36 +117,31 @@ void VendorBusFrontEnd::handle(Client& client, const wire::Bytes& message)
             foreign.busTiming = frame->busTiming;
             foreign.id = 0x700 + (sdo_.node() % 127) + 1;
             foreign.length = 1;
-            foreign.data[0] = 0x05;  // heartbeat: operational
+            foreign.data[0] = 0x05; // heartbeat: operational
             send(client, wire::encode(foreign), Clock::now());
         }
         reply(client, wire::encode(*answer), faults);
         return;
     }
     if (auto open = wire::decodeDnOpen(message)) {
-        if (open->baudKbit != settings_.deviceNetKbit || open->macId != deviceNet_.macId())
-            return;
+        if (open->baudKbit != settings_.deviceNetKbit || open->macId != deviceNet_.macId()) return;
         reply(client, wire::encodeOpenAnswer(!busFaults.deviceNet.refuseConnection), drive_.faults());
         return;
     }
     if (auto request = wire::decodeDnRequest(message)) {
-        if (request->baudKbit != settings_.deviceNetKbit || request->macId != deviceNet_.macId())
-            return;
+        if (request->baudKbit != settings_.deviceNetKbit || request->macId != deviceNet_.macId()) return;
         auto respond = deviceNet_.respond(*request, busFaults.deviceNet);
-        if (!respond)
-            return;
+        if (!respond) return;
         auto& answer = *respond;
         const auto faults = drive_.faults();
-        if (faults.answerBytes && *faults.answerBytes < answer.data.size())
-            answer.data.resize(*faults.answerBytes);
+        if (faults.answerBytes && *faults.answerBytes < answer.data.size()) answer.data.resize(*faults.answerBytes);
         reply(client, wire::encode(answer), faults);
     }
 }
 
 void VendorBusFrontEnd::reply(Client& client, wire::Bytes message, const FaultSwitches& faults)
 {
-    if (!drive_.takeAnswer() || faults.noAnswer)
-        return;
+    if (!drive_.takeAnswer() || faults.noAnswer) return;
     send(client, std::move(message), Clock::now() + faults.lateAnswer, true);
 }
 

@@ -91,8 +91,7 @@ Options parse(int argc, char** argv, AsciiAndBusFrontEnds& extra)
                 throw ArgumentError("--tcp " + address + " is given twice");
             options.tcpAddresses.push_back(address);
         } else if (option == "--description") {
-            if (options.description)
-                throw ArgumentError("--description is given twice");
+            if (options.description) throw ArgumentError("--description is given twice");
             options.description = arguments.text();
         } else if (option == "--tcp-port") {
             options.tcpPort = static_cast<std::uint16_t>(arguments.number(0, 65535));
@@ -100,8 +99,7 @@ Options parse(int argc, char** argv, AsciiAndBusFrontEnds& extra)
             throw ArgumentError("unknown option '" + option + "'");
         }
     }
-    if (options.tcpPort && options.tcpAddresses.empty())
-        throw ArgumentError("--tcp-port needs --tcp IP");
+    if (options.tcpPort && options.tcpAddresses.empty()) throw ArgumentError("--tcp-port needs --tcp IP");
     if (options.com && options.com == extra.asciiCom())
         throw ArgumentError("--com and --ascii-com both name COM" + std::to_string(*options.com));
     return options;
@@ -119,8 +117,7 @@ int serve(const Options& options, AsciiAndBusFrontEnds& extra, const sigset_t& s
     }
     DriveCore drive(identity);
     std::size_t described = 0;
-    if (options.description)
-        described = loadDescription(drive, *options.description);
+    if (options.description) described = loadDescription(drive, *options.description);
     options.flash.apply(drive);
     RtuFrontEnd rtu(drive, options.rtu);
     std::vector<std::unique_ptr<TcpFrontEnd>> tcp;
@@ -135,23 +132,21 @@ int serve(const Options& options, AsciiAndBusFrontEnds& extra, const sigset_t& s
             std::fprintf(stderr, "%s: cannot serve Modbus TCP: %s\n", kProgram, e.what());
             const auto* refused = dynamic_cast<const std::system_error*>(&e);
             if (refused && refused->code() == std::errc::permission_denied)
-                std::fprintf(stderr, "Ports below 1024 need root or a lower net.ipv4.ip_unprivileged_port_start "
-                                     "(see the README), or choose another with --tcp-port.\n");
+                std::fprintf(stderr,
+                             "Ports below 1024 need root or a lower net.ipv4.ip_unprivileged_port_start "
+                             "(see the README), or choose another with --tcp-port.\n");
             return kStartError;
         }
     }
     extra.start(drive);
     std::unique_ptr<PortLink> link;
-    if (options.com)
-        link = makePortLink("--com", *options.com, rtu.devicePath());
+    if (options.com) link = makePortLink("--com", *options.com, rtu.devicePath());
 
-    std::printf("Modbus RTU: %s (address %u, %u baud); stop with Ctrl+C, SIGTERM or SIGHUP\n",
-                rtu.devicePath().c_str(), static_cast<unsigned>(options.rtu.address),
-                static_cast<unsigned>(options.rtu.baud));
+    std::printf("Modbus RTU: %s (address %u, %u baud); stop with Ctrl+C, SIGTERM or SIGHUP\n", rtu.devicePath().c_str(),
+                static_cast<unsigned>(options.rtu.address), static_cast<unsigned>(options.rtu.baud));
     for (std::size_t i = 0; i < tcp.size(); ++i)
         std::printf("Modbus TCP: %s:%u\n", options.tcpAddresses[i].c_str(), static_cast<unsigned>(tcp[i]->port()));
-    if (link)
-        std::printf("Linked as: %s\n", link->path().c_str());
+    if (link) std::printf("Linked as: %s\n", link->path().c_str());
     if (options.description)
         std::printf("Description: %s (%zu objects, program %u, version %u)\n", options.description->c_str(), described,
                     static_cast<unsigned>(identity.programNumber), static_cast<unsigned>(identity.programVersion));
@@ -161,10 +156,9 @@ int serve(const Options& options, AsciiAndBusFrontEnds& extra, const sigset_t& s
     int signal = 0;
     sigwait(&stopSignals, &signal);
     rtu.stop();
-    for (auto& server : tcp)
-        server->stop();
+    for (auto& server : tcp) server->stop();
     extra.stop();
-    return 0;  // the links go with their owners, each only while it is still ours
+    return 0; // the links go with their owners, each only while it is still ours
 }
 
 } // namespace

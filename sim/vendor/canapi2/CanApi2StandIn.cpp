@@ -43,10 +43,10 @@ struct Received {
 
 struct Client {
     std::string name;
-    CanApi2Handle net = 0;  // connected net
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;  // registered identifiers
+    CanApi2Handle net = 0;                                       // connected net
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges; // registered identifiers
     std::deque<Received> queue;
-    int event = -1;  // our duplicate of the client's receive event
+    int event = -1; // our duplicate of the client's receive event
     std::unique_ptr<BusLink> link;
 };
 
@@ -66,13 +66,12 @@ struct State {
             std::lock_guard lock(mutex);
             for (auto& [handle, client] : clients) {
                 links.push_back(std::move(client.link));
-                if (client.event >= 0)
-                    ::close(client.event);
+                if (client.event >= 0) ::close(client.event);
             }
             clients.clear();
             nets.clear();
         }
-        links.clear();  // joins the readers outside the lock
+        links.clear(); // joins the readers outside the lock
     }
 };
 
@@ -94,8 +93,7 @@ void deliverLocked(Client& client, const CanApi2Msg& message)
     const bool wanted = std::any_of(client.ranges.begin(), client.ranges.end(), [&](const auto& range) {
         return message.id >= range.first && message.id <= range.second;
     });
-    if (!wanted || client.queue.size() >= kQueueLimit)
-        return;
+    if (!wanted || client.queue.size() >= kQueueLimit) return;
     client.queue.push_back({message, now(), client.net});
     if (client.event >= 0) {
         const std::uint64_t one = 1;
@@ -106,17 +104,14 @@ void deliverLocked(Client& client, const CanApi2Msg& message)
 void onBusMessage(CanApi2Handle clientHandle, const wire::Bytes& bytes)
 {
     const auto frame = wire::decodeCanFrame(bytes);
-    if (!frame)
-        return;
+    if (!frame) return;
     auto& s = state();
     std::lock_guard lock(s.mutex);
     const auto client = s.clients.find(clientHandle);
-    if (client == s.clients.end() || client->second.net == 0)
-        return;
+    if (client == s.clients.end() || client->second.net == 0) return;
     // A controller at another bit rate hears no valid frame.
     const auto net = s.nets.find(client->second.net);
-    if (net == s.nets.end() || net->second.busTiming != frame->busTiming)
-        return;
+    if (net == s.nets.end() || net->second.busTiming != frame->busTiming) return;
     CanApi2Msg message{};
     message.id = frame->id;
     message.msgType = CANAPI2_MSGTYPE_STANDARD;
@@ -130,9 +125,8 @@ std::string text(const char* s)
     return s ? s : "(null)";
 }
 
-#define FAIL_IF_ASKED(name)                                   \
-    if (auto status = state().hooks.failure(name))           \
-        return static_cast<CanApi2Status>(*status)
+#define FAIL_IF_ASKED(name) \
+    if (auto status = state().hooks.failure(name)) return static_cast<CanApi2Status>(*status)
 
 } // namespace
 
@@ -143,8 +137,7 @@ EXPORT CanApi2Status CAN_GetHwParam(CanApi2Handle hardware, uint16_t param, void
     FAIL_IF_ASKED("CAN_GetHwParam");
     std::lock_guard lock(s.mutex);
     const auto it = s.hardware.find(hardware);
-    if (it == s.hardware.end())
-        return CANAPI2_ERR_ILLEGAL_HANDLE;
+    if (it == s.hardware.end()) return CANAPI2_ERR_ILLEGAL_HANDLE;
     if (param != CANAPI2_PARAM_NAME || !buffer || bufferLength < it->second.size() + 1)
         return CANAPI2_ERR_ILLEGAL_PARAM;
     std::memcpy(buffer, it->second.c_str(), it->second.size() + 1);
@@ -158,8 +151,7 @@ EXPORT CanApi2Status CAN_GetNetParam(CanApi2Handle net, uint16_t param, void* bu
     FAIL_IF_ASKED("CAN_GetNetParam");
     std::lock_guard lock(s.mutex);
     const auto it = s.nets.find(net);
-    if (it == s.nets.end())
-        return CANAPI2_ERR_ILLEGAL_HANDLE;
+    if (it == s.nets.end()) return CANAPI2_ERR_ILLEGAL_HANDLE;
     if (param != CANAPI2_PARAM_NAME || !buffer || bufferLength < it->second.name.size() + 1)
         return CANAPI2_ERR_ILLEGAL_PARAM;
     std::memcpy(buffer, it->second.name.c_str(), it->second.name.size() + 1);
@@ -174,9 +166,9 @@ EXPORT CanApi2Status CAN_RegisterNet(CanApi2Handle net, const char* name, CanApi
     std::lock_guard lock(s.mutex);
     if (net < 1 || net > CANAPI2_MAX_NETS || !s.hardware.count(hardware) || !name || !*name)
         return CANAPI2_ERR_ILLEGAL_HANDLE;
-    const bool nameTaken = std::any_of(s.nets.begin(), s.nets.end(), [&](const auto& n) { return n.second.name == name; });
-    if (s.nets.count(net) || nameTaken)
-        return CANAPI2_ERR_IN_USE;
+    const bool nameTaken =
+        std::any_of(s.nets.begin(), s.nets.end(), [&](const auto& n) { return n.second.name == name; });
+    if (s.nets.count(net) || nameTaken) return CANAPI2_ERR_IN_USE;
     s.nets[net] = {name, hardware, busTiming};
     return CANAPI2_OK;
 }
@@ -189,8 +181,7 @@ EXPORT CanApi2Status CAN_RemoveNet(CanApi2Handle net)
     std::vector<std::unique_ptr<BusLink>> links;
     {
         std::lock_guard lock(s.mutex);
-        if (!s.nets.erase(net))
-            return CANAPI2_ERR_ILLEGAL_HANDLE;
+        if (!s.nets.erase(net)) return CANAPI2_ERR_ILLEGAL_HANDLE;
         for (auto& [handle, client] : s.clients) {
             if (client.net == net) {
                 client.net = 0;
@@ -206,8 +197,7 @@ EXPORT CanApi2Status CAN_RegisterClient(const char* name, uint32_t windowHandle,
     auto& s = state();
     s.hooks.log(format("CAN_RegisterClient(%s,%u)", text(name).c_str(), windowHandle));
     FAIL_IF_ASKED("CAN_RegisterClient");
-    if (!client || !name)
-        return CANAPI2_ERR_ILLEGAL_PARAM;
+    if (!client || !name) return CANAPI2_ERR_ILLEGAL_PARAM;
     std::lock_guard lock(s.mutex);
     for (int handle = 1; handle <= kMaxClients; ++handle) {
         if (!s.clients.count(static_cast<CanApi2Handle>(handle))) {
@@ -228,11 +218,9 @@ EXPORT CanApi2Status CAN_RemoveClient(CanApi2Handle client)
     {
         std::lock_guard lock(s.mutex);
         const auto it = s.clients.find(client);
-        if (it == s.clients.end())
-            return CANAPI2_ERR_ILLEGAL_HANDLE;
+        if (it == s.clients.end()) return CANAPI2_ERR_ILLEGAL_HANDLE;
         link = std::move(it->second.link);
-        if (it->second.event >= 0)
-            ::close(it->second.event);
+        if (it->second.event >= 0) ::close(it->second.event);
         s.clients.erase(it);
     }
     return CANAPI2_OK;
@@ -243,18 +231,15 @@ EXPORT CanApi2Status CAN_ConnectToNet(CanApi2Handle client, const char* netName,
     auto& s = state();
     s.hooks.log(format("CAN_ConnectToNet(%u,%s)", client, text(netName).c_str()));
     FAIL_IF_ASKED("CAN_ConnectToNet");
-    if (!connectedNet || !netName)
-        return CANAPI2_ERR_ILLEGAL_PARAM;
+    if (!connectedNet || !netName) return CANAPI2_ERR_ILLEGAL_PARAM;
     {
         std::lock_guard lock(s.mutex);
         const auto it = s.clients.find(client);
-        if (it == s.clients.end())
-            return CANAPI2_ERR_ILLEGAL_HANDLE;
-        if (it->second.net != 0)
-            return CANAPI2_ERR_IN_USE;
-        const auto net = std::find_if(s.nets.begin(), s.nets.end(), [&](const auto& n) { return n.second.name == netName; });
-        if (net == s.nets.end())
-            return CANAPI2_ERR_NO_NET;
+        if (it == s.clients.end()) return CANAPI2_ERR_ILLEGAL_HANDLE;
+        if (it->second.net != 0) return CANAPI2_ERR_IN_USE;
+        const auto net =
+            std::find_if(s.nets.begin(), s.nets.end(), [&](const auto& n) { return n.second.name == netName; });
+        if (net == s.nets.end()) return CANAPI2_ERR_NO_NET;
         it->second.net = net->first;
         *connectedNet = net->first;
     }
@@ -262,8 +247,7 @@ EXPORT CanApi2Status CAN_ConnectToNet(CanApi2Handle client, const char* netName,
     auto link = std::make_unique<BusLink>([client](const wire::Bytes& bytes) { onBusMessage(client, bytes); });
     std::lock_guard lock(s.mutex);
     const auto it = s.clients.find(client);
-    if (it != s.clients.end() && it->second.net == *connectedNet && !it->second.link)
-        it->second.link = std::move(link);
+    if (it != s.clients.end() && it->second.net == *connectedNet && !it->second.link) it->second.link = std::move(link);
     return CANAPI2_OK;
 }
 
@@ -285,14 +269,15 @@ EXPORT CanApi2Status CAN_DisconnectFromNet(CanApi2Handle client, CanApi2Handle c
     return CANAPI2_OK;
 }
 
-EXPORT CanApi2Status CAN_Write(CanApi2Handle client, CanApi2Handle net, const CanApi2Msg* message, const CanApi2Time* sendAt)
+EXPORT CanApi2Status CAN_Write(CanApi2Handle client, CanApi2Handle net, const CanApi2Msg* message,
+                               const CanApi2Time* sendAt)
 {
     auto& s = state();
     if (message)
         s.hooks.log(format("CAN_Write(%u,%u,0x%03X,%u,%u,%02X %02X %02X %02X %02X %02X %02X %02X)", client, net,
                            message->id, message->msgType, message->len, message->data[0], message->data[1],
-                           message->data[2], message->data[3], message->data[4], message->data[5],
-                           message->data[6], message->data[7]));
+                           message->data[2], message->data[3], message->data[4], message->data[5], message->data[6],
+                           message->data[7]));
     FAIL_IF_ASKED("CAN_Write");
     if (!message || message->len > 8 || message->msgType != CANAPI2_MSGTYPE_STANDARD || message->id > 0x7FF)
         return CANAPI2_ERR_ILLEGAL_PARAM;
@@ -301,8 +286,7 @@ EXPORT CanApi2Status CAN_Write(CanApi2Handle client, CanApi2Handle net, const Ca
     std::unique_lock lock(s.mutex);
     const auto it = s.clients.find(client);
     const auto registered = s.nets.find(net);
-    if (it == s.clients.end() || registered == s.nets.end() || it->second.net != net)
-        return CANAPI2_ERR_ILLEGAL_HANDLE;
+    if (it == s.clients.end() || registered == s.nets.end() || it->second.net != net) return CANAPI2_ERR_ILLEGAL_HANDLE;
     frame.busTiming = registered->second.busTiming;
     frame.id = message->id;
     frame.length = message->len;
@@ -310,8 +294,7 @@ EXPORT CanApi2Status CAN_Write(CanApi2Handle client, CanApi2Handle net, const Ca
     link = it->second.link.get();
     // Sent under the lock so the link cannot be closed meanwhile; the drive's
     // answer is delivered by the reader thread once the lock is free.
-    if (link)
-        link->send(wire::encode(frame));
+    if (link) link->send(wire::encode(frame));
     return CANAPI2_OK;
 }
 
@@ -322,18 +305,13 @@ EXPORT CanApi2Status CAN_Read(CanApi2Handle client, CanApi2Msg* message, CanApi2
     FAIL_IF_ASKED("CAN_Read");
     std::lock_guard lock(s.mutex);
     const auto it = s.clients.find(client);
-    if (it == s.clients.end())
-        return CANAPI2_ERR_ILLEGAL_HANDLE;
-    if (it->second.queue.empty())
-        return CANAPI2_ERR_QUEUE_EMPTY;
+    if (it == s.clients.end()) return CANAPI2_ERR_ILLEGAL_HANDLE;
+    if (it->second.queue.empty()) return CANAPI2_ERR_QUEUE_EMPTY;
     const auto front = it->second.queue.front();
     it->second.queue.pop_front();
-    if (message)
-        *message = front.message;
-    if (net)
-        *net = front.net;
-    if (received)
-        *received = front.time;
+    if (message) *message = front.message;
+    if (net) *net = front.net;
+    if (received) *received = front.time;
     return CANAPI2_OK;
 }
 
@@ -341,8 +319,7 @@ EXPORT CanApi2Status CAN_GetSystemTime(CanApi2Time* time)
 {
     state().hooks.log("CAN_GetSystemTime()");
     FAIL_IF_ASKED("CAN_GetSystemTime");
-    if (!time)
-        return CANAPI2_ERR_ILLEGAL_PARAM;
+    if (!time) return CANAPI2_ERR_ILLEGAL_PARAM;
     *time = now();
     return CANAPI2_OK;
 }
@@ -352,36 +329,32 @@ EXPORT CanApi2Status CAN_SetClientParam(CanApi2Handle client, uint16_t param, ui
     auto& s = state();
     s.hooks.log(format("CAN_SetClientParam(%u,%u)", client, param));
     FAIL_IF_ASKED("CAN_SetClientParam");
-    if (param != CANAPI2_PARAM_RECEIVE_EVENT)
-        return CANAPI2_ERR_ILLEGAL_PARAM;
+    if (param != CANAPI2_PARAM_RECEIVE_EVENT) return CANAPI2_ERR_ILLEGAL_PARAM;
     const int event = ::dup(static_cast<int>(value));
-    if (event < 0)
-        return CANAPI2_ERR_ILLEGAL_PARAM;
+    if (event < 0) return CANAPI2_ERR_ILLEGAL_PARAM;
     std::lock_guard lock(s.mutex);
     const auto it = s.clients.find(client);
     if (it == s.clients.end()) {
         ::close(event);
         return CANAPI2_ERR_ILLEGAL_HANDLE;
     }
-    if (it->second.event >= 0)
-        ::close(it->second.event);
+    if (it->second.event >= 0) ::close(it->second.event);
     it->second.event = event;
     return CANAPI2_OK;
 }
 
-EXPORT CanApi2Status CAN_RegisterMsg(CanApi2Handle client, CanApi2Handle net, const CanApi2Msg* first, const CanApi2Msg* last)
+EXPORT CanApi2Status CAN_RegisterMsg(CanApi2Handle client, CanApi2Handle net, const CanApi2Msg* first,
+                                     const CanApi2Msg* last)
 {
     auto& s = state();
     if (first && last)
         s.hooks.log(format("CAN_RegisterMsg(%u,%u,0x%03X,%u,0x%03X,%u)", client, net, first->id, first->msgType,
                            last->id, last->msgType));
     FAIL_IF_ASKED("CAN_RegisterMsg");
-    if (!first || !last || first->id > last->id)
-        return CANAPI2_ERR_ILLEGAL_PARAM;
+    if (!first || !last || first->id > last->id) return CANAPI2_ERR_ILLEGAL_PARAM;
     std::lock_guard lock(s.mutex);
     const auto it = s.clients.find(client);
-    if (it == s.clients.end() || it->second.net != net)
-        return CANAPI2_ERR_ILLEGAL_HANDLE;
+    if (it == s.clients.end() || it->second.net != net) return CANAPI2_ERR_ILLEGAL_HANDLE;
     it->second.ranges.emplace_back(first->id, last->id);
     return CANAPI2_OK;
 }
@@ -390,8 +363,7 @@ EXPORT CanApi2Status CAN_RegisterMsg(CanApi2Handle client, CanApi2Handle net, co
 
 EXPORT int32_t qomasim_canapi2_fail(const char* function, uint32_t status, int32_t times)
 {
-    if (!function)
-        return -1;
+    if (!function) return -1;
     state().hooks.fail(function, status, times);
     return 0;
 }
@@ -412,8 +384,7 @@ EXPORT void qomasim_canapi2_reset(void)
 
 EXPORT int32_t qomasim_canapi2_set_hardware(const char* list)
 {
-    if (!list)
-        return -1;
+    if (!list) return -1;
     std::map<CanApi2Handle, std::string> hardware;
     std::string rest = list;
     while (!rest.empty()) {
@@ -421,11 +392,9 @@ EXPORT int32_t qomasim_canapi2_set_hardware(const char* list)
         const std::string item = rest.substr(0, comma);
         rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
         const auto equals = item.find('=');
-        if (equals == std::string::npos)
-            return -1;
+        if (equals == std::string::npos) return -1;
         const int handle = std::atoi(item.substr(0, equals).c_str());
-        if (handle < 1 || handle > 255)
-            return -1;
+        if (handle < 1 || handle > 255) return -1;
         hardware[static_cast<CanApi2Handle>(handle)] = item.substr(equals + 1);
     }
     auto& s = state();
@@ -436,13 +405,11 @@ EXPORT int32_t qomasim_canapi2_set_hardware(const char* list)
 
 EXPORT int32_t qomasim_canapi2_inject(const CanApi2Msg* message)
 {
-    if (!message)
-        return -1;
+    if (!message) return -1;
     auto& s = state();
     std::lock_guard lock(s.mutex);
     for (auto& [handle, client] : s.clients)
-        if (client.net != 0)
-            deliverLocked(client, *message);
+        if (client.net != 0) deliverLocked(client, *message);
     return 0;
 }
 

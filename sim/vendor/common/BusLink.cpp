@@ -16,12 +16,10 @@ BusLink::BusLink(Handler handler) : handler_(std::move(handler))
     const char* path = std::getenv(kSocketVariable);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (!path || !*path || std::strlen(path) >= sizeof address.sun_path)
-        return;
+    if (!path || !*path || std::strlen(path) >= sizeof address.sun_path) return;
     std::strcpy(address.sun_path, path);
     fd_ = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-    if (fd_ < 0)
-        return;
+    if (fd_ < 0) return;
     if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         ::close(fd_);
         fd_ = -1;
@@ -43,16 +41,13 @@ BusLink::~BusLink()
         [[maybe_unused]] auto n = ::write(stopEvent_, &one, sizeof one);
         thread_.join();
     }
-    if (stopEvent_ >= 0)
-        ::close(stopEvent_);
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (stopEvent_ >= 0) ::close(stopEvent_);
+    if (fd_ >= 0) ::close(fd_);
 }
 
 bool BusLink::send(const sim::wire::Bytes& message)
 {
-    if (fd_ < 0)
-        return false;
+    if (fd_ < 0) return false;
     return ::send(fd_, message.data(), message.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(message.size());
 }
 
@@ -60,19 +55,16 @@ void BusLink::read()
 {
     for (;;) {
         pollfd fds[2] = {{stopEvent_, POLLIN, 0}, {fd_, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0 && errno != EINTR)
-            return;
-        if (fds[0].revents & POLLIN)
-            return;
-        if (!(fds[1].revents & (POLLIN | POLLHUP | POLLERR)))
-            continue;
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR) return;
+        if (fds[0].revents & POLLIN) return;
+        if (!(fds[1].revents & (POLLIN | POLLHUP | POLLERR))) continue;
         sim::wire::Bytes message(sim::wire::kMaxMessage + 1);
         const auto n = ::recv(fd_, message.data(), message.size(), MSG_DONTWAIT);
         if (n > 0) {
             message.resize(static_cast<std::size_t>(n));
             handler_(message);
         } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-            return;  // the drive went away: the bus stays silent
+            return; // the drive went away: the bus stays silent
         }
     }
 }

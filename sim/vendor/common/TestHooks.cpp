@@ -19,11 +19,9 @@ std::optional<std::int64_t> TestHooks::failure(const std::string& function)
 {
     std::lock_guard lock(mutex_);
     const auto it = failures_.find(function);
-    if (it == failures_.end())
-        return std::nullopt;
+    if (it == failures_.end()) return std::nullopt;
     const auto status = it->second.status;
-    if (it->second.times > 0 && --it->second.times == 0)
-        failures_.erase(it);
+    if (it->second.times > 0 && --it->second.times == 0) failures_.erase(it);
     return status;
 }
 
@@ -38,8 +36,7 @@ std::size_t TestHooks::takeLog(char* buffer, std::size_t size)
 {
     std::lock_guard lock(mutex_);
     const std::size_t length = log_.size();
-    if (!buffer)
-        return length;
+    if (!buffer) return length;
     if (size > 0) {
         const std::size_t n = std::min(length, size - 1);
         std::memcpy(buffer, log_.data(), n);

@@ -41,7 +41,7 @@ struct Job {
     std::uint8_t macId = 0;
     wire::DnRequest request;
     Event event;
-    std::uint64_t ticket = 0;  // RaiseEvent: raised when done
+    std::uint64_t ticket = 0; // RaiseEvent: raised when done
 };
 
 const std::map<std::int32_t, std::string> kDescriptions = {
@@ -76,8 +76,8 @@ struct State {
     bool started = false;
     bool stopping = false;
     std::deque<Job> jobs;
-    std::deque<wire::Bytes> answers;   // from the drive, for the worker
-    std::map<std::int32_t, std::uint8_t> connections;  // handle -> MAC id
+    std::deque<wire::Bytes> answers;                  // from the drive, for the worker
+    std::map<std::int32_t, std::uint8_t> connections; // handle -> MAC id
     std::map<std::int32_t, DncExplicitResponse> responses;
     std::int32_t nextHandle = DNC_FIRST_HANDLE;
     std::int32_t nextConnection = 1;
@@ -108,8 +108,7 @@ void raise(const Event& event)
         std::lock_guard lock(state().mutex);
         callback = state().callback;
     }
-    if (callback)
-        callback(event.code, event.param1, event.param2);
+    if (callback) callback(event.code, event.param1, event.param2);
 }
 
 // Sends a message to the drive and waits for its answer of the given kind.
@@ -117,16 +116,14 @@ std::optional<wire::Bytes> askDrive(const wire::Bytes& message, std::uint8_t ans
 {
     auto& s = state();
     std::unique_lock lock(s.mutex);
-    s.answers.clear();  // late answers of earlier requests
-    if (!s.link || !s.link->send(message))
-        return std::nullopt;
+    s.answers.clear(); // late answers of earlier requests
+    if (!s.link || !s.link->send(message)) return std::nullopt;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(s.responseTimeoutMs);
     for (;;) {
         while (!s.answers.empty()) {
             auto answer = std::move(s.answers.front());
             s.answers.pop_front();
-            if (!answer.empty() && answer[0] == answerKind)
-                return answer;
+            if (!answer.empty() && answer[0] == answerKind) return answer;
         }
         if (s.stopping || !s.changed.wait_until(lock, deadline, [&] { return s.stopping || !s.answers.empty(); }))
             return std::nullopt;
@@ -141,8 +138,7 @@ void raiseResponse(std::int32_t handle, std::int32_t connection, const DncExplic
         state().responses[handle] = response;
         before.swap(state().beforeNextResponse);
     }
-    for (const auto& event : before)
-        raise(event);
+    for (const auto& event : before) raise(event);
     raise({DNC_EVENT_RESPONSE, handle, connection});
 }
 
@@ -150,54 +146,54 @@ void run(Job job)
 {
     auto& s = state();
     switch (job.kind) {
-    case Job::Started:
-        raise({DNC_EVENT_STARTED, 0, 0});
-        return;
-    case Job::RaiseEvent:
-        raise(job.event);
-        {
-            std::lock_guard lock(s.mutex);
-            s.eventsRaised = job.ticket;
-            s.changed.notify_all();
-        }
-        return;
-    case Job::Open: {
-        std::int32_t baud = 0;
-        {
-            std::lock_guard lock(s.mutex);
-            baud = s.baudKbit;
-        }
-        const auto answer = askDrive(wire::encode(wire::DnOpen{static_cast<std::uint16_t>(baud), job.macId}),
-                                     wire::kDnOpenAnswer);
-        const auto accepted = answer ? wire::decodeOpenAnswer(*answer) : std::nullopt;
-        if (!accepted || !*accepted) {
-            raise({DNC_EVENT_NO_RESPONSE, job.handle, 0});
+        case Job::Started:
+            raise({DNC_EVENT_STARTED, 0, 0});
+            return;
+        case Job::RaiseEvent:
+            raise(job.event);
+            {
+                std::lock_guard lock(s.mutex);
+                s.eventsRaised = job.ticket;
+                s.changed.notify_all();
+            }
+            return;
+        case Job::Open: {
+            std::int32_t baud = 0;
+            {
+                std::lock_guard lock(s.mutex);
+                baud = s.baudKbit;
+            }
+            const auto answer =
+                askDrive(wire::encode(wire::DnOpen{static_cast<std::uint16_t>(baud), job.macId}), wire::kDnOpenAnswer);
+            const auto accepted = answer ? wire::decodeOpenAnswer(*answer) : std::nullopt;
+            if (!accepted || !*accepted) {
+                raise({DNC_EVENT_NO_RESPONSE, job.handle, 0});
+                return;
+            }
+            std::int32_t connection = 0;
+            {
+                std::lock_guard lock(s.mutex);
+                connection = s.nextConnection++;
+                s.connections[connection] = job.macId;
+            }
+            raise({DNC_EVENT_CONNECTED, job.handle, connection});
+            raiseResponse(job.handle, connection, DncExplicitResponse{});
             return;
         }
-        std::int32_t connection = 0;
-        {
-            std::lock_guard lock(s.mutex);
-            connection = s.nextConnection++;
-            s.connections[connection] = job.macId;
-        }
-        raise({DNC_EVENT_CONNECTED, job.handle, connection});
-        raiseResponse(job.handle, connection, DncExplicitResponse{});
-        return;
-    }
-    case Job::Request: {
-        const auto answer = askDrive(wire::encode(job.request), wire::kDnAnswer);
-        const auto decoded = answer ? wire::decodeDnAnswer(*answer) : std::nullopt;
-        if (!decoded) {
-            raise({DNC_EVENT_NO_RESPONSE, job.handle, job.connection});
+        case Job::Request: {
+            const auto answer = askDrive(wire::encode(job.request), wire::kDnAnswer);
+            const auto decoded = answer ? wire::decodeDnAnswer(*answer) : std::nullopt;
+            if (!decoded) {
+                raise({DNC_EVENT_NO_RESPONSE, job.handle, job.connection});
+                return;
+            }
+            DncExplicitResponse response{};
+            response.generalStatus = decoded->generalStatus;
+            std::copy(decoded->data.begin(), decoded->data.end(), response.data);
+            response.dataLength = static_cast<std::uint16_t>(decoded->data.size());
+            raiseResponse(job.handle, job.connection, response);
             return;
         }
-        DncExplicitResponse response{};
-        response.generalStatus = decoded->generalStatus;
-        std::copy(decoded->data.begin(), decoded->data.end(), response.data);
-        response.dataLength = static_cast<std::uint16_t>(decoded->data.size());
-        raiseResponse(job.handle, job.connection, response);
-        return;
-    }
     }
 }
 
@@ -209,8 +205,7 @@ void work()
         {
             std::unique_lock lock(s.mutex);
             s.changed.wait(lock, [&] { return s.stopping || !s.jobs.empty(); });
-            if (s.stopping)
-                return;
+            if (s.stopping) return;
             job = std::move(s.jobs.front());
             s.jobs.pop_front();
         }
@@ -224,14 +219,12 @@ void State::stop()
     std::thread oldWorker;
     {
         std::lock_guard lock(mutex);
-        if (!started)
-            return;
+        if (!started) return;
         stopping = true;
         changed.notify_all();
         oldWorker = std::move(worker);
     }
-    if (oldWorker.joinable())
-        oldWorker.join();
+    if (oldWorker.joinable()) oldWorker.join();
     {
         std::lock_guard lock(mutex);
         oldLink = std::move(link);
@@ -251,9 +244,8 @@ void enqueueLocked(State& s, Job job)
     s.changed.notify_all();
 }
 
-#define FAIL_IF_ASKED(name)                          \
-    if (auto status = state().hooks.failure(name))  \
-        return static_cast<std::int32_t>(*status)
+#define FAIL_IF_ASKED(name) \
+    if (auto status = state().hooks.failure(name)) return static_cast<std::int32_t>(*status)
 
 } // namespace
 
@@ -267,8 +259,7 @@ EXPORT int32_t DNC_Init(int32_t ownMacId, int32_t baudKbit, int32_t mode, const 
     if (!adapter || ownMacId < 0 || ownMacId > 63 || (baud != 125 && baud != 250 && baud != 500))
         return DNC_ERR_BAD_ARGUMENT;
     std::lock_guard lock(s.mutex);
-    if (s.started)
-        return DNC_ERR_BUSY;
+    if (s.started) return DNC_ERR_BUSY;
     s.initialised = true;
     s.ownMacId = ownMacId;
     s.baudKbit = baud;
@@ -292,10 +283,8 @@ EXPORT int32_t DNC_Start(void)
     FAIL_IF_ASKED("DNC_Start");
     {
         std::lock_guard lock(s.mutex);
-        if (!s.initialised)
-            return DNC_ERR_NOT_INITIALISED;
-        if (s.started)
-            return DNC_ERR_BUSY;
+        if (!s.initialised) return DNC_ERR_NOT_INITIALISED;
+        if (s.started) return DNC_ERR_BUSY;
     }
     // Made outside the lock: its reader thread takes the lock to deliver.
     auto link = std::make_unique<BusLink>([](const wire::Bytes& bytes) {
@@ -326,11 +315,9 @@ EXPORT int32_t DNC_OpenExplCnxn(int32_t macId, int32_t mode, int32_t flags)
     auto& s = state();
     s.hooks.log(format("DNC_OpenExplCnxn(%d,%d,%d)", macId, mode, flags));
     FAIL_IF_ASKED("DNC_OpenExplCnxn");
-    if (macId < 0 || macId > 63)
-        return DNC_ERR_BAD_ARGUMENT;
+    if (macId < 0 || macId > 63) return DNC_ERR_BAD_ARGUMENT;
     std::lock_guard lock(s.mutex);
-    if (!s.started)
-        return DNC_ERR_NOT_STARTED;
+    if (!s.started) return DNC_ERR_NOT_STARTED;
     Job job;
     job.kind = Job::Open;
     job.handle = s.nextHandle++;
@@ -353,18 +340,15 @@ EXPORT int32_t DNC_SendExplRequest(int32_t connection, const DncExplicitRequest*
     auto& s = state();
     if (request)
         s.hooks.log(format("DNC_SendExplRequest(%d,%u,0x%02X,%u,%u,%u,0x%04X,%u)", connection, request->macId,
-                           request->service, request->classId, request->instance, request->attribute,
-                           request->reserved, request->dataLength));
+                           request->service, request->classId, request->instance, request->attribute, request->reserved,
+                           request->dataLength));
     else
         s.hooks.log(format("DNC_SendExplRequest(%d,null)", connection));
     FAIL_IF_ASKED("DNC_SendExplRequest");
-    if (!request || request->dataLength > DNC_MAX_DATA)
-        return DNC_ERR_BAD_ARGUMENT;
+    if (!request || request->dataLength > DNC_MAX_DATA) return DNC_ERR_BAD_ARGUMENT;
     std::lock_guard lock(s.mutex);
-    if (!s.started)
-        return DNC_ERR_NOT_STARTED;
-    if (!s.connections.count(connection))
-        return DNC_ERR_NO_CONNECTION;
+    if (!s.started) return DNC_ERR_NOT_STARTED;
+    if (!s.connections.count(connection)) return DNC_ERR_NO_CONNECTION;
     Job job;
     job.kind = Job::Request;
     job.handle = s.nextHandle++;
@@ -386,12 +370,10 @@ EXPORT int32_t DNC_GetResponse(int32_t requestHandle, DncExplicitResponse* respo
     auto& s = state();
     s.hooks.log(format("DNC_GetResponse(%d)", requestHandle));
     FAIL_IF_ASKED("DNC_GetResponse");
-    if (!response)
-        return DNC_ERR_BAD_ARGUMENT;
+    if (!response) return DNC_ERR_BAD_ARGUMENT;
     std::lock_guard lock(s.mutex);
     const auto it = s.responses.find(requestHandle);
-    if (it == s.responses.end())
-        return DNC_ERR_NO_RESPONSE;
+    if (it == s.responses.end()) return DNC_ERR_NO_RESPONSE;
     *response = it->second;
     s.responses.erase(it);
     if (s.responseLength) {
@@ -406,20 +388,18 @@ EXPORT int32_t DNC_GetCipErrorDescription(int32_t code, int32_t size, char* buff
     auto& s = state();
     s.hooks.log(format("DNC_GetCipErrorDescription(%d,%d)", code, size));
     FAIL_IF_ASKED("DNC_GetCipErrorDescription");
-    if (!buffer || size <= 0)
-        return DNC_ERR_BAD_ARGUMENT;
+    if (!buffer || size <= 0) return DNC_ERR_BAD_ARGUMENT;
     std::string text;
     {
         std::lock_guard lock(s.mutex);
         const auto it = s.descriptions.find(code);
-        if (it != s.descriptions.end())
-            text = it->second;
+        if (it != s.descriptions.end()) text = it->second;
     }
     const auto room = static_cast<std::size_t>(size);
     if (text.size() < room)
         std::memcpy(buffer, text.c_str(), text.size() + 1);
     else
-        std::memcpy(buffer, text.data(), room);  // no room for the zero byte
+        std::memcpy(buffer, text.data(), room); // no room for the zero byte
     return DNC_OK;
 }
 
@@ -427,8 +407,7 @@ EXPORT int32_t DNC_GetCipErrorDescription(int32_t code, int32_t size, char* buff
 
 EXPORT int32_t qomasim_dnc_fail(const char* function, int32_t status, int32_t times)
 {
-    if (!function)
-        return -1;
+    if (!function) return -1;
     state().hooks.fail(function, status, times);
     return 0;
 }
@@ -459,8 +438,7 @@ EXPORT int32_t qomasim_dnc_event(int32_t code, int32_t param1, int32_t param2, i
         s.beforeNextResponse.push_back({code, param1, param2});
         return 0;
     }
-    if (when != 0 || !s.started)
-        return -1;
+    if (when != 0 || !s.started) return -1;
     Job job;
     job.kind = Job::RaiseEvent;
     job.event = {code, param1, param2};

@@ -57,7 +57,7 @@ struct State {
     std::mutex mutex;
     std::condition_variable received;
     std::vector<Device> devices = kDefaultDevices;
-    std::map<VciHandle, std::size_t> enumerators;  // handle -> next position
+    std::map<VciHandle, std::size_t> enumerators; // handle -> next position
     std::map<VciHandle, std::uint64_t> openDevices;
     std::map<VciHandle, Controller> controllers;
     std::map<VciHandle, Channel> channels;
@@ -71,8 +71,7 @@ struct State {
         std::vector<std::unique_ptr<BusLink>> links;
         {
             std::lock_guard lock(mutex);
-            for (auto& [handle, channel] : channels)
-                links.push_back(std::move(channel.link));
+            for (auto& [handle, channel] : channels) links.push_back(std::move(channel.link));
             channels.clear();
             controllers.clear();
             openDevices.clear();
@@ -85,8 +84,7 @@ struct State {
     Controller* controllerOfLocked(VciHandle device)
     {
         for (auto& [handle, controller] : controllers)
-            if (controller.device == device)
-                return &controller;
+            if (controller.device == device) return &controller;
         return nullptr;
     }
 };
@@ -105,8 +103,7 @@ std::uint32_t timeStamp()
 
 void deliverLocked(State& s, Channel& channel, const VciCanMessage& message)
 {
-    if (!channel.active || channel.queue.size() >= channel.rxSize)
-        return;
+    if (!channel.active || channel.queue.size() >= channel.rxSize) return;
     channel.queue.push_back(message);
     s.received.notify_all();
 }
@@ -114,17 +111,14 @@ void deliverLocked(State& s, Channel& channel, const VciCanMessage& message)
 void onBusMessage(VciHandle channelHandle, const wire::Bytes& bytes)
 {
     const auto frame = wire::decodeCanFrame(bytes);
-    if (!frame)
-        return;
+    if (!frame) return;
     auto& s = state();
     std::lock_guard lock(s.mutex);
     const auto channel = s.channels.find(channelHandle);
-    if (channel == s.channels.end())
-        return;
+    if (channel == s.channels.end()) return;
     const auto* controller = s.controllerOfLocked(channel->second.device);
     // A controller that is stopped or at another bit rate hears no valid frame.
-    if (!controller || !controller->started || (controller->btr0 << 8 | controller->btr1) != frame->busTiming)
-        return;
+    if (!controller || !controller->started || (controller->btr0 << 8 | controller->btr1) != frame->busTiming) return;
     VciCanMessage message{};
     message.timeStamp = timeStamp();
     message.id = frame->id;
@@ -141,26 +135,22 @@ VciResult takeFrame(VciHandle channelHandle, std::uint32_t timeoutMs, VciCanMess
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         const auto channel = s.channels.find(channelHandle);
-        if (channel == s.channels.end())
-            return VCI_E_INVALID_HANDLE;
+        if (channel == s.channels.end()) return VCI_E_INVALID_HANDLE;
         if (!channel->second.queue.empty()) {
-            if (message)
-                *message = channel->second.queue.front();
+            if (message) *message = channel->second.queue.front();
             channel->second.queue.pop_front();
             return VCI_OK;
         }
         if (!wait || s.received.wait_until(lock, deadline) == std::cv_status::timeout) {
             const auto again = s.channels.find(channelHandle);
-            if (again != s.channels.end() && !again->second.queue.empty())
-                continue;
+            if (again != s.channels.end() && !again->second.queue.empty()) continue;
             return wait ? VCI_E_TIMEOUT : VCI_E_RXQUEUE_EMPTY;
         }
     }
 }
 
-#define FAIL_IF_ASKED(name)                          \
-    if (auto status = state().hooks.failure(name))  \
-        return static_cast<VciResult>(*status)
+#define FAIL_IF_ASKED(name) \
+    if (auto status = state().hooks.failure(name)) return static_cast<VciResult>(*status)
 
 } // namespace
 
@@ -168,8 +158,7 @@ EXPORT VciResult vciGetVersion(uint32_t* major, uint32_t* minor)
 {
     state().hooks.log("vciGetVersion()");
     FAIL_IF_ASKED("vciGetVersion");
-    if (!major || !minor)
-        return VCI_E_INVALIDARG;
+    if (!major || !minor) return VCI_E_INVALIDARG;
     *major = 1;
     *minor = 0;
     return VCI_OK;
@@ -187,8 +176,7 @@ EXPORT VciResult vciEnumDeviceOpen(VciHandle* enumerator)
     auto& s = state();
     s.hooks.log("vciEnumDeviceOpen()");
     FAIL_IF_ASKED("vciEnumDeviceOpen");
-    if (!enumerator)
-        return VCI_E_INVALIDARG;
+    if (!enumerator) return VCI_E_INVALIDARG;
     std::lock_guard lock(s.mutex);
     *enumerator = s.nextHandle++;
     s.enumerators[*enumerator] = 0;
@@ -200,19 +188,16 @@ EXPORT VciResult vciEnumDeviceNext(VciHandle enumerator, VciDeviceInfo* info)
     auto& s = state();
     s.hooks.log(format("vciEnumDeviceNext(%u)", enumerator));
     FAIL_IF_ASKED("vciEnumDeviceNext");
-    if (!info)
-        return VCI_E_INVALIDARG;
+    if (!info) return VCI_E_INVALIDARG;
     std::lock_guard lock(s.mutex);
     const auto it = s.enumerators.find(enumerator);
-    if (it == s.enumerators.end())
-        return VCI_E_INVALID_HANDLE;
-    if (it->second >= s.devices.size())
-        return VCI_E_NO_MORE_ITEMS;
+    if (it == s.enumerators.end()) return VCI_E_INVALID_HANDLE;
+    if (it->second >= s.devices.size()) return VCI_E_NO_MORE_ITEMS;
     const auto& device = s.devices[it->second++];
     std::memset(info, 0, sizeof *info);
     info->vciId.value = device.id;
     std::memcpy(info->uniqueHardwareId, device.uniqueHardwareId.data(),
-                std::min(device.uniqueHardwareId.size(), sizeof info->uniqueHardwareId));  // need not end in 0
+                std::min(device.uniqueHardwareId.size(), sizeof info->uniqueHardwareId)); // need not end in 0
     std::strncpy(info->description, "Simulated CAN interface", sizeof info->description - 1);
     std::strncpy(info->manufacturer, device.manufacturer.c_str(), sizeof info->manufacturer - 1);
     info->driverVersion = 0x00010000;
@@ -224,8 +209,7 @@ EXPORT VciResult vciFormatError(VciResult error, char* text, uint32_t size)
 {
     state().hooks.log(format("vciFormatError(0x%08X,%u)", static_cast<std::uint32_t>(error), size));
     FAIL_IF_ASKED("vciFormatError");
-    if (!text || size == 0)
-        return VCI_E_INVALIDARG;
+    if (!text || size == 0) return VCI_E_INVALIDARG;
     std::snprintf(text, size, "VCI error 0x%08X", static_cast<std::uint32_t>(error));
     return VCI_OK;
 }
@@ -244,8 +228,7 @@ EXPORT VciResult vciDeviceOpen(const VciId* id, VciHandle* device)
     auto& s = state();
     s.hooks.log(format("vciDeviceOpen(%llu)", id ? static_cast<unsigned long long>(id->value) : 0ULL));
     FAIL_IF_ASKED("vciDeviceOpen");
-    if (!id || !device)
-        return VCI_E_INVALIDARG;
+    if (!id || !device) return VCI_E_INVALIDARG;
     std::lock_guard lock(s.mutex);
     if (std::none_of(s.devices.begin(), s.devices.end(), [&](const Device& d) { return d.id == id->value; }))
         return VCI_E_INVALIDARG;
@@ -268,13 +251,10 @@ EXPORT VciResult canControlOpen(VciHandle device, uint32_t controllerNo, VciHand
     auto& s = state();
     s.hooks.log(format("canControlOpen(%u,%u)", device, controllerNo));
     FAIL_IF_ASKED("canControlOpen");
-    if (!controller || controllerNo != 0)
-        return VCI_E_INVALIDARG;
+    if (!controller || controllerNo != 0) return VCI_E_INVALIDARG;
     std::lock_guard lock(s.mutex);
-    if (!s.openDevices.count(device))
-        return VCI_E_INVALID_HANDLE;
-    if (s.controllerOfLocked(device))
-        return VCI_E_ACCESSDENIED;  // the controller is opened exclusively
+    if (!s.openDevices.count(device)) return VCI_E_INVALID_HANDLE;
+    if (s.controllerOfLocked(device)) return VCI_E_ACCESSDENIED; // the controller is opened exclusively
     *controller = s.nextHandle++;
     s.controllers[*controller].device = device;
     return VCI_OK;
@@ -296,8 +276,7 @@ EXPORT VciResult canControlInitialize(VciHandle controller, uint8_t opMode, uint
     FAIL_IF_ASKED("canControlInitialize");
     std::lock_guard lock(s.mutex);
     const auto it = s.controllers.find(controller);
-    if (it == s.controllers.end())
-        return VCI_E_INVALID_HANDLE;
+    if (it == s.controllers.end()) return VCI_E_INVALID_HANDLE;
     it->second.initialised = true;
     it->second.started = false;
     it->second.btr0 = btr0;
@@ -312,10 +291,8 @@ EXPORT VciResult canControlStart(VciHandle controller, int32_t start)
     FAIL_IF_ASKED("canControlStart");
     std::lock_guard lock(s.mutex);
     const auto it = s.controllers.find(controller);
-    if (it == s.controllers.end())
-        return VCI_E_INVALID_HANDLE;
-    if (start && !it->second.initialised)
-        return VCI_E_ACCESSDENIED;
+    if (it == s.controllers.end()) return VCI_E_INVALID_HANDLE;
+    if (start && !it->second.initialised) return VCI_E_ACCESSDENIED;
     it->second.started = start != 0;
     return VCI_OK;
 }
@@ -325,14 +302,12 @@ EXPORT VciResult canControlGetStatus(VciHandle controller, VciCanLineStatus* sta
     auto& s = state();
     s.hooks.log(format("canControlGetStatus(%u)", controller));
     FAIL_IF_ASKED("canControlGetStatus");
-    if (!status)
-        return VCI_E_INVALIDARG;
+    if (!status) return VCI_E_INVALIDARG;
     std::lock_guard lock(s.mutex);
     const auto it = s.controllers.find(controller);
-    if (it == s.controllers.end())
-        return VCI_E_INVALID_HANDLE;
-    *status = {VCI_CAN_OPMODE_STANDARD, it->second.btr0, it->second.btr1,
-               static_cast<std::uint8_t>(it->second.started), it->second.status};
+    if (it == s.controllers.end()) return VCI_E_INVALID_HANDLE;
+    *status = {VCI_CAN_OPMODE_STANDARD, it->second.btr0, it->second.btr1, static_cast<std::uint8_t>(it->second.started),
+               it->second.status};
     return VCI_OK;
 }
 
@@ -350,11 +325,9 @@ EXPORT VciResult canChannelOpen(VciHandle device, uint32_t controllerNo, int32_t
     auto& s = state();
     s.hooks.log(format("canChannelOpen(%u,%u,%d)", device, controllerNo, exclusive));
     FAIL_IF_ASKED("canChannelOpen");
-    if (!channel || controllerNo != 0)
-        return VCI_E_INVALIDARG;
+    if (!channel || controllerNo != 0) return VCI_E_INVALIDARG;
     std::lock_guard lock(s.mutex);
-    if (!s.openDevices.count(device))
-        return VCI_E_INVALID_HANDLE;
+    if (!s.openDevices.count(device)) return VCI_E_INVALID_HANDLE;
     *channel = s.nextHandle++;
     s.channels[*channel].device = device;
     return VCI_OK;
@@ -369,8 +342,7 @@ EXPORT VciResult canChannelClose(VciHandle channel)
     {
         std::lock_guard lock(s.mutex);
         const auto it = s.channels.find(channel);
-        if (it == s.channels.end())
-            return VCI_E_INVALID_HANDLE;
+        if (it == s.channels.end()) return VCI_E_INVALID_HANDLE;
         link = std::move(it->second.link);
         s.channels.erase(it);
         s.received.notify_all();
@@ -384,12 +356,10 @@ EXPORT VciResult canChannelInitialize(VciHandle channel, uint16_t rxSize, uint16
     auto& s = state();
     s.hooks.log(format("canChannelInitialize(%u,%u,%u,%u,%u)", channel, rxSize, rxThreshold, txSize, txThreshold));
     FAIL_IF_ASKED("canChannelInitialize");
-    if (rxSize == 0 || txSize == 0)
-        return VCI_E_INVALIDARG;
+    if (rxSize == 0 || txSize == 0) return VCI_E_INVALIDARG;
     std::lock_guard lock(s.mutex);
     const auto it = s.channels.find(channel);
-    if (it == s.channels.end())
-        return VCI_E_INVALID_HANDLE;
+    if (it == s.channels.end()) return VCI_E_INVALID_HANDLE;
     it->second.rxSize = rxSize;
     return VCI_OK;
 }
@@ -403,26 +373,21 @@ EXPORT VciResult canChannelActivate(VciHandle channel, int32_t enable)
     {
         std::lock_guard lock(s.mutex);
         const auto it = s.channels.find(channel);
-        if (it == s.channels.end())
-            return VCI_E_INVALID_HANDLE;
-        if (enable && it->second.rxSize == 0)
-            return VCI_E_ACCESSDENIED;  // not initialised
+        if (it == s.channels.end()) return VCI_E_INVALID_HANDLE;
+        if (enable && it->second.rxSize == 0) return VCI_E_ACCESSDENIED; // not initialised
         if (!enable) {
             it->second.active = false;
             link = std::move(it->second.link);
-            return VCI_OK;  // the link closes outside the lock
+            return VCI_OK; // the link closes outside the lock
         }
-        if (it->second.active)
-            return VCI_OK;
+        if (it->second.active) return VCI_OK;
     }
     link = std::make_unique<BusLink>([channel](const wire::Bytes& bytes) { onBusMessage(channel, bytes); });
     std::lock_guard lock(s.mutex);
     const auto it = s.channels.find(channel);
-    if (it == s.channels.end())
-        return VCI_E_INVALID_HANDLE;
+    if (it == s.channels.end()) return VCI_E_INVALID_HANDLE;
     it->second.active = true;
-    if (!it->second.link)
-        it->second.link = std::move(link);
+    if (!it->second.link) it->second.link = std::move(link);
     return VCI_OK;
 }
 
@@ -431,12 +396,10 @@ EXPORT VciResult canChannelGetStatus(VciHandle channel, VciCanChannelStatus* sta
     auto& s = state();
     s.hooks.log(format("canChannelGetStatus(%u)", channel));
     FAIL_IF_ASKED("canChannelGetStatus");
-    if (!status)
-        return VCI_E_INVALIDARG;
+    if (!status) return VCI_E_INVALIDARG;
     std::lock_guard lock(s.mutex);
     const auto it = s.channels.find(channel);
-    if (it == s.channels.end())
-        return VCI_E_INVALID_HANDLE;
+    if (it == s.channels.end()) return VCI_E_INVALID_HANDLE;
     *status = {it->second.active ? 1u : 0u, static_cast<std::uint32_t>(it->second.queue.size())};
     return VCI_OK;
 }
@@ -445,8 +408,7 @@ EXPORT VciResult canChannelPeekMessage(VciHandle channel, VciCanMessage* message
 {
     state().hooks.log(format("canChannelPeekMessage(%u)", channel));
     FAIL_IF_ASKED("canChannelPeekMessage");
-    if (!message)
-        return VCI_E_INVALIDARG;
+    if (!message) return VCI_E_INVALIDARG;
     return takeFrame(channel, 0, message, false);
 }
 
@@ -454,33 +416,28 @@ namespace {
 
 VciResult post(VciHandle channelHandle, const VciCanMessage* message)
 {
-    if (!message)
-        return VCI_E_INVALIDARG;
+    if (!message) return VCI_E_INVALIDARG;
     const auto length = VCI_CAN_INFO_DLC(message->info);
     if (length > 8 || message->id > 0x7FF || (message->info & (VCI_CAN_INFO_EXTENDED | VCI_CAN_INFO_REMOTE)))
         return VCI_E_INVALIDARG;
     auto& s = state();
     std::lock_guard lock(s.mutex);
     const auto channel = s.channels.find(channelHandle);
-    if (channel == s.channels.end())
-        return VCI_E_INVALID_HANDLE;
+    if (channel == s.channels.end()) return VCI_E_INVALID_HANDLE;
     const auto* controller = s.controllerOfLocked(channel->second.device);
-    if (!channel->second.active || !controller || !controller->started)
-        return VCI_E_ACCESSDENIED;
+    if (!channel->second.active || !controller || !controller->started) return VCI_E_ACCESSDENIED;
     wire::CanFrame frame;
     frame.busTiming = static_cast<std::uint16_t>(controller->btr0 << 8 | controller->btr1);
     frame.id = message->id;
     frame.length = static_cast<std::uint8_t>(length);
     std::memcpy(frame.data, message->data, 8);
-    if (channel->second.link)
-        channel->second.link->send(wire::encode(frame));
+    if (channel->second.link) channel->second.link->send(wire::encode(frame));
     return VCI_OK;
 }
 
 std::string describe(const char* name, VciHandle channel, const VciCanMessage* m)
 {
-    if (!m)
-        return format("%s(%u,null)", name, channel);
+    if (!m) return format("%s(%u,null)", name, channel);
     return format("%s(%u,0x%03X,0x%08X,%02X %02X %02X %02X %02X %02X %02X %02X)", name, channel, m->id, m->info,
                   m->data[0], m->data[1], m->data[2], m->data[3], m->data[4], m->data[5], m->data[6], m->data[7]);
 }
@@ -519,8 +476,7 @@ EXPORT VciResult canChannelWaitRxEvent(VciHandle channel, uint32_t timeoutMs)
         return it == s.channels.end() || !it->second.queue.empty();
     });
     const auto it = s.channels.find(channel);
-    if (it == s.channels.end())
-        return VCI_E_INVALID_HANDLE;
+    if (it == s.channels.end()) return VCI_E_INVALID_HANDLE;
     return ready ? VCI_OK : VCI_E_TIMEOUT;
 }
 
@@ -528,8 +484,7 @@ EXPORT VciResult canChannelWaitRxEvent(VciHandle channel, uint32_t timeoutMs)
 
 EXPORT int32_t qomasim_vcinpl_fail(const char* function, int32_t status, int32_t times)
 {
-    if (!function)
-        return -1;
+    if (!function) return -1;
     state().hooks.fail(function, status, times);
     return 0;
 }
@@ -550,8 +505,7 @@ EXPORT void qomasim_vcinpl_reset(void)
 
 EXPORT int32_t qomasim_vcinpl_set_devices(const char* list)
 {
-    if (!list)
-        return -1;
+    if (!list) return -1;
     std::vector<Device> devices;
     std::string rest = list;
     while (!rest.empty()) {
@@ -560,14 +514,12 @@ EXPORT int32_t qomasim_vcinpl_set_devices(const char* list)
         rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
         const auto first = item.find('=');
         const auto second = first == std::string::npos ? first : item.find('=', first + 1);
-        if (second == std::string::npos)
-            return -1;
+        if (second == std::string::npos) return -1;
         Device device;
         device.id = std::strtoull(item.substr(0, first).c_str(), nullptr, 10);
         device.uniqueHardwareId = item.substr(first + 1, second - first - 1);
         device.manufacturer = item.substr(second + 1);
-        if (device.uniqueHardwareId.size() > 16 || device.manufacturer.size() > 127)
-            return -1;
+        if (device.uniqueHardwareId.size() > 16 || device.manufacturer.size() > 127) return -1;
         devices.push_back(device);
     }
     auto& s = state();
@@ -578,12 +530,10 @@ EXPORT int32_t qomasim_vcinpl_set_devices(const char* list)
 
 EXPORT int32_t qomasim_vcinpl_inject(const VciCanMessage* message)
 {
-    if (!message)
-        return -1;
+    if (!message) return -1;
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    for (auto& [handle, channel] : s.channels)
-        deliverLocked(s, channel, *message);
+    for (auto& [handle, channel] : s.channels) deliverLocked(s, channel, *message);
     return 0;
 }
 

@@ -96,10 +96,14 @@ TEST(RegisterNumbers, ObjectToRegisterAndBack)
 {
     EXPECT_EQ(objectToRegister(22, 10), 5652);
     EXPECT_EQ(objectToRegister(-1, 2), -252);
-    struct Case { qint32 reg; qint16 index; qint16 subindex; };
-    const Case cases[] = {{5652, 22, 10}, {5653, 22, 10}, {0, 0, 0}, {255, 0, 127},
-                          {8388607, 32767, 127}, {8388608, 0, 0}, {-256, -1, 0},
-                          {-8388608, -32768, 0}, {-8388864, 0, 0}};
+    struct Case {
+        qint32 reg;
+        qint16 index;
+        qint16 subindex;
+    };
+    const Case cases[] = {{5652, 22, 10}, {5653, 22, 10},        {0, 0, 0},
+                          {255, 0, 127},  {8388607, 32767, 127}, {8388608, 0, 0},
+                          {-256, -1, 0},  {-8388608, -32768, 0}, {-8388864, 0, 0}};
     for (const auto& c : cases) {
         qint16 index = -7;
         qint16 subindex = -7;
@@ -118,7 +122,7 @@ TEST(AddressTextLocale, DecimalPartsFollowTheUsersLocale)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     qint16 index = 0;
     qint16 subindex = 0;
-    parseObjectAddress(u"276,4", index, subindex);  // a register number with a German decimal comma
+    parseObjectAddress(u"276,4", index, subindex); // a register number with a German decimal comma
     EXPECT_EQ(index, 1);
     EXPECT_EQ(subindex, 10);
     QLocale::setDefault(before);

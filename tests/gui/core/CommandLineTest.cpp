@@ -55,7 +55,8 @@ TEST_P(CommandLine, SetsTheStartGlobals)
 
 const LineCase kLines[] = {
     {"Empty", u"", false, "", "", false, 0, ""},
-    {"AutoProtocolConfig", u"/AUTO /PROTOCOL=ModbusRS485 /CONFIG=C:\\cfg", true, "ModbusRS485", "C:\\cfg", false, 0, ""},
+    {"AutoProtocolConfig", u"/AUTO /PROTOCOL=ModbusRS485 /CONFIG=C:\\cfg", true, "ModbusRS485", "C:\\cfg", false, 0,
+     ""},
     {"ConfigWithoutEqualsIsTheOption", u"/CONFIG", false, "", "/CONFIG", false, 0, ""},
     {"ValueUpToTheFirstEquals", u"/CONFIG=a=b", false, "", "a=b", false, 0, ""},
     {"ValueKeepsBlanks", u"/PROTOCOL=Modbus TCP  /AUTO", true, "Modbus TCP ", "", false, 0, ""},
@@ -79,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLine, testing::ValuesIn(kLines));
 TEST(CommandLineText, ArgumentsAfterTheProgramJoinedByBlanks)
 {
     EXPECT_EQ(qoma::gui::commandLineText({QStringLiteral("qoma")}), "");
-    EXPECT_EQ(qoma::gui::commandLineText({QStringLiteral("qoma"), QStringLiteral("/AUTO"),
-                                          QStringLiteral("/PROTOCOL=ModbusRS485")}),
+    EXPECT_EQ(qoma::gui::commandLineText(
+                  {QStringLiteral("qoma"), QStringLiteral("/AUTO"), QStringLiteral("/PROTOCOL=ModbusRS485")}),
               "/AUTO /PROTOCOL=ModbusRS485");
     EXPECT_EQ(qoma::gui::commandLineText({QStringLiteral("qoma"), QStringLiteral("/tmp/my axis.qrx")}),
               "/tmp/my axis.qrx");

@@ -37,8 +37,7 @@ protected:
 TEST_P(DebugFlags, SwitchesByBit)
 {
     const auto& c = GetParam();
-    if (c.flags)
-        TestSettings::set(settings::kDeveloperFlags, *c.flags);
+    if (c.flags) TestSettings::set(settings::kDeveloperFlags, *c.flags);
     AppState state;
     state.gUseComponent = false;
     state.gForceComDialog = true;
@@ -76,8 +75,7 @@ protected:
 
 TEST_P(DeveloperDate, OnOnlyOnTheNamedDay)
 {
-    if (GetParam().date)
-        TestSettings::set(settings::kDeveloperDate, *GetParam().date);
+    if (GetParam().date) TestSettings::set(settings::kDeveloperDate, *GetParam().date);
     AppState state;
     ASSERT_TRUE(readDeveloperDate(state, TestSettings::open(), QDate(2024, 3, 7)));
     EXPECT_EQ(state.gDeveloperMode, GetParam().developerMode);

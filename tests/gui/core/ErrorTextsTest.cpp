@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 using namespace qoma::gui::Util;
@@ -23,8 +22,9 @@ protected:
 TEST_F(ErrorTexts, ErrorTextFromTheFileOrTheKeyWithUnknownErrorNumber)
 {
     EXPECT_EQ(getErrorText(t.state, u"00001234"), "E1234: Unknown error number");
-    writeText(t.programFile("errcodes.ini"),
-              "[Errortext]\r\nE1234=E1234: Parameter locked\r\neab=EAB: short code\r\nE0042 = E0042: Overcurrent  \r\n");
+    writeText(
+        t.programFile("errcodes.ini"),
+        "[Errortext]\r\nE1234=E1234: Parameter locked\r\neab=EAB: short code\r\nE0042 = E0042: Overcurrent  \r\n");
     EXPECT_EQ(getErrorText(t.state, u"00001234"), "E1234: Parameter locked");
     EXPECT_EQ(getErrorText(t.state, u"AB"), "EAB: short code");
     EXPECT_EQ(getErrorText(t.state, u"0042"), "E0042: Overcurrent");

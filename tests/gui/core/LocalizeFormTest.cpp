@@ -27,16 +27,17 @@ class LocalizeForm : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(strings.load("1000\t&File\n"
-                                  "1035\tOpen\n"
-                                  "2016\tSend parameter group to drive\n"
-                                  "2021\t<Name          |>Value   |^Unit\n"
-                                  "2216\tName\n"
-                                  "2236\tUser\n"
-                                  "2299\tTuning\n"
-                                  "2379\tSet the switch with the mouse.\n"
-                                  "3004\tWARNING\n"
-                                  "3612\tTARVELIN Drive Commissioning\n"));
+        ASSERT_FALSE(
+            strings.load("1000\t&File\n"
+                         "1035\tOpen\n"
+                         "2016\tSend parameter group to drive\n"
+                         "2021\t<Name          |>Value   |^Unit\n"
+                         "2216\tName\n"
+                         "2236\tUser\n"
+                         "2299\tTuning\n"
+                         "2379\tSet the switch with the mouse.\n"
+                         "3004\tWARNING\n"
+                         "3612\tTARVELIN Drive Commissioning\n"));
     }
 
     template <typename T>
@@ -54,9 +55,12 @@ protected:
 
 TEST_F(LocalizeForm, LabelsTakeTheirTagAsWholeNumber)
 {
-    struct Case { const char* tag; const char* expected; };
-    const Case cases[] = {{"2236", "User"}, {"", "design"}, {" 2236 ", "User"}, {"2236x", "design"},
-                          {"9999", "design"}, {"40000", "design"}, {"0", "design"}, {"-2236", "design"}};
+    struct Case {
+        const char* tag;
+        const char* expected;
+    };
+    const Case cases[] = {{"2236", "User"},   {"", "design"},      {" 2236 ", "User"}, {"2236x", "design"},
+                          {"9999", "design"}, {"40000", "design"}, {"0", "design"},    {"-2236", "design"}};
     for (const auto& c : cases) {
         auto* label = add<QLabel>(QStringLiteral("label"));
         label->setText(QStringLiteral("design"));

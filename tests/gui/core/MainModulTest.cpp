@@ -136,7 +136,7 @@ TEST_F(Start, DeveloperSwitchesFromTheSettings)
 
 TEST_F(Start, UnreadableSettingsEndTheStartWithTheirMessage)
 {
-    std::filesystem::create_directories(TestSettings::file());  // a folder where the file should be
+    std::filesystem::create_directories(TestSettings::file()); // a folder where the file should be
     EXPECT_NE(start(QString()), 0);
     std::filesystem::remove(TestSettings::file());
     EXPECT_TRUE(steps.empty());

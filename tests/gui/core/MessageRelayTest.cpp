@@ -67,7 +67,11 @@ TEST_F(MessageRelay, TimeoutMessageTakesAPlainBoxAndLeavesTheConnectionTest)
 
 TEST_F(MessageRelay, ConnectedTheWindowAnswersByItsButtons)
 {
-    struct Case { qint32 buttons; const char* button; int answer; };
+    struct Case {
+        qint32 buttons;
+        const char* button;
+        int answer;
+    };
     const Case cases[] = {{0, "cmdOk", answer::kOk}, {1, "cmdYes", answer::kYes}, {1, "cmdNo", answer::kCancel}};
     for (const auto& c : cases) {
         main.onMessageWindow = [&](frmError& window) {
@@ -105,7 +109,7 @@ TEST_F(MessageRelay, EmptyTitleBecomesErrorAndTheWindowShowsPromptAndTitle)
 
 TEST_F(MessageRelay, CloseBoxAnswersCancel)
 {
-    t.state.gMsgRelayAnswer = answer::kYes;  // left from an earlier message
+    t.state.gMsgRelayAnswer = answer::kYes; // left from an earlier message
     main.onMessageWindow = [](frmError& window) { window.close(); };
     EXPECT_EQ(showMessage(t.state, QStringLiteral("Continue?"), QString(), 1), answer::kCancel);
     main.onMessageWindow = [](frmError& window) { QTest::keyClick(&window, Qt::Key_Escape); };
@@ -159,7 +163,10 @@ TEST_F(MessageRelay, ConnectionTestPausesWhileTheWindowIsOpenAndRunsAfter)
 
 TEST_F(MessageRelay, KeepAliveRunsTheConnectionTestAtHalfItsInterval)
 {
-    struct Case { int test; int window; };
+    struct Case {
+        int test;
+        int window;
+    };
     for (const Case c : {Case{2000, 1000}, Case{1001, 500}, Case{1003, 502}, Case{0, 0}}) {
         main.TestConectTimer().setInterval(c.test);
         int interval = -1;
@@ -231,8 +238,7 @@ TEST_F(MessageRelay, WindowRendersForReview)
         EXPECT_FALSE(qoma::guitest::saveArtefact(window, QStringLiteral("frmError-question")).isEmpty());
         QTest::mouseClick(window.cmdNo, Qt::LeftButton);
     };
-    showMessage(t.state,
-                QStringLiteral("The drive reports a following error.\nDo you want to reset the fault now?"),
+    showMessage(t.state, QStringLiteral("The drive reports a following error.\nDo you want to reset the fault now?"),
                 QStringLiteral("Drive fault"), 1);
     main.onMessageWindow = [&](frmError& window) {
         EXPECT_EQ(window.width(), twipsToPixels(3 * frmError::kLabelLeft + frmError::kButtonWidth));

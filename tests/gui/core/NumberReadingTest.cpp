@@ -69,7 +69,7 @@ TEST(NumberReadingLocale, FullStopIsTheDecimalPointInAnyLocale)
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const std::string cBefore = std::setlocale(LC_NUMERIC, nullptr);
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");  // where the system has it
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8"); // where the system has it
     EXPECT_DOUBLE_EQ(readNumber(u"12.5"), 12.5);
     EXPECT_DOUBLE_EQ(readNumber(u"12,5"), 12);
     std::setlocale(LC_NUMERIC, cBefore.c_str());

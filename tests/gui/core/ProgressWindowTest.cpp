@@ -59,15 +59,13 @@ TEST_F(ProgressWindow, ConnectRunsFromTenToTheEndAndStartsTheStatusPollAgain)
     progress.SetProgressSumCount(0);
     EXPECT_EQ(progress.progressBar->value(), 10);
     EXPECT_FALSE(main.StatusTimer().isActive());
-    for (int i = 0; i < 100; ++i)
-        progress.SetProgressSumCount(1);
+    for (int i = 0; i < 100; ++i) progress.SetProgressSumCount(1);
     EXPECT_EQ(progress.progressBar->value(), 55);
     EXPECT_TRUE(progress.isVisible());
     EXPECT_FALSE(main.StatusTimer().isActive());
     // 90 x 199 / 200 + 10 = 99.55 rounds to the maximum: the end comes one
     // parameter early.
-    for (int i = 0; i < 99; ++i)
-        progress.SetProgressSumCount(1);
+    for (int i = 0; i < 99; ++i) progress.SetProgressSumCount(1);
     EXPECT_FALSE(progress.isLoaded());
     EXPECT_FALSE(progress.isVisible());
     EXPECT_TRUE(main.StatusTimer().isActive());
@@ -114,9 +112,9 @@ TEST_F(ProgressWindow, HalvesRoundToEven)
 {
     progress.SetProgressKonst2(5);
     progress.SetProgressBase(2);
-    progress.SetProgressCount(1);  // 2.5
+    progress.SetProgressCount(1); // 2.5
     EXPECT_EQ(progress.progressBar->value(), 2);
-    progress.SetProgressCount(3);  // 7.5
+    progress.SetProgressCount(3); // 7.5
     EXPECT_EQ(progress.progressBar->value(), 8);
 }
 
@@ -139,7 +137,7 @@ TEST_F(ProgressWindow, IoProgressEndsAtTheMaximumAndLeavesProgressActive)
     progress.SetProgressKonst2(1);
     progress.SetProgressSumCount(60);
     EXPECT_EQ(progress.progressBar->value(), 60);
-    t.state.gSetupComplete = true;  // counts for a normal progress only
+    t.state.gSetupComplete = true; // counts for a normal progress only
     progress.SetProgressSumCount(39);
     EXPECT_TRUE(progress.isLoaded());
     progress.SetProgressSumCount(1);

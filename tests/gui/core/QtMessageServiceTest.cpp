@@ -45,11 +45,11 @@ protected:
         QTimer limit;
         limit.setSingleShot(true);
         QObject::connect(&limit, &QTimer::timeout, [] {
-            if (QWidget* open = QApplication::activeModalWidget())
-                open->close();
+            if (QWidget* open = QApplication::activeModalWidget()) open->close();
         });
         limit.start(kLimitMilliseconds);
-        const int answer = service.show(icon, QStringLiteral("WARNING"), QStringLiteral("Reset all forced signals?"), buttons);
+        const int answer =
+            service.show(icon, QStringLiteral("WARNING"), QStringLiteral("Reset all forced signals?"), buttons);
         EXPECT_TRUE(acted);
         return answer;
     }

@@ -35,7 +35,8 @@ TEST_F(ProtocolName, DefaultThenWhatWasSaved)
     EXPECT_EQ(Util::loadProtocolName(state), "ModbusRS485");
     Util::saveProtocolName(state, QStringLiteral("CanOpen_PYR"));
     EXPECT_EQ(Util::loadProtocolName(state), "CanOpen_PYR");
-    EXPECT_EQ(TestSettings::open().value(QStringLiteral("CommunicationManager/ProtocolName")).toString(), "CanOpen_PYR");
+    EXPECT_EQ(TestSettings::open().value(QStringLiteral("CommunicationManager/ProtocolName")).toString(),
+              "CanOpen_PYR");
 }
 
 TEST_F(ProtocolName, UnreadableSettingsGiveEmpty)
@@ -44,7 +45,7 @@ TEST_F(ProtocolName, UnreadableSettingsGiveEmpty)
     qoma::testing::writeText(TestSettings::file(), "[CommunicationManager]\nProtocolName=ModbusTCP\n");
     EXPECT_EQ(Util::loadProtocolName(state), "ModbusTCP");
     std::filesystem::remove(TestSettings::file());
-    std::filesystem::create_directory(TestSettings::file());  // a folder where the file should be
+    std::filesystem::create_directory(TestSettings::file()); // a folder where the file should be
     EXPECT_EQ(Util::loadProtocolName(state), "");
     std::filesystem::remove(TestSettings::file());
 }
@@ -122,10 +123,8 @@ class PositionScaling : public testing::TestWithParam<ScalingCase> {};
 TEST_P(PositionScaling, PowerOfTenBelowTheRatio)
 {
     qoma::guitest::ParameterListDouble list;
-    if (GetParam().denominator)
-        list.values[QStringLiteral("MOTION_NORMPOSDENOM")] = *GetParam().denominator;
-    if (GetParam().numerator)
-        list.values[QStringLiteral("MOTION_NORMPOSNUM")] = *GetParam().numerator;
+    if (GetParam().denominator) list.values[QStringLiteral("MOTION_NORMPOSDENOM")] = *GetParam().denominator;
+    if (GetParam().numerator) list.values[QStringLiteral("MOTION_NORMPOSNUM")] = *GetParam().numerator;
     AppState state;
     state.gParaListe = &list;
     EXPECT_EQ(Util::getPositionScaling(state).toStdString(), GetParam().expected);

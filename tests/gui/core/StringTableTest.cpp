@@ -17,7 +17,10 @@ using qoma::gui::StringTable;
 TEST(StringTable, ProgramTableHoldsTheTextsTheProgramNames)
 {
     const StringTable table = StringTable::fromResource();
-    struct Expected { int id; const char* text; };
+    struct Expected {
+        int id;
+        const char* text;
+    };
     const Expected expected[] = {
         {qoma::gui::str::kFileMenu, "&File"},
         {qoma::gui::str::kError, "ERROR"},
@@ -33,8 +36,7 @@ TEST(StringTable, ProgramTableHoldsTheTextsTheProgramNames)
         {3203, "WARNING\r\n"},
         {3595, "Attention: FORCE is active.\r\nDo you want to reset all forced signals?"},
     };
-    for (const auto& e : expected)
-        EXPECT_EQ(table.text(e.id).toStdString(), e.text) << e.id;
+    for (const auto& e : expected) EXPECT_EQ(table.text(e.id).toStdString(), e.text) << e.id;
     EXPECT_FALSE(table.find(99).has_value());
     EXPECT_TRUE(table.text(99).isEmpty());
 }

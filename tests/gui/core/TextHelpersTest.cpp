@@ -30,8 +30,7 @@ TEST_P(SplitLine, FillsEveryAskedField)
     QStringList fields{QStringLiteral("stale")};
     splitLine(c.line, c.separator, c.count, fields);
     ASSERT_EQ(fields.size(), c.count);
-    for (int k = 0; k < c.count; ++k)
-        EXPECT_EQ(fields[k].toStdString(), c.fields[k]) << "field " << k;
+    for (int k = 0; k < c.count; ++k) EXPECT_EQ(fields[k].toStdString(), c.fields[k]) << "field " << k;
 }
 
 const SplitCase kSplitCases[] = {

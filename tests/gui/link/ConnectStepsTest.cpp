@@ -108,13 +108,13 @@ TEST_F(ConnectStepsTest, ParametersTheDriveDoesNotAnswerAreDropped)
     EXPECT_EQ(list.findParamGruppe(QStringLiteral("Motion"), groupkind::kGroup) != nullptr, true);
     qint16 index = 0, sub = 0;
     EXPECT_TRUE(list.getIndexSubindex(QStringLiteral("GEAR_NUMERATOR"), index, sub));
-    EXPECT_TRUE(window.errors.isEmpty());  // the receive runs with messages suppressed
+    EXPECT_TRUE(window.errors.isEmpty()); // the receive runs with messages suppressed
     EXPECT_FALSE(test.state.gMessagesSuppressed);
 }
 
 TEST_F(ConnectStepsTest, MissingDescriptionFileFailsWithTheWindowsOffer)
 {
-    driveFromSample(kServoFile);  // but no file in the database folder
+    driveFromSample(kServoFile); // but no file in the database folder
     ASSERT_TRUE(link.connectComponent());
     std::vector<MissingDatabase> offered;
     steps.chooseMissingDatabase = [&](const MissingDatabase& m) {
@@ -196,8 +196,8 @@ const NamesRow kNames[] = {
      "qoma123450_?????.gdb", "234.50", "0.102"},
     {"SmallNumbers", 1234, 102, false, "qoma012340_00102.gdb", "qoma012340_00100.gdb", "qoma012340_0010?.gdb", "",
      "123.40", "0.102"},
-    {"AboveSigned16Bits", 40200, 40001, false, "qoma402000_40001.gdb", "qoma402000_40000.gdb",
-     "qoma402000_4000?.gdb", "", "020.00", "0.001"},
+    {"AboveSigned16Bits", 40200, 40001, false, "qoma402000_40001.gdb", "qoma402000_40000.gdb", "qoma402000_4000?.gdb",
+     "", "020.00", "0.001"},
 };
 
 class DatabaseNamesTable : public ::testing::TestWithParam<NamesRow> {};
@@ -225,7 +225,8 @@ TEST_F(ConnectStepsTest, StartupMessagesAreShownBitByBitAndAcknowledgedAlone)
     ASSERT_TRUE(list.ladeGdbDatei(databasePath(kServoFile)));
     qint16 index = 0, sub = 0;
     ASSERT_TRUE(list.getIndexSubindex(QStringLiteral("MAND_STARTUPMSG"), index, sub));
-    drive.define(static_cast<std::uint16_t>(index), static_cast<std::uint16_t>(sub), {0x80000009u, 4, sim::Access::ReadWrite});
+    drive.define(static_cast<std::uint16_t>(index), static_cast<std::uint16_t>(sub),
+                 {0x80000009u, 4, sim::Access::ReadWrite});
 
     std::vector<int> shown;
     steps.showStartupMessage = [&](int bit) {
@@ -247,7 +248,7 @@ struct GuardRow {
     const char* serialSeconds;
     const char* canSeconds;
     bool result;
-    std::vector<std::pair<qint16, const char*>> writes;  // index, value text
+    std::vector<std::pair<qint16, const char*>> writes; // index, value text
 };
 
 const GuardRow kGuards[] = {
@@ -266,8 +267,7 @@ TEST_P(NodeGuarding, WritesTheKindsGuardObjects)
     const auto& row = GetParam();
     test.state.gUseComponent = false;
     test.state.gConnectionKind = row.kind;
-    if (row.kind != connectionkind::kOffline)
-        link.setOwnLink(row.kind, &ownLink);
+    if (row.kind != connectionkind::kOffline) link.setOwnLink(row.kind, &ownLink);
     ConnectSteps steps(test.state, link, list);
     steps.serialNodeGuardText = QString::fromLatin1(row.serialSeconds);
     steps.canNodeGuardText = QString::fromLatin1(row.canSeconds);
@@ -311,7 +311,7 @@ TEST_F(ConnectStepsTest, FailedIdentificationEndsTheConnectAtOnce)
     EXPECT_FALSE(steps.readDeviceParameters());
     EXPECT_TRUE(test.state.gCommError);
     EXPECT_EQ(list.countAll(), 0);
-    EXPECT_TRUE(test.messages.shown.empty());  // no "Program number cannot be read"
+    EXPECT_TRUE(test.messages.shown.empty()); // no "Program number cannot be read"
 }
 
 } // namespace

@@ -18,7 +18,10 @@
 namespace qoma::guitest {
 
 #define QOMA_NOT_USED(signature) \
-    HRESULT signature override { return E_NOTIMPL; }
+    HRESULT signature override   \
+    {                            \
+        return E_NOTIMPL;        \
+    }
 
 // What the device was called with.
 struct DeviceCall {
@@ -31,14 +34,14 @@ struct DeviceCall {
 
 // How a failed access shows to the caller.
 enum class DeviceFailure {
-    Raise,     // the call fails (0x80040501 / 0x80040502), lastErrorCode set
-    CodeOnly,  // the call succeeds, lastErrorCode set
+    Raise,    // the call fails (0x80040501 / 0x80040502), lastErrorCode set
+    CodeOnly, // the call succeeds, lastErrorCode set
 };
 
 class FakeDevice : public qoma::com::DispatchImpl<Nexolink::IFieldbusDevice> {
 public:
-    using ComInterfaces = qoma::com::Interfaces<Nexolink::IFieldbusDevice,
-                                                qoma::com::As<IDispatch, Nexolink::IFieldbusDevice>>;
+    using ComInterfaces =
+        qoma::com::Interfaces<Nexolink::IFieldbusDevice, qoma::com::As<IDispatch, Nexolink::IFieldbusDevice>>;
     static constexpr HRESULT kReadFailed = static_cast<HRESULT>(0x80040501);
     static constexpr HRESULT kWriteFailed = static_cast<HRESULT>(0x80040502);
     static constexpr LONG kRefusedCode = 0x1021;
@@ -48,11 +51,9 @@ public:
     HRESULT get_Parameter(SHORT size, SHORT index, SHORT subIndex, LONG* pValue) override
     {
         calls.push_back({false, size, index, subIndex, 0});
-        if (missing.count({index, subIndex}))
-            return fail(kReadFailed);
+        if (missing.count({index, subIndex})) return fail(kReadFailed);
         const auto result = drive_.read(static_cast<std::uint16_t>(index), static_cast<std::uint16_t>(subIndex));
-        if (!result.ok())
-            return fail(kReadFailed);
+        if (!result.ok()) return fail(kReadFailed);
         lastCode_ = 0;
         *pValue = static_cast<LONG>(result.value);
         return S_OK;
@@ -60,12 +61,10 @@ public:
     HRESULT set_Parameter(SHORT size, SHORT index, SHORT subIndex, LONG value) override
     {
         calls.push_back({true, size, index, subIndex, value});
-        if (missing.count({index, subIndex}))
-            return fail(kWriteFailed);
+        if (missing.count({index, subIndex})) return fail(kWriteFailed);
         const auto result = drive_.write(static_cast<std::uint16_t>(index), static_cast<std::uint16_t>(subIndex),
                                          static_cast<std::uint32_t>(value));
-        if (!result.ok())
-            return fail(kWriteFailed);
+        if (!result.ok()) return fail(kWriteFailed);
         lastCode_ = 0;
         return S_OK;
     }
@@ -117,15 +116,14 @@ private:
 
 class FakeInterface : public qoma::com::DispatchImpl<Nexolink::IFieldbusInterface> {
 public:
-    using ComInterfaces = qoma::com::Interfaces<Nexolink::IFieldbusInterface,
-                                                qoma::com::As<IDispatch, Nexolink::IFieldbusInterface>>;
+    using ComInterfaces =
+        qoma::com::Interfaces<Nexolink::IFieldbusInterface, qoma::com::As<IDispatch, Nexolink::IFieldbusInterface>>;
 
     explicit FakeInterface(Nexolink::IFieldbusDevice* device) : device_(device) {}
 
     HRESULT connectDevice(Nexolink::IFieldbusDevice** fieldbusDevice) override
     {
-        if (!device_)
-            return E_FAIL;
+        if (!device_) return E_FAIL;
         device_->AddRef();
         *fieldbusDevice = device_.get();
         return S_OK;

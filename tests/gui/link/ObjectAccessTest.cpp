@@ -102,7 +102,7 @@ TEST_F(ObjectAccess, OwnLinkCarriesTheAccessWhenTheComponentIsNotUsed)
 
 TEST_F(ObjectAccess, OwnLinkFailureReportsTheLinksTextNotAStaleDevice)
 {
-    connect();  // a device from an earlier component connection
+    connect(); // a device from an earlier component connection
     test.state.gUseComponent = false;
     test.state.gConnectionKind = connectionkind::kModbus;
     link.setOwnLink(connectionkind::kModbus, &ownLink);
@@ -138,7 +138,8 @@ TEST_P(UnbuiltLink, ReportsItselfNotAvailable)
     EXPECT_EQ(link.writeObject(1, 10, QStringLiteral("3")), QString());
     EXPECT_TRUE(test.state.gCommError);
     ASSERT_EQ(window.errors.size(), 1);
-    EXPECT_TRUE(window.errors[0].contains(QString::fromLatin1(GetParam().said) + QStringLiteral(" link is not available")))
+    EXPECT_TRUE(
+        window.errors[0].contains(QString::fromLatin1(GetParam().said) + QStringLiteral(" link is not available")))
         << window.errors[0].toStdString();
 }
 
@@ -147,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Table, UnbuiltLink, ::testing::ValuesIn(kUnbuiltKinds),
 struct WriteRow {
     const char* name;
     const char* text;
-    const char* sent;  // empty: refused, nothing sent
+    const char* sent; // empty: refused, nothing sent
 };
 
 const WriteRow kWrites[] = {

@@ -29,18 +29,15 @@ public:
     QString readObject(qint16 index, qint16 subindex, const QString& requestValue) override
     {
         accesses.push_back({false, index, subindex, requestValue, state_.gCommBusy});
-        if (raise)
-            throw gui::LinkFailure(*raise);
+        if (raise) throw gui::LinkFailure(*raise);
         const auto found = objects.find({index, subindex});
         return found == objects.end() ? QString() : found->second;
     }
     QString writeObject(qint16 index, qint16 subindex, const QString& hex8) override
     {
         accesses.push_back({true, index, subindex, hex8, state_.gCommBusy});
-        if (raise)
-            throw gui::LinkFailure(*raise);
-        if (!answerWrites)
-            return {};
+        if (raise) throw gui::LinkFailure(*raise);
+        if (!answerWrites) return {};
         objects[{index, subindex}] = hex8;
         return hex8;
     }

@@ -95,8 +95,7 @@ TEST_F(PlainMain, StatusTextAndCaption)
 TEST_F(PlainMain, ErrorListKeepsTheNewest101Entries)
 {
     PlainMainWindow& main = load();
-    for (int i = 1; i <= 150; ++i)
-        main.displayAbortError(QStringLiteral("Parameter (%1:1)  error").arg(i));
+    for (int i = 1; i <= 150; ++i) main.displayAbortError(QStringLiteral("Parameter (%1:1)  error").arg(i));
     const QStringList entries = main.ErrorList();
     ASSERT_EQ(entries.size(), 101);
     EXPECT_EQ(entries.first(), "Parameter (50:1)  error");

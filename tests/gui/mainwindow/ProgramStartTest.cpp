@@ -30,8 +30,8 @@ TEST(Program, StartsOffscreenAndWritesItsVersionTrace)
     const QByteArray expected = "QOMA: VersionInfo: QOMA.exe(Version V1.106 Release ";
     QElapsedTimer elapsed;
     elapsed.start();
-    while (!trace.contains(expected) && program.state() == QProcess::Running
-           && elapsed.elapsed() < kStartLimitMilliseconds) {
+    while (!trace.contains(expected) && program.state() == QProcess::Running &&
+           elapsed.elapsed() < kStartLimitMilliseconds) {
         program.waitForReadyRead(1000);
         trace += program.readAllStandardError();
     }

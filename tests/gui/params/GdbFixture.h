@@ -50,8 +50,7 @@ inline const char* const kSmallGdb[] = {
 inline QString gdbText(std::initializer_list<const char*> lines)
 {
     QStringList list;
-    for (const char* line : lines)
-        list << QString::fromLatin1(line);
+    for (const char* line : lines) list << QString::fromLatin1(line);
     return list.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
@@ -59,8 +58,7 @@ template <std::size_t N>
 QString gdbText(const char* const (&lines)[N])
 {
     QStringList list;
-    for (const char* line : lines)
-        list << QString::fromLatin1(line);
+    for (const char* line : lines) list << QString::fromLatin1(line);
     return list.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
@@ -68,8 +66,7 @@ inline QString writeGdb(const testing::TempFolder& folder, const std::string& na
 {
     const QString path = QString::fromStdString((folder.path() / name).string());
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(text.toLatin1());
+    if (file.open(QIODevice::WriteOnly)) file.write(text.toLatin1());
     return path;
 }
 

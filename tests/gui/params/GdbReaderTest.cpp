@@ -31,8 +31,7 @@ protected:
     QStringList names(const GroupList& groups) const
     {
         QStringList result;
-        for (const auto& g : groups)
-            result << g->name;
+        for (const auto& g : groups) result << g->name;
         return result;
     }
 
@@ -73,7 +72,7 @@ TEST_F(GdbReaderTest, LoadsParametersGroupsTextsAndMonitorLists)
     EXPECT_EQ(prg->wertMin, kNoMinimum);
     EXPECT_EQ(prg->wertMax, kNoMaximum);
     EXPECT_EQ(prg->minmax, QStringLiteral(".."));
-    EXPECT_TRUE(prg->isHidden);  // no group row
+    EXPECT_TRUE(prg->isHidden); // no group row
     EXPECT_EQ(prg->gruppe, nullptr);
 
     const parameter* numerator = list.getParameter(38, 3);
@@ -82,7 +81,7 @@ TEST_F(GdbReaderTest, LoadsParametersGroupsTextsAndMonitorLists)
 
     const parameter* ip = list.getParameter(40, 1);
     EXPECT_EQ(ip->darstmodus, darst::kIpAddress);
-    EXPECT_TRUE(ip->isHidden);  // empty group name
+    EXPECT_TRUE(ip->isHidden); // empty group name
     EXPECT_EQ(ip->gruppe->name, QStringLiteral("unknown"));
 
     EXPECT_EQ(list.getParameter(28, 2)->monitoring, QStringLiteral("Status word"));
@@ -120,19 +119,22 @@ TEST_F(GdbReaderTest, HeaderAsLastLineIsAnEmptySection)
 
 struct MalformedRow {
     const char* name;
-    const char* reader;  // the step the message names
+    const char* reader; // the step the message names
     std::vector<const char*> lines;
 };
 
 const MalformedRow kMalformed[] = {
-    {"DuplicateNameOtherCase", "ladeParameterData",
+    {"DuplicateNameOtherCase",
+     "ladeParameterData",
      {"[ParameterData]", "1,1,NAME,A,0,INT32,0,0,0,,,0,0,,0,0", "1,2,name,B,0,INT32,0,0,0,,,0,0,,0,0"}},
     {"IndexBeyond16Bits", "ladeParameterData", {"[ParameterData]", "40000,1,A,A,0,INT32,0,0,0,,,0,0,,0,0"}},
     {"DecimalsBeyond16Bits", "ladeParameterData", {"[ParameterData]", "1,1,A,A,99999,INT32,0,0,0,,,0,0,,0,0"}},
     {"CanSubindexBeyond16Bits", "ladeParameterData", {"[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,-40000,0"}},
-    {"EntryValueBeyond32Bits", "ladeParameterText",
+    {"EntryValueBeyond32Bits",
+     "ladeParameterText",
      {"[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0", "", "[ParameterText]", "1,1,T,,\"3,X=5000000000\""}},
-    {"GroupRowIndexBeyond16Bits", "ladeGroups",
+    {"GroupRowIndexBeyond16Bits",
+     "ladeGroups",
      {"[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0", "", "[Groups]", "1,70000,G,S"}},
 };
 
@@ -145,8 +147,7 @@ TEST_P(MalformedGdb, LeavesPreviousListAndReportsTheStep)
     ASSERT_NE(before, nullptr);
 
     QStringList lines;
-    for (const char* line : GetParam().lines)
-        lines << QString::fromLatin1(line);
+    for (const char* line : GetParam().lines) lines << QString::fromLatin1(line);
     const QString path = writeGdb(test.folder, "bad.gdb", lines.join(QStringLiteral("\r\n")));
     EXPECT_FALSE(list.ladeGdbDatei(path));
 
@@ -159,8 +160,8 @@ TEST_P(MalformedGdb, LeavesPreviousListAndReportsTheStep)
     const auto& shown = test.messages.shown[0];
     EXPECT_EQ(shown.title, QStringLiteral("ERROR"));
     EXPECT_EQ(shown.buttons, MessageButtons::AbortRetryIgnore);
-    EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Error when reading file") + QString::fromLatin1(GetParam().reader) +
-                                      path + QStringLiteral("\r\n")))
+    EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Error when reading file") +
+                                      QString::fromLatin1(GetParam().reader) + path + QStringLiteral("\r\n")))
         << shown.text.toStdString();
 }
 
@@ -173,7 +174,8 @@ TEST_F(GdbReaderTest, UnreadableFileLeavesListAndNamesTheLoad)
     EXPECT_FALSE(list.ladeGdbDatei(missing));
     EXPECT_EQ(list.countAll(), 8);
     ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error when reading fileladeGdbDatei") + missing));
+    EXPECT_TRUE(
+        test.messages.shown[0].text.startsWith(QStringLiteral("Error when reading fileladeGdbDatei") + missing));
 }
 
 TEST_F(GdbReaderTest, OversizedFileIsRefusedUnread)

@@ -33,8 +33,8 @@ TEST(IpAddressInput, TypedFieldsTakeOnlyParts)
     input.resize(240, 30);
     input.show();
     QTest::keyClicks(input.field(0), QStringLiteral("10"));
-    QTest::keyClicks(input.field(1), QStringLiteral("999"));  // above 255: the highest part
-    QTest::keyClicks(input.field(3), QStringLiteral("-7"));   // no sign
+    QTest::keyClicks(input.field(1), QStringLiteral("999")); // above 255: the highest part
+    QTest::keyClicks(input.field(3), QStringLiteral("-7"));  // no sign
     EXPECT_EQ(input.field(0)->text(), QStringLiteral("10"));
     EXPECT_EQ(input.field(1)->text(), QStringLiteral("255"));
     EXPECT_EQ(input.field(3)->text(), QStringLiteral("7"));

@@ -14,7 +14,7 @@ struct IpTextRow {
     const char* name;
     const char* text;
     bool valid;
-    qint32 value;  // IPStringToLong; 0 for refused texts
+    qint32 value; // IPStringToLong; 0 for refused texts
 };
 
 const IpTextRow kIpTexts[] = {

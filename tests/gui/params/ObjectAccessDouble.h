@@ -25,16 +25,14 @@ public:
     QString readObject(qint16 index, qint16 subindex, const QString&) override
     {
         ++reads;
-        if (onRead)
-            onRead(index, subindex);
+        if (onRead) onRead(index, subindex);
         const auto found = objects.find({index, subindex});
         return found == objects.end() ? QString() : found->second;
     }
     QString writeObject(qint16 index, qint16 subindex, const QString& valueText) override
     {
         writes.push_back({index, subindex, valueText});
-        if (!answerWrites)
-            return {};
+        if (!answerWrites) return {};
         QString hex = valueText.startsWith(QStringLiteral("0x")) ? valueText.mid(2).rightJustified(8, u'0')
                                                                  : gui::Util::textToHex(valueText, 8);
         objects[{index, subindex}] = hex;

@@ -68,9 +68,9 @@ TEST_F(ParaListeTest, ChangedParametersAreFoundBehindAnUnnamedOne)
 {
     paraGruppe& all = *list.paraAlleGrpListe[0];
     EXPECT_FALSE(all.hasChangedParameters());
-    list.getParameter(1, 1)->wertUser = 5;  // no group or sub-group name
+    list.getParameter(1, 1)->wertUser = 5; // no group or sub-group name
     EXPECT_FALSE(all.hasChangedParameters());
-    list.getParameter(30, 1)->wertUser = 5;  // group "Control"
+    list.getParameter(30, 1)->wertUser = 5; // group "Control"
     EXPECT_TRUE(all.hasChangedParameters());
 }
 
@@ -97,7 +97,7 @@ TEST_F(ParaListeTest, GroupSendSendsThePairInOrder)
 
 TEST_F(ParaListeTest, GroupSendSkipsVolatileUnlessMarkedAndGoesOnAfterFailure)
 {
-    list.getParameter(41, 1)->wertUser = 1;  // writable but not persistent
+    list.getParameter(41, 1)->wertUser = 1; // writable but not persistent
     paraGruppe& all = *list.paraAlleGrpListe[0];
     ASSERT_TRUE(all.sendToDeviceRemanent());
     EXPECT_TRUE(drive.writes.empty());
@@ -105,7 +105,7 @@ TEST_F(ParaListeTest, GroupSendSkipsVolatileUnlessMarkedAndGoesOnAfterFailure)
 
     list.getParameter(41, 1)->isConfigBlue = true;
     list.getParameter(30, 1)->wertUser = 100;
-    drive.answerWrites = false;  // every send fails, the link stays
+    drive.answerWrites = false; // every send fails, the link stays
     EXPECT_TRUE(all.sendToDeviceRemanent());
     EXPECT_EQ(drive.writes.size(), 2u);
 }
@@ -119,8 +119,7 @@ TEST_F(ParaListeTest, ReceiveStopsWhenTheLinkGoesOrFails)
 
     drive.reads = 0;
     drive.onRead = [this](qint16, qint16) {
-        if (drive.reads == 2)
-            test.state.gConnectionKind = 0;
+        if (drive.reads == 2) test.state.gConnectionKind = 0;
     };
     EXPECT_FALSE(all.receiveFromDevice(true));
     EXPECT_EQ(drive.reads, 2);
@@ -137,11 +136,9 @@ TEST_F(ParaListeTest, UnansweredParametersLeaveGroupsButKeepTheirNames)
 {
     drive.objects.erase({30, 1});
     drive.objects.erase({28, 2});
-    for (const auto& g : list.paraAlleGrpListe)
-        g->receiveFromDevice(true);
+    for (const auto& g : list.paraAlleGrpListe) g->receiveFromDevice(true);
     for (GroupList* groups : {&list.paraAlleGrpListe, &list.paraGruppenListe, &list.paraSubGrpListe})
-        for (const auto& g : *groups)
-            g->entferneNichtUnterstuetzteParameter();
+        for (const auto& g : *groups) g->entferneNichtUnterstuetzteParameter();
     list.entferneLeereGruppen();
 
     EXPECT_EQ(list.getParameter(30, 1), nullptr);

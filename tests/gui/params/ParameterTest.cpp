@@ -112,7 +112,7 @@ struct InputRow {
 
 const InputRow kInputRows[] = {
     {"ScaledRoundsToWhole", "0", 3, "INT32", 0, "12.345", 12345},
-    {"ScaledProductBelowWhole", "0", 2, "INT32", 0, "0.29", 29},  // 0.29 x 100 is 28.999...
+    {"ScaledProductBelowWhole", "0", 2, "INT32", 0, "0.29", 29}, // 0.29 x 100 is 28.999...
     {"ScaledNotANumberKeeps", "0", 2, "INT32", 7, "abc", 7},
     {"PlainLeadingNumber", "-1", 0, "INT32", 7, "12abc", 12},
     {"PlainNoNumberIsZero", "-1", 0, "INT32", 7, "abc", 0},
@@ -234,11 +234,11 @@ TEST_F(ParameterTransfer, FailuresChangeNothing)
     EXPECT_EQ(p.wertUser, 9);
     EXPECT_EQ(p.wertGeraet, 3);
 
-    EXPECT_FALSE(p.receiveFromDevice());  // the drive has no such object
+    EXPECT_FALSE(p.receiveFromDevice()); // the drive has no such object
     EXPECT_FALSE(p.wertGeraetValid);
     EXPECT_EQ(p.wertUser, 9);
 
-    parameter offline;  // no device link at all
+    parameter offline; // no device link at all
     offline.wertUser = 1;
     EXPECT_FALSE(offline.sendToDevice());
 }

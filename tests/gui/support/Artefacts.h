@@ -15,11 +15,9 @@ namespace qoma::guitest {
 inline QString saveArtefact(QWidget& widget, const QString& name)
 {
     const char* folder = std::getenv("QOMA_TEST_ARTEFACTS");
-    if (!folder || !*folder)
-        return QString();
+    if (!folder || !*folder) return QString();
     QDir dir(QString::fromLocal8Bit(folder));
-    if (!dir.mkpath(QStringLiteral(".")))
-        return QString();
+    if (!dir.mkpath(QStringLiteral("."))) return QString();
     const QString path = dir.filePath(name + QStringLiteral(".png"));
     return widget.grab().save(path, "PNG") ? path : QString();
 }

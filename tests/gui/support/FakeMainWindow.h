@@ -29,8 +29,7 @@ public:
     ~FakeMainWindow() override
     {
         progress_.reset();
-        if (state_.gMainForm == this)
-            state_.gMainForm = nullptr;
+        if (state_.gMainForm == this) state_.gMainForm = nullptr;
     }
 
     QWidget* hWnd() override { return &owner_; }
@@ -46,8 +45,7 @@ public:
         ++activations;
         gui::frmError window(state_, &owner_);
         QTimer::singleShot(0, &window, [&] {
-            if (onMessageWindow)
-                onMessageWindow(window);
+            if (onMessageWindow) onMessageWindow(window);
         });
         // A script that leaves the window open must not hang the test.
         QTimer::singleShot(kWindowLimitMilliseconds, &window, [&] {
@@ -59,8 +57,7 @@ public:
     void DoDummyRead() override
     {
         ++dummyReads;
-        if (duringDummyRead)
-            duringDummyRead();
+        if (duringDummyRead) duringDummyRead();
     }
     void VerbindungTrennen(bool) override { state_.gConnectionKind = 0; }
     bool DummyFuncActive() const override { return dummyFuncActive; }

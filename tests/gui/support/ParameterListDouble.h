@@ -14,16 +14,14 @@ public:
     std::optional<gui::ParameterName> findByAddress(qint16 index, qint16 subindex) const override
     {
         const auto found = names.find({index, subindex});
-        if (found == names.end())
-            return std::nullopt;
+        if (found == names.end()) return std::nullopt;
         return found->second;
     }
     std::optional<double> receiveDeviceValue(const QString& name) override
     {
         ++reads;
         const auto found = values.find(name);
-        if (found == values.end())
-            return std::nullopt;
+        if (found == values.end()) return std::nullopt;
         return found->second;
     }
     std::map<std::pair<qint16, qint16>, gui::ParameterName> names;

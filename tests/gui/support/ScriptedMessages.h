@@ -23,8 +23,7 @@ public:
     int show(gui::MessageIcon icon, const QString& title, const QString& text, gui::MessageButtons buttons) override
     {
         shown.push_back({icon, title, text, buttons});
-        if (answers.empty())
-            return buttons == gui::MessageButtons::Ok ? gui::answer::kOk : gui::answer::kCancel;
+        if (answers.empty()) return buttons == gui::MessageButtons::Ok ? gui::answer::kOk : gui::answer::kCancel;
         const int answer = answers.front();
         answers.pop_front();
         return answer;

@@ -20,8 +20,7 @@ public:
     static void prepareProcess()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "qoma-gui-config-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a settings folder");
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a settings folder");
         folder() = pattern;
         setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(pattern));
@@ -29,8 +28,7 @@ public:
     static void cleanUpProcess()
     {
         std::error_code ignored;
-        if (!folder().empty())
-            std::filesystem::remove_all(folder(), ignored);
+        if (!folder().empty()) std::filesystem::remove_all(folder(), ignored);
     }
     static std::filesystem::path file()
     {

@@ -15,15 +15,23 @@ using testing::TempFolder;
 using testing::writeText;
 using testing::xmlFixture;
 
-ErrorHandler& handler() { return ErrorHandler::getInstance(); }
+ErrorHandler& handler()
+{
+    return ErrorHandler::getInstance();
+}
 
-std::string textOf(int32_t number) { return handler().getErrorText(number).toUtf8(); }
+std::string textOf(int32_t number)
+{
+    return handler().getErrorText(number).toUtf8();
+}
 
-std::string placeholder(const std::string& file, const char* id) {
+std::string placeholder(const std::string& file, const char* id)
+{
     return std::string("!! No value found in '") + file + "' for " + id + " !!";
 }
 
-TEST(ErrorDictionary, LoadingResolvesTheTextsRegisteredBefore) {
+TEST(ErrorDictionary, LoadingResolvesTheTextsRegisteredBefore)
+{
     handler().registerErrorCode(0x7201);
     ASSERT_TRUE(handler().getErrorText(0x7201).startsWith(ErrorHandler::kPlaceholderPrefix));
 
@@ -33,38 +41,41 @@ TEST(ErrorDictionary, LoadingResolvesTheTextsRegisteredBefore) {
     EXPECT_EQ(handler().getDictionaryFileName().toUtf8(), first);
 
     EXPECT_TRUE(handler().registerErrorCode(0x801));
-    EXPECT_EQ(textOf(0x80040801), "Cannot write");  // trimmed
+    EXPECT_EQ(textOf(0x80040801), "Cannot write"); // trimmed
     handler().registerErrorCode(0x7205);
-    EXPECT_EQ(textOf(0x7205), "First of two");       // the first of equal ids wins
+    EXPECT_EQ(textOf(0x7205), "First of two"); // the first of equal ids wins
 }
 
-TEST(ErrorDictionary, IdsAreMatchedExactly) {
+TEST(ErrorDictionary, IdsAreMatchedExactly)
+{
     const std::string first = xmlFixture("errors_first.xml").string();
     ASSERT_TRUE(handler().loadErrorFile(WString::fromUtf8(first)));
-    EXPECT_FALSE(handler().registerErrorCode(0x0a03));  // the dictionary writes 0x0A03
+    EXPECT_FALSE(handler().registerErrorCode(0x0a03)); // the dictionary writes 0x0A03
     EXPECT_EQ(textOf(0x0a03), placeholder(first, "0x0a03"));
 }
 
-TEST(ErrorDictionary, TextsFoundEarlierSurviveASecondDictionary) {
+TEST(ErrorDictionary, TextsFoundEarlierSurviveASecondDictionary)
+{
     const std::string first = xmlFixture("errors_first.xml").string();
     const std::string second = xmlFixture("errors_second.xml").string();
     ASSERT_TRUE(handler().loadErrorFile(WString::fromUtf8(first)));
     handler().registerErrorCode(0x7202);
     handler().registerErrorCode(0x7203);
-    handler().registerErrorCode(0x7209);  // in neither
+    handler().registerErrorCode(0x7209); // in neither
     EXPECT_EQ(textOf(0x7203), placeholder(first, "0x7203"));
 
     ASSERT_TRUE(handler().loadErrorFile(WString::fromUtf8(second)));
     EXPECT_EQ(textOf(0x7202), "First text");
     EXPECT_EQ(textOf(0x7203), "Only in the second");
-    EXPECT_EQ(textOf(0x7209), placeholder(second, "0x7209"));  // now naming the second file
+    EXPECT_EQ(textOf(0x7209), placeholder(second, "0x7209")); // now naming the second file
 
     // Registering again looks the number up again.
     handler().registerErrorCode(0x7202);
     EXPECT_EQ(textOf(0x7202), "Second text");
 }
 
-TEST(ErrorDictionary, TheDocumentsOwnCodesAreLookedUpInThePreviousDictionary) {
+TEST(ErrorDictionary, TheDocumentsOwnCodesAreLookedUpInThePreviousDictionary)
+{
     const std::string first = xmlFixture("errors_first.xml").string();
     ASSERT_TRUE(handler().loadErrorFile(WString::fromUtf8(first)));
     handler().registerErrorCode(0x905);
@@ -80,7 +91,8 @@ TEST(ErrorDictionary, TheDocumentsOwnCodesAreLookedUpInThePreviousDictionary) {
     EXPECT_EQ(textOf(0x7202), placeholder(missing, "0x7202"));
 }
 
-TEST(ErrorDictionary, AFileThatDoesNotValidateIsNotLoadedButServesWhatWasRead) {
+TEST(ErrorDictionary, AFileThatDoesNotValidateIsNotLoadedButServesWhatWasRead)
+{
     handler().registerErrorCode(0x7204);
     const std::string invalid = xmlFixture("errors_invalid.xml").string();
     EXPECT_FALSE(handler().loadErrorFile(WString::fromUtf8(invalid)));
@@ -91,7 +103,8 @@ TEST(ErrorDictionary, AFileThatDoesNotValidateIsNotLoadedButServesWhatWasRead) {
     EXPECT_EQ(textOf(0x7204), "Read before the fault");
 }
 
-TEST(ErrorDictionary, ValidationIsAlwaysOnAndSchemasAreNeverFetched) {
+TEST(ErrorDictionary, ValidationIsAlwaysOnAndSchemasAreNeverFetched)
+{
     handler().registerErrorCode(0x7207);
     for (const char* name : {"errors_no_schema.xml", "errors_remote_schema.xml"}) {
         SCOPED_TRACE(name);
@@ -100,20 +113,23 @@ TEST(ErrorDictionary, ValidationIsAlwaysOnAndSchemasAreNeverFetched) {
     }
 }
 
-TEST(ErrorDictionary, ASchemaOutsideTheDictionarysFolderIsNotUsed) {
+TEST(ErrorDictionary, ASchemaOutsideTheDictionarysFolderIsNotUsed)
+{
     TempFolder folder;
     std::filesystem::create_directories(folder.path() / "dictionary");
     std::filesystem::copy_file(xmlFixture("ErrorDictionary.xsd"), folder.path() / "ErrorDictionary.xsd");
     const auto file = folder.path() / "dictionary" / "Errors.xml";
-    writeText(file, "<Dictionary xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "
-                    "xsi:noNamespaceSchemaLocation='../ErrorDictionary.xsd'><Label id='0x720a'>x</Label></Dictionary>");
+    writeText(file,
+              "<Dictionary xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "
+              "xsi:noNamespaceSchemaLocation='../ErrorDictionary.xsd'><Label id='0x720a'>x</Label></Dictionary>");
     EXPECT_FALSE(handler().loadErrorFile(pathText(file)));
 
     std::filesystem::copy_file(xmlFixture("ErrorDictionary.xsd"), folder.path() / "dictionary" / "ErrorDictionary.xsd");
-    writeText(file, "<Dictionary xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "
-                    "xsi:noNamespaceSchemaLocation='ErrorDictionary.xsd'><Label id='0x720a'>x</Label></Dictionary>");
+    writeText(file,
+              "<Dictionary xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "
+              "xsi:noNamespaceSchemaLocation='ErrorDictionary.xsd'><Label id='0x720a'>x</Label></Dictionary>");
     EXPECT_TRUE(handler().loadErrorFile(pathText(file)));
 }
 
-}  // namespace
-}  // namespace corvane
+} // namespace
+} // namespace corvane

@@ -16,14 +16,14 @@ namespace {
 
 using testing::xmlFixture;
 
-TEST(ErrorDictionaryThreads, ReadersNeverMeetADictionaryBeingReplaced) {
+TEST(ErrorDictionaryThreads, ReadersNeverMeetADictionaryBeingReplaced)
+{
     ErrorHandler& handler = ErrorHandler::getInstance();
     const WString first = WString::fromUtf8(xmlFixture("errors_first.xml").string());
     const WString second = WString::fromUtf8(xmlFixture("errors_second.xml").string());
-    const std::set<std::string> expected = {
-        "First text", "Second text",
-        "!! No value found in '" + first.toUtf8() + "' for 0x7202 !!",
-        "!! No value found in '" + second.toUtf8() + "' for 0x7202 !!"};
+    const std::set<std::string> expected = {"First text", "Second text",
+                                            "!! No value found in '" + first.toUtf8() + "' for 0x7202 !!",
+                                            "!! No value found in '" + second.toUtf8() + "' for 0x7202 !!"};
 
     // Earlier cases of this program may have left another dictionary loaded.
     ASSERT_TRUE(handler.loadErrorFile(first));
@@ -48,5 +48,5 @@ TEST(ErrorDictionaryThreads, ReadersNeverMeetADictionaryBeingReplaced) {
     EXPECT_EQ(unexpected.load(), 0);
 }
 
-}  // namespace
-}  // namespace corvane
+} // namespace
+} // namespace corvane

@@ -18,17 +18,24 @@ namespace {
 
 #if defined(CORVANE_TOUCH_FIRST_DebugManager)
 #define ORDER_TEST_SUITE DebugManagerFirstTest
-void touchFirst() { DebugManager::getInstance(); }
+void touchFirst()
+{
+    DebugManager::getInstance();
+}
 #elif defined(CORVANE_TOUCH_FIRST_ErrorHandler)
 #define ORDER_TEST_SUITE ErrorHandlerFirstTest
-void touchFirst() { ErrorHandler::getInstance(); }
+void touchFirst()
+{
+    ErrorHandler::getInstance();
+}
 #else
 #error "say which singleton to touch first"
 #endif
 
-}  // namespace
+} // namespace
 
-TEST(ORDER_TEST_SUITE, BothAreCompleteWhicheverIsUsedFirst) {
+TEST(ORDER_TEST_SUITE, BothAreCompleteWhicheverIsUsedFirst)
+{
     std::atomic<bool> go{false};
     std::atomic<int> complete{0};
     std::vector<std::thread> threads;

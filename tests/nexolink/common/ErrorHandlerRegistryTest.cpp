@@ -23,14 +23,16 @@ class ErrorHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override { clearDictionary(); }
     void TearDown() override { clearDictionary(); }
-    static void clearDictionary() {
+    static void clearDictionary()
+    {
         handler().setDictionary(nullptr);
         handler().setDictionaryFileName(WString());
     }
     static ErrorHandler& handler() { return ErrorHandler::getInstance(); }
     static std::string text(int32_t code) { return handler().getErrorText(code).toNarrow(); }
     static std::shared_ptr<FakeErrorDictionary> useDictionary(const char* fileName,
-                                                              std::map<std::string, std::string> texts) {
+                                                              std::map<std::string, std::string> texts)
+    {
         auto dictionary = std::make_shared<FakeErrorDictionary>(std::move(texts));
         handler().setDictionaryFileName(WString(fileName));
         handler().setDictionary(dictionary);
@@ -38,9 +40,10 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(ErrorHandlerTest, IdTextHasAtLeastFourLowerCaseDigits) {
+TEST_F(ErrorHandlerTest, IdTextHasAtLeastFourLowerCaseDigits)
+{
     struct Case {
         int32_t number;
         const char* id;
@@ -48,7 +51,8 @@ TEST_F(ErrorHandlerTest, IdTextHasAtLeastFourLowerCaseDigits) {
     for (const auto& c : cases) EXPECT_EQ(ErrorHandler::idText(c.number).toNarrow(), c.id);
 }
 
-TEST_F(ErrorHandlerTest, WithoutDictionaryRegistrationStoresThePlaceholder) {
+TEST_F(ErrorHandlerTest, WithoutDictionaryRegistrationStoresThePlaceholder)
+{
     EXPECT_FALSE(handler().registerErrorCode(0x0801));
     EXPECT_EQ(text(0x0801), "!! No value found in '' for 0x0801 !!");
     WString looked;
@@ -56,7 +60,8 @@ TEST_F(ErrorHandlerTest, WithoutDictionaryRegistrationStoresThePlaceholder) {
     EXPECT_EQ(looked.toNarrow(), "!! No value found in '' for 0x0a0b !!");
 }
 
-TEST_F(ErrorHandlerTest, FullCodeAndBareNumberGiveTheSameText) {
+TEST_F(ErrorHandlerTest, FullCodeAndBareNumberGiveTheSameText)
+{
     useDictionary("/data/Nexo_Err.xml", {{"0x0a01", "Port busy"}});
     ASSERT_TRUE(handler().registerErrorCode(0x0a01));
     EXPECT_EQ(text(0x0a01), "Port busy");
@@ -65,14 +70,16 @@ TEST_F(ErrorHandlerTest, FullCodeAndBareNumberGiveTheSameText) {
     EXPECT_EQ(text(0x80040801), text(0x0801));
 }
 
-TEST_F(ErrorHandlerTest, UnregisteredNumberIsUnknownEvenWhenTheDictionaryHasIt) {
+TEST_F(ErrorHandlerTest, UnregisteredNumberIsUnknownEvenWhenTheDictionaryHasIt)
+{
     auto dictionary = useDictionary("/data/Nexo_Err.xml", {{"0x0abc", "In the dictionary"}});
     EXPECT_EQ(text(0x0abc), "!! Unknown Error 0x0abc !!");
     EXPECT_EQ(text(static_cast<int32_t>(0x80040fedu)), "!! Unknown Error 0x0fed !!");
     EXPECT_EQ(dictionary->lookups.load(), 0) << "reporting does not consult the dictionary";
 }
 
-TEST_F(ErrorHandlerTest, DictionaryTextIsTakenAtRegistration) {
+TEST_F(ErrorHandlerTest, DictionaryTextIsTakenAtRegistration)
+{
     useDictionary("/data/Nexo_Err.xml", {{"0x0b01", "Cannot write"}});
     EXPECT_TRUE(handler().registerErrorCode(0x0b01));
     EXPECT_EQ(text(0x0b01), "Cannot write");
@@ -80,13 +87,15 @@ TEST_F(ErrorHandlerTest, DictionaryTextIsTakenAtRegistration) {
     EXPECT_EQ(text(0x0b02), "!! No value found in '/data/Nexo_Err.xml' for 0x0b02 !!");
 }
 
-TEST_F(ErrorHandlerTest, UpperCaseIdsNeverMatch) {
+TEST_F(ErrorHandlerTest, UpperCaseIdsNeverMatch)
+{
     useDictionary("/data/Upper.xml", {{"0x0A03", "Upper"}});
     EXPECT_FALSE(handler().registerErrorCode(0x0a03));
     EXPECT_EQ(text(0x0a03), "!! No value found in '/data/Upper.xml' for 0x0a03 !!");
 }
 
-TEST_F(ErrorHandlerTest, RegisteringAgainLooksUpAgainAndKeepsTheNewerResult) {
+TEST_F(ErrorHandlerTest, RegisteringAgainLooksUpAgainAndKeepsTheNewerResult)
+{
     useDictionary("/data/First.xml", {{"0x0c01", "First text"}});
     ASSERT_TRUE(handler().registerErrorCode(0x0c01));
     useDictionary("/data/Second.xml", {{"0x0c01", "Second text"}});
@@ -97,7 +106,8 @@ TEST_F(ErrorHandlerTest, RegisteringAgainLooksUpAgainAndKeepsTheNewerResult) {
     EXPECT_EQ(text(0x0c01), "!! No value found in '' for 0x0c01 !!");
 }
 
-TEST_F(ErrorHandlerTest, NewDictionaryReResolvesOnlyPlaceholders) {
+TEST_F(ErrorHandlerTest, NewDictionaryReResolvesOnlyPlaceholders)
+{
     ASSERT_FALSE(handler().registerErrorCode(0x0d01));
     ASSERT_FALSE(handler().registerErrorCode(0x0d02));
     ASSERT_FALSE(handler().registerErrorCode(0x0d03));
@@ -116,7 +126,8 @@ TEST_F(ErrorHandlerTest, NewDictionaryReResolvesOnlyPlaceholders) {
     EXPECT_EQ(handler().getDictionaryFileName().toNarrow(), "/data/Second.xml");
 }
 
-TEST_F(ErrorHandlerTest, LookupMayRegisterNumbersWhileTheRegistryIsRefreshed) {
+TEST_F(ErrorHandlerTest, LookupMayRegisterNumbersWhileTheRegistryIsRefreshed)
+{
     for (int32_t n = 0x0e00; n < 0x0e40; ++n) handler().registerErrorCode(n);
     auto dictionary = useDictionary("/data/Reentrant.xml", {{"0x0e05", "Five"}});
     // As an XML document does when it is made: it registers its numbers.
@@ -130,11 +141,13 @@ TEST_F(ErrorHandlerTest, LookupMayRegisterNumbersWhileTheRegistryIsRefreshed) {
     EXPECT_EQ(text(0x0f3f), "!! No value found in '/data/Reentrant.xml' for 0x0f3f !!");
 }
 
-TEST_F(ErrorHandlerTest, OperationsAreTraced) {
+TEST_F(ErrorHandlerTest, OperationsAreTraced)
+{
     struct Recorder : DebugInterface {
         std::shared_ptr<std::vector<std::string>> lines = std::make_shared<std::vector<std::string>>();
         std::shared_ptr<std::mutex> mutex = std::make_shared<std::mutex>();
-        bool write(WString, WString component, WString message) override {
+        bool write(WString, WString component, WString message) override
+        {
             std::lock_guard<std::mutex> lock(*mutex);
             lines->push_back(component.toNarrow() + ": " + message.toNarrow());
             return true;
@@ -154,7 +167,8 @@ TEST_F(ErrorHandlerTest, OperationsAreTraced) {
                       }));
 }
 
-TEST_F(ErrorHandlerTest, DebugManagerNumbersAreRegistered) {
+TEST_F(ErrorHandlerTest, DebugManagerNumbersAreRegistered)
+{
     DebugManager::getInstance();
     // Registered (a placeholder, naming whatever dictionary was last refreshed),
     // not unknown.

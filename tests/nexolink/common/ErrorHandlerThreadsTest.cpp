@@ -12,14 +12,16 @@
 using namespace corvane;
 using corvane::testing::FakeErrorDictionary;
 
-TEST(ErrorHandlerThreadsTest, ConcurrentRegistrationReportingAndReResolution) {
+TEST(ErrorHandlerThreadsTest, ConcurrentRegistrationReportingAndReResolution)
+{
     auto& handler = ErrorHandler::getInstance();
     constexpr int kThreads = 4;
     constexpr int32_t kBase = 0x3000;
     constexpr int32_t kPerThread = 0x100;
 
     std::map<std::string, std::string> texts;
-    for (int32_t n = kBase; n < kBase + kThreads * kPerThread; n += 2) texts[ErrorHandler::idText(n).toNarrow()] = "even";
+    for (int32_t n = kBase; n < kBase + kThreads * kPerThread; n += 2)
+        texts[ErrorHandler::idText(n).toNarrow()] = "even";
     auto dictionary = std::make_shared<FakeErrorDictionary>(texts);
 
     std::atomic<bool> go{false};
@@ -29,7 +31,7 @@ TEST(ErrorHandlerThreadsTest, ConcurrentRegistrationReportingAndReResolution) {
             while (!go.load()) std::this_thread::yield();
             for (int32_t n = kBase + t * kPerThread; n < kBase + (t + 1) * kPerThread; ++n) {
                 handler.registerErrorCode(n);
-                handler.registerErrorCode(kBase);  // the same number from every thread
+                handler.registerErrorCode(kBase); // the same number from every thread
                 EXPECT_FALSE(handler.getErrorText(n).startsWith(WString("!! Unknown Error")));
             }
         });
@@ -46,8 +48,11 @@ TEST(ErrorHandlerThreadsTest, ConcurrentRegistrationReportingAndReResolution) {
 
     for (int32_t n = kBase; n < kBase + kThreads * kPerThread; ++n) {
         const std::string text = handler.getErrorText(n).toNarrow();
-        if (n % 2 == 0) EXPECT_EQ(text, "even") << std::hex << n;
-        else EXPECT_EQ(text, "!! No value found in '/data/Threads.xml' for " + ErrorHandler::idText(n).toNarrow() + " !!");
+        if (n % 2 == 0)
+            EXPECT_EQ(text, "even") << std::hex << n;
+        else
+            EXPECT_EQ(text,
+                      "!! No value found in '/data/Threads.xml' for " + ErrorHandler::idText(n).toNarrow() + " !!");
     }
     handler.setDictionary(nullptr);
     handler.setDictionaryFileName(WString());

@@ -15,7 +15,8 @@ class FakeErrorDictionary : public ErrorDictionary {
 public:
     explicit FakeErrorDictionary(std::map<std::string, std::string> texts) : texts_(std::move(texts)) {}
 
-    bool lookup(const WString& idText, WString& text) override {
+    bool lookup(const WString& idText, WString& text) override
+    {
         ++lookups;
         if (onLookup) onLookup(idText);
         auto it = texts_.find(idText.toNarrow());
@@ -31,4 +32,4 @@ private:
     std::map<std::string, std::string> texts_;
 };
 
-}  // namespace corvane::testing
+} // namespace corvane::testing

@@ -9,7 +9,8 @@
 using corvane::MajorMinorProcess;
 using corvane::Process;
 
-TEST(ProcessTest, RatioFollowsTheSteps) {
+TEST(ProcessTest, RatioFollowsTheSteps)
+{
     Process process;
     EXPECT_EQ(process.get(), std::make_pair(0, 100));
     EXPECT_DOUBLE_EQ(process.getRatio(), 0.0);
@@ -24,7 +25,8 @@ TEST(ProcessTest, RatioFollowsTheSteps) {
     EXPECT_EQ(static_cast<int>(thirds.getRatio() * 100), 33);
 }
 
-TEST(ProcessTest, NoBoundIsEnforced) {
+TEST(ProcessTest, NoBoundIsEnforced)
+{
     Process process(10);
     process.setStep(15);
     EXPECT_DOUBLE_EQ(process.getRatio(), 1.5);
@@ -33,7 +35,8 @@ TEST(ProcessTest, NoBoundIsEnforced) {
     EXPECT_DOUBLE_EQ(process.getRatio(), -0.5);
 }
 
-TEST(ProcessTest, MaximumOfZeroGivesRatioZero) {
+TEST(ProcessTest, MaximumOfZeroGivesRatioZero)
+{
     for (int step : {0, 1, -1, 7}) {
         Process process(0);
         process.setStep(step);
@@ -43,7 +46,8 @@ TEST(ProcessTest, MaximumOfZeroGivesRatioZero) {
     }
 }
 
-TEST(ProcessTest, CopiesAreIndependent) {
+TEST(ProcessTest, CopiesAreIndependent)
+{
     Process original(8);
     original.setStep(2);
     Process copy = original;
@@ -52,7 +56,8 @@ TEST(ProcessTest, CopiesAreIndependent) {
     EXPECT_EQ(copy.get(), std::make_pair(5, 8));
 }
 
-TEST(MajorMinorProcessTest, MinorOperationsLeaveTheMajorCounterAlone) {
+TEST(MajorMinorProcessTest, MinorOperationsLeaveTheMajorCounterAlone)
+{
     MajorMinorProcess process;
     EXPECT_EQ(process.getMajorProcess().get(), std::make_pair(0, 100));
     EXPECT_EQ(process.getMinorProcess().get(), std::make_pair(0, 100));
@@ -69,7 +74,8 @@ TEST(MajorMinorProcessTest, MinorOperationsLeaveTheMajorCounterAlone) {
     EXPECT_EQ(process.getMinorProcess().get(), std::make_pair(1, 8));
 }
 
-TEST(MajorMinorProcessTest, MajorCounterChangesBySetterOrReference) {
+TEST(MajorMinorProcessTest, MajorCounterChangesBySetterOrReference)
+{
     MajorMinorProcess process;
     Process major(4);
     major.setStep(1);

@@ -15,16 +15,18 @@ namespace qoma::testing {
 
 struct RecordedLines {
     std::mutex mutex;
-    std::vector<std::string> lines;  // "level|component|message"
+    std::vector<std::string> lines; // "level|component|message"
 };
 
 class RecordingOutput : public corvane::DebugInterface {
 public:
     RecordingOutput(std::shared_ptr<RecordedLines> log, uint16_t threshold, bool succeeds = true)
-        : log_(std::move(log)), succeeds_(succeeds) {
+        : log_(std::move(log)), succeeds_(succeeds)
+    {
         setLevel(threshold);
     }
-    bool write(corvane::WString levelName, corvane::WString component, corvane::WString message) override {
+    bool write(corvane::WString levelName, corvane::WString component, corvane::WString message) override
+    {
         std::lock_guard<std::mutex> lock(log_->mutex);
         log_->lines.push_back(levelName.toNarrow() + "|" + component.toNarrow() + "|" + message.toNarrow());
         return succeeds_;
@@ -36,11 +38,12 @@ private:
 };
 
 // Hands a new recorder to the manager; the pointer stays valid for the process.
-inline RecordingOutput* addRecorder(std::shared_ptr<RecordedLines> log, uint16_t threshold, bool succeeds = true) {
+inline RecordingOutput* addRecorder(std::shared_ptr<RecordedLines> log, uint16_t threshold, bool succeeds = true)
+{
     auto output = std::make_unique<RecordingOutput>(std::move(log), threshold, succeeds);
     RecordingOutput* raw = output.get();
     corvane::DebugManager::getInstance().addOutput(std::move(output));
     return raw;
 }
 
-}  // namespace qoma::testing
+} // namespace qoma::testing

@@ -7,8 +7,8 @@
 
 using namespace corvane;
 
-
-TEST(NumberTextTest, SignedDecimalWithWidthAndFill) {
+TEST(NumberTextTest, SignedDecimalWithWidthAndFill)
+{
     struct Case {
         int32_t value;
         int width;
@@ -18,8 +18,8 @@ TEST(NumberTextTest, SignedDecimalWithWidthAndFill) {
         {0, 0, 0, "0"},
         {42, 0, 0, "42"},
         {-42, 0, 0, "-42"},
-        {-5, 4, '0', "00-5"},  // padding goes in front of the sign
-        {7, 3, 0, "  7"},      // fill 0 means a blank
+        {-5, 4, '0', "00-5"}, // padding goes in front of the sign
+        {7, 3, 0, "  7"},     // fill 0 means a blank
         {12345, 2, '0', "12345"},
         {255, 8, '0', "00000255"},
         {std::numeric_limits<int32_t>::min(), 0, 0, "-2147483648"},
@@ -33,14 +33,16 @@ TEST(NumberTextTest, SignedDecimalWithWidthAndFill) {
     EXPECT_EQ(toString(-3).toNarrow(), "-3");
 }
 
-TEST(NumberTextTest, UnsignedDecimalWithWidthAndFill) {
+TEST(NumberTextTest, UnsignedDecimalWithWidthAndFill)
+{
     EXPECT_EQ(toStringUnsigned(0).toNarrow(), "0");
     EXPECT_EQ(toStringUnsigned(4294967295u).toNarrow(), "4294967295");
     EXPECT_EQ(toStringUnsigned(9, 2, '0').toNarrow(), "09");
     EXPECT_EQ(toStringUnsigned(9, 3).toNarrow(), "  9");
 }
 
-TEST(NumberTextTest, HexTextPadsDigitsAfterThePrefix) {
+TEST(NumberTextTest, HexTextPadsDigitsAfterThePrefix)
+{
     struct Case {
         uint32_t value;
         int width;
@@ -61,14 +63,27 @@ TEST(NumberTextTest, HexTextPadsDigitsAfterThePrefix) {
     }
 }
 
-TEST(NumberTextTest, DecimalReadersFollowStreamInputRules) {
+TEST(NumberTextTest, DecimalReadersFollowStreamInputRules)
+{
     struct Case {
         const char* text;
         int32_t expected;
     } cases[] = {
-        {"", 0},      {"x", 0},        {"42", 42},     {" 42", 42},   {"\t\n42", 42}, {"-17", -17},
-        {"+17", 17},  {"12ab", 12},    {"- 5", 0},     {"-", 0},      {"0x10", 0},    {"007", 7},
-        {"3 4", 3},   {"2147483647", 2147483647},      {"-2147483648", std::numeric_limits<int32_t>::min()},
+        {"", 0},
+        {"x", 0},
+        {"42", 42},
+        {" 42", 42},
+        {"\t\n42", 42},
+        {"-17", -17},
+        {"+17", 17},
+        {"12ab", 12},
+        {"- 5", 0},
+        {"-", 0},
+        {"0x10", 0},
+        {"007", 7},
+        {"3 4", 3},
+        {"2147483647", 2147483647},
+        {"-2147483648", std::numeric_limits<int32_t>::min()},
     };
     for (const auto& c : cases) EXPECT_EQ(toLong(WString(c.text)), c.expected) << "'" << c.text << "'";
 
@@ -78,14 +93,26 @@ TEST(NumberTextTest, DecimalReadersFollowStreamInputRules) {
     EXPECT_EQ(toUnsigned(WString("z1")), 0u);
 }
 
-TEST(NumberTextTest, HexReadersDoNotSkipWhiteSpace) {
+TEST(NumberTextTest, HexReadersDoNotSkipWhiteSpace)
+{
     struct Case {
         const char* text;
         int32_t expected;
     } cases[] = {
-        {"", 0},       {" 2a", 0},     {"2A", 42},      {"2a", 42},  {"0x2a", 42},      {"0X2A", 42},
-        {"-0x10", -16}, {"+1f", 31},   {"1g", 1},       {"g1", 0},   {"0x", 0},         {"x2a", 0},
-        {"7fffffff", 2147483647},      {"80000000", std::numeric_limits<int32_t>::min()},
+        {"", 0},
+        {" 2a", 0},
+        {"2A", 42},
+        {"2a", 42},
+        {"0x2a", 42},
+        {"0X2A", 42},
+        {"-0x10", -16},
+        {"+1f", 31},
+        {"1g", 1},
+        {"g1", 0},
+        {"0x", 0},
+        {"x2a", 0},
+        {"7fffffff", 2147483647},
+        {"80000000", std::numeric_limits<int32_t>::min()},
     };
     for (const auto& c : cases) EXPECT_EQ(hexToLong(WString(c.text)), c.expected) << "'" << c.text << "'";
 
@@ -95,7 +122,8 @@ TEST(NumberTextTest, HexReadersDoNotSkipWhiteSpace) {
 }
 
 // Out-of-range behaviour, as documented in NumberText.h.
-TEST(NumberTextTest, NumbersBeyondThirtyTwoBits) {
+TEST(NumberTextTest, NumbersBeyondThirtyTwoBits)
+{
     EXPECT_EQ(toLong(WString("2147483648")), std::numeric_limits<int32_t>::max());
     EXPECT_EQ(toLong(WString("-2147483649")), std::numeric_limits<int32_t>::min());
     EXPECT_EQ(toLong(WString("99999999999999999999999")), std::numeric_limits<int32_t>::max());
@@ -103,7 +131,7 @@ TEST(NumberTextTest, NumbersBeyondThirtyTwoBits) {
 
     EXPECT_EQ(toUnsigned(WString("4294967296")), 4294967295u);
     EXPECT_EQ(toUnsigned(WString("99999999999999999999999")), 4294967295u);
-    EXPECT_EQ(toUnsigned(WString("-1")), 4294967295u);  // two's complement, as stream input
+    EXPECT_EQ(toUnsigned(WString("-1")), 4294967295u); // two's complement, as stream input
     EXPECT_EQ(toUnsigned(WString("-4294967296")), 4294967295u);
 
     // Hex reads take 32 bits as a pattern; beyond that they saturate.
@@ -114,9 +142,16 @@ TEST(NumberTextTest, NumbersBeyondThirtyTwoBits) {
     EXPECT_EQ(hexToUnsigned(WString("123456789abcdef0123")), 0xffffffffu);
 }
 
-TEST(NumberTextTest, HexTextReadsBackToTheSameValue) {
-    const int32_t values[] = {0, 1, -1, 42, 0x801, std::numeric_limits<int32_t>::min(),
-                              std::numeric_limits<int32_t>::max(), static_cast<int32_t>(0x80040802u)};
+TEST(NumberTextTest, HexTextReadsBackToTheSameValue)
+{
+    const int32_t values[] = {0,
+                              1,
+                              -1,
+                              42,
+                              0x801,
+                              std::numeric_limits<int32_t>::min(),
+                              std::numeric_limits<int32_t>::max(),
+                              static_cast<int32_t>(0x80040802u)};
     for (int32_t v : values) {
         EXPECT_EQ(hexToLong(toHexString(static_cast<uint32_t>(v))), v) << v;
         EXPECT_EQ(toLong(toString(v)), v) << v;

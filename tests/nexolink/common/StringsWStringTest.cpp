@@ -11,15 +11,17 @@ using corvane::WString;
 
 namespace {
 
-std::vector<std::string> narrowPieces(const std::vector<WString>& pieces) {
+std::vector<std::string> narrowPieces(const std::vector<WString>& pieces)
+{
     std::vector<std::string> out;
     for (const auto& p : pieces) out.push_back(p.toNarrow());
     return out;
 }
 
-}  // namespace
+} // namespace
 
-TEST(WStringTest, ConstructorsWidenCopyAndKeepLocale) {
+TEST(WStringTest, ConstructorsWidenCopyAndKeepLocale)
+{
     const unsigned short units[] = {0x41, 0x20AC, 0xE4, 0};
     WString fromCom(units);
     ASSERT_EQ(fromCom.size(), 3u);
@@ -42,23 +44,21 @@ TEST(WStringTest, ConstructorsWidenCopyAndKeepLocale) {
     EXPECT_TRUE(WString(static_cast<const char*>(nullptr)).empty());
 }
 
-TEST(WStringTest, EqualityIsExactComparisonOfCodeUnits) {
+TEST(WStringTest, EqualityIsExactComparisonOfCodeUnits)
+{
     EXPECT_EQ(WString("abc"), WString("abc"));
     EXPECT_FALSE(WString("abc") == WString("ABC"));
     EXPECT_FALSE(WString("abc") == WString("abc "));
 }
 
-TEST(WStringTest, TrimRemovesOnlyOuterBlanksTabsAndLineEnds) {
+TEST(WStringTest, TrimRemovesOnlyOuterBlanksTabsAndLineEnds)
+{
     struct Case {
         const char* input;
         const char* expected;
     } cases[] = {
-        {"\t abc \r\n", "abc"},
-        {" \r\n", ""},
-        {"", ""},
-        {"a b\tc", "a b\tc"},
-        {"\n\na \r b\r", "a \r b"},
-        {"\vabc\f", "\vabc\f"},  // only blank, tab, line feed and carriage return
+        {"\t abc \r\n", "abc"},     {" \r\n", ""},          {"", ""}, {"a b\tc", "a b\tc"},
+        {"\n\na \r b\r", "a \r b"}, {"\vabc\f", "\vabc\f"}, // only blank, tab, line feed and carriage return
     };
     for (const auto& c : cases) {
         WString text(c.input);
@@ -68,7 +68,8 @@ TEST(WStringTest, TrimRemovesOnlyOuterBlanksTabsAndLineEnds) {
     }
 }
 
-TEST(WStringTest, CaseConversionChangesAsciiLettersOnly) {
+TEST(WStringTest, CaseConversionChangesAsciiLettersOnly)
+{
     const unsigned short units[] = {'a', 'Z', 0xE4, 0xC4, '1', '@', '[', 0};
     const WString text(units);
     const WString upper = text.toUpper();
@@ -80,7 +81,8 @@ TEST(WStringTest, CaseConversionChangesAsciiLettersOnly) {
     EXPECT_EQ(text, WString(units)) << "the source text is unchanged";
 }
 
-TEST(WStringTest, SplitKeepsEmptyPiecesButNotAnEmptyLastOne) {
+TEST(WStringTest, SplitKeepsEmptyPiecesButNotAnEmptyLastOne)
+{
     struct Case {
         const char* input;
         char16_t separator;
@@ -102,7 +104,8 @@ TEST(WStringTest, SplitKeepsEmptyPiecesButNotAnEmptyLastOne) {
     }
 }
 
-TEST(WStringTest, NarrowingKeepsLowByteAndRoundTripsWidening) {
+TEST(WStringTest, NarrowingKeepsLowByteAndRoundTripsWidening)
+{
     std::string allBytes;
     for (int b = 1; b < 256; ++b) allBytes.push_back(static_cast<char>(b));
     EXPECT_EQ(WString(allBytes.c_str()).toNarrow(), allBytes);
@@ -111,8 +114,9 @@ TEST(WStringTest, NarrowingKeepsLowByteAndRoundTripsWidening) {
     EXPECT_EQ(WString(euro).toNarrow(), std::string("\xAC\x41"));
 }
 
-TEST(WStringTest, Utf8FormRoundTripsAndMarksBrokenInput) {
-    const unsigned short units[] = {'A', 0xE4, 0x20AC, 0xD83D, 0xDE00, 0};  // A ä € U+1F600
+TEST(WStringTest, Utf8FormRoundTripsAndMarksBrokenInput)
+{
+    const unsigned short units[] = {'A', 0xE4, 0x20AC, 0xD83D, 0xDE00, 0}; // A ä € U+1F600
     const WString text(units);
     const std::string utf8 = text.toUtf8();
     EXPECT_EQ(utf8, "A\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80");
@@ -125,11 +129,12 @@ TEST(WStringTest, Utf8FormRoundTripsAndMarksBrokenInput) {
     EXPECT_EQ(WString::fromUtf8("\x80y\xC3"), WString(replaced));
 }
 
-TEST(WStringTest, StreamOutputIsFormattedNarrowText) {
+TEST(WStringTest, StreamOutputIsFormattedNarrowText)
+{
     std::ostringstream out;
     out << '[' << std::setw(6) << WString("ab") << ']' << std::setw(0);
     out << '[' << std::left << std::setfill('*') << std::setw(5) << WString("cd") << ']';
-    out << '[' << WString("e") << ']';  // the width was reset after the last text
+    out << '[' << WString("e") << ']'; // the width was reset after the last text
     EXPECT_EQ(out.str(), "[    ab][cd***][e]");
 
     const unsigned short euro[] = {0x20AC, 0};
@@ -138,10 +143,12 @@ TEST(WStringTest, StreamOutputIsFormattedNarrowText) {
     EXPECT_EQ(narrowed.str(), "\xAC");
 }
 
-TEST(WStringTest, UnitBufferedStreamIsFlushedAfterText) {
+TEST(WStringTest, UnitBufferedStreamIsFlushedAfterText)
+{
     struct CountingBuf : std::stringbuf {
         int syncs = 0;
-        int sync() override {
+        int sync() override
+        {
             ++syncs;
             return std::stringbuf::sync();
         }

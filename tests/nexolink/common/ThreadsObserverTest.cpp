@@ -27,7 +27,8 @@ constexpr auto kWaitLimit = std::chrono::seconds(10);
 // Records its calls and runs an optional action from inside its handler.
 class Recorder : public EventDispatcherListener<Ping> {
 public:
-    void handleEvent(Ping& event) override {
+    void handleEvent(Ping& event) override
+    {
         events.push_back(&event);
         if (action) action();
     }
@@ -47,25 +48,27 @@ protected:
     Ping ping_;
 };
 
-TEST_F(ObserverTest, EveryListenerGetsTheSameEventOnceInAddressOrder) {
+TEST_F(ObserverTest, EveryListenerGetsTheSameEventOnceInAddressOrder)
+{
     std::vector<Recorder*> order;
     for (auto& l : listeners_) l.action = [&order, &l] { order.push_back(&l); };
     dispatcher_.attach(&l3_);
     dispatcher_.attach(&l1_);
     dispatcher_.attach(&l2_);
-    dispatcher_.attach(&l1_);  // a second attach changes nothing
+    dispatcher_.attach(&l1_); // a second attach changes nothing
     dispatcher_.dispatchEvent(ping_);
     EXPECT_EQ(order, (std::vector<Recorder*>{&l1_, &l2_, &l3_}));
     EXPECT_EQ(l1_.events, std::vector<Ping*>{&ping_});
 
-    dispatcher_.detach(&l1_);  // one detach removes it
-    dispatcher_.detach(&l1_);  // detaching what is not attached changes nothing
+    dispatcher_.detach(&l1_); // one detach removes it
+    dispatcher_.detach(&l1_); // detaching what is not attached changes nothing
     dispatcher_.dispatchEvent(ping_);
     EXPECT_EQ(l1_.events.size(), 1u);
     EXPECT_EQ(l2_.events.size(), 2u);
 }
 
-TEST_F(ObserverTest, AListenerDetachedByAHandlerIsNotCalledAnyMore) {
+TEST_F(ObserverTest, AListenerDetachedByAHandlerIsNotCalledAnyMore)
+{
     l1_.action = [&] { dispatcher_.detach(&l2_); };
     dispatcher_.attach(&l1_);
     dispatcher_.attach(&l2_);
@@ -79,7 +82,8 @@ TEST_F(ObserverTest, AListenerDetachedByAHandlerIsNotCalledAnyMore) {
     EXPECT_EQ(l2_.events.size(), 0u);
 }
 
-TEST_F(ObserverTest, AListenerAttachedByAHandlerIsCalledFromTheNextNotification) {
+TEST_F(ObserverTest, AListenerAttachedByAHandlerIsCalledFromTheNextNotification)
+{
     l1_.action = [&] { dispatcher_.attach(&l3_); };
     dispatcher_.attach(&l1_);
     dispatcher_.dispatchEvent(ping_);
@@ -88,7 +92,8 @@ TEST_F(ObserverTest, AListenerAttachedByAHandlerIsCalledFromTheNextNotification)
     EXPECT_EQ(l3_.events.size(), 1u);
 }
 
-TEST_F(ObserverTest, AListenerDetachedAndAttachedAgainBeforeItsTurnIsCalled) {
+TEST_F(ObserverTest, AListenerDetachedAndAttachedAgainBeforeItsTurnIsCalled)
+{
     l1_.action = [&] {
         dispatcher_.detach(&l2_);
         dispatcher_.attach(&l2_);
@@ -99,7 +104,8 @@ TEST_F(ObserverTest, AListenerDetachedAndAttachedAgainBeforeItsTurnIsCalled) {
     EXPECT_EQ(l2_.events.size(), 1u);
 }
 
-TEST_F(ObserverTest, AnotherThreadAttachesAndDetachesWithoutWaitingForANotification) {
+TEST_F(ObserverTest, AnotherThreadAttachesAndDetachesWithoutWaitingForANotification)
+{
     // While l1's handler runs, another thread detaches l2 and attaches l3;
     // the handler waits for that thread, so those calls must not wait for it.
     l1_.action = [&] {
@@ -134,7 +140,8 @@ public:
     std::atomic<int> calls{0};
 };
 
-TEST(ObserverThreads, ConcurrentNotificationsAndChangesStayConsistent) {
+TEST(ObserverThreads, ConcurrentNotificationsAndChangesStayConsistent)
+{
     PingDispatcher dispatcher;
     Counter steady;
     std::array<Counter, 4> changing;
@@ -160,7 +167,7 @@ TEST(ObserverThreads, ConcurrentNotificationsAndChangesStayConsistent) {
 
 // The flashing code's dispatchers are instances of the same template; the
 // records themselves are defined there, and here only as far as a test needs.
-}  // namespace
+} // namespace
 
 class FlasherChangeEvent {
 public:
@@ -175,7 +182,8 @@ public:
     std::vector<int> calls;
 };
 
-TEST(FlashEventDispatchers, CarryTheirRecordsUntouched) {
+TEST(FlashEventDispatchers, CarryTheirRecordsUntouched)
+{
     EventDispatcher<FlasherChangeEvent> dispatcher;
     FlasherChangeListener listener;
     dispatcher.attach(&listener);
@@ -187,5 +195,5 @@ TEST(FlashEventDispatchers, CarryTheirRecordsUntouched) {
     static_assert(std::is_base_of_v<EventDispatcher<FlashExceptionEvent>, FlashExceptionEventDispatcher>);
 }
 
-}  // namespace
-}  // namespace corvane
+} // namespace
+} // namespace corvane

@@ -19,12 +19,14 @@ constexpr auto kWaitLimit = std::chrono::seconds(10);
 // A gate the test opens; waits are bounded.
 class Gate {
 public:
-    void open() {
+    void open()
+    {
         std::lock_guard<std::mutex> lock(mutex_);
         open_ = true;
         changed_.notify_all();
     }
-    bool waitOpen() {
+    bool waitOpen()
+    {
         std::unique_lock<std::mutex> lock(mutex_);
         return changed_.wait_for(lock, kWaitLimit, [this] { return open_; });
     }
@@ -39,17 +41,18 @@ private:
 // the stop request) and counts itself.
 class GatedThread : public Thread {
 public:
-    ~GatedThread() override {
+    ~GatedThread() override
+    {
         stop();
         release.open();
         waitForEnd(kWaitLimit);
     }
-    void run() override {
+    void run() override
+    {
         ++runs;
         stopSeenAtStart = isStopRequested();
         began.open();
-        while (!release.waitOpen()) {
-        }
+        while (!release.waitOpen()) {}
         ended.open();
     }
     std::atomic<int> runs{0};
@@ -65,7 +68,8 @@ public:
 };
 
 // Waits, bounded, until the thread reports that run() returned.
-bool waitNotRunning(Thread& thread) {
+bool waitNotRunning(Thread& thread)
+{
     const auto limit = std::chrono::steady_clock::now() + kWaitLimit;
     while (thread.isRunning()) {
         if (std::chrono::steady_clock::now() > limit) return false;
@@ -74,7 +78,8 @@ bool waitNotRunning(Thread& thread) {
     return true;
 }
 
-TEST(Thread, StopWithoutAWorkerTellsTheListenersAndRequestsNothing) {
+TEST(Thread, StopWithoutAWorkerTellsTheListenersAndRequestsNothing)
+{
     GatedThread thread;
     CancelListener listener;
     thread.attach(&listener);
@@ -84,12 +89,13 @@ TEST(Thread, StopWithoutAWorkerTellsTheListenersAndRequestsNothing) {
     EXPECT_FALSE(thread.isRunning());
 }
 
-TEST(Thread, RunsOneWorkerAtATimeAndCanBeStartedAgain) {
+TEST(Thread, RunsOneWorkerAtATimeAndCanBeStartedAgain)
+{
     GatedThread thread;
     CancelListener listener;
     thread.attach(&listener);
     ASSERT_TRUE(thread.start());
-    EXPECT_TRUE(thread.isRunning());  // from start() on, not only once the worker began
+    EXPECT_TRUE(thread.isRunning()); // from start() on, not only once the worker began
     EXPECT_FALSE(thread.start());
     ASSERT_TRUE(thread.began.waitOpen());
     EXPECT_FALSE(thread.stopSeenAtStart.load());
@@ -111,11 +117,11 @@ TEST(Thread, RunsOneWorkerAtATimeAndCanBeStartedAgain) {
 // Counts how many of its workers run at once.
 class OverlapThread : public Thread {
 public:
-    void run() override {
+    void run() override
+    {
         const int now = ++inside;
         int seen = maxInside.load();
-        while (now > seen && !maxInside.compare_exchange_weak(seen, now)) {
-        }
+        while (now > seen && !maxInside.compare_exchange_weak(seen, now)) {}
         std::this_thread::yield();
         --inside;
         ++runs;
@@ -123,7 +129,8 @@ public:
     std::atomic<int> inside{0}, maxInside{0}, runs{0};
 };
 
-TEST(ThreadRace, ConcurrentStartsNeverRunTwoWorkers) {
+TEST(ThreadRace, ConcurrentStartsNeverRunTwoWorkers)
+{
     OverlapThread thread;
     constexpr int kCallers = 8;
     constexpr int kStartsEach = 200;
@@ -144,9 +151,10 @@ TEST(ThreadRace, ConcurrentStartsNeverRunTwoWorkers) {
     EXPECT_EQ(thread.runs.load(), started.load());
 }
 
-TEST(Thread, WaitForEndIsBoundedAndCollectsTheWorker) {
+TEST(Thread, WaitForEndIsBoundedAndCollectsTheWorker)
+{
     GatedThread thread;
-    EXPECT_TRUE(thread.waitForEnd(std::chrono::milliseconds(0)));  // no worker yet
+    EXPECT_TRUE(thread.waitForEnd(std::chrono::milliseconds(0))); // no worker yet
     ASSERT_TRUE(thread.start());
     ASSERT_TRUE(thread.began.waitOpen());
     EXPECT_FALSE(thread.waitForEnd(std::chrono::milliseconds(20)));
@@ -168,7 +176,8 @@ private:
     std::atomic<int>& runs_;
 };
 
-TEST(ThreadRace, AThreadCanBeDestroyedRightAfterItsStart) {
+TEST(ThreadRace, AThreadCanBeDestroyedRightAfterItsStart)
+{
     // Without the wait the worker would meet a destroyed object.
     std::atomic<int> runs{0};
     constexpr int kRounds = 200;
@@ -183,10 +192,10 @@ TEST(ThreadRace, AThreadCanBeDestroyedRightAfterItsStart) {
 class StuckThread : public Thread {
 public:
     explicit StuckThread(Gate& began, Gate& release) : began_(began), release_(release) {}
-    void run() override {
+    void run() override
+    {
         began_.open();
-        while (!release_.waitOpen()) {
-        }
+        while (!release_.waitOpen()) {}
     }
 
 private:
@@ -194,7 +203,8 @@ private:
     Gate& release_;
 };
 
-void destroyWhileRunning() {
+void destroyWhileRunning()
+{
     Gate began;
     Gate release;
     {
@@ -207,10 +217,11 @@ void destroyWhileRunning() {
     release.open();
 }
 
-TEST(ThreadDeathTest, AWorkerThatNeverEndsCannotOutliveItsThread) {
+TEST(ThreadDeathTest, AWorkerThatNeverEndsCannotOutliveItsThread)
+{
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(destroyWhileRunning(), "");
 }
 
-}  // namespace
-}  // namespace corvane
+} // namespace
+} // namespace corvane

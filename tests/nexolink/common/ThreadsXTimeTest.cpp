@@ -11,20 +11,23 @@ struct XtimeCase {
     int64_t aSec, aNsec, bSec, bNsec, sumSec, sumNsec;
 };
 
-void PrintTo(const XtimeCase& c, std::ostream* os) {
+void PrintTo(const XtimeCase& c, std::ostream* os)
+{
     *os << c.aSec << "s" << c.aNsec << "ns+" << c.bSec << "s" << c.bNsec << "ns";
 }
 
 class AddXtimeTest : public ::testing::TestWithParam<XtimeCase> {};
 
-boost::xtime makeXtime(int64_t sec, int64_t nsec) {
+boost::xtime makeXtime(int64_t sec, int64_t nsec)
+{
     boost::xtime t;
     t.sec = sec;
     t.nsec = static_cast<boost::xtime::xtime_nsec_t>(nsec);
     return t;
 }
 
-TEST_P(AddXtimeTest, CarriesWholeSecondsOutOfTheNanoseconds) {
+TEST_P(AddXtimeTest, CarriesWholeSecondsOutOfTheNanoseconds)
+{
     const XtimeCase& c = GetParam();
     const boost::xtime sum = addXtime(makeXtime(c.aSec, c.aNsec), makeXtime(c.bSec, c.bNsec));
     EXPECT_EQ(sum.sec, c.sumSec);
@@ -38,5 +41,5 @@ INSTANTIATE_TEST_SUITE_P(Sums, AddXtimeTest,
                                            XtimeCase{1700000000, 999999999, 1, 999999999, 1700000002, 999999998},
                                            XtimeCase{0, 0, 0, 0, 0, 0}));
 
-}  // namespace
-}  // namespace corvane
+} // namespace
+} // namespace corvane

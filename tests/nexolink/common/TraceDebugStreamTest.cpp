@@ -21,7 +21,8 @@ using qoma::testing::TempFolder;
 namespace {
 
 // Runs the action with standard error sent to a file and returns what it wrote.
-std::string captureStandardError(const std::function<void()>& action) {
+std::string captureStandardError(const std::function<void()>& action)
+{
     TempFolder folder;
     const auto file = folder.path() / "stderr";
     std::fflush(stderr);
@@ -41,9 +42,10 @@ protected:
     void TearDown() override { unsetenv(DebugInterfaceDebugView::kEnvironmentVariable); }
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(DebugStreamTest, WritesCrLfLinesToStandardErrorWhenAsked) {
+TEST_F(DebugStreamTest, WritesCrLfLinesToStandardErrorWhenAsked)
+{
     setenv(DebugInterfaceDebugView::kEnvironmentVariable, "1", 1);
     DebugInterfaceDebugView view;
     const std::string written = captureStandardError([&] {
@@ -53,10 +55,13 @@ TEST_F(DebugStreamTest, WritesCrLfLinesToStandardErrorWhenAsked) {
     EXPECT_EQ(written, "WARN: A.cpp: careful\r\ninfo\r\n");
 }
 
-TEST_F(DebugStreamTest, SilentUnlessTheVariableAsks) {
+TEST_F(DebugStreamTest, SilentUnlessTheVariableAsks)
+{
     for (const char* value : {static_cast<const char*>(nullptr), "", "0"}) {
-        if (value) setenv(DebugInterfaceDebugView::kEnvironmentVariable, value, 1);
-        else unsetenv(DebugInterfaceDebugView::kEnvironmentVariable);
+        if (value)
+            setenv(DebugInterfaceDebugView::kEnvironmentVariable, value, 1);
+        else
+            unsetenv(DebugInterfaceDebugView::kEnvironmentVariable);
         DebugInterfaceDebugView view;
         const std::string written = captureStandardError(
             [&] { EXPECT_TRUE(view.write(WString("ERROR"), WString("A.cpp"), WString("quiet"))); });
@@ -64,7 +69,8 @@ TEST_F(DebugStreamTest, SilentUnlessTheVariableAsks) {
     }
 }
 
-TEST_F(DebugStreamTest, DefaultOutputTakesInfoAndAboveButNoDebugLines) {
+TEST_F(DebugStreamTest, DefaultOutputTakesInfoAndAboveButNoDebugLines)
+{
     setenv(DebugInterfaceDebugView::kEnvironmentVariable, "1", 1);
     const std::string written = captureStandardError([] {
         Dbg(TraceDebug, "/src/A.cpp", "hidden");
@@ -74,7 +80,8 @@ TEST_F(DebugStreamTest, DefaultOutputTakesInfoAndAboveButNoDebugLines) {
     EXPECT_EQ(written, "shown\r\nUNKNOWN: A.cpp: odd\r\n");
 }
 
-TEST_F(DebugStreamTest, FailedStandardErrorIsReported) {
+TEST_F(DebugStreamTest, FailedStandardErrorIsReported)
+{
     setenv(DebugInterfaceDebugView::kEnvironmentVariable, "1", 1);
     DebugInterfaceDebugView view;
     bool result = true;

@@ -25,7 +25,7 @@ struct DebugManagerTestAccess {
     static std::shared_mutex& outputLock() { return DebugManager::getInstance().outputsMutex_; }
 };
 
-}  // namespace corvane
+} // namespace corvane
 
 using namespace corvane;
 using qoma::testing::RecordedLines;
@@ -40,24 +40,29 @@ constexpr std::chrono::seconds kTraceBound{10};
 class TraceGateTest : public ::testing::Test {
 public:
     // A text argument that counts how often it is composed.
-    WString counted(const char* text) {
+    WString counted(const char* text)
+    {
         ++composed_;
         return WString(text);
     }
 
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         DebugManager::getInstance();
         ASSERT_FALSE(TraceGate::open(TraceDebug)) << "an output left listening at DEBUG by an earlier test";
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (RecordingOutput* output : recorders_) output->setLevel(kOutOfTheWay);
     }
-    RecordingOutput* listen(uint16_t threshold) {
+    RecordingOutput* listen(uint16_t threshold)
+    {
         recorders_.push_back(qoma::testing::addRecorder(log_, threshold));
         return recorders_.back();
     }
-    std::vector<std::string> lines() {
+    std::vector<std::string> lines()
+    {
         std::lock_guard<std::mutex> lock(log_->mutex);
         return log_->lines;
     }
@@ -68,7 +73,8 @@ private:
     std::vector<RecordingOutput*> recorders_;
 };
 
-TEST_F(TraceGateTest, MacrosComposeTheirTextOnlyWhenSomeoneListens) {
+TEST_F(TraceGateTest, MacrosComposeTheirTextOnlyWhenSomeoneListens)
+{
     CORVANE_TRACE(counted("scope"));
     CORVANE_TRACE_LINE(TraceDebug, counted("line"));
     EXPECT_EQ(composed_, 0) << "nobody listens at DEBUG";
@@ -77,12 +83,13 @@ TEST_F(TraceGateTest, MacrosComposeTheirTextOnlyWhenSomeoneListens) {
     CORVANE_TRACE(counted("scope"));
     CORVANE_TRACE_LINE(TraceDebug, counted("line"));
     EXPECT_EQ(composed_, 2);
-    EXPECT_EQ(lines(), (std::vector<std::string>{"DEBUG|TraceGateTest.cpp|scope entered",
-                                                 "DEBUG|TraceGateTest.cpp|scope exit",
-                                                 "DEBUG|TraceGateTest.cpp|line"}));
+    EXPECT_EQ(lines(),
+              (std::vector<std::string>{"DEBUG|TraceGateTest.cpp|scope entered", "DEBUG|TraceGateTest.cpp|scope exit",
+                                        "DEBUG|TraceGateTest.cpp|line"}));
 }
 
-TEST_F(TraceGateTest, LevelArgumentIsEvaluatedOnce) {
+TEST_F(TraceGateTest, LevelArgumentIsEvaluatedOnce)
+{
     listen(TraceDebug);
     int evaluated = 0;
     CORVANE_TRACE_LINE((++evaluated, TraceWarn), "once");
@@ -90,7 +97,8 @@ TEST_F(TraceGateTest, LevelArgumentIsEvaluatedOnce) {
     EXPECT_EQ(lines(), (std::vector<std::string>{"WARN|TraceGateTest.cpp|once"}));
 }
 
-TEST_F(TraceGateTest, GateFollowsOutputsAndTheirThresholds) {
+TEST_F(TraceGateTest, GateFollowsOutputsAndTheirThresholds)
+{
     // The default output keeps INFO and above open throughout.
     EXPECT_TRUE(TraceGate::open(TraceInfo));
     RecordingOutput* output = listen(TraceWarn);
@@ -114,13 +122,17 @@ struct TraceEntry {
     std::function<void(TraceGateTest&)> trace;
 };
 
-void PrintTo(const TraceEntry& entry, std::ostream* out) { *out << entry.name; }
+void PrintTo(const TraceEntry& entry, std::ostream* out)
+{
+    *out << entry.name;
+}
 
 class TraceGateLockTest : public TraceGateTest, public ::testing::WithParamInterface<TraceEntry> {};
 
 // While the test holds the manager's output lock, a trace nobody takes must
 // still finish: it never asks for the lock.
-TEST_P(TraceGateLockTest, TraceNobodyTakesNeverWaitsForTheOutputLock) {
+TEST_P(TraceGateLockTest, TraceNobodyTakesNeverWaitsForTheOutputLock)
+{
     std::unique_lock<std::shared_mutex> held(DebugManagerTestAccess::outputLock());
     std::promise<void> done;
     auto finished = done.get_future();
@@ -137,13 +149,15 @@ TEST_P(TraceGateLockTest, TraceNobodyTakesNeverWaitsForTheOutputLock) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWayToTrace, TraceGateLockTest,
-    ::testing::Values(
-        TraceEntry{"ScopeMacro", [](TraceGateTest& t) { CORVANE_TRACE(t.counted("scope")); }},
-        TraceEntry{"LineMacro", [](TraceGateTest& t) { CORVANE_TRACE_LINE(TraceDebug, t.counted("line")); }},
-        TraceEntry{"ScopeObject", [](TraceGateTest&) { Dbg(TraceDebug, "/src/A.cpp", "scope"); }},
-        TraceEntry{"LineObject", [](TraceGateTest&) { DbgInfo(TraceDebug, "/src/A.cpp", "line"); }},
-        TraceEntry{"ManagerWrite",
-                   [](TraceGateTest&) { DebugManager::getInstance().write(TraceDebug, WString("A.cpp"), WString("x")); }}),
+    ::testing::Values(TraceEntry{"ScopeMacro", [](TraceGateTest& t) { CORVANE_TRACE(t.counted("scope")); }},
+                      TraceEntry{"LineMacro",
+                                 [](TraceGateTest& t) { CORVANE_TRACE_LINE(TraceDebug, t.counted("line")); }},
+                      TraceEntry{"ScopeObject", [](TraceGateTest&) { Dbg(TraceDebug, "/src/A.cpp", "scope"); }},
+                      TraceEntry{"LineObject", [](TraceGateTest&) { DbgInfo(TraceDebug, "/src/A.cpp", "line"); }},
+                      TraceEntry{"ManagerWrite",
+                                 [](TraceGateTest&) {
+                                     DebugManager::getInstance().write(TraceDebug, WString("A.cpp"), WString("x"));
+                                 }}),
     [](const ::testing::TestParamInfo<TraceEntry>& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

@@ -20,34 +20,39 @@ using qoma::testing::RecordingOutput;
 
 namespace {
 
-std::shared_ptr<RecordedLines> addRecorder(uint16_t threshold, bool succeeds = true) {
+std::shared_ptr<RecordedLines> addRecorder(uint16_t threshold, bool succeeds = true)
+{
     auto log = std::make_shared<RecordedLines>();
     qoma::testing::addRecorder(log, threshold, succeeds);
     return log;
 }
 
-}  // namespace
+} // namespace
 
-TEST(TraceLevelTest, LevelNamesByNumber) {
+TEST(TraceLevelTest, LevelNamesByNumber)
+{
     const char* expected[] = {"DEBUG", "INFO", "WARN", "ERROR", "FATAL", "UNKNOWN", "UNKNOWN", "UNKNOWN"};
     for (uint16_t level = 0; level < 8; ++level) EXPECT_STREQ(traceLevelName(level), expected[level]) << level;
     EXPECT_STREQ(traceLevelName(0xFFFF), "UNKNOWN");
 }
 
-TEST(TraceLevelTest, InfoLinesCarryTheMessageAlone) {
+TEST(TraceLevelTest, InfoLinesCarryTheMessageAlone)
+{
     auto log = addRecorder(TraceDebug);
     DebugManager::getInstance().write(TraceInfo, WString("A.cpp"), WString("hello"));
     DebugManager::getInstance().write(TraceError, WString("A.cpp"), WString("bad"));
     EXPECT_EQ(log->lines, (std::vector<std::string>{"||hello", "ERROR|A.cpp|bad"}));
 }
 
-TEST(TraceLevelTest, LevelAboveFourIsWrittenAsUnknown) {
+TEST(TraceLevelTest, LevelAboveFourIsWrittenAsUnknown)
+{
     auto log = addRecorder(TraceFatal);
     DebugManager::getInstance().write(9, WString("A.cpp"), WString("odd"));
     EXPECT_EQ(log->lines, (std::vector<std::string>{"UNKNOWN|A.cpp|odd"}));
 }
 
-TEST(TraceLevelTest, UnknownLevelCountsAsFiveForTheOutputsThatFollow) {
+TEST(TraceLevelTest, UnknownLevelCountsAsFiveForTheOutputsThatFollow)
+{
     // The first output that takes the line turns level 9 into 5, so a later
     // output with threshold 7 no longer takes it.
     auto first = addRecorder(TraceFatal);
@@ -57,7 +62,8 @@ TEST(TraceLevelTest, UnknownLevelCountsAsFiveForTheOutputsThatFollow) {
     EXPECT_TRUE(later->lines.empty());
 }
 
-TEST(TraceLevelTest, ThresholdIsReadAndSetPerOutput) {
+TEST(TraceLevelTest, ThresholdIsReadAndSetPerOutput)
+{
     auto log = std::make_shared<RecordedLines>();
     auto output = std::make_unique<RecordingOutput>(log, TraceDebug);
     RecordingOutput* raw = output.get();
@@ -70,16 +76,17 @@ TEST(TraceLevelTest, ThresholdIsReadAndSetPerOutput) {
     EXPECT_EQ(log->lines, (std::vector<std::string>{"ERROR|A.cpp|taken"}));
 }
 
-TEST(TraceLevelTest, FailingOutputGivesWriteFailedAndOthersAreStillServed) {
+TEST(TraceLevelTest, FailingOutputGivesWriteFailedAndOthersAreStillServed)
+{
     auto failing = addRecorder(TraceDebug, false);
     auto after = addRecorder(TraceDebug);
-    EXPECT_EQ(DebugManager::getInstance().write(TraceWarn, WString("A.cpp"), WString("x")),
-              DebugManager::kWriteFailed);
+    EXPECT_EQ(DebugManager::getInstance().write(TraceWarn, WString("A.cpp"), WString("x")), DebugManager::kWriteFailed);
     EXPECT_EQ(failing->lines.size(), 1u);
     EXPECT_EQ(after->lines, (std::vector<std::string>{"WARN|A.cpp|x"}));
 }
 
-TEST(TraceLevelTest, ScopeEntryAndExitAndOneLineTrace) {
+TEST(TraceLevelTest, ScopeEntryAndExitAndOneLineTrace)
+{
     auto log = addRecorder(TraceDebug);
     Dbg(TraceDebug, "C:\\src\\common\\Thread.cpp", "start");
     Dbg(TraceInfo, "/src/common/Thread.cpp", "info scope");
@@ -95,7 +102,8 @@ TEST(TraceLevelTest, ScopeEntryAndExitAndOneLineTrace) {
                           }));
 }
 
-TEST(TraceLevelTest, ComponentIsThePartAfterTheLastSeparator) {
+TEST(TraceLevelTest, ComponentIsThePartAfterTheLastSeparator)
+{
     struct Case {
         const char* path;
         const char* component;

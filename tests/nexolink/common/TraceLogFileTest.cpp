@@ -18,18 +18,23 @@ class LogFileTest : public ::testing::Test {
 protected:
     void SetUp() override { std::filesystem::create_directory(folder.path() / "log"); }
     std::filesystem::path logPath(const char* name) const { return folder.path() / "log" / name; }
-    int32_t open(const char* name, uint16_t threshold) {
+    int32_t open(const char* name, uint16_t threshold)
+    {
         return DebugManager::getInstance().openFile(WString(folder.directory()), WString(name), threshold);
     }
 
     TempFolder folder;
 };
 
-void scopedOperation() { Dbg(TraceDebug, "/src/nexolink/model/FieldbusDevice.cpp", "getParameter(4, 1, 10)"); }
+void scopedOperation()
+{
+    Dbg(TraceDebug, "/src/nexolink/model/FieldbusDevice.cpp", "getParameter(4, 1, 10)");
+}
 
-}  // namespace
+} // namespace
 
-TEST_F(LogFileTest, LinesHaveLevelComponentMessageAndEndWithCarriageReturn) {
+TEST_F(LogFileTest, LinesHaveLevelComponentMessageAndEndWithCarriageReturn)
+{
     ASSERT_EQ(open("exact.log", TraceDebug), 0);
 
     scopedOperation();
@@ -49,21 +54,24 @@ TEST_F(LogFileTest, LinesHaveLevelComponentMessageAndEndWithCarriageReturn) {
               "ERROR: ErrorHandler.cpp: \r");
 }
 
-TEST_F(LogFileTest, TextsAreWrittenInUtf8) {
+TEST_F(LogFileTest, TextsAreWrittenInUtf8)
+{
     ASSERT_EQ(open("utf8.log", TraceDebug), 0);
     const unsigned short units[] = {'M', 0xE4, 0x20AC, 0};
     DebugManager::getInstance().write(TraceWarn, WString("A.cpp"), WString(units));
     EXPECT_EQ(readBytes(logPath("utf8.log")), "WARN: A.cpp: M\xC3\xA4\xE2\x82\xAC\r");
 }
 
-TEST_F(LogFileTest, ScopeAboveDebugWritesEntryLineOnly) {
+TEST_F(LogFileTest, ScopeAboveDebugWritesEntryLineOnly)
+{
     ASSERT_EQ(open("scope.log", TraceDebug), 0);
     Dbg(TraceInfo, "/src/A.cpp", "connectDevice");
     Dbg(TraceWarn, "/src/A.cpp", "retry");
     EXPECT_EQ(readBytes(logPath("scope.log")), "connectDevice entered\rWARN: A.cpp: retry entered\r");
 }
 
-TEST_F(LogFileTest, ScopeExitLineFollowsWhenTheScopeEnds) {
+TEST_F(LogFileTest, ScopeExitLineFollowsWhenTheScopeEnds)
+{
     ASSERT_EQ(open("nested.log", TraceDebug), 0);
     {
         Dbg outer(TraceDebug, "/src/A.cpp", "outer");
@@ -73,7 +81,8 @@ TEST_F(LogFileTest, ScopeExitLineFollowsWhenTheScopeEnds) {
               "DEBUG: A.cpp: outer entered\rERROR: B.cpp: inside\rDEBUG: A.cpp: outer exit\r");
 }
 
-TEST_F(LogFileTest, ThresholdDecidesWhichLevelsReachTheFile) {
+TEST_F(LogFileTest, ThresholdDecidesWhichLevelsReachTheFile)
+{
     struct Case {
         uint16_t threshold;
         const char* expected;
@@ -107,9 +116,10 @@ TEST_F(LogFileTest, ThresholdDecidesWhichLevelsReachTheFile) {
     }
 }
 
-TEST_F(LogFileTest, OpenFailsWithoutLogFolderAndAddsNoOutput) {
+TEST_F(LogFileTest, OpenFailsWithoutLogFolderAndAddsNoOutput)
+{
     auto& manager = DebugManager::getInstance();
-    TempFolder bare;  // has no "log" folder
+    TempFolder bare; // has no "log" folder
     const std::size_t before = manager.outputCount();
 
     EXPECT_EQ(manager.openFile(WString(bare.directory()), WString("a.log"), TraceDebug), DebugManager::kOpenFailed);
@@ -127,7 +137,8 @@ TEST_F(LogFileTest, OpenFailsWithoutLogFolderAndAddsNoOutput) {
     EXPECT_EQ(manager.outputCount(), before + 1);
 }
 
-TEST_F(LogFileTest, OpeningTheSameFileAgainAddsAnOutputAndEmptiesIt) {
+TEST_F(LogFileTest, OpeningTheSameFileAgainAddsAnOutputAndEmptiesIt)
+{
     auto& manager = DebugManager::getInstance();
     const std::size_t before = manager.outputCount();
     ASSERT_EQ(open("twice.log", TraceDebug), 0);
@@ -139,7 +150,8 @@ TEST_F(LogFileTest, OpeningTheSameFileAgainAddsAnOutputAndEmptiesIt) {
     EXPECT_EQ(readBytes(logPath("twice.log")), "");
 }
 
-TEST_F(LogFileTest, FailedStreamIsReportedAndOtherOutputsStillServed) {
+TEST_F(LogFileTest, FailedStreamIsReportedAndOtherOutputsStillServed)
+{
     // /dev/full opens fine but every write to it fails.
     std::filesystem::create_symlink("/dev/full", logPath("full.log"));
     ASSERT_EQ(open("full.log", TraceDebug), 0);

@@ -29,7 +29,8 @@ protected:
     TempFolder folder;
 };
 
-std::vector<std::string> splitLines(const std::string& bytes) {
+std::vector<std::string> splitLines(const std::string& bytes)
+{
     std::vector<std::string> lines;
     std::string line;
     for (char c : bytes) {
@@ -44,9 +45,10 @@ std::vector<std::string> splitLines(const std::string& bytes) {
     return lines;
 }
 
-}  // namespace
+} // namespace
 
-TEST_F(TraceThreadsTest, TwoThreadsWriteWholeLinesAndNoneIsLost) {
+TEST_F(TraceThreadsTest, TwoThreadsWriteWholeLinesAndNoneIsLost)
+{
     auto& manager = DebugManager::getInstance();
     ASSERT_EQ(manager.openFile(WString(folder.directory()), WString("shared.log"), TraceDebug), 0);
 
@@ -87,7 +89,8 @@ TEST_F(TraceThreadsTest, TwoThreadsWriteWholeLinesAndNoneIsLost) {
     EXPECT_EQ(next[1], kLinesPerThread);
 }
 
-TEST_F(TraceThreadsTest, FailedStreamIsReportedToEveryWritingThread) {
+TEST_F(TraceThreadsTest, FailedStreamIsReportedToEveryWritingThread)
+{
     std::filesystem::create_symlink("/dev/full", folder.path() / "log" / "full.log");
     auto& manager = DebugManager::getInstance();
     ASSERT_EQ(manager.openFile(WString(folder.directory()), WString("full.log"), TraceDebug), 0);

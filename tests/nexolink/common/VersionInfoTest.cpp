@@ -14,15 +14,20 @@ using qoma::testing::TempFolder;
 
 namespace {
 
-std::string library(const char* name) { return std::string(QOMA_PROGRAM_DIR) + "/lib" + name + ".so"; }
+std::string library(const char* name)
+{
+    return std::string(QOMA_PROGRAM_DIR) + "/lib" + name + ".so";
+}
 
-std::string versionOf(const std::string& path, const char* separator = ".") {
+std::string versionOf(const std::string& path, const char* separator = ".")
+{
     return VersionInfo(WString(path), WString(separator)).getVersionString().toNarrow();
 }
 
-}  // namespace
+} // namespace
 
-TEST(VersionInfoTest, StampedLibrariesReadBack) {
+TEST(VersionInfoTest, StampedLibrariesReadBack)
+{
     struct Case {
         const char* library;
         const char* separator;
@@ -41,7 +46,8 @@ TEST(VersionInfoTest, StampedLibrariesReadBack) {
     }
 }
 
-TEST(VersionInfoTest, DebugFlagFollowsTheBuildUnlessForced) {
+TEST(VersionInfoTest, DebugFlagFollowsTheBuildUnlessForced)
+{
     // The fixture is compiled with the same build type as this test.
 #ifdef NDEBUG
     EXPECT_EQ(versionOf(library("qoma_version_fixture_default")), "2.0.0.1");
@@ -50,7 +56,8 @@ TEST(VersionInfoTest, DebugFlagFollowsTheBuildUnlessForced) {
 #endif
 }
 
-TEST(VersionInfoTest, FilesWithoutABlockGiveZeros) {
+TEST(VersionInfoTest, FilesWithoutABlockGiveZeros)
+{
     TempFolder folder;
     const auto text = folder.path() / "plain.txt";
     std::ofstream(text) << "QOMA-VERSION-01 is only text here\n";
@@ -73,7 +80,8 @@ TEST(VersionInfoTest, FilesWithoutABlockGiveZeros) {
     EXPECT_EQ(versionOf(cases[0].path, ", "), "0, 0, 0, 0");
 }
 
-TEST(VersionInfoTest, DamagedFilesGiveZeros) {
+TEST(VersionInfoTest, DamagedFilesGiveZeros)
+{
     // A stamped library cut short, and one whose magic text was overwritten.
     const std::string bytes = readBytes(library("qoma_version_fixture_release"));
     ASSERT_GT(bytes.size(), 1024u);

@@ -21,7 +21,8 @@ using testing::pathText;
 using testing::TempFolder;
 using testing::writeText;
 
-std::string nested(std::size_t depth, const std::string& inner) {
+std::string nested(std::size_t depth, const std::string& inner)
+{
     std::string text;
     text.reserve(depth * 7 + inner.size());
     for (std::size_t i = 0; i < depth; ++i) text += "<e>";
@@ -30,18 +31,21 @@ std::string nested(std::size_t depth, const std::string& inner) {
     return text;
 }
 
-std::string withAttributes(std::size_t count) {
+std::string withAttributes(std::size_t count)
+{
     std::string text = "<R><E";
     for (std::size_t i = 0; i < count; ++i) text += " a" + std::to_string(i) + "='" + std::to_string(i) + "'";
     return text + ">x</E></R>";
 }
 
 // A document declaring entity e with `size` characters, and its body.
-std::string withEntity(std::size_t size, const std::string& body) {
+std::string withEntity(std::size_t size, const std::string& body)
+{
     return "<?xml version='1.0'?>\n<!DOCTYPE R [<!ENTITY e '" + std::string(size, 'x') + "'>]>\n" + body;
 }
 
-std::string repeated(const std::string& piece, std::size_t times) {
+std::string repeated(const std::string& piece, std::size_t times)
+{
     std::string text;
     text.reserve(piece.size() * times);
     for (std::size_t i = 0; i < times; ++i) text += piece;
@@ -49,17 +53,19 @@ std::string repeated(const std::string& piece, std::size_t times) {
 }
 
 // Ten levels of ten references each: 10^10 characters from a few hundred bytes.
-std::string billionLaughs() {
+std::string billionLaughs()
+{
     std::string text = "<?xml version='1.0'?>\n<!DOCTYPE R [\n<!ENTITY l0 'lol'>\n";
     for (int level = 1; level <= 10; ++level) {
-        text += "<!ENTITY l" + std::to_string(level) + " '" + repeated("&l" + std::to_string(level - 1) + ";", 10) +
-                "'>\n";
+        text +=
+            "<!ENTITY l" + std::to_string(level) + " '" + repeated("&l" + std::to_string(level - 1) + ";", 10) + "'>\n";
     }
     return text + "]>\n<R><A>&l10;</A></R>";
 }
 
 // A file of exactly `size` bytes that is a well-formed document.
-std::string documentOfSize(std::size_t size) {
+std::string documentOfSize(std::size_t size)
+{
     const std::string head = "<R><A>v</A><!--", tail = "--></R>";
     return head + std::string(size - head.size() - tail.size(), 'c') + tail;
 }
@@ -67,17 +73,21 @@ std::string documentOfSize(std::size_t size) {
 struct LimitCase {
     const char* name;
     std::function<std::string()> document;
-    const char* failure;            // part of the error text; null: the document parses
-    const char* path = nullptr;     // read back when it parses
+    const char* failure;        // part of the error text; null: the document parses
+    const char* path = nullptr; // read back when it parses
     const char* selector = nullptr;
     std::size_t valueSize = 0;
 };
 
-void PrintTo(const LimitCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const LimitCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class XmlLimits : public ::testing::TestWithParam<LimitCase> {};
 
-TEST_P(XmlLimits, DocumentsBeyondALimitFailNamingIt) {
+TEST_P(XmlLimits, DocumentsBeyondALimitFailNamingIt)
+{
     const LimitCase& row = GetParam();
     TempFolder folder;
     const fs::path file = folder.path() / "settings.xml";
@@ -116,17 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"AttributesFarBeyond", [] { return withAttributes(100000); },
                   "element 'E' has more attributes than the limit of 1000"},
         // 1000 references of 1048 characters: 1,048,000 characters, just inside.
-        LimitCase{"ExpansionAtTheLimit",
-                  [] { return withEntity(1048, "<R><A>" + repeated("&e;", 1000) + "</A></R>"); }, nullptr, "R/A", "",
-                  1048000},
-        LimitCase{"EntityOfTheLimitOnce",
-                  [] { return withEntity(limits::kMaxExpandedChars, "<R><A>&e;</A></R>"); }, nullptr, "R/A", "",
-                  limits::kMaxExpandedChars},
-        LimitCase{"EntityOfTheLimitTwice",
-                  [] { return withEntity(limits::kMaxExpandedChars, "<R><A>&e;&e;</A></R>"); },
+        LimitCase{"ExpansionAtTheLimit", [] { return withEntity(1048, "<R><A>" + repeated("&e;", 1000) + "</A></R>"); },
+                  nullptr, "R/A", "", 1048000},
+        LimitCase{"EntityOfTheLimitOnce", [] { return withEntity(limits::kMaxExpandedChars, "<R><A>&e;</A></R>"); },
+                  nullptr, "R/A", "", limits::kMaxExpandedChars},
+        LimitCase{"EntityOfTheLimitTwice", [] { return withEntity(limits::kMaxExpandedChars, "<R><A>&e;&e;</A></R>"); },
                   "entity references expand to more than the limit of 1 MB"},
-        LimitCase{"EntityBeyondTheLimit",
-                  [] { return withEntity(limits::kMaxExpandedChars + 1, "<R><A>x</A></R>"); },
+        LimitCase{"EntityBeyondTheLimit", [] { return withEntity(limits::kMaxExpandedChars + 1, "<R><A>x</A></R>"); },
                   "entity 'e' expands to more than the limit of 1 MB"},
         LimitCase{"LargeEntity900TimesInText",
                   [] { return withEntity(1000000, "<R><A>" + repeated("&e;", 900) + "</A></R>"); },
@@ -136,16 +142,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "entity references expand to more than the limit of 1 MB"},
         LimitCase{"BillionLaughs", billionLaughs, "' expands to more than the limit of 1 MB"},
         LimitCase{"ParameterEntity",
-                  [] {
-                      return "<!DOCTYPE R [<!ENTITY % p '<!ENTITY x \"y\">'> %p; %p;]><R><A>&x;</A></R>";
-                  },
+                  [] { return "<!DOCTYPE R [<!ENTITY % p '<!ENTITY x \"y\">'> %p; %p;]><R><A>&x;</A></R>"; },
                   "parameter entity 'p' is not accepted"},
         LimitCase{"FileAtTheLimit", [] { return documentOfSize(limits::kMaxFileBytes); }, nullptr, "R/A", "", 1},
         LimitCase{"FileOneByteBeyond", [] { return documentOfSize(limits::kMaxFileBytes + 1); },
                   "is larger than the limit of 8 MB"}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
 
-TEST(XmlLimitsFile, AHugeSparseFileIsRefusedUnread) {
+TEST(XmlLimitsFile, AHugeSparseFileIsRefusedUnread)
+{
     TempFolder folder;
     const fs::path file = folder.path() / "huge.xml";
     writeText(file, "<R><A>v</A></R>");
@@ -155,7 +160,8 @@ TEST(XmlLimitsFile, AHugeSparseFileIsRefusedUnread) {
     EXPECT_NE(dom.getLastErrorText().toUtf8().find("is larger than the limit of 8 MB"), std::string::npos);
 }
 
-TEST(XmlLimitsFile, AfterARefusedDocumentTheSameObjectWritesAndParsesAgain) {
+TEST(XmlLimitsFile, AfterARefusedDocumentTheSameObjectWritesAndParsesAgain)
+{
     TempFolder folder;
     const fs::path file = folder.path() / "settings.xml";
     writeText(file, nested(limits::kMaxDepth + 1, ""));
@@ -169,13 +175,13 @@ TEST(XmlLimitsFile, AfterARefusedDocumentTheSameObjectWritesAndParsesAgain) {
     EXPECT_EQ(value.toUtf8(), "again");
 }
 
-TEST(XmlLimitsFile, ExternalDeclarationsAreNotRead) {
+TEST(XmlLimitsFile, ExternalDeclarationsAreNotRead)
+{
     TempFolder folder;
     writeText(folder.path() / "types.dtd", "<!ENTITY e 'from outside'>");
     writeText(folder.path() / "part.xml", "from outside");
-    for (const char* document :
-         {"<!DOCTYPE R SYSTEM 'types.dtd'><R><A>&e;</A></R>",
-          "<!DOCTYPE R [<!ENTITY e SYSTEM 'part.xml'>]><R><A>&e;</A></R>"}) {
+    for (const char* document : {"<!DOCTYPE R SYSTEM 'types.dtd'><R><A>&e;</A></R>",
+                                 "<!DOCTYPE R [<!ENTITY e SYSTEM 'part.xml'>]><R><A>&e;</A></R>"}) {
         SCOPED_TRACE(document);
         writeText(folder.path() / "settings.xml", document);
         XmlDom dom(pathText(folder.path() / "settings.xml"), WString());
@@ -187,5 +193,5 @@ TEST(XmlLimitsFile, ExternalDeclarationsAreNotRead) {
     }
 }
 
-}  // namespace
-}  // namespace corvane
+} // namespace
+} // namespace corvane

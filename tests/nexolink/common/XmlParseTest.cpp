@@ -22,20 +22,23 @@ using testing::xmlFixture;
 
 // A file as reports name it: in single quotes. Built by appending, as g++ 12
 // warns falsely about "'" + std::string.
-std::string quoted(const fs::path& file) {
+std::string quoted(const fs::path& file)
+{
     std::string text = "'";
     text += file.string();
     text += '\'';
     return text;
 }
 
-std::size_t countOf(const std::string& text, const std::string& piece) {
+std::size_t countOf(const std::string& text, const std::string& piece)
+{
     std::size_t count = 0;
     for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
     return count;
 }
 
-TEST(XmlParse, AWarningFailsTheParseButLeavesTheTreeReadable) {
+TEST(XmlParse, AWarningFailsTheParseButLeavesTheTreeReadable)
+{
     const fs::path file = xmlFixture("warning.xml");
     XmlDom dom(pathText(file), WString());
     EXPECT_FALSE(dom.parseFile(false));
@@ -54,7 +57,8 @@ TEST(XmlParse, AWarningFailsTheParseButLeavesTheTreeReadable) {
     EXPECT_TRUE(dom.readValue("A/B", "id=1", value));
 }
 
-TEST(XmlParse, ReportsOfOneParseAccumulateInOrder) {
+TEST(XmlParse, ReportsOfOneParseAccumulateInOrder)
+{
     const fs::path file = xmlFixture("two_warnings.xml");
     XmlDom dom(pathText(file), WString());
     EXPECT_FALSE(dom.parseFile(false));
@@ -73,7 +77,8 @@ TEST(XmlParse, ReportsOfOneParseAccumulateInOrder) {
     EXPECT_EQ(report.back(), '\'');
 }
 
-TEST(XmlParse, MissingOrBrokenFilesAreFatal) {
+TEST(XmlParse, MissingOrBrokenFilesAreFatal)
+{
     TempFolder folder;
     writeText(folder.path() / "broken.xml", "<R><A>text</A><B></R>");
     struct Case {
@@ -93,7 +98,8 @@ TEST(XmlParse, MissingOrBrokenFilesAreFatal) {
     }
 }
 
-TEST(XmlParse, ValidatesAgainstTheGivenSchemaOnlyWhenAsked) {
+TEST(XmlParse, ValidatesAgainstTheGivenSchemaOnlyWhenAsked)
+{
     TempFolder folder;
     fs::copy_file(xmlFixture("ErrorDictionary.xsd"), folder.path() / "ErrorDictionary.xsd");
     const fs::path schema = folder.path() / "ErrorDictionary.xsd";
@@ -112,7 +118,8 @@ TEST(XmlParse, ValidatesAgainstTheGivenSchemaOnlyWhenAsked) {
     EXPECT_TRUE(unchecked.parseFile(false));
 }
 
-TEST(XmlParse, ValidationNeedsASchema) {
+TEST(XmlParse, ValidationNeedsASchema)
+{
     XmlDom dom(pathText(xmlFixture("errors_no_schema.xml")), WString());
     EXPECT_FALSE(dom.parseFile(true));
     EXPECT_EQ(dom.getLastErrorCode(), XmlDom::kError);
@@ -120,7 +127,7 @@ TEST(XmlParse, ValidationNeedsASchema) {
 
 struct ResolveCase {
     const char* name;
-    std::string systemId;  // "$" stands for the document's folder, "%" for the other folder
+    std::string systemId; // "$" stands for the document's folder, "%" for the other folder
     bool allowed;
 };
 
@@ -128,7 +135,8 @@ using qoma::test::PrintTo;
 
 class XmlResolverTest : public ::testing::TestWithParam<ResolveCase> {};
 
-TEST_P(XmlResolverTest, ResolvesOnlyFilesOfTheDocumentsOwnFolder) {
+TEST_P(XmlResolverTest, ResolvesOnlyFilesOfTheDocumentsOwnFolder)
+{
     TempFolder root;
     const fs::path own = root.path() / "own";
     const fs::path other = root.path() / "other";
@@ -155,23 +163,23 @@ TEST_P(XmlResolverTest, ResolvesOnlyFilesOfTheDocumentsOwnFolder) {
     xercesc::XMLPlatformUtils::Terminate();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SystemIds, XmlResolverTest,
-    ::testing::Values(ResolveCase{"PlainName", "Schema.xsd", true},
-                      ResolveCase{"AbsoluteInFolder", "$/Schema.xsd", true},
-                      ResolveCase{"FileUrlInFolder", "file://$/Schema.xsd", true},
-                      ResolveCase{"DotDotBackIn", "sub/../Schema.xsd", true},
-                      ResolveCase{"Missing", "Nothing.xsd", false},
-                      ResolveCase{"Subfolder", "sub/Deeper.xsd", false},
-                      ResolveCase{"ParentFolder", "../other/Outside.xsd", false},
-                      ResolveCase{"OtherFolder", "%/Outside.xsd", false},
-                      ResolveCase{"SymlinkLeadingOut", "Link.xsd", false},
-                      ResolveCase{"Http", "http://127.0.0.1:9/Schema.xsd", false},
-                      ResolveCase{"Ftp", "ftp://127.0.0.1/Schema.xsd", false},
-                      ResolveCase{"Empty", "", false}),
-    [](const ::testing::TestParamInfo<ResolveCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(SystemIds, XmlResolverTest,
+                         ::testing::Values(ResolveCase{"PlainName", "Schema.xsd", true},
+                                           ResolveCase{"AbsoluteInFolder", "$/Schema.xsd", true},
+                                           ResolveCase{"FileUrlInFolder", "file://$/Schema.xsd", true},
+                                           ResolveCase{"DotDotBackIn", "sub/../Schema.xsd", true},
+                                           ResolveCase{"Missing", "Nothing.xsd", false},
+                                           ResolveCase{"Subfolder", "sub/Deeper.xsd", false},
+                                           ResolveCase{"ParentFolder", "../other/Outside.xsd", false},
+                                           ResolveCase{"OtherFolder", "%/Outside.xsd", false},
+                                           ResolveCase{"SymlinkLeadingOut", "Link.xsd", false},
+                                           ResolveCase{"Http", "http://127.0.0.1:9/Schema.xsd", false},
+                                           ResolveCase{"Ftp", "ftp://127.0.0.1/Schema.xsd", false},
+                                           ResolveCase{"Empty", "", false}),
+                         [](const ::testing::TestParamInfo<ResolveCase>& info) { return info.param.name; });
 
-TEST(XmlParse, ExternalEntitiesOutsideTheFolderAreNotRead) {
+TEST(XmlParse, ExternalEntitiesOutsideTheFolderAreNotRead)
+{
     TempFolder root;
     fs::create_directories(root.path() / "own");
     writeText(root.path() / "secret.txt", "SECRET");
@@ -185,7 +193,8 @@ TEST(XmlParse, ExternalEntitiesOutsideTheFolderAreNotRead) {
     EXPECT_EQ(value.toUtf8().find("SECRET"), std::string::npos);
 }
 
-TEST(XmlParse, EntityExpansionIsBounded) {
+TEST(XmlParse, EntityExpansionIsBounded)
+{
     // Each level doubles the one below: far more expansions than the limit.
     std::string text = "<?xml version='1.0'?>\n<!DOCTYPE R [\n<!ENTITY l0 'a'>\n";
     for (int level = 1; level <= 30; ++level) {
@@ -203,7 +212,8 @@ TEST(XmlParse, EntityExpansionIsBounded) {
     EXPECT_LE(value.size(), 2u * XmlDom::kEntityExpansionLimit);
 }
 
-TEST(XmlParse, WithoutADomImplementationNothingWorks) {
+TEST(XmlParse, WithoutADomImplementationNothingWorks)
+{
     XmlDom::setImplementationFeatureForTesting(u"NoSuchFeature");
     XmlDom dom(pathText(xmlFixture("nested.xml")), WString("Settings.xsd"));
     XmlDom::setImplementationFeatureForTesting(nullptr);
@@ -217,5 +227,5 @@ TEST(XmlParse, WithoutADomImplementationNothingWorks) {
     EXPECT_EQ(dom.getLastErrorCode(), XmlDom::kUpdateNoImplementation);
 }
 
-}  // namespace
-}  // namespace corvane
+} // namespace
+} // namespace corvane

@@ -23,14 +23,16 @@ struct ReadCase {
     const char* value;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) {
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
     *os << "path:" << c.path << "[" << c.selector << "]";
 }
 
 class XmlReadTest : public ::testing::TestWithParam<ReadCase> {};
 
 // R holds A; A holds X (with B id=1 'p') and then B id=2 ' q '.
-TEST_P(XmlReadTest, FindsByPathAndSelectorInDocumentOrder) {
+TEST_P(XmlReadTest, FindsByPathAndSelectorInDocumentOrder)
+{
     XmlDom dom(pathText(xmlFixture("nested.xml")), WString());
     ASSERT_TRUE(dom.parseFile(false));
     const ReadCase& c = GetParam();
@@ -42,28 +44,27 @@ TEST_P(XmlReadTest, FindsByPathAndSelectorInDocumentOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, XmlReadTest,
-    ::testing::Values(ReadCase{"A/B", "id=2", true, "q"},        // trimmed
-                      ReadCase{"A/B", "", true, "p"},            // first in document order; X skipped
+    ::testing::Values(ReadCase{"A/B", "id=2", true, "q"}, // trimmed
+                      ReadCase{"A/B", "", true, "p"},     // first in document order; X skipped
                       ReadCase{"R/A/B", "id=1", true, "p"},
-                      ReadCase{"R/B", "", true, "p"},            // ancestors between steps are skipped
-                      ReadCase{"R/X/B", "id=2", false, ""},      // that B has no X above it
-                      ReadCase{"X/A/B", "", false, ""},          // steps name ancestors from the nearest upward
-                      ReadCase{"a/B", "", false, ""},            // names compare case-sensitively
-                      ReadCase{"B", "", false, ""},              // one step never finds anything
-                      ReadCase{"R", "", false, ""},
-                      ReadCase{"", "", false, ""},
-                      ReadCase{"A/B", "id=3", false, ""},
-                      ReadCase{"A/B", "name=1", false, ""},      // attribute missing
-                      ReadCase{"A/B", "id=", false, ""},         // malformed selectors accept nothing
-                      ReadCase{"A/B", "id=1=2", false, ""},
-                      ReadCase{"A/B", "=1", false, ""},
+                      ReadCase{"R/B", "", true, "p"},       // ancestors between steps are skipped
+                      ReadCase{"R/X/B", "id=2", false, ""}, // that B has no X above it
+                      ReadCase{"X/A/B", "", false, ""},     // steps name ancestors from the nearest upward
+                      ReadCase{"a/B", "", false, ""},       // names compare case-sensitively
+                      ReadCase{"B", "", false, ""},         // one step never finds anything
+                      ReadCase{"R", "", false, ""}, ReadCase{"", "", false, ""}, ReadCase{"A/B", "id=3", false, ""},
+                      ReadCase{"A/B", "name=1", false, ""}, // attribute missing
+                      ReadCase{"A/B", "id=", false, ""},    // malformed selectors accept nothing
+                      ReadCase{"A/B", "id=1=2", false, ""}, ReadCase{"A/B", "=1", false, ""},
                       ReadCase{"A/Q", "", false, ""}));
 
-TEST(XmlSelector, ComparesAttributeTextsExactly) {
+TEST(XmlSelector, ComparesAttributeTextsExactly)
+{
     TempFolder folder;
     const auto file = folder.path() / "ids.xml";
-    writeText(file, "<Dictionary><Label id='0x801'>short</Label><Label id='0X0801'>upper</Label>"
-                    "<Label id='0x0801'>exact</Label></Dictionary>");
+    writeText(file,
+              "<Dictionary><Label id='0x801'>short</Label><Label id='0X0801'>upper</Label>"
+              "<Label id='0x0801'>exact</Label></Dictionary>");
     XmlDom dom(pathText(file), WString());
     ASSERT_TRUE(dom.parseFile(false));
     WString value;
@@ -71,7 +72,8 @@ TEST(XmlSelector, ComparesAttributeTextsExactly) {
     EXPECT_EQ(value.toUtf8(), "exact");
 }
 
-TEST(XmlRead, TextsAndPathsBeyondAsciiSurvive) {
+TEST(XmlRead, TextsAndPathsBeyondAsciiSurvive)
+{
     TempFolder folder;
     const auto subfolder = folder.path() / "Größe";
     std::filesystem::create_directory(subfolder);
@@ -84,7 +86,8 @@ TEST(XmlRead, TextsAndPathsBeyondAsciiSurvive) {
     EXPECT_EQ(value.toUtf8(), "Drehzahl 1/min €");
 }
 
-TEST(XmlRead, TextContentJoinsDescendantTexts) {
+TEST(XmlRead, TextContentJoinsDescendantTexts)
+{
     TempFolder folder;
     const auto file = folder.path() / "mixed.xml";
     writeText(file, "<R><A>\n\t one <i>two</i> three\r\n</A></R>");
@@ -95,7 +98,8 @@ TEST(XmlRead, TextContentJoinsDescendantTexts) {
     EXPECT_EQ(value.toUtf8(), "one two three");
 }
 
-TEST(XmlRead, NothingIsFoundWithoutADocument) {
+TEST(XmlRead, NothingIsFoundWithoutADocument)
+{
     XmlDom unparsed(pathText(xmlFixture("nested.xml")), WString());
     WString value("stale");
     EXPECT_FALSE(unparsed.readValue("A/B", "", value));
@@ -103,5 +107,5 @@ TEST(XmlRead, NothingIsFoundWithoutADocument) {
     EXPECT_EQ(unparsed.findElement("A/B", ""), nullptr);
 }
 
-}  // namespace
-}  // namespace corvane
+} // namespace
+} // namespace corvane

@@ -19,9 +19,13 @@ using testing::TempFolder;
 using testing::writeText;
 using testing::xmlFixture;
 
-WString text(const XMLCh* units) { return units ? WString(std::u16string(units)) : WString(); }
+WString text(const XMLCh* units)
+{
+    return units ? WString(std::u16string(units)) : WString();
+}
 
-std::size_t elementCount(const xercesc::DOMElement* element) {
+std::size_t elementCount(const xercesc::DOMElement* element)
+{
     std::size_t count = 0;
     for (auto* child = element->getFirstElementChild(); child; child = child->getNextElementSibling()) ++count;
     return count;
@@ -29,7 +33,8 @@ std::size_t elementCount(const xercesc::DOMElement* element) {
 
 class XmlWriteTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         file_ = folder_.path() / "nested.xml";
         fs::copy_file(xmlFixture("nested.xml"), file_);
     }
@@ -37,7 +42,8 @@ protected:
     fs::path file_;
 };
 
-TEST_F(XmlWriteTest, CreatesTheMissingElementsBelowTheDeepestExistingOne) {
+TEST_F(XmlWriteTest, CreatesTheMissingElementsBelowTheDeepestExistingOne)
+{
     XmlDom dom(pathText(file_), WString());
     ASSERT_TRUE(dom.parseFile(false));
     ASSERT_TRUE(dom.writeValue("R/A/C/D", "5"));
@@ -49,7 +55,7 @@ TEST_F(XmlWriteTest, CreatesTheMissingElementsBelowTheDeepestExistingOne) {
     EXPECT_EQ(text(static_cast<xercesc::DOMElement*>(c->getParentNode())->getTagName()).toUtf8(), "A");
     EXPECT_EQ(c->getAttributes()->getLength(), 0u);
     EXPECT_EQ(d->getAttributes()->getLength(), 0u);
-    EXPECT_EQ(c->getNextElementSibling(), nullptr);  // appended as A's last child
+    EXPECT_EQ(c->getNextElementSibling(), nullptr); // appended as A's last child
 
     ASSERT_TRUE(dom.writeValue("R/A/C/D", "6"));
     EXPECT_EQ(elementCount(c), 1u);
@@ -58,20 +64,21 @@ TEST_F(XmlWriteTest, CreatesTheMissingElementsBelowTheDeepestExistingOne) {
     EXPECT_EQ(value.toUtf8(), "6");
 }
 
-TEST_F(XmlWriteTest, NestedPathsReadBackAfterTheFileIsWritten) {
+TEST_F(XmlWriteTest, NestedPathsReadBackAfterTheFileIsWritten)
+{
     const std::vector<std::pair<const char*, const char*>> values = {
         {"ComParameter/ModbusTCP/IpAddress", "192.168.0.5"},
         {"ComParameter/ModbusTCP/NodeGuard/Enabled", "1"},
         {"ComParameter/ModbusTCP/NodeGuard/Interval", "3"},
         {"ComParameter/ModbusRS485_NetworkScan/ScanRange", "1-5,7"},
         {"ComParameter/ModbusTCP/EthernetPort", "502"},
-        {"ComParameter/ModbusTCP/NodeGuard/Interval", "4"},  // rewritten
+        {"ComParameter/ModbusTCP/NodeGuard/Interval", "4"}, // rewritten
         {"ComParameter/TarvelinRS485/DeviceAddress", "Grüße <&> \"'"},
     };
     const fs::path settings = folder_.path() / "LastSettings.xml";
     {
         XmlDom dom(pathText(settings), pathText(folder_.path() / "LastSettings.xsd"));
-        EXPECT_FALSE(dom.parseFile(false));  // no file yet
+        EXPECT_FALSE(dom.parseFile(false)); // no file yet
         for (const auto& [path, value] : values) ASSERT_TRUE(dom.writeValue(path, WString::fromUtf8(value)));
         ASSERT_TRUE(dom.updateFile()) << dom.getLastErrorText().toUtf8();
     }
@@ -82,7 +89,8 @@ TEST_F(XmlWriteTest, NestedPathsReadBackAfterTheFileIsWritten) {
                              "ComParameter/ModbusRS485_NetworkScan/ScanRange", "ComParameter/ModbusTCP/EthernetPort",
                              "ComParameter/TarvelinRS485/DeviceAddress"}) {
         ASSERT_TRUE(reread.readValue(path, "", value)) << path;
-        const auto expected = std::find_if(values.begin(), values.end(), [&](auto& v) { return v.first == std::string(path); });
+        const auto expected =
+            std::find_if(values.begin(), values.end(), [&](auto& v) { return v.first == std::string(path); });
         EXPECT_EQ(value.toUtf8(), expected->second) << path;
     }
     ASSERT_TRUE(reread.readValue("ComParameter/ModbusTCP/NodeGuard/Interval", "", value));
@@ -92,7 +100,8 @@ TEST_F(XmlWriteTest, NestedPathsReadBackAfterTheFileIsWritten) {
     EXPECT_EQ(elementCount(reread.findElement("ComParameter/ModbusTCP", "")), 3u);
 }
 
-TEST(XmlNewDocument, TheFirstWriteMakesTheDocumentWithItsRoot) {
+TEST(XmlNewDocument, TheFirstWriteMakesTheDocumentWithItsRoot)
+{
     TempFolder folder;
     for (bool withSchema : {true, false}) {
         SCOPED_TRACE(withSchema);
@@ -111,17 +120,18 @@ TEST(XmlNewDocument, TheFirstWriteMakesTheDocumentWithItsRoot) {
         } else {
             EXPECT_EQ(s->getAttributes()->getLength(), 0u);
         }
-        EXPECT_FALSE(fs::exists(folder.path() / "absent.xml"));  // nothing is written before updateFile
+        EXPECT_FALSE(fs::exists(folder.path() / "absent.xml")); // nothing is written before updateFile
     }
 }
 
-TEST(XmlWrite, InvalidRequestsFailWithoutTouchingAnything) {
+TEST(XmlWrite, InvalidRequestsFailWithoutTouchingAnything)
+{
     TempFolder folder;
     const fs::path file = folder.path() / "settings.xml";
     XmlDom dom(pathText(file), WString());
     EXPECT_FALSE(dom.writeValue("Single", "1"));
     EXPECT_FALSE(dom.hasDocument());
-    EXPECT_FALSE(dom.updateFile());  // no document
+    EXPECT_FALSE(dom.updateFile()); // no document
     EXPECT_FALSE(fs::exists(file));
 
     XmlDom unnamed{WString(), WString()};
@@ -132,7 +142,8 @@ TEST(XmlWrite, InvalidRequestsFailWithoutTouchingAnything) {
     EXPECT_THROW(dom.writeValue("R/not valid/A", "1"), xercesc::DOMException);
 }
 
-TEST(XmlWrite, ASuccessfulWriteClearsAnEarlierFault) {
+TEST(XmlWrite, ASuccessfulWriteClearsAnEarlierFault)
+{
     TempFolder folder;
     const fs::path file = folder.path() / "warning.xml";
     fs::copy_file(xmlFixture("warning.xml"), file);
@@ -145,7 +156,8 @@ TEST(XmlWrite, ASuccessfulWriteClearsAnEarlierFault) {
     EXPECT_TRUE(dom.parseFile(false) || dom.getLastErrorCode() == XmlDom::kWarning);
 }
 
-TEST_F(XmlWriteTest, AFailedWriteLeavesTheOldFileIntact) {
+TEST_F(XmlWriteTest, AFailedWriteLeavesTheOldFileIntact)
+{
     const std::string before = readBytes(file_);
     XmlDom dom(pathText(file_), WString());
     ASSERT_TRUE(dom.parseFile(false));
@@ -165,11 +177,15 @@ struct SerializerFaultCase {
     int32_t code;
 };
 
-void PrintTo(const SerializerFaultCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const SerializerFaultCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class XmlSerializerFault : public XmlWriteTest, public ::testing::WithParamInterface<SerializerFaultCase> {};
 
-TEST_P(XmlSerializerFault, FailsTheWriteAndKeepsTheOldFile) {
+TEST_P(XmlSerializerFault, FailsTheWriteAndKeepsTheOldFile)
+{
     const std::string before = readBytes(file_);
     XmlDom dom(pathText(file_), WString());
     ASSERT_TRUE(dom.parseFile(false));
@@ -182,27 +198,28 @@ TEST_P(XmlSerializerFault, FailsTheWriteAndKeepsTheOldFile) {
     EXPECT_EQ(folderEntries(folder_.path()), std::vector<std::string>{"nested.xml"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, XmlSerializerFault,
-    ::testing::Values(
-        // Stops the serializer with an exception.
-        SerializerFaultCase{"LoneSurrogateInText",
-                            [](xercesc::DOMElement* e) { e->setTextContent(u"half \xD800 pair"); },
-                            XmlDom::kDomException},
-        SerializerFaultCase{"ControlCharacterInComment",
-                            [](xercesc::DOMElement* e) {
-                                e->appendChild(e->getOwnerDocument()->createComment(u"bad\u0001"));
-                            },
-                            XmlDom::kDomException},
-        // Reported through the error handler while the serializer goes on.
-        SerializerFaultCase{"CdataSectionThatMustBeSplit",
-                            [](xercesc::DOMElement* e) {
-                                e->appendChild(e->getOwnerDocument()->createCDATASection(u"a]]>b"));
-                            },
-                            XmlDom::kWarning}),
-    [](const ::testing::TestParamInfo<SerializerFaultCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Faults, XmlSerializerFault,
+                         ::testing::Values(
+                             // Stops the serializer with an exception.
+                             SerializerFaultCase{"LoneSurrogateInText",
+                                                 [](xercesc::DOMElement* e) { e->setTextContent(u"half \xD800 pair"); },
+                                                 XmlDom::kDomException},
+                             SerializerFaultCase{"ControlCharacterInComment",
+                                                 [](xercesc::DOMElement* e) {
+                                                     e->appendChild(e->getOwnerDocument()->createComment(u"bad\u0001"));
+                                                 },
+                                                 XmlDom::kDomException},
+                             // Reported through the error handler while the serializer goes on.
+                             SerializerFaultCase{"CdataSectionThatMustBeSplit",
+                                                 [](xercesc::DOMElement* e) {
+                                                     e->appendChild(
+                                                         e->getOwnerDocument()->createCDATASection(u"a]]>b"));
+                                                 },
+                                                 XmlDom::kWarning}),
+                         [](const ::testing::TestParamInfo<SerializerFaultCase>& info) { return info.param.name; });
 
-TEST_F(XmlWriteTest, AFileThatCannotBeReplacedIsReportedAndNothingIsLeftBehind) {
+TEST_F(XmlWriteTest, AFileThatCannotBeReplacedIsReportedAndNothingIsLeftBehind)
+{
     // The settings' place is taken by a folder, so the new file cannot be renamed over it.
     const fs::path blocked = folder_.path() / "blocked.xml";
     fs::create_directory(blocked);
@@ -220,7 +237,8 @@ TEST_F(XmlWriteTest, AFileThatCannotBeReplacedIsReportedAndNothingIsLeftBehind) 
     EXPECT_FALSE(fs::exists(folder_.path() / "missing"));
 }
 
-TEST_F(XmlWriteTest, ALinkedFileIsWrittenInItsPlaceAndAReadOnlyOneIsLeftAlone) {
+TEST_F(XmlWriteTest, ALinkedFileIsWrittenInItsPlaceAndAReadOnlyOneIsLeftAlone)
+{
     const fs::path link = folder_.path() / "link.xml";
     fs::create_symlink(file_, link);
     XmlDom linked(pathText(link), WString());
@@ -242,7 +260,8 @@ TEST_F(XmlWriteTest, ALinkedFileIsWrittenInItsPlaceAndAReadOnlyOneIsLeftAlone) {
     EXPECT_EQ(fs::status(file_).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::group_read);
 }
 
-TEST_F(XmlWriteTest, TheWrittenFileIsPrettyPrintedAndKeepsItsPermissions) {
+TEST_F(XmlWriteTest, TheWrittenFileIsPrettyPrintedAndKeepsItsPermissions)
+{
     fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     XmlDom dom(pathText(file_), WString());
     ASSERT_TRUE(dom.parseFile(false));
@@ -254,5 +273,5 @@ TEST_F(XmlWriteTest, TheWrittenFileIsPrettyPrintedAndKeepsItsPermissions) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-}  // namespace
-}  // namespace corvane
+} // namespace
+} // namespace corvane

@@ -44,9 +44,9 @@ TEST(ConnectionDialog, OkWritesWhatTheUserChose)
     EXPECT_EQ(fieldText(dialog, ctl::kDeviceAddress), "5");
     EXPECT_EQ(fieldText(dialog, ctl::kNodeGuardInterval), "3");
 
-    QTest::keyClick(controlOf(dialog, ctl::kHardwareInterface), Qt::Key_Down);  // COM2 -> COM3
-    QTest::keyClick(controlOf(dialog, ctl::kBaudrate), Qt::Key_Up);             // 19200 -> 9600
-    QTest::keyClick(controlOf(dialog, ctl::kLineFormat), Qt::Key_Down);         // N,8,1 -> E,8,1
+    QTest::keyClick(controlOf(dialog, ctl::kHardwareInterface), Qt::Key_Down); // COM2 -> COM3
+    QTest::keyClick(controlOf(dialog, ctl::kBaudrate), Qt::Key_Up);            // 19200 -> 9600
+    QTest::keyClick(controlOf(dialog, ctl::kLineFormat), Qt::Key_Down);        // N,8,1 -> E,8,1
     typeOver(controlOf(dialog, ctl::kDeviceAddress), QStringLiteral("100"));
     typeOver(controlOf(dialog, ctl::kNodeGuardInterval), QStringLiteral("7"));
     click(dialog, ctl::kDontShow);
@@ -78,13 +78,13 @@ TEST(ConnectionDialog, CancelWritesNothing)
 
 TEST(ConnectionDialog, NodeGuardOffKeepsTheIntervalInMillisecondsAndWritesOnOkOnly)
 {
-    OpenedDialog opened(canOpenData());  // 2000 ms
+    OpenedDialog opened(canOpenData()); // 2000 ms
     ParameterDialogBase& dialog = opened.show();
     auto* interval = controlOf<WrapEdit>(dialog, ctl::kNodeGuardInterval);
 
     click(dialog, ctl::kNodeGuardOff);
     EXPECT_FALSE(interval->isEnabled());
-    EXPECT_TRUE(opened.target.applied.empty());  // a click writes nothing to the interface
+    EXPECT_TRUE(opened.target.applied.empty()); // a click writes nothing to the interface
 
     // While switched off nothing is corrected.
     interval->setText(QStringLiteral("11"));
@@ -117,8 +117,8 @@ struct WrapRow {
     const char* name;
     ConnectionDialogData (*data)();
     int field;
-    const char* typed;  // typed over the field; "" empties it
-    int arrowSteps;     // then pressed: > 0 up, < 0 down
+    const char* typed; // typed over the field; "" empties it
+    int arrowSteps;    // then pressed: > 0 up, < 0 down
     const char* expected;
 };
 
@@ -249,11 +249,11 @@ TEST(ModbusMode, PointToPointUses248AndMultidropRemembersTheAddress)
     QWidget* address = controlOf(dialog, ctl::kDeviceAddress);
     EXPECT_EQ(controlOf<QComboBox>(dialog, ctl::kModbusMode)->currentText(), "Point to point");
     EXPECT_FALSE(address->isVisible());
-    EXPECT_EQ(fieldText(dialog, ctl::kDeviceAddress), "248");  // not wrapped
+    EXPECT_EQ(fieldText(dialog, ctl::kDeviceAddress), "248"); // not wrapped
 
     chooseMode(dialog, 1);
     EXPECT_TRUE(address->isVisible());
-    EXPECT_EQ(fieldText(dialog, ctl::kDeviceAddress), "247");  // first switch: the maximum address
+    EXPECT_EQ(fieldText(dialog, ctl::kDeviceAddress), "247"); // first switch: the maximum address
     typeOver(address, QStringLiteral("100"));
 
     chooseMode(dialog, 0);
@@ -278,7 +278,7 @@ TEST(ModbusMode, ChoosingTheModeAlreadySetKeepsTheRememberedAddress)
     chooseMode(dialog, 1);
     typeOver(controlOf(dialog, ctl::kDeviceAddress), QStringLiteral("12"));
     chooseMode(dialog, 0);
-    emit mode->activated(mode->currentIndex());  // the same entry picked again from the list
+    emit mode->activated(mode->currentIndex()); // the same entry picked again from the list
     chooseMode(dialog, 1);
     EXPECT_EQ(fieldText(dialog, ctl::kDeviceAddress), "12");
 }
@@ -289,7 +289,7 @@ TEST(ModbusMode, TheRememberedAddressIsSharedByTheFactorysDialogs)
     data.deviceAddress = 42;
     OpenedDialog first(data);
     ParameterDialogBase& firstDialog = first.show();
-    chooseMode(firstDialog, 0);  // remembers 42
+    chooseMode(firstDialog, 0); // remembers 42
     click(firstDialog, ctl::kCancel);
 
     ConnectionDialogData tcp = modbusTcpData();
@@ -305,13 +305,13 @@ TEST(ModbusTcp, ShowsTheStoredAddressDottedAndTheDefaultPort)
     OpenedDialog opened(modbusTcpData());
     ParameterDialogBase& dialog = opened.show();
     EXPECT_EQ(fieldText(dialog, ctl::kIpAddress), "192.168.1.10");
-    EXPECT_EQ(fieldText(dialog, ctl::kEthernetPort), "502");  // whatever was stored
+    EXPECT_EQ(fieldText(dialog, ctl::kEthernetPort), "502"); // whatever was stored
     EXPECT_EQ(controlOf<QPushButton>(dialog, ctl::kCancel)->text(), "Cancel");
 
     typeOver(controlOf(dialog, ctl::kIpAddress), QStringLiteral("10.0.0.7"));
     click(dialog, ctl::kOk);
     ASSERT_EQ(opened.target.applied.size(), 1u);
-    EXPECT_EQ(opened.target.applied[0].ipAddress, corvane::WString("117440522"));  // 10 + 7 * 2^24
+    EXPECT_EQ(opened.target.applied[0].ipAddress, corvane::WString("117440522")); // 10 + 7 * 2^24
     EXPECT_EQ(opened.target.applied[0].ethernetPort, corvane::WString("502"));
     EXPECT_EQ(opened.target.applied[0].deviceAddress, 7);
     EXPECT_TRUE(opened.messages->shown.empty());
@@ -354,7 +354,7 @@ TEST_P(UnreadableIpAddress, RefusesOkWithAMessageAndWritesNothing)
     typeOver(ip, QStringLiteral("192.168.1.20"));
     click(dialog, ctl::kOk);
     ASSERT_EQ(opened.target.applied.size(), 1u);
-    EXPECT_EQ(opened.target.applied[0].ipAddress, corvane::WString("335653056"));  // 192.168.1.20
+    EXPECT_EQ(opened.target.applied[0].ipAddress, corvane::WString("335653056")); // 192.168.1.20
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, UnreadableIpAddress,
@@ -379,7 +379,7 @@ TEST(DisplayDialog, ShowsModallyUnlessDontShowIsSetAndNotForced)
     EXPECT_EQ(opened.target.applied.size(), 1u);
 
     dialog.setDontShowDialog(1);
-    EXPECT_EQ(dialog.displayDialog(0, 5), ConnectionDialog::kOk);  // no window, nothing written
+    EXPECT_EQ(dialog.displayDialog(0, 5), ConnectionDialog::kOk); // no window, nothing written
     EXPECT_EQ(opened.target.applied.size(), 1u);
 
     answerModalWith(ctl::kCancel);
@@ -439,17 +439,15 @@ TEST_P(ConnectionPicture, IsRenderedForAReviewer)
     EXPECT_FALSE(saveArtefact(dialog, QStringLiteral("connection_") + QString::fromUtf8(GetParam().name)).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, ConnectionPicture,
-                         ::testing::Values(PictureRow{"ModbusRs485", modbusRs485Data, false},
-                                           PictureRow{"ModbusRs485Scan", modbusRs485Data, true},
-                                           PictureRow{"TarvelinRs485", tarvelinData, false},
-                                           PictureRow{"TarvelinRs485Scan", tarvelinData, true},
-                                           PictureRow{"CanOpen", canOpenData, false},
-                                           PictureRow{"CanOpenScan", canOpenData, true},
-                                           PictureRow{"DeviceNet", deviceNetData, false},
-                                           PictureRow{"DeviceNetScan", deviceNetData, true},
-                                           PictureRow{"ModbusTcp", modbusTcpData, false}),
-                         qoma::test::RowName());
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, ConnectionPicture,
+    ::testing::Values(PictureRow{"ModbusRs485", modbusRs485Data, false},
+                      PictureRow{"ModbusRs485Scan", modbusRs485Data, true},
+                      PictureRow{"TarvelinRs485", tarvelinData, false},
+                      PictureRow{"TarvelinRs485Scan", tarvelinData, true}, PictureRow{"CanOpen", canOpenData, false},
+                      PictureRow{"CanOpenScan", canOpenData, true}, PictureRow{"DeviceNet", deviceNetData, false},
+                      PictureRow{"DeviceNetScan", deviceNetData, true}, PictureRow{"ModbusTcp", modbusTcpData, false}),
+    qoma::test::RowName());
 
-}  // namespace
-}  // namespace Nexolink::dialogs::test
+} // namespace
+} // namespace Nexolink::dialogs::test

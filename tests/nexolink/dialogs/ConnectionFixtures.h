@@ -72,7 +72,7 @@ inline ConnectionDialogData modbusTcpData()
     d.maximumAddress = 247;
     d.deviceAddress = 7;
     d.nodeGuardInterval = 5000;
-    d.ipAddress = corvane::WString("167880896");  // 192.168.1.10
+    d.ipAddress = corvane::WString("167880896"); // 192.168.1.10
     d.ethernetPort = corvane::WString("1502");
     return d;
 }
@@ -105,4 +105,4 @@ struct OpenedDialog {
     std::unique_ptr<ParameterDialogBase> widget;
 };
 
-}  // namespace Nexolink::dialogs::test
+} // namespace Nexolink::dialogs::test

@@ -112,4 +112,4 @@ inline void whenModal(std::function<void(QWidget&)> act)
 // Pictures for a reviewer, as the GUI's tests keep theirs.
 using qoma::guitest::saveArtefact;
 
-}  // namespace Nexolink::dialogs::test
+} // namespace Nexolink::dialogs::test

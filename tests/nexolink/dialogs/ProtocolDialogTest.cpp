@@ -33,7 +33,10 @@ void selectRow(QWidget& dialog, const QString& text)
         QTest::keyClick(list, Qt::Key_Down);
 }
 
-std::shared_ptr<corvane::XmlDom> noDictionary() { return nullptr; }
+std::shared_ptr<corvane::XmlDom> noDictionary()
+{
+    return nullptr;
+}
 
 TEST(SelectProtocol, WithoutLabelsTheRowsShowTheirKeysSortedAndOkGivesTheName)
 {
@@ -108,5 +111,5 @@ TEST(SelectProtocol, IsRenderedForAReviewer)
     EXPECT_FALSE(written.isEmpty());
 }
 
-}  // namespace
-}  // namespace Nexolink::dialogs::test
+} // namespace
+} // namespace Nexolink::dialogs::test

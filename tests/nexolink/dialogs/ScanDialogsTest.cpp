@@ -16,7 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kWaitMs = 10000;  // bound of every wait for the scan thread's steps
+constexpr int kWaitMs = 10000; // bound of every wait for the scan thread's steps
 
 std::vector<std::pair<int32_t, bool>> fiveIdsSecondAnswers()
 {
@@ -155,5 +155,5 @@ TEST(ScanProgress, IsRenderedForAReviewer)
     target.stopNetworkScan();
 }
 
-}  // namespace
-}  // namespace Nexolink::dialogs::test
+} // namespace
+} // namespace Nexolink::dialogs::test

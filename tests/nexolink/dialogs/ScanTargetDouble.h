@@ -20,8 +20,7 @@ public:
     // until it is stopped.
     explicit FakeScanTarget(std::vector<std::pair<int32_t, bool>> plan, bool holdOpen = false)
         : plan_(std::move(plan)), holdOpen_(holdOpen)
-    {
-    }
+    {}
     ~FakeScanTarget() override { stopNetworkScan(); }
 
     corvane::WString scanProtocolName() const override { return corvane::WString("ModbusRS485"); }
@@ -71,7 +70,7 @@ public:
     }
 
     bool refuseStart = false;
-    int starts = 0;  // client thread only
+    int starts = 0; // client thread only
     int stops = 0;
 
 private:
@@ -105,4 +104,4 @@ private:
     std::thread worker_;
 };
 
-}  // namespace Nexolink::dialogs::test
+} // namespace Nexolink::dialogs::test

@@ -19,7 +19,10 @@ struct TranslationRow {
     const char* expected;
 };
 
-std::shared_ptr<corvane::XmlDom> noDictionary() { return nullptr; }
+std::shared_ptr<corvane::XmlDom> noDictionary()
+{
+    return nullptr;
+}
 std::shared_ptr<corvane::XmlDom> missingFile()
 {
     return Translator::fromFile(corvane::WString("/nonexistent/Nexo_Trans.xml")).dictionary();
@@ -46,15 +49,16 @@ TEST(ShippedDictionary, HasATextForEveryKeyTheDialogsShow)
 {
     const Translator shipped(shippedDictionary());
     for (const char* key :
-         {label::kConnection, label::kNetworkScan, label::kConnectionData, label::kSerialPort, label::kComPort,
-          label::kBaudrate, label::kBaudrateCan, label::kParameter, label::kProtocol, label::kDeviceAddress,
-          label::kModbusAddress, label::kModbusPointToPoint, label::kModbusMultidrop, label::kIpAddress,
-          label::kIpAddressUnreadable, label::kEthernetPort, label::kCanDongle, label::kDongleId,
-          label::kDestinationMacId, label::kClientMacId, label::kDncStartTimeout, label::kAutobaudRetry,
-          label::kNodeGuard, label::kDeactivate, label::kValueSeconds, label::kDontShow, label::kSelectProtocol,
-          label::kRange, label::kRangeError, label::kScanProgress, label::kInitialize, label::kId, label::kFound,
-          label::kNotFound, "LABEL_MODBUSRS485", "LABEL_MODBUSTCP", "LABEL_DEVICENETCAN", "LABEL_TARVELINRS485",
-          "LABEL_CANOPEN_PYR", "LABEL_CANOPEN_UVO"}) {
+         {label::kConnection,      label::kNetworkScan,   label::kConnectionData,      label::kSerialPort,
+          label::kComPort,         label::kBaudrate,      label::kBaudrateCan,         label::kParameter,
+          label::kProtocol,        label::kDeviceAddress, label::kModbusAddress,       label::kModbusPointToPoint,
+          label::kModbusMultidrop, label::kIpAddress,     label::kIpAddressUnreadable, label::kEthernetPort,
+          label::kCanDongle,       label::kDongleId,      label::kDestinationMacId,    label::kClientMacId,
+          label::kDncStartTimeout, label::kAutobaudRetry, label::kNodeGuard,           label::kDeactivate,
+          label::kValueSeconds,    label::kDontShow,      label::kSelectProtocol,      label::kRange,
+          label::kRangeError,      label::kScanProgress,  label::kInitialize,          label::kId,
+          label::kFound,           label::kNotFound,      "LABEL_MODBUSRS485",         "LABEL_MODBUSTCP",
+          "LABEL_DEVICENETCAN",    "LABEL_TARVELINRS485", "LABEL_CANOPEN_PYR",         "LABEL_CANOPEN_UVO"}) {
         EXPECT_NE(shipped.translate(QString::fromUtf8(key)), QString::fromUtf8(key)) << key;
     }
 }
@@ -82,8 +86,8 @@ TEST(DialogBase, TranslatesTheTitleAndTheListedControlsOnly)
     ASSERT_TRUE(dialog.initDialogElements({ctl::kBaudrateLabel, ctl::kComPortLabel}));
     EXPECT_EQ(dialog.windowTitle(), "Pick a protocol");
     EXPECT_EQ(dialog.itemGetText(ctl::kBaudrateLabel, 255), "Baud rate of the line");
-    EXPECT_EQ(dialog.itemGetText(ctl::kComPortLabel, 255), "LABEL_COM_PORT");      // not in the dictionary
-    EXPECT_EQ(dialog.itemGetText(ctl::kLineFormatLabel, 255), "LABEL_BAUDRATE");   // not in the list
+    EXPECT_EQ(dialog.itemGetText(ctl::kComPortLabel, 255), "LABEL_COM_PORT");    // not in the dictionary
+    EXPECT_EQ(dialog.itemGetText(ctl::kLineFormatLabel, 255), "LABEL_BAUDRATE"); // not in the list
 }
 
 TEST(DialogBase, WithoutADictionaryChangesNoText)
@@ -101,7 +105,7 @@ TEST(DialogBase, ControlOperationsOnMissingOrEmptyControlsGiveNothing)
     dialog.initDialogElements({});
     EXPECT_TRUE(dialog.windowTitle().isEmpty());
 
-    EXPECT_FALSE(dialog.comboSelectedItemData(ctl::kBaudrate).has_value());  // empty combo: no selection
+    EXPECT_FALSE(dialog.comboSelectedItemData(ctl::kBaudrate).has_value()); // empty combo: no selection
     EXPECT_FALSE(dialog.comboSelectEntry(ctl::kBaudrate, 0));
     EXPECT_FALSE(dialog.itemSetText(999, QStringLiteral("x")));
     EXPECT_TRUE(dialog.itemGetText(999, 255).isEmpty());
@@ -121,5 +125,5 @@ TEST(DialogBase, ControlsCarryTheirIdAsObjectNameAndProperty)
     EXPECT_EQ(dialog.control(ctl::kBaudrateLabel), label);
 }
 
-}  // namespace
-}  // namespace Nexolink::dialogs::test
+} // namespace
+} // namespace Nexolink::dialogs::test

@@ -36,7 +36,7 @@ TEST(WithoutApplication, NoDialogIsShown)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->displayDialog(1, 5), ConnectionDialog::kNotShown);
     dialog->setDontShowDialog(1);
-    EXPECT_EQ(dialog->displayDialog(0, 5), ConnectionDialog::kOk);  // needs no window
+    EXPECT_EQ(dialog->displayDialog(0, 5), ConnectionDialog::kOk); // needs no window
     EXPECT_EQ(target.applied, 0);
 
     corvane::WString selected;
@@ -50,5 +50,5 @@ TEST(WithoutApplication, NoDialogIsShown)
     EXPECT_EQ(scan.starts, 0);
 }
 
-}  // namespace
-}  // namespace Nexolink::dialogs
+} // namespace
+} // namespace Nexolink::dialogs

@@ -18,11 +18,20 @@ using qoma::testing::readBytes;
 using qoma::testing::TempFolder;
 using qoma::testing::writeText;
 
-inline std::filesystem::path shippedXml() { return std::filesystem::path(QOMA_PROGRAM_DIR) / "xml"; }
+inline std::filesystem::path shippedXml()
+{
+    return std::filesystem::path(QOMA_PROGRAM_DIR) / "xml";
+}
 
-inline corvane::WString text(const std::filesystem::path& path) { return corvane::WString::fromUtf8(path.string()); }
+inline corvane::WString text(const std::filesystem::path& path)
+{
+    return corvane::WString::fromUtf8(path.string());
+}
 
 // A folder as the component writes it: "/" at the end.
-inline std::string folderText(const std::filesystem::path& path) { return path.string() + "/"; }
+inline std::string folderText(const std::filesystem::path& path)
+{
+    return path.string() + "/";
+}
 
-}  // namespace Nexolink::testing
+} // namespace Nexolink::testing

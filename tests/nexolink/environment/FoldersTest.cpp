@@ -32,11 +32,15 @@ struct LanguageCase {
     const char* language;
 };
 
-void PrintTo(const LanguageCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const LanguageCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class LanguageFolderTest : public ::testing::TestWithParam<LanguageCase> {};
 
-TEST_P(LanguageFolderTest, TakesATwoCharacterProgramFolderAsTheLanguage) {
+TEST_P(LanguageFolderTest, TakesATwoCharacterProgramFolderAsTheLanguage)
+{
     EXPECT_EQ(languageDirectoryForProgram(GetParam().programPath).toUtf8(), GetParam().language);
 }
 
@@ -49,18 +53,21 @@ INSTANTIATE_TEST_SUITE_P(ProgramPaths, LanguageFolderTest,
                                            // only the program's own folder counts
                                            LanguageCase{"TwoLettersHigherUp", "/opt/de/tool/qoma", "EN/"},
                                            LanguageCase{"InTheRoot", "/qoma", "EN/"},
-                                           LanguageCase{"NoFolder", "qoma", "EN/"},
-                                           LanguageCase{"NoPath", "", "EN/"}),
-                         [](const ::testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
+                                           LanguageCase{"NoFolder", "qoma", "EN/"}, LanguageCase{"NoPath", "", "EN/"}),
+                         [](const ::testing::TestParamInfo<LanguageCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
-TEST(LanguageFolder, TheOverrideStandsForTheRunningProgram) {
+TEST(LanguageFolder, TheOverrideStandsForTheRunningProgram)
+{
     setProgramPathOverride("/opt/tool/fr/qoma");
     EXPECT_EQ(getLanguageDirectory().toUtf8(), "fr/");
     setProgramPathOverride(WString());
 }
 
 // Runs a program and returns what it printed; waits at most kProbeTimeoutMs.
-std::string runProgram(const fs::path& program) {
+std::string runProgram(const fs::path& program)
+{
     int out[2];
     if (pipe(out) != 0) return "pipe failed";
     const pid_t child = fork();
@@ -75,7 +82,8 @@ std::string runProgram(const fs::path& program) {
     std::string output;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kProbeTimeoutMs);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd readable{out[0], POLLIN, 0};
         if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
             kill(child, SIGKILL);
@@ -93,7 +101,8 @@ std::string runProgram(const fs::path& program) {
     return output;
 }
 
-TEST(LanguageFolder, ComesFromTheFolderOfTheRunningProgram) {
+TEST(LanguageFolder, ComesFromTheFolderOfTheRunningProgram)
+{
     TempFolder root;
     struct Case {
         const char* folder;
@@ -118,7 +127,8 @@ TEST(LanguageFolder, ComesFromTheFolderOfTheRunningProgram) {
     }
 }
 
-TEST(ModuleDirectory, TheOverrideIsTakenWithATrailingSlashWheneverItIsSet) {
+TEST(ModuleDirectory, TheOverrideIsTakenWithATrailingSlashWheneverItIsSet)
+{
     const std::string real = folderText(fs::canonical("/proc/self/exe").parent_path());
     EXPECT_EQ(getModuleDirectory().toUtf8(), real);
     setModuleDirectoryOverride("/opt/component");
@@ -127,5 +137,5 @@ TEST(ModuleDirectory, TheOverrideIsTakenWithATrailingSlashWheneverItIsSet) {
     EXPECT_EQ(getModuleDirectory().toUtf8(), real);
 }
 
-}  // namespace
-}  // namespace Nexolink
+} // namespace
+} // namespace Nexolink

@@ -10,7 +10,8 @@
 #include <thread>
 #include <vector>
 
-int main() {
+int main()
+{
     constexpr int kThreads = 4;
     std::vector<std::string> found(kThreads);
     std::vector<std::thread> threads;

@@ -22,7 +22,8 @@ using testing::FlashRun;
 
 class DeviceNetFlash : public devicenettest::DeviceNetSimulation {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         DeviceNetSimulation::SetUp();
         drive.setFlashEraseTimePerSection(std::chrono::milliseconds(1));
         const auto transport = listedTransport();
@@ -33,13 +34,15 @@ protected:
         protocol_ = FlashProtocolFactory::create(corvane::WString(PROTOCOL_DEVICENET_CAN), fieldbus_, kDriveMac);
         ASSERT_NE(protocol_, nullptr);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         run_.process->waitForEnd(FlashRun::kWait);
         DeviceNetSimulation::TearDown();
     }
 
     int32_t flash() { return run_.flash(protocol_); }
-    void setBusStatus(uint8_t generalStatus) {
+    void setBusStatus(uint8_t generalStatus)
+    {
         qoma::sim::VendorBusFaults faults;
         faults.deviceNet.generalStatus = generalStatus;
         bus->setFaults(faults);
@@ -47,10 +50,11 @@ protected:
 
     FieldbusProtocolDeviceNet fieldbus_{0};
     std::shared_ptr<FlashProtocol> protocol_;
-    FlashRun run_;  // last: its process ends before the protocols go
+    FlashRun run_; // last: its process ends before the protocols go
 };
 
-TEST_F(DeviceNetFlash, TheDriveHoldsTheFirmwareByteForByte) {
+TEST_F(DeviceNetFlash, TheDriveHoldsTheFirmwareByteForByte)
+{
     ASSERT_EQ(flash(), FlashEndState::FINISHED_SUCCESSFULL);
     const auto target = drive.flashTarget();
     EXPECT_EQ(drive.expectedPacketRate(), std::optional<std::uint16_t>(0)) << "the connection's time-out is off";
@@ -61,7 +65,8 @@ TEST_F(DeviceNetFlash, TheDriveHoldsTheFirmwareByteForByte) {
 
 // Silence on a telegram of the firmware: the erase ends at the first query,
 // so the firmware follows the telegrams of the API and erase at a known count.
-qoma::sim::FlashFaults silentInTheFirmware() {
+qoma::sim::FlashFaults silentInTheFirmware()
+{
     qoma::sim::FlashFaults faults = testing::silentOn(30);
     faults.eraseEndsAfterPolls = 1;
     return faults;
@@ -69,7 +74,8 @@ qoma::sim::FlashFaults silentInTheFirmware() {
 
 class DeviceNetFlashFaults : public DeviceNetFlash, public ::testing::WithParamInterface<FaultRow> {};
 
-TEST_P(DeviceNetFlashFaults, EndInTheirFlashErrorAndANewFlashSucceeds) {
+TEST_P(DeviceNetFlashFaults, EndInTheirFlashErrorAndANewFlashSucceeds)
+{
     run_.failsThenSucceeds(protocol_, drive, GetParam());
 }
 
@@ -82,8 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::faultRowName);
 
 // The packet rate goes first: when the drive refuses it, no flash telegram follows.
-TEST_F(DeviceNetFlash, ARefusedPacketRateEndsTheFlashBeforeTheTestWord) {
-    setBusStatus(0x08);  // service not supported
+TEST_F(DeviceNetFlash, ARefusedPacketRateEndsTheFlashBeforeTheTestWord)
+{
+    setBusStatus(0x08); // service not supported
     EXPECT_EQ(flash(), FlashEndState::STOPPED);
     EXPECT_EQ(run_.exceptions.last.load(), FlashError::TELEGRAM_FAILED);
     EXPECT_FALSE(drive.expectedPacketRate().has_value());
@@ -92,5 +99,5 @@ TEST_F(DeviceNetFlash, ARefusedPacketRateEndsTheFlashBeforeTheTestWord) {
     EXPECT_EQ(flash(), FlashEndState::FINISHED_SUCCESSFULL);
 }
 
-}  // namespace
-}  // namespace Nexolink
+} // namespace
+} // namespace Nexolink

@@ -15,16 +15,21 @@ using corvane::WString;
 const WString kApiName(BaseFlashApiFileNameFinder::kApiNamePlaceholder);
 const WString kProtocol("%PROTOCOL_NAME%");
 
-std::string text(const WString& value) { return value.toUtf8(); }
+std::string text(const WString& value)
+{
+    return value.toUtf8();
+}
 
 // The facade's settings: the protocol's folder in front of the default pattern.
-void useFacadeSettings(FlashApiFileNameFinder& finder) {
+void useFacadeSettings(FlashApiFileNameFinder& finder)
+{
     finder.setFormatString(kProtocol + BaseFlashApiFileNameFinder::defaultPattern());
     finder.addValue(kProtocol, WString("ModbusRS485\\"));
     finder.setPath(WString("C:\\flash"));
 }
 
-TEST(FlashApiFileNameFinder, ANewFinderGivesTheEndingAfterTheApiNamePlaceholder) {
+TEST(FlashApiFileNameFinder, ANewFinderGivesTheEndingAfterTheApiNamePlaceholder)
+{
     FlashApiFileFileNameFinder finder;
     EXPECT_EQ(text(finder.getResultFileName()), "%FLASHAPIFILENAME_FLASHDATAHEADER_APINAME%.api");
     EXPECT_FALSE(finder.hasDataHeaderApiName());
@@ -35,7 +40,8 @@ TEST(FlashApiFileNameFinder, ANewFinderGivesTheEndingAfterTheApiNamePlaceholder)
     EXPECT_FALSE(finder.hasDataHeaderApiName());
 }
 
-TEST(FlashApiFileNameFinder, TheFacadeSettingsGiveTheFilesInTheProtocolFolder) {
+TEST(FlashApiFileNameFinder, TheFacadeSettingsGiveTheFilesInTheProtocolFolder)
+{
     FlashApiFileNameFinder finder;
     useFacadeSettings(finder);
     EXPECT_EQ(text(finder.getResultApiFileName()),
@@ -47,7 +53,8 @@ TEST(FlashApiFileNameFinder, TheFacadeSettingsGiveTheFilesInTheProtocolFolder) {
     EXPECT_EQ(text(finder.getDataHeaderApiNameFormatString()), text(kApiName));
 }
 
-TEST(FlashApiFileNameFinder, EachFinderKeepsItsOwnPattern) {
+TEST(FlashApiFileNameFinder, EachFinderKeepsItsOwnPattern)
+{
     FlashApiFileNameFinder finder;
     finder.setDataHeaderApiName(WString("X1"));
     finder.setIconFileFormatString(WString("icons/") + BaseFlashApiFileNameFinder::defaultPattern());
@@ -64,11 +71,15 @@ struct PathRow {
     const char* result;
 };
 
-void PrintTo(const PathRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const PathRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class FinderPaths : public ::testing::TestWithParam<PathRow> {};
 
-TEST_P(FinderPaths, GoInFrontUnlessTheNameHasADrive) {
+TEST_P(FinderPaths, GoInFrontUnlessTheNameHasADrive)
+{
     FlashApiFileFileNameFinder finder;
     finder.setPath(WString(GetParam().path));
     finder.setFormatString(WString(GetParam().pattern));
@@ -79,17 +90,16 @@ TEST_P(FinderPaths, GoInFrontUnlessTheNameHasADrive) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FinderPaths,
-    ::testing::Values(
-        PathRow{"BackslashKept", "C:\\flash\\", "C:\\flash\\", "%FLASHAPIFILENAME_FLASHDATAHEADER_APINAME%.api",
-                "C:\\flash\\X1.api"},
-        PathRow{"SlashKept", "C:/flash/", "C:/flash/", "%FLASHAPIFILENAME_FLASHDATAHEADER_APINAME%.api",
-                "C:/flash/X1.api"},
-        PathRow{"NoPath", "", "", "%FLASHAPIFILENAME_FLASHDATAHEADER_APINAME%.api", "X1.api"},
-        PathRow{"DriveInTheName", "/fw", "/fw/", "D:\\x\\%FLASHAPIFILENAME_FLASHDATAHEADER_APINAME%.api",
-                "D:\\x\\X1.api"},
-        PathRow{"NetworkName", "/fw", "/fw/", "\\\\x\\%FLASHAPIFILENAME_FLASHDATAHEADER_APINAME%.api",
-                "/fw/\\\\x\\X1.api"},
-        PathRow{"OnlyADrive", "/fw", "/fw/", "D:", "/fw/D:"}),
+    ::testing::Values(PathRow{"BackslashKept", "C:\\flash\\", "C:\\flash\\",
+                              "%FLASHAPIFILENAME_FLASHDATAHEADER_APINAME%.api", "C:\\flash\\X1.api"},
+                      PathRow{"SlashKept", "C:/flash/", "C:/flash/", "%FLASHAPIFILENAME_FLASHDATAHEADER_APINAME%.api",
+                              "C:/flash/X1.api"},
+                      PathRow{"NoPath", "", "", "%FLASHAPIFILENAME_FLASHDATAHEADER_APINAME%.api", "X1.api"},
+                      PathRow{"DriveInTheName", "/fw", "/fw/", "D:\\x\\%FLASHAPIFILENAME_FLASHDATAHEADER_APINAME%.api",
+                              "D:\\x\\X1.api"},
+                      PathRow{"NetworkName", "/fw", "/fw/", "\\\\x\\%FLASHAPIFILENAME_FLASHDATAHEADER_APINAME%.api",
+                              "/fw/\\\\x\\X1.api"},
+                      PathRow{"OnlyADrive", "/fw", "/fw/", "D:", "/fw/D:"}),
     [](const ::testing::TestParamInfo<PathRow>& info) { return std::string(info.param.name); });
 
 struct ValueRow {
@@ -100,11 +110,15 @@ struct ValueRow {
     const char* result;
 };
 
-void PrintTo(const ValueRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const ValueRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class FinderValues : public ::testing::TestWithParam<ValueRow> {};
 
-TEST_P(FinderValues, ReplaceEachOccurrenceOnce) {
+TEST_P(FinderValues, ReplaceEachOccurrenceOnce)
+{
     FlashApiFileFileNameFinder finder;
     finder.setFormatString(WString(GetParam().pattern));
     finder.setDataHeaderApiName(WString("X1"));
@@ -121,13 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
         ValueRow{"ValueIsItsPlaceholderTwice", "%Q%", "%Q%", "%Q%%Q%", "%Q%%Q%"},
         ValueRow{"ValueHoldsALaterPlaceholder", "%FLASHAPIFILENAME_ENDING%", "%FLASHAPIFILENAME_ENDING%",
                  "%FLASHAPIFILENAME_FLASHDATAHEADER_APINAME%", "X1"},
-        ValueRow{"ValueHoldsAnEarlierPlaceholder", "%PROTOCOL_NAME%", "%PROTOCOL_NAME%",
-                 "%FLASHAPIFILENAME_ENDING%", "%FLASHAPIFILENAME_ENDING%"},
+        ValueRow{"ValueHoldsAnEarlierPlaceholder", "%PROTOCOL_NAME%", "%PROTOCOL_NAME%", "%FLASHAPIFILENAME_ENDING%",
+                 "%FLASHAPIFILENAME_ENDING%"},
         ValueRow{"PlaceholderWithoutValue", "%OTHER%%FLASHAPIFILENAME_ENDING%", "%P%", "a", "%OTHER%.api"},
         ValueRow{"EmptyValue", "a%P%b", "%P%", "", "ab"}),
     [](const ::testing::TestParamInfo<ValueRow>& info) { return std::string(info.param.name); });
 
-TEST(FlashApiFileNameFinder, AResultForANameWithoutKeepingLeavesTheStoredName) {
+TEST(FlashApiFileNameFinder, AResultForANameWithoutKeepingLeavesTheStoredName)
+{
     FlashApiFileNameFinder finder;
     EXPECT_EQ(text(finder.getIconFileNameFor(WString("X2"), false)), "X2.ico");
     EXPECT_EQ(text(finder.getResultIconName()), "%FLASHAPIFILENAME_FLASHDATAHEADER_APINAME%.ico");
@@ -139,7 +154,8 @@ TEST(FlashApiFileNameFinder, AResultForANameWithoutKeepingLeavesTheStoredName) {
     EXPECT_EQ(text(finder.getResultApiFileName()), "X1.api");
 }
 
-TEST(FlashApiFileNameFinder, ResetKeepsOnlyTheEndingAndTheDirectory) {
+TEST(FlashApiFileNameFinder, ResetKeepsOnlyTheEndingAndTheDirectory)
+{
     FlashApiFileFileNameFinder finder;
     finder.setPath(WString("/fw"));
     finder.setFormatString(WString("%P%"));
@@ -156,11 +172,15 @@ struct ExtractRow {
     const char* apiName;
 };
 
-void PrintTo(const ExtractRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const ExtractRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ApiNameFromFileName : public ::testing::TestWithParam<ExtractRow> {};
 
-TEST_P(ApiNameFromFileName, IsThePartBetweenPrefixAndSuffix) {
+TEST_P(ApiNameFromFileName, IsThePartBetweenPrefixAndSuffix)
+{
     FlashApiFileNameFinder finder;
     useFacadeSettings(finder);
     finder.setDataHeaderApiName(WString("STORED"));
@@ -168,21 +188,21 @@ TEST_P(ApiNameFromFileName, IsThePartBetweenPrefixAndSuffix) {
     EXPECT_EQ(text(finder.getResultApiFileName()), "C:\\flash/ModbusRS485\\STORED.api");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ApiNameFromFileName,
-    ::testing::Values(ExtractRow{"FullName", "C:\\flash/ModbusRS485\\X1.api", "X1"},
-                      ExtractRow{"WithoutTheDirectory", "X1.api", ""},
-                      ExtractRow{"OtherDirectory", "D:\\other/ModbusRS485\\X1.api", ""},
-                      ExtractRow{"OtherEnding", "C:\\flash/ModbusRS485\\X1.ico", ""},
-                      ExtractRow{"NothingBetween", "C:\\flash/ModbusRS485\\.api", ""},
-                      ExtractRow{"NameWithDots", "C:\\flash/ModbusRS485\\X1.v2.api", "X1.v2"}),
-    [](const ::testing::TestParamInfo<ExtractRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ApiNameFromFileName,
+                         ::testing::Values(ExtractRow{"FullName", "C:\\flash/ModbusRS485\\X1.api", "X1"},
+                                           ExtractRow{"WithoutTheDirectory", "X1.api", ""},
+                                           ExtractRow{"OtherDirectory", "D:\\other/ModbusRS485\\X1.api", ""},
+                                           ExtractRow{"OtherEnding", "C:\\flash/ModbusRS485\\X1.ico", ""},
+                                           ExtractRow{"NothingBetween", "C:\\flash/ModbusRS485\\.api", ""},
+                                           ExtractRow{"NameWithDots", "C:\\flash/ModbusRS485\\X1.v2.api", "X1.v2"}),
+                         [](const ::testing::TestParamInfo<ExtractRow>& info) { return std::string(info.param.name); });
 
-TEST(FlashApiFileNameFinder, APatternWithoutTheApiNameYieldsNoApiName) {
+TEST(FlashApiFileNameFinder, APatternWithoutTheApiNameYieldsNoApiName)
+{
     FlashApiFileFileNameFinder finder;
     finder.setFormatString(WString("fixed.api"));
     EXPECT_TRUE(finder.extractDataHeaderApiName(WString("fixed.api")).empty());
 }
 
-}  // namespace
-}  // namespace Nexolink
+} // namespace
+} // namespace Nexolink

@@ -31,11 +31,15 @@ struct NumberRow {
     int32_t code;
 };
 
-void PrintTo(const NumberRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const NumberRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class FlashErrorNumbers : public ::testing::TestWithParam<NumberRow> {};
 
-TEST_P(FlashErrorNumbers, CarryTheirCodeAndHResult) {
+TEST_P(FlashErrorNumbers, CarryTheirCodeAndHResult)
+{
     const NumberRow& row = GetParam();
     FlashException error(row.number);
     EXPECT_EQ(error.getNumber(), row.number);
@@ -51,38 +55,41 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberRow{"NoFirmware", 12, 0x0F0A}, NumberRow{"NoApiData", 13, 0x0F09},
                       NumberRow{"HeaderWithoutFirmware", 16, 0x0F0F}, NumberRow{"ProcessBusy", 17, 0x0F10},
                       NumberRow{"ThreadNotStarted", 21, 0x0F14}, NumberRow{"TelegramFailed", 23, 0x0F18},
-                      NumberRow{"EraseTimedOut", 24, 0x0F1A},
-                      NumberRow{"Unused5", 5, 0x0F05}, NumberRow{"Unused4358", 4358, 0x0F19},
-                      NumberRow{"NumberWithoutRow", 25, 0x0F00}, NumberRow{"NegativeNumber", -1, 0x0F00}),
+                      NumberRow{"EraseTimedOut", 24, 0x0F1A}, NumberRow{"Unused5", 5, 0x0F05},
+                      NumberRow{"Unused4358", 4358, 0x0F19}, NumberRow{"NumberWithoutRow", 25, 0x0F00},
+                      NumberRow{"NegativeNumber", -1, 0x0F00}),
     [](const ::testing::TestParamInfo<NumberRow>& info) { return std::string(info.param.name); });
 
 class FlashErrorCodes : public ::testing::TestWithParam<NumberRow> {};
 
-TEST_P(FlashErrorCodes, GiveTheirNumber) {
+TEST_P(FlashErrorCodes, GiveTheirNumber)
+{
     const NumberRow& row = GetParam();
     FlashException error = FlashException::fromErrorCode(row.code);
     EXPECT_EQ(error.getErrorCode(), row.code);
     EXPECT_EQ(error.getNumber(), row.number);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FlashErrorCodes,
-    ::testing::Values(NumberRow{"ProcessBusy", 17, 0x0F10}, NumberRow{"NoApiData", 13, 0x0F09},
-                      NumberRow{"FirmwareFileFormat", 10, 0x0F16}, NumberRow{"CodeOfNoNumber", 0, 0x0F0E},
-                      NumberRow{"GenericFailure", 0, static_cast<int32_t>(0x80004005u)},
-                      NumberRow{"FieldbusProtocolCode", 0, 0x0601}),
-    [](const ::testing::TestParamInfo<NumberRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, FlashErrorCodes,
+                         ::testing::Values(NumberRow{"ProcessBusy", 17, 0x0F10}, NumberRow{"NoApiData", 13, 0x0F09},
+                                           NumberRow{"FirmwareFileFormat", 10, 0x0F16},
+                                           NumberRow{"CodeOfNoNumber", 0, 0x0F0E},
+                                           NumberRow{"GenericFailure", 0, static_cast<int32_t>(0x80004005u)},
+                                           NumberRow{"FieldbusProtocolCode", 0, 0x0601}),
+                         [](const ::testing::TestParamInfo<NumberRow>& info) { return std::string(info.param.name); });
 
 // The shipped error dictionary is loaded once for the texts below.
 class FlashErrorTexts : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         ASSERT_TRUE(corvane::ErrorHandler::getInstance().loadErrorFile(
             testing::fileText(testing::shippedXml() / "EN" / "Nexo_Err.xml")));
     }
 };
 
-TEST_F(FlashErrorTexts, EveryCodeIsRegisteredWithItsDictionaryTextOnceAnExceptionWasMade) {
+TEST_F(FlashErrorTexts, EveryCodeIsRegisteredWithItsDictionaryTextOnceAnExceptionWasMade)
+{
     FlashException first(FlashError::NO_FIRMWARE);
     corvane::ErrorHandler& handler = corvane::ErrorHandler::getInstance();
     for (const FlashErrorEntry& entry : kFlashErrorTable) {
@@ -95,7 +102,8 @@ TEST_F(FlashErrorTexts, EveryCodeIsRegisteredWithItsDictionaryTextOnceAnExceptio
     }
 }
 
-TEST_F(FlashErrorTexts, ACodeWithoutTextGivesTheUnknownErrorText) {
+TEST_F(FlashErrorTexts, ACodeWithoutTextGivesTheUnknownErrorText)
+{
     EXPECT_EQ(FlashException::fromErrorCode(0x0F0E).getText().toUtf8(), "!! Unknown Error 0x0f0e !!");
 }
 
@@ -105,7 +113,8 @@ protected:
     void TearDown() override { setTranslationDomSource(nullptr); }
 
     // A translation dictionary whose file-name label is the text given (none: no label).
-    void useLabel(const char* label) {
+    void useLabel(const char* label)
+    {
         std::string content = "<?xml version='1.0' encoding='UTF-8'?><Dictionary>";
         if (label) content += std::string("<Label id='LABEL_ERRORFLASHFILENAME'>") + label + "</Label>";
         content += "<Label id='LABEL_OTHER'>other</Label></Dictionary>";
@@ -118,19 +127,22 @@ protected:
     TempFolder folder_;
 };
 
-TEST_F(FlashFileErrorTexts, NameTheFileWhereTheLabelSaysSo) {
+TEST_F(FlashFileErrorTexts, NameTheFileWhereTheLabelSaysSo)
+{
     useLabel("in %V1% here");
     FlashFileException error(FlashError::FIRMWARE_FILE_NOT_OPENED, WString("/x/fw.s19"));
     EXPECT_EQ(error.getText(), FlashException(FlashError::FIRMWARE_FILE_NOT_OPENED).getText() + "in /x/fw.s19 here");
 }
 
-TEST_F(FlashFileErrorTexts, ReplaceOnlyTheFirstPlaceholder) {
+TEST_F(FlashFileErrorTexts, ReplaceOnlyTheFirstPlaceholder)
+{
     useLabel("%V1% and %V1%");
     FlashFileException error(FlashError::API_FILE_FORMAT, WString("a.api"));
     EXPECT_EQ(error.getText(), FlashException(FlashError::API_FILE_FORMAT).getText() + "a.api and %V1%");
 }
 
-TEST_F(FlashFileErrorTexts, KeepThePlainTextWithoutAUsableLabel) {
+TEST_F(FlashFileErrorTexts, KeepThePlainTextWithoutAUsableLabel)
+{
     const WString plain = FlashException(FlashError::API_FILE_NOT_OPENED).getText();
     FlashFileException error(FlashError::API_FILE_NOT_OPENED, WString("a.api"));
     EXPECT_EQ(error.getText(), plain) << "no dictionary";
@@ -140,7 +152,8 @@ TEST_F(FlashFileErrorTexts, KeepThePlainTextWithoutAUsableLabel) {
     EXPECT_EQ(error.getText(), plain) << "no placeholder";
 }
 
-TEST_F(FlashFileErrorTexts, TheShippedLabelKeepsItsLeadingSpace) {
+TEST_F(FlashFileErrorTexts, TheShippedLabelKeepsItsLeadingSpace)
+{
     auto dom = std::make_shared<corvane::XmlDom>(testing::fileText(testing::shippedXml() / "EN" / "Nexo_Trans.xml"),
                                                  WString());
     ASSERT_TRUE(dom->parseFile(false));
@@ -151,7 +164,8 @@ TEST_F(FlashFileErrorTexts, TheShippedLabelKeepsItsLeadingSpace) {
     EXPECT_EQ(error.getText().units(), expected);
 }
 
-TEST_F(FlashFileErrorTexts, ACloneKeepsTheFile) {
+TEST_F(FlashFileErrorTexts, ACloneKeepsTheFile)
+{
     useLabel("[%V1%]");
     FlashFileException error(FlashError::FIRMWARE_DATA_EMPTY, WString("fw.s19"));
     std::unique_ptr<FlashException> copy = error.clone();
@@ -160,7 +174,8 @@ TEST_F(FlashFileErrorTexts, ACloneKeepsTheFile) {
     EXPECT_EQ(copy->getNumber(), FlashError::FIRMWARE_DATA_EMPTY);
 }
 
-TEST_F(FlashFileErrorTexts, TheLastExceptionOfAnHResultKeepsItsFileName) {
+TEST_F(FlashFileErrorTexts, TheLastExceptionOfAnHResultKeepsItsFileName)
+{
     useLabel("[%V1%]");
     LastFlashExceptionMap map;
     const int32_t hresult = FlashException(FlashError::FIRMWARE_FILE_NOT_OPENED).getHResult();
@@ -179,7 +194,8 @@ TEST_F(FlashFileErrorTexts, TheLastExceptionOfAnHResultKeepsItsFileName) {
     EXPECT_EQ(map.getException(FlashException(FlashError::NO_API_DATA).getHResult()), nullptr);
 }
 
-TEST(FlashFileCheck, TellsMissingUnreadableAndReadableFilesApart) {
+TEST(FlashFileCheck, TellsMissingUnreadableAndReadableFilesApart)
+{
     TempFolder folder;
     EXPECT_EQ(checkFlashFile(testing::fileText(folder.path() / "missing.s19")), FlashFileCheck::NOT_OPENED);
     EXPECT_EQ(checkFlashFile(testing::fileText(folder.path())), FlashFileCheck::NOT_READABLE);
@@ -188,5 +204,5 @@ TEST(FlashFileCheck, TellsMissingUnreadableAndReadableFilesApart) {
               FlashFileCheck::READABLE);
 }
 
-}  // namespace
-}  // namespace Nexolink
+} // namespace
+} // namespace Nexolink

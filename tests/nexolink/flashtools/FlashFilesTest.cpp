@@ -27,14 +27,16 @@ using testing::writeFlashFile;
 // 11 22 33 44 AA BB at word address 0.
 const std::string kImage = "S1070000112233444E\nS1050002AABB93\n";
 
-std::vector<uint8_t> bytesOf(const SegmentData& segment) {
+std::vector<uint8_t> bytesOf(const SegmentData& segment)
+{
     std::vector<uint8_t> bytes;
     for (const SegmentBlock& block : segment.getBlocks())
         bytes.insert(bytes.end(), block.data.begin(), block.data.begin() + block.length);
     return bytes;
 }
 
-std::string textOf(const SegmentData& segment) {
+std::string textOf(const SegmentData& segment)
+{
     std::wostringstream out;
     out << segment;
     std::string text;
@@ -44,7 +46,8 @@ std::string textOf(const SegmentData& segment) {
 
 // Expects the call to throw a FlashFileException of the number that names the file.
 template <typename Call>
-void expectFileError(Call call, int32_t number, const WString& fileName) {
+void expectFileError(Call call, int32_t number, const WString& fileName)
+{
     try {
         call();
         ADD_FAILURE() << "no error";
@@ -56,10 +59,12 @@ void expectFileError(Call call, int32_t number, const WString& fileName) {
 
 class FlashFiles : public ::testing::Test {
 protected:
-    std::unique_ptr<FlashData> firmware(const std::string& content) {
+    std::unique_ptr<FlashData> firmware(const std::string& content)
+    {
         return FlashDataFactory::create(writeFlashFile(folder_, "fw.s19", content));
     }
-    std::unique_ptr<FlashApiData> api(const std::string& content) {
+    std::unique_ptr<FlashApiData> api(const std::string& content)
+    {
         return FlashApiDataFactory::create(writeFlashFile(folder_, "x1.api", content));
     }
     WString path(const char* name) const { return testing::fileText(folder_.path() / name); }
@@ -67,7 +72,8 @@ protected:
     TempFolder folder_;
 };
 
-TEST_F(FlashFiles, TheHeaderGivesVersionsCompatibilityDateAndApiName) {
+TEST_F(FlashFiles, TheHeaderGivesVersionsCompatibilityDateAndApiName)
+{
     auto data = firmware(
         "#VERS=3F2\n#PROG=64\n#KOMP=A\n#KOMP=1F\n#DATE=2008-02-26\n#FAPI=X1\n#FILE=fw text\n#DESC=new\n" + kImage);
     const FlashDataHeader& header = data->getHeader();
@@ -82,19 +88,22 @@ TEST_F(FlashFiles, TheHeaderGivesVersionsCompatibilityDateAndApiName) {
     EXPECT_EQ(header.description.toUtf8(), "new");
 }
 
-TEST_F(FlashFiles, HeaderLinesOfAWindowsFileLoseTheirCarriageReturn) {
+TEST_F(FlashFiles, HeaderLinesOfAWindowsFileLoseTheirCarriageReturn)
+{
     auto data = firmware("#FAPI=X1\r\n#VERS=3F2\r\n" + kImage);
     EXPECT_EQ(data->getHeader().getApiName().toUtf8(), "X1");
     EXPECT_EQ(data->getHeader().vers.toString().toUtf8(), "1.010");
 }
 
-TEST_F(FlashFiles, HeaderLinesEndAtTheFirstRecordLine) {
+TEST_F(FlashFiles, HeaderLinesEndAtTheFirstRecordLine)
+{
     auto data = firmware("#FAPI=X1\n" + kImage + "#FAPI=X2\n#VERS=3F2\n");
     EXPECT_EQ(data->getHeader().getApiName().toUtf8(), "X1");
     EXPECT_EQ(data->getHeader().vers.toString().toUtf8(), "0.0");
 }
 
-TEST_F(FlashFiles, ReadingTheImageFirstGivesTheSameHeader) {
+TEST_F(FlashFiles, ReadingTheImageFirstGivesTheSameHeader)
+{
     auto data = firmware("#FAPI=X1\n#KOMP=5\n" + kImage);
     data->getSegments();
     EXPECT_EQ(data->getHeader().getApiName().toUtf8(), "X1");
@@ -104,15 +113,19 @@ TEST_F(FlashFiles, ReadingTheImageFirstGivesTheSameHeader) {
 struct HeaderLine {
     const char* name;
     const char* line;
-    const char* vers;         // VERS version text
-    const char* description;  // DESC text
+    const char* vers;        // VERS version text
+    const char* description; // DESC text
 };
 
-void PrintTo(const HeaderLine& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const HeaderLine& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class HeaderLines : public ::testing::TestWithParam<HeaderLine> {};
 
-TEST_P(HeaderLines, AreReadByTheirRules) {
+TEST_P(HeaderLines, AreReadByTheirRules)
+{
     FlashDataHeader header;
     FlashDataReaderMotoSForm::handleHeaderLine(GetParam().line, header);
     EXPECT_EQ(header.vers.toString().toUtf8(), GetParam().vers);
@@ -121,22 +134,19 @@ TEST_P(HeaderLines, AreReadByTheirRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HeaderLines,
-    ::testing::Values(HeaderLine{"Version", "#VERS=3F2", "1.010", ""},
-                      HeaderLine{"BlankBeforeTheValue", "#VERS= 3F2", "0.000", ""},
-                      HeaderLine{"BlankBeforeTheEqualsSign", "#VERS =3F2", "1.010", ""},
-                      HeaderLine{"NoEqualsSign", "#VERS", "0.0", ""},
-                      HeaderLine{"UnknownKey", "#AB=5", "0.0", ""},
-                      HeaderLine{"EqualsSignTooEarly", "#V=3F2", "0.0", ""},
-                      HeaderLine{"LowerCaseKey", "#vers=3F2", "0.0", ""},
-                      HeaderLine{"NoHashMark", "VERS=3F2", "0.0", ""},
-                      HeaderLine{"DigitsThenText", "#VERS=3F2x", "1.010", ""},
-                      HeaderLine{"LargestNumberStaysPositive", "#VERS=FFFFFFFF", "4294967.295", ""},
-                      HeaderLine{"ValueWithEqualsSigns", "#DESC=a=b", "0.0", "a=b"},
-                      HeaderLine{"EmptyValue", "#DESC=", "0.0", ""},
-                      HeaderLine{"ValueKeepsItsBlanks", "#DESC= a b ", "0.0", " a b "}),
+    ::testing::Values(
+        HeaderLine{"Version", "#VERS=3F2", "1.010", ""}, HeaderLine{"BlankBeforeTheValue", "#VERS= 3F2", "0.000", ""},
+        HeaderLine{"BlankBeforeTheEqualsSign", "#VERS =3F2", "1.010", ""},
+        HeaderLine{"NoEqualsSign", "#VERS", "0.0", ""}, HeaderLine{"UnknownKey", "#AB=5", "0.0", ""},
+        HeaderLine{"EqualsSignTooEarly", "#V=3F2", "0.0", ""}, HeaderLine{"LowerCaseKey", "#vers=3F2", "0.0", ""},
+        HeaderLine{"NoHashMark", "VERS=3F2", "0.0", ""}, HeaderLine{"DigitsThenText", "#VERS=3F2x", "1.010", ""},
+        HeaderLine{"LargestNumberStaysPositive", "#VERS=FFFFFFFF", "4294967.295", ""},
+        HeaderLine{"ValueWithEqualsSigns", "#DESC=a=b", "0.0", "a=b"}, HeaderLine{"EmptyValue", "#DESC=", "0.0", ""},
+        HeaderLine{"ValueKeepsItsBlanks", "#DESC= a b ", "0.0", " a b "}),
     [](const ::testing::TestParamInfo<HeaderLine>& info) { return std::string(info.param.name); });
 
-TEST_F(FlashFiles, TheChecksumSegmentComesLastWithTheImageSumInWordOrder) {
+TEST_F(FlashFiles, TheChecksumSegmentComesLastWithTheImageSumInWordOrder)
+{
     auto data = firmware(kImage);
     const SegmentList& segments = data->getSegments();
     ASSERT_EQ(segments.size(), 2u);
@@ -145,7 +155,8 @@ TEST_F(FlashFiles, TheChecksumSegmentComesLastWithTheImageSumInWordOrder) {
     EXPECT_EQ(bytesOf(segments[1]), (std::vector<uint8_t>{0xE8, 0x29, 0x03, 0xFB}));
 }
 
-TEST_F(FlashFiles, AnImageThatEndsWithAChecksumSegmentGetsNoSecond) {
+TEST_F(FlashFiles, AnImageThatEndsWithAChecksumSegmentGetsNoSecond)
+{
     // The image already carries a segment at the checksum address last.
     SegmentList segments(1, SegmentData(ChecksumAdder::CHECKSUM_ADDRESS));
     ChecksumAdder().addChecksum(segments);
@@ -157,7 +168,8 @@ TEST_F(FlashFiles, AnImageThatEndsWithAChecksumSegmentGetsNoSecond) {
     EXPECT_EQ(segments[2].getAddress(), ChecksumAdder::CHECKSUM_ADDRESS);
 }
 
-TEST_F(FlashFiles, PrintWritesTheHeaderLinesAndEverySegment) {
+TEST_F(FlashFiles, PrintWritesTheHeaderLinesAndEverySegment)
+{
     auto data = firmware(kImage);
     std::wostringstream out;
     data->print(out);
@@ -166,14 +178,16 @@ TEST_F(FlashFiles, PrintWritesTheHeaderLinesAndEverySegment) {
               L"SegmentData(3f7ff4,3f7ff8 , number = 4)\n");
 }
 
-TEST_F(FlashFiles, TheFlashApiFileHasNoHeaderAndNoChecksum) {
+TEST_F(FlashFiles, TheFlashApiFileHasNoHeaderAndNoChecksum)
+{
     auto data = api("#FAPI=X9\n" + kImage);
     std::wostringstream out;
     data->print(out);
     EXPECT_EQ(out.str(), L"SegmentData(0,6 , number = 6)\n");
 }
 
-TEST_F(FlashFiles, MissingAndUnreadableFilesAreRefusedByTheFactories) {
+TEST_F(FlashFiles, MissingAndUnreadableFilesAreRefusedByTheFactories)
+{
     expectFileError([&] { FlashDataFactory::create(path("missing.s19")); }, FlashError::FIRMWARE_FILE_NOT_OPENED,
                     path("missing.s19"));
     expectFileError([&] { FlashApiDataFactory::create(path("missing.api")); }, FlashError::API_FILE_NOT_OPENED,
@@ -190,11 +204,15 @@ struct ImageError {
     int32_t apiNumber;
 };
 
-void PrintTo(const ImageError& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const ImageError& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ImageErrors : public FlashFiles, public ::testing::WithParamInterface<ImageError> {};
 
-TEST_P(ImageErrors, NameTheFileAndKeepNoPartOfTheImage) {
+TEST_P(ImageErrors, NameTheFileAndKeepNoPartOfTheImage)
+{
     const ImageError& row = GetParam();
     auto data = firmware(row.content);
     EXPECT_NO_THROW(data->getHeader());
@@ -208,20 +226,20 @@ TEST_P(ImageErrors, NameTheFileAndKeepNoPartOfTheImage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ImageErrors,
-    ::testing::Values(
-        ImageError{"NoRecords", "#VERS=1\n", FlashError::FIRMWARE_DATA_EMPTY, FlashError::API_DATA_EMPTY},
-        ImageError{"EmptyFile", "", FlashError::FIRMWARE_DATA_EMPTY, FlashError::API_DATA_EMPTY},
-        ImageError{"OnlyARecordCount", "S0030000FC\nS5030000FC\nS9030000FC\n", FlashError::FIRMWARE_DATA_EMPTY,
-                   FlashError::API_DATA_EMPTY},
-        ImageError{"BadRecordAfterData", kImage + "S1050004AABB00\n", FlashError::FIRMWARE_FILE_FORMAT,
-                   FlashError::API_FILE_FORMAT},
-        ImageError{"OddByteCount", "S106000011223393\n", FlashError::FIRMWARE_FILE_FORMAT,
-                   FlashError::API_FILE_FORMAT},
-        ImageError{"OverlongLineAfterData", kImage + std::string(3000, 'x') + "\n" + kImage,
-                   FlashError::FIRMWARE_FILE_FORMAT, FlashError::API_FILE_FORMAT}),
+    ::testing::Values(ImageError{"NoRecords", "#VERS=1\n", FlashError::FIRMWARE_DATA_EMPTY, FlashError::API_DATA_EMPTY},
+                      ImageError{"EmptyFile", "", FlashError::FIRMWARE_DATA_EMPTY, FlashError::API_DATA_EMPTY},
+                      ImageError{"OnlyARecordCount", "S0030000FC\nS5030000FC\nS9030000FC\n",
+                                 FlashError::FIRMWARE_DATA_EMPTY, FlashError::API_DATA_EMPTY},
+                      ImageError{"BadRecordAfterData", kImage + "S1050004AABB00\n", FlashError::FIRMWARE_FILE_FORMAT,
+                                 FlashError::API_FILE_FORMAT},
+                      ImageError{"OddByteCount", "S106000011223393\n", FlashError::FIRMWARE_FILE_FORMAT,
+                                 FlashError::API_FILE_FORMAT},
+                      ImageError{"OverlongLineAfterData", kImage + std::string(3000, 'x') + "\n" + kImage,
+                                 FlashError::FIRMWARE_FILE_FORMAT, FlashError::API_FILE_FORMAT}),
     [](const ::testing::TestParamInfo<ImageError>& info) { return std::string(info.param.name); });
 
-TEST(FlashDataWithoutReader, HasAnEmptyHeaderAndNoImage) {
+TEST(FlashDataWithoutReader, HasAnEmptyHeaderAndNoImage)
+{
     FlashData data(nullptr);
     EXPECT_TRUE(data.getHeader().getApiName().empty());
     EXPECT_FALSE(data.getHeader().isCompatible(0));
@@ -242,5 +260,5 @@ TEST(FlashDataWithoutReader, HasAnEmptyHeaderAndNoImage) {
     }
 }
 
-}  // namespace
-}  // namespace Nexolink
+} // namespace
+} // namespace Nexolink

@@ -30,36 +30,43 @@ struct Logged {
     bool isException = false;
     FlashProcessState state;
     int32_t reason = 0;
-    int32_t number = 0;  // of an exception event
+    int32_t number = 0; // of an exception event
     std::thread::id thread;
 };
 
-bool isEndEvent(const Logged& event) {
+bool isEndEvent(const Logged& event)
+{
     return !event.isException && event.reason == FlashProcessEvent::END_STATE_CHANGED &&
            FlashEndState::isFinal(event.state.getEndState());
 }
 
 // Every event of a process, in the order of delivery.
-class EventLog : public EventDispatcherListener<FlashProcessEvent>, public EventDispatcherListener<FlashExceptionEvent> {
+class EventLog : public EventDispatcherListener<FlashProcessEvent>,
+                 public EventDispatcherListener<FlashExceptionEvent> {
 public:
-    void handleEvent(FlashProcessEvent& event) override {
+    void handleEvent(FlashProcessEvent& event) override
+    {
         if (onProgress) onProgress(event);
         add({false, event.state, event.reason, 0, std::this_thread::get_id()});
     }
-    void handleEvent(FlashExceptionEvent& event) override {
+    void handleEvent(FlashExceptionEvent& event) override
+    {
         add({true, FlashProcessState(), 0, event.exception.getNumber(), std::this_thread::get_id()});
     }
 
     // Waits until the log holds this many end events.
-    bool waitForEnds(std::size_t count) {
+    bool waitForEnds(std::size_t count)
+    {
         std::unique_lock<std::mutex> lock(mutex_);
         return changed_.wait_for(lock, kWaitLimit, [&] { return ends_ >= count; });
     }
-    std::vector<Logged> events() {
+    std::vector<Logged> events()
+    {
         std::lock_guard<std::mutex> lock(mutex_);
         return events_;
     }
-    void clear() {
+    void clear()
+    {
         std::lock_guard<std::mutex> lock(mutex_);
         events_.clear();
         ends_ = 0;
@@ -69,7 +76,8 @@ public:
     std::function<void(FlashProcessEvent&)> onProgress;
 
 private:
-    void add(Logged event) {
+    void add(Logged event)
+    {
         std::lock_guard<std::mutex> lock(mutex_);
         if (isEndEvent(event)) ++ends_;
         events_.push_back(std::move(event));
@@ -82,22 +90,26 @@ private:
     std::size_t ends_ = 0;
 };
 
-std::vector<int32_t> flashStatesOf(const std::vector<Logged>& events) {
+std::vector<int32_t> flashStatesOf(const std::vector<Logged>& events)
+{
     std::vector<int32_t> states;
     for (const Logged& event : events) {
-        if (!event.isException && event.reason == FlashProcessEvent::FLASH_STATE_SET) states.push_back(event.state.getFlashState());
+        if (!event.isException && event.reason == FlashProcessEvent::FLASH_STATE_SET)
+            states.push_back(event.state.getFlashState());
     }
     return states;
 }
 
-std::vector<int32_t> statesUpTo(int32_t last) {
+std::vector<int32_t> statesUpTo(int32_t last)
+{
     std::vector<int32_t> states;
     for (int32_t state = FlashState::STARTING; state <= last; ++state) states.push_back(state);
     return states;
 }
 
 // The run's one end event is its last event, with this end state.
-void expectOneEndEventLast(const std::vector<Logged>& events, int32_t endState) {
+void expectOneEndEventLast(const std::vector<Logged>& events, int32_t endState)
+{
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(std::count_if(events.begin(), events.end(), isEndEvent), 1);
     EXPECT_TRUE(isEndEvent(events.back()));
@@ -107,11 +119,13 @@ void expectOneEndEventLast(const std::vector<Logged>& events, int32_t endState) 
 
 class FlashProcessRun : public ::testing::Test {
 protected:
-    FlashProcessRun() {
+    FlashProcessRun()
+    {
         process_.attach(static_cast<EventDispatcherListener<FlashProcessEvent>*>(&log_));
         process_.attach(static_cast<EventDispatcherListener<FlashExceptionEvent>*>(&log_));
     }
-    ~FlashProcessRun() override {
+    ~FlashProcessRun() override
+    {
         protocol_->proceed();
         process_.waitForEnd(kWaitLimit);
         process_.detach(static_cast<EventDispatcherListener<FlashProcessEvent>*>(&log_));
@@ -120,7 +134,8 @@ protected:
 
     void start() { process_.startFlash(firmware_, api_, protocol_); }
     // Runs to the end of the run: its end event and its worker.
-    void runToEnd(std::size_t ends = 1) {
+    void runToEnd(std::size_t ends = 1)
+    {
         ASSERT_TRUE(log_.waitForEnds(ends));
         ASSERT_TRUE(process_.waitForEnd(kWaitLimit));
     }
@@ -132,7 +147,8 @@ protected:
     std::shared_ptr<FlashApiData> api_ = std::make_shared<FlashApiData>(nullptr);
 };
 
-TEST(FlashProcessState, ANewProcessHasNotStarted) {
+TEST(FlashProcessState, ANewProcessHasNotStarted)
+{
     FlashProcess process;
     const FlashProcessState state = process.getFlashProcessState();
     EXPECT_EQ(state.getFlashState(), FlashState::NO_FLASH);
@@ -146,7 +162,8 @@ TEST(FlashProcessState, ANewProcessHasNotStarted) {
     EXPECT_TRUE(process.getLastErrorString().empty());
 }
 
-TEST(FlashProcessState, NamesOutsideTheTablesAreEmpty) {
+TEST(FlashProcessState, NamesOutsideTheTablesAreEmpty)
+{
     const FlashStateNames& names = FlashStateNames::getInstance();
     EXPECT_EQ(names.getFlashStateName(FlashState::FINISHED).toUtf8(), "FINISHED");
     EXPECT_EQ(names.getEndStateName(FlashEndState::USER_CANCEL_IN_PROGRESS).toUtf8(), "USER_CANCEL_IN_PROGRESS");
@@ -155,7 +172,8 @@ TEST(FlashProcessState, NamesOutsideTheTablesAreEmpty) {
     EXPECT_TRUE(names.getFlashStateName(-1).empty());
 }
 
-TEST(FlashExceptionEvent, CarriesNumberAndCodeButNoFileName) {
+TEST(FlashExceptionEvent, CarriesNumberAndCodeButNoFileName)
+{
     FlashFileException error(FlashError::FIRMWARE_DATA_EMPTY, corvane::WString("fw.s19"));
     FlashExceptionEvent event(error);
     EXPECT_EQ(event.exception.getNumber(), FlashError::FIRMWARE_DATA_EMPTY);
@@ -163,7 +181,8 @@ TEST(FlashExceptionEvent, CarriesNumberAndCodeButNoFileName) {
     EXPECT_EQ(dynamic_cast<const FlashFileException*>(event.exception.clone().get()), nullptr);
 }
 
-TEST_F(FlashProcessRun, AFlashStateWithAMinorStepCountIsOneEvent) {
+TEST_F(FlashProcessRun, AFlashStateWithAMinorStepCountIsOneEvent)
+{
     process_.setFlashState(FlashState::ERASINGSECTIONS, 10);
     const std::vector<Logged> events = log_.events();
     ASSERT_EQ(events.size(), 1u);
@@ -175,7 +194,8 @@ TEST_F(FlashProcessRun, AFlashStateWithAMinorStepCountIsOneEvent) {
     EXPECT_TRUE(state.hasMinorSteps());
 }
 
-TEST_F(FlashProcessRun, ASuccessfulRunPublishesEveryStateInOrderOnItsWorker) {
+TEST_F(FlashProcessRun, ASuccessfulRunPublishesEveryStateInOrderOnItsWorker)
+{
     start();
     runToEnd();
     const std::vector<Logged> events = log_.events();
@@ -189,14 +209,16 @@ TEST_F(FlashProcessRun, ASuccessfulRunPublishesEveryStateInOrderOnItsWorker) {
     // The snapshots carry the minor steps the protocol reported.
     std::vector<std::pair<int32_t, int32_t>> apiSteps;
     for (const Logged& event : events) {
-        if (event.reason == FlashProcessEvent::MINOR_STEPS_CHANGED && event.state.getFlashState() == FlashState::APISENDING)
+        if (event.reason == FlashProcessEvent::MINOR_STEPS_CHANGED &&
+            event.state.getFlashState() == FlashState::APISENDING)
             apiSteps.push_back(event.state.getMinorProcess().get());
     }
     EXPECT_EQ(apiSteps, (std::vector<std::pair<int32_t, int32_t>>{{0, 300}, {246, 300}, {300, 300}}));
     EXPECT_EQ(process_.getFlashProcessState().getFlashState(), FlashState::FINISHED);
 }
 
-TEST_F(FlashProcessRun, ANewStartResetsTheStateWithoutAnEvent) {
+TEST_F(FlashProcessRun, ANewStartResetsTheStateWithoutAnEvent)
+{
     start();
     runToEnd();
     log_.clear();
@@ -212,7 +234,8 @@ TEST_F(FlashProcessRun, ANewStartResetsTheStateWithoutAnEvent) {
 }
 
 // Refused starts start no worker and publish nothing.
-TEST_F(FlashProcessRun, AStartWithoutAnInputIsRefusedByTheFirstMissing) {
+TEST_F(FlashProcessRun, AStartWithoutAnInputIsRefusedByTheFirstMissing)
+{
     struct Case {
         std::shared_ptr<FlashData> firmware;
         std::shared_ptr<FlashApiData> api;
@@ -236,7 +259,8 @@ TEST_F(FlashProcessRun, AStartWithoutAnInputIsRefusedByTheFirstMissing) {
     EXPECT_EQ(protocol_->runs.load(), 0);
 }
 
-TEST_F(FlashProcessRun, AStartWhileARunIsBusyIsRefused) {
+TEST_F(FlashProcessRun, AStartWhileARunIsBusyIsRefused)
+{
     protocol_->holdAt(FlashState::APISEND);
     start();
     ASSERT_TRUE(protocol_->waitUntilHeld());
@@ -258,19 +282,26 @@ struct ErrorRow {
     Failure failure;
 };
 
-
-std::string errorRowText(const ErrorRow& row) {
+std::string errorRowText(const ErrorRow& row)
+{
     static const char* const failures[] = {"None", "ReturnsFalse", "FlashError", "OtherException"};
     return "State" + std::to_string(row.state) + failures[static_cast<int>(row.failure)];
 }
 
-void PrintTo(const ErrorRow& row, std::ostream* out) { *out << errorRowText(row); }
+void PrintTo(const ErrorRow& row, std::ostream* out)
+{
+    *out << errorRowText(row);
+}
 
-std::string errorRowName(const ::testing::TestParamInfo<ErrorRow>& info) { return errorRowText(info.param); }
+std::string errorRowName(const ::testing::TestParamInfo<ErrorRow>& info)
+{
+    return errorRowText(info.param);
+}
 
 class FlashProcessErrors : public FlashProcessRun, public ::testing::WithParamInterface<ErrorRow> {};
 
-TEST_P(FlashProcessErrors, EndTheRunStoppedAfterTheStatesSoFar) {
+TEST_P(FlashProcessErrors, EndTheRunStoppedAfterTheStatesSoFar)
+{
     const ErrorRow& row = GetParam();
     protocol_->failAt(row.state, row.failure);
     start();
@@ -278,7 +309,8 @@ TEST_P(FlashProcessErrors, EndTheRunStoppedAfterTheStatesSoFar) {
     std::vector<Logged> events = log_.events();
     EXPECT_EQ(flashStatesOf(events), statesUpTo(row.state));
     expectOneEndEventLast(events, FlashEndState::STOPPED);
-    const long exceptionEvents = std::count_if(events.begin(), events.end(), [](const Logged& e) { return e.isException; });
+    const long exceptionEvents =
+        std::count_if(events.begin(), events.end(), [](const Logged& e) { return e.isException; });
     if (row.failure == Failure::FlashError) {
         ASSERT_EQ(exceptionEvents, 1);
         ASSERT_GE(events.size(), 2u);
@@ -305,7 +337,8 @@ TEST_P(FlashProcessErrors, EndTheRunStoppedAfterTheStatesSoFar) {
     expectOneEndEventLast(log_.events(), FlashEndState::FINISHED_SUCCESSFULL);
 }
 
-std::vector<ErrorRow> errorRows() {
+std::vector<ErrorRow> errorRows()
+{
     std::vector<ErrorRow> rows;
     for (int32_t state = FlashState::STARTING; state <= FlashState::FINISHED; ++state) {
         for (Failure failure : {Failure::ReturnFalse, Failure::FlashError, Failure::OtherException})
@@ -316,7 +349,8 @@ std::vector<ErrorRow> errorRows() {
 
 INSTANTIATE_TEST_SUITE_P(EachState, FlashProcessErrors, ::testing::ValuesIn(errorRows()), errorRowName);
 
-TEST_F(FlashProcessRun, TheLastErrorOfAFailedRunOutlivesALaterSuccess) {
+TEST_F(FlashProcessRun, TheLastErrorOfAFailedRunOutlivesALaterSuccess)
+{
     protocol_->failAt(FlashState::REQUESTED, Failure::FlashError);
     start();
     runToEnd();
@@ -335,18 +369,26 @@ struct CancelRow {
     bool protocolThrows;
 };
 
-std::string cancelRowText(const CancelRow& row) {
+std::string cancelRowText(const CancelRow& row)
+{
     return "State" + std::to_string(row.state) + (row.fromListener ? "FromListener" : "FromCaller") +
            (row.protocolThrows ? "Throwing" : "");
 }
 
-void PrintTo(const CancelRow& row, std::ostream* out) { *out << cancelRowText(row); }
+void PrintTo(const CancelRow& row, std::ostream* out)
+{
+    *out << cancelRowText(row);
+}
 
-std::string cancelRowName(const ::testing::TestParamInfo<CancelRow>& info) { return cancelRowText(info.param); }
+std::string cancelRowName(const ::testing::TestParamInfo<CancelRow>& info)
+{
+    return cancelRowText(info.param);
+}
 
 class FlashProcessCancels : public FlashProcessRun, public ::testing::WithParamInterface<CancelRow> {};
 
-TEST_P(FlashProcessCancels, EndTheRunUserStopped) {
+TEST_P(FlashProcessCancels, EndTheRunUserStopped)
+{
     const CancelRow& row = GetParam();
     if (row.protocolThrows) protocol_->throwOnStop();
     std::thread::id cancellingThread;
@@ -377,11 +419,13 @@ TEST_P(FlashProcessCancels, EndTheRunUserStopped) {
     ASSERT_NE(cancel, events.end());
     EXPECT_EQ(cancel->thread, cancellingThread);
     EXPECT_EQ(cancel->state.getFlashState(), row.state);
-    const long exceptionEvents = std::count_if(events.begin(), events.end(), [](const Logged& e) { return e.isException; });
+    const long exceptionEvents =
+        std::count_if(events.begin(), events.end(), [](const Logged& e) { return e.isException; });
     EXPECT_EQ(exceptionEvents, row.protocolThrows ? 1 : 0);
 }
 
-std::vector<CancelRow> cancelRows() {
+std::vector<CancelRow> cancelRows()
+{
     std::vector<CancelRow> rows;
     for (int32_t state = FlashState::STARTING; state <= FlashState::FINISHED; ++state) {
         rows.push_back({state, false, false});
@@ -394,7 +438,8 @@ std::vector<CancelRow> cancelRows() {
 
 INSTANTIATE_TEST_SUITE_P(EachState, FlashProcessCancels, ::testing::ValuesIn(cancelRows()), cancelRowName);
 
-TEST_F(FlashProcessRun, ACancelAfterTheLastCheckEndsInSuccess) {
+TEST_F(FlashProcessRun, ACancelAfterTheLastCheckEndsInSuccess)
+{
     protocol_->ignoreStopAtTheEnd();
     protocol_->holdAt(FlashState::FINISHED);
     start();
@@ -411,7 +456,8 @@ TEST_F(FlashProcessRun, ACancelAfterTheLastCheckEndsInSuccess) {
     expectOneEndEventLast(log_.events(), FlashEndState::FINISHED_SUCCESSFULL);
 }
 
-TEST_F(FlashProcessRun, ACancelOfAnIdleProcessChangesNothing) {
+TEST_F(FlashProcessRun, ACancelOfAnIdleProcessChangesNothing)
+{
     process_.stop();
     EXPECT_EQ(process_.getFlashProcessState().getEndState(), FlashEndState::NOTSTARTED);
     EXPECT_TRUE(log_.events().empty());
@@ -427,7 +473,8 @@ TEST_F(FlashProcessRun, ACancelOfAnIdleProcessChangesNothing) {
     EXPECT_TRUE(log_.events().empty());
 }
 
-TEST_F(FlashProcessRun, ACancelRightAfterTheStartEndsUserStoppedWhereverTheWorkerIs) {
+TEST_F(FlashProcessRun, ACancelRightAfterTheStartEndsUserStoppedWhereverTheWorkerIs)
+{
     // The cancel meets the worker before or after it began; either way the
     // run ends once, cancelled. The run cannot end before the cancel: it
     // waits at its first state for it.
@@ -445,7 +492,8 @@ TEST_F(FlashProcessRun, ACancelRightAfterTheStartEndsUserStoppedWhereverTheWorke
     }
 }
 
-TEST(FlashProcessLifetime, DestroyingARunningProcessCancelsAndWaitsForItsWorker) {
+TEST(FlashProcessLifetime, DestroyingARunningProcessCancelsAndWaitsForItsWorker)
+{
     EventLog log;
     std::shared_ptr<ScriptedFlashProtocol> protocol;
     {
@@ -459,5 +507,5 @@ TEST(FlashProcessLifetime, DestroyingARunningProcessCancelsAndWaitsForItsWorker)
     expectOneEndEventLast(log.events(), FlashEndState::USER_STOPPED);
 }
 
-}  // namespace
-}  // namespace Nexolink
+} // namespace
+} // namespace Nexolink

@@ -21,14 +21,18 @@ enum class Made { ModbusRtu, DeviceNet, None };
 struct FactoryRow {
     const char* name;
     const char* protocolName;
-    Bus bus;  // the device's fieldbus protocol
+    Bus bus; // the device's fieldbus protocol
     Made made;
 };
-void PrintTo(const FactoryRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const FactoryRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class FlashProtocolFactoryRows : public ::testing::TestWithParam<FactoryRow> {
 protected:
-    FieldbusProtocol& fieldbus() {
+    FieldbusProtocol& fieldbus()
+    {
         if (GetParam().bus == Bus::DeviceNet) return deviceNet_;
         return modbus_;
     }
@@ -37,7 +41,8 @@ protected:
     FieldbusProtocolDeviceNet deviceNet_{0};
 };
 
-TEST_P(FlashProtocolFactoryRows, MakeTheVariantOfTheNameOrNoneThatAFlashRefuses) {
+TEST_P(FlashProtocolFactoryRows, MakeTheVariantOfTheNameOrNoneThatAFlashRefuses)
+{
     const FactoryRow& row = GetParam();
     const std::shared_ptr<FlashProtocol> made =
         FlashProtocolFactory::create(corvane::WString(row.protocolName), fieldbus(), 1);
@@ -52,8 +57,7 @@ TEST_P(FlashProtocolFactoryRows, MakeTheVariantOfTheNameOrNoneThatAFlashRefuses)
             ASSERT_EQ(made, nullptr);
             FlashProcess process;
             try {
-                process.startFlash(std::make_shared<FlashData>(nullptr), std::make_shared<FlashApiData>(nullptr),
-                                   made);
+                process.startFlash(std::make_shared<FlashData>(nullptr), std::make_shared<FlashApiData>(nullptr), made);
                 ADD_FAILURE() << "a flash without a flash protocol started";
             } catch (const FlashException& error) {
                 EXPECT_EQ(error.getNumber(), FlashError::NO_FLASH_PROTOCOL);
@@ -77,5 +81,5 @@ INSTANTIATE_TEST_SUITE_P(
                       FactoryRow{"NoName", "", Bus::ModbusRtu, Made::None}),
     [](const ::testing::TestParamInfo<FactoryRow>& info) { return std::string(info.param.name); });
 
-}  // namespace
-}  // namespace Nexolink
+} // namespace
+} // namespace Nexolink

@@ -10,42 +10,55 @@
 
 namespace Nexolink::testing {
 
-void StopAtState::handleEvent(corvane::FlashProcessEvent& event) {
+void StopAtState::handleEvent(corvane::FlashProcessEvent& event)
+{
     if (event.reason == corvane::FlashProcessEvent::FLASH_STATE_SET && event.state.getFlashState() == state_)
         process_.stop();
 }
 
-qoma::sim::FlashFaults exceptionOn(unsigned telegram) {
+qoma::sim::FlashFaults exceptionOn(unsigned telegram)
+{
     qoma::sim::FlashFaults faults;
     faults.exceptionOnTelegram = telegram;
     return faults;
 }
-qoma::sim::FlashFaults silentOn(unsigned telegram) {
+qoma::sim::FlashFaults silentOn(unsigned telegram)
+{
     qoma::sim::FlashFaults faults;
     faults.silenceOnTelegram = telegram;
     return faults;
 }
-qoma::sim::FlashFaults neverErased() {
+qoma::sim::FlashFaults neverErased()
+{
     qoma::sim::FlashFaults faults;
     faults.eraseNeverEnds = true;
     return faults;
 }
-qoma::sim::FlashFaults wrongTestWord() {
+qoma::sim::FlashFaults wrongTestWord()
+{
     qoma::sim::FlashFaults faults;
     faults.wrongTestWord = true;
     return faults;
 }
 
-void setFlashFaults(qoma::sim::DriveCore& drive, const qoma::sim::FlashFaults& flash) {
+void setFlashFaults(qoma::sim::DriveCore& drive, const qoma::sim::FlashFaults& flash)
+{
     qoma::sim::FaultSwitches faults;
     faults.flash = flash;
     drive.setFaults(faults);
 }
 
-void PrintTo(const FaultRow& row, std::ostream* out) { *out << row.name; }
-std::string faultRowName(const ::testing::TestParamInfo<FaultRow>& info) { return info.param.name; }
+void PrintTo(const FaultRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+std::string faultRowName(const ::testing::TestParamInfo<FaultRow>& info)
+{
+    return info.param.name;
+}
 
-FlashRun::FlashRun() {
+FlashRun::FlashRun()
+{
     process->FlashExceptionEventDispatcher::attach(&exceptions);
     // A firmware of two binaries and a flash API of one, as srec_cat writes them.
     std::mt19937 random(7);
@@ -66,28 +79,32 @@ FlashRun::FlashRun() {
     api = FlashApiDataFactory::create(writeFlashFile(folder_, "X1.api", qoma::testing::readBytes(at("api.srec"))));
 }
 
-FlashRun::~FlashRun() {
+FlashRun::~FlashRun()
+{
     process->waitForEnd(kWait);
     process->FlashExceptionEventDispatcher::detach(&exceptions);
 }
 
-void FlashRun::srecCat(std::vector<std::string> arguments) {
+void FlashRun::srecCat(std::vector<std::string> arguments)
+{
     arguments.insert(arguments.begin(), "srec_cat");
     const auto result = runTool(arguments, folder_.path());
     ASSERT_TRUE(result.ended && result.exitCode == 0) << result.output;
 }
 
-int32_t FlashRun::flash(const std::shared_ptr<FlashProtocol>& protocol) {
+int32_t FlashRun::flash(const std::shared_ptr<FlashProtocol>& protocol)
+{
     protocol->setFlashProcess(process);
     process->startFlash(firmware, api, protocol);
     if (!process->waitForEnd(kWait)) {
         ADD_FAILURE() << "the flash did not end";
-        process->stop();  // so that the owner does not wait for it again
+        process->stop(); // so that the owner does not wait for it again
     }
     return process->getFlashProcessState().getEndState();
 }
 
-qoma::sim::FlashTarget::Image FlashRun::imageOf(const SegmentList& segments) {
+qoma::sim::FlashTarget::Image FlashRun::imageOf(const SegmentList& segments)
+{
     qoma::sim::FlashTarget::Image image;
     for (const SegmentData& segment : segments) {
         uint32_t byte = segment.getAddress() * 2;
@@ -97,12 +114,13 @@ qoma::sim::FlashTarget::Image FlashRun::imageOf(const SegmentList& segments) {
     return image;
 }
 
-}  // namespace Nexolink::testing
+} // namespace Nexolink::testing
 
 namespace Nexolink::testing {
 
 void FlashRun::failsThenSucceeds(const std::shared_ptr<FlashProtocol>& protocol, qoma::sim::DriveCore& drive,
-                                 const FaultRow& row) {
+                                 const FaultRow& row)
+{
     setFlashFaults(drive, row.faults);
     protocol->setEraseWaitLimit(std::chrono::milliseconds(300));
     EXPECT_EQ(flash(protocol), FlashEndState::STOPPED);
@@ -113,4 +131,4 @@ void FlashRun::failsThenSucceeds(const std::shared_ptr<FlashProtocol>& protocol,
     EXPECT_EQ(drive.flashTarget().firmwareImage(), imageOf(firmware->getSegments()));
 }
 
-}  // namespace Nexolink::testing
+} // namespace Nexolink::testing

@@ -85,4 +85,4 @@ private:
     TempFolder folder_;
 };
 
-}  // namespace Nexolink::testing
+} // namespace Nexolink::testing

@@ -10,13 +10,10 @@ namespace flashtest {
 
 class ProgramFolder : public testing::Environment {
 public:
-    void SetUp() override
-    {
-        Nexolink::setModuleDirectoryOverride(corvane::WString(QOMA_PROGRAM_DIR "/"));
-    }
+    void SetUp() override { Nexolink::setModuleDirectoryOverride(corvane::WString(QOMA_PROGRAM_DIR "/")); }
 };
 
 // Registered once per test program.
 inline testing::Environment* const kProgramFolder = testing::AddGlobalTestEnvironment(new ProgramFolder);
 
-}  // namespace flashtest
+} // namespace flashtest

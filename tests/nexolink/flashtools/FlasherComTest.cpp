@@ -39,11 +39,15 @@ using testing::writeFlashFile;
 using testing::kTinyImage;
 const std::string kHeader = "#FAPI=X1\n#KOMP=1A\n#KOMP=2B\n#VERS=3E9\n";
 
-HRESULT hresultOf(int32_t number) { return FlashException(number).getHResult(); }
+HRESULT hresultOf(int32_t number)
+{
+    return FlashException(number).getHResult();
+}
 
 class FlasherCom : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         testing::loadShippedErrorTexts();
         setFlasherProtocolNameSource([] { return WString("Bus"); });
         auto dom = std::make_shared<corvane::XmlDom>(testing::fileText(testing::shippedXml() / "EN" / "Nexo_Trans.xml"),
@@ -51,12 +55,14 @@ protected:
         ASSERT_TRUE(dom->parseFile(false));
         setTranslationDomSource([dom] { return dom; });
     }
-    static void TearDownTestSuite() {
+    static void TearDownTestSuite()
+    {
         setFlasherProtocolNameSource({});
         setTranslationDomSource(nullptr);
     }
 
-    FlasherCom() {
+    FlasherCom()
+    {
         std::filesystem::create_directories(folder_.path() / "Bus");
         firmware_ = writeFlashFile(folder_, "fw.s19", kHeader + kTinyImage);
         writeFlashFile(folder_, "Bus/X1.api", kTinyImage);
@@ -65,21 +71,24 @@ protected:
         EXPECT_EQ(finder->put_PATH(Bstr(folder_.path().string().c_str()).get()), S_OK);
         device_.compatibilityValue = 0x2B;
     }
-    ~FlasherCom() override {
+    ~FlasherCom() override
+    {
         device_.protocol->proceed();
         device_.waitForEnd();
     }
 
     HRESULT load(const WString& path) { return flasher_->setFlashData(Bstr(path.units()).get()); }
     HRESULT loadFirmware() { return load(firmware_); }
-    std::string errorText(HRESULT hr) {
+    std::string errorText(HRESULT hr)
+    {
         Bstr text;
         EXPECT_EQ(flasher_->getErrorText(hr, text.out()), S_OK);
         return textOf(text.get());
     }
     HRESULT flash(LONG check = 1) { return flasher_->flashDevice(comDevice_.get(), check); }
     // Pumps until the run has ended and its end events have arrived.
-    void pumpToEnd(const ComPtr<FlasherEventLog>& log, LONG endState) {
+    void pumpToEnd(const ComPtr<FlasherEventLog>& log, LONG endState)
+    {
         ASSERT_TRUE(testing::pumpUntil([&] { return log->hasEndState(endState); }));
         ASSERT_TRUE(device_.waitForEnd());
     }
@@ -91,7 +100,8 @@ protected:
     ComPtr<IFlasher> flasher_ = testing::makeFlasher();
 };
 
-TEST_F(FlasherCom, ANewFlasherHoldsNothingAndKnowsNoProgress) {
+TEST_F(FlasherCom, ANewFlasherHoldsNothingAndKnowsNoProgress)
+{
     LONG ok = -1;
     EXPECT_EQ(flasher_->hasFlashData(&ok), S_OK);
     EXPECT_EQ(ok, 0);
@@ -114,7 +124,8 @@ TEST_F(FlasherCom, ANewFlasherHoldsNothingAndKnowsNoProgress) {
     EXPECT_EQ(ok, 0);
 }
 
-TEST_F(FlasherCom, LoadingReportsEachChangeBeforeItReturns) {
+TEST_F(FlasherCom, LoadingReportsEachChangeBeforeItReturns)
+{
     auto log = FlasherEventLog::make();
     testing::Advised advised(flasher_.get(), log.get());
     ASSERT_EQ(loadFirmware(), S_OK);
@@ -136,7 +147,8 @@ TEST_F(FlasherCom, LoadingReportsEachChangeBeforeItReturns) {
     EXPECT_EQ(log->calls()[0].numbers.at(0), 4);
 }
 
-TEST_F(FlasherCom, AHeaderInfoObjectKeepsTheFirmwareItWasMadeOn) {
+TEST_F(FlasherCom, AHeaderInfoObjectKeepsTheFirmwareItWasMadeOn)
+{
     ASSERT_EQ(loadFirmware(), S_OK);
     ComPtr<IFlashDataHeaderInfo> old;
     ASSERT_EQ(flasher_->getFlashDataHeaderInfo(old.put()), S_OK);
@@ -151,7 +163,8 @@ TEST_F(FlasherCom, AHeaderInfoObjectKeepsTheFirmwareItWasMadeOn) {
 }
 
 // Each load error comes back as its HRESULT; the text names the file.
-TEST_F(FlasherCom, LoadErrorsGiveTheirHResultAndATextNamingTheFile) {
+TEST_F(FlasherCom, LoadErrorsGiveTheirHResultAndATextNamingTheFile)
+{
     const WString missing("/nonexistent/fw.s19");
     const HRESULT hr = load(missing);
     EXPECT_EQ(hr, hresultOf(FlashError::FIRMWARE_FILE_NOT_OPENED));
@@ -164,13 +177,17 @@ TEST_F(FlasherCom, LoadErrorsGiveTheirHResultAndATextNamingTheFile) {
 
 struct DeviceRow {
     const char* name;
-    int kind;  // 0: null, 1: another implementation, 2: the component's object without a device
+    int kind; // 0: null, 1: another implementation, 2: the component's object without a device
 };
-void PrintTo(const DeviceRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const DeviceRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class FlasherDeviceArguments : public FlasherCom, public ::testing::WithParamInterface<DeviceRow> {};
 
-TEST_P(FlasherDeviceArguments, AreRefusedByEveryDeviceMethodWithError0) {
+TEST_P(FlasherDeviceArguments, AreRefusedByEveryDeviceMethodWithError0)
+{
     ASSERT_EQ(loadFirmware(), S_OK);
     ComPtr<IFieldbusDevice> device;
     if (GetParam().kind == 1) device = testing::foreignDevice();
@@ -188,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FlasherDeviceArguments,
                                            DeviceRow{"ObjectWithoutDevice", 2}),
                          [](const ::testing::TestParamInfo<DeviceRow>& info) { return std::string(info.param.name); });
 
-TEST_F(FlasherCom, CompatibilityNeedsFirmwareAListedValueAndApiData) {
+TEST_F(FlasherCom, CompatibilityNeedsFirmwareAListedValueAndApiData)
+{
     EXPECT_EQ(flasher_->checkCompatibility(comDevice_.get()), hresultOf(FlashError::NO_FIRMWARE));
     ASSERT_EQ(load(writeFlashFile(folder_, "noapi.s19", "#KOMP=2B\n" + kTinyImage)), S_OK);
     EXPECT_EQ(flasher_->checkCompatibility(comDevice_.get()), hresultOf(FlashError::NO_API_DATA));
@@ -205,7 +223,8 @@ TEST_F(FlasherCom, CompatibilityNeedsFirmwareAListedValueAndApiData) {
     pumpToEnd(log, FlashEndState::FINISHED_SUCCESSFULL);
 }
 
-TEST_F(FlasherCom, ContentsAreCutToTheBufferAndKeptUntilPreparedAgain) {
+TEST_F(FlasherCom, ContentsAreCutToTheBufferAndKeptUntilPreparedAgain)
+{
     ASSERT_EQ(loadFirmware(), S_OK);
     LONG length = 0;
     ASSERT_EQ(flasher_->showFlashDataContentsPrepair(&length), S_OK);
@@ -229,7 +248,8 @@ TEST_F(FlasherCom, ContentsAreCutToTheBufferAndKeptUntilPreparedAgain) {
 
 // The copy writes size characters into the caller's buffer: a buffer without
 // that room is refused and left as it was.
-TEST_F(FlasherCom, ContentsRefuseABufferWithoutRoomForTheSize) {
+TEST_F(FlasherCom, ContentsRefuseABufferWithoutRoomForTheSize)
+{
     ASSERT_EQ(loadFirmware(), S_OK);
     Bstr small("abc");
     Bstr text;
@@ -242,7 +262,8 @@ TEST_F(FlasherCom, ContentsRefuseABufferWithoutRoomForTheSize) {
     EXPECT_EQ(textOf(text.get()), "== ");
 }
 
-TEST_F(FlasherCom, AnUnknownHResultGetsTheHandlersTextAndTheProcessesLastError) {
+TEST_F(FlasherCom, AnUnknownHResultGetsTheHandlersTextAndTheProcessesLastError)
+{
     const HRESULT unknown = static_cast<HRESULT>(0x80040ABCu);
     const std::string handlerText = corvane::ErrorHandler::getInstance().getErrorText(unknown).toUtf8();
     EXPECT_EQ(errorText(unknown), handlerText);
@@ -255,8 +276,8 @@ TEST_F(FlasherCom, AnUnknownHResultGetsTheHandlersTextAndTheProcessesLastError) 
     EXPECT_EQ(errorText(unknown), handlerText + "\n0x0602: no answer");
 }
 
-}  // namespace
-}  // namespace Nexolink
+} // namespace
+} // namespace Nexolink
 
 namespace Nexolink {
 namespace {
@@ -265,7 +286,8 @@ class FlasherClass : public TempRegistry {};
 
 // The entry plugs into a server's class table: its registration makes both
 // ProgIDs name the flasher, and each creation is a flasher of its own.
-TEST_F(FlasherClass, RegistersBothProgIdsAndMakesIndependentFlashers) {
+TEST_F(FlasherClass, RegistersBothProgIdsAndMakesIndependentFlashers)
+{
     const qoma::com::ServerClass classes[] = {flasherServerClass()};
     ASSERT_EQ(qoma::com::serverRegister(classes, nullptr, "/nowhere/libnexolink.so"), S_OK);
     for (const char16_t* progId : {u"Nexolink.Flasher.1", u"Nexolink.Flasher"}) {
@@ -283,5 +305,5 @@ TEST_F(FlasherClass, RegistersBothProgIdsAndMakesIndependentFlashers) {
     EXPECT_EQ(ok, 0);
 }
 
-}  // namespace
-}  // namespace Nexolink
+} // namespace
+} // namespace Nexolink

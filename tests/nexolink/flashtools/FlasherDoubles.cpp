@@ -19,14 +19,16 @@ using qoma::com::ComPtr;
 
 ScriptedDevice::ScriptedDevice() = default;
 
-ScriptedDevice::~ScriptedDevice() {
+ScriptedDevice::~ScriptedDevice()
+{
     protocol->proceed();
     process->waitForEnd(kWaitLimit);
 }
 
 std::shared_ptr<FlashProcess> ScriptedDevice::startFlash(std::shared_ptr<FlashData> flashData,
                                                          std::shared_ptr<FlashApiData> flashApiData,
-                                                         const BeforeStart& beforeStart) {
+                                                         const BeforeStart& beforeStart)
+{
     ++starts;
     protocol->clearStop();
     if (beforeStart) beforeStart(process);
@@ -38,31 +40,39 @@ std::shared_ptr<FlashProcess> ScriptedDevice::startFlash(std::shared_ptr<FlashDa
     return process;
 }
 
-bool ScriptedDevice::cancelFlash() {
+bool ScriptedDevice::cancelFlash()
+{
     ++cancels;
     process->stop();
     return true;
 }
 
-ComPtr<IFieldbusDevice> comDeviceOf(FlashableDevice* device) {
+ComPtr<IFieldbusDevice> comDeviceOf(FlashableDevice* device)
+{
     ComPtr<ComObject<ComFieldbusDevice>> object;
     EXPECT_EQ(ComObject<ComFieldbusDevice>::create(object, device), S_OK);
     return ComPtr<IFieldbusDevice>(static_cast<IFieldbusDevice*>(object.get()));
 }
 
-ComPtr<IFieldbusDevice> foreignDevice() {
+ComPtr<IFieldbusDevice> foreignDevice()
+{
     ComPtr<ComObject<ForeignFieldbusDevice>> object;
     EXPECT_EQ(ComObject<ForeignFieldbusDevice>::create(object), S_OK);
     return ComPtr<IFieldbusDevice>(static_cast<IFieldbusDevice*>(object.get()));
 }
 
-std::string textOf(BSTR text) { return qoma::com::toUtf8(text); }
+std::string textOf(BSTR text)
+{
+    return qoma::com::toUtf8(text);
+}
 
-void loadShippedErrorTexts() {
+void loadShippedErrorTexts()
+{
     ASSERT_TRUE(corvane::ErrorHandler::getInstance().loadErrorFile(fileText(shippedXml() / "EN" / "Nexo_Err.xml")));
 }
 
-ProgressSnapshot snapshotOf(IUnknown* unknown) {
+ProgressSnapshot snapshotOf(IUnknown* unknown)
+{
     ProgressSnapshot s;
     ComPtr<IFlashProgressState> state;
     if (unknown == nullptr || FAILED(unknown->QueryInterface(IID_IFlashProgressState, state.putVoid()))) return s;
@@ -78,7 +88,8 @@ ProgressSnapshot snapshotOf(IUnknown* unknown) {
     return s;
 }
 
-HRESULT FlasherEventLog::QueryInterface(REFIID iid, void** result) {
+HRESULT FlasherEventLog::QueryInterface(REFIID iid, void** result)
+{
     if (result == nullptr) return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IFlasherEvent) {
         *result = static_cast<IDispatch*>(this);
@@ -89,13 +100,15 @@ HRESULT FlasherEventLog::QueryInterface(REFIID iid, void** result) {
     return E_NOINTERFACE;
 }
 
-ULONG FlasherEventLog::Release() {
+ULONG FlasherEventLog::Release()
+{
     const ULONG left = --references_;
     if (left == 0) delete this;
     return left;
 }
 
-HRESULT FlasherEventLog::Invoke(DISPID dispid, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) {
+HRESULT FlasherEventLog::Invoke(DISPID dispid, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*)
+{
     Call call{dispid, {}, {}, {}, std::this_thread::get_id(), {}};
     for (UINT i = params->cArgs; i > 0; --i) {
         const VARIANT& v = params->rgvarg[i - 1];
@@ -113,40 +126,47 @@ HRESULT FlasherEventLog::Invoke(DISPID dispid, REFIID, LCID, WORD, DISPPARAMS* p
     return onCall ? onCall(call) : S_OK;
 }
 
-std::vector<FlasherEventLog::Call> FlasherEventLog::calls() const {
+std::vector<FlasherEventLog::Call> FlasherEventLog::calls() const
+{
     std::lock_guard<std::mutex> lock(mutex_);
     return calls_;
 }
 
-std::vector<LONG> FlasherEventLog::endStates() const {
+std::vector<LONG> FlasherEventLog::endStates() const
+{
     std::vector<LONG> states;
     for (const Call& call : calls())
         if (call.dispid == DISPID_onFlashProgressEndChange && call.progress) states.push_back(call.progress->endState);
     return states;
 }
 
-bool FlasherEventLog::hasEndState(LONG endState) const {
+bool FlasherEventLog::hasEndState(LONG endState) const
+{
     const std::vector<LONG> states = endStates();
     return std::find(states.begin(), states.end(), endState) != states.end();
 }
 
-void FlasherEventLog::clear() {
+void FlasherEventLog::clear()
+{
     std::lock_guard<std::mutex> lock(mutex_);
     calls_.clear();
 }
 
-Advised::Advised(IFlasher* flasher, IDispatch* sink) {
+Advised::Advised(IFlasher* flasher, IDispatch* sink)
+{
     ComPtr<IConnectionPointContainer> container;
     EXPECT_EQ(flasher->QueryInterface(IID_IConnectionPointContainer, container.putVoid()), S_OK);
     EXPECT_EQ(container->FindConnectionPoint(IID_IFlasherEvent, point_.put()), S_OK);
     EXPECT_EQ(point_->Advise(sink, &cookie_), S_OK);
 }
 
-Advised::~Advised() {
+Advised::~Advised()
+{
     if (point_) point_->Unadvise(cookie_);
 }
 
-ComPtr<IFlasher> makeFlasher() {
+ComPtr<IFlasher> makeFlasher()
+{
     ComPtr<IClassFactory> factory;
     EXPECT_EQ(flasherServerClass().getClassObject(IID_IClassFactory, factory.putVoid()), S_OK);
     ComPtr<IFlasher> flasher;
@@ -156,8 +176,9 @@ ComPtr<IFlasher> makeFlasher() {
     return flasher;
 }
 
-bool pumpUntil(const std::function<bool()>& done) {
+bool pumpUntil(const std::function<bool()>& done)
+{
     return qoma::com::pumpUntil(done, std::chrono::duration_cast<std::chrono::milliseconds>(kWaitLimit));
 }
 
-}  // namespace Nexolink::testing
+} // namespace Nexolink::testing

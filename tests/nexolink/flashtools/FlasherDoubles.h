@@ -42,7 +42,8 @@ public:
     int32_t getFlashCompatibilityValue() override { return compatibilityValue; }
 
     // Returns from startFlash only once the worker has reported its first flash state.
-    void returnAfterTheFirstState() {
+    void returnAfterTheFirstState()
+    {
         holdAtStart_ = true;
         protocol->holdAt(FlashState::STARTING);
     }
@@ -91,7 +92,8 @@ public:
         qoma::com::Interfaces<IFieldbusDevice, qoma::com::As<IDispatch, IFieldbusDevice>, IFlashDeviceAccess>;
 
     explicit ComFieldbusDevice(FlashableDevice* device) : device_(device) {}
-    HRESULT getFlashableDevice(FlashableDevice** device) override {
+    HRESULT getFlashableDevice(FlashableDevice** device) override
+    {
         *device = device_;
         return S_OK;
     }
@@ -115,7 +117,7 @@ struct ProgressSnapshot {
     LONG hasMinorSteps = -1;
     std::string flashStateName;
     std::string endStateName;
-    const void* object = nullptr;  // its identity, to tell two objects apart
+    const void* object = nullptr; // its identity, to tell two objects apart
 };
 ProgressSnapshot snapshotOf(IUnknown* state);
 
@@ -124,11 +126,11 @@ class FlasherEventLog final : public IDispatch {
 public:
     struct Call {
         DISPID dispid;
-        std::vector<LONG> numbers;                 // the long arguments in order
-        std::string text;                          // the text argument, if any
-        std::optional<ProgressSnapshot> progress;  // the state argument, if any
+        std::vector<LONG> numbers;                // the long arguments in order
+        std::string text;                         // the text argument, if any
+        std::optional<ProgressSnapshot> progress; // the state argument, if any
         std::thread::id thread;
-        qoma::com::ComPtr<IUnknown> kept;  // the state object, kept so identities stay apart
+        qoma::com::ComPtr<IUnknown> kept; // the state object, kept so identities stay apart
     };
 
     static qoma::com::ComPtr<FlasherEventLog> make() { return qoma::com::ComPtr<FlasherEventLog>(new FlasherEventLog); }
@@ -182,4 +184,4 @@ std::string textOf(BSTR text);
 // The shipped English error texts, for the flash errors' texts.
 void loadShippedErrorTexts();
 
-}  // namespace Nexolink::testing
+} // namespace Nexolink::testing

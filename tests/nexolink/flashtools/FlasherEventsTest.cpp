@@ -31,18 +31,20 @@ using Failure = testing::ScriptedFlashProtocol::Failure;
 
 using testing::kTinyImage;
 
-DISPID pairedDispid(LONG reason) {
+DISPID pairedDispid(LONG reason)
+{
     switch (reason) {
-    case 1:
-        return DISPID_onFlashProgressMajorStep;
-    case 2:
-        return DISPID_onFlashProgressMinorStep;
-    default:
-        return DISPID_onFlashProgressEndChange;
+        case 1:
+            return DISPID_onFlashProgressMajorStep;
+        case 2:
+            return DISPID_onFlashProgressMinorStep;
+        default:
+            return DISPID_onFlashProgressEndChange;
     }
 }
 
-bool sameContent(const testing::ProgressSnapshot& a, const testing::ProgressSnapshot& b) {
+bool sameContent(const testing::ProgressSnapshot& a, const testing::ProgressSnapshot& b)
+{
     return a.flashState == b.flashState && a.endState == b.endState && a.major == b.major && a.minor == b.minor &&
            a.maxMinor == b.maxMinor && a.hasMinorSteps == b.hasMinorSteps;
 }
@@ -51,7 +53,8 @@ class FlasherEvents : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { testing::loadShippedErrorTexts(); }
 
-    FlasherEvents() {
+    FlasherEvents()
+    {
         const WString firmware = testing::writeFlashFile(folder_, "fw.s19", kTinyImage);
         const WString api = testing::writeFlashFile(folder_, "x.api", kTinyImage);
         for (IFlasher* flasher : {first_.get(), second_.get()}) {
@@ -59,13 +62,15 @@ protected:
             EXPECT_EQ(flasher->setFlashApiData(Bstr(api.units()).get()), S_OK);
         }
     }
-    ~FlasherEvents() override {
+    ~FlasherEvents() override
+    {
         device_.protocol->proceed();
         device_.waitForEnd();
     }
 
     HRESULT flash(IFlasher* flasher) { return flasher->flashDevice(comDevice_.get(), 0); }
-    void pumpTo(const ComPtr<FlasherEventLog>& log, LONG endState) {
+    void pumpTo(const ComPtr<FlasherEventLog>& log, LONG endState)
+    {
         ASSERT_TRUE(testing::pumpUntil([&] { return log->hasEndState(endState); }));
     }
 
@@ -79,7 +84,8 @@ protected:
 
 // The device hands the process back only after its worker reported its
 // first state: the flasher listens from before the start, or it misses them.
-TEST_F(FlasherEvents, ARunArrivesWholeInOrderAndInPairsOnTheClientsThread) {
+TEST_F(FlasherEvents, ARunArrivesWholeInOrderAndInPairsOnTheClientsThread)
+{
     device_.returnAfterTheFirstState();
     testing::Advised advised(first_.get(), log_.get());
     ASSERT_EQ(flash(first_.get()), S_OK);
@@ -116,7 +122,8 @@ TEST_F(FlasherEvents, ARunArrivesWholeInOrderAndInPairsOnTheClientsThread) {
     EXPECT_EQ(testing::snapshotOf(last.get()).endState, FlashEndState::FINISHED_SUCCESSFULL);
 }
 
-TEST_F(FlasherEvents, AFailedRunTellsItsErrorThenEndsStopped) {
+TEST_F(FlasherEvents, AFailedRunTellsItsErrorThenEndsStopped)
+{
     device_.protocol->failAt(FlashState::APISEND, Failure::FlashError);
     testing::Advised advised(first_.get(), log_.get());
     ASSERT_EQ(flash(first_.get()), S_OK);
@@ -132,7 +139,8 @@ TEST_F(FlasherEvents, AFailedRunTellsItsErrorThenEndsStopped) {
     EXPECT_EQ(calls.back().progress->endStateName, "STOPPED");
 }
 
-TEST_F(FlasherEvents, ACancelIsToldBeforeItReturnsAndANewFlashThenSucceeds) {
+TEST_F(FlasherEvents, ACancelIsToldBeforeItReturnsAndANewFlashThenSucceeds)
+{
     device_.protocol->holdAt(FlashState::APISENDING);
     testing::Advised advised(first_.get(), log_.get());
     ASSERT_EQ(flash(first_.get()), S_OK);
@@ -154,7 +162,8 @@ TEST_F(FlasherEvents, ACancelIsToldBeforeItReturnsAndANewFlashThenSucceeds) {
     EXPECT_EQ(log_->endStates(), (std::vector<LONG>{FlashEndState::RUNNING, FlashEndState::FINISHED_SUCCESSFULL}));
 }
 
-TEST_F(FlasherEvents, EverySinkIsCalledWhateverTheOthersAnswer) {
+TEST_F(FlasherEvents, EverySinkIsCalledWhateverTheOthersAnswer)
+{
     auto failing = FlasherEventLog::make();
     failing->onCall = [](const FlasherEventLog::Call&) { return E_FAIL; };
     testing::Advised first(first_.get(), failing.get());
@@ -167,7 +176,8 @@ TEST_F(FlasherEvents, EverySinkIsCalledWhateverTheOthersAnswer) {
 
 // Without a sink, the last event is still taken while the worker runs and the
 // client reads it meanwhile.
-TEST_F(FlasherEvents, TheLastEventIsKeptWithoutASinkAndReadDuringTheRun) {
+TEST_F(FlasherEvents, TheLastEventIsKeptWithoutASinkAndReadDuringTheRun)
+{
     ASSERT_EQ(flash(first_.get()), S_OK);
     LONG lastEnd = -1;
     ASSERT_TRUE(testing::pumpUntil([&] {
@@ -179,17 +189,20 @@ TEST_F(FlasherEvents, TheLastEventIsKeptWithoutASinkAndReadDuringTheRun) {
 
 // Two flashers of one device both hear its runs; one that goes in the middle
 // of a run hears nothing more and is not called after it is gone.
-TEST_F(FlasherEvents, AFlasherReleasedDuringARunIsNoLongerCalled) {
+TEST_F(FlasherEvents, AFlasherReleasedDuringARunIsNoLongerCalled)
+{
     auto secondLog = FlasherEventLog::make();
     {
         testing::Advised advised(second_.get(), secondLog.get());
         ASSERT_EQ(flash(second_.get()), S_OK);
         pumpTo(secondLog, FlashEndState::FINISHED_SUCCESSFULL);
     }
-    ComPtr<IFlasherApiFileFinder> finder;  // keeps the released flasher's facade alive
+    ComPtr<IFlasherApiFileFinder> finder; // keeps the released flasher's facade alive
     ASSERT_EQ(second_->getFlasherApiFileFinder(finder.put()), S_OK);
     secondLog->clear();
-    { testing::Advised advised(second_.get(), secondLog.get()); }
+    {
+        testing::Advised advised(second_.get(), secondLog.get());
+    }
     device_.protocol->holdAt(FlashState::APISENDING);
     testing::Advised advised(first_.get(), log_.get());
     ASSERT_EQ(flash(first_.get()), S_OK);
@@ -205,7 +218,8 @@ TEST_F(FlasherEvents, AFlasherReleasedDuringARunIsNoLongerCalled) {
 
 // Sinks come and go on another thread while a run's events are delivered,
 // and a sink leaves from inside its own call.
-TEST_F(FlasherEvents, SinksMayChangeWhileEventsAreDelivered) {
+TEST_F(FlasherEvents, SinksMayChangeWhileEventsAreDelivered)
+{
     ComPtr<IConnectionPointContainer> container;
     ASSERT_EQ(first_->QueryInterface(IID_IConnectionPointContainer, container.putVoid()), S_OK);
     ComPtr<IConnectionPoint> point;
@@ -234,5 +248,5 @@ TEST_F(FlasherEvents, SinksMayChangeWhileEventsAreDelivered) {
     EXPECT_EQ(log_->endStates().back(), FlashEndState::FINISHED_SUCCESSFULL);
 }
 
-}  // namespace
-}  // namespace Nexolink
+} // namespace
+} // namespace Nexolink

@@ -33,7 +33,8 @@ public:
 };
 
 template <typename Call>
-int32_t flashErrorOf(Call call) {
+int32_t flashErrorOf(Call call)
+{
     try {
         call();
     } catch (const FlashException& error) {
@@ -44,7 +45,8 @@ int32_t flashErrorOf(Call call) {
 
 class Facade : public ::testing::Test {
 protected:
-    Facade() {
+    Facade()
+    {
         facade_.attach(&changes_);
         facade_.getFlashApiFileNameFinder().setPath(testing::fileText(folder_.path()));
         std::filesystem::create_directories(folder_.path() / "ModbusRS485");
@@ -62,7 +64,8 @@ protected:
     ScriptedDevice device_;
 };
 
-TEST_F(Facade, ANewFacadeHoldsNothing) {
+TEST_F(Facade, ANewFacadeHoldsNothing)
+{
     EXPECT_FALSE(facade_.hasFlashData());
     EXPECT_FALSE(facade_.hasFlashApiData());
     EXPECT_FALSE(facade_.hasDefaultFlashApiDataFilename());
@@ -71,7 +74,8 @@ TEST_F(Facade, ANewFacadeHoldsNothing) {
     EXPECT_TRUE(facade_.getDefaultFlashApiDataFilename().empty());
 }
 
-TEST_F(Facade, FirmwareBringsTheApiFileItsHeaderNamesFromTheProtocolsFolder) {
+TEST_F(Facade, FirmwareBringsTheApiFileItsHeaderNamesFromTheProtocolsFolder)
+{
     ASSERT_TRUE(facade_.setFlashData(firmware_, true));
     EXPECT_EQ(changes_.calls,
               (std::vector<int32_t>{FlasherChangeEvent::FLASH_DATA_LOADED, FlasherChangeEvent::FLASH_API_DATA_LOADED}));
@@ -81,7 +85,8 @@ TEST_F(Facade, FirmwareBringsTheApiFileItsHeaderNamesFromTheProtocolsFolder) {
     EXPECT_EQ(facade_.getFlashApiDataIconFileName().toUtf8(), (folder_.path() / "ModbusRS485/X1.ico").string());
 }
 
-TEST_F(Facade, TheProtocolFolderFollowsTheProtocolOfEachLoad) {
+TEST_F(Facade, TheProtocolFolderFollowsTheProtocolOfEachLoad)
+{
     auto& finder = facade_.getFlashApiFileNameFinder();
     EXPECT_NE(finder.getResultApiFileName().toUtf8().find("%PROTOCOL_NAME%"), std::string::npos);
     facade_.setFlashData(firmware_, true);
@@ -90,7 +95,8 @@ TEST_F(Facade, TheProtocolFolderFollowsTheProtocolOfEachLoad) {
     EXPECT_EQ(finder.getResultApiFileName().toUtf8(), (folder_.path() / "DeviceNetCan/X1.api").string());
 }
 
-TEST_F(Facade, ADefaultSetBeforeTheFirmwareIsLoadedWithIt) {
+TEST_F(Facade, ADefaultSetBeforeTheFirmwareIsLoadedWithIt)
+{
     EXPECT_TRUE(facade_.setDefaultFlashApiDataFilename(otherApi_));
     EXPECT_FALSE(facade_.hasFlashApiData());
     // A header without an API name loads nothing by header, but the default.
@@ -101,7 +107,8 @@ TEST_F(Facade, ADefaultSetBeforeTheFirmwareIsLoadedWithIt) {
     EXPECT_EQ(facade_.getFlashApiFilename(), otherApi_);
 }
 
-TEST_F(Facade, FirmwareLoadedWithoutTheSearchKeepsTheHeldApiData) {
+TEST_F(Facade, FirmwareLoadedWithoutTheSearchKeepsTheHeldApiData)
+{
     facade_.setFlashData(firmware_, false);
     facade_.setFlashApiData(otherApi_);
     facade_.setDefaultFlashApiDataFilename(headerApi_);
@@ -111,7 +118,8 @@ TEST_F(Facade, FirmwareLoadedWithoutTheSearchKeepsTheHeldApiData) {
     EXPECT_EQ(facade_.getFlashApiFilename(), otherApi_);
 }
 
-TEST_F(Facade, AFileThatCannotBeOpenedKeepsTheOldFirmware) {
+TEST_F(Facade, AFileThatCannotBeOpenedKeepsTheOldFirmware)
+{
     facade_.setFlashData(firmware_, false);
     changes_.calls.clear();
     EXPECT_EQ(flashErrorOf([&] { facade_.setFlashData(WString("/nonexistent/fw.s19"), true); }),
@@ -121,7 +129,8 @@ TEST_F(Facade, AFileThatCannotBeOpenedKeepsTheOldFirmware) {
     EXPECT_TRUE(changes_.calls.empty());
 }
 
-TEST_F(Facade, AFileThatBreaksTheFormatLeavesNoFirmwareAndNoEvent) {
+TEST_F(Facade, AFileThatBreaksTheFormatLeavesNoFirmwareAndNoEvent)
+{
     facade_.setFlashData(firmware_, false);
     changes_.calls.clear();
     const WString broken = writeFlashFile(folder_, "bad.s19", "S106000011223393\n");
@@ -130,7 +139,8 @@ TEST_F(Facade, AFileThatBreaksTheFormatLeavesNoFirmwareAndNoEvent) {
     EXPECT_TRUE(changes_.calls.empty());
 }
 
-TEST_F(Facade, MissingInputsStopAFlashBeforeTheDevice) {
+TEST_F(Facade, MissingInputsStopAFlashBeforeTheDevice)
+{
     EXPECT_EQ(flashErrorOf([&] { facade_.flashDevice(device_, false); }), FlashError::NO_FIRMWARE);
     facade_.setFlashData(writeFlashFile(folder_, "plain.s19", kTinyImage), true);
     EXPECT_EQ(flashErrorOf([&] { facade_.flashDevice(device_, false); }), FlashError::NO_API_DATA);
@@ -139,7 +149,8 @@ TEST_F(Facade, MissingInputsStopAFlashBeforeTheDevice) {
     EXPECT_EQ(device_.starts.load(), 0);
 }
 
-TEST_F(Facade, AFlashLoadsTheDefaultApiFileWhenNoneIsHeld) {
+TEST_F(Facade, AFlashLoadsTheDefaultApiFileWhenNoneIsHeld)
+{
     facade_.setFlashData(writeFlashFile(folder_, "plain.s19", kTinyImage), true);
     facade_.setDefaultFlashApiDataFilename(otherApi_);
     // A broken flash-API file drops the held one.
@@ -160,13 +171,17 @@ struct CompatibilityRow {
     bool api;
     int32_t deviceValue;
     bool compatible;
-    int32_t error;  // with throwIfNot; -1: none
+    int32_t error; // with throwIfNot; -1: none
 };
-void PrintTo(const CompatibilityRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const CompatibilityRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class FacadeCompatibility : public Facade, public ::testing::WithParamInterface<CompatibilityRow> {};
 
-TEST_P(FacadeCompatibility, AnswersOrThrowsByTheFlag) {
+TEST_P(FacadeCompatibility, AnswersOrThrowsByTheFlag)
+{
     const CompatibilityRow& row = GetParam();
     if (row.api) facade_.setFlashApiData(otherApi_);
     if (row.firmware) facade_.setFlashData(firmware_, false);
@@ -188,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CompatibilityRow{"NoApiData", true, false, 0x2B, false, FlashError::NO_API_DATA}),
     [](const ::testing::TestParamInfo<CompatibilityRow>& info) { return std::string(info.param.name); });
 
-TEST_F(Facade, AnUncheckedFlashStartsIncompatibleFirmwareAndHandsTheProcessOverBeforeItRuns) {
+TEST_F(Facade, AnUncheckedFlashStartsIncompatibleFirmwareAndHandsTheProcessOverBeforeItRuns)
+{
     facade_.setFlashData(firmware_, true);
     device_.compatibilityValue = 0x77;
     int32_t endStateBeforeStart = -1;
@@ -204,7 +220,8 @@ TEST_F(Facade, AnUncheckedFlashStartsIncompatibleFirmwareAndHandsTheProcessOverB
     EXPECT_EQ(device_.cancels.load(), 1);
 }
 
-TEST_F(Facade, TheIconNeedsAnApiFileThatFitsThePattern) {
+TEST_F(Facade, TheIconNeedsAnApiFileThatFitsThePattern)
+{
     EXPECT_EQ(flashErrorOf([&] { facade_.getFlashApiDataIconFileName(); }), FlashError::NO_ICON_FILE);
     facade_.setFlashData(firmware_, false);
     facade_.setFlashApiData(otherApi_);
@@ -212,7 +229,8 @@ TEST_F(Facade, TheIconNeedsAnApiFileThatFitsThePattern) {
 }
 
 // A device without a flash protocol gets no process.
-TEST(DeviceFlashStarter, WithoutAProtocolRefusesAndMakesNoProcess) {
+TEST(DeviceFlashStarter, WithoutAProtocolRefusesAndMakesNoProcess)
+{
     DeviceFlashStarter starter;
     bool called = false;
     EXPECT_EQ(flashErrorOf([&] {
@@ -222,11 +240,12 @@ TEST(DeviceFlashStarter, WithoutAProtocolRefusesAndMakesNoProcess) {
               FlashError::NO_FLASH_PROTOCOL);
     EXPECT_FALSE(called);
     EXPECT_EQ(starter.process(), nullptr);
-    starter.cancel();  // nothing to stop
+    starter.cancel(); // nothing to stop
 }
 
 // A refused start leaves the process with the inputs and progress of its last run.
-TEST(FlashProcessStart, ARefusedStartKeepsTheLastRun) {
+TEST(FlashProcessStart, ARefusedStartKeepsTheLastRun)
+{
     ScriptedDevice device;
     auto firmware = std::make_shared<FlashData>(nullptr);
     auto api = std::make_shared<FlashApiData>(nullptr);
@@ -243,5 +262,5 @@ TEST(FlashProcessStart, ARefusedStartKeepsTheLastRun) {
     EXPECT_EQ(state.getFlashState(), FlashState::FINISHED);
 }
 
-}  // namespace
-}  // namespace Nexolink
+} // namespace
+} // namespace Nexolink

@@ -44,22 +44,27 @@ constexpr uint32_t kCompatibility = 0x2B;
 class ModbusDevice : public FlashableDevice {
 public:
     explicit ModbusDevice(FieldbusProtocol& fieldbus)
-        : fieldbus_(fieldbus), protocol_(FlashProtocolFactory::create(WString("ModbusRS485"), fieldbus, kAddress)) {}
+        : fieldbus_(fieldbus), protocol_(FlashProtocolFactory::create(WString("ModbusRS485"), fieldbus, kAddress))
+    {}
 
     std::shared_ptr<FlashProcess> startFlash(std::shared_ptr<FlashData> flashData,
                                              std::shared_ptr<FlashApiData> flashApiData,
-                                             const BeforeStart& beforeStart) override {
+                                             const BeforeStart& beforeStart) override
+    {
         return starter_.start(protocol_, std::move(flashData), std::move(flashApiData), beforeStart);
     }
-    bool cancelFlash() override {
+    bool cancelFlash() override
+    {
         starter_.cancel();
         return true;
     }
-    int32_t getFlashCompatibilityValue() override {
+    int32_t getFlashCompatibilityValue() override
+    {
         int32_t value = 0;
         return fieldbus_.readParameter(kAddress, 2, 1, 7, value) == 1 ? value : 0;
     }
-    bool waitForEnd() {
+    bool waitForEnd()
+    {
         const auto process = starter_.process();
         return !process || process->waitForEnd(FlashRun::kWait);
     }
@@ -72,13 +77,15 @@ private:
 
 class FlasherModbus : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         testing::loadShippedErrorTexts();
         setFlasherProtocolNameSource([] { return WString("ModbusRS485"); });
     }
     static void TearDownTestSuite() { setFlasherProtocolNameSource({}); }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         drive_.setFlashEraseTimePerSection(std::chrono::milliseconds(1));
         drive_.define(1, 7, qoma::sim::ObjectEntry{kCompatibility, 2});
         rtu_ = std::make_unique<qoma::sim::RtuFrontEnd>(drive_, qoma::sim::RtuSettings{});
@@ -91,19 +98,22 @@ protected:
         ASSERT_EQ(flasher_->getFlasherApiFileFinder(finder.put()), S_OK);
         ASSERT_EQ(finder->put_PATH(Bstr(folder_.path().string().c_str()).get()), S_OK);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         if (device_) device_->waitForEnd();
         fieldbus_.closeInterface();
     }
 
-    void srecCat(std::vector<std::string> arguments) {
+    void srecCat(std::vector<std::string> arguments)
+    {
         arguments.insert(arguments.begin(), "srec_cat");
         const auto result = testing::runTool(arguments, folder_.path());
         ASSERT_TRUE(result.ended && result.exitCode == 0) << result.output;
     }
     // A firmware of two binaries whose header names the flash API X1, and X1
     // in the protocol's folder.
-    void makeFiles() {
+    void makeFiles()
+    {
         std::mt19937 random(11);
         const auto at = [&](const char* name) { return (folder_.path() / name).string(); };
         for (const auto& [name, size] : {std::pair{"a.bin", 2600}, {"b.bin", 402}, {"api.bin", 500}}) {
@@ -123,17 +133,20 @@ protected:
     static SegmentList segmentsOf(const std::shared_ptr<FlashData>& data) { return data->getSegments(); }
 
     HRESULT flash() { return flasher_->flashDevice(comDevice_.get(), 1); }
-    void pumpTo(LONG endState) {
+    void pumpTo(LONG endState)
+    {
         ASSERT_TRUE(testing::pumpUntil([&] { return log_->hasEndState(endState); })) << "end state " << endState;
         ASSERT_TRUE(device_->waitForEnd());
     }
-    void expectTheFirmwareOnTheDrive() {
+    void expectTheFirmwareOnTheDrive()
+    {
         std::shared_ptr<FlashData> firmware = FlashDataFactory::create(firmwareFile_);
         std::shared_ptr<FlashApiData> api = FlashApiDataFactory::create(apiFile_);
         EXPECT_EQ(drive_.flashTarget().firmwareImage(), FlashRun::imageOf(firmware->getSegments()));
         EXPECT_EQ(drive_.flashTarget().apiImage(), FlashRun::imageOf(api->getSegments()));
     }
-    std::vector<LONG> majorSteps() const {
+    std::vector<LONG> majorSteps() const
+    {
         std::vector<LONG> steps;
         for (const auto& call : log_->calls())
             if (call.dispid == DISPID_onFlashProgressMajorStep) steps.push_back(call.progress->flashState);
@@ -152,7 +165,8 @@ protected:
     ComPtr<FlasherEventLog> log_ = FlasherEventLog::make();
 };
 
-TEST_F(FlasherModbus, TheDriveHoldsTheFirmwareAndEveryStepWasFollowed) {
+TEST_F(FlasherModbus, TheDriveHoldsTheFirmwareAndEveryStepWasFollowed)
+{
     testing::Advised advised(flasher_.get(), log_.get());
     ASSERT_EQ(flasher_->setFlashData(Bstr(firmwareFile_.units()).get()), S_OK);
     Bstr text;
@@ -186,7 +200,8 @@ TEST_F(FlasherModbus, TheDriveHoldsTheFirmwareAndEveryStepWasFollowed) {
 }
 
 // The erase never ends, so the run is surely still waiting when it is cancelled.
-TEST_F(FlasherModbus, ACancelInTheMiddleEndsUserStoppedAndANewFlashSucceeds) {
+TEST_F(FlasherModbus, ACancelInTheMiddleEndsUserStoppedAndANewFlashSucceeds)
+{
     testing::setFlashFaults(drive_, testing::neverErased());
     testing::Advised advised(flasher_.get(), log_.get());
     ASSERT_EQ(flasher_->setFlashData(Bstr(firmwareFile_.units()).get()), S_OK);
@@ -208,7 +223,8 @@ TEST_F(FlasherModbus, ACancelInTheMiddleEndsUserStoppedAndANewFlashSucceeds) {
     expectTheFirmwareOnTheDrive();
 }
 
-TEST_F(FlasherModbus, ADriveThatRefusesATelegramEndsTheRunWithItsErrorAndText) {
+TEST_F(FlasherModbus, ADriveThatRefusesATelegramEndsTheRunWithItsErrorAndText)
+{
     testing::setFlashFaults(drive_, testing::exceptionOn(40));
     testing::Advised advised(flasher_.get(), log_.get());
     ASSERT_EQ(flasher_->setFlashData(Bstr(firmwareFile_.units()).get()), S_OK);
@@ -229,7 +245,8 @@ TEST_F(FlasherModbus, ADriveThatRefusesATelegramEndsTheRunWithItsErrorAndText) {
     EXPECT_EQ(drive_.flashTarget().finishedDownloads(), 0u);
 }
 
-TEST_F(FlasherModbus, ADriveOfAnotherFamilyIsRefusedByTheCheck) {
+TEST_F(FlasherModbus, ADriveOfAnotherFamilyIsRefusedByTheCheck)
+{
     drive_.define(1, 7, qoma::sim::ObjectEntry{0x2C, 2});
     ASSERT_EQ(flasher_->setFlashData(Bstr(firmwareFile_.units()).get()), S_OK);
     const HRESULT expected = FlashException(FlashError::NOT_COMPATIBLE).getHResult();
@@ -241,5 +258,5 @@ TEST_F(FlasherModbus, ADriveOfAnotherFamilyIsRefusedByTheCheck) {
     EXPECT_EQ(drive_.flashTarget().finishedDownloads(), 0u);
 }
 
-}  // namespace
-}  // namespace Nexolink
+} // namespace
+} // namespace Nexolink

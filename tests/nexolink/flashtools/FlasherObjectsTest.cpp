@@ -32,10 +32,14 @@ using testing::writeFlashFile;
 
 using testing::kTinyImage;
 
-HRESULT hresultOf(int32_t number) { return FlashException(number).getHResult(); }
+HRESULT hresultOf(int32_t number)
+{
+    return FlashException(number).getHResult();
+}
 
 template <class T>
-ComPtr<ComObject<T>> make() {
+ComPtr<ComObject<T>> make()
+{
     ComPtr<ComObject<T>> object;
     EXPECT_EQ(ComObject<T>::create(object), S_OK);
     return object;
@@ -43,7 +47,8 @@ ComPtr<ComObject<T>> make() {
 
 // --- Progress state ---
 
-TEST(ProgressStateObject, ANeverRunProcessReportsTheInitialProgress) {
+TEST(ProgressStateObject, ANeverRunProcessReportsTheInitialProgress)
+{
     const testing::ProgressSnapshot s =
         testing::snapshotOf(CFlashProgressState::make(FlashProcessState(), nullptr).get());
     EXPECT_EQ(s.flashState, 0);
@@ -55,7 +60,8 @@ TEST(ProgressStateObject, ANeverRunProcessReportsTheInitialProgress) {
     EXPECT_EQ(s.endStateName, "NOTSTARTED");
 }
 
-TEST(ProgressStateObject, IsASnapshotThatReportsItsMinorStepsFlag) {
+TEST(ProgressStateObject, IsASnapshotThatReportsItsMinorStepsFlag)
+{
     FlashProcessState state;
     state.setFlashState(FlashState::ERASINGSECTIONS);
     state.setMinorProcess(corvane::Process(10));
@@ -74,7 +80,8 @@ TEST(ProgressStateObject, IsASnapshotThatReportsItsMinorStepsFlag) {
               "FINISHED_SUCCESSFULL");
 }
 
-TEST(ProgressStateObject, WithoutAStateEveryReadFailsAndIsKeptForItsText) {
+TEST(ProgressStateObject, WithoutAStateEveryReadFailsAndIsKeptForItsText)
+{
     auto map = std::make_shared<LastFlashExceptionMap>();
     auto object = make<CFlashProgressState>();
     object->setLastFlashExceptionMap(map);
@@ -98,7 +105,8 @@ TEST(ProgressStateObject, WithoutAStateEveryReadFailsAndIsKeptForItsText) {
 }
 
 // Clients of other threads may hold and drop references at once.
-TEST(ProgressStateObject, ReferencesCountedFromManyThreadsStayExact) {
+TEST(ProgressStateObject, ReferencesCountedFromManyThreadsStayExact)
+{
     const auto object = CFlashProgressState::make(FlashProcessState(), nullptr);
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
@@ -123,11 +131,15 @@ struct HeaderRow {
     LONG prog[2];
     const char* progText;
 };
-void PrintTo(const HeaderRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const HeaderRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class HeaderInfoVersions : public ::testing::TestWithParam<HeaderRow> {};
 
-TEST_P(HeaderInfoVersions, ReadFromTheHeaderAsHexadecimalNumbers) {
+TEST_P(HeaderInfoVersions, ReadFromTheHeaderAsHexadecimalNumbers)
+{
     const HeaderRow& row = GetParam();
     TempFolder folder;
     std::shared_ptr<FlashData> firmware =
@@ -153,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HeaderRow{"NoVersionLines", "", {0, 0}, "0.0", {0, 0}, "0.0"}),
     [](const ::testing::TestParamInfo<HeaderRow>& info) { return std::string(info.param.name); });
 
-TEST(HeaderInfo, TextsAreTheHeaderLinesAsWrittenAndEmptyWhenMissing) {
+TEST(HeaderInfo, TextsAreTheHeaderLinesAsWrittenAndEmptyWhenMissing)
+{
     TempFolder folder;
     auto object = make<CFlashDataHeaderInfo>();
     object->setFlashData(
@@ -169,7 +182,8 @@ TEST(HeaderInfo, TextsAreTheHeaderLinesAsWrittenAndEmptyWhenMissing) {
     EXPECT_EQ(textOf(text.get()), "");
 }
 
-TEST(HeaderInfo, WithoutFirmwareEveryReadFailsAndWritesNothing) {
+TEST(HeaderInfo, WithoutFirmwareEveryReadFailsAndWritesNothing)
+{
     auto map = std::make_shared<LastFlashExceptionMap>();
     auto object = make<CFlashDataHeaderInfo>();
     object->setLastFlashExceptionMap(map);
@@ -190,18 +204,21 @@ TEST(HeaderInfo, WithoutFirmwareEveryReadFailsAndWritesNothing) {
 
 class FinderObject : public ::testing::Test {
 protected:
-    FinderObject() {
+    FinderObject()
+    {
         first_ = make<CFlasherApiFileFinder>();
         first_->setFlasherFacade(facade_);
         second_ = make<CFlasherApiFileFinder>();
         second_->setFlasherFacade(facade_);
     }
-    std::string get(IFlasherApiFileFinder* finder, HRESULT (IFlasherApiFileFinder::*getter)(BSTR*)) {
+    std::string get(IFlasherApiFileFinder* finder, HRESULT (IFlasherApiFileFinder::*getter)(BSTR*))
+    {
         Bstr text;
         EXPECT_EQ((finder->*getter)(text.out()), S_OK);
         return textOf(text.get());
     }
-    HRESULT put(IFlasherApiFileFinder* finder, HRESULT (IFlasherApiFileFinder::*putter)(BSTR), const char* text) {
+    HRESULT put(IFlasherApiFileFinder* finder, HRESULT (IFlasherApiFileFinder::*putter)(BSTR), const char* text)
+    {
         return (finder->*putter)(Bstr(text).get());
     }
 
@@ -210,7 +227,8 @@ protected:
     using I = IFlasherApiFileFinder;
 };
 
-TEST_F(FinderObject, StartsWithTheFacadesProtocolFolderPattern) {
+TEST_F(FinderObject, StartsWithTheFacadesProtocolFolderPattern)
+{
     EXPECT_EQ(get(first_.get(), &I::get_DataHeaderApiNameFormatString), "%FLASHAPIFILENAME_FLASHDATAHEADER_APINAME%");
     const std::string pattern = "%PROTOCOL_NAME%%FLASHAPIFILENAME_FLASHDATAHEADER_APINAME%%FLASHAPIFILENAME_ENDING%";
     EXPECT_EQ(get(first_.get(), &I::get_ApiFileFormatString), pattern);
@@ -220,7 +238,8 @@ TEST_F(FinderObject, StartsWithTheFacadesProtocolFolderPattern) {
     EXPECT_EQ(has, 0);
 }
 
-TEST_F(FinderObject, ChangesThroughOneObjectAreSeenThroughAnotherAtOnce) {
+TEST_F(FinderObject, ChangesThroughOneObjectAreSeenThroughAnotherAtOnce)
+{
     EXPECT_EQ(put(first_.get(), &I::put_PATH, "/flash"), S_OK);
     EXPECT_EQ(get(second_.get(), &I::get_PATH), "/flash/");
     EXPECT_EQ(put(first_.get(), &I::put_ApiFileFormatString, "%FLASHAPIFILENAME_FLASHDATAHEADER_APINAME%.bin"), S_OK);
@@ -236,7 +255,8 @@ TEST_F(FinderObject, ChangesThroughOneObjectAreSeenThroughAnotherAtOnce) {
     EXPECT_EQ(has, 1);
 }
 
-TEST_F(FinderObject, WithoutAFacadeEveryMemberFailsAndChangesNothing) {
+TEST_F(FinderObject, WithoutAFacadeEveryMemberFailsAndChangesNothing)
+{
     auto map = std::make_shared<LastFlashExceptionMap>();
     auto lone = make<CFlasherApiFileFinder>();
     lone->setLastFlashExceptionMap(map);
@@ -267,11 +287,15 @@ struct IdentityRow {
     std::function<ComPtr<IUnknown>()> make;
     IID own;
 };
-void PrintTo(const IdentityRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const IdentityRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class HandedOutIdentity : public ::testing::TestWithParam<IdentityRow> {};
 
-TEST_P(HandedOutIdentity, AnswersItsInterfaceAndDispatchOnly) {
+TEST_P(HandedOutIdentity, AnswersItsInterfaceAndDispatchOnly)
+{
     const ComPtr<IUnknown> object = GetParam().make();
     ASSERT_TRUE(object);
     for (const IID& iid : {IID_IUnknown, IID_IDispatch, GetParam().own}) {
@@ -287,7 +311,8 @@ TEST_P(HandedOutIdentity, AnswersItsInterfaceAndDispatchOnly) {
 }
 
 template <class T, class I>
-ComPtr<IUnknown> unknownOf() {
+ComPtr<IUnknown> unknownOf()
+{
     auto object = make<T>();
     return ComPtr<IUnknown>(static_cast<I*>(object.get()));
 }
@@ -300,5 +325,5 @@ INSTANTIATE_TEST_SUITE_P(
         IdentityRow{"FileFinder", unknownOf<CFlasherApiFileFinder, IFlasherApiFileFinder>, IID_IFlasherApiFileFinder}),
     [](const ::testing::TestParamInfo<IdentityRow>& info) { return std::string(info.param.name); });
 
-}  // namespace
-}  // namespace Nexolink
+} // namespace
+} // namespace Nexolink

@@ -28,14 +28,16 @@ constexpr int kCom = 7;
 
 class ModbusFlash : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         drive_.setFlashEraseTimePerSection(std::chrono::milliseconds(1));
         rtu_ = std::make_unique<qoma::sim::RtuFrontEnd>(drive_, qoma::sim::RtuSettings{});
         ports_.link(kCom, rtu_->devicePath());
         ASSERT_TRUE(testing::connectModbusRtu(fieldbus_, kCom));
         protocol_ = std::make_shared<FlashProtocolModbusRtu>(fieldbus_, 1);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         run_.process->waitForEnd(FlashRun::kWait);
         fieldbus_.closeInterface();
     }
@@ -48,10 +50,11 @@ protected:
     std::unique_ptr<qoma::sim::RtuFrontEnd> rtu_;
     FieldbusProtocolModbusRtu fieldbus_{0};
     std::shared_ptr<FlashProtocolModbusRtu> protocol_;
-    FlashRun run_;  // last: its process ends before the protocols go
+    FlashRun run_; // last: its process ends before the protocols go
 };
 
-TEST_F(ModbusFlash, TheDriveHoldsTheFirmwareByteForByte) {
+TEST_F(ModbusFlash, TheDriveHoldsTheFirmwareByteForByte)
+{
     ASSERT_EQ(flash(), FlashEndState::FINISHED_SUCCESSFULL);
     const auto target = drive_.flashTarget();
     EXPECT_EQ(target.finishedDownloads(), 1u);
@@ -64,7 +67,8 @@ TEST_F(ModbusFlash, TheDriveHoldsTheFirmwareByteForByte) {
 
 class ModbusFlashFaults : public ModbusFlash, public ::testing::WithParamInterface<FaultRow> {};
 
-TEST_P(ModbusFlashFaults, EndInTheirFlashErrorAndANewFlashSucceeds) {
+TEST_P(ModbusFlashFaults, EndInTheirFlashErrorAndANewFlashSucceeds)
+{
     run_.failsThenSucceeds(protocol_, drive_, GetParam());
 }
 
@@ -86,15 +90,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct StopRow {
     const char* name;
-    int32_t state;  // the flash state at which the user cancels
+    int32_t state; // the flash state at which the user cancels
 };
-void PrintTo(const StopRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const StopRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ModbusFlashStops : public ModbusFlash, public ::testing::WithParamInterface<StopRow> {};
 
 // The erase never ends and its wait is long, so only the stop request can end
 // a run that is waiting for it; the other rows stop between telegrams.
-TEST_P(ModbusFlashStops, EndUserStoppedAndANewFlashSucceeds) {
+TEST_P(ModbusFlashStops, EndUserStoppedAndANewFlashSucceeds)
+{
     setFlashFaults(neverErased());
     protocol_->setEraseWaitLimit(std::chrono::seconds(30));
     testing::StopAtState stopper(*run_.process, GetParam().state);
@@ -114,5 +122,5 @@ INSTANTIATE_TEST_SUITE_P(User, ModbusFlashStops,
                                            StopRow{"WhileTheEraseIsAwaited", FlashState::ERASINGSECTIONS}),
                          [](const ::testing::TestParamInfo<StopRow>& info) { return std::string(info.param.name); });
 
-}  // namespace
-}  // namespace Nexolink
+} // namespace
+} // namespace Nexolink

@@ -8,7 +8,8 @@
 
 namespace Nexolink::testing {
 
-bool connectModbusRtu(FieldbusProtocol& protocol, int com, int32_t address) {
+bool connectModbusRtu(FieldbusProtocol& protocol, int com, int32_t address)
+{
     HardwareInterfaceModbusRs485Dll prototype;
     std::vector<std::shared_ptr<HardwareInterface>> list;
     prototype.getAvailableInterfaces(list);
@@ -24,4 +25,4 @@ bool connectModbusRtu(FieldbusProtocol& protocol, int com, int32_t address) {
     return protocol.openInterface(address) == 1;
 }
 
-}  // namespace Nexolink::testing
+} // namespace Nexolink::testing

@@ -8,4 +8,4 @@ namespace Nexolink::testing {
 
 bool connectModbusRtu(FieldbusProtocol& protocol, int com, int32_t address = 1);
 
-}  // namespace Nexolink::testing
+} // namespace Nexolink::testing

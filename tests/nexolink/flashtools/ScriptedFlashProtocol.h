@@ -24,16 +24,17 @@ class ScriptedFlashProtocol : public FlashProtocolInterface {
 public:
     enum class Failure {
         None,
-        ReturnFalse,     // the sequence reports failure
-        FlashError,      // a telegram failed: flash error 23
-        OtherException,  // a failure that is no flash error
+        ReturnFalse,    // the sequence reports failure
+        FlashError,     // a telegram failed: flash error 23
+        OtherException, // a failure that is no flash error
     };
     static constexpr int32_t kFieldbusErrorCode = 0x0602;
 
     explicit ScriptedFlashProtocol(FlashProcess& process) : process_(process) {}
 
     // Fail right after reporting this state.
-    void failAt(int32_t state, Failure failure) {
+    void failAt(int32_t state, Failure failure)
+    {
         failAtState_ = state;
         failure_ = failure;
     }
@@ -45,7 +46,8 @@ public:
     void ignoreStopAtTheEnd() { ignoreStopAtTheEnd_ = true; }
 
     // As the device does before each start: a stop of an earlier run is forgotten.
-    void clearStop() {
+    void clearStop()
+    {
         stopRequested_ = false;
         std::lock_guard<std::mutex> lock(mutex_);
         held_ = false;
@@ -53,17 +55,20 @@ public:
     }
 
     // True once the sequence waits at its hold state.
-    bool waitUntilHeld() {
+    bool waitUntilHeld()
+    {
         std::unique_lock<std::mutex> lock(mutex_);
         return changed_.wait_for(lock, kWaitLimit, [this] { return held_; });
     }
-    void proceed() {
+    void proceed()
+    {
         std::lock_guard<std::mutex> lock(mutex_);
         released_ = true;
         changed_.notify_all();
     }
 
-    bool flash(std::shared_ptr<FlashData>, std::shared_ptr<FlashApiData>) override {
+    bool flash(std::shared_ptr<FlashData>, std::shared_ptr<FlashApiData>) override
+    {
         ++runs;
         for (int32_t state = FlashState::STARTING; state <= FlashState::FINISHED; ++state) {
             report(state);
@@ -78,12 +83,14 @@ public:
         return true;
     }
 
-    void stop() override {
+    void stop() override
+    {
         stopRequested_ = true;
         proceed();
     }
     int32_t getLastErrorCode() override { return lastErrorCode_; }
-    corvane::WString getLastErrorString() override {
+    corvane::WString getLastErrorString() override
+    {
         std::lock_guard<std::mutex> lock(mutex_);
         return lastErrorString_;
     }
@@ -91,52 +98,55 @@ public:
     std::atomic<int> runs{0};
 
 private:
-    void report(int32_t state) {
+    void report(int32_t state)
+    {
         switch (state) {
-        case FlashState::APISENDING:
-            process_.setFlashState(state, true, true);
-            process_.setMinorStepCount(300);
-            process_.advanceMinorStep(246);
-            process_.advanceMinorStep(54);
-            break;
-        case FlashState::ERASINGSECTIONS:
-            process_.setFlashState(state, 10);
-            process_.setMinorStep(4);
-            process_.setMinorStep(10);
-            break;
-        case FlashState::FLASHDATASENDING:
-            process_.setFlashState(state, false, true);
-            process_.setMinorStepCount(1024);
-            process_.advanceMinorStep(1024);
-            break;
-        default:
-            process_.setFlashState(state, false, true);
+            case FlashState::APISENDING:
+                process_.setFlashState(state, true, true);
+                process_.setMinorStepCount(300);
+                process_.advanceMinorStep(246);
+                process_.advanceMinorStep(54);
+                break;
+            case FlashState::ERASINGSECTIONS:
+                process_.setFlashState(state, 10);
+                process_.setMinorStep(4);
+                process_.setMinorStep(10);
+                break;
+            case FlashState::FLASHDATASENDING:
+                process_.setFlashState(state, false, true);
+                process_.setMinorStepCount(1024);
+                process_.advanceMinorStep(1024);
+                break;
+            default:
+                process_.setFlashState(state, false, true);
         }
     }
 
-    void hold() {
+    void hold()
+    {
         std::unique_lock<std::mutex> lock(mutex_);
         held_ = true;
         changed_.notify_all();
         changed_.wait_for(lock, kWaitLimit, [this] { return released_; });
     }
 
-    bool fail() {
+    bool fail()
+    {
         switch (failure_) {
-        case Failure::ReturnFalse:
-            return false;
-        case Failure::FlashError: {
-            lastErrorCode_ = kFieldbusErrorCode;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                lastErrorString_ = corvane::WString("no answer");
+            case Failure::ReturnFalse:
+                return false;
+            case Failure::FlashError: {
+                lastErrorCode_ = kFieldbusErrorCode;
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    lastErrorString_ = corvane::WString("no answer");
+                }
+                throw FlashException(FlashError::TELEGRAM_FAILED);
             }
-            throw FlashException(FlashError::TELEGRAM_FAILED);
-        }
-        case Failure::OtherException:
-            throw std::runtime_error("transport gone");
-        case Failure::None:
-            break;
+            case Failure::OtherException:
+                throw std::runtime_error("transport gone");
+            case Failure::None:
+                break;
         }
         return true;
     }
@@ -157,4 +167,4 @@ private:
     corvane::WString lastErrorString_;
 };
 
-}  // namespace Nexolink::testing
+} // namespace Nexolink::testing

@@ -11,27 +11,31 @@
 namespace Nexolink {
 namespace {
 
-std::vector<uint8_t> bytesOf(const SegmentData& segment) {
+std::vector<uint8_t> bytesOf(const SegmentData& segment)
+{
     std::vector<uint8_t> bytes;
     for (const SegmentBlock& block : segment.getBlocks())
         bytes.insert(bytes.end(), block.data.begin(), block.data.begin() + block.length);
     return bytes;
 }
 
-std::vector<int32_t> blockLengths(const SegmentData& segment) {
+std::vector<int32_t> blockLengths(const SegmentData& segment)
+{
     std::vector<int32_t> lengths;
     for (const SegmentBlock& block : segment.getBlocks()) lengths.push_back(block.length);
     return lengths;
 }
 
-TEST(SegmentData, ANewSegmentHasOneEmptyBlock) {
+TEST(SegmentData, ANewSegmentHasOneEmptyBlock)
+{
     SegmentData segment(0x100);
     EXPECT_EQ(segment.getAddress(), 0x100u);
     EXPECT_EQ(segment.getSize(), 0u);
     EXPECT_EQ(blockLengths(segment), (std::vector<int32_t>{0}));
 }
 
-TEST(SegmentData, AFullBlockOpensTheNextOnlyWithTheNextByte) {
+TEST(SegmentData, AFullBlockOpensTheNextOnlyWithTheNextByte)
+{
     SegmentData segment;
     for (int i = 0; i < 1024; ++i) segment.appendByte(static_cast<uint8_t>(i));
     EXPECT_EQ(blockLengths(segment), (std::vector<int32_t>{1024}));
@@ -41,7 +45,8 @@ TEST(SegmentData, AFullBlockOpensTheNextOnlyWithTheNextByte) {
     EXPECT_EQ(bytesOf(segment)[1025], 0xBB);
 }
 
-TEST(SegmentData, AppendedRunsFillTheLastBlockFirstAndKeepTheirOrder) {
+TEST(SegmentData, AppendedRunsFillTheLastBlockFirstAndKeepTheirOrder)
+{
     std::vector<uint8_t> run(2500);
     std::iota(run.begin(), run.end(), uint8_t{0});
     SegmentData segment;
@@ -54,7 +59,8 @@ TEST(SegmentData, AppendedRunsFillTheLastBlockFirstAndKeepTheirOrder) {
     EXPECT_EQ(segment.getSize(), 2500u);
 }
 
-TEST(SegmentData, TextFormNamesAddressEndAndSizeAndRestoresTheStream) {
+TEST(SegmentData, TextFormNamesAddressEndAndSizeAndRestoresTheStream)
+{
     SegmentData segment(0x3F7FF4);
     const uint8_t bytes[] = {1, 2, 3, 4};
     segment.appendBytes(bytes, 4);
@@ -66,7 +72,8 @@ TEST(SegmentData, TextFormNamesAddressEndAndSizeAndRestoresTheStream) {
     EXPECT_EQ(out.flags(), flags);
 }
 
-TEST(SegmentData, AddressesFromTwoToTheThirtyFirstStayUnsigned) {
+TEST(SegmentData, AddressesFromTwoToTheThirtyFirstStayUnsigned)
+{
     SegmentData segment(0xFFFFFFFFu);
     segment.appendBytePair(1, 2);
     std::wostringstream out;
@@ -75,5 +82,5 @@ TEST(SegmentData, AddressesFromTwoToTheThirtyFirstStayUnsigned) {
     EXPECT_EQ(out.str(), L"SegmentData(ffffffff,100000001 , number = 2)");
 }
 
-}  // namespace
-}  // namespace Nexolink
+} // namespace
+} // namespace Nexolink

@@ -34,20 +34,25 @@ struct Chunk {
 struct PeerFile {
     const char* name;
     std::vector<Chunk> chunks;
-    std::vector<std::string> outputOptions;  // after "-o file -motorola 2"
+    std::vector<std::string> outputOptions; // after "-o file -motorola 2"
 };
 
-std::string hex(uint64_t value) {
+std::string hex(uint64_t value)
+{
     char buffer[24];
     std::snprintf(buffer, sizeof buffer, "0x%llX", static_cast<unsigned long long>(value));
     return buffer;
 }
 
-void PrintTo(const PeerFile& file, std::ostream* out) { *out << file.name; }
+void PrintTo(const PeerFile& file, std::ostream* out)
+{
+    *out << file.name;
+}
 
 class SrecCatFiles : public ::testing::TestWithParam<PeerFile> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::mt19937 random(20240611);
         for (std::size_t i = 0; i < GetParam().chunks.size(); ++i) {
             const Chunk& chunk = GetParam().chunks[i];
@@ -61,7 +66,8 @@ protected:
         }
     }
 
-    void srecCat(std::vector<std::string> arguments) {
+    void srecCat(std::vector<std::string> arguments)
+    {
         arguments.insert(arguments.begin(), "srec_cat");
         const testing::ToolResult result = testing::runTool(arguments, folder_.path());
         ASSERT_TRUE(result.ended && result.exitCode == 0) << result.output;
@@ -70,17 +76,18 @@ protected:
     // The checksum bytes as srec_cat computes them: the byte sum of the data
     // and of FF bytes up to 262124 bytes in all, 32 bits little-endian, then
     // each 16-bit pair swapped, so the low word comes first with its high byte first.
-    std::vector<uint8_t> peerChecksum() {
+    std::vector<uint8_t> peerChecksum()
+    {
         const uint64_t checksumByte = uint64_t{ChecksumAdder::CHECKSUM_ADDRESS} * 2;
-        const uint64_t padStart = 0x900000;  // beyond every chunk and the checksum
+        const uint64_t padStart = 0x900000; // beyond every chunk and the checksum
         std::vector<std::string> arguments{"("};
         arguments.insert(arguments.end(), inputs_.begin(), inputs_.end());
-        arguments.insert(arguments.end(), {"-generate", hex(padStart),
-                                           hex(padStart + ChecksumAdder::CHECKSUM_IMAGE_BYTES - expected_.size()),
-                                           "-constant", "0xFF", ")", "-checksum-positive-little-endian",
-                                           hex(checksumByte), "4", "-crop", hex(checksumByte), hex(checksumByte + 4),
-                                           "-byte-swap", "2", "-offset", "-" + hex(checksumByte), "-o",
-                                           at("checksum.bin"), "-binary"});
+        arguments.insert(
+            arguments.end(),
+            {"-generate", hex(padStart), hex(padStart + ChecksumAdder::CHECKSUM_IMAGE_BYTES - expected_.size()),
+             "-constant", "0xFF", ")", "-checksum-positive-little-endian", hex(checksumByte), "4", "-crop",
+             hex(checksumByte), hex(checksumByte + 4), "-byte-swap", "2", "-offset", "-" + hex(checksumByte), "-o",
+             at("checksum.bin"), "-binary"});
         srecCat(arguments);
         const std::string bytes = qoma::testing::readBytes(at("checksum.bin"));
         return std::vector<uint8_t>(bytes.begin(), bytes.end());
@@ -90,10 +97,11 @@ protected:
 
     TempFolder folder_;
     std::vector<std::string> inputs_;
-    std::map<uint64_t, uint8_t> expected_;  // byte address -> byte
+    std::map<uint64_t, uint8_t> expected_; // byte address -> byte
 };
 
-TEST_P(SrecCatFiles, ReadIntoTheBinariesWithTheirChecksumLast) {
+TEST_P(SrecCatFiles, ReadIntoTheBinariesWithTheirChecksumLast)
+{
     std::vector<std::string> arguments = inputs_;
     arguments.insert(arguments.end(), {"-o", at("image.srec"), "-motorola", "2"});
     arguments.insert(arguments.end(), GetParam().outputOptions.begin(), GetParam().outputOptions.end());
@@ -134,13 +142,16 @@ TEST_P(SrecCatFiles, ReadIntoTheBinariesWithTheirChecksumLast) {
 INSTANTIATE_TEST_SUITE_P(
     Peer, SrecCatFiles,
     ::testing::Values(
-        PeerFile{"FourDigitAddressesWithHeaderAndCount", {{0x0, 3000}}, {"-header", "QOMA firmware", "-enable=data-count"}},
-        PeerFile{"SixDigitAddressesWithStartAddress", {{0x24680, 4096}}, {"-address-length=3", "-execution-start-address", "0x1234"}},
+        PeerFile{
+            "FourDigitAddressesWithHeaderAndCount", {{0x0, 3000}}, {"-header", "QOMA firmware", "-enable=data-count"}},
+        PeerFile{"SixDigitAddressesWithStartAddress",
+                 {{0x24680, 4096}},
+                 {"-address-length=3", "-execution-start-address", "0x1234"}},
         PeerFile{"EightDigitAddressesInLongRecords", {{0xFFF00000u, 5000}}, {"-address-length=4", "-obs", "250"}},
         PeerFile{"EightDigitAddressesInShortRecords", {{0x8000, 2050}}, {"-address-length=4", "-obs", "2"}},
         PeerFile{"WindowsLineEnds", {{0x100, 1500}}, {"-crlf", "-enable=data-count"}},
         PeerFile{"TwoBinariesApart", {{0x1000, 3000}, {0x40000, 1200}}, {"-address-length=4", "-obs", "64"}}),
     [](const ::testing::TestParamInfo<PeerFile>& info) { return std::string(info.param.name); });
 
-}  // namespace
-}  // namespace Nexolink
+} // namespace
+} // namespace Nexolink

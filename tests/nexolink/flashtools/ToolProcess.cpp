@@ -15,7 +15,8 @@ extern char** environ;
 namespace Nexolink::testing {
 
 ToolResult runTool(const std::vector<std::string>& command, const std::filesystem::path& workFolder,
-                   std::chrono::milliseconds bound) {
+                   std::chrono::milliseconds bound)
+{
     ToolResult result;
     const std::filesystem::path outputFile = workFolder / "tool-output.txt";
     posix_spawn_file_actions_t actions;
@@ -47,4 +48,4 @@ ToolResult runTool(const std::vector<std::string>& command, const std::filesyste
     return result;
 }
 
-}  // namespace Nexolink::testing
+} // namespace Nexolink::testing

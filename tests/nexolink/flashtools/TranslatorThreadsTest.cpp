@@ -23,7 +23,8 @@ namespace {
 class RowCounter : public corvane::DebugInterface {
 public:
     explicit RowCounter(std::atomic<int>& rows) : rows_(rows) { setLevel(corvane::TraceDebug); }
-    bool write(corvane::WString, corvane::WString, corvane::WString message) override {
+    bool write(corvane::WString, corvane::WString, corvane::WString message) override
+    {
         const std::string text = message.toUtf8();
         if (text.rfind("initEntry(", 0) == 0 && text.find(" entered") != std::string::npos) ++rows_;
         return true;
@@ -33,8 +34,9 @@ private:
     std::atomic<int>& rows_;
 };
 
-TEST(FlashExceptionTranslator, ThreadsThatAskFirstShareOneWholeTable) {
-    static std::atomic<int> rows{0};  // the manager keeps its outputs to the end of the process
+TEST(FlashExceptionTranslator, ThreadsThatAskFirstShareOneWholeTable)
+{
+    static std::atomic<int> rows{0}; // the manager keeps its outputs to the end of the process
     corvane::DebugManager::getInstance().addOutput(std::make_unique<RowCounter>(rows));
     constexpr int kThreads = 8;
     std::latch begin(kThreads);
@@ -58,5 +60,5 @@ TEST(FlashExceptionTranslator, ThreadsThatAskFirstShareOneWholeTable) {
     EXPECT_EQ(rows.load(), static_cast<int>(std::size(kFlashErrorTable)));
 }
 
-}  // namespace
-}  // namespace Nexolink
+} // namespace
+} // namespace Nexolink

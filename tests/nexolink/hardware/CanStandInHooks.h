@@ -56,4 +56,4 @@ struct VcinplHooks {
     }
 };
 
-}  // namespace transporttest
+} // namespace transporttest

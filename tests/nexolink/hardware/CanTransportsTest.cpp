@@ -71,8 +71,7 @@ TYPED_TEST(CanTransports, StaleFramesBeyondOneDrainFailTheExchangeUnsent)
     can->setStaleFrameLimit(kLimit);
     ASSERT_EQ(can->openInterface(), 1);
     // As many as one drain takes: passed over, the request goes out.
-    for (int i = 0; i < kLimit; ++i)
-        this->inject(0x5FF, {0x43, 0x02, 0x30, 0x01, static_cast<uint8_t>(i), 0, 0, 0});
+    for (int i = 0; i < kLimit; ++i) this->inject(0x5FF, {0x43, 0x02, 0x30, 0x01, static_cast<uint8_t>(i), 0, 0, 0});
     this->callLog();
     GenericParameters answer;
     ASSERT_EQ(can->sendMessage(this->request(0x67F, kRead1Point1, 0x5FF), answer), 1);
@@ -80,8 +79,7 @@ TYPED_TEST(CanTransports, StaleFramesBeyondOneDrainFailTheExchangeUnsent)
     EXPECT_TRUE(this->sent());
 
     // One more: nothing is sent.
-    for (int i = 0; i <= kLimit; ++i)
-        this->inject(0x5FF, {0x43, 0x02, 0x30, 0x01, static_cast<uint8_t>(i), 0, 0, 0});
+    for (int i = 0; i <= kLimit; ++i) this->inject(0x5FF, {0x43, 0x02, 0x30, 0x01, static_cast<uint8_t>(i), 0, 0, 0});
     GenericParameters none;
     EXPECT_EQ(can->sendMessage(this->request(0x67F, kRead1Point1, 0x5FF), none), 0);
     EXPECT_TRUE(none.getData().empty());
@@ -93,4 +91,4 @@ TYPED_TEST(CanTransports, StaleFramesBeyondOneDrainFailTheExchangeUnsent)
     EXPECT_EQ(again.getData(), kDriveAnswer);
 }
 
-}  // namespace
+} // namespace

@@ -25,7 +25,7 @@ TEST(DllWrapper, FallsBackToTheDefaultSearch)
     // Not in the folder: the system's search finds libmodbus.so (a test peer
     // every build machine has), and the wrapper knows where it came from.
     DllWrapper wrapper(WString("modbus.dll"), WString("/nonexistent/folder"));
-    EXPECT_EQ(wrapper.getPath().toUtf8().rfind('/'), wrapper.getPath().toUtf8().find("/libmodbus.so") );
+    EXPECT_EQ(wrapper.getPath().toUtf8().rfind('/'), wrapper.getPath().toUtf8().find("/libmodbus.so"));
     EXPECT_EQ(wrapper.getPath().toUtf8()[0], '/');
     EXPECT_NE(wrapper.getAddress(WString("modbus_new_tcp")), nullptr);
 }
@@ -49,4 +49,4 @@ TEST(DllWrapper, MissingLibraryOrEntryPointThrows)
     EXPECT_EQ(wrapper.getFunction<int (*)()>(WString("probeAnswer"))(), 42);
 }
 
-}  // namespace
+} // namespace

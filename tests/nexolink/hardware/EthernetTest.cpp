@@ -39,11 +39,9 @@ int64_t readObject(HardwareInterface& transport, uint8_t subindex)
 {
     GenericParameters request, answer;
     request.setData({0, 0, 0, 0, 0, 6, 1, 3, 0x28, static_cast<uint8_t>(subindex * 2), 0, 2});
-    if (transport.sendMessage(request, answer) != 1)
-        return -1;
+    if (transport.sendMessage(request, answer) != 1) return -1;
     const auto& a = answer.getData();
-    if (a.size() != 13)
-        return -2;
+    if (a.size() != 13) return -2;
     return int64_t{a[9]} << 24 | a[10] << 16 | a[11] << 8 | a[12];
 }
 
@@ -57,24 +55,21 @@ std::size_t clientSocketsTo(const char* address)
     char remote[32];
     std::snprintf(remote, sizeof remote, "%08X:%04X", static_cast<unsigned>(ip.s_addr), 502u);
 
-    std::set<std::string> inodes;  // of the sockets connected there
+    std::set<std::string> inodes; // of the sockets connected there
     std::ifstream table("/proc/self/net/tcp");
     std::string line;
-    std::getline(table, line);  // header
+    std::getline(table, line); // header
     while (std::getline(table, line)) {
         std::istringstream fields(line);
         std::string slot, local, rem, state, queues, timer, retransmits, uid, timeout, inode;
         fields >> slot >> local >> rem >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
-        if (rem == remote)
-            inodes.insert(inode);
+        if (rem == remote) inodes.insert(inode);
     }
     std::size_t count = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
         std::error_code ec;
         const auto target = std::filesystem::read_symlink(entry.path(), ec).string();
-        if (!ec && target.rfind("socket:[", 0) == 0 &&
-            inodes.count(target.substr(8, target.size() - 9)))
-            ++count;
+        if (!ec && target.rfind("socket:[", 0) == 0 && inodes.count(target.substr(8, target.size() - 9))) ++count;
     }
     return count;
 }
@@ -92,7 +87,7 @@ protected:
 
 TEST_F(Ethernet, RefusedConnection)
 {
-    auto transport = transportTo("127.0.51.1");  // nothing listens there
+    auto transport = transportTo("127.0.51.1"); // nothing listens there
     EXPECT_EQ(transport->openInterface(), 0);
     EXPECT_EQ(transport->getLastErrorCode(), HardwareInterfaceEthernet::kConnectFailed);
     EXPECT_EQ(readObject(*transport, 1), -1);
@@ -107,7 +102,7 @@ TEST_F(Ethernet, AnswerArrivingInPiecesIsReassembled)
 {
     qoma::sim::TcpSettings settings;
     settings.address = "127.0.51.2";
-    settings.splitAnswerAt = 8;  // header and part of the PDU, then the rest
+    settings.splitAnswerAt = 8; // header and part of the PDU, then the rest
     QOMA_START_TCP_DRIVE_OR_SKIP(server_, drive_, settings);
     auto transport = transportTo("127.0.51.2");
     transport->setAnswerTimeout(HardwareInterfaceEthernet::kDefaultAnswerTimeout);
@@ -163,7 +158,7 @@ TEST_F(Ethernet, DriveClosingTheConnectionFailsWithoutSignal)
     auto transport = transportTo("127.0.51.5");
     ASSERT_EQ(transport->openInterface(), 1);
     ASSERT_EQ(readObject(*transport, 1), 111);
-    server_.reset();  // closes every connection
+    server_.reset(); // closes every connection
     // The first send may still go out; the answer never comes. The next send
     // meets the closed connection: an error code, no SIGPIPE.
     for (int i = 0; i < 3; ++i) {
@@ -184,7 +179,7 @@ TEST_F(Ethernet, ReopenAndCloseReleaseTheSocket)
     ASSERT_EQ(transport->openInterface(), 1);
     EXPECT_EQ(clientSocketsTo("127.0.51.6"), 1u);
     ASSERT_EQ(transport->openInterface(), 1);
-    EXPECT_EQ(clientSocketsTo("127.0.51.6"), 1u);  // the first socket was closed before reopening
+    EXPECT_EQ(clientSocketsTo("127.0.51.6"), 1u); // the first socket was closed before reopening
     EXPECT_EQ(readObject(*transport, 2), 222);
     EXPECT_EQ(transport->closeInterface(), 1);
     EXPECT_EQ(clientSocketsTo("127.0.51.6"), 0u);
@@ -194,10 +189,10 @@ TEST_F(Ethernet, ReopenAndCloseReleaseTheSocket)
 // the answer buffer: one that would not fit is refused on the header alone.
 struct HeaderLength {
     const char* name;
-    const char* address;     // of the peer, one per row: rows run in parallel
-    std::size_t length;      // the header's length field
-    std::size_t bodyBytes;   // what the peer sends after the header
-    int32_t code;            // 0: the whole answer arrives
+    const char* address;   // of the peer, one per row: rows run in parallel
+    std::size_t length;    // the header's length field
+    std::size_t bodyBytes; // what the peer sends after the header
+    int32_t code;          // 0: the whole answer arrives
 };
 
 void PrintTo(const HeaderLength& row, std::ostream* out)
@@ -213,8 +208,7 @@ TEST_P(EthernetHeaderLength, BoundsWhatIsRead)
     std::vector<uint8_t> answer{0, 0, 0, 0, static_cast<uint8_t>(row.length >> 8), static_cast<uint8_t>(row.length)};
     answer.resize(answer.size() + row.bodyBytes, 0x5A);
     transporttest::ScriptedTcpPeer peer(row.address, answer);
-    if (!peer.listening())
-        GTEST_SKIP() << qoma::testing::kNoPort502;
+    if (!peer.listening()) GTEST_SKIP() << qoma::testing::kNoPort502;
     auto transport = transportTo(row.address);
     ASSERT_EQ(transport->openInterface(), 1);
     GenericParameters request, received;
@@ -228,22 +222,21 @@ TEST_P(EthernetHeaderLength, BoundsWhatIsRead)
     EXPECT_TRUE(peer.answered());
 }
 
-constexpr std::size_t kRoomAfterHeader =
-    HardwareInterfaceEthernet::kMaxAnswerBytes - ModbusTcpHeader::kBytes;
+constexpr std::size_t kRoomAfterHeader = HardwareInterfaceEthernet::kMaxAnswerBytes - ModbusTcpHeader::kBytes;
 
 // Refused answers get no body: a transport that read before it refused
 // would wait for one and time out instead.
-INSTANTIATE_TEST_SUITE_P(
-    Answers, EthernetHeaderLength,
-    testing::Values(HeaderLength{"FillsTheBuffer", "127.0.51.7", kRoomAfterHeader, kRoomAfterHeader, 0},
-                    HeaderLength{"BytesBeyondItsLengthAreNotHandedUp", "127.0.51.11", 6, 10, 0},
-                    HeaderLength{"OneByteBeyondTheBuffer", "127.0.51.8", kRoomAfterHeader + 1, 0,
-                                 HardwareInterfaceEthernet::kReceiveFailed},
-                    HeaderLength{"OneByteBeyondWithItsBody", "127.0.51.9", kRoomAfterHeader + 1, kRoomAfterHeader + 1,
-                                 HardwareInterfaceEthernet::kReceiveFailed},
-                    HeaderLength{"LargestLengthField", "127.0.51.10", 0xFFFF, 0,
-                                 HardwareInterfaceEthernet::kReceiveFailed}),
-    [](const testing::TestParamInfo<HeaderLength>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, EthernetHeaderLength,
+                         testing::Values(HeaderLength{"FillsTheBuffer", "127.0.51.7", kRoomAfterHeader,
+                                                      kRoomAfterHeader, 0},
+                                         HeaderLength{"BytesBeyondItsLengthAreNotHandedUp", "127.0.51.11", 6, 10, 0},
+                                         HeaderLength{"OneByteBeyondTheBuffer", "127.0.51.8", kRoomAfterHeader + 1, 0,
+                                                      HardwareInterfaceEthernet::kReceiveFailed},
+                                         HeaderLength{"OneByteBeyondWithItsBody", "127.0.51.9", kRoomAfterHeader + 1,
+                                                      kRoomAfterHeader + 1, HardwareInterfaceEthernet::kReceiveFailed},
+                                         HeaderLength{"LargestLengthField", "127.0.51.10", 0xFFFF, 0,
+                                                      HardwareInterfaceEthernet::kReceiveFailed}),
+                         [](const testing::TestParamInfo<HeaderLength>& row) { return std::string(row.param.name); });
 
 TEST(EthernetListing, OneEntryPerListing)
 {
@@ -251,10 +244,10 @@ TEST(EthernetListing, OneEntryPerListing)
     for (int round = 0; round < 2; ++round) {
         std::vector<std::shared_ptr<HardwareInterface>> list;
         prototype.getAvailableInterfaces(list);
-        ASSERT_EQ(list.size(), 1u);  // loopback has an IPv4 address everywhere
+        ASSERT_EQ(list.size(), 1u); // loopback has an IPv4 address everywhere
         EXPECT_EQ(list[0]->getName().toUtf8(), "Ethernet");
         EXPECT_EQ(list[0]->getUniqueId(), 0);
     }
 }
 
-}  // namespace
+} // namespace

@@ -81,14 +81,12 @@ TEST(HardwareInterface, DebugTexts)
 TEST(PhilipsBaudrateCodes, TimingWords)
 {
     const std::pair<int32_t, uint16_t> cases[] = {
-        {5, 0x7F7F},   {10, 0x672F}, {20, 0x532F}, {50, 0x472F}, {100, 0x432F}, {125, 0x031C},
-        {250, 0x011C}, {500, 0x001C}, {1000, 0x0014}, {800, 0},  {0, 0},        {-125, 0},
-        {65661, 0},
+        {5, 0x7F7F},   {10, 0x672F},   {20, 0x532F}, {50, 0x472F}, {100, 0x432F}, {125, 0x031C}, {250, 0x011C},
+        {500, 0x001C}, {1000, 0x0014}, {800, 0},     {0, 0},       {-125, 0},     {65661, 0},
     };
     auto& table = PhilipsBaudrateCodes::getInstance();
     EXPECT_EQ(&table, &PhilipsBaudrateCodes::getInstance());
-    for (const auto& [rate, word] : cases)
-        EXPECT_EQ(table.getBaudrateCode(rate), word) << rate;
+    for (const auto& [rate, word] : cases) EXPECT_EQ(table.getBaudrateCode(rate), word) << rate;
 }
 
-}  // namespace
+} // namespace

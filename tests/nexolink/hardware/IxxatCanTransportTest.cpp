@@ -29,7 +29,10 @@ using transporttest::VcinplHooks;
 
 class IxxatCanTransportTest : public transporttest::CanTransportFixture<HardwareInterfaceIxxatCan, VcinplHooks> {
 protected:
-    void setDevices(const char* list) { ASSERT_EQ(hooks.get<QomaSimVcinplSetDevicesFn>("qomasim_vcinpl_set_devices")(list), 0); }
+    void setDevices(const char* list)
+    {
+        ASSERT_EQ(hooks.get<QomaSimVcinplSetDevicesFn>("qomasim_vcinpl_set_devices")(list), 0);
+    }
     void inject(uint32_t id, uint32_t length, Bytes data)
     {
         VcinplHooks::inject(hooks, id, static_cast<uint8_t>(length), data);
@@ -103,11 +106,14 @@ TEST_F(IxxatCanTransportTest, OpenSequenceAndBitTiming)
         callLog();
         ASSERT_EQ(can->openInterface(), 1) << c.kbit;
         const std::string log = callLog();
-        const std::pair<std::string, std::string> calls[] = {
-            {"vciDeviceOpen(1)", ""},        {"canControlOpen(", ",0)"},
-            {"canControlInitialize(", c.timing}, {"canControlStart(", ",1)"},
-            {"canChannelOpen(", ",0,0)"},     {"canChannelInitialize(", ",100,1,100,1)"},
-            {"canChannelActivate(", ",1)"},   {"canChannelReadMessage(", ",100,null)"}};
+        const std::pair<std::string, std::string> calls[] = {{"vciDeviceOpen(1)", ""},
+                                                             {"canControlOpen(", ",0)"},
+                                                             {"canControlInitialize(", c.timing},
+                                                             {"canControlStart(", ",1)"},
+                                                             {"canChannelOpen(", ",0,0)"},
+                                                             {"canChannelInitialize(", ",100,1,100,1)"},
+                                                             {"canChannelActivate(", ",1)"},
+                                                             {"canChannelReadMessage(", ",100,null)"}};
         for (const auto& [prefix, suffix] : calls)
             EXPECT_TRUE(transporttest::hasCall(log, prefix, suffix)) << prefix << suffix << "\n" << log;
         EXPECT_EQ(can->closeInterface(), 1);
@@ -219,8 +225,7 @@ TEST_F(IxxatCanTransportTest, ACloseTheLibraryRefusesIsReportedAndTriedAgain)
 // again by its name, present in a folder or not.
 TEST(IxxatCanLibrary, MissingLibraryFailsConstruction)
 {
-    if (::dlopen("libvcinpl.so", RTLD_NOW | RTLD_NOLOAD))
-        GTEST_SKIP() << "loaded by an earlier test of this process";
+    if (::dlopen("libvcinpl.so", RTLD_NOW | RTLD_NOLOAD)) GTEST_SKIP() << "loaded by an earlier test of this process";
     qoma::testing::TempFolder folder{"qoma-ixxat"};
     setModuleDirectoryOverride(WString(folder.path().string() + "/"));
     EXPECT_THROW(HardwareInterfaceIxxatCan(), std::exception);
@@ -229,4 +234,4 @@ TEST(IxxatCanLibrary, MissingLibraryFailsConstruction)
     EXPECT_NO_THROW(IxxatDeviceEnumerator());
 }
 
-}  // namespace
+} // namespace

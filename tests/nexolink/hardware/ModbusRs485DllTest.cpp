@@ -31,8 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        if (opened_)
-            opened_->closeInterface();
+        if (opened_) opened_->closeInterface();
     }
     // The listed interface of a COM number, opened with the line format.
     std::shared_ptr<HardwareInterface> open(int com, const char* parity, const char* stopBits)
@@ -40,17 +39,16 @@ protected:
         HardwareInterfaceModbusRs485Dll prototype;
         std::vector<std::shared_ptr<HardwareInterface>> list;
         prototype.getAvailableInterfaces(list);
-        const auto found = std::find_if(list.begin(), list.end(), [&](const auto& i) { return i->getUniqueId() == com; });
-        if (found == list.end())
-            return nullptr;
+        const auto found =
+            std::find_if(list.begin(), list.end(), [&](const auto& i) { return i->getUniqueId() == com; });
+        if (found == list.end()) return nullptr;
         GenericParameters settings;
         settings.setString(SerialKeys::kParity, WString(parity));
         settings.setString(SerialKeys::kDataBits, WString("8"));
         settings.setString(SerialKeys::kStopBits, WString(stopBits));
         (*found)->setParameters(settings);
         (*found)->setBaudrate(38400);
-        if ((*found)->openInterface() != 1)
-            return nullptr;
+        if ((*found)->openInterface() != 1) return nullptr;
         opened_ = *found;
         return opened_;
     }
@@ -91,7 +89,7 @@ TEST_F(ModbusRs485Dll, ListsPortsByNameWithTheirNumbers)
     const auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
     ASSERT_LT(at("COM12"), static_cast<long>(names.size()));
     ASSERT_LT(at("COM5"), static_cast<long>(names.size()));
-    EXPECT_LT(at("COM12"), at("COM5"));  // ordered by characters
+    EXPECT_LT(at("COM12"), at("COM5")); // ordered by characters
 }
 
 TEST_F(ModbusRs485Dll, ExchangeAndTimeoutsAfterOpen)
@@ -101,7 +99,8 @@ TEST_F(ModbusRs485Dll, ExchangeAndTimeoutsAfterOpen)
     // The same library instance the transport loaded.
     auto library = qoma::loader::Module::load(QOMA_PROGRAM_DIR "/librtulink.so");
     ASSERT_NE(library, nullptr);
-    auto getTimeout = reinterpret_cast<const char* (*)(uint32_t*, uint32_t*, uint32_t*)>(library->symbol("_GetTimeout@12"));
+    auto getTimeout =
+        reinterpret_cast<const char* (*)(uint32_t*, uint32_t*, uint32_t*)>(library->symbol("_GetTimeout@12"));
     uint32_t interval = 0, readTotal = 0, writeTotal = 0;
     getTimeout(&interval, &readTotal, &writeTotal);
     EXPECT_EQ(readTotal, HardwareInterfaceModbusRs485Dll::kReadTotalTimeoutMs);
@@ -139,7 +138,7 @@ TEST_F(ModbusRs485Dll, FailedExchangeKeepsTheLibraryTextAndItsNumber)
 
 TEST_F(ModbusRs485Dll, OpenFailsForAPortWithoutDevice)
 {
-    HardwareInterfaceModbusRs485Dll transport;  // unique id 0: no COM port
+    HardwareInterfaceModbusRs485Dll transport; // unique id 0: no COM port
     transport.setBaudrate(19200);
     EXPECT_EQ(transport.openInterface(), 0);
 }
@@ -172,4 +171,4 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberedText{"NoText", nullptr, 0}),
     [](const testing::TestParamInfo<NumberedText>& info) { return std::string(info.param.name); });
 
-}  // namespace
+} // namespace

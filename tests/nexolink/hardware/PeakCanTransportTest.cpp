@@ -56,9 +56,9 @@ TEST_F(PeakCanTransportTest, OpenRegistersNetClientAndReceptionAndCloseReleasesT
     callLog();
     ASSERT_EQ(can->openInterface(), 1);
     const std::string opened = callLog();
-    for (const char* line : {"CAN_RegisterNet(1,Nexolink_Network,1,0x031C)", "CAN_RegisterClient(Nexolink_Client,0)",
-                             "CAN_ConnectToNet(1,Nexolink_Network)", "CAN_RegisterMsg(1,1,0x000,0,0x7FF,0)",
-                             "CAN_SetClientParam(1,26)"})
+    for (const char* line :
+         {"CAN_RegisterNet(1,Nexolink_Network,1,0x031C)", "CAN_RegisterClient(Nexolink_Client,0)",
+          "CAN_ConnectToNet(1,Nexolink_Network)", "CAN_RegisterMsg(1,1,0x000,0,0x7FF,0)", "CAN_SetClientParam(1,26)"})
         EXPECT_TRUE(hasLine(opened, line)) << line << "\n" << opened;
     EXPECT_EQ(can->closeInterface(), 1);
     const std::string closed = callLog();
@@ -184,8 +184,7 @@ TEST_F(PeakCanTransportTest, LengthFieldsBeyondEightBytesAreClamped)
 // again by its name, present in a folder or not.
 TEST(PeakCanLibrary, MissingLibraryOrEntryPointFailsConstruction)
 {
-    if (::dlopen("libCanApi2.so", RTLD_NOW | RTLD_NOLOAD))
-        GTEST_SKIP() << "loaded by an earlier test of this process";
+    if (::dlopen("libCanApi2.so", RTLD_NOW | RTLD_NOLOAD)) GTEST_SKIP() << "loaded by an earlier test of this process";
     qoma::testing::TempFolder folder{"qoma-peak"};
     setModuleDirectoryOverride(WString(folder.path().string() + "/"));
     EXPECT_THROW(HardwareInterfacePeakCan(), std::exception);
@@ -196,4 +195,4 @@ TEST(PeakCanLibrary, MissingLibraryOrEntryPointFailsConstruction)
     EXPECT_NO_THROW(HardwareInterfacePeakCan());
 }
 
-}  // namespace
+} // namespace

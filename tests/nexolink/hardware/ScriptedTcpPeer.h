@@ -38,8 +38,7 @@ public:
     ~ScriptedTcpPeer()
     {
         finish();
-        if (listener_ >= 0)
-            ::close(listener_);
+        if (listener_ >= 0) ::close(listener_);
     }
     ScriptedTcpPeer(const ScriptedTcpPeer&) = delete;
     ScriptedTcpPeer& operator=(const ScriptedTcpPeer&) = delete;
@@ -49,8 +48,7 @@ public:
     // or when a bounded wait passes.
     void finish()
     {
-        if (thread_.joinable())
-            thread_.join();
+        if (thread_.joinable()) thread_.join();
     }
     // After finish: whether a request arrived and the whole answer went out.
     bool answered() const { return answered_; }
@@ -64,24 +62,20 @@ private:
 
     void serve()
     {
-        if (!readable(listener_))
-            return;
+        if (!readable(listener_)) return;
         const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
-            return;
+        if (client < 0) return;
         uint8_t request[260];
         if (readable(client) && ::recv(client, request, sizeof request, 0) > 0) {
             std::size_t sent = 0;
             while (sent < answer_.size()) {
                 const auto n = ::send(client, answer_.data() + sent, answer_.size() - sent, MSG_NOSIGNAL);
-                if (n <= 0)
-                    break;
+                if (n <= 0) break;
                 sent += static_cast<std::size_t>(n);
             }
             answered_ = sent == answer_.size();
             // Open until the client is done, so it never meets the end of the stream.
-            while (readable(client) && ::recv(client, request, sizeof request, 0) > 0) {
-            }
+            while (readable(client) && ::recv(client, request, sizeof request, 0) > 0) {}
         }
         ::close(client);
     }
@@ -93,4 +87,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace transporttest
+} // namespace transporttest

@@ -55,8 +55,8 @@ TEST(SerialLineFormat, SettingsBagToLineFormat)
         int32_t wantStop;
     } cases[] = {
         {"E", "7", "1", 'E', 7, 1}, {"N", "8", "2", 'N', 8, 2}, {"O", "8", "1", 'O', 8, 1},
-        {"X", "8", "1", 'N', 8, 1},  // any other letter: none
-        {"E", "7", "0", 'E', 7, 1},  {"E", "7", "4", 'E', 7, 1}, {"N", "x", "1", 'N', 0, 1},
+        {"X", "8", "1", 'N', 8, 1}, // any other letter: none
+        {"E", "7", "0", 'E', 7, 1}, {"E", "7", "4", 'E', 7, 1}, {"N", "x", "1", 'N', 0, 1},
     };
     for (const auto& c : cases) {
         const auto format = HardwareInterfaceSerialPort::lineFormat(lineSettings(c.parity, c.dataBits, c.stopBits));
@@ -118,11 +118,11 @@ TEST_F(SerialPortTransportTest, ListsThePortsSortedByTheirNames)
     // The system's own serial devices may be listed too; ours lie beyond their numbers.
     std::vector<std::pair<std::string, int32_t>> ours;
     for (const auto& entry : list) {
-        if (entry->getUniqueId() > 96)
-            ours.emplace_back(entry->getName().toUtf8(), entry->getUniqueId());
+        if (entry->getUniqueId() > 96) ours.emplace_back(entry->getName().toUtf8(), entry->getUniqueId());
         EXPECT_EQ(entry->getName().toUtf8(), entry->getNameToOpen().toUtf8());
     }
-    EXPECT_EQ(ours, (std::vector<std::pair<std::string, int32_t>>{{"COM101", 101}, {"COM1010", 1010}, {"COM102", 102}}));
+    EXPECT_EQ(ours,
+              (std::vector<std::pair<std::string, int32_t>>{{"COM101", 101}, {"COM1010", 1010}, {"COM102", 102}}));
 }
 
 TEST_F(SerialPortTransportTest, OpensAtTheBaudRateAndClosesTheDescriptor)
@@ -210,4 +210,4 @@ TEST_F(SerialPortTransportTest, MissingUnfinishedAndEndlessAnswersFail)
     EXPECT_EQ(serial->sendMessage(telegram("#01\r", ""), answer), 0) << "no end character named";
 }
 
-}  // namespace
+} // namespace

@@ -59,8 +59,7 @@ Nexolink::GenericParameters canRequest(uint32_t id, std::vector<uint8_t> data, i
 {
     Nexolink::GenericParameters bag;
     bag.setInt(Nexolink::CanKeys::kId, static_cast<int32_t>(id));
-    if (answerId >= 0)
-        bag.setInt(Nexolink::CanKeys::kAnswerId, answerId);
+    if (answerId >= 0) bag.setInt(Nexolink::CanKeys::kAnswerId, answerId);
     bag.setData(std::move(data));
     return bag;
 }
@@ -87,10 +86,7 @@ protected:
         hooks.template get<typename Hooks::FailFn>(Hooks::kFail)(function, status, times);
     }
     // The first adapter at the bit rate, with a wait a loaded machine allows.
-    std::shared_ptr<Transport> adapter(int32_t kbit)
-    {
-        return firstAdapter(prototype, kbit, kAnswerWait);
-    }
+    std::shared_ptr<Transport> adapter(int32_t kbit) { return firstAdapter(prototype, kbit, kAnswerWait); }
     static Nexolink::GenericParameters request(uint32_t id, std::vector<uint8_t> data, int32_t answerId = -1)
     {
         return canRequest<Transport>(id, std::move(data), answerId);
@@ -118,11 +114,10 @@ inline bool hasCall(const std::string& log, const std::string& prefix, const std
         if (line.size() >= prefix.size() + suffix.size() && line.compare(0, prefix.size(), prefix) == 0 &&
             line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0)
             return true;
-        if (end == std::string::npos)
-            break;
+        if (end == std::string::npos) break;
         from = end + 1;
     }
     return false;
 }
 
-}  // namespace transporttest
+} // namespace transporttest

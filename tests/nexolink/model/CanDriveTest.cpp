@@ -61,5 +61,5 @@ TEST_F(CanDriveTest, CanOpenThroughTheFirstAdapter)
     loseTheLink(*can, *device);
 }
 
-}  // namespace
-}  // namespace modeltest
+} // namespace
+} // namespace modeltest

@@ -95,8 +95,7 @@ TEST_P(FamilyCode, IsTheFirstSevenCharactersWithoutBlanks)
 
 INSTANTIATE_TEST_SUITE_P(Codes, FamilyCode,
                          ::testing::Values(FamilyRow{"WithBlanks", "AB 12 CDEF", "AB12C"},
-                                           FamilyRow{"Long", "ABCDEFGHIJ", "ABCDEFG"},
-                                           FamilyRow{"Empty", "", ""}),
+                                           FamilyRow{"Long", "ABCDEFGHIJ", "ABCDEFG"}, FamilyRow{"Empty", "", ""}),
                          qoma::test::RowName());
 
 TEST_F(DeviceTest, FlashCompatibilityOfAnUnreadableObjectIsZeroAndLosesTheDevice)
@@ -131,8 +130,7 @@ void expectNoOverlap(FakeProtocol& protocol, const char* heldCall, const std::fu
 {
     std::atomic<bool> bTrying{false};
     protocol.hold = [&](const char* what) {
-        if (std::string(what) != heldCall)
-            return;
+        if (std::string(what) != heldCall) return;
         waitUntil([&] { return bTrying.load(); });
         // Bounded: B gets its chance to enter while A is inside.
         waitUntil([&] { return protocol.inside.load() > 1; }, 300ms);
@@ -153,8 +151,7 @@ TEST_F(DeviceTest, NodeGuardIntervalWriteWaitsForTheDeviceLock)
 {
     int32_t value = 0;
     expectNoOverlap(
-        *protocol, "read", [&] { device.getParameter(2, 40, 1, &value); },
-        [&] { device.setNodeGuardInterval(2000); });
+        *protocol, "read", [&] { device.getParameter(2, 40, 1, &value); }, [&] { device.setNodeGuardInterval(2000); });
 }
 
 TEST_F(DeviceTest, UploadPacketsWaitForTheDeviceLock)
@@ -170,17 +167,18 @@ TEST_F(DeviceTest, UploadPacketsWaitForTheDeviceLock)
 struct UploadEvents {
     UploadEvents()
         : window([this](UINT message, WPARAM w, LPARAM l) {
-              if (message == ModelMessage::kNextPacket)
-                  packets.push_back(static_cast<int>(l));
+              if (message == ModelMessage::kNextPacket) packets.push_back(static_cast<int>(l));
               if (message == ModelMessage::kUploadFinished) {
                   finishedSession = static_cast<int>(w);
                   result = static_cast<int32_t>(l);
                   ++finished;
               }
           })
+    {}
+    bool waitFinished()
     {
+        return qoma::com::pumpUntil([this] { return finished > 0; }, 5000ms);
     }
-    bool waitFinished() { return qoma::com::pumpUntil([this] { return finished > 0; }, 5000ms); }
     qoma::com::MessageWindow window;
     std::vector<int> packets;
     int finished = 0;
@@ -237,7 +235,7 @@ TEST_F(DeviceTest, DyingDeviceJoinsItsUpload)
     protocol->uploadGate = [&](int32_t) { ++fetched; };
     ASSERT_EQ(doomed->startUpload(), 1);
     ASSERT_TRUE(waitUntil([&] { return fetched.load() > 2; }));
-    doomed.reset();  // the worker must be gone before the device is
+    doomed.reset(); // the worker must be gone before the device is
     const int after = protocol->entries;
     EXPECT_EQ(protocol->inside.load(), 0);
     EXPECT_EQ(protocol->entries.load(), after) << "the upload ran on after its device died";
@@ -269,5 +267,5 @@ TEST_F(DeviceTest, FlashingGoesToAnInstalledHandOver)
     EXPECT_EQ(device.startFlash({}), E_NOTIMPL);
 }
 
-}  // namespace
-}  // namespace modeltest
+} // namespace
+} // namespace modeltest

@@ -22,8 +22,12 @@ TEST_F(DriveTest, ModbusRtuOverASerialLine)
     qoma::sim::RtuFrontEnd rtu(drive(), settings);
     ports.link(kCom, rtu.devicePath());
     storeSettings("ModbusRS485", false,
-                  {{"InterfaceID", "6"}, {"Baudrate", "38400"}, {"DontShow", "1"}, {"ModbusRS485_Parity", "N"},
-                   {"ModbusRS485_Databits", "8"}, {"ModbusRS485_Stopbits", "2"}});
+                  {{"InterfaceID", "6"},
+                   {"Baudrate", "38400"},
+                   {"DontShow", "1"},
+                   {"ModbusRS485_Parity", "N"},
+                   {"ModbusRS485_Databits", "8"},
+                   {"ModbusRS485_Stopbits", "2"}});
     auto bus = makeInterface("ModbusRS485");
     ASSERT_NE(bus, nullptr);
     EXPECT_EQ(bus->checkLastSettings(), 1) << "COM6 was not listed";
@@ -70,5 +74,5 @@ TEST(IpAddressNumber, IsTheDottedAddressInNetworkOrder)
     EXPECT_EQ(FieldbusInterfaceModbusTcp::dottedAddress(WString("4294967295")).toUtf8(), "255.255.255.255");
 }
 
-}  // namespace
-}  // namespace modeltest
+} // namespace
+} // namespace modeltest

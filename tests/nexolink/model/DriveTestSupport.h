@@ -38,8 +38,7 @@ protected:
         EXPECT_EQ(manager().setProtocolName(WString(protocol)), S_OK);
         std::unique_ptr<FieldbusInterface> bus;
         EXPECT_EQ(manager().createInterface(bus, false), S_OK);
-        if (bus)
-            bus->setComWindow(window.handle());
+        if (bus) bus->setComWindow(window.handle());
         return bus;
     }
     std::unique_ptr<FieldbusDevice> connect(FieldbusInterface& bus)
@@ -47,8 +46,7 @@ protected:
         std::unique_ptr<FieldbusDevice> device;
         EXPECT_EQ(bus.initialize(kDrive), S_OK);
         EXPECT_EQ(bus.createDevice(device, kDrive), S_OK);
-        if (!device)
-            return nullptr;
+        if (!device) return nullptr;
         bus.writeSettings();
         bus.addFieldbusDevice(device.get());
         return device;
@@ -69,7 +67,7 @@ protected:
     // Guards the device, kills the link and expects exactly one report.
     void loseTheLink(FieldbusInterface& bus, FieldbusDevice& device)
     {
-        ASSERT_EQ(bus.enableNodeGuard(&device, 1), S_OK);  // a guard read every cycle
+        ASSERT_EQ(bus.enableNodeGuard(&device, 1), S_OK); // a guard read every cycle
         EXPECT_EQ(drive().value(22, 6), 1u) << "the interval did not reach the drive";
         ASSERT_TRUE(drive().waitForLog(
             [](const auto& log) {
@@ -102,9 +100,8 @@ protected:
     qoma::sim::DriveCore* drive_ = &ownDrive_;
     std::vector<int> lost;
     qoma::com::MessageWindow window{[this](UINT message, WPARAM w, LPARAM) {
-        if (message == ModelMessage::kNodeGuardTimeout)
-            lost.push_back(static_cast<int>(w));
+        if (message == ModelMessage::kNodeGuardTimeout) lost.push_back(static_cast<int>(w));
     }};
 };
 
-}  // namespace modeltest
+} // namespace modeltest

@@ -27,22 +27,21 @@ TEST_P(DeviceNetSettings, AreTakenOnlyWithinTheirRange)
     auto* bus = dynamic_cast<FieldbusInterfaceDeviceNet*>(made.get());
     ASSERT_NE(bus, nullptr);
     const std::string key = GetParam().key;
-    const int32_t value = key == FieldbusInterfaceDeviceNet::kKeyClientMacId ? bus->getClientMacId()
+    const int32_t value = key == FieldbusInterfaceDeviceNet::kKeyClientMacId    ? bus->getClientMacId()
                           : key == FieldbusInterfaceDeviceNet::kKeyStartTimeout ? bus->getStartTimeout()
-                                                                                  : bus->getAutobaudNumTry();
+                                                                                : bus->getAutobaudNumTry();
     EXPECT_EQ(value, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, DeviceNetSettings,
-    ::testing::Values(DeviceNetRow{"TimeoutZero", "DeviceNetCan_DncStart_Timeout", "0", 10},
-                      DeviceNetRow{"TimeoutHundred", "DeviceNetCan_DncStart_Timeout", "100", 10},
-                      DeviceNetRow{"TimeoutNinetyNine", "DeviceNetCan_DncStart_Timeout", "99", 99},
-                      DeviceNetRow{"TriesSix", "DeviceNetCan_AutobaudNumTry", "6", 2},
-                      DeviceNetRow{"TriesFive", "DeviceNetCan_AutobaudNumTry", "5", 5},
-                      DeviceNetRow{"MacSixtyFour", "DeviceNetCan_ClientMacId", "64", 0},
-                      DeviceNetRow{"MacSixtyThree", "DeviceNetCan_ClientMacId", "63", 63}),
-    qoma::test::RowName());
+INSTANTIATE_TEST_SUITE_P(Keys, DeviceNetSettings,
+                         ::testing::Values(DeviceNetRow{"TimeoutZero", "DeviceNetCan_DncStart_Timeout", "0", 10},
+                                           DeviceNetRow{"TimeoutHundred", "DeviceNetCan_DncStart_Timeout", "100", 10},
+                                           DeviceNetRow{"TimeoutNinetyNine", "DeviceNetCan_DncStart_Timeout", "99", 99},
+                                           DeviceNetRow{"TriesSix", "DeviceNetCan_AutobaudNumTry", "6", 2},
+                                           DeviceNetRow{"TriesFive", "DeviceNetCan_AutobaudNumTry", "5", 5},
+                                           DeviceNetRow{"MacSixtyFour", "DeviceNetCan_ClientMacId", "64", 0},
+                                           DeviceNetRow{"MacSixtyThree", "DeviceNetCan_ClientMacId", "63", 63}),
+                         qoma::test::RowName());
 
 struct LineRow {
     const char* name;
@@ -51,7 +50,7 @@ struct LineRow {
     const char* parity;
     const char* dataBits;
     const char* stopBits;
-    const char* written;  // the format written back, "P,D,S"
+    const char* written; // the format written back, "P,D,S"
 };
 
 class LineFormat : public ModelTest, public ::testing::WithParamInterface<LineRow> {};
@@ -61,7 +60,8 @@ TEST_P(LineFormat, StoredFormatOrTheDefaultIsWrittenBack)
     const std::string prefix = GetParam().prefix;
     const std::string parity = prefix + "Parity", data = prefix + "Databits", stop = prefix + "Stopbits";
     storeSettings(GetParam().protocol, false,
-                  {{parity.c_str(), GetParam().parity}, {data.c_str(), GetParam().dataBits},
+                  {{parity.c_str(), GetParam().parity},
+                   {data.c_str(), GetParam().dataBits},
                    {stop.c_str(), GetParam().stopBits}});
     auto bus = FieldbusInterfaceFactory::create(WString(GetParam().protocol));
     ASSERT_NE(bus, nullptr);
@@ -81,5 +81,5 @@ INSTANTIATE_TEST_SUITE_P(
                       LineRow{"MakerUnlisted", "TarvelinRS485", "TarvelinRS485_", "N", "8", "1", "E,7,1"}),
     qoma::test::RowName());
 
-}  // namespace
-}  // namespace modeltest
+} // namespace
+} // namespace modeltest

@@ -11,7 +11,10 @@ namespace {
 
 using qoma::test::PrintTo;
 
-HRESULT hr(uint16_t number) { return componentHResult(number); }
+HRESULT hr(uint16_t number)
+{
+    return componentHResult(number);
+}
 
 class InterfaceTest : public ModelTest {
 protected:
@@ -25,8 +28,7 @@ protected:
     std::unique_ptr<FieldbusDevice> connect(FieldbusInterface& bus, int32_t address)
     {
         std::unique_ptr<FieldbusDevice> device;
-        if (bus.initialize(address) != S_OK || bus.createDevice(device, address) != S_OK)
-            return nullptr;
+        if (bus.initialize(address) != S_OK || bus.createDevice(device, address) != S_OK) return nullptr;
         bus.addFieldbusDevice(device.get());
         return device;
     }
@@ -35,8 +37,12 @@ protected:
 TEST_F(InterfaceTest, StoredSettingsAreTakenWithinTheirLimits)
 {
     storeSettings(TestInterface::kName, false,
-                  {{"Baudrate", "9600"}, {"InterfaceID", "13"}, {"DeviceAddress", "0"},
-                   {"NodeGuard/Interval", "3"}, {"NodeGuard/Enabled", "0"}, {"DontShow", "1"}});
+                  {{"Baudrate", "9600"},
+                   {"InterfaceID", "13"},
+                   {"DeviceAddress", "0"},
+                   {"NodeGuard/Interval", "3"},
+                   {"NodeGuard/Enabled", "0"},
+                   {"DontShow", "1"}});
     auto bus = make();
     EXPECT_EQ(bus->getBaudrateIndex(), 0);
     EXPECT_EQ(bus->getSelectedInterfaceIndex(), 2);
@@ -240,7 +246,7 @@ TEST_F(InterfaceTest, DeviceOutlivingItsInterfaceFailsCleanly)
     EXPECT_EQ(device->getLastErrorCode(), ModelError::kProtocolGone);
     EXPECT_FALSE(device->getLastErrorString().empty());
     EXPECT_EQ(device->setNodeGuardInterval(1000), 0);
-    device.reset();  // must not call back into the interface
+    device.reset(); // must not call back into the interface
 }
 
 TEST_F(InterfaceTest, GuardingRules)
@@ -297,5 +303,5 @@ TEST_F(InterfaceTest, ScanObserversHearEachStep)
     EXPECT_EQ(second.finished, 1);
 }
 
-}  // namespace
-}  // namespace modeltest
+} // namespace
+} // namespace modeltest

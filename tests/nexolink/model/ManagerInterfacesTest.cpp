@@ -44,7 +44,8 @@ TEST_F(ManagerInterfacesTest, InterfaceOfTheChosenProtocol)
 
 TEST_F(ManagerInterfacesTest, FactoriesKnowEveryProtocolButTcpScans)
 {
-    for (const char* name : {"ModbusRS485", "DeviceNetCan", "TarvelinRS485", "CanOpen_UVO", "CanOpen_PYR", "ModbusTCP"}) {
+    for (const char* name :
+         {"ModbusRS485", "DeviceNetCan", "TarvelinRS485", "CanOpen_UVO", "CanOpen_PYR", "ModbusTCP"}) {
         auto bus = FieldbusInterfaceFactory::create(WString(name));
         ASSERT_NE(bus, nullptr) << name;
         EXPECT_FALSE(bus->isNetworkScan());
@@ -92,5 +93,5 @@ TEST(ManagerWithoutProtocol, InterfaceNeedsAProtocolFirst)
               componentHResult(ModelError::kNoProtocol));
 }
 
-}  // namespace
-}  // namespace modeltest
+} // namespace
+} // namespace modeltest

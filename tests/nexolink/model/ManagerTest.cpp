@@ -30,11 +30,13 @@ using testing::writeText;
 
 class ManagerEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override {
+    void SetUp() override
+    {
         root_ = std::make_unique<TempFolder>();
         languageFolder_ = root().path() / "module" / "xml" / "de";
         fs::create_directories(languageFolder_);
-        for (const char* name : {"Nexo_Err.xml", "Nexo_Err.xsd", "Nexo_Trans.xsd", "Protocol_Err.xml", "Protocol_Err.xsd"}) {
+        for (const char* name :
+             {"Nexo_Err.xml", "Nexo_Err.xsd", "Nexo_Trans.xsd", "Protocol_Err.xml", "Protocol_Err.xsd"}) {
             fs::copy_file(shippedXml() / "EN" / name, languageFolder_ / name);
         }
         writeText(languageFolder_ / "Nexo_Trans.xml",
@@ -57,18 +59,23 @@ private:
 
 ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new ManagerEnvironment);
 
-CommunicationManager& manager() { return CommunicationManager::getInstance(); }
+CommunicationManager& manager()
+{
+    return CommunicationManager::getInstance();
+}
 
 class ManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         manager().setLastSettingsPath(WString());
         ASSERT_EQ(manager().setDataPath(text(data_.path())), S_OK);
     }
     TempFolder data_;
 };
 
-TEST_F(ManagerTest, DictionariesComeFromTheLanguageFolderOfTheModule) {
+TEST_F(ManagerTest, DictionariesComeFromTheLanguageFolderOfTheModule)
+{
     EXPECT_EQ(getModuleDirectory().toUtf8(), folderText(ManagerEnvironment::root().path() / "module"));
     WString value;
     ASSERT_NE(manager().getTranslationDom(), nullptr);
@@ -81,7 +88,8 @@ TEST_F(ManagerTest, DictionariesComeFromTheLanguageFolderOfTheModule) {
               "The XML file cannot be written: no file name.");
 }
 
-TEST_F(ManagerTest, NothingIsMadeInTheCurrentDirectory) {
+TEST_F(ManagerTest, NothingIsMadeInTheCurrentDirectory)
+{
     manager().setDataPath(WString());
     EXPECT_FALSE(fs::exists(ManagerEnvironment::root().path() / "cwd" / "xml"));
     EXPECT_EQ(manager().getLastSettingsDom()->getFileName().toUtf8(), "xml/LastSettings.xml");
@@ -93,11 +101,15 @@ struct PathCase {
     std::string stored;
 };
 
-void PrintTo(const PathCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const PathCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ManagerPathTest : public ManagerTest, public ::testing::WithParamInterface<PathCase> {};
 
-TEST_P(ManagerPathTest, PathsAreTrimmedAndEndWithASlash) {
+TEST_P(ManagerPathTest, PathsAreTrimmedAndEndWithASlash)
+{
     auto fill = [this](std::string pattern) {
         const std::size_t at = pattern.find('$');
         if (at != std::string::npos) pattern.replace(at, 1, data_.path().string());
@@ -115,26 +127,30 @@ INSTANTIATE_TEST_SUITE_P(Paths, ManagerPathTest,
                                            PathCase{"BlanksOnly", " \n", ""}),
                          [](const ::testing::TestParamInfo<PathCase>& info) { return info.param.name; });
 
-TEST_F(ManagerTest, TheLastSettingsPathWinsOverTheDataPath) {
+TEST_F(ManagerTest, TheLastSettingsPathWinsOverTheDataPath)
+{
     TempFolder other;
     EXPECT_EQ(manager().getLastSettingsPath().toUtf8(), folderText(data_.path()));
     manager().setLastSettingsPath(text(other.path()));
     EXPECT_EQ(manager().getLastSettingsPath().toUtf8(), folderText(other.path()));
     EXPECT_EQ(manager().getDataPath().toUtf8(), folderText(data_.path()));
-    EXPECT_EQ(manager().getLastSettingsDom()->getFileName().toUtf8(), folderText(other.path()) + "xml/LastSettings.xml");
+    EXPECT_EQ(manager().getLastSettingsDom()->getFileName().toUtf8(),
+              folderText(other.path()) + "xml/LastSettings.xml");
     EXPECT_EQ(manager().getLastSettingsDom()->getSchemaLocation().toUtf8(),
               folderText(other.path()) + "xml/LastSettings.xsd");
 
     TempFolder third;
-    manager().setDataPath(text(third.path()));  // changes nothing while a last-settings path is set
+    manager().setDataPath(text(third.path())); // changes nothing while a last-settings path is set
     EXPECT_EQ(manager().getLastSettingsPath().toUtf8(), folderText(other.path()));
 
     manager().setLastSettingsPath(WString());
     EXPECT_EQ(manager().getLastSettingsPath().toUtf8(), folderText(third.path()));
-    EXPECT_EQ(manager().getLastSettingsDom()->getFileName().toUtf8(), folderText(third.path()) + "xml/LastSettings.xml");
+    EXPECT_EQ(manager().getLastSettingsDom()->getFileName().toUtf8(),
+              folderText(third.path()) + "xml/LastSettings.xml");
 }
 
-TEST_F(ManagerTest, SettingsAreWrittenWhereTheyGoAndReadBack) {
+TEST_F(ManagerTest, SettingsAreWrittenWhereTheyGoAndReadBack)
+{
     TempFolder settings;
     const fs::path folder = settings.path() / "not" / "yet";
     manager().setLastSettingsPath(text(folder));
@@ -154,7 +170,7 @@ TEST_F(ManagerTest, SettingsAreWrittenWhereTheyGoAndReadBack) {
     XmlDom check(text(file), WString());
     EXPECT_TRUE(check.parseFile(true)) << check.getLastErrorText().toUtf8();
 
-    manager().setLastSettingsPath(text(folder));  // a fresh document from the file
+    manager().setLastSettingsPath(text(folder)); // a fresh document from the file
     ASSERT_NE(manager().getLastSettingsDom(), dom);
     WString value;
     ASSERT_TRUE(manager().getLastSettingsDom()->readValue(tcp + "NodeGuard/Interval", "", value));
@@ -163,7 +179,8 @@ TEST_F(ManagerTest, SettingsAreWrittenWhereTheyGoAndReadBack) {
     EXPECT_EQ(value.toUtf8(), "1-5");
 }
 
-TEST_F(ManagerTest, AFailedSettingsWriteLeavesTheOldFileIntact) {
+TEST_F(ManagerTest, AFailedSettingsWriteLeavesTheOldFileIntact)
+{
     const fs::path file = data_.path() / "xml" / "LastSettings.xml";
     writeText(file, "<ComParameter><ModbusTCP><IpAddress>10.0.0.1</IpAddress></ModbusTCP></ComParameter>");
     manager().setDataPath(text(data_.path()));
@@ -174,19 +191,22 @@ TEST_F(ManagerTest, AFailedSettingsWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(readBytes(file), before);
 }
 
-TEST_F(ManagerTest, ErrorTextsThatDoNotLoadAreReportedButThePathIsTaken) {
+TEST_F(ManagerTest, ErrorTextsThatDoNotLoadAreReportedButThePathIsTaken)
+{
     const fs::path errors = ManagerEnvironment::languageFolder() / "Nexo_Err.xml";
     const std::string good = readBytes(errors);
     writeText(errors, "<Dictionary>");
     TempFolder other;
     EXPECT_EQ(manager().setDataPath(text(other.path())), E_FAIL);
     EXPECT_EQ(manager().getDataPath().toUtf8(), folderText(other.path()));
-    EXPECT_EQ(manager().getLastSettingsDom()->getFileName().toUtf8(), folderText(other.path()) + "xml/LastSettings.xml");
+    EXPECT_EQ(manager().getLastSettingsDom()->getFileName().toUtf8(),
+              folderText(other.path()) + "xml/LastSettings.xml");
     writeText(errors, good);
     EXPECT_EQ(manager().setDataPath(text(other.path())), S_OK);
 }
 
-TEST_F(ManagerTest, AHeldDocumentOutlivesAPathChange) {
+TEST_F(ManagerTest, AHeldDocumentOutlivesAPathChange)
+{
     std::shared_ptr<XmlDom> held = manager().getLastSettingsDom();
     TempFolder other;
     manager().setDataPath(text(other.path()));
@@ -196,13 +216,15 @@ TEST_F(ManagerTest, AHeldDocumentOutlivesAPathChange) {
     EXPECT_TRUE(fs::exists(data_.path() / "xml" / "LastSettings.xml"));
 }
 
-TEST(ManagerBranches, NameTheProtocolAndTheNetworkScanFlavour) {
+TEST(ManagerBranches, NameTheProtocolAndTheNetworkScanFlavour)
+{
     EXPECT_EQ(CommunicationManager::getSettingsBranch("ModbusRS485", false).toUtf8(), "ComParameter/ModbusRS485/");
     EXPECT_EQ(CommunicationManager::getSettingsBranch("ModbusRS485", true).toUtf8(),
               "ComParameter/ModbusRS485_NetworkScan/");
 }
 
-TEST_F(ManagerTest, WorkersCopyPathsAndDocumentsWhileTheClientChangesThem) {
+TEST_F(ManagerTest, WorkersCopyPathsAndDocumentsWhileTheClientChangesThem)
+{
     TempFolder other;
     std::atomic<bool> done{false};
     std::thread worker([&] {
@@ -222,5 +244,5 @@ TEST_F(ManagerTest, WorkersCopyPathsAndDocumentsWhileTheClientChangesThem) {
     worker.join();
 }
 
-}  // namespace
-}  // namespace Nexolink
+} // namespace
+} // namespace Nexolink

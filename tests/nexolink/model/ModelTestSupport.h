@@ -34,8 +34,7 @@ bool waitUntil(Predicate done, std::chrono::milliseconds timeout = std::chrono::
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
+        if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::yield();
     }
     return true;
@@ -46,20 +45,17 @@ bool waitUntil(Predicate done, std::chrono::milliseconds timeout = std::chrono::
 class FakeProtocol : public FieldbusProtocol {
 public:
     explicit FakeProtocol(int32_t networkScan = 0, const char* defaultBaudrate = "19200")
-        : FieldbusProtocol(WString(defaultBaudrate), {WString("9600"), WString("19200"), WString("AUTO")}, 1, 10, 1,
-                           31, 1, networkScan)
-    {
-    }
+        : FieldbusProtocol(WString(defaultBaudrate), {WString("9600"), WString("19200"), WString("AUTO")}, 1, 10, 1, 31,
+                           1, networkScan)
+    {}
     // Counts protocol calls that overlap another one; `hold` runs inside a
     // call (with the call's name) so a test can let another thread try to enter.
     struct Entry {
         Entry(FakeProtocol& p, const char* what) : p_(p)
         {
-            if (++p_.inside > 1)
-                ++p_.overlaps;
+            if (++p_.inside > 1) ++p_.overlaps;
             ++p_.entries;
-            if (p_.hold)
-                p_.hold(what);
+            if (p_.hold) p_.hold(what);
         }
         ~Entry() { --p_.inside; }
         FakeProtocol& p_;
@@ -72,8 +68,7 @@ public:
         Entry entry(*this, "read");
         std::lock_guard<std::mutex> lock(mutex);
         ++reads;
-        if (index == 1 && subindex == 1)
-            ++guardReads;
+        if (index == 1 && subindex == 1) ++guardReads;
         if (failing || silent.count(address)) {
             setLastError(0xFFFF, WString("no answer"));
             return 0;
@@ -100,8 +95,7 @@ public:
                                WString& serial) override
     {
         std::lock_guard<std::mutex> lock(mutex);
-        if (failing || silent.count(address))
-            return 0;
+        if (failing || silent.count(address)) return 0;
         vendor = WString("TARVELIN");
         product = productCode;
         serial = WString("42");
@@ -115,8 +109,7 @@ public:
     int32_t getUpload(int32_t, int32_t, int32_t packet, WString& data, int32_t& finished) override
     {
         Entry entry(*this, "getUpload");
-        if (uploadGate)
-            uploadGate(packet);
+        if (uploadGate) uploadGate(packet);
         data += WString("AB");
         finished = packet >= uploadPackets ? 1 : 0;
         return 0;
@@ -205,7 +198,7 @@ struct DialogScript {
     int selectAnswer = ConnectionDialog::kOk;
     WString selectedProtocol = WString("ModbusTCP");
     std::vector<WString> offeredProtocols;
-    WString protocolShownFirst;  // what the dialog was asked to start on
+    WString protocolShownFirst; // what the dialog was asked to start on
 };
 
 class ScriptedDialog : public ConnectionDialog {
@@ -213,8 +206,7 @@ public:
     ScriptedDialog(ConnectionDialogTarget& target, DialogScript& script) : target_(target), script_(script) {}
     int displayDialog(int forceShow, int) override
     {
-        if (forceShow != 1 && dontShow_)
-            return kOk;
+        if (forceShow != 1 && dontShow_) return kOk;
         ++script_.shown;
         int answer = kOk;
         if (!script_.answers.empty()) {
@@ -249,8 +241,7 @@ public:
     {
         script_.offeredProtocols = names;
         script_.protocolShownFirst = selected;
-        if (script_.selectAnswer == ConnectionDialog::kOk)
-            selected = script_.selectedProtocol;
+        if (script_.selectAnswer == ConnectionDialog::kOk) selected = script_.selectedProtocol;
         return script_.selectAnswer;
     }
     int showRangeDialog(NetworkScanTarget&, WString&) override { return ConnectionDialog::kCancel; }
@@ -267,8 +258,7 @@ public:
     TestInterface(std::shared_ptr<FakeProtocol> protocol, int hardware, bool networkScan = false)
         : FieldbusInterface(WString(kName), networkScan, protocol), fake(std::move(protocol))
     {
-        for (int i = 0; i < hardware; ++i)
-            addHardwareInterface(std::make_shared<FakeHardware>(11 + i, "Port"));
+        for (int i = 0; i < hardware; ++i) addHardwareInterface(std::make_shared<FakeHardware>(11 + i, "Port"));
         completeConstruction();
     }
     ~TestInterface() override = default;
@@ -300,14 +290,13 @@ protected:
         auto document = manager().getLastSettingsDom();
         ASSERT_NE(document, nullptr);
         const WString branch = CommunicationManager::getSettingsBranch(WString(protocolName), networkScan);
-        for (const auto& [key, value] : keys)
-            document->writeValue(branch + key, WString(value));
+        for (const auto& [key, value] : keys) document->writeValue(branch + key, WString(value));
         ASSERT_TRUE(document->updateFile());
         manager().setDataPath(WString(data.directory()));
     }
     WString stored(const char* protocolName, bool networkScan, const char* key)
     {
-        manager().setDataPath(WString(data.directory()));  // reads the file again
+        manager().setDataPath(WString(data.directory())); // reads the file again
         WString value;
         manager().getLastSettingsDom()->readValue(
             CommunicationManager::getSettingsBranch(WString(protocolName), networkScan) + key, WString(), value);
@@ -318,4 +307,4 @@ protected:
     DialogScript script;
 };
 
-}  // namespace modeltest
+} // namespace modeltest

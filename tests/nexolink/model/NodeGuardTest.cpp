@@ -18,11 +18,9 @@ using namespace std::chrono_literals;
 struct TimeoutEvents {
     TimeoutEvents()
         : window([this](UINT message, WPARAM w, LPARAM) {
-              if (message == ModelMessage::kNodeGuardTimeout)
-                  ids.push_back(static_cast<int>(w));
+              if (message == ModelMessage::kNodeGuardTimeout) ids.push_back(static_cast<int>(w));
           })
-    {
-    }
+    {}
     qoma::com::MessageWindow window;
     std::vector<int> ids;
 };
@@ -38,8 +36,7 @@ protected:
     std::unique_ptr<FieldbusDevice> connect(int32_t address)
     {
         std::unique_ptr<FieldbusDevice> device;
-        if (bus->initialize(address) != S_OK || bus->createDevice(device, address) != S_OK)
-            return nullptr;
+        if (bus->initialize(address) != S_OK || bus->createDevice(device, address) != S_OK) return nullptr;
         bus->addFieldbusDevice(device.get());
         return device;
     }
@@ -141,8 +138,7 @@ TEST_F(NodeGuardTest, DyingInterfaceStopsItsWorker)
     // The worker sits in a guard read while the interface dies; it gets out
     // when the interface is gone, or after a bounded wait.
     fake->hold = [&](const char* what) {
-        if (std::string(what) != "read")
-            return;
+        if (std::string(what) != "read") return;
         reading = true;
         waitUntil([&] { return destroyed.load(); }, 300ms);
     };
@@ -162,8 +158,7 @@ TEST_F(NodeGuardTest, DeviceListIsSharedWithTheGuard)
         ASSERT_NE(devices.back(), nullptr);
         ASSERT_EQ(bus->enableNodeGuard(devices.back().get(), 1), S_OK);
     }
-    for (int32_t address = 3; address < 9; ++address)
-        bus->fake->silence(address);
+    for (int32_t address = 3; address < 9; ++address) bus->fake->silence(address);
     // The client reads the list while the guard takes the devices off it.
     const auto end = std::chrono::steady_clock::now() + 5s;
     while (bus->getNumberOfFieldbusDevices() > 0 && std::chrono::steady_clock::now() < end) {
@@ -183,8 +178,7 @@ TEST_F(NodeGuardTest, ScanObserversMayChangeWhileAScanReports)
     } observers[8];
     std::atomic<bool> done{false};
     std::thread scan([&] {
-        for (int id = 0; !done; ++id)
-            bus->networkScanStepped(id, 0);
+        for (int id = 0; !done; ++id) bus->networkScanStepped(id, 0);
     });
     for (int round = 0; round < 200; ++round) {
         auto& observer = observers[round % 8];
@@ -199,5 +193,5 @@ TEST_F(NodeGuardTest, ScanObserversMayChangeWhileAScanReports)
     EXPECT_GT(observers[0].steps.load(), 0);
 }
 
-}  // namespace
-}  // namespace modeltest
+} // namespace
+} // namespace modeltest

@@ -18,7 +18,8 @@ using testing::TempFolder;
 using testing::text;
 using testing::writeText;
 
-TEST(ShippedData, EveryDictionaryValidatesAgainstItsSchema) {
+TEST(ShippedData, EveryDictionaryValidatesAgainstItsSchema)
+{
     for (const char* name : {"Nexo_Err.xml", "Nexo_Trans.xml", "Protocol_Err.xml"}) {
         SCOPED_TRACE(name);
         XmlDom dom(text(shippedXml() / "EN" / name), WString());
@@ -26,13 +27,14 @@ TEST(ShippedData, EveryDictionaryValidatesAgainstItsSchema) {
     }
 }
 
-TEST(ShippedData, EveryRegisteredErrorNumberHasAText) {
-    std::vector<int32_t> numbers = {0x0201, 0x0301, 0x0302, 0x0303, 0x0304, 0x0501, 0x0502, 0x0503, 0x0504,
-                                    0x0701, 0x0702, 0x0801, 0x0802, 0x0a01, 0x0a02};
+TEST(ShippedData, EveryRegisteredErrorNumberHasAText)
+{
+    std::vector<int32_t> numbers = {0x0201, 0x0301, 0x0302, 0x0303, 0x0304, 0x0501, 0x0502, 0x0503,
+                                    0x0504, 0x0701, 0x0702, 0x0801, 0x0802, 0x0a01, 0x0a02};
     for (int32_t n = 0x0401; n <= 0x040c; ++n) numbers.push_back(n);
     for (int32_t n = 0x0901; n <= 0x0909; ++n) numbers.push_back(n);
     for (int32_t n = 0x0f00; n <= 0x0f19; ++n) {
-        if (n != 0x0f0e) numbers.push_back(n);  // 0x0f0e belongs to no flash error
+        if (n != 0x0f0e) numbers.push_back(n); // 0x0f0e belongs to no flash error
     }
     corvane::ErrorHandler& handler = corvane::ErrorHandler::getInstance();
     ASSERT_TRUE(handler.loadErrorFile(text(shippedXml() / "EN" / "Nexo_Err.xml")));
@@ -42,28 +44,30 @@ TEST(ShippedData, EveryRegisteredErrorNumberHasAText) {
     }
 }
 
-TEST(ShippedData, EveryDialogLabelHasAText) {
+TEST(ShippedData, EveryDialogLabelHasAText)
+{
     XmlDom dom(text(shippedXml() / "EN" / "Nexo_Trans.xml"), WString());
     ASSERT_TRUE(dom.parseFile(false));
     for (const char* key :
          {"LABEL_AUTOBAUD_RETRY", "LABEL_BAUDRATE", "LABEL_BAUDRATE_CAN", "LABEL_CAN_DONGLE", "LABEL_CLIENT_MAC_ID",
-          "LABEL_COM_PORT", "LABEL_CONNECTION", "LABEL_CONNECTION_DATA", "LABEL_DEACTIVATE",
-          "LABEL_DESTINATION_MAC_ID", "LABEL_DEVICE_ADDRESS", "LABEL_DNC_START_TIMEOUT", "LABEL_DONGLE_ID",
-          "LABEL_DONT_SHOW", "LABEL_ERRORFLASHFILENAME", "LABEL_ETHERNET_PORT", "LABEL_FOUND", "LABEL_ID",
-          "LABEL_INITIALIZE", "LABEL_IP_ADDRESS", "LABEL_MODBUS_ADDRESS", "LABEL_MODBUS_MULTIDROP",
-          "LABEL_MODBUS_POINT_TO_POINT", "LABEL_NETWORKSCAN", "LABEL_NODEGUARD", "LABEL_NOT_FOUND",
-          "LABEL_PARAMETER", "LABEL_PROTOCOL", "LABEL_RANGE", "LABEL_RANGEERROR", "LABEL_SCAN_PROGRESS",
-          "LABEL_SELECT_PROTOCOL", "LABEL_SERIAL_PORT", "LABEL_VALUE_SECONDS",
+          "LABEL_COM_PORT", "LABEL_CONNECTION", "LABEL_CONNECTION_DATA", "LABEL_DEACTIVATE", "LABEL_DESTINATION_MAC_ID",
+          "LABEL_DEVICE_ADDRESS", "LABEL_DNC_START_TIMEOUT", "LABEL_DONGLE_ID", "LABEL_DONT_SHOW",
+          "LABEL_ERRORFLASHFILENAME", "LABEL_ETHERNET_PORT", "LABEL_FOUND", "LABEL_ID", "LABEL_INITIALIZE",
+          "LABEL_IP_ADDRESS", "LABEL_MODBUS_ADDRESS", "LABEL_MODBUS_MULTIDROP", "LABEL_MODBUS_POINT_TO_POINT",
+          "LABEL_NETWORKSCAN", "LABEL_NODEGUARD", "LABEL_NOT_FOUND", "LABEL_PARAMETER", "LABEL_PROTOCOL", "LABEL_RANGE",
+          "LABEL_RANGEERROR", "LABEL_SCAN_PROGRESS", "LABEL_SELECT_PROTOCOL", "LABEL_SERIAL_PORT",
+          "LABEL_VALUE_SECONDS",
           // "LABEL_" and the protocol name in upper case
-          "LABEL_MODBUSRS485", "LABEL_DEVICENETCAN", "LABEL_TARVELINRS485", "LABEL_CANOPEN_UVO",
-          "LABEL_CANOPEN_PYR", "LABEL_MODBUSTCP"}) {
+          "LABEL_MODBUSRS485", "LABEL_DEVICENETCAN", "LABEL_TARVELINRS485", "LABEL_CANOPEN_UVO", "LABEL_CANOPEN_PYR",
+          "LABEL_MODBUSTCP"}) {
         WString value;
         EXPECT_TRUE(dom.readValue("Dictionary/Label", WString("id=") + key, value)) << key;
         EXPECT_FALSE(value.empty()) << key;
     }
 }
 
-TEST(ShippedData, TheFlashFileLabelKeepsItsSeparatorAfterTrimming) {
+TEST(ShippedData, TheFlashFileLabelKeepsItsSeparatorAfterTrimming)
+{
     XmlDom dom(text(shippedXml() / "EN" / "Nexo_Trans.xml"), WString());
     ASSERT_TRUE(dom.parseFile(false));
     WString value;
@@ -72,7 +76,8 @@ TEST(ShippedData, TheFlashFileLabelKeepsItsSeparatorAfterTrimming) {
     EXPECT_EQ(value[0], u'\u00a0');
 }
 
-TEST(ShippedData, ProtocolErrorTextsAreFoundByFamilyAndEightDigitId) {
+TEST(ShippedData, ProtocolErrorTextsAreFoundByFamilyAndEightDigitId)
+{
     XmlDom dom(text(shippedXml() / "EN" / "Protocol_Err.xml"), WString());
     ASSERT_TRUE(dom.parseFile(false));
     WString value;
@@ -81,7 +86,8 @@ TEST(ShippedData, ProtocolErrorTextsAreFoundByFamilyAndEightDigitId) {
     EXPECT_FALSE(dom.readValue("Protocol/CanOpen/Label", "id=0x00000002", value));
 }
 
-TEST(ShippedData, TheSettingsSchemaAcceptsSettingsFilesAndOnlyThose) {
+TEST(ShippedData, TheSettingsSchemaAcceptsSettingsFilesAndOnlyThose)
+{
     TempFolder folder;
     fs::copy_file(shippedXml() / "LastSettings.xsd", folder.path() / "LastSettings.xsd");
     {
@@ -101,5 +107,5 @@ TEST(ShippedData, TheSettingsSchemaAcceptsSettingsFilesAndOnlyThose) {
     EXPECT_FALSE(other.parseFile(true));
 }
 
-}  // namespace
-}  // namespace Nexolink
+} // namespace
+} // namespace Nexolink

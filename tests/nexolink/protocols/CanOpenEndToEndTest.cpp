@@ -59,8 +59,7 @@ protected:
     }
     void TearDown() override
     {
-        if (transport)
-            transport->closeInterface();
+        if (transport) transport->closeInterface();
         resetHooks();
     }
 
@@ -78,10 +77,8 @@ protected:
     qoma::sim::DriveCore& drive() { return bus->drive; }
     void shortenAnswerWait()
     {
-        if (peak)
-            peak->setAnswerTimeout(HardwareInterfacePeakCan::kAnswerTimeout);
-        if (ixxat)
-            ixxat->setAnswerTimeout(HardwareInterfaceIxxatCan::kAnswerTimeout);
+        if (peak) peak->setAnswerTimeout(HardwareInterfacePeakCan::kAnswerTimeout);
+        if (ixxat) ixxat->setAnswerTimeout(HardwareInterfaceIxxatCan::kAnswerTimeout);
     }
 
     qoma::test::StandInLibrary peakHooks{"libCanApi2.so"};
@@ -220,4 +217,4 @@ TEST_P(CanOpenEndToEndTest, PyrUploadsTheRecorderBuffer)
 
 INSTANTIATE_TEST_SUITE_P(Adapters, CanOpenEndToEndTest, testing::Values(Adapter::Peak, Adapter::Ixxat), adapterName);
 
-}  // namespace
+} // namespace

@@ -23,10 +23,15 @@ constexpr int32_t kNode = 5;
 // An expedited upload answer announcing `size` data bytes.
 Bytes valueAnswer(int32_t wireIndex, int32_t subindex, uint32_t value, int size = 4)
 {
-    Bytes frame{static_cast<uint8_t>(0x43 | (4 - size) << 2), static_cast<uint8_t>(wireIndex & 0xFF),
-                static_cast<uint8_t>(wireIndex >> 8), static_cast<uint8_t>(subindex), 0, 0, 0, 0};
-    for (int i = 0; i < size; ++i)
-        frame[4 + i] = static_cast<uint8_t>(value >> (8 * i));
+    Bytes frame{static_cast<uint8_t>(0x43 | (4 - size) << 2),
+                static_cast<uint8_t>(wireIndex & 0xFF),
+                static_cast<uint8_t>(wireIndex >> 8),
+                static_cast<uint8_t>(subindex),
+                0,
+                0,
+                0,
+                0};
+    for (int i = 0; i < size; ++i) frame[4 + i] = static_cast<uint8_t>(value >> (8 * i));
     return frame;
 }
 
@@ -40,8 +45,14 @@ Bytes abortAnswer(int32_t wireIndex, int32_t subindex, uint32_t code)
 // The drive's confirmation of a download to the object.
 Bytes downloadDone(int32_t wireIndex, int32_t subindex)
 {
-    return {0x60, static_cast<uint8_t>(wireIndex & 0xFF), static_cast<uint8_t>(wireIndex >> 8),
-            static_cast<uint8_t>(subindex), 0, 0, 0, 0};
+    return {0x60,
+            static_cast<uint8_t>(wireIndex & 0xFF),
+            static_cast<uint8_t>(wireIndex >> 8),
+            static_cast<uint8_t>(subindex),
+            0,
+            0,
+            0,
+            0};
 }
 
 // A text object value: four characters, the first in the highest byte.
@@ -71,10 +82,9 @@ TEST(CanOpenFrames, IndexMappingAndRequestFrames)
     const struct {
         int32_t index;
         int32_t onWire;
-    } cases[] = {{1, 0x3001}, {0x0FFF, 0x3FFF}, {0x1000, 0x1000}, {0x1018, 0x1018}, {8000, 0x4F40},
-                 {8050, 0x4F72},  {8099, 0x4FA3}, {8100, 0x1FA4}, {0x1F3F, 0x1F3F}};
-    for (const auto& c : cases)
-        EXPECT_EQ(FieldbusProtocolCanOpenBase::mapIndex(c.index), c.onWire) << c.index;
+    } cases[] = {{1, 0x3001},    {0x0FFF, 0x3FFF}, {0x1000, 0x1000}, {0x1018, 0x1018}, {8000, 0x4F40},
+                 {8050, 0x4F72}, {8099, 0x4FA3},   {8100, 0x1FA4},   {0x1F3F, 0x1F3F}};
+    for (const auto& c : cases) EXPECT_EQ(FieldbusProtocolCanOpenBase::mapIndex(c.index), c.onWire) << c.index;
     using Frame = FieldbusProtocolCanOpenBase::Frame;
     EXPECT_EQ(FieldbusProtocolCanOpenBase::uploadRequest(0x3001, 1), (Frame{0x40, 0x01, 0x30, 0x01, 0, 0, 0, 0}));
     EXPECT_EQ(FieldbusProtocolCanOpenBase::downloadRequest(0x3001, 10, 0x12345678, 4),
@@ -95,7 +105,7 @@ TEST_F(CanOpenBaseTest, ReadGoesToTheNodesIdentifiersAndDecodesTheAnnouncedBytes
     } cases[] = {
         {{0x4B, 0x01, 0x30, 0x01, 0x34, 0x12, 0x00, 0x00}, 0x1234},
         {{0x4F, 0x01, 0x30, 0x01, 0x7F, 0x00, 0x00, 0x00}, 0x7F},
-        {{0x4F, 0x01, 0x30, 0x01, 0x7F}, 0x7F},  // as long as it announces
+        {{0x4F, 0x01, 0x30, 0x01, 0x7F}, 0x7F}, // as long as it announces
         {{0x43, 0x01, 0x30, 0x01, 0xFF, 0xFF, 0xFF, 0xFF}, -1},
         {{0x47, 0x01, 0x30, 0x01, 0x01, 0x02, 0x03, 0xEE}, 0x030201},
     };
@@ -249,7 +259,7 @@ TEST_F(CanOpenBaseTest, NodesAndObjectsAnSdoCannotCarryAreNotSent)
 TEST_F(CanOpenBaseTest, PingReadsObject1Point1AndDetectionTriesTheFastestRateFirst)
 {
     transport->silence();                                  // 500k
-    transport->answer(abortAnswer(0x3001, 1, 0x08000000));  // 250k: an abort is an answer
+    transport->answer(abortAnswer(0x3001, 1, 0x08000000)); // 250k: an abort is an answer
     EXPECT_EQ(protocol.detectBaudrate(kNode), 1);
     EXPECT_EQ(transport->log, (std::vector<std::string>{"open 500", "close", "open 250", "close"}));
     EXPECT_EQ(sent(0), (Bytes{0x40, 0x01, 0x30, 0x01, 0, 0, 0, 0}));
@@ -319,7 +329,7 @@ TEST_F(CanOpenPyrTest, PyrIdentification)
 
 TEST_F(CanOpenPyrTest, UploadReadsTwoWordsPerCallAndEndsWithObject50Point1)
 {
-    transport->answer(valueAnswer(0x3004, 9, 0));  // size of 4.9
+    transport->answer(valueAnswer(0x3004, 9, 0)); // size of 4.9
     transport->answer(downloadDone(0x3004, 9));
     transport->answer(valueAnswer(0x3004, 11, 6));
     ASSERT_EQ(protocol.initUpload(kNode), 1);
@@ -373,8 +383,7 @@ TEST(CanOpenConstants, RatesNodesFactoryAndUvoWithoutUpload)
 {
     FieldbusProtocolCanOpenUvo uvo(0);
     std::vector<std::string> rates;
-    for (const auto& rate : uvo.getBaudrates())
-        rates.push_back(rate.toUtf8());
+    for (const auto& rate : uvo.getBaudrates()) rates.push_back(rate.toUtf8());
     EXPECT_EQ(rates, (std::vector<std::string>{"125k", "250k", "500k", "AUTO"}));
     EXPECT_EQ(uvo.getDefaultBaudrate().toUtf8(), "125k");
     EXPECT_EQ(uvo.getDefaultScanRange().toUtf8(), "1-127");
@@ -385,11 +394,13 @@ TEST(CanOpenConstants, RatesNodesFactoryAndUvoWithoutUpload)
     int32_t finished = 0;
     EXPECT_EQ(uvo.getUpload(1, 256, 1, data, finished), E_FAIL);
     EXPECT_EQ(FieldbusProtocolCanOpenPyr(1).getBaudrates().size(), 3u);
-    EXPECT_NE(std::dynamic_pointer_cast<FieldbusProtocolCanOpenUvo>(FieldbusProtocolFactory::create(WString("CanOpen_UVO"), 0)),
+    EXPECT_NE(std::dynamic_pointer_cast<FieldbusProtocolCanOpenUvo>(
+                  FieldbusProtocolFactory::create(WString("CanOpen_UVO"), 0)),
               nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<FieldbusProtocolCanOpenPyr>(FieldbusProtocolFactory::create(WString("CanOpen_PYR"), 1)),
+    EXPECT_NE(std::dynamic_pointer_cast<FieldbusProtocolCanOpenPyr>(
+                  FieldbusProtocolFactory::create(WString("CanOpen_PYR"), 1)),
               nullptr);
     EXPECT_EQ(FieldbusProtocolFactory::create(WString("canopen_pyr"), 0), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -38,8 +38,7 @@ public:
                                            ? TransportResult::failed(kTimeout, WString("line A timed out"))
                                            : TransportResult::failed(kReceiveFailed, WString("line B broke"));
         inside.fetch_add(1);
-        for (int i = 0; i < kPatience && inside.load() < 2; ++i)
-            std::this_thread::yield();
+        for (int i = 0; i < kPatience && inside.load() < 2; ++i) std::this_thread::yield();
         inside.fetch_sub(1);
         return result;
     }
@@ -108,4 +107,4 @@ TEST(ConcurrentErrors, AThreadKeepsItsOwnErrorWhenAnotherThreadsRequestFollows)
     EXPECT_EQ(protocol.getLastErrorString().toUtf8(), kTimeoutText);
 }
 
-}  // namespace
+} // namespace

@@ -23,8 +23,7 @@ public:
     FakeProtocol(int32_t minAddress, int32_t maxAddress)
         : FieldbusProtocol(WString("19200"), {WString("9600"), WString("19200"), WString("38400"), WString("AUTO")}, 1,
                            10, minAddress, maxAddress, maxAddress, 0)
-    {
-    }
+    {}
     int32_t readParameter(int32_t, int32_t, int32_t index, int32_t subindex, int32_t& value) override
     {
         reads.emplace_back(index, subindex);
@@ -58,14 +57,15 @@ public:
 TEST(ProtocolNamesAndFactory, KnownNamesAndWhatTheFactoryMakes)
 {
     std::vector<std::string> names;
-    for (const auto& name : FieldbusProtocol::getKnownProtocols())
-        names.push_back(name.toUtf8());
+    for (const auto& name : FieldbusProtocol::getKnownProtocols()) names.push_back(name.toUtf8());
     EXPECT_EQ(names, (std::vector<std::string>{"ModbusRS485", "DeviceNetCan", "TarvelinRS485", "CanOpen_UVO",
                                                "CanOpen_PYR", "ModbusTCP"}));
-    EXPECT_NE(std::dynamic_pointer_cast<FieldbusProtocolModbusRtu>(FieldbusProtocolFactory::create(WString("ModbusRS485"), 0)),
+    EXPECT_NE(std::dynamic_pointer_cast<FieldbusProtocolModbusRtu>(
+                  FieldbusProtocolFactory::create(WString("ModbusRS485"), 0)),
               nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<FieldbusProtocolModbusTcp>(FieldbusProtocolFactory::create(WString("ModbusTCP"), 1)),
-              nullptr);
+    EXPECT_NE(
+        std::dynamic_pointer_cast<FieldbusProtocolModbusTcp>(FieldbusProtocolFactory::create(WString("ModbusTCP"), 1)),
+        nullptr);
     for (const char* name : {"modbusrs485", "", "ModbusRS485 "})
         EXPECT_EQ(FieldbusProtocolFactory::create(WString(name), 0), nullptr) << name;
 }
@@ -77,8 +77,7 @@ TEST(ProtocolNamesAndFactory, ModbusConstants)
     FieldbusProtocolModbusTcp tcp(0);
     const auto texts = [](const std::vector<WString>& list) {
         std::vector<std::string> out;
-        for (const auto& t : list)
-            out.push_back(t.toUtf8());
+        for (const auto& t : list) out.push_back(t.toUtf8());
         return out;
     };
     EXPECT_EQ(texts(rtu.getBaudrates()), (std::vector<std::string>{"9600", "19200", "38400", "AUTO"}));
@@ -100,19 +99,18 @@ TEST(ScanRange, SplitRangeTable)
     const std::pair<const char*, std::set<int32_t>> cases[] = {
         {"1-5,7", {1, 2, 3, 4, 5, 7}},
         {"2,2,3", {2, 3}},
-        {"1,,5", {}},          // the empty piece is 0
+        {"1,,5", {}}, // the empty piece is 0
         {"1-300", {}},
-        {"1, 5", {}},          // blank
+        {"1, 5", {}}, // blank
         {"5-", {5}},
         {"3-5-7", {3, 4, 5, 6, 7}},
         {"5-3", {}},
         {"7,", {7}},
         {"1;2", {}},
-        {"0-2000000000", {}},  // refused before the span is built
-        {"99999999999", {}},   // too large for 32 bits: 0
+        {"0-2000000000", {}}, // refused before the span is built
+        {"99999999999", {}},  // too large for 32 bits: 0
     };
-    for (const auto& [text, ids] : cases)
-        EXPECT_EQ(protocol.splitRange(WString(text)), ids) << text;
+    for (const auto& [text, ids] : cases) EXPECT_EQ(protocol.splitRange(WString(text)), ids) << text;
     FakeProtocol fromZero(0, 63);
     EXPECT_EQ(fromZero.splitRange(WString("-5")), (std::set<int32_t>{0, 1, 2, 3, 4, 5}));
 }
@@ -123,7 +121,7 @@ TEST(ScanRange, SetKeepsTheLastGoodRange)
     EXPECT_EQ(protocol.setScanRange(WString("2-4")), 1);
     EXPECT_EQ(protocol.setScanRange(WString("")), 0);
     EXPECT_EQ(protocol.setScanRange(WString("1;2")), 0);
-    EXPECT_EQ(protocol.setScanRange(WString("0")), 0);  // below the lowest address
+    EXPECT_EQ(protocol.setScanRange(WString("0")), 0); // below the lowest address
     EXPECT_EQ(protocol.getScanRange().toUtf8(), "2-4");
     EXPECT_EQ(protocol.getScanRangeIds(), (std::set<int32_t>{2, 3, 4}));
     EXPECT_FALSE(protocol.isValidScanRange(WString("5-3")));
@@ -138,13 +136,12 @@ TEST(ScanRange, RangesUpToTheHighestAddressAreAcceptedAndOneBeyondIsNot)
     ASSERT_EQ(protocol.getMaxAddress(), 247);
     const struct {
         const char* range;
-        int32_t first;  // the ids first to last; 0: refused
+        int32_t first; // the ids first to last; 0: refused
         int32_t last;
     } cases[] = {{"1-247", 1, 247}, {"247", 247, 247}, {"240-247", 240, 247}, {"1-248", 0, 0}, {"248", 0, 0}};
     for (const auto& c : cases) {
         std::set<int32_t> expected;
-        for (int32_t id = c.first; c.first > 0 && id <= c.last; ++id)
-            expected.insert(id);
+        for (int32_t id = c.first; c.first > 0 && id <= c.last; ++id) expected.insert(id);
         EXPECT_EQ(protocol.splitRange(WString(c.range)), expected) << c.range;
         EXPECT_EQ(protocol.setScanRange(WString(c.range)), c.first > 0 ? 1 : 0) << c.range;
         if (c.first > 0) {
@@ -198,7 +195,7 @@ TEST(TextObjects, ReadStringParameter)
     EXPECT_EQ(protocol.readStringParameter(1, 1, 14, 3, text), 1);
     EXPECT_EQ(text.units(), std::u16string(3, u'\0'));
     protocol.reads.clear();
-    EXPECT_EQ(protocol.readStringParameter(1, 1, 16, 12, text), 0);  // 1.18 is missing
+    EXPECT_EQ(protocol.readStringParameter(1, 1, 16, 12, text), 0); // 1.18 is missing
     EXPECT_TRUE(text.empty());
     EXPECT_EQ(protocol.reads.size(), 3u);
 }
@@ -208,7 +205,8 @@ TEST(ErrorTexts, DictionaryFirstThenErrcodesIni)
     FakeProtocol protocol(1, 247);
     protocol.setCode(2);
     protocol.getErrorMessage(WString("Modbus"));
-    EXPECT_EQ(protocol.getLastErrorString().toUtf8(), "Modbus exception 2: the register address is not valid in the drive.");
+    EXPECT_EQ(protocol.getLastErrorString().toUtf8(),
+              "Modbus exception 2: the register address is not valid in the drive.");
     protocol.setCode(0x42);
     protocol.getErrorMessage(WString("Modbus"));
     EXPECT_EQ(protocol.getLastErrorString().toUtf8(), "Overcurrent");
@@ -216,25 +214,27 @@ TEST(ErrorTexts, DictionaryFirstThenErrcodesIni)
     protocol.getErrorMessage(WString("Modbus"));
     EXPECT_TRUE(protocol.getLastErrorString().empty());
     protocol.setCode(0);
-    protocol.getErrorMessage(WString("Modbus"));  // code 0: the text stays
+    protocol.getErrorMessage(WString("Modbus")); // code 0: the text stays
     EXPECT_TRUE(protocol.getLastErrorString().empty());
 }
 
 TEST(ErrorTexts, ErrcodesLines)
 {
-    std::istringstream in("[Errortext]\n"
-                          "E1101=E1101: No answer\n"
-                          "E1102=No colon here\n"
-                          "E0000=x: y\n"
-                          "E0042=E0042:  Overcurrent \r\n"
-                          "E" + std::string(1200, '7') + "=E7777: far too long\n"
-                          "\n"
-                          "E1101=E1101: Replaced\n"
-                          "E0043=E0043: After the long line\n");
+    std::istringstream in(
+        "[Errortext]\n"
+        "E1101=E1101: No answer\n"
+        "E1102=No colon here\n"
+        "E0000=x: y\n"
+        "E0042=E0042:  Overcurrent \r\n"
+        "E" +
+        std::string(1200, '7') +
+        "=E7777: far too long\n"
+        "\n"
+        "E1101=E1101: Replaced\n"
+        "E0043=E0043: After the long line\n");
     const auto table = ErrorTextTable::parse(in);
     std::map<uint16_t, std::string> texts;
-    for (const auto& [number, text] : table)
-        texts[number] = text.toUtf8();
+    for (const auto& [number, text] : table) texts[number] = text.toUtf8();
     EXPECT_EQ(texts, (std::map<uint16_t, std::string>{{0x1101, "Replaced"},
                                                       {0x1102, "E1102=No colon here"},
                                                       {0x0042, "Overcurrent"},
@@ -249,4 +249,4 @@ TEST(HexConversions, AsciiAndBinary)
     EXPECT_EQ(FieldbusProtocol::binToAscii(bytes, bytes + 2), "AB01");
 }
 
-}  // namespace
+} // namespace

@@ -37,7 +37,7 @@ protected:
 
 struct ReadCase {
     const char* what;
-    std::vector<const char*> answers;  // null: the transport fails with 0x1205
+    std::vector<const char*> answers; // null: the transport fails with 0x1205
     int32_t result;
     int32_t code;
     bool valueWritten;
@@ -68,8 +68,7 @@ TEST_F(ModbusAnswers, ReadOutcomes)
             if (answer) {
                 // Keep embedded zeros: the serial transport hands over its whole buffer.
                 std::string text(answer);
-                if (std::string(c.what).find("trailing zeros") != std::string::npos)
-                    text.append(3, '\0');
+                if (std::string(c.what).find("trailing zeros") != std::string::npos) text.append(3, '\0');
                 transport->answerText(text);
             } else {
                 transport->fail(0x1205);
@@ -89,13 +88,15 @@ TEST_F(ModbusAnswers, ErrorTextFollowsTheCode)
     int32_t value = 0;
     script({{"018302"}, {"010800020000"}});
     protocol.readParameter(1, 4, 40, 1, value);
-    EXPECT_EQ(protocol.getLastErrorString().toUtf8(), "Modbus exception 2: the register address is not valid in the drive.");
+    EXPECT_EQ(protocol.getLastErrorString().toUtf8(),
+              "Modbus exception 2: the register address is not valid in the drive.");
     script({{"018302"}, {"010800020042"}});
     protocol.readParameter(1, 4, 40, 1, value);
-    EXPECT_EQ(protocol.getLastErrorString().toUtf8(), "Overcurrent");  // from errcodes.ini
+    EXPECT_EQ(protocol.getLastErrorString().toUtf8(), "Overcurrent"); // from errcodes.ini
     script({{"0103041234"}});
     protocol.readParameter(1, 4, 40, 1, value);
-    EXPECT_EQ(protocol.getLastErrorString().toUtf8(), "The drive's answer is too short or malformed.");  // shipped protocol texts come first
+    EXPECT_EQ(protocol.getLastErrorString().toUtf8(),
+              "The drive's answer is too short or malformed."); // shipped protocol texts come first
     script({{"0103040000002A"}});
     EXPECT_EQ(protocol.readParameter(1, 4, 40, 1, value), 1);
     EXPECT_EQ(protocol.getLastErrorCode(), 0);
@@ -135,7 +136,7 @@ TEST_F(ModbusAnswers, RefusedSelectionOfAHighIndex)
     EXPECT_EQ(protocol.getLastErrorCode(), 0x21);
     EXPECT_EQ(value, 0x5555);
     EXPECT_EQ(transport->requests.size(), 2u);
-    EXPECT_EQ(protocol.poke(1, 5, 1), 1);  // direct objects need no selection
+    EXPECT_EQ(protocol.poke(1, 5, 1), 1); // direct objects need no selection
 }
 
 TEST_F(ModbusAnswers, BlockReadGivesHexText)
@@ -182,10 +183,18 @@ TEST_F(ModbusAnswers, UploadBlocks)
         {"more blocks follow", {"035A0000FE00000003AABBCC"}, 0, "AABBCC", 0, false},
         {"last block ends the upload", {"035A0000FE00010002DDEE", "035A0000FE"}, 0, "DDEE", 1, true},
         {"refused block", {"035A000001", "035A0000FE"}, ProtocolError::kUploadRefused, "", 7, true},
-        {"block count beyond the answer", {"035A0000FE00000010AABB", "035A0000FE"},
-         ProtocolError::kUploadFailed, "", 7, true},
-        {"answer without the block header", {"035A0000FE0000", "035A0000FE"},
-         ProtocolError::kUploadFailed, "", 7, true},
+        {"block count beyond the answer",
+         {"035A0000FE00000010AABB", "035A0000FE"},
+         ProtocolError::kUploadFailed,
+         "",
+         7,
+         true},
+        {"answer without the block header",
+         {"035A0000FE0000", "035A0000FE"},
+         ProtocolError::kUploadFailed,
+         "",
+         7,
+         true},
         {"lost on the line", {nullptr}, ProtocolError::kUploadFailed, "", 7, false},
     };
     for (const auto& c : cases) {
@@ -202,10 +211,18 @@ TEST_F(ModbusAnswers, UploadBlocks)
         EXPECT_EQ(data.toUtf8(), std::string("12") + c.appended) << c.what;
         EXPECT_EQ(finished, c.finished) << c.what;
         const auto sent = transport->texts();
-        EXPECT_EQ(sent[0], "035A000034" "0100" "0002") << c.what;
+        EXPECT_EQ(sent[0],
+                  "035A000034"
+                  "0100"
+                  "0002")
+            << c.what;
         EXPECT_EQ(sent.size(), c.endSent ? 2u : 1u) << c.what;
         if (c.endSent) {
-            EXPECT_EQ(sent[1], "035A000035" "0100" "0000") << c.what;
+            EXPECT_EQ(sent[1],
+                      "035A000035"
+                      "0100"
+                      "0000")
+                << c.what;
         }
     }
 }
@@ -221,7 +238,9 @@ TEST_F(ModbusAnswers, UploadBegin)
 
 std::string identificationAnswer(std::size_t bytes)
 {
-    std::string answer = "012B0E01010000" "03";
+    std::string answer =
+        "012B0E01010000"
+        "03";
     const auto object = [&](int id, const std::string& text) {
         const uint8_t head[] = {static_cast<uint8_t>(id), static_cast<uint8_t>(text.size())};
         answer += FieldbusProtocol::binToAscii(head, head + 2);
@@ -245,8 +264,8 @@ TEST_F(ModbusAnswers, Identification)
     EXPECT_EQ(version.toUtf8(), "1.0       ");
     EXPECT_EQ(motor.toUtf8(), "00001001");
     EXPECT_EQ(serial.toUtf8(), "20000017");
-    EXPECT_EQ(transport->texts()[1], "0103051A0002");  // 5.13
-    EXPECT_EQ(transport->texts()[2], "0103012E0002");  // 1.23
+    EXPECT_EQ(transport->texts()[1], "0103051A0002"); // 5.13
+    EXPECT_EQ(transport->texts()[2], "0103012E0002"); // 1.23
 
     // One byte short: nothing is read from it.
     transport->requests.clear();
@@ -284,4 +303,4 @@ TEST_F(ModbusAnswers, Ping)
     EXPECT_EQ(transport->closes, 2);
 }
 
-}  // namespace
+} // namespace

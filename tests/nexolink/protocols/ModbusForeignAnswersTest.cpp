@@ -25,7 +25,9 @@ enum class Operation { ReadObject, WriteObject, ReadBlock, Diagnostics, Identifi
 // The identification answer of the drive: texts of 16, 16 and 10 characters.
 std::string identification(const char* meiTypeAndCode = "0E01")
 {
-    std::string answer = std::string("012B") + meiTypeAndCode + "010000" "03";
+    std::string answer = std::string("012B") + meiTypeAndCode +
+                         "010000"
+                         "03";
     const auto object = [&](const char* id, const std::string& text) {
         const auto length = static_cast<uint8_t>(text.size());
         answer += id + FieldbusProtocol::binToAscii(&length, &length + 1);
@@ -43,26 +45,26 @@ std::pair<int32_t, int32_t> run(FieldbusProtocolModbusBase& protocol, Operation 
 {
     int32_t value = kUntouched;
     switch (operation) {
-    case Operation::ReadObject:
-        return {protocol.readParameter(1, 4, 40, 1, value), value};
-    case Operation::WriteObject:
-        return {protocol.writeParameter(1, 4, 40, 1, 7), value};
-    case Operation::ReadBlock: {
-        uint8_t buffer[8] = {'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'};
-        const int32_t result = protocol.readData(1, 40, 1, buffer, 8);
-        return {result, buffer[0] == 'x' ? kUntouched : buffer[0]};
-    }
-    case Operation::Diagnostics: {
-        const int32_t result = protocol.readDiagnostics(1, value);
-        return {result, value == 0 ? kUntouched : value};
-    }
-    case Operation::Identification: {
-        WString vendor("keep"), product, version, motor, serial;
-        const int32_t result = protocol.readIdentification(1, vendor, product, version, motor, serial);
-        return {result, vendor.toUtf8() == "keep" ? kUntouched : 0};
-    }
-    case Operation::UploadBegin:
-        return {protocol.initUpload(1), value};
+        case Operation::ReadObject:
+            return {protocol.readParameter(1, 4, 40, 1, value), value};
+        case Operation::WriteObject:
+            return {protocol.writeParameter(1, 4, 40, 1, 7), value};
+        case Operation::ReadBlock: {
+            uint8_t buffer[8] = {'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'};
+            const int32_t result = protocol.readData(1, 40, 1, buffer, 8);
+            return {result, buffer[0] == 'x' ? kUntouched : buffer[0]};
+        }
+        case Operation::Diagnostics: {
+            const int32_t result = protocol.readDiagnostics(1, value);
+            return {result, value == 0 ? kUntouched : value};
+        }
+        case Operation::Identification: {
+            WString vendor("keep"), product, version, motor, serial;
+            const int32_t result = protocol.readIdentification(1, vendor, product, version, motor, serial);
+            return {result, vendor.toUtf8() == "keep" ? kUntouched : 0};
+        }
+        case Operation::UploadBegin:
+            return {protocol.initUpload(1), value};
     }
     return {-1, value};
 }
@@ -81,7 +83,7 @@ const std::pair<Operation, std::vector<std::string>> kGoodAnswers[] = {
 struct ForeignAnswer {
     const char* name;
     Operation operation;
-    std::string answer;  // RTU layout, without CRC
+    std::string answer; // RTU layout, without CRC
 };
 
 const ForeignAnswer kForeignAnswers[] = {
@@ -214,8 +216,8 @@ TEST(ModbusOwnAnswers, AreTakenOverBothProtocols)
             rtuTransport->answerText(answer);
             tcpTransport->answer(tcpAnswer(answer));
         }
-        for (FieldbusProtocolModbusBase* protocol : {static_cast<FieldbusProtocolModbusBase*>(&rtu),
-                                                     static_cast<FieldbusProtocolModbusBase*>(&tcp)}) {
+        for (FieldbusProtocolModbusBase* protocol :
+             {static_cast<FieldbusProtocolModbusBase*>(&rtu), static_cast<FieldbusProtocolModbusBase*>(&tcp)}) {
             const auto [result, value] = run(*protocol, operation);
             EXPECT_EQ(result, 1) << answers.front();
             EXPECT_EQ(protocol->getLastErrorCode(), 0) << answers.front();
@@ -227,4 +229,4 @@ TEST(ModbusOwnAnswers, AreTakenOverBothProtocols)
     }
 }
 
-}  // namespace
+} // namespace

@@ -26,8 +26,7 @@ TEST_F(RtuFrames, EveryTemplateAsTheDriveReceivesIt)
     int32_t finished = 0;
     WString data;
     // Each operation gets a refusing transport: only the request matters here.
-    for (int i = 0; i < 8; ++i)
-        transport->fail(0x1205);
+    for (int i = 0; i < 8; ++i) transport->fail(0x1205);
     protocol.ping(1, 19200);
     protocol.readIdentification(1, text[0], text[1], text[2], text[3], text[4]);
     protocol.readParameter(1, 4, 1, 10, value);
@@ -40,15 +39,19 @@ TEST_F(RtuFrames, EveryTemplateAsTheDriveReceivesIt)
                                       "010300010001",
                                       "012B0E0100",
                                       "010301140002",
-                                      "011001140002040000000" "3",
+                                      "011001140002040000000"
+                                      "3",
                                       "010800020000",
                                       "015A0000335152322E00000020",
-                                      "015A000034" "0100" "0001",
-                                      "015A000035" "0100" "0000",
+                                      "015A000034"
+                                      "0100"
+                                      "0001",
+                                      "015A000035"
+                                      "0100"
+                                      "0000",
                                   }));
     // Every request is a zero-terminated text.
-    for (const auto& request : transport->requests)
-        EXPECT_EQ(request.getData().back(), 0);
+    for (const auto& request : transport->requests) EXPECT_EQ(request.getData().back(), 0);
 }
 
 TEST_F(RtuFrames, AddressAndPlaceholdersNeverMixUp)
@@ -62,11 +65,21 @@ TEST_F(RtuFrames, AddressAndPlaceholdersNeverMixUp)
         const char* frame;
     };
     const Case cases[] = {
-        {"default address 248", 248, 1, 10, 3, "F8100114000204" "00000003"},
-        {"address 0xBB keeps its digits", 0xBB, 1, 10, 3, "BB100114000204" "00000003"},
-        {"register 0x0BBA is not taken for the byte count", 1, 11, 93, 1, "01100BBA000204" "00000001"},
-        {"-1 as its bit pattern", 1, 40, 1, -1, "01102802000204" "FFFFFFFF"},
-        {"data that looks like a placeholder", 1, 40, 1, static_cast<int32_t>(0xAAAABB00), "01102802000204" "AAAABB00"},
+        {"default address 248", 248, 1, 10, 3,
+         "F8100114000204"
+         "00000003"},
+        {"address 0xBB keeps its digits", 0xBB, 1, 10, 3,
+         "BB100114000204"
+         "00000003"},
+        {"register 0x0BBA is not taken for the byte count", 1, 11, 93, 1,
+         "01100BBA000204"
+         "00000001"},
+        {"-1 as its bit pattern", 1, 40, 1, -1,
+         "01102802000204"
+         "FFFFFFFF"},
+        {"data that looks like a placeholder", 1, 40, 1, static_cast<int32_t>(0xAAAABB00),
+         "01102802000204"
+         "AAAABB00"},
     };
     for (const auto& c : cases) {
         transport->requests.clear();
@@ -94,12 +107,14 @@ TEST_F(RtuFrames, BlockWritesPadToWholeObjects)
 
 TEST_F(RtuFrames, IndexAboveOneHundredTwentyEightIsSelectedFirst)
 {
-    transport->answerText("011016140002");  // write of 22.10 accepted
+    transport->answerText("011016140002"); // write of 22.10 accepted
     transport->answerText("0103040000002A");
     int32_t value = 0;
     EXPECT_EQ(protocol.readParameter(1, 4, 129, 0, value), 1);
     EXPECT_EQ(value, 42);
-    EXPECT_EQ(transport->texts(), (std::vector<std::string>{"01101614000204" "00000081", "010381000002"}));
+    EXPECT_EQ(transport->texts(), (std::vector<std::string>{"01101614000204"
+                                                            "00000081",
+                                                            "010381000002"}));
 
     transport->requests.clear();
     transport->answerText("0103040000002A");
@@ -110,8 +125,12 @@ TEST_F(RtuFrames, IndexAboveOneHundredTwentyEightIsSelectedFirst)
     transport->answerText("011016140002");
     transport->answerText("0110820A0002");
     protocol.writeParameter(1, 4, 130, 5, 7);
-    EXPECT_EQ(transport->texts()[0], "01101614000204" "00050082");
-    EXPECT_EQ(transport->texts()[1], "0110820A000204" "00000007");
+    EXPECT_EQ(transport->texts()[0],
+              "01101614000204"
+              "00050082");
+    EXPECT_EQ(transport->texts()[1],
+              "0110820A000204"
+              "00000007");
 }
 
 // An index of 256 or more would give a five-digit register that runs into the
@@ -145,9 +164,10 @@ TEST(TcpFrames, HeaderInFrontOfEveryRequest)
     transport->fail(0x1205);
     protocol.sendData(1, 40, 0, full.data(), 246);
     ASSERT_EQ(transport->requests.size(), 3u);
-    const std::string expected{'\x00', '\x00', '\x00', '\x00', '\x00', '\x06', '\xF8', '\x03', '\x01', '\x14', '\x00', '\x02'};
+    const std::string expected{'\x00', '\x00', '\x00', '\x00', '\x00', '\x06',
+                               '\xF8', '\x03', '\x01', '\x14', '\x00', '\x02'};
     EXPECT_EQ(transport->bytes(0), expected);
-    EXPECT_EQ(transport->bytes(1), expected);  // the same transaction id every time
+    EXPECT_EQ(transport->bytes(1), expected); // the same transaction id every time
     EXPECT_EQ(transport->bytes(2).size(), 6u + 253u);
     EXPECT_EQ(static_cast<uint8_t>(transport->bytes(2)[5]), 0xFD);
 }
@@ -169,4 +189,4 @@ TEST(TcpFrames, AnswerHeaderIsTakenOff)
     }
 }
 
-}  // namespace
+} // namespace

@@ -31,8 +31,7 @@ bool connect(FieldbusProtocol& protocol, int com, int32_t baudrate)
     std::vector<std::shared_ptr<HardwareInterface>> list;
     prototype.getAvailableInterfaces(list);
     const auto found = std::find_if(list.begin(), list.end(), [&](const auto& i) { return i->getUniqueId() == com; });
-    if (found == list.end())
-        return false;
+    if (found == list.end()) return false;
     GenericParameters settings;
     settings.setString(SerialKeys::kParity, WString("N"));
     settings.setString(SerialKeys::kDataBits, WString("8"));
@@ -98,8 +97,7 @@ TEST_F(RtuToSimulatedDrive, SilentDriveIsATransportFailure)
     int32_t value = 0;
     EXPECT_EQ(protocol_.readParameter(1, 4, 40, 1, value), 0);
     EXPECT_EQ(protocol_.getLastErrorCode(), 65535);
-    for (const auto& record : drive_.accessLog())
-        EXPECT_NE(record.kind, AccessKind::Diagnostic);
+    for (const auto& record : drive_.accessLog()) EXPECT_NE(record.kind, AccessKind::Diagnostic);
 }
 
 TEST_F(RtuToSimulatedDrive, Identification)
@@ -118,15 +116,13 @@ TEST_F(RtuToSimulatedDrive, RecorderUpload)
     // The serial library's answer buffer carries at most 49 data bytes a block.
     drive_.setRecorderBlockBytes(40);
     std::vector<uint8_t> recorded(100);
-    for (std::size_t i = 0; i < recorded.size(); ++i)
-        recorded[i] = static_cast<uint8_t>(i * 7);
+    for (std::size_t i = 0; i < recorded.size(); ++i) recorded[i] = static_cast<uint8_t>(i * 7);
     drive_.setRecorderData(recorded);
     ASSERT_EQ(protocol_.initUpload(1), 1);
     WString data;
     int32_t finished = 0;
     int32_t packet = 0;
-    while (!finished && packet < 10)
-        ASSERT_EQ(protocol_.getUpload(1, 0x0100, ++packet, data, finished), 0) << packet;
+    while (!finished && packet < 10) ASSERT_EQ(protocol_.getUpload(1, 0x0100, ++packet, data, finished), 0) << packet;
     EXPECT_EQ(packet, 3);
     EXPECT_EQ(data.toUtf8(), FieldbusProtocol::binToAscii(recorded.data(), recorded.data() + recorded.size()));
     EXPECT_EQ(drive_.accessLog().back().kind, AccessKind::UploadEnd);
@@ -134,8 +130,8 @@ TEST_F(RtuToSimulatedDrive, RecorderUpload)
 
 TEST_F(RtuToSimulatedDrive, BaudrateDetectionPings)
 {
-    drive_.define(0, 0, {0, 4, qoma::sim::Access::ReadOnly});  // register 1 answers
-    EXPECT_EQ(protocol_.detectBaudrate(1), 2);  // 38400, tried first
+    drive_.define(0, 0, {0, 4, qoma::sim::Access::ReadOnly}); // register 1 answers
+    EXPECT_EQ(protocol_.detectBaudrate(1), 2);                // 38400, tried first
     qoma::sim::FaultSwitches faults;
     faults.noAnswer = true;
     drive_.setFaults(faults);
@@ -146,7 +142,7 @@ TEST_F(RtuToSimulatedDrive, BaudrateDetectionPings)
 class LibmodbusRtuSlave {
 public:
     static constexpr int kSlave = 17;
-    static constexpr int kFirstRegister = 0x2800;  // object 40.0
+    static constexpr int kFirstRegister = 0x2800; // object 40.0
     static constexpr int kRegisters = 16;
 
     explicit LibmodbusRtuSlave(const std::string& device)
@@ -155,13 +151,12 @@ public:
         mapping_ = modbus_mapping_new_start_address(0, 0, 0, 0, kFirstRegister, kRegisters, 0, 0);
         if (!ctx_ || !mapping_ || modbus_set_slave(ctx_, kSlave) != 0 || modbus_connect(ctx_) != 0)
             throw std::runtime_error("libmodbus slave set-up failed");
-        modbus_set_indication_timeout(ctx_, 0, 100000);  // lets the thread see the stop
+        modbus_set_indication_timeout(ctx_, 0, 100000); // lets the thread see the stop
         thread_ = std::thread([this] {
             uint8_t query[MODBUS_RTU_MAX_ADU_LENGTH];
             while (!stop_) {
                 const int length = modbus_receive(ctx_, query);
-                if (length > 0)
-                    modbus_reply(ctx_, query, length, mapping_);
+                if (length > 0) modbus_reply(ctx_, query, length, mapping_);
             }
         });
     }
@@ -210,4 +205,4 @@ TEST(RtuToLibmodbusSlave, ReadsAndWrites)
     protocol.closeInterface();
 }
 
-}  // namespace
+} // namespace

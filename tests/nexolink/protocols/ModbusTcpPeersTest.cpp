@@ -27,12 +27,11 @@ std::shared_ptr<HardwareInterfaceEthernet> connect(FieldbusProtocol& protocol, c
 }
 
 // A peer program on port 502 of the address; skips when port 502 cannot be bound.
-#define START_PEER_OR_SKIP(peer, address, ...)                                                   \
-    qoma::testing::PeerProcess peer({__VA_ARGS__});                                              \
-    if (!peer.ready()) {                                                                         \
-        if (qoma::testing::port502Refused(address))                                             \
-            GTEST_SKIP() << qoma::testing::kNoPort502;                                            \
-        FAIL() << "peer did not start: " << peer.output();                                       \
+#define START_PEER_OR_SKIP(peer, address, ...)                                                 \
+    qoma::testing::PeerProcess peer({__VA_ARGS__});                                            \
+    if (!peer.ready()) {                                                                       \
+        if (qoma::testing::port502Refused(address)) GTEST_SKIP() << qoma::testing::kNoPort502; \
+        FAIL() << "peer did not start: " << peer.output();                                     \
     }
 
 class TcpToSimulatedDrive : public testing::Test {
@@ -53,7 +52,7 @@ protected:
 
 TEST_F(TcpToSimulatedDrive, ObjectsRefusalsAndIdentificationInPieces)
 {
-    start("127.0.52.1", 7);  // every answer arrives in two pieces
+    start("127.0.52.1", 7); // every answer arrives in two pieces
     QOMA_START_TCP_DRIVE_OR_SKIP(server_, drive_, settings_);
     ASSERT_NE(connect(protocol_, "127.0.52.1"), nullptr);
     EXPECT_EQ(protocol_.writeParameter(248, 4, 40, 1, 0x0A0B0C0D), 1);
@@ -76,15 +75,13 @@ TEST_F(TcpToSimulatedDrive, RecorderUploadInLargeBlocks)
     QOMA_START_TCP_DRIVE_OR_SKIP(server_, drive_, settings_);
     ASSERT_NE(connect(protocol_, "127.0.52.4"), nullptr);
     std::vector<uint8_t> recorded(450);
-    for (std::size_t i = 0; i < recorded.size(); ++i)
-        recorded[i] = static_cast<uint8_t>(i);
+    for (std::size_t i = 0; i < recorded.size(); ++i) recorded[i] = static_cast<uint8_t>(i);
     drive_.setRecorderData(recorded);
     ASSERT_EQ(protocol_.initUpload(1), 1);
     WString data;
     int32_t finished = 0;
     int32_t packet = 0;
-    while (!finished && packet < 10)
-        ASSERT_EQ(protocol_.getUpload(1, 0x0100, ++packet, data, finished), 0);
+    while (!finished && packet < 10) ASSERT_EQ(protocol_.getUpload(1, 0x0100, ++packet, data, finished), 0);
     EXPECT_EQ(packet, 3);
     EXPECT_EQ(data.toUtf8(), FieldbusProtocol::binToAscii(recorded.data(), recorded.data() + recorded.size()));
     EXPECT_EQ(drive_.accessLog().back().kind, AccessKind::UploadEnd);
@@ -101,7 +98,7 @@ TEST_F(TcpToSimulatedDrive, PingOpensAndClosesTheConnection)
     protocol_.setHardwareInterface(transport);
     EXPECT_EQ(protocol_.ping(1, 0), 1);
     int32_t value = 0;
-    EXPECT_EQ(protocol_.readParameter(1, 4, 40, 1, value), 0);  // closed after the ping
+    EXPECT_EQ(protocol_.readParameter(1, 4, 40, 1, value), 0); // closed after the ping
     EXPECT_EQ(protocol_.getLastErrorCode(), HardwareInterfaceEthernet::kSendFailed);
     // Nothing listens on this address: the ping sends nothing.
     GenericParameters elsewhere;
@@ -119,7 +116,7 @@ TEST_F(TcpToSimulatedDrive, CutAnswerTimesOutAndLeavesNoRemains)
     ASSERT_NE(transport, nullptr);
     transport->setAnswerTimeout(std::chrono::milliseconds(300));
     qoma::sim::FaultSwitches faults;
-    faults.answerBytes = 10;  // header and part of the data only
+    faults.answerBytes = 10; // header and part of the data only
     drive_.setFaults(faults);
     int32_t value = 0;
     EXPECT_EQ(protocol_.readParameter(1, 4, 40, 1, value), 0);
@@ -136,7 +133,7 @@ TEST(TcpToLibmodbusServer, ReadsWritesAndRefusal)
     ASSERT_NE(connect(protocol, "127.0.52.8"), nullptr);
     int32_t value = 0;
     EXPECT_EQ(protocol.readParameter(1, 4, 40, 1, value), 1);
-    EXPECT_EQ(value, 0x00020003);  // registers 0x2802 and 0x2803 hold their offsets
+    EXPECT_EQ(value, 0x00020003); // registers 0x2802 and 0x2803 hold their offsets
     EXPECT_EQ(protocol.writeParameter(1, 4, 40, 5, -2), 1);
     EXPECT_EQ(protocol.readParameter(1, 4, 40, 5, value), 1);
     EXPECT_EQ(value, -2);
@@ -170,9 +167,9 @@ TEST(TcpToPymodbusServer, DiagnosticsAndIdentification)
     EXPECT_EQ(vendor.toUtf8(), "PYMODBUS-VENDOR ");
     EXPECT_EQ(product.toUtf8(), "PYMODBUS-PRODUCT");
     EXPECT_EQ(version.toUtf8(), "3.0-peer  ");
-    EXPECT_EQ(motor.toUtf8(), std::to_string(0x051A051B));   // registers of 5.13 hold their numbers
-    EXPECT_EQ(serial.toUtf8(), std::to_string(0x012E012F));  // and those of 1.23
+    EXPECT_EQ(motor.toUtf8(), std::to_string(0x051A051B));  // registers of 5.13 hold their numbers
+    EXPECT_EQ(serial.toUtf8(), std::to_string(0x012E012F)); // and those of 1.23
     protocol.closeInterface();
 }
 
-}  // namespace
+} // namespace

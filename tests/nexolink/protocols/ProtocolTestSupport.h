@@ -34,4 +34,4 @@ private:
 // Registered once per test program.
 inline testing::Environment* const kEnvironment = testing::AddGlobalTestEnvironment(new ProtocolEnvironment);
 
-}  // namespace protocoltest
+} // namespace protocoltest

@@ -28,8 +28,7 @@ protected:
         std::vector<std::shared_ptr<HardwareInterface>> list;
         HardwareInterfaceSerialPort().getAvailableInterfaces(list);
         for (const auto& entry : list)
-            if (entry->getUniqueId() == kPort)
-                serial = std::dynamic_pointer_cast<HardwareInterfaceSerialPort>(entry);
+            if (entry->getUniqueId() == kPort) serial = std::dynamic_pointer_cast<HardwareInterfaceSerialPort>(entry);
         ASSERT_TRUE(serial);
         // A pseudo-terminal carries 8 data bits without parity only; the
         // drive's front end cannot tell the character format anyway.
@@ -57,7 +56,7 @@ TEST_F(TarvelinEndToEndTest, IdentifiesReadsAndWrites)
     ASSERT_EQ(protocol.readIdentification(kDriveAddress, vendor, product, version, motor, serialNumber), 1);
     EXPECT_EQ(vendor.toUtf8(), "Tarvelin");
     EXPECT_EQ(product.toUtf8(), "QSD-SIM");
-    EXPECT_EQ(version.toUtf8(), "PR021249V0260");  // 1.1 = 0x5301, 1.2 = 0x0104
+    EXPECT_EQ(version.toUtf8(), "PR021249V0260"); // 1.1 = 0x5301, 1.2 = 0x0104
     EXPECT_EQ(motor.toUtf8(), "00001001");
     EXPECT_EQ(serialNumber.toUtf8(), "20240017");
     EXPECT_EQ(drive.value(1, 10), 1u) << "the link was taken";
@@ -113,4 +112,4 @@ TEST_F(TarvelinEndToEndTest, FindsTheDrivesBaudRate)
     EXPECT_EQ(protocol.ping(kDriveAddress, 19200), 1);
 }
 
-}  // namespace
+} // namespace

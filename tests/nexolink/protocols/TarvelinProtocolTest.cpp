@@ -106,7 +106,7 @@ TEST_F(TarvelinProtocolTest, ShortOrMalformedAnswersAndMissingAnswersFail)
 // bare carriage return: none is taken for the request's answer.
 struct ForeignTelegram {
     const char* name;
-    bool write;  // writeParameter(1, 4, 1, 10, 5), else readParameter(1, 4, 0x12AB, 0x1C)
+    bool write; // writeParameter(1, 4, 1, 10, 5), else readParameter(1, 4, 0x12AB, 0x1C)
     const char* answer;
 };
 
@@ -121,8 +121,8 @@ TEST_P(TarvelinForeignAnswers, AreRefused)
 {
     transport->answerText(GetParam().answer);
     int32_t value = 77;
-    const int32_t result = GetParam().write ? protocol.writeParameter(1, 4, 1, 10, 5)
-                                            : protocol.readParameter(1, 4, 0x12AB, 0x1C, value);
+    const int32_t result =
+        GetParam().write ? protocol.writeParameter(1, 4, 1, 10, 5) : protocol.readParameter(1, 4, 0x12AB, 0x1C, value);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(value, 77);
     EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kInvalidAnswer);
@@ -145,7 +145,9 @@ const ForeignTelegram kForeignTelegrams[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, TarvelinForeignAnswers, testing::ValuesIn(kForeignTelegrams),
-                         [](const testing::TestParamInfo<ForeignTelegram>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<ForeignTelegram>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST_F(TarvelinProtocolTest, AnswersMatchTheRequestWhateverTheCaseOfTheirDigits)
 {
@@ -172,8 +174,8 @@ TEST_F(TarvelinProtocolTest, IdentificationAddressesTakesTheLinkAndReadsTheTexts
 {
     transport->answerText("#05\r");
     transport->answerText("090A000100000001\r");
-    transport->answerText("0A03000120415800\r");  // " AX" and a zero byte
-    transport->answerText("0A04000100313209\r");  // "12" and a tab
+    transport->answerText("0A03000120415800\r"); // " AX" and a zero byte
+    transport->answerText("0A04000100313209\r"); // "12" and a tab
     transport->answerText("0A01000100050003\r");
     transport->answerText("0A02000100010012\r");
     transport->answerText("0A0D0005000004D2\r");
@@ -211,14 +213,13 @@ TEST_F(TarvelinProtocolTest, PingOpensAddressesAndClosesAndDetectionTriesTheFast
     EXPECT_EQ(transport->texts(), (std::vector<std::string>{"#09\r"}));
 
     transport->log.clear();
-    transport->silence();            // 38400
-    transport->answerText("#09\r");  // 19200
+    transport->silence();           // 38400
+    transport->answerText("#09\r"); // 19200
     EXPECT_EQ(protocol.detectBaudrate(9), 1);
     EXPECT_EQ(transport->log, (std::vector<std::string>{"open 38400", "close", "open 19200", "close"}));
 
     transport->log.clear();
-    for (int i = 0; i < 3; ++i)
-        transport->silence();
+    for (int i = 0; i < 3; ++i) transport->silence();
     EXPECT_EQ(protocol.detectBaudrate(9), 0);
     EXPECT_EQ(transport->log.size(), 6u) << "closed again after every attempt";
 }
@@ -227,8 +228,7 @@ TEST(TarvelinConstants, RatesAddressesAndNoUpload)
 {
     FieldbusProtocolTarvelin protocol(0);
     std::vector<std::string> rates;
-    for (const auto& rate : protocol.getBaudrates())
-        rates.push_back(rate.toUtf8());
+    for (const auto& rate : protocol.getBaudrates()) rates.push_back(rate.toUtf8());
     EXPECT_EQ(rates, (std::vector<std::string>{"9600", "19200", "38400", "AUTO"}));
     EXPECT_EQ(FieldbusProtocolTarvelin(1).getBaudrates().size(), 3u);
     EXPECT_EQ(protocol.getDefaultBaudrate().toUtf8(), "19200");
@@ -249,4 +249,4 @@ TEST(TarvelinConstants, RatesAddressesAndNoUpload)
               nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -25,13 +25,15 @@ constexpr const char* kNotAvailable = "not available in this build";
 
 class ManagerClient : public ComponentClient {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ComponentClient::SetUp();
         manager = managerWithDataPath();
         ASSERT_TRUE(manager);
         ASSERT_FALSE(takeErrorInfo().present);
     }
-    std::string errorText(LONG number) {
+    std::string errorText(LONG number)
+    {
         Bstr text;
         EXPECT_EQ(manager->get_errorTextFor(number, text.out()), S_OK);
         return text.utf8();
@@ -39,7 +41,8 @@ protected:
     ComPtr<ICommunicationManager> manager;
 };
 
-void expectManagerError(const char* description) {
+void expectManagerError(const char* description)
+{
     const ErrorInfoSeen seen = takeErrorInfo();
     ASSERT_TRUE(seen.present);
     EXPECT_EQ(seen.description, description);
@@ -47,7 +50,8 @@ void expectManagerError(const char* description) {
     EXPECT_EQ(seen.iid, Nexolink::IID_ICommunicationManager);
 }
 
-TEST_F(ManagerClient, PathsAreKeptAsFolders) {
+TEST_F(ManagerClient, PathsAreKeptAsFolders)
+{
     Bstr set(utf8ToUtf16("  " + folder + "/data \t"));
     ASSERT_EQ(manager->put_dataPath(set.get()), S_OK);
     Bstr read;
@@ -60,14 +64,15 @@ TEST_F(ManagerClient, PathsAreKeptAsFolders) {
     ASSERT_EQ(manager->put_lastSettingsPath(settings.get()), S_OK);
     ASSERT_EQ(manager->get_lastSettingsPath(read.out()), S_OK);
     EXPECT_EQ(read.utf8(), folder + "/settings/");
-    ASSERT_EQ(manager->put_lastSettingsPath(nullptr), S_OK);  // a null text is the empty one
+    ASSERT_EQ(manager->put_lastSettingsPath(nullptr), S_OK); // a null text is the empty one
     ASSERT_EQ(manager->get_lastSettingsPath(read.out()), S_OK);
     EXPECT_EQ(read.utf8(), folder + "/data/");
     EXPECT_FALSE(takeErrorInfo().present);
 }
 
 // A copy of the component in a folder without its dictionaries.
-TEST_F(ComponentClient, DataPathIsTakenWhenTheErrorTextsCannotBeLoaded) {
+TEST_F(ComponentClient, DataPathIsTakenWhenTheErrorTextsCannotBeLoaded)
+{
     namespace fs = std::filesystem;
     const fs::path module = fs::path(folder) / "bare";
     fs::create_directory(module);
@@ -80,7 +85,7 @@ TEST_F(ComponentClient, DataPathIsTakenWhenTheErrorTextsCannotBeLoaded) {
     Bstr path(utf8ToUtf16(folder));
     EXPECT_EQ(manager->put_dataPath(path.get()), S_OK);
     const ErrorInfoSeen seen = takeErrorInfo();
-    ASSERT_TRUE(seen.present);  // the failure is told, though the call succeeds
+    ASSERT_TRUE(seen.present); // the failure is told, though the call succeeds
     // The error handler's text for E_FAIL, which names the code.
     EXPECT_NE(seen.description.find("0x4005"), std::string::npos) << seen.description;
     EXPECT_EQ(seen.iid, Nexolink::IID_ICommunicationManager);
@@ -89,14 +94,16 @@ TEST_F(ComponentClient, DataPathIsTakenWhenTheErrorTextsCannotBeLoaded) {
     EXPECT_EQ(read.utf8(), folder + "/");
 }
 
-TEST_F(ManagerClient, ErrorTextsComeByNumberOrByTheirHResult) {
+TEST_F(ManagerClient, ErrorTextsComeByNumberOrByTheirHResult)
+{
     // Only the low 16 bits of the number count.
     EXPECT_EQ(errorText(0x0201), "No data path is set.");
     EXPECT_EQ(errorText(static_cast<LONG>(0x80040201)), "No data path is set.");
     EXPECT_EQ(errorText(static_cast<LONG>(0x80040802)), "The log file could not be opened.");
 }
 
-TEST_F(ManagerClient, DebugManagerNeedsADataPath) {
+TEST_F(ManagerClient, DebugManagerNeedsADataPath)
+{
     ASSERT_EQ(manager->put_dataPath(nullptr), S_OK);
     IDebugManager* debug = reinterpret_cast<IDebugManager*>(0x1);
     EXPECT_EQ(manager->get_DebugManager(&debug), hresult(0x80040201));
@@ -108,11 +115,12 @@ TEST_F(ManagerClient, DebugManagerNeedsADataPath) {
     ComPtr<IDebugManager> first, second;
     ASSERT_EQ(manager->get_DebugManager(first.put()), S_OK);
     ASSERT_EQ(manager->get_DebugManager(second.put()), S_OK);
-    EXPECT_NE(first.get(), second.get());  // a new object per call
+    EXPECT_NE(first.get(), second.get()); // a new object per call
     EXPECT_FALSE(takeErrorInfo().present);
 }
 
-TEST_F(ManagerClient, NullOutArgumentsAreRefused) {
+TEST_F(ManagerClient, NullOutArgumentsAreRefused)
+{
     EXPECT_EQ(manager->get_dataPath(nullptr), E_POINTER);
     expectManagerError("The out argument is null.");
     EXPECT_EQ(manager->get_DebugManager(nullptr), E_POINTER);
@@ -133,22 +141,26 @@ TEST_F(ManagerClient, NullOutArgumentsAreRefused) {
     }
 }
 
-TEST_F(ManagerClient, VersionTextIsTheStampedVersionAndTheBuildMoment) {
+TEST_F(ManagerClient, VersionTextIsTheStampedVersionAndTheBuildMoment)
+{
     Bstr text;
     ASSERT_EQ(manager->get_versionstring(text.out()), S_OK);
     // e.g. "2.4.1.0 Build: Mar 5 2026 / 09:07:31"; a one-digit day has no padding blank.
-    const std::regex format(std::string(NEXOLINK_EXPECTED_VERSION) +
-                            R"(( \(Debug\))? Build: [A-Z][a-z]{2} [1-9][0-9]? [0-9]{4} / [0-2][0-9]:[0-5][0-9]:[0-5][0-9])");
+    const std::regex format(
+        std::string(NEXOLINK_EXPECTED_VERSION) +
+        R"(( \(Debug\))? Build: [A-Z][a-z]{2} [1-9][0-9]? [0-9]{4} / [0-2][0-9]:[0-5][0-9]:[0-5][0-9])");
     EXPECT_TRUE(std::regex_match(text.utf8(), format)) << text.utf8();
 }
 
-std::string protocolNameOf(ICommunicationManager& manager) {
+std::string protocolNameOf(ICommunicationManager& manager)
+{
     Bstr name;
     EXPECT_EQ(manager.get_protocolName(name.out()), S_OK);
     return name.utf8();
 }
 
-TEST_F(ManagerClient, ProtocolNameIsTakenTrimmedAndReadBack) {
+TEST_F(ManagerClient, ProtocolNameIsTakenTrimmedAndReadBack)
+{
     EXPECT_EQ(protocolNameOf(*manager.get()), "");
     Bstr padded(" \tModbusTCP \r\n");
     ASSERT_EQ(manager->put_protocolName(padded.get()), S_OK);
@@ -164,7 +176,8 @@ TEST_F(ManagerClient, ProtocolNameIsTakenTrimmedAndReadBack) {
     EXPECT_EQ(protocolNameOf(*second.get()), "CanOpen_PYR");
 }
 
-TEST_F(ManagerClient, UnknownProtocolNamesAreRefusedAndChangeNothing) {
+TEST_F(ManagerClient, UnknownProtocolNamesAreRefusedAndChangeNothing)
+{
     Bstr known("ModbusRS485");
     ASSERT_EQ(manager->put_protocolName(known.get()), S_OK);
     const std::string refusal = errorText(0x0702);
@@ -179,11 +192,12 @@ TEST_F(ManagerClient, UnknownProtocolNamesAreRefusedAndChangeNothing) {
     expectManagerError(refusal.c_str());
 }
 
-TEST_F(ManagerClient, ListsTheKnownProtocolsInOrder) {
+TEST_F(ManagerClient, ListsTheKnownProtocolsInOrder)
+{
     LONG count = 0;
     ASSERT_EQ(manager->get_numberOfFieldbusProtocols(&count), S_OK);
     const std::vector<std::string> expected = {"ModbusRS485", "DeviceNetCan", "TarvelinRS485",
-                                               "CanOpen_UVO", "CanOpen_PYR", "ModbusTCP"};
+                                               "CanOpen_UVO", "CanOpen_PYR",  "ModbusTCP"};
     ASSERT_EQ(count, static_cast<LONG>(expected.size()));
     std::vector<std::string> listed;
     for (LONG number = 1; number <= count; ++number) {
@@ -206,7 +220,8 @@ TEST_F(ManagerClient, ListsTheKnownProtocolsInOrder) {
     }
 }
 
-TEST_F(ManagerClient, NoFieldbusInterfaceLivesWithoutAClientMakingOne) {
+TEST_F(ManagerClient, NoFieldbusInterfaceLivesWithoutAClientMakingOne)
+{
     LONG count = -1;
     ASSERT_EQ(manager->get_numberOfFieldbusInterfaces(&count), S_OK);
     EXPECT_EQ(count, 0);
@@ -219,7 +234,8 @@ TEST_F(ManagerClient, NoFieldbusInterfaceLivesWithoutAClientMakingOne) {
     EXPECT_EQ(count, 0);
 }
 
-TEST_F(ManagerClient, InterfaceInfoNeedsAProtocol) {
+TEST_F(ManagerClient, InterfaceInfoNeedsAProtocol)
+{
     IInterfaceInfo* info = reinterpret_cast<IInterfaceInfo*>(0x1);
     EXPECT_EQ(manager->get_interfaceInfo(1, &info), hresult(0x80040701));
     EXPECT_EQ(info, nullptr);
@@ -228,13 +244,14 @@ TEST_F(ManagerClient, InterfaceInfoNeedsAProtocol) {
 
 // The Ethernet adapters are one entry while any IPv4 address exists, as
 // loopback always does.
-TEST_F(ManagerClient, InterfaceInfoDescribesTheHardwareOfTheCurrentProtocol) {
+TEST_F(ManagerClient, InterfaceInfoDescribesTheHardwareOfTheCurrentProtocol)
+{
     Bstr protocol("ModbusTCP");
     ASSERT_EQ(manager->put_protocolName(protocol.get()), S_OK);
     ComPtr<IInterfaceInfo> first, second;
     ASSERT_EQ(manager->get_interfaceInfo(1, first.put()), S_OK);
     ASSERT_EQ(manager->get_interfaceInfo(1, second.put()), S_OK);
-    EXPECT_NE(first.get(), second.get());  // a new object per read
+    EXPECT_NE(first.get(), second.get()); // a new object per read
     Bstr name, nameToOpen;
     LONG id = -1;
     ASSERT_EQ(first->get_name(name.out()), S_OK);
@@ -253,7 +270,8 @@ TEST_F(ManagerClient, InterfaceInfoDescribesTheHardwareOfTheCurrentProtocol) {
 
 // This client runs no Qt application: the dialog cannot be shown, which the
 // caller sees as a cancel.
-TEST_F(ManagerClient, SelectProtocolDialogWithoutAQtApplicationFails) {
+TEST_F(ManagerClient, SelectProtocolDialogWithoutAQtApplicationFails)
+{
     Bstr known("DeviceNetCan");
     ASSERT_EQ(manager->put_protocolName(known.get()), S_OK);
     for (const char* translations : {"", "/nonexistent/Nexo_Trans.xml"}) {
@@ -272,7 +290,8 @@ TEST_F(ManagerClient, SelectProtocolDialogWithoutAQtApplicationFails) {
     EXPECT_EQ(protocolNameOf(*manager.get()), "DeviceNetCan");
 }
 
-TEST_F(ManagerClient, InterfaceInfoBelowOneIsOutsideEveryList) {
+TEST_F(ManagerClient, InterfaceInfoBelowOneIsOutsideEveryList)
+{
     for (LONG number : {LONG{0}, LONG{-1}, static_cast<LONG>(0x80000000)}) {
         IInterfaceInfo* info = reinterpret_cast<IInterfaceInfo*>(0x1);
         EXPECT_EQ(manager->get_interfaceInfo(number, &info), E_INVALIDARG) << number;
@@ -289,7 +308,8 @@ struct MissingMember {
 };
 
 template <class T>
-T* outOrNull(T& slot, bool nullOut) {
+T* outOrNull(T& slot, bool nullOut)
+{
     return nullOut ? nullptr : &slot;
 }
 
@@ -313,19 +333,25 @@ const MissingMember kMissingMembers[] = {
          const HRESULT hr = m.create_emptyNetworkScanFieldbusInterface(outOrNull(f, n));
          return hr == E_NOTIMPL && f != nullptr ? E_UNEXPECTED : hr;
      }},
-    {"NewEnum", [](ICommunicationManager& m, bool n) { IUnknown* u = nullptr; return m.get__NewEnum(outOrNull(u, n)); }},
+    {"NewEnum",
+     [](ICommunicationManager& m, bool n) {
+         IUnknown* u = nullptr;
+         return m.get__NewEnum(outOrNull(u, n));
+     }},
 };
 
 class MissingMemberTest : public ComponentClient, public ::testing::WithParamInterface<MissingMember> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ComponentClient::SetUp();
         ASSERT_EQ(create(kProgId, manager), S_OK);
     }
     ComPtr<ICommunicationManager> manager;
 };
 
-TEST_P(MissingMemberTest, SaysItIsNotAvailable) {
+TEST_P(MissingMemberTest, SaysItIsNotAvailable)
+{
     EXPECT_EQ(GetParam().call(*manager.get(), false), E_NOTIMPL);
     expectManagerError(kNotAvailable);
     EXPECT_EQ(GetParam().call(*manager.get(), true), E_POINTER);
@@ -334,7 +360,8 @@ TEST_P(MissingMemberTest, SaysItIsNotAvailable) {
 
 INSTANTIATE_TEST_SUITE_P(Members, MissingMemberTest, ::testing::ValuesIn(kMissingMembers), qoma::test::RowName());
 
-TEST_F(ManagerClient, ErrorInfoIsOfferedForTheManagerInterfaceOnly) {
+TEST_F(ManagerClient, ErrorInfoIsOfferedForTheManagerInterfaceOnly)
+{
     ComPtr<ISupportErrorInfo> support = manager.as<ISupportErrorInfo>();
     ASSERT_TRUE(support);
     EXPECT_EQ(support->InterfaceSupportsErrorInfo(Nexolink::IID_ICommunicationManager), S_OK);
@@ -345,19 +372,21 @@ TEST_F(ManagerClient, ErrorInfoIsOfferedForTheManagerInterfaceOnly) {
 // As a script calls it: names looked up, arguments in variants.
 class ScriptClient : public ManagerClient {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ManagerClient::SetUp();
         script = manager.as<IDispatch>();
         ASSERT_TRUE(script);
     }
-    HRESULT call(IDispatch* object, std::u16string_view name, WORD flags, std::span<Variant> arguments,
-                 Variant& result) {
+    HRESULT call(IDispatch* object, std::u16string_view name, WORD flags, std::span<Variant> arguments, Variant& result)
+    {
         return invokeByName(object, name, flags, arguments, &result);
     }
     ComPtr<IDispatch> script;
 };
 
-TEST_F(ScriptClient, FindsMembersByNameInAnyCase) {
+TEST_F(ScriptClient, FindsMembersByNameInAnyCase)
+{
     for (const char16_t* name : {u"dataPath", u"DATAPATH", u"errorTextFor", u"get_DebugManager"}) {
         LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
         DISPID id = DISPID_UNKNOWN;
@@ -370,7 +399,8 @@ TEST_F(ScriptClient, FindsMembersByNameInAnyCase) {
     EXPECT_EQ(id, DISPID_UNKNOWN);
 }
 
-TEST_F(ScriptClient, SetsAndReadsPropertiesAndCallsMethods) {
+TEST_F(ScriptClient, SetsAndReadsPropertiesAndCallsMethods)
+{
     Variant path[] = {Variant(utf8ToUtf16(folder + "/script").c_str())};
     Variant none;
     ASSERT_EQ(call(script.get(), u"dataPath", DISPATCH_PROPERTYPUT, path, none), S_OK);
@@ -393,7 +423,8 @@ TEST_F(ScriptClient, SetsAndReadsPropertiesAndCallsMethods) {
     EXPECT_EQ(call(debug.pdispVal, u"write", DISPATCH_METHOD, line, none), S_OK);
 }
 
-TEST_F(ScriptClient, ReadsVersionAndProtocolsByName) {
+TEST_F(ScriptClient, ReadsVersionAndProtocolsByName)
+{
     Variant version;
     ASSERT_EQ(call(script.get(), u"versionstring", DISPATCH_PROPERTYGET, {}, version), S_OK);
     ASSERT_EQ(version.vt, VT_BSTR);
@@ -418,7 +449,8 @@ TEST_F(ScriptClient, ReadsVersionAndProtocolsByName) {
     EXPECT_EQ(toUtf8(read.bstrVal), "CanOpen_UVO");
 }
 
-TEST_F(ScriptClient, FailuresReachTheScriptWithTheirErrorInfo) {
+TEST_F(ScriptClient, FailuresReachTheScriptWithTheirErrorInfo)
+{
     Variant none;
     Variant path[] = {Variant("")};
     ASSERT_EQ(call(script.get(), u"dataPath", DISPATCH_PROPERTYPUT, path, none), S_OK);
@@ -439,5 +471,5 @@ TEST_F(ScriptClient, FailuresReachTheScriptWithTheirErrorInfo) {
     expectManagerError("The number is outside the list.");
 }
 
-}  // namespace
-}  // namespace qoma::testing
+} // namespace
+} // namespace qoma::testing

@@ -18,15 +18,18 @@
 
 namespace qoma::testing {
 
-inline std::string componentLibraryPath() {
+inline std::string componentLibraryPath()
+{
     char resolved[PATH_MAX];
     const std::string path = std::string(QOMA_PROGRAM_DIR) + "/libnexolink.so";
     return ::realpath(path.c_str(), resolved) ? resolved : path;
 }
 
 // Runs qoma-regsvr quietly with the given option ("" or "-u"); its exit code.
-inline int runRegsvr(const std::string& option, const std::string& library) {
-    const std::string command = "'" + std::string(QOMA_PROGRAM_DIR) + "/qoma-regsvr' -s " + option + " '" + library + "'";
+inline int runRegsvr(const std::string& option, const std::string& library)
+{
+    const std::string command =
+        "'" + std::string(QOMA_PROGRAM_DIR) + "/qoma-regsvr' -s " + option + " '" + library + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -39,7 +42,8 @@ struct ErrorInfoSeen {
     GUID iid{};
 };
 
-inline ErrorInfoSeen takeErrorInfo() {
+inline ErrorInfoSeen takeErrorInfo()
+{
     ErrorInfoSeen seen;
     qoma::com::ComPtr<IErrorInfo> info;
     if (GetErrorInfo(0, info.put()) != S_OK) return seen;
@@ -58,20 +62,23 @@ protected:
     static constexpr const char16_t* kProgId = u"Nexolink.CommunicationManagerInterface";
     static constexpr const char16_t* kVersionedProgId = u"Nexolink.CommunicationManagerInterface.1";
 
-    void SetUp() override {
+    void SetUp() override
+    {
         TempRegistry::SetUp();
         ASSERT_EQ(runRegsvr("", componentLibraryPath()), 0);
         SetErrorInfo(0, nullptr);
     }
 
     template <class I>
-    HRESULT create(std::u16string_view name, qoma::com::ComPtr<I>& out) {
+    HRESULT create(std::u16string_view name, qoma::com::ComPtr<I>& out)
+    {
         return qoma::com::createObject(name, qoma::com::iidOf<I>(), out.putVoid());
     }
 
     // The manager, with a data path of the test's own (which loads the
     // component's error texts).
-    qoma::com::ComPtr<Nexolink::ICommunicationManager> managerWithDataPath() {
+    qoma::com::ComPtr<Nexolink::ICommunicationManager> managerWithDataPath()
+    {
         qoma::com::ComPtr<Nexolink::ICommunicationManager> manager;
         EXPECT_EQ(create(kProgId, manager), S_OK);
         if (manager) {
@@ -82,4 +89,4 @@ protected:
     }
 };
 
-}  // namespace qoma::testing
+} // namespace qoma::testing

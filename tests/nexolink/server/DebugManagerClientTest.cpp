@@ -14,7 +14,8 @@ using namespace qoma::com;
 using Nexolink::ICommunicationManager;
 using Nexolink::IDebugManager;
 
-std::vector<std::string> logLines(const std::string& file) {
+std::vector<std::string> logLines(const std::string& file)
+{
     std::ifstream in(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::string> lines;
@@ -24,23 +25,27 @@ std::vector<std::string> logLines(const std::string& file) {
     return lines;
 }
 
-bool contains(const std::vector<std::string>& lines, const std::string& line) {
+bool contains(const std::vector<std::string>& lines, const std::string& line)
+{
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 class DebugClient : public ComponentClient {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ComponentClient::SetUp();
         manager = managerWithDataPath();
         ASSERT_TRUE(manager);
         ASSERT_EQ(manager->get_DebugManager(debug.put()), S_OK);
     }
-    HRESULT write(SHORT level, const char* component, const char* text) {
+    HRESULT write(SHORT level, const char* component, const char* text)
+    {
         Bstr c(component), t(text);
         return debug->write(level, c.get(), t.get());
     }
-    HRESULT openFile(SHORT level, const char* name) {
+    HRESULT openFile(SHORT level, const char* name)
+    {
         Bstr n(name);
         return debug->openFile(level, n.get());
     }
@@ -48,14 +53,15 @@ protected:
     ComPtr<IDebugManager> debug;
 };
 
-TEST_F(DebugClient, LinesReachALogFileInTheirForm) {
+TEST_F(DebugClient, LinesReachALogFileInTheirForm)
+{
     std::filesystem::create_directory(folder + "/log");
     ASSERT_EQ(openFile(0, "client.log"), S_OK);
     EXPECT_EQ(write(3, "Client", "three"), S_OK);
-    EXPECT_EQ(write(1, "Client", "an info line"), S_OK);  // the text alone
+    EXPECT_EQ(write(1, "Client", "an info line"), S_OK); // the text alone
     EXPECT_EQ(write(2, "", "no component"), S_OK);
-    EXPECT_EQ(write(-1, "Client", "negative level"), S_OK);  // above every named level
-    EXPECT_EQ(debug->write(4, nullptr, nullptr), S_OK);      // null texts are empty ones
+    EXPECT_EQ(write(-1, "Client", "negative level"), S_OK); // above every named level
+    EXPECT_EQ(debug->write(4, nullptr, nullptr), S_OK);     // null texts are empty ones
     const auto lines = logLines(folder + "/log/client.log");
     EXPECT_TRUE(contains(lines, "ERROR: Client: three"));
     EXPECT_TRUE(contains(lines, "an info line"));
@@ -66,7 +72,8 @@ TEST_F(DebugClient, LinesReachALogFileInTheirForm) {
     EXPECT_TRUE(contains(lines, "DEBUG: CDebugManager.cpp: write entered"));
 }
 
-TEST_F(DebugClient, AFileTakesLinesFromItsLevelUp) {
+TEST_F(DebugClient, AFileTakesLinesFromItsLevelUp)
+{
     std::filesystem::create_directory(folder + "/log");
     ASSERT_EQ(openFile(2, "warnings.log"), S_OK);
     EXPECT_EQ(write(1, "Client", "not wanted"), S_OK);
@@ -74,23 +81,25 @@ TEST_F(DebugClient, AFileTakesLinesFromItsLevelUp) {
     EXPECT_EQ(logLines(folder + "/log/warnings.log"), std::vector<std::string>{"WARN: Client: wanted"});
 }
 
-TEST_F(DebugClient, AFileWithoutItsLogFolderIsRefused) {
+TEST_F(DebugClient, AFileWithoutItsLogFolderIsRefused)
+{
     SetErrorInfo(0, nullptr);
     EXPECT_EQ(openFile(0, "client.log"), hresult(0x80040802));
     const ErrorInfoSeen seen = takeErrorInfo();
     ASSERT_TRUE(seen.present);
     EXPECT_EQ(seen.description, "The log file could not be opened.");
     EXPECT_EQ(seen.iid, Nexolink::IID_IDebugManager);
-    EXPECT_FALSE(std::filesystem::exists(folder + "/log"));  // not made
+    EXPECT_FALSE(std::filesystem::exists(folder + "/log")); // not made
     EXPECT_EQ(write(3, "Client", "tracing goes on"), S_OK);
 }
 
-TEST_F(DebugClient, ErrorInfoIsOfferedForItsInterfaceOnly) {
+TEST_F(DebugClient, ErrorInfoIsOfferedForItsInterfaceOnly)
+{
     ComPtr<ISupportErrorInfo> support = debug.as<ISupportErrorInfo>();
     ASSERT_TRUE(support);
     EXPECT_EQ(support->InterfaceSupportsErrorInfo(Nexolink::IID_IDebugManager), S_OK);
     EXPECT_EQ(support->InterfaceSupportsErrorInfo(Nexolink::IID_ICommunicationManager), S_FALSE);
 }
 
-}  // namespace
-}  // namespace qoma::testing
+} // namespace
+} // namespace qoma::testing

@@ -16,7 +16,8 @@ using Nexolink::IFlasherApiFileFinder;
 
 using FlasherClient = ComponentClient;
 
-TEST_F(FlasherClient, EachCreationByProgIdIsANewFlasher) {
+TEST_F(FlasherClient, EachCreationByProgIdIsANewFlasher)
+{
     ComPtr<IFlasher> first, second, third;
     ASSERT_EQ(create(u"Nexolink.Flasher", first), S_OK);
     ASSERT_EQ(create(u"Nexolink.Flasher.1", second), S_OK);
@@ -31,7 +32,8 @@ TEST_F(FlasherClient, EachCreationByProgIdIsANewFlasher) {
 
 // The firmware's header names its flash-API file; the flasher loads it from
 // the folder named after the protocol chosen at the time of loading.
-TEST_F(FlasherClient, LoadsTheFlashApiFileFromTheChosenProtocolsFolder) {
+TEST_F(FlasherClient, LoadsTheFlashApiFileFromTheChosenProtocolsFolder)
+{
     namespace fs = std::filesystem;
     const std::string image = "S1070000112233444E\nS1050002AABB93\n";
     const std::string firmware = folder + "/fw.s19";
@@ -61,5 +63,5 @@ TEST_F(FlasherClient, LoadsTheFlashApiFileFromTheChosenProtocolsFolder) {
     EXPECT_EQ(apiFile.utf8(), folder + "/ModbusTCP/X1.api");
 }
 
-}  // namespace
-}  // namespace qoma::testing
+} // namespace
+} // namespace qoma::testing

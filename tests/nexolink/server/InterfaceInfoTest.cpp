@@ -20,7 +20,8 @@ using qoma::test::PrintTo;
 // A piece of hardware with the three values an info copies.
 class FakeHardware : public HardwareInterface {
 public:
-    FakeHardware(const char* shown, const char* toOpen, int32_t id) {
+    FakeHardware(const char* shown, const char* toOpen, int32_t id)
+    {
         name = shown;
         nameToOpen = toOpen;
         uniqueId = id;
@@ -30,7 +31,10 @@ public:
     int32_t closeInterface() override { return 1; }
 
 protected:
-    TransportResult transfer(const GenericParameters&, GenericParameters&) override { return TransportResult::failed(); }
+    TransportResult transfer(const GenericParameters&, GenericParameters&) override
+    {
+        return TransportResult::failed();
+    }
 };
 
 IInterfaceInfo* const kUntouched = reinterpret_cast<IInterfaceInfo*>(0x1);
@@ -41,7 +45,8 @@ struct Described {
     LONG uniqueId = 0;
 };
 
-Described read(IInterfaceInfo& info) {
+Described read(IInterfaceInfo& info)
+{
     Described seen;
     Bstr text;
     EXPECT_EQ(info.get_name(text.out()), S_OK);
@@ -58,7 +63,8 @@ protected:
                                           std::make_shared<FakeHardware>("PCAN-USB 2", "usb:2", -7)};
 };
 
-TEST_F(InterfaceInfoList, EntriesAreNumberedFromOne) {
+TEST_F(InterfaceInfoList, EntriesAreNumberedFromOne)
+{
     ComPtr<IInterfaceInfo> first, second, again;
     ASSERT_EQ(CInterfaceInfo::describeEntry(hardware, 1, first.put()), S_OK);
     ASSERT_EQ(CInterfaceInfo::describeEntry(hardware, 2, second.put()), S_OK);
@@ -70,13 +76,14 @@ TEST_F(InterfaceInfoList, EntriesAreNumberedFromOne) {
     const Described two = read(*second.get());
     EXPECT_EQ(two.name, "PCAN-USB 2");
     EXPECT_EQ(two.nameToOpen, "usb:2");
-    EXPECT_EQ(two.uniqueId, -7);  // handed out unchanged
+    EXPECT_EQ(two.uniqueId, -7); // handed out unchanged
     // Two reads give two snapshots with equal values.
     EXPECT_NE(second.get(), again.get());
     EXPECT_EQ(read(*again.get()).uniqueId, -7);
 }
 
-TEST_F(InterfaceInfoList, ASnapshotOutlivesItsHardware) {
+TEST_F(InterfaceInfoList, ASnapshotOutlivesItsHardware)
+{
     ComPtr<IInterfaceInfo> info;
     ASSERT_EQ(CInterfaceInfo::describeEntry(hardware, 1, info.put()), S_OK);
     hardware.clear();
@@ -90,7 +97,8 @@ struct BadNumber {
 
 class InterfaceInfoBadNumber : public InterfaceInfoList, public ::testing::WithParamInterface<BadNumber> {};
 
-TEST_P(InterfaceInfoBadNumber, IsAnInvalidArgumentWithANullResult) {
+TEST_P(InterfaceInfoBadNumber, IsAnInvalidArgumentWithANullResult)
+{
     IInterfaceInfo* info = kUntouched;
     EXPECT_EQ(CInterfaceInfo::describeEntry(hardware, GetParam().number, &info), E_INVALIDARG);
     EXPECT_EQ(info, nullptr);
@@ -101,13 +109,15 @@ INSTANTIATE_TEST_SUITE_P(Numbers, InterfaceInfoBadNumber,
                                            BadNumber{"OnePastTheEnd", 3}, BadNumber{"Largest", 0x7FFFFFFF}),
                          qoma::test::RowName());
 
-TEST_F(InterfaceInfoList, AnEmptyListHasNoEntry) {
+TEST_F(InterfaceInfoList, AnEmptyListHasNoEntry)
+{
     IInterfaceInfo* info = kUntouched;
     EXPECT_EQ(CInterfaceInfo::describeEntry({}, 1, &info), E_INVALIDARG);
     EXPECT_EQ(info, nullptr);
 }
 
-TEST_F(InterfaceInfoList, NullOutArgumentsAreRefused) {
+TEST_F(InterfaceInfoList, NullOutArgumentsAreRefused)
+{
     EXPECT_EQ(CInterfaceInfo::describeEntry(hardware, 1, nullptr), E_POINTER);
     EXPECT_EQ(CInterfaceInfo::describeSelected(hardware.front().get(), nullptr), E_POINTER);
     EXPECT_EQ(CInterfaceInfo::describe(*hardware.front(), nullptr), E_POINTER);
@@ -118,7 +128,8 @@ TEST_F(InterfaceInfoList, NullOutArgumentsAreRefused) {
     EXPECT_EQ(info->get_uniqueId(nullptr), E_POINTER);
 }
 
-TEST(SelectedInterfaceInfo, WithoutHardwareFailsAndNullsItsResult) {
+TEST(SelectedInterfaceInfo, WithoutHardwareFailsAndNullsItsResult)
+{
     IInterfaceInfo* info = kUntouched;
     EXPECT_EQ(CInterfaceInfo::describeSelected(nullptr, &info), E_FAIL);
     EXPECT_EQ(info, nullptr);
@@ -128,23 +139,29 @@ TEST(SelectedInterfaceInfo, WithoutHardwareFailsAndNullsItsResult) {
     EXPECT_EQ(info, nullptr);
 }
 
-TEST(SelectedInterfaceInfo, DescribesTheSelectedHardware) {
+TEST(SelectedInterfaceInfo, DescribesTheSelectedHardware)
+{
     FakeHardware selected("Ethernet", "192.168.0.7", 42);
     ComPtr<IInterfaceInfo> info;
     ASSERT_EQ(CInterfaceInfo::describeSelected(&selected, info.put()), S_OK);
     EXPECT_EQ(read(*info.get()).nameToOpen, "192.168.0.7");
 }
 
-HRESULT failToMake(ComPtr<ComObject<CInterfaceInfo>>&) { return E_OUTOFMEMORY; }
+HRESULT failToMake(ComPtr<ComObject<CInterfaceInfo>>&)
+{
+    return E_OUTOFMEMORY;
+}
 
-TEST(InterfaceInfoCreation, AFailureIsReportedAndNothingHandedOut) {
+TEST(InterfaceInfoCreation, AFailureIsReportedAndNothingHandedOut)
+{
     FakeHardware hardware("COM1", "/dev/ttyS0", 1);
     IInterfaceInfo* info = kUntouched;
     EXPECT_EQ(CInterfaceInfo::describe(hardware, &info, &failToMake), E_OUTOFMEMORY);
     EXPECT_EQ(info, nullptr);
 }
 
-TEST(InterfaceInfoCreation, IsReachedThroughIDispatchAsWell) {
+TEST(InterfaceInfoCreation, IsReachedThroughIDispatchAsWell)
+{
     FakeHardware hardware("COM3", "/dev/ttyUSB0", 3);
     ComPtr<IInterfaceInfo> info;
     ASSERT_EQ(CInterfaceInfo::describe(hardware, info.put()), S_OK);
@@ -159,5 +176,5 @@ TEST(InterfaceInfoCreation, IsReachedThroughIDispatchAsWell) {
     EXPECT_FALSE(info.as<ISupportErrorInfo>());
 }
 
-}  // namespace
-}  // namespace Nexolink
+} // namespace
+} // namespace Nexolink

@@ -20,7 +20,8 @@ using namespace qoma::com;
 using Nexolink::ICommunicationManager;
 using Nexolink::IDebugManager;
 
-std::set<std::string> dynamicSymbols(const std::string& library) {
+std::set<std::string> dynamicSymbols(const std::string& library)
+{
     std::set<std::string> names;
     FILE* pipe = ::popen(("nm -D --defined-only '" + library + "'").c_str(), "r");
     if (pipe == nullptr) return names;
@@ -34,14 +35,17 @@ std::set<std::string> dynamicSymbols(const std::string& library) {
     return names;
 }
 
-TEST(ComponentLibrary, ExportsTheFourEntryPointsAlone) {
-    EXPECT_EQ(dynamicSymbols(componentLibraryPath()),
-              (std::set<std::string>{"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer"}));
+TEST(ComponentLibrary, ExportsTheFourEntryPointsAlone)
+{
+    EXPECT_EQ(
+        dynamicSymbols(componentLibraryPath()),
+        (std::set<std::string>{"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer"}));
 }
 
 // The stamp is looked up by its section: the magic text also stands in the
 // code that reads stamps, so a search of the raw bytes can find that first.
-std::string versionSection(const std::string& bytes) {
+std::string versionSection(const std::string& bytes)
+{
     if (bytes.size() < sizeof(Elf64_Ehdr)) return {};
     Elf64_Ehdr header;
     std::memcpy(&header, bytes.data(), sizeof header);
@@ -62,14 +66,16 @@ std::string versionSection(const std::string& bytes) {
     return {};
 }
 
-TEST(ComponentLibrary, CarriesTheComponentVersion) {
+TEST(ComponentLibrary, CarriesTheComponentVersion)
+{
     std::ifstream in(componentLibraryPath(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string section = versionSection(bytes);
     ASSERT_GE(section.size(), sizeof(QomaVersionBlock));
     QomaVersionBlock block;
     std::memcpy(&block, section.data(), sizeof block);
-    ASSERT_EQ(std::string(block.magic, QOMA_VERSION_MAGIC_SIZE), std::string(QOMA_VERSION_MAGIC, QOMA_VERSION_MAGIC_SIZE));
+    ASSERT_EQ(std::string(block.magic, QOMA_VERSION_MAGIC_SIZE),
+              std::string(QOMA_VERSION_MAGIC, QOMA_VERSION_MAGIC_SIZE));
     const unsigned parts[] = {block.productVersionMs >> 16, block.productVersionMs & 0xFFFFu,
                               block.productVersionLs >> 16, block.productVersionLs & 0xFFFFu};
     EXPECT_EQ(std::to_string(parts[0]) + "." + std::to_string(parts[1]) + "." + std::to_string(parts[2]) + "." +
@@ -94,7 +100,8 @@ const CreatableClass kCreatableClasses[] = {
     {"Flasher", Nexolink::CLSID_Flasher, "Nexolink.Flasher.1", "Nexolink.Flasher", "Flasher Class"},
 };
 
-TEST_F(Registration, WritesEachCreatableClass) {
+TEST_F(Registration, WritesEachCreatableClass)
+{
     const auto data = readRegistry();
     ASSERT_TRUE(data);
     for (const CreatableClass& c : kCreatableClasses) {
@@ -116,7 +123,8 @@ TEST_F(Registration, WritesEachCreatableClass) {
     }
 }
 
-TEST_F(Registration, WritesTheTypeLibraryAndNoClassTheComponentMakesItself) {
+TEST_F(Registration, WritesTheTypeLibraryAndNoClassTheComponentMakesItself)
+{
     const auto data = readRegistry();
     ASSERT_TRUE(data);
     EXPECT_EQ(data->value("TypeLib\\" + guidToString(Nexolink::LIBID_NEXOLINKLib) + "\\1.0"), "_Nexolink");
@@ -129,13 +137,14 @@ TEST_F(Registration, WritesTheTypeLibraryAndNoClassTheComponentMakesItself) {
     EXPECT_FALSE(data->hasKey("CLSID\\" + guidToString(Nexolink::CLSID_FlasherApiFileFinder)));
 }
 
-TEST_F(Registration, UnregisteringRemovesExactlyWhatWasWritten) {
+TEST_F(Registration, UnregisteringRemovesExactlyWhatWasWritten)
+{
     ASSERT_EQ(runRegsvr("-u", componentLibraryPath()), 0);
     // What others registered, including a class of their own below "CLSID".
     const std::string foreignClass = "CLSID\\{11111111-2222-3333-4444-555555555555}\\InprocServer32";
     ASSERT_EQ(updateRegistry([&](RegistryData& d) {
                   return d.setValue("Other.Class", "@", "keep") && d.setValue(foreignClass, "@", "/other.so") ? S_OK
-                                                                                                               : E_FAIL;
+                                                                                                              : E_FAIL;
               }),
               S_OK);
     const std::string before = registryText();
@@ -151,7 +160,8 @@ TEST_F(Registration, UnregisteringRemovesExactlyWhatWasWritten) {
     EXPECT_EQ(create(u"Nexolink.Flasher", flasher), CO_E_CLASSSTRING);
 }
 
-TEST_F(Registration, CreatedByEitherProgIdOrItsClassIdAsOneObject) {
+TEST_F(Registration, CreatedByEitherProgIdOrItsClassIdAsOneObject)
+{
     ComPtr<ICommunicationManager> first, second, third;
     ASSERT_EQ(create(kProgId, first), S_OK);
     ASSERT_EQ(create(kVersionedProgId, second), S_OK);
@@ -166,7 +176,8 @@ TEST_F(Registration, CreatedByEitherProgIdOrItsClassIdAsOneObject) {
     EXPECT_EQ(read.utf8(), folder + "/shared/");
 }
 
-TEST_F(Registration, ClassObjectsOfTheServer) {
+TEST_F(Registration, ClassObjectsOfTheServer)
+{
     ComPtr<IClassFactory> factory;
     ASSERT_EQ(CoGetClassObject(Nexolink::CLSID_CommunicationManager, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
                                factory.putVoid()),
@@ -192,7 +203,8 @@ TEST_F(Registration, ClassObjectsOfTheServer) {
 }
 
 // The loaded library's own answer, asked without loading it again.
-HRESULT canUnloadNow() {
+HRESULT canUnloadNow()
+{
     void* handle = ::dlopen(componentLibraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (handle == nullptr) return E_UNEXPECTED;
     auto canUnload = reinterpret_cast<DllCanUnloadNowFunction>(::dlsym(handle, "DllCanUnloadNow"));
@@ -201,32 +213,34 @@ HRESULT canUnloadNow() {
     return answer;
 }
 
-TEST_F(Registration, CanUnloadFollowsTheLiveObjects) {
+TEST_F(Registration, CanUnloadFollowsTheLiveObjects)
+{
     ComPtr<ICommunicationManager> manager = managerWithDataPath();
     ASSERT_TRUE(manager);
-    EXPECT_EQ(canUnloadNow(), S_FALSE);  // the client holds the manager
+    EXPECT_EQ(canUnloadNow(), S_FALSE); // the client holds the manager
 
     ComPtr<IDebugManager> debug;
     ASSERT_EQ(manager->get_DebugManager(debug.put()), S_OK);
     ComPtr<IDispatch> second = manager.as<IDispatch>();
     manager.reset();
-    EXPECT_EQ(canUnloadNow(), S_FALSE);  // a second reference
+    EXPECT_EQ(canUnloadNow(), S_FALSE); // a second reference
     second.reset();
-    EXPECT_EQ(canUnloadNow(), S_FALSE);  // a debug manager still lives
+    EXPECT_EQ(canUnloadNow(), S_FALSE); // a debug manager still lives
     debug.reset();
     EXPECT_EQ(canUnloadNow(), S_OK);
 }
 
 // The component lives for the process once loaded: a client's request to
 // unload unused libraries leaves it, and the manager it had set up, in place.
-TEST_F(Registration, StaysLoadedWithItsManagerWhenUnused) {
+TEST_F(Registration, StaysLoadedWithItsManagerWhenUnused)
+{
     {
         ComPtr<ICommunicationManager> manager = managerWithDataPath();
         ASSERT_TRUE(manager);
     }
     ASSERT_EQ(canUnloadNow(), S_OK);
     CoFreeUnusedLibraries();
-    EXPECT_EQ(canUnloadNow(), S_OK);  // still there to answer
+    EXPECT_EQ(canUnloadNow(), S_OK); // still there to answer
     ComPtr<ICommunicationManager> again;
     ASSERT_EQ(create(kProgId, again), S_OK);
     Bstr read;
@@ -234,5 +248,5 @@ TEST_F(Registration, StaysLoadedWithItsManagerWhenUnused) {
     EXPECT_EQ(read.utf8(), folder + "/");
 }
 
-}  // namespace
-}  // namespace qoma::testing
+} // namespace
+} // namespace qoma::testing

@@ -21,7 +21,8 @@ using Nexolink::ICommunicationManager;
 
 class QtClient : public ComponentClient {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ComponentClient::SetUp();
         ASSERT_EQ(create(kProgId, manager), S_OK);
         Bstr current("ModbusRS485");
@@ -30,7 +31,8 @@ protected:
 
     // Calls the dialog and, once it shows, lets answer() close it. The
     // answer is polled for within a bounded number of timer turns.
-    HRESULT showAndAnswer(const std::function<void(QDialog&)>& answer, std::string& chosen) {
+    HRESULT showAndAnswer(const std::function<void(QDialog&)>& answer, std::string& chosen)
+    {
         int turns = 0;
         QTimer poll;
         poll.setInterval(20);
@@ -59,9 +61,10 @@ protected:
 };
 
 const std::vector<std::string> kKnownProtocols = {"ModbusRS485", "DeviceNetCan", "TarvelinRS485",
-                                                  "CanOpen_UVO", "CanOpen_PYR", "ModbusTCP"};
+                                                  "CanOpen_UVO", "CanOpen_PYR",  "ModbusTCP"};
 
-TEST_F(QtClient, ChoosingAProtocolGivesItsNameAndLeavesTheManagersChoice) {
+TEST_F(QtClient, ChoosingAProtocolGivesItsNameAndLeavesTheManagersChoice)
+{
     std::string chosen;
     const HRESULT result = showAndAnswer(
         [](QDialog& dialog) {
@@ -79,12 +82,13 @@ TEST_F(QtClient, ChoosingAProtocolGivesItsNameAndLeavesTheManagersChoice) {
     EXPECT_EQ(current.utf8(), "ModbusRS485");
 }
 
-TEST_F(QtClient, CancellingGivesEFailAndAnEmptyName) {
+TEST_F(QtClient, CancellingGivesEFailAndAnEmptyName)
+{
     std::string chosen;
     EXPECT_EQ(showAndAnswer([](QDialog& dialog) { dialog.reject(); }, chosen), E_FAIL);
     EXPECT_EQ(chosen, "");
     EXPECT_FALSE(takeErrorInfo().present);
 }
 
-}  // namespace
-}  // namespace qoma::testing
+} // namespace
+} // namespace qoma::testing

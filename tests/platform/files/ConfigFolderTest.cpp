@@ -30,8 +30,7 @@ class EnvVariable {
 public:
     explicit EnvVariable(const char* name) : name_(name)
     {
-        if (const char* value = std::getenv(name))
-            old_ = value;
+        if (const char* value = std::getenv(name)) old_ = value;
     }
     ~EnvVariable()
     {
@@ -79,7 +78,10 @@ struct FolderCase {
     const char* expected; // null: .config in the passwd entry's home
 };
 
-void PrintTo(const FolderCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const FolderCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ConfigFolderRule : public ConfigEnvironment, public ::testing::WithParamInterface<FolderCase> {};
 
@@ -99,25 +101,24 @@ TEST_P(ConfigFolderRule, PortFolderAndRegistryFollowIt)
     EXPECT_EQ(qoma::com::registryPath(), (expected / "QOMA" / "com-registry.ini").string());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Environments, ConfigFolderRule,
-    ::testing::Values(FolderCase{"XdgAbsolute", "/tmp/cfg", "/tmp/home", "/tmp/cfg"},
-                      FolderCase{"XdgRelativeIsIgnored", "relative/cfg", "/tmp/home", "/tmp/home/.config"},
-                      FolderCase{"XdgDotIsIgnored", ".", "/tmp/home", "/tmp/home/.config"},
-                      FolderCase{"XdgEmptyIsIgnored", "", "/tmp/home", "/tmp/home/.config"},
-                      FolderCase{"XdgUnset", nullptr, "/tmp/home", "/tmp/home/.config"},
-                      FolderCase{"XdgWithoutHome", "/tmp/cfg", nullptr, "/tmp/cfg"},
-                      FolderCase{"HomeUnsetUsesPasswd", nullptr, nullptr, nullptr},
-                      FolderCase{"HomeEmptyUsesPasswd", nullptr, "", nullptr},
-                      FolderCase{"HomeRelativeUsesPasswd", "cfg", "home", nullptr}),
-    [](const ::testing::TestParamInfo<FolderCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Environments, ConfigFolderRule,
+                         ::testing::Values(FolderCase{"XdgAbsolute", "/tmp/cfg", "/tmp/home", "/tmp/cfg"},
+                                           FolderCase{"XdgRelativeIsIgnored", "relative/cfg", "/tmp/home",
+                                                      "/tmp/home/.config"},
+                                           FolderCase{"XdgDotIsIgnored", ".", "/tmp/home", "/tmp/home/.config"},
+                                           FolderCase{"XdgEmptyIsIgnored", "", "/tmp/home", "/tmp/home/.config"},
+                                           FolderCase{"XdgUnset", nullptr, "/tmp/home", "/tmp/home/.config"},
+                                           FolderCase{"XdgWithoutHome", "/tmp/cfg", nullptr, "/tmp/cfg"},
+                                           FolderCase{"HomeUnsetUsesPasswd", nullptr, nullptr, nullptr},
+                                           FolderCase{"HomeEmptyUsesPasswd", nullptr, "", nullptr},
+                                           FolderCase{"HomeRelativeUsesPasswd", "cfg", "home", nullptr}),
+                         [](const ::testing::TestParamInfo<FolderCase>& info) { return info.param.name; });
 
 // A user without a passwd entry and without HOME has no configuration folder:
 // each user says so, and nothing lands in the current directory.
 TEST_F(ConfigEnvironment, WithoutAnyHomeThereIsNoFolder)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to become a user without a passwd entry";
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to become a user without a passwd entry";
     // A decoy where a relative ".config" would lead, writable by the child.
     qoma::testing::TempFolder work;
     const fs::path decoy = work.path() / ".config" / "QOMA" / "ports";
@@ -126,8 +127,7 @@ TEST_F(ConfigEnvironment, WithoutAnyHomeThereIsNoFolder)
     for (fs::path folder = decoy; folder != work.path().parent_path(); folder = folder.parent_path())
         fs::permissions(folder, fs::perms::all);
     uid_t stranger = 65533;
-    while (stranger > 1000 && ::getpwuid(stranger) != nullptr)
-        --stranger;
+    while (stranger > 1000 && ::getpwuid(stranger) != nullptr) --stranger;
     ASSERT_EQ(::getpwuid(stranger), nullptr) << "no user id without a passwd entry found";
     const pid_t child = ::fork();
     if (child == 0) {
@@ -163,8 +163,8 @@ TEST_F(ConfigEnvironment, WithoutAnyHomeThereIsNoFolder)
     for (const auto& entry : fs::recursive_directory_iterator(work.path()))
         names.push_back(fs::relative(entry.path(), work.path()).string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{".config", ".config/QOMA", ".config/QOMA/ports",
-                                               ".config/QOMA/ports/COM4"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{".config", ".config/QOMA", ".config/QOMA/ports", ".config/QOMA/ports/COM4"}));
 }
 
 } // namespace

@@ -36,13 +36,18 @@ protected:
 
 TEST_F(ProfileReaderTest, FindsValueIgnoringCaseAndBlanks)
 {
-    write("; comment\r\n"
-          "[Other]\r\n"
-          "E0012=wrong section\r\n"
-          "  [ ErrorText ]  \r\n"
-          "  e0012 =   E0012: Overcurrent   \r\n"
-          "E1A2B=E1A2B: value=with equals\r\n");
-    struct Case { const char* section; const char* key; std::optional<std::string> expected; };
+    write(
+        "; comment\r\n"
+        "[Other]\r\n"
+        "E0012=wrong section\r\n"
+        "  [ ErrorText ]  \r\n"
+        "  e0012 =   E0012: Overcurrent   \r\n"
+        "E1A2B=E1A2B: value=with equals\r\n");
+    struct Case {
+        const char* section;
+        const char* key;
+        std::optional<std::string> expected;
+    };
     const Case cases[] = {
         {"Errortext", "E0012", "E0012: Overcurrent"},
         {"ERRORTEXT", "E0012", "E0012: Overcurrent"},

@@ -17,8 +17,7 @@ TEST(ModuleNames, WindowsLibraryNamesBecomeSharedObjects)
         {".dll", ".dll"},
         {"dll", "dll"},
     };
-    for (const auto& [name, file] : cases)
-        EXPECT_EQ(libraryFileName(name), file) << name;
+    for (const auto& [name, file] : cases) EXPECT_EQ(libraryFileName(name), file) << name;
 }
 
 TEST(ModuleNames, DecoratedExportsLoseTheirDecoration)
@@ -32,8 +31,7 @@ TEST(ModuleNames, DecoratedExportsLoseTheirDecoration)
         {"Name@4", "Name@4"},
         {"_@4", "_@4"},
     };
-    for (const auto& [name, symbol] : cases)
-        EXPECT_EQ(exportName(name), symbol) << name;
+    for (const auto& [name, symbol] : cases) EXPECT_EQ(exportName(name), symbol) << name;
 }
 
 TEST(Module, LoadsByPathAndFindsPlainAndDecoratedNames)
@@ -57,4 +55,4 @@ TEST(Module, MissingFileGivesNothingAndAReason)
     EXPECT_FALSE(Module::lastLoadError().empty());
 }
 
-}  // namespace
+} // namespace

@@ -24,15 +24,15 @@ TEST(PortMapTest, RuleMapsComNumbersToSystemDevices)
 {
     TempFolder ports, devices;
     const PortMap map(ports.path(), devices.path());
-    struct Case { int com; const char* device; };
-    const Case cases[] = {
-        {1, "ttyS0"}, {32, "ttyS31"}, {33, "ttyUSB0"}, {64, "ttyUSB31"},
-        {65, "ttyACM0"}, {96, "ttyACM31"},
+    struct Case {
+        int com;
+        const char* device;
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(map.devicePath(c.com), devices.path() / c.device) << "COM" << c.com;
-    for (int com : {0, -1, 97, 1000})
-        EXPECT_EQ(map.devicePath(com), std::nullopt) << "COM" << com;
+    const Case cases[] = {
+        {1, "ttyS0"}, {32, "ttyS31"}, {33, "ttyUSB0"}, {64, "ttyUSB31"}, {65, "ttyACM0"}, {96, "ttyACM31"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(map.devicePath(c.com), devices.path() / c.device) << "COM" << c.com;
+    for (int com : {0, -1, 97, 1000}) EXPECT_EQ(map.devicePath(com), std::nullopt) << "COM" << com;
 }
 
 TEST(PortMapTest, LinkInPortFolderWinsOverTheRule)
@@ -50,18 +50,15 @@ TEST(PortMapTest, LinkInPortFolderWinsOverTheRule)
 TEST(PortMapTest, ListShowsLinksAndExistingDevices)
 {
     TempFolder ports, devices;
-    for (const char* name : {"ttyS0", "ttyS1", "ttyUSB2", "ttyACM0", "pts7"})
-        touch(devices.path() / name);
-    fs::create_symlink(devices.path() / "pts7", ports.path() / "COM2");     // hides ttyS1
+    for (const char* name : {"ttyS0", "ttyS1", "ttyUSB2", "ttyACM0", "pts7"}) touch(devices.path() / name);
+    fs::create_symlink(devices.path() / "pts7", ports.path() / "COM2"); // hides ttyS1
     fs::create_symlink(devices.path() / "pts7", ports.path() / "COM150");
-    fs::create_symlink(devices.path() / "gone", ports.path() / "COM151");  // dangling: not listed
+    fs::create_symlink(devices.path() / "gone", ports.path() / "COM151"); // dangling: not listed
     touch(ports.path() / "notes.txt");
     const auto entries = PortMap(ports.path(), devices.path()).list();
     std::vector<std::pair<int, bool>> got;
-    for (const auto& e : entries)
-        got.emplace_back(e.number, e.fromLink);
-    const std::vector<std::pair<int, bool>> expected = {
-        {1, false}, {2, true}, {35, false}, {65, false}, {150, true}};
+    for (const auto& e : entries) got.emplace_back(e.number, e.fromLink);
+    const std::vector<std::pair<int, bool>> expected = {{1, false}, {2, true}, {35, false}, {65, false}, {150, true}};
     EXPECT_EQ(got, expected);
     EXPECT_EQ(entries[0].device, devices.path() / "ttyS0");
 }

@@ -48,7 +48,12 @@ TEST_F(SerialPortTest, OpenIsExclusive)
 
 TEST(LineTermiosTest, SettingsBecomeTermiosFlags)
 {
-    struct Case { LineSettings settings; speed_t speed; tcflag_t set; tcflag_t clear; };
+    struct Case {
+        LineSettings settings;
+        speed_t speed;
+        tcflag_t set;
+        tcflag_t clear;
+    };
     const Case cases[] = {
         {{38400, 8, Parity::Even, 2}, B38400, PARENB | CSTOPB | CS8, PARODD | CRTSCTS},
         {{19200, 8, Parity::Odd, 1}, B19200, PARENB | PARODD | CS8, CSTOPB | CRTSCTS},
@@ -91,13 +96,8 @@ TEST_F(SerialPortTest, FormatOnlyChangesSucceedOnAPseudoTerminal)
     // A pseudo-terminal always keeps 8 data bits without parity; a change of
     // only those (same speed as before) must still configure the line.
     const LineSettings lines[] = {
-        {9600, 8, Parity::None, 1},
-        {9600, 7, Parity::Even, 1},
-        {9600, 7, Parity::Even, 1},
-        {9600, 8, Parity::Odd, 1},
-        {9600, 7, Parity::None, 1},
-        {19200, 7, Parity::Even, 1},
-        {19200, 7, Parity::Even, 1},
+        {9600, 8, Parity::None, 1}, {9600, 7, Parity::Even, 1},  {9600, 7, Parity::Even, 1},  {9600, 8, Parity::Odd, 1},
+        {9600, 7, Parity::None, 1}, {19200, 7, Parity::Even, 1}, {19200, 7, Parity::Even, 1},
     };
     for (const auto& line : lines) {
         EXPECT_EQ(port_.configure(line), 0) << line.baud << ' ' << line.dataBits;
@@ -121,8 +121,8 @@ TEST_F(SerialPortTest, ReadEndsAfterTheGapOrTheTotalTimeout)
 {
     port_.setTimeouts({10, 200, 1000});
     pty_.send({7, 8});
-    EXPECT_EQ(read(10), (Bytes{7, 8}));   // the line went silent after two bytes
-    EXPECT_EQ(read(10), Bytes{});         // nothing came before the total time-out
+    EXPECT_EQ(read(10), (Bytes{7, 8})); // the line went silent after two bytes
+    EXPECT_EQ(read(10), Bytes{});       // nothing came before the total time-out
 }
 
 TEST_F(SerialPortTest, ReadTellsWhenItsLastBytesCame)

@@ -37,16 +37,16 @@ TEST(DescriptionFile, SampleDefinesEveryObjectWithItsKind)
     EXPECT_FALSE(drive.write(1, 10, 4).ok());
 
     // The file's objects: initial value, size, access, limits.
-    const auto ip = drive.read(61, 1);  // DCOM_IPADDR, 192.168.1.10
+    const auto ip = drive.read(61, 1); // DCOM_IPADDR, 192.168.1.10
     ASSERT_TRUE(ip.ok());
     EXPECT_EQ(ip.value, 0xC0A8010Au);
     EXPECT_EQ(ip.size, 4);
-    EXPECT_EQ(drive.read(28, 1).size, 2);  // STD_CTRLWORD, UINT16
+    EXPECT_EQ(drive.read(28, 1).size, 2); // STD_CTRLWORD, UINT16
     EXPECT_EQ(drive.read(28, 2).value, 28u);
-    const auto readOnly = drive.write(28, 2, 1);  // STD_STATUSWORD
+    const auto readOnly = drive.write(28, 2, 1); // STD_STATUSWORD
     EXPECT_FALSE(readOnly.ok());
     EXPECT_EQ(readOnly.diagnostic, diag::kObjectReadOnly);
-    EXPECT_TRUE(drive.write(38, 4, 1).ok());  // GEAR_DENOMINATOR 1..32767
+    EXPECT_TRUE(drive.write(38, 4, 1).ok()); // GEAR_DENOMINATOR 1..32767
     const auto belowLimit = drive.write(38, 4, 0);
     EXPECT_EQ(belowLimit.diagnostic, diag::kValueOutOfRange);
     EXPECT_EQ(drive.read(38, 4).value, 1u);
@@ -69,8 +69,8 @@ TEST(DescriptionFile, BadRowLeavesTheDriveWithoutTheFile)
     }
     EXPECT_FALSE(drive.value(70, 1));
 
-    const auto initialOutOfType = writeFile(folder, "wide.gdb",
-                                            "[ParameterData]\r\n70,1,A,A,0,UINT16,1,1,70000,,,0,0,,0,0\r\n");
+    const auto initialOutOfType =
+        writeFile(folder, "wide.gdb", "[ParameterData]\r\n70,1,A,A,0,UINT16,1,1,70000,,,0,0,,0,0\r\n");
     EXPECT_THROW(loadDescription(drive, initialOutOfType), DescriptionError);
     EXPECT_THROW(loadDescription(drive, writeFile(folder, "none.gdb", "[Groups]\r\n1,1,A,B\r\n")), DescriptionError);
     EXPECT_THROW(loadDescription(drive, (folder.path() / "missing.gdb").string()), DescriptionError);
@@ -84,7 +84,10 @@ struct NameRow {
     std::uint32_t version;
 };
 
-void PrintTo(const NameRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const NameRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class DescriptionName : public testing::TestWithParam<NameRow> {};
 
@@ -99,14 +102,13 @@ TEST_P(DescriptionName, GivesProgramAndVersion)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DescriptionName,
-    testing::Values(NameRow{"InFolder", "/x/database/qoma123450_00102.gdb", true, 12345, 102},
-                    NameRow{"AboveSigned16Bits", "qoma402000_00312.gdb", true, 40200, 312},
-                    NameRow{"OtherPrefix", "drive123450_00102.gdb", false, 0, 0},
-                    NameRow{"NoZeroBeforeUnderscore", "qoma123451_00102.gdb", false, 0, 0},
-                    NameRow{"LetterInVersion", "qoma123450_0010x.gdb", false, 0, 0},
-                    NameRow{"OtherExtension", "qoma123450_00102.txt", false, 0, 0}),
-    [](const testing::TestParamInfo<NameRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, DescriptionName,
+                         testing::Values(NameRow{"InFolder", "/x/database/qoma123450_00102.gdb", true, 12345, 102},
+                                         NameRow{"AboveSigned16Bits", "qoma402000_00312.gdb", true, 40200, 312},
+                                         NameRow{"OtherPrefix", "drive123450_00102.gdb", false, 0, 0},
+                                         NameRow{"NoZeroBeforeUnderscore", "qoma123451_00102.gdb", false, 0, 0},
+                                         NameRow{"LetterInVersion", "qoma123450_0010x.gdb", false, 0, 0},
+                                         NameRow{"OtherExtension", "qoma123450_00102.txt", false, 0, 0}),
+                         [](const testing::TestParamInfo<NameRow>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -71,14 +71,12 @@ TEST(DriveCoreTest, AccessLogKeepsTheLatestAndCountsAll)
     DriveCore drive;
     drive.define(40, 1, {0, 4, Access::ReadWrite});
     const std::uint32_t total = 3 * DriveCore::kLogKeeps + 5;
-    for (std::uint32_t i = 1; i <= total; ++i)
-        drive.write(40, 1, i);
+    for (std::uint32_t i = 1; i <= total; ++i) drive.write(40, 1, i);
     const auto log = drive.accessLog();
     EXPECT_GE(log.size(), DriveCore::kLogKeeps);
     EXPECT_LT(log.size(), 2 * DriveCore::kLogKeeps);
     // What is kept is the latest, in order.
-    for (std::size_t i = 0; i < log.size(); ++i)
-        ASSERT_EQ(log[i].value, total - log.size() + 1 + i) << i;
+    for (std::size_t i = 0; i < log.size(); ++i) ASSERT_EQ(log[i].value, total - log.size() + 1 + i) << i;
     EXPECT_EQ(drive.accessCount(), total);
     EXPECT_TRUE(drive.waitForLog([total](const auto& kept) { return kept.back().value == total; },
                                  std::chrono::milliseconds(0)));

@@ -19,7 +19,10 @@ constexpr std::uint16_t kRequestRegister = 308;
 constexpr std::uint16_t kActionRegister = 1050;
 constexpr std::uint16_t kDataRegister = 1052;
 
-Bytes be32(std::uint32_t v) { return {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)}; }
+Bytes be32(std::uint32_t v)
+{
+    return {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
+}
 
 // Function-16 and function-3 requests as the Modbus master sends them.
 class RtuDownload {
@@ -28,10 +31,14 @@ public:
 
     Bytes write(std::uint16_t reg, Bytes data)
     {
-        while (data.size() < 4)
-            data.push_back(0);
+        while (data.size() < 4) data.push_back(0);
         const auto count = static_cast<std::uint16_t>(data.size() / 2);
-        Bytes request{1, 0x10, std::uint8_t(reg >> 8), std::uint8_t(reg), std::uint8_t(count >> 8), std::uint8_t(count),
+        Bytes request{1,
+                      0x10,
+                      std::uint8_t(reg >> 8),
+                      std::uint8_t(reg),
+                      std::uint8_t(count >> 8),
+                      std::uint8_t(count),
                       std::uint8_t(data.size())};
         request.insert(request.end(), data.begin(), data.end());
         return responder_.answer(request);
@@ -45,15 +52,16 @@ public:
         data.insert(data.end(), a.begin(), a.end());
         return ok(write(kDataRegister, data));
     }
-    Bytes readState() { return responder_.answer({1, 0x03, std::uint8_t(kDataRegister >> 8), std::uint8_t(kDataRegister), 0, 2}); }
+    Bytes readState()
+    {
+        return responder_.answer({1, 0x03, std::uint8_t(kDataRegister >> 8), std::uint8_t(kDataRegister), 0, 2});
+    }
     // The sections not yet erased, or nothing when the query failed.
     std::optional<std::uint16_t> eraseState()
     {
-        if (!action(5))
-            return std::nullopt;
+        if (!action(5)) return std::nullopt;
         const auto answer = readState();
-        if (answer.size() != 7 || answer[1] != 0x03)
-            return std::nullopt;
+        if (answer.size() != 7 || answer[1] != 0x03) return std::nullopt;
         return static_cast<std::uint16_t>(answer[5] << 8 | answer[6]);
     }
     bool enter()
@@ -68,14 +76,11 @@ public:
     }
     bool eraseAll()
     {
-        if (!action(4) || !ok(write(kDataRegister, be32(FlashTarget::kSectionMask))))
-            return false;
+        if (!action(4) || !ok(write(kDataRegister, be32(FlashTarget::kSectionMask)))) return false;
         for (int poll = 0; poll < 100; ++poll) {
             const auto state = eraseState();
-            if (!state)
-                return false;
-            if (*state == 0)
-                return true;
+            if (!state) return false;
+            if (*state == 0) return true;
         }
         return false;
     }
@@ -92,8 +97,7 @@ private:
 FlashTarget::Image imageAt(std::uint32_t wordAddress, const Bytes& bytes)
 {
     FlashTarget::Image image;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        image[wordAddress * 2 + static_cast<std::uint32_t>(i)] = bytes[i];
+    for (std::size_t i = 0; i < bytes.size(); ++i) image[wordAddress * 2 + static_cast<std::uint32_t>(i)] = bytes[i];
     return image;
 }
 
@@ -132,7 +136,10 @@ struct OrderCase {
     std::function<Bytes(RtuDownload&)> refused;
 };
 
-void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const OrderCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class FlashTargetOrder : public FlashTargetTest, public testing::WithParamInterface<OrderCase> {};
 
@@ -167,13 +174,16 @@ INSTANTIATE_TEST_SUITE_P(
                   [](RtuDownload& d) { return d.write(kActionRegister, be32(2)); }},
         OrderCase{"ChunkOfAnotherLength",
                   [](RtuDownload& d) { return d.enter() && d.action(1) && d.info(2, 0x100) && d.action(2); },
-                  [](RtuDownload& d) { return d.write(kDataRegister, {1, 2, 3, 4, 5, 6}); }},
+                  [](RtuDownload& d) {
+                      return d.write(kDataRegister, {1, 2, 3, 4, 5, 6});
+                  }},
         OrderCase{"JumpWithoutApi", entered, [](RtuDownload& d) { return d.write(kActionRegister, be32(3)); }},
         OrderCase{"OtherSectionMask", [](RtuDownload& d) { return apiLoaded(d) && d.action(4); },
                   [](RtuDownload& d) { return d.write(kDataRegister, be32(0x1FF)); }},
         OrderCase{"EraseStateReadWithoutQuery",
                   [](RtuDownload& d) {
-                      return apiLoaded(d) && d.action(4) && d.ok(d.write(kDataRegister, be32(FlashTarget::kSectionMask)));
+                      return apiLoaded(d) && d.action(4) &&
+                             d.ok(d.write(kDataRegister, be32(FlashTarget::kSectionMask)));
                   },
                   [](RtuDownload& d) { return d.readState(); }},
         OrderCase{"FinishWithoutFirmware", [](RtuDownload& d) { return apiLoaded(d) && d.eraseAll(); },
@@ -200,8 +210,7 @@ TEST_F(FlashTargetTest, EraseEndsAtTheChosenPollOrNever)
     setFlashFaults(flash);
     ASSERT_TRUE(rtu_.enter() && rtu_.chunk(1, 0x100, api_) && rtu_.action(3) && rtu_.action(4));
     ASSERT_TRUE(rtu_.ok(rtu_.write(kDataRegister, be32(FlashTarget::kSectionMask))));
-    for (int poll = 0; poll < 20; ++poll)
-        EXPECT_EQ(rtu_.eraseState(), 0x200u);
+    for (int poll = 0; poll < 20; ++poll) EXPECT_EQ(rtu_.eraseState(), 0x200u);
     EXPECT_FALSE(rtu_.action(6));
 }
 

@@ -14,8 +14,7 @@ protected:
     {
         // Objects 130.0 to 130.63 (registers 0x8200 to 0x827F) hold their
         // subindex, but for two; 255.127 is the last object a register reaches.
-        for (std::uint16_t sub = 0; sub < 64; ++sub)
-            drive_.define(130, sub, {sub, 4, Access::ReadWrite});
+        for (std::uint16_t sub = 0; sub < 64; ++sub) drive_.define(130, sub, {sub, 4, Access::ReadWrite});
         drive_.define(130, 5, {0x11223344, 4, Access::ReadWrite});
         drive_.define(130, 6, {0x55667788, 4, Access::ReadWrite});
         drive_.define(255, 127, {0x12345678, 4, Access::ReadWrite});
@@ -29,11 +28,10 @@ protected:
 TEST_F(ModbusResponderTest, ReadsObjectsAsRegisterPairsHighWordFirst)
 {
     // Object 130.5 is register 130 * 256 + 5 * 2 = 0x820A.
-    EXPECT_EQ(responder_.answer({1, 0x03, 0x82, 0x0A, 0x00, 0x02}),
-              (Bytes{1, 0x03, 4, 0x11, 0x22, 0x33, 0x44}));
+    EXPECT_EQ(responder_.answer({1, 0x03, 0x82, 0x0A, 0x00, 0x02}), (Bytes{1, 0x03, 4, 0x11, 0x22, 0x33, 0x44}));
     EXPECT_EQ(responder_.answer({1, 0x03, 0x82, 0x0B, 0x00, 0x03}),
               (Bytes{1, 0x03, 6, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88}));
-    EXPECT_EQ(responder_.answer({1, 0x03, 0x10, 0x00, 0x00, 0x02}), (Bytes{1, 0x83, 2}));  // 16.0 is unknown
+    EXPECT_EQ(responder_.answer({1, 0x03, 0x10, 0x00, 0x00, 0x02}), (Bytes{1, 0x83, 2})); // 16.0 is unknown
 }
 
 TEST_F(ModbusResponderTest, WritesWholeObjects)
@@ -51,7 +49,10 @@ struct Refusal {
     Bytes answer;
 };
 
-void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+void PrintTo(const Refusal& refusal, std::ostream* out)
+{
+    *out << refusal.name;
+}
 
 class ModbusResponderRefusal : public ModbusResponderTest, public testing::WithParamInterface<Refusal> {};
 
@@ -95,13 +96,14 @@ TEST_F(ModbusResponderTest, ReadsUpTo125RegistersAndTheLastRegister)
     EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 3), (Bytes{1, 0x03, 250}));
     // Register 0x8200 + 124 is the high half of object 130.62.
     EXPECT_EQ(Bytes(reply.end() - 2, reply.end()), (Bytes{0, 0}));
-    EXPECT_EQ(Bytes(reply.begin() + 3 + 2 * 10, reply.begin() + 3 + 2 * 14), (Bytes{0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88}));
+    EXPECT_EQ(Bytes(reply.begin() + 3 + 2 * 10, reply.begin() + 3 + 2 * 14),
+              (Bytes{0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88}));
     EXPECT_EQ(responder_.answer({1, 0x03, 0xFF, 0xFE, 0x00, 0x02}), (Bytes{1, 0x03, 4, 0x12, 0x34, 0x56, 0x78}));
 }
 
 TEST_F(ModbusResponderTest, DiagnosticRegisterFollowsTheLastRefusal)
 {
-    responder_.answer({1, 0x03, 0x10, 0x00, 0x00, 0x02});  // object 16.0 is unknown
+    responder_.answer({1, 0x03, 0x10, 0x00, 0x00, 0x02}); // object 16.0 is unknown
     EXPECT_EQ(responder_.answer({1, 0x08, 0x00, 0x02, 0x00, 0x00}),
               (Bytes{1, 0x08, 0x00, 0x02, 0x00, diag::kObjectUnknown}));
     EXPECT_EQ(responder_.answer({1, 0x08, 0x00, 0x01, 0x00, 0x00}), (Bytes{1, 0x88, 1}));
@@ -129,10 +131,13 @@ struct IdentificationStart {
     std::uint8_t firstObject;
 };
 
-void PrintTo(const IdentificationStart& start, std::ostream* out) { *out << start.name; }
+void PrintTo(const IdentificationStart& start, std::ostream* out)
+{
+    *out << start.name;
+}
 
 class ModbusResponderIdentification : public ModbusResponderTest,
-                                   public testing::WithParamInterface<IdentificationStart> {};
+                                      public testing::WithParamInterface<IdentificationStart> {};
 
 TEST_P(ModbusResponderIdentification, StartsAtTheObjectAsked)
 {
@@ -143,8 +148,7 @@ TEST_P(ModbusResponderIdentification, StartsAtTheObjectAsked)
     EXPECT_EQ(reply[8], first) << "id of the first object";
     const std::size_t widths[] = {16, 16, 10};
     std::size_t expected = 8;
-    for (std::uint8_t id = first; id < 3; ++id)
-        expected += 2 + widths[id];
+    for (std::uint8_t id = first; id < 3; ++id) expected += 2 + widths[id];
     EXPECT_EQ(reply.size(), expected);
     EXPECT_EQ(reply[9], widths[first]);
 }
@@ -157,11 +161,10 @@ INSTANTIATE_TEST_SUITE_P(ObjectIds, ModbusResponderIdentification,
 TEST_F(ModbusResponderTest, UploadHandsOutNumberedBlocks)
 {
     Bytes data(Recorder::kBlockBytes + 10);
-    for (std::size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<std::uint8_t>(i);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i);
     drive_.setRecorderData(data);
     const Bytes block1Request{1, 0x5A, 0, 0, 0x34, 0x01, 0x00, 0x00, 0x01};
-    EXPECT_EQ(responder_.answer(block1Request)[4], Recorder::kRefused);  // not begun
+    EXPECT_EQ(responder_.answer(block1Request)[4], Recorder::kRefused); // not begun
     EXPECT_EQ(responder_.answer({1, 0x5A, 0, 0, 0x33, 0x51, 0x52, 0x32, 0x2E, 0, 0, 0, 0x20}),
               (Bytes{1, 0x5A, 0, 0, 0xFE}));
     const auto first = responder_.answer(block1Request);
@@ -176,14 +179,24 @@ TEST_F(ModbusResponderTest, UploadHandsOutNumberedBlocks)
 
 TEST(RtuRequestTest, LengthByFunction)
 {
-    struct Case { Bytes bytes; std::optional<std::size_t> length; };
-    const Case cases[] = {
-        {{1}, 0}, {{1, 3}, 8}, {{1, 8}, 8}, {{1, 0x10, 0, 0, 0, 2}, 0}, {{1, 0x10, 0, 0, 0, 2, 4}, 13},
-        {{1, 0x2B}, 7}, {{1, 0x5A, 0, 0}, 0}, {{1, 0x5A, 0, 0, 0x33}, 15}, {{1, 0x5A, 0, 0, 0x34}, 11},
-        {{1, 0x5A, 0, 0, 0x99}, std::nullopt}, {{1, 0x41}, std::nullopt},
+    struct Case {
+        Bytes bytes;
+        std::optional<std::size_t> length;
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(rtuRequestLength(c.bytes), c.length);
+    const Case cases[] = {
+        {{1}, 0},
+        {{1, 3}, 8},
+        {{1, 8}, 8},
+        {{1, 0x10, 0, 0, 0, 2}, 0},
+        {{1, 0x10, 0, 0, 0, 2, 4}, 13},
+        {{1, 0x2B}, 7},
+        {{1, 0x5A, 0, 0}, 0},
+        {{1, 0x5A, 0, 0, 0x33}, 15},
+        {{1, 0x5A, 0, 0, 0x34}, 11},
+        {{1, 0x5A, 0, 0, 0x99}, std::nullopt},
+        {{1, 0x41}, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rtuRequestLength(c.bytes), c.length);
     Bytes frame{1, 3, 0, 0x0A, 0, 1};
     appendRtuCrc(frame);
     EXPECT_EQ(frame, (Bytes{1, 3, 0, 0x0A, 0, 1, 0xA4, 0x08}));

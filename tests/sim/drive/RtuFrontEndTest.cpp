@@ -48,8 +48,7 @@ const Bytes kGoodReply = {1, 0x03, 4, 0x11, 0x22, 0x33, 0x44};
 TEST_F(RtuFrontEndTest, AnswersItsAddressAndTheCommonAddress)
 {
     EXPECT_EQ(exchange(kRead, 9), withCrc(kGoodReply));
-    EXPECT_EQ(exchange({248, 0x03, 0x82, 0x0A, 0x00, 0x02}, 9),
-              withCrc({248, 0x03, 4, 0x11, 0x22, 0x33, 0x44}));
+    EXPECT_EQ(exchange({248, 0x03, 0x82, 0x0A, 0x00, 0x02}, 9), withCrc({248, 0x03, 4, 0x11, 0x22, 0x33, 0x44}));
     EXPECT_EQ(exchange({2, 0x03, 0x82, 0x0A, 0x00, 0x02}), Bytes{});
     // A request with a broken CRC is ignored, as on a real line.
     Bytes broken = withCrc(kRead);
@@ -62,7 +61,11 @@ TEST_F(RtuFrontEndTest, AnswersItsAddressAndTheCommonAddress)
 
 TEST_F(RtuFrontEndTest, FaultSwitchesChangeTheAnswer)
 {
-    struct Case { const char* name; FaultSwitches faults; Bytes expected; };
+    struct Case {
+        const char* name;
+        FaultSwitches faults;
+        Bytes expected;
+    };
     const Bytes good = withCrc(kGoodReply);
     Bytes badCrc = good;
     badCrc.back() ^= 0xFF;
@@ -74,7 +77,8 @@ TEST_F(RtuFrontEndTest, FaultSwitchesChangeTheAnswer)
     std::vector<Case> cases = {
         {"no answer", with([](auto& f) { f.noAnswer = true; }), {}},
         {"wrong address", with([](auto& f) { f.wrongAddress = true; }), withCrc({2, 0x03, 4, 0x11, 0x22, 0x33, 0x44})},
-        {"wrong function", with([](auto& f) { f.wrongFunction = true; }), withCrc({1, 0x04, 4, 0x11, 0x22, 0x33, 0x44})},
+        {"wrong function", with([](auto& f) { f.wrongFunction = true; }),
+         withCrc({1, 0x04, 4, 0x11, 0x22, 0x33, 0x44})},
         {"short answer", with([](auto& f) { f.answerBytes = 5; }), Bytes(good.begin(), good.begin() + 5)},
         {"bad crc", with([](auto& f) { f.badCrc = true; }), badCrc},
         {"exception", with([](auto& f) { f.exceptionCode = 4; }), withCrc({1, 0x83, 4})},
@@ -125,7 +129,7 @@ TEST_F(RtuFrontEndTest, RequestRightAfterNoiseWithoutAPauseIsAnswered)
 TEST(RtuFramerTest, NoiseWithoutAPauseKeepsTheBufferBounded)
 {
     RtuFramer framer;
-    const Bytes noise(512, 0x41);  // function 0x41 at every position
+    const Bytes noise(512, 0x41); // function 0x41 at every position
     for (int i = 0; i < 2000; ++i) {
         framer.push(noise.data(), noise.size());
         EXPECT_FALSE(framer.next(false));

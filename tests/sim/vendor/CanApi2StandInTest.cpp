@@ -45,7 +45,8 @@ protected:
         const CanApi2Msg first{0, CANAPI2_MSGTYPE_STANDARD, 0, {}};
         const CanApi2Msg last{0x7FF, CANAPI2_MSGTYPE_STANDARD, 0, {}};
         ASSERT_EQ(registerMsg_(client_, net, &first, &last), CANAPI2_OK);
-        ASSERT_EQ(setClientParam_(client_, CANAPI2_PARAM_RECEIVE_EVENT, static_cast<std::uint32_t>(event_)), CANAPI2_OK);
+        ASSERT_EQ(setClientParam_(client_, CANAPI2_PARAM_RECEIVE_EVENT, static_cast<std::uint32_t>(event_)),
+                  CANAPI2_OK);
     }
 
     CanApi2Status write(std::uint32_t id, Data data, std::uint8_t length = 8)
@@ -70,20 +71,23 @@ protected:
                 return message;
             }
             pollfd fd{event_, POLLIN, 0};
-            if (attempt > 0 || ::poll(&fd, 1, waitMs) != 1)
-                return std::nullopt;
+            if (attempt > 0 || ::poll(&fd, 1, waitMs) != 1) return std::nullopt;
             std::uint64_t count = 0;
             [[maybe_unused]] auto n = ::read(event_, &count, sizeof count);
         }
         return std::nullopt;
     }
 
-    static Data dataOf(const CanApi2Msg& m) { return {m.data[0], m.data[1], m.data[2], m.data[3], m.data[4], m.data[5], m.data[6], m.data[7]}; }
+    static Data dataOf(const CanApi2Msg& m)
+    {
+        return {m.data[0], m.data[1], m.data[2], m.data[3], m.data[4], m.data[5], m.data[6], m.data[7]};
+    }
 
     std::string callLog()
     {
         std::string log(4096, '\0');
-        log.resize(std::min(lib_.get<QomaSimCanApi2CallLogFn>("qomasim_canapi2_call_log")(log.data(), log.size()), log.size() - 1));
+        log.resize(std::min(lib_.get<QomaSimCanApi2CallLogFn>("qomasim_canapi2_call_log")(log.data(), log.size()),
+                            log.size() - 1));
         return log;
     }
 
@@ -157,7 +161,7 @@ TEST_F(CanApi2StandInTest, NetsTakenByOthersAndTheFirstFreeOne)
 
 TEST_F(CanApi2StandInTest, AnotherBitRateHearsNothing)
 {
-    open(1, 0x011C);  // 250 kbit/s, the drive runs at 125
+    open(1, 0x011C); // 250 kbit/s, the drive runs at 125
     ASSERT_EQ(write(0x605, {0x40, 0x01, 0x30, 0x01, 0, 0, 0, 0}), CANAPI2_OK);
     EXPECT_FALSE(receive(kNoAnswerWaitMs));
     EXPECT_TRUE(bus_.drive.accessLog().empty());

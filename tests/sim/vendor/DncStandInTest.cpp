@@ -38,8 +38,7 @@ void onEvent(std::int32_t code, std::int32_t param1, std::int32_t param2)
 std::optional<Event> nextEvent()
 {
     std::unique_lock lock(events.mutex);
-    if (!events.added.wait_for(lock, kEventWait, [] { return !events.queue.empty(); }))
-        return std::nullopt;
+    if (!events.added.wait_for(lock, kEventWait, [] { return !events.queue.empty(); })) return std::nullopt;
     const auto event = events.queue.front();
     events.queue.pop_front();
     return event;
@@ -105,20 +104,20 @@ protected:
     std::pair<std::int32_t, std::optional<DncExplicitResponse>> exchange(const DncExplicitRequest& r)
     {
         const auto handle = get<DncSendExplRequestFn>("DNC_SendExplRequest")(connection_, &r);
-        if (handle < DNC_FIRST_HANDLE)
-            return {handle, std::nullopt};
+        if (handle < DNC_FIRST_HANDLE) return {handle, std::nullopt};
         const auto event = nextEvent();
-        if (!event || event->code != DNC_EVENT_RESPONSE)
-            return {event ? event->code : -1, std::nullopt};
+        if (!event || event->code != DNC_EVENT_RESPONSE) return {event ? event->code : -1, std::nullopt};
         EXPECT_EQ(event->param1, handle);
         DncExplicitResponse response{};
-        if (get<DncGetResponseFn>("DNC_GetResponse")(handle, &response) != DNC_OK)
-            return {event->code, std::nullopt};
+        if (get<DncGetResponseFn>("DNC_GetResponse")(handle, &response) != DNC_OK) return {event->code, std::nullopt};
         return {event->code, response};
     }
 
     template <typename F>
-    F get(const char* name) { return lib_.get<F>(name); }
+    F get(const char* name)
+    {
+        return lib_.get<F>(name);
+    }
 
     test::SimulatedBus bus_{sim::VendorBusSettings{.socketPath = {}, .deviceNetMac = 63, .deviceNetKbit = 125}};
     test::StandInLibrary lib_{"libDNC.so"};

@@ -14,7 +14,10 @@ using Names = std::set<std::string>;
 
 TEST(StandInExportsTest, EachLibraryExportsExactlyItsEntryPointsAndHooks)
 {
-    struct Case { const char* file; Names names; };
+    struct Case {
+        const char* file;
+        Names names;
+    };
     const Case cases[] = {
         {"libCanApi2.so",
          {"CAN_GetHwParam", "CAN_GetNetParam", "CAN_RegisterNet", "CAN_RemoveNet", "CAN_ConnectToNet",
@@ -23,25 +26,24 @@ TEST(StandInExportsTest, EachLibraryExportsExactlyItsEntryPointsAndHooks)
           "qomasim_canapi2_call_log", "qomasim_canapi2_reset", "qomasim_canapi2_set_hardware",
           "qomasim_canapi2_inject"}},
         {"libvcinpl.so",
-         {"vciGetVersion", "vciInitialize", "vciEnumDeviceOpen", "vciEnumDeviceNext", "vciFormatError",
-          "vciEnumDeviceClose", "vciDeviceOpen", "vciDeviceClose", "canControlOpen", "canControlClose",
-          "canControlInitialize", "canControlStart", "canControlGetStatus", "canControlSetAccFilter",
-          "canChannelOpen", "canChannelClose", "canChannelInitialize", "canChannelActivate",
-          "canChannelGetStatus", "canChannelPeekMessage", "canChannelPostMessage", "canChannelSendMessage",
-          "canChannelReadMessage", "canChannelWaitRxEvent", "qomasim_vcinpl_fail", "qomasim_vcinpl_call_log",
-          "qomasim_vcinpl_reset", "qomasim_vcinpl_set_devices", "qomasim_vcinpl_inject"}},
+         {"vciGetVersion",         "vciInitialize",           "vciEnumDeviceOpen",     "vciEnumDeviceNext",
+          "vciFormatError",        "vciEnumDeviceClose",      "vciDeviceOpen",         "vciDeviceClose",
+          "canControlOpen",        "canControlClose",         "canControlInitialize",  "canControlStart",
+          "canControlGetStatus",   "canControlSetAccFilter",  "canChannelOpen",        "canChannelClose",
+          "canChannelInitialize",  "canChannelActivate",      "canChannelGetStatus",   "canChannelPeekMessage",
+          "canChannelPostMessage", "canChannelSendMessage",   "canChannelReadMessage", "canChannelWaitRxEvent",
+          "qomasim_vcinpl_fail",   "qomasim_vcinpl_call_log", "qomasim_vcinpl_reset",  "qomasim_vcinpl_set_devices",
+          "qomasim_vcinpl_inject"}},
         {"libDNC.so",
-         {"DNC_Init", "DNC_RegisterEventCallback", "DNC_Start", "DNC_Stop", "DNC_OpenExplCnxn",
-          "DNC_CloseExplCnxn", "DNC_SendExplRequest", "DNC_GetResponse", "DNC_GetCipErrorDescription",
-          "qomasim_dnc_fail", "qomasim_dnc_call_log", "qomasim_dnc_reset", "qomasim_dnc_event",
-          "qomasim_dnc_response_length", "qomasim_dnc_description", "qomasim_dnc_response_timeout",
-          "qomasim_dnc_is_started"}},
+         {"DNC_Init", "DNC_RegisterEventCallback", "DNC_Start", "DNC_Stop", "DNC_OpenExplCnxn", "DNC_CloseExplCnxn",
+          "DNC_SendExplRequest", "DNC_GetResponse", "DNC_GetCipErrorDescription", "qomasim_dnc_fail",
+          "qomasim_dnc_call_log", "qomasim_dnc_reset", "qomasim_dnc_event", "qomasim_dnc_response_length",
+          "qomasim_dnc_description", "qomasim_dnc_response_timeout", "qomasim_dnc_is_started"}},
     };
     for (const auto& c : cases) {
         StandInLibrary library(c.file);
         ASSERT_TRUE(library.loaded()) << c.file;
-        for (const auto& name : c.names)
-            EXPECT_NE(library.symbol(name.c_str()), nullptr) << c.file << " " << name;
+        for (const auto& name : c.names) EXPECT_NE(library.symbol(name.c_str()), nullptr) << c.file << " " << name;
         EXPECT_EQ(exportedNames(library.path()), c.names) << c.file;
     }
 }

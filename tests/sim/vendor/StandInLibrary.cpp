@@ -14,8 +14,7 @@ StandInLibrary::StandInLibrary(const std::string& fileName) : path_(std::string(
 
 StandInLibrary::~StandInLibrary()
 {
-    if (handle_)
-        ::dlclose(handle_);
+    if (handle_) ::dlclose(handle_);
 }
 
 void* StandInLibrary::symbol(const char* name) const
@@ -28,14 +27,12 @@ std::set<std::string> exportedNames(const std::string& path)
     std::set<std::string> names;
     const std::string command = "nm -D --defined-only '" + path + "'";
     FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return names;
+    if (!pipe) return names;
     char line[512];
     while (std::fgets(line, sizeof line, pipe)) {
         std::istringstream fields(line);
         std::string address, type, name;
-        if (fields >> address >> type >> name)
-            names.insert(name);
+        if (fields >> address >> type >> name) names.insert(name);
     }
     ::pclose(pipe);
     return names;

@@ -33,12 +33,10 @@ protected:
         for (int i = 0; i < kEnumerationBound; ++i) {
             VciDeviceInfo info{};
             r = get<VciEnumDeviceNextFn>("vciEnumDeviceNext")(enumerator, &info);
-            if (r < 0)
-                break;
+            if (r < 0) break;
             found.push_back(info);
         }
-        if (last)
-            *last = r;
+        if (last) *last = r;
         EXPECT_EQ(get<VciEnumDeviceCloseFn>("vciEnumDeviceClose")(enumerator), VCI_OK);
         return found;
     }
@@ -49,7 +47,8 @@ protected:
         const VciId vciId{id};
         ASSERT_EQ(get<VciDeviceOpenFn>("vciDeviceOpen")(&vciId, &device_), VCI_OK);
         ASSERT_EQ(get<CanControlOpenFn>("canControlOpen")(device_, 0, &controller_), VCI_OK);
-        ASSERT_EQ(get<CanControlInitializeFn>("canControlInitialize")(controller_, VCI_CAN_OPMODE_STANDARD, btr0, btr1), VCI_OK);
+        ASSERT_EQ(get<CanControlInitializeFn>("canControlInitialize")(controller_, VCI_CAN_OPMODE_STANDARD, btr0, btr1),
+                  VCI_OK);
         ASSERT_EQ(get<CanControlStartFn>("canControlStart")(controller_, 1), VCI_OK);
         ASSERT_EQ(get<CanChannelOpenFn>("canChannelOpen")(device_, 0, 0, &channel_), VCI_OK);
         ASSERT_EQ(get<CanChannelInitializeFn>("canChannelInitialize")(channel_, 100, 1, 100, 1), VCI_OK);
@@ -67,16 +66,17 @@ protected:
 
     std::optional<VciCanMessage> receive(std::uint32_t waitMs = kAnswerWaitMs)
     {
-        if (get<CanChannelWaitRxEventFn>("canChannelWaitRxEvent")(channel_, waitMs) != VCI_OK)
-            return std::nullopt;
+        if (get<CanChannelWaitRxEventFn>("canChannelWaitRxEvent")(channel_, waitMs) != VCI_OK) return std::nullopt;
         VciCanMessage message{};
-        if (get<CanChannelPeekMessageFn>("canChannelPeekMessage")(channel_, &message) != VCI_OK)
-            return std::nullopt;
+        if (get<CanChannelPeekMessageFn>("canChannelPeekMessage")(channel_, &message) != VCI_OK) return std::nullopt;
         return message;
     }
 
     template <typename F>
-    F get(const char* name) { return lib_.get<F>(name); }
+    F get(const char* name)
+    {
+        return lib_.get<F>(name);
+    }
 
     test::SimulatedBus bus_{sim::VendorBusSettings{.socketPath = {}, .canNode = 5, .canKbit = 500}};
     test::StandInLibrary lib_{"libvcinpl.so"};
@@ -86,7 +86,8 @@ protected:
 
 TEST_F(VcinplStandInTest, EnumeratesTheDevicesItIsGiven)
 {
-    ASSERT_EQ(get<QomaSimVcinplSetDevicesFn>("qomasim_vcinpl_set_devices")("7=HW000042=Maker,9=HW000043=Other Maker"), 0);
+    ASSERT_EQ(get<QomaSimVcinplSetDevicesFn>("qomasim_vcinpl_set_devices")("7=HW000042=Maker,9=HW000043=Other Maker"),
+              0);
     VciResult last = 0;
     const auto devices = enumerate(&last);
     EXPECT_EQ(last, VCI_E_NO_MORE_ITEMS);
@@ -114,7 +115,7 @@ TEST_F(VcinplStandInTest, FailingEnumerationNeverReportsItsEnd)
 
 TEST_F(VcinplStandInTest, SdoRequestReachesTheDriveAndItsAnswerComesBack)
 {
-    open(0x00, 0x1C);  // 500 kbit/s
+    open(0x00, 0x1C); // 500 kbit/s
     ASSERT_EQ(send(0x605, {0x40, 0x01, 0x30, 0x01, 0, 0, 0, 0}), VCI_OK);
     const auto answer = receive();
     ASSERT_TRUE(answer);
@@ -125,12 +126,13 @@ TEST_F(VcinplStandInTest, SdoRequestReachesTheDriveAndItsAnswerComesBack)
     EXPECT_EQ(answer->data[5], 0x53);
     std::string log(4096, '\0');
     log.resize(get<QomaSimVcinplCallLogFn>("qomasim_vcinpl_call_log")(log.data(), log.size()));
-    EXPECT_NE(log.find("canControlInitialize(" + std::to_string(controller_) + ",1,0x00,0x1C)"), std::string::npos) << log;
+    EXPECT_NE(log.find("canControlInitialize(" + std::to_string(controller_) + ",1,0x00,0x1C)"), std::string::npos)
+        << log;
 }
 
 TEST_F(VcinplStandInTest, AnotherBitRateOrAStoppedControllerHearsNothing)
 {
-    open(0x03, 0x1C);  // 125 kbit/s, the drive runs at 500
+    open(0x03, 0x1C); // 125 kbit/s, the drive runs at 500
     ASSERT_EQ(send(0x605, {0x40, 0x01, 0x30, 0x01, 0, 0, 0, 0}), VCI_OK);
     EXPECT_FALSE(receive(kNoAnswerWaitMs));
     ASSERT_EQ(get<CanControlStartFn>("canControlStart")(controller_, 0), VCI_OK);
@@ -143,7 +145,7 @@ TEST_F(VcinplStandInTest, InjectedFramesStaleFramesAndClosing)
     open(0x00, 0x1C);
     VciCanMessage odd{};
     odd.id = 0x181;
-    odd.info = VCI_CAN_INFO_WITH_DLC(12);  // more than the record holds
+    odd.info = VCI_CAN_INFO_WITH_DLC(12); // more than the record holds
     ASSERT_EQ(get<QomaSimVcinplInjectFn>("qomasim_vcinpl_inject")(&odd), 0);
     ASSERT_EQ(get<QomaSimVcinplInjectFn>("qomasim_vcinpl_inject")(&odd), 0);
     // Reading with no buffer drops a waiting frame.

@@ -12,13 +12,11 @@ using namespace Nexolink;
 
 LoadedLibrary::LoadedLibrary(const char* fileName)
     : handle_(::dlopen((std::string(QOMA_PROGRAM_DIR) + "/" + fileName).c_str(), RTLD_NOW | RTLD_LOCAL))
-{
-}
+{}
 
 LoadedLibrary::~LoadedLibrary()
 {
-    if (handle_)
-        ::dlclose(handle_);
+    if (handle_) ::dlclose(handle_);
 }
 
 void* LoadedLibrary::symbol(const char* name) const
@@ -50,8 +48,7 @@ void DeviceNetSimulation::SetUp()
 
 void DeviceNetSimulation::TearDown()
 {
-    if (opened)
-        opened->closeInterface();
+    if (opened) opened->closeInterface();
     opened.reset();
     dnc.get<QomaSimDncResetFn>("qomasim_dnc_reset")();
     vcinpl.get<QomaSimVcinplResetFn>("qomasim_vcinpl_reset")();
@@ -61,11 +58,9 @@ std::shared_ptr<HardwareInterfaceDeviceNetDll> DeviceNetSimulation::listedTransp
 {
     HardwareInterfaceDeviceNetDll prototype;
     std::vector<std::shared_ptr<HardwareInterface>> list;
-    if (prototype.getAvailableInterfaces(list) != 0)
-        return nullptr;
+    if (prototype.getAvailableInterfaces(list) != 0) return nullptr;
     for (const auto& item : list) {
-        if (item->getUniqueId() != kAdapterUniqueId)
-            continue;
+        if (item->getUniqueId() != kAdapterUniqueId) continue;
         GenericParameters settings;
         settings.setInt(DeviceNetKeys::kStartTimeout, 5);
         settings.setInt(DeviceNetKeys::kOwnMacId, 0);
@@ -82,8 +77,7 @@ std::shared_ptr<HardwareInterfaceDeviceNetDll> DeviceNetSimulation::openTranspor
 {
     auto transport = listedTransport();
     EXPECT_NE(transport, nullptr);
-    if (!transport)
-        return nullptr;
+    if (!transport) return nullptr;
     EXPECT_EQ(transport->openInterface(), 1);
     opened = transport;
     return transport;
@@ -112,4 +106,4 @@ bool DeviceNetSimulation::masterRunning()
     return dnc.get<QomaSimDncIsStartedFn>("qomasim_dnc_is_started")() == 1;
 }
 
-}  // namespace devicenettest
+} // namespace devicenettest

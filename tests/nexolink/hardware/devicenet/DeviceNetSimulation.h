@@ -40,7 +40,7 @@ class DeviceNetSimulation : public testing::Test {
 protected:
     static constexpr int32_t kDriveMac = 63;
     static constexpr int32_t kBaudKbit = 125;
-    static constexpr int32_t kAdapterUniqueId = 1;  // the VCI stand-in's "HW000001"
+    static constexpr int32_t kAdapterUniqueId = 1; // the VCI stand-in's "HW000001"
 
     DeviceNetSimulation();
     ~DeviceNetSimulation() override;
@@ -68,4 +68,4 @@ protected:
     std::shared_ptr<Nexolink::HardwareInterfaceDeviceNetDll> opened;
 };
 
-}  // namespace devicenettest
+} // namespace devicenettest

@@ -24,8 +24,7 @@ namespace {
 constexpr int32_t kGetAttributeSingle = 0x0E;
 constexpr int32_t kSetAttributeSingle = 0x10;
 
-GenericParameters explicitRequest(int32_t service, int32_t classId, int32_t attribute,
-                                  std::vector<uint8_t> data = {})
+GenericParameters explicitRequest(int32_t service, int32_t classId, int32_t attribute, std::vector<uint8_t> data = {})
 {
     GenericParameters request;
     request.setInt(Keys::kOperation, Keys::kOperationExplicit);
@@ -100,7 +99,8 @@ TEST_F(DeviceNetTransport, OpensExchangesAndClosesWithTheLibrarysCallsAndRecords
     EXPECT_EQ(generalError(answer), 0);
 
     GenericParameters written;
-    ASSERT_EQ(transport->sendMessage(explicitRequest(kSetAttributeSingle, 122, 6, {0x04, 0x03, 0x02, 0x01}), written), 1);
+    ASSERT_EQ(transport->sendMessage(explicitRequest(kSetAttributeSingle, 122, 6, {0x04, 0x03, 0x02, 0x01}), written),
+              1);
     EXPECT_EQ(drive.value(22, 6), 0x01020304u);
     const int32_t connection = transport->getConnection();
     EXPECT_EQ(dncCalls(), "DNC_SendExplRequest(" + std::to_string(connection) + ",63,0x0E,103,1,1,0xFFFF,0)\n" +
@@ -177,7 +177,8 @@ TEST_F(DeviceNetTransport, ConnectionAttemptsAreAtLeastOneAndBounded)
         EXPECT_EQ(transport->openInterface(), 0) << c.setting;
         const std::string calls = dncCalls();
         std::size_t attempts = 0;
-        for (auto at = calls.find("DNC_OpenExplCnxn"); at != std::string::npos; at = calls.find("DNC_OpenExplCnxn", at + 1))
+        for (auto at = calls.find("DNC_OpenExplCnxn"); at != std::string::npos;
+             at = calls.find("DNC_OpenExplCnxn", at + 1))
             ++attempts;
         EXPECT_EQ(attempts, c.attempts) << c.setting;
         transport->closeInterface();
@@ -208,14 +209,16 @@ TEST_F(DeviceNetTransport, RequestsLargerThanTheRecordAreRefusedAndLongResponses
     ASSERT_NE(transport, nullptr);
     dncCalls();
     GenericParameters tooLong;
-    EXPECT_EQ(transport->sendMessage(explicitRequest(kSetAttributeSingle, 122, 6, std::vector<uint8_t>(513, 1)), tooLong), 0);
+    EXPECT_EQ(
+        transport->sendMessage(explicitRequest(kSetAttributeSingle, 122, 6, std::vector<uint8_t>(513, 1)), tooLong), 0);
     EXPECT_EQ(generalError(tooLong), -1);
     EXPECT_FALSE(transport->getLastErrorString().empty());
     EXPECT_EQ(dncCalls(), "");
 
     // 512 bytes fit the record; the drive refuses so much data for one object.
     GenericParameters full;
-    EXPECT_EQ(transport->sendMessage(explicitRequest(kSetAttributeSingle, 122, 6, std::vector<uint8_t>(512, 1)), full), 0);
+    EXPECT_EQ(transport->sendMessage(explicitRequest(kSetAttributeSingle, 122, 6, std::vector<uint8_t>(512, 1)), full),
+              0);
     EXPECT_EQ(generalError(full), 0x15);
     EXPECT_TRUE(contains(dncCalls(), ",0xFFFF,512)"));
 
@@ -244,8 +247,7 @@ TEST_F(DeviceNetTransport, ErrorTextsAndUnknownOperations)
         request.setInt(Keys::kOperation, Keys::kOperationErrorText);
         request.setInt(Keys::kGeneralError, code);
         GenericParameters answer;
-        if (transport->sendMessage(request, answer) != 1)
-            return std::nullopt;
+        if (transport->sendMessage(request, answer) != 1) return std::nullopt;
         return std::string(answer.getData().begin(), answer.getData().end());
     };
     EXPECT_EQ(text(0x16), "Object does not exist");
@@ -356,8 +358,7 @@ TEST_F(DeviceNetTransport, ExchangesOfSeveralThreadsFollowOneAnother)
             }
         });
     }
-    for (auto& thread : threads)
-        thread.join();
+    for (auto& thread : threads) thread.join();
     EXPECT_EQ(good, std::vector<int>(kThreads, kReads));
 }
 
@@ -378,4 +379,4 @@ TEST(DeviceNetLibraries, AMissingLibraryFailsTheConstruction)
     EXPECT_NO_THROW(HardwareInterfaceDeviceNetDll());
 }
 
-}  // namespace
+} // namespace

@@ -21,8 +21,7 @@ constexpr int32_t kMac = 5;
 std::vector<uint8_t> le(uint32_t value, int size)
 {
     std::vector<uint8_t> bytes;
-    for (int i = 0; i < size; ++i)
-        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
     return bytes;
 }
 
@@ -38,8 +37,7 @@ protected:
     void refuse(int32_t index, int32_t subindex, int32_t generalError)
     {
         master->respond = [=](const ExplicitRequest& r) -> std::optional<ExplicitAnswer> {
-            if (r.classId == index + 100 && r.attribute == subindex)
-                return ExplicitAnswer{generalError, {}};
+            if (r.classId == index + 100 && r.attribute == subindex) return ExplicitAnswer{generalError, {}};
             return std::nullopt;
         };
     }
@@ -76,7 +74,7 @@ struct ObjectAnswer {
     std::vector<uint8_t> answer;
     int32_t size;
     int32_t result;
-    int32_t value;  // 77: untouched
+    int32_t value; // 77: untouched
 };
 
 void PrintTo(const ObjectAnswer& row, std::ostream* out)
@@ -156,7 +154,7 @@ TEST_F(DeviceNetProtocol, GeneralErrorsBecomeProtocolErrorsWithTheirTexts)
         // Below 0x1100: the master library's text.
         {0x08, 0x08, "Service not supported"},
         {-1, -1, "No response from the device"},
-        {0x13, 0x13, ""},  // no text anywhere
+        {0x13, 0x13, ""}, // no text anywhere
     };
     for (const auto& c : cases) {
         refuse(2, 4, c.generalError);
@@ -187,8 +185,7 @@ TEST_F(DeviceNetProtocol, VendorSpecificErrorReadsTheDrivesErrorNumberOnce)
     for (const auto& c : cases) {
         master->requests.clear();
         master->respond = [&](const ExplicitRequest& r) -> std::optional<ExplicitAnswer> {
-            if (r.classId == 100 && r.attribute == 1)
-                return c.errorNumberAnswer;
+            if (r.classId == 100 && r.attribute == 1) return c.errorNumberAnswer;
             return ExplicitAnswer{0x1F, {}};
         };
         int32_t value = 0;
@@ -270,8 +267,7 @@ protected:
         int32_t result = 0;
         for (int packet = 1; packet < 20 && finished == 0; ++packet) {
             result = protocol.getUpload(kMac, 256, packet, data, finished);
-            if (result < 0)
-                break;
+            if (result < 0) break;
         }
         return result;
     }
@@ -344,8 +340,7 @@ TEST(DeviceNetProtocolNames, FactoryMakesDeviceNetWithItsConstants)
         const auto protocol = std::dynamic_pointer_cast<FieldbusProtocolDeviceNet>(made);
         ASSERT_NE(protocol, nullptr);
         std::vector<std::string> rates;
-        for (const auto& rate : protocol->getBaudrates())
-            rates.push_back(rate.toUtf8());
+        for (const auto& rate : protocol->getBaudrates()) rates.push_back(rate.toUtf8());
         EXPECT_EQ(rates, (std::vector<std::string>{"125k", "250k", "500k"}));
         EXPECT_EQ(protocol->getDefaultBaudrate().toUtf8(), "125k");
         EXPECT_EQ(protocol->getDefaultScanRange().toUtf8(), "0-63");
@@ -359,4 +354,4 @@ TEST(DeviceNetProtocolNames, FactoryMakesDeviceNetWithItsConstants)
     EXPECT_EQ(FieldbusProtocolFactory::create(WString("devicenetcan"), 0), nullptr);
 }
 
-}  // namespace
+} // namespace

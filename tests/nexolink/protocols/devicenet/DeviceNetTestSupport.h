@@ -41,4 +41,4 @@ private:
 // Registered once per test program.
 inline testing::Environment* const kFolders = testing::AddGlobalTestEnvironment(new Folders);
 
-}  // namespace devicenettest
+} // namespace devicenettest

@@ -23,7 +23,7 @@ struct ExplicitRequest {
 };
 
 struct ExplicitAnswer {
-    int32_t generalError = 0;  // 0 success, -1 no answer, else the status
+    int32_t generalError = 0; // 0 success, -1 no answer, else the status
     std::vector<uint8_t> data;
 };
 
@@ -43,8 +43,7 @@ public:
             request.getInt(Keys::kGeneralError, code);
             textRequests.push_back(code);
             const auto text = texts.find(code);
-            if (text == texts.end())
-                return Nexolink::TransportResult::failed();
+            if (text == texts.end()) return Nexolink::TransportResult::failed();
             answer.setData({text->second.begin(), text->second.end()});
             return Nexolink::TransportResult::answered();
         }
@@ -57,11 +56,9 @@ public:
         r.data = request.getData();
         requests.push_back(r);
         std::optional<ExplicitAnswer> reply = respond ? respond(r) : std::nullopt;
-        if (!reply)
-            reply = fromTable(r);
+        if (!reply) reply = fromTable(r);
         answer.setInt(Keys::kGeneralError, reply->generalError);
-        if (reply->generalError != 0)
-            return Nexolink::TransportResult::failed();
+        if (reply->generalError != 0) return Nexolink::TransportResult::failed();
         answer.setData(reply->data);
         return Nexolink::TransportResult::answered();
     }
@@ -70,12 +67,11 @@ public:
     std::size_t count(int32_t classId, int32_t attribute) const
     {
         std::size_t n = 0;
-        for (const auto& r : requests)
-            n += r.classId == classId && r.attribute == attribute;
+        for (const auto& r : requests) n += r.classId == classId && r.attribute == attribute;
         return n;
     }
 
-    std::map<std::pair<int32_t, int32_t>, std::vector<uint8_t>> attributes;  // (class, attribute) -> bytes
+    std::map<std::pair<int32_t, int32_t>, std::vector<uint8_t>> attributes; // (class, attribute) -> bytes
     std::function<std::optional<ExplicitAnswer>(const ExplicitRequest&)> respond;
     std::map<int32_t, std::string> texts{{-1, "No response from the device"},
                                          {0x08, "Service not supported"},
@@ -93,10 +89,9 @@ private:
             return {};
         }
         const auto found = attributes.find(key);
-        if (found == attributes.end())
-            return {0x16, {}};
+        if (found == attributes.end()) return {0x16, {}};
         return {0, found->second};
     }
 };
 
-}  // namespace devicenettest
+} // namespace devicenettest

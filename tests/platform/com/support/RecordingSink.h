@@ -13,63 +13,68 @@
 #include "com/Variant.h"
 
 class RecordingSink final : public IDispatch {
- public:
-  struct Call {
-    DISPID dispid;
-    std::vector<LONG> arguments;
-    std::thread::id thread;
-  };
+public:
+    struct Call {
+        DISPID dispid;
+        std::vector<LONG> arguments;
+        std::thread::id thread;
+    };
 
-  static qoma::com::ComPtr<RecordingSink> make(const IID& events) {
-    return qoma::com::ComPtr<RecordingSink>(new RecordingSink(events));
-  }
-
-  HRESULT QueryInterface(REFIID iid, void** result) override {
-    if (result == nullptr) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == events_) {
-      *result = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *result = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return ++references_; }
-  ULONG Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-  HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID dispid, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
-    Call call{dispid, {}, std::this_thread::get_id()};
-    for (UINT i = params->cArgs; i > 0; --i) {
-      const VARIANT& v = params->rgvarg[i - 1];
-      call.arguments.push_back(v.vt == VT_I4 ? v.lVal : -999999);
-    }
+    static qoma::com::ComPtr<RecordingSink> make(const IID& events)
     {
-      std::lock_guard lock(mutex_);
-      calls_.push_back(call);
+        return qoma::com::ComPtr<RecordingSink>(new RecordingSink(events));
     }
-    if (onCall) onCall();
-    return S_OK;
-  }
 
-  std::vector<Call> calls() const {
-    std::lock_guard lock(mutex_);
-    return calls_;
-  }
-  std::size_t callCount() const { return calls().size(); }
+    HRESULT QueryInterface(REFIID iid, void** result) override
+    {
+        if (result == nullptr) return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == events_) {
+            *result = static_cast<IDispatch*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *result = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++references_; }
+    ULONG Release() override
+    {
+        const ULONG left = --references_;
+        if (left == 0) delete this;
+        return left;
+    }
+    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID dispid, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        Call call{dispid, {}, std::this_thread::get_id()};
+        for (UINT i = params->cArgs; i > 0; --i) {
+            const VARIANT& v = params->rgvarg[i - 1];
+            call.arguments.push_back(v.vt == VT_I4 ? v.lVal : -999999);
+        }
+        {
+            std::lock_guard lock(mutex_);
+            calls_.push_back(call);
+        }
+        if (onCall) onCall();
+        return S_OK;
+    }
 
-  std::function<void()> onCall;  // set before the sink is advised
+    std::vector<Call> calls() const
+    {
+        std::lock_guard lock(mutex_);
+        return calls_;
+    }
+    std::size_t callCount() const { return calls().size(); }
 
- private:
-  explicit RecordingSink(const IID& events) : events_(events) {}
+    std::function<void()> onCall; // set before the sink is advised
 
-  IID events_;
-  std::atomic<ULONG> references_{0};
-  mutable std::mutex mutex_;
-  std::vector<Call> calls_;
+private:
+    explicit RecordingSink(const IID& events) : events_(events) {}
+
+    IID events_;
+    std::atomic<ULONG> references_{0};
+    mutable std::mutex mutex_;
+    std::vector<Call> calls_;
 };

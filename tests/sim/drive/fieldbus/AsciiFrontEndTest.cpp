@@ -33,11 +33,9 @@ protected:
         std::string answer;
         for (;;) {
             std::uint8_t c = 0;
-            if (port_.read(&c, 1).count != 1)
-                return answer;
+            if (port_.read(&c, 1).count != 1) return answer;
             answer.push_back(static_cast<char>(c));
-            if (c == '\r')
-                return answer;
+            if (c == '\r') return answer;
         }
     }
 

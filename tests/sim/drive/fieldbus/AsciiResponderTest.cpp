@@ -32,19 +32,19 @@ TEST_F(AsciiResponderTest, AnswersOnlyOnceAddressed)
 TEST_F(AsciiResponderTest, ReadWriteAndRefusals)
 {
     ASSERT_TRUE(responder_.answer("#07"));
-    struct Case { const char* request; const char* answer; };
-    const Case cases[] = {
-        {"0202001C00000000", "0A02001CFFFFFFFF"},
-        {"0907000200000032", "0907000200000032"},
-        {"0207000200000000", "0A07000200000032"},
-        {"0202000100000000", "0A02000100010012"},
-        {"0909006300000001", "0F09006300000021"},  // unknown object
-        {"0901000100000001", "0F01000100000022"},  // read-only
-        {"0907000200000065", "0F07000200000023"},  // out of range
-        {"0207000200000000", "0A07000200000032"},  // the refused write changed nothing
+    struct Case {
+        const char* request;
+        const char* answer;
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(responder_.answer(c.request).value_or("(none)"), c.answer) << c.request;
+    const Case cases[] = {
+        {"0202001C00000000", "0A02001CFFFFFFFF"}, {"0907000200000032", "0907000200000032"},
+        {"0207000200000000", "0A07000200000032"}, {"0202000100000000", "0A02000100010012"},
+        {"0909006300000001", "0F09006300000021"}, // unknown object
+        {"0901000100000001", "0F01000100000022"}, // read-only
+        {"0907000200000065", "0F07000200000023"}, // out of range
+        {"0207000200000000", "0A07000200000032"}, // the refused write changed nothing
+    };
+    for (const auto& c : cases) EXPECT_EQ(responder_.answer(c.request).value_or("(none)"), c.answer) << c.request;
     EXPECT_FALSE(responder_.answer("0A07000200000000")) << "an answer's command is no request";
     EXPECT_FALSE(responder_.answer("02070002000000")) << "short telegram";
     EXPECT_FALSE(responder_.answer("0207000200000G00")) << "not hexadecimal";

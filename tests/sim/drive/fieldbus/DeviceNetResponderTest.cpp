@@ -52,13 +52,17 @@ TEST_F(DeviceNetResponderTest, AttributesAreDriveObjectsLeastSignificantByteFirs
 
 TEST_F(DeviceNetResponderTest, RefusalsAnswerGeneralStatusCodes)
 {
-    struct Case { const char* name; wire::DnRequest request; std::uint8_t status; };
+    struct Case {
+        const char* name;
+        wire::DnRequest request;
+        std::uint8_t status;
+    };
     const Case cases[] = {
         {"unknown object", get(199, 9), 0x16},
         {"instance other than 1", get(103, 1, 2), 0x16},
         {"class below 100", get(99, 1), 0x16},
         {"read-only", set(101, 1, {1, 0, 0, 0}), 0x0E},
-        {"out of range", set(122, 6, {0xA1, 0x86, 0x01, 0x00}), 0x09},  // 100001
+        {"out of range", set(122, 6, {0xA1, 0x86, 0x01, 0x00}), 0x09}, // 100001
         {"upload not running", get(104, 12), 0x0C},
         {"no data", set(122, 6, {}), 0x13},
         {"too much data", set(122, 6, {1, 2, 3, 4, 5}), 0x15},

@@ -38,8 +38,7 @@ TEST(DrivesimProgramTest, ServesAndPrintsTheAsciiDeviceAndTheBusSocket)
     FILE* output = ::fdopen(out[0], "r");
     std::string printed;
     char line[512];
-    while (printed.find("Vendor bus:") == std::string::npos && std::fgets(line, sizeof line, output))
-        printed += line;
+    while (printed.find("Vendor bus:") == std::string::npos && std::fgets(line, sizeof line, output)) printed += line;
     EXPECT_NE(printed.find("Maker ASCII: /dev/pts/"), std::string::npos) << printed;
     EXPECT_NE(printed.find("(address 7, 19200 baud)"), std::string::npos) << printed;
     EXPECT_NE(printed.find("Vendor bus: " + socket + " "), std::string::npos) << printed;
@@ -58,8 +57,8 @@ TEST(DrivesimProgramTest, ServesAndPrintsTheAsciiDeviceAndTheBusSocket)
 TEST(DrivesimProgramTest, RefusesValuesOutOfRange)
 {
     const std::string program = std::string(QOMA_PROGRAM_DIR) + "/qoma-drivesim";
-    for (const char* option : {"--ascii-address 32", "--can-node 0", "--can-bitrate 800", "--devicenet-baud 1000",
-                               "--ascii-baud 12345"}) {
+    for (const char* option :
+         {"--ascii-address 32", "--can-node 0", "--can-bitrate 800", "--devicenet-baud 1000", "--ascii-baud 12345"}) {
         const std::string command = program + " " + option + " >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << option;

@@ -13,7 +13,7 @@ TEST(ObjectUploadTest, HandsOutTheRecorderBufferFourBytesAtATime)
     drive.setRecorderData({0x01, 0x02, 0x03, 0x04, 0xA5, 0xB6, 0xC7, 0xD8, 0xEE, 0xFF});
     EXPECT_EQ(drive.read(4, 11).value, 0u) << "nothing before the start";
     ASSERT_TRUE(drive.write(4, 9, 0x00170032).ok());
-    EXPECT_EQ(drive.read(4, 11).value, 5u);  // 10 bytes: 5 words
+    EXPECT_EQ(drive.read(4, 11).value, 5u); // 10 bytes: 5 words
     EXPECT_EQ(drive.read(4, 12).value, 0x01020304u);
     EXPECT_EQ(drive.read(4, 11).value, 3u);
     EXPECT_EQ(drive.read(4, 12).value, 0xA5B6C7D8u);
@@ -67,10 +67,10 @@ TEST(IdentityObjectsTest, TextsPackedHighestByteFirst)
     EXPECT_EQ(drive.read(1, 15).value, 0x45460000u);
     EXPECT_EQ(drive.read(1, 16).value, 0u);
     EXPECT_EQ(drive.read(1, 17).value, 0u);
-    EXPECT_EQ(drive.read(1, 3).value, 0x5153442Du);  // "QSD-"
-    EXPECT_EQ(drive.read(1, 4).value, 0x31323334u);  // "1234"
+    EXPECT_EQ(drive.read(1, 3).value, 0x5153442Du); // "QSD-"
+    EXPECT_EQ(drive.read(1, 4).value, 0x31323334u); // "1234"
     EXPECT_EQ(drive.read(1, 18).value, 0x5153442Du);
-    EXPECT_EQ(drive.read(1, 20).value, 0x2D580000u);  // "-X"
+    EXPECT_EQ(drive.read(1, 20).value, 0x2D580000u); // "-X"
     EXPECT_EQ(drive.read(5, 13).value, 77u);
     EXPECT_EQ(drive.read(1, 23).value, 123456789u);
     EXPECT_EQ(drive.read(0x1018, 1).value, 0x0100002Eu);

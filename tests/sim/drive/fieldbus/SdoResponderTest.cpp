@@ -40,7 +40,11 @@ protected:
 
 TEST_F(SdoResponderTest, ExpeditedUploadsAnnounceTheObjectSize)
 {
-    struct Case { const char* name; Data request; Data answer; };
+    struct Case {
+        const char* name;
+        Data request;
+        Data answer;
+    };
     const Case cases[] = {
         {"4 bytes at 0x3001", {0x40, 0x01, 0x30, 0x01, 0, 0, 0, 0}, {0x43, 0x01, 0x30, 0x01, 0x44, 0x33, 0x22, 0x11}},
         {"2 bytes", {0x40, 0x01, 0x30, 30, 0, 0, 0, 0}, {0x4B, 0x01, 0x30, 30, 0x34, 0x12, 0, 0}},
@@ -70,7 +74,11 @@ TEST_F(SdoResponderTest, ExpeditedDownloadsWriteTheAnnouncedBytes)
 
 TEST_F(SdoResponderTest, RefusalsAnswerWithAbortCodes)
 {
-    struct Case { const char* name; Data request; std::uint32_t abort; };
+    struct Case {
+        const char* name;
+        Data request;
+        std::uint32_t abort;
+    };
     const Case cases[] = {
         {"unknown object", {0x40, 0x63, 0x30, 9, 0, 0, 0, 0}, 0x06020000},
         {"read-only", {0x23, 0x01, 0x30, 1, 1, 0, 0, 0}, 0x06010002},

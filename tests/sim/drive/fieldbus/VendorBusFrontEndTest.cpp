@@ -41,23 +41,19 @@ public:
     {
         for (;;) {
             pollfd fd{fd_, POLLOUT, 0};
-            if (::poll(&fd, 1, kWaitMs) != 1)
-                return Sent::Stuck;
+            if (::poll(&fd, 1, kWaitMs) != 1) return Sent::Stuck;
             if (::send(fd_, message.data(), message.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(message.size()))
                 return Sent::Yes;
-            if (errno != EAGAIN && errno != EINTR)
-                return Sent::Reset;
+            if (errno != EAGAIN && errno != EINTR) return Sent::Reset;
         }
     }
     std::optional<wire::Bytes> receive() const
     {
         pollfd fd{fd_, POLLIN, 0};
-        if (::poll(&fd, 1, kWaitMs) != 1)
-            return std::nullopt;
+        if (::poll(&fd, 1, kWaitMs) != 1) return std::nullopt;
         wire::Bytes message(wire::kMaxMessage);
         const auto n = ::recv(fd_, message.data(), message.size(), 0);
-        if (n <= 0)
-            return std::nullopt;
+        if (n <= 0) return std::nullopt;
         message.resize(static_cast<std::size_t>(n));
         return message;
     }
@@ -88,8 +84,7 @@ TEST(VendorBusFrontEndTest, AClientThatNeverReadsIsDroppedAndBlocksNoOne)
     ASSERT_TRUE(flood->connected());
     // Sends until the drive drops it or stops reading; the count only bounds the test.
     auto sent = BusClient::Sent::Yes;
-    for (int i = 0; i < 1000000 && sent == BusClient::Sent::Yes; ++i)
-        sent = flood->send(readRequest());
+    for (int i = 0; i < 1000000 && sent == BusClient::Sent::Yes; ++i) sent = flood->send(readRequest());
     EXPECT_EQ(sent, BusClient::Sent::Reset) << "the drive drops a client whose answers pile up";
 
     ASSERT_EQ(other.send(readRequest()), BusClient::Sent::Yes);
@@ -104,8 +99,7 @@ TEST(VendorBusFrontEndTest, AClientThatNeverReadsIsDroppedAndBlocksNoOne)
     auto stopping = std::async(std::launch::async, [&bus] { bus.stop(); });
     const bool stopped = stopping.wait_for(std::chrono::milliseconds(kWaitMs)) == std::future_status::ready;
     EXPECT_TRUE(stopped);
-    if (!stopped)
-        flood.reset();
+    if (!stopped) flood.reset();
     stopping.wait();
 }
 

@@ -25,15 +25,13 @@ public:
         ::setrlimit(RLIMIT_NOFILE, &lowered);
         for (;;) {
             const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-            if (fd < 0)
-                break;
+            if (fd < 0) break;
             taken_.push_back(fd);
         }
     }
     ~DescriptorExhaustion()
     {
-        for (const int fd : taken_)
-            ::close(fd);
+        for (const int fd : taken_) ::close(fd);
         ::setrlimit(RLIMIT_NOFILE, &saved_);
     }
     DescriptorExhaustion(const DescriptorExhaustion&) = delete;
@@ -43,8 +41,7 @@ public:
     bool complete() const
     {
         const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return true;
+        if (fd < 0) return true;
         ::close(fd);
         return false;
     }

@@ -9,8 +9,7 @@ TEST(RecorderBlocks, BlockSizeDecidesTheNumberOfBlocks)
 {
     DriveCore drive;
     std::vector<std::uint8_t> data(100);
-    for (std::size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<std::uint8_t>(i);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i);
     drive.setRecorderData(data);
     drive.setRecorderBlockBytes(40);
     ASSERT_EQ(drive.uploadBegin(), Recorder::kAccepted);
@@ -23,6 +22,6 @@ TEST(RecorderBlocks, BlockSizeDecidesTheNumberOfBlocks)
     }
     EXPECT_EQ(joined, data);
     EXPECT_EQ(drive.uploadBlock(0x100, 4).status, Recorder::kRefused);
-    drive.setRecorderBlockBytes(0);  // taken as 1
+    drive.setRecorderBlockBytes(0); // taken as 1
     EXPECT_EQ(drive.uploadBlock(0x100, 100).data, std::vector<std::uint8_t>{99});
 }

@@ -23,7 +23,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 constexpr int kWaitMs = 5000;
-constexpr int kSilenceMs = 200;  // how long a test listens for an answer that must not come
+constexpr int kSilenceMs = 200; // how long a test listens for an answer that must not come
 using Clock = std::chrono::steady_clock;
 
 class Client {
@@ -60,8 +60,7 @@ public:
     bool waitConnected(Clock::time_point until)
     {
         pollfd fd{fd_, POLLOUT, 0};
-        if (::poll(&fd, 1, msLeft(until)) != 1)
-            return false;
+        if (::poll(&fd, 1, msLeft(until)) != 1) return false;
         int error = 0;
         socklen_t size = sizeof error;
         ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &size);
@@ -82,13 +81,10 @@ public:
         std::size_t done = 0;
         while (done < bytes.size()) {
             pollfd fd{fd_, POLLOUT, 0};
-            if (::poll(&fd, 1, kWaitMs) != 1)
-                return Sent::Stuck;
+            if (::poll(&fd, 1, kWaitMs) != 1) return Sent::Stuck;
             const auto n = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n < 0 && (errno == EAGAIN || errno == EINTR))
-                continue;
-            if (n < 0)
-                return Sent::Reset;
+            if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+            if (n < 0) return Sent::Reset;
             done += static_cast<std::size_t>(n);
         }
         return Sent::All;
@@ -100,19 +96,14 @@ public:
         std::size_t expected = 6;
         while (bytes.size() < expected) {
             pollfd fd{fd_, POLLIN, 0};
-            if (::poll(&fd, 1, waitMs) != 1)
-                return bytes;
+            if (::poll(&fd, 1, waitMs) != 1) return bytes;
             std::uint8_t buffer[300];
             const auto n = ::recv(fd_, buffer, expected - bytes.size(), 0);
-            if (n < 0 && errno == EAGAIN)
-                continue;
-            if (n <= 0)
-                return bytes;
-            if (reads)
-                ++*reads;
+            if (n < 0 && errno == EAGAIN) continue;
+            if (n <= 0) return bytes;
+            if (reads) ++*reads;
             bytes.insert(bytes.end(), buffer, buffer + n);
-            if (bytes.size() == 6)
-                expected = 6 + (std::size_t{bytes[4]} << 8 | bytes[5]);
+            if (bytes.size() == 6) expected = 6 + (std::size_t{bytes[4]} << 8 | bytes[5]);
         }
         return bytes;
     }
@@ -141,16 +132,15 @@ bool eventually(Condition condition)
 {
     const auto until = Clock::now() + std::chrono::milliseconds(kWaitMs);
     while (!condition()) {
-        if (Clock::now() >= until)
-            return false;
-        ::poll(nullptr, 0, 1);  // a pause between looks, not a wait for the result
+        if (Clock::now() >= until) return false;
+        ::poll(nullptr, 0, 1); // a pause between looks, not a wait for the result
     }
     return true;
 }
 
 Bytes readRequest(std::uint8_t transaction, std::uint8_t unit)
 {
-    return {0x12, transaction, 0, 0, 0, 6, unit, 0x03, 0x28, 0x02, 0x00, 0x02};  // object 40.1
+    return {0x12, transaction, 0, 0, 0, 6, unit, 0x03, 0x28, 0x02, 0x00, 0x02}; // object 40.1
 }
 
 class TcpFrontEndTest : public testing::Test {
@@ -174,7 +164,7 @@ TEST_F(TcpFrontEndTest, AnswersWithTheHeaderEchoed)
     EXPECT_EQ(client.answer(), (Bytes{0x12, 0x34, 0, 0, 0, 7, 1, 0x03, 4, 0xCA, 0xFE, 0xF0, 0x0D}));
     client.send(readRequest(0x35, 248));
     EXPECT_EQ(client.answer().size(), 13u);
-    client.send(readRequest(0x36, 9));  // another unit: silence
+    client.send(readRequest(0x36, 9)); // another unit: silence
     EXPECT_TRUE(client.answer(nullptr, kSilenceMs).empty());
 }
 
@@ -232,7 +222,7 @@ TEST_F(TcpFrontEndTest, DropsAClientWithAnImpossibleLength)
 {
     start();
     Client client(server_->port());
-    client.send({0, 1, 0, 0, 0x01, 0x00, 1, 3});  // 256 bytes would follow
+    client.send({0, 1, 0, 0, 0x01, 0x00, 1, 3}); // 256 bytes would follow
     EXPECT_TRUE(client.closedByPeer());
     Client next(server_->port());
     next.send(readRequest(1, 1));
@@ -246,7 +236,10 @@ struct Unit {
     bool answered;
 };
 
-void PrintTo(const Unit& unit, std::ostream* out) { *out << unit.name; }
+void PrintTo(const Unit& unit, std::ostream* out)
+{
+    *out << unit.name;
+}
 
 class TcpFrontEndUnit : public TcpFrontEndTest, public testing::WithParamInterface<Unit> {};
 
@@ -272,16 +265,14 @@ TEST_F(TcpFrontEndTest, AClientThatNeverReadsIsDroppedAndBlocksNoOne)
     // An identification request is cheap for the drive and has a 62-byte answer.
     const Bytes identification = {0, 1, 0, 0, 0, 5, 1, 0x2B, 0x0E, 0x01, 0x00};
     Bytes manyRequests;
-    for (int i = 0; i < 100; ++i)
-        manyRequests.insert(manyRequests.end(), identification.begin(), identification.end());
+    for (int i = 0; i < 100; ++i) manyRequests.insert(manyRequests.end(), identification.begin(), identification.end());
     Client other(server_->port());
     auto flood = std::make_unique<Client>(server_->port(), Client::Connect::Now, 4096);
     ASSERT_TRUE(flood->connected());
     Client::Sent sent = Client::Sent::All;
     // Sends until the drive resets the connection or stops reading; the
     // count only bounds the test.
-    for (int i = 0; i < 100000 && sent == Client::Sent::All; ++i)
-        sent = flood->sendWithoutReading(manyRequests);
+    for (int i = 0; i < 100000 && sent == Client::Sent::All; ++i) sent = flood->sendWithoutReading(manyRequests);
     EXPECT_EQ(sent, Client::Sent::Reset) << "the drive drops a client whose answers pile up";
 
     other.send(readRequest(1, 1));
@@ -292,8 +283,7 @@ TEST_F(TcpFrontEndTest, AClientThatNeverReadsIsDroppedAndBlocksNoOne)
     auto stopping = std::async(std::launch::async, [this] { server_->stop(); });
     const bool stopped = stopping.wait_for(std::chrono::milliseconds(kWaitMs)) == std::future_status::ready;
     EXPECT_TRUE(stopped);
-    if (!stopped)
-        flood.reset();
+    if (!stopped) flood.reset();
     stopping.wait();
 }
 
@@ -305,7 +295,7 @@ TEST_F(TcpFrontEndTest, AClientThatNeverReadsIsDroppedAndBlocksNoOne)
 TEST_F(TcpFrontEndTest, OutOfDescriptorsConnectedClientsAreStillServed)
 {
     SocketLimits limits;
-    limits.acceptPause = std::chrono::hours(1);  // one try only, for as long as the test runs
+    limits.acceptPause = std::chrono::hours(1); // one try only, for as long as the test runs
     start({}, limits);
     Client served(server_->port());
     served.send(readRequest(0, 1));
@@ -348,11 +338,9 @@ TEST_F(TcpFrontEndTest, OutOfDescriptorsClientsQueueAndAreServedLater)
     {
         qoma::testing::DescriptorExhaustion noneLeft;
         exhausted = noneLeft.complete();
-        for (auto& client : clients)
-            client->startConnect();
+        for (auto& client : clients) client->startConnect();
         const auto until = Clock::now() + std::chrono::milliseconds(kWaitMs);
-        for (auto& client : clients)
-            connected.push_back(client->waitConnected(until));
+        for (auto& client : clients) connected.push_back(client->waitConnected(until));
         triedToAccept = eventually([this] { return server_->acceptFailures() >= 1; });
     }
     ASSERT_TRUE(exhausted);
@@ -368,11 +356,11 @@ TEST(TcpFrontEndBind, RefusedAddressThrows)
 {
     DriveCore drive;
     TcpSettings settings;
-    settings.address = "192.0.2.1";  // not an address of this host
+    settings.address = "192.0.2.1"; // not an address of this host
     settings.port = 0;
     EXPECT_THROW(TcpFrontEnd(drive, settings), std::system_error);
     settings.address = "no address";
     EXPECT_THROW(TcpFrontEnd(drive, settings), std::invalid_argument);
 }
 
-}  // namespace
+} // namespace

@@ -18,10 +18,13 @@ using qoma::testing::DrivesimProcess;
 struct Refused {
     const char* name;
     std::vector<std::string> arguments;
-    std::vector<std::string> said;  // what the error says, in this order
+    std::vector<std::string> said; // what the error says, in this order
 };
 
-void PrintTo(const Refused& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const Refused& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class DrivesimRefuses : public testing::TestWithParam<Refused> {
 protected:
@@ -108,11 +111,9 @@ std::vector<std::uint8_t> readProgramNumber(const std::string& address, unsigned
         while (answer.size() < 13) {
             pollfd ready{fd, POLLIN, 0};
             std::uint8_t buffer[64];
-            if (::poll(&ready, 1, 5000) != 1)
-                break;
+            if (::poll(&ready, 1, 5000) != 1) break;
             const auto n = ::recv(fd, buffer, 13 - answer.size(), 0);
-            if (n <= 0)
-                break;
+            if (n <= 0) break;
             answer.insert(answer.end(), buffer, buffer + n);
         }
     }

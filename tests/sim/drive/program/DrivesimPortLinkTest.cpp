@@ -17,8 +17,7 @@ std::vector<std::string> listing(const fs::path& folder)
     std::vector<std::string> entries;
     for (const auto& entry : fs::directory_iterator(folder)) {
         std::string text = entry.path().filename().string();
-        if (entry.is_symlink())
-            text += " -> " + fs::read_symlink(entry.path()).string();
+        if (entry.is_symlink()) text += " -> " + fs::read_symlink(entry.path()).string();
         entries.push_back(text);
     }
     std::sort(entries.begin(), entries.end());
@@ -29,8 +28,7 @@ std::vector<std::string> listing(const fs::path& folder)
 std::string servedDevice(DrivesimProcess& program, const std::string& label)
 {
     const auto line = program.lineStartingWith(label);
-    if (!line)
-        return {};
+    if (!line) return {};
     const auto start = line->find("/dev/");
     return line->substr(start, line->find(' ', start) - start);
 }
@@ -39,10 +37,13 @@ struct InTheWay {
     const char* name;
     std::vector<std::string> arguments;
     void (*place)(const fs::path& com3);
-    const char* said;  // how the error describes what is there
+    const char* said; // how the error describes what is there
 };
 
-void PrintTo(const InTheWay& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const InTheWay& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class DrivesimLinkInTheWay : public testing::TestWithParam<InTheWay> {
 protected:
@@ -67,14 +68,20 @@ TEST_P(DrivesimLinkInTheWay, IsRefusedAndLeftAlone)
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, DrivesimLinkInTheWay,
-    testing::Values(
-        InTheWay{"LinkToAnAdapter", {"--com", "3"},
-                 [](const fs::path& com3) { fs::create_symlink("/dev/ttyUSB0", com3); }, "a link to /dev/ttyUSB0"},
-        InTheWay{"LinkToAnAdapterForAscii", {"--ascii-com", "3"},
-                 [](const fs::path& com3) { fs::create_symlink("/dev/ttyUSB0", com3); }, "a link to /dev/ttyUSB0"},
-        InTheWay{"Folder", {"--com", "3"}, [](const fs::path& com3) { fs::create_directory(com3); }, "a folder"},
-        InTheWay{"File", {"--com", "3"},
-                 [](const fs::path& com3) { qoma::testing::writeText(com3, "the user's"); }, "a file"}),
+    testing::Values(InTheWay{"LinkToAnAdapter",
+                             {"--com", "3"},
+                             [](const fs::path& com3) { fs::create_symlink("/dev/ttyUSB0", com3); },
+                             "a link to /dev/ttyUSB0"},
+                    InTheWay{"LinkToAnAdapterForAscii",
+                             {"--ascii-com", "3"},
+                             [](const fs::path& com3) { fs::create_symlink("/dev/ttyUSB0", com3); },
+                             "a link to /dev/ttyUSB0"},
+                    InTheWay{
+                        "Folder", {"--com", "3"}, [](const fs::path& com3) { fs::create_directory(com3); }, "a folder"},
+                    InTheWay{"File",
+                             {"--com", "3"},
+                             [](const fs::path& com3) { qoma::testing::writeText(com3, "the user's"); },
+                             "a file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DrivesimLink, SecondInstanceIsRefusedAndTheFirstKeepsItsLink)

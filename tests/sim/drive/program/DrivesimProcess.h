@@ -41,7 +41,7 @@ private:
     int err_ = -1;
     std::string output_;
     std::string errors_;
-    std::size_t scanned_ = 0;  // output_ before this is looked at
+    std::size_t scanned_ = 0; // output_ before this is looked at
 };
 
 // The path of qoma-drivesim in the program folder.

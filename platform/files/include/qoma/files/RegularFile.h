@@ -14,9 +14,9 @@
 namespace qoma::files {
 
 enum class ReadStatus {
-    Read,     // bytes hold the whole file
-    Absent,   // nothing by that name (a dangling link included)
-    Refused,  // reason says why; nothing was read
+    Read,    // bytes hold the whole file
+    Absent,  // nothing by that name (a dangling link included)
+    Refused, // reason says why; nothing was read
 };
 
 // Why the path cannot be used as a regular file (it names a device, FIFO,
@@ -25,8 +25,7 @@ enum class ReadStatus {
 std::string notARegularFile(const std::string& path);
 
 // Reads the whole file when it is a regular file of at most maxBytes.
-ReadStatus readRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes,
-                           std::string& reason);
+ReadStatus readRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string& reason);
 
 // Replaces the file's content as a whole: the data goes to a temporary file
 // beside it, which is then renamed over it, so a failure leaves the old

@@ -12,17 +12,13 @@ namespace qoma::ini {
 // compared without regard to case, blanks around the key and the value are
 // dropped, the first matching section and key win, and lines starting with ';'
 // are comments. Gives nothing when the file, the section or the key is missing.
-std::optional<std::string> readProfileValue(const std::filesystem::path& file,
-                                             std::string_view section,
-                                             std::string_view key);
+std::optional<std::string> readProfileValue(const std::filesystem::path& file, std::string_view section,
+                                            std::string_view key);
 
 // The same with a default text and the caller's buffer size: at most
 // bufferSize - 1 characters are returned (nothing for a size of 0), as the
 // Windows function does for a buffer of that size.
-std::string readProfileString(const std::filesystem::path& file,
-                              std::string_view section,
-                              std::string_view key,
-                              std::string_view defaultValue,
-                              std::size_t bufferSize);
+std::string readProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                              std::string_view defaultValue, std::size_t bufferSize);
 
 } // namespace qoma::ini

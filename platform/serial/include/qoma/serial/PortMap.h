@@ -23,14 +23,14 @@ std::optional<std::filesystem::path> portFolder(std::string* reason = nullptr);
 std::filesystem::path defaultPortFolder();
 
 struct PortEntry {
-    int number = 0;                 // the n of COMn
-    std::filesystem::path device;   // what opening COMn opens
-    bool fromLink = false;          // found in the port folder
+    int number = 0;               // the n of COMn
+    std::filesystem::path device; // what opening COMn opens
+    bool fromLink = false;        // found in the port folder
 };
 
 class PortMap {
 public:
-    PortMap();  // portFolder() (none: the fixed rule only) and /dev
+    PortMap(); // portFolder() (none: the fixed rule only) and /dev
     PortMap(std::filesystem::path portFolder, std::filesystem::path deviceFolder);
 
     // The device for COMn; nothing when neither rule gives one (the device

@@ -11,9 +11,9 @@ enum class Parity { None, Even, Odd };
 
 struct LineSettings {
     std::uint32_t baud = 9600;
-    int dataBits = 8;       // 5 to 8
+    int dataBits = 8; // 5 to 8
     Parity parity = Parity::None;
-    int stopBits = 1;       // 1 or 2
+    int stopBits = 1; // 1 or 2
 };
 
 // Win32 COMMTIMEOUTS without the multipliers, in milliseconds:
@@ -32,15 +32,15 @@ struct Timeouts {
 struct CommErrors {
     bool breakCondition = false;
     bool framing = false;
-    bool overrun = false;        // character overrun in the UART
-    bool inputOverflow = false;  // input queue overflow
+    bool overrun = false;       // character overrun in the UART
+    bool inputOverflow = false; // input queue overflow
     bool parity = false;
     bool any() const { return breakCondition || framing || overrun || inputOverflow || parity; }
 };
 
 struct IoResult {
-    std::size_t count = 0;  // bytes moved
-    int error = 0;          // errno of a failed system call, else 0
+    std::size_t count = 0; // bytes moved
+    int error = 0;         // errno of a failed system call, else 0
     // read only: when the last of its bytes came (the return of the system
     // call that delivered them), so a caller can time the line's silence
     // from there and not from a later time-out. Unset when nothing came.

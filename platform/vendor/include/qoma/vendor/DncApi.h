@@ -26,11 +26,11 @@ extern "C" {
 /* Event codes. 10, 21 and 24 are what the transport waits for; 11 and 30 are
  * our choice. First parameter: the request handle (0 for 24 and 30); second
  * parameter: the connection handle (0 for 24, the error code for 30). */
-#define DNC_EVENT_RESPONSE 10       /* a response is ready (DNC_GetResponse) */
-#define DNC_EVENT_NO_RESPONSE 11    /* the request got no answer in time */
-#define DNC_EVENT_CONNECTED 21      /* the explicit connection is set up */
-#define DNC_EVENT_STARTED 24        /* the master has started */
-#define DNC_EVENT_BUS_ERROR 30      /* CAN error on the master's adapter */
+#define DNC_EVENT_RESPONSE 10    /* a response is ready (DNC_GetResponse) */
+#define DNC_EVENT_NO_RESPONSE 11 /* the request got no answer in time */
+#define DNC_EVENT_CONNECTED 21   /* the explicit connection is set up */
+#define DNC_EVENT_STARTED 24     /* the master has started */
+#define DNC_EVENT_BUS_ERROR 30   /* CAN error on the master's adapter */
 
 /* The library's error codes (below 256); our choice except that 0 means
  * success. */
@@ -40,7 +40,7 @@ extern "C" {
 #define DNC_ERR_NO_CONNECTION 3
 #define DNC_ERR_BAD_ARGUMENT 4
 #define DNC_ERR_BUSY 5
-#define DNC_ERR_NO_RESPONSE 6       /* DNC_GetResponse: nothing for that handle */
+#define DNC_ERR_NO_RESPONSE 6 /* DNC_GetResponse: nothing for that handle */
 #define DNC_ERR_NO_ADAPTER 7
 
 /* Explicit request record (524 bytes, packed, little-endian). */
@@ -51,16 +51,16 @@ typedef struct DncExplicitRequest {
     uint16_t classId;
     uint16_t instance;
     uint16_t attribute;
-    uint16_t reserved;          /* always 0xFFFF */
+    uint16_t reserved; /* always 0xFFFF */
     uint8_t data[DNC_MAX_DATA];
-    uint16_t dataLength;        /* at most 512 */
+    uint16_t dataLength; /* at most 512 */
 } DncExplicitRequest;
 
 /* Response record (516 bytes, packed, little-endian). The length field is
  * whatever the library wrote: callers must clamp it to the 512 data bytes. */
 typedef struct DncExplicitResponse {
-    uint8_t generalStatus;      /* 0 = success */
-    uint8_t additionalStatus;   /* not read by the transport */
+    uint8_t generalStatus;    /* 0 = success */
+    uint8_t additionalStatus; /* not read by the transport */
     uint8_t data[DNC_MAX_DATA];
     uint16_t dataLength;
 } DncExplicitResponse;

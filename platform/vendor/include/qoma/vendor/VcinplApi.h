@@ -25,7 +25,7 @@ typedef uint32_t VciHandle; /* enumerator, device, controller, channel; 0 = none
 #define VCI_E_UNEXPECTED ((VciResult)0xE0010001u)
 #define VCI_E_INVALID_HANDLE ((VciResult)0xE0010002u)
 #define VCI_E_INVALIDARG ((VciResult)0xE0010003u)
-#define VCI_E_TIMEOUT ((VciResult)0xE0010004u)  /* send/wait/read time-out */
+#define VCI_E_TIMEOUT ((VciResult)0xE0010004u) /* send/wait/read time-out */
 #define VCI_E_RXQUEUE_EMPTY ((VciResult)0xE0010005u)
 #define VCI_E_ACCESSDENIED ((VciResult)0xE0010006u)
 #define VCI_E_NOT_INITIALIZED ((VciResult)0xE0010007u)
@@ -41,13 +41,13 @@ typedef struct VciId {
  * fills its field has none: read at most the field). The fields between are
  * our choice. */
 typedef struct VciDeviceInfo {
-    VciId vciId;                 /* 0 */
-    uint8_t deviceClass[16];     /* 8, our choice */
-    uint32_t driverVersion;      /* 24, our choice */
-    uint32_t hardwareVersion;    /* 28, our choice */
-    char uniqueHardwareId[16];   /* 32 */
-    char description[128];       /* 48, our choice */
-    char manufacturer[128];      /* 176 */
+    VciId vciId;               /* 0 */
+    uint8_t deviceClass[16];   /* 8, our choice */
+    uint32_t driverVersion;    /* 24, our choice */
+    uint32_t hardwareVersion;  /* 28, our choice */
+    char uniqueHardwareId[16]; /* 32 */
+    char description[128];     /* 48, our choice */
+    char manufacturer[128];    /* 176 */
 } VciDeviceInfo;
 
 /* CAN message record: time stamp, identifier, message-information word,
@@ -67,7 +67,7 @@ typedef struct VciCanMessage {
 #define VCI_CAN_INFO_DLC_MASK 0x000F0000u
 #define VCI_CAN_INFO_EXTENDED 0x00000200u
 #define VCI_CAN_INFO_REMOTE 0x00000400u
-#define VCI_CAN_INFO_DLC(info) (((info) & VCI_CAN_INFO_DLC_MASK) >> VCI_CAN_INFO_DLC_SHIFT)
+#define VCI_CAN_INFO_DLC(info) (((info)&VCI_CAN_INFO_DLC_MASK) >> VCI_CAN_INFO_DLC_SHIFT)
 #define VCI_CAN_INFO_WITH_DLC(dlc) (((uint32_t)(dlc) << VCI_CAN_INFO_DLC_SHIFT) & VCI_CAN_INFO_DLC_MASK)
 
 /* Controller operating mode of canControlInitialize. */
@@ -104,7 +104,8 @@ typedef VciResult (*CanControlGetStatusFn)(VciHandle controller, VciCanLineStatu
 typedef VciResult (*CanControlSetAccFilterFn)(VciHandle controller, int32_t extended, uint32_t code, uint32_t mask);
 typedef VciResult (*CanChannelOpenFn)(VciHandle device, uint32_t controllerNo, int32_t exclusive, VciHandle* channel);
 typedef VciResult (*CanChannelCloseFn)(VciHandle channel);
-typedef VciResult (*CanChannelInitializeFn)(VciHandle channel, uint16_t rxSize, uint16_t rxThreshold, uint16_t txSize, uint16_t txThreshold);
+typedef VciResult (*CanChannelInitializeFn)(VciHandle channel, uint16_t rxSize, uint16_t rxThreshold, uint16_t txSize,
+                                            uint16_t txThreshold);
 typedef VciResult (*CanChannelActivateFn)(VciHandle channel, int32_t enable);
 typedef VciResult (*CanChannelGetStatusFn)(VciHandle channel, VciCanChannelStatus* status);
 typedef VciResult (*CanChannelPeekMessageFn)(VciHandle channel, VciCanMessage* message);

@@ -13,7 +13,7 @@ namespace qoma::sim {
 
 struct AsciiSettings {
     std::uint8_t address = 1;
-    std::uint32_t baud = 19200;  // the drive's line is E,7,1 at this rate
+    std::uint32_t baud = 19200; // the drive's line is E,7,1 at this rate
 };
 
 // The baud rates the drive's ASCII line can be set to, lowest first.
@@ -41,7 +41,7 @@ public:
     const std::filesystem::path& devicePath() const { return line_.devicePath(); }
     void stop();
 
-    static constexpr std::size_t kLongestTelegram = 256;  // longer input is dropped
+    static constexpr std::size_t kLongestTelegram = 256; // longer input is dropped
 
 private:
     void serve();

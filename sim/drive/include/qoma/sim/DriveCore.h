@@ -40,10 +40,10 @@ constexpr std::uint16_t kValueOutOfRange = 0x0023;
 
 struct ObjectResult {
     std::uint32_t value = 0;
-    std::uint8_t exceptionCode = 0;  // 0: served
-    std::uint16_t diagnostic = 0;    // why it was refused (diag::k...)
-    std::uint8_t size = 4;           // bytes of the object's data type, when read
-    bool silent = false;             // carried out or not, no answer goes out
+    std::uint8_t exceptionCode = 0; // 0: served
+    std::uint16_t diagnostic = 0;   // why it was refused (diag::k...)
+    std::uint8_t size = 4;          // bytes of the object's data type, when read
+    bool silent = false;            // carried out or not, no answer goes out
     bool ok() const { return exceptionCode == 0; }
 };
 
@@ -111,7 +111,8 @@ public:
 
 private:
     ObjectResult readLocked(std::uint16_t index, std::uint16_t subindex);
-    ObjectResult checkWriteLocked(std::uint16_t index, std::uint16_t subindex, std::uint32_t value, ObjectEntry** entry);
+    ObjectResult checkWriteLocked(std::uint16_t index, std::uint16_t subindex, std::uint32_t value,
+                                  ObjectEntry** entry);
     ObjectResult writeLocked(std::uint16_t index, std::uint16_t subindex, std::uint32_t value);
     std::pair<std::uint16_t, std::uint16_t> resolveLocked(std::uint16_t index, std::uint16_t subindex) const;
     ObjectResult refuseLocked(std::uint8_t code, std::uint16_t diagnostic);

@@ -25,10 +25,10 @@ struct FlashFaults {
 // Faults a front end applies to its answers while they are switched on.
 struct FaultSwitches {
     bool noAnswer = false;
-    std::chrono::milliseconds lateAnswer{0};     // added before the answer goes out
-    bool wrongAddress = false;                   // answer carries another address
-    bool wrongFunction = false;                  // answer carries another function code
-    std::optional<std::size_t> answerBytes;      // cut the answer to this many bytes
+    std::chrono::milliseconds lateAnswer{0}; // added before the answer goes out
+    bool wrongAddress = false;               // answer carries another address
+    bool wrongFunction = false;              // answer carries another function code
+    std::optional<std::size_t> answerBytes;  // cut the answer to this many bytes
     bool badCrc = false;
     // Refuse every object read and write with this exception code (0: off),
     // leaving this value in the diagnostic register.

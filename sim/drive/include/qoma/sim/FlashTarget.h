@@ -16,10 +16,10 @@ enum class ByteOrder { MostSignificantFirst, LeastSignificantFirst };
 
 // What the flash target makes of one request.
 struct FlashAnswer {
-    std::uint32_t value = 0;         // the erase state of a read
-    std::uint8_t exceptionCode = 0;  // 0: served
-    std::uint16_t diagnostic = 0;    // why it was refused
-    bool silent = false;             // no answer goes out
+    std::uint32_t value = 0;        // the erase state of a read
+    std::uint8_t exceptionCode = 0; // 0: served
+    std::uint16_t diagnostic = 0;   // why it was refused
+    bool silent = false;            // no answer goes out
     bool ok() const { return exceptionCode == 0 && !silent; }
 };
 
@@ -40,7 +40,7 @@ public:
     using Image = std::map<std::uint32_t, std::uint8_t>;
 
     // The drive's own constants, which the flashing program must send.
-    static constexpr std::uint32_t kTestWord = 0x51464C53;  // "QFLS"
+    static constexpr std::uint32_t kTestWord = 0x51464C53; // "QFLS"
     static constexpr std::uint16_t kFlashRequestCode = 0xF1A5;
     static constexpr std::uint16_t kSectionMask = 0x3FF;
     static constexpr unsigned kSections = 10;
@@ -51,13 +51,20 @@ public:
     // Refusal codes: a request out of order or with a value the drive does
     // not take, and the exception fault switch.
     static constexpr std::uint8_t kRefused = 3;       // Modbus: illegal data value
-    static constexpr std::uint8_t kDeviceFailure = 4;  // Modbus: slave device failure
+    static constexpr std::uint8_t kDeviceFailure = 4; // Modbus: slave device failure
     static constexpr std::uint16_t kOutOfOrder = 0x0030;
     static constexpr std::uint16_t kBadValue = 0x0031;
     static constexpr std::uint16_t kFaultInjected = 0x0032;
 
     enum class Action : std::uint32_t {
-        ApiAddress = 1, ApiData, JumpApi, EraseSections, EraseState, FlashAddress, FlashData, Finish
+        ApiAddress = 1,
+        ApiData,
+        JumpApi,
+        EraseSections,
+        EraseState,
+        FlashAddress,
+        FlashData,
+        Finish
     };
 
     // The objects of the download: written by writeBytes, 4.14 also read.
@@ -74,8 +81,8 @@ public:
 
     // The number of size bytes from at onwards, in the order; nothing when
     // they are not there or more than 4.
-    static std::optional<std::uint32_t> valueOf(const std::vector<std::uint8_t>& data, std::size_t at,
-                                                std::size_t size, ByteOrder order);
+    static std::optional<std::uint32_t> valueOf(const std::vector<std::uint8_t>& data, std::size_t at, std::size_t size,
+                                                ByteOrder order);
 
     Phase phase() const { return phase_; }
     const Image& apiImage() const { return api_; }
@@ -86,7 +93,7 @@ public:
 
 private:
     struct Pending {
-        std::uint32_t address = 0;  // words
+        std::uint32_t address = 0; // words
         std::uint32_t words = 0;
     };
     FlashAnswer handleWrite(std::uint16_t index, std::uint16_t subindex, const std::vector<std::uint8_t>& data,
@@ -97,8 +104,8 @@ private:
     unsigned erasedSections() const;
 
     Phase phase_ = Phase::Idle;
-    std::optional<Action> lastAction_;  // the action that the next 4.14 write belongs to
-    std::optional<Pending> pending_;    // address/length info waiting for its chunk
+    std::optional<Action> lastAction_; // the action that the next 4.14 write belongs to
+    std::optional<Pending> pending_;   // address/length info waiting for its chunk
     Image api_;
     Image firmware_;
     unsigned finished_ = 0;

@@ -8,7 +8,7 @@
 // rtulink's header); the addresses below are the drive's own.
 namespace qoma::sim::modbus {
 
-using rtulink::modbus::kCommonAddress;  // answered besides the drive's own address
+using rtulink::modbus::kCommonAddress; // answered besides the drive's own address
 using rtulink::modbus::kDiagnostics;
 using rtulink::modbus::kEncapsulatedInterface;
 using rtulink::modbus::kExceptionFlag;

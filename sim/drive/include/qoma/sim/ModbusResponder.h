@@ -27,7 +27,7 @@ public:
     static constexpr std::size_t kIdentVersionBytes = 10;
     static constexpr std::uint32_t kMaxReadRegisters = 125;
     static constexpr std::uint32_t kMaxWriteRegisters = 123;
-    static constexpr std::uint32_t kRegisterSpace = 0x10000;  // registers 0 to 0xFFFF
+    static constexpr std::uint32_t kRegisterSpace = 0x10000; // registers 0 to 0xFFFF
 
 private:
     std::vector<std::uint8_t> readRegisters(const std::vector<std::uint8_t>& request);

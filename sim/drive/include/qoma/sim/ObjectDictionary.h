@@ -11,10 +11,10 @@ enum class Access { ReadOnly, ReadWrite };
 
 struct ObjectEntry {
     std::uint32_t value = 0;
-    std::uint8_t size = 4;          // bytes the object's data type takes
+    std::uint8_t size = 4; // bytes the object's data type takes
     Access access = Access::ReadWrite;
-    std::int64_t minimum = INT64_MIN;  // limits a write must respect, on the
-    std::int64_t maximum = INT64_MAX;  // value taken as signed for size 4
+    std::int64_t minimum = INT64_MIN; // limits a write must respect, on the
+    std::int64_t maximum = INT64_MAX; // value taken as signed for size 4
 };
 
 // The drive's objects by index and subindex. Not locked: the drive core owns

@@ -11,7 +11,7 @@ namespace qoma::sim {
 
 class PtyLine {
 public:
-    PtyLine();  // throws std::runtime_error when the system gives no line
+    PtyLine(); // throws std::runtime_error when the system gives no line
     ~PtyLine();
     PtyLine(const PtyLine&) = delete;
     PtyLine& operator=(const PtyLine&) = delete;

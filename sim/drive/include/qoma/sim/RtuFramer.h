@@ -24,7 +24,7 @@ public:
 
 private:
     std::vector<std::uint8_t> bytes_;
-    std::size_t head_ = 0;  // bytes before it are taken or dropped
+    std::size_t head_ = 0; // bytes before it are taken or dropped
     bool resynchronising_ = false;
 };
 

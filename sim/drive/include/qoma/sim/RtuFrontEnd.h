@@ -13,10 +13,10 @@
 namespace qoma::sim {
 
 struct RtuSettings {
-    std::uint8_t address = 1;          // the drive also answers address 248 and obeys broadcast writes
-    std::uint32_t baud = 38400;        // for the line timing
-    bool lineTiming = false;           // answer no sooner than the line could carry it
-    std::chrono::milliseconds frameGap{50};  // silence that ends a frame of unknown length
+    std::uint8_t address = 1;               // the drive also answers address 248 and obeys broadcast writes
+    std::uint32_t baud = 38400;             // for the line timing
+    bool lineTiming = false;                // answer no sooner than the line could carry it
+    std::chrono::milliseconds frameGap{50}; // silence that ends a frame of unknown length
 };
 
 // The drive as a Modbus RTU slave on a pseudo-terminal. A client opens

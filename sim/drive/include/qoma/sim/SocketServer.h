@@ -20,8 +20,8 @@
 namespace qoma::sim {
 
 struct SocketLimits {
-    std::size_t maxUnsentBytes = 64 * 1024;      // per client, queued (the kernel holds as much again)
-    std::chrono::milliseconds acceptPause{100};  // after running out of descriptors
+    std::size_t maxUnsentBytes = 64 * 1024;     // per client, queued (the kernel holds as much again)
+    std::chrono::milliseconds acceptPause{100}; // after running out of descriptors
 };
 
 class SocketServer {
@@ -47,13 +47,13 @@ protected:
     };
     struct Client {
         int fd = -1;
-        Bytes received;  // the subclass's: a request not complete yet
+        Bytes received; // the subclass's: a request not complete yet
         std::deque<Output> output;
         std::size_t unsent = 0;
         bool overflowed = false;
     };
 
-    explicit SocketServer(SocketLimits limits);  // throws std::system_error
+    explicit SocketServer(SocketLimits limits); // throws std::system_error
     // A subclass calls stop() in its destructor, before its own members go.
     virtual ~SocketServer();
 

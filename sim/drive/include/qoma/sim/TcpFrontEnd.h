@@ -12,8 +12,8 @@
 namespace qoma::sim {
 
 struct TcpSettings {
-    std::string address = "127.0.0.1";  // a loopback address, one per test
-    std::uint16_t port = kModbusTcpPort;  // 0: any free port (see port())
+    std::string address = "127.0.0.1";   // a loopback address, one per test
+    std::uint16_t port = kModbusTcpPort; // 0: any free port (see port())
     std::uint8_t unit = 1;               // the drive also answers units 248, 0 and 255
     // Sends each answer in two writes, the first of this many bytes, with a
     // pause between them (0: one write), so a client sees it arrive in pieces.
@@ -37,7 +37,7 @@ public:
     std::uint16_t port() const { return port_; }
 
     static constexpr std::size_t kHeaderBytes = 6;
-    static constexpr std::size_t kMaxLength = 254;  // unit id + largest request
+    static constexpr std::size_t kMaxLength = 254; // unit id + largest request
 
 private:
     bool receive(Client& client) override;

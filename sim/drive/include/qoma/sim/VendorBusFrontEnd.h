@@ -25,7 +25,7 @@ struct VendorBusSettings {
 };
 
 struct VendorBusFaults {
-    std::uint32_t sdoAbortCode = 0;  // abort every SDO request with it (0: off)
+    std::uint32_t sdoAbortCode = 0; // abort every SDO request with it (0: off)
     DeviceNetFaults deviceNet;
 };
 

@@ -93,8 +93,7 @@ inline Bytes encode(const CanFrame& f)
 
 inline std::optional<CanFrame> decodeCanFrame(const Bytes& b)
 {
-    if (b.size() != 16 || b[0] != kCanFrame || b[7] > 8)
-        return std::nullopt;
+    if (b.size() != 16 || b[0] != kCanFrame || b[7] > 8) return std::nullopt;
     CanFrame f;
     f.busTiming = detail::get16(b, 1);
     f.id = detail::get32(b, 3);
@@ -113,8 +112,7 @@ inline Bytes encode(const DnOpen& o)
 
 inline std::optional<DnOpen> decodeDnOpen(const Bytes& b)
 {
-    if (b.size() != 4 || b[0] != kDnOpen)
-        return std::nullopt;
+    if (b.size() != 4 || b[0] != kDnOpen) return std::nullopt;
     return DnOpen{detail::get16(b, 1), b[3]};
 }
 
@@ -125,8 +123,7 @@ inline Bytes encodeOpenAnswer(bool accepted)
 
 inline std::optional<bool> decodeOpenAnswer(const Bytes& b)
 {
-    if (b.size() != 2 || b[0] != kDnOpenAnswer)
-        return std::nullopt;
+    if (b.size() != 2 || b[0] != kDnOpenAnswer) return std::nullopt;
     return b[1] != 0;
 }
 
@@ -148,11 +145,9 @@ inline Bytes encode(const DnRequest& r)
 
 inline std::optional<DnRequest> decodeDnRequest(const Bytes& b)
 {
-    if (b.size() < 13 || b[0] != kDnRequest)
-        return std::nullopt;
+    if (b.size() < 13 || b[0] != kDnRequest) return std::nullopt;
     const std::size_t n = detail::get16(b, 11);
-    if (n > kMaxDeviceNetData || b.size() != 13 + n)
-        return std::nullopt;
+    if (n > kMaxDeviceNetData || b.size() != 13 + n) return std::nullopt;
     DnRequest r;
     r.baudKbit = detail::get16(b, 1);
     r.macId = b[3];
@@ -168,7 +163,7 @@ inline Bytes encode(const DnAnswer& a)
 {
     Bytes b{kDnAnswer, a.generalStatus};
     const std::size_t n = std::min(a.data.size(), kMaxDeviceNetData);
-    b.reserve(4 + n);  // one allocation; g++ 12 also takes the growth for an overrun
+    b.reserve(4 + n); // one allocation; g++ 12 also takes the growth for an overrun
     detail::put16(b, static_cast<std::uint16_t>(n));
     b.insert(b.end(), a.data.begin(), a.data.begin() + static_cast<std::ptrdiff_t>(n));
     return b;
@@ -176,11 +171,9 @@ inline Bytes encode(const DnAnswer& a)
 
 inline std::optional<DnAnswer> decodeDnAnswer(const Bytes& b)
 {
-    if (b.size() < 4 || b[0] != kDnAnswer)
-        return std::nullopt;
+    if (b.size() < 4 || b[0] != kDnAnswer) return std::nullopt;
     const std::size_t n = detail::get16(b, 2);
-    if (n > kMaxDeviceNetData || b.size() != 4 + n)
-        return std::nullopt;
+    if (n > kMaxDeviceNetData || b.size() != 4 + n) return std::nullopt;
     return DnAnswer{b[1], Bytes(b.begin() + 4, b.end())};
 }
 
@@ -199,16 +192,14 @@ inline constexpr BusTiming kBusTimings[] = {
 inline std::uint16_t busTimingOf(std::uint32_t kbit)
 {
     for (const auto& entry : kBusTimings)
-        if (entry.kbit == kbit)
-            return entry.timing;
+        if (entry.kbit == kbit) return entry.timing;
     return 0;
 }
 
 inline std::vector<std::uint32_t> canKbitRates()
 {
     std::vector<std::uint32_t> rates;
-    for (const auto& entry : kBusTimings)
-        rates.push_back(entry.kbit);
+    for (const auto& entry : kBusTimings) rates.push_back(entry.kbit);
     return rates;
 }
 
