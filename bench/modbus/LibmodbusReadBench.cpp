@@ -5,7 +5,7 @@
 #include "BenchDictionary.h"
 #include "Benchmarks.h"
 #include "ReadMeter.h"
-#include "protocols/FieldbusProtocolModbusBase.h"
+#include "protocols/modbus/FieldbusProtocolModbusBase.h"
 
 #include <modbus/modbus.h>
 

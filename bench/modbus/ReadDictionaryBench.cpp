@@ -8,10 +8,10 @@
 #include "ReadMeter.h"
 #include "environment/ComponentFolders.h"
 #include "fixtures/rtu/PortFolder.h"
-#include "hardware/HardwareInterfaceEthernet.h"
-#include "hardware/HardwareInterfaceModbusRs485Dll.h"
-#include "protocols/FieldbusProtocolModbusRtu.h"
-#include "protocols/FieldbusProtocolModbusTcp.h"
+#include "hardware/ethernet/HardwareInterfaceEthernet.h"
+#include "hardware/serial/HardwareInterfaceModbusRs485Dll.h"
+#include "protocols/modbus/FieldbusProtocolModbusRtu.h"
+#include "protocols/modbus/FieldbusProtocolModbusTcp.h"
 #include "qoma/sim/RtuFrontEnd.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // SDO answers of a hostile CANopen drive, for both device profiles (the
 // variant bit picks the one with the recorder upload) and for the answer
 // check on its own.
-#include "protocols/FieldbusProtocolCanOpenPyr.h"
-#include "protocols/FieldbusProtocolCanOpenUvo.h"
+#include "protocols/canopen/FieldbusProtocolCanOpenPyr.h"
+#include "protocols/canopen/FieldbusProtocolCanOpenUvo.h"
 #include "support/ProtocolHarness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

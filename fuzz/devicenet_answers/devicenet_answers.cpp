@@ -1,7 +1,7 @@
 // Answers of a hostile DeviceNet drive through the master transport (data
 // and general error), for every operation of the protocol and the raw
 // Set_Attribute_Single.
-#include "protocols/FieldbusProtocolDeviceNet.h"
+#include "protocols/devicenet/FieldbusProtocolDeviceNet.h"
 #include "support/ProtocolHarness.h"
 
 #include <vector>

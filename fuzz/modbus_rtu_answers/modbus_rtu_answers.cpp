@@ -1,6 +1,6 @@
 // Answers of a hostile Modbus RTU drive, as the serial library hands them to
 // the protocol (hexadecimal text), for every operation of the protocol.
-#include "protocols/FieldbusProtocolModbusRtu.h"
+#include "protocols/modbus/FieldbusProtocolModbusRtu.h"
 #include "support/ModbusOperations.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -1,6 +1,6 @@
 // Answers of a hostile Modbus TCP drive (header and PDU as bytes) for every
 // operation of the protocol.
-#include "protocols/FieldbusProtocolModbusTcp.h"
+#include "protocols/modbus/FieldbusProtocolModbusTcp.h"
 #include "support/ModbusOperations.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -7,8 +7,8 @@
 // connection, so a short answer ends at once and not by time-out.
 // Port 502 needs root or CAP_NET_BIND_SERVICE: without it the replay is
 // skipped (exit code 77) and the fuzzer stops at once.
-#include "hardware/HardwareInterfaceEthernet.h"
-#include "hardware/ModbusTcpHeader.h"
+#include "hardware/ethernet/HardwareInterfaceEthernet.h"
+#include "hardware/ethernet/ModbusTcpHeader.h"
 #include "support/FuzzCheck.h"
 #include "support/FuzzInput.h"
 

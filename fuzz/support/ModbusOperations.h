@@ -2,7 +2,7 @@
 // The operations of the Modbus application layer that the generic protocol
 // interface does not reach, shared by the RTU and TCP targets.
 
-#include "protocols/FieldbusProtocolModbusBase.h"
+#include "protocols/modbus/FieldbusProtocolModbusBase.h"
 #include "support/ProtocolHarness.h"
 
 namespace qoma::fuzz {

@@ -1,6 +1,6 @@
 // Answer telegrams of a hostile drive on the maker's ASCII protocol, for
 // every operation of the protocol and the address telegram.
-#include "protocols/FieldbusProtocolTarvelin.h"
+#include "protocols/ascii/FieldbusProtocolTarvelin.h"
 #include "support/ProtocolHarness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

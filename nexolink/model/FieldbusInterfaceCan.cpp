@@ -2,8 +2,8 @@
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"
-#include "hardware/HardwareInterfaceIxxatCan.h"
-#include "hardware/HardwareInterfacePeakCan.h"
+#include "hardware/can/HardwareInterfaceIxxatCan.h"
+#include "hardware/can/HardwareInterfacePeakCan.h"
 
 #include <exception>
 

@@ -2,10 +2,10 @@
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"
-#include "hardware/DeviceNetKeys.h"
+#include "hardware/devicenet/DeviceNetKeys.h"
 #include "hardware/GenericParameters.h"
 #include "hardware/HardwareInterface.h"
-#include "hardware/HardwareInterfaceDeviceNetDll.h"
+#include "hardware/devicenet/HardwareInterfaceDeviceNetDll.h"
 #include "protocols/FieldbusProtocol.h"
 
 #include <exception>

@@ -2,8 +2,8 @@
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"
-#include "hardware/HardwareInterfaceModbusRs485Dll.h"
-#include "protocols/FieldbusProtocolModbusRtu.h"
+#include "hardware/serial/HardwareInterfaceModbusRs485Dll.h"
+#include "protocols/modbus/FieldbusProtocolModbusRtu.h"
 
 #include <exception>
 

@@ -2,10 +2,10 @@
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"
-#include "hardware/EthernetKeys.h"
+#include "hardware/ethernet/EthernetKeys.h"
 #include "hardware/GenericParameters.h"
-#include "hardware/HardwareInterfaceEthernet.h"
-#include "protocols/FieldbusProtocolModbusTcp.h"
+#include "hardware/ethernet/HardwareInterfaceEthernet.h"
+#include "protocols/modbus/FieldbusProtocolModbusTcp.h"
 
 namespace Nexolink {
 

@@ -3,7 +3,7 @@
 #include "common/Dbg.h"
 #include "hardware/GenericParameters.h"
 #include "hardware/HardwareInterface.h"
-#include "hardware/SerialKeys.h"
+#include "hardware/serial/SerialKeys.h"
 
 namespace Nexolink {
 

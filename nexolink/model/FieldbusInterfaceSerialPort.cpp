@@ -2,8 +2,8 @@
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"
-#include "hardware/HardwareInterfaceSerialPort.h"
-#include "protocols/FieldbusProtocolTarvelin.h"
+#include "hardware/serial/HardwareInterfaceSerialPort.h"
+#include "protocols/ascii/FieldbusProtocolTarvelin.h"
 
 #include <exception>
 

@@ -6,7 +6,7 @@
 // not on DeviceNet.
 
 #include "flashtools/flashprotocol/FlashProtocol.h"
-#include "protocols/FieldbusProtocolDeviceNet.h"
+#include "protocols/devicenet/FieldbusProtocolDeviceNet.h"
 
 namespace Nexolink {
 

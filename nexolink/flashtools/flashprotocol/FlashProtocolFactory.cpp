@@ -2,7 +2,7 @@
 
 #include "flashtools/flashprotocol/FlashProtocolDeviceNet.h"
 #include "flashtools/flashprotocol/FlashProtocolModbusRtu.h"
-#include "protocols/FieldbusProtocolDeviceNet.h"
+#include "protocols/devicenet/FieldbusProtocolDeviceNet.h"
 #include "protocols/ProtocolNames.h"
 
 namespace Nexolink {

@@ -9,7 +9,7 @@
 #include "flashtools/FlashErrors.h"
 #include "flashtools/FlashState.h"
 #include "flashtools/flashprotocol/FlashProtocolFactory.h"
-#include "protocols/FieldbusProtocolDeviceNet.h"
+#include "protocols/devicenet/FieldbusProtocolDeviceNet.h"
 #include "protocols/ProtocolNames.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "flashtools/flashprotocol/FlashProtocolDeviceNet.h"
 #include "flashtools/flashprotocol/FlashProtocolFactory.h"
 #include "flashtools/flashprotocol/FlashProtocolModbusRtu.h"
-#include "protocols/FieldbusProtocolDeviceNet.h"
-#include "protocols/FieldbusProtocolModbusRtu.h"
+#include "protocols/devicenet/FieldbusProtocolDeviceNet.h"
+#include "protocols/modbus/FieldbusProtocolModbusRtu.h"
 #include "protocols/ProtocolNames.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include "flashtools/flasher/DeviceFlashStarter.h"
 #include "flashtools/flasher/FlasherServices.h"
 #include "flashtools/flashprotocol/FlashProtocolFactory.h"
-#include "protocols/FieldbusProtocolModbusRtu.h"
+#include "protocols/modbus/FieldbusProtocolModbusRtu.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"
 

@@ -10,7 +10,7 @@
 #include "flashtools/FlashErrors.h"
 #include "flashtools/FlashState.h"
 #include "flashtools/flashprotocol/FlashProtocolModbusRtu.h"
-#include "protocols/FieldbusProtocolModbusRtu.h"
+#include "protocols/modbus/FieldbusProtocolModbusRtu.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"
 

@@ -1,6 +1,6 @@
 #include "ModbusRtuLink.h"
 
-#include "hardware/HardwareInterfaceModbusRs485Dll.h"
+#include "hardware/serial/HardwareInterfaceModbusRs485Dll.h"
 
 #include <algorithm>
 #include <memory>

@@ -3,8 +3,8 @@
 // CanTransportFixture takes them, with the library call that puts a frame on
 // the bus and a way to hand the transport a frame as if from the bus.
 
-#include "hardware/HardwareInterfaceIxxatCan.h"
-#include "hardware/HardwareInterfacePeakCan.h"
+#include "hardware/can/HardwareInterfaceIxxatCan.h"
+#include "hardware/can/HardwareInterfacePeakCan.h"
 #include "qoma/simvendor/StandInHooks.h"
 #include "sim/vendor/StandInLibrary.h"
 

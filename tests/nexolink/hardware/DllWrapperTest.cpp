@@ -1,5 +1,5 @@
 // Libraries loaded from a folder first, then by the default search.
-#include "hardware/DllWrapper.h"
+#include "DllWrapper.h"
 
 #include <gtest/gtest.h>
 

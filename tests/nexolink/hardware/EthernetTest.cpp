@@ -2,9 +2,9 @@
 // loopback address of each test's own.
 #include "ScriptedTcpPeer.h"
 #include "fixtures/modbus/TcpDrive.h"
-#include "hardware/EthernetKeys.h"
-#include "hardware/HardwareInterfaceEthernet.h"
-#include "hardware/ModbusTcpHeader.h"
+#include "hardware/ethernet/EthernetKeys.h"
+#include "hardware/ethernet/HardwareInterfaceEthernet.h"
+#include "hardware/ethernet/ModbusTcpHeader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Generic parameter bags, the transport base and the CAN bit-timing table.
 #include "hardware/GenericParameters.h"
 #include "hardware/HardwareInterface.h"
-#include "hardware/PhilipsBaudrateCodes.h"
-#include "hardware/SerialKeys.h"
+#include "can/PhilipsBaudrateCodes.h"
+#include "hardware/serial/SerialKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "CanStandInHooks.h"
 #include "TransportTestSupport.h"
 #include "fixtures/TempFolder.h"
-#include "hardware/HardwareInterfaceIxxatCan.h"
-#include "hardware/IxxatDeviceEnumerator.h"
+#include "hardware/can/HardwareInterfaceIxxatCan.h"
+#include "can/IxxatDeviceEnumerator.h"
 #include "qoma/simvendor/StandInHooks.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // folder, against the simulated drive on a pseudo-terminal.
 #include "environment/ComponentFolders.h"
 #include "fixtures/rtu/PortFolder.h"
-#include "hardware/HardwareInterfaceModbusRs485Dll.h"
-#include "hardware/SerialKeys.h"
+#include "hardware/serial/HardwareInterfaceModbusRs485Dll.h"
+#include "hardware/serial/SerialKeys.h"
 #include "qoma/loader/Module.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"

@@ -5,7 +5,7 @@
 #include "CanStandInHooks.h"
 #include "TransportTestSupport.h"
 #include "fixtures/TempFolder.h"
-#include "hardware/HardwareInterfacePeakCan.h"
+#include "hardware/can/HardwareInterfacePeakCan.h"
 #include "qoma/simvendor/StandInHooks.h"
 
 #include <gtest/gtest.h>

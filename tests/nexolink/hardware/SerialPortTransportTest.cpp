@@ -4,8 +4,8 @@
 // answers).
 #include "fixtures/rtu/PortFolder.h"
 #include "fixtures/rtu/PseudoTerminal.h"
-#include "hardware/HardwareInterfaceSerialPort.h"
-#include "hardware/SerialKeys.h"
+#include "hardware/serial/HardwareInterfaceSerialPort.h"
+#include "hardware/serial/SerialKeys.h"
 #include "qoma/serial/SerialPort.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // (the component's folder in an installation) and reach their test hooks
 // through the same loaded library.
 
-#include "hardware/CanKeys.h"
+#include "hardware/can/CanKeys.h"
 #include "hardware/GenericParameters.h"
 #include "hardware/HardwareInterface.h"
 #include "environment/ComponentFolders.h"

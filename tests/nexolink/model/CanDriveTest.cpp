@@ -2,8 +2,8 @@
 // stand-in PEAK and IXXAT adapters, connects node 5 of the simulated drive
 // on the vendor bus at 250 kbit/s, reads, writes and loses it.
 #include "DriveTestSupport.h"
-#include "hardware/HardwareInterfaceIxxatCan.h"
-#include "hardware/HardwareInterfacePeakCan.h"
+#include "hardware/can/HardwareInterfaceIxxatCan.h"
+#include "hardware/can/HardwareInterfacePeakCan.h"
 #include "model/FieldbusInterfaceCan.h"
 #include "sim/vendor/StandInLibrary.h"
 

@@ -6,7 +6,7 @@
 #include "DriveTestSupport.h"
 #include "fixtures/modbus/TcpDrive.h"
 #include "fixtures/rtu/PortFolder.h"
-#include "hardware/HardwareInterfaceEthernet.h"
+#include "hardware/ethernet/HardwareInterfaceEthernet.h"
 #include "model/FieldbusInterfaceModbusRs485.h"
 #include "model/FieldbusInterfaceModbusTcp.h"
 #include "qoma/sim/RtuFrontEnd.h"

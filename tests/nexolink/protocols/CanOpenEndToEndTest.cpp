@@ -3,10 +3,10 @@
 // profiles, reads, writes, aborts, missing answers, foreign frames, failing
 // vendor calls, baud-rate detection and the PYR upload.
 #include "ProtocolTestSupport.h"
-#include "hardware/HardwareInterfaceIxxatCan.h"
-#include "hardware/HardwareInterfacePeakCan.h"
-#include "protocols/FieldbusProtocolCanOpenPyr.h"
-#include "protocols/FieldbusProtocolCanOpenUvo.h"
+#include "hardware/can/HardwareInterfaceIxxatCan.h"
+#include "hardware/can/HardwareInterfacePeakCan.h"
+#include "protocols/canopen/FieldbusProtocolCanOpenPyr.h"
+#include "protocols/canopen/FieldbusProtocolCanOpenUvo.h"
 #include "qoma/simvendor/StandInHooks.h"
 #include "sim/vendor/StandInLibrary.h"
 

@@ -4,9 +4,9 @@
 // both profiles, ping, and the PYR upload through drive objects.
 #include "ProtocolTestSupport.h"
 #include "fixtures/FakeTransport.h"
-#include "hardware/CanKeys.h"
-#include "protocols/FieldbusProtocolCanOpenPyr.h"
-#include "protocols/FieldbusProtocolCanOpenUvo.h"
+#include "hardware/can/CanKeys.h"
+#include "protocols/canopen/FieldbusProtocolCanOpenPyr.h"
+#include "protocols/canopen/FieldbusProtocolCanOpenUvo.h"
 #include "protocols/FieldbusProtocolFactory.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // caller reads back the code and text of its own request, never those of
 // another thread's request that failed in between.
 #include "ProtocolTestSupport.h"
-#include "protocols/FieldbusProtocolModbusRtu.h"
+#include "protocols/modbus/FieldbusProtocolModbusRtu.h"
 
 #include <gtest/gtest.h>
 

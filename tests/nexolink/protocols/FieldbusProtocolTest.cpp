@@ -3,8 +3,8 @@
 #include "ProtocolTestSupport.h"
 #include "environment/ErrorTextTable.h"
 #include "protocols/FieldbusProtocolFactory.h"
-#include "protocols/FieldbusProtocolModbusRtu.h"
-#include "protocols/FieldbusProtocolModbusTcp.h"
+#include "protocols/modbus/FieldbusProtocolModbusRtu.h"
+#include "protocols/modbus/FieldbusProtocolModbusTcp.h"
 
 #include <gtest/gtest.h>
 

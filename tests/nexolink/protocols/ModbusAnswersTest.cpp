@@ -2,7 +2,7 @@
 // short, long and malformed answers, the upload and the identification.
 #include "ProtocolTestSupport.h"
 #include "fixtures/FakeTransport.h"
-#include "protocols/FieldbusProtocolModbusRtu.h"
+#include "protocols/modbus/FieldbusProtocolModbusRtu.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // transaction or protocol, or one whose length disagrees with the answer.
 #include "ProtocolTestSupport.h"
 #include "fixtures/FakeTransport.h"
-#include "protocols/FieldbusProtocolModbusRtu.h"
-#include "protocols/FieldbusProtocolModbusTcp.h"
+#include "protocols/modbus/FieldbusProtocolModbusRtu.h"
+#include "protocols/modbus/FieldbusProtocolModbusTcp.h"
 
 #include <gtest/gtest.h>
 

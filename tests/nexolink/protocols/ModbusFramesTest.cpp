@@ -1,8 +1,8 @@
 // Request frames of the Modbus protocols, byte for byte.
 #include "ProtocolTestSupport.h"
 #include "fixtures/FakeTransport.h"
-#include "protocols/FieldbusProtocolModbusRtu.h"
-#include "protocols/FieldbusProtocolModbusTcp.h"
+#include "protocols/modbus/FieldbusProtocolModbusRtu.h"
+#include "protocols/modbus/FieldbusProtocolModbusTcp.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "ProtocolTestSupport.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "fixtures/rtu/SocatLink.h"
-#include "hardware/HardwareInterfaceModbusRs485Dll.h"
-#include "hardware/SerialKeys.h"
-#include "protocols/FieldbusProtocolModbusRtu.h"
+#include "hardware/serial/HardwareInterfaceModbusRs485Dll.h"
+#include "hardware/serial/SerialKeys.h"
+#include "protocols/modbus/FieldbusProtocolModbusRtu.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"
 

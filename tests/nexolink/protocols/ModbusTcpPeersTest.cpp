@@ -4,9 +4,9 @@
 #include "ProtocolTestSupport.h"
 #include "fixtures/modbus/PeerProcess.h"
 #include "fixtures/modbus/TcpDrive.h"
-#include "hardware/EthernetKeys.h"
-#include "hardware/HardwareInterfaceEthernet.h"
-#include "protocols/FieldbusProtocolModbusTcp.h"
+#include "hardware/ethernet/EthernetKeys.h"
+#include "hardware/ethernet/HardwareInterfaceEthernet.h"
+#include "protocols/modbus/FieldbusProtocolModbusTcp.h"
 
 #include <gtest/gtest.h>
 

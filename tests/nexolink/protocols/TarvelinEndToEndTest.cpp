@@ -2,9 +2,9 @@
 // simulated drive's ASCII front end on a pseudo-terminal linked as a COM port.
 #include "ProtocolTestSupport.h"
 #include "fixtures/rtu/PortFolder.h"
-#include "hardware/HardwareInterfaceSerialPort.h"
-#include "hardware/SerialKeys.h"
-#include "protocols/FieldbusProtocolTarvelin.h"
+#include "hardware/serial/HardwareInterfaceSerialPort.h"
+#include "hardware/serial/SerialKeys.h"
+#include "protocols/ascii/FieldbusProtocolTarvelin.h"
 #include "qoma/sim/AsciiFrontEnd.h"
 
 #include <gtest/gtest.h>

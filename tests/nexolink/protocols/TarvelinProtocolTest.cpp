@@ -3,9 +3,9 @@
 // answers), identification, ping and baud-rate detection, and its constants.
 #include "ProtocolTestSupport.h"
 #include "fixtures/FakeTransport.h"
-#include "hardware/SerialKeys.h"
+#include "hardware/serial/SerialKeys.h"
 #include "protocols/FieldbusProtocolFactory.h"
-#include "protocols/FieldbusProtocolTarvelin.h"
+#include "protocols/ascii/FieldbusProtocolTarvelin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DeviceNetSimulation.h"
 
-#include "hardware/DeviceNetKeys.h"
+#include "hardware/devicenet/DeviceNetKeys.h"
 #include "hardware/GenericParameters.h"
 
 #include <cstdlib>

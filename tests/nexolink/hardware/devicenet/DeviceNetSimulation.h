@@ -5,7 +5,7 @@
 // program folder), and the transport listed and opened on the one simulated
 // IXXAT adapter.
 
-#include "hardware/HardwareInterfaceDeviceNetDll.h"
+#include "hardware/devicenet/HardwareInterfaceDeviceNetDll.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/VendorBusFrontEnd.h"
 #include "qoma/simvendor/StandInHooks.h"

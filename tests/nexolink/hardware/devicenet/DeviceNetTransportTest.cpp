@@ -5,8 +5,8 @@
 #include "DeviceNetSimulation.h"
 #include "environment/ComponentFolders.h"
 #include "fixtures/TempFolder.h"
-#include "hardware/DeviceNetEventQueue.h"
-#include "hardware/DeviceNetKeys.h"
+#include "hardware/devicenet/DeviceNetEventQueue.h"
+#include "hardware/devicenet/DeviceNetKeys.h"
 #include "hardware/GenericParameters.h"
 #include "nexolink/protocols/devicenet/DeviceNetTestSupport.h"
 

@@ -2,7 +2,7 @@
 // master and VCI libraries and the simulated drive on the vendor bus.
 #include "DeviceNetTestSupport.h"
 #include "nexolink/hardware/devicenet/DeviceNetSimulation.h"
-#include "protocols/FieldbusProtocolDeviceNet.h"
+#include "protocols/devicenet/FieldbusProtocolDeviceNet.h"
 #include "protocols/FieldbusProtocolFactory.h"
 
 #include <gtest/gtest.h>

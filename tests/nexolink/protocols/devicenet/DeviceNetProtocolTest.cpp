@@ -3,7 +3,7 @@
 // texts, identification and the object upload.
 #include "FakeDeviceNetMaster.h"
 #include "nexolink/protocols/devicenet/DeviceNetTestSupport.h"
-#include "protocols/FieldbusProtocolDeviceNet.h"
+#include "protocols/devicenet/FieldbusProtocolDeviceNet.h"
 #include "protocols/FieldbusProtocolFactory.h"
 
 #include <gtest/gtest.h>

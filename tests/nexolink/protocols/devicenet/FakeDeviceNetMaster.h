@@ -3,7 +3,7 @@
 // way the drive answers explicit messages, and records every request bag.
 // Tests override single answers with `respond`.
 
-#include "hardware/DeviceNetKeys.h"
+#include "hardware/devicenet/DeviceNetKeys.h"
 #include "hardware/HardwareInterface.h"
 
 #include <functional>

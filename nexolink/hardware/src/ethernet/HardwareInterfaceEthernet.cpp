@@ -1,0 +1,197 @@
+#include "hardware/ethernet/HardwareInterfaceEthernet.h"
+
+#include "com/HResult.h"
+#include "common/Dbg.h"
+#include "hardware/ethernet/EthernetKeys.h"
+#include "hardware/ethernet/ModbusTcpHeader.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace Nexolink {
+
+using corvane::WString;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+int remainingMs(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left < 0 ? 0 : static_cast<int>(left);
+}
+
+} // namespace
+
+HardwareInterfaceEthernet::HardwareInterfaceEthernet()
+{
+    CORVANE_TRACE("Constructor()");
+}
+
+HardwareInterfaceEthernet::HardwareInterfaceEthernet(const HardwareInterfaceEthernet& other)
+    : HardwareInterface(other), answerTimeout(other.answerTimeout), connectTimeout(other.connectTimeout)
+{}
+
+HardwareInterfaceEthernet::~HardwareInterfaceEthernet()
+{
+    CORVANE_TRACE("Destructor()");
+    if (sock >= 0) ::close(sock);
+}
+
+int32_t HardwareInterfaceEthernet::getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces)
+{
+    CORVANE_TRACE("getAvailableInterfaces()");
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) return E_FAIL;
+    bool present = false;
+    for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+        if (entry->ifa_addr && entry->ifa_addr->sa_family == AF_INET) {
+            CORVANE_TRACE(WString(entry->ifa_name ? entry->ifa_name : ""));
+            present = true;
+        }
+    }
+    ::freeifaddrs(list);
+    if (present) {
+        name = WString("Ethernet");
+        nameToOpen = WString("Ethernet");
+        uniqueId = 0;
+        interfaces.push_back(std::make_shared<HardwareInterfaceEthernet>(*this));
+    }
+    return 0;
+}
+
+int32_t HardwareInterfaceEthernet::openInterface()
+{
+    CORVANE_TRACE("openInterface()");
+    std::lock_guard lock(getMutex());
+    closeSocketLocked(); // reopening replaces the connection, never leaks it
+    sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP);
+    if (sock < 0) {
+        setLastError(kSocketFailed, WString());
+        return 0;
+    }
+    WString ip;
+    settings.getString(EthernetKeys::kIpAddress, ip);
+    CORVANE_TRACE(ip);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(kPort);
+    bool connected = ::inet_pton(AF_INET, ip.toUtf8().c_str(), &address.sin_addr) == 1;
+    if (connected) {
+        int rc = ::connect(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        if (rc != 0 && errno == EINPROGRESS) {
+            pollfd fd{sock, POLLOUT, 0};
+            int error = ETIMEDOUT;
+            if (::poll(&fd, 1, static_cast<int>(connectTimeout.count())) == 1) {
+                socklen_t length = sizeof error;
+                ::getsockopt(sock, SOL_SOCKET, SO_ERROR, &error, &length);
+            }
+            rc = error == 0 ? 0 : -1;
+        }
+        connected = rc == 0;
+    }
+    if (!connected) {
+        closeSocketLocked();
+        setLastError(kConnectFailed, WString());
+        return 0;
+    }
+    const int one = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    setLastError(0, WString());
+    return 1;
+}
+
+int32_t HardwareInterfaceEthernet::closeInterface()
+{
+    CORVANE_TRACE("closeInterface()");
+    std::lock_guard lock(getMutex());
+    closeSocketLocked();
+    return 1;
+}
+
+void HardwareInterfaceEthernet::closeSocketLocked()
+{
+    if (sock >= 0) ::close(sock);
+    sock = -1;
+}
+
+TransportResult HardwareInterfaceEthernet::transfer(const GenericParameters& request, GenericParameters& answer)
+{
+    CORVANE_TRACE("sendMessage()");
+    std::lock_guard lock(getMutex());
+    if (sock < 0) return TransportResult::failed(kSendFailed);
+    // An answer that came after an earlier request timed out must not be
+    // taken for the answer to this one.
+    drainLocked();
+    if (!sendAllLocked(request.getData())) return TransportResult::failed(kSendFailed);
+    std::vector<uint8_t> bytes;
+    if (const int32_t failed = receiveAnswerLocked(bytes); failed != 0) return TransportResult::failed(failed);
+    answer.setData(std::move(bytes));
+    return TransportResult::answered();
+}
+
+void HardwareInterfaceEthernet::drainLocked()
+{
+    uint8_t scrap[256];
+    while (::recv(sock, scrap, sizeof scrap, MSG_DONTWAIT) > 0) {}
+}
+
+bool HardwareInterfaceEthernet::sendAllLocked(const std::vector<uint8_t>& bytes)
+{
+    if (bytes.empty()) return false;
+    const auto deadline = Clock::now() + answerTimeout;
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        // MSG_NOSIGNAL: a connection the drive closed reports an error, not SIGPIPE.
+        const auto n = ::send(sock, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd fd{sock, POLLOUT, 0};
+            if (::poll(&fd, 1, remainingMs(deadline)) != 1) return false;
+        } else if (!(n < 0 && errno == EINTR)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int32_t HardwareInterfaceEthernet::receiveAnswerLocked(std::vector<uint8_t>& answer)
+{
+    const auto deadline = Clock::now() + answerTimeout;
+    using namespace ModbusTcpHeader;
+    uint8_t buffer[kMaxAnswerBytes];
+    std::size_t got = 0;
+    std::size_t expected = 0; // known once the header is in
+    // Each read takes what has arrived, so an answer that came in one piece
+    // costs one read; only one request is under way, so nothing after it is
+    // another request's.
+    while (expected == 0 || got < expected) {
+        pollfd fd{sock, POLLIN, 0};
+        const int ready = ::poll(&fd, 1, remainingMs(deadline));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return kAnswerTimeout;
+        const auto n = ::recv(sock, buffer + got, sizeof buffer - got, 0);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        if (n <= 0) return kReceiveFailed;
+        got += static_cast<std::size_t>(n);
+        if (expected == 0 && got >= kBytes) {
+            // The header's length counts the bytes that follow it.
+            const std::size_t length = std::size_t{buffer[kLengthAt]} << 8 | buffer[kLengthAt + 1];
+            if (kBytes + length > kMaxAnswerBytes) return kReceiveFailed;
+            expected = kBytes + length;
+        }
+    }
+    // Bytes beyond the answer's length belong to no request: dropped.
+    answer.assign(buffer, buffer + expected);
+    return 0;
+}
+
+} // namespace Nexolink

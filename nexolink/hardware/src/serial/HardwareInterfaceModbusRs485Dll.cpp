@@ -1,0 +1,154 @@
+#include "hardware/serial/HardwareInterfaceModbusRs485Dll.h"
+
+#include "common/Dbg.h"
+#include "common/NumberText.h"
+#include "environment/ComponentFolders.h"
+#include "serial/ComPortEnumerator.h"
+#include "DllWrapper.h"
+#include "hardware/serial/SerialKeys.h"
+#include "rtulink/ErrorText.h"
+#include "rtulink/rtulink.h"
+
+#include <cstring>
+
+namespace Nexolink {
+
+using corvane::WString;
+
+namespace {
+
+// Compile-time check that our pointer types match the library's exports.
+template <typename Ours, typename Theirs>
+constexpr bool sameType = std::is_same_v<Ours, Theirs>;
+
+} // namespace
+
+HardwareInterfaceModbusRs485Dll::HardwareInterfaceModbusRs485Dll()
+{
+    library = std::make_shared<DllWrapper>(WString(kLibraryName), getModuleDirectory());
+    enumerator = std::make_shared<ComPortEnumerator>();
+    mbOpen = library->getFunction<decltype(mbOpen)>(WString("mbOpen"));
+    mbClose = library->getFunction<decltype(mbClose)>(WString("mbClose"));
+    mbDirect = library->getFunction<decltype(mbDirect)>(WString("mbDirect"));
+    mbWriteObj = library->getFunction<decltype(mbWriteObj)>(WString("mbWriteObj"));
+    mbReadObj = library->getFunction<decltype(mbReadObj)>(WString("mbReadObj"));
+    getTimeout = library->getFunction<decltype(getTimeout)>(WString("_GetTimeout@12"));
+    setTimeout = library->getFunction<decltype(setTimeout)>(WString("SetTimeout"));
+    mbGetVersionLib = library->getFunction<decltype(mbGetVersionLib)>(WString("mbGetVersionLib"));
+    static_assert(sameType<decltype(mbOpen), decltype(&::mbOpen)>);
+    static_assert(sameType<decltype(mbClose), decltype(&::mbClose)>);
+    static_assert(sameType<decltype(mbDirect), decltype(&::mbDirect)>);
+    static_assert(sameType<decltype(mbWriteObj), decltype(&::mbWriteObj)>);
+    static_assert(sameType<decltype(mbReadObj), decltype(&::mbReadObj)>);
+    static_assert(sameType<decltype(getTimeout), decltype(&::GetTimeout)>);
+    static_assert(sameType<decltype(setTimeout), decltype(&::SetTimeout)>);
+    static_assert(sameType<decltype(mbGetVersionLib), decltype(&::mbGetVersionLib)>);
+    CORVANE_TRACE_LINE(corvane::TraceInfo,
+                       WString("VersionInfo: ") + kLibraryName + "(" + library->getVersionText() + ")");
+}
+
+HardwareInterfaceModbusRs485Dll::HardwareInterfaceModbusRs485Dll(const HardwareInterfaceModbusRs485Dll& other)
+    : HardwareInterface(other),
+      mbOpen(other.mbOpen),
+      mbClose(other.mbClose),
+      mbDirect(other.mbDirect),
+      mbWriteObj(other.mbWriteObj),
+      mbReadObj(other.mbReadObj),
+      getTimeout(other.getTimeout),
+      setTimeout(other.setTimeout),
+      mbGetVersionLib(other.mbGetVersionLib),
+      library(other.library),
+      enumerator(other.enumerator)
+{}
+
+HardwareInterfaceModbusRs485Dll::~HardwareInterfaceModbusRs485Dll() = default;
+
+WString HardwareInterfaceModbusRs485Dll::getLibraryVersionText() const
+{
+    return library->getVersionText();
+}
+
+int32_t HardwareInterfaceModbusRs485Dll::getAvailableInterfaces(
+    std::vector<std::shared_ptr<HardwareInterface>>& interfaces)
+{
+    CORVANE_TRACE("getAvailableInterfaces()");
+    std::vector<WString> names;
+    const int32_t result = enumerator->getInterfaceInfos(names);
+    if (result < 0) return result;
+    for (const auto& portName : names) {
+        const auto number = ComPortEnumerator::portNumber(portName);
+        if (!number) continue; // digits only: not a port name
+        name = portName;
+        nameToOpen = portName;
+        uniqueId = *number;
+        interfaces.push_back(std::make_shared<HardwareInterfaceModbusRs485Dll>(*this));
+    }
+    return result;
+}
+
+uint16_t HardwareInterfaceModbusRs485Dll::lineMode() const
+{
+    uint16_t mode = 0;
+    WString parity;
+    settings.getString(SerialKeys::kParity, parity);
+    CORVANE_TRACE(WString("Parity: ") + parity);
+    if (parity == WString("E")) {
+        mode = 4;
+    } else if (parity == WString("O")) {
+        mode = 6;
+    } else if (!(parity == WString("N"))) {
+        CORVANE_TRACE_LINE(corvane::TraceFatal, "Parity error");
+    }
+    WString stopBits;
+    settings.getString(SerialKeys::kStopBits, stopBits);
+    CORVANE_TRACE(WString("StopBits: ") + stopBits);
+    if (stopBits == WString("2")) {
+        mode |= 1;
+    } else if (!(stopBits == WString("1"))) {
+        CORVANE_TRACE_LINE(corvane::TraceFatal, "Stopbits error");
+    }
+    return mode;
+}
+
+int32_t HardwareInterfaceModbusRs485Dll::openInterface()
+{
+    CORVANE_TRACE("openInterface()");
+    const uint16_t mode = lineMode();
+    if (mbOpen(static_cast<uint16_t>(uniqueId), static_cast<uint32_t>(baudrate), mode) != nullptr) return 0;
+    uint32_t readInterval = 0;
+    uint32_t readTotal = 0;
+    uint32_t writeTotal = 0;
+    getTimeout(&readInterval, &readTotal, &writeTotal);
+    setTimeout(readInterval, kReadTotalTimeoutMs, kWriteTotalTimeoutMs);
+    return 1;
+}
+
+int32_t HardwareInterfaceModbusRs485Dll::closeInterface()
+{
+    CORVANE_TRACE("closeInterface()");
+    return mbClose() == nullptr ? 1 : 0;
+}
+
+TransportResult HardwareInterfaceModbusRs485Dll::transfer(const GenericParameters& request, GenericParameters& answer)
+{
+    CORVANE_TRACE("sendMessage()");
+    // The request is a zero-terminated text; a bag without the zero is cut
+    // at its end rather than read past.
+    const auto& data = request.getData();
+    std::string requestText(data.begin(), data.end());
+    requestText = requestText.c_str();
+    CORVANE_TRACE(WString(requestText));
+
+    std::vector<uint8_t> buffer(kAnswerBufferBytes, 0);
+    const char* failed = mbDirect(requestText.c_str(), reinterpret_cast<char*>(buffer.data()), kAnswerBufferBytes, 1);
+    if (failed == nullptr) {
+        CORVANE_TRACE(bufferText(buffer.data(), buffer.data() + buffer.size()));
+        answer.setData(std::move(buffer));
+        return TransportResult::answered();
+    }
+    const WString text(std::string(failed, strnlen(failed, rtulink::kMaxTextLength)));
+    CORVANE_TRACE_LINE(corvane::TraceError, text);
+    return TransportResult::failed(rtulink::errorNumberOf(failed), text);
+}
+
+} // namespace Nexolink
