@@ -209,11 +209,16 @@ HRESULT FieldbusInterface::applySelection()
 HRESULT FieldbusInterface::initialize(int32_t address)
 {
     CORVANE_TRACE("initialize");
+    return prepareConnect(address, true);
+}
+
+HRESULT FieldbusInterface::prepareConnect(int32_t address, bool mayShowDialog)
+{
     if (getNumberOfFieldbusDevices() == 0 && interfaceOpen_) connected_ = false;
     if (address != 0) deviceAddress_ = address;
     if (!connected_ || address == 0) {
         HRESULT result = S_OK;
-        if (dontShow_ == 0 || forceShowDialog_ == 1) {
+        if (mayShowDialog && (dontShow_ == 0 || forceShowDialog_ == 1)) {
             const int answer =
                 dialog_ ? dialog_->displayDialog(forceShowDialog_, kShowCommand) : ConnectionDialog::kNotShown;
             if (answer == ConnectionDialog::kNotShown)
@@ -500,7 +505,9 @@ void FieldbusInterface::scanId(int32_t id)
     setForceShowDialog(0);
     setDontShowDialog(1);
     std::unique_ptr<FieldbusDevice> device;
-    HRESULT result = initialize(id);
+    // Without the dialog step: an interface without a connection dialog
+    // scans too.
+    HRESULT result = prepareConnect(id, false);
     if (result == S_OK) result = createDevice(device, id);
     const bool found = result == S_OK && device != nullptr;
     if (found) {

@@ -201,6 +201,8 @@ protected:
 
 private:
     HRESULT applySelection();
+    // initialize, with the connection dialog's step only when mayShowDialog.
+    HRESULT prepareConnect(int32_t address, bool mayShowDialog);
     static HRESULT code(uint16_t number);
 
     int32_t nodeGuardEnabled_ = 1;

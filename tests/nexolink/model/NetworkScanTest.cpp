@@ -100,6 +100,15 @@ TEST_F(NetworkScanTest, TheScanShowsNoDialogAndLeavesItToldSo)
     EXPECT_EQ(script.shown, 0);
 }
 
+TEST_F(NetworkScanTest, AnInterfaceWithoutAConnectionDialogScansToo)
+{
+    manager().setDialogFactory(nullptr);
+    auto bus = makeBus({2}, "1-2");
+    ASSERT_EQ(bus->startNetworkScan(), S_OK);
+    ASSERT_TRUE(window.pumpUntilFinished());
+    EXPECT_EQ(window.steps, (Steps{{1, false}, {2, true}}));
+}
+
 TEST_F(NetworkScanTest, StopEndsTheScanBeforeTheNextIdAndStillFinishes)
 {
     auto bus = makeBus({2}, "1-5");
