@@ -12,6 +12,7 @@
 #include "nexolink/model/ModelTestSupport.h"
 #include "nexolink/server/EventSink.h"
 #include "typelib/ComponentErrors.h"
+#include "typelib/IInterfaceInfo.h"
 #include "typelib/Events.h"
 
 namespace modeltest {
@@ -68,6 +69,21 @@ TEST_F(InterfaceObject, ADeviceWhoseObjectCannotBeMadeIsReportedAndDiscarded)
     ComPtr<IFieldbusDevice> made;
     EXPECT_EQ(object->connectDeviceWithId(3, made.put()), S_OK);
     EXPECT_EQ(deviceCount(), 1);
+}
+
+TEST_F(InterfaceObject, NoSelectedHardwareHasNoInterfaceInfo)
+{
+    ComPtr<ComObject<CFieldbusInterface>> bare;
+    ASSERT_EQ(ComObject<CFieldbusInterface>::create(bare), S_OK);
+    bare->setFieldbusInterface(std::make_unique<TestInterface>(std::make_shared<FakeProtocol>(), 0));
+    ASSERT_EQ(bare->getFieldbusInterface()->getSelectedHardwareInterface(), nullptr);
+    IInterfaceInfo* info = reinterpret_cast<IInterfaceInfo*>(0x1);
+    EXPECT_EQ(bare->get_interfaceInfo(&info), E_FAIL);
+    EXPECT_EQ(info, nullptr);
+    // With hardware selected the info describes it.
+    ComPtr<IInterfaceInfo> selected;
+    ASSERT_EQ(object->get_interfaceInfo(selected.put()), S_OK);
+    ASSERT_TRUE(selected);
 }
 
 TEST_F(InterfaceObject, AFailedConnectShowsTheDialogAgainNextTime)
