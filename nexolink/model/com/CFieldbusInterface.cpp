@@ -28,13 +28,6 @@ HRESULT report(HRESULT result)
     return reportResult(result, CLSID_FieldbusInterface, IID_IFieldbusInterface);
 }
 
-HRESULT giveNumber(int32_t number, LONG* out)
-{
-    if (out == nullptr) return E_POINTER;
-    *out = number;
-    return S_OK;
-}
-
 // Hands out one more reference on a device's object.
 HRESULT giveDevice(CFieldbusDevice* object, IFieldbusDevice** out)
 {

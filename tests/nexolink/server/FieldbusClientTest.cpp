@@ -119,6 +119,7 @@ TEST_F(DriveClient, TheNodeGuardReportsTheLostDriveOnTheClientsThread)
 
     ASSERT_TRUE(pumpForEvents(sink, 1));
     EXPECT_EQ(sink.seen(), (std::vector<EventSeen>{{Nexolink::DISPID_onNodeGuardTimeout, {kDrive}}}));
+    EXPECT_TRUE(sink.allOnThisThread());
     LONG count = -1;
     ASSERT_EQ(bus->get_numberOfFieldbusDevices(&count), S_OK);
     EXPECT_EQ(count, 0);
@@ -163,6 +164,7 @@ TEST_F(UploadClient, ProgressAndTheEndArriveInOrderWithTheData)
         expected.push_back({Nexolink::DISPID_onNextPacket, {kSession, packet}});
     expected.push_back({Nexolink::DISPID_onUploadFinished, {kSession, 0}});
     EXPECT_EQ(sink.seen(), expected);
+    EXPECT_TRUE(sink.allOnThisThread());
     Bstr data;
     ASSERT_EQ(device->get_uploadBuffer(data.out()), S_OK);
     EXPECT_EQ(data.utf8(), hexOf(recorded));
@@ -186,7 +188,7 @@ TEST_F(UploadClient, AStoppedUploadEndsWithTheStopValue)
     EXPECT_FALSE(text.utf8().empty());
 
     // A new upload after the end runs to its own end.
-    sink.seen().clear();
+    sink.forget();
     drive.setRecorderData(recorded);
     ASSERT_EQ(device->startUpload(), S_OK);
     ASSERT_TRUE(pumpForEvents(sink, kPackets));
@@ -216,6 +218,7 @@ TEST_F(DriveClient, AScanFindsTheDriveAndListsIt)
             expected.push_back({Nexolink::DISPID_onNetworkScanStepped, {id, id == kDrive}});
         expected.push_back({Nexolink::DISPID_onNetworkScanFinished, {}});
         EXPECT_EQ(sink.seen(), expected);
+        EXPECT_TRUE(sink.allOnThisThread());
     }
     LONG count = 0;
     ASSERT_EQ(scanner->get_numberOfFieldbusDevices(&count), S_OK);
@@ -234,6 +237,7 @@ TEST_F(DriveClient, AScanFindsTheDriveAndListsIt)
         ASSERT_TRUE(pumpForEvents(uploads, 2));
         EXPECT_EQ(uploads.seen(), (std::vector<EventSeen>{{Nexolink::DISPID_onNextPacket, {kSession, 2}},
                                                           {Nexolink::DISPID_onUploadFinished, {kSession, 0}}}));
+        EXPECT_TRUE(uploads.allOnThisThread());
     }
 
     // The devices the scan connected go with the interface: nothing of the

@@ -121,6 +121,7 @@ TEST_F(InterfaceObject, ScanStepsFromAWorkerFireOnceOnTheObjectsThread)
     EXPECT_EQ(sink.seen(), (std::vector<EventSeen>{{DISPID_onNetworkScanStepped, {4, 1}},
                                                    {DISPID_onNetworkScanStepped, {5, 0}},
                                                    {DISPID_onNetworkScanFinished, {}}}));
+    EXPECT_TRUE(sink.allOnThisThread());
 }
 
 TEST(ManagerObject, AnInterfaceWhoseObjectCannotBeMadeIsReportedAndDiscarded)
