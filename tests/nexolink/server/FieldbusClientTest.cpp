@@ -195,6 +195,34 @@ TEST_F(UploadClient, AStoppedUploadEndsWithTheStopValue)
     EXPECT_EQ(sink.seen().back(), (EventSeen{Nexolink::DISPID_onUploadFinished, {kSession, 0}}));
 }
 
+// A client counts the hardware, then walks the entries: the walk describes
+// what the count listed, even when a port goes in between.
+TEST_F(DriveClient, InterfaceInfosDescribeTheListingOfTheLastCount)
+{
+    Bstr protocol("ModbusRS485");
+    LONG count = 0;
+    ASSERT_EQ(manager->get_numberOfInterfaceInfos(protocol.get(), &count), S_OK);
+    LONG com6 = 0;
+    for (LONG number = 1; number <= count && com6 == 0; ++number) {
+        ComPtr<IInterfaceInfo> info;
+        ASSERT_EQ(manager->get_interfaceInfo(number, info.put()), S_OK);
+        Bstr name;
+        ASSERT_EQ(info->get_name(name.out()), S_OK);
+        if (name.utf8() == "COM6") com6 = number;
+    }
+    ASSERT_NE(com6, 0) << "COM6 was not listed";
+    std::filesystem::remove(ports.comPath(6));
+    ComPtr<IInterfaceInfo> still;
+    ASSERT_EQ(manager->get_interfaceInfo(com6, still.put()), S_OK);
+    Bstr name;
+    ASSERT_EQ(still->get_name(name.out()), S_OK);
+    EXPECT_EQ(name.utf8(), "COM6");
+    // A new count lists afresh.
+    LONG now = 0;
+    ASSERT_EQ(manager->get_numberOfInterfaceInfos(protocol.get(), &now), S_OK);
+    EXPECT_EQ(now, count - 1);
+}
+
 // A scan over ids 1 to 5 of a network-scan interface: one step event per id
 // in order, then the end, all on the client's thread; the drive (id 1) is
 // found and stays connected, and its own events reach the client's thread
