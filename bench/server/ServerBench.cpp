@@ -3,10 +3,13 @@
 //   Modbus TCP, by the Modbus TCP protocol itself and through the COM
 //   client (libnexolink.so registered and created by ProgID); com_share_pct
 //   is the COM rate as a share of the protocol's (goal: at least 90 %);
+//   tcp_read_side_by_side alternates batches of both, the fairer figure on
+//   a machine whose load drifts;
 // - rtu_upload_16k: the recorder upload of 16 kB over Modbus RTU at 115200
 //   baud, the drive keeping the line's timing; ratio_to_floor is the time
 //   taken over the time the wire needs for every frame and the 3.5-character
-//   silence after each exchange (goal: at most 1.2).
+//   silence after each exchange (goal: at most 1.2); rtu_upload_16k_protocol
+//   is the protocol's own upload loop on the same line.
 #include "com/Apartment.h"
 #include "com/Bstr.h"
 #include "com/Client.h"
@@ -15,6 +18,8 @@
 #include "fixtures/TempFolder.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "hardware/HardwareInterfaceEthernet.h"
+#include "hardware/HardwareInterfaceModbusRs485Dll.h"
+#include "protocols/FieldbusProtocolModbusRtu.h"
 #include "protocols/FieldbusProtocolModbusTcp.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"
@@ -23,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -160,6 +166,48 @@ void tcpReadCom(benchmark::State& state)
     client().bus.reset();
 }
 
+// Both roads in alternating batches of reads, so that a load that drifts
+// during the run weighs on both alike.
+void tcpReadSideBySide(benchmark::State& state)
+{
+    if (!tcpServer()) return state.SkipWithError("no Modbus TCP drive (port 502)");
+    auto transport = std::make_shared<HardwareInterfaceEthernet>();
+    GenericParameters address;
+    address.setString(0, corvane::WString(kTcpAddress));
+    transport->setParameters(address);
+    FieldbusProtocolModbusTcp protocol(0);
+    protocol.setHardwareInterface(transport);
+    if (protocol.openInterface(kUnit) != 1) return state.SkipWithError("cannot connect");
+    std::string whyNot;
+    auto device = client().connect("ModbusTCP", whyNot);
+    if (!device) return state.SkipWithError(whyNot.c_str());
+    constexpr int kBatch = 2000;
+    std::chrono::duration<double> protocolTime{0}, comTime{0};
+    for (auto _ : state) {
+        auto start = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            int32_t value = 0;
+            if (protocol.readParameter(kUnit, 4, 40, 1, value) != 1 || value != 7)
+                return state.SkipWithError("a protocol read failed");
+        }
+        protocolTime += Clock::now() - start;
+        start = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            LONG value = 0;
+            if (device->get_Parameter(4, 40, 1, &value) != S_OK || value != 7)
+                return state.SkipWithError("a COM read failed");
+        }
+        comTime += Clock::now() - start;
+    }
+    const double reads = static_cast<double>(state.iterations()) * kBatch;
+    state.counters["protocol_per_s"] = reads / protocolTime.count();
+    state.counters["com_per_s"] = reads / comTime.count();
+    state.counters["com_share_pct"] = 100.0 * protocolTime.count() / comTime.count();
+    device.reset();
+    client().bus.reset();
+    protocol.closeInterface();
+}
+
 // Bytes of the RTU upload frames, CRC included (see the drive's function 90).
 double uploadFloorSeconds()
 {
@@ -198,19 +246,69 @@ public:
     LONG result = -1;
 };
 
-void rtuUpload16k(benchmark::State& state)
-{
-    setModuleDirectoryOverride(corvane::WString(QOMA_PROGRAM_DIR "/"));
+// The drive with a 16 kB recorder on a line with its timing, linked as COMn.
+struct RtuDrive {
+    RtuDrive()
+    {
+        setModuleDirectoryOverride(corvane::WString(QOMA_PROGRAM_DIR "/"));
+        drive.setRecorderBlockBytes(kBlockBytes);
+        drive.setRecorderData(std::vector<std::uint8_t>(kRecorderBytes, 0xA5));
+        ports.link(kCom, rtu.devicePath());
+    }
+    static qoma::sim::RtuSettings settings()
+    {
+        qoma::sim::RtuSettings line;
+        line.address = kUnit;
+        line.baud = kBaud;
+        line.lineTiming = true;
+        return line;
+    }
     qoma::testing::PortFolder ports;
     qoma::sim::DriveCore drive;
-    drive.setRecorderBlockBytes(kBlockBytes);
-    drive.setRecorderData(std::vector<std::uint8_t>(kRecorderBytes, 0xA5));
-    qoma::sim::RtuSettings settings;
-    settings.address = kUnit;
-    settings.baud = kBaud;
-    settings.lineTiming = true;
-    qoma::sim::RtuFrontEnd rtu(drive, settings);
-    ports.link(kCom, rtu.devicePath());
+    qoma::sim::RtuFrontEnd rtu{drive, settings()};
+};
+
+void reportUpload(benchmark::State& state, std::chrono::duration<double> taken)
+{
+    state.counters["floor_ms"] = uploadFloorSeconds() * 1e3;
+    if (state.iterations() > 0)
+        state.counters["ratio_to_floor"] =
+            taken.count() / static_cast<double>(state.iterations()) / uploadFloorSeconds();
+}
+
+// The protocol's own upload loop on the same line, for comparison.
+void rtuUpload16kProtocol(benchmark::State& state)
+{
+    RtuDrive line;
+    HardwareInterfaceModbusRs485Dll prototype;
+    std::vector<std::shared_ptr<HardwareInterface>> list;
+    prototype.getAvailableInterfaces(list);
+    const auto found = std::find_if(list.begin(), list.end(), [](const auto& i) { return i->getUniqueId() == kCom; });
+    if (found == list.end()) return state.SkipWithError("COM port not listed");
+    GenericParameters format;
+    format.setString(0, corvane::WString("N"));
+    format.setString(2, corvane::WString("1"));
+    (*found)->setParameters(format);
+    (*found)->setBaudrate(kBaud);
+    FieldbusProtocolModbusRtu protocol(0);
+    protocol.setHardwareInterface(*found);
+    if (protocol.openInterface(kUnit) != 1) return state.SkipWithError("cannot open the line");
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        if (protocol.initUpload(kUnit) != 1) return state.SkipWithError("the upload did not start");
+        corvane::WString data;
+        int32_t finished = 0;
+        for (int32_t packet = 1; finished == 0; ++packet)
+            if (protocol.getUpload(kUnit, 256, packet, data, finished) < 0)
+                return state.SkipWithError("a packet failed");
+    }
+    reportUpload(state, Clock::now() - start);
+    protocol.closeInterface();
+}
+
+void rtuUpload16k(benchmark::State& state)
+{
+    RtuDrive line;
     std::string whyNot;
     auto device = client().connect("ModbusRS485", whyNot);
     if (!device) return state.SkipWithError(whyNot.c_str());
@@ -230,14 +328,10 @@ void rtuUpload16k(benchmark::State& state)
             break;
         }
     }
-    const std::chrono::duration<double> taken = Clock::now() - start;
+    reportUpload(state, Clock::now() - start);
     point->Unadvise(cookie);
     device.reset();
     client().bus.reset();
-    state.counters["floor_ms"] = uploadFloorSeconds() * 1e3;
-    if (state.iterations() > 0)
-        state.counters["ratio_to_floor"] =
-            taken.count() / static_cast<double>(state.iterations()) / uploadFloorSeconds();
 }
 
 } // namespace
@@ -255,6 +349,11 @@ int main(int argc, char** argv)
     }
     benchmark::RegisterBenchmark("tcp_read_protocol", tcpReadProtocol)->MinTime(2.0)->UseRealTime();
     benchmark::RegisterBenchmark("tcp_read_com", tcpReadCom)->MinTime(2.0)->UseRealTime();
+    benchmark::RegisterBenchmark("tcp_read_side_by_side", tcpReadSideBySide)->MinTime(4.0)->UseRealTime();
+    benchmark::RegisterBenchmark("rtu_upload_16k_protocol", rtuUpload16kProtocol)
+        ->Iterations(2)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("rtu_upload_16k", rtuUpload16k)
         ->Iterations(3)
         ->UseRealTime()
