@@ -135,16 +135,24 @@ double readObjects(benchmark::State& state, Read&& read)
     return static_cast<double>(state.iterations()) / taken.count();
 }
 
-void tcpReadProtocol(benchmark::State& state)
+// The protocol connected to the TCP drive directly; false (and the
+// benchmark skipped) when it cannot be.
+bool openTcpProtocol(benchmark::State& state, FieldbusProtocolModbusTcp& protocol)
 {
-    if (!tcpServer()) return state.SkipWithError("no Modbus TCP drive (port 502)");
+    if (!tcpServer()) return state.SkipWithError("no Modbus TCP drive (port 502)"), false;
     auto transport = std::make_shared<HardwareInterfaceEthernet>();
     GenericParameters address;
     address.setString(0, corvane::WString(kTcpAddress));
     transport->setParameters(address);
-    FieldbusProtocolModbusTcp protocol(0);
     protocol.setHardwareInterface(transport);
-    if (protocol.openInterface(kUnit) != 1) return state.SkipWithError("cannot connect");
+    if (protocol.openInterface(kUnit) != 1) return state.SkipWithError("cannot connect"), false;
+    return true;
+}
+
+void tcpReadProtocol(benchmark::State& state)
+{
+    FieldbusProtocolModbusTcp protocol(0);
+    if (!openTcpProtocol(state, protocol)) return;
     protocolReadsPerSecond = readObjects(state, [&] {
         int32_t value = 0;
         return protocol.readParameter(kUnit, 4, 40, 1, value) == 1 && value == 7;
@@ -170,14 +178,8 @@ void tcpReadCom(benchmark::State& state)
 // during the run weighs on both alike.
 void tcpReadSideBySide(benchmark::State& state)
 {
-    if (!tcpServer()) return state.SkipWithError("no Modbus TCP drive (port 502)");
-    auto transport = std::make_shared<HardwareInterfaceEthernet>();
-    GenericParameters address;
-    address.setString(0, corvane::WString(kTcpAddress));
-    transport->setParameters(address);
     FieldbusProtocolModbusTcp protocol(0);
-    protocol.setHardwareInterface(transport);
-    if (protocol.openInterface(kUnit) != 1) return state.SkipWithError("cannot connect");
+    if (!openTcpProtocol(state, protocol)) return;
     std::string whyNot;
     auto device = client().connect("ModbusTCP", whyNot);
     if (!device) return state.SkipWithError(whyNot.c_str());
