@@ -215,7 +215,7 @@ double uploadFloorSeconds()
 {
     constexpr double kSilence = 3.5;
     const double blocks = static_cast<double>((kRecorderBytes + kBlockBytes - 1) / kBlockBytes);
-    const double chars = (7 + 7 + kSilence)                               // begin
+    const double chars = (15 + 7 + kSilence)                              // begin
                          + blocks * (11 + 11 + kSilence) + kRecorderBytes // blocks and their data
                          + (11 + 7 + kSilence);                           // end
     return chars * 11.0 / kBaud;
