@@ -171,7 +171,12 @@ TEST_F(NetworkScanTest, OneScanPerProcess)
     auto first = makeBus({}, "1-3");
     auto second = makeBus({}, "1-3");
     EXPECT_EQ(second->stopNetworkScan(), code(ModelError::kNoScan)) << "no scan made yet";
-    startHeldAt(*first, 1);
+    first->scanProtocol->holdId = 1;
+    ASSERT_EQ(first->startNetworkScan(), S_OK);
+    // At once: the scan counts as running before its worker got going.
+    EXPECT_EQ(second->startNetworkScan(), code(ModelError::kScanRunning));
+    first->scanProtocol->processScan = processScan();
+    ASSERT_TRUE(waitUntil([&] { return first->scanProtocol->holding.load(); }, kScanWait));
     EXPECT_TRUE(first->isNetworkScanRunning());
     EXPECT_FALSE(second->isNetworkScanRunning());
     EXPECT_EQ(second->startNetworkScan(), code(ModelError::kScanRunning));
