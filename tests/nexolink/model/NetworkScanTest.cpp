@@ -217,8 +217,8 @@ TEST_F(NetworkScanTest, DestroyedDuringAScanJoinsAndFreesWhatItFound)
     EXPECT_EQ(next->stopNetworkScan(), code(ModelError::kNoScan));
 }
 
-// A progress dialog as a user drives it: it starts the scan and, after
-// cancelAfter steps (0: never), presses Cancel.
+// A progress dialog as a user drives it: it starts the scan and, once
+// cancelWhen holds (never when empty), presses Cancel.
 class RecordingScanDialogs final : public ScriptedDialogs {
 public:
     explicit RecordingScanDialogs(DialogScript& script) : ScriptedDialogs(script) {}
@@ -231,8 +231,8 @@ public:
         startResult = target.startNetworkScan();
         if (afterStart) afterStart();
         int32_t result = S_OK;
-        if (cancelAfter > 0) {
-            waitUntil([&] { return static_cast<int>(observer.steps().size()) >= cancelAfter; }, kScanWait);
+        if (cancelWhen) {
+            waitUntil(cancelWhen, kScanWait);
             target.stopNetworkScan();
             result = code(ModelError::kDialogCancelled);
         } else {
@@ -243,7 +243,7 @@ public:
         return result;
     }
 
-    int cancelAfter = 0;
+    std::function<bool()> cancelWhen;
     std::function<void()> afterStart;
     int32_t shownRangeSize = 0;
     WString shownProtocol;
@@ -277,7 +277,7 @@ TEST_F(ScanWithDialogTest, CancelStopsTheScanAndKeepsWhatWasFound)
 {
     auto bus = makeBus({2}, "1-5");
     bus->scanProtocol->holdId = 3; // held until the Cancel asks the stop
-    dialogs->cancelAfter = 2;
+    dialogs->cancelWhen = [&] { return bus->scanProtocol->holding.load(); };
     dialogs->afterStart = [&] { bus->scanProtocol->processScan = processScan(); };
     const HRESULT result = bus->startNetworkScanWithDialog();
     EXPECT_EQ(result, code(ModelError::kDialogCancelled));
