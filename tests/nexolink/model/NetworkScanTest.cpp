@@ -242,8 +242,18 @@ public:
         shownSteps = observer.steps();
         return result;
     }
+    // The range dialog: answers rangeAnswer, with typedRange on OK.
+    int showRangeDialog(NetworkScanTarget&, WString& range) override
+    {
+        shownRange = range;
+        if (rangeAnswer == ConnectionDialog::kOk) range = typedRange;
+        return rangeAnswer;
+    }
 
     std::function<bool()> cancelWhen;
+    int rangeAnswer = ConnectionDialog::kOk;
+    WString typedRange;
+    WString shownRange;
     std::function<void()> afterStart;
     int32_t shownRangeSize = 0;
     WString shownProtocol;
@@ -285,6 +295,56 @@ TEST_F(ScanWithDialogTest, CancelStopsTheScanAndKeepsWhatWasFound)
     ASSERT_TRUE(window.pumpUntilFinished());
     EXPECT_EQ(window.steps, (Steps{{1, false}, {2, true}, {3, false}})) << "the scan went on after Cancel";
     EXPECT_EQ(idsOf(bus->takeScannedDevices()), std::vector<int32_t>{2});
+}
+
+struct RangeRow {
+    const char* name;
+    const char* given; // the text the client hands in
+    int answer;        // the dialog's end
+    const char* shown; // what the dialog started on
+    HRESULT result;
+    const char* range;   // the client's text afterwards
+    const char* applied; // the interface's scan range afterwards
+    const char* stored;  // "ScanRange" in the settings file afterwards
+};
+
+class EditRange : public ScanWithDialogTest, public ::testing::WithParamInterface<RangeRow> {};
+
+TEST_P(EditRange, TheDialogsAnswerDecidesWhatIsAppliedAndSaved)
+{
+    const RangeRow& row = GetParam();
+    auto bus = makeBus({}, "1-3");
+    dialogs->rangeAnswer = row.answer;
+    dialogs->typedRange = WString("2-4");
+    WString range(row.given);
+    EXPECT_EQ(bus->editScanRange(range), row.result);
+    EXPECT_EQ(dialogs->shownRange.toUtf8(), row.shown);
+    EXPECT_EQ(range.toUtf8(), row.range);
+    EXPECT_EQ(bus->getScanRange().toUtf8(), row.applied);
+    EXPECT_EQ(stored(TestInterface::kName, true, "ScanRange").toUtf8(), row.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, EditRange,
+    ::testing::Values(RangeRow{"OkAppliesAndSaves", "3,5", ConnectionDialog::kOk, "3,5", S_OK, "2-4", "2-4", "2-4"},
+                      RangeRow{"CancelChangesNothing", "3,5", ConnectionDialog::kCancel, "3,5",
+                               code(ModelError::kDialogCancelled), "3,5", "1-3", ""},
+                      RangeRow{"AnInvalidTextIsNotShown", "3,x", ConnectionDialog::kOk, "", S_OK, "2-4", "2-4", "2-4"},
+                      RangeRow{"NotShownIsReported", "3,5", ConnectionDialog::kNotShown, "3,5",
+                               code(ModelError::kDialogNotShown), "3,5", "1-3", ""}),
+    qoma::test::RowName());
+
+TEST_F(ScanWithDialogTest, TheRangeDialogStartsOnTheLastAcceptedText)
+{
+    auto bus = makeBus({}, "1-3");
+    dialogs->typedRange = WString("2-4");
+    WString range("3,5");
+    ASSERT_EQ(bus->editScanRange(range), S_OK);
+    WString bad("x");
+    dialogs->rangeAnswer = ConnectionDialog::kCancel;
+    EXPECT_EQ(bus->editScanRange(bad), code(ModelError::kDialogCancelled));
+    EXPECT_EQ(dialogs->shownRange.toUtf8(), "2-4") << "the dialog did not keep its text";
+    EXPECT_EQ(bad.toUtf8(), "x");
 }
 
 TEST_F(NetworkScanTest, WithoutDialogsTheProgressDialogIsRefused)
