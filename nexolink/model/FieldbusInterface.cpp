@@ -511,7 +511,8 @@ void FieldbusInterface::scanId(int32_t id)
     if (result == S_OK) result = createDevice(device, id);
     const bool found = result == S_OK && device != nullptr;
     if (found) {
-        writeSettings();
+        // No settings are written: the scan changes none, and the settings
+        // document belongs to the client's thread.
         addFieldbusDevice(device.get());
         // Guarded as a client's connect guards it; off when guarding is.
         enableNodeGuard(device.get(), 0);

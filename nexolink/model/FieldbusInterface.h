@@ -32,7 +32,6 @@ namespace Nexolink {
 class FieldbusDevice;
 class FieldbusProtocol;
 class HardwareInterface;
-class NetworkScanThread;
 class NodeGuardThread;
 
 class FieldbusInterface : public ConnectionDialogTarget {
@@ -102,7 +101,7 @@ public:
     // S_OK, or 0x8004040B while a scan of any interface runs.
     HRESULT startNetworkScan();
     // Stops the process's scan (the id being connected ends first) and
-    // waits for it: S_OK, or 0x8004040C when no scan was made yet.
+    // waits for it: S_OK, or 0x8004040C when the process holds none.
     HRESULT stopNetworkScan();
     // The scan under the progress dialog of the manager's dialog factory,
     // modal: S_OK when it finished, 0x80040403 after Cancel (the scan stopped
@@ -122,7 +121,8 @@ public:
     HRESULT editScanRange(corvane::WString& range);
 
     // For the scan worker: one id connected as a client's connect does (no
-    // dialog), the device kept when it answers, the step reported.
+    // dialog, no settings written), the device kept when it answers, the
+    // step reported.
     void scanId(int32_t id);
 
     void addNetworkScanObserver(NetworkScanObserver* observer);

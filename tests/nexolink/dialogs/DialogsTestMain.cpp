@@ -15,11 +15,14 @@ int main(int argc, char** argv)
 // Qt is not built for the thread sanitizer: its QMutex waits on futexes the
 // sanitizer cannot see, so the copies Qt makes inside its own locked event
 // queue (a post from the scan thread), and the work of Qt Gui's own helper
-// threads, look like races. Only accesses made from within Qt Core's and Qt
-// Gui's own code are left out; ours are still checked.
+// threads, look like races. The same holds for GLib, whose memory the
+// helper threads Qt starts for a modal loop hand between them. Only
+// accesses made from within Qt Core's, Qt Gui's and GLib's own code are
+// left out; ours are still checked.
 extern "C" const char* __tsan_default_suppressions()
 {
     return "called_from_lib:libQt6Core.so.6\n"
-           "called_from_lib:libQt6Gui.so.6\n";
+           "called_from_lib:libQt6Gui.so.6\n"
+           "called_from_lib:libglib-2.0.so.0\n";
 }
 #endif

@@ -158,6 +158,8 @@ TEST_F(ScanUnderTheProgressDialog, CancelStopsTheScanAndKeepsWhatWasFound)
         bus->scanProtocol->processScan = processScan();
         auto* bar = controlOf<QProgressBar>(modal, ctl::kScanProgressBar);
         ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->value() == 40; }, kWaitMs));
+        // Cancel while the worker is at id 3, so the steps end there.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bus->scanProtocol->holding.load(); }, kWaitMs));
         EXPECT_EQ(controlOf<QLabel>(modal, ctl::kScanStepText)->text(), "TestBus ID 2 found");
         EXPECT_FALSE(saveArtefact(modal, QStringLiteral("model_scan_progress")).isEmpty());
         click(modal, ctl::kCancel);

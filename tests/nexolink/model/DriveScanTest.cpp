@@ -52,7 +52,6 @@ TEST_F(DriveScanTest, FindsTheDriveAtItsAddressOnly)
     auto devices = bus->takeScannedDevices();
     ASSERT_EQ(idsOf(devices), std::vector<int32_t>{kScannedDrive});
     exercise(*devices.front());
-    EXPECT_EQ(stored("ModbusRS485", true, "InterfaceID").toUtf8(), "6");
 }
 
 TEST_F(DriveScanTest, StoppedAfterTheDriveAnsweredKeepsIt)

@@ -171,7 +171,12 @@ TEST_F(NetworkScanTest, OneScanPerProcess)
     auto first = makeBus({}, "1-3");
     auto second = makeBus({}, "1-3");
     EXPECT_EQ(second->stopNetworkScan(), code(ModelError::kNoScan)) << "no scan made yet";
-    startHeldAt(*first, 1);
+    first->scanProtocol->holdId = 1;
+    ASSERT_EQ(first->startNetworkScan(), S_OK);
+    // At once: the scan counts as running before its worker got going.
+    EXPECT_EQ(second->startNetworkScan(), code(ModelError::kScanRunning));
+    first->scanProtocol->processScan = processScan();
+    ASSERT_TRUE(waitUntil([&] { return first->scanProtocol->holding.load(); }, kScanWait));
     EXPECT_TRUE(first->isNetworkScanRunning());
     EXPECT_FALSE(second->isNetworkScanRunning());
     EXPECT_EQ(second->startNetworkScan(), code(ModelError::kScanRunning));
@@ -212,8 +217,8 @@ TEST_F(NetworkScanTest, DestroyedDuringAScanJoinsAndFreesWhatItFound)
     EXPECT_EQ(next->stopNetworkScan(), code(ModelError::kNoScan));
 }
 
-// A progress dialog as a user drives it: it starts the scan and, after
-// cancelAfter steps (0: never), presses Cancel.
+// A progress dialog as a user drives it: it starts the scan and, once
+// cancelWhen holds (never when empty), presses Cancel.
 class RecordingScanDialogs final : public ScriptedDialogs {
 public:
     explicit RecordingScanDialogs(DialogScript& script) : ScriptedDialogs(script) {}
@@ -226,8 +231,8 @@ public:
         startResult = target.startNetworkScan();
         if (afterStart) afterStart();
         int32_t result = S_OK;
-        if (cancelAfter > 0) {
-            waitUntil([&] { return static_cast<int>(observer.steps().size()) >= cancelAfter; }, kScanWait);
+        if (cancelWhen) {
+            waitUntil(cancelWhen, kScanWait);
             target.stopNetworkScan();
             result = code(ModelError::kDialogCancelled);
         } else {
@@ -237,8 +242,18 @@ public:
         shownSteps = observer.steps();
         return result;
     }
+    // The range dialog: answers rangeAnswer, with typedRange on OK.
+    int showRangeDialog(NetworkScanTarget&, WString& range) override
+    {
+        shownRange = range;
+        if (rangeAnswer == ConnectionDialog::kOk) range = typedRange;
+        return rangeAnswer;
+    }
 
-    int cancelAfter = 0;
+    std::function<bool()> cancelWhen;
+    int rangeAnswer = ConnectionDialog::kOk;
+    WString typedRange;
+    WString shownRange;
     std::function<void()> afterStart;
     int32_t shownRangeSize = 0;
     WString shownProtocol;
@@ -272,7 +287,7 @@ TEST_F(ScanWithDialogTest, CancelStopsTheScanAndKeepsWhatWasFound)
 {
     auto bus = makeBus({2}, "1-5");
     bus->scanProtocol->holdId = 3; // held until the Cancel asks the stop
-    dialogs->cancelAfter = 2;
+    dialogs->cancelWhen = [&] { return bus->scanProtocol->holding.load(); };
     dialogs->afterStart = [&] { bus->scanProtocol->processScan = processScan(); };
     const HRESULT result = bus->startNetworkScanWithDialog();
     EXPECT_EQ(result, code(ModelError::kDialogCancelled));
@@ -280,6 +295,56 @@ TEST_F(ScanWithDialogTest, CancelStopsTheScanAndKeepsWhatWasFound)
     ASSERT_TRUE(window.pumpUntilFinished());
     EXPECT_EQ(window.steps, (Steps{{1, false}, {2, true}, {3, false}})) << "the scan went on after Cancel";
     EXPECT_EQ(idsOf(bus->takeScannedDevices()), std::vector<int32_t>{2});
+}
+
+struct RangeRow {
+    const char* name;
+    const char* given; // the text the client hands in
+    int answer;        // the dialog's end
+    const char* shown; // what the dialog started on
+    HRESULT result;
+    const char* range;   // the client's text afterwards
+    const char* applied; // the interface's scan range afterwards
+    const char* stored;  // "ScanRange" in the settings file afterwards
+};
+
+class EditRange : public ScanWithDialogTest, public ::testing::WithParamInterface<RangeRow> {};
+
+TEST_P(EditRange, TheDialogsAnswerDecidesWhatIsAppliedAndSaved)
+{
+    const RangeRow& row = GetParam();
+    auto bus = makeBus({}, "1-3");
+    dialogs->rangeAnswer = row.answer;
+    dialogs->typedRange = WString("2-4");
+    WString range(row.given);
+    EXPECT_EQ(bus->editScanRange(range), row.result);
+    EXPECT_EQ(dialogs->shownRange.toUtf8(), row.shown);
+    EXPECT_EQ(range.toUtf8(), row.range);
+    EXPECT_EQ(bus->getScanRange().toUtf8(), row.applied);
+    EXPECT_EQ(stored(TestInterface::kName, true, "ScanRange").toUtf8(), row.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, EditRange,
+    ::testing::Values(RangeRow{"OkAppliesAndSaves", "3,5", ConnectionDialog::kOk, "3,5", S_OK, "2-4", "2-4", "2-4"},
+                      RangeRow{"CancelChangesNothing", "3,5", ConnectionDialog::kCancel, "3,5",
+                               code(ModelError::kDialogCancelled), "3,5", "1-3", ""},
+                      RangeRow{"AnInvalidTextIsNotShown", "3,x", ConnectionDialog::kOk, "", S_OK, "2-4", "2-4", "2-4"},
+                      RangeRow{"NotShownIsReported", "3,5", ConnectionDialog::kNotShown, "3,5",
+                               code(ModelError::kDialogNotShown), "3,5", "1-3", ""}),
+    qoma::test::RowName());
+
+TEST_F(ScanWithDialogTest, TheRangeDialogStartsOnTheLastAcceptedText)
+{
+    auto bus = makeBus({}, "1-3");
+    dialogs->typedRange = WString("2-4");
+    WString range("3,5");
+    ASSERT_EQ(bus->editScanRange(range), S_OK);
+    WString bad("x");
+    dialogs->rangeAnswer = ConnectionDialog::kCancel;
+    EXPECT_EQ(bus->editScanRange(bad), code(ModelError::kDialogCancelled));
+    EXPECT_EQ(dialogs->shownRange.toUtf8(), "2-4") << "the dialog did not keep its text";
+    EXPECT_EQ(bad.toUtf8(), "x");
 }
 
 TEST_F(NetworkScanTest, WithoutDialogsTheProgressDialogIsRefused)
