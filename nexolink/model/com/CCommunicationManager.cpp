@@ -26,13 +26,6 @@ HRESULT report(HRESULT result)
     return reportResult(result, CLSID_CommunicationManager, IID_ICommunicationManager);
 }
 
-HRESULT giveNumber(int32_t number, LONG* out)
-{
-    if (out == nullptr) return E_POINTER;
-    *out = number;
-    return S_OK;
-}
-
 CommunicationManager& manager()
 {
     return CommunicationManager::getInstance();

@@ -28,13 +28,6 @@ HRESULT report(HRESULT result)
     return reportResult(result, CLSID_FieldbusInterface, IID_IFieldbusInterface);
 }
 
-HRESULT giveNumber(int32_t number, LONG* out)
-{
-    if (out == nullptr) return E_POINTER;
-    *out = number;
-    return S_OK;
-}
-
 // Hands out one more reference on a device's object.
 HRESULT giveDevice(CFieldbusDevice* object, IFieldbusDevice** out)
 {
@@ -82,10 +75,7 @@ HRESULT CFieldbusInterface::finalConstruct()
 void CFieldbusInterface::finalRelease()
 {
     CORVANE_TRACE("FinalRelease");
-    if (interface_) {
-        interface_->removeNetworkScanObserver(this);
-        interface_->setComWindow(0);
-    }
+    if (interface_) interface_->setComWindow(0);
     window_.reset();
 }
 
@@ -95,7 +85,6 @@ void CFieldbusInterface::setFieldbusInterface(std::unique_ptr<FieldbusInterface>
     if (interface_ || !fieldbusInterface) return;
     interface_ = std::move(fieldbusInterface);
     interface_->setComWindow(getWindowHandle());
-    interface_->addNetworkScanObserver(this);
     objects().add(interface_.get(), this);
 }
 
@@ -103,16 +92,6 @@ qoma::com::WindowHandle CFieldbusInterface::getWindowHandle() const
 {
     CORVANE_TRACE("getWindowHandle");
     return window_ ? window_->handle() : 0;
-}
-
-void CFieldbusInterface::networkScanStepped(int32_t id, bool found)
-{
-    qoma::com::postMessage(getWindowHandle(), ModelMessage::kScanStepped, static_cast<WPARAM>(id), found ? 1 : 0);
-}
-
-void CFieldbusInterface::networkScanFinished()
-{
-    qoma::com::postMessage(getWindowHandle(), ModelMessage::kScanFinished, 0, 0);
 }
 
 void CFieldbusInterface::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -137,9 +116,18 @@ void CFieldbusInterface::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-void CFieldbusInterface::adoptScannedDevices() {}
+void CFieldbusInterface::adoptScannedDevices()
+{
+    if (!interface_) return;
+    for (auto& device : interface_->takeScannedDevices()) {
+        ComPtr<IFieldbusDevice> object;
+        // A device without an object cannot reach the client: it goes.
+        if (SUCCEEDED(adoptDevice(std::move(device), true, object))) scanned_.push_back(std::move(object));
+    }
+}
 
-HRESULT CFieldbusInterface::adoptDevice(std::unique_ptr<FieldbusDevice> device, ComPtr<IFieldbusDevice>& object)
+HRESULT CFieldbusInterface::adoptDevice(std::unique_ptr<FieldbusDevice> device, bool foundByScan,
+                                        ComPtr<IFieldbusDevice>& object)
 {
     ComPtr<ComObject<CFieldbusDevice>> made;
     // On failure the device goes with its holder and leaves no trace.
@@ -148,13 +136,10 @@ HRESULT CFieldbusInterface::adoptDevice(std::unique_ptr<FieldbusDevice> device, 
     model->setFieldbusProtocol(interface_->shareFieldbusProtocol());
     made->setDirectory(devices_);
     devices_->add(model, made.get());
-    bool listed = false;
-    for (int32_t i = 0; i < interface_->getNumberOfFieldbusDevices() && !listed; ++i)
-        listed = interface_->getFieldbusDevice(static_cast<uint32_t>(i)) == model;
-    if (!listed) interface_->addFieldbusDevice(model);
+    if (!foundByScan) interface_->addFieldbusDevice(model);
     made->setImplementation(std::move(device));
     // Guarding is optional: a connect succeeds also when it is off.
-    interface_->enableNodeGuard(model, 0);
+    if (!foundByScan) interface_->enableNodeGuard(model, 0);
     object = ComPtr<IFieldbusDevice>(static_cast<IFieldbusDevice*>(made.get()));
     return S_OK;
 }
@@ -172,7 +157,7 @@ HRESULT CFieldbusInterface::connect(int32_t address, IFieldbusDevice** out)
         if (SUCCEEDED(result)) {
             interface_->writeSettings();
             ComPtr<IFieldbusDevice> object;
-            result = adoptDevice(std::move(holder), object);
+            result = adoptDevice(std::move(holder), false, object);
             if (SUCCEEDED(result)) *out = object.detach();
         }
     }
@@ -183,10 +168,12 @@ HRESULT CFieldbusInterface::connect(int32_t address, IFieldbusDevice** out)
     return report(result);
 }
 
-std::vector<CFieldbusDevice*> CFieldbusInterface::deviceObjects() const
+std::vector<CFieldbusDevice*> CFieldbusInterface::deviceObjects()
 {
     std::vector<CFieldbusDevice*> objects;
     if (!interface_) return objects;
+    // A scan lists its devices before their step message arrives here.
+    adoptScannedDevices();
     const int32_t count = interface_->getNumberOfFieldbusDevices();
     for (int32_t i = 0; i < count; ++i)
         if (CFieldbusDevice* object = devices_->objectOf(interface_->getFieldbusDevice(static_cast<uint32_t>(i))))
@@ -281,23 +268,30 @@ HRESULT CFieldbusInterface::put_dontShowDialog(LONG newVal)
 
 HRESULT CFieldbusInterface::startNetworkScan()
 {
-    return report(E_NOTIMPL);
+    return interface_ ? interface_->startNetworkScan() : E_FAIL;
 }
 
 HRESULT CFieldbusInterface::stopNetworkScan()
 {
-    return report(E_NOTIMPL);
+    return interface_ ? interface_->stopNetworkScan() : E_FAIL;
 }
 
 HRESULT CFieldbusInterface::startNetworkScanWithDialog()
 {
-    return report(E_NOTIMPL);
+    return interface_ ? interface_->startNetworkScanWithDialog() : E_FAIL;
 }
 
 HRESULT CFieldbusInterface::editScanRange(BSTR* pVal)
 {
-    if (pVal == nullptr) return report(E_POINTER);
-    return report(E_NOTIMPL);
+    if (pVal == nullptr) return E_POINTER;
+    if (!interface_) return E_FAIL;
+    corvane::WString range = textOf(*pVal);
+    const HRESULT result = interface_->editScanRange(range);
+    BSTR edited = nullptr;
+    if (FAILED(giveText(range, &edited))) return E_OUTOFMEMORY;
+    SysFreeString(*pVal);
+    *pVal = edited;
+    return result;
 }
 
 HRESULT CFieldbusInterface::get_scanRange(BSTR* pVal)

@@ -10,7 +10,6 @@
 #include "com/ComObject.h"
 #include "com/ConnectionPoint.h"
 #include "com/ErrorInfo.h"
-#include "model/DialogSeam.h"
 #include "model/com/CFieldbusDevice.h"
 #include "model/com/HandOut.h"
 #include "model/com/ObjectDirectory.h"
@@ -29,8 +28,7 @@ using InterfaceObjects = ObjectDirectory<FieldbusInterface, CFieldbusInterface>;
 
 class CFieldbusInterface : public qoma::com::DispatchImpl<IFieldbusInterface>,
                            public ISupportErrorInfo,
-                           public qoma::com::ConnectionPointContainerImpl,
-                           public NetworkScanObserver {
+                           public qoma::com::ConnectionPointContainerImpl {
 public:
     using ComInterfaces = qoma::com::Interfaces<IFieldbusInterface, qoma::com::As<IDispatch, IFieldbusInterface>,
                                                 ISupportErrorInfo, IConnectionPointContainer>;
@@ -46,8 +44,8 @@ public:
     HRESULT finalConstruct();
     void finalRelease();
 
-    // Takes the interface once, points its messages at this object's window
-    // and observes its network scans (once, whatever number of scans).
+    // Takes the interface once and points its messages (node guard, scan
+    // steps) at this object's window.
     void setFieldbusInterface(std::unique_ptr<FieldbusInterface> fieldbusInterface);
     FieldbusInterface* getFieldbusInterface() const { return interface_.get(); }
     qoma::com::WindowHandle getWindowHandle() const;
@@ -71,8 +69,12 @@ public:
     HRESULT get_nodeGuardStatus(LONG* pVal) override;
     HRESULT get_communicationParameters(BSTR* pVal) override;
     HRESULT put_dontShowDialog(LONG newVal) override;
+    // 0x8004040B while a scan of any interface runs; the steps and the end
+    // arrive as events.
     HRESULT startNetworkScan() override;
+    // 0x8004040C when no scan was made in the process yet.
     HRESULT stopNetworkScan() override;
+    // *pVal is replaced by the range the dialog left (the given one after a cancel).
     HRESULT editScanRange(BSTR* pVal) override;
     HRESULT get_scanRange(BSTR* pVal) override;
     HRESULT put_scanRange(BSTR newVal) override;
@@ -88,21 +90,20 @@ public:
 
     HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
 
-    // NetworkScanObserver: called on the scan thread; only posts.
-    void networkScanStepped(int32_t id, bool found) override;
-    void networkScanFinished() override;
-
 private:
     void onMessage(UINT message, WPARAM wParam, LPARAM lParam);
     HRESULT connect(int32_t address, IFieldbusDevice** out);
-    // Gives a new device its COM object, lists it on the interface (unless
-    // it is listed already) and guards it when guarding is on.
-    HRESULT adoptDevice(std::unique_ptr<FieldbusDevice> device, qoma::com::ComPtr<IFieldbusDevice>& object);
-    // The devices a scan found, given COM objects on this thread; the
-    // interface's object holds them until it dies.
+    // Gives a device its COM object. A device of a client's connect is then
+    // listed on the interface and guarded when guarding is on; the scan has
+    // done both for the devices it found.
+    HRESULT adoptDevice(std::unique_ptr<FieldbusDevice> device, bool foundByScan,
+                        qoma::com::ComPtr<IFieldbusDevice>& object);
+    // The devices a scan found, given COM objects on this thread (so their
+    // windows are this thread's too); the interface's object holds them
+    // until it dies.
     void adoptScannedDevices();
     // The COM objects of the listed devices, in connect order.
-    std::vector<CFieldbusDevice*> deviceObjects() const;
+    std::vector<CFieldbusDevice*> deviceObjects();
     // Runs work with the scan range set to range, then restores the range
     // that was set before: E_FAIL when the protocol refuses range.
     HRESULT withScanRange(BSTR range, const std::function<HRESULT(const std::vector<int32_t>& ids)>& work);

@@ -20,6 +20,13 @@ HRESULT giveText(const WString& text, BSTR* out)
     return *out != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
+HRESULT giveNumber(int32_t number, LONG* out)
+{
+    if (out == nullptr) return E_POINTER;
+    *out = number;
+    return S_OK;
+}
+
 std::u16string componentErrorText(HRESULT code)
 {
     return corvane::ErrorHandler::getInstance().getErrorText(code).units();

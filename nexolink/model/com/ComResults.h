@@ -24,6 +24,9 @@ corvane::WString textOf(BSTR text);
 // argument, E_OUTOFMEMORY when no BSTR could be made.
 HRESULT giveText(const corvane::WString& text, BSTR* out);
 
+// A number for the caller: E_POINTER for a null out argument.
+HRESULT giveNumber(int32_t number, LONG* out);
+
 // The error handler's text of the failure code (looked up by its low 16 bits).
 std::u16string componentErrorText(HRESULT code);
 

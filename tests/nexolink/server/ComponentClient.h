@@ -5,6 +5,8 @@
 // leave. It sees the type library's headers and the COM client calls only.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -13,6 +15,7 @@
 #include "com/Client.h"
 #include "com/ComPtr.h"
 #include "com/ErrorInfo.h"
+#include "com/Server.h"
 #include "platform/com/support/TempRegistry.h"
 #include "typelib/Nexolink.h"
 
@@ -32,6 +35,17 @@ inline int runRegsvr(const std::string& option, const std::string& library)
         "'" + std::string(QOMA_PROGRAM_DIR) + "/qoma-regsvr' -s " + option + " '" + library + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The loaded library's own answer, asked without loading it again.
+inline HRESULT canUnloadNow()
+{
+    void* handle = ::dlopen(componentLibraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle == nullptr) return E_UNEXPECTED;
+    auto canUnload = reinterpret_cast<qoma::com::DllCanUnloadNowFunction>(::dlsym(handle, "DllCanUnloadNow"));
+    const HRESULT answer = canUnload != nullptr ? canUnload() : E_UNEXPECTED;
+    ::dlclose(handle);
+    return answer;
 }
 
 // What the thread's error info said, taken (and so cleared) from the thread.

@@ -48,12 +48,15 @@ protected:
     {
         std::filesystem::create_directories(folder + "/xml");
         std::ofstream file(folder + "/xml/LastSettings.xml");
-        file << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                "<ComParameter><ModbusRS485>"
-                "<InterfaceID>6</InterfaceID><Baudrate>38400</Baudrate><DeviceAddress>1</DeviceAddress>"
-                "<DontShow>1</DontShow><ModbusRS485_Parity>N</ModbusRS485_Parity>"
-                "<ModbusRS485_Databits>8</ModbusRS485_Databits><ModbusRS485_Stopbits>2</ModbusRS485_Stopbits>"
-                "</ModbusRS485></ComParameter>\n";
+        const std::string line =
+            "<InterfaceID>6</InterfaceID><Baudrate>38400</Baudrate>"
+            "<ModbusRS485_Parity>N</ModbusRS485_Parity>"
+            "<ModbusRS485_Databits>8</ModbusRS485_Databits>"
+            "<ModbusRS485_Stopbits>2</ModbusRS485_Stopbits>";
+        file << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ComParameter>"
+             << "<ModbusRS485>" << line << "<DeviceAddress>1</DeviceAddress><DontShow>1</DontShow></ModbusRS485>"
+             << "<ModbusRS485_NetworkScan>" << line << "<ScanRange>1-5</ScanRange></ModbusRS485_NetworkScan>"
+             << "</ComParameter>\n";
     }
 
     ComPtr<Nexolink::IFieldbusDevice> connectDrive()

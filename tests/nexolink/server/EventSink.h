@@ -1,15 +1,13 @@
 #pragma once
-// A client's event sink: answers one event interface and records each call
-// (dispatch id and 32-bit arguments in parameter order) on the thread that
-// pumps the client's apartment.
-#include <atomic>
-#include <cstdint>
+// A client's event sink advised on a source's connection point for its
+// lifetime; it records each event (dispatch id, 32-bit arguments in
+// parameter order) and the thread the event came on.
+#include <thread>
 #include <vector>
 
-#include "com/ConnectionPoint.h"
 #include "com/ComPtr.h"
-#include "com/Dispatch.h"
-#include "com/Variant.h"
+#include "com/ConnectionPoint.h"
+#include "platform/com/support/RecordingSink.h"
 
 namespace qoma::testing {
 
@@ -21,51 +19,9 @@ struct EventSeen {
     bool operator==(const EventSeen&) const = default;
 };
 
-class EventSink final : public IDispatch {
-public:
-    explicit EventSink(const IID& events) : events_(events) {}
-
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (object == nullptr) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == events_) {
-            *object = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override
-    {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
-    HRESULT GetTypeInfoCount(UINT* count) override { return *count = 0, S_OK; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID dispid, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        EventSeen event{dispid, {}};
-        // Arguments arrive last-first.
-        for (UINT i = params->cArgs; i-- > 0;) event.arguments.push_back(params->rgvarg[i].lVal);
-        seen.push_back(event);
-        return S_OK;
-    }
-
-    std::vector<EventSeen> seen;
-
-private:
-    const IID events_;
-    std::atomic<ULONG> references_{0};
-};
-
-// A sink advised on a source's connection point for its lifetime.
 class Advised {
 public:
-    Advised(IUnknown* source, const IID& events) : sink_(new EventSink(events))
+    Advised(IUnknown* source, const IID& events) : sink_(RecordingSink::make(events))
     {
         auto container = ComPtr<IUnknown>(source).as<IConnectionPointContainer>();
         if (container && container->FindConnectionPoint(events, point_.put()) == S_OK)
@@ -79,12 +35,29 @@ public:
     Advised& operator=(const Advised&) = delete;
 
     bool connected() const { return cookie_ != 0; }
-    std::vector<EventSeen>& seen() { return sink_->seen; }
+    // The events since the last forget().
+    std::vector<EventSeen> seen() const
+    {
+        std::vector<EventSeen> events;
+        const auto calls = sink_->calls();
+        for (std::size_t i = forgotten_; i < calls.size(); ++i) events.push_back({calls[i].dispid, calls[i].arguments});
+        return events;
+    }
+    void forget() { forgotten_ = sink_->callCount(); }
+    // Whether every event came on the thread that advised the sink.
+    bool allOnThisThread() const
+    {
+        for (const auto& call : sink_->calls())
+            if (call.thread != owner_) return false;
+        return true;
+    }
 
 private:
-    ComPtr<EventSink> sink_;
+    ComPtr<RecordingSink> sink_;
     ComPtr<IConnectionPoint> point_;
     DWORD cookie_ = 0;
+    std::size_t forgotten_ = 0;
+    const std::thread::id owner_ = std::this_thread::get_id();
 };
 
 } // namespace qoma::testing

@@ -119,6 +119,7 @@ TEST_F(DriveClient, TheNodeGuardReportsTheLostDriveOnTheClientsThread)
 
     ASSERT_TRUE(pumpForEvents(sink, 1));
     EXPECT_EQ(sink.seen(), (std::vector<EventSeen>{{Nexolink::DISPID_onNodeGuardTimeout, {kDrive}}}));
+    EXPECT_TRUE(sink.allOnThisThread());
     LONG count = -1;
     ASSERT_EQ(bus->get_numberOfFieldbusDevices(&count), S_OK);
     EXPECT_EQ(count, 0);
@@ -163,6 +164,7 @@ TEST_F(UploadClient, ProgressAndTheEndArriveInOrderWithTheData)
         expected.push_back({Nexolink::DISPID_onNextPacket, {kSession, packet}});
     expected.push_back({Nexolink::DISPID_onUploadFinished, {kSession, 0}});
     EXPECT_EQ(sink.seen(), expected);
+    EXPECT_TRUE(sink.allOnThisThread());
     Bstr data;
     ASSERT_EQ(device->get_uploadBuffer(data.out()), S_OK);
     EXPECT_EQ(data.utf8(), hexOf(recorded));
@@ -186,11 +188,92 @@ TEST_F(UploadClient, AStoppedUploadEndsWithTheStopValue)
     EXPECT_FALSE(text.utf8().empty());
 
     // A new upload after the end runs to its own end.
-    sink.seen().clear();
+    sink.forget();
     drive.setRecorderData(recorded);
     ASSERT_EQ(device->startUpload(), S_OK);
     ASSERT_TRUE(pumpForEvents(sink, kPackets));
     EXPECT_EQ(sink.seen().back(), (EventSeen{Nexolink::DISPID_onUploadFinished, {kSession, 0}}));
+}
+
+// A client counts the hardware, then walks the entries: the walk describes
+// what the count listed, even when a port goes in between.
+TEST_F(DriveClient, InterfaceInfosDescribeTheListingOfTheLastCount)
+{
+    Bstr protocol("ModbusRS485");
+    LONG count = 0;
+    ASSERT_EQ(manager->get_numberOfInterfaceInfos(protocol.get(), &count), S_OK);
+    LONG com6 = 0;
+    for (LONG number = 1; number <= count && com6 == 0; ++number) {
+        ComPtr<IInterfaceInfo> info;
+        ASSERT_EQ(manager->get_interfaceInfo(number, info.put()), S_OK);
+        Bstr name;
+        ASSERT_EQ(info->get_name(name.out()), S_OK);
+        if (name.utf8() == "COM6") com6 = number;
+    }
+    ASSERT_NE(com6, 0) << "COM6 was not listed";
+    std::filesystem::remove(ports.comPath(6));
+    ComPtr<IInterfaceInfo> still;
+    ASSERT_EQ(manager->get_interfaceInfo(com6, still.put()), S_OK);
+    Bstr name;
+    ASSERT_EQ(still->get_name(name.out()), S_OK);
+    EXPECT_EQ(name.utf8(), "COM6");
+    // A new count lists afresh.
+    LONG now = 0;
+    ASSERT_EQ(manager->get_numberOfInterfaceInfos(protocol.get(), &now), S_OK);
+    EXPECT_EQ(now, count - 1);
+}
+
+// A scan over ids 1 to 5 of a network-scan interface: one step event per id
+// in order, then the end, all on the client's thread; the drive (id 1) is
+// found and stays connected, and its own events reach the client's thread
+// too although the scan connected it on a worker.
+TEST_F(DriveClient, AScanFindsTheDriveAndListsIt)
+{
+    bus.reset();
+    ComPtr<IFieldbusInterface> scanner;
+    ASSERT_EQ(manager->create_emptyNetworkScanFieldbusInterface(scanner.put()), S_OK);
+    Bstr range;
+    ASSERT_EQ(scanner->get_scanRange(range.out()), S_OK);
+    EXPECT_EQ(range.utf8(), "1-5");
+    {
+        Advised sink(scanner.get(), Nexolink::IID_IFieldbusInterfaceEvent);
+        ASSERT_EQ(scanner->startNetworkScan(), S_OK);
+        ASSERT_TRUE(qoma::com::pumpUntil(
+            [&] { return !sink.seen().empty() && sink.seen().back().dispid == Nexolink::DISPID_onNetworkScanFinished; },
+            std::chrono::milliseconds(60000)));
+        std::vector<EventSeen> expected;
+        for (LONG id = 1; id <= 5; ++id)
+            expected.push_back({Nexolink::DISPID_onNetworkScanStepped, {id, id == kDrive}});
+        expected.push_back({Nexolink::DISPID_onNetworkScanFinished, {}});
+        EXPECT_EQ(sink.seen(), expected);
+        EXPECT_TRUE(sink.allOnThisThread());
+    }
+    LONG count = 0;
+    ASSERT_EQ(scanner->get_numberOfFieldbusDevices(&count), S_OK);
+    ASSERT_EQ(count, 1);
+    ComPtr<IFieldbusDevice> found;
+    ASSERT_EQ(scanner->get_fieldbusDeviceByIndex(1, found.put()), S_OK);
+    LONG id = 0;
+    ASSERT_EQ(found->get_uniqueId(&id), S_OK);
+    EXPECT_EQ(id, kDrive);
+
+    drive.setRecorderBlockBytes(40);
+    drive.setRecorderData(std::vector<uint8_t>(80, 0x11));
+    {
+        Advised uploads(found.get(), Nexolink::IID_IFieldbusDeviceEvent);
+        ASSERT_EQ(found->startUpload(), S_OK);
+        ASSERT_TRUE(pumpForEvents(uploads, 2));
+        EXPECT_EQ(uploads.seen(), (std::vector<EventSeen>{{Nexolink::DISPID_onNextPacket, {kSession, 2}},
+                                                          {Nexolink::DISPID_onUploadFinished, {kSession, 0}}}));
+        EXPECT_TRUE(uploads.allOnThisThread());
+    }
+
+    // The devices the scan connected go with the interface: nothing of the
+    // component lives on once the client let go of everything.
+    found.reset();
+    scanner.reset();
+    manager.reset();
+    EXPECT_EQ(canUnloadNow(), S_OK);
 }
 
 // As a script calls it: members by name, arguments and results in variants.

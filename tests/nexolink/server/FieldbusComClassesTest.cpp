@@ -12,6 +12,7 @@
 #include "nexolink/model/ModelTestSupport.h"
 #include "nexolink/server/EventSink.h"
 #include "typelib/ComponentErrors.h"
+#include "typelib/IInterfaceInfo.h"
 #include "typelib/Events.h"
 
 namespace modeltest {
@@ -70,6 +71,21 @@ TEST_F(InterfaceObject, ADeviceWhoseObjectCannotBeMadeIsReportedAndDiscarded)
     EXPECT_EQ(deviceCount(), 1);
 }
 
+TEST_F(InterfaceObject, NoSelectedHardwareHasNoInterfaceInfo)
+{
+    ComPtr<ComObject<CFieldbusInterface>> bare;
+    ASSERT_EQ(ComObject<CFieldbusInterface>::create(bare), S_OK);
+    bare->setFieldbusInterface(std::make_unique<TestInterface>(std::make_shared<FakeProtocol>(), 0));
+    ASSERT_EQ(bare->getFieldbusInterface()->getSelectedHardwareInterface(), nullptr);
+    IInterfaceInfo* info = reinterpret_cast<IInterfaceInfo*>(0x1);
+    EXPECT_EQ(bare->get_interfaceInfo(&info), E_FAIL);
+    EXPECT_EQ(info, nullptr);
+    // With hardware selected the info describes it.
+    ComPtr<IInterfaceInfo> selected;
+    ASSERT_EQ(object->get_interfaceInfo(selected.put()), S_OK);
+    ASSERT_TRUE(selected);
+}
+
 TEST_F(InterfaceObject, AFailedConnectShowsTheDialogAgainNextTime)
 {
     ASSERT_EQ(object->put_dontShowDialog(1), S_OK);
@@ -105,6 +121,7 @@ TEST_F(InterfaceObject, ScanStepsFromAWorkerFireOnceOnTheObjectsThread)
     EXPECT_EQ(sink.seen(), (std::vector<EventSeen>{{DISPID_onNetworkScanStepped, {4, 1}},
                                                    {DISPID_onNetworkScanStepped, {5, 0}},
                                                    {DISPID_onNetworkScanFinished, {}}}));
+    EXPECT_TRUE(sink.allOnThisThread());
 }
 
 TEST(ManagerObject, AnInterfaceWhoseObjectCannotBeMadeIsReportedAndDiscarded)

@@ -202,17 +202,6 @@ TEST_F(Registration, ClassObjectsOfTheServer)
     ::dlclose(handle);
 }
 
-// The loaded library's own answer, asked without loading it again.
-HRESULT canUnloadNow()
-{
-    void* handle = ::dlopen(componentLibraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (handle == nullptr) return E_UNEXPECTED;
-    auto canUnload = reinterpret_cast<DllCanUnloadNowFunction>(::dlsym(handle, "DllCanUnloadNow"));
-    const HRESULT answer = canUnload != nullptr ? canUnload() : E_UNEXPECTED;
-    ::dlclose(handle);
-    return answer;
-}
-
 TEST_F(Registration, CanUnloadFollowsTheLiveObjects)
 {
     ComPtr<ICommunicationManager> manager = managerWithDataPath();
