@@ -197,6 +197,12 @@ WString FieldbusDevice::getSerialNumber() const
     return copyLocked(serialNumber_);
 }
 
+std::shared_ptr<FieldbusProtocol> FieldbusDevice::getFieldbusProtocol() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return protocol_.lock();
+}
+
 WString FieldbusDevice::getFamilyCode() const
 {
     const std::u16string product = getProductCode().units();
@@ -335,6 +341,13 @@ std::shared_ptr<FlashHandOver> FieldbusDevice::flashHandOver()
 {
     std::lock_guard<std::mutex> lock(handOverMutex);
     return handOverSlot();
+}
+
+DeviceFlashPart* FieldbusDevice::getFlashPart()
+{
+    std::lock_guard<std::mutex> lock(flashPartMutex_);
+    if (!flashPart_) flashPart_ = flashHandOver()->makeDevicePart(*this);
+    return flashPart_.get();
 }
 
 HRESULT FieldbusDevice::startFlash(const FlashImages& images)

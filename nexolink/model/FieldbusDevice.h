@@ -46,6 +46,8 @@ public:
     FieldbusDevice& operator=(const FieldbusDevice&) = delete;
 
     void setFieldbusProtocol(const std::shared_ptr<FieldbusProtocol>& protocol);
+    // The protocol while its owner lives, else null.
+    std::shared_ptr<FieldbusProtocol> getFieldbusProtocol() const;
     void setFieldbusInterface(FieldbusInterface* fieldbusInterface);
     FieldbusInterface* getFieldbusInterface() const { return fieldbusInterface_.load(); }
     // The COM object's window that receives the upload messages (0: none).
@@ -108,6 +110,9 @@ public:
     // The hand-over a component with a flasher installs; by default flashing
     // is reported as not available. Process-wide.
     static void setFlashHandOver(std::shared_ptr<FlashHandOver> handOver);
+    // The installed hand-over's part for this device, made at the first call
+    // and kept until the device dies; null when the hand-over keeps none.
+    DeviceFlashPart* getFlashPart();
 
 private:
     // The protocol while its owner lives; else the error is set and null.
@@ -144,6 +149,10 @@ private:
     std::atomic<int32_t> uploadResult_{0};
     std::mutex uploadMutex_; // guards uploadThread_
     std::unique_ptr<UploadThread> uploadThread_;
+
+    std::mutex flashPartMutex_; // guards flashPart_
+    // Last, so it goes first: it may refer to the device.
+    std::unique_ptr<DeviceFlashPart> flashPart_;
 };
 
 } // namespace Nexolink

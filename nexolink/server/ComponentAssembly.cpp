@@ -1,6 +1,8 @@
 #include "ComponentAssembly.h"
 
+#include "flashtools/device/FlasherHandOver.h"
 #include "flashtools/flasher/FlasherServices.h"
+#include "model/FieldbusDevice.h"
 #include "model/CommunicationManager.h"
 #include "model/dialogs/QtDialogFactory.h"
 
@@ -17,6 +19,7 @@ void assembleComponent()
         // calling thread: such a client gets the dialogs' failure results.
         manager.setDialogFactory(dialogs::QtDialogFactory::forComponent());
         setFlasherProtocolNameSource([&manager] { return manager.getProtocolName(); });
+        FieldbusDevice::setFlashHandOver(std::make_shared<FlasherHandOver>());
     });
 }
 

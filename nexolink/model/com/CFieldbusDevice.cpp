@@ -216,6 +216,13 @@ HRESULT CFieldbusDevice::get_flashCompatibilityValue(LONG* pVal)
     return give(pVal, [](FieldbusDevice& d) { return d.getFlashCompatibilityValue(); });
 }
 
+HRESULT CFieldbusDevice::getFlashableDevice(FlashableDevice** device)
+{
+    if (device == nullptr) return E_POINTER;
+    *device = device_ ? dynamic_cast<FlashableDevice*>(device_->getFlashPart()) : nullptr;
+    return *device != nullptr ? S_OK : E_FAIL;
+}
+
 HRESULT CFieldbusDevice::InterfaceSupportsErrorInfo(REFIID iid)
 {
     CORVANE_TRACE("InterfaceSupportsErrorInfo");

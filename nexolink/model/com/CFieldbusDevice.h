@@ -12,6 +12,7 @@
 #include "com/ComObject.h"
 #include "com/ConnectionPoint.h"
 #include "com/ErrorInfo.h"
+#include "flashtools/flasher/FlashDeviceAccess.h"
 #include "typelib/IFieldbusDevice.h"
 #include "typelib/TypeLibrary.h"
 
@@ -28,10 +29,11 @@ using DeviceObjects = ObjectDirectory<FieldbusDevice, CFieldbusDevice>;
 
 class CFieldbusDevice : public qoma::com::DispatchImpl<IFieldbusDevice>,
                         public ISupportErrorInfo,
-                        public qoma::com::ConnectionPointContainerImpl {
+                        public qoma::com::ConnectionPointContainerImpl,
+                        public IFlashDeviceAccess {
 public:
     using ComInterfaces = qoma::com::Interfaces<IFieldbusDevice, qoma::com::As<IDispatch, IFieldbusDevice>,
-                                                ISupportErrorInfo, IConnectionPointContainer>;
+                                                ISupportErrorInfo, IConnectionPointContainer, IFlashDeviceAccess>;
 
     // Component error numbers of the class.
     static constexpr uint16_t kReadFailed = 0x0501;
@@ -82,6 +84,10 @@ public:
     HRESULT get_flashCompatibilityValue(LONG* pVal) override;
 
     HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
+
+    // The flasher's way to the device: its flash part, which the device
+    // keeps while this object lives; null without one.
+    HRESULT getFlashableDevice(FlashableDevice** device) override;
 
 private:
     void onMessage(UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,10 +1,10 @@
 #pragma once
 // What the flasher tests share: a device double that flashes through a
 // scripted flash protocol, COM device objects (the component's kind, which
-// hands out its device, and a foreign one, which does not), an event sink
-// that records each call with the content of its progress-state objects, and
-// a flasher made through its class object.
+// hands out its device, and a foreign one, which does not), and a flasher
+// made through its class object. The event sink is in FlasherEventLog.h.
 
+#include "FlasherEventLog.h"
 #include "ScriptedFlashProtocol.h"
 
 #include "flashtools/flasher/FlashDeviceAccess.h"
@@ -106,80 +106,11 @@ private:
 qoma::com::ComPtr<IFieldbusDevice> comDeviceOf(FlashableDevice* device);
 qoma::com::ComPtr<IFieldbusDevice> foreignDevice();
 
-// What a progress-state object reported when its event came.
-struct ProgressSnapshot {
-    LONG flashState = -1;
-    LONG endState = -1;
-    LONG major = -1;
-    LONG maxMajor = -1;
-    LONG minor = -1;
-    LONG maxMinor = -1;
-    LONG hasMinorSteps = -1;
-    std::string flashStateName;
-    std::string endStateName;
-    const void* object = nullptr; // its identity, to tell two objects apart
-};
-ProgressSnapshot snapshotOf(IUnknown* state);
-
-// Records the calls of IFlasherEvent, in order, with the thread of each.
-class FlasherEventLog final : public IDispatch {
-public:
-    struct Call {
-        DISPID dispid;
-        std::vector<LONG> numbers;                // the long arguments in order
-        std::string text;                         // the text argument, if any
-        std::optional<ProgressSnapshot> progress; // the state argument, if any
-        std::thread::id thread;
-        qoma::com::ComPtr<IUnknown> kept; // the state object, kept so identities stay apart
-    };
-
-    static qoma::com::ComPtr<FlasherEventLog> make() { return qoma::com::ComPtr<FlasherEventLog>(new FlasherEventLog); }
-
-    HRESULT QueryInterface(REFIID iid, void** result) override;
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override;
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID dispid, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override;
-
-    std::vector<Call> calls() const;
-    // The end states of the onFlashProgressEndChange calls, in order.
-    std::vector<LONG> endStates() const;
-    bool hasEndState(LONG endState) const;
-    void clear();
-
-    // Runs after each recorded call; its result is the sink's result.
-    std::function<HRESULT(const Call&)> onCall;
-
-private:
-    FlasherEventLog() = default;
-
-    std::atomic<ULONG> references_{0};
-    mutable std::mutex mutex_;
-    std::vector<Call> calls_;
-};
-
-// A sink connected to a flasher for the life of this object.
-class Advised {
-public:
-    Advised(IFlasher* flasher, IDispatch* sink);
-    ~Advised();
-    Advised(const Advised&) = delete;
-    Advised& operator=(const Advised&) = delete;
-
-private:
-    qoma::com::ComPtr<IConnectionPoint> point_;
-    DWORD cookie_ = 0;
-};
-
 // A new flasher from its class object, as the component's class table makes it.
 qoma::com::ComPtr<IFlasher> makeFlasher();
 
 // Pumps this thread's apartment until done() or the tests' wait limit.
 bool pumpUntil(const std::function<bool()>& done);
-
-std::string textOf(BSTR text);
 
 // The shipped English error texts, for the flash errors' texts.
 void loadShippedErrorTexts();
