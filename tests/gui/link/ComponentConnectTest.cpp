@@ -15,6 +15,7 @@ namespace qoma::guitest {
 namespace {
 
 using namespace gui;
+using qoma::test::PrintTo;
 
 constexpr int kEventLimitMilliseconds = 10000;
 

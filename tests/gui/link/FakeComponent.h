@@ -136,6 +136,29 @@ private:
     LONG lastCode_ = 0;
 };
 
+// The hardware of the fake interface: serial port 9.
+class FakeInterfaceInfo : public qoma::com::DispatchImpl<Nexolink::IInterfaceInfo> {
+public:
+    using ComInterfaces =
+        qoma::com::Interfaces<Nexolink::IInterfaceInfo, qoma::com::As<IDispatch, Nexolink::IInterfaceInfo>>;
+
+    HRESULT get_name(BSTR* pVal) override
+    {
+        *pVal = qoma::com::allocBstrUtf8("Serial port COM9");
+        return S_OK;
+    }
+    HRESULT get_nameToOpen(BSTR* pVal) override
+    {
+        *pVal = qoma::com::allocBstrUtf8("COM9");
+        return S_OK;
+    }
+    HRESULT get_uniqueId(LONG* pVal) override
+    {
+        *pVal = 9;
+        return S_OK;
+    }
+};
+
 class FakeInterface : public qoma::com::DispatchImpl<Nexolink::IFieldbusInterface>,
                       public qoma::com::ConnectionPointContainerImpl {
 public:
@@ -177,6 +200,11 @@ public:
         dontShowDialog = newVal;
         return S_OK;
     }
+    HRESULT get_interfaceInfo(Nexolink::IInterfaceInfo** pVal) override
+    {
+        return qoma::com::createInstance<FakeInterfaceInfo>(Nexolink::IID_IInterfaceInfo,
+                                                            reinterpret_cast<void**>(pVal));
+    }
     HRESULT get_communicationParameters(BSTR* pVal) override
     {
         *pVal = qoma::com::allocBstrUtf8("38400");
@@ -198,7 +226,6 @@ public:
     QOMA_NOT_USED(get_numberOfFieldbusDevices(LONG*))
     QOMA_NOT_USED(disableNodeGuard(Nexolink::IFieldbusDevice*))
     QOMA_NOT_USED(get_forceShowDialog(LONG*))
-    QOMA_NOT_USED(get_interfaceInfo(Nexolink::IInterfaceInfo**))
     QOMA_NOT_USED(setCommunicationParameters())
     QOMA_NOT_USED(get_nodeGuardStatus(LONG*))
 

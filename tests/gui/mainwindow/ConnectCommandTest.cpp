@@ -30,6 +30,7 @@ namespace qoma::guitest {
 namespace {
 
 using namespace gui;
+using qoma::test::PrintTo;
 
 constexpr int kEventLimitMilliseconds = 10000;
 const QString kOffline = QStringLiteral("Offline   ");
@@ -115,7 +116,7 @@ TEST_F(ConnectCommandTest, ConnectsReceivesAndDisconnectsInOrder)
     EXPECT_TRUE(test.state.gParameterListValid);
     EXPECT_TRUE(test.state.gSetupComplete);
     EXPECT_GE(list.countAll(), 300);
-    EXPECT_EQ(window->statusPanelText(), QStringLiteral("Connected: ,#5,38400,SD2,1.04,0260   "));
+    EXPECT_EQ(window->statusPanelText(), QStringLiteral("Connected: COM9,#5,38400,SD2,1.04,0260   "));
     EXPECT_EQ(window->frmPrgrss().lblProductCode->text(), QStringLiteral(" TARVELIN - SD2 - 1.04 "));
     EXPECT_FALSE(window->frmPrgrss().isVisible());
     ASSERT_EQ(component.fieldbus->guarded.size(), 1u);
