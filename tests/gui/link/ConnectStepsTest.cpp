@@ -33,7 +33,7 @@ protected:
         test.state.gConnectionKind = connectionkind::kModbus;
     }
 
-    void driveFromSample(const QString& sample) { driveFromSampleFile(drive, sample); }
+    void driveFromSample(const QString& sample) { ASSERT_TRUE(driveFromSampleFile(drive, sample)); }
 
     ParameterWindowDouble paramWindow;
     ConnectSteps steps;

@@ -36,7 +36,7 @@ protected:
     QString databasePath(const QString& name) const { return databaseFilePath(test.state.programFolder, name); }
     void installSample(const QString& sample, const QString& as = QString())
     {
-        installSampleFile(test.state.programFolder, sample, as);
+        ASSERT_TRUE(installSampleFile(test.state.programFolder, sample, as));
     }
     gui::parameter& param(const char* name)
     {

@@ -10,8 +10,6 @@
 #include <QFile>
 #include <QString>
 
-#include <gtest/gtest.h>
-
 namespace qoma::guitest {
 
 inline const QString kSampleDatabase = QStringLiteral(QOMA_SOURCE_DIR "/gui/data/database");
@@ -24,24 +22,25 @@ inline QString databaseFilePath(const QString& programFolder, const QString& nam
 }
 
 // Copies a sample file into the program folder's database folder, under
-// another name when given.
-inline void installSampleFile(const QString& programFolder, const QString& sample, const QString& as = QString())
+// another name when given; false when that failed.
+[[nodiscard]] inline bool installSampleFile(const QString& programFolder, const QString& sample,
+                                            const QString& as = QString())
 {
-    ASSERT_TRUE(QDir(programFolder).mkpath(QStringLiteral("database")));
-    ASSERT_TRUE(
-        QFile::copy(kSampleDatabase + u'/' + sample, databaseFilePath(programFolder, as.isEmpty() ? sample : as)));
+    return QDir(programFolder).mkpath(QStringLiteral("database")) &&
+           QFile::copy(kSampleDatabase + u'/' + sample, databaseFilePath(programFolder, as.isEmpty() ? sample : as));
 }
 
 // The drive identifies as the sample file's program and version and holds
-// its objects.
-inline void driveFromSampleFile(sim::DriveCore& drive, const QString& sample)
+// its objects; false when the name carries no identity.
+[[nodiscard]] inline bool driveFromSampleFile(sim::DriveCore& drive, const QString& sample)
 {
     const std::string path = (kSampleDatabase + u'/' + sample).toStdString();
     const auto named = sim::identityFromDescriptionName(path);
-    ASSERT_TRUE(named);
+    if (!named) return false;
     drive.define(1, 1, {named->first, 4, sim::Access::ReadOnly});
     drive.define(1, 2, {named->second, 4, sim::Access::ReadOnly});
     sim::loadDescription(drive, path);
+    return true;
 }
 
 } // namespace qoma::guitest

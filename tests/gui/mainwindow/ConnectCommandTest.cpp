@@ -65,8 +65,8 @@ protected:
     // A drive of the servo sample whose description file the program has.
     void servoDrive()
     {
-        installSampleFile(test.state.programFolder, kServoSample);
-        driveFromSampleFile(drive, kServoSample);
+        ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+        ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
     }
     QAction* action(const char* name) const { return window->findChild<QAction*>(QString::fromLatin1(name)); }
     int reads() const
@@ -219,7 +219,7 @@ TEST_F(ConnectCommandTest, UnansweredFirstAccessShowsTheTimeoutAndEnds)
 
 TEST_F(ConnectCommandTest, MissingDescriptionFileIsNamedAndTheDriveReleased)
 {
-    driveFromSampleFile(drive, kServoSample); // no file in the database folder
+    ASSERT_TRUE(driveFromSampleFile(drive, kServoSample)); // no file in the database folder
     load();
     window->mnuConnect_Click();
     ASSERT_EQ(test.messages.shown.size(), 1u);
