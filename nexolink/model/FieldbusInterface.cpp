@@ -7,6 +7,7 @@
 #include "model/CommunicationManager.h"
 #include "model/FieldbusDevice.h"
 #include "model/ModelCodes.h"
+#include "model/NetworkScanThread.h"
 #include "model/NodeGuardThread.h"
 #include "protocols/FieldbusProtocol.h"
 #include "protocols/FieldbusProtocolFactory.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace Nexolink {
 
@@ -53,7 +55,11 @@ void FieldbusInterface::completeConstruction()
 FieldbusInterface::~FieldbusInterface()
 {
     CORVANE_TRACE("Destructor");
+    // The scan first: it would start the node guard again.
+    endNetworkScan();
     nodeGuardThread_->stop();
+    // Found devices nobody took leave the list (the last closes the line).
+    takeScannedDevices().clear();
     std::vector<FieldbusDevice*> devices;
     {
         std::lock_guard<std::mutex> lock(devicesMutex_);
@@ -203,11 +209,16 @@ HRESULT FieldbusInterface::applySelection()
 HRESULT FieldbusInterface::initialize(int32_t address)
 {
     CORVANE_TRACE("initialize");
+    return prepareConnect(address, true);
+}
+
+HRESULT FieldbusInterface::prepareConnect(int32_t address, bool mayShowDialog)
+{
     if (getNumberOfFieldbusDevices() == 0 && interfaceOpen_) connected_ = false;
     if (address != 0) deviceAddress_ = address;
     if (!connected_ || address == 0) {
         HRESULT result = S_OK;
-        if (dontShow_ == 0 || forceShowDialog_ == 1) {
+        if (mayShowDialog && (dontShow_ == 0 || forceShowDialog_ == 1)) {
             const int answer =
                 dialog_ ? dialog_->displayDialog(forceShowDialog_, kShowCommand) : ConnectionDialog::kNotShown;
             if (answer == ConnectionDialog::kNotShown)
@@ -384,6 +395,132 @@ void FieldbusInterface::nodeGuardTimeout(FieldbusDevice* device)
     qoma::com::postMessage(window_, ModelMessage::kNodeGuardTimeout, static_cast<WPARAM>(id), 0);
 }
 
+namespace {
+
+// The interface as the scan dialogs see it.
+class InterfaceScanTarget final : public NetworkScanTarget {
+public:
+    explicit InterfaceScanTarget(FieldbusInterface& owner) : owner_(owner) {}
+    WString scanProtocolName() const override { return owner_.getProtocolName(); }
+    int32_t scanRangeSize() const override
+    {
+        const FieldbusProtocol* protocol = owner_.getFieldbusProtocol();
+        return protocol ? static_cast<int32_t>(protocol->getScanRangeIds().size()) : 0;
+    }
+    bool isValidScanRange(const WString& range) const override
+    {
+        const FieldbusProtocol* protocol = owner_.getFieldbusProtocol();
+        return protocol && protocol->isValidScanRange(range);
+    }
+    WString defaultScanRange() const override { return owner_.getDefaultScanRange(); }
+    int32_t startNetworkScan() override { return owner_.startNetworkScan(); }
+    void stopNetworkScan() override { owner_.stopNetworkScan(); }
+    void addNetworkScanObserver(NetworkScanObserver* observer) override { owner_.addNetworkScanObserver(observer); }
+    void removeNetworkScanObserver(NetworkScanObserver* observer) override
+    {
+        owner_.removeNetworkScanObserver(observer);
+    }
+
+private:
+    FieldbusInterface& owner_;
+};
+
+} // namespace
+
+HRESULT FieldbusInterface::startNetworkScan()
+{
+    CORVANE_TRACE("startNetworkScan");
+    auto& process = NetworkScanThread::processScan();
+    std::lock_guard<std::mutex> lock(process.mutex);
+    if (process.scan && !process.scan->isRunning()) process.scan.reset();
+    if (process.scan) return code(ModelError::kScanRunning);
+    if (!protocol_) return code(ModelError::kNoScan);
+    const auto ids = protocol_->getScanRangeIds();
+    process.scan = std::make_unique<NetworkScanThread>(*this, std::vector<int32_t>(ids.begin(), ids.end()));
+    process.scan->start();
+    return S_OK;
+}
+
+HRESULT FieldbusInterface::stopNetworkScan()
+{
+    CORVANE_TRACE("stopNetworkScan");
+    auto& process = NetworkScanThread::processScan();
+    std::lock_guard<std::mutex> lock(process.mutex);
+    if (!process.scan) return code(ModelError::kNoScan);
+    process.scan->stop();
+    return S_OK;
+}
+
+void FieldbusInterface::endNetworkScan()
+{
+    auto& process = NetworkScanThread::processScan();
+    // Joined under the lock, so no other scan starts before this one ended.
+    std::lock_guard<std::mutex> lock(process.mutex);
+    if (!process.scan) return;
+    if (&process.scan->owner() == this)
+        process.scan.reset();
+    else
+        process.scan->stop();
+}
+
+bool FieldbusInterface::isNetworkScanRunning() const
+{
+    auto& process = NetworkScanThread::processScan();
+    std::lock_guard<std::mutex> lock(process.mutex);
+    return process.scan && &process.scan->owner() == this && process.scan->isRunning();
+}
+
+HRESULT FieldbusInterface::startNetworkScanWithDialog()
+{
+    CORVANE_TRACE("startNetworkScanWithDialog");
+    InterfaceScanTarget target(*this);
+    return CommunicationManager::getInstance().getDialogFactory()->runScanWithProgressDialog(target);
+}
+
+std::vector<std::unique_ptr<FieldbusDevice>> FieldbusInterface::takeScannedDevices()
+{
+    std::lock_guard<std::mutex> lock(scannedMutex_);
+    return std::exchange(scannedDevices_, {});
+}
+
+HRESULT FieldbusInterface::editScanRange(WString& range)
+{
+    CORVANE_TRACE("editScanRange(" + range + ")");
+    InterfaceScanTarget target(*this);
+    if (target.isValidScanRange(range)) editedRange_ = range;
+    WString edited = editedRange_;
+    const int answer = CommunicationManager::getInstance().getDialogFactory()->showRangeDialog(target, edited);
+    if (answer == ConnectionDialog::kNotShown) return code(ModelError::kDialogNotShown);
+    if (answer != ConnectionDialog::kOk) return code(ModelError::kDialogCancelled);
+    editedRange_ = edited;
+    range = edited;
+    if (protocol_) protocol_->setScanRange(edited);
+    writeSettings();
+    return S_OK;
+}
+
+void FieldbusInterface::scanId(int32_t id)
+{
+    // The scan never shows the connection dialog, and leaves it told so.
+    setForceShowDialog(0);
+    setDontShowDialog(1);
+    std::unique_ptr<FieldbusDevice> device;
+    // Without the dialog step: an interface without a connection dialog
+    // scans too.
+    HRESULT result = prepareConnect(id, false);
+    if (result == S_OK) result = createDevice(device, id);
+    const bool found = result == S_OK && device != nullptr;
+    if (found) {
+        writeSettings();
+        addFieldbusDevice(device.get());
+        // Guarded as a client's connect guards it; off when guarding is.
+        enableNodeGuard(device.get(), 0);
+        std::lock_guard<std::mutex> lock(scannedMutex_);
+        scannedDevices_.push_back(std::move(device));
+    }
+    networkScanStepped(id, found ? 1 : 0);
+}
+
 void FieldbusInterface::addNetworkScanObserver(NetworkScanObserver* observer)
 {
     std::lock_guard<std::mutex> lock(scanObserversMutex_);
@@ -400,6 +537,7 @@ void FieldbusInterface::removeNetworkScanObserver(NetworkScanObserver* observer)
 void FieldbusInterface::networkScanStepped(int32_t id, int32_t success)
 {
     CORVANE_TRACE("networkScanStepped(" + toString(id) + ")");
+    qoma::com::postMessage(window_, ModelMessage::kScanStepped, static_cast<WPARAM>(id), success == 1 ? 1 : 0);
     std::lock_guard<std::mutex> lock(scanObserversMutex_);
     for (NetworkScanObserver* observer : scanObservers_) observer->networkScanStepped(id, success == 1);
 }
@@ -407,6 +545,7 @@ void FieldbusInterface::networkScanStepped(int32_t id, int32_t success)
 void FieldbusInterface::networkScanFinished()
 {
     CORVANE_TRACE("networkScanFinished");
+    qoma::com::postMessage(window_, ModelMessage::kScanFinished, 0, 0);
     std::lock_guard<std::mutex> lock(scanObserversMutex_);
     for (NetworkScanObserver* observer : scanObservers_) observer->networkScanFinished();
 }

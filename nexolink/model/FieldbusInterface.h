@@ -8,9 +8,12 @@
 //
 // Threads: every operation runs on the client's thread except those the
 // node-guard worker calls (the guard list under the re-entrant node-guard
-// lock, nodeGuardTimeout, removeFieldbusDevice) and, later, the network
-// scan's. The device list and the scan observers have locks of their own.
-// Lock order: node-guard lock, device-list lock, a device's lock.
+// lock, nodeGuardTimeout, removeFieldbusDevice) and those the scan worker
+// calls (scanId: a whole connect, as a client's). The device list, the
+// scanned devices and the scan observers have locks of their own; the
+// client makes no connect of its own on an interface while it scans.
+// Lock order: the process-wide scan lock, node-guard lock, device-list lock,
+// a device's lock.
 
 #include "com/Apartment.h"
 #include "com/HResult.h"
@@ -29,6 +32,7 @@ namespace Nexolink {
 class FieldbusDevice;
 class FieldbusProtocol;
 class HardwareInterface;
+class NetworkScanThread;
 class NodeGuardThread;
 
 class FieldbusInterface : public ConnectionDialogTarget {
@@ -91,7 +95,36 @@ public:
     void nodeGuardTimeout(FieldbusDevice* device);
     NodeGuardThread& getNodeGuardThread() { return *nodeGuardThread_; }
 
-    // Network scan observers (the scan itself comes with its own thread).
+    // Network scan, at most one per process (NetworkScanThread), over the
+    // ids of the scan range at the start. Every step and the finish reach
+    // the COM window (ModelMessage::kScanStepped, kScanFinished) and the
+    // observers.
+    // S_OK, or 0x8004040B while a scan of any interface runs.
+    HRESULT startNetworkScan();
+    // Stops the process's scan (the id being connected ends first) and
+    // waits for it: S_OK, or 0x8004040C when no scan was made yet.
+    HRESULT stopNetworkScan();
+    // The scan under the progress dialog of the manager's dialog factory,
+    // modal: S_OK when it finished, 0x80040403 after Cancel (the scan stopped
+    // first; found devices stay), 0x8004040D when the dialog cannot be shown.
+    HRESULT startNetworkScanWithDialog();
+    // True while a scan started by this interface runs.
+    bool isNetworkScanRunning() const;
+    // The devices the scans found since the last call, handed over: they are
+    // listed on this interface and guarded as a client's connect leaves
+    // them, so the caller only wraps them. Those never taken go with the
+    // interface.
+    std::vector<std::unique_ptr<FieldbusDevice>> takeScannedDevices();
+    // The scan range under the range dialog: range comes in as the text to
+    // show (taken when valid, else the last edited one) and receives the
+    // accepted text, which is applied and saved. S_OK, 0x80040403 after
+    // Cancel (range unchanged), 0x8004040A when the dialog cannot be shown.
+    HRESULT editScanRange(corvane::WString& range);
+
+    // For the scan worker: one id connected as a client's connect does (no
+    // dialog), the device kept when it answers, the step reported.
+    void scanId(int32_t id);
+
     void addNetworkScanObserver(NetworkScanObserver* observer);
     void removeNetworkScanObserver(NetworkScanObserver* observer);
     void networkScanStepped(int32_t id, int32_t success);
@@ -154,6 +187,11 @@ protected:
 
     const std::shared_ptr<FieldbusProtocol>& protocol() const { return protocol_; }
     bool hasConnectionDialog() const { return dialog_ != nullptr; }
+    // Stops the process's scan and, when it is this interface's, joins and
+    // drops it. Every kind calls it first in its destructor: the worker
+    // calls the kind's own operations, which must not run while the kind
+    // goes.
+    void endNetworkScan();
 
     int32_t deviceAddress_ = 0;
     std::vector<std::shared_ptr<HardwareInterface>> hardwareInterfaces_;
@@ -163,6 +201,8 @@ protected:
 
 private:
     HRESULT applySelection();
+    // initialize, with the connection dialog's step only when mayShowDialog.
+    HRESULT prepareConnect(int32_t address, bool mayShowDialog);
     static HRESULT code(uint16_t number);
 
     int32_t nodeGuardEnabled_ = 1;
@@ -186,6 +226,9 @@ private:
 
     std::mutex scanObserversMutex_;
     std::vector<NetworkScanObserver*> scanObservers_;
+    mutable std::mutex scannedMutex_;
+    std::vector<std::unique_ptr<FieldbusDevice>> scannedDevices_;
+    corvane::WString editedRange_; // the range dialog's text between showings
 };
 
 } // namespace Nexolink

@@ -11,7 +11,8 @@ namespace Nexolink {
 class FieldbusInterfaceCan final : public FieldbusInterface {
 public:
     FieldbusInterfaceCan(const corvane::WString& protocolName, bool networkScan);
-    ~FieldbusInterfaceCan() override = default;
+    // The scan first: its worker calls this kind's operations.
+    ~FieldbusInterfaceCan() override { endNetworkScan(); }
 
     // The rate in kbit/s with its unit ("250k"), or the chosen text as listed.
     corvane::WString getCommunicationParameters() override;

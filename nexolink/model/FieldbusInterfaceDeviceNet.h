@@ -17,7 +17,8 @@ public:
     static constexpr int32_t kDefaultAutobaudNumTry = 2; // 1 to 5
 
     FieldbusInterfaceDeviceNet(const corvane::WString& protocolName, bool networkScan);
-    ~FieldbusInterfaceDeviceNet() override = default;
+    // The scan first: its worker calls this kind's operations.
+    ~FieldbusInterfaceDeviceNet() override { endNetworkScan(); }
 
     void readSettings() override;
     void writeSettings() override;

@@ -10,7 +10,8 @@ namespace Nexolink {
 class FieldbusInterfaceModbusRs485 final : public FieldbusInterfaceSerialLine {
 public:
     FieldbusInterfaceModbusRs485(const corvane::WString& protocolName, bool networkScan);
-    ~FieldbusInterfaceModbusRs485() override = default;
+    // The scan first: its worker calls this kind's operations.
+    ~FieldbusInterfaceModbusRs485() override { endNetworkScan(); }
 };
 
 } // namespace Nexolink

@@ -15,7 +15,8 @@ public:
     static constexpr const char* kKeyEthernetPort = "EthernetPort";
 
     FieldbusInterfaceModbusTcp(const corvane::WString& protocolName, bool networkScan);
-    ~FieldbusInterfaceModbusTcp() override = default;
+    // The scan first: its worker calls this kind's operations.
+    ~FieldbusInterfaceModbusTcp() override { endNetworkScan(); }
 
     void readSettings() override;
     void writeSettings() override;

@@ -10,7 +10,8 @@ namespace Nexolink {
 class FieldbusInterfaceSerialPort final : public FieldbusInterfaceSerialLine {
 public:
     FieldbusInterfaceSerialPort(const corvane::WString& protocolName, bool networkScan);
-    ~FieldbusInterfaceSerialPort() override = default;
+    // The scan first: its worker calls this kind's operations.
+    ~FieldbusInterfaceSerialPort() override { endNetworkScan(); }
 };
 
 } // namespace Nexolink

@@ -27,7 +27,10 @@ void UploadThread::start()
 void UploadThread::stop()
 {
     CORVANE_TRACE("stop");
-    stopRequested_ = true;
+    // Only a running worker is asked to stop: one that has cleared its
+    // running flag is past its last packet and reads the flag once more for
+    // its result, which a late request must not turn into "stopped".
+    if (running_) stopRequested_ = true;
     if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) worker_.join();
     running_ = false;
 }

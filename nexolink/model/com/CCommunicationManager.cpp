@@ -4,7 +4,10 @@
 #include "common/ErrorHandler.h"
 #include "model/CommunicationManager.h"
 #include "model/FieldbusInterface.h"
+#include "model/FieldbusInterfaceFactory.h"
+#include "model/ModelCodes.h"
 #include "model/com/CDebugManager.h"
+#include "model/com/CFieldbusInterface.h"
 #include "model/com/CInterfaceInfo.h"
 #include "model/com/ComResults.h"
 #include "model/com/HandOut.h"
@@ -12,6 +15,7 @@
 #include "typelib/TypeLibrary.h"
 
 #include <memory>
+#include <vector>
 
 namespace Nexolink {
 
@@ -20,16 +24,6 @@ namespace {
 HRESULT report(HRESULT result)
 {
     return reportResult(result, CLSID_CommunicationManager, IID_ICommunicationManager);
-}
-
-// A member whose object model this build lacks: its out argument is checked
-// (and cleared) first, as it will be once the member is there.
-template <class T>
-HRESULT notAvailableFor(T* out)
-{
-    if (out == nullptr) return report(E_POINTER);
-    *out = T{};
-    return report(E_NOTIMPL);
 }
 
 HRESULT giveNumber(int32_t number, LONG* out)
@@ -53,6 +47,7 @@ CCommunicationManager::CCommunicationManager()
     // convention as well; give it the error handler's texts.
     setErrorTextProvider(&failureText);
     corvane::ErrorHandler::getInstance().registerErrorCode(kNoDataPath);
+    interfaceMaker_ = &makeObject<CFieldbusInterface>;
 }
 
 CCommunicationManager::~CCommunicationManager()
@@ -78,16 +73,42 @@ HRESULT CCommunicationManager::put_protocolName(BSTR newVal)
     return report(manager().setProtocolName(textOf(newVal)));
 }
 
-HRESULT CCommunicationManager::get_numberOfInterfaceInfos(BSTR, LONG* pVal)
+HRESULT CCommunicationManager::get_numberOfInterfaceInfos(BSTR protocolName, LONG* pVal)
 {
     CORVANE_TRACE("get_numberOfInterfaceInfos");
-    return notAvailableFor(pVal);
+    if (pVal == nullptr) return report(E_POINTER);
+    *pVal = 0;
+    // A count starts a client's walk over the list: the hardware present
+    // now is listed afresh and kept for the entries that follow.
+    const corvane::WString name = textOf(protocolName);
+    auto probe = FieldbusInterfaceFactory::create(name);
+    if (!probe) return report(componentHResult(ModelError::kUnknownProtocol));
+    listing_ = Listing{name, probe->getHardwareInterfaces()};
+    *pVal = static_cast<LONG>(listing_->hardware.size());
+    return S_OK;
+}
+
+HRESULT CCommunicationManager::createFieldbusInterface(bool networkScan, IFieldbusInterface** out)
+{
+    CORVANE_TRACE("create_emptyFieldbusInterface");
+    if (out == nullptr) return report(E_POINTER);
+    *out = nullptr;
+    std::unique_ptr<FieldbusInterface> holder;
+    const HRESULT created = manager().createInterface(holder, networkScan);
+    if (FAILED(created)) return report(created);
+    // When the object cannot be made the interface goes with the holder.
+    return report(handOutNew<CFieldbusInterface>(
+        out,
+        [&](CFieldbusInterface& object) {
+            manager().addFieldbusInterface(holder.get());
+            object.setFieldbusInterface(std::move(holder));
+        },
+        interfaceMaker_));
 }
 
 HRESULT CCommunicationManager::create_emptyFieldbusInterface(IFieldbusInterface** fieldbusInterface)
 {
-    CORVANE_TRACE("create_emptyFieldbusInterface");
-    return notAvailableFor(fieldbusInterface);
+    return createFieldbusInterface(false, fieldbusInterface);
 }
 
 HRESULT CCommunicationManager::get_numberOfFieldbusInterfaces(LONG* pVal)
@@ -150,18 +171,21 @@ HRESULT CCommunicationManager::get_interfaceInfo(LONG interfaceInfoNumber, IInte
     *pVal = nullptr;
     // No list has an entry below 1, whatever the protocol.
     if (interfaceInfoNumber < 1) return report(E_INVALIDARG);
-    // A temporary interface of the current protocol lists the hardware
-    // present now; it is gone again when the call returns.
-    std::unique_ptr<FieldbusInterface> temporary;
-    const HRESULT created = manager().createInterface(temporary, false);
-    if (FAILED(created)) return report(created);
-    return report(CInterfaceInfo::describeEntry(temporary->getHardwareInterfaces(), interfaceInfoNumber, pVal));
+    const corvane::WString protocol = manager().getProtocolName();
+    if (!listing_ || !(listing_->protocol == protocol)) {
+        // No listing of this protocol yet: a temporary interface lists the
+        // hardware present now.
+        std::unique_ptr<FieldbusInterface> temporary;
+        const HRESULT created = manager().createInterface(temporary, false);
+        if (FAILED(created)) return report(created);
+        listing_ = Listing{protocol, temporary->getHardwareInterfaces()};
+    }
+    return report(CInterfaceInfo::describeEntry(listing_->hardware, interfaceInfoNumber, pVal));
 }
 
 HRESULT CCommunicationManager::create_emptyNetworkScanFieldbusInterface(IFieldbusInterface** fieldbusInterface)
 {
-    CORVANE_TRACE("create_emptyFieldbusInterface");
-    return notAvailableFor(fieldbusInterface);
+    return createFieldbusInterface(true, fieldbusInterface);
 }
 
 HRESULT CCommunicationManager::displaySelectProtocolDialog(BSTR pathTranslationFile, BSTR* protocolName)
@@ -177,7 +201,16 @@ HRESULT CCommunicationManager::displaySelectProtocolDialog(BSTR pathTranslationF
 
 HRESULT CCommunicationManager::get__NewEnum(IUnknown** pVal)
 {
-    return notAvailableFor(pVal);
+    if (pVal == nullptr) return report(E_POINTER);
+    *pVal = nullptr;
+    std::vector<qoma::com::Variant> items;
+    const int32_t count = manager().getNumberOfFieldbusInterfaces();
+    for (int32_t i = 0; i < count; ++i) {
+        // Interfaces made in process without a COM object are not the client's.
+        if (CFieldbusInterface* object = CFieldbusInterface::objects().objectOf(manager().getFieldbusInterface(i)))
+            items.emplace_back(static_cast<IDispatch*>(object));
+    }
+    return report(qoma::com::createVariantEnumerator(items.data(), items.size(), pVal));
 }
 
 HRESULT CCommunicationManager::InterfaceSupportsErrorInfo(REFIID iid)

@@ -3,16 +3,21 @@
 // process-wide CommunicationManager, with no data of its own. The server
 // makes one object per module (singleton class factory), which every client
 // of the process shares.
-//
-// Members whose object model this build lacks (creating fieldbus interfaces,
-// enumerating them, counting the interface infos of a protocol) check their
-// out argument and answer E_NOTIMPL with the error info kNotAvailableText.
 
 #include "com/ComObject.h"
 #include "com/ErrorInfo.h"
+#include "common/WString.h"
+#include "model/com/HandOut.h"
 #include "typelib/ICommunicationManager.h"
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 namespace Nexolink {
+
+class CFieldbusInterface;
+class HardwareInterface;
 
 class CCommunicationManager : public qoma::com::DispatchImpl<ICommunicationManager>, public ISupportErrorInfo {
 public:
@@ -27,7 +32,12 @@ public:
     HRESULT get_versionstring(BSTR* pVal) override;
     HRESULT get_protocolName(BSTR* pVal) override;
     HRESULT put_protocolName(BSTR newVal) override;
+    // Lists the protocol's hardware afresh (0x80040702 for an unknown name);
+    // interfaceInfo describes the entries of that listing.
     HRESULT get_numberOfInterfaceInfos(BSTR protocolName, LONG* pVal) override;
+    // S_OK, 0x80040701/0x80040702 from the manager, or the failure to make
+    // the COM object (the interface is discarded); *fieldbusInterface is
+    // null on every failure.
     HRESULT create_emptyFieldbusInterface(IFieldbusInterface** fieldbusInterface) override;
     HRESULT get_numberOfFieldbusInterfaces(LONG* pVal) override;
     HRESULT get_dataPath(BSTR* pVal) override;
@@ -42,7 +52,8 @@ public:
     HRESULT get_errorTextFor(LONG errorNumber, BSTR* pVal) override;
     // E_POINTER for a null out argument, E_INVALIDARG for a number outside
     // the current protocol's hardware list, or the failure to make an
-    // interface of that protocol (0x80040701 while none is chosen).
+    // interface of that protocol (0x80040701 while none is chosen). The list
+    // is the one the last count of this protocol made, else made now.
     HRESULT get_interfaceInfo(LONG interfaceInfoNumber, IInterfaceInfo** pVal) override;
     HRESULT create_emptyNetworkScanFieldbusInterface(IFieldbusInterface** fieldbusInterface) override;
     // S_OK with the chosen name; E_FAIL and an empty text, without error
@@ -51,6 +62,19 @@ public:
     HRESULT get__NewEnum(IUnknown** pVal) override;
 
     HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
+
+    // How the interface objects are made (a test stands in a failing one).
+    void setInterfaceMaker(ObjectMaker<CFieldbusInterface> maker) { interfaceMaker_ = maker; }
+
+private:
+    HRESULT createFieldbusInterface(bool networkScan, IFieldbusInterface** out);
+
+    struct Listing {
+        corvane::WString protocol;
+        std::vector<std::shared_ptr<HardwareInterface>> hardware;
+    };
+    std::optional<Listing> listing_;
+    ObjectMaker<CFieldbusInterface> interfaceMaker_;
 };
 
 } // namespace Nexolink

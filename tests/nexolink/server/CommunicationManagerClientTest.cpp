@@ -21,7 +21,6 @@ using Nexolink::IInterfaceInfo;
 using qoma::test::PrintTo;
 
 constexpr const char* kManagerProgId = "Nexolink.CommunicationManagerInterface.1";
-constexpr const char* kNotAvailable = "not available in this build";
 
 class ManagerClient : public ComponentClient {
 protected:
@@ -300,65 +299,103 @@ TEST_F(ManagerClient, InterfaceInfoBelowOneIsOutsideEveryList)
     }
 }
 
-// The members whose object model is not in this build: each answers
-// E_NOTIMPL and says so, and clears its out argument first.
-struct MissingMember {
+// The members that hand out a number or an object refuse a null out
+// argument and say so.
+struct OutMember {
     const char* name;
-    std::function<HRESULT(ICommunicationManager&, bool nullOut)> call;
+    std::function<HRESULT(ICommunicationManager&)> call;
 };
 
-template <class T>
-T* outOrNull(T& slot, bool nullOut)
-{
-    return nullOut ? nullptr : &slot;
-}
-
-const MissingMember kMissingMembers[] = {
+const OutMember kOutMembers[] = {
     {"numberOfInterfaceInfos",
-     [](ICommunicationManager& m, bool n) {
-         LONG v = 7;
+     [](ICommunicationManager& m) {
          Bstr name("ModbusRS485");
-         const HRESULT hr = m.get_numberOfInterfaceInfos(name.get(), outOrNull(v, n));
-         return hr == E_NOTIMPL && v != 0 ? E_UNEXPECTED : hr;
+         return m.get_numberOfInterfaceInfos(name.get(), nullptr);
      }},
     {"create_emptyFieldbusInterface",
-     [](ICommunicationManager& m, bool n) {
-         IFieldbusInterface* f = reinterpret_cast<IFieldbusInterface*>(0x1);
-         const HRESULT hr = m.create_emptyFieldbusInterface(outOrNull(f, n));
-         return hr == E_NOTIMPL && f != nullptr ? E_UNEXPECTED : hr;
-     }},
+     [](ICommunicationManager& m) { return m.create_emptyFieldbusInterface(nullptr); }},
     {"create_emptyNetworkScanFieldbusInterface",
-     [](ICommunicationManager& m, bool n) {
-         IFieldbusInterface* f = reinterpret_cast<IFieldbusInterface*>(0x1);
-         const HRESULT hr = m.create_emptyNetworkScanFieldbusInterface(outOrNull(f, n));
-         return hr == E_NOTIMPL && f != nullptr ? E_UNEXPECTED : hr;
-     }},
-    {"NewEnum",
-     [](ICommunicationManager& m, bool n) {
-         IUnknown* u = nullptr;
-         return m.get__NewEnum(outOrNull(u, n));
-     }},
+     [](ICommunicationManager& m) { return m.create_emptyNetworkScanFieldbusInterface(nullptr); }},
+    {"NewEnum", [](ICommunicationManager& m) { return m.get__NewEnum(nullptr); }},
 };
 
-class MissingMemberTest : public ComponentClient, public ::testing::WithParamInterface<MissingMember> {
+class OutMemberTest : public ComponentClient, public ::testing::WithParamInterface<OutMember> {
 protected:
     void SetUp() override
     {
         ComponentClient::SetUp();
         ASSERT_EQ(create(kProgId, manager), S_OK);
+        Bstr protocol("ModbusRS485");
+        ASSERT_EQ(manager->put_protocolName(protocol.get()), S_OK);
     }
     ComPtr<ICommunicationManager> manager;
 };
 
-TEST_P(MissingMemberTest, SaysItIsNotAvailable)
+TEST_P(OutMemberTest, RefusesANullOutArgument)
 {
-    EXPECT_EQ(GetParam().call(*manager.get(), false), E_NOTIMPL);
-    expectManagerError(kNotAvailable);
-    EXPECT_EQ(GetParam().call(*manager.get(), true), E_POINTER);
+    EXPECT_EQ(GetParam().call(*manager.get()), E_POINTER);
     expectManagerError("The out argument is null.");
 }
 
-INSTANTIATE_TEST_SUITE_P(Members, MissingMemberTest, ::testing::ValuesIn(kMissingMembers), qoma::test::RowName());
+INSTANTIATE_TEST_SUITE_P(Members, OutMemberTest, ::testing::ValuesIn(kOutMembers), qoma::test::RowName());
+
+TEST_F(ManagerClient, EnumeratesTheLiveInterfaces)
+{
+    Bstr protocol("ModbusRS485");
+    ASSERT_EQ(manager->put_protocolName(protocol.get()), S_OK);
+    ComPtr<IFieldbusInterface> first, second;
+    ASSERT_EQ(manager->create_emptyFieldbusInterface(first.put()), S_OK);
+    ASSERT_EQ(manager->create_emptyNetworkScanFieldbusInterface(second.put()), S_OK);
+    LONG count = 0;
+    ASSERT_EQ(manager->get_numberOfFieldbusInterfaces(&count), S_OK);
+    EXPECT_EQ(count, 2);
+    first.reset();
+    ASSERT_EQ(manager->get_numberOfFieldbusInterfaces(&count), S_OK);
+    EXPECT_EQ(count, 1);
+    ComPtr<IUnknown> all;
+    ASSERT_EQ(manager->get__NewEnum(all.put()), S_OK);
+    auto items = all.as<IEnumVARIANT>();
+    ASSERT_TRUE(items);
+    Variant item[2];
+    ULONG fetched = 0;
+    EXPECT_EQ(items->Next(2, item, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 1u);
+    ASSERT_EQ(item[0].vt, VT_DISPATCH);
+    EXPECT_EQ(ComPtr<IUnknown>(item[0].pdispVal).as<IUnknown>().get(), second.as<IUnknown>().get());
+}
+
+TEST_F(ManagerClient, ModbusTcpHasNoNetworkScanInterface)
+{
+    Bstr protocol("ModbusTCP");
+    ASSERT_EQ(manager->put_protocolName(protocol.get()), S_OK);
+    IFieldbusInterface* made = reinterpret_cast<IFieldbusInterface*>(0x1);
+    EXPECT_EQ(manager->create_emptyNetworkScanFieldbusInterface(&made), hresult(0x80040702));
+    EXPECT_EQ(made, nullptr);
+    const ErrorInfoSeen seen = takeErrorInfo();
+    ASSERT_TRUE(seen.present);
+    EXPECT_EQ(seen.description, errorText(0x0702));
+}
+
+TEST_F(ManagerClient, CountsTheInterfaceInfosOfAProtocol)
+{
+    Bstr unknown("Nonsense");
+    LONG count = 7;
+    EXPECT_EQ(manager->get_numberOfInterfaceInfos(unknown.get(), &count), hresult(0x80040702));
+    EXPECT_EQ(count, 0);
+    takeErrorInfo();
+    // Modbus TCP lists the network adapters of the machine (loopback at least).
+    Bstr tcp("ModbusTCP");
+    ASSERT_EQ(manager->put_protocolName(tcp.get()), S_OK);
+    ASSERT_EQ(manager->get_numberOfInterfaceInfos(tcp.get(), &count), S_OK);
+    ASSERT_GT(count, 0);
+    for (LONG number = 1; number <= count; ++number) {
+        ComPtr<IInterfaceInfo> info;
+        EXPECT_EQ(manager->get_interfaceInfo(number, info.put()), S_OK) << number;
+    }
+    ComPtr<IInterfaceInfo> beyond;
+    EXPECT_EQ(manager->get_interfaceInfo(count + 1, beyond.put()), E_INVALIDARG);
+    EXPECT_FALSE(beyond);
+}
 
 TEST_F(ManagerClient, ErrorInfoIsOfferedForTheManagerInterfaceOnly)
 {

@@ -1,0 +1,183 @@
+// The object model showing the component's real dialogs: a connect that
+// asks for the connection dialog, and the network scan under the progress
+// dialog, both through the Qt dialog factory the component installs.
+#include "DialogsTestSupport.h"
+#include "DriveTestSupport.h"
+#include "ScanTestSupport.h"
+#include "fixtures/RowNames.h"
+#include "fixtures/rtu/PortFolder.h"
+#include "qoma/sim/RtuFrontEnd.h"
+
+#include "model/dialogs/DialogIds.h"
+#include "model/dialogs/QtDialogFactory.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+#include <thread>
+
+namespace modeltest {
+namespace {
+
+using namespace Nexolink::dialogs;
+using Nexolink::dialogs::test::click;
+using Nexolink::dialogs::test::controlOf;
+using Nexolink::dialogs::test::RecordingMessages;
+using Nexolink::dialogs::test::saveArtefact;
+using Nexolink::dialogs::test::whenModal;
+using qoma::test::PrintTo;
+
+constexpr int kWaitMs = 10000;
+
+std::shared_ptr<QtDialogFactory> qtFactory()
+{
+    auto factory = std::make_shared<QtDialogFactory>(Nexolink::dialogs::test::shippedDictionary,
+                                                     std::make_shared<RecordingMessages>());
+    factory->setScanFinishedDelay(std::chrono::milliseconds(10));
+    return factory;
+}
+
+// Watches for a modal dialog while a call runs, so a dialog that should not
+// come is counted and closed instead of hanging the test.
+class ModalWatch {
+public:
+    explicit ModalWatch(int button) : button_(button)
+    {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == handled_) return;
+            handled_ = modal;
+            ++shown;
+            if (shown == 1) saveArtefact(*modal, QStringLiteral("model_connection_dialog"));
+            click(*modal, button_);
+        });
+        timer_.start();
+    }
+    int shown = 0;
+
+private:
+    int button_;
+    QWidget* handled_ = nullptr;
+    QTimer timer_;
+};
+
+struct ConnectRow {
+    const char* name;
+    const char* storedDontShow; // "DontShow" in the settings file
+    int forceShow;              // the client's forceShowDialog
+    int dialogToldNotToShow;    // the client's dontShowDialog
+    int button;                 // pressed when the dialog comes
+    bool shown;
+    HRESULT result;
+};
+
+class ConnectWithDialog : public DriveTest, public ::testing::WithParamInterface<ConnectRow> {
+protected:
+    void SetUp() override
+    {
+        DriveTest::SetUp();
+        manager().setDialogFactory(qtFactory());
+        settings.address = kDrive;
+        rtu = std::make_unique<qoma::sim::RtuFrontEnd>(drive(), settings);
+        ports.link(kCom, rtu->devicePath());
+    }
+    qoma::testing::PortFolder ports;
+    qoma::sim::RtuSettings settings;
+    std::unique_ptr<qoma::sim::RtuFrontEnd> rtu;
+};
+
+TEST_P(ConnectWithDialog, TheConnectShowsTheDialogWhenItIsWanted)
+{
+    const ConnectRow& row = GetParam();
+    storeSettings("ModbusRS485", false,
+                  {{"InterfaceID", "6"}, {"Baudrate", "38400"}, {"DontShow", row.storedDontShow}});
+    auto bus = makeInterface("ModbusRS485");
+    ASSERT_NE(bus, nullptr);
+    bus->setForceShowDialog(row.forceShow);
+    if (row.dialogToldNotToShow) bus->setDontShowDialog(1);
+    ModalWatch watch(row.button);
+    EXPECT_EQ(bus->initialize(kDrive), row.result);
+    EXPECT_EQ(watch.shown, row.shown ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, ConnectWithDialog,
+                         ::testing::Values(ConnectRow{"NothingStoredShowsItOk", "0", 0, 0, ctl::kOk, true, S_OK},
+                                           ConnectRow{"CancelRefusesTheConnect", "0", 0, 0, ctl::kCancel, true,
+                                                      static_cast<HRESULT>(0x80040403)},
+                                           ConnectRow{"StoredDontShowSkipsIt", "1", 0, 0, ctl::kCancel, false, S_OK},
+                                           ConnectRow{"ForceShowsItDespiteDontShow", "1", 1, 1, ctl::kOk, true, S_OK},
+                                           ConnectRow{"TheDialogToldNotToShowStaysAway", "0", 0, 1, ctl::kCancel, false,
+                                                      S_OK}),
+                         qoma::test::RowName());
+
+TEST_F(ConnectWithDialog, OffTheQtThreadTheDialogIsNotShown)
+{
+    storeSettings("ModbusRS485", false, {{"InterfaceID", "6"}, {"Baudrate", "38400"}, {"DontShow", "0"}});
+    auto bus = makeInterface("ModbusRS485");
+    ASSERT_NE(bus, nullptr);
+    HRESULT result = S_OK;
+    std::thread client([&] { result = bus->initialize(kDrive); });
+    client.join();
+    EXPECT_EQ(result, static_cast<HRESULT>(0x8004040A));
+}
+
+class ScanUnderTheProgressDialog : public ModelTest {
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        manager().setDialogFactory(qtFactory());
+    }
+    std::unique_ptr<ScanBus> makeBus(std::set<int32_t> answering, const char* range)
+    {
+        auto bus = std::make_unique<ScanBus>(std::make_shared<ScanProtocol>(std::move(answering)));
+        EXPECT_EQ(bus->setScanRange(WString(range)), S_OK);
+        bus->setComWindow(window.window.handle());
+        return bus;
+    }
+    ScanWindow window;
+};
+
+TEST_F(ScanUnderTheProgressDialog, TheDialogClosesByItselfAfterTheScan)
+{
+    auto bus = makeBus({2}, "1-3");
+    EXPECT_EQ(bus->startNetworkScanWithDialog(), S_OK);
+    EXPECT_FALSE(bus->isNetworkScanRunning());
+    ASSERT_TRUE(window.pumpUntilFinished());
+    EXPECT_EQ(window.steps, (Steps{{1, false}, {2, true}, {3, false}}));
+    EXPECT_EQ(idsOf(bus->takeScannedDevices()), std::vector<int32_t>{2});
+}
+
+TEST_F(ScanUnderTheProgressDialog, CancelStopsTheScanAndKeepsWhatWasFound)
+{
+    auto bus = makeBus({2}, "1-5");
+    bus->scanProtocol->holdId = 3; // held until the Cancel asks the stop
+    whenModal([&](QWidget& modal) {
+        ASSERT_TRUE(QTest::qWaitFor([] { return processScan() != nullptr; }, kWaitMs));
+        bus->scanProtocol->processScan = processScan();
+        auto* bar = controlOf<QProgressBar>(modal, ctl::kScanProgressBar);
+        ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->value() == 40; }, kWaitMs));
+        EXPECT_EQ(controlOf<QLabel>(modal, ctl::kScanStepText)->text(), "TestBus ID 2 found");
+        EXPECT_FALSE(saveArtefact(modal, QStringLiteral("model_scan_progress")).isEmpty());
+        click(modal, ctl::kCancel);
+    });
+    EXPECT_EQ(bus->startNetworkScanWithDialog(), static_cast<HRESULT>(0x80040403));
+    EXPECT_FALSE(bus->isNetworkScanRunning());
+    ASSERT_TRUE(window.pumpUntilFinished());
+    EXPECT_EQ(window.steps, (Steps{{1, false}, {2, true}, {3, false}})) << "the scan went on after Cancel";
+    EXPECT_EQ(idsOf(bus->takeScannedDevices()), std::vector<int32_t>{2});
+}
+
+TEST_F(ScanUnderTheProgressDialog, OffTheQtThreadNoDialogAndNoScan)
+{
+    auto bus = makeBus({2}, "1-3");
+    HRESULT result = S_OK;
+    std::thread client([&] { result = bus->startNetworkScanWithDialog(); });
+    client.join();
+    EXPECT_EQ(result, static_cast<HRESULT>(0x8004040D));
+    EXPECT_EQ(processScan(), nullptr);
+}
+
+} // namespace
+} // namespace modeltest

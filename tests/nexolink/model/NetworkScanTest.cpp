@@ -1,0 +1,294 @@
+// The network scan of the object model over a protocol double: which ids
+// are kept, the order of the reports, stopping, scanning again, one scan per
+// process, the end of an interface during a scan, and the progress dialog
+// through the dialog seam.
+#include "ScanTestSupport.h"
+#include "fixtures/RowNames.h"
+
+#include "typelib/ComponentErrors.h"
+
+#include <thread>
+
+namespace modeltest {
+namespace {
+
+using qoma::test::PrintTo;
+
+HRESULT code(uint16_t number)
+{
+    return componentHResult(number);
+}
+
+class NetworkScanTest : public ModelTest {
+protected:
+    std::unique_ptr<ScanBus> makeBus(std::set<int32_t> answering, const char* range)
+    {
+        auto bus = std::make_unique<ScanBus>(std::make_shared<ScanProtocol>(std::move(answering)));
+        EXPECT_EQ(bus->setScanRange(WString(range)), S_OK);
+        bus->setComWindow(window.window.handle());
+        return bus;
+    }
+    // Starts the scan with the worker held at holdId until a stop is asked.
+    void startHeldAt(ScanBus& bus, int32_t holdId)
+    {
+        bus.scanProtocol->holdId = holdId;
+        ASSERT_EQ(bus.startNetworkScan(), S_OK);
+        bus.scanProtocol->processScan = processScan();
+        ASSERT_TRUE(waitUntil([&] { return bus.scanProtocol->holding.load(); }, kScanWait));
+    }
+
+    ScanWindow window;
+};
+
+struct ScanRow {
+    const char* name;
+    const char* range;
+    std::set<int32_t> answering;
+    Steps steps;
+};
+
+class ScanRanges : public NetworkScanTest, public ::testing::WithParamInterface<ScanRow> {};
+
+TEST_P(ScanRanges, EachIdIsReportedInOrderThenTheFinish)
+{
+    const ScanRow& row = GetParam();
+    auto bus = makeBus(row.answering, row.range);
+    RecordingObserver observer;
+    bus->addNetworkScanObserver(&observer);
+    ASSERT_EQ(bus->startNetworkScan(), S_OK);
+    ASSERT_TRUE(window.pumpUntilFinished());
+    EXPECT_EQ(window.steps, row.steps);
+    EXPECT_EQ(window.order.back(), 2) << "the finish came before a step";
+    ASSERT_TRUE(waitUntil([&] { return !bus->isNetworkScanRunning(); }));
+    EXPECT_EQ(observer.steps(), row.steps);
+    EXPECT_EQ(observer.finished(), 1);
+
+    const auto found = static_cast<int32_t>(row.answering.size());
+    EXPECT_EQ(bus->getNumberOfFieldbusDevices(), found);
+    auto devices = bus->takeScannedDevices();
+    EXPECT_EQ(idsOf(devices), std::vector<int32_t>(row.answering.begin(), row.answering.end()));
+    EXPECT_TRUE(bus->takeScannedDevices().empty()) << "devices handed over twice";
+    if (found > 0) {
+        EXPECT_TRUE(bus->isInterfaceOpen());
+        devices.clear();
+        EXPECT_EQ(bus->getNumberOfFieldbusDevices(), 0);
+        EXPECT_FALSE(bus->isInterfaceOpen()) << "the last device left, the line stays open";
+    }
+    bus->removeNetworkScanObserver(&observer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, ScanRanges,
+    ::testing::Values(
+        ScanRow{"SecondOfThreeAnswers", "1-3", {2}, {{1, false}, {2, true}, {3, false}}},
+        ScanRow{"NoneAnswers", "4-6", {}, {{4, false}, {5, false}, {6, false}}},
+        ScanRow{"ListAscendingAllAnswer", "9,3,7", {3, 7, 9}, {{3, true}, {7, true}, {9, true}}},
+        ScanRow{"FirstIdSilentLaterOnesFound", "1-4", {3, 4}, {{1, false}, {2, false}, {3, true}, {4, true}}}),
+    qoma::test::RowName());
+
+TEST_F(NetworkScanTest, TheScanShowsNoDialogAndLeavesItToldSo)
+{
+    auto bus = makeBus({1}, "1-2");
+    bus->setForceShowDialog(1);
+    ASSERT_EQ(bus->startNetworkScan(), S_OK);
+    ASSERT_TRUE(window.pumpUntilFinished());
+    EXPECT_EQ(script.shown, 0);
+    EXPECT_EQ(bus->getForceShowDialog(), 0);
+    EXPECT_EQ(window.steps, (Steps{{1, true}, {2, false}}));
+    // The client's next connect that asks the dialog goes without it too.
+    EXPECT_EQ(bus->initialize(0), S_OK);
+    EXPECT_EQ(script.shown, 0);
+}
+
+TEST_F(NetworkScanTest, AnInterfaceWithoutAConnectionDialogScansToo)
+{
+    manager().setDialogFactory(nullptr);
+    auto bus = makeBus({2}, "1-2");
+    ASSERT_EQ(bus->startNetworkScan(), S_OK);
+    ASSERT_TRUE(window.pumpUntilFinished());
+    EXPECT_EQ(window.steps, (Steps{{1, false}, {2, true}}));
+}
+
+TEST_F(NetworkScanTest, StopEndsTheScanBeforeTheNextIdAndStillFinishes)
+{
+    auto bus = makeBus({2}, "1-5");
+    startHeldAt(*bus, 2);
+    HRESULT stopped = E_FAIL;
+    std::thread stopper([&] { stopped = bus->stopNetworkScan(); });
+    stopper.join(); // returns after id 2 is done
+    EXPECT_EQ(stopped, S_OK);
+    EXPECT_FALSE(bus->isNetworkScanRunning());
+    ASSERT_TRUE(window.pumpUntilFinished());
+    EXPECT_EQ(window.steps, (Steps{{1, false}, {2, true}}));
+    EXPECT_EQ(window.finished, 1);
+    EXPECT_EQ(bus->scanProtocol->askedIds(), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(idsOf(bus->takeScannedDevices()), std::vector<int32_t>{2});
+    // A stop after the end changes nothing.
+    EXPECT_EQ(bus->stopNetworkScan(), S_OK);
+}
+
+TEST_F(NetworkScanTest, ScanningTwiceReportsEachEventOnce)
+{
+    auto bus = makeBus({2}, "1-3");
+    RecordingObserver observer;
+    bus->addNetworkScanObserver(&observer);
+    const Steps once{{1, false}, {2, true}, {3, false}};
+    for (int scan = 1; scan <= 2; ++scan) {
+        SCOPED_TRACE(scan);
+        ASSERT_EQ(bus->startNetworkScan(), S_OK);
+        ASSERT_TRUE(window.pumpUntilFinished(scan));
+        ASSERT_TRUE(waitUntil([&] { return !bus->isNetworkScanRunning(); }));
+        // The client releases what it found, so the next scan finds it again.
+        EXPECT_EQ(idsOf(bus->takeScannedDevices()), std::vector<int32_t>{2});
+    }
+    Steps twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    qoma::com::pumpMessages(); // the workers ended: every post is queued
+    EXPECT_EQ(window.steps, twice);
+    EXPECT_EQ(window.finished, 2);
+    EXPECT_EQ(observer.steps(), twice);
+    EXPECT_EQ(observer.finished(), 2);
+    bus->removeNetworkScanObserver(&observer);
+}
+
+TEST_F(NetworkScanTest, AConnectedDeviceIsNotFoundAgain)
+{
+    auto bus = makeBus({2}, "1-3");
+    ASSERT_EQ(bus->startNetworkScan(), S_OK);
+    ASSERT_TRUE(window.pumpUntilFinished());
+    ASSERT_TRUE(waitUntil([&] { return !bus->isNetworkScanRunning(); }));
+    ASSERT_EQ(bus->startNetworkScan(), S_OK);
+    ASSERT_TRUE(window.pumpUntilFinished(2));
+    EXPECT_EQ(window.steps.back(), (Step{3, false}));
+    EXPECT_EQ(window.steps[4], (Step{2, false})) << "the device at 2 is still connected";
+    const auto devices = bus->takeScannedDevices();
+    EXPECT_EQ(idsOf(devices), std::vector<int32_t>{2});
+    EXPECT_EQ(bus->getNumberOfFieldbusDevices(), 1);
+}
+
+TEST_F(NetworkScanTest, OneScanPerProcess)
+{
+    auto first = makeBus({}, "1-3");
+    auto second = makeBus({}, "1-3");
+    EXPECT_EQ(second->stopNetworkScan(), code(ModelError::kNoScan)) << "no scan made yet";
+    startHeldAt(*first, 1);
+    EXPECT_TRUE(first->isNetworkScanRunning());
+    EXPECT_FALSE(second->isNetworkScanRunning());
+    EXPECT_EQ(second->startNetworkScan(), code(ModelError::kScanRunning));
+    EXPECT_EQ(first->startNetworkScan(), code(ModelError::kScanRunning));
+    // The stop reaches the process's scan, whichever interface asks.
+    EXPECT_EQ(second->stopNetworkScan(), S_OK);
+    EXPECT_FALSE(first->isNetworkScanRunning());
+    EXPECT_EQ(second->startNetworkScan(), S_OK) << "a new scan after the end";
+    ASSERT_TRUE(window.pumpUntilFinished(2));
+    EXPECT_EQ(window.steps, (Steps{{1, false}, {1, false}, {2, false}, {3, false}}));
+}
+
+TEST_F(NetworkScanTest, ANewScanTakesTheRangeOfItsStart)
+{
+    auto bus = makeBus({5}, "1-2");
+    startHeldAt(*bus, 1);
+    EXPECT_EQ(bus->setScanRange(WString("5")), S_OK);
+    ASSERT_EQ(bus->stopNetworkScan(), S_OK);
+    ASSERT_EQ(bus->startNetworkScan(), S_OK);
+    ASSERT_TRUE(window.pumpUntilFinished(2));
+    EXPECT_EQ(window.steps, (Steps{{1, false}, {5, true}}));
+}
+
+TEST_F(NetworkScanTest, DestroyedDuringAScanJoinsAndFreesWhatItFound)
+{
+    auto protocol = std::make_shared<ScanProtocol>(std::set<int32_t>{1, 2});
+    auto bus = std::make_unique<ScanBus>(protocol);
+    ASSERT_EQ(bus->setScanRange(WString("1-4")), S_OK);
+    bus->setComWindow(window.window.handle());
+    startHeldAt(*bus, 2);
+    bus.reset(); // stops the worker held at id 2 and waits for it
+    EXPECT_EQ(processScan(), nullptr) << "the ended scan is still held";
+    EXPECT_EQ(protocol->askedIds(), (std::vector<int32_t>{1, 2}));
+    EXPECT_GE(protocol->closes.load(), 1) << "the found devices were not freed";
+    EXPECT_EQ(protocol.use_count(), 1) << "a device or the worker still holds the protocol";
+    // Nothing is left to stop.
+    auto next = makeBus({}, "1");
+    EXPECT_EQ(next->stopNetworkScan(), code(ModelError::kNoScan));
+}
+
+// A progress dialog as a user drives it: it starts the scan and, after
+// cancelAfter steps (0: never), presses Cancel.
+class RecordingScanDialogs final : public ScriptedDialogs {
+public:
+    explicit RecordingScanDialogs(DialogScript& script) : ScriptedDialogs(script) {}
+    int32_t runScanWithProgressDialog(NetworkScanTarget& target) override
+    {
+        shownRangeSize = target.scanRangeSize();
+        shownProtocol = target.scanProtocolName();
+        RecordingObserver observer;
+        target.addNetworkScanObserver(&observer);
+        startResult = target.startNetworkScan();
+        if (afterStart) afterStart();
+        int32_t result = S_OK;
+        if (cancelAfter > 0) {
+            waitUntil([&] { return static_cast<int>(observer.steps().size()) >= cancelAfter; }, kScanWait);
+            target.stopNetworkScan();
+            result = code(ModelError::kDialogCancelled);
+        } else {
+            waitUntil([&] { return observer.finished() > 0; }, kScanWait);
+        }
+        target.removeNetworkScanObserver(&observer);
+        shownSteps = observer.steps();
+        return result;
+    }
+
+    int cancelAfter = 0;
+    std::function<void()> afterStart;
+    int32_t shownRangeSize = 0;
+    WString shownProtocol;
+    HRESULT startResult = E_FAIL;
+    Steps shownSteps;
+};
+
+class ScanWithDialogTest : public NetworkScanTest {
+protected:
+    void SetUp() override
+    {
+        NetworkScanTest::SetUp();
+        manager().setDialogFactory(dialogs);
+    }
+    std::shared_ptr<RecordingScanDialogs> dialogs = std::make_shared<RecordingScanDialogs>(script);
+};
+
+TEST_F(ScanWithDialogTest, TheDialogFollowsTheWholeScan)
+{
+    auto bus = makeBus({2}, "1-3");
+    EXPECT_EQ(bus->startNetworkScanWithDialog(), S_OK);
+    EXPECT_EQ(dialogs->startResult, S_OK);
+    EXPECT_EQ(dialogs->shownRangeSize, 3);
+    EXPECT_EQ(dialogs->shownProtocol.toUtf8(), TestInterface::kName);
+    EXPECT_EQ(dialogs->shownSteps, (Steps{{1, false}, {2, true}, {3, false}}));
+    ASSERT_TRUE(window.pumpUntilFinished());
+    EXPECT_EQ(idsOf(bus->takeScannedDevices()), std::vector<int32_t>{2});
+}
+
+TEST_F(ScanWithDialogTest, CancelStopsTheScanAndKeepsWhatWasFound)
+{
+    auto bus = makeBus({2}, "1-5");
+    bus->scanProtocol->holdId = 3; // held until the Cancel asks the stop
+    dialogs->cancelAfter = 2;
+    dialogs->afterStart = [&] { bus->scanProtocol->processScan = processScan(); };
+    const HRESULT result = bus->startNetworkScanWithDialog();
+    EXPECT_EQ(result, code(ModelError::kDialogCancelled));
+    EXPECT_FALSE(bus->isNetworkScanRunning());
+    ASSERT_TRUE(window.pumpUntilFinished());
+    EXPECT_EQ(window.steps, (Steps{{1, false}, {2, true}, {3, false}})) << "the scan went on after Cancel";
+    EXPECT_EQ(idsOf(bus->takeScannedDevices()), std::vector<int32_t>{2});
+}
+
+TEST_F(NetworkScanTest, WithoutDialogsTheProgressDialogIsRefused)
+{
+    manager().setDialogFactory(nullptr);
+    auto bus = makeBus({2}, "1-3");
+    EXPECT_EQ(bus->startNetworkScanWithDialog(), code(ModelError::kNoProgressDialog));
+    EXPECT_EQ(processScan(), nullptr) << "a scan started without its dialog";
+}
+
+} // namespace
+} // namespace modeltest

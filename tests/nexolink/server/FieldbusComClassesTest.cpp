@@ -1,0 +1,130 @@
+// The fieldbus interface's and device's COM classes in process, over the
+// object model's doubles: what a client cannot bring about (a COM object
+// that cannot be made, a scan step reported from a worker thread).
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "com/Apartment.h"
+#include "model/ModelCodes.h"
+#include "model/com/CCommunicationManager.h"
+#include "model/com/CFieldbusInterface.h"
+#include "nexolink/model/ModelTestSupport.h"
+#include "nexolink/server/EventSink.h"
+#include "typelib/ComponentErrors.h"
+#include "typelib/Events.h"
+
+namespace modeltest {
+namespace {
+
+using qoma::com::ComObject;
+using qoma::com::ComPtr;
+using qoma::testing::Advised;
+using qoma::testing::EventSeen;
+
+template <class T>
+HRESULT failToMake(ComPtr<ComObject<T>>&)
+{
+    return E_OUTOFMEMORY;
+}
+
+bool errorInfoPresent()
+{
+    ComPtr<IErrorInfo> info;
+    return GetErrorInfo(0, info.put()) == S_OK;
+}
+
+class InterfaceObject : public ModelTest {
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        ASSERT_EQ(ComObject<CFieldbusInterface>::create(object), S_OK);
+        auto bus = std::make_unique<TestInterface>(std::make_shared<FakeProtocol>(), 3);
+        model = bus.get();
+        object->setFieldbusInterface(std::move(bus));
+        SetErrorInfo(0, nullptr);
+    }
+    LONG deviceCount()
+    {
+        LONG count = -1;
+        EXPECT_EQ(object->get_numberOfFieldbusDevices(&count), S_OK);
+        return count;
+    }
+    ComPtr<ComObject<CFieldbusInterface>> object;
+    TestInterface* model = nullptr;
+};
+
+TEST_F(InterfaceObject, ADeviceWhoseObjectCannotBeMadeIsReportedAndDiscarded)
+{
+    object->setDeviceMaker(&failToMake<CFieldbusDevice>);
+    IFieldbusDevice* device = reinterpret_cast<IFieldbusDevice*>(0x1);
+    EXPECT_EQ(object->connectDeviceWithId(3, &device), componentHResult(CFieldbusInterface::kNoDeviceObject));
+    EXPECT_EQ(device, nullptr);
+    EXPECT_TRUE(errorInfoPresent());
+    EXPECT_EQ(deviceCount(), 0);
+    // Nothing of it is left behind: the address connects once objects can be made.
+    object->setDeviceMaker(&makeObject<CFieldbusDevice>);
+    ComPtr<IFieldbusDevice> made;
+    EXPECT_EQ(object->connectDeviceWithId(3, made.put()), S_OK);
+    EXPECT_EQ(deviceCount(), 1);
+}
+
+TEST_F(InterfaceObject, AFailedConnectShowsTheDialogAgainNextTime)
+{
+    ASSERT_EQ(object->put_dontShowDialog(1), S_OK);
+    script.answers = {ConnectionDialog::kCancel};
+    ComPtr<IFieldbusDevice> device;
+    // Address 0 always asks the dialog unless the client said not to.
+    ASSERT_EQ(object->connectDeviceWithId(3, device.put()), S_OK);
+    EXPECT_EQ(script.shown, 0);
+    device.reset();
+    model->fake->silence(4);
+    EXPECT_EQ(object->connectDeviceWithId(4, device.put()), componentHResult(ModelError::kNoIdentification));
+    EXPECT_TRUE(errorInfoPresent());
+    EXPECT_EQ(object->connectDevice(device.put()), componentHResult(ModelError::kDialogCancelled));
+    EXPECT_EQ(script.shown, 1);
+    EXPECT_FALSE(device);
+}
+
+// The scan thread reports through the observer; the events fire on the
+// thread that made the object, once each, whatever thread reported.
+TEST_F(InterfaceObject, ScanStepsFromAWorkerFireOnceOnTheObjectsThread)
+{
+    Advised sink(static_cast<IFieldbusInterface*>(object.get()), IID_IFieldbusInterfaceEvent);
+    ASSERT_TRUE(sink.connected());
+    std::thread scan([&] {
+        model->networkScanStepped(4, 1);
+        model->networkScanStepped(5, 0);
+        model->networkScanFinished();
+    });
+    scan.join();
+    EXPECT_TRUE(sink.seen().empty()) << "an event fired on the worker";
+    ASSERT_TRUE(qoma::com::pumpUntil([&] { return sink.seen().size() >= 3; }, std::chrono::milliseconds(5000)));
+    qoma::com::pumpMessages();
+    EXPECT_EQ(sink.seen(), (std::vector<EventSeen>{{DISPID_onNetworkScanStepped, {4, 1}},
+                                                   {DISPID_onNetworkScanStepped, {5, 0}},
+                                                   {DISPID_onNetworkScanFinished, {}}}));
+}
+
+TEST(ManagerObject, AnInterfaceWhoseObjectCannotBeMadeIsReportedAndDiscarded)
+{
+    ComPtr<ComObject<CCommunicationManager>> manager;
+    ASSERT_EQ(ComObject<CCommunicationManager>::create(manager), S_OK);
+    manager->setInterfaceMaker(&failToMake<CFieldbusInterface>);
+    qoma::com::Bstr protocol("ModbusRS485");
+    ASSERT_EQ(manager->put_protocolName(protocol.get()), S_OK);
+    LONG before = -1;
+    ASSERT_EQ(manager->get_numberOfFieldbusInterfaces(&before), S_OK);
+    SetErrorInfo(0, nullptr);
+    IFieldbusInterface* made = reinterpret_cast<IFieldbusInterface*>(0x1);
+    EXPECT_EQ(manager->create_emptyFieldbusInterface(&made), E_OUTOFMEMORY);
+    EXPECT_EQ(made, nullptr);
+    EXPECT_TRUE(errorInfoPresent());
+    LONG after = -1;
+    ASSERT_EQ(manager->get_numberOfFieldbusInterfaces(&after), S_OK);
+    EXPECT_EQ(after, before);
+}
+
+} // namespace
+} // namespace modeltest
