@@ -2,39 +2,31 @@
 
 #include "typelib/Events.h"
 
+#include "com/ComObject.h"
 #include "com/Variant.h"
 
-#include <atomic>
-
 namespace qoma::gui {
+
+// The event interface as a type of its own, so that the object template
+// answers its id with the sink's IDispatch.
+struct FieldbusInterfaceEventSink : IDispatch {};
+constexpr const IID& interfaceIdOf(std::type_identity<FieldbusInterfaceEventSink>)
+{
+    return Nexolink::IID_IFieldbusInterfaceEvent;
+}
 
 // The sink the interface calls through IDispatch::Invoke. It outlives its
 // connection when the component fires over a copy of its sink list, so the
 // handler is dropped on disconnect rather than relying on the unadvise.
-class NodeGuardSink final : public IDispatch {
+class NodeGuardSink : public FieldbusInterfaceEventSink {
 public:
+    using ComInterfaces =
+        qoma::com::Interfaces<FieldbusInterfaceEventSink, qoma::com::As<IDispatch, FieldbusInterfaceEventSink>>;
+
     explicit NodeGuardSink(FieldbusEvents::Handler handler) : handler_(std::move(handler)) {}
 
     void detach() { handler_ = nullptr; }
 
-    HRESULT QueryInterface(REFIID iid, void** result) override
-    {
-        if (!result) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == Nexolink::IID_IFieldbusInterfaceEvent) {
-            *result = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *result = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override
-    {
-        const ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
-    }
     HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
     HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
@@ -49,9 +41,6 @@ public:
     }
 
 private:
-    ~NodeGuardSink() = default;
-
-    std::atomic<ULONG> references_{0};
     FieldbusEvents::Handler handler_;
 };
 
@@ -70,14 +59,15 @@ bool FieldbusEvents::connect(Nexolink::IFieldbusInterface* fieldbus, Handler onN
     qoma::com::ComPtr<IConnectionPoint> point;
     if (FAILED(container->FindConnectionPoint(Nexolink::IID_IFieldbusInterfaceEvent, point.put())) || !point)
         return false;
-    auto* object = new NodeGuardSink(std::move(onNodeGuardTimeout));
-    qoma::com::ComPtr<IDispatch> sink(object);
+    qoma::com::ComPtr<qoma::com::ComObject<NodeGuardSink>> object;
+    if (FAILED(qoma::com::ComObject<NodeGuardSink>::create(object, std::move(onNodeGuardTimeout)))) return false;
+    qoma::com::ComPtr<IDispatch> sink(static_cast<IDispatch*>(object.get()));
     DWORD cookie = 0;
     if (FAILED(point->Advise(sink.get(), &cookie))) return false;
     point_ = point;
     cookie_ = cookie;
     sink_ = sink;
-    handlerOwner_ = object;
+    handlerOwner_ = object.get();
     return true;
 }
 

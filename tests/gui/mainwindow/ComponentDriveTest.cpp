@@ -6,16 +6,10 @@
 // written and read back; a drive whose description file is missing fails
 // the connect with its message; the drive gone ends the link through the
 // component's node-guard event.
-#include "core/frmProgress.h"
+#include "ProgramFixture.h"
 #include "link/ComponentDrive.h"
-#include "link/ConnectSteps.h"
 #include "link/SampleDrive.h"
-#include "mainwindow/ConnectCommand.h"
-#include "mainwindow/PlainMainWindow.h"
-#include "params/ParaListe.h"
 #include "support/Artefacts.h"
-#include "support/TestSettings.h"
-#include "support/TestState.h"
 
 #include "core/ValueConversions.h"
 #include "qoma/sim/RtuFrontEnd.h"
@@ -35,23 +29,17 @@ constexpr int kCom = 7;
 constexpr unsigned kBaud = 38400;
 constexpr int kLossLimitMilliseconds = 30000;
 
-class ComponentDriveTest : public ::testing::Test {
+// The real component registered, and the drive it reaches.
+struct RegisteredDrive {
+    ComponentRegistration component;
+    testing::PortFolder ports;
+    sim::DriveCore drive;
+    std::unique_ptr<sim::RtuFrontEnd> rtu;
+    qoma::com::QtApartmentPump pump;
+};
+
+class ComponentDriveTest : public RegisteredDrive, public ProgramFixture {
 protected:
-    ComponentDriveTest()
-        : list(ParameterContext{&test.state, nullptr}),
-          link(test.state, list),
-          steps(test.state, link, list),
-          command(test.state, link, steps)
-    {
-        TestSettings::clear();
-        list.setObjectAccess(&link);
-        test.state.gParaListe = &list;
-    }
-    ~ComponentDriveTest() override
-    {
-        link.releaseComponent();
-        window.reset();
-    }
     void SetUp() override
     {
         ASSERT_TRUE(component.registered());
@@ -66,28 +54,6 @@ protected:
         test.state.gAutoProtocol = QStringLiteral("ModbusRS485");
         test.state.gAutoConfigPath = QString::fromStdString(component.settingsFolder());
     }
-
-    // Loads the main window, which connects at once.
-    PlainMainWindow& load()
-    {
-        window = std::make_unique<PlainMainWindow>(test.state, link);
-        window->setConnectCommand(&command);
-        test.state.gMainForm = window.get();
-        window->MDIForm_Load();
-        return *window;
-    }
-
-    ComponentRegistration component;
-    testing::PortFolder ports;
-    sim::DriveCore drive;
-    std::unique_ptr<sim::RtuFrontEnd> rtu;
-    qoma::com::QtApartmentPump pump;
-    TestState test;
-    ParaListe list;
-    Schicht4 link;
-    ConnectSteps steps;
-    ConnectCommand command;
-    std::unique_ptr<PlainMainWindow> window;
 };
 
 TEST_F(ComponentDriveTest, AutomaticConnectReceivesTheDrivesParameters)

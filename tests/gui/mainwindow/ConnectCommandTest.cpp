@@ -5,17 +5,12 @@
 // the parameters arrive, and the link lost to the node guard or the
 // connection test.
 #include "core/frmProgress.h"
-#include "link/ConnectSteps.h"
+#include "ProgramFixture.h"
 #include "link/FakeComponent.h"
 #include "link/SampleDrive.h"
-#include "mainwindow/ConnectCommand.h"
 #include "mainwindow/MainWindowStrings.h"
-#include "mainwindow/PlainMainWindow.h"
-#include "params/ParaListe.h"
 #include "support/Artefacts.h"
 #include "support/RowNames.h"
-#include "support/TestSettings.h"
-#include "support/TestState.h"
 
 #include "com/qt/QtApartmentPump.h"
 
@@ -35,33 +30,16 @@ using qoma::test::PrintTo;
 constexpr int kEventLimitMilliseconds = 10000;
 const QString kOffline = QStringLiteral("Offline   ");
 
-class ConnectCommandTest : public ::testing::Test {
-protected:
-    ConnectCommandTest()
-        : list(ParameterContext{&test.state, nullptr}),
-          component(drive),
-          link(test.state, list, [this] { return component.managerPtr(); }),
-          steps(test.state, link, list),
-          command(test.state, link, steps)
-    {
-        TestSettings::clear();
-        list.setObjectAccess(&link);
-        test.state.gParaListe = &list;
-    }
-    ~ConnectCommandTest() override
-    {
-        link.releaseComponent();
-        window.reset();
-    }
+// The fake component over a simulated drive core.
+struct FakeDrive {
+    sim::DriveCore drive;
+    FakeComponent component{drive};
+};
 
-    PlainMainWindow& load()
-    {
-        window = std::make_unique<PlainMainWindow>(test.state, link);
-        window->setConnectCommand(&command);
-        test.state.gMainForm = window.get();
-        window->MDIForm_Load();
-        return *window;
-    }
+class ConnectCommandTest : public FakeDrive, public ProgramFixture {
+protected:
+    ConnectCommandTest() : ProgramFixture([this] { return component.managerPtr(); }) {}
+
     // A drive of the servo sample whose description file the program has.
     void servoDrive()
     {
@@ -90,15 +68,6 @@ protected:
         EXPECT_TRUE(action("mnuConnectRS485")->isEnabled());
         EXPECT_FALSE(action("mnuDisconnect")->isEnabled());
     }
-
-    TestState test;
-    ParaListe list;
-    sim::DriveCore drive;
-    FakeComponent component;
-    Schicht4 link;
-    ConnectSteps steps;
-    ConnectCommand command;
-    std::unique_ptr<PlainMainWindow> window;
 };
 
 TEST_F(ConnectCommandTest, ConnectsReceivesAndDisconnectsInOrder)
