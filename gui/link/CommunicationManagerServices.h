@@ -1,8 +1,9 @@
 #pragma once
-// What the application core uses of the one communication manager: its
-// current protocol name, read afresh on every call. The device link serves it
-// over the component's manager, which it creates on first use; tests and the
-// plain program serve it with a stored name.
+// What the application core and the main window use of the one communication
+// manager: its current protocol name, read afresh on every call, and the
+// settings of the automatic connect. The device link serves it over the
+// component's manager, which it creates on first use; tests and a program
+// without the component serve it with a stored name.
 
 #include <QString>
 
@@ -23,6 +24,10 @@ public:
     virtual ~CommunicationManagerServices() = default;
     // One of the names above; empty when none is known.
     virtual QString protocolName() = 0;
+    // The protocol of the next connect.
+    virtual void setProtocolName(const QString&) {}
+    // The folder of the component's last connection settings.
+    virtual void setLastSettingsPath(const QString&) {}
 };
 
 } // namespace qoma::gui

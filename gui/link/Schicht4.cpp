@@ -6,6 +6,7 @@
 #include "core/MessageService.h"
 #include "core/NumberReading.h"
 #include "core/ValueConversions.h"
+#include "link/ComponentTexts.h"
 #include "params/ParaListe.h"
 
 #include "com/Bstr.h"
@@ -45,12 +46,6 @@ QString kindName(qint16 kind)
         default:
             return QStringLiteral("serial Modbus");
     }
-}
-
-QString fromBstr(BSTR text)
-{
-    const auto view = qoma::com::bstrView(text);
-    return QString::fromUtf16(view.data(), static_cast<qsizetype>(view.size()));
 }
 
 // The value text of a write as 8 hexadecimal digits, or nothing when the text
@@ -119,7 +114,7 @@ QString Schicht4::deviceErrorText() const
         gFieldbusDevice->get_lastErrorString(&text);
     }
     const QString result = QStringLiteral("E") + QString::number(static_cast<quint32>(code), 16).toUpper() +
-                           QStringLiteral(": ") + fromBstr(text);
+                           QStringLiteral(": ") + bstrText(text);
     ::SysFreeString(text);
     return result;
 }
@@ -139,7 +134,7 @@ bool Schicht4::componentAnswered(HRESULT hr, qint16 index, qint16 subindex)
     // A code left by the device's protocol fails the access even after a
     // call that succeeded; the link itself is still up.
     LONG code = 0;
-    gFieldbusDevice->get_lastErrorCode(&code);
+    if (gFieldbusDevice) gFieldbusDevice->get_lastErrorCode(&code);
     if (code != 0) {
         Util::reportParameterError(state_, index, subindex, deviceErrorText());
         return false;
@@ -149,15 +144,19 @@ bool Schicht4::componentAnswered(HRESULT hr, qint16 index, qint16 subindex)
 
 QString Schicht4::componentRead(qint16 index, qint16 subindex)
 {
+    // Held for the call: an event handled while the component waits may
+    // end the connection and drop gFieldbusDevice.
+    const ComPtr<Nexolink::IFieldbusDevice> device = gFieldbusDevice;
     LONG value = 0;
-    const HRESULT hr = gFieldbusDevice->get_Parameter(objectSize(index, subindex), index, subindex, &value);
+    const HRESULT hr = device->get_Parameter(objectSize(index, subindex), index, subindex, &value);
     return componentAnswered(hr, index, subindex) ? Util::valueToHex(value, kValueDigits) : QString();
 }
 
 QString Schicht4::componentWrite(qint16 index, qint16 subindex, const QString& hex8)
 {
+    const ComPtr<Nexolink::IFieldbusDevice> device = gFieldbusDevice;
     const auto value = static_cast<LONG>(Util::hexToValue(hex8, Util::kInt32));
-    const HRESULT hr = gFieldbusDevice->set_Parameter(objectSize(index, subindex), index, subindex, value);
+    const HRESULT hr = device->set_Parameter(objectSize(index, subindex), index, subindex, value);
     return componentAnswered(hr, index, subindex) ? Util::valueToHex(value, kValueDigits) : QString();
 }
 
@@ -227,28 +226,59 @@ QString Schicht4::protocolName()
     if (!manager) return {};
     BSTR name = nullptr;
     if (FAILED(manager->get_protocolName(&name))) return {};
-    const QString result = fromBstr(name);
+    const QString result = bstrText(name);
     ::SysFreeString(name);
     return result;
 }
 
-bool Schicht4::connectComponent()
+void Schicht4::setProtocolName(const QString& name)
+{
+    if (Nexolink::ICommunicationManager* manager = communicationManager()) {
+        qoma::com::Bstr text(name.toStdU16String());
+        manager->put_protocolName(text.get());
+    }
+}
+
+void Schicht4::setLastSettingsPath(const QString& folder)
+{
+    if (Nexolink::ICommunicationManager* manager = communicationManager()) {
+        qoma::com::Bstr text(folder.toStdU16String());
+        manager->put_lastSettingsPath(text.get());
+    }
+}
+
+ComponentConnectResult Schicht4::connectComponent(ComponentDialog dialog)
 {
     releaseComponent();
     Nexolink::ICommunicationManager* manager = communicationManager();
-    if (!manager) return false;
+    if (!manager) return {REGDB_E_CLASSNOTREG, QStringLiteral("The communication component is not registered")};
     ComPtr<Nexolink::IFieldbusInterface> fieldbus;
-    if (FAILED(manager->create_emptyFieldbusInterface(fieldbus.put())) || !fieldbus) return false;
+    HRESULT hr = manager->create_emptyFieldbusInterface(fieldbus.put());
+    if (SUCCEEDED(hr) && !fieldbus) hr = E_POINTER;
+    if (FAILED(hr)) return {hr, takeErrorDescription()};
+    fieldbus->put_forceShowDialog(dialog.forceShow ? 1 : 0);
+    if (dialog.dontShow) fieldbus->put_dontShowDialog(1);
     ComPtr<Nexolink::IFieldbusDevice> device;
-    if (FAILED(fieldbus->connectDevice(device.put())) || !device) return false;
+    hr = fieldbus->connectDevice(device.put());
+    if (SUCCEEDED(hr) && !device) hr = E_POINTER;
+    if (FAILED(hr)) return {hr, takeErrorDescription()};
+    events_.connect(fieldbus.get(), [this](LONG id) {
+        if (onNodeGuardTimeout) onNodeGuardTimeout(id);
+    });
     gFieldbusInterface = fieldbus;
     gFieldbusDevice = device;
     state_.gCommError = false;
-    return true;
+    return {};
+}
+
+void Schicht4::releaseDevice()
+{
+    gFieldbusDevice.reset();
 }
 
 void Schicht4::releaseComponent()
 {
+    events_.disconnect();
     gFieldbusDevice.reset();
     gFieldbusInterface.reset();
 }

@@ -7,6 +7,7 @@
 // texts of 8 hexadecimal digits; a failed access gives an empty text.
 
 #include "link/CommunicationManagerServices.h"
+#include "link/FieldbusEvents.h"
 #include "link/ObjectAccessServices.h"
 #include "link/OwnLink.h"
 
@@ -27,6 +28,20 @@ class ParaListe;
 
 // The communication manager's ProgID.
 inline constexpr char16_t kCommunicationManagerProgId[] = u"Nexolink.CommunicationManagerInterface";
+
+// How the component's connection dialog takes part in a connect.
+struct ComponentDialog {
+    bool forceShow = false; // shown even when its stored setting says not to
+    bool dontShow = false;  // the stored settings are used without it
+};
+
+// The outcome of a component connect: the failure code and the component's
+// description of it.
+struct ComponentConnectResult {
+    HRESULT hr = S_OK;
+    QString description;
+    bool ok() const { return SUCCEEDED(hr); }
+};
 
 class Schicht4 : public ObjectAccessServices, public CommunicationManagerServices {
 public:
@@ -53,14 +68,22 @@ public:
 
     // The manager's protocol name, read afresh; empty without a manager.
     QString protocolName() override;
+    void setProtocolName(const QString& name) override;
+    void setLastSettingsPath(const QString& folder) override;
 
-    // Connects through the component with its current protocol: a new
-    // fieldbus interface and its device. Clears gCommError. False when the
-    // manager, the interface or the device could not be had; the component
-    // has then shown or set its error.
-    bool connectComponent();
+    // Connects through the component with its current protocol: the previous
+    // interface released, a new fieldbus interface told about its dialog, its
+    // device connected, the node-guard event connected to onNodeGuardTimeout.
+    // Clears gCommError on success. On failure nothing is kept.
+    ComponentConnectResult connectComponent(ComponentDialog dialog);
+    bool connectComponent() { return connectComponent(ComponentDialog{}).ok(); }
+    // Drops the device; the interface stays until the next connect.
+    void releaseDevice();
     // Drops the device and the interface.
     void releaseComponent();
+
+    // The component's node-guard event for the current interface.
+    std::function<void(LONG uniqueId)> onNodeGuardTimeout;
 
 private:
     // False (reported) when the call failed or left an error code.
@@ -82,6 +105,7 @@ private:
     ManagerFactory factory_;
     qoma::com::ComPtr<Nexolink::ICommunicationManager> manager_;
     std::array<OwnLink*, 5> ownLinks_{};
+    FieldbusEvents events_;
 };
 
 } // namespace qoma::gui

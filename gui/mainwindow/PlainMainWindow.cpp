@@ -9,7 +9,10 @@
 #include "core/VersionText.h"
 #include "core/frmError.h"
 #include "core/frmProgress.h"
-#include "mainwindow/ProtocolChoice.h"
+#include "link/CommunicationManagerServices.h"
+#include "link/OwnLink.h"
+#include "mainwindow/ConnectCommand.h"
+#include "mainwindow/MainWindowStrings.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -19,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
 
@@ -31,7 +35,8 @@ const QString kStatusGap = QStringLiteral("   ");
 
 } // namespace
 
-PlainMainWindow::PlainMainWindow(AppState& state, ProtocolChoice& protocol) : state_(state), protocol_(protocol)
+PlainMainWindow::PlainMainWindow(AppState& state, CommunicationManagerServices& protocol)
+    : state_(state), protocol_(protocol)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
@@ -48,6 +53,7 @@ PlainMainWindow::PlainMainWindow(AppState& state, ProtocolChoice& protocol) : st
     exit->setObjectName(QStringLiteral("mnuFileExit"));
     exit->setShortcut(QKeySequence::Quit);
     connect(exit, &QAction::triggered, this, &QWidget::close);
+    buildConnectionMenu();
 
     auto* errors = new QDockWidget(QStringLiteral("Parameterfehler"), this);
     errors->setObjectName(QStringLiteral("ErrorListDock"));
@@ -73,10 +79,45 @@ PlainMainWindow::PlainMainWindow(AppState& state, ProtocolChoice& protocol) : st
 
     testConectTimer_.setInterval(kConnectionTestMilliseconds);
     connect(&testConectTimer_, &QTimer::timeout, this, [this] {
-        if (!dummyFuncActive_ && !state_.gCommBusy) DoDummyRead();
+        if (!DummyFuncActive() && !state_.gCommBusy) DoDummyRead();
     });
     // The status poll belongs to the real main window; here it only keeps time.
     statusTimer_.setInterval(kStatusPollMilliseconds);
+}
+
+void PlainMainWindow::buildConnectionMenu()
+{
+    QMenu* connection = menuBar()->addMenu(QStringLiteral("%1 Verbindung").arg(str::kConnectionMenu));
+    connection->setObjectName(QStringLiteral("mnuConnection"));
+    connectRs485_ = connection->addAction(QStringLiteral("%1 ModbusRS485").arg(str::kConnectModbusSerial));
+    connectRs485_->setObjectName(QStringLiteral("mnuConnectRS485"));
+    connect(connectRs485_, &QAction::triggered, this,
+            [this] { mnuConnectProtocol_Click(QString::fromUtf16(protocol::kModbusRs485)); });
+    connectTcp_ = connection->addAction(QStringLiteral("%1 ModbusTCP").arg(str::kConnectModbusTcp));
+    connectTcp_->setObjectName(QStringLiteral("mnuConnectModbusTCP"));
+    connect(connectTcp_, &QAction::triggered, this,
+            [this] { mnuConnectProtocol_Click(QString::fromUtf16(protocol::kModbusTcp)); });
+    connection->addSeparator();
+    disconnect_ = connection->addAction(QStringLiteral("%1 Trennen").arg(str::kDisconnect));
+    disconnect_->setObjectName(QStringLiteral("mnuDisconnect"));
+    connect(disconnect_, &QAction::triggered, this, [this] { VerbindungTrennen(false); });
+    aktualisiereMenu();
+}
+
+void PlainMainWindow::addProgressCancel()
+{
+    progressCancel_ = new QPushButton(QStringLiteral("%1 Abbrechen").arg(str::kCancel), progress_);
+    progressCancel_->setObjectName(QStringLiteral("cmdCancel"));
+    progressCancel_->setProperty(kTagProperty, QString::number(str::kCancel));
+    connect(progressCancel_, &QPushButton::clicked, this, [this] {
+        if (connect_) connect_->cancel();
+    });
+}
+
+void PlainMainWindow::setConnectCommand(ConnectCommand* command)
+{
+    connect_ = command;
+    aktualisiereMenu();
 }
 
 PlainMainWindow::~PlainMainWindow()
@@ -90,20 +131,47 @@ void PlainMainWindow::MDIForm_Load()
     Util::debugOut(state_, QStringLiteral("VersionInfo: QOMA.exe(") + Util::versionString(state_) + u')');
     state_.gCommunicationManager = &protocol_;
     progress_ = new frmProgress(state_, this);
+    addProgressCancel();
     progress_->load();
     localizeForm(*this, state_.strings);
+    // Placed once its caption is known: right, above the bar, inside the frame.
+    progressCancel_->adjustSize();
+    const int margin = twipsToPixels(240);
+    progressCancel_->move(progress_->width() - progressCancel_->width() - margin,
+                          progress_->height() - progressCancel_->height() - 2 * margin);
     showStatus(state_.str(str::kOffline));
     if (state_.gAutoConnect) {
         protocol_.setProtocolName(state_.gAutoProtocol);
-        showStatus(state_.str(str::kAutoConnectNotBuilt) + state_.gAutoProtocol);
+        if (!state_.gAutoConfigPath.isEmpty()) protocol_.setLastSettingsPath(state_.gAutoConfigPath);
+        if (connect_)
+            mnuConnect_Click();
+        else
+            showStatus(state_.str(str::kAutoConnectNotBuilt) + state_.gAutoProtocol);
     } else if (const QString stored = Util::loadProtocolName(state_); !stored.isEmpty()) {
         protocol_.setProtocolName(stored);
     }
 }
 
+void PlainMainWindow::mnuConnect_Click()
+{
+    if (connect_) connect_->mnuConnect_Click();
+    aktualisiereMenu();
+}
+
+void PlainMainWindow::mnuConnectProtocol_Click(const QString& protocolName)
+{
+    protocol_.setProtocolName(protocolName);
+    updateConnectButton();
+    mnuConnect_Click();
+}
+
 void PlainMainWindow::aktualisiereMenu()
 {
-    // The plain window's one menu entry is always available.
+    const bool busy = connect_ && connect_->connecting();
+    const bool offline = state_.gConnectionKind == connectionkind::kOffline;
+    connectRs485_->setEnabled(connect_ && offline && !busy);
+    connectTcp_->setEnabled(connect_ && offline && !busy);
+    disconnect_->setEnabled(connect_ && (!offline || busy));
 }
 
 void PlainMainWindow::unloadAll(bool)
@@ -169,14 +237,27 @@ void PlainMainWindow::activateMsgBox()
 
 void PlainMainWindow::DoDummyRead()
 {
-    // No link is built yet, so there is no drive to test whatever the
-    // connection kind; DummyFuncActive stays False.
+    if (connect_) connect_->DoDummyRead();
 }
 
-void PlainMainWindow::VerbindungTrennen(bool)
+bool PlainMainWindow::DummyFuncActive() const
+{
+    return connect_ && connect_->DummyFuncActive();
+}
+
+void PlainMainWindow::VerbindungTrennen(bool linkLost)
 {
     testConectTimer_.stop();
-    state_.gConnectionKind = 0;
+    if (!connect_) {
+        state_.gConnectionKind = connectionkind::kOffline;
+        return;
+    }
+    // A disconnect while the connect runs ends that connect.
+    if (connect_->connecting())
+        connect_->cancel();
+    else
+        connect_->VerbindungTrennen(linkLost);
+    aktualisiereMenu();
 }
 
 QStringList PlainMainWindow::ErrorList() const

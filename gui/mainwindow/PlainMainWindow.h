@@ -1,22 +1,26 @@
 #pragma once
 // The plain main window: what the application core needs of the main window
 // (status text, error list, owner of the progress and message windows, the
-// connection-test and status timers) until the real main window with its
-// menus, toolbar and connect sequences replaces it.
+// connection-test and status timers) and the connection commands through the
+// communication component, until the real main window with all its menus and
+// toolbar replaces it.
 
 #include "mainwindow/MainWindowServices.h"
 
 #include <QMainWindow>
 #include <QTimer>
 
+class QAction;
 class QLabel;
 class QListWidget;
 class QMdiArea;
+class QPushButton;
 
 namespace qoma::gui {
 
 struct AppState;
-class ProtocolChoice;
+class CommunicationManagerServices;
+class ConnectCommand;
 
 class PlainMainWindow : public QMainWindow, public MainWindowServices {
     Q_OBJECT
@@ -28,12 +32,22 @@ public:
     static constexpr int kStatusPollMilliseconds = 1000;
     static constexpr int kMaxErrorEntries = 100;
 
-    PlainMainWindow(AppState& state, ProtocolChoice& protocol);
+    // protocol: the communication manager as far as the window needs it.
+    PlainMainWindow(AppState& state, CommunicationManagerServices& protocol);
     ~PlainMainWindow() override;
 
-    // The load handler: progress window loaded hidden, protocol name from the
-    // command line or the settings, captions from the string table.
+    // The connection commands; without them the window stays offline.
+    void setConnectCommand(ConnectCommand* command);
+
+    // The load handler: progress window loaded hidden, captions from the
+    // string table, protocol name from the settings; with the automatic
+    // connect the command line's protocol and settings folder, and connects.
     void MDIForm_Load();
+
+    // The connect command with the current protocol, and the protocol
+    // entries of the Connection menu, which choose a protocol first.
+    void mnuConnect_Click();
+    void mnuConnectProtocol_Click(const QString& protocolName);
 
     QWidget* hWnd() override { return this; }
     void aktualisiereMenu() override;
@@ -46,7 +60,7 @@ public:
     void activateMsgBox() override;
     void DoDummyRead() override;
     void VerbindungTrennen(bool linkLost) override;
-    bool DummyFuncActive() const override { return dummyFuncActive_; }
+    bool DummyFuncActive() const override;
     bool EnableActive() const override { return false; }
     frmProgress& frmPrgrss() override { return *progress_; }
     QTimer& TestConectTimer() override { return testConectTimer_; }
@@ -66,9 +80,17 @@ protected:
 
 private:
     void redrawStatus();
+    void buildConnectionMenu();
+    // The progress window's Cancel button, which ends a running connect.
+    void addProgressCancel();
 
     AppState& state_;
-    ProtocolChoice& protocol_;
+    CommunicationManagerServices& protocol_;
+    ConnectCommand* connect_ = nullptr;
+    QAction* connectRs485_ = nullptr;
+    QAction* connectTcp_ = nullptr;
+    QAction* disconnect_ = nullptr;
+    QPushButton* progressCancel_ = nullptr;
     QMdiArea* mdiArea_ = nullptr;
     QListWidget* errorList_ = nullptr;
     QLabel* statusPanel_ = nullptr;
@@ -79,7 +101,6 @@ private:
     QTimer statusTimer_;
     QString statusText_;
     QString diagnosisText_;
-    bool dummyFuncActive_ = false;
 };
 
 } // namespace qoma::gui

@@ -11,7 +11,7 @@ class ProtocolChoice : public CommunicationManagerServices {
 public:
     ProtocolChoice();
     QString protocolName() override { return name_; }
-    void setProtocolName(const QString& name) { name_ = name; }
+    void setProtocolName(const QString& name) override { name_ = name; }
 
 private:
     QString name_;

@@ -33,17 +33,7 @@ protected:
         test.state.gConnectionKind = connectionkind::kModbus;
     }
 
-    // The drive identifies as the sample file's program and version and
-    // holds its objects.
-    void driveFromSample(const QString& sample)
-    {
-        const std::string path = (kSampleDatabase + u'/' + sample).toStdString();
-        const auto named = sim::identityFromDescriptionName(path);
-        ASSERT_TRUE(named);
-        drive.define(1, 1, {named->first, 4, sim::Access::ReadOnly});
-        drive.define(1, 2, {named->second, 4, sim::Access::ReadOnly});
-        sim::loadDescription(drive, path);
-    }
+    void driveFromSample(const QString& sample) { ASSERT_TRUE(driveFromSampleFile(drive, sample)); }
 
     ParameterWindowDouble paramWindow;
     ConnectSteps steps;

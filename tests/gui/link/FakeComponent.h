@@ -2,14 +2,21 @@
 // Small COM objects that implement the component's type-library interfaces
 // for the device link's tests: a communication manager that hands out one
 // fieldbus interface, which connects one device; the device reads and writes
-// the objects of a simulated drive core in-process. Members the link does not
-// use answer E_NOTIMPL.
+// the objects of a simulated drive core in-process. The interface posts its
+// node-guard event through the apartment queue of the thread that made it,
+// as the component does. Members the link does not use answer E_NOTIMPL.
 
+#include "com/Apartment.h"
 #include "com/Bstr.h"
 #include "com/ComObject.h"
+#include "com/ConnectionPoint.h"
+#include "com/ErrorInfo.h"
 #include "qoma/sim/DriveCore.h"
+#include "typelib/Events.h"
 #include "typelib/Nexolink.h"
 
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -51,6 +58,7 @@ public:
     HRESULT get_Parameter(SHORT size, SHORT index, SHORT subIndex, LONG* pValue) override
     {
         calls.push_back({false, size, index, subIndex, 0});
+        if (onAccess) onAccess(calls.back());
         if (missing.count({index, subIndex})) return fail(kReadFailed);
         const auto result = drive_.read(static_cast<std::uint16_t>(index), static_cast<std::uint16_t>(subIndex));
         if (!result.ok()) return fail(kReadFailed);
@@ -61,6 +69,7 @@ public:
     HRESULT set_Parameter(SHORT size, SHORT index, SHORT subIndex, LONG value) override
     {
         calls.push_back({true, size, index, subIndex, value});
+        if (onAccess) onAccess(calls.back());
         if (missing.count({index, subIndex})) return fail(kWriteFailed);
         const auto result = drive_.write(static_cast<std::uint16_t>(index), static_cast<std::uint16_t>(subIndex),
                                          static_cast<std::uint32_t>(value));
@@ -81,10 +90,14 @@ public:
         return S_OK;
     }
 
-    QOMA_NOT_USED(get_vendorName(BSTR*))
-    QOMA_NOT_USED(get_productCode(BSTR*))
-    QOMA_NOT_USED(get_deviceVersion(BSTR*))
-    QOMA_NOT_USED(get_uniqueId(LONG*))
+    HRESULT get_vendorName(BSTR* pVal) override { return text("TARVELIN ", pVal); }
+    HRESULT get_productCode(BSTR* pVal) override { return text(" SD2 ", pVal); }
+    HRESULT get_deviceVersion(BSTR* pVal) override { return text("1.04", pVal); }
+    HRESULT get_uniqueId(LONG* pVal) override
+    {
+        *pVal = kUniqueId;
+        return S_OK;
+    }
     QOMA_NOT_USED(get_ignoreErrors(LONG*))
     QOMA_NOT_USED(put_ignoreErrors(LONG))
     QOMA_NOT_USED(startUpload())
@@ -97,13 +110,22 @@ public:
     QOMA_NOT_USED(get_familyCode(BSTR*))
     QOMA_NOT_USED(get_flashCompatibilityValue(LONG*))
 
+    static constexpr LONG kUniqueId = 5;
+
     std::vector<DeviceCall> calls;
+    // Runs after each access is recorded.
+    std::function<void(const DeviceCall&)> onAccess;
     // Objects the device's protocol cannot reach.
     std::set<std::pair<SHORT, SHORT>> missing;
     DeviceFailure failure = DeviceFailure::Raise;
     int errorQueries = 0;
 
 private:
+    static HRESULT text(const char* value, BSTR* pVal)
+    {
+        *pVal = qoma::com::allocBstrUtf8(value);
+        return S_OK;
+    }
     HRESULT fail(HRESULT raised)
     {
         lastCode_ = kRefusedCode;
@@ -114,20 +136,85 @@ private:
     LONG lastCode_ = 0;
 };
 
-class FakeInterface : public qoma::com::DispatchImpl<Nexolink::IFieldbusInterface> {
+// The hardware of the fake interface: serial port 9.
+class FakeInterfaceInfo : public qoma::com::DispatchImpl<Nexolink::IInterfaceInfo> {
 public:
     using ComInterfaces =
-        qoma::com::Interfaces<Nexolink::IFieldbusInterface, qoma::com::As<IDispatch, Nexolink::IFieldbusInterface>>;
+        qoma::com::Interfaces<Nexolink::IInterfaceInfo, qoma::com::As<IDispatch, Nexolink::IInterfaceInfo>>;
 
-    explicit FakeInterface(Nexolink::IFieldbusDevice* device) : device_(device) {}
+    HRESULT get_name(BSTR* pVal) override
+    {
+        *pVal = qoma::com::allocBstrUtf8("Serial port COM9");
+        return S_OK;
+    }
+    HRESULT get_nameToOpen(BSTR* pVal) override
+    {
+        *pVal = qoma::com::allocBstrUtf8("COM9");
+        return S_OK;
+    }
+    HRESULT get_uniqueId(LONG* pVal) override
+    {
+        *pVal = 9;
+        return S_OK;
+    }
+};
+
+class FakeInterface : public qoma::com::DispatchImpl<Nexolink::IFieldbusInterface>,
+                      public qoma::com::ConnectionPointContainerImpl {
+public:
+    using ComInterfaces =
+        qoma::com::Interfaces<Nexolink::IFieldbusInterface, qoma::com::As<IDispatch, Nexolink::IFieldbusInterface>,
+                              IConnectionPointContainer>;
+    static constexpr UINT kNodeGuardMessage = qoma::com::WM_USER + 1;
+
+    explicit FakeInterface(Nexolink::IFieldbusDevice* device)
+        : device_(device),
+          events_(*this, Nexolink::IID_IFieldbusInterfaceEvent),
+          window_(std::make_unique<qoma::com::MessageWindow>([this](UINT message, WPARAM wParam, LPARAM) {
+              if (message == kNodeGuardMessage) Nexolink::fire_onNodeGuardTimeout(events_, static_cast<LONG>(wParam));
+          }))
+    {
+        addConnectionPoint(events_);
+    }
 
     HRESULT connectDevice(Nexolink::IFieldbusDevice** fieldbusDevice) override
     {
+        ++connects;
+        if (FAILED(connectResult)) {
+            qoma::com::setErrorInfo(Nexolink::IID_IFieldbusInterface, u"Nexolink.FieldbusInterface",
+                                    u"the interface refused");
+            return connectResult;
+        }
         if (!device_) return E_FAIL;
         device_->AddRef();
         *fieldbusDevice = device_.get();
         return S_OK;
     }
+    HRESULT put_forceShowDialog(LONG newVal) override
+    {
+        forceShowDialog = newVal;
+        return S_OK;
+    }
+    HRESULT put_dontShowDialog(LONG newVal) override
+    {
+        dontShowDialog = newVal;
+        return S_OK;
+    }
+    HRESULT get_interfaceInfo(Nexolink::IInterfaceInfo** pVal) override
+    {
+        return qoma::com::createInstance<FakeInterfaceInfo>(Nexolink::IID_IInterfaceInfo,
+                                                            reinterpret_cast<void**>(pVal));
+    }
+    HRESULT get_communicationParameters(BSTR* pVal) override
+    {
+        *pVal = qoma::com::allocBstrUtf8("38400");
+        return S_OK;
+    }
+    // As the guard thread reports a lost device: posted from any thread,
+    // fired when the apartment queue of the interface's thread is pumped.
+    void loseDevice(LONG uniqueId) { qoma::com::postMessage(window_->handle(), kNodeGuardMessage, uniqueId, 0); }
+    // Sinks connected now.
+    std::size_t sinkCount() const { return events_.sinks().size(); }
     HRESULT enableNodeGuard(Nexolink::IFieldbusDevice* fieldbusDevice, LONG interval) override
     {
         guarded.emplace_back(fieldbusDevice, interval);
@@ -139,12 +226,9 @@ public:
     QOMA_NOT_USED(get_numberOfFieldbusDevices(LONG*))
     QOMA_NOT_USED(disableNodeGuard(Nexolink::IFieldbusDevice*))
     QOMA_NOT_USED(get_forceShowDialog(LONG*))
-    QOMA_NOT_USED(put_forceShowDialog(LONG))
-    QOMA_NOT_USED(get_interfaceInfo(Nexolink::IInterfaceInfo**))
     QOMA_NOT_USED(setCommunicationParameters())
     QOMA_NOT_USED(get_nodeGuardStatus(LONG*))
-    QOMA_NOT_USED(get_communicationParameters(BSTR*))
-    QOMA_NOT_USED(put_dontShowDialog(LONG))
+
     QOMA_NOT_USED(startNetworkScan())
     QOMA_NOT_USED(stopNetworkScan())
     QOMA_NOT_USED(editScanRange(BSTR*))
@@ -160,9 +244,15 @@ public:
 
     std::vector<std::pair<Nexolink::IFieldbusDevice*, LONG>> guarded;
     HRESULT guardResult = S_OK;
+    HRESULT connectResult = S_OK;
+    int connects = 0;
+    LONG forceShowDialog = -1; // not set
+    LONG dontShowDialog = -1;
 
 private:
     qoma::com::ComPtr<Nexolink::IFieldbusDevice> device_;
+    qoma::com::ConnectionPoint events_;
+    std::unique_ptr<qoma::com::MessageWindow> window_;
 };
 
 class FakeManager : public qoma::com::DispatchImpl<Nexolink::ICommunicationManager> {
@@ -182,6 +272,11 @@ public:
         protocol = qoma::com::toUtf8(newVal);
         return S_OK;
     }
+    HRESULT put_lastSettingsPath(BSTR newVal) override
+    {
+        lastSettingsPath = qoma::com::toUtf8(newVal);
+        return S_OK;
+    }
     HRESULT create_emptyFieldbusInterface(Nexolink::IFieldbusInterface** fieldbusInterface) override
     {
         fieldbus_->AddRef();
@@ -198,7 +293,6 @@ public:
     QOMA_NOT_USED(get_numberOfFieldbusProtocols(LONG*))
     QOMA_NOT_USED(get_fieldbusProtocolName(LONG, BSTR*))
     QOMA_NOT_USED(get_lastSettingsPath(BSTR*))
-    QOMA_NOT_USED(put_lastSettingsPath(BSTR))
     QOMA_NOT_USED(get_errorTextFor(LONG, BSTR*))
     QOMA_NOT_USED(get_interfaceInfo(LONG, Nexolink::IInterfaceInfo**))
     QOMA_NOT_USED(create_emptyNetworkScanFieldbusInterface(Nexolink::IFieldbusInterface**))
@@ -206,6 +300,7 @@ public:
     QOMA_NOT_USED(get__NewEnum(IUnknown**))
 
     std::string protocol = "ModbusRS485";
+    std::string lastSettingsPath;
 
 private:
     qoma::com::ComPtr<Nexolink::IFieldbusInterface> fieldbus_;

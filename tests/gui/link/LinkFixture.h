@@ -6,6 +6,7 @@
 
 #include "FakeComponent.h"
 #include "OwnLinkDouble.h"
+#include "SampleDrive.h"
 #include "link/Schicht4.h"
 #include "params/ParaListe.h"
 #include "support/FakeMainWindow.h"
@@ -17,8 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace qoma::guitest {
-
-inline const QString kSampleDatabase = QStringLiteral(QOMA_SOURCE_DIR "/gui/data/database");
 
 class LinkFixture : public ::testing::Test {
 protected:
@@ -34,15 +33,10 @@ protected:
         QDir(test.state.programFolder).mkpath(QStringLiteral("database"));
     }
 
-    QString databasePath(const QString& name) const
-    {
-        return QDir(test.state.programFolder).filePath(QStringLiteral("database/") + name);
-    }
-    // Copies a sample file into the program folder's database folder, under
-    // another name when given.
+    QString databasePath(const QString& name) const { return databaseFilePath(test.state.programFolder, name); }
     void installSample(const QString& sample, const QString& as = QString())
     {
-        ASSERT_TRUE(QFile::copy(kSampleDatabase + u'/' + sample, databasePath(as.isEmpty() ? sample : as)));
+        ASSERT_TRUE(installSampleFile(test.state.programFolder, sample, as));
     }
     gui::parameter& param(const char* name)
     {

@@ -1,0 +1,185 @@
+// The program connecting to the simulated drive and receiving every
+// parameter of the largest sample description file, along the whole road:
+// the program's object access module, connect steps and parameter list, the
+// component created by ProgID from a registration file of the bench's own
+// (COM), its Modbus protocol, and the drive. Each round connects a new
+// interface and device (not timed, reported as connect_ms), then times the
+// tool's announcement and the identification, description file load and
+// receive of every parameter.
+//
+// Modbus RTU runs on a pseudo-terminal at 38400 baud with the drive's line
+// timing on and reports the time against the line's floor: every exchange
+// the drive served in the timed span (its access log) at 11 bits a
+// character plus the 3.5-character silence after it. Modbus TCP runs on a
+// loopback address, port 502, and reports objects per second.
+#include "core/AppState.h"
+#include "link/ComponentDrive.h"
+#include "link/ConnectSteps.h"
+#include "link/SampleDrive.h"
+#include "link/Schicht4.h"
+#include "params/ParaListe.h"
+
+#include "qoma/sim/RtuFrontEnd.h"
+#include "qoma/sim/TcpFrontEnd.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+using namespace qoma;
+using Clock = std::chrono::steady_clock;
+
+const QString kSample = QStringLiteral("qoma212490_00260.gdb");
+constexpr int kCom = 15;
+constexpr unsigned kBaud = 38400;
+// Characters of an exchange, CRC included: a read of two registers, a write
+// of two registers.
+constexpr double kReadChars = 8 + 9;
+constexpr double kWriteChars = 13 + 8;
+constexpr double kSilenceChars = 3.5;
+constexpr double kBitsPerChar = 11;
+
+// The program's side: its state, parameter list, object access and steps.
+struct Program {
+    explicit Program(const std::string& settingsFolder, const char* protocol)
+        : list(gui::ParameterContext{&state, nullptr}), link(state, list), steps(state, link, list)
+    {
+        state.programFolder = QString::fromStdString(folder.path().string());
+        list.setObjectAccess(&link);
+        state.gParaListe = &list;
+        state.gConnectionKind = gui::connectionkind::kModbus;
+        installed = guitest::installSampleFile(state.programFolder, kSample);
+        link.setProtocolName(QString::fromLatin1(protocol));
+        link.setLastSettingsPath(QString::fromStdString(settingsFolder));
+    }
+
+    testing::TempFolder folder{"qoma-gui-bench"};
+    bool installed = false;
+    gui::AppState state;
+    gui::ParaListe list;
+    gui::Schicht4 link;
+    gui::ConnectSteps steps;
+};
+
+double floorSeconds(const std::vector<sim::AccessRecord>& log)
+{
+    double chars = 0;
+    for (const sim::AccessRecord& record : log)
+        chars += (record.kind == sim::AccessKind::Write ? kWriteChars : kReadChars) + kSilenceChars;
+    return chars * kBitsPerChar / kBaud;
+}
+
+// Runs the rounds; false (with the error on the state) when one failed.
+bool runRounds(benchmark::State& state, Program& program, sim::DriveCore& drive, bool lineFloor)
+{
+    double connectSeconds = 0;
+    double timedSeconds = 0;
+    double floor = 0;
+    qint64 objects = 0;
+    for (auto _ : state) {
+        const auto connectStart = Clock::now();
+        const gui::ComponentConnectResult connected = program.link.connectComponent(gui::ComponentDialog{false, true});
+        connectSeconds += std::chrono::duration<double>(Clock::now() - connectStart).count();
+        if (!connected.ok()) {
+            state.SkipWithError(("connect failed: " + connected.description.toStdString()).c_str());
+            return false;
+        }
+        drive.clearAccessLog();
+        const auto start = Clock::now();
+        const bool received = program.steps.openDeviceAccess() && program.steps.readDeviceParameters();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        timedSeconds += seconds;
+        if (lineFloor) floor += floorSeconds(drive.accessLog());
+        objects += program.list.countAll();
+        program.steps.closeDeviceAccess();
+        program.link.releaseComponent();
+        if (!received || program.list.countAll() < 300) {
+            state.SkipWithError("the parameters were not all received");
+            return false;
+        }
+    }
+    const double rounds = static_cast<double>(state.iterations());
+    state.counters["objects"] = static_cast<double>(objects) / rounds;
+    state.counters["connect_ms"] = connectSeconds * 1e3 / rounds;
+    state.counters["objects_per_s"] = benchmark::Counter(static_cast<double>(objects), benchmark::Counter::kIsRate);
+    if (lineFloor) {
+        state.counters["floor_ms"] = floor * 1e3 / rounds;
+        state.counters["ratio_to_floor"] = timedSeconds / floor;
+    }
+    return true;
+}
+
+void connectRtu(benchmark::State& state)
+{
+    guitest::ComponentRegistration component;
+    testing::PortFolder ports;
+    sim::DriveCore drive;
+    const bool defined = guitest::driveFromSampleFile(drive, kSample);
+    sim::RtuSettings settings;
+    settings.baud = kBaud;
+    settings.lineTiming = true;
+    sim::RtuFrontEnd rtu(drive, settings);
+    ports.link(kCom, rtu.devicePath());
+    if (!defined || !component.registered() || !component.writeRtuSettings(kCom, kBaud)) {
+        state.SkipWithError("cannot set up the drive, the component or its settings");
+        return;
+    }
+    Program program(component.settingsFolder(), "ModbusRS485");
+    if (!program.installed) {
+        state.SkipWithError("cannot install the description file");
+        return;
+    }
+    runRounds(state, program, drive, true);
+}
+
+void connectTcp(benchmark::State& state)
+{
+    guitest::ComponentRegistration component;
+    sim::DriveCore drive;
+    const bool defined = guitest::driveFromSampleFile(drive, kSample);
+    sim::TcpSettings settings;
+    settings.address = "127.0.54.1";
+    std::unique_ptr<sim::TcpFrontEnd> tcp;
+    try {
+        tcp = std::make_unique<sim::TcpFrontEnd>(drive, settings);
+    } catch (const std::exception& e) {
+        state.SkipWithError((std::string("no drive on port 502: ") + e.what()).c_str());
+        return;
+    }
+    if (!defined || !component.registered() || !component.writeTcpSettings(127, 0, 54, 1)) {
+        state.SkipWithError("cannot set up the drive, the component or its settings");
+        return;
+    }
+    Program program(component.settingsFolder(), "ModbusTCP");
+    if (!program.installed) {
+        state.SkipWithError("cannot install the description file");
+        return;
+    }
+    runRounds(state, program, drive, false);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RegisterBenchmark("BM_GuiConnectRtu38400", connectRtu)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("BM_GuiConnectTcp", connectTcp)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0)
+        ->UseManualTime();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,58 @@
+#include "link/ComponentTexts.h"
+
+#include "typelib/IInterfaceInfo.h"
+
+#include "com/Bstr.h"
+#include "com/ComPtr.h"
+#include "com/ErrorInfo.h"
+
+namespace qoma::gui {
+
+namespace {
+
+// Calls a text getter and gives its text, freed; empty when it failed.
+template <typename Object, typename Getter>
+QString textOf(Object* object, Getter getter)
+{
+    if (!object) return {};
+    BSTR text = nullptr;
+    if (FAILED((object->*getter)(&text))) return {};
+    QString result = bstrText(text);
+    ::SysFreeString(text);
+    return result;
+}
+
+} // namespace
+
+QString bstrText(BSTR text)
+{
+    const auto view = qoma::com::bstrView(text);
+    return QString::fromUtf16(view.data(), static_cast<qsizetype>(view.size()));
+}
+
+QString takeErrorDescription()
+{
+    qoma::com::ComPtr<IErrorInfo> info;
+    if (::GetErrorInfo(0, info.put()) != S_OK || !info) return {};
+    return textOf(info.get(), &IErrorInfo::GetDescription);
+}
+
+ComponentIdentity identify(Nexolink::IFieldbusInterface* fieldbus, Nexolink::IFieldbusDevice* device)
+{
+    ComponentIdentity identity;
+    if (fieldbus) {
+        qoma::com::ComPtr<Nexolink::IInterfaceInfo> info;
+        if (SUCCEEDED(fieldbus->get_interfaceInfo(info.put())) && info)
+            identity.nameToOpen = textOf(info.get(), &Nexolink::IInterfaceInfo::get_nameToOpen);
+        identity.communicationParameters = textOf(fieldbus, &Nexolink::IFieldbusInterface::get_communicationParameters);
+    }
+    if (device) {
+        device->get_uniqueId(&identity.uniqueId);
+        identity.vendorName = textOf(device, &Nexolink::IFieldbusDevice::get_vendorName);
+        identity.productCode = textOf(device, &Nexolink::IFieldbusDevice::get_productCode);
+        identity.deviceVersion = textOf(device, &Nexolink::IFieldbusDevice::get_deviceVersion);
+    }
+    return identity;
+}
+
+} // namespace qoma::gui

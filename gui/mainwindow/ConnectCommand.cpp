@@ -1,0 +1,216 @@
+#include "mainwindow/ConnectCommand.h"
+
+#include "core/AppState.h"
+#include "core/MessageService.h"
+#include "core/StringIds.h"
+#include "core/frmProgress.h"
+#include "link/ComponentTexts.h"
+#include "link/ConnectSteps.h"
+#include "link/OwnLink.h"
+#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/MainWindowStrings.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace qoma::gui {
+
+namespace {
+
+constexpr int kProgressTimerMilliseconds = 1000;
+const QString kLineBreak = QStringLiteral("\r\n");
+
+// Sets a flag for the length of a scope.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+} // namespace
+
+QString connectErrorText(const AppState& state, HRESULT hr, const QString& description)
+{
+    const auto code = static_cast<quint32>(hr);
+    if (code == componenterror::kDialogCancelled) return {};
+    const QString number = QString::number(code - componenterror::kBase, 16).toUpper();
+    QString lead;
+    switch (code) {
+        case componenterror::kInterfaceNotOpened:
+        case componenterror::kNoHardware:
+        case componenterror::kHardwareNotOpened:
+            lead = state.str(str::kInterfaceNotInitialised) + kLineBreak;
+            break;
+        case componenterror::kNoAnswer:
+        case componenterror::kDeviceNotConnected:
+            lead = state.str(str::kNoConnectionTimeout) + kLineBreak;
+            break;
+        default:
+            break;
+    }
+    return lead + number + kLineBreak + description;
+}
+
+ConnectCommand::ConnectCommand(AppState& state, Schicht4& link, ConnectSteps& steps)
+    : state_(state), link_(link), steps_(steps)
+{
+    link_.onNodeGuardTimeout = [this](LONG) { VerbindungTrennen(true); };
+    // Until the window that fetches a missing description file exists, the
+    // connect names the file it did not find.
+    if (!steps_.chooseMissingDatabase) {
+        steps_.chooseMissingDatabase = [this](const MissingDatabase& missing) {
+            if (state_.messages)
+                state_.messages->show(MessageIcon::Critical, state_.gAppName,
+                                      state_.str(str::kDescriptionFileMissing) + missing.expectedPath,
+                                      MessageButtons::Ok);
+            return QString();
+        };
+    }
+}
+
+void ConnectCommand::mnuConnect_Click()
+{
+    if (connecting_) return;
+    if (!state_.gUseComponent) {
+        if (state_.messages)
+            state_.messages->show(MessageIcon::None, state_.gAppName, state_.str(str::kOwnLinksNotAvailable),
+                                  MessageButtons::Ok);
+        return;
+    }
+    FlagScope running(connecting_);
+    cancelled_ = false;
+    connectThroughComponent();
+}
+
+void ConnectCommand::connectThroughComponent()
+{
+    ComponentDialog dialog;
+    dialog.forceShow = state_.gForceComDialog && !state_.gAutoConnect;
+    dialog.dontShow = state_.gAutoConnect;
+    const ComponentConnectResult connected = link_.connectComponent(dialog);
+    if (!connected.ok()) {
+        const QString text = connectErrorText(state_, connected.hr, connected.description);
+        if (!text.isEmpty() && state_.messages)
+            state_.messages->show(MessageIcon::None, state_.gAppName, text, MessageButtons::Ok);
+        disconnectLink(false);
+        return;
+    }
+
+    MainWindowServices* window = state_.gMainForm;
+    if (window) window->aktualisiereMenu();
+    state_.gParameterListValid = false;
+    state_.gSetupComplete = false;
+    const ComponentIdentity identity = identify(link_.gFieldbusInterface.get(), link_.gFieldbusDevice.get());
+    if (window) {
+        window->showStatus(QStringLiteral("Connected: ") + identity.nameToOpen + QStringLiteral(",#") +
+                           QString::number(identity.uniqueId) + u',' + identity.communicationParameters);
+        frmProgress& progress = window->frmPrgrss();
+        progress.show();
+        progress.progressBar->setValue(0);
+        progress.ProgressTimer.start(kProgressTimerMilliseconds);
+        progress.SetProgressKonst1(0);
+        progress.lblProductCode->setText(u' ' + identity.vendorName.trimmed() + QStringLiteral(" - ") +
+                                         identity.productCode.trimmed() + QStringLiteral(" - ") +
+                                         identity.deviceVersion.trimmed() + u' ');
+    }
+    QCoreApplication::processEvents();
+    if (cancelled_) {
+        // Cancelled before the drive was told anything.
+        link_.releaseDevice();
+        unloadProgress();
+        refreshMenus();
+        return;
+    }
+    state_.gConnectionKind = connectionkind::kModbus;
+    if (!runSteps()) return;
+
+    if (window) {
+        window->unloadAll(false);
+        QString added = u',' + identity.productCode.trimmed() + u',' + identity.deviceVersion.trimmed();
+        if (!state_.gDatabaseVersion.isEmpty()) added += u',' + state_.gDatabaseVersion;
+        window->showStatusAdd(added);
+    }
+    state_.gParameterListValid = true;
+    state_.gSetupComplete = true;
+    refreshMenus();
+}
+
+bool ConnectCommand::runSteps()
+{
+    if (!steps_.openDeviceAccess()) {
+        if (state_.messages)
+            state_.messages->show(MessageIcon::None, state_.gAppName, state_.str(str::kNoConnectionTimeout),
+                                  MessageButtons::Ok);
+        QCoreApplication::processEvents();
+        disconnectLink(false);
+        unloadProgress();
+        return false;
+    }
+    // Each step may let events run, in which the user may cancel or the
+    // guard may find the link gone; the next step then does not run.
+    const bool done = !ended() && steps_.readDeviceParameters() && !ended() && steps_.acknowledgeStartupMessages() &&
+                      !ended() && steps_.startNodeGuarding() && !ended();
+    if (done) return true;
+    if (!ended()) disconnectLink(false);
+    unloadProgress();
+    return false;
+}
+
+bool ConnectCommand::ended() const
+{
+    return cancelled_ || state_.gConnectionKind != connectionkind::kModbus || !link_.gFieldbusDevice;
+}
+
+void ConnectCommand::cancel()
+{
+    if (!connecting_ || cancelled_) return;
+    cancelled_ = true;
+    if (state_.gConnectionKind != connectionkind::kOffline) VerbindungTrennen(false);
+}
+
+void ConnectCommand::VerbindungTrennen(bool linkLost)
+{
+    const qint16 kind = state_.gConnectionKind;
+    if (kind != connectionkind::kOwnRs485 && kind != connectionkind::kModbus) return;
+    disconnectLink(linkLost);
+}
+
+void ConnectCommand::disconnectLink(bool linkLost)
+{
+    const qint16 kind = state_.gConnectionKind;
+    if (kind != connectionkind::kOwnRs485 && kind != connectionkind::kModbus) return;
+    if (state_.gMainForm) state_.gMainForm->TestConectTimer().stop();
+    if (!linkLost) steps_.closeDeviceAccess();
+    link_.releaseDevice();
+    state_.gConnectionKind = connectionkind::kOffline;
+    if (state_.gMainForm) state_.gMainForm->showStatus(state_.str(str::kOffline));
+    refreshMenus();
+}
+
+void ConnectCommand::DoDummyRead()
+{
+    const qint16 kind = state_.gConnectionKind;
+    if (kind != connectionkind::kOwnRs485 && kind != connectionkind::kModbus && kind != connectionkind::kProfibus)
+        return;
+    FlagScope active(dummyFuncActive_);
+    if (link_.readObject(connectobj::kIdentityIndex, connectobj::kHandshake, QString()).isEmpty())
+        VerbindungTrennen(true);
+}
+
+void ConnectCommand::unloadProgress()
+{
+    if (state_.gMainForm) state_.gMainForm->frmPrgrss().unload();
+}
+
+void ConnectCommand::refreshMenus()
+{
+    if (state_.gMainForm) state_.gMainForm->aktualisiereMenu();
+}
+
+} // namespace qoma::gui

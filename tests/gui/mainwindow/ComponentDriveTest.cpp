@@ -1,0 +1,124 @@
+// End to end: the program with its main window connects to the simulated
+// drive through the real component (libnexolink.so registered into a
+// registration file of the test's own, created by ProgID), over Modbus RTU
+// on a pseudo-terminal: the description file matching the drive is loaded,
+// every parameter received and compared with the drive's dictionary, one
+// written and read back; a drive whose description file is missing fails
+// the connect with its message; the drive gone ends the link through the
+// component's node-guard event.
+#include "ProgramFixture.h"
+#include "link/ComponentDrive.h"
+#include "link/SampleDrive.h"
+#include "support/Artefacts.h"
+
+#include "core/ValueConversions.h"
+#include "qoma/sim/RtuFrontEnd.h"
+
+#include "com/qt/QtApartmentPump.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+
+constexpr int kCom = 7;
+constexpr unsigned kBaud = 38400;
+constexpr int kLossLimitMilliseconds = 30000;
+
+// The real component registered, and the drive it reaches.
+struct RegisteredDrive {
+    ComponentRegistration component;
+    testing::PortFolder ports;
+    sim::DriveCore drive;
+    std::unique_ptr<sim::RtuFrontEnd> rtu;
+    qoma::com::QtApartmentPump pump;
+};
+
+class ComponentDriveTest : public RegisteredDrive, public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(component.registered());
+        ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
+        sim::RtuSettings settings;
+        settings.baud = kBaud;
+        rtu = std::make_unique<sim::RtuFrontEnd>(drive, settings);
+        ports.link(kCom, rtu->devicePath());
+        ASSERT_TRUE(component.writeRtuSettings(kCom, kBaud));
+        // As the command line /AUTO /PROTOCOL=ModbusRS485 /CONFIG=... asks.
+        test.state.gAutoConnect = true;
+        test.state.gAutoProtocol = QStringLiteral("ModbusRS485");
+        test.state.gAutoConfigPath = QString::fromStdString(component.settingsFolder());
+    }
+};
+
+TEST_F(ComponentDriveTest, AutomaticConnectReceivesTheDrivesParameters)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    PlainMainWindow& main = load();
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_TRUE(test.state.gParameterListValid);
+    EXPECT_EQ(drive.value(1, 10), 3u);
+    EXPECT_EQ(test.state.gDatabaseVersion, QStringLiteral("0260"));
+    EXPECT_TRUE(main.statusPanelText().startsWith(QStringLiteral("Connected: COM7,#")))
+        << main.statusPanelText().toStdString();
+    EXPECT_TRUE(main.statusPanelText().contains(QStringLiteral(",0260"))) << main.statusPanelText().toStdString();
+    main.show();
+    saveArtefact(main, QStringLiteral("mainwindow-connected-drive"));
+
+    // Every parameter of the file arrived and holds the drive's value.
+    ASSERT_GE(list.countAll(), 300);
+    int compared = 0;
+    for (const auto& p : list.paraAlleGrpListe[0]->ParaListe) {
+        const auto value = drive.value(static_cast<std::uint16_t>(p->Index), static_cast<std::uint16_t>(p->subindex));
+        ASSERT_TRUE(value) << p->ObjID.toStdString();
+        EXPECT_EQ(p->wertGeraet, Util::hexToValue(Util::valueToHex(*value, 8), p->datentyp)) << p->ObjID.toStdString();
+        ++compared;
+    }
+    EXPECT_EQ(compared, list.countAll());
+
+    // One written through the whole road and read back.
+    parameter* numerator = list.getParameterByName(QStringLiteral("GEAR_NUMERATOR"));
+    ASSERT_NE(numerator, nullptr);
+    numerator->setValueAsString(QStringLiteral("-25"));
+    ASSERT_TRUE(numerator->sendToDevice());
+    EXPECT_EQ(drive.value(38, 3), static_cast<std::uint32_t>(-25));
+    numerator->wertUser = 0;
+    ASSERT_TRUE(numerator->receiveFromDevice());
+    EXPECT_EQ(numerator->wertUser, -25);
+
+    main.VerbindungTrennen(false);
+    EXPECT_EQ(drive.value(1, 10), 0u);
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+}
+
+TEST_F(ComponentDriveTest, MissingDescriptionFileFailsTheConnectWithItsMessage)
+{
+    load();
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Device description file missing: ") +
+                                               databaseFilePath(test.state.programFolder, kServoSample));
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    EXPECT_FALSE(link.gFieldbusDevice);
+    EXPECT_EQ(drive.value(1, 10), 0u);
+}
+
+TEST_F(ComponentDriveTest, DriveGoneEndsTheLinkThroughTheNodeGuard)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    load();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    rtu->stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test.state.gConnectionKind == connectionkind::kOffline; },
+                                kLossLimitMilliseconds));
+    EXPECT_FALSE(link.gFieldbusDevice);
+    EXPECT_EQ(drive.value(1, 10), 3u); // nothing was written to a lost drive
+}
+
+} // namespace
+} // namespace qoma::guitest

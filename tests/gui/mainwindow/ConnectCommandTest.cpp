@@ -1,0 +1,274 @@
+// The main window's connect and disconnect commands through the component
+// (fake component objects over a simulated drive whose dictionary comes from
+// a sample description file): the whole connect, its failures and their
+// messages, the connection dialog of the automatic connect, cancelling while
+// the parameters arrive, and the link lost to the node guard or the
+// connection test.
+#include "core/frmProgress.h"
+#include "ProgramFixture.h"
+#include "link/FakeComponent.h"
+#include "link/SampleDrive.h"
+#include "mainwindow/MainWindowStrings.h"
+#include "support/Artefacts.h"
+#include "support/RowNames.h"
+
+#include "com/qt/QtApartmentPump.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+using qoma::test::PrintTo;
+
+constexpr int kEventLimitMilliseconds = 10000;
+const QString kOffline = QStringLiteral("Offline   ");
+
+// The fake component over a simulated drive core.
+struct FakeDrive {
+    sim::DriveCore drive;
+    FakeComponent component{drive};
+};
+
+class ConnectCommandTest : public FakeDrive, public ProgramFixture {
+protected:
+    ConnectCommandTest() : ProgramFixture([this] { return component.managerPtr(); }) {}
+
+    // A drive of the servo sample whose description file the program has.
+    void servoDrive()
+    {
+        ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+        ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
+    }
+    QAction* action(const char* name) const { return window->findChild<QAction*>(QString::fromLatin1(name)); }
+    int reads() const
+    {
+        int count = 0;
+        for (const DeviceCall& call : component.device->calls) count += call.write ? 0 : 1;
+        return count;
+    }
+    bool wrote(qint16 index, qint16 subindex, LONG value) const
+    {
+        for (const DeviceCall& call : component.device->calls)
+            if (call.write && call.index == index && call.subIndex == subindex && call.value == value) return true;
+        return false;
+    }
+    void expectOffline()
+    {
+        EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+        EXPECT_FALSE(link.gFieldbusDevice);
+        EXPECT_FALSE(window->frmPrgrss().isVisible());
+        EXPECT_EQ(window->statusPanelText(), kOffline);
+        EXPECT_TRUE(action("mnuConnectRS485")->isEnabled());
+        EXPECT_FALSE(action("mnuDisconnect")->isEnabled());
+    }
+};
+
+TEST_F(ConnectCommandTest, ConnectsReceivesAndDisconnectsInOrder)
+{
+    servoDrive();
+    load();
+    ASSERT_TRUE(action("mnuConnectRS485")->isEnabled());
+    EXPECT_FALSE(action("mnuDisconnect")->isEnabled());
+    component.manager->protocol = "ModbusTCP";
+    action("mnuConnectRS485")->trigger();
+
+    EXPECT_EQ(component.manager->protocol, "ModbusRS485");
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_EQ(drive.value(1, 10), 3u);
+    EXPECT_TRUE(test.state.gParameterListValid);
+    EXPECT_TRUE(test.state.gSetupComplete);
+    EXPECT_GE(list.countAll(), 300);
+    EXPECT_EQ(window->statusPanelText(), QStringLiteral("Connected: COM9,#5,38400,SD2,1.04,0260   "));
+    EXPECT_EQ(window->frmPrgrss().lblProductCode->text(), QStringLiteral(" TARVELIN - SD2 - 1.04 "));
+    EXPECT_FALSE(window->frmPrgrss().isVisible());
+    ASSERT_EQ(component.fieldbus->guarded.size(), 1u);
+    EXPECT_FALSE(action("mnuConnectRS485")->isEnabled());
+    EXPECT_FALSE(action("mnuConnectModbusTCP")->isEnabled());
+    EXPECT_TRUE(action("mnuDisconnect")->isEnabled());
+    EXPECT_TRUE(test.messages.shown.empty());
+    window->show();
+    saveArtefact(*window, QStringLiteral("mainwindow-connected"));
+
+    action("mnuDisconnect")->trigger();
+    EXPECT_EQ(drive.value(1, 10), 0u);
+    expectOffline();
+}
+
+struct FailureRow {
+    const char* name;
+    quint32 code;
+    const char* lead; // the program's text before the number; null: no message at all
+    const char* number;
+};
+
+class ConnectFailure : public ConnectCommandTest, public ::testing::WithParamInterface<FailureRow> {};
+
+TEST_P(ConnectFailure, ShowsTheComponentsErrorAndStaysOffline)
+{
+    load();
+    component.fieldbus->connectResult = static_cast<HRESULT>(GetParam().code);
+    window->mnuConnect_Click();
+    if (!GetParam().lead) {
+        EXPECT_TRUE(test.messages.shown.empty());
+    } else {
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        const QString lead = QString::fromLatin1(GetParam().lead);
+        EXPECT_EQ(test.messages.shown[0].text,
+                  lead + QString::fromLatin1(GetParam().number) + QStringLiteral("\r\nthe interface refused"));
+    }
+    expectOffline();
+    EXPECT_TRUE(component.device->calls.empty());
+}
+
+const FailureRow kFailures[] = {
+    {"DialogCancelled", 0x80040403, nullptr, ""},
+    {"NoAnswer", 0x80040402,
+     "TIMEOUT\n\nNo connection to drive, please check:\n-device switched on?\n-communication interface connected "
+     "properly?\n-using correct communication settings?\n\r\n",
+     "402"},
+    {"NoHardware", 0x80040404, "Fieldbus interface cannot be initialized.\r\n", "404"},
+    {"AlreadyGuarded", 0x80040406, "", "406"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, ConnectFailure, ::testing::ValuesIn(kFailures), test::RowName());
+
+struct DialogRow {
+    const char* name;
+    bool autoConnect;
+    bool forceComDialog;
+    LONG force;
+    LONG dontShow; // -1: not told
+};
+
+class ConnectDialog : public ConnectCommandTest, public ::testing::WithParamInterface<DialogRow> {};
+
+TEST_P(ConnectDialog, AutomaticConnectNeverShowsIt)
+{
+    servoDrive();
+    test.state.gForceComDialog = GetParam().forceComDialog;
+    test.state.gAutoConnect = GetParam().autoConnect;
+    test.state.gAutoProtocol = QStringLiteral("ModbusTCP");
+    test.state.gAutoConfigPath = QStringLiteral("/srv/qoma/settings");
+    load();
+    if (!GetParam().autoConnect) window->mnuConnect_Click();
+    EXPECT_EQ(component.fieldbus->forceShowDialog, GetParam().force);
+    EXPECT_EQ(component.fieldbus->dontShowDialog, GetParam().dontShow);
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    if (GetParam().autoConnect) {
+        EXPECT_EQ(component.manager->protocol, "ModbusTCP");
+        EXPECT_EQ(component.manager->lastSettingsPath, "/srv/qoma/settings");
+    }
+}
+
+const DialogRow kDialogs[] = {
+    {"Command", false, false, 0, -1},
+    {"CommandForced", false, true, 1, -1},
+    {"Automatic", true, false, 0, 1},
+    {"AutomaticDespiteForce", true, true, 0, 1},
+};
+INSTANTIATE_TEST_SUITE_P(Table, ConnectDialog, ::testing::ValuesIn(kDialogs), test::RowName());
+
+TEST_F(ConnectCommandTest, UnansweredFirstAccessShowsTheTimeoutAndEnds)
+{
+    servoDrive();
+    load();
+    component.device->missing.insert({1, 10});
+    window->mnuConnect_Click();
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_EQ(test.messages.shown[0].text, test.state.str(str::kNoConnectionTimeout));
+    EXPECT_EQ(reads(), 0);
+    expectOffline();
+}
+
+TEST_F(ConnectCommandTest, MissingDescriptionFileIsNamedAndTheDriveReleased)
+{
+    ASSERT_TRUE(driveFromSampleFile(drive, kServoSample)); // no file in the database folder
+    load();
+    window->mnuConnect_Click();
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Device description file missing: ") +
+                                               databaseFilePath(test.state.programFolder, kServoSample));
+    EXPECT_EQ(drive.value(1, 10), 0u);
+    EXPECT_FALSE(test.state.gParameterListValid);
+    expectOffline();
+}
+
+TEST_F(ConnectCommandTest, CancelWhileParametersArriveEndsTheConnectInOrder)
+{
+    servoDrive();
+    load();
+    // Clicked once some parameters are in; the click is handled between
+    // two reads, as the receive lets events run.
+    component.device->onAccess = [this](const DeviceCall&) {
+        if (reads() != 40) return;
+        EXPECT_TRUE(window->frmPrgrss().isVisible());
+        auto* cancel = window->frmPrgrss().findChild<QPushButton*>(QStringLiteral("cmdCancel"));
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+        EXPECT_TRUE(cancel->isVisible());
+        saveArtefact(window->frmPrgrss(), QStringLiteral("progress-connect"));
+        QMetaObject::invokeMethod(cancel, &QPushButton::click, Qt::QueuedConnection);
+    };
+    window->mnuConnect_Click();
+
+    EXPECT_LT(reads(), 200);
+    EXPECT_TRUE(wrote(1, 10, 0));
+    EXPECT_EQ(drive.value(1, 10), 0u);
+    EXPECT_TRUE(component.fieldbus->guarded.empty());
+    EXPECT_TRUE(test.messages.shown.empty());
+    EXPECT_FALSE(test.state.gParameterListValid);
+    EXPECT_FALSE(test.state.gSetupComplete);
+    expectOffline();
+}
+
+TEST_F(ConnectCommandTest, NodeGuardLossEndsTheLinkWithoutWriting)
+{
+    qoma::com::QtApartmentPump pump;
+    servoDrive();
+    load();
+    window->mnuConnect_Click();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    const std::size_t before = component.device->calls.size();
+    component.fieldbus->loseDevice(FakeDevice::kUniqueId);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test.state.gConnectionKind == connectionkind::kOffline; },
+                                kEventLimitMilliseconds));
+    EXPECT_EQ(component.device->calls.size(), before);
+    EXPECT_EQ(drive.value(1, 10), 3u);
+    expectOffline();
+}
+
+TEST_F(ConnectCommandTest, ConnectionTestEndsALinkThatNoLongerAnswers)
+{
+    servoDrive();
+    load();
+    window->mnuConnect_Click();
+    window->DoDummyRead();
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+
+    component.device->missing.insert({1, 10});
+    const std::size_t before = component.device->calls.size();
+    window->DoDummyRead();
+    ASSERT_EQ(component.device->calls.size(), before + 1); // the test's read alone
+    EXPECT_FALSE(window->DummyFuncActive());
+    expectOffline();
+}
+
+TEST_F(ConnectCommandTest, WithoutTheComponentTheOwnLinksSayTheyAreMissing)
+{
+    test.state.gUseComponent = false;
+    load();
+    window->mnuConnect_Click();
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_EQ(test.messages.shown[0].text, test.state.str(str::kOwnLinksNotAvailable));
+    EXPECT_EQ(component.fieldbus->connects, 0);
+    expectOffline();
+}
+
+} // namespace
+} // namespace qoma::guitest
