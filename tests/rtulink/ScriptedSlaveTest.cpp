@@ -1,5 +1,6 @@
 // Replies no real slave sends, played through a bare pseudo-terminal.
 #include "ErrorTextOf.h"
+#include "fixtures/RowNames.h"
 #include "ScriptedSlave.h"
 
 #include "fixtures/rtu/PortFolder.h"
@@ -168,10 +169,7 @@ const BadAnswer kBadAnswers[] = {
      3},
 };
 
-void PrintTo(const BadAnswer& row, std::ostream* out)
-{
-    *out << row.name;
-}
+using qoma::test::PrintTo;
 
 class BadAnswerTest : public ScriptedSlaveTest, public testing::WithParamInterface<BadAnswer> {};
 
