@@ -139,12 +139,8 @@ std::vector<Bytes> readReplies(FuzzInput& input)
 
 std::string hexText(const Bytes& bytes)
 {
-    static const char kDigits[] = "0123456789ABCDEF";
     std::string text;
-    for (const auto b : bytes) {
-        text += kDigits[b >> 4];
-        text += kDigits[b & 0x0F];
-    }
+    rtulink::appendHexDigits(text, bytes.data(), bytes.size());
     return text;
 }
 

@@ -3,7 +3,7 @@
 #include "environment/ComponentFolders.h"
 #include "environment/ErrorTextTable.h"
 #include "support/FuzzCheck.h"
-#include "support/ScriptedTransport.h"
+#include "support/TransportScript.h"
 
 #include <algorithm>
 #include <vector>
@@ -115,8 +115,8 @@ void runProtocol(const ProtocolTarget& target, const std::uint8_t* data, std::si
     const int count = (header & 3) + 1;
     std::vector<ProtocolOperation> operations;
     for (int i = 0; i < count; ++i) operations.push_back(readOperation(input));
-    auto transport = std::make_shared<ScriptedTransport>();
-    transport->load(input);
+    auto transport = std::make_shared<qoma::testing::FakeTransport>();
+    loadScript(input, *transport);
     auto protocol = target.make((header & 8) ? 1 : 0, (header & 4) != 0);
     protocol->setHardwareInterface(transport);
     for (const auto& op : operations) perform(target, *protocol, op);

@@ -7,7 +7,7 @@
 //     code (1)       bits 0-3 the operation (see ProtocolHarness.cpp);
 //                    bit 7 makes the index negative
 //     address (1), index (2), subindex (1), size or length (1), value (4)
-//   the transport's script (ScriptedTransport) for all of them.
+//   the transport's script (TransportScript.h) for all of them.
 
 #include "protocols/FieldbusProtocol.h"
 #include "support/FuzzInput.h"

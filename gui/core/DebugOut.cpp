@@ -3,18 +3,15 @@
 #include "core/AppState.h"
 #include "core/Cp1252.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include "qoma/debugstream/DebugStream.h"
+
+#include <string_view>
 
 namespace qoma::gui::Util {
 
 void writeDebuggerStream(const QByteArray& line)
 {
-    const char* wanted = std::getenv(kDebugStreamVariable);
-    if (!wanted || !*wanted || std::strcmp(wanted, "0") == 0) return;
-    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
-    std::fflush(stderr);
+    qoma::debugstream::write(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
 }
 
 void debugOut(const AppState& state, const QString& text, const QString& place)

@@ -1,7 +1,6 @@
 #pragma once
-// The program's trace lines to the debugger output stream, and that stream:
-// standard error, written only when QOMA_DEBUG_STREAM is set to something
-// other than "0" (the component's trace lines go the same way).
+// The program's trace lines to the debugger output stream: the platform's
+// sink (qoma/debugstream), which the component's trace lines share.
 
 #include <QByteArray>
 #include <QString>
@@ -11,8 +10,6 @@ struct AppState;
 }
 
 namespace qoma::gui::Util {
-
-inline constexpr char kDebugStreamVariable[] = "QOMA_DEBUG_STREAM";
 
 // The stream as AppState::debuggerOutput takes it.
 void writeDebuggerStream(const QByteArray& line);

@@ -2,10 +2,6 @@
 
 #include "common/DebugManager.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
 namespace corvane {
 
 void DebugInterface::setLevel(uint16_t level)
@@ -27,11 +23,9 @@ std::string DebugInterface::composeLine(const WString& levelName, const WString&
 
 bool DebugInterfaceDebugView::write(WString levelName, WString component, WString message)
 {
-    const char* wanted = std::getenv(kEnvironmentVariable);
-    if (!wanted || !*wanted || std::strcmp(wanted, "0") == 0) return true;
-    const std::string line = composeLine(levelName, component, message) + "\r\n";
-    std::lock_guard<std::mutex> lock(mutex_);
-    return std::fwrite(line.data(), 1, line.size(), stderr) == line.size();
+    // Asked first, so that a line nobody reads is not composed.
+    if (!qoma::debugstream::wanted()) return true;
+    return qoma::debugstream::write(composeLine(levelName, component, message) + "\r\n");
 }
 
 DebugInterfaceDebugFile::DebugInterfaceDebugFile(WString path) : path_(std::move(path)) {}

@@ -41,6 +41,22 @@ ParsedRequest parseHexRequest(std::string_view text)
     return parsed;
 }
 
+void writeHexDigits(const std::uint8_t* bytes, std::size_t count, char* out)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    for (std::size_t i = 0; i < count; ++i) {
+        out[2 * i] = kDigits[bytes[i] >> 4];
+        out[2 * i + 1] = kDigits[bytes[i] & 0x0F];
+    }
+}
+
+void appendHexDigits(std::string& text, const std::uint8_t* bytes, std::size_t count)
+{
+    const std::size_t start = text.size();
+    text.resize(start + 2 * count);
+    writeHexDigits(bytes, count, text.data() + start);
+}
+
 bool writeHexReply(const std::uint8_t* bytes, std::size_t count, char* buffer, std::size_t bufferSize)
 {
     if (!buffer || bufferSize == 0) return false;
@@ -48,11 +64,7 @@ bool writeHexReply(const std::uint8_t* bytes, std::size_t count, char* buffer, s
         buffer[0] = '\0';
         return false;
     }
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    for (std::size_t i = 0; i < count; ++i) {
-        buffer[2 * i] = kDigits[bytes[i] >> 4];
-        buffer[2 * i + 1] = kDigits[bytes[i] & 0x0F];
-    }
+    writeHexDigits(bytes, count, buffer);
     buffer[2 * count] = '\0';
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,12 @@ constexpr std::size_t kMaxRequestChars = 510;
 // this order: odd length, too long, a character that is no hex digit, fewer
 // than two bytes (no address and function).
 ParsedRequest parseHexRequest(std::string_view text);
+
+// The bytes as upper-case hex digits, two per byte, without a terminating
+// zero: `out` takes 2 * count characters. Every hex text the library writes
+// (direct replies, frame dumps) goes through this one writer.
+void writeHexDigits(const std::uint8_t* bytes, std::size_t count, char* out);
+void appendHexDigits(std::string& text, const std::uint8_t* bytes, std::size_t count);
 
 // Writes the bytes as upper-case hex digits and a terminating zero. Writes
 // nothing but an empty text (when there is room for one) and returns false

@@ -1,5 +1,6 @@
 // rtulink against libmodbus as the RTU slave, on two pseudo-terminals that
 // socat joins.
+#include "ErrorTextOf.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "rtulink/rtulink.h"
 
@@ -22,12 +23,7 @@ constexpr std::uint32_t kIndicationTimeoutUs = 100000;
 constexpr std::uint32_t kReadTotalMs = 300;
 constexpr std::uint16_t kStaleDiagnostic = 0xEEEE;
 
-std::string textOf(MbErrorText text)
-{
-    char copy[256];
-    mbStrCpyErrorString(copy, text);
-    return copy;
-}
+using rtutest::textOf;
 
 // A libmodbus RTU slave serving a block of holding registers from its own thread.
 class LibmodbusSlave {

@@ -1,6 +1,7 @@
 // Read failures on the line, played on a fake line: only a real UART reports
 // line error flags.
 #include "FakeLine.h"
+#include "fixtures/RowNames.h"
 #include "Frames.h"
 #include "RtuPort.h"
 #include "Transactions.h"
@@ -28,10 +29,7 @@ struct LineFailure {
     std::string text;
 };
 
-void PrintTo(const LineFailure& row, std::ostream* out)
-{
-    *out << row.name;
-}
+using qoma::test::PrintTo;
 
 const LineFailure kFailures[] = {
     // The object read itself fails: the flags are the text.

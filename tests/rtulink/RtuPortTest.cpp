@@ -1,6 +1,7 @@
 // The line settings and timing the port derives from mbOpen's arguments,
 // seen on a fake line: a pseudo-terminal keeps no parity.
 #include "FakeLine.h"
+#include "fixtures/RowNames.h"
 #include "RtuPort.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +28,7 @@ struct ModeRow {
     int stopBits;
 };
 
-void PrintTo(const ModeRow& row, std::ostream* out)
-{
-    *out << row.name;
-}
+using qoma::test::PrintTo;
 
 // Bit 0: two stop bits; bits 1 and 2: 4 even parity, 6 odd, else none.
 const ModeRow kModes[] = {

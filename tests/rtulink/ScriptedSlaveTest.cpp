@@ -1,4 +1,6 @@
 // Replies no real slave sends, played through a bare pseudo-terminal.
+#include "ErrorTextOf.h"
+#include "fixtures/RowNames.h"
 #include "ScriptedSlave.h"
 
 #include "fixtures/rtu/PortFolder.h"
@@ -24,12 +26,7 @@ constexpr std::uint16_t kStaleDiagnostic = 0xEEEE;
 constexpr std::size_t kRead = 8;
 constexpr std::size_t kWriteOneWord = 13;
 
-std::string textOf(MbErrorText text)
-{
-    char copy[256];
-    mbStrCpyErrorString(copy, text);
-    return copy;
-}
+using rtutest::textOf;
 
 // The function 3 reply with a byte count and that many data bytes.
 Bytes readReply(std::uint8_t byteCount)
@@ -172,10 +169,7 @@ const BadAnswer kBadAnswers[] = {
      3},
 };
 
-void PrintTo(const BadAnswer& row, std::ostream* out)
-{
-    *out << row.name;
-}
+using qoma::test::PrintTo;
 
 class BadAnswerTest : public ScriptedSlaveTest, public testing::WithParamInterface<BadAnswer> {};
 

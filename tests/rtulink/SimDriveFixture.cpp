@@ -4,13 +4,6 @@
 
 namespace rtutest {
 
-std::string textOf(MbErrorText text)
-{
-    char copy[256];
-    mbStrCpyErrorString(copy, text);
-    return copy;
-}
-
 void SimDriveTest::SetUp()
 {
     drive_.define(130, 5, {0x11223344, 4, qoma::sim::Access::ReadWrite});

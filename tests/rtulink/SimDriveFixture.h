@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ErrorTextOf.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "fixtures/TempFolder.h"
 #include "qoma/sim/DriveCore.h"
@@ -24,8 +25,6 @@ constexpr std::uint16_t reg(std::uint16_t index, std::uint16_t subindex)
 {
     return static_cast<std::uint16_t>(index * 256 + subindex * 2);
 }
-
-std::string textOf(MbErrorText text);
 
 // rtulink opened on COM5, which is linked to the simulated drive's
 // pseudo-terminal; an errcodes.ini in a folder of its own.

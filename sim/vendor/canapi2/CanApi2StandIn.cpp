@@ -2,6 +2,8 @@
 // with receive queues and a receive event, frames carried to the simulated
 // drive over its bus socket.
 #include "BusLink.h"
+#include "HookLists.h"
+#include "StandInExport.h"
 #include "TestHooks.h"
 #include "qoma/simvendor/StandInHooks.h"
 #include "qoma/vendor/CanApi2Api.h"
@@ -17,12 +19,12 @@
 #include <type_traits>
 #include <unistd.h>
 
-#define EXPORT extern "C" __attribute__((visibility("default")))
-
 namespace {
 
 using qoma::simvendor::BusLink;
 using qoma::simvendor::format;
+using qoma::simvendor::itemFields;
+using qoma::simvendor::listItems;
 namespace wire = qoma::sim::wire;
 
 constexpr std::size_t kQueueLimit = 1000;
@@ -125,8 +127,7 @@ std::string text(const char* s)
     return s ? s : "(null)";
 }
 
-#define FAIL_IF_ASKED(name) \
-    if (auto status = state().hooks.failure(name)) return static_cast<CanApi2Status>(*status)
+using Status = CanApi2Status;
 
 } // namespace
 
@@ -363,9 +364,7 @@ EXPORT CanApi2Status CAN_RegisterMsg(CanApi2Handle client, CanApi2Handle net, co
 
 EXPORT int32_t qomasim_canapi2_fail(const char* function, uint32_t status, int32_t times)
 {
-    if (!function) return -1;
-    state().hooks.fail(function, status, times);
-    return 0;
+    return state().hooks.failHook(function, status, times);
 }
 
 EXPORT size_t qomasim_canapi2_call_log(char* buffer, size_t size)
@@ -386,16 +385,12 @@ EXPORT int32_t qomasim_canapi2_set_hardware(const char* list)
 {
     if (!list) return -1;
     std::map<CanApi2Handle, std::string> hardware;
-    std::string rest = list;
-    while (!rest.empty()) {
-        const auto comma = rest.find(',');
-        const std::string item = rest.substr(0, comma);
-        rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
-        const auto equals = item.find('=');
-        if (equals == std::string::npos) return -1;
-        const int handle = std::atoi(item.substr(0, equals).c_str());
+    for (const auto& item : listItems(list)) {
+        const auto fields = itemFields(item, 2); // handle=name
+        if (!fields) return -1;
+        const int handle = std::atoi((*fields)[0].c_str());
         if (handle < 1 || handle > 255) return -1;
-        hardware[static_cast<CanApi2Handle>(handle)] = item.substr(equals + 1);
+        hardware[static_cast<CanApi2Handle>(handle)] = (*fields)[1];
     }
     auto& s = state();
     std::lock_guard lock(s.mutex);

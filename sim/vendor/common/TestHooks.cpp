@@ -15,6 +15,13 @@ void TestHooks::fail(const std::string& function, std::int64_t status, int times
         failures_[function] = {status, times};
 }
 
+std::int32_t TestHooks::failHook(const char* function, std::int64_t status, std::int32_t times)
+{
+    if (!function) return -1;
+    fail(function, status, times);
+    return 0;
+}
+
 std::optional<std::int64_t> TestHooks::failure(const std::string& function)
 {
     std::lock_guard lock(mutex_);

@@ -17,6 +17,9 @@ public:
     // Makes the next `times` calls of the function return `status` (times
     // below 0: every call from now on; 0: no longer).
     void fail(const std::string& function, std::int64_t status, int times);
+    // qomasim_<lib>_fail as every library exports it: fail(), or -1 without
+    // a function's name.
+    std::int32_t failHook(const char* function, std::int64_t status, std::int32_t times);
     // The status to return when the call is to fail; counts the failure.
     std::optional<std::int64_t> failure(const std::string& function);
 

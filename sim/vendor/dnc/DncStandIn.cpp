@@ -2,6 +2,7 @@
 // thread that carries explicit connections and requests to the simulated
 // drive over its bus socket and reports through the event callback.
 #include "BusLink.h"
+#include "StandInExport.h"
 #include "TestHooks.h"
 #include "qoma/simvendor/StandInHooks.h"
 #include "qoma/vendor/DncApi.h"
@@ -18,8 +19,6 @@
 #include <string>
 #include <thread>
 #include <type_traits>
-
-#define EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -244,8 +243,7 @@ void enqueueLocked(State& s, Job job)
     s.changed.notify_all();
 }
 
-#define FAIL_IF_ASKED(name) \
-    if (auto status = state().hooks.failure(name)) return static_cast<std::int32_t>(*status)
+using Status = std::int32_t;
 
 } // namespace
 
@@ -407,9 +405,7 @@ EXPORT int32_t DNC_GetCipErrorDescription(int32_t code, int32_t size, char* buff
 
 EXPORT int32_t qomasim_dnc_fail(const char* function, int32_t status, int32_t times)
 {
-    if (!function) return -1;
-    state().hooks.fail(function, status, times);
-    return 0;
+    return state().hooks.failHook(function, status, times);
 }
 
 EXPORT size_t qomasim_dnc_call_log(char* buffer, size_t size)

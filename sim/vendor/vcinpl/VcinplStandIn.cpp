@@ -2,6 +2,8 @@
 // each, shared message channels with receive queues, frames carried to the
 // simulated drive over its bus socket.
 #include "BusLink.h"
+#include "HookLists.h"
+#include "StandInExport.h"
 #include "TestHooks.h"
 #include "qoma/simvendor/StandInHooks.h"
 #include "qoma/vendor/VcinplApi.h"
@@ -19,12 +21,12 @@
 #include <type_traits>
 #include <vector>
 
-#define EXPORT extern "C" __attribute__((visibility("default")))
-
 namespace {
 
 using qoma::simvendor::BusLink;
 using qoma::simvendor::format;
+using qoma::simvendor::itemFields;
+using qoma::simvendor::listItems;
 namespace wire = qoma::sim::wire;
 
 const auto kLoaded = std::chrono::steady_clock::now();
@@ -149,8 +151,7 @@ VciResult takeFrame(VciHandle channelHandle, std::uint32_t timeoutMs, VciCanMess
     }
 }
 
-#define FAIL_IF_ASKED(name) \
-    if (auto status = state().hooks.failure(name)) return static_cast<VciResult>(*status)
+using Status = VciResult;
 
 } // namespace
 
@@ -484,9 +485,7 @@ EXPORT VciResult canChannelWaitRxEvent(VciHandle channel, uint32_t timeoutMs)
 
 EXPORT int32_t qomasim_vcinpl_fail(const char* function, int32_t status, int32_t times)
 {
-    if (!function) return -1;
-    state().hooks.fail(function, status, times);
-    return 0;
+    return state().hooks.failHook(function, status, times);
 }
 
 EXPORT size_t qomasim_vcinpl_call_log(char* buffer, size_t size)
@@ -507,18 +506,13 @@ EXPORT int32_t qomasim_vcinpl_set_devices(const char* list)
 {
     if (!list) return -1;
     std::vector<Device> devices;
-    std::string rest = list;
-    while (!rest.empty()) {
-        const auto comma = rest.find(',');
-        const std::string item = rest.substr(0, comma);
-        rest = comma == std::string::npos ? "" : rest.substr(comma + 1);
-        const auto first = item.find('=');
-        const auto second = first == std::string::npos ? first : item.find('=', first + 1);
-        if (second == std::string::npos) return -1;
+    for (const auto& item : listItems(list)) {
+        const auto fields = itemFields(item, 3); // id=unique hardware id=manufacturer
+        if (!fields) return -1;
         Device device;
-        device.id = std::strtoull(item.substr(0, first).c_str(), nullptr, 10);
-        device.uniqueHardwareId = item.substr(first + 1, second - first - 1);
-        device.manufacturer = item.substr(second + 1);
+        device.id = std::strtoull((*fields)[0].c_str(), nullptr, 10);
+        device.uniqueHardwareId = (*fields)[1];
+        device.manufacturer = (*fields)[2];
         if (device.uniqueHardwareId.size() > 16 || device.manufacturer.size() > 127) return -1;
         devices.push_back(device);
     }

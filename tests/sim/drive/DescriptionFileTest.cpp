@@ -1,5 +1,6 @@
 // The simulated drive's object dictionary from a device description file.
 #include "fixtures/TempFolder.h"
+#include "fixtures/RowNames.h"
 #include "qoma/sim/DescriptionFile.h"
 #include "qoma/sim/DriveCore.h"
 
@@ -84,10 +85,7 @@ struct NameRow {
     std::uint32_t version;
 };
 
-void PrintTo(const NameRow& row, std::ostream* out)
-{
-    *out << row.name;
-}
+using qoma::test::PrintTo;
 
 class DescriptionName : public testing::TestWithParam<NameRow> {};
 

@@ -2,6 +2,7 @@
 // download in order is kept byte for byte, anything out of order is refused
 // and changes nothing, and each fault switch does what it says.
 #include "qoma/sim/DeviceNetResponder.h"
+#include "fixtures/RowNames.h"
 #include "qoma/sim/ModbusResponder.h"
 
 #include <gtest/gtest.h>
@@ -136,10 +137,7 @@ struct OrderCase {
     std::function<Bytes(RtuDownload&)> refused;
 };
 
-void PrintTo(const OrderCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+using qoma::test::PrintTo;
 
 class FlashTargetOrder : public FlashTargetTest, public testing::WithParamInterface<OrderCase> {};
 

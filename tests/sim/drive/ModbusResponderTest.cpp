@@ -1,4 +1,5 @@
 #include "qoma/sim/ModbusResponder.h"
+#include "fixtures/RowNames.h"
 #include "qoma/sim/RtuRequest.h"
 
 #include <gtest/gtest.h>
@@ -49,10 +50,7 @@ struct Refusal {
     Bytes answer;
 };
 
-void PrintTo(const Refusal& refusal, std::ostream* out)
-{
-    *out << refusal.name;
-}
+using qoma::test::PrintTo;
 
 class ModbusResponderRefusal : public ModbusResponderTest, public testing::WithParamInterface<Refusal> {};
 
@@ -130,11 +128,6 @@ struct IdentificationStart {
     std::uint8_t objectId;
     std::uint8_t firstObject;
 };
-
-void PrintTo(const IdentificationStart& start, std::ostream* out)
-{
-    *out << start.name;
-}
 
 class ModbusResponderIdentification : public ModbusResponderTest,
                                       public testing::WithParamInterface<IdentificationStart> {};

@@ -3,6 +3,7 @@
 // lock, so lines written by several threads never interleave within a line.
 
 #include "common/WString.h"
+#include "qoma/debugstream/DebugStream.h"
 
 #include <atomic>
 #include <cstdint>
@@ -34,17 +35,14 @@ private:
     std::atomic<DebugManager*> manager_{nullptr}; // set once, when the manager takes the output
 };
 
-// Stand-in for the debugger output stream: writes "\r\n"-ended lines to
-// standard error, but only when the environment variable QOMA_DEBUG_STREAM is
-// set to a value other than "" or "0" (otherwise the line goes nowhere and the
-// write counts as done).
+// The debugger output stream (the platform's sink, shared with the program):
+// "\r\n"-ended lines to standard error, but only when the environment
+// variable QOMA_DEBUG_STREAM is set to a value other than "" or "0"
+// (otherwise the line goes nowhere and the write counts as done).
 class DebugInterfaceDebugView : public DebugInterface {
 public:
-    static constexpr const char* kEnvironmentVariable = "QOMA_DEBUG_STREAM";
+    static constexpr const char* kEnvironmentVariable = qoma::debugstream::kVariable;
     bool write(WString levelName, WString component, WString message) override;
-
-private:
-    std::mutex mutex_;
 };
 
 // A log file: lines end with a single carriage return, flushed after each line.
