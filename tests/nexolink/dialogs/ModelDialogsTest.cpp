@@ -64,7 +64,7 @@ private:
 
 struct ConnectRow {
     const char* name;
-    const char* storedDontShow; // "DontShow" in the settings file
+    const char* storedDontShow; // "DontShow" in the settings file; null: none stored
     int forceShow;              // the client's forceShowDialog
     int dialogToldNotToShow;    // the client's dontShowDialog
     int button;                 // pressed when the dialog comes
@@ -90,8 +90,11 @@ protected:
 TEST_P(ConnectWithDialog, TheConnectShowsTheDialogWhenItIsWanted)
 {
     const ConnectRow& row = GetParam();
-    storeSettings("ModbusRS485", false,
-                  {{"InterfaceID", "6"}, {"Baudrate", "38400"}, {"DontShow", row.storedDontShow}});
+    if (row.storedDontShow)
+        storeSettings("ModbusRS485", false,
+                      {{"InterfaceID", "6"}, {"Baudrate", "38400"}, {"DontShow", row.storedDontShow}});
+    else
+        storeSettings("ModbusRS485", false, {{"InterfaceID", "6"}, {"Baudrate", "38400"}});
     auto bus = makeInterface("ModbusRS485");
     ASSERT_NE(bus, nullptr);
     bus->setForceShowDialog(row.forceShow);
@@ -102,7 +105,8 @@ TEST_P(ConnectWithDialog, TheConnectShowsTheDialogWhenItIsWanted)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, ConnectWithDialog,
-                         ::testing::Values(ConnectRow{"NothingStoredShowsItOk", "0", 0, 0, ctl::kOk, true, S_OK},
+                         ::testing::Values(ConnectRow{"NothingStoredShowsItOk", nullptr, 0, 0, ctl::kOk, true, S_OK},
+                                           ConnectRow{"StoredShowShowsIt", "0", 0, 0, ctl::kOk, true, S_OK},
                                            ConnectRow{"CancelRefusesTheConnect", "0", 0, 0, ctl::kCancel, true,
                                                       static_cast<HRESULT>(0x80040403)},
                                            ConnectRow{"StoredDontShowSkipsIt", "1", 0, 0, ctl::kCancel, false, S_OK},
