@@ -176,6 +176,9 @@ TEST_F(FlasherDriveClient, FlashesTheDriveAndTellsEveryStepOnTheClientsThread)
     Bstr text;
     ASSERT_EQ(flasher->getFlashApiFilename(text.out()), S_OK);
     EXPECT_EQ(text.utf8(), at("ModbusRS485/X1.api"));
+    LONG held = 0;
+    ASSERT_EQ(flasher->hasFlashApiData(&held), S_OK);
+    EXPECT_EQ(held, 1) << "the header's flash-API file was not loaded";
     ComPtr<IFlashDataHeaderInfo> header;
     ASSERT_EQ(flasher->getFlashDataHeaderInfo(header.put()), S_OK);
     ASSERT_EQ(header->getVersionString(text.out()), S_OK);
