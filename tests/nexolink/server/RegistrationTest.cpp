@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <elf.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -29,7 +30,14 @@ std::set<std::string> dynamicSymbols(const std::string& library)
     while (std::fgets(line, sizeof line, pipe) != nullptr) {
         std::string text(line);
         text.erase(text.find_last_not_of("\r\n") + 1);
-        names.insert(text.substr(text.rfind(' ') + 1));
+        // "address type name": the linker may keep local entries in the
+        // dynamic table (lower-case types); nothing can bind to those. u, v
+        // and w are global despite their case.
+        const auto nameAt = text.rfind(' ');
+        if (nameAt == std::string::npos || nameAt < 2) continue;
+        const char type = text[nameAt - 1];
+        const bool global = std::isupper(static_cast<unsigned char>(type)) || type == 'u' || type == 'v' || type == 'w';
+        if (global) names.insert(text.substr(nameAt + 1));
     }
     ::pclose(pipe);
     return names;
