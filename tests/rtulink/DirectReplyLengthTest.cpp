@@ -3,7 +3,7 @@
 // line each of those ends only when the line has been silent for the read
 // interval, which would cost every exchange that much.
 #include "ErrorTextOf.h"
-#include "FakeLine.h"
+#include "FakePortFixture.h"
 #include "fixtures/RowNames.h"
 #include "Frames.h"
 #include "RtuPort.h"
@@ -50,15 +50,7 @@ const DirectReply kReplies[] = {
     {"UploadUnknownService", "015A00003601000001", withCrc({1, 0x5A, 0, 0, 0xFE, 0x11}), "", "015A0000FE11", 1},
 };
 
-class DirectReplyLengthTest : public testing::TestWithParam<DirectReply> {
-protected:
-    void SetUp() override { ASSERT_EQ(port_.open(1, 115200, 0), nullptr); }
-
-    FakeLineScript line_;
-    rtulink::RtuPort port_{std::make_unique<FakeLine>(line_)};
-    std::string errorFile_;
-    rtulink::TransactionContext ctx_{port_, false, errorFile_, [](std::uint8_t) { return false; }};
-};
+class DirectReplyLengthTest : public FakePortFixture<DirectReply> {};
 
 TEST_P(DirectReplyLengthTest, HandsUpTheFrameItsLengthTells)
 {
