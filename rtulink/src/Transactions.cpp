@@ -7,6 +7,7 @@
 
 #include "qoma/ini/ProfileReader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -18,22 +19,57 @@ constexpr std::size_t kMaxOtherReply = 255;
 constexpr std::size_t kMaxErrorFileChars = 254;
 constexpr std::size_t kCrcBytes = 2;
 
-// Reply lengths by function code. A reply is read in two pieces: the head
-// (address, function and what tells the length of the rest), then the rest.
+// Reply lengths by function code, so that a reply is handed up as soon as
+// its last byte is in rather than when the line has fallen silent for the
+// read interval. A reply is read in pieces: the head (address, function and
+// what tells the length of the rest), then as much more as the bytes read
+// so far tell of the frame's length, until the frame is whole.
 struct ReplyLayout {
     std::uint8_t function;
+    // For kMakerUpload the request's service; kAnyService elsewhere.
+    int service;
     std::size_t head;
-    // The whole frame, CRC included; 0 when the head's last byte counts the
-    // data bytes that follow it.
-    std::size_t length;
+    // The whole frame's length, CRC included, as far as the frame's first
+    // bytes tell it; the same answer once they are all read.
+    std::size_t (*length)(const std::uint8_t* frame, std::size_t have);
     // False for a layout that holds only for the request this library makes
     // (function 8 echoes data of any length for other sub-functions).
     bool anyRequest;
 };
+constexpr int kAnyService = -1;
+constexpr std::size_t kUploadServiceAt = 4;
+// kMakerUpload replies: address, function, two bytes, status; an accepted
+// block then has its end flag and data length (words), the data.
+constexpr std::size_t kUploadStatusAt = 4;
+constexpr std::size_t kUploadHead = 5;
+constexpr std::size_t kUploadLengthAt = 7;
+constexpr std::size_t kUploadBlockHead = 9;
+
+std::size_t countedLength(const std::uint8_t* frame, std::size_t)
+{
+    return 3 + frame[2] + kCrcBytes; // address, function, byte count | data, CRC
+}
+template <std::size_t N>
+std::size_t fixedLength(const std::uint8_t*, std::size_t)
+{
+    return N;
+}
+std::size_t uploadBlockLength(const std::uint8_t* frame, std::size_t have)
+{
+    if (frame[kUploadStatusAt] != modbus::kUploadAccepted) return kUploadHead + kCrcBytes;
+    if (have < kUploadBlockHead) return kUploadBlockHead;
+    return kUploadBlockHead + (std::size_t{frame[kUploadLengthAt]} << 8 | frame[kUploadLengthAt + 1]) + kCrcBytes;
+}
+
 constexpr ReplyLayout kReplyLayouts[] = {
-    {modbus::kReadHoldingRegisters, 3, 0, true},   // address, function, byte count | data, CRC
-    {modbus::kDiagnostics, 2, 8, false},           // address, function | sub-function, register, CRC
-    {modbus::kWriteMultipleRegisters, 2, 8, true}, // address, function | register, count, CRC
+    {modbus::kReadHoldingRegisters, kAnyService, 3, countedLength, true},
+    // address, function | sub-function, register, CRC
+    {modbus::kDiagnostics, kAnyService, 2, fixedLength<8>, false},
+    // address, function | register, count, CRC
+    {modbus::kWriteMultipleRegisters, kAnyService, 2, fixedLength<8>, true},
+    {modbus::kMakerUpload, modbus::kUploadBeginService, kUploadHead, fixedLength<kUploadHead + kCrcBytes>, true},
+    {modbus::kMakerUpload, modbus::kUploadBlockService, kUploadHead, uploadBlockLength, true},
+    {modbus::kMakerUpload, modbus::kUploadEndService, kUploadHead, fixedLength<kUploadHead + kCrcBytes>, true},
 };
 // Address, function with the exception flag, exception code, CRC.
 constexpr std::size_t kExceptionLength = 5;
@@ -42,6 +78,17 @@ const ReplyLayout* layoutFor(std::uint8_t function)
 {
     for (const auto& layout : kReplyLayouts)
         if (layout.function == function) return &layout;
+    return nullptr;
+}
+
+// The layout of the reply to a request, null when the request does not tell.
+const ReplyLayout* layoutFor(const std::vector<std::uint8_t>& request)
+{
+    for (const auto& layout : kReplyLayouts) {
+        if (layout.function != request[1]) continue;
+        if (layout.service == kAnyService) return &layout;
+        if (request.size() > kUploadServiceAt && layout.service == request[kUploadServiceAt]) return &layout;
+    }
     return nullptr;
 }
 
@@ -118,10 +165,19 @@ Reply readReply(TransactionContext& ctx, std::uint8_t slave, const ReplyLayout& 
         return reply;
     }
     reply.exception = (frame[1] & modbus::kExceptionFlag) != 0;
-    const std::size_t length = reply.exception      ? kExceptionLength
-                               : layout.length != 0 ? layout.length
-                                                    : layout.head + frame[layout.head - 1] + kCrcBytes;
-    if (!readPiece(frame + layout.head, length - layout.head, ReplyFault::NoRest, ReplyFault::ShortRest)) return reply;
+    // Never past the buffer: a frame that announces more is cut there and
+    // fails its CRC.
+    const auto lengthSoFar = [&](std::size_t have) {
+        return std::min(reply.exception ? kExceptionLength : layout.length(frame, have), kMaxReply);
+    };
+    std::size_t have = layout.head;
+    std::size_t length = lengthSoFar(have);
+    // Nothing at all after the head is told apart from a cut rest.
+    for (auto empty = ReplyFault::NoRest; length > have; length = lengthSoFar(have)) {
+        if (!readPiece(frame + have, length - have, empty, ReplyFault::ShortRest)) return reply;
+        have = length;
+        empty = ReplyFault::ShortRest;
+    }
     reply.length = length;
     if (ctx.dumps) dumpFrame(frame, length, true);
     if (!crcMatches(frame, length - kCrcBytes)) reply.fault = ReplyFault::Checksum;
@@ -308,7 +364,6 @@ MbText direct(TransactionContext& ctx, const char* requestHex, char* reply, std:
     }
     auto request = parsed.bytes;
     const std::uint8_t slave = request[0];
-    const std::uint8_t function = request[1];
     if (ctx.blockedByGuard(slave)) return text::kGuardBlocked;
     if (crcSwitch == 1) appendCrc(request);
     if (ctx.dumps) dumpFrame(request.data(), request.size(), false);
@@ -316,7 +371,7 @@ MbText direct(TransactionContext& ctx, const char* requestHex, char* reply, std:
 
     std::uint8_t answer[kMaxReply];
     std::size_t length = 0;
-    const auto* layout = layoutFor(function);
+    const auto* layout = layoutFor(request);
     if (layout && layout->anyRequest) {
         // The frame is passed on as it came, its CRC judged below.
         const auto read = readReply(ctx, slave, *layout, answer);

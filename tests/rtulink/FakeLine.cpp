@@ -47,6 +47,7 @@ qoma::serial::IoResult FakeLine::write(const std::uint8_t* data, std::size_t siz
 qoma::serial::IoResult FakeLine::read(std::uint8_t* data, std::size_t size)
 {
     qoma::serial::IoResult result;
+    if (size > input_.size()) ++script_.readsPastInput;
     if (!input_.empty()) {
         result.count = std::min(size, input_.size());
         std::copy_n(input_.begin(), result.count, data);

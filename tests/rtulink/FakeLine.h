@@ -22,6 +22,9 @@ struct FakeLineScript {
     std::vector<qoma::serial::LineSettings> configured;
     std::vector<std::vector<std::uint8_t>> written;
     std::deque<FakeAnswer> answers; // one taken for each frame written
+    // Reads that asked for more than the line held: on a real line each ends
+    // only on a time-out.
+    std::size_t readsPastInput = 0;
 };
 
 // A serial line in memory with the settings a real port keeps, parity

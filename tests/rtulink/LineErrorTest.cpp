@@ -1,6 +1,6 @@
 // Read failures on the line, played on a fake line: only a real UART reports
 // line error flags.
-#include "FakeLine.h"
+#include "FakePortFixture.h"
 #include "fixtures/RowNames.h"
 #include "Frames.h"
 #include "RtuPort.h"
@@ -49,15 +49,7 @@ const LineFailure kFailures[] = {
      "ERRDLL:Error while reading diagnostic register.  65281"},
 };
 
-class LineErrorTest : public testing::TestWithParam<LineFailure> {
-protected:
-    void SetUp() override { ASSERT_EQ(port_.open(1, 38400, 0), nullptr); }
-
-    FakeLineScript line_;
-    rtulink::RtuPort port_{std::make_unique<FakeLine>(line_)};
-    std::string errorFile_;
-    rtulink::TransactionContext ctx_{port_, false, errorFile_, [](std::uint8_t) { return false; }};
-};
+class LineErrorTest : public FakePortFixture<LineFailure> {};
 
 TEST_P(LineErrorTest, GivesItsTextAndLeavesTheCallersValues)
 {

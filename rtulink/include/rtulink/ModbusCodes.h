@@ -13,6 +13,12 @@ inline constexpr std::uint8_t kWriteMultipleRegisters = 0x10;
 inline constexpr std::uint8_t kEncapsulatedInterface = 0x2B;
 // The maker's own function for the recorder upload (90).
 inline constexpr std::uint8_t kMakerUpload = 0x5A;
+// kMakerUpload's services (the request's fifth byte) and the status of a
+// request the drive accepted.
+inline constexpr std::uint8_t kUploadBeginService = 0x33;
+inline constexpr std::uint8_t kUploadBlockService = 0x34;
+inline constexpr std::uint8_t kUploadEndService = 0x35;
+inline constexpr std::uint8_t kUploadAccepted = 0xFE;
 // Set in the function byte of an exception reply.
 inline constexpr std::uint8_t kExceptionFlag = 0x80;
 // Sub-function of kDiagnostics that returns the slave's diagnostic register.

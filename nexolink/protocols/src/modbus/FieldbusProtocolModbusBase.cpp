@@ -23,7 +23,7 @@ namespace codes = rtulink::modbus;
 constexpr std::size_t kIdentificationBytes = 56;
 constexpr int32_t kIndirectIndex = 22;
 constexpr int32_t kIndirectSelect = 10;
-constexpr uint32_t kStatusAccepted = 0xFE;
+constexpr uint32_t kStatusAccepted = codes::kUploadAccepted;
 // Identification answer: where its three texts stand and how long they are.
 constexpr std::size_t kVendorAt = 10;
 constexpr std::size_t kVendorChars = 16;

@@ -8,10 +8,9 @@ namespace {
 
 namespace codes = rtulink::modbus;
 
-// Function 90's service codes.
-constexpr uint8_t kUploadBeginService = 0x33;
-constexpr uint8_t kUploadBlockService = 0x34;
-constexpr uint8_t kUploadEndService = 0x35;
+using codes::kUploadBeginService;
+using codes::kUploadBlockService;
+using codes::kUploadEndService;
 // What the begin of an upload asks for: the recorder's "QR2." record and
 // its block size of 0x20.
 constexpr uint8_t kUploadBeginFields[] = {0x51, 0x52, 0x32, 0x2E, 0x00, 0x00, 0x00, 0x20};
