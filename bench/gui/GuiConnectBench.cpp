@@ -18,6 +18,7 @@
 #include "link/SampleDrive.h"
 #include "link/Schicht4.h"
 #include "params/ParaListe.h"
+#include "program/Program.h"
 
 #include "qoma/sim/RtuFrontEnd.h"
 #include "qoma/sim/TcpFrontEnd.h"
@@ -44,26 +45,33 @@ constexpr double kWriteChars = 13 + 8;
 constexpr double kSilenceChars = 3.5;
 constexpr double kBitsPerChar = 11;
 
-// The program's side: its state, parameter list, object access and steps.
+// The program's side, built as the program builds it: its state, parameter
+// list, object access and steps (the main window is not loaded).
 struct Program {
     explicit Program(const std::string& settingsFolder, const char* protocol)
-        : list(gui::ParameterContext{&state, nullptr}), link(state, list), steps(state, link, list)
+        : program(options()), list(program.parameters()), link(program.link()), steps(program.steps())
     {
+        gui::AppState& state = program.state();
         state.programFolder = QString::fromStdString(folder.path().string());
-        list.setObjectAccess(&link);
-        state.gParaListe = &list;
         state.gConnectionKind = gui::connectionkind::kModbus;
         installed = guitest::installSampleFile(state.programFolder, kSample);
         link.setProtocolName(QString::fromLatin1(protocol));
         link.setLastSettingsPath(QString::fromStdString(settingsFolder));
     }
 
+    static gui::Program::Options options()
+    {
+        gui::Program::Options options;
+        options.showSplash = false;
+        return options;
+    }
+
     testing::TempFolder folder{"qoma-gui-bench"};
     bool installed = false;
-    gui::AppState state;
-    gui::ParaListe list;
-    gui::Schicht4 link;
-    gui::ConnectSteps steps;
+    gui::Program program;
+    gui::ParaListe& list;
+    gui::Schicht4& link;
+    gui::ConnectSteps& steps;
 };
 
 double floorSeconds(const std::vector<sim::AccessRecord>& log)

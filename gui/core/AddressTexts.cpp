@@ -2,8 +2,9 @@
 
 #include "core/AppState.h"
 #include "core/NumberReading.h"
+#include "core/ProtocolNames.h"
 #include "core/ValueConversions.h"
-#include "link/CommunicationManagerServices.h"
+#include "core/services/CommunicationManagerServices.h"
 
 #include <QLocale>
 

@@ -16,7 +16,7 @@ class CommunicationManagerServices;
 class MainWindowServices;
 class MessageService;
 class ParameterListServices;
-class frmError;
+class MessageRelayWindow;
 
 // Major, minor and revision number of the program's version.
 struct ProgramVersion {
@@ -67,7 +67,7 @@ struct AppState {
     QString gMsgRelayPrompt;
     QString gMsgRelayTitle;
     // The relayed message window while it is open.
-    frmError* msgRelayWindow = nullptr;
+    MessageRelayWindow* msgRelayWindow = nullptr;
 
     // Progress
     bool gProgressActive = false;

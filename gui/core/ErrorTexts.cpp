@@ -3,8 +3,8 @@
 #include "core/AppState.h"
 #include "core/Cp1252.h"
 #include "core/StringIds.h"
-#include "mainwindow/MainWindowServices.h"
-#include "params/ParameterListServices.h"
+#include "core/services/MainWindowServices.h"
+#include "core/services/ParameterListServices.h"
 #include "qoma/ini/ProfileReader.h"
 
 #include <QDir>

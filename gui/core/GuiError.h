@@ -12,6 +12,8 @@ namespace qoma::gui {
 namespace error {
 inline constexpr int kOverflow = 6;
 inline constexpr int kDivisionByZero = 11;
+// A failure that is not one of the program's own errors.
+inline constexpr int kInternal = 51;
 inline constexpr int kSettingsAccess = 75;
 } // namespace error
 
@@ -25,6 +27,7 @@ public:
 
     static GuiError overflow() { return GuiError(error::kOverflow, QStringLiteral("Overflow")); }
     static GuiError divisionByZero() { return GuiError(error::kDivisionByZero, QStringLiteral("Division by zero")); }
+    static GuiError internal(const QString& description) { return GuiError(error::kInternal, description); }
 
 private:
     int number_;

@@ -5,14 +5,12 @@
 #include "core/DeveloperSwitches.h"
 #include "core/ExpertCode.h"
 #include "core/GuiError.h"
-#include "core/MessageService.h"
+#include "core/services/MessageService.h"
 #include "core/SettingsKeys.h"
 #include "core/StringIds.h"
-#include "core/frmSplash.h"
-#include "mainwindow/MainWindowServices.h"
+#include "core/services/MainWindowServices.h"
 
 #include <QSettings>
-#include <QWidget>
 
 namespace qoma::gui {
 namespace {
@@ -48,12 +46,7 @@ int Main(AppState& state, const QString& commandLine, const StartupHooks& hooks,
 
     const bool startFile = namesParameterFile(state.gStartFile);
     if (!startFile) {
-        if (hooks.showSplash) {
-            hooks.showSplash(state);
-        } else {
-            frmSplash splash(state);
-            splash.runModal();
-        }
+        if (hooks.showSplash) hooks.showSplash(state);
     }
 
     state.gMainForm = hooks.createMainWindow(state);
@@ -68,7 +61,7 @@ int Main(AppState& state, const QString& commandLine, const StartupHooks& hooks,
 
     state.gMsgRelayOpen = false;
     state.gNoForcing = true;
-    state.gMainForm->hWnd()->show();
+    state.gMainForm->Show();
     return 0;
 }
 

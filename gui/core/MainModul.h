@@ -21,7 +21,7 @@ struct StartupHooks {
     std::function<void(AppState&)> showLogin;
     // Loads a parameter file; empty while there is no reader.
     std::function<void(AppState&, const QString&)> loadParameterFile;
-    // Shows the splash window modally; empty: frmSplash.
+    // Shows the splash window modally (frmSplash); empty: no splash.
     std::function<void(AppState&)> showSplash;
 };
 

@@ -1,12 +1,10 @@
 #include "core/MessageRelay.h"
 
 #include "core/AppState.h"
-#include "core/MessageService.h"
+#include "core/services/MessageService.h"
 #include "core/StringIds.h"
-#include "core/frmError.h"
-#include "mainwindow/MainWindowServices.h"
-
-#include <QTimer>
+#include "core/services/MainWindowServices.h"
+#include "core/services/MessageRelayWindow.h"
 
 namespace qoma::gui::Util {
 namespace {
@@ -39,7 +37,7 @@ int showMessage(AppState& state, const QString& prompt, const QString& title, qi
         return question ? answer::kCancel : answer::kOk;
     }
 
-    QTimer& connectionTest = state.gMainForm->TestConectTimer();
+    PollTimer& connectionTest = state.gMainForm->TestConectTimer();
     connectionTest.stop();
     state.gMsgRelayMode = question ? 1 : 0;
     state.gMainForm->activateMsgBox();

@@ -2,7 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/NumberReading.h"
-#include "params/ParameterListServices.h"
+#include "core/services/ParameterListServices.h"
 
 namespace qoma::gui::Util {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The per-user setting that remembers the chosen communication protocol.
 
-#include "link/CommunicationManagerServices.h"
+#include "core/ProtocolNames.h"
 
 #include <QString>
 

@@ -23,5 +23,6 @@ inline constexpr int kStartFileNotLoaded = 3705;
 inline constexpr int kCannotSetDeveloperFlag = 3706; // "Can't set Developer flag"
 inline constexpr int kCannotGetDebugFlag = 3707;     // "Can't get Debug flag"
 inline constexpr int kCannotFindHelpFileName = 3708; // "Can't find Help on Software filename"
+inline constexpr int kCancel = 3709;                 // "Cancel"
 
 } // namespace qoma::gui::str

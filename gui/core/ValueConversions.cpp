@@ -45,6 +45,15 @@ double hexToValue(QStringView hex, QStringView dataType)
     return 0;
 }
 
+double bitsToValue(quint32 bits, QStringView dataType)
+{
+    if (dataType == QStringView(kUint32)) return bits;
+    if (dataType == QStringView(kUint16)) return bits & 0xFFFFu;
+    if (dataType == QStringView(kInt16)) return static_cast<qint16>(bits & 0xFFFFu);
+    if (dataType == QStringView(kInt32)) return static_cast<qint32>(bits);
+    return 0;
+}
+
 QString valueToHex(double value, int digits)
 {
     const auto unwritable = [digits] { return QStringLiteral("00000000").left(digits < 0 ? 0 : digits); };

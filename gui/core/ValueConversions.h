@@ -22,6 +22,9 @@ inline constexpr char16_t kInt32[] = u"INT32";
 // 32-bit two's complement value. An unknown data type gives 0.
 double hexToValue(QStringView hex, QStringView dataType);
 
+// The same for the object's 32 bits: what hexToValue gives for their 8 digits.
+double bitsToValue(quint32 bits, QStringView dataType);
+
 // The value rounded (halves to even) in hexadecimal, padded with zeros to
 // digits and never cut; a negative value from -2147483648 on gives the 8
 // digits of its 32-bit two's complement. A value that cannot be written (below

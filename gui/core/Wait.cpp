@@ -25,10 +25,15 @@ MillisecondClock steadyClock()
     };
 }
 
+void letEventsRun()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 void waitMilliseconds(qint32 milliseconds, const MillisecondClock& clock)
 {
     if (milliseconds <= 0) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        letEventsRun();
         return;
     }
     const qint64 end = clock() + milliseconds;

@@ -2,16 +2,15 @@
 
 #include "core/AppState.h"
 #include "core/ErrorTexts.h"
-#include "core/MessageService.h"
+#include "core/services/MessageService.h"
 #include "core/NumberReading.h"
 #include "core/StringIds.h"
 #include "core/TextHelpers.h"
 #include "core/ValueConversions.h"
-#include "core/frmProgress.h"
 #include "link/Schicht4.h"
-#include "mainwindow/MainWindowServices.h"
+#include "core/services/MainWindowServices.h"
 #include "params/ParaListe.h"
-#include "params/ParameterWindowServices.h"
+#include "core/services/ParameterWindowServices.h"
 
 #include <QDir>
 
@@ -94,7 +93,7 @@ bool ConnectSteps::readDeviceParameters()
 
     const auto count = static_cast<qint32>(list_.countAll());
     if (state_.gMainForm) {
-        frmProgress& progress = state_.gMainForm->frmPrgrss();
+        ProgressSink& progress = state_.gMainForm->frmPrgrss();
         progress.SetProgressKonst1(kProgressStart);
         if (count > 0) progress.SetProgressBase(count);
         progress.SetProgressKonst2(kProgressSpan);

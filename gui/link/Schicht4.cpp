@@ -3,7 +3,7 @@
 #include "core/AppState.h"
 #include "core/ErrorTexts.h"
 #include "core/GuiError.h"
-#include "core/MessageService.h"
+#include "core/services/MessageService.h"
 #include "core/NumberReading.h"
 #include "core/ValueConversions.h"
 #include "link/ComponentTexts.h"
@@ -48,9 +48,9 @@ QString kindName(qint16 kind)
     }
 }
 
-// The value text of a write as 8 hexadecimal digits, or nothing when the text
+// The value text of a write as the object's bits, or nothing when the text
 // names no value of 32 bits.
-std::optional<QString> prepareValue(const QString& valueText)
+std::optional<quint32> prepareValue(const QString& valueText)
 {
     if (valueText.startsWith(QStringLiteral("0x"))) {
         QString digits = valueText.mid(2);
@@ -58,11 +58,17 @@ std::optional<QString> prepareValue(const QString& valueText)
             if (Util::hexDigitValue(c) < 0) return std::nullopt;
         while (digits.size() > kValueDigits && digits.startsWith(u'0')) digits.remove(0, 1);
         if (digits.size() > kValueDigits) return std::nullopt;
-        return digits.toUpper().rightJustified(kValueDigits, u'0');
+        return digits.isEmpty() ? 0u : digits.toUInt(nullptr, 16);
     }
     const double value = Util::roundHalfEven(Util::textToValue(valueText));
     if (value < kLowest32 || value > kHighestUnsigned32) return std::nullopt;
-    return Util::valueToHex(value, kValueDigits);
+    return static_cast<quint32>(static_cast<qint64>(value));
+}
+
+// The object value text of the bits: 8 hexadecimal digits, upper case.
+QString hex8(quint32 bits)
+{
+    return QString::number(bits, 16).toUpper().rightJustified(kValueDigits, u'0');
 }
 
 } // namespace
@@ -99,10 +105,10 @@ OwnLink& Schicht4::ownLink(qint16 kind) const
     return *link;
 }
 
-QString Schicht4::offlineRead(qint16 index, qint16 subindex) const
+std::optional<quint32> Schicht4::offlineRead(qint16 index, qint16 subindex) const
 {
     const parameter* p = list_.getParameter(index, subindex);
-    return p ? p->getValueAsHex() : QString();
+    return p ? bitsOf(p->getValueAsHex()) : std::nullopt;
 }
 
 QString Schicht4::deviceErrorText() const
@@ -142,25 +148,28 @@ bool Schicht4::componentAnswered(HRESULT hr, qint16 index, qint16 subindex)
     return true;
 }
 
-QString Schicht4::componentRead(qint16 index, qint16 subindex)
+std::optional<quint32> Schicht4::componentRead(qint16 index, qint16 subindex)
 {
     // Held for the call: an event handled while the component waits may
     // end the connection and drop gFieldbusDevice.
     const ComPtr<Nexolink::IFieldbusDevice> device = gFieldbusDevice;
     LONG value = 0;
     const HRESULT hr = device->get_Parameter(objectSize(index, subindex), index, subindex, &value);
-    return componentAnswered(hr, index, subindex) ? Util::valueToHex(value, kValueDigits) : QString();
+    if (!componentAnswered(hr, index, subindex)) return std::nullopt;
+    return static_cast<quint32>(value);
 }
 
-QString Schicht4::componentWrite(qint16 index, qint16 subindex, const QString& hex8)
+std::optional<quint32> Schicht4::componentWrite(qint16 index, qint16 subindex, quint32 bits)
 {
     const ComPtr<Nexolink::IFieldbusDevice> device = gFieldbusDevice;
-    const auto value = static_cast<LONG>(Util::hexToValue(hex8, Util::kInt32));
+    const auto value = static_cast<LONG>(bits);
     const HRESULT hr = device->set_Parameter(objectSize(index, subindex), index, subindex, value);
-    return componentAnswered(hr, index, subindex) ? Util::valueToHex(value, kValueDigits) : QString();
+    if (!componentAnswered(hr, index, subindex)) return std::nullopt;
+    return bits;
 }
 
-QString Schicht4::guarded(qint16 index, qint16 subindex, const std::function<QString()>& access)
+template <typename Result>
+Result Schicht4::guarded(qint16 index, qint16 subindex, const std::function<Result()>& access)
 {
     try {
         return access();
@@ -174,38 +183,72 @@ QString Schicht4::guarded(qint16 index, qint16 subindex, const std::function<QSt
     return {};
 }
 
-QString Schicht4::readObject(qint16 index, qint16 subindex, const QString& requestValue)
+std::optional<quint32> Schicht4::readValue(qint16 index, qint16 subindex)
 {
     BusyScope busy(state_);
     const qint16 kind = state_.gConnectionKind;
-    return guarded(index, subindex, [&]() -> QString {
+    return guarded<std::optional<quint32>>(index, subindex, [&]() -> std::optional<quint32> {
         if (state_.gUseComponent) {
-            if (!gFieldbusDevice) return kind == connectionkind::kOffline ? offlineRead(index, subindex) : QString();
+            if (!gFieldbusDevice) return kind == connectionkind::kOffline ? offlineRead(index, subindex) : std::nullopt;
             return componentRead(index, subindex);
         }
         if (kind == connectionkind::kOffline) return offlineRead(index, subindex);
         if (kind >= connectionkind::kOwnRs485 && kind <= connectionkind::kModbus)
-            return ownLink(kind).readObject(index, subindex, requestValue);
-        return {};
+            return bitsOf(ownLink(kind).readObject(index, subindex, QString()));
+        return std::nullopt;
     });
+}
+
+QString Schicht4::readObject(qint16 index, qint16 subindex, const QString& requestValue)
+{
+    const qint16 kind = state_.gConnectionKind;
+    if (!state_.gUseComponent && kind >= connectionkind::kOwnRs485 && kind <= connectionkind::kModbus) {
+        // The own links answer in their own texts, passed on as they are.
+        BusyScope busy(state_);
+        return guarded<QString>(index, subindex,
+                                [&] { return ownLink(kind).readObject(index, subindex, requestValue); });
+    }
+    const auto bits = readValue(index, subindex);
+    return bits ? hex8(*bits) : QString();
+}
+
+std::optional<quint32> Schicht4::accessWrite(qint16 index, qint16 subindex, quint32 bits)
+{
+    const qint16 kind = state_.gConnectionKind;
+    return guarded<std::optional<quint32>>(index, subindex, [&]() -> std::optional<quint32> {
+        if (state_.gUseComponent) return gFieldbusDevice ? componentWrite(index, subindex, bits) : std::nullopt;
+        if (kind >= connectionkind::kOwnRs485 && kind <= connectionkind::kModbus)
+            return bitsOf(ownLink(kind).writeObject(index, subindex, hex8(bits)));
+        return std::nullopt;
+    });
+}
+
+std::optional<quint32> Schicht4::writeValue(qint16 index, qint16 subindex, double wholeValue)
+{
+    BusyScope busy(state_);
+    if (!(wholeValue >= kLowest32 && wholeValue <= kHighestUnsigned32)) {
+        Util::reportParameterError(state_, index, subindex,
+                                   QStringLiteral("The value %1 does not fit 32 bits").arg(wholeValue, 0, 'f', 0));
+        return std::nullopt;
+    }
+    return accessWrite(index, subindex, static_cast<quint32>(static_cast<qint64>(wholeValue)));
 }
 
 QString Schicht4::writeObject(qint16 index, qint16 subindex, const QString& valueText)
 {
     BusyScope busy(state_);
-    const auto hex8 = prepareValue(valueText);
-    if (!hex8) {
+    const auto bits = prepareValue(valueText);
+    if (!bits) {
         Util::reportParameterError(state_, index, subindex,
                                    QStringLiteral("The value %1 does not fit 32 bits").arg(valueText));
         return {};
     }
     const qint16 kind = state_.gConnectionKind;
-    return guarded(index, subindex, [&]() -> QString {
-        if (state_.gUseComponent) return gFieldbusDevice ? componentWrite(index, subindex, *hex8) : QString();
-        if (kind >= connectionkind::kOwnRs485 && kind <= connectionkind::kModbus)
-            return ownLink(kind).writeObject(index, subindex, *hex8);
-        return {};
-    });
+    if (!state_.gUseComponent && kind >= connectionkind::kOwnRs485 && kind <= connectionkind::kModbus)
+        return guarded<QString>(index, subindex,
+                                [&] { return ownLink(kind).writeObject(index, subindex, hex8(*bits)); });
+    const auto answer = accessWrite(index, subindex, *bits);
+    return answer ? hex8(*answer) : QString();
 }
 
 qint16 Schicht4::objectSize(qint16 index, qint16 subindex)

@@ -6,9 +6,9 @@
 // gConnectionKind, offline the parameter list. Values cross as object value
 // texts of 8 hexadecimal digits; a failed access gives an empty text.
 
-#include "link/CommunicationManagerServices.h"
+#include "core/services/CommunicationManagerServices.h"
+#include "core/services/ObjectAccessServices.h"
 #include "link/FieldbusEvents.h"
-#include "link/ObjectAccessServices.h"
 #include "link/OwnLink.h"
 
 #include "com/ComPtr.h"
@@ -63,6 +63,8 @@ public:
 
     QString readObject(qint16 index, qint16 subindex, const QString& requestValue) override;
     QString writeObject(qint16 index, qint16 subindex, const QString& valueText) override;
+    std::optional<quint32> readValue(qint16 index, qint16 subindex) override;
+    std::optional<quint32> writeValue(qint16 index, qint16 subindex, double wholeValue) override;
     // 2 or 4 bytes by the parameter's data type; 2 when the list lacks it.
     qint16 objectSize(qint16 index, qint16 subindex);
 
@@ -88,15 +90,19 @@ public:
 private:
     // False (reported) when the call failed or left an error code.
     bool componentAnswered(HRESULT hr, qint16 index, qint16 subindex);
-    QString componentRead(qint16 index, qint16 subindex);
-    QString componentWrite(qint16 index, qint16 subindex, const QString& hex8);
-    QString offlineRead(qint16 index, qint16 subindex) const;
+    // The accesses inside the link: the object's bits, or nothing for a
+    // failed access (reported where it failed). Own links speak texts.
+    std::optional<quint32> componentRead(qint16 index, qint16 subindex);
+    std::optional<quint32> componentWrite(qint16 index, qint16 subindex, quint32 bits);
+    std::optional<quint32> offlineRead(qint16 index, qint16 subindex) const;
+    std::optional<quint32> accessWrite(qint16 index, qint16 subindex, quint32 bits);
     OwnLink& ownLink(qint16 kind) const;
     // The report of a component error: "E", the device's last error code in
     // hexadecimal, ": " and its text.
     QString deviceErrorText() const;
     // Runs one access; an error it raises ends it empty through raised().
-    QString guarded(qint16 index, qint16 subindex, const std::function<QString()>& access);
+    template <typename Result>
+    Result guarded(qint16 index, qint16 subindex, const std::function<Result()>& access);
     // The raised-error exit: communication error set, the text reported.
     void raised(qint16 index, qint16 subindex, const QString& text);
 

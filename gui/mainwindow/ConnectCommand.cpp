@@ -1,18 +1,14 @@
 #include "mainwindow/ConnectCommand.h"
 
 #include "core/AppState.h"
-#include "core/MessageService.h"
+#include "core/services/MessageService.h"
 #include "core/StringIds.h"
-#include "core/frmProgress.h"
+#include "core/Wait.h"
 #include "link/ComponentTexts.h"
 #include "link/ConnectSteps.h"
 #include "link/OwnLink.h"
-#include "mainwindow/MainWindowServices.h"
+#include "core/services/MainWindowServices.h"
 #include "mainwindow/MainWindowStrings.h"
-
-#include <QCoreApplication>
-#include <QLabel>
-#include <QProgressBar>
 
 namespace qoma::gui {
 
@@ -110,16 +106,16 @@ void ConnectCommand::connectThroughComponent()
     if (window) {
         window->showStatus(QStringLiteral("Connected: ") + identity.nameToOpen + QStringLiteral(",#") +
                            QString::number(identity.uniqueId) + u',' + identity.communicationParameters);
-        frmProgress& progress = window->frmPrgrss();
+        ProgressSink& progress = window->frmPrgrss();
         progress.show();
-        progress.progressBar->setValue(0);
-        progress.ProgressTimer.start(kProgressTimerMilliseconds);
+        progress.resetBar();
+        progress.startProgressTimer(kProgressTimerMilliseconds);
         progress.SetProgressKonst1(0);
-        progress.lblProductCode->setText(u' ' + identity.vendorName.trimmed() + QStringLiteral(" - ") +
-                                         identity.productCode.trimmed() + QStringLiteral(" - ") +
-                                         identity.deviceVersion.trimmed() + u' ');
+        progress.setProductCode(u' ' + identity.vendorName.trimmed() + QStringLiteral(" - ") +
+                                identity.productCode.trimmed() + QStringLiteral(" - ") +
+                                identity.deviceVersion.trimmed() + u' ');
     }
-    QCoreApplication::processEvents();
+    Util::letEventsRun();
     if (cancelled_) {
         // Cancelled before the drive was told anything.
         link_.releaseDevice();
@@ -147,7 +143,7 @@ bool ConnectCommand::runSteps()
         if (state_.messages)
             state_.messages->show(MessageIcon::None, state_.gAppName, state_.str(str::kNoConnectionTimeout),
                                   MessageButtons::Ok);
-        QCoreApplication::processEvents();
+        Util::letEventsRun();
         disconnectLink(false);
         unloadProgress();
         return false;

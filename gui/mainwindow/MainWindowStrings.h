@@ -9,7 +9,6 @@ inline constexpr int kDisconnect = 2013;              // "Disconnect"
 inline constexpr int kConnectModbusTcp = 4001;        // "ModbusTCP connection..."
 inline constexpr int kNoConnectionTimeout = 3163;     // "TIMEOUT" and what to check
 inline constexpr int kInterfaceNotInitialised = 3164; // "Fieldbus interface cannot be initialized."
-inline constexpr int kCancel = 3709;                  // "Cancel"
 inline constexpr int kOwnLinksNotAvailable = 3710;
 inline constexpr int kDescriptionFileMissing = 3711; // followed by the expected path
 

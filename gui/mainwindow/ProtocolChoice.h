@@ -3,7 +3,7 @@
 // needs its protocol name, while the program cannot reach the component: it
 // keeps the protocol chosen on the command line or stored in the settings.
 
-#include "link/CommunicationManagerServices.h"
+#include "core/services/CommunicationManagerServices.h"
 
 namespace qoma::gui {
 

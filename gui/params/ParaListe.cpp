@@ -1,14 +1,12 @@
 #include "params/ParaListe.h"
 
 #include "core/AppState.h"
-#include "core/MessageService.h"
+#include "core/services/MessageService.h"
 #include "core/NumberReading.h"
 #include "core/StringIds.h"
-#include "core/frmProgress.h"
-#include "mainwindow/MainWindowServices.h"
+#include "core/Wait.h"
+#include "core/services/MainWindowServices.h"
 #include "params/GdbReader.h"
-
-#include <QCoreApplication>
 
 #include <cmath>
 
@@ -26,11 +24,42 @@ std::optional<qint16> mapNumber(QStringView text)
 
 } // namespace
 
-ParaListe::ParaListe(ParameterContext context) : context_(std::make_shared<ParameterContext>(context)) {}
+ParaListe::ParaListe(ParameterContext context) : ParaListe(std::make_shared<ParameterContext>(context))
+{
+    context_->events = events_.get();
+}
+
+ParaListe::ParaListe(std::shared_ptr<ParameterContext> context)
+    : context_(std::move(context)), events_(std::make_unique<ParameterEvents>())
+{}
+
+ParaListe::~ParaListe()
+{
+    // Parameters handed out may outlive the list: they then notify nobody.
+    if (context_->events == events_.get()) context_->events = nullptr;
+}
 
 std::unique_ptr<ParaListe> ParaListe::makeEmptySibling() const
 {
     return std::unique_ptr<ParaListe>(new ParaListe(context_));
+}
+
+void ParaListe::structureChanged()
+{
+    addressIndexStale_ = true;
+    emit events_->structureChanged();
+}
+
+void ParaListe::rebuildAddressIndex() const
+{
+    addressIndex_.clear();
+    for (const auto& group : paraAlleGrpListe)
+        for (const auto& p : group->ParaListe) {
+            const quint32 key = addressKey(p->Index, p->subindex);
+            // The first in list order wins, as the linear search found it.
+            if (!addressIndex_.contains(key)) addressIndex_.insert(key, p);
+        }
+    addressIndexStale_ = false;
 }
 
 std::shared_ptr<parameter> ParaListe::makeParameter() const
@@ -71,19 +100,19 @@ paraGruppe* ParaListe::getParamGruppe(QString& name, QStringView kind)
     if (paraGruppe* found = findParamGruppe(name, kind)) return found;
     const QString groupName = kind == QStringView(groupkind::kAll) ? QStringView(kAllParametersGroup).toString() : name;
     list->append(std::make_shared<paraGruppe>(groupName, this));
+    addressIndexStale_ = true;
     return list->last().get();
 }
 
 void ParaListe::entferneLeereGruppen()
 {
-    qsizetype i = 0;
-    while (i < paraGruppenListe.size()) {
-        if (paraGruppenListe[i]->ParaListe.isEmpty())
-            paraGruppenListe.removeAt(i);
-        else
-            ++i;
-        QCoreApplication::processEvents();
+    // A copy: the pump may let a window change the list.
+    const GroupList groups = paraGruppenListe;
+    for (const auto& group : groups) {
+        if (group->ParaListe.isEmpty()) paraGruppenListe.removeOne(group);
+        Util::letEventsRun();
     }
+    structureChanged();
 }
 
 parameter* ParaListe::findInAll(const std::function<bool(const parameter&)>& match) const
@@ -96,7 +125,17 @@ parameter* ParaListe::findInAll(const std::function<bool(const parameter&)>& mat
 
 parameter* ParaListe::getParameter(qint16 index, qint16 subindex) const
 {
-    return findInAll([&](const parameter& p) { return p.Index == index && p.subindex == subindex; });
+    if (addressIndexStale_) rebuildAddressIndex();
+    const auto found = addressIndex_.constFind(addressKey(index, subindex));
+    if (found == addressIndex_.constEnd()) return nullptr;
+    std::shared_ptr<parameter> p = found->lock();
+    if (!p || p->Index != index || p->subindex != subindex) {
+        // Changed behind the list's back (removed, or its address edited).
+        rebuildAddressIndex();
+        const auto again = addressIndex_.constFind(addressKey(index, subindex));
+        p = again == addressIndex_.constEnd() ? nullptr : again->lock();
+    }
+    return p.get();
 }
 
 parameter* ParaListe::GetParamFromAlleGrpListe(qint16 index, qint16 subindex) const
@@ -146,6 +185,7 @@ void ParaListe::replaceWith(ParaListe&& other)
     other.paraSubGrpListe.clear();
     other.internNameListe.clear();
     adoptGroups();
+    structureChanged();
 }
 
 qsizetype ParaListe::countAll() const
@@ -182,7 +222,7 @@ bool ParaListe::ladeGdbDatei(const QString& path)
     if (!error) {
         const GdbProgress progress = [state](qint32 count) {
             if (state && state->gMainForm) state->gMainForm->frmPrgrss().SetProgressCount(count);
-            QCoreApplication::processEvents();
+            Util::letEventsRun();
         };
         error = parseGdb(bytes, *fresh, progress);
     }

@@ -3,7 +3,8 @@
 // of three kinds, and the map from parameter names to object addresses. The
 // program holds one (gParaListe); a description file load fills it.
 
-#include "params/ParameterListServices.h"
+#include "core/services/ParameterListServices.h"
+#include "params/ParameterEvents.h"
 #include "params/paraGruppe.h"
 #include "params/parameter.h"
 
@@ -30,6 +31,7 @@ using GroupList = QList<std::shared_ptr<paraGruppe>>;
 class ParaListe : public ParameterListServices {
 public:
     explicit ParaListe(ParameterContext context = {});
+    ~ParaListe() override;
     ParaListe(const ParaListe&) = delete;
     ParaListe& operator=(const ParaListe&) = delete;
 
@@ -65,6 +67,13 @@ public:
     // The number of parameters in the groups of "Alle Parameter".
     qsizetype countAll() const;
 
+    // The change notifications of this list's parameters and structure.
+    ParameterEvents& events() const { return *events_; }
+    // Tells the windows that groups or parameters were added or removed; the
+    // list's own methods do it, code that edits the group lists directly
+    // calls it afterwards (the address index is rebuilt on the next lookup).
+    void structureChanged();
+
     const ParameterContext& context() const { return *context_; }
     // The device link its parameters use, set once the link exists (the link
     // itself needs the list).
@@ -76,15 +85,27 @@ public:
     std::optional<double> receiveDeviceValue(const QString& name) override;
 
 private:
-    explicit ParaListe(std::shared_ptr<ParameterContext> context) : context_(std::move(context)) {}
+    explicit ParaListe(std::shared_ptr<ParameterContext> context);
     GroupList* listOf(QStringView kind);
     const GroupList* listOf(QStringView kind) const;
     parameter* findInAll(const std::function<bool(const parameter&)>& match) const;
     void adoptGroups();
+    void rebuildAddressIndex() const;
+
+    static quint32 addressKey(qint16 index, qint16 subindex)
+    {
+        return (quint32(quint16(index)) << 16) | quint16(subindex);
+    }
 
     // Shared so that parameters and the lists a reader builds keep pointing
     // at the same context when their content moves here.
     std::shared_ptr<ParameterContext> context_;
+    // Owned here; a sibling a reader fills reports nothing until it is taken over.
+    std::unique_ptr<ParameterEvents> events_;
+    // Address -> the first parameter of "Alle Parameter" there. Checked on
+    // every hit and rebuilt when stale, since the group lists are public.
+    mutable QHash<quint32, std::weak_ptr<parameter>> addressIndex_;
+    mutable bool addressIndexStale_ = true;
 };
 
 } // namespace qoma::gui

@@ -2,11 +2,9 @@
 
 #include "core/AppState.h"
 #include "core/ErrorTexts.h"
-#include "core/frmProgress.h"
-#include "mainwindow/MainWindowServices.h"
+#include "core/Wait.h"
+#include "core/services/MainWindowServices.h"
 #include "params/ParaListe.h"
-
-#include <QCoreApplication>
 
 namespace qoma::gui {
 
@@ -70,28 +68,28 @@ bool paraGruppe::receiveFromDevice(bool supressErrorMsg)
 {
     AppState* state = owner_ ? owner_->state() : nullptr;
     const qint16 kind = state ? state->gConnectionKind : 0;
-    for (qsizetype i = 0; i < ParaListe.size(); ++i) {
-        const auto p = ParaListe[i];
+    // A copy: the pump may let a window change the group.
+    const auto parameters = ParaListe;
+    for (const auto& p : parameters) {
         if (supressErrorMsg && state) Util::suppressMessages(*state);
         p->receiveFromDevice();
         if (supressErrorMsg && state) Util::allowMessages(*state);
         if (state && (state->gConnectionKind != kind || state->gCommError)) return false;
         if (state && state->gProgressActive && state->gMainForm) state->gMainForm->frmPrgrss().SetProgressSumCount(1);
-        QCoreApplication::processEvents();
+        Util::letEventsRun();
     }
     return true;
 }
 
 void paraGruppe::entferneNichtUnterstuetzteParameter()
 {
-    qsizetype i = 0;
-    while (i < ParaListe.size()) {
-        if (!ParaListe[i]->wertGeraetValid)
-            ParaListe.removeAt(i);
-        else
-            ++i;
-        QCoreApplication::processEvents();
+    // A copy: the pump may let a window change the group.
+    const auto parameters = ParaListe;
+    for (const auto& p : parameters) {
+        if (!p->wertGeraetValid) ParaListe.removeOne(p);
+        Util::letEventsRun();
     }
+    if (owner_) owner_->structureChanged();
 }
 
 bool paraGruppe::hasParametersForView() const

@@ -3,7 +3,7 @@
 // the description file. It sends its changed persistent parameters, receives
 // all of them and drops those the drive did not answer.
 
-#include "params/ParameterListServices.h"
+#include "core/services/ParameterListServices.h"
 #include "params/parameter.h"
 
 #include <QList>
@@ -17,7 +17,7 @@ class ParaListe;
 
 class paraGruppe {
 public:
-    paraGruppe(QString groupName, const ParaListe* owner) : name(std::move(groupName)), owner_(owner) {}
+    paraGruppe(QString groupName, ParaListe* owner) : name(std::move(groupName)), owner_(owner) {}
 
     QList<std::shared_ptr<parameter>> ParaListe;
     QString name;
@@ -40,7 +40,7 @@ private:
     friend class qoma::gui::ParaListe;
     bool sendOne(parameter& p, qint16 kind, AppState* state);
 
-    const class ParaListe* owner_;
+    class ParaListe* owner_;
 };
 
 } // namespace qoma::gui

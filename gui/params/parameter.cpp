@@ -2,10 +2,11 @@
 
 #include "core/AppState.h"
 #include "core/GuiError.h"
+#include "core/IpAddress.h"
 #include "core/NumberReading.h"
 #include "core/ValueConversions.h"
-#include "link/ObjectAccessServices.h"
-#include "params/IpAddress.h"
+#include "core/services/ObjectAccessServices.h"
+#include "params/ParameterEvents.h"
 
 #include <QLocale>
 
@@ -161,6 +162,7 @@ QString parameter::setValueAsString(const QString& text)
             break;
     }
     wertUser = (value < wertMin || value > wertMax) ? remembered : value;
+    if (wertUser != remembered) notifyChanged();
     return getValueAsString();
 }
 
@@ -171,16 +173,25 @@ bool parameter::sendChangeToDevice()
     return true;
 }
 
+void parameter::notifyChanged() const
+{
+    if (context_ && context_->events) emit context_->events->valueChanged(this);
+}
+
+void parameter::takeDeviceBits(quint32 bits)
+{
+    wertGeraet = Util::bitsToValue(bits, valueType());
+    wertUser = wertGeraet;
+    changed = false;
+}
+
 bool parameter::sendToDevice()
 {
     if (!context_ || !context_->access) return false;
-    // A whole number in plain digits: no locale separator reaches the drive.
-    const double whole = Util::roundHalfEven(wertUser);
-    const QString answer = context_->access->writeObject(Index, subindex, QString::number(whole, 'f', 0));
-    if (answer.isEmpty()) return false;
-    wertGeraet = Util::hexToValue(answer, valueType());
-    wertUser = wertGeraet;
-    changed = false;
+    const auto answer = context_->access->writeValue(Index, subindex, Util::roundHalfEven(wertUser));
+    if (!answer) return false;
+    takeDeviceBits(*answer);
+    notifyChanged();
     return true;
 }
 
@@ -188,12 +199,11 @@ bool parameter::receiveFromDevice()
 {
     wertGeraetValid = false;
     if (!context_ || !context_->access) return false;
-    const QString answer = context_->access->readObject(Index, subindex, QString());
-    if (answer.isEmpty()) return false;
-    wertGeraet = Util::hexToValue(answer, valueType());
-    wertUser = wertGeraet;
+    const auto answer = context_->access->readValue(Index, subindex);
+    if (!answer) return false;
+    takeDeviceBits(*answer);
     wertGeraetValid = true;
-    changed = false;
+    notifyChanged();
     return true;
 }
 

@@ -13,14 +13,16 @@ namespace qoma::gui {
 
 struct AppState;
 class ObjectAccessServices;
+class ParameterEvents;
 class paraGruppe;
 
 // What a parameter reaches outside itself: the program-wide state (expert
-// flag) and the device link. Either may be missing: without the link every
-// send and receive fails.
+// flag), the device link and the list's change notifications. Any may be
+// missing: without the link every send and receive fails.
 struct ParameterContext {
     AppState* state = nullptr;
     ObjectAccessServices* access = nullptr;
+    ParameterEvents* events = nullptr;
 };
 
 namespace darst {
@@ -80,6 +82,11 @@ public:
     QStringList darstCollDisplay;
     QStringList darstCollValue;
 
+    // Tells the list's windows that this parameter's values changed; the
+    // parameter's own methods do it, code that writes the fields directly
+    // calls it afterwards.
+    void notifyChanged() const;
+
     // The user value as 8 hexadecimal digits (a negative value as its 32-bit
     // two's complement).
     QString getValueAsHex() const;
@@ -106,6 +113,8 @@ private:
     // The data type the drive's value texts are read by: datentyp when it is
     // one of the four known names, else signed 32 bits.
     QString valueType() const;
+    // Both values from the drive's 32 bits, read by the data type.
+    void takeDeviceBits(quint32 bits);
 
     const ParameterContext* context_;
 };

@@ -1,7 +1,7 @@
 // Object address texts in each protocol's form and back.
 #include "core/AddressTexts.h"
 #include "core/AppState.h"
-#include "link/CommunicationManagerServices.h"
+#include "core/services/CommunicationManagerServices.h"
 
 #include <QLocale>
 

@@ -2,7 +2,7 @@
 // report to the main window.
 #include "core/ErrorTexts.h"
 #include "support/ParameterListDouble.h"
-#include "support/FakeMainWindow.h"
+#include "support/FakeShell.h"
 #include "support/TestState.h"
 
 #include "qoma/ini/ProfileReader.h"
@@ -90,7 +90,7 @@ protected:
         t.state.gParaListe = &list;
     }
     qoma::guitest::ParameterListDouble list;
-    qoma::guitest::FakeMainWindow main{t.state};
+    qoma::guitest::FakeShell main{t.state};
 };
 
 TEST_F(ParameterErrorReport, NamesTheParameterByGroupAndShortName)

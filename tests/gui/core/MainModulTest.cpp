@@ -2,7 +2,7 @@
 // the state, then splash, main window, parameter file and show, in order.
 #include "core/MainModul.h"
 #include "core/SettingsKeys.h"
-#include "support/FakeMainWindow.h"
+#include "support/FakeShell.h"
 #include "support/TestSettings.h"
 #include "support/TestState.h"
 
@@ -25,7 +25,7 @@ protected:
         hooks.createMainWindow = [this](AppState& state) -> MainWindowServices* {
             steps.push_back("create");
             createdWithSplashDone = splashes > 0;
-            main = std::make_unique<qoma::guitest::FakeMainWindow>(state);
+            main = std::make_unique<qoma::guitest::FakeShell>(state);
             return main.get();
         };
         hooks.showSplash = [this](AppState&) {
@@ -35,7 +35,7 @@ protected:
         hooks.showLogin = [this](AppState&) { steps.push_back("login"); };
         hooks.loadParameterFile = [this](AppState& state, const QString& path) {
             steps.push_back("load " + path.toStdString());
-            visibleWhileLoading = state.gMainForm && state.gMainForm->hWnd()->isVisible();
+            visibleWhileLoading = state.gMainForm && main && main->shows > 0;
         };
     }
 
@@ -43,7 +43,7 @@ protected:
 
     qoma::guitest::TestState t;
     StartupHooks hooks;
-    std::unique_ptr<qoma::guitest::FakeMainWindow> main;
+    std::unique_ptr<qoma::guitest::FakeShell> main;
     std::vector<std::string> steps;
     int splashes = 0;
     bool createdWithSplashDone = false;
@@ -68,7 +68,7 @@ TEST_F(Start, NoCommandLineSplashThenMainWindow)
     EXPECT_TRUE(t.state.gUseComponent);
     EXPECT_FALSE(t.state.gForceComDialog);
     EXPECT_EQ(t.state.gMainForm, main.get());
-    EXPECT_TRUE(main->hWnd()->isVisible());
+    EXPECT_EQ(main->shows, 1);
     EXPECT_EQ(main->menuRefreshes, 0);
 }
 
@@ -78,7 +78,7 @@ TEST_F(Start, ParameterFileLoadsAfterTheMainWindowWithoutSplash)
     EXPECT_EQ(steps, (std::vector<std::string>{"create", "load /home/tech/axis 1.QRX"}));
     EXPECT_FALSE(visibleWhileLoading);
     EXPECT_EQ(main->menuRefreshes, 1);
-    EXPECT_TRUE(main->hWnd()->isVisible());
+    EXPECT_EQ(main->shows, 1);
 }
 
 TEST_F(Start, WithoutAParameterFileReaderTheStatusSaysSo)

@@ -3,7 +3,7 @@
 // loads, and the steps' choices by connection kind.
 #include "LinkFixture.h"
 #include "link/ConnectSteps.h"
-#include "params/ParameterWindowServices.h"
+#include "core/services/ParameterWindowServices.h"
 #include "qoma/sim/DescriptionFile.h"
 #include "support/RowNames.h"
 

@@ -9,7 +9,7 @@
 #include "SampleDrive.h"
 #include "link/Schicht4.h"
 #include "params/ParaListe.h"
-#include "support/FakeMainWindow.h"
+#include "support/FakeShell.h"
 #include "support/TestState.h"
 
 #include <QDir>
@@ -46,7 +46,7 @@ protected:
     }
 
     TestState test;
-    FakeMainWindow window;
+    FakeShell window;
     gui::ParaListe list;
     sim::DriveCore drive;
     FakeComponent component;

@@ -59,7 +59,7 @@ protected:
 TEST_F(ComponentDriveTest, AutomaticConnectReceivesTheDrivesParameters)
 {
     ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
-    PlainMainWindow& main = load();
+    MainWindowLogic& main = load();
     for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
     ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
     EXPECT_TRUE(test.state.gParameterListValid);
@@ -68,8 +68,8 @@ TEST_F(ComponentDriveTest, AutomaticConnectReceivesTheDrivesParameters)
     EXPECT_TRUE(main.statusPanelText().startsWith(QStringLiteral("Connected: COM7,#")))
         << main.statusPanelText().toStdString();
     EXPECT_TRUE(main.statusPanelText().contains(QStringLiteral(",0260"))) << main.statusPanelText().toStdString();
-    main.show();
-    saveArtefact(main, QStringLiteral("mainwindow-connected-drive"));
+    form->show();
+    saveArtefact(*form, QStringLiteral("mainwindow-connected-drive"));
 
     // Every parameter of the file arrived and holds the drive's value.
     ASSERT_GE(list.countAll(), 300);

@@ -4,7 +4,7 @@
 // messages, the connection dialog of the automatic connect, cancelling while
 // the parameters arrive, and the link lost to the node guard or the
 // connection test.
-#include "core/frmProgress.h"
+#include "core/forms/frmProgress.h"
 #include "ProgramFixture.h"
 #include "link/FakeComponent.h"
 #include "link/SampleDrive.h"
@@ -46,7 +46,7 @@ protected:
         ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
         ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
     }
-    QAction* action(const char* name) const { return window->findChild<QAction*>(QString::fromLatin1(name)); }
+    QAction* action(const char* name) const { return form->findChild<QAction*>(QString::fromLatin1(name)); }
     int reads() const
     {
         int count = 0;
@@ -63,7 +63,7 @@ protected:
     {
         EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
         EXPECT_FALSE(link.gFieldbusDevice);
-        EXPECT_FALSE(window->frmPrgrss().isVisible());
+        EXPECT_FALSE(form->progressForm().isVisible());
         EXPECT_EQ(window->statusPanelText(), kOffline);
         EXPECT_TRUE(action("mnuConnectRS485")->isEnabled());
         EXPECT_FALSE(action("mnuDisconnect")->isEnabled());
@@ -86,15 +86,15 @@ TEST_F(ConnectCommandTest, ConnectsReceivesAndDisconnectsInOrder)
     EXPECT_TRUE(test.state.gSetupComplete);
     EXPECT_GE(list.countAll(), 300);
     EXPECT_EQ(window->statusPanelText(), QStringLiteral("Connected: COM9,#5,38400,SD2,1.04,0260   "));
-    EXPECT_EQ(window->frmPrgrss().lblProductCode->text(), QStringLiteral(" TARVELIN - SD2 - 1.04 "));
-    EXPECT_FALSE(window->frmPrgrss().isVisible());
+    EXPECT_EQ(form->progressForm().lblProductCode->text(), QStringLiteral(" TARVELIN - SD2 - 1.04 "));
+    EXPECT_FALSE(form->progressForm().isVisible());
     ASSERT_EQ(component.fieldbus->guarded.size(), 1u);
     EXPECT_FALSE(action("mnuConnectRS485")->isEnabled());
     EXPECT_FALSE(action("mnuConnectModbusTCP")->isEnabled());
     EXPECT_TRUE(action("mnuDisconnect")->isEnabled());
     EXPECT_TRUE(test.messages.shown.empty());
-    window->show();
-    saveArtefact(*window, QStringLiteral("mainwindow-connected"));
+    form->show();
+    saveArtefact(*form, QStringLiteral("mainwindow-connected"));
 
     action("mnuDisconnect")->trigger();
     EXPECT_EQ(drive.value(1, 10), 0u);
@@ -207,12 +207,12 @@ TEST_F(ConnectCommandTest, CancelWhileParametersArriveEndsTheConnectInOrder)
     // two reads, as the receive lets events run.
     component.device->onAccess = [this](const DeviceCall&) {
         if (reads() != 40) return;
-        EXPECT_TRUE(window->frmPrgrss().isVisible());
-        auto* cancel = window->frmPrgrss().findChild<QPushButton*>(QStringLiteral("cmdCancel"));
+        EXPECT_TRUE(form->progressForm().isVisible());
+        auto* cancel = form->progressForm().findChild<QPushButton*>(QStringLiteral("cmdCancel"));
         ASSERT_NE(cancel, nullptr);
         EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
         EXPECT_TRUE(cancel->isVisible());
-        saveArtefact(window->frmPrgrss(), QStringLiteral("progress-connect"));
+        saveArtefact(form->progressForm(), QStringLiteral("progress-connect"));
         QMetaObject::invokeMethod(cancel, &QPushButton::click, Qt::QueuedConnection);
     };
     window->mnuConnect_Click();

@@ -2,8 +2,9 @@
 // relayed message window it owns, keyboard and its look.
 #include "core/MessageRelay.h"
 #include "core/ProtocolSetting.h"
-#include "core/frmError.h"
-#include "core/frmProgress.h"
+#include "core/forms/frmError.h"
+#include "core/forms/frmProgress.h"
+#include "mainwindow/MainWindowLogic.h"
 #include "mainwindow/PlainMainWindow.h"
 #include "mainwindow/ProtocolChoice.h"
 #include "support/Artefacts.h"
@@ -31,14 +32,17 @@ protected:
 
     PlainMainWindow& load()
     {
-        window = std::make_unique<PlainMainWindow>(t.state, protocol);
-        t.state.gMainForm = window.get();
-        window->MDIForm_Load();
+        window.reset();
+        logic = std::make_unique<MainWindowLogic>(t.state, protocol);
+        window = std::make_unique<PlainMainWindow>(t.state, *logic);
+        t.state.gMainForm = logic.get();
+        logic->MDIForm_Load();
         return *window;
     }
 
     qoma::guitest::TestState t;
     ProtocolChoice protocol;
+    std::unique_ptr<MainWindowLogic> logic;
     std::unique_ptr<PlainMainWindow> window;
 };
 
@@ -49,14 +53,14 @@ TEST_F(PlainMain, LoadLocalisesAndLoadsTheProgressWindowHidden)
     EXPECT_EQ(main.menuBar()->actions().value(0)->text(), "&File");
     EXPECT_EQ(main.findChild<QAction*>(QStringLiteral("mnuFileExit"))->text(), "E&xit");
     EXPECT_EQ(main.findChild<QDockWidget*>(QStringLiteral("ErrorListDock"))->windowTitle(), "Parameter error");
-    EXPECT_EQ(main.statusPanelText(), "Offline   ");
+    EXPECT_EQ(main.logic().statusPanelText(), "Offline   ");
     EXPECT_TRUE(t.state.gWaitCursorEnabled);
     EXPECT_TRUE(t.state.gProgressActive);
-    EXPECT_TRUE(main.frmPrgrss().isLoaded());
-    EXPECT_FALSE(main.frmPrgrss().isVisible());
-    EXPECT_EQ(main.TestConectTimer().interval(), 2000);
-    EXPECT_FALSE(main.TestConectTimer().isActive());
-    EXPECT_EQ(main.StatusTimer().interval(), 1000);
+    EXPECT_TRUE(main.logic().frmPrgrss().isLoaded());
+    EXPECT_FALSE(main.progressForm().isVisible());
+    EXPECT_EQ(main.logic().TestConectTimer().interval(), 2000);
+    EXPECT_FALSE(main.logic().TestConectTimer().isActive());
+    EXPECT_EQ(main.logic().StatusTimer().interval(), 1000);
     EXPECT_EQ(t.state.gCommunicationManager, &protocol);
     ASSERT_EQ(t.debugLines.size(), 1);
     EXPECT_EQ(t.debugLines[0], "QOMA: VersionInfo: QOMA.exe(---)\r\n");
@@ -72,31 +76,31 @@ TEST_F(PlainMain, ProtocolFromTheSettingsOrTheAutomaticConnect)
     t.state.gAutoProtocol = QStringLiteral("ModbusTCP");
     PlainMainWindow& main = load();
     EXPECT_EQ(protocol.protocolName(), "ModbusTCP");
-    EXPECT_TRUE(main.statusPanelText().contains("ModbusTCP"));
+    EXPECT_TRUE(main.logic().statusPanelText().contains("ModbusTCP"));
 
     protocol.setProtocolName(QStringLiteral("DeviceNetCan"));
-    main.updateConnectButton();
+    main.logic().updateConnectButton();
     EXPECT_EQ(Util::loadProtocolName(t.state), "DeviceNetCan");
 }
 
 TEST_F(PlainMain, StatusTextAndCaption)
 {
     PlainMainWindow& main = load();
-    main.showStatus(QStringLiteral("Connected"));
-    main.showStatusAdd(QStringLiteral(" to drive 1"));
-    EXPECT_EQ(main.statusPanelText(), "Connected to drive 1   ");
-    main.setTheIfxPathname(QStringLiteral("/home/tech/axis.qrx"));
+    main.logic().showStatus(QStringLiteral("Connected"));
+    main.logic().showStatusAdd(QStringLiteral(" to drive 1"));
+    EXPECT_EQ(main.logic().statusPanelText(), "Connected to drive 1   ");
+    main.logic().setTheIfxPathname(QStringLiteral("/home/tech/axis.qrx"));
     EXPECT_EQ(main.windowTitle(), "QOMA - [/home/tech/axis.qrx]");
     EXPECT_EQ(t.state.gParameterFileName, "/home/tech/axis.qrx");
-    main.setTheIfxPathname(QString());
+    main.logic().setTheIfxPathname(QString());
     EXPECT_EQ(main.windowTitle(), "QOMA");
 }
 
 TEST_F(PlainMain, ErrorListKeepsTheNewest101Entries)
 {
     PlainMainWindow& main = load();
-    for (int i = 1; i <= 150; ++i) main.displayAbortError(QStringLiteral("Parameter (%1:1)  error").arg(i));
-    const QStringList entries = main.ErrorList();
+    for (int i = 1; i <= 150; ++i) main.logic().displayAbortError(QStringLiteral("Parameter (%1:1)  error").arg(i));
+    const QStringList entries = main.logic().ErrorList();
     ASSERT_EQ(entries.size(), 101);
     EXPECT_EQ(entries.first(), "Parameter (50:1)  error");
     EXPECT_EQ(entries.last(), "Parameter (150:1)  error");
@@ -112,14 +116,14 @@ TEST_F(PlainMain, RelayedMessageWindowIsOwnedByTheMainWindow)
     t.state.gConnectionKind = 4;
     QWidget* owner = nullptr;
     QTimer::singleShot(0, [&] {
-        auto* open = t.state.msgRelayWindow;
+        auto* open = dynamic_cast<frmError*>(t.state.msgRelayWindow);
         ASSERT_NE(open, nullptr);
         owner = open->parentWidget();
         QTest::mouseClick(open->cmdYes, Qt::LeftButton);
     });
     EXPECT_EQ(Util::showMessage(t.state, QStringLiteral("Reset the fault?"), QString(), 1), answer::kYes);
     EXPECT_EQ(owner, &main);
-    EXPECT_TRUE(main.TestConectTimer().isActive());
+    EXPECT_TRUE(main.logic().TestConectTimer().isActive());
 }
 
 TEST_F(PlainMain, KeyboardTabOrderAndQuit)
@@ -137,15 +141,15 @@ TEST_F(PlainMain, KeyboardTabOrderAndQuit)
     EXPECT_EQ(main.findChild<QAction*>(QStringLiteral("mnuFileExit"))->shortcut(), QKeySequence(QKeySequence::Quit));
     main.findChild<QAction*>(QStringLiteral("mnuFileExit"))->trigger();
     EXPECT_FALSE(main.isVisible());
-    EXPECT_FALSE(main.frmPrgrss().isLoaded());
+    EXPECT_FALSE(main.logic().frmPrgrss().isLoaded());
 }
 
 TEST_F(PlainMain, RendersForReview)
 {
     PlainMainWindow& main = load();
-    main.showStatus(QStringLiteral("Offline"));
-    main.displayAbortError(QStringLiteral("Motor.CURRENT (11:1)  0x0021 E0021: Object does not exist"));
-    main.displayAbortError(QStringLiteral("Parameter (22:10)  0x0000 ERRDLL:got no response   65535"));
+    main.logic().showStatus(QStringLiteral("Offline"));
+    main.logic().displayAbortError(QStringLiteral("Motor.CURRENT (11:1)  0x0021 E0021: Object does not exist"));
+    main.logic().displayAbortError(QStringLiteral("Parameter (22:10)  0x0000 ERRDLL:got no response   65535"));
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     EXPECT_EQ(main.size(), QSize(960, 640));

@@ -1,16 +1,18 @@
 #pragma once
-// The program's parts as main builds them, for the main window's tests:
-// program state, parameter list, object access over the component the
-// factory makes, the connect steps and commands, and the main window, loaded
-// on demand. What serves the component (fakes or the real one with its
-// drive) belongs in a base class listed before this one, so that it outlives
-// the parts that use it.
+// The program's object graph as main builds it, for the main window's tests:
+// the one Program, over the test's own state (scripted messages, a program
+// folder of its own) and the component the factory makes; the main window is
+// loaded on demand. What serves the component (fakes or the real one with
+// its drive) belongs in a base class listed before this one, so that it
+// outlives the parts that use it.
 
 #include "link/ConnectSteps.h"
 #include "link/Schicht4.h"
 #include "mainwindow/ConnectCommand.h"
+#include "mainwindow/MainWindowLogic.h"
 #include "mainwindow/PlainMainWindow.h"
 #include "params/ParaListe.h"
+#include "program/Program.h"
 #include "support/TestSettings.h"
 #include "support/TestState.h"
 
@@ -20,40 +22,44 @@
 
 namespace qoma::guitest {
 
+inline gui::Program::Options programOptions(TestState& test, gui::Schicht4::ManagerFactory factory)
+{
+    gui::Program::Options options;
+    options.state = &test.state;
+    options.messages = &test.messages;
+    options.managerFactory = std::move(factory);
+    options.showSplash = false;
+    return options;
+}
+
 class ProgramFixture : public ::testing::Test {
 protected:
     explicit ProgramFixture(gui::Schicht4::ManagerFactory factory = {})
-        : list(gui::ParameterContext{&test.state, nullptr}),
-          link(test.state, list, std::move(factory)),
-          steps(test.state, link, list),
-          command(test.state, link, steps)
+        : program(programOptions(test, std::move(factory))),
+          list(program.parameters()),
+          link(program.link()),
+          steps(program.steps()),
+          command(program.connectCommand())
     {
         TestSettings::clear();
-        list.setObjectAccess(&link);
-        test.state.gParaListe = &list;
-    }
-    ~ProgramFixture() override
-    {
-        link.releaseComponent();
-        window.reset();
     }
 
     // Loads the main window as the start does; with gAutoConnect it connects.
-    gui::PlainMainWindow& load()
+    gui::MainWindowLogic& load()
     {
-        window = std::make_unique<gui::PlainMainWindow>(test.state, link);
-        window->setConnectCommand(&command);
-        test.state.gMainForm = window.get();
-        window->MDIForm_Load();
+        window = &program.loadMainWindow();
+        form = program.mainForm();
         return *window;
     }
 
     TestState test;
-    gui::ParaListe list;
-    gui::Schicht4 link;
-    gui::ConnectSteps steps;
-    gui::ConnectCommand command;
-    std::unique_ptr<gui::PlainMainWindow> window;
+    gui::Program program;
+    gui::ParaListe& list;
+    gui::Schicht4& link;
+    gui::ConnectSteps& steps;
+    gui::ConnectCommand& command;
+    gui::MainWindowLogic* window = nullptr;
+    gui::PlainMainWindow* form = nullptr;
 };
 
 } // namespace qoma::guitest

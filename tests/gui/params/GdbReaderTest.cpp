@@ -6,7 +6,7 @@
 #include "support/RowNames.h"
 #include "support/TestState.h"
 
-#include "core/MessageService.h"
+#include "core/services/MessageService.h"
 
 #include <QDir>
 #include <QLocale>

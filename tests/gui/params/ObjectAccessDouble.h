@@ -3,7 +3,7 @@
 // order and answered with the value it wrote (or not at all).
 
 #include "core/ValueConversions.h"
-#include "link/ObjectAccessServices.h"
+#include "core/services/ObjectAccessServices.h"
 
 #include <QString>
 

@@ -3,8 +3,10 @@
 #include "GdbFixture.h"
 #include "ObjectAccessDouble.h"
 #include "params/ParaListe.h"
-#include "support/FakeMainWindow.h"
+#include "support/FakeShell.h"
 #include "support/TestState.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -76,7 +78,7 @@ TEST_F(ParaListeTest, ChangedParametersAreFoundBehindAnUnnamedOne)
 
 TEST_F(ParaListeTest, GroupSendSendsThePairInOrder)
 {
-    FakeMainWindow window(test.state);
+    FakeShell window(test.state);
     parameter* denominator = list.getParameter(38, 4);
     denominator->wertUser = 3;
     paraGruppe& gear = group("Gear");
@@ -158,6 +160,98 @@ TEST_F(ParaListeTest, ServicesReceiveANamedValue)
     ASSERT_TRUE(value);
     EXPECT_EQ(*value, 65535);
     EXPECT_FALSE(list.receiveDeviceValue(QStringLiteral("NOT_THERE")));
+}
+
+TEST_F(ParaListeTest, AddressLookupsFollowTheListThroughReplacementAndRemoval)
+{
+    parameter* kp = list.getParameter(29, 3);
+    ASSERT_NE(kp, nullptr);
+    EXPECT_EQ(kp->ShortName, QStringLiteral("Kp"));
+    EXPECT_EQ(list.getParameter(29, 4), nullptr);
+    // Subindex and index are told apart: 29.3 is not 3.29.
+    EXPECT_EQ(list.getParameter(3, 29), nullptr);
+
+    // Unanswered parameters leave; a lookup must not hand out the removed one.
+    drive.objects.erase({29, 3});
+    for (const auto& g : list.paraAlleGrpListe) g->receiveFromDevice(true);
+    for (const auto& g : list.paraAlleGrpListe) g->entferneNichtUnterstuetzteParameter();
+    EXPECT_EQ(list.getParameter(29, 3), nullptr);
+    EXPECT_NE(list.getParameter(30, 1), nullptr);
+
+    // A new description file: lookups find its parameters, not the old ones.
+    ASSERT_TRUE(list.ladeGdbDatei(
+        writeGdb(test.folder, "other.gdb",
+                 gdbText({"#QOMA#", "[ParameterData]", "29,3,OTHER_KP,Gain,0,UINT16,1,1,0,,,0,0,0x2029,3,0"}))));
+    ASSERT_NE(list.getParameter(29, 3), nullptr);
+    EXPECT_EQ(list.getParameter(29, 3)->ShortName, QStringLiteral("Gain"));
+    EXPECT_EQ(list.getParameter(30, 1), nullptr);
+}
+
+TEST_F(ParaListeTest, WindowsHearOfValuesAndStructure)
+{
+    QSignalSpy values(&list.events(), &ParameterEvents::valueChanged);
+    QSignalSpy structure(&list.events(), &ParameterEvents::structureChanged);
+    parameter* kp = list.getParameter(29, 3);
+    drive.objects[{29, 3}] = QStringLiteral("00000010");
+    ASSERT_TRUE(kp->receiveFromDevice());
+    ASSERT_EQ(values.size(), 1);
+    EXPECT_EQ(values[0][0].value<const parameter*>(), kp);
+
+    kp->setValueAsString(QStringLiteral("0,5")); // unchanged when it does not read
+    kp->setValueAsString(QStringLiteral("0.20"));
+    EXPECT_EQ(kp->wertUser, 20);
+    EXPECT_EQ(values.size(), 2);
+    ASSERT_TRUE(kp->sendToDevice());
+    EXPECT_EQ(values.size(), 3);
+
+    drive.objects.erase({29, 3});
+    EXPECT_FALSE(kp->receiveFromDevice());
+    EXPECT_EQ(values.size(), 3);
+
+    EXPECT_EQ(structure.size(), 0);
+    list.paraAlleGrpListe[0]->entferneNichtUnterstuetzteParameter();
+    EXPECT_EQ(structure.size(), 1);
+    ASSERT_TRUE(list.ladeGdbDatei(writeGdb(test.folder, "again.gdb", gdbText(kSmallGdb))));
+    EXPECT_EQ(structure.size(), 2);
+}
+
+TEST_F(ParaListeTest, AReceiveWhoseEventsChangeTheGroupStillTriesEachParameterOnce)
+{
+    paraGruppe& all = *list.paraAlleGrpListe[0];
+    const auto before = all.ParaListe;
+    std::vector<std::pair<qint16, qint16>> tried;
+    drive.onRead = [&](qint16 index, qint16 subindex) {
+        tried.emplace_back(index, subindex);
+        // What a window's event inside the pump may do: drop the first row.
+        if (tried.size() == 1) all.ParaListe.removeFirst();
+    };
+    EXPECT_TRUE(all.receiveFromDevice(true));
+    ASSERT_EQ(tried.size(), static_cast<std::size_t>(before.size()));
+    for (qsizetype i = 0; i < before.size(); ++i)
+        EXPECT_EQ(tried[i], std::make_pair(before[i]->Index, before[i]->subindex)) << i;
+}
+
+TEST_F(ParaListeTest, TypedValuesKeepTheirDataType)
+{
+    struct Case {
+        qint16 index, subindex;
+        const char* answer;
+        double value;
+    };
+    const Case cases[] = {
+        {29, 3, "0000FFFF", 65535},       // UINT16
+        {41, 1, "0000FFFF", -1},          // INT16
+        {30, 1, "FFFFFFFE", -2},          // INT32
+        {1, 1, "FFFFFFFE", 4294967294.0}, // UINT32
+        {41, 1, "12348000", -32768},      // INT16 takes the low word
+    };
+    for (const Case& c : cases) {
+        drive.objects[{c.index, c.subindex}] = QString::fromLatin1(c.answer);
+        parameter* p = list.getParameter(c.index, c.subindex);
+        ASSERT_TRUE(p->receiveFromDevice()) << c.answer;
+        EXPECT_EQ(p->wertGeraet, c.value) << c.index << "." << c.subindex;
+        EXPECT_EQ(p->wertUser, c.value);
+    }
 }
 
 } // namespace

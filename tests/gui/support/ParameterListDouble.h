@@ -2,7 +2,7 @@
 // A parameter list double: names by object address and device values by
 // parameter name, with a count of the drive reads asked for.
 
-#include "params/ParameterListServices.h"
+#include "core/services/ParameterListServices.h"
 
 #include <map>
 #include <utility>

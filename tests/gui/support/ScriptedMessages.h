@@ -2,7 +2,7 @@
 // A message service that answers from a script and keeps every box it was
 // asked to show.
 
-#include "core/MessageService.h"
+#include "core/services/MessageService.h"
 
 #include <QString>
 

@@ -1,0 +1,24 @@
+#pragma once
+// The message service of the running program: a QMessageBox owned by the
+// window the owner function names (the main window once it exists).
+
+#include "core/services/MessageService.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace qoma::gui {
+
+class QtMessageService : public MessageService {
+public:
+    using Owner = std::function<QWidget*()>;
+    explicit QtMessageService(Owner owner = {}) : owner_(std::move(owner)) {}
+    void setOwner(Owner owner) { owner_ = std::move(owner); }
+    int show(MessageIcon icon, const QString& title, const QString& text, MessageButtons buttons) override;
+
+private:
+    Owner owner_;
+};
+
+} // namespace qoma::gui

@@ -1,0 +1,75 @@
+#pragma once
+// The program's own modal message window of the message relay: the relayed
+// prompt with OK alone or Yes and Cancel, and a timer that repeats the main
+// window's connection test at half its interval while the window is open.
+// Its captions are its own and not taken from the string table.
+
+#include "core/services/MessageRelayWindow.h"
+
+#include <QDialog>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QTimer>
+
+class QLabel;
+class QPushButton;
+
+namespace qoma::gui {
+
+struct AppState;
+
+class frmError : public QDialog, public MessageRelayWindow {
+    Q_OBJECT
+public:
+    // Design sizes in twips.
+    static constexpr int kLabelLeft = 120;
+    static constexpr int kLabelTop = 200;
+    static constexpr int kButtonWidth = 975;
+    static constexpr int kButtonHeight = 375;
+    static constexpr int kButtonGap = 60;
+    static constexpr int kCaptionHeight = 405; // window height above the client area
+
+    // Where everything goes for a label of this size, in twips.
+    struct Layout {
+        QSize window; // outer size, caption included
+        QRect label;
+        QPoint ok;
+        QPoint yes;
+        QPoint no;
+    };
+    static Layout layoutFor(QSize labelTwips, qint32 mode);
+
+    // Form_Load: opens the relay (gMsgRelayOpen) and lays the window out for
+    // the relayed prompt and title.
+    frmError(AppState& state, QWidget* owner);
+    ~frmError() override;
+
+    // A further relayed message while this one is open: shown below it.
+    void appendMessage(const QString& prompt) override;
+
+    QLabel* Label1 = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdYes = nullptr;
+    QPushButton* cmdNo = nullptr;
+    QTimer Timer1;
+
+    // The window's layout in twips, as last made.
+    const Layout& currentLayout() const { return layout_; }
+
+public slots:
+    // The close box and Escape: the relay closes and answers Cancel.
+    void reject() override;
+
+private:
+    void arrange();
+    void keepAliveRead();
+    void finish(int answer);
+    void closeRelay();
+
+    AppState& state_;
+    Layout layout_;
+    bool closed_ = false;
+};
+
+} // namespace qoma::gui

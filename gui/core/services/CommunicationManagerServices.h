@@ -1,0 +1,23 @@
+#pragma once
+// What the application core and the main window use of the one communication
+// manager: its current protocol name, read afresh on every call, and the
+// settings of the automatic connect. The device link serves it over the
+// component's manager, which it creates on first use; tests and a program
+// without the component serve it with a stored name.
+
+#include <QString>
+
+namespace qoma::gui {
+
+class CommunicationManagerServices {
+public:
+    virtual ~CommunicationManagerServices() = default;
+    // One of the protocol names (core/ProtocolNames.h); empty when none is known.
+    virtual QString protocolName() = 0;
+    // The protocol of the next connect.
+    virtual void setProtocolName(const QString&) {}
+    // The folder of the component's last connection settings.
+    virtual void setLastSettingsPath(const QString&) {}
+};
+
+} // namespace qoma::gui

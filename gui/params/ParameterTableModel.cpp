@@ -1,0 +1,142 @@
+#include "params/ParameterTableModel.h"
+
+#include "core/AddressTexts.h"
+#include "core/AppState.h"
+#include "core/GuiError.h"
+#include "params/ParaListe.h"
+#include "params/ParameterEvents.h"
+
+namespace qoma::gui {
+
+namespace {
+
+// The column heads as the grid's format string gives them.
+const char* const kHeads[ParameterTableModel::kColumnCount] = {"Name",        "Value", "Unit",
+                                                               "Description", "Range", "Modbus"};
+
+} // namespace
+
+ParameterTableModel::ParameterTableModel(AppState& state, ParaListe& list, QObject* parent)
+    : QAbstractTableModel(parent), state_(state), list_(list)
+{
+    connect(&list_.events(), &ParameterEvents::valueChanged, this, [this](const parameter* p) { valueChanged(p); });
+    connect(&list_.events(), &ParameterEvents::structureChanged, this, [this] { refill(); });
+}
+
+void ParameterTableModel::setGroup(std::shared_ptr<paraGruppe> group)
+{
+    group_ = std::move(group);
+    refill();
+}
+
+void ParameterTableModel::refill()
+{
+    beginResetModel();
+    rows_.clear();
+    if (group_)
+        for (const auto& p : group_->ParaListe)
+            if (p->isParameterForView()) rows_.append(p);
+    endResetModel();
+}
+
+void ParameterTableModel::valueChanged(const parameter* p)
+{
+    const int row = rowOf(p);
+    if (row < 0) return;
+    emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
+}
+
+parameter* ParameterTableModel::parameterAt(int row) const
+{
+    return row >= 0 && row < rows_.size() ? rows_[row].get() : nullptr;
+}
+
+int ParameterTableModel::rowOf(const parameter* p) const
+{
+    for (int row = 0; row < rows_.size(); ++row)
+        if (rows_[row].get() == p) return row;
+    return -1;
+}
+
+int ParameterTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int ParameterTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+QString ParameterTableModel::cellText(const parameter& p, int column) const
+{
+    try {
+        switch (column) {
+            case kName:
+                return p.ShortName;
+            case kValue:
+                return p.getValueAsString();
+            case kUnit:
+                return p.einheit;
+            case kDescription:
+                return p.bezeichnung;
+            case kRange:
+                return p.minmax;
+            case kAddress:
+                return Util::objectAddressText(state_, p.Index, p.subindex);
+            default:
+                return {};
+        }
+    } catch (const GuiError&) {
+        // A value beyond its display mode's 32 bits shows as an empty cell.
+        return {};
+    }
+}
+
+bool ParameterTableModel::isEditable(const parameter& p) const
+{
+    const bool locked = p.isConfiguration && powerStageEnabled && powerStageEnabled();
+    return p.isWritable && !locked;
+}
+
+QVariant ParameterTableModel::data(const QModelIndex& index, int role) const
+{
+    const parameter* p = index.isValid() ? parameterAt(index.row()) : nullptr;
+    if (!p || index.column() >= kColumnCount) return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return cellText(*p, index.column());
+    return {};
+}
+
+QVariant ParameterTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Vertical) return section + 1;
+    if (section < 0 || section >= kColumnCount) return {};
+    return QString::fromLatin1(kHeads[section]);
+}
+
+Qt::ItemFlags ParameterTableModel::flags(const QModelIndex& index) const
+{
+    const parameter* p = index.isValid() ? parameterAt(index.row()) : nullptr;
+    if (!p) return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (index.column() == kValue && isEditable(*p)) result |= Qt::ItemIsEditable;
+    return result;
+}
+
+bool ParameterTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    parameter* p = parameterAt(index.row());
+    const double before = p->wertUser;
+    try {
+        p->setValueAsString(value.toString());
+    } catch (const GuiError&) {
+        return false;
+    }
+    if (p->wertUser == before) return false;
+    // setValueAsString told the list; the row follows through valueChanged.
+    return true;
+}
+
+} // namespace qoma::gui

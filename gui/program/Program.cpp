@@ -1,0 +1,94 @@
+#include "program/Program.h"
+
+#include "core/StringTable.h"
+#include "core/forms/QtMessageService.h"
+#include "core/forms/frmSplash.h"
+#include "link/ConnectSteps.h"
+#include "mainwindow/ConnectCommand.h"
+#include "mainwindow/MainWindowLogic.h"
+#include "mainwindow/PlainMainWindow.h"
+#include "params/ParaListe.h"
+
+namespace qoma::gui {
+
+Program::Program(Options options) : state_(options.state ? *options.state : ownState_)
+{
+    if (!options.state) {
+        state_.programFolder = options.programFolder;
+        state_.programFile = options.programFile;
+        state_.version = options.version;
+        state_.strings = StringTable::fromResource();
+    }
+    if (options.messages) {
+        state_.messages = options.messages;
+    } else {
+        ownMessages_ = std::make_unique<QtMessageService>([this]() -> QWidget* { return mainForm_.get(); });
+        state_.messages = ownMessages_.get();
+    }
+
+    parameters_ = std::make_unique<ParaListe>(ParameterContext{&state_, nullptr});
+    link_ = std::make_unique<Schicht4>(state_, *parameters_, std::move(options.managerFactory));
+    parameters_->setObjectAccess(link_.get());
+    state_.gParaListe = parameters_.get();
+    steps_ = std::make_unique<ConnectSteps>(state_, *link_, *parameters_);
+    connectCommand_ = std::make_unique<ConnectCommand>(state_, *link_, *steps_);
+
+    hooks_.createMainWindow = [this](AppState&) -> MainWindowServices* { return &loadMainWindow(); };
+    if (options.showSplash) {
+        hooks_.showSplash = [](AppState& s) {
+            frmSplash splash(s);
+            splash.runModal();
+        };
+    } else {
+        hooks_.showSplash = [](AppState&) {};
+    }
+}
+
+Program::~Program()
+{
+    // The component's objects go before the window and the list they report to.
+    link_->releaseComponent();
+    mainForm_.reset();
+    mainWindow_.reset();
+    state_.gParaListe = nullptr;
+    if (state_.messages == ownMessages_.get()) state_.messages = nullptr;
+}
+
+MainWindowLogic& Program::loadMainWindow()
+{
+    if (mainWindow_) return *mainWindow_;
+    mainWindow_ = std::make_unique<MainWindowLogic>(state_, *link_);
+    mainForm_ = std::make_unique<PlainMainWindow>(state_, *mainWindow_);
+    mainWindow_->setConnectCommand(connectCommand_.get());
+    // Stored before the load: an automatic connect runs inside it.
+    state_.gMainForm = mainWindow_.get();
+    mainWindow_->MDIForm_Load();
+    return *mainWindow_;
+}
+
+int Program::start(const QString& commandLine, const QDate& today)
+{
+    return Main(state_, commandLine, hooks_, today);
+}
+
+QStringList Program::unsetHooks() const
+{
+    QStringList unset;
+    const auto check = [&unset](bool set, const char* name) {
+        if (!set) unset << QString::fromLatin1(name);
+    };
+    check(bool(hooks_.createMainWindow), "createMainWindow");
+    check(bool(hooks_.showSplash), "showSplash");
+    check(bool(hooks_.showLogin), "showLogin");
+    check(bool(hooks_.loadParameterFile), "loadParameterFile");
+    check(state_.messages != nullptr, "messages");
+    check(state_.gParaListe != nullptr, "gParaListe");
+    check(bool(steps_->chooseMissingDatabase), "chooseMissingDatabase");
+    check(bool(steps_->showStartupMessage), "showStartupMessage");
+    check(bool(steps_->initDeviceHelp), "initDeviceHelp");
+    check(steps_->parameterWindow != nullptr, "parameterWindow");
+    check(bool(link_->onNodeGuardTimeout), "onNodeGuardTimeout");
+    return unset;
+}
+
+} // namespace qoma::gui

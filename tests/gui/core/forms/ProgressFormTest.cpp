@@ -1,0 +1,78 @@
+// The progress window's form: it draws the logic's state, puts in its
+// captions at each load, loads an unloaded logic when it is shown, and keeps
+// its Cancel button clear of the bar.
+#include "core/ProgressLogic.h"
+#include "core/forms/frmProgress.h"
+#include "support/Artefacts.h"
+#include "support/TestState.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace qoma::gui;
+
+class ProgressForm : public testing::Test {
+protected:
+    qoma::guitest::TestState t;
+    QWidget owner;
+    ProgressLogic logic{t.state};
+    frmProgress form{logic, t.state.strings, &owner};
+};
+
+TEST_F(ProgressForm, FollowsTheLogic)
+{
+    EXPECT_FALSE(form.isVisible());
+    logic.show();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.lblProgress->text(), "Loading configuration...");
+    logic.SetProgressKonst2(1);
+    logic.SetProgressCount(40);
+    EXPECT_EQ(form.progressBar->value(), 40);
+    logic.setProductCode(QStringLiteral("TVD-340 Servo Drive"));
+    EXPECT_EQ(form.lblProductCode->text(), "TVD-340 Servo Drive");
+    logic.SetProgressCount(100);
+    EXPECT_FALSE(logic.isLoaded());
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(ProgressForm, ShowingTheFormLoadsTheLogic)
+{
+    ASSERT_FALSE(logic.isLoaded());
+    form.show();
+    EXPECT_TRUE(logic.isLoaded());
+    EXPECT_TRUE(t.state.gProgressActive);
+}
+
+TEST_F(ProgressForm, CancelSitsBesideTheTextsAndRunsItsHandler)
+{
+    int cancels = 0;
+    form.offerCancel([&] { ++cancels; });
+    logic.show();
+    ASSERT_NE(form.cmdCancel, nullptr);
+    EXPECT_EQ(form.cmdCancel->text(), "Cancel");
+    QTest::mouseClick(form.cmdCancel, Qt::LeftButton);
+    EXPECT_EQ(cancels, 1);
+    const QRect button(form.cmdCancel->mapTo(&form, QPoint(0, 0)), form.cmdCancel->size());
+    const QRect bar(form.progressBar->mapTo(&form, QPoint(0, 0)), form.progressBar->size());
+    EXPECT_FALSE(button.intersects(bar));
+    EXPECT_TRUE(form.rect().contains(button));
+}
+
+TEST_F(ProgressForm, RendersForReview)
+{
+    form.offerCancel([] {});
+    logic.show();
+    logic.setProductCode(QStringLiteral("TVD-340 Servo Drive"));
+    logic.SetProgressKonst2(1);
+    logic.SetProgressCount(40);
+    EXPECT_EQ(form.size(), QSize(390, 134));
+    EXPECT_FALSE(qoma::guitest::saveArtefact(form, QStringLiteral("frmProgress")).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+// The plain main window's logic without its form: load, status text and
+// caption, the error list's bound, menu states and the hooks to the form.
+#include "core/ProtocolSetting.h"
+#include "mainwindow/MainWindowLogic.h"
+#include "mainwindow/ProtocolChoice.h"
+#include "support/TestSettings.h"
+#include "support/TestState.h"
+
+#include <gtest/gtest.h>
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+
+class MainLogic : public ::testing::Test {
+protected:
+    MainLogic()
+    {
+        TestSettings::clear();
+        logic.onChange = [this] { ++changes; };
+        test.state.gMainForm = &logic;
+    }
+
+    TestState test;
+    ProtocolChoice protocol;
+    MainWindowLogic logic{test.state, protocol};
+    int changes = 0;
+};
+
+TEST_F(MainLogic, LoadReadsTheProtocolAndLoadsTheProgressHidden)
+{
+    Util::saveProtocolName(test.state, QStringLiteral("ModbusTCP"));
+    logic.MDIForm_Load();
+    EXPECT_EQ(protocol.protocolName(), "ModbusTCP");
+    EXPECT_EQ(logic.statusPanelText(), "Offline   ");
+    EXPECT_TRUE(logic.frmPrgrss().isLoaded());
+    EXPECT_FALSE(logic.progress().state().visible);
+    EXPECT_EQ(logic.TestConectTimer().interval(), 2000);
+    EXPECT_EQ(logic.StatusTimer().interval(), 1000);
+    EXPECT_GT(changes, 0);
+}
+
+TEST_F(MainLogic, ErrorListKeeps101EntriesAndCaptionNamesTheFile)
+{
+    for (int i = 1; i <= 150; ++i) logic.displayAbortError(QStringLiteral("E%1").arg(i));
+    ASSERT_EQ(logic.ErrorList().size(), 101);
+    EXPECT_EQ(logic.ErrorList().first(), "E50");
+    EXPECT_EQ(logic.state().errorPanelText, "E150");
+    logic.setTheIfxPathname(QStringLiteral("/home/tech/axis.qrx"));
+    EXPECT_EQ(logic.state().caption, "QOMA - [/home/tech/axis.qrx]");
+    EXPECT_EQ(test.state.gParameterFileName, "/home/tech/axis.qrx");
+}
+
+TEST_F(MainLogic, WithoutConnectCommandsTheMenusStayOffAndADisconnectGoesOffline)
+{
+    logic.aktualisiereMenu();
+    EXPECT_FALSE(logic.state().connectEnabled);
+    EXPECT_FALSE(logic.state().disconnectEnabled);
+    test.state.gConnectionKind = 4;
+    logic.TestConectTimer().start();
+    logic.VerbindungTrennen(false);
+    EXPECT_EQ(test.state.gConnectionKind, 0);
+    EXPECT_FALSE(logic.TestConectTimer().isActive());
+}
+
+TEST_F(MainLogic, WhatOnlyTheFormCanDoGoesThroughItsHooks)
+{
+    int shows = 0, relays = 0, closes = 0;
+    logic.form.show = [&] { ++shows; };
+    logic.form.showRelayWindow = [&] { ++relays; };
+    logic.form.closeChildWindows = [&] { ++closes; };
+    logic.form.activeChildName = [] { return QStringLiteral("frmParameter"); };
+    logic.Show();
+    logic.activateMsgBox();
+    logic.MDIForm_Load();
+    logic.unloadAll(false);
+    EXPECT_EQ(shows, 1);
+    EXPECT_TRUE(logic.state().shown);
+    EXPECT_EQ(relays, 1);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(logic.frmPrgrss().isLoaded());
+    EXPECT_EQ(logic.ActiveForm(), "frmParameter");
+    logic.form = {};
+    EXPECT_EQ(logic.ActiveForm(), QString());
+}
+
+} // namespace
+} // namespace qoma::guitest
