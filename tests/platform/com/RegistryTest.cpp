@@ -357,6 +357,8 @@ TEST_P(RegistryPathKind, OnlyARegularFileIsWritten)
     } else {
         EXPECT_FALSE(std::filesystem::exists(path + ".lock"));
     }
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 
     // Reading does not hang or run on either.
     const BoundedOutcome read = runBounded([] {
