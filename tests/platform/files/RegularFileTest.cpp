@@ -4,6 +4,7 @@
 
 #include "qoma/files/RegularFile.h"
 
+#include "fixtures/ChildProcess.h"
 #include "fixtures/RowNames.h"
 #include "fixtures/TempFolder.h"
 
@@ -12,8 +13,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -49,12 +48,7 @@ struct Outcome {
 // the write alone and a write that would block ends the child instead of the test.
 Outcome replaceInChild(const std::string& path, const std::string& data, rlim_t fileSizeLimit)
 {
-    int channel[2];
-    if (::pipe(channel) != 0) return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        ::alarm(20);
+    const auto message = qoma::testing::runInChild([&] {
         if (fileSizeLimit != RLIM_INFINITY) {
             // Past the limit a write fails with EFBIG instead of ending the process.
             ::signal(SIGXFSZ, SIG_IGN);
@@ -63,23 +57,13 @@ Outcome replaceInChild(const std::string& path, const std::string& data, rlim_t 
         }
         std::string reason;
         const bool written = qoma::files::replaceRegularFile(path, data, 0644, reason);
-        const std::string message = (written ? "1" : "0") + reason;
-        const ssize_t sent = ::write(channel[1], message.data(), message.size());
-        ::_exit(sent == static_cast<ssize_t>(message.size()) ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::string message;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        message.append(buffer, static_cast<std::size_t>(got));
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+        return (written ? "1" : "0") + reason;
+    });
     Outcome outcome;
-    outcome.finished = WIFEXITED(status) && WEXITSTATUS(status) == 0 && !message.empty();
+    outcome.finished = message && !message->empty();
     if (outcome.finished) {
-        outcome.written = message[0] == '1';
-        outcome.reason = message.substr(1);
+        outcome.written = (*message)[0] == '1';
+        outcome.reason = message->substr(1);
     }
     return outcome;
 }
