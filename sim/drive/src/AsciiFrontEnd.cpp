@@ -33,18 +33,23 @@ void AsciiFrontEnd::stop()
 void AsciiFrontEnd::serve()
 {
     std::string pending;
+    // A line that outgrew the longest telegram is noise up to its carriage
+    // return: its tail must not pass for a telegram of its own.
+    bool overlong = false;
     for (;;) {
         if (!line_.waitReadable()) return;
         char buffer[256];
         const auto n = ::read(line_.master(), buffer, sizeof buffer);
         for (ssize_t i = 0; i < n; ++i) {
             if (buffer[i] == '\r') {
-                handle(pending);
+                if (!overlong) handle(pending);
                 pending.clear();
-            } else if (pending.size() < kLongestTelegram) {
+                overlong = false;
+            } else if (!overlong && pending.size() < kLongestTelegram) {
                 pending.push_back(buffer[i]);
             } else {
-                pending.clear(); // noise without an end: dropped
+                pending.clear();
+                overlong = true;
             }
         }
     }

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace Nexolink {
 namespace {
@@ -25,6 +26,20 @@ using testing::FaultRow;
 using testing::FlashRun;
 
 constexpr int kCom = 7;
+
+// Modbus RTU as it is, with a look at each block read once its answer is in
+// (the flash protocol reads only the erase state this way).
+class WatchedModbusRtu : public FieldbusProtocolModbusRtu {
+public:
+    using FieldbusProtocolModbusRtu::FieldbusProtocolModbusRtu;
+    int32_t readData(int32_t address, int32_t index, int32_t subindex, uint8_t* buffer, int32_t length) override
+    {
+        const int32_t result = FieldbusProtocolModbusRtu::readData(address, index, subindex, buffer, length);
+        if (afterRead) afterRead();
+        return result;
+    }
+    std::function<void()> afterRead; // on the flash's thread
+};
 
 class ModbusFlash : public ::testing::Test {
 protected:
@@ -48,7 +63,7 @@ protected:
     qoma::testing::PortFolder ports_;
     qoma::sim::DriveCore drive_;
     std::unique_ptr<qoma::sim::RtuFrontEnd> rtu_;
-    FieldbusProtocolModbusRtu fieldbus_{0};
+    WatchedModbusRtu fieldbus_{0};
     std::shared_ptr<FlashProtocolModbusRtu> protocol_;
     FlashRun run_; // last: its process ends before the protocols go
 };
@@ -114,6 +129,29 @@ TEST_P(ModbusFlashStops, EndUserStoppedAndANewFlashSucceeds)
     setFlashFaults({});
     EXPECT_EQ(flash(), FlashEndState::FINISHED_SUCCESSFULL);
     EXPECT_EQ(drive_.flashTarget().firmwareImage(), FlashRun::imageOf(run_.firmware->getSegments()));
+}
+
+// A cancel that comes while an erase-state answer is read (the user's click
+// lands between two queries) ends the wait at once: no further telegram goes
+// out, and the run ends stopped by the user, not in an erase time-out.
+TEST_F(ModbusFlash, ACancelWhileTheEraseIsPolledEndsTheWaitAtOnce)
+{
+    setFlashFaults(neverErased());
+    protocol_->setEraseWaitLimit(std::chrono::seconds(30));
+    constexpr int kStopAtQuery = 3;
+    int queries = 0;
+    std::size_t telegramsAtTheStop = 0;
+    fieldbus_.afterRead = [&] {
+        if (++queries != kStopAtQuery) return;
+        telegramsAtTheStop = drive_.accessLog().size();
+        run_.process->stop();
+    };
+    EXPECT_EQ(flash(), FlashEndState::USER_STOPPED);
+    fieldbus_.afterRead = nullptr;
+    EXPECT_EQ(queries, kStopAtQuery);
+    EXPECT_NE(run_.exceptions.last.load(), FlashError::ERASE_TIMED_OUT);
+    EXPECT_EQ(drive_.flashTarget().erasePolls(), unsigned{kStopAtQuery});
+    EXPECT_EQ(drive_.accessLog().size(), telegramsAtTheStop) << "a telegram went out after the cancel";
 }
 
 INSTANTIATE_TEST_SUITE_P(User, ModbusFlashStops,

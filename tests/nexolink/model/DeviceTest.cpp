@@ -186,6 +186,40 @@ struct UploadEvents {
     int32_t result = -1;
 };
 
+// An upload with far more packets than a test waits for. Should it still be
+// fetching kRunaway packets on, its stop went unheeded: it then ends itself,
+// so that such a fault fails the test in seconds instead of running for
+// minutes (joining the worker waits for the upload's end).
+struct EndlessUpload {
+    static constexpr int32_t kPackets = 1000000;
+    static constexpr int32_t kRunaway = 20000;
+
+    // The gate's counts live as long as the gate: a test that fails early
+    // leaves the worker running past it.
+    struct Counts {
+        std::atomic<int32_t> fetched{0};
+        std::atomic<bool> ranOn{false};
+    };
+
+    explicit EndlessUpload(FakeProtocol& protocol)
+    {
+        protocol.uploadPackets = kPackets;
+        protocol.uploadGate = [counts = counts, &protocol](int32_t packet) {
+            counts->fetched = packet;
+            if (packet < kRunaway) return;
+            counts->ranOn = true;
+            protocol.uploadPackets = packet; // this packet is the last
+        };
+    }
+    bool underway() const
+    {
+        return waitUntil([this] { return counts->fetched.load() > 2; });
+    }
+    bool ranOn() const { return counts->ranOn; }
+
+    std::shared_ptr<Counts> counts = std::make_shared<Counts>();
+};
+
 TEST_F(DeviceTest, UploadPostsEachNextPacketThenTheResult)
 {
     UploadEvents events;
@@ -214,13 +248,12 @@ TEST_F(DeviceTest, StoppedUploadEndsWithTheStopCode)
 {
     UploadEvents events;
     device.setComWindow(events.window.handle());
-    protocol->uploadPackets = 1000000;
-    std::atomic<int> fetched{0};
-    protocol->uploadGate = [&](int32_t) { ++fetched; };
+    EndlessUpload upload(*protocol);
     ASSERT_EQ(device.startUpload(), 1);
-    ASSERT_TRUE(waitUntil([&] { return fetched.load() > 2; }));
+    ASSERT_TRUE(upload.underway());
     EXPECT_EQ(device.startUpload(), 1) << "a running upload goes on";
     EXPECT_EQ(device.stopUpload(), 1);
+    EXPECT_FALSE(upload.ranOn()) << "the upload ran on after its stop";
     ASSERT_TRUE(events.waitFinished());
     EXPECT_EQ(events.finished, 1);
     EXPECT_EQ(events.result, ModelError::kUploadStopped);
@@ -230,12 +263,11 @@ TEST_F(DeviceTest, DyingDeviceJoinsItsUpload)
 {
     auto doomed = std::make_unique<FieldbusDevice>();
     doomed->setFieldbusProtocol(protocol);
-    protocol->uploadPackets = 1000000;
-    std::atomic<int> fetched{0};
-    protocol->uploadGate = [&](int32_t) { ++fetched; };
+    EndlessUpload upload(*protocol);
     ASSERT_EQ(doomed->startUpload(), 1);
-    ASSERT_TRUE(waitUntil([&] { return fetched.load() > 2; }));
+    ASSERT_TRUE(upload.underway());
     doomed.reset(); // the worker must be gone before the device is
+    EXPECT_FALSE(upload.ranOn()) << "the dying device did not stop its upload";
     const int after = protocol->entries;
     EXPECT_EQ(protocol->inside.load(), 0);
     EXPECT_EQ(protocol->entries.load(), after) << "the upload ran on after its device died";

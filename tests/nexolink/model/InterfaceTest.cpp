@@ -54,6 +54,30 @@ TEST_F(InterfaceTest, StoredSettingsAreTakenWithinTheirLimits)
     EXPECT_EQ(bus->getCommunicationParameters().toUtf8(), "9600");
 }
 
+// A stored device address is taken anywhere in the protocol's range, its
+// ends included (the fake protocol's is 1 to 31, default 1).
+struct StoredAddressRow {
+    const char* name;
+    const char* stored;
+    int32_t expected;
+};
+
+class StoredAddress : public InterfaceTest, public ::testing::WithParamInterface<StoredAddressRow> {};
+
+TEST_P(StoredAddress, IsTakenWithinTheProtocolsRange)
+{
+    storeSettings(TestInterface::kName, false, {{"DeviceAddress", GetParam().stored}});
+    EXPECT_EQ(make()->getDeviceAddress(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, StoredAddress,
+                         ::testing::Values(StoredAddressRow{"BelowTheLowest", "0", 1},
+                                           StoredAddressRow{"Inside", "17", 17},
+                                           StoredAddressRow{"TheHighest", "31", 31},
+                                           StoredAddressRow{"AboveTheHighest", "32", 1},
+                                           StoredAddressRow{"Negative", "-5", 1}),
+                         qoma::test::RowName());
+
 TEST_F(InterfaceTest, UnknownStoredValuesFallBackToTheDefaults)
 {
     storeSettings(TestInterface::kName, false, {{"Baudrate", "12345"}, {"InterfaceID", "99"}});

@@ -2,6 +2,7 @@
 // A client's event sink advised on a source's connection point for its
 // lifetime; it records each event (dispatch id, 32-bit arguments in
 // parameter order) and the thread the event came on.
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -21,8 +22,12 @@ struct EventSeen {
 
 class Advised {
 public:
-    Advised(IUnknown* source, const IID& events) : sink_(RecordingSink::make(events))
+    // onEvent runs inside each event's call, after it is recorded, as a
+    // client's handler does.
+    Advised(IUnknown* source, const IID& events, std::function<void()> onEvent = {})
+        : sink_(RecordingSink::make(events))
     {
+        sink_->onCall = std::move(onEvent);
         auto container = ComPtr<IUnknown>(source).as<IConnectionPointContainer>();
         if (container && container->FindConnectionPoint(events, point_.put()) == S_OK)
             point_->Advise(static_cast<IDispatch*>(sink_.get()), &cookie_);

@@ -226,7 +226,8 @@ TEST_F(DriveClient, InterfaceInfosDescribeTheListingOfTheLastCount)
 // A scan over ids 1 to 5 of a network-scan interface: one step event per id
 // in order, then the end, all on the client's thread; the drive (id 1) is
 // found and stays connected, and its own events reach the client's thread
-// too although the scan connected it on a worker.
+// too although the scan connected it on a worker. A handler that reads the
+// device list when a step reports a find sees the device found.
 TEST_F(DriveClient, AScanFindsTheDriveAndListsIt)
 {
     bus.reset();
@@ -235,8 +236,19 @@ TEST_F(DriveClient, AScanFindsTheDriveAndListsIt)
     Bstr range;
     ASSERT_EQ(scanner->get_scanRange(range.out()), S_OK);
     EXPECT_EQ(range.utf8(), "1-5");
+    std::vector<LONG> listedInTheHandler;
     {
-        Advised sink(scanner.get(), Nexolink::IID_IFieldbusInterfaceEvent);
+        Advised* advised = nullptr;
+        Advised sink(scanner.get(), Nexolink::IID_IFieldbusInterfaceEvent, [&] {
+            const EventSeen event = advised->seen().back();
+            if (event.dispid != Nexolink::DISPID_onNetworkScanStepped || event.arguments.at(1) == 0) return;
+            ComPtr<IFieldbusDevice> device;
+            LONG id = 0;
+            if (scanner->get_fieldbusDevice(event.arguments.at(0), device.put()) == S_OK &&
+                device->get_uniqueId(&id) == S_OK)
+                listedInTheHandler.push_back(id);
+        });
+        advised = &sink;
         ASSERT_EQ(scanner->startNetworkScan(), S_OK);
         ASSERT_TRUE(qoma::com::pumpUntil(
             [&] { return !sink.seen().empty() && sink.seen().back().dispid == Nexolink::DISPID_onNetworkScanFinished; },
@@ -248,6 +260,7 @@ TEST_F(DriveClient, AScanFindsTheDriveAndListsIt)
         EXPECT_EQ(sink.seen(), expected);
         EXPECT_TRUE(sink.allOnThisThread());
     }
+    EXPECT_EQ(listedInTheHandler, std::vector<LONG>{kDrive});
     LONG count = 0;
     ASSERT_EQ(scanner->get_numberOfFieldbusDevices(&count), S_OK);
     ASSERT_EQ(count, 1);

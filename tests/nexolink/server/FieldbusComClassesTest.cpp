@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "com/Apartment.h"
+#include "flashtools/flasher/FlashDeviceAccess.h"
+#include "model/FlashHandOver.h"
 #include "model/ModelCodes.h"
 #include "model/com/CCommunicationManager.h"
 #include "model/com/CFieldbusInterface.h"
@@ -122,6 +124,53 @@ TEST_F(InterfaceObject, ScanStepsFromAWorkerFireOnceOnTheObjectsThread)
                                                    {DISPID_onNetworkScanStepped, {5, 0}},
                                                    {DISPID_onNetworkScanFinished, {}}}));
     EXPECT_TRUE(sink.allOnThisThread());
+}
+
+// The flasher reaches a device's flash part through the device object; a
+// device without one says so instead of handing out nothing as found.
+class FlashPart final : public DeviceFlashPart, public FlashableDevice {
+public:
+    std::shared_ptr<FlashProcess> startFlash(std::shared_ptr<FlashData>, std::shared_ptr<FlashApiData>,
+                                             const BeforeStart&) override
+    {
+        return nullptr;
+    }
+    bool cancelFlash() override { return true; }
+    int32_t getFlashCompatibilityValue() override { return 0; }
+};
+
+class PartMaker final : public FlashHandOver {
+public:
+    HRESULT startFlash(FieldbusDevice&, const FlashImages&, WString&) override { return E_NOTIMPL; }
+    HRESULT cancelFlash(FieldbusDevice&) override { return E_NOTIMPL; }
+    std::unique_ptr<DeviceFlashPart> makeDevicePart(FieldbusDevice&) override
+    {
+        auto part = std::make_unique<FlashPart>();
+        made = part.get();
+        return part;
+    }
+    FlashPart* made = nullptr;
+};
+
+TEST_F(InterfaceObject, OnlyADeviceWithAFlashPartIsFlashable)
+{
+    ComPtr<IFieldbusDevice> device;
+    ASSERT_EQ(object->connectDeviceWithId(3, device.put()), S_OK);
+    auto access = device.as<IFlashDeviceAccess>();
+    ASSERT_TRUE(access);
+    FlashableDevice* found = reinterpret_cast<FlashableDevice*>(0x1);
+    EXPECT_EQ(access->getFlashableDevice(&found), E_FAIL) << "without a flasher the device has no flash part";
+    EXPECT_EQ(found, nullptr);
+
+    auto handOver = std::make_shared<PartMaker>();
+    FieldbusDevice::setFlashHandOver(handOver);
+    ComPtr<IFieldbusDevice> flashable;
+    ASSERT_EQ(object->connectDeviceWithId(4, flashable.put()), S_OK);
+    EXPECT_EQ(flashable.as<IFlashDeviceAccess>()->getFlashableDevice(&found), S_OK);
+    EXPECT_EQ(found, handOver->made);
+    EXPECT_NE(found, nullptr);
+    flashable.reset();
+    FieldbusDevice::setFlashHandOver(nullptr);
 }
 
 TEST(ManagerObject, AnInterfaceWhoseObjectCannotBeMadeIsReportedAndDiscarded)

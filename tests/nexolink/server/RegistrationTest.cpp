@@ -148,11 +148,16 @@ TEST_F(Registration, WritesTheTypeLibraryAndNoClassTheComponentMakesItself)
 TEST_F(Registration, UnregisteringRemovesExactlyWhatWasWritten)
 {
     ASSERT_EQ(runRegsvr("-u", componentLibraryPath()), 0);
-    // What others registered, including a class of their own below "CLSID".
+    // What others registered, including a class of their own below "CLSID"
+    // and another version of our type library under the same library id.
     const std::string foreignClass = "CLSID\\{11111111-2222-3333-4444-555555555555}\\InprocServer32";
+    const std::string otherVersion = "TypeLib\\" + guidToString(Nexolink::LIBID_NEXOLINKLib) + "\\2.0";
     ASSERT_EQ(updateRegistry([&](RegistryData& d) {
-                  return d.setValue("Other.Class", "@", "keep") && d.setValue(foreignClass, "@", "/other.so") ? S_OK
-                                                                                                              : E_FAIL;
+                  return d.setValue("Other.Class", "@", "keep") && d.setValue(foreignClass, "@", "/other.so") &&
+                                 d.setValue(otherVersion, "@", "_Nexolink 2") &&
+                                 d.setValue(otherVersion + "\\0\\linux", "@", "/opt/other/libnexolink.so")
+                             ? S_OK
+                             : E_FAIL;
               }),
               S_OK);
     const std::string before = registryText();

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -15,6 +14,7 @@
 #include "com/ErrorInfo.h"
 #include "com/Registry.h"
 #include "com/Server.h"
+#include "fixtures/ChildProcess.h"
 #include "platform/com/support/TempRegistry.h"
 
 using namespace qoma::com;
@@ -214,35 +214,22 @@ struct BoundedOutcome {
 
 BoundedOutcome runBounded(const std::function<HRESULT()>& call)
 {
-    int channel[2];
-    if (::pipe(channel) != 0) return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        ::alarm(20);
+    const auto message = qoma::testing::runInChild([&] {
         const HRESULT result = call();
-        std::string message(reinterpret_cast<const char*>(&result), sizeof result);
+        std::string text(reinterpret_cast<const char*>(&result), sizeof result);
         ComPtr<IErrorInfo> info;
         if (GetErrorInfo(0, info.put()) == S_OK) {
             Bstr description;
             info->GetDescription(description.out());
-            message += description.utf8();
+            text += description.utf8();
         }
-        const ssize_t written = ::write(channel[1], message.data(), message.size());
-        ::_exit(written == static_cast<ssize_t>(message.size()) ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::string message;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) message.append(buffer, got);
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+        return text;
+    });
     BoundedOutcome outcome;
-    outcome.finished = WIFEXITED(status) && WEXITSTATUS(status) == 0 && message.size() >= sizeof(HRESULT);
+    outcome.finished = message && message->size() >= sizeof(HRESULT);
     if (outcome.finished) {
-        std::memcpy(&outcome.result, message.data(), sizeof(HRESULT));
-        outcome.description = message.substr(sizeof(HRESULT));
+        std::memcpy(&outcome.result, message->data(), sizeof(HRESULT));
+        outcome.description = message->substr(sizeof(HRESULT));
     }
     return outcome;
 }
@@ -357,6 +344,8 @@ TEST_P(RegistryPathKind, OnlyARegularFileIsWritten)
     } else {
         EXPECT_FALSE(std::filesystem::exists(path + ".lock"));
     }
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 
     // Reading does not hang or run on either.
     const BoundedOutcome read = runBounded([] {

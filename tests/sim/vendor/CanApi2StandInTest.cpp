@@ -159,6 +159,31 @@ TEST_F(CanApi2StandInTest, NetsTakenByOthersAndTheFirstFreeOne)
     EXPECT_NE(removeNet_(1), CANAPI2_OK);
 }
 
+TEST_F(CanApi2StandInTest, NetHandlesRunFromOneToTheHighest)
+{
+    EXPECT_EQ(registerNet_(0, "Zero", 1, 0x031C), CANAPI2_ERR_ILLEGAL_HANDLE) << "0 is no net";
+    EXPECT_EQ(registerNet_(CANAPI2_MAX_NETS + 1, "Beyond", 1, 0x031C), CANAPI2_ERR_ILLEGAL_HANDLE);
+    EXPECT_EQ(registerNet_(CANAPI2_MAX_NETS, "Highest", 1, 0x031C), CANAPI2_OK);
+    EXPECT_EQ(registerNet_(1, "Lowest", 1, 0x031C), CANAPI2_OK);
+    char name[20] = {};
+    EXPECT_NE(getNetParam_(0, CANAPI2_PARAM_NAME, name, sizeof name), CANAPI2_OK);
+}
+
+// The other direction: a frame on the bus at another bit rate than the
+// client's net is noise to it. Frames arrive in order, so the one heard
+// first shows whether the one before it was taken.
+TEST_F(CanApi2StandInTest, FramesAtAnotherBitRateAreNotReceived)
+{
+    test::BusPeer peer;
+    open(1, 0x011C); // 250 kbit/s
+    ASSERT_TRUE(peer.accept());
+    ASSERT_TRUE(peer.sendCan(0x031C, 0x181)); // 125 kbit/s
+    ASSERT_TRUE(peer.sendCan(0x011C, 0x182));
+    const auto heard = receive();
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(heard->id, 0x182u) << "a frame at another bit rate was received";
+}
+
 TEST_F(CanApi2StandInTest, AnotherBitRateHearsNothing)
 {
     open(1, 0x011C); // 250 kbit/s, the drive runs at 125

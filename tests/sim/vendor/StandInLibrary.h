@@ -47,4 +47,27 @@ public:
     sim::VendorBusFrontEnd frontEnd;
 };
 
+// Another node on the bus, in place of the drive: while it lives,
+// QOMA_SIM_SOCKET names its socket, so a stand-in that connects meanwhile
+// connects to it. It puts CAN frames on the bus at any bit rate, as a node
+// at another rate would.
+class BusPeer {
+public:
+    BusPeer();
+    ~BusPeer();
+    BusPeer(const BusPeer&) = delete;
+    BusPeer& operator=(const BusPeer&) = delete;
+
+    // Takes the stand-in's connection (bounded).
+    bool accept();
+    bool sendCan(std::uint16_t busTiming, std::uint32_t id);
+
+private:
+    std::string folder_;
+    std::string previousSocket_;
+    bool hadSocket_ = false;
+    int listener_ = -1;
+    int connection_ = -1;
+};
+
 } // namespace qoma::test

@@ -130,6 +130,21 @@ TEST_F(VcinplStandInTest, SdoRequestReachesTheDriveAndItsAnswerComesBack)
         << log;
 }
 
+// The other direction: a frame on the bus at another bit rate than the
+// controller's is noise to it. Frames arrive in order, so the one heard
+// first shows whether the one before it was taken.
+TEST_F(VcinplStandInTest, FramesAtAnotherBitRateAreNotReceived)
+{
+    test::BusPeer peer;
+    open(0x01, 0x1C); // 250 kbit/s
+    ASSERT_TRUE(peer.accept());
+    ASSERT_TRUE(peer.sendCan(0x031C, 0x181)); // 125 kbit/s
+    ASSERT_TRUE(peer.sendCan(0x011C, 0x182));
+    const auto heard = receive();
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(heard->id, 0x182u) << "a frame at another bit rate was received";
+}
+
 TEST_F(VcinplStandInTest, AnotherBitRateOrAStoppedControllerHearsNothing)
 {
     open(0x03, 0x1C); // 125 kbit/s, the drive runs at 500

@@ -63,6 +63,18 @@ TEST_F(AsciiFrontEndTest, WakeUpCharactersBeforeTheAddressAreIgnored)
     EXPECT_EQ(exchange("#07"), "#07\r");
 }
 
+// A line longer than any telegram is noise up to its carriage return, also
+// when its last characters would make a telegram; the next line is read anew.
+TEST_F(AsciiFrontEndTest, OverlongLinesGetNoAnswer)
+{
+    ASSERT_EQ(exchange("#07"), "#07\r");
+    EXPECT_EQ(exchange("0202001C000000000", kNoAnswerTimeoutMs), "") << "one character more than a telegram";
+    const std::string noise(AsciiFrontEnd::kLongestTelegram + 1, '7');
+    EXPECT_EQ(exchange(noise + "0902001C00000005", kNoAnswerTimeoutMs), "") << "a telegram at the end of noise";
+    EXPECT_EQ(drive_.value(28, 2), 0x12345678u);
+    EXPECT_EQ(exchange("0202001C00000000"), "0A02001C12345678\r");
+}
+
 TEST_F(AsciiFrontEndTest, OtherBaudRatesGetNoAnswer)
 {
     for (const std::uint32_t baud : {9600u, 38400u, 115200u}) {

@@ -47,6 +47,10 @@ TEST_F(AsciiResponderTest, ReadWriteAndRefusals)
     for (const auto& c : cases) EXPECT_EQ(responder_.answer(c.request).value_or("(none)"), c.answer) << c.request;
     EXPECT_FALSE(responder_.answer("0A07000200000000")) << "an answer's command is no request";
     EXPECT_FALSE(responder_.answer("02070002000000")) << "short telegram";
+    EXPECT_FALSE(responder_.answer("020700020000000")) << "one character short";
+    EXPECT_FALSE(responder_.answer("02070002000000000")) << "one character long";
+    EXPECT_FALSE(responder_.answer("0907000200000033FF")) << "a write with characters after its value";
+    EXPECT_EQ(drive_.value(2, 7), 0x32u) << "the over-long write changed the object";
     EXPECT_FALSE(responder_.answer("0207000200000G00")) << "not hexadecimal";
 }
 

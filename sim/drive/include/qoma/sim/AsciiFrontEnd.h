@@ -41,7 +41,7 @@ public:
     const std::filesystem::path& devicePath() const { return line_.devicePath(); }
     void stop();
 
-    static constexpr std::size_t kLongestTelegram = 256; // longer input is dropped
+    static constexpr std::size_t kLongestTelegram = 256; // a longer line is dropped whole
 
 private:
     void serve();
