@@ -118,6 +118,8 @@ public:
     // Objects the device's protocol cannot reach.
     std::set<std::pair<SHORT, SHORT>> missing;
     DeviceFailure failure = DeviceFailure::Raise;
+    // The device's error code of a refused access.
+    LONG refusedCode = kRefusedCode;
     int errorQueries = 0;
 
 private:
@@ -128,7 +130,7 @@ private:
     }
     HRESULT fail(HRESULT raised)
     {
-        lastCode_ = kRefusedCode;
+        lastCode_ = refusedCode;
         return failure == DeviceFailure::Raise ? raised : S_OK;
     }
 
