@@ -60,17 +60,21 @@ void allowMessages(AppState& state)
     state.gMessagesSuppressed = false;
 }
 
-void reportParameterError(AppState& state, qint16 index, qint16 subindex, const QString& text)
+QString parameterErrorLine(const AppState& state, qint16 index, qint16 subindex, const QString& text)
 {
-    if (state.gMessagesSuppressed) return;
     QString name = QStringLiteral("Parameter");
     if (state.gParaListe) {
         const auto found = state.gParaListe->findByAddress(index, subindex);
         if (found && !found->hidden) name = found->groupName + u'.' + found->shortName;
     }
-    const QString line = name + QStringLiteral(" (") + QString::number(index) + u':' + QString::number(subindex) +
-                         QStringLiteral(")  ") + text;
-    if (state.gMainForm) state.gMainForm->displayAbortError(line);
+    return name + QStringLiteral(" (") + QString::number(index) + u':' + QString::number(subindex) +
+           QStringLiteral(")  ") + text;
+}
+
+void reportParameterError(AppState& state, qint16 index, qint16 subindex, const QString& text)
+{
+    if (state.gMessagesSuppressed) return;
+    if (state.gMainForm) state.gMainForm->displayAbortError(parameterErrorLine(state, index, subindex, text));
 }
 
 } // namespace qoma::gui::Util

@@ -30,6 +30,10 @@ bool fileExists(const QString& path);
 void suppressMessages(AppState& state);
 void allowMessages(AppState& state);
 
+// "name (index:subindex)  text", name being the parameter's group and short
+// name ("Parameter" when the list holds no visible parameter there).
+QString parameterErrorLine(const AppState& state, qint16 index, qint16 subindex, const QString& text);
+
 // Hands "name (index:subindex)  text" to the main window's error display,
 // name being the parameter's group and short name ("Parameter" when the list
 // holds no visible parameter there). Nothing while messages are suppressed.

@@ -47,6 +47,11 @@ void ProgressLogic::load()
     changed();
 }
 
+void ProgressLogic::loadIfUnloaded()
+{
+    if (!state_.loaded) load();
+}
+
 void ProgressLogic::show()
 {
     if (!state_.loaded) load();
@@ -64,40 +69,40 @@ void ProgressLogic::unload()
 
 void ProgressLogic::SetProgressBase(qint32 lBase)
 {
-    if (!state_.loaded) return;
+    loadIfUnloaded();
     state_.base = lBase;
 }
 
 void ProgressLogic::SetProgressZahl(qint32 lZahl)
 {
-    if (!state_.loaded) return;
+    loadIfUnloaded();
     state_.zahl = lZahl;
 }
 
 void ProgressLogic::SetProgressCount(qint32 lCount)
 {
-    if (!state_.loaded) return;
+    loadIfUnloaded();
     state_.zahl = lCount == 0 ? 1 : lCount;
     ProgressTimer_Timer();
 }
 
 void ProgressLogic::SetProgressSumCount(qint32 lSumCount)
 {
-    if (!state_.loaded) return;
+    loadIfUnloaded();
     state_.zahl = lSumCount == 0 ? 0 : clamp32(qint64(state_.zahl) + lSumCount);
     ProgressTimer_Timer();
 }
 
 void ProgressLogic::SetProgressKonst1(qint32 lKonst1)
 {
-    if (!state_.loaded) return;
+    loadIfUnloaded();
     state_.konst1 = lKonst1;
     ProgressTimer_Timer();
 }
 
 void ProgressLogic::SetProgressKonst2(qint32 lKonst2)
 {
-    if (!state_.loaded) return;
+    loadIfUnloaded();
     state_.konst2 = lKonst2 == 0 ? 1 : lKonst2;
 }
 

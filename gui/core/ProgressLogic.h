@@ -7,10 +7,8 @@
 //
 // It is "loaded" and "unloaded" like a form: the main window loads it hidden,
 // it unloads itself (hidden, timer stopped) when the progress ends, and
-// loading it again (load, or showing it) resets its terms. Calls that reach
-// an unloaded window are ignored: a count that arrives after the end must not
-// load the window again hidden and switch the status poll off with nothing
-// left to switch it on.
+// loading it again resets its terms. A call of one of its methods after it
+// unloaded loads it again (hidden) first, as a form's does.
 //
 // The form frmProgress draws what the state holds and is told of each change.
 
@@ -82,6 +80,8 @@ private:
     void SetIoInProgressBar();
     void setBar(int value);
     void changed();
+    // A method called on an unloaded window loads it first.
+    void loadIfUnloaded();
 
     AppState& app_;
     State state_;

@@ -128,6 +128,7 @@ QString Schicht4::deviceErrorText() const
 void Schicht4::raised(qint16 index, qint16 subindex, const QString& text)
 {
     state_.gCommError = true;
+    lastFailure_ = AccessFailure{index, subindex, text};
     Util::reportParameterError(state_, index, subindex, text);
 }
 
@@ -311,6 +312,7 @@ ComponentConnectResult Schicht4::connectComponent(ComponentDialog dialog)
     gFieldbusInterface = fieldbus;
     gFieldbusDevice = device;
     state_.gCommError = false;
+    lastFailure_.reset();
     return {};
 }
 

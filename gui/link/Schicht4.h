@@ -20,6 +20,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace qoma::gui {
 
@@ -33,6 +34,13 @@ inline constexpr char16_t kCommunicationManagerProgId[] = u"Nexolink.Communicati
 struct ComponentDialog {
     bool forceShow = false; // shown even when its stored setting says not to
     bool dontShow = false;  // the stored settings are used without it
+};
+
+// An access that ended by a raised error: where, and the report's text.
+struct AccessFailure {
+    qint16 index = 0;
+    qint16 subindex = 0;
+    QString text;
 };
 
 // The outcome of a component connect: the failure code and the component's
@@ -84,6 +92,10 @@ public:
     // Drops the device and the interface.
     void releaseComponent();
 
+    // The last access that ended by a raised error since the last connect:
+    // a receive that runs with its reports silenced can still name it.
+    const std::optional<AccessFailure>& lastFailure() const { return lastFailure_; }
+
     // The component's node-guard event for the current interface.
     std::function<void(LONG uniqueId)> onNodeGuardTimeout;
 
@@ -112,6 +124,7 @@ private:
     qoma::com::ComPtr<Nexolink::ICommunicationManager> manager_;
     std::array<OwnLink*, 5> ownLinks_{};
     FieldbusEvents events_;
+    std::optional<AccessFailure> lastFailure_;
 };
 
 } // namespace qoma::gui

@@ -1,6 +1,7 @@
 #include "mainwindow/ConnectCommand.h"
 
 #include "core/AppState.h"
+#include "core/ErrorTexts.h"
 #include "core/services/MessageService.h"
 #include "core/StringIds.h"
 #include "core/Wait.h"
@@ -153,9 +154,36 @@ bool ConnectCommand::runSteps()
     const bool done = !ended() && steps_.readDeviceParameters() && !ended() && steps_.acknowledgeStartupMessages() &&
                       !ended() && steps_.startNodeGuarding() && !ended();
     if (done) return true;
-    if (!ended()) disconnectLink(false);
+    if (!ended()) {
+        const bool readFailed = state_.gCommError;
+        if (readFailed) reportFailedRead();
+        // A drive that stopped answering is a lost link: nothing is written to it.
+        disconnectLink(readFailed && !driveAnswers());
+    }
     unloadProgress();
     return false;
+}
+
+void ConnectCommand::reportFailedRead()
+{
+    const auto& failure = link_.lastFailure();
+    if (!failure) return;
+    // The receive ran with its reports silenced: name the read that ended it.
+    Util::reportParameterError(state_, failure->index, failure->subindex, failure->text);
+    if (state_.messages)
+        state_.messages->show(MessageIcon::Critical, state_.gAppName,
+                              state_.str(str::kParametersNotRead) + kLineBreak +
+                                  Util::parameterErrorLine(state_, failure->index, failure->subindex, failure->text),
+                              MessageButtons::Ok);
+}
+
+bool ConnectCommand::driveAnswers()
+{
+    // The connection test's read, without a report of its own.
+    Util::suppressMessages(state_);
+    const bool answered = !link_.readObject(connectobj::kIdentityIndex, connectobj::kHandshake, QString()).isEmpty();
+    Util::allowMessages(state_);
+    return answered;
 }
 
 bool ConnectCommand::ended() const

@@ -58,6 +58,10 @@ private:
     bool runSteps();
     // The link was cancelled or lost while a step let events run.
     bool ended() const;
+    // A failed receive: the read that failed into the error list and a message.
+    void reportFailedRead();
+    // Whether the drive still answers the connection test's read.
+    bool driveAnswers();
     // The serial links' disconnect, which also ends a component connection:
     // close step unless lost, the device released, connection kind 0.
     void disconnectLink(bool linkLost);

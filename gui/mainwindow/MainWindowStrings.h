@@ -11,5 +11,6 @@ inline constexpr int kNoConnectionTimeout = 3163;     // "TIMEOUT" and what to c
 inline constexpr int kInterfaceNotInitialised = 3164; // "Fieldbus interface cannot be initialized."
 inline constexpr int kOwnLinksNotAvailable = 3710;
 inline constexpr int kDescriptionFileMissing = 3711; // followed by the expected path
+inline constexpr int kParametersNotRead = 3712;      // followed by the failed read
 
 } // namespace qoma::gui::str

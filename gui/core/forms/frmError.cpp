@@ -1,10 +1,6 @@
 #include "core/forms/frmError.h"
 
-#include "core/AppState.h"
-#include "core/services/MessageService.h"
-#include "core/NumberReading.h"
 #include "core/forms/Twips.h"
-#include "core/services/MainWindowServices.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -35,7 +31,7 @@ frmError::Layout frmError::layoutFor(QSize labelTwips, qint32 mode)
 
 frmError::frmError(AppState& state, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      state_(state)
+      logic_(state)
 {
     setObjectName(QStringLiteral("frmError"));
     setModal(true);
@@ -50,33 +46,32 @@ frmError::frmError(AppState& state, QWidget* owner)
     cmdYes->setObjectName(QStringLiteral("cmdYes"));
     cmdNo = new QPushButton(QStringLiteral("Abbrechen"), this);
     cmdNo->setObjectName(QStringLiteral("cmdNo"));
-    connect(cmdOk, &QPushButton::clicked, this, [this] { finish(answer::kOk); });
-    connect(cmdYes, &QPushButton::clicked, this, [this] { finish(answer::kYes); });
-    connect(cmdNo, &QPushButton::clicked, this, [this] { finish(answer::kCancel); });
-    connect(&Timer1, &QTimer::timeout, this, &frmError::keepAliveRead);
+    connect(cmdOk, &QPushButton::clicked, this, [this] { logic_.cmdOk_Click(); });
+    connect(cmdYes, &QPushButton::clicked, this, [this] { logic_.cmdYes_Click(); });
+    connect(cmdNo, &QPushButton::clicked, this, [this] { logic_.cmdNo_Click(); });
+    logic_.onClose = [this] { accept(); };
+    logic_.onChange = [this] {
+        Label1->setText(logic_.state().text);
+        arrange();
+    };
 
-    // Form_Load
-    state_.gMsgRelayOpen = true;
-    state_.msgRelayWindow = this;
-    Label1->setText(state_.gMsgRelayPrompt);
+    Label1->setText(logic_.state().text);
     arrange();
-    setWindowTitle(state_.gMsgRelayTitle);
-    const int testInterval = state_.gMainForm ? state_.gMainForm->TestConectTimer().interval() : 0;
-    Timer1.setInterval(static_cast<int>(Util::roundHalfEven(testInterval / 2.0)));
-    Timer1.start();
+    setWindowTitle(logic_.state().title);
 }
 
 frmError::~frmError()
 {
-    closeRelay();
+    logic_.onClose = nullptr;
+    logic_.onChange = nullptr;
 }
 
 void frmError::arrange()
 {
-    const bool question = state_.gMsgRelayMode == 1;
+    const bool question = logic_.state().question;
     Label1->adjustSize();
     const QSize label(pixelsToTwips(Label1->width()), pixelsToTwips(Label1->height()));
-    layout_ = layoutFor(label, state_.gMsgRelayMode);
+    layout_ = layoutFor(label, question ? 1 : 0);
     const auto px = [](const QRect& r) {
         return QRect(twipsToPixels(r.x()), twipsToPixels(r.y()), twipsToPixels(r.width()), twipsToPixels(r.height()));
     };
@@ -99,44 +94,10 @@ void frmError::arrange()
     }
 }
 
-void frmError::appendMessage(const QString& prompt)
-{
-    Label1->setText(Label1->text() + QStringLiteral("\n\n") + prompt);
-    arrange();
-}
-
-void frmError::keepAliveRead()
-{
-    MainWindowServices* main = state_.gMainForm;
-    if (!main || main->DummyFuncActive() || state_.gCommBusy) return;
-    main->DoDummyRead();
-}
-
-void frmError::finish(int answer)
-{
-    if (closed_) return;
-    closeRelay();
-    keepAliveRead();
-    state_.gMsgRelayAnswer = answer;
-    accept();
-}
-
 void frmError::reject()
 {
-    if (!closed_) {
-        closeRelay();
-        state_.gMsgRelayAnswer = answer::kCancel;
-    }
+    logic_.closeRequested();
     QDialog::reject();
-}
-
-void frmError::closeRelay()
-{
-    if (closed_) return;
-    closed_ = true;
-    Timer1.stop();
-    state_.gMsgRelayOpen = false;
-    if (state_.msgRelayWindow == this) state_.msgRelayWindow = nullptr;
 }
 
 } // namespace qoma::gui

@@ -1,16 +1,15 @@
 #pragma once
-// The program's own modal message window of the message relay: the relayed
-// prompt with OK alone or Yes and Cancel, and a timer that repeats the main
-// window's connection test at half its interval while the window is open.
-// Its captions are its own and not taken from the string table.
+// The program's own modal message window of the message relay, the thin form
+// of MessageWindowLogic: the relayed prompt with OK alone or Yes and Cancel,
+// laid out for the prompt's size. Its captions are its own and not taken from
+// the string table.
 
-#include "core/services/MessageRelayWindow.h"
+#include "core/MessageWindowLogic.h"
 
 #include <QDialog>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
-#include <QTimer>
 
 class QLabel;
 class QPushButton;
@@ -19,7 +18,7 @@ namespace qoma::gui {
 
 struct AppState;
 
-class frmError : public QDialog, public MessageRelayWindow {
+class frmError : public QDialog {
     Q_OBJECT
 public:
     // Design sizes in twips.
@@ -45,14 +44,12 @@ public:
     frmError(AppState& state, QWidget* owner);
     ~frmError() override;
 
-    // A further relayed message while this one is open: shown below it.
-    void appendMessage(const QString& prompt) override;
+    MessageWindowLogic& logic() { return logic_; }
 
     QLabel* Label1 = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdYes = nullptr;
     QPushButton* cmdNo = nullptr;
-    QTimer Timer1;
 
     // The window's layout in twips, as last made.
     const Layout& currentLayout() const { return layout_; }
@@ -63,13 +60,9 @@ public slots:
 
 private:
     void arrange();
-    void keepAliveRead();
-    void finish(int answer);
-    void closeRelay();
 
-    AppState& state_;
+    MessageWindowLogic logic_;
     Layout layout_;
-    bool closed_ = false;
 };
 
 } // namespace qoma::gui

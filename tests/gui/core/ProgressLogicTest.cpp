@@ -71,17 +71,34 @@ TEST_F(ProgressWindow, ConnectRunsFromTenToTheEndAndStartsTheStatusPollAgain)
     EXPECT_FALSE(t.state.gProgressActive);
 }
 
-TEST_F(ProgressWindow, CountAfterTheEndLeavesTheStatusPollRunning)
+TEST_F(ProgressWindow, ACallAfterTheEndLoadsTheWindowAgainHidden)
 {
+    progress.SetProgressKonst1(40);
     progress.SetProgressKonst2(1);
     progress.SetProgressCount(100);
     ASSERT_FALSE(progress.isLoaded());
     ASSERT_TRUE(main.StatusTimer().isActive());
-    progress.SetProgressSumCount(1);
-    progress.SetProgressKonst1(5);
-    progress.ProgressTimer_Timer();
-    EXPECT_FALSE(progress.isLoaded());
+    ASSERT_FALSE(t.state.gProgressActive);
+
+    // Each method of an unloaded window loads it first: terms reset, progress active.
+    progress.SetProgressBase(4);
+    EXPECT_TRUE(progress.isLoaded());
     EXPECT_FALSE(visible());
+    EXPECT_TRUE(t.state.gProgressActive);
+    EXPECT_EQ(progress.Base(), 4);
+    EXPECT_EQ(progress.Konst1(), 0);
+    EXPECT_EQ(progress.Konst2(), 0);
+    EXPECT_EQ(progress.Zahl(), 0);
+}
+
+TEST_F(ProgressWindow, ALateCountAfterACompleteSetUpEndsAtOnceAndKeepsTheStatusPoll)
+{
+    progress.SetProgressKonst2(1);
+    progress.SetProgressCount(100);
+    ASSERT_FALSE(progress.isLoaded());
+    t.state.gSetupComplete = true;
+    progress.SetProgressSumCount(1);
+    EXPECT_FALSE(progress.isLoaded());
     EXPECT_TRUE(main.StatusTimer().isActive());
     EXPECT_FALSE(t.state.gProgressActive);
 }

@@ -151,9 +151,22 @@ TEST_F(ConnectStepsTest, FallbackVersionAndUnreadableProgramNumber)
     EXPECT_TRUE(steps.loadDeviceDatabase(QStringLiteral("00003039"), QStringLiteral("00000066")));
     EXPECT_EQ(test.state.gDatabaseVersion, QStringLiteral("0100"));
 
-    EXPECT_FALSE(steps.loadDeviceDatabase(QString(), QStringLiteral("00000066")));
-    ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Program number cannot be read"));
+    // Either text of the identification that is not 8 digits ends the connect.
+    const std::pair<QString, QString> unreadable[] = {
+        {QString(), QStringLiteral("00000066")},
+        {QStringLiteral("00003039"), QString()},
+        {QStringLiteral("00003039"), QStringLiteral("0066")},
+        {QStringLiteral("3039"), QStringLiteral("00000066")},
+    };
+    for (const auto& [program, version] : unreadable) {
+        test.messages.shown.clear();
+        test.state.gDatabaseVersion.clear();
+        EXPECT_FALSE(steps.loadDeviceDatabase(program, version))
+            << program.toStdString() << "/" << version.toStdString();
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Program number cannot be read"));
+        EXPECT_TRUE(test.state.gDatabaseVersion.isEmpty());
+    }
 }
 
 TEST_F(ConnectStepsTest, ProgramNumberAbove32767LoadsItsFile)

@@ -59,7 +59,7 @@ public:
     {
         calls.push_back({false, size, index, subIndex, 0});
         if (onAccess) onAccess(calls.back());
-        if (missing.count({index, subIndex})) return fail(kReadFailed);
+        if (missing.count({index, subIndex}) || !drive_.takeAnswer()) return fail(kReadFailed);
         const auto result = drive_.read(static_cast<std::uint16_t>(index), static_cast<std::uint16_t>(subIndex));
         if (!result.ok()) return fail(kReadFailed);
         lastCode_ = 0;
@@ -70,7 +70,7 @@ public:
     {
         calls.push_back({true, size, index, subIndex, value});
         if (onAccess) onAccess(calls.back());
-        if (missing.count({index, subIndex})) return fail(kWriteFailed);
+        if (missing.count({index, subIndex}) || !drive_.takeAnswer()) return fail(kWriteFailed);
         const auto result = drive_.write(static_cast<std::uint16_t>(index), static_cast<std::uint16_t>(subIndex),
                                          static_cast<std::uint32_t>(value));
         if (!result.ok()) return fail(kWriteFailed);
@@ -118,6 +118,8 @@ public:
     // Objects the device's protocol cannot reach.
     std::set<std::pair<SHORT, SHORT>> missing;
     DeviceFailure failure = DeviceFailure::Raise;
+    // The device's error code of a refused access.
+    LONG refusedCode = kRefusedCode;
     int errorQueries = 0;
 
 private:
@@ -128,7 +130,7 @@ private:
     }
     HRESULT fail(HRESULT raised)
     {
-        lastCode_ = kRefusedCode;
+        lastCode_ = refusedCode;
         return failure == DeviceFailure::Raise ? raised : S_OK;
     }
 

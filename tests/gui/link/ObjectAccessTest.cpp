@@ -68,10 +68,22 @@ TEST_F(ObjectAccess, ErrorCodeAfterSuccessIsAFailureWithoutCommError)
     connect();
     device().failure = DeviceFailure::CodeOnly;
     device().missing.insert({7, 7});
-    EXPECT_EQ(link.readObject(7, 7, QString()), QString());
-    EXPECT_FALSE(test.state.gCommError);
-    ASSERT_EQ(window.errors.size(), 1);
-    EXPECT_TRUE(window.errors[0].endsWith(QStringLiteral("E1021: object refused")));
+    // Any code but 0 fails the access, one with the top bit set too.
+    struct Case {
+        LONG code;
+        const char* text;
+    };
+    const Case cases[] = {{0x1021, "E1021: object refused"},
+                          {static_cast<LONG>(0x80040E01), "E80040E01: object refused"}};
+    for (const Case& c : cases) {
+        window.errors.clear();
+        device().refusedCode = c.code;
+        EXPECT_EQ(link.readObject(7, 7, QString()), QString()) << c.text;
+        EXPECT_FALSE(link.readValue(7, 7)) << c.text;
+        EXPECT_FALSE(test.state.gCommError);
+        ASSERT_EQ(window.errors.size(), 2) << c.text;
+        EXPECT_TRUE(window.errors[0].endsWith(QString::fromLatin1(c.text))) << window.errors[0].toStdString();
+    }
 }
 
 TEST_F(ObjectAccess, WithoutDeviceOnlyTheOfflineKindAnswersFromTheList)

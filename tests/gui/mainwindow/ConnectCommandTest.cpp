@@ -259,6 +259,50 @@ TEST_F(ConnectCommandTest, ConnectionTestEndsALinkThatNoLongerAnswers)
     expectOffline();
 }
 
+TEST_F(ConnectCommandTest, ADriveThatDiesDuringTheReceiveIsNamedAndNotWrittenTo)
+{
+    servoDrive();
+    load();
+    sim::FaultSwitches faults;
+    faults.deadAfterAnswers = 40; // well inside the receive of some 340 parameters
+    drive.setFaults(faults);
+    window->mnuConnect_Click();
+
+    expectOffline();
+    const DeviceCall* lastRead = nullptr;
+    for (const DeviceCall& call : component.device->calls) {
+        // Nothing but reads once the receive began, and no close step.
+        if (call.write) EXPECT_FALSE(call.index == 1 && call.subIndex == 10 && call.value == 0);
+        if (!call.write && !(call.index == 1 && call.subIndex == 10)) lastRead = &call;
+    }
+    ASSERT_NE(lastRead, nullptr);
+    // The failed read is in the error list with its text, and a message names it.
+    const QStringList errors = window->ErrorList();
+    ASSERT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
+    const QString address = QStringLiteral(" (%1:%2)  ").arg(lastRead->index).arg(lastRead->subIndex);
+    EXPECT_TRUE(errors[0].contains(address)) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].endsWith(QStringLiteral("E1021: object refused"))) << errors[0].toStdString();
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.startsWith(test.state.str(str::kParametersNotRead)));
+    EXPECT_TRUE(test.messages.shown[0].text.endsWith(errors[0]));
+}
+
+TEST_F(ConnectCommandTest, AReadTheDriveRefusesEndsTheConnectInOrderAndIsReported)
+{
+    servoDrive();
+    load();
+    component.device->missing.insert({38, 3}); // the description file has it, the drive refuses it
+    window->mnuConnect_Click();
+
+    expectOffline();
+    EXPECT_TRUE(wrote(1, 10, 0)); // the drive answers: the tool leaves in order
+    ASSERT_EQ(window->ErrorList().size(), 1);
+    EXPECT_TRUE(window->ErrorList()[0].contains(QStringLiteral(" (38:3)  E1021: object refused")))
+        << window->ErrorList()[0].toStdString();
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_EQ(test.messages.shown[0].icon, MessageIcon::Critical);
+}
+
 TEST_F(ConnectCommandTest, WithoutTheComponentTheOwnLinksSayTheyAreMissing)
 {
     test.state.gUseComponent = false;

@@ -116,7 +116,8 @@ TEST_F(PlainMain, RelayedMessageWindowIsOwnedByTheMainWindow)
     t.state.gConnectionKind = 4;
     QWidget* owner = nullptr;
     QTimer::singleShot(0, [&] {
-        auto* open = dynamic_cast<frmError*>(t.state.msgRelayWindow);
+        ASSERT_NE(t.state.msgRelayWindow, nullptr);
+        auto* open = qobject_cast<frmError*>(QApplication::activeModalWidget());
         ASSERT_NE(open, nullptr);
         owner = open->parentWidget();
         QTest::mouseClick(open->cmdYes, Qt::LeftButton);

@@ -195,7 +195,7 @@ TEST_F(MessageRelay, KeepAliveRunsTheConnectionTestAtHalfItsInterval)
         main.TestConectTimer().setInterval(c.test);
         int interval = -1;
         onMessageWindow = [&](frmError& window) {
-            interval = window.Timer1.interval();
+            interval = window.logic().keepAliveTimer().interval();
             QTest::mouseClick(window.cmdOk, Qt::LeftButton);
         };
         showMessage(t.state, QStringLiteral("x"), QString(), 0);
@@ -214,7 +214,7 @@ TEST_F(MessageRelay, KeepAliveReadsWhileOpenUnlessBusy)
         t.state.gCommBusy = true;
         main.dummyFuncActive = false;
         const int before = main.dummyReads;
-        QSignalSpy ticks(&window.Timer1, &QTimer::timeout);
+        QSignalSpy ticks(&window.logic().keepAliveTimer(), &QTimer::timeout);
         EXPECT_TRUE(ticks.wait(kConditionLimitMilliseconds));
         readsWhileBusy = main.dummyReads - before;
         t.state.gCommBusy = false;

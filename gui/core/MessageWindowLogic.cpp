@@ -1,0 +1,81 @@
+#include "core/MessageWindowLogic.h"
+
+#include "core/AppState.h"
+#include "core/NumberReading.h"
+#include "core/services/MainWindowServices.h"
+#include "core/services/MessageService.h"
+
+namespace qoma::gui {
+
+MessageWindowLogic::MessageWindowLogic(AppState& state) : app_(state)
+{
+    app_.gMsgRelayOpen = true;
+    app_.msgRelayWindow = this;
+    state_.text = app_.gMsgRelayPrompt;
+    state_.title = app_.gMsgRelayTitle;
+    state_.question = app_.gMsgRelayMode == 1;
+    QObject::connect(&Timer1, &QTimer::timeout, [this] { Timer1_Timer(); });
+    const int testInterval = app_.gMainForm ? app_.gMainForm->TestConectTimer().interval() : 0;
+    Timer1.setInterval(static_cast<int>(Util::roundHalfEven(testInterval / 2.0)));
+    Timer1.start();
+}
+
+MessageWindowLogic::~MessageWindowLogic()
+{
+    closeRelay();
+}
+
+void MessageWindowLogic::appendMessage(const QString& prompt)
+{
+    state_.text += QStringLiteral("\n\n") + prompt;
+    if (onChange) onChange();
+}
+
+void MessageWindowLogic::Timer1_Timer()
+{
+    MainWindowServices* main = app_.gMainForm;
+    if (!main || main->DummyFuncActive() || app_.gCommBusy) return;
+    main->DoDummyRead();
+}
+
+void MessageWindowLogic::cmdOk_Click()
+{
+    finish(answer::kOk);
+}
+
+void MessageWindowLogic::cmdYes_Click()
+{
+    finish(answer::kYes);
+}
+
+void MessageWindowLogic::cmdNo_Click()
+{
+    finish(answer::kCancel);
+}
+
+void MessageWindowLogic::finish(int answer)
+{
+    if (!state_.open) return;
+    closeRelay();
+    Timer1_Timer();
+    app_.gMsgRelayAnswer = answer;
+    if (onClose) onClose();
+}
+
+void MessageWindowLogic::closeRequested()
+{
+    if (!state_.open) return;
+    closeRelay();
+    app_.gMsgRelayAnswer = answer::kCancel;
+}
+
+void MessageWindowLogic::closeRelay()
+{
+    if (!state_.open) return;
+    state_.open = false;
+    Timer1.stop();
+    app_.gMsgRelayOpen = false;
+    if (app_.msgRelayWindow == this) app_.msgRelayWindow = nullptr;
+}
+
+} // namespace qoma::gui
