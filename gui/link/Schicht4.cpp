@@ -12,6 +12,8 @@
 #include "com/Bstr.h"
 #include "com/Client.h"
 
+#include <QDir>
+
 #include <optional>
 
 namespace qoma::gui {
@@ -289,6 +291,28 @@ void Schicht4::setLastSettingsPath(const QString& folder)
         qoma::com::Bstr text(folder.toStdU16String());
         manager->put_lastSettingsPath(text.get());
     }
+}
+
+ComponentFailure Schicht4::startComponentLog(const QString& dataPath, const QString& logFileName)
+{
+    Nexolink::ICommunicationManager* manager = communicationManager();
+    if (!manager) return {};
+    const auto failure = [](HRESULT hr) { return ComponentFailure{static_cast<quint32>(hr), takeErrorDescription()}; };
+    qoma::com::Bstr path(dataPath.toStdU16String());
+    HRESULT hr = manager->put_dataPath(path.get());
+    if (FAILED(hr)) return failure(hr);
+    ComPtr<Nexolink::IDebugManager> debug;
+    hr = manager->get_DebugManager(debug.put());
+    if (SUCCEEDED(hr) && !debug) hr = E_POINTER;
+    if (FAILED(hr)) return failure(hr);
+    debugManager_ = debug;
+    // The component writes into the folder "log" under its data path but
+    // does not make it; without it the log stays closed.
+    QDir(dataPath).mkpath(QStringLiteral("log"));
+    qoma::com::Bstr file(logFileName.toStdU16String());
+    hr = debugManager_->openFile(0, file.get());
+    if (FAILED(hr)) return failure(hr);
+    return {};
 }
 
 ComponentConnectResult Schicht4::connectComponent(ComponentDialog dialog)

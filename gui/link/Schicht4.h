@@ -13,6 +13,7 @@
 
 #include "com/ComPtr.h"
 #include "typelib/ICommunicationManager.h"
+#include "typelib/IDebugManager.h"
 #include "typelib/IFieldbusDevice.h"
 #include "typelib/IFieldbusInterface.h"
 
@@ -80,6 +81,8 @@ public:
     QString protocolName() override;
     void setProtocolName(const QString& name) override;
     void setLastSettingsPath(const QString& folder) override;
+    // Nothing happens without a component: the program runs without one.
+    ComponentFailure startComponentLog(const QString& dataPath, const QString& logFileName) override;
 
     // Connects through the component with its current protocol: the previous
     // interface released, a new fieldbus interface told about its dialog, its
@@ -122,6 +125,8 @@ private:
     ParaListe& list_;
     ManagerFactory factory_;
     qoma::com::ComPtr<Nexolink::ICommunicationManager> manager_;
+    // Held for the whole run, so that the log file output stays open.
+    qoma::com::ComPtr<Nexolink::IDebugManager> debugManager_;
     std::array<OwnLink*, 5> ownLinks_{};
     FieldbusEvents events_;
     std::optional<AccessFailure> lastFailure_;

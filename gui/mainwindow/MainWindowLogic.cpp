@@ -6,6 +6,7 @@
 #include "core/StringIds.h"
 #include "core/VersionText.h"
 #include "core/services/CommunicationManagerServices.h"
+#include "core/services/MessageService.h"
 #include "link/OwnLink.h"
 #include "mainwindow/ConnectCommand.h"
 
@@ -13,6 +14,9 @@ namespace qoma::gui {
 namespace {
 
 const QString kCaption = QStringLiteral("QOMA");
+const QString kLogFileName = QStringLiteral("Applikation.log");
+// The component could not open its log file: the load goes on without it.
+constexpr quint32 kLogFileNotOpened = 0x80040802;
 // Three blanks between the status text and the diagnosis text.
 const QString kStatusGap = QStringLiteral("   ");
 
@@ -54,6 +58,15 @@ void MainWindowLogic::MDIForm_Load()
     app_.gWaitCursorEnabled = true;
     Util::debugOut(app_, QStringLiteral("VersionInfo: QOMA.exe(") + Util::versionString(app_) + u')');
     app_.gCommunicationManager = &protocol_;
+    const ComponentFailure failure = protocol_.startComponentLog(app_.programFolder, kLogFileName);
+    if (failure.failed() && failure.code != kLogFileNotOpened) {
+        if (app_.messages)
+            app_.messages->show(MessageIcon::Critical, app_.str(str::kError),
+                                QStringLiteral("Error in frmMain MDIForm_Load\n") +
+                                    QString::number(failure.code, 16).toUpper() + u'\n' + failure.description,
+                                MessageButtons::Ok);
+        return;
+    }
     progress_.load();
     showStatus(app_.str(str::kOffline));
     if (app_.gAutoConnect) {

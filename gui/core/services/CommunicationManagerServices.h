@@ -9,6 +9,13 @@
 
 namespace qoma::gui {
 
+// A failed call of the component: its code and its description.
+struct ComponentFailure {
+    quint32 code = 0;
+    QString description;
+    bool failed() const { return code != 0; }
+};
+
 class CommunicationManagerServices {
 public:
     virtual ~CommunicationManagerServices() = default;
@@ -18,6 +25,9 @@ public:
     virtual void setProtocolName(const QString&) {}
     // The folder of the component's last connection settings.
     virtual void setLastSettingsPath(const QString&) {}
+    // The component's data path (its error texts, its log folder "log"), then
+    // its debug manager's log file there, kept open for the whole run.
+    virtual ComponentFailure startComponentLog(const QString& dataPath, const QString& logFileName) { return {}; }
 };
 
 } // namespace qoma::gui

@@ -257,12 +257,30 @@ private:
     std::unique_ptr<qoma::com::MessageWindow> window_;
 };
 
+// The component's debug manager: the log files it was asked to open.
+class FakeDebugManager : public qoma::com::DispatchImpl<Nexolink::IDebugManager> {
+public:
+    using ComInterfaces =
+        qoma::com::Interfaces<Nexolink::IDebugManager, qoma::com::As<IDispatch, Nexolink::IDebugManager>>;
+    HRESULT openFile(SHORT debugLevel, BSTR fileName) override
+    {
+        openedFiles.push_back(std::to_string(debugLevel) + ' ' + qoma::com::toUtf8(fileName));
+        return S_OK;
+    }
+    QOMA_NOT_USED(write(SHORT, BSTR, BSTR))
+
+    std::vector<std::string> openedFiles;
+};
+
 class FakeManager : public qoma::com::DispatchImpl<Nexolink::ICommunicationManager> {
 public:
     using ComInterfaces = qoma::com::Interfaces<Nexolink::ICommunicationManager,
                                                 qoma::com::As<IDispatch, Nexolink::ICommunicationManager>>;
 
-    explicit FakeManager(Nexolink::IFieldbusInterface* fieldbus) : fieldbus_(fieldbus) {}
+    explicit FakeManager(Nexolink::IFieldbusInterface* fieldbus) : fieldbus_(fieldbus)
+    {
+        qoma::com::ComObject<FakeDebugManager>::create(debug);
+    }
 
     HRESULT get_protocolName(BSTR* pVal) override
     {
@@ -289,9 +307,18 @@ public:
     QOMA_NOT_USED(get_versionstring(BSTR*))
     QOMA_NOT_USED(get_numberOfInterfaceInfos(BSTR, LONG*))
     QOMA_NOT_USED(get_numberOfFieldbusInterfaces(LONG*))
+    HRESULT put_dataPath(BSTR newVal) override
+    {
+        dataPath = qoma::com::toUtf8(newVal);
+        return S_OK;
+    }
+    HRESULT get_DebugManager(Nexolink::IDebugManager** debugManager) override
+    {
+        debug->AddRef();
+        *debugManager = debug.get();
+        return S_OK;
+    }
     QOMA_NOT_USED(get_dataPath(BSTR*))
-    QOMA_NOT_USED(put_dataPath(BSTR))
-    QOMA_NOT_USED(get_DebugManager(Nexolink::IDebugManager**))
     QOMA_NOT_USED(get_numberOfFieldbusProtocols(LONG*))
     QOMA_NOT_USED(get_fieldbusProtocolName(LONG, BSTR*))
     QOMA_NOT_USED(get_lastSettingsPath(BSTR*))
@@ -303,6 +330,8 @@ public:
 
     std::string protocol = "ModbusRS485";
     std::string lastSettingsPath;
+    std::string dataPath;
+    qoma::com::ComPtr<qoma::com::ComObject<FakeDebugManager>> debug;
 
 private:
     qoma::com::ComPtr<Nexolink::IFieldbusInterface> fieldbus_;

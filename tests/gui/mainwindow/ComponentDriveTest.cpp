@@ -16,6 +16,7 @@
 
 #include "com/qt/QtApartmentPump.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -106,6 +107,20 @@ TEST_F(ComponentDriveTest, MissingDescriptionFileFailsTheConnectWithItsMessage)
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
     EXPECT_FALSE(link.gFieldbusDevice);
     EXPECT_EQ(drive.value(1, 10), 0u);
+}
+
+TEST_F(ComponentDriveTest, AFailedConnectShowsTheComponentsOwnTextAndTheLogIsOpen)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    rtu->stop(); // the port is there, the drive does not answer
+    load();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    const QString text = test.messages.shown[0].text;
+    EXPECT_FALSE(text.contains(QStringLiteral("No value found"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("The device did not answer its identification."))) << text.toStdString();
+    // The component keeps its log in the folder "log" under the data path.
+    EXPECT_TRUE(QFileInfo::exists(test.state.programFolder + QStringLiteral("/log/Applikation.log")));
 }
 
 TEST_F(ComponentDriveTest, DriveGoneEndsTheLinkThroughTheNodeGuard)

@@ -93,6 +93,9 @@ TEST_F(ConnectCommandTest, ConnectsReceivesAndDisconnectsInOrder)
     EXPECT_FALSE(action("mnuConnectModbusTCP")->isEnabled());
     EXPECT_TRUE(action("mnuDisconnect")->isEnabled());
     EXPECT_TRUE(test.messages.shown.empty());
+    // The load gave the component its data path and opened its log there.
+    EXPECT_EQ(component.manager->dataPath, test.state.programFolder.toStdString());
+    EXPECT_EQ(component.manager->debug->openedFiles, std::vector<std::string>{"0 Applikation.log"});
     form->show();
     saveArtefact(*form, QStringLiteral("mainwindow-connected"));
 

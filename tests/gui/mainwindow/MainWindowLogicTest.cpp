@@ -85,5 +85,45 @@ TEST_F(MainLogic, WhatOnlyTheFormCanDoGoesThroughItsHooks)
     EXPECT_EQ(logic.ActiveForm(), QString());
 }
 
+// The component's manager as far as the load uses it: its log start recorded
+// and answered as the test says.
+class RecordingManager : public ProtocolChoice {
+public:
+    ComponentFailure startComponentLog(const QString& dataPath, const QString& logFileName) override
+    {
+        calls << dataPath + u'|' + logFileName;
+        return answer;
+    }
+    QStringList calls;
+    ComponentFailure answer;
+};
+
+TEST(MainLogicLoad, GivesTheComponentItsDataPathAndLogFile)
+{
+    struct Case {
+        quint32 code;
+        bool loads;
+    };
+    // 0x80040802: the log file could not be opened; the load goes on without it.
+    for (const Case c : {Case{0, true}, Case{0x80040802, true}, Case{0x80040001, false}}) {
+        TestSettings::clear();
+        TestState test;
+        test.state.programFolder = QStringLiteral("/opt/qoma");
+        RecordingManager manager;
+        manager.answer = {c.code, QStringLiteral("data path refused")};
+        MainWindowLogic logic(test.state, manager);
+        test.state.gMainForm = &logic;
+        logic.MDIForm_Load();
+        EXPECT_EQ(manager.calls, QStringList{QStringLiteral("/opt/qoma|Applikation.log")});
+        EXPECT_EQ(logic.frmPrgrss().isLoaded(), c.loads) << std::hex << c.code;
+        if (c.loads) {
+            EXPECT_TRUE(test.messages.shown.empty());
+        } else {
+            ASSERT_EQ(test.messages.shown.size(), 1u);
+            EXPECT_EQ(test.messages.shown[0].text, "Error in frmMain MDIForm_Load\n80040001\ndata path refused");
+        }
+    }
+}
+
 } // namespace
 } // namespace qoma::guitest
