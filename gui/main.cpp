@@ -1,8 +1,11 @@
-// qoma: the GUI program. Main makes the application and the apartment pump,
-// builds the program's object graph and starts it, then runs the event loop
-// until the main window closes.
+// qoma: the GUI program. Main answers --help and --version on the console,
+// says how to start it when no display can be opened, and otherwise makes
+// the application and the apartment pump, builds the program's object graph
+// and starts it, then runs the event loop until the main window closes.
 #include "core/CommandLine.h"
+#include "core/ConsoleOptions.h"
 #include "core/forms/SplashPicture.h"
+#include "link/ComponentTexts.h"
 #include "program/Program.h"
 
 #include "com/qt/QtApartmentPump.h"
@@ -10,11 +13,44 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
+namespace {
+
+QStringList argumentsAfterTheName(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+void print(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    switch (qoma::gui::consoleRequest(argumentsAfterTheName(argc, argv))) {
+        case qoma::gui::ConsoleRequest::Help:
+            print(stdout, qoma::gui::usageText());
+            return 0;
+        case qoma::gui::ConsoleRequest::Version:
+            print(stdout, qoma::gui::versionText(QOMA_GUI_VERSION_MAJOR, QOMA_GUI_VERSION_MINOR,
+                                                 QOMA_GUI_VERSION_REVISION, qoma::gui::componentVersion()));
+            return 0;
+        case qoma::gui::ConsoleRequest::None:
+            break;
+    }
+    if (!qoma::gui::displayReachable([](const char* name) { return QString::fromLocal8Bit(std::getenv(name)); })) {
+        print(stderr, qoma::gui::noDisplayHint());
+        return 1;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QOMA"));
     QApplication::setWindowIcon(qoma::gui::renderProgramIcon());

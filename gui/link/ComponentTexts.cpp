@@ -3,6 +3,7 @@
 #include "typelib/IInterfaceInfo.h"
 
 #include "com/Bstr.h"
+#include "com/Client.h"
 #include "com/ComPtr.h"
 #include "com/ErrorInfo.h"
 
@@ -53,6 +54,21 @@ ComponentIdentity identify(Nexolink::IFieldbusInterface* fieldbus, Nexolink::IFi
         identity.deviceVersion = textOf(device, &Nexolink::IFieldbusDevice::get_deviceVersion);
     }
     return identity;
+}
+
+QString componentVersion()
+{
+    qoma::com::ComPtr<Nexolink::ICommunicationManager> manager;
+    const HRESULT hr = qoma::com::createObject(kCommunicationManagerProgId,
+                                               qoma::com::iidOf<Nexolink::ICommunicationManager>(), manager.putVoid());
+    if (FAILED(hr) || !manager)
+        return QStringLiteral("not registered for this user (qoma-regsvr registers libnexolink.so), 0x%1")
+            .arg(static_cast<quint32>(hr), 8, 16, QLatin1Char('0'));
+    BSTR text = nullptr;
+    if (FAILED(manager->get_versionstring(&text))) return QStringLiteral("registered; its version cannot be read");
+    const QString version = bstrText(text);
+    ::SysFreeString(text);
+    return version;
 }
 
 } // namespace qoma::gui

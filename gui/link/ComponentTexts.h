@@ -5,11 +5,15 @@
 // line and the progress window.
 
 #include "typelib/IFieldbusDevice.h"
+#include "typelib/ICommunicationManager.h"
 #include "typelib/IFieldbusInterface.h"
 
 #include <QString>
 
 namespace qoma::gui {
+
+// The communication manager's ProgID.
+inline constexpr char16_t kCommunicationManagerProgId[] = u"Nexolink.CommunicationManagerInterface";
 
 // The text of a BSTR; empty for none. Does not free it.
 QString bstrText(BSTR text);
@@ -29,5 +33,9 @@ struct ComponentIdentity {
     QString deviceVersion;
 };
 ComponentIdentity identify(Nexolink::IFieldbusInterface* fieldbus, Nexolink::IFieldbusDevice* device);
+
+// The version text of the component registered for this user, or why there
+// is none ("not registered ...").
+QString componentVersion();
 
 } // namespace qoma::gui

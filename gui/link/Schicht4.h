@@ -8,6 +8,7 @@
 
 #include "core/services/CommunicationManagerServices.h"
 #include "core/services/ObjectAccessServices.h"
+#include "link/ComponentTexts.h"
 #include "link/FieldbusEvents.h"
 #include "link/OwnLink.h"
 
@@ -27,9 +28,6 @@ namespace qoma::gui {
 
 struct AppState;
 class ParaListe;
-
-// The communication manager's ProgID.
-inline constexpr char16_t kCommunicationManagerProgId[] = u"Nexolink.CommunicationManagerInterface";
 
 // How the component's connection dialog takes part in a connect.
 struct ComponentDialog {

@@ -45,4 +45,64 @@ TEST(Program, StartsOffscreenAndWritesItsVersionTrace)
     }
 }
 
+// Runs the built program to its end; its exit code, standard output and error.
+struct ConsoleRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ConsoleRun runToEnd(const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QOMA_PROGRAM_DIR "/qoma"), arguments);
+    ConsoleRun run;
+    if (!program.waitForFinished(kStartLimitMilliseconds)) {
+        program.kill();
+        program.waitForFinished(kStartLimitMilliseconds);
+        return run;
+    }
+    run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
+    run.out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(program.readAllStandardError());
+    return run;
+}
+
+QProcessEnvironment withoutDisplay(const qoma::testing::TempFolder& config)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config.path().string()));
+    environment.insert(QStringLiteral("QOMA_COM_REGISTRY"),
+                       QString::fromStdString((config.path() / "com-registry.ini").string()));
+    return environment;
+}
+
+TEST(Program, AnswersHelpAndVersionOnTheConsoleWithoutADisplay)
+{
+    qoma::testing::TempFolder config("qoma-gui-console");
+    const QProcessEnvironment environment = withoutDisplay(config);
+    for (const char* help : {"--help", "/?"}) {
+        const ConsoleRun run = runToEnd({QString::fromLatin1(help)}, environment);
+        EXPECT_EQ(run.exitCode, 0) << help << run.err.toStdString();
+        EXPECT_TRUE(run.out.startsWith(QStringLiteral("usage: qoma"))) << run.out.toStdString();
+    }
+    const ConsoleRun version = runToEnd({QStringLiteral("--version")}, environment);
+    EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();
+    EXPECT_TRUE(version.out.startsWith(QStringLiteral("qoma 1.1.6\n"))) << version.out.toStdString();
+    // No registration file: the component line says so instead of a version.
+    EXPECT_TRUE(version.out.contains(QStringLiteral("communication component: not registered")))
+        << version.out.toStdString();
+}
+
+TEST(Program, WithoutADisplaySaysHowToStartIt)
+{
+    qoma::testing::TempFolder config("qoma-gui-console");
+    const ConsoleRun run = runToEnd({QStringLiteral("/AUTO")}, withoutDisplay(config));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("xvfb-run -a qoma"))) << run.err.toStdString();
+}
+
 } // namespace

@@ -1,0 +1,61 @@
+#include "core/ConsoleOptions.h"
+
+namespace qoma::gui {
+
+ConsoleRequest consoleRequest(const QStringList& arguments)
+{
+    for (const QString& argument : arguments) {
+        if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h") ||
+            argument == QStringLiteral("/?"))
+            return ConsoleRequest::Help;
+        if (argument == QStringLiteral("--version")) return ConsoleRequest::Version;
+    }
+    return ConsoleRequest::None;
+}
+
+QString usageText()
+{
+    return QStringLiteral(
+        "usage: qoma [options] [parameter file.qrx]\n"
+        "Commissioning and service tool for servo, stepper and integrated motor drives.\n"
+        "\n"
+        "  /AUTO              connect at start, without the connection dialog\n"
+        "  /PROTOCOL=<name>   protocol of that connect: ModbusRS485, ModbusTCP, DeviceNetCan,\n"
+        "                     TarvelinRS485, CanOpen_UVO or CanOpen_PYR\n"
+        "  /CONFIG=<folder>   folder of the communication component's connection settings\n"
+        "  /EXPERT=<code>     expert login with its code; /EXPERT alone asks for it\n"
+        "  <file>.qrx         parameter file to open at start\n"
+        "  --help, -h, /?     this text\n"
+        "  --version          the program's and the communication component's version\n"
+        "\n"
+        "Options are written as shown (upper case). Without a display, run it under Xvfb:\n"
+        "  xvfb-run -a qoma ...\n");
+}
+
+QString versionText(int major, int minor, int revision, const QString& componentVersion)
+{
+    return QStringLiteral("qoma %1.%2.%3\ncommunication component: %4\n")
+        .arg(major)
+        .arg(minor)
+        .arg(revision)
+        .arg(componentVersion);
+}
+
+bool displayReachable(const std::function<QString(const char*)>& getenv)
+{
+    const QString platform = getenv("QT_QPA_PLATFORM").section(u':', 0, 0);
+    if (!platform.isEmpty() && platform != QStringLiteral("xcb") && !platform.startsWith(QStringLiteral("wayland")))
+        return true;
+    if (platform.startsWith(QStringLiteral("wayland"))) return !getenv("WAYLAND_DISPLAY").isEmpty();
+    if (platform == QStringLiteral("xcb")) return !getenv("DISPLAY").isEmpty();
+    return !getenv("DISPLAY").isEmpty() || !getenv("WAYLAND_DISPLAY").isEmpty();
+}
+
+QString noDisplayHint()
+{
+    return QStringLiteral(
+        "qoma: no display to open (DISPLAY is not set); start it under Xvfb: xvfb-run -a qoma "
+        "[options], or see qoma --help\n");
+}
+
+} // namespace qoma::gui

@@ -1,0 +1,29 @@
+#pragma once
+// What the program answers on the console before any window exists: its
+// usage for --help, -h or /?, its version and the component's for --version,
+// and a hint when no display can be opened (a GUI program that cannot reach
+// one would otherwise end in the windowing system's own abort).
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace qoma::gui {
+
+enum class ConsoleRequest { None, Help, Version };
+
+// The request among the arguments after the program name; None starts the GUI.
+ConsoleRequest consoleRequest(const QStringList& arguments);
+
+QString usageText();
+// "qoma 1.1.6", and the component's version text or why there is none.
+QString versionText(int major, int minor, int revision, const QString& componentVersion);
+
+// True when a window system can be reached: a display or a Wayland socket is
+// named, or the platform asked for needs none (offscreen, minimal, ...).
+// getenv: the environment's value of a name, empty when unset.
+bool displayReachable(const std::function<QString(const char*)>& getenv);
+QString noDisplayHint();
+
+} // namespace qoma::gui

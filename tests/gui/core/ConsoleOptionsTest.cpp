@@ -1,0 +1,63 @@
+// What the program answers on the console: which arguments ask for usage or
+// version, and when a display can be reached.
+#include "core/ConsoleOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+using namespace qoma::gui;
+
+TEST(ConsoleOptions, HelpAndVersionAnywhereOnTheLineElseTheGui)
+{
+    struct Case {
+        QStringList arguments;
+        ConsoleRequest request;
+    };
+    const Case cases[] = {
+        {{}, ConsoleRequest::None},
+        {{QStringLiteral("--help")}, ConsoleRequest::Help},
+        {{QStringLiteral("-h")}, ConsoleRequest::Help},
+        {{QStringLiteral("/?")}, ConsoleRequest::Help},
+        {{QStringLiteral("/AUTO"), QStringLiteral("--version")}, ConsoleRequest::Version},
+        {{QStringLiteral("/AUTO"), QStringLiteral("/PROTOCOL=ModbusTCP")}, ConsoleRequest::None},
+        {{QStringLiteral("axis --help.qrx")}, ConsoleRequest::None},
+        {{QStringLiteral("--HELP")}, ConsoleRequest::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(consoleRequest(c.arguments), c.request) << c.arguments.join(u' ').toStdString();
+    EXPECT_TRUE(usageText().contains(QStringLiteral("/PROTOCOL=<name>")));
+    EXPECT_EQ(versionText(1, 1, 6, QStringLiteral("2.4.1.0")), "qoma 1.1.6\ncommunication component: 2.4.1.0\n");
+}
+
+TEST(ConsoleOptions, ADisplayIsReachableWhenOneIsNamedOrNoneIsNeeded)
+{
+    using Environment = std::map<std::string, QString>;
+    struct Case {
+        Environment environment;
+        bool reachable;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{{"DISPLAY", QStringLiteral(":99")}}, true},
+        {{{"WAYLAND_DISPLAY", QStringLiteral("wayland-0")}}, true},
+        {{{"QT_QPA_PLATFORM", QStringLiteral("offscreen")}}, true},
+        {{{"QT_QPA_PLATFORM", QStringLiteral("minimal")}}, true},
+        {{{"QT_QPA_PLATFORM", QStringLiteral("xcb")}}, false},
+        {{{"QT_QPA_PLATFORM", QStringLiteral("xcb")}, {"WAYLAND_DISPLAY", QStringLiteral("wayland-0")}}, false},
+        {{{"QT_QPA_PLATFORM", QStringLiteral("xcb:dpi=96")}, {"DISPLAY", QStringLiteral(":0")}}, true},
+        {{{"QT_QPA_PLATFORM", QStringLiteral("wayland")}, {"DISPLAY", QStringLiteral(":0")}}, false},
+    };
+    for (const Case& c : cases) {
+        const auto getenv = [&](const char* name) {
+            const auto found = c.environment.find(name);
+            return found == c.environment.end() ? QString() : found->second;
+        };
+        EXPECT_EQ(displayReachable(getenv), c.reachable) << c.environment.size();
+    }
+}
+
+} // namespace
