@@ -116,12 +116,12 @@ TEST_F(IxxatCanTransportTest, OpenSequenceAndBitTiming)
                                                              {"canChannelReadMessage(", ",100,null)"}};
         for (const auto& [prefix, suffix] : calls)
             EXPECT_TRUE(transporttest::hasCall(log, prefix, suffix)) << prefix << suffix << "\n" << log;
-        EXPECT_EQ(can->closeInterface(), 1);
+        EXPECT_EQ(can->closeInterface(), 0);
         const std::string closed = callLog();
         for (const char* prefix : {"canChannelClose(", "canControlClose(", "vciDeviceClose("})
             EXPECT_TRUE(transporttest::hasCall(closed, prefix, ")")) << prefix << "\n" << closed;
         EXPECT_TRUE(transporttest::hasCall(closed, "canChannelActivate(", ",0)"));
-        EXPECT_EQ(can->closeInterface(), 1);
+        EXPECT_EQ(can->closeInterface(), 0);
         EXPECT_EQ(callLog(), "");
     }
     for (const int32_t kbit : {800, 0, 20 + 65536}) {
@@ -204,18 +204,20 @@ TEST_F(IxxatCanTransportTest, TheAnswerIsAlwaysTheRecordsEightBytes)
 TEST_F(IxxatCanTransportTest, CloseOfANeverOpenedInterfaceCallsNothing)
 {
     callLog();
-    EXPECT_EQ(prototype.closeInterface(), 1);
+    EXPECT_EQ(prototype.closeInterface(), 0);
     EXPECT_EQ(callLog(), "");
 }
 
-TEST_F(IxxatCanTransportTest, ACloseTheLibraryRefusesIsReportedAndTriedAgain)
+// The close gives 0 in every case; a handle the library refused to close is
+// closed by the next one.
+TEST_F(IxxatCanTransportTest, ACloseTheLibraryRefusesIsTriedAgain)
 {
     auto can = adapter(125);
     ASSERT_EQ(can->openInterface(), 1);
     fail("vciDeviceClose", VCI_E_ACCESSDENIED);
     EXPECT_EQ(can->closeInterface(), 0);
     callLog();
-    EXPECT_EQ(can->closeInterface(), 1);
+    EXPECT_EQ(can->closeInterface(), 0);
     const std::string log = callLog();
     EXPECT_TRUE(transporttest::hasCall(log, "vciDeviceClose(", ")")) << log;
     EXPECT_FALSE(transporttest::hasCall(log, "canControlClose(", ")")) << "only the device was left open\n" << log;

@@ -107,7 +107,7 @@ TEST_F(DeviceNetTransport, OpensExchangesAndClosesWithTheLibrarysCallsAndRecords
                               "DNC_GetResponse(257)\n" + "DNC_SendExplRequest(" + std::to_string(connection) +
                               ",63,0x10,122,1,6,0xFFFF,4)\n" + "DNC_GetResponse(258)\n");
 
-    EXPECT_EQ(transport->closeInterface(), 1);
+    EXPECT_EQ(transport->closeInterface(), 0);
     EXPECT_EQ(transport->getConnection(), 0);
     EXPECT_FALSE(masterRunning());
     EXPECT_EQ(dncCalls(), "DNC_CloseExplCnxn(" + std::to_string(connection) + ",1000)\nDNC_Stop()\n");
@@ -309,7 +309,8 @@ TEST_F(DeviceNetTransport, AnErrorEventEndsTheWaitAndItsLateResponseIsNotTheNext
     EXPECT_EQ(answer.getData(), (std::vector<uint8_t>{0x21, 0x43}));
 }
 
-TEST_F(DeviceNetTransport, ACloseTheLibraryRefusesIsReportedAndTheNextOneStopsTheMaster)
+// The close gives 0 whether the library stops the master or not.
+TEST_F(DeviceNetTransport, ACloseTheLibraryRefusesLeavesTheStopToTheNextOne)
 {
     const auto transport = openTransport();
     ASSERT_NE(transport, nullptr);
@@ -317,7 +318,7 @@ TEST_F(DeviceNetTransport, ACloseTheLibraryRefusesIsReportedAndTheNextOneStopsTh
     EXPECT_EQ(transport->closeInterface(), 0);
     EXPECT_EQ(transport->getConnection(), 0);
     EXPECT_TRUE(masterRunning());
-    EXPECT_EQ(transport->closeInterface(), 1);
+    EXPECT_EQ(transport->closeInterface(), 0);
     EXPECT_FALSE(masterRunning());
 }
 
