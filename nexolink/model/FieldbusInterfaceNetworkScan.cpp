@@ -102,14 +102,16 @@ void FieldbusInterface::scanId(int32_t id)
     if (result == S_OK) result = createDevice(device, id);
     const bool found = result == S_OK && device != nullptr;
     if (found) {
-        // No settings are written: the scan changes none, and the settings
-        // document belongs to the client's thread.
+        // The settings document is locked: the client's thread may use it meanwhile.
+        writeSettings();
         addFieldbusDevice(device.get());
         // Guarded as a client's connect guards it; off when guarding is.
         enableNodeGuard(device.get(), 0);
         std::lock_guard<std::mutex> lock(scannedMutex_);
         scannedDevices_.push_back(std::move(device));
     }
+    // As a client's connect ends, whatever its result.
+    writeSettings();
     networkScanStepped(id, found ? 1 : 0);
 }
 

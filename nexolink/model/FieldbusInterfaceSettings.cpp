@@ -14,12 +14,11 @@ namespace Nexolink {
 using corvane::toLong;
 using corvane::toString;
 using corvane::WString;
-using corvane::XmlDom;
 
-std::shared_ptr<XmlDom> FieldbusInterface::settingsDocument(WString& branch) const
+LockedSettingsDocument FieldbusInterface::settingsDocument(WString& branch) const
 {
     branch = CommunicationManager::getSettingsBranch(protocolName_, networkScan_);
-    return CommunicationManager::getInstance().getLastSettingsDom();
+    return LockedSettingsDocument(CommunicationManager::getInstance().getLastSettingsDom());
 }
 
 void FieldbusInterface::readSettings()
