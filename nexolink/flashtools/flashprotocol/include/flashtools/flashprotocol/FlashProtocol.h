@@ -7,7 +7,7 @@
 //
 // The stop request comes from another thread; it is atomic and looked at
 // after every telegram, also while the erase is awaited. The erase wait ends
-// after an erase-wait limit with flash error 24.
+// after an erase-wait limit with flash error ERASE_TIMED_OUT.
 
 #include "flashtools/FlashProcess.h"
 #include "flashtools/FlashProtocolInterface.h"
