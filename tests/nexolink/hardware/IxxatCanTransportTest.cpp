@@ -4,6 +4,7 @@
 // calls, exchanges with the drive, stale and foreign frames, length fields,
 // and a missing library.
 #include "CanStandInHooks.h"
+#include "LibrarySearch.h"
 #include "TransportTestSupport.h"
 #include "fixtures/TempFolder.h"
 #include "hardware/can/HardwareInterfaceIxxatCan.h"
@@ -230,8 +231,17 @@ TEST(IxxatCanLibrary, MissingLibraryFailsConstruction)
     if (::dlopen("libvcinpl.so", RTLD_NOW | RTLD_NOLOAD)) GTEST_SKIP() << "loaded by an earlier test of this process";
     qoma::testing::TempFolder folder{"qoma-ixxat"};
     setModuleDirectoryOverride(WString(folder.path().string() + "/"));
+    // Not in the component's folder: the system's default search decides.
+    if (transporttest::defaultSearchFinds("libvcinpl.so")) {
+        EXPECT_NO_THROW(HardwareInterfaceIxxatCan());
+        EXPECT_NO_THROW(IxxatDeviceEnumerator());
+    } else {
+        EXPECT_THROW(HardwareInterfaceIxxatCan(), std::exception);
+        EXPECT_THROW(IxxatDeviceEnumerator(), std::exception);
+    }
+    // Another library under the name in the component's folder is taken first.
+    std::filesystem::create_symlink(std::string(QOMA_PROGRAM_DIR) + "/libCanApi2.so", folder.path() / "libvcinpl.so");
     EXPECT_THROW(HardwareInterfaceIxxatCan(), std::exception);
-    EXPECT_THROW(IxxatDeviceEnumerator(), std::exception);
     setModuleDirectoryOverride(WString(QOMA_PROGRAM_DIR "/"));
     EXPECT_NO_THROW(IxxatDeviceEnumerator());
 }
