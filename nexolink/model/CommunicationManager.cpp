@@ -2,12 +2,14 @@
 
 #include "common/Dbg.h"
 #include "common/ErrorHandler.h"
+#include "common/NumberText.h"
 #include "common/VersionInfo.h"
 #include "environment/ComponentEnvironment.h"
 #include "environment/ComponentFolders.h"
 #include "model/DialogSeam.h"
 #include "model/FieldbusInterface.h"
 #include "model/FieldbusInterfaceFactory.h"
+#include "model/InterfaceInfoCount.h"
 #include "model/ModelCodes.h"
 #include "protocols/FieldbusProtocol.h"
 #include "typelib/ComponentErrors.h"
@@ -137,6 +139,15 @@ WString CommunicationManager::getFieldbusProtocolName(int32_t number) const
     const auto& known = FieldbusProtocol::getKnownProtocols();
     if (number < 1 || static_cast<std::size_t>(number) > known.size()) return WString();
     return known[static_cast<std::size_t>(number - 1)];
+}
+
+int32_t CommunicationManager::getNumberOfInterfaceInfos(const WString& protocolName) const
+{
+    CORVANE_TRACE("getNumberOfInterfaceInfos(" + protocolName + ")");
+    const int32_t count = countInterfaceInfos(protocolName);
+    CORVANE_TRACE_LINE(corvane::TraceDebug,
+                       "getNumberOfInterfaceInfos(" + protocolName + ") = " + corvane::toString(count));
+    return count;
 }
 
 int32_t CommunicationManager::getNumberOfFieldbusInterfaces() const

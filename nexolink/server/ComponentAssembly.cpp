@@ -1,5 +1,6 @@
 #include "ComponentAssembly.h"
 
+#include "flashtools/FlashTranslation.h"
 #include "flashtools/device/FlasherHandOver.h"
 #include "flashtools/flasher/FlasherServices.h"
 #include "model/FieldbusDevice.h"
@@ -19,6 +20,8 @@ void assembleComponent()
         // calling thread: such a client gets the dialogs' failure results.
         manager.setDialogFactory(dialogs::QtDialogFactory::forComponent());
         setFlasherProtocolNameSource([&manager] { return manager.getProtocolName(); });
+        // The flash errors name their file through a label of the manager's dictionary.
+        setTranslationDomSource([&manager] { return manager.getTranslationDom(); });
         FieldbusDevice::setFlashHandOver(std::make_shared<FlasherHandOver>());
     });
 }

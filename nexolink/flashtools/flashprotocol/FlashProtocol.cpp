@@ -54,6 +54,17 @@ std::shared_ptr<FlashProcess> FlashProtocol::getFlashProcess() const
     return flashProcess_.lock();
 }
 
+std::shared_ptr<FlashProcess> FlashProtocol::getCurrentFlashProcess() const
+{
+    return getFlashProcess();
+}
+
+int32_t FlashProtocol::getFlashState() const
+{
+    const auto process = getCurrentFlashProcess();
+    return process ? process->getFlashProcessState().getFlashState() : FlashState::NO_FLASH;
+}
+
 int32_t FlashProtocol::getLastErrorCode()
 {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -4,8 +4,6 @@
 #include "common/ErrorHandler.h"
 #include "model/CommunicationManager.h"
 #include "model/FieldbusInterface.h"
-#include "model/FieldbusInterfaceFactory.h"
-#include "model/ModelCodes.h"
 #include "model/com/CDebugManager.h"
 #include "model/com/CFieldbusInterface.h"
 #include "model/com/CInterfaceInfo.h"
@@ -70,15 +68,7 @@ HRESULT CCommunicationManager::get_numberOfInterfaceInfos(BSTR protocolName, LON
 {
     CORVANE_TRACE("get_numberOfInterfaceInfos");
     if (pVal == nullptr) return report(E_POINTER);
-    *pVal = 0;
-    // A count starts a client's walk over the list: the hardware present
-    // now is listed afresh and kept for the entries that follow.
-    const corvane::WString name = textOf(protocolName);
-    auto probe = FieldbusInterfaceFactory::create(name);
-    if (!probe) return report(componentHResult(ModelError::kUnknownProtocol));
-    listing_ = Listing{name, probe->getHardwareInterfaces()};
-    *pVal = static_cast<LONG>(listing_->hardware.size());
-    return S_OK;
+    return report(giveNumber(manager().getNumberOfInterfaceInfos(textOf(protocolName)), pVal));
 }
 
 HRESULT CCommunicationManager::createFieldbusInterface(bool networkScan, IFieldbusInterface** out)
@@ -164,16 +154,11 @@ HRESULT CCommunicationManager::get_interfaceInfo(LONG interfaceInfoNumber, IInte
     *pVal = nullptr;
     // No list has an entry below 1, whatever the protocol.
     if (interfaceInfoNumber < 1) return report(E_INVALIDARG);
-    const corvane::WString protocol = manager().getProtocolName();
-    if (!listing_ || !(listing_->protocol == protocol)) {
-        // No listing of this protocol yet: a temporary interface lists the
-        // hardware present now.
-        std::unique_ptr<FieldbusInterface> temporary;
-        const HRESULT created = manager().createInterface(temporary, false);
-        if (FAILED(created)) return report(created);
-        listing_ = Listing{protocol, temporary->getHardwareInterfaces()};
-    }
-    return report(CInterfaceInfo::describeEntry(listing_->hardware, interfaceInfoNumber, pVal));
+    // A temporary interface of the current protocol lists the hardware present now.
+    std::unique_ptr<FieldbusInterface> temporary;
+    const HRESULT created = manager().createInterface(temporary, false);
+    if (FAILED(created)) return report(created);
+    return report(CInterfaceInfo::describeEntry(temporary->getHardwareInterfaces(), interfaceInfoNumber, pVal));
 }
 
 HRESULT CCommunicationManager::create_emptyNetworkScanFieldbusInterface(IFieldbusInterface** fieldbusInterface)

@@ -4,6 +4,9 @@
 #include "DialogIds.h"
 #include "WrapEdit.h"
 
+#include "common/Dbg.h"
+#include "common/NumberText.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,7 +14,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace Nexolink::dialogs {
 
@@ -36,16 +42,15 @@ QWidget* AbstractDialog::control(int id) const
 bool AbstractDialog::initDialogElements(const std::vector<int>& ids)
 {
     if (!translator_.hasDictionary()) return false;
-    if (!windowTitle().isEmpty()) setWindowTitle(translate(windowTitle()));
-    for (int id : ids) {
-        const QString text = itemGetText(id, 255);
-        if (!text.isEmpty()) itemSetText(id, translate(text));
-    }
+    const QString title = windowGetTitle(kMaxTextLength);
+    if (!title.isEmpty()) windowSetTitle(translate(title));
+    for (int id : ids) itemSetText(id, translate(itemGetText(id, kMaxTextLength)));
     return true;
 }
 
 bool AbstractDialog::comboAddEntry(int id, const QString& text, int itemData)
 {
+    CORVANE_TRACE("comboAddEntry");
     auto* combo = controlAs<QComboBox>(id);
     if (!combo) return false;
     combo->addItem(text, itemData);
@@ -54,6 +59,7 @@ bool AbstractDialog::comboAddEntry(int id, const QString& text, int itemData)
 
 bool AbstractDialog::comboSelectEntry(int id, int index)
 {
+    CORVANE_TRACE("comboSelectEntry");
     auto* combo = controlAs<QComboBox>(id);
     if (!combo) return false;
     // An index outside the list leaves nothing selected, so OK keeps the
@@ -65,6 +71,7 @@ bool AbstractDialog::comboSelectEntry(int id, int index)
 
 std::optional<int> AbstractDialog::comboSelectedIndex(int id) const
 {
+    CORVANE_TRACE("comboSelectedItemData");
     const auto* combo = controlAs<QComboBox>(id);
     if (!combo || combo->currentIndex() < 0) return std::nullopt;
     return combo->currentIndex();
@@ -72,27 +79,49 @@ std::optional<int> AbstractDialog::comboSelectedIndex(int id) const
 
 std::optional<int> AbstractDialog::comboSelectedItemData(int id) const
 {
+    CORVANE_TRACE("comboSelectedItemData");
     const auto* combo = controlAs<QComboBox>(id);
     if (!combo || combo->currentIndex() < 0) return std::nullopt;
     return combo->currentData().toInt();
 }
 
-bool AbstractDialog::checkSet(int id, bool checked)
+bool AbstractDialog::radioSetCheck(int id, int state)
 {
-    auto* box = controlAs<QAbstractButton>(id);
-    if (!box) return false;
-    box->setChecked(checked);
+    CORVANE_TRACE("radioSetCheck");
+    auto* button = controlAs<QAbstractButton>(id);
+    if (!button) return false;
+    if (auto* box = qobject_cast<QCheckBox*>(button)) {
+        if (state == kIndeterminate) box->setTristate(true);
+        box->setCheckState(state == kUnchecked ? Qt::Unchecked
+                           : state == kIndeterminate ? Qt::PartiallyChecked
+                                                     : Qt::Checked);
+    } else {
+        button->setChecked(state != kUnchecked);
+    }
     return true;
 }
 
-bool AbstractDialog::isChecked(int id) const
+int AbstractDialog::radioGetCheck(int id) const
 {
-    const auto* box = controlAs<QAbstractButton>(id);
-    return box && box->isChecked();
+    CORVANE_TRACE("radioGetCheck");
+    const auto* button = controlAs<QAbstractButton>(id);
+    if (!button) return kUnchecked;
+    if (const auto* box = qobject_cast<const QCheckBox*>(button)) {
+        switch (box->checkState()) {
+            case Qt::Unchecked:
+                return kUnchecked;
+            case Qt::PartiallyChecked:
+                return kIndeterminate;
+            case Qt::Checked:
+                return kChecked;
+        }
+    }
+    return button->isChecked() ? kChecked : kUnchecked;
 }
 
 bool AbstractDialog::itemSetText(int id, const QString& text)
 {
+    CORVANE_TRACE("itemSetText");
     QWidget* widget = control(id);
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(text);
@@ -112,6 +141,7 @@ bool AbstractDialog::itemSetText(int id, const QString& text)
 
 QString AbstractDialog::itemGetText(int id, int maximum) const
 {
+    CORVANE_TRACE("itemGetText");
     const QWidget* widget = control(id);
     QString text;
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
@@ -130,6 +160,7 @@ QString AbstractDialog::itemGetText(int id, int maximum) const
 
 bool AbstractDialog::itemSetEnable(int id, bool enable)
 {
+    CORVANE_TRACE("itemSetEnable");
     QWidget* widget = control(id);
     if (!widget) return false;
     widget->setEnabled(enable);
@@ -138,6 +169,7 @@ bool AbstractDialog::itemSetEnable(int id, bool enable)
 
 bool AbstractDialog::itemSetVisible(int id, bool visible)
 {
+    CORVANE_TRACE("itemSetVisible");
     QWidget* widget = control(id);
     if (!widget) return false;
     widget->setVisible(visible);
@@ -146,6 +178,7 @@ bool AbstractDialog::itemSetVisible(int id, bool visible)
 
 bool AbstractDialog::itemLimitText(int id, int maximum)
 {
+    CORVANE_TRACE("itemLimitText");
     QWidget* widget = control(id);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setMaxLength(maximum);
@@ -156,6 +189,46 @@ bool AbstractDialog::itemLimitText(int id, int maximum)
         return true;
     }
     return false;
+}
+
+bool AbstractDialog::spinBoxSetRange(int id, int lower, int upper)
+{
+    CORVANE_TRACE("spinBoxSetRange");
+    auto* number = controlAs<WrapEdit>(id);
+    if (!number) return false;
+    number->setValidRange(lower + 1, upper - 1);
+    return true;
+}
+
+bool AbstractDialog::progressBarSetPos(int id, int position)
+{
+    CORVANE_TRACE("progressBarSetPos(" + corvane::toString(id) + "," + corvane::toString(position) + ")");
+    auto* bar = controlAs<QProgressBar>(id);
+    if (!bar) return false;
+    // A bar never set stands at its minimum (Qt reports one below it).
+    const int previous = std::max(bar->value(), bar->minimum());
+    bar->setValue(position);
+    return previous != 0;
+}
+
+QString AbstractDialog::windowGetTitle(int maximum) const
+{
+    CORVANE_TRACE("windowGetTitle");
+    return maximum > 0 ? windowTitle().left(maximum - 1) : QString();
+}
+
+bool AbstractDialog::windowSetTitle(const QString& text)
+{
+    CORVANE_TRACE("windowSetTitle");
+    setWindowTitle(text);
+    return true;
+}
+
+AbstractDialog& AbstractDialog::setDontShowDialog(bool flag)
+{
+    dontShowDialog_ = flag;
+    if (dontShowListener_) dontShowListener_(flag);
+    return *this;
 }
 
 QLabel* AbstractDialog::addLabel(int id, const char* key)

@@ -101,7 +101,7 @@ bool ParameterDialogBase::initCommonControls(const std::vector<int>& labelIds)
             comboAddEntry(ctl::kHardwareInterface, toQString(data_.hardwareInterfaces[i]), static_cast<int>(i));
         comboSelectEntry(ctl::kHardwareInterface, data_.selectedInterface);
         itemSetEnable(ctl::kHardwareInterface, true);
-        if (interfacesOffered_) interfacesOffered_();
+        setDontShowDialog(false);
     }
     initAddressControls(data_.minimumAddress, data_.maximumAddress, data_.deviceAddress);
     initNodeGuardControls(data_.nodeGuardEnabled != 0, data_.leastNodeGuardSeconds, data_.greatestNodeGuardSeconds,
@@ -113,7 +113,7 @@ void ParameterDialogBase::initAddressControls(int minimum, int maximum, int addr
 {
     auto* edit = controlAs<WrapEdit>(ctl::kDeviceAddress);
     if (!edit) return;
-    edit->setValidRange(minimum, maximum);
+    spinBoxSetRange(ctl::kDeviceAddressSpin, minimum - 1, maximum + 1);
     edit->setMaxDigits(decimalDigits(maximum));
     edit->setValue(address);
 }
@@ -122,12 +122,12 @@ void ParameterDialogBase::initNodeGuardControls(bool enabled, int least, int gre
 {
     auto* edit = controlAs<WrapEdit>(ctl::kNodeGuardInterval);
     if (!edit) return;
-    edit->setValidRange(least, greatest);
+    spinBoxSetRange(ctl::kNodeGuardSpin, least - 1, greatest + 1);
     edit->setMaxDigits(2);
     edit->setWrapAround(enabled);
     edit->setValue(seconds);
     edit->setEnabled(enabled);
-    checkSet(ctl::kNodeGuardOff, !enabled);
+    radioSetCheck(ctl::kNodeGuardOff, enabled ? kUnchecked : kChecked);
 }
 
 void ParameterDialogBase::onNodeGuardDeactivateClicked(bool checked)
@@ -160,9 +160,9 @@ void ParameterDialogBase::accept()
     if (const auto index = comboSelectedIndex(ctl::kHardwareInterface)) result.selectedInterface = *index;
     if (const auto index = comboSelectedIndex(ctl::kBaudrate)) result.baudrateIndex = *index;
     result.deviceAddress = corvane::toLong(toWString(itemGetText(ctl::kDeviceAddress, 255)));
-    result.dontShow = isChecked(ctl::kDontShow) ? 1 : 0;
+    result.dontShow = radioGetCheck(ctl::kDontShow);
     if (!readOwnFields(result)) return;
-    result.nodeGuardEnabled = isChecked(ctl::kNodeGuardOff) ? 0 : 1;
+    result.nodeGuardEnabled = radioGetCheck(ctl::kNodeGuardOff) == kUnchecked ? 1 : 0;
     result.nodeGuardInterval = corvane::toLong(toWString(itemGetText(ctl::kNodeGuardInterval, 5))) * 1000;
     target_.applyConnectionDialogData(result);
     QDialog::accept();

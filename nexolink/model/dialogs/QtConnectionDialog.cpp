@@ -25,8 +25,10 @@ QtConnectionDialog::QtConnectionDialog(ConnectionDialogTarget& target, bool netw
 std::unique_ptr<ParameterDialogBase> QtConnectionDialog::makeWidget()
 {
     auto widget = maker_(target_, networkScan_, services_);
-    // Offering hardware interfaces clears the flag, as every showing does.
-    widget->setInterfacesOffered([this] { dontShowDialog_ = false; });
+    // The flag outlives the widget: a showing that offers hardware
+    // interfaces clears it here too.
+    widget->setDontShowDialog(dontShowDialog_);
+    widget->onDontShowDialogChanged([this](bool flag) { dontShowDialog_ = flag; });
     return widget;
 }
 

@@ -80,7 +80,7 @@ void ScanProgressDialog::showStep(int32_t id, bool found)
 {
     ++stepsDone_;
     const int percent = stepCount_ > 0 ? static_cast<int>(static_cast<double>(stepsDone_) / stepCount_ * 100.0) : 0;
-    if (auto* bar = controlAs<QProgressBar>(ctl::kScanProgressBar)) bar->setValue(std::min(percent, 100));
+    progressBarSetPos(ctl::kScanProgressBar, std::min(percent, 100));
     itemSetText(ctl::kScanStepText, toQString(target_.scanProtocolName()) + QLatin1Char(' ') + translate(label::kId) +
                                         QLatin1Char(' ') + QString::number(id) + QLatin1Char(' ') +
                                         translate(found ? label::kFound : label::kNotFound));

@@ -7,7 +7,7 @@
 #include "common/DebugManager.h"
 #include "common/TraceGate.h"
 #include "common/TraceLevel.h"
-#include "RecordingOutput.h"
+#include "fixtures/RecordingOutput.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "common/Dbg.h"
 #include "common/DebugManager.h"
 #include "common/TraceLevel.h"
-#include "RecordingOutput.h"
+#include "fixtures/RecordingOutput.h"
 
 #include <gtest/gtest.h>
 

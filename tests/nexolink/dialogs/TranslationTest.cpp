@@ -109,7 +109,8 @@ TEST(DialogBase, ControlOperationsOnMissingOrEmptyControlsGiveNothing)
     EXPECT_FALSE(dialog.comboSelectEntry(ctl::kBaudrate, 0));
     EXPECT_FALSE(dialog.itemSetText(999, QStringLiteral("x")));
     EXPECT_TRUE(dialog.itemGetText(999, 255).isEmpty());
-    EXPECT_FALSE(dialog.checkSet(999, true));
+    EXPECT_FALSE(dialog.radioSetCheck(999, AbstractDialog::kChecked));
+    EXPECT_EQ(dialog.radioGetCheck(999), AbstractDialog::kUnchecked);
     EXPECT_FALSE(dialog.comboAddEntry(999, QStringLiteral("x"), 0));
 
     dialog.itemSetText(ctl::kComPortLabel, QString(300, QLatin1Char('x')));

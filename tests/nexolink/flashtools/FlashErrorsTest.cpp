@@ -55,9 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberRow{"NoFirmware", 12, 0x0F0A}, NumberRow{"NoApiData", 13, 0x0F09},
                       NumberRow{"HeaderWithoutFirmware", 16, 0x0F0F}, NumberRow{"ProcessBusy", 17, 0x0F10},
                       NumberRow{"ThreadNotStarted", 21, 0x0F14}, NumberRow{"TelegramFailed", 23, 0x0F18},
-                      NumberRow{"EraseTimedOut", 24, 0x0F1A}, NumberRow{"Unused5", 5, 0x0F05},
-                      NumberRow{"Unused4358", 4358, 0x0F19}, NumberRow{"NumberWithoutRow", 25, 0x0F00},
-                      NumberRow{"NegativeNumber", -1, 0x0F00}),
+                      NumberRow{"Unused5", 5, 0x0F05}, NumberRow{"Unused4358", 4358, 0x0F19},
+                      NumberRow{"EraseTimedOut", 4359, 0x0F1A}, NumberRow{"NumberWithoutRow24", 24, 0x0F00},
+                      NumberRow{"NumberWithoutRow25", 25, 0x0F00}, NumberRow{"NegativeNumber", -1, 0x0F00}),
     [](const ::testing::TestParamInfo<NumberRow>& info) { return std::string(info.param.name); });
 
 class FlashErrorCodes : public ::testing::TestWithParam<NumberRow> {};
@@ -73,6 +73,7 @@ TEST_P(FlashErrorCodes, GiveTheirNumber)
 INSTANTIATE_TEST_SUITE_P(Table, FlashErrorCodes,
                          ::testing::Values(NumberRow{"ProcessBusy", 17, 0x0F10}, NumberRow{"NoApiData", 13, 0x0F09},
                                            NumberRow{"FirmwareFileFormat", 10, 0x0F16},
+                                           NumberRow{"EraseTimedOut", 4359, 0x0F1A},
                                            NumberRow{"CodeOfNoNumber", 0, 0x0F0E},
                                            NumberRow{"GenericFailure", 0, static_cast<int32_t>(0x80004005u)},
                                            NumberRow{"FieldbusProtocolCode", 0, 0x0601}),

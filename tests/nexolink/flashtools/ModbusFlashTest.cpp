@@ -18,6 +18,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace Nexolink {
 namespace {
@@ -78,6 +81,48 @@ TEST_F(ModbusFlash, TheDriveHoldsTheFirmwareByteForByte)
     EXPECT_EQ(target.firmwareImage(), FlashRun::imageOf(segments)) << "checksum segment included";
     EXPECT_EQ(target.apiImage(), FlashRun::imageOf(run_.api->getSegments()));
     EXPECT_EQ(run_.process->getFlashProcessState().getFlashState(), FlashState::FINISHED);
+}
+
+// Reads the protocol's flash state at every flash state the process publishes.
+class ProtocolStateReader : public corvane::EventDispatcherListener<corvane::FlashProcessEvent> {
+public:
+    explicit ProtocolStateReader(const FlashProtocol& protocol) : protocol_(protocol) {}
+    void handleEvent(corvane::FlashProcessEvent& event) override
+    {
+        if (event.reason != corvane::FlashProcessEvent::FLASH_STATE_SET) return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        seen_.emplace_back(event.state.getFlashState(), protocol_.getFlashState());
+    }
+    std::vector<std::pair<int32_t, int32_t>> seen()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return seen_;
+    }
+
+private:
+    const FlashProtocol& protocol_;
+    std::mutex mutex_;
+    std::vector<std::pair<int32_t, int32_t>> seen_; // the process's state, the protocol's
+};
+
+// The protocol answers with its bound process and that process's flash state,
+// step by step.
+TEST_F(ModbusFlash, TheProtocolTellsItsCurrentProcessAndItsFlashState)
+{
+    EXPECT_EQ(protocol_->getCurrentFlashProcess(), nullptr);
+    EXPECT_EQ(protocol_->getFlashState(), FlashState::NO_FLASH);
+    ProtocolStateReader reader(*protocol_);
+    run_.process->FlashProcessEventDispatcher::attach(&reader);
+    ASSERT_EQ(flash(), FlashEndState::FINISHED_SUCCESSFULL);
+    run_.process->FlashProcessEventDispatcher::detach(&reader);
+    EXPECT_EQ(protocol_->getCurrentFlashProcess(), run_.process);
+    EXPECT_EQ(protocol_->getFlashProcess(), run_.process);
+    EXPECT_EQ(protocol_->getFlashState(), FlashState::FINISHED);
+    const auto seen = reader.seen();
+    ASSERT_FALSE(seen.empty());
+    for (const auto& [processState, protocolState] : seen) EXPECT_EQ(protocolState, processState);
+    EXPECT_EQ(seen.front().first, FlashState::STARTING);
+    EXPECT_EQ(seen.back().first, FlashState::FINISHED);
 }
 
 class ModbusFlashFaults : public ModbusFlash, public ::testing::WithParamInterface<FaultRow> {};

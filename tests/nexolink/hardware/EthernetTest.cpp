@@ -85,17 +85,19 @@ protected:
     std::unique_ptr<qoma::sim::TcpFrontEnd> server_;
 };
 
+// A connection that fails opens with -1, not 0; the close gives 0 whatever happened.
 TEST_F(Ethernet, RefusedConnection)
 {
     auto transport = transportTo("127.0.51.1"); // nothing listens there
-    EXPECT_EQ(transport->openInterface(), 0);
+    EXPECT_EQ(transport->openInterface(), -1);
     EXPECT_EQ(transport->getLastErrorCode(), HardwareInterfaceEthernet::kConnectFailed);
     EXPECT_EQ(readObject(*transport, 1), -1);
     EXPECT_EQ(transport->getLastErrorCode(), HardwareInterfaceEthernet::kSendFailed);
-    EXPECT_EQ(transport->closeInterface(), 1);
+    EXPECT_EQ(transport->closeInterface(), 0);
     auto bad = transportTo("not an address");
-    EXPECT_EQ(bad->openInterface(), 0);
+    EXPECT_EQ(bad->openInterface(), -1);
     EXPECT_EQ(bad->getLastErrorCode(), HardwareInterfaceEthernet::kConnectFailed);
+    EXPECT_EQ(bad->closeInterface(), 0);
 }
 
 TEST_F(Ethernet, AnswerArrivingInPiecesIsReassembled)
@@ -181,7 +183,7 @@ TEST_F(Ethernet, ReopenAndCloseReleaseTheSocket)
     ASSERT_EQ(transport->openInterface(), 1);
     EXPECT_EQ(clientSocketsTo("127.0.51.6"), 1u); // the first socket was closed before reopening
     EXPECT_EQ(readObject(*transport, 2), 222);
-    EXPECT_EQ(transport->closeInterface(), 1);
+    EXPECT_EQ(transport->closeInterface(), 0);
     EXPECT_EQ(clientSocketsTo("127.0.51.6"), 0u);
 }
 

@@ -4,6 +4,7 @@
 // calls, exchanges with the drive, stale and foreign frames, length fields,
 // and a missing library.
 #include "CanStandInHooks.h"
+#include "LibrarySearch.h"
 #include "TransportTestSupport.h"
 #include "fixtures/TempFolder.h"
 #include "hardware/can/HardwareInterfaceIxxatCan.h"
@@ -116,12 +117,12 @@ TEST_F(IxxatCanTransportTest, OpenSequenceAndBitTiming)
                                                              {"canChannelReadMessage(", ",100,null)"}};
         for (const auto& [prefix, suffix] : calls)
             EXPECT_TRUE(transporttest::hasCall(log, prefix, suffix)) << prefix << suffix << "\n" << log;
-        EXPECT_EQ(can->closeInterface(), 1);
+        EXPECT_EQ(can->closeInterface(), 0);
         const std::string closed = callLog();
         for (const char* prefix : {"canChannelClose(", "canControlClose(", "vciDeviceClose("})
             EXPECT_TRUE(transporttest::hasCall(closed, prefix, ")")) << prefix << "\n" << closed;
         EXPECT_TRUE(transporttest::hasCall(closed, "canChannelActivate(", ",0)"));
-        EXPECT_EQ(can->closeInterface(), 1);
+        EXPECT_EQ(can->closeInterface(), 0);
         EXPECT_EQ(callLog(), "");
     }
     for (const int32_t kbit : {800, 0, 20 + 65536}) {
@@ -204,18 +205,20 @@ TEST_F(IxxatCanTransportTest, TheAnswerIsAlwaysTheRecordsEightBytes)
 TEST_F(IxxatCanTransportTest, CloseOfANeverOpenedInterfaceCallsNothing)
 {
     callLog();
-    EXPECT_EQ(prototype.closeInterface(), 1);
+    EXPECT_EQ(prototype.closeInterface(), 0);
     EXPECT_EQ(callLog(), "");
 }
 
-TEST_F(IxxatCanTransportTest, ACloseTheLibraryRefusesIsReportedAndTriedAgain)
+// The close gives 0 in every case; a handle the library refused to close is
+// closed by the next one.
+TEST_F(IxxatCanTransportTest, ACloseTheLibraryRefusesIsTriedAgain)
 {
     auto can = adapter(125);
     ASSERT_EQ(can->openInterface(), 1);
     fail("vciDeviceClose", VCI_E_ACCESSDENIED);
     EXPECT_EQ(can->closeInterface(), 0);
     callLog();
-    EXPECT_EQ(can->closeInterface(), 1);
+    EXPECT_EQ(can->closeInterface(), 0);
     const std::string log = callLog();
     EXPECT_TRUE(transporttest::hasCall(log, "vciDeviceClose(", ")")) << log;
     EXPECT_FALSE(transporttest::hasCall(log, "canControlClose(", ")")) << "only the device was left open\n" << log;
@@ -228,8 +231,17 @@ TEST(IxxatCanLibrary, MissingLibraryFailsConstruction)
     if (::dlopen("libvcinpl.so", RTLD_NOW | RTLD_NOLOAD)) GTEST_SKIP() << "loaded by an earlier test of this process";
     qoma::testing::TempFolder folder{"qoma-ixxat"};
     setModuleDirectoryOverride(WString(folder.path().string() + "/"));
+    // Not in the component's folder: the system's default search decides.
+    if (transporttest::defaultSearchFinds("libvcinpl.so")) {
+        EXPECT_NO_THROW(HardwareInterfaceIxxatCan());
+        EXPECT_NO_THROW(IxxatDeviceEnumerator());
+    } else {
+        EXPECT_THROW(HardwareInterfaceIxxatCan(), std::exception);
+        EXPECT_THROW(IxxatDeviceEnumerator(), std::exception);
+    }
+    // Another library under the name in the component's folder is taken first.
+    std::filesystem::create_symlink(std::string(QOMA_PROGRAM_DIR) + "/libCanApi2.so", folder.path() / "libvcinpl.so");
     EXPECT_THROW(HardwareInterfaceIxxatCan(), std::exception);
-    EXPECT_THROW(IxxatDeviceEnumerator(), std::exception);
     setModuleDirectoryOverride(WString(QOMA_PROGRAM_DIR "/"));
     EXPECT_NO_THROW(IxxatDeviceEnumerator());
 }

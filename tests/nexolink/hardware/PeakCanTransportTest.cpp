@@ -3,6 +3,7 @@
 // rate, exchanges with the drive, stale and foreign frames, lengths beyond a
 // CAN frame, and a missing library or entry point.
 #include "CanStandInHooks.h"
+#include "LibrarySearch.h"
 #include "TransportTestSupport.h"
 #include "fixtures/TempFolder.h"
 #include "hardware/can/HardwareInterfacePeakCan.h"
@@ -187,8 +188,14 @@ TEST(PeakCanLibrary, MissingLibraryOrEntryPointFailsConstruction)
     if (::dlopen("libCanApi2.so", RTLD_NOW | RTLD_NOLOAD)) GTEST_SKIP() << "loaded by an earlier test of this process";
     qoma::testing::TempFolder folder{"qoma-peak"};
     setModuleDirectoryOverride(WString(folder.path().string() + "/"));
-    EXPECT_THROW(HardwareInterfacePeakCan(), std::exception);
-    // Another library under the name: its entry points are not there.
+    // Not in the component's folder: the system's default search decides.
+    if (transporttest::defaultSearchFinds("libCanApi2.so"))
+        EXPECT_NO_THROW(HardwareInterfacePeakCan());
+    else
+        EXPECT_THROW(HardwareInterfacePeakCan(), std::exception);
+    // Another library under the name in the component's folder is taken
+    // first, although the default search would find the real one: its
+    // entry points are not there.
     std::filesystem::create_symlink(std::string(QOMA_PROGRAM_DIR) + "/libvcinpl.so", folder.path() / "libCanApi2.so");
     EXPECT_THROW(HardwareInterfacePeakCan(), std::exception);
     setModuleDirectoryOverride(WString(QOMA_PROGRAM_DIR "/"));

@@ -1,11 +1,14 @@
-// The manager's second half: protocol names, interface creation, the
-// protocol selection dialog and the version text.
+// The manager's second half: protocol names, interface creation, the count
+// of a protocol's hardware, the protocol selection dialog and the version text.
 #include "ModelTestSupport.h"
 #include "fixtures/RowNames.h"
+#include "fixtures/rtu/PortFolder.h"
 #include "model/FieldbusInterfaceFactory.h"
 #include "model/FieldbusInterfaceModbusTcp.h"
 #include "model/ModelCodes.h"
 #include "typelib/ComponentErrors.h"
+
+#include <filesystem>
 
 namespace modeltest {
 namespace {
@@ -81,6 +84,26 @@ TEST_F(ManagerInterfacesTest, VersionTextCarriesTheBuildMoment)
               "1.0.0.0 Build: Mar 6 2009 / 01:02:03");
     const std::string text = manager().getVersionString().toUtf8();
     EXPECT_NE(text.find(" Build: "), std::string::npos) << text;
+}
+
+// The count lists the protocol's hardware at every call. Modbus TCP counts
+// none although its interface lists an adapter; so does every name that is no
+// protocol, without an error.
+TEST_F(ManagerInterfacesTest, InterfaceInfosAreCountedAfreshPerProtocol)
+{
+    qoma::testing::PortFolder ports;
+    const WString serial("TarvelinRS485");
+    const int32_t before = manager().getNumberOfInterfaceInfos(serial);
+    ports.link(201, "/dev/null");
+    ports.link(202, "/dev/null");
+    EXPECT_EQ(manager().getNumberOfInterfaceInfos(serial), before + 2);
+    std::filesystem::remove(ports.comPath(202));
+    EXPECT_EQ(manager().getNumberOfInterfaceInfos(serial), before + 1);
+
+    ASSERT_GT(FieldbusInterfaceFactory::create(WString("ModbusTCP"))->getNumberOfHardwareInterfaces(), 0);
+    for (const char* name : {"ModbusTCP", "modbusrs485", "Tarvelin RS485", "Nonsense", ""})
+        EXPECT_EQ(manager().getNumberOfInterfaceInfos(WString(name)), 0) << name;
+    EXPECT_EQ(manager().getNumberOfFieldbusInterfaces(), 0) << "the temporary interfaces are not listed";
 }
 
 TEST(ManagerWithoutProtocol, InterfaceNeedsAProtocolFirst)

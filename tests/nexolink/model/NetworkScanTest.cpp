@@ -166,6 +166,29 @@ TEST_F(NetworkScanTest, AConnectedDeviceIsNotFoundAgain)
     EXPECT_EQ(bus->getNumberOfFieldbusDevices(), 1);
 }
 
+// Each id is connected as a client's connect does, with its settings writes
+// (the scan range and the chosen hardware of the scan branch), while the
+// client's thread keeps writing another interface's settings.
+TEST_F(NetworkScanTest, AScanWritesTheSettingsWhileTheClientWritesItsOwn)
+{
+    auto bus = makeBus({3}, "2-4");
+    TestInterface client(std::make_shared<FakeProtocol>(), 1);
+    ASSERT_EQ(stored(TestInterface::kName, true, "ScanRange").toUtf8(), "") << "setScanRange writes nothing";
+    ASSERT_EQ(bus->startNetworkScan(), S_OK);
+    const auto end = std::chrono::steady_clock::now() + kScanWait;
+    int writes = 0;
+    while (bus->isNetworkScanRunning() && std::chrono::steady_clock::now() < end) {
+        client.writeSettings();
+        ++writes;
+    }
+    ASSERT_TRUE(window.pumpUntilFinished());
+    EXPECT_EQ(window.steps, (Steps{{2, false}, {3, true}, {4, false}}));
+    EXPECT_GT(writes, 0);
+    EXPECT_EQ(stored(TestInterface::kName, true, "ScanRange").toUtf8(), "2-4");
+    EXPECT_EQ(stored(TestInterface::kName, true, "InterfaceID").toUtf8(), "11");
+    EXPECT_EQ(stored(TestInterface::kName, false, "InterfaceID").toUtf8(), "11");
+}
+
 TEST_F(NetworkScanTest, OneScanPerProcess)
 {
     auto first = makeBus({}, "1-3");

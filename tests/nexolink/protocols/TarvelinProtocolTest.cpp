@@ -1,13 +1,18 @@
 // The maker's RS485 protocol against a recording transport: telegrams,
-// answers (values as unsigned 32 bits, refusals, short and malformed
-// answers), identification, ping and baud-rate detection, and its constants.
+// answers (values as unsigned 32 bits, refusals, command codes, short and
+// malformed answers), identification, ping and baud-rate detection, and its constants.
 #include "ProtocolTestSupport.h"
+#include "common/TraceLevel.h"
 #include "fixtures/FakeTransport.h"
+#include "fixtures/RecordingOutput.h"
 #include "hardware/serial/SerialKeys.h"
 #include "protocols/FieldbusProtocolFactory.h"
 #include "protocols/ascii/FieldbusProtocolTarvelin.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
 
 using namespace Nexolink;
 using corvane::WString;
@@ -131,12 +136,15 @@ TEST_P(TarvelinForeignAnswers, AreRefused)
 
 const ForeignTelegram kForeignTelegrams[] = {
     {"ReadAnsweredByAWriteEcho", false, "091C12AB0000001F\r"},
-    {"ReadAnsweredByItsOwnRequest", false, "021C12AB0000001F\r"},
+    {"ReadAnsweredWithTheCommandCodeOfAWrite", false, "011C12AB0000001F\r"},
+    {"ReadAnsweredWithAnUnknownCommandCode", false, "0B1C12AB0000001F\r"},
+    {"ReadAnsweredWithoutACommandByte", false, "XA1C12AB0000001F\r"},
     {"ReadAnsweredForAnotherIndex", false, "0A1C12AC0000001F\r"},
     {"ReadAnsweredForAnotherSubindex", false, "0A1D12AB0000001F\r"},
     {"ReadRefusedForAnotherObject", false, "0F1C02AB00000021\r"},
     {"WriteAnsweredByABareCarriageReturn", true, "\r"},
     {"WriteAnsweredByARead", true, "0A0A000100000005\r"},
+    {"WriteAnsweredByAReadWithoutTheEFlag", true, "020A000100000005\r"},
     {"WriteEchoOfAnotherIndex", true, "090A000200000005\r"},
     {"WriteEchoOfAnotherSubindex", true, "090B000100000005\r"},
     {"WriteEchoCutShort", true, "090A0001\r"},
@@ -148,6 +156,57 @@ INSTANTIATE_TEST_SUITE_P(Answers, TarvelinForeignAnswers, testing::ValuesIn(kFor
                          [](const testing::TestParamInfo<ForeignTelegram>& row) {
                              return std::string(row.param.name);
                          });
+
+// Only the command code (bits 0-2 of the command byte) must match the
+// request's; code 7 is a refusal whatever the E-flag (bit 3). A read answered
+// without the E-flag keeps its value and leaves one warning in the trace; a
+// write is not checked for the flag.
+struct CommandByteCase {
+    const char* answer;
+    bool write;
+    bool refused;
+    bool warned;
+};
+
+TEST_F(TarvelinProtocolTest, AnswersAreMatchedByTheirCommandCode)
+{
+    // The debug manager keeps its outputs to the end of the process.
+    static const auto log = [] {
+        auto lines = std::make_shared<qoma::testing::RecordedLines>();
+        qoma::testing::addRecorder(lines, corvane::TraceWarn);
+        return lines;
+    }();
+    const CommandByteCase cases[] = {
+        {"0A1C12AB0000001F\r", false, false, false},
+        {"021C12AB0000001F\r", false, false, true},
+        {"0F1C12AB00000021\r", false, true, false},
+        {"071C12AB00000021\r", false, true, false},
+        {"091C12AB0000001F\r", true, false, false},
+        {"011C12AB0000001F\r", true, false, false},
+        {"0F1C12AB00000021\r", true, true, false},
+        {"071C12AB00000021\r", true, true, false},
+    };
+    for (const auto& c : cases) {
+        {
+            std::lock_guard<std::mutex> lock(log->mutex);
+            log->lines.clear();
+        }
+        transport->answerText(c.answer);
+        int32_t value = 77;
+        const int32_t result =
+            c.write ? protocol.writeParameter(1, 4, 0x12AB, 0x1C, 5) : protocol.readParameter(1, 4, 0x12AB, 0x1C, value);
+        EXPECT_EQ(result, 1) << c.answer;
+        EXPECT_EQ(protocol.getLastErrorCode(), c.refused ? 0x21 : 0) << c.answer;
+        if (!c.write) {
+            EXPECT_EQ(value, c.refused ? 77 : 31) << c.answer;
+        }
+        std::lock_guard<std::mutex> lock(log->mutex);
+        const auto warnings = std::count_if(log->lines.begin(), log->lines.end(), [](const std::string& line) {
+            return line.find("WARNING: E-flag not set (block transfer ?)") != std::string::npos;
+        });
+        EXPECT_EQ(warnings, c.warned ? 1 : 0) << c.answer;
+    }
+}
 
 TEST_F(TarvelinProtocolTest, AnswersMatchTheRequestWhateverTheCaseOfTheirDigits)
 {

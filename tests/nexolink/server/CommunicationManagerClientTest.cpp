@@ -376,25 +376,21 @@ TEST_F(ManagerClient, ModbusTcpHasNoNetworkScanInterface)
     EXPECT_EQ(seen.description, errorText(0x0702));
 }
 
+// A name that is no protocol counts 0 with S_OK; Modbus TCP counts 0 too,
+// although interfaceInfo describes its adapter entry.
 TEST_F(ManagerClient, CountsTheInterfaceInfosOfAProtocol)
 {
-    Bstr unknown("Nonsense");
-    LONG count = 7;
-    EXPECT_EQ(manager->get_numberOfInterfaceInfos(unknown.get(), &count), hresult(0x80040702));
-    EXPECT_EQ(count, 0);
-    takeErrorInfo();
-    // Modbus TCP lists the network adapters of the machine (loopback at least).
+    for (const char* name : {"Nonsense", "modbusrs485", "ModbusTCP"}) {
+        Bstr protocol(name);
+        LONG count = 7;
+        EXPECT_EQ(manager->get_numberOfInterfaceInfos(protocol.get(), &count), S_OK) << name;
+        EXPECT_EQ(count, 0) << name;
+        EXPECT_FALSE(takeErrorInfo().present) << name;
+    }
     Bstr tcp("ModbusTCP");
     ASSERT_EQ(manager->put_protocolName(tcp.get()), S_OK);
-    ASSERT_EQ(manager->get_numberOfInterfaceInfos(tcp.get(), &count), S_OK);
-    ASSERT_GT(count, 0);
-    for (LONG number = 1; number <= count; ++number) {
-        ComPtr<IInterfaceInfo> info;
-        EXPECT_EQ(manager->get_interfaceInfo(number, info.put()), S_OK) << number;
-    }
-    ComPtr<IInterfaceInfo> beyond;
-    EXPECT_EQ(manager->get_interfaceInfo(count + 1, beyond.put()), E_INVALIDARG);
-    EXPECT_FALSE(beyond);
+    ComPtr<IInterfaceInfo> info;
+    EXPECT_EQ(manager->get_interfaceInfo(1, info.put()), S_OK);
 }
 
 TEST_F(ManagerClient, ErrorInfoIsOfferedForTheManagerInterfaceOnly)

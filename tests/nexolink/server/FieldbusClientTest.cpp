@@ -195,10 +195,12 @@ TEST_F(UploadClient, AStoppedUploadEndsWithTheStopValue)
     EXPECT_EQ(sink.seen().back(), (EventSeen{Nexolink::DISPID_onUploadFinished, {kSession, 0}}));
 }
 
-// A client counts the hardware, then walks the entries: the walk describes
-// what the count listed, even when a port goes in between.
-TEST_F(DriveClient, InterfaceInfosDescribeTheListingOfTheLastCount)
+// A client counts the hardware, then walks the entries: each entry is read
+// from the hardware present at that moment, so a port that goes in between
+// leaves the walk.
+TEST_F(DriveClient, InterfaceInfosListTheHardwareAfreshOnEveryCall)
 {
+    ports.link(9, "/dev/null"); // COM6 is not the last entry
     Bstr protocol("ModbusRS485");
     LONG count = 0;
     ASSERT_EQ(manager->get_numberOfInterfaceInfos(protocol.get(), &count), S_OK);
@@ -212,11 +214,11 @@ TEST_F(DriveClient, InterfaceInfosDescribeTheListingOfTheLastCount)
     }
     ASSERT_NE(com6, 0) << "COM6 was not listed";
     std::filesystem::remove(ports.comPath(6));
-    ComPtr<IInterfaceInfo> still;
-    ASSERT_EQ(manager->get_interfaceInfo(com6, still.put()), S_OK);
+    ComPtr<IInterfaceInfo> now6;
+    ASSERT_EQ(manager->get_interfaceInfo(com6, now6.put()), S_OK);
     Bstr name;
-    ASSERT_EQ(still->get_name(name.out()), S_OK);
-    EXPECT_EQ(name.utf8(), "COM6");
+    ASSERT_EQ(now6->get_name(name.out()), S_OK);
+    EXPECT_NE(name.utf8(), "COM6");
     // A new count lists afresh.
     LONG now = 0;
     ASSERT_EQ(manager->get_numberOfInterfaceInfos(protocol.get(), &now), S_OK);

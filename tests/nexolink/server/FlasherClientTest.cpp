@@ -63,5 +63,26 @@ TEST_F(FlasherClient, LoadsTheFlashApiFileFromTheChosenProtocolsFolder)
     EXPECT_EQ(apiFile.utf8(), folder + "/ModbusTCP/X1.api");
 }
 
+// A firmware or flash-API file that cannot be opened is named in the error
+// text, through the file-name label of the component's dictionary.
+TEST_F(FlasherClient, AFileThatCannotBeOpenedIsNamedInTheErrorText)
+{
+    ComPtr<IFlasher> flasher;
+    ASSERT_EQ(create(u"Nexolink.Flasher", flasher), S_OK);
+    const std::string missing = folder + "/missing.s19";
+    Bstr path(utf8ToUtf16(missing));
+    const HRESULT firmware = flasher->setFlashData(path.get());
+    ASSERT_TRUE(FAILED(firmware));
+    Bstr text;
+    ASSERT_EQ(flasher->getErrorText(firmware, text.out()), S_OK);
+    EXPECT_NE(text.utf8().find("File: " + missing), std::string::npos) << text.utf8();
+
+    const HRESULT api = flasher->setFlashApiData(path.get());
+    ASSERT_TRUE(FAILED(api));
+    Bstr apiText;
+    ASSERT_EQ(flasher->getErrorText(api, apiText.out()), S_OK);
+    EXPECT_NE(apiText.utf8().find("File: " + missing), std::string::npos) << apiText.utf8();
+}
+
 } // namespace
 } // namespace qoma::testing

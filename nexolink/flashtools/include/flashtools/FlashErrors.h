@@ -35,8 +35,10 @@ enum : int32_t {
     THREAD_NOT_STARTED = 21,
     NO_PROGRESS_KNOWN = 22,
     TELEGRAM_FAILED = 23,
-    ERASE_TIMED_OUT = 24,
     UNUSED_4358 = 4358,
+    // The bounded erase wait ran out: a number and code past the fixed rows,
+    // so that the numbers between them (24 among them) stay without a row.
+    ERASE_TIMED_OUT = 4359,
 };
 
 } // namespace FlashError

@@ -3,19 +3,20 @@
 // port, a CAN adapter, a TCP endpoint). It lists the paths of its kind,
 // opens and closes its own, and carries one request and its answer at a time.
 //
-// The return convention of this layer, which every transport follows:
+// Return values. Every transport:
 // - getAvailableInterfaces: 0 when the paths of the kind could be listed,
 //   else a negative code (E_FAIL when the serial transports find no port at
 //   all, the vendor library's code for the CAN and DeviceNet adapters); the
 //   list gains nothing then.
-// - openInterface: 1 when the path is open, else 0.
-// - closeInterface: 1 when the path is closed (or was not open), else 0 when
-//   a library refused to close a part of it (the serial Modbus library
-//   refuses to close a port that is not open).
+// - openInterface: 1 when the path is open; a failure is 0 unless the
+//   transport's header says otherwise (Ethernet: -1 for a refused connection).
 // - exchange: one TransportResult, status 1 when the answer bag holds the
 //   answer, else 0 with the code and text of the failure where the
 //   transport has them. sendMessage gives its status alone. Both keep the
 //   code and text as the last error.
+// closeInterface has no common convention: each transport's header states
+// what its close returns (some always 0, some 1 when closed). Callers take
+// nothing from it.
 //
 // Copies share the mutex of the object they were copied from (so every path
 // listed from one prototype serialises on one lock) and get their own copy of

@@ -116,7 +116,7 @@ int32_t HardwareInterfaceIxxatCan::closeInterface()
     }
     if (controllerHandle != 0 && canControlClose(controllerHandle) == VCI_OK) controllerHandle = 0;
     if (deviceHandle != 0 && vciDeviceClose(deviceHandle) == VCI_OK) deviceHandle = 0;
-    return channelHandle == 0 && controllerHandle == 0 && deviceHandle == 0 ? 1 : 0;
+    return 0;
 }
 
 bool HardwareInterfaceIxxatCan::drainChannel()

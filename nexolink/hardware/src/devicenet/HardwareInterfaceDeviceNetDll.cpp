@@ -151,15 +151,14 @@ int32_t HardwareInterfaceDeviceNetDll::closeInterface()
 {
     CORVANE_TRACE("closeInterface");
     std::lock_guard lock(getMutex());
-    bool closed = true;
     if (connection != 0) {
         // The handle is given up either way: the master's stop ends it too.
-        closed = library->closeExplCnxn(connection, kCloseTimeoutMs) == DNC_OK;
+        library->closeExplCnxn(connection, kCloseTimeoutMs);
         connection = 0;
     }
-    closed = library->stop() == DNC_OK && closed;
+    library->stop();
     DeviceNetEventQueue::instance().clear();
-    return closed ? 1 : 0;
+    return 0;
 }
 
 TransportResult HardwareInterfaceDeviceNetDll::transfer(const GenericParameters& request, GenericParameters& answer)

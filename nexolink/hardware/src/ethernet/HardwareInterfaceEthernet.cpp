@@ -100,7 +100,7 @@ int32_t HardwareInterfaceEthernet::openInterface()
     if (!connected) {
         closeSocketLocked();
         setLastError(kConnectFailed, WString());
-        return 0;
+        return kOpenRefused;
     }
     const int one = 1;
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -113,7 +113,7 @@ int32_t HardwareInterfaceEthernet::closeInterface()
     CORVANE_TRACE("closeInterface()");
     std::lock_guard lock(getMutex());
     closeSocketLocked();
-    return 1;
+    return 0;
 }
 
 void HardwareInterfaceEthernet::closeSocketLocked()

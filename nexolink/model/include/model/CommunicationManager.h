@@ -72,6 +72,9 @@ public:
     // 1-based; empty outside 1 to the count.
     corvane::WString getFieldbusProtocolName(int32_t number) const;
 
+    // The hardware interfaces the protocol can reach now (countInterfaceInfos).
+    int32_t getNumberOfInterfaceInfos(const corvane::WString& protocolName) const;
+
     int32_t getNumberOfFieldbusInterfaces() const;
     void addFieldbusInterface(FieldbusInterface* fieldbusInterface);
     void removeFieldbusInterface(FieldbusInterface* fieldbusInterface);

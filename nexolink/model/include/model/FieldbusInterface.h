@@ -9,17 +9,19 @@
 // Threads: every operation runs on the client's thread except those the
 // node-guard worker calls (the guard list under the re-entrant node-guard
 // lock, nodeGuardTimeout, removeFieldbusDevice) and those the scan worker
-// calls (scanId: a whole connect, as a client's). The device list, the
-// scanned devices and the scan observers have locks of their own; the
-// client makes no connect of its own on an interface while it scans.
+// calls (scanId: a whole connect, as a client's, settings writes included).
+// The device list, the scanned devices and the scan observers have locks of
+// their own, the settings document the process's settings lock; the client
+// makes no connect of its own on an interface while it scans.
 // Lock order: the process-wide scan lock, node-guard lock, device-list lock,
-// a device's lock.
+// a device's lock. The settings lock is taken with none of these held.
 
 #include "com/Apartment.h"
 #include "com/HResult.h"
 #include "common/WString.h"
 #include "common/XmlDom.h"
 #include "model/DialogSeam.h"
+#include "model/LockedSettingsDocument.h"
 
 #include <atomic>
 #include <cstdint>
@@ -121,8 +123,8 @@ public:
     HRESULT editScanRange(corvane::WString& range);
 
     // For the scan worker: one id connected as a client's connect does (no
-    // dialog, no settings written), the device kept when it answers, the
-    // step reported.
+    // dialog; the settings written after the device was made and again at
+    // the end), the device kept when it answers, the step reported.
     void scanId(int32_t id);
 
     void addNetworkScanObserver(NetworkScanObserver* observer);
@@ -171,8 +173,9 @@ protected:
     void addHardwareInterfaces(HardwareInterface& prototype);
     void addHardwareInterface(std::shared_ptr<HardwareInterface> hardwareInterface);
 
-    // The settings document and this interface's branch; null without one.
-    std::shared_ptr<corvane::XmlDom> settingsDocument(corvane::WString& branch) const;
+    // The settings document under its lock, and this interface's branch;
+    // false without a document. Held no longer than one read or write pass.
+    LockedSettingsDocument settingsDocument(corvane::WString& branch) const;
     // The protocol's baud-rate text at the index; false when the index is outside the list.
     bool baudrateText(int32_t index, corvane::WString& text) const;
     std::vector<corvane::WString> baudrates() const;

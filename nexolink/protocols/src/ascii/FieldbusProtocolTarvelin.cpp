@@ -29,6 +29,11 @@ bool isHexDigit(char c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
+int hexDigitValue(char c)
+{
+    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+
 // The 8 hexadecimal digits at the value field as an unsigned 32-bit number.
 std::optional<uint32_t> valueField(const std::string& text)
 {
@@ -37,18 +42,16 @@ std::optional<uint32_t> valueField(const std::string& text)
     for (std::size_t i = kValueAt; i < kAnswerLength; ++i) {
         const char c = text[i];
         if (!isHexDigit(c)) return std::nullopt;
-        const uint32_t digit = c <= '9' ? static_cast<uint32_t>(c - '0') : static_cast<uint32_t>((c | 0x20) - 'a' + 10);
-        value = value << 4 | digit;
+        value = value << 4 | static_cast<uint32_t>(hexDigitValue(c));
     }
     return value;
 }
 
-// The two hexadecimal digits of a command at the start of a telegram.
-bool hasCommand(const std::string& text, const char* command)
+// The command byte: the two hexadecimal digits at the start of a telegram.
+std::optional<uint8_t> commandByte(const std::string& text)
 {
-    if (text.size() < 2) return false;
-    const auto upper = [](char c) { return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c; };
-    return upper(text[0]) == command[0] && upper(text[1]) == command[1];
+    if (text.size() < 2 || !isHexDigit(text[0]) || !isHexDigit(text[1])) return std::nullopt;
+    return static_cast<uint8_t>(hexDigitValue(text[0]) << 4 | hexDigitValue(text[1]));
 }
 
 // The subindex and index fields (characters 3 to 8) name the same object in
@@ -130,13 +133,16 @@ void FieldbusProtocolTarvelin::refuseRequest()
     setLastError(kRequestOutOfRange, errorText(WString(kErrorFamily), kRequestOutOfRange));
 }
 
-bool FieldbusProtocolTarvelin::takeAnswer(const std::string& request, const std::string& text,
-                                          const char* answerCommand, bool& refused)
+bool FieldbusProtocolTarvelin::takeAnswer(const std::string& request, const std::string& text, bool& refused)
 {
-    refused = hasCommand(text, kRefusalCommand);
+    const auto requestCode = commandByte(request);
+    const auto answerByte = commandByte(text);
     const auto field = valueField(text);
+    const int answerCode = answerByte ? *answerByte & kCommandCodeMask : -1;
+    refused = answerCode == kAbortCode;
     // Another request's answer, or a broken one, carries nothing of this request.
-    if (!field || !(refused || hasCommand(text, answerCommand)) || !sameObject(request, text)) {
+    if (!requestCode || !field || !(refused || answerCode == (*requestCode & kCommandCodeMask)) ||
+        !sameObject(request, text)) {
         refused = false;
         setLastError(kInvalidAnswer, errorText(WString(kErrorFamily), kInvalidAnswer));
         CORVANE_TRACE_LINE(corvane::TraceError, WString("Invalid answer: ") + WString(text));
@@ -165,8 +171,12 @@ int32_t FieldbusProtocolTarvelin::readParameter(int32_t /*address*/, int32_t /*s
     const auto answer = transact(request);
     if (answer.status != 1) return answer.status;
     bool refused = false;
-    if (!takeAnswer(request, answer.text, kReadAnswerCommand, refused)) return 0;
-    if (!refused) value = static_cast<int32_t>(*valueField(answer.text));
+    if (!takeAnswer(request, answer.text, refused)) return 0;
+    if (refused) return 1;
+    // A drive in block transfer answers without the flag; the value is still good.
+    if ((*commandByte(answer.text) & kEFlag) == 0)
+        CORVANE_TRACE_LINE(corvane::TraceWarn, WString(kEFlagWarning));
+    value = static_cast<int32_t>(*valueField(answer.text));
     return 1;
 }
 
@@ -183,7 +193,7 @@ int32_t FieldbusProtocolTarvelin::writeParameter(int32_t /*address*/, int32_t /*
     const auto answer = transact(request);
     if (answer.status != 1) return answer.status;
     bool refused = false;
-    return takeAnswer(request, answer.text, kWriteCommand, refused) ? 1 : 0;
+    return takeAnswer(request, answer.text, refused) ? 1 : 0;
 }
 
 int32_t FieldbusProtocolTarvelin::adressDevice(int32_t address)

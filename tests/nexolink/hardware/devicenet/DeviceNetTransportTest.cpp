@@ -3,6 +3,7 @@
 // records it hands the library, the answers it builds, the library's
 // failures and events, and the master's life.
 #include "DeviceNetSimulation.h"
+#include "nexolink/hardware/LibrarySearch.h"
 #include "environment/ComponentFolders.h"
 #include "fixtures/TempFolder.h"
 #include "hardware/devicenet/DeviceNetEventQueue.h"
@@ -107,7 +108,7 @@ TEST_F(DeviceNetTransport, OpensExchangesAndClosesWithTheLibrarysCallsAndRecords
                               "DNC_GetResponse(257)\n" + "DNC_SendExplRequest(" + std::to_string(connection) +
                               ",63,0x10,122,1,6,0xFFFF,4)\n" + "DNC_GetResponse(258)\n");
 
-    EXPECT_EQ(transport->closeInterface(), 1);
+    EXPECT_EQ(transport->closeInterface(), 0);
     EXPECT_EQ(transport->getConnection(), 0);
     EXPECT_FALSE(masterRunning());
     EXPECT_EQ(dncCalls(), "DNC_CloseExplCnxn(" + std::to_string(connection) + ",1000)\nDNC_Stop()\n");
@@ -309,7 +310,8 @@ TEST_F(DeviceNetTransport, AnErrorEventEndsTheWaitAndItsLateResponseIsNotTheNext
     EXPECT_EQ(answer.getData(), (std::vector<uint8_t>{0x21, 0x43}));
 }
 
-TEST_F(DeviceNetTransport, ACloseTheLibraryRefusesIsReportedAndTheNextOneStopsTheMaster)
+// The close gives 0 whether the library stops the master or not.
+TEST_F(DeviceNetTransport, ACloseTheLibraryRefusesLeavesTheStopToTheNextOne)
 {
     const auto transport = openTransport();
     ASSERT_NE(transport, nullptr);
@@ -317,7 +319,7 @@ TEST_F(DeviceNetTransport, ACloseTheLibraryRefusesIsReportedAndTheNextOneStopsTh
     EXPECT_EQ(transport->closeInterface(), 0);
     EXPECT_EQ(transport->getConnection(), 0);
     EXPECT_TRUE(masterRunning());
-    EXPECT_EQ(transport->closeInterface(), 1);
+    EXPECT_EQ(transport->closeInterface(), 0);
     EXPECT_FALSE(masterRunning());
 }
 
@@ -362,6 +364,8 @@ TEST_F(DeviceNetTransport, ExchangesOfSeveralThreadsFollowOneAnother)
     EXPECT_EQ(good, std::vector<int>(kThreads, kReads));
 }
 
+// A library missing from the component's folder is left to the system's
+// default search: the construction fails when that does not find it either.
 TEST(DeviceNetLibraries, AMissingLibraryFailsTheConstruction)
 {
     const auto program = std::filesystem::path(QOMA_PROGRAM_DIR);
@@ -373,7 +377,19 @@ TEST(DeviceNetLibraries, AMissingLibraryFailsTheConstruction)
         qoma::testing::TempFolder folder{"qoma-devicenet-libs"};
         std::filesystem::create_symlink(program / c.present, folder.path() / c.present);
         setModuleDirectoryOverride(WString(folder.path().string() + "/"));
-        EXPECT_THROW(HardwareInterfaceDeviceNetDll(), std::exception) << c.missing << " missing";
+        if (transporttest::defaultSearchFinds(c.missing))
+            EXPECT_NO_THROW(HardwareInterfaceDeviceNetDll()) << c.missing << " found by the default search";
+        else
+            EXPECT_THROW(HardwareInterfaceDeviceNetDll(), std::exception) << c.missing << " missing";
+    }
+    // A library of another name in its place in the component's folder is
+    // taken first, although the default search would find the real one.
+    for (const auto& c : cases) {
+        qoma::testing::TempFolder folder{"qoma-devicenet-libs"};
+        std::filesystem::create_symlink(program / c.present, folder.path() / c.present);
+        std::filesystem::create_symlink(program / "libCanApi2.so", folder.path() / c.missing);
+        setModuleDirectoryOverride(WString(folder.path().string() + "/"));
+        EXPECT_THROW(HardwareInterfaceDeviceNetDll(), std::exception) << c.missing << " without its entry points";
     }
     setModuleDirectoryOverride(WString(QOMA_PROGRAM_DIR "/"));
     EXPECT_NO_THROW(HardwareInterfaceDeviceNetDll());

@@ -38,7 +38,10 @@ public:
     ~HardwareInterfaceIxxatCan() override;
 
     int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces) override;
+    // 1 when the channel is active, else 0 (what was opened stays for the close).
     int32_t openInterface() override;
+    // Releases channel, controller and device (a handle the library refuses
+    // to close is kept for the next close); 0 in every case.
     int32_t closeInterface() override;
 
     std::shared_ptr<IxxatDeviceEnumerator> getEnumerator() const { return enumerator; }

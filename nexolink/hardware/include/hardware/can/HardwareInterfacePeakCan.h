@@ -39,7 +39,11 @@ public:
     ~HardwareInterfacePeakCan() override;
 
     int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces) override;
+    // 1 when net, client and receive event are registered, else 0 (what was
+    // registered stays for the close).
     int32_t openInterface() override;
+    // 1 when everything registered was released (also when nothing was),
+    // else 0.
     int32_t closeInterface() override;
 
     // A test seam: a loaded machine may need longer than a real bus.

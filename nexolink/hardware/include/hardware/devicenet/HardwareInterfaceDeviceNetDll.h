@@ -52,8 +52,9 @@ public:
     ~HardwareInterfaceDeviceNetDll() override;
 
     int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces) override;
+    // 1 when the master runs and the explicit connection is open, else 0.
     int32_t openInterface() override;
-    // Closes the explicit connection and stops the master.
+    // Closes the explicit connection and stops the master; 0 in every case.
     int32_t closeInterface() override;
 
     // 1 when the next event is the expected one; 0 on time-out (nothing is

@@ -19,6 +19,9 @@ public:
     static constexpr int32_t kReceiveFailed = 0x1206;
     static constexpr int32_t kSendFailed = 0x1207;
 
+    // openInterface's result when the connection failed.
+    static constexpr int32_t kOpenRefused = -1;
+
     static constexpr uint16_t kPort = 502;
     static constexpr std::chrono::milliseconds kDefaultAnswerTimeout{20000};
     static constexpr std::chrono::milliseconds kDefaultConnectTimeout{20000};
@@ -32,10 +35,11 @@ public:
     // One "Ethernet" entry when the host has a network interface with an IPv4
     // address; E_FAIL when the host's interfaces cannot be read.
     int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces) override;
-    // 1 connected; 0 with kSocketFailed when there is no socket, with
-    // kConnectFailed when the connection failed or the address is no IPv4 text.
+    // 1 connected; 0 with kSocketFailed when there is no socket; -1 with
+    // kConnectFailed when the connection failed or the address is no IPv4
+    // text. Only a negative result means that no connection was tried.
     int32_t openInterface() override;
-    // Closes the connection; a socket always closes.
+    // Closes the connection (a socket always closes); 0 in every case.
     int32_t closeInterface() override;
 
     // Bounds of the waits, for tests to shorten.

@@ -28,7 +28,10 @@ public:
     ~HardwareInterfaceModbusRs485Dll() override;
 
     int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces) override;
+    // 1 when the library opened the port, else 0.
     int32_t openInterface() override;
+    // 1 when the library closed the port, else 0 (it refuses to close a port
+    // that is not open).
     int32_t closeInterface() override;
 
     // The line mode the settings (SerialKeys) give: parity "E" 4, "O" 6,

@@ -50,7 +50,9 @@ public:
     ~HardwareInterfaceSerialPort() override;
 
     int32_t getAvailableInterfaces(std::vector<std::shared_ptr<HardwareInterface>>& interfaces) override;
+    // 1 when the port is open and set up, else 0 (the handle stays for the close).
     int32_t openInterface() override;
+    // 1 when the port closed (also when none was open), else 0.
     int32_t closeInterface() override;
 
     bool isOpen() const;

@@ -4,14 +4,17 @@
 // drive is selected by an address telegram ("#" and two decimal digits);
 // reads ("02") and writes ("09") then go to the selected drive:
 //   command, subindex (2 hex digits), index (4), value (8), carriage return.
-// The drive answers a read with "0A", a write with "09", each followed by the
-// request's subindex and index and a value in characters 9 to 16, and refuses
-// an access with the command "0F", the object and its error number in the
-// value field.
+// The answer starts with a command byte whose bits 0-2 are the command code
+// and bit 3 the E-flag, followed by the request's subindex and index and a
+// value in characters 9 to 16. An answer carries the request's command code
+// (usually with the E-flag: "0A" to a read, "09" to a write), or the code 7
+// of a refusal ("0F"), the object and its error number in the value field. A
+// read answered with the E-flag clear (a drive in block transfer) still gives
+// its value, with a warning in the trace.
 //
 // A refusal returns 1 with the error number as the last error code and its
 // text from "errcodes.ini"; an answer that is short, malformed or another
-// request's (another command or object) fails with
+// request's (another command code or object) fails with
 // ProtocolError::kInvalidAnswer, an index or subindex the telegram cannot
 // carry with kRequestOutOfRange. No recorder upload: getUpload gives E_FAIL.
 
@@ -30,8 +33,11 @@ public:
     static constexpr char kEndCharacter = '\r';
     static constexpr const char* kReadCommand = "02";
     static constexpr const char* kWriteCommand = "09";
-    static constexpr const char* kReadAnswerCommand = "0A";
-    static constexpr const char* kRefusalCommand = "0F";
+    // Of an answer's command byte.
+    static constexpr int kCommandCodeMask = 0x07;
+    static constexpr int kAbortCode = 7;
+    static constexpr int kEFlag = 0x08;
+    static constexpr const char* kEFlagWarning = "WARNING: E-flag not set (block transfer ?)";
     static constexpr const char* kAddressPrefix = "#";
     // The error texts are looked up under this family, then in "errcodes.ini".
     static constexpr const char* kErrorFamily = "Tarvelin";
@@ -70,9 +76,9 @@ private:
     Answer transact(const std::string& telegram);
     // Sets the last error from the answer to a read or write telegram; false
     // when it is no answer to that request: too short or malformed, another
-    // command, or another object's. A refusal of the request's own object is
-    // an answer: it carries the drive's reason.
-    bool takeAnswer(const std::string& request, const std::string& text, const char* answerCommand, bool& refused);
+    // command code, or another object's. A refusal of the request's own
+    // object is an answer: it carries the drive's reason.
+    bool takeAnswer(const std::string& request, const std::string& text, bool& refused);
     void refuseRequest();
 };
 

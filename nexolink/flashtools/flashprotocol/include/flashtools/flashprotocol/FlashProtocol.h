@@ -7,7 +7,7 @@
 //
 // The stop request comes from another thread; it is atomic and looked at
 // after every telegram, also while the erase is awaited. The erase wait ends
-// after an erase-wait limit with flash error 24.
+// after an erase-wait limit with flash error ERASE_TIMED_OUT.
 
 #include "flashtools/FlashProcess.h"
 #include "flashtools/FlashProtocolInterface.h"
@@ -32,7 +32,11 @@ public:
     // Throws FlashException 17 while the bound process or the new one is busy;
     // otherwise binds it and forgets an earlier stop request.
     void setFlashProcess(const std::shared_ptr<FlashProcess>& process);
+    // Each a new share of the bound process (none before the first binding).
     std::shared_ptr<FlashProcess> getFlashProcess() const;
+    std::shared_ptr<FlashProcess> getCurrentFlashProcess() const;
+    // The bound process's flash state (FlashState, 0 to 13); NO_FLASH without one.
+    int32_t getFlashState() const;
 
     // Needs a bound process (FlashException 19 without one).
     bool flash(std::shared_ptr<FlashData> flashData, std::shared_ptr<FlashApiData> flashApiData) override;

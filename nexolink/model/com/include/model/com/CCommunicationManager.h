@@ -10,14 +10,9 @@
 #include "model/com/HandOut.h"
 #include "typelib/ICommunicationManager.h"
 
-#include <memory>
-#include <optional>
-#include <vector>
-
 namespace Nexolink {
 
 class CFieldbusInterface;
-class HardwareInterface;
 
 class CCommunicationManager : public qoma::com::DispatchImpl<ICommunicationManager>, public ISupportErrorInfo {
 public:
@@ -32,8 +27,8 @@ public:
     HRESULT get_versionstring(BSTR* pVal) override;
     HRESULT get_protocolName(BSTR* pVal) override;
     HRESULT put_protocolName(BSTR newVal) override;
-    // Lists the protocol's hardware afresh (0x80040702 for an unknown name);
-    // interfaceInfo describes the entries of that listing.
+    // The manager's count of the protocol's hardware: S_OK, with 0 for a name
+    // that is no protocol and for "ModbusTCP".
     HRESULT get_numberOfInterfaceInfos(BSTR protocolName, LONG* pVal) override;
     // S_OK, 0x80040701/0x80040702 from the manager, or the failure to make
     // the COM object (the interface is discarded); *fieldbusInterface is
@@ -52,8 +47,8 @@ public:
     HRESULT get_errorTextFor(LONG errorNumber, BSTR* pVal) override;
     // E_POINTER for a null out argument, E_INVALIDARG for a number outside
     // the current protocol's hardware list, or the failure to make an
-    // interface of that protocol (0x80040701 while none is chosen). The list
-    // is the one the last count of this protocol made, else made now.
+    // interface of that protocol (0x80040701 while none is chosen). Every
+    // call lists the hardware afresh.
     HRESULT get_interfaceInfo(LONG interfaceInfoNumber, IInterfaceInfo** pVal) override;
     HRESULT create_emptyNetworkScanFieldbusInterface(IFieldbusInterface** fieldbusInterface) override;
     // S_OK with the chosen name; E_FAIL and an empty text, without error
@@ -69,11 +64,6 @@ public:
 private:
     HRESULT createFieldbusInterface(bool networkScan, IFieldbusInterface** out);
 
-    struct Listing {
-        corvane::WString protocol;
-        std::vector<std::shared_ptr<HardwareInterface>> hardware;
-    };
-    std::optional<Listing> listing_;
     ObjectMaker<CFieldbusInterface> interfaceMaker_;
 };
 

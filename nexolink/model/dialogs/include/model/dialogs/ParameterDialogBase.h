@@ -10,7 +10,6 @@
 
 #include "model/DialogSeam.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,9 +27,6 @@ public:
                         QWidget* parent = nullptr);
 
     bool networkScan() const { return networkScan_; }
-    // Called when the fill finds hardware interfaces to offer: the owner then
-    // clears its don't-show flag.
-    void setInterfacesOffered(std::function<void()> callback) { interfacesOffered_ = std::move(callback); }
     // For a protocol object of another class than the dialog expects.
     static void traceInvalidCast();
 
@@ -71,7 +67,6 @@ private:
     const ConnectionDialogData data_;
     const bool networkScan_;
     std::shared_ptr<DialogServices> services_;
-    std::function<void()> interfacesOffered_;
     QString shownSeconds_; // the interval shown when guarding was switched off
 };
 
