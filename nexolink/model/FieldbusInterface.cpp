@@ -137,7 +137,10 @@ void FieldbusInterface::readSettings()
 {
     WString branch;
     auto document = settingsDocument(branch);
-    if (!document || !protocol_) return;
+    if (!protocol_) return;
+    // Without a settings document (no data path yet) every key counts as
+    // missing: the members take their defaults, and the dialog offers them.
+    if (!document) document = std::make_shared<XmlDom>(WString(), WString());
     const auto list = baudrates();
     baudrateIndex_ =
         static_cast<int32_t>(std::find(list.begin(), list.end(), protocol_->getDefaultBaudrate()) - list.begin());
@@ -149,6 +152,7 @@ void FieldbusInterface::readSettings()
     }
     lastSettingsValid_ = 0;
     selectedInterface_ = 0;
+    missingStoredInterface_.reset();
     if (document->readValue(branch + kKeyInterfaceId, WString(), value)) {
         const int32_t id = toLong(value);
         CORVANE_TRACE(toString(static_cast<int32_t>(hardwareInterfaces_.size())));
@@ -159,6 +163,7 @@ void FieldbusInterface::readSettings()
             if (baudrateText(baudrateIndex_, rate)) hardwareInterfaces_[i]->setBaudrate(toLong(rate));
             lastSettingsValid_ = 1;
         }
+        if (!lastSettingsValid_) missingStoredInterface_ = id;
     }
     deviceAddress_ = protocol_->getDefaultAddress();
     if (document->readValue(branch + kKeyDeviceAddress, WString(), value)) {
@@ -183,7 +188,8 @@ void FieldbusInterface::writeSettings()
     WString branch;
     auto document = settingsDocument(branch);
     if (!document) return;
-    if (auto selected = getSelectedHardwareInterface())
+    auto selected = getSelectedHardwareInterface();
+    if (selected && !missingStoredInterface_)
         document->writeValue(branch + kKeyInterfaceId, toString(selected->getUniqueId()));
     if (networkScan_) {
         document->writeValue(branch + kKeyScanRange, getScanRange());
@@ -218,9 +224,11 @@ HRESULT FieldbusInterface::prepareConnect(int32_t address, bool mayShowDialog)
     if (address != 0) deviceAddress_ = address;
     if (!connected_ || address == 0) {
         HRESULT result = S_OK;
-        if (mayShowDialog && (dontShow_ == 0 || forceShowDialog_ == 1)) {
-            const int answer =
-                dialog_ ? dialog_->displayDialog(forceShowDialog_, kShowCommand) : ConnectionDialog::kNotShown;
+        // A stored interface that is gone is never replaced silently: the
+        // dialog shows the one selected instead, also when told not to show.
+        const int32_t force = (missingStoredInterface_ && !networkScan_) ? 1 : static_cast<int32_t>(forceShowDialog_);
+        if (mayShowDialog && (dontShow_ == 0 || force == 1)) {
+            const int answer = dialog_ ? dialog_->displayDialog(force, kShowCommand) : ConnectionDialog::kNotShown;
             if (answer == ConnectionDialog::kNotShown)
                 result = code(ModelError::kDialogNotShown);
             else if (answer != ConnectionDialog::kOk)
@@ -620,6 +628,7 @@ ConnectionDialogData FieldbusInterface::connectionDialogData() const
     data.nodeGuardEnabled = nodeGuardEnabled_;
     data.nodeGuardInterval = nodeGuardInterval_;
     data.dontShow = dontShow_;
+    if (missingStoredInterface_) data.missingStoredInterface = "ID " + toString(*missingStoredInterface_);
     return data;
 }
 
@@ -631,6 +640,7 @@ void FieldbusInterface::applyConnectionDialogData(const ConnectionDialogData& da
     if (data.baudrateIndex >= 0 && static_cast<std::size_t>(data.baudrateIndex) < baudrates().size())
         baudrateIndex_ = data.baudrateIndex;
     deviceAddress_ = data.deviceAddress;
+    missingStoredInterface_.reset(); // the user saw the selection and confirmed it
     nodeGuardEnabled_ = data.nodeGuardEnabled;
     nodeGuardInterval_ = data.nodeGuardInterval;
     dontShow_ = data.dontShow;
