@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QAbstractSpinBox>
-#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -21,6 +20,7 @@
 #include "fixtures/rtu/PortFolder.h"
 #include "fixtures/rtu/PseudoTerminal.h"
 #include "nexolink/server/ComponentClient.h"
+#include "nexolink/server/ModalDialogAnswer.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"
 #include "sim/drive/program/DrivesimProcess.h"
@@ -106,25 +106,19 @@ protected:
     HRESULT connect(IFieldbusInterface& on, const std::function<void(QDialog&)>& answer,
                     ComPtr<IFieldbusDevice>& device)
     {
-        int turns = 0;
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (dialog != nullptr) {
-                poll.stop();
+        ModalDialogAnswer user(
+            [&](QDialog& dialog) {
                 if (answer) {
-                    answer(*dialog);
+                    answer(dialog);
                 } else {
                     ADD_FAILURE() << "a dialog showed";
-                    dialog->reject();
+                    dialog.reject();
                 }
-            } else if (++turns > 1500) {
-                poll.stop(); // no dialog within 30 s: the connect went without one
-            }
-        });
-        poll.start();
-        return on.connectDevice(device.put());
+            },
+            1500); // no dialog within 30 s: the connect went without one
+        const HRESULT result = on.connectDevice(device.put());
+        EXPECT_EQ(user.shown(), static_cast<bool>(answer)) << "a dialog was to be answered";
+        return result;
     }
     static void clickControl(QDialog& dialog, int id)
     {
