@@ -109,9 +109,11 @@ HRESULT FieldbusInterface::prepareConnect(int32_t address, bool mayShowDialog)
     if (address != 0) deviceAddress_ = address;
     if (!connected_ || address == 0) {
         HRESULT result = S_OK;
-        if (mayShowDialog && (dontShow_ == 0 || forceShowDialog_ == 1)) {
-            const int answer =
-                dialog_ ? dialog_->displayDialog(forceShowDialog_, kShowCommand) : ConnectionDialog::kNotShown;
+        // A stored interface that is gone is never replaced silently: the
+        // dialog shows the one selected instead, also when told not to show.
+        const int32_t force = (missingStoredInterface_ && !networkScan_) ? 1 : static_cast<int32_t>(forceShowDialog_);
+        if (mayShowDialog && (dontShow_ == 0 || force == 1)) {
+            const int answer = dialog_ ? dialog_->displayDialog(force, kShowCommand) : ConnectionDialog::kNotShown;
             if (answer == ConnectionDialog::kNotShown)
                 result = code(ModelError::kDialogNotShown);
             else if (answer != ConnectionDialog::kOk)

@@ -53,6 +53,7 @@ ConnectionDialogData FieldbusInterface::connectionDialogData() const
     data.nodeGuardEnabled = nodeGuardEnabled_;
     data.nodeGuardInterval = nodeGuardInterval_;
     data.dontShow = dontShow_;
+    if (missingStoredInterface_) data.missingStoredInterface = "ID " + toString(*missingStoredInterface_);
     return data;
 }
 
@@ -64,6 +65,7 @@ void FieldbusInterface::applyConnectionDialogData(const ConnectionDialogData& da
     if (data.baudrateIndex >= 0 && static_cast<std::size_t>(data.baudrateIndex) < baudrates().size())
         baudrateIndex_ = data.baudrateIndex;
     deviceAddress_ = data.deviceAddress;
+    missingStoredInterface_.reset(); // the user saw the selection and confirmed it
     nodeGuardEnabled_ = data.nodeGuardEnabled;
     nodeGuardInterval_ = data.nodeGuardInterval;
     dontShow_ = data.dontShow;

@@ -1,6 +1,7 @@
 #include "model/FieldbusInterfaceSerialLine.h"
 
 #include "common/Dbg.h"
+#include "common/NumberText.h"
 #include "hardware/GenericParameters.h"
 #include "hardware/HardwareInterface.h"
 #include "hardware/serial/SerialKeys.h"
@@ -78,6 +79,8 @@ ConnectionDialogData FieldbusInterfaceSerialLine::connectionDialogData() const
     data.lineFormats = line_.lineFormats;
     data.lineFormatIndex = lineFormatIndex_;
     data.protocolOfExpectedClass = protocolOfClass_;
+    // A serial interface's id is its COM number.
+    if (missingStoredInterface_) data.missingStoredInterface = "COM" + corvane::toString(*missingStoredInterface_);
     return data;
 }
 

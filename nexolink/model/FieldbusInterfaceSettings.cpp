@@ -14,6 +14,7 @@ namespace Nexolink {
 using corvane::toLong;
 using corvane::toString;
 using corvane::WString;
+using corvane::XmlDom;
 
 LockedSettingsDocument FieldbusInterface::settingsDocument(WString& branch) const
 {
@@ -24,8 +25,12 @@ LockedSettingsDocument FieldbusInterface::settingsDocument(WString& branch) cons
 void FieldbusInterface::readSettings()
 {
     WString branch;
-    auto document = settingsDocument(branch);
-    if (!document || !protocol_) return;
+    const auto locked = settingsDocument(branch);
+    if (!protocol_) return;
+    // Without a settings document (no data path yet) every key counts as
+    // missing: the members take their defaults, and the dialog offers them.
+    const std::shared_ptr<XmlDom> empty = locked ? nullptr : std::make_shared<XmlDom>(WString(), WString());
+    XmlDom* document = locked ? &*locked : empty.get();
     const auto list = baudrates();
     baudrateIndex_ =
         static_cast<int32_t>(std::find(list.begin(), list.end(), protocol_->getDefaultBaudrate()) - list.begin());
@@ -37,6 +42,7 @@ void FieldbusInterface::readSettings()
     }
     lastSettingsValid_ = 0;
     selectedInterface_ = 0;
+    missingStoredInterface_.reset();
     if (document->readValue(branch + kKeyInterfaceId, WString(), value)) {
         const int32_t id = toLong(value);
         CORVANE_TRACE(toString(static_cast<int32_t>(hardwareInterfaces_.size())));
@@ -47,6 +53,7 @@ void FieldbusInterface::readSettings()
             if (baudrateText(baudrateIndex_, rate)) hardwareInterfaces_[i]->setBaudrate(toLong(rate));
             lastSettingsValid_ = 1;
         }
+        if (!lastSettingsValid_) missingStoredInterface_ = id;
     }
     deviceAddress_ = protocol_->getDefaultAddress();
     if (document->readValue(branch + kKeyDeviceAddress, WString(), value)) {
@@ -71,7 +78,8 @@ void FieldbusInterface::writeSettings()
     WString branch;
     auto document = settingsDocument(branch);
     if (!document) return;
-    if (auto selected = getSelectedHardwareInterface())
+    auto selected = getSelectedHardwareInterface();
+    if (selected && !missingStoredInterface_)
         document->writeValue(branch + kKeyInterfaceId, toString(selected->getUniqueId()));
     if (networkScan_) {
         document->writeValue(branch + kKeyScanRange, getScanRange());

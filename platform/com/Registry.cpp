@@ -60,23 +60,38 @@ bool makeParentFolders(const std::string& path)
     return true;
 }
 
+// An exclusive lock on a file beside the registration file, removed again
+// when released. The holder unlinks it before it lets go, so a process that
+// waited on the unlinked file sees that the name now means another file (or
+// none) and locks afresh: two holders never overlap.
 class FileLock {
 public:
-    explicit FileLock(const std::string& path)
+    explicit FileLock(std::string path) : path_(std::move(path))
     {
-        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
-            ::close(fd_);
-            fd_ = -1;
+        for (int attempt = 0; attempt < kAttempts && fd_ < 0; ++attempt) {
+            const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (fd < 0) return;
+            struct stat held {}, named {};
+            if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &held) == 0 && ::stat(path_.c_str(), &named) == 0 &&
+                held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+                fd_ = fd;
+            else
+                ::close(fd);
         }
     }
     ~FileLock()
     {
-        if (fd_ >= 0) ::close(fd_); // closing releases the lock
+        if (fd_ < 0) return;
+        ::unlink(path_.c_str());
+        ::close(fd_); // closing releases the lock
     }
     bool held() const { return fd_ >= 0; }
 
 private:
+    // Each retry follows another holder's whole update; this many in a row
+    // means something else keeps replacing the file.
+    static constexpr int kAttempts = 100;
+    std::string path_;
     int fd_ = -1;
 };
 
@@ -87,6 +102,13 @@ std::optional<RegistryData> RegistryData::parse(std::string_view text, std::stri
     RegistryData data;
     std::string current;
     bool inSection = false;
+    std::vector<std::string> pending; // comment lines not yet placed
+    const auto place = [&](Anchor anchor) {
+        if (pending.empty()) return;
+        auto& lines = data.comments_[std::move(anchor)];
+        lines.insert(lines.end(), pending.begin(), pending.end());
+        pending.clear();
+    };
     std::size_t lineNumber = 0;
     const auto fail = [&](const std::string& reason) -> std::optional<RegistryData> {
         if (error) *error = "line " + std::to_string(lineNumber) + ": " + reason;
@@ -99,11 +121,17 @@ std::optional<RegistryData> RegistryData::parse(std::string_view text, std::stri
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         const std::string_view line = trim(raw);
-        if (line.empty() || line.front() == ';') continue;
+        if (line.empty()) continue;
+        if (line.front() == ';') {
+            pending.emplace_back(line);
+            continue;
+        }
         if (line.front() == '[') {
             if (line.back() != ']') return fail("unterminated section name");
             const std::string_view path = trim(line.substr(1, line.size() - 2));
             if (!validKeyPath(path)) return fail("invalid key path");
+            // Comments above the first section head the file.
+            place(inSection ? Anchor{fold(path), ""} : Anchor{});
             current = std::string(path);
             data.createKey(current);
             inSection = true;
@@ -117,17 +145,33 @@ std::optional<RegistryData> RegistryData::parse(std::string_view text, std::stri
         // A carriage return inside a value cannot be written back; a line that
         // would be dropped makes the whole file malformed instead.
         if (!data.setValue(current, name, raw.substr(equals + 1))) return fail("value holds a carriage return");
+        place({fold(current), fold(name)});
     }
+    data.trailingComments_ = std::move(pending);
     return data;
 }
 
 std::string RegistryData::serialize() const
 {
     std::string out;
+    auto comment = comments_.begin();
+    // The comments that stood before this line or before lines now gone
+    // that sorted ahead of it.
+    const auto commentsUpTo = [&](const Anchor& line) {
+        for (; comment != comments_.end() && comment->first <= line; ++comment)
+            for (const auto& text : comment->second) out += text + "\n";
+    };
     for (const auto& [folded, key] : keys_) {
+        commentsUpTo({folded, ""});
         out += "[" + key.path + "]\n";
-        for (const auto& [foldedName, entry] : key.values) out += entry.first + "=" + entry.second + "\n";
+        for (const auto& [foldedName, entry] : key.values) {
+            commentsUpTo({folded, foldedName});
+            out += entry.first + "=" + entry.second + "\n";
+        }
     }
+    for (; comment != comments_.end(); ++comment)
+        for (const auto& text : comment->second) out += text + "\n";
+    for (const auto& text : trailingComments_) out += text + "\n";
     return out;
 }
 
@@ -181,7 +225,13 @@ std::optional<std::string> RegistryData::value(std::string_view path, std::strin
 
 std::string registryPath(std::string* reason)
 {
-    if (const char* set = std::getenv("QOMA_COM_REGISTRY"); set != nullptr && *set != '\0') return set;
+    if (const char* set = std::getenv("QOMA_COM_REGISTRY"); set != nullptr && *set != '\0') {
+        if (set[0] == '/') return set;
+        if (reason)
+            *reason = std::string("QOMA_COM_REGISTRY is not an absolute path ('") + set +
+                      "'); a relative one would name another file in every folder";
+        return {};
+    }
     const auto config = files::userConfigFolder(reason);
     return config ? (*config / "QOMA" / "com-registry.ini").string() : std::string();
 }
@@ -250,7 +300,7 @@ HRESULT updateRegistry(const std::function<HRESULT(RegistryData&)>& change)
     std::optional<RegistryData> data = readFrom(path, &readResult);
     if (!data) return readResult;
     const HRESULT changed = change(*data);
-    if (FAILED(changed)) return changed;
+    if (changed != S_OK) return changed;
     if (!files::replaceRegularFile(path, data->serialize(), S_IRUSR | S_IWUSR, reason))
         return fail(REGDB_E_WRITEREGDB, reason);
     return S_OK;

@@ -2,9 +2,12 @@
 // The per-user registration file that stands in for the class registry: INI
 // sections named by key paths ("CLSID\{...}\InprocServer32"), one line per
 // value, "@" for a key's default value. Key paths and value names compare
-// without regard to case. The file is QOMA_COM_REGISTRY when that is set,
-// else QOMA/com-registry.ini in the user's configuration folder (the XDG
-// rule: $XDG_CONFIG_HOME if absolute, else ~/.config). Only a regular file is
+// without regard to case. Comment lines (";") survive a rewrite where they
+// stood: before the section or value line that followed them, also when that
+// is removed. The file is QOMA_COM_REGISTRY when that is set (an absolute
+// path: a relative one is refused, since it would name another file in every
+// folder), else QOMA/com-registry.ini in the user's configuration folder (the
+// XDG rule: $XDG_CONFIG_HOME if absolute, else ~/.config). Only a regular file is
 // read or written, through a symbolic link to the file it names; every
 // failure leaves the reason, naming the file, as the thread's error info.
 #include <functional>
@@ -12,6 +15,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "com/HResult.h"
 
@@ -41,7 +46,13 @@ public:
     bool hasSubkeys(std::string_view path) const;
 
 private:
+    // Where comment lines stood: before the line of (folded path, folded
+    // value name), the name empty for the section line; ("", "") is the top.
+    using Anchor = std::pair<std::string, std::string>;
+
     std::map<std::string, Key> keys_; // folded path -> key
+    std::map<Anchor, std::vector<std::string>> comments_;
+    std::vector<std::string> trailingComments_;
 };
 
 // Empty, with the reason, when there is no configuration folder.
@@ -53,7 +64,9 @@ std::string registryPath(std::string* reason = nullptr);
 std::optional<RegistryData> readRegistry(HRESULT* result = nullptr);
 
 // Read, change, write back under an exclusive lock, through a temporary file
-// renamed over the old one (keeping its mode). A malformed file is left
+// renamed over the old one (keeping its mode); the lock file beside it is
+// removed again. A change that answers S_FALSE (nothing to do) writes
+// nothing and is passed on. A malformed file is left
 // untouched and the change refused (REGDB_E_READREGDB); a path that is no
 // regular file, a read-only file or a failed write gives REGDB_E_WRITEREGDB
 // and changes nothing.

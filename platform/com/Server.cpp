@@ -2,7 +2,10 @@
 
 #include <climits>
 #include <cstdlib>
+#include <set>
 
+#include "com/Bstr.h"
+#include "com/ErrorInfo.h"
 #include "com/Registry.h"
 
 namespace qoma::com {
@@ -99,22 +102,39 @@ HRESULT serverRegister(std::span<const ServerClass> classes, const TypeLibInfo* 
     });
 }
 
-HRESULT serverUnregister(std::span<const ServerClass> classes, const TypeLibInfo* typeLibrary)
+HRESULT serverUnregister(std::span<const ServerClass> classes, const TypeLibInfo* typeLibrary,
+                         const std::string& modulePath)
 {
     return updateRegistry([&](RegistryData& data) {
+        // Only what names this library goes: another copy's registration of
+        // the same classes is that copy's, and stays.
+        bool removed = false;
+        std::set<std::string> otherPaths;
         for (const auto& entry : classes) {
             const auto& reg = entry.registration;
+            const auto registered = data.value(clsidKey(reg.clsid) + "\\InprocServer32");
+            if (!registered) continue;
+            if (*registered != modulePath) {
+                otherPaths.insert(*registered);
+                continue;
+            }
             if (!reg.progId.empty()) data.removeTree(reg.progId);
             if (!reg.versionIndependentProgId.empty()) data.removeTree(reg.versionIndependentProgId);
             data.removeTree(clsidKey(reg.clsid));
+            removed = true;
         }
-        if (typeLibrary != nullptr) {
+        if (typeLibrary != nullptr && data.value(typeLibKey(*typeLibrary) + "\\0\\linux") == modulePath) {
             data.removeTree(typeLibKey(*typeLibrary));
             const std::string libKey = "TypeLib\\" + guidToString(typeLibrary->libid);
             if (!data.hasSubkeys(libKey)) data.removeTree(libKey);
             for (const auto& itf : typeLibrary->interfaces) data.removeTree("Interface\\" + guidToString(itf.iid));
+            removed = true;
         }
-        return S_OK;
+        if (removed) return S_OK;
+        std::string reason = "'" + modulePath + "' is not registered";
+        for (const auto& other : otherPaths) reason += "; its classes are registered for '" + other + "', which stays";
+        setErrorInfo(IID_NULL, u"Registration file", utf8ToUtf16(reason));
+        return S_FALSE;
     });
 }
 

@@ -49,8 +49,12 @@ HRESULT serverGetClassObject(std::span<const ServerClass> classes, REFCLSID clsi
 // type library's keys, in one update of the registration file.
 HRESULT serverRegister(std::span<const ServerClass> classes, const TypeLibInfo* typeLibrary,
                        const std::string& modulePath);
-// Removes what serverRegister wrote; the "CLSID" root stays.
-HRESULT serverUnregister(std::span<const ServerClass> classes, const TypeLibInfo* typeLibrary);
+// Removes what serverRegister wrote for the library at modulePath; the
+// "CLSID" root stays, and so does a registration of the same classes for
+// another path. S_FALSE, with the reason as the thread's error info, when
+// nothing was registered for modulePath; the file is then not rewritten.
+HRESULT serverUnregister(std::span<const ServerClass> classes, const TypeLibInfo* typeLibrary,
+                         const std::string& modulePath);
 // The canonical path of the library that holds address.
 std::string modulePathOf(const void* address);
 
@@ -83,5 +87,7 @@ using DllUnregisterServerFunction = HRESULT (*)();
     }                                                                                        \
     QOMA_COM_EXPORT HRESULT DllUnregisterServer()                                            \
     {                                                                                        \
-        return ::qoma::com::serverUnregister(classTable(), typeLibrary());                   \
+        return ::qoma::com::serverUnregister(                                                \
+            classTable(), typeLibrary(),                                                     \
+            ::qoma::com::modulePathOf(reinterpret_cast<const void*>(&qomaComModuleAnchor))); \
     }

@@ -4,9 +4,11 @@
 #include "com/SafeArray.h"
 #include "common/Dbg.h"
 #include "common/ErrorHandler.h"
+#include "common/NumberText.h"
 #include "hardware/HardwareInterface.h"
 #include "model/FieldbusDevice.h"
 #include "model/FieldbusInterface.h"
+#include "model/FieldbusInterfaceModbusTcp.h"
 #include "model/ModelCodes.h"
 #include "model/com/CFieldbusDeviceList.h"
 #include "model/com/CInterfaceInfo.h"
@@ -26,6 +28,32 @@ namespace {
 HRESULT report(HRESULT result)
 {
     return reportResult(result, CLSID_FieldbusInterface, IID_IFieldbusInterface);
+}
+
+// Where a connect went, for its failure text: the hardware interface (the
+// COM port, or the drive's IP address), the baud rate when there is one, and
+// the device address.
+corvane::WString connectTarget(const FieldbusInterface& bus)
+{
+    using corvane::toString;
+    auto hardware = bus.getSelectedHardwareInterface();
+    if (!hardware) return corvane::WString();
+    corvane::WString text = hardware->getName();
+    if (const auto* tcp = dynamic_cast<const FieldbusInterfaceModbusTcp*>(&bus))
+        text += " " + FieldbusInterfaceModbusTcp::dottedAddress(tcp->getIpAddress());
+    if (hardware->getBaudrate() > 0) text += ", " + toString(hardware->getBaudrate()) + " baud";
+    return text + ", address " + toString(bus.getDeviceAddress());
+}
+
+// A connect that found no device says where it looked.
+HRESULT reportConnect(HRESULT result, const FieldbusInterface& bus)
+{
+    const bool notFound = result == componentHResult(ModelError::kNoIdentification) ||
+                          result == componentHResult(ModelError::kOpenFailed);
+    const corvane::WString target = notFound ? connectTarget(bus) : corvane::WString();
+    if (target.empty()) return report(result);
+    const std::u16string text = componentErrorText(result) + u" (" + target.units() + u")";
+    return updateErrorMessage(result, CLSID_FieldbusInterface, IID_IFieldbusInterface, text);
 }
 
 // Hands out one more reference on a device's object.
@@ -165,7 +193,7 @@ HRESULT CFieldbusInterface::connect(int32_t address, IFieldbusDevice** out)
     // connect, unless the client says otherwise again.
     if (FAILED(result)) interface_->setDontShowDialog(0);
     interface_->writeSettings();
-    return report(result);
+    return reportConnect(result, *interface_);
 }
 
 std::vector<CFieldbusDevice*> CFieldbusInterface::deviceObjects()

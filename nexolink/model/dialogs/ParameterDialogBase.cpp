@@ -77,6 +77,10 @@ void ParameterDialogBase::finishLayout(const char* titleKey, std::initializer_li
 {
     setWindowTitle(QString::fromUtf8(titleKey));
     auto* layout = new QVBoxLayout(this);
+    auto* note = addControl(new QLabel(this), ctl::kStoredInterfaceNote);
+    note->setWordWrap(true);
+    note->hide();
+    layout->addWidget(note);
     for (QWidget* part : parts) layout->addWidget(part);
     layout->addSpacing(8);
     layout->addWidget(addButtonRow(cancelText));
@@ -103,10 +107,24 @@ bool ParameterDialogBase::initCommonControls(const std::vector<int>& labelIds)
         itemSetEnable(ctl::kHardwareInterface, true);
         setDontShowDialog(false);
     }
+    showStoredInterfaceNote();
     initAddressControls(data_.minimumAddress, data_.maximumAddress, data_.deviceAddress);
     initNodeGuardControls(data_.nodeGuardEnabled != 0, data_.leastNodeGuardSeconds, data_.greatestNodeGuardSeconds,
                           data_.nodeGuardInterval / 1000);
     return translated;
+}
+
+void ParameterDialogBase::showStoredInterfaceNote()
+{
+    auto* note = controlAs<QLabel>(ctl::kStoredInterfaceNote);
+    if (!note) return;
+    const bool missing = !data_.missingStoredInterface.empty() && data_.selectedInterface >= 0 &&
+                         static_cast<std::size_t>(data_.selectedInterface) < data_.hardwareInterfaces.size();
+    if (missing)
+        note->setText(translate(QString::fromUtf8(label::kStoredInterfaceMissing))
+                          .arg(toQString(data_.missingStoredInterface),
+                               toQString(data_.hardwareInterfaces[static_cast<std::size_t>(data_.selectedInterface)])));
+    note->setVisible(missing);
 }
 
 void ParameterDialogBase::initAddressControls(int minimum, int maximum, int address)

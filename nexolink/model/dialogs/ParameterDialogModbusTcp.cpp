@@ -49,8 +49,12 @@ void ParameterDialogModbusTcp::initOwnControls()
     if (auto* port = controlAs<WrapEdit>(ctl::kEthernetPort)) {
         port->setValidRange(1, kGreatestPort);
         port->setMaxDigits(decimalDigits(kGreatestPort));
-        // The default port at every showing, whatever was stored.
+        // The default port at every showing, whatever was stored: the
+        // transport always dials it, so it is shown, not offered for editing.
         port->setText(QString::fromUtf8(kDefaultPort));
+        port->setReadOnly(true);
+        port->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        port->setToolTip(translate(QString::fromUtf8(label::kEthernetPortFixed)));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace qoma::sim {
 namespace {
@@ -26,13 +27,19 @@ std::optional<std::uint64_t> wholeNumber(const std::string& text)
 
 bool Arguments::next()
 {
+    if (attached_) throw ArgumentError(option_ + " takes no value, not '" + *attached_ + "'");
     if (++at_ >= argc_) return false;
     option_ = argv_[at_];
+    if (const auto equals = option_.find('='); option_.rfind("--", 0) == 0 && equals != std::string::npos) {
+        attached_ = option_.substr(equals + 1);
+        option_.resize(equals);
+    }
     return true;
 }
 
 std::string Arguments::text()
 {
+    if (attached_) return *std::exchange(attached_, std::nullopt);
     if (at_ + 1 >= argc_) throw ArgumentError(option_ + " needs a value");
     return argv_[++at_];
 }

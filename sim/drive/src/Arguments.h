@@ -1,8 +1,11 @@
 #pragma once
-// qoma-drivesim's command line, read option by option. Every value it refuses
-// throws an ArgumentError whose text names the option and what it takes.
+// qoma-drivesim's command line, read option by option; a value follows its
+// option as the next argument or after "=" ("--address 5", "--address=5").
+// Every value it refuses throws an ArgumentError whose text names the option
+// and what it takes.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 #include <stdexcept>
 #include <string>
@@ -17,7 +20,8 @@ class Arguments {
 public:
     Arguments(int argc, char** argv) : argc_(argc), argv_(argv) {}
 
-    // Moves to the next option; false at the end.
+    // Moves to the next option; false at the end. Throws when the option
+    // before was given "=value" but takes none.
     bool next();
     const std::string& option() const { return option_; }
     // The value after the option (taken, so next() goes past it).
@@ -32,6 +36,7 @@ private:
     char** argv_;
     int at_ = 0;
     std::string option_;
+    std::optional<std::string> attached_; // the value after "=", not yet taken
 };
 
 } // namespace qoma::sim

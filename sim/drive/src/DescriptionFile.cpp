@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -96,6 +97,14 @@ Row parseRow(const std::vector<std::string>& f)
 
 std::size_t loadDescription(DriveCore& drive, const std::string& path)
 {
+    // A folder opens as a stream and fails only at the first read, in the
+    // stream library's words: it is told here in ours.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status))
+        throw DescriptionError(path + " is a folder, not a description file (.gdb)");
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        throw DescriptionError(path + " is not a regular file (a device, a pipe or a socket)");
     std::ifstream file(path, std::ios::binary);
     if (!file) throw DescriptionError("cannot open the description file " + path);
     std::string bytes;

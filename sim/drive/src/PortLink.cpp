@@ -3,6 +3,7 @@
 #include "qoma/serial/PortMap.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
@@ -31,6 +32,18 @@ std::string describe(const fs::path& link)
     return "a file, not a link";
 }
 
+// A link to a pseudo-terminal that no longer exists: a drive that was killed
+// left it. Nobody can use it, and a pseudo-terminal never comes back under
+// the same name for the same owner, so it may be replaced. A link to any
+// other missing device (an unplugged adapter) is the user's and stays.
+bool isStalePseudoTerminalLink(const fs::path& link, fs::path& target)
+{
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(link, ec))) return false;
+    target = fs::read_symlink(link, ec);
+    return !ec && target.string().rfind("/dev/pts/", 0) == 0 && !fs::exists(link, ec) && !ec;
+}
+
 } // namespace
 
 PortLink::PortLink(const fs::path& folder, unsigned comNumber, fs::path terminal)
@@ -41,7 +54,15 @@ PortLink::PortLink(const fs::path& folder, unsigned comNumber, fs::path terminal
     // symlink() never replaces what exists, so nothing of the user's is lost
     // and no temporary name is left behind when this fails.
     if (::symlink(terminal_.c_str(), link_.c_str()) == 0) return;
-    const int error = errno;
+    int error = errno;
+    fs::path staleTarget;
+    if (error == EEXIST && isStalePseudoTerminalLink(link_, staleTarget) && ::unlink(link_.c_str()) == 0) {
+        if (::symlink(terminal_.c_str(), link_.c_str()) == 0) {
+            replacedTarget_ = staleTarget;
+            return;
+        }
+        error = errno; // another drive took the name meanwhile
+    }
     if (error == EEXIST)
         throw std::runtime_error(link_.string() + " already exists (" + describe(link_) +
                                  "); it is left alone: remove it or choose another COM number");
@@ -57,7 +78,11 @@ PortLink::~PortLink()
 std::unique_ptr<PortLink> makePortLink(const char* option, unsigned comNumber, const fs::path& terminal)
 {
     try {
-        return std::make_unique<PortLink>(serial::defaultPortFolder(), comNumber, terminal);
+        auto link = std::make_unique<PortLink>(serial::defaultPortFolder(), comNumber, terminal);
+        if (!link->replacedTarget().empty())
+            std::printf("Replaced a stale link: %s pointed at %s, which is gone (a drive that was killed left it)\n",
+                        link->path().c_str(), link->replacedTarget().c_str());
+        return link;
     } catch (const std::runtime_error& e) {
         throw std::runtime_error(std::string(option) + " " + std::to_string(comNumber) + ": " + e.what());
     }

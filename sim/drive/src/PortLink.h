@@ -1,8 +1,9 @@
 #pragma once
 // A COMn link in the port folder to one of the drive's pseudo-terminals. It is
 // made only where no COMn exists: an existing one is the user's (say to a USB
-// adapter) or another drive's, and is left alone. On the way out it is removed
-// only while it still points at the same terminal.
+// adapter) or another drive's, and is left alone; only a stale link, to a
+// pseudo-terminal that is gone (a killed drive's), is replaced. On the way out
+// it is removed only while it still points at the same terminal.
 
 #include <filesystem>
 #include <memory>
@@ -19,16 +20,20 @@ public:
     PortLink& operator=(const PortLink&) = delete;
 
     const std::filesystem::path& path() const { return link_; }
+    // The pseudo-terminal a stale link pointed at, when one was replaced.
+    const std::filesystem::path& replacedTarget() const { return replacedTarget_; }
 
     static constexpr unsigned kMaxComNumber = 255;
 
 private:
     std::filesystem::path link_;
     std::filesystem::path terminal_;
+    std::filesystem::path replacedTarget_;
 };
 
 // A link in the user's port folder for the option that asked for it; a
-// refusal names the option.
+// refusal names the option. A stale link it replaced is said on standard
+// output.
 std::unique_ptr<PortLink> makePortLink(const char* option, unsigned comNumber, const std::filesystem::path& terminal);
 
 } // namespace qoma::sim

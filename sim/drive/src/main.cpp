@@ -51,7 +51,10 @@ void usage(std::FILE* to)
                  "                     a name qomaPPPPP0_VVVVV.gdb also sets program number and version\n");
     std::fputs(AsciiAndBusFrontEnds::usage(), to);
     std::fputs(FlashOptions::usage(), to);
-    std::fputs("  --help             print this and end\n", to);
+    std::fputs("  --version          print the version and end\n"
+               "  --help             print this and end\n"
+               "An option's value may also follow it after '=' (--address=5).\n",
+               to);
 }
 
 struct Options {
@@ -62,6 +65,7 @@ struct Options {
     FlashOptions flash;
     std::optional<std::string> description;
     bool help = false;
+    bool version = false;
 };
 
 // Throws ArgumentError naming the option it refuses.
@@ -73,6 +77,8 @@ Options parse(int argc, char** argv, AsciiAndBusFrontEnds& extra)
         const std::string& option = arguments.option();
         if (option == "--help" || option == "-h") {
             options.help = true;
+        } else if (option == "--version") {
+            options.version = true;
         } else if (option == "--line-timing") {
             options.rtu.lineTiming = true;
         } else if (option == "--address") {
@@ -175,6 +181,10 @@ int main(int argc, char** argv)
     }
     if (options.help) {
         usage(stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s %s\n", kProgram, QOMA_DRIVESIM_VERSION);
         return 0;
     }
 

@@ -8,6 +8,9 @@
 #include "fixtures/RowNames.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -161,9 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapRow{"StartTimeoutUpFrom98", deviceNetData, ctl::kDncStartTimeout, "98", 1, "99"},
                       WrapRow{"StartTimeoutTyped0", deviceNetData, ctl::kDncStartTimeout, "0", 0, "99"},
                       WrapRow{"AutobaudTyped6", deviceNetData, ctl::kAutobaudRetry, "6", 0, "1"},
-                      WrapRow{"AutobaudTyped0", deviceNetData, ctl::kAutobaudRetry, "0", 0, "5"},
-                      WrapRow{"PortTyped70000", modbusTcpData, ctl::kEthernetPort, "70000", 0, "1"},
-                      WrapRow{"PortTyped0", modbusTcpData, ctl::kEthernetPort, "0", 0, "65535"}),
+                      WrapRow{"AutobaudTyped0", deviceNetData, ctl::kAutobaudRetry, "0", 0, "5"}),
     qoma::test::RowName());
 
 TEST(ConnectionDialog, SerialDialogsOfferTheProtocolsLineFormats)
@@ -185,6 +186,26 @@ TEST(ConnectionDialog, ProtocolOfAnotherClassLeavesTheLineFormatAsItWas)
     click(dialog, ctl::kOk);
     ASSERT_EQ(opened.target.applied.size(), 1u);
     EXPECT_EQ(opened.target.applied[0].lineFormatIndex, 2);
+}
+
+// A stored port that is gone: the dialog says which, and which one it
+// selected instead, before the user connects; otherwise no note.
+TEST(ConnectionDialog, AStoredInterfaceThatIsGoneIsNamedWithTheOneSelectedInstead)
+{
+    ConnectionDialogData data = modbusRs485Data();
+    data.selectedInterface = 0;
+    data.missingStoredInterface = corvane::WString("COM6");
+    OpenedDialog opened(data);
+    ParameterDialogBase& dialog = opened.show();
+    auto* note = controlOf<QLabel>(dialog, ctl::kStoredInterfaceNote);
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text().toStdString(),
+              "The stored interface COM6 is not present now, so COM1 is selected. Check the selection before you "
+              "connect.");
+
+    OpenedDialog usual(modbusRs485Data());
+    EXPECT_FALSE(controlOf<QLabel>(usual.show(), ctl::kStoredInterfaceNote)->isVisible());
 }
 
 TEST(ConnectionDialog, WithoutHardwareInterfacesTheComboIsDisabledAndOkKeepsTheSelection)
@@ -310,6 +331,12 @@ TEST(ModbusTcp, ShowsTheStoredAddressDottedAndTheDefaultPort)
     EXPECT_EQ(fieldText(dialog, ctl::kIpAddress), "192.168.1.10");
     EXPECT_EQ(fieldText(dialog, ctl::kEthernetPort), "502"); // whatever was stored
     EXPECT_EQ(controlOf<QPushButton>(dialog, ctl::kCancel)->text(), "Cancel");
+    // The transport always dials 502: the field shows it and takes nothing.
+    QWidget* port = controlOf(dialog, ctl::kEthernetPort);
+    typeOver(port, QStringLiteral("1502"));
+    QTest::keyClick(port, Qt::Key_Up);
+    EXPECT_EQ(fieldText(dialog, ctl::kEthernetPort), "502");
+    EXPECT_NE(port->toolTip().indexOf(QStringLiteral("502")), -1) << port->toolTip().toStdString();
 
     typeOver(controlOf(dialog, ctl::kIpAddress), QStringLiteral("10.0.0.7"));
     click(dialog, ctl::kOk);

@@ -3,7 +3,6 @@
 // client's thread. The test answers the dialog as a user would.
 #include <QApplication>
 #include <QDialog>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "nexolink/server/ComponentClient.h"
+#include "nexolink/server/ModalDialogAnswer.h"
 
 namespace qoma::testing {
 namespace {
@@ -33,22 +33,10 @@ protected:
     // answer is polled for within a bounded number of timer turns.
     HRESULT showAndAnswer(const std::function<void(QDialog&)>& answer, std::string& chosen)
     {
-        int turns = 0;
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (dialog != nullptr) {
-                poll.stop();
-                answer(*dialog);
-            } else if (++turns > 500) {
-                poll.stop();
-                ADD_FAILURE() << "the dialog did not show";
-            }
-        });
-        poll.start();
+        ModalDialogAnswer user(answer, 500);
         Bstr name("stale");
         const HRESULT result = manager->displaySelectProtocolDialog(nullptr, name.out());
+        if (!user.shown()) ADD_FAILURE() << "the dialog did not show";
         chosen = name.utf8();
         return result;
     }

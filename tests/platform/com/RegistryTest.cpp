@@ -9,6 +9,8 @@
 #include <functional>
 #include <sstream>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "com/ComPtr.h"
 #include "com/ErrorInfo.h"
@@ -142,7 +144,39 @@ TEST_F(RegistryFile, UpdateCreatesFoldersAndWritesWholeFile)
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder + "/config/QOMA"))
         names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"com-registry.ini", "com-registry.ini.lock"}));
+    EXPECT_EQ(names, (std::set<std::string>{"com-registry.ini"})); // nor the lock file
+}
+
+// Updates from many threads at once, each through its own lock file handle:
+// the lock file goes after each update, and none of them is lost.
+TEST_F(RegistryFile, ConcurrentUpdatesAreAllKept)
+{
+    constexpr int kThreads = 4, kUpdates = 25;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t] {
+            for (int u = 0; u < kUpdates; ++u)
+                updateRegistry([&](RegistryData& d) {
+                    return d.setValue("K" + std::to_string(t) + "\\" + std::to_string(u), "@", "v") ? S_OK : E_FAIL;
+                });
+        });
+    for (auto& thread : threads) thread.join();
+    const auto data = readRegistry();
+    ASSERT_TRUE(data);
+    for (int t = 0; t < kThreads; ++t)
+        for (int u = 0; u < kUpdates; ++u)
+            EXPECT_EQ(data->value("K" + std::to_string(t) + "\\" + std::to_string(u)), "v") << t << " " << u;
+    EXPECT_FALSE(std::filesystem::exists(registryFile + ".lock"));
+}
+
+TEST(RegistryData, CommentsStayWhereTheyStoodAlsoWhenTheirLineGoes)
+{
+    auto data = RegistryData::parse("; top\n[B]\n; of B's x\nx=1\n; before C\n[C]\n@=c\n; tail\n");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->serialize(), "; top\n[B]\n; of B's x\nx=1\n; before C\n[C]\n@=c\n; tail\n");
+    data->setValue("A", "@", "new"); // sorts ahead of everything, below the top comment
+    data->removeTree("B");
+    EXPECT_EQ(data->serialize(), "; top\n[A]\n@=new\n; of B's x\n; before C\n[C]\n@=c\n; tail\n");
 }
 
 TEST_F(RegistryFile, MalformedFileIsNeitherReadNorOverwritten)

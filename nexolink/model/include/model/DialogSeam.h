@@ -27,6 +27,9 @@ struct ConnectionDialogData {
     int32_t maximumAddress = 0;
     int32_t leastNodeGuardSeconds = 1;
     int32_t greatestNodeGuardSeconds = 10;
+    // The stored hardware interface that is not present now, named for the
+    // user ("COM6"); empty when the stored one was found or none was stored.
+    corvane::WString missingStoredInterface;
 
     // Edited; written back only on OK.
     int32_t selectedInterface = 0;

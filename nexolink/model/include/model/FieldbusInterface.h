@@ -26,6 +26,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <vector>
 
@@ -201,6 +202,11 @@ protected:
     int32_t selectedInterface_ = -1;
     int32_t baudrateIndex_ = -1;
     int32_t lastSettingsValid_ = 0;
+    // The stored "InterfaceID" when it named no present hardware interface
+    // (say a COM link that went with its drive): the first one is selected
+    // instead, the dialog shows that before the connect, and the stored id
+    // is kept until the user confirms a choice there.
+    std::optional<int32_t> missingStoredInterface_;
 
 private:
     HRESULT applySelection();

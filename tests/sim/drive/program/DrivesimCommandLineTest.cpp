@@ -8,6 +8,7 @@
 #include <csignal>
 #include <netinet/in.h>
 #include <poll.h>
+#include <regex>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -68,7 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"DeviceNetMac64", {"--devicenet-mac", "64"}, {"--devicenet-mac", "0 to 63"}},
         Refused{"ValueMissing", {"--line-timing", "--address"}, {"--address needs a value"}},
         Refused{"UnknownOption", {"--frob", "1"}, {"unknown option '--frob'", "--help"}},
-        Refused{"ComAndAsciiComAlike", {"--com", "4", "--ascii-com", "4"}, {"--com", "--ascii-com", "COM4"}}),
+        Refused{"ComAndAsciiComAlike", {"--com", "4", "--ascii-com", "4"}, {"--com", "--ascii-com", "COM4"}},
+        Refused{"AttachedAddressZero", {"--address=0"}, {"--address", "1 to 247", "'0'"}},
+        Refused{"AttachedValueEmpty", {"--baud="}, {"--baud", "50 to 4000000", "''"}},
+        Refused{"AttachedValueOnAFlag", {"--line-timing=1", "--address", "5"}, {"--line-timing takes no value", "'1'"}},
+        Refused{"AttachedValueOnTheLastFlag", {"--line-timing=yes"}, {"--line-timing takes no value", "'yes'"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DrivesimCommandLine, HelpGoesToStandardOutput)
@@ -84,16 +89,30 @@ TEST(DrivesimCommandLine, HelpGoesToStandardOutput)
     }
 }
 
+TEST(DrivesimCommandLine, VersionGoesToStandardOutput)
+{
+    qoma::testing::TempFolder ports("qoma-drivesim-ports");
+    DrivesimProcess program({"--version"}, ports.path());
+    EXPECT_EQ(program.finish(), 0);
+    EXPECT_TRUE(std::regex_match(program.output(), std::regex("qoma-drivesim [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << program.output();
+    EXPECT_EQ(program.errors(), "");
+}
+
+// A value after the option or after "=": the same drive.
 TEST(DrivesimCommandLine, StartLineSaysAddressBaudRateAndHowToStop)
 {
     qoma::testing::TempFolder ports("qoma-drivesim-ports");
-    DrivesimProcess program({"--address", "7", "--baud", "19200"}, ports.path());
-    const auto line = program.lineStartingWith("Modbus RTU: ");
-    ASSERT_TRUE(line) << program.errors();
-    EXPECT_NE(line->find("/dev/pts/"), std::string::npos) << *line;
-    EXPECT_NE(line->find("address 7, 19200 baud"), std::string::npos) << *line;
-    EXPECT_NE(line->find("stop with Ctrl+C"), std::string::npos) << *line;
-    EXPECT_EQ(program.finish(SIGINT), 0);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--address", "7", "--baud", "19200"}, {"--address=7", "--baud=19200"}}) {
+        DrivesimProcess program(arguments, ports.path());
+        const auto line = program.lineStartingWith("Modbus RTU: ");
+        ASSERT_TRUE(line) << program.errors();
+        EXPECT_NE(line->find("/dev/pts/"), std::string::npos) << *line;
+        EXPECT_NE(line->find("address 7, 19200 baud"), std::string::npos) << *line;
+        EXPECT_NE(line->find("stop with Ctrl+C"), std::string::npos) << *line;
+        EXPECT_EQ(program.finish(SIGINT), 0);
+    }
 }
 
 // Reads object 1.1 (the program number) from a Modbus TCP server on loopback.

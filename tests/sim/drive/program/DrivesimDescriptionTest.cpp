@@ -33,4 +33,16 @@ TEST(DrivesimDescription, UnreadableFileEndsTheStartWithItsName)
     EXPECT_EQ(program.output(), "");
 }
 
+// A folder opens as a stream on Linux; the error is ours, not the stream
+// library's.
+TEST(DrivesimDescription, AFolderIsNamedAsOne)
+{
+    qoma::testing::TempFolder ports("qoma-drivesim-ports");
+    DrivesimProcess program({"--description", ports.path().string()}, ports.path());
+    EXPECT_EQ(program.finish(), 1);
+    EXPECT_EQ(program.errors(), "qoma-drivesim: " + ports.path().string() +
+                                    " is a folder, not a description file (.gdb)\n");
+    EXPECT_EQ(program.output(), "");
+}
+
 } // namespace

@@ -115,6 +115,27 @@ TEST(DrivesimLink, LinkNoLongerOursIsLeftOnExit)
     EXPECT_EQ(fs::read_symlink(link), "/dev/ttyUSB0");
 }
 
+// A killed drive leaves its link to a pseudo-terminal that is gone: the next
+// drive replaces that link, says so, and removes its own on exit.
+TEST(DrivesimLink, AStaleLinkOfAKilledDriveIsReplacedAndSaid)
+{
+    qoma::testing::TempFolder ports("qoma-drivesim-ports");
+    const auto link = ports.path() / "COM5";
+    std::string gone = "/dev/pts/4000";
+    for (int n = 4001; fs::exists(gone); ++n) gone = "/dev/pts/" + std::to_string(n);
+    fs::create_symlink(gone, link);
+    DrivesimProcess program({"--com", "5"}, ports.path());
+    // Said first, before what the drive serves.
+    const auto said = program.lineStartingWith("Replaced a stale link: ");
+    ASSERT_TRUE(said) << program.output() << program.errors();
+    const auto device = servedDevice(program, "Modbus RTU: ");
+    ASSERT_FALSE(device.empty()) << program.errors();
+    EXPECT_NE(said->find(link.string() + " pointed at " + gone + ", which is gone"), std::string::npos) << *said;
+    EXPECT_EQ(fs::read_symlink(link), device);
+    EXPECT_EQ(program.finish(SIGTERM), 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+}
+
 class DrivesimStopSignal : public testing::TestWithParam<int> {};
 
 // A closed terminal (SIGHUP) ends the drive as cleanly as Ctrl+C and

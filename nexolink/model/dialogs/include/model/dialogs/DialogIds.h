@@ -49,6 +49,8 @@ inline constexpr int kEthernetPort = 283;
 inline constexpr int kIpAddressLabel = 285;
 inline constexpr int kEthernetPortLabel = 286;
 inline constexpr int kIpAddress = 288;
+// Ours: the note that the stored hardware interface is not present now.
+inline constexpr int kStoredInterfaceNote = 291;
 // Protocol selection
 inline constexpr int kProtocolList = 280;
 // Scan range
@@ -76,6 +78,8 @@ inline constexpr const char* kModbusMultidrop = "LABEL_MODBUS_MULTIDROP";
 inline constexpr const char* kIpAddress = "LABEL_IP_ADDRESS";
 inline constexpr const char* kIpAddressUnreadable = "LABEL_IP_ADDRESS_UNREADABLE";
 inline constexpr const char* kEthernetPort = "LABEL_ETHERNET_PORT";
+inline constexpr const char* kEthernetPortFixed = "LABEL_ETHERNET_PORT_FIXED";
+inline constexpr const char* kStoredInterfaceMissing = "LABEL_STORED_INTERFACE_MISSING";
 inline constexpr const char* kCanDongle = "LABEL_CAN_DONGLE";
 inline constexpr const char* kDongleId = "LABEL_DONGLE_ID";
 inline constexpr const char* kDestinationMacId = "LABEL_DESTINATION_MAC_ID";

@@ -62,6 +62,9 @@ private:
     bool initCommonControls(const std::vector<int>& labelIds);
     void initNodeGuardControls(bool enabled, int least, int greatest, int seconds);
     void onNodeGuardDeactivateClicked(bool checked);
+    // Says, above the controls, that the stored hardware interface is gone
+    // and which one is selected instead; hidden otherwise.
+    void showStoredInterfaceNote();
 
     ConnectionDialogTarget& target_;
     const ConnectionDialogData data_;

@@ -1,0 +1,85 @@
+// scripts/run and scripts/test as a user calls them. cmake and ctest are
+// stand-ins on PATH that write their arguments to a log, so the scripts'
+// decisions are seen without a build.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "fixtures/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qoma::testing::readBytes;
+using qoma::testing::TempFolder;
+using qoma::testing::writeText;
+
+struct ScriptRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    std::string calls; // one line per stand-in call: its name and arguments
+};
+
+class Scripts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* tool : {"cmake", "ctest"}) {
+            const fs::path stand = folder.path() / "bin" / tool;
+            fs::create_directories(stand.parent_path());
+            writeText(stand, std::string("#!/bin/sh\necho \"") + tool + " $*\" >>'" + log().string() + "'\n");
+            ::chmod(stand.c_str(), 0755);
+        }
+    }
+    fs::path log() const { return folder.path() / "calls.log"; }
+
+    ScriptRun run(const std::string& script, const std::string& arguments) const
+    {
+        const fs::path out = folder.path() / "out", err = folder.path() / "err";
+        const std::string command = "QOMA_TEST_BUILD_DIR= PATH='" + (folder.path() / "bin").string() + "':\"$PATH\" '" +
+                                    std::string(QOMA_SOURCE_DIR) + "/scripts/" + script + "' " + arguments + " >'" +
+                                    out.string() + "' 2>'" + err.string() + "' </dev/null";
+        const int status = std::system(command.c_str());
+        ScriptRun result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = readBytes(out);
+        result.err = readBytes(err);
+        if (fs::exists(log())) result.calls = readBytes(log());
+        return result;
+    }
+
+    TempFolder folder{"qoma-scripts"};
+};
+
+TEST_F(Scripts, RunGivesItsOwnHelpAndBuildsNothing)
+{
+    for (const char* help : {"--help", "-h"}) {
+        const ScriptRun asked = run("run", help);
+        EXPECT_EQ(asked.exitCode, 0) << help << asked.err;
+        EXPECT_EQ(asked.out.rfind("usage: scripts/run", 0), 0u) << asked.out;
+        // It tells what it leaves in the user's settings.
+        for (const char* said : {"com-registry.ini", "QOMA_PORT_DIR", "TARVELIN/QOMA.conf", "QOMA_RUN_COM"})
+            EXPECT_NE(asked.out.find(said), std::string::npos) << said;
+        EXPECT_EQ(asked.err, "");
+        EXPECT_EQ(asked.calls, "") << "nothing is configured or built for --help";
+    }
+}
+
+// -j bounds the build as well as the tests: on a shared machine the build
+// must not take every core.
+TEST_F(Scripts, TestBoundsTheBuildJobsAndTheTestsAlike)
+{
+    const ScriptRun bounded = run("test", "-j 2 -R Something");
+    EXPECT_EQ(bounded.exitCode, 0) << bounded.err;
+    EXPECT_NE(bounded.calls.find("cmake --build build-test -j 2\n"), std::string::npos) << bounded.calls;
+    EXPECT_NE(bounded.calls.find("ctest --test-dir build-test --output-on-failure --no-tests=error -j 2 "),
+              std::string::npos)
+        << bounded.calls;
+}
+
+} // namespace
