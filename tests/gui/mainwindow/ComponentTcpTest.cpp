@@ -1,0 +1,111 @@
+// End to end over Modbus TCP: the program's Connection > ModbusTCP command
+// through the real component, whose connection dialog the test answers as a
+// technician would (the drive's IP address typed, OK), against the simulated
+// drive on port 502 of a loopback address of the test's own. Skipped with the
+// reason where port 502 cannot be bound.
+#include "ProgramFixture.h"
+#include "link/ComponentDrive.h"
+#include "link/SampleDrive.h"
+
+#include "qoma/sim/TcpFrontEnd.h"
+
+#include "com/qt/QtApartmentPump.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+
+// Control ids of the component's connection dialog.
+constexpr int kOk = 1;
+constexpr int kIpAddress = 288;
+constexpr int kDialogTurns = 500; // of 20 ms
+
+struct RegisteredTcpDrive {
+    ComponentRegistration component;
+    sim::DriveCore drive;
+    std::unique_ptr<sim::TcpFrontEnd> tcp;
+    std::string whyNoDrive;
+    qoma::com::QtApartmentPump pump;
+
+    RegisteredTcpDrive()
+    {
+        sim::TcpSettings settings;
+        settings.address = "127.0.78.1";
+        try {
+            tcp = std::make_unique<sim::TcpFrontEnd>(drive, settings);
+        } catch (const std::exception& e) {
+            whyNoDrive = std::string("no drive on 127.0.78.1:502: ") + e.what();
+        }
+    }
+};
+
+QWidget* dialogControl(QDialog& dialog, int id)
+{
+    for (QWidget* child : dialog.findChildren<QWidget*>())
+        if (child->property("controlId").toInt() == id) return child;
+    return nullptr;
+}
+
+class ComponentTcpTest : public RegisteredTcpDrive, public ProgramFixture {};
+
+TEST_F(ComponentTcpTest, TheMenusModbusTcpConnectsThroughTheComponentsDialog)
+{
+    if (!tcp) GTEST_SKIP() << whyNoDrive;
+    ASSERT_TRUE(component.registered());
+    ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    load();
+
+    // The dialog's modal loop runs inside the menu command: answer it from a timer.
+    bool answered = false;
+    int turns = 0;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (++turns > kDialogTurns) poll.stop();
+            return;
+        }
+        poll.stop();
+        auto* ip = qobject_cast<QLineEdit*>(dialogControl(*dialog, kIpAddress));
+        auto* ok = qobject_cast<QPushButton*>(dialogControl(*dialog, kOk));
+        if (!ip || !ok) {
+            dialog->reject();
+            return;
+        }
+        ip->setText(QStringLiteral("127.0.78.1"));
+        ok->click();
+        answered = true;
+    });
+    poll.start();
+    form->findChild<QAction*>(QStringLiteral("mnuConnectModbusTCP"))->trigger();
+
+    EXPECT_TRUE(answered);
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_EQ(link.protocolName(), "ModbusTCP");
+    EXPECT_EQ(drive.value(1, 10), 3u);
+    EXPECT_GE(list.countAll(), 300);
+    EXPECT_TRUE(window->statusPanelText().startsWith(QStringLiteral("Connected: ")))
+        << window->statusPanelText().toStdString();
+
+    window->VerbindungTrennen(false);
+    EXPECT_EQ(drive.value(1, 10), 0u);
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+}
+
+} // namespace
+} // namespace qoma::guitest
