@@ -6,17 +6,19 @@
 #include "core/services/MainWindowServices.h"
 #include "core/services/MessageService.h"
 #include "files/LoadSave.h"
+#include "files/PrintAndExport.h"
 #include "files/ScriptFile.h"
 
 namespace qoma::gui {
 
 namespace {
 const QString kScriptExtension = QStringLiteral(".qre");
+const QString kExportFilter = QStringLiteral("CSV (*.csv)|*.csv|Alle Dateien (*.*)|*.*");
 }
 
 ParameterFileCommands::ParameterFileCommands(AppState& state, FileDialogService& dialogs, LoadSave& files,
-                                             ScriptFile& scripts)
-    : state_(state), dialogs_(dialogs), files_(files), scripts_(scripts)
+                                             ScriptFile& scripts, ObjectAccessServices& access, const ParaListe& list)
+    : state_(state), dialogs_(dialogs), files_(files), scripts_(scripts), access_(access), list_(list)
 {
 }
 
@@ -53,6 +55,18 @@ void ParameterFileCommands::saveAs()
     const QString path = dialogs_.saveFileName({fileFilter(), state_.gParameterFileName, true});
     if (path.isEmpty()) return;
     files_.saveParameterFile(path);
+}
+
+void ParameterFileCommands::exportParameters()
+{
+    const QString path = dialogs_.saveFileName({kExportFilter, QString(), true});
+    if (path.isEmpty()) return;
+    Aufzeichnung::exportParameterList(state_, access_, list_, path);
+}
+
+void ParameterFileCommands::printParameters()
+{
+    if (printParameterList) printParameterList();
 }
 
 } // namespace qoma::gui

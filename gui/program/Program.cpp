@@ -1,6 +1,7 @@
 #include "program/Program.h"
 
 #include "core/StringTable.h"
+#include "core/forms/ParameterListPrint.h"
 #include "core/forms/QtFileDialogService.h"
 #include "core/forms/QtMessageService.h"
 #include "core/forms/frmSplash.h"
@@ -65,7 +66,10 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
         return failure && failure->index == index && failure->subindex == subindex ? failure->text : QString();
     });
     parameterFileCommands_ =
-        std::make_unique<ParameterFileCommands>(state_, *fileDialogs, *loadSave_, *scriptFile_);
+        std::make_unique<ParameterFileCommands>(state_, *fileDialogs, *loadSave_, *scriptFile_, *link_, *parameters_);
+    parameterFileCommands_->printParameterList = [this] {
+        printParameterList(state_, *link_, *parameters_, mainForm_.get());
+    };
     hooks_.loadParameterFile = [this](AppState&, const QString& path) { loadSave_->loadParameterFile(path); };
 
     hooks_.createMainWindow = [this](AppState&) -> MainWindowServices* { return &loadMainWindow(); };

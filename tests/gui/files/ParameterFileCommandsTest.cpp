@@ -13,7 +13,7 @@ using namespace gui;
 
 class ParameterFileCommandsTest : public FilesFixture {
 protected:
-    ParameterFileCommandsTest() : scripts(test.state, link, list), commands(test.state, dialogs, loadSave, scripts) {}
+    ParameterFileCommandsTest() : scripts(test.state, link, list), commands(test.state, dialogs, loadSave, scripts, link, list) {}
 
     ScriptedFileDialogs dialogs;
     ScriptFile scripts;
@@ -79,6 +79,28 @@ TEST_F(ParameterFileCommandsTest, OpenLoadsAParameterFileOrRunsAScriptAfterTheWa
     commands.open();
     EXPECT_EQ(drive.value(38, 3), 4u);
     EXPECT_EQ(window.menuRefreshes, 2);
+}
+
+TEST_F(ParameterFileCommandsTest, ExportAsksForTheFileAndPrintRunsThePrintout)
+{
+    connectServo();
+    commands.exportParameters(); // cancelled
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_TRUE(dialogs.asked[0].save);
+    EXPECT_TRUE(dialogs.asked[0].request.filter.startsWith(QStringLiteral("CSV (*.csv)|*.csv")));
+    EXPECT_TRUE(test.messages.shown.empty());
+
+    const QString path = filePath("list.csv");
+    dialogs.answers = {path};
+    commands.exportParameters();
+    EXPECT_TRUE(QFile::exists(path));
+    ASSERT_FALSE(test.messages.shown.empty());
+    EXPECT_TRUE(test.messages.shown.back().text.endsWith(QStringLiteral(" Parameters written")));
+
+    int printed = 0;
+    commands.printParameterList = [&printed] { ++printed; };
+    commands.printParameters();
+    EXPECT_EQ(printed, 1);
 }
 
 } // namespace
