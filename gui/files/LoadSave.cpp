@@ -61,17 +61,16 @@ QString LoadSave::hexToText(QStringView text)
     return result;
 }
 
+QString LoadSave::characterCodes(const QString& hex, int count)
+{
+    return hexToText(QStringView(hex.leftJustified(2 * count, u'0', true)));
+}
+
 void LoadSave::readDeviceIdentity()
 {
     QString hex;
     for (qint16 k = 0; k < 4; ++k) hex += access_.readObject(qrx::kDeviceNameIndex, qrx::kDeviceNameFirstSub + k, QString());
-    // Always 16 characters: a missing pair of digits reads as code 0.
-    deviceName_.clear();
-    for (int k = 0; k < qrx::kDeviceNameLength; ++k) {
-        bool ok = false;
-        const uint code = QStringView(hex).mid(2 * k, 2).toUInt(&ok, 16);
-        deviceName_ += QChar(ok ? char16_t(code) : u'\0');
-    }
+    deviceName_ = characterCodes(hex, qrx::kDeviceNameLength);
     const auto motor = access_.readValue(qrx::kMotorTypeIndex, qrx::kMotorTypeSub);
     motorTypeNumber_ = motor ? static_cast<qint32>(*motor) : 0;
     motorType_ = QString::number(motorTypeNumber_);

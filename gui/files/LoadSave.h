@@ -59,6 +59,9 @@ public:
 
     // The characters whose codes text holds as pairs of hexadecimal digits.
     static QString hexToText(QStringView text);
+    // Exactly count characters of the pairs in hex: a missing pair, or one
+    // that is no hexadecimal number, gives code 0.
+    static QString characterCodes(const QString& hex, int count);
 
 private:
     // The drive's device name (16 characters) and motor type, as kept texts.

@@ -26,13 +26,7 @@ constexpr double kTwoPower32 = 4294967296.0;
 // code 0 give a blank, so the files hold no NUL characters.
 QString charactersOf(const QString& hex, int count)
 {
-    QString text;
-    for (int k = 0; k < count; ++k) {
-        bool ok = false;
-        const uint code = QStringView(hex).mid(2 * k, 2).toUInt(&ok, 16);
-        text += (ok && code != 0) ? QChar(char16_t(code)) : QChar(u' ');
-    }
-    return text;
+    return LoadSave::characterCodes(hex, count).replace(QChar(u'\0'), QChar(u' '));
 }
 
 class IdentificationReader {
