@@ -259,29 +259,38 @@ TEST_F(ParameterFileTest, EverySampleFileLoadsOfflineWithItsDescriptionFile)
     }
 }
 
-// A save that cannot complete leaves the old file as it was.
-TEST_F(ParameterFileTest, SaveOntoAFullDiskKeepsTheOldFile)
+// A save that cannot complete leaves the old file as it was: a full disk
+// and a read-only file system (a small tmpfs; root ignores a folder's mode).
+TEST_F(ParameterFileTest, ASaveThatCannotCompleteKeepsTheOldFile)
 {
     connectServo();
-    const QString folder = filePath("small");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QByteArray mountPoint = folder.toLocal8Bit();
-    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=4k") != 0)
-        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
-    const std::unique_ptr<const char, void (*)(const char*)> unmount(mountPoint.constData(),
-                                                                     [](const char* at) { ::umount(at); });
-    const QString path = folder + QStringLiteral("/kept.qrx");
-    ASSERT_TRUE(writeBytes(path, "old contents\r\n"));
-    test.state.gParameterFileName = QStringLiteral("before.qrx");
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "full disk");
+        test.messages.shown.clear();
+        const QString folder = filePath(readOnly ? "read-only" : "small");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QByteArray mountPoint = folder.toLocal8Bit();
+        if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=4k") != 0)
+            GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+        const std::unique_ptr<const char, void (*)(const char*)> unmount(mountPoint.constData(),
+                                                                         [](const char* at) { ::umount(at); });
+        const QString path = folder + QStringLiteral("/kept.qrx");
+        ASSERT_TRUE(writeBytes(path, "old contents\r\n"));
+        if (readOnly) {
+            ASSERT_EQ(::mount("tmpfs", mountPoint.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=4k"), 0);
+        }
+        test.state.gParameterFileName = QStringLiteral("before.qrx");
 
-    EXPECT_FALSE(loadSave.saveParameterFile(path));
-    EXPECT_EQ(fileBytes(path), QByteArray("old contents\r\n"));
-    ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error when writing file") + path + QStringLiteral("\r\n")));
-    EXPECT_EQ(test.messages.shown[0].title, QStringLiteral("ERROR"));
-    EXPECT_EQ(test.messages.shown[0].buttons, MessageButtons::AbortRetryIgnore);
-    EXPECT_EQ(test.state.gParameterFileName, QStringLiteral("before.qrx"));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("kept.qrx")});
+        EXPECT_FALSE(loadSave.saveParameterFile(path));
+        EXPECT_EQ(fileBytes(path), QByteArray("old contents\r\n"));
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error when writing file") + path +
+                                                           QStringLiteral("\r\n")));
+        EXPECT_EQ(test.messages.shown[0].title, QStringLiteral("ERROR"));
+        EXPECT_EQ(test.messages.shown[0].buttons, MessageButtons::AbortRetryIgnore);
+        EXPECT_EQ(test.state.gParameterFileName, QStringLiteral("before.qrx"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("kept.qrx")});
+    }
 }
 
 } // namespace
