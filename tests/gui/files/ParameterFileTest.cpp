@@ -215,6 +215,31 @@ TEST_F(ParameterFileTest, OnlineMotorMismatchAsksTheExpertAndRefusesOthers)
     EXPECT_NE(param("GEAR_NUMERATOR").wertUser, 3);
 }
 
+TEST_F(ParameterFileTest, OnlineAReadOnlyMotorTypeOfZeroTakesTheFilesValueAndNothingElseReadOnlyOrHidden)
+{
+    connectServo();
+    driveIdentity("QSD", 42);
+    ASSERT_TRUE(steps.readDeviceParameters());
+    const QString path = filePath("motor-zero.qrx");
+    ASSERT_TRUE(loadSave.saveParameterFile(path));
+    driveIdentity("QSD", 0);
+    ASSERT_TRUE(steps.readDeviceParameters());
+    parameter& motor = param("DEVICE_MOTTYPE");
+    motor.isWritable = false;
+    parameter& version = param("MAND_VERSION");
+    version.wertUser = 7;
+    parameter& timebase = param("FSCOPE_TIMEBASE");
+    ASSERT_TRUE(timebase.isHidden);
+    timebase.wertUser = 9;
+
+    ASSERT_TRUE(loadSave.loadParameterFile(path)); // a drive reporting motor type 0 asks nothing
+    EXPECT_TRUE(test.messages.shown.empty());
+    EXPECT_EQ(motor.wertUser, 42);
+    EXPECT_TRUE(motor.isConfigBlue);
+    EXPECT_EQ(version.wertUser, 7);
+    EXPECT_EQ(timebase.wertUser, 9);
+}
+
 TEST_F(ParameterFileTest, MonitorRowsAndFaultSectionsComeBackFromTheFile)
 {
     connectServo();
