@@ -104,6 +104,41 @@ TEST_F(ParameterFileTest, SaveWritesHeaderEveryParameterAndTheSectionsInOrder)
     EXPECT_EQ(test.state.gParameterFileName, path);
 }
 
+class TwoFieldRecords : public MotionSequenceServices {
+public:
+    bool IsSatzverarbeitung() const override { return true; }
+    QList<MotionSequenceField> recordFields() const override
+    {
+        return {{3, 48, 16, 3, QStringLiteral("Nummer")},                  // 9 characters of numbers
+                {3, 48, 17, -2147483648.0, QStringLiteral("Typ")},          // 19
+                {123456, 12345, 30000, 1234567890, QStringLiteral("Long")}}; // 29
+    }
+    bool readSatzdaten(const QString& path) override
+    {
+        readFrom = path;
+        return true;
+    }
+    QString readFrom;
+};
+
+TEST_F(ParameterFileTest, MotionSequenceLinesArePaddedToTheirColumnAndReadByTheEditor)
+{
+    TwoFieldRecords records;
+    loadSave.seams().motionSequences = &records;
+    const QString path = filePath("records.qrx");
+    ASSERT_TRUE(loadSave.saveParameterFile(path));
+    const QStringList lines = linesOf(fileBytes(path));
+    EXPECT_EQ(sectionOf(lines, QStringLiteral("[MotionSequenceData]")),
+              QStringList({"3 48 16 3                # Nummer", "3 48 17 -2147483648      # Typ",
+                           "123456 12345 30000 1234567890# Long"}));
+
+    installSample(kServoFile);
+    EXPECT_FALSE(loadSave.loadParameterFile(path)); // offline, the file names no program to load
+    EXPECT_TRUE(records.readFrom.isEmpty());
+    ASSERT_TRUE(loadSave.loadParameterFile(QStringLiteral(QOMA_SOURCE_DIR "/gui/data/samples/qoma212490_00260.qrx")));
+    EXPECT_EQ(records.readFrom, QStringLiteral(QOMA_SOURCE_DIR "/gui/data/samples/qoma212490_00260.qrx"));
+}
+
 TEST_F(ParameterFileTest, OfflineSaveWithoutIdentityWritesABlankNameAndAnEmptyProgramNumber)
 {
     const QString path = filePath("offline.qrx");
