@@ -318,6 +318,25 @@ def drive():
           + request(3, struct.pack("<BHHH", 0x0E, 100, 1, 1)) + request(0x13, dn_wire))
 
 
+def parameter_files():
+    samples = SOURCE / "gui" / "data" / "samples"
+    for sample in sorted(samples.glob("*.qrx")):
+        write("parameter_file", "sample_" + sample.stem, sample.read_bytes())
+    header = b"#FileFormat=QOMA 1\r\n#DevPrgNumb=0x00005301\r\n#DevPrgVers=0x00000104\r\n#DevDevName=QSD\r\n\r\n"
+    write("parameter_file", "every_section", header
+          + b"[Parameter]\r\n38,3,-25,\"Numerator\"\r\n50,4,0x10,\"\"\r\n48,1,1474.5,\"Start\"\r\n\r\n"
+          + b"[SCOPE_ACQUISITION_DATA]\r\n00010002\r\n\r\n[SCOPE_COMMENT]\r\ntext\r\n\r\n[TUNE_CONFIGURATION_1]\r\n\r\n"
+          + b"[FAULT_1]\r\n60,1,5\r\n\r\n[Monitoring]\r\n50,4\r\n0,0\r\n\r\n[SynchronousErrors]\r\n001 x\r\n\r\n"
+          + b"[MotionSequenceData]\r\n1 48 17 1                # Typ\r\n\r\n")
+    write("parameter_file", "short_line", header + b"[Parameter]\r\n5,13\r\n\r\n")
+    write("parameter_file", "cut_short", header + b"[Parameter]\r\n38,3,7")
+    for script in sorted(samples.glob("*.qre")):
+        write("script_file", "sample_" + script.stem, script.read_bytes())
+    write("script_file", "both_forms", b"write 38 3 4\r\nwrite   38  4   0x3  tail\r\nwrite GEAR.NUMERATOR -2\r"
+          b"write \"quoted name\" 1\r\nWrite 1 1 1\r\n  write 1 1 1\r\n")
+    write("script_file", "no_value", b"write 38 3\r\n")
+
+
 if __name__ == "__main__":
     rtulink()
     modbus()
@@ -330,3 +349,4 @@ if __name__ == "__main__":
     registry()
     errcodes()
     drive()
+    parameter_files()

@@ -54,6 +54,8 @@ struct AppState {
     QString gDeviceProgVersion;
     QString gDatabaseVersion;
     QString gParameterFileName;
+    // The device name of the last parameter file loaded (the offline tree's root).
+    QString gDeviceDisplayName;
     qint16 gModbusAddress = 0;
     QString gModbusAddrHex;
     CommunicationManagerServices* gCommunicationManager = nullptr;

@@ -1,8 +1,15 @@
 #include "program/Program.h"
 
 #include "core/StringTable.h"
+#include "core/forms/ParameterListPrint.h"
+#include "core/forms/QtFileDialogService.h"
 #include "core/forms/QtMessageService.h"
 #include "core/forms/frmSplash.h"
+#include "files/CompatibleNames.h"
+#include "files/LoadSave.h"
+#include "files/NeighbourDefaults.h"
+#include "files/ParameterFileCommands.h"
+#include "files/ScriptFile.h"
 #include "link/ConnectSteps.h"
 #include "mainwindow/ConnectCommand.h"
 #include "mainwindow/MainWindowLogic.h"
@@ -32,6 +39,38 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     state_.gParaListe = parameters_.get();
     steps_ = std::make_unique<ConnectSteps>(state_, *link_, *parameters_);
     connectCommand_ = std::make_unique<ConnectCommand>(state_, *link_, *steps_);
+
+    FileDialogService* fileDialogs = options.fileDialogs;
+    if (!fileDialogs) {
+        ownFileDialogs_ = std::make_unique<QtFileDialogService>([this]() -> QWidget* { return mainForm_.get(); });
+        fileDialogs = ownFileDialogs_.get();
+    }
+    errorMemory_ = std::make_unique<FaultSectionsFromFile>();
+    recording_ = std::make_unique<NoRecording>();
+    motionSequences_ = std::make_unique<NoMotionSequences>(*parameters_);
+    monitorRows_ = std::make_unique<MonitorRows>();
+    ParameterFileSeams seams{errorMemory_.get(),
+                             recording_.get(),
+                             motionSequences_.get(),
+                             monitorRows_.get(),
+                             [this] { return steps_->parameterWindow; },
+                             [this](const QString& program, const QString& version) {
+                                 return steps_->loadDeviceDatabase(program, version);
+                             },
+                             [this](const QString& deviceName) {
+                                 return compatibleDeviceNames(state_.programFolder, deviceName);
+                             }};
+    loadSave_ = std::make_unique<LoadSave>(state_, *link_, *parameters_, std::move(seams));
+    scriptFile_ = std::make_unique<ScriptFile>(state_, *link_, *parameters_, [this](qint16 index, qint16 subindex) {
+        const auto& failure = link_->lastFailure();
+        return failure && failure->index == index && failure->subindex == subindex ? failure->text : QString();
+    });
+    parameterFileCommands_ =
+        std::make_unique<ParameterFileCommands>(state_, *fileDialogs, *loadSave_, *scriptFile_, *link_, *parameters_);
+    parameterFileCommands_->printParameterList = [this] {
+        printParameterList(state_, *link_, *parameters_, mainForm_.get());
+    };
+    hooks_.loadParameterFile = [this](AppState&, const QString& path) { loadSave_->loadParameterFile(path); };
 
     hooks_.createMainWindow = [this](AppState&) -> MainWindowServices* { return &loadMainWindow(); };
     if (options.showSplash) {

@@ -19,6 +19,15 @@ namespace qoma::gui {
 
 class ConnectCommand;
 class ConnectSteps;
+class FaultSectionsFromFile;
+class FileDialogService;
+class LoadSave;
+class MonitorRows;
+class NoMotionSequences;
+class NoRecording;
+class ParameterFileCommands;
+class QtFileDialogService;
+class ScriptFile;
 class MainWindowLogic;
 class MessageService;
 class ParaListe;
@@ -35,6 +44,8 @@ public:
         Schicht4::ManagerFactory managerFactory;
         // Modal boxes; none: Qt message boxes owned by the main window.
         MessageService* messages = nullptr;
+        // File choices; none: Qt file dialogs owned by the main window.
+        FileDialogService* fileDialogs = nullptr;
         // The start-up splash; false leaves it out (tests, benches).
         bool showSplash = true;
         // Program-wide state made elsewhere (tests); none: the program's own.
@@ -58,6 +69,10 @@ public:
     Schicht4& link() { return *link_; }
     ConnectSteps& steps() { return *steps_; }
     ConnectCommand& connectCommand() { return *connectCommand_; }
+    // The parameter and script files, and the main window's commands for them.
+    LoadSave& loadSave() { return *loadSave_; }
+    ScriptFile& scriptFile() { return *scriptFile_; }
+    ParameterFileCommands& parameterFileCommands() { return *parameterFileCommands_; }
     // None until the main window is loaded.
     MainWindowLogic* mainWindow() { return mainWindow_.get(); }
     PlainMainWindow* mainForm() { return mainForm_.get(); }
@@ -74,6 +89,15 @@ private:
     std::unique_ptr<Schicht4> link_;
     std::unique_ptr<ConnectSteps> steps_;
     std::unique_ptr<ConnectCommand> connectCommand_;
+    std::unique_ptr<QtFileDialogService> ownFileDialogs_;
+    // The parameter file's neighbours until their subsystems land.
+    std::unique_ptr<FaultSectionsFromFile> errorMemory_;
+    std::unique_ptr<NoRecording> recording_;
+    std::unique_ptr<NoMotionSequences> motionSequences_;
+    std::unique_ptr<MonitorRows> monitorRows_;
+    std::unique_ptr<LoadSave> loadSave_;
+    std::unique_ptr<ScriptFile> scriptFile_;
+    std::unique_ptr<ParameterFileCommands> parameterFileCommands_;
     std::unique_ptr<MainWindowLogic> mainWindow_;
     std::unique_ptr<PlainMainWindow> mainForm_;
     StartupHooks hooks_;

@@ -4,8 +4,12 @@
 #include "mainwindow/PlainMainWindow.h"
 #include "params/ParaListe.h"
 #include "program/Program.h"
+#include "params/parameter.h"
 #include "support/TestSettings.h"
 #include "support/TestState.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +36,6 @@ TEST(Program, LeavesNoHookUnsetButThoseWaitingForTheirWindows)
     // Each entry leaves this list when its window lands and the program wires it.
     const QStringList waitingForTheirWindows = {
         QStringLiteral("showLogin"),          // the login window
-        QStringLiteral("loadParameterFile"),  // the parameter file reader
         QStringLiteral("showStartupMessage"), // the start-up message window
         QStringLiteral("initDeviceHelp"),     // the help system
         QStringLiteral("parameterWindow"),    // the parameter window
@@ -55,6 +58,28 @@ TEST(Program, StartsIntoTheShownMainWindow)
     EXPECT_EQ(program.mainWindow()->statusPanelText(), "Offline   ");
     // Loading again hands out the same window.
     EXPECT_EQ(&program.loadMainWindow(), program.mainWindow());
+}
+
+TEST(Program, AParameterFileNamedOnTheCommandLineOpensAtStart)
+{
+    TestSettings::clear();
+    TestState test;
+    const QString samples = QStringLiteral(QOMA_SOURCE_DIR "/gui/data");
+    ASSERT_TRUE(QDir(test.state.programFolder).mkpath(QStringLiteral("database")));
+    ASSERT_TRUE(QFile::copy(samples + QStringLiteral("/database/qoma212490_00260.gdb"),
+                            test.state.programFolder + QStringLiteral("/database/qoma212490_00260.gdb")));
+    const QString file = test.state.programFolder + QStringLiteral("/servo.qrx");
+    ASSERT_TRUE(QFile::copy(samples + QStringLiteral("/samples/qoma212490_00260.qrx"), file));
+
+    Program program(testOptions(test));
+    ASSERT_EQ(program.start(file), 0);
+    EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
+    EXPECT_EQ(test.state.gParameterFileName, file);
+    EXPECT_TRUE(test.state.gParameterListValid);
+    EXPECT_EQ(test.state.gDeviceProgNumber, QStringLiteral("00005301"));
+    const parameter* start = program.parameters().getParameterByName(QStringLiteral("DATSET_START"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->wertGeraet, 1474);
 }
 
 TEST(Program, OwnMessageServiceWhenNoneIsGiven)

@@ -1,7 +1,7 @@
 // The shape of the GUI's source tree, read from the sources themselves:
 // - a folder includes only from its own layer or below (services, core,
 //   params, link, the core's forms, the window folders, the program);
-// - core/, params/, link/ and recorder/, and the logic of every window
+// - core/, params/, link/, files/ and recorder/, and the logic of every window
 //   folder, include no widgets: no Qt Widgets header, nothing of core/forms/;
 // - only core/Wait.cpp runs the event loop from inside a loop;
 // - only the Qt message service shows a message box.
@@ -34,7 +34,7 @@ int layerOf(const QString& folder)
 {
     static const std::map<QString, int> layers = {
         {QStringLiteral("core/services"), 0}, {QStringLiteral("core"), 1}, {QStringLiteral("params"), 2},
-        {QStringLiteral("recorder"), 3},      {QStringLiteral("link"), 3}, {QStringLiteral("core/forms"), 4},
+        {QStringLiteral("recorder"), 3},      {QStringLiteral("link"), 3}, {QStringLiteral("files"), 3}, {QStringLiteral("core/forms"), 4},
         {QStringLiteral("program"), 7},       {QStringLiteral("."), 8},
     };
     const auto found = layers.find(folder);
@@ -114,8 +114,9 @@ QSet<QString> formsOf(const QString& windowFolder)
 
 bool isWidgetFree(const Source& source)
 {
-    static const QStringList free = {QStringLiteral("core"), QStringLiteral("core/services"), QStringLiteral("params"),
-                                     QStringLiteral("link"), QStringLiteral("recorder")};
+    static const QStringList free = {QStringLiteral("core"),   QStringLiteral("core/services"),
+                                     QStringLiteral("params"), QStringLiteral("link"),
+                                     QStringLiteral("files"),  QStringLiteral("recorder")};
     if (free.contains(source.folder)) return true;
     if (!kWindowFolders.contains(source.folder)) return false;
     return !formsOf(source.folder).contains(QFileInfo(source.path).completeBaseName());

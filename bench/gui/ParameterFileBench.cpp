@@ -1,0 +1,130 @@
+// Saving and loading a parameter file of the largest sample description
+// file, as a technician does all day: the save (header reads, every
+// parameter, the sections, the temporary file renamed), the online load
+// (identity check and every value taken as a user value) and the offline load
+// (the description file loaded again and every value taken as a device
+// value). The drive is the parameter list itself, answering as the object
+// access does offline; no component, no link.
+#include "core/AppState.h"
+#include "core/StringTable.h"
+#include "core/ValueConversions.h"
+#include "core/services/MessageService.h"
+#include "core/services/ObjectAccessServices.h"
+#include "files/LoadSave.h"
+#include "files/NeighbourDefaults.h"
+#include "params/ParaListe.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace qoma::gui;
+
+const QString kDatabase = QStringLiteral(QOMA_SOURCE_DIR "/gui/data/database/qoma212490_00260.gdb");
+
+// Answers every read from the list's device values.
+class ListAccess : public ObjectAccessServices {
+public:
+    explicit ListAccess(const ParaListe& list) : list_(list) {}
+    QString readObject(qint16 index, qint16 subindex, const QString&) override
+    {
+        const parameter* p = list_.getParameter(index, subindex);
+        return p ? Util::valueToHex(p->wertGeraet, 8) : QString();
+    }
+    QString writeObject(qint16, qint16, const QString&) override { return {}; }
+
+private:
+    const ParaListe& list_;
+};
+
+class CountingMessages : public MessageService {
+public:
+    int show(MessageIcon, const QString&, const QString&, MessageButtons) override { return ++shown, answer::kOk; }
+    int shown = 0;
+};
+
+struct Bench {
+    Bench() : list(ParameterContext{&state, nullptr}), access(list)
+    {
+        state.strings = StringTable::fromResource();
+        state.messages = &messages;
+        list.setObjectAccess(&access);
+        list.ladeGdbDatei(kDatabase);
+        for (const auto& p : list.paraAlleGrpListe[0]->ParaListe) {
+            p->wertGeraet = p->wertUser = p->Index + p->subindex;
+            p->wertGeraetValid = true;
+        }
+        path = QDir(folder.path()).filePath(QStringLiteral("bench.qrx"));
+        seams.errorMemory = &faults;
+        seams.recording = &recording;
+        seams.motionSequences = &motion;
+        seams.monitor = &monitor;
+        seams.loadDeviceDatabase = [this](const QString&, const QString&) { return list.ladeGdbDatei(kDatabase); };
+    }
+
+    AppState state;
+    CountingMessages messages;
+    ParaListe list;
+    ListAccess access;
+    FaultSectionsFromFile faults;
+    NoRecording recording;
+    NoMotionSequences motion{list};
+    MonitorRows monitor;
+    ParameterFileSeams seams;
+    QTemporaryDir folder;
+    QString path;
+};
+
+void save(benchmark::State& state)
+{
+    Bench bench;
+    LoadSave files(bench.state, bench.access, bench.list, bench.seams);
+    for (auto _ : state)
+        if (!files.saveParameterFile(bench.path)) state.SkipWithError("the save failed");
+    state.counters["parameters"] = static_cast<double>(bench.list.countAll());
+}
+
+void load(benchmark::State& state, bool online)
+{
+    Bench bench;
+    LoadSave files(bench.state, bench.access, bench.list, bench.seams);
+    if (!files.saveParameterFile(bench.path)) return state.SkipWithError("the save failed");
+    bench.state.gConnectionKind = online ? 1 : 0;
+    for (auto _ : state)
+        if (!files.loadParameterFile(bench.path) || bench.messages.shown) state.SkipWithError("the load failed");
+    state.counters["parameters"] = static_cast<double>(bench.list.countAll());
+}
+
+double minimum(const std::vector<double>& v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
+double maximum(const std::vector<double>& v)
+{
+    return *std::max_element(v.begin(), v.end());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    const auto withStatistics = [](benchmark::internal::Benchmark* b) {
+        b->Unit(benchmark::kMillisecond)->Repetitions(20)->ComputeStatistics("min", minimum)->ComputeStatistics("max", maximum);
+    };
+    withStatistics(benchmark::RegisterBenchmark("BM_SaveParameterFile", save));
+    withStatistics(benchmark::RegisterBenchmark("BM_LoadParameterFileOnline", [](benchmark::State& s) { load(s, true); }));
+    withStatistics(benchmark::RegisterBenchmark("BM_LoadParameterFileOffline", [](benchmark::State& s) { load(s, false); }));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// What the parameter file uses of the motion-sequence editor: whether the
+// drive has motion sequences, its records' fields for the file's
+// "[MotionSequenceData]" lines, and its reader of that section.
+
+#include <QList>
+#include <QString>
+
+namespace qoma::gui {
+
+// One field of a record as the file writes it.
+struct MotionSequenceField {
+    double recordNumber = 0; // the record's Nummer
+    qint16 idx = 0;
+    qint16 six = 0;
+    double wertUser = 0;
+    QString shortName;
+};
+
+class MotionSequenceServices {
+public:
+    virtual ~MotionSequenceServices() = default;
+    // True when the parameter list knows "DATSET_START".
+    virtual bool IsSatzverarbeitung() const = 0;
+    // The fields of every record in list order, each record's fields in the
+    // file's order (OutStrt and OutEnd only when the drive has them).
+    virtual QList<MotionSequenceField> recordFields() const = 0;
+    // Reads "[MotionSequenceData]" of the file at path; true when it read a record line.
+    virtual bool readSatzdaten(const QString& path) = 0;
+};
+
+} // namespace qoma::gui

@@ -1,0 +1,26 @@
+#pragma once
+// What the parameter file uses of the recording engine and window: the last
+// recorder upload with its set-up written as the file's scope and tune
+// sections, and read back into the recorder and its window.
+
+#include <QString>
+#include <QStringList>
+
+namespace qoma::gui {
+
+class RecordingServices {
+public:
+    virtual ~RecordingServices() = default;
+    // The last recorder upload as hexadecimal text (gOrsaDatenstring).
+    virtual QString gOrsaDatenstring() const = 0;
+    // Appends the "[SCOPE_ACQUISITION_DATA]", "[SCOPE_ACQUISITION_SIGNAL]",
+    // "[TUNE_CONFIGURATION_n]" and "[SCOPE_COMMENT]" sections as far as the
+    // upload, its signals and its comment exist; nothing without an upload.
+    virtual void writeSections(QStringList& lines) = 0;
+    // Empties the upload and the comment, reads the sections of a file's lines
+    // (the tune sets only when tuneKnown) and, when the file's upload text
+    // checks out, decodes it and lets the recording window redraw.
+    virtual void readSections(const QStringList& lines, bool tuneKnown) = 0;
+};
+
+} // namespace qoma::gui

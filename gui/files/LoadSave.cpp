@@ -1,0 +1,292 @@
+#include "files/LoadSave.h"
+
+#include "core/AddressTexts.h"
+#include "core/AppState.h"
+#include "core/StringIds.h"
+#include "core/services/ErrorMemoryServices.h"
+#include "core/services/MainWindowServices.h"
+#include "core/services/MessageService.h"
+#include "core/services/MonitorListServices.h"
+#include "core/services/MotionSequenceServices.h"
+#include "core/services/ObjectAccessServices.h"
+#include "core/services/ParameterWindowServices.h"
+#include "core/services/RecordingServices.h"
+#include "files/ParameterFileFormat.h"
+#include "files/ParameterFileParser.h"
+#include "files/TextFile.h"
+#include "link/ConnectSteps.h"
+#include "params/ModuleParameter.h"
+#include "params/ParaListe.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <cmath>
+
+namespace qoma::gui {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kErrorMemoryForm = QStringLiteral("frmFehlerspeicher");
+const QString kTuneStartName = QStringLiteral("MTUNE_START");
+
+QString withoutBlanks(QString text)
+{
+    return text.remove(u' ');
+}
+
+} // namespace
+
+QString fileNumberText(double value)
+{
+    if (std::isfinite(value) && value == std::trunc(value) && std::abs(value) < 9.0e15)
+        return QString::number(static_cast<qint64>(value));
+    return QString::number(value, 'g', 15);
+}
+
+LoadSave::LoadSave(AppState& state, ObjectAccessServices& access, ParaListe& list, ParameterFileSeams seams)
+    : state_(state), access_(access), list_(list), seams_(std::move(seams))
+{
+}
+
+QString LoadSave::hexToText(QStringView text)
+{
+    QString result;
+    for (qsizetype i = 0; i < text.size(); i += 2) {
+        bool ok = false;
+        const uint code = text.mid(i, 2).toUInt(&ok, 16);
+        result += QChar(ok ? char16_t(code) : u'\0');
+    }
+    return result;
+}
+
+QString LoadSave::characterCodes(const QString& hex, int count)
+{
+    return hexToText(QStringView(hex.leftJustified(2 * count, u'0', true)));
+}
+
+void LoadSave::readDeviceIdentity()
+{
+    QString hex;
+    for (qint16 k = 0; k < 4; ++k) hex += access_.readObject(qrx::kDeviceNameIndex, qrx::kDeviceNameFirstSub + k, QString());
+    deviceName_ = characterCodes(hex, qrx::kDeviceNameLength);
+    const auto motor = access_.readValue(qrx::kMotorTypeIndex, qrx::kMotorTypeSub);
+    motorTypeNumber_ = motor ? static_cast<qint32>(*motor) : 0;
+    motorType_ = QString::number(motorTypeNumber_);
+}
+
+QStringList LoadSave::fileLines()
+{
+    QStringList lines;
+    // A NUL character would make the file unreadable; a name the drive
+    // leaves short is padded with blanks instead.
+    QString deviceName = deviceName_;
+    deviceName.replace(QChar(u'\0'), QChar(u' '));
+    const QLocale locale;
+    const QDateTime now = QDateTime::currentDateTime();
+    lines << QString::fromUtf16(qrx::kFileFormatLine)                                      //
+          << QString::fromUtf16(qrx::kAppPrgName) + state_.str(str::kProgramTitle)         //
+          << QString::fromUtf16(qrx::kAppPrgVers) + state_.str(str::kProgramVersion)       //
+          << QString::fromUtf16(qrx::kDevPrgNumb) + state_.gDeviceProgNumber               //
+          << QString::fromUtf16(qrx::kDevPrgVers) + state_.gDeviceProgVersion              //
+          << QString::fromUtf16(qrx::kDevDevName) + deviceName                             //
+          << QString::fromUtf16(qrx::kDevMotType) + motorType_                             //
+          << QString::fromUtf16(qrx::kSaveDateTm) + locale.toString(now.date(), QLocale::ShortFormat) + u' ' +
+                 locale.toString(now.time(), QLocale::LongFormat)
+          << QString();
+
+    lines << QString::fromUtf16(qrx::kParameter);
+    for (const auto& group : list_.paraAlleGrpListe)
+        for (const auto& p : group->ParaListe)
+            lines << QStringLiteral("%1,%2,%3,\"%4\"")
+                         .arg(p->Index)
+                         .arg(p->subindex)
+                         .arg(fileNumberText(p->wertUser), p->isHidden ? QString() : p->ShortName);
+    lines << QString();
+
+    if (seams_.recording) seams_.recording->writeSections(lines);
+    if (seams_.errorMemory) seams_.errorMemory->writeFehlerspeicherDaten(lines);
+
+    lines << QString::fromUtf16(qrx::kMonitoring);
+    if (seams_.monitor) {
+        for (const QString& address : seams_.monitor->monitorAddressTexts()) {
+            qint16 index = 0;
+            qint16 subindex = 0;
+            Util::registerToObject(Util::addressTextToRegister(address), index, subindex);
+            lines << QStringLiteral("%1,%2").arg(index).arg(subindex);
+        }
+    }
+    lines << QString();
+
+    lines << QString::fromUtf16(qrx::kSynchronousErrors);
+    if (state_.gMainForm) {
+        const QStringList errors = state_.gMainForm->ErrorList();
+        for (qsizetype i = 0; i < errors.size(); ++i)
+            lines << QStringLiteral("%1 %2").arg(i + 1, 3, 10, QChar(u'0')).arg(errors[i]);
+    }
+    lines << QString();
+
+    lines << QString::fromUtf16(qrx::kMotionSequenceData);
+    if (seams_.motionSequences && seams_.motionSequences->IsSatzverarbeitung()) {
+        for (const MotionSequenceField& field : seams_.motionSequences->recordFields()) {
+            const QString numbers = QStringLiteral("%1 %2 %3 %4")
+                                        .arg(fileNumberText(field.recordNumber))
+                                        .arg(field.idx)
+                                        .arg(field.six)
+                                        .arg(fileNumberText(field.wertUser));
+            lines << numbers.leftJustified(qrx::kMotionLineWidth, u' ') + QStringLiteral("# ") + field.shortName;
+        }
+    }
+    lines << QString();
+    return lines;
+}
+
+bool LoadSave::saveParameterFile(const QString& path)
+{
+    readDeviceIdentity();
+    if (state_.gConnectionKind != 0 && seams_.errorMemory) {
+        seams_.errorMemory->FehlerspeicherLesen();
+        if (!state_.gMainForm || state_.gMainForm->ActiveForm() != kErrorMemoryForm) seams_.errorMemory->hideWindow();
+    }
+    QString error;
+    if (!files::writeTextLines(path, fileLines(), error)) {
+        if (state_.messages)
+            state_.messages->show(MessageIcon::Critical, state_.str(str::kError),
+                                  state_.str(str::kErrorWritingFile) + path + kCrLf + error,
+                                  MessageButtons::AbortRetryIgnore);
+        return false;
+    }
+    if (state_.gMainForm) state_.gMainForm->setTheIfxPathname(path);
+    return true;
+}
+
+void LoadSave::showReadError(const QString& path, const QString& description)
+{
+    if (state_.messages)
+        state_.messages->show(MessageIcon::Critical, state_.str(str::kError),
+                              state_.str(str::kErrorReadingFile) + path + kCrLf + description,
+                              MessageButtons::AbortRetryIgnore);
+}
+
+bool LoadSave::compatibleWithDrive(const files::ParameterFileContent& content)
+{
+    readDeviceIdentity();
+    QString driveName = deviceName_;
+    driveName.remove(QChar(u'\0'));
+    driveName = withoutBlanks(driveName);
+    const QString fileName = withoutBlanks(content.deviceName);
+    if (driveName != fileName) {
+        const QStringList compatible = seams_.compatibleNames ? seams_.compatibleNames(driveName) : QStringList();
+        if (!compatible.contains(fileName)) {
+            const QString text = state_.str(str::kWarningLine) + kCrLf + state_.str(str::kFileNotCompatible) + kCrLf +
+                                 u'"' + driveName + u'"' + state_.str(str::kIsDevice) + kCrLf + u'"' + fileName +
+                                 u'"' + state_.str(str::kIsParameterFile) + kCrLf + state_.str(str::kLoadingCanceled);
+            state_.messages->show(MessageIcon::None, QString(), text, MessageButtons::Ok);
+            return false;
+        }
+    }
+    if (content.motorType != motorType_ && motorTypeNumber_ != 0) {
+        const bool expert = state_.gExpertMode;
+        const QString text = state_.str(str::kWarningLine) + kCrLf + state_.str(str::kMotorNotCompatible) + kCrLf +
+                             u'"' + motorType_ + u'"' + state_.str(str::kIsDeviceMotor) + kCrLf + u'"' +
+                             content.motorType + u'"' + state_.str(str::kIsFileMotor) + kCrLf +
+                             state_.str(expert ? str::kContinueLoading : str::kLoadingCanceled);
+        const int answer =
+            state_.messages->show(MessageIcon::None, QString(), text, expert ? MessageButtons::YesNo : MessageButtons::Ok);
+        if (!expert || answer != answer::kYes) return false;
+    }
+    return true;
+}
+
+void LoadSave::takeValues(const files::ParameterFileContent& content, bool online)
+{
+    for (const files::ParameterFileEntry& entry : content.parameters) {
+        parameter* p = list_.getParameter(entry.index, entry.subindex);
+        if (!p) continue;
+        if (online) {
+            if (p->isHidden) continue;
+            if (p->isWritable) {
+                p->wertUser = entry.value;
+            } else if (!ModuleParameter::uebernehmeMotorTyp(true, *p, entry.value)) {
+                continue;
+            }
+        } else {
+            p->wertUser = entry.value;
+            p->wertGeraet = entry.value;
+            p->wertGeraetValid = true;
+            p->changed = false;
+        }
+        p->notifyChanged();
+    }
+}
+
+void LoadSave::takeMonitorRows(const files::ParameterFileContent& content, bool online)
+{
+    if (!seams_.monitor) return;
+    seams_.monitor->clearMonitorRows();
+    int row = 0;
+    for (const files::MonitorEntry& entry : content.monitoring) {
+        if (entry.index == 0 || entry.subindex == 0 || row >= kMonitorRows) continue;
+        const int thisRow = row++;
+        if (online && access_.readObject(entry.index, entry.subindex, QString()).isEmpty()) continue;
+        const parameter* p = list_.getParameter(entry.index, entry.subindex);
+        seams_.monitor->setMonitorRow(thisRow, p ? p->ShortName : QString(),
+                                      u' ' + QString::number(Util::objectToRegister(entry.index, entry.subindex)));
+    }
+}
+
+bool LoadSave::loadParameterFile(const QString& path)
+{
+    QString error;
+    const auto bytes = files::readFileBytes(path, error);
+    if (!bytes) {
+        showReadError(path, error);
+        return false;
+    }
+    const files::ParsedParameterFile parsed = files::parseParameterFile(*bytes);
+    if (parsed.fault) {
+        showReadError(path, parsed.fault->describe());
+        return false;
+    }
+    const files::ParameterFileContent& content = parsed.content;
+    state_.gDeviceDisplayName = content.deviceName;
+
+    const bool online = state_.gConnectionKind != 0;
+    if (online) {
+        if (!compatibleWithDrive(content)) return false;
+    } else {
+        state_.gSetupComplete = false;
+        const bool loaded =
+            seams_.loadDeviceDatabase && seams_.loadDeviceDatabase(content.programNumber, content.programVersion);
+        state_.gSetupComplete = true;
+        if (!loaded) return false;
+    }
+
+    takeValues(content, online);
+    qint16 index = 0;
+    qint16 subindex = 0;
+    if (seams_.recording)
+        seams_.recording->readSections(content.lines, list_.getIndexSubindex(kTuneStartName, index, subindex));
+    if (!online && seams_.errorMemory) seams_.errorMemory->readFehlerspeicherDaten(content.lines);
+    takeMonitorRows(content, online);
+    if (seams_.motionSequences && seams_.motionSequences->IsSatzverarbeitung())
+        seams_.motionSequences->readSatzdaten(path);
+
+    if (!online) {
+        for (const auto& group : list_.paraGruppenListe) group->entferneNichtUnterstuetzteParameter();
+        list_.entferneLeereGruppen();
+        state_.gDeviceProgNumber =
+            access_.readObject(connectobj::kIdentityIndex, connectobj::kProgramNumber, QString());
+        state_.gDeviceProgVersion =
+            access_.readObject(connectobj::kIdentityIndex, connectobj::kProgramVersion, QString());
+        state_.gParameterListValid = true;
+    }
+    if (ParameterWindowServices* window = seams_.parameterWindow ? seams_.parameterWindow() : nullptr)
+        window->aktualisiereAlles();
+    if (state_.gMainForm) state_.gMainForm->setTheIfxPathname(path);
+    if (seams_.errorMemory && seams_.errorMemory->gFaultListFromFileLoaded()) seams_.errorMemory->showFaultsFromFile();
+    return true;
+}
+
+} // namespace qoma::gui

@@ -1,0 +1,88 @@
+#pragma once
+// The parameter file (.qrx): saveParameterFile writes the drive's
+// configuration as the program holds it, loadParameterFile brings a file back
+// online (checked against the connected drive, values become unsent user
+// values) or offline (the file's description file is loaded, values become
+// device and user values). A file is read whole and checked before anything
+// of it is taken; a save replaces the old file only once it is complete.
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <functional>
+
+namespace qoma::gui {
+
+struct AppState;
+class ErrorMemoryServices;
+class MonitorListServices;
+class MotionSequenceServices;
+class ObjectAccessServices;
+class ParaListe;
+class ParameterWindowServices;
+class RecordingServices;
+
+namespace files {
+struct ParameterFileContent;
+}
+
+// What the parameter file reaches of other subsystems; a missing one is left out.
+struct ParameterFileSeams {
+    ErrorMemoryServices* errorMemory = nullptr;
+    RecordingServices* recording = nullptr;
+    MotionSequenceServices* motionSequences = nullptr;
+    MonitorListServices* monitor = nullptr;
+    std::function<ParameterWindowServices*()> parameterWindow;
+    // Loads the description file of a program number and version text into
+    // the list (offline load); shows its own messages.
+    std::function<bool(const QString& program, const QString& version)> loadDeviceDatabase;
+    // The compatible device names listed for a device name.
+    std::function<QStringList(const QString& deviceName)> compatibleNames;
+};
+
+class LoadSave {
+public:
+    LoadSave(AppState& state, ObjectAccessServices& access, ParaListe& list, ParameterFileSeams seams = {});
+
+    ParameterFileSeams& seams() { return seams_; }
+
+    // True when the file was written; a failure has been shown.
+    bool saveParameterFile(const QString& path);
+    // True when the file was taken over; a refusal or failure has been shown
+    // and left the program's state as it was.
+    bool loadParameterFile(const QString& path);
+
+    // The device name and motor type as the last save or online load read them.
+    const QString& deviceNameText() const { return deviceName_; }
+    const QString& motorTypeText() const { return motorType_; }
+
+    // The characters whose codes text holds as pairs of hexadecimal digits.
+    static QString hexToText(QStringView text);
+    // Exactly count characters of the pairs in hex: a missing pair, or one
+    // that is no hexadecimal number, gives code 0.
+    static QString characterCodes(const QString& hex, int count);
+
+private:
+    // The drive's device name (16 characters) and motor type, as kept texts.
+    void readDeviceIdentity();
+    QStringList fileLines();
+    bool compatibleWithDrive(const files::ParameterFileContent& content);
+    void takeValues(const files::ParameterFileContent& content, bool online);
+    void takeMonitorRows(const files::ParameterFileContent& content, bool online);
+    void showReadError(const QString& path, const QString& description);
+
+    AppState& state_;
+    ObjectAccessServices& access_;
+    ParaListe& list_;
+    ParameterFileSeams seams_;
+    QString deviceName_;
+    QString motorType_;
+    qint32 motorTypeNumber_ = 0;
+};
+
+// A number as the files write it: whole numbers without a fraction, others
+// with "." whatever the locale.
+QString fileNumberText(double value);
+
+} // namespace qoma::gui

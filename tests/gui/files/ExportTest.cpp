@@ -1,0 +1,125 @@
+// The parameter list's CSV export against the simulated drive: the
+// identification block, one row per visible parameter with its group path,
+// fields quoted by RFC 4180 (read back by Python's csv module), and an
+// identification name the list lacks reported and its row left out.
+#include "FilesFixture.h"
+
+#include "files/PrintAndExport.h"
+
+#include <QProcess>
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+
+class ExportTest : public FilesFixture {};
+
+TEST_F(ExportTest, QuotingFollowsRfc4180)
+{
+    EXPECT_EQ(PrintAndExport::quoteCsvField(QStringLiteral("plain")), QStringLiteral("plain"));
+    EXPECT_EQ(PrintAndExport::quoteCsvField(QStringLiteral("a,b")), QStringLiteral("\"a,b\""));
+    EXPECT_EQ(PrintAndExport::quoteCsvField(QStringLiteral("say \"hi\"")), QStringLiteral("\"say \"\"hi\"\"\""));
+    EXPECT_EQ(PrintAndExport::quoteCsvField(QString()), QString());
+}
+
+TEST_F(ExportTest, IdentificationValuesAreDecodedAsTheDriveHoldsThem)
+{
+    connectServo();
+    drive.define(1, 14, {0x54415256, 4, sim::Access::ReadOnly}); // "TARV"
+    drive.define(1, 15, {0x454C494E, 4, sim::Access::ReadOnly}); // "ELIN"
+    driveIdentity("QSD-SIM", 0);
+    drive.define(1, 22, {1, 4, sim::Access::ReadOnly});
+    drive.define(1, 23, {2, 4, sim::Access::ReadOnly});
+    drive.define(1, 1, {1234, 4, sim::Access::ReadOnly});
+    drive.define(1, 2, {1234, 4, sim::Access::ReadOnly});
+    drive.define(1, 24, {0x14032026, 4, sim::Access::ReadOnly});
+    drive.define(1, 25, {5, 4, sim::Access::ReadOnly});
+    const IdentificationBlock block = PrintAndExport::readIdentification(link, list);
+    EXPECT_TRUE(block.messages.isEmpty()) << block.messages.join(u'\n').toStdString();
+    QStringList rows;
+    for (const IdentificationRow& row : block.rows) rows << row.label + u'=' + row.value;
+    EXPECT_EQ(rows, QStringList({
+                        "Manufacturer:=TARVELIN        ",
+                        "Device Type:=QSD-SIM         ",
+                        QStringLiteral("Material No:=%1").arg(0x2026ull * 4294967296ull + 5),
+                        "Serial No:=4294967298",
+                        "Prog. No:=123.4",
+                        "Prog. Vers:=V1.234",
+                        "Prog. Date:=14.03.2026",
+                    }));
+}
+
+TEST_F(ExportTest, AMissingIdentificationNameIsReportedAndItsRowLeftOut)
+{
+    connectServo();
+    for (auto it = list.internNameListe.begin(); it != list.internNameListe.end();) {
+        if (it.key().compare(QStringLiteral("MAND_SERNUM1"), Qt::CaseInsensitive) == 0)
+            it = list.internNameListe.erase(it);
+        else
+            ++it;
+    }
+    drive.clearAccessLog();
+    const IdentificationBlock block = PrintAndExport::readIdentification(link, list);
+    EXPECT_EQ(block.messages, QStringList{QStringLiteral("Parameter MAND_SERNUM1 is not in the parameter list")});
+    QStringList labels;
+    for (const IdentificationRow& row : block.rows) labels << row.label;
+    EXPECT_EQ(labels, QStringList({"Manufacturer:", "Device Type:", "Material No:", "Prog. No:", "Prog. Vers:", "Prog. Date:"}));
+    for (const auto& access : drive.accessLog()) EXPECT_FALSE(access.index == 0 && access.subindex == 0);
+}
+
+TEST_F(ExportTest, TheExportReadsBackWithPythonsCsvModule)
+{
+    connectServo();
+    // A value list text with a comma and a unit with a quote.
+    parameter& numerator = param("GEAR_NUMERATOR");
+    numerator.einheit = QStringLiteral("rev \"motor\"");
+    ASSERT_NE(numerator.gruppe, nullptr);
+    numerator.gruppe->name = QStringLiteral("Gear, \"ratio\"");
+    test.state.gParameterFileName = QStringLiteral("/tmp/a,b.qrx");
+    const QString path = filePath("export.csv");
+
+    const auto written = Aufzeichnung::exportParameterList(test.state, link, list, path);
+    ASSERT_TRUE(written);
+    const QList<ParameterRow> rows = PrintAndExport::visibleRows(list);
+    EXPECT_EQ(*written, rows.size());
+    EXPECT_GT(*written, 100);
+    ASSERT_FALSE(test.messages.shown.empty());
+    EXPECT_EQ(test.messages.shown.back().text, QString::number(*written) + QStringLiteral(" Parameters written"));
+
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv,sys\n"
+                                 "rows=list(csv.reader(open(sys.argv[1],encoding='cp1252',newline='')))\n"
+                                 "for r in rows: print(len(r), '|'.join(r))\n"),
+                  path});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QStringList out = QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(out.size(), 10);
+    EXPECT_TRUE(out[0].startsWith(QStringLiteral("2 Date:|")));
+    EXPECT_EQ(out[1], QStringLiteral("2 Path:|/tmp/a,b.qrx"));
+    EXPECT_TRUE(out.contains(QStringLiteral("6 Name|Value|Unit|Idx|Sub|Raw value")));
+    const qsizetype header = out.indexOf(QStringLiteral("6 Name|Value|Unit|Idx|Sub|Raw value"));
+    EXPECT_EQ(out.size() - header - 1, rows.size());
+    QString numeratorLine;
+    for (const QString& line : out)
+        if (line.contains(QStringLiteral("|38|3|"))) numeratorLine = line;
+    EXPECT_TRUE(numeratorLine.contains(QStringLiteral("|rev \"motor\"|38|3|1"))) << numeratorLine.toStdString();
+    EXPECT_TRUE(numeratorLine.startsWith(QStringLiteral("6 Gear, \"ratio\".")) && numeratorLine.contains(QStringLiteral("Numerator|")))
+        << numeratorLine.toStdString();
+}
+
+TEST_F(ExportTest, AFileThatCannotBeWrittenIsReported)
+{
+    connectServo();
+    const QString path = filePath("no-such-folder/export.csv");
+    EXPECT_FALSE(Aufzeichnung::exportParameterList(test.state, link, list, path));
+    ASSERT_FALSE(test.messages.shown.empty());
+    EXPECT_TRUE(test.messages.shown.back().text.startsWith(QStringLiteral("Error when writing file") + path + QStringLiteral("\r\n")));
+    EXPECT_EQ(test.messages.shown.back().buttons, MessageButtons::AbortRetryIgnore);
+}
+
+} // namespace
+} // namespace qoma::guitest

@@ -1,0 +1,116 @@
+// Malformed parameter files are refused whole: the message names the file
+// and the line, and nothing of the file is taken, although valid lines come
+// before the bad one.
+#include "FilesFixture.h"
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+
+// A valid file whose first parameter line sets 38.3 (GEAR_NUMERATOR) to 77;
+// each case breaks it after that line.
+QByteArray validFile(const QByteArray& parameterTail = {}, const QByteArray& sectionsTail = {})
+{
+    return "#FileFormat=QOMA 1\r\n#AppPrgName=TARVELIN Drive Commissioning\r\n#DevPrgNumb=0x00005301\r\n"
+           "#DevPrgVers=0x00000104\r\n#DevDevName=                \r\n#DevMotType=0\r\n\r\n"
+           "[Parameter]\r\n38,3,77,\"Numerator\"\r\n38,4,0x10,\"\"\r\n" +
+           parameterTail +
+           "\r\n[Monitoring]\r\n50,4\r\n\r\n[SynchronousErrors]\r\n001 text\r\n\r\n" + sectionsTail +
+           "[MotionSequenceData]\r\n\r\n";
+}
+
+struct MalformedCase {
+    const char* name;
+    QByteArray bytes;
+    const char* expected; // the end of the message
+};
+
+class MalformedParameterFileTest : public FilesFixture {
+protected:
+    void SetUp() override
+    {
+        connectServo();
+        driveIdentity("", 0);
+        test.state.gParameterFileName = QStringLiteral("current.qrx");
+        monitor.setMonitorRow(0, QStringLiteral("kept"), QStringLiteral(" 12808"));
+    }
+};
+
+TEST_F(MalformedParameterFileTest, TheValidBaseFileLoads)
+{
+    const QString path = filePath("valid.qrx");
+    ASSERT_TRUE(writeBytes(path, validFile("38,3,78,\"again\"\r\n", "[SCOPE_COMMENT]\r\nany text\r\n\r\n")));
+    ASSERT_TRUE(loadSave.loadParameterFile(path));
+    EXPECT_EQ(param("GEAR_NUMERATOR").wertUser, 78);
+    EXPECT_EQ(param("GEAR_DENOMINATOR").wertUser, 16);
+    EXPECT_TRUE(test.messages.shown.empty());
+}
+
+TEST_F(MalformedParameterFileTest, EachIsRefusedWholeWithItsLine)
+{
+    QByteArray cutShort = validFile();
+    cutShort.truncate(cutShort.indexOf("38,4,0x10"));
+    QByteArray cutInsideALine = validFile();
+    cutInsideALine.truncate(cutInsideALine.indexOf("38,4,0x10") + 7);
+    QByteArray nul = validFile();
+    nul.replace("Numerator", QByteArray("Nume\0ator", 9));
+    const std::vector<MalformedCase> cases = {
+        {"short line", validFile("5,13\r\n"), "line 11: a parameter line needs index, subindex and value"},
+        {"empty value", validFile("5,13,,\"x\"\r\n"), "line 11: a parameter line needs index, subindex and value"},
+        {"bad value", validFile("5,13,12abc,\"x\"\r\n"), "line 11: the value \"12abc\" is not a number"},
+        {"number cut short", validFile("5,13,1.5e,\"x\"\r\n"), "line 11: the value \"1.5e\" is not a number"},
+        {"decimal comma", validFile("5,13,\"1,5\",\"x\"\r\n"), "line 11: the value \"1,5\" is not a number"},
+        {"bad index", validFile("x5,13,1,\"x\"\r\n"), "line 11: the index \"x5\" is not a whole number"},
+        {"index beyond 16 bits", validFile("70000,1,5,\"x\"\r\n"), "line 11: the index 70000 is outside 16 bits"},
+        {"subindex beyond 16 bits", validFile("5,-32769,5,\"x\"\r\n"), "line 11: the subindex -32769 is outside 16 bits"},
+        {"section twice", validFile({}, "[Monitoring]\r\n\r\n"), "line 18: the section [Monitoring] appears twice"},
+        {"bad monitoring line", QByteArray(validFile()).replace("[Monitoring]\r\n50,4", "[Monitoring]\r\n50;4"),
+         "line 13: a monitoring line needs index and subindex"},
+        {"unknown section", validFile({}, "[Bogus]\r\n1,2\r\n\r\n"), "line 18: an unknown section [Bogus]"},
+        {"stray line", validFile({}, "stray\r\n"), "line 18: a line outside any section: \"stray\""},
+        {"parameter name with blank", QByteArray(validFile()).replace("[Parameter]", " [Parameter]"),
+         "line 8: a line outside any section: \" [Parameter]\""},
+        {"missing header", validFile().mid(QByteArray("#FileFormat=QOMA 1\r\n").size()),
+         "line 1: the file does not begin with \"#FileFormat=QOMA 1\""},
+        {"no parameter section", "#FileFormat=QOMA 1\r\n\r\n[Monitoring]\r\n\r\n", "the file has no [Parameter] section"},
+        {"cut short", cutShort, "line 9: the file ends inside the section [Parameter]: it was cut short"},
+        {"cut inside a line", cutInsideALine, "line 10: the value \"0x\" is not a number"},
+        {"cut after a section name", validFile().chopped(4),
+         "line 18: the file ends inside the section [MotionSequenceData]: it was cut short"},
+        {"1 MB line", validFile("5,13,1,\"" + QByteArray(1024 * 1024, 'a') + "\"\r\n"),
+         "line 11: the line is longer than 4096 characters"},
+        {"NUL byte", nul, "line 9: the line holds a NUL character"},
+        {"UTF-8", QByteArray(validFile()).replace("Numerator", "Z\xC3\xA4hler"), "the file is UTF-8 text, not Windows-1252"},
+        {"line feeds alone", QByteArray(validFile()).replace("\r\n", "\n"), "line 1: a line feed without its carriage return"},
+        {"empty file", QByteArray(), "line 1: the file does not begin with \"#FileFormat=QOMA 1\""},
+    };
+    for (const MalformedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        param("GEAR_NUMERATOR").wertUser = 5;
+        test.messages.shown.clear();
+        const QString path = filePath("bad.qrx");
+        ASSERT_TRUE(writeBytes(path, c.bytes));
+
+        EXPECT_FALSE(loadSave.loadParameterFile(path));
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_EQ(test.messages.shown[0].text,
+                  QStringLiteral("Error when reading file") + path + QStringLiteral("\r\n") + QString::fromLatin1(c.expected));
+        EXPECT_EQ(test.messages.shown[0].title, QStringLiteral("ERROR"));
+        EXPECT_EQ(param("GEAR_NUMERATOR").wertUser, 5);
+        EXPECT_EQ(monitor.rows[0].name, QStringLiteral("kept"));
+        EXPECT_EQ(test.state.gParameterFileName, QStringLiteral("current.qrx"));
+    }
+}
+
+TEST_F(MalformedParameterFileTest, AMissingFileIsReportedWithTheSystemsReason)
+{
+    const QString path = filePath("missing.qrx");
+    EXPECT_FALSE(loadSave.loadParameterFile(path));
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error when reading file") + path + QStringLiteral("\r\n")));
+    EXPECT_GT(test.messages.shown[0].text.size(), (QStringLiteral("Error when reading file") + path).size() + 4);
+}
+
+} // namespace
+} // namespace qoma::guitest
