@@ -22,7 +22,7 @@ class ConnectSteps;
 class MainWindowLogic;
 class MessageService;
 class ParaListe;
-class PlainMainWindow;
+class frmMain;
 class QtMessageService;
 
 class Program {
@@ -60,7 +60,7 @@ public:
     ConnectCommand& connectCommand() { return *connectCommand_; }
     // None until the main window is loaded.
     MainWindowLogic* mainWindow() { return mainWindow_.get(); }
-    PlainMainWindow* mainForm() { return mainForm_.get(); }
+    frmMain* mainForm() { return mainForm_.get(); }
     const StartupHooks& hooks() const { return hooks_; }
 
     // The names of the hooks and seams the graph leaves unset.
@@ -75,7 +75,7 @@ private:
     std::unique_ptr<ConnectSteps> steps_;
     std::unique_ptr<ConnectCommand> connectCommand_;
     std::unique_ptr<MainWindowLogic> mainWindow_;
-    std::unique_ptr<PlainMainWindow> mainForm_;
+    std::unique_ptr<frmMain> mainForm_;
     StartupHooks hooks_;
 };
 

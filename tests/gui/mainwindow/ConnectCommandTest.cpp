@@ -280,7 +280,8 @@ TEST_F(ConnectCommandTest, ADriveThatDiesDuringTheReceiveIsNamedAndNotWrittenTo)
     }
     ASSERT_NE(lastRead, nullptr);
     // The failed read is in the error list with its text, and a message names it.
-    const QStringList errors = window->ErrorList();
+    // After the hint the load puts first.
+    const QStringList errors = window->ErrorList().mid(1);
     ASSERT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
     const QString address = QStringLiteral(" (%1:%2)  ").arg(lastRead->index).arg(lastRead->subIndex);
     EXPECT_TRUE(errors[0].contains(address)) << errors[0].toStdString();
@@ -299,9 +300,9 @@ TEST_F(ConnectCommandTest, AReadTheDriveRefusesEndsTheConnectInOrderAndIsReporte
 
     expectOffline();
     EXPECT_TRUE(wrote(1, 10, 0)); // the drive answers: the tool leaves in order
-    ASSERT_EQ(window->ErrorList().size(), 1);
-    EXPECT_TRUE(window->ErrorList()[0].contains(QStringLiteral(" (38:3)  E1021: object refused")))
-        << window->ErrorList()[0].toStdString();
+    ASSERT_EQ(window->ErrorList().size(), 2);
+    EXPECT_TRUE(window->ErrorList()[1].contains(QStringLiteral(" (38:3)  E1021: object refused")))
+        << window->ErrorList()[1].toStdString();
     ASSERT_EQ(test.messages.shown.size(), 1u);
     EXPECT_EQ(test.messages.shown[0].icon, MessageIcon::Critical);
 }

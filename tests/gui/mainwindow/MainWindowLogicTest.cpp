@@ -55,8 +55,9 @@ TEST_F(MainLogic, ErrorListKeeps101EntriesAndCaptionNamesTheFile)
 TEST_F(MainLogic, WithoutConnectCommandsTheMenusStayOffAndADisconnectGoesOffline)
 {
     logic.aktualisiereMenu();
-    EXPECT_FALSE(logic.state().connectEnabled);
-    EXPECT_FALSE(logic.state().disconnectEnabled);
+    EXPECT_FALSE(logic.state().menus.entries.value("mnuConnectRS485"));
+    EXPECT_FALSE(logic.state().menus.entries.value("mnuDisconnect"));
+    EXPECT_FALSE(logic.state().menus.buttons.value("Connect"));
     test.state.gConnectionKind = 4;
     logic.TestConectTimer().start();
     logic.VerbindungTrennen(false);

@@ -1,7 +1,7 @@
 // The program's object graph: every seam wired, the hooks still waiting for
 // their windows named, and a start that ends in the shown main window.
 #include "mainwindow/MainWindowLogic.h"
-#include "mainwindow/PlainMainWindow.h"
+#include "mainwindow/frmMain.h"
 #include "params/ParaListe.h"
 #include "program/Program.h"
 #include "support/TestSettings.h"

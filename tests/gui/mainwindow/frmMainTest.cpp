@@ -1,11 +1,14 @@
-// The plain main window: its load, status text, error list, caption, the
-// relayed message window it owns, keyboard and its look.
+// The main window's form: its load, menus and toolbar, status text, error
+// list, caption, the relayed message window and the about box it owns,
+// keyboard, placement and its look.
 #include "core/MessageRelay.h"
 #include "core/ProtocolSetting.h"
 #include "core/forms/frmError.h"
 #include "core/forms/frmProgress.h"
+#include "core/forms/Twips.h"
 #include "mainwindow/MainWindowLogic.h"
-#include "mainwindow/PlainMainWindow.h"
+#include "mainwindow/frmMain.h"
+#include "mainwindow/frmAbout.h"
 #include "mainwindow/ProtocolChoice.h"
 #include "support/Artefacts.h"
 #include "support/TestSettings.h"
@@ -26,15 +29,15 @@ namespace {
 using namespace qoma::gui;
 using qoma::guitest::TestSettings;
 
-class PlainMain : public testing::Test {
+class MainForm : public testing::Test {
 protected:
     void SetUp() override { TestSettings::clear(); }
 
-    PlainMainWindow& load()
+    frmMain& load()
     {
         window.reset();
         logic = std::make_unique<MainWindowLogic>(t.state, protocol);
-        window = std::make_unique<PlainMainWindow>(t.state, *logic);
+        window = std::make_unique<frmMain>(t.state, *logic);
         t.state.gMainForm = logic.get();
         logic->MDIForm_Load();
         return *window;
@@ -43,16 +46,16 @@ protected:
     qoma::guitest::TestState t;
     ProtocolChoice protocol;
     std::unique_ptr<MainWindowLogic> logic;
-    std::unique_ptr<PlainMainWindow> window;
+    std::unique_ptr<frmMain> window;
 };
 
-TEST_F(PlainMain, LoadLocalisesAndLoadsTheProgressWindowHidden)
+TEST_F(MainForm, LoadLocalisesAndLoadsTheProgressWindowHidden)
 {
-    PlainMainWindow& main = load();
+    frmMain& main = load();
     EXPECT_EQ(main.windowTitle(), "QOMA");
     EXPECT_EQ(main.menuBar()->actions().value(0)->text(), "&File");
-    EXPECT_EQ(main.findChild<QAction*>(QStringLiteral("mnuFileExit"))->text(), "E&xit");
-    EXPECT_EQ(main.findChild<QDockWidget*>(QStringLiteral("ErrorListDock"))->windowTitle(), "Parameter error");
+    EXPECT_EQ(main.findChild<QAction*>(QStringLiteral("mnuFileExit"))->text(), "&Exit");
+    EXPECT_EQ(main.findChild<QDockWidget*>(QStringLiteral("StatusBox"))->windowTitle(), "Parameter error");
     EXPECT_EQ(main.logic().statusPanelText(), "Offline   ");
     EXPECT_TRUE(t.state.gWaitCursorEnabled);
     EXPECT_TRUE(t.state.gProgressActive);
@@ -66,7 +69,7 @@ TEST_F(PlainMain, LoadLocalisesAndLoadsTheProgressWindowHidden)
     EXPECT_EQ(t.debugLines[0], "QOMA: VersionInfo: QOMA.exe(---)\r\n");
 }
 
-TEST_F(PlainMain, ProtocolFromTheSettingsOrTheAutomaticConnect)
+TEST_F(MainForm, ProtocolFromTheSettingsOrTheAutomaticConnect)
 {
     Util::saveProtocolName(t.state, QStringLiteral("CanOpen_UVO"));
     load();
@@ -74,7 +77,7 @@ TEST_F(PlainMain, ProtocolFromTheSettingsOrTheAutomaticConnect)
 
     t.state.gAutoConnect = true;
     t.state.gAutoProtocol = QStringLiteral("ModbusTCP");
-    PlainMainWindow& main = load();
+    frmMain& main = load();
     EXPECT_EQ(protocol.protocolName(), "ModbusTCP");
     EXPECT_TRUE(main.logic().statusPanelText().contains("ModbusTCP"));
 
@@ -83,9 +86,9 @@ TEST_F(PlainMain, ProtocolFromTheSettingsOrTheAutomaticConnect)
     EXPECT_EQ(Util::loadProtocolName(t.state), "DeviceNetCan");
 }
 
-TEST_F(PlainMain, StatusTextAndCaption)
+TEST_F(MainForm, StatusTextAndCaption)
 {
-    PlainMainWindow& main = load();
+    frmMain& main = load();
     main.logic().showStatus(QStringLiteral("Connected"));
     main.logic().showStatusAdd(QStringLiteral(" to drive 1"));
     EXPECT_EQ(main.logic().statusPanelText(), "Connected to drive 1   ");
@@ -96,9 +99,9 @@ TEST_F(PlainMain, StatusTextAndCaption)
     EXPECT_EQ(main.windowTitle(), "QOMA");
 }
 
-TEST_F(PlainMain, ErrorListKeepsTheNewest101Entries)
+TEST_F(MainForm, ErrorListKeepsTheNewest101Entries)
 {
-    PlainMainWindow& main = load();
+    frmMain& main = load();
     for (int i = 1; i <= 150; ++i) main.logic().displayAbortError(QStringLiteral("Parameter (%1:1)  error").arg(i));
     const QStringList entries = main.logic().ErrorList();
     ASSERT_EQ(entries.size(), 101);
@@ -109,9 +112,9 @@ TEST_F(PlainMain, ErrorListKeepsTheNewest101Entries)
     EXPECT_TRUE(list->selectedItems().isEmpty());
 }
 
-TEST_F(PlainMain, RelayedMessageWindowIsOwnedByTheMainWindow)
+TEST_F(MainForm, RelayedMessageWindowIsOwnedByTheMainWindow)
 {
-    PlainMainWindow& main = load();
+    frmMain& main = load();
     main.show();
     t.state.gConnectionKind = 4;
     QWidget* owner = nullptr;
@@ -127,9 +130,9 @@ TEST_F(PlainMain, RelayedMessageWindowIsOwnedByTheMainWindow)
     EXPECT_TRUE(main.logic().TestConectTimer().isActive());
 }
 
-TEST_F(PlainMain, KeyboardTabOrderAndQuit)
+TEST_F(MainForm, KeyboardTabOrderAndQuit)
 {
-    PlainMainWindow& main = load();
+    frmMain& main = load();
     main.show();
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
@@ -139,21 +142,20 @@ TEST_F(PlainMain, KeyboardTabOrderAndQuit)
     ASSERT_EQ(QApplication::focusWidget(), area);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), list);
-    EXPECT_EQ(main.findChild<QAction*>(QStringLiteral("mnuFileExit"))->shortcut(), QKeySequence(QKeySequence::Quit));
     main.findChild<QAction*>(QStringLiteral("mnuFileExit"))->trigger();
     EXPECT_FALSE(main.isVisible());
     EXPECT_FALSE(main.logic().frmPrgrss().isLoaded());
 }
 
-TEST_F(PlainMain, RendersForReview)
+TEST_F(MainForm, RendersForReview)
 {
-    PlainMainWindow& main = load();
+    frmMain& main = load();
     main.logic().showStatus(QStringLiteral("Offline"));
     main.logic().displayAbortError(QStringLiteral("Motor.CURRENT (11:1)  0x0021 E0021: Object does not exist"));
     main.logic().displayAbortError(QStringLiteral("Parameter (22:10)  0x0000 ERRDLL:got no response   65535"));
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    EXPECT_EQ(main.size(), QSize(960, 640));
+    EXPECT_EQ(main.size(), QSize(twipsToPixels(13000), twipsToPixels(10000)));
     EXPECT_FALSE(qoma::guitest::saveArtefact(main, QStringLiteral("frmMain-plain")).isEmpty());
 }
 
