@@ -10,6 +10,7 @@
 #include "link/SampleDrive.h"
 #include "mainwindow/MainWindowStrings.h"
 #include "support/Artefacts.h"
+#include "params/parameter.h"
 #include "support/RowNames.h"
 
 #include "com/qt/QtApartmentPump.h"
@@ -102,6 +103,44 @@ TEST_F(ConnectCommandTest, ConnectsReceivesAndDisconnectsInOrder)
     action("mnuDisconnect")->trigger();
     EXPECT_EQ(drive.value(1, 10), 0u);
     expectOffline();
+}
+
+TEST_F(ConnectCommandTest, AfterTheConnectTheMenusFollowTheDrivesFeatures)
+{
+    servoDrive();
+    load();
+    parameter* currentFollowing = nullptr;
+    window->mnuConnect_Click();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    // The drive knows the resets, capture and motion sequences.
+    for (const char* on : {"mnuFktBetriebsarten", "mnuParaReset", "mnuCtrlParaReset", "mnuCapture", "mnuParaFenster",
+                           "mnuIO", "mnuFktObjAccess", "mnuFktFehlerspeicher", "mnuWerkseintellungen", "mnuFileSaveAs"})
+        EXPECT_TRUE(action(on)->isEnabled()) << on;
+    for (const char* off : {"mnuConnectRS485", "mnuConnectCAN", "mnuConnectionOptions", "mnuFileSave"})
+        EXPECT_FALSE(action(off)->isEnabled()) << off;
+    EXPECT_TRUE(action("mnuDataset")->isVisible());
+    EXPECT_TRUE(form->button(QStringLiteral("Dataset"))->isVisible());
+    EXPECT_TRUE(form->button(QStringLiteral("Operation"))->isEnabled());
+    EXPECT_FALSE(form->button(QStringLiteral("Connect"))->isEnabled());
+    // The sensor type decides the encoder entry: the drive's value read at the refresh.
+    const auto sensor = drive.value(6, 8);
+    ASSERT_TRUE(sensor);
+    const bool settable = (*sensor >= 3 && *sensor <= 8) || *sensor == 11 || *sensor == 12;
+    EXPECT_EQ(action("mnuEncoderPositionSet")->isEnabled(), settable);
+    // The controller reset's current-following default is filled in.
+    currentFollowing = list.getParameterByName(QStringLiteral("CTRL1_CURRFOL"));
+    ASSERT_NE(currentFollowing, nullptr);
+    EXPECT_EQ(currentFollowing->wertDefault, 120);
+
+    // A command whose window is not there says so.
+    action("mnuFktBetriebsarten")->trigger();
+    EXPECT_TRUE(window->statusPanelText().startsWith(test.state.str(str::kNotAvailableYet)));
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+
+    action("mnuDisconnect")->trigger();
+    expectOffline();
+    for (const char* off : {"mnuFktBetriebsarten", "mnuParaReset", "mnuCapture", "mnuIO", "mnuEncoderPositionSet"})
+        EXPECT_FALSE(action(off)->isEnabled()) << off;
 }
 
 struct FailureRow {
