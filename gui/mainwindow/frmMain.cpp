@@ -94,7 +94,6 @@ frmMain::frmMain(AppState& state, MainWindowLogic& logic, std::function<QString(
     };
     logic_.onChange = [this] { render(); };
     render();
-    applyPlacement();
 }
 
 frmMain::~frmMain()
@@ -253,6 +252,7 @@ void frmMain::render()
         connectButton->setIcon(icon(s.connectIcon));
         connectButton->setToolTip(s.connectToolTip);
     }
+    if (!(s.placement == applied_)) applyPlacement();
     lamp_->setEnabled(s.menus.switchesEnabled);
     enableLabel_->setEnabled(s.menus.switchesEnabled);
 
@@ -274,6 +274,7 @@ void frmMain::render()
 void frmMain::applyPlacement()
 {
     const Placement& p = logic_.state().placement;
+    applied_ = p;
     move(twipsToPixels(static_cast<int>(p.left)), twipsToPixels(static_cast<int>(p.top)));
     resize(twipsToPixels(static_cast<int>(p.width)), twipsToPixels(static_cast<int>(p.height)));
 }

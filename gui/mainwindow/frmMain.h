@@ -5,6 +5,8 @@
 // drawn from MainWindowLogic's state; each event goes to the logic in one
 // line. The placement is the logic's, in twips.
 
+#include "mainwindow/MainWindowLogic.h"
+
 #include <QHash>
 #include <QMainWindow>
 
@@ -19,7 +21,6 @@ class QToolBar;
 namespace qoma::gui {
 
 struct AppState;
-class MainWindowLogic;
 class frmProgress;
 
 class frmMain : public QMainWindow {
@@ -66,6 +67,8 @@ private:
     QLabel* errorIcon_ = nullptr;
     QLabel* errorPanel_ = nullptr;
     frmProgress* progress_ = nullptr;
+    // The placement last applied; the logic's changes at load move the window.
+    Placement applied_{-1, -1, -1, -1};
 };
 
 } // namespace qoma::gui

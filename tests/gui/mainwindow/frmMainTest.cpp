@@ -20,6 +20,8 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QLabel>
+#include <QToolBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,6 +30,7 @@ namespace {
 
 using namespace qoma::gui;
 using qoma::guitest::TestSettings;
+using qoma::guitest::saveArtefact;
 
 class MainForm : public testing::Test {
 protected:
@@ -157,6 +160,118 @@ TEST_F(MainForm, RendersForReview)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     EXPECT_EQ(main.size(), QSize(twipsToPixels(13000), twipsToPixels(10000)));
     EXPECT_FALSE(qoma::guitest::saveArtefact(main, QStringLiteral("frmMain-plain")).isEmpty());
+}
+
+TEST_F(MainForm, MenusAndToolbarOfflineAndTheToolbarSwitch)
+{
+    frmMain& main = load();
+    main.show();
+    EXPECT_EQ(main.entry("mnuParaFenster")->text(), "Open parameter window...");
+    EXPECT_EQ(main.entry("mnuParaFenster")->shortcut(), QKeySequence("Ctrl+P"));
+    EXPECT_EQ(main.button("Operation")->toolTip(), "Operating modes...");
+    for (const char* off : {"mnuFileSave", "mnuFileSaveAs", "mnuParaFenster", "mnuFktBetriebsarten", "mnuDisconnect",
+                            "mnuEditUndo", "mnuHelpContents", "mnuHelpOnDevice", "mnuFktFehlerspeicher"})
+        EXPECT_FALSE(main.entry(off)->isEnabled()) << off;
+    // Without connect commands the connection entries stay off.
+    EXPECT_FALSE(main.entry("mnuConnectRS485")->isEnabled());
+    for (const char* on : {"mnuFileOpen", "mnuFileExport", "mnuFileExit", "mnuHelpAbout", "mnuViewToolbar"})
+        EXPECT_TRUE(main.entry(on)->isEnabled()) << on;
+    EXPECT_TRUE(main.button("Load")->isEnabled());
+    EXPECT_FALSE(main.button("Parameter")->isEnabled());
+    EXPECT_FALSE(main.entry("mnuDataset")->isVisible());
+    EXPECT_FALSE(main.button("Dataset")->isVisible());
+    EXPECT_EQ(main.button("Connect")->toolTip(), "ModbusRS485-Connection...");
+    auto* label = main.findChild<QLabel*>("StatusEnableLabel");
+    EXPECT_EQ(label->text(), "POWER DISABLED");
+    EXPECT_FALSE(label->isEnabled());
+    saveArtefact(main, QStringLiteral("frmMain-offline"));
+
+    auto* toolbar = main.findChild<QToolBar*>("tbToolBar");
+    main.entry("mnuViewToolbar")->trigger();
+    EXPECT_FALSE(toolbar->isVisible());
+    EXPECT_FALSE(main.entry("mnuViewToolbar")->isChecked());
+    saveArtefact(main, QStringLiteral("frmMain-no-toolbar"));
+    main.entry("mnuViewToolbar")->trigger();
+    EXPECT_TRUE(toolbar->isVisible());
+    // Arranging with no child window does nothing.
+    for (const char* arrange : {"mnuWindowCascade", "mnuWindowTileHorizontal", "mnuWindowTileVertical",
+                                "mnuWindowArrangeIcons"})
+        main.entry(arrange)->trigger();
+    EXPECT_TRUE(main.mdiArea().subWindowList().isEmpty());
+}
+
+TEST_F(MainForm, WindowsNotThereAnswerInTheStatusLine)
+{
+    frmMain& main = load();
+    t.state.gConnectionKind = 4;
+    main.logic().aktualisiereMenu();
+    for (const char* entry : {"mnuFktBetriebsarten", "mnuAufzeichnung", "mnuIO", "mnuFktDeviceInfo",
+                              "mnuFktFehlerspeicher", "mnuFktObjAccess", "mnuParaFenster"}) {
+        ASSERT_TRUE(main.entry(entry)->isEnabled()) << entry;
+        main.entry(entry)->trigger();
+        EXPECT_TRUE(main.findChild<QLabel*>("StatusPanel1")->text().startsWith("Not available yet: ")) << entry;
+        main.logic().showStatus(QString());
+    }
+    // The toolbar's Scope button runs the recording entry's command.
+    main.button("Scope")->trigger();
+    EXPECT_EQ(main.logic().statusPanelText(), "Not available yet: Record/Tuning   ");
+    t.state.gConnectionKind = 0;
+}
+
+TEST_F(MainForm, PlacementRestoredAcrossTwoStartsAndACloseTheLogicRefuses)
+{
+    frmMain& first = load();
+    first.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
+    EXPECT_EQ(first.size(), QSize(twipsToPixels(13000), twipsToPixels(10000)));
+    first.resize(700, 500);
+    first.move(40, 30);
+    const QPoint at = first.pos();
+    // A forced signal with Cancel keeps the window open.
+    t.state.gConnectionKind = 4;
+    t.state.gNoForcing = false;
+    t.messages.answers.push_back(answer::kCancel);
+    EXPECT_FALSE(first.close());
+    EXPECT_TRUE(first.isVisible());
+    t.state.gConnectionKind = 0;
+    EXPECT_TRUE(first.close());
+
+    frmMain& second = load();
+    EXPECT_EQ(second.size(), QSize(700, 500));
+    EXPECT_EQ(second.pos(), at);
+}
+
+TEST_F(MainForm, AboutBoxShowsTheVersionsAndClosesWithOk)
+{
+    window.reset();
+    logic = std::make_unique<MainWindowLogic>(t.state, protocol);
+    window = std::make_unique<frmMain>(t.state, *logic, [] { return QStringLiteral("3.2.1"); });
+    t.state.gMainForm = logic.get();
+    logic->MDIForm_Load();
+    window->show();
+    QString title, version, component;
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* about = qobject_cast<frmAbout*>(QApplication::activeModalWidget());
+        ASSERT_NE(about, nullptr);
+        owner = about->parentWidget();
+        title = about->lblTitle->text();
+        version = about->lblVersion->text();
+        component = about->lblVersionNexolink->text();
+        saveArtefact(*about, QStringLiteral("frmAbout"));
+        QTest::keyClick(about, Qt::Key_Return);
+    });
+    window->entry("mnuHelpAbout")->trigger();
+    EXPECT_EQ(owner, window.get());
+    EXPECT_EQ(title, "TARVELIN Commissioning Tool");
+    EXPECT_EQ(version, "---");
+    EXPECT_EQ(component, "Nexolinke Version: 3.2.1");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Without a component version the design text stays.
+    frmAbout bare(t.state, QString(), window.get());
+    EXPECT_EQ(bare.lblVersionNexolink->text(), "Version Nexolink");
+    EXPECT_EQ(bare.windowTitle(), "TARVELIN");
 }
 
 } // namespace
