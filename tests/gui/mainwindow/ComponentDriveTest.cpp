@@ -9,6 +9,8 @@
 #include "ProgramFixture.h"
 #include "link/ComponentDrive.h"
 #include "link/SampleDrive.h"
+#include "link/ComponentTexts.h"
+#include "mainwindow/frmMain.h"
 #include "support/Artefacts.h"
 
 #include "core/ValueConversions.h"
@@ -16,6 +18,7 @@
 
 #include "com/qt/QtApartmentPump.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QTest>
 
@@ -133,6 +136,42 @@ TEST_F(ComponentDriveTest, DriveGoneEndsTheLinkThroughTheNodeGuard)
                                 kLossLimitMilliseconds));
     EXPECT_FALSE(link.gFieldbusDevice);
     EXPECT_EQ(drive.value(1, 10), 3u); // nothing was written to a lost drive
+}
+
+TEST_F(ComponentDriveTest, ConnectionTestEndsALostLinkAndTheMenuConnectsAgain)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    MainWindowLogic& main = load();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    form->show();
+    EXPECT_FALSE(form->entry(QStringLiteral("mnuConnectRS485"))->isEnabled());
+    EXPECT_TRUE(form->entry(QStringLiteral("mnuFktBetriebsarten"))->isEnabled());
+    // The about box names the component's own version.
+    EXPECT_FALSE(managerVersion(link.communicationManager()).value_or(QString()).isEmpty());
+
+    rtu->stop();
+    // The connection test's read finds no answer before the guard does.
+    main.DoDummyRead();
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    EXPECT_FALSE(link.gFieldbusDevice);
+    EXPECT_EQ(drive.value(1, 10), 3u); // nothing was written to a lost drive
+    EXPECT_TRUE(form->entry(QStringLiteral("mnuConnectRS485"))->isEnabled());
+    EXPECT_FALSE(form->entry(QStringLiteral("mnuFktBetriebsarten"))->isEnabled());
+
+    // The drive back on its port: the menu connects again, and disconnects in order.
+    sim::RtuSettings settings;
+    settings.baud = kBaud;
+    rtu = std::make_unique<sim::RtuFrontEnd>(drive, settings);
+    ports.link(kCom, rtu->devicePath());
+    test.messages.shown.clear();
+    form->entry(QStringLiteral("mnuConnectRS485"))->trigger();
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_TRUE(main.statusPanelText().startsWith(QStringLiteral("Connected: COM7,#")));
+    saveArtefact(*form, QStringLiteral("mainwindow-reconnected-drive"));
+    form->entry(QStringLiteral("mnuDisconnect"))->trigger();
+    EXPECT_EQ(drive.value(1, 10), 0u);
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
 }
 
 } // namespace
