@@ -175,7 +175,8 @@ void frmMain::buildToolbar()
             continue;
         }
         const QString key = QLatin1String(b.key);
-        QAction* button = toolbar_->addAction(icon(key), key);
+        // The Connect button's picture comes with the protocol.
+        QAction* button = b.stateOf || b.command ? toolbar_->addAction(icon(key), key) : toolbar_->addAction(key);
         button->setObjectName(QStringLiteral("tb") + key);
         if (b.toolTip) button->setToolTip(designCaption(b.toolTip));
         buttons_.insert(key, button);
