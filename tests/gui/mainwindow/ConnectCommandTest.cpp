@@ -5,6 +5,7 @@
 // the parameters arrive, and the link lost to the node guard or the
 // connection test.
 #include "core/forms/frmProgress.h"
+#include "MenuArtefacts.h"
 #include "ProgramFixture.h"
 #include "link/FakeComponent.h"
 #include "link/SampleDrive.h"
@@ -16,6 +17,7 @@
 #include "com/qt/QtApartmentPump.h"
 
 #include <QAction>
+#include <QMenuBar>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -131,6 +133,8 @@ TEST_F(ConnectCommandTest, AfterTheConnectTheMenusFollowTheDrivesFeatures)
     currentFollowing = list.getParameterByName(QStringLiteral("CTRL1_CURRFOL"));
     ASSERT_NE(currentFollowing, nullptr);
     EXPECT_EQ(currentFollowing->wertDefault, 120);
+    form->show();
+    saveMenuArtefacts(*form->menuBar(), QStringLiteral("frmMain-connected"));
 
     // A command whose window is not there says so.
     action("mnuFktBetriebsarten")->trigger();

@@ -10,6 +10,7 @@
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/ProtocolChoice.h"
+#include "MenuArtefacts.h"
 #include "support/Artefacts.h"
 #include "support/TestSettings.h"
 #include "support/TestState.h"
@@ -185,6 +186,7 @@ TEST_F(MainForm, MenusAndToolbarOfflineAndTheToolbarSwitch)
     EXPECT_EQ(label->text(), "POWER DISABLED");
     EXPECT_FALSE(label->isEnabled());
     saveArtefact(main, QStringLiteral("frmMain-offline"));
+    qoma::guitest::saveMenuArtefacts(*main.menuBar(), QStringLiteral("frmMain-offline"));
 
     auto* toolbar = main.findChild<QToolBar*>("tbToolBar");
     main.entry("mnuViewToolbar")->trigger();
