@@ -121,6 +121,9 @@ void frmMain::buildMenus()
             connectEntry(action, name);
         }
     }
+    // The Window menu also lists the open child windows.
+    QMenu* windowMenu = menuBar()->findChild<QMenu*>(QStringLiteral("mnuWindow"));
+    connect(windowMenu, &QMenu::aboutToShow, this, [this, windowMenu] { listChildWindows(*windowMenu); });
     entry(QLatin1String(menu::kFileExit))->setMenuRole(QAction::QuitRole);
     entry(QLatin1String(menu::kViewToolbar))->setCheckable(true);
     // Disabled at design and never enabled.
@@ -161,6 +164,24 @@ void frmMain::connectEntry(QAction* action, const QString& name)
     else
         run = [this, name] { logic_.menuCommand(name); };
     connect(action, &QAction::triggered, this, [run] { run(); });
+}
+
+void frmMain::listChildWindows(QMenu& windowMenu)
+{
+    for (QAction* listed : childWindowEntries_) windowMenu.removeAction(listed);
+    qDeleteAll(childWindowEntries_);
+    childWindowEntries_.clear();
+    const QList<QMdiSubWindow*> children = mdiArea_->subWindowList();
+    if (children.isEmpty()) return;
+    childWindowEntries_ << windowMenu.addSeparator();
+    int number = 0;
+    for (QMdiSubWindow* child : children) {
+        QAction* listed = windowMenu.addAction(QStringLiteral("&%1 %2").arg(++number).arg(child->windowTitle()));
+        listed->setCheckable(true);
+        listed->setChecked(child == mdiArea_->activeSubWindow());
+        connect(listed, &QAction::triggered, this, [this, child] { mdiArea_->setActiveSubWindow(child); });
+        childWindowEntries_ << listed;
+    }
 }
 
 void frmMain::buildToolbar()

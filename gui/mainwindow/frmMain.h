@@ -15,6 +15,7 @@
 class QAction;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QMdiArea;
 class QToolBar;
 
@@ -48,6 +49,7 @@ private:
     void buildToolbar();
     void buildStatusBox();
     void connectEntry(QAction* action, const QString& name);
+    void listChildWindows(QMenu& windowMenu);
     void render();
     void applyPlacement();
     void showRelayWindow();
@@ -58,6 +60,7 @@ private:
     std::function<QString()> componentVersion_;
     QHash<QString, QAction*> entries_;
     QHash<QString, QAction*> buttons_;
+    QList<QAction*> childWindowEntries_;
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* toolbar_ = nullptr;
     QListWidget* errorList_ = nullptr;

@@ -19,6 +19,8 @@
 #include <QDockWidget>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QLabel>
@@ -200,6 +202,54 @@ TEST_F(MainForm, MenusAndToolbarOfflineAndTheToolbarSwitch)
                                 "mnuWindowArrangeIcons"})
         main.entry(arrange)->trigger();
     EXPECT_TRUE(main.mdiArea().subWindowList().isEmpty());
+}
+
+TEST_F(MainForm, WindowMenuListsTheChildWindowsAndArrangesThem)
+{
+    frmMain& main = load();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QWidget* first = new QWidget;
+    first->setWindowTitle(QStringLiteral("Parameter"));
+    QWidget* second = new QWidget;
+    second->setWindowTitle(QStringLiteral("Operating modes"));
+    QMdiSubWindow* a = main.mdiArea().addSubWindow(first);
+    QMdiSubWindow* b = main.mdiArea().addSubWindow(second);
+    a->show();
+    b->show();
+    main.mdiArea().setActiveSubWindow(b);
+    auto* windowMenu = main.menuBar()->findChild<QMenu*>(QStringLiteral("mnuWindow"));
+    for (int round = 0; round < 2; ++round) {
+        emit windowMenu->aboutToShow();
+        QStringList listed;
+        for (QAction* action : windowMenu->actions())
+            if (action->isCheckable() && action->objectName().isEmpty()) listed << action->text();
+        // Listed once however often the menu opens.
+        EXPECT_EQ(listed, (QStringList{"&1 Parameter", "&2 Operating modes"}));
+    }
+    windowMenu->actions().at(windowMenu->actions().size() - 2)->trigger();
+    EXPECT_EQ(main.mdiArea().activeSubWindow(), a);
+    main.entry("mnuWindowTileVertical")->trigger();
+    EXPECT_EQ(a->geometry().top(), b->geometry().top());
+    saveArtefact(main, QStringLiteral("frmMain-tiled"));
+    main.entry("mnuWindowCascade")->trigger();
+    EXPECT_NE(a->geometry().topLeft(), b->geometry().topLeft());
+}
+
+TEST_F(MainForm, DoubleClickOnTheErrorPanelClearsIt)
+{
+    frmMain& main = load();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    main.logic().displayAbortError(QStringLiteral("Motor.CURRENT (11:1)  E0021"));
+    auto* panel1 = main.findChild<QLabel*>("StatusPanel1");
+    QTest::mouseDClick(panel1, Qt::LeftButton);
+    EXPECT_EQ(main.errorPanelText(), "Motor.CURRENT (11:1)  E0021");
+    QTest::mouseDClick(main.findChild<QLabel*>("StatusPanel2"), Qt::LeftButton);
+    EXPECT_EQ(main.errorPanelText(), QString());
+    EXPECT_TRUE(main.findChild<QLabel*>("StatusPanel2Icon")->pixmap().isNull());
+    QTest::mouseClick(main.findChild<QPushButton*>("ClearListe"), Qt::LeftButton);
+    EXPECT_EQ(main.findChild<QListWidget*>("ErrorList")->count(), 0);
 }
 
 TEST_F(MainForm, WindowsNotThereAnswerInTheStatusLine)
