@@ -88,10 +88,7 @@ frmMain::frmMain(AppState& state, MainWindowLogic& logic, std::function<QString(
         QMdiSubWindow* active = mdiArea_->activeSubWindow();
         return active && active->widget() ? active->widget()->objectName() : QString();
     };
-    logic_.form.arrange = [this](int code) {
-        if (code == 0) mdiArea_->cascadeSubWindows();
-        if (code == 1 || code == 2) mdiArea_->tileSubWindows();
-    };
+    logic_.form.arrange = [this](int code) { arrange(code); };
     logic_.onChange = [this] { render(); };
     render();
 }
@@ -164,6 +161,29 @@ void frmMain::connectEntry(QAction* action, const QString& name)
     else
         run = [this, name] { logic_.menuCommand(name); };
     connect(action, &QAction::triggered, this, [run] { run(); });
+}
+
+void frmMain::arrange(int code)
+{
+    if (code == 0) {
+        mdiArea_->cascadeSubWindows();
+        return;
+    }
+    if (code == 3) return; // minimised child windows keep their own places
+    // 1: one above the other, 2: side by side, over the whole area.
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* child : mdiArea_->subWindowList())
+        if (child->isVisible() && !child->isMinimized()) shown << child;
+    if (shown.isEmpty()) return;
+    const QRect area = mdiArea_->viewport()->rect();
+    const int count = static_cast<int>(shown.size());
+    for (int i = 0; i < count; ++i) {
+        shown[i]->showNormal();
+        if (code == 1)
+            shown[i]->setGeometry(0, area.height() * i / count, area.width(), area.height() / count);
+        else
+            shown[i]->setGeometry(area.width() * i / count, 0, area.width() / count, area.height());
+    }
 }
 
 void frmMain::listChildWindows(QMenu& windowMenu)

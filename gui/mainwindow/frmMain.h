@@ -50,6 +50,8 @@ private:
     void buildStatusBox();
     void connectEntry(QAction* action, const QString& name);
     void listChildWindows(QMenu& windowMenu);
+    // 0 cascade, 1 one above the other, 2 side by side, 3 the icons.
+    void arrange(int code);
     void render();
     void applyPlacement();
     void showRelayWindow();

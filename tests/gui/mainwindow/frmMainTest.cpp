@@ -229,8 +229,12 @@ TEST_F(MainForm, WindowMenuListsTheChildWindowsAndArrangesThem)
     }
     windowMenu->actions().at(windowMenu->actions().size() - 2)->trigger();
     EXPECT_EQ(main.mdiArea().activeSubWindow(), a);
+    main.entry("mnuWindowTileHorizontal")->trigger();
+    EXPECT_EQ(a->geometry().left(), b->geometry().left());
+    EXPECT_LT(a->geometry().bottom(), b->geometry().top());
     main.entry("mnuWindowTileVertical")->trigger();
     EXPECT_EQ(a->geometry().top(), b->geometry().top());
+    EXPECT_LT(a->geometry().right(), b->geometry().left());
     saveArtefact(main, QStringLiteral("frmMain-tiled"));
     main.entry("mnuWindowCascade")->trigger();
     EXPECT_NE(a->geometry().topLeft(), b->geometry().topLeft());
