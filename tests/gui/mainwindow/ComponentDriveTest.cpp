@@ -15,6 +15,7 @@
 
 #include "core/ValueConversions.h"
 #include "qoma/sim/RtuFrontEnd.h"
+#include "qoma/sim/TcpFrontEnd.h"
 
 #include "com/qt/QtApartmentPump.h"
 
@@ -172,6 +173,47 @@ TEST_F(ComponentDriveTest, ConnectionTestEndsALostLinkAndTheMenuConnectsAgain)
     form->entry(QStringLiteral("mnuDisconnect"))->trigger();
     EXPECT_EQ(drive.value(1, 10), 0u);
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+}
+
+// The same program over Modbus TCP, connected from the menu.
+struct TcpDrive {
+    ComponentRegistration component;
+    sim::DriveCore drive;
+    std::unique_ptr<sim::TcpFrontEnd> tcp;
+    qoma::com::QtApartmentPump pump;
+};
+
+class ComponentTcpTest : public TcpDrive, public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(component.registered());
+        ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
+        sim::TcpSettings settings;
+        settings.address = "127.0.54.7";
+        tcp = std::make_unique<sim::TcpFrontEnd>(drive, settings);
+        ASSERT_TRUE(component.writeTcpSettings(127, 0, 54, 7));
+        ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    }
+};
+
+TEST_F(ComponentTcpTest, MenuConnectsOverTcpAndDisconnectsInOrder)
+{
+    MainWindowLogic& main = load();
+    link.setLastSettingsPath(QString::fromStdString(component.settingsFolder()));
+    form->show();
+    form->entry(QStringLiteral("mnuConnectModbusTCP"))->trigger();
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_EQ(drive.value(1, 10), 3u);
+    EXPECT_TRUE(main.statusPanelText().startsWith(QStringLiteral("Connected: "))) << main.statusPanelText().toStdString();
+    EXPECT_EQ(form->button(QStringLiteral("Connect"))->toolTip(), "ModbusTCP-Verbindung...");
+    EXPECT_TRUE(form->entry(QStringLiteral("mnuParaFenster"))->isEnabled());
+    saveArtefact(*form, QStringLiteral("mainwindow-connected-tcp"));
+    form->entry(QStringLiteral("mnuDisconnect"))->trigger();
+    EXPECT_EQ(drive.value(1, 10), 0u);
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    EXPECT_TRUE(form->entry(QStringLiteral("mnuConnectModbusTCP"))->isEnabled());
 }
 
 } // namespace
