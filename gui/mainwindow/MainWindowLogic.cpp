@@ -75,6 +75,8 @@ MainWindowLogic::MainWindowLogic(AppState& state, CommunicationManagerServices& 
       statusTimer_(kStatusPollMilliseconds)
 {
     state_.caption = kCaption;
+    state_.withComponent = app_.gUseComponent;
+    state_.forceComDialog = app_.gForceComDialog;
     testConectTimer_.setJob([this] {
         if (!DummyFuncActive() && !app_.gCommBusy) DoDummyRead();
     });
@@ -133,6 +135,9 @@ void MainWindowLogic::MDIForm_Load()
 {
     app_.gWaitCursorEnabled = true;
     Util::debugOut(app_, QStringLiteral("VersionInfo: QOMA.exe(") + Util::versionString(app_) + u')');
+    state_.withComponent = app_.gUseComponent;
+    state_.forceComDialog = app_.gForceComDialog;
+    changed();
     app_.gCommunicationManager = &protocol_;
     const ComponentFailure failure = protocol_.startComponentLog(app_.programFolder, kLogFileName);
     if (failure.failed() && failure.code != kLogFileNotOpened) {
@@ -282,6 +287,20 @@ void MainWindowLogic::mnuViewToolbar_Click()
     settings.setValue(QString::fromLatin1(settings::kToolbar),
                       state_.toolbarVisible ? QStringLiteral("True") : QStringLiteral("False"));
     settings.sync();
+    changed();
+}
+
+void MainWindowLogic::checkWithNexolink_Click(bool checked)
+{
+    app_.gUseComponent = checked;
+    state_.withComponent = checked;
+    changed();
+}
+
+void MainWindowLogic::checkForceComParameterDialog_Click(bool checked)
+{
+    app_.gForceComDialog = checked;
+    state_.forceComDialog = checked;
     changed();
 }
 

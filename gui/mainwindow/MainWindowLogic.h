@@ -60,6 +60,10 @@ public:
         // The Connect button: the picture's key (a protocol name) and its tool tip.
         QString connectIcon;
         QString connectToolTip;
+        // The hidden developer switches: with the component, force its
+        // connection dialog (mirrors of gUseComponent and gForceComDialog).
+        bool withComponent = true;
+        bool forceComDialog = false;
         bool shown = false;
     };
 
@@ -99,6 +103,8 @@ public:
     // Any other entry or toolbar button by its entry name.
     void menuCommand(const QString& entry);
     void mnuViewToolbar_Click();
+    void checkWithNexolink_Click(bool checked);
+    void checkForceComParameterDialog_Click(bool checked);
     void mnuHelpAbout_Click();
 
     // The error panel and the error list.

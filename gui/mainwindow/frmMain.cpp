@@ -12,6 +12,7 @@
 #include "mainwindow/frmAbout.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -231,6 +233,16 @@ void frmMain::buildToolbar()
         }
     }
     button(QStringLiteral("Dataset"))->setVisible(false);
+
+    // Developer switches, never shown: only code changes them.
+    forceComDialog_ = new QCheckBox(QStringLiteral("force Parameter Dialog"), toolbar_);
+    forceComDialog_->setObjectName(QStringLiteral("checkForceComParameterDialog"));
+    withComponent_ = new QCheckBox(QStringLiteral("with Component"), toolbar_);
+    withComponent_->setObjectName(QStringLiteral("checkWithNexolink"));
+    for (QCheckBox* hidden : {forceComDialog_, withComponent_}) toolbar_->addWidget(hidden)->setVisible(false);
+    connect(withComponent_, &QCheckBox::toggled, this, [this](bool on) { logic_.checkWithNexolink_Click(on); });
+    connect(forceComDialog_, &QCheckBox::toggled, this,
+            [this](bool on) { logic_.checkForceComParameterDialog_Click(on); });
 }
 
 void frmMain::buildStatusBox()
@@ -289,6 +301,13 @@ void frmMain::render()
     button(QStringLiteral("Dataset"))->setVisible(s.datasetVisible);
     entry(QLatin1String(menu::kViewToolbar))->setChecked(s.toolbarVisible);
     toolbar_->setVisible(s.toolbarVisible);
+    {
+        // Drawing the switches is no click on them.
+        const QSignalBlocker quiet1(withComponent_);
+        const QSignalBlocker quiet2(forceComDialog_);
+        withComponent_->setChecked(s.withComponent);
+        forceComDialog_->setChecked(s.forceComDialog);
+    }
     if (!s.connectIcon.isEmpty()) {
         QAction* connectButton = button(QStringLiteral("Connect"));
         connectButton->setIcon(icon(s.connectIcon));

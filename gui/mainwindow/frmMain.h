@@ -14,6 +14,7 @@
 
 class QAction;
 class QLabel;
+class QCheckBox;
 class QListWidget;
 class QMenu;
 class QMdiArea;
@@ -65,6 +66,8 @@ private:
     QList<QAction*> childWindowEntries_;
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* toolbar_ = nullptr;
+    QCheckBox* withComponent_ = nullptr;
+    QCheckBox* forceComDialog_ = nullptr;
     QListWidget* errorList_ = nullptr;
     QLabel* lamp_ = nullptr;
     QLabel* enableLabel_ = nullptr;

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QCheckBox>
 #include <QLabel>
 #include <QToolBar>
 #include <QTest>
@@ -254,6 +255,24 @@ TEST_F(MainForm, DoubleClickOnTheErrorPanelClearsIt)
     EXPECT_TRUE(main.findChild<QLabel*>("StatusPanel2Icon")->pixmap().isNull());
     QTest::mouseClick(main.findChild<QPushButton*>("ClearListe"), Qt::LeftButton);
     EXPECT_EQ(main.findChild<QListWidget*>("ErrorList")->count(), 0);
+}
+
+TEST_F(MainForm, HiddenDeveloperSwitchesMirrorTheirFlags)
+{
+    t.state.gUseComponent = false;
+    t.state.gForceComDialog = true;
+    frmMain& main = load();
+    auto* withComponent = main.findChild<QCheckBox*>("checkWithNexolink");
+    auto* forceDialog = main.findChild<QCheckBox*>("checkForceComParameterDialog");
+    main.show();
+    EXPECT_FALSE(withComponent->isVisible());
+    EXPECT_FALSE(withComponent->isChecked());
+    EXPECT_TRUE(forceDialog->isChecked());
+    // Setting a switch from code runs its click handler.
+    withComponent->setChecked(true);
+    forceDialog->setChecked(false);
+    EXPECT_TRUE(t.state.gUseComponent);
+    EXPECT_FALSE(t.state.gForceComDialog);
 }
 
 TEST_F(MainForm, WindowsNotThereAnswerInTheStatusLine)
