@@ -304,6 +304,20 @@ void MainWindowLogic::checkForceComParameterDialog_Click(bool checked)
     changed();
 }
 
+void MainWindowLogic::mnuConnectionOptions_Click()
+{
+    if (app_.gComponentProtocolDialog && toolbarShiftPressed_) {
+        toolbarShiftPressed_ = false;
+        const std::optional<QString> chosen = protocol_.selectProtocolInDialog();
+        // Cancelled or failed: the command ends quietly.
+        if (!chosen) return;
+        protocol_.setProtocolName(*chosen);
+    } else {
+        menuCommand(QLatin1String(menu::kConnectionOptions));
+    }
+    updateConnectButton();
+}
+
 void MainWindowLogic::mnuHelpAbout_Click()
 {
     if (form.showAbout) form.showAbout();

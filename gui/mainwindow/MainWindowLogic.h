@@ -103,6 +103,12 @@ public:
     // Any other entry or toolbar button by its entry name.
     void menuCommand(const QString& entry);
     void mnuViewToolbar_Click();
+    // The connection choice: with the developer switch and Shift held at the
+    // last press on the toolbar the component's protocol dialog, otherwise
+    // the connection-options window; then the Connect button.
+    void mnuConnectionOptions_Click();
+    // A mouse press on the toolbar; shiftAlone: Shift and no other modifier.
+    void tbToolBar_MouseDown(bool shiftAlone) { toolbarShiftPressed_ = shiftAlone; }
     void checkWithNexolink_Click(bool checked);
     void checkForceComParameterDialog_Click(bool checked);
     void mnuHelpAbout_Click();
@@ -188,6 +194,7 @@ private:
     QtPollTimer testConectTimer_;
     QtPollTimer statusTimer_;
     QString nodeGuardWarning_;
+    bool toolbarShiftPressed_ = false;
 };
 
 } // namespace qoma::gui

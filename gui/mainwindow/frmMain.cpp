@@ -156,6 +156,8 @@ void frmMain::connectEntry(QAction* action, const QString& name)
         run = [this] { logic_.form.arrange(2); };
     else if (is(kWindowArrangeIcons))
         run = [this] { logic_.form.arrange(3); };
+    else if (is(kConnectionOptions))
+        run = [this] { logic_.mnuConnectionOptions_Click(); };
     else if (is(kHelpAbout))
         run = [this] { logic_.mnuHelpAbout_Click(); };
     else if (is(kEditUndo) || is(kHelpContents) || is(kHelpSearch))
@@ -212,6 +214,7 @@ void frmMain::buildToolbar()
     toolbar_->setObjectName(QStringLiteral("tbToolBar"));
     toolbar_->setMovable(false);
     toolbar_->setIconSize(QSize(24, 24));
+    toolbar_->installEventFilter(this);
     for (const menu::Button& b : menu::toolbar()) {
         if (!b.key) {
             toolbar_->addSeparator();
@@ -233,6 +236,9 @@ void frmMain::buildToolbar()
         }
     }
     button(QStringLiteral("Dataset"))->setVisible(false);
+    // Presses on the buttons count as presses on the toolbar.
+    for (QAction* b : std::as_const(buttons_))
+        if (QWidget* w = toolbar_->widgetForAction(b)) w->installEventFilter(this);
 
     // Developer switches, never shown: only code changes them.
     forceComDialog_ = new QCheckBox(QStringLiteral("force Parameter Dialog"), toolbar_);
@@ -359,6 +365,8 @@ void frmMain::showAbout()
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonPress && (watched == toolbar_ || watched->parent() == toolbar_))
+        logic_.tbToolBar_MouseDown(static_cast<QMouseEvent*>(event)->modifiers() == Qt::ShiftModifier);
     if (event->type() == QEvent::MouseButtonDblClick && (watched == statusPanel_ || watched == errorPanel_))
         logic_.sbStatusBar_PanelDblClick(static_cast<QLabel*>(watched)->text());
     return QMainWindow::eventFilter(watched, event);

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QToolBar>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -145,6 +146,25 @@ TEST_F(ConnectCommandTest, AfterTheConnectTheMenusFollowTheDrivesFeatures)
     expectOffline();
     for (const char* off : {"mnuFktBetriebsarten", "mnuParaReset", "mnuCapture", "mnuIO", "mnuEncoderPositionSet"})
         EXPECT_FALSE(action(off)->isEnabled()) << off;
+}
+
+TEST_F(ConnectCommandTest, ShiftOnTheToolbarChoosesTheComponentsProtocolDialog)
+{
+    load();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    test.state.gComponentProtocolDialog = true;
+    auto* toolbar = form->findChild<QToolBar*>("tbToolBar");
+    QWidget* options = toolbar->widgetForAction(form->button("ConnectionOptions"));
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(options->isEnabled());
+    QTest::mouseClick(options, Qt::LeftButton);
+    EXPECT_EQ(window->statusPanelText(), "Not available yet: Select Connection   ");
+    window->showStatus(QStringLiteral("Offline"));
+    // With Shift the component's dialog is asked; this one has none, which
+    // ends the command quietly.
+    QTest::mouseClick(options, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(window->statusPanelText(), "Offline   ");
 }
 
 struct FailureRow {

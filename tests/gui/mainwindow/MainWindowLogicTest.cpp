@@ -281,6 +281,63 @@ TEST_P(ConnectButton, PictureAndToolTipByProtocolAndTheNameStored)
 
 INSTANTIATE_TEST_SUITE_P(Table, ConnectButton, ::testing::ValuesIn(kButtonRows), test::RowName());
 
+// The manager's protocol dialog as a script.
+class DialogManager : public ProtocolChoice {
+public:
+    std::optional<QString> selectProtocolInDialog() override
+    {
+        ++dialogs;
+        return answer;
+    }
+    int dialogs = 0;
+    std::optional<QString> answer;
+};
+
+struct ChoiceRow {
+    const char* name;
+    bool developerSwitch;
+    bool shiftAlone;
+    std::optional<QString> chosen;
+    int dialogs;
+    const char* protocolAfter;
+    bool optionsWindowAsked;
+};
+
+const ChoiceRow kChoiceRows[] = {
+    {"SwitchAndShiftOpenTheComponentsDialog", true, true, QStringLiteral("ModbusTCP"), 1, "ModbusTCP", false},
+    {"DialogCancelledChangesNothing", true, true, std::nullopt, 1, "ModbusRS485", false},
+    {"SwitchWithoutShiftOpensTheOptionsWindow", true, false, QStringLiteral("ModbusTCP"), 0, "ModbusRS485", true},
+    {"ShiftWithoutSwitchOpensTheOptionsWindow", false, true, QStringLiteral("ModbusTCP"), 0, "ModbusRS485", true},
+};
+
+class ConnectionChoice : public ::testing::TestWithParam<ChoiceRow> {};
+
+TEST_P(ConnectionChoice, ComponentDialogOnlyWithTheSwitchAndShift)
+{
+    const ChoiceRow& row = GetParam();
+    TestSettings::clear();
+    TestState test;
+    DialogManager manager;
+    manager.answer = row.chosen;
+    MainWindowLogic logic(test.state, manager);
+    test.state.gMainForm = &logic;
+    logic.MDIForm_Load();
+    int optionsWindows = 0;
+    logic.setCommand(QStringLiteral("mnuConnectionOptions"), [&] { ++optionsWindows; });
+    test.state.gComponentProtocolDialog = row.developerSwitch;
+    logic.tbToolBar_MouseDown(row.shiftAlone);
+    logic.mnuConnectionOptions_Click();
+    EXPECT_EQ(manager.dialogs, row.dialogs);
+    EXPECT_EQ(optionsWindows, row.optionsWindowAsked ? 1 : 0);
+    EXPECT_EQ(manager.protocolName(), row.protocolAfter);
+    EXPECT_EQ(logic.state().connectIcon, row.protocolAfter);
+    // The Shift press counts once.
+    logic.mnuConnectionOptions_Click();
+    EXPECT_EQ(manager.dialogs, row.dialogs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ConnectionChoice, ::testing::ValuesIn(kChoiceRows), test::RowName());
+
 TEST_F(MainLogic, ErrorPanelStartsWithTheHintAndClearsByDoubleClick)
 {
     logic.MDIForm_Load();
