@@ -365,10 +365,19 @@ void MainWindowLogic::aktualisiereMenu()
     changed();
 }
 
-void MainWindowLogic::unloadAll(bool)
+void MainWindowLogic::unloadAll(bool progExit)
 {
     progress_.unload();
-    if (form.closeChildWindows) form.closeChildWindows();
+    // A connection change keeps the parameter window, the recording window
+    // and the connection dialogs; the program's end unloads them too.
+    static const QStringList keptAcrossConnections = {
+        QStringLiteral("frmAufzeichnung"), QStringLiteral("frmParameter"),  QStringLiteral("frmVerbindSer"),
+        QStringLiteral("frmVerbindCAN"),   QStringLiteral("frmVerbindPBDP"),
+    };
+    if (form.closeChildWindows)
+        form.closeChildWindows([progExit](const QString& name) {
+            return progExit || !keptAcrossConnections.contains(name);
+        });
 }
 
 void MainWindowLogic::showStatus(const QString& text)

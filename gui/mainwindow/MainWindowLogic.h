@@ -134,12 +134,14 @@ public:
     // What only the form can do: show itself, run the relayed message window
     // and the about box modally, close its child windows, name the active
     // one, arrange the child windows (0 cascade, 1 tile horizontally, 2 tile
-    // vertically, 3 arrange icons).
+    // vertically, 3 arrange icons). A connection change unloads the
+    // device-bound child windows only (see unloadAll).
     struct FormHooks {
         std::function<void()> show;
         std::function<void()> showRelayWindow;
         std::function<void()> showAbout;
-        std::function<void()> closeChildWindows;
+        // The child windows whose form names pass.
+        std::function<void(const std::function<bool(const QString&)>&)> closeChildWindows;
         std::function<QString()> activeChildName;
         std::function<void(int)> arrange;
     } form;

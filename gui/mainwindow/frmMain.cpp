@@ -85,7 +85,10 @@ frmMain::frmMain(AppState& state, MainWindowLogic& logic, std::function<QString(
     logic_.form.show = [this] { show(); };
     logic_.form.showRelayWindow = [this] { showRelayWindow(); };
     logic_.form.showAbout = [this] { showAbout(); };
-    logic_.form.closeChildWindows = [this] { mdiArea_->closeAllSubWindows(); };
+    logic_.form.closeChildWindows = [this](const std::function<bool(const QString&)>& unloads) {
+        for (QMdiSubWindow* child : mdiArea_->subWindowList())
+            if (unloads(child->widget() ? child->widget()->objectName() : QString())) child->close();
+    };
     logic_.form.activeChildName = [this] {
         QMdiSubWindow* active = mdiArea_->activeSubWindow();
         return active && active->widget() ? active->widget()->objectName() : QString();

@@ -78,7 +78,7 @@ TEST_F(MainLogic, WhatOnlyTheFormCanDoGoesThroughItsHooks)
     int shows = 0, relays = 0, closes = 0;
     logic.form.show = [&] { ++shows; };
     logic.form.showRelayWindow = [&] { ++relays; };
-    logic.form.closeChildWindows = [&] { ++closes; };
+    logic.form.closeChildWindows = [&](const std::function<bool(const QString&)>&) { ++closes; };
     logic.form.activeChildName = [] { return QStringLiteral("frmParameter"); };
     logic.Show();
     logic.activateMsgBox();

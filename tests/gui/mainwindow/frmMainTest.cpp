@@ -241,6 +241,31 @@ TEST_F(MainForm, WindowMenuListsTheChildWindowsAndArrangesThem)
     EXPECT_NE(a->geometry().topLeft(), b->geometry().topLeft());
 }
 
+TEST_F(MainForm, AConnectionChangeKeepsTheParameterWindowTheEndUnloadsAll)
+{
+    frmMain& main = load();
+    main.show();
+    const auto child = [&main](const char* name) {
+        auto* form = new QWidget;
+        form->setObjectName(QLatin1String(name));
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        main.mdiArea().addSubWindow(form)->show();
+    };
+    child("frmParameter");
+    child("frmOperation");
+    child("frmAufzeichnung");
+    const auto open = [&main] {
+        QStringList names;
+        for (QMdiSubWindow* w : main.mdiArea().subWindowList()) names << w->widget()->objectName();
+        names.sort();
+        return names;
+    };
+    main.logic().unloadAll(false);
+    EXPECT_EQ(open(), (QStringList{"frmAufzeichnung", "frmParameter"}));
+    main.logic().unloadAll(true);
+    EXPECT_TRUE(open().isEmpty());
+}
+
 TEST_F(MainForm, DoubleClickOnTheErrorPanelClearsIt)
 {
     frmMain& main = load();
