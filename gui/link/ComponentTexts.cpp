@@ -64,8 +64,14 @@ QString componentVersion()
     if (FAILED(hr) || !manager)
         return QStringLiteral("not registered for this user (qoma-regsvr registers libnexolink.so), 0x%1")
             .arg(static_cast<quint32>(hr), 8, 16, QLatin1Char('0'));
+    const auto version = managerVersion(manager.get());
+    return version ? *version : QStringLiteral("registered; its version cannot be read");
+}
+
+std::optional<QString> managerVersion(Nexolink::ICommunicationManager* manager)
+{
     BSTR text = nullptr;
-    if (FAILED(manager->get_versionstring(&text))) return QStringLiteral("registered; its version cannot be read");
+    if (!manager || FAILED(manager->get_versionstring(&text))) return std::nullopt;
     const QString version = bstrText(text);
     ::SysFreeString(text);
     return version;

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace qoma::gui {
 
 // The communication manager's ProgID.
@@ -37,5 +39,7 @@ ComponentIdentity identify(Nexolink::IFieldbusInterface* fieldbus, Nexolink::IFi
 // The version text of the component registered for this user, or why there
 // is none ("not registered ...").
 QString componentVersion();
+// The version text of a manager; nothing without one or when it gives none.
+std::optional<QString> managerVersion(Nexolink::ICommunicationManager* manager);
 
 } // namespace qoma::gui

@@ -285,6 +285,22 @@ void Schicht4::setProtocolName(const QString& name)
     }
 }
 
+std::optional<QString> Schicht4::selectProtocolInDialog()
+{
+    Nexolink::ICommunicationManager* manager = communicationManager();
+    if (!manager) return std::nullopt;
+    // No translation file: the dialog's own texts.
+    qoma::com::Bstr noTranslation(std::u16string{});
+    BSTR chosen = nullptr;
+    if (FAILED(manager->displaySelectProtocolDialog(noTranslation.get(), &chosen))) {
+        takeErrorDescription();
+        return std::nullopt;
+    }
+    const QString name = bstrText(chosen);
+    ::SysFreeString(chosen);
+    return name;
+}
+
 void Schicht4::setLastSettingsPath(const QString& folder)
 {
     if (Nexolink::ICommunicationManager* manager = communicationManager()) {

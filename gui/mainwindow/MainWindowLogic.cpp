@@ -2,13 +2,25 @@
 
 #include "core/AppState.h"
 #include "core/DebugOut.h"
+#include "core/NumberReading.h"
+#include "core/ProtocolNames.h"
 #include "core/ProtocolSetting.h"
+#include "core/SettingsKeys.h"
 #include "core/StringIds.h"
+#include "core/ValueConversions.h"
 #include "core/VersionText.h"
 #include "core/services/CommunicationManagerServices.h"
 #include "core/services/MessageService.h"
+#include "core/services/ObjectAccessServices.h"
 #include "link/OwnLink.h"
 #include "mainwindow/ConnectCommand.h"
+#include "mainwindow/MainWindowSettings.h"
+#include "mainwindow/MainWindowStrings.h"
+#include "mainwindow/MenuEntries.h"
+#include "params/ParaListe.h"
+#include "params/parameter.h"
+
+#include <QSettings>
 
 namespace qoma::gui {
 namespace {
@@ -19,6 +31,38 @@ const QString kLogFileName = QStringLiteral("Applikation.log");
 constexpr quint32 kLogFileNotOpened = 0x80040802;
 // Three blanks between the status text and the diagnosis text.
 const QString kStatusGap = QStringLiteral("   ");
+// Status word bit 14: the motor is at a standstill.
+constexpr quint32 kStandstillBit = 1u << 14;
+const QString kMotionSequenceStart = QStringLiteral("DATSET_START");
+const QString kControllerReset = QStringLiteral("PARAM_CTRLRES");
+const QString kCurrentFollowing = QStringLiteral("CTRL1_CURRFOL");
+constexpr double kCurrentFollowingDefault = 120;
+
+QSettings userSettings(const AppState& state)
+{
+    return QSettings(QString::fromLatin1(settings::kOrganisation), state.gAppName);
+}
+
+// The Connect button's tool tip by protocol name; the ModbusTCP text is fixed.
+QString connectToolTip(const AppState& state, const QString& name)
+{
+    if (name == QStringView(protocol::kModbusRs485)) return state.str(str::kConnectToolTipRs485);
+    if (name == QStringView(protocol::kDeviceNetCan)) return state.str(str::kConnectToolTipDeviceNet);
+    if (name == QStringView(protocol::kCanOpenPyr)) return state.str(str::kConnectToolTipCanPyr);
+    if (name == QStringView(protocol::kCanOpenUvo)) return state.str(str::kConnectToolTipCanUvo);
+    if (name == QStringView(protocol::kTarvelinRs485)) return state.str(str::kConnectToolTipTarvelin);
+    if (name == QStringView(protocol::kModbusTcp)) return QStringLiteral("ModbusTCP-Verbindung...");
+    return {};
+}
+
+// The pictures the Connect button has: one per protocol, and "lt".
+bool isConnectPicture(const QString& key)
+{
+    for (const char16_t* name : {protocol::kTarvelinRs485, protocol::kCanOpenPyr, protocol::kDeviceNetCan,
+                                 protocol::kModbusTcp, protocol::kModbusRs485, protocol::kCanOpenUvo, u"lt"})
+        if (key == QStringView(name)) return true;
+    return false;
+}
 
 } // namespace
 
@@ -27,10 +71,12 @@ MainWindowLogic::MainWindowLogic(AppState& state, CommunicationManagerServices& 
       protocol_(protocol),
       progress_(state),
       testConectTimer_(kConnectionTestMilliseconds),
-      // The status poll belongs to the real main window; here it only keeps time.
+      // The status poll belongs to the drive status display; here it only keeps time.
       statusTimer_(kStatusPollMilliseconds)
 {
     state_.caption = kCaption;
+    state_.withComponent = app_.gUseComponent;
+    state_.forceComDialog = app_.gForceComDialog;
     testConectTimer_.setJob([this] {
         if (!DummyFuncActive() && !app_.gCommBusy) DoDummyRead();
     });
@@ -53,10 +99,45 @@ void MainWindowLogic::setConnectCommand(ConnectCommand* command)
     aktualisiereMenu();
 }
 
+void MainWindowLogic::setDrive(ParaListe* list, ObjectAccessServices* access)
+{
+    list_ = list;
+    access_ = access;
+}
+
+void MainWindowLogic::setCommand(const QString& entry, std::function<void()> command)
+{
+    commands_.insert(entry, std::move(command));
+}
+
+QStringList MainWindowLogic::entriesWithoutCommand() const
+{
+    // Entries this logic serves itself.
+    static const QStringList own = {
+        QLatin1String(menu::kFileExit),          QLatin1String(menu::kConnectRs485),
+        QLatin1String(menu::kConnectModbusTcp),  QLatin1String(menu::kConnectCan),
+        QLatin1String(menu::kDisconnect),        QLatin1String(menu::kViewToolbar),
+        QLatin1String(menu::kWindowCascade),     QLatin1String(menu::kWindowTileHorizontal),
+        QLatin1String(menu::kWindowTileVertical), QLatin1String(menu::kWindowArrangeIcons),
+        QLatin1String(menu::kHelpAbout),         QLatin1String(menu::kEditUndo),
+        QLatin1String(menu::kHelpContents),      QLatin1String(menu::kHelpSearch),
+    };
+    QStringList missing;
+    for (const menu::Menu& m : menu::menuBar())
+        for (int i = 0; i < m.count; ++i) {
+            const QString name = QLatin1String(m.first[i].name);
+            if (m.first[i].name && !own.contains(name) && !commands_.value(name)) missing << name;
+        }
+    return missing;
+}
+
 void MainWindowLogic::MDIForm_Load()
 {
     app_.gWaitCursorEnabled = true;
     Util::debugOut(app_, QStringLiteral("VersionInfo: QOMA.exe(") + Util::versionString(app_) + u')');
+    state_.withComponent = app_.gUseComponent;
+    state_.forceComDialog = app_.gForceComDialog;
+    changed();
     app_.gCommunicationManager = &protocol_;
     const ComponentFailure failure = protocol_.startComponentLog(app_.programFolder, kLogFileName);
     if (failure.failed() && failure.code != kLogFileNotOpened) {
@@ -67,7 +148,17 @@ void MainWindowLogic::MDIForm_Load()
                                 MessageButtons::Ok);
         return;
     }
+    app_.gSetupComplete = false;
+    restorePlacement();
+    state_.toolbarVisible =
+        userSettings(app_).value(QString::fromLatin1(settings::kToolbar), QStringLiteral("True")).toString().compare(
+            QStringLiteral("False"), Qt::CaseInsensitive) != 0;
+    aktualisiereMenu();
+    testConectTimer_.stop();
+    buildNodeGuardWarning();
+    app_.gIoProgressMode = false;
     progress_.load();
+    displayAbortError(app_.str(str::kUseDoubleClickToClear));
     showStatus(app_.str(str::kOffline));
     if (app_.gAutoConnect) {
         protocol_.setProtocolName(app_.gAutoProtocol);
@@ -76,14 +167,92 @@ void MainWindowLogic::MDIForm_Load()
             mnuConnect_Click();
         else
             showStatus(app_.str(str::kAutoConnectNotBuilt) + app_.gAutoProtocol);
-    } else if (const QString stored = Util::loadProtocolName(app_); !stored.isEmpty()) {
-        protocol_.setProtocolName(stored);
+        return;
     }
+    const QString stored = Util::loadProtocolName(app_);
+    protocol_.setProtocolName(stored.isEmpty() ? QString::fromUtf16(protocol::kModbusRs485) : stored);
+    updateConnectButton();
+}
+
+void MainWindowLogic::restorePlacement()
+{
+    QSettings settings = userSettings(app_);
+    const auto read = [&settings](const char* key, double fallback) {
+        return Util::readNumber(settings.value(QString::fromLatin1(key), QString::number(fallback)).toString());
+    };
+    state_.placement.left = read(settings::kMainLeft, kDefaultPlacement.left);
+    state_.placement.top = read(settings::kMainTop, kDefaultPlacement.top);
+    state_.placement.width = read(settings::kMainWidth, kDefaultPlacement.width);
+    state_.placement.height = read(settings::kMainHeight, kDefaultPlacement.height);
+    changed();
+}
+
+void MainWindowLogic::savePlacement(const Placement& current)
+{
+    QSettings settings = userSettings(app_);
+    settings.setValue(QString::fromLatin1(settings::kMainLeft), QString::number(current.left));
+    settings.setValue(QString::fromLatin1(settings::kMainTop), QString::number(current.top));
+    settings.setValue(QString::fromLatin1(settings::kMainWidth), QString::number(current.width));
+    settings.setValue(QString::fromLatin1(settings::kMainHeight), QString::number(current.height));
+    settings.sync();
+    state_.placement = current;
+}
+
+void MainWindowLogic::buildNodeGuardWarning()
+{
+    nodeGuardWarning_.clear();
+    for (const QString& piece : app_.str(str::kNodeGuardWarning).split(u'|')) nodeGuardWarning_ += piece + u'\n';
+}
+
+bool MainWindowLogic::MDIForm_QueryUnload()
+{
+    bool cancel = false;
+    if (app_.gNoForcing || app_.gConnectionKind == connectionkind::kOffline) {
+        // Giving back command access may be refused once that switch exists;
+        // until then the disconnect always goes on.
+        VerbindungTrennen(false);
+    } else {
+        const int answer =
+            app_.messages ? app_.messages->show(MessageIcon::None, app_.str(str::kWarning), app_.str(str::kForceActive),
+                                                MessageButtons::OkCancel)
+                          : answer::kCancel;
+        if (answer != answer::kOk) {
+            cancel = true;
+        } else {
+            if (closing.resetForcing) closing.resetForcing();
+            if (!app_.gNoForcing) cancel = true;
+        }
+    }
+    if (app_.gConnectionKind != connectionkind::kOffline) {
+        // An unread status word decodes as 0: the motor counts as running.
+        const auto word = static_cast<quint32>(Util::hexToValue(statusWordString, u"UINT32"));
+        if (!(word & kStandstillBit)) {
+            if (closing.showOperationPanel)
+                closing.showOperationPanel();
+            else
+                menuCommand(QLatin1String(menu::kFktBetriebsarten));
+            cancel = true;
+        }
+    }
+    return cancel;
+}
+
+void MainWindowLogic::MDIForm_Unload(const Placement& current, bool minimised)
+{
+    if (!minimised) savePlacement(current);
+    unloadAll(true);
 }
 
 void MainWindowLogic::mnuConnect_Click()
 {
-    if (connect_) connect_->mnuConnect_Click();
+    if (connect_) {
+        connect_->mnuConnect_Click();
+        if (app_.gConnectionKind != connectionkind::kOffline) {
+            qint16 index = 0, subindex = 0;
+            setDatasetVisible(list_ && list_->getIndexSubindex(kMotionSequenceStart, index, subindex) &&
+                              list_->getParameter(index, subindex));
+        }
+    }
     aktualisiereMenu();
 }
 
@@ -99,10 +268,59 @@ void MainWindowLogic::cmdCancel_Click()
     if (connect_) connect_->cancel();
 }
 
-void MainWindowLogic::MDIForm_Unload()
+void MainWindowLogic::menuCommand(const QString& entry)
 {
-    if (app_.gConnectionKind != 0) VerbindungTrennen(false);
-    unloadAll(true);
+    if (const auto command = commands_.value(entry)) {
+        command();
+        return;
+    }
+    QString text = app_.str(menu::textOf(entry));
+    text.remove(u'&');
+    if (text.endsWith(QStringLiteral("..."))) text.chop(3);
+    showStatus(app_.str(str::kNotAvailableYet) + text);
+}
+
+void MainWindowLogic::mnuViewToolbar_Click()
+{
+    state_.toolbarVisible = !state_.toolbarVisible;
+    QSettings settings = userSettings(app_);
+    settings.setValue(QString::fromLatin1(settings::kToolbar),
+                      state_.toolbarVisible ? QStringLiteral("True") : QStringLiteral("False"));
+    settings.sync();
+    changed();
+}
+
+void MainWindowLogic::checkWithNexolink_Click(bool checked)
+{
+    app_.gUseComponent = checked;
+    state_.withComponent = checked;
+    changed();
+}
+
+void MainWindowLogic::checkForceComParameterDialog_Click(bool checked)
+{
+    app_.gForceComDialog = checked;
+    state_.forceComDialog = checked;
+    changed();
+}
+
+void MainWindowLogic::mnuConnectionOptions_Click()
+{
+    if (app_.gComponentProtocolDialog && toolbarShiftPressed_) {
+        toolbarShiftPressed_ = false;
+        const std::optional<QString> chosen = protocol_.selectProtocolInDialog();
+        // Cancelled or failed: the command ends quietly.
+        if (!chosen) return;
+        protocol_.setProtocolName(*chosen);
+    } else {
+        menuCommand(QLatin1String(menu::kConnectionOptions));
+    }
+    updateConnectButton();
+}
+
+void MainWindowLogic::mnuHelpAbout_Click()
+{
+    if (form.showAbout) form.showAbout();
 }
 
 void MainWindowLogic::Show()
@@ -112,19 +330,54 @@ void MainWindowLogic::Show()
     if (form.show) form.show();
 }
 
+MenuInputs MainWindowLogic::menuInputs()
+{
+    MenuInputs in;
+    in.connected = app_.gConnectionKind != connectionkind::kOffline;
+    in.connectCommands = connect_ != nullptr;
+    in.connecting = connect_ && connect_->connecting();
+    in.listValid = list_ && !list_->paraGruppenListe.isEmpty() && app_.gParameterListValid;
+    in.enableActive = EnableActive();
+    if (list_) {
+        in.knows = [this](const QString& name) {
+            qint16 index = 0, subindex = 0;
+            return list_->getIndexSubindex(name, index, subindex);
+        };
+    }
+    if (list_ && access_) {
+        in.readDriveValue = [this](const QString& name) -> std::optional<quint32> {
+            qint16 index = 0, subindex = 0;
+            if (!list_->getIndexSubindex(name, index, subindex)) return std::nullopt;
+            return access_->readValue(index, subindex);
+        };
+    }
+    return in;
+}
+
 void MainWindowLogic::aktualisiereMenu()
 {
-    const bool busy = connect_ && connect_->connecting();
-    const bool offline = app_.gConnectionKind == connectionkind::kOffline;
-    state_.connectEnabled = connect_ && offline && !busy;
-    state_.disconnectEnabled = connect_ && (!offline || busy);
+    const MenuInputs in = menuInputs();
+    state_.menus = refreshMenuStates(in, state_.menus);
+    if (in.connected && in.knows && in.knows(kControllerReset) && in.knows(kCurrentFollowing)) {
+        if (parameter* p = list_->getParameterByName(kCurrentFollowing); p && p->wertDefault == 0)
+            p->wertDefault = kCurrentFollowingDefault;
+    }
     changed();
 }
 
-void MainWindowLogic::unloadAll(bool)
+void MainWindowLogic::unloadAll(bool progExit)
 {
     progress_.unload();
-    if (form.closeChildWindows) form.closeChildWindows();
+    // A connection change keeps the parameter window, the recording window
+    // and the connection dialogs; the program's end unloads them too.
+    static const QStringList keptAcrossConnections = {
+        QStringLiteral("frmAufzeichnung"), QStringLiteral("frmParameter"),  QStringLiteral("frmVerbindSer"),
+        QStringLiteral("frmVerbindCAN"),   QStringLiteral("frmVerbindPBDP"),
+    };
+    if (form.closeChildWindows)
+        form.closeChildWindows([progExit](const QString& name) {
+            return progExit || !keptAcrossConnections.contains(name);
+        });
 }
 
 void MainWindowLogic::showStatus(const QString& text)
@@ -139,6 +392,12 @@ void MainWindowLogic::showStatusAdd(const QString& text)
     changed();
 }
 
+void MainWindowLogic::showStatusDiag(const QString& text)
+{
+    state_.diagnosisText = text;
+    changed();
+}
+
 QString MainWindowLogic::statusPanelText() const
 {
     return state_.statusText + kStatusGap + state_.diagnosisText;
@@ -148,21 +407,52 @@ void MainWindowLogic::setTheIfxPathname(const QString& fileName)
 {
     app_.gParameterFileName = fileName;
     state_.caption = fileName.isEmpty() ? kCaption : kCaption + QStringLiteral(" - [") + fileName + u']';
+    state_.fileSaveEnabled = !fileName.isEmpty();
     changed();
 }
 
 void MainWindowLogic::updateConnectButton()
 {
+    const QString name = protocol_.protocolName();
+    // A name without a picture leaves the button as it was and is not stored.
+    if (!isConnectPicture(name)) return;
+    state_.connectIcon = name;
+    state_.connectToolTip = connectToolTip(app_, name);
+    changed();
     Util::saveProtocolName(app_, protocol_.protocolName());
 }
 
 void MainWindowLogic::displayAbortError(const QString& text)
 {
     state_.errorPanelText = text;
+    state_.errorPictureShown = true;
+    AddError(text);
+}
+
+void MainWindowLogic::AddError(const QString& text)
+{
+    // At most 101 entries after the append: the oldest go first.
+    while (state_.errorEntries.size() > kMaxErrorEntries) state_.errorEntries.removeFirst();
     state_.errorEntries.append(text);
-    // At most 101 entries: the oldest go first.
-    while (state_.errorEntries.size() > kMaxErrorEntries + 1) state_.errorEntries.removeFirst();
     changed();
+}
+
+void MainWindowLogic::clearAbortErrorDisplay()
+{
+    state_.errorPanelText.clear();
+    state_.errorPictureShown = false;
+    changed();
+}
+
+void MainWindowLogic::ErrorList_DblClick()
+{
+    state_.errorEntries.clear();
+    clearAbortErrorDisplay();
+}
+
+void MainWindowLogic::sbStatusBar_PanelDblClick(const QString& panelText)
+{
+    if (panelText == state_.errorPanelText) clearAbortErrorDisplay();
 }
 
 void MainWindowLogic::activateMsgBox()
@@ -198,6 +488,18 @@ void MainWindowLogic::VerbindungTrennen(bool linkLost)
 QString MainWindowLogic::ActiveForm() const
 {
     return form.activeChildName ? form.activeChildName() : QString();
+}
+
+void MainWindowLogic::setConnectRs485Enabled(bool enabled)
+{
+    state_.menus.entries.insert(QLatin1String(menu::kConnectRs485), enabled);
+    changed();
+}
+
+void MainWindowLogic::setDatasetVisible(bool visible)
+{
+    state_.datasetVisible = visible;
+    changed();
 }
 
 } // namespace qoma::gui

@@ -1,15 +1,18 @@
 #pragma once
-// The plain main window's logic: what the application core needs of the main
-// window (status text, error list, the progress window's logic, the
-// connection-test and status timers) and the connection commands through the
-// communication component, until the real main window with all its menus and
-// toolbar replaces it. Its form, PlainMainWindow, draws the state and
-// forwards each event here in one line.
+// The main window's logic (frmMain without its widgets): the load and the
+// close with its questions, the placement and the toolbar setting, the
+// connection commands through the communication component, the menu
+// refresh, the status line, the error panel and the error list, the caption,
+// and the commands of the windows to come, which say in the status line that
+// they are not there yet until the program gives them their window. Its
+// form, frmMain, draws the state and forwards each event here in one line.
 
 #include "core/ProgressLogic.h"
 #include "core/QtPollTimer.h"
 #include "core/services/MainWindowServices.h"
+#include "mainwindow/MenuRules.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -20,21 +23,47 @@ namespace qoma::gui {
 struct AppState;
 class CommunicationManagerServices;
 class ConnectCommand;
+class ObjectAccessServices;
+class ParaListe;
+
+// A window's place in twips.
+struct Placement {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    bool operator==(const Placement&) const = default;
+};
 
 class MainWindowLogic : public MainWindowServices {
 public:
     static constexpr int kConnectionTestMilliseconds = 2000;
     static constexpr int kStatusPollMilliseconds = 1000;
     static constexpr int kMaxErrorEntries = 100;
+    static constexpr Placement kDefaultPlacement{1000, 1000, 13000, 10000};
 
     struct State {
         QString caption;
         QString statusText;
         QString diagnosisText;
+        // The error panel's text, and whether its error picture shows.
         QString errorPanelText;
+        bool errorPictureShown = false;
         QStringList errorEntries;
-        bool connectEnabled = false;    // both protocol entries of the Connection menu
-        bool disconnectEnabled = false; // the Disconnect entry
+        // Entries and toolbar buttons by name; what the refresh does not
+        // govern keeps the form's design state.
+        MenuStates menus;
+        bool fileSaveEnabled = false;
+        bool datasetVisible = false;
+        bool toolbarVisible = true;
+        Placement placement = kDefaultPlacement;
+        // The Connect button: the picture's key (a protocol name) and its tool tip.
+        QString connectIcon;
+        QString connectToolTip;
+        // The hidden developer switches: with the component, force its
+        // connection dialog (mirrors of gUseComponent and gForceComDialog).
+        bool withComponent = true;
+        bool forceComDialog = false;
         bool shown = false;
     };
 
@@ -44,35 +73,85 @@ public:
 
     // The connection commands; without them the window stays offline.
     void setConnectCommand(ConnectCommand* command);
+    // The parameter list and the object access the menu refresh asks about
+    // drive features; without them no feature is known.
+    void setDrive(ParaListe* list, ObjectAccessServices* access);
+    // The command of a menu entry whose window is there; until then the
+    // entry says in the status line that it is not available yet.
+    void setCommand(const QString& entry, std::function<void()> command);
+    // The entries whose command is not there yet, in menu order.
+    QStringList entriesWithoutCommand() const;
 
-    // The load handler: progress window loaded hidden, protocol name from
-    // the settings; with the automatic connect the command line's protocol
-    // and settings folder, and connects.
+    // The load handler: the component's log, the placement and the toolbar
+    // setting, the progress window loaded hidden, the error panel's hint, the
+    // protocol name; with the automatic connect, the connect.
     void MDIForm_Load();
+    // The close request: true when the window stays open.
+    bool MDIForm_QueryUnload();
+    // The unload: the placement saved unless minimised, then every child
+    // window unloaded.
+    void MDIForm_Unload(const Placement& current, bool minimised);
+    void MDIForm_Unload() { MDIForm_Unload(state_.placement, true); }
+
     // The connect command with the current protocol, and the protocol
     // entries of the Connection menu, which choose a protocol first.
     void mnuConnect_Click();
     void mnuConnectProtocol_Click(const QString& protocolName);
+    void mnuDisconnect_Click() { VerbindungTrennen(false); }
     // The progress window's Cancel button: ends a running connect.
     void cmdCancel_Click();
-    // The close request: disconnects and unloads everything.
-    void MDIForm_Unload();
+    // Any other entry or toolbar button by its entry name.
+    void menuCommand(const QString& entry);
+    void mnuViewToolbar_Click();
+    // The connection choice: with the developer switch and Shift held at the
+    // last press on the toolbar the component's protocol dialog, otherwise
+    // the connection-options window; then the Connect button.
+    void mnuConnectionOptions_Click();
+    // A mouse press on the toolbar; shiftAlone: Shift and no other modifier.
+    void tbToolBar_MouseDown(bool shiftAlone) { toolbarShiftPressed_ = shiftAlone; }
+    void checkWithNexolink_Click(bool checked);
+    void checkForceComParameterDialog_Click(bool checked);
+    void mnuHelpAbout_Click();
+
+    // The error panel and the error list.
+    void clearAbortErrorDisplay();
+    void AddError(const QString& text);
+    void ErrorList_DblClick();
+    void ClearListe_Click() { ErrorList_DblClick(); }
+    // A double click on a status panel showing panelText.
+    void sbStatusBar_PanelDblClick(const QString& panelText);
+    void showStatusDiag(const QString& text);
 
     const State& state() const { return state_; }
     ProgressLogic& progress() { return progress_; }
     // The first status panel's text.
     QString statusPanelText() const;
+    // The status word last read (8 hexadecimal digits; empty when unread).
+    QString statusWordString;
 
     // Told after each change of the state.
     std::function<void()> onChange;
     // What only the form can do: show itself, run the relayed message window
-    // modally, close its child windows, name the active one.
+    // and the about box modally, close its child windows, name the active
+    // one, arrange the child windows (0 cascade, 1 tile horizontally, 2 tile
+    // vertically, 3 arrange icons). A connection change unloads the
+    // device-bound child windows only (see unloadAll).
     struct FormHooks {
         std::function<void()> show;
         std::function<void()> showRelayWindow;
-        std::function<void()> closeChildWindows;
+        std::function<void()> showAbout;
+        // The child windows whose form names pass.
+        std::function<void(const std::function<bool(const QString&)>&)> closeChildWindows;
         std::function<QString()> activeChildName;
+        std::function<void(int)> arrange;
     } form;
+    // What the windows to come will do at the close request: reset the
+    // forced signals of the IO window in use, bring the operation panel to
+    // the front. Unset: the forcing stays and the panel is not there.
+    struct CloseHooks {
+        std::function<void()> resetForcing;
+        std::function<void()> showOperationPanel;
+    } closing;
 
     // Main window services.
     void Show() override;
@@ -93,19 +172,31 @@ public:
     PollTimer& StatusTimer() override { return statusTimer_; }
     QStringList ErrorList() const override { return state_.errorEntries; }
     QString ActiveForm() const override;
-    void setConnectRs485Enabled(bool) override {}
-    void setDatasetVisible(bool) override {}
+    void setConnectRs485Enabled(bool enabled) override;
+    void setDatasetVisible(bool visible) override;
+
+    // The node-guarding warning built at load (six lines).
+    const QString& nodeGuardWarning() const { return nodeGuardWarning_; }
 
 private:
     void changed();
+    void restorePlacement();
+    void savePlacement(const Placement& current);
+    MenuInputs menuInputs();
+    void buildNodeGuardWarning();
 
     AppState& app_;
     CommunicationManagerServices& protocol_;
     ConnectCommand* connect_ = nullptr;
+    ParaListe* list_ = nullptr;
+    ObjectAccessServices* access_ = nullptr;
+    QHash<QString, std::function<void()>> commands_;
     State state_;
     ProgressLogic progress_;
     QtPollTimer testConectTimer_;
     QtPollTimer statusTimer_;
+    QString nodeGuardWarning_;
+    bool toolbarShiftPressed_ = false;
 };
 
 } // namespace qoma::gui

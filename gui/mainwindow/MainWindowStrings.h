@@ -12,5 +12,20 @@ inline constexpr int kInterfaceNotInitialised = 3164; // "Fieldbus interface can
 inline constexpr int kOwnLinksNotAvailable = 3710;
 inline constexpr int kDescriptionFileMissing = 3711; // followed by the expected path
 inline constexpr int kParametersNotRead = 3712;      // followed by the failed read
+inline constexpr int kWarning = 3004;                // "WARNING"
+inline constexpr int kUseDoubleClickToClear = 3557;  // "[Use double-click to clear this display!]"
+inline constexpr int kForceActive = 3595;            // "Attention: FORCE is active." and the question
+inline constexpr int kConnectToolTipRs485 = 3655;    // "ModbusRS485-Connection..."
+inline constexpr int kConnectToolTipDeviceNet = 3656;
+inline constexpr int kConnectToolTipCanPyr = 3657;
+inline constexpr int kConnectToolTipCanUvo = 3658;
+inline constexpr int kConnectToolTipTarvelin = 3659;
+inline constexpr int kNodeGuardWarning = 3158; // its lines cut at "|"
+inline constexpr int kPressToClearList = 2378; // "Press to clear list."
+inline constexpr int kPowerDisabled = 3386;    // "POWER DISABLED"
+inline constexpr int kAboutCaption = 1065;     // "TARVELIN"
+inline constexpr int kAboutTitle = 1070;       // "TARVELIN Commissioning Tool"
+inline constexpr int kAboutDescription = 1071;
+inline constexpr int kNotAvailableYet = 3740;  // followed by the command's text
 
 } // namespace qoma::gui::str

@@ -13,7 +13,8 @@
 #include "link/ConnectSteps.h"
 #include "mainwindow/ConnectCommand.h"
 #include "mainwindow/MainWindowLogic.h"
-#include "mainwindow/PlainMainWindow.h"
+#include "link/ComponentTexts.h"
+#include "mainwindow/frmMain.h"
 #include "params/ParaListe.h"
 
 namespace qoma::gui {
@@ -97,8 +98,11 @@ MainWindowLogic& Program::loadMainWindow()
 {
     if (mainWindow_) return *mainWindow_;
     mainWindow_ = std::make_unique<MainWindowLogic>(state_, *link_);
-    mainForm_ = std::make_unique<PlainMainWindow>(state_, *mainWindow_);
+    mainForm_ = std::make_unique<frmMain>(state_, *mainWindow_, [this] {
+        return managerVersion(link_->communicationManager()).value_or(QString());
+    });
     mainWindow_->setConnectCommand(connectCommand_.get());
+    mainWindow_->setDrive(parameters_.get(), link_.get());
     // Stored before the load: an automatic connect runs inside it.
     state_.gMainForm = mainWindow_.get();
     mainWindow_->MDIForm_Load();

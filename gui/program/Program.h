@@ -31,7 +31,7 @@ class ScriptFile;
 class MainWindowLogic;
 class MessageService;
 class ParaListe;
-class PlainMainWindow;
+class frmMain;
 class QtMessageService;
 
 class Program {
@@ -75,7 +75,7 @@ public:
     ParameterFileCommands& parameterFileCommands() { return *parameterFileCommands_; }
     // None until the main window is loaded.
     MainWindowLogic* mainWindow() { return mainWindow_.get(); }
-    PlainMainWindow* mainForm() { return mainForm_.get(); }
+    frmMain* mainForm() { return mainForm_.get(); }
     const StartupHooks& hooks() const { return hooks_; }
 
     // The names of the hooks and seams the graph leaves unset.
@@ -99,7 +99,7 @@ private:
     std::unique_ptr<ScriptFile> scriptFile_;
     std::unique_ptr<ParameterFileCommands> parameterFileCommands_;
     std::unique_ptr<MainWindowLogic> mainWindow_;
-    std::unique_ptr<PlainMainWindow> mainForm_;
+    std::unique_ptr<frmMain> mainForm_;
     StartupHooks hooks_;
 };
 

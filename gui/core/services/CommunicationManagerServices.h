@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace qoma::gui {
 
 // A failed call of the component: its code and its description.
@@ -28,6 +30,9 @@ public:
     // The component's data path (its error texts, its log folder "log"), then
     // its debug manager's log file there, kept open for the whole run.
     virtual ComponentFailure startComponentLog(const QString& dataPath, const QString& logFileName) { return {}; }
+    // The component's own protocol-selection dialog: the protocol chosen,
+    // nothing when it was cancelled or failed.
+    virtual std::optional<QString> selectProtocolInDialog() { return std::nullopt; }
 };
 
 } // namespace qoma::gui

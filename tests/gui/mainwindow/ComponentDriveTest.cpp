@@ -9,13 +9,17 @@
 #include "ProgramFixture.h"
 #include "link/ComponentDrive.h"
 #include "link/SampleDrive.h"
+#include "link/ComponentTexts.h"
+#include "mainwindow/frmMain.h"
 #include "support/Artefacts.h"
 
 #include "core/ValueConversions.h"
 #include "qoma/sim/RtuFrontEnd.h"
+#include "qoma/sim/TcpFrontEnd.h"
 
 #include "com/qt/QtApartmentPump.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QTest>
 
@@ -133,6 +137,83 @@ TEST_F(ComponentDriveTest, DriveGoneEndsTheLinkThroughTheNodeGuard)
                                 kLossLimitMilliseconds));
     EXPECT_FALSE(link.gFieldbusDevice);
     EXPECT_EQ(drive.value(1, 10), 3u); // nothing was written to a lost drive
+}
+
+TEST_F(ComponentDriveTest, ConnectionTestEndsALostLinkAndTheMenuConnectsAgain)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    MainWindowLogic& main = load();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    form->show();
+    EXPECT_FALSE(form->entry(QStringLiteral("mnuConnectRS485"))->isEnabled());
+    EXPECT_TRUE(form->entry(QStringLiteral("mnuFktBetriebsarten"))->isEnabled());
+    // The about box names the component's own version.
+    EXPECT_FALSE(managerVersion(link.communicationManager()).value_or(QString()).isEmpty());
+
+    rtu->stop();
+    // The connection test's read finds no answer before the guard does.
+    main.DoDummyRead();
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    EXPECT_FALSE(link.gFieldbusDevice);
+    EXPECT_EQ(drive.value(1, 10), 3u); // nothing was written to a lost drive
+    EXPECT_TRUE(form->entry(QStringLiteral("mnuConnectRS485"))->isEnabled());
+    EXPECT_FALSE(form->entry(QStringLiteral("mnuFktBetriebsarten"))->isEnabled());
+
+    // The drive back on its port: the menu connects again, and disconnects in order.
+    sim::RtuSettings settings;
+    settings.baud = kBaud;
+    rtu = std::make_unique<sim::RtuFrontEnd>(drive, settings);
+    ports.link(kCom, rtu->devicePath());
+    test.messages.shown.clear();
+    form->entry(QStringLiteral("mnuConnectRS485"))->trigger();
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_TRUE(main.statusPanelText().startsWith(QStringLiteral("Connected: COM7,#")));
+    saveArtefact(*form, QStringLiteral("mainwindow-reconnected-drive"));
+    form->entry(QStringLiteral("mnuDisconnect"))->trigger();
+    EXPECT_EQ(drive.value(1, 10), 0u);
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+}
+
+// The same program over Modbus TCP, connected from the menu.
+struct TcpDrive {
+    ComponentRegistration component;
+    sim::DriveCore drive;
+    std::unique_ptr<sim::TcpFrontEnd> tcp;
+    qoma::com::QtApartmentPump pump;
+};
+
+class ComponentTcpTest : public TcpDrive, public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(component.registered());
+        ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
+        sim::TcpSettings settings;
+        settings.address = "127.0.54.7";
+        tcp = std::make_unique<sim::TcpFrontEnd>(drive, settings);
+        ASSERT_TRUE(component.writeTcpSettings(127, 0, 54, 7));
+        ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    }
+};
+
+TEST_F(ComponentTcpTest, MenuConnectsOverTcpAndDisconnectsInOrder)
+{
+    MainWindowLogic& main = load();
+    link.setLastSettingsPath(QString::fromStdString(component.settingsFolder()));
+    form->show();
+    form->entry(QStringLiteral("mnuConnectModbusTCP"))->trigger();
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_EQ(drive.value(1, 10), 3u);
+    EXPECT_TRUE(main.statusPanelText().startsWith(QStringLiteral("Connected: "))) << main.statusPanelText().toStdString();
+    EXPECT_EQ(form->button(QStringLiteral("Connect"))->toolTip(), "ModbusTCP-Verbindung...");
+    EXPECT_TRUE(form->entry(QStringLiteral("mnuParaFenster"))->isEnabled());
+    saveArtefact(*form, QStringLiteral("mainwindow-connected-tcp"));
+    form->entry(QStringLiteral("mnuDisconnect"))->trigger();
+    EXPECT_EQ(drive.value(1, 10), 0u);
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    EXPECT_TRUE(form->entry(QStringLiteral("mnuConnectModbusTCP"))->isEnabled());
 }
 
 } // namespace

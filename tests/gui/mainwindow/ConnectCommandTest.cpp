@@ -5,16 +5,20 @@
 // the parameters arrive, and the link lost to the node guard or the
 // connection test.
 #include "core/forms/frmProgress.h"
+#include "MenuArtefacts.h"
 #include "ProgramFixture.h"
 #include "link/FakeComponent.h"
 #include "link/SampleDrive.h"
 #include "mainwindow/MainWindowStrings.h"
 #include "support/Artefacts.h"
+#include "params/parameter.h"
 #include "support/RowNames.h"
 
 #include "com/qt/QtApartmentPump.h"
 
 #include <QAction>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -102,6 +106,65 @@ TEST_F(ConnectCommandTest, ConnectsReceivesAndDisconnectsInOrder)
     action("mnuDisconnect")->trigger();
     EXPECT_EQ(drive.value(1, 10), 0u);
     expectOffline();
+}
+
+TEST_F(ConnectCommandTest, AfterTheConnectTheMenusFollowTheDrivesFeatures)
+{
+    servoDrive();
+    load();
+    parameter* currentFollowing = nullptr;
+    window->mnuConnect_Click();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    // The drive knows the resets, capture and motion sequences.
+    for (const char* on : {"mnuFktBetriebsarten", "mnuParaReset", "mnuCtrlParaReset", "mnuCapture", "mnuParaFenster",
+                           "mnuIO", "mnuFktObjAccess", "mnuFktFehlerspeicher", "mnuWerkseintellungen", "mnuFileSaveAs"})
+        EXPECT_TRUE(action(on)->isEnabled()) << on;
+    for (const char* off : {"mnuConnectRS485", "mnuConnectCAN", "mnuConnectionOptions", "mnuFileSave"})
+        EXPECT_FALSE(action(off)->isEnabled()) << off;
+    EXPECT_TRUE(action("mnuDataset")->isVisible());
+    EXPECT_TRUE(form->button(QStringLiteral("Dataset"))->isVisible());
+    EXPECT_TRUE(form->button(QStringLiteral("Operation"))->isEnabled());
+    EXPECT_FALSE(form->button(QStringLiteral("Connect"))->isEnabled());
+    // The sensor type decides the encoder entry: the drive's value read at the refresh.
+    const auto sensor = drive.value(6, 8);
+    ASSERT_TRUE(sensor);
+    const bool settable = (*sensor >= 3 && *sensor <= 8) || *sensor == 11 || *sensor == 12;
+    EXPECT_EQ(action("mnuEncoderPositionSet")->isEnabled(), settable);
+    // The controller reset's current-following default is filled in.
+    currentFollowing = list.getParameterByName(QStringLiteral("CTRL1_CURRFOL"));
+    ASSERT_NE(currentFollowing, nullptr);
+    EXPECT_EQ(currentFollowing->wertDefault, 120);
+    form->show();
+    saveMenuArtefacts(*form->menuBar(), QStringLiteral("frmMain-connected"));
+
+    // A command whose window is not there says so.
+    action("mnuFktBetriebsarten")->trigger();
+    EXPECT_TRUE(window->statusPanelText().startsWith(test.state.str(str::kNotAvailableYet)));
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+
+    action("mnuDisconnect")->trigger();
+    expectOffline();
+    for (const char* off : {"mnuFktBetriebsarten", "mnuParaReset", "mnuCapture", "mnuIO", "mnuEncoderPositionSet"})
+        EXPECT_FALSE(action(off)->isEnabled()) << off;
+}
+
+TEST_F(ConnectCommandTest, ShiftOnTheToolbarChoosesTheComponentsProtocolDialog)
+{
+    load();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    test.state.gComponentProtocolDialog = true;
+    auto* toolbar = form->findChild<QToolBar*>("tbToolBar");
+    QWidget* options = toolbar->widgetForAction(form->button("ConnectionOptions"));
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(options->isEnabled());
+    QTest::mouseClick(options, Qt::LeftButton);
+    EXPECT_EQ(window->statusPanelText(), "Not available yet: Select Connection   ");
+    window->showStatus(QStringLiteral("Offline"));
+    // With Shift the component's dialog is asked; this one has none, which
+    // ends the command quietly.
+    QTest::mouseClick(options, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(window->statusPanelText(), "Offline   ");
 }
 
 struct FailureRow {
@@ -280,7 +343,8 @@ TEST_F(ConnectCommandTest, ADriveThatDiesDuringTheReceiveIsNamedAndNotWrittenTo)
     }
     ASSERT_NE(lastRead, nullptr);
     // The failed read is in the error list with its text, and a message names it.
-    const QStringList errors = window->ErrorList();
+    // After the hint the load puts first.
+    const QStringList errors = window->ErrorList().mid(1);
     ASSERT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
     const QString address = QStringLiteral(" (%1:%2)  ").arg(lastRead->index).arg(lastRead->subIndex);
     EXPECT_TRUE(errors[0].contains(address)) << errors[0].toStdString();
@@ -299,9 +363,9 @@ TEST_F(ConnectCommandTest, AReadTheDriveRefusesEndsTheConnectInOrderAndIsReporte
 
     expectOffline();
     EXPECT_TRUE(wrote(1, 10, 0)); // the drive answers: the tool leaves in order
-    ASSERT_EQ(window->ErrorList().size(), 1);
-    EXPECT_TRUE(window->ErrorList()[0].contains(QStringLiteral(" (38:3)  E1021: object refused")))
-        << window->ErrorList()[0].toStdString();
+    ASSERT_EQ(window->ErrorList().size(), 2);
+    EXPECT_TRUE(window->ErrorList()[1].contains(QStringLiteral(" (38:3)  E1021: object refused")))
+        << window->ErrorList()[1].toStdString();
     ASSERT_EQ(test.messages.shown.size(), 1u);
     EXPECT_EQ(test.messages.shown[0].icon, MessageIcon::Critical);
 }

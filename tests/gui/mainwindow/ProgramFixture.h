@@ -10,7 +10,7 @@
 #include "link/Schicht4.h"
 #include "mainwindow/ConnectCommand.h"
 #include "mainwindow/MainWindowLogic.h"
-#include "mainwindow/PlainMainWindow.h"
+#include "mainwindow/frmMain.h"
 #include "params/ParaListe.h"
 #include "program/Program.h"
 #include "support/TestSettings.h"
@@ -59,7 +59,7 @@ protected:
     gui::ConnectSteps& steps;
     gui::ConnectCommand& command;
     gui::MainWindowLogic* window = nullptr;
-    gui::PlainMainWindow* form = nullptr;
+    gui::frmMain* form = nullptr;
 };
 
 } // namespace qoma::guitest

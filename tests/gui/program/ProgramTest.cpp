@@ -1,15 +1,19 @@
 // The program's object graph: every seam wired, the hooks still waiting for
 // their windows named, and a start that ends in the shown main window.
 #include "mainwindow/MainWindowLogic.h"
-#include "mainwindow/PlainMainWindow.h"
+#include "mainwindow/frmAbout.h"
+#include "mainwindow/frmMain.h"
 #include "params/ParaListe.h"
 #include "program/Program.h"
 #include "params/parameter.h"
 #include "support/TestSettings.h"
 #include "support/TestState.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +84,40 @@ TEST(Program, AParameterFileNamedOnTheCommandLineOpensAtStart)
     const parameter* start = program.parameters().getParameterByName(QStringLiteral("DATSET_START"));
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(start->wertGeraet, 1474);
+}
+
+TEST(Program, MenuEntriesWaitingForTheirWindowsSaySo)
+{
+    TestSettings::clear();
+    TestState test;
+    Program program(testOptions(test));
+    MainWindowLogic& main = program.loadMainWindow();
+    // Each entry leaves this list when its window lands and the program gives
+    // it its command; until then it says in the status line that it is not
+    // available yet.
+    const QStringList waitingForTheirWindows = {
+        "mnuFileOpen",           "mnuFileSave",           "mnuFileSaveAs",       "mnuFileExport",
+        "mnuFilePrint",          "mnuEditCut",            "mnuEditCopy",         "mnuEditPaste",
+        "mnuConnectionOptions",  "mnuParaFenster",        "mnuParaSendGruppe",   "mnuParaReceiveGruppe",
+        "mnuParaSendAll",        "mnuParaReceiveAll",     "mnuParaEeprom",       "mnuWerkseintellungen",
+        "mnuParaReset",          "mnuCtrlParaReset",      "mnuFktBetriebsarten", "mnuAufzeichnung",
+        "mnuIO",                 "mnuEncoderPositionSet", "mnuCapture",          "mnuDataset",
+        "mnuFktDeviceInfo",      "mnuFktFehlerspeicher",  "mnuFktFehlerspeicherLoeschen",
+        "mnuFktObjAccess",       "mnuHelpOnSoftware",     "mnuHelpOnDevice",     "mnuHelpOnDeviceExtention",
+        "mnuGeraetedatenAktual",
+    };
+    EXPECT_EQ(main.entriesWithoutCommand(), waitingForTheirWindows);
+    // Without a component the about box keeps its design text.
+    program.mainForm()->show();
+    QString component;
+    QTimer::singleShot(0, [&] {
+        auto* about = qobject_cast<frmAbout*>(QApplication::activeModalWidget());
+        ASSERT_NE(about, nullptr);
+        component = about->lblVersionNexolink->text();
+        about->accept();
+    });
+    main.mnuHelpAbout_Click();
+    EXPECT_EQ(component, "Version Nexolink");
 }
 
 TEST(Program, OwnMessageServiceWhenNoneIsGiven)

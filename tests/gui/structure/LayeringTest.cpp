@@ -181,9 +181,12 @@ TEST(GuiLayers, OneEventPumpAndOneMessageBox)
 
 TEST(GuiLayers, WindowFoldersSeparateLogicFromForms)
 {
-    // The plain main window: its form is a form, its logic is not.
-    EXPECT_TRUE(formsOf(QStringLiteral("mainwindow")).contains(QStringLiteral("PlainMainWindow")));
-    EXPECT_FALSE(formsOf(QStringLiteral("mainwindow")).contains(QStringLiteral("MainWindowLogic")));
+    // The main window: its forms are forms, its logic and rules are not.
+    const auto forms = formsOf(QStringLiteral("mainwindow"));
+    EXPECT_TRUE(forms.contains(QStringLiteral("frmMain")));
+    EXPECT_TRUE(forms.contains(QStringLiteral("frmAbout")));
+    EXPECT_FALSE(forms.contains(QStringLiteral("MainWindowLogic")));
+    EXPECT_FALSE(forms.contains(QStringLiteral("MenuRules")));
 }
 
 } // namespace

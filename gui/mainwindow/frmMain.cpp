@@ -1,0 +1,390 @@
+#include "mainwindow/frmMain.h"
+
+#include "core/AppState.h"
+#include "core/StringIds.h"
+#include "core/forms/LocalizeForm.h"
+#include "core/forms/Twips.h"
+#include "core/forms/frmError.h"
+#include "core/forms/frmProgress.h"
+#include "mainwindow/MainWindowLogic.h"
+#include "mainwindow/MainWindowStrings.h"
+#include "mainwindow/MenuEntries.h"
+#include "mainwindow/frmAbout.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace qoma::gui {
+namespace {
+
+constexpr int kStatusBoxTwips = 1500;
+constexpr int kLampPixels = 20;
+const QString kStatusPicture = QStringLiteral("StatusPicture");
+
+QIcon icon(const QString& key)
+{
+    return QIcon(QStringLiteral(":/icons/") + key + QStringLiteral(".svg"));
+}
+
+// The design caption: the text's number and a German word, replaced by the
+// localisation.
+QString designCaption(int text)
+{
+    return QStringLiteral("%1 ").arg(text, 4, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+frmMain::frmMain(AppState& state, MainWindowLogic& logic, std::function<QString()> componentVersion)
+    : state_(state), logic_(logic), componentVersion_(std::move(componentVersion))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea_->setBackground(palette().dark());
+    setCentralWidget(mdiArea_);
+
+    buildMenus();
+    buildToolbar();
+    buildStatusBox();
+
+    statusPanel_ = new QLabel(QStringLiteral("Not connected"), this);
+    statusPanel_->setObjectName(QStringLiteral("StatusPanel1"));
+    errorIcon_ = new QLabel(this);
+    errorIcon_->setObjectName(QStringLiteral("StatusPanel2Icon"));
+    errorPanel_ = new QLabel(QStringLiteral("Doppelklick loescht das Feld"), this);
+    errorPanel_->setObjectName(QStringLiteral("StatusPanel2"));
+    errorPanel_->setToolTip(errorPanel_->text());
+    statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
+    statusBar()->addWidget(statusPanel_, 1);
+    statusBar()->addWidget(errorIcon_);
+    statusBar()->addWidget(errorPanel_, 1);
+    for (QLabel* panel : {statusPanel_, errorPanel_}) panel->installEventFilter(this);
+
+    setTabOrder(mdiArea_, errorList_);
+
+    progress_ = new frmProgress(logic_.progress(), state_.strings, this);
+    progress_->offerCancel([this] { logic_.cmdCancel_Click(); });
+    localizeForm(*this, state_.strings);
+
+    logic_.form.show = [this] { show(); };
+    logic_.form.showRelayWindow = [this] { showRelayWindow(); };
+    logic_.form.showAbout = [this] { showAbout(); };
+    logic_.form.closeChildWindows = [this](const std::function<bool(const QString&)>& unloads) {
+        for (QMdiSubWindow* child : mdiArea_->subWindowList())
+            if (unloads(child->widget() ? child->widget()->objectName() : QString())) child->close();
+    };
+    logic_.form.activeChildName = [this] {
+        QMdiSubWindow* active = mdiArea_->activeSubWindow();
+        return active && active->widget() ? active->widget()->objectName() : QString();
+    };
+    logic_.form.arrange = [this](int code) { arrange(code); };
+    logic_.onChange = [this] { render(); };
+    render();
+}
+
+frmMain::~frmMain()
+{
+    logic_.onChange = nullptr;
+    logic_.form = {};
+}
+
+void frmMain::buildMenus()
+{
+    for (const menu::Menu& m : menu::menuBar()) {
+        QMenu* bar = menuBar()->addMenu(designCaption(m.text));
+        bar->setObjectName(QLatin1String(m.name));
+        for (int i = 0; i < m.count; ++i) {
+            const menu::Entry& e = m.first[i];
+            if (!e.name) {
+                bar->addSeparator();
+                continue;
+            }
+            QAction* action = bar->addAction(designCaption(e.text));
+            const QString name = QLatin1String(e.name);
+            action->setObjectName(name);
+            if (*e.shortcut) action->setShortcut(QKeySequence(QLatin1String(e.shortcut)));
+            entries_.insert(name, action);
+            connectEntry(action, name);
+        }
+    }
+    // The Window menu also lists the open child windows.
+    QMenu* windowMenu = menuBar()->findChild<QMenu*>(QStringLiteral("mnuWindow"));
+    connect(windowMenu, &QMenu::aboutToShow, this, [this, windowMenu] { listChildWindows(*windowMenu); });
+    entry(QLatin1String(menu::kFileExit))->setMenuRole(QAction::QuitRole);
+    entry(QLatin1String(menu::kViewToolbar))->setCheckable(true);
+    // Disabled at design and never enabled.
+    for (const char* never : {menu::kEditUndo, menu::kHelpContents, menu::kHelpSearch})
+        entry(QLatin1String(never))->setEnabled(false);
+    entry(QLatin1String(menu::kDataset))->setVisible(false);
+}
+
+void frmMain::connectEntry(QAction* action, const QString& name)
+{
+    using namespace menu;
+    const auto is = [&name](const char* n) { return name == QLatin1String(n); };
+    std::function<void()> run;
+    if (is(kFileExit))
+        run = [this] { close(); };
+    else if (is(kConnectRs485))
+        run = [this] { logic_.mnuConnectProtocol_Click(QStringLiteral("ModbusRS485")); };
+    else if (is(kConnectModbusTcp))
+        run = [this] { logic_.mnuConnectProtocol_Click(QStringLiteral("ModbusTCP")); };
+    else if (is(kConnectCan))
+        run = [this] { logic_.mnuConnectProtocol_Click(QStringLiteral("DeviceNetCan")); };
+    else if (is(kDisconnect))
+        run = [this] { logic_.mnuDisconnect_Click(); };
+    else if (is(kViewToolbar))
+        run = [this] { logic_.mnuViewToolbar_Click(); };
+    else if (is(kWindowCascade))
+        run = [this] { logic_.form.arrange(0); };
+    else if (is(kWindowTileHorizontal))
+        run = [this] { logic_.form.arrange(1); };
+    else if (is(kWindowTileVertical))
+        run = [this] { logic_.form.arrange(2); };
+    else if (is(kWindowArrangeIcons))
+        run = [this] { logic_.form.arrange(3); };
+    else if (is(kConnectionOptions))
+        run = [this] { logic_.mnuConnectionOptions_Click(); };
+    else if (is(kHelpAbout))
+        run = [this] { logic_.mnuHelpAbout_Click(); };
+    else if (is(kEditUndo) || is(kHelpContents) || is(kHelpSearch))
+        return;
+    else
+        run = [this, name] { logic_.menuCommand(name); };
+    connect(action, &QAction::triggered, this, [run] { run(); });
+}
+
+void frmMain::arrange(int code)
+{
+    if (code == 0) {
+        mdiArea_->cascadeSubWindows();
+        return;
+    }
+    if (code == 3) return; // minimised child windows keep their own places
+    // 1: one above the other, 2: side by side, over the whole area.
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* child : mdiArea_->subWindowList())
+        if (child->isVisible() && !child->isMinimized()) shown << child;
+    if (shown.isEmpty()) return;
+    const QRect area = mdiArea_->viewport()->rect();
+    const int count = static_cast<int>(shown.size());
+    for (int i = 0; i < count; ++i) {
+        shown[i]->showNormal();
+        if (code == 1)
+            shown[i]->setGeometry(0, area.height() * i / count, area.width(), area.height() / count);
+        else
+            shown[i]->setGeometry(area.width() * i / count, 0, area.width() / count, area.height());
+    }
+}
+
+void frmMain::listChildWindows(QMenu& windowMenu)
+{
+    for (QAction* listed : childWindowEntries_) windowMenu.removeAction(listed);
+    qDeleteAll(childWindowEntries_);
+    childWindowEntries_.clear();
+    const QList<QMdiSubWindow*> children = mdiArea_->subWindowList();
+    if (children.isEmpty()) return;
+    childWindowEntries_ << windowMenu.addSeparator();
+    int number = 0;
+    for (QMdiSubWindow* child : children) {
+        QAction* listed = windowMenu.addAction(QStringLiteral("&%1 %2").arg(++number).arg(child->windowTitle()));
+        listed->setCheckable(true);
+        listed->setChecked(child == mdiArea_->activeSubWindow());
+        connect(listed, &QAction::triggered, this, [this, child] { mdiArea_->setActiveSubWindow(child); });
+        childWindowEntries_ << listed;
+    }
+}
+
+void frmMain::buildToolbar()
+{
+    toolbar_ = addToolBar(QStringLiteral("tbToolBar"));
+    toolbar_->setObjectName(QStringLiteral("tbToolBar"));
+    toolbar_->setMovable(false);
+    toolbar_->setIconSize(QSize(24, 24));
+    toolbar_->installEventFilter(this);
+    for (const menu::Button& b : menu::toolbar()) {
+        if (!b.key) {
+            toolbar_->addSeparator();
+            continue;
+        }
+        const QString key = QLatin1String(b.key);
+        // The Connect button's picture comes with the protocol.
+        QAction* button = b.stateOf || b.command ? toolbar_->addAction(icon(key), key) : toolbar_->addAction(key);
+        button->setObjectName(QStringLiteral("tb") + key);
+        if (b.toolTip) button->setToolTip(designCaption(b.toolTip));
+        buttons_.insert(key, button);
+        if (b.command) {
+            const QString command = QLatin1String(b.command);
+            connect(button, &QAction::triggered, this, [this, command] {
+                entries_.value(command)->trigger();
+            });
+        } else {
+            connect(button, &QAction::triggered, this, [this] { logic_.mnuConnect_Click(); });
+        }
+    }
+    button(QStringLiteral("Dataset"))->setVisible(false);
+    // Presses on the buttons count as presses on the toolbar.
+    for (QAction* b : std::as_const(buttons_))
+        if (QWidget* w = toolbar_->widgetForAction(b)) w->installEventFilter(this);
+
+    // Developer switches, never shown: only code changes them.
+    forceComDialog_ = new QCheckBox(QStringLiteral("force Parameter Dialog"), toolbar_);
+    forceComDialog_->setObjectName(QStringLiteral("checkForceComParameterDialog"));
+    withComponent_ = new QCheckBox(QStringLiteral("with Component"), toolbar_);
+    withComponent_->setObjectName(QStringLiteral("checkWithNexolink"));
+    for (QCheckBox* hidden : {forceComDialog_, withComponent_}) toolbar_->addWidget(hidden)->setVisible(false);
+    connect(withComponent_, &QCheckBox::toggled, this, [this](bool on) { logic_.checkWithNexolink_Click(on); });
+    connect(forceComDialog_, &QCheckBox::toggled, this,
+            [this](bool on) { logic_.checkForceComParameterDialog_Click(on); });
+}
+
+void frmMain::buildStatusBox()
+{
+    auto* box = new QDockWidget(designCaption(str::kParameterError), this);
+    box->setObjectName(QStringLiteral("StatusBox"));
+    box->setProperty(kTagProperty, QString::number(str::kParameterError));
+    box->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    auto* inside = new QWidget(box);
+    auto* row = new QHBoxLayout(inside);
+    row->setContentsMargins(4, 2, 4, 2);
+
+    auto* power = new QVBoxLayout;
+    lamp_ = new QLabel(inside);
+    lamp_->setObjectName(kStatusPicture);
+    lamp_->setPixmap(icon(QStringLiteral("LampGrey")).pixmap(kLampPixels, kLampPixels));
+    enableLabel_ = new QLabel(inside);
+    enableLabel_->setObjectName(QStringLiteral("StatusEnableLabel"));
+    enableLabel_->setProperty(kTagProperty, QString::number(str::kPowerDisabled));
+    power->addWidget(lamp_, 0, Qt::AlignHCenter);
+    power->addWidget(enableLabel_);
+    power->addStretch();
+    row->addLayout(power);
+
+    errorList_ = new QListWidget(inside);
+    errorList_->setObjectName(QStringLiteral("ErrorList"));
+    QPalette grey = errorList_->palette();
+    grey.setColor(QPalette::Base, QColor(192, 192, 192));
+    grey.setColor(QPalette::Text, Qt::black);
+    errorList_->setPalette(grey);
+    connect(errorList_, &QListWidget::itemDoubleClicked, this, [this] { logic_.ErrorList_DblClick(); });
+    row->addWidget(errorList_, 1);
+
+    auto* clear = new QPushButton(QStringLiteral("Einträge aus der Liste löschen"), inside);
+    clear->setObjectName(QStringLiteral("ClearListe"));
+    clear->setProperty(kTagProperty, QString::number(str::kPressToClearList));
+    connect(clear, &QPushButton::clicked, this, [this] { logic_.ClearListe_Click(); });
+    row->addWidget(clear, 0, Qt::AlignTop);
+
+    box->setWidget(inside);
+    addDockWidget(Qt::BottomDockWidgetArea, box);
+    resizeDocks({box}, {twipsToPixels(kStatusBoxTwips)}, Qt::Vertical);
+}
+
+void frmMain::render()
+{
+    const MainWindowLogic::State& s = logic_.state();
+    setWindowTitle(s.caption);
+    if (!s.statusText.isEmpty() || !s.diagnosisText.isEmpty()) statusPanel_->setText(logic_.statusPanelText());
+    for (auto it = s.menus.entries.cbegin(); it != s.menus.entries.cend(); ++it)
+        if (QAction* action = entries_.value(it.key())) action->setEnabled(it.value());
+    for (auto it = s.menus.buttons.cbegin(); it != s.menus.buttons.cend(); ++it)
+        if (QAction* b = buttons_.value(it.key())) b->setEnabled(it.value());
+    entry(QLatin1String(menu::kFileSave))->setEnabled(s.fileSaveEnabled);
+    entry(QLatin1String(menu::kDataset))->setVisible(s.datasetVisible);
+    button(QStringLiteral("Dataset"))->setVisible(s.datasetVisible);
+    entry(QLatin1String(menu::kViewToolbar))->setChecked(s.toolbarVisible);
+    toolbar_->setVisible(s.toolbarVisible);
+    {
+        // Drawing the switches is no click on them.
+        const QSignalBlocker quiet1(withComponent_);
+        const QSignalBlocker quiet2(forceComDialog_);
+        withComponent_->setChecked(s.withComponent);
+        forceComDialog_->setChecked(s.forceComDialog);
+    }
+    if (!s.connectIcon.isEmpty()) {
+        QAction* connectButton = button(QStringLiteral("Connect"));
+        connectButton->setIcon(icon(s.connectIcon));
+        connectButton->setToolTip(s.connectToolTip);
+    }
+    if (!(s.placement == applied_)) applyPlacement();
+    lamp_->setEnabled(s.menus.switchesEnabled);
+    enableLabel_->setEnabled(s.menus.switchesEnabled);
+
+    const int side = kLampPixels;
+    errorIcon_->setPixmap(s.errorPictureShown ? icon(QStringLiteral("Error")).pixmap(side, side) : QPixmap());
+    errorPanel_->setText(s.errorPanelText);
+    const QStringList& entries = s.errorEntries;
+    bool same = errorList_->count() == entries.size();
+    for (int i = 0; same && i < entries.size(); ++i) same = errorList_->item(i)->text() == entries[i];
+    if (!same) {
+        errorList_->clear();
+        errorList_->addItems(entries);
+        // The newest entry scrolled into view, none left selected or current.
+        if (errorList_->count() > 0) errorList_->scrollToItem(errorList_->item(errorList_->count() - 1));
+        errorList_->setCurrentRow(-1);
+    }
+}
+
+void frmMain::applyPlacement()
+{
+    const Placement& p = logic_.state().placement;
+    applied_ = p;
+    move(twipsToPixels(static_cast<int>(p.left)), twipsToPixels(static_cast<int>(p.top)));
+    resize(twipsToPixels(static_cast<int>(p.width)), twipsToPixels(static_cast<int>(p.height)));
+}
+
+QString frmMain::errorPanelText() const
+{
+    return errorPanel_->text();
+}
+
+void frmMain::showRelayWindow()
+{
+    frmError window(state_, this);
+    window.exec();
+}
+
+void frmMain::showAbout()
+{
+    frmAbout about(state_, componentVersion_ ? componentVersion_() : QString(), this);
+    about.exec();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && (watched == toolbar_ || watched->parent() == toolbar_))
+        logic_.tbToolBar_MouseDown(static_cast<QMouseEvent*>(event)->modifiers() == Qt::ShiftModifier);
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == statusPanel_ || watched == errorPanel_))
+        logic_.sbStatusBar_PanelDblClick(static_cast<QLabel*>(watched)->text());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    if (logic_.MDIForm_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    const Placement current{static_cast<double>(pixelsToTwips(x())), static_cast<double>(pixelsToTwips(y())),
+                            static_cast<double>(pixelsToTwips(width())), static_cast<double>(pixelsToTwips(height()))};
+    logic_.MDIForm_Unload(current, isMinimized());
+    event->accept();
+}
+
+} // namespace qoma::gui

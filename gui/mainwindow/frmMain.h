@@ -1,0 +1,82 @@
+#pragma once
+// The main window's form: the menu bar and the toolbar built from the entry
+// tables, the MDI area for the child windows, the status box (error list,
+// its clear button, the power-stage lamp) and the two-panel status bar, all
+// drawn from MainWindowLogic's state; each event goes to the logic in one
+// line. The placement is the logic's, in twips.
+
+#include "mainwindow/MainWindowLogic.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QCheckBox;
+class QListWidget;
+class QMenu;
+class QMdiArea;
+class QToolBar;
+
+namespace qoma::gui {
+
+struct AppState;
+class frmProgress;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // The about box's component version text.
+    frmMain(AppState& state, MainWindowLogic& logic, std::function<QString()> componentVersion = {});
+    ~frmMain() override;
+
+    MainWindowLogic& logic() { return logic_; }
+    frmProgress& progressForm() { return *progress_; }
+    QMdiArea& mdiArea() { return *mdiArea_; }
+    // A menu entry or toolbar button (by key); null when there is none.
+    QAction* entry(const QString& name) const { return entries_.value(name); }
+    QAction* button(const QString& key) const { return buttons_.value(key); }
+    // The second status panel's text.
+    QString errorPanelText() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void buildStatusBox();
+    void connectEntry(QAction* action, const QString& name);
+    void listChildWindows(QMenu& windowMenu);
+    // 0 cascade, 1 one above the other, 2 side by side, 3 the icons.
+    void arrange(int code);
+    void render();
+    void applyPlacement();
+    void showRelayWindow();
+    void showAbout();
+
+    AppState& state_;
+    MainWindowLogic& logic_;
+    std::function<QString()> componentVersion_;
+    QHash<QString, QAction*> entries_;
+    QHash<QString, QAction*> buttons_;
+    QList<QAction*> childWindowEntries_;
+    QMdiArea* mdiArea_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    QCheckBox* withComponent_ = nullptr;
+    QCheckBox* forceComDialog_ = nullptr;
+    QListWidget* errorList_ = nullptr;
+    QLabel* lamp_ = nullptr;
+    QLabel* enableLabel_ = nullptr;
+    QLabel* statusPanel_ = nullptr;
+    QLabel* errorIcon_ = nullptr;
+    QLabel* errorPanel_ = nullptr;
+    frmProgress* progress_ = nullptr;
+    // The placement last applied; the logic's changes at load move the window.
+    Placement applied_{-1, -1, -1, -1};
+};
+
+} // namespace qoma::gui
