@@ -12,7 +12,6 @@ inline constexpr int kInterfaceNotInitialised = 3164; // "Fieldbus interface can
 inline constexpr int kOwnLinksNotAvailable = 3710;
 inline constexpr int kDescriptionFileMissing = 3711; // followed by the expected path
 inline constexpr int kParametersNotRead = 3712;      // followed by the failed read
-inline constexpr int kWarning = 3004;                // "WARNING"
 inline constexpr int kUseDoubleClickToClear = 3557;  // "[Use double-click to clear this display!]"
 inline constexpr int kForceActive = 3595;            // "Attention: FORCE is active." and the question
 inline constexpr int kConnectToolTipRs485 = 3655;    // "ModbusRS485-Connection..."

@@ -103,6 +103,12 @@ MainWindowLogic& Program::loadMainWindow()
     });
     mainWindow_->setConnectCommand(connectCommand_.get());
     mainWindow_->setDrive(parameters_.get(), link_.get());
+    ParameterFileCommands& files = *parameterFileCommands_;
+    mainWindow_->setCommand(QStringLiteral("mnuFileOpen"), [&files] { files.open(); });
+    mainWindow_->setCommand(QStringLiteral("mnuFileSave"), [&files] { files.save(); });
+    mainWindow_->setCommand(QStringLiteral("mnuFileSaveAs"), [&files] { files.saveAs(); });
+    mainWindow_->setCommand(QStringLiteral("mnuFileExport"), [&files] { files.exportParameters(); });
+    mainWindow_->setCommand(QStringLiteral("mnuFilePrint"), [&files] { files.printParameters(); });
     // Stored before the load: an automatic connect runs inside it.
     state_.gMainForm = mainWindow_.get();
     mainWindow_->MDIForm_Load();

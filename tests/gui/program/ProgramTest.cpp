@@ -6,9 +6,11 @@
 #include "params/ParaListe.h"
 #include "program/Program.h"
 #include "params/parameter.h"
+#include "support/ScriptedFileDialogs.h"
 #include "support/TestSettings.h"
 #include "support/TestState.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -86,6 +88,31 @@ TEST(Program, AParameterFileNamedOnTheCommandLineOpensAtStart)
     EXPECT_EQ(start->wertGeraet, 1474);
 }
 
+TEST(Program, TheFileMenuOpensAParameterFile)
+{
+    TestSettings::clear();
+    TestState test;
+    const QString samples = QStringLiteral(QOMA_SOURCE_DIR "/gui/data");
+    ASSERT_TRUE(QDir(test.state.programFolder).mkpath(QStringLiteral("database")));
+    ASSERT_TRUE(QFile::copy(samples + QStringLiteral("/database/qoma212490_00260.gdb"),
+                            test.state.programFolder + QStringLiteral("/database/qoma212490_00260.gdb")));
+    const QString file = test.state.programFolder + QStringLiteral("/servo.qrx");
+    ASSERT_TRUE(QFile::copy(samples + QStringLiteral("/samples/qoma212490_00260.qrx"), file));
+
+    ScriptedFileDialogs dialogs;
+    dialogs.answers = {file};
+    Program::Options options = testOptions(test);
+    options.fileDialogs = &dialogs;
+    Program program(std::move(options));
+    program.loadMainWindow();
+    program.mainForm()->findChild<QAction*>(QStringLiteral("mnuFileOpen"))->trigger();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_FALSE(dialogs.asked[0].save);
+    EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
+    EXPECT_EQ(test.state.gParameterFileName, file);
+    EXPECT_TRUE(test.state.gParameterListValid);
+}
+
 TEST(Program, MenuEntriesWaitingForTheirWindowsSaySo)
 {
     TestSettings::clear();
@@ -96,8 +123,7 @@ TEST(Program, MenuEntriesWaitingForTheirWindowsSaySo)
     // it its command; until then it says in the status line that it is not
     // available yet.
     const QStringList waitingForTheirWindows = {
-        "mnuFileOpen",           "mnuFileSave",           "mnuFileSaveAs",       "mnuFileExport",
-        "mnuFilePrint",          "mnuEditCut",            "mnuEditCopy",         "mnuEditPaste",
+        "mnuEditCut",            "mnuEditCopy",         "mnuEditPaste",
         "mnuConnectionOptions",  "mnuParaFenster",        "mnuParaSendGruppe",   "mnuParaReceiveGruppe",
         "mnuParaSendAll",        "mnuParaReceiveAll",     "mnuParaEeprom",       "mnuWerkseintellungen",
         "mnuParaReset",          "mnuCtrlParaReset",      "mnuFktBetriebsarten", "mnuAufzeichnung",

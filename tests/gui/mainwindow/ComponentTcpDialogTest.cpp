@@ -58,9 +58,9 @@ QWidget* dialogControl(QDialog& dialog, int id)
     return nullptr;
 }
 
-class ComponentTcpTest : public RegisteredTcpDrive, public ProgramFixture {};
+class ComponentTcpDialogTest : public RegisteredTcpDrive, public ProgramFixture {};
 
-TEST_F(ComponentTcpTest, TheMenusModbusTcpConnectsThroughTheComponentsDialog)
+TEST_F(ComponentTcpDialogTest, TheMenusModbusTcpConnectsThroughTheComponentsDialog)
 {
     if (!tcp) GTEST_SKIP() << whyNoDrive;
     ASSERT_TRUE(component.registered());
