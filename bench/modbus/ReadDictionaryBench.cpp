@@ -1,6 +1,6 @@
 // Our Modbus protocols reading the bench dictionary: RTU through rtulink on a
 // pseudo-terminal at 38400 baud with line timing on, TCP through the Ethernet
-// transport. RTU reports the ratio of the time taken to the line's floor:
+// transport (the client that TcpSideBySideBench drives). RTU reports the ratio of the time taken to the line's floor:
 // every request and reply at 11 bits a character plus the 3.5-character
 // silence after each exchange (the drive models exactly that).
 #include "BenchDictionary.h"
@@ -98,29 +98,35 @@ void readDictionaryRtu(benchmark::State& state)
     protocol.closeInterface();
 }
 
-void readDictionaryTcp(benchmark::State& state, const qoma::testing::PeerProcess* drive)
+namespace {
+
+class OurTcpClient final : public DictionaryClient {
+public:
+    OurTcpClient() : protocol_(0) {}
+    ~OurTcpClient() override { protocol_.closeInterface(); }
+    bool open()
+    {
+        setModuleDirectoryOverride(WString(QOMA_PROGRAM_DIR "/"));
+        auto transport = std::make_shared<HardwareInterfaceEthernet>();
+        GenericParameters address;
+        address.setString(0, WString(kTcpAddress));
+        transport->setParameters(address);
+        protocol_.setHardwareInterface(transport);
+        return protocol_.openInterface(1) == 1;
+    }
+    bool readAll() override { return qoma::bench::readAll(protocol_); }
+
+private:
+    FieldbusProtocolModbusTcp protocol_;
+};
+
+} // namespace
+
+std::unique_ptr<DictionaryClient> connectOurTcpClient()
 {
-    if (!drive->ready()) {
-        state.SkipWithError(("no drive: " + drive->output()).c_str());
-        return;
-    }
-    setModuleDirectoryOverride(WString(QOMA_PROGRAM_DIR "/"));
-    auto transport = std::make_shared<HardwareInterfaceEthernet>();
-    GenericParameters address;
-    address.setString(0, WString(kTcpAddress));
-    transport->setParameters(address);
-    FieldbusProtocolModbusTcp protocol(0);
-    protocol.setHardwareInterface(transport);
-    if (protocol.openInterface(1) != 1) {
-        state.SkipWithError("cannot connect");
-        return;
-    }
-    ReadMeter meter;
-    if (meter.timeRounds(state, [&] { return readAll(protocol); })) {
-        meter.reportRate(state);
-        meter.reportCpu(state);
-    }
-    protocol.closeInterface();
+    auto client = std::make_unique<OurTcpClient>();
+    if (!client->open()) return nullptr;
+    return client;
 }
 
 } // namespace qoma::bench

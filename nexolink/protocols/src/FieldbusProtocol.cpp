@@ -158,10 +158,9 @@ int32_t FieldbusProtocol::sendData(int32_t, int32_t, int32_t, const uint8_t*, in
 
 TransportResult FieldbusProtocol::exchangeWithTransport(const GenericParameters& request, GenericParameters& answer)
 {
-    const auto transport = getHardwareInterface();
-    if (!transport) return TransportResult::failed();
-    std::lock_guard lock(exchangeMutex_);
-    return transport->exchange(request, answer);
+    return underExchangeLock([&](HardwareInterface* transport) {
+        return transport ? transport->exchange(request, answer) : TransportResult::failed();
+    });
 }
 
 int32_t FieldbusProtocol::sendProtocol(const GenericParameters& request, GenericParameters& answer)
