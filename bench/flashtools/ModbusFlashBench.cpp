@@ -10,6 +10,7 @@
 // the 3.5-character silence after each exchange, plus the sequence's pauses
 // (20 ms after the flash request, after the jump into the flash API and
 // between two erase-state queries). Goal for ours: at most 1.10.
+#include "RtuLine.h"
 #include "SRecordText.h"
 #include "SideBySide.h"
 #include "fixtures/TempFolder.h"
@@ -22,10 +23,7 @@
 #include "flashtools/FlashState.h"
 #include "flashtools/flashprotocol/FlashProtocolModbusRtu.h"
 #include "flashtools/flashprotocol/FlashTelegramCodes.h"
-#include "hardware/serial/HardwareInterfaceModbusRs485Dll.h"
 #include "protocols/modbus/FieldbusProtocolModbusRtu.h"
-#include "qoma/sim/DriveCore.h"
-#include "qoma/sim/RtuFrontEnd.h"
 
 #include <benchmark/benchmark.h>
 #include <modbus/modbus.h>
@@ -103,18 +101,9 @@ double floorSeconds(const SegmentList& api, const SegmentList& firmware, unsigne
     return chars * 11.0 / kBaud + pauses;
 }
 
-// A drive with its flash target, on a line with its timing.
-struct FlashDrive {
-    FlashDrive()
-    {
-        drive.setFlashEraseTimePerSection(std::chrono::milliseconds(0));
-        qoma::sim::RtuSettings settings;
-        settings.baud = kBaud;
-        settings.lineTiming = true;
-        rtu = std::make_unique<qoma::sim::RtuFrontEnd>(drive, settings);
-    }
-    qoma::sim::DriveCore drive;
-    std::unique_ptr<qoma::sim::RtuFrontEnd> rtu;
+// A drive with its flash target, on a line with its timing; it erases at once.
+struct FlashDrive : qoma::bench::TimedRtuDrive {
+    FlashDrive() : TimedRtuDrive(kBaud) { drive.setFlashEraseTimePerSection(std::chrono::milliseconds(0)); }
 };
 
 // One download by our flash process; false when it did not finish.
@@ -212,18 +201,10 @@ void BM_Flash256kBesideLibmodbus(benchmark::State& state)
     qoma::testing::PortFolder ports;
     FlashDrive ours, theirs;
     ports.link(kCom, ours.rtu->devicePath());
-    HardwareInterfaceModbusRs485Dll prototype;
-    std::vector<std::shared_ptr<HardwareInterface>> list;
-    prototype.getAvailableInterfaces(list);
-    const auto found = std::find_if(list.begin(), list.end(), [](const auto& i) { return i->getUniqueId() == kCom; });
-    if (found == list.end()) return state.SkipWithError("COM port not listed");
-    GenericParameters format;
-    format.setString(0, corvane::WString("N"));
-    format.setString(2, corvane::WString("1"));
-    (*found)->setParameters(format);
-    (*found)->setBaudrate(kBaud);
+    const auto transport = qoma::bench::rtuTransport(kCom, kBaud);
+    if (!transport) return state.SkipWithError("COM port not listed");
     FieldbusProtocolModbusRtu fieldbus(0);
-    fieldbus.setHardwareInterface(*found);
+    fieldbus.setHardwareInterface(transport);
     if (fieldbus.openInterface(1) != 1) return state.SkipWithError("cannot open the line");
     FlashProtocolModbusRtu flashProtocol(fieldbus, 1);
 

@@ -4,10 +4,9 @@
 // batches of about half a second. Per batch: the time per transaction over the
 // line's floor (ratio), the calling thread's CPU time per transaction (cpu_us)
 // and rtulink's CPU over libmodbus's of the neighbouring batch (cpu_ratio).
+#include "RtuLine.h"
 #include "SideBySide.h"
 #include "fixtures/rtu/PortFolder.h"
-#include "qoma/sim/DriveCore.h"
-#include "qoma/sim/RtuFrontEnd.h"
 #include "rtulink/rtulink.h"
 
 #include <benchmark/benchmark.h>
@@ -39,18 +38,6 @@ double floorSeconds(double baud)
     return (kRequestBytes + kReplyBytes + 3.5) * 11.0 / baud;
 }
 
-struct SimulatedLine {
-    explicit SimulatedLine(std::uint32_t baud)
-    {
-        qoma::sim::RtuSettings settings;
-        settings.baud = baud;
-        settings.lineTiming = true;
-        rtu = std::make_unique<qoma::sim::RtuFrontEnd>(drive, settings);
-    }
-    qoma::sim::DriveCore drive;
-    std::unique_ptr<qoma::sim::RtuFrontEnd> rtu;
-};
-
 struct Batch {
     double ratioToFloor = 0;
     double cpuMicroseconds = 0; // per transaction
@@ -72,7 +59,7 @@ void BM_RtulinkBesideLibmodbus(benchmark::State& state)
 {
     const auto baud = static_cast<std::uint32_t>(state.range(0));
     qoma::testing::PortFolder ports;
-    SimulatedLine ours(baud), theirs(baud);
+    qoma::bench::TimedRtuDrive ours(baud), theirs(baud);
     ports.link(kCom, ours.rtu->devicePath());
     if (mbOpen(kCom, baud, 0)) return state.SkipWithError("mbOpen failed");
     modbus_t* ctx = modbus_new_rtu(theirs.rtu->devicePath().c_str(), static_cast<int>(baud), 'N', 8, 1);
@@ -88,7 +75,8 @@ void BM_RtulinkBesideLibmodbus(benchmark::State& state)
     const std::function<bool()> libmodbusRead = [&] {
         return modbus_read_registers(ctx, kRegister, 2, registers) == 2;
     };
-    const int n = std::max(20, static_cast<int>(std::chrono::duration<double>(kBatchTime).count() / floorSeconds(baud)));
+    const int n =
+        std::max(20, static_cast<int>(std::chrono::duration<double>(kBatchTime).count() / floorSeconds(baud)));
     SideBySide figures;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round) {

@@ -19,18 +19,17 @@
 #include "fixtures/TempFolder.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "hardware/ethernet/HardwareInterfaceEthernet.h"
-#include "hardware/serial/HardwareInterfaceModbusRs485Dll.h"
 #include "protocols/modbus/FieldbusProtocolModbusRtu.h"
 #include "protocols/modbus/FieldbusProtocolModbusTcp.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"
 #include "qoma/sim/TcpFrontEnd.h"
 #include "typelib/Nexolink.h"
+#include "RtuLine.h"
 #include "SideBySide.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -221,25 +220,15 @@ public:
 };
 
 // The drive with a 16 kB recorder on a line with its timing, linked as COMn.
-struct RtuDrive {
-    RtuDrive()
+struct RtuDrive : qoma::bench::TimedRtuDrive {
+    RtuDrive() : TimedRtuDrive(kBaud, kUnit)
     {
         setModuleDirectoryOverride(corvane::WString(QOMA_PROGRAM_DIR "/"));
         drive.setRecorderBlockBytes(kBlockBytes);
         drive.setRecorderData(std::vector<std::uint8_t>(kRecorderBytes, 0xA5));
-        ports.link(kCom, rtu.devicePath());
-    }
-    static qoma::sim::RtuSettings settings()
-    {
-        qoma::sim::RtuSettings line;
-        line.address = kUnit;
-        line.baud = kBaud;
-        line.lineTiming = true;
-        return line;
+        ports.link(kCom, rtu->devicePath());
     }
     qoma::testing::PortFolder ports;
-    qoma::sim::DriveCore drive;
-    qoma::sim::RtuFrontEnd rtu{drive, settings()};
 };
 
 // The protocol's own upload loop on the line the COM device opened (the
@@ -273,18 +262,10 @@ void rtuUploadSideBySide(benchmark::State& state)
                qoma::com::pumpUntil([&] { return sink.finished; }, std::chrono::seconds(120)) && sink.result == 0;
     };
 
-    HardwareInterfaceModbusRs485Dll prototype;
-    std::vector<std::shared_ptr<HardwareInterface>> list;
-    prototype.getAvailableInterfaces(list);
-    const auto found = std::find_if(list.begin(), list.end(), [](const auto& i) { return i->getUniqueId() == kCom; });
-    if (found == list.end()) return state.SkipWithError("COM port not listed");
-    GenericParameters format;
-    format.setString(0, corvane::WString("N"));
-    format.setString(2, corvane::WString("1"));
-    (*found)->setParameters(format);
-    (*found)->setBaudrate(kBaud);
+    const auto transport = qoma::bench::rtuTransport(kCom, kBaud);
+    if (!transport) return state.SkipWithError("COM port not listed");
     FieldbusProtocolModbusRtu protocol(0);
-    protocol.setHardwareInterface(*found);
+    protocol.setHardwareInterface(transport);
     // Opens the same port again with the same settings.
     if (protocol.openInterface(kUnit) != 1) return state.SkipWithError("cannot open the line");
 

@@ -118,7 +118,8 @@ void RtuPort::waitSilentInterval()
     const auto until = lastActivity_ + silentInterval_;
     while (now < until) now = Clock::now();
     if (measuredWait_.load() == 0)
-        measuredWait_.store(static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count()));
+        measuredWait_.store(
+            static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count()));
 }
 
 MbText RtuPort::send(const std::uint8_t* bytes, std::size_t count, bool* shortWrite)

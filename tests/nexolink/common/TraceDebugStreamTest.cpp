@@ -104,4 +104,3 @@ TEST_F(DebugStreamTest, FailedStandardErrorIsReported)
     close(saved);
     EXPECT_FALSE(result);
 }
-

@@ -162,8 +162,7 @@ TransportResult HardwareInterfaceEthernet::transfer(const GenericParameters& req
     if (!sendAllLocked(request.getData())) return TransportResult::failed(kSendFailed);
     uint8_t buffer[kMaxAnswerBytes];
     std::size_t length = 0;
-    if (const int32_t failed = receiveAnswerLocked(buffer, length); failed != 0)
-        return TransportResult::failed(failed);
+    if (const int32_t failed = receiveAnswerLocked(buffer, length); failed != 0) return TransportResult::failed(failed);
     // The bag keeps its buffer from one exchange to the next.
     answer.getData().assign(buffer, buffer + length);
     return TransportResult::answered();

@@ -363,8 +363,8 @@ int32_t FieldbusProtocolModbusBase::sendData(int32_t address, int32_t index, int
     uint8_t registers[kMaxDataLength + 1] = {};
     if (length > 0) std::memcpy(registers, data, static_cast<std::size_t>(length));
     const std::size_t registerBytes = std::max<std::size_t>(4, (static_cast<std::size_t>(length) + 1) / 2 * 2);
-    const auto exchange = transact(
-        ModbusRequest::writeRegisters(unitOf(address), static_cast<uint16_t>(registerNumber), registers, registerBytes));
+    const auto exchange = transact(ModbusRequest::writeRegisters(unitOf(address), static_cast<uint16_t>(registerNumber),
+                                                                 registers, registerBytes));
     Access access;
     if (exchange.ok()) {
         CORVANE_TRACE_LINE(corvane::TraceInfo,
