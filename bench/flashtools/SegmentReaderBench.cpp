@@ -6,13 +6,12 @@
 #include "flashtools/FlashData.h"
 #include "flashtools/FlashDataFactory.h"
 #include "flashtools/MotoSFormSegmentReader.h"
+#include "SRecordText.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <istream>
 #include <streambuf>
 #include <string>
@@ -21,31 +20,8 @@
 namespace {
 
 constexpr std::size_t kTextBytes = 4u << 20;
-constexpr int kRecordBytes = 32;
-
-// Header lines, then S3 records of consecutive word addresses from 0x10000.
-std::string firmwareText()
-{
-    std::string text = "#FILE=bench\n#VERS=3F2\n#PROG=64\n#KOMP=A\n#DATE=2024-06-11\n#FAPI=X1\n";
-    std::mt19937 random(7);
-    uint32_t address = 0x10000;
-    char line[96];
-    while (text.size() < kTextBytes) {
-        const int count = 4 + kRecordBytes + 1;
-        int n = std::snprintf(line, sizeof line, "S3%02X%08X", count, address);
-        unsigned sum = static_cast<unsigned>(count) + (address >> 24) + ((address >> 16) & 0xFF) +
-                       ((address >> 8) & 0xFF) + (address & 0xFF);
-        for (int i = 0; i < kRecordBytes; ++i) {
-            const unsigned byte = random() & 0xFF;
-            n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), "%02X", byte);
-            sum += byte;
-        }
-        std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), "%02X\n", ~sum & 0xFF);
-        text += line;
-        address += kRecordBytes / 2;
-    }
-    return text;
-}
+// 32 data bytes take a record line of 79 characters.
+constexpr std::size_t kDataBytes = kTextBytes / 79 * 32;
 
 // The text as a stream, without a copy of it.
 class TextBuffer : public std::streambuf {
@@ -59,7 +35,7 @@ public:
 
 const std::string& text()
 {
-    static const std::string value = firmwareText();
+    static const std::string value = qoma::bench::sRecordText(kDataBytes, 0x10000, qoma::bench::kFirmwareHeader);
     return value;
 }
 

@@ -1,9 +1,9 @@
 // Reads every object of a 300-object dictionary from the simulated drive:
 // over Modbus RTU (rtulink on a pseudo-terminal), and over Modbus TCP on
-// loopback port 502 through our client and through libmodbus. The drive of
-// the TCP runs serves both clients from a process of its own, so the CPU
-// counters (getrusage of this process, per object read) count the client
-// side only; the kernel's loopback work falls to both clients alike.
+// loopback port 502 through our client and through libmodbus side by side.
+// The drive of the TCP runs serves both clients from a process of its own, so
+// the CPU figures (getrusage of this process, per object read) count the
+// client side only; the kernel's loopback work falls to both clients alike.
 #include "Benchmarks.h"
 #include "DriveProcess.h"
 
@@ -21,16 +21,11 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3)
         ->UseRealTime();
-    benchmark::RegisterBenchmark("BM_ReadDictionaryTcp", readDictionaryTcp, drive.get())
+    benchmark::RegisterBenchmark("BM_ReadDictionaryTcpBesideLibmodbus", readDictionaryTcpBesideLibmodbus, drive.get())
         ->Unit(benchmark::kMillisecond)
-        ->MinTime(2.0)
-        ->UseRealTime()
-        ->MeasureProcessCPUTime();
-    benchmark::RegisterBenchmark("BM_ReadDictionaryTcpLibmodbus", readDictionaryLibmodbus, drive.get())
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(2.0)
-        ->UseRealTime()
-        ->MeasureProcessCPUTime();
+        ->Iterations(1)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_ReadOverMemory", readOverMemory);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -4,7 +4,6 @@
 // read (function 3), high word first.
 #include "BenchDictionary.h"
 #include "Benchmarks.h"
-#include "ReadMeter.h"
 #include "protocols/modbus/FieldbusProtocolModbusBase.h"
 
 #include <modbus/modbus.h>
@@ -22,47 +21,49 @@ int objectRegister(int index, int subindex)
     return static_cast<int>(number);
 }
 
-bool readAll(modbus_t* ctx)
-{
-    const int selectRegister =
-        objectRegister(qoma::sim::DriveCore::kIndirectIndex, qoma::sim::DriveCore::kIndirectSelect);
-    for (int i = 0; i < kIndexes; ++i) {
-        const int index = kFirstIndex + i;
-        for (int s = 1; s <= kSubindexes; ++s) {
-            if (index > FieldbusProtocolModbusBase::kLastDirectIndex) {
-                const uint16_t selection[2] = {static_cast<uint16_t>(s), static_cast<uint16_t>(index)};
-                if (modbus_write_registers(ctx, selectRegister, 2, selection) != 2) return false;
-            }
-            uint16_t words[2] = {};
-            if (modbus_read_registers(ctx, objectRegister(index, s), 2, words) != 2 ||
-                static_cast<int32_t>(uint32_t{words[0]} << 16 | words[1]) != expectedValue(i, s))
-                return false;
-        }
+class LibmodbusClient final : public DictionaryClient {
+public:
+    explicit LibmodbusClient(modbus_t* ctx) : ctx_(ctx) {}
+    ~LibmodbusClient() override
+    {
+        modbus_close(ctx_);
+        modbus_free(ctx_);
     }
-    return true;
-}
+    bool readAll() override
+    {
+        const int selectRegister =
+            objectRegister(qoma::sim::DriveCore::kIndirectIndex, qoma::sim::DriveCore::kIndirectSelect);
+        for (int i = 0; i < kIndexes; ++i) {
+            const int index = kFirstIndex + i;
+            for (int s = 1; s <= kSubindexes; ++s) {
+                if (index > FieldbusProtocolModbusBase::kLastDirectIndex) {
+                    const uint16_t selection[2] = {static_cast<uint16_t>(s), static_cast<uint16_t>(index)};
+                    if (modbus_write_registers(ctx_, selectRegister, 2, selection) != 2) return false;
+                }
+                uint16_t words[2] = {};
+                if (modbus_read_registers(ctx_, objectRegister(index, s), 2, words) != 2 ||
+                    static_cast<int32_t>(uint32_t{words[0]} << 16 | words[1]) != expectedValue(i, s))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    modbus_t* ctx_;
+};
 
 } // namespace
 
-void readDictionaryLibmodbus(benchmark::State& state, const qoma::testing::PeerProcess* drive)
+std::unique_ptr<DictionaryClient> connectLibmodbusClient()
 {
-    if (!drive->ready()) {
-        state.SkipWithError(("no drive: " + drive->output()).c_str());
-        return;
-    }
     modbus_t* ctx = modbus_new_tcp(kTcpAddress, 502);
-    if (!ctx || modbus_set_slave(ctx, kUnit) != 0 || modbus_connect(ctx) != 0) {
-        state.SkipWithError("libmodbus cannot connect");
-        if (ctx) modbus_free(ctx);
-        return;
+    if (!ctx) return nullptr;
+    if (modbus_set_slave(ctx, kUnit) != 0 || modbus_connect(ctx) != 0) {
+        modbus_free(ctx);
+        return nullptr;
     }
-    ReadMeter meter;
-    if (meter.timeRounds(state, [&] { return readAll(ctx); })) {
-        meter.reportRate(state);
-        meter.reportCpu(state);
-    }
-    modbus_close(ctx);
-    modbus_free(ctx);
+    return std::make_unique<LibmodbusClient>(ctx);
 }
 
 } // namespace qoma::bench

@@ -1,20 +1,18 @@
 // Our Modbus protocols reading the bench dictionary: RTU through rtulink on a
 // pseudo-terminal at 38400 baud with line timing on, TCP through the Ethernet
-// transport. RTU reports the ratio of the time taken to the line's floor:
-// every request and reply at 11 bits a character plus the 3.5-character
-// silence after each exchange (the drive models exactly that).
+// transport (the client that TcpSideBySideBench drives). RTU reports the
+// ratio of the time taken to the line's floor: every request and reply at 11
+// bits a character plus the 3.5-character silence after each exchange (the
+// drive models exactly that).
 #include "BenchDictionary.h"
 #include "Benchmarks.h"
 #include "ReadMeter.h"
+#include "RtuLine.h"
 #include "environment/ComponentFolders.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "hardware/ethernet/HardwareInterfaceEthernet.h"
-#include "hardware/serial/HardwareInterfaceModbusRs485Dll.h"
 #include "protocols/modbus/FieldbusProtocolModbusRtu.h"
 #include "protocols/modbus/FieldbusProtocolModbusTcp.h"
-#include "qoma/sim/RtuFrontEnd.h"
-
-#include <algorithm>
 
 using namespace Nexolink;
 using corvane::WString;
@@ -62,29 +60,17 @@ void readDictionaryRtu(benchmark::State& state)
 {
     setModuleDirectoryOverride(WString(QOMA_PROGRAM_DIR "/"));
     qoma::testing::PortFolder ports;
-    qoma::sim::DriveCore drive;
-    defineDictionary(drive);
-    qoma::sim::RtuSettings settings;
-    settings.baud = kBaud;
-    settings.lineTiming = true;
-    qoma::sim::RtuFrontEnd rtu(drive, settings);
-    ports.link(kCom, rtu.devicePath());
+    qoma::bench::TimedRtuDrive line(kBaud);
+    defineDictionary(line.drive);
+    ports.link(kCom, line.rtu->devicePath());
 
-    HardwareInterfaceModbusRs485Dll prototype;
-    std::vector<std::shared_ptr<HardwareInterface>> list;
-    prototype.getAvailableInterfaces(list);
-    const auto found = std::find_if(list.begin(), list.end(), [](const auto& i) { return i->getUniqueId() == kCom; });
-    if (found == list.end()) {
+    const auto transport = rtuTransport(kCom, kBaud);
+    if (!transport) {
         state.SkipWithError("COM port not listed");
         return;
     }
-    GenericParameters line;
-    line.setString(0, WString("N"));
-    line.setString(2, WString("1"));
-    (*found)->setParameters(line);
-    (*found)->setBaudrate(kBaud);
     FieldbusProtocolModbusRtu protocol(0);
-    protocol.setHardwareInterface(*found);
+    protocol.setHardwareInterface(transport);
     if (protocol.openInterface(1) != 1) {
         state.SkipWithError("cannot open the line");
         return;
@@ -98,29 +84,35 @@ void readDictionaryRtu(benchmark::State& state)
     protocol.closeInterface();
 }
 
-void readDictionaryTcp(benchmark::State& state, const qoma::testing::PeerProcess* drive)
+namespace {
+
+class OurTcpClient final : public DictionaryClient {
+public:
+    OurTcpClient() : protocol_(0) {}
+    ~OurTcpClient() override { protocol_.closeInterface(); }
+    bool open()
+    {
+        setModuleDirectoryOverride(WString(QOMA_PROGRAM_DIR "/"));
+        auto transport = std::make_shared<HardwareInterfaceEthernet>();
+        GenericParameters address;
+        address.setString(0, WString(kTcpAddress));
+        transport->setParameters(address);
+        protocol_.setHardwareInterface(transport);
+        return protocol_.openInterface(1) == 1;
+    }
+    bool readAll() override { return qoma::bench::readAll(protocol_); }
+
+private:
+    FieldbusProtocolModbusTcp protocol_;
+};
+
+} // namespace
+
+std::unique_ptr<DictionaryClient> connectOurTcpClient()
 {
-    if (!drive->ready()) {
-        state.SkipWithError(("no drive: " + drive->output()).c_str());
-        return;
-    }
-    setModuleDirectoryOverride(WString(QOMA_PROGRAM_DIR "/"));
-    auto transport = std::make_shared<HardwareInterfaceEthernet>();
-    GenericParameters address;
-    address.setString(0, WString(kTcpAddress));
-    transport->setParameters(address);
-    FieldbusProtocolModbusTcp protocol(0);
-    protocol.setHardwareInterface(transport);
-    if (protocol.openInterface(1) != 1) {
-        state.SkipWithError("cannot connect");
-        return;
-    }
-    ReadMeter meter;
-    if (meter.timeRounds(state, [&] { return readAll(protocol); })) {
-        meter.reportRate(state);
-        meter.reportCpu(state);
-    }
-    protocol.closeInterface();
+    auto client = std::make_unique<OurTcpClient>();
+    if (!client->open()) return nullptr;
+    return client;
 }
 
 } // namespace qoma::bench

@@ -1,25 +1,35 @@
 // Read of one object (function 3, two registers) from the simulated drive with
-// line timing on, through rtulink and through libmodbus as master. Reports
-// transactions per second, the ratio of the time per transaction to the line's
-// floor, and CPU time per transaction (the "CPU" column).
+// line timing on, through rtulink and through libmodbus as master, side by
+// side: each on a line of its own at the same baud rate, in alternating
+// batches of about half a second. Per batch: the time per transaction over the
+// line's floor (ratio), the calling thread's CPU time per transaction (cpu_us)
+// and rtulink's CPU over libmodbus's of the neighbouring batch (cpu_ratio).
+#include "RtuLine.h"
+#include "SideBySide.h"
 #include "fixtures/rtu/PortFolder.h"
-#include "qoma/sim/DriveCore.h"
-#include "qoma/sim/RtuFrontEnd.h"
 #include "rtulink/rtulink.h"
 
 #include <benchmark/benchmark.h>
 #include <modbus/modbus.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+using qoma::bench::SideBySide;
 
 constexpr std::uint16_t kCom = 11;
 constexpr std::uint16_t kRegister = 1 * 256 + 1 * 2; // object 1.1
 constexpr double kRequestBytes = 8;
 constexpr double kReplyBytes = 9;
+constexpr int kRounds = 11;
+constexpr std::chrono::milliseconds kBatchTime{500};
 
 // Request and reply at 11 bits a character, plus the 3.5-character silence
 // that must separate frames.
@@ -28,90 +38,81 @@ double floorSeconds(double baud)
     return (kRequestBytes + kReplyBytes + 3.5) * 11.0 / baud;
 }
 
-struct SimulatedLine {
-    explicit SimulatedLine(std::uint32_t baud)
-    {
-        qoma::sim::RtuSettings settings;
-        settings.baud = baud;
-        settings.lineTiming = true;
-        rtu = std::make_unique<qoma::sim::RtuFrontEnd>(drive, settings);
-        ports.link(kCom, rtu->devicePath());
-    }
-    qoma::testing::PortFolder ports;
-    qoma::sim::DriveCore drive;
-    std::unique_ptr<qoma::sim::RtuFrontEnd> rtu;
+struct Batch {
+    double ratioToFloor = 0;
+    double cpuMicroseconds = 0; // per transaction
 };
 
-void report(benchmark::State& state, std::chrono::steady_clock::duration elapsed, double baud)
+// Runs n transactions; nothing when one failed.
+std::optional<Batch> runBatch(int n, double baud, const std::function<bool()>& transaction)
 {
-    const double perTransaction =
-        std::chrono::duration<double>(elapsed).count() / static_cast<double>(state.iterations());
-    state.SetItemsProcessed(state.iterations());
-    state.counters["floor_us"] = floorSeconds(baud) * 1e6;
-    state.counters["ratio_to_floor"] = perTransaction / floorSeconds(baud);
+    const auto cpuBefore = qoma::bench::threadCpu();
+    const auto start = Clock::now();
+    for (int i = 0; i < n; ++i)
+        if (!transaction()) return std::nullopt;
+    const std::chrono::duration<double> wall = Clock::now() - start;
+    const auto cpu = qoma::bench::threadCpu() - cpuBefore;
+    return Batch{wall.count() / n / floorSeconds(baud), cpu.count() / n * 1e6};
 }
 
-void BM_RtulinkRead(benchmark::State& state)
+void BM_RtulinkBesideLibmodbus(benchmark::State& state)
 {
     const auto baud = static_cast<std::uint32_t>(state.range(0));
-    SimulatedLine line(baud);
-    if (mbOpen(kCom, baud, 0)) {
-        state.SkipWithError("mbOpen failed");
-        return;
+    qoma::testing::PortFolder ports;
+    qoma::bench::TimedRtuDrive ours(baud), theirs(baud);
+    ports.link(kCom, ours.rtu->devicePath());
+    if (mbOpen(kCom, baud, 0)) return state.SkipWithError("mbOpen failed");
+    modbus_t* ctx = modbus_new_rtu(theirs.rtu->devicePath().c_str(), static_cast<int>(baud), 'N', 8, 1);
+    if (!ctx || modbus_set_slave(ctx, 1) != 0 || modbus_connect(ctx) != 0) {
+        if (ctx) modbus_free(ctx);
+        mbClose();
+        return state.SkipWithError("libmodbus set-up failed");
     }
     std::uint32_t word = 0;
     std::uint16_t diagnostic = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        if (mbReadObj(1, kRegister, 2, &word, &diagnostic)) {
-            state.SkipWithError("mbReadObj failed");
-            break;
-        }
-        benchmark::DoNotOptimize(word);
-    }
-    report(state, std::chrono::steady_clock::now() - start, baud);
-    mbClose();
-}
-
-void BM_LibmodbusRead(benchmark::State& state)
-{
-    const auto baud = static_cast<int>(state.range(0));
-    SimulatedLine line(static_cast<std::uint32_t>(baud));
-    modbus_t* ctx = modbus_new_rtu(line.rtu->devicePath().c_str(), baud, 'N', 8, 1);
-    if (!ctx || modbus_set_slave(ctx, 1) != 0 || modbus_connect(ctx) != 0) {
-        state.SkipWithError("libmodbus set-up failed");
-        if (ctx) modbus_free(ctx);
-        return;
-    }
+    const std::function<bool()> rtulinkRead = [&] { return mbReadObj(1, kRegister, 2, &word, &diagnostic) == nullptr; };
     std::uint16_t registers[2] = {};
-    const auto start = std::chrono::steady_clock::now();
+    const std::function<bool()> libmodbusRead = [&] {
+        return modbus_read_registers(ctx, kRegister, 2, registers) == 2;
+    };
+    const int n =
+        std::max(20, static_cast<int>(std::chrono::duration<double>(kBatchTime).count() / floorSeconds(baud)));
+    SideBySide figures;
     for (auto _ : state) {
-        if (modbus_read_registers(ctx, kRegister, 2, registers) != 2) {
-            state.SkipWithError("modbus_read_registers failed");
-            break;
+        for (int round = 0; round < kRounds; ++round) {
+            // Who goes first changes every round.
+            const bool rtulinkFirst = round % 2 == 0;
+            std::optional<Batch> a = runBatch(n, baud, rtulinkFirst ? rtulinkRead : libmodbusRead);
+            std::optional<Batch> b = runBatch(n, baud, rtulinkFirst ? libmodbusRead : rtulinkRead);
+            if (!a || !b) {
+                state.SkipWithError("a read failed");
+                break;
+            }
+            const Batch& rtulink = rtulinkFirst ? *a : *b;
+            const Batch& libmodbus = rtulinkFirst ? *b : *a;
+            figures.add("rtulink_ratio", rtulink.ratioToFloor);
+            figures.add("libmodbus_ratio", libmodbus.ratioToFloor);
+            figures.add("rtulink_cpu_us", rtulink.cpuMicroseconds);
+            figures.add("libmodbus_cpu_us", libmodbus.cpuMicroseconds);
+            figures.add("cpu_ratio", rtulink.cpuMicroseconds / libmodbus.cpuMicroseconds);
         }
-        benchmark::DoNotOptimize(registers);
     }
-    report(state, std::chrono::steady_clock::now() - start, baud);
+    state.counters["floor_us"] = floorSeconds(baud) * 1e6;
+    state.counters["per_batch"] = n;
+    figures.report(state, std::to_string(baud) + " baud");
     modbus_close(ctx);
     modbus_free(ctx);
+    mbClose();
 }
 
 } // namespace
 
-BENCHMARK(BM_RtulinkRead)
+BENCHMARK(BM_RtulinkBesideLibmodbus)
     ->Arg(19200)
     ->Arg(38400)
     ->Arg(115200)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(2.0)
-    ->UseRealTime();
-BENCHMARK(BM_LibmodbusRead)
-    ->Arg(19200)
-    ->Arg(38400)
-    ->Arg(115200)
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(2.0)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -1,15 +1,16 @@
-// The component as a client sees it, against what lies below it, in one run:
-// - tcp_read_protocol / tcp_read_com: single object reads per second over
-//   Modbus TCP, by the Modbus TCP protocol itself and through the COM
-//   client (libnexolink.so registered and created by ProgID); com_share_pct
-//   is the COM rate as a share of the protocol's (goal: at least 90 %);
-//   tcp_read_side_by_side alternates batches of both, the fairer figure on
-//   a machine whose load drifts;
-// - rtu_upload_16k: the recorder upload of 16 kB over Modbus RTU at 115200
-//   baud, the drive keeping the line's timing; ratio_to_floor is the time
-//   taken over the time the wire needs for every frame and the 3.5-character
-//   silence after each exchange (goal: at most 1.2); rtu_upload_16k_protocol
-//   is the protocol's own upload loop on the same line.
+// The component as a client sees it, against what lies below it, side by
+// side in one run (alternating batches; minimum, median and maximum of each
+// figure over the batches):
+// - tcp_read_side_by_side: single object reads over Modbus TCP, by the Modbus
+//   TCP protocol itself and through the COM client (libnexolink.so
+//   registered and created by ProgID); com_share_pct is the COM rate as a
+//   share of the protocol's in the neighbouring batch (goal: at least 95 %);
+// - rtu_upload_side_by_side: the recorder upload over Modbus RTU at 38400
+//   baud (a rate the interface offers), the drive keeping the line's timing,
+//   through COM and by the protocol's own upload loop on the same line;
+//   ratio is the time taken over the time the wire needs for every frame and
+//   the 3.5-character silence after each exchange (goal through COM: at most
+//   1.15).
 #include "com/Apartment.h"
 #include "com/Bstr.h"
 #include "com/Client.h"
@@ -18,21 +19,22 @@
 #include "fixtures/TempFolder.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "hardware/ethernet/HardwareInterfaceEthernet.h"
-#include "hardware/serial/HardwareInterfaceModbusRs485Dll.h"
 #include "protocols/modbus/FieldbusProtocolModbusRtu.h"
 #include "protocols/modbus/FieldbusProtocolModbusTcp.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"
 #include "qoma/sim/TcpFrontEnd.h"
 #include "typelib/Nexolink.h"
+#include "RtuLine.h"
+#include "SideBySide.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -45,8 +47,8 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kTcpAddress = "127.0.53.9";
 constexpr const char* kTcpAddressNumber = "154468479"; // 127.0.53.9 as its address number: 127 + 53 * 65536 + 9 * 2^24
 constexpr int kCom = 17;
-constexpr std::uint32_t kBaud = 115200;
-constexpr std::size_t kRecorderBytes = 16384;
+constexpr std::uint32_t kBaud = 38400;
+constexpr std::size_t kRecorderBytes = 8192;
 constexpr std::size_t kBlockBytes = 48; // the serial library carries at most 49 data bytes a block
 constexpr int32_t kUnit = 1;
 
@@ -115,26 +117,6 @@ std::unique_ptr<qoma::sim::TcpFrontEnd>& tcpServer()
     return server;
 }
 
-// The protocol's own rate of this run, for the COM rate's share.
-double protocolReadsPerSecond = 0;
-
-// Reads one object per iteration; items_per_second is the rate, which is
-// also returned (0 after a failed read).
-template <class Read>
-double readObjects(benchmark::State& state, Read&& read)
-{
-    const auto start = Clock::now();
-    for (auto _ : state) {
-        if (!read()) {
-            state.SkipWithError("a read failed");
-            return 0;
-        }
-    }
-    state.SetItemsProcessed(state.iterations());
-    const std::chrono::duration<double> taken = Clock::now() - start;
-    return static_cast<double>(state.iterations()) / taken.count();
-}
-
 // The protocol connected to the TCP drive directly; false (and the
 // benchmark skipped) when it cannot be.
 bool openTcpProtocol(benchmark::State& state, FieldbusProtocolModbusTcp& protocol)
@@ -149,31 +131,6 @@ bool openTcpProtocol(benchmark::State& state, FieldbusProtocolModbusTcp& protoco
     return true;
 }
 
-void tcpReadProtocol(benchmark::State& state)
-{
-    FieldbusProtocolModbusTcp protocol(0);
-    if (!openTcpProtocol(state, protocol)) return;
-    protocolReadsPerSecond = readObjects(state, [&] {
-        int32_t value = 0;
-        return protocol.readParameter(kUnit, 4, 40, 1, value) == 1 && value == 7;
-    });
-    protocol.closeInterface();
-}
-
-void tcpReadCom(benchmark::State& state)
-{
-    if (!tcpServer()) return state.SkipWithError("no Modbus TCP drive (port 502)");
-    std::string whyNot;
-    auto device = client().connect("ModbusTCP", whyNot);
-    if (!device) return state.SkipWithError(whyNot.c_str());
-    const double rate = readObjects(state, [&] {
-        LONG value = 0;
-        return device->get_Parameter(4, 40, 1, &value) == S_OK && value == 7;
-    });
-    if (protocolReadsPerSecond > 0) state.counters["com_share_pct"] = 100.0 * rate / protocolReadsPerSecond;
-    client().bus.reset();
-}
-
 // Both roads in alternating batches of reads, so that a load that drifts
 // during the run weighs on both alike.
 void tcpReadSideBySide(benchmark::State& state)
@@ -183,28 +140,42 @@ void tcpReadSideBySide(benchmark::State& state)
     std::string whyNot;
     auto device = client().connect("ModbusTCP", whyNot);
     if (!device) return state.SkipWithError(whyNot.c_str());
-    constexpr int kBatch = 2000;
-    std::chrono::duration<double> protocolTime{0}, comTime{0};
-    for (auto _ : state) {
-        auto start = Clock::now();
+    constexpr int kRounds = 21;
+    constexpr int kBatch = 40000;
+    const auto protocolBatch = [&] {
         for (int i = 0; i < kBatch; ++i) {
             int32_t value = 0;
-            if (protocol.readParameter(kUnit, 4, 40, 1, value) != 1 || value != 7)
-                return state.SkipWithError("a protocol read failed");
+            if (protocol.readParameter(kUnit, 4, 40, 1, value) != 1 || value != 7) return false;
         }
-        protocolTime += Clock::now() - start;
-        start = Clock::now();
+        return true;
+    };
+    const auto comBatch = [&] {
         for (int i = 0; i < kBatch; ++i) {
             LONG value = 0;
-            if (device->get_Parameter(4, 40, 1, &value) != S_OK || value != 7)
-                return state.SkipWithError("a COM read failed");
+            if (device->get_Parameter(4, 40, 1, &value) != S_OK || value != 7) return false;
         }
-        comTime += Clock::now() - start;
+        return true;
+    };
+    const auto timed = [](const auto& batch) -> std::optional<double> {
+        const auto start = Clock::now();
+        if (!batch()) return std::nullopt;
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    qoma::bench::SideBySide figures;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            const bool protocolFirst = round % 2 == 0;
+            const auto first = protocolFirst ? timed(protocolBatch) : timed(comBatch);
+            const auto second = protocolFirst ? timed(comBatch) : timed(protocolBatch);
+            if (!first || !second) return state.SkipWithError("a read failed");
+            const double protocolTime = protocolFirst ? *first : *second;
+            const double comTime = protocolFirst ? *second : *first;
+            figures.add("protocol_per_s", kBatch / protocolTime);
+            figures.add("com_per_s", kBatch / comTime);
+            figures.add("com_share_pct", 100.0 * protocolTime / comTime);
+        }
     }
-    const double reads = static_cast<double>(state.iterations()) * kBatch;
-    state.counters["protocol_per_s"] = reads / protocolTime.count();
-    state.counters["com_per_s"] = reads / comTime.count();
-    state.counters["com_share_pct"] = 100.0 * protocolTime.count() / comTime.count();
+    figures.report(state, "tcp reads");
     device.reset();
     client().bus.reset();
     protocol.closeInterface();
@@ -249,66 +220,30 @@ public:
 };
 
 // The drive with a 16 kB recorder on a line with its timing, linked as COMn.
-struct RtuDrive {
-    RtuDrive()
+struct RtuDrive : qoma::bench::TimedRtuDrive {
+    RtuDrive() : TimedRtuDrive(kBaud, kUnit)
     {
         setModuleDirectoryOverride(corvane::WString(QOMA_PROGRAM_DIR "/"));
         drive.setRecorderBlockBytes(kBlockBytes);
         drive.setRecorderData(std::vector<std::uint8_t>(kRecorderBytes, 0xA5));
-        ports.link(kCom, rtu.devicePath());
-    }
-    static qoma::sim::RtuSettings settings()
-    {
-        qoma::sim::RtuSettings line;
-        line.address = kUnit;
-        line.baud = kBaud;
-        line.lineTiming = true;
-        return line;
+        ports.link(kCom, rtu->devicePath());
     }
     qoma::testing::PortFolder ports;
-    qoma::sim::DriveCore drive;
-    qoma::sim::RtuFrontEnd rtu{drive, settings()};
 };
 
-void reportUpload(benchmark::State& state, std::chrono::duration<double> taken)
+// The protocol's own upload loop on the line the COM device opened (the
+// serial library keeps one port per process): one whole upload.
+bool uploadByProtocol(FieldbusProtocolModbusRtu& protocol)
 {
-    state.counters["floor_ms"] = uploadFloorSeconds() * 1e3;
-    if (state.iterations() > 0)
-        state.counters["ratio_to_floor"] =
-            taken.count() / static_cast<double>(state.iterations()) / uploadFloorSeconds();
+    if (protocol.initUpload(kUnit) != 1) return false;
+    corvane::WString data;
+    int32_t finished = 0;
+    for (int32_t packet = 1; finished == 0; ++packet)
+        if (protocol.getUpload(kUnit, 256, packet, data, finished) < 0) return false;
+    return true;
 }
 
-// The protocol's own upload loop on the same line, for comparison.
-void rtuUpload16kProtocol(benchmark::State& state)
-{
-    RtuDrive line;
-    HardwareInterfaceModbusRs485Dll prototype;
-    std::vector<std::shared_ptr<HardwareInterface>> list;
-    prototype.getAvailableInterfaces(list);
-    const auto found = std::find_if(list.begin(), list.end(), [](const auto& i) { return i->getUniqueId() == kCom; });
-    if (found == list.end()) return state.SkipWithError("COM port not listed");
-    GenericParameters format;
-    format.setString(0, corvane::WString("N"));
-    format.setString(2, corvane::WString("1"));
-    (*found)->setParameters(format);
-    (*found)->setBaudrate(kBaud);
-    FieldbusProtocolModbusRtu protocol(0);
-    protocol.setHardwareInterface(*found);
-    if (protocol.openInterface(kUnit) != 1) return state.SkipWithError("cannot open the line");
-    const auto start = Clock::now();
-    for (auto _ : state) {
-        if (protocol.initUpload(kUnit) != 1) return state.SkipWithError("the upload did not start");
-        corvane::WString data;
-        int32_t finished = 0;
-        for (int32_t packet = 1; finished == 0; ++packet)
-            if (protocol.getUpload(kUnit, 256, packet, data, finished) < 0)
-                return state.SkipWithError("a packet failed");
-    }
-    reportUpload(state, Clock::now() - start);
-    protocol.closeInterface();
-}
-
-void rtuUpload16k(benchmark::State& state)
+void rtuUploadSideBySide(benchmark::State& state)
 {
     RtuDrive line;
     std::string whyNot;
@@ -321,16 +256,37 @@ void rtuUpload16k(benchmark::State& state)
     if (!container || container->FindConnectionPoint(IID_IFieldbusDeviceEvent, point.put()) != S_OK ||
         point->Advise(&sink, &cookie) != S_OK)
         return state.SkipWithError("no event sink");
-    const auto start = Clock::now();
-    for (auto _ : state) {
+    const auto uploadByCom = [&] {
         sink.finished = false;
-        if (device->startUpload() != S_OK ||
-            !qoma::com::pumpUntil([&] { return sink.finished; }, std::chrono::seconds(60)) || sink.result != 0) {
-            state.SkipWithError("the upload failed");
-            break;
+        return device->startUpload() == S_OK &&
+               qoma::com::pumpUntil([&] { return sink.finished; }, std::chrono::seconds(120)) && sink.result == 0;
+    };
+
+    const auto transport = qoma::bench::rtuTransport(kCom, kBaud);
+    if (!transport) return state.SkipWithError("COM port not listed");
+    FieldbusProtocolModbusRtu protocol(0);
+    protocol.setHardwareInterface(transport);
+    // Opens the same port again with the same settings.
+    if (protocol.openInterface(kUnit) != 1) return state.SkipWithError("cannot open the line");
+
+    constexpr int kRounds = 5;
+    qoma::bench::SideBySide figures;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            const bool comFirst = round % 2 == 0;
+            std::chrono::duration<double> comTime{0}, protocolTime{0};
+            for (int turn = 0; turn < 2; ++turn) {
+                const bool com = (turn == 0) == comFirst;
+                const auto start = Clock::now();
+                if (!(com ? uploadByCom() : uploadByProtocol(protocol))) return state.SkipWithError("an upload failed");
+                (com ? comTime : protocolTime) = Clock::now() - start;
+            }
+            figures.add("com_ratio", comTime.count() / uploadFloorSeconds());
+            figures.add("protocol_ratio", protocolTime.count() / uploadFloorSeconds());
         }
     }
-    reportUpload(state, Clock::now() - start);
+    state.counters["floor_ms"] = uploadFloorSeconds() * 1e3;
+    figures.report(state, "rtu upload");
     point->Unadvise(cookie);
     device.reset();
     client().bus.reset();
@@ -349,15 +305,12 @@ int main(int argc, char** argv)
     } catch (const std::exception&) {
         // Reported by the TCP benchmarks as skipped.
     }
-    benchmark::RegisterBenchmark("tcp_read_protocol", tcpReadProtocol)->MinTime(2.0)->UseRealTime();
-    benchmark::RegisterBenchmark("tcp_read_com", tcpReadCom)->MinTime(2.0)->UseRealTime();
-    benchmark::RegisterBenchmark("tcp_read_side_by_side", tcpReadSideBySide)->MinTime(4.0)->UseRealTime();
-    benchmark::RegisterBenchmark("rtu_upload_16k_protocol", rtuUpload16kProtocol)
-        ->Iterations(2)
+    benchmark::RegisterBenchmark("tcp_read_side_by_side", tcpReadSideBySide)
+        ->Iterations(1)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("rtu_upload_16k", rtuUpload16k)
-        ->Iterations(3)
+    benchmark::RegisterBenchmark("rtu_upload_side_by_side", rtuUploadSideBySide)
+        ->Iterations(1)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);

@@ -201,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string text = asText ? std::string(request.begin(), request.end()) : hexText(request);
         const auto parsed = rtulink::parseHexRequest(text);
         const std::size_t requestBytes =
-            parsed.error == rtulink::HexError::None ? parsed.bytes.size() + (crcSwitch == 1 ? 2 : 0) : 0;
+            parsed.error == rtulink::HexError::None ? parsed.count + (crcSwitch == 1 ? 2 : 0) : 0;
         const auto replies = readReplies(input);
         std::unique_ptr<char[]> reply(new char[replySize]);
         MbErrorText result;

@@ -16,6 +16,8 @@ DebugManager::DebugManager()
     auto view = std::make_unique<DebugInterfaceDebugView>();
     view->setLevel(TraceInfo);
     addOutput(std::move(view));
+    // The stream switched on or off opens or shuts the gate for it.
+    qoma::debugstream::setSwitchListener([] { getInstance().refreshGate(); });
 }
 
 DebugManager& DebugManager::getInstance()
@@ -73,7 +75,8 @@ void DebugManager::refreshGate()
 void DebugManager::refreshGateLocked()
 {
     uint32_t lowest = TraceGate::kClosed;
-    for (const DebugInterface* output : gateOutputs_) lowest = std::min<uint32_t>(lowest, output->level_.load());
+    for (const DebugInterface* output : gateOutputs_)
+        if (output->listening()) lowest = std::min<uint32_t>(lowest, output->level_.load());
     TraceGate::lowest_.store(lowest, std::memory_order_relaxed);
 }
 

@@ -35,9 +35,8 @@ ParsedRequest parseHexRequest(std::string_view text)
         parsed.error = HexError::TooShort;
         return parsed;
     }
-    parsed.bytes.reserve(text.size() / 2);
     for (std::size_t i = 0; i < text.size(); i += 2)
-        parsed.bytes.push_back(static_cast<std::uint8_t>(nibble(text[i]) << 4 | nibble(text[i + 1])));
+        parsed.bytes[parsed.count++] = static_cast<std::uint8_t>(nibble(text[i]) << 4 | nibble(text[i + 1]));
     return parsed;
 }
 

@@ -1,23 +1,25 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace rtulink {
 
 enum class HexError { None, OddLength, TooLong, BadCharacter, TooShort };
 
+// The longest request text: 255 bytes.
+constexpr std::size_t kMaxRequestChars = 510;
+
+// In place, so that parsing a request allocates nothing.
 struct ParsedRequest {
     HexError error = HexError::None;
     std::size_t position = 0; // of the bad character
-    std::vector<std::uint8_t> bytes;
+    std::array<std::uint8_t, kMaxRequestChars / 2> bytes;
+    std::size_t count = 0; // bytes parsed
 };
-
-// The longest request text: 255 bytes.
-constexpr std::size_t kMaxRequestChars = 510;
 
 // A request as hexadecimal text, two digits per byte, either case. Checked in
 // this order: odd length, too long, a character that is no hex digit, fewer

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
-#include <sys/prctl.h>
 #include <thread>
 
 namespace rtulink {
@@ -15,25 +14,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A thread's default timer slack (50 us) is added to every timed sleep, a
-// sixth of the silent interval at 115200 baud. It is lowered for the pre-send
-// wait only, so the calling thread keeps its own setting.
-class FineTimerSlack {
-public:
-    FineTimerSlack() : saved_(prctl(PR_GET_TIMERSLACK))
-    {
-        if (saved_ > 1) prctl(PR_SET_TIMERSLACK, 1UL);
-    }
-    ~FineTimerSlack()
-    {
-        if (saved_ > 1) prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(saved_));
-    }
-    FineTimerSlack(const FineTimerSlack&) = delete;
-    FineTimerSlack& operator=(const FineTimerSlack&) = delete;
-
-private:
-    int saved_;
-};
+// A wake from a timed wait comes some microseconds late; this last stretch
+// of the silence is waited out on the clock instead.
+constexpr std::chrono::microseconds kFinishOnTheClock{10};
 
 } // namespace
 
@@ -113,29 +96,36 @@ MbText RtuPort::getTimeouts(std::uint32_t* readInterval, std::uint32_t* readTota
 }
 
 // The line must stay silent 3.5 characters after the last frame on it before
-// a new request may start. Sleeps, not spins, for what is left of it, and not
-// at all when the silence has already lasted that long.
+// a request may start. What is left of that silence is slept, waking for input
+// and without the thread's timer slack, and its last stretch is waited out on
+// the clock. Input that came meanwhile is line activity: it is discarded and
+// the silence counted again from it, until the read total time-out has passed
+// (a line that never falls silent then gets the request all the same). Only
+// input that is there is flushed.
 void RtuPort::waitSilentInterval()
 {
     const auto start = Clock::now();
+    const auto giveUp = start + std::chrono::milliseconds(line_->timeouts().readTotal);
+    auto now = start;
+    for (;;) {
+        const auto until = lastActivity_ + silentInterval_;
+        const bool input = line_->waitForInput(until > now + kFinishOnTheClock ? until - kFinishOnTheClock : now);
+        now = Clock::now();
+        if (!input) break;
+        line_->purge(true, false);
+        lastActivity_ = now;
+        if (now >= giveUp) break;
+    }
     const auto until = lastActivity_ + silentInterval_;
-    if (until > start) {
-        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(until.time_since_epoch()).count();
-        const timespec target{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-        const FineTimerSlack fine;
-        // steady_clock is CLOCK_MONOTONIC in libstdc++.
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &target, nullptr) == EINTR) {}
-    }
-    if (measuredWait_.load() == 0) {
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-        measuredWait_.store(static_cast<std::uint32_t>(waited));
-    }
+    while (now < until) now = Clock::now();
+    if (measuredWait_.load() == 0)
+        measuredWait_.store(
+            static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count()));
 }
 
 MbText RtuPort::send(const std::uint8_t* bytes, std::size_t count, bool* shortWrite)
 {
     if (shortWrite) *shortWrite = false;
-    line_->purge(true, false);
     waitSilentInterval();
     const auto written = line_->write(bytes, count);
     // The line is busy until the last character has gone out.

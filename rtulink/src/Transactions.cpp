@@ -9,12 +9,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace rtulink {
 namespace {
 
 constexpr std::size_t kMaxReply = 260;
+constexpr std::size_t kMaxRequest = 264;
 constexpr std::size_t kMaxOtherReply = 255;
 constexpr std::size_t kMaxErrorFileChars = 254;
 constexpr std::size_t kCrcBytes = 2;
@@ -81,22 +81,36 @@ const ReplyLayout* layoutFor(std::uint8_t function)
     return nullptr;
 }
 
+// A request built in place: no transaction allocates memory.
+struct Request {
+    std::uint8_t bytes[kMaxRequest];
+    std::size_t size = 0;
+
+    Request(std::uint8_t slave, std::uint8_t function)
+    {
+        push(slave);
+        push(function);
+    }
+    Request(const std::uint8_t* from, std::size_t count) : size(count) { std::copy_n(from, count, bytes); }
+    void push(std::uint8_t byte) { bytes[size++] = byte; }
+};
+
 // The layout of the reply to a request, null when the request does not tell.
-const ReplyLayout* layoutFor(const std::vector<std::uint8_t>& request)
+const ReplyLayout* layoutFor(const Request& request)
 {
     for (const auto& layout : kReplyLayouts) {
-        if (layout.function != request[1]) continue;
+        if (layout.function != request.bytes[1]) continue;
         if (layout.service == kAnyService) return &layout;
-        if (request.size() > kUploadServiceAt && layout.service == request[kUploadServiceAt]) return &layout;
+        if (request.size > kUploadServiceAt && layout.service == request.bytes[kUploadServiceAt]) return &layout;
     }
     return nullptr;
 }
 
-void appendCrc(std::vector<std::uint8_t>& frame)
+void appendCrc(Request& frame)
 {
-    const auto crc = calcCrc(frame.data(), frame.size());
-    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
+    const auto crc = calcCrc(frame.bytes, frame.size);
+    frame.push(static_cast<std::uint8_t>(crc & 0xFF));
+    frame.push(static_cast<std::uint8_t>(crc >> 8));
 }
 
 bool crcMatches(const std::uint8_t* frame, std::size_t covered)
@@ -110,10 +124,10 @@ std::uint16_t wordAt(const std::uint8_t* bytes)
     return static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]);
 }
 
-void appendWord(std::vector<std::uint8_t>& frame, std::uint16_t word)
+void appendWord(Request& frame, std::uint16_t word)
 {
-    frame.push_back(static_cast<std::uint8_t>(word >> 8));
-    frame.push_back(static_cast<std::uint8_t>(word));
+    frame.push(static_cast<std::uint8_t>(word >> 8));
+    frame.push(static_cast<std::uint8_t>(word));
 }
 
 // Where reading a reply stopped short of a whole frame with a good CRC.
@@ -210,11 +224,11 @@ MbText replyFaultText(const Reply& reply, const char* restMissing, const char* r
     return text::kWrongFunction;
 }
 
-MbText sendRequest(TransactionContext& ctx, std::vector<std::uint8_t>& request, bool* shortWrite = nullptr)
+MbText sendRequest(TransactionContext& ctx, Request& request, bool* shortWrite = nullptr)
 {
     appendCrc(request);
-    if (ctx.dumps) dumpFrame(request.data(), request.size(), false);
-    return ctx.port.send(request.data(), request.size(), shortWrite);
+    if (ctx.dumps) dumpFrame(request.bytes, request.size, false);
+    return ctx.port.send(request.bytes, request.size, shortWrite);
 }
 
 // Function 8, sub-function 2: 1 with the register, 0 with the code of an
@@ -222,7 +236,7 @@ MbText sendRequest(TransactionContext& ctx, std::vector<std::uint8_t>& request, 
 // -3 address, -4 function or sub-function, -5 CRC).
 int readDiagnosticRegister(TransactionContext& ctx, std::uint8_t slave, std::uint16_t* value)
 {
-    std::vector<std::uint8_t> request{slave, modbus::kDiagnostics};
+    Request request{slave, modbus::kDiagnostics};
     appendWord(request, modbus::kReturnDiagnosticRegister);
     appendWord(request, 0);
     bool shortWrite = false;
@@ -289,7 +303,7 @@ MbText readObjects(TransactionContext& ctx, std::uint16_t slaveArg, std::uint16_
 {
     const auto slave = static_cast<std::uint8_t>(slaveArg & 0xFF);
     if (auto refused = commonChecks(ctx, slave)) return refused;
-    std::vector<std::uint8_t> request{slave, modbus::kReadHoldingRegisters};
+    Request request{slave, modbus::kReadHoldingRegisters};
     appendWord(request, firstRegister);
     appendWord(request, registerCount);
     if (auto failed = sendRequest(ctx, request)) return failed;
@@ -319,10 +333,10 @@ MbText writeObjects(TransactionContext& ctx, std::uint16_t slaveArg, std::uint16
     if (registerCount == 0 || registerCount % 2 != 0 || registerCount > kMaxWriteRegisters || !words)
         return composeNumbered(text::kRegisterCount, static_cast<long>(registerCount));
     const auto byteCount = static_cast<std::uint8_t>(2 * registerCount);
-    std::vector<std::uint8_t> request{slave, modbus::kWriteMultipleRegisters};
+    Request request{slave, modbus::kWriteMultipleRegisters};
     appendWord(request, firstRegister);
     appendWord(request, static_cast<std::uint16_t>(registerCount));
-    request.push_back(byteCount);
+    request.push(byteCount);
     for (std::size_t i = 0; i < byteCount / 4u; ++i) {
         appendWord(request, static_cast<std::uint16_t>(words[i] >> 16));
         appendWord(request, static_cast<std::uint16_t>(words[i]));
@@ -362,12 +376,12 @@ MbText direct(TransactionContext& ctx, const char* requestHex, char* reply, std:
         case HexError::None:
             break;
     }
-    auto request = parsed.bytes;
-    const std::uint8_t slave = request[0];
+    Request request(parsed.bytes.data(), parsed.count);
+    const std::uint8_t slave = request.bytes[0];
     if (ctx.blockedByGuard(slave)) return text::kGuardBlocked;
     if (crcSwitch == 1) appendCrc(request);
-    if (ctx.dumps) dumpFrame(request.data(), request.size(), false);
-    if (auto failed = ctx.port.send(request.data(), request.size())) return failed;
+    if (ctx.dumps) dumpFrame(request.bytes, request.size, false);
+    if (auto failed = ctx.port.send(request.bytes, request.size)) return failed;
 
     std::uint8_t answer[kMaxReply];
     std::size_t length = 0;

@@ -44,6 +44,8 @@ public:
     int purge(bool input, bool output) override;
     qoma::serial::IoResult write(const std::uint8_t* data, std::size_t size) override;
     qoma::serial::IoResult read(std::uint8_t* data, std::size_t size) override;
+    // Input already offered counts at once; nothing more comes while waiting.
+    bool waitForInput(std::chrono::steady_clock::time_point) override { return !input_.empty(); }
     qoma::serial::CommErrors takeCommErrors() override;
 
 private:

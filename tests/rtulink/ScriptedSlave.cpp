@@ -2,19 +2,26 @@
 
 namespace rtutest {
 
-void ScriptedSlave::play(std::vector<Exchange> script)
+void ScriptedSlave::play(std::vector<Exchange> script, std::chrono::nanoseconds charTime)
 {
     finish();
     heard_.clear();
-    thread_ = std::thread([this, script = std::move(script)] {
+    thread_ = std::thread([this, charTime, script = std::move(script)] {
         for (const auto& exchange : script) {
             Heard heard;
             heard.request = pty_.receive(exchange.requestBytes, kRequestWait);
             heard.arrived = Clock::now();
             const bool whole = heard.request.size() == exchange.requestBytes;
             if (whole && !exchange.reply.empty()) {
+                const auto onTheLine = charTime * static_cast<long>(exchange.requestBytes + exchange.reply.size());
+                std::this_thread::sleep_until(heard.arrived + onTheLine);
                 heard.replied = Clock::now();
                 pty_.send(exchange.reply);
+                if (!exchange.trailer.empty()) {
+                    std::this_thread::sleep_until(heard.replied + charTime);
+                    heard.trailed = Clock::now();
+                    pty_.send(exchange.trailer);
+                }
             }
             heard_.push_back(std::move(heard));
             if (!whole) return;

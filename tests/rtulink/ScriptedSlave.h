@@ -15,6 +15,9 @@ namespace rtutest {
 struct Exchange {
     std::size_t requestBytes;
     Bytes reply;
+    // Bytes of no frame that follow the reply one character later (an echo,
+    // a late duplicate): line activity the master must let pass.
+    Bytes trailer = {};
 };
 
 // A slave that plays a script on a pseudo-terminal from a thread of its own
@@ -29,6 +32,7 @@ public:
         Bytes request;
         Clock::time_point arrived;
         Clock::time_point replied; // unset when no reply went out
+        Clock::time_point trailed; // unset when no trailer went out
     };
 
     explicit ScriptedSlave(const qoma::testing::PseudoTerminal& pty) : pty_(pty) {}
@@ -38,8 +42,11 @@ public:
 
     // Starts playing; a script still playing is finished first. Each request
     // is waited for at most kRequestWait; a request that does not come whole
-    // ends the script.
-    void play(std::vector<Exchange> script);
+    // ends the script. With a character time the slave keeps the line's
+    // timing, which a pseudo-terminal does not: a reply goes out only once its
+    // request and the reply itself could have crossed the line, so it is the
+    // last activity on the line, as on a real bus.
+    void play(std::vector<Exchange> script, std::chrono::nanoseconds charTime = {});
     // Waits for the script to end and gives what was heard.
     std::vector<Heard> finish();
 

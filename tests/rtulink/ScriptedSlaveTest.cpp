@@ -195,37 +195,78 @@ INSTANTIATE_TEST_SUITE_P(Answers, BadAnswerTest, testing::ValuesIn(kBadAnswers),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Consecutive requests keep 3.5 characters of 11 bits of silence after the
-// last frame on the line, measured where the frames arrive. The slave's times
-// can only make the silence look longer than it was (see ScriptedSlave), so
-// this lower bound holds however loaded the machine is.
-class LineSilenceTest : public ScriptedSlaveTest, public testing::WithParamInterface<std::uint32_t> {};
+// last frame on the line, measured where the frames arrive. The slave answers
+// in the line's own time, so its reply is the line's last activity and the
+// request before it no longer covers the silence; its times can only make
+// the silence look longer than it was (see ScriptedSlave), so this lower
+// bound holds however loaded the machine is. At the high rate a missing
+// silence shows as soon as one of the replies is read in less than 3.5
+// characters (334 us), hence a longer script there.
+struct SilenceRow {
+    std::uint32_t baud;
+    int rounds;
+};
+
+void PrintTo(const SilenceRow& row, std::ostream* out)
+{
+    *out << row.baud << " baud";
+}
+
+class LineSilenceTest : public ScriptedSlaveTest, public testing::WithParamInterface<SilenceRow> {};
 
 TEST_P(LineSilenceTest, FollowsEveryReplyBeforeTheNextRequest)
 {
-    const auto baud = GetParam();
+    const auto [baud, rounds] = GetParam();
     ASSERT_EQ(mbOpen(kCom, baud, 0), nullptr);
-    slave_.play({
-        {kRead, readReply(4)},
-        {kRead, withCrc({1, 0x83, 2})}, // refused: the diagnostic read follows at once
-        {kRead, withCrc({1, 0x08, 0, 2, 0, 0x21})},
-        {kWriteOneWord, withCrc({1, 0x10, 0x28, 0x02, 0, 2})},
-    });
-    std::uint32_t word = 0;
-    std::uint16_t diagnostic = 0;
-    EXPECT_EQ(mbReadObj(1, kRegister, 2, &word, &diagnostic), nullptr);
-    EXPECT_NE(mbReadObj(1, kRegister, 2, &word, &diagnostic), nullptr);
-    EXPECT_EQ(diagnostic, 0x21);
-    EXPECT_EQ(mbWriteObj(1, kRegister, 2, &word, &diagnostic), nullptr);
+    std::vector<Exchange> script;
+    for (int round = 0; round < rounds; ++round) {
+        script.push_back({kRead, readReply(4)});
+        script.push_back({kRead, withCrc({1, 0x83, 2})}); // refused: the diagnostic read follows at once
+        script.push_back({kRead, withCrc({1, 0x08, 0, 2, 0, 0x21})});
+        script.push_back({kWriteOneWord, withCrc({1, 0x10, 0x28, 0x02, 0, 2})});
+    }
+    const std::chrono::nanoseconds charTime(11'000'000'000LL / baud);
+    slave_.play(script, charTime);
+    for (int round = 0; round < rounds; ++round) {
+        std::uint32_t word = 0;
+        std::uint16_t diagnostic = 0;
+        EXPECT_EQ(mbReadObj(1, kRegister, 2, &word, &diagnostic), nullptr);
+        EXPECT_NE(mbReadObj(1, kRegister, 2, &word, &diagnostic), nullptr);
+        EXPECT_EQ(diagnostic, 0x21);
+        EXPECT_EQ(mbWriteObj(1, kRegister, 2, &word, &diagnostic), nullptr);
+    }
 
     const auto heard = slave_.finish();
-    ASSERT_EQ(heard.size(), 4u);
+    ASSERT_EQ(heard.size(), script.size());
     const std::chrono::nanoseconds silence(38'500'000'000LL / baud);
     for (std::size_t i = 1; i < heard.size(); ++i)
         EXPECT_GE(heard[i].arrived - heard[i - 1].replied, silence) << "before request " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Bauds, LineSilenceTest, testing::Values(1200u, 9600u),
-                         [](const auto& info) { return "Baud" + std::to_string(info.param); });
+// Bytes that come after a reply are line activity: they are discarded before
+// the next request, which waits 3.5 characters after them, and do not pass
+// for the head of the next reply.
+TEST_F(ScriptedSlaveTest, InputAfterAReplyIsDiscardedAndTheSilenceCountedFromIt)
+{
+    constexpr std::uint32_t kBaud = 1200;
+    ASSERT_EQ(mbOpen(kCom, kBaud, 0), nullptr);
+    const std::chrono::nanoseconds charTime(11'000'000'000LL / kBaud);
+    slave_.play({{kRead, readReply(4), {0x01, 0x03}}, {kRead, readReply(4)}}, charTime);
+    std::uint32_t word = 0;
+    std::uint16_t diagnostic = 0;
+    EXPECT_EQ(mbReadObj(1, kRegister, 2, &word, &diagnostic), nullptr);
+    word = 0;
+    EXPECT_EQ(textOf(mbReadObj(1, kRegister, 2, &word, &diagnostic)), "");
+    EXPECT_EQ(word, 0xA1A2A3A4u);
+
+    const auto heard = slave_.finish();
+    ASSERT_EQ(heard.size(), 2u);
+    ASSERT_NE(heard[0].trailed, ScriptedSlave::Clock::time_point{});
+    EXPECT_GE(heard[1].arrived - heard[0].trailed, std::chrono::nanoseconds(38'500'000'000LL / kBaud));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bauds, LineSilenceTest, testing::Values(SilenceRow{1200, 1}, SilenceRow{115200, 8}),
+                         [](const auto& info) { return "Baud" + std::to_string(info.param.baud); });
 
 } // namespace
 } // namespace rtutest

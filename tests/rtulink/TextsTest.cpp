@@ -89,7 +89,8 @@ TEST(HexTextTest, RequestChecksInOrder)
             EXPECT_EQ(parsed.position, c.position) << c.text;
         }
     }
-    EXPECT_EQ(rtulink::parseHexRequest("0103000a0001").bytes,
+    const auto parsed = rtulink::parseHexRequest("0103000a0001");
+    EXPECT_EQ(std::vector<std::uint8_t>(parsed.bytes.begin(), parsed.bytes.begin() + parsed.count),
               (std::vector<std::uint8_t>{0x01, 0x03, 0x00, 0x0A, 0x00, 0x01}));
 }
 

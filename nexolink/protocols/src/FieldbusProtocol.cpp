@@ -72,14 +72,26 @@ WString FieldbusProtocol::getLastErrorString() const
     return visibleErrorLocked().text;
 }
 
+namespace {
+
+// Most operations succeed: an empty text is not copied over an empty one.
+void assignText(WString& to, const WString& from)
+{
+    if (!(from.empty() && to.empty())) to = from;
+}
+
+} // namespace
+
 void FieldbusProtocol::setLastError(int32_t code, const WString& text)
 {
     std::lock_guard lock(stateMutex_);
     auto& own = ownErrorLocked();
     own.code = code;
-    own.text = text;
+    assignText(own.text, text);
     own.stamp = ++errorStamp_;
-    latestError_ = own;
+    latestError_.code = own.code;
+    assignText(latestError_.text, own.text);
+    latestError_.stamp = own.stamp;
 }
 
 void FieldbusProtocol::setLastErrorCode(int32_t code)
@@ -158,10 +170,9 @@ int32_t FieldbusProtocol::sendData(int32_t, int32_t, int32_t, const uint8_t*, in
 
 TransportResult FieldbusProtocol::exchangeWithTransport(const GenericParameters& request, GenericParameters& answer)
 {
-    const auto transport = getHardwareInterface();
-    if (!transport) return TransportResult::failed();
-    std::lock_guard lock(exchangeMutex_);
-    return transport->exchange(request, answer);
+    return underExchangeLock([&](HardwareInterface* transport) {
+        return transport ? transport->exchange(request, answer) : TransportResult::failed();
+    });
 }
 
 int32_t FieldbusProtocol::sendProtocol(const GenericParameters& request, GenericParameters& answer)

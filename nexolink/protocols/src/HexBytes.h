@@ -4,6 +4,7 @@
 // Modbus frames. Everything else inside the protocols works on bytes.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ char* write(char* out, const uint8_t* begin, const uint8_t* end);
 // Appends the digits of the bytes.
 void append(std::string& text, const uint8_t* begin, const uint8_t* end);
 std::string text(const uint8_t* begin, const uint8_t* end);
-inline std::string text(const std::vector<uint8_t>& bytes)
+inline std::string text(std::span<const uint8_t> bytes)
 {
     return text(bytes.data(), bytes.data() + bytes.size());
 }

@@ -3,8 +3,10 @@
 #include "qoma/serial/BaudRate.h"
 #include "qoma/serial/LineTermios.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
@@ -12,6 +14,7 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/timerfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,12 +23,23 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Milliseconds left until the deadline for poll(); -1 for no deadline.
-int pollTimeout(const std::optional<Clock::time_point>& deadline)
+// Milliseconds from now until the deadline for poll(), rounded up so that
+// poll() never returns before it; -1 for no deadline.
+int pollTimeout(const std::optional<Clock::time_point>& deadline, Clock::time_point now)
 {
     if (!deadline) return -1;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count();
     return left < 0 ? 0 : static_cast<int>(left);
+}
+
+// Arms the timer for the moment on the monotonic clock (steady_clock's).
+bool armAt(int timer, Clock::time_point when)
+{
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
+    itimerspec expiry{};
+    expiry.it_value = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    // All zeros would disarm it; the clock is far past its zero.
+    return ::timerfd_settime(timer, TFD_TIMER_ABSTIME, &expiry, nullptr) == 0;
 }
 
 std::optional<Clock::time_point> earliest(std::optional<Clock::time_point> a, std::optional<Clock::time_point> b)
@@ -62,6 +76,16 @@ bool keptAllButFormat(int fd, const termios& wanted)
 SerialPort::~SerialPort()
 {
     close();
+    if (timerFd_ >= 0) ::close(timerFd_);
+}
+
+int SerialPort::timer()
+{
+    if (!timerTried_) {
+        timerTried_ = true;
+        timerFd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+    }
+    return timerFd_;
 }
 
 int SerialPort::open(const std::filesystem::path& device)
@@ -128,6 +152,7 @@ int SerialPort::close()
     ::ioctl(fd_, TIOCNXCL);
     const int rc = ::close(fd_);
     fd_ = -1;
+    ahead_ = {};
     countersKnown_ = false;
     return rc == 0 ? 0 : errno;
 }
@@ -136,6 +161,7 @@ int SerialPort::purge(bool input, bool output)
 {
     if (fd_ < 0) return EBADF;
     if (!input && !output) return 0;
+    if (input) ahead_.begin = ahead_.end = 0;
     const int which = input && output ? TCIOFLUSH : (input ? TCIFLUSH : TCOFLUSH);
     return ::tcflush(fd_, which) == 0 ? 0 : errno;
 }
@@ -160,7 +186,7 @@ IoResult SerialPort::write(const std::uint8_t* data, std::size_t size)
             return result;
         }
         pollfd pfd{fd_, POLLOUT, 0};
-        const int ready = ::poll(&pfd, 1, pollTimeout(deadline));
+        const int ready = ::poll(&pfd, 1, pollTimeout(deadline, Clock::now()));
         if (ready < 0 && errno != EINTR) {
             result.error = errno;
             return result;
@@ -170,6 +196,16 @@ IoResult SerialPort::write(const std::uint8_t* data, std::size_t size)
     return result;
 }
 
+void SerialPort::takeAhead(std::uint8_t* data, std::size_t size, IoResult& result)
+{
+    const std::size_t taken = std::min(size - result.count, ahead_.size());
+    if (taken == 0) return;
+    std::memcpy(data + result.count, ahead_.bytes.data() + ahead_.begin, taken);
+    ahead_.begin += taken;
+    result.count += taken;
+    result.lastDataAt = ahead_.cameAt;
+}
+
 IoResult SerialPort::read(std::uint8_t* data, std::size_t size)
 {
     IoResult result;
@@ -177,16 +213,37 @@ IoResult SerialPort::read(std::uint8_t* data, std::size_t size)
         result.error = EBADF;
         return result;
     }
+    takeAhead(data, size, result);
+    if (result.count == size) return result;
+    // Each deadline comes from one reading of the clock; the reading after
+    // each wake serves for the next.
+    auto now = Clock::now();
     std::optional<Clock::time_point> totalDeadline;
-    if (timeouts_.readTotal != 0) totalDeadline = Clock::now() + std::chrono::milliseconds(timeouts_.readTotal);
+    if (timeouts_.readTotal != 0) totalDeadline = now + std::chrono::milliseconds(timeouts_.readTotal);
     std::optional<Clock::time_point> gapDeadline;
+    if (result.count > 0 && timeouts_.readInterval != 0)
+        gapDeadline = result.lastDataAt + std::chrono::milliseconds(timeouts_.readInterval);
     while (result.count < size) {
-        const auto n = ::read(fd_, data + result.count, size - result.count);
+        const auto deadline = earliest(totalDeadline, gapDeadline);
+        if (deadline && now >= *deadline) return result;
+        pollfd pfd{fd_, POLLIN, 0};
+        const int ready = ::poll(&pfd, 1, pollTimeout(deadline, now));
+        now = Clock::now();
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            result.error = errno;
+            return result;
+        }
+        if (ready == 0) return result;
+        if ((pfd.revents & (POLLHUP | POLLERR)) && !(pfd.revents & POLLIN)) return result;
+        const auto n = ::read(fd_, ahead_.bytes.data(), ahead_.bytes.size());
         if (n > 0) {
-            result.count += static_cast<std::size_t>(n);
-            result.lastDataAt = Clock::now();
-            if (timeouts_.readInterval != 0)
-                gapDeadline = result.lastDataAt + std::chrono::milliseconds(timeouts_.readInterval);
+            // They came before the wake that found them, not when they were read.
+            ahead_.begin = 0;
+            ahead_.end = static_cast<std::size_t>(n);
+            ahead_.cameAt = now;
+            takeAhead(data, size, result);
+            if (timeouts_.readInterval != 0) gapDeadline = now + std::chrono::milliseconds(timeouts_.readInterval);
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR) {
@@ -194,18 +251,33 @@ IoResult SerialPort::read(std::uint8_t* data, std::size_t size)
             if (errno != EIO) result.error = errno;
             return result;
         }
-        const auto deadline = earliest(totalDeadline, gapDeadline);
-        if (deadline && Clock::now() >= *deadline) return result;
-        pollfd pfd{fd_, POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, pollTimeout(deadline));
-        if (ready < 0 && errno != EINTR) {
-            result.error = errno;
-            return result;
-        }
-        if (ready == 0) return result;
-        if (ready > 0 && (pfd.revents & (POLLHUP | POLLERR)) && !(pfd.revents & POLLIN)) return result;
     }
     return result;
+}
+
+bool SerialPort::waitForInput(Clock::time_point until)
+{
+    if (fd_ < 0) return false;
+    if (ahead_.size() > 0) return true;
+    for (;;) {
+        const auto now = Clock::now();
+        pollfd fds[2] = {{fd_, POLLIN, 0}, {-1, POLLIN, 0}};
+        int timeout = 0;
+        if (until > now) {
+            // A timer keeps the moment to the clock; without one, poll()'s own
+            // time-out, rounded up to whole milliseconds.
+            const int clock = timer();
+            if (clock >= 0 && armAt(clock, until)) {
+                fds[1].fd = clock;
+                timeout = -1;
+            } else {
+                timeout = pollTimeout(until, now);
+            }
+        }
+        const int ready = ::poll(fds, 2, timeout);
+        if (ready < 0 && errno == EINTR) continue;
+        return ready > 0 && (fds[0].revents & POLLIN) != 0;
+    }
 }
 
 CommErrors SerialPort::takeCommErrors()

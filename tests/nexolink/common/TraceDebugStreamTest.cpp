@@ -37,16 +37,26 @@ std::string captureStandardError(const std::function<void()>& action)
     return readBytes(file);
 }
 
+// Switches the stream by its variable, as a user starting the program does.
+void switchStream(const char* value)
+{
+    if (value)
+        setenv(DebugInterfaceDebugView::kEnvironmentVariable, value, 1);
+    else
+        unsetenv(DebugInterfaceDebugView::kEnvironmentVariable);
+    qoma::debugstream::rereadSwitch();
+}
+
 class DebugStreamTest : public ::testing::Test {
 protected:
-    void TearDown() override { unsetenv(DebugInterfaceDebugView::kEnvironmentVariable); }
+    void TearDown() override { switchStream(nullptr); }
 };
 
 } // namespace
 
 TEST_F(DebugStreamTest, WritesCrLfLinesToStandardErrorWhenAsked)
 {
-    setenv(DebugInterfaceDebugView::kEnvironmentVariable, "1", 1);
+    switchStream("1");
     DebugInterfaceDebugView view;
     const std::string written = captureStandardError([&] {
         EXPECT_TRUE(view.write(WString("WARN"), WString("A.cpp"), WString("careful")));
@@ -58,10 +68,7 @@ TEST_F(DebugStreamTest, WritesCrLfLinesToStandardErrorWhenAsked)
 TEST_F(DebugStreamTest, SilentUnlessTheVariableAsks)
 {
     for (const char* value : {static_cast<const char*>(nullptr), "", "0"}) {
-        if (value)
-            setenv(DebugInterfaceDebugView::kEnvironmentVariable, value, 1);
-        else
-            unsetenv(DebugInterfaceDebugView::kEnvironmentVariable);
+        switchStream(value);
         DebugInterfaceDebugView view;
         const std::string written = captureStandardError(
             [&] { EXPECT_TRUE(view.write(WString("ERROR"), WString("A.cpp"), WString("quiet"))); });
@@ -71,7 +78,7 @@ TEST_F(DebugStreamTest, SilentUnlessTheVariableAsks)
 
 TEST_F(DebugStreamTest, DefaultOutputTakesInfoAndAboveButNoDebugLines)
 {
-    setenv(DebugInterfaceDebugView::kEnvironmentVariable, "1", 1);
+    switchStream("1");
     const std::string written = captureStandardError([] {
         Dbg(TraceDebug, "/src/A.cpp", "hidden");
         DbgInfo(TraceInfo, "/src/A.cpp", "shown");
@@ -82,7 +89,7 @@ TEST_F(DebugStreamTest, DefaultOutputTakesInfoAndAboveButNoDebugLines)
 
 TEST_F(DebugStreamTest, FailedStandardErrorIsReported)
 {
-    setenv(DebugInterfaceDebugView::kEnvironmentVariable, "1", 1);
+    switchStream("1");
     DebugInterfaceDebugView view;
     bool result = true;
     std::fflush(stderr);

@@ -1,17 +1,20 @@
 // The trace gate: a trace no output takes composes no text and takes no lock,
-// and the gate follows outputs being added and thresholds being changed. This
-// program adds no output but the tests' own recorders, and each test raises
-// its recorders out of the way when it ends, so every test starts with only
-// the default output (INFO and above) listening.
+// and the gate follows outputs being added, thresholds being changed and the
+// debugger stream being switched. This program adds no output but the tests'
+// own recorders, and each test raises its recorders out of the way and
+// switches the stream off when it ends, so every test starts with only the
+// default output, which does not listen while the stream is off.
 #include "common/Dbg.h"
 #include "common/DebugManager.h"
 #include "common/TraceGate.h"
 #include "common/TraceLevel.h"
 #include "fixtures/RecordingOutput.h"
+#include "qoma/debugstream/DebugStream.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <future>
@@ -50,11 +53,23 @@ protected:
     void SetUp() override
     {
         DebugManager::getInstance();
+        switchStream(nullptr);
         ASSERT_FALSE(TraceGate::open(TraceDebug)) << "an output left listening at DEBUG by an earlier test";
     }
     void TearDown() override
     {
         for (RecordingOutput* output : recorders_) output->setLevel(kOutOfTheWay);
+        switchStream(nullptr);
+    }
+    // Switches the debugger stream by its variable, as a user starting the
+    // program does.
+    static void switchStream(const char* value)
+    {
+        if (value)
+            setenv(qoma::debugstream::kVariable, value, 1);
+        else
+            unsetenv(qoma::debugstream::kVariable);
+        qoma::debugstream::rereadSwitch();
     }
     RecordingOutput* listen(uint16_t threshold)
     {
@@ -99,10 +114,9 @@ TEST_F(TraceGateTest, LevelArgumentIsEvaluatedOnce)
 
 TEST_F(TraceGateTest, GateFollowsOutputsAndTheirThresholds)
 {
-    // The default output keeps INFO and above open throughout.
-    EXPECT_TRUE(TraceGate::open(TraceInfo));
     RecordingOutput* output = listen(TraceWarn);
-    EXPECT_FALSE(TraceGate::open(TraceDebug)) << "an output at WARN opens nothing below INFO";
+    EXPECT_TRUE(TraceGate::open(TraceWarn));
+    EXPECT_FALSE(TraceGate::open(TraceInfo)) << "an output at WARN opens nothing below WARN";
 
     output->setLevel(TraceDebug);
     EXPECT_TRUE(TraceGate::open(TraceDebug)) << "lowering a threshold opens the gate";
@@ -114,6 +128,23 @@ TEST_F(TraceGateTest, GateFollowsOutputsAndTheirThresholds)
 
     EXPECT_EQ(composed_, 1);
     EXPECT_EQ(lines(), (std::vector<std::string>{"DEBUG|TraceGateTest.cpp|lowered"}));
+}
+
+// The default output listens only while the stream is wanted: with the stream
+// off and no other output, every trace is dropped at the gate, before its
+// text is composed.
+TEST_F(TraceGateTest, DebugStreamOpensTheGateOnlyWhileItIsWanted)
+{
+    for (uint16_t level : std::initializer_list<uint16_t>{TraceDebug, TraceInfo, TraceFatal, 12})
+        EXPECT_FALSE(TraceGate::open(level)) << "stream off, level " << level;
+    CORVANE_TRACE_LINE(TraceInfo, counted("nobody reads this"));
+    EXPECT_EQ(composed_, 0) << "a line nobody reads was composed";
+
+    switchStream("1");
+    EXPECT_TRUE(TraceGate::open(TraceInfo));
+    EXPECT_FALSE(TraceGate::open(TraceDebug)) << "the stream takes INFO and above";
+    switchStream("0");
+    EXPECT_FALSE(TraceGate::open(TraceInfo));
 }
 
 // One way of tracing at DEBUG, with the text counted where the way composes it.

@@ -25,8 +25,13 @@ protected:
             setenv(qoma::debugstream::kVariable, GetParam().value, 1);
         else
             unsetenv(qoma::debugstream::kVariable);
+        qoma::debugstream::rereadSwitch();
     }
-    void TearDown() override { unsetenv(qoma::debugstream::kVariable); }
+    void TearDown() override
+    {
+        unsetenv(qoma::debugstream::kVariable);
+        qoma::debugstream::rereadSwitch();
+    }
 };
 
 TEST_P(DebugStreamSwitch, WritesTheLineAsItIsOnlyWhenAsked)
@@ -45,5 +50,35 @@ INSTANTIATE_TEST_SUITE_P(Variable, DebugStreamSwitch,
                                            VariableRow{"Zero", "0", false}, VariableRow{"One", "1", true},
                                            VariableRow{"Word", "yes", true}, VariableRow{"ZeroZero", "00", true}),
                          qoma::test::RowName());
+
+} // namespace
+
+namespace {
+
+int told = 0;
+
+// The switch is read once and kept: a change of the variable counts from the
+// next reread on, and only a real change is told.
+TEST(DebugStreamSwitch, KeptUntilReadAgainAndChangesAreTold)
+{
+    setenv(qoma::debugstream::kVariable, "1", 1);
+    qoma::debugstream::rereadSwitch();
+    qoma::debugstream::setSwitchListener([] { ++told; });
+    told = 0;
+    unsetenv(qoma::debugstream::kVariable);
+    EXPECT_TRUE(qoma::debugstream::wanted()) << "the variable is not read on every line";
+    qoma::debugstream::rereadSwitch();
+    EXPECT_FALSE(qoma::debugstream::wanted());
+    EXPECT_EQ(told, 1);
+    qoma::debugstream::rereadSwitch();
+    EXPECT_EQ(told, 1) << "nothing changed";
+    setenv(qoma::debugstream::kVariable, "yes", 1);
+    qoma::debugstream::rereadSwitch();
+    EXPECT_TRUE(qoma::debugstream::wanted());
+    EXPECT_EQ(told, 2);
+    qoma::debugstream::setSwitchListener(nullptr);
+    unsetenv(qoma::debugstream::kVariable);
+    qoma::debugstream::rereadSwitch();
+}
 
 } // namespace

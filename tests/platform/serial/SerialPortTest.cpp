@@ -155,6 +155,42 @@ TEST_F(SerialPortTest, WriteReachesTheFarEndAndPurgeDropsPendingInput)
     EXPECT_EQ(read(3), Bytes{});
 }
 
+// A read takes everything that has come; what it was not asked for waits for
+// the next read, keeps the time it came, and is input that a purge discards.
+TEST_F(SerialPortTest, BytesReadAheadServeTheNextReadUntilAPurge)
+{
+    port_.setTimeouts({10, 200, 1000});
+    const auto sentAt = std::chrono::steady_clock::now();
+    pty_.send({1, 2, 3, 4, 5, 6});
+    ASSERT_TRUE(pty_.waitInputQueued(6, 2000ms));
+    Bytes head(2);
+    const auto first = port_.read(head.data(), head.size());
+    ASSERT_EQ(first.count, 2u);
+    EXPECT_GE(first.lastDataAt, sentAt);
+    pty_.send({7});
+    ASSERT_TRUE(pty_.waitInputQueued(1, 2000ms));
+    Bytes rest(2);
+    const auto second = port_.read(rest.data(), rest.size());
+    EXPECT_EQ(rest, (Bytes{3, 4}));
+    EXPECT_EQ(second.lastDataAt, first.lastDataAt) << "bytes read ahead keep the time they came";
+    EXPECT_TRUE(port_.waitForInput(std::chrono::steady_clock::now()));
+    ASSERT_EQ(port_.purge(true, false), 0);
+    EXPECT_FALSE(port_.waitForInput(std::chrono::steady_clock::now()));
+    EXPECT_EQ(read(4), Bytes{});
+}
+
+// The wait ends at its time when nothing comes, and at once for input.
+TEST_F(SerialPortTest, WaitForInputEndsAtItsTimeOrForInput)
+{
+    const auto until = std::chrono::steady_clock::now() + 20ms;
+    EXPECT_FALSE(port_.waitForInput(until));
+    EXPECT_GE(std::chrono::steady_clock::now(), until);
+    pty_.send({9});
+    EXPECT_TRUE(port_.waitForInput(std::chrono::steady_clock::now() + 60s)) << "input ends the wait";
+    EXPECT_EQ(read(1), Bytes{9});
+    EXPECT_FALSE(port_.waitForInput(std::chrono::steady_clock::now() - 1s)) << "a time past only looks";
+}
+
 TEST(SerialPortClosedTest, OperationsOnAClosedPortFail)
 {
     SerialPort port;

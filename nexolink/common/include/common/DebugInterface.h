@@ -23,6 +23,9 @@ public:
     uint16_t getLevel() const { return level_.load(std::memory_order_relaxed); }
     // Also moves the trace gate when the debug manager owns this output.
     void setLevel(uint16_t level);
+    // Whether the output takes lines at all; one that does not leaves the
+    // trace gate shut whatever its threshold.
+    virtual bool listening() const { return true; }
 
 protected:
     // The line without its line end: "LEVEL: component: message" with empty
@@ -38,11 +41,14 @@ private:
 // The debugger output stream (the platform's sink, shared with the program):
 // "\r\n"-ended lines to standard error, but only when the environment
 // variable QOMA_DEBUG_STREAM is set to a value other than "" or "0"
-// (otherwise the line goes nowhere and the write counts as done).
+// (otherwise the line goes nowhere and the write counts as done). It listens
+// only while the stream is wanted, so with the stream off it keeps the trace
+// gate shut.
 class DebugInterfaceDebugView : public DebugInterface {
 public:
     static constexpr const char* kEnvironmentVariable = qoma::debugstream::kVariable;
     bool write(WString levelName, WString component, WString message) override;
+    bool listening() const override { return qoma::debugstream::wanted(); }
 };
 
 // A log file: lines end with a single carriage return, flushed after each line.

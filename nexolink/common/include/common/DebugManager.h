@@ -1,7 +1,8 @@
 #pragma once
 // The process-wide trace hub: hands each line to every output whose
 // threshold is at or below the line's level, and keeps the trace gate at the
-// lowest threshold so that a line no output takes is dropped before any lock.
+// lowest threshold of the outputs that listen, so that a line no output takes
+// is dropped before any lock and before its text is composed.
 
 #include "common/DebugInterface.h"
 #include "common/TraceGate.h"
@@ -43,8 +44,9 @@ private:
     DebugManager();
     ~DebugManager() = default;
 
-    // Sets the gate to the lowest threshold of the outputs; called after an
-    // output is added or changes its threshold.
+    // Sets the gate to the lowest threshold of the listening outputs; called
+    // after an output is added or changes its threshold, and when the
+    // debugger stream is switched on or off.
     void refreshGate();
     void refreshGateLocked();
 

@@ -15,17 +15,33 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <optional>
+
 namespace Nexolink {
 
 using corvane::WString;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds left until the deadline, rounded up so that poll() does not
+// give up before it.
 int remainingMs(Clock::time_point deadline)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left < 0 ? 0 : static_cast<int>(left);
+}
+
+// The socket blocking, with receives bounded by the time-out; false (the
+// socket left as it was, or non-blocking again) when either cannot be set.
+bool blockWithReceiveTimeout(int sock, std::chrono::milliseconds timeout)
+{
+    const auto ms = timeout.count();
+    const timeval bound{static_cast<time_t>(ms / 1000), static_cast<suseconds_t>(ms % 1000 * 1000)};
+    if (ms <= 0 || ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound) != 0) return false;
+    const int flags = ::fcntl(sock, F_GETFL);
+    return flags >= 0 && ::fcntl(sock, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
 } // namespace
@@ -104,8 +120,17 @@ int32_t HardwareInterfaceEthernet::openInterface()
     }
     const int one = 1;
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    blockingReceive = blockWithReceiveTimeout(sock, answerTimeout);
+    answerMayLinger = false;
     setLastError(0, WString());
     return 1;
+}
+
+void HardwareInterfaceEthernet::setAnswerTimeout(std::chrono::milliseconds timeout)
+{
+    std::lock_guard lock(getMutex());
+    answerTimeout = timeout;
+    if (sock >= 0) blockingReceive = blockWithReceiveTimeout(sock, answerTimeout);
 }
 
 int32_t HardwareInterfaceEthernet::closeInterface()
@@ -127,13 +152,19 @@ TransportResult HardwareInterfaceEthernet::transfer(const GenericParameters& req
     CORVANE_TRACE("sendMessage()");
     std::lock_guard lock(getMutex());
     if (sock < 0) return TransportResult::failed(kSendFailed);
-    // An answer that came after an earlier request timed out must not be
-    // taken for the answer to this one.
-    drainLocked();
+    // An answer that came after an earlier request gave up waiting for it
+    // must not be taken for the answer to this one.
+    if (answerMayLinger) drainLocked();
+    answerMayLinger = true; // until this exchange has its answer, exactly
+    // The socket bounds a receive that waits in the system; the clock is
+    // read for a deadline only where poll() has to wait (no such bound, a
+    // full send buffer, an answer in pieces).
     if (!sendAllLocked(request.getData())) return TransportResult::failed(kSendFailed);
-    std::vector<uint8_t> bytes;
-    if (const int32_t failed = receiveAnswerLocked(bytes); failed != 0) return TransportResult::failed(failed);
-    answer.setData(std::move(bytes));
+    uint8_t buffer[kMaxAnswerBytes];
+    std::size_t length = 0;
+    if (const int32_t failed = receiveAnswerLocked(buffer, length); failed != 0) return TransportResult::failed(failed);
+    // The bag keeps its buffer from one exchange to the next.
+    answer.getData().assign(buffer, buffer + length);
     return TransportResult::answered();
 }
 
@@ -146,16 +177,19 @@ void HardwareInterfaceEthernet::drainLocked()
 bool HardwareInterfaceEthernet::sendAllLocked(const std::vector<uint8_t>& bytes)
 {
     if (bytes.empty()) return false;
-    const auto deadline = Clock::now() + answerTimeout;
+    std::optional<Clock::time_point> deadline;
     std::size_t sent = 0;
     while (sent < bytes.size()) {
-        // MSG_NOSIGNAL: a connection the drive closed reports an error, not SIGPIPE.
-        const auto n = ::send(sock, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        // MSG_NOSIGNAL: a connection the drive closed reports an error, not
+        // SIGPIPE. MSG_DONTWAIT: a full send buffer is waited for in poll(),
+        // within the exchange's time.
+        const auto n = ::send(sock, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!deadline) deadline = Clock::now() + answerTimeout;
             pollfd fd{sock, POLLOUT, 0};
-            if (::poll(&fd, 1, remainingMs(deadline)) != 1) return false;
+            if (::poll(&fd, 1, remainingMs(*deadline)) != 1) return false;
         } else if (!(n < 0 && errno == EINTR)) {
             return false;
         }
@@ -163,34 +197,49 @@ bool HardwareInterfaceEthernet::sendAllLocked(const std::vector<uint8_t>& bytes)
     return true;
 }
 
-int32_t HardwareInterfaceEthernet::receiveAnswerLocked(std::vector<uint8_t>& answer)
+int32_t HardwareInterfaceEthernet::receiveAnswerLocked(uint8_t* buffer, std::size_t& length)
 {
-    const auto deadline = Clock::now() + answerTimeout;
     using namespace ModbusTcpHeader;
-    uint8_t buffer[kMaxAnswerBytes];
+    // Without the socket's bound the answer time-out counts from here; with
+    // it, the rest of an answer in pieces gets that long after its first piece.
+    std::optional<Clock::time_point> deadline;
+    if (!blockingReceive) deadline = Clock::now() + answerTimeout;
     std::size_t got = 0;
     std::size_t expected = 0; // known once the header is in
-    // Each read takes what has arrived, so an answer that came in one piece
-    // costs one read; only one request is under way, so nothing after it is
-    // another request's.
+    // Each receive takes what has arrived, so an answer that came in one
+    // piece costs one receive; only one request is under way, so nothing
+    // after it is another request's.
+    bool waitInSystem = blockingReceive;
     while (expected == 0 || got < expected) {
-        pollfd fd{sock, POLLIN, 0};
-        const int ready = ::poll(&fd, 1, remainingMs(deadline));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return kAnswerTimeout;
-        const auto n = ::recv(sock, buffer + got, sizeof buffer - got, 0);
-        if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        ssize_t n = 0;
+        if (waitInSystem) {
+            // Bounded by the socket's receive time-out: EAGAIN when it passed.
+            waitInSystem = false;
+            n = ::recv(sock, buffer, kMaxAnswerBytes, 0);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return kAnswerTimeout;
+        } else {
+            if (!deadline) deadline = Clock::now() + answerTimeout;
+            pollfd fd{sock, POLLIN, 0};
+            const int ready = ::poll(&fd, 1, remainingMs(*deadline));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0) return kAnswerTimeout;
+            n = ::recv(sock, buffer + got, kMaxAnswerBytes - got, MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return kReceiveFailed;
         got += static_cast<std::size_t>(n);
         if (expected == 0 && got >= kBytes) {
             // The header's length counts the bytes that follow it.
-            const std::size_t length = std::size_t{buffer[kLengthAt]} << 8 | buffer[kLengthAt + 1];
-            if (kBytes + length > kMaxAnswerBytes) return kReceiveFailed;
-            expected = kBytes + length;
+            const std::size_t following = std::size_t{buffer[kLengthAt]} << 8 | buffer[kLengthAt + 1];
+            if (kBytes + following > kMaxAnswerBytes) return kReceiveFailed;
+            expected = kBytes + following;
         }
     }
-    // Bytes beyond the answer's length belong to no request: dropped.
-    answer.assign(buffer, buffer + expected);
+    // Bytes beyond the answer's length belong to no request: dropped, and
+    // more of them may follow.
+    answerMayLinger = got > expected;
+    length = expected;
     return 0;
 }
 

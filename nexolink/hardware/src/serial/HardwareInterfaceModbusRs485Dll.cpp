@@ -133,17 +133,22 @@ TransportResult HardwareInterfaceModbusRs485Dll::transfer(const GenericParameter
 {
     CORVANE_TRACE("sendMessage()");
     // The request is a zero-terminated text; a bag without the zero is cut
-    // at its end rather than read past.
+    // at its end rather than read past (only then is it copied).
     const auto& data = request.getData();
-    std::string requestText(data.begin(), data.end());
-    requestText = requestText.c_str();
-    CORVANE_TRACE(WString(requestText));
+    const char* requestText = reinterpret_cast<const char*>(data.data());
+    std::string terminated;
+    if (data.empty() || std::memchr(data.data(), 0, data.size()) == nullptr) {
+        terminated.assign(data.begin(), data.end());
+        requestText = terminated.c_str();
+    }
+    CORVANE_TRACE(WString(std::string(requestText)));
 
-    std::vector<uint8_t> buffer(kAnswerBufferBytes, 0);
-    const char* failed = mbDirect(requestText.c_str(), reinterpret_cast<char*>(buffer.data()), kAnswerBufferBytes, 1);
+    uint8_t buffer[kAnswerBufferBytes] = {};
+    const char* failed = mbDirect(requestText, reinterpret_cast<char*>(buffer), kAnswerBufferBytes, 1);
     if (failed == nullptr) {
-        CORVANE_TRACE(bufferText(buffer.data(), buffer.data() + buffer.size()));
-        answer.setData(std::move(buffer));
+        CORVANE_TRACE(bufferText(buffer, buffer + kAnswerBufferBytes));
+        // The bag keeps its buffer from one exchange to the next.
+        answer.getData().assign(buffer, buffer + kAnswerBufferBytes);
         return TransportResult::answered();
     }
     const WString text(std::string(failed, strnlen(failed, rtulink::kMaxTextLength)));

@@ -117,6 +117,15 @@ protected:
     // The transport's exchange with the code and text of that very exchange;
     // a failure without a transport.
     TransportResult exchangeWithTransport(const GenericParameters& request, GenericParameters& answer);
+    // Runs work(transport) while this protocol's exchanges wait for it, so
+    // that work may use buffers of its own object across an exchange.
+    template <class Work>
+    auto underExchangeLock(Work&& work)
+    {
+        const auto transport = getHardwareInterface();
+        std::lock_guard lock(exchangeMutex_);
+        return work(transport.get());
+    }
 
 private:
     struct LastError {

@@ -8,6 +8,7 @@
 #include "modbus/ModbusRequests.h"
 #include "rtulink/ModbusCodes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Nexolink {
@@ -42,7 +43,7 @@ uint8_t unitOf(int32_t address)
     return static_cast<uint8_t>(address & 0xFF);
 }
 
-WString hexText(const std::vector<uint8_t>& bytes)
+WString hexText(std::span<const uint8_t> bytes)
 {
     return WString(HexBytes::text(bytes));
 }
@@ -93,23 +94,28 @@ TransportResult FieldbusProtocolModbusBase::exchangeBags(const GenericParameters
     return exchangeWithTransport(request, answer);
 }
 
-FieldbusProtocolModbusBase::Exchange FieldbusProtocolModbusBase::transact(std::vector<uint8_t> request)
+FieldbusProtocolModbusBase::Exchange FieldbusProtocolModbusBase::transact(const ModbusFrame& request)
 {
     Exchange exchange;
-    GenericParameters requestBag;
-    GenericParameters answerBag;
-    requestBag.setData(frameRequest(request));
-    exchange.request = std::move(request);
-    const auto result = exchangeWithTransport(requestBag, answerBag);
-    if (result.status != 1) {
-        exchange.code = result.code;
-        exchange.transportText = result.text;
-        return exchange;
-    }
-    // Nothing of an answer is read before it is known to be this request's.
-    auto& answer = answerBag.getData();
-    const bool framed = headerAnswers(requestBag.getData(), answer) && takeAnswerBytes(answer);
-    exchange.answer = std::move(answer);
+    exchange.request = request;
+    const bool framed = underExchangeLock([&](HardwareInterface* transport) {
+        if (!transport) return false;
+        frameRequest(request, requestBag_.getData());
+        answerBag_.getData().clear();
+        const auto result = transport->exchange(requestBag_, answerBag_);
+        if (result.status != 1) {
+            exchange.code = result.code;
+            exchange.transportText = result.text;
+            return false;
+        }
+        exchange.outcome = Outcome::Answered; // by the transport; judged below
+        // Nothing of an answer is read before it is known to be this
+        // request's; one longer than any frame is none.
+        auto& answer = answerBag_.getData();
+        return headerAnswers(requestBag_.getData(), answer) && takeAnswerBytes(answer) &&
+               exchange.answer.assign(answer.data(), answer.size());
+    });
+    if (exchange.outcome == Outcome::TransportFailed) return exchange;
     const auto match = framed ? ModbusAnswer::match(exchange.request, exchange.answer) : ModbusAnswer::Match::Foreign;
     if (match == ModbusAnswer::Match::Foreign) {
         CORVANE_TRACE(WString("Foreign or malformed answer: ") + answerTrace(exchange));
@@ -128,12 +134,11 @@ FieldbusProtocolModbusBase::Exchange FieldbusProtocolModbusBase::transact(std::v
     return exchange;
 }
 
-std::vector<uint8_t> FieldbusProtocolModbusBase::frameRequest(const std::vector<uint8_t>& request) const
+void FieldbusProtocolModbusBase::frameRequest(const ModbusFrame& request, std::vector<uint8_t>& framed) const
 {
-    // The zero the vector is filled with stays behind the digits.
-    std::vector<uint8_t> framed(2 * request.size() + 1, 0);
-    HexBytes::write(reinterpret_cast<char*>(framed.data()), request.data(), request.data() + request.size());
-    return framed;
+    framed.resize(2 * request.size() + 1);
+    char* end = HexBytes::write(reinterpret_cast<char*>(framed.data()), request.begin(), request.end());
+    *end = 0;
 }
 
 bool FieldbusProtocolModbusBase::takeAnswerBytes(std::vector<uint8_t>& answerData) const
@@ -355,11 +360,11 @@ int32_t FieldbusProtocolModbusBase::sendData(int32_t address, int32_t index, int
         return 0;
     }
     // Whole registers, and at least one object (two registers).
-    std::vector<uint8_t> registers(data, data + length);
-    if (registers.size() % 2 != 0) registers.push_back(0);
-    if (registers.size() < 4) registers.resize(4, 0);
+    uint8_t registers[kMaxDataLength + 1] = {};
+    if (length > 0) std::memcpy(registers, data, static_cast<std::size_t>(length));
+    const std::size_t registerBytes = std::max<std::size_t>(4, (static_cast<std::size_t>(length) + 1) / 2 * 2);
     const auto exchange = transact(ModbusRequest::writeRegisters(unitOf(address), static_cast<uint16_t>(registerNumber),
-                                                                 registers.data(), registers.size()));
+                                                                 registers, registerBytes));
     Access access;
     if (exchange.ok()) {
         CORVANE_TRACE_LINE(corvane::TraceInfo,

@@ -37,14 +37,13 @@ FieldbusProtocolModbusTcp::FieldbusProtocolModbusTcp(int32_t networkScan)
 
 FieldbusProtocolModbusTcp::~FieldbusProtocolModbusTcp() = default;
 
-std::vector<uint8_t> FieldbusProtocolModbusTcp::frameRequest(const std::vector<uint8_t>& request) const
+void FieldbusProtocolModbusTcp::frameRequest(const ModbusFrame& request, std::vector<uint8_t>& framed) const
 {
-    std::vector<uint8_t> framed(kBytes + request.size());
+    framed.resize(kBytes + request.size());
     putWord(framed.data() + kTransactionAt, kTransaction);
     putWord(framed.data() + kProtocolAt, kProtocol);
     putWord(framed.data() + kLengthAt, request.size());
     std::memcpy(framed.data() + kBytes, request.data(), request.size());
-    return framed;
 }
 
 bool FieldbusProtocolModbusTcp::takeAnswerBytes(std::vector<uint8_t>& answerData) const

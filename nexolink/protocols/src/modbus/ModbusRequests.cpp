@@ -19,25 +19,23 @@ constexpr uint8_t kFirstObjectId = 0x00;
 
 void putWord(Frame& frame, uint16_t word)
 {
-    frame.push_back(static_cast<uint8_t>(word >> 8));
-    frame.push_back(static_cast<uint8_t>(word & 0xFF));
+    frame.pushWord(word);
 }
 
-Frame begin(uint8_t address, uint8_t function, std::size_t fieldBytes)
+Frame begin(uint8_t address, uint8_t function)
 {
     Frame frame;
-    frame.reserve(2 + fieldBytes);
-    frame.push_back(address);
-    frame.push_back(function);
+    frame.push(address);
+    frame.push(function);
     return frame;
 }
 
-Frame upload(uint8_t address, uint8_t service, std::size_t fieldBytes)
+Frame upload(uint8_t address, uint8_t service)
 {
-    Frame frame = begin(address, codes::kMakerUpload, 3 + fieldBytes);
-    frame.push_back(0x00);
-    frame.push_back(0x00);
-    frame.push_back(service);
+    Frame frame = begin(address, codes::kMakerUpload);
+    frame.push(0x00);
+    frame.push(0x00);
+    frame.push(service);
     return frame;
 }
 
@@ -45,7 +43,7 @@ Frame upload(uint8_t address, uint8_t service, std::size_t fieldBytes)
 
 Frame readRegisters(uint8_t address, uint16_t firstRegister, uint16_t count)
 {
-    Frame frame = begin(address, codes::kReadHoldingRegisters, 4);
+    Frame frame = begin(address, codes::kReadHoldingRegisters);
     putWord(frame, firstRegister);
     putWord(frame, count);
     return frame;
@@ -53,17 +51,17 @@ Frame readRegisters(uint8_t address, uint16_t firstRegister, uint16_t count)
 
 Frame writeRegisters(uint8_t address, uint16_t firstRegister, const uint8_t* data, std::size_t size)
 {
-    Frame frame = begin(address, codes::kWriteMultipleRegisters, 5 + size);
+    Frame frame = begin(address, codes::kWriteMultipleRegisters);
     putWord(frame, firstRegister);
     putWord(frame, static_cast<uint16_t>(size / 2));
-    frame.push_back(static_cast<uint8_t>(size));
-    frame.insert(frame.end(), data, data + size);
+    frame.push(static_cast<uint8_t>(size));
+    frame.append(data, size);
     return frame;
 }
 
 Frame diagnostics(uint8_t address, uint16_t subFunction)
 {
-    Frame frame = begin(address, codes::kDiagnostics, 4);
+    Frame frame = begin(address, codes::kDiagnostics);
     putWord(frame, subFunction);
     putWord(frame, 0);
     return frame;
@@ -71,10 +69,10 @@ Frame diagnostics(uint8_t address, uint16_t subFunction)
 
 Frame identification(uint8_t address)
 {
-    Frame frame = begin(address, codes::kEncapsulatedInterface, 3);
-    frame.push_back(codes::kReadDeviceIdentification);
-    frame.push_back(kReadDeviceIdentificationCode);
-    frame.push_back(kFirstObjectId);
+    Frame frame = begin(address, codes::kEncapsulatedInterface);
+    frame.push(codes::kReadDeviceIdentification);
+    frame.push(kReadDeviceIdentificationCode);
+    frame.push(kFirstObjectId);
     return frame;
 }
 
@@ -85,14 +83,14 @@ Frame ping(uint8_t address)
 
 Frame uploadBegin(uint8_t address)
 {
-    Frame frame = upload(address, kUploadBeginService, sizeof kUploadBeginFields);
-    frame.insert(frame.end(), std::begin(kUploadBeginFields), std::end(kUploadBeginFields));
+    Frame frame = upload(address, kUploadBeginService);
+    frame.append(kUploadBeginFields, sizeof kUploadBeginFields);
     return frame;
 }
 
 Frame uploadBlock(uint8_t address, uint16_t session, uint16_t packet)
 {
-    Frame frame = upload(address, kUploadBlockService, 4);
+    Frame frame = upload(address, kUploadBlockService);
     putWord(frame, session);
     putWord(frame, packet);
     return frame;
@@ -100,7 +98,7 @@ Frame uploadBlock(uint8_t address, uint16_t session, uint16_t packet)
 
 Frame uploadEnd(uint8_t address, uint16_t session)
 {
-    Frame frame = upload(address, kUploadEndService, 4);
+    Frame frame = upload(address, kUploadEndService);
     putWord(frame, session);
     putWord(frame, 0);
     return frame;

@@ -4,12 +4,13 @@
 // words). The transports' framing (hexadecimal text for rtulink, the Modbus
 // TCP header) is put around them by the protocol.
 
+#include "protocols/modbus/ModbusFrame.h"
+
 #include <cstdint>
-#include <vector>
 
 namespace Nexolink::ModbusRequest {
 
-using Frame = std::vector<uint8_t>;
+using Frame = ModbusFrame;
 
 // The register that a presence test reads.
 inline constexpr uint16_t kPingRegister = 1;

@@ -43,7 +43,7 @@ public:
     int32_t closeInterface() override;
 
     // Bounds of the waits, for tests to shorten.
-    void setAnswerTimeout(std::chrono::milliseconds timeout) { answerTimeout = timeout; }
+    void setAnswerTimeout(std::chrono::milliseconds timeout);
     void setConnectTimeout(std::chrono::milliseconds timeout) { connectTimeout = timeout; }
 
 protected:
@@ -51,13 +51,22 @@ protected:
     TransportResult transfer(const GenericParameters& request, GenericParameters& answer) override;
 
 private:
+    using Clock = std::chrono::steady_clock;
     void closeSocketLocked();
     void drainLocked();
     bool sendAllLocked(const std::vector<uint8_t>& bytes);
-    // 0 when the answer is complete, else the error code.
-    int32_t receiveAnswerLocked(std::vector<uint8_t>& answer);
+    // 0 when a whole answer is in the buffer (kMaxAnswerBytes) and its
+    // length set, else the error code.
+    int32_t receiveAnswerLocked(uint8_t* buffer, std::size_t& length);
 
     int sock = -1;
+    // The first receive of an answer blocks in the system with the answer
+    // time-out set on the socket, sparing a poll() per exchange; without
+    // that time-out every receive waits in poll().
+    bool blockingReceive = false;
+    // An exchange that ended without its whole answer, or with more than it,
+    // may have left bytes behind that the next one must not take for its own.
+    bool answerMayLinger = false;
     std::chrono::milliseconds answerTimeout = kDefaultAnswerTimeout;
     std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout;
 };

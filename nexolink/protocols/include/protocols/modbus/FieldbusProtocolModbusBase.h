@@ -11,9 +11,13 @@
 // non-zero code. Every answer is matched to its request (unit, function and
 // the function's shape, see ModbusAnswerMatch.h) before a field is read: a
 // foreign, short or malformed answer fails with ProtocolError::kInvalidAnswer.
+//
+// An exchange allocates nothing once the object has made its first: frames
+// are held in place and the transport's bags are kept with their buffers.
 
 #include "protocols/FieldbusProtocol.h"
 #include "protocols/ProtocolErrors.h"
+#include "protocols/modbus/ModbusFrame.h"
 
 #include <span>
 #include <string>
@@ -67,8 +71,8 @@ protected:
         Outcome outcome = Outcome::TransportFailed;
         int32_t code = 0; // transport's code, the exception code, or ProtocolError::kInvalidAnswer
         corvane::WString transportText;
-        std::vector<uint8_t> request; // the request's bytes, for trace lines
-        std::vector<uint8_t> answer;  // the checked answer's bytes
+        ModbusFrame request; // the request's bytes, for trace lines
+        ModbusFrame answer;  // the checked answer's bytes
         bool ok() const { return outcome == Outcome::Answered; }
     };
     // The transport exchange of a request bag that a caller filled; the TCP
@@ -76,10 +80,11 @@ protected:
     virtual TransportResult exchangeBags(const GenericParameters& request, GenericParameters& answer);
     // One request (bytes in the RTU layout), sent in the transport's framing
     // and its answer checked against it.
-    Exchange transact(std::vector<uint8_t> request);
-    // The request in the transport's framing: here the hexadecimal text with
-    // a terminating zero that the serial Modbus library takes.
-    virtual std::vector<uint8_t> frameRequest(const std::vector<uint8_t>& request) const;
+    Exchange transact(const ModbusFrame& request);
+    // The request in the transport's framing, written over framed: here the
+    // hexadecimal text with a terminating zero that the serial Modbus
+    // library takes.
+    virtual void frameRequest(const ModbusFrame& request, std::vector<uint8_t>& framed) const;
     // Turns what the transport handed over into the answer's bytes in the
     // RTU layout, in place; false when it holds no well-formed answer. Here
     // the serial library's hexadecimal text, ending at the first zero.
@@ -108,6 +113,11 @@ private:
     void publish(const Access& access);
     void publishExchange(const Exchange& exchange);
     static corvane::WString answerTrace(const Exchange& exchange);
+
+    // transact's bags, kept with their buffers from one exchange to the next
+    // (used under the exchange lock).
+    GenericParameters requestBag_;
+    GenericParameters answerBag_;
 };
 
 } // namespace Nexolink

@@ -18,7 +18,7 @@ protected:
     TransportResult exchangeBags(const GenericParameters& request, GenericParameters& answer) override;
     // Transaction and protocol identifiers 0, the length of what follows,
     // then the request's bytes.
-    std::vector<uint8_t> frameRequest(const std::vector<uint8_t>& request) const override;
+    void frameRequest(const ModbusFrame& request, std::vector<uint8_t>& framed) const override;
     // The bytes after the header; false for an answer of the header alone.
     bool takeAnswerBytes(std::vector<uint8_t>& answerData) const override;
     // The answer's transaction identifier is the request's, its protocol

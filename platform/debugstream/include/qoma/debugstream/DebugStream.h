@@ -10,9 +10,18 @@ namespace qoma::debugstream {
 
 inline constexpr char kVariable[] = "QOMA_DEBUG_STREAM";
 
-// Whether the environment asks for the stream now (read on every call, so a
-// test or a user can switch it while the program runs).
+// Whether the stream is wanted. The variable is read the first time this is
+// asked and the answer kept: the component's trace gate is set from it, so
+// that a line nobody reads is never composed. A process that changes the
+// variable while it runs calls rereadSwitch().
 bool wanted();
+
+// Reads the variable again; when the answer changed, calls the listener.
+void rereadSwitch();
+
+// The one function told when the switch changes (the component's trace gate
+// uses it); nullptr for none.
+void setSwitchListener(void (*listener)());
 
 // Writes the line as it is (the caller brings its line end) when the stream
 // is wanted. True when it was written whole or the stream is not wanted.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -41,9 +42,10 @@ struct CommErrors {
 struct IoResult {
     std::size_t count = 0; // bytes moved
     int error = 0;         // errno of a failed system call, else 0
-    // read only: when the last of its bytes came (the return of the system
-    // call that delivered them), so a caller can time the line's silence
-    // from there and not from a later time-out. Unset when nothing came.
+    // read only: when the last of its bytes were seen to have come (the wake
+    // that found them waiting, before they were read), so a caller can time
+    // the line's silence from there and not from a later time-out or from
+    // whenever it read them. Unset when nothing came.
     std::chrono::steady_clock::time_point lastDataAt{};
 };
 
@@ -76,13 +78,36 @@ public:
     IoResult write(const std::uint8_t* data, std::size_t size);
     // Returns when size bytes have come, when the read interval passed without a
     // byte after the first one, or when the read total time-out passed. Blocks
-    // in poll(); never spins.
+    // in poll(); never spins. Takes everything that has come in one system
+    // call and keeps what the caller did not ask for for the next read, so a
+    // frame read in pieces costs one call when it came whole.
     IoResult read(std::uint8_t* data, std::size_t size);
+    // Waits until the time comes or input is pending, whichever is first;
+    // true when input is pending (also input read ahead). The time is kept
+    // without the thread's timer slack, which a timed sleep or poll() adds.
+    bool waitForInput(std::chrono::steady_clock::time_point until);
 
     CommErrors takeCommErrors();
 
 private:
+    using Clock = std::chrono::steady_clock;
+    // Bytes taken from the device beyond what a read asked for.
+    struct ReadAhead {
+        std::array<std::uint8_t, 256> bytes{};
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        Clock::time_point cameAt{};
+        std::size_t size() const { return end - begin; }
+    };
+    // Moves read-ahead bytes to the caller's buffer.
+    void takeAhead(std::uint8_t* data, std::size_t size, IoResult& result);
+    // The timer behind waitForInput, made on first use; -1 when none can be made.
+    int timer();
+
     int fd_ = -1;
+    int timerFd_ = -1;
+    bool timerTried_ = false;
+    ReadAhead ahead_;
     Timeouts timeouts_;
     struct Counters {
         int frame = 0, overrun = 0, parity = 0, brk = 0, bufOverrun = 0;
