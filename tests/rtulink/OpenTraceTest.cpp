@@ -26,6 +26,8 @@ Written openPort(bool traced)
         ::setenv(qoma::debugstream::kVariable, "1", 1);
     else
         ::unsetenv(qoma::debugstream::kVariable);
+    // The stream keeps its switch until told to read it again.
+    qoma::debugstream::rereadSwitch();
     FakeLineScript line;
     rtulink::RtuPort port{std::make_unique<FakeLine>(line)};
     testing::internal::CaptureStdout();
@@ -35,6 +37,7 @@ Written openPort(bool traced)
     written.out = testing::internal::GetCapturedStdout();
     written.err = testing::internal::GetCapturedStderr();
     ::unsetenv(qoma::debugstream::kVariable);
+    qoma::debugstream::rereadSwitch();
     return written;
 }
 
