@@ -1,13 +1,22 @@
 #include "program/Program.h"
 
+#include "core/LoginLogic.h"
+#include "core/SettingsKeys.h"
+#include "core/StartUpMsgLogic.h"
 #include "core/StringTable.h"
+#include "core/forms/HelpViewerWindow.h"
 #include "core/forms/QtMessageService.h"
+#include "core/forms/frmConfirm.h"
+#include "core/forms/frmLogin.h"
 #include "core/forms/frmSplash.h"
+#include "core/forms/frmStartUpMsg.h"
 #include "link/ConnectSteps.h"
 #include "mainwindow/ConnectCommand.h"
 #include "mainwindow/MainWindowLogic.h"
 #include "mainwindow/PlainMainWindow.h"
 #include "params/ParaListe.h"
+
+#include <QSettings>
 
 namespace qoma::gui {
 
@@ -33,6 +42,19 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     steps_ = std::make_unique<ConnectSteps>(state_, *link_, *parameters_);
     connectCommand_ = std::make_unique<ConnectCommand>(state_, *link_, *steps_);
 
+    helpViewer_ = makeHelpViewer(nullptr);
+    confirmWindow_ = std::make_unique<ConfirmWindow>(state_, [this]() -> QWidget* { return mainForm_.get(); });
+    steps_->showStartupMessage = [this](int bit) {
+        StartUpMsgLogic logic(state_, helpViewer_.get());
+        frmStartUpMsg form(state_, logic, mainForm_.get());
+        return form.runModal(bit);
+    };
+    hooks_.showLogin = [](AppState& s) {
+        const QSettings settings(QString::fromLatin1(settings::kOrganisation), s.gAppName);
+        LoginLogic logic(s, ExpertCode::fromSettings(settings));
+        frmLogin form(s, logic);
+        form.runModal();
+    };
     hooks_.createMainWindow = [this](AppState&) -> MainWindowServices* { return &loadMainWindow(); };
     if (options.showSplash) {
         hooks_.showSplash = [](AppState& s) {
@@ -64,6 +86,11 @@ MainWindowLogic& Program::loadMainWindow()
     state_.gMainForm = mainWindow_.get();
     mainWindow_->MDIForm_Load();
     return *mainWindow_;
+}
+
+SafetyConfirmation& Program::safetyConfirmation()
+{
+    return *confirmWindow_;
 }
 
 int Program::start(const QString& commandLine, const QDate& today)

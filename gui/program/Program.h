@@ -17,7 +17,10 @@
 
 namespace qoma::gui {
 
+class ConfirmWindow;
 class ConnectCommand;
+class HelpViewer;
+class SafetyConfirmation;
 class ConnectSteps;
 class MainWindowLogic;
 class MessageService;
@@ -62,6 +65,9 @@ public:
     MainWindowLogic* mainWindow() { return mainWindow_.get(); }
     PlainMainWindow* mainForm() { return mainForm_.get(); }
     const StartupHooks& hooks() const { return hooks_; }
+    // The safety confirmation before exclusive command access.
+    SafetyConfirmation& safetyConfirmation();
+    HelpViewer& helpViewer() { return *helpViewer_; }
 
     // The names of the hooks and seams the graph leaves unset.
     QStringList unsetHooks() const;
@@ -70,6 +76,8 @@ private:
     AppState ownState_;
     AppState& state_;
     std::unique_ptr<QtMessageService> ownMessages_;
+    std::unique_ptr<HelpViewer> helpViewer_;
+    std::unique_ptr<ConfirmWindow> confirmWindow_;
     std::unique_ptr<ParaListe> parameters_;
     std::unique_ptr<Schicht4> link_;
     std::unique_ptr<ConnectSteps> steps_;

@@ -31,9 +31,7 @@ TEST(Program, LeavesNoHookUnsetButThoseWaitingForTheirWindows)
     Program program(testOptions(test));
     // Each entry leaves this list when its window lands and the program wires it.
     const QStringList waitingForTheirWindows = {
-        QStringLiteral("showLogin"),          // the login window
         QStringLiteral("loadParameterFile"),  // the parameter file reader
-        QStringLiteral("showStartupMessage"), // the start-up message window
         QStringLiteral("initDeviceHelp"),     // the help system
         QStringLiteral("parameterWindow"),    // the parameter window
     };
