@@ -1,5 +1,6 @@
 #include "program/Program.h"
 
+#include "core/HelpSystem.h"
 #include "core/LoginLogic.h"
 #include "core/SettingsKeys.h"
 #include "core/StartUpMsgLogic.h"
@@ -43,6 +44,8 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     connectCommand_ = std::make_unique<ConnectCommand>(state_, *link_, *steps_);
 
     helpViewer_ = makeHelpViewer(nullptr);
+    helpSystem_ = std::make_unique<HelpSystem>(state_, *helpViewer_);
+    steps_->initDeviceHelp = [this](quint32 program) { helpSystem_->initDeviceHelp(program); };
     confirmWindow_ = std::make_unique<ConfirmWindow>(state_, [this]() -> QWidget* { return mainForm_.get(); });
     steps_->showStartupMessage = [this](int bit) {
         StartUpMsgLogic logic(state_, helpViewer_.get());

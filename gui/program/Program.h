@@ -19,6 +19,7 @@ namespace qoma::gui {
 
 class ConfirmWindow;
 class ConnectCommand;
+class HelpSystem;
 class HelpViewer;
 class SafetyConfirmation;
 class ConnectSteps;
@@ -68,6 +69,7 @@ public:
     // The safety confirmation before exclusive command access.
     SafetyConfirmation& safetyConfirmation();
     HelpViewer& helpViewer() { return *helpViewer_; }
+    HelpSystem& helpSystem() { return *helpSystem_; }
 
     // The names of the hooks and seams the graph leaves unset.
     QStringList unsetHooks() const;
@@ -77,6 +79,7 @@ private:
     AppState& state_;
     std::unique_ptr<QtMessageService> ownMessages_;
     std::unique_ptr<HelpViewer> helpViewer_;
+    std::unique_ptr<HelpSystem> helpSystem_;
     std::unique_ptr<ConfirmWindow> confirmWindow_;
     std::unique_ptr<ParaListe> parameters_;
     std::unique_ptr<Schicht4> link_;

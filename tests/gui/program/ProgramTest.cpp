@@ -32,7 +32,6 @@ TEST(Program, LeavesNoHookUnsetButThoseWaitingForTheirWindows)
     // Each entry leaves this list when its window lands and the program wires it.
     const QStringList waitingForTheirWindows = {
         QStringLiteral("loadParameterFile"),  // the parameter file reader
-        QStringLiteral("initDeviceHelp"),     // the help system
         QStringLiteral("parameterWindow"),    // the parameter window
     };
     EXPECT_EQ(program.unsetHooks(), waitingForTheirWindows);
