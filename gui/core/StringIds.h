@@ -34,5 +34,7 @@ inline constexpr int kConfirmPressAltF = 3608;      // "If you agree ... <Alt+F>
 inline constexpr int kHelpFileNotFound = 3391;      // "Helpfile not found!"
 inline constexpr int kHelpOnParameterMissing = 3392; // "Help on parameter not available!"
 inline constexpr int kHelpFileProblem = 3393;       // "Problems with helpfile occured!"
+inline constexpr int kFileIsMissing = 3730;           // "File is missing"
+inline constexpr int kDescriptionNotAvailable = 3731; // "Device description not available for this drive:"
 
 } // namespace qoma::gui::str

@@ -1,0 +1,233 @@
+// Description files from the update server, served by a local test server:
+// the state texts, the answer check, the download of one file (stored only
+// whole, with its marker, parsed and within the cap, by rename), and the
+// missing-file window's logic.
+#include "core/DatabaseDownload.h"
+#include "core/LoadGdbLogic.h"
+#include "core/services/FileDialogs.h"
+#include "support/LocalHttpServer.h"
+#include "support/TestSettings.h"
+#include "support/TestState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace qoma::gui;
+using qoma::guitest::LocalHttpServer;
+using qoma::guitest::TestSettings;
+
+const QByteArray kGoodFile = "#QOMA#\r\n[ParameterData]\r\n1,1,MAND_PRGNR,Prgnr,0,UINT32,0,0,0,,,0,0,0x2001,1,0\r\n";
+const QByteArray kOldFile = "#QOMA#\r\n[ParameterData]\r\nthe old file\r\n";
+constexpr qint32 kShortTimeout = 400;
+
+bool looksLikeADescriptionFile(const QByteArray& body)
+{
+    return body.contains("[ParameterData]");
+}
+
+TEST(InetStateTexts, Table)
+{
+    EXPECT_EQ(Util::inetStateText(0), "");
+    EXPECT_EQ(Util::inetStateText(3), "Connecting to server...");
+    EXPECT_EQ(Util::inetStateText(12), "Request was successful");
+    EXPECT_EQ(Util::inetStateText(13), "unknow status: 13");
+    EXPECT_EQ(Util::inetStateText(-1), "unknow status: -1");
+    QString log;
+    Util::addLogLine(log, QStringLiteral("first"));
+    EXPECT_EQ(log, "\r\nfirst");
+}
+
+class Download : public testing::Test {
+protected:
+    Download()
+    {
+        TestSettings::clear();
+        EXPECT_TRUE(server.listening());
+        QDir().mkpath(folder());
+        server.serveFile(QStringLiteral("/qoma012340_00100.gdb"), kGoodFile);
+        server.routes[QStringLiteral("/nomarker.gdb")] = {LocalHttpServer::Kind::Answer, "HTTP/1.1 200 OK", "hello"};
+        server.routes[QStringLiteral("/lowercase.gdb")] = {LocalHttpServer::Kind::Answer, "HTTP/1.0 200 OK",
+                                                           "#qoma#\r\n[ParameterData]\r\n"};
+        server.routes[QStringLiteral("/unparsable.gdb")] = {LocalHttpServer::Kind::Answer, "HTTP/1.1 200 OK",
+                                                            "#QOMA#\r\nnothing a reader takes\r\n"};
+        server.routes[QStringLiteral("/slow.gdb")] = {LocalHttpServer::Kind::Silent, "", ""};
+        server.routes[QStringLiteral("/drop.gdb")] = {LocalHttpServer::Kind::DropMidBody, "HTTP/1.1 200 OK", kGoodFile};
+        server.routes[QStringLiteral("/huge.gdb")] = {LocalHttpServer::Kind::Endless, "HTTP/1.1 200 OK", ""};
+        server.routes[QStringLiteral("/error.gdb")] = {LocalHttpServer::Kind::Answer, "HTTP/1.1 500 Server Broke",
+                                                       kGoodFile};
+        writeOld();
+    }
+    QString folder() const { return Util::databaseFolder(test.state.programFolder); }
+    QString target() const { return folder() + QStringLiteral("qoma012340_00100.gdb"); }
+    void writeOld()
+    {
+        QFile file(target());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kOldFile);
+    }
+    QByteArray stored() const
+    {
+        QFile file(target());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QStringList folderEntries() const
+    {
+        return QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    qoma::guitest::TestState test;
+    LocalHttpServer server;
+    HttpGet http{kShortTimeout, 1024 * 1024};
+};
+
+struct DownloadRow {
+    const char* name;
+    const char* path;
+    bool stored;
+    const char* logLine;
+    std::vector<const char*> messages;
+};
+
+const DownloadRow kDownloads[] = {
+    {"Good", "/qoma012340_00100.gdb", true, "HTTP download successful",
+     {"Internet download successful.\nFile installed."}},
+    {"NotFound", "/missing.gdb", false, "ERROR:  404 Not Found",
+     {"Internet download failed:\nFile not existing on server", "Internet download: file format error."}},
+    {"ServerError", "/error.gdb", false, "ERROR:  500 Server Broke", {"Internet download: file format error."}},
+    {"NoMarker", "/nomarker.gdb", false, "ERROR: the answer is no device description file",
+     {"Internet download: file format error."}},
+    {"LowerCaseMarker", "/lowercase.gdb", false, "HTTP download successful", {"Internet download: file format error."}},
+    {"Unparsable", "/unparsable.gdb", false, "ERROR: the answer is no device description file",
+     {"Internet download: file format error."}},
+    {"SilentServer", "/slow.gdb", false, "ERROR: ", {"Internet download: file format error."}},
+    {"DroppedConnection", "/drop.gdb", false, "ERROR: ", {"Internet download: file format error."}},
+    {"HugeBody", "/huge.gdb", false, "ERROR: the answer is larger than 1048576 bytes",
+     {"Internet download: file format error."}},
+};
+
+class DownloadCases : public Download, public testing::WithParamInterface<DownloadRow> {};
+
+TEST_P(DownloadCases, StoresOnlyAGoodFileWholeAndLeavesTheOldOneOtherwise)
+{
+    const auto& row = GetParam();
+    QString log;
+    const auto result = Util::downloadDatabaseFile(test.state, http, log, server.base() + QString::fromLatin1(row.path),
+                                                   target(), true, looksLikeADescriptionFile);
+    EXPECT_EQ(result.stored, row.stored);
+    EXPECT_TRUE(log.contains(QString::fromLatin1(row.logLine))) << log.toStdString();
+    EXPECT_EQ(stored(), row.stored ? kGoodFile + "\r\n" : kOldFile);
+    // Nothing partial, nothing beside it.
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("qoma012340_00100.gdb")});
+    ASSERT_EQ(test.messages.shown.size(), row.messages.size());
+    for (std::size_t i = 0; i < row.messages.size(); ++i)
+        EXPECT_EQ(test.messages.shown[i].text, QString::fromLatin1(row.messages[i]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DownloadCases, testing::ValuesIn(kDownloads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Download, TransferStatesAreReportedInOrder)
+{
+    std::vector<int> states;
+    http.onState = [&](int state) { states.push_back(state); };
+    http.get(QUrl(server.base() + QStringLiteral("/qoma012340_00100.gdb")));
+    EXPECT_EQ(states, (std::vector<int>{3, 5, 6, 7, 8, 12, 10}));
+    states.clear();
+    http.get(QUrl(server.base() + QStringLiteral("/slow.gdb")));
+    ASSERT_GE(states.size(), 2u);
+    EXPECT_EQ(states[states.size() - 2], 11);
+}
+
+class ScriptedDialogs : public FileDialogs {
+public:
+    QString getOpenFileName(const QString& folder, const QString& fileName, const QStringList& filters) override
+    {
+        asked.push_back({folder, fileName, filters});
+        return answer;
+    }
+    struct Asked {
+        QString folder, fileName;
+        QStringList filters;
+    };
+    std::vector<Asked> asked;
+    QString answer;
+};
+
+class LoadGdbWindow : public Download {
+protected:
+    LoadGdbWindow()
+    {
+        TestSettings::set(kServerSetting, server.base());
+        QFile::remove(target());
+        logic.setProgAndVers(QStringLiteral("123.40"), QStringLiteral("0.107"), QStringLiteral("qoma012340_00107.gdb"),
+                             QStringLiteral("qoma012340_*.gdb"), QStringLiteral("qoma01234*_*.gdb"),
+                             folder() + QStringLiteral("qoma012340_00107.gdb"));
+        logic.show();
+    }
+    ScriptedDialogs dialogs;
+    LoadGdbLogic logic{test.state, &dialogs, looksLikeADescriptionFile, kShortTimeout};
+};
+
+TEST_F(LoadGdbWindow, DownloadStoresTheFallbackVersionUnderItsOwnName)
+{
+    EXPECT_TRUE(logic.state().infoText.startsWith(QStringLiteral("Device description not available for this drive:\r\n"
+                                                                 "    Prog-No. PR123.40\r\n    Version   V0.107\r\n")));
+    logic.UseInetCommand_Click();
+    EXPECT_EQ(server.requested, QStringList{QStringLiteral("/qoma012340_00100.gdb")});
+    EXPECT_EQ(logic.resultGdbFilename(), target());
+    EXPECT_FALSE(logic.state().visible);
+    EXPECT_EQ(stored(), kGoodFile + "\r\n");
+    // The drive's own version is not pretended to exist.
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("qoma012340_00100.gdb")});
+    EXPECT_TRUE(logic.state().log.startsWith(QStringLiteral("Starting internet download...\r\nConnecting to server...\r\n")));
+    EXPECT_EQ(TestSettings::open().value(QString::fromLatin1(kLastUrlSetting)).toString(),
+              server.base() + QStringLiteral("/qoma012340_00100.gdb"));
+}
+
+TEST_F(LoadGdbWindow, FailedDownloadKeepsTheWindowOpenAndCancelGivesNoFile)
+{
+    server.routes.remove(QStringLiteral("/qoma012340_00100.gdb"));
+    logic.UseInetCommand_Click();
+    logic.UseInetCommand_Click();
+    // The adjusted name is asked again, not adjusted twice.
+    EXPECT_EQ(server.requested, (QStringList{QStringLiteral("/qoma012340_00100.gdb"), QStringLiteral("/qoma012340_00100.gdb")}));
+    EXPECT_TRUE(logic.state().visible);
+    EXPECT_TRUE(logic.resultGdbFilename().isEmpty());
+    EXPECT_TRUE(logic.state().log.contains(QStringLiteral("ERROR:  404 Not Found")));
+    EXPECT_TRUE(folderEntries().isEmpty());
+    logic.AbortCommand_Click();
+    EXPECT_FALSE(logic.state().visible);
+    EXPECT_TRUE(logic.resultGdbFilename().isEmpty());
+}
+
+TEST_F(LoadGdbWindow, AnotherFileFromTheDialogWithWiderPatternsForExperts)
+{
+    logic.UseOtherCommand_Click();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].filters, QStringList{QStringLiteral("GDB files (qoma012340_*.gdb)")});
+    EXPECT_EQ(dialogs.asked[0].folder, folder());
+    EXPECT_EQ(dialogs.asked[0].fileName, "qoma012340_00107.gdb");
+    EXPECT_TRUE(logic.state().visible);
+
+    test.state.gExpertMode = true;
+    dialogs.answer = QStringLiteral("/somewhere/other.gdb");
+    logic.UseOtherCommand_Click();
+    EXPECT_EQ(dialogs.asked[1].filters.size(), 3);
+    EXPECT_EQ(logic.resultGdbFilename(), "/somewhere/other.gdb");
+    EXPECT_FALSE(logic.state().visible);
+}
+
+TEST(DownloadServer, DefaultNamesNoRealHost)
+{
+    TestSettings::clear();
+    qoma::guitest::TestState test;
+    EXPECT_EQ(Util::downloadServer(test.state), "http://updates.invalid/autoupdate/qoma/EN");
+    EXPECT_EQ(LoadGdbLogic::serverFileName(QStringLiteral("qoma012340_00107.gdb")), "qoma012340_00100.gdb");
+}
+
+} // namespace
