@@ -1,13 +1,16 @@
 #include "program/Program.h"
 
 #include "core/HelpSystem.h"
+#include "core/LoadGdbLogic.h"
 #include "core/LoginLogic.h"
 #include "core/SettingsKeys.h"
 #include "core/StartUpMsgLogic.h"
 #include "core/StringTable.h"
 #include "core/forms/HelpViewerWindow.h"
+#include "core/forms/QtFileDialogs.h"
 #include "core/forms/QtMessageService.h"
 #include "core/forms/frmConfirm.h"
+#include "core/forms/frmLoadGdb.h"
 #include "core/forms/frmLogin.h"
 #include "core/forms/frmSplash.h"
 #include "core/forms/frmStartUpMsg.h"
@@ -15,6 +18,7 @@
 #include "mainwindow/ConnectCommand.h"
 #include "mainwindow/MainWindowLogic.h"
 #include "mainwindow/PlainMainWindow.h"
+#include "params/GdbReader.h"
 #include "params/ParaListe.h"
 
 #include <QSettings>
@@ -41,6 +45,19 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     parameters_->setObjectAccess(link_.get());
     state_.gParaListe = parameters_.get();
     steps_ = std::make_unique<ConnectSteps>(state_, *link_, *parameters_);
+    fileDialogs_ = std::make_unique<QtFileDialogs>([this]() -> QWidget* { return mainForm_.get(); });
+    steps_->chooseMissingDatabase = [this](const MissingDatabase& missing) {
+        // A download is kept only when the program can load it.
+        const DatabaseValidator loadable = [this](const QByteArray& body) {
+            ParaListe scratch(ParameterContext{&state_, nullptr});
+            return !parseGdb(body, scratch).has_value();
+        };
+        LoadGdbLogic logic(state_, fileDialogs_.get(), loadable);
+        frmLoadGdb form(state_, logic, mainForm_.get());
+        logic.setProgAndVers(missing.programText, missing.versionText, missing.expectedName, missing.firstPattern,
+                             missing.secondPattern, missing.expectedPath);
+        return form.runModal();
+    };
     connectCommand_ = std::make_unique<ConnectCommand>(state_, *link_, *steps_);
 
     helpViewer_ = makeHelpViewer(nullptr);

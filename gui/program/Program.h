@@ -19,6 +19,7 @@ namespace qoma::gui {
 
 class ConfirmWindow;
 class ConnectCommand;
+class FileDialogs;
 class HelpSystem;
 class HelpViewer;
 class SafetyConfirmation;
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<QtMessageService> ownMessages_;
     std::unique_ptr<HelpViewer> helpViewer_;
     std::unique_ptr<HelpSystem> helpSystem_;
+    std::unique_ptr<FileDialogs> fileDialogs_;
     std::unique_ptr<ConfirmWindow> confirmWindow_;
     std::unique_ptr<ParaListe> parameters_;
     std::unique_ptr<Schicht4> link_;
