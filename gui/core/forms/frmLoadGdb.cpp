@@ -37,6 +37,9 @@ frmLoadGdb::frmLoadGdb(const AppState& state, LoadGdbLogic& logic, QWidget* owne
     UseInetCommand->setProperty(kTagProperty, QStringLiteral("3733"));
     AbortCommand = new QPushButton(this);
     AbortCommand->setProperty(kTagProperty, QStringLiteral("3709"));
+    UseOtherCommand->setObjectName(QStringLiteral("UseOtherCommand"));
+    UseInetCommand->setObjectName(QStringLiteral("UseInetCommand"));
+    AbortCommand->setObjectName(QStringLiteral("AbortCommand"));
     for (QPushButton* button : {UseOtherCommand, UseInetCommand, AbortCommand}) button->setAutoDefault(false);
 
     auto* buttons = new QHBoxLayout;

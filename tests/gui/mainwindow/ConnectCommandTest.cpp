@@ -10,6 +10,7 @@
 #include "link/SampleDrive.h"
 #include "mainwindow/MainWindowStrings.h"
 #include "support/Artefacts.h"
+#include "support/ModalWindowAnswer.h"
 #include "support/RowNames.h"
 
 #include "com/qt/QtApartmentPump.h"
@@ -189,14 +190,15 @@ TEST_F(ConnectCommandTest, UnansweredFirstAccessShowsTheTimeoutAndEnds)
     expectOffline();
 }
 
-TEST_F(ConnectCommandTest, MissingDescriptionFileIsNamedAndTheDriveReleased)
+TEST_F(ConnectCommandTest, MissingDescriptionFileOffersItsWindowAndCancelReleasesTheDrive)
 {
     ASSERT_TRUE(driveFromSampleFile(drive, kServoSample)); // no file in the database folder
     load();
+    ModalWindowAnswer cancel("frmLoadGdb", "AbortCommand");
     window->mnuConnect_Click();
-    ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Device description file missing: ") +
-                                               databaseFilePath(test.state.programFolder, kServoSample));
+    EXPECT_EQ(cancel.answered, 1);
+    // Cancelling the window ends the connect without a further message.
+    EXPECT_TRUE(test.messages.shown.empty());
     EXPECT_EQ(drive.value(1, 10), 0u);
     EXPECT_FALSE(test.state.gParameterListValid);
     expectOffline();
