@@ -1,5 +1,6 @@
 #include "program/Program.h"
 
+#include "core/GdbActualLogic.h"
 #include "core/HelpSystem.h"
 #include "core/LoadGdbLogic.h"
 #include "core/LoginLogic.h"
@@ -10,6 +11,7 @@
 #include "core/forms/QtFileDialogs.h"
 #include "core/forms/QtMessageService.h"
 #include "core/forms/frmConfirm.h"
+#include "core/forms/frmGdbActual.h"
 #include "core/forms/frmLoadGdb.h"
 #include "core/forms/frmLogin.h"
 #include "core/forms/frmSplash.h"
@@ -47,12 +49,7 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     steps_ = std::make_unique<ConnectSteps>(state_, *link_, *parameters_);
     fileDialogs_ = std::make_unique<QtFileDialogs>([this]() -> QWidget* { return mainForm_.get(); });
     steps_->chooseMissingDatabase = [this](const MissingDatabase& missing) {
-        // A download is kept only when the program can load it.
-        const DatabaseValidator loadable = [this](const QByteArray& body) {
-            ParaListe scratch(ParameterContext{&state_, nullptr});
-            return !parseGdb(body, scratch).has_value();
-        };
-        LoadGdbLogic logic(state_, fileDialogs_.get(), loadable);
+        LoadGdbLogic logic(state_, fileDialogs_.get(), loadableDescriptionFile());
         frmLoadGdb form(state_, logic, mainForm_.get());
         logic.setProgAndVers(missing.programText, missing.versionText, missing.expectedName, missing.firstPattern,
                              missing.secondPattern, missing.expectedPath);
@@ -106,6 +103,25 @@ MainWindowLogic& Program::loadMainWindow()
     state_.gMainForm = mainWindow_.get();
     mainWindow_->MDIForm_Load();
     return *mainWindow_;
+}
+
+DatabaseValidator Program::loadableDescriptionFile()
+{
+    // A download is kept only when the program can load it.
+    return [this](const QByteArray& body) {
+        ParaListe scratch(ParameterContext{&state_, nullptr});
+        return !parseGdb(body, scratch).has_value();
+    };
+}
+
+void Program::showDatabaseUpdate()
+{
+    GdbActualLogic logic(state_, loadableDescriptionFile());
+    frmGdbActual form(state_, logic, mainForm_.get());
+    logic.show();
+    logic.Start();
+    // Open for reading after the result box's Cancel, until the user closes it.
+    if (logic.state().visible) form.exec();
 }
 
 SafetyConfirmation& Program::safetyConfirmation()

@@ -6,6 +6,7 @@
 // it the same way; what they replace comes in through the options.
 
 #include "core/AppState.h"
+#include "core/DatabaseDownload.h"
 #include "core/MainModul.h"
 #include "link/Schicht4.h"
 
@@ -71,11 +72,16 @@ public:
     SafetyConfirmation& safetyConfirmation();
     HelpViewer& helpViewer() { return *helpViewer_; }
     HelpSystem& helpSystem() { return *helpSystem_; }
+    // The update of all description files from the update server (the main
+    // window's "Device database update"); returns when the window has closed.
+    void showDatabaseUpdate();
 
     // The names of the hooks and seams the graph leaves unset.
     QStringList unsetHooks() const;
 
 private:
+    DatabaseValidator loadableDescriptionFile();
+
     AppState ownState_;
     AppState& state_;
     std::unique_ptr<QtMessageService> ownMessages_;

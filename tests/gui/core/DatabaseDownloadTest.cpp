@@ -3,6 +3,7 @@
 // whole, with its marker, parsed and within the cap, by rename), and the
 // missing-file window's logic.
 #include "core/DatabaseDownload.h"
+#include "core/GdbActualLogic.h"
 #include "core/LoadGdbLogic.h"
 #include "core/services/FileDialogs.h"
 #include "support/LocalHttpServer.h"
@@ -228,6 +229,132 @@ TEST(DownloadServer, DefaultNamesNoRealHost)
     qoma::guitest::TestState test;
     EXPECT_EQ(Util::downloadServer(test.state), "http://updates.invalid/autoupdate/qoma/EN");
     EXPECT_EQ(LoadGdbLogic::serverFileName(QStringLiteral("qoma012340_00107.gdb")), "qoma012340_00100.gdb");
+}
+
+} // namespace
+
+namespace {
+
+class GdbActualWindow : public Download {
+protected:
+    GdbActualWindow()
+    {
+        TestSettings::set(kServerSetting, server.base());
+        QFile::remove(target());
+        logic.onChange = [this] {
+            if (bars.empty() || bars.back() != logic.state().bar) bars.push_back(logic.state().bar);
+        };
+    }
+    void serveList(const QByteArray& list)
+    {
+        server.routes[QStringLiteral("/files")] = {LocalHttpServer::Kind::Answer, "HTTP/1.1 200 OK", list};
+    }
+    void serveNumbered(int count)
+    {
+        QByteArray list;
+        for (int i = 1; i <= count; ++i) {
+            const QByteArray name = "qoma00000" + QByteArray::number(i) + "_00100.gdb";
+            list += name + "\r\n";
+            server.serveFile(QStringLiteral("/") + QString::fromLatin1(name), kGoodFile);
+        }
+        serveList(list);
+    }
+    std::vector<int> bars;
+    GdbActualLogic logic{test.state, looksLikeADescriptionFile, kShortTimeout};
+};
+
+TEST_F(GdbActualWindow, ThreeFilesStoredWithTheBarAtEachStep)
+{
+    serveNumbered(3);
+    logic.Start();
+    EXPECT_EQ(bars, (std::vector<int>{1, 6, 40, 70, 100}));
+    EXPECT_EQ(logic.state().stored.size(), 3);
+    EXPECT_EQ(folderEntries().size(), 3);
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_EQ(test.messages.shown[0].text, "Update successful, count of files =3\r\n");
+    EXPECT_EQ(test.messages.shown[0].buttons, MessageButtons::OkCancel);
+}
+
+TEST_F(GdbActualWindow, AFileThatFailsIsSkipped)
+{
+    serveList("qoma000001_00100.gdb\r\nqoma000009_00100.gdb\r\nqoma000002_00100.gdb\r\n");
+    server.serveFile(QStringLiteral("/qoma000001_00100.gdb"), kGoodFile);
+    server.serveFile(QStringLiteral("/qoma000002_00100.gdb"), "no marker");
+    logic.Start();
+    EXPECT_EQ(logic.state().stored, QStringList{QStringLiteral("qoma000001_00100.gdb")});
+    EXPECT_TRUE(logic.state().log.contains(QStringLiteral("ERROR:  404 Not Found")));
+    EXPECT_EQ(test.messages.shown.at(0).text, "Update successful, count of files =1\r\n");
+}
+
+TEST_F(GdbActualWindow, RefusedOrBrokenListsStoreNothingAndReportNoSuccess)
+{
+    const QByteArray lists[] = {
+        "qoma000001_00100.gdb\r\n../qoma000002_00100.gdb\r\n",
+        "qoma000001_00100.gdb\r\n..\\qoma000002_00100.gdb\r\n",
+        "/etc/passwd\r\n",
+        "qoma000001_00100.gdb\r\nnotes.txt\r\n",
+        "qoma000001_00100.gdb\r\nqoma000002_00100.gdb",
+    };
+    server.serveFile(QStringLiteral("/qoma000001_00100.gdb"), kGoodFile);
+    for (const QByteArray& list : lists) {
+        serveList(list);
+        test.messages.shown.clear();
+        logic.Start();
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_EQ(test.messages.shown[0].text, "WARNING\r\n\r\nError during internet update") << list.constData();
+        EXPECT_TRUE(folderEntries().isEmpty()) << list.constData();
+    }
+    // No list at all.
+    server.routes.remove(QStringLiteral("/files"));
+    test.messages.shown.clear();
+    logic.Start();
+    EXPECT_EQ(test.messages.shown.at(0).text, "WARNING\r\n\r\nError during internet update");
+    EXPECT_FALSE(QDir(test.state.programFolder).exists(QStringLiteral("../qoma000002_00100.gdb")));
+}
+
+TEST_F(GdbActualWindow, CancelStopsBeforeTheNextFile)
+{
+    serveNumbered(5);
+    logic.onChange = [this] {
+        if (logic.state().stored.size() == 2 && !logic.state().cancel) logic.cmdButton_Click();
+    };
+    logic.Start();
+    EXPECT_EQ(logic.state().stored.size(), 2);
+    EXPECT_EQ(test.messages.shown.at(0).text, "Update aborted, count of files =2\r\n");
+}
+
+TEST_F(GdbActualWindow, ResultBoxCancelKeepsTheWindowOpenUntilTheNextClick)
+{
+    serveNumbered(1);
+    logic.show();
+    int closes = 0;
+    logic.close = [&] {
+        ++closes;
+        logic.Form_QueryUnload();
+    };
+    test.messages.answers = {answer::kCancel};
+    logic.Start();
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(logic.state().visible);
+    logic.cmdButton_Click();
+    EXPECT_FALSE(logic.state().visible);
+
+    logic.show();
+    test.messages.answers = {answer::kOk};
+    logic.Start();
+    EXPECT_FALSE(logic.state().visible);
+}
+
+TEST_F(GdbActualWindow, ListOfAThousandNamesIsReadWhole)
+{
+    QByteArray list;
+    for (int i = 0; i < 1000; ++i) list += "qoma" + QByteArray::number(100000 + i) + "_00100.gdb\r\n";
+    const auto names = GdbActualLogic::parseFileList(list);
+    ASSERT_TRUE(names.has_value());
+    EXPECT_EQ(names->size(), 1000);
+    // A rest of three characters or fewer is ignored.
+    EXPECT_EQ(GdbActualLogic::parseFileList("qoma000001_00100.gdb\r\nab"),
+              std::optional<QStringList>(QStringList{QStringLiteral("qoma000001_00100.gdb")}));
 }
 
 } // namespace
