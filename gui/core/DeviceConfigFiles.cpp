@@ -1,8 +1,10 @@
 #include "core/DeviceConfigFiles.h"
 
 #include "core/ProfileText.h"
+#include "core/SettingsKeys.h"
 
 #include <QDir>
+#include <QSettings>
 
 namespace qoma::gui::Util {
 namespace {
@@ -47,6 +49,13 @@ CompatibleList getCompatibleList(const QString& programFolder, const QString& se
         list.items << value;
     }
     return list;
+}
+
+quint32 accessLevelCode(const QSettings& settings)
+{
+    bool ok = false;
+    const quint32 code = settings.value(QString::fromLatin1(settings::kAccessLevelCode)).toString().toUInt(&ok, 0);
+    return ok ? code : settings::kDefaultAccessLevelCode;
 }
 
 QString escapeCrLf(const QString& text)

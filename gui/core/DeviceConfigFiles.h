@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class QSettings;
+
 namespace qoma::gui {
 
 inline constexpr char kModuleFile[] = "module.ini";
@@ -31,6 +33,10 @@ QString moduleTypeText(const QString& programFolder, const QString& parameterNam
 QString getSensorTypeText(const QString& programFolder, qint64 code);
 // Ends at the first entry number without a value.
 CompatibleList getCompatibleList(const QString& programFolder, const QString& section);
+
+// The code that raises the drive's access level: the setting
+// Device/AccessLevelCode, shared by every place that raises the level.
+quint32 accessLevelCode(const QSettings& settings);
 
 QString escapeCrLf(const QString& text);
 QString unescapeCrLf(const QString& text);

@@ -2,6 +2,8 @@
 // compatible.ini) and the CR/LF escape pair.
 #include "core/DeviceConfigFiles.h"
 #include "core/StartupMessages.h"
+#include "core/SettingsKeys.h"
+#include "support/TestSettings.h"
 #include "support/TestState.h"
 
 #include <QDir>
@@ -85,6 +87,17 @@ TEST(ShippedConfigurationFiles, LieBesideTheProgramAndRead)
     const StartupMessage first = Util::readStartupMessageTexts(program, 0);
     EXPECT_EQ(first.buttonText[0], "Acknowledge");
     EXPECT_EQ(first.buttonText[2], "servo_manual.pdf#Startup0");
+}
+
+TEST(AccessLevelCode, OneSettingWithADefault)
+{
+    using qoma::guitest::TestSettings;
+    TestSettings::clear();
+    EXPECT_EQ(Util::accessLevelCode(TestSettings::open()), settings::kDefaultAccessLevelCode);
+    TestSettings::set(settings::kAccessLevelCode, QStringLiteral("0x1234ABCD"));
+    EXPECT_EQ(Util::accessLevelCode(TestSettings::open()), 0x1234ABCDu);
+    TestSettings::set(settings::kAccessLevelCode, QStringLiteral("not a number"));
+    EXPECT_EQ(Util::accessLevelCode(TestSettings::open()), settings::kDefaultAccessLevelCode);
 }
 
 TEST(CrLfEscapes, Table)
