@@ -1,6 +1,7 @@
 #include "core/forms/frmLoadGdb.h"
 
 #include "core/AppState.h"
+#include "core/forms/CentreOnOwner.h"
 #include "core/forms/LocalizeForm.h"
 #include "core/forms/Twips.h"
 
@@ -61,11 +62,7 @@ frmLoadGdb::frmLoadGdb(const AppState& state, LoadGdbLogic& logic, QWidget* owne
 
 QString frmLoadGdb::runModal()
 {
-    if (QWidget* owner = parentWidget()) {
-        QRect frame(QPoint(0, 0), size());
-        frame.moveCenter(owner->geometry().center());
-        move(frame.topLeft());
-    }
+    centreOnOwner(*this);
     logic_.show();
     if (logic_.state().visible) exec();
     return logic_.resultGdbFilename();

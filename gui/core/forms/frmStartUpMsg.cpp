@@ -1,6 +1,7 @@
 #include "core/forms/frmStartUpMsg.h"
 
 #include "core/AppState.h"
+#include "core/forms/CentreOnOwner.h"
 #include "core/forms/LocalizeForm.h"
 #include "core/forms/Twips.h"
 
@@ -52,11 +53,7 @@ frmStartUpMsg::frmStartUpMsg(const AppState& state, StartUpMsgLogic& logic, QWid
 bool frmStartUpMsg::runModal(int bit)
 {
     logic_.load(bit);
-    if (QWidget* owner = parentWidget()) {
-        QRect frame(QPoint(0, 0), size());
-        frame.moveCenter(owner->geometry().center());
-        move(frame.topLeft());
-    }
+    centreOnOwner(*this);
     logic_.show();
     if (logic_.state().visible) exec();
     return logic_.state().answer;

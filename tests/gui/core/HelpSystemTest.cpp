@@ -5,6 +5,7 @@
 #include "core/SettingsKeys.h"
 #include "core/services/HelpViewer.h"
 #include "support/TestSettings.h"
+#include "support/RecordingHelpViewer.h"
 #include "support/TestState.h"
 
 #include <QDir>
@@ -17,16 +18,7 @@ namespace {
 using namespace qoma::gui;
 using qoma::guitest::TestSettings;
 
-class RecordingViewer : public HelpViewer {
-public:
-    bool open(const QString& path, const QString& destination) override
-    {
-        opened.emplace_back(path, destination);
-        return answer;
-    }
-    std::vector<std::pair<QString, QString>> opened;
-    bool answer = true;
-};
+using qoma::guitest::RecordingViewer;
 
 class Help : public testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include "core/StartUpMsgLogic.h"
 #include "core/StartupMessages.h"
 #include "core/services/HelpViewer.h"
+#include "support/RecordingHelpViewer.h"
 #include "support/TestState.h"
 
 #include <QDir>
@@ -95,16 +96,7 @@ TEST_F(StartupMessages, LongValuesAreCutAndWindows1252IsRead)
     EXPECT_EQ(m.buttonText[0], QStringLiteral(u"Grüße"));
 }
 
-class RecordingViewer : public HelpViewer {
-public:
-    bool open(const QString& path, const QString& destination) override
-    {
-        opened.emplace_back(path, destination);
-        return answer;
-    }
-    std::vector<std::pair<QString, QString>> opened;
-    bool answer = true;
-};
+using qoma::guitest::RecordingViewer;
 
 class StartUpMsgWindow : public StartupMessages {
 protected:
