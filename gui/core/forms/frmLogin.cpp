@@ -45,10 +45,12 @@ frmLogin::frmLogin(AppState& state, LoginLogic& logic, QWidget* owner)
     txtPwd->installEventFilter(this);
 
     cancelButton = new QPushButton(this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setProperty(kTagProperty, QStringLiteral("2238"));
     cancelButton->setAutoDefault(false);
     cancelButton->setGeometry(twipsToPixels(120), twipsToPixels(1500), twipsToPixels(2100), twipsToPixels(400));
     okButton = new QPushButton(this);
+    okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setProperty(kTagProperty, QStringLiteral("2239"));
     okButton->setAutoDefault(false);
     okButton->setGeometry(twipsToPixels(2400), twipsToPixels(1500), twipsToPixels(2100), twipsToPixels(400));

@@ -4,8 +4,12 @@
 #include "mainwindow/PlainMainWindow.h"
 #include "params/ParaListe.h"
 #include "program/Program.h"
+#include "support/ModalWindowAnswer.h"
 #include "support/TestSettings.h"
 #include "support/TestState.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +56,40 @@ TEST(Program, StartsIntoTheShownMainWindow)
     EXPECT_EQ(program.mainWindow()->statusPanelText(), "Offline   ");
     // Loading again hands out the same window.
     EXPECT_EQ(&program.loadMainWindow(), program.mainWindow());
+}
+
+TEST(Program, ExpertOptionReachesTheLoginWindow)
+{
+    struct Row {
+        const char* commandLine;
+        const char* typed;
+        bool expert;
+        int windows;
+    };
+    const Row rows[] = {
+        {"/EXPERT", "318205", true, 1},
+        {"/EXPERT", "318206", false, 1},
+        {"/EXPERT=111111", "318205", true, 1},
+        {"/EXPERT=318205", "", true, 0},
+    };
+    for (const auto& row : rows) {
+        TestSettings::clear();
+        TestState test;
+        Program program(testOptions(test));
+        // Types the code and logs in; a wrong code keeps the window, so "Login USER" ends it.
+        ModalWindowAnswer login("frmLogin", [&row](QWidget& window) {
+            auto* code = window.findChild<QLineEdit*>(QStringLiteral("txtPwd"));
+            auto* ok = window.findChild<QPushButton*>(QStringLiteral("okButton"));
+            auto* user = window.findChild<QPushButton*>(QStringLiteral("cancelButton"));
+            ASSERT_TRUE(code && ok && user);
+            code->setText(QString::fromLatin1(row.typed));
+            ok->click();
+            if (window.isVisible()) user->click();
+        });
+        ASSERT_EQ(program.start(QString::fromLatin1(row.commandLine)), 0) << row.commandLine;
+        EXPECT_EQ(test.state.gExpertMode, row.expert) << row.commandLine;
+        EXPECT_EQ(login.answered, row.windows) << row.commandLine;
+    }
 }
 
 TEST(Program, OwnMessageServiceWhenNoneIsGiven)

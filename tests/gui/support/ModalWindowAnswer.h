@@ -1,36 +1,43 @@
 #pragma once
 // Answers a program's modal window while the code that showed it waits: as
-// soon as the window named is the active modal window, its button named is
-// clicked. Counts the windows answered.
+// soon as the window named is the active modal window, the answer runs on it
+// (by default: its button named is clicked). Counts the windows answered.
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 namespace qoma::guitest {
 
 class ModalWindowAnswer {
 public:
-    ModalWindowAnswer(const char* window, const char* button) : window_(window), button_(button)
+    ModalWindowAnswer(const char* window, std::function<void(QWidget&)> answer)
+        : window_(window), answer_(std::move(answer))
     {
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal || modal->objectName() != QLatin1StringView(window_)) return;
-            if (auto* button = modal->findChild<QPushButton*>(QString::fromLatin1(button_))) {
-                ++answered;
-                button->click();
-            }
+            ++answered;
+            answer_(*modal);
         });
         timer_.start();
+    }
+    ModalWindowAnswer(const char* window, const char* button)
+        : ModalWindowAnswer(window, [button](QWidget& modal) {
+              if (auto* b = modal.findChild<QPushButton*>(QString::fromLatin1(button))) b->click();
+          })
+    {
     }
 
     int answered = 0;
 
 private:
     const char* window_;
-    const char* button_;
+    std::function<void(QWidget&)> answer_;
     QTimer timer_;
 };
 
