@@ -79,7 +79,8 @@ void LoadGdbLogic::UseInetCommand_Click()
     const QString path = QFileInfo(fullGdbFilename_).dir().filePath(gdbFilename_);
     const auto download = Util::downloadDatabaseFile(app_, http_, state_.log, url, path, true, valid_);
     state_.downloading = false;
-    if (download.stored) {
+    // Cancel pressed while the answer came in still ends with no file.
+    if (download.stored && state_.visible) {
         result_ = path;
         hide();
     } else {

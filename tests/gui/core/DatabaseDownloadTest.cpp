@@ -206,6 +206,24 @@ TEST_F(LoadGdbWindow, FailedDownloadKeepsTheWindowOpenAndCancelGivesNoFile)
     EXPECT_TRUE(logic.resultGdbFilename().isEmpty());
 }
 
+TEST_F(LoadGdbWindow, CancelDuringADownloadEndsItWithNoFile)
+{
+    server.routes[QStringLiteral("/qoma012340_00100.gdb")] = {LocalHttpServer::Kind::Silent, "", ""};
+    bool cancelled = false;
+    logic.onChange = [&] {
+        if (!cancelled && logic.state().log.contains(QStringLiteral("Waiting for answer..."))) {
+            cancelled = true;
+            logic.AbortCommand_Click();
+        }
+    };
+    logic.UseInetCommand_Click();
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(logic.state().visible);
+    EXPECT_FALSE(logic.state().downloading);
+    EXPECT_TRUE(logic.resultGdbFilename().isEmpty());
+    EXPECT_TRUE(folderEntries().isEmpty());
+}
+
 TEST_F(LoadGdbWindow, AnotherFileFromTheDialogWithWiderPatternsForExperts)
 {
     logic.UseOtherCommand_Click();
