@@ -72,7 +72,9 @@ DatabaseDownload downloadDatabaseFile(AppState& state, HttpGet& http, QString& l
     const HttpAnswer answer = http.get(QUrl(url));
     const bool ok = checkHttpResponse(state, answer, log, show);
     if (!answer.error.isEmpty()) result.error = answer.error;
-    QString message = QStringLiteral("Internet download: file format error.");
+    // A transfer that failed says why, rather than blaming the file.
+    QString message = answer.error.isEmpty() ? QStringLiteral("Internet download: file format error.")
+                                             : QStringLiteral("Internet download failed:\n") + answer.error;
     if (ok && answer.body.startsWith(kDatabaseMarker) && valid && valid(answer.body)) {
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly) && file.write(answer.body) == answer.body.size() &&

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QSettings>
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,10 +107,10 @@ const DownloadRow kDownloads[] = {
     {"LowerCaseMarker", "/lowercase.gdb", false, "HTTP download successful", {"Internet download: file format error."}},
     {"Unparsable", "/unparsable.gdb", false, "ERROR: the answer is no device description file",
      {"Internet download: file format error."}},
-    {"SilentServer", "/slow.gdb", false, "ERROR: ", {"Internet download: file format error."}},
-    {"DroppedConnection", "/drop.gdb", false, "ERROR: ", {"Internet download: file format error."}},
+    {"SilentServer", "/slow.gdb", false, "ERROR: ", {"Internet download failed:\n"}},
+    {"DroppedConnection", "/drop.gdb", false, "ERROR: ", {"Internet download failed:\n"}},
     {"HugeBody", "/huge.gdb", false, "ERROR: the answer is larger than 1048576 bytes",
-     {"Internet download: file format error."}},
+     {"Internet download failed:\nthe answer is larger than 1048576 bytes"}},
 };
 
 class DownloadCases : public Download, public testing::WithParamInterface<DownloadRow> {};
@@ -126,7 +128,11 @@ TEST_P(DownloadCases, StoresOnlyAGoodFileWholeAndLeavesTheOldOneOtherwise)
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("qoma012340_00100.gdb")});
     ASSERT_EQ(test.messages.shown.size(), row.messages.size());
     for (std::size_t i = 0; i < row.messages.size(); ++i)
-        EXPECT_EQ(test.messages.shown[i].text, QString::fromLatin1(row.messages[i]));
+        EXPECT_TRUE(test.messages.shown[i].text.startsWith(QString::fromLatin1(row.messages[i])))
+            << test.messages.shown[i].text.toStdString();
+    // A message that only starts alike must not pass for the format error.
+    if (QByteArray(row.messages.back()).endsWith(":\n"))
+        EXPECT_GT(test.messages.shown.back().text.size(), qsizetype(std::strlen(row.messages.back())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DownloadCases, testing::ValuesIn(kDownloads),
