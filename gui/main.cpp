@@ -4,6 +4,8 @@
 // and starts it, then runs the event loop until the main window closes.
 #include "core/CommandLine.h"
 #include "core/ConsoleOptions.h"
+#include "core/ExpertCode.h"
+#include "core/SettingsKeys.h"
 #include "core/forms/SplashPicture.h"
 #include "link/ComponentTexts.h"
 #include "program/Program.h"
@@ -11,6 +13,8 @@
 #include "com/qt/QtApartmentPump.h"
 
 #include <QApplication>
+#include <QSettings>
+#include <QTextStream>
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +47,19 @@ int main(int argc, char** argv)
             print(stdout, qoma::gui::versionText(QOMA_GUI_VERSION_MAJOR, QOMA_GUI_VERSION_MINOR,
                                                  QOMA_GUI_VERSION_REVISION, qoma::gui::componentVersion()));
             return 0;
+        case qoma::gui::ConsoleRequest::SetExpertCode: {
+            // Read from standard input, so the code stays out of the shell's history.
+            QTextStream in(stdin);
+            const QString code = in.readLine(qoma::gui::ExpertCode::kCodeLength + 1).trimmed();
+            QSettings settings(QString::fromLatin1(qoma::gui::settings::kOrganisation),
+                               QString::fromLatin1(qoma::gui::settings::kApplication));
+            if (!qoma::gui::ExpertCode::store(settings, code)) {
+                print(stderr, QStringLiteral("qoma: the expert code must be six digits; nothing was stored\n"));
+                return 1;
+            }
+            print(stdout, QStringLiteral("qoma: the new expert code's hash is stored\n"));
+            return 0;
+        }
         case qoma::gui::ConsoleRequest::None:
             break;
     }

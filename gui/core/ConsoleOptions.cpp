@@ -9,6 +9,7 @@ ConsoleRequest consoleRequest(const QStringList& arguments)
             argument == QStringLiteral("/?"))
             return ConsoleRequest::Help;
         if (argument == QStringLiteral("--version")) return ConsoleRequest::Version;
+        if (argument == QStringLiteral("--set-expert-code")) return ConsoleRequest::SetExpertCode;
     }
     return ConsoleRequest::None;
 }
@@ -27,6 +28,8 @@ QString usageText()
         "  <file>.qrx         parameter file to open at start\n"
         "  --help, -h, /?     this text\n"
         "  --version          the program's and the communication component's version\n"
+        "  --set-expert-code  read a new six-digit expert code from standard input and store\n"
+        "                     its salted hash in the user's settings\n"
         "\n"
         "Options are written as shown (upper case). Without a display, run it under Xvfb:\n"
         "  xvfb-run -a qoma ...\n");

@@ -11,7 +11,7 @@
 
 namespace qoma::gui {
 
-enum class ConsoleRequest { None, Help, Version };
+enum class ConsoleRequest { None, Help, Version, SetExpertCode };
 
 // The request among the arguments after the program name; None starts the GUI.
 ConsoleRequest consoleRequest(const QStringList& arguments);

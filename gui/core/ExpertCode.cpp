@@ -61,6 +61,22 @@ QString ExpertCode::hashOf(const QString& code, int iterations)
            QString::fromLatin1(salt.toBase64()) + u'$' + QString::fromLatin1(derive(code, salt, iterations).toBase64());
 }
 
+bool ExpertCode::acceptableNewCode(const QString& code)
+{
+    if (code.size() != kCodeLength) return false;
+    for (const QChar c : code)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+bool ExpertCode::store(QSettings& settings, const QString& code)
+{
+    if (!acceptableNewCode(code)) return false;
+    settings.setValue(QString::fromLatin1(settings::kExpertCodeHash), hashOf(code, kIterations));
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
 bool ExpertCode::matches(const QString& code) const
 {
     if (!wellFormed()) return false;

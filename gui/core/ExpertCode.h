@@ -16,6 +16,8 @@ namespace qoma::gui {
 class ExpertCode {
 public:
     static constexpr int kMaxIterations = 10'000'000;
+    static constexpr int kIterations = 60'000;
+    static constexpr int kCodeLength = 6;
 
     // Reads the hash from the settings; a malformed hash accepts no code.
     static ExpertCode fromSettings(const QSettings& settings);
@@ -23,6 +25,11 @@ public:
     static std::optional<ExpertCode> fromHash(const QString& text);
     // The hash text of a code with a fresh random salt.
     static QString hashOf(const QString& code, int iterations);
+
+    // A new code must be six digits.
+    static bool acceptableNewCode(const QString& code);
+    // Stores the hash of a new code in the settings; false for an unacceptable code.
+    static bool store(QSettings& settings, const QString& code);
 
     bool matches(const QString& code) const;
     bool wellFormed() const { return iterations_ > 0; }

@@ -41,4 +41,16 @@ inline constexpr int kCannotGetDebugFlag = 3707;     // "Can't get Debug flag"
 inline constexpr int kCannotFindHelpFileName = 3708; // "Can't find Help on Software filename"
 inline constexpr int kCancel = 3709;                 // "Cancel"
 
+inline constexpr int kConfirmWarning = 3609;        // "WARNING"
+inline constexpr int kConfirmInjury = 3599;         // "Injury and system damage by unexpected reactions."
+inline constexpr int kConfirmFirstPoint = 3600;     // the six instructions, 3600 to 3605
+inline constexpr int kConfirmNonObservance = 3606;  // "Non-observance of these precautions ..."
+inline constexpr int kConfirmIntroduction = 3607;   // "Drive systems may execute unexpected movements ..."
+inline constexpr int kConfirmPressAltF = 3608;      // "If you agree ... <Alt+F> ..."
+inline constexpr int kHelpFileNotFound = 3391;      // "Helpfile not found!"
+inline constexpr int kHelpOnParameterMissing = 3392; // "Help on parameter not available!"
+inline constexpr int kHelpFileProblem = 3393;       // "Problems with helpfile occured!"
+inline constexpr int kFileIsMissing = 3730;           // "File is missing"
+inline constexpr int kDescriptionNotAvailable = 3731; // "Device description not available for this drive:"
+
 } // namespace qoma::gui::str

@@ -29,7 +29,7 @@ QString ParameterFileCommands::fileFilter()
 
 void ParameterFileCommands::open()
 {
-    const QString path = dialogs_.openFileName({fileFilter(), QString(), false});
+    const QString path = dialogs_.openFileName({fileFilter(), QString(), false, QString()});
     if (path.isEmpty()) return;
     if (path.right(4).toLower() == kScriptExtension) {
         const QString warning = state_.str(str::kLoadConfigurationWarning) + QStringLiteral("\r\n\r\n") +
@@ -52,14 +52,14 @@ void ParameterFileCommands::save()
 
 void ParameterFileCommands::saveAs()
 {
-    const QString path = dialogs_.saveFileName({fileFilter(), state_.gParameterFileName, true});
+    const QString path = dialogs_.saveFileName({fileFilter(), state_.gParameterFileName, true, QString()});
     if (path.isEmpty()) return;
     files_.saveParameterFile(path);
 }
 
 void ParameterFileCommands::exportParameters()
 {
-    const QString path = dialogs_.saveFileName({kExportFilter, QString(), true});
+    const QString path = dialogs_.saveFileName({kExportFilter, QString(), true, QString()});
     if (path.isEmpty()) return;
     Aufzeichnung::exportParameterList(state_, access_, list_, path);
 }

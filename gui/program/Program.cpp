@@ -1,10 +1,22 @@
 #include "program/Program.h"
 
+#include "core/GdbActualLogic.h"
+#include "core/HelpSystem.h"
+#include "core/LoadGdbLogic.h"
+#include "core/LoginLogic.h"
+#include "core/SettingsKeys.h"
+#include "core/StartUpMsgLogic.h"
 #include "core/StringTable.h"
+#include "core/forms/HelpViewerWindow.h"
 #include "core/forms/ParameterListPrint.h"
 #include "core/forms/QtFileDialogService.h"
 #include "core/forms/QtMessageService.h"
+#include "core/forms/frmConfirm.h"
+#include "core/forms/frmGdbActual.h"
+#include "core/forms/frmLoadGdb.h"
+#include "core/forms/frmLogin.h"
 #include "core/forms/frmSplash.h"
+#include "core/forms/frmStartUpMsg.h"
 #include "files/CompatibleNames.h"
 #include "files/LoadSave.h"
 #include "files/NeighbourDefaults.h"
@@ -15,7 +27,10 @@
 #include "mainwindow/MainWindowLogic.h"
 #include "link/ComponentTexts.h"
 #include "mainwindow/frmMain.h"
+#include "params/GdbReader.h"
 #include "params/ParaListe.h"
+
+#include <QSettings>
 
 namespace qoma::gui {
 
@@ -39,13 +54,36 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     parameters_->setObjectAccess(link_.get());
     state_.gParaListe = parameters_.get();
     steps_ = std::make_unique<ConnectSteps>(state_, *link_, *parameters_);
-    connectCommand_ = std::make_unique<ConnectCommand>(state_, *link_, *steps_);
-
     FileDialogService* fileDialogs = options.fileDialogs;
     if (!fileDialogs) {
         ownFileDialogs_ = std::make_unique<QtFileDialogService>([this]() -> QWidget* { return mainForm_.get(); });
         fileDialogs = ownFileDialogs_.get();
     }
+    // Set before the connect command, which otherwise names the missing file in a plain message.
+    steps_->chooseMissingDatabase = [this, fileDialogs](const MissingDatabase& missing) {
+        LoadGdbLogic logic(state_, fileDialogs, loadableDescriptionFile());
+        frmLoadGdb form(state_, logic, mainForm_.get());
+        logic.setProgAndVers(missing.programText, missing.versionText, missing.expectedName, missing.firstPattern,
+                             missing.secondPattern, missing.expectedPath);
+        return form.runModal();
+    };
+    connectCommand_ = std::make_unique<ConnectCommand>(state_, *link_, *steps_);
+
+    helpViewer_ = makeHelpViewer(nullptr);
+    helpSystem_ = std::make_unique<HelpSystem>(state_, *helpViewer_);
+    steps_->initDeviceHelp = [this](quint32 program) { helpSystem_->initDeviceHelp(program); };
+    confirmWindow_ = std::make_unique<ConfirmWindow>(state_, [this]() -> QWidget* { return mainForm_.get(); });
+    steps_->showStartupMessage = [this](int bit) {
+        StartUpMsgLogic logic(state_, helpViewer_.get());
+        frmStartUpMsg form(state_, logic, mainForm_.get());
+        return form.runModal(bit);
+    };
+    hooks_.showLogin = [](AppState& s) {
+        const QSettings settings(QString::fromLatin1(settings::kOrganisation), s.gAppName);
+        LoginLogic logic(s, ExpertCode::fromSettings(settings));
+        frmLogin form(s, logic);
+        form.runModal();
+    };
     errorMemory_ = std::make_unique<FaultSectionsFromFile>();
     recording_ = std::make_unique<NoRecording>();
     motionSequences_ = std::make_unique<NoMotionSequences>(*parameters_);
@@ -113,6 +151,30 @@ MainWindowLogic& Program::loadMainWindow()
     state_.gMainForm = mainWindow_.get();
     mainWindow_->MDIForm_Load();
     return *mainWindow_;
+}
+
+DatabaseValidator Program::loadableDescriptionFile()
+{
+    // A download is kept only when the program can load it.
+    return [this](const QByteArray& body) {
+        ParaListe scratch(ParameterContext{&state_, nullptr});
+        return !parseGdb(body, scratch).has_value();
+    };
+}
+
+void Program::showDatabaseUpdate()
+{
+    GdbActualLogic logic(state_, loadableDescriptionFile());
+    frmGdbActual form(state_, logic, mainForm_.get());
+    logic.show();
+    logic.Start();
+    // Open for reading after the result box's Cancel, until the user closes it.
+    if (logic.state().visible) form.exec();
+}
+
+SafetyConfirmation& Program::safetyConfirmation()
+{
+    return *confirmWindow_;
 }
 
 int Program::start(const QString& commandLine, const QDate& today)

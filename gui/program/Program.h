@@ -6,6 +6,7 @@
 // it the same way; what they replace comes in through the options.
 
 #include "core/AppState.h"
+#include "core/DatabaseDownload.h"
 #include "core/MainModul.h"
 #include "link/Schicht4.h"
 
@@ -17,7 +18,11 @@
 
 namespace qoma::gui {
 
+class ConfirmWindow;
 class ConnectCommand;
+class HelpSystem;
+class HelpViewer;
+class SafetyConfirmation;
 class ConnectSteps;
 class FaultSectionsFromFile;
 class FileDialogService;
@@ -77,14 +82,26 @@ public:
     MainWindowLogic* mainWindow() { return mainWindow_.get(); }
     frmMain* mainForm() { return mainForm_.get(); }
     const StartupHooks& hooks() const { return hooks_; }
+    // The safety confirmation before exclusive command access.
+    SafetyConfirmation& safetyConfirmation();
+    HelpViewer& helpViewer() { return *helpViewer_; }
+    HelpSystem& helpSystem() { return *helpSystem_; }
+    // The update of all description files from the update server (the main
+    // window's "Device database update"); returns when the window has closed.
+    void showDatabaseUpdate();
 
     // The names of the hooks and seams the graph leaves unset.
     QStringList unsetHooks() const;
 
 private:
+    DatabaseValidator loadableDescriptionFile();
+
     AppState ownState_;
     AppState& state_;
     std::unique_ptr<QtMessageService> ownMessages_;
+    std::unique_ptr<HelpViewer> helpViewer_;
+    std::unique_ptr<HelpSystem> helpSystem_;
+    std::unique_ptr<ConfirmWindow> confirmWindow_;
     std::unique_ptr<ParaListe> parameters_;
     std::unique_ptr<Schicht4> link_;
     std::unique_ptr<ConnectSteps> steps_;

@@ -1,5 +1,6 @@
 #include "core/forms/QtFileDialogService.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QStringList>
 
@@ -18,16 +19,27 @@ QString QtFileDialogService::qtFilter(const QString& filter)
     return entries.join(QStringLiteral(";;"));
 }
 
+namespace {
+
+// Qt's start: the folder and the file name in one path.
+QString startPath(const FileDialogRequest& request)
+{
+    return request.folder.isEmpty() ? request.fileName : QDir(request.folder).filePath(request.fileName);
+}
+
+} // namespace
+
 QString QtFileDialogService::openFileName(const FileDialogRequest& request)
 {
-    return QFileDialog::getOpenFileName(owner(), QString(), request.fileName, qtFilter(request.filter));
+    return QFileDialog::getOpenFileName(owner(), QString(), startPath(request), qtFilter(request.filter));
 }
 
 QString QtFileDialogService::saveFileName(const FileDialogRequest& request)
 {
     const QFileDialog::Options options =
         request.overwritePrompt ? QFileDialog::Options() : QFileDialog::Options(QFileDialog::DontConfirmOverwrite);
-    return QFileDialog::getSaveFileName(owner(), QString(), request.fileName, qtFilter(request.filter), nullptr, options);
+    return QFileDialog::getSaveFileName(owner(), QString(), startPath(request), qtFilter(request.filter), nullptr,
+                                        options);
 }
 
 } // namespace qoma::gui

@@ -13,6 +13,8 @@ struct FileDialogRequest {
     QString fileName;
     // Save only: ask before an existing file is replaced.
     bool overwritePrompt = false;
+    // The folder it starts in; empty: where fileName says, else the current one.
+    QString folder;
 };
 
 class FileDialogService {

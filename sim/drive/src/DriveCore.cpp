@@ -154,6 +154,14 @@ void DriveCore::setRecorderData(std::vector<std::uint8_t> data)
     recorder_.setData(std::move(data));
 }
 
+void DriveCore::setStartupMessages(std::uint32_t bits)
+{
+    std::lock_guard lock(mutex_);
+    // Any value the acknowledge leaves is a value the drive may hold.
+    objects_.define(kStartupMessageIndex, kStartupMessageSub, {bits, 4, Access::ReadWrite});
+    startupMessagesAcknowledge_ = true;
+}
+
 void DriveCore::setRecorderBlockBytes(std::size_t bytes)
 {
     std::lock_guard lock(mutex_);
@@ -264,7 +272,13 @@ ObjectResult DriveCore::writeLocked(std::uint16_t index, std::uint16_t subindex,
     ObjectEntry* entry = nullptr;
     const auto target = resolveLocked(index, subindex);
     if (auto refused = checkWriteLocked(index, subindex, value, &entry); !refused.ok()) return refused;
+    const std::uint32_t before = entry->value;
     entry->value = value;
+    if (startupMessagesAcknowledge_ &&
+        target == std::pair<std::uint16_t, std::uint16_t>{kStartupMessageIndex, kStartupMessageSub}) {
+        entry->value = before & ~value;
+        return {entry->value, 0, 0, entry->size};
+    }
     if (target == std::pair<std::uint16_t, std::uint16_t>{ObjectUpload::kControlIndex, ObjectUpload::kControlSub} &&
         value == ObjectUpload::kStartCode)
         upload_.start(recorder_.data());

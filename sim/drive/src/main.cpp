@@ -48,7 +48,10 @@ void usage(std::FILE* to)
                  "  --tcp-port N       its port, 0 to 65535 (default 502, which needs the privilege to\n"
                  "                     bind it; 0 takes a free port and prints it)\n"
                  "  --description FILE the object dictionary from this device description file (.gdb);\n"
-                 "                     a name qomaPPPPP0_VVVVV.gdb also sets program number and version\n");
+                 "                     a name qomaPPPPP0_VVVVV.gdb also sets program number and version\n"
+                 "  --startup-messages BITS  pending start-up messages, one bit each (object 1.25,\n"
+                 "                     MAND_STARTUPMSG), a decimal number; a write\n"
+                 "                     to the object acknowledges the bits written\n");
     std::fputs(AsciiAndBusFrontEnds::usage(), to);
     std::fputs(FlashOptions::usage(), to);
     std::fputs("  --version          print the version and end\n"
@@ -64,6 +67,7 @@ struct Options {
     std::optional<std::uint16_t> tcpPort;
     FlashOptions flash;
     std::optional<std::string> description;
+    std::optional<std::uint32_t> startupMessages;
     bool help = false;
     bool version = false;
 };
@@ -99,6 +103,8 @@ Options parse(int argc, char** argv, AsciiAndBusFrontEnds& extra)
         } else if (option == "--description") {
             if (options.description) throw ArgumentError("--description is given twice");
             options.description = arguments.text();
+        } else if (option == "--startup-messages") {
+            options.startupMessages = arguments.number(0, 0xFFFFFFFFu);
         } else if (option == "--tcp-port") {
             options.tcpPort = static_cast<std::uint16_t>(arguments.number(0, 65535));
         } else if (!options.flash.parse(arguments) && !extra.parse(arguments)) {
@@ -125,6 +131,7 @@ int serve(const Options& options, AsciiAndBusFrontEnds& extra, const sigset_t& s
     std::size_t described = 0;
     if (options.description) described = loadDescription(drive, *options.description);
     options.flash.apply(drive);
+    if (options.startupMessages) drive.setStartupMessages(*options.startupMessages);
     RtuFrontEnd rtu(drive, options.rtu);
     std::vector<std::unique_ptr<TcpFrontEnd>> tcp;
     for (const auto& address : options.tcpAddresses) {

@@ -26,6 +26,7 @@ TEST(ConsoleOptions, HelpAndVersionAnywhereOnTheLineElseTheGui)
         {{QStringLiteral("/AUTO"), QStringLiteral("/PROTOCOL=ModbusTCP")}, ConsoleRequest::None},
         {{QStringLiteral("axis --help.qrx")}, ConsoleRequest::None},
         {{QStringLiteral("--HELP")}, ConsoleRequest::None},
+        {{QStringLiteral("--set-expert-code")}, ConsoleRequest::SetExpertCode},
     };
     for (const Case& c : cases)
         EXPECT_EQ(consoleRequest(c.arguments), c.request) << c.arguments.join(u' ').toStdString();

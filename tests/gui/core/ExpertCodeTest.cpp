@@ -35,6 +35,25 @@ TEST_F(ExpertCodeSetting, SettingReplacesTheDefault)
     EXPECT_FALSE(code.matches(QStringLiteral("318205")));
 }
 
+TEST_F(ExpertCodeSetting, StoringANewCodeWritesOnlyItsSaltedHash)
+{
+    for (const char* refused : {"12345", "1234567", "12a456", "", " 12345"}) {
+        QSettings settings = TestSettings::open();
+        EXPECT_FALSE(ExpertCode::store(settings, QString::fromLatin1(refused))) << refused;
+        EXPECT_FALSE(settings.contains(QString::fromLatin1(qoma::gui::settings::kExpertCodeHash))) << refused;
+    }
+    {
+        QSettings settings = TestSettings::open();
+        ASSERT_TRUE(ExpertCode::store(settings, QStringLiteral("007007")));
+    }
+    const QSettings settings = TestSettings::open();
+    const QString stored = settings.value(QString::fromLatin1(qoma::gui::settings::kExpertCodeHash)).toString();
+    EXPECT_FALSE(stored.contains(QStringLiteral("007007")));
+    const ExpertCode code = ExpertCode::fromSettings(settings);
+    EXPECT_TRUE(code.matches(QStringLiteral("007007")));
+    EXPECT_FALSE(code.matches(QStringLiteral("318205")));
+}
+
 TEST_F(ExpertCodeSetting, MalformedSettingAcceptsNoCode)
 {
     for (const QString& bad : {QStringLiteral("318205"), QStringLiteral("pbkdf2-sha256$0$AAAA$AAAA"),

@@ -3,6 +3,7 @@
 // loads, and the steps' choices by connection kind.
 #include "LinkFixture.h"
 #include "link/ConnectSteps.h"
+#include "core/StartUpMsgLogic.h"
 #include "core/services/ParameterWindowServices.h"
 #include "qoma/sim/DescriptionFile.h"
 #include "support/RowNames.h"
@@ -243,6 +244,46 @@ TEST_F(ConnectStepsTest, StartupMessagesAreShownBitByBitAndAcknowledgedAlone)
     ParaListe empty(ParameterContext{&test.state, &link});
     ConnectSteps withoutName(test.state, link, empty);
     EXPECT_FALSE(withoutName.acknowledgeStartupMessages());
+}
+
+TEST_F(ConnectStepsTest, DrivesStartupMessagesAreShownInTheirWindowAndAcknowledgedOnTheDrive)
+{
+    installSample(kServoFile);
+    driveFromSample(kServoFile);
+    // Bits 2 and 5 pending; the drive clears the bits an acknowledge writes.
+    drive.setStartupMessages((1u << 2) | (1u << 5));
+    QFile ini(QDir(test.state.programFolder).filePath(QStringLiteral("startup.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[STARTUPMSG_BIT_2]\r\nMSG=Encoder changed\r\nOK=Acknowledge\r\n"
+              "[STARTUPMSG_BIT_5]\r\nMSG=Parameters reset\r\nOK=Acknowledge\r\nCANCEL=Later\r\n");
+    ini.close();
+    ASSERT_TRUE(link.connectComponent());
+    ASSERT_TRUE(list.ladeGdbDatei(databasePath(kServoFile)));
+
+    QStringList shown;
+    steps.showStartupMessage = [&](int bit) {
+        StartUpMsgLogic window(test.state, nullptr);
+        window.load(bit);
+        window.show();
+        shown << window.state().text;
+        window.buttonOK_Click();
+        return window.state().answer;
+    };
+    ASSERT_TRUE(steps.acknowledgeStartupMessages());
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Encoder changed"), QStringLiteral("Parameters reset")}));
+    EXPECT_EQ(drive.value(sim::DriveCore::kStartupMessageIndex, sim::DriveCore::kStartupMessageSub), 0u);
+
+    // A message left unacknowledged stays pending on the drive.
+    drive.setStartupMessages(1u << 5);
+    steps.showStartupMessage = [&](int bit) {
+        StartUpMsgLogic window(test.state, nullptr);
+        window.load(bit);
+        window.show();
+        window.buttonCancel_Click();
+        return window.state().answer;
+    };
+    ASSERT_TRUE(steps.acknowledgeStartupMessages());
+    EXPECT_EQ(drive.value(sim::DriveCore::kStartupMessageIndex, sim::DriveCore::kStartupMessageSub), 1u << 5);
 }
 
 struct GuardRow {

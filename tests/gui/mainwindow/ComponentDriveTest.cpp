@@ -12,6 +12,7 @@
 #include "link/ComponentTexts.h"
 #include "mainwindow/frmMain.h"
 #include "support/Artefacts.h"
+#include "support/ModalWindowAnswer.h"
 
 #include "core/ValueConversions.h"
 #include "qoma/sim/RtuFrontEnd.h"
@@ -102,12 +103,12 @@ TEST_F(ComponentDriveTest, AutomaticConnectReceivesTheDrivesParameters)
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
 }
 
-TEST_F(ComponentDriveTest, MissingDescriptionFileFailsTheConnectWithItsMessage)
+TEST_F(ComponentDriveTest, MissingDescriptionFileOffersItsWindowAndCancelFailsTheConnect)
 {
+    ModalWindowAnswer cancel("frmLoadGdb", "AbortCommand");
     load();
-    ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Device description file missing: ") +
-                                               databaseFilePath(test.state.programFolder, kServoSample));
+    EXPECT_EQ(cancel.answered, 1);
+    EXPECT_TRUE(test.messages.shown.empty());
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
     EXPECT_FALSE(link.gFieldbusDevice);
     EXPECT_EQ(drive.value(1, 10), 0u);

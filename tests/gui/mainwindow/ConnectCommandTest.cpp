@@ -12,6 +12,7 @@
 #include "mainwindow/MainWindowStrings.h"
 #include "support/Artefacts.h"
 #include "params/parameter.h"
+#include "support/ModalWindowAnswer.h"
 #include "support/RowNames.h"
 
 #include "com/qt/QtApartmentPump.h"
@@ -252,14 +253,15 @@ TEST_F(ConnectCommandTest, UnansweredFirstAccessShowsTheTimeoutAndEnds)
     expectOffline();
 }
 
-TEST_F(ConnectCommandTest, MissingDescriptionFileIsNamedAndTheDriveReleased)
+TEST_F(ConnectCommandTest, MissingDescriptionFileOffersItsWindowAndCancelReleasesTheDrive)
 {
     ASSERT_TRUE(driveFromSampleFile(drive, kServoSample)); // no file in the database folder
     load();
+    ModalWindowAnswer cancel("frmLoadGdb", "AbortCommand");
     window->mnuConnect_Click();
-    ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Device description file missing: ") +
-                                               databaseFilePath(test.state.programFolder, kServoSample));
+    EXPECT_EQ(cancel.answered, 1);
+    // Cancelling the window ends the connect without a further message.
+    EXPECT_TRUE(test.messages.shown.empty());
     EXPECT_EQ(drive.value(1, 10), 0u);
     EXPECT_FALSE(test.state.gParameterListValid);
     expectOffline();
@@ -338,7 +340,9 @@ TEST_F(ConnectCommandTest, ADriveThatDiesDuringTheReceiveIsNamedAndNotWrittenTo)
     const DeviceCall* lastRead = nullptr;
     for (const DeviceCall& call : component.device->calls) {
         // Nothing but reads once the receive began, and no close step.
-        if (call.write) EXPECT_FALSE(call.index == 1 && call.subIndex == 10 && call.value == 0);
+        if (call.write) {
+            EXPECT_FALSE(call.index == 1 && call.subIndex == 10 && call.value == 0);
+        }
         if (!call.write && !(call.index == 1 && call.subIndex == 10)) lastRead = &call;
     }
     ASSERT_NE(lastRead, nullptr);

@@ -6,6 +6,7 @@
 #include "params/ParaListe.h"
 #include "program/Program.h"
 #include "params/parameter.h"
+#include "support/ModalWindowAnswer.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/TestSettings.h"
 #include "support/TestState.h"
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -41,9 +44,6 @@ TEST(Program, LeavesNoHookUnsetButThoseWaitingForTheirWindows)
     Program program(testOptions(test));
     // Each entry leaves this list when its window lands and the program wires it.
     const QStringList waitingForTheirWindows = {
-        QStringLiteral("showLogin"),          // the login window
-        QStringLiteral("showStartupMessage"), // the start-up message window
-        QStringLiteral("initDeviceHelp"),     // the help system
         QStringLiteral("parameterWindow"),    // the parameter window
     };
     EXPECT_EQ(program.unsetHooks(), waitingForTheirWindows);
@@ -144,6 +144,40 @@ TEST(Program, MenuEntriesWaitingForTheirWindowsSaySo)
     });
     main.mnuHelpAbout_Click();
     EXPECT_EQ(component, "Version Nexolink");
+}
+
+TEST(Program, ExpertOptionReachesTheLoginWindow)
+{
+    struct Row {
+        const char* commandLine;
+        const char* typed;
+        bool expert;
+        int windows;
+    };
+    const Row rows[] = {
+        {"/EXPERT", "318205", true, 1},
+        {"/EXPERT", "318206", false, 1},
+        {"/EXPERT=111111", "318205", true, 1},
+        {"/EXPERT=318205", "", true, 0},
+    };
+    for (const auto& row : rows) {
+        TestSettings::clear();
+        TestState test;
+        Program program(testOptions(test));
+        // Types the code and logs in; a wrong code keeps the window, so "Login USER" ends it.
+        ModalWindowAnswer login("frmLogin", [&row](QWidget& window) {
+            auto* code = window.findChild<QLineEdit*>(QStringLiteral("txtPwd"));
+            auto* ok = window.findChild<QPushButton*>(QStringLiteral("okButton"));
+            auto* user = window.findChild<QPushButton*>(QStringLiteral("cancelButton"));
+            ASSERT_TRUE(code && ok && user);
+            code->setText(QString::fromLatin1(row.typed));
+            ok->click();
+            if (window.isVisible()) user->click();
+        });
+        ASSERT_EQ(program.start(QString::fromLatin1(row.commandLine)), 0) << row.commandLine;
+        EXPECT_EQ(test.state.gExpertMode, row.expert) << row.commandLine;
+        EXPECT_EQ(login.answered, row.windows) << row.commandLine;
+    }
 }
 
 TEST(Program, OwnMessageServiceWhenNoneIsGiven)

@@ -35,6 +35,23 @@ TEST(DriveCoreTest, IndirectAccessThroughTheSelectObject)
     EXPECT_EQ(drive.read(22, 11).exceptionCode, diag::kIllegalAddress);
 }
 
+TEST(DriveCoreTest, StartupMessageWritesAcknowledgeTheBitsWritten)
+{
+    DriveCore drive;
+    // A plain object until the drive is given pending messages.
+    drive.define(DriveCore::kStartupMessageIndex, DriveCore::kStartupMessageSub, {0x21, 4, Access::ReadWrite});
+    ASSERT_TRUE(drive.write(DriveCore::kStartupMessageIndex, DriveCore::kStartupMessageSub, 0x1).ok());
+    EXPECT_EQ(drive.value(DriveCore::kStartupMessageIndex, DriveCore::kStartupMessageSub), 0x1u);
+
+    drive.setStartupMessages(0x80000024);
+    EXPECT_EQ(drive.read(DriveCore::kStartupMessageIndex, DriveCore::kStartupMessageSub).value, 0x80000024u);
+    ASSERT_TRUE(drive.write(DriveCore::kStartupMessageIndex, DriveCore::kStartupMessageSub, 0x4).ok());
+    EXPECT_EQ(drive.value(DriveCore::kStartupMessageIndex, DriveCore::kStartupMessageSub), 0x80000020u);
+    // A bit not pending changes nothing.
+    ASSERT_TRUE(drive.write(DriveCore::kStartupMessageIndex, DriveCore::kStartupMessageSub, 0x1).ok());
+    EXPECT_EQ(drive.value(DriveCore::kStartupMessageIndex, DriveCore::kStartupMessageSub), 0x80000020u);
+}
+
 TEST(DriveCoreTest, WriteAllIsAllOrNothing)
 {
     DriveCore drive;

@@ -81,6 +81,9 @@ public:
     void define(std::uint16_t index, std::uint16_t subindex, ObjectEntry entry);
     std::optional<std::uint32_t> value(std::uint16_t index, std::uint16_t subindex) const;
     void setRecorderData(std::vector<std::uint8_t> data);
+    // Pending start-up messages, one bit each, in MAND_STARTUPMSG; from then
+    // on a write to it acknowledges: it clears the bits written.
+    void setStartupMessages(std::uint32_t bits);
     void setRecorderBlockBytes(std::size_t bytes);
     void setFaults(const FaultSwitches& faults);
     // A copy of the flash target: its phase and the images it holds.
@@ -108,6 +111,8 @@ public:
     static constexpr std::uint16_t kIndirectIndex = 22;
     static constexpr std::uint16_t kIndirectSelect = 10;
     static constexpr std::uint16_t kIndirectValue = 11;
+    static constexpr std::uint16_t kStartupMessageIndex = 1; // MAND_STARTUPMSG
+    static constexpr std::uint16_t kStartupMessageSub = 25;
 
 private:
     ObjectResult readLocked(std::uint16_t index, std::uint16_t subindex);
@@ -131,6 +136,7 @@ private:
     std::uint16_t diagnosticRegister_ = 0;
     std::vector<AccessRecord> log_;
     std::uint64_t accesses_ = 0;
+    bool startupMessagesAcknowledge_ = false;
 };
 
 } // namespace qoma::sim

@@ -1,0 +1,89 @@
+#include "core/DeviceConfigFiles.h"
+
+#include "core/ProfileText.h"
+#include "core/SettingsKeys.h"
+
+#include <QDir>
+#include <QSettings>
+
+namespace qoma::gui::Util {
+namespace {
+
+QString filePath(const QString& programFolder, const char* name)
+{
+    return QDir(programFolder).filePath(QString::fromLatin1(name));
+}
+
+constexpr qint64 kLargestSensorCode = 0xFFFF;
+
+} // namespace
+
+QString moduleSlotParameter(const QString& programFolder, int slot)
+{
+    return profileText(filePath(programFolder, kModuleFile), QString::fromLatin1(kModuleDefinitionSection),
+                       QStringLiteral("P") + QString::number(slot));
+}
+
+QString moduleTypeText(const QString& programFolder, const QString& parameterName, const QString& typeKey)
+{
+    return profileText(filePath(programFolder, kModuleFile), parameterName, typeKey);
+}
+
+QString getSensorTypeText(const QString& programFolder, qint64 code)
+{
+    // A key is made of 16 bits; a code beyond them has no key and no text.
+    if (code < 0 || code > kLargestSensorCode) return QString();
+    const QString key = QStringLiteral("0x") + QString::number(code, 16).toUpper().rightJustified(2, u'0');
+    return profileText(filePath(programFolder, kModuleFile), QString::fromLatin1(kSensorTypeSection), key);
+}
+
+CompatibleList getCompatibleList(const QString& programFolder, const QString& section)
+{
+    CompatibleList list;
+    const QString path = filePath(programFolder, kCompatibleFile);
+    for (int entry = 1; entry <= SHRT_MAX; ++entry) {
+        const QString value =
+            profileText(path, section, QString::number(entry).rightJustified(2, u'0'));
+        if (value.isEmpty()) break;
+        list.count = static_cast<qint16>(entry);
+        list.items << value;
+    }
+    return list;
+}
+
+quint32 accessLevelCode(const QSettings& settings)
+{
+    bool ok = false;
+    const quint32 code = settings.value(QString::fromLatin1(settings::kAccessLevelCode)).toString().toUInt(&ok, 0);
+    return ok ? code : settings::kDefaultAccessLevelCode;
+}
+
+QString escapeCrLf(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\r') out += QStringLiteral("\\r");
+        else if (c == u'\n') out += QStringLiteral("\\n");
+        else out += c;
+    }
+    return out;
+}
+
+QString unescapeCrLf(const QString& text)
+{
+    if (text.size() < 2) return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\\' && i + 1 < text.size() && (text[i + 1] == u'r' || text[i + 1] == u'n')) {
+            out += text[i + 1] == u'r' ? u'\r' : u'\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+} // namespace qoma::gui::Util

@@ -1,0 +1,15 @@
+#pragma once
+// One value of an INI file of the program folder, read as the private-profile
+// reader with a 255-character buffer gives it: case-blind section and key, at
+// most 253 characters, ending at a zero character, Windows-1252 text; empty
+// when the file, the section or the key is missing.
+
+#include <QString>
+
+namespace qoma::gui::Util {
+
+inline constexpr int kProfileValueLength = 253;
+
+QString profileText(const QString& path, const QString& section, const QString& key);
+
+} // namespace qoma::gui::Util
