@@ -147,6 +147,11 @@ MainWindowLogic& Program::loadMainWindow()
     mainWindow_->setCommand(QStringLiteral("mnuFileSaveAs"), [&files] { files.saveAs(); });
     mainWindow_->setCommand(QStringLiteral("mnuFileExport"), [&files] { files.exportParameters(); });
     mainWindow_->setCommand(QStringLiteral("mnuFilePrint"), [&files] { files.printParameters(); });
+    HelpSystem& help = *helpSystem_;
+    mainWindow_->setCommand(QStringLiteral("mnuHelpOnSoftware"), [&help] { help.helpOnSoftware(); });
+    mainWindow_->setCommand(QStringLiteral("mnuHelpOnDevice"), [&help] { help.helpOnDevice(QStringLiteral("Name")); });
+    mainWindow_->setCommand(QStringLiteral("mnuHelpOnDeviceExtention"), [&help] { help.helpOnDeviceExtention(); });
+    mainWindow_->setCommand(QStringLiteral("mnuGeraetedatenAktual"), [this] { showDatabaseUpdate(); });
     // Stored before the load: an automatic connect runs inside it.
     state_.gMainForm = mainWindow_.get();
     mainWindow_->MDIForm_Load();

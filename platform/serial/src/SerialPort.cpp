@@ -76,7 +76,6 @@ bool keptAllButFormat(int fd, const termios& wanted)
 SerialPort::~SerialPort()
 {
     close();
-    if (timerFd_ >= 0) ::close(timerFd_);
 }
 
 int SerialPort::timer()
@@ -148,6 +147,10 @@ int SerialPort::configure(const LineSettings& settings)
 
 int SerialPort::close()
 {
+    // A closed port holds no descriptor: the wait's timer goes with the line.
+    if (timerFd_ >= 0) ::close(timerFd_);
+    timerFd_ = -1;
+    timerTried_ = false;
     if (fd_ < 0) return 0;
     ::ioctl(fd_, TIOCNXCL);
     const int rc = ::close(fd_);

@@ -113,6 +113,18 @@ TEST(Program, TheFileMenuOpensAParameterFile)
     EXPECT_TRUE(test.state.gParameterListValid);
 }
 
+TEST(Program, TheHelpMenuReachesTheHelpSystem)
+{
+    TestSettings::clear();
+    TestState test;
+    Program program(testOptions(test));
+    program.loadMainWindow();
+    // No software manual is set up here: the help system says so.
+    program.mainForm()->findChild<QAction*>(QStringLiteral("mnuHelpOnSoftware"))->trigger();
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_FALSE(test.messages.shown[0].text.contains(QStringLiteral("Not available yet")));
+}
+
 TEST(Program, MenuEntriesWaitingForTheirWindowsSaySo)
 {
     TestSettings::clear();
@@ -129,8 +141,7 @@ TEST(Program, MenuEntriesWaitingForTheirWindowsSaySo)
         "mnuParaReset",          "mnuCtrlParaReset",      "mnuFktBetriebsarten", "mnuAufzeichnung",
         "mnuIO",                 "mnuEncoderPositionSet", "mnuCapture",          "mnuDataset",
         "mnuFktDeviceInfo",      "mnuFktFehlerspeicher",  "mnuFktFehlerspeicherLoeschen",
-        "mnuFktObjAccess",       "mnuHelpOnSoftware",     "mnuHelpOnDevice",     "mnuHelpOnDeviceExtention",
-        "mnuGeraetedatenAktual",
+        "mnuFktObjAccess",
     };
     EXPECT_EQ(main.entriesWithoutCommand(), waitingForTheirWindows);
     // Without a component the about box keeps its design text.
