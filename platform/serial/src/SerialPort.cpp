@@ -100,6 +100,8 @@ int SerialPort::open(const std::filesystem::path& device)
         return error;
     }
     fd_ = fd;
+    // The wait's timer is made with the line, not during a transaction.
+    timer();
     serial_icounter_struct counts{};
     countersKnown_ = ::ioctl(fd_, TIOCGICOUNT, &counts) == 0;
     if (countersKnown_) counters_ = {counts.frame, counts.overrun, counts.parity, counts.brk, counts.buf_overrun};
