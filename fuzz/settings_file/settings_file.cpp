@@ -1,7 +1,10 @@
 // The component's settings file (LastSettings.xml) as an edit, a crash or
-// another program version may leave it, read into the settings of every
+// another program version may leave it, read into the settings of an
 // interface kind: each protocol, in its ordinary and its network-scan
-// flavour. An input: the file's bytes.
+// flavour. An input:
+//   kind (1)   which interface kind reads it, modulo the number of kinds (the
+//              order of kKinds)
+//   the file's bytes.
 // A file that does not read whole is kept, byte for byte, under another name
 // and the settings start afresh; one that reads whole stays where it is.
 // Every interface takes only settings within their limits, saves them, and a
@@ -16,6 +19,7 @@
 #include "protocols/FieldbusProtocol.h"
 #include "protocols/ProtocolNames.h"
 #include "support/FuzzCheck.h"
+#include "support/FuzzInput.h"
 #include "fixtures/TempFolder.h"
 
 #include <filesystem>
@@ -171,17 +175,19 @@ std::vector<fs::path> setAside()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     qoma::fuzz::ResourceGuard guard;
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    qoma::fuzz::FuzzInput input(data, size);
+    const Kind& kind = kKinds[input.u8() % std::size(kKinds)];
+    const std::string bytes = input.restText();
     fs::remove_all(folder().xml);
     fs::create_directories(folder().xml);
     {
         std::ofstream out(folder().file, std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    const InputLook input = look();
+    const InputLook seen = look();
     reload();
     const std::vector<fs::path> kept = setAside();
-    if (input.readsWhole) {
+    if (seen.readsWhole) {
         check(kept.empty() && fs::exists(folder().file), "a settings file that reads whole was set aside");
     } else {
         check(kept.size() == 1 && !fs::exists(folder().file), "an unreadable settings file was not set aside");
@@ -189,21 +195,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fs::remove(kept[0]);
     }
 
-    for (const Kind& kind : kKinds) {
-        Taken first;
-        {
-            auto bus = make(kind);
-            first = takenBy(*bus);
-            checkLimits(kind, first);
-            bus->writeSettings();
-            const auto document = manager().getLastSettingsDom();
-            check(document && document->getLastErrorCode() == 0, "a save of the settings failed");
-        }
-        reload();
-        check(setAside().empty(), "a settings file the component wrote does not read back whole");
-        auto again = make(kind);
-        check(!input.writesReadBack || sameSettings(first, takenBy(*again)),
-              "settings saved and read back came back changed");
+    Taken first;
+    {
+        auto bus = make(kind);
+        first = takenBy(*bus);
+        checkLimits(kind, first);
+        bus->writeSettings();
+        const auto document = manager().getLastSettingsDom();
+        check(document && document->getLastErrorCode() == 0, "a save of the settings failed");
     }
+    reload();
+    check(setAside().empty(), "a settings file the component wrote does not read back whole");
+    auto again = make(kind);
+    check(!seen.writesReadBack || sameSettings(first, takenBy(*again)), "settings saved and read back came back changed");
     return 0;
 }

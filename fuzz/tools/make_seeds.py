@@ -374,20 +374,25 @@ def settings_file():
         "<CanOpen_PYR_NetworkScan><ScanRange>1-127</ScanRange></CanOpen_PYR_NetworkScan>",
         "<ModbusTCP>" + common + "<IpAddress>16820416</IpAddress><EthernetPort>502</EthernetPort></ModbusTCP>",
     ]
-    write("settings_file", "every_kind", head + "\n".join(branches) + "\n</ComParameter>\n")
-    write("settings_file", "null_character_part_way",
+    # In the order of the target's kinds.
+    kinds = ["modbus_rs485", "modbus_rs485_scan", "devicenet", "devicenet_scan", "tarvelin_rs485",
+             "tarvelin_rs485_scan", "canopen_uvo", "canopen_uvo_scan", "canopen_pyr", "canopen_pyr_scan", "modbus_tcp"]
+    every = head + "\n".join(branches) + "\n</ComParameter>\n"
+    for number, kind in enumerate(kinds):
+        write("settings_file", "every_branch_read_by_" + kind, bytes([number]) + every.encode())
+    write("settings_file", "null_character_part_way", bytes([10]) + (
           head + "<ModbusTCP><IpAddress>16820416</IpAddress><EthernetPort>&#0;</EthernetPort></ModbusTCP>"
-          + branches[0] + "</ComParameter>\n")
-    write("settings_file", "values_out_of_range",
+          + branches[0] + "</ComParameter>\n").encode())
+    write("settings_file", "values_out_of_range", bytes([0]) + (
           "<ComParameter><ModbusRS485><Baudrate>12345</Baudrate><DeviceAddress>999</DeviceAddress>"
           "<NodeGuard><Interval>-4</Interval><Enabled>2</Enabled></NodeGuard></ModbusRS485>"
           "<DeviceNetCan><DeviceNetCan_DncStart_Timeout>0</DeviceNetCan_DncStart_Timeout></DeviceNetCan>"
-          "</ComParameter>")
-    write("settings_file", "another_root", "<Settings><ModbusRS485><DeviceAddress>3</DeviceAddress></ModbusRS485></Settings>")
-    write("settings_file", "entity_in_a_value",
+          "</ComParameter>").encode())
+    write("settings_file", "another_root", bytes([0]) + b"<Settings><ModbusRS485><DeviceAddress>3</DeviceAddress></ModbusRS485></Settings>")
+    write("settings_file", "entity_in_a_value", bytes([1]) + (
           '<?xml version="1.0"?>\n<!DOCTYPE ComParameter [<!ENTITY a "12">]>\n'
-          "<ComParameter><ModbusRS485><DeviceAddress>&a;</DeviceAddress></ModbusRS485></ComParameter>")
-    write("settings_file", "empty_file", b"")
+          "<ComParameter><ModbusRS485><DeviceAddress>&a;</DeviceAddress></ModbusRS485></ComParameter>").encode())
+    write("settings_file", "empty_file", bytes([2]))
 
 
 if __name__ == "__main__":
