@@ -107,19 +107,38 @@ SegmentList readPlainly(const qoma::fuzz::ScratchFile& file)
     return segments;
 }
 
+// The file as the flasher loads it: the data, or null after the refusal a
+// file of its kind may get.
+template <typename Data, typename Factory>
+std::unique_ptr<Data> load(const WString& name, const Kind& kind)
+{
+    try {
+        std::unique_ptr<Data> data = Factory::create(name);
+        data->readAll();
+        return data;
+    } catch (const FlashFileException& error) {
+        checkRefusal(error, kind, name);
+    } catch (const FlashException& error) {
+        check(error.getNumber() == kind.empty, "a refusal of another kind");
+    }
+    return nullptr;
+}
+
+// The text form: the header's lines (if any) and one line for each segment.
+template <typename Data>
+void checkPrinted(Data& data, std::size_t lines)
+{
+    std::wostringstream text;
+    data.print(text);
+    const std::wstring printed = text.str();
+    check(static_cast<std::size_t>(std::count(printed.begin(), printed.end(), L'\n')) == lines,
+          "a text form without a line for each segment");
+}
+
 void loadFirmware(const WString& name, const qoma::fuzz::ScratchFile& file)
 {
-    std::unique_ptr<FlashData> data;
-    try {
-        data = FlashDataFactory::create(name);
-        data->readAll();
-    } catch (const FlashFileException& error) {
-        checkRefusal(error, kFirmware, name);
-        return;
-    } catch (const FlashException& error) {
-        check(error.getNumber() == FlashError::FIRMWARE_DATA_EMPTY, "a firmware error of another kind");
-        return;
-    }
+    const auto data = load<FlashData, FlashDataFactory>(name, kFirmware);
+    if (!data) return;
     const SegmentList& segments = data->getSegments();
     const SegmentList plain = readPlainly(file);
     check(!plain.empty(), "an image without segments was taken");
@@ -135,33 +154,19 @@ void loadFirmware(const WString& name, const qoma::fuzz::ScratchFile& file)
                                             static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16)};
         check(bytesOf(sum) == expected, "a checksum that is not the image's");
     }
-    std::wostringstream text;
-    data->print(text);
-    const std::wstring printed = text.str();
-    check(static_cast<std::size_t>(std::count(printed.begin(), printed.end(), L'\n')) >= 3 + segments.size(),
-          "a text form without a line for each segment");
+    checkPrinted(*data, 3 + segments.size());
 }
 
 void loadFlashApi(const WString& name, const qoma::fuzz::ScratchFile& file)
 {
-    std::unique_ptr<FlashApiData> data;
-    try {
-        data = FlashApiDataFactory::create(name);
-        data->readAll();
-    } catch (const FlashFileException& error) {
-        checkRefusal(error, kFlashApi, name);
-        return;
-    } catch (const FlashException& error) {
-        check(error.getNumber() == FlashError::API_DATA_EMPTY, "a flash-API error of another kind");
-        return;
-    }
+    const auto data = load<FlashApiData, FlashApiDataFactory>(name, kFlashApi);
+    if (!data) return;
     const SegmentList& segments = data->getSegments();
     const SegmentList plain = readPlainly(file);
     check(segments.size() == plain.size() && sameSegments(segments, plain, plain.size()),
           "the image differs from the file's records");
     checkImage(segments);
-    std::wostringstream text;
-    data->print(text);
+    checkPrinted(*data, segments.size());
 }
 
 } // namespace
