@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -199,6 +203,16 @@ TEST_F(FlashFiles, MissingAndUnreadableFilesAreRefusedByTheFactories)
     const WString folder = testing::fileText(folder_.path());
     expectFileError([&] { FlashDataFactory::create(folder); }, FlashError::FIRMWARE_FILE_NOT_READABLE, folder);
     expectFileError([&] { FlashApiDataFactory::create(folder); }, FlashError::API_FILE_NOT_READABLE, folder);
+    // A FIFO is no file to flash. The test holds it open, so that an open of
+    // it cannot wait for a writer here, and reading it would wait for data.
+    const std::filesystem::path fifoPath = folder_.path() / "fifo.s19";
+    ASSERT_EQ(::mkfifo(fifoPath.c_str(), 0600), 0);
+    const int held = ::open(fifoPath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    const WString fifo = testing::fileText(fifoPath);
+    expectFileError([&] { FlashDataFactory::create(fifo); }, FlashError::FIRMWARE_FILE_NOT_READABLE, fifo);
+    expectFileError([&] { FlashApiDataFactory::create(fifo); }, FlashError::API_FILE_NOT_READABLE, fifo);
+    ::close(held);
 }
 
 struct ImageError {
