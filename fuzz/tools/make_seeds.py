@@ -337,6 +337,83 @@ def parameter_files():
     write("script_file", "no_value", b"write 38 3\r\n")
 
 
+# --- flash_files -----------------------------------------------------------
+def srecord(kind, address, data):
+    width = {1: 2, 2: 3, 3: 4, 5: 2, 9: 2}[kind]
+    body = bytes([width + len(data) + 1]) + address.to_bytes(width, "big") + bytes(data)
+    return "S%d%s%02X" % (kind, body.hex().upper(), ~sum(body) & 0xFF)
+
+
+def flash_files():
+    image = "\n".join([srecord(1, 0, [0x11, 0x22, 0x33, 0x44]), srecord(1, 2, [0xAA, 0xBB]),
+                       srecord(3, 0x100000, list(range(32))), srecord(5, 3, []), srecord(9, 0, [])]) + "\n"
+    header = "#FILE=drive.s19\n#KOMP=A\n#KOMP=1F\n#PROG=64\n#VERS=3F2\n#DATE=2008-02-26\n#DESC=a=b\n#FAPI=X1\n"
+    write("flash_files", "firmware_with_header", bytes([0]) + (header + image).encode())
+    write("flash_files", "firmware_with_its_own_checksum",
+          bytes([0]) + (image + srecord(2, 0x3F7FF4, [1, 2, 3, 4]) + "\n").encode())
+    write("flash_files", "firmware_crlf", bytes([0]) + (header + image).replace("\n", "\r\n").encode())
+    write("flash_files", "flash_api", bytes([1]) + image.encode())
+    write("flash_files", "overlapping_records", bytes([1]) + (image + srecord(1, 1, [5, 6]) + "\n").encode())
+    write("flash_files", "odd_byte_count", bytes([0]) + (srecord(1, 0, [1, 2, 3]) + "\n").encode())
+    write("flash_files", "header_only", bytes([0]) + header.encode())
+
+
+# --- GUI: string table, command line, code page -----------------------------
+def gui():
+    write("gui_string_table", "shipped_table", (SOURCE / "gui" / "data" / "strings.txt").read_bytes())
+    write("gui_string_table", "escapes_comments_blanks",
+          "# comment\r\n\r\n1\tLine one\\nLine two\r\n2\tTab\\there, backslash \\\\ and \\r\n32767\t\n")
+    write("gui_string_table", "number_given_twice", "5\tfirst\n5\tsecond\n")
+    write("gui_string_table", "unknown_escape", "5\tbad \\q escape\n")
+    write("gui_command_line", "auto_connect", "/AUTO\0/PROTOCOL=ModbusTCP\0/CONFIG=/home/user/qoma settings")
+    write("gui_command_line", "parameter_file", '"/home/user/drive one.QRX"')
+    write("gui_command_line", "expert_code_and_login", "/EXPERT=Expert42\0/EXPERTISE\0/AUTOSTART")
+    write("gui_command_line", "value_with_equals", "/CONFIG=a=b\0/PROTOCOL\0/unknown=1")
+    write("gui_cp1252", "every_byte", bytes(range(256)))
+    write("gui_cp1252", "euro_quotes_and_beyond", "€ „quoted“ – Ω ✓ \U0001F600".encode("utf-16-le"))
+
+
+# --- settings_file ---------------------------------------------------------
+def settings_file():
+    head = ('<?xml version="1.0" encoding="UTF-8"?>\n<ComParameter xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"'
+            ' xsi:noNamespaceSchemaLocation="LastSettings.xsd">\n')
+    common = ("<InterfaceID>1</InterfaceID><DeviceAddress>7</DeviceAddress><DontShow>1</DontShow>"
+              "<NodeGuard><Enabled>1</Enabled><Interval>3</Interval></NodeGuard>")
+    branches = [
+        "<ModbusRS485><Baudrate>19200</Baudrate>" + common + "<ModbusRS485_Parity>N</ModbusRS485_Parity>"
+        "<ModbusRS485_Databits>8</ModbusRS485_Databits><ModbusRS485_Stopbits>2</ModbusRS485_Stopbits></ModbusRS485>",
+        "<ModbusRS485_NetworkScan><ScanRange>1-5,7</ScanRange></ModbusRS485_NetworkScan>",
+        "<DeviceNetCan><Baudrate>500</Baudrate>" + common + "<DeviceNetCan_ClientMacId>62</DeviceNetCan_ClientMacId>"
+        "<DeviceNetCan_DncStart_Timeout>99</DeviceNetCan_DncStart_Timeout>"
+        "<DeviceNetCan_AutobaudNumTry>5</DeviceNetCan_AutobaudNumTry></DeviceNetCan>",
+        "<TarvelinRS485><Baudrate>9600</Baudrate>" + common + "<TarvelinRS485_Parity>E</TarvelinRS485_Parity>"
+        "<TarvelinRS485_Databits>7</TarvelinRS485_Databits><TarvelinRS485_Stopbits>1</TarvelinRS485_Stopbits>"
+        "</TarvelinRS485>",
+        "<CanOpen_UVO><Baudrate>1000</Baudrate>" + common + "</CanOpen_UVO>",
+        "<CanOpen_PYR_NetworkScan><ScanRange>1-127</ScanRange></CanOpen_PYR_NetworkScan>",
+        "<ModbusTCP>" + common + "<IpAddress>16820416</IpAddress><EthernetPort>502</EthernetPort></ModbusTCP>",
+    ]
+    # In the order of the target's kinds.
+    kinds = ["modbus_rs485", "modbus_rs485_scan", "devicenet", "devicenet_scan", "tarvelin_rs485",
+             "tarvelin_rs485_scan", "canopen_uvo", "canopen_uvo_scan", "canopen_pyr", "canopen_pyr_scan", "modbus_tcp"]
+    every = head + "\n".join(branches) + "\n</ComParameter>\n"
+    for number, kind in enumerate(kinds):
+        write("settings_file", "every_branch_read_by_" + kind, bytes([number]) + every.encode())
+    write("settings_file", "null_character_part_way", bytes([10]) + (
+          head + "<ModbusTCP><IpAddress>16820416</IpAddress><EthernetPort>&#0;</EthernetPort></ModbusTCP>"
+          + branches[0] + "</ComParameter>\n").encode())
+    write("settings_file", "values_out_of_range", bytes([0]) + (
+          "<ComParameter><ModbusRS485><Baudrate>12345</Baudrate><DeviceAddress>999</DeviceAddress>"
+          "<NodeGuard><Interval>-4</Interval><Enabled>2</Enabled></NodeGuard></ModbusRS485>"
+          "<DeviceNetCan><DeviceNetCan_DncStart_Timeout>0</DeviceNetCan_DncStart_Timeout></DeviceNetCan>"
+          "</ComParameter>").encode())
+    write("settings_file", "another_root", bytes([0]) + b"<Settings><ModbusRS485><DeviceAddress>3</DeviceAddress></ModbusRS485></Settings>")
+    write("settings_file", "entity_in_a_value", bytes([1]) + (
+          '<?xml version="1.0"?>\n<!DOCTYPE ComParameter [<!ENTITY a "12">]>\n'
+          "<ComParameter><ModbusRS485><DeviceAddress>&a;</DeviceAddress></ModbusRS485></ComParameter>").encode())
+    write("settings_file", "empty_file", bytes([2]))
+
+
 if __name__ == "__main__":
     rtulink()
     modbus()
@@ -350,3 +427,6 @@ if __name__ == "__main__":
     errcodes()
     drive()
     parameter_files()
+    flash_files()
+    gui()
+    settings_file()

@@ -22,8 +22,8 @@ void completeSingletonSetUp()
     DebugManager::getInstance();                         // output list ready before anything traces
     ErrorHandler& handler = ErrorHandler::getInstance(); // registry ready
     Dbg(TraceDebug, "ErrorHandler.cpp", "Constructor");
-    handler.registerErrorCode(0x0801);
-    handler.registerErrorCode(0x0802);
+    handler.registerErrorCode(DebugManager::kWriteFailed & 0xFFFF);
+    handler.registerErrorCode(DebugManager::kOpenFailed & 0xFFFF);
     ready.store(true, std::memory_order_release);
 }
 

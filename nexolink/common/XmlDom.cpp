@@ -187,6 +187,12 @@ bool XmlDom::parseFile(bool validate)
         securityManager_.setEntityExpansionLimit(parser_->expansionsAllowed());
         xercesc::Wrapper4InputSource input(new XmlDomInputSource(fileName_.units(), std::move(bytes)), true);
         xercesc::DOMDocument* parsed = parser_->parse(&input);
+        // A document with a fatal error is dropped whole: the tree up to the
+        // fault would, written back, lose all that follows it.
+        if (lastErrorCode_ == kFatalError) {
+            if (parsed) parsed->release();
+            return false;
+        }
         releaseDocument();
         document_ = parsed;
     } catch (const XmlDomLimitExceeded& limit) {

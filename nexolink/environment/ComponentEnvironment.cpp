@@ -4,6 +4,8 @@
 #include "common/ErrorHandler.h"
 #include "environment/ComponentFolders.h"
 
+#include "qoma/files/SetAside.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -93,11 +95,38 @@ void ComponentEnvironment::loadLastSettings()
     const WString file = folder + kLastSettingsFileName;
     CORVANE_TRACE_LINE(corvane::TraceInfo, file);
     auto document = std::make_shared<XmlDom>(file, folder + kLastSettingsSchemaName);
-    // A missing or unreadable file leaves an empty document; the first write
-    // makes a new one.
-    document->parseFile(false);
+    // Only a document read whole is taken; otherwise the settings start from
+    // an empty one, which the first write makes anew.
+    if (!document->parseFile(false)) {
+        const WString reason = document->getLastErrorText();
+        document = std::make_shared<XmlDom>(keepUnreadableSettings(file, reason), folder + kLastSettingsSchemaName);
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     lastSettingsDom_ = std::move(document);
+}
+
+WString ComponentEnvironment::keepUnreadableSettings(const WString& file, const WString& reason)
+{
+    const std::string path = file.toUtf8();
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(std::filesystem::path(path), error);
+    if (status.type() == std::filesystem::file_type::not_found) return file;
+    // A file that is there but cannot be read would be lost to the next
+    // write of the settings: it goes aside, as it is.
+    std::string why;
+    const std::string keptAs = qoma::files::setAside(path, kUnreadableSettingsTag, why);
+    if (!keptAs.empty()) {
+        CORVANE_TRACE_LINE(corvane::TraceError, "The settings file '" + file + "' cannot be read (" + reason +
+                                                    "); it is kept as '" + WString::fromUtf8(keptAs) +
+                                                    "' and the settings start afresh");
+        return file;
+    }
+    // Where it cannot go aside, no settings are written this time: a document
+    // without a file name is never written anywhere.
+    CORVANE_TRACE_LINE(corvane::TraceError, "The settings file '" + file + "' cannot be read (" + reason +
+                                                ") and cannot be set aside (" + WString::fromUtf8(why) +
+                                                "); it is left as it is and no settings are saved");
+    return WString();
 }
 
 std::shared_ptr<XmlDom> ComponentEnvironment::getTranslationDom()

@@ -11,6 +11,11 @@ BoundedLineReader::Result BoundedLineReader::next()
     const std::size_t extracted = static_cast<std::size_t>(in_.gcount());
     if (extracted == 0 && in_.eof()) return Result::End;
     ++lineNumber_;
+    consumed_ += extracted;
+    if (consumed_ > kMaxFileBytes) {
+        in_.setstate(std::ios_base::failbit);
+        return Result::FileTooLarge;
+    }
     if (in_.fail()) {
         // The buffer filled up before a line feed came.
         length_ = kMaxLineLength;

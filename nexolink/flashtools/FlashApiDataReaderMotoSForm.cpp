@@ -6,7 +6,8 @@ namespace Nexolink {
 
 bool FlashApiDataReaderMotoSForm::readSegments(SegmentList& segments)
 {
-    file_.readSegments(segments, FlashError::API_DATA_EMPTY, FlashError::API_FILE_FORMAT);
+    file_.readSegments(segments,
+                       {FlashError::API_DATA_EMPTY, FlashError::API_FILE_FORMAT, FlashError::API_FILE_NOT_READABLE});
     return true;
 }
 

@@ -39,7 +39,9 @@ const FlashDataHeader& FlashDataReaderMotoSForm::readHeader()
     BoundedLineReader lines(file_.rewind());
     for (;;) {
         const BoundedLineReader::Result result = lines.next();
-        if (result == BoundedLineReader::Result::End || result == BoundedLineReader::Result::Failed) break;
+        if (result == BoundedLineReader::Result::End || result == BoundedLineReader::Result::Failed ||
+            result == BoundedLineReader::Result::FileTooLarge)
+            break;
         const std::string_view line = lines.line();
         if (line.size() >= 2 && line[0] == 'S') break;
         handleHeaderLine(line, header);
@@ -52,7 +54,8 @@ const FlashDataHeader& FlashDataReaderMotoSForm::readHeader()
 
 bool FlashDataReaderMotoSForm::readSegments(SegmentList& segments)
 {
-    file_.readSegments(segments, FlashError::FIRMWARE_DATA_EMPTY, FlashError::FIRMWARE_FILE_FORMAT);
+    file_.readSegments(segments, {FlashError::FIRMWARE_DATA_EMPTY, FlashError::FIRMWARE_FILE_FORMAT,
+                                  FlashError::FIRMWARE_FILE_NOT_READABLE});
     return true;
 }
 

@@ -34,25 +34,31 @@ std::unique_ptr<FlashException> FlashException::clone() const
     return std::make_unique<FlashException>(*this);
 }
 
-FlashFileException::FlashFileException(int32_t number, const WString& fileName)
-    : FlashException(number), fileName_(fileName)
+FlashFileException::FlashFileException(int32_t number, const WString& fileName, const WString& detail)
+    : FlashException(number), fileName_(fileName), detail_(detail)
 {}
 
 WString FlashFileException::getText() const
 {
-    WString text = FlashException::getText();
+    WString text = FlashException::getText() + fileNameSentence();
+    if (!detail_.empty()) text += " (" + detail_ + ")";
+    return text;
+}
+
+WString FlashFileException::fileNameSentence() const
+{
     std::shared_ptr<corvane::XmlDom> dictionary = getTranslationDom();
-    if (!dictionary) return text;
+    if (!dictionary) return WString();
     WString label;
-    if (!dictionary->readValue(kFileNameLabelPath, kFileNameLabelSelector, label)) return text;
+    if (!dictionary->readValue(kFileNameLabelPath, kFileNameLabelSelector, label)) return WString();
     const std::u16string& units = label.units();
     const std::u16string placeholder(kFileNamePlaceholder);
     const std::size_t at = units.find(placeholder);
-    if (at == std::u16string::npos) return text;
-    text += WString(units.substr(0, at));
-    text += fileName_;
-    text += WString(units.substr(at + placeholder.size()));
-    return text;
+    if (at == std::u16string::npos) return WString();
+    WString sentence(units.substr(0, at));
+    sentence += fileName_;
+    sentence += WString(units.substr(at + placeholder.size()));
+    return sentence;
 }
 
 std::unique_ptr<FlashException> FlashFileException::clone() const

@@ -23,7 +23,7 @@ std::istream& MotoSFormFile::rewind()
     return stream_;
 }
 
-void MotoSFormFile::readSegments(SegmentList& segments, int32_t noDataNumber, int32_t formatNumber)
+void MotoSFormFile::readSegments(SegmentList& segments, const ErrorNumbers& numbers)
 {
     SegmentList read;
     try {
@@ -31,11 +31,17 @@ void MotoSFormFile::readSegments(SegmentList& segments, int32_t noDataNumber, in
     } catch (const MotoSFormSegmentReader::FormatException& error) {
         CORVANE_TRACE_LINE(corvane::TraceDebug, fileName_ + ": no valid S-record in line " +
                                                     corvane::toString(static_cast<int32_t>(error.lineNumber)));
-        throw FlashFileException(formatNumber, fileName_);
+        throw FlashFileException(numbers.format, fileName_);
+    } catch (const MotoSFormSegmentReader::LimitException& error) {
+        const corvane::WString detail = "beyond the limit of " + corvane::WString(error.limit);
+        CORVANE_TRACE_LINE(corvane::TraceError, fileName_ + ": line " +
+                                                    corvane::toString(static_cast<int32_t>(error.lineNumber)) +
+                                                    " goes " + detail);
+        throw FlashFileException(numbers.notReadable, fileName_, detail);
     }
     // Segments without a byte (a record count alone) are no data to flash.
     const bool hasData = std::any_of(read.begin(), read.end(), [](const SegmentData& s) { return s.getSize() > 0; });
-    if (!hasData) throw FlashFileException(noDataNumber, fileName_);
+    if (!hasData) throw FlashFileException(numbers.noData, fileName_);
     segments.insert(segments.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
 }
 

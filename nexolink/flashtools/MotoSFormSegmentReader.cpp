@@ -3,6 +3,8 @@
 #include "flashtools/BoundedLineReader.h"
 #include "flashtools/HexDigits.h"
 
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -60,6 +62,48 @@ bool parseRecord(std::string_view line, Record& record)
     return true;
 }
 
+// The words the records of one read cover, as ranges [first, end) merged
+// where they touch; contiguous records make one range.
+class CoveredWords {
+public:
+    // Adds the range; false, adding nothing, when it shares a word with one
+    // added before.
+    bool add(uint64_t first, uint64_t end)
+    {
+        if (first == end) return true;
+        auto next = ranges_.lower_bound(first);
+        if (next != ranges_.end() && next->first < end) return false;
+        if (next != ranges_.begin()) {
+            const auto previous = std::prev(next);
+            if (previous->second > first) return false;
+            if (previous->second == first) {
+                previous->second = end;
+                if (next != ranges_.end() && next->first == end) {
+                    previous->second = next->second;
+                    ranges_.erase(next);
+                }
+                return true;
+            }
+        }
+        if (next != ranges_.end() && next->first == end) {
+            const uint64_t nextEnd = next->second;
+            ranges_.erase(next);
+            ranges_.emplace(first, nextEnd);
+            return true;
+        }
+        ranges_.emplace(first, end);
+        return true;
+    }
+
+private:
+    std::map<uint64_t, uint64_t> ranges_;
+};
+
+std::string inMebibytes(std::size_t bytes)
+{
+    return std::to_string(bytes >> 20) + " MiB";
+}
+
 void appendData(SegmentData& segment, const Record& record)
 {
     uint8_t bytes[256];
@@ -77,10 +121,14 @@ SegmentList& MotoSFormSegmentReader::readSegments(std::istream& input, SegmentLi
     // Kept wider than an address, so that a record ending at the last word
     // cannot make the next one at address 0 look contiguous.
     std::optional<uint64_t> expectedAddress;
+    CoveredWords covered;
+    std::size_t imageBytes = 0;
     BoundedLineReader lines(input);
     for (;;) {
         const BoundedLineReader::Result result = lines.next();
         if (result == BoundedLineReader::Result::End) break;
+        if (result == BoundedLineReader::Result::FileTooLarge)
+            throw LimitException{lines.lineNumber(), inMebibytes(BoundedLineReader::kMaxFileBytes) + " of file"};
         if (result != BoundedLineReader::Result::Line) throw FormatException{lines.lineNumber()};
         const std::string_view line = lines.line();
         if (line.empty() || line[0] != 'S') continue;
@@ -92,10 +140,19 @@ SegmentList& MotoSFormSegmentReader::readSegments(std::istream& input, SegmentLi
         if (record.type == 4) record.address = 0;
         const uint64_t words = record.dataBytes / 2;
         if (record.address + words > kAddressSpaceWords) throw FormatException{lines.lineNumber()};
+        if (!covered.add(record.address, record.address + words)) throw FormatException{lines.lineNumber()};
+        imageBytes += record.dataBytes;
+        if (imageBytes > kMaxImageBytes)
+            throw LimitException{lines.lineNumber(), inMebibytes(kMaxImageBytes) + " of image"};
 
         if (!(expectedAddress && *expectedAddress == record.address)) {
             const bool reuseLast = segments.size() > startCount && segments.back().getSize() == 0;
-            if (!reuseLast) segments.emplace_back();
+            if (!reuseLast) {
+                if (segments.size() - startCount >= kMaxSegments)
+                    throw LimitException{lines.lineNumber(),
+                                         std::to_string(kMaxSegments) + " segments"};
+                segments.emplace_back();
+            }
             segments.back().setAddress(record.address);
         }
         appendData(segments.back(), record);

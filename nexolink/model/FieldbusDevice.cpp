@@ -7,6 +7,8 @@
 #include "model/ModelCodes.h"
 #include "model/UploadThread.h"
 #include "protocols/FieldbusProtocol.h"
+#include "protocols/ProtocolErrors.h"
+#include "typelib/ComponentErrors.h"
 
 namespace Nexolink {
 
@@ -38,6 +40,9 @@ FieldbusDevice::FieldbusDevice()
     auto& errors = corvane::ErrorHandler::getInstance();
     errors.registerErrorCode(ModelError::kUploadStopped);
     errors.registerErrorCode(ModelError::kUploadInitFailed);
+    // The protocols' own ends of an upload, which the upload's result carries.
+    errors.registerErrorCode(componentErrorNumber(ProtocolError::kUploadRefused));
+    errors.registerErrorCode(componentErrorNumber(ProtocolError::kUploadFailed));
 }
 
 FieldbusDevice::~FieldbusDevice()

@@ -8,6 +8,7 @@
 #include "protocols/FieldbusProtocol.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace Nexolink {
 
@@ -65,8 +66,10 @@ void FieldbusInterface::readSettings()
     nodeGuardEnabled_ = 1;
     if (document->readValue(branch + kKeyNodeGuardEnabled, WString(), value)) nodeGuardEnabled_ = toLong(value);
     nodeGuardInterval_ = kDefaultNodeGuardInterval;
+    // Seconds whose milliseconds a 32-bit number cannot hold keep the default.
     if (document->readValue(branch + kKeyNodeGuardInterval, WString(), value))
-        nodeGuardInterval_ = toLong(value) * 1000;
+        if (const int32_t seconds = toLong(value); seconds >= INT32_MIN / 1000 && seconds <= INT32_MAX / 1000)
+            nodeGuardInterval_ = seconds * 1000;
     dontShow_ = 0;
     if (document->readValue(branch + kKeyDontShow, WString(), value)) dontShow_ = toLong(value);
     protocol_->setScanRange(protocol_->getDefaultScanRange());

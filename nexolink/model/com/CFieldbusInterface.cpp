@@ -6,6 +6,8 @@
 #include "common/ErrorHandler.h"
 #include "common/NumberText.h"
 #include "hardware/HardwareInterface.h"
+#include "model/CommunicationManager.h"
+#include "model/LockedSettingsDocument.h"
 #include "model/FieldbusDevice.h"
 #include "model/FieldbusInterface.h"
 #include "model/FieldbusInterfaceModbusTcp.h"
@@ -56,6 +58,30 @@ HRESULT reportConnect(HRESULT result, const FieldbusInterface& bus)
     return updateErrorMessage(result, CLSID_FieldbusInterface, IID_IFieldbusInterface, text);
 }
 
+// A settings save that failed (the settings document's last write did) is
+// traced and left as the thread's error info, naming the file and why; the
+// call that saved stands.
+void reportFailedSave()
+{
+    // Under the settings lock: the scan's worker may write the document meanwhile.
+    const LockedSettingsDocument document(CommunicationManager::getInstance().getLastSettingsDom());
+    if (!document || document->getLastErrorCode() == 0) return;
+    auto& errors = corvane::ErrorHandler::getInstance();
+    corvane::WString text = errors.getErrorText(ModelError::kSettingsNotSaved);
+    if (!document->getFileName().empty()) text += " '" + document->getFileName() + "':";
+    const corvane::WString reason = document->getLastErrorText();
+    text += " " + (reason.empty() ? errors.getErrorText(document->getLastErrorCode()) : reason);
+    CORVANE_TRACE_LINE(corvane::TraceError, text);
+    updateErrorMessage(componentHResult(ModelError::kSettingsNotSaved), CLSID_FieldbusInterface,
+                       IID_IFieldbusInterface, text.units());
+}
+
+void saveSettings(FieldbusInterface& fieldbusInterface)
+{
+    fieldbusInterface.writeSettings();
+    reportFailedSave();
+}
+
 // Hands out one more reference on a device's object.
 HRESULT giveDevice(CFieldbusDevice* object, IFieldbusDevice** out)
 {
@@ -78,7 +104,8 @@ CFieldbusInterface::CFieldbusInterface() : events_(*this, IID_IFieldbusInterface
     CORVANE_TRACE("Constructor");
     addConnectionPoint(events_);
     auto& errors = corvane::ErrorHandler::getInstance();
-    for (const uint16_t number : {uint16_t{0x0301}, uint16_t{0x0302}, kNoDeviceObject, kNoSuchDevice})
+    for (const uint16_t number : {uint16_t{0x0301}, uint16_t{0x0302}, kNoDeviceObject, kNoSuchDevice,
+                                  ModelError::kNoProgressDialog, ModelError::kSettingsNotSaved})
         errors.registerErrorCode(number);
 }
 
@@ -183,7 +210,7 @@ HRESULT CFieldbusInterface::connect(int32_t address, IFieldbusDevice** out)
         std::unique_ptr<FieldbusDevice> holder;
         result = interface_->createDevice(holder, address);
         if (SUCCEEDED(result)) {
-            interface_->writeSettings();
+            saveSettings(*interface_);
             ComPtr<IFieldbusDevice> object;
             result = adoptDevice(std::move(holder), false, object);
             if (SUCCEEDED(result)) *out = object.detach();
@@ -192,7 +219,7 @@ HRESULT CFieldbusInterface::connect(int32_t address, IFieldbusDevice** out)
     // After a failure the connection dialog shows itself at the next
     // connect, unless the client says otherwise again.
     if (FAILED(result)) interface_->setDontShowDialog(0);
-    interface_->writeSettings();
+    saveSettings(*interface_);
     return reportConnect(result, *interface_);
 }
 
@@ -273,7 +300,7 @@ HRESULT CFieldbusInterface::setCommunicationParameters()
 {
     if (!interface_) return report(E_FAIL);
     const HRESULT result = interface_->setCommunicationParameters();
-    if (SUCCEEDED(result)) interface_->writeSettings();
+    if (SUCCEEDED(result)) saveSettings(*interface_);
     return report(result);
 }
 
@@ -315,6 +342,7 @@ HRESULT CFieldbusInterface::editScanRange(BSTR* pVal)
     if (!interface_) return E_FAIL;
     corvane::WString range = textOf(*pVal);
     const HRESULT result = interface_->editScanRange(range);
+    if (result == S_OK) reportFailedSave(); // the range was saved
     BSTR edited = nullptr;
     if (FAILED(giveText(range, &edited))) return E_OUTOFMEMORY;
     SysFreeString(*pVal);

@@ -33,10 +33,16 @@ std::string text(const uint8_t* begin, const uint8_t* end)
     return digits;
 }
 
+std::size_t textLength(const std::vector<uint8_t>& buffer)
+{
+    if (buffer.empty()) return 0;
+    return strnlen(reinterpret_cast<const char*>(buffer.data()), buffer.size());
+}
+
 bool parseInPlace(std::vector<uint8_t>& buffer)
 {
     const auto* chars = reinterpret_cast<const char*>(buffer.data());
-    const std::size_t length = strnlen(chars, buffer.size());
+    const std::size_t length = textLength(buffer);
     if (length % 2 != 0) return false;
     // Byte i is written over digit i, after digits 2i and 2i+1 were read.
     for (std::size_t i = 0; i < length / 2; ++i) {

@@ -3,6 +3,7 @@
 // in which rtulink's text exports, the block transfers and the traces carry
 // Modbus frames. Everything else inside the protocols works on bytes.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -28,6 +29,10 @@ inline std::string text(std::span<const uint8_t> bytes)
 {
     return text(bytes.data(), bytes.data() + bytes.size());
 }
+
+// The length of the text at the front of the buffer: up to its first zero
+// byte, or the whole buffer. An empty buffer (which has no storage) holds none.
+std::size_t textLength(const std::vector<uint8_t>& buffer);
 
 // Reads the zero-terminated hexadecimal text at the front of the buffer and
 // puts its bytes in its place (the bytes never overtake the digits still to

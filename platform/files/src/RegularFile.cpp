@@ -47,6 +47,13 @@ bool followLinks(const std::string& path, std::string& target, std::string& reas
     return false;
 }
 
+// Names the file, its size (at least what was seen of it) and the limit.
+std::string tooLarge(const std::string& path, unsigned long long size, std::size_t maxBytes, bool atLeast)
+{
+    return "'" + path + "' holds " + (atLeast ? "more than " : "") + std::to_string(size) +
+           " bytes, larger than the limit of " + std::to_string(maxBytes) + " bytes";
+}
+
 const char* kindOf(mode_t mode)
 {
     if (S_ISDIR(mode)) return "a folder";
@@ -126,7 +133,7 @@ ReadStatus readRegularFile(const std::string& path, std::size_t maxBytes, std::s
     };
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return refuse(notRegular(path, path, info.st_mode));
     if (static_cast<unsigned long long>(info.st_size) > maxBytes)
-        return refuse("'" + path + "' is larger than the limit of " + std::to_string(maxBytes) + " bytes");
+        return refuse(tooLarge(path, static_cast<unsigned long long>(info.st_size), maxBytes, false));
     // Read one byte beyond the limit, so a file that grew meanwhile is noticed.
     char buffer[65536];
     for (;;) {
@@ -137,8 +144,8 @@ ReadStatus readRegularFile(const std::string& path, std::size_t maxBytes, std::s
         }
         if (got == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(got));
-        if (bytes.size() > maxBytes)
-            return refuse("'" + path + "' is larger than the limit of " + std::to_string(maxBytes) + " bytes");
+        // It grew while it was read: what was seen of it is the least it holds.
+        if (bytes.size() > maxBytes) return refuse(tooLarge(path, maxBytes, maxBytes, true));
     }
     ::close(fd);
     return ReadStatus::Read;

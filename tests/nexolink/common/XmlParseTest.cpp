@@ -77,24 +77,21 @@ TEST(XmlParse, ReportsOfOneParseAccumulateInOrder)
     EXPECT_EQ(report.back(), '\'');
 }
 
-TEST(XmlParse, MissingOrBrokenFilesAreFatal)
+TEST(XmlParse, MissingOrBrokenFilesAreFatalAndKeepNothing)
 {
     TempFolder folder;
-    writeText(folder.path() / "broken.xml", "<R><A>text</A><B></R>");
-    struct Case {
-        const char* name;
-        bool partialTree;
-    };
-    for (const Case& c : {Case{"missing.xml", false}, Case{"broken.xml", true}}) {
-        SCOPED_TRACE(c.name);
-        XmlDom dom(pathText(folder.path() / c.name), WString());
+    writeText(folder.path() / "unclosed.xml", "<R><A>text</A><B></R>");
+    writeText(folder.path() / "null_character.xml", "<R><A>text</A><B>&#0;</B><C>after</C></R>");
+    for (const char* name : {"missing.xml", "unclosed.xml", "null_character.xml"}) {
+        SCOPED_TRACE(name);
+        XmlDom dom(pathText(folder.path() / name), WString());
         EXPECT_FALSE(dom.parseFile(false));
         EXPECT_EQ(dom.getLastErrorCode(), XmlDom::kFatalError);
         EXPECT_FALSE(dom.getLastErrorText().empty());
-        // What was read before the fault stays readable.
+        // Not even what came before the fault: written back, the rest would be lost.
+        EXPECT_FALSE(dom.hasDocument());
         WString value;
-        EXPECT_EQ(dom.readValue("R/A", "", value), c.partialTree);
-        EXPECT_EQ(value.toUtf8(), c.partialTree ? "text" : "");
+        EXPECT_FALSE(dom.readValue("R/A", "", value));
     }
 }
 

@@ -10,8 +10,13 @@
 #include "flashtools/FlashDataReaderMotoSForm.h"
 #include "flashtools/FlashErrors.h"
 #include "flashtools/FlashException.h"
+#include "flashtools/MotoSFormSegmentReader.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -44,9 +49,10 @@ std::string textOf(const SegmentData& segment)
     return text;
 }
 
-// Expects the call to throw a FlashFileException of the number that names the file.
+// Expects the call to throw a FlashFileException of the number that names
+// the file; gives the error's text.
 template <typename Call>
-void expectFileError(Call call, int32_t number, const WString& fileName)
+std::string expectFileError(Call call, int32_t number, const WString& fileName)
 {
     try {
         call();
@@ -54,7 +60,9 @@ void expectFileError(Call call, int32_t number, const WString& fileName)
     } catch (const FlashFileException& error) {
         EXPECT_EQ(error.getNumber(), number);
         EXPECT_EQ(error.getFileName(), fileName);
+        return error.getText().toUtf8();
     }
+    return {};
 }
 
 class FlashFiles : public ::testing::Test {
@@ -195,6 +203,16 @@ TEST_F(FlashFiles, MissingAndUnreadableFilesAreRefusedByTheFactories)
     const WString folder = testing::fileText(folder_.path());
     expectFileError([&] { FlashDataFactory::create(folder); }, FlashError::FIRMWARE_FILE_NOT_READABLE, folder);
     expectFileError([&] { FlashApiDataFactory::create(folder); }, FlashError::API_FILE_NOT_READABLE, folder);
+    // A FIFO is no file to flash. The test holds it open, so that an open of
+    // it cannot wait for a writer here, and reading it would wait for data.
+    const std::filesystem::path fifoPath = folder_.path() / "fifo.s19";
+    ASSERT_EQ(::mkfifo(fifoPath.c_str(), 0600), 0);
+    const int held = ::open(fifoPath.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    const WString fifo = testing::fileText(fifoPath);
+    expectFileError([&] { FlashDataFactory::create(fifo); }, FlashError::FIRMWARE_FILE_NOT_READABLE, fifo);
+    expectFileError([&] { FlashApiDataFactory::create(fifo); }, FlashError::API_FILE_NOT_READABLE, fifo);
+    ::close(held);
 }
 
 struct ImageError {
@@ -202,6 +220,7 @@ struct ImageError {
     std::string content;
     int32_t firmwareNumber;
     int32_t apiNumber;
+    const char* detail = ""; // what the error's text says besides the number's text
 };
 
 void PrintTo(const ImageError& row, std::ostream* out)
@@ -218,10 +237,20 @@ TEST_P(ImageErrors, NameTheFileAndKeepNoPartOfTheImage)
     EXPECT_NO_THROW(data->getHeader());
     // A second request reads again and fails again: no part of the image was taken.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        expectFileError([&] { data->getSegments(); }, row.firmwareNumber, path("fw.s19"));
+        const std::string text = expectFileError([&] { data->getSegments(); }, row.firmwareNumber, path("fw.s19"));
+        EXPECT_NE(text.find(row.detail), std::string::npos) << text;
     }
     auto apiData = api(row.content);
-    expectFileError([&] { apiData->readAll(); }, row.apiNumber, path("x1.api"));
+    const std::string text = expectFileError([&] { apiData->readAll(); }, row.apiNumber, path("x1.api"));
+    EXPECT_NE(text.find(row.detail), std::string::npos) << text;
+}
+
+// One record of a word for each segment, a word apart: a segment each.
+std::string scatteredRecords(std::size_t count)
+{
+    std::string text;
+    for (std::size_t n = 0; n < count; ++n) text += testing::srecord(3, static_cast<uint32_t>(2 * n), {1, 2}) + "\n";
+    return text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -235,7 +264,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ImageError{"OddByteCount", "S106000011223393\n", FlashError::FIRMWARE_FILE_FORMAT,
                                  FlashError::API_FILE_FORMAT},
                       ImageError{"OverlongLineAfterData", kImage + std::string(3000, 'x') + "\n" + kImage,
-                                 FlashError::FIRMWARE_FILE_FORMAT, FlashError::API_FILE_FORMAT}),
+                                 FlashError::FIRMWARE_FILE_FORMAT, FlashError::API_FILE_FORMAT},
+                      ImageError{"OverlappingRecords", kImage + "S1050002AABB93\n", FlashError::FIRMWARE_FILE_FORMAT,
+                                 FlashError::API_FILE_FORMAT},
+                      ImageError{"MoreSegmentsThanTheLimit", scatteredRecords(MotoSFormSegmentReader::kMaxSegments + 1),
+                                 FlashError::FIRMWARE_FILE_NOT_READABLE, FlashError::API_FILE_NOT_READABLE,
+                                 "(beyond the limit of 16384 segments)"}),
     [](const ::testing::TestParamInfo<ImageError>& info) { return std::string(info.param.name); });
 
 TEST(FlashDataWithoutReader, HasAnEmptyHeaderAndNoImage)

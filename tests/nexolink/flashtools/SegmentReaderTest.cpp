@@ -1,43 +1,26 @@
 // The S-record reader: records into segments, lines that are skipped, and
 // lines that are refused.
 
+#include "FlashTestFiles.h"
+
 #include "flashtools/BoundedLineReader.h"
 #include "flashtools/MotoSFormSegmentReader.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <functional>
+#include <optional>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 namespace Nexolink {
 namespace {
 
-// A record line of the type with the address (of the type's width) and data.
 std::string record(int type, uint32_t address, const std::vector<uint8_t>& data)
 {
-    static const int widths[16] = {4, 4, 6, 8, 0, 4, 0, 8, 6, 4, 0, 0, 0, 0, 0, 0};
-    const int addressBytes = widths[type] / 2;
-    const int count = addressBytes + static_cast<int>(data.size()) + 1;
-    char buffer[8];
-    std::string line = "S";
-    std::snprintf(buffer, sizeof buffer, "%X%02X", type, count);
-    line += buffer;
-    unsigned sum = static_cast<unsigned>(count);
-    for (int i = addressBytes - 1; i >= 0; --i) {
-        const unsigned byte = (address >> (8 * i)) & 0xFF;
-        std::snprintf(buffer, sizeof buffer, "%02X", byte);
-        line += buffer;
-        sum += byte;
-    }
-    for (uint8_t byte : data) {
-        std::snprintf(buffer, sizeof buffer, "%02X", byte);
-        line += buffer;
-        sum += byte;
-    }
-    std::snprintf(buffer, sizeof buffer, "%02X", ~sum & 0xFF);
-    return line + buffer;
+    return testing::srecord(type, address, data);
 }
 
 SegmentList read(const std::string& text, SegmentList segments = {})
@@ -87,11 +70,11 @@ TEST(SegmentReader, AnyOtherAddressStartsASegmentAndNoneIsJoinedLater)
 {
     const std::string text = record(1, 0x10, {1, 2}) + "\n" + // words 10
                              record(1, 0x11, {3, 4}) + "\n" + // continues
-                             record(1, 0x10, {5, 6}) + "\n" + // overlaps: new segment
+                             record(1, 0x0F, {5, 6}) + "\n" + // just before it: new segment
                              record(1, 0x20, {7, 8}) + "\n" + // gap
                              record(1, 0x12, {9, 10}) + "\n"; // would continue the first: new segment
     EXPECT_EQ(layoutOf(read(text)),
-              (std::vector<Layout>{{0x10, {1, 2, 3, 4}}, {0x10, {5, 6}}, {0x20, {7, 8}}, {0x12, {9, 10}}}));
+              (std::vector<Layout>{{0x10, {1, 2, 3, 4}}, {0x0F, {5, 6}}, {0x20, {7, 8}}, {0x12, {9, 10}}}));
 }
 
 TEST(SegmentReader, AllThreeAddressWidthsAndTheAddresslessTypeCarryData)
@@ -223,6 +206,163 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedLine{"LongerThanTheBound", std::string(BoundedLineReader::kMaxLineLength + 1, '#')},
         RefusedLine{"LongRecordLine", record(1, 0x10, {1, 2}) + std::string(2000, '0')}),
     [](const ::testing::TestParamInfo<RefusedLine>& info) { return std::string(info.param.name); });
+
+// Records given as their first word and word count; the data are made up.
+struct Span {
+    uint32_t first;
+    uint32_t words;
+};
+
+struct OverlapCase {
+    const char* name;
+    std::vector<Span> records;
+    std::size_t refusedLine; // 0: every record is taken
+};
+
+void PrintTo(const OverlapCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class Overlaps : public ::testing::TestWithParam<OverlapCase> {};
+
+TEST_P(Overlaps, AreRefusedWhereverTheEarlierRecordLies)
+{
+    std::string text;
+    for (const Span& span : GetParam().records)
+        text += record(3, span.first, std::vector<uint8_t>(2 * span.words, 0x5A)) + "\n";
+    std::istringstream in(text);
+    SegmentList segments;
+    try {
+        MotoSFormSegmentReader().readSegments(in, segments);
+        EXPECT_EQ(GetParam().refusedLine, 0u) << "overlap accepted";
+    } catch (const MotoSFormSegmentReader::FormatException& error) {
+        EXPECT_EQ(error.lineNumber, GetParam().refusedLine);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Overlaps,
+    ::testing::Values(OverlapCase{"SameWordAgain", {{0x10, 2}, {0x10, 1}}, 2},
+                      OverlapCase{"EndRunsIntoALaterStart", {{0x20, 2}, {0x1F, 2}}, 2},
+                      OverlapCase{"InsideAnEarlierSegment", {{0x10, 4}, {0x30, 1}, {0x12, 1}}, 3},
+                      OverlapCase{"CoversAnEarlierSegment", {{0x12, 1}, {0x10, 4}}, 2},
+                      OverlapCase{"NeighboursOnBothSidesAreTaken", {{0x10, 2}, {0x0F, 1}, {0x12, 1}}, 0},
+                      OverlapCase{"FillingAGapExactlyIsTaken", {{0x10, 1}, {0x12, 1}, {0x11, 1}}, 0},
+                      OverlapCase{"AFilledGapStaysCovered", {{0x10, 1}, {0x12, 1}, {0x11, 1}, {0x12, 1}}, 4},
+                      OverlapCase{"LastWordOfTheAddressSpace", {{0xFFFFFFFEu, 2}, {0xFFFFFFFFu, 1}}, 2}),
+    [](const ::testing::TestParamInfo<OverlapCase>& info) { return std::string(info.param.name); });
+
+// Lines made one at a time as the reader asks for them, so that a stream can
+// be longer than a test should hold; it ends where the line maker gives none.
+class GeneratedLines : public std::streambuf {
+public:
+    using LineMaker = std::function<std::optional<std::string>(std::size_t)>;
+    explicit GeneratedLines(LineMaker lines) : lines_(std::move(lines)) {}
+    std::size_t linesMade() const { return made_; }
+
+protected:
+    int_type underflow() override
+    {
+        const std::optional<std::string> line = lines_(made_);
+        if (!line) return traits_type::eof();
+        ++made_;
+        current_ = *line + "\n";
+        setg(current_.data(), current_.data(), current_.data() + current_.size());
+        return traits_type::to_int_type(current_[0]);
+    }
+
+private:
+    LineMaker lines_;
+    std::string current_;
+    std::size_t made_ = 0;
+};
+
+// The largest record (250 data bytes behind a four-byte address: 125 words)
+// at the n-th place of a contiguous image. Made from one model line by
+// changing its address and checksum: the reader is what the test measures.
+std::string contiguousFullRecord(std::size_t n)
+{
+    static const std::string model = record(3, 0, std::vector<uint8_t>(250, 0xA5));
+    static const unsigned modelSum = ~static_cast<unsigned>(std::stoul(model.substr(model.size() - 2), nullptr, 16));
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string line = model;
+    const auto address = static_cast<uint32_t>(125 * n);
+    unsigned sum = modelSum;
+    for (int i = 0; i < 4; ++i) {
+        const unsigned byte = (address >> (24 - 8 * i)) & 0xFF;
+        line[4 + 2 * i] = kDigits[byte >> 4];
+        line[5 + 2 * i] = kDigits[byte & 0x0F];
+        sum += byte;
+    }
+    line[line.size() - 2] = kDigits[(~sum >> 4) & 0x0F];
+    line[line.size() - 1] = kDigits[~sum & 0x0F];
+    return line;
+}
+
+// A stream that goes on to twice the limit it is made to cross.
+struct LimitCase {
+    const char* name;
+    GeneratedLines::LineMaker lines;
+    const char* limit;
+};
+
+void PrintTo(const LimitCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class Limits : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(Limits, StopTheReadNamingTheLimit)
+{
+    GeneratedLines lines(GetParam().lines);
+    std::istream in(&lines);
+    SegmentList segments;
+    try {
+        MotoSFormSegmentReader().readSegments(in, segments);
+        FAIL() << "read to the end: " << lines.linesMade() << " lines";
+    } catch (const MotoSFormSegmentReader::LimitException& error) {
+        EXPECT_EQ(error.limit, GetParam().limit);
+        EXPECT_EQ(error.lineNumber, lines.linesMade()) << "read on after the limit";
+    }
+}
+
+// Lines from the maker until there are count of them.
+GeneratedLines::LineMaker upTo(std::size_t count, std::function<std::string(std::size_t)> maker)
+{
+    return [count, maker](std::size_t n) -> std::optional<std::string> {
+        if (n >= count) return std::nullopt;
+        return maker(n);
+    };
+}
+
+constexpr std::size_t kCommentLine = 1000;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Limits,
+    ::testing::Values(
+        LimitCase{"FileOfCommentLines",
+                  upTo(2 * BoundedLineReader::kMaxFileBytes / (kCommentLine + 1),
+                       [](std::size_t) { return std::string(kCommentLine, '#'); }),
+                  "64 MiB of file"},
+        LimitCase{"ImageOfContiguousRecords",
+                  upTo(2 * MotoSFormSegmentReader::kMaxImageBytes / 250, contiguousFullRecord), "16 MiB of image"},
+        LimitCase{"ScatteredRecords",
+                  upTo(2 * MotoSFormSegmentReader::kMaxSegments,
+                       [](std::size_t n) { return record(3, static_cast<uint32_t>(2 * n), {1, 2}); }),
+                  "16384 segments"}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+
+TEST(Limits, TheLastSegmentWithinTheBoundIsTaken)
+{
+    GeneratedLines lines(upTo(MotoSFormSegmentReader::kMaxSegments,
+                              [](std::size_t n) { return record(3, static_cast<uint32_t>(2 * n), {1, 2}); }));
+    std::istream in(&lines);
+    SegmentList segments;
+    MotoSFormSegmentReader().readSegments(in, segments);
+    EXPECT_EQ(segments.size(), MotoSFormSegmentReader::kMaxSegments);
+}
 
 } // namespace
 } // namespace Nexolink

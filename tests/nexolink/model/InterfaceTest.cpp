@@ -80,12 +80,13 @@ INSTANTIATE_TEST_SUITE_P(Addresses, StoredAddress,
 
 TEST_F(InterfaceTest, UnknownStoredValuesFallBackToTheDefaults)
 {
-    storeSettings(TestInterface::kName, false, {{"Baudrate", "12345"}, {"InterfaceID", "99"}});
+    storeSettings(TestInterface::kName, false,
+                  {{"Baudrate", "12345"}, {"InterfaceID", "99"}, {"NodeGuard/Interval", "3000000"}});
     auto bus = make();
     EXPECT_EQ(bus->getBaudrateIndex(), 1) << "the protocol's default 19200";
     EXPECT_EQ(bus->getSelectedInterfaceIndex(), 0);
     EXPECT_EQ(bus->checkLastSettings(), 0);
-    EXPECT_EQ(bus->getNodeGuardInterval(), 5000);
+    EXPECT_EQ(bus->getNodeGuardInterval(), 5000) << "seconds beyond what milliseconds hold";
     EXPECT_EQ(bus->getCommunicationParameters().toUtf8(), "19200");
 }
 

@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -189,6 +190,99 @@ TEST_F(ManagerTest, AFailedSettingsWriteLeavesTheOldFileIntact)
     ASSERT_TRUE(dom->writeValue("ComParameter/ModbusTCP/IpAddress", WString(std::u16string(u"\u0001"))));
     EXPECT_FALSE(dom->updateFile());
     EXPECT_EQ(readBytes(file), before);
+}
+
+// A settings file that is there but does not read whole: read up to its
+// fault and written back, everything after the fault would be gone.
+struct UnreadableSettings {
+    const char* name;
+    std::string content; // empty: a folder stands in the file's place
+};
+
+void PrintTo(const UnreadableSettings& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class UnreadableSettingsFile : public ManagerTest, public ::testing::WithParamInterface<UnreadableSettings> {
+protected:
+    fs::path file() const { return data_.path() / "xml" / "LastSettings.xml"; }
+    void putInPlace() const
+    {
+        if (GetParam().content.empty())
+            fs::create_directories(file() / "inside");
+        else
+            writeText(file(), GetParam().content);
+    }
+    // The names beside the settings file that hold what was set aside.
+    std::vector<fs::path> setAside() const
+    {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(data_.path() / "xml"))
+            if (entry.path().filename().string().rfind("LastSettings.xml.unreadable-", 0) == 0)
+                found.push_back(entry.path());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+    bool holdsTheOriginal(const fs::path& path) const
+    {
+        if (GetParam().content.empty()) return fs::is_directory(path / "inside");
+        return fs::is_regular_file(path) && readBytes(path) == GetParam().content;
+    }
+};
+
+TEST_P(UnreadableSettingsFile, IsSetAsideUntouchedAndTheSettingsStartAfresh)
+{
+    putInPlace();
+    manager().setDataPath(text(data_.path()));
+    std::vector<fs::path> kept = setAside();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(holdsTheOriginal(kept[0]));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file())));
+
+    // Nothing of the file is taken: not even what came before its fault.
+    std::shared_ptr<XmlDom> dom = manager().getLastSettingsDom();
+    WString value;
+    EXPECT_FALSE(dom->readValue("ComParameter/ModbusTCP/IpAddress", "", value));
+    ASSERT_TRUE(dom->writeValue("ComParameter/ModbusRS485/DeviceAddress", "3"));
+    ASSERT_TRUE(dom->updateFile()) << dom->getLastErrorText().toUtf8();
+    EXPECT_TRUE(holdsTheOriginal(kept[0]));
+
+    // A second unreadable file goes beside the first, which stays as it was.
+    fs::remove_all(file());
+    putInPlace();
+    manager().setDataPath(text(data_.path()));
+    kept = setAside();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_TRUE(holdsTheOriginal(kept[0]));
+    EXPECT_TRUE(holdsTheOriginal(kept[1]));
+}
+
+const std::string kBeforeTheFault = "<ComParameter><ModbusTCP><IpAddress>10.0.0.1</IpAddress>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableSettingsFile,
+    ::testing::Values(
+        UnreadableSettings{"NullCharacterPartWay",
+                           kBeforeTheFault + "<EthernetPort>&#0;</EthernetPort></ModbusTCP>"
+                                             "<ModbusRS485><DeviceAddress>7</DeviceAddress></ModbusRS485></ComParameter>"},
+        UnreadableSettings{"UnclosedElement", kBeforeTheFault + "</ComParameter>"},
+        UnreadableSettings{"NoXmlAtAll", "LastSettings"},
+        UnreadableSettings{"FolderInItsPlace", ""}),
+    [](const ::testing::TestParamInfo<UnreadableSettings>& info) { return std::string(info.param.name); });
+
+TEST_F(ManagerTest, AMissingOrReadableSettingsFileIsNotSetAside)
+{
+    manager().setDataPath(text(data_.path()));
+    const fs::path file = data_.path() / "xml" / "LastSettings.xml";
+    writeText(file, "<ComParameter><ModbusTCP><IpAddress>10.0.0.1</IpAddress></ModbusTCP></ComParameter>");
+    manager().setDataPath(text(data_.path()));
+    WString value;
+    EXPECT_TRUE(manager().getLastSettingsDom()->readValue("ComParameter/ModbusTCP/IpAddress", "", value));
+    EXPECT_EQ(value.toUtf8(), "10.0.0.1");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(data_.path() / "xml")) ++entries;
+    EXPECT_EQ(entries, 1u);
 }
 
 TEST_F(ManagerTest, ErrorTextsThatDoNotLoadAreReportedButThePathIsTaken)

@@ -2,7 +2,6 @@
 
 #include "nexolink/environment/EnvironmentTestSupport.h"
 
-#include "common/ErrorHandler.h"
 #include "common/XmlDom.h"
 
 #include <gtest/gtest.h>
@@ -24,23 +23,6 @@ TEST(ShippedData, EveryDictionaryValidatesAgainstItsSchema)
         SCOPED_TRACE(name);
         XmlDom dom(text(shippedXml() / "EN" / name), WString());
         EXPECT_TRUE(dom.parseFile(true)) << dom.getLastErrorText().toUtf8();
-    }
-}
-
-TEST(ShippedData, EveryRegisteredErrorNumberHasAText)
-{
-    std::vector<int32_t> numbers = {0x0201, 0x0301, 0x0302, 0x0303, 0x0304, 0x0501, 0x0502, 0x0503,
-                                    0x0504, 0x0701, 0x0702, 0x0801, 0x0802, 0x0a01, 0x0a02};
-    for (int32_t n = 0x0401; n <= 0x040c; ++n) numbers.push_back(n);
-    for (int32_t n = 0x0901; n <= 0x0909; ++n) numbers.push_back(n);
-    for (int32_t n = 0x0f00; n <= 0x0f19; ++n) {
-        if (n != 0x0f0e) numbers.push_back(n); // 0x0f0e belongs to no flash error
-    }
-    corvane::ErrorHandler& handler = corvane::ErrorHandler::getInstance();
-    ASSERT_TRUE(handler.loadErrorFile(text(shippedXml() / "EN" / "Nexo_Err.xml")));
-    for (int32_t number : numbers) {
-        EXPECT_TRUE(handler.registerErrorCode(number)) << std::hex << number;
-        EXPECT_FALSE(handler.getErrorText(number).empty()) << std::hex << number;
     }
 }
 

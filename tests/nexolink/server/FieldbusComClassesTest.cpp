@@ -3,11 +3,14 @@
 // that cannot be made, a scan step reported from a worker thread).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "com/Apartment.h"
 #include "flashtools/flasher/FlashDeviceAccess.h"
 #include "model/FlashHandOver.h"
+#include "com/Bstr.h"
+#include "common/ErrorHandler.h"
 #include "model/ModelCodes.h"
 #include "model/com/CCommunicationManager.h"
 #include "model/com/CFieldbusInterface.h"
@@ -103,6 +106,60 @@ TEST_F(InterfaceObject, AFailedConnectShowsTheDialogAgainNextTime)
     EXPECT_EQ(object->connectDevice(device.put()), componentHResult(ModelError::kDialogCancelled));
     EXPECT_EQ(script.shown, 1);
     EXPECT_FALSE(device);
+}
+
+std::string errorDescription()
+{
+    ComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, info.put()) != S_OK) return {};
+    qoma::com::Bstr description;
+    info->GetDescription(description.out());
+    return description.utf8();
+}
+
+// The drive is connected all the same: the settings are what it lacks, and
+// the client learns so from the error info and the trace.
+TEST_F(InterfaceObject, AConnectWhoseSettingsCannotBeSavedStandsAndSaysWhy)
+{
+    const std::filesystem::path file = std::filesystem::path(data.directory()) / "xml" / "LastSettings.xml";
+    const std::string before = "<ComParameter><ModbusTCP><IpAddress>10.0.0.1</IpAddress></ModbusTCP></ComParameter>";
+    qoma::testing::writeText(file, before);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    manager().setDataPath(WString(data.directory()));
+    ComPtr<IFieldbusDevice> device;
+    ASSERT_EQ(object->connectDeviceWithId(3, device.put()), S_OK);
+    EXPECT_TRUE(device);
+    const std::string description = errorDescription();
+    const std::string notSaved = corvane::ErrorHandler::getInstance().getErrorText(ModelError::kSettingsNotSaved).toUtf8();
+    EXPECT_EQ(description.rfind(notSaved + " '" + file.string() + "': ", 0), 0u) << description;
+    EXPECT_NE(description.find("read-only"), std::string::npos) << description;
+    EXPECT_EQ(qoma::testing::readBytes(file), before);
+    // Once the file can be written again, a save leaves no error behind.
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(object->setCommunicationParameters(), S_OK);
+    EXPECT_FALSE(errorInfoPresent());
+    EXPECT_NE(qoma::testing::readBytes(file), before);
+}
+
+// The case the settings were lost in: a file with a fatal fault part-way,
+// read up to the fault and written back by the next connect.
+TEST_F(InterfaceObject, AConnectAfterAnUnreadableSettingsFileLeavesItAsItWas)
+{
+    const std::filesystem::path folder = std::filesystem::path(data.directory()) / "xml";
+    const std::string broken = "<ComParameter><ModbusTCP><IpAddress>10.0.0.1</IpAddress><EthernetPort>&#0;"
+                               "</EthernetPort></ModbusTCP><ModbusRS485><DeviceAddress>7</DeviceAddress>"
+                               "</ModbusRS485></ComParameter>";
+    qoma::testing::writeText(folder / "LastSettings.xml", broken);
+    manager().setDataPath(WString(data.directory()));
+    ComPtr<IFieldbusDevice> device;
+    ASSERT_EQ(object->connectDeviceWithId(3, device.put()), S_OK);
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename() != "LastSettings.xml") kept.push_back(qoma::testing::readBytes(entry.path()));
+    EXPECT_EQ(kept, std::vector<std::string>{broken});
+    const std::string written = qoma::testing::readBytes(folder / "LastSettings.xml");
+    EXPECT_NE(written.find("<TestBus>"), std::string::npos) << written;
+    EXPECT_EQ(written.find("IpAddress"), std::string::npos) << "part of the unreadable file came back: " << written;
 }
 
 // The scan thread reports through the observer; the events fire on the

@@ -300,6 +300,9 @@ void PrintTo(const ToolFailureCase& row, std::ostream* out)
     *out << row.name;
 }
 
+// One byte over the bound of 1 MiB.
+const std::string kOversizedRegistry = "[K]\nName=" + std::string((1 << 20) - 9, 'x') + "\n";
+
 class RegsvrFailure : public TempRegistry, public ::testing::WithParamInterface<ToolFailureCase> {};
 
 TEST_P(RegsvrFailure, NamesTheFileTheLineAndTheReason)
@@ -330,7 +333,9 @@ INSTANTIATE_TEST_SUITE_P(Files, RegsvrFailure,
                                            ToolFailureCase{"LineWithoutEqualsSign", "[A]\nbroken\n", 0600,
                                                            "line 2: line without '='"},
                                            ToolFailureCase{"ReadOnlyFile", "[A]\n@=1\n", 0444, "is read-only"},
-                                           ToolFailureCase{"FolderInItsPlace", nullptr, 0, "is a folder"}),
+                                           ToolFailureCase{"FolderInItsPlace", nullptr, 0, "is a folder"},
+                                           ToolFailureCase{"OverItsBound", kOversizedRegistry.c_str(), 0600,
+                                                           "holds 1048577 bytes, larger than the limit of 1048576 bytes"}),
                          [](const ::testing::TestParamInfo<ToolFailureCase>& info) { return info.param.name; });
 
 } // namespace

@@ -58,9 +58,11 @@ public:
 
     // Parses the file; true when the parse ran and no fault was recorded.
     // Once any fault is recorded (a warning too) the object does not parse
-    // again until updateFile clears the fault. The tree that was read stays,
-    // except when the document goes beyond a limit of XmlDomLimits.h: that
-    // is a fatal error whose text names the limit, and no tree is kept.
+    // again until updateFile clears the fault. After warnings and errors the
+    // tree that was read stays. A fatal error (a file that is missing or not
+    // well-formed, or a document beyond a limit of XmlDomLimits.h, whose text
+    // names the limit) keeps nothing of the file: the document stays as it
+    // was before the parse.
     bool parseFile(bool validate);
 
     // The first element, in document order, that the path and selector

@@ -8,7 +8,8 @@
 // Dictionaries come from "<module directory>xml/<language folder>"; the
 // settings file is "<settings folder>xml/LastSettings.xml", where the
 // settings folder is the last-settings path when one is set, else the data
-// path.
+// path. A settings file that cannot be read whole is set aside as
+// "LastSettings.xml.unreadable-<date>-<time>" and the settings start afresh.
 
 #include "common/WString.h"
 #include "common/XmlDom.h"
@@ -46,7 +47,12 @@ public:
 private:
     ComponentEnvironment();
     ~ComponentEnvironment() = default;
+    // Reads the settings file into a new document; a file that is there but
+    // does not read whole is set aside under a new name, never overwritten.
     void loadLastSettings();
+    // The file name the fresh settings document is to write: the file's own
+    // once it is set aside (or when there was none), else none at all.
+    static corvane::WString keepUnreadableSettings(const corvane::WString& file, const corvane::WString& reason);
     static corvane::WString normalisedFolder(corvane::WString path);
     static std::shared_ptr<corvane::XmlDom> loadDictionary(const char* fileName);
 

@@ -19,6 +19,8 @@ inline constexpr const char* kErrorFileName = "Nexo_Err.xml";
 inline constexpr const char* kProtocolErrorFileName = "Protocol_Err.xml";
 inline constexpr const char* kLastSettingsFileName = "LastSettings.xml";
 inline constexpr const char* kLastSettingsSchemaName = "LastSettings.xsd";
+// Added to the name of a settings file that could not be read when it is set aside.
+inline constexpr const char* kUnreadableSettingsTag = "unreadable";
 // The protocols' error texts by number, in the data path.
 inline constexpr const char* kErrorCodesFileName = "errcodes.ini";
 inline constexpr const char* kDefaultLanguage = "EN";

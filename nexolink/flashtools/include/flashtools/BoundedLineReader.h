@@ -1,8 +1,9 @@
 #pragma once
-// Reads a flash file's lines with a bound on their length. A line is the
-// text before its line feed; a carriage return before the line feed is not
-// part of it. A line longer than the bound is reported as such, never split
-// into a line and a rest.
+// Reads a flash file's lines with a bound on their length and on the whole
+// file. A line is the text before its line feed; a carriage return before the
+// line feed is not part of it. A line longer than the bound is reported as
+// such, never split into a line and a rest; so is a file that goes on past
+// its bound, which keeps an endless or huge stream from being read to its end.
 
 #include <cstddef>
 #include <istream>
@@ -14,12 +15,15 @@ class BoundedLineReader {
 public:
     // Longer than any valid S-record line (at most 514 characters).
     static constexpr std::size_t kMaxLineLength = 1046;
+    // Far above any real firmware or flash-API file (a few hundred KiB).
+    static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 
     enum class Result {
         Line,    // line() holds the line
         TooLong, // line() holds its first kMaxLineLength characters; nothing further is read
         Failed,  // the stream reported a read error
         End,     // no more lines
+        FileTooLarge, // the line would end past kMaxFileBytes; nothing further is read
     };
 
     explicit BoundedLineReader(std::istream& in) : in_(in) {}
@@ -37,6 +41,7 @@ private:
     char buffer_[kMaxLineLength + 2];
     std::size_t length_ = 0;
     std::size_t lineNumber_ = 0;
+    std::size_t consumed_ = 0; // characters taken from the stream, line feeds included
 };
 
 } // namespace Nexolink

@@ -9,7 +9,7 @@ namespace Nexolink {
 
 namespace FlashFileCheck {
 enum : int32_t {
-    NOT_READABLE = 0, // opened, but nothing can be read from it (a folder)
+    NOT_READABLE = 0, // there, but no plain file that can be read (a folder, a FIFO, a device)
     NOT_OPENED = 1,
     READABLE = 2,
 };

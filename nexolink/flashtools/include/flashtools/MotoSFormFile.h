@@ -23,10 +23,16 @@ public:
     // The stream at the start of the file (not good when the file did not open).
     std::istream& rewind();
 
-    // Appends the file's segments to the list. Throws FlashFileException
-    // noDataNumber when the file adds no data byte and formatNumber when it
-    // breaks the S-record format; the list is unchanged then.
-    void readSegments(SegmentList& segments, int32_t noDataNumber, int32_t formatNumber);
+    // The flash error numbers of a file's failures, by the kind of file.
+    struct ErrorNumbers {
+        int32_t noData;      // the file adds no data byte
+        int32_t format;      // it breaks the S-record format
+        int32_t notReadable; // it goes beyond a limit of the reader (named in the error's detail)
+    };
+
+    // Appends the file's segments to the list. Throws FlashFileException with
+    // one of the numbers; the list is unchanged then.
+    void readSegments(SegmentList& segments, const ErrorNumbers& numbers);
 
 private:
     corvane::WString fileName_;

@@ -14,20 +14,37 @@
 // a record line that is too short, has the wrong length, a character that is
 // no hexadecimal digit or a wrong checksum; type 6; a data record with an odd
 // number of data bytes (half a word cannot be placed); a data record that
-// runs past the last 32-bit word address; a line longer than
+// runs past the last 32-bit word address; a data record that covers a word
+// an earlier record of the stream covers (the image would hold two values
+// for it, and its checksum would count both); a line longer than
 // BoundedLineReader::kMaxLineLength; a read error of the stream.
+//
+// Refused with LimitException, likewise: a stream longer than
+// BoundedLineReader::kMaxFileBytes, more than kMaxImageBytes of data or more
+// than kMaxSegments segments. Each segment takes a whole block, so without
+// the last bound a file of scattered small records would take a thousand
+// times its size in memory.
 
 #include "flashtools/SegmentData.h"
 
 #include <cstddef>
 #include <istream>
+#include <string>
 
 namespace Nexolink {
 
 class MotoSFormSegmentReader {
 public:
+    // Far above any real image (a few hundred KiB in a few hundred segments).
+    static constexpr std::size_t kMaxImageBytes = std::size_t{16} << 20;
+    static constexpr std::size_t kMaxSegments = 16384;
+
     struct FormatException {
         std::size_t lineNumber = 0; // the refused line, counting from 1
+    };
+    struct LimitException {
+        std::size_t lineNumber = 0; // the line that went past the limit
+        std::string limit;          // the limit with its unit: "64 MiB of file", "16384 segments"
     };
 
     // Appends the stream's segments to the list and returns it. A stream not

@@ -26,7 +26,10 @@ inline constexpr uint16_t kNodeGuardDisabled = 0x0409;
 inline constexpr uint16_t kDialogNotShown = 0x040A;
 inline constexpr uint16_t kScanRunning = 0x040B;
 inline constexpr uint16_t kNoScan = 0x040C;
-inline constexpr uint16_t kNoProgressDialog = 0x040D; // returned, not registered
+inline constexpr uint16_t kNoProgressDialog = 0x040D; // the scan's progress dialog cannot be shown
+// The settings file could not be written: left as error info by a call that
+// itself succeeds (a connect stands without its settings saved).
+inline constexpr uint16_t kSettingsNotSaved = 0x040E;
 
 // Fieldbus device.
 inline constexpr uint16_t kUploadStopped = 0x0A01;

@@ -1,5 +1,6 @@
 #include "protocols/modbus/FieldbusProtocolModbusTcp.h"
 
+#include "HexBytes.h"
 #include "hardware/ethernet/ModbusTcpHeader.h"
 #include "rtulink/ModbusCodes.h"
 
@@ -65,9 +66,8 @@ TransportResult FieldbusProtocolModbusTcp::exchangeBags(const GenericParameters&
 {
     GenericParameters binary(request);
     const auto& text = request.getData();
-    binary.setData(asciiToBin(std::string(
-        text.begin(),
-        text.begin() + static_cast<std::ptrdiff_t>(strnlen(reinterpret_cast<const char*>(text.data()), text.size())))));
+    const auto length = static_cast<std::ptrdiff_t>(HexBytes::textLength(text));
+    binary.setData(asciiToBin(std::string(text.begin(), text.begin() + length)));
     return exchangeWithTransport(binary, answer);
 }
 
