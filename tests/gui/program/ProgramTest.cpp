@@ -66,16 +66,26 @@ TEST(Program, StartsIntoTheShownMainWindow)
     EXPECT_EQ(&program.loadMainWindow(), program.mainWindow());
 }
 
+// The servo sample's description file in the program folder and its sample
+// parameter file beside it; the file's path, empty when a copy failed.
+QString installServoParameterFile(TestState& test)
+{
+    const QString samples = QStringLiteral(QOMA_SOURCE_DIR "/gui/data");
+    const QString file = test.state.programFolder + QStringLiteral("/servo.qrx");
+    const bool installed =
+        QDir(test.state.programFolder).mkpath(QStringLiteral("database")) &&
+        QFile::copy(samples + QStringLiteral("/database/qoma212490_00260.gdb"),
+                    test.state.programFolder + QStringLiteral("/database/qoma212490_00260.gdb")) &&
+        QFile::copy(samples + QStringLiteral("/samples/qoma212490_00260.qrx"), file);
+    return installed ? file : QString();
+}
+
 TEST(Program, AParameterFileNamedOnTheCommandLineOpensAtStart)
 {
     TestSettings::clear();
     TestState test;
-    const QString samples = QStringLiteral(QOMA_SOURCE_DIR "/gui/data");
-    ASSERT_TRUE(QDir(test.state.programFolder).mkpath(QStringLiteral("database")));
-    ASSERT_TRUE(QFile::copy(samples + QStringLiteral("/database/qoma212490_00260.gdb"),
-                            test.state.programFolder + QStringLiteral("/database/qoma212490_00260.gdb")));
-    const QString file = test.state.programFolder + QStringLiteral("/servo.qrx");
-    ASSERT_TRUE(QFile::copy(samples + QStringLiteral("/samples/qoma212490_00260.qrx"), file));
+    const QString file = installServoParameterFile(test);
+    ASSERT_FALSE(file.isEmpty());
 
     Program program(testOptions(test));
     ASSERT_EQ(program.start(file), 0);
@@ -92,12 +102,8 @@ TEST(Program, TheFileMenuOpensAParameterFile)
 {
     TestSettings::clear();
     TestState test;
-    const QString samples = QStringLiteral(QOMA_SOURCE_DIR "/gui/data");
-    ASSERT_TRUE(QDir(test.state.programFolder).mkpath(QStringLiteral("database")));
-    ASSERT_TRUE(QFile::copy(samples + QStringLiteral("/database/qoma212490_00260.gdb"),
-                            test.state.programFolder + QStringLiteral("/database/qoma212490_00260.gdb")));
-    const QString file = test.state.programFolder + QStringLiteral("/servo.qrx");
-    ASSERT_TRUE(QFile::copy(samples + QStringLiteral("/samples/qoma212490_00260.qrx"), file));
+    const QString file = installServoParameterFile(test);
+    ASSERT_FALSE(file.isEmpty());
 
     ScriptedFileDialogs dialogs;
     dialogs.answers = {file};
