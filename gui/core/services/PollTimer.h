@@ -1,6 +1,6 @@
 #pragma once
 // A periodic job of a window (the connection test, the status poll, the IO
-// and recorder polls) as the code that starts and stops it sees it: no QTimer
+// and recorder polls) as the code that starts and stops it sees it: no Qt timer
 // crosses a seam, so tests step such jobs by hand.
 
 namespace qoma::gui {
