@@ -35,6 +35,7 @@ DriveCore::DriveCore(Identity identity) : identity_(std::move(identity))
 ObjectResult DriveCore::read(std::uint16_t index, std::uint16_t subindex)
 {
     std::lock_guard lock(mutex_);
+    advanceLocked();
     auto result = readLocked(index, subindex);
     logLocked({AccessKind::Read, index, subindex, result.value, result.exceptionCode});
     return result;
@@ -43,6 +44,7 @@ ObjectResult DriveCore::read(std::uint16_t index, std::uint16_t subindex)
 ObjectResult DriveCore::write(std::uint16_t index, std::uint16_t subindex, std::uint32_t value)
 {
     std::lock_guard lock(mutex_);
+    advanceLocked();
     auto result = writeLocked(index, subindex, value);
     logLocked({AccessKind::Write, index, subindex, value, result.exceptionCode});
     return result;
@@ -52,6 +54,7 @@ ObjectResult DriveCore::writeAll(
     const std::vector<std::pair<std::pair<std::uint16_t, std::uint16_t>, std::uint32_t>>& writes)
 {
     std::lock_guard lock(mutex_);
+    advanceLocked();
     for (const auto& [key, value] : writes) {
         ObjectEntry* entry = nullptr;
         if (auto refused = checkWriteLocked(key.first, key.second, value, &entry); !refused.ok()) {
@@ -188,6 +191,32 @@ void DriveCore::setFlashEraseTimePerSection(std::chrono::milliseconds time)
     flash_.setEraseTimePerSection(time);
 }
 
+void DriveCore::addBehaviour(std::shared_ptr<DriveBehaviour> behaviour)
+{
+    std::lock_guard lock(mutex_);
+    behaviour->defineObjects(objects_);
+    behaviours_.push_back(std::move(behaviour));
+}
+
+void DriveCore::setClock(std::function<DriveClock::time_point()> clock)
+{
+    std::lock_guard lock(mutex_);
+    clock_ = std::move(clock);
+}
+
+void DriveCore::locked(const std::function<void(ObjectDictionary&)>& fn)
+{
+    std::lock_guard lock(mutex_);
+    fn(objects_);
+}
+
+void DriveCore::advanceLocked()
+{
+    if (behaviours_.empty()) return;
+    const auto now = clock_();
+    for (const auto& behaviour : behaviours_) behaviour->advance(objects_, now);
+}
+
 FaultSwitches DriveCore::faults() const
 {
     std::lock_guard lock(mutex_);
@@ -241,6 +270,9 @@ ObjectResult DriveCore::readLocked(std::uint16_t index, std::uint16_t subindex)
     }
     const auto* entry = objects_.find(realIndex, realSub);
     if (!entry) return refuseLocked(diag::kIllegalAddress, diag::kObjectUnknown);
+    for (const auto& behaviour : behaviours_) {
+        if (const auto value = behaviour->read(objects_, realIndex, realSub)) return {*value, 0, 0, entry->size};
+    }
     if (realIndex == ObjectUpload::kWordsIndex && realSub == ObjectUpload::kWordsSub)
         return {upload_.wordsAvailable(), 0, 0, entry->size};
     if (realIndex == ObjectUpload::kDataIndex && realSub == ObjectUpload::kDataSub) {
@@ -263,6 +295,10 @@ ObjectResult DriveCore::checkWriteLocked(std::uint16_t index, std::uint16_t subi
                                               : static_cast<std::int64_t>(value);
     if (signedValue < entry->minimum || signedValue > entry->maximum)
         return refuseLocked(diag::kIllegalValue, diag::kValueOutOfRange);
+    for (const auto& behaviour : behaviours_) {
+        if (const auto refusal = behaviour->checkWrite(objects_, realIndex, realSub, value))
+            return refuseLocked(refusal->exceptionCode, refusal->diagnostic);
+    }
     *entryOut = entry;
     return {};
 }
@@ -284,7 +320,9 @@ ObjectResult DriveCore::writeLocked(std::uint16_t index, std::uint16_t subindex,
         upload_.start(recorder_.data());
     if (target == std::pair<std::uint16_t, std::uint16_t>{ObjectUpload::kEndIndex, ObjectUpload::kEndSub})
         upload_.finish();
-    return {value, 0, 0, entry->size};
+    const auto size = entry->size; // a behaviour may redefine objects
+    for (const auto& behaviour : behaviours_) behaviour->written(objects_, target.first, target.second, value);
+    return {value, 0, 0, size};
 }
 
 // Object 22.11 stands for the object that 22.10 selects: subindex in the high

@@ -6,6 +6,7 @@
 #include "FlashOptions.h"
 #include "PortLink.h"
 #include "qoma/sim/DescriptionFile.h"
+#include "qoma/sim/DriveBehaviours.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"
 #include "qoma/sim/TcpFrontEnd.h"
@@ -130,6 +131,7 @@ int serve(const Options& options, AsciiAndBusFrontEnds& extra, const sigset_t& s
     DriveCore drive(identity);
     std::size_t described = 0;
     if (options.description) described = loadDescription(drive, *options.description);
+    addDriveBehaviours(drive);
     options.flash.apply(drive);
     if (options.startupMessages) drive.setStartupMessages(*options.startupMessages);
     RtuFrontEnd rtu(drive, options.rtu);

@@ -118,3 +118,77 @@ TEST(DriveCoreTest, DeadLinkAfterCountedAnswers)
 }
 
 } // namespace
+
+namespace {
+
+// A behaviour that counts milliseconds into 200.1 while 200.2 is 1, refuses
+// 200.2 = 7, reads 200.3 as the count of reads so far and mirrors a write of
+// 200.4 into 200.5.
+class TimerBehaviour : public DriveBehaviour {
+public:
+    void defineObjects(ObjectDictionary& objects) override
+    {
+        objects.define(200, 1, {0, 4, Access::ReadOnly});
+        objects.define(200, 2, {0, 4, Access::ReadWrite});
+        objects.define(200, 3, {0, 4, Access::ReadOnly});
+        objects.define(200, 4, {0, 4, Access::ReadWrite});
+        objects.define(200, 5, {0, 4, Access::ReadOnly});
+    }
+    void advance(ObjectDictionary& objects, DriveClock::time_point now) override
+    {
+        if (last_ && objects.find(200, 2)->value == 1)
+            objects.find(200, 1)->value +=
+                static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now - *last_).count());
+        last_ = now;
+    }
+    std::optional<std::uint32_t> read(ObjectDictionary&, std::uint16_t index, std::uint16_t subindex) override
+    {
+        if (index == 200 && subindex == 3) return ++reads_;
+        return std::nullopt;
+    }
+    std::optional<WriteRefusal> checkWrite(const ObjectDictionary&, std::uint16_t index, std::uint16_t subindex,
+                                           std::uint32_t value) override
+    {
+        if (index == 200 && subindex == 2 && value == 7) return WriteRefusal{diag::kIllegalValue, diag::kValueOutOfRange};
+        return std::nullopt;
+    }
+    void written(ObjectDictionary& objects, std::uint16_t index, std::uint16_t subindex, std::uint32_t value) override
+    {
+        if (index == 200 && subindex == 4) objects.find(200, 5)->value = value;
+    }
+
+private:
+    std::optional<DriveClock::time_point> last_;
+    std::uint32_t reads_ = 0;
+};
+
+TEST(DriveBehaviourTest, AdvancesByTheCoreClockReadsRefusesAndReacts)
+{
+    DriveCore drive;
+    DriveClock::time_point now{};
+    drive.setClock([&] { return now; });
+    drive.addBehaviour(std::make_shared<TimerBehaviour>());
+
+    ASSERT_TRUE(drive.write(200, 2, 1).ok());
+    now += std::chrono::milliseconds(250);
+    EXPECT_EQ(drive.read(200, 1).value, 250u);
+    ASSERT_TRUE(drive.write(200, 2, 0).ok()); // stopped: time passes unseen
+    now += std::chrono::milliseconds(1000);
+    EXPECT_EQ(drive.read(200, 1).value, 250u);
+
+    EXPECT_EQ(drive.write(200, 2, 7).exceptionCode, diag::kIllegalValue);
+    EXPECT_EQ(drive.readDiagnostic().value, diag::kValueOutOfRange);
+    EXPECT_EQ(drive.value(200, 2), 0u);
+    // A refusal inside a several-object write leaves every object.
+    EXPECT_FALSE(drive.writeAll({{{200, 4}, 9}, {{200, 2}, 7}}).ok());
+    EXPECT_EQ(drive.value(200, 5), 0u);
+
+    EXPECT_EQ(drive.read(200, 3).value, 1u);
+    EXPECT_EQ(drive.read(200, 3).value, 2u);
+    // Reached through the indirect access too.
+    ASSERT_TRUE(drive.write(22, 10, 4u << 16 | 200).ok());
+    ASSERT_TRUE(drive.write(22, 11, 42).ok());
+    EXPECT_EQ(drive.value(200, 5), 42u);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qoma/sim/AccessLog.h"
+#include "qoma/sim/DriveBehaviour.h"
 #include "qoma/sim/FaultSwitches.h"
 #include "qoma/sim/FlashTarget.h"
 #include "qoma/sim/ObjectDictionary.h"
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -91,6 +93,13 @@ public:
     // 0: the erase ends at once.
     void setFlashEraseTimePerSection(std::chrono::milliseconds time);
     FaultSwitches faults() const;
+    // Adds a behaviour (it defines its objects now); the core keeps it.
+    void addBehaviour(std::shared_ptr<DriveBehaviour> behaviour);
+    // The clock behaviours advance by (tests set a manual one).
+    void setClock(std::function<DriveClock::time_point()> clock);
+    // Runs fn under the core's lock: set-up of a behaviour a test or an
+    // option holds, without racing the front ends.
+    void locked(const std::function<void(ObjectDictionary&)>& fn);
     // Counts one answer towards the dead-link switch; false once the link is dead.
     bool takeAnswer();
 
@@ -122,6 +131,7 @@ private:
     std::pair<std::uint16_t, std::uint16_t> resolveLocked(std::uint16_t index, std::uint16_t subindex) const;
     ObjectResult refuseLocked(std::uint8_t code, std::uint16_t diagnostic);
     void logLocked(const AccessRecord& record);
+    void advanceLocked();
 
     mutable std::mutex mutex_;
     mutable std::condition_variable logChanged_;
@@ -135,6 +145,8 @@ private:
     unsigned answers_ = 0;
     std::uint16_t diagnosticRegister_ = 0;
     std::vector<AccessRecord> log_;
+    std::vector<std::shared_ptr<DriveBehaviour>> behaviours_;
+    std::function<DriveClock::time_point()> clock_ = [] { return DriveClock::now(); };
     std::uint64_t accesses_ = 0;
     bool startupMessagesAcknowledge_ = false;
 };
