@@ -34,7 +34,7 @@ FIXED = [
     ("DEVICE_MOTTYPE", 5, 13, 0, "UINT32", 1, 1, 0, "0", "99999", 0, 0, 1, "Motor", "Type", "Motor type", "", "1"),
     ("DEVICE_ACTIVEDEVCTRL", 5, 20, 0, "UINT16", 1, 0, 0, "0", "3", 0, 0, 0, "Device", "Control", "Active control", "", "3,None,Tool,Fieldbus,IO"),
     ("DEVICE_SETENCPOSUSR", 5, 21, 0, "INT32", 1, 0, 0, "", "", 0, 0, 0, "Motion", "Position", "Set encoder position", "usr", "0"),
-    ("DCOM_DRIVEMODES", 22, 1, 0, "UINT16", 1, 1, 1, "0", "7", 0, 0, 1, "Operating", "Mode", "Drive mode", "", "3,Off=0,Position=1,Speed=2,Current=3,Gear=4"),
+    ("DCOM_DRIVEMODES", 22, 1, 0, "UINT32", 0, 0, 0x4F0025, "", "", 0, 0, 0, "Operating", "Mode", "Operating modes offered", "", "2"),
     ("DCOM_STATUSWORD", 22, 2, 0, "UINT16", 0, 0, 0, "", "", 0, 1, 0, "Operating", "Status", "Mode status", "", "4,LIMP=1,LIMN=2,REF=4,BUSY=8"),
     ("DCOM_NODEGUARD", 22, 6, 0, "UINT32", 1, 0, 0, "0", "60000", 1, 0, 0, "", "", "Node-guard time", "ms", "1"),
     ("STD_CTRLWORD", 28, 1, 0, "UINT16", 1, 0, 0, "", "", 0, 0, 0, "Operating", "Control", "Control word", "", "2"),
@@ -45,7 +45,7 @@ FIXED = [
     ("STD_UZ", 28, 6, 1, "UINT16", 0, 0, 3250, "", "", 0, 1, 0, "Diagnosis", "Supply", "DC bus voltage", "V", "0"),
     ("STD_TLE", 28, 7, 1, "INT16", 0, 0, 412, "", "", 0, 1, 0, "Diagnosis", "Supply", "Power stage temperature", "C", "0"),
     ("STD_OPHOURS", 28, 8, 0, "UINT32", 0, 0, 1234, "", "", 0, 0, 0, "Diagnosis", "Counters", "Operating hours", "h", "1"),
-    ("GEAR_START", 38, 1, 0, "UINT16", 1, 0, 0, "0", "1", 0, 0, 0, "Motion", "Gear", "Gear start", "", "3,Stop,Start"),
+    ("GEAR_START", 38, 1, 0, "UINT16", 1, 0, 0, "0", "2", 0, 0, 0, "Motion", "Gear", "Gear start", "", "3,Stop,Start,Start with compensation"),
     ("GEAR_NUMERATOR", 38, 3, 0, "INT32", 1, 1, 1, "-32768", "32767", 0, 0, 0, "Motion", "Gear", "Gear numerator", "", "0"),
     ("GEAR_DENOMINATOR", 38, 4, 0, "INT32", 1, 1, 1, "1", "32767", 0, 0, 0, "Motion", "Gear", "Gear denominator", "", "0"),
     ("FSCOPE_COMMAND", 50, 2, 0, "UINT16", 1, 0, 0, "0", "7", 1, 0, 0, "", "", "Recorder command", "", "1"),
@@ -107,6 +107,59 @@ FAMILIES = [
     ("DIAG", 55, ["CALOFFSET"], "Diagnosis", "Calibration", ""),
 ]
 
+# The objects the operating modes use take these fields in place of drawn
+# ones (the draws stay as they were, so no other row changes): decimals, type,
+# writable, persistent, initial, min, max, display mode.
+OPERATION_ROWS = {
+    "SPDCTR_START": (0, "UINT16", 1, 0, 0, "0", "2", "3,Stop,ANA1,Value"),
+    "CURCTR_START": (0, "UINT16", 1, 0, 0, "0", "2", "3,Stop,ANA1,Value"),
+    "OSCILA_START": (0, "UINT16", 1, 0, 0, "0", "2", "3,Stop,ANA1,Value"),
+    "SPDCTR_SPEEDTARGET": (0, "INT32", 1, 0, 0, "-3000", "3000", "1"),
+    "OSCILA_SPEEDTARGET": (0, "INT32", 1, 0, 0, "-3000", "3000", "1"),
+    "CURCTR_CURRTARGET": (0, "INT32", 1, 0, 0, "-1000", "1000", "1"),
+    "SPDPRF_START": (0, "INT32", 1, 0, 0, "-3000", "3000", "1"),
+    "MOTION_SPEEDLIMPROF": (0, "INT32", 1, 1, 3000, "0", "3000", "1"),
+    "POSPRF_SPDTARGETUSR": (0, "INT32", 1, 1, 300, "1", "5000", "1"),
+    "POSPRF_STARTABSPOS": (0, "INT32", 1, 0, 0, "", "", "1"),
+    "POSPRF_STARTRELPREF": (0, "INT32", 1, 0, 0, "", "", "1"),
+    "HOME_START": (0, "UINT16", 1, 0, 0, "", "", "1"),
+    "HOME_STARTSETPOS": (0, "INT32", 1, 0, 0, "", "", "1"),
+    "MANPOS_START": (0, "UINT16", 1, 0, 0, "0", "7", "1"),
+    "MONC_PACTUSR": (0, "INT32", 0, 0, 0, "", "", "1"),
+    "MONC_PREFUSR": (0, "INT32", 0, 0, 0, "", "", "1"),
+    "MONC_NACT": (0, "INT32", 0, 0, 0, "", "", "1"),
+    "MONC_NREF": (0, "INT32", 0, 0, 0, "", "", "1"),
+    "MONC_IACTQ": (0, "INT32", 0, 0, 0, "", "", "1"),
+    "ATUNE_AUTOTUNE": (0, "UINT16", 1, 0, 0, "0", "1", "1"),
+    "ATUNE_AUTOSTAT": (0, "UINT32", 0, 0, 0, "", "", "2"),
+    "ATUNE_COUPLING": (0, "UINT16", 1, 1, 1, "1", "5", "1"),
+    "ATUNE_OPTIMIZE": (0, "UINT16", 1, 1, 100, "50", "150", "1"),
+    "ATUNE_POSRANGE": (0, "INT32", 1, 1, 1000, "0", "100000", "1"),
+    "ATUNE_PROGRESS": (0, "UINT16", 0, 0, 0, "", "", "1"),
+    "ATUNE_ROTSENSE": (0, "UINT16", 1, 1, 1, "1", "6", "1"),
+    "ATUNE_ROTSPEED": (0, "UINT32", 1, 1, 100, "0", "3000", "1"),
+    "ATUNE_SPEEDTOL": (0, "UINT32", 1, 1, 100, "0", "1000", "1"),
+    "DATSET_ACK": (0, "UINT16", 0, 0, 16384, "", "", "2"),
+    "DATSET_ACTNUM": (0, "INT32", 0, 0, 0, "", "", "1"),
+    "DATSET_NEXTNUM": (0, "INT32", 0, 0, 0, "", "", "1"),
+    "DATSET_AVAILCNT": (0, "UINT32", 0, 0, 16, "", "", "1"),
+    "DATSET_CURNEXTCOND": (0, "INT32", 0, 0, 0, "", "", "3,On arrival,After delay"),
+    "DATSET_FEATURE": (0, "UINT16", 1, 0, 0, "0", "1", "1"),
+    "DATSET_SELENTRY": (0, "UINT32", 1, 0, 0, "0", "15", "1"),
+    "DATSET_SETNUM": (0, "UINT32", 1, 0, 0, "0", "15", "1"),
+    "DATSET_STARTREQUEST": (0, "UINT16", 1, 0, 0, "0", "1", "3,LOW,HIGH"),
+}
+
+
+def apply_operation_rows(rows):
+    for r in rows:
+        if r[0] in OPERATION_ROWS:
+            dec, dtype, w, p, init, lo, hi, mode = OPERATION_ROWS[r[0]]
+            r[3:10] = [dec, dtype, w, p, init, lo, hi]
+            r[17] = mode
+    return rows
+
+
 # Filler names per family to reach a drive type's size: plausible further
 # settings of that family.
 FILLERS = ["LIMIT", "FILTER", "OFFSET", "SCALE", "RAMP", "DELAY", "WINDOW", "TOL", "GAIN", "MODE", "CFG", "SEL"]
@@ -147,7 +200,7 @@ def rows_for(size, seed):
         name = "%s_%s%d" % (prefix, FILLERS[(k // len(families)) % len(FILLERS)], s)
         rows.append(make_row(rnd, name, index, s, group, sub, unit))
         k += 1
-    return rows
+    return apply_operation_rows(rows)
 
 
 def make_row(rnd, name, index, sub, group, subgroup, unit):

@@ -1,10 +1,13 @@
 #include "qoma/sim/DriveBehaviours.h"
 
+#include "qoma/sim/OperatingModes.h"
+
 namespace qoma::sim {
 
 void addDriveBehaviours(DriveCore& drive)
 {
-    (void)drive; // one line per behaviour: drive.addBehaviour(std::make_shared<...>());
+    // one line per behaviour: drive.addBehaviour(std::make_shared<...>());
+    drive.addBehaviour(std::make_shared<OperatingModes>());
 }
 
 } // namespace qoma::sim
