@@ -2,9 +2,12 @@
 
 namespace qoma::sim {
 
-void addDriveBehaviours(DriveCore& drive)
+DriveBehaviourHandles addDriveBehaviours(DriveCore& drive)
 {
-    (void)drive; // one line per behaviour: drive.addBehaviour(std::make_shared<...>());
+    DriveBehaviourHandles handles;
+    handles.stateMachine = std::make_shared<DriveStateMachine>();
+    drive.addBehaviour(handles.stateMachine);
+    return handles;
 }
 
 } // namespace qoma::sim
