@@ -1,13 +1,16 @@
 #include "qoma/sim/DriveBehaviours.h"
 
-#include "qoma/sim/OperatingModes.h"
-
 namespace qoma::sim {
 
-void addDriveBehaviours(DriveCore& drive)
+DriveBehaviourHandles addDriveBehaviours(DriveCore& drive)
 {
-    // one line per behaviour: drive.addBehaviour(std::make_shared<...>());
-    drive.addBehaviour(std::make_shared<OperatingModes>());
+    DriveBehaviourHandles handles;
+    handles.stateMachine = std::make_shared<DriveStateMachine>();
+    drive.addBehaviour(handles.stateMachine);
+    // After the state machine: the motor takes the state it has just set.
+    handles.operatingModes = std::make_shared<OperatingModes>();
+    drive.addBehaviour(handles.operatingModes);
+    return handles;
 }
 
 } // namespace qoma::sim

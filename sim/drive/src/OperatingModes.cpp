@@ -107,6 +107,12 @@ void OperatingModes::defineObjects(ObjectDictionary& objects)
     publish(objects);
 }
 
+bool OperatingModes::halt(const ObjectDictionary& objects)
+{
+    const ObjectEntry* status = objects.find(op::kStatusWord.index, op::kStatusWord.subindex);
+    return status && (status->value & op::status::kHalt) != 0;
+}
+
 bool OperatingModes::operational(const ObjectDictionary& objects) const
 {
     const ObjectEntry* status = objects.find(op::kStatusWord.index, op::kStatusWord.subindex);
@@ -134,6 +140,7 @@ void OperatingModes::advance(ObjectDictionary& objects, DriveClock::time_point n
 void OperatingModes::step(ObjectDictionary& objects, double seconds)
 {
     const bool enabled = operational(objects);
+    halted_ = halt(objects);
     if (wasOperational_ && !enabled) endAll();
     wasOperational_ = enabled;
     if (enabled && !halted_ && !held_)
@@ -313,15 +320,12 @@ void OperatingModes::endAll()
 void OperatingModes::command(ObjectDictionary& objects, Address address, std::int32_t value)
 {
     if (address == op::kControlWord) {
-        const auto bits = static_cast<std::uint32_t>(value);
-        if (bits & op::control::kSetHalt) {
-            halted_ = true;
-        }
-        if (bits & op::control::kClearHalt) {
-            held_ = halted_ || held_;
-            halted_ = false;
-        }
-        if (bits & op::control::kContinue) held_ = false;
+        // The state machine keeps the halt bit; a halt cleared without
+        // continue leaves the movement it interrupted waiting.
+        const auto word = static_cast<std::uint32_t>(value);
+        if (word == op::control::kClearHalt && halted_) held_ = true;
+        if (word == op::control::kContinue) held_ = false;
+        halted_ = halt(objects);
     } else if (address == op::kJogStart) {
         if (value != 0 || mode_ == op::Mode::Jog) select(op::Mode::Jog);
         jog_ = static_cast<std::uint32_t>(value);
@@ -383,12 +387,11 @@ void OperatingModes::publish(ObjectDictionary& objects)
     }
     if (ObjectEntry* status = objects.find(op::kStatusWord.index, op::kStatusWord.subindex)) {
         std::uint32_t bits = status->value & ~op::status::kMotionBits;
-        if (halted_) bits |= op::status::kHalt;
         const bool sequenceMoving =
             mode_ == op::Mode::MotionSequence && sequence_.running() && !sequence_.waiting();
         const bool pending = positioning_ || homing_ || tuning_.running() || sequenceMoving;
         // A halted movement stands, though it is not done.
-        if (motor_.atRest() && (halted_ || held_ || !pending)) bits |= op::status::kAtRest;
+        if (motor_.atRest() && (halt(objects) || held_ || !pending)) bits |= op::status::kAtRest;
         bits |= (static_cast<std::uint32_t>(mode_) << op::status::kModeShift) & op::status::kModeMask;
         if (referenced_) bits |= op::status::kReferenceValid;
         status->value = bits;

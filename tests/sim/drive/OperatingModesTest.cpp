@@ -2,6 +2,7 @@
 // manual clock: what each command starts, what the motor then does as the
 // actual values and the status word show it, and the fault switches.
 #include "qoma/sim/DriveCore.h"
+#include "qoma/sim/DriveStateMachine.h"
 #include "qoma/sim/OperatingModes.h"
 
 #include <gtest/gtest.h>
@@ -20,18 +21,19 @@ protected:
     void SetUp() override
     {
         drive.setClock([this] { return now; });
+        drive.addBehaviour(std::make_shared<DriveStateMachine>());
         drive.addBehaviour(modes);
-        setState(status::kOperationEnabled);
+        enable();
     }
 
-    // The drive state in the status word's bits 0 to 3, as the state machine keeps it.
-    void setState(std::uint32_t state)
+    // Power stage on and operation enabled, through the control word.
+    void enable()
     {
-        drive.locked([state](ObjectDictionary& objects) {
-            ObjectEntry* word = objects.find(op::kStatusWord.index, op::kStatusWord.subindex);
-            word->value = (word->value & ~status::kStateMask) | state;
-        });
+        ASSERT_TRUE(write(op::kControlWord, drivestate::kSwitchOn).ok());
+        ASSERT_TRUE(write(op::kControlWord, drivestate::kEnableOperation).ok());
+        ASSERT_EQ(statusWord() & status::kStateMask, status::kOperationEnabled);
     }
+    void disable() { ASSERT_TRUE(write(op::kControlWord, drivestate::kDisable).ok()); }
     void faults(const OperatingModes::Faults& faults)
     {
         drive.locked([&](ObjectDictionary&) { modes->setFaults(faults); });
@@ -68,7 +70,7 @@ TEST_F(OperatingModesTest, StartsNeedOperationEnabledAndValidCodes)
         {op::kStartRelative, 10, false}, {op::kVelocityStart, 5, true},  {op::kGearStart, 1, true},
         {op::kCurrentStart, 2, true},    {op::kSpeedStart, 2, true},     {op::kOscillatorStart, 1, true},
         {op::kTuneStart, 1, true},       {op::kSequenceStart, 1, true}};
-    setState(3); // switch-on disabled
+    disable();
     for (const auto& row : starts) {
         EXPECT_EQ(write(row.address, row.value).exceptionCode, diag::kIllegalValue) << row.address.index;
         // Stopping is always taken.
@@ -80,7 +82,7 @@ TEST_F(OperatingModesTest, StartsNeedOperationEnabledAndValidCodes)
     EXPECT_EQ(mode(), op::Mode::None);
     EXPECT_TRUE(atRest());
 
-    setState(status::kOperationEnabled);
+    enable();
     EXPECT_EQ(write(op::kHomingStart, 3).exceptionCode, diag::kIllegalValue); // no such method
     EXPECT_EQ(write(op::kJogStart, 3).exceptionCode, diag::kIllegalValue);    // left and right at once
     for (const auto& row : starts) EXPECT_TRUE(write(row.address, row.value).ok()) << row.address.index;
@@ -257,9 +259,10 @@ TEST_F(OperatingModesTest, LeavingOperationEnabledEndsEveryMovement)
 {
     ASSERT_TRUE(write(op::kVelocityStart, 1000).ok());
     after(1s, op::kActualSpeed);
-    setState(5); // switched on, power stage on but no operation
+    ASSERT_TRUE(write(op::kControlWord, drivestate::kQuickStop).ok());
     EXPECT_EQ(after(200ms, op::kActualSpeed), 0);
-    setState(status::kOperationEnabled);
+    disable();
+    enable();
     EXPECT_EQ(after(1s, op::kActualSpeed), 0); // the movement does not come back
 }
 

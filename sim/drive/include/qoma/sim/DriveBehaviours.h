@@ -1,11 +1,21 @@
 #pragma once
 
 #include "qoma/sim/DriveCore.h"
+#include "qoma/sim/DriveStateMachine.h"
+#include "qoma/sim/OperatingModes.h"
+
+#include <memory>
 
 namespace qoma::sim {
 
+// The behaviours a test or an option sets up after they were added.
+struct DriveBehaviourHandles {
+    std::shared_ptr<DriveStateMachine> stateMachine;
+    std::shared_ptr<OperatingModes> operatingModes;
+};
+
 // Adds the behaviours every simulated drive has (its state machine, motor,
 // error memory, ...) after its objects were described, so their objects win.
-void addDriveBehaviours(DriveCore& drive);
+DriveBehaviourHandles addDriveBehaviours(DriveCore& drive);
 
 } // namespace qoma::sim

@@ -1,11 +1,11 @@
 #pragma once
 // The drive's operating modes over a small motor model: jog, homing, profile
 // position and velocity, electronic gear, speed and current control, the
-// oscillator, auto-tuning and the motion sequence, the halt commands of the
-// control word, and the encoder position object. It takes the drive state
-// from the status word's bits 0 to 3 (motion only in "operation enabled")
-// and keeps the status word's halt, at-rest, mode and reference bits and the
-// actual values current.
+// oscillator, auto-tuning and the motion sequence, and the encoder position
+// object. It takes the drive state and the halt from the status word, as the
+// state machine keeps them (motion only in "operation enabled" without
+// halt), and keeps the status word's at-rest, mode and reference bits and
+// the actual values current.
 
 #include "qoma/sim/AutoTuning.h"
 #include "qoma/sim/DriveBehaviour.h"
@@ -47,6 +47,7 @@ public:
 
 private:
     bool operational(const ObjectDictionary& objects) const;
+    static bool halt(const ObjectDictionary& objects);
     void command(ObjectDictionary& objects, op::Address address, std::int32_t value);
     void select(op::Mode mode);
     void endAll();

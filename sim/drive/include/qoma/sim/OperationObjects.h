@@ -76,7 +76,8 @@ inline constexpr std::uint32_t kAtRest = 1u << 14;
 inline constexpr int kModeShift = 16;
 inline constexpr std::uint32_t kModeMask = 0xFu << kModeShift;
 inline constexpr std::uint32_t kReferenceValid = 1u << 21;
-inline constexpr std::uint32_t kMotionBits = kHalt | kAtRest | kModeMask | kReferenceValid;
+// The bits the operating modes keep (the state machine keeps the others).
+inline constexpr std::uint32_t kMotionBits = kAtRest | kModeMask | kReferenceValid;
 } // namespace status
 
 // The active operating mode as the status word numbers it.
@@ -94,11 +95,11 @@ enum class Mode : std::uint32_t {
     MotionSequence = 12,
 };
 
-// Control word bits of the halt commands.
+// Control word commands of the halt (one per write).
 namespace control {
-inline constexpr std::uint32_t kSetHalt = 1u << 5;
-inline constexpr std::uint32_t kClearHalt = 1u << 6;
-inline constexpr std::uint32_t kContinue = 1u << 7;
+inline constexpr std::uint32_t kSetHalt = 32;
+inline constexpr std::uint32_t kClearHalt = 64;
+inline constexpr std::uint32_t kContinue = 128;
 } // namespace control
 
 // MANPOS_START: bit 0 right, bit 1 left, bit 2 fast.
