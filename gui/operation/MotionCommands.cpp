@@ -1,0 +1,154 @@
+#include "operation/MotionCommands.h"
+
+#include "core/NumberReading.h"
+#include "operation/PanelDrive.h"
+
+namespace qoma::gui {
+namespace {
+
+const QString kControlWord = QStringLiteral("STD_CTRLWORD");
+const QString kTravelSpeed = QStringLiteral("POSPRF_SPDTARGETUSR");
+const QString kStartRelative = QStringLiteral("POSPRF_STARTRELPREF");
+const QString kStartAbsolute = QStringLiteral("POSPRF_STARTABSPOS");
+const QString kHomingStart = QStringLiteral("HOME_START");
+const QString kSetPosition = QStringLiteral("HOME_STARTSETPOS");
+const QString kGearDenominator = QStringLiteral("GEAR_DENOMINATOR");
+const QString kGearNumerator = QStringLiteral("GEAR_NUMERATOR");
+const QString kGearStart = QStringLiteral("GEAR_START");
+const QString kJogStart = QStringLiteral("MANPOS_START");
+// The object read before a gear start (its answer is not used).
+constexpr qint16 kGearProbeIndex = 38;
+constexpr qint16 kGearProbeSubindex = 1;
+
+bool validButton(int i)
+{
+    return i >= 0 && i < static_cast<int>(MotionCommands::kJogCodes.size());
+}
+
+} // namespace
+
+void MotionCommands::HaltSetButton_Click()
+{
+    drive_.writeText(kControlWord, QStringLiteral("32"));
+}
+
+void MotionCommands::HaltClearButton_Click()
+{
+    drive_.writeText(kControlWord, QStringLiteral("64"));
+}
+
+void MotionCommands::continueButton_Click()
+{
+    drive_.writeText(kControlWord, QStringLiteral("64"));
+    drive_.writeText(kControlWord, QStringLiteral("128"));
+}
+
+void MotionCommands::RelMoveButton_Click()
+{
+    // The start is written whether or not the speed was taken.
+    drive_.write(kTravelSpeed, Util::readNumber(state_.speedText));
+    drive_.write(kStartRelative, Util::readNumber(state_.relMoveText));
+}
+
+void MotionCommands::AbsMoveButton_Click()
+{
+    drive_.write(kTravelSpeed, Util::readNumber(state_.speedText));
+    drive_.write(kStartAbsolute, Util::readNumber(state_.absMoveText));
+}
+
+void MotionCommands::SpeedOkButton_Click()
+{
+    drive_.write(kTravelSpeed, Util::readNumber(state_.speedText));
+}
+
+void MotionCommands::ReferenzfahrtButton_Click()
+{
+    if (state_.homingIndex < 0 || state_.homingIndex >= state_.homingMethods.size()) return;
+    // Each entry begins with its method number and a colon.
+    drive_.write(kHomingStart, Util::readNumber(state_.homingMethods[state_.homingIndex]));
+}
+
+void MotionCommands::MasssetzenButton_Click()
+{
+    drive_.write(kSetPosition, Util::readNumber(state_.setPositionText));
+}
+
+void MotionCommands::GearFaktorOkButton_Click()
+{
+    drive_.write(kGearDenominator, Util::readNumber(state_.denominatorText));
+    drive_.write(kGearNumerator, Util::readNumber(state_.numeratorText));
+}
+
+void MotionCommands::StartGearButton_Click(int index)
+{
+    drive_.readObject(kGearProbeIndex, kGearProbeSubindex);
+    drive_.write(kGearStart, index);
+}
+
+void MotionCommands::jog(int code)
+{
+    drive_.write(kJogStart, code);
+}
+
+void MotionCommands::ManuellMoveButton_MouseDown(int i)
+{
+    if (!validButton(i)) return;
+    mouseMoveActive_ = true;
+    jog(kJogCodes[static_cast<std::size_t>(i)]);
+}
+
+void MotionCommands::ManuellMoveButton_MouseUp(int)
+{
+    // Every release stops, whatever the flags say.
+    mouseMoveActive_ = false;
+    jog(0);
+}
+
+void MotionCommands::ManuellMoveButton_MouseMove(int, int x, int y, int width, int height)
+{
+    // Off the button the movement stops; coming back does not restart it.
+    if (mouseMoveActive_ && (x <= 0 || x >= width || y <= 0 || y >= height)) jog(0);
+}
+
+void MotionCommands::ManuellMoveButton_GotFocus(int i)
+{
+    if (!validButton(i)) return;
+    buttonHasFocus_.fill(false);
+    buttonHasFocus_[static_cast<std::size_t>(i)] = true;
+    if (keyMoveActive_) {
+        keyMoveActive_ = false;
+        jog(0);
+    }
+}
+
+void MotionCommands::ManuellMoveButton_LostFocus(int i)
+{
+    if (!validButton(i)) return;
+    buttonHasFocus_[static_cast<std::size_t>(i)] = false;
+    if (keyMoveActive_) {
+        keyMoveActive_ = false;
+        jog(0);
+    }
+}
+
+void MotionCommands::ManuellMoveButton_KeyDown(int i, int key)
+{
+    if (!validButton(i) || key != kSpaceBar || !buttonHasFocus_[static_cast<std::size_t>(i)]) return;
+    keyMoveActive_ = true;
+    jog(kJogCodes[static_cast<std::size_t>(i)]);
+}
+
+void MotionCommands::ManuellMoveButton_KeyPress(int i, int character)
+{
+    if (!validButton(i) || character != kSpaceBar) return;
+    if (buttonHasFocus_[static_cast<std::size_t>(i)] && keyMoveActive_) jog(kJogCodes[static_cast<std::size_t>(i)]);
+}
+
+void MotionCommands::ManuellMoveButton_KeyUp(int, int key)
+{
+    if (key != kSpaceBar || !keyMoveActive_) return;
+    keyMoveActive_ = false;
+    jog(0);
+}
+
+} // namespace qoma::gui

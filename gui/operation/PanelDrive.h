@@ -1,0 +1,49 @@
+#pragma once
+// The operation panel's road to the drive: parameters looked up by name at
+// the moment of a command, and the command write schreibeObjekt. A command
+// whose parameter the drive's list does not know writes nothing and says so
+// in the main window's error list.
+
+#include <QString>
+
+namespace qoma::gui {
+
+struct AppState;
+class ObjectAccessServices;
+class ParaListe;
+class parameter;
+
+class PanelDrive {
+public:
+    PanelDrive(AppState& state, ParaListe& list, ObjectAccessServices& access);
+
+    // The parameter of that name, or nothing when the list does not know it.
+    parameter* find(const QString& name) const;
+    // The same, read from the drive first (a failed read keeps its values).
+    parameter* read(const QString& name) const;
+
+    // The command write: value as plain decimal text to the object; true when
+    // the drive accepted it.
+    bool schreibeObjekt(qint16 index, qint16 subindex, double value);
+    // Looks the name up and writes; an unknown name is reported, not written.
+    bool write(const QString& name, double value);
+    // A decimal text written as it stands (the halt commands).
+    bool writeText(const QString& name, const QString& text);
+    // Reads an object by address; the answer's 8 digits or an empty text.
+    QString readObject(qint16 index, qint16 subindex);
+
+    void reportUnknown(const QString& name);
+    AppState& app() const { return state_; }
+    ParaListe& list() const { return list_; }
+
+private:
+    AppState& state_;
+    ParaListe& list_;
+    ObjectAccessServices& access_;
+};
+
+// The value as the command write sends it: whole numbers as their digits,
+// others with a point, never grouped.
+QString commandNumberText(double value);
+
+} // namespace qoma::gui
