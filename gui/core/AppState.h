@@ -43,6 +43,11 @@ struct AppState {
     bool gNoForcing = true;
     QString gSoftwareHelpFile;
     bool gWaitCursorEnabled = false;
+    // The main window's commands and status poll
+    bool gUseIoFlex = false;          // the flexible IO window is the IO window in use
+    bool gCaptureWindowActive = false; // the capture window polls while visible
+    bool gReleaseConfirmed = true;    // False after the user refused to give back command access
+    bool gNoMotionSequence = true;    // the connected drive has no motion-sequence records
 
     // Device link and parameter model
     qint16 gConnectionKind = 0;

@@ -71,8 +71,9 @@ MainWindowLogic::MainWindowLogic(AppState& state, CommunicationManagerServices& 
       protocol_(protocol),
       progress_(state),
       testConectTimer_(kConnectionTestMilliseconds),
-      // The status poll belongs to the drive status display; here it only keeps time.
-      statusTimer_(kStatusPollMilliseconds)
+      statusTimer_(kStatusPollMilliseconds),
+      statusPoll_(state, statusWordString),
+      commandSwitches_(state, statusPoll_)
 {
     state_.caption = kCaption;
     state_.withComponent = app_.gUseComponent;
@@ -80,6 +81,12 @@ MainWindowLogic::MainWindowLogic(AppState& state, CommunicationManagerServices& 
     testConectTimer_.setJob([this] {
         if (!DummyFuncActive() && !app_.gCommBusy) DoDummyRead();
     });
+    statusTimer_.setJob([this] { statusPoll_.StatusAktualisieren(); });
+    statusPoll_.windowVisible = [this] { return state_.shown; };
+    statusPoll_.disconnect = [this](bool linkLost) { VerbindungTrennen(linkLost); };
+    statusPoll_.onChange = [this] { changed(); };
+    commandSwitches_.aktualisiereMenu = [this] { aktualisiereMenu(); };
+    commandSwitches_.reportError = [this](const QString& text) { displayAbortError(text); };
     aktualisiereMenu();
 }
 
@@ -103,6 +110,8 @@ void MainWindowLogic::setDrive(ParaListe* list, ObjectAccessServices* access)
 {
     list_ = list;
     access_ = access;
+    statusPoll_.setDrive(list, access);
+    commandSwitches_.setDrive(list, access);
 }
 
 void MainWindowLogic::setCommand(const QString& entry, std::function<void()> command)
@@ -155,6 +164,7 @@ void MainWindowLogic::MDIForm_Load()
             QStringLiteral("False"), Qt::CaseInsensitive) != 0;
     aktualisiereMenu();
     testConectTimer_.stop();
+    statusTimer_.start();
     buildNodeGuardWarning();
     app_.gIoProgressMode = false;
     progress_.load();
@@ -208,9 +218,9 @@ bool MainWindowLogic::MDIForm_QueryUnload()
 {
     bool cancel = false;
     if (app_.gNoForcing || app_.gConnectionKind == connectionkind::kOffline) {
-        // Giving back command access may be refused once that switch exists;
-        // until then the disconnect always goes on.
+        // The user may refuse to give back command access: the window stays.
         VerbindungTrennen(false);
+        if (!app_.gReleaseConfirmed) return true;
     } else {
         const int answer =
             app_.messages ? app_.messages->show(MessageIcon::None, app_.str(str::kWarning), app_.str(str::kForceActive),
@@ -478,11 +488,23 @@ void MainWindowLogic::VerbindungTrennen(bool linkLost)
         return;
     }
     // A disconnect while the connect runs ends that connect.
-    if (connect_->connecting())
+    if (connect_->connecting()) {
         connect_->cancel();
-    else
+    } else {
+        const qint16 kind = app_.gConnectionKind;
+        if (kind == connectionkind::kOwnRs485 || kind == connectionkind::kModbus) {
+            app_.gReleaseConfirmed = true;
+            StautsPannelBeenden();
+            if (!app_.gReleaseConfirmed) return;
+        }
         connect_->VerbindungTrennen(linkLost);
+    }
     aktualisiereMenu();
+}
+
+void MainWindowLogic::StautsPannelBeenden()
+{
+    if (statusPoll_.bExclusiveAccess) commandSwitches_.ActiveOption_Click(0);
 }
 
 QString MainWindowLogic::ActiveForm() const

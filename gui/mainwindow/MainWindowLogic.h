@@ -10,6 +10,8 @@
 #include "core/ProgressLogic.h"
 #include "core/QtPollTimer.h"
 #include "core/services/MainWindowServices.h"
+#include "mainwindow/CommandSwitches.h"
+#include "mainwindow/DriveStatusPoll.h"
 #include "mainwindow/MenuRules.h"
 
 #include <QHash>
@@ -128,6 +130,16 @@ public:
     QString statusPanelText() const;
     // The status word last read (8 hexadecimal digits; empty when unread).
     QString statusWordString;
+    // The one-second drive status poll and the status box it fills.
+    DriveStatusPoll& statusPoll() { return statusPoll_; }
+    void StatusAktualisieren() { statusPoll_.StatusAktualisieren(); }
+    bool bDeviceEnabled() const { return statusPoll_.bDeviceEnabled; }
+    bool bExclusiveAccess() const { return statusPoll_.bExclusiveAccess; }
+    // The status box's drive commands.
+    CommandSwitches& commandSwitches() { return commandSwitches_; }
+    // Gives back exclusive command access when the drive reports it (the
+    // release question may refuse: gReleaseConfirmed becomes False).
+    void StautsPannelBeenden();
 
     // Told after each change of the state.
     std::function<void()> onChange;
@@ -166,7 +178,7 @@ public:
     void DoDummyRead() override;
     void VerbindungTrennen(bool linkLost) override;
     bool DummyFuncActive() const override;
-    bool EnableActive() const override { return false; }
+    bool EnableActive() const override { return commandSwitches_.EnableActive; }
     ProgressSink& frmPrgrss() override { return progress_; }
     PollTimer& TestConectTimer() override { return testConectTimer_; }
     PollTimer& StatusTimer() override { return statusTimer_; }
@@ -195,6 +207,8 @@ private:
     ProgressLogic progress_;
     QtPollTimer testConectTimer_;
     QtPollTimer statusTimer_;
+    DriveStatusPoll statusPoll_;
+    CommandSwitches commandSwitches_;
     QString nodeGuardWarning_;
     bool toolbarShiftPressed_ = false;
 };

@@ -9,6 +9,7 @@
 #include "mainwindow/MainWindowLogic.h"
 #include "mainwindow/MainWindowStrings.h"
 #include "mainwindow/MenuEntries.h"
+#include "mainwindow/StatusBoxPanel.h"
 #include "mainwindow/frmAbout.h"
 
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolBar>
@@ -33,8 +35,7 @@ namespace qoma::gui {
 namespace {
 
 constexpr int kStatusBoxTwips = 1500;
-constexpr int kLampPixels = 20;
-const QString kStatusPicture = QStringLiteral("StatusPicture");
+constexpr int kIconPixels = 20;
 
 QIcon icon(const QString& key)
 {
@@ -264,17 +265,8 @@ void frmMain::buildStatusBox()
     auto* row = new QHBoxLayout(inside);
     row->setContentsMargins(4, 2, 4, 2);
 
-    auto* power = new QVBoxLayout;
-    lamp_ = new QLabel(inside);
-    lamp_->setObjectName(kStatusPicture);
-    lamp_->setPixmap(icon(QStringLiteral("LampGrey")).pixmap(kLampPixels, kLampPixels));
-    enableLabel_ = new QLabel(inside);
-    enableLabel_->setObjectName(QStringLiteral("StatusEnableLabel"));
-    enableLabel_->setProperty(kTagProperty, QString::number(str::kPowerDisabled));
-    power->addWidget(lamp_, 0, Qt::AlignHCenter);
-    power->addWidget(enableLabel_);
-    power->addStretch();
-    row->addLayout(power);
+    driveStatus_ = new StatusBoxPanel(state_, logic_, inside);
+    row->addWidget(driveStatus_);
 
     errorList_ = new QListWidget(inside);
     errorList_->setObjectName(QStringLiteral("ErrorList"));
@@ -283,15 +275,25 @@ void frmMain::buildStatusBox()
     grey.setColor(QPalette::Text, Qt::black);
     errorList_->setPalette(grey);
     connect(errorList_, &QListWidget::itemDoubleClicked, this, [this] { logic_.ErrorList_DblClick(); });
-    row->addWidget(errorList_, 1);
+    auto* list = new QVBoxLayout;
+    list->addWidget(driveStatus_->stopFaultLabel());
+    list->addWidget(errorList_, 1);
+    row->addLayout(list, 1);
 
     auto* clear = new QPushButton(QStringLiteral("Einträge aus der Liste löschen"), inside);
     clear->setObjectName(QStringLiteral("ClearListe"));
     clear->setProperty(kTagProperty, QString::number(str::kPressToClearList));
     connect(clear, &QPushButton::clicked, this, [this] { logic_.ClearListe_Click(); });
     row->addWidget(clear, 0, Qt::AlignTop);
+    row->addWidget(driveStatus_->infoColumn());
 
-    box->setWidget(inside);
+    // The drive's controls never widen the main window: a narrow window scrolls them.
+    auto* scroll = new QScrollArea(box);
+    scroll->setObjectName(QStringLiteral("StatusBoxScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(inside);
+    box->setWidget(scroll);
     addDockWidget(Qt::BottomDockWidgetArea, box);
     resizeDocks({box}, {twipsToPixels(kStatusBoxTwips)}, Qt::Vertical);
 }
@@ -323,10 +325,9 @@ void frmMain::render()
         connectButton->setToolTip(s.connectToolTip);
     }
     if (!(s.placement == applied_)) applyPlacement();
-    lamp_->setEnabled(s.menus.switchesEnabled);
-    enableLabel_->setEnabled(s.menus.switchesEnabled);
+    driveStatus_->render();
 
-    const int side = kLampPixels;
+    const int side = kIconPixels;
     errorIcon_->setPixmap(s.errorPictureShown ? icon(QStringLiteral("Error")).pixmap(side, side) : QPixmap());
     errorPanel_->setText(s.errorPanelText);
     const QStringList& entries = s.errorEntries;

@@ -24,6 +24,7 @@ namespace qoma::gui {
 
 struct AppState;
 class frmProgress;
+class StatusBoxPanel;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -69,8 +70,7 @@ private:
     QCheckBox* withComponent_ = nullptr;
     QCheckBox* forceComDialog_ = nullptr;
     QListWidget* errorList_ = nullptr;
-    QLabel* lamp_ = nullptr;
-    QLabel* enableLabel_ = nullptr;
+    StatusBoxPanel* driveStatus_ = nullptr;
     QLabel* statusPanel_ = nullptr;
     QLabel* errorIcon_ = nullptr;
     QLabel* errorPanel_ = nullptr;

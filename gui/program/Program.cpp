@@ -141,6 +141,7 @@ MainWindowLogic& Program::loadMainWindow()
     });
     mainWindow_->setConnectCommand(connectCommand_.get());
     mainWindow_->setDrive(parameters_.get(), link_.get());
+    mainWindow_->commandSwitches().setConfirmation(confirmWindow_.get());
     ParameterFileCommands& files = *parameterFileCommands_;
     mainWindow_->setCommand(QStringLiteral("mnuFileOpen"), [&files] { files.open(); });
     mainWindow_->setCommand(QStringLiteral("mnuFileSave"), [&files] { files.save(); });
