@@ -27,6 +27,8 @@
 #include "mainwindow/MainWindowLogic.h"
 #include "link/ComponentTexts.h"
 #include "mainwindow/frmMain.h"
+#include "operation/OperationPanelWindow.h"
+#include "core/MessageRelay.h"
 #include "params/GdbReader.h"
 #include "params/ParaListe.h"
 
@@ -110,6 +112,10 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
         printParameterList(state_, *link_, *parameters_, mainForm_.get());
     };
     hooks_.loadParameterFile = [this](AppState&, const QString& path) { loadSave_->loadParameterFile(path); };
+    operationPanel_ = std::make_unique<OperationPanelWindow>(OperationPanelWindow::Surroundings{
+        &state_, parameters_.get(), link_.get(), motionSequences_.get(),
+        [this] { return mainWindow_ ? mainWindow_->statusWordString : QString(); },
+        [this]() -> QWidget* { return mainForm_.get(); }, {}});
 
     hooks_.createMainWindow = [this](AppState&) -> MainWindowServices* { return &loadMainWindow(); };
     if (options.showSplash) {
@@ -126,6 +132,7 @@ Program::~Program()
 {
     // The component's objects go before the window and the list they report to.
     link_->releaseComponent();
+    operationPanel_.reset();
     mainForm_.reset();
     mainWindow_.reset();
     state_.gParaListe = nullptr;
@@ -153,10 +160,41 @@ MainWindowLogic& Program::loadMainWindow()
     mainWindow_->setCommand(QStringLiteral("mnuHelpOnDevice"), [&help] { help.helpOnDevice(QStringLiteral("Name")); });
     mainWindow_->setCommand(QStringLiteral("mnuHelpOnDeviceExtention"), [&help] { help.helpOnDeviceExtention(); });
     mainWindow_->setCommand(QStringLiteral("mnuGeraetedatenAktual"), [this] { showDatabaseUpdate(); });
+    mainWindow_->setCommand(QStringLiteral("mnuFktBetriebsarten"), [this] { mnuFktBetriebsarten_Click(); });
+    mainWindow_->setCommand(QStringLiteral("mnuEncoderPositionSet"), [this] { operationPanel_->showEncoderWindow(); });
+    mainWindow_->closing.showOperationPanel = [this] { operationPanel_->showPanel(); };
+    {
+        DriveStatusWindows windows = mainWindow_->statusPoll().windows();
+        windows.operationPanel = [this]() -> OperationPanelStatus& {
+            operationPanel_->panel();
+            return *operationPanel_;
+        };
+        mainWindow_->statusPoll().setWindows(std::move(windows));
+        // The panel and the encoder window go with the other child windows.
+        auto closeChildren = mainWindow_->form.closeChildWindows;
+        mainWindow_->form.closeChildWindows = [this, closeChildren](const std::function<bool(const QString&)>& unloads) {
+            if (closeChildren) closeChildren(unloads);
+            if (unloads(QStringLiteral("frmEncoderPositionSet"))) operationPanel_->unloadEncoderWindow();
+            if (unloads(QStringLiteral("frmOperation"))) operationPanel_->unloadPanel();
+        };
+    }
     // Stored before the load: an automatic connect runs inside it.
     state_.gMainForm = mainWindow_.get();
     mainWindow_->MDIForm_Load();
     return *mainWindow_;
+}
+
+void Program::mnuFktBetriebsarten_Click()
+{
+    // The component guards every link it makes; the program's own links and
+    // PROFIBUS-DP are asked about first.
+    constexpr qint16 kProfibus = 3;
+    constexpr int kYesCancel = 1;
+    const bool guarded = state_.gUseComponent || state_.gConnectionKind == kProfibus;
+    if (!guarded && mainWindow_ &&
+        Util::showMessage(state_, mainWindow_->nodeGuardWarning(), state_.str(2111), kYesCancel) != answer::kYes)
+        return;
+    operationPanel_->showPanel();
 }
 
 DatabaseValidator Program::loadableDescriptionFile()

@@ -30,6 +30,7 @@ class LoadSave;
 class MonitorRows;
 class NoMotionSequences;
 class NoRecording;
+class OperationPanelWindow;
 class ParameterFileCommands;
 class QtFileDialogService;
 class ScriptFile;
@@ -90,6 +91,12 @@ public:
     // window's "Device database update"); returns when the window has closed.
     void showDatabaseUpdate();
 
+    // The operation panel and the encoder position window.
+    OperationPanelWindow& operationPanel() { return *operationPanel_; }
+    // The main window's operating-modes command: the panel, after the
+    // node-guarding question where no guard watches the link.
+    void mnuFktBetriebsarten_Click();
+
     // The names of the hooks and seams the graph leaves unset.
     QStringList unsetHooks() const;
 
@@ -115,6 +122,7 @@ private:
     std::unique_ptr<LoadSave> loadSave_;
     std::unique_ptr<ScriptFile> scriptFile_;
     std::unique_ptr<ParameterFileCommands> parameterFileCommands_;
+    std::unique_ptr<OperationPanelWindow> operationPanel_;
     std::unique_ptr<MainWindowLogic> mainWindow_;
     std::unique_ptr<frmMain> mainForm_;
     StartupHooks hooks_;

@@ -144,8 +144,8 @@ TEST(Program, MenuEntriesWaitingForTheirWindowsSaySo)
         "mnuEditCut",            "mnuEditCopy",         "mnuEditPaste",
         "mnuConnectionOptions",  "mnuParaFenster",        "mnuParaSendGruppe",   "mnuParaReceiveGruppe",
         "mnuParaSendAll",        "mnuParaReceiveAll",     "mnuParaEeprom",       "mnuWerkseintellungen",
-        "mnuParaReset",          "mnuCtrlParaReset",      "mnuFktBetriebsarten", "mnuAufzeichnung",
-        "mnuIO",                 "mnuEncoderPositionSet", "mnuCapture",          "mnuDataset",
+        "mnuParaReset",          "mnuCtrlParaReset",      "mnuAufzeichnung",
+        "mnuIO",                 "mnuCapture",          "mnuDataset",
         "mnuFktDeviceInfo",      "mnuFktFehlerspeicher",  "mnuFktFehlerspeicherLoeschen",
         "mnuFktObjAccess",
     };

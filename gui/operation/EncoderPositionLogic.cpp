@@ -1,0 +1,86 @@
+#include "operation/EncoderPositionLogic.h"
+
+#include "core/AppState.h"
+#include "core/GuiError.h"
+#include "core/NumberReading.h"
+#include "core/services/MessageService.h"
+#include "operation/PanelDrive.h"
+#include "params/parameter.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace qoma::gui {
+namespace {
+
+const QString kEncoderPosition = QStringLiteral("DEVICE_SETENCPOSUSR");
+constexpr double kLowest = std::numeric_limits<qint32>::min();
+constexpr double kHighest = std::numeric_limits<qint32>::max();
+
+qint64 withinWord(double limit)
+{
+    return static_cast<qint64>(Util::roundHalfEven(std::clamp(limit, kLowest, kHighest)));
+}
+
+} // namespace
+
+void EncoderPositionLogic::changed()
+{
+    if (onChange) onChange();
+}
+
+void EncoderPositionLogic::Form_Load()
+{
+    const AppState& app = drive_.app();
+    state_.caption = app.str(2371);
+    state_.infoText = app.str(3597);
+    state_.instruction = app.str(3598);
+    state_.minimum = withinWord(kLowest);
+    state_.maximum = withinWord(kHighest);
+    if (parameter* p = drive_.read(kEncoderPosition)) {
+        try {
+            state_.positionText = p->getValueAsString();
+        } catch (const GuiError&) {
+            state_.positionText = QStringLiteral("0");
+        }
+        // Limits left open in the description lie beyond 32 bits.
+        state_.minimum = withinWord(p->wertMin);
+        state_.maximum = withinWord(p->wertMax);
+        state_.name = p->ShortName;
+        state_.unit = p->einheit;
+    } else {
+        state_.missingReason =
+            QStringLiteral("The drive has no %1: its encoder position cannot be set here.").arg(kEncoderPosition);
+    }
+    changed();
+}
+
+void EncoderPositionLogic::cmdOk_Click()
+{
+    const double value = Util::roundHalfEven(Util::readNumber(state_.positionText));
+    if (value < kLowest || value > kHighest) {
+        AppState& app = drive_.app();
+        const QString text = QStringLiteral("%1 is outside the encoder position's range %2 .. %3; nothing was sent.")
+                                 .arg(commandNumberText(value))
+                                 .arg(state_.minimum)
+                                 .arg(state_.maximum);
+        if (app.messages) app.messages->show(MessageIcon::Warning, app.str(2371), text, MessageButtons::Ok);
+        return;
+    }
+    // The drive answers for itself: a refusal is reported by the device link.
+    drive_.write(kEncoderPosition, value);
+}
+
+void EncoderPositionLogic::cmdButtonClose_Click()
+{
+    state_.visible = false;
+    changed();
+}
+
+void EncoderPositionLogic::show()
+{
+    state_.visible = true;
+    changed();
+}
+
+} // namespace qoma::gui

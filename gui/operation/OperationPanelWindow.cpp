@@ -1,0 +1,100 @@
+#include "operation/OperationPanelWindow.h"
+
+#include "core/AppState.h"
+
+namespace qoma::gui {
+
+OperationPanelWindow::OperationPanelWindow(Surroundings surroundings) : s_(std::move(surroundings))
+{
+    drive_ = std::make_unique<PanelDrive>(*s_.state, *s_.list, *s_.access);
+}
+
+OperationPanelWindow::~OperationPanelWindow()
+{
+    // Forms before the logic they draw.
+    encoderForm_.reset();
+    form_.reset();
+}
+
+OperationPanelLogic& OperationPanelWindow::panel()
+{
+    if (!logic_) {
+        sequenceControl_ = std::make_unique<DriveSequenceControl>(*drive_);
+        logic_ = std::make_unique<OperationPanelLogic>(*s_.state, *s_.list, *s_.access, *s_.sequences,
+                                                       *sequenceControl_);
+        logic_->statusWordString = s_.statusWordString;
+        logic_->autoTuning().refreshParameterGrid = s_.refreshParameterGrid;
+        form_ = std::make_unique<frmOperation>(*s_.state, *logic_, s_.owner ? s_.owner() : nullptr);
+        logic_->Form_Load();
+    }
+    return *logic_;
+}
+
+void OperationPanelWindow::showPanel()
+{
+    panel().show();
+    if (form_) {
+        form_->raise();
+        form_->activateWindow();
+    }
+}
+
+void OperationPanelWindow::unloadPanel()
+{
+    if (!logic_) return;
+    const QWidget* form = form_.get();
+    if (logic_->Form_QueryUnload(false, form->isMinimized(), logic_->state().left, logic_->state().top)) return;
+    form_.reset();
+    logic_.reset();
+    sequenceControl_.reset();
+}
+
+EncoderPositionLogic& OperationPanelWindow::encoderWindow()
+{
+    if (!encoder_) {
+        encoder_ = std::make_unique<EncoderPositionLogic>(*drive_);
+        encoderForm_ = std::make_unique<frmEncoderPositionSet>(*encoder_, s_.owner ? s_.owner() : nullptr);
+        encoder_->Form_Load();
+    }
+    return *encoder_;
+}
+
+void OperationPanelWindow::showEncoderWindow()
+{
+    encoderWindow().show();
+}
+
+void OperationPanelWindow::unloadEncoderWindow()
+{
+    encoderForm_.reset();
+    encoder_.reset();
+}
+
+bool OperationPanelWindow::modeTabsVisible() const
+{
+    return logic_ && logic_->state().tabStripVisible;
+}
+
+void OperationPanelWindow::DialogeEnable(bool setFlag, bool refresh)
+{
+    panel().DialogeEnable(setFlag, refresh);
+}
+
+PollTimer& OperationPanelWindow::IstwerteTimer()
+{
+    return panel().IstwerteTimer();
+}
+
+bool OperationPanelWindow::bHideAfterLoad() const
+{
+    return logic_ && logic_->bHideAfterLoad;
+}
+
+void OperationPanelWindow::hideAfterLoad()
+{
+    if (!logic_) return;
+    logic_->hide();
+    logic_->bHideAfterLoad = false;
+}
+
+} // namespace qoma::gui

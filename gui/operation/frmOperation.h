@@ -1,0 +1,104 @@
+#pragma once
+// The operation panel's form: the tab strip over nine stacked frames, the
+// actual values and the operation-mode frame; it draws OperationPanelLogic's
+// state and forwards each event in one line.
+
+#include "operation/OperationControls.h"
+#include "operation/OperationPanelLogic.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
+class QStackedWidget;
+class QTabBar;
+
+namespace qoma::gui {
+
+class frmOperation : public QWidget {
+public:
+    frmOperation(AppState& state, OperationPanelLogic& logic, QWidget* owner = nullptr);
+
+    // The controls, by their design names, for tests and the status poll.
+    QTabBar* OpmTabStrip = nullptr;
+    QStackedWidget* frames = nullptr;
+    std::array<QLabel*, 6> ShortName{};
+    std::array<QLabel*, 6> Value{};
+    std::array<QLabel*, 6> Unit{};
+    QPushButton* HaltSetButton = nullptr;
+    QPushButton* HaltClearButton = nullptr;
+    QPushButton* continueButton = nullptr;
+    QLabel* lblWarn = nullptr;
+    QLabel* lblReferenziert = nullptr;
+    QLabel* BetriebsartLabel = nullptr;
+    QLineEdit* SpeedText = nullptr;
+    QLineEdit* RelMoveText = nullptr;
+    QLineEdit* AbsMoveText = nullptr;
+    QPushButton* RelMoveButton = nullptr;
+    QPushButton* AbsMoveButton = nullptr;
+    QComboBox* RefCombo = nullptr;
+    QPushButton* ReferenzfahrtButton = nullptr;
+    QLineEdit* MasssetzText = nullptr;
+    std::array<JogButton*, 4> ManuellMoveButton{};
+    QLineEdit* ZaehlerText = nullptr;
+    QLineEdit* NennerText = nullptr;
+    std::array<QPushButton*, 3> StartGearButton{};
+    KeyedSlider* VelSlider = nullptr;
+    QLineEdit* VelSollText = nullptr;
+    QComboBox* cbVorgabe = nullptr;
+    KeyedSlider* sldSollwert = nullptr;
+    QLineEdit* txtSollwert = nullptr;
+    QPushButton* cmdStart = nullptr;
+    QPushButton* cmdStop = nullptr;
+    QLabel* lblWarnung = nullptr;
+    QComboBox* cbATDir = nullptr;
+    QComboBox* cbATmechanics = nullptr;
+    QLabel* lblATgainIst = nullptr;
+    QPushButton* buttonATgainMinus = nullptr;
+    QPushButton* buttonATgainPlus = nullptr;
+    QPushButton* buttonATexec = nullptr;
+    QPushButton* buttonATstop = nullptr;
+    QLabel* lblStatePercent = nullptr;
+    QLabel* lblWeiterCond = nullptr;
+    QLabel* lblXende = nullptr;
+    QLabel* lblXerror = nullptr;
+    QLineEdit* txtPosition = nullptr;
+    QSpinBox* UpDownPos = nullptr;
+    QCheckBox* checkStep = nullptr;
+    QPushButton* cmdStartSetData = nullptr;
+    QPushButton* cmdStopSetData = nullptr;
+    QRadioButton* optSRhigh = nullptr;
+    QRadioButton* optSRlow = nullptr;
+    QLabel* lblNoTabs = nullptr;
+
+    void render();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* pointToPointFrame();
+    QWidget* velocityFrame();
+    QWidget* homingFrame();
+    QWidget* jogFrame();
+    QWidget* gearFrame();
+    QWidget* setPointFrame();
+    QWidget* autoTuningFrame();
+    QWidget* sequenceFrame();
+    QLineEdit* textBox(OperationPanelLogic::TextBox box);
+    QPushButton* button(const QString& text, const QString& procedure, std::function<void()> fn);
+    void renderTabs();
+
+    AppState& app_;
+    OperationPanelLogic& logic_;
+    bool rendering_ = false;
+    bool positioned_ = false;
+};
+
+} // namespace qoma::gui
