@@ -16,7 +16,7 @@ std::optional<double> DriveSequenceControl::readValue(const QString& name)
 
 int DriveSequenceControl::recordCount()
 {
-    const parameter* available = drive_.find(QStringLiteral("DATSET_AVAILCNT"));
+    const parameter* available = drive_.read(QStringLiteral("DATSET_AVAILCNT"));
     return available ? static_cast<int>(available->wertGeraet) : 0;
 }
 
