@@ -22,7 +22,10 @@ protected:
     DriveFixture() : list(gui::ParameterContext{&test.state, nullptr}), access(drive)
     {
         EXPECT_TRUE(driveFromSampleFile(drive, kServoSample));
-        handles = sim::addDriveBehaviours(drive);
+        // The state machine alone: these tests set the status word and the
+        // positions themselves, which a motor model would keep current.
+        handles.stateMachine = std::make_shared<sim::DriveStateMachine>();
+        drive.addBehaviour(handles.stateMachine);
         QFile file(kSampleDatabase + u'/' + kServoSample);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_FALSE(gui::parseGdb(file.readAll(), list).has_value());
