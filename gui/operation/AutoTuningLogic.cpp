@@ -42,12 +42,7 @@ QStringList AutoTuningLogic::missingParameters() const
 
 QString AutoTuningLogic::displayText(const parameter* p) const
 {
-    if (!p) return QString();
-    try {
-        return p->getValueAsString();
-    } catch (const GuiError&) {
-        return QString();
-    }
+    return shownValue(p);
 }
 
 void AutoTuningLogic::initialise()

@@ -47,13 +47,7 @@ bool DriveSequenceControl::sendSingleStep(bool on)
 
 QString DriveSequenceControl::nextConditionText()
 {
-    const parameter* condition = drive_.read(QStringLiteral("DATSET_CURNEXTCOND"));
-    if (!condition) return QString();
-    try {
-        return condition->getValueAsString();
-    } catch (const GuiError&) {
-        return QString();
-    }
+    return shownValue(drive_.read(QStringLiteral("DATSET_CURNEXTCOND")));
 }
 
 } // namespace qoma::gui

@@ -38,11 +38,7 @@ void EncoderPositionLogic::Form_Load()
     state_.minimum = withinWord(kLowest);
     state_.maximum = withinWord(kHighest);
     if (parameter* p = drive_.read(kEncoderPosition)) {
-        try {
-            state_.positionText = p->getValueAsString();
-        } catch (const GuiError&) {
-            state_.positionText = QStringLiteral("0");
-        }
+        state_.positionText = shownValue(p);
         // Limits left open in the description lie beyond 32 bits.
         state_.minimum = withinWord(p->wertMin);
         state_.maximum = withinWord(p->wertMax);

@@ -94,11 +94,7 @@ void OperationPanelLogic::handle(const QString& procedure, const std::function<v
 
 QString OperationPanelLogic::displayText(const parameter& p) const
 {
-    try {
-        return p.getValueAsString();
-    } catch (const GuiError&) {
-        return QString();
-    }
+    return shownValue(&p);
 }
 
 void OperationPanelLogic::show()

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/DebugOut.h"
+#include "core/GuiError.h"
 #include "core/services/MainWindowServices.h"
 #include "core/services/ObjectAccessServices.h"
 #include "params/ParaListe.h"
@@ -27,6 +28,16 @@ parameter* PanelDrive::read(const QString& name) const
     parameter* found = find(name);
     if (found) found->receiveFromDevice();
     return found;
+}
+
+QString shownValue(const parameter* p)
+{
+    if (!p) return QString();
+    try {
+        return p->getValueAsString();
+    } catch (const GuiError&) {
+        return QString();
+    }
 }
 
 QString commandNumberText(double value)

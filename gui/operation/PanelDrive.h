@@ -42,6 +42,10 @@ private:
     ObjectAccessServices& access_;
 };
 
+// The parameter's display text; empty for none, or for a value its display
+// mode cannot show.
+QString shownValue(const parameter* p);
+
 // The value as the command write sends it: whole numbers as their digits,
 // others with a point, never grouped.
 QString commandNumberText(double value);

@@ -71,11 +71,7 @@ qint64 SetPointModes::lastSetPoint(int modeNumber) const
 
 QString SetPointModes::displayText(const parameter& p) const
 {
-    try {
-        return p.getValueAsString();
-    } catch (const GuiError&) {
-        return QString(); // a value its display mode cannot show
-    }
+    return shownValue(&p);
 }
 
 int SetPointModes::keyRule(int position, SliderKey key, bool ctrl)
