@@ -27,6 +27,7 @@
 #include "mainwindow/MainWindowLogic.h"
 #include "link/ComponentTexts.h"
 #include "mainwindow/frmMain.h"
+#include "program/DiagnosticsWindows.h"
 #include "params/GdbReader.h"
 #include "params/ParaListe.h"
 
@@ -84,11 +85,11 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
         frmLogin form(s, logic);
         form.runModal();
     };
-    errorMemory_ = std::make_unique<FaultSectionsFromFile>();
+    diagnostics_ = std::make_unique<DiagnosticsWindows>(state_, *parameters_, *link_);
     recording_ = std::make_unique<NoRecording>();
     motionSequences_ = std::make_unique<NoMotionSequences>(*parameters_);
     monitorRows_ = std::make_unique<MonitorRows>();
-    ParameterFileSeams seams{errorMemory_.get(),
+    ParameterFileSeams seams{&diagnostics_->errorMemory(),
                              recording_.get(),
                              motionSequences_.get(),
                              monitorRows_.get(),
@@ -152,6 +153,7 @@ MainWindowLogic& Program::loadMainWindow()
     mainWindow_->setCommand(QStringLiteral("mnuHelpOnDevice"), [&help] { help.helpOnDevice(QStringLiteral("Name")); });
     mainWindow_->setCommand(QStringLiteral("mnuHelpOnDeviceExtention"), [&help] { help.helpOnDeviceExtention(); });
     mainWindow_->setCommand(QStringLiteral("mnuGeraetedatenAktual"), [this] { showDatabaseUpdate(); });
+    diagnostics_->attach(*mainWindow_, *mainForm_);
     // Stored before the load: an automatic connect runs inside it.
     state_.gMainForm = mainWindow_.get();
     mainWindow_->MDIForm_Load();

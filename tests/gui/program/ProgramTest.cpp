@@ -146,7 +146,6 @@ TEST(Program, MenuEntriesWaitingForTheirWindowsSaySo)
         "mnuParaSendAll",        "mnuParaReceiveAll",     "mnuParaEeprom",       "mnuWerkseintellungen",
         "mnuParaReset",          "mnuCtrlParaReset",      "mnuFktBetriebsarten", "mnuAufzeichnung",
         "mnuIO",                 "mnuEncoderPositionSet", "mnuCapture",          "mnuDataset",
-        "mnuFktDeviceInfo",      "mnuFktFehlerspeicher",  "mnuFktFehlerspeicherLoeschen",
         "mnuFktObjAccess",
     };
     EXPECT_EQ(main.entriesWithoutCommand(), waitingForTheirWindows);

@@ -1,0 +1,33 @@
+#include "diagnostics/GridRows.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace qoma::gui {
+
+void setGridRows(QTableWidget& grid, const QList<QStringList>& rows)
+{
+    grid.setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < grid.columnCount() && c < rows[r].size(); ++c) {
+            QTableWidgetItem* item = grid.item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                grid.setItem(r, c, item);
+            }
+            item->setText(rows[r][c]);
+        }
+}
+
+void fitColumnsToWidth(QTableWidget& grid)
+{
+    int total = 0;
+    for (int c = 0; c < grid.columnCount(); ++c) total += grid.columnWidth(c);
+    const int available = grid.viewport()->width() > 0 ? grid.viewport()->width() : grid.width() - 4;
+    if (total <= 0 || available <= 0) return;
+    for (int c = 0; c < grid.columnCount(); ++c)
+        grid.setColumnWidth(c, static_cast<int>(static_cast<qint64>(grid.columnWidth(c)) * available / total));
+}
+
+} // namespace qoma::gui
