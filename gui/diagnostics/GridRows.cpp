@@ -1,6 +1,7 @@
 #include "diagnostics/GridRows.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace qoma::gui {
@@ -17,6 +18,8 @@ void setGridRows(QTableWidget& grid, const QList<QStringList>& rows)
                 grid.setItem(r, c, item);
             }
             item->setText(rows[r][c]);
+            // A column narrower than its text still tells it.
+            item->setToolTip(rows[r][c].trimmed());
         }
 }
 
@@ -24,7 +27,9 @@ void fitColumnsToWidth(QTableWidget& grid)
 {
     int total = 0;
     for (int c = 0; c < grid.columnCount(); ++c) total += grid.columnWidth(c);
-    const int available = grid.viewport()->width() > 0 ? grid.viewport()->width() : grid.width() - 4;
+    // The width inside the frame, less a vertical scroll bar's, so no horizontal one is needed.
+    const int available =
+        grid.width() - 2 * grid.frameWidth() - grid.verticalScrollBar()->sizeHint().width();
     if (total <= 0 || available <= 0) return;
     for (int c = 0; c < grid.columnCount(); ++c)
         grid.setColumnWidth(c, static_cast<int>(static_cast<qint64>(grid.columnWidth(c)) * available / total));

@@ -30,6 +30,8 @@ QGroupBox* frame(QWidget* parent, const char* name, int tag, int top, int height
     auto* f = new QGroupBox(parent);
     f->setObjectName(QString::fromLatin1(name));
     if (tag > 0) f->setProperty(kTagProperty, QString::number(tag));
+    // Frames cover what is printed onto the window's surface behind them.
+    f->setAutoFillBackground(true);
     place(*f, 240, top, 7095, height);
     return f;
 }
@@ -55,7 +57,8 @@ void pair(QWidget* parent, QLabel*& caption, const char* captionName, int tag, Q
 
 void showValue(QLabel* caption, QLabel* value, const DeviceInfoLogic::Value& v)
 {
-    value->setText(v.text);
+    // A name padded with NUL characters shows them as blanks.
+    value->setText(QString(v.text).replace(QChar(u'\0'), QChar(u' ')));
     caption->setVisible(v.visible);
     value->setVisible(v.visible);
 }

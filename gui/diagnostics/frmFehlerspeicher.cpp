@@ -46,6 +46,12 @@ QTableWidget* grid(QWidget* parent, const char* name, int tag, int top, int heig
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setWordWrap(false);
+    QFont font = g->font();
+    font.setPointSizeF(8.25);
+    g->setFont(font);
+    g->horizontalHeader()->setFont(font);
+    g->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
+    g->horizontalHeader()->setFixedHeight(QFontMetrics(font).height() + 6);
     place(*g, 120, top, 7695, height);
     return g;
 }
