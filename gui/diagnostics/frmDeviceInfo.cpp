@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/forms/LocalizeForm.h"
 #include "core/forms/Twips.h"
+#include "diagnostics/FormHelpers.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -20,11 +21,6 @@ constexpr int kCaptionWidth = 1335;
 constexpr int kValueWidth = 3495;
 constexpr int kRowHeight = 255;
 
-void place(QWidget& w, int left, int top, int width, int height)
-{
-    w.setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
-
 QGroupBox* frame(QWidget* parent, const char* name, int tag, int top, int height)
 {
     auto* f = new QGroupBox(parent);
@@ -32,7 +28,7 @@ QGroupBox* frame(QWidget* parent, const char* name, int tag, int top, int height
     if (tag > 0) f->setProperty(kTagProperty, QString::number(tag));
     // Frames cover what is printed onto the window's surface behind them.
     f->setAutoFillBackground(true);
-    place(*f, 240, top, 7095, height);
+    placeInTwips(*f, 240, top, 7095, height);
     return f;
 }
 
@@ -41,7 +37,7 @@ QLabel* text(QWidget* parent, const char* name, int left, int top, int width, Qt
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setAlignment(alignment | Qt::AlignVCenter);
-    place(*l, left, top, width, kRowHeight);
+    placeInTwips(*l, left, top, width, kRowHeight);
     return l;
 }
 

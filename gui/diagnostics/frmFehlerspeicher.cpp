@@ -3,7 +3,7 @@
 #include "core/AppState.h"
 #include "core/forms/LocalizeForm.h"
 #include "core/forms/Twips.h"
-#include "diagnostics/GridRows.h"
+#include "diagnostics/FormHelpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,11 +19,6 @@ namespace qoma::gui {
 
 namespace {
 
-void place(QWidget& w, int left, int top, int width, int height)
-{
-    w.setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
-
 QLabel* label(QWidget* parent, int tag, bool bold, int left, int top, int width)
 {
     auto* l = new QLabel(parent);
@@ -32,7 +27,7 @@ QLabel* label(QWidget* parent, int tag, bool bold, int left, int top, int width)
     font.setUnderline(true);
     font.setBold(bold);
     l->setFont(font);
-    place(*l, left, top, width, 255);
+    placeInTwips(*l, left, top, width, 255);
     return l;
 }
 
@@ -52,7 +47,7 @@ QTableWidget* grid(QWidget* parent, const char* name, int tag, int top, int heig
     g->horizontalHeader()->setFont(font);
     g->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
     g->horizontalHeader()->setFixedHeight(QFontMetrics(font).height() + 6);
-    place(*g, 120, top, 7695, height);
+    placeInTwips(*g, 120, top, 7695, height);
     return g;
 }
 
@@ -74,20 +69,20 @@ frmFehlerspeicher::frmFehlerspeicher(const AppState& state, FehlerspeicherLogic&
 
     Frame1 = new QGroupBox(this);
     Frame1->setProperty(kTagProperty, 2188);
-    place(*Frame1, 120, 120, 7935, 2415);
+    placeInTwips(*Frame1, 120, 120, 7935, 2415);
     flxActFehler = grid(Frame1, "flxActFehler", 2195, 240, 2055);
     flxActFehler->setSelectionMode(QAbstractItemView::NoSelection);
 
     Frame2 = new QGroupBox(this);
     Frame2->setProperty(kTagProperty, 2189);
-    place(*Frame2, 120, 2640, 7935, 6615);
+    placeInTwips(*Frame2, 120, 2640, 7935, 6615);
     lblAktBtrbStd = label(Frame2, 2191, false, 120, 240, 1935);
     txtAktBtrStdCounter = new QLabel(Frame2);
-    place(*txtAktBtrStdCounter, 1920, 240, 1095, 255);
+    placeInTwips(*txtAktBtrStdCounter, 1920, 240, 1095, 255);
     ClearButton = new QPushButton(Frame2);
     ClearButton->setObjectName(QStringLiteral("ClearButton"));
     ClearButton->setProperty(kTagProperty, QStringLiteral("2190"));
-    place(*ClearButton, 4320, 240, 2175, 375);
+    placeInTwips(*ClearButton, 4320, 240, 2175, 375);
     lblFaultHistory = label(Frame2, 2192, true, 120, 600, 2535);
     flxHistory = grid(Frame2, "flxHistory", 2196, 840, 3015);
     lblZusatzInfo = label(Frame2, 2193, true, 120, 3960, 3375);

@@ -1,10 +1,17 @@
-#include "diagnostics/GridRows.h"
+#include "diagnostics/FormHelpers.h"
+
+#include "core/forms/Twips.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableWidget>
 
 namespace qoma::gui {
+
+void placeInTwips(QWidget& widget, int left, int top, int width, int height)
+{
+    widget.setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
 
 void setGridRows(QTableWidget& grid, const QList<QStringList>& rows)
 {
