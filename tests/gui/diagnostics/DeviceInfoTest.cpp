@@ -110,6 +110,32 @@ TEST_F(DeviceInfoTest, ARevisionTheDriveRefusesEndsTheRowsAndTheLevelGoesBack)
     EXPECT_EQ(drive.value(kLevelIndex, kLevelSub), 1u);
 }
 
+TEST_F(DeviceInfoTest, AModuleFileWithoutDefinitionsEmptiesTheRowsAndOneWithTooManyReadsTheRevisions)
+{
+    connect(kServoDrive);
+    const QString moduleFile = test.state.programFolder + QStringLiteral("/module.ini");
+    const auto writeModules = [&](const QByteArray& text) {
+        QFile file(moduleFile);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+    };
+    ASSERT_TRUE(writeModules("[DEVCFG_SENSTYPE]\r\n0x02=Incremental encoder\r\n"));
+    DeviceInfoLogic empty = logic();
+    empty.Form_Load();
+    for (int k = 1; k <= DeviceInfoLogic::kHardwareRows; ++k) EXPECT_EQ(empty.state().hardware[k], (Row{{}, {}, {}})) << k;
+    EXPECT_TRUE(levelWrites().empty());
+
+    QByteArray eleven = "[DEVCFG_DEFINITION]\r\n";
+    for (int n = 1; n <= 11; ++n) eleven += "P" + QByteArray::number(n) + "=DEVCFG_MAINBOARD\r\n";
+    ASSERT_TRUE(writeModules(eleven));
+    DeviceInfoLogic tooMany = logic();
+    EXPECT_FALSE(tooMany.readModuleDefinition());
+    EXPECT_EQ(tooMany.modulNummern().size(), DeviceInfoLogic::kModuleRows);
+    tooMany.Form_Load();
+    EXPECT_EQ(tooMany.state().hardware[1].type, QStringLiteral("0x12"));
+    EXPECT_EQ(tooMany.state().hardware[1].revision, QStringLiteral("RS03"));
+    EXPECT_EQ(drive.value(kLevelIndex, kLevelSub), 1u);
+}
+
 TEST_F(DeviceInfoTest, SensorCodesOfEverySizeShowATextOrTheirNumber)
 {
     connect(kServoDrive);

@@ -8,6 +8,8 @@
 #include "params/ParaListe.h"
 #include "params/parameter.h"
 
+#include <algorithm>
+
 namespace qoma::guitest {
 namespace {
 
@@ -200,6 +202,57 @@ TEST_F(ErrorMemoryTest, TheMenuClearsWithoutTheParameterSaysSo)
     EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Fehlerspeicher löschen mit Fehler = "));
     EXPECT_EQ(test.messages.shown[0].title, QStringLiteral("ERROR"));
     EXPECT_EQ(test.messages.shown[0].icon, MessageIcon::Critical);
+}
+
+TEST_F(ErrorMemoryTest, ARebuildKeepsTheSelectedRowNumberUpToNineAndTheValuesFollowIt)
+{
+    connectDrive(kServoDrive, sim::ErrorMemory::sampleHistory(12));
+    window.mnuFktFehlerspeicher_Click();
+    struct Row {
+        int picked;
+        std::size_t entriesAfter;
+        int selectedAfter;
+    };
+    const Row rows[] = {{4, 13, 4}, {9, 14, 9}, {10, 15, 1}, {5, 0, 1}};
+    for (const Row& r : rows) {
+        window.flxHistory_Click(r.picked);
+        if (r.entriesAfter == 0)
+            window.mnuFktFehlerspeicherLoeschen_Click();
+        else
+            recordFault(sim::ErrorMemory::sampleHistory(1)[0]);
+        ASSERT_TRUE(timer.fire());
+        EXPECT_EQ(window.state().selectedRow, r.selectedAfter) << r.picked;
+        EXPECT_EQ(window.state().history.size(), qsizetype(std::max<std::size_t>(r.entriesAfter, 1))) << r.picked;
+        // The recorded values follow the row now selected.
+        const qsizetype expected = r.entriesAfter == 0 ? 1 : 7;
+        EXPECT_EQ(window.state().recorded.size(), expected) << r.picked;
+    }
+}
+
+TEST_F(ErrorMemoryTest, ADescriptionWithoutOneRecordedValueGivesEntriesWithSix)
+{
+    connectDrive(kServoDrive, sim::ErrorMemory::sampleHistory(2));
+    list.getParameterByName(QStringLiteral("ERRMEM_ERRTCPU"))->ObjID = QStringLiteral("ERRMEM_GONE");
+    window.mnuFktFehlerspeicher_Click();
+    ASSERT_EQ(window.gShownErrList()->FehlerListe.size(), 2);
+    for (const ErrParameter& e : window.gShownErrList()->FehlerListe) EXPECT_EQ(e.errParZusLst.size(), 6);
+
+    // Without the qualifier no entry can be read: the list ends before the first.
+    list.getParameterByName(QStringLiteral("ERRMEM_ERRQUAL"))->ObjID = QStringLiteral("ERRMEM_GONE2");
+    window.Form_QueryUnload(0, 0, true);
+    window.mnuFktFehlerspeicher_Click();
+    EXPECT_TRUE(window.gShownErrList()->FehlerListe.isEmpty());
+    EXPECT_TRUE(test.messages.shown.empty());
+}
+
+TEST_F(ErrorMemoryTest, ClosingKeepsThePlaceUnlessMinimised)
+{
+    window.Form_Load();
+    window.Form_QueryUnload(1500, 2400, false);
+    window.Form_QueryUnload(9000, 9000, true);
+    window.Form_Load();
+    EXPECT_EQ(window.state().left, 1500);
+    EXPECT_EQ(window.state().top, 2400);
 }
 
 // The device link as a link that lets window events run while it waits:

@@ -96,6 +96,20 @@ TEST_F(FaultSectionsTest, ASaveReadsTheDriveFirstAndKeepsTheWindowHidden)
     EXPECT_FALSE(window.state().visible);
 }
 
+TEST_F(FaultSectionsTest, ADescriptionWithoutAMainValueWritesNoSectionAndTheFileStillLoads)
+{
+    connectDrive(kServoDrive, sim::ErrorMemory::sampleHistory(2));
+    window.mnuFktFehlerspeicher_Click();
+    list.internNameListe.remove(QStringLiteral("ERRMEM_ERRTIME").toCaseFolded());
+    const QString path = filePath("without.qrx");
+    ASSERT_TRUE(loadSave.saveParameterFile(path));
+    const QStringList lines = fileLines(path);
+    EXPECT_EQ(lines.indexOf(QStringLiteral("[FAULT_1]")), -1);
+    disconnect();
+    EXPECT_TRUE(loadSave.loadParameterFile(path));
+    EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
+}
+
 TEST_F(FaultSectionsTest, SectionsAreTakenInOrderUntilANumberIsMissing)
 {
     offlineServo();
