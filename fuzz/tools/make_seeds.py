@@ -337,6 +337,17 @@ def parameter_files():
     write("script_file", "no_value", b"write 38 3\r\n")
 
 
+def fault_sections():
+    entry = b"51,1,29953\r\n51,2,3\r\n51,4,43425\r\n51,3,26\r\n"
+    recorded = b"51,5,1\r\n51,6,2\r\n51,11,3250\r\n51,8,1500\r\n51,7,250\r\n51,10,412\r\n51,9,385\r\n"
+    write("fault_sections", "three_entries", b"".join(b"[FAULT_%d]\r\n" % n + entry + recorded + b"\r\n" for n in (1, 2, 3)))
+    write("fault_sections", "a_gap_and_a_zero", b"[FAULT_1]\r\n51,1,0\r\n51,2,1\r\n51,4,1\r\n51,3,1\r\n\r\n"
+          + b"[FAULT_2]\r\n" + entry + b"\r\n[FAULT_4]\r\n" + entry + b"\r\n")
+    write("fault_sections", "short_section_and_top_bits", b"[FAULT_1]\r\n51,1,12817\r\n\r\n[FAULT_2]\r\n"
+          + b"51,1,4294967295\r\n51,2,65535\r\n51,4,4294967295\r\n51,3,2147483648\r\n51,11,0x10\r\n")
+    write("fault_sections", "bad_address", b"[FAULT_1]\r\n" + entry + b"40000,1,5\r\n\r\n")
+
+
 # --- flash_files -----------------------------------------------------------
 def srecord(kind, address, data):
     width = {1: 2, 2: 3, 3: 4, 5: 2, 9: 2}[kind]
@@ -427,6 +438,7 @@ if __name__ == "__main__":
     errcodes()
     drive()
     parameter_files()
+    fault_sections()
     flash_files()
     gui()
     settings_file()

@@ -1,9 +1,10 @@
 #pragma once
 // Reads a parameter file's bytes whole into new state: the header values the
 // loader checks, the "[Parameter]" and "[Monitoring]" entries, and the lines
-// that the other subsystems' section readers take. A file that breaks the
-// format anywhere is refused with the line that broke it; nothing of it is
-// taken.
+// that the other subsystems' section readers take (those of the "[FAULT_n]"
+// sections checked here: an address and a value of 32 bits each). A file
+// that breaks the format anywhere is refused with the line that broke it;
+// nothing of it is taken.
 
 #include "files/TextFile.h"
 

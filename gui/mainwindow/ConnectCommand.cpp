@@ -215,6 +215,8 @@ void ConnectCommand::disconnectLink(bool linkLost)
     state_.gConnectionKind = connectionkind::kOffline;
     if (state_.gMainForm) state_.gMainForm->showStatus(state_.str(str::kOffline));
     refreshMenus();
+    // The windows of the drive that went (error memory, device information, ...) go with it.
+    if (state_.gMainForm) state_.gMainForm->unloadAll(false);
 }
 
 void ConnectCommand::DoDummyRead()

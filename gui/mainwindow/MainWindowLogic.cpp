@@ -348,6 +348,7 @@ MenuInputs MainWindowLogic::menuInputs()
     in.connecting = connect_ && connect_->connecting();
     in.listValid = list_ && !list_->paraGruppenListe.isEmpty() && app_.gParameterListValid;
     in.enableActive = EnableActive();
+    in.faultsFromFile = errorMemoryFromFile.held && errorMemoryFromFile.held();
     if (list_) {
         in.knows = [this](const QString& name) {
             qint16 index = 0, subindex = 0;
@@ -368,6 +369,7 @@ void MainWindowLogic::aktualisiereMenu()
 {
     const MenuInputs in = menuInputs();
     state_.menus = refreshMenuStates(in, state_.menus);
+    if (state_.menus.dropFaultsFromFile && errorMemoryFromFile.drop) errorMemoryFromFile.drop();
     if (in.connected && in.knows && in.knows(kControllerReset) && in.knows(kCurrentFollowing)) {
         if (parameter* p = list_->getParameterByName(kCurrentFollowing); p && p->wertDefault == 0)
             p->wertDefault = kCurrentFollowingDefault;

@@ -165,6 +165,13 @@ public:
         std::function<void()> showOperationPanel;
     } closing;
 
+    // The error memory read from a parameter file: whether one is held (the
+    // error memory entry stays usable offline), and its drop.
+    struct FileErrorMemory {
+        std::function<bool()> held;
+        std::function<void()> drop;
+    } errorMemoryFromFile;
+
     // Main window services.
     void Show() override;
     void aktualisiereMenu() override;

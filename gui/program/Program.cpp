@@ -29,6 +29,7 @@
 #include "mainwindow/frmMain.h"
 #include "operation/OperationPanelWindow.h"
 #include "core/MessageRelay.h"
+#include "program/DiagnosticsWindows.h"
 #include "params/GdbReader.h"
 #include "params/ParaListe.h"
 
@@ -86,11 +87,11 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
         frmLogin form(s, logic);
         form.runModal();
     };
-    errorMemory_ = std::make_unique<FaultSectionsFromFile>();
+    diagnostics_ = std::make_unique<DiagnosticsWindows>(state_, *parameters_, *link_);
     recording_ = std::make_unique<NoRecording>();
     motionSequences_ = std::make_unique<NoMotionSequences>(*parameters_);
     monitorRows_ = std::make_unique<MonitorRows>();
-    ParameterFileSeams seams{errorMemory_.get(),
+    ParameterFileSeams seams{&diagnostics_->errorMemory(),
                              recording_.get(),
                              motionSequences_.get(),
                              monitorRows_.get(),
@@ -178,6 +179,7 @@ MainWindowLogic& Program::loadMainWindow()
             if (unloads(QStringLiteral("frmOperation"))) operationPanel_->unloadPanel();
         };
     }
+    diagnostics_->attach(*mainWindow_, *mainForm_);
     // Stored before the load: an automatic connect runs inside it.
     state_.gMainForm = mainWindow_.get();
     mainWindow_->MDIForm_Load();

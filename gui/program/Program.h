@@ -24,7 +24,7 @@ class HelpSystem;
 class HelpViewer;
 class SafetyConfirmation;
 class ConnectSteps;
-class FaultSectionsFromFile;
+class DiagnosticsWindows;
 class FileDialogService;
 class LoadSave;
 class MonitorRows;
@@ -86,6 +86,7 @@ public:
     // The safety confirmation before exclusive command access.
     SafetyConfirmation& safetyConfirmation();
     HelpViewer& helpViewer() { return *helpViewer_; }
+    DiagnosticsWindows& diagnostics() { return *diagnostics_; }
     HelpSystem& helpSystem() { return *helpSystem_; }
     // The update of all description files from the update server (the main
     // window's "Device database update"); returns when the window has closed.
@@ -114,8 +115,9 @@ private:
     std::unique_ptr<ConnectSteps> steps_;
     std::unique_ptr<ConnectCommand> connectCommand_;
     std::unique_ptr<QtFileDialogService> ownFileDialogs_;
+    // The error memory and device information windows.
+    std::unique_ptr<DiagnosticsWindows> diagnostics_;
     // The parameter file's neighbours until their subsystems land.
-    std::unique_ptr<FaultSectionsFromFile> errorMemory_;
     std::unique_ptr<NoRecording> recording_;
     std::unique_ptr<NoMotionSequences> motionSequences_;
     std::unique_ptr<MonitorRows> monitorRows_;

@@ -158,6 +158,48 @@ def apply_operation_rows(rows):
             r[3:10] = [dec, dtype, w, p, init, lo, hi]
             r[17] = mode
     return rows
+# The error memory's and the nameplate's parameters as the drives define
+# them (laid over the generated rows, so the other rows stay as they were):
+# decimals, type, writable, initial, min, max, text, unit, display mode.
+DEFINED = {
+    "ERRADM_DELALL": (0, "UINT16", 1, 0, "0", "1", "Delete error memory", "", "3,Idle,Delete"),
+    "ERRADM_ERRCHANGE": (0, "UINT16", 0, 0, "", "", "Error memory changes", "", "1"),
+    "ERRADM_ERRMEMRESET": (0, "UINT16", 1, 0, "0", "0", "Error memory read restart", "", "1"),
+    "ERRADM_MEMNUM": (0, "UINT16", 0, 0, "", "", "Error memory entries", "", "1"),
+    "ERRMEM_ERRNUM": (0, "UINT32", 0, 0, "", "", "Fault number", "", "2"),
+    "ERRMEM_ERRCLASS": (0, "UINT16", 0, 0, "", "", "Fault class", "", "1"),
+    "ERRMEM_ERRQUAL": (0, "UINT32", 0, 0, "", "", "Fault qualifier", "", "2"),
+    "ERRMEM_ERRTIME": (0, "UINT32", 0, 0, "", "", "Running time at the fault", "s", "1"),
+    "ERRMEM_ERRAMPCYC": (0, "UINT32", 0, 0, "", "", "Power stage switch-on count", "", "1"),
+    "ERRMEM_ERRAMPTIME": (0, "UINT32", 0, 0, "", "", "Time since power stage on", "ms", "1"),
+    "ERRMEM_ERRIACTDQ": (2, "INT32", 0, 0, "", "", "Motor current at the fault", "A", "0"),
+    "ERRMEM_ERRNACT": (0, "INT32", 0, 0, "", "", "Speed at the fault", "rpm", "0"),
+    "ERRMEM_ERRTCPU": (1, "INT16", 0, 0, "", "", "Controller temperature at the fault", "C", "0"),
+    "ERRMEM_ERRTLE": (1, "INT16", 0, 0, "", "", "Power stage temperature at the fault", "C", "0"),
+    "ERRMEM_ERRUZ": (1, "UINT16", 0, 0, "", "", "DC bus voltage at the fault", "V", "0"),
+    "DEVCFG_MAINBOARD": (0, "UINT32", 0, 0, "", "", "Mainboard module", "", "2"),
+    "DEVCFG_MOTNAME1": (0, "UINT32", 0, 0, "", "", "Motor name 1", "", "2"),
+    "DEVCFG_MOTNAME2": (0, "UINT32", 0, 0, "", "", "Motor name 2", "", "2"),
+    "DEVCFG_MOTNAME3": (0, "UINT32", 0, 0, "", "", "Motor name 3", "", "2"),
+    "DEVCFG_MOTNAME4": (0, "UINT32", 0, 0, "", "", "Motor name 4", "", "2"),
+    "DEVCFG_MOTTYPE": (0, "UINT32", 0, 0, "", "", "Motor configuration", "", "1"),
+    "DEVCFG_SENSTYPE": (0, "UINT32", 0, 0, "", "", "Sensor type", "", "1"),
+    "MOTACS_SERIAL": (0, "UINT32", 0, 0, "", "", "Motor serial number", "", "1"),
+    "DIAG_CALOFFSET": (0, "UINT16", 1, 0, "0", "1", "Calibrate analog offsets", "", "3,Idle,Calibrate"),
+}
+
+
+def defined(rows, without=()):
+    """The rows with DEFINED laid over them, those named in without left out."""
+    out = []
+    for r in rows:
+        if r[0] in without:
+            continue
+        if r[0] in DEFINED:
+            dec, dtype, w, init, lo, hi, text, unit, mode = DEFINED[r[0]]
+            r = [r[0], r[1], r[2], dec, dtype, w, 0, init, lo, hi, 0, 0, 0, r[13], r[14], text, unit, mode]
+        out.append(r)
+    return out
 
 
 # Filler names per family to reach a drive type's size: plausible further
@@ -277,8 +319,11 @@ MONITORED = {"STD_STATUSWORD", "STD_UZ", "STD_TLE", "MONC_NACT", "MONC_PACTUSR",
 
 if __name__ == "__main__":
     # The simulated drive's own type (program 0x5301, version 0x0104), the largest.
-    write("qoma212490_00260.gdb", rows_for(340, 1), MONITORED, "Servo drive QSD, program 212.49, version 0.260")
-    # A stepper drive type.
-    write("qoma123450_00100.gdb", rows_for(160, 2), MONITORED, "Stepper drive QST, program 123.45, version 0.100")
+    write("qoma212490_00260.gdb", defined(rows_for(340, 1)), MONITORED, "Servo drive QSD, program 212.49, version 0.260")
+    # A stepper drive type; it has no module slots and tells its hardware
+    # and motor name only through the revision objects.
+    write("qoma123450_00100.gdb", defined(rows_for(160, 2), ("DEVCFG_MAINBOARD", "DEVCFG_MOTNAME1",
+                                                              "DEVCFG_MOTNAME2", "DEVCFG_MOTNAME3",
+                                                              "DEVCFG_MOTNAME4")), MONITORED, "Stepper drive QST, program 123.45, version 0.100")
     # A compact drive whose program number is above 32767.
-    write("qoma402000_00312.gdb", rows_for(110, 3), MONITORED, "Compact drive QCD, program 402.00, version 0.312")
+    write("qoma402000_00312.gdb", defined(rows_for(110, 3)), MONITORED, "Compact drive QCD, program 402.00, version 0.312")

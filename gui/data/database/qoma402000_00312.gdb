@@ -163,34 +163,34 @@
 48,21,DATSET_SETNUM,Setnum,0,UINT32,1,0,0,0,15,0,1,0x2030,21,1
 48,22,DATSET_STARTREQUEST,Startrequest,0,UINT16,1,0,0,0,1,0,0,0x2030,22,0
 48,23,DATSET_TEACHIN,Teachin,0,INT16,1,0,159,,,0,0,0x2030,23,0
-49,1,ERRADM_DELALL,Delall,3,INT32,1,1,-371,-1000,1000,0,0,0x2031,1,0
-49,2,ERRADM_ERRCHANGE,Errchange,0,UINT16,1,0,0,,,0,0,0x2031,2,0
-49,3,ERRADM_ERRMEMRESET,Errmemreset,0,INT16,1,1,484,0,1000,0,0,0x2031,3,0
-49,4,ERRADM_MEMNUM,Memnum,0,INT32,1,0,1995,,,1,0,0x2031,4,0
-51,1,ERRMEM_ERRNUM,Errnum,0,INT32,1,0,3091,,,0,0,0x2033,1,0
-51,2,ERRMEM_ERRCLASS,Errclass,0,UINT32,1,0,3005,,,0,0,0x2033,2,0
-51,3,ERRMEM_ERRQUAL,Errqual,0,UINT16,1,1,1,0,3,0,0,0x2033,3,0
-51,4,ERRMEM_ERRTIME,Errtime,0,UINT16,1,1,3,0,3,0,1,0x2033,4,1
-51,5,ERRMEM_ERRAMPCYC,Errampcyc,0,UINT32,1,0,4125,,,0,1,0x2033,5,0
-51,6,ERRMEM_ERRAMPTIME,Erramptime,2,INT32,1,1,-378,-1000,1000,0,0,0x2033,6,0
-51,7,ERRMEM_ERRIACTDQ,Erriactdq,1,INT32,1,1,312,-1000,1000,0,0,0x2033,7,0
-51,8,ERRMEM_ERRNACT,Errnact,0,UINT16,1,1,195,0,1000,0,0,0x2033,8,0
-51,9,ERRMEM_ERRTCPU,Errtcpu,3,INT32,1,1,3312,-1000,5000,0,0,0x2033,9,0
-51,10,ERRMEM_ERRTLE,Errtle,0,UINT32,1,0,246,,,0,0,0x2033,10,0
-51,11,ERRMEM_ERRUZ,Erruz,0,UINT16,1,1,0,0,3,1,0,0x2033,11,1
+49,1,ERRADM_DELALL,Delall,0,UINT16,1,0,0,0,1,0,0,0x2031,1,0
+49,2,ERRADM_ERRCHANGE,Errchange,0,UINT16,0,0,0,,,0,0,0x2031,2,0
+49,3,ERRADM_ERRMEMRESET,Errmemreset,0,UINT16,1,0,0,0,0,0,0,0x2031,3,0
+49,4,ERRADM_MEMNUM,Memnum,0,UINT16,0,0,0,,,0,0,0x2031,4,0
+51,1,ERRMEM_ERRNUM,Errnum,0,UINT32,0,0,0,,,0,0,0x2033,1,0
+51,2,ERRMEM_ERRCLASS,Errclass,0,UINT16,0,0,0,,,0,0,0x2033,2,0
+51,3,ERRMEM_ERRQUAL,Errqual,0,UINT32,0,0,0,,,0,0,0x2033,3,0
+51,4,ERRMEM_ERRTIME,Errtime,0,UINT32,0,0,0,,,0,0,0x2033,4,0
+51,5,ERRMEM_ERRAMPCYC,Errampcyc,0,UINT32,0,0,0,,,0,0,0x2033,5,0
+51,6,ERRMEM_ERRAMPTIME,Erramptime,0,UINT32,0,0,0,,,0,0,0x2033,6,0
+51,7,ERRMEM_ERRIACTDQ,Erriactdq,2,INT32,0,0,0,,,0,0,0x2033,7,0
+51,8,ERRMEM_ERRNACT,Errnact,0,INT32,0,0,0,,,0,0,0x2033,8,0
+51,9,ERRMEM_ERRTCPU,Errtcpu,1,INT16,0,0,0,,,0,0,0x2033,9,0
+51,10,ERRMEM_ERRTLE,Errtle,1,INT16,0,0,0,,,0,0,0x2033,10,0
+51,11,ERRMEM_ERRUZ,Erruz,1,UINT16,0,0,0,,,0,0,0x2033,11,0
 6,1,DEVCFG_DEFINITION,Definition,0,UINT32,1,0,858,,,1,1,0x2006,1,0
-6,2,DEVCFG_MAINBOARD,Mainboard,0,UINT16,1,1,193,0,1000,0,0,0x2006,2,0
-6,3,DEVCFG_MOTNAME1,Motname1,0,UINT16,1,0,32772,,,0,0,0x2006,3,0
-6,4,DEVCFG_MOTNAME2,Motname2,2,INT32,1,1,100,-1000,1000,0,0,0x2006,4,0
-6,5,DEVCFG_MOTNAME3,Motname3,0,UINT32,1,0,4395,,,0,0,0x2006,5,0
-6,6,DEVCFG_MOTNAME4,Motname4,0,INT32,1,1,1506,0,30000,0,0,0x2006,6,0
-6,7,DEVCFG_MOTTYPE,Mottype,0,INT32,1,0,2327,,,0,1,0x2006,7,0
-6,8,DEVCFG_SENSTYPE,Senstype,0,INT32,1,0,3490,,,1,1,0x2006,8,0
+6,2,DEVCFG_MAINBOARD,Mainboard,0,UINT32,0,0,0,,,0,0,0x2006,2,0
+6,3,DEVCFG_MOTNAME1,Motname1,0,UINT32,0,0,0,,,0,0,0x2006,3,0
+6,4,DEVCFG_MOTNAME2,Motname2,0,UINT32,0,0,0,,,0,0,0x2006,4,0
+6,5,DEVCFG_MOTNAME3,Motname3,0,UINT32,0,0,0,,,0,0,0x2006,5,0
+6,6,DEVCFG_MOTNAME4,Motname4,0,UINT32,0,0,0,,,0,0,0x2006,6,0
+6,7,DEVCFG_MOTTYPE,Mottype,0,UINT32,0,0,0,,,0,0,0x2006,7,0
+6,8,DEVCFG_SENSTYPE,Senstype,0,UINT32,0,0,0,,,0,0,0x2006,8,0
 52,1,PWRR_A,A,1,INT16,1,1,1442,-1000,5000,0,0,0x2034,1,1
 52,2,PWRR_B,B,0,UINT32,1,0,3685,,,0,0,0x2034,2,0
 53,1,SMART_RESOLUTION,Resolution,0,UINT32,1,0,3031,,,1,1,0x2035,1,0
-54,1,MOTACS_SERIAL,Serial,3,INT32,1,1,422,-1000,1000,1,0,0x2036,1,0
-55,1,DIAG_CALOFFSET,Caloffset,3,INT16,1,1,-405,-1000,30000,0,1,0x2037,1,0
+54,1,MOTACS_SERIAL,Serial,0,UINT32,0,0,0,,,0,0,0x2036,1,0
+55,1,DIAG_CALOFFSET,Caloffset,0,UINT16,1,0,0,0,1,0,0,0x2037,1,0
 
 [ParameterText]
 1,1,Program number,,2
@@ -354,34 +354,34 @@
 48,21,Setnum,,1
 48,22,Startrequest,,"3,LOW,HIGH"
 48,23,Teachin,,1
-49,1,Delall,,0
-49,2,Errchange,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
-49,3,Errmemreset,,1
-49,4,Memnum,,1
-51,1,Errnum,,1
-51,2,Errclass,,1
-51,3,Errqual,,"3,Off,On,Auto,Test"
-51,4,Errtime,,"3,Off,On,Auto,Test"
-51,5,Errampcyc,,2
-51,6,Erramptime,,0
-51,7,Erriactdq,,0
-51,8,Errnact,,1
-51,9,Errtcpu,,0
-51,10,Errtle,,2
-51,11,Erruz,,"3,Off,On,Auto,Test"
+49,1,Delete error memory,,"3,Idle,Delete"
+49,2,Error memory changes,,1
+49,3,Error memory read restart,,1
+49,4,Error memory entries,,1
+51,1,Fault number,,2
+51,2,Fault class,,1
+51,3,Fault qualifier,,2
+51,4,Running time at the fault,s,1
+51,5,Power stage switch-on count,,1
+51,6,Time since power stage on,ms,1
+51,7,Motor current at the fault,A,0
+51,8,Speed at the fault,rpm,0
+51,9,Controller temperature at the fault,C,0
+51,10,Power stage temperature at the fault,C,0
+51,11,DC bus voltage at the fault,V,0
 6,1,Definition,,2
-6,2,Mainboard,,
-6,3,Motname1,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
-6,4,Motname2,,0
-6,5,Motname3,,2
-6,6,Motname4,,1
-6,7,Mottype,,1
-6,8,Senstype,,1
+6,2,Mainboard module,,2
+6,3,Motor name 1,,2
+6,4,Motor name 2,,2
+6,5,Motor name 3,,2
+6,6,Motor name 4,,2
+6,7,Motor configuration,,1
+6,8,Sensor type,,1
 52,1,A,,0
 52,2,B,,2
 53,1,Resolution,,1
-54,1,Serial,,0
-55,1,Caloffset,,0
+54,1,Motor serial number,,1
+55,1,Calibrate analog offsets,,"3,Idle,Calibrate"
 
 [Groups]
 1,1,Device,Identity

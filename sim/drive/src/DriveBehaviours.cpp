@@ -1,5 +1,9 @@
 #include "qoma/sim/DriveBehaviours.h"
 
+#include "qoma/sim/Nameplate.h"
+
+#include <memory>
+
 namespace qoma::sim {
 
 DriveBehaviourHandles addDriveBehaviours(DriveCore& drive)
@@ -10,6 +14,8 @@ DriveBehaviourHandles addDriveBehaviours(DriveCore& drive)
     // After the state machine: the motor takes the state it has just set.
     handles.operatingModes = std::make_shared<OperatingModes>();
     drive.addBehaviour(handles.operatingModes);
+    // The error memory comes with its options (ErrorMemoryOptions).
+    drive.addBehaviour(std::make_shared<Nameplate>());
     return handles;
 }
 

@@ -271,6 +271,10 @@ ObjectResult DriveCore::readLocked(std::uint16_t index, std::uint16_t subindex)
     const auto* entry = objects_.find(realIndex, realSub);
     if (!entry) return refuseLocked(diag::kIllegalAddress, diag::kObjectUnknown);
     for (const auto& behaviour : behaviours_) {
+        if (const auto refusal = behaviour->checkRead(objects_, realIndex, realSub))
+            return refuseLocked(refusal->exceptionCode, refusal->diagnostic);
+    }
+    for (const auto& behaviour : behaviours_) {
         if (const auto value = behaviour->read(objects_, realIndex, realSub)) return {*value, 0, 0, entry->size};
     }
     if (realIndex == ObjectUpload::kWordsIndex && realSub == ObjectUpload::kWordsSub)

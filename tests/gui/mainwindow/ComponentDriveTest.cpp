@@ -15,6 +15,9 @@
 #include "support/ModalWindowAnswer.h"
 
 #include "core/ValueConversions.h"
+#include "diagnostics/FehlerspeicherLogic.h"
+#include "program/DiagnosticsWindows.h"
+#include "qoma/sim/ErrorMemory.h"
 #include "qoma/sim/RtuFrontEnd.h"
 #include "qoma/sim/TcpFrontEnd.h"
 
@@ -174,6 +177,31 @@ TEST_F(ComponentDriveTest, ConnectionTestEndsALostLinkAndTheMenuConnectsAgain)
     form->entry(QStringLiteral("mnuDisconnect"))->trigger();
     EXPECT_EQ(drive.value(1, 10), 0u);
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+}
+
+TEST_F(ComponentDriveTest, TheDiagnosticMenuShowsAndClearsTheDrivesErrorMemory)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    drive.addBehaviour(std::make_shared<sim::ErrorMemory>(sim::ErrorMemory::sampleHistory(3)));
+    load();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    form->show();
+    ASSERT_TRUE(form->entry(QStringLiteral("mnuFktFehlerspeicher"))->isEnabled());
+    form->entry(QStringLiteral("mnuFktFehlerspeicher"))->trigger();
+    FehlerspeicherLogic& errorMemory = program.diagnostics().errorMemoryWindow();
+    EXPECT_TRUE(errorMemory.state().visible);
+    ASSERT_EQ(errorMemory.state().history.size(), 3);
+    EXPECT_EQ(errorMemory.state().history[2].position, QStringLiteral("last fault - 2"));
+    EXPECT_EQ(program.mainWindow()->ActiveForm(), QStringLiteral("frmFehlerspeicher"));
+    saveArtefact(*form, QStringLiteral("mainwindow-error-memory"));
+
+    form->entry(QStringLiteral("mnuFktFehlerspeicherLoeschen"))->trigger();
+    EXPECT_EQ(drive.value(sim::ErrorMemory::kAdminIndex, sim::ErrorMemory::kCountSub), 0u);
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    // A disconnect unloads the window; the next opening reads the drive whole.
+    form->entry(QStringLiteral("mnuDisconnect"))->trigger();
+    EXPECT_FALSE(errorMemory.state().loaded);
+    EXPECT_FALSE(form->entry(QStringLiteral("mnuFktFehlerspeicher"))->isEnabled());
 }
 
 // The same program over Modbus TCP, connected from the menu.

@@ -1,9 +1,14 @@
 // The program's object graph: every seam wired, the hooks still waiting for
 // their windows named, and a start that ends in the shown main window.
+#include "diagnostics/FehlerspeicherLogic.h"
+#include "diagnostics/frmDeviceInfo.h"
+#include "diagnostics/frmFehlerspeicher.h"
+#include "files/LoadSave.h"
 #include "mainwindow/MainWindowLogic.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmMain.h"
 #include "params/ParaListe.h"
+#include "program/DiagnosticsWindows.h"
 #include "program/Program.h"
 #include "params/parameter.h"
 #include "support/ModalWindowAnswer.h"
@@ -119,6 +124,52 @@ TEST(Program, TheFileMenuOpensAParameterFile)
     EXPECT_TRUE(test.state.gParameterListValid);
 }
 
+TEST(Program, AFilesErrorMemoryShowsOfflineAndTheDiagnosticMenuOpensItsWindows)
+{
+    TestSettings::clear();
+    TestState test;
+    const QString sample = installServoParameterFile(test);
+    ASSERT_FALSE(sample.isEmpty());
+    QFile file(sample);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    const QByteArray faults = "[FAULT_1]\r\n51,1,29953\r\n51,2,3\r\n51,4,43425\r\n51,3,26\r\n\r\n";
+    const QString withFaults = test.state.programFolder + QStringLiteral("/faults.qrx");
+    QFile out(withFaults);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray(bytes).replace("[Monitoring]", faults + "[Monitoring]"));
+    out.close();
+
+    Program program(testOptions(test));
+    ASSERT_EQ(program.start(withFaults), 0);
+    EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
+    FehlerspeicherLogic& errorMemory = program.diagnostics().errorMemoryWindow();
+    EXPECT_TRUE(errorMemory.state().visible);
+    ASSERT_NE(program.diagnostics().errorMemoryForm(), nullptr);
+    EXPECT_TRUE(program.diagnostics().errorMemoryForm()->isVisible());
+    ASSERT_EQ(errorMemory.state().history.size(), 1);
+    EXPECT_EQ(errorMemory.state().history[0].position, QStringLiteral("last fault"));
+    const auto& entries = program.mainWindow()->state().menus.entries;
+    EXPECT_TRUE(entries.value(QStringLiteral("mnuFktFehlerspeicher")));
+    EXPECT_FALSE(entries.value(QStringLiteral("mnuFktFehlerspeicherLoeschen")));
+    EXPECT_TRUE(entries.value(QStringLiteral("mnuFktDeviceInfo")));
+
+    // The device information window loads on its first opening, as a child of the main window.
+    program.mainForm()->findChild<QAction*>(QStringLiteral("mnuFktDeviceInfo"))->trigger();
+    frmDeviceInfo* info = program.diagnostics().deviceInfoForm();
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->isVisible());
+    EXPECT_EQ(program.mainWindow()->ActiveForm(), QStringLiteral("frmDeviceInfo"));
+    EXPECT_EQ(info->ProgNrLabel->text(), QStringLiteral("PR212.9"));
+    EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
+
+    // A file without an error memory leaves the entry off.
+    ASSERT_TRUE(program.loadSave().loadParameterFile(sample));
+    program.mainWindow()->aktualisiereMenu();
+    EXPECT_FALSE(program.mainWindow()->state().menus.entries.value(QStringLiteral("mnuFktFehlerspeicher")));
+}
+
 TEST(Program, TheHelpMenuReachesTheHelpSystem)
 {
     TestSettings::clear();
@@ -146,7 +197,6 @@ TEST(Program, MenuEntriesWaitingForTheirWindowsSaySo)
         "mnuParaSendAll",        "mnuParaReceiveAll",     "mnuParaEeprom",       "mnuWerkseintellungen",
         "mnuParaReset",          "mnuCtrlParaReset",      "mnuAufzeichnung",
         "mnuIO",                 "mnuCapture",          "mnuDataset",
-        "mnuFktDeviceInfo",      "mnuFktFehlerspeicher",  "mnuFktFehlerspeicherLoeschen",
         "mnuFktObjAccess",
     };
     EXPECT_EQ(main.entriesWithoutCommand(), waitingForTheirWindows);

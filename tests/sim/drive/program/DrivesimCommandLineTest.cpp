@@ -67,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"FlashEraseBeyondAMinute", {"--flash-erase-ms", "60001"}, {"--flash-erase-ms", "0 to 60000"}},
         Refused{"FlashExceptionOnTelegramZero", {"--flash-exception-on", "0"}, {"--flash-exception-on", "1 to"}},
         Refused{"DeviceNetMac64", {"--devicenet-mac", "64"}, {"--devicenet-mac", "0 to 63"}},
+        Refused{"FaultHistoryBeyondTheMemory", {"--fault-history", "21"}, {"--fault-history", "0 to 20", "21"}},
+        Refused{"WarningWordBeyond16Bits", {"--warning-word", "65536"}, {"--warning-word", "0 to 65535"}},
         Refused{"StartupMessagesInHex", {"--startup-messages", "0x3"}, {"--startup-messages", "0 to 4294967295", "0x3"}},
         Refused{"ValueMissing", {"--line-timing", "--address"}, {"--address needs a value"}},
         Refused{"UnknownOption", {"--frob", "1"}, {"unknown option '--frob'", "--help"}},
@@ -116,8 +118,9 @@ TEST(DrivesimCommandLine, StartLineSaysAddressBaudRateAndHowToStop)
     }
 }
 
-// Reads object 1.1 (the program number) from a Modbus TCP server on loopback.
-std::vector<std::uint8_t> readProgramNumber(const std::string& address, unsigned port)
+// Reads one object (index.subindex, two registers) from a Modbus TCP server
+// on loopback: the whole answer, or what came of it.
+std::vector<std::uint8_t> readObject(const std::string& address, unsigned port, std::uint8_t index, std::uint8_t subindex)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in where{};
@@ -125,7 +128,7 @@ std::vector<std::uint8_t> readProgramNumber(const std::string& address, unsigned
     where.sin_port = htons(static_cast<std::uint16_t>(port));
     ::inet_pton(AF_INET, address.c_str(), &where.sin_addr);
     std::vector<std::uint8_t> answer;
-    const std::uint8_t request[] = {0, 9, 0, 0, 0, 6, 1, 0x03, 0x01, 0x02, 0x00, 0x02};
+    const std::uint8_t request[] = {0, 9, 0, 0, 0, 6, 1, 0x03, index, static_cast<std::uint8_t>(2 * subindex), 0x00, 0x02};
     if (::connect(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) == 0 &&
         ::send(fd, request, sizeof request, MSG_NOSIGNAL) == sizeof request) {
         while (answer.size() < 13) {
@@ -139,6 +142,11 @@ std::vector<std::uint8_t> readProgramNumber(const std::string& address, unsigned
     }
     ::close(fd);
     return answer;
+}
+
+std::vector<std::uint8_t> readProgramNumber(const std::string& address, unsigned port)
+{
+    return readObject(address, port, 1, 1);
 }
 
 TEST(DrivesimCommandLine, EveryTcpAddressIsServedOnThePortGiven)
@@ -155,6 +163,28 @@ TEST(DrivesimCommandLine, EveryTcpAddressIsServedOnThePortGiven)
                   (std::vector<std::uint8_t>{0, 9, 0, 0, 0, 7, 1, 0x03, 4, 0, 0, 0x53, 0x01}))
             << address;
     }
+    EXPECT_EQ(program.finish(SIGTERM), 0);
+}
+
+// The error memory preloaded from the command line, with the current words.
+TEST(DrivesimCommandLine, ThePreloadedErrorMemoryAndWords)
+{
+    qoma::testing::TempFolder ports("qoma-drivesim-ports");
+    DrivesimProcess program({"--fault-history", "3", "--fault-word", "2147483649", "--warning-word", "8", "--tcp",
+                             "127.0.0.1", "--tcp-port", "0"},
+                            ports.path());
+    const auto line = program.lineStartingWith("Modbus TCP: 127.0.0.1:");
+    ASSERT_TRUE(line) << program.output() << program.errors();
+    const unsigned port = std::stoul(line->substr(line->rfind(':') + 1));
+    const std::vector<std::uint8_t> head = {0, 9, 0, 0, 0, 7, 1, 0x03, 4};
+    const auto withValue = [&head](std::vector<std::uint8_t> value) {
+        auto answer = head;
+        answer.insert(answer.end(), value.begin(), value.end());
+        return answer;
+    };
+    EXPECT_EQ(readObject("127.0.0.1", port, 49, 4), withValue({0, 0, 0, 3}));
+    EXPECT_EQ(readObject("127.0.0.1", port, 28, 3), withValue({0x80, 0, 0, 1}));
+    EXPECT_EQ(readObject("127.0.0.1", port, 28, 4), withValue({0, 0, 0, 8}));
     EXPECT_EQ(program.finish(SIGTERM), 0);
 }
 

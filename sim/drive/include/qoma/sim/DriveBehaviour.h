@@ -10,7 +10,7 @@ namespace qoma::sim {
 
 using DriveClock = std::chrono::steady_clock;
 
-// Why a behaviour refuses a write: the exception code and the diagnostic
+// Why a behaviour refuses a write (or a read): the exception code and the diagnostic
 // register's value (diag::k... in DriveCore.h).
 struct WriteRefusal {
     std::uint8_t exceptionCode = 0;
@@ -40,6 +40,16 @@ public:
     // that moves a cursor, a value computed on demand); nothing keeps the
     // stored one.
     virtual std::optional<std::uint32_t> read(ObjectDictionary& objects, std::uint16_t index, std::uint16_t subindex)
+    {
+        (void)objects;
+        (void)index;
+        (void)subindex;
+        return std::nullopt;
+    }
+    // Before a read is answered: a refusal (an object the drive hides until
+    // its access level is raised) answers with it instead of the value.
+    virtual std::optional<WriteRefusal> checkRead(const ObjectDictionary& objects, std::uint16_t index,
+                                                  std::uint16_t subindex)
     {
         (void)objects;
         (void)index;

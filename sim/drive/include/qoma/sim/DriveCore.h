@@ -38,6 +38,7 @@ constexpr std::uint8_t kIllegalValue = 3;
 constexpr std::uint16_t kObjectUnknown = 0x0021;
 constexpr std::uint16_t kObjectReadOnly = 0x0022;
 constexpr std::uint16_t kValueOutOfRange = 0x0023;
+constexpr std::uint16_t kAccessLevelTooLow = 0x0011;
 } // namespace diag
 
 struct ObjectResult {

@@ -1,0 +1,58 @@
+#pragma once
+// The error memory in a parameter file: one section "[FAULT_n]" per entry of
+// the list the window shows, each a line per value (index, subindex, value:
+// number, class, time, qualifier, then the recorded values) and an empty
+// line. Reading takes [FAULT_1], [FAULT_2], ... in order until a number is
+// missing, into a new list that replaces the file's list only when the
+// sections read whole; the values land in the parameter list as device and
+// user values, as the drive's reading would leave them.
+
+#include "diagnostics/ErrorMemoryList.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace qoma::gui {
+
+struct AppState;
+class Fehlerspeicher;
+class ParaListe;
+class parameter;
+
+class FaultSections {
+public:
+    FaultSections(AppState& state, ParaListe& list, Fehlerspeicher& memory);
+
+    // Appends the sections of shown's entries; nothing without a list.
+    void writeFehlerspeicherDaten(const ErrParaListe* shown, QStringList& lines);
+    // Reads the sections of a file's lines into gFileErrList; gFileErrLoaded
+    // tells whether the file held one.
+    void readFehlerspeicherDaten(const QStringList& lines);
+    // The file's list with the fault and warning words of the file's
+    // parameters; none when they are unknown or do not fit (shown).
+    std::shared_ptr<ErrParaListe> FehlerspeicherQrxLesen();
+
+    // The error memory of the last loaded file, and whether it held one.
+    std::shared_ptr<ErrParaListe> gFileErrList;
+    bool gFileErrLoaded = false;
+    void dropFileList();
+
+private:
+    struct ValueLine {
+        qint16 index = 0;
+        qint16 subindex = 0;
+        double value = 0;
+    };
+    bool readSection(const QStringList& lines, qsizetype& at, QList<ValueLine>& values, QString& why);
+    bool LeseParamQrxFehler(ErrParaListe& list, qint16 iErr, const QList<ValueLine>& values);
+    void LeseZusatzQrxParam(ErrParameter& entry, const ValueLine& line);
+    // The parameter at the line's address with the line's value as device and user value.
+    parameter* takeLine(const ValueLine& line);
+
+    AppState& state_;
+    ParaListe& list_;
+    Fehlerspeicher& memory_;
+};
+
+} // namespace qoma::gui

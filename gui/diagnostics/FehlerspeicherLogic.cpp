@@ -1,0 +1,258 @@
+#include "diagnostics/FehlerspeicherLogic.h"
+
+#include "core/AppState.h"
+#include "core/ErrorTexts.h"
+#include "core/Guarded.h"
+#include "core/services/PollTimer.h"
+#include "diagnostics/WindowPlace.h"
+#include "link/OwnLink.h"
+
+#include <QScopeGuard>
+
+namespace qoma::gui {
+
+namespace {
+
+const QString kForm = QStringLiteral("frmFehlerspeicher");
+const QString kLastFault = QStringLiteral("last fault");
+const QString kLastFaultMinus = QStringLiteral("last fault - ");
+constexpr int kFaultBits = 32;
+constexpr int kWarningBits = 16;
+
+// "00" for a fault bit, "01" for a warning bit, then the bit in two digits.
+QString signalCode(bool warning, int bit)
+{
+    return QString::fromLatin1(warning ? "01" : "00") + QStringLiteral("%1").arg(bit, 2, 10, QChar(u'0'));
+}
+
+} // namespace
+
+FehlerspeicherLogic::FehlerspeicherLogic(AppState& state, Fehlerspeicher& memory, FaultSections& sections,
+                                         PollTimer& timer)
+    : app_(state), memory_(memory), sections_(sections), timer_(timer)
+{
+    memory_.setDisplay(this);
+}
+
+FehlerspeicherLogic::~FehlerspeicherLogic()
+{
+    memory_.setDisplay(nullptr);
+}
+
+void FehlerspeicherLogic::changed()
+{
+    if (onChange) onChange();
+}
+
+bool FehlerspeicherLogic::connected() const
+{
+    return app_.gConnectionKind != connectionkind::kOffline;
+}
+
+void FehlerspeicherLogic::ensureLoaded()
+{
+    if (!state_.loaded) Form_Load();
+}
+
+void FehlerspeicherLogic::Form_Load()
+{
+    guarded(app_, kForm, QStringLiteral("Form_Load"), [&] {
+        const WindowPlace place = readWindowPlace(app_, kForm);
+        const bool visible = state_.visible;
+        state_ = State{};
+        state_.loaded = true;
+        state_.visible = visible;
+        state_.left = place.left;
+        state_.top = place.top;
+        flagFirstCounter_ = false;
+        timer_.setInterval(kRefreshMilliseconds);
+        timer_.start();
+        changed();
+        LesenStarten();
+    });
+}
+
+void FehlerspeicherLogic::Form_QueryUnload(double left, double top, bool minimised)
+{
+    guarded(app_, kForm, QStringLiteral("Form_QueryUnload"), [&] {
+        if (!minimised) saveWindowPlace(app_, kForm, {left, top});
+    });
+    timer_.stop();
+    state_.loaded = false;
+    state_.visible = false;
+    changed();
+    if (form.hide) form.hide();
+}
+
+void FehlerspeicherLogic::tmrFehlerSpeicher_Timer()
+{
+    if (state_.visible) LesenStarten();
+}
+
+void FehlerspeicherLogic::ClearButton_Click()
+{
+    const qint16 kind = app_.gConnectionKind;
+    if (kind == connectionkind::kOwnRs485 || kind == connectionkind::kModbus) memory_.FehlerspeicherLoeschen();
+}
+
+void FehlerspeicherLogic::mnuFktFehlerspeicherLoeschen_Click()
+{
+    memory_.FehlerspeicherLoeschen();
+}
+
+void FehlerspeicherLogic::mnuFktFehlerspeicher_Click()
+{
+    guarded(app_, QStringLiteral("frmMain"), QStringLiteral("mnuFktFehlerspeicher_Click"), [&] {
+        ensureLoaded();
+        state_.noSelAfterLoad = true;
+        state_.recordedVisible = false;
+        showWindow();
+        LesenStarten();
+    });
+}
+
+void FehlerspeicherLogic::showWindow()
+{
+    state_.visible = true;
+    changed();
+    if (form.show) form.show();
+}
+
+void FehlerspeicherLogic::LesenStarten()
+{
+    // One refresh at a time: a tick while the link waits for the drive finds one under way.
+    if (refreshing_) return;
+    refreshing_ = true;
+    const auto done = qScopeGuard([this] { refreshing_ = false; });
+    guarded(app_, kForm, QStringLiteral("LesenStarten"), [&] {
+        if (!connected()) return;
+        sections_.dropFileList();
+        std::shared_ptr<ErrParaListe> list = memory_.FehlerspeicherLesen();
+        if (!list) return;
+        shown_ = std::move(list);
+        state_.runningTime = shown_->ActBetriebstundenZaehler;
+        rebuildHistory();
+    });
+}
+
+void FehlerspeicherLogic::QrxFehlerspeicherAnzeigen()
+{
+    guarded(app_, kForm, QStringLiteral("QrxFehlerspeicherAnzeigen"), [&] {
+        if (connected()) return;
+        if (!sections_.gFileErrList) sections_.gFileErrList = std::make_shared<ErrParaListe>();
+        shown_ = sections_.gFileErrList;
+        rebuildHistory();
+    });
+}
+
+void FehlerspeicherLogic::rebuildHistory()
+{
+    const int kept = state_.selectedRow >= 1 && state_.selectedRow <= kKeptSelectionRows ? state_.selectedRow : 0;
+    // The entry read last is the most recent fault: it leads, the others follow newest first.
+    QList<HistoryRow> rows;
+    const qsizetype n = shown_->FehlerListe.size();
+    for (qsizetype i = n - 1; i >= 0; --i) {
+        ErrParameter& e = shown_->FehlerListe[i];
+        const qsizetype back = n - 1 - i;
+        e.errNumPos = back > 0 ? kLastFaultMinus + QString::number(back) : kLastFault;
+        rows.append({e.errNumPos, e.errText, e.errDeviceStatus});
+    }
+    if (rows.isEmpty()) rows.append(HistoryRow{});
+    state_.history = rows;
+    state_.selectedRow = kept >= 1 && kept <= n ? kept : 1;
+    changed();
+    if (!state_.noSelAfterLoad) flxHistory_Click(state_.selectedRow);
+    flxActFehlerAnzeigen(*shown_);
+}
+
+void FehlerspeicherLogic::flxHistory_Click(int row)
+{
+    guarded(app_, kForm, QStringLiteral("flxHistory_Click"), [&] {
+        if (row >= 1 && row <= state_.history.size()) state_.selectedRow = row;
+        state_.noSelAfterLoad = false;
+        state_.recordedVisible = true;
+        state_.recorded = {RecordedRow{}};
+        if (shown_) {
+            const QString picked = state_.history[state_.selectedRow - 1].position;
+            for (const ErrParameter& e : shown_->FehlerListe) {
+                if (e.errNumPos != picked || e.errParZusLst.isEmpty()) continue;
+                state_.recorded.clear();
+                for (const ErrParamZusatz& z : e.errParZusLst)
+                    state_.recorded.append({z.idFLT, z.fltName, z.fltValue, z.fltUnit});
+                break;
+            }
+        }
+        changed();
+    });
+}
+
+void FehlerspeicherLogic::flxActFehlerAnzeigen(const ErrParaListe& list)
+{
+    guarded(app_, kForm, QStringLiteral("flxActFehlerAnzeigen"), [&] {
+        QList<FaultRow> rows;
+        for (int bit = 0; bit < kFaultBits; ++bit)
+            if ((list.ActSingnalFehler >> bit) & 1u)
+                rows.append({QString::number(bit), Util::getSignalErrorText(app_, signalCode(false, bit)), kRed});
+        for (int bit = 0; bit < kWarningBits; ++bit)
+            if ((list.ActWarnSingnalFehler >> bit) & 1u)
+                rows.append({QString::number(bit), Util::getSignalErrorText(app_, signalCode(true, bit)), kYellow});
+        if (rows.isEmpty()) rows.append(FaultRow{});
+        state_.currentFaults = rows;
+        changed();
+    });
+}
+
+void FehlerspeicherLogic::showRunningTime(const QString& text)
+{
+    state_.runningTime = text;
+    changed();
+}
+
+bool FehlerspeicherLogic::bFlagFirstCounter()
+{
+    return flagFirstCounter_;
+}
+
+void FehlerspeicherLogic::setFlagFirstCounter(bool value)
+{
+    flagFirstCounter_ = value;
+}
+
+void FehlerspeicherLogic::FehlerspeicherLesen()
+{
+    // The save's refresh is the window's own: the file then keeps what the drive holds.
+    ensureLoaded();
+    LesenStarten();
+}
+
+void FehlerspeicherLogic::hideWindow()
+{
+    if (!state_.visible) return;
+    state_.visible = false;
+    changed();
+    if (form.hide) form.hide();
+}
+
+void FehlerspeicherLogic::writeFehlerspeicherDaten(QStringList& lines)
+{
+    sections_.writeFehlerspeicherDaten(shown_.get(), lines);
+}
+
+void FehlerspeicherLogic::readFehlerspeicherDaten(const QStringList& lines)
+{
+    sections_.readFehlerspeicherDaten(lines);
+}
+
+void FehlerspeicherLogic::showFaultsFromFile()
+{
+    if (connected()) return;
+    ensureLoaded();
+    showWindow();
+    if (const std::shared_ptr<ErrParaListe> list = sections_.FehlerspeicherQrxLesen()) {
+        flxActFehlerAnzeigen(*list);
+        flagFirstCounter_ = true;
+    }
+    QrxFehlerspeicherAnzeigen();
+}
+
+} // namespace qoma::gui

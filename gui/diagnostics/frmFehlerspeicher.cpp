@@ -1,0 +1,169 @@
+#include "diagnostics/frmFehlerspeicher.h"
+
+#include "core/AppState.h"
+#include "core/forms/LocalizeForm.h"
+#include "core/forms/Twips.h"
+#include "diagnostics/FormHelpers.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace qoma::gui {
+
+namespace {
+
+QLabel* label(QWidget* parent, int tag, bool bold, int left, int top, int width)
+{
+    auto* l = new QLabel(parent);
+    l->setProperty(kTagProperty, tag);
+    QFont font = l->font();
+    font.setUnderline(true);
+    font.setBold(bold);
+    l->setFont(font);
+    placeInTwips(*l, left, top, width, 255);
+    return l;
+}
+
+QTableWidget* grid(QWidget* parent, const char* name, int tag, int top, int height)
+{
+    auto* g = new QTableWidget(parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setProperty(kTagProperty, QString::number(tag));
+    g->verticalHeader()->hide();
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setWordWrap(false);
+    QFont font = g->font();
+    font.setPointSizeF(8.25);
+    g->setFont(font);
+    g->horizontalHeader()->setFont(font);
+    g->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
+    g->horizontalHeader()->setFixedHeight(QFontMetrics(font).height() + 6);
+    placeInTwips(*g, 120, top, 7695, height);
+    return g;
+}
+
+// A colour with red in the low byte.
+QColor colourOf(quint32 value)
+{
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
+}
+
+} // namespace
+
+frmFehlerspeicher::frmFehlerspeicher(const AppState& state, FehlerspeicherLogic& logic, QWidget* parent)
+    : QWidget(parent), logic_(logic)
+{
+    setObjectName(QStringLiteral("frmFehlerspeicher"));
+    setProperty(kTagProperty, 2063);
+    setFixedSize(twipsToPixels(kWidth), twipsToPixels(kHeight));
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setProperty(kTagProperty, 2188);
+    placeInTwips(*Frame1, 120, 120, 7935, 2415);
+    flxActFehler = grid(Frame1, "flxActFehler", 2195, 240, 2055);
+    flxActFehler->setSelectionMode(QAbstractItemView::NoSelection);
+
+    Frame2 = new QGroupBox(this);
+    Frame2->setProperty(kTagProperty, 2189);
+    placeInTwips(*Frame2, 120, 2640, 7935, 6615);
+    lblAktBtrbStd = label(Frame2, 2191, false, 120, 240, 1935);
+    txtAktBtrStdCounter = new QLabel(Frame2);
+    placeInTwips(*txtAktBtrStdCounter, 1920, 240, 1095, 255);
+    ClearButton = new QPushButton(Frame2);
+    ClearButton->setObjectName(QStringLiteral("ClearButton"));
+    ClearButton->setProperty(kTagProperty, QStringLiteral("2190"));
+    placeInTwips(*ClearButton, 4320, 240, 2175, 375);
+    lblFaultHistory = label(Frame2, 2192, true, 120, 600, 2535);
+    flxHistory = grid(Frame2, "flxHistory", 2196, 840, 3015);
+    lblZusatzInfo = label(Frame2, 2193, true, 120, 3960, 3375);
+    flxZusatzInfo = grid(Frame2, "flxZusatzInfo", 2197, 4200, 2295);
+    flxZusatzInfo->setSelectionMode(QAbstractItemView::NoSelection);
+
+    localizeForm(*this, state.strings);
+    for (QTableWidget* g : {flxActFehler, flxHistory, flxZusatzInfo}) fitColumnsToWidth(*g);
+
+    connect(ClearButton, &QPushButton::clicked, this, [this] { logic_.ClearButton_Click(); });
+    connect(flxHistory, &QTableWidget::cellClicked, this, [this](int row, int) { logic_.flxHistory_Click(row + 1); });
+    connect(flxHistory, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
+        if (!drawing_ && row >= 0 && row != previous) logic_.flxHistory_Click(row + 1);
+    });
+    logic_.form.show = [this] {
+        QWidget& f = frame();
+        f.showNormal();
+        f.raise();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(&f); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+        setFocus();
+    };
+    logic_.form.hide = [this] { frame().hide(); };
+    logic_.onChange = [this] { draw(); };
+    draw();
+}
+
+frmFehlerspeicher::~frmFehlerspeicher()
+{
+    logic_.form = {};
+    logic_.onChange = nullptr;
+}
+
+QWidget& frmFehlerspeicher::frame()
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    return sub ? static_cast<QWidget&>(*sub) : static_cast<QWidget&>(*this);
+}
+
+void frmFehlerspeicher::closeEvent(QCloseEvent* event)
+{
+    QWidget& f = frame();
+    const QPoint at = f.pos();
+    // The window stays; the logic unloads and hides it.
+    event->ignore();
+    logic_.Form_QueryUnload(pixelsToTwips(at.x()), pixelsToTwips(at.y()), f.isMinimized());
+}
+
+void frmFehlerspeicher::draw()
+{
+    drawing_ = true;
+    const FehlerspeicherLogic::State& s = logic_.state();
+    txtAktBtrStdCounter->setText(s.runningTime);
+
+    QList<QStringList> rows;
+    for (const auto& row : s.currentFaults) rows.append({row.number, row.text});
+    setGridRows(*flxActFehler, rows);
+    for (int r = 0; r < s.currentFaults.size(); ++r)
+        if (QTableWidgetItem* number = flxActFehler->item(r, 0))
+            number->setBackground(colourOf(s.currentFaults[r].colour));
+
+    rows.clear();
+    for (const auto& row : s.history) rows.append({row.position, row.text, row.status});
+    setGridRows(*flxHistory, rows);
+    flxHistory->setCurrentCell(s.selectedRow - 1, 0);
+    flxHistory->selectRow(s.selectedRow - 1);
+    // A hidden selection looks like the rows around it.
+    QPalette palette = flxHistory->palette();
+    const QPalette normal = QApplication::palette(flxHistory);
+    palette.setColor(QPalette::Highlight, s.noSelAfterLoad ? normal.color(QPalette::Base) : normal.color(QPalette::Highlight));
+    palette.setColor(QPalette::HighlightedText,
+                     s.noSelAfterLoad ? normal.color(QPalette::Text) : normal.color(QPalette::HighlightedText));
+    flxHistory->setPalette(palette);
+
+    rows.clear();
+    for (const auto& row : s.recorded) rows.append({row.code, row.description, row.value, row.unit});
+    setGridRows(*flxZusatzInfo, rows);
+    lblZusatzInfo->setVisible(s.recordedVisible);
+    flxZusatzInfo->setVisible(s.recordedVisible);
+
+    if (!s.visible && frame().isVisible()) frame().hide();
+    drawing_ = false;
+}
+
+} // namespace qoma::gui

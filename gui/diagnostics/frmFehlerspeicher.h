@@ -1,0 +1,53 @@
+#pragma once
+// The error memory window, the thin form of FehlerspeicherLogic: the current
+// faults, the fault history and the picked entry's recorded values in three
+// grids, the running time and the button that clears the history. A child
+// of the main window's MDI area; closing it hides it (the logic unloads).
+
+#include "diagnostics/FehlerspeicherLogic.h"
+
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace qoma::gui {
+
+struct AppState;
+
+class frmFehlerspeicher : public QWidget {
+    Q_OBJECT
+public:
+    // Design size in twips.
+    static constexpr int kWidth = 8175;
+    static constexpr int kHeight = 9630;
+
+    frmFehlerspeicher(const AppState& state, FehlerspeicherLogic& logic, QWidget* parent = nullptr);
+    ~frmFehlerspeicher() override;
+
+    QGroupBox* Frame1 = nullptr;
+    QTableWidget* flxActFehler = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QLabel* lblAktBtrbStd = nullptr;
+    QLabel* txtAktBtrStdCounter = nullptr;
+    QPushButton* ClearButton = nullptr;
+    QLabel* lblFaultHistory = nullptr;
+    QTableWidget* flxHistory = nullptr;
+    QLabel* lblZusatzInfo = nullptr;
+    QTableWidget* flxZusatzInfo = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void draw();
+    // The window itself or, inside the MDI area, its frame.
+    QWidget& frame();
+
+    FehlerspeicherLogic& logic_;
+    bool drawing_ = false;
+};
+
+} // namespace qoma::gui

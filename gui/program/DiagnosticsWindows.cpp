@@ -1,0 +1,112 @@
+#include "program/DiagnosticsWindows.h"
+
+#include "core/AppState.h"
+#include "core/DeviceConfigFiles.h"
+#include "core/QtPollTimer.h"
+#include "core/SettingsKeys.h"
+#include "diagnostics/DeviceInfoLogic.h"
+#include "diagnostics/FaultSections.h"
+#include "diagnostics/Fehlerspeicher.h"
+#include "diagnostics/FehlerspeicherLogic.h"
+#include "diagnostics/frmDeviceInfo.h"
+#include "diagnostics/frmFehlerspeicher.h"
+#include "core/forms/Twips.h"
+#include "mainwindow/MainWindowLogic.h"
+#include "mainwindow/MenuEntries.h"
+#include "mainwindow/frmMain.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSettings>
+
+namespace qoma::gui {
+
+namespace {
+
+// A fixed border without minimise or maximise buttons.
+constexpr Qt::WindowFlags kFixedChild =
+    Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+QMdiSubWindow* addChild(frmMain& main, QWidget* form, Qt::WindowFlags flags, double left, double top)
+{
+    QMdiSubWindow* child = main.mdiArea().addSubWindow(form, flags);
+    child->setWindowTitle(form->windowTitle());
+    child->move(twipsToPixels(static_cast<int>(left)), twipsToPixels(static_cast<int>(top)));
+    return child;
+}
+
+} // namespace
+
+DiagnosticsWindows::DiagnosticsWindows(AppState& state, ParaListe& list, ObjectAccessServices& access)
+    : state_(state), list_(list), access_(access)
+{
+    memory_ = std::make_unique<Fehlerspeicher>(state_, list_);
+    sections_ = std::make_unique<FaultSections>(state_, list_, *memory_);
+    timer_ = std::make_unique<QtPollTimer>(FehlerspeicherLogic::kRefreshMilliseconds);
+    logic_ = std::make_unique<FehlerspeicherLogic>(state_, *memory_, *sections_, *timer_);
+    timer_->setJob([this] { logic_->tmrFehlerSpeicher_Timer(); });
+}
+
+DiagnosticsWindows::~DiagnosticsWindows()
+{
+    timer_->stop();
+    logic_->form = {};
+    logic_->onChange = nullptr;
+}
+
+frmFehlerspeicher* DiagnosticsWindows::errorMemoryForm() const
+{
+    return errorMemoryForm_;
+}
+
+frmDeviceInfo* DiagnosticsWindows::deviceInfoForm() const
+{
+    return deviceInfoForm_;
+}
+
+ErrorMemoryServices& DiagnosticsWindows::errorMemory()
+{
+    return *logic_;
+}
+
+void DiagnosticsWindows::attach(MainWindowLogic& main, frmMain& form)
+{
+    mainForm_ = &form;
+    auto* errorMemoryForm = new frmFehlerspeicher(state_, *logic_);
+    errorMemoryForm_ = errorMemoryForm;
+    const FehlerspeicherLogic::State& s = logic_->state();
+    addChild(form, errorMemoryForm, kFixedChild, s.left, s.top)->hide();
+    // Loaded at the main window's load and hidden at once.
+    logic_->Form_Load();
+    if (QWidget* frame = errorMemoryForm->parentWidget())
+        frame->move(twipsToPixels(static_cast<int>(logic_->state().left)), twipsToPixels(static_cast<int>(logic_->state().top)));
+
+    main.setCommand(QLatin1String(menu::kFktFehlerspeicher), [this] { logic_->mnuFktFehlerspeicher_Click(); });
+    main.setCommand(QLatin1String(menu::kFktFehlerspeicherLoeschen), [this] { logic_->mnuFktFehlerspeicherLoeschen_Click(); });
+    main.setCommand(QLatin1String(menu::kFktDeviceInfo), [this] { mnuFktDeviceInfo_Click(); });
+    main.errorMemoryFromFile.held = [this] { return logic_->faultsFromFile(); };
+    main.errorMemoryFromFile.drop = [this] { logic_->dropFaultsFromFile(); };
+}
+
+void DiagnosticsWindows::mnuFktDeviceInfo_Click()
+{
+    if (!mainForm_) return;
+    if (!deviceInfoForm_) {
+        const QSettings settings(QString::fromLatin1(settings::kOrganisation), state_.gAppName);
+        auto logic = std::make_unique<DeviceInfoLogic>(state_, list_, access_, Util::accessLevelCode(settings));
+        DeviceInfoLogic& loading = *logic;
+        auto* form = new frmDeviceInfo(state_, std::move(logic));
+        deviceInfoForm_ = form;
+        // Its frame goes with it when closed.
+        QMdiSubWindow* child = addChild(*mainForm_, form, kFixedChild, 0, 0);
+        loading.Form_Load();
+        child->move(twipsToPixels(static_cast<int>(loading.state().left)),
+                    twipsToPixels(static_cast<int>(loading.state().top)));
+    }
+    QWidget* frame = deviceInfoForm_->parentWidget();
+    frame->showNormal();
+    mainForm_->mdiArea().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(frame));
+    deviceInfoForm_->setFocus();
+}
+
+} // namespace qoma::gui

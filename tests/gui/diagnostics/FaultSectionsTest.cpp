@@ -1,0 +1,185 @@
+// The error memory in parameter files, against the simulated drive: a save
+// while connected writes one "[FAULT_n]" section per entry, oldest first; a
+// load offline shows the file's history and current faults; sections are
+// read in order until a number is missing; a bad line takes nothing.
+#include "DiagnosticsFixture.h"
+#include "params/ParaListe.h"
+#include "params/parameter.h"
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+using Logic = FehlerspeicherLogic;
+
+class FaultSectionsTest : public DiagnosticsFixture {
+protected:
+    static QStringList fileLines(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+    }
+    // The lines of one section, without its head and empty line.
+    static QStringList section(const QStringList& lines, const QString& head)
+    {
+        QStringList body;
+        for (qsizetype i = lines.indexOf(head) + 1; i > 0 && i < lines.size() && !lines[i].isEmpty(); ++i)
+            body << lines[i];
+        return body;
+    }
+    // The servo's description file loaded offline, as a file load leaves it.
+    void offlineServo()
+    {
+        installSample(kServoDrive);
+        ASSERT_TRUE(list.ladeGdbDatei(databasePath(kServoDrive)));
+    }
+    void disconnect()
+    {
+        test.state.gConnectionKind = connectionkind::kOffline;
+        link.releaseComponent();
+    }
+};
+
+TEST_F(FaultSectionsTest, ASavedErrorMemoryComesBackOfflineFromTheFile)
+{
+    sim::FaultEntry first;
+    first.number = 0x7501;
+    first.faultClass = 3;
+    first.time = 43425;
+    first.qualifier = 0x1A;
+    first.recorded = {1, 2, 250, 1500, 385, 412, 3250};
+    auto history = sim::ErrorMemory::sampleHistory(2);
+    history.insert(history.begin(), first);
+    connectDrive(kServoDrive, history, 0x80000001u, 0x0008);
+    window.mnuFktFehlerspeicher_Click();
+    window.flxHistory_Click(3);
+    const Logic::State shown = window.state();
+
+    const QString path = filePath("faults.qrx");
+    ASSERT_TRUE(loadSave.saveParameterFile(path));
+    const QStringList lines = fileLines(path);
+    const QStringList oldest = section(lines, QStringLiteral("[FAULT_1]"));
+    ASSERT_EQ(oldest.size(), 11);
+    EXPECT_EQ(oldest.mid(0, 4), (QStringList{"51,1,29953", "51,2,3", "51,4,43425", "51,3,26"}));
+    EXPECT_EQ(oldest[6], QStringLiteral("51,11,3250"));
+    EXPECT_EQ(section(lines, QStringLiteral("[FAULT_2]")).size(), 11);
+    EXPECT_EQ(section(lines, QStringLiteral("[FAULT_3]")).size(), 11);
+    EXPECT_EQ(lines.indexOf(QStringLiteral("[FAULT_4]")), -1);
+    // Before the monitoring section.
+    EXPECT_LT(lines.indexOf(QStringLiteral("[FAULT_3]")), lines.indexOf(QStringLiteral("[Monitoring]")));
+
+    disconnect();
+    window.Form_QueryUnload(0, 0, true);
+    ASSERT_TRUE(loadSave.loadParameterFile(path));
+    EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
+    EXPECT_TRUE(window.state().visible);
+    EXPECT_TRUE(window.gFaultListFromFileLoaded());
+    EXPECT_EQ(window.state().history, shown.history);
+    EXPECT_EQ(window.state().currentFaults, shown.currentFaults);
+    // The file keeps no running time.
+    EXPECT_EQ(window.state().runningTime, Logic::kNotReadYet);
+    window.flxHistory_Click(3);
+    EXPECT_EQ(window.state().recorded, shown.recorded);
+    // The last section's values stay in the list, as the drive's reading leaves them.
+    EXPECT_EQ(list.getParameterByName(QStringLiteral("ERRMEM_ERRNUM"))->wertGeraet,
+              history.back().number);
+}
+
+TEST_F(FaultSectionsTest, ASaveReadsTheDriveFirstAndKeepsTheWindowHidden)
+{
+    connectDrive(kServoDrive, sim::ErrorMemory::sampleHistory(2));
+    const QString path = filePath("unopened.qrx");
+    ASSERT_TRUE(loadSave.saveParameterFile(path));
+    const QStringList lines = fileLines(path);
+    EXPECT_EQ(section(lines, QStringLiteral("[FAULT_2]")).size(), 11);
+    EXPECT_FALSE(window.state().visible);
+}
+
+TEST_F(FaultSectionsTest, ADescriptionWithoutAMainValueWritesNoSectionAndTheFileStillLoads)
+{
+    connectDrive(kServoDrive, sim::ErrorMemory::sampleHistory(2));
+    window.mnuFktFehlerspeicher_Click();
+    list.internNameListe.remove(QStringLiteral("ERRMEM_ERRTIME").toCaseFolded());
+    const QString path = filePath("without.qrx");
+    ASSERT_TRUE(loadSave.saveParameterFile(path));
+    const QStringList lines = fileLines(path);
+    EXPECT_EQ(lines.indexOf(QStringLiteral("[FAULT_1]")), -1);
+    disconnect();
+    EXPECT_TRUE(loadSave.loadParameterFile(path));
+    EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
+}
+
+TEST_F(FaultSectionsTest, SectionsAreTakenInOrderUntilANumberIsMissing)
+{
+    offlineServo();
+    const QStringList entry = {"51,1,29953", "51,2,3", "51,4,43425", "51,3,26", "51,5,7", ""};
+    const QStringList zero = {"51,1,0", "51,2,3", "51,4,43425", "51,3,26", ""};
+    const auto withHead = [](const char* head, const QStringList& body) { return QStringList{head} + body; };
+    struct Row {
+        const char* name;
+        QStringList lines;
+        qsizetype entries;
+        bool loaded;
+    };
+    const QList<Row> rows = {
+        {"three in order", withHead("[FAULT_1]", entry) + withHead("[FAULT_2]", entry) + withHead("[FAULT_3]", entry), 3, true},
+        {"a gap", withHead("[FAULT_1]", entry) + withHead("[FAULT_3]", entry), 1, true},
+        {"no first", withHead("[FAULT_2]", entry) + withHead("[FAULT_3]", entry), 0, false},
+        {"out of order", withHead("[FAULT_2]", entry) + withHead("[FAULT_1]", entry), 1, true},
+        {"ten is not one", withHead("[FAULT_10]", entry), 0, false},
+        {"a zero number", withHead("[FAULT_1]", zero) + withHead("[FAULT_2]", entry), 1, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        window.readFehlerspeicherDaten(r.lines);
+        EXPECT_EQ(window.gFaultListFromFileLoaded(), r.loaded);
+        window.QrxFehlerspeicherAnzeigen();
+        ASSERT_NE(window.gShownErrList(), nullptr);
+        EXPECT_EQ(window.gShownErrList()->FehlerListe.size(), r.entries);
+        EXPECT_TRUE(test.messages.shown.empty());
+    }
+    // Shown twice, the list keeps its positions.
+    window.readFehlerspeicherDaten(rows[0].lines);
+    window.QrxFehlerspeicherAnzeigen();
+    window.QrxFehlerspeicherAnzeigen();
+    ASSERT_EQ(window.state().history.size(), 3);
+    EXPECT_EQ(window.state().history[0].position, QStringLiteral("last fault"));
+    EXPECT_EQ(window.state().history[2].position, QStringLiteral("last fault - 2"));
+    EXPECT_EQ(window.gShownErrList()->FehlerListe[0].errQual, QStringLiteral("0000001A"));
+    EXPECT_EQ(window.gShownErrList()->FehlerListe[0].errDeviceStatus, QStringLiteral("      12:03:45-0000001A-3"));
+}
+
+TEST_F(FaultSectionsTest, SectionsOfADescriptionWithFewerRecordedValuesReadWhole)
+{
+    offlineServo();
+    // Ten value lines: six recorded values; the next section still counts.
+    const QStringList lines = {"[FAULT_1]", "51,1,29953", "51,2,3", "51,4,1", "51,3,2", "51,5,1", "51,6,2",
+                               "51,7,3",    "51,8,4",     "51,9,5", "51,10,6", "",      "[FAULT_2]", "51,1,12817",
+                               "51,2,1",    "51,4,5",     "51,3,0", ""};
+    window.readFehlerspeicherDaten(lines);
+    window.QrxFehlerspeicherAnzeigen();
+    EXPECT_TRUE(test.messages.shown.empty());
+    ASSERT_EQ(window.gShownErrList()->FehlerListe.size(), 2);
+    EXPECT_EQ(window.gShownErrList()->FehlerListe[0].errParZusLst.size(), 6);
+    EXPECT_EQ(window.gShownErrList()->FehlerListe[1].errParZusLst.size(), 0);
+}
+
+TEST_F(FaultSectionsTest, ABadLineTakesNothingOfTheSections)
+{
+    offlineServo();
+    parameter* number = list.getParameterByName(QStringLiteral("ERRMEM_ERRNUM"));
+    number->wertUser = number->wertGeraet = 5;
+    const QStringList lines = {"[FAULT_1]", "51,1,29953", "51,2,3", "51,4,1", "51,3,2", "", "[FAULT_2]",
+                               "51,1,12817", "40000,2,1", "51,4,5", "51,3,0", ""};
+    window.readFehlerspeicherDaten(lines);
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error in Fehlerspeicher readFehlerspeicherDaten")));
+    EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("line 9"))) << test.messages.shown[0].text.toStdString();
+    EXPECT_FALSE(window.gFaultListFromFileLoaded());
+    EXPECT_EQ(number->wertGeraet, 5);
+    EXPECT_EQ(number->wertUser, 5);
+}
+
+} // namespace
+} // namespace qoma::guitest
