@@ -4,6 +4,7 @@
 #include "Arguments.h"
 #include "AsciiAndBusFrontEnds.h"
 #include "FlashOptions.h"
+#include "ParameterMemoryOptions.h"
 #include "PortLink.h"
 #include "qoma/sim/DescriptionFile.h"
 #include "qoma/sim/DriveBehaviours.h"
@@ -55,6 +56,7 @@ void usage(std::FILE* to)
                  "                     to the object acknowledges the bits written\n");
     std::fputs(AsciiAndBusFrontEnds::usage(), to);
     std::fputs(FlashOptions::usage(), to);
+    std::fputs(ParameterMemoryOptions::usage(), to);
     std::fputs("  --version          print the version and end\n"
                "  --help             print this and end\n"
                "An option's value may also follow it after '=' (--address=5).\n",
@@ -67,6 +69,7 @@ struct Options {
     std::vector<std::string> tcpAddresses;
     std::optional<std::uint16_t> tcpPort;
     FlashOptions flash;
+    ParameterMemoryOptions memory;
     std::optional<std::string> description;
     std::optional<std::uint32_t> startupMessages;
     bool help = false;
@@ -108,7 +111,7 @@ Options parse(int argc, char** argv, AsciiAndBusFrontEnds& extra)
             options.startupMessages = arguments.number(0, 0xFFFFFFFFu);
         } else if (option == "--tcp-port") {
             options.tcpPort = static_cast<std::uint16_t>(arguments.number(0, 65535));
-        } else if (!options.flash.parse(arguments) && !extra.parse(arguments)) {
+        } else if (!options.flash.parse(arguments) && !options.memory.parse(arguments) && !extra.parse(arguments)) {
             throw ArgumentError("unknown option '" + option + "'");
         }
     }
@@ -133,6 +136,7 @@ int serve(const Options& options, AsciiAndBusFrontEnds& extra, const sigset_t& s
     if (options.description) described = loadDescription(drive, *options.description);
     addDriveBehaviours(drive);
     options.flash.apply(drive);
+    options.memory.apply(drive);
     if (options.startupMessages) drive.setStartupMessages(*options.startupMessages);
     RtuFrontEnd rtu(drive, options.rtu);
     std::vector<std::unique_ptr<TcpFrontEnd>> tcp;

@@ -43,9 +43,7 @@ TEST(Program, LeavesNoHookUnsetButThoseWaitingForTheirWindows)
     TestState test;
     Program program(testOptions(test));
     // Each entry leaves this list when its window lands and the program wires it.
-    const QStringList waitingForTheirWindows = {
-        QStringLiteral("parameterWindow"),    // the parameter window
-    };
+    const QStringList waitingForTheirWindows = {};
     EXPECT_EQ(program.unsetHooks(), waitingForTheirWindows);
     EXPECT_EQ(test.state.gParaListe, &program.parameters());
     EXPECT_EQ(program.parameters().context().access, &program.link());
@@ -142,9 +140,7 @@ TEST(Program, MenuEntriesWaitingForTheirWindowsSaySo)
     // available yet.
     const QStringList waitingForTheirWindows = {
         "mnuEditCut",            "mnuEditCopy",         "mnuEditPaste",
-        "mnuConnectionOptions",  "mnuParaFenster",        "mnuParaSendGruppe",   "mnuParaReceiveGruppe",
-        "mnuParaSendAll",        "mnuParaReceiveAll",     "mnuParaEeprom",       "mnuWerkseintellungen",
-        "mnuParaReset",          "mnuCtrlParaReset",      "mnuFktBetriebsarten", "mnuAufzeichnung",
+        "mnuConnectionOptions",  "mnuFktBetriebsarten", "mnuAufzeichnung",
         "mnuIO",                 "mnuEncoderPositionSet", "mnuCapture",          "mnuDataset",
         "mnuFktDeviceInfo",      "mnuFktFehlerspeicher",  "mnuFktFehlerspeicherLoeschen",
         "mnuFktObjAccess",
