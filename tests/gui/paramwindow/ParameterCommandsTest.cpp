@@ -171,7 +171,7 @@ TEST_F(ParameterCommandsTest, UnknownNameWritesNothingAndSaysWhich)
     EXPECT_FALSE(logic.ParaControlReset());
     // Only the current following's own send reaches the drive.
     for (const auto& r : drive.accessLog())
-        EXPECT_FALSE(r.kind == sim::AccessKind::Write && r.index == 60) << r.index << "." << r.subindex;
+        EXPECT_FALSE(r.kind == sim::AccessKind::Write && r.index != 29) << r.index << "." << r.subindex;
     ASSERT_EQ(test.messages.shown.size(), 4u);
     EXPECT_EQ(test.messages.shown[1].text, QStringLiteral("Unknown parameter PARAM_STORE"));
     EXPECT_EQ(test.messages.shown[2].text, QStringLiteral("Unknown parameter PARAM_PARUSERRESET"));

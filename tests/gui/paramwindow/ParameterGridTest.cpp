@@ -32,6 +32,12 @@ TEST_F(ParameterGrid, EachGroupFillsTheGridWithItsParametersToShowAndNothingElse
         ++walked;
     }
     EXPECT_EQ(walked, logic.tree().count() - 1);
+
+    // A list emptied (another drive's file failed to load): no row stays.
+    list.replaceWith(std::move(*list.makeEmptySibling()));
+    logic.aktualisiereAlles();
+    EXPECT_EQ(logic.model().rowCount(), 0);
+    EXPECT_EQ(logic.tree().count(), 2);
 }
 
 TEST_F(ParameterGrid, AddressHeadFollowsTheProtocolOncePerConnection)

@@ -6,6 +6,9 @@
 #include "params/ParaListe.h"
 #include "program/Program.h"
 #include "params/parameter.h"
+#include "paramwindow/ParameterWindowLogic.h"
+#include "paramwindow/frmParameter.h"
+#include <QMdiSubWindow>
 #include "support/ModalWindowAnswer.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/TestSettings.h"
@@ -94,6 +97,18 @@ TEST(Program, AParameterFileNamedOnTheCommandLineOpensAtStart)
     const parameter* start = program.parameters().getParameterByName(QStringLiteral("DATSET_START"));
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(start->wertGeraet, 1474);
+    // The file opens in the parameter window, maximised, its groups in the tree.
+    ASSERT_NE(program.parameterForm(), nullptr);
+    EXPECT_TRUE(program.parameterForm()->subWindow()->isVisible());
+    EXPECT_TRUE(program.parameterForm()->subWindow()->isMaximized());
+    EXPECT_GT(program.parameterWindow().tree().count(), 2);
+    EXPECT_GT(program.parameterWindow().model().rowCount(), 0);
+    // Closed, the Parameter menu brings it back in its normal placement.
+    program.parameterForm()->subWindow()->close();
+    EXPECT_FALSE(program.parameterForm()->subWindow()->isVisible());
+    program.mainForm()->findChild<QAction*>(QStringLiteral("mnuParaFenster"))->trigger();
+    EXPECT_TRUE(program.parameterForm()->subWindow()->isVisible());
+    EXPECT_FALSE(program.parameterForm()->subWindow()->isMaximized());
 }
 
 TEST(Program, TheFileMenuOpensAParameterFile)
