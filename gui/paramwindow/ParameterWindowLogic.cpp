@@ -235,42 +235,46 @@ EepromSave ParameterWindowLogic::paraSaveEeprom()
     return commands_.paraSaveEeprom();
 }
 
-void ParameterWindowLogic::sendButton_Click()
+void ParameterWindowLogic::withHourglass(const std::function<void()>& work)
 {
     if (commands_.hourglass) commands_.hourglass(true);
-    if (iSelectedNode == ParameterTree::kAllNode)
-        paraSendAll();
-    else
-        paraSend();
-    if (commands_.bNotAllParamInEprom) state_.eepromWarning = true;
+    work();
     if (commands_.hourglass) commands_.hourglass(false);
     changed();
+}
+
+void ParameterWindowLogic::sendButton_Click()
+{
+    withHourglass([this] {
+        if (iSelectedNode == ParameterTree::kAllNode)
+            paraSendAll();
+        else
+            paraSend();
+        if (commands_.bNotAllParamInEprom) state_.eepromWarning = true;
+    });
 }
 
 void ParameterWindowLogic::receiveButton_Click()
 {
-    if (commands_.hourglass) commands_.hourglass(true);
-    if (iSelectedNode == ParameterTree::kAllNode)
-        paraReceiveAll();
-    else
-        paraReceive();
-    if (commands_.hourglass) commands_.hourglass(false);
+    withHourglass([this] {
+        if (iSelectedNode == ParameterTree::kAllNode)
+            paraReceiveAll();
+        else
+            paraReceive();
+    });
 }
 
 void ParameterWindowLogic::sendAllButton_Click()
 {
-    if (commands_.hourglass) commands_.hourglass(true);
-    paraSendAll();
-    if (commands_.bNotAllParamInEprom) state_.eepromWarning = true;
-    if (commands_.hourglass) commands_.hourglass(false);
-    changed();
+    withHourglass([this] {
+        paraSendAll();
+        if (commands_.bNotAllParamInEprom) state_.eepromWarning = true;
+    });
 }
 
 void ParameterWindowLogic::receiveAllButton_Click()
 {
-    if (commands_.hourglass) commands_.hourglass(true);
-    paraReceiveAll();
-    if (commands_.hourglass) commands_.hourglass(false);
+    withHourglass([this] { paraReceiveAll(); });
 }
 
 void ParameterWindowLogic::eepromSaveButton_Click()

@@ -115,6 +115,8 @@ private:
     void restorePlace();
     void savePlace(const WindowPlace& current);
     void closeEditors();
+    // The long commands of the buttons run under the hourglass.
+    void withHourglass(const std::function<void()>& work);
     QString selectedTag() const;
 
     AppState& app_;
