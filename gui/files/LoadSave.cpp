@@ -282,8 +282,10 @@ bool LoadSave::loadParameterFile(const QString& path)
             access_.readObject(connectobj::kIdentityIndex, connectobj::kProgramVersion, QString());
         state_.gParameterListValid = true;
     }
-    if (ParameterWindowServices* window = seams_.parameterWindow ? seams_.parameterWindow() : nullptr)
+    if (ParameterWindowServices* window = seams_.parameterWindow ? seams_.parameterWindow() : nullptr) {
+        window->Show(true);
         window->aktualisiereAlles();
+    }
     if (state_.gMainForm) state_.gMainForm->setTheIfxPathname(path);
     if (seams_.errorMemory && seams_.errorMemory->gFaultListFromFileLoaded()) seams_.errorMemory->showFaultsFromFile();
     return true;

@@ -112,7 +112,10 @@ bool ConnectSteps::readDeviceParameters()
         for (const auto& group : *groups) group->entferneNichtUnterstuetzteParameter();
     list_.entferneLeereGruppen();
 
-    if (parameterWindow) parameterWindow->aktualisiereAlles();
+    if (parameterWindow) {
+        parameterWindow->aktualisiereAlles();
+        parameterWindow->Show(false);
+    }
     if (state_.gMainForm) state_.gMainForm->setTheIfxPathname(QString());
     return true;
 }

@@ -32,6 +32,10 @@
 #include "program/DiagnosticsWindows.h"
 #include "params/GdbReader.h"
 #include "params/ParaListe.h"
+#include "paramwindow/ParameterMenuCommands.h"
+#include "paramwindow/ParameterWindowLogic.h"
+#include "paramwindow/frmParameter.h"
+#include "mainwindow/MenuEntries.h"
 
 #include <QSettings>
 
@@ -71,10 +75,19 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
         return form.runModal();
     };
     connectCommand_ = std::make_unique<ConnectCommand>(state_, *link_, *steps_);
+    parameterWindow_ = std::make_unique<ParameterWindowLogic>(state_, *parameters_, *link_);
+    steps_->parameterWindow = parameterWindow_.get();
+    parameterWindow_->connectedDeviceName = [this] {
+        // The product code the connected device reports.
+        return state_.gUseComponent ? identify(nullptr, link_->gFieldbusDevice.get()).productCode : QString();
+    };
+    parameterWindow_->enableActive = [this] { return state_.gMainForm && state_.gMainForm->EnableActive(); };
+    parameterMenu_ = std::make_unique<ParameterMenuCommands>(state_, *parameterWindow_);
 
     helpViewer_ = makeHelpViewer(nullptr);
     helpSystem_ = std::make_unique<HelpSystem>(state_, *helpViewer_);
     steps_->initDeviceHelp = [this](quint32 program) { helpSystem_->initDeviceHelp(program); };
+    parameterWindow_->showParameterHelp = [this](const QString& name) { helpSystem_->showParameterHelp(name); };
     confirmWindow_ = std::make_unique<ConfirmWindow>(state_, [this]() -> QWidget* { return mainForm_.get(); });
     steps_->showStartupMessage = [this](int bit) {
         StartUpMsgLogic logic(state_, helpViewer_.get());
@@ -135,6 +148,7 @@ Program::~Program()
     link_->releaseComponent();
     operationPanel_.reset();
     mainForm_.reset();
+    parameterForm_ = nullptr;
     mainWindow_.reset();
     state_.gParaListe = nullptr;
     if (state_.messages == ownMessages_.get()) state_.messages = nullptr;
@@ -180,6 +194,7 @@ MainWindowLogic& Program::loadMainWindow()
         };
     }
     diagnostics_->attach(*mainWindow_, *mainForm_);
+    wireParameterWindow();
     // Stored before the load: an automatic connect runs inside it.
     state_.gMainForm = mainWindow_.get();
     mainWindow_->MDIForm_Load();
@@ -197,6 +212,27 @@ void Program::mnuFktBetriebsarten_Click()
         Util::showMessage(state_, mainWindow_->nodeGuardWarning(), state_.str(2111), kYesCancel) != answer::kYes)
         return;
     operationPanel_->showPanel();
+}
+
+void Program::wireParameterWindow()
+{
+    parameterForm_ = new frmParameter(state_, *parameterWindow_, &mainForm_->mdiArea());
+    ParameterWindowLogic& window = *parameterWindow_;
+    ParameterMenuCommands& menu = *parameterMenu_;
+    menu.disconnect = [this] { mainWindow_->mnuDisconnect_Click(); };
+    menu.hourglass = window.commands().hourglass;
+    const auto set = [this](const char* entry, std::function<void()> command) {
+        mainWindow_->setCommand(QLatin1String(entry), std::move(command));
+    };
+    set(menu::kParaFenster, [&menu] { menu.mnuParaFenster_Click(); });
+    set(menu::kParaSendGruppe, [&window] { window.paraSend(); });
+    set(menu::kParaReceiveGruppe, [&window] { window.paraReceive(); });
+    set(menu::kParaSendAll, [&window] { window.paraSendAll(); });
+    set(menu::kParaReceiveAll, [&window] { window.paraReceiveAll(); });
+    set(menu::kParaEeprom, [&window] { window.paraSaveEeprom(); });
+    set(menu::kWerkseinstellungen, [&menu] { menu.mnuWerkseintellungen_Click(); });
+    set(menu::kParaReset, [&menu] { menu.mnuParaReset_Click(); });
+    set(menu::kCtrlParaReset, [&menu] { menu.mnuCtrlParaReset_Click(); });
 }
 
 DatabaseValidator Program::loadableDescriptionFile()

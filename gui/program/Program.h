@@ -38,6 +38,9 @@ class MainWindowLogic;
 class MessageService;
 class ParaListe;
 class frmMain;
+class frmParameter;
+class ParameterMenuCommands;
+class ParameterWindowLogic;
 class QtMessageService;
 
 class Program {
@@ -82,6 +85,9 @@ public:
     // None until the main window is loaded.
     MainWindowLogic* mainWindow() { return mainWindow_.get(); }
     frmMain* mainForm() { return mainForm_.get(); }
+    // The parameter window's logic, and its form once the main window is loaded.
+    ParameterWindowLogic& parameterWindow() { return *parameterWindow_; }
+    frmParameter* parameterForm() { return parameterForm_; }
     const StartupHooks& hooks() const { return hooks_; }
     // The safety confirmation before exclusive command access.
     SafetyConfirmation& safetyConfirmation();
@@ -103,6 +109,8 @@ public:
 
 private:
     DatabaseValidator loadableDescriptionFile();
+    // The parameter window's form in the main window and the Parameter menu's commands.
+    void wireParameterWindow();
 
     AppState ownState_;
     AppState& state_;
@@ -125,8 +133,12 @@ private:
     std::unique_ptr<ScriptFile> scriptFile_;
     std::unique_ptr<ParameterFileCommands> parameterFileCommands_;
     std::unique_ptr<OperationPanelWindow> operationPanel_;
+    std::unique_ptr<ParameterWindowLogic> parameterWindow_;
+    std::unique_ptr<ParameterMenuCommands> parameterMenu_;
     std::unique_ptr<MainWindowLogic> mainWindow_;
     std::unique_ptr<frmMain> mainForm_;
+    // Owned by the main window's MDI area.
+    frmParameter* parameterForm_ = nullptr;
     StartupHooks hooks_;
 };
 

@@ -19,6 +19,9 @@ public:
     // The factory-settings command: writes 1 to PARAM_DEFAULTS, pauses, and
     // hides the window.
     virtual void WerkseintellungenZuruck() = 0;
+    // Shows the window: maximised after a parameter file load, in its normal
+    // placement after a connect.
+    virtual void Show(bool maximised) { (void)maximised; }
 };
 
 } // namespace qoma::gui

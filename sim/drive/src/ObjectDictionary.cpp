@@ -19,4 +19,10 @@ const ObjectEntry* ObjectDictionary::find(std::uint16_t index, std::uint16_t sub
     return it == objects_.end() ? nullptr : &it->second;
 }
 
+void ObjectDictionary::forEach(
+    const std::function<void(std::uint16_t index, std::uint16_t subindex, ObjectEntry& entry)>& fn)
+{
+    for (auto& [key, entry] : objects_) fn(key.first, key.second, entry);
+}
+
 } // namespace qoma::sim

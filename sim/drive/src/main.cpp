@@ -5,6 +5,7 @@
 #include "AsciiAndBusFrontEnds.h"
 #include "ErrorMemoryOptions.h"
 #include "FlashOptions.h"
+#include "ParameterMemoryOptions.h"
 #include "PortLink.h"
 #include "qoma/sim/DescriptionFile.h"
 #include "qoma/sim/DriveBehaviours.h"
@@ -57,6 +58,7 @@ void usage(std::FILE* to)
     std::fputs(AsciiAndBusFrontEnds::usage(), to);
     std::fputs(FlashOptions::usage(), to);
     std::fputs(ErrorMemoryOptions::usage(), to);
+    std::fputs(ParameterMemoryOptions::usage(), to);
     std::fputs("  --version          print the version and end\n"
                "  --help             print this and end\n"
                "An option's value may also follow it after '=' (--address=5).\n",
@@ -70,6 +72,7 @@ struct Options {
     std::optional<std::uint16_t> tcpPort;
     FlashOptions flash;
     ErrorMemoryOptions errorMemory;
+    ParameterMemoryOptions memory;
     std::optional<std::string> description;
     std::optional<std::uint32_t> startupMessages;
     bool help = false;
@@ -112,7 +115,7 @@ Options parse(int argc, char** argv, AsciiAndBusFrontEnds& extra)
         } else if (option == "--tcp-port") {
             options.tcpPort = static_cast<std::uint16_t>(arguments.number(0, 65535));
         } else if (!options.flash.parse(arguments) && !options.errorMemory.parse(arguments) &&
-                   !extra.parse(arguments)) {
+                   !options.memory.parse(arguments) && !extra.parse(arguments)) {
             throw ArgumentError("unknown option '" + option + "'");
         }
     }
@@ -138,6 +141,7 @@ int serve(const Options& options, AsciiAndBusFrontEnds& extra, const sigset_t& s
     addDriveBehaviours(drive);
     options.errorMemory.apply(drive);
     options.flash.apply(drive);
+    options.memory.apply(drive);
     if (options.startupMessages) drive.setStartupMessages(*options.startupMessages);
     RtuFrontEnd rtu(drive, options.rtu);
     std::vector<std::unique_ptr<TcpFrontEnd>> tcp;

@@ -11,6 +11,9 @@
 #include "program/DiagnosticsWindows.h"
 #include "program/Program.h"
 #include "params/parameter.h"
+#include "paramwindow/ParameterWindowLogic.h"
+#include "paramwindow/frmParameter.h"
+#include <QMdiSubWindow>
 #include "support/ModalWindowAnswer.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/TestSettings.h"
@@ -48,9 +51,7 @@ TEST(Program, LeavesNoHookUnsetButThoseWaitingForTheirWindows)
     TestState test;
     Program program(testOptions(test));
     // Each entry leaves this list when its window lands and the program wires it.
-    const QStringList waitingForTheirWindows = {
-        QStringLiteral("parameterWindow"),    // the parameter window
-    };
+    const QStringList waitingForTheirWindows = {};
     EXPECT_EQ(program.unsetHooks(), waitingForTheirWindows);
     EXPECT_EQ(test.state.gParaListe, &program.parameters());
     EXPECT_EQ(program.parameters().context().access, &program.link());
@@ -101,6 +102,18 @@ TEST(Program, AParameterFileNamedOnTheCommandLineOpensAtStart)
     const parameter* start = program.parameters().getParameterByName(QStringLiteral("DATSET_START"));
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(start->wertGeraet, 1474);
+    // The file opens in the parameter window, maximised, its groups in the tree.
+    ASSERT_NE(program.parameterForm(), nullptr);
+    EXPECT_TRUE(program.parameterForm()->subWindow()->isVisible());
+    EXPECT_TRUE(program.parameterForm()->subWindow()->isMaximized());
+    EXPECT_GT(program.parameterWindow().tree().count(), 2);
+    EXPECT_GT(program.parameterWindow().model().rowCount(), 0);
+    // Closed, the Parameter menu brings it back in its normal placement.
+    program.parameterForm()->subWindow()->close();
+    EXPECT_FALSE(program.parameterForm()->subWindow()->isVisible());
+    program.mainForm()->findChild<QAction*>(QStringLiteral("mnuParaFenster"))->trigger();
+    EXPECT_TRUE(program.parameterForm()->subWindow()->isVisible());
+    EXPECT_FALSE(program.parameterForm()->subWindow()->isMaximized());
 }
 
 TEST(Program, TheFileMenuOpensAParameterFile)
@@ -193,9 +206,7 @@ TEST(Program, MenuEntriesWaitingForTheirWindowsSaySo)
     // available yet.
     const QStringList waitingForTheirWindows = {
         "mnuEditCut",            "mnuEditCopy",         "mnuEditPaste",
-        "mnuConnectionOptions",  "mnuParaFenster",        "mnuParaSendGruppe",   "mnuParaReceiveGruppe",
-        "mnuParaSendAll",        "mnuParaReceiveAll",     "mnuParaEeprom",       "mnuWerkseintellungen",
-        "mnuParaReset",          "mnuCtrlParaReset",      "mnuAufzeichnung",
+        "mnuConnectionOptions",  "mnuAufzeichnung",
         "mnuIO",                 "mnuCapture",          "mnuDataset",
         "mnuFktObjAccess",
     };

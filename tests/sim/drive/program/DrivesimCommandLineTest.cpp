@@ -66,6 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"AsciiComBeyondTheRange", {"--ascii-com", "256"}, {"--ascii-com", "1 to 255"}},
         Refused{"FlashEraseBeyondAMinute", {"--flash-erase-ms", "60001"}, {"--flash-erase-ms", "0 to 60000"}},
         Refused{"FlashExceptionOnTelegramZero", {"--flash-exception-on", "0"}, {"--flash-exception-on", "1 to"}},
+        Refused{"EepromSaveBeyondTenMinutes", {"--eeprom-save-ms", "600001"}, {"--eeprom-save-ms", "0 to 600000"}},
+        Refused{"RefuseWriteWithoutSubindex", {"--refuse-write", "38"}, {"--refuse-write", "INDEX.SUBINDEX", "'38'"}},
+        Refused{"RefuseWriteBeyond16Bits", {"--refuse-write", "70000.1"}, {"--refuse-write", "'70000.1'"}},
         Refused{"DeviceNetMac64", {"--devicenet-mac", "64"}, {"--devicenet-mac", "0 to 63"}},
         Refused{"FaultHistoryBeyondTheMemory", {"--fault-history", "21"}, {"--fault-history", "0 to 20", "21"}},
         Refused{"WarningWordBeyond16Bits", {"--warning-word", "65536"}, {"--warning-word", "0 to 65535"}},
@@ -86,7 +89,7 @@ TEST(DrivesimCommandLine, HelpGoesToStandardOutput)
         DrivesimProcess program({help}, ports.path());
         EXPECT_EQ(program.finish(), 0) << help;
         EXPECT_EQ(program.output().rfind("usage: qoma-drivesim", 0), 0u) << help;
-        for (const char* option : {"--tcp-port", "--com", "--can-bitrate", "--flash-erase-polls", "--help"})
+        for (const char* option : {"--tcp-port", "--com", "--can-bitrate", "--flash-erase-polls", "--eeprom-save-ms", "--refuse-write", "--help"})
             EXPECT_NE(program.output().find(option), std::string::npos) << option;
         EXPECT_EQ(program.errors(), "") << help;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -25,6 +26,8 @@ public:
     ObjectEntry* find(std::uint16_t index, std::uint16_t subindex);
     const ObjectEntry* find(std::uint16_t index, std::uint16_t subindex) const;
     std::size_t size() const { return objects_.size(); }
+    // Every object in address order.
+    void forEach(const std::function<void(std::uint16_t index, std::uint16_t subindex, ObjectEntry& entry)>& fn);
 
 private:
     std::map<std::pair<std::uint16_t, std::uint16_t>, ObjectEntry> objects_;

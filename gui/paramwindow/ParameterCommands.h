@@ -1,0 +1,72 @@
+#pragma once
+// The parameter window's commands that move values between the parameter
+// list and the drive (a group or all groups, sent or loaded) and those that
+// act on the drive's parameter memory: the EEPROM save, polled until the
+// drive reports it done or a time limit passes; factory settings; the user
+// parameter reset; the controller parameter calculation. A drive parameter
+// is reached by its name; a name the list does not know writes nothing.
+
+#include "core/Wait.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace qoma::gui {
+
+struct AppState;
+class ObjectAccessServices;
+class ParaListe;
+class paraGruppe;
+class parameter;
+
+namespace drivememory {
+inline constexpr char16_t kStore[] = u"PARAM_STORE";
+inline constexpr char16_t kDefaults[] = u"PARAM_DEFAULTS";
+inline constexpr char16_t kUserReset[] = u"PARAM_PARUSERRESET";
+inline constexpr char16_t kControllerReset[] = u"PARAM_CTRLRES";
+inline constexpr char16_t kCurrentFollowing[] = u"CTRL1_CURRFOL";
+} // namespace drivememory
+
+enum class EepromSave { Declined, Saved, TimedOut, ReadFailed, Refused };
+
+class ParameterCommands {
+public:
+    // The longest an EEPROM save may take before it is reported as not done,
+    // and the pause between the polls of its end.
+    static constexpr qint32 kEepromLimitMilliseconds = 30000;
+    static constexpr qint32 kEepromPollMilliseconds = 20;
+
+    ParameterCommands(AppState& state, ParaListe& list, ObjectAccessServices& access);
+
+    void paraSend(paraGruppe& group);
+    void paraReceive(paraGruppe& group);
+    void paraSendAll();
+    void paraReceiveAll();
+    // Asks first; the flag of unsaved parameters clears only when the drive
+    // confirmed the save.
+    EepromSave paraSaveEeprom();
+    // Each true when its write reached the drive.
+    bool WerkseintellungenZuruck();
+    bool ParaReset();
+    bool ParaControlReset();
+
+    // Parameters were sent and not yet saved in the EEPROM.
+    bool bNotAllParamInEprom = false;
+    // The hourglass on (true) and off around the long commands.
+    std::function<void(bool)> hourglass;
+    qint32 eepromLimitMilliseconds = kEepromLimitMilliseconds;
+    Util::MillisecondClock clock = Util::steadyClock();
+
+private:
+    // Writes 1 to the named parameter; a name the list does not know is
+    // reported and writes nothing.
+    bool writeOne(QStringView name, qint16* index = nullptr, qint16* subindex = nullptr);
+    void busy(bool on);
+
+    AppState& state_;
+    ParaListe& list_;
+    ObjectAccessServices& access_;
+};
+
+} // namespace qoma::gui

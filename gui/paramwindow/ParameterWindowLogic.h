@@ -1,0 +1,130 @@
+#pragma once
+// The parameter window's logic (frmParameter without its widgets): its load,
+// placement and close, the group tree, the grid's group (a table model of
+// the selected group's parameters), the address column's label by protocol,
+// the transfer buttons and the drive memory commands, the warning lines, and
+// what the in-place editors tell after a commit. Its form draws the state
+// and forwards each event here in one line.
+
+#include "core/services/ParameterWindowServices.h"
+#include "paramwindow/ParameterCommands.h"
+#include "paramwindow/ParameterTree.h"
+#include "params/ParameterTableModel.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace qoma::gui {
+
+struct AppState;
+class ObjectAccessServices;
+class ParaListe;
+class paraGruppe;
+
+// A window's place in twips.
+struct WindowPlace {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    bool operator==(const WindowPlace&) const = default;
+};
+
+class ParameterWindowLogic : public ParameterWindowServices {
+public:
+    static constexpr WindowPlace kDefaultPlace{0, 0, 10000, 6500};
+
+    struct State {
+        bool loaded = false;
+        bool visible = false;
+        bool maximised = true;
+        WindowPlace place = kDefaultPlace;
+        bool buttonsEnabled = false;
+        bool noConfigurationWarning = false;
+        bool eepromWarning = false;
+        // The address column's head.
+        QString addressHeader;
+        // Told each time the editors must close without committing.
+        int editorsClosed = 0;
+    };
+
+    ParameterWindowLogic(AppState& state, ParaListe& list, ObjectAccessServices& access);
+    ~ParameterWindowLogic() override;
+
+    // The window's events.
+    void Form_Load();
+    // True when the close is cancelled (the user's own close hides it).
+    bool Form_QueryUnload(bool byUser, const WindowPlace& current, bool minimised);
+    void tvwGruppen_NodeClick(int index);
+    void sendButton_Click();
+    void receiveButton_Click();
+    void sendAllButton_Click();
+    void receiveAllButton_Click();
+    void eepromSaveButton_Click();
+    // F1 on a grid row: the help on its parameter.
+    void flexGrid_KeyDown_F1(int row);
+    // An in-place editor committed into row: the tree's changed marks follow.
+    void valueCommitted(int row);
+
+    // Shown by the commands that open it: normal with the focus, or maximised.
+    void showNormal();
+    void showMaximised();
+    void hide();
+    // The power-stage switch's warning line.
+    void setNoConfigurationWarning(bool shown);
+
+    // Public procedures of the window.
+    void aktualisiereAlles() override;
+    void anlegenTreeView() override;
+    void WerkseintellungenZuruck() override;
+    void Show(bool maximised) override { maximised ? showMaximised() : showNormal(); }
+    void aktualisiereAktuelleGruppe();
+    void SetHeaderConnection();
+    void paraSend();
+    void paraReceive();
+    void paraSendAll();
+    void paraReceiveAll();
+    EepromSave paraSaveEeprom();
+    bool ParaReset() { return commands_.ParaReset(); }
+    bool ParaControlReset() { return commands_.ParaControlReset(); }
+
+    const State& state() const { return state_; }
+    ParameterTree& tree() { return tree_; }
+    const ParameterTree& tree() const { return tree_; }
+    ParameterTableModel& model() { return model_; }
+    ParameterCommands& commands() { return commands_; }
+    // The tree's highlighted node and the group the grid shows.
+    int iSelectedNode = 0;
+    std::shared_ptr<paraGruppe> aktuelleGruppe;
+    bool bFirstConnect = false;
+
+    // The device's product code while connected (the tree's root).
+    std::function<QString()> connectedDeviceName;
+    // The help on a parameter by its short name.
+    std::function<void(const QString&)> showParameterHelp;
+    // Whether the power stage is on through the main window.
+    std::function<bool()> enableActive;
+    // Told after each change of the state.
+    std::function<void()> onChange;
+
+private:
+    void changed();
+    bool connected() const;
+    void restorePlace();
+    void savePlace(const WindowPlace& current);
+    void closeEditors();
+    // The long commands of the buttons run under the hourglass.
+    void withHourglass(const std::function<void()>& work);
+    QString selectedTag() const;
+
+    AppState& app_;
+    ParaListe& list_;
+    ParameterTree tree_;
+    ParameterTableModel model_;
+    ParameterCommands commands_;
+    State state_;
+};
+
+} // namespace qoma::gui

@@ -1,0 +1,175 @@
+#include "paramwindow/ValueEditorDelegate.h"
+
+#include "paramwindow/GridColours.h"
+#include "paramwindow/ParameterWindowLogic.h"
+#include "paramwindow/ValueEditors.h"
+#include "params/parameter.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace qoma::gui {
+
+namespace {
+
+constexpr char kChosenProperty[] = "chosen";
+// The check list's height per bit, in pixels.
+constexpr int kBitRowPixels = 19;
+
+void paintEditor(QWidget& editor)
+{
+    QPalette palette = editor.palette();
+    const QColor cyan = QColor::fromRgb(static_cast<QRgb>(0xFF000000u | colour::kEditorCyan));
+    palette.setColor(QPalette::Base, cyan);
+    palette.setColor(QPalette::Button, cyan);
+    palette.setColor(QPalette::Text, Qt::black);
+    editor.setPalette(palette);
+    editor.setAutoFillBackground(true);
+}
+
+} // namespace
+
+BitListEditor::BitListEditor(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("BitListEditor"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    head_ = new BitListHead(this);
+    head_->setObjectName(QStringLiteral("ComboBitListe"));
+    list_ = new QListWidget(this);
+    list_->setObjectName(QStringLiteral("ListBitListe"));
+    list_->hide();
+    layout->addWidget(head_);
+    layout->addWidget(list_);
+    paintEditor(*head_);
+    paintEditor(*list_);
+    setFocusProxy(head_);
+    connect(head_, &BitListHead::toggled, this, [this] { setListShown(!listShown()); });
+    connect(list_, &QListWidget::itemChanged, this, [this] { updateHead(); });
+}
+
+bool BitListEditor::listShown() const
+{
+    return !list_->isHidden();
+}
+
+void BitListEditor::setListShown(bool shown)
+{
+    list_->setVisible(shown);
+    if (shown) list_->setFocus();
+    emit resized();
+}
+
+void BitListEditor::updateHead()
+{
+    QStringList ticked;
+    for (int i = 0; i < list_->count(); ++i)
+        if (list_->item(i)->checkState() == Qt::Checked) ticked << list_->item(i)->text();
+    head_->clear();
+    head_->addItem(ticked.isEmpty() ? emptyText : ticked.join(u','));
+}
+
+ValueEditorDelegate::ValueEditorDelegate(ParameterWindowLogic& logic, QObject* parent)
+    : QStyledItemDelegate(parent), logic_(logic)
+{
+}
+
+QWidget* ValueEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                           const QModelIndex& index) const
+{
+    (void)option;
+    const parameter* p = logic_.model().parameterAt(index.row());
+    if (!p) return nullptr;
+    switch (editorKindFor(*p)) {
+        case EditorKind::ValueList: {
+            auto* combo = new QComboBox(parent);
+            combo->setObjectName(QStringLiteral("paramEditCombo"));
+            combo->setEditable(true);
+            combo->addItems(valueListItems(*p));
+            paintEditor(*combo);
+            current_ = combo;
+            // A choice commits and closes; typing alone commits nothing.
+            connect(combo, &QComboBox::activated, this, [this, combo] {
+                combo->setProperty(kChosenProperty, true);
+                emit const_cast<ValueEditorDelegate*>(this)->commitData(combo);
+                emit const_cast<ValueEditorDelegate*>(this)->closeEditor(combo);
+            });
+            return combo;
+        }
+        case EditorKind::BitList: {
+            auto* bits = new BitListEditor(parent);
+            bits->emptyText = p->darstCollDisplay.value(0);
+            connect(bits, &BitListEditor::resized, this, [bits] {
+                const int listHeight = bits->listShown() ? kBitRowPixels * bits->list()->count() + 4 : 0;
+                bits->resize(bits->width(), bits->head()->sizeHint().height() + listHeight);
+                bits->raise();
+            });
+            current_ = bits;
+            return bits;
+        }
+        case EditorKind::Text:
+            break;
+    }
+    auto* text = new QLineEdit(parent);
+    text->setObjectName(QStringLiteral("txt_Data"));
+    text->setFrame(false);
+    paintEditor(*text);
+    current_ = text;
+    return text;
+}
+
+void ValueEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const QString cell = index.data(Qt::DisplayRole).toString();
+    if (auto* bits = qobject_cast<BitListEditor*>(editor)) {
+        const parameter* p = logic_.model().parameterAt(index.row());
+        if (!p) return;
+        bits->list()->clear();
+        for (const BitListItem& item : bitListItems(*p)) {
+            auto* row = new QListWidgetItem(item.text, bits->list());
+            row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            row->setCheckState(item.ticked ? Qt::Checked : Qt::Unchecked);
+        }
+        bits->updateHead();
+    } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        combo->setEditText(cell);
+    } else if (auto* text = qobject_cast<QLineEdit*>(editor)) {
+        text->setText(cell);
+    }
+}
+
+void ValueEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    QString text;
+    if (auto* bits = qobject_cast<BitListEditor*>(editor)) {
+        bits->updateHead();
+        text = bits->head()->currentText();
+    } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        if (!combo->property(kChosenProperty).toBool()) return;
+        text = combo->currentText();
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        text = line->text();
+    } else {
+        return;
+    }
+    model->setData(index, text, Qt::EditRole);
+    emit committed(index.row());
+}
+
+void ValueEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                               const QModelIndex& index) const
+{
+    (void)index;
+    // The cell's place and width, so a column resized or scrolled is followed.
+    QRect place = option.rect;
+    if (auto* bits = qobject_cast<BitListEditor*>(editor)) {
+        const int listHeight = bits->listShown() ? kBitRowPixels * bits->list()->count() + 4 : 0;
+        place.setHeight(qMax(place.height(), bits->head()->sizeHint().height()) + listHeight);
+        bits->raise();
+    }
+    editor->setGeometry(place);
+}
+
+} // namespace qoma::gui

@@ -1,0 +1,315 @@
+#include "paramwindow/frmParameter.h"
+
+#include "core/AppState.h"
+#include "core/forms/LocalizeForm.h"
+#include "core/forms/Twips.h"
+#include "paramwindow/ParameterGridModel.h"
+#include "paramwindow/ValueEditorDelegate.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace qoma::gui {
+
+namespace {
+
+constexpr int kCaption = 2014;
+constexpr int kGridHead = 2021;
+constexpr int kGridToolTip = 3394;
+// Design places in twips.
+constexpr int kTreeTop = 1080;
+constexpr int kTreeWidth = 4050;
+constexpr int kGridLeft = 4080;
+constexpr int kMarginPixels = 10;
+// Widths of the value, unit and range columns; the others fit their padded heads.
+constexpr int kValueWidth = 2200;
+constexpr int kUnitWidth = 700;
+constexpr int kRangeWidth = 1380;
+
+QToolButton* pictureButton(QWidget* parent, const char* name, int x, int tip, QStyle::StandardPixmap pixmap)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(twipsToPixels(x), twipsToPixels(120), twipsToPixels(548), twipsToPixels(553));
+    button->setIcon(parent->style()->standardIcon(pixmap));
+    button->setIconSize(QSize(24, 24));
+    button->setToolTip(QString::number(tip));
+    button->setEnabled(false);
+    return button;
+}
+
+QLabel* warningPicture(QWidget* parent, const char* name, int y)
+{
+    auto* picture = new QLabel(parent);
+    picture->setObjectName(QLatin1String(name));
+    picture->setGeometry(twipsToPixels(4320), twipsToPixels(y), twipsToPixels(240), twipsToPixels(240));
+    picture->setPixmap(parent->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    return picture;
+}
+
+QLabel* warningLine(QWidget* parent, const char* name, int y, int width, int tag)
+{
+    auto* line = new QLabel(parent);
+    line->setObjectName(QLatin1String(name));
+    line->setGeometry(twipsToPixels(4680), twipsToPixels(y), twipsToPixels(width), twipsToPixels(255));
+    line->setProperty(kTagProperty, QString::number(tag));
+    return line;
+}
+
+void separator(QWidget* parent, int x)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(twipsToPixels(x), twipsToPixels(120), 2, twipsToPixels(600));
+}
+
+} // namespace
+
+frmParameter::frmParameter(AppState& state, ParameterWindowLogic& logic, QMdiArea* area)
+    : state_(state), logic_(logic)
+{
+    setObjectName(QStringLiteral("frmParameter"));
+    setProperty(kTagProperty, QString::number(kCaption));
+    resize(twipsToPixels(11880), twipsToPixels(4920));
+
+    sendButton_ = pictureButton(this, "sendButton", 120, 2016, QStyle::SP_ArrowUp);
+    receiveButton_ = pictureButton(this, "receiveButton", 720, 2017, QStyle::SP_ArrowDown);
+    sendAllButton_ = pictureButton(this, "sendAllButton", 1680, 2113, QStyle::SP_FileDialogToParent);
+    receiveAllButton_ = pictureButton(this, "receiveAllButton", 2280, 2114, QStyle::SP_FileDialogContentsView);
+    eepromSaveButton_ = pictureButton(this, "eepromSaveButton", 3240, 2018, QStyle::SP_DialogSaveButton);
+    separator(this, 1440);
+    separator(this, 3000);
+    separator(this, 4080);
+    picWarn_ = warningPicture(this, "picWarn", 480);
+    lblNoConfigurationParam_ = warningLine(this, "lblNoConfigurationParam", 480, 5295, 2261);
+    picWarnEprom_ = warningPicture(this, "PicWarnEprom", 780);
+    lblNotAllParamInEprom_ = warningLine(this, "lblNotAllParamInEprom", 780, 5895, 2375);
+
+    tvwGruppen_ = new QTreeWidget(this);
+    tvwGruppen_->setObjectName(QStringLiteral("tvwGruppen"));
+    tvwGruppen_->setHeaderHidden(true);
+    tvwGruppen_->setGeometry(0, twipsToPixels(kTreeTop), twipsToPixels(kTreeWidth), twipsToPixels(3495));
+
+    flexGrid_ = new ParameterGridView(this);
+    flexGrid_->setObjectName(QStringLiteral("flexGrid"));
+    flexGrid_->setGeometry(twipsToPixels(kGridLeft), twipsToPixels(kTreeTop), twipsToPixels(7770),
+                           twipsToPixels(3495));
+    gridModel_ = new ParameterGridModel(logic_, this);
+    flexGrid_->setModel(gridModel_);
+    delegate_ = new ValueEditorDelegate(logic_, this);
+    flexGrid_->setItemDelegateForColumn(ParameterTableModel::kValue, delegate_);
+    flexGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    flexGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    flexGrid_->verticalHeader()->hide();
+    flexGrid_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    flexGrid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    flexGrid_->setWordWrap(false);
+    flexGrid_->setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(128,128,128); }"));
+    flexGrid_->setToolTip(state_.str(kGridToolTip));
+    flexGrid_->installEventFilter(this);
+
+    localizeForm(*this, state_.strings);
+    // Columns 0, 3 and 5 fit their padded heads; 1, 2 and 4 have fixed widths.
+    const QStringList heads = state_.str(kGridHead).split(u'|');
+    for (int column = 0; column < heads.size() && column < ParameterTableModel::kColumnCount; ++column)
+        flexGrid_->setColumnWidth(column, fontMetrics().horizontalAdvance(heads[column].mid(1)) + 8);
+    flexGrid_->setColumnWidth(ParameterTableModel::kValue, twipsToPixels(kValueWidth));
+    flexGrid_->setColumnWidth(ParameterTableModel::kUnit, twipsToPixels(kUnitWidth));
+    flexGrid_->setColumnWidth(ParameterTableModel::kRange, twipsToPixels(kRangeWidth));
+
+    connect(sendButton_, &QToolButton::clicked, this, [this] { transfer(&ParameterWindowLogic::sendButton_Click); });
+    connect(receiveButton_, &QToolButton::clicked, this,
+            [this] { transfer(&ParameterWindowLogic::receiveButton_Click); });
+    connect(sendAllButton_, &QToolButton::clicked, this,
+            [this] { transfer(&ParameterWindowLogic::sendAllButton_Click); });
+    connect(receiveAllButton_, &QToolButton::clicked, this,
+            [this] { transfer(&ParameterWindowLogic::receiveAllButton_Click); });
+    connect(eepromSaveButton_, &QToolButton::clicked, this, [this] { logic_.eepromSaveButton_Click(); });
+    connect(tvwGruppen_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        logic_.tvwGruppen_NodeClick(item->data(0, Qt::UserRole).toInt());
+    });
+    connect(flexGrid_, &QTableView::clicked, this, [this](const QModelIndex& index) { flexGrid_Click(index); });
+    connect(flexGrid_, &QTableView::activated, this, [this](const QModelIndex& index) { flexGrid_Click(index); });
+    connect(flexGrid_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { flexGrid_ColResize(); });
+    connect(delegate_, &ValueEditorDelegate::committed, this, [this](int row) { logic_.valueCommitted(row); });
+
+    logic_.commands().hourglass = [](bool on) {
+        if (on)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    };
+    logic_.onChange = [this] { render(); };
+
+    if (area) {
+        subWindow_ = area->addSubWindow(this);
+        subWindow_->setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        subWindow_->hide();
+    }
+    render();
+}
+
+frmParameter::~frmParameter()
+{
+    logic_.onChange = nullptr;
+    logic_.commands().hourglass = nullptr;
+}
+
+QIcon frmParameter::nodeIcon(int picture) const
+{
+    if (picture == picture::kDevice) return style()->standardIcon(QStyle::SP_ComputerIcon);
+    const bool open = picture == picture::kOpen || picture == picture::kOpenChanged;
+    QPixmap folder =
+        style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon).pixmap(16, 16);
+    if (picture > picture::kOpen) {
+        // The changed mark: a red dot in the corner.
+        QPainter painter(&folder);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::red);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRectF(9, 9, 7, 7));
+    }
+    return QIcon(folder);
+}
+
+void frmParameter::renderTree()
+{
+    const ParameterTree& tree = logic_.tree();
+    bool sameShape = shownNodes_.size() == tree.nodes().size();
+    for (qsizetype i = 0; sameShape && i < shownNodes_.size(); ++i) {
+        const TreeNode& a = shownNodes_[i];
+        const TreeNode& b = tree.nodes()[i];
+        sameShape = a.key == b.key && a.text == b.text && a.tag == b.tag && a.parent == b.parent;
+    }
+    if (!sameShape) {
+        tvwGruppen_->clear();
+        QList<QTreeWidgetItem*> items;
+        for (int i = 1; i <= tree.count(); ++i) {
+            const TreeNode& node = tree.node(i);
+            auto* item = node.parent ? new QTreeWidgetItem(items[node.parent - 1]) : new QTreeWidgetItem(tvwGruppen_);
+            item->setText(0, node.text);
+            item->setData(0, Qt::UserRole, i);
+            QFont font = item->font(0);
+            font.setBold(node.bold);
+            item->setFont(0, font);
+            items.append(item);
+        }
+        for (int i = 1; i <= tree.count(); ++i) items[i - 1]->setExpanded(tree.node(i).expanded);
+    }
+    QTreeWidgetItemIterator it(tvwGruppen_);
+    for (; *it; ++it) {
+        const int index = (*it)->data(0, Qt::UserRole).toInt();
+        if (!tree.exists(index)) continue;
+        (*it)->setIcon(0, nodeIcon(tree.node(index).picture));
+        if (index == logic_.iSelectedNode && tvwGruppen_->currentItem() != *it) tvwGruppen_->setCurrentItem(*it);
+    }
+    shownNodes_ = tree.nodes();
+}
+
+void frmParameter::render()
+{
+    if (rendering_) return;
+    rendering_ = true;
+    const auto& s = logic_.state();
+    if (editorsClosed_ != s.editorsClosed) {
+        editorsClosed_ = s.editorsClosed;
+        closeEditorsUncommitted();
+    }
+    for (QToolButton* button : {sendButton_, receiveButton_, sendAllButton_, receiveAllButton_, eepromSaveButton_})
+        button->setEnabled(s.buttonsEnabled);
+    picWarn_->setVisible(s.noConfigurationWarning);
+    lblNoConfigurationParam_->setVisible(s.noConfigurationWarning);
+    picWarnEprom_->setVisible(s.eepromWarning);
+    lblNotAllParamInEprom_->setVisible(s.eepromWarning);
+    renderTree();
+    flexGrid_->horizontalHeader()->viewport()->update();
+    if (subWindow_) {
+        if (s.visible && (!subWindow_->isVisible() || subWindow_->isMaximized() != s.maximised)) {
+            if (s.maximised) {
+                subWindow_->showMaximized();
+            } else {
+                subWindow_->showNormal();
+                subWindow_->setGeometry(twipsToPixels(int(s.place.left)), twipsToPixels(int(s.place.top)),
+                                        twipsToPixels(int(s.place.width)), twipsToPixels(int(s.place.height)));
+            }
+            subWindow_->setFocus();
+        } else if (!s.visible && subWindow_->isVisible()) {
+            subWindow_->hide();
+        }
+    }
+    rendering_ = false;
+}
+
+void frmParameter::closeEditorsUncommitted()
+{
+    // Ended without a commit: the rows it was opened on are about to go.
+    if (QWidget* editor = delegate_->currentEditor())
+        emit delegate_->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void frmParameter::flexGrid_Click(const QModelIndex& index)
+{
+    if (!index.isValid()) return;
+    if (index.column() == ParameterTableModel::kValue && (gridModel_->flags(index) & Qt::ItemIsEditable))
+        flexGrid_->edit(index);
+}
+
+void frmParameter::flexGrid_ColResize()
+{
+    flexGrid_->followEditors();
+}
+
+void frmParameter::transfer(void (ParameterWindowLogic::*command)())
+{
+    const int row = flexGrid_->currentIndex().row();
+    (logic_.*command)();
+    // The row before the command is current again, in the name column.
+    flexGrid_->setCurrentIndex(gridModel_->index(qMax(row, 0), 0));
+}
+
+void frmParameter::closeEvent(QCloseEvent* event)
+{
+    const QWidget* placed = subWindow_ ? static_cast<QWidget*>(subWindow_) : this;
+    const WindowPlace current{double(pixelsToTwips(placed->x())), double(pixelsToTwips(placed->y())),
+                              double(pixelsToTwips(placed->width())), double(pixelsToTwips(placed->height()))};
+    if (logic_.Form_QueryUnload(true, current, placed->isMinimized()))
+        event->ignore();
+    else
+        event->accept();
+}
+
+void frmParameter::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The grid fills the window less a margin; the tree takes the grid's height.
+    const int gridWidth = qMax(0, width() - flexGrid_->x() - kMarginPixels);
+    const int gridHeight = qMax(0, height() - flexGrid_->y() - kMarginPixels);
+    flexGrid_->resize(gridWidth, gridHeight);
+    tvwGruppen_->resize(tvwGruppen_->width(), gridHeight);
+}
+
+bool frmParameter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == flexGrid_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1) {
+            logic_.flexGrid_KeyDown_F1(flexGrid_->currentIndex().row());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace qoma::gui

@@ -1,0 +1,85 @@
+#pragma once
+// The parameter window's form: the five transfer buttons with their warning
+// lines, the group tree (tvwGruppen) and the grid (flexGrid, a table view of
+// the logic's group model) with the in-place editors, drawn from
+// ParameterWindowLogic's state; each event goes to the logic in one line.
+// It lives in the main window's MDI area; the user's close hides it.
+
+#include "paramwindow/ParameterWindowLogic.h"
+
+#include <QTableView>
+#include <QWidget>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace qoma::gui {
+
+struct AppState;
+class ParameterGridModel;
+class ValueEditorDelegate;
+
+// The grid: opens editors only when the form asks, and follows column
+// widths at once when the header reports a resize.
+class ParameterGridView : public QTableView {
+    Q_OBJECT
+public:
+    using QTableView::QTableView;
+    void followEditors() { updateEditorGeometries(); }
+};
+
+class frmParameter : public QWidget {
+    Q_OBJECT
+public:
+    frmParameter(AppState& state, ParameterWindowLogic& logic, QMdiArea* area = nullptr);
+    ~frmParameter() override;
+
+    ParameterWindowLogic& logic() { return logic_; }
+    ParameterGridView& grid() { return *flexGrid_; }
+    QTreeWidget& tree() { return *tvwGruppen_; }
+    QMdiSubWindow* subWindow() const { return subWindow_; }
+
+    // Grid events: a click on a cell, Enter on the current one.
+    void flexGrid_Click(const QModelIndex& index);
+    // The header's column resize: an open editor follows its cell.
+    void flexGrid_ColResize();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void render();
+    void renderTree();
+    void closeEditorsUncommitted();
+    void transfer(void (ParameterWindowLogic::*command)());
+    QIcon nodeIcon(int picture) const;
+
+    AppState& state_;
+    ParameterWindowLogic& logic_;
+    QMdiSubWindow* subWindow_ = nullptr;
+    QToolButton* sendButton_ = nullptr;
+    QToolButton* receiveButton_ = nullptr;
+    QToolButton* sendAllButton_ = nullptr;
+    QToolButton* receiveAllButton_ = nullptr;
+    QToolButton* eepromSaveButton_ = nullptr;
+    QLabel* picWarn_ = nullptr;
+    QLabel* lblNoConfigurationParam_ = nullptr;
+    QLabel* picWarnEprom_ = nullptr;
+    QLabel* lblNotAllParamInEprom_ = nullptr;
+    QTreeWidget* tvwGruppen_ = nullptr;
+    ParameterGridView* flexGrid_ = nullptr;
+    ParameterGridModel* gridModel_ = nullptr;
+    ValueEditorDelegate* delegate_ = nullptr;
+    // What the tree shows, so that a refresh rebuilds it only when it changed.
+    QList<TreeNode> shownNodes_;
+    int editorsClosed_ = 0;
+    bool rendering_ = false;
+};
+
+} // namespace qoma::gui

@@ -1,0 +1,297 @@
+// The parameter window's transfers and drive memory commands against the
+// simulated drive: a group and all groups sent and loaded, the EEPROM save
+// (done after a delay, never done and given up, declined), names the list
+// does not know, the three resets asked and refused or run, a write the
+// drive refuses, and the motor type a parameter file brings.
+#include "ParamWindowFixture.h"
+#include "paramwindow/AbortErrorsLogic.h"
+#include "paramwindow/ParameterMenuCommands.h"
+#include "params/ModuleParameter.h"
+#include "qoma/sim/RefusedWrites.h"
+
+#include "core/ValueConversions.h"
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+using std::chrono::milliseconds;
+
+class ParameterCommandsTest : public ParamWindowFixture {
+protected:
+    // A writable, persistent parameter of the group shown, edited by one.
+    parameter& editOneShown()
+    {
+        for (int row = 0; row < logic.model().rowCount(); ++row) {
+            parameter* p = logic.model().parameterAt(row);
+            if (p->isWritable && p->isPersistent && p->darstmodus != darst::kValueList &&
+                p->darstmodus != darst::kBitList && p->wertGeraet + 1 <= p->wertMax) {
+                EXPECT_TRUE(logic.model().setData(logic.model().index(row, ParameterTableModel::kValue),
+                                                  QString::number(p->wertGeraet + 1)));
+                return *p;
+            }
+        }
+        ADD_FAILURE() << "no editable parameter shown";
+        static parameter none;
+        return none;
+    }
+    void select(const char* group)
+    {
+        const int node = nodeOf(QString::fromLatin1(group));
+        ASSERT_GT(node, 0) << group;
+        logic.tvwGruppen_NodeClick(node);
+    }
+    std::uint32_t driveValue(const parameter& p)
+    {
+        return drive.value(static_cast<std::uint16_t>(p.Index), static_cast<std::uint16_t>(p.subindex)).value_or(0xDEAD);
+    }
+    bool written(std::uint16_t index, std::uint16_t subindex)
+    {
+        for (const auto& r : drive.accessLog())
+            if (r.kind == sim::AccessKind::Write && r.index == index && r.subindex == subindex) return true;
+        return false;
+    }
+};
+
+TEST_F(ParameterCommandsTest, SendAGroupThenAllAndReadThemBack)
+{
+    connectDrive();
+    logic.aktualisiereAlles();
+    select("Motion");
+    parameter& motion = editOneShown();
+    const double wanted = motion.wertUser;
+    logic.sendButton_Click();
+    EXPECT_EQ(static_cast<double>(static_cast<qint32>(driveValue(motion))), wanted);
+    EXPECT_EQ(motion.wertGeraet, wanted);
+    EXPECT_TRUE(logic.commands().bNotAllParamInEprom);
+    EXPECT_TRUE(logic.state().eepromWarning);
+
+    // All: an edit in another group is sent from "All parameter".
+    select("Control");
+    parameter& control = editOneShown();
+    logic.tvwGruppen_NodeClick(2);
+    logic.sendButton_Click();
+    EXPECT_EQ(static_cast<double>(static_cast<qint32>(driveValue(control))), control.wertUser);
+    EXPECT_EQ(control.wertGeraet, control.wertUser);
+    EXPECT_EQ(logic.tree().node(nodeOf(QStringLiteral("Control"))).picture, picture::kClosed);
+
+    // Loaded back: the drive's value replaces an edit.
+    select("Motion");
+    motion.wertUser = motion.wertGeraet + 1;
+    drive.write(static_cast<std::uint16_t>(motion.Index), static_cast<std::uint16_t>(motion.subindex), 42);
+    logic.receiveButton_Click();
+    EXPECT_EQ(motion.wertUser, 42);
+    EXPECT_EQ(motion.wertGeraet, 42);
+    const int row = logic.model().rowOf(&motion);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(logic.model().data(logic.model().index(row, ParameterTableModel::kValue)).toString(),
+              motion.getValueAsString());
+    drive.write(static_cast<std::uint16_t>(control.Index), static_cast<std::uint16_t>(control.subindex), 7);
+    logic.receiveAllButton_Click();
+    EXPECT_EQ(control.wertGeraet, 7);
+}
+
+TEST_F(ParameterCommandsTest, SendOfNothingChangedWritesNothingAndKeepsTheFlag)
+{
+    connectDrive();
+    logic.aktualisiereAlles();
+    select("Motion");
+    drive.clearAccessLog();
+    logic.sendButton_Click();
+    for (const auto& r : drive.accessLog()) EXPECT_NE(r.kind, sim::AccessKind::Write);
+    EXPECT_FALSE(logic.commands().bNotAllParamInEprom);
+    EXPECT_FALSE(logic.state().eepromWarning);
+}
+
+TEST_F(ParameterCommandsTest, EepromSaveEndsWhenTheDriveSaysSo)
+{
+    connectDrive(milliseconds(300));
+    logic.aktualisiereAlles();
+    select("Motion");
+    editOneShown();
+    logic.sendButton_Click();
+    test.messages.answers = {answer::kYes};
+    drive.clearAccessLog();
+    logic.eepromSaveButton_Click();
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Do you want to save configuration to EEPROM?"));
+    EXPECT_EQ(test.messages.shown[0].buttons, MessageButtons::YesNo);
+    // Polled until the drive read 0: several reads at 50 ms of drive time each.
+    int reads = 0;
+    for (const auto& r : drive.accessLog())
+        if (r.kind == sim::AccessKind::Read && r.index == 60 && r.subindex == 1) ++reads;
+    EXPECT_GE(reads, 5);
+    EXPECT_EQ(drive.value(60, 1), 0u);
+    EXPECT_FALSE(logic.commands().bNotAllParamInEprom);
+    EXPECT_FALSE(logic.state().eepromWarning);
+}
+
+TEST_F(ParameterCommandsTest, EepromSaveThatNeverEndsIsGivenUpAndReported)
+{
+    connectDrive(std::nullopt);
+    logic.aktualisiereAlles();
+    select("Motion");
+    editOneShown();
+    logic.sendButton_Click();
+    // A clock that moves 100 ms at every look: the limit passes without waiting.
+    qint64 clock = 0;
+    logic.commands().clock = [&clock] { return clock += 100; };
+    logic.commands().eepromLimitMilliseconds = 2000;
+    test.messages.answers = {answer::kYes};
+    EXPECT_EQ(logic.paraSaveEeprom(), EepromSave::TimedOut);
+    ASSERT_EQ(test.messages.shown.size(), 2u);
+    EXPECT_EQ(test.messages.shown[1].icon, MessageIcon::Critical);
+    EXPECT_TRUE(test.messages.shown[1].text.contains(QStringLiteral("EEPROM")));
+    EXPECT_TRUE(logic.commands().bNotAllParamInEprom);
+    logic.eepromSaveButton_Click(); // answered No: nothing changes
+    EXPECT_TRUE(logic.state().eepromWarning);
+}
+
+TEST_F(ParameterCommandsTest, EepromSaveDeclinedWritesNothing)
+{
+    connectDrive();
+    logic.aktualisiereAlles();
+    drive.clearAccessLog();
+    test.messages.answers = {answer::kNo};
+    EXPECT_EQ(logic.paraSaveEeprom(), EepromSave::Declined);
+    EXPECT_TRUE(drive.accessLog().empty());
+}
+
+TEST_F(ParameterCommandsTest, UnknownNameWritesNothingAndSaysWhich)
+{
+    connectDrive();
+    logic.aktualisiereAlles();
+    // The file of another drive type might lack the memory objects.
+    for (const char* name : {"PARAM_STORE", "PARAM_DEFAULTS", "PARAM_PARUSERRESET", "PARAM_CTRLRES"})
+        ASSERT_EQ(list.internNameListe.remove(QString::fromLatin1(name).toCaseFolded()), 1) << name;
+    drive.clearAccessLog();
+    test.messages.answers = {answer::kYes};
+    EXPECT_EQ(logic.paraSaveEeprom(), EepromSave::Refused);
+    EXPECT_FALSE(logic.ParaReset());
+    EXPECT_FALSE(logic.ParaControlReset());
+    // Only the current following's own send reaches the drive.
+    for (const auto& r : drive.accessLog())
+        EXPECT_FALSE(r.kind == sim::AccessKind::Write && r.index != 29) << r.index << "." << r.subindex;
+    ASSERT_EQ(test.messages.shown.size(), 4u);
+    EXPECT_EQ(test.messages.shown[1].text, QStringLiteral("Unknown parameter PARAM_STORE"));
+    EXPECT_EQ(test.messages.shown[2].text, QStringLiteral("Unknown parameter PARAM_PARUSERRESET"));
+}
+
+TEST_F(ParameterCommandsTest, ResetsAreAskedAndOnlyOkRunsThem)
+{
+    connectDrive();
+    logic.aktualisiereAlles();
+    ParameterMenuCommands menu(test.state, logic);
+    int disconnects = 0;
+    menu.disconnect = [&disconnects] { ++disconnects; };
+    struct Row {
+        const char* name;
+        void (ParameterMenuCommands::*command)();
+        std::uint16_t subindex;
+        const char* firstLine;
+    };
+    const Row rows[] = {
+        {"factory", &ParameterMenuCommands::mnuWerkseintellungen_Click, 2, "Resets all device parameters"},
+        {"user", &ParameterMenuCommands::mnuParaReset_Click, 4, "User parameter are set"},
+        {"controller", &ParameterMenuCommands::mnuCtrlParaReset_Click, 5, "Calculates suitable initial values"},
+    };
+    for (const Row& row : rows) {
+        test.messages.shown.clear();
+        drive.clearAccessLog();
+        test.messages.answers = {answer::kCancel};
+        (menu.*row.command)();
+        ASSERT_EQ(test.messages.shown.size(), 1u) << row.name;
+        EXPECT_EQ(test.messages.shown[0].title, QStringLiteral("WARNING"));
+        EXPECT_EQ(test.messages.shown[0].buttons, MessageButtons::OkCancel);
+        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QLatin1String(row.firstLine))) << row.name;
+        EXPECT_FALSE(written(60, row.subindex)) << row.name;
+
+        test.messages.answers = {answer::kOk};
+        (menu.*row.command)();
+        EXPECT_TRUE(written(60, row.subindex)) << row.name;
+    }
+    EXPECT_EQ(disconnects, 1);
+    EXPECT_FALSE(logic.state().visible);
+}
+
+TEST_F(ParameterCommandsTest, ControllerResetSendsTheCurrentFollowingDefaultFirst)
+{
+    connectDrive();
+    parameter* currFol = list.getParameterByName(QStringLiteral("CTRL1_CURRFOL"));
+    ASSERT_NE(currFol, nullptr);
+    currFol->wertDefault = 120;
+    drive.clearAccessLog();
+    EXPECT_TRUE(logic.ParaControlReset());
+    const auto log = drive.accessLog();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0].index, 29);
+    EXPECT_EQ(log[0].value, 120u);
+    EXPECT_EQ(log.back().index, 60);
+    EXPECT_EQ(log.back().subindex, 5);
+}
+
+TEST_F(ParameterCommandsTest, WriteTheDriveRefusesStaysAnUnsentEdit)
+{
+    connectDrive();
+    logic.aktualisiereAlles();
+    select("Motion");
+    parameter& p = editOneShown();
+    drive.addBehaviour(std::make_shared<sim::RefusedWrites>(std::set<std::pair<std::uint16_t, std::uint16_t>>{
+        {static_cast<std::uint16_t>(p.Index), static_cast<std::uint16_t>(p.subindex)}}));
+    const std::uint32_t before = driveValue(p);
+    logic.sendButton_Click();
+    EXPECT_EQ(driveValue(p), before);
+    EXPECT_NE(p.wertUser, p.wertGeraet);
+    EXPECT_FALSE(window.errors.isEmpty());
+    // Tried to send, so the save warning stands.
+    EXPECT_TRUE(logic.state().eepromWarning);
+}
+
+TEST_F(ParameterCommandsTest, MotorTypeFromAFileIsSentWhileConfigurationIsLocked)
+{
+    connectDrive();
+    parameter* motor = list.getParameterByName(QStringLiteral("DEVICE_MOTTYPE"));
+    ASSERT_NE(motor, nullptr);
+    // A drive without a motor type yet.
+    drive.define(5, 13, {0, 4, sim::Access::ReadWrite});
+    motor->wertGeraet = motor->wertUser = 0;
+    ASSERT_TRUE(ModuleParameter::uebernehmeMotorTyp(true, *motor, 1001));
+    window.enableActive = true;
+    logic.aktualisiereAlles();
+    const auto group = motor->gruppe;
+    ASSERT_NE(group, nullptr);
+    select(group->name.toLatin1().constData());
+    const int row = logic.model().rowOf(motor);
+    ASSERT_GE(row, 0);
+    EXPECT_FALSE(logic.model().isEditable(*motor));
+    logic.sendButton_Click();
+    EXPECT_EQ(drive.value(5, 13), 1001u);
+    // Once sent, the refill clears the mark.
+    EXPECT_FALSE(motor->isConfigBlue);
+}
+
+TEST(AbortErrors, KeepsTheNewest101AndClearEmptiesThePanelToo)
+{
+    AbortErrorsLogic logic;
+    int panelClears = 0;
+    logic.clearAbortErrorDisplay = [&panelClears] { ++panelClears; };
+    logic.ClearButton1_Click();
+    EXPECT_EQ(panelClears, 1);
+    for (int i = 0; i < 100; ++i) logic.AddError(QString::number(i));
+    logic.AddError(QStringLiteral("100"));
+    EXPECT_EQ(logic.entries().size(), 101);
+    logic.AddError(QStringLiteral("101"));
+    EXPECT_EQ(logic.entries().size(), 101);
+    EXPECT_EQ(logic.entries().first(), QStringLiteral("1"));
+    EXPECT_EQ(logic.entries().last(), QStringLiteral("101"));
+    logic.visible = true;
+    EXPECT_TRUE(logic.Form_QueryUnload(true));
+    EXPECT_FALSE(logic.visible);
+    EXPECT_FALSE(logic.Form_QueryUnload(false));
+    logic.ClearButton1_Click();
+    EXPECT_TRUE(logic.entries().isEmpty());
+    EXPECT_EQ(panelClears, 2);
+}
+
+} // namespace
+} // namespace qoma::guitest

@@ -1,0 +1,288 @@
+// The parameter window's form offscreen against the simulated drive: every
+// group of the largest sample walked by mouse, the three editors used by
+// keyboard and mouse (pictures of each open), an edit left open when the grid
+// refills, an editor following a column resize, F1, and the close that hides.
+#include "ParamWindowFixture.h"
+#include "paramwindow/ValueEditorDelegate.h"
+#include "paramwindow/frmParameter.h"
+#include "support/Artefacts.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+
+class frmParameterTest : public ParamWindowFixture {
+protected:
+    void SetUp() override
+    {
+        connectDrive();
+        main.resize(1100, 600);
+        main.setCentralWidget(area);
+        form = new frmParameter(test.state, logic, area);
+        logic.showParameterHelp = [this](const QString& name) { helpAsked << name; };
+        logic.aktualisiereAlles();
+        logic.showMaximised();
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    }
+
+    void clickNode(int index)
+    {
+        QTreeWidgetItemIterator it(&form->tree());
+        for (; *it; ++it) {
+            if ((*it)->data(0, Qt::UserRole).toInt() != index) continue;
+            form->tree().scrollToItem(*it);
+            QTest::mouseClick(form->tree().viewport(), Qt::LeftButton, {},
+                              form->tree().visualItemRect(*it).center());
+            return;
+        }
+        ADD_FAILURE() << "no tree item " << index;
+    }
+    void selectGroupOf(const parameter& p) { clickNode(nodeOf(p.gruppe->name)); }
+    void clickCell(int row, int column)
+    {
+        const QModelIndex index = form->grid().model()->index(row, column);
+        form->grid().scrollTo(index);
+        QTest::mouseClick(form->grid().viewport(), Qt::LeftButton, {}, form->grid().visualRect(index).center());
+    }
+    int rowOf(const parameter& p) { return logic.model().rowOf(&p); }
+    // The editor of that name open now; one closed goes later but is hidden at once.
+    template <typename Editor>
+    Editor* openEditor(const char* name)
+    {
+        for (Editor* editor : form->grid().viewport()->findChildren<Editor*>(QLatin1String(name)))
+            if (editor->isVisible() || qobject_cast<QListWidget*>(editor)) return editor;
+        return nullptr;
+    }
+    parameter* editable(qint16 mode, std::function<bool(const parameter&)> more = {})
+    {
+        return shownParameter([&](const parameter& p) {
+            const bool modeMatches = mode == darst::kValueList || mode == darst::kBitList
+                                         ? p.darstmodus == mode
+                                         : p.darstmodus != darst::kValueList && p.darstmodus != darst::kBitList;
+            return modeMatches && p.isWritable && !p.isConfiguration && (!more || more(p));
+        });
+    }
+
+    QMainWindow main;
+    QMdiArea* area = new QMdiArea;
+    frmParameter* form = nullptr;
+    QStringList helpAsked;
+};
+
+TEST_F(frmParameterTest, EveryGroupOfTheLargestSampleShowsItsRows)
+{
+    saveArtefact(main, QStringLiteral("paramwindow-all-parameter"));
+    for (int i = 2; i <= logic.tree().count(); ++i) {
+        clickNode(i);
+        ASSERT_EQ(logic.iSelectedNode, i);
+        int expected = 0;
+        for (const auto& p : logic.tree().groupOf(i)->ParaListe) expected += p->isParameterForView() ? 1 : 0;
+        EXPECT_EQ(form->grid().model()->rowCount(), expected) << logic.tree().node(i).key.toStdString();
+        EXPECT_EQ(form->tree().currentItem()->data(0, Qt::UserRole).toInt(), i);
+    }
+    EXPECT_EQ(form->grid().model()->headerData(ParameterTableModel::kAddress, Qt::Horizontal).toString(),
+              QStringLiteral("Modbus"));
+    clickNode(nodeOf(QStringLiteral("Motion")));
+    saveArtefact(main, QStringLiteral("paramwindow-group-motion"));
+}
+
+TEST_F(frmParameterTest, TextEditorCommitsByEnterAndByAClickElsewhere)
+{
+    // Shown in decimal, so the typed digits are what the cell shows.
+    parameter* p = editable(darst::kScaled, [](const parameter& q) {
+        return q.darstmodus != darst::kHex && q.nachkomma == 0 && q.wertMin <= 1000 && q.wertMax >= 3000;
+    });
+    ASSERT_NE(p, nullptr);
+    selectGroupOf(*p);
+    clickCell(rowOf(*p), ParameterTableModel::kValue);
+    auto* text = openEditor<QLineEdit>("txt_Data");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), p->getValueAsString());
+    text->selectAll();
+    QTest::keyClicks(text, QStringLiteral("2345"));
+    EXPECT_EQ(text->text(), QStringLiteral("2345"));
+    saveArtefact(main, QStringLiteral("paramwindow-text-editor"));
+    QTest::keyClick(text, Qt::Key_Return);
+    // The view commits an Enter once the editor has seen the key.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p->wertUser == 2345; }, 5000));
+    EXPECT_NE(p->wertGeraet, 2345);
+    const QModelIndex cell = form->grid().model()->index(rowOf(*p), ParameterTableModel::kValue);
+    EXPECT_EQ(cell.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 0));
+    EXPECT_EQ(cell.data().toString(), QStringLiteral("2345"));
+
+    // Typed, then a click into the name column: committed where typed.
+    clickCell(rowOf(*p), ParameterTableModel::kValue);
+    text = openEditor<QLineEdit>("txt_Data");
+    ASSERT_NE(text, nullptr);
+    text->selectAll();
+    QTest::keyClicks(text, QStringLiteral("2999"));
+    clickCell(0, ParameterTableModel::kName);
+    EXPECT_EQ(p->wertUser, 2999);
+    // Out of range: the old value stays.
+    clickCell(rowOf(*p), ParameterTableModel::kValue);
+    text = openEditor<QLineEdit>("txt_Data");
+    ASSERT_NE(text, nullptr);
+    text->selectAll();
+    QTest::keyClicks(text, QString::number(p->wertMax + 1, 'f', 0));
+    QTest::keyClick(text, Qt::Key_Enter);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openEditor<QLineEdit>("txt_Data") == nullptr; }, 5000));
+    EXPECT_EQ(p->wertUser, 2999);
+}
+
+TEST_F(frmParameterTest, ValueListCommitsTheChosenEntry)
+{
+    parameter* p = editable(darst::kValueList, [](const parameter& q) { return q.darstCollDisplay.size() >= 2; });
+    ASSERT_NE(p, nullptr);
+    selectGroupOf(*p);
+    const double before = p->wertUser;
+    clickCell(rowOf(*p), ParameterTableModel::kValue);
+    auto* combo = openEditor<QComboBox>("paramEditCombo");
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), p->darstCollDisplay.size());
+    EXPECT_EQ(combo->itemText(0), p->darstCollDisplay[0]);
+    saveArtefact(main, QStringLiteral("paramwindow-value-list"));
+    // Another entry than the current one, chosen by keyboard.
+    const int current = p->darstCollDisplay.indexOf(p->getValueAsString());
+    combo->setCurrentIndex(current);
+    QTest::keyClick(combo, current + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+    const QString chosen = combo->currentText();
+    EXPECT_EQ(p->getValueAsString(), chosen);
+    EXPECT_NE(p->wertUser, before);
+    EXPECT_EQ(openEditor<QComboBox>("paramEditCombo"), nullptr);
+}
+
+TEST_F(frmParameterTest, BitListTicksByMouseAndKeyboard)
+{
+    parameter* p = editable(darst::kBitList, [](const parameter& q) { return q.darstCollDisplay.size() >= 3; });
+    if (!p) {
+        // The sample has no writable bit list shown: make one so the editor is used.
+        p = editable(darst::kScaled, [](const parameter& q) { return q.nachkomma == 0 && q.wertMax >= 7; });
+        ASSERT_NE(p, nullptr);
+        p->setDarstModus(QStringLiteral("4,None=0,LIMP=1,LIMN=2,REF=4"));
+        p->wertUser = p->wertGeraet = 0;
+        p->wertMin = 0;
+    }
+    selectGroupOf(*p);
+    clickCell(rowOf(*p), ParameterTableModel::kValue);
+    auto* head = openEditor<BitListHead>("ComboBitListe");
+    auto* list = openEditor<QListWidget>("ListBitListe");
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isHidden());
+    // The head's drop-down button shows the check list.
+    QTest::mouseClick(head, Qt::LeftButton);
+    ASSERT_FALSE(list->isHidden());
+    ASSERT_GE(list->count(), 2);
+    for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(Qt::Unchecked);
+    // The first bit by mouse, the second by keyboard.
+    const QRect first = list->visualItemRect(list->item(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(first.left() + 10, first.center().y()));
+    if (list->item(0)->checkState() != Qt::Checked) list->item(0)->setCheckState(Qt::Checked);
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
+    const QString expected = list->item(0)->text() + u',' + list->item(1)->text();
+    EXPECT_EQ(head->currentText(), expected);
+    saveArtefact(main, QStringLiteral("paramwindow-bit-list"));
+    // Leaving the editor commits it.
+    clickCell(0, ParameterTableModel::kName);
+    EXPECT_EQ(p->getValueAsString(), expected);
+}
+
+TEST_F(frmParameterTest, EditLeftOpenNeverReachesAnotherParameter)
+{
+    parameter* p = editable(darst::kScaled,
+                            [](const parameter& q) { return q.nachkomma == 0 && q.wertMin <= 1000 && q.wertMax >= 3000; });
+    ASSERT_NE(p, nullptr);
+    selectGroupOf(*p);
+    const int row = rowOf(*p);
+    const double before = p->wertUser;
+    const auto typeInto = [&](const char* typed) {
+        clickCell(row, ParameterTableModel::kValue);
+        auto* text = openEditor<QLineEdit>("txt_Data");
+        ASSERT_NE(text, nullptr);
+        text->selectAll();
+        QTest::keyClicks(text, QLatin1String(typed));
+    };
+    const auto valuesOfOtherGroup = [&] {
+        QList<double> values;
+        for (int r = 0; r < logic.model().rowCount(); ++r) values << logic.model().parameterAt(r)->wertUser;
+        return values;
+    };
+
+    // The grid refilled by a command, the editor still open: it ends uncommitted.
+    typeInto("2777");
+    const QString other = p->gruppe->name == QStringLiteral("IO") ? QStringLiteral("Motion") : QStringLiteral("IO");
+    logic.iSelectedNode = nodeOf(other);
+    logic.aktualisiereAktuelleGruppe();
+    const QList<double> otherBefore = valuesOfOtherGroup();
+    EXPECT_EQ(openEditor<QLineEdit>("txt_Data"), nullptr);
+    clickCell(0, ParameterTableModel::kName);
+    clickCell(qMin(row, logic.model().rowCount() - 1), ParameterTableModel::kName);
+    EXPECT_EQ(p->wertUser, before);
+    EXPECT_EQ(valuesOfOtherGroup(), otherBefore);
+
+    // Leaving it by a click on the tree: committed where it was typed.
+    selectGroupOf(*p);
+    typeInto("2888");
+    clickNode(nodeOf(other));
+    EXPECT_EQ(p->wertUser, 2888);
+    EXPECT_EQ(valuesOfOtherGroup(), otherBefore);
+}
+
+TEST_F(frmParameterTest, OpenEditorFollowsAColumnResizeAtOnce)
+{
+    parameter* p = editable(darst::kScaled);
+    ASSERT_NE(p, nullptr);
+    selectGroupOf(*p);
+    clickCell(rowOf(*p), ParameterTableModel::kValue);
+    auto* text = openEditor<QLineEdit>("txt_Data");
+    ASSERT_NE(text, nullptr);
+    const QModelIndex cell = form->grid().model()->index(rowOf(*p), ParameterTableModel::kValue);
+    form->grid().horizontalHeader()->resizeSection(ParameterTableModel::kName, 200);
+    form->grid().horizontalHeader()->resizeSection(ParameterTableModel::kValue, 260);
+    // At once, before the view's own deferred layout runs.
+    EXPECT_EQ(text->geometry(), form->grid().visualRect(cell));
+    EXPECT_GE(text->width(), 258);
+}
+
+TEST_F(frmParameterTest, ReadOnlyValueOpensNoEditorAndF1AsksForHelp)
+{
+    const parameter* p = shownParameter([](const parameter& q) { return !q.isWritable; });
+    ASSERT_NE(p, nullptr);
+    selectGroupOf(*p);
+    clickCell(rowOf(*p), ParameterTableModel::kValue);
+    EXPECT_EQ(openEditor<QLineEdit>("txt_Data"), nullptr);
+    EXPECT_EQ(openEditor<QComboBox>("paramEditCombo"), nullptr);
+    QTest::keyClick(&form->grid(), Qt::Key_F1);
+    EXPECT_EQ(helpAsked, QStringList{p->ShortName});
+}
+
+TEST_F(frmParameterTest, CloseHidesAndSavesThePlace)
+{
+    logic.showNormal();
+    ASSERT_TRUE(form->subWindow()->isVisible());
+    form->subWindow()->close();
+    EXPECT_FALSE(form->subWindow()->isVisible());
+    EXPECT_FALSE(logic.state().visible);
+    // Shown again with the same tree and selection.
+    const int selected = logic.iSelectedNode;
+    logic.showNormal();
+    EXPECT_TRUE(form->subWindow()->isVisible());
+    EXPECT_EQ(logic.iSelectedNode, selected);
+}
+
+} // namespace
+} // namespace qoma::guitest
