@@ -3,6 +3,7 @@
 // interrupted, terminated or its terminal hangs up.
 #include "Arguments.h"
 #include "AsciiAndBusFrontEnds.h"
+#include "DriveStateOptions.h"
 #include "FlashOptions.h"
 #include "PortLink.h"
 #include "qoma/sim/DescriptionFile.h"
@@ -55,6 +56,7 @@ void usage(std::FILE* to)
                  "                     to the object acknowledges the bits written\n");
     std::fputs(AsciiAndBusFrontEnds::usage(), to);
     std::fputs(FlashOptions::usage(), to);
+    std::fputs(DriveStateOptions::usage(), to);
     std::fputs("  --version          print the version and end\n"
                "  --help             print this and end\n"
                "An option's value may also follow it after '=' (--address=5).\n",
@@ -67,6 +69,7 @@ struct Options {
     std::vector<std::string> tcpAddresses;
     std::optional<std::uint16_t> tcpPort;
     FlashOptions flash;
+    DriveStateOptions driveState;
     std::optional<std::string> description;
     std::optional<std::uint32_t> startupMessages;
     bool help = false;
@@ -108,7 +111,8 @@ Options parse(int argc, char** argv, AsciiAndBusFrontEnds& extra)
             options.startupMessages = arguments.number(0, 0xFFFFFFFFu);
         } else if (option == "--tcp-port") {
             options.tcpPort = static_cast<std::uint16_t>(arguments.number(0, 65535));
-        } else if (!options.flash.parse(arguments) && !extra.parse(arguments)) {
+        } else if (!options.flash.parse(arguments) && !options.driveState.parse(arguments) &&
+                   !extra.parse(arguments)) {
             throw ArgumentError("unknown option '" + option + "'");
         }
     }
@@ -131,7 +135,8 @@ int serve(const Options& options, AsciiAndBusFrontEnds& extra, const sigset_t& s
     DriveCore drive(identity);
     std::size_t described = 0;
     if (options.description) described = loadDescription(drive, *options.description);
-    addDriveBehaviours(drive);
+    const DriveBehaviourHandles behaviours = addDriveBehaviours(drive);
+    options.driveState.apply(drive, behaviours);
     options.flash.apply(drive);
     if (options.startupMessages) drive.setStartupMessages(*options.startupMessages);
     RtuFrontEnd rtu(drive, options.rtu);

@@ -67,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"FlashEraseBeyondAMinute", {"--flash-erase-ms", "60001"}, {"--flash-erase-ms", "0 to 60000"}},
         Refused{"FlashExceptionOnTelegramZero", {"--flash-exception-on", "0"}, {"--flash-exception-on", "1 to"}},
         Refused{"DeviceNetMac64", {"--devicenet-mac", "64"}, {"--devicenet-mac", "0 to 63"}},
+        Refused{"StopFaultZero", {"--stop-fault", "0"}, {"--stop-fault", "1 to 65535"}},
+        Refused{"StopFaultBeyond16Bits", {"--stop-fault", "65536"}, {"--stop-fault", "1 to 65535"}},
         Refused{"StartupMessagesInHex", {"--startup-messages", "0x3"}, {"--startup-messages", "0 to 4294967295", "0x3"}},
         Refused{"ValueMissing", {"--line-timing", "--address"}, {"--address needs a value"}},
         Refused{"UnknownOption", {"--frob", "1"}, {"unknown option '--frob'", "--help"}},
