@@ -210,6 +210,15 @@ QStringList Program::unsetHooks() const
     check(bool(steps_->initDeviceHelp), "initDeviceHelp");
     check(steps_->parameterWindow != nullptr, "parameterWindow");
     check(bool(link_->onNodeGuardTimeout), "onNodeGuardTimeout");
+    if (mainWindow_) {
+        // What the status poll and the power switch reach in the windows to come.
+        const DriveStatusWindows& polled = mainWindow_->statusPoll().windows();
+        check(bool(polled.operationPanel), "operationPanelStatus");
+        check(bool(polled.ioFlexWindow), "ioFlexWindowStatus");
+        check(bool(polled.captureWindow), "captureWindowStatus");
+        check(bool(polled.maximiseParameterWindow), "maximiseParameterWindow");
+        check(bool(mainWindow_->commandSwitches().powerStageSwitched), "powerStageSwitched");
+    }
     return unset;
 }
 

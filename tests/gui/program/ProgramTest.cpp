@@ -149,6 +149,10 @@ TEST(Program, MenuEntriesWaitingForTheirWindowsSaySo)
         "mnuFktObjAccess",
     };
     EXPECT_EQ(main.entriesWithoutCommand(), waitingForTheirWindows);
+    // The status poll's and the power switch's hooks wait for their windows too.
+    EXPECT_EQ(program.unsetHooks(),
+              (QStringList{"parameterWindow", "operationPanelStatus", "ioFlexWindowStatus", "captureWindowStatus",
+                           "maximiseParameterWindow", "powerStageSwitched"}));
     // Without a component the about box keeps its design text.
     program.mainForm()->show();
     QString component;
