@@ -69,7 +69,7 @@ ErrorMemoryServices& DiagnosticsWindows::errorMemory()
     return *logic_;
 }
 
-void DiagnosticsWindows::attach(MainWindowLogic& main, frmMain& form)
+void DiagnosticsWindows::attach(MainWindowLogic& main, frmMain& form, WindowCommands::Hooks& commands)
 {
     mainForm_ = &form;
     auto* errorMemoryForm = new frmFehlerspeicher(state_, *logic_);
@@ -81,9 +81,9 @@ void DiagnosticsWindows::attach(MainWindowLogic& main, frmMain& form)
     if (QWidget* frame = errorMemoryForm->parentWidget())
         frame->move(twipsToPixels(static_cast<int>(logic_->state().left)), twipsToPixels(static_cast<int>(logic_->state().top)));
 
-    main.setCommand(QLatin1String(menu::kFktFehlerspeicher), [this] { logic_->mnuFktFehlerspeicher_Click(); });
-    main.setCommand(QLatin1String(menu::kFktFehlerspeicherLoeschen), [this] { logic_->mnuFktFehlerspeicherLoeschen_Click(); });
-    main.setCommand(QLatin1String(menu::kFktDeviceInfo), [this] { mnuFktDeviceInfo_Click(); });
+    commands.openErrorMemory = [this] { logic_->mnuFktFehlerspeicher_Click(); };
+    commands.clearErrorMemory = [this] { logic_->mnuFktFehlerspeicherLoeschen_Click(); };
+    commands.openDeviceInfo = [this] { mnuFktDeviceInfo_Click(); };
     main.errorMemoryFromFile.held = [this] { return logic_->faultsFromFile(); };
     main.errorMemoryFromFile.drop = [this] { logic_->dropFaultsFromFile(); };
 }

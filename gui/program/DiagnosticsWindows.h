@@ -6,6 +6,8 @@
 // opening and gone when closed; the main window's three entries and its
 // menu refresh's question about a file's error memory.
 
+#include "mainwindow/WindowCommands.h"
+
 #include <QPointer>
 
 #include <memory>
@@ -34,7 +36,7 @@ public:
     FehlerspeicherLogic& errorMemoryWindow() { return *logic_; }
     // Loads the error memory window hidden into the main window and gives
     // the entries their commands.
-    void attach(MainWindowLogic& main, frmMain& form);
+    void attach(MainWindowLogic& main, frmMain& form, WindowCommands::Hooks& commands);
     // Shows the device information window, loading it (and reading the
     // drive) when it is not loaded.
     void mnuFktDeviceInfo_Click();

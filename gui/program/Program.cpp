@@ -25,6 +25,7 @@
 #include "link/ConnectSteps.h"
 #include "mainwindow/ConnectCommand.h"
 #include "mainwindow/MainWindowLogic.h"
+#include "mainwindow/WindowCommands.h"
 #include "link/ComponentTexts.h"
 #include "mainwindow/frmMain.h"
 #include "operation/OperationPanelWindow.h"
@@ -32,7 +33,6 @@
 #include "program/DiagnosticsWindows.h"
 #include "params/GdbReader.h"
 #include "params/ParaListe.h"
-#include "paramwindow/ParameterMenuCommands.h"
 #include "paramwindow/ParameterWindowLogic.h"
 #include "paramwindow/frmParameter.h"
 #include "mainwindow/MenuEntries.h"
@@ -82,7 +82,6 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
         return state_.gUseComponent ? identify(nullptr, link_->gFieldbusDevice.get()).productCode : QString();
     };
     parameterWindow_->enableActive = [this] { return state_.gMainForm && state_.gMainForm->EnableActive(); };
-    parameterMenu_ = std::make_unique<ParameterMenuCommands>(state_, *parameterWindow_);
 
     helpViewer_ = makeHelpViewer(nullptr);
     helpSystem_ = std::make_unique<HelpSystem>(state_, *helpViewer_);
@@ -147,6 +146,7 @@ Program::~Program()
     // The component's objects go before the window and the list they report to.
     link_->releaseComponent();
     operationPanel_.reset();
+    windowCommands_.reset();
     mainForm_.reset();
     parameterForm_ = nullptr;
     mainWindow_.reset();
@@ -175,8 +175,10 @@ MainWindowLogic& Program::loadMainWindow()
     mainWindow_->setCommand(QStringLiteral("mnuHelpOnDevice"), [&help] { help.helpOnDevice(QStringLiteral("Name")); });
     mainWindow_->setCommand(QStringLiteral("mnuHelpOnDeviceExtention"), [&help] { help.helpOnDeviceExtention(); });
     mainWindow_->setCommand(QStringLiteral("mnuGeraetedatenAktual"), [this] { showDatabaseUpdate(); });
-    mainWindow_->setCommand(QStringLiteral("mnuFktBetriebsarten"), [this] { mnuFktBetriebsarten_Click(); });
-    mainWindow_->setCommand(QStringLiteral("mnuEncoderPositionSet"), [this] { operationPanel_->showEncoderWindow(); });
+    windowCommands_ = std::make_unique<WindowCommands>(state_, *mainWindow_, *parameters_);
+    WindowCommands::Hooks& hooks = windowCommands_->hooks;
+    hooks.openOperationPanel = [this] { operationPanel_->showPanel(); };
+    hooks.showEncoderPositionWindow = [this] { operationPanel_->showEncoderWindow(); };
     mainWindow_->closing.showOperationPanel = [this] { operationPanel_->showPanel(); };
     {
         DriveStatusWindows windows = mainWindow_->statusPoll().windows();
@@ -184,7 +186,13 @@ MainWindowLogic& Program::loadMainWindow()
             operationPanel_->panel();
             return *operationPanel_;
         };
+        // The panel's first load gives the parameter window the whole area.
+        windows.maximiseParameterWindow = [this] { parameterWindow_->showMaximised(); };
         mainWindow_->statusPoll().setWindows(std::move(windows));
+        // With the power stage on, configuration values cannot be changed: the parameter window says so.
+        mainWindow_->commandSwitches().powerStageSwitched = [this](bool on) {
+            parameterWindow_->setNoConfigurationWarning(on);
+        };
         // The panel and the encoder window go with the other child windows.
         auto closeChildren = mainWindow_->form.closeChildWindows;
         mainWindow_->form.closeChildWindows = [this, closeChildren](const std::function<bool(const QString&)>& unloads) {
@@ -193,46 +201,31 @@ MainWindowLogic& Program::loadMainWindow()
             if (unloads(QStringLiteral("frmOperation"))) operationPanel_->unloadPanel();
         };
     }
-    diagnostics_->attach(*mainWindow_, *mainForm_);
-    wireParameterWindow();
+    diagnostics_->attach(*mainWindow_, *mainForm_, hooks);
+    wireParameterWindow(hooks);
+    // The windows still to come leave their hooks waiting.
+    windowCommands_->install();
     // Stored before the load: an automatic connect runs inside it.
     state_.gMainForm = mainWindow_.get();
     mainWindow_->MDIForm_Load();
     return *mainWindow_;
 }
 
-void Program::mnuFktBetriebsarten_Click()
-{
-    // The component guards every link it makes; the program's own links and
-    // PROFIBUS-DP are asked about first.
-    constexpr qint16 kProfibus = 3;
-    constexpr int kYesCancel = 1;
-    const bool guarded = state_.gUseComponent || state_.gConnectionKind == kProfibus;
-    if (!guarded && mainWindow_ &&
-        Util::showMessage(state_, mainWindow_->nodeGuardWarning(), state_.str(2111), kYesCancel) != answer::kYes)
-        return;
-    operationPanel_->showPanel();
-}
-
-void Program::wireParameterWindow()
+void Program::wireParameterWindow(WindowCommands::Hooks& hooks)
 {
     parameterForm_ = new frmParameter(state_, *parameterWindow_, &mainForm_->mdiArea());
     ParameterWindowLogic& window = *parameterWindow_;
-    ParameterMenuCommands& menu = *parameterMenu_;
-    menu.disconnect = [this] { mainWindow_->mnuDisconnect_Click(); };
-    menu.hourglass = window.commands().hourglass;
-    const auto set = [this](const char* entry, std::function<void()> command) {
-        mainWindow_->setCommand(QLatin1String(entry), std::move(command));
-    };
-    set(menu::kParaFenster, [&menu] { menu.mnuParaFenster_Click(); });
-    set(menu::kParaSendGruppe, [&window] { window.paraSend(); });
-    set(menu::kParaReceiveGruppe, [&window] { window.paraReceive(); });
-    set(menu::kParaSendAll, [&window] { window.paraSendAll(); });
-    set(menu::kParaReceiveAll, [&window] { window.paraReceiveAll(); });
-    set(menu::kParaEeprom, [&window] { window.paraSaveEeprom(); });
-    set(menu::kWerkseinstellungen, [&menu] { menu.mnuWerkseintellungen_Click(); });
-    set(menu::kParaReset, [&menu] { menu.mnuParaReset_Click(); });
-    set(menu::kCtrlParaReset, [&menu] { menu.mnuCtrlParaReset_Click(); });
+    hooks.aktualisiereAlles = [&window] { window.aktualisiereAlles(); };
+    hooks.openParameterWindow = [&window] { window.showNormal(); };
+    hooks.paraSend = [&window] { window.paraSend(); };
+    hooks.paraReceive = [&window] { window.paraReceive(); };
+    hooks.paraSendAll = [&window] { window.paraSendAll(); };
+    hooks.paraReceiveAll = [&window] { window.paraReceiveAll(); };
+    hooks.paraSaveEeprom = [&window] { window.paraSaveEeprom(); };
+    hooks.WerkseintellungenZuruck = [&window] { window.WerkseintellungenZuruck(); };
+    hooks.ParaReset = [&window] { window.ParaReset(); };
+    hooks.ParaControlReset = [&window] { window.ParaControlReset(); };
+    hooks.setBusyCursor = window.commands().hourglass;
 }
 
 DatabaseValidator Program::loadableDescriptionFile()
@@ -281,6 +274,15 @@ QStringList Program::unsetHooks() const
     check(bool(steps_->initDeviceHelp), "initDeviceHelp");
     check(steps_->parameterWindow != nullptr, "parameterWindow");
     check(bool(link_->onNodeGuardTimeout), "onNodeGuardTimeout");
+    if (mainWindow_) {
+        // What the status poll and the power switch reach in the windows to come.
+        const DriveStatusWindows& polled = mainWindow_->statusPoll().windows();
+        check(bool(polled.operationPanel), "operationPanelStatus");
+        check(bool(polled.ioFlexWindow), "ioFlexWindowStatus");
+        check(bool(polled.captureWindow), "captureWindowStatus");
+        check(bool(polled.maximiseParameterWindow), "maximiseParameterWindow");
+        check(bool(mainWindow_->commandSwitches().powerStageSwitched), "powerStageSwitched");
+    }
     return unset;
 }
 

@@ -9,6 +9,7 @@
 #include "core/DatabaseDownload.h"
 #include "core/MainModul.h"
 #include "link/Schicht4.h"
+#include "mainwindow/WindowCommands.h"
 
 #include <QDate>
 #include <QString>
@@ -39,7 +40,6 @@ class MessageService;
 class ParaListe;
 class frmMain;
 class frmParameter;
-class ParameterMenuCommands;
 class ParameterWindowLogic;
 class QtMessageService;
 
@@ -88,6 +88,9 @@ public:
     // The parameter window's logic, and its form once the main window is loaded.
     ParameterWindowLogic& parameterWindow() { return *parameterWindow_; }
     frmParameter* parameterForm() { return parameterForm_; }
+    // The Parameter, Functions and Diagnostic menus' commands; none until the
+    // main window is loaded. Their hooks wait for the windows they open.
+    WindowCommands* windowCommands() { return windowCommands_.get(); }
     const StartupHooks& hooks() const { return hooks_; }
     // The safety confirmation before exclusive command access.
     SafetyConfirmation& safetyConfirmation();
@@ -100,9 +103,6 @@ public:
 
     // The operation panel and the encoder position window.
     OperationPanelWindow& operationPanel() { return *operationPanel_; }
-    // The main window's operating-modes command: the panel, after the
-    // node-guarding question where no guard watches the link.
-    void mnuFktBetriebsarten_Click();
 
     // The names of the hooks and seams the graph leaves unset.
     QStringList unsetHooks() const;
@@ -110,7 +110,7 @@ public:
 private:
     DatabaseValidator loadableDescriptionFile();
     // The parameter window's form in the main window and the Parameter menu's commands.
-    void wireParameterWindow();
+    void wireParameterWindow(WindowCommands::Hooks& hooks);
 
     AppState ownState_;
     AppState& state_;
@@ -134,11 +134,11 @@ private:
     std::unique_ptr<ParameterFileCommands> parameterFileCommands_;
     std::unique_ptr<OperationPanelWindow> operationPanel_;
     std::unique_ptr<ParameterWindowLogic> parameterWindow_;
-    std::unique_ptr<ParameterMenuCommands> parameterMenu_;
     std::unique_ptr<MainWindowLogic> mainWindow_;
     std::unique_ptr<frmMain> mainForm_;
     // Owned by the main window's MDI area.
     frmParameter* parameterForm_ = nullptr;
+    std::unique_ptr<WindowCommands> windowCommands_;
     StartupHooks hooks_;
 };
 

@@ -73,8 +73,17 @@ ObjectResult DriveCore::flashWrite(std::uint16_t index, std::uint16_t subindex, 
                                    ByteOrder order)
 {
     std::lock_guard lock(mutex_);
-    const auto logged =
-        FlashTarget::valueOf(data, 0, data.size(), order).value_or(static_cast<std::uint32_t>(data.size()));
+    const auto value = FlashTarget::valueOf(data, 0, data.size(), order);
+    // The test-mode object shares its address with exclusive command access:
+    // only the test word starts a download, any other value is that object's.
+    if (FlashTarget::isTestModeObject(index, subindex) && objects_.find(index, subindex) && value &&
+        *value != FlashTarget::kTestWord) {
+        advanceLocked();
+        const auto result = writeLocked(index, subindex, *value);
+        logLocked({AccessKind::Write, index, subindex, *value, result.exceptionCode});
+        return result;
+    }
+    const auto logged = value.value_or(static_cast<std::uint32_t>(data.size()));
     ObjectResult result;
     if (faults_.exceptionCode != 0) {
         result = refuseLocked(faults_.exceptionCode, faults_.exceptionDiagnostic);

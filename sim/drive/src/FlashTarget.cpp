@@ -25,6 +25,11 @@ bool FlashTarget::isFlashObject(std::uint16_t index, std::uint16_t subindex)
            isReadable(index, subindex);
 }
 
+bool FlashTarget::isTestModeObject(std::uint16_t index, std::uint16_t subindex)
+{
+    return index == kTestModeIndex && subindex == kTestModeSub;
+}
+
 bool FlashTarget::isReadable(std::uint16_t index, std::uint16_t subindex)
 {
     return index == kDataIndex && subindex == kDataSub;

@@ -4,6 +4,7 @@
 #include "Arguments.h"
 #include "AsciiAndBusFrontEnds.h"
 #include "ErrorMemoryOptions.h"
+#include "DriveStateOptions.h"
 #include "FlashOptions.h"
 #include "ParameterMemoryOptions.h"
 #include "PortLink.h"
@@ -59,6 +60,7 @@ void usage(std::FILE* to)
     std::fputs(FlashOptions::usage(), to);
     std::fputs(ErrorMemoryOptions::usage(), to);
     std::fputs(ParameterMemoryOptions::usage(), to);
+    std::fputs(DriveStateOptions::usage(), to);
     std::fputs("  --version          print the version and end\n"
                "  --help             print this and end\n"
                "An option's value may also follow it after '=' (--address=5).\n",
@@ -73,6 +75,7 @@ struct Options {
     FlashOptions flash;
     ErrorMemoryOptions errorMemory;
     ParameterMemoryOptions memory;
+    DriveStateOptions driveState;
     std::optional<std::string> description;
     std::optional<std::uint32_t> startupMessages;
     bool help = false;
@@ -115,7 +118,8 @@ Options parse(int argc, char** argv, AsciiAndBusFrontEnds& extra)
         } else if (option == "--tcp-port") {
             options.tcpPort = static_cast<std::uint16_t>(arguments.number(0, 65535));
         } else if (!options.flash.parse(arguments) && !options.errorMemory.parse(arguments) &&
-                   !options.memory.parse(arguments) && !extra.parse(arguments)) {
+                   !options.memory.parse(arguments) && !options.driveState.parse(arguments) &&
+                   !extra.parse(arguments)) {
             throw ArgumentError("unknown option '" + option + "'");
         }
     }
@@ -138,7 +142,8 @@ int serve(const Options& options, AsciiAndBusFrontEnds& extra, const sigset_t& s
     DriveCore drive(identity);
     std::size_t described = 0;
     if (options.description) described = loadDescription(drive, *options.description);
-    addDriveBehaviours(drive);
+    const DriveBehaviourHandles behaviours = addDriveBehaviours(drive);
+    options.driveState.apply(drive, behaviours);
     options.errorMemory.apply(drive);
     options.flash.apply(drive);
     options.memory.apply(drive);

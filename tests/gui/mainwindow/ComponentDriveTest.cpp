@@ -18,6 +18,7 @@
 #include "diagnostics/FehlerspeicherLogic.h"
 #include "program/DiagnosticsWindows.h"
 #include "qoma/sim/ErrorMemory.h"
+#include "qoma/sim/DriveBehaviours.h"
 #include "qoma/sim/RtuFrontEnd.h"
 #include "qoma/sim/TcpFrontEnd.h"
 
@@ -102,6 +103,45 @@ TEST_F(ComponentDriveTest, AutomaticConnectReceivesTheDrivesParameters)
     EXPECT_EQ(numerator->wertUser, -25);
 
     main.VerbindungTrennen(false);
+    EXPECT_EQ(drive.value(1, 10), 0u);
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+}
+
+TEST_F(ComponentDriveTest, StatusPollAndDriveCommandsThroughTheComponent)
+{
+    using namespace sim::drivestate;
+    const auto handles = sim::addDriveBehaviours(drive);
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    MainWindowLogic& main = load();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    main.Show();
+    main.StatusAktualisieren();
+    const StatusBox& box = main.statusPoll().box();
+    EXPECT_EQ(main.statusWordString, QStringLiteral("00004004"));
+    EXPECT_EQ(box.enableText, QStringLiteral("POWER DISABLED"));
+    EXPECT_EQ(box.accessText, QStringLiteral("QOMA"));
+    EXPECT_EQ(box.deviceInterfaceText, QStringLiteral("DEVcmdinterf=Modbus"));
+
+    // Developer mode: access taken and the power stage switched without questions.
+    test.state.gDeveloperMode = true;
+    main.commandSwitches().ActiveOption_Click(1);
+    EXPECT_EQ(drive.value(kMandIndex, kAccessExclusiveSub), 1u);
+    EXPECT_EQ(box.accessText, QStringLiteral("Exclusive QOMA"));
+    main.commandSwitches().EnableOption_Click(1);
+    EXPECT_EQ(drive.value(kStdIndex, kStatusWordSub).value_or(0) & kStateMask, kOperationEnabled);
+    EXPECT_TRUE(main.bDeviceEnabled());
+    EXPECT_TRUE(main.EnableActive());
+
+    drive.locked([&](sim::ObjectDictionary& objects) { handles.stateMachine->raiseFault(objects, 0xA305); });
+    main.StatusAktualisieren();
+    EXPECT_EQ(box.enableText, QStringLiteral("FAULT"));
+    EXPECT_TRUE(box.stopFaultShown);
+    main.commandSwitches().FaultResetButton_Click();
+    EXPECT_FALSE(box.stopFaultShown);
+
+    // The disconnect gives back command access first.
+    main.VerbindungTrennen(false);
+    EXPECT_EQ(drive.value(kMandIndex, kAccessExclusiveSub), 0u);
     EXPECT_EQ(drive.value(1, 10), 0u);
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
 }

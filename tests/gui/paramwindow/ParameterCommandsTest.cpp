@@ -1,15 +1,16 @@
 // The parameter window's transfers and drive memory commands against the
 // simulated drive: a group and all groups sent and loaded, the EEPROM save
 // (done after a delay, never done and given up, declined), names the list
-// does not know, the three resets asked and refused or run, a write the
+// does not know, the three resets, a write the
 // drive refuses, and the motor type a parameter file brings.
 #include "ParamWindowFixture.h"
 #include "paramwindow/AbortErrorsLogic.h"
-#include "paramwindow/ParameterMenuCommands.h"
 #include "params/ModuleParameter.h"
 #include "qoma/sim/RefusedWrites.h"
 
 #include "core/ValueConversions.h"
+
+#include <functional>
 
 namespace qoma::guitest {
 namespace {
@@ -177,41 +178,28 @@ TEST_F(ParameterCommandsTest, UnknownNameWritesNothingAndSaysWhich)
     EXPECT_EQ(test.messages.shown[2].text, QStringLiteral("Unknown parameter PARAM_PARUSERRESET"));
 }
 
-TEST_F(ParameterCommandsTest, ResetsAreAskedAndOnlyOkRunsThem)
+// The menu asks before each reset (the main window's commands); here each
+// reset reaches the drive's object of its own and nothing else.
+TEST_F(ParameterCommandsTest, EachResetWritesItsOwnCommandObject)
 {
     connectDrive();
     logic.aktualisiereAlles();
-    ParameterMenuCommands menu(test.state, logic);
-    int disconnects = 0;
-    menu.disconnect = [&disconnects] { ++disconnects; };
     struct Row {
         const char* name;
-        void (ParameterMenuCommands::*command)();
+        std::function<void()> reset;
         std::uint16_t subindex;
-        const char* firstLine;
     };
     const Row rows[] = {
-        {"factory", &ParameterMenuCommands::mnuWerkseintellungen_Click, 2, "Resets all device parameters"},
-        {"user", &ParameterMenuCommands::mnuParaReset_Click, 4, "User parameter are set"},
-        {"controller", &ParameterMenuCommands::mnuCtrlParaReset_Click, 5, "Calculates suitable initial values"},
+        {"factory", [this] { logic.WerkseintellungenZuruck(); }, 2},
+        {"user", [this] { EXPECT_TRUE(logic.ParaReset()); }, 4},
+        {"controller", [this] { EXPECT_TRUE(logic.ParaControlReset()); }, 5},
     };
     for (const Row& row : rows) {
-        test.messages.shown.clear();
         drive.clearAccessLog();
-        test.messages.answers = {answer::kCancel};
-        (menu.*row.command)();
-        ASSERT_EQ(test.messages.shown.size(), 1u) << row.name;
-        EXPECT_EQ(test.messages.shown[0].title, QStringLiteral("WARNING"));
-        EXPECT_EQ(test.messages.shown[0].buttons, MessageButtons::OkCancel);
-        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QLatin1String(row.firstLine))) << row.name;
-        EXPECT_FALSE(written(60, row.subindex)) << row.name;
-
-        test.messages.answers = {answer::kOk};
-        (menu.*row.command)();
-        EXPECT_TRUE(written(60, row.subindex)) << row.name;
+        row.reset();
+        for (const Row& other : rows)
+            EXPECT_EQ(written(60, other.subindex), other.subindex == row.subindex) << row.name << " " << other.name;
     }
-    EXPECT_EQ(disconnects, 1);
-    EXPECT_FALSE(logic.state().visible);
 }
 
 TEST_F(ParameterCommandsTest, ControllerResetSendsTheCurrentFollowingDefaultFirst)

@@ -205,12 +205,14 @@ TEST(Program, MenuEntriesWaitingForTheirWindowsSaySo)
     // it its command; until then it says in the status line that it is not
     // available yet.
     const QStringList waitingForTheirWindows = {
-        "mnuEditCut",            "mnuEditCopy",         "mnuEditPaste",
         "mnuConnectionOptions",  "mnuAufzeichnung",
         "mnuIO",                 "mnuCapture",          "mnuDataset",
         "mnuFktObjAccess",
     };
     EXPECT_EQ(main.entriesWithoutCommand(), waitingForTheirWindows);
+    // The status poll's and the power switch's hooks wait for their windows too.
+    EXPECT_EQ(program.unsetHooks(),
+              (QStringList{"ioFlexWindowStatus", "captureWindowStatus"}));
     // Without a component the about box keeps its design text.
     program.mainForm()->show();
     QString component;

@@ -4,6 +4,7 @@
 // refuse or never acknowledge.
 #include "qoma/sim/DriveBehaviours.h"
 #include "qoma/sim/DriveCore.h"
+#include "qoma/sim/ModbusResponder.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,22 @@ TEST_F(DriveStateMachineTest, ScriptRefusesAndWithholdsTheHandshakes)
     EXPECT_TRUE(control(kSwitchOn));
     EXPECT_EQ(statusWord() & kAtRestBit, 0u);
     EXPECT_NE(drive.read(kDcomIndex, kDcomStatusSub).value & kAtRestBit, 0u);
+}
+
+TEST_F(DriveStateMachineTest, ModbusWriteOfTheAccessObjectIsNoFlashRequest)
+{
+    // Exclusive access (1.11) shares its registers with the flash test word.
+    ModbusResponder modbus(drive);
+    using Bytes = std::vector<std::uint8_t>;
+    EXPECT_EQ(modbus.answer({1, 0x10, 0x01, 0x16, 0x00, 0x02, 4, 0, 0, 0, 1}), (Bytes{1, 0x10, 0x01, 0x16, 0x00, 0x02}));
+    EXPECT_EQ(drive.read(kMandIndex, kAccessInfoSub).value, kToolChannel << 8 | 1);
+    EXPECT_EQ(modbus.answer({1, 0x10, 0x01, 0x16, 0x00, 0x02, 4, 0, 0, 0, 2}), (Bytes{1, 0x90, 3}));
+    EXPECT_EQ(drive.flashTarget().phase(), FlashTarget::Phase::Idle);
+    // The test word still starts a download and leaves the access as it was.
+    EXPECT_EQ(modbus.answer({1, 0x10, 0x01, 0x16, 0x00, 0x02, 4, 0x51, 0x46, 0x4C, 0x53}),
+              (Bytes{1, 0x10, 0x01, 0x16, 0x00, 0x02}));
+    EXPECT_EQ(drive.flashTarget().phase(), FlashTarget::Phase::TestMode);
+    EXPECT_EQ(drive.read(kMandIndex, kAccessExclusiveSub).value, 1u);
 }
 
 } // namespace

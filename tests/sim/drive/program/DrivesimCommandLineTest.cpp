@@ -72,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"DeviceNetMac64", {"--devicenet-mac", "64"}, {"--devicenet-mac", "0 to 63"}},
         Refused{"FaultHistoryBeyondTheMemory", {"--fault-history", "21"}, {"--fault-history", "0 to 20", "21"}},
         Refused{"WarningWordBeyond16Bits", {"--warning-word", "65536"}, {"--warning-word", "0 to 65535"}},
+        Refused{"StopFaultZero", {"--stop-fault", "0"}, {"--stop-fault", "1 to 65535"}},
+        Refused{"StopFaultBeyond16Bits", {"--stop-fault", "65536"}, {"--stop-fault", "1 to 65535"}},
         Refused{"StartupMessagesInHex", {"--startup-messages", "0x3"}, {"--startup-messages", "0 to 4294967295", "0x3"}},
         Refused{"ValueMissing", {"--line-timing", "--address"}, {"--address needs a value"}},
         Refused{"UnknownOption", {"--frob", "1"}, {"unknown option '--frob'", "--help"}},

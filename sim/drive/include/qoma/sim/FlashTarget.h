@@ -70,6 +70,8 @@ public:
     // The objects of the download: written by writeBytes, 4.14 also read.
     static bool isFlashObject(std::uint16_t index, std::uint16_t subindex);
     static bool isReadable(std::uint16_t index, std::uint16_t subindex);
+    // The test word's object (1.11), whose address an ordinary object shares.
+    static bool isTestModeObject(std::uint16_t index, std::uint16_t subindex);
 
     FlashAnswer write(std::uint16_t index, std::uint16_t subindex, const std::vector<std::uint8_t>& data,
                       ByteOrder order);
