@@ -13,10 +13,10 @@ std::size_t slotOf(int hardware)
 
 } // namespace
 
-BoundCanLightLibrary::BoundCanLightLibrary(const QString& programFolder)
+BoundCanLightLibrary::BoundCanLightLibrary(const QString& programFolder, NameOf names)
 {
     for (int hardware : {canhardware::kUsb, canhardware::kDongle, canhardware::kPci})
-        libraries_[slotOf(hardware)] = std::make_unique<VendorLibrary>(programFolder, libraryName(hardware));
+        libraries_[slotOf(hardware)] = std::make_unique<VendorLibrary>(programFolder, names(hardware));
 }
 
 QString BoundCanLightLibrary::libraryName(int hardware)

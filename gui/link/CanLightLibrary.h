@@ -34,7 +34,8 @@ public:
 
 class BoundCanLightLibrary : public CanLightLibrary {
 public:
-    explicit BoundCanLightLibrary(const QString& programFolder);
+    using NameOf = QString (*)(int hardware);
+    explicit BoundCanLightLibrary(const QString& programFolder, NameOf names = &libraryName);
 
     quint32 CAN_Init(int hardware, quint16 busTiming, int frameKind, int hardwareType, quint32 port,
                      quint16 interrupt) override;

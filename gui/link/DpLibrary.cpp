@@ -2,8 +2,7 @@
 
 namespace qoma::gui {
 
-BoundDpLibrary::BoundDpLibrary(const QString& programFolder)
-    : library_(programFolder, QStringLiteral(DPLIB_LIBRARY_NAME))
+BoundDpLibrary::BoundDpLibrary(const QString& programFolder, const QString& name) : library_(programFolder, name)
 {}
 
 const char* BoundDpLibrary::functionName(DpFunction function)

@@ -19,7 +19,8 @@ public:
 
 class BoundDpLibrary : public DpLibrary {
 public:
-    explicit BoundDpLibrary(const QString& programFolder);
+    explicit BoundDpLibrary(const QString& programFolder,
+                            const QString& name = QStringLiteral(DPLIB_LIBRARY_NAME));
     quint16 call(DpFunction function, dpn_interface& record) override;
 
     static const char* functionName(DpFunction function);

@@ -141,10 +141,9 @@ QString Schicht4can::canTransferObj(bool write, qint16 index, qint16 subindex, c
     const quint16 answerIndex = static_cast<quint16>(answer.data[1] | answer.data[2] << 8);
     if (answerIndex != onBus || answer.data[3] != request.data[3]) {
         Util::reportParameterError(state_, index, subindex,
-                                   state_.str(str::kForeignSdoAnswer) + QStringLiteral("0x%1 sub %2")
-                                                                            .arg(answerIndex, 4, 16, QChar(u'0'))
-                                                                            .toUpper()
-                                                                            .arg(answer.data[3]));
+                                   state_.str(str::kForeignSdoAnswer) + QStringLiteral("0x") +
+                                       QString::number(answerIndex, 16).toUpper().rightJustified(4, u'0') +
+                                       QStringLiteral(" sub ") + QString::number(answer.data[3]));
         return {};
     }
     const quint8 reply = answer.data[0];

@@ -71,6 +71,8 @@ void VendorBusFrontEnd::defineLinkObjects()
         drive_.define(kLifeTimeFactorIndex, 0, {0, 1, Access::ReadWrite, 0, 0xFF});
     if (!drive_.value(kDpFirmwareIndex, kDpFirmwareSub))
         drive_.define(kDpFirmwareIndex, kDpFirmwareSub, {kDpFirmwareVersion, 4, Access::ReadOnly});
+    if (!drive_.value(kDpVersionIndex, kDpVersionSub))
+        drive_.define(kDpVersionIndex, kDpVersionSub, {kDpVersion, 2, Access::ReadOnly});
 }
 
 void VendorBusFrontEnd::setFaults(const VendorBusFaults& faults)

@@ -46,7 +46,8 @@ struct VendorBusFaults {
 // node-guarding answer; PROFIBUS-DP cycles and diagnosis requests to its
 // station reach its DP slave. The drive gets the objects these links use
 // when its dictionary lacks them: the guard time 0x100C.0 and life time
-// factor 0x100D.0, and the PROFIBUS interface firmware version 24.10.
+// factor 0x100D.0, the PROFIBUS interface firmware version 24.10 and the
+// PROFIBUS software version 13.12.
 // Serves any number of clients from one thread (see SocketServer).
 class VendorBusFrontEnd : public SocketServer {
 public:
@@ -68,6 +69,9 @@ public:
     static constexpr std::uint16_t kDpFirmwareIndex = 24;
     static constexpr std::uint16_t kDpFirmwareSub = 10;
     static constexpr std::uint32_t kDpFirmwareVersion = 0x033A0104;
+    static constexpr std::uint16_t kDpVersionIndex = 13;
+    static constexpr std::uint16_t kDpVersionSub = 12;
+    static constexpr std::uint32_t kDpVersion = 0x0102;
 
 private:
     bool receive(Client& client) override;
