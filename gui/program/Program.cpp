@@ -1,4 +1,5 @@
 #include "program/Program.h"
+#include "program/OwnFieldbusLinks.h"
 
 #include "core/GdbActualLogic.h"
 #include "core/HelpSystem.h"
@@ -68,6 +69,7 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
         return form.runModal();
     };
     connectCommand_ = std::make_unique<ConnectCommand>(state_, *link_, *steps_);
+    ownFieldbus_ = std::make_unique<OwnFieldbusLinks>(state_, *link_, *steps_, *connectCommand_);
 
     helpViewer_ = makeHelpViewer(nullptr);
     helpSystem_ = std::make_unique<HelpSystem>(state_, *helpViewer_);
@@ -126,6 +128,8 @@ Program::~Program()
 {
     // The component's objects go before the window and the list they report to.
     link_->releaseComponent();
+    // Its dialogs are the main window's children: they go first.
+    ownFieldbus_.reset();
     mainForm_.reset();
     mainWindow_.reset();
     state_.gParaListe = nullptr;
@@ -139,6 +143,7 @@ MainWindowLogic& Program::loadMainWindow()
     mainForm_ = std::make_unique<frmMain>(state_, *mainWindow_, [this] {
         return managerVersion(link_->communicationManager()).value_or(QString());
     });
+    ownFieldbus_->loadForms(mainForm_.get());
     mainWindow_->setConnectCommand(connectCommand_.get());
     mainWindow_->setDrive(parameters_.get(), link_.get());
     ParameterFileCommands& files = *parameterFileCommands_;
@@ -184,7 +189,10 @@ SafetyConfirmation& Program::safetyConfirmation()
 
 int Program::start(const QString& commandLine, const QDate& today)
 {
-    return Main(state_, commandLine, hooks_, today);
+    const int result = Main(state_, commandLine, hooks_, today);
+    const QString ownDialog = OwnFieldbusLinks::switchedDialog(commandLine);
+    if (result == 0 && !ownDialog.isEmpty() && mainForm_) ownFieldbus_->openDialog(ownDialog);
+    return result;
 }
 
 QStringList Program::unsetHooks() const

@@ -24,6 +24,7 @@ class HelpSystem;
 class HelpViewer;
 class SafetyConfirmation;
 class ConnectSteps;
+class OwnFieldbusLinks;
 class FaultSectionsFromFile;
 class FileDialogService;
 class LoadSave;
@@ -82,6 +83,8 @@ public:
     MainWindowLogic* mainWindow() { return mainWindow_.get(); }
     frmMain* mainForm() { return mainForm_.get(); }
     const StartupHooks& hooks() const { return hooks_; }
+    // The own CANopen and PROFIBUS-DP links and their dialogs.
+    OwnFieldbusLinks& ownFieldbusLinks() { return *ownFieldbus_; }
     // The safety confirmation before exclusive command access.
     SafetyConfirmation& safetyConfirmation();
     HelpViewer& helpViewer() { return *helpViewer_; }
@@ -117,6 +120,7 @@ private:
     std::unique_ptr<ParameterFileCommands> parameterFileCommands_;
     std::unique_ptr<MainWindowLogic> mainWindow_;
     std::unique_ptr<frmMain> mainForm_;
+    std::unique_ptr<OwnFieldbusLinks> ownFieldbus_;
     StartupHooks hooks_;
 };
 
