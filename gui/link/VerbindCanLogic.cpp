@@ -8,6 +8,7 @@
 #include "core/services/MainWindowServices.h"
 #include "core/services/MessageService.h"
 #include "link/ConnectSteps.h"
+#include "link/DialogInput.h"
 #include "link/OwnFieldbusStrings.h"
 
 #include <QSettings>
@@ -76,15 +77,7 @@ constexpr std::array<Adapter, 4> kAdapters = {{{"USB", canhardware::kUsb, 0},
 
 QString key(int number)
 {
-    return QString::fromLatin1(kSection) + QStringLiteral("/Obj") + QString::number(number);
-}
-
-// A whole number typed into a box, or nothing.
-std::optional<int> wholeNumber(const QString& text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
+    return dialogSettingKey(kSection, number);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/services/MainWindowServices.h"
 #include "core/services/MessageService.h"
 #include "link/ConnectSteps.h"
+#include "link/DialogInput.h"
 #include "link/OwnFieldbusStrings.h"
 #include "link/PbdpErrors.h"
 #include "link/Schicht4.h"
@@ -37,14 +38,7 @@ constexpr qint16 kProfibusVersionSub = 12;
 
 QString key(int number)
 {
-    return QString::fromLatin1(kSection) + QStringLiteral("/Obj") + QString::number(number);
-}
-
-std::optional<int> wholeNumber(const QString& text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
+    return dialogSettingKey(kSection, number);
 }
 
 } // namespace
