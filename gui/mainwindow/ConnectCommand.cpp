@@ -201,6 +201,10 @@ void ConnectCommand::cancel()
 void ConnectCommand::VerbindungTrennen(bool linkLost)
 {
     const qint16 kind = state_.gConnectionKind;
+    if ((kind == connectionkind::kCan || kind == connectionkind::kProfibus) && disconnectOwnFieldbus) {
+        disconnectOwnFieldbus(linkLost);
+        return;
+    }
     if (kind != connectionkind::kOwnRs485 && kind != connectionkind::kModbus) return;
     disconnectLink(linkLost);
 }
@@ -223,6 +227,11 @@ void ConnectCommand::disconnectLink(bool linkLost)
 void ConnectCommand::DoDummyRead()
 {
     const qint16 kind = state_.gConnectionKind;
+    if ((kind == connectionkind::kCan || kind == connectionkind::kProfibus) && testOwnFieldbus) {
+        FlagScope active(dummyFuncActive_);
+        testOwnFieldbus();
+        return;
+    }
     if (kind != connectionkind::kOwnRs485 && kind != connectionkind::kModbus && kind != connectionkind::kProfibus)
         return;
     FlagScope active(dummyFuncActive_);

@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace qoma::gui {
 
 struct AppState;
@@ -48,6 +50,11 @@ public:
     // Ends a running connect: an orderly disconnect, the connect stops at
     // its next step.
     void cancel();
+
+    // The own CANopen and PROFIBUS-DP links' disconnect and connection test
+    // (connection kinds 2 and 3), served by their dialogs.
+    std::function<void(bool linkLost)> disconnectOwnFieldbus;
+    std::function<void()> testOwnFieldbus;
 
     bool connecting() const { return connecting_; }
     bool DummyFuncActive() const { return dummyFuncActive_; }

@@ -1,4 +1,5 @@
 #include "program/Program.h"
+#include "program/OwnFieldbusLinks.h"
 
 #include "core/GdbActualLogic.h"
 #include "core/HelpSystem.h"
@@ -82,6 +83,7 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
         return state_.gUseComponent ? identify(nullptr, link_->gFieldbusDevice.get()).productCode : QString();
     };
     parameterWindow_->enableActive = [this] { return state_.gMainForm && state_.gMainForm->EnableActive(); };
+    ownFieldbus_ = std::make_unique<OwnFieldbusLinks>(state_, *link_, *steps_, *connectCommand_);
 
     helpViewer_ = makeHelpViewer(nullptr);
     helpSystem_ = std::make_unique<HelpSystem>(state_, *helpViewer_);
@@ -145,6 +147,8 @@ Program::~Program()
 {
     // The component's objects go before the window and the list they report to.
     link_->releaseComponent();
+    // Its dialogs are the main window's children: they go first.
+    ownFieldbus_.reset();
     operationPanel_.reset();
     windowCommands_.reset();
     mainForm_.reset();
@@ -161,6 +165,7 @@ MainWindowLogic& Program::loadMainWindow()
     mainForm_ = std::make_unique<frmMain>(state_, *mainWindow_, [this] {
         return managerVersion(link_->communicationManager()).value_or(QString());
     });
+    ownFieldbus_->loadForms(mainForm_.get());
     mainWindow_->setConnectCommand(connectCommand_.get());
     mainWindow_->setDrive(parameters_.get(), link_.get());
     mainWindow_->commandSwitches().setConfirmation(confirmWindow_.get());
@@ -254,7 +259,10 @@ SafetyConfirmation& Program::safetyConfirmation()
 
 int Program::start(const QString& commandLine, const QDate& today)
 {
-    return Main(state_, commandLine, hooks_, today);
+    const int result = Main(state_, commandLine, hooks_, today);
+    const QString ownDialog = OwnFieldbusLinks::switchedDialog(commandLine);
+    if (result == 0 && !ownDialog.isEmpty() && mainForm_) ownFieldbus_->openDialog(ownDialog);
+    return result;
 }
 
 QStringList Program::unsetHooks() const

@@ -26,6 +26,7 @@ class HelpViewer;
 class SafetyConfirmation;
 class ConnectSteps;
 class DiagnosticsWindows;
+class OwnFieldbusLinks;
 class FileDialogService;
 class LoadSave;
 class MonitorRows;
@@ -92,6 +93,8 @@ public:
     // main window is loaded. Their hooks wait for the windows they open.
     WindowCommands* windowCommands() { return windowCommands_.get(); }
     const StartupHooks& hooks() const { return hooks_; }
+    // The own CANopen and PROFIBUS-DP links and their dialogs.
+    OwnFieldbusLinks& ownFieldbusLinks() { return *ownFieldbus_; }
     // The safety confirmation before exclusive command access.
     SafetyConfirmation& safetyConfirmation();
     HelpViewer& helpViewer() { return *helpViewer_; }
@@ -139,6 +142,7 @@ private:
     // Owned by the main window's MDI area.
     frmParameter* parameterForm_ = nullptr;
     std::unique_ptr<WindowCommands> windowCommands_;
+    std::unique_ptr<OwnFieldbusLinks> ownFieldbus_;
     StartupHooks hooks_;
 };
 

@@ -14,12 +14,15 @@ const char* AsciiAndBusFrontEnds::usage()
            "  --ascii-baud N     the only baud rate it answers at: 1200, 2400, 4800, 9600, 19200,\n"
            "                     38400, 57600 or 115200 (default 19200)\n"
            "  --ascii-com N      also link its device as COMN (1 to 255) in the port folder\n"
-           "  --bus PATH         also serve the stand-in CAN and DeviceNet libraries on the socket PATH\n"
+           "  --bus PATH         also serve the stand-in CAN, DeviceNet and PROFIBUS-DP libraries on the\n"
+           "                     socket PATH\n"
            "                     (give it to them as QOMA_SIM_SOCKET)\n"
            "  --can-node N       CANopen node, 1 to 127 (default 127)\n"
-           "  --can-bitrate K    CAN bit rate in kbit/s: 5, 10, 20, 50, 100, 125, 250, 500 or 1000 (default 125)\n"
+           "  --can-bitrate K    CAN bit rate in kbit/s: 5, 10, 20, 50, 100, 125, 250, 500, 800 or 1000\n"
+           "                     (default 125)\n"
            "  --devicenet-mac N  DeviceNet MAC id, 0 to 63 (default 63)\n"
-           "  --devicenet-baud K DeviceNet baud rate in kbit/s: 125, 250 or 500 (default 125)\n";
+           "  --devicenet-baud K DeviceNet baud rate in kbit/s: 125, 250 or 500 (default 125)\n"
+           "  --dp-address N     PROFIBUS-DP slave address, 0 to 125 (default 3)\n";
 }
 
 bool AsciiAndBusFrontEnds::parse(Arguments& arguments)
@@ -41,6 +44,8 @@ bool AsciiAndBusFrontEnds::parse(Arguments& arguments)
         busSettings_.canKbit = arguments.oneOf(wire::canKbitRates());
     else if (option == "--devicenet-mac")
         busSettings_.deviceNetMac = static_cast<std::uint8_t>(arguments.number(0, 63));
+    else if (option == "--dp-address")
+        busSettings_.dpStation = static_cast<std::uint8_t>(arguments.number(0, 125));
     else if (option == "--devicenet-baud")
         busSettings_.deviceNetKbit = arguments.oneOf({125, 250, 500});
     else
@@ -68,10 +73,11 @@ void AsciiAndBusFrontEnds::printPaths() const
                     static_cast<unsigned>(asciiSettings_.address), static_cast<unsigned>(asciiSettings_.baud));
     if (asciiLink_) std::printf("Maker ASCII linked as: %s\n", asciiLink_->path().c_str());
     if (busFrontEnd_)
-        std::printf("Vendor bus: %s (QOMA_SIM_SOCKET; CANopen node %u at %u kbit/s, DeviceNet MAC %u at %u kbit/s)\n",
+        std::printf("Vendor bus: %s (QOMA_SIM_SOCKET; CANopen node %u at %u kbit/s, DeviceNet MAC %u at %u kbit/s, "
+                    "PROFIBUS-DP slave %u)\n",
                     busFrontEnd_->socketPath().c_str(), static_cast<unsigned>(busSettings_.canNode),
                     static_cast<unsigned>(busSettings_.canKbit), static_cast<unsigned>(busSettings_.deviceNetMac),
-                    static_cast<unsigned>(busSettings_.deviceNetKbit));
+                    static_cast<unsigned>(busSettings_.deviceNetKbit), static_cast<unsigned>(busSettings_.dpStation));
 }
 
 void AsciiAndBusFrontEnds::stop()

@@ -32,8 +32,10 @@ VendorBusFrontEnd::VendorBusFrontEnd(DriveCore& drive, VendorBusSettings setting
       drive_(drive),
       settings_(std::move(settings)),
       sdo_(drive, settings_.canNode),
-      deviceNet_(drive, settings_.deviceNetMac)
+      deviceNet_(drive, settings_.deviceNetMac),
+      dp_(drive, settings_.dpStation)
 {
+    defineLinkObjects();
     socketPath_ = settings_.socketPath;
     if (socketPath_.empty()) {
         std::string folder = (std::filesystem::temp_directory_path() / "qoma-bus-XXXXXX").string();
@@ -60,6 +62,17 @@ VendorBusFrontEnd::~VendorBusFrontEnd()
     std::error_code ec;
     std::filesystem::remove(socketPath_, ec);
     if (!privateFolder_.empty()) std::filesystem::remove(privateFolder_, ec);
+}
+
+void VendorBusFrontEnd::defineLinkObjects()
+{
+    if (!drive_.value(kGuardTimeIndex, 0)) drive_.define(kGuardTimeIndex, 0, {0, 2, Access::ReadWrite, 0, 0xFFFF});
+    if (!drive_.value(kLifeTimeFactorIndex, 0))
+        drive_.define(kLifeTimeFactorIndex, 0, {0, 1, Access::ReadWrite, 0, 0xFF});
+    if (!drive_.value(kDpFirmwareIndex, kDpFirmwareSub))
+        drive_.define(kDpFirmwareIndex, kDpFirmwareSub, {kDpFirmwareVersion, 4, Access::ReadOnly});
+    if (!drive_.value(kDpVersionIndex, kDpVersionSub))
+        drive_.define(kDpVersionIndex, kDpVersionSub, {kDpVersion, 2, Access::ReadOnly});
 }
 
 void VendorBusFrontEnd::setFaults(const VendorBusFaults& faults)
@@ -121,6 +134,34 @@ void VendorBusFrontEnd::handle(Client& client, const wire::Bytes& message)
             send(client, wire::encode(foreign), Clock::now());
         }
         reply(client, wire::encode(*answer), faults);
+        return;
+    }
+    if (auto remote = wire::decodeCanRemote(message)) {
+        if (remote->busTiming != wire::busTimingOf(settings_.canKbit) || remote->id != kGuardBase + sdo_.node()) return;
+        wire::CanFrame guard;
+        guard.busTiming = remote->busTiming;
+        guard.id = remote->id;
+        guard.length = 1;
+        guard.data[0] = static_cast<std::uint8_t>(guardToggle_ | kGuardOperational);
+        guardToggle_ ^= 0x80;
+        reply(client, wire::encode(guard), drive_.faults());
+        return;
+    }
+    if (auto cycle = wire::decodeDpExchange(message)) {
+        if (cycle->station != dp_.station()) return;
+        const auto faults = drive_.faults();
+        wire::DpExchangeAnswer answer;
+        answer.station = cycle->station;
+        answer.cycle = cycle->cycle;
+        answer.newDiagnosis = busFaults.dpNewDiagnosis;
+        answer.input = dp_.exchange(cycle->output, faults.wrongAddress);
+        reply(client, wire::encode(answer), faults);
+        return;
+    }
+    if (auto station = wire::decodeDpDiagnosisRequest(message)) {
+        if (*station != dp_.station()) return;
+        reply(client, wire::encode(wire::DpDiagnosisAnswer{*station, dp_.diagnosis(busFaults.dpSoftwareMismatch)}),
+              drive_.faults());
         return;
     }
     if (auto open = wire::decodeDnOpen(message)) {

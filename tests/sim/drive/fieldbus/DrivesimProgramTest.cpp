@@ -58,7 +58,7 @@ TEST(DrivesimProgramTest, RefusesValuesOutOfRange)
 {
     const std::string program = std::string(QOMA_PROGRAM_DIR) + "/qoma-drivesim";
     for (const char* option :
-         {"--ascii-address 32", "--can-node 0", "--can-bitrate 800", "--devicenet-baud 1000", "--ascii-baud 12345"}) {
+         {"--ascii-address 32", "--can-node 0", "--can-bitrate 750", "--devicenet-baud 1000", "--ascii-baud 12345"}) {
         const std::string command = program + " " + option + " >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << option;

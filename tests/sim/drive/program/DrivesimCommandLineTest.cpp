@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"NegativeBaud", {"--baud", "-5"}, {"--baud", "50 to 4000000"}},
         Refused{"ComBeyond64Bits", {"--com", "99999999999999999999"}, {"--com", "1 to 255", "99999999999999999999"}},
         Refused{"ComZero", {"--com", "0"}, {"--com", "1 to 255"}},
-        Refused{"CanBitrateBeyond32Bits", {"--can-bitrate", "4294967421"}, {"--can-bitrate", "125, 250, 500, 1000"}},
+        Refused{"CanBitrateBeyond32Bits", {"--can-bitrate", "4294967421"}, {"--can-bitrate", "125, 250, 500, 800, 1000"}},
         Refused{"AddressZero", {"--address", "0"}, {"--address", "1 to 247"}},
         Refused{"AddressInHex", {"--address", "0x10"}, {"--address", "1 to 247", "0x10"}},
         Refused{"TcpPortBeyond16Bits", {"--tcp", "127.0.0.1", "--tcp-port", "65536"}, {"--tcp-port", "0 to 65535"}},

@@ -13,9 +13,18 @@
 //  'E' DeviceNet explicit request (13 + n bytes): 1-2 baud rate, 3 MAC id,
 //      4 service, 5-6 class, 7-8 instance, 9-10 attribute, 11-12 n, data.
 //      Answer 'e' (4 + n bytes): 1 general status, 2-3 n, data.
+//  'R' CAN remote frame (16 bytes): as 'C', a request for the identifier's
+//      data (node guarding); the data bytes are not used.
+//  'X' PROFIBUS-DP data exchange (24 bytes): 1 station, 2-3 cycle number,
+//      4-23 the 20-byte output telegram. Answer 'x' (25 bytes): 1 station,
+//      2-3 the cycle number answered, 4 a new diagnosis waits (1) or not (0),
+//      5-24 the 20-byte input telegram.
+//  'D' PROFIBUS-DP diagnosis request (2 bytes): 1 station. Answer 'd'
+//      (3 + n bytes, n up to 32): 1 station, 2 n, the diagnosis bytes.
 // A message the drive does not serve, or one not meant for it, gets no answer.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -30,6 +39,13 @@ constexpr std::uint8_t kDnOpen = 'O';
 constexpr std::uint8_t kDnOpenAnswer = 'o';
 constexpr std::uint8_t kDnRequest = 'E';
 constexpr std::uint8_t kDnAnswer = 'e';
+constexpr std::uint8_t kCanRemote = 'R';
+constexpr std::uint8_t kDpExchange = 'X';
+constexpr std::uint8_t kDpExchangeAnswer = 'x';
+constexpr std::uint8_t kDpDiagnosis = 'D';
+constexpr std::uint8_t kDpDiagnosisAnswer = 'd';
+constexpr std::size_t kDpTelegram = 20;
+constexpr std::size_t kMaxDpDiagnosis = 32;
 constexpr std::size_t kMaxDeviceNetData = 512;
 constexpr std::size_t kMaxMessage = 13 + kMaxDeviceNetData;
 
@@ -100,6 +116,106 @@ inline std::optional<CanFrame> decodeCanFrame(const Bytes& b)
     f.length = b[7];
     std::copy(b.begin() + 8, b.end(), f.data);
     return f;
+}
+
+// The same frame as a remote request ('R').
+inline Bytes encodeRemote(const CanFrame& f)
+{
+    Bytes b = encode(f);
+    b[0] = kCanRemote;
+    return b;
+}
+
+inline std::optional<CanFrame> decodeCanRemote(const Bytes& b)
+{
+    if (b.empty() || b[0] != kCanRemote) return std::nullopt;
+    Bytes asData = b;
+    asData[0] = kCanFrame;
+    return decodeCanFrame(asData);
+}
+
+using DpTelegram = std::array<std::uint8_t, kDpTelegram>;
+
+struct DpExchange {
+    std::uint8_t station = 0;
+    std::uint16_t cycle = 0;
+    DpTelegram output{};
+};
+
+struct DpExchangeAnswer {
+    std::uint8_t station = 0;
+    std::uint16_t cycle = 0;
+    bool newDiagnosis = false;
+    DpTelegram input{};
+};
+
+struct DpDiagnosisAnswer {
+    std::uint8_t station = 0;
+    Bytes data; // at most kMaxDpDiagnosis bytes are carried
+};
+
+inline Bytes encode(const DpExchange& x)
+{
+    Bytes b{kDpExchange, x.station};
+    detail::put16(b, x.cycle);
+    b.insert(b.end(), x.output.begin(), x.output.end());
+    return b;
+}
+
+inline std::optional<DpExchange> decodeDpExchange(const Bytes& b)
+{
+    if (b.size() != 4 + kDpTelegram || b[0] != kDpExchange) return std::nullopt;
+    DpExchange x;
+    x.station = b[1];
+    x.cycle = detail::get16(b, 2);
+    std::copy(b.begin() + 4, b.end(), x.output.begin());
+    return x;
+}
+
+inline Bytes encode(const DpExchangeAnswer& a)
+{
+    Bytes b{kDpExchangeAnswer, a.station};
+    detail::put16(b, a.cycle);
+    b.push_back(a.newDiagnosis ? 1 : 0);
+    b.insert(b.end(), a.input.begin(), a.input.end());
+    return b;
+}
+
+inline std::optional<DpExchangeAnswer> decodeDpExchangeAnswer(const Bytes& b)
+{
+    if (b.size() != 5 + kDpTelegram || b[0] != kDpExchangeAnswer) return std::nullopt;
+    DpExchangeAnswer a;
+    a.station = b[1];
+    a.cycle = detail::get16(b, 2);
+    a.newDiagnosis = b[4] != 0;
+    std::copy(b.begin() + 5, b.end(), a.input.begin());
+    return a;
+}
+
+inline Bytes encodeDpDiagnosisRequest(std::uint8_t station)
+{
+    return {kDpDiagnosis, station};
+}
+
+inline std::optional<std::uint8_t> decodeDpDiagnosisRequest(const Bytes& b)
+{
+    if (b.size() != 2 || b[0] != kDpDiagnosis) return std::nullopt;
+    return b[1];
+}
+
+inline Bytes encode(const DpDiagnosisAnswer& a)
+{
+    const std::size_t n = std::min(a.data.size(), kMaxDpDiagnosis);
+    Bytes b{kDpDiagnosisAnswer, a.station, static_cast<std::uint8_t>(n)};
+    b.insert(b.end(), a.data.begin(), a.data.begin() + static_cast<std::ptrdiff_t>(n));
+    return b;
+}
+
+inline std::optional<DpDiagnosisAnswer> decodeDpDiagnosisAnswer(const Bytes& b)
+{
+    if (b.size() < 3 || b[0] != kDpDiagnosisAnswer || b[2] > kMaxDpDiagnosis || b.size() != 3u + b[2])
+        return std::nullopt;
+    return DpDiagnosisAnswer{b[1], Bytes(b.begin() + 3, b.end())};
 }
 
 inline Bytes encode(const DnOpen& o)
@@ -185,7 +301,7 @@ struct BusTiming {
 };
 inline constexpr BusTiming kBusTimings[] = {
     {5, 0x7F7F},   {10, 0x672F},  {20, 0x532F},  {50, 0x472F},   {100, 0x432F},
-    {125, 0x031C}, {250, 0x011C}, {500, 0x001C}, {1000, 0x0014},
+    {125, 0x031C}, {250, 0x011C}, {500, 0x001C}, {800, 0x0016}, {1000, 0x0014},
 };
 
 // The bus-timing word of a bit rate, 0 for a rate not in the table.

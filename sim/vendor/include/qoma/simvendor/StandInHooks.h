@@ -1,7 +1,8 @@
-/* Test hooks of the stand-in vendor libraries libCanApi2.so, libvcinpl.so and
- * libDNC.so. Each library exports, besides the vendor's entry points, a few
- * functions whose names start with "qomasim_" (no vendor name does), which
- * tests resolve with dlsym on the same library the transport loaded.
+/* Test hooks of the stand-in vendor libraries libCanApi2.so, libvcinpl.so,
+ * libDNC.so, the CAN light libraries libpcan_*.so and libdplib.so. Each
+ * library exports, besides the vendor's entry points, a few functions whose
+ * names start with "qomasim_" (no vendor name does), which tests resolve with
+ * dlsym on the same library the transport loaded.
  *
  * Every library:
  *   qomasim_<lib>_fail(function, status, times): the next `times` calls of the
@@ -27,6 +28,8 @@
 
 #include "qoma/vendor/CanApi2Api.h"
 #include "qoma/vendor/DncApi.h"
+#include "qoma/vendor/DplibApi.h"
+#include "qoma/vendor/PcanLightApi.h"
 #include "qoma/vendor/VcinplApi.h"
 
 #ifdef __cplusplus
@@ -75,6 +78,29 @@ typedef void (*QomaSimDncResponseLengthFn)(int32_t length);
 typedef void (*QomaSimDncDescriptionFn)(int32_t code, const char* text);
 typedef void (*QomaSimDncResponseTimeoutFn)(int32_t milliseconds);
 typedef int32_t (*QomaSimDncIsStartedFn)(void);
+
+/* libpcan_usb.so, libpcan_pci.so, libpcan_dng.so (one controller each)
+ *   set_dongle(port, interrupt): where the dongle's controller answers
+ *       (default 0x378, 7); CAN_Init at another port or interrupt finds no
+ *       controller (0x0100).
+ *   inject(message): the controller receives the frame now, as if from the
+ *       bus (after CAN_Init only). */
+typedef int32_t (*QomaSimPcanLightFailFn)(const char* function, uint32_t status, int32_t times);
+typedef size_t (*QomaSimPcanLightCallLogFn)(char* buffer, size_t size);
+typedef void (*QomaSimPcanLightResetFn)(void);
+typedef void (*QomaSimPcanLightSetDongleFn)(uint32_t port, uint16_t interrupt);
+typedef int32_t (*QomaSimPcanLightInjectFn)(const PcanLightMsg* message);
+
+/* libdplib.so (one master card application at a time)
+ *   set_cards("1,2"): the CP numbers present (default "1").
+ *   set_mode(mode): the master mode another main application has set.
+ *   cycle_wait(ms): how long a bus cycle waits for the slave (default 500 ms). */
+typedef int32_t (*QomaSimDplibFailFn)(const char* function, int32_t status, int32_t times);
+typedef size_t (*QomaSimDplibCallLogFn)(char* buffer, size_t size);
+typedef void (*QomaSimDplibResetFn)(void);
+typedef int32_t (*QomaSimDplibSetCardsFn)(const char* list);
+typedef void (*QomaSimDplibSetModeFn)(uint8_t mode);
+typedef void (*QomaSimDplibCycleWaitFn)(int32_t milliseconds);
 
 #ifdef __cplusplus
 } /* extern "C" */

@@ -1,0 +1,82 @@
+#pragma once
+// The program's own PROFIBUS-DP link (connection kind 3): one drive object
+// read or written through the parameter channel in the first 8 bytes of the
+// 20-byte output and input telegrams (request code, subindex, index high and
+// low byte, 4 data bytes most significant first), through the DP master
+// library. A request is preceded by an all-zero request the drive must
+// answer with code 0; the answer is awaited until it echoes the object's
+// address. Every wait is bounded (5 s) and lets the event loop run. A failed
+// library call or a slave out of data exchange ends the link as lost, a
+// master out of OPERATE ends it in order; a time-out, an error answer (0x70)
+// or a wrong answer code fails only the access.
+
+#include "core/Wait.h"
+#include "link/DpLibrary.h"
+#include "link/OwnLink.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace qoma::gui {
+
+struct AppState;
+
+class Schicht4pbdp : public OwnLink {
+public:
+    Schicht4pbdp(AppState& state, DpLibrary& library, Util::MillisecondClock clock = Util::steadyClock());
+
+    // Link state, filled by the connect of the PROFIBUS-DP dialog.
+    dpn_interface gPbdpInterface{};
+    std::array<quint8, 2> gPbdpReference{};
+    bool gPbdpLoggedOn = false;
+    qint16 gPbdpSlaveAddress = 0;
+    quint16 gPbdpResult = 0;
+    // The object of the last matched answer, "index.subindex".
+    QString gPbdpLastKey;
+    // 1: the last read answered a word, 2: a double word.
+    quint8 gPbdpLastSize = 2;
+    qint32 timeoutMilliseconds = kTimeoutMilliseconds;
+
+    // The dialog's parts the channel uses.
+    std::function<void(bool linkLost)> verbindungTrennenPBDP;
+    std::function<void(const QString& text)> setCaptionState;
+    std::function<bool()> dialogActive;
+    std::function<bool()> initEnd;
+
+    QString pbdpReadWriteObj(bool isWrite, qint16 index, qint16 subindex, const QString& value, int sizeCode);
+    bool pbdpClearChannel();
+    bool pbdpCheckDiagnosis();
+    bool pbdpReadBusParameters();
+    // A short pause of n passes that lets the event loop run.
+    void delayLoop(qint32 n);
+    // One library call: the reference written back first (except for reset
+    // and init), the result kept in gPbdpResult. A missing library raises
+    // LinkFailure.
+    quint16 call(DpFunction function);
+
+    QString readObject(qint16 index, qint16 subindex, const QString& requestValue) override;
+    QString writeObject(qint16 index, qint16 subindex, const QString& hex8) override;
+
+    static QString objectKey(qint16 index, qint16 subindex);
+
+    static constexpr qint32 kTimeoutMilliseconds = 5000;
+    static constexpr quint8 kTelegramLength = 20;
+
+private:
+    // Step checks of a call: false (reported, disconnected) when it failed.
+    bool checkCall(int firstLineId);
+    void plainBox(const QString& text, const QString& title = QString());
+    void disconnect(bool linkLost);
+    void showActivity();
+
+    AppState& state_;
+    DpLibrary& library_;
+    Util::MillisecondClock clock_;
+    QString dots_;
+    qint16 dotCounter_ = 0;
+    qint16 callCounter_ = 0;
+};
+
+} // namespace qoma::gui

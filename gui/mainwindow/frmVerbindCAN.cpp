@@ -1,0 +1,94 @@
+#include "mainwindow/frmVerbindCAN.h"
+
+#include "core/AppState.h"
+#include "link/OwnFieldbusStrings.h"
+#include "link/VerbindCanLogic.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qoma::gui {
+
+frmVerbindCAN::frmVerbindCAN(const AppState& state, VerbindCanLogic& logic, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), logic_(logic)
+{
+    setObjectName(QStringLiteral("frmVerbindCAN"));
+    setWindowTitle(state.str(str::kCanConnectionCaption));
+    auto* Frame1 = new QGroupBox(state.str(str::kCanConverterFrame), this);
+    auto* form = new QFormLayout(Frame1);
+    BaudCombo = new QComboBox(Frame1);
+    BaudCombo->setEditable(true);
+    BaudCombo->addItems(VerbindCanLogic::baudRates());
+    auto* baudRow = new QHBoxLayout;
+    baudRow->addWidget(BaudCombo);
+    baudRow->addWidget(new QLabel(state.str(str::kKbaud), Frame1));
+    form->addRow(state.str(str::kBaudrate), baudRow);
+    AdrTextbox = new QLineEdit(Frame1);
+    form->addRow(state.str(str::kCanAddress), AdrTextbox);
+    HardwareCombo = new QComboBox(Frame1);
+    HardwareCombo->setEditable(true);
+    HardwareCombo->addItems(VerbindCanLogic::hardwareNames());
+    form->addRow(state.str(str::kHardware), HardwareCombo);
+    IOAdrLabel = new QLabel(state.str(str::kIoAddress), Frame1);
+    IOAdrText = new QLineEdit(Frame1);
+    form->addRow(IOAdrLabel, IOAdrText);
+    IrqLabel = new QLabel(state.str(str::kIrq), Frame1);
+    IrqText = new QLineEdit(Frame1);
+    form->addRow(IrqLabel, IrqText);
+
+    auto* Frame2 = new QGroupBox(state.str(str::kNodeGuarding), this);
+    auto* guard = new QFormLayout(Frame2);
+    Check1 = new QCheckBox(state.str(str::kDeactivate), Frame2);
+    Check1->setLayoutDirection(Qt::RightToLeft);
+    guard->addRow(Check1);
+    NodeGuard = new QLineEdit(Frame2);
+    guard->addRow(state.str(str::kValueInSeconds), NodeGuard);
+
+    ConnectCANButton = new QPushButton(state.str(str::kConnectButton), this);
+    AbbruchButton = new QPushButton(state.str(str::kAbortButton), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ConnectCANButton);
+    buttons->addWidget(AbbruchButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Frame1);
+    layout->addWidget(Frame2);
+    layout->addLayout(buttons);
+
+    connect(BaudCombo, &QComboBox::currentTextChanged, this, [this](const QString& t) { logic_.setBaud(t); });
+    connect(AdrTextbox, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.setAddress(t); });
+    connect(HardwareCombo, &QComboBox::textActivated, this, [this](const QString& t) { logic_.HardwareCombo_Click(t); });
+    connect(IOAdrText, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.setIoAddress(t); });
+    connect(IrqText, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.setIrq(t); });
+    connect(NodeGuard, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.setNodeGuard(t); });
+    connect(Check1, &QCheckBox::clicked, this, [this](bool checked) { logic_.Check1_Click(checked); });
+    connect(ConnectCANButton, &QPushButton::clicked, this, [this] { logic_.ConnectCANButton_Click(); });
+    connect(AbbruchButton, &QPushButton::clicked, this, [this] { logic_.AbbruchButton_Click(); });
+    logic_.onChange = [this] { draw(); };
+    draw();
+}
+
+void frmVerbindCAN::draw()
+{
+    const auto& s = logic_.state();
+    BaudCombo->setCurrentText(s.baud);
+    AdrTextbox->setText(s.address);
+    HardwareCombo->setCurrentText(s.hardware);
+    IOAdrText->setText(s.ioAddress);
+    IrqText->setText(s.irq);
+    for (QWidget* w : {static_cast<QWidget*>(IOAdrLabel), static_cast<QWidget*>(IOAdrText),
+                       static_cast<QWidget*>(IrqLabel), static_cast<QWidget*>(IrqText)})
+        w->setVisible(s.hardwareFieldsVisible);
+    Check1->setChecked(s.deactivate);
+    NodeGuard->setText(s.nodeGuard);
+    NodeGuard->setEnabled(s.nodeGuardEnabled);
+}
+
+} // namespace qoma::gui

@@ -1,0 +1,128 @@
+// The own CANopen and PROFIBUS-DP links as the program wires them: the
+// developer switch opens their dialogs, a connect through a dialog carries
+// the object access, and the main window's disconnect and connection test
+// reach the dialog of the open link.
+#include "link/SampleDrive.h"
+#include "link/VerbindCanLogic.h"
+#include "link/VerbindPbdpLogic.h"
+#include "mainwindow/ConnectCommand.h"
+#include "mainwindow/frmVerbindCAN.h"
+#include "mainwindow/frmVerbindPBDP.h"
+#include "program/OwnFieldbusLinks.h"
+#include "program/Program.h"
+#include "qoma/sim/VendorBusFrontEnd.h"
+#include "support/Artefacts.h"
+#include "support/TestSettings.h"
+#include "support/TestState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+
+Program::Options ownLinkOptions(TestState& test)
+{
+    Program::Options options;
+    options.state = &test.state;
+    options.messages = &test.messages;
+    options.showSplash = false;
+    options.managerFactory = [] { return qoma::com::ComPtr<Nexolink::ICommunicationManager>(); };
+    return options;
+}
+
+TEST(OwnFieldbusProgram, DeveloperSwitchOpensTheDialogs)
+{
+    const struct {
+        const char* commandLine;
+        bool can;
+        bool pbdp;
+    } rows[] = {
+        {"/OWNLINK=CAN", true, false},
+        {"/ownlink=pbdp", false, true},
+        {"", false, false},
+        {"/OWNLINK=RS232", false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.commandLine);
+        TestSettings::clear();
+        TestState test;
+        Program program(ownLinkOptions(test));
+        ASSERT_EQ(program.start(QString::fromLatin1(row.commandLine)), 0);
+        OwnFieldbusLinks& own = program.ownFieldbusLinks();
+        EXPECT_EQ(own.canForm()->isVisible(), row.can);
+        EXPECT_EQ(own.pbdpForm()->isVisible(), row.pbdp);
+        EXPECT_EQ(test.state.gUseComponent, !(row.can || row.pbdp));
+    }
+}
+
+TEST(OwnFieldbusProgram, FormsShowTheirDefaultsAndStoredSettings)
+{
+    TestSettings::clear();
+    TestState test;
+    Program program(ownLinkOptions(test));
+    program.loadMainWindow();
+    OwnFieldbusLinks& own = program.ownFieldbusLinks();
+    frmVerbindCAN& can = *own.canForm();
+    EXPECT_EQ(can.AdrTextbox->text(), QStringLiteral("127"));
+    EXPECT_TRUE(can.IrqText->isHidden());
+    own.canLogic().HardwareCombo_Click(QStringLiteral("LPT1"));
+    EXPECT_FALSE(can.IrqText->isHidden());
+    can.adjustSize();
+    saveArtefact(can, QStringLiteral("frmVerbindCAN"));
+
+    frmVerbindPBDP& pbdp = *own.pbdpForm();
+    EXPECT_EQ(pbdp.CpNumber->text(), QStringLiteral("1"));
+    EXPECT_EQ(pbdp.SlvAdr->text(), QStringLiteral("3"));
+    pbdp.adjustSize();
+    saveArtefact(pbdp, QStringLiteral("frmVerbindPBDP"));
+}
+
+TEST(OwnFieldbusProgram, MainWindowDisconnectAndTestReachTheOpenLink)
+{
+    TestSettings::clear();
+    TestState test;
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    // The libraries lie beside the program, where it looks first.
+    for (const char* library : {"libdplib.so", "libpcan_usb.so"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QOMA_PROGRAM_DIR "/") + QString::fromLatin1(library),
+                                QDir(test.state.programFolder).filePath(QString::fromLatin1(library))));
+    sim::DriveCore drive;
+    ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
+    sim::VendorBusFrontEnd bus(drive);
+    ::setenv("QOMA_SIM_SOCKET", bus.socketPath().c_str(), 1);
+    {
+        Program program(ownLinkOptions(test));
+        ASSERT_EQ(program.start(QStringLiteral("/OWNLINK=PBDP")), 0);
+        OwnFieldbusLinks& own = program.ownFieldbusLinks();
+        own.pbdpLogic().ConnectPBDPButton_Click();
+        ASSERT_EQ(test.state.gConnectionKind, 3) << (test.messages.shown.empty() ? std::string() : test.messages.shown.back().text.toStdString());
+        EXPECT_FALSE(own.pbdpForm()->isVisible());
+        EXPECT_EQ(program.link().readObject(1, 1, QString()), QStringLiteral("00005301"));
+        program.connectCommand().DoDummyRead();
+        EXPECT_EQ(test.state.gConnectionKind, 3);
+        program.connectCommand().VerbindungTrennen(false);
+        EXPECT_EQ(test.state.gConnectionKind, 0);
+        EXPECT_EQ(drive.value(1, 10), 0u);
+
+        own.openDialog(QStringLiteral("CAN"));
+        own.canLogic().ConnectCANButton_Click();
+        ASSERT_EQ(test.state.gConnectionKind, 2);
+        program.connectCommand().DoDummyRead();
+        EXPECT_EQ(test.state.gConnectionKind, 2);
+        program.connectCommand().VerbindungTrennen(false);
+        EXPECT_EQ(test.state.gConnectionKind, 0);
+        EXPECT_EQ(drive.value(1, 10), 0u);
+    }
+    ::unsetenv("QOMA_SIM_SOCKET");
+}
+
+} // namespace
+} // namespace qoma::guitest
