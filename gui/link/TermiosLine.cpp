@@ -20,6 +20,13 @@ QString systemText(int error)
 
 } // namespace
 
+QStringList comPortNames()
+{
+    QStringList names;
+    for (const auto& entry : qoma::serial::PortMap().list()) names << QStringLiteral("COM%1").arg(entry.number);
+    return names;
+}
+
 QString TermiosLine::open(int comNumber, const QString& settings)
 {
     close();

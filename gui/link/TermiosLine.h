@@ -6,7 +6,12 @@
 
 #include "qoma/serial/SerialPort.h"
 
+#include <QStringList>
+
 namespace qoma::gui {
+
+// "COM" and the number of every port the port folder and the device rule give, by number.
+QStringList comPortNames();
 
 class TermiosLine : public SerialLine {
 public:

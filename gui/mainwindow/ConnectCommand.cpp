@@ -75,6 +75,11 @@ void ConnectCommand::mnuConnect_Click()
 {
     if (connecting_) return;
     if (!state_.gUseComponent) {
+        if (showSerialDialog) {
+            showSerialDialog();
+            refreshMenus();
+            return;
+        }
         if (state_.messages)
             state_.messages->show(MessageIcon::None, state_.gAppName, state_.str(str::kOwnLinksNotAvailable),
                                   MessageButtons::Ok);
@@ -202,6 +207,11 @@ void ConnectCommand::VerbindungTrennen(bool linkLost)
 {
     const qint16 kind = state_.gConnectionKind;
     if (kind != connectionkind::kOwnRs485 && kind != connectionkind::kModbus) return;
+    if (!link_.gFieldbusDevice && disconnectSerial) {
+        // The link is one of the program's own.
+        disconnectSerial(linkLost);
+        return;
+    }
     disconnectLink(linkLost);
 }
 

@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace qoma::gui {
 
 struct AppState;
@@ -48,6 +50,11 @@ public:
     // Ends a running connect: an orderly disconnect, the connect stops at
     // its next step.
     void cancel();
+
+    // The program's own serial links (the component not in use): their
+    // connection dialog, and their disconnect (linkLost: nothing is written).
+    std::function<void()> showSerialDialog;
+    std::function<void(bool linkLost)> disconnectSerial;
 
     bool connecting() const { return connecting_; }
     bool DummyFuncActive() const { return dummyFuncActive_; }

@@ -142,12 +142,11 @@ TEST(Program, MenuEntriesWaitingForTheirWindowsSaySo)
     // available yet.
     const QStringList waitingForTheirWindows = {
         "mnuEditCut",            "mnuEditCopy",         "mnuEditPaste",
-        "mnuConnectionOptions",  "mnuParaFenster",        "mnuParaSendGruppe",   "mnuParaReceiveGruppe",
+        "mnuParaFenster",        "mnuParaSendGruppe",   "mnuParaReceiveGruppe",
         "mnuParaSendAll",        "mnuParaReceiveAll",     "mnuParaEeprom",       "mnuWerkseintellungen",
         "mnuParaReset",          "mnuCtrlParaReset",      "mnuFktBetriebsarten", "mnuAufzeichnung",
         "mnuIO",                 "mnuEncoderPositionSet", "mnuCapture",          "mnuDataset",
         "mnuFktDeviceInfo",      "mnuFktFehlerspeicher",  "mnuFktFehlerspeicherLoeschen",
-        "mnuFktObjAccess",
     };
     EXPECT_EQ(main.entriesWithoutCommand(), waitingForTheirWindows);
     // Without a component the about box keeps its design text.
