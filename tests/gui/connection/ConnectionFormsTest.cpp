@@ -176,6 +176,7 @@ TEST(ObjAccessForm, DrawsTheLogicAndKeepsItsTabOrder)
     ParaListe list{ParameterContext{&test.state, nullptr}};
     ManualPollTimer timer;
     ObjAccessLogic logic(test.state, access, list, manager, timer);
+    timer.job = [&logic] { logic.MonTimer_Timer(); };
     frmObjAccess form(test.state, logic);
     logic.show();
     EXPECT_EQ(form.lblHeaderVal->text(), test.state.str(3650));

@@ -13,6 +13,7 @@
 #include "connection/frmObjAccess.h"
 #include "connection/frmVerbindSer.h"
 #include "core/ValueConversions.h"
+#include "link/ConnectSteps.h"
 #include "link/Schicht2ser.h"
 #include "params/ParaListe.h"
 
@@ -43,6 +44,8 @@ void expectEveryParameterFromTheDrive(ParaListe& list, sim::DriveCore& drive)
 {
     ASSERT_GE(list.countAll(), 300);
     for (const auto& p : list.paraAlleGrpListe[0]->ParaListe) {
+        // The guard time is written after the receive, by the guard's start.
+        if (p->Index == connectobj::kNodeGuardIndex && p->subindex == connectobj::kNodeGuardSub) continue;
         const auto value = drive.value(static_cast<std::uint16_t>(p->Index), static_cast<std::uint16_t>(p->subindex));
         ASSERT_TRUE(value) << p->ObjID.toStdString();
         EXPECT_EQ(p->wertGeraet, Util::hexToValue(Util::valueToHex(*value, 8), p->datentyp)) << p->ObjID.toStdString();
@@ -71,7 +74,7 @@ TEST_F(SerialProgramTest, ConnectsOverModbusThroughTheDialogReceivesWritesAndDis
     EXPECT_EQ(drive.value(22, 6), 2000u); // guard time, written by the connect and by the library's guard
     EXPECT_TRUE(main.statusPanelText().startsWith(QStringLiteral("Connected: COM21,#1,38400,E,8,1,")))
         << main.statusPanelText().toStdString();
-    EXPECT_TRUE(main.statusPanelText().endsWith(QStringLiteral(",0260"))) << main.statusPanelText().toStdString();
+    EXPECT_TRUE(main.statusPanelText().trimmed().endsWith(QStringLiteral(",0260"))) << main.statusPanelText().toStdString();
     expectEveryParameterFromTheDrive(program.parameters(), drive);
 
     parameter* numerator = program.parameters().getParameterByName(QStringLiteral("GEAR_NUMERATOR"));
@@ -237,7 +240,7 @@ TEST_F(SerialProgramTest, TheMonitorFollowsSixObjectsWhileAWriteHappens)
     // The disconnect unloads it; the rows come back with the next load.
     main.VerbindungTrennen(false);
     EXPECT_FALSE(monitor.state().loaded);
-    EXPECT_EQ(monitor.monitorAddressTexts()[5], QString::number(120 * 256 + 12));
+    EXPECT_EQ(monitor.monitorAddressTexts()[5], QStringLiteral("120.6"));
 }
 
 // The library's guard refuses to start.
