@@ -9,8 +9,9 @@
 
 namespace qoma::gui {
 
-ConnectionOptionsLogic::ConnectionOptionsLogic(AppState& state, CommunicationManagerServices& manager)
-    : app_(state), manager_(manager)
+ConnectionOptionsLogic::ConnectionOptionsLogic(AppState& state, CommunicationManagerServices& manager,
+                                               std::function<QStringList()> listProtocols)
+    : app_(state), manager_(manager), listProtocols_(std::move(listProtocols))
 {}
 
 void ConnectionOptionsLogic::Form_Load()
@@ -20,7 +21,7 @@ void ConnectionOptionsLogic::Form_Load()
                        {QString::fromUtf16(protocol::kModbusTcp), QStringLiteral("ModbusTCP")},
                        {QString::fromUtf16(protocol::kDeviceNetCan), QStringLiteral("DeviceNet")}}};
     const QString current = manager_.protocolName();
-    for (const QString& name : manager_.fieldbusProtocolNames()) {
+    for (const QString& name : listProtocols_ ? listProtocols_() : QStringList()) {
         for (Option& option : state_.options) {
             if (option.protocol != name) continue;
             option.enabled = true;

@@ -6,6 +6,7 @@
 // current, Connect does that and connects at once. It stores nothing itself.
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -31,7 +32,9 @@ public:
         bool connectRequested = false;
     };
 
-    ConnectionOptionsLogic(AppState& state, CommunicationManagerServices& manager);
+    // listProtocols: the component's protocol names in its order.
+    ConnectionOptionsLogic(AppState& state, CommunicationManagerServices& manager,
+                           std::function<QStringList()> listProtocols);
 
     const State& state() const { return state_; }
     std::function<void()> onChange;
@@ -47,6 +50,7 @@ private:
 
     AppState& app_;
     CommunicationManagerServices& manager_;
+    std::function<QStringList()> listProtocols_;
     State state_;
 };
 

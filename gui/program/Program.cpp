@@ -235,7 +235,7 @@ void Program::showSerialDialog()
 
 void Program::showConnectionOptions()
 {
-    ConnectionOptionsLogic logic(state_, *link_);
+    ConnectionOptionsLogic logic(state_, *link_, [this] { return link_->fieldbusProtocolNames(); });
     {
         frmConnectionOptions form(logic, mainForm_.get());
         form.runModal();

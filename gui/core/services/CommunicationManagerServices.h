@@ -6,7 +6,6 @@
 // without the component serve it with a stored name.
 
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -34,9 +33,6 @@ public:
     // The component's own protocol-selection dialog: the protocol chosen,
     // nothing when it was cancelled or failed.
     virtual std::optional<QString> selectProtocolInDialog() { return std::nullopt; }
-    // The names of the component's fieldbus protocols in its order; none
-    // without a component.
-    virtual QStringList fieldbusProtocolNames() { return {}; }
 };
 
 } // namespace qoma::gui

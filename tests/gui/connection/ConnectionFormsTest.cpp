@@ -139,7 +139,6 @@ class ManagerDouble : public CommunicationManagerServices {
 public:
     QString protocolName() override { return name; }
     void setProtocolName(const QString& chosen) override { name = chosen; }
-    QStringList fieldbusProtocolNames() override { return {"ModbusRS485", "DeviceNetCan"}; }
     QString name = QStringLiteral("ModbusRS485");
 };
 
@@ -147,7 +146,7 @@ TEST(ConnectionOptionsForm, ShowsTheListedProtocolsAndKeepsItsTabOrder)
 {
     TestState test;
     ManagerDouble manager;
-    ConnectionOptionsLogic logic(test.state, manager);
+    ConnectionOptionsLogic logic(test.state, manager, [] { return QStringList{"ModbusRS485", "DeviceNetCan"}; });
     frmConnectionOptions form(logic);
     logic.Form_Load();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Options"));

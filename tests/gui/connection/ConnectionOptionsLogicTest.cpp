@@ -17,7 +17,6 @@ class ManagerDouble : public CommunicationManagerServices {
 public:
     QString protocolName() override { return name; }
     void setProtocolName(const QString& chosen) override { name = chosen; }
-    QStringList fieldbusProtocolNames() override { return listed; }
     QString name;
     QStringList listed{"TarvelinRS485", "ModbusRS485", "ModbusTCP", "DeviceNetCan", "CanOpen_UVO"};
 };
@@ -37,7 +36,7 @@ protected:
 
     TestState test;
     ManagerDouble manager;
-    ConnectionOptionsLogic logic{test.state, manager};
+    ConnectionOptionsLogic logic{test.state, manager, [this] { return manager.listed; }};
 };
 
 TEST_F(ConnectionOptionsTest, TheComponentsOwnProtocolChecksNoneAndOkKeepsIt)
