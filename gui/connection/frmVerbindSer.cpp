@@ -21,7 +21,7 @@ namespace {
 constexpr int kLabelLeft = 150;
 constexpr int kLabelWidth = 1600;
 constexpr int kFieldLeft = 1850;
-constexpr int kFieldWidth = 1900;
+constexpr int kFieldWidth = 2200;
 constexpr int kRowHeight = 315;
 
 QRect row(int top, int left, int width)
