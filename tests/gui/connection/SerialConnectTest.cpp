@@ -126,15 +126,20 @@ TEST_F(SerialProgramTest, ConnectsOverTheAsciiProtocolWhenTheStoredChoiceNamesNo
     EXPECT_FALSE(program.schicht2ser().isOpen());
 }
 
-TEST_F(SerialProgramTest, ADriveThatStopsAnsweringEndsTheLinkWithoutAWrite)
+// With the library's guard (which also blocks the line once it finds the
+// drive gone) and without it (the connection test alone finds it).
+class DriveStopsAnswering : public SerialProgramTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DriveStopsAnswering, TheLinkEndsWithoutAWrite)
 {
+    const bool libraryGuard = GetParam();
     storeSerialSettings(QStringLiteral("COM21"), QStringLiteral("38400"), QStringLiteral("E,8,1"), QStringLiteral("1"),
-                        QStringLiteral("1"), verbser::kMultidrop);
+                        QStringLiteral("1"), verbser::kMultidrop, !libraryGuard);
     MainWindowLogic& main = load();
     ConnectInDialog dialog;
     main.mnuConnect_Click();
     ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
-    EXPECT_TRUE(program.serialDialog().gNodeGuarding());
+    EXPECT_EQ(program.serialDialog().gNodeGuarding(), libraryGuard);
 
     sim::FaultSwitches silent;
     silent.noAnswer = true;
@@ -146,6 +151,11 @@ TEST_F(SerialProgramTest, ADriveThatStopsAnsweringEndsTheLinkWithoutAWrite)
     EXPECT_EQ(drive.value(1, 10), 3u); // never told the tool is gone: it was not there to hear it
     EXPECT_EQ(main.statusPanelText().trimmed(), QStringLiteral("Not connected"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Guard, DriveStopsAnswering, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("LibraryGuard") : std::string("ConnectionTestOnly");
+                         });
 
 TEST_F(SerialProgramTest, AWrongAddressFailsTheConnectWithItsMessage)
 {

@@ -67,7 +67,7 @@ protected:
 
     // The dialog's stored settings, as an earlier connect left them.
     void storeSerialSettings(const QString& port, const QString& baud, const QString& format, const QString& address,
-                             const QString& guard, int protocol)
+                             const QString& guard, int protocol, bool guardDeactivated = false)
     {
         QSettings settings(QStringLiteral("TARVELIN"), QStringLiteral("QOMA"));
         settings.setValue(QStringLiteral("VerbSer/Obj1"), port);
@@ -76,7 +76,7 @@ protected:
         settings.setValue(QStringLiteral("VerbSer/Obj4"), address);
         settings.setValue(QStringLiteral("VerbSer/Obj5"), guard);
         settings.setValue(QStringLiteral("VerbSer/Obj6"), QString::number(protocol));
-        settings.setValue(QStringLiteral("VerbSer/Obj7"), QStringLiteral("0"));
+        settings.setValue(QStringLiteral("VerbSer/Obj7"), guardDeactivated ? QStringLiteral("1") : QStringLiteral("0"));
     }
 
     gui::MainWindowLogic& load() { return program.loadMainWindow(); }
