@@ -3,7 +3,7 @@
 #include "core/AddressTexts.h"
 #include "core/AppState.h"
 #include "core/ProtocolNames.h"
-#include "core/SettingsKeys.h"
+#include "core/UserSettings.h"
 #include "core/ValueConversions.h"
 #include "core/services/CommunicationManagerServices.h"
 #include "core/services/ObjectAccessServices.h"
@@ -41,11 +41,6 @@ ProtocolKind kindOf(const QString& name)
     if (name == QStringView(protocol::kDeviceNetCan)) return ProtocolKind::DeviceNet;
     if (name.startsWith(kCanOpenPrefix)) return ProtocolKind::CanOpen;
     return ProtocolKind::Other;
-}
-
-QSettings userSettings(const AppState& state)
-{
-    return QSettings(QString::fromLatin1(settings::kOrganisation), state.gAppName);
 }
 
 QString windowKey(const char* edge)
@@ -90,7 +85,7 @@ void ObjAccessLogic::Form_Load()
 {
     state_ = State{};
     state_.loaded = true;
-    const QSettings settings = userSettings(app_);
+    const QSettings settings = userSettingsOf(app_);
     state_.left = settings.value(windowKey("_Left"), 0).toInt();
     state_.top = settings.value(windowKey("_Top"), 0).toInt();
     const ProtocolKind kind = kindOf(protocol());
@@ -325,7 +320,7 @@ void ObjAccessLogic::MonTimer_Timer()
 
 void ObjAccessLogic::saveRows() const
 {
-    QSettings settings = userSettings(app_);
+    QSettings settings = userSettingsOf(app_);
     for (int row = 1; row <= kMonitorRows; ++row)
         settings.setValue(rowKey(row),
                           QString::number(Util::addressTextToRegister(state_.rows[static_cast<std::size_t>(row - 1)].address)));
@@ -336,7 +331,7 @@ bool ObjAccessLogic::Form_QueryUnload(bool byUser, bool minimised, int left, int
 {
     if (!state_.loaded) return false;
     if (!minimised) {
-        QSettings settings = userSettings(app_);
+        QSettings settings = userSettingsOf(app_);
         settings.setValue(windowKey("_Left"), left);
         settings.setValue(windowKey("_Top"), top);
         state_.left = left;
@@ -369,7 +364,7 @@ QStringList ObjAccessLogic::monitorAddressTexts() const
         return texts;
     }
     // Not loaded: the rows it would show, from the stored registers.
-    const QSettings settings = userSettings(app_);
+    const QSettings settings = userSettingsOf(app_);
     for (int row = 1; row <= kMonitorRows; ++row) {
         const qint32 registerNumber = settings.value(rowKey(row), 0).toInt();
         qint16 index = 0, subindex = 0;

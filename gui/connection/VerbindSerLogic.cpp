@@ -5,7 +5,7 @@
 #include "core/Guarded.h"
 #include "core/MessageRelay.h"
 #include "core/NumberReading.h"
-#include "core/SettingsKeys.h"
+#include "core/UserSettings.h"
 #include "core/TextHelpers.h"
 #include "core/ValueConversions.h"
 #include "core/Wait.h"
@@ -45,11 +45,6 @@ QString key(int number)
     return QString::fromLatin1(verbser::kSection) + QStringLiteral("/Obj") + QString::number(number);
 }
 
-QSettings userSettings(const AppState& state)
-{
-    return QSettings(QString::fromLatin1(settings::kOrganisation), state.gAppName);
-}
-
 } // namespace
 
 VerbindSerLogic::VerbindSerLogic(AppState& state, Modbus& modbus, Schicht2ser& ascii, ConnectSteps& steps)
@@ -73,7 +68,7 @@ void VerbindSerLogic::Form_Load()
     guarded(app_, kForm, QStringLiteral("Form_Load"), [this] {
         state_ = State{};
         state_.ports = comPortNames();
-        const QSettings settings = userSettings(app_);
+        const QSettings settings = userSettingsOf(app_);
         if (!settings.value(key(1)).toString().isEmpty()) {
             state_.port = settings.value(key(1)).toString();
             state_.baudRate = settings.value(key(2)).toString();
@@ -127,7 +122,7 @@ void VerbindSerLogic::ConfigureForm()
 
 void VerbindSerLogic::saveSettings() const
 {
-    QSettings settings = userSettings(app_);
+    QSettings settings = userSettingsOf(app_);
     settings.setValue(key(1), state_.port);
     settings.setValue(key(2), state_.baudRate);
     settings.setValue(key(3), state_.format);

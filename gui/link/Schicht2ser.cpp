@@ -1,6 +1,7 @@
 #include "link/Schicht2ser.h"
 
 #include "core/AppState.h"
+#include "core/FlagScope.h"
 #include "core/StringIds.h"
 #include "core/TextHelpers.h"
 #include "core/Wait.h"
@@ -24,19 +25,6 @@ constexpr QChar kCarriageReturn = u'\r';
 constexpr int kErrorDuringAddressing = 3052;
 
 const QString kSendFailed = QStringLiteral("ERROR: Sending serial data. Is the port open?");
-
-// Sets a flag for the length of a scope.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
-
 } // namespace
 
 Schicht2ser::Schicht2ser(AppState& state, SerialLine& line) : state_(state), line_(line) {}

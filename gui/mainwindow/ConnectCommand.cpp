@@ -1,6 +1,7 @@
 #include "mainwindow/ConnectCommand.h"
 
 #include "core/AppState.h"
+#include "core/FlagScope.h"
 #include "core/ErrorTexts.h"
 #include "core/services/MessageService.h"
 #include "core/StringIds.h"
@@ -17,19 +18,6 @@ namespace {
 
 constexpr int kProgressTimerMilliseconds = 1000;
 const QString kLineBreak = QStringLiteral("\r\n");
-
-// Sets a flag for the length of a scope.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
-
 } // namespace
 
 QString connectErrorText(const AppState& state, HRESULT hr, const QString& description)
