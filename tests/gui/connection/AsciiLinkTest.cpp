@@ -17,6 +17,7 @@
 
 #include <deque>
 #include <functional>
+#include <thread>
 
 namespace qoma::guitest {
 namespace {
@@ -48,8 +49,8 @@ public:
             job();
         }
         if (answers.empty()) {
-            // Nothing comes: the wait goes by (bounded: the caller's time).
-            waitedUntil = until;
+            // Nothing comes: a port blocks until the time it was given.
+            std::this_thread::sleep_until(until);
             return {};
         }
         QByteArray next = answers.front();
@@ -63,7 +64,6 @@ public:
     std::deque<QByteArray> answers;
     std::function<void()> duringWait;
     int receives = 0;
-    Clock::time_point waitedUntil{};
 };
 
 class AsciiLinkTest : public ::testing::Test {
@@ -135,8 +135,10 @@ TEST_F(AsciiLinkTest, NoAnswerAsksTheUserAndYesEndsTheLinkAsLost)
     EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Timeout after 0.05 seconds"));
     EXPECT_EQ(test.messages.shown[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(lost, 1);
-    // The wait slept on the port until its time, in more than one look.
-    EXPECT_GT(line.receives, 2);
+    // Two waits of 50 ms, each sleeping on the port in looks of 20 ms that
+    // let events run between them: a handful of looks, not a spin.
+    EXPECT_GE(line.receives, 2);
+    EXPECT_LE(line.receives, 12);
 }
 
 TEST_F(AsciiLinkTest, AnAccessStartedDuringTheWaitIsTurnedAwayNotMixedIn)
