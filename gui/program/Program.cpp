@@ -292,6 +292,9 @@ QStringList Program::unsetHooks() const
     check(bool(steps_->initDeviceHelp), "initDeviceHelp");
     check(steps_->parameterWindow != nullptr, "parameterWindow");
     check(bool(link_->onNodeGuardTimeout), "onNodeGuardTimeout");
+    check(bool(connectCommand_->showSerialDialog), "showSerialDialog");
+    check(bool(connectCommand_->disconnectSerial), "disconnectSerial");
+    check(bool(schicht4ser_->onLinkLost), "onLinkLost");
     return unset;
 }
 
