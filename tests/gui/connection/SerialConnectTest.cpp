@@ -247,6 +247,17 @@ TEST_F(SerialProgramTest, TheMonitorFollowsSixObjectsWhileAWriteHappens)
     program.objectMonitorForm()->window()->show();
     saveArtefact(*program.objectMonitorForm(), QStringLiteral("connection-object-monitor"));
 
+    // The close box only hides it: reopened, its rows are there.
+    QWidget* frame = program.objectMonitorForm()->parentWidget();
+    ASSERT_NE(frame, nullptr);
+    frame->close();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(monitor.state().loaded);
+    EXPECT_FALSE(monitor.state().visible);
+    program.showObjectMonitor();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(monitor.state().rows[5].value, QStringLiteral("505"));
+
     // The disconnect unloads it; the rows come back with the next load.
     main.VerbindungTrennen(false);
     EXPECT_FALSE(monitor.state().loaded);
