@@ -229,7 +229,7 @@ protected:
     sim::DriveCore drive;
     sim::RtuSettings settings;
     std::unique_ptr<sim::RtuFrontEnd> rtu;
-    BoundRtuLibrary library{QStringLiteral(QOMA_BIN_DIR)};
+    BoundRtuLibrary library{QStringLiteral(QOMA_PROGRAM_DIR)};
     Modbus modbus{test.state, library};
 };
 

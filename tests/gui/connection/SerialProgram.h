@@ -54,8 +54,22 @@ inline gui::Program::Options serialProgramOptions(TestState& test)
     options.messages = &test.messages;
     options.managerFactory = [] { return qoma::com::ComPtr<Nexolink::ICommunicationManager>(); };
     options.showSplash = false;
-    options.serialLibraryFolder = QStringLiteral(QOMA_BIN_DIR);
+    options.serialLibraryFolder = QStringLiteral(QOMA_PROGRAM_DIR);
     return options;
+}
+
+// The dialog's stored settings, as an earlier connect left them.
+inline void storeSerialSettings(const QString& port, const QString& baud, const QString& format, const QString& address,
+                                const QString& guard, int protocol, bool guardDeactivated = false)
+{
+    QSettings settings(QStringLiteral("TARVELIN"), QStringLiteral("QOMA"));
+    settings.setValue(QStringLiteral("VerbSer/Obj1"), port);
+    settings.setValue(QStringLiteral("VerbSer/Obj2"), baud);
+    settings.setValue(QStringLiteral("VerbSer/Obj3"), format);
+    settings.setValue(QStringLiteral("VerbSer/Obj4"), address);
+    settings.setValue(QStringLiteral("VerbSer/Obj5"), guard);
+    settings.setValue(QStringLiteral("VerbSer/Obj6"), QString::number(protocol));
+    settings.setValue(QStringLiteral("VerbSer/Obj7"), guardDeactivated ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 class SerialProgramTest : public SerialDrive, public ::testing::Test {
@@ -63,20 +77,6 @@ protected:
     SerialProgramTest() : program(serialProgramOptions(test))
     {
         EXPECT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
-    }
-
-    // The dialog's stored settings, as an earlier connect left them.
-    void storeSerialSettings(const QString& port, const QString& baud, const QString& format, const QString& address,
-                             const QString& guard, int protocol, bool guardDeactivated = false)
-    {
-        QSettings settings(QStringLiteral("TARVELIN"), QStringLiteral("QOMA"));
-        settings.setValue(QStringLiteral("VerbSer/Obj1"), port);
-        settings.setValue(QStringLiteral("VerbSer/Obj2"), baud);
-        settings.setValue(QStringLiteral("VerbSer/Obj3"), format);
-        settings.setValue(QStringLiteral("VerbSer/Obj4"), address);
-        settings.setValue(QStringLiteral("VerbSer/Obj5"), guard);
-        settings.setValue(QStringLiteral("VerbSer/Obj6"), QString::number(protocol));
-        settings.setValue(QStringLiteral("VerbSer/Obj7"), guardDeactivated ? QStringLiteral("1") : QStringLiteral("0"));
     }
 
     gui::MainWindowLogic& load() { return program.loadMainWindow(); }
