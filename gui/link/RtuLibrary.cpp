@@ -98,6 +98,13 @@ QByteArray BoundRtuLibrary::copied(const char* text) const
     return QByteArray(buffer.data(), std::min<int>(length, static_cast<int>(kTextBuffer) - 1));
 }
 
+RtuAnswer BoundRtuLibrary::unbound() const
+{
+    RtuAnswer answer;
+    answer.error = missingText_;
+    return answer;
+}
+
 QByteArray BoundRtuLibrary::mbOpen(quint16 port, quint32 baud, quint16 mode)
 {
     if (!exports()) return missingText_;
@@ -113,11 +120,8 @@ void BoundRtuLibrary::mbClose()
 
 RtuAnswer BoundRtuLibrary::mbReadObj(quint16 slave, quint16 firstRegister)
 {
+    if (!exports()) return unbound();
     RtuAnswer answer;
-    if (!exports()) {
-        answer.error = missingText_;
-        return answer;
-    }
     uint32_t words[1] = {0};
     answer.error = copied(exports_->readObj(slave, firstRegister, kTwoRegisters, words, &answer.diagnostic));
     answer.value = words[0];
@@ -126,11 +130,8 @@ RtuAnswer BoundRtuLibrary::mbReadObj(quint16 slave, quint16 firstRegister)
 
 RtuAnswer BoundRtuLibrary::mbWriteObj(quint16 slave, quint16 firstRegister, quint32 value)
 {
+    if (!exports()) return unbound();
     RtuAnswer answer;
-    if (!exports()) {
-        answer.error = missingText_;
-        return answer;
-    }
     const uint32_t words[1] = {value};
     answer.error = copied(exports_->writeObj(slave, firstRegister, kTwoRegisters, words, &answer.diagnostic));
     answer.value = value;
@@ -152,11 +153,8 @@ QByteArray BoundRtuLibrary::mbDirect(const QByteArray& requestHex, QByteArray& a
 
 RtuAnswer BoundRtuLibrary::mbGuardStart(quint16 slave, quint16 guardRegister, quint32 intervalMs)
 {
+    if (!exports()) return unbound();
     RtuAnswer answer;
-    if (!exports()) {
-        answer.error = missingText_;
-        return answer;
-    }
     answer.error = copied(exports_->guardStart(slave, guardRegister, intervalMs, &answer.diagnostic));
     return answer;
 }

@@ -70,6 +70,8 @@ private:
     struct Exports;
     // Binds on the first call; null (the reason kept) when that failed.
     const Exports* exports();
+    // The answer of every transaction while the library is missing.
+    RtuAnswer unbound() const;
     // The text a library call returned, copied; empty for none.
     QByteArray copied(const char* text) const;
 
