@@ -39,7 +39,6 @@ class ConnectSteps;
 class FaultSectionsFromFile;
 class FileDialogService;
 class LoadSave;
-class MonitorRows;
 class NoMotionSequences;
 class NoRecording;
 class ParameterFileCommands;
