@@ -12,7 +12,16 @@
 // the drive served in the timed span (its access log) at 11 bits a
 // character plus the 3.5-character silence after it. Modbus TCP runs on a
 // loopback address, port 502, and reports objects per second.
+//
+// The program's own Modbus link (librtulink, no component) runs the same
+// connect at 38400 baud with line timing against the same floor; and the
+// object monitor's tick of six rows reports how long it holds the line in
+// each second (busy_percent).
+#include "connection/ObjAccessLogic.h"
 #include "core/AppState.h"
+#include "core/QtPollTimer.h"
+#include "link/Modbus.h"
+#include "link/OwnLink.h"
 #include "link/ComponentDrive.h"
 #include "link/ConnectSteps.h"
 #include "link/SampleDrive.h"
@@ -172,6 +181,118 @@ void connectTcp(benchmark::State& state)
     runRounds(state, program, drive, false);
 }
 
+// The program without the component, its own Modbus link open on the drive.
+struct OwnLinkProgram {
+    OwnLinkProgram() : program(options(state, folder)), list(program.parameters()), steps(program.steps())
+    {
+        installed = guitest::installSampleFile(state.programFolder, kSample);
+    }
+    static gui::Program::Options options(gui::AppState& state, const testing::TempFolder& folder)
+    {
+        state.programFolder = QString::fromStdString(folder.path().string());
+        state.strings = gui::StringTable::fromResource();
+        state.gUseComponent = false;
+        state.gModbusAddress = 1;
+        state.gModbusAddrHex = QStringLiteral("01");
+        gui::Program::Options options;
+        options.state = &state;
+        options.showSplash = false;
+        options.serialLibraryFolder = QString::fromStdString(QOMA_PROGRAM_DIR);
+        options.managerFactory = [] { return qoma::com::ComPtr<Nexolink::ICommunicationManager>(); };
+        return options;
+    }
+    bool open()
+    {
+        if (!program.modbus().openModbusPort(kCom, QStringLiteral("38400,E,8,1"))) return false;
+        state.gConnectionKind = gui::connectionkind::kModbus;
+        return true;
+    }
+
+    testing::TempFolder folder{"qoma-gui-bench"};
+    gui::AppState state;
+    bool installed = false;
+    gui::Program program;
+    gui::ParaListe& list;
+    gui::ConnectSteps& steps;
+};
+
+struct TimedDrive {
+    TimedDrive()
+    {
+        defined = guitest::driveFromSampleFile(drive, kSample);
+        sim::RtuSettings settings;
+        settings.baud = kBaud;
+        settings.lineTiming = true;
+        rtu = std::make_unique<sim::RtuFrontEnd>(drive, settings);
+        ports.link(kCom, rtu->devicePath());
+    }
+    testing::PortFolder ports;
+    sim::DriveCore drive;
+    bool defined = false;
+    std::unique_ptr<sim::RtuFrontEnd> rtu;
+};
+
+void connectOwnRtu(benchmark::State& state)
+{
+    TimedDrive line;
+    OwnLinkProgram own;
+    if (!line.defined || !own.open() || !own.installed) {
+        state.SkipWithError("cannot set up the drive, the library or the description file");
+        return;
+    }
+    double timedSeconds = 0;
+    double floor = 0;
+    for (auto _ : state) {
+        line.drive.clearAccessLog();
+        const auto start = Clock::now();
+        const bool received = own.steps.openDeviceAccess() && own.steps.readDeviceParameters();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        timedSeconds += seconds;
+        floor += floorSeconds(line.drive.accessLog());
+        own.steps.closeDeviceAccess();
+        if (!received || own.list.countAll() < 300) {
+            state.SkipWithError("the parameters were not all received");
+            return;
+        }
+    }
+    const double rounds = static_cast<double>(state.iterations());
+    state.counters["objects"] = static_cast<double>(own.list.countAll());
+    state.counters["floor_ms"] = floor * 1e3 / rounds;
+    state.counters["ratio_to_floor"] = timedSeconds / floor;
+}
+
+void monitorTickOwnRtu(benchmark::State& state)
+{
+    TimedDrive line;
+    for (std::uint16_t sub = 1; sub <= 6; ++sub) line.drive.define(120, sub, {sub, 4});
+    OwnLinkProgram own;
+    if (!line.defined || !own.open()) {
+        state.SkipWithError("cannot set up the drive or the library");
+        return;
+    }
+    gui::ObjAccessLogic& monitor = own.program.objectMonitor();
+    monitor.show();
+    for (int sub = 1; sub <= 6; ++sub) {
+        monitor.MbAdrTextbox_Change(QString::number(120 * 256 + sub * 2));
+        monitor.MonitorButton_Click();
+    }
+    double busy = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        monitor.MonTimer_Timer();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        busy += seconds;
+        if (monitor.state().monitorInactive) {
+            state.SkipWithError("a monitor row failed");
+            return;
+        }
+    }
+    // The tick runs once a second: its time is the line's busy share.
+    state.counters["busy_percent"] = busy / static_cast<double>(state.iterations()) * 100.0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -186,6 +307,14 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_GuiConnectTcp", connectTcp)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(2.0)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("BM_OwnRtuConnect38400", connectOwnRtu)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("BM_MonitorTickOwnRtu38400", monitorTickOwnRtu)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20)
         ->UseManualTime();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

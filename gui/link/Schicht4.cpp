@@ -38,15 +38,14 @@ private:
 
 QString kindName(qint16 kind)
 {
+    // The program sets the serial links (kinds 1 and 4) when it builds itself.
     switch (kind) {
-        case connectionkind::kOwnRs485:
-            return QStringLiteral("RS485 protocol");
         case connectionkind::kCan:
             return QStringLiteral("CANopen");
         case connectionkind::kProfibus:
             return QStringLiteral("PROFIBUS-DP");
         default:
-            return QStringLiteral("serial Modbus");
+            return QStringLiteral("connection kind %1").arg(kind);
     }
 }
 
@@ -299,6 +298,20 @@ std::optional<QString> Schicht4::selectProtocolInDialog()
     const QString name = bstrText(chosen);
     ::SysFreeString(chosen);
     return name;
+}
+
+QStringList Schicht4::fieldbusProtocolNames()
+{
+    QStringList names;
+    Nexolink::ICommunicationManager* manager = communicationManager();
+    LONG count = 0;
+    if (!manager || FAILED(manager->get_numberOfFieldbusProtocols(&count))) return names;
+    for (LONG number = 1; number <= count; ++number) {
+        BSTR name = nullptr;
+        if (SUCCEEDED(manager->get_fieldbusProtocolName(number, &name))) names << bstrText(name);
+        ::SysFreeString(name);
+    }
+    return names;
 }
 
 void Schicht4::setLastSettingsPath(const QString& folder)

@@ -82,6 +82,9 @@ public:
     // Nothing happens without a component: the program runs without one.
     ComponentFailure startComponentLog(const QString& dataPath, const QString& logFileName) override;
     std::optional<QString> selectProtocolInDialog() override;
+    // The names of the component's fieldbus protocols in its order; none
+    // without a component.
+    QStringList fieldbusProtocolNames();
 
     // Connects through the component with its current protocol: the previous
     // interface released, a new fieldbus interface told about its dialog, its

@@ -1,6 +1,7 @@
 #include "mainwindow/ConnectCommand.h"
 
 #include "core/AppState.h"
+#include "core/FlagScope.h"
 #include "core/ErrorTexts.h"
 #include "core/services/MessageService.h"
 #include "core/StringIds.h"
@@ -17,19 +18,6 @@ namespace {
 
 constexpr int kProgressTimerMilliseconds = 1000;
 const QString kLineBreak = QStringLiteral("\r\n");
-
-// Sets a flag for the length of a scope.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
-
 } // namespace
 
 QString connectErrorText(const AppState& state, HRESULT hr, const QString& description)
@@ -75,6 +63,11 @@ void ConnectCommand::mnuConnect_Click()
 {
     if (connecting_) return;
     if (!state_.gUseComponent) {
+        if (showSerialDialog) {
+            showSerialDialog();
+            refreshMenus();
+            return;
+        }
         if (state_.messages)
             state_.messages->show(MessageIcon::None, state_.gAppName, state_.str(str::kOwnLinksNotAvailable),
                                   MessageButtons::Ok);
@@ -206,6 +199,11 @@ void ConnectCommand::VerbindungTrennen(bool linkLost)
         return;
     }
     if (kind != connectionkind::kOwnRs485 && kind != connectionkind::kModbus) return;
+    if (!link_.gFieldbusDevice && disconnectSerial) {
+        // The link is one of the program's own.
+        disconnectSerial(linkLost);
+        return;
+    }
     disconnectLink(linkLost);
 }
 

@@ -55,6 +55,10 @@ public:
     // (connection kinds 2 and 3), served by their dialogs.
     std::function<void(bool linkLost)> disconnectOwnFieldbus;
     std::function<void()> testOwnFieldbus;
+    // The program's own serial links (the component not in use): their
+    // connection dialog, and their disconnect (linkLost: nothing is written).
+    std::function<void()> showSerialDialog;
+    std::function<void(bool linkLost)> disconnectSerial;
 
     bool connecting() const { return connecting_; }
     bool DummyFuncActive() const { return dummyFuncActive_; }

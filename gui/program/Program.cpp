@@ -1,7 +1,14 @@
 #include "program/Program.h"
 #include "program/OwnFieldbusLinks.h"
 
+#include "connection/ConnectionOptionsLogic.h"
+#include "connection/ObjAccessLogic.h"
+#include "connection/VerbindSerLogic.h"
+#include "connection/frmConnectionOptions.h"
+#include "connection/frmObjAccess.h"
+#include "connection/frmVerbindSer.h"
 #include "core/GdbActualLogic.h"
+#include "core/QtPollTimer.h"
 #include "core/HelpSystem.h"
 #include "core/LoadGdbLogic.h"
 #include "core/LoginLogic.h"
@@ -12,6 +19,7 @@
 #include "core/forms/ParameterListPrint.h"
 #include "core/forms/QtFileDialogService.h"
 #include "core/forms/QtMessageService.h"
+#include "core/forms/Twips.h"
 #include "core/forms/frmConfirm.h"
 #include "core/forms/frmGdbActual.h"
 #include "core/forms/frmLoadGdb.h"
@@ -24,6 +32,11 @@
 #include "files/ParameterFileCommands.h"
 #include "files/ScriptFile.h"
 #include "link/ConnectSteps.h"
+#include "link/Modbus.h"
+#include "link/RtuLibrary.h"
+#include "link/Schicht2ser.h"
+#include "link/Schicht4ser.h"
+#include "link/TermiosLine.h"
 #include "mainwindow/ConnectCommand.h"
 #include "mainwindow/MainWindowLogic.h"
 #include "mainwindow/WindowCommands.h"
@@ -38,6 +51,8 @@
 #include "paramwindow/frmParameter.h"
 #include "mainwindow/MenuEntries.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSettings>
 
 namespace qoma::gui {
@@ -85,6 +100,28 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     parameterWindow_->enableActive = [this] { return state_.gMainForm && state_.gMainForm->EnableActive(); };
     ownFieldbus_ = std::make_unique<OwnFieldbusLinks>(state_, *link_, *steps_, *connectCommand_);
 
+    // The program's own serial links: the serial Modbus library (kind 4) and
+    // the ASCII protocol (kind 1), opened by the serial connection dialog.
+    RtuLibrary* serialLibrary = options.serialLibrary;
+    if (!serialLibrary) {
+        rtuLibrary_ = std::make_unique<BoundRtuLibrary>(
+            options.serialLibraryFolder.isEmpty() ? state_.programFolder : options.serialLibraryFolder);
+        serialLibrary = rtuLibrary_.get();
+    }
+    modbus_ = std::make_unique<Modbus>(state_, *serialLibrary);
+    serialLine_ = std::make_unique<TermiosLine>();
+    schicht2ser_ = std::make_unique<Schicht2ser>(state_, *serialLine_);
+    schicht4ser_ = std::make_unique<Schicht4ser>(state_, *schicht2ser_);
+    link_->setOwnLink(connectionkind::kModbus, modbus_.get());
+    link_->setOwnLink(connectionkind::kOwnRs485, schicht4ser_.get());
+    serialDialog_ = std::make_unique<VerbindSerLogic>(state_, *modbus_, *schicht2ser_, *steps_);
+    schicht4ser_->onLinkLost = [this] { serialDialog_->verbindungTrennenSerial(true); };
+    connectCommand_->showSerialDialog = [this] { showSerialDialog(); };
+    connectCommand_->disconnectSerial = [this](bool linkLost) { serialDialog_->verbindungTrennenSerial(linkLost); };
+    monTimer_ = std::make_unique<QtPollTimer>(objaccess::kTickMilliseconds);
+    objAccess_ = std::make_unique<ObjAccessLogic>(state_, *link_, *parameters_, *link_, *monTimer_);
+    monTimer_->setJob([this] { objAccess_->MonTimer_Timer(); });
+
     helpViewer_ = makeHelpViewer(nullptr);
     helpSystem_ = std::make_unique<HelpSystem>(state_, *helpViewer_);
     steps_->initDeviceHelp = [this](quint32 program) { helpSystem_->initDeviceHelp(program); };
@@ -104,11 +141,10 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     diagnostics_ = std::make_unique<DiagnosticsWindows>(state_, *parameters_, *link_);
     recording_ = std::make_unique<NoRecording>();
     motionSequences_ = std::make_unique<NoMotionSequences>(*parameters_);
-    monitorRows_ = std::make_unique<MonitorRows>();
     ParameterFileSeams seams{&diagnostics_->errorMemory(),
                              recording_.get(),
                              motionSequences_.get(),
-                             monitorRows_.get(),
+                             objAccess_.get(),
                              [this] { return steps_->parameterWindow; },
                              [this](const QString& program, const QString& version) {
                                  return steps_->loadDeviceDatabase(program, version);
@@ -147,6 +183,10 @@ Program::~Program()
 {
     // The component's objects go before the window and the list they report to.
     link_->releaseComponent();
+    // The library's port and guard end before the library is unloaded.
+    if (state_.gConnectionKind == connectionkind::kModbus && !link_->gFieldbusDevice) modbus_->closeModbusPort();
+    monTimer_->stop();
+    serialDialogForm_.reset();
     // Its dialogs are the main window's children: they go first.
     ownFieldbus_.reset();
     operationPanel_.reset();
@@ -210,6 +250,15 @@ MainWindowLogic& Program::loadMainWindow()
     wireParameterWindow(hooks);
     // The windows still to come leave their hooks waiting.
     windowCommands_->install();
+    mainWindow_->setCommand(QStringLiteral("mnuConnectionOptions"), [this] { showConnectionOptions(); });
+    mainWindow_->setCommand(QStringLiteral("mnuFktObjAccess"), [this] { showObjectMonitor(); });
+    // The monitor window is unloaded with the other child windows; its
+    // close box only hides it.
+    auto closeChildren = mainWindow_->form.closeChildWindows;
+    mainWindow_->form.closeChildWindows = [this, closeChildren](const std::function<bool(const QString&)>& unloads) {
+        if (unloads(QString::fromLatin1(objaccess::kFormName))) objAccess_->unload();
+        if (closeChildren) closeChildren(unloads);
+    };
     // Stored before the load: an automatic connect runs inside it.
     state_.gMainForm = mainWindow_.get();
     mainWindow_->MDIForm_Load();
@@ -252,6 +301,45 @@ void Program::showDatabaseUpdate()
     if (logic.state().visible) form.exec();
 }
 
+void Program::showSerialDialog()
+{
+    // Loaded once, hidden between its showings: it carries the open link.
+    if (!serialDialogForm_) serialDialogForm_ = std::make_unique<frmVerbindSer>(state_, *serialDialog_, mainForm_.get());
+    serialDialogForm_->runModal();
+}
+
+void Program::showConnectionOptions()
+{
+    ConnectionOptionsLogic logic(state_, *link_, [this] { return link_->fieldbusProtocolNames(); });
+    {
+        frmConnectionOptions form(logic, mainForm_.get());
+        form.runModal();
+    }
+    if (logic.state().connectRequested && mainWindow_) mainWindow_->mnuConnect_Click();
+}
+
+void Program::showObjectMonitor()
+{
+    if (!mainForm_) return;
+    if (!objAccessForm_) {
+        objAccessForm_ = new frmObjAccess(state_, *objAccess_);
+        QMdiSubWindow* child = mainForm_->mdiArea().addSubWindow(objAccessForm_, Qt::Window | Qt::WindowTitleHint |
+                                                                                     Qt::WindowSystemMenuHint |
+                                                                                     Qt::WindowMinimizeButtonHint |
+                                                                                     Qt::WindowCloseButtonHint);
+        child->setAttribute(Qt::WA_DeleteOnClose);
+        child->setWindowTitle(objAccessForm_->windowTitle());
+        QObject::connect(objAccessForm_, &QObject::destroyed, child, [this] { objAccessForm_ = nullptr; });
+    }
+    objAccess_->show();
+    auto* child = qobject_cast<QMdiSubWindow*>(objAccessForm_->parentWidget());
+    if (child) {
+        child->move(twipsToPixels(objAccess_->state().left), twipsToPixels(objAccess_->state().top));
+        child->showNormal();
+        child->setFocus();
+    }
+}
+
 SafetyConfirmation& Program::safetyConfirmation()
 {
     return *confirmWindow_;
@@ -291,6 +379,9 @@ QStringList Program::unsetHooks() const
         check(bool(polled.maximiseParameterWindow), "maximiseParameterWindow");
         check(bool(mainWindow_->commandSwitches().powerStageSwitched), "powerStageSwitched");
     }
+    check(bool(connectCommand_->showSerialDialog), "showSerialDialog");
+    check(bool(connectCommand_->disconnectSerial), "disconnectSerial");
+    check(bool(schicht4ser_->onLinkLost), "onLinkLost");
     return unset;
 }
 

@@ -19,7 +19,19 @@
 
 namespace qoma::gui {
 
+class BoundRtuLibrary;
+class RtuLibrary;
 class ConfirmWindow;
+class ConnectionOptionsLogic;
+class Modbus;
+class ObjAccessLogic;
+class QtPollTimer;
+class Schicht2ser;
+class Schicht4ser;
+class SerialLine;
+class VerbindSerLogic;
+class frmObjAccess;
+class frmVerbindSer;
 class ConnectCommand;
 class HelpSystem;
 class HelpViewer;
@@ -29,7 +41,6 @@ class DiagnosticsWindows;
 class OwnFieldbusLinks;
 class FileDialogService;
 class LoadSave;
-class MonitorRows;
 class NoMotionSequences;
 class NoRecording;
 class OperationPanelWindow;
@@ -60,6 +71,10 @@ public:
         bool showSplash = true;
         // Program-wide state made elsewhere (tests); none: the program's own.
         AppState* state = nullptr;
+        // Where the serial Modbus library is looked for first; empty: the program folder.
+        QString serialLibraryFolder;
+        // The serial Modbus library's exports; none: librtulink bound by name.
+        RtuLibrary* serialLibrary = nullptr;
     };
 
     // Throws std::runtime_error when the string table cannot be read.
@@ -106,6 +121,18 @@ public:
 
     // The operation panel and the encoder position window.
     OperationPanelWindow& operationPanel() { return *operationPanel_; }
+    // The program's own serial links and their windows.
+    Modbus& modbus() { return *modbus_; }
+    Schicht2ser& schicht2ser() { return *schicht2ser_; }
+    VerbindSerLogic& serialDialog() { return *serialDialog_; }
+    ObjAccessLogic& objectMonitor() { return *objAccess_; }
+    // The serial connection dialog, shown modally; returns when it is hidden.
+    void showSerialDialog();
+    // The connection options; connects afterwards when the user chose Connect.
+    void showConnectionOptions();
+    // The object access and monitor window, a child of the main window.
+    void showObjectMonitor();
+    frmObjAccess* objectMonitorForm() { return objAccessForm_; }
 
     // The names of the hooks and seams the graph leaves unset.
     QStringList unsetHooks() const;
@@ -131,7 +158,16 @@ private:
     // The parameter file's neighbours until their subsystems land.
     std::unique_ptr<NoRecording> recording_;
     std::unique_ptr<NoMotionSequences> motionSequences_;
-    std::unique_ptr<MonitorRows> monitorRows_;
+    std::unique_ptr<BoundRtuLibrary> rtuLibrary_;
+    std::unique_ptr<Modbus> modbus_;
+    std::unique_ptr<SerialLine> serialLine_;
+    std::unique_ptr<Schicht2ser> schicht2ser_;
+    std::unique_ptr<Schicht4ser> schicht4ser_;
+    std::unique_ptr<VerbindSerLogic> serialDialog_;
+    std::unique_ptr<frmVerbindSer> serialDialogForm_;
+    std::unique_ptr<QtPollTimer> monTimer_;
+    std::unique_ptr<ObjAccessLogic> objAccess_;
+    frmObjAccess* objAccessForm_ = nullptr; // owned by the main window's child area
     std::unique_ptr<LoadSave> loadSave_;
     std::unique_ptr<ScriptFile> scriptFile_;
     std::unique_ptr<ParameterFileCommands> parameterFileCommands_;

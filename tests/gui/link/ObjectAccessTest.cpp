@@ -135,10 +135,8 @@ struct KindRow {
 };
 
 const KindRow kUnbuiltKinds[] = {
-    {"OwnRs485", connectionkind::kOwnRs485, "RS485 protocol"},
     {"CanOpen", connectionkind::kCan, "CANopen"},
     {"Profibus", connectionkind::kProfibus, "PROFIBUS-DP"},
-    {"SerialModbus", connectionkind::kModbus, "serial Modbus"},
 };
 
 class UnbuiltLink : public ObjectAccess, public ::testing::WithParamInterface<KindRow> {};

@@ -159,8 +159,12 @@ TEST_F(ConnectCommandTest, ShiftOnTheToolbarChoosesTheComponentsProtocolDialog)
     QWidget* options = toolbar->widgetForAction(form->button("ConnectionOptions"));
     ASSERT_NE(options, nullptr);
     ASSERT_TRUE(options->isEnabled());
-    QTest::mouseClick(options, Qt::LeftButton);
-    EXPECT_EQ(window->statusPanelText(), "Not available yet: Select Connection   ");
+    {
+        // Without Shift: the program's own options window.
+        ModalWindowAnswer cancel("frmConnectionOptions", "btnCancel");
+        QTest::mouseClick(options, Qt::LeftButton);
+        EXPECT_EQ(cancel.answered, 1);
+    }
     window->showStatus(QStringLiteral("Offline"));
     // With Shift the component's dialog is asked; this one has none, which
     // ends the command quietly.
@@ -374,13 +378,14 @@ TEST_F(ConnectCommandTest, AReadTheDriveRefusesEndsTheConnectInOrderAndIsReporte
     EXPECT_EQ(test.messages.shown[0].icon, MessageIcon::Critical);
 }
 
-TEST_F(ConnectCommandTest, WithoutTheComponentTheOwnLinksSayTheyAreMissing)
+TEST_F(ConnectCommandTest, WithoutTheComponentTheSerialDialogOpens)
 {
     test.state.gUseComponent = false;
     load();
+    ModalWindowAnswer abort("frmVerbindSer", "AbbruchButton");
     window->mnuConnect_Click();
-    ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_EQ(test.messages.shown[0].text, test.state.str(str::kOwnLinksNotAvailable));
+    EXPECT_EQ(abort.answered, 1);
+    EXPECT_TRUE(test.messages.shown.empty());
     EXPECT_EQ(component.fieldbus->connects, 0);
     expectOffline();
 }

@@ -205,9 +205,8 @@ TEST(Program, MenuEntriesWaitingForTheirWindowsSaySo)
     // it its command; until then it says in the status line that it is not
     // available yet.
     const QStringList waitingForTheirWindows = {
-        "mnuConnectionOptions",  "mnuAufzeichnung",
+        "mnuAufzeichnung",
         "mnuIO",                 "mnuCapture",          "mnuDataset",
-        "mnuFktObjAccess",
     };
     EXPECT_EQ(main.entriesWithoutCommand(), waitingForTheirWindows);
     // The status poll's and the power switch's hooks wait for their windows too.

@@ -26,7 +26,7 @@ const QString kGui = QStringLiteral(QOMA_SOURCE_DIR "/gui");
 const QStringList kWindowFolders = {
     QStringLiteral("mainwindow"),  QStringLiteral("paramwindow"),  QStringLiteral("operation"),
     QStringLiteral("diagnostics"), QStringLiteral("recordwindow"), QStringLiteral("io"),
-    QStringLiteral("sequence"),
+    QStringLiteral("sequence"),    QStringLiteral("connection"),
 };
 
 // The layer of a folder inside gui/ ("core/forms", "params", ...).

@@ -1,0 +1,320 @@
+#include "connection/VerbindSerLogic.h"
+
+#include "core/AppState.h"
+#include "core/ErrorTexts.h"
+#include "core/Guarded.h"
+#include "core/MessageRelay.h"
+#include "core/NumberReading.h"
+#include "core/UserSettings.h"
+#include "core/TextHelpers.h"
+#include "core/ValueConversions.h"
+#include "core/Wait.h"
+#include "core/services/MainWindowServices.h"
+#include "core/services/MessageService.h"
+#include "core/services/ParameterWindowServices.h"
+#include "link/ConnectSteps.h"
+#include "link/Modbus.h"
+#include "link/OwnLink.h"
+#include "link/Schicht2ser.h"
+#include "link/TermiosLine.h"
+#include "params/ParaListe.h"
+
+#include <QSettings>
+
+#include <cmath>
+
+namespace qoma::gui {
+
+namespace {
+
+constexpr int kPortDigitsFrom = 3; // "COM3" gives 3
+constexpr int kProgressTimerMilliseconds = 1000;
+constexpr int kPointToPointText = 3304;
+constexpr int kMultidropText = 3305;
+constexpr int kInterfaceNotInitialised = 3164;
+constexpr int kAddressingFailure = 3022;
+constexpr int kNoConnectionTimeout = 3163;
+constexpr int kTimeoutText = 3043;
+constexpr double kMillisecondsPerSecond = 1000.0;
+const QString kForm = QStringLiteral("frmVerbindSer");
+const QString kSimulation = QStringLiteral("SIM");
+const QString kDefaultGuardTime = QStringLiteral("5");
+
+QString key(int number)
+{
+    return QString::fromLatin1(verbser::kSection) + QStringLiteral("/Obj") + QString::number(number);
+}
+
+} // namespace
+
+VerbindSerLogic::VerbindSerLogic(AppState& state, Modbus& modbus, Schicht2ser& ascii, ConnectSteps& steps)
+    : app_(state), modbus_(modbus), ascii_(ascii), steps_(steps)
+{
+    state_.ports = comPortNames();
+}
+
+void VerbindSerLogic::changed()
+{
+    if (onChange) onChange();
+}
+
+void VerbindSerLogic::showStatus(const QString& text)
+{
+    if (app_.gMainForm) app_.gMainForm->showStatus(text);
+}
+
+void VerbindSerLogic::Form_Load()
+{
+    guarded(app_, kForm, QStringLiteral("Form_Load"), [this] {
+        state_ = State{};
+        state_.ports = comPortNames();
+        const QSettings settings = userSettingsOf(app_);
+        if (!settings.value(key(1)).toString().isEmpty()) {
+            state_.port = settings.value(key(1)).toString();
+            state_.baudRate = settings.value(key(2)).toString();
+            state_.format = settings.value(key(3)).toString();
+            state_.address = settings.value(key(4)).toString();
+            state_.guardTime = settings.value(key(5)).toString();
+            state_.guardDeactivated = Util::readNumber(settings.value(key(7), QStringLiteral("0")).toString()) != 0;
+            state_.protocols = {app_.str(kPointToPointText), app_.str(kMultidropText)};
+        }
+        state_.protocolIndex =
+            static_cast<int>(Util::readNumber(settings.value(key(6), QStringLiteral("0")).toString()));
+        if (state_.protocolIndex < -1 || state_.protocolIndex >= state_.protocols.size()) state_.protocolIndex = -1;
+        state_.addressShown = state_.protocolIndex != verbser::kPointToPoint;
+        if (state_.guardTime == QStringLiteral("0") && !app_.gExpertMode) state_.guardTime = kDefaultGuardTime;
+        state_.guardMinimum = app_.gExpertMode ? 0 : 1;
+        if (state_.guardDeactivated) {
+            state_.guardSpinShown = false;
+            state_.guardEnabled = false;
+            state_.guardTime = QStringLiteral("0");
+        } else {
+            state_.guardSpinShown = true;
+            state_.guardEnabled = true;
+        }
+    });
+    changed();
+}
+
+void VerbindSerLogic::cbProtocol_Click(int index)
+{
+    if (index < 0 || index >= state_.protocols.size()) return;
+    state_.protocolIndex = index;
+    state_.addressShown = index != verbser::kPointToPoint;
+    changed();
+}
+
+void VerbindSerLogic::Check1_Click(bool checked)
+{
+    state_.guardDeactivated = checked;
+    ConfigureForm();
+}
+
+void VerbindSerLogic::ConfigureForm()
+{
+    guarded(app_, kForm, QStringLiteral("ConfigureForm"), [this] {
+        state_.guardSpinShown = !state_.guardDeactivated;
+        state_.guardEnabled = !state_.guardDeactivated;
+        state_.guardTime = state_.guardDeactivated ? QStringLiteral("0") : kDefaultGuardTime;
+    });
+    changed();
+}
+
+void VerbindSerLogic::saveSettings() const
+{
+    QSettings settings = userSettingsOf(app_);
+    settings.setValue(key(1), state_.port);
+    settings.setValue(key(2), state_.baudRate);
+    settings.setValue(key(3), state_.format);
+    settings.setValue(key(4), state_.address);
+    settings.setValue(key(5), state_.guardTime);
+    settings.setValue(key(6), QString::number(state_.protocolIndex));
+    settings.setValue(key(7), state_.guardDeactivated ? QStringLiteral("1") : QStringLiteral("0"));
+    settings.sync();
+}
+
+double VerbindSerLogic::guardSeconds() const
+{
+    return Util::readNumber(state_.guardTime);
+}
+
+bool VerbindSerLogic::openLink(qint16 port, const QString& settings)
+{
+    const bool library =
+        state_.protocolIndex == verbser::kPointToPoint || state_.protocolIndex == verbser::kMultidrop;
+    if (library) {
+        if (!modbus_.openModbusPort(port, settings)) {
+            if (app_.messages)
+                app_.messages->show(MessageIcon::None, app_.gAppName, app_.str(kInterfaceNotInitialised),
+                                    MessageButtons::Ok);
+            showStatus(QString::fromLatin1(verbser::kNotConnected));
+            return false;
+        }
+        app_.gConnectionKind = connectionkind::kModbus;
+        return true;
+    }
+    if (!ascii_.openComPort(port, settings)) {
+        showStatus(QString::fromLatin1(verbser::kNotConnected));
+        return false;
+    }
+    if (!ascii_.checkDeviceAddress(Util::textToInteger(state_.address)).isEmpty()) {
+        // The port stays open until the next attempt or the dialog's unload.
+        Util::showMessage(app_, app_.str(kAddressingFailure), QString(), 0);
+        return false;
+    }
+    app_.gConnectionKind = connectionkind::kOwnRs485;
+    return true;
+}
+
+void VerbindSerLogic::ConnectRS485Button_Click()
+{
+    guarded(app_, kForm, QStringLiteral("ConnectRS485Button_Click"), [this] {
+        MainWindowServices* window = app_.gMainForm;
+        if (window) window->setConnectRs485Enabled(false);
+        app_.gParameterListValid = false;
+        app_.gSetupComplete = false;
+        saveSettings();
+
+        const bool pointToPoint = state_.protocolIndex == verbser::kPointToPoint;
+        app_.gModbusAddress = pointToPoint ? verbser::kPointToPointAddress : Util::textToInteger(state_.address);
+        app_.gModbusAddrHex = Util::int16ToHex(app_.gModbusAddress, 2);
+        const QString settings = state_.baudRate + u',' + state_.format;
+
+        if (state_.port == kSimulation) {
+            // A connection without a port would send every access into the void.
+            if (app_.messages)
+                app_.messages->show(MessageIcon::None, app_.gAppName,
+                                    QStringLiteral("SIM is no serial port: choose the drive's port to connect"),
+                                    MessageButtons::Ok);
+            return;
+        }
+        const qint16 port = Util::textToInteger(QStringView(state_.port).mid(kPortDigitsFrom));
+        if (!openLink(port, settings)) return;
+
+        state_.shown = false;
+        if (form.hide) form.hide();
+        const QString connectText = QStringLiteral("Connected: ") + state_.port + QStringLiteral(",#") +
+                                    QString::number(app_.gModbusAddress) + u',' + settings;
+        showStatus(connectText);
+        runConnectSteps(connectText);
+    });
+    changed();
+}
+
+bool VerbindSerLogic::runConnectSteps(const QString& connectText)
+{
+    MainWindowServices* window = app_.gMainForm;
+    const bool library = app_.gConnectionKind == connectionkind::kModbus;
+    if (window) {
+        ProgressSink& progress = window->frmPrgrss();
+        progress.show();
+        progress.resetBar();
+        progress.startProgressTimer(kProgressTimerMilliseconds);
+        progress.SetProgressKonst1(0);
+    }
+    Util::letEventsRun();
+    const auto unloadProgress = [window] {
+        if (window) window->frmPrgrss().unload();
+    };
+
+    steps_.serialNodeGuardText = state_.guardTime;
+    if (!steps_.openDeviceAccess()) {
+        if (app_.messages)
+            app_.messages->show(MessageIcon::None, app_.gAppName, app_.str(library ? kNoConnectionTimeout : kTimeoutText),
+                                MessageButtons::Ok);
+        Util::letEventsRun();
+        verbindungTrennenSerial(false);
+        unloadProgress();
+        return false;
+    }
+    const ModbusDeviceIdentification id = library ? modbus_.readDeviceIdentification() : ModbusDeviceIdentification{};
+    if (window)
+        window->frmPrgrss().setProductCode(u' ' + id.vendorName.trimmed() + QStringLiteral(" - ") +
+                                           id.productCode.trimmed() + QStringLiteral(" - ") +
+                                           id.majorMinorRevision.trimmed() + u' ');
+    if (!steps_.readDeviceParameters() || app_.gCommError) {
+        // A drive that no longer answers is a lost link: nothing more is written to it.
+        verbindungTrennenSerial(app_.gCommError);
+        unloadProgress();
+        return false;
+    }
+    if (!steps_.acknowledgeStartupMessages() || !steps_.startNodeGuarding()) {
+        verbindungTrennenSerial(false);
+        unloadProgress();
+        return false;
+    }
+    if (library && !startLibraryGuard()) {
+        unloadProgress();
+        return false;
+    }
+    showStatus(connectText);
+    if (window) window->unloadAll(false);
+    nodeGuarding_ = !state_.guardDeactivated;
+    QString added = u',' + id.productCode.trimmed() + u',' + id.majorMinorRevision.trimmed();
+    if (!app_.gDatabaseVersion.isEmpty()) added += u',' + app_.gDatabaseVersion;
+    if (window) {
+        window->showStatusAdd(added);
+        window->TestConectTimer().start();
+    }
+    app_.gParameterListValid = true;
+    if (steps_.parameterWindow) steps_.parameterWindow->aktualisiereAlles();
+    app_.gSetupComplete = true;
+    return true;
+}
+
+bool VerbindSerLogic::startLibraryGuard()
+{
+    const double seconds = guardSeconds();
+    if (!(seconds > 0)) return true;
+    const auto milliseconds = static_cast<quint32>(std::lround(seconds * kMillisecondsPerSecond));
+    const QString error = modbus_.guardStart(milliseconds);
+    if (error.isEmpty()) return true;
+    const QString reported = Modbus::shortened(error);
+    Util::reportParameterError(app_, connectobj::kNodeGuardIndex, connectobj::kNodeGuardSub, reported);
+    Util::traceText(QStringLiteral("FEHLER: ") + reported);
+    // Without its guard a lost drive would go unnoticed: the link does not stay up.
+    verbindungTrennenSerial(false);
+    return false;
+}
+
+void VerbindSerLogic::AbbruchButton_Click()
+{
+    if (app_.gConnectionKind == connectionkind::kOwnRs485 || app_.gConnectionKind == connectionkind::kModbus) {
+        verbindungTrennenSerial(false);
+        return;
+    }
+    // An address check that failed may have left the port open.
+    ascii_.openComPort(0, QString());
+    state_.shown = false;
+    if (form.unload) form.unload();
+    changed();
+}
+
+void VerbindSerLogic::verbindungTrennenSerial(bool linkLost)
+{
+    const qint16 kind = app_.gConnectionKind;
+    if (kind != connectionkind::kOwnRs485 && kind != connectionkind::kModbus) return;
+    guarded(app_, kForm, QStringLiteral("verbindungTrennenSerial"), [this, linkLost, kind] {
+        if (!linkLost) steps_.closeDeviceAccess();
+        if (guardSeconds() > 0) modbus_.guardStop();
+        if (kind == connectionkind::kOwnRs485)
+            ascii_.openComPort(0, QString());
+        else
+            modbus_.closeModbusPort();
+        nodeGuarding_ = false;
+        showStatus(QString::fromLatin1(verbser::kNotConnected));
+        app_.gConnectionKind = connectionkind::kOffline;
+        MainWindowServices* window = app_.gMainForm;
+        if (window) {
+            window->TestConectTimer().stop();
+            window->aktualisiereMenu();
+            window->unloadAll(false);
+        }
+        auto* list = dynamic_cast<ParaListe*>(app_.gParaListe);
+        if (steps_.parameterWindow && list && !list->paraGruppenListe.empty())
+            steps_.parameterWindow->aktualisiereAlles();
+    });
+    changed();
+}
+
+} // namespace qoma::gui

@@ -1,0 +1,199 @@
+#include "connection/frmObjAccess.h"
+
+#include "core/AppState.h"
+#include "core/forms/LocalizeForm.h"
+#include "core/forms/Twips.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+namespace qoma::gui {
+
+namespace {
+
+constexpr int kGridFormat = 2117;
+constexpr int kColumns = 5;
+
+QRect twips(int left, int top, int width, int height)
+{
+    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
+}
+
+} // namespace
+
+frmObjAccess::frmObjAccess(AppState& state, ObjAccessLogic& logic, QWidget* parent) : QWidget(parent), logic_(logic)
+{
+    setObjectName(QString::fromLatin1(objaccess::kFormName));
+    setProperty(kTagProperty, 2056);
+    setFixedSize(twipsToPixels(kWidth), twipsToPixels(kHeight));
+
+    ObjNameList = new QListWidget(this);
+    ObjNameList->setObjectName(QStringLiteral("ObjNameList"));
+    ObjNameList->setSortingEnabled(true);
+    ObjNameList->setGeometry(twips(120, 120, 2400, 1500));
+    lblFullnameSelObj = new QLabel(this);
+    lblFullnameSelObj->setObjectName(QStringLiteral("lblFullnameSelObj"));
+    lblFullnameSelObj->setGeometry(twips(2640, 120, 4980, 285));
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setGeometry(twips(2640, 420, 4980, 1200));
+    lblHeaderVal = new QLabel(Frame1);
+    lblHeaderVal->setObjectName(QStringLiteral("lblHeaderVal"));
+    lblHeaderVal->setProperty(kTagProperty, 2057);
+    lblHeaderVal->setGeometry(twips(120, 120, 4740, 285));
+    MbAdrTextbox = new QLineEdit(Frame1);
+    MbAdrTextbox->setObjectName(QStringLiteral("MbAdrTextbox"));
+    MbAdrTextbox->setGeometry(twips(120, 420, 1100, 315));
+    WertTextbox = new QLineEdit(Frame1);
+    WertTextbox->setObjectName(QStringLiteral("WertTextbox"));
+    WertTextbox->setGeometry(twips(1300, 420, 1900, 315));
+    HexWertText = new QLineEdit(Frame1);
+    HexWertText->setObjectName(QStringLiteral("HexWertText"));
+    HexWertText->setEnabled(false);
+    HexWertText->setGeometry(twips(3300, 420, 1560, 315));
+    LesenButton = new QPushButton(Frame1);
+    LesenButton->setObjectName(QStringLiteral("LesenButton"));
+    LesenButton->setProperty(kTagProperty, QStringLiteral("2058"));
+    LesenButton->setGeometry(twips(120, 800, 1100, 330));
+    SchreibenButton = new QPushButton(Frame1);
+    SchreibenButton->setObjectName(QStringLiteral("SchreibenButton"));
+    SchreibenButton->setProperty(kTagProperty, QStringLiteral("2059"));
+    SchreibenButton->setGeometry(twips(1300, 800, 1100, 330));
+    MonitorButton = new QPushButton(Frame1);
+    MonitorButton->setObjectName(QStringLiteral("MonitorButton"));
+    MonitorButton->setProperty(kTagProperty, QStringLiteral("2115"));
+    MonitorButton->setGeometry(twips(2480, 800, 1100, 330));
+    MonInactiveCheck = new QCheckBox(Frame1);
+    MonInactiveCheck->setObjectName(QStringLiteral("MonInactiveCheck"));
+    MonInactiveCheck->setProperty(kTagProperty, QStringLiteral("2116"));
+    MonInactiveCheck->setGeometry(twips(3700, 800, 1160, 330));
+
+    MonFlexGrid = new QTableWidget(kMonitorRows, kColumns, this);
+    MonFlexGrid->setObjectName(QStringLiteral("MonFlexGrid"));
+    MonFlexGrid->setProperty(kTagProperty, QString::number(kGridFormat));
+    MonFlexGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MonFlexGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    MonFlexGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    MonFlexGrid->verticalHeader()->setVisible(false);
+    MonFlexGrid->verticalHeader()->setDefaultSectionSize(twipsToPixels(240));
+    MonFlexGrid->setGeometry(twips(120, 1740, 7500, 1860));
+    MonFlexGrid->installEventFilter(this);
+
+    setTabOrder(ObjNameList, MbAdrTextbox);
+    setTabOrder(MbAdrTextbox, WertTextbox);
+    setTabOrder(WertTextbox, LesenButton);
+    setTabOrder(LesenButton, SchreibenButton);
+    setTabOrder(SchreibenButton, MonitorButton);
+    setTabOrder(MonitorButton, MonInactiveCheck);
+    setTabOrder(MonInactiveCheck, MonFlexGrid);
+
+    localizeForm(*this, state.strings);
+
+    connect(ObjNameList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (drawing_ || row < 0) return;
+        const int entry = static_cast<int>(logic_.state().names.indexOf(ObjNameList->item(row)->text()));
+        logic_.ObjNameList_Click(entry);
+    });
+    connect(MbAdrTextbox, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.MbAdrTextbox_Change(t); });
+    connect(WertTextbox, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.setValueText(t); });
+    connect(LesenButton, &QPushButton::clicked, this, [this] { logic_.LesenButton_Click(); });
+    connect(SchreibenButton, &QPushButton::clicked, this, [this] { logic_.SchreibenButton_Click(); });
+    connect(MonitorButton, &QPushButton::clicked, this, [this] { logic_.MonitorButton_Click(); });
+    connect(MonInactiveCheck, &QCheckBox::clicked, this, [this](bool on) { logic_.MonInactiveCheck_Click(on); });
+    connect(MonFlexGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { logic_.deleteRow(row + 1); });
+    logic_.onChange = [this] { draw(); };
+    draw();
+}
+
+frmObjAccess::~frmObjAccess()
+{
+    logic_.onChange = nullptr;
+}
+
+QWidget* frmObjAccess::frame()
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    return sub ? static_cast<QWidget*>(sub) : this;
+}
+
+bool frmObjAccess::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == MonFlexGrid && event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Delete || key == Qt::Key_Backspace) && MonFlexGrid->currentRow() >= 0) {
+            const int row = MonFlexGrid->currentRow();
+            logic_.deleteRow(row + 1);
+            MonFlexGrid->setCurrentCell(row, 0);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmObjAccess::closeEvent(QCloseEvent* event)
+{
+    // Loaded: the user closed it; it stays loaded, hidden, with its rows.
+    const QWidget* outer = frame();
+    if (logic_.Form_QueryUnload(true, outer->isMinimized(), pixelsToTwips(outer->x()), pixelsToTwips(outer->y()))) {
+        event->ignore();
+        frame()->hide();
+        return;
+    }
+    event->accept();
+}
+
+void frmObjAccess::draw()
+{
+    drawing_ = true;
+    const ObjAccessLogic::State& s = logic_.state();
+    if (!s.loaded) {
+        drawing_ = false;
+        return;
+    }
+    lblHeaderVal->setText(s.headerLabel);
+    QStringList shown;
+    for (int i = 0; i < ObjNameList->count(); ++i) shown << ObjNameList->item(i)->text();
+    if (shown != s.names) {
+        ObjNameList->clear();
+        ObjNameList->addItems(s.names);
+    }
+    if (s.selectedName >= 0 && s.selectedName < s.names.size()) {
+        const auto found = ObjNameList->findItems(s.names[s.selectedName], Qt::MatchExactly);
+        if (!found.isEmpty()) ObjNameList->setCurrentItem(found.back());
+    } else {
+        ObjNameList->setCurrentRow(-1);
+    }
+    lblFullnameSelObj->setText(s.fullName);
+    if (MbAdrTextbox->text() != s.address) MbAdrTextbox->setText(s.address);
+    if (WertTextbox->text() != s.value) WertTextbox->setText(s.value);
+    HexWertText->setText(s.hex);
+    SchreibenButton->setVisible(s.writeShown);
+    MonInactiveCheck->setChecked(s.monitorInactive);
+    if (auto* header = MonFlexGrid->horizontalHeaderItem(1)) header->setText(s.addressHeader);
+    MonFlexGrid->setRowCount(kMonitorRows);
+    for (int row = 0; row < kMonitorRows; ++row) {
+        const auto& r = s.rows[static_cast<std::size_t>(row)];
+        const QString cells[kColumns] = {r.name, r.address, r.value, r.unit, r.hex};
+        for (int column = 0; column < kColumns; ++column) {
+            auto* item = MonFlexGrid->item(row, column);
+            if (!item) {
+                item = new QTableWidgetItem;
+                MonFlexGrid->setItem(row, column, item);
+            }
+            item->setText(cells[column]);
+        }
+    }
+    drawing_ = false;
+}
+
+} // namespace qoma::gui

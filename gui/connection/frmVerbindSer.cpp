@@ -1,0 +1,198 @@
+#include "connection/frmVerbindSer.h"
+
+#include "core/AppState.h"
+#include "core/forms/CentreOnOwner.h"
+#include "core/forms/LocalizeForm.h"
+#include "core/forms/Twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+namespace qoma::gui {
+
+namespace {
+
+constexpr int kLabelLeft = 150;
+constexpr int kLabelWidth = 1600;
+constexpr int kFieldLeft = 1850;
+constexpr int kFieldWidth = 2200;
+constexpr int kRowHeight = 315;
+
+QRect row(int top, int left, int width)
+{
+    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(kRowHeight)};
+}
+
+QComboBox* editableCombo(QWidget* parent, const char* name, const QStringList& items)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    combo->setEditable(true);
+    combo->addItems(items);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    return combo;
+}
+
+} // namespace
+
+frmVerbindSer::frmVerbindSer(AppState& state, VerbindSerLogic& logic, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      logic_(logic)
+{
+    setObjectName(QStringLiteral("frmVerbindSer"));
+    setWindowTitle(QStringLiteral("Verbindung"));
+    setProperty(kTagProperty, 2007);
+    setModal(true);
+    setFixedSize(twipsToPixels(kWidth), twipsToPixels(kHeight));
+
+    PortFrame = new QGroupBox(QStringLiteral("Serieller Anschluss"), this);
+    PortFrame->setProperty(kTagProperty, QStringLiteral("2003"));
+    PortFrame->setGeometry(twipsToPixels(120), twipsToPixels(60), twipsToPixels(4140), twipsToPixels(2340));
+    Label2 = new QLabel(PortFrame);
+    Label2->setProperty(kTagProperty, 2158);
+    Label2->setGeometry(row(330, kLabelLeft, kLabelWidth));
+    PortCombo = editableCombo(PortFrame, "PortCombo", {});
+    PortCombo->setGeometry(row(300, kFieldLeft, kFieldWidth));
+    Label3 = new QLabel(PortFrame);
+    Label3->setProperty(kTagProperty, 2159);
+    Label3->setGeometry(row(750, kLabelLeft, kLabelWidth));
+    BaudrCombo = editableCombo(PortFrame, "BaudrCombo",
+                               {QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400")});
+    BaudrCombo->setGeometry(row(720, kFieldLeft, kFieldWidth));
+    Label5 = new QLabel(PortFrame);
+    Label5->setProperty(kTagProperty, 2160);
+    Label5->setGeometry(row(1170, kLabelLeft, kLabelWidth));
+    FormatCombo = editableCombo(PortFrame, "FormatCombo",
+                                {QStringLiteral("N,8,1"), QStringLiteral("E,8,1"), QStringLiteral("O,8,1"),
+                                 QStringLiteral("N,8,2")});
+    FormatCombo->setGeometry(row(1140, kFieldLeft, kFieldWidth));
+    Label6 = new QLabel(PortFrame);
+    Label6->setProperty(kTagProperty, 2268);
+    Label6->setGeometry(row(1590, kLabelLeft, kLabelWidth));
+    cbProtocol = new QComboBox(PortFrame);
+    cbProtocol->setObjectName(QStringLiteral("cbProtocol"));
+    cbProtocol->setGeometry(row(1560, kFieldLeft, kFieldWidth));
+    Label1 = new QLabel(PortFrame);
+    Label1->setProperty(kTagProperty, 2004);
+    Label1->setGeometry(row(1980, kLabelLeft, kLabelWidth));
+    AdrTextbox = new QSpinBox(PortFrame);
+    AdrTextbox->setObjectName(QStringLiteral("AdrTextbox"));
+    AdrTextbox->setRange(0, verbser::kHighestAddress);
+    AdrTextbox->setGeometry(row(1950, kFieldLeft, kFieldWidth));
+
+    Frame1 = new QGroupBox(QStringLiteral("Node Guarding Timer"), this);
+    Frame1->setProperty(kTagProperty, QStringLiteral("2161"));
+    Frame1->setGeometry(twipsToPixels(120), twipsToPixels(2520), twipsToPixels(4140), twipsToPixels(1140));
+    Check1 = new QCheckBox(QStringLiteral("Deaktivieren"), Frame1);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setProperty(kTagProperty, QStringLiteral("2081"));
+    Check1->setLayoutDirection(Qt::RightToLeft);
+    Check1->setGeometry(row(300, kLabelLeft, 2400));
+    Label4 = new QLabel(Frame1);
+    Label4->setProperty(kTagProperty, 2079);
+    Label4->setGeometry(row(720, kLabelLeft, kLabelWidth));
+    NodeGuardTimer = new QSpinBox(Frame1);
+    NodeGuardTimer->setObjectName(QStringLiteral("NodeGuardTimer"));
+    NodeGuardTimer->setRange(0, verbser::kLongestGuardSeconds);
+    NodeGuardTimer->setGeometry(row(690, kFieldLeft, kFieldWidth));
+
+    ConnectRS485Button = new QPushButton(QStringLiteral("Verbinden"), this);
+    ConnectRS485Button->setObjectName(QStringLiteral("ConnectRS485Button"));
+    ConnectRS485Button->setProperty(kTagProperty, QStringLiteral("2006"));
+    ConnectRS485Button->setGeometry(twipsToPixels(120), twipsToPixels(3840), twipsToPixels(2000), twipsToPixels(400));
+    ConnectRS485Button->setDefault(true);
+    AbbruchButton = new QPushButton(QStringLiteral("Abbruch"), this);
+    AbbruchButton->setObjectName(QStringLiteral("AbbruchButton"));
+    AbbruchButton->setProperty(kTagProperty, QStringLiteral("2005"));
+    AbbruchButton->setAutoDefault(false);
+    AbbruchButton->setGeometry(twipsToPixels(2260), twipsToPixels(3840), twipsToPixels(2000), twipsToPixels(400));
+
+    setTabOrder(PortCombo, BaudrCombo);
+    setTabOrder(BaudrCombo, FormatCombo);
+    setTabOrder(FormatCombo, cbProtocol);
+    setTabOrder(cbProtocol, AdrTextbox);
+    setTabOrder(AdrTextbox, Check1);
+    setTabOrder(Check1, NodeGuardTimer);
+    setTabOrder(NodeGuardTimer, ConnectRS485Button);
+    setTabOrder(ConnectRS485Button, AbbruchButton);
+
+    localizeForm(*this, state.strings);
+
+    connect(PortCombo, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (!drawing_) logic_.setPort(t);
+    });
+    connect(BaudrCombo, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (!drawing_) logic_.setBaudRate(t);
+    });
+    connect(FormatCombo, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (!drawing_) logic_.setFormat(t);
+    });
+    connect(AdrTextbox, &QSpinBox::textChanged, this, [this](const QString& t) {
+        if (!drawing_) logic_.setAddress(t);
+    });
+    connect(NodeGuardTimer, &QSpinBox::textChanged, this, [this](const QString& t) {
+        if (!drawing_) logic_.setGuardTime(t);
+    });
+    connect(cbProtocol, &QComboBox::activated, this, [this](int index) { logic_.cbProtocol_Click(index); });
+    connect(Check1, &QCheckBox::clicked, this, [this](bool checked) { logic_.Check1_Click(checked); });
+    connect(ConnectRS485Button, &QPushButton::clicked, this, [this] { logic_.ConnectRS485Button_Click(); });
+    connect(AbbruchButton, &QPushButton::clicked, this, [this] { logic_.AbbruchButton_Click(); });
+    logic_.onChange = [this] { draw(); };
+    logic_.form.hide = [this] { hide(); };
+    logic_.form.unload = [this] { hide(); };
+}
+
+frmVerbindSer::~frmVerbindSer()
+{
+    logic_.onChange = nullptr;
+    logic_.form = {};
+}
+
+void frmVerbindSer::runModal()
+{
+    logic_.Form_Load();
+    centreOnOwner(*this);
+    ConnectRS485Button->setFocus();
+    exec();
+}
+
+void frmVerbindSer::reject()
+{
+    logic_.AbbruchButton_Click();
+}
+
+void frmVerbindSer::draw()
+{
+    drawing_ = true;
+    const VerbindSerLogic::State& s = logic_.state();
+    const QSignalBlocker blockPort(PortCombo);
+    PortCombo->clear();
+    PortCombo->addItems(s.ports);
+    PortCombo->setEditText(s.port);
+    BaudrCombo->setEditText(s.baudRate);
+    FormatCombo->setEditText(s.format);
+    if (cbProtocol->count() != s.protocols.size() ||
+        (cbProtocol->count() > 0 && cbProtocol->itemText(0) != s.protocols.front())) {
+        cbProtocol->clear();
+        for (int i = 0; i < s.protocols.size(); ++i) cbProtocol->addItem(s.protocols[i], i);
+    }
+    cbProtocol->setCurrentIndex(s.protocolIndex);
+    AdrTextbox->setValue(s.address.toInt());
+    AdrTextbox->setVisible(s.addressShown);
+    Label1->setVisible(s.addressShown);
+    Check1->setChecked(s.guardDeactivated);
+    NodeGuardTimer->setMinimum(s.guardDeactivated ? 0 : s.guardMinimum);
+    NodeGuardTimer->setValue(s.guardTime.toInt());
+    NodeGuardTimer->setButtonSymbols(s.guardSpinShown ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
+    NodeGuardTimer->setEnabled(s.guardEnabled);
+    Label4->setEnabled(s.guardEnabled);
+    drawing_ = false;
+}
+
+} // namespace qoma::gui

@@ -1,0 +1,151 @@
+#include "link/Schicht2ser.h"
+
+#include "core/AppState.h"
+#include "core/FlagScope.h"
+#include "core/StringIds.h"
+#include "core/TextHelpers.h"
+#include "core/Wait.h"
+#include "core/services/MessageService.h"
+#include "link/SerialLine.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace qoma::gui {
+
+namespace {
+
+constexpr int kWakeUpCharacters = 10;
+// The pause after each wake-up character: a few characters' time at the slowest rate.
+constexpr std::chrono::milliseconds kWakeUpPause{2};
+// How long the wait sleeps on the port before it lets window events run again.
+constexpr std::chrono::milliseconds kWaitSlice{20};
+constexpr qsizetype kAnswerLength = 17; // 16 characters and the carriage return
+constexpr QChar kCarriageReturn = u'\r';
+constexpr int kErrorDuringAddressing = 3052;
+
+const QString kSendFailed = QStringLiteral("ERROR: Sending serial data. Is the port open?");
+} // namespace
+
+Schicht2ser::Schicht2ser(AppState& state, SerialLine& line) : state_(state), line_(line) {}
+
+bool Schicht2ser::openComPort(qint16 port, const QString& settings)
+{
+    line_.close();
+    if (port <= 0) return true;
+    const QString error = line_.open(port, settings);
+    if (error.isEmpty()) return true;
+    if (state_.messages)
+        state_.messages->show(MessageIcon::None, state_.gAppName, QStringLiteral("ERROR: open com port") + error,
+                              MessageButtons::Ok);
+    return false;
+}
+
+bool Schicht2ser::isOpen() const
+{
+    return line_.isOpen();
+}
+
+void Schicht2ser::wakeUpDevice()
+{
+    for (int i = 0; i < kWakeUpCharacters; ++i) {
+        if (!line_.send(QByteArrayLiteral("#"))) {
+            if (state_.messages)
+                state_.messages->show(MessageIcon::None, state_.gAppName, kSendFailed, MessageButtons::Ok);
+            return;
+        }
+        // The drive needs a pause between the characters; no events run meanwhile.
+        std::this_thread::sleep_for(kWakeUpPause);
+    }
+}
+
+QString Schicht2ser::checkDeviceAddress(qint16 address)
+{
+    QString frame = QString::number(address);
+    if (frame.size() == 1) frame.prepend(u'0');
+    frame.prepend(u'#');
+    wakeUpDevice();
+    QString answer;
+    const QString result = serialTransfer(frame, answer);
+    if (!result.isEmpty()) return result;
+    return answer == frame ? QString() : state_.str(kErrorDuringAddressing);
+}
+
+QString Schicht2ser::serialTransfer(const QString& request, QString& answer)
+{
+    answer.clear();
+    if (exchanging_) {
+        // Called from an event handled while an exchange waits: its frames
+        // would mix with the running exchange's answer.
+        Util::traceText(QString::fromLatin1(asciitext::kBusy));
+        return QString::fromLatin1(asciitext::kBusy);
+    }
+    FlagScope running(exchanging_);
+    if (const auto lineError = line_.takeLineError()) Util::traceText(*lineError);
+    Util::traceText(QStringLiteral("G<") + request);
+    if (!line_.send(request.toLatin1() + '\r')) {
+        if (state_.messages)
+            state_.messages->show(MessageIcon::None, state_.gAppName, kSendFailed, MessageButtons::Ok);
+        return QString::fromLatin1(asciitext::kUnknownError);
+    }
+    return awaitAnswer(answer);
+}
+
+QString Schicht2ser::awaitAnswer(QString& answer)
+{
+    using Clock = SerialLine::Clock;
+    auto deadline = Clock::now() + answerTimeout;
+    for (;;) {
+        answer += QString::fromLatin1(line_.receive(std::min(deadline, Clock::now() + kWaitSlice)));
+        if (answer.endsWith(kCarriageReturn)) {
+            if (answer.startsWith(u'#') || answer.size() == kAnswerLength) {
+                answer.chop(1);
+                Util::traceText(QStringLiteral("G>") + answer);
+                return {};
+            }
+            Util::traceText(QStringLiteral("WARNING: invalid response character rejected"));
+            answer = answer.size() > kAnswerLength ? answer.right(kAnswerLength) : QString();
+            // The last 17 characters may be the whole answer behind stray ones.
+            continue;
+        }
+        if (Clock::now() >= deadline) {
+            const QString seconds = QString::number(static_cast<double>(answerTimeout.count()) / 1000.0);
+            const int choice = state_.messages
+                                   ? state_.messages->show(MessageIcon::None, QStringLiteral("Timeout"),
+                                                           QStringLiteral("Timeout after ") + seconds +
+                                                               QStringLiteral(" seconds"),
+                                                           MessageButtons::YesNo)
+                                   : answer::kYes;
+            if (choice == answer::kNo) {
+                deadline = Clock::now() + answerTimeout;
+                continue;
+            }
+            Util::traceText(QString::fromLatin1(asciitext::kTimeout));
+            return QString::fromLatin1(asciitext::kTimeout);
+        }
+        Util::letEventsRun();
+    }
+}
+
+QString Schicht2ser::serialRequest(const QString& request, QString& answer, QString& abortCode)
+{
+    abortCode.clear();
+    QString result = serialTransfer(request, answer);
+    if (result.isEmpty()) {
+        bool ok = false;
+        const uint sent = request.left(2).toUInt(&ok, 16) & 7;
+        const uint received = answer.left(2).toUInt(&ok, 16) & 7;
+        if (!ok || sent != received) {
+            if (ok && received == 7) {
+                abortCode = answer.mid(12, 4);
+                result = QString::fromLatin1(asciitext::kAbort);
+            } else {
+                result = QString::fromLatin1(asciitext::kWrongCcs);
+            }
+        }
+    }
+    if (!result.isEmpty()) Util::traceText(result);
+    return result;
+}
+
+} // namespace qoma::gui

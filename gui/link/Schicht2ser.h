@@ -1,0 +1,56 @@
+#pragma once
+// The lower layer of the program's own link for the maker's ASCII protocol on
+// an RS485 line: the port opened and closed, the drive woken and addressed,
+// and one request/answer exchange of text frames ended by a carriage return.
+// An exchange waits on a monotonic clock, sleeping on the port between
+// looks and letting window events run; only one exchange runs at a time, so
+// an access started by an event during the wait is turned away rather than
+// mixed into the running one.
+
+#include <QString>
+
+#include <chrono>
+
+namespace qoma::gui {
+
+struct AppState;
+class SerialLine;
+
+namespace asciitext {
+inline constexpr char kTimeout[] = "ERROR: Timeout";
+inline constexpr char kUnknownError[] = "unknown error";
+inline constexpr char kBusy[] = "ERROR: another exchange is running on the serial link";
+inline constexpr char kAbort[] = "Abort Error";
+inline constexpr char kWrongCcs[] = "protocol error: wrong ccs received";
+} // namespace asciitext
+
+class Schicht2ser {
+public:
+    Schicht2ser(AppState& state, SerialLine& line);
+
+    // Closes the port when it is open; opens it when port is above 0. True
+    // on success and for port 0; false (told to the user) otherwise.
+    bool openComPort(qint16 port, const QString& settings);
+    bool isOpen() const;
+    // Empty when the drive answered its address, else an error text.
+    QString checkDeviceAddress(qint16 address);
+    // One exchange with the command code checked; abortCode is set for an
+    // abort answer.
+    QString serialRequest(const QString& request, QString& answer, QString& abortCode);
+    // One exchange; empty on success.
+    QString serialTransfer(const QString& request, QString& answer);
+    void wakeUpDevice();
+
+    // How long an answer may take before the user is asked.
+    std::chrono::milliseconds answerTimeout{2000};
+
+private:
+    // Waits for one whole answer; empty on success.
+    QString awaitAnswer(QString& answer);
+
+    AppState& state_;
+    SerialLine& line_;
+    bool exchanging_ = false;
+};
+
+} // namespace qoma::gui

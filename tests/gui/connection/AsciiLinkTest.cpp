@@ -1,0 +1,248 @@
+// The program's own ASCII-protocol link: the frames it sends, how it takes
+// answers (stray characters, abort, E-flag, wrong echo), the time-out
+// question on a monotonic clock, one exchange at a time when an event starts
+// another during the wait; and the real termios port against the simulated
+// drive's ASCII front end on a pseudo-terminal.
+#include "link/Schicht2ser.h"
+#include "link/Schicht4ser.h"
+#include "link/SerialLine.h"
+#include "link/TermiosLine.h"
+#include "support/TestState.h"
+
+#include "core/services/MessageService.h"
+#include "fixtures/rtu/PortFolder.h"
+#include "qoma/sim/AsciiFrontEnd.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <thread>
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+
+// A line whose answers the test scripts: each send may be answered by a text
+// that arrives at the next receive.
+class ScriptedLine : public SerialLine {
+public:
+    QString open(int, const QString&) override
+    {
+        opened = true;
+        return {};
+    }
+    void close() override { opened = false; }
+    bool isOpen() const override { return opened; }
+    bool send(const QByteArray& bytes) override
+    {
+        sent.append(bytes);
+        return opened;
+    }
+    QByteArray receive(Clock::time_point until) override
+    {
+        ++receives;
+        if (duringWait) {
+            auto job = std::move(duringWait);
+            duringWait = nullptr;
+            job();
+        }
+        if (answers.empty()) {
+            // Nothing comes: a port blocks until the time it was given.
+            std::this_thread::sleep_until(until);
+            return {};
+        }
+        QByteArray next = answers.front();
+        answers.pop_front();
+        return next;
+    }
+    std::optional<QString> takeLineError() override { return std::nullopt; }
+
+    bool opened = true;
+    QList<QByteArray> sent;
+    std::deque<QByteArray> answers;
+    std::function<void()> duringWait;
+    int receives = 0;
+};
+
+class AsciiLinkTest : public ::testing::Test {
+protected:
+    AsciiLinkTest() { layer2.answerTimeout = std::chrono::milliseconds(50); }
+
+    TestState test;
+    ScriptedLine line;
+    Schicht2ser layer2{test.state, line};
+    Schicht4ser layer4{test.state, layer2};
+};
+
+TEST_F(AsciiLinkTest, AReadSendsItsFrameAndTakesTheValueFromTheAnswer)
+{
+    line.answers = {"0A02001C", "0000002A\r"};
+    EXPECT_EQ(layer4.serReadObj(28, 2, QString()), QStringLiteral("0000002A"));
+    ASSERT_EQ(line.sent.size(), 1);
+    EXPECT_EQ(line.sent[0], QByteArray("0202001C00000000\r"));
+
+    line.answers = {"090A000100000003\r"};
+    EXPECT_EQ(layer4.serWriteObj(1, 10, QStringLiteral("00000003")), QStringLiteral("00000003"));
+    EXPECT_EQ(line.sent.back(), QByteArray("090A000100000003\r"));
+    EXPECT_TRUE(test.messages.shown.empty());
+}
+
+TEST_F(AsciiLinkTest, AnswersAreCheckedBeforeTheirValueIsUsed)
+{
+    struct Case {
+        QByteArray answer;
+        QString value;        // empty: refused
+        QString message;      // a relayed message, if any
+        bool reportedAsAbort; // in the parameter error report
+    };
+    const Case cases[] = {
+        // Two stray characters in front: the last 17 are the answer.
+        {"xy0A02001C00000007\r", QStringLiteral("00000007"), {}, false},
+        // E-flag clear: still the value.
+        {"0202001C00000009\r", QStringLiteral("00000009"), {}, false},
+        // Abort: the code goes to the parameter error report.
+        {"0F02001C00000605\r", {}, {}, true},
+        // Another command code.
+        {"0902001C00000001\r", {}, QStringLiteral("protocol error: wrong ccs received"), false},
+        // Another object echoed.
+        {"0A03001C00000001\r", {}, QStringLiteral("ERROR: incorrect index/subindex received"), false},
+    };
+    for (const Case& c : cases) {
+        test.messages.shown.clear();
+        test.state.gCommError = false;
+        line.answers = {c.answer};
+        EXPECT_EQ(layer4.serReadObj(28, 2, QString()), c.value) << c.answer.constData();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(test.messages.shown.empty()) << c.answer.constData();
+        } else {
+            ASSERT_EQ(test.messages.shown.size(), 1u) << c.answer.constData();
+            EXPECT_EQ(test.messages.shown[0].text, c.message);
+        }
+    }
+}
+
+TEST_F(AsciiLinkTest, NoAnswerAsksTheUserAndYesEndsTheLinkAsLost)
+{
+    int lost = 0;
+    layer4.onLinkLost = [&] { ++lost; };
+    // No: wait once more; Yes: give up.
+    test.messages.answers = {answer::kNo, answer::kYes};
+    EXPECT_TRUE(layer4.serReadObj(1, 10, QString()).isEmpty());
+    ASSERT_EQ(test.messages.shown.size(), 2u);
+    EXPECT_EQ(test.messages.shown[0].title, QStringLiteral("Timeout"));
+    EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Timeout after 0.05 seconds"));
+    EXPECT_EQ(test.messages.shown[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(lost, 1);
+    // Two waits of 50 ms, each sleeping on the port in looks of 20 ms that
+    // let events run between them: a handful of looks, not a spin.
+    EXPECT_GE(line.receives, 2);
+    EXPECT_LE(line.receives, 12);
+}
+
+TEST_F(AsciiLinkTest, AnAccessStartedDuringTheWaitIsTurnedAwayNotMixedIn)
+{
+    QString nested = QStringLiteral("not run");
+    line.duringWait = [&] {
+        // A timer or a click handled while the first exchange waits.
+        nested = layer4.serReadObj(1, 10, QString());
+        line.answers.push_back("0A02001C00000005\r");
+    };
+    EXPECT_EQ(layer4.serReadObj(28, 2, QString()), QStringLiteral("00000005"));
+    EXPECT_TRUE(nested.isEmpty());
+    // Only the first request went out; the refused one was reported, not shown.
+    EXPECT_EQ(line.sent.size(), 1);
+    EXPECT_TRUE(test.messages.shown.empty());
+}
+
+TEST_F(AsciiLinkTest, TheAddressCheckWakesTheDriveAndComparesTheEcho)
+{
+    line.answers = {"#05\r"};
+    EXPECT_TRUE(layer2.checkDeviceAddress(5).isEmpty());
+    ASSERT_EQ(line.sent.size(), 11);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(line.sent[i], QByteArray("#"));
+    EXPECT_EQ(line.sent[10], QByteArray("#05\r"));
+
+    line.sent.clear();
+    line.answers = {"#13\r"};
+    EXPECT_EQ(layer2.checkDeviceAddress(12), QStringLiteral("Error during addressing"));
+    EXPECT_EQ(line.sent.back(), QByteArray("#12\r"));
+}
+
+TEST_F(AsciiLinkTest, SendingOnAClosedPortIsToldAndFails)
+{
+    line.opened = false;
+    EXPECT_TRUE(layer4.serReadObj(1, 10, QString()).isEmpty());
+    ASSERT_GE(test.messages.shown.size(), 1u);
+    EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("ERROR: Sending serial data. Is the port open?"));
+}
+
+TEST(SerialSettings, TheSettingsTextIsReadWhole)
+{
+    const auto parsed = parseSerialSettings(QStringLiteral("19200,E,8,1"));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->baud, 19200u);
+    EXPECT_EQ(parsed->parity, u'E');
+    EXPECT_EQ(parsed->dataBits, 8);
+    EXPECT_EQ(parsed->stopBits, 1);
+    for (const char* bad : {"", "19200", "19200,E,8", "x,E,8,1", "19200,Q,8,1", "19200,E,9,1", "19200,E,8,3",
+                            "0,N,8,1", "19200,E,8,1,1"})
+        EXPECT_FALSE(parseSerialSettings(QString::fromLatin1(bad))) << bad;
+}
+
+// The termios port against the drive's ASCII front end.
+class AsciiDriveTest : public ::testing::Test {
+protected:
+    static constexpr int kCom = 12;
+    AsciiDriveTest()
+    {
+        drive.define(1, 10, {0, 4});
+        drive.define(28, 2, {0x2Au, 4});
+        settings.address = 5;
+        ascii = std::make_unique<sim::AsciiFrontEnd>(drive, settings);
+        ports.link(kCom, ascii->devicePath());
+    }
+
+    TestState test;
+    testing::PortFolder ports;
+    sim::DriveCore drive;
+    sim::AsciiSettings settings;
+    std::unique_ptr<sim::AsciiFrontEnd> ascii;
+    TermiosLine line;
+    Schicht2ser layer2{test.state, line};
+    Schicht4ser layer4{test.state, layer2};
+};
+
+TEST_F(AsciiDriveTest, ConnectsReadsAndWritesAtTheDrivesRate)
+{
+    ASSERT_TRUE(layer2.openComPort(kCom, QStringLiteral("19200,E,8,1")));
+    EXPECT_TRUE(layer2.checkDeviceAddress(5).isEmpty());
+    EXPECT_EQ(layer4.serReadObj(28, 2, QString()), QStringLiteral("0000002A"));
+    EXPECT_EQ(layer4.serWriteObj(1, 10, QStringLiteral("00000003")), QStringLiteral("00000003"));
+    EXPECT_EQ(drive.value(1, 10), 3u);
+    EXPECT_TRUE(test.messages.shown.empty());
+    EXPECT_TRUE(layer2.openComPort(0, QString()));
+    EXPECT_FALSE(layer2.isOpen());
+}
+
+TEST_F(AsciiDriveTest, AWrongBaudRateOrAddressGetsNoAnswer)
+{
+    layer2.answerTimeout = std::chrono::milliseconds(200);
+    test.messages.answers = {answer::kYes, answer::kYes};
+    ASSERT_TRUE(layer2.openComPort(kCom, QStringLiteral("9600,E,8,1")));
+    EXPECT_EQ(layer2.checkDeviceAddress(5), QStringLiteral("ERROR: Timeout"));
+    ASSERT_TRUE(layer2.openComPort(kCom, QStringLiteral("19200,E,8,1")));
+    EXPECT_EQ(layer2.checkDeviceAddress(6), QStringLiteral("ERROR: Timeout"));
+    EXPECT_EQ(test.messages.shown.size(), 2u);
+}
+
+TEST_F(AsciiDriveTest, APortThatCannotBeOpenedIsTold)
+{
+    EXPECT_FALSE(layer2.openComPort(kCom + 1, QStringLiteral("19200,E,8,1")));
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("ERROR: open com port")));
+}
+
+} // namespace
+} // namespace qoma::guitest

@@ -1,0 +1,205 @@
+// The device link's forms offscreen: captions from the string table, the
+// rules the logic gives drawn, the keyboard's tab order, and each rendered to
+// a PNG for review.
+#include "RtuLibraryDouble.h"
+#include "params/ObjectAccessDouble.h"
+#include "support/Artefacts.h"
+#include "support/ManualPollTimer.h"
+#include "support/TestSettings.h"
+#include "support/TestState.h"
+
+#include "connection/ConnectionOptionsLogic.h"
+#include "connection/ObjAccessLogic.h"
+#include "connection/VerbindSerLogic.h"
+#include "connection/frmConnectionOptions.h"
+#include "connection/frmObjAccess.h"
+#include "connection/frmVerbindSer.h"
+#include "core/services/CommunicationManagerServices.h"
+#include "link/ConnectSteps.h"
+#include "link/Modbus.h"
+#include "link/Schicht2ser.h"
+#include "link/Schicht4.h"
+#include "link/TermiosLine.h"
+#include "params/ParaListe.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+
+// The widgets Tab reaches from the first one, in order (a widget inside a
+// spin box or an editable combo box counts as that box).
+QList<QWidget*> tabWalk(QWidget& window, QWidget* first, int steps)
+{
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    first->setFocus();
+    QList<QWidget*> reached;
+    for (int i = 0; i < steps; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && qobject_cast<QLineEdit*>(focus) && focus->parentWidget() &&
+            (qobject_cast<QComboBox*>(focus->parentWidget()) || qobject_cast<QAbstractSpinBox*>(focus->parentWidget())))
+            focus = focus->parentWidget();
+        reached << focus;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return reached;
+}
+
+class SerialDialogForm : public ::testing::Test {
+protected:
+    SerialDialogForm() { TestSettings::clear(); }
+    TestState test;
+    RtuLibraryDouble library;
+    Modbus modbus{test.state, library};
+    TermiosLine line;
+    Schicht2ser ascii{test.state, line};
+    ParaListe list{ParameterContext{&test.state, nullptr}};
+    Schicht4 link{test.state, list, [] { return qoma::com::ComPtr<Nexolink::ICommunicationManager>(); }};
+    ConnectSteps steps{test.state, link, list};
+    VerbindSerLogic logic{test.state, modbus, ascii, steps};
+};
+
+TEST_F(SerialDialogForm, ShowsItsControlsInTheirTabOrderAndTheGuardRules)
+{
+    frmVerbindSer form(test.state, logic);
+    logic.Form_Load();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Connection"));
+    EXPECT_EQ(form.PortFrame->title(), QStringLiteral("Serial port"));
+    EXPECT_EQ(form.ConnectRS485Button->text(), QStringLiteral("Connect"));
+    EXPECT_TRUE(form.ConnectRS485Button->isDefault());
+    // No stored settings: the design's texts, point-to-point without an address.
+    EXPECT_EQ(form.cbProtocol->currentIndex(), 0);
+    EXPECT_EQ(form.cbProtocol->currentText(), QStringLiteral("Modbus Point-to-Point"));
+    EXPECT_FALSE(form.AdrTextbox->isVisibleTo(&form));
+    EXPECT_EQ(form.BaudrCombo->currentText(), QStringLiteral("19200"));
+    EXPECT_EQ(form.FormatCombo->currentText(), QStringLiteral("E,8,1"));
+    form.show();
+    saveArtefact(form, QStringLiteral("connection-frmVerbindSer"));
+
+    form.cbProtocol->setCurrentIndex(1);
+    emit form.cbProtocol->activated(1);
+    EXPECT_TRUE(form.AdrTextbox->isVisibleTo(&form));
+    const QList<QWidget*> expected = {form.PortCombo, form.BaudrCombo,    form.FormatCombo,        form.cbProtocol,
+                                      form.AdrTextbox, form.Check1,        form.NodeGuardTimer,     form.ConnectRS485Button,
+                                      form.AbbruchButton};
+    EXPECT_EQ(tabWalk(form, form.PortCombo, expected.size()), expected);
+
+    form.Check1->click();
+    EXPECT_EQ(logic.NodeGuardTimer(), QStringLiteral("0"));
+    EXPECT_FALSE(form.NodeGuardTimer->isEnabled());
+    form.Check1->click();
+    EXPECT_EQ(logic.NodeGuardTimer(), QStringLiteral("5"));
+    EXPECT_TRUE(form.NodeGuardTimer->isEnabled());
+}
+
+TEST_F(SerialDialogForm, StoredSettingsComeBackAndAStoredZeroGuardBecomesFive)
+{
+    QSettings settings(QStringLiteral("TARVELIN"), QStringLiteral("QOMA"));
+    settings.setValue(QStringLiteral("VerbSer/Obj1"), QStringLiteral("COM4"));
+    settings.setValue(QStringLiteral("VerbSer/Obj2"), QStringLiteral("38400"));
+    settings.setValue(QStringLiteral("VerbSer/Obj3"), QStringLiteral("N,8,2"));
+    settings.setValue(QStringLiteral("VerbSer/Obj4"), QStringLiteral("12"));
+    settings.setValue(QStringLiteral("VerbSer/Obj5"), QStringLiteral("0"));
+    settings.setValue(QStringLiteral("VerbSer/Obj6"), QStringLiteral("1"));
+    frmVerbindSer form(test.state, logic);
+    logic.Form_Load();
+    EXPECT_EQ(form.PortCombo->currentText(), QStringLiteral("COM4"));
+    EXPECT_EQ(form.BaudrCombo->currentText(), QStringLiteral("38400"));
+    EXPECT_EQ(form.FormatCombo->currentText(), QStringLiteral("N,8,2"));
+    EXPECT_EQ(form.AdrTextbox->value(), 12);
+    EXPECT_EQ(form.cbProtocol->currentText(), QStringLiteral("Modbus Multidrop"));
+    EXPECT_EQ(logic.NodeGuardTimer(), QStringLiteral("5"));
+    EXPECT_EQ(form.NodeGuardTimer->minimum(), 1);
+    test.state.gExpertMode = true;
+    settings.setValue(QStringLiteral("VerbSer/Obj5"), QStringLiteral("0"));
+    logic.Form_Load();
+    EXPECT_EQ(logic.NodeGuardTimer(), QStringLiteral("0"));
+    EXPECT_EQ(form.NodeGuardTimer->minimum(), 0);
+}
+
+class ManagerDouble : public CommunicationManagerServices {
+public:
+    QString protocolName() override { return name; }
+    void setProtocolName(const QString& chosen) override { name = chosen; }
+    QString name = QStringLiteral("ModbusRS485");
+};
+
+TEST(ConnectionOptionsForm, ShowsTheListedProtocolsAndKeepsItsTabOrder)
+{
+    TestState test;
+    ManagerDouble manager;
+    ConnectionOptionsLogic logic(test.state, manager, [] { return QStringList{"ModbusRS485", "DeviceNetCan"}; });
+    frmConnectionOptions form(logic);
+    logic.Form_Load();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Options"));
+    EXPECT_TRUE(form.optModbusRS485->isChecked());
+    EXPECT_FALSE(form.optModbusTCP->isEnabled());
+    EXPECT_TRUE(form.optDeviceNetCan->isEnabled());
+    form.show();
+    saveArtefact(form, QStringLiteral("connection-frmConnectionOptions"));
+    const QList<QWidget*> expected = {form.optModbusRS485, form.btnConnect, form.btnOK, form.btnCancel};
+    EXPECT_EQ(tabWalk(form, form.optModbusRS485, expected.size()), expected);
+    form.optDeviceNetCan->click();
+    form.btnOK->click();
+    EXPECT_EQ(manager.name, QStringLiteral("DeviceNetCan"));
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST(ObjAccessForm, DrawsTheLogicAndKeepsItsTabOrder)
+{
+    TestSettings::clear();
+    TestState test;
+    test.state.gExpertMode = true;
+    ManagerDouble manager;
+    test.state.gCommunicationManager = &manager;
+    ObjectAccessDouble access;
+    access.objects[{28, 2}] = QStringLiteral("00000021");
+    ParaListe list{ParameterContext{&test.state, nullptr}};
+    ManualPollTimer timer;
+    ObjAccessLogic logic(test.state, access, list, manager, timer);
+    timer.job = [&logic] { logic.MonTimer_Timer(); };
+    frmObjAccess form(test.state, logic);
+    logic.show();
+    EXPECT_EQ(form.lblHeaderVal->text(), test.state.str(3650));
+    EXPECT_EQ(form.MonFlexGrid->columnCount(), 5);
+    EXPECT_EQ(form.MonFlexGrid->rowCount(), 6);
+    EXPECT_EQ(form.MonFlexGrid->horizontalHeaderItem(1)->text(), QStringLiteral("Modbus"));
+    QTest::keyClicks(form.MbAdrTextbox, QStringLiteral("7172"));
+    form.LesenButton->click();
+    EXPECT_EQ(form.WertTextbox->text(), QStringLiteral("33"));
+    EXPECT_EQ(form.HexWertText->text(), QStringLiteral("00000021"));
+    form.MonitorButton->click();
+    EXPECT_EQ(form.MonFlexGrid->item(0, 1)->text(), QStringLiteral("7172"));
+    timer.fire();
+    EXPECT_EQ(form.MonFlexGrid->item(0, 2)->text(), QStringLiteral("33"));
+    const QList<QWidget*> expected = {form.ObjNameList, form.MbAdrTextbox, form.WertTextbox, form.LesenButton,
+                                      form.SchreibenButton, form.MonitorButton, form.MonInactiveCheck, form.MonFlexGrid};
+    EXPECT_EQ(tabWalk(form, form.ObjNameList, expected.size()), expected);
+    saveArtefact(form, QStringLiteral("connection-frmObjAccess"));
+
+    // Delete in the grid removes the row.
+    form.MonFlexGrid->setCurrentCell(0, 0);
+    QTest::keyClick(form.MonFlexGrid, Qt::Key_Delete);
+    EXPECT_TRUE(form.MonFlexGrid->item(0, 1)->text().isEmpty());
+}
+
+} // namespace
+} // namespace qoma::guitest

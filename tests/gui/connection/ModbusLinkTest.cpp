@@ -1,0 +1,261 @@
+// The program's own Modbus link: registers of objects (the indirect pair for
+// indexes of 128 and more, a refusal where the register number would
+// overflow), the library's texts made into reports, the settings text's line
+// modes, the drive's identification read by object id and length; and the
+// real librtulink against the simulated drive on a pseudo-terminal.
+#include "RtuLibraryDouble.h"
+#include "link/Modbus.h"
+#include "link/ModbusIdentification.h"
+#include "link/RtuLibrary.h"
+#include "support/TestState.h"
+
+#include "core/services/MainWindowServices.h"
+#include "fixtures/rtu/PortFolder.h"
+#include "qoma/sim/RtuFrontEnd.h"
+
+#include <gtest/gtest.h>
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+
+class ModbusLinkTest : public ::testing::Test {
+protected:
+    ModbusLinkTest()
+    {
+        test.state.gModbusAddress = 1;
+        test.state.gModbusAddrHex = QStringLiteral("01");
+        drive.define(28, 2, {0xFFFFFFFFu, 4});
+        drive.define(1, 10, {0, 4});
+        drive.define(127, 127, {77, 4});
+        drive.define(22, 10, {0, 4});
+        drive.define(22, 11, {0, 4});
+        drive.define(200, 3, {1234, 4});
+    }
+
+    TestState test;
+    sim::DriveCore drive;
+    RtuLibraryDouble library{&drive};
+    Modbus modbus{test.state, library};
+};
+
+TEST_F(ModbusLinkTest, ObjectsBelowIndex128AreTwoRegistersAtTheirOwnNumber)
+{
+    struct Case {
+        qint16 index, subindex;
+        std::optional<quint16> first;
+    };
+    for (const Case& c : {Case{28, 2, 7172}, Case{1, 10, 276}, Case{127, 127, 32766}, Case{127, 128, std::nullopt},
+                          Case{0, 0, 0}, Case{5, -1, std::nullopt}}) {
+        EXPECT_EQ(Modbus::registerOf(c.index, c.subindex), c.first) << c.index << "." << c.subindex;
+    }
+    EXPECT_EQ(modbus.readModbusObject(28, 2), QStringLiteral("FFFFFFFF"));
+    EXPECT_EQ(library.calls.back(), (RtuLibraryDouble::Call{QStringLiteral("read"), 1, 7172}));
+    EXPECT_EQ(modbus.writeModbusObject(1, 10, QStringLiteral("0x3")), QStringLiteral("00000003"));
+    EXPECT_EQ(drive.value(1, 10), 3u);
+    EXPECT_EQ(modbus.writeModbusObject(1, 10, QStringLiteral("-2")), QStringLiteral("FFFFFFFE"));
+    EXPECT_EQ(drive.value(1, 10), 0xFFFFFFFEu);
+}
+
+TEST_F(ModbusLinkTest, ASubindexBeyond127IsRefusedWithoutTouchingTheLine)
+{
+    library.calls.clear();
+    EXPECT_TRUE(modbus.readModbusObject(127, 128).isEmpty());
+    EXPECT_TRUE(modbus.writeModbusObject(127, 128, QStringLiteral("1")).isEmpty());
+    EXPECT_TRUE(library.calls.isEmpty());
+    EXPECT_FALSE(test.state.gCommError);
+}
+
+TEST_F(ModbusLinkTest, IndexesFrom128AreReachedThroughTheIndirectPair)
+{
+    library.calls.clear();
+    EXPECT_EQ(modbus.readModbusObject(200, 3), QStringLiteral("000004D2"));
+    ASSERT_EQ(library.calls.size(), 2);
+    EXPECT_EQ(library.calls[0], (RtuLibraryDouble::Call{QStringLiteral("write"), 1, 5652, 3 * 65536 + 200}));
+    EXPECT_EQ(library.calls[1], (RtuLibraryDouble::Call{QStringLiteral("read"), 1, 5654}));
+
+    // The address write refused: the read says so in a box, the write in the status.
+    library.failText = "ERRDLL: exception received";
+    library.failDiagnostic = 0x0031;
+    EXPECT_TRUE(modbus.readModbusObject(200, 3).isEmpty());
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Fehler bei Peekzugriff für Parameter mit Index >= 128"));
+    EXPECT_TRUE(modbus.writeModbusObject(200, 3, QStringLiteral("5")).isEmpty());
+    EXPECT_EQ(test.messages.shown.size(), 1u);
+}
+
+TEST_F(ModbusLinkTest, LibraryTextsBecomeShortReportsAndANoAnswerSetsTheCommunicationError)
+{
+    struct Case {
+        QByteArray text;
+        quint16 diagnostic;
+        QString errorString;
+        QString shortened;
+        bool noAnswer;
+    };
+    const QByteArray noResponse = "ERRDLL:got no response   65535";
+    for (const Case& c : {Case{"E-TEXT", 0x1234, QStringLiteral("0x1234 E-TEXT"), QStringLiteral("1234"), false},
+                          Case{noResponse, 0, QStringLiteral("0x0000 ERRDLL:got no response   65535"),
+                               QStringLiteral(" ERRDLL:got no response   65535"), true},
+                          Case{"", 0x1234, QString(), QString(), false}}) {
+        EXPECT_EQ(Modbus::getErrorString(c.text, c.diagnostic), c.errorString);
+        EXPECT_EQ(Modbus::shortened(c.errorString), c.shortened);
+        if (c.text.isEmpty()) continue;
+        library.failText = c.text;
+        library.failDiagnostic = c.diagnostic;
+        test.state.gCommError = !c.noAnswer;
+        EXPECT_TRUE(modbus.readModbusObject(28, 2).isEmpty());
+        EXPECT_EQ(test.state.gCommError, c.noAnswer) << c.text.constData();
+    }
+    library.failText.clear();
+    EXPECT_FALSE(modbus.readModbusObject(28, 2).isEmpty());
+    EXPECT_FALSE(test.state.gCommError);
+}
+
+TEST_F(ModbusLinkTest, TheSettingsTextChoosesTheLineModeAndAnUnknownFormatIsRefused)
+{
+    struct Case {
+        const char* settings;
+        int mode; // -1: refused before the library is called
+    };
+    for (const Case& c : {Case{"19200,E,8,1", 4}, Case{"9600,N,8,1", 0}, Case{"38400,N,8,2", 1},
+                          Case{"19200,O,8,1", 6}, Case{"19200,N,7,2", -1}}) {
+        library.calls.clear();
+        test.messages.shown.clear();
+        const bool opened = modbus.openModbusPort(3, QString::fromLatin1(c.settings));
+        EXPECT_EQ(opened, c.mode >= 0) << c.settings;
+        if (c.mode < 0) {
+            EXPECT_TRUE(library.calls.isEmpty());
+            ASSERT_EQ(test.messages.shown.size(), 1u);
+            EXPECT_EQ(test.messages.shown[0].text,
+                      QStringLiteral("Datenformat wird bei Modbus nicht unterstützt: N,7,2"));
+            continue;
+        }
+        ASSERT_EQ(library.calls.size(), 1);
+        EXPECT_EQ(library.calls[0].slave, 3);           // the port
+        EXPECT_EQ(library.calls[0].firstRegister, c.mode);
+        EXPECT_EQ(library.calls[0].value, QString::fromLatin1(c.settings).section(u',', 0, 0).toUInt());
+        EXPECT_EQ(library.errcodesFolder, test.state.programFolder);
+    }
+    library.openFailText = "ERRDLL:Cannot open port";
+    EXPECT_FALSE(modbus.openModbusPort(3, QStringLiteral("19200,E,8,1")));
+}
+
+// "01 2B 0E 01 01 00 00 count" and the objects as id, length, text.
+QByteArray identification(const QList<std::pair<int, QByteArray>>& objects)
+{
+    QByteArray bytes = QByteArray::fromHex("012B0E01010000");
+    bytes.append(static_cast<char>(objects.size()));
+    for (const auto& [id, text] : objects) {
+        bytes.append(static_cast<char>(id));
+        bytes.append(static_cast<char>(text.size()));
+        bytes.append(text);
+    }
+    return bytes.toHex().toUpper();
+}
+
+TEST(ModbusIdentification, EachObjectIsReadByItsIdAndLength)
+{
+    const auto standard = parseIdentificationAnswer(
+        identification({{0, "TARVELIN        "}, {1, "QMD-200         "}, {2, "V2.60     "}}));
+    ASSERT_TRUE(standard);
+    EXPECT_EQ(standard->vendorName, QStringLiteral("TARVELIN        "));
+    EXPECT_EQ(standard->productCode, QStringLiteral("QMD-200         "));
+    EXPECT_EQ(standard->majorMinorRevision, QStringLiteral("V2.60     "));
+
+    // Other lengths and another order: fixed offsets would read garbage here.
+    const auto shortTexts = parseIdentificationAnswer(identification({{2, "1.2"}, {0, "ACME"}, {1, "X1"}}));
+    ASSERT_TRUE(shortTexts);
+    EXPECT_EQ(shortTexts->vendorName, QStringLiteral("ACME"));
+    EXPECT_EQ(shortTexts->productCode, QStringLiteral("X1"));
+    EXPECT_EQ(shortTexts->majorMinorRevision, QStringLiteral("1.2"));
+
+    QByteArray cut = identification({{0, "ACME"}, {1, "X1"}});
+    cut.chop(2);
+    for (const QByteArray& bad : {cut, QByteArray("01AB0B"), QByteArray("018B0B"), QByteArray("012B0E0"),
+                                  QByteArray("ZZ2B0E01010000")})
+        EXPECT_FALSE(parseIdentificationAnswer(bad)) << bad.constData();
+    EXPECT_EQ(identificationRequest(QStringLiteral("F8")), QByteArray("F82B0E0100"));
+}
+
+TEST_F(ModbusLinkTest, IdentificationVersionAndGuardGoThroughTheLibrary)
+{
+    library.directAnswer = identification({{0, "ACME"}, {1, "X1"}, {2, "1.2"}});
+    test.state.gModbusAddrHex = QStringLiteral("F8");
+    const ModbusDeviceIdentification id = modbus.readDeviceIdentification();
+    EXPECT_EQ(id.productCode, QStringLiteral("X1"));
+    EXPECT_EQ(library.calls.back().what, QStringLiteral("direct:F82B0E0100"));
+    library.directAnswer.clear();
+    EXPECT_TRUE(modbus.readDeviceIdentification().vendorName.isEmpty());
+
+    EXPECT_EQ(modbus.getLibraryVersion(), QStringLiteral("0001000708022008"));
+
+    EXPECT_TRUE(modbus.guardStart(2000).isEmpty());
+    EXPECT_EQ(library.calls.back(), (RtuLibraryDouble::Call{QStringLiteral("guardStart"), 1, 5644, 2000}));
+    library.guardStartFailText = "ERRDLL: Nodeguard activiation failed";
+    EXPECT_EQ(modbus.guardStart(2000), QStringLiteral("0x0000 ERRDLL: Nodeguard activiation failed"));
+}
+
+TEST(BoundRtuLibrary, AMissingLibraryAnswersEveryCallWithItsText)
+{
+    BoundRtuLibrary library(QStringLiteral("/nonexistent-folder"));
+    if (library.bound()) GTEST_SKIP() << "the system's search finds librtulink.so";
+    const QByteArray text = library.mbOpen(1, 19200, 4);
+    EXPECT_TRUE(text.startsWith("ERRDLL: librtulink.so cannot be loaded")) << text.constData();
+    EXPECT_EQ(library.mbReadObj(1, 276).error, text);
+    EXPECT_FALSE(library.mbGetVersionLib());
+    library.mbClose(); // nothing to close, nothing happens
+}
+
+// The real library on a pseudo-terminal to the simulated drive.
+class RealLibraryTest : public ::testing::Test {
+protected:
+    static constexpr int kCom = 11;
+    RealLibraryTest()
+    {
+        drive.define(1, 10, {0, 4});
+        drive.define(28, 2, {0x12345678u, 4});
+        settings.address = 7;
+        rtu = std::make_unique<sim::RtuFrontEnd>(drive, settings);
+        ports.link(kCom, rtu->devicePath());
+        test.state.gModbusAddress = 7;
+        test.state.gModbusAddrHex = QStringLiteral("07");
+    }
+    ~RealLibraryTest() override { modbus.closeModbusPort(); }
+
+    TestState test;
+    testing::PortFolder ports;
+    sim::DriveCore drive;
+    sim::RtuSettings settings;
+    std::unique_ptr<sim::RtuFrontEnd> rtu;
+    BoundRtuLibrary library{QStringLiteral(QOMA_PROGRAM_DIR)};
+    Modbus modbus{test.state, library};
+};
+
+TEST_F(RealLibraryTest, ReadsWritesAndIdentifiesTheDrive)
+{
+    ASSERT_TRUE(library.bound());
+    ASSERT_TRUE(modbus.openModbusPort(kCom, QStringLiteral("38400,E,8,1")));
+    EXPECT_EQ(modbus.readModbusObject(28, 2), QStringLiteral("12345678"));
+    EXPECT_EQ(modbus.writeModbusObject(1, 10, QStringLiteral("3")), QStringLiteral("00000003"));
+    EXPECT_EQ(drive.value(1, 10), 3u);
+    const ModbusDeviceIdentification id = modbus.readDeviceIdentification();
+    EXPECT_FALSE(id.vendorName.isEmpty());
+    EXPECT_FALSE(id.productCode.isEmpty());
+    EXPECT_EQ(modbus.getLibraryVersion(), QStringLiteral("0001000708022008"));
+
+    // Another address does not answer: the no-answer report, the communication error.
+    test.state.gModbusAddress = 9;
+    EXPECT_TRUE(modbus.readModbusObject(28, 2).isEmpty());
+    EXPECT_TRUE(test.state.gCommError);
+}
+
+TEST_F(RealLibraryTest, APortThatDoesNotExistFailsTheOpen)
+{
+    ASSERT_TRUE(library.bound());
+    EXPECT_FALSE(modbus.openModbusPort(kCom + 1, QStringLiteral("19200,E,8,1")));
+}
+
+} // namespace
+} // namespace qoma::guitest

@@ -1,0 +1,259 @@
+// The object access and monitor window's logic with a device link double and
+// a small parameter list: the first name read at load, typed addresses
+// selecting names, writes read by the object's data type, the six monitor
+// rows (add, replace the last, delete, remembered in the settings), the tick
+// (a free row passed over, a failed row pausing the monitor) and the headers
+// by protocol.
+#include "connection/ObjAccessLogic.h"
+#include "params/GdbFixture.h"
+#include "params/ObjectAccessDouble.h"
+#include "support/ManualPollTimer.h"
+#include "support/TestSettings.h"
+#include "support/TestState.h"
+
+#include "core/services/CommunicationManagerServices.h"
+#include "params/GdbReader.h"
+#include "params/ParaListe.h"
+
+#include <gtest/gtest.h>
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+
+class ProtocolDouble : public CommunicationManagerServices {
+public:
+    QString protocolName() override { return name; }
+    QString name = QStringLiteral("ModbusRS485");
+};
+
+const char* const kMonitoredGdb[] = {
+    "#QOMA#",
+    "[ParameterData]",
+    "1,1,MAND_PRGNR,ProgNo,0,UINT32,0,0,0,,,0,0,0x2001,1,0",
+    "28,2,STD_STATUSWORD,Status,0,UINT32,0,0,0,,,0,1,0x2028,2,0",
+    "29,3,CTRL1_KPN,Kp,0,UINT16,1,1,0,,,0,1,0x2029,3,1",
+    "41,1,OFFSET,Offset,0,INT16,1,0,0,,,0,0,0x2041,1,0",
+    "",
+    "[Groups]",
+    "28,2,Status,Words",
+    "29,3,Control,Speed",
+    "41,1,Control,",
+    "",
+    "[ParameterText]",
+    "29,3,Speed gain,1/s,0",
+    "",
+    "[Monitoring]",
+    "28,2,Status word",
+    "29,3,Speed gain",
+    "41,1,Offset",
+};
+
+class ObjAccessLogicTest : public ::testing::Test {
+protected:
+    ObjAccessLogicTest()
+    {
+        TestSettings::clear();
+        test.state.gCommunicationManager = &protocol;
+        list.setObjectAccess(&access);
+        EXPECT_FALSE(parseGdb(gdbText(kMonitoredGdb).toLatin1(), list).has_value());
+        access.objects[{28, 2}] = QStringLiteral("00000021");
+        access.objects[{29, 3}] = QStringLiteral("00000064");
+        access.objects[{41, 1}] = QStringLiteral("0000FFFF");
+        access.objects[{50, 2}] = QStringLiteral("00000007");
+        timer.job = [this] { logic.MonTimer_Timer(); };
+    }
+
+    void storeRow(int row, qint32 registerNumber)
+    {
+        QSettings settings(QStringLiteral("TARVELIN"), QStringLiteral("QOMA"));
+        settings.setValue(QStringLiteral("Parameter/frmObjAccess_Param%1").arg(row), QString::number(registerNumber));
+    }
+
+    QStringList rowAddresses() const { return logic.monitorAddressTexts(); }
+
+    TestState test;
+    ProtocolDouble protocol;
+    ObjectAccessDouble access;
+    ParaListe list{ParameterContext{&test.state, nullptr}};
+    ManualPollTimer timer;
+    ObjAccessLogic logic{test.state, access, list, protocol, timer};
+};
+
+TEST_F(ObjAccessLogicTest, LoadSelectsTheFirstNameAndReadsIt)
+{
+    logic.show();
+    const auto& s = logic.state();
+    EXPECT_EQ(s.names, (QStringList{QStringLiteral("Kp"), QStringLiteral("Offset"), QStringLiteral("Status")}));
+    EXPECT_EQ(s.selectedName, 0);
+    EXPECT_EQ(s.address, QStringLiteral("7430")); // 29 x 256 + 3 x 2
+    EXPECT_EQ(s.value, QStringLiteral("100"));
+    EXPECT_EQ(s.hex, QStringLiteral("00000064"));
+    EXPECT_EQ(s.fullName, QStringLiteral("Kp   Speed gain"));
+    EXPECT_FALSE(s.writeShown);
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.interval(), 1000);
+}
+
+TEST_F(ObjAccessLogicTest, ATypedAddressSelectsItsNameOrClearsTheSelection)
+{
+    logic.show();
+    logic.MbAdrTextbox_Change(QStringLiteral("7172")); // 28.2
+    EXPECT_EQ(logic.state().names[logic.state().selectedName], QStringLiteral("Status"));
+    EXPECT_EQ(logic.state().value, QStringLiteral("33"));
+    logic.MbAdrTextbox_Change(QStringLiteral("12804")); // 50.2, not a parameter
+    EXPECT_EQ(logic.state().selectedName, -1);
+    EXPECT_TRUE(logic.state().value.isEmpty());
+    EXPECT_TRUE(logic.state().fullName.isEmpty());
+    logic.LesenButton_Click();
+    EXPECT_EQ(logic.state().value, QStringLiteral("7"));
+    // A refused text (subindex 0) reads nothing.
+    const int reads = access.reads;
+    logic.MbAdrTextbox_Change(QStringLiteral("256"));
+    logic.LesenButton_Click();
+    EXPECT_EQ(access.reads, reads);
+    EXPECT_TRUE(logic.state().hex.isEmpty());
+}
+
+TEST_F(ObjAccessLogicTest, WrittenDigitsAreReadByTheObjectsDataType)
+{
+    test.state.gExpertMode = true;
+    logic.show();
+    EXPECT_TRUE(logic.state().writeShown);
+    struct Case {
+        const char* address;
+        const char* typed;
+        const char* sent;
+    };
+    for (const Case& c : {Case{"10498", "0x8000", "-32768"}, Case{"10498", "123", "123"},
+                          Case{"7430", "0x8000", "32768"}}) {
+        logic.MbAdrTextbox_Change(QString::fromLatin1(c.address));
+        logic.setValueText(QString::fromLatin1(c.typed));
+        logic.SchreibenButton_Click();
+        ASSERT_FALSE(access.writes.empty());
+        EXPECT_EQ(access.writes.back().valueText, QString::fromLatin1(c.sent)) << c.address << " " << c.typed;
+    }
+    access.answerWrites = false;
+    logic.setValueText(QStringLiteral("5"));
+    logic.SchreibenButton_Click();
+    EXPECT_TRUE(logic.state().hex.isEmpty());
+    EXPECT_EQ(logic.state().value, QStringLiteral("0"));
+}
+
+TEST_F(ObjAccessLogicTest, MonitorFillsFreeRowsReplacesTheLastAndDeleteMovesRowsUp)
+{
+    logic.show();
+    for (const char* address : {"7172", "7430", "10498", "12804"}) {
+        logic.MbAdrTextbox_Change(QString::fromLatin1(address));
+        logic.MonitorButton_Click();
+    }
+    EXPECT_EQ(rowAddresses(), (QStringList{"7172", "7430", "10498", "12804", "", ""}));
+    EXPECT_EQ(logic.state().rows[0].name, QStringLiteral("Status"));
+    EXPECT_TRUE(logic.state().rows[3].name.isEmpty());
+    logic.deleteRow(2);
+    EXPECT_EQ(rowAddresses(), (QStringList{"7172", "10498", "12804", "", "", ""}));
+    for (const char* address : {"7430", "7430", "7430", "7172"}) {
+        logic.MbAdrTextbox_Change(QString::fromLatin1(address));
+        logic.MonitorButton_Click();
+    }
+    // All six in use: the last one is replaced.
+    EXPECT_EQ(rowAddresses(), (QStringList{"7172", "10498", "12804", "7430", "7430", "7172"}));
+    // A typed "index.subindex" is normalised to the protocol's form.
+    logic.MbAdrTextbox_Change(QStringLiteral("29.3"));
+    logic.MonitorButton_Click();
+    EXPECT_EQ(logic.state().address, QStringLiteral("7430"));
+    EXPECT_EQ(rowAddresses()[5], QStringLiteral("7430"));
+}
+
+TEST_F(ObjAccessLogicTest, TheTickPassesOverAFreeRowAndAFailedRowPausesTheMonitor)
+{
+    storeRow(1, 7172);
+    storeRow(2, 256); // subindex 0: the row stays free
+    storeRow(3, 7430);
+    storeRow(4, 12804);
+    storeRow(5, 10498);
+    logic.show();
+    EXPECT_EQ(rowAddresses(), (QStringList{"7172", "", "7430", "12804", "10498", ""}));
+    ASSERT_TRUE(timer.fire());
+    const auto& rows = logic.state().rows;
+    EXPECT_EQ(rows[0].value, QStringLiteral("33"));
+    // Below the free row the rows are refreshed as well.
+    EXPECT_EQ(rows[2].value, QStringLiteral("100"));
+    EXPECT_EQ(rows[2].unit, QStringLiteral("1/s"));
+    EXPECT_EQ(rows[3].value, QStringLiteral("7"));
+    EXPECT_EQ(rows[3].hex, QStringLiteral("00000007"));
+    EXPECT_EQ(rows[4].value, QStringLiteral("-1"));
+
+    // Row 4 fails: "ERROR", the monitor pauses, the later row is not read.
+    access.objects.erase({50, 2});
+    access.objects[{41, 1}] = QStringLiteral("00000002");
+    timer.fire();
+    EXPECT_EQ(rows[3].value, QStringLiteral("ERROR"));
+    EXPECT_EQ(rows[3].hex, QStringLiteral("00000007"));
+    EXPECT_EQ(rows[4].value, QStringLiteral("-1"));
+    EXPECT_TRUE(logic.state().monitorInactive);
+    const int reads = access.reads;
+    timer.fire();
+    EXPECT_EQ(access.reads, reads);
+    // Resumed by the user, the rows are read again.
+    logic.MonInactiveCheck_Click(false);
+    access.objects[{50, 2}] = QStringLiteral("00000008");
+    timer.fire();
+    EXPECT_EQ(rows[4].value, QStringLiteral("2"));
+}
+
+TEST_F(ObjAccessLogicTest, RowsAreRememberedWhenTheWindowGoesAndComeBack)
+{
+    logic.show();
+    logic.MbAdrTextbox_Change(QStringLiteral("7172"));
+    logic.MonitorButton_Click();
+    // Closed by the user: hidden, loaded, the tick does nothing.
+    EXPECT_TRUE(logic.Form_QueryUnload(true, false, 300, 450));
+    EXPECT_FALSE(logic.state().visible);
+    const int reads = access.reads;
+    timer.fire();
+    EXPECT_EQ(access.reads, reads);
+    // Unloaded with the other child windows; the next load brings the row back.
+    logic.unload();
+    EXPECT_FALSE(timer.isActive());
+    logic.show();
+    EXPECT_EQ(rowAddresses()[0], QStringLiteral("7172"));
+    EXPECT_EQ(logic.state().left, 300);
+    EXPECT_EQ(logic.state().top, 450);
+}
+
+TEST_F(ObjAccessLogicTest, HeadersFollowTheProtocolBothCanOpenNamesIncluded)
+{
+    struct Case {
+        const char* protocol;
+        int label;
+        int column; // 0: the design's
+    };
+    for (const Case& c : {Case{"ModbusTCP", 3650, 3647}, Case{"DeviceNetCan", 3651, 3648},
+                          Case{"CanOpen_UVO", 3652, 3649}, Case{"CanOpen_PYR", 3652, 3649},
+                          Case{"TarvelinRS485", 2057, 0}}) {
+        protocol.name = QString::fromLatin1(c.protocol);
+        logic.unload();
+        logic.show();
+        EXPECT_EQ(logic.state().headerLabel, test.state.str(c.label)) << c.protocol;
+        EXPECT_EQ(logic.state().addressHeader, c.column ? test.state.str(c.column) : QStringLiteral("Modbus"))
+            << c.protocol;
+    }
+    protocol.name = QStringLiteral("DeviceNetCan");
+    logic.MbAdrTextbox_Change(QStringLiteral("128.1.2")); // 28.2
+    logic.MonitorButton_Click();
+    EXPECT_EQ(rowAddresses()[0], QStringLiteral("128.1.2"));
+}
+
+TEST_F(ObjAccessLogicTest, TheParameterFileFillsTheRowsOfAWindowNotYetLoaded)
+{
+    logic.clearMonitorRows();
+    EXPECT_TRUE(logic.state().loaded);
+    EXPECT_FALSE(logic.state().visible);
+    logic.setMonitorRow(1, QStringLiteral("Kp"), QStringLiteral("7430"));
+    EXPECT_EQ(rowAddresses(), (QStringList{"", "7430", "", "", "", ""}));
+}
+
+} // namespace
+} // namespace qoma::guitest

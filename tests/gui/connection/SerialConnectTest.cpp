@@ -1,0 +1,310 @@
+// End to end without the component: the main window's connect command opens
+// the serial connection dialog, which connects to the simulated drive over
+// Modbus RTU through librtulink or over the ASCII protocol; every parameter
+// arrives, one is written, the disconnect releases the drive. A drive that
+// stops answering ends the link without a write; a wrong baud rate or address
+// fails the connect with its message; a guard that cannot start closes the
+// link; the monitor window follows the drive's values while a write happens.
+#include "SerialProgram.h"
+#include "RtuLibraryDouble.h"
+#include "support/Artefacts.h"
+#include "support/ModalWindowAnswer.h"
+
+#include "connection/frmObjAccess.h"
+#include "connection/frmVerbindSer.h"
+#include "core/ValueConversions.h"
+#include "link/ConnectSteps.h"
+#include "link/Schicht2ser.h"
+#include "params/ParaListe.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+
+constexpr int kLossLimitMilliseconds = 30000;
+constexpr int kTickLimitMilliseconds = 5000;
+
+// Clicks Connect in the serial dialog when it shows; Abort when it is still
+// open after a failed connect.
+struct ConnectInDialog {
+    ModalWindowAnswer answer{"frmVerbindSer", [this](QWidget& dialog) {
+                                 const char* button = clicked ? "AbbruchButton" : "ConnectRS485Button";
+                                 clicked = true;
+                                 dialog.findChild<QPushButton*>(QLatin1String(button))->click();
+                             }};
+    bool clicked = false;
+};
+
+void expectEveryParameterFromTheDrive(ParaListe& list, sim::DriveCore& drive)
+{
+    ASSERT_GE(list.countAll(), 300);
+    for (const auto& p : list.paraAlleGrpListe[0]->ParaListe) {
+        // The guard time is written after the receive, by the guard's start.
+        if (p->Index == connectobj::kNodeGuardIndex && p->subindex == connectobj::kNodeGuardSub) continue;
+        const auto value = drive.value(static_cast<std::uint16_t>(p->Index), static_cast<std::uint16_t>(p->subindex));
+        ASSERT_TRUE(value) << p->ObjID.toStdString();
+        EXPECT_EQ(p->wertGeraet, Util::hexToValue(Util::valueToHex(*value, 8), p->datentyp)) << p->ObjID.toStdString();
+    }
+}
+
+bool writesAmong(const std::vector<sim::AccessRecord>& log, std::size_t from)
+{
+    for (std::size_t i = from; i < log.size(); ++i)
+        if (log[i].kind == sim::AccessKind::Write) return true;
+    return false;
+}
+
+TEST_F(SerialProgramTest, ConnectsOverModbusThroughTheDialogReceivesWritesAndDisconnects)
+{
+    storeSerialSettings(QStringLiteral("COM21"), QStringLiteral("38400"), QStringLiteral("E,8,1"), QStringLiteral("1"),
+                        QStringLiteral("2"), verbser::kMultidrop);
+    MainWindowLogic& main = load();
+    ConnectInDialog dialog;
+    main.mnuConnect_Click();
+    EXPECT_TRUE(dialog.clicked);
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_TRUE(test.state.gParameterListValid);
+    EXPECT_EQ(drive.value(1, 10), 3u);
+    EXPECT_EQ(drive.value(22, 6), 2000u); // guard time, written by the connect and by the library's guard
+    EXPECT_TRUE(main.statusPanelText().startsWith(QStringLiteral("Connected: COM21,#1,38400,E,8,1,")))
+        << main.statusPanelText().toStdString();
+    EXPECT_TRUE(main.statusPanelText().trimmed().endsWith(QStringLiteral(",0260"))) << main.statusPanelText().toStdString();
+    expectEveryParameterFromTheDrive(program.parameters(), drive);
+
+    parameter* numerator = program.parameters().getParameterByName(QStringLiteral("GEAR_NUMERATOR"));
+    ASSERT_NE(numerator, nullptr);
+    numerator->setValueAsString(QStringLiteral("-25"));
+    ASSERT_TRUE(numerator->sendToDevice());
+    EXPECT_EQ(drive.value(38, 3), static_cast<std::uint32_t>(-25));
+
+    main.VerbindungTrennen(false);
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    EXPECT_EQ(drive.value(1, 10), 0u);
+    EXPECT_EQ(drive.value(22, 6), 0u); // the library's guard stopped in order
+    EXPECT_EQ(main.statusPanelText().trimmed(), QStringLiteral("Not connected"));
+}
+
+TEST_F(SerialProgramTest, PointToPointUsesTheCommonAddress)
+{
+    storeSerialSettings(QStringLiteral("COM21"), QStringLiteral("38400"), QStringLiteral("E,8,1"), QStringLiteral("17"),
+                        QStringLiteral("1"), verbser::kPointToPoint);
+    MainWindowLogic& main = load();
+    ConnectInDialog dialog;
+    main.mnuConnect_Click();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_EQ(test.state.gModbusAddress, 248);
+    EXPECT_TRUE(main.statusPanelText().startsWith(QStringLiteral("Connected: COM21,#248,"))) << main.statusPanelText().toStdString();
+    main.VerbindungTrennen(false);
+}
+
+TEST_F(SerialProgramTest, ConnectsOverTheAsciiProtocolWhenTheStoredChoiceNamesNoEntry)
+{
+    storeSerialSettings(QStringLiteral("COM22"), QStringLiteral("19200"), QStringLiteral("E,8,1"), QStringLiteral("1"),
+                        QStringLiteral("2"), -1);
+    MainWindowLogic& main = load();
+    ConnectInDialog dialog;
+    main.mnuConnect_Click();
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kOwnRs485);
+    EXPECT_EQ(drive.value(1, 10), 3u);
+    EXPECT_EQ(drive.value(22, 6), 2000u);
+    expectEveryParameterFromTheDrive(program.parameters(), drive);
+    parameter* numerator = program.parameters().getParameterByName(QStringLiteral("GEAR_NUMERATOR"));
+    ASSERT_NE(numerator, nullptr);
+    numerator->setValueAsString(QStringLiteral("7"));
+    ASSERT_TRUE(numerator->sendToDevice());
+    EXPECT_EQ(drive.value(38, 3), 7u);
+    main.VerbindungTrennen(false);
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    EXPECT_EQ(drive.value(1, 10), 0u);
+    EXPECT_FALSE(program.schicht2ser().isOpen());
+}
+
+// With the library's guard (which also blocks the line once it finds the
+// drive gone) and without it (the connection test alone finds it).
+class DriveStopsAnswering : public SerialProgramTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DriveStopsAnswering, TheLinkEndsWithoutAWrite)
+{
+    const bool libraryGuard = GetParam();
+    storeSerialSettings(QStringLiteral("COM21"), QStringLiteral("38400"), QStringLiteral("E,8,1"), QStringLiteral("1"),
+                        QStringLiteral("1"), verbser::kMultidrop, !libraryGuard);
+    MainWindowLogic& main = load();
+    ConnectInDialog dialog;
+    main.mnuConnect_Click();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_EQ(program.serialDialog().gNodeGuarding(), libraryGuard);
+
+    sim::FaultSwitches silent;
+    silent.noAnswer = true;
+    drive.setFaults(silent);
+    const std::size_t before = drive.accessLog().size();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return test.state.gConnectionKind == connectionkind::kOffline; },
+                                kLossLimitMilliseconds));
+    EXPECT_FALSE(writesAmong(drive.accessLog(), before));
+    EXPECT_EQ(drive.value(1, 10), 3u); // never told the tool is gone: it was not there to hear it
+    EXPECT_EQ(main.statusPanelText().trimmed(), QStringLiteral("Not connected"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Guard, DriveStopsAnswering, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("LibraryGuard") : std::string("ConnectionTestOnly");
+                         });
+
+TEST_F(SerialProgramTest, AWrongAddressFailsTheConnectWithItsMessage)
+{
+    storeSerialSettings(QStringLiteral("COM21"), QStringLiteral("38400"), QStringLiteral("E,8,1"), QStringLiteral("9"),
+                        QStringLiteral("1"), verbser::kMultidrop);
+    MainWindowLogic& main = load();
+    ConnectInDialog dialog;
+    main.mnuConnect_Click();
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    ASSERT_FALSE(test.messages.shown.empty());
+    EXPECT_EQ(test.messages.shown[0].text, test.state.str(3163));
+    EXPECT_EQ(drive.value(1, 10), 0u);
+}
+
+TEST_F(SerialProgramTest, AWrongBaudRateFailsTheAsciiConnectWithItsMessage)
+{
+    storeSerialSettings(QStringLiteral("COM22"), QStringLiteral("9600"), QStringLiteral("E,8,1"), QStringLiteral("1"),
+                        QStringLiteral("1"), -1);
+    MainWindowLogic& main = load();
+    program.schicht2ser().answerTimeout = std::chrono::milliseconds(300);
+    test.messages.answers = {answer::kYes}; // "Timeout after ..." : give up
+    ConnectInDialog dialog;
+    main.mnuConnect_Click();
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    ASSERT_EQ(test.messages.shown.size(), 2u);
+    EXPECT_EQ(test.messages.shown[0].title, QStringLiteral("Timeout"));
+    EXPECT_EQ(test.messages.shown[1].text, test.state.str(3022)); // "Addressing failure"
+    EXPECT_EQ(drive.value(1, 10), 0u);
+    // Abort closes the port the failed check left open, and the dialog.
+    program.serialDialog().AbbruchButton_Click();
+    EXPECT_FALSE(program.schicht2ser().isOpen());
+}
+
+TEST_F(SerialProgramTest, TheSimulationPortIsRefused)
+{
+    storeSerialSettings(QStringLiteral("SIM"), QStringLiteral("19200"), QStringLiteral("E,8,1"), QStringLiteral("1"),
+                        QStringLiteral("1"), verbser::kMultidrop);
+    MainWindowLogic& main = load();
+    ConnectInDialog dialog;
+    main.mnuConnect_Click(); // refused, the dialog stays until Abort
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("SIM is no serial port")));
+    EXPECT_EQ(drive.accessCount(), 0u);
+}
+
+TEST_F(SerialProgramTest, TheMonitorFollowsSixObjectsWhileAWriteHappens)
+{
+    for (std::uint16_t sub = 1; sub <= 6; ++sub) drive.define(120, sub, {sub, 4});
+    storeSerialSettings(QStringLiteral("COM21"), QStringLiteral("38400"), QStringLiteral("E,8,1"), QStringLiteral("1"),
+                        QStringLiteral("2"), verbser::kMultidrop);
+    test.state.gExpertMode = true;
+    MainWindowLogic& main = load();
+    ConnectInDialog dialog;
+    main.mnuConnect_Click();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+
+    program.showObjectMonitor();
+    ObjAccessLogic& monitor = program.objectMonitor();
+    ASSERT_NE(program.objectMonitorForm(), nullptr);
+    for (int sub = 1; sub <= 6; ++sub) {
+        monitor.MbAdrTextbox_Change(QString::number(120 * 256 + sub * 2));
+        monitor.MonitorButton_Click();
+    }
+    const auto rowsShow = [&](std::uint32_t base) {
+        for (int i = 0; i < 6; ++i)
+            if (monitor.state().rows[static_cast<std::size_t>(i)].value != QString::number(base + i)) return false;
+        return true;
+    };
+    // Five rounds of new values on the drive, each seen on the next ticks.
+    for (std::uint32_t round = 1; round <= 5; ++round) {
+        const std::uint32_t base = round * 100;
+        for (std::uint16_t sub = 1; sub <= 6; ++sub) drive.write(120, sub, base + sub - 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rowsShow(base); }, kTickLimitMilliseconds)) << "round " << round;
+        if (round == 3) {
+            // A write from the window between two ticks.
+            monitor.MbAdrTextbox_Change(QString::number(120 * 256 + 2));
+            monitor.setValueText(QStringLiteral("0x10"));
+            monitor.SchreibenButton_Click();
+            EXPECT_EQ(drive.value(120, 1), 16u);
+            EXPECT_EQ(monitor.state().hex, QStringLiteral("00000010"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.state().rows[0].value == QStringLiteral("16"); },
+                                        kTickLimitMilliseconds));
+        }
+    }
+    EXPECT_FALSE(monitor.state().monitorInactive);
+    auto* grid = program.objectMonitorForm()->MonFlexGrid;
+    EXPECT_EQ(grid->item(5, 2)->text(), QStringLiteral("505"));
+    program.objectMonitorForm()->window()->show();
+    saveArtefact(*program.objectMonitorForm(), QStringLiteral("connection-object-monitor"));
+
+    // The close box only hides it: reopened, its rows are there.
+    QWidget* frame = program.objectMonitorForm()->parentWidget();
+    ASSERT_NE(frame, nullptr);
+    frame->close();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(monitor.state().loaded);
+    EXPECT_FALSE(monitor.state().visible);
+    program.showObjectMonitor();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(monitor.state().rows[5].value, QStringLiteral("505"));
+
+    // The disconnect unloads it; the rows come back with the next load.
+    main.VerbindungTrennen(false);
+    EXPECT_FALSE(monitor.state().loaded);
+    EXPECT_EQ(monitor.monitorAddressTexts()[5], QStringLiteral("120.6"));
+}
+
+// The library's guard refuses to start.
+class GuardRefusedTest : public SerialDrive, public ::testing::Test {
+protected:
+    GuardRefusedTest() : program(optionsWith(test, library))
+    {
+        EXPECT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    }
+    static Program::Options optionsWith(TestState& test, RtuLibrary& library)
+    {
+        Program::Options options = serialProgramOptions(test);
+        options.serialLibrary = &library;
+        return options;
+    }
+
+    TestState test;
+    RtuLibraryDouble library{&drive};
+    Program program;
+};
+
+TEST_F(GuardRefusedTest, AGuardThatCannotStartIsReportedAndTheLinkClosed)
+{
+    library.guardStartFailText = "ERRDLL: Nodeguard activiation failed";
+    QSettings settings(QStringLiteral("TARVELIN"), QStringLiteral("QOMA"));
+    settings.setValue(QStringLiteral("VerbSer/Obj1"), QStringLiteral("COM3"));
+    settings.setValue(QStringLiteral("VerbSer/Obj5"), QStringLiteral("2"));
+    settings.setValue(QStringLiteral("VerbSer/Obj6"), QStringLiteral("1"));
+    settings.setValue(QStringLiteral("VerbSer/Obj2"), QStringLiteral("19200"));
+    settings.setValue(QStringLiteral("VerbSer/Obj3"), QStringLiteral("E,8,1"));
+    settings.setValue(QStringLiteral("VerbSer/Obj4"), QStringLiteral("1"));
+    MainWindowLogic& main = program.loadMainWindow();
+    ConnectInDialog dialog;
+    main.mnuConnect_Click();
+    EXPECT_EQ(library.callsOf(QStringLiteral("guardStart")).size(), 1);
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    EXPECT_FALSE(library.open);
+    EXPECT_EQ(drive.value(1, 10), 0u); // closed in order: the drive still answers
+    EXPECT_FALSE(main.statusPanelText().startsWith(QStringLiteral("Connected")));
+    ASSERT_FALSE(main.ErrorList().isEmpty());
+    EXPECT_TRUE(main.ErrorList().back().endsWith(QStringLiteral(" ERRDLL: Nodeguard activiation failed")))
+        << main.ErrorList().back().toStdString();
+}
+
+} // namespace
+} // namespace qoma::guitest
