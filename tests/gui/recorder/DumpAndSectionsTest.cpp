@@ -96,13 +96,14 @@ protected:
         list.ladeGdbDatei(guitest::writeGdb(folder, "tune.gdb", gdb));
         recorder.gTuning.InitAll(list);
     }
-    // Saves with the recorder's state, then loads into a fresh one.
+    // The lines as a file holds them after a save: a line break inside a
+    // line starts a new one.
     QStringList saved()
     {
         QStringList lines;
         sections.writeSections(lines);
         lines << QStringLiteral("[Monitoring]") << QString();
-        return lines;
+        return lines.join(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
     }
 
     testing::TempFolder folder;
