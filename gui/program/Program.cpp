@@ -1,5 +1,8 @@
 #include "program/Program.h"
 
+#include "recorder/RecorderState.h"
+#include "recorder/RecordingSections.h"
+
 #include "core/GdbActualLogic.h"
 #include "core/HelpSystem.h"
 #include "core/LoadGdbLogic.h"
@@ -85,7 +88,8 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
         form.runModal();
     };
     errorMemory_ = std::make_unique<FaultSectionsFromFile>();
-    recording_ = std::make_unique<NoRecording>();
+    recorder_ = std::make_unique<RecorderState>();
+    recording_ = std::make_unique<RecordingSections>(state_, *recorder_, *parameters_, nullptr);
     motionSequences_ = std::make_unique<NoMotionSequences>(*parameters_);
     monitorRows_ = std::make_unique<MonitorRows>();
     ParameterFileSeams seams{errorMemory_.get(),
