@@ -7,6 +7,9 @@
 #include "connection/frmConnectionOptions.h"
 #include "connection/frmObjAccess.h"
 #include "connection/frmVerbindSer.h"
+#include "recorder/RecorderState.h"
+#include "recorder/RecordingSections.h"
+
 #include "core/GdbActualLogic.h"
 #include "core/QtPollTimer.h"
 #include "core/HelpSystem.h"
@@ -139,7 +142,8 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
         form.runModal();
     };
     diagnostics_ = std::make_unique<DiagnosticsWindows>(state_, *parameters_, *link_);
-    recording_ = std::make_unique<NoRecording>();
+    recorder_ = std::make_unique<RecorderState>();
+    recording_ = std::make_unique<RecordingSections>(state_, *recorder_, *parameters_, nullptr);
     motionSequences_ = std::make_unique<NoMotionSequences>(*parameters_);
     ParameterFileSeams seams{&diagnostics_->errorMemory(),
                              recording_.get(),

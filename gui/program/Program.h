@@ -42,8 +42,9 @@ class OwnFieldbusLinks;
 class FileDialogService;
 class LoadSave;
 class NoMotionSequences;
-class NoRecording;
 class OperationPanelWindow;
+class RecordingSections;
+struct RecorderState;
 class ParameterFileCommands;
 class QtFileDialogService;
 class ScriptFile;
@@ -115,6 +116,8 @@ public:
     HelpViewer& helpViewer() { return *helpViewer_; }
     DiagnosticsWindows& diagnostics() { return *diagnostics_; }
     HelpSystem& helpSystem() { return *helpSystem_; }
+    RecorderState& recorder() { return *recorder_; }
+    RecordingSections& recordingSections() { return *recording_; }
     // The update of all description files from the update server (the main
     // window's "Device database update"); returns when the window has closed.
     void showDatabaseUpdate();
@@ -156,7 +159,9 @@ private:
     // The error memory and device information windows.
     std::unique_ptr<DiagnosticsWindows> diagnostics_;
     // The parameter file's neighbours until their subsystems land.
-    std::unique_ptr<NoRecording> recording_;
+    // The recording engine's program-wide objects and the file's recording sections.
+    std::unique_ptr<RecorderState> recorder_;
+    std::unique_ptr<RecordingSections> recording_;
     std::unique_ptr<NoMotionSequences> motionSequences_;
     std::unique_ptr<BoundRtuLibrary> rtuLibrary_;
     std::unique_ptr<Modbus> modbus_;

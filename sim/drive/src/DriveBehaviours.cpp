@@ -1,6 +1,7 @@
 #include "qoma/sim/DriveBehaviours.h"
 
 #include "qoma/sim/Nameplate.h"
+#include "qoma/sim/RecorderBehaviour.h"
 
 #include <memory>
 
@@ -16,6 +17,9 @@ DriveBehaviourHandles addDriveBehaviours(DriveCore& drive)
     drive.addBehaviour(handles.operatingModes);
     // The error memory comes with its options (ErrorMemoryOptions).
     drive.addBehaviour(std::make_shared<Nameplate>());
+    // Last: it samples what the others have just brought up to date.
+    drive.addBehaviour(std::make_shared<GeneratorBehaviour>());
+    drive.addBehaviour(std::make_shared<RecorderBehaviour>(drive.recorderForBehaviours()));
     return handles;
 }
 

@@ -129,6 +129,8 @@ Options parse(int argc, char** argv, AsciiAndBusFrontEnds& extra)
     return options;
 }
 
+constexpr std::size_t kSerialUploadBlockBytes = 40;
+
 // Serves until a signal asks to stop.
 int serve(const Options& options, AsciiAndBusFrontEnds& extra, const sigset_t& stopSignals)
 {
@@ -145,6 +147,9 @@ int serve(const Options& options, AsciiAndBusFrontEnds& extra, const sigset_t& s
     const DriveBehaviourHandles behaviours = addDriveBehaviours(drive);
     options.driveState.apply(drive, behaviours);
     options.errorMemory.apply(drive);
+    // Upload blocks that fit the serial answer buffers of the program (250
+    // characters) and of the component (116).
+    drive.setRecorderBlockBytes(kSerialUploadBlockBytes);
     options.flash.apply(drive);
     options.memory.apply(drive);
     if (options.startupMessages) drive.setStartupMessages(*options.startupMessages);
