@@ -13,6 +13,7 @@
 #include "mainwindow/ConnectCommand.h"
 #include "mainwindow/MainWindowLogic.h"
 #include "program/Program.h"
+#include "support/ProgramOptions.h"
 #include "qoma/sim/AsciiFrontEnd.h"
 #include "qoma/sim/RtuFrontEnd.h"
 
@@ -49,11 +50,7 @@ inline gui::Program::Options serialProgramOptions(TestState& test)
 {
     TestSettings::clear();
     test.state.gUseComponent = false;
-    gui::Program::Options options;
-    options.state = &test.state;
-    options.messages = &test.messages;
-    options.managerFactory = [] { return qoma::com::ComPtr<Nexolink::ICommunicationManager>(); };
-    options.showSplash = false;
+    gui::Program::Options options = programOptions(test, noComponent());
     options.serialLibraryFolder = QStringLiteral(QOMA_PROGRAM_DIR);
     return options;
 }

@@ -13,6 +13,7 @@
 #include "mainwindow/frmMain.h"
 #include "params/ParaListe.h"
 #include "program/Program.h"
+#include "support/ProgramOptions.h"
 #include "support/TestSettings.h"
 #include "support/TestState.h"
 
@@ -21,16 +22,6 @@
 #include <memory>
 
 namespace qoma::guitest {
-
-inline gui::Program::Options programOptions(TestState& test, gui::Schicht4::ManagerFactory factory)
-{
-    gui::Program::Options options;
-    options.state = &test.state;
-    options.messages = &test.messages;
-    options.managerFactory = std::move(factory);
-    options.showSplash = false;
-    return options;
-}
 
 class ProgramFixture : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 #include "mainwindow/frmVerbindPBDP.h"
 #include "program/OwnFieldbusLinks.h"
 #include "program/Program.h"
+#include "support/ProgramOptions.h"
 #include "qoma/sim/VendorBusFrontEnd.h"
 #include "support/Artefacts.h"
 #include "support/TestSettings.h"
@@ -30,12 +31,7 @@ using namespace gui;
 
 Program::Options ownLinkOptions(TestState& test)
 {
-    Program::Options options;
-    options.state = &test.state;
-    options.messages = &test.messages;
-    options.showSplash = false;
-    options.managerFactory = [] { return qoma::com::ComPtr<Nexolink::ICommunicationManager>(); };
-    return options;
+    return programOptions(test, noComponent());
 }
 
 TEST(OwnFieldbusProgram, DeveloperSwitchOpensTheDialogs)

@@ -10,6 +10,7 @@
 #include "params/ParaListe.h"
 #include "program/DiagnosticsWindows.h"
 #include "program/Program.h"
+#include "support/ProgramOptions.h"
 #include "params/parameter.h"
 #include "paramwindow/ParameterWindowLogic.h"
 #include "paramwindow/frmParameter.h"
@@ -37,13 +38,7 @@ using namespace gui;
 
 Program::Options testOptions(TestState& test)
 {
-    Program::Options options;
-    options.state = &test.state;
-    options.messages = &test.messages;
-    options.showSplash = false;
-    // No component: the program must come up without one.
-    options.managerFactory = [] { return qoma::com::ComPtr<Nexolink::ICommunicationManager>(); };
-    return options;
+    return programOptions(test, noComponent());
 }
 
 TEST(Program, LeavesNoHookUnsetButThoseWaitingForTheirWindows)

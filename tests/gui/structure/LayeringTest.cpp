@@ -170,12 +170,14 @@ TEST(GuiLayers, ModelsLinksAndWindowLogicHoldNoWidgets)
 TEST(GuiLayers, OneEventPumpAndOneMessageBox)
 {
     for (const Source& source : guiSources()) {
-        if (source.path != QStringLiteral("core/Wait.cpp"))
+        if (source.path != QStringLiteral("core/Wait.cpp")) {
             EXPECT_FALSE(source.text.contains(QStringLiteral("processEvents")))
                 << source.path.toStdString() << " runs the event loop itself; use Util::letEventsRun";
-        if (!source.path.startsWith(QStringLiteral("core/forms/QtMessageService.")))
+        }
+        if (!source.path.startsWith(QStringLiteral("core/forms/QtMessageService."))) {
             EXPECT_FALSE(source.text.contains(QStringLiteral("QMessageBox")))
                 << source.path.toStdString() << " shows a box itself; use the MessageService";
+        }
     }
 }
 
