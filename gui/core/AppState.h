@@ -48,6 +48,7 @@ struct AppState {
     bool gCaptureWindowActive = false; // the capture window polls while visible
     bool gReleaseConfirmed = true;    // False after the user refused to give back command access
     bool gNoMotionSequence = true;    // the connected drive has no motion-sequence records
+    bool gNodeGuarding = false;       // node guarding runs on the current link
 
     // Device link and parameter model
     qint16 gConnectionKind = 0;

@@ -13,7 +13,7 @@ namespace qoma::gui {
 
 namespace {
 const QString kScriptExtension = QStringLiteral(".qre");
-const QString kExportFilter = QStringLiteral("CSV (*.csv)|*.csv|Alle Dateien (*.*)|*.*");
+const QString kExportFilter = QStringLiteral("CSV Dateien (*.csv)|*.csv|(*.*)|*.*");
 }
 
 ParameterFileCommands::ParameterFileCommands(AppState& state, FileDialogService& dialogs, LoadSave& files,

@@ -175,7 +175,8 @@ bool ConnectSteps::startNodeGuarding()
                 // Guarding is the component's own business; a failure to start it
                 // does not stop the connect.
                 if (link_.gFieldbusInterface && link_.gFieldbusDevice)
-                    link_.gFieldbusInterface->enableNodeGuard(link_.gFieldbusDevice.get(), 0);
+                    state_.gNodeGuarding =
+                        link_.gFieldbusInterface->enableNodeGuard(link_.gFieldbusDevice.get(), 0) >= 0;
                 return true;
             }
             return !link_

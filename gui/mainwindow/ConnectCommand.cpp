@@ -213,6 +213,7 @@ void ConnectCommand::disconnectLink(bool linkLost)
     if (!linkLost) steps_.closeDeviceAccess();
     link_.releaseDevice();
     state_.gConnectionKind = connectionkind::kOffline;
+    state_.gNodeGuarding = false;
     if (state_.gMainForm) state_.gMainForm->showStatus(state_.str(str::kOffline));
     refreshMenus();
 }

@@ -266,6 +266,12 @@ void MainWindowLogic::mnuConnect_Click()
     aktualisiereMenu();
 }
 
+void MainWindowLogic::mnuFileExit_Click()
+{
+    VerbindungTrennen(false);
+    if (form.close) form.close();
+}
+
 void MainWindowLogic::mnuConnectProtocol_Click(const QString& protocolName)
 {
     protocol_.setProtocolName(protocolName);

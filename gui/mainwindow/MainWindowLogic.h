@@ -100,6 +100,9 @@ public:
     void mnuConnect_Click();
     void mnuConnectProtocol_Click(const QString& protocolName);
     void mnuDisconnect_Click() { VerbindungTrennen(false); }
+    // "&Exit": the orderly disconnect, then the window's close request,
+    // which may still keep the program open.
+    void mnuFileExit_Click();
     // The progress window's Cancel button: ends a running connect.
     void cmdCancel_Click();
     // Any other entry or toolbar button by its entry name.
@@ -156,6 +159,8 @@ public:
         std::function<void(const std::function<bool(const QString&)>&)> closeChildWindows;
         std::function<QString()> activeChildName;
         std::function<void(int)> arrange;
+        // The window's own close request (its close and unload follow).
+        std::function<void()> close;
     } form;
     // What the windows to come will do at the close request: reset the
     // forced signals of the IO window in use, bring the operation panel to

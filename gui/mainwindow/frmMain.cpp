@@ -9,6 +9,7 @@
 #include "mainwindow/MainWindowLogic.h"
 #include "mainwindow/MainWindowStrings.h"
 #include "mainwindow/MenuEntries.h"
+#include "mainwindow/QtEditTarget.h"
 #include "mainwindow/StatusBoxPanel.h"
 #include "mainwindow/frmAbout.h"
 
@@ -95,12 +96,20 @@ frmMain::frmMain(AppState& state, MainWindowLogic& logic, std::function<QString(
         return active && active->widget() ? active->widget()->objectName() : QString();
     };
     logic_.form.arrange = [this](int code) { arrange(code); };
+    logic_.form.close = [this] { close(); };
+    edit_ = std::make_unique<EditCommands>(clipboard_);
+    edit_->activeControl = [this] { return activeEditTarget(*mdiArea_); };
+    logic_.setCommand(QLatin1String(menu::kEditCut), [this] { edit_->mnuEditCut_Click(); });
+    logic_.setCommand(QLatin1String(menu::kEditCopy), [this] { edit_->mnuEditCopy_Click(); });
+    logic_.setCommand(QLatin1String(menu::kEditPaste), [this] { edit_->mnuEditPaste_Click(); });
     logic_.onChange = [this] { render(); };
     render();
 }
 
 frmMain::~frmMain()
 {
+    for (const char* entry : {menu::kEditCut, menu::kEditCopy, menu::kEditPaste})
+        logic_.setCommand(QLatin1String(entry), {});
     logic_.onChange = nullptr;
     logic_.form = {};
 }
@@ -141,7 +150,7 @@ void frmMain::connectEntry(QAction* action, const QString& name)
     const auto is = [&name](const char* n) { return name == QLatin1String(n); };
     std::function<void()> run;
     if (is(kFileExit))
-        run = [this] { close(); };
+        run = [this] { logic_.mnuFileExit_Click(); };
     else if (is(kConnectRs485))
         run = [this] { logic_.mnuConnectProtocol_Click(QStringLiteral("ModbusRS485")); };
     else if (is(kConnectModbusTcp))

@@ -5,12 +5,15 @@
 // drawn from MainWindowLogic's state; each event goes to the logic in one
 // line. The placement is the logic's, in twips.
 
+#include "mainwindow/EditCommands.h"
 #include "mainwindow/MainWindowLogic.h"
+#include "mainwindow/QtEditTarget.h"
 
 #include <QHash>
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -75,6 +78,8 @@ private:
     QLabel* errorIcon_ = nullptr;
     QLabel* errorPanel_ = nullptr;
     frmProgress* progress_ = nullptr;
+    QtTextClipboard clipboard_;
+    std::unique_ptr<EditCommands> edit_;
     // The placement last applied; the logic's changes at load move the window.
     Placement applied_{-1, -1, -1, -1};
 };

@@ -25,6 +25,7 @@
 #include "link/ConnectSteps.h"
 #include "mainwindow/ConnectCommand.h"
 #include "mainwindow/MainWindowLogic.h"
+#include "mainwindow/WindowCommands.h"
 #include "link/ComponentTexts.h"
 #include "mainwindow/frmMain.h"
 #include "operation/OperationPanelWindow.h"
@@ -133,6 +134,7 @@ Program::~Program()
     // The component's objects go before the window and the list they report to.
     link_->releaseComponent();
     operationPanel_.reset();
+    windowCommands_.reset();
     mainForm_.reset();
     mainWindow_.reset();
     state_.gParaListe = nullptr;
@@ -178,6 +180,9 @@ MainWindowLogic& Program::loadMainWindow()
             if (unloads(QStringLiteral("frmOperation"))) operationPanel_->unloadPanel();
         };
     }
+    windowCommands_ = std::make_unique<WindowCommands>(state_, *mainWindow_, *parameters_);
+    // The windows of these commands are still to come: their hooks wait.
+    windowCommands_->install();
     // Stored before the load: an automatic connect runs inside it.
     state_.gMainForm = mainWindow_.get();
     mainWindow_->MDIForm_Load();

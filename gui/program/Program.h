@@ -35,6 +35,7 @@ class ParameterFileCommands;
 class QtFileDialogService;
 class ScriptFile;
 class MainWindowLogic;
+class WindowCommands;
 class MessageService;
 class ParaListe;
 class frmMain;
@@ -82,6 +83,9 @@ public:
     // None until the main window is loaded.
     MainWindowLogic* mainWindow() { return mainWindow_.get(); }
     frmMain* mainForm() { return mainForm_.get(); }
+    // The Parameter, Functions and Diagnostic menus' commands; none until the
+    // main window is loaded. Their hooks wait for the windows they open.
+    WindowCommands* windowCommands() { return windowCommands_.get(); }
     const StartupHooks& hooks() const { return hooks_; }
     // The safety confirmation before exclusive command access.
     SafetyConfirmation& safetyConfirmation();
@@ -125,6 +129,7 @@ private:
     std::unique_ptr<OperationPanelWindow> operationPanel_;
     std::unique_ptr<MainWindowLogic> mainWindow_;
     std::unique_ptr<frmMain> mainForm_;
+    std::unique_ptr<WindowCommands> windowCommands_;
     StartupHooks hooks_;
 };
 

@@ -87,7 +87,7 @@ TEST_F(ParameterFileCommandsTest, ExportAsksForTheFileAndPrintRunsThePrintout)
     commands.exportParameters(); // cancelled
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_TRUE(dialogs.asked[0].save);
-    EXPECT_TRUE(dialogs.asked[0].request.filter.startsWith(QStringLiteral("CSV (*.csv)|*.csv")));
+    EXPECT_EQ(dialogs.asked[0].request.filter, QStringLiteral("CSV Dateien (*.csv)|*.csv|(*.*)|*.*"));
     EXPECT_TRUE(test.messages.shown.empty());
 
     const QString path = filePath("list.csv");

@@ -141,7 +141,6 @@ TEST(Program, MenuEntriesWaitingForTheirWindowsSaySo)
     // it its command; until then it says in the status line that it is not
     // available yet.
     const QStringList waitingForTheirWindows = {
-        "mnuEditCut",            "mnuEditCopy",         "mnuEditPaste",
         "mnuConnectionOptions",  "mnuParaFenster",        "mnuParaSendGruppe",   "mnuParaReceiveGruppe",
         "mnuParaSendAll",        "mnuParaReceiveAll",     "mnuParaEeprom",       "mnuWerkseintellungen",
         "mnuParaReset",          "mnuCtrlParaReset",      "mnuAufzeichnung",
