@@ -67,13 +67,13 @@ public:
     }
     // Drops a name from the list, as a drive type without it.
     void forget(const char* name) { list.internNameListe.remove(QString::fromLatin1(name).toLower()); }
-    // The values written to the named object, in order.
+    // The values sent to the named object, in order, refused ones too.
     std::vector<std::uint32_t> writesTo(const char* name)
     {
         const auto a = address(name);
         std::vector<std::uint32_t> values;
         for (const auto& record : drive.accessLog())
-            if (record.kind == sim::AccessKind::Write && record.exceptionCode == 0 && record.index == a.index && record.subindex == a.subindex) values.push_back(record.value);
+            if (record.kind == sim::AccessKind::Write && record.index == a.index && record.subindex == a.subindex) values.push_back(record.value);
         return values;
     }
 
