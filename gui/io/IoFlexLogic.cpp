@@ -292,7 +292,8 @@ void IoFlexLogic::updateForcingIO()
         AnaIO& a = model_.anaIO(i);
         if (a.ForcenIsAvail && a.ForcenActiv.mPar) a.ForcenActiv.mPar->sendToDevice();
     }
-    if (timer_.interval() > 0) TimerIOflex_Timer();
+    // A hidden window's timer is stopped: it sends without polling.
+    if (timer_.isActive() && timer_.interval() > 0) TimerIOflex_Timer();
 }
 
 void IoFlexLogic::showSignal(int row)

@@ -29,6 +29,7 @@
 #include "link/ComponentTexts.h"
 #include "mainwindow/frmMain.h"
 #include "operation/OperationPanelWindow.h"
+#include "io/IoWindows.h"
 #include "core/MessageRelay.h"
 #include "params/GdbReader.h"
 #include "params/ParaListe.h"
@@ -118,6 +119,9 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
         [this] { return mainWindow_ ? mainWindow_->statusWordString : QString(); },
         [this]() -> QWidget* { return mainForm_.get(); }, {}});
 
+    ioWindows_ = std::make_unique<IoWindows>(IoWindows::Surroundings{
+        &state_, parameters_.get(), link_.get(), [this]() -> QWidget* { return mainForm_.get(); }});
+
     hooks_.createMainWindow = [this](AppState&) -> MainWindowServices* { return &loadMainWindow(); };
     if (options.showSplash) {
         hooks_.showSplash = [](AppState& s) {
@@ -134,6 +138,7 @@ Program::~Program()
     // The component's objects go before the window and the list they report to.
     link_->releaseComponent();
     operationPanel_.reset();
+    ioWindows_.reset();
     windowCommands_.reset();
     mainForm_.reset();
     mainWindow_.reset();
@@ -180,13 +185,33 @@ MainWindowLogic& Program::loadMainWindow()
             if (unloads(QStringLiteral("frmOperation"))) operationPanel_->unloadPanel();
         };
     }
+    wireIoWindows();
     windowCommands_ = std::make_unique<WindowCommands>(state_, *mainWindow_, *parameters_);
-    // The windows of these commands are still to come: their hooks wait.
+    windowCommands_->hooks.openIoWindow = [this] { ioWindows_->showFixed(); };
+    windowCommands_->hooks.openIoFlexWindow = [this] { ioWindows_->showFlex(); };
+    windowCommands_->hooks.openCaptureWindow = [this] { ioWindows_->showCapture(); };
+    // The windows of the other commands are still to come: their hooks wait.
     windowCommands_->install();
     // Stored before the load: an automatic connect runs inside it.
     state_.gMainForm = mainWindow_.get();
     mainWindow_->MDIForm_Load();
     return *mainWindow_;
+}
+
+void Program::wireIoWindows()
+{
+    DriveStatusWindows windows = mainWindow_->statusPoll().windows();
+    windows.ioFlexWindow = [this]() -> PolledWindowStatus& { return ioWindows_->flexStatus(); };
+    windows.captureWindow = [this]() -> CaptureWindowStatus& { return ioWindows_->captureStatus(); };
+    mainWindow_->statusPoll().setWindows(std::move(windows));
+    mainWindow_->closing.resetForcing = [this] { ioWindows_->resetForcing(); };
+    auto closeChildren = mainWindow_->form.closeChildWindows;
+    mainWindow_->form.closeChildWindows = [this, closeChildren](const std::function<bool(const QString&)>& unloads) {
+        if (closeChildren) closeChildren(unloads);
+        if (unloads(QStringLiteral("frmCapture"))) ioWindows_->unloadCapture();
+        if (unloads(QStringLiteral("frmIOflex"))) ioWindows_->unloadFlex();
+        if (unloads(QStringLiteral("frmIO"))) ioWindows_->unloadFixed();
+    };
 }
 
 void Program::mnuFktBetriebsarten_Click()

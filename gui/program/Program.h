@@ -31,6 +31,7 @@ class MonitorRows;
 class NoMotionSequences;
 class NoRecording;
 class OperationPanelWindow;
+class IoWindows;
 class ParameterFileCommands;
 class QtFileDialogService;
 class ScriptFile;
@@ -101,11 +102,15 @@ public:
     // node-guarding question where no guard watches the link.
     void mnuFktBetriebsarten_Click();
 
+    // The IO windows (flexible and fixed) and the capture window.
+    IoWindows& ioWindows() { return *ioWindows_; }
+
     // The names of the hooks and seams the graph leaves unset.
     QStringList unsetHooks() const;
 
 private:
     DatabaseValidator loadableDescriptionFile();
+    void wireIoWindows();
 
     AppState ownState_;
     AppState& state_;
@@ -127,6 +132,7 @@ private:
     std::unique_ptr<ScriptFile> scriptFile_;
     std::unique_ptr<ParameterFileCommands> parameterFileCommands_;
     std::unique_ptr<OperationPanelWindow> operationPanel_;
+    std::unique_ptr<IoWindows> ioWindows_;
     std::unique_ptr<MainWindowLogic> mainWindow_;
     std::unique_ptr<frmMain> mainForm_;
     std::unique_ptr<WindowCommands> windowCommands_;

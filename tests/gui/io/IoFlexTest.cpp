@@ -22,6 +22,7 @@ protected:
         window.activeFormName = [this] { return active; };
         window.Form_Load();
         timer.setInterval(300);
+        timer.start();
         return window;
     }
     void poll() { window.TimerIOflex_Timer(); }
@@ -296,7 +297,7 @@ TEST_F(IoFlexTest, ABuildWithoutDigitalRowsStartsTheAnalogueBlockAtTheTop)
 TEST_F(IoFlexTest, AHiddenWindowSendsWithoutPolling)
 {
     load();
-    timer.setInterval(0);
+    timer.stop();
     drive.clearAccessLog();
     window.clickDigForce(3, DigForce::High);
     for (const auto& r : drive.accessLog()) EXPECT_EQ(r.kind, sim::AccessKind::Write);

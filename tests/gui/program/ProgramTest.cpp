@@ -144,7 +144,7 @@ TEST(Program, MenuEntriesWaitingForTheirWindowsSaySo)
         "mnuConnectionOptions",  "mnuParaFenster",        "mnuParaSendGruppe",   "mnuParaReceiveGruppe",
         "mnuParaSendAll",        "mnuParaReceiveAll",     "mnuParaEeprom",       "mnuWerkseintellungen",
         "mnuParaReset",          "mnuCtrlParaReset",      "mnuAufzeichnung",
-        "mnuIO",                 "mnuCapture",          "mnuDataset",
+        "mnuDataset",
         "mnuFktDeviceInfo",      "mnuFktFehlerspeicher",  "mnuFktFehlerspeicherLoeschen",
         "mnuFktObjAccess",
     };
