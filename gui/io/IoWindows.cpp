@@ -36,7 +36,7 @@ IoWindows::IoWindows(Surroundings surroundings) : s_(std::move(surroundings))
         if (flex_) flex_->TimerIOflex_Timer();
     });
     fixedTimer_.setJob([this] {
-        if (fixed_) fixed_->Timer1_Timer();
+        if (fixedForm_) fixed_->Timer1_Timer();
     });
     captureTimer_.setJob([this] {
         if (CaptureLogic* c = capture()) c->TimerCapture_Timer();
@@ -93,18 +93,22 @@ void IoWindows::unloadFlex()
 
 IoWindowLogic& IoWindows::fixed()
 {
-    if (!fixed_) {
-        fixed_ = std::make_unique<IoWindowLogic>(*s_.state, *s_.list, *s_.access, fixedTimer_);
+    if (!fixed_) fixed_ = std::make_unique<IoWindowLogic>(*s_.state, *s_.list, *s_.access, fixedTimer_);
+    if (!fixedForm_) {
         fixedForm_ = std::make_unique<frmIO>(*s_.state, *fixed_, s_.owner ? s_.owner() : nullptr);
-        fixedForm_->unload = [this] {
-            fixed_->Form_Unload(fixedForm_->isMinimized(), fixedForm_->x(), fixedForm_->y());
-            fixedForm_.reset();
-            fixed_.reset();
-        };
+        fixedForm_->unload = [this] { dropFixedForm(); };
         fixed_->Form_Load();
         fixedForm_->move(fixed_->state().left, fixed_->state().top);
     }
     return *fixed_;
+}
+
+void IoWindows::dropFixedForm()
+{
+    fixed_->Form_Unload(fixedForm_->isMinimized(), fixedForm_->x(), fixedForm_->y());
+    fixed_->onChange = nullptr;
+    // Perhaps called from the form's own close: it goes once that is done.
+    fixedForm_.release()->deleteLater();
 }
 
 void IoWindows::showFixed()
@@ -116,10 +120,8 @@ void IoWindows::showFixed()
 
 void IoWindows::unloadFixed()
 {
-    if (!fixed_ || fixed_->Form_QueryUnload()) return;
-    // The form's own unload hook: the position is kept, the window goes.
-    auto unload = fixedForm_->unload;
-    unload();
+    if (!fixedForm_ || fixed_->Form_QueryUnload()) return;
+    dropFixedForm();
 }
 
 bool IoWindows::loadCapture()
@@ -151,6 +153,7 @@ void IoWindows::unloadCapture()
 {
     if (!captureForm_) return;
     capture_->Form_Unload();
+    capture_->onChange = nullptr;
     captureTimer_.stop();
     // Not from inside the form's own event: it goes once the event is done.
     captureForm_.release()->deleteLater();
@@ -162,7 +165,7 @@ void IoWindows::resetForcing()
         if (!flexForm_) return;
         flex_->forcenReset();
         flex_->updateForcingIO();
-    } else if (fixed_) {
+    } else if (fixedForm_) {
         fixed_->forcenReset();
         fixed_->updateForcing();
     }

@@ -60,6 +60,7 @@ private:
     class FlexStatus;
     class CaptureStatus;
     QString activeFormName() const;
+    void dropFixedForm();
 
     Surroundings s_;
     QtPollTimer flexTimer_{0};

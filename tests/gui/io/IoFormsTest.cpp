@@ -5,11 +5,13 @@
 #include "io/IoDriveFixture.h"
 #include "io/frmCapture.h"
 #include "io/frmIO.h"
+#include "io/IoWindows.h"
 #include "io/frmIOflex.h"
 #include "support/Artefacts.h"
 #include "support/ManualPollTimer.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -126,6 +128,71 @@ TEST_F(CaptureFormTest, ARefreshSelectsWithoutWritingAndAChoiceWrites)
     EXPECT_EQ(object("CAPT_CAP2ACTIVATE"), 1u);
     EXPECT_EQ(form.rows[1]->cbCapStr->currentIndex(), 1);
     saveArtefact(form, QStringLiteral("io-capture"));
+}
+
+class IoWindowsTest : public ::testing::Test, public IoDriveFixture {
+protected:
+    gui::IoWindows windows{gui::IoWindows::Surroundings{&test.state, &list, &access, {}}};
+};
+
+TEST_F(IoWindowsTest, TheMainWindowsCloseResetsTheFlexibleWindowsForcing)
+{
+    test.state.gUseIoFlex = true;
+    windows.showFlex();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(windows.flexForm()));
+    // The status poll runs the window's timer while it is visible.
+    ASSERT_TRUE(windows.flexStatus().isVisible());
+    windows.flexStatus().pollTimer().setInterval(300);
+    windows.flexStatus().pollTimer().start();
+    windows.flex().clickDigForce(1, DigForce::High);
+    windows.flex().clickAnaForce(2, AnaForce::On);
+    ASSERT_FALSE(test.state.gNoForcing);
+    windows.resetForcing();
+    EXPECT_EQ(object("IO_DINFORCEMSK"), 0u);
+    EXPECT_EQ(object("ANALOG_FORCEACT2"), 0u);
+    EXPECT_TRUE(test.state.gNoForcing);
+    // Unloaded with nothing forced: no question, and the next showing builds anew.
+    windows.unloadFlex();
+    EXPECT_EQ(windows.flexForm(), nullptr);
+    EXPECT_FALSE(test.state.gUseIoFlex);
+    EXPECT_TRUE(test.messages.shown.empty());
+}
+
+TEST_F(IoWindowsTest, AnUnloadWithForcingActiveAsksAndCancelKeepsTheWindow)
+{
+    test.state.gUseIoFlex = true;
+    windows.showFlex();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(windows.flexForm()));
+    windows.flex().clickDigForce(1, DigForce::Low);
+    windows.flexStatus().pollTimer().setInterval(300);
+    windows.flexStatus().pollTimer().start();
+    windows.flex().TimerIOflex_Timer();
+    ASSERT_FALSE(test.state.gNoForcing);
+    test.messages.answers = {gui::answer::kCancel};
+    windows.unloadFlex();
+    EXPECT_NE(windows.flexForm(), nullptr);
+    EXPECT_EQ(object("IO_DINFORCEMSK"), 1u);
+}
+
+class FixedIoWindowsTest : public ::testing::Test, public IoDriveFixture {
+protected:
+    FixedIoWindowsTest() : IoDriveFixture(kFixedIoSample, false) {}
+    gui::IoWindows windows{gui::IoWindows::Surroundings{&test.state, &list, &access, {}}};
+};
+
+TEST_F(FixedIoWindowsTest, TheMainWindowsCloseResetsTheFixedWindowsForcing)
+{
+    test.state.gUseIoFlex = false;
+    windows.showFixed();
+    windows.fixed().clickForce(8, DigForce::Low);
+    ASSERT_EQ(object("IO_IOFORCEMASK"), 256u);
+    windows.resetForcing();
+    EXPECT_EQ(object("IO_IOFORCEMASK"), 0u);
+    EXPECT_TRUE(test.state.gNoForcing);
+    windows.unloadFixed();
+    EXPECT_EQ(windows.fixedForm(), nullptr);
+    // The form went by a deferred delete.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
