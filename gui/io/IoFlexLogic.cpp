@@ -1,6 +1,7 @@
 #include "io/IoFlexLogic.h"
 
 #include "core/AppState.h"
+#include "core/Wait.h"
 #include "core/services/MessageService.h"
 #include "io/IoNames.h"
 #include "io/IoStrings.h"
@@ -15,6 +16,17 @@ namespace qoma::gui {
 namespace {
 
 const QString kWindowName = QStringLiteral("frmIOflex");
+// The progress window's terms while the window builds: its bar shows
+// Konst2 x Zahl / Base + Konst1.
+constexpr int kProgressTimerMilliseconds = 1000;
+constexpr qint32 kProgressStart = 5;
+constexpr qint32 kProgressDigitalBase = 35;
+constexpr qint32 kProgressFactor = 10;
+constexpr qint32 kProgressPerInput = 10;
+constexpr qint32 kProgressAfterInputs = 15;
+constexpr qint32 kProgressPerOutput = 6;
+constexpr qint32 kProgressEndBase = 1000;
+constexpr qint32 kProgressEnd = 95;
 constexpr int kLastOptionalChannel = 2;
 
 } // namespace
@@ -26,9 +38,28 @@ void IoFlexLogic::changed()
     if (onChange) onChange();
 }
 
+void IoFlexLogic::progressStep(std::initializer_list<qint32> counts)
+{
+    if (progress_)
+        for (qint32 count : counts) progress_->SetProgressSumCount(count);
+    Util::letEventsRun();
+}
+
 void IoFlexLogic::Form_Load()
 {
     app_.gIoProgressMode = true;
+    progress_ = progressWindow ? progressWindow() : nullptr;
+    if (progress_) {
+        progress_->show();
+        progress_->resetBar();
+        progress_->startProgressTimer(kProgressTimerMilliseconds);
+        progress_->SetProgressKonst1(kProgressStart);
+        progress_->setProductCode(app_.str(iostr::kLoadingInputsOutputs));
+        progress_->SetProgressBase(kProgressDigitalBase);
+        progress_->SetProgressZahl(0);
+        progress_->SetProgressKonst2(kProgressFactor);
+    }
+    Util::letEventsRun();
     state_ = State{};
     model_.gDigIO.assign(1, DigIO{});
     model_.gAnaIO.assign(1, AnaIO{});
@@ -41,6 +72,7 @@ void IoFlexLogic::Form_Load()
     w.iAnzIO = 0;
     int row = 1;
     buildDigitalPass(true, row);
+    if (progress_) progress_->SetProgressKonst1(kProgressAfterInputs);
     w.iAnzOut = 0;
     buildDigitalPass(false, row);
     state_.digHeaderVisible = w.iAnzIO > 0;
@@ -49,6 +81,10 @@ void IoFlexLogic::Form_Load()
     mlAnaHeight_ = 0;
     searchAnalogue();
     state_.warning = app_.str(iostr::kForcingWarning);
+    if (progress_) {
+        progress_->SetProgressBase(kProgressEndBase);
+        progress_->SetProgressKonst1(kProgressEnd);
+    }
     state_.anaHeaderTop = mlLastDigBottom_;
     state_.anaHeaderVisible = model_.gAnaIOParam().iAnzIO > 0;
     if (mlAnaHeight_ == 0) mlAnaHeight_ = kAnaLabelHeight;
@@ -58,6 +94,7 @@ void IoFlexLogic::Form_Load()
     timer_.setInterval(0);
     timer_.stop();
     app_.gIoProgressMode = false;
+    progress_ = nullptr;
     changed();
 }
 
@@ -68,31 +105,41 @@ void IoFlexLogic::buildDigitalPass(bool inputs, int& row)
     ioParam& get = inputs ? w.InGet : w.OutGet;
     const bool forceWords = inputs ? (w.InForceCnf.mPar && w.InForceMsk.mPar && w.InForceVal.mPar)
                                    : (w.OutForceCnf.mPar && w.OutForceMsk.mPar && w.OutForceVal.mPar);
-    auto& functions = inputs ? model_.gIoFuncIn : model_.gIoFuncOut;
     for (int b = 0; b < IoModel::kDigitalBits; ++b) {
         // Only an IO the drive reports, and whose signal word it has.
-        if (!avail.mPar || !get.mPar || !bitOfValue(avail.mPar->wertGeraet, QStringLiteral("UINT16"), b)) continue;
-        DigIO& e = model_.digIO(row);
-        e.miBit = static_cast<qint16>(b);
-        e.mbBit = static_cast<quint8>(b);
-        e.mIdIO = static_cast<qint16>(row);
-        e.mbIsInput = inputs;
-        e.mbIsOutput = !inputs;
-        ioParam& function = functions[static_cast<std::size_t>(b + 1)];
-        e.mparIOfunc = &function;
-        const auto at = function.mObjID.indexOf(ionames::kFuncMarker);
-        e.msDigIO = at >= 0 ? function.mObjID.mid(at + ionames::kFuncMarker.size()) : QString();
-        e.mbIOfConf = e.mbIOfMask = e.mbIOfVal = forceWords;
-        model_.RefreshDigIO(static_cast<qint16>(row));
+        const bool reported = avail.mPar && get.mPar && bitOfValue(avail.mPar->wertGeraet, QStringLiteral("UINT16"), b);
+        if (reported) buildDigitalRow(inputs, b, forceWords, row);
         if (inputs)
-            ++w.iAnzIn;
+            progressStep({kProgressPerInput});
         else
-            ++w.iAnzOut;
-        ++w.iAnzIO;
-        createDigIORow(row);
-        dig(row).optionsVisible = e.mbIOfConf;
-        ++row;
+            progressStep({1, kProgressPerOutput});
     }
+}
+
+void IoFlexLogic::buildDigitalRow(bool inputs, int b, bool forceWords, int& row)
+{
+    DigIoParam& w = model_.gDigIoParam();
+    auto& functions = inputs ? model_.gIoFuncIn : model_.gIoFuncOut;
+    DigIO& e = model_.digIO(row);
+    e.miBit = static_cast<qint16>(b);
+    e.mbBit = static_cast<quint8>(b);
+    e.mIdIO = static_cast<qint16>(row);
+    e.mbIsInput = inputs;
+    e.mbIsOutput = !inputs;
+    ioParam& function = functions[static_cast<std::size_t>(b + 1)];
+    e.mparIOfunc = &function;
+    const auto at = function.mObjID.indexOf(ionames::kFuncMarker);
+    e.msDigIO = at >= 0 ? function.mObjID.mid(at + ionames::kFuncMarker.size()) : QString();
+    e.mbIOfConf = e.mbIOfMask = e.mbIOfVal = forceWords;
+    model_.RefreshDigIO(static_cast<qint16>(row));
+    if (inputs)
+        ++w.iAnzIn;
+    else
+        ++w.iAnzOut;
+    ++w.iAnzIO;
+    createDigIORow(row);
+    dig(row).optionsVisible = e.mbIOfConf;
+    ++row;
 }
 
 void IoFlexLogic::createDigIORow(int row)
@@ -140,6 +187,7 @@ void IoFlexLogic::searchAnalogue()
             r.optionsVisible = model_.anaIO(row).ForcenIsAvail;
             r.setValueVisible = r.optionsVisible;
         }
+        progressStep({1, kProgressPerOutput});
     }
 }
 

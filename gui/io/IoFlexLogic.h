@@ -7,6 +7,7 @@
 // click does, when the selection changes. Places and sizes are in twips.
 
 #include "core/services/PollTimer.h"
+#include "core/services/ProgressSink.h"
 #include "io/IoModel.h"
 
 #include <QString>
@@ -76,6 +77,8 @@ public:
     PollTimer& TimerIOflex() { return timer_; }
     // The main window's active child window's name; empty: none.
     std::function<QString()> activeFormName;
+    // The main window's progress window, shown while the window builds.
+    std::function<ProgressSink*()> progressWindow;
     std::function<void()> onChange;
 
     void Form_Load();
@@ -98,6 +101,7 @@ public:
 
 private:
     void buildDigitalPass(bool inputs, int& row);
+    void buildDigitalRow(bool inputs, int bit, bool forceWords, int& row);
     void createDigIORow(int row);
     void searchAnalogue();
     void createAnaIORow(int channel, int row);
@@ -108,6 +112,8 @@ private:
     void showSignal(int row);
     void poll();
     void changed();
+    // Adds to the progress and lets the progress window draw it.
+    void progressStep(std::initializer_list<qint32> counts);
     DigRow& dig(int row) { return state_.digRows.at(static_cast<std::size_t>(row - 1)); }
     AnaRow& ana(int row) { return state_.anaRows.at(static_cast<std::size_t>(row - 1)); }
 
@@ -122,6 +128,7 @@ private:
     bool polling_ = false;
     int mlLastDigBottom_ = 0;
     int mlAnaHeight_ = 0;
+    ProgressSink* progress_ = nullptr;
 };
 
 } // namespace qoma::gui

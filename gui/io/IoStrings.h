@@ -15,5 +15,6 @@ inline constexpr int kFirstOutputPin = 2230;      // "31", "32"
 inline constexpr int kFirstAnaloguePin = 2232;    // "11,12", "13,14"
 inline constexpr int kNoFault = 2202;             // "NO_FAULT"
 inline constexpr int kActive = 2221;              // "ACTIVE"
+inline constexpr int kLoadingInputsOutputs = 3617; // "Load inputs & outputs..."
 
 } // namespace qoma::gui::iostr

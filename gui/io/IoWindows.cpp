@@ -67,6 +67,7 @@ IoFlexLogic& IoWindows::flex()
     if (!flex_) {
         flex_ = std::make_unique<IoFlexLogic>(*s_.state, *s_.list, flexTimer_);
         flex_->activeFormName = [this] { return activeFormName(); };
+        flex_->progressWindow = s_.progress;
     }
     if (!flexForm_) {
         flexForm_ = std::make_unique<frmIOflex>(*flex_, s_.owner ? s_.owner() : nullptr);

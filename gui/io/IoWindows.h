@@ -26,6 +26,8 @@ public:
         ParaListe* list = nullptr;
         ObjectAccessServices* access = nullptr;
         std::function<QWidget*()> owner;
+        // The main window's progress window; none: no progress is shown.
+        std::function<ProgressSink*()> progress;
     };
 
     explicit IoWindows(Surroundings surroundings);

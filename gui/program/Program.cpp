@@ -120,7 +120,8 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
         [this]() -> QWidget* { return mainForm_.get(); }, {}});
 
     ioWindows_ = std::make_unique<IoWindows>(IoWindows::Surroundings{
-        &state_, parameters_.get(), link_.get(), [this]() -> QWidget* { return mainForm_.get(); }});
+        &state_, parameters_.get(), link_.get(), [this]() -> QWidget* { return mainForm_.get(); },
+        [this]() -> ProgressSink* { return mainWindow_ ? &mainWindow_->frmPrgrss() : nullptr; }});
 
     hooks_.createMainWindow = [this](AppState&) -> MainWindowServices* { return &loadMainWindow(); };
     if (options.showSplash) {

@@ -6,6 +6,7 @@
 #include "io/IoDriveFixture.h"
 #include "io/IoFlexLogic.h"
 #include "support/ManualPollTimer.h"
+#include "support/RecordingProgress.h"
 
 #include "core/services/MessageService.h"
 
@@ -99,6 +100,24 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutRow{"OutputAlone", 0x0000, 0x0001, {975}, 1295},
                       LayoutRow{"TopBitOnly", 0x8000, 0x0000, {975}, 1295}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IoFlexTest, TheProgressWindowCountsEveryBitAndAnalogueAttempt)
+{
+    RecordingProgress progress;
+    window.progressWindow = [&progress]() -> ProgressSink* { return &progress; };
+    bool modeDuringBuild = false;
+    access.onAccess = [&](qint16, qint16) { modeDuringBuild = modeDuringBuild || test.state.gIoProgressMode; };
+    load();
+    EXPECT_TRUE(modeDuringBuild);
+    EXPECT_FALSE(test.state.gIoProgressMode);
+    EXPECT_EQ(progress.calls.mid(0, 2), QStringList({"show", "resetBar"}));
+    EXPECT_EQ(progress.productCode, test.state.str(3617));
+    // 16 inputs of 10, 16 outputs of 1 + 6, two analogue channels of 1 + 6;
+    // the third channel ends the search without a count.
+    EXPECT_EQ(progress.sum, 16 * 10 + 16 * 7 + 2 * 7);
+    EXPECT_EQ(progress.callsOf(QStringLiteral("Konst1")), QStringList({"Konst1 5", "Konst1 15", "Konst1 95"}));
+    EXPECT_EQ(progress.callsOf(QStringLiteral("Base")), QStringList({"Base 35", "Base 1000"}));
+}
 
 TEST_F(IoFlexTest, InputChangesShowWithinTwoPolls)
 {

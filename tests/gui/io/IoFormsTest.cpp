@@ -132,7 +132,7 @@ TEST_F(CaptureFormTest, ARefreshSelectsWithoutWritingAndAChoiceWrites)
 
 class IoWindowsTest : public ::testing::Test, public IoDriveFixture {
 protected:
-    gui::IoWindows windows{gui::IoWindows::Surroundings{&test.state, &list, &access, {}}};
+    gui::IoWindows windows{gui::IoWindows::Surroundings{&test.state, &list, &access, {}, {}}};
 };
 
 TEST_F(IoWindowsTest, TheMainWindowsCloseResetsTheFlexibleWindowsForcing)
@@ -177,7 +177,7 @@ TEST_F(IoWindowsTest, AnUnloadWithForcingActiveAsksAndCancelKeepsTheWindow)
 class FixedIoWindowsTest : public ::testing::Test, public IoDriveFixture {
 protected:
     FixedIoWindowsTest() : IoDriveFixture(kFixedIoSample, false) {}
-    gui::IoWindows windows{gui::IoWindows::Surroundings{&test.state, &list, &access, {}}};
+    gui::IoWindows windows{gui::IoWindows::Surroundings{&test.state, &list, &access, {}, {}}};
 };
 
 TEST_F(FixedIoWindowsTest, TheMainWindowsCloseResetsTheFixedWindowsForcing)
