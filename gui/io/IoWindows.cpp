@@ -55,11 +55,13 @@ IoWindows::~IoWindows()
 
 QString IoWindows::activeFormName() const
 {
-    // The windows are the program's own top-level windows: the active one
-    // stands for the main window's active child.
+    // The windows are the program's own top-level windows: the one last
+    // active stands for the main window's active child, also while the
+    // main window itself has the focus.
     const QWidget* active = QApplication::activeWindow();
     const QWidget* owner = s_.owner ? s_.owner() : nullptr;
-    return active && active != owner ? active->objectName() : QString();
+    if (active && active != owner) lastActive_ = active->objectName();
+    return lastActive_;
 }
 
 IoFlexLogic& IoWindows::flex()

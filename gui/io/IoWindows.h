@@ -76,6 +76,7 @@ private:
     std::unique_ptr<frmCapture> captureForm_;
     std::unique_ptr<FlexStatus> flexStatus_;
     std::unique_ptr<CaptureStatus> captureStatus_;
+    mutable QString lastActive_;
 };
 
 } // namespace qoma::gui

@@ -14,6 +14,16 @@ namespace {
 
 constexpr int kFirstOutputRow = 6;
 
+// Column headers over a frame's rows, at the places of the row's pieces.
+void headers(QWidget* frame, const AppState& app, std::initializer_list<std::pair<int, int>> textsAt)
+{
+    for (const auto& [text, left] : textsAt) {
+        auto* label = new QLabel(app.str(text), frame);
+        label->move(twipsToPixels(left), twipsToPixels(330));
+        label->adjustSize();
+    }
+}
+
 QGroupBox* frame(QWidget* parent, const QString& title, int left, int top, int width, int height)
 {
     auto* box = new QGroupBox(title, parent);
@@ -27,22 +37,27 @@ frmIO::frmIO(AppState& app, IoWindowLogic& logic, QWidget* owner) : QWidget(owne
 {
     setObjectName(QStringLiteral("frmIO"));
     setFixedSize(twipsToPixels(10605), twipsToPixels(7485));
-    frameInput = frame(this, app.str(2198), 120, 120, 5400, 2600);
-    frameOutput = frame(this, app.str(2206), 120, 2840, 5400, 1300);
-    frameAnalog = frame(this, app.str(2213), 120, 4260, 6400, 1500);
+    frameInput = frame(this, app.str(2198), 120, 120, 5400, 2800);
+    frameOutput = frame(this, app.str(2206), 120, 3040, 5400, 1400);
+    frameAnalog = frame(this, app.str(2213), 120, 4560, 6400, 1560);
+    // Pin, Function, off, 0, 1 over the digital rows; Pin, Value, Name,
+    // Forced value, off, on over the analogue ones.
+    headers(frameInput, app, {{2199, 240}, {2200, 1320}, {2201, 3720}, {2203, 4200}, {2204, 4560}});
+    headers(frameOutput, app, {{2199, 240}, {2200, 1320}, {2201, 3720}, {2203, 4200}, {2204, 4560}});
+    headers(frameAnalog, app, {{2214, 240}, {2215, 960}, {2216, 2280}, {2217, 3840}, {2218, 5160}, {2219, 5600}});
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const bool output = i >= kFirstOutputRow;
         QGroupBox* box = output ? frameOutput : frameInput;
         const int place = output ? static_cast<int>(i) - kFirstOutputRow : static_cast<int>(i);
         auto* row = new DigIORowWidget(box);
-        row->move(twipsToPixels(120), twipsToPixels(480 + place * 340));
+        row->move(twipsToPixels(120), twipsToPixels(600 + place * 340));
         const int bit = IoWindowLogic::kRowBits[i];
         connect(row, &DigIORowWidget::forceChosen, this, [this, bit](DigForce option) { logic_.clickForce(bit, option); });
         rows[i] = row;
     }
     for (int c = 0; c < IoWindowLogic::kChannels; ++c) {
         auto* row = new AnaIORowWidget(frameAnalog);
-        row->move(twipsToPixels(120), twipsToPixels(480 + c * 420));
+        row->move(twipsToPixels(120), twipsToPixels(600 + c * 420));
         connect(row, &AnaIORowWidget::forceChosen, this,
                 [this, c](AnaForce option) { logic_.clickAnalogueForce(c, option); });
         connect(row->txtSollAnaIO, &QLineEdit::textEdited, this, [this, c](const QString& text) { logic_.editSetValue(c, text); });

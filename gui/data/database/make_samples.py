@@ -219,10 +219,10 @@ def capture_rows(units):
     sub = 50
     for n in range(1, units + 1):
         for name, dtype, w, unit, mode, lo, hi, text in [
-                ("CONFIG", "UINT16", 1, "", CAPTURE_CONFIG, "0", "2", "Configuration capture unit %d"),
-                ("POSITION", "INT32", 0, "usr", "1", "", "", "Capture unit %d captured position"),
-                ("COUNTER", "UINT16", 0, "", "1", "", "", "Capture unit %d event counter"),
-                ("ACTIVATE", "UINT16", 1, "", CAPTURE_ACTIVATE, "0", "2", "Start/stop capture unit %d")]:
+                ("CONFIG", "UINT16", 1, "", CAPTURE_CONFIG, "0", "2", "Configuration CAP%d"),
+                ("POSITION", "INT32", 0, "usr", "1", "", "", "Captured position %d"),
+                ("COUNTER", "UINT16", 0, "", "1", "", "", "Event counter %d"),
+                ("ACTIVATE", "UINT16", 1, "", CAPTURE_ACTIVATE, "0", "2", "Start/stop CAP%d")]:
             if n == 1 and name == "CONFIG":
                 continue
             rows.append(["CAPT_CAP%d%s" % (n, name), 47, sub, 0, dtype, w, 0, 0, lo, hi, 0, 0, 0, "IO", "Capture",

@@ -381,9 +381,9 @@
 53,1,Resolution,,1
 54,1,Serial,,1
 55,1,Caloffset,,0
-47,50,Capture unit 1 captured position,usr,1
-47,51,Capture unit 1 event counter,,1
-47,52,Start/stop capture unit 1,,"3,Capture Stop,Capture once,Capture continuous"
+47,50,Captured position 1,usr,1
+47,51,Event counter 1,,1
+47,52,Start/stop CAP1,,"3,Capture Stop,Capture once,Capture continuous"
 
 [Groups]
 1,1,Device,Identity

@@ -691,13 +691,13 @@
 33,10,Window10,usr,2
 34,9,Window9,,0
 35,8,Window8,,1
-47,50,Capture unit 1 captured position,usr,1
-47,51,Capture unit 1 event counter,,1
-47,52,Start/stop capture unit 1,,"3,Capture Stop,Capture once,Capture continuous"
-47,53,Configuration capture unit 2,,"3,Rising edge,Falling edge,Both edges"
-47,54,Capture unit 2 captured position,usr,1
-47,55,Capture unit 2 event counter,,1
-47,56,Start/stop capture unit 2,,"3,Capture Stop,Capture once,Capture continuous"
+47,50,Captured position 1,usr,1
+47,51,Event counter 1,,1
+47,52,Start/stop CAP1,,"3,Capture Stop,Capture once,Capture continuous"
+47,53,Configuration CAP2,,"3,Rising edge,Falling edge,Both edges"
+47,54,Captured position 2,usr,1
+47,55,Event counter 2,,1
+47,56,Start/stop CAP2,,"3,Capture Stop,Capture once,Capture continuous"
 
 [Groups]
 1,1,Device,Identity
