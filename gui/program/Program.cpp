@@ -46,6 +46,7 @@
 #include "link/ComponentTexts.h"
 #include "mainwindow/frmMain.h"
 #include "operation/OperationPanelWindow.h"
+#include "io/IoWindows.h"
 #include "core/MessageRelay.h"
 #include "program/DiagnosticsWindows.h"
 #include "params/GdbReader.h"
@@ -172,6 +173,10 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
         [this] { return mainWindow_ ? mainWindow_->statusWordString : QString(); },
         [this]() -> QWidget* { return mainForm_.get(); }, {}});
 
+    ioWindows_ = std::make_unique<IoWindows>(IoWindows::Surroundings{
+        &state_, parameters_.get(), link_.get(), [this]() -> QWidget* { return mainForm_.get(); },
+        [this]() -> ProgressSink* { return mainWindow_ ? &mainWindow_->frmPrgrss() : nullptr; }});
+
     hooks_.createMainWindow = [this](AppState&) -> MainWindowServices* { return &loadMainWindow(); };
     if (options.showSplash) {
         hooks_.showSplash = [](AppState& s) {
@@ -194,6 +199,7 @@ Program::~Program()
     // Its dialogs are the main window's children: they go first.
     ownFieldbus_.reset();
     operationPanel_.reset();
+    ioWindows_.reset();
     windowCommands_.reset();
     mainForm_.reset();
     parameterForm_ = nullptr;
@@ -228,6 +234,9 @@ MainWindowLogic& Program::loadMainWindow()
     WindowCommands::Hooks& hooks = windowCommands_->hooks;
     hooks.openOperationPanel = [this] { operationPanel_->showPanel(); };
     hooks.showEncoderPositionWindow = [this] { operationPanel_->showEncoderWindow(); };
+    hooks.openIoWindow = [this] { ioWindows_->showFixed(); };
+    hooks.openIoFlexWindow = [this] { ioWindows_->showFlex(); };
+    hooks.openCaptureWindow = [this] { ioWindows_->showCapture(); };
     mainWindow_->closing.showOperationPanel = [this] { operationPanel_->showPanel(); };
     {
         DriveStatusWindows windows = mainWindow_->statusPoll().windows();
@@ -252,6 +261,7 @@ MainWindowLogic& Program::loadMainWindow()
     }
     diagnostics_->attach(*mainWindow_, *mainForm_, hooks);
     wireParameterWindow(hooks);
+    wireIoWindows();
     // The windows still to come leave their hooks waiting.
     windowCommands_->install();
     mainWindow_->setCommand(QStringLiteral("mnuConnectionOptions"), [this] { showConnectionOptions(); });
@@ -267,6 +277,22 @@ MainWindowLogic& Program::loadMainWindow()
     state_.gMainForm = mainWindow_.get();
     mainWindow_->MDIForm_Load();
     return *mainWindow_;
+}
+
+void Program::wireIoWindows()
+{
+    DriveStatusWindows windows = mainWindow_->statusPoll().windows();
+    windows.ioFlexWindow = [this]() -> PolledWindowStatus& { return ioWindows_->flexStatus(); };
+    windows.captureWindow = [this]() -> CaptureWindowStatus& { return ioWindows_->captureStatus(); };
+    mainWindow_->statusPoll().setWindows(std::move(windows));
+    mainWindow_->closing.resetForcing = [this] { ioWindows_->resetForcing(); };
+    auto closeChildren = mainWindow_->form.closeChildWindows;
+    mainWindow_->form.closeChildWindows = [this, closeChildren](const std::function<bool(const QString&)>& unloads) {
+        if (closeChildren) closeChildren(unloads);
+        if (unloads(QStringLiteral("frmCapture"))) ioWindows_->unloadCapture();
+        if (unloads(QStringLiteral("frmIOflex"))) ioWindows_->unloadFlex();
+        if (unloads(QStringLiteral("frmIO"))) ioWindows_->unloadFixed();
+    };
 }
 
 void Program::wireParameterWindow(WindowCommands::Hooks& hooks)

@@ -45,6 +45,7 @@ class NoMotionSequences;
 class OperationPanelWindow;
 class RecordingSections;
 struct RecorderState;
+class IoWindows;
 class ParameterFileCommands;
 class QtFileDialogService;
 class ScriptFile;
@@ -137,6 +138,9 @@ public:
     void showObjectMonitor();
     frmObjAccess* objectMonitorForm() { return objAccessForm_; }
 
+    // The IO windows (flexible and fixed) and the capture window.
+    IoWindows& ioWindows() { return *ioWindows_; }
+
     // The names of the hooks and seams the graph leaves unset.
     QStringList unsetHooks() const;
 
@@ -144,6 +148,7 @@ private:
     DatabaseValidator loadableDescriptionFile();
     // The parameter window's form in the main window and the Parameter menu's commands.
     void wireParameterWindow(WindowCommands::Hooks& hooks);
+    void wireIoWindows();
 
     AppState ownState_;
     AppState& state_;
@@ -178,6 +183,7 @@ private:
     std::unique_ptr<ParameterFileCommands> parameterFileCommands_;
     std::unique_ptr<OperationPanelWindow> operationPanel_;
     std::unique_ptr<ParameterWindowLogic> parameterWindow_;
+    std::unique_ptr<IoWindows> ioWindows_;
     std::unique_ptr<MainWindowLogic> mainWindow_;
     std::unique_ptr<frmMain> mainForm_;
     // Owned by the main window's MDI area.

@@ -202,6 +202,81 @@ def defined(rows, without=()):
     return out
 
 
+# The IO, analogue and capture objects take these fields in place of drawn
+# ones: decimals, type, writable, persistent, initial, min, max, unit, display
+# mode. The simulated drive serves their values; the words are plain 16-bit
+# patterns.
+FUNCTIONS = "3,None,Reference,Limit positive,Limit negative,Halt,Fault reset,Enable,No fault,Active"
+CAPTURE_CONFIG = "3,Rising edge,Falling edge,Both edges"
+CAPTURE_ACTIVATE = "3,Capture Stop,Capture once,Capture continuous"
+IO_ROWS = {
+    "IO_DINAVAIL": (0, "UINT16", 0, 0, 0x020F, "", "", "", "2"),
+    "IO_DOUTAVAIL": (0, "UINT16", 0, 0, 0x0003, "", "", "", "2"),
+    "IO_DINGET": (0, "UINT16", 0, 0, 0, "", "", "", "2"),
+    "IO_DOUTGET": (0, "UINT16", 0, 0, 0, "", "", "", "2"),
+    "IO_DOUTENABLE": (0, "UINT16", 0, 0, 0x0003, "", "", "", "2"),
+    "IO_IOACT": (0, "UINT16", 0, 0, 0, "", "", "", "2"),
+    "IO_IOFORCEMASK": (0, "UINT16", 1, 0, 0, "0", "65535", "", "2"),
+    "IO_IOFORCEVAL": (0, "UINT16", 1, 0, 0, "0", "65535", "", "2"),
+    "IO_DINFORCEMSK": (0, "UINT16", 1, 0, 0, "0", "65535", "", "2"),
+    "IO_DINFORCEVAL": (0, "UINT16", 1, 0, 0, "0", "65535", "", "2"),
+    "IO_DINFORCECNF": (0, "UINT16", 0, 0, 0x000F, "", "", "", "2"),
+    "IO_DOUTFORCEMSK": (0, "UINT16", 1, 0, 0, "0", "65535", "", "2"),
+    "IO_DOUTFORCEVAL": (0, "UINT16", 1, 0, 0, "0", "65535", "", "2"),
+    "IO_DOUTFORCECNF": (0, "UINT16", 0, 0, 0x0001, "", "", "", "2"),
+    "IOF_FUNCLI": (0, "UINT16", 1, 1, 1, "0", "8", "", FUNCTIONS),
+    "IOF_FUNCLI3": (0, "UINT16", 1, 1, 4, "0", "8", "", FUNCTIONS),
+    "IOF_FUNCLIO": (0, "UINT16", 1, 1, 2, "0", "8", "", FUNCTIONS),
+    "IOF_FUNCLIO2": (0, "UINT16", 1, 1, 3, "0", "8", "", FUNCTIONS),
+    "IOF_FUNCLIO3": (0, "UINT16", 1, 1, 5, "0", "8", "", FUNCTIONS),
+    "IOF_FUNCLO": (0, "UINT16", 1, 1, 8, "0", "8", "", FUNCTIONS),
+    "IOF_FUNCXLI": (0, "UINT16", 1, 1, 0, "0", "8", "", FUNCTIONS),
+    "IOF_FUNCXLI2": (0, "UINT16", 1, 1, 6, "0", "8", "", FUNCTIONS),
+    "IOF_FUNCXLO": (0, "UINT16", 1, 1, 0, "0", "8", "", FUNCTIONS),
+    "ANALOG_FORCEACT1": (0, "UINT16", 1, 0, 0, "0", "1", "", "3,Off,On"),
+    "ANALOG_FORCEACT2": (0, "UINT16", 1, 0, 0, "0", "1", "", "3,Off,On"),
+    "ANALOG_FORCEVAL1": (0, "INT16", 1, 0, 0, "-10000", "10000", "mV", "1"),
+    "ANALOG_FORCEVAL2": (0, "INT16", 1, 0, 0, "-10000", "10000", "mV", "1"),
+    "ANALOG_VALSC1": (0, "INT16", 0, 0, 0, "", "", "mV", "1"),
+    "ANALOG_VALSC2": (0, "INT16", 0, 0, 0, "", "", "mV", "1"),
+    "CAPT_CAPSTATUS": (0, "UINT16", 0, 0, 0, "", "", "", "1"),
+    "CAPT_CAP1CONFIG": (0, "UINT16", 1, 0, 0, "0", "2", "", CAPTURE_CONFIG),
+}
+
+
+def apply_io_rows(rows):
+    for r in rows:
+        if r[0] in IO_ROWS:
+            dec, dtype, w, p, init, lo, hi, unit, mode = IO_ROWS[r[0]]
+            r[3:10] = [dec, dtype, w, p, init, lo, hi]
+            r[16] = unit
+            r[17] = mode
+    return rows
+
+
+# Capture units beyond the first's configuration: appended after the drawn
+# rows, so no drawn row changes.
+def capture_rows(units):
+    rows = []
+    sub = 50
+    for n in range(1, units + 1):
+        for name, dtype, w, unit, mode, lo, hi, text in [
+                ("CONFIG", "UINT16", 1, "", CAPTURE_CONFIG, "0", "2", "Configuration CAP%d"),
+                ("POSITION", "INT32", 0, "usr", "1", "", "", "Captured position %d"),
+                ("COUNTER", "UINT16", 0, "", "1", "", "", "Event counter %d"),
+                ("ACTIVATE", "UINT16", 1, "", CAPTURE_ACTIVATE, "0", "2", "Start/stop CAP%d")]:
+            if n == 1 and name == "CONFIG":
+                continue
+            rows.append(["CAPT_CAP%d%s" % (n, name), 47, sub, 0, dtype, w, 0, 0, lo, hi, 0, 0, 0, "IO", "Capture",
+                         text % n, unit, mode])
+            sub += 1
+    return rows
+
+
+def without(rows, names):
+    return [r for r in rows if r[0] not in names]
+
+
 # Filler names per family to reach a drive type's size: plausible further
 # settings of that family.
 FILLERS = ["LIMIT", "FILTER", "OFFSET", "SCALE", "RAMP", "DELAY", "WINDOW", "TOL", "GAIN", "MODE", "CFG", "SEL"]
@@ -242,7 +317,7 @@ def rows_for(size, seed):
         name = "%s_%s%d" % (prefix, FILLERS[(k // len(families)) % len(FILLERS)], s)
         rows.append(make_row(rnd, name, index, s, group, sub, unit))
         k += 1
-    return apply_operation_rows(rows)
+    return apply_io_rows(apply_operation_rows(rows))
 
 
 def make_row(rnd, name, index, sub, group, subgroup, unit):
@@ -319,11 +394,14 @@ MONITORED = {"STD_STATUSWORD", "STD_UZ", "STD_TLE", "MONC_NACT", "MONC_PACTUSR",
 
 if __name__ == "__main__":
     # The simulated drive's own type (program 0x5301, version 0x0104), the largest.
-    write("qoma212490_00260.gdb", defined(rows_for(340, 1)), MONITORED, "Servo drive QSD, program 212.49, version 0.260")
-    # A stepper drive type; it has no module slots and tells its hardware
-    # and motor name only through the revision objects.
-    write("qoma123450_00100.gdb", defined(rows_for(160, 2), ("DEVCFG_MAINBOARD", "DEVCFG_MOTNAME1",
-                                                              "DEVCFG_MOTNAME2", "DEVCFG_MOTNAME3",
-                                                              "DEVCFG_MOTNAME4")), MONITORED, "Stepper drive QST, program 123.45, version 0.100")
-    # A compact drive whose program number is above 32767.
+    write("qoma212490_00260.gdb", defined(rows_for(340, 1)) + capture_rows(2), MONITORED, "Servo drive QSD, program 212.49, version 0.260")
+    # A stepper drive type: the fixed IO words only, without the flexible
+    # ones; it has no module slots and tells its hardware and motor name only
+    # through the revision objects.
+    write("qoma123450_00100.gdb", defined(without(rows_for(160, 2), {"IO_DINAVAIL", "IO_DOUTAVAIL"}),
+                                          ("DEVCFG_MAINBOARD", "DEVCFG_MOTNAME1", "DEVCFG_MOTNAME2",
+                                           "DEVCFG_MOTNAME3", "DEVCFG_MOTNAME4")) + capture_rows(1),
+          MONITORED, "Stepper drive QST, program 123.45, version 0.100")
+    # A compact drive whose program number is above 32767; its capture unit
+    # has a configuration only.
     write("qoma402000_00312.gdb", defined(rows_for(110, 3)), MONITORED, "Compact drive QCD, program 402.00, version 0.312")

@@ -94,38 +94,38 @@
 41,6,MONC_IACTQ,Iactq,0,INT32,0,0,0,,,0,1,0x2029,6,0
 41,7,MONC_IREFQ,Irefq,1,INT16,1,1,1940,-1000,5000,0,0,0x2029,7,0
 41,8,MONC_UREFQ,Urefq,3,INT16,1,1,3275,-1000,30000,0,0,0x2029,8,0
-42,1,IO_DINAVAIL,Dinavail,0,UINT16,1,0,3096,,,0,1,0x202A,1,0
-42,2,IO_DOUTAVAIL,Doutavail,0,UINT32,1,0,4844,,,0,1,0x202A,2,0
-42,3,IO_DINGET,Dinget,0,INT32,0,0,1925,,,0,1,0x202A,3,0
-42,4,IO_DOUTGET,Doutget,0,UINT32,0,0,2304,,,1,1,0x202A,4,0
-42,5,IO_DOUTENABLE,Doutenable,0,UINT16,1,1,2,0,3,0,1,0x202A,5,1
-42,6,IO_IOACT,Ioact,0,UINT16,1,0,32772,,,0,0,0x202A,6,0
-42,7,IO_IOFORCEMASK,Ioforcemask,1,INT16,1,1,-159,-1000,1000,0,1,0x202A,7,0
-42,8,IO_IOFORCEVAL,Ioforceval,0,UINT32,1,0,3015,,,0,1,0x202A,8,0
-42,9,IO_DINFORCEMSK,Dinforcemsk,0,INT32,1,1,41,0,100,1,1,0x202A,9,0
-42,10,IO_DINFORCEVAL,Dinforceval,0,INT16,1,1,629,0,1000,0,0,0x202A,10,1
-42,11,IO_DINFORCECNF,Dinforcecnf,0,UINT32,1,0,4636,,,1,1,0x202A,11,0
-42,12,IO_DOUTFORCEMSK,Doutforcemsk,0,UINT16,1,1,3,0,3,0,1,0x202A,12,1
-42,13,IO_DOUTFORCEVAL,Doutforceval,0,UINT16,1,1,0,0,3,1,1,0x202A,13,0
-42,14,IO_DOUTFORCECNF,Doutforcecnf,1,INT32,1,1,-264,-1000,1000,0,0,0x202A,14,1
-43,1,IOF_FUNCLI,Funcli,2,INT32,1,1,1575,-1000,30000,0,0,0x202B,1,0
-43,2,IOF_FUNCLI3,Funcli3,0,UINT16,1,1,0,0,3,1,0,0x202B,2,0
-43,3,IOF_FUNCLIO,Funclio,0,UINT32,1,0,3685,,,0,0,0x202B,3,0
-43,4,IOF_FUNCLIO2,Funclio2,3,INT32,1,1,12,-1000,1000,0,0,0x202B,4,0
-43,5,IOF_FUNCLIO3,Funclio3,0,UINT32,1,0,2914,,,0,0,0x202B,5,0
-43,6,IOF_FUNCLO,Funclo,0,UINT16,1,1,1,0,3,0,0,0x202B,6,1
-43,7,IOF_FUNCXLI,Funcxli,0,UINT16,1,0,5,,,0,0,0x202B,7,0
-43,8,IOF_FUNCXLI2,Funcxli2,0,UINT16,1,1,2,0,3,0,0,0x202B,8,0
-43,9,IOF_FUNCXLO,Funcxlo,0,UINT16,1,1,2,0,3,0,0,0x202B,9,0
+42,1,IO_DINAVAIL,Dinavail,0,UINT16,0,0,527,,,0,1,0x202A,1,0
+42,2,IO_DOUTAVAIL,Doutavail,0,UINT16,0,0,3,,,0,1,0x202A,2,0
+42,3,IO_DINGET,Dinget,0,UINT16,0,0,0,,,0,1,0x202A,3,0
+42,4,IO_DOUTGET,Doutget,0,UINT16,0,0,0,,,1,1,0x202A,4,0
+42,5,IO_DOUTENABLE,Doutenable,0,UINT16,0,0,3,,,0,1,0x202A,5,1
+42,6,IO_IOACT,Ioact,0,UINT16,0,0,0,,,0,0,0x202A,6,0
+42,7,IO_IOFORCEMASK,Ioforcemask,0,UINT16,1,0,0,0,65535,0,1,0x202A,7,0
+42,8,IO_IOFORCEVAL,Ioforceval,0,UINT16,1,0,0,0,65535,0,1,0x202A,8,0
+42,9,IO_DINFORCEMSK,Dinforcemsk,0,UINT16,1,0,0,0,65535,1,1,0x202A,9,0
+42,10,IO_DINFORCEVAL,Dinforceval,0,UINT16,1,0,0,0,65535,0,0,0x202A,10,1
+42,11,IO_DINFORCECNF,Dinforcecnf,0,UINT16,0,0,15,,,1,1,0x202A,11,0
+42,12,IO_DOUTFORCEMSK,Doutforcemsk,0,UINT16,1,0,0,0,65535,0,1,0x202A,12,1
+42,13,IO_DOUTFORCEVAL,Doutforceval,0,UINT16,1,0,0,0,65535,1,1,0x202A,13,0
+42,14,IO_DOUTFORCECNF,Doutforcecnf,0,UINT16,0,0,1,,,0,0,0x202A,14,1
+43,1,IOF_FUNCLI,Funcli,0,UINT16,1,1,1,0,8,0,0,0x202B,1,0
+43,2,IOF_FUNCLI3,Funcli3,0,UINT16,1,1,4,0,8,1,0,0x202B,2,0
+43,3,IOF_FUNCLIO,Funclio,0,UINT16,1,1,2,0,8,0,0,0x202B,3,0
+43,4,IOF_FUNCLIO2,Funclio2,0,UINT16,1,1,3,0,8,0,0,0x202B,4,0
+43,5,IOF_FUNCLIO3,Funclio3,0,UINT16,1,1,5,0,8,0,0,0x202B,5,0
+43,6,IOF_FUNCLO,Funclo,0,UINT16,1,1,8,0,8,0,0,0x202B,6,1
+43,7,IOF_FUNCXLI,Funcxli,0,UINT16,1,1,0,0,8,0,0,0x202B,7,0
+43,8,IOF_FUNCXLI2,Funcxli2,0,UINT16,1,1,6,0,8,0,0,0x202B,8,0
+43,9,IOF_FUNCXLO,Funcxlo,0,UINT16,1,1,0,0,8,0,0,0x202B,9,0
 44,1,ANALOG_FORCEACT,Forceact,1,INT16,1,1,322,-1000,1000,1,0,0x202C,1,1
-44,2,ANALOG_FORCEACT1,Forceact1,3,INT16,1,1,2442,-1000,5000,0,0,0x202C,2,1
-44,3,ANALOG_FORCEACT2,Forceact2,0,UINT32,1,0,631,,,0,0,0x202C,3,0
+44,2,ANALOG_FORCEACT1,Forceact1,0,UINT16,1,0,0,0,1,0,0,0x202C,2,1
+44,3,ANALOG_FORCEACT2,Forceact2,0,UINT16,1,0,0,0,1,0,0,0x202C,3,0
 44,4,ANALOG_FORCEVAL,Forceval,0,INT16,1,1,39,0,100,0,0,0x202C,4,0
-44,5,ANALOG_FORCEVAL1,Forceval1,0,UINT16,1,1,1,0,3,0,0,0x202C,5,1
-44,6,ANALOG_FORCEVAL2,Forceval2,0,UINT16,1,1,1,0,3,0,0,0x202C,6,1
+44,5,ANALOG_FORCEVAL1,Forceval1,0,INT16,1,0,0,-10000,10000,0,0,0x202C,5,1
+44,6,ANALOG_FORCEVAL2,Forceval2,0,INT16,1,0,0,-10000,10000,0,0,0x202C,6,1
 44,7,ANALOG_VALSC,Valsc,0,INT16,1,0,1569,,,0,0,0x202C,7,0
-44,8,ANALOG_VALSC1,Valsc1,0,UINT16,1,0,5,,,0,0,0x202C,8,0
-44,9,ANALOG_VALSC2,Valsc2,0,UINT16,1,0,32772,,,0,1,0x202C,9,0
+44,8,ANALOG_VALSC1,Valsc1,0,INT16,0,0,0,,,0,0,0x202C,8,0
+44,9,ANALOG_VALSC2,Valsc2,0,INT16,0,0,0,,,0,1,0x202C,9,0
 45,1,ATUNE_AUTOTUNE,Autotune,0,UINT16,1,0,0,0,1,0,1,0x202D,1,0
 45,2,ATUNE_AUTOSTAT,Autostat,0,UINT32,0,0,0,,,0,1,0x202D,2,0
 45,3,ATUNE_COUPLING,Coupling,0,UINT16,1,1,1,1,5,0,1,0x202D,3,1
@@ -138,8 +138,8 @@
 46,1,MTUNE_START,Start,0,UINT16,1,0,0,,,0,0,0x202E,1,0
 46,2,MTUNE_REFPOSEDGE,Refposedge,0,UINT32,1,0,1444,,,0,0,0x202E,2,0
 47,1,CAPT_CAP,Cap,0,UINT32,1,0,4055,,,0,0,0x202F,1,0
-47,2,CAPT_CAPSTATUS,Capstatus,0,UINT16,0,0,1,0,3,0,0,0x202F,2,0
-47,3,CAPT_CAP1CONFIG,Cap1Config,0,UINT32,1,0,2090,,,0,1,0x202F,3,0
+47,2,CAPT_CAPSTATUS,Capstatus,0,UINT16,0,0,0,,,0,0,0x202F,2,0
+47,3,CAPT_CAP1CONFIG,Cap1Config,0,UINT16,1,0,0,0,2,0,1,0x202F,3,0
 48,1,DATSET_START,Start,3,INT16,1,1,1474,-1000,5000,0,0,0x2030,1,0
 48,2,DATSET_ACK,Ack,0,UINT16,0,0,16384,,,0,0,0x2030,2,0
 48,3,DATSET_ACTNUM,Actnum,0,INT32,0,0,0,,,0,0,0x2030,3,0
@@ -342,6 +342,13 @@
 33,10,POSPRF_WINDOW10,Window10,0,UINT32,1,0,2092,,,0,0,0x2021,10,0
 34,9,HOME_WINDOW9,Window9,2,INT32,1,1,540,-1000,1000,0,0,0x2022,9,0
 35,8,MANPOS_WINDOW8,Window8,0,INT16,1,0,2644,,,0,1,0x2023,8,0
+47,50,CAPT_CAP1POSITION,Cap1Position,0,INT32,0,0,0,,,0,0,0x202F,50,0
+47,51,CAPT_CAP1COUNTER,Cap1Counter,0,UINT16,0,0,0,,,0,0,0x202F,51,0
+47,52,CAPT_CAP1ACTIVATE,Cap1Activate,0,UINT16,1,0,0,0,2,0,0,0x202F,52,0
+47,53,CAPT_CAP2CONFIG,Cap2Config,0,UINT16,1,0,0,0,2,0,0,0x202F,53,0
+47,54,CAPT_CAP2POSITION,Cap2Position,0,INT32,0,0,0,,,0,0,0x202F,54,0
+47,55,CAPT_CAP2COUNTER,Cap2Counter,0,UINT16,0,0,0,,,0,0,0x202F,55,0
+47,56,CAPT_CAP2ACTIVATE,Cap2Activate,0,UINT16,1,0,0,0,2,0,0,0x202F,56,0
 
 [ParameterText]
 1,1,Program number,,2
@@ -436,38 +443,38 @@
 41,6,Iactq,,1
 41,7,Irefq,,0
 41,8,Urefq,,0
-42,1,Dinavail,,1
+42,1,Dinavail,,2
 42,2,Doutavail,,2
-42,3,Dinget,,1
+42,3,Dinget,,2
 42,4,Doutget,,2
-42,5,Doutenable,,"3,Off,On,Auto,Test"
-42,6,Ioact,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
-42,7,Ioforcemask,,0
+42,5,Doutenable,,2
+42,6,Ioact,,2
+42,7,Ioforcemask,,2
 42,8,Ioforceval,,2
-42,9,Dinforcemsk,,
-42,10,Dinforceval,,
+42,9,Dinforcemsk,,2
+42,10,Dinforceval,,2
 42,11,Dinforcecnf,,2
-42,12,Doutforcemsk,,"3,Off,On,Auto,Test"
-42,13,Doutforceval,,"3,Off,On,Auto,Test"
-42,14,Doutforcecnf,,0
-43,1,Funcli,,0
-43,2,Funcli3,,"3,Off,On,Auto,Test"
-43,3,Funclio,,2
-43,4,Funclio2,,0
-43,5,Funclio3,,2
-43,6,Funclo,,"3,Off,On,Auto,Test"
-43,7,Funcxli,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
-43,8,Funcxli2,,"3,Off,On,Auto,Test"
-43,9,Funcxlo,,"3,Off,On,Auto,Test"
+42,12,Doutforcemsk,,2
+42,13,Doutforceval,,2
+42,14,Doutforcecnf,,2
+43,1,Funcli,,"3,None,Reference,Limit positive,Limit negative,Halt,Fault reset,Enable,No fault,Active"
+43,2,Funcli3,,"3,None,Reference,Limit positive,Limit negative,Halt,Fault reset,Enable,No fault,Active"
+43,3,Funclio,,"3,None,Reference,Limit positive,Limit negative,Halt,Fault reset,Enable,No fault,Active"
+43,4,Funclio2,,"3,None,Reference,Limit positive,Limit negative,Halt,Fault reset,Enable,No fault,Active"
+43,5,Funclio3,,"3,None,Reference,Limit positive,Limit negative,Halt,Fault reset,Enable,No fault,Active"
+43,6,Funclo,,"3,None,Reference,Limit positive,Limit negative,Halt,Fault reset,Enable,No fault,Active"
+43,7,Funcxli,,"3,None,Reference,Limit positive,Limit negative,Halt,Fault reset,Enable,No fault,Active"
+43,8,Funcxli2,,"3,None,Reference,Limit positive,Limit negative,Halt,Fault reset,Enable,No fault,Active"
+43,9,Funcxlo,,"3,None,Reference,Limit positive,Limit negative,Halt,Fault reset,Enable,No fault,Active"
 44,1,Forceact,V,0
-44,2,Forceact1,V,0
-44,3,Forceact2,V,2
+44,2,Forceact1,,"3,Off,On"
+44,3,Forceact2,,"3,Off,On"
 44,4,Forceval,V,1
-44,5,Forceval1,V,"3,Off,On,Auto,Test"
-44,6,Forceval2,V,"3,Off,On,Auto,Test"
+44,5,Forceval1,mV,1
+44,6,Forceval2,mV,1
 44,7,Valsc,V,1
-44,8,Valsc1,V,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
-44,9,Valsc2,V,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+44,8,Valsc1,mV,1
+44,9,Valsc2,mV,1
 45,1,Autotune,,1
 45,2,Autostat,,2
 45,3,Coupling,,1
@@ -480,8 +487,8 @@
 46,1,Start,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
 46,2,Refposedge,,2
 47,1,Cap,,2
-47,2,Capstatus,,"3,Off,On,Auto,Test"
-47,3,Cap1Config,,2
+47,2,Capstatus,,1
+47,3,Cap1Config,,"3,Rising edge,Falling edge,Both edges"
 48,1,Start,,0
 48,2,Ack,,2
 48,3,Actnum,,1
@@ -684,6 +691,13 @@
 33,10,Window10,usr,2
 34,9,Window9,,0
 35,8,Window8,,1
+47,50,Captured position 1,usr,1
+47,51,Event counter 1,,1
+47,52,Start/stop CAP1,,"3,Capture Stop,Capture once,Capture continuous"
+47,53,Configuration CAP2,,"3,Rising edge,Falling edge,Both edges"
+47,54,Captured position 2,usr,1
+47,55,Event counter 2,,1
+47,56,Start/stop CAP2,,"3,Capture Stop,Capture once,Capture continuous"
 
 [Groups]
 1,1,Device,Identity
@@ -997,6 +1011,13 @@
 33,10,Operating,Position profile
 34,9,Operating,Homing
 35,8,Operating,Jog
+47,50,IO,Capture
+47,51,IO,Capture
+47,52,IO,Capture
+47,53,IO,Capture
+47,54,IO,Capture
+47,55,IO,Capture
+47,56,IO,Capture
 
 [Monitoring]
 28,2,Monitor

@@ -2,6 +2,8 @@
 
 #include "qoma/sim/Nameplate.h"
 #include "qoma/sim/RecorderBehaviour.h"
+#include "qoma/sim/AnalogueChannels.h"
+#include "qoma/sim/IoObjects.h"
 
 #include <memory>
 
@@ -17,6 +19,19 @@ DriveBehaviourHandles addDriveBehaviours(DriveCore& drive)
     drive.addBehaviour(handles.operatingModes);
     // The error memory comes with its options (ErrorMemoryOptions).
     drive.addBehaviour(std::make_shared<Nameplate>());
+    // A description with the fixed IO words but without IO_DINAVAIL is a
+    // drive type of fixed IO.
+    bool fixedIo = false;
+    drive.locked([&fixedIo](ObjectDictionary& objects) {
+        fixedIo = objects.find(io::kFixedSignals.index, io::kFixedSignals.subindex) &&
+                  !objects.find(io::kInputsAvailable.index, io::kInputsAvailable.subindex);
+    });
+    handles.digitalIo = std::make_shared<DigitalIo>(!fixedIo);
+    drive.addBehaviour(handles.digitalIo);
+    drive.addBehaviour(std::make_shared<AnalogueChannels>());
+    // After the inputs and the motor: it latches what they have just set.
+    handles.captureUnits = std::make_shared<CaptureUnits>();
+    drive.addBehaviour(handles.captureUnits);
     // Last: it samples what the others have just brought up to date.
     drive.addBehaviour(std::make_shared<GeneratorBehaviour>());
     drive.addBehaviour(std::make_shared<RecorderBehaviour>(drive.recorderForBehaviours()));

@@ -6,6 +6,7 @@
 #include "files/LoadSave.h"
 #include "mainwindow/MainWindowLogic.h"
 #include "mainwindow/frmAbout.h"
+#include "io/IoWindows.h"
 #include "mainwindow/frmMain.h"
 #include "params/ParaListe.h"
 #include "program/DiagnosticsWindows.h"
@@ -201,12 +202,11 @@ TEST(Program, MenuEntriesWaitingForTheirWindowsSaySo)
     // available yet.
     const QStringList waitingForTheirWindows = {
         "mnuAufzeichnung",
-        "mnuIO",                 "mnuCapture",          "mnuDataset",
+        "mnuDataset",
     };
     EXPECT_EQ(main.entriesWithoutCommand(), waitingForTheirWindows);
-    // The status poll's and the power switch's hooks wait for their windows too.
-    EXPECT_EQ(program.unsetHooks(),
-              (QStringList{"ioFlexWindowStatus", "captureWindowStatus"}));
+    // The status poll and the power switch reach every window they drive.
+    EXPECT_EQ(program.unsetHooks(), QStringList());
     // Without a component the about box keeps its design text.
     program.mainForm()->show();
     QString component;
@@ -218,6 +218,39 @@ TEST(Program, MenuEntriesWaitingForTheirWindowsSaySo)
     });
     main.mnuHelpAbout_Click();
     EXPECT_EQ(component, "Version Nexolink");
+}
+
+TEST(Program, TheIoAndCaptureMenusOpenTheirWindows)
+{
+    TestSettings::clear();
+    TestState test;
+    Program program(testOptions(test));
+    MainWindowLogic& main = program.loadMainWindow();
+    const QString database = QStringLiteral(QOMA_SOURCE_DIR "/gui/data/database/");
+    // The servo type reports its IO: the flexible window, built from the list.
+    ASSERT_TRUE(program.parameters().ladeGdbDatei(database + QStringLiteral("qoma212490_00260.gdb")));
+    main.menuCommand(QStringLiteral("mnuIO"));
+    EXPECT_TRUE(test.state.gUseIoFlex);
+    ASSERT_NE(program.ioWindows().flexForm(), nullptr);
+    EXPECT_TRUE(program.ioWindows().flexForm()->isVisible());
+    // Offline the list answers: its words hold no IO, so no rows.
+    EXPECT_TRUE(program.ioWindows().flex().state().loaded);
+    main.menuCommand(QStringLiteral("mnuCapture"));
+    ASSERT_NE(program.ioWindows().captureForm(), nullptr);
+    EXPECT_TRUE(program.ioWindows().captureForm()->isVisible());
+    EXPECT_TRUE(test.state.gCaptureWindowActive);
+    // A connection change unloads them.
+    main.unloadAll(false);
+    EXPECT_EQ(program.ioWindows().flexForm(), nullptr);
+    EXPECT_FALSE(test.state.gCaptureWindowActive);
+    // The stepper type has the fixed words only: the fixed window.
+    ASSERT_TRUE(program.parameters().ladeGdbDatei(database + QStringLiteral("qoma123450_00100.gdb")));
+    main.menuCommand(QStringLiteral("mnuIO"));
+    EXPECT_FALSE(test.state.gUseIoFlex);
+    ASSERT_NE(program.ioWindows().fixedForm(), nullptr);
+    EXPECT_TRUE(program.ioWindows().fixedForm()->isVisible());
+    main.unloadAll(true);
+    EXPECT_EQ(program.ioWindows().fixedForm(), nullptr);
 }
 
 TEST(Program, ExpertOptionReachesTheLoginWindow)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qoma/sim/CaptureUnits.h"
+#include "qoma/sim/DigitalIo.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/DriveStateMachine.h"
 #include "qoma/sim/OperatingModes.h"
@@ -12,6 +14,8 @@ namespace qoma::sim {
 struct DriveBehaviourHandles {
     std::shared_ptr<DriveStateMachine> stateMachine;
     std::shared_ptr<OperatingModes> operatingModes;
+    std::shared_ptr<DigitalIo> digitalIo;
+    std::shared_ptr<CaptureUnits> captureUnits;
 };
 
 // Adds the behaviours every simulated drive has (its state machine, motor,

@@ -1,0 +1,187 @@
+#include "io/IoWindows.h"
+
+#include "core/AppState.h"
+
+#include <QApplication>
+
+namespace qoma::gui {
+
+class IoWindows::FlexStatus : public PolledWindowStatus {
+public:
+    explicit FlexStatus(IoWindows& windows) : w_(windows) {}
+    bool isVisible() const override { return w_.flex_ && w_.flex_->state().visible; }
+    PollTimer& pollTimer() override { return w_.flexTimer_; }
+
+private:
+    IoWindows& w_;
+};
+
+class IoWindows::CaptureStatus : public CaptureWindowStatus {
+public:
+    explicit CaptureStatus(IoWindows& windows) : w_(windows) {}
+    bool isVisible() const override { return w_.captureForm_ && w_.capture_->state().visible; }
+    PollTimer& pollTimer() override { return w_.captureTimer_; }
+    void UpdateCaptureComboBoxes() override
+    {
+        if (CaptureLogic* c = w_.capture()) c->UpdateCaptureComboBoxes();
+    }
+
+private:
+    IoWindows& w_;
+};
+
+IoWindows::IoWindows(Surroundings surroundings) : s_(std::move(surroundings))
+{
+    flexTimer_.setJob([this] {
+        if (flex_) flex_->TimerIOflex_Timer();
+    });
+    fixedTimer_.setJob([this] {
+        if (fixedForm_) fixed_->Timer1_Timer();
+    });
+    captureTimer_.setJob([this] {
+        if (CaptureLogic* c = capture()) c->TimerCapture_Timer();
+    });
+    flexStatus_ = std::make_unique<FlexStatus>(*this);
+    captureStatus_ = std::make_unique<CaptureStatus>(*this);
+}
+
+IoWindows::~IoWindows()
+{
+    // Forms before the logic they draw.
+    flexForm_.reset();
+    fixedForm_.reset();
+    captureForm_.reset();
+}
+
+QString IoWindows::activeFormName() const
+{
+    // The windows are the program's own top-level windows: the one last
+    // active stands for the main window's active child, also while the
+    // main window itself has the focus.
+    const QWidget* active = QApplication::activeWindow();
+    const QWidget* owner = s_.owner ? s_.owner() : nullptr;
+    if (active && active != owner) lastActive_ = active->objectName();
+    return lastActive_;
+}
+
+IoFlexLogic& IoWindows::flex()
+{
+    if (!flex_) {
+        flex_ = std::make_unique<IoFlexLogic>(*s_.state, *s_.list, flexTimer_);
+        flex_->activeFormName = [this] { return activeFormName(); };
+        flex_->progressWindow = s_.progress;
+    }
+    if (!flexForm_) {
+        flexForm_ = std::make_unique<frmIOflex>(*flex_, s_.owner ? s_.owner() : nullptr);
+        flex_->Form_Load();
+    }
+    return *flex_;
+}
+
+void IoWindows::showFlex()
+{
+    flex().show();
+    flexForm_->raise();
+    flexForm_->activateWindow();
+}
+
+void IoWindows::unloadFlex()
+{
+    if (!flexForm_) return;
+    if (flex_->Form_QueryUnload(false)) return;
+    flex_->Form_Unload();
+    flexTimer_.stop();
+    flexForm_.reset();
+}
+
+IoWindowLogic& IoWindows::fixed()
+{
+    if (!fixed_) fixed_ = std::make_unique<IoWindowLogic>(*s_.state, *s_.list, *s_.access, fixedTimer_);
+    if (!fixedForm_) {
+        fixedForm_ = std::make_unique<frmIO>(*s_.state, *fixed_, s_.owner ? s_.owner() : nullptr);
+        fixedForm_->unload = [this] { dropFixedForm(); };
+        fixed_->Form_Load();
+        fixedForm_->move(fixed_->state().left, fixed_->state().top);
+    }
+    return *fixed_;
+}
+
+void IoWindows::dropFixedForm()
+{
+    fixed_->Form_Unload(fixedForm_->isMinimized(), fixedForm_->x(), fixedForm_->y());
+    fixed_->onChange = nullptr;
+    // Perhaps called from the form's own close: it goes once that is done.
+    fixedForm_.release()->deleteLater();
+}
+
+void IoWindows::showFixed()
+{
+    fixed().show();
+    fixedForm_->raise();
+    fixedForm_->activateWindow();
+}
+
+void IoWindows::unloadFixed()
+{
+    if (!fixedForm_ || fixed_->Form_QueryUnload()) return;
+    dropFixedForm();
+}
+
+bool IoWindows::loadCapture()
+{
+    if (captureForm_) return true;
+    if (!capture_) {
+        capture_ = std::make_unique<CaptureLogic>(*s_.state, *s_.list, captureTimer_);
+        capture_->activeFormName = [this] { return activeFormName(); };
+    }
+    captureForm_ = std::make_unique<frmCapture>(*capture_, s_.owner ? s_.owner() : nullptr);
+    captureForm_->unload = [this] { unloadCapture(); };
+    if (!capture_->Form_Load()) {
+        captureForm_.reset();
+        return false;
+    }
+    return true;
+}
+
+void IoWindows::showCapture()
+{
+    if (!loadCapture()) return;
+    capture_->show();
+    captureForm_->raise();
+    captureForm_->activateWindow();
+    capture_->UpdateCapture();
+}
+
+void IoWindows::unloadCapture()
+{
+    if (!captureForm_) return;
+    capture_->Form_Unload();
+    capture_->onChange = nullptr;
+    captureTimer_.stop();
+    // Not from inside the form's own event: it goes once the event is done.
+    captureForm_.release()->deleteLater();
+}
+
+void IoWindows::resetForcing()
+{
+    if (s_.state->gUseIoFlex) {
+        if (!flexForm_) return;
+        flex_->forcenReset();
+        flex_->updateForcingIO();
+    } else if (fixedForm_) {
+        fixed_->forcenReset();
+        fixed_->updateForcing();
+    }
+}
+
+PolledWindowStatus& IoWindows::flexStatus()
+{
+    return *flexStatus_;
+}
+
+CaptureWindowStatus& IoWindows::captureStatus()
+{
+    return *captureStatus_;
+}
+
+} // namespace qoma::gui

@@ -1,0 +1,82 @@
+#pragma once
+// The IO and capture windows as the program holds them: each created
+// (logic, form and timer) on first use and unloaded with the main window's
+// child windows; the flexible IO and capture windows as the status poll
+// reaches them; the forcing reset of the IO window in use when the main
+// window closes.
+
+#include "core/QtPollTimer.h"
+#include "core/services/DriveStatusServices.h"
+#include "io/CaptureLogic.h"
+#include "io/IoFlexLogic.h"
+#include "io/IoWindowLogic.h"
+#include "io/frmCapture.h"
+#include "io/frmIO.h"
+#include "io/frmIOflex.h"
+
+#include <functional>
+#include <memory>
+
+namespace qoma::gui {
+
+class IoWindows {
+public:
+    struct Surroundings {
+        AppState* state = nullptr;
+        ParaListe* list = nullptr;
+        ObjectAccessServices* access = nullptr;
+        std::function<QWidget*()> owner;
+        // The main window's progress window; none: no progress is shown.
+        std::function<ProgressSink*()> progress;
+    };
+
+    explicit IoWindows(Surroundings surroundings);
+    ~IoWindows();
+
+    // The flexible IO window (its logic outlives unloads: each load builds it anew).
+    IoFlexLogic& flex();
+    frmIOflex* flexForm() { return flexForm_.get(); }
+    void showFlex();
+    void unloadFlex();
+
+    IoWindowLogic& fixed();
+    frmIO* fixedForm() { return fixedForm_.get(); }
+    void showFixed();
+    void unloadFixed();
+
+    // False when the drive has no capture: the window did not load.
+    bool loadCapture();
+    CaptureLogic* capture() { return captureForm_ ? capture_.get() : nullptr; }
+    frmCapture* captureForm() { return captureForm_.get(); }
+    void showCapture();
+    void unloadCapture();
+
+    // The main window's close with forced signals: the IO window in use
+    // takes every row back to off and sends the force words.
+    void resetForcing();
+
+    PolledWindowStatus& flexStatus();
+    CaptureWindowStatus& captureStatus();
+
+private:
+    class FlexStatus;
+    class CaptureStatus;
+    QString activeFormName() const;
+    void dropFixedForm();
+
+    Surroundings s_;
+    QtPollTimer flexTimer_{0};
+    QtPollTimer fixedTimer_{1000};
+    QtPollTimer captureTimer_{0};
+    std::unique_ptr<IoFlexLogic> flex_;
+    std::unique_ptr<frmIOflex> flexForm_;
+    std::unique_ptr<IoWindowLogic> fixed_;
+    std::unique_ptr<frmIO> fixedForm_;
+    std::unique_ptr<CaptureLogic> capture_;
+    std::unique_ptr<frmCapture> captureForm_;
+    std::unique_ptr<FlexStatus> flexStatus_;
+    std::unique_ptr<CaptureStatus> captureStatus_;
+    mutable QString lastActive_;
+};
+
+} // namespace qoma::gui

@@ -1,0 +1,126 @@
+#include "io/frmCapture.h"
+
+#include "core/forms/Twips.h"
+#include "io/IoRowWidgets.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace qoma::gui {
+namespace {
+
+constexpr int kWindowWidth = 9750;
+
+QComboBox* makeList(QWidget* parent, int left, int top)
+{
+    auto* list = new QComboBox(parent);
+    QFont font = list->font();
+    font.setBold(true);
+    list->setFont(font);
+    list->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(2300), twipsToPixels(315));
+    return list;
+}
+
+void fill(QComboBox* list, const QStringList& entries, int index)
+{
+    const QSignalBlocker block(list);
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i) shown << list->itemText(i);
+    if (shown != entries) {
+        list->clear();
+        list->addItems(entries);
+    }
+    list->setCurrentIndex(index);
+}
+
+} // namespace
+
+CaptureRowWidget::CaptureRowWidget(QWidget* parent) : QGroupBox(parent)
+{
+    resize(twipsToPixels(9500), twipsToPixels(CaptureLogic::kRowHeight));
+    lblCapPosTxt = makeLabelBox(this, 150, 600, 2500, 255);
+    lblCapPosVal = makeLabelBox(this, 2700, 600, 1200, 270);
+    lblEinheitTxt = makeLabelBox(this, 4080, 600, 495, 255);
+    lblCapCntTxt = makeLabelBox(this, 150, 1000, 2500, 255);
+    lblCapCntVal = makeLabelBox(this, 2700, 1000, 1200, 270);
+    lblCapConfTxt = makeLabelBox(this, 4680, 240, 2300, 255);
+    cbCapConf = makeList(this, 4680, 600);
+    lblCapStrTxt = makeLabelBox(this, 7080, 240, 2300, 255);
+    cbCapStr = makeList(this, 7080, 600);
+    QFont bold = lblCapPosVal->font();
+    bold.setBold(true);
+    lblCapPosVal->setFont(bold);
+    lblCapCntVal->setFont(bold);
+    connect(cbCapConf, &QComboBox::activated, this, [this](int position) { emit configChosen(position); });
+    connect(cbCapStr, &QComboBox::activated, this, [this](int position) { emit switchChosen(position); });
+}
+
+void CaptureRowWidget::draw(const CaptureLogic::Row& row)
+{
+    setTitle(row.caption);
+    showText(lblCapPosTxt, row.positionText);
+    showText(lblCapPosVal, row.positionValue);
+    showText(lblEinheitTxt, row.unit);
+    showText(lblCapCntTxt, row.counterText);
+    showText(lblCapCntVal, row.counterValue);
+    showText(lblCapConfTxt, row.configText);
+    showText(lblCapStrTxt, row.switchText);
+    fill(cbCapConf, row.configEntries, row.configIndex);
+    fill(cbCapStr, row.switchEntries, row.switchIndex);
+}
+
+frmCapture::frmCapture(CaptureLogic& logic, QWidget* owner) : QWidget(owner, Qt::Window), logic_(logic)
+{
+    setObjectName(QStringLiteral("frmCapture"));
+    frameStatus = new QGroupBox(QStringLiteral("Status"), this);
+    frameStatus->setGeometry(twipsToPixels(CaptureLogic::kStatusLeft), twipsToPixels(CaptureLogic::kStatusTop),
+                             twipsToPixels(9500), twipsToPixels(CaptureLogic::kStatusHeight));
+    lblStatusTxt = new QLabel(frameStatus);
+    lblStatusTxt->setGeometry(twipsToPixels(4680), twipsToPixels(480), twipsToPixels(2100), twipsToPixels(375));
+    lblStatusVal = new QLabel(frameStatus);
+    QFont bold = lblStatusVal->font();
+    bold.setBold(true);
+    lblStatusVal->setFont(bold);
+    lblStatusVal->setGeometry(twipsToPixels(6900), twipsToPixels(480), twipsToPixels(600), twipsToPixels(255));
+    logic_.onChange = [this] { render(); };
+    render();
+}
+
+void frmCapture::render()
+{
+    const auto& s = logic_.state();
+    setWindowTitle(s.caption);
+    lblStatusTxt->setText(s.statusText);
+    lblStatusVal->setText(s.statusValue);
+    if (rows.size() != s.rows.size()) {
+        for (auto* w : rows) delete w;
+        rows.clear();
+        for (std::size_t i = 0; i < s.rows.size(); ++i) {
+            auto* row = new CaptureRowWidget(this);
+            const int unit = static_cast<int>(i) + 1;
+            connect(row, &CaptureRowWidget::configChosen, this,
+                    [this, unit](int position) { logic_.ucCaptureArray_UCComboCapConfReturn(unit, position); });
+            connect(row, &CaptureRowWidget::switchChosen, this,
+                    [this, unit](int position) { logic_.ucCaptureArray_UCComboCapStrReturn(unit, position); });
+            row->show();
+            rows.push_back(row);
+        }
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i]->move(twipsToPixels(CaptureLogic::kStatusLeft), twipsToPixels(s.rows[i].top));
+        rows[i]->draw(s.rows[i]);
+    }
+    setFixedSize(twipsToPixels(kWindowWidth), twipsToPixels(std::max(s.innerHeight, CaptureLogic::kStatusTop)));
+    setVisible(s.visible);
+}
+
+void frmCapture::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (unload) unload();
+}
+
+} // namespace qoma::gui

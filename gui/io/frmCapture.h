@@ -1,0 +1,62 @@
+#pragma once
+// The position-capture window's form: the status frame and one row widget
+// per unit. A list reports only the user's choice (activated); the
+// selections a refresh sets are drawn without a report, so they write
+// nothing back.
+
+#include "io/CaptureLogic.h"
+
+#include <QGroupBox>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace qoma::gui {
+
+class CaptureRowWidget : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit CaptureRowWidget(QWidget* parent = nullptr);
+    void draw(const CaptureLogic::Row& row);
+
+    QLineEdit* lblCapPosTxt = nullptr;
+    QLineEdit* lblCapPosVal = nullptr;
+    QLineEdit* lblEinheitTxt = nullptr;
+    QLineEdit* lblCapCntTxt = nullptr;
+    QLineEdit* lblCapCntVal = nullptr;
+    QLineEdit* lblCapConfTxt = nullptr;
+    QComboBox* cbCapConf = nullptr;
+    QLineEdit* lblCapStrTxt = nullptr;
+    QComboBox* cbCapStr = nullptr;
+
+signals:
+    void configChosen(int position);
+    void switchChosen(int position);
+};
+
+class frmCapture : public QWidget {
+public:
+    frmCapture(CaptureLogic& logic, QWidget* owner = nullptr);
+
+    QGroupBox* frameStatus = nullptr;
+    QLabel* lblStatusTxt = nullptr;
+    QLabel* lblStatusVal = nullptr;
+    std::vector<CaptureRowWidget*> rows;
+    // Set by the program: the user closed the window.
+    std::function<void()> unload;
+
+    void render();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    CaptureLogic& logic_;
+};
+
+} // namespace qoma::gui

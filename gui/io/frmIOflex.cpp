@@ -1,0 +1,120 @@
+#include "io/frmIOflex.h"
+
+#include "core/forms/Twips.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+
+#include <algorithm>
+
+namespace qoma::gui {
+namespace {
+
+constexpr int kWindowWidth = 10620;
+
+QLabel* header(QWidget* parent, const QString& text, int left, int top, int width, bool bold = true)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(bold);
+    label->setFont(font);
+    // At least the designed width; wider where the text needs it.
+    label->move(twipsToPixels(left), twipsToPixels(top));
+    label->adjustSize();
+    label->resize(std::max(label->width(), twipsToPixels(width)), twipsToPixels(255));
+    return label;
+}
+
+} // namespace
+
+frmIOflex::frmIOflex(IoFlexLogic& logic, QWidget* owner) : QWidget(owner, Qt::Window), logic_(logic)
+{
+    setObjectName(QStringLiteral("frmIOflex"));
+    frameDig = new QWidget(this);
+    frameDig->setGeometry(twipsToPixels(IoFlexLogic::kRowLeft), 0, twipsToPixels(4935), twipsToPixels(975));
+    header(frameDig, QStringLiteral("Dig IO"), 0, 600, 615);
+    header(frameDig, QStringLiteral("Funktion"), 1180, 600, 1815);
+    header(frameDig, QStringLiteral("Forcen"), 3840, 240, 705, false);
+    header(frameDig, QStringLiteral("aus"), 3600, 600, 375);
+    header(frameDig, QStringLiteral("0"), 4080, 600, 195)->setStyleSheet(QStringLiteral("color: rgb(255,0,0)"));
+    header(frameDig, QStringLiteral("1"), 4440, 600, 195)->setStyleSheet(QStringLiteral("color: rgb(0,128,0)"));
+    frameAna = new QWidget(this);
+    frameAna->setGeometry(twipsToPixels(IoFlexLogic::kRowLeft), 0, twipsToPixels(5895), twipsToPixels(975));
+    header(frameAna, QStringLiteral("Ana IO"), 0, 600, 615);
+    header(frameAna, QStringLiteral("Wert"), 1080, 600, 735);
+    header(frameAna, QStringLiteral("Name"), 2280, 600, 735);
+    header(frameAna, QStringLiteral("Einstellwert"), 3780, 600, 1095);
+    header(frameAna, QStringLiteral("Forcen"), 5160, 240, 735, false);
+    header(frameAna, QStringLiteral("aus"), 5040, 600, 315);
+    header(frameAna, QStringLiteral("ein"), 5520, 600, 315);
+    lblWarnung = new QLabel(this);
+    lblWarnung->setWordWrap(true);
+    lblWarnung->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    lblWarnung->setGeometry(twipsToPixels(6480), twipsToPixels(1320), twipsToPixels(3615), twipsToPixels(1695));
+    logic_.onChange = [this] { render(); };
+    render();
+}
+
+void frmIOflex::buildRows()
+{
+    const auto& s = logic_.state();
+    if (digRows.size() == s.digRows.size() && anaRows.size() == s.anaRows.size()) return;
+    for (auto* w : digRows) delete w;
+    for (auto* w : anaRows) delete w;
+    digRows.clear();
+    anaRows.clear();
+    for (std::size_t i = 0; i < s.digRows.size(); ++i) {
+        auto* row = new DigIORowWidget(this);
+        const int number = static_cast<int>(i) + 1;
+        connect(row, &DigIORowWidget::forceChosen, this,
+                [this, number](DigForce option) { logic_.clickDigForce(number, option); });
+        digRows.push_back(row);
+        row->show();
+    }
+    for (std::size_t i = 0; i < s.anaRows.size(); ++i) {
+        auto* row = new AnaIORowWidget(this);
+        const int number = static_cast<int>(i) + 1;
+        connect(row, &AnaIORowWidget::forceChosen, this,
+                [this, number](AnaForce option) { logic_.clickAnaForce(number, option); });
+        connect(row, &AnaIORowWidget::setValueEntered, this,
+                [this, number](const QString& text) { logic_.enterSetValue(number, text); });
+        anaRows.push_back(row);
+        row->show();
+    }
+}
+
+void frmIOflex::render()
+{
+    const auto& s = logic_.state();
+    buildRows();
+    setWindowTitle(s.caption);
+    lblWarnung->setText(QString(s.warning).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    frameDig->setVisible(s.digHeaderVisible);
+    frameAna->setVisible(s.anaHeaderVisible);
+    frameAna->move(twipsToPixels(IoFlexLogic::kRowLeft), twipsToPixels(s.anaHeaderTop));
+    for (std::size_t i = 0; i < digRows.size(); ++i) {
+        const DigRow& r = s.digRows[i];
+        DigIORowWidget* w = digRows[i];
+        w->move(twipsToPixels(IoFlexLogic::kRowLeft), twipsToPixels(r.top));
+        w->setName(r.name);
+        w->setSignal(r.signal);
+        w->setFunction(r.function);
+        w->setOption(r.option);
+        w->setOptionsVisible(r.optionsVisible);
+        w->setOutputEnabled(r.signalVisible);
+    }
+    for (std::size_t i = 0; i < anaRows.size(); ++i) {
+        anaRows[i]->move(twipsToPixels(IoFlexLogic::kRowLeft), twipsToPixels(s.anaRows[i].top));
+        anaRows[i]->draw(s.anaRows[i]);
+    }
+    setFixedSize(twipsToPixels(kWindowWidth), twipsToPixels(std::max(s.innerHeight, IoFlexLogic::kWarningBottom)));
+    setVisible(s.visible);
+}
+
+void frmIOflex::closeEvent(QCloseEvent* event)
+{
+    logic_.Form_QueryUnload(true);
+    event->ignore();
+}
+
+} // namespace qoma::gui

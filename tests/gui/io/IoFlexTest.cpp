@@ -1,0 +1,326 @@
+// The flexible IO window's logic against the simulated servo drive: the rows
+// its load builds and where, the poll, forcing digital and analogue IO with
+// the drive's force words as a table, the close question, and the faults it
+// mends (rows of words the drive lacks, the last row's bottom kept from an
+// earlier build, a poll nested in a poll).
+#include "io/IoDriveFixture.h"
+#include "io/IoFlexLogic.h"
+#include "support/ManualPollTimer.h"
+#include "support/RecordingProgress.h"
+
+#include "core/services/MessageService.h"
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+using namespace std::chrono_literals;
+
+class IoFlexTest : public ::testing::Test, public IoDriveFixture {
+protected:
+    IoFlexLogic& load()
+    {
+        window.activeFormName = [this] { return active; };
+        window.Form_Load();
+        timer.setInterval(300);
+        timer.start();
+        return window;
+    }
+    void poll() { window.TimerIOflex_Timer(); }
+    // Another child window is active for one poll, then this one again: the
+    // next poll re-reads the force state.
+    void reactivate()
+    {
+        active = QStringLiteral("frmParameter");
+        poll();
+        active = QStringLiteral("frmIOflex");
+        poll();
+    }
+    const DigRow& dig(int row) const { return window.state().digRows.at(static_cast<std::size_t>(row - 1)); }
+    const AnaRow& ana(int row) const { return window.state().anaRows.at(static_cast<std::size_t>(row - 1)); }
+    QString forcedCaption() const { return test.state.str(2127) + test.state.str(3593); }
+
+    QString active = QStringLiteral("frmIOflex");
+    ManualPollTimer timer;
+    IoFlexLogic window{test.state, list, timer};
+};
+
+TEST_F(IoFlexTest, LoadBuildsOneRowPerReportedIoWithPinNamesAndForceOptions)
+{
+    load();
+    const auto& rows = window.state().digRows;
+    ASSERT_EQ(rows.size(), 7u); // inputs 0, 1, 2, 3, 9; outputs 0, 1
+    QStringList names;
+    for (const DigRow& r : rows) names << r.name;
+    EXPECT_EQ(names, QStringList({"LIO1", "LIO2", "LI3", "LIO4", "XLI2", "LIO1", "LIO2"}));
+    EXPECT_EQ(dig(1).top, 975);
+    EXPECT_EQ(dig(5).top, 975 + 4 * 320);
+    EXPECT_EQ(dig(6).top, 975 + 5 * 320 + 300); // the outputs 300 lower
+    EXPECT_EQ(window.mlLastDigBottom(), dig(7).top + 320);
+    // Input 9 and output 1 may not be forced.
+    EXPECT_TRUE(dig(1).optionsVisible);
+    EXPECT_FALSE(dig(5).optionsVisible);
+    EXPECT_TRUE(dig(6).optionsVisible);
+    EXPECT_FALSE(dig(7).optionsVisible);
+    for (const DigRow& r : rows) EXPECT_EQ(r.option, DigForce::Off);
+    // The function texts come from the function parameters.
+    EXPECT_EQ(dig(3).function, QStringLiteral("Halt"));
+    EXPECT_EQ(dig(4).function, QStringLiteral("---"));
+    ASSERT_EQ(window.state().anaRows.size(), 2u);
+    EXPECT_EQ(ana(1).name, QStringLiteral("ANA1"));
+    EXPECT_EQ(ana(2).top, window.mlLastDigBottom() + 975 + 380);
+    EXPECT_EQ(ana(1).actualUnit, QStringLiteral("mV"));
+}
+
+struct LayoutRow {
+    const char* name;
+    std::uint32_t inputs, outputs;
+    std::vector<int> tops;
+    int lastBottom;
+};
+
+class LayoutTest : public IoFlexTest, public ::testing::WithParamInterface<LayoutRow> {};
+
+TEST_P(LayoutTest, RowsStandUnderTheHeaderAndOutputsFollowAGap)
+{
+    const LayoutRow& row = GetParam();
+    hold("IO_DINAVAIL", row.inputs);
+    hold("IO_DOUTAVAIL", row.outputs);
+    load();
+    std::vector<int> tops;
+    for (const DigRow& r : window.state().digRows) tops.push_back(r.top);
+    EXPECT_EQ(tops, row.tops);
+    EXPECT_EQ(window.mlLastDigBottom(), row.lastBottom);
+    EXPECT_EQ(window.state().anaHeaderTop, row.lastBottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, LayoutTest,
+    ::testing::Values(LayoutRow{"TwoAndTwo", 0x0005, 0x0003, {975, 1295, 1915, 2235}, 2555},
+                      LayoutRow{"OutputAlone", 0x0000, 0x0001, {975}, 1295},
+                      LayoutRow{"TopBitOnly", 0x8000, 0x0000, {975}, 1295}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IoFlexTest, TheProgressWindowCountsEveryBitAndAnalogueAttempt)
+{
+    RecordingProgress progress;
+    window.progressWindow = [&progress]() -> ProgressSink* { return &progress; };
+    bool modeDuringBuild = false;
+    access.onAccess = [&](qint16, qint16) { modeDuringBuild = modeDuringBuild || test.state.gIoProgressMode; };
+    load();
+    EXPECT_TRUE(modeDuringBuild);
+    EXPECT_FALSE(test.state.gIoProgressMode);
+    EXPECT_EQ(progress.calls.mid(0, 2), QStringList({"show", "resetBar"}));
+    EXPECT_EQ(progress.productCode, test.state.str(3617));
+    // 16 inputs of 10, 16 outputs of 1 + 6, two analogue channels of 1 + 6;
+    // the third channel ends the search without a count.
+    EXPECT_EQ(progress.sum, 16 * 10 + 16 * 7 + 2 * 7);
+    EXPECT_EQ(progress.callsOf(QStringLiteral("Konst1")), QStringList({"Konst1 5", "Konst1 15", "Konst1 95"}));
+    EXPECT_EQ(progress.callsOf(QStringLiteral("Base")), QStringList({"Base 35", "Base 1000"}));
+}
+
+TEST_F(IoFlexTest, InputChangesShowWithinTwoPolls)
+{
+    load();
+    poll();
+    EXPECT_EQ(dig(3).signal, QStringLiteral("0"));
+    digital->setInputScript({{100ms, 0x0000}, {10000ms, 0x0004}});
+    now += 150ms;
+    poll();
+    now += 300ms;
+    poll();
+    EXPECT_EQ(dig(3).signal, QStringLiteral("1"));
+    EXPECT_EQ(dig(1).signal, QStringLiteral("0"));
+    // Output 0 reports no fault.
+    EXPECT_EQ(dig(6).signal, QStringLiteral("1"));
+}
+
+struct ForceStep {
+    int row;
+    DigForce option;
+    const char* mask;
+    const char* value;
+    std::uint32_t maskBits, valueBits;
+    const char* signalWord;
+    std::uint32_t seen;
+    bool forcing;
+};
+
+class ForceTable : public IoFlexTest, public ::testing::WithParamInterface<std::vector<ForceStep>> {};
+
+TEST_P(ForceTable, EachChoiceWritesTheWordsTheDriveThenActsOn)
+{
+    load();
+    poll();
+    for (const ForceStep& step : GetParam()) {
+        SCOPED_TRACE(step.row);
+        window.clickDigForce(step.row, step.option);
+        EXPECT_EQ(object(step.mask), step.maskBits);
+        EXPECT_EQ(object(step.value), step.valueBits);
+        EXPECT_EQ(object(step.signalWord), step.seen);
+        EXPECT_EQ(test.state.gNoForcing, !step.forcing);
+        EXPECT_EQ(window.state().caption, step.forcing ? forcedCaption() : test.state.str(2127));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, ForceTable,
+    ::testing::Values(
+        // Input 2 forced to 1, then to 0 (the mask stays), then off.
+        std::vector<ForceStep>{{3, DigForce::High, "IO_DINFORCEMSK", "IO_DINFORCEVAL", 4, 4, "IO_DINGET", 4, true},
+                               {3, DigForce::Low, "IO_DINFORCEMSK", "IO_DINFORCEVAL", 4, 0, "IO_DINGET", 0, true},
+                               {3, DigForce::Off, "IO_DINFORCEMSK", "IO_DINFORCEVAL", 0, 0, "IO_DINGET", 0, false}},
+        // Output 0 forced to 0 and off again; edits of two rows add up.
+        std::vector<ForceStep>{{6, DigForce::Low, "IO_DOUTFORCEMSK", "IO_DOUTFORCEVAL", 1, 0, "IO_DOUTGET", 0, true},
+                               {1, DigForce::High, "IO_DINFORCEMSK", "IO_DINFORCEVAL", 1, 1, "IO_DINGET", 1, true},
+                               {6, DigForce::Off, "IO_DOUTFORCEMSK", "IO_DOUTFORCEVAL", 0, 0, "IO_DOUTGET", 3, true},
+                               {1, DigForce::Off, "IO_DINFORCEMSK", "IO_DINFORCEVAL", 0, 0, "IO_DINGET", 0, false}}));
+
+TEST_F(IoFlexTest, TheValueWordGoesBeforeTheMaskWord)
+{
+    load();
+    drive.clearAccessLog();
+    window.clickDigForce(3, DigForce::High);
+    const auto value = address("IO_DINFORCEVAL");
+    const auto mask = address("IO_DINFORCEMSK");
+    std::vector<std::pair<int, int>> order;
+    for (const auto& r : drive.accessLog())
+        if (r.kind == sim::AccessKind::Write) order.emplace_back(r.index, r.subindex);
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[0], std::make_pair(int(value.index), int(value.subindex)));
+    EXPECT_EQ(order[1], std::make_pair(int(mask.index), int(mask.subindex)));
+}
+
+TEST_F(IoFlexTest, AnUnforceableRowChangesNoWord)
+{
+    load();
+    drive.clearAccessLog();
+    window.clickDigForce(5, DigForce::High);
+    EXPECT_EQ(object("IO_DINFORCEMSK"), 0u);
+    EXPECT_EQ(dig(5).option, DigForce::Off);
+}
+
+TEST_F(IoFlexTest, AnalogueValuesShowAndForcingTakesTheSetValue)
+{
+    load();
+    poll();
+    EXPECT_EQ(ana(2).actual, QString::number(sim::AnalogueChannels::kSteadyLevel));
+    window.enterSetValue(2, QStringLiteral("-1234"));
+    EXPECT_EQ(static_cast<std::int32_t>(object("ANALOG_FORCEVAL2")), -1234);
+    EXPECT_EQ(object("ANALOG_FORCEACT2"), 0u);
+    window.clickAnaForce(2, AnaForce::On);
+    EXPECT_EQ(object("ANALOG_FORCEACT2"), 1u);
+    EXPECT_EQ(ana(2).actual, QStringLiteral("-1234"));
+    EXPECT_FALSE(test.state.gNoForcing);
+    // A text that is no number sends nothing.
+    const auto before = writesTo("ANALOG_FORCEVAL2").size();
+    window.enterSetValue(2, QStringLiteral("abc"));
+    EXPECT_EQ(writesTo("ANALOG_FORCEVAL2").size(), before);
+    window.clickAnaForce(2, AnaForce::Off);
+    EXPECT_EQ(object("ANALOG_FORCEACT2"), 0u);
+    EXPECT_TRUE(test.state.gNoForcing);
+}
+
+TEST_F(IoFlexTest, ReactivatedWindowShowsForcingMadeElsewhere)
+{
+    load();
+    poll();
+    // Input 0 and input 3 forced meanwhile, from elsewhere.
+    setObject("IO_DINFORCEVAL", 0x0001);
+    setObject("IO_DINFORCEMSK", 0x0009);
+    poll();
+    EXPECT_EQ(dig(1).option, DigForce::Off);
+    reactivate();
+    // Both rows show it, also the one after the first that changed: one
+    // poll at a time, the nested poll of the first row's event runs not.
+    EXPECT_EQ(dig(1).option, DigForce::High);
+    EXPECT_EQ(dig(4).option, DigForce::Low);
+    EXPECT_EQ(object("IO_DINFORCEMSK"), 0x0009u);
+    EXPECT_FALSE(test.state.gNoForcing);
+}
+
+TEST_F(IoFlexTest, CloseQuestionWithForcedSignals)
+{
+    load();
+    poll();
+    window.clickDigForce(3, DigForce::High);
+    ASSERT_FALSE(test.state.gNoForcing);
+    test.messages.answers = {answer::kCancel};
+    EXPECT_TRUE(window.Form_QueryUnload(true));
+    EXPECT_TRUE(window.state().visible);
+    EXPECT_EQ(object("IO_DINFORCEMSK"), 4u);
+    test.messages.answers = {answer::kOk};
+    EXPECT_TRUE(window.Form_QueryUnload(false));
+    EXPECT_FALSE(window.state().visible);
+    EXPECT_EQ(object("IO_DINFORCEMSK"), 0u);
+    EXPECT_EQ(object("IO_DINFORCEVAL"), 0u);
+    ASSERT_EQ(test.messages.shown.size(), 2u);
+    EXPECT_EQ(test.messages.shown[0].text, test.state.str(3595));
+    // Nothing forced: the user's close hides, the program's unloads.
+    EXPECT_TRUE(window.Form_QueryUnload(true));
+    EXPECT_FALSE(window.Form_QueryUnload(false));
+}
+
+TEST_F(IoFlexTest, ForcingResetClearsEveryForcedRowInTheDrive)
+{
+    load();
+    poll();
+    window.clickDigForce(1, DigForce::High);
+    window.clickDigForce(6, DigForce::Low);
+    window.clickAnaForce(1, AnaForce::On);
+    window.forcenReset();
+    window.updateForcingIO();
+    EXPECT_EQ(object("IO_DINFORCEMSK"), 0u);
+    EXPECT_EQ(object("IO_DOUTFORCEMSK"), 0u);
+    EXPECT_EQ(object("ANALOG_FORCEACT1"), 0u);
+    EXPECT_TRUE(test.state.gNoForcing);
+}
+
+TEST_F(IoFlexTest, BuildingClearsForcingTheDriveHeld)
+{
+    setObject("IO_DINFORCEVAL", 0x0002);
+    setObject("IO_DINFORCEMSK", 0x0002);
+    load();
+    EXPECT_EQ(object("IO_DINFORCEMSK"), 0u);
+}
+
+TEST_F(IoFlexTest, RowsOfWordsTheDriveLacksAreLeftOut)
+{
+    forget("IO_DINGET");
+    forget("IO_DOUTFORCECNF");
+    load();
+    poll();
+    // No input row without the input signal word; outputs without their
+    // force configuration word show no options.
+    ASSERT_EQ(window.state().digRows.size(), 2u);
+    EXPECT_FALSE(dig(1).optionsVisible);
+    EXPECT_FALSE(dig(2).optionsVisible);
+    window.clickDigForce(1, DigForce::High);
+    EXPECT_EQ(object("IO_DOUTFORCEMSK"), 0u);
+}
+
+TEST_F(IoFlexTest, ABuildWithoutDigitalRowsStartsTheAnalogueBlockAtTheTop)
+{
+    load();
+    ASSERT_GT(window.mlLastDigBottom(), 0);
+    window.Form_Unload();
+    hold("IO_DINAVAIL", 0);
+    hold("IO_DOUTAVAIL", 0);
+    load();
+    EXPECT_TRUE(window.state().digRows.empty());
+    EXPECT_EQ(window.state().anaHeaderTop, 0);
+    EXPECT_EQ(ana(1).top, 975);
+    EXPECT_EQ(window.state().innerHeight, 3015);
+}
+
+TEST_F(IoFlexTest, AHiddenWindowSendsWithoutPolling)
+{
+    load();
+    timer.stop();
+    drive.clearAccessLog();
+    window.clickDigForce(3, DigForce::High);
+    for (const auto& r : drive.accessLog()) EXPECT_EQ(r.kind, sim::AccessKind::Write);
+}
+
+} // namespace
+} // namespace qoma::guitest

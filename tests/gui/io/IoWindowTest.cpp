@@ -1,0 +1,219 @@
+// The fixed IO window's logic against the simulated drive of fixed IO (the
+// stepper sample): signals and functions shown, the force words as a table,
+// analogue forcing and set values, the forcing found at load, the close
+// question, and the mended faults (objects the list does not name are
+// neither read nor written; set values beyond 32 bits are refused).
+#include "io/IoDriveFixture.h"
+#include "io/IoWindowLogic.h"
+#include "support/ManualPollTimer.h"
+
+#include "core/services/MessageService.h"
+
+#include <QSettings>
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+using namespace std::chrono_literals;
+
+class IoWindowTest : public ::testing::Test, public IoDriveFixture {
+protected:
+    IoWindowTest() : IoDriveFixture(kFixedIoSample, false) {}
+    IoWindowLogic& load()
+    {
+        window.show();
+        window.refreshIO();
+        return window;
+    }
+    const IoWindowLogic::DigitalRow& row(int bit) const
+    {
+        for (const auto& r : window.state().rows)
+            if (r.bit == bit) return r;
+        throw std::out_of_range("no row");
+    }
+    QString forcedCaption() const { return test.state.str(2127) + test.state.str(3593); }
+
+    ManualPollTimer timer{1000};
+    IoWindowLogic window{test.state, list, access, timer};
+};
+
+TEST_F(IoWindowTest, SignalsShowFromTheSignalWord)
+{
+    digital->setInputScript({{1000ms, 0x0005}});
+    load();
+    EXPECT_EQ(object("IO_IOACT"), 0x0305u);
+    QStringList shown;
+    for (const auto& r : window.state().rows) shown << r.signal;
+    EXPECT_EQ(shown, QStringList({"1", "0", "1", "0", "0", "0", "1", "1"}));
+    EXPECT_TRUE(row(0).high);
+    EXPECT_FALSE(row(1).high);
+    EXPECT_EQ(row(0).pin, QStringLiteral("33"));
+    EXPECT_EQ(row(9).pin, QStringLiteral("32"));
+    EXPECT_EQ(row(8).function, QStringLiteral("NO_FAULT"));
+    EXPECT_TRUE(row(3).forceable);
+    EXPECT_FALSE(row(4).forceable);
+    EXPECT_TRUE(window.state().channels[1].visible);
+    EXPECT_EQ(window.state().channels[0].unit, QStringLiteral("mV"));
+}
+
+struct FunctionRow {
+    std::uint32_t control;
+    const char* row0;
+    const char* row2;
+};
+
+class FixedFunctionTest : public IoWindowTest, public ::testing::WithParamInterface<FunctionRow> {};
+
+TEST_P(FixedFunctionTest, InputFunctionsFollowTheActiveControl)
+{
+    hold("DEVICE_ACTIVEDEVCTRL", GetParam().control);
+    load();
+    EXPECT_EQ(row(0).function, QString::fromLatin1(GetParam().row0));
+    EXPECT_EQ(row(2).function, QString::fromLatin1(GetParam().row2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, FixedFunctionTest,
+                         ::testing::Values(FunctionRow{0, "", ""}, FunctionRow{1, "---", "ENABLE"},
+                                           FunctionRow{5, "REF", "LIMP,CAP1"}));
+
+struct FixedForceStep {
+    int bit;
+    DigForce option;
+    std::uint32_t value, mask;
+    std::uint32_t signalBit; // as the drive then reports it
+    bool forcing;
+};
+
+class FixedForceTable : public IoWindowTest, public ::testing::WithParamInterface<std::vector<FixedForceStep>> {};
+
+TEST_P(FixedForceTable, ClicksWriteBothWordsAndTheDriveFollows)
+{
+    load();
+    for (const FixedForceStep& step : GetParam()) {
+        SCOPED_TRACE(step.bit);
+        window.clickForce(step.bit, step.option);
+        EXPECT_EQ(object("IO_IOFORCEVAL"), step.value);
+        EXPECT_EQ(object("IO_IOFORCEMASK"), step.mask);
+        EXPECT_EQ((object("IO_IOACT") >> step.bit) & 1U, step.signalBit);
+        EXPECT_EQ(row(step.bit).signal, step.signalBit ? QStringLiteral("1") : QStringLiteral("0"));
+        EXPECT_EQ(test.state.gNoForcing, !step.forcing);
+        EXPECT_EQ(window.state().caption, step.forcing ? forcedCaption() : test.state.str(2127));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, FixedForceTable,
+    ::testing::Values(
+        // Force 1 on row 2, then off: the value bit stays.
+        std::vector<FixedForceStep>{{2, DigForce::High, 4, 4, 1, true}, {2, DigForce::Off, 4, 0, 0, false}},
+        // Force 0 on output row 8 (it reports no fault: 1 unforced).
+        std::vector<FixedForceStep>{{8, DigForce::Low, 0, 256, 0, true}, {8, DigForce::Off, 0, 0, 1, false}}));
+
+TEST_F(IoWindowTest, AnUnforceableRowWritesNothing)
+{
+    load();
+    drive.clearAccessLog();
+    window.clickForce(4, DigForce::High);
+    EXPECT_TRUE(writesTo("IO_IOFORCEMASK").empty());
+}
+
+struct SetValueRow {
+    const char* text;
+    bool written;
+    std::int32_t value;
+};
+
+class FixedSetValueTest : public IoWindowTest, public ::testing::WithParamInterface<SetValueRow> {};
+
+TEST_P(FixedSetValueTest, EnterWritesTheRoundedNumberOrRefusesOneBeyond32Bits)
+{
+    load();
+    window.editSetValue(0, QString::fromLatin1(GetParam().text));
+    window.enterSetValue(0);
+    const auto written = writesTo("ANALOG_FORCEVAL1");
+    if (!GetParam().written) {
+        EXPECT_TRUE(written.empty());
+        return;
+    }
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(static_cast<std::int32_t>(written[0]), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, FixedSetValueTest,
+                         ::testing::Values(SetValueRow{"12.5", true, 12}, SetValueRow{"13.5", true, 14},
+                                           SetValueRow{"7mV", true, 7}, SetValueRow{"", true, 0},
+                                           SetValueRow{"-250", true, -250}, SetValueRow{"5e9", false, 0},
+                                           SetValueRow{"-2147483649", false, 0}));
+
+TEST_F(IoWindowTest, SwitchingAChannelOnSendsItsSetValueAndTheDriveReportsIt)
+{
+    load();
+    window.editSetValue(1, QStringLiteral("-750"));
+    window.clickAnalogueForce(1, AnaForce::On);
+    EXPECT_EQ(object("ANALOG_FORCEACT2"), 1u);
+    EXPECT_EQ(static_cast<std::int32_t>(object("ANALOG_FORCEVAL2")), -750);
+    window.refreshIO();
+    EXPECT_EQ(window.state().channels[1].actual, QStringLiteral("-750"));
+    EXPECT_FALSE(test.state.gNoForcing);
+}
+
+TEST_F(IoWindowTest, ForcingFoundAtLoadIsShownAndWrittenBackOnce)
+{
+    setObject("IO_IOFORCEVAL", 2);
+    setObject("IO_IOFORCEMASK", 2);
+    drive.clearAccessLog();
+    load();
+    EXPECT_EQ(row(1).option, DigForce::High);
+    EXPECT_EQ(writesTo("IO_IOFORCEMASK"), std::vector<std::uint32_t>{2});
+    EXPECT_EQ(window.state().caption, forcedCaption());
+}
+
+TEST_F(IoWindowTest, CloseQuestionWithForcingActive)
+{
+    load();
+    EXPECT_FALSE(window.Form_QueryUnload());
+    window.clickForce(3, DigForce::Low);
+    test.messages.answers = {answer::kCancel};
+    EXPECT_TRUE(window.Form_QueryUnload());
+    EXPECT_EQ(object("IO_IOFORCEMASK"), 8u);
+    test.messages.answers = {answer::kOk};
+    EXPECT_FALSE(window.Form_QueryUnload());
+    EXPECT_EQ(object("IO_IOFORCEMASK"), 0u);
+    EXPECT_TRUE(test.state.gNoForcing);
+}
+
+TEST_F(IoWindowTest, ObjectsTheListDoesNotNameAreNeitherReadNorWritten)
+{
+    forget("IO_IOFORCEMASK");
+    forget("ANALOG_VALSC2");
+    load();
+    EXPECT_FALSE(window.state().channels[1].visible);
+    EXPECT_TRUE(window.state().channels[0].visible);
+    drive.clearAccessLog();
+    window.clickForce(2, DigForce::High);
+    window.clickAnalogueForce(1, AnaForce::On);
+    for (const auto& r : drive.accessLog()) {
+        if (r.kind == sim::AccessKind::Write) {
+            EXPECT_EQ(r.index * 256 + r.subindex, 42 * 256 + 8) << r.subindex;
+        }
+    }
+    forget("ANALOG_VALSC1");
+    window.Form_Load();
+    EXPECT_FALSE(window.state().analogueFrameVisible);
+}
+
+TEST_F(IoWindowTest, PositionIsKeptUnlessMinimised)
+{
+    load();
+    window.Form_Unload(false, 120, 340);
+    window.Form_Load();
+    EXPECT_EQ(window.state().left, 120);
+    EXPECT_EQ(window.state().top, 340);
+    window.Form_Unload(true, 5, 6);
+    window.Form_Load();
+    EXPECT_EQ(window.state().left, 120);
+}
+
+} // namespace
+} // namespace qoma::guitest
