@@ -10,6 +10,8 @@ DriveBehaviourHandles addDriveBehaviours(DriveCore& drive)
     // After the state machine: the motor takes the state it has just set.
     handles.operatingModes = std::make_shared<OperatingModes>();
     drive.addBehaviour(handles.operatingModes);
+    handles.parameterStore = std::make_shared<ParameterStore>();
+    drive.addBehaviour(handles.parameterStore);
     return handles;
 }
 

@@ -4,6 +4,7 @@
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/DriveStateMachine.h"
 #include "qoma/sim/OperatingModes.h"
+#include "qoma/sim/ParameterStore.h"
 
 #include <gtest/gtest.h>
 
@@ -350,6 +351,52 @@ TEST_F(MotionSequenceTest, ABadRecordEndsWithTheErrorBit)
     EXPECT_EQ(ack(), op::sequence::kEnd | op::sequence::kError);
     EXPECT_EQ(read(op::kActiveRecord), 1);
     EXPECT_EQ(read(op::kActualPosition), 100);
+}
+
+TEST_F(MotionSequenceTest, TheRecordViewShowsEveryFieldOfTheSelectedRecordOnly)
+{
+    const op::Address fields[] = {op::kRecordType,        op::kRecordTarget,          op::kRecordSpeed,
+                                  op::kRecordAcceleration, op::kRecordDeceleration,     op::kRecordDelay,
+                                  op::kRecordNextCondition, op::kRecordNext,           op::kRecordOutputAtStart,
+                                  op::kRecordOutputAtEnd};
+    ASSERT_TRUE(write(op::kSelectedRecord, 7).ok());
+    for (std::size_t k = 0; k < std::size(fields); ++k)
+        ASSERT_TRUE(write(fields[k], static_cast<std::int32_t>(k) + 1).ok()) << k;
+    ASSERT_TRUE(write(op::kSelectedRecord, 8).ok());
+    EXPECT_EQ(read(op::kRecordAcceleration), 1000);
+    EXPECT_EQ(read(op::kRecordOutputAtEnd), 0);
+    ASSERT_TRUE(write(op::kSelectedRecord, 7).ok());
+    for (std::size_t k = 0; k < std::size(fields); ++k)
+        EXPECT_EQ(read(fields[k]), static_cast<std::int32_t>(k) + 1) << k;
+}
+
+TEST_F(MotionSequenceTest, TeachInTakesThePositionTheMotorStandsAt)
+{
+    ASSERT_TRUE(write(op::kStartAbsolute, 420).ok());
+    EXPECT_EQ(after(3s, op::kActualPosition), 420);
+    ASSERT_TRUE(write(op::kTeachIn, 3).ok());
+    ASSERT_TRUE(write(op::kSelectedRecord, 3).ok());
+    EXPECT_EQ(read(op::kRecordTarget), 420);
+    ASSERT_TRUE(write(op::kSelectedRecord, 2).ok());
+    EXPECT_EQ(read(op::kRecordTarget), 300);
+}
+
+TEST(ParameterStoreTest, ASaveReadsOneForAFewReadsThenZero)
+{
+    DriveCore drive;
+    const auto store = std::make_shared<ParameterStore>();
+    drive.addBehaviour(store);
+    const auto readStore = [&] { return drive.read(op::kParameterStore.index, op::kParameterStore.subindex).value; };
+    EXPECT_EQ(readStore(), 0u);
+    ASSERT_TRUE(drive.write(op::kParameterStore.index, op::kParameterStore.subindex, 1).ok());
+    for (int n = 0; n < ParameterStore::kReadsWhileStoring; ++n) EXPECT_EQ(readStore(), 1u) << n;
+    EXPECT_EQ(readStore(), 0u);
+    int saves = 0;
+    drive.locked([&](ObjectDictionary&) { saves = store->saves(); });
+    EXPECT_EQ(saves, 1);
+    drive.locked([&](ObjectDictionary&) { store->setNeverFinishes(true); });
+    ASSERT_TRUE(drive.write(op::kParameterStore.index, op::kParameterStore.subindex, 1).ok());
+    for (int n = 0; n < 20; ++n) EXPECT_EQ(readStore(), 1u) << n;
 }
 
 } // namespace

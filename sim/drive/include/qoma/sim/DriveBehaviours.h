@@ -3,6 +3,7 @@
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/DriveStateMachine.h"
 #include "qoma/sim/OperatingModes.h"
+#include "qoma/sim/ParameterStore.h"
 
 #include <memory>
 
@@ -12,6 +13,7 @@ namespace qoma::sim {
 struct DriveBehaviourHandles {
     std::shared_ptr<DriveStateMachine> stateMachine;
     std::shared_ptr<OperatingModes> operatingModes;
+    std::shared_ptr<ParameterStore> parameterStore;
 };
 
 // Adds the behaviours every simulated drive has (its state machine, motor,
