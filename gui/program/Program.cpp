@@ -28,6 +28,9 @@
 #include "link/ComponentTexts.h"
 #include "mainwindow/frmMain.h"
 #include "operation/OperationPanelWindow.h"
+#include "sequence/ModuleSatzbearbeitung.h"
+#include "sequence/RecordWindow.h"
+#include "sequence/SequenceEditorState.h"
 #include "core/MessageRelay.h"
 #include "params/GdbReader.h"
 #include "params/ParaListe.h"
@@ -88,7 +91,18 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     };
     errorMemory_ = std::make_unique<FaultSectionsFromFile>();
     recording_ = std::make_unique<NoRecording>();
-    motionSequences_ = std::make_unique<NoMotionSequences>(*parameters_);
+    sequenceEditor_ = std::make_unique<SequenceEditorState>(state_, *parameters_);
+    motionSequences_ = std::make_unique<ModuleSatzbearbeitung>(
+        *sequenceEditor_,
+        ModuleSatzbearbeitung::Hooks{[this] { if (mainWindow_) mainWindow_->setDatasetVisible(true); },
+                                     [this] { recordWindow_->unload(); },
+                                     [this]() -> ProgressSink* { return mainWindow_ ? &mainWindow_->frmPrgrss() : nullptr; }});
+    recordWindow_ = std::make_unique<RecordWindow>(RecordWindow::Surroundings{
+        &state_, sequenceEditor_.get(), motionSequences_.get(),
+        [this]() -> ProgressSink* { return mainWindow_ ? &mainWindow_->frmPrgrss() : nullptr; },
+        [this] { return mainWindow_ ? mainWindow_->statusWordString : QString(); },
+        [this]() -> QWidget* { return mainForm_.get(); },
+        [this](bool visible) { if (mainWindow_) mainWindow_->setDatasetVisible(visible); }});
     monitorRows_ = std::make_unique<MonitorRows>();
     ParameterFileSeams seams{errorMemory_.get(),
                              recording_.get(),
@@ -115,7 +129,7 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     operationPanel_ = std::make_unique<OperationPanelWindow>(OperationPanelWindow::Surroundings{
         &state_, parameters_.get(), link_.get(), motionSequences_.get(),
         [this] { return mainWindow_ ? mainWindow_->statusWordString : QString(); },
-        [this]() -> QWidget* { return mainForm_.get(); }, {}});
+        [this]() -> QWidget* { return mainForm_.get(); }, {}, recordWindow_.get()});
 
     hooks_.createMainWindow = [this](AppState&) -> MainWindowServices* { return &loadMainWindow(); };
     if (options.showSplash) {
@@ -133,6 +147,7 @@ Program::~Program()
     // The component's objects go before the window and the list they report to.
     link_->releaseComponent();
     operationPanel_.reset();
+    recordWindow_.reset();
     mainForm_.reset();
     mainWindow_.reset();
     state_.gParaListe = nullptr;
@@ -162,6 +177,7 @@ MainWindowLogic& Program::loadMainWindow()
     mainWindow_->setCommand(QStringLiteral("mnuGeraetedatenAktual"), [this] { showDatabaseUpdate(); });
     mainWindow_->setCommand(QStringLiteral("mnuFktBetriebsarten"), [this] { mnuFktBetriebsarten_Click(); });
     mainWindow_->setCommand(QStringLiteral("mnuEncoderPositionSet"), [this] { operationPanel_->showEncoderWindow(); });
+    mainWindow_->setCommand(QStringLiteral("mnuDataset"), [this] { recordWindow_->mnuDataset_Click(); });
     mainWindow_->closing.showOperationPanel = [this] { operationPanel_->showPanel(); };
     {
         DriveStatusWindows windows = mainWindow_->statusPoll().windows();
@@ -176,6 +192,7 @@ MainWindowLogic& Program::loadMainWindow()
             if (closeChildren) closeChildren(unloads);
             if (unloads(QStringLiteral("frmEncoderPositionSet"))) operationPanel_->unloadEncoderWindow();
             if (unloads(QStringLiteral("frmOperation"))) operationPanel_->unloadPanel();
+            if (unloads(QStringLiteral("frmSatzbearbeitung"))) recordWindow_->unload();
         };
     }
     // Stored before the load: an automatic connect runs inside it.

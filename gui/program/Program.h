@@ -28,7 +28,9 @@ class FaultSectionsFromFile;
 class FileDialogService;
 class LoadSave;
 class MonitorRows;
-class NoMotionSequences;
+class ModuleSatzbearbeitung;
+class RecordWindow;
+struct SequenceEditorState;
 class NoRecording;
 class OperationPanelWindow;
 class ParameterFileCommands;
@@ -96,6 +98,11 @@ public:
     // The main window's operating-modes command: the panel, after the
     // node-guarding question where no guard watches the link.
     void mnuFktBetriebsarten_Click();
+    // The motion-sequence editor: its state, its set-up module (the parameter
+    // file's section) and the record window.
+    SequenceEditorState& sequenceEditor() { return *sequenceEditor_; }
+    ModuleSatzbearbeitung& motionSequences() { return *motionSequences_; }
+    RecordWindow& recordWindow() { return *recordWindow_; }
 
     // The names of the hooks and seams the graph leaves unset.
     QStringList unsetHooks() const;
@@ -117,7 +124,9 @@ private:
     // The parameter file's neighbours until their subsystems land.
     std::unique_ptr<FaultSectionsFromFile> errorMemory_;
     std::unique_ptr<NoRecording> recording_;
-    std::unique_ptr<NoMotionSequences> motionSequences_;
+    std::unique_ptr<SequenceEditorState> sequenceEditor_;
+    std::unique_ptr<ModuleSatzbearbeitung> motionSequences_;
+    std::unique_ptr<RecordWindow> recordWindow_;
     std::unique_ptr<MonitorRows> monitorRows_;
     std::unique_ptr<LoadSave> loadSave_;
     std::unique_ptr<ScriptFile> scriptFile_;

@@ -145,7 +145,7 @@ TEST(Program, MenuEntriesWaitingForTheirWindowsSaySo)
         "mnuConnectionOptions",  "mnuParaFenster",        "mnuParaSendGruppe",   "mnuParaReceiveGruppe",
         "mnuParaSendAll",        "mnuParaReceiveAll",     "mnuParaEeprom",       "mnuWerkseintellungen",
         "mnuParaReset",          "mnuCtrlParaReset",      "mnuAufzeichnung",
-        "mnuIO",                 "mnuCapture",          "mnuDataset",
+        "mnuIO",                 "mnuCapture",
         "mnuFktDeviceInfo",      "mnuFktFehlerspeicher",  "mnuFktFehlerspeicherLoeschen",
         "mnuFktObjAccess",
     };
