@@ -211,7 +211,9 @@ void frmSatzbearbeitung::render()
     const auto& s = logic_.state();
     for (QToolButton* b : {sendButton, receiveButton, sendAllButton, receiveAllButton, eepromSaveButton})
         b->setEnabled(s.transferButtonsEnabled);
-    if (cbSatzbetrieb->count() != s.modeEntries.size()) {
+    QStringList shownModes;
+    for (int i = 0; i < cbSatzbetrieb->count(); ++i) shownModes << cbSatzbetrieb->itemText(i);
+    if (shownModes != s.modeEntries) {
         cbSatzbetrieb->clear();
         cbSatzbetrieb->addItems(s.modeEntries);
     }
