@@ -44,6 +44,7 @@ void RecordWindow::mnuDataset_Click()
 void RecordWindow::unload()
 {
     if (!logic_) return;
+    logic_->Form_QueryUnload(false, form_->isMinimized(), form_->placement());
     logic_->Form_Unload();
     form_.reset();
     logic_.reset();

@@ -15,7 +15,10 @@
 #include "sequence/RecordNames.h"
 #include "sequence/SequenceEditorState.h"
 
+#include "core/SettingsKeys.h"
+
 #include <QRegularExpression>
+#include <QSettings>
 
 #include <cmath>
 
@@ -38,6 +41,15 @@ constexpr int kUnknownMode = 3673;
 } // namespace strid
 
 constexpr int kProgressTimer = 1000;
+constexpr char kLeftKey[] = "Windows/frmSatzbearbeitung_Left";
+constexpr char kTopKey[] = "Windows/frmSatzbearbeitung_Top";
+constexpr char kWidthKey[] = "Windows/frmSatzbearbeitung_Width";
+constexpr char kHeightKey[] = "Windows/frmSatzbearbeitung_Height";
+
+QSettings userSettings(const AppState& state)
+{
+    return QSettings(QString::fromLatin1(settings::kOrganisation), state.gAppName);
+}
 constexpr int kReferenceValidBit = 5; // bit 21 of the status word, in its high word
 
 } // namespace
@@ -128,6 +140,15 @@ bool SatzbearbeitungLogic::load()
         Util::letEventsRun();
     }
     state_.flxDatensatz.setFormatString(app.str(strid::kCaptionHeader));
+    {
+        const QSettings settings = userSettings(app);
+        const Placement design;
+        const auto number = [&settings](const char* key, int fallback) {
+            return static_cast<int>(Util::readNumber(settings.value(QString::fromLatin1(key), fallback).toString()));
+        };
+        state_.placement = {number(kLeftKey, design.left), number(kTopKey, design.top),
+                            number(kWidthKey, design.width), number(kHeightKey, design.height)};
+    }
     editor_.gHasDataOut = s_.module->IsDataOut();
     if (editor_.gDatenliste.count() == 0) s_.module->erzeugeDatensatzListe();
     state_.wide = editor_.gHasDataOut;
@@ -186,8 +207,17 @@ void SatzbearbeitungLogic::show()
     changed();
 }
 
-void SatzbearbeitungLogic::Form_QueryUnloadByUser()
+void SatzbearbeitungLogic::Form_QueryUnload(bool userClose, bool minimised, const Placement& current)
 {
+    if (!minimised) {
+        state_.placement = current;
+        QSettings settings = userSettings(editor_.app);
+        settings.setValue(QString::fromLatin1(kLeftKey), QString::number(current.left));
+        settings.setValue(QString::fromLatin1(kTopKey), QString::number(current.top));
+        settings.setValue(QString::fromLatin1(kWidthKey), QString::number(current.width));
+        settings.setValue(QString::fromLatin1(kHeightKey), QString::number(current.height));
+    }
+    if (!userClose) return;
     state_.visible = false;
     changed();
 }

@@ -48,8 +48,17 @@ public:
         int alignment = 0;
     };
 
+    // The window's place and size in twips.
+    struct Placement {
+        int left = 0;
+        int top = 0;
+        int width = 17500;
+        int height = 7700;
+    };
+
     struct State {
         bool loaded = false;
+        Placement placement;
         bool visible = false;
         bool wide = false; // with trigger outputs: 1.2 times the width
         RecordGrid flxDatensatz;
@@ -80,8 +89,9 @@ public:
     // has nothing to show) with the progress display closed.
     bool Form_Load();
     void show();
-    // The user's close: the window hides and keeps its records and edits.
-    void Form_QueryUnloadByUser();
+    // Before any close: the placement is stored unless minimised; the user's
+    // close only hides the window, which keeps its records and edits.
+    void Form_QueryUnload(bool userClose, bool minimised, const Placement& current);
     // The program's unload: the records go.
     void Form_Unload();
     void Form_GotFocus();

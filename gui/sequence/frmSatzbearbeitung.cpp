@@ -230,6 +230,11 @@ void frmSatzbearbeitung::render()
     cbTeachin->setVisible(s.teachInVisible);
     cbTeachin->setEnabled(s.teachInEnabled);
     renderGrid();
+    if (s.loaded && !placed_) {
+        placed_ = true;
+        const auto& p = s.placement;
+        setGeometry(twipsToPixels(p.left), twipsToPixels(p.top), twipsToPixels(p.width), twipsToPixels(p.height));
+    }
     resize(s.wide ? std::max(width(), twipsToPixels(15195) * 6 / 5) : width(), height());
     if (s.markerRow > 0 && s.markerRow < flxDatensatz->rowCount()) {
         const QRect cell = flxDatensatz->visualRect(flxDatensatz->model()->index(s.markerRow, 0));
@@ -267,10 +272,15 @@ void frmSatzbearbeitung::render()
     rendering_ = false;
 }
 
+SatzbearbeitungLogic::Placement frmSatzbearbeitung::placement() const
+{
+    return {pixelsToTwips(x()), pixelsToTwips(y()), pixelsToTwips(width()), pixelsToTwips(height())};
+}
+
 void frmSatzbearbeitung::closeEvent(QCloseEvent* event)
 {
     // The user's close only hides the window with its records and edits.
-    logic_.Form_QueryUnloadByUser();
+    logic_.Form_QueryUnload(true, isMinimized(), placement());
     event->ignore();
 }
 

@@ -45,6 +45,8 @@ public:
     QComboBox* cbAuswahl = nullptr;
 
     void render();
+    // The window's place and size as the logic stores them.
+    SatzbearbeitungLogic::Placement placement() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -56,6 +58,7 @@ private:
 
     SatzbearbeitungLogic& logic_;
     bool rendering_ = false;
+    bool placed_ = false;
 };
 
 } // namespace qoma::gui

@@ -290,6 +290,26 @@ TEST_F(RecordWindowTest, OfflineTheWindowEditsButNeitherPollsNorTransfers)
     EXPECT_FALSE(timer.isActive()); // one tick without a connection stops it
 }
 
+TEST_F(RecordWindowTest, ThePlacementIsKeptAcrossLoadsAndTheUserCloseOnlyHides)
+{
+    load();
+    window->show();
+    const SatzbearbeitungLogic::Placement design;
+    EXPECT_EQ(window->state().placement.width, design.width);
+    EXPECT_EQ(window->state().placement.height, 7700);
+    window->Form_QueryUnload(true, false, {120, 240, 9000, 5000});
+    EXPECT_FALSE(window->state().visible);
+    EXPECT_EQ(editor.gDatenliste.count(), 16);
+    window->Form_QueryUnload(false, true, {1, 2, 3, 4}); // minimised: not stored
+    window->Form_Unload();
+    EXPECT_EQ(editor.gDatenliste.count(), 0);
+    load();
+    EXPECT_EQ(window->state().placement.left, 120);
+    EXPECT_EQ(window->state().placement.top, 240);
+    EXPECT_EQ(window->state().placement.width, 9000);
+    EXPECT_EQ(window->state().placement.height, 5000);
+}
+
 TEST_F(RecordWindowTest, TeachInTakesTheDrivesPositionIntoTheMarkedRecord)
 {
     driveRecord(1, 1, 5, 100, -1);

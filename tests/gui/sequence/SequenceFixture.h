@@ -10,6 +10,7 @@
 #include "sequence/ModuleSatzbearbeitung.h"
 #include "sequence/SequenceEditorState.h"
 #include "support/SimDriveAccess.h"
+#include "support/TestSettings.h"
 #include "support/TestState.h"
 
 #include <QFile>
@@ -22,6 +23,7 @@ class SequenceFixture : public ::testing::Test {
 protected:
     SequenceFixture() : list(gui::ParameterContext{&test.state, nullptr}), access(drive)
     {
+        TestSettings::clear();
         EXPECT_TRUE(driveFromSampleFile(drive, kServoSample));
         handles = sim::addDriveBehaviours(drive);
         QFile file(kSampleDatabase + u'/' + kServoSample);
