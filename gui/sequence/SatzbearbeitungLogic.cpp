@@ -153,7 +153,10 @@ bool SatzbearbeitungLogic::load()
     if (editor_.gDatenliste.count() == 0) s_.module->erzeugeDatensatzListe();
     state_.wide = editor_.gHasDataOut;
     if (!erzeugeDatensatzFlexgrid()) return false;
+    // Binding the control reads the drive's mode; records from a file keep the file's.
+    const double fileMode = editor_.gDatacontrol.Mode.param().wertUser;
     s_.module->erzeugeDatacontrol();
+    if (editor_.gRecordsFromFile) editor_.gDatacontrol.Mode.param().wertUser = fileMode;
     endProgress();
 
     editor_.gDatacontrol.setzeBetriebsart(state_.modeEntries);

@@ -65,6 +65,7 @@ TEST_F(SequenceSectionTest, SavedRecordsReadBackOfflineWithAPointWhateverTheLoca
     driveRecord(1, 0, 0, 0, -1);
     readAllRecords();
     editor.gDatenliste.item(1).Delay.param().wertUser = 12.5; // an edit not sent
+    list.getParameterByName(QStringLiteral("DATSET_MODE"))->wertUser = 0; // the file's record mode
     ASSERT_TRUE(loadSave.saveParameterFile(path("records.qrx")));
     const QStringList lines = section(path("records.qrx"));
     ASSERT_GE(lines.size(), 16 * 12 + 1);
@@ -92,6 +93,8 @@ TEST_F(SequenceSectionTest, SavedRecordsReadBackOfflineWithAPointWhateverTheLoca
     ManualPollTimer timer;
     SatzbearbeitungLogic window({&editor, &module, &timer, {}, {}});
     ASSERT_TRUE(window.Form_Load());
+    EXPECT_EQ(window.state().modeIndex, 0); // the file's mode, not the drive's
+    EXPECT_EQ(window.state().flxDatensatz.Cols(), 10);
     EXPECT_EQ(window.state().flxDatensatz.TextMatrix(1, seqcol::kTarget), QStringLiteral("1000"));
     EXPECT_FALSE(window.isAnyFieldYellow());
     window.flxDatensatz_Click(1, seqcol::kSpeed);
