@@ -1,6 +1,6 @@
 #pragma once
-// The motion-sequence editor's part the operation panel needs, until the
-// editor exists: no record is ever left unsent, the record count is the
+// The motion-sequence editor's part the operation panel needs, for a panel
+// built without the editor (its own tests): no record is ever left unsent, the record count is the
 // drive's DATSET_AVAILCNT, and the control record reads DATSET_ACK,
 // DATSET_ACTNUM and DATSET_FEATURE straight from the drive. Unbound (all
 // nothing) while the list lacks them.

@@ -19,9 +19,12 @@ OperationPanelWindow::~OperationPanelWindow()
 OperationPanelLogic& OperationPanelWindow::panel()
 {
     if (!logic_) {
-        sequenceControl_ = std::make_unique<DriveSequenceControl>(*drive_);
-        logic_ = std::make_unique<OperationPanelLogic>(*s_.state, *s_.list, *s_.access, *s_.sequences,
-                                                       *sequenceControl_);
+        MotionSequenceControl* editor = s_.sequenceControl;
+        if (!editor) {
+            sequenceControl_ = std::make_unique<DriveSequenceControl>(*drive_);
+            editor = sequenceControl_.get();
+        }
+        logic_ = std::make_unique<OperationPanelLogic>(*s_.state, *s_.list, *s_.access, *s_.sequences, *editor);
         logic_->statusWordString = s_.statusWordString;
         logic_->autoTuning().refreshParameterGrid = s_.refreshParameterGrid;
         form_ = std::make_unique<frmOperation>(*s_.state, *logic_, s_.owner ? s_.owner() : nullptr);

@@ -26,6 +26,8 @@ public:
         std::function<QString()> statusWordString;
         std::function<QWidget*()> owner;
         std::function<void()> refreshParameterGrid;
+        // The motion-sequence editor; none: a stand-in reading the drive.
+        MotionSequenceControl* sequenceControl = nullptr;
     };
 
     explicit OperationPanelWindow(Surroundings surroundings);

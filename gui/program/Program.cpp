@@ -47,6 +47,9 @@
 #include "mainwindow/frmMain.h"
 #include "operation/OperationPanelWindow.h"
 #include "io/IoWindows.h"
+#include "sequence/ModuleSatzbearbeitung.h"
+#include "sequence/RecordWindow.h"
+#include "sequence/SequenceEditorState.h"
 #include "core/MessageRelay.h"
 #include "program/DiagnosticsWindows.h"
 #include "params/GdbReader.h"
@@ -145,7 +148,18 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     diagnostics_ = std::make_unique<DiagnosticsWindows>(state_, *parameters_, *link_);
     recorder_ = std::make_unique<RecorderState>();
     recording_ = std::make_unique<RecordingSections>(state_, *recorder_, *parameters_, nullptr);
-    motionSequences_ = std::make_unique<NoMotionSequences>(*parameters_);
+    sequenceEditor_ = std::make_unique<SequenceEditorState>(state_, *parameters_);
+    motionSequences_ = std::make_unique<ModuleSatzbearbeitung>(
+        *sequenceEditor_,
+        ModuleSatzbearbeitung::Hooks{[this] { if (mainWindow_) mainWindow_->setDatasetVisible(true); },
+                                     [this] { recordWindow_->unload(); },
+                                     [this]() -> ProgressSink* { return mainWindow_ ? &mainWindow_->frmPrgrss() : nullptr; }});
+    recordWindow_ = std::make_unique<RecordWindow>(RecordWindow::Surroundings{
+        &state_, sequenceEditor_.get(), motionSequences_.get(),
+        [this]() -> ProgressSink* { return mainWindow_ ? &mainWindow_->frmPrgrss() : nullptr; },
+        [this] { return mainWindow_ ? mainWindow_->statusWordString : QString(); },
+        [this]() -> QWidget* { return mainForm_.get(); },
+        [this](bool visible) { if (mainWindow_) mainWindow_->setDatasetVisible(visible); }});
     ParameterFileSeams seams{&diagnostics_->errorMemory(),
                              recording_.get(),
                              motionSequences_.get(),
@@ -171,7 +185,7 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     operationPanel_ = std::make_unique<OperationPanelWindow>(OperationPanelWindow::Surroundings{
         &state_, parameters_.get(), link_.get(), motionSequences_.get(),
         [this] { return mainWindow_ ? mainWindow_->statusWordString : QString(); },
-        [this]() -> QWidget* { return mainForm_.get(); }, {}});
+        [this]() -> QWidget* { return mainForm_.get(); }, {}, recordWindow_.get()});
 
     ioWindows_ = std::make_unique<IoWindows>(IoWindows::Surroundings{
         &state_, parameters_.get(), link_.get(), [this]() -> QWidget* { return mainForm_.get(); },
@@ -201,6 +215,7 @@ Program::~Program()
     operationPanel_.reset();
     ioWindows_.reset();
     windowCommands_.reset();
+    recordWindow_.reset();
     mainForm_.reset();
     parameterForm_ = nullptr;
     mainWindow_.reset();
@@ -237,6 +252,8 @@ MainWindowLogic& Program::loadMainWindow()
     hooks.openIoWindow = [this] { ioWindows_->showFixed(); };
     hooks.openIoFlexWindow = [this] { ioWindows_->showFlex(); };
     hooks.openCaptureWindow = [this] { ioWindows_->showCapture(); };
+    hooks.openMotionSequenceEditor = [this] { return recordWindow_->showForMenu(); };
+    hooks.unloadMotionSequenceEditor = [this] { recordWindow_->unload(); };
     mainWindow_->closing.showOperationPanel = [this] { operationPanel_->showPanel(); };
     {
         DriveStatusWindows windows = mainWindow_->statusPoll().windows();
@@ -257,6 +274,7 @@ MainWindowLogic& Program::loadMainWindow()
             if (closeChildren) closeChildren(unloads);
             if (unloads(QStringLiteral("frmEncoderPositionSet"))) operationPanel_->unloadEncoderWindow();
             if (unloads(QStringLiteral("frmOperation"))) operationPanel_->unloadPanel();
+            if (unloads(QStringLiteral("frmSatzbearbeitung"))) recordWindow_->unload();
         };
     }
     diagnostics_->attach(*mainWindow_, *mainForm_, hooks);

@@ -41,7 +41,9 @@ class DiagnosticsWindows;
 class OwnFieldbusLinks;
 class FileDialogService;
 class LoadSave;
-class NoMotionSequences;
+class ModuleSatzbearbeitung;
+class RecordWindow;
+struct SequenceEditorState;
 class OperationPanelWindow;
 class RecordingSections;
 struct RecorderState;
@@ -140,6 +142,11 @@ public:
 
     // The IO windows (flexible and fixed) and the capture window.
     IoWindows& ioWindows() { return *ioWindows_; }
+    // The motion-sequence editor: its state, its set-up module (the parameter
+    // file's section) and the record window.
+    SequenceEditorState& sequenceEditor() { return *sequenceEditor_; }
+    ModuleSatzbearbeitung& motionSequences() { return *motionSequences_; }
+    RecordWindow& recordWindow() { return *recordWindow_; }
 
     // The names of the hooks and seams the graph leaves unset.
     QStringList unsetHooks() const;
@@ -167,7 +174,9 @@ private:
     // The recording engine's program-wide objects and the file's recording sections.
     std::unique_ptr<RecorderState> recorder_;
     std::unique_ptr<RecordingSections> recording_;
-    std::unique_ptr<NoMotionSequences> motionSequences_;
+    std::unique_ptr<SequenceEditorState> sequenceEditor_;
+    std::unique_ptr<ModuleSatzbearbeitung> motionSequences_;
+    std::unique_ptr<RecordWindow> recordWindow_;
     std::unique_ptr<BoundRtuLibrary> rtuLibrary_;
     std::unique_ptr<Modbus> modbus_;
     std::unique_ptr<SerialLine> serialLine_;

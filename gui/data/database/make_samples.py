@@ -148,7 +148,36 @@ OPERATION_ROWS = {
     "DATSET_SELENTRY": (0, "UINT32", 1, 0, 0, "0", "15", "1"),
     "DATSET_SETNUM": (0, "UINT32", 1, 0, 0, "0", "15", "1"),
     "DATSET_STARTREQUEST": (0, "UINT16", 1, 0, 0, "0", "1", "3,LOW,HIGH"),
+    "DATSET_MODE": (0, "UINT16", 1, 1, 1, "0", "1", "3,Direct record selection,Sequential records"),
+    "DATSET_TEACHIN": (0, "INT16", 1, 0, 0, "0", "15", "1"),
+    "DATSET_GLOBCOND": (0, "UINT16", 1, 0, 0, "0", "1", "1"),
+    "DATSET_DATATYPE": (0, "UINT16", 1, 1, 0, "0", "4", "3,End,Absolute,Relative,Homing,Set position"),
+    "DATSET_DATATARGET": (0, "INT32", 1, 1, 0, "", "", "1"),
+    "DATSET_DATASPEED": (0, "INT32", 1, 1, 100, "1", "3000", "1"),
+    "DATSET_DATAACC": (0, "UINT32", 1, 1, 1000, "1", "100000", "1"),
+    "DATSET_DATADEC": (0, "UINT32", 1, 1, 1000, "1", "100000", "1"),
+    "DATSET_DATADELAY": (0, "UINT16", 1, 1, 0, "0", "30000", "1"),
+    "DATSET_DATANEXTCOND": (0, "UINT16", 1, 1, 0, "0", "1", "3,On arrival,After delay"),
+    "DATSET_DATANEXT": (0, "INT32", 1, 1, -1, "-1", "15", "1"),
+    "DATSET_DATAOUTSTRT": (0, "UINT16", 1, 1, 0, "0", "1", "3,Off,On"),
+    "DATSET_DATAOUTEND": (0, "UINT16", 1, 1, 0, "0", "1", "3,Off,On"),
 }
+
+# Objects whose subindex is fixed rather than counted within their family:
+# the record view of the motion sequence takes subindices 17 to 26, which
+# parameter files name the record fields by, and keeps the selection and the
+# objects that run a sequence below them.
+FIXED_SUBINDEX = {
+    "DATSET_GLOBCOND": 6, "DATSET_MODE": 7, "DATSET_NEXTNUM": 8, "DATSET_SELENTRY": 9, "DATSET_SETNUM": 10,
+    "DATSET_STARTREQUEST": 11, "DATSET_TEACHIN": 12, "DATSET_FEATURE": 16,
+    "DATSET_DATATYPE": 17, "DATSET_DATATARGET": 18, "DATSET_DATASPEED": 19, "DATSET_DATAACC": 20,
+    "DATSET_DATADEC": 21, "DATSET_DATADELAY": 22, "DATSET_DATANEXTCOND": 23, "DATSET_DATANEXT": 24,
+    "DATSET_DATAOUTSTRT": 25, "DATSET_DATAOUTEND": 26,
+}
+
+# Units of the objects above.
+UNITS = {"DATSET_DATASPEED": "rpm", "DATSET_DATAACC": "rpm/s", "DATSET_DATADEC": "rpm/s", "DATSET_DATADELAY": "ms",
+         "DATSET_DATATARGET": "usr"}
 
 
 def apply_operation_rows(rows):
@@ -157,6 +186,8 @@ def apply_operation_rows(rows):
             dec, dtype, w, p, init, lo, hi, mode = OPERATION_ROWS[r[0]]
             r[3:10] = [dec, dtype, w, p, init, lo, hi]
             r[17] = mode
+        if r[0] in UNITS:
+            r[16] = UNITS[r[0]]
     return rows
 # The error memory's and the nameplate's parameters as the drives define
 # them (laid over the generated rows, so the other rows stay as they were):
@@ -290,11 +321,18 @@ def rows_for(size, seed):
     rnd = random.Random(seed)
     rows = [list(r) for r in FIXED]
     used = {(r[1], r[2]) for r in rows}
+    for prefix, index, names, _, _, _ in FAMILIES:
+        for name in names:
+            if prefix + "_" + name in FIXED_SUBINDEX:
+                used.add((index, FIXED_SUBINDEX[prefix + "_" + name]))
     families = []
     for prefix, index, names, group, sub, unit in FAMILIES:
         sub_index = 1
         family = []
         for name in names:
+            if prefix + "_" + name in FIXED_SUBINDEX:
+                family.append((prefix + "_" + name, index, FIXED_SUBINDEX[prefix + "_" + name], group, sub, unit))
+                continue
             while (index, sub_index) in used:
                 sub_index += 1
             family.append((prefix + "_" + name, index, sub_index, group, sub, unit))

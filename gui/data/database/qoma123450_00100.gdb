@@ -143,24 +143,24 @@
 48,3,DATSET_ACTNUM,Actnum,0,INT32,0,0,0,,,0,1,0x2030,3,0
 48,4,DATSET_AVAILCNT,Availcnt,0,UINT32,0,0,16,,,0,1,0x2030,4,0
 48,5,DATSET_CURNEXTCOND,Curnextcond,0,INT32,0,0,0,,,0,1,0x2030,5,0
-48,6,DATSET_DATAACC,Dataacc,0,UINT32,1,1,948,0,1000,0,0,0x2030,6,0
-48,7,DATSET_DATADEC,Datadec,0,UINT16,1,1,1,0,3,0,1,0x2030,7,0
-48,8,DATSET_DATADELAY,Datadelay,0,INT16,1,1,2756,0,30000,0,0,0x2030,8,0
-48,9,DATSET_DATANEXT,Datanext,0,INT16,1,1,56,0,100,0,1,0x2030,9,0
-48,10,DATSET_DATANEXTCOND,Datanextcond,3,INT32,1,1,-390,-1000,1000,0,0,0x2030,10,0
-48,11,DATSET_DATAOUTEND,Dataoutend,0,UINT16,1,1,3,0,3,0,0,0x2030,11,0
-48,12,DATSET_DATAOUTSTRT,Dataoutstrt,0,UINT16,1,0,32772,,,1,1,0x2030,12,0
-48,13,DATSET_DATASPEED,Dataspeed,0,UINT32,1,0,970,,,0,0,0x2030,13,0
-48,14,DATSET_DATATARGET,Datatarget,0,UINT16,0,0,468,0,1000,0,1,0x2030,14,0
-48,15,DATSET_DATATYPE,Datatype,1,INT16,1,1,-200,-1000,1000,0,0,0x2030,15,0
+48,20,DATSET_DATAACC,Dataacc,0,UINT32,1,1,1000,1,100000,0,0,0x2030,20,0
+48,21,DATSET_DATADEC,Datadec,0,UINT32,1,1,1000,1,100000,0,1,0x2030,21,0
+48,22,DATSET_DATADELAY,Datadelay,0,UINT16,1,1,0,0,30000,0,0,0x2030,22,0
+48,24,DATSET_DATANEXT,Datanext,0,INT32,1,1,-1,-1,15,0,1,0x2030,24,0
+48,23,DATSET_DATANEXTCOND,Datanextcond,0,UINT16,1,1,0,0,1,0,0,0x2030,23,0
+48,26,DATSET_DATAOUTEND,Dataoutend,0,UINT16,1,1,0,0,1,0,0,0x2030,26,0
+48,25,DATSET_DATAOUTSTRT,Dataoutstrt,0,UINT16,1,1,0,0,1,1,1,0x2030,25,0
+48,19,DATSET_DATASPEED,Dataspeed,0,INT32,1,1,100,1,3000,0,0,0x2030,19,0
+48,18,DATSET_DATATARGET,Datatarget,0,INT32,1,1,0,,,0,1,0x2030,18,0
+48,17,DATSET_DATATYPE,Datatype,0,UINT16,1,1,0,0,4,0,0,0x2030,17,0
 48,16,DATSET_FEATURE,Feature,0,UINT16,1,0,0,0,1,0,0,0x2030,16,0
-48,17,DATSET_GLOBCOND,Globcond,1,INT16,1,1,924,-1000,1000,0,1,0x2030,17,1
-48,18,DATSET_MODE,Mode,3,INT16,1,1,260,-1000,1000,0,1,0x2030,18,1
-48,19,DATSET_NEXTNUM,Nextnum,0,INT32,0,0,0,,,0,0,0x2030,19,0
-48,20,DATSET_SELENTRY,Selentry,0,UINT32,1,0,0,0,15,0,1,0x2030,20,0
-48,21,DATSET_SETNUM,Setnum,0,UINT32,1,0,0,0,15,0,1,0x2030,21,1
-48,22,DATSET_STARTREQUEST,Startrequest,0,UINT16,1,0,0,0,1,0,0,0x2030,22,0
-48,23,DATSET_TEACHIN,Teachin,0,UINT16,1,0,1,,,0,1,0x2030,23,0
+48,6,DATSET_GLOBCOND,Globcond,0,UINT16,1,0,0,0,1,0,1,0x2030,6,1
+48,7,DATSET_MODE,Mode,0,UINT16,1,1,1,0,1,0,1,0x2030,7,1
+48,8,DATSET_NEXTNUM,Nextnum,0,INT32,0,0,0,,,0,0,0x2030,8,0
+48,9,DATSET_SELENTRY,Selentry,0,UINT32,1,0,0,0,15,0,1,0x2030,9,0
+48,10,DATSET_SETNUM,Setnum,0,UINT32,1,0,0,0,15,0,1,0x2030,10,1
+48,11,DATSET_STARTREQUEST,Startrequest,0,UINT16,1,0,0,0,1,0,0,0x2030,11,0
+48,12,DATSET_TEACHIN,Teachin,0,INT16,1,0,0,0,15,0,1,0x2030,12,0
 49,1,ERRADM_DELALL,Delall,0,UINT16,1,0,0,0,1,0,0,0x2031,1,0
 49,2,ERRADM_ERRCHANGE,Errchange,0,UINT16,0,0,0,,,0,0,0x2031,2,0
 49,3,ERRADM_ERRMEMRESET,Errmemreset,0,UINT16,1,0,0,0,0,0,0,0x2031,3,0
@@ -330,24 +330,24 @@
 48,3,Actnum,,1
 48,4,Availcnt,,1
 48,5,Curnextcond,,"3,On arrival,After delay"
-48,6,Dataacc,,
-48,7,Datadec,,"3,Off,On,Auto,Test"
-48,8,Datadelay,,
-48,9,Datanext,,1
-48,10,Datanextcond,,0
-48,11,Dataoutend,,"3,Off,On,Auto,Test"
-48,12,Dataoutstrt,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
-48,13,Dataspeed,,2
-48,14,Datatarget,,1
-48,15,Datatype,,0
+48,20,Dataacc,rpm/s,1
+48,21,Datadec,rpm/s,1
+48,22,Datadelay,ms,1
+48,24,Datanext,,1
+48,23,Datanextcond,,"3,On arrival,After delay"
+48,26,Dataoutend,,"3,Off,On"
+48,25,Dataoutstrt,,"3,Off,On"
+48,19,Dataspeed,rpm,1
+48,18,Datatarget,usr,1
+48,17,Datatype,,"3,End,Absolute,Relative,Homing,Set position"
 48,16,Feature,,1
-48,17,Globcond,,0
-48,18,Mode,,0
-48,19,Nextnum,,1
-48,20,Selentry,,1
-48,21,Setnum,,1
-48,22,Startrequest,,"3,LOW,HIGH"
-48,23,Teachin,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+48,6,Globcond,,1
+48,7,Mode,,"3,Direct record selection,Sequential records"
+48,8,Nextnum,,1
+48,9,Selentry,,1
+48,10,Setnum,,1
+48,11,Startrequest,,"3,LOW,HIGH"
+48,12,Teachin,,1
 49,1,Delete error memory,,"3,Idle,Delete"
 49,2,Error memory changes,,1
 49,3,Error memory read restart,,1
@@ -488,6 +488,17 @@
 48,3,Sequence,Records
 48,4,Sequence,Records
 48,5,Sequence,Records
+48,20,Sequence,Records
+48,21,Sequence,Records
+48,22,Sequence,Records
+48,24,Sequence,Records
+48,23,Sequence,Records
+48,26,Sequence,Records
+48,25,Sequence,Records
+48,19,Sequence,Records
+48,18,Sequence,Records
+48,17,Sequence,Records
+48,16,Sequence,Records
 48,6,Sequence,Records
 48,7,Sequence,Records
 48,8,Sequence,Records
@@ -495,17 +506,6 @@
 48,10,Sequence,Records
 48,11,Sequence,Records
 48,12,Sequence,Records
-48,13,Sequence,Records
-48,14,Sequence,Records
-48,15,Sequence,Records
-48,16,Sequence,Records
-48,17,Sequence,Records
-48,18,Sequence,Records
-48,19,Sequence,Records
-48,20,Sequence,Records
-48,21,Sequence,Records
-48,22,Sequence,Records
-48,23,Sequence,Records
 49,1,Diagnosis,Error memory
 49,2,Diagnosis,Error memory
 49,3,Diagnosis,Error memory

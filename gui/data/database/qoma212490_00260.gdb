@@ -145,24 +145,24 @@
 48,3,DATSET_ACTNUM,Actnum,0,INT32,0,0,0,,,0,0,0x2030,3,0
 48,4,DATSET_AVAILCNT,Availcnt,0,UINT32,0,0,16,,,0,0,0x2030,4,0
 48,5,DATSET_CURNEXTCOND,Curnextcond,0,INT32,0,0,0,,,0,0,0x2030,5,0
-48,6,DATSET_DATAACC,Dataacc,2,INT16,1,1,83,-1000,1000,0,1,0x2030,6,0
-48,7,DATSET_DATADEC,Datadec,0,UINT16,1,1,1,0,3,0,0,0x2030,7,0
-48,8,DATSET_DATADELAY,Datadelay,0,INT32,1,1,13,0,100,0,1,0x2030,8,0
-48,9,DATSET_DATANEXT,Datanext,3,INT16,1,1,524,-1000,1000,0,0,0x2030,9,0
-48,10,DATSET_DATANEXTCOND,Datanextcond,0,UINT32,1,0,4328,,,0,1,0x2030,10,0
-48,11,DATSET_DATAOUTEND,Dataoutend,0,INT32,1,0,2368,,,0,0,0x2030,11,0
-48,12,DATSET_DATAOUTSTRT,Dataoutstrt,0,INT32,1,0,426,,,0,0,0x2030,12,0
-48,13,DATSET_DATASPEED,Dataspeed,0,UINT16,1,1,945,0,1000,0,0,0x2030,13,0
-48,14,DATSET_DATATARGET,Datatarget,0,UINT32,0,0,1395,,,0,0,0x2030,14,0
-48,15,DATSET_DATATYPE,Datatype,0,UINT32,1,1,3188,0,30000,0,0,0x2030,15,0
+48,20,DATSET_DATAACC,Dataacc,0,UINT32,1,1,1000,1,100000,0,1,0x2030,20,0
+48,21,DATSET_DATADEC,Datadec,0,UINT32,1,1,1000,1,100000,0,0,0x2030,21,0
+48,22,DATSET_DATADELAY,Datadelay,0,UINT16,1,1,0,0,30000,0,1,0x2030,22,0
+48,24,DATSET_DATANEXT,Datanext,0,INT32,1,1,-1,-1,15,0,0,0x2030,24,0
+48,23,DATSET_DATANEXTCOND,Datanextcond,0,UINT16,1,1,0,0,1,0,1,0x2030,23,0
+48,26,DATSET_DATAOUTEND,Dataoutend,0,UINT16,1,1,0,0,1,0,0,0x2030,26,0
+48,25,DATSET_DATAOUTSTRT,Dataoutstrt,0,UINT16,1,1,0,0,1,0,0,0x2030,25,0
+48,19,DATSET_DATASPEED,Dataspeed,0,INT32,1,1,100,1,3000,0,0,0x2030,19,0
+48,18,DATSET_DATATARGET,Datatarget,0,INT32,1,1,0,,,0,0,0x2030,18,0
+48,17,DATSET_DATATYPE,Datatype,0,UINT16,1,1,0,0,4,0,0,0x2030,17,0
 48,16,DATSET_FEATURE,Feature,0,UINT16,1,0,0,0,1,0,1,0x2030,16,0
-48,17,DATSET_GLOBCOND,Globcond,0,UINT32,1,0,170,,,0,0,0x2030,17,0
-48,18,DATSET_MODE,Mode,0,INT32,1,0,1713,,,0,0,0x2030,18,0
-48,19,DATSET_NEXTNUM,Nextnum,0,INT32,0,0,0,,,0,0,0x2030,19,0
-48,20,DATSET_SELENTRY,Selentry,0,UINT32,1,0,0,0,15,0,1,0x2030,20,0
-48,21,DATSET_SETNUM,Setnum,0,UINT32,1,0,0,0,15,0,0,0x2030,21,0
-48,22,DATSET_STARTREQUEST,Startrequest,0,UINT16,1,0,0,0,1,1,0,0x2030,22,0
-48,23,DATSET_TEACHIN,Teachin,0,UINT16,1,0,3292,,,0,1,0x2030,23,0
+48,6,DATSET_GLOBCOND,Globcond,0,UINT16,1,0,0,0,1,0,0,0x2030,6,0
+48,7,DATSET_MODE,Mode,0,UINT16,1,1,1,0,1,0,0,0x2030,7,0
+48,8,DATSET_NEXTNUM,Nextnum,0,INT32,0,0,0,,,0,0,0x2030,8,0
+48,9,DATSET_SELENTRY,Selentry,0,UINT32,1,0,0,0,15,0,1,0x2030,9,0
+48,10,DATSET_SETNUM,Setnum,0,UINT32,1,0,0,0,15,0,0,0x2030,10,0
+48,11,DATSET_STARTREQUEST,Startrequest,0,UINT16,1,0,0,0,1,1,0,0x2030,11,0
+48,12,DATSET_TEACHIN,Teachin,0,INT16,1,0,0,0,15,0,1,0x2030,12,0
 49,1,ERRADM_DELALL,Delall,0,UINT16,1,0,0,0,1,0,0,0x2031,1,0
 49,2,ERRADM_ERRCHANGE,Errchange,0,UINT16,0,0,0,,,0,0,0x2031,2,0
 49,3,ERRADM_ERRMEMRESET,Errmemreset,0,UINT16,1,0,0,0,0,0,0,0x2031,3,0
@@ -207,7 +207,7 @@
 45,10,ATUNE_LIMIT10,Limit10,0,UINT16,1,1,87,0,100,0,1,0x202D,10,1
 46,3,MTUNE_LIMIT3,Limit3,0,UINT16,1,0,0,,,0,0,0x202E,3,0
 47,4,CAPT_LIMIT4,Limit4,0,UINT16,1,0,1673,,,0,0,0x202F,4,0
-48,24,DATSET_LIMIT24,Limit24,0,UINT32,1,0,596,,,0,1,0x2030,24,0
+48,13,DATSET_LIMIT13,Limit13,0,UINT32,1,0,596,,,0,1,0x2030,13,0
 49,5,ERRADM_LIMIT5,Limit5,0,INT32,1,1,62,0,100,0,1,0x2031,5,0
 51,12,ERRMEM_LIMIT12,Limit12,0,UINT32,1,0,1926,,,0,0,0x2033,12,0
 6,9,DEVCFG_LIMIT9,Limit9,0,UINT32,1,0,3949,,,0,0,0x2006,9,0
@@ -231,7 +231,7 @@
 45,11,ATUNE_FILTER11,Filter11,3,INT32,1,1,-115,-1000,5000,0,0,0x202D,11,1
 46,4,MTUNE_FILTER4,Filter4,0,UINT32,1,0,971,,,0,0,0x202E,4,0
 47,5,CAPT_FILTER5,Filter5,0,INT32,1,1,1754,0,30000,0,1,0x202F,5,0
-48,25,DATSET_FILTER25,Filter25,0,INT32,1,0,1910,,,0,0,0x2030,25,0
+48,14,DATSET_FILTER14,Filter14,0,INT32,1,0,1910,,,0,0,0x2030,14,0
 49,6,ERRADM_FILTER6,Filter6,0,UINT16,1,0,32772,,,0,0,0x2031,6,0
 51,13,ERRMEM_FILTER13,Filter13,0,INT16,1,0,869,,,0,0,0x2033,13,0
 6,10,DEVCFG_FILTER10,Filter10,0,UINT32,1,0,4034,,,0,0,0x2006,10,0
@@ -255,7 +255,7 @@
 45,12,ATUNE_OFFSET12,Offset12,0,INT16,1,0,4465,,,0,1,0x202D,12,0
 46,5,MTUNE_OFFSET5,Offset5,3,INT32,1,1,2725,-1000,30000,0,1,0x202E,5,0
 47,6,CAPT_OFFSET6,Offset6,0,UINT16,1,1,1434,0,30000,0,0,0x202F,6,0
-48,26,DATSET_OFFSET26,Offset26,3,INT32,1,1,1644,-1000,30000,0,0,0x2030,26,1
+48,15,DATSET_OFFSET15,Offset15,3,INT32,1,1,1644,-1000,30000,0,0,0x2030,15,1
 49,7,ERRADM_OFFSET7,Offset7,0,UINT16,1,1,2,0,3,0,0,0x2031,7,0
 51,14,ERRMEM_OFFSET14,Offset14,0,UINT16,1,0,2524,,,0,1,0x2033,14,0
 6,11,DEVCFG_OFFSET11,Offset11,3,INT16,1,1,2248,-1000,5000,0,1,0x2006,11,1
@@ -494,24 +494,24 @@
 48,3,Actnum,,1
 48,4,Availcnt,,1
 48,5,Curnextcond,,"3,On arrival,After delay"
-48,6,Dataacc,,0
-48,7,Datadec,,"3,Off,On,Auto,Test"
-48,8,Datadelay,,1
-48,9,Datanext,,0
-48,10,Datanextcond,,1
-48,11,Dataoutend,,1
-48,12,Dataoutstrt,,1
-48,13,Dataspeed,,
-48,14,Datatarget,,1
-48,15,Datatype,,
+48,20,Dataacc,rpm/s,1
+48,21,Datadec,rpm/s,1
+48,22,Datadelay,ms,1
+48,24,Datanext,,1
+48,23,Datanextcond,,"3,On arrival,After delay"
+48,26,Dataoutend,,"3,Off,On"
+48,25,Dataoutstrt,,"3,Off,On"
+48,19,Dataspeed,rpm,1
+48,18,Datatarget,usr,1
+48,17,Datatype,,"3,End,Absolute,Relative,Homing,Set position"
 48,16,Feature,,1
-48,17,Globcond,,1
-48,18,Mode,,1
-48,19,Nextnum,,1
-48,20,Selentry,,1
-48,21,Setnum,,1
-48,22,Startrequest,,"3,LOW,HIGH"
-48,23,Teachin,,1
+48,6,Globcond,,1
+48,7,Mode,,"3,Direct record selection,Sequential records"
+48,8,Nextnum,,1
+48,9,Selentry,,1
+48,10,Setnum,,1
+48,11,Startrequest,,"3,LOW,HIGH"
+48,12,Teachin,,1
 49,1,Delete error memory,,"3,Idle,Delete"
 49,2,Error memory changes,,1
 49,3,Error memory read restart,,1
@@ -556,7 +556,7 @@
 45,10,Limit10,,1
 46,3,Limit3,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
 47,4,Limit4,,1
-48,24,Limit24,,2
+48,13,Limit13,,2
 49,5,Limit5,,1
 51,12,Limit12,,2
 6,9,Limit9,,2
@@ -580,7 +580,7 @@
 45,11,Filter11,,0
 46,4,Filter4,,2
 47,5,Filter5,,
-48,25,Filter25,,1
+48,14,Filter14,,1
 49,6,Filter6,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
 51,13,Filter13,,1
 6,10,Filter10,,2
@@ -604,7 +604,7 @@
 45,12,Offset12,,1
 46,5,Offset5,,0
 47,6,Offset6,,
-48,26,Offset26,,0
+48,15,Offset15,,0
 49,7,Offset7,,"3,Off,On,Auto,Test"
 51,14,Offset14,,1
 6,11,Offset11,,0
@@ -814,6 +814,17 @@
 48,3,Sequence,Records
 48,4,Sequence,Records
 48,5,Sequence,Records
+48,20,Sequence,Records
+48,21,Sequence,Records
+48,22,Sequence,Records
+48,24,Sequence,Records
+48,23,Sequence,Records
+48,26,Sequence,Records
+48,25,Sequence,Records
+48,19,Sequence,Records
+48,18,Sequence,Records
+48,17,Sequence,Records
+48,16,Sequence,Records
 48,6,Sequence,Records
 48,7,Sequence,Records
 48,8,Sequence,Records
@@ -821,17 +832,6 @@
 48,10,Sequence,Records
 48,11,Sequence,Records
 48,12,Sequence,Records
-48,13,Sequence,Records
-48,14,Sequence,Records
-48,15,Sequence,Records
-48,16,Sequence,Records
-48,17,Sequence,Records
-48,18,Sequence,Records
-48,19,Sequence,Records
-48,20,Sequence,Records
-48,21,Sequence,Records
-48,22,Sequence,Records
-48,23,Sequence,Records
 49,1,Diagnosis,Error memory
 49,2,Diagnosis,Error memory
 49,3,Diagnosis,Error memory
@@ -876,7 +876,7 @@
 45,10,Tuning,Auto
 46,3,Tuning,Manual
 47,4,IO,Capture
-48,24,Sequence,Records
+48,13,Sequence,Records
 49,5,Diagnosis,Error memory
 51,12,Diagnosis,Error entry
 6,9,Device,Configuration
@@ -900,7 +900,7 @@
 45,11,Tuning,Auto
 46,4,Tuning,Manual
 47,5,IO,Capture
-48,25,Sequence,Records
+48,14,Sequence,Records
 49,6,Diagnosis,Error memory
 51,13,Diagnosis,Error entry
 6,10,Device,Configuration
@@ -924,7 +924,7 @@
 45,12,Tuning,Auto
 46,5,Tuning,Manual
 47,6,IO,Capture
-48,26,Sequence,Records
+48,15,Sequence,Records
 49,7,Diagnosis,Error memory
 51,14,Diagnosis,Error entry
 6,11,Device,Configuration

@@ -95,9 +95,13 @@ void OperatingModes::defineObjects(ObjectDictionary& objects)
     define(objects, op::kActiveRecord, 0, 4, Access::ReadOnly);
     define(objects, op::kRecordSlots, MotionSequence::kRecords, 4, Access::ReadOnly);
     define(objects, op::kCurrentNextCondition, 0, 4, Access::ReadOnly);
-    for (const Address field : {op::kRecordDelay, op::kRecordNext, op::kRecordNextCondition, op::kRecordSpeed,
-                                op::kRecordTarget, op::kRecordType})
+    for (const Address field :
+         {op::kRecordType, op::kRecordTarget, op::kRecordSpeed, op::kRecordAcceleration, op::kRecordDeceleration,
+          op::kRecordDelay, op::kRecordNextCondition, op::kRecordNext, op::kRecordOutputAtStart,
+          op::kRecordOutputAtEnd})
         define(objects, field, 0, 4);
+    define(objects, op::kRecordMode, 1, 2, Access::ReadWrite, 0, 1);
+    define(objects, op::kTeachIn, 0, 2, Access::ReadWrite, 0, MotionSequence::kRecords - 1);
     define(objects, op::kSingleStep, 0, 2, Access::ReadWrite, 0, 1);
     define(objects, op::kNextRecord, 0, 4, Access::ReadOnly);
     define(objects, op::kSelectedRecord, 0, 4, Access::ReadWrite, 0, MotionSequence::kRecords - 1);
@@ -242,6 +246,10 @@ std::int32_t* OperatingModes::recordField(Address address)
     if (address == op::kRecordNext) return &record.next;
     if (address == op::kRecordNextCondition) return &record.nextCondition;
     if (address == op::kRecordDelay) return &record.delay;
+    if (address == op::kRecordAcceleration) return &record.acceleration;
+    if (address == op::kRecordDeceleration) return &record.deceleration;
+    if (address == op::kRecordOutputAtStart) return &record.outputAtStart;
+    if (address == op::kRecordOutputAtEnd) return &record.outputAtEnd;
     return nullptr;
 }
 
@@ -376,6 +384,9 @@ void OperatingModes::command(ObjectDictionary& objects, Address address, std::in
         }
     } else if (address == op::kSelectedRecord) {
         selected_ = std::clamp(value, 0, MotionSequence::kRecords - 1);
+    } else if (address == op::kTeachIn) {
+        // The record taught takes the position the motor stands at.
+        sequence_.record(std::clamp(value, 0, MotionSequence::kRecords - 1)).target = static_cast<std::int32_t>(whole(motor_.position()));
     }
 }
 

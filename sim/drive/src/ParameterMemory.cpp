@@ -47,6 +47,7 @@ void ParameterMemory::advance(ObjectDictionary& objects, DriveClock::time_point 
     now_ = now;
     if (!saving_ || !saveEnds_ || now < *saveEnds_) return;
     saving_ = false;
+    ++saves_;
     saved_ = parameters(objects);
     if (ObjectEntry* store = objects.find(kIndex, kStore)) store->value = 0;
 }

@@ -139,7 +139,7 @@ TEST_F(ConnectCommandTest, AfterTheConnectTheMenusFollowTheDrivesFeatures)
     saveMenuArtefacts(*form->menuBar(), QStringLiteral("frmMain-connected"));
 
     // A command whose window is not there says so.
-    action("mnuDataset")->trigger();
+    action("mnuAufzeichnung")->trigger();
     EXPECT_TRUE(window->statusPanelText().startsWith(test.state.str(str::kNotAvailableYet)));
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
 

@@ -12,6 +12,8 @@
 #include "program/DiagnosticsWindows.h"
 #include "program/Program.h"
 #include "support/ProgramOptions.h"
+#include "sequence/RecordWindow.h"
+#include "sequence/SequenceEditorState.h"
 #include "params/parameter.h"
 #include "paramwindow/ParameterWindowLogic.h"
 #include "paramwindow/frmParameter.h"
@@ -202,7 +204,6 @@ TEST(Program, MenuEntriesWaitingForTheirWindowsSaySo)
     // available yet.
     const QStringList waitingForTheirWindows = {
         "mnuAufzeichnung",
-        "mnuDataset",
     };
     EXPECT_EQ(main.entriesWithoutCommand(), waitingForTheirWindows);
     // The status poll and the power switch reach every window they drive.
@@ -251,6 +252,35 @@ TEST(Program, TheIoAndCaptureMenusOpenTheirWindows)
     EXPECT_TRUE(program.ioWindows().fixedForm()->isVisible());
     main.unloadAll(true);
     EXPECT_EQ(program.ioWindows().fixedForm(), nullptr);
+}
+
+TEST(Program, TheDatasetEntryOpensTheRecordWindowOnlyWithRecords)
+{
+    TestSettings::clear();
+    TestState test;
+    Program program(testOptions(test));
+    MainWindowLogic& main = program.loadMainWindow();
+    // No description file: no records, the entry goes and the window with it.
+    main.menuCommand(QStringLiteral("mnuDataset"));
+    EXPECT_FALSE(program.recordWindow().loaded());
+    EXPECT_TRUE(test.state.gNoMotionSequence);
+    EXPECT_FALSE(main.state().datasetVisible);
+    // Offline with the servo sample: its records from the list's values, shown.
+    ASSERT_TRUE(program.parameters().ladeGdbDatei(QStringLiteral(QOMA_SOURCE_DIR "/gui/data/database/qoma212490_00260.gdb")));
+    parameter* available = program.parameters().getParameterByName(QStringLiteral("DATSET_AVAILCNT"));
+    ASSERT_NE(available, nullptr);
+    available->wertUser = available->wertGeraet = 4;
+    main.menuCommand(QStringLiteral("mnuDataset"));
+    ASSERT_TRUE(program.recordWindow().loaded());
+    EXPECT_EQ(program.sequenceEditor().gDatenliste.count(), 4);
+    EXPECT_TRUE(program.recordWindow().form()->isVisible());
+    EXPECT_FALSE(test.state.gNoMotionSequence);
+    EXPECT_TRUE(main.state().datasetVisible);
+    // The operation panel asks the editor, not a stand-in.
+    EXPECT_EQ(program.recordWindow().recordCount(), 4);
+    program.recordWindow().form()->close();
+    EXPECT_FALSE(program.recordWindow().form()->isVisible());
+    EXPECT_TRUE(program.recordWindow().loaded());
 }
 
 TEST(Program, ExpertOptionReachesTheLoginWindow)

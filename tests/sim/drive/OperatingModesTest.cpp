@@ -352,4 +352,32 @@ TEST_F(MotionSequenceTest, ABadRecordEndsWithTheErrorBit)
     EXPECT_EQ(read(op::kActualPosition), 100);
 }
 
+TEST_F(MotionSequenceTest, TheRecordViewShowsEveryFieldOfTheSelectedRecordOnly)
+{
+    const op::Address fields[] = {op::kRecordType,        op::kRecordTarget,          op::kRecordSpeed,
+                                  op::kRecordAcceleration, op::kRecordDeceleration,     op::kRecordDelay,
+                                  op::kRecordNextCondition, op::kRecordNext,           op::kRecordOutputAtStart,
+                                  op::kRecordOutputAtEnd};
+    ASSERT_TRUE(write(op::kSelectedRecord, 7).ok());
+    for (std::size_t k = 0; k < std::size(fields); ++k)
+        ASSERT_TRUE(write(fields[k], static_cast<std::int32_t>(k) + 1).ok()) << k;
+    ASSERT_TRUE(write(op::kSelectedRecord, 8).ok());
+    EXPECT_EQ(read(op::kRecordAcceleration), 1000);
+    EXPECT_EQ(read(op::kRecordOutputAtEnd), 0);
+    ASSERT_TRUE(write(op::kSelectedRecord, 7).ok());
+    for (std::size_t k = 0; k < std::size(fields); ++k)
+        EXPECT_EQ(read(fields[k]), static_cast<std::int32_t>(k) + 1) << k;
+}
+
+TEST_F(MotionSequenceTest, TeachInTakesThePositionTheMotorStandsAt)
+{
+    ASSERT_TRUE(write(op::kStartAbsolute, 420).ok());
+    EXPECT_EQ(after(3s, op::kActualPosition), 420);
+    ASSERT_TRUE(write(op::kTeachIn, 3).ok());
+    ASSERT_TRUE(write(op::kSelectedRecord, 3).ok());
+    EXPECT_EQ(read(op::kRecordTarget), 420);
+    ASSERT_TRUE(write(op::kSelectedRecord, 2).ok());
+    EXPECT_EQ(read(op::kRecordTarget), 300);
+}
+
 } // namespace

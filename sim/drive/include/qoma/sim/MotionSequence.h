@@ -14,9 +14,13 @@ struct SequenceRecord {
     std::int32_t type = 0; // MotionSequence::kEnd, kAbsolute, kRelative
     std::int32_t target = 0;
     std::int32_t speed = 0;
+    std::int32_t acceleration = 1000;
+    std::int32_t deceleration = 1000;
     std::int32_t next = -1; // no valid record number: the sequence ends here
     std::int32_t nextCondition = 0; // kOnArrival or kAfterDelay
     std::int32_t delay = 0;         // milliseconds
+    std::int32_t outputAtStart = 0; // trigger output set when the record begins
+    std::int32_t outputAtEnd = 0;   // and when it ends; kept, not driven
 };
 
 class MotionSequence {

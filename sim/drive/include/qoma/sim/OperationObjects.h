@@ -50,17 +50,26 @@ inline constexpr Address kSequenceAck{48, 2};        // DATSET_ACK
 inline constexpr Address kActiveRecord{48, 3};       // DATSET_ACTNUM
 inline constexpr Address kRecordSlots{48, 4};        // DATSET_AVAILCNT
 inline constexpr Address kCurrentNextCondition{48, 5}; // DATSET_CURNEXTCOND
-inline constexpr Address kRecordDelay{48, 8};        // DATSET_DATADELAY
-inline constexpr Address kRecordNext{48, 9};         // DATSET_DATANEXT
-inline constexpr Address kRecordNextCondition{48, 10}; // DATSET_DATANEXTCOND
-inline constexpr Address kRecordSpeed{48, 13};       // DATSET_DATASPEED
-inline constexpr Address kRecordTarget{48, 14};      // DATSET_DATATARGET
-inline constexpr Address kRecordType{48, 15};        // DATSET_DATATYPE
+inline constexpr Address kGlobalCondition{48, 6};    // DATSET_GLOBCOND
+inline constexpr Address kRecordMode{48, 7};         // DATSET_MODE
+inline constexpr Address kNextRecord{48, 8};         // DATSET_NEXTNUM
+inline constexpr Address kSelectedRecord{48, 9};     // DATSET_SELENTRY
+inline constexpr Address kStartRecord{48, 10};       // DATSET_SETNUM
+inline constexpr Address kStartRequest{48, 11};      // DATSET_STARTREQUEST
+inline constexpr Address kTeachIn{48, 12};           // DATSET_TEACHIN
 inline constexpr Address kSingleStep{48, 16};        // DATSET_FEATURE
-inline constexpr Address kNextRecord{48, 19};        // DATSET_NEXTNUM
-inline constexpr Address kSelectedRecord{48, 20};    // DATSET_SELENTRY
-inline constexpr Address kStartRecord{48, 21};       // DATSET_SETNUM
-inline constexpr Address kStartRequest{48, 22};      // DATSET_STARTREQUEST
+// The record view: the fields of the record DATSET_SELENTRY selects.
+inline constexpr Address kRecordType{48, 17};        // DATSET_DATATYPE
+inline constexpr Address kRecordTarget{48, 18};      // DATSET_DATATARGET
+inline constexpr Address kRecordSpeed{48, 19};       // DATSET_DATASPEED
+inline constexpr Address kRecordAcceleration{48, 20}; // DATSET_DATAACC
+inline constexpr Address kRecordDeceleration{48, 21}; // DATSET_DATADEC
+inline constexpr Address kRecordDelay{48, 22};       // DATSET_DATADELAY
+inline constexpr Address kRecordNextCondition{48, 23}; // DATSET_DATANEXTCOND
+inline constexpr Address kRecordNext{48, 24};        // DATSET_DATANEXT
+inline constexpr Address kRecordOutputAtStart{48, 25}; // DATSET_DATAOUTSTRT
+inline constexpr Address kRecordOutputAtEnd{48, 26}; // DATSET_DATAOUTEND
+inline constexpr Address kParameterStore{60, 1};     // PARAM_STORE
 
 // The operating modes the drive offers: bits of DCOM_DRIVEMODES.
 inline constexpr std::uint32_t kOfferedModes = (1u << 0) | (1u << 2) | (1u << 5) | (1u << 16) | (1u << 17) |

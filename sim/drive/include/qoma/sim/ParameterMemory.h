@@ -33,6 +33,11 @@ public:
     {
     }
 
+    // Under the drive's lock (DriveCore::locked): how long the next save
+    // takes (nothing: it never ends), and the saves ended so far.
+    void setSaveTime(std::optional<std::chrono::milliseconds> saveTime) { saveTime_ = saveTime; }
+    int saves() const { return saves_; }
+
     void defineObjects(ObjectDictionary& objects) override;
     void advance(ObjectDictionary& objects, DriveClock::time_point now) override;
     void written(ObjectDictionary& objects, std::uint16_t index, std::uint16_t subindex, std::uint32_t value) override;
@@ -49,6 +54,7 @@ private:
     DriveClock::time_point now_{};
     std::optional<DriveClock::time_point> saveEnds_;
     bool saving_ = false;
+    int saves_ = 0;
 };
 
 } // namespace qoma::sim

@@ -1,0 +1,56 @@
+// The "[MotionSequenceData]" section of parameter files as the motion-sequence
+// editor reads it back, offline, over the servo sample's parameter list. An
+// input: the file's bytes. Whatever the lines hold, the reader keeps no more
+// records than record lines, and offline every record it keeps shows no
+// unsent type.
+#include "core/AppState.h"
+#include "params/ParaListe.h"
+#include "sequence/ModuleSatzbearbeitung.h"
+#include "sequence/SequenceEditorState.h"
+#include "support/FuzzCheck.h"
+#include "support/ScratchFile.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <vector>
+
+using qoma::fuzz::check;
+using namespace qoma::gui;
+
+namespace {
+
+struct Editor {
+    Editor()
+    {
+        check(list.ladeGdbDatei(QStringLiteral(QOMA_SOURCE_DIR "/gui/data/database/qoma212490_00260.gdb")),
+              "the servo sample does not load");
+    }
+    AppState app;
+    ParaListe list{ParameterContext{&app, nullptr}};
+    SequenceEditorState editor{app, list};
+    ModuleSatzbearbeitung module{editor, {}};
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static int argc = 1;
+    static char name[] = "fuzz_motion_sequence_section";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+    static Editor e;
+    static const qoma::fuzz::ScratchFile file("qoma-fuzz-sequence", "records.qrx");
+    if (size > 1024 * 1024) return 0;
+    file.write(std::vector<std::uint8_t>(data, data + size));
+    e.editor.gDatenliste.RemoveAll();
+    e.module.readSatzdaten(QString::fromStdString(file.path().string()));
+    const int records = e.editor.gDatenliste.count();
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    check(records <= bytes.count("17"), "more records than record lines");
+    for (const auto& record : e.editor.gDatenliste.NewEnum()) {
+        check(record->Typ.param().wertUser == record->Typ.param().wertGeraet, "offline, a record shows an unsent type");
+    }
+    return 0;
+}

@@ -1,0 +1,214 @@
+#include "sequence/ModuleSatzbearbeitung.h"
+
+#include "core/AppState.h"
+#include "core/GuiError.h"
+#include "core/Guarded.h"
+#include "core/TextHelpers.h"
+#include "core/ValueConversions.h"
+#include "core/Wait.h"
+#include "core/services/ProgressSink.h"
+#include "files/ParameterFileFormat.h"
+#include "files/TextFile.h"
+#include "params/ParaListe.h"
+#include "sequence/RecordNames.h"
+#include "sequence/SequenceEditorState.h"
+
+#include <cmath>
+
+namespace qoma::gui {
+
+namespace {
+
+const QString kModule = QStringLiteral("ModuleSatzbearbeitung");
+constexpr int kMaxFieldLines = 32767;
+constexpr int kListStartCount = 15;
+constexpr int kListStartRunning = 10;
+constexpr double kListRecordsSpan = 16.0;
+
+// Record-view subindices as the section names the fields.
+namespace fieldsub {
+constexpr int kType = 17;
+constexpr int kTarget = 18;
+constexpr int kSpeed = 19;
+constexpr int kAccel = 20;
+constexpr int kDecel = 21;
+constexpr int kDelay = 22;
+constexpr int kCond = 23;
+constexpr int kNext = 24;
+constexpr int kOutStart = 25;
+constexpr int kOutEnd = 26;
+} // namespace fieldsub
+
+bool knows(const ParaListe& list, const char16_t* name)
+{
+    qint16 index = 0;
+    qint16 subindex = 0;
+    return list.getIndexSubindex(QString::fromUtf16(name), index, subindex) && list.getParameter(index, subindex);
+}
+
+// The section's numbers: a point is the only decimal separator.
+double fileNumber(const QString& text)
+{
+    return Util::textToValue(text.trimmed());
+}
+
+} // namespace
+
+ModuleSatzbearbeitung::ModuleSatzbearbeitung(SequenceEditorState& editor, Hooks hooks)
+    : editor_(editor), hooks_(std::move(hooks))
+{}
+
+bool ModuleSatzbearbeitung::IsDataOut() const
+{
+    return knows(editor_.list, seqname::kDataOutStart) && knows(editor_.list, seqname::kDataOutEnd);
+}
+
+bool ModuleSatzbearbeitung::IsSatzverarbeitung() const
+{
+    editor_.app.gNoMotionSequence = true;
+    if (!knows(editor_.list, seqname::kStart)) return false;
+    editor_.app.gNoMotionSequence = false;
+    return true;
+}
+
+double ModuleSatzbearbeitung::getWertUserByName(const QString& name) const
+{
+    const parameter* p = editor_.list.getParameterByName(name);
+    return p ? p->wertUser : 0;
+}
+
+bool ModuleSatzbearbeitung::erzeugeDatensatzListe()
+{
+    guarded(editor_.app, kModule, QStringLiteral("erzeugeDatensatzListe"), [this] {
+        ProgressSink* progress = hooks_.progress ? hooks_.progress() : nullptr;
+        if (progress) progress->SetProgressSumCount(kListStartCount);
+        editor_.gDatenliste.RemoveAll();
+        editor_.gAvailCntParam.InitParam(editor_, QString::fromUtf16(seqname::kAvailCnt), false);
+        editor_.gResolutionParam.InitParam(editor_, QString::fromUtf16(seqname::kResolution), false);
+        const auto n = static_cast<qint64>(editor_.gAvailCntParam.param().wertUser);
+        double running = kListStartRunning;
+        for (qint64 i = 0; i < n; ++i) {
+            auto record = std::make_shared<Datensatz>();
+            record->InitDatensatz(editor_, static_cast<qint16>(i));
+            const QString key = record->Nummer.param().getValueAsString();
+            editor_.gDatenliste.Add(std::move(record), key);
+            running = std::round(running + kListRecordsSpan / static_cast<double>(n));
+            if (progress) progress->SetProgressSumCount(static_cast<qint32>(running));
+        }
+    });
+    return false;
+}
+
+bool ModuleSatzbearbeitung::erzeugeDatacontrol()
+{
+    guarded(editor_.app, kModule, QStringLiteral("erzeugeDatacontrol"), [this] {
+        editor_.gDatacontrol.InitDatacontrol(editor_);
+        editor_.gResolutionParam.InitParam(editor_, QString::fromUtf16(seqname::kResolution), false);
+    });
+    return false;
+}
+
+QList<MotionSequenceField> ModuleSatzbearbeitung::recordFields() const
+{
+    QList<MotionSequenceField> fields;
+    for (const auto& record : editor_.gDatenliste.NewEnum()) {
+        QList<const tParam*> members{&record->Nummer, &record->Typ,   &record->TargetHome, &record->TargetOther,
+                                     &record->Speed,  &record->Accel, &record->Decel,      &record->After,
+                                     &record->Delay,  &record->Cond};
+        if (editor_.gHasDataOut) members << &record->OutStrt << &record->OutEnd;
+        for (const tParam* member : members)
+            fields.append({record->Nummer.param().wertUser, member->idx, member->six, member->param().wertUser,
+                           member->param().ShortName});
+    }
+    return fields;
+}
+
+void ModuleSatzbearbeitung::setUpForFile()
+{
+    if (hooks_.showDatasetMenu) hooks_.showDatasetMenu();
+    if (hooks_.unloadRecordWindow) hooks_.unloadRecordWindow();
+    const double fileMode = getWertUserByName(QString::fromUtf16(seqname::kMode));
+    editor_.gResolutionParam.InitParam(editor_, QString::fromUtf16(seqname::kResolution), false);
+    erzeugeDatacontrol();
+    editor_.gDatacontrol.Mode.param().wertUser = fileMode;
+    editor_.gRecordsFromFile = true;
+    editor_.gDatenliste.RemoveAll();
+    editor_.gAvailCntParam.InitParam(editor_, QString::fromUtf16(seqname::kAvailCnt), false);
+}
+
+void ModuleSatzbearbeitung::readFieldLine(const QString& line, int& targetLines)
+{
+    QStringList parts;
+    Util::splitLine(line, QStringLiteral(" "), 6, parts);
+    const auto recordNumber = static_cast<qint16>(std::lround(fileNumber(parts.value(0))));
+    const auto subindex = static_cast<int>(std::lround(fileNumber(parts.value(2))));
+    const double value = fileNumber(parts.value(3));
+    const bool offline = editor_.app.gConnectionKind == 0;
+    const auto take = [&](tParam& field) {
+        field.param().wertUser = value;
+        if (offline) field.param().wertGeraet = value;
+    };
+    if (subindex == fieldsub::kType) {
+        auto record = std::make_shared<Datensatz>();
+        record->InitDatensatz(editor_, recordNumber);
+        take(record->Typ);
+        record->updateColEmptyBits(editor_);
+        editor_.gDatenliste.Add(std::move(record), parts.value(0));
+        return;
+    }
+    if (subindex < fieldsub::kTarget || subindex > fieldsub::kOutEnd) return;
+    Datensatz* record = nullptr;
+    if (!editor_.gDatenliste.GetDatensatzByIndex(recordNumber, record)) return;
+    switch (subindex) {
+    case fieldsub::kTarget:
+        ++targetLines;
+        take(targetLines == 1 ? record->TargetHome : record->TargetOther);
+        if (targetLines == 2) {
+            record->getTarget();
+            targetLines = 0;
+        }
+        break;
+    case fieldsub::kSpeed: take(record->Speed); break;
+    case fieldsub::kAccel: take(record->Accel); break;
+    case fieldsub::kDecel: take(record->Decel); break;
+    case fieldsub::kDelay: take(record->Delay); break;
+    case fieldsub::kCond: take(record->Cond); break;
+    case fieldsub::kNext: take(record->After); break;
+    case fieldsub::kOutStart: take(record->OutStrt); break;
+    case fieldsub::kOutEnd: take(record->OutEnd); break;
+    default: break;
+    }
+}
+
+bool ModuleSatzbearbeitung::readSatzdaten(const QString& path)
+{
+    bool readAny = false;
+    guarded(editor_.app, kModule, QStringLiteral("readSatzdaten"), [&] {
+        editor_.gHasDataOut = IsDataOut();
+        QString error;
+        const auto bytes = files::readFileBytes(path, error);
+        if (!bytes) throw GuiError(53, error.isEmpty() ? QStringLiteral("File not found") : error);
+        const files::TextLines text = files::splitTextLines(*bytes);
+        if (text.fault) throw GuiError(62, text.fault->describe());
+        const QString header = QString::fromUtf16(qrx::kMotionSequenceData);
+        int fieldLines = 0;
+        int targetLines = 0;
+        bool inSection = false;
+        for (const QString& line : text.lines) {
+            if (!inSection) {
+                inSection = line.startsWith(header);
+            } else if (line.isEmpty()) {
+                inSection = false;
+            } else {
+                if (!readAny) setUpForFile();
+                readAny = true;
+                if (++fieldLines > kMaxFieldLines) throw GuiError::overflow();
+                readFieldLine(line, targetLines);
+            }
+            Util::letEventsRun();
+        }
+    });
+    return readAny;
+}
+
+} // namespace qoma::gui

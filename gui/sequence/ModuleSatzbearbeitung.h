@@ -1,0 +1,50 @@
+#pragma once
+// Setting the motion-sequence editor up: which motion-sequence features the
+// drive has (by the names its parameter list knows), the record list built
+// from the drive, the sequence control bound, and the parameter file's
+// "[MotionSequenceData]" section read back into the record list.
+
+#include "core/services/MotionSequenceServices.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace qoma::gui {
+
+class ProgressSink;
+struct SequenceEditorState;
+
+class ModuleSatzbearbeitung : public MotionSequenceServices {
+public:
+    struct Hooks {
+        // The main window's Dataset menu entry and toolbar button shown.
+        std::function<void()> showDatasetMenu;
+        // The record window unloaded (its records go with it).
+        std::function<void()> unloadRecordWindow;
+        // The progress window the list build counts into; none: no progress.
+        std::function<ProgressSink*()> progress;
+    };
+
+    ModuleSatzbearbeitung(SequenceEditorState& editor, Hooks hooks);
+
+    bool IsDataOut() const;
+    bool IsSatzverarbeitung() const override;
+    bool erzeugeDatensatzListe();
+    bool erzeugeDatacontrol();
+    double getWertUserByName(const QString& name) const;
+    QList<MotionSequenceField> recordFields() const override;
+    bool readSatzdaten(const QString& path) override;
+
+    Hooks& hooks() { return hooks_; }
+
+private:
+    void setUpForFile();
+    // One field line of the section; true when it was one.
+    void readFieldLine(const QString& line, int& targetLines);
+
+    SequenceEditorState& editor_;
+    Hooks hooks_;
+};
+
+} // namespace qoma::gui

@@ -1,0 +1,171 @@
+#pragma once
+// The record window's logic: every record of the record list as a row of the
+// record grid, the record mode box, the record-number box with its marker,
+// XEND and XERR, teach-in, in-place editing with unsent-edit colours, the
+// five transfers and the save in the drive's memory, and the one-second poll
+// of the sequence control. It is also what the operation panel uses of the
+// editor; whatever reaches it loads the window hidden first.
+
+#include "core/services/MotionSequenceControl.h"
+#include "sequence/RecordGrid.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace qoma::gui {
+
+class ModuleSatzbearbeitung;
+class PollTimer;
+class ProgressSink;
+class Datensatz;
+class tParam;
+struct SequenceEditorState;
+
+class SatzbearbeitungLogic : public MotionSequenceControl {
+public:
+    // Reads of PARAM_STORE before the save counts as not finished.
+    static constexpr int kMaxStoreReads = 200;
+    static constexpr int kPollMilliseconds = 1000;
+
+    struct Surroundings {
+        SequenceEditorState* editor = nullptr;
+        ModuleSatzbearbeitung* module = nullptr;
+        PollTimer* timerLesewerte = nullptr;
+        std::function<ProgressSink*()> progress;
+        std::function<QString()> statusWordString;
+    };
+
+    // An in-cell editor over the grid.
+    struct CellEditor {
+        bool visible = false;
+        int row = 0;
+        int col = 0;
+        QString text;
+        QStringList entries; // the value-list box's entries
+        quint32 back = gridcolour::kWritable;
+        int alignment = 0;
+    };
+
+    // The window's place and size in twips.
+    struct Placement {
+        int left = 0;
+        int top = 0;
+        int width = 17500;
+        int height = 7700;
+    };
+
+    struct State {
+        bool loaded = false;
+        Placement placement;
+        bool visible = false;
+        bool wide = false; // with trigger outputs: 1.2 times the width
+        RecordGrid flxDatensatz;
+        QStringList modeEntries{QStringLiteral("Direkte Satzauswahl"), QStringLiteral("Sequenzielle Satzbearbeitung")};
+        int modeIndex = -1;
+        quint32 modeBack = gridcolour::kWritable;
+        quint32 modeFore = gridcolour::kBlack;
+        QString lblXend;
+        QString lblXerr;
+        QString txtSollPos = QStringLiteral("3");
+        bool numberBoxVisible = true;
+        int upDownValue = 0;
+        bool teachInVisible = true;
+        bool teachInEnabled = true;
+        bool transferButtonsEnabled = false;
+        int markerRow = -1; // picSatzNr beside this row, none when below 0
+        CellEditor txtEingabe;
+        CellEditor cbAuswahl;
+    };
+
+    explicit SatzbearbeitungLogic(Surroundings surroundings);
+
+    const State& state() const { return state_; }
+    std::function<void()> onChange;
+    QString sWeiterschaltbedingung;
+
+    // True when the window holds records; false ends the load (the window then
+    // has nothing to show) with the progress display closed.
+    bool Form_Load();
+    void show();
+    // Before any close: the placement is stored unless minimised; the user's
+    // close only hides the window, which keeps its records and edits.
+    void Form_QueryUnload(bool userClose, bool minimised, const Placement& current);
+    // The program's unload: the records go.
+    void Form_Unload();
+    void Form_GotFocus();
+
+    bool erzeugeDatensatzFlexgrid();
+    void cbSatzbetrieb_Click(int index);
+    void txtSollPos_Change(const QString& text);
+    void UpDown1_Change(int value);
+    void setTechInButton();
+    void timerLesewerte_Timer();
+
+    void flxDatensatz_MouseUp();
+    void flxDatensatz_Click(int row, int col);
+    void txtEingabe_Change(const QString& text);
+    void txtEingabe_Enter();
+    void txtEingabe_Arrow();
+    void txtEingabe_LostFocus();
+    void cbAuswahl_Click(const QString& text);
+    void cbAuswahl_Enter();
+    void cbAuswahl_LostFocus();
+
+    void sendButton_Click();
+    void receiveButton_Click();
+    void sendAllButton_Click();
+    void receiveAllButton_Click();
+    void eepromSaveButton_Click();
+    void cbTeachin_Click();
+    void dataSaveEeprom();
+
+    // MotionSequenceControl
+    bool isAnyFieldYellow() override;
+    bool recordEditsChecked() const override;
+    void setRecordEditsChecked(bool checked) override;
+    int recordCount() override;
+    std::optional<quint32> acknowledge() override;
+    std::optional<double> readActiveRecord() override;
+    std::optional<double> readSingleStep() override;
+    bool sendSingleStep(bool on) override;
+    QString nextConditionText() override;
+    bool directRecordSelection() const override;
+    void markActiveRecord(int record) override;
+
+private:
+    void ensureLoaded();
+    bool load();
+    void endProgress();
+    void updateParamColor(int row, int col);
+    quint32 updCbBoxParamColor();
+    void setTransferButtons(bool enabled);
+    void setValueAlignments();
+    void clearNumberColumn();
+    void selectMode(int index);
+    bool xendSet() const;
+    bool connected() const;
+    int markedRecord() const;
+    void transfer(bool send, int record);
+    void lostFocusOfText();
+    void lostFocusOfList();
+    void changed();
+    bool guard(const char* procedure, const std::function<void()>& fn);
+
+    Surroundings s_;
+    SequenceEditorState& editor_;
+    State state_;
+    QString savedFormatString_;
+    bool mouseUpSeen_ = false;
+    int editRow_ = 0;
+    int editCol_ = 0;
+    bool swallowFirstChange_ = false;
+    bool swallowSecondChange_ = false;
+    bool editorChanged_ = false;
+    int typeEditRow_ = 0;
+    Datensatz* typeEditRecord_ = nullptr;
+    bool loading_ = false;
+};
+
+} // namespace qoma::gui

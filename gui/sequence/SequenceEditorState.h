@@ -1,0 +1,38 @@
+#pragma once
+// The motion-sequence editor's shared state: the one record list, the one
+// sequence control, the drive objects bound beside them and the flags the
+// record model, the record window, the operation panel and the parameter
+// file read and write. The program owns one and hands it to each of them.
+
+#include "sequence/Datacontrol.h"
+#include "sequence/Datenliste.h"
+#include "sequence/tParam.h"
+
+#include <QString>
+
+namespace qoma::gui {
+
+struct AppState;
+class ParaListe;
+
+struct SequenceEditorState {
+    SequenceEditorState(AppState& app, ParaListe& list) : app(app), list(list) {}
+
+    AppState& app;    // gNoMotionSequence, gConnectionKind, gIoProgressMode
+    ParaListe& list;  // gParaListe
+
+    Datenliste gDatenliste;
+    Datacontrol gDatacontrol;
+    tParam gAvailCntParam;
+    tParam gResolutionParam;
+    tParam gCtrlWordParam;
+    QString gNposName;
+    qint16 gRecordGridCols = 0;
+    bool gHasDataOut = false;
+    bool gReducedRecordMode = false;
+    bool gNoUnsentEdits = false;
+    bool gRecordsFromFile = false;
+    bool gRecordTransferEnabled = false;
+};
+
+} // namespace qoma::gui

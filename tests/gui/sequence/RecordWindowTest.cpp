@@ -1,0 +1,326 @@
+// The record window's logic against the simulated drive: the load from the
+// drive, editing by keyboard and value list with the unsent-edit colours,
+// the transfers and the save in the drive's memory, the mode box, the
+// number box and the poll, and the faults it mends (a mode without an entry,
+// the progress display after a failed load, the unbounded save).
+#include "SequenceFixture.h"
+
+#include "sequence/RecordNames.h"
+#include "sequence/SatzbearbeitungLogic.h"
+#include "support/ManualPollTimer.h"
+#include "support/RecordingProgress.h"
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+
+class RecordWindowTest : public SequenceFixture {
+protected:
+    SatzbearbeitungLogic& load()
+    {
+        window = std::make_unique<SatzbearbeitungLogic>(SatzbearbeitungLogic::Surroundings{
+            &editor, &module, &timer, [this] { return &progress; }, [this] { return statusWord; }});
+        loadedWithRecords = window->Form_Load();
+        timer.job = [this] { window->timerLesewerte_Timer(); };
+        return *window;
+    }
+    const RecordGrid& grid() const { return window->state().flxDatensatz; }
+    const GridCell& cell(int row, int col) const { return *grid().cell(row, col); }
+    // Opens the cell's text editor and types text into it, as the form forwards it.
+    void type(int row, int col, const QString& text)
+    {
+        window->flxDatensatz_Click(row, col);
+        ASSERT_TRUE(window->state().txtEingabe.visible) << row << "," << col;
+        QString typed;
+        for (const QChar c : text) window->txtEingabe_Change(typed += c);
+    }
+    void setDriveObject(sim::op::Address a, std::uint32_t value)
+    {
+        drive.locked([&](sim::ObjectDictionary& objects) { objects.find(a.index, a.subindex)->value = value; });
+    }
+    QStringList messages() const
+    {
+        QStringList texts;
+        for (const auto& m : test.messages.shown) texts << m.text;
+        return texts;
+    }
+
+    ManualPollTimer timer;
+    RecordingProgress progress;
+    QString statusWord = QStringLiteral("00000000");
+    std::unique_ptr<SatzbearbeitungLogic> window;
+    bool loadedWithRecords = false;
+};
+
+TEST_F(RecordWindowTest, LoadingReadsEveryRecordIntoTheGrid)
+{
+    driveRecord(0, 1, 1000, 500, 1);
+    driveRecord(1, 0, 0, 0, -1);
+    load();
+    ASSERT_TRUE(loadedWithRecords);
+    EXPECT_EQ(grid().Rows(), 17);
+    EXPECT_EQ(grid().Cols(), 16);
+    EXPECT_TRUE(window->state().wide);
+    EXPECT_EQ(grid().TextMatrix(0, seqcol::kSpeed), QStringLiteral("Speed"));
+    EXPECT_EQ(grid().TextMatrix(0, seqcol::kOutEnd), QStringLiteral("TriggerOutSetEnd"));
+    EXPECT_EQ(grid().TextMatrix(1, seqcol::kType), QStringLiteral("Absolute"));
+    EXPECT_EQ(grid().TextMatrix(1, seqcol::kTarget), QStringLiteral("1000"));
+    EXPECT_EQ(grid().TextMatrix(1, seqcol::kSpeedUnit), QStringLiteral("rpm"));
+    EXPECT_EQ(grid().TextMatrix(1, seqcol::kNext), QStringLiteral(" 1"));
+    EXPECT_EQ(cell(1, seqcol::kTarget).alignment, 7);
+    EXPECT_EQ(cell(2, seqcol::kSpeed).back, gridcolour::kEmpty); // type 0
+    EXPECT_EQ(cell(1, seqcol::kNumber).back, gridcolour::kMarked);
+    EXPECT_EQ(window->state().modeEntries.size(), 2);
+    EXPECT_EQ(window->state().modeIndex, 1);
+    EXPECT_EQ(timer.interval(), 1000);
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_FALSE(progress.loaded);
+    EXPECT_FALSE(test.state.gIoProgressMode);
+    EXPECT_TRUE(messages().isEmpty());
+    // The poll: XEND from the drive at rest, transfers enabled, teach-in by the reference bit.
+    statusWord = QStringLiteral("00200000");
+    ASSERT_TRUE(timer.fire());
+    EXPECT_EQ(window->state().lblXend, QStringLiteral("XEND"));
+    EXPECT_EQ(window->state().lblXerr, QString());
+    EXPECT_TRUE(window->state().transferButtonsEnabled);
+    EXPECT_TRUE(window->state().teachInVisible);
+    EXPECT_TRUE(window->state().teachInEnabled); // record 0 is absolute
+    EXPECT_EQ(window->nextConditionText(), QStringLiteral("On arrival"));
+}
+
+TEST_F(RecordWindowTest, KeyboardEditsShowYellowUntilSentAndReachTheDrive)
+{
+    driveRecord(2, 1, 10, 100, -1);
+    load();
+    timer.fire();
+    type(3, seqcol::kSpeed, QStringLiteral("1500"));
+    EXPECT_EQ(grid().TextMatrix(3, seqcol::kSpeed), QStringLiteral("1500"));
+    EXPECT_EQ(cell(3, seqcol::kSpeed).back, gridcolour::kUnsent);
+    EXPECT_EQ(window->state().txtEingabe.back, gridcolour::kUnsent);
+    window->txtEingabe_Enter();
+    type(3, seqcol::kTarget, QStringLiteral("-250"));
+    window->txtEingabe_Arrow();
+    EXPECT_FALSE(window->state().txtEingabe.visible);
+    // Beyond the field's maximum: the value held stays, not yellow.
+    type(3, seqcol::kDelay, QStringLiteral("99999"));
+    EXPECT_EQ(grid().TextMatrix(3, seqcol::kDelay), QStringLiteral("9999"));
+    window->txtEingabe_LostFocus();
+    type(3, seqcol::kDelay, QStringLiteral("9"));
+    window->txtEingabe_LostFocus();
+    EXPECT_TRUE(window->isAnyFieldYellow());
+    window->sendAllButton_Click();
+    EXPECT_FALSE(window->isAnyFieldYellow());
+    EXPECT_EQ(driveField(2, sim::op::kRecordSpeed), 1500);
+    EXPECT_EQ(driveField(2, sim::op::kRecordTarget), -250);
+    EXPECT_EQ(driveField(2, sim::op::kRecordDelay), 9);
+    // Read back from the drive: what it holds, in a rebuilt grid.
+    driveRecord(2, 1, 77, 1500, -1);
+    window->receiveAllButton_Click();
+    EXPECT_EQ(grid().TextMatrix(3, seqcol::kTarget), QStringLiteral("77"));
+    EXPECT_EQ(cell(3, seqcol::kTarget).back, gridcolour::kWritable);
+}
+
+TEST_F(RecordWindowTest, TheTypeListSwitchesTheEmptyColumnsAtOnce)
+{
+    driveRecord(3, 1, 40, 100, -1);
+    load();
+    window->flxDatensatz_Click(4, seqcol::kType);
+    ASSERT_TRUE(window->state().cbAuswahl.visible);
+    EXPECT_FALSE(window->state().txtEingabe.visible);
+    EXPECT_EQ(window->state().cbAuswahl.entries,
+              QStringList({"End", "Absolute", "Relative", "Homing", "Set position"}));
+    window->cbAuswahl_Click(QStringLiteral("End"));
+    for (int col = seqcol::kTarget; col <= seqcol::kDecelUnit; ++col) {
+        EXPECT_EQ(cell(4, col).back, gridcolour::kEmpty) << col;
+        EXPECT_EQ(cell(4, col).fore, gridcolour::kEmpty) << col;
+    }
+    EXPECT_EQ(cell(4, seqcol::kType).back, gridcolour::kUnsent);
+    EXPECT_FALSE(window->state().cbAuswahl.visible);
+    // An empty column opens no editor; a homing type rewrites the target cell on leaving.
+    window->flxDatensatz_Click(4, seqcol::kSpeed);
+    EXPECT_FALSE(window->state().txtEingabe.visible);
+    window->flxDatensatz_Click(4, seqcol::kType);
+    window->cbAuswahl_Click(QStringLiteral("Homing"));
+    window->cbAuswahl_LostFocus();
+    Datensatz& record = editor.gDatenliste.item(4);
+    EXPECT_EQ(&record.Target(), &record.TargetHome);
+    EXPECT_EQ(grid().TextMatrix(4, seqcol::kTarget), record.TargetHome.param().getValueAsString());
+    // A unit cell opens nothing either.
+    window->flxDatensatz_Click(4, seqcol::kSpeedUnit);
+    EXPECT_FALSE(window->state().txtEingabe.visible);
+    EXPECT_FALSE(window->state().cbAuswahl.visible);
+}
+
+TEST_F(RecordWindowTest, TransfersNeedXend)
+{
+    driveRecord(1, 1, 0, 100, -1);
+    load();
+    timer.fire();
+    type(2, seqcol::kSpeed, QStringLiteral("222"));
+    window->txtEingabe_LostFocus();
+    editor.gDatacontrol.Ack.param().wertGeraet = 0; // a sequence runs
+    int accesses = 0;
+    access.onAccess = [&accesses](qint16, qint16) { ++accesses; };
+    window->sendAllButton_Click();
+    window->sendButton_Click();
+    window->receiveAllButton_Click();
+    window->receiveButton_Click();
+    window->eepromSaveButton_Click();
+    EXPECT_EQ(accesses, 0);
+    EXPECT_TRUE(window->isAnyFieldYellow());
+}
+
+TEST_F(RecordWindowTest, TheMarkedRecordAloneIsSent)
+{
+    driveRecord(1, 1, 0, 0, -1);
+    driveRecord(2, 2, 0, 0, -1);
+    load();
+    timer.fire();
+    type(2, seqcol::kSpeed, QStringLiteral("222"));
+    type(3, seqcol::kSpeed, QStringLiteral("333"));
+    window->txtEingabe_LostFocus();
+    window->txtSollPos_Change(QStringLiteral("2"));
+    EXPECT_EQ(cell(3, seqcol::kNumber).back, gridcolour::kMarked);
+    EXPECT_EQ(cell(1, seqcol::kNumber).back, gridcolour::kDefault);
+    window->sendButton_Click();
+    EXPECT_EQ(driveField(2, sim::op::kRecordSpeed), 333);
+    EXPECT_EQ(driveField(1, sim::op::kRecordSpeed), 0);
+    EXPECT_EQ(cell(2, seqcol::kSpeed).back, gridcolour::kUnsent);
+    EXPECT_EQ(cell(3, seqcol::kSpeed).back, gridcolour::kWritable);
+    // A number beyond the records takes the up-down's value.
+    window->txtSollPos_Change(QStringLiteral("40"));
+    EXPECT_EQ(window->state().txtSollPos, QStringLiteral("2"));
+    window->txtSollPos_Change(QStringLiteral("x"));
+    EXPECT_EQ(window->state().txtSollPos, QStringLiteral("2"));
+    // A click in the number column selects a record once a mouse release was seen.
+    window->flxDatensatz_MouseUp();
+    window->flxDatensatz_Click(5, seqcol::kNumber);
+    EXPECT_EQ(window->state().txtSollPos, QStringLiteral("4"));
+    EXPECT_EQ(cell(5, seqcol::kNumber).back, gridcolour::kMarked);
+    EXPECT_EQ(cell(3, seqcol::kNumber).back, gridcolour::kDefault);
+}
+
+TEST_F(RecordWindowTest, TheSaveWaitsForTheDriveAndIsBounded)
+{
+    load();
+    timer.fire();
+    window->eepromSaveButton_Click();
+    int saves = 0;
+    drive.locked([&](sim::ObjectDictionary&) { saves = memory->saves(); });
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_TRUE(window->state().transferButtonsEnabled);
+
+    drive.locked([&](sim::ObjectDictionary&) { memory->setSaveTime(std::nullopt); });
+    int reads = 0;
+    access.onAccess = [&reads](qint16 index, qint16 subindex) { reads += index == 60 && subindex == 1; };
+    window->eepromSaveButton_Click();
+    EXPECT_EQ(reads, 1 + SatzbearbeitungLogic::kMaxStoreReads);
+    EXPECT_EQ(messages(), QStringList({test.state.str(3672).arg(SatzbearbeitungLogic::kMaxStoreReads)}));
+
+    // The link lost during the wait, and a refused command, are told as well.
+    access.onAccess = [this](qint16 index, qint16) {
+        if (index == 60) faults({sim::op::kParameterStore, false});
+    };
+    window->eepromSaveButton_Click();
+    EXPECT_EQ(messages().last(), test.state.str(3670));
+}
+
+TEST_F(RecordWindowTest, ASaveWithoutTheStoreObjectDoesNothing)
+{
+    load();
+    timer.fire();
+    list.internNameListe.remove(QStringLiteral("param_store"));
+    int accesses = 0;
+    access.onAccess = [&accesses](qint16, qint16) { ++accesses; };
+    window->dataSaveEeprom();
+    EXPECT_EQ(accesses, 0);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(RecordWindowTest, AModeWithoutAnEntryIsShownAsUnknown)
+{
+    setDriveObject(sim::op::kRecordMode, 5);
+    load();
+    EXPECT_TRUE(loadedWithRecords);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(window->state().modeEntries.last(), QStringLiteral("unknown (5)"));
+    EXPECT_EQ(window->state().modeIndex, 2);
+    EXPECT_TRUE(timer.isActive()); // the load went on to its end
+}
+
+TEST_F(RecordWindowTest, ModeZeroShowsTenColumnsAndAnotherModeAllAgain)
+{
+    load();
+    window->cbSatzbetrieb_Click(0);
+    EXPECT_EQ(grid().Cols(), 10);
+    EXPECT_TRUE(editor.gReducedRecordMode);
+    EXPECT_TRUE(window->directRecordSelection());
+    EXPECT_EQ(window->state().modeBack, gridcolour::kUnsent);
+    EXPECT_FALSE(window->isAnyFieldYellow()); // the mode box is not a cell
+    window->cbSatzbetrieb_Click(1);
+    EXPECT_EQ(grid().Cols(), 16);
+    EXPECT_EQ(grid().TextMatrix(0, seqcol::kOutStart), QStringLiteral("TriggerOutSetStart"));
+    EXPECT_EQ(grid().Rows(), 17);
+}
+
+TEST_F(RecordWindowTest, AnEmptyRecordTableEndsTheLoadWithTheProgressClosed)
+{
+    setDriveObject(sim::op::kRecordSlots, 0);
+    load();
+    EXPECT_FALSE(loadedWithRecords);
+    EXPECT_TRUE(progress.callsOf(QStringLiteral("show")).size() == 1);
+    EXPECT_FALSE(progress.loaded);
+    EXPECT_FALSE(test.state.gIoProgressMode);
+}
+
+TEST_F(RecordWindowTest, OfflineTheWindowEditsButNeitherPollsNorTransfers)
+{
+    load();
+    window->Form_Unload();
+    test.state.gConnectionKind = 0;
+    load();
+    EXPECT_FALSE(window->state().numberBoxVisible);
+    EXPECT_FALSE(window->state().transferButtonsEnabled);
+    EXPECT_FALSE(window->state().teachInEnabled);
+    EXPECT_FALSE(timer.isActive());
+    window->Form_GotFocus();
+    EXPECT_TRUE(timer.fire());
+    EXPECT_FALSE(timer.isActive()); // one tick without a connection stops it
+}
+
+TEST_F(RecordWindowTest, ThePlacementIsKeptAcrossLoadsAndTheUserCloseOnlyHides)
+{
+    load();
+    window->show();
+    const SatzbearbeitungLogic::Placement design;
+    EXPECT_EQ(window->state().placement.width, design.width);
+    EXPECT_EQ(window->state().placement.height, 7700);
+    window->Form_QueryUnload(true, false, {120, 240, 9000, 5000});
+    EXPECT_FALSE(window->state().visible);
+    EXPECT_EQ(editor.gDatenliste.count(), 16);
+    window->Form_QueryUnload(false, true, {1, 2, 3, 4}); // minimised: not stored
+    window->Form_Unload();
+    EXPECT_EQ(editor.gDatenliste.count(), 0);
+    load();
+    EXPECT_EQ(window->state().placement.left, 120);
+    EXPECT_EQ(window->state().placement.top, 240);
+    EXPECT_EQ(window->state().placement.width, 9000);
+    EXPECT_EQ(window->state().placement.height, 5000);
+}
+
+TEST_F(RecordWindowTest, TeachInTakesTheDrivesPositionIntoTheMarkedRecord)
+{
+    driveRecord(1, 1, 5, 100, -1);
+    load();
+    ASSERT_TRUE(drive.write(sim::op::kSetPosition.index, sim::op::kSetPosition.subindex, 640).ok());
+    window->txtSollPos_Change(QStringLiteral("1"));
+    window->cbTeachin_Click();
+    EXPECT_EQ(grid().TextMatrix(2, seqcol::kTarget), QStringLiteral("640"));
+    EXPECT_EQ(driveField(1, sim::op::kRecordTarget), 640);
+    EXPECT_EQ(cell(2, seqcol::kTarget).back, gridcolour::kWritable);
+}
+
+} // namespace
+} // namespace qoma::guitest
