@@ -1,0 +1,392 @@
+#include "recordwindow/QCustomPlotChart.h"
+
+#include <QApplication>
+#include <QClipboard>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace qoma::gui {
+
+namespace {
+
+QColor fromBgr(quint32 color)
+{
+    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+}
+
+quint32 toBgr(const QColor& color)
+{
+    return quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16);
+}
+
+// Channel colours in the order channels are added: dark enough for the
+// silver background and apart from each other.
+const QColor kChannelColors[] = {QColor(0, 0, 200),   QColor(200, 0, 0),   QColor(0, 120, 0),
+                                 QColor(160, 0, 160), QColor(0, 120, 140), QColor(150, 90, 0)};
+
+QString styleText(int style, double x, double y, double dx, double dy)
+{
+    switch (style) {
+    case 0: return QStringLiteral("X: %1  Y: %2").arg(x, 0, 'g', 6).arg(y, 0, 'g', 6);
+    case 1: return QStringLiteral("X: %1").arg(x, 0, 'g', 6);
+    case 2: return QStringLiteral("Y: %1").arg(y, 0, 'g', 6);
+    case 3: return QStringLiteral("dX: %1").arg(dx, 0, 'g', 6);
+    case 4: return QStringLiteral("dY: %1").arg(dy, 0, 'g', 6);
+    case 5: return dx != 0 ? QStringLiteral("1/dX: %1").arg(1.0 / dx, 0, 'g', 6) : QStringLiteral("1/dX: -");
+    default: return QString();
+    }
+}
+
+} // namespace
+
+QCustomPlotChart::QCustomPlotChart(QWidget* parent) : QCustomPlot(parent)
+{
+    setObjectName(QStringLiteral("iPlotX1"));
+    setBackground(QBrush(QColor(192, 192, 192)));
+    axisRect()->setBackground(QBrush(QColor(192, 192, 192)));
+    legend->setVisible(true);
+    legend->setBrush(QBrush(QColor(128, 128, 128)));
+    legend->setTextColor(Qt::white);
+    legend->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
+    // The design's look: one time axis, one value axis, one empty channel.
+    axisRect()->removeAxis(xAxis2);
+    axisRect()->removeAxis(yAxis2);
+    xAxes_ << xAxis;
+    yAxes_ << yAxis;
+    xAxis->setObjectName(QStringLiteral("X-Axis 1"));
+    yAxis->setObjectName(QStringLiteral("Y-Axis 1"));
+    for (QCPAxis* axis : {xAxis, yAxis}) {
+        styleAxis(*axis);
+        axis->setLabel(axis->objectName());
+        axis->setRange(1, 101);
+    }
+    const int channel = addChannel();
+    setChannelTitle(channel, QStringLiteral("Channel 1"));
+    setChannelAxes(channel, QStringLiteral("X-Axis 1"), QStringLiteral("Y-Axis 1"));
+    addCursor(channel);
+}
+
+QCustomPlotChart::~QCustomPlotChart() = default;
+
+void QCustomPlotChart::styleAxis(QCPAxis& axis) const
+{
+    const QFont bold(QStringLiteral("Arial"), 9, QFont::Bold);
+    axis.setLabelFont(bold);
+    axis.setLabelColor(Qt::white);
+    axis.setTickLabelColor(Qt::white);
+    axis.grid()->setVisible(true);
+    axis.grid()->setPen(QPen(QColor(150, 150, 150), 0, Qt::DotLine));
+}
+
+QCPAxis* QCustomPlotChart::axisAt(ChartAxis kind, int axis) const
+{
+    const auto& list = axes(kind);
+    if (axis < 0 || axis >= list.size()) throw std::out_of_range("no such chart axis");
+    return list[axis];
+}
+
+QCPAxis* QCustomPlotChart::axisNamed(const QString& name) const
+{
+    for (const auto* list : {&xAxes_, &yAxes_}) {
+        for (QCPAxis* axis : *list) {
+            if (axis->objectName() == name) return axis;
+        }
+    }
+    return nullptr;
+}
+
+QCustomPlotChart::Channel& QCustomPlotChart::channelAt(int channel)
+{
+    if (channel < 0 || channel >= channels_.size()) throw std::out_of_range("no such chart channel");
+    return channels_[channel];
+}
+
+const QCustomPlotChart::Channel& QCustomPlotChart::channelAt(int channel) const
+{
+    if (channel < 0 || channel >= channels_.size()) throw std::out_of_range("no such chart channel");
+    return channels_[channel];
+}
+
+QCustomPlotChart::Cursor& QCustomPlotChart::cursorAt(int cursor)
+{
+    if (cursor < 0 || cursor >= cursors_.size()) throw std::out_of_range("no such data cursor");
+    return cursors_[cursor];
+}
+
+const QCustomPlotChart::Cursor& QCustomPlotChart::cursorAt(int cursor) const
+{
+    if (cursor < 0 || cursor >= cursors_.size()) throw std::out_of_range("no such data cursor");
+    return cursors_[cursor];
+}
+
+void QCustomPlotChart::keepRangesBeforeZoom()
+{
+    if (!rangesBeforeZoom_.isEmpty()) return;
+    for (const auto* list : {&xAxes_, &yAxes_}) {
+        for (const QCPAxis* axis : *list) rangesBeforeZoom_ << axis->range();
+    }
+}
+
+void QCustomPlotChart::command(ChartCommand command)
+{
+    switch (command) {
+    case ChartCommand::ZoomIn:
+    case ChartCommand::ZoomOut: {
+        keepRangesBeforeZoom();
+        const double factor = command == ChartCommand::ZoomIn ? 1.0 / zoomFactor_ : zoomFactor_;
+        for (const auto* list : {&xAxes_, &yAxes_}) {
+            for (QCPAxis* axis : *list) axis->scaleRange(factor);
+        }
+        break;
+    }
+    case ChartCommand::AxisZoomMode:
+        keepRangesBeforeZoom();
+        axisZoomMode_ = true;
+        setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+        axisRect()->setRangeZoomAxes(xAxes_, yAxes_);
+        axisRect()->setRangeDragAxes(xAxes_, yAxes_);
+        break;
+    case ChartCommand::Resume: {
+        axisZoomMode_ = false;
+        setInteractions(QCP::Interactions());
+        int i = 0;
+        for (const auto* list : {&xAxes_, &yAxes_}) {
+            for (QCPAxis* axis : *list) {
+                if (i < rangesBeforeZoom_.size()) axis->setRange(rangesBeforeZoom_[i]);
+                ++i;
+            }
+        }
+        rangesBeforeZoom_.clear();
+        break;
+    }
+    case ChartCommand::ZoomBoxMode:
+        keepRangesBeforeZoom();
+        setSelectionRectMode(QCP::srmZoom);
+        break;
+    case ChartCommand::SelectMode: setSelectionRectMode(QCP::srmNone); break;
+    }
+    for (Cursor& cursor : cursors_) placeCursor(cursor);
+    replot();
+}
+
+void QCustomPlotChart::removeAll()
+{
+    for (Cursor& cursor : cursors_) {
+        removeItem(cursor.tracer);
+        removeItem(cursor.label);
+    }
+    cursors_.clear();
+    clearGraphs();
+    channels_.clear();
+    for (auto* list : {&xAxes_, &yAxes_}) {
+        for (QCPAxis* axis : *list) axisRect()->removeAxis(axis);
+        list->clear();
+    }
+    rangesBeforeZoom_.clear();
+}
+
+int QCustomPlotChart::addAxis(ChartAxis kind)
+{
+    auto& list = kind == ChartAxis::X ? xAxes_ : yAxes_;
+    QCPAxis* axis = axisRect()->addAxis(kind == ChartAxis::X ? QCPAxis::atBottom : QCPAxis::atLeft);
+    list << axis;
+    axis->setObjectName((kind == ChartAxis::X ? QStringLiteral("X-Axis %1") : QStringLiteral("Y-Axis %1")).arg(list.size()));
+    axis->setRange(0, 100);
+    styleAxis(*axis);
+    // Only the first axis of each kind draws the grid.
+    axis->grid()->setVisible(list.size() == 1);
+    return int(list.size()) - 1;
+}
+
+void QCustomPlotChart::setAxisTitle(ChartAxis kind, int axis, const QString& title)
+{
+    axisAt(kind, axis)->setLabel(title);
+}
+
+void QCustomPlotChart::setAxisRange(ChartAxis kind, int axis, double min, double span)
+{
+    axisAt(kind, axis)->setRange(min, min + span);
+    for (Cursor& cursor : cursors_) placeCursor(cursor);
+}
+
+double QCustomPlotChart::axisMin(ChartAxis kind, int axis) const
+{
+    return axisAt(kind, axis)->range().lower;
+}
+
+double QCustomPlotChart::axisSpan(ChartAxis kind, int axis) const
+{
+    return axisAt(kind, axis)->range().size();
+}
+
+void QCustomPlotChart::setAxisColor(ChartAxis kind, int axis, quint32 color)
+{
+    QCPAxis* a = axisAt(kind, axis);
+    const QColor c = fromBgr(color);
+    a->setBasePen(QPen(c));
+    a->setTickPen(QPen(c));
+    a->setSubTickPen(QPen(c));
+    a->setLabelColor(c);
+    a->setTickLabelColor(c);
+}
+
+void QCustomPlotChart::fitAxisToData(ChartAxis kind, int axis)
+{
+    QCPAxis* a = axisAt(kind, axis);
+    bool any = false;
+    QCPRange total;
+    for (const Channel& channel : channels_) {
+        if (!channel.graph) continue;
+        const bool against = kind == ChartAxis::X ? channel.graph->keyAxis() == a : channel.graph->valueAxis() == a;
+        if (!against) continue;
+        bool found = false;
+        const QCPRange range = kind == ChartAxis::X ? channel.graph->getKeyRange(found) : channel.graph->getValueRange(found);
+        if (!found) continue;
+        total = any ? QCPRange(std::min(total.lower, range.lower), std::max(total.upper, range.upper)) : range;
+        any = true;
+    }
+    if (any) a->setRange(total.lower, total.upper);
+}
+
+bool QCustomPlotChart::axisReversed(int yAxis) const
+{
+    return axisAt(ChartAxis::Y, yAxis)->rangeReversed();
+}
+
+void QCustomPlotChart::setAxisReversed(int yAxis, bool reversed)
+{
+    axisAt(ChartAxis::Y, yAxis)->setRangeReversed(reversed);
+    replot();
+}
+
+int QCustomPlotChart::addChannel()
+{
+    Channel channel;
+    const QColor color = kChannelColors[channels_.size() % std::size(kChannelColors)];
+    channel.color = toBgr(color);
+    channels_ << channel;
+    return int(channels_.size()) - 1;
+}
+
+void QCustomPlotChart::setChannelTitle(int channel, const QString& title)
+{
+    Channel& c = channelAt(channel);
+    c.title = title;
+    if (c.graph) c.graph->setName(title);
+}
+
+void QCustomPlotChart::setChannelAxes(int channel, const QString& xAxisName, const QString& yAxisName)
+{
+    Channel& c = channelAt(channel);
+    QCPAxis* key = axisNamed(xAxisName);
+    QCPAxis* value = axisNamed(yAxisName);
+    if (!key || !value) return; // drawn once both axes are named
+    if (!c.graph) {
+        c.graph = addGraph(key, value);
+        c.graph->setPen(QPen(fromBgr(c.color), 1.5));
+        c.graph->setName(c.title);
+        c.graph->setAdaptiveSampling(true);
+        if (!c.pendingX.isEmpty()) c.graph->addData(c.pendingX, c.pendingY, true);
+        c.pendingX.clear();
+        c.pendingY.clear();
+    } else {
+        c.graph->setKeyAxis(key);
+        c.graph->setValueAxis(value);
+    }
+}
+
+quint32 QCustomPlotChart::channelColor(int channel) const
+{
+    return channelAt(channel).color;
+}
+
+void QCustomPlotChart::addPoints(int channel, const QVector<double>& x, const QVector<double>& y)
+{
+    Channel& c = channelAt(channel);
+    const qsizetype n = std::min(x.size(), y.size());
+    if (n == 0) return;
+    if (c.graph) {
+        c.graph->addData(x.first(n), y.first(n), true);
+    } else {
+        c.pendingX += x.first(n);
+        c.pendingY += y.first(n);
+    }
+    c.largestX = x[n - 1];
+}
+
+double QCustomPlotChart::channelLargestX(int channel) const
+{
+    return channelAt(channel).largestX;
+}
+
+int QCustomPlotChart::addCursor(int channel)
+{
+    Cursor cursor;
+    cursor.channel = channel;
+    cursor.tracer = new QCPItemTracer(this);
+    cursor.tracer->setStyle(QCPItemTracer::tsCrosshair);
+    cursor.tracer->setPen(QPen(QColor(255, 255, 0)));
+    cursor.label = new QCPItemText(this);
+    cursor.label->setColor(Qt::black);
+    cursor.label->setBrush(QBrush(QColor(255, 255, 225)));
+    cursor.label->setPadding(QMargins(3, 2, 3, 2));
+    cursor.label->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
+    cursors_ << cursor;
+    Cursor& added = cursors_.last();
+    placeCursor(added);
+    return int(cursors_.size()) - 1;
+}
+
+void QCustomPlotChart::placeCursor(Cursor& cursor)
+{
+    cursor.tracer->setVisible(cursor.visible);
+    cursor.label->setVisible(cursor.visible);
+    if (cursor.channel < 0 || cursor.channel >= channels_.size()) return;
+    const Channel& channel = channels_[cursor.channel];
+    if (!channel.graph) return;
+    // The cursor's colour is its channel's; it stands in the middle of the time axis.
+    cursor.tracer->setPen(QPen(fromBgr(channel.color)));
+    cursor.tracer->setGraph(channel.graph);
+    const QCPRange keys = channel.graph->keyAxis()->range();
+    cursor.tracer->setGraphKey(keys.lower + keys.size() * 0.5);
+    cursor.tracer->updatePosition();
+    const double x = cursor.tracer->position->key();
+    const double y = cursor.tracer->position->value();
+    cursor.label->position->setAxes(channel.graph->keyAxis(), channel.graph->valueAxis());
+    cursor.label->position->setCoords(x, y);
+    cursor.label->setText(styleText(cursor.style, x, y, keys.size() * 0.1, 0));
+}
+
+bool QCustomPlotChart::cursorVisible(int cursor) const
+{
+    return cursorAt(cursor).visible;
+}
+
+void QCustomPlotChart::setCursorVisible(int cursor, bool visible)
+{
+    Cursor& c = cursorAt(cursor);
+    c.visible = visible;
+    placeCursor(c);
+    replot();
+}
+
+int QCustomPlotChart::cursorStyle(int cursor) const
+{
+    return cursorAt(cursor).style;
+}
+
+void QCustomPlotChart::setCursorStyle(int cursor, int style)
+{
+    Cursor& c = cursorAt(cursor);
+    c.style = style;
+    placeCursor(c);
+    replot();
+}
+
+void QCustomPlotChart::copyToClipboard()
+{
+    QApplication::clipboard()->setPixmap(toPixmap());
+}
+
+} // namespace qoma::gui
