@@ -1,0 +1,183 @@
+#include "recorder/FastScopeRun.h"
+
+#include "core/AppState.h"
+#include "core/Guarded.h"
+#include "core/Wait.h"
+#include "core/services/ObjectAccessServices.h"
+#include "core/services/RecordingWindowServices.h"
+#include "recorder/OrsaDump.h"
+#include "recorder/OrsaUpload.h"
+#include "recorder/RecorderState.h"
+
+namespace qoma::gui {
+namespace {
+
+const QString kModule = QStringLiteral("ModuleAufzFastScope");
+constexpr int kStepPauseMs = 100;
+
+// The status a read gave, or nothing for a failed read.
+std::optional<int> statusOf(cntrlParam& status)
+{
+    if (status.strWert.isEmpty()) return std::nullopt;
+    status.strWertToWert();
+    return static_cast<int>(status.wert);
+}
+
+} // namespace
+
+FastScopeRun::FastScopeRun(AppState& app, RecorderState& recorder, ObjectAccessServices& link,
+                           RecordingWindowServices& window, OrsaUpload* upload)
+    : app_(app), recorder_(recorder), link_(link), window_(window), upload_(upload)
+{}
+
+void FastScopeRun::setTuneParameter()
+{
+    guarded(app_, kModule, QStringLiteral("setTuneParameter"), [this] {
+        Tuning& t = recorder_.gTuning;
+        for (cntrlParam* object : {&t.SignalType, &t.Period, &t.Range, &t.TuneType, &t.Amplitude, &t.Offset})
+            object->writePar(link_);
+    });
+}
+
+void FastScopeRun::setFastScopeParameter()
+{
+    guarded(app_, kModule, QStringLiteral("setFastScopeParameter"), [this] {
+        FastScope& scope = recorder_.gFastScope;
+        const auto stop = [&] {
+            scope.InitStart();
+            scope.Command.wert = recorder::kStop;
+            scope.Command.writePar(link_);
+        };
+        stop();
+        window_.getRecordingValues();
+        window_.getTiggeringValues();
+        window_.getTuneValues();
+        if (recorder_.gTuning.Dialog.valAutoStart == 1) setTuneParameter();
+        stop();
+        for (const cntrlParamPtr& slot : recorder_.gRecording.Signals) slot->writePar(link_);
+        recorder_.gRecording.Timebase.writePar(link_);
+        Trigger& trigger = recorder_.gTrigger;
+        for (cntrlParam* object : {&trigger.Trigger, &trigger.Delay, &trigger.Slope, &trigger.Level1, &trigger.Level2,
+                                   &trigger.Mask1, &trigger.Mask2, &trigger.Filter})
+            object->writePar(link_);
+    });
+}
+
+int FastScopeRun::testGetOrsaStatus()
+{
+    int result = pollresult::kError;
+    guarded(app_, QStringLiteral("testGetOrsaStatus"), kModule, [&] {
+        FastScope& scope = recorder_.gFastScope;
+        scope.InitStatus();
+        scope.Status.readPar(link_);
+        const std::optional<int> status = statusOf(scope.Status);
+        if (!status || app_.gConnectionKind == 0) {
+            window_.showStatusUnknown();
+            result = kStatusUnknown;
+            return;
+        }
+        window_.showRecorderStatus(*status);
+        result = *status;
+    });
+    return result;
+}
+
+int FastScopeRun::GetOrsaStatus()
+{
+    int result = pollresult::kError;
+    const bool ran = guarded(app_, QStringLiteral("GetOrsaStatus"), kModule, [&] {
+        if (app_.gConnectionKind == 0) {
+            result = pollresult::kNoLink;
+            return;
+        }
+        FastScope own;
+        own.InitStart();
+        own.Command.wert = recorder::kStop;
+        if (own.Command.writePar(link_).isEmpty()) {
+            result = pollresult::kStopFailed;
+            return;
+        }
+        Util::waitMilliseconds(kStepPauseMs);
+        own.Command.wert = recorder::kStart;
+        if (own.Command.writePar(link_).isEmpty()) {
+            result = pollresult::kStartFailed;
+            return;
+        }
+        Util::waitMilliseconds(kStepPauseMs);
+        if (recorder_.gTuning.Dialog.valAutoStart == 1) recorder_.gTuning.count.writePar(link_);
+
+        const int cycles = std::max(1, pollLimitMs / kPollIntervalMs);
+        for (int cycle = 0; cycle < cycles; ++cycle) {
+            recorder_.gScopeStatusPolling = true;
+            Util::waitMilliseconds(kPollIntervalMs);
+            if (app_.gConnectionKind == 0) {
+                recorder_.gScopeStatusPolling = false;
+                result = pollresult::kNoLink;
+                return;
+            }
+            own.InitStatus();
+            own.Status.readPar(link_);
+            const std::optional<int> status = statusOf(own.Status);
+            if (!status) {
+                // An unread status is no "waiting": the poll ends as failed.
+                recorder_.gScopeStatusPolling = false;
+                window_.showStatusUnknown();
+                result = pollresult::kStatusUnread;
+                return;
+            }
+            window_.showRecorderStatus(*status);
+            Util::letEventsRun();
+            if (*status != recorder::kWaiting && *status != recorder::kAcquiring) {
+                recorder_.gScopeStatusPolling = false;
+                result = *status;
+                return;
+            }
+        }
+        recorder_.gScopeStatusPolling = false;
+        result = pollresult::kTimedOut;
+    });
+    if (!ran) recorder_.gScopeStatusPolling = false;
+    return result;
+}
+
+bool FastScopeRun::testRunORSA()
+{
+    bool result = false;
+    guarded(app_, QStringLiteral("testRunORSA"), kModule, [&] {
+        const int status = testGetOrsaStatus();
+        if (status == recorder::kUploading) {
+            result = RunORSA();
+        } else if (status == recorder::kStopped && GetOrsaStatus() == recorder::kUploading) {
+            testGetOrsaStatus();
+            result = RunORSA();
+        }
+    });
+    return result;
+}
+
+bool FastScopeRun::RunORSA()
+{
+    bool result = false;
+    guarded(app_, QStringLiteral("RunORSA"), kModule, [&] {
+        if (!upload_ || !upload_->RunORSAUploadBegin()) return;
+        if (!upload_->RunORSAUpload()) {
+            upload_->RunORSAUploadEnd();
+            return;
+        }
+        if (!upload_->RunORSAUploadEnd()) return;
+        result = decodeAndDump();
+    });
+    return result;
+}
+
+bool FastScopeRun::decodeAndDump()
+{
+    const bool decoded = guarded(app_, QStringLiteral("orsaParam"), QStringLiteral("zerlegeOrsaBuffer"), [this] {
+        recorder_.gOrsaParam.zerlegeOrsaBuffer(recorder_.gOrsaDatenstring);
+    });
+    if (!decoded) return false;
+    if (!dumpPath.isEmpty()) writeOrsaDataFile(app_, recorder_, dumpPath);
+    return true;
+}
+
+} // namespace qoma::gui

@@ -1,0 +1,48 @@
+#pragma once
+// The recording sections of parameter files: the last upload with its check
+// word, the recorded signals, the three tune sets and the recording comment,
+// written after the parameters and read back into the recorder state. The
+// comment's line breaks are escaped, so a comment reads back as written.
+
+#include "core/services/RecordingServices.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace qoma::gui {
+
+struct AppState;
+struct RecorderState;
+class ParaListe;
+class RecordingWindowServices;
+
+class RecordingSections : public RecordingServices {
+public:
+    // window may be null until the recording window exists.
+    RecordingSections(AppState& app, RecorderState& recorder, const ParaListe& list,
+                      RecordingWindowServices* window);
+    void setWindow(RecordingWindowServices* window) { window_ = window; }
+
+    QString gOrsaDatenstring() const override;
+    void writeSections(QStringList& lines) override;
+    void readSections(const QStringList& lines, bool tuneKnown) override;
+
+    // The single sections. Writers append; readers search the whole file.
+    bool writeOrsaQrxDaten(QStringList& lines, const QString& buffer);
+    // The upload text of the first data section whose check word matches.
+    bool readOrsaQrxDaten(const QStringList& lines, QString& buffer);
+    void writeOrsaQrxSignalConfiguration(QStringList& lines) const;
+    void writeOrsaQrxTuneConfiguration(QStringList& lines);
+    void writeOrsaQrxComment(QStringList& lines) const;
+    bool readOrsaQrxSignalConfiguration(const QStringList& lines);
+    bool readOrsaQrxTuneConfiguration(const QStringList& lines);
+    bool readOrsaQrxComment(const QStringList& lines);
+
+private:
+    AppState& app_;
+    RecorderState& recorder_;
+    const ParaListe& list_;
+    RecordingWindowServices* window_;
+};
+
+} // namespace qoma::gui

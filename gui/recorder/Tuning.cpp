@@ -1,0 +1,144 @@
+#include "recorder/Tuning.h"
+
+#include "core/GuiError.h"
+#include "core/ValueConversions.h"
+#include "params/ParaListe.h"
+#include "params/parameter.h"
+
+#include <array>
+#include <utility>
+
+namespace qoma::gui {
+namespace {
+
+// Subindex of each generator object.
+constexpr qint16 kAmplitudeSub = 7;
+constexpr qint16 kOffsetSub = 8;
+constexpr qint16 kPeriodSub = 6;
+constexpr qint16 kSignalTypeSub = 4;
+constexpr qint16 kTuneTypeSub = 9;
+constexpr qint16 kCountSub = 1;
+constexpr qint16 kRangeSub = 3;
+constexpr qint16 kAckSub = 2;
+
+const char* const kChannels[3][4] = {
+    {"MONC_IREFQ", "MONC_IACTQ", "MONC_UREFQ", ""},
+    {"MONC_NREF", "MONC_NACT", "MONC_IREFQ", ""},
+    {"MONC_PREFUSR", "MONC_PACTUSR", "MONC_NREF", "MONC_IREFQ"},
+};
+
+QString channelOf(int tuneType, qint16 chanNr)
+{
+    if (chanNr < 1 || chanNr > 4) return {};
+    return QString::fromLatin1(kChannels[tuneType - 1][chanNr - 1]);
+}
+
+void copyFrom(cntrlParam& member, const parameter& found)
+{
+    member.ObjID = found.ObjID;
+    member.datentyp = found.datentyp;
+    member.ShortName = found.ShortName;
+    member.wert = found.wertGeraet;
+    member.nachkomma = found.nachkomma;
+}
+
+} // namespace
+
+const QStringList& Tuning::signalTypeTexts()
+{
+    static const QStringList texts = {
+        QStringLiteral("0x0101 = jump positive"),  QStringLiteral("0x0101 = jump negative"),
+        QStringLiteral("0x0001 = square positive"), QStringLiteral("0x0002 = square negative"),
+        QStringLiteral("0x0201 = square symetric"),
+    };
+    return texts;
+}
+
+void Tuning::initFromList(cntrlParam& member, qint16 subindex, const ParaListe& list)
+{
+    const parameter* found = list.getParameter(kGeneratorIndex, subindex);
+    if (!found)
+        throw GuiError::internal(QStringLiteral("The parameter list has no object %1.%2")
+                                     .arg(kGeneratorIndex)
+                                     .arg(subindex));
+    member.Index = kGeneratorIndex;
+    member.subindex = subindex;
+    copyFrom(member, *found);
+}
+
+void Tuning::InitAll(const ParaListe& list)
+{
+    const std::array<std::pair<cntrlParam*, qint16>, 8> members = {{
+        {&Amplitude, kAmplitudeSub},
+        {&Offset, kOffsetSub},
+        {&Period, kPeriodSub},
+        {&SignalType, kSignalTypeSub},
+        {&TuneType, kTuneTypeSub},
+        {&count, kCountSub},
+        {&Range, kRangeSub},
+        {&Ack, kAckSub},
+    }};
+    // All or nothing: every object is looked up before the first changes.
+    for (const auto& [member, subindex] : members) {
+        cntrlParam probe;
+        initFromList(probe, subindex, list);
+    }
+    for (const auto& [member, subindex] : members) initFromList(*member, subindex, list);
+}
+
+void Tuning::InitAmplitude(const ParaListe& list) { initFromList(Amplitude, kAmplitudeSub, list); }
+void Tuning::InitOffset(const ParaListe& list) { initFromList(Offset, kOffsetSub, list); }
+void Tuning::InitPeriod(const ParaListe& list) { initFromList(Period, kPeriodSub, list); }
+void Tuning::InitSignalType(const ParaListe& list) { initFromList(SignalType, kSignalTypeSub, list); }
+void Tuning::InitTuneType(const ParaListe& list) { initFromList(TuneType, kTuneTypeSub, list); }
+void Tuning::InitCount(const ParaListe& list) { initFromList(count, kCountSub, list); }
+void Tuning::InitRange(const ParaListe& list) { initFromList(Range, kRangeSub, list); }
+void Tuning::InitAck(const ParaListe& list) { initFromList(Ack, kAckSub, list); }
+
+QString Tuning::InitDefaultWert(qint32 feldName) const
+{
+    switch (feldName) {
+        case tunefield::kSignalType:
+            return QStringLiteral(" ") + QString::number(GetSignalIndex(QStringLiteral("0x0201")));
+        case tunefield::kTuneType: return QStringLiteral(" 2");
+        case tunefield::kRange: return QStringLiteral("1.0");
+        case tunefield::kAmplitude:
+        case tunefield::kOffset:
+        case tunefield::kPeriod:
+        case tunefield::kCount:
+        case tunefield::kAutostart: return QStringLiteral("0");
+        default: return {};
+    }
+}
+
+QString Tuning::CurrentChannelObjID(qint16 chanNr) { return channelOf(1, chanNr); }
+QString Tuning::SpeedChannelObjID(qint16 chanNr) { return channelOf(2, chanNr); }
+QString Tuning::PositionChannelObjID(qint16 chanNr) { return channelOf(3, chanNr); }
+
+QString Tuning::getChannelObjID(qint32 tuneType, qint16 chanNr)
+{
+    if (tuneType < 1 || tuneType > 3) return {};
+    return channelOf(tuneType, chanNr);
+}
+
+double Tuning::getSignalTypeVal(qint16 position) const
+{
+    if (position < 0 || position >= signalTypeTexts().size()) return -1;
+    return Util::hexToValue(QStringView(signalTypeTexts()[position]).mid(2, 4), SignalType.datentyp);
+}
+
+qint16 Tuning::GetSignalIndex(const QString& hexStr)
+{
+    const QStringList& texts = signalTypeTexts();
+    for (qint16 i = 0; i < texts.size(); ++i)
+        if (texts[i].left(6) == hexStr) return i;
+    return -1;
+}
+
+qint32 Tuning::getTuneTyp(qint16 position)
+{
+    if (position >= 0 && position <= 2) return position + 1;
+    return 2;
+}
+
+} // namespace qoma::gui

@@ -1,0 +1,111 @@
+// The test-signal generator's objects taken from the parameter list, all or
+// none, and its fixed lists.
+#include "recorder/Tuning.h"
+
+#include "core/GuiError.h"
+#include "params/GdbFixture.h"
+#include "params/ParaListe.h"
+#include "params/parameter.h"
+
+#include <gtest/gtest.h>
+
+namespace qoma::gui {
+namespace {
+
+QString generatorGdb(bool withRange)
+{
+    QStringList lines = {
+        QStringLiteral("#QOMA#"),
+        QStringLiteral("[ParameterData]"),
+        QStringLiteral("46,1,MTUNE_COUNT,Count,0,UINT16,1,0,0,,,0,0,0x202E,1,0"),
+        QStringLiteral("46,2,MTUNE_ACK,Ack,0,UINT16,1,0,0,,,0,0,0x202E,2,0"),
+        QStringLiteral("46,4,MTUNE_SIGNALTYPE,SigType,0,UINT16,1,0,513,,,0,0,0x202E,4,0"),
+        QStringLiteral("46,6,MTUNE_PERIOD,Period,0,UINT16,1,0,100,,,0,0,0x202E,6,0"),
+        QStringLiteral("46,8,MTUNE_OFFSET,Offset,0,INT16,1,0,0,,,0,0,0x202E,8,0"),
+        QStringLiteral("46,9,MTUNE_TUNETYPE,TuneType,0,UINT16,1,0,2,,,0,0,0x202E,9,0"),
+    };
+    lines << QStringLiteral("46,7,MTUNE_AMPLITUDE,Amp,2,INT16,1,0,0,,,0,0,0x202E,7,0");
+    if (withRange) lines << QStringLiteral("46,3,MTUNE_RANGE,Range,1,UINT16,1,0,10,,,0,0,0x202E,3,0");
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n");
+}
+
+class TuningTest : public ::testing::Test {
+protected:
+    void load(bool withRange)
+    {
+        ASSERT_TRUE(list.ladeGdbDatei(guitest::writeGdb(folder, "gen.gdb", generatorGdb(withRange))));
+    }
+    testing::TempFolder folder;
+    ParaListe list;
+};
+
+TEST_F(TuningTest, InitAllTakesEachObjectFromTheList)
+{
+    load(true);
+    list.getParameter(46, 3)->wertGeraet = 25;
+    Tuning tuning;
+    tuning.Range.Unit = QStringLiteral("kept");
+    tuning.InitAll(list);
+    EXPECT_EQ(tuning.Amplitude.ObjID, QStringLiteral("MTUNE_AMPLITUDE"));
+    EXPECT_EQ(tuning.Amplitude.nachkomma, 2);
+    EXPECT_EQ(tuning.Amplitude.datentyp, QStringLiteral("INT16"));
+    EXPECT_EQ(tuning.Range.wert, 25) << "the drive value in drive units";
+    EXPECT_EQ(tuning.Range.Unit, QStringLiteral("kept"));
+    EXPECT_EQ(tuning.count.subindex, 1);
+    EXPECT_EQ(tuning.Ack.ShortName, QStringLiteral("Ack"));
+    EXPECT_EQ(tuning.getSignalTypeVal(4), 513);
+}
+
+// InitAll once stopped at the first missing object with the objects before
+// it changed: now it changes none and names the one that is missing.
+TEST_F(TuningTest, InitAllIsAllOrNothing)
+{
+    load(false);
+    Tuning tuning;
+    tuning.Offset.ObjID = QStringLiteral("before");
+    tuning.count.wert = 5;
+    try {
+        tuning.InitAll(list);
+        FAIL() << "the missing range object must fail";
+    } catch (const GuiError& error) {
+        EXPECT_TRUE(error.description().contains(QStringLiteral("46.3"))) << error.description().toStdString();
+    }
+    EXPECT_EQ(tuning.Offset.ObjID, QStringLiteral("before"));
+    EXPECT_EQ(tuning.Amplitude.Index, 0);
+    EXPECT_EQ(tuning.count.ObjID, QString());
+    EXPECT_EQ(tuning.count.wert, 5);
+    EXPECT_EQ(tuning.Range.Index, 0);
+}
+
+TEST(TuningLists, FixedListsAnswerTheirEdges)
+{
+    Tuning tuning;
+    EXPECT_EQ(Tuning::GetSignalIndex(QStringLiteral("0x0101")), 0);
+    EXPECT_EQ(Tuning::GetSignalIndex(QStringLiteral("0x0201")), 4);
+    EXPECT_EQ(Tuning::GetSignalIndex(QStringLiteral("0X0201")), -1);
+    EXPECT_EQ(Tuning::GetSignalIndex(QStringLiteral("0x0003")), -1);
+    EXPECT_EQ(tuning.getSignalTypeVal(0), 0) << "without a data type the code converts to 0";
+    tuning.SignalType.datentyp = QStringLiteral("UINT16");
+    EXPECT_EQ(tuning.getSignalTypeVal(0), 257);
+    EXPECT_EQ(tuning.getSignalTypeVal(1), 257);
+    EXPECT_EQ(tuning.getSignalTypeVal(2), 1);
+    EXPECT_EQ(tuning.getSignalTypeVal(5), -1);
+    EXPECT_EQ(tuning.InitDefaultWert(3), QStringLiteral(" 4"));
+    EXPECT_EQ(tuning.InitDefaultWert(4), QStringLiteral(" 2"));
+    EXPECT_EQ(tuning.InitDefaultWert(6), QStringLiteral("1.0"));
+    EXPECT_EQ(tuning.InitDefaultWert(7), QStringLiteral("0"));
+    EXPECT_EQ(tuning.InitDefaultWert(8), QString());
+    EXPECT_EQ(tuning.InitDefaultWert(-1), QString());
+    EXPECT_EQ(Tuning::getTuneTyp(0), 1);
+    EXPECT_EQ(Tuning::getTuneTyp(2), 3);
+    EXPECT_EQ(Tuning::getTuneTyp(-1), 2);
+    EXPECT_EQ(Tuning::getTuneTyp(3), 2);
+    EXPECT_EQ(Tuning::getChannelObjID(3, 4), QStringLiteral("MONC_IREFQ"));
+    EXPECT_EQ(Tuning::getChannelObjID(2, 2), QStringLiteral("MONC_NACT"));
+    EXPECT_EQ(Tuning::getChannelObjID(1, 4), QString());
+    EXPECT_EQ(Tuning::getChannelObjID(4, 1), QString());
+    EXPECT_EQ(Tuning::CurrentChannelObjID(0), QString());
+}
+
+} // namespace
+} // namespace qoma::gui
