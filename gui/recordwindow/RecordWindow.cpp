@@ -1,0 +1,111 @@
+#include "recordwindow/RecordWindow.h"
+
+#include "core/AppState.h"
+#include "core/forms/Twips.h"
+#include "core/services/PollTimer.h"
+#include "recordwindow/QCustomPlotChart.h"
+#include "recordwindow/RecordWindowLogic.h"
+#include "recordwindow/frmAufzeichnung.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+namespace qoma::gui {
+
+RecordWindow::RecordWindow(Deps deps) : deps_(std::move(deps))
+{
+    statTimer_ = deps_.makeStatTimer([this] {
+        if (logic_) logic_->statTimer_Timer();
+    });
+}
+
+RecordWindow::~RecordWindow()
+{
+    unload();
+}
+
+RecordWindowLogic& RecordWindow::load()
+{
+    if (logic_) return *logic_;
+    auto* chart = new QCustomPlotChart;
+    logic_ = std::make_unique<RecordWindowLogic>(
+        RecordWindowLogic::Deps{deps_.app, deps_.rec, globals_, deps_.list, deps_.link, *chart, *statTimer_,
+                                deps_.recorder},
+        keptMembers_);
+    form_ = std::make_unique<frmAufzeichnung>(deps_.app, *logic_, chart);
+    QMdiArea* area = deps_.area ? deps_.area() : nullptr;
+    if (area) {
+        subWindow_ = area->addSubWindow(form_.get());
+        subWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
+        subWindow_->hide();
+    }
+    RecordWindowLogic& logic = *logic_;
+    logic.hooks.reload = [this] {
+        // Posted: the caller's frames (a toolbar click, the poll) end first.
+        QTimer::singleShot(0, this, [this] { reloadAfterConnect(); });
+    };
+    logic.hooks.adjustChartHeight = [this](double tabStrips) {
+        auto* plot = form_->iPlotX1;
+        plot->resize(plot->width(), plot->height() + int(tabStrips * form_->tabStrip->height()));
+    };
+    logic.hooks.resizeScope = [this] { form_->resizeScope(); };
+    statTimer_->setInterval(kStatusPollMilliseconds);
+    ++loads_;
+    logic.Form_Load();
+    const RecordPlacement& place = logic.state().placement;
+    QWidget* outer = subWindow_ ? static_cast<QWidget*>(subWindow_.data()) : form_.get();
+    outer->setGeometry(twipsToPixels(int(place.left)), twipsToPixels(int(place.top)), twipsToPixels(int(place.width)),
+                       twipsToPixels(int(place.height)));
+    form_->resizeScope();
+    return logic;
+}
+
+void RecordWindow::unload()
+{
+    if (!logic_) return;
+    if (form_) {
+        QWidget* outer = subWindow_ ? static_cast<QWidget*>(subWindow_.data()) : form_.get();
+        if (!outer->isMinimized()) logic_->Form_QueryUnload(1, form_->placement(), false);
+    }
+    logic_->Form_Unload();
+    keptMembers_ = logic_->members();
+    if (subWindow_) {
+        subWindow_->setWidget(nullptr);
+        delete subWindow_.data();
+    }
+    form_.reset();
+    logic_.reset();
+}
+
+void RecordWindow::reloadAfterConnect()
+{
+    unload();
+    load().afterReloadAfterConnect();
+    if (subWindow_) subWindow_->hide();
+}
+
+void RecordWindow::mnuAufzeichnung_Click()
+{
+    load();
+    QWidget* outer = subWindow_ ? static_cast<QWidget*>(subWindow_.data()) : form_.get();
+    outer->showNormal();
+    form_->show();
+    outer->activateWindow();
+    outer->setFocus();
+    form_->resizeScope();
+}
+
+void RecordWindow::getRecordingValues() { load().getRecordingValues(); }
+void RecordWindow::getTiggeringValues() { load().getTiggeringValues(); }
+void RecordWindow::getTuneValues() { load().getTuneValues(); }
+void RecordWindow::showRecorderStatus(int status) { load().showRecorderStatus(status); }
+void RecordWindow::showStatusUnknown() { load().showStatusUnknown(); }
+void RecordWindow::setProgressVisible(bool visible) { load().setProgressVisible(visible); }
+void RecordWindow::setProgress(double percent) { load().setProgress(percent); }
+void RecordWindow::setStartEnabled(bool enabled) { load().setStartEnabled(enabled); }
+void RecordWindow::Zeichnen() { load().Zeichnen(); }
+void RecordWindow::InitWithOrsaData() { load().InitWithOrsaData(); }
+bool RecordWindow::takeTunePanelIntoActiveSet() { return load().takeTunePanelIntoActiveSet(); }
+
+} // namespace qoma::gui

@@ -1,0 +1,94 @@
+#pragma once
+// The one recording window of the program as the main window, the recording
+// engine and the parameter file see it: loaded on first use into the main
+// window's MDI area, shown by the menu, hidden by its close box, reloaded by
+// its status poll after a connect (never while one of its commands runs), and
+// unloaded with the program. Whatever is asked of it reaches the window
+// loaded at that moment.
+
+#include "core/services/RecordingWindowServices.h"
+#include "recordwindow/RecordWindowGlobals.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace qoma::gui {
+
+struct AppState;
+struct RecorderState;
+class ObjectAccessServices;
+class ParaListe;
+class PollTimer;
+class RecorderCommands;
+class RecordWindowLogic;
+class frmAufzeichnung;
+
+class RecordWindow : public QObject, public RecordingWindowServices {
+    Q_OBJECT
+public:
+    struct Deps {
+        AppState& app;
+        RecorderState& rec;
+        ParaListe& list;
+        ObjectAccessServices& link;
+        RecorderCommands& recorder;
+        // The main window's MDI area; none: the window stands alone (tests).
+        std::function<QMdiArea*()> area;
+        // Makes the status poll's timer with its job; the timer outlives
+        // every load of the window.
+        std::function<std::unique_ptr<PollTimer>(std::function<void()>)> makeStatTimer;
+    };
+
+    explicit RecordWindow(Deps deps);
+    ~RecordWindow() override;
+
+    // The menu entry: loads the window when it is not loaded, shows it in the
+    // normal state and gives it the focus.
+    void mnuAufzeichnung_Click();
+    // Loads the window when it is not loaded.
+    RecordWindowLogic& load();
+    void unload();
+    bool isLoaded() const { return logic_ != nullptr; }
+    // None while unloaded.
+    RecordWindowLogic* logic() { return logic_.get(); }
+    frmAufzeichnung* form() { return form_.get(); }
+    QMdiSubWindow* subWindow() { return subWindow_; }
+    RecordWindowGlobals& globals() { return globals_; }
+    PollTimer& statTimer() { return *statTimer_; }
+    // How many times the window was loaded.
+    int loads() const { return loads_; }
+
+    // Recording window services, for the window loaded now (loaded when needed).
+    void getRecordingValues() override;
+    void getTiggeringValues() override;
+    void getTuneValues() override;
+    void showRecorderStatus(int status) override;
+    void showStatusUnknown() override;
+    void setProgressVisible(bool visible) override;
+    void setProgress(double percent) override;
+    void setStartEnabled(bool enabled) override;
+    void Zeichnen() override;
+    void InitWithOrsaData() override;
+    bool takeTunePanelIntoActiveSet() override;
+    bool gContinuousRecording() const override { return globals_.gContinuousRecording; }
+
+private:
+    void reloadAfterConnect();
+
+    Deps deps_;
+    std::unique_ptr<PollTimer> statTimer_;
+    RecordWindowGlobals globals_;
+    RecordWindowMembers keptMembers_;
+    std::unique_ptr<RecordWindowLogic> logic_;
+    std::unique_ptr<frmAufzeichnung> form_;
+    QPointer<QMdiSubWindow> subWindow_;
+    int loads_ = 0;
+};
+
+} // namespace qoma::gui
