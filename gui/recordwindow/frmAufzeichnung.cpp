@@ -38,10 +38,11 @@ constexpr int kFrameHeight = 1470;
 
 // The toolbar buttons' short texts, in index order; the tool tips come from
 // the string table by the number before each.
-const std::array<std::pair<int, const char*>, kToolbarButtons> kButtons = {{
-    {2350, "Start"}, {2351, "Stop"},  {2352, "Zoom+"},  {2353, "Zoom-"},   {2354, "Axis"},  {2363, "Box"},
-    {2355, "C1"},    {2356, "C1 ~"},  {2357, "C2"},     {2358, "C2 ~"},    {2359, "Draw"},  {2364, "Invert"},
-    {2360, "Table"}, {2365, "Note"},  {2361, "Config"}, {2362, "Print"},
+const std::array<std::pair<int, const char16_t*>, kToolbarButtons> kButtons = {{
+    {2350, u"\u25B6"}, {2351, u"\u25A0"}, {2352, u"+"},      {2353, u"\u2212"},  {2354, u"\u2195"},
+    {2363, u"\u2B1A"}, {2355, u"C1"},     {2356, u"C1\u2234"}, {2357, u"C2"},     {2358, u"C2\u2234"},
+    {2359, u"\u21BB"}, {2364, u"\u21C5"}, {2360, u"\u25A6"},  {2365, u"\u270E"},  {2361, u"\u2630"},
+    {2362, u"Prn"},
 }};
 
 QColor fromBgr(quint32 color)
@@ -122,8 +123,8 @@ frmAufzeichnung::frmAufzeichnung(AppState& state, RecordWindowLogic& logic, QCus
     progressBar->setRange(0, 100);
     progressBar->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: #0000FF; }"));
 
-    Frame1 = place(new QFrame(this), 9360, 0, 3975, 570);
-    labelFSCStatus = place(new QLabel(Frame1), 120, 120, 1695, 300);
+    Frame1 = place(new QFrame(this), 9360, 0, 1935, 570);
+    labelFSCStatus = place(new QLabel(Frame1), 120, 120, 1695, 330);
     labelFSCStatus->setObjectName(QStringLiteral("labelFSCStatus"));
     labelFSCStatus->setAutoFillBackground(true);
     labelFSCStatus->setAlignment(Qt::AlignCenter);
@@ -161,9 +162,10 @@ void frmAufzeichnung::buildToolbar()
     Toolbar->setObjectName(QStringLiteral("Toolbar"));
     Toolbar->setGeometry(0, 0, twipsToPixels(9300), twipsToPixels(kToolbarTwips));
     Toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Toolbar->setStyleSheet(QStringLiteral("QToolButton { min-width: 22px; padding: 1px 3px; }"));
     Toolbar->installEventFilter(this);
     for (int i = 0; i < kToolbarButtons; ++i) {
-        QAction* action = Toolbar->addAction(QString::fromLatin1(kButtons[i].second));
+        QAction* action = Toolbar->addAction(QString::fromUtf16(kButtons[i].second));
         action->setToolTip(QString::number(kButtons[i].first));
         action->setObjectName(QStringLiteral("Button%1").arg(i + 1));
         buttons_[i] = action;
@@ -177,7 +179,8 @@ void frmAufzeichnung::buildRecordingTab()
     labelSingnal = label(f, 2283, 120, 60, 1500);
     listSignale = place(new QListWidget(f), 120, 300, 2895, 1095);
     listSignale->setObjectName(QStringLiteral("listSignale"));
-    lblLoeschHinweis = label(f, 2373, 3120, 1140, 3600);
+    lblLoeschHinweis = label(f, 2373, 3120, 780, 3300, 600);
+    lblLoeschHinweis->setWordWrap(true);
     labelAvailable = label(f, 2284, 3120, 60, 2000);
     cbSignale = combo(f, "cbSignale", true, 3120, 300, 3000);
     labelTimebase = label(f, 2285, 6480, 60, 1500);
@@ -352,11 +355,14 @@ void frmAufzeichnung::resizeScope()
 
 void frmAufzeichnung::layoutWindow()
 {
-    ++layoutDepth_;
-    deepestLayout_ = std::max(deepestLayout_, layoutDepth_);
+    // The status stands at the right edge, the toolbar fills the rest.
+    Frame1->move(std::max(0, width() - Frame1->width()), 0);
+    Toolbar->resize(std::max(0, Frame1->x()), Toolbar->height());
     // The size this layout sets raises a resize, which finds the layout settled.
     if (!inLayout_) {
         inLayout_ = true;
+        ++layoutDepth_;
+        deepestLayout_ = std::max(deepestLayout_, layoutDepth_);
         QWidget* outer = subWindow() ? static_cast<QWidget*>(subWindow()) : this;
         RecordLayoutInput in;
         in.show = outer->isMinimized() ? WindowShow::Minimised
@@ -384,9 +390,9 @@ void frmAufzeichnung::layoutWindow()
                               out.windowHeight ? twipsToPixels(int(*out.windowHeight)) : outer->height());
             if (out.showWindow && !outer->isVisible()) outer->show();
         }
+        --layoutDepth_;
         inLayout_ = false;
     }
-    --layoutDepth_;
 }
 
 void frmAufzeichnung::render()

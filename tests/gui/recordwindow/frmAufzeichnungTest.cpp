@@ -1,0 +1,193 @@
+// The recording window's form inside an MDI area: loaded through its owner,
+// drawn from the logic in each state (PNG artefacts), laid out once per
+// resize, and reloaded by its status poll only after a running command ended.
+#include "RecordWindowFixture.h"
+#include "core/Wait.h"
+#include "recorder/OrsaBufferBuilder.h"
+#include "recordwindow/QCustomPlotChart.h"
+#include "recordwindow/RecordWindow.h"
+#include "recordwindow/frmAufzeichnung.h"
+#include "support/Artefacts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace qoma::guitest;
+using namespace qoma::gui;
+
+class FormAufzeichnung : public RecordWindowFixture {
+protected:
+    void SetUp() override
+    {
+        RecordWindowFixture::SetUp();
+        area.resize(1300, 800);
+        area.show();
+        window = std::make_unique<RecordWindow>(RecordWindow::Deps{
+            app.state, rec, *list, link, engine, [this] { return &area; },
+            [this](std::function<void()> job) {
+                auto made = std::make_unique<ManualPollTimer>();
+                made->job = std::move(job);
+                poll = made.get();
+                return made;
+            }});
+        engine.window = window.get();
+    }
+    void TearDown() override { window.reset(); }
+
+    frmAufzeichnung& open()
+    {
+        window->mnuAufzeichnung_Click();
+        return *window->form();
+    }
+    void artefact(const char* name)
+    {
+        Util::letEventsRun();
+        saveArtefact(*window->subWindow(), QString::fromLatin1(name));
+    }
+
+    QMdiArea area;
+    std::unique_ptr<RecordWindow> window;
+    ManualPollTimer* poll = nullptr;
+};
+
+TEST_F(FormAufzeichnung, LoadedWindowShowsTheDriveSetUp)
+{
+    putObject(link, 50, 15, address(41, 5));
+    putObject(link, 50, 19, address(41, 4));
+    frmAufzeichnung& form = open();
+    EXPECT_TRUE(window->subWindow()->isVisible());
+    EXPECT_EQ(window->subWindow()->windowTitle(), QStringLiteral("Recording"));
+    EXPECT_EQ(form.cbSignale->count(), 5);
+    EXPECT_EQ(form.cbSignale->currentText(), QStringLiteral("Select signal"));
+    EXPECT_EQ(form.listSignale->count(), 1);
+    EXPECT_EQ(form.cbTrigger->currentText(), QStringLiteral("Actual"));
+    EXPECT_EQ(form.tabStrip->count(), 3);
+    EXPECT_EQ(form.tabStrip->tabText(1), QStringLiteral("Trigger"));
+    EXPECT_EQ(form.toolButton(button::kStart)->toolTip(), QStringLiteral("Start acquisition"));
+    EXPECT_TRUE(form.tabFrame[0]->isVisible());
+    EXPECT_FALSE(form.progressFrame->isVisible());
+    poll->fire();
+    EXPECT_EQ(form.labelFSCStatus->text(), QStringLiteral("Stopped"));
+    artefact("frmAufzeichnung-loaded");
+
+    form.tabStrip->tabBarClicked(1);
+    EXPECT_TRUE(form.tabFrame[1]->isVisible());
+    EXPECT_FALSE(form.tabFrame[0]->isVisible());
+    artefact("frmAufzeichnung-trigger-tab");
+}
+
+TEST_F(FormAufzeichnung, OfflineWindowIsLocked)
+{
+    app.state.gConnectionKind = 0;
+    frmAufzeichnung& form = open();
+    poll->fire();
+    EXPECT_FALSE(form.cbSignale->isEnabled());
+    EXPECT_FALSE(form.txtDelay->isEnabled());
+    EXPECT_TRUE(form.tabStrip->isEnabled());
+    EXPECT_FALSE(form.toolButton(button::kStart)->isEnabled());
+    EXPECT_TRUE(form.toolButton(button::kZoomIn)->isEnabled());
+    artefact("frmAufzeichnung-offline");
+}
+
+TEST_F(FormAufzeichnung, UploadInProgressAndTheDrawnRecording)
+{
+    frmAufzeichnung& form = open();
+    engine.status = 2;
+    form.toolButton(button::kStart)->trigger();
+    EXPECT_TRUE(form.progressFrame->isVisible());
+    EXPECT_EQ(form.progressBar->value(), 5);
+    window->setProgress(60);
+    window->showRecorderStatus(2);
+    artefact("frmAufzeichnung-uploading");
+
+    for (int entry : {2, 1, 3}) window->logic()->cbSignale_Click(entry);
+    window->getRecordingValues();
+    OrsaBufferBuilder buffer = OrsaBufferBuilder::counting(3, 200);
+    for (int p = 0; p < 200; ++p) {
+        buffer.samples[3 * p] = std::uint32_t(1500 + 1000 * std::sin(p / 20.0));
+        buffer.samples[3 * p + 1] = std::uint32_t(std::int32_t(400 * std::cos(p / 15.0)));
+        buffer.samples[3 * p + 2] = std::uint32_t(std::int32_t(p % 50 - 25)) & 0xFFFF;
+    }
+    rec.gOrsaParam = *orsaParam::decode(buffer.text());
+    window->setProgressVisible(false);
+    window->showRecorderStatus(3);
+    window->Zeichnen();
+    EXPECT_EQ(form.iPlotX1->graphCount(), 3);
+    EXPECT_EQ(form.iPlotX1->channelCount(), 3);
+    EXPECT_EQ(form.iPlotX1->axisCount(ChartAxis::Y), 3);
+    form.toolButton(button::kCursor1)->trigger();
+    EXPECT_TRUE(form.iPlotX1->cursorVisible(0));
+    artefact("frmAufzeichnung-drawn");
+
+    form.toolButton(button::kConfiguration)->trigger();
+    EXPECT_FALSE(form.tabStrip->isVisible());
+    artefact("frmAufzeichnung-configuration-hidden");
+    const int chartHeight = form.iPlotX1->height();
+    form.toolButton(button::kConfiguration)->trigger();
+    EXPECT_TRUE(form.tabStrip->isVisible());
+    EXPECT_EQ(form.tabStrip->y(), form.iPlotX1->y() + form.iPlotX1->height());
+    EXPECT_LE(form.iPlotX1->height(), chartHeight);
+}
+
+TEST_F(FormAufzeichnung, LayoutRunsOncePerResizeAndFitsTheHeight)
+{
+    frmAufzeichnung& form = open();
+    QMdiSubWindow* sub = window->subWindow();
+    sub->resize(900, 200); // far too low for toolbar, chart and tab strip
+    Util::letEventsRun();
+    EXPECT_EQ(form.deepestLayout(), 1);
+    EXPECT_EQ(form.tabStrip->y(), form.iPlotX1->y() + form.iPlotX1->height());
+    EXPECT_GE(form.height(), form.tabStrip->y() + form.tabStrip->height() - 1);
+    sub->resize(1200, 760);
+    Util::letEventsRun();
+    EXPECT_EQ(form.deepestLayout(), 1);
+    // The window's inner height fitted to toolbar, chart and tab strip (within pixel rounding).
+    EXPECT_NEAR(form.tabStrip->y() + form.tabStrip->height(), form.height(), 3);
+    for (QFrame* frame : form.tabFrame) EXPECT_EQ(frame->y() + frame->height(), form.tabStrip->y() + form.tabStrip->height());
+}
+
+TEST_F(FormAufzeichnung, CloseBoxHidesAndKeepsTheWindow)
+{
+    open();
+    RecordWindowLogic* before = window->logic();
+    window->subWindow()->close();
+    EXPECT_FALSE(window->subWindow()->isVisible());
+    EXPECT_EQ(window->logic(), before);
+    const QSettings settings(QString::fromLatin1(settings::kOrganisation), app.state.gAppName);
+    EXPECT_TRUE(settings.contains(QStringLiteral("Windows/frmAufzeichnung_Width")));
+    window->mnuAufzeichnung_Click();
+    EXPECT_TRUE(window->subWindow()->isVisible());
+    EXPECT_EQ(window->loads(), 1);
+}
+
+TEST_F(FormAufzeichnung, PollReloadWaitsForTheRunningStart)
+{
+    // Loaded offline; the drive connects while Start waits for the recorder.
+    app.state.gConnectionKind = 0;
+    frmAufzeichnung& form = open();
+    app.state.gConnectionKind = 4;
+    app.state.gUseComponent = false;
+    engine.runs = {false};
+    engine.duringRun = [this] {
+        poll->fire();           // the poll finds the inputs locked and the connect complete
+        Util::letEventsRun();   // the nested wait lets the posted reload run
+    };
+    form.toolButton(button::kStart)->trigger();
+    EXPECT_EQ(window->loads(), 1);
+    Util::letEventsRun();
+    EXPECT_EQ(window->loads(), 2);
+    EXPECT_FALSE(window->subWindow()->isVisible());
+    EXPECT_TRUE(window->logic()->state().inputsEnabled);
+}
+
+} // namespace
