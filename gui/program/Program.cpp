@@ -29,6 +29,10 @@
 #include "mainwindow/frmMain.h"
 #include "params/GdbReader.h"
 #include "params/ParaListe.h"
+#include "program/RecordingWiring.h"
+#include "recordwindow/RecordWindow.h"
+
+#include <QMdiArea>
 
 #include <QSettings>
 
@@ -111,6 +115,10 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     };
     hooks_.loadParameterFile = [this](AppState&, const QString& path) { loadSave_->loadParameterFile(path); };
 
+    recordingWiring_ = std::make_unique<RecordingWiring>(state_, *parameters_, *link_, [this]() -> QMdiArea* {
+        return mainForm_ ? &mainForm_->mdiArea() : nullptr;
+    });
+
     hooks_.createMainWindow = [this](AppState&) -> MainWindowServices* { return &loadMainWindow(); };
     if (options.showSplash) {
         hooks_.showSplash = [](AppState& s) {
@@ -126,6 +134,8 @@ Program::~Program()
 {
     // The component's objects go before the window and the list they report to.
     link_->releaseComponent();
+    // The recording window lives in the main window's area.
+    recordingWiring_.reset();
     mainForm_.reset();
     mainWindow_.reset();
     state_.gParaListe = nullptr;
@@ -152,6 +162,8 @@ MainWindowLogic& Program::loadMainWindow()
     mainWindow_->setCommand(QStringLiteral("mnuHelpOnDevice"), [&help] { help.helpOnDevice(QStringLiteral("Name")); });
     mainWindow_->setCommand(QStringLiteral("mnuHelpOnDeviceExtention"), [&help] { help.helpOnDeviceExtention(); });
     mainWindow_->setCommand(QStringLiteral("mnuGeraetedatenAktual"), [this] { showDatabaseUpdate(); });
+    RecordWindow& recordWindow = recordingWiring_->window();
+    mainWindow_->setCommand(QStringLiteral("mnuAufzeichnung"), [&recordWindow] { recordWindow.mnuAufzeichnung_Click(); });
     // Stored before the load: an automatic connect runs inside it.
     state_.gMainForm = mainWindow_.get();
     mainWindow_->MDIForm_Load();

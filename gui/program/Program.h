@@ -38,6 +38,7 @@ class MessageService;
 class ParaListe;
 class frmMain;
 class QtMessageService;
+class RecordingWiring;
 
 class Program {
 public:
@@ -86,6 +87,8 @@ public:
     SafetyConfirmation& safetyConfirmation();
     HelpViewer& helpViewer() { return *helpViewer_; }
     HelpSystem& helpSystem() { return *helpSystem_; }
+    // The recording engine and the recording window.
+    RecordingWiring& recordingWiring() { return *recordingWiring_; }
     // The update of all description files from the update server (the main
     // window's "Device database update"); returns when the window has closed.
     void showDatabaseUpdate();
@@ -115,6 +118,7 @@ private:
     std::unique_ptr<LoadSave> loadSave_;
     std::unique_ptr<ScriptFile> scriptFile_;
     std::unique_ptr<ParameterFileCommands> parameterFileCommands_;
+    std::unique_ptr<RecordingWiring> recordingWiring_;
     std::unique_ptr<MainWindowLogic> mainWindow_;
     std::unique_ptr<frmMain> mainForm_;
     StartupHooks hooks_;

@@ -3,33 +3,41 @@
 #include "link/Schicht4.h"
 #include "recorder/FastScopeRun.h"
 
+#include <stdexcept>
+
 namespace qoma::gui {
+
+FastScopeRun& EngineCommands::engine()
+{
+    if (!run_) throw std::logic_error("the recording engine is not set");
+    return *run_;
+}
 
 void EngineCommands::setFastScopeParameter()
 {
-    run_.setFastScopeParameter();
+    engine().setFastScopeParameter();
 }
 
 bool EngineCommands::testRunORSA()
 {
-    return run_.testRunORSA();
+    return engine().testRunORSA();
 }
 
 int EngineCommands::testGetOrsaStatus()
 {
-    const int status = run_.testGetOrsaStatus();
+    const int status = engine().testGetOrsaStatus();
     return status >= 0 ? status : -1;
 }
 
 int EngineCommands::GetOrsaStatus()
 {
-    const int status = run_.GetOrsaStatus();
+    const int status = engine().GetOrsaStatus();
     return status >= 0 ? status : -1;
 }
 
 void EngineCommands::setTuneParameter()
 {
-    run_.setTuneParameter();
+    engine().setTuneParameter();
 }
 
 bool EngineCommands::startUpload()

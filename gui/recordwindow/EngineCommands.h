@@ -12,7 +12,9 @@ class Schicht4;
 
 class EngineCommands : public RecorderCommands {
 public:
-    EngineCommands(FastScopeRun& run, Schicht4& link) : run_(run), link_(link) {}
+    // The engine reports to the window, so it comes after it: setRun.
+    explicit EngineCommands(Schicht4& link) : link_(link) {}
+    void setRun(FastScopeRun* run) { run_ = run; }
 
     void setFastScopeParameter() override;
     bool testRunORSA() override;
@@ -23,7 +25,9 @@ public:
     void stopUpload() override;
 
 private:
-    FastScopeRun& run_;
+    FastScopeRun& engine();
+
+    FastScopeRun* run_ = nullptr;
     Schicht4& link_;
 };
 

@@ -344,7 +344,7 @@ void QCustomPlotChart::placeCursor(Cursor& cursor)
     cursor.label->setVisible(cursor.visible);
     if (cursor.channel < 0 || cursor.channel >= channels_.size()) return;
     const Channel& channel = channels_[cursor.channel];
-    if (!channel.graph) return;
+    if (!channel.graph || channel.graph->dataCount() == 0) return;
     // The cursor's colour is its channel's; it stands in the middle of the time axis.
     cursor.tracer->setPen(QPen(fromBgr(channel.color)));
     cursor.tracer->setGraph(channel.graph);

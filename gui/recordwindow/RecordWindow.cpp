@@ -33,10 +33,10 @@ RecordWindowLogic& RecordWindow::load()
         RecordWindowLogic::Deps{deps_.app, deps_.rec, globals_, deps_.list, deps_.link, *chart, *statTimer_,
                                 deps_.recorder},
         keptMembers_);
-    form_ = std::make_unique<frmAufzeichnung>(deps_.app, *logic_, chart);
+    form_ = new frmAufzeichnung(deps_.app, *logic_, chart);
     QMdiArea* area = deps_.area ? deps_.area() : nullptr;
     if (area) {
-        subWindow_ = area->addSubWindow(form_.get());
+        subWindow_ = area->addSubWindow(form_);
         subWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
         subWindow_->hide();
     }
@@ -46,35 +46,46 @@ RecordWindowLogic& RecordWindow::load()
         QTimer::singleShot(0, this, [this] { reloadAfterConnect(); });
     };
     logic.hooks.adjustChartHeight = [this](double tabStrips) {
+        if (!form_) return;
         auto* plot = form_->iPlotX1;
         plot->resize(plot->width(), plot->height() + int(tabStrips * form_->tabStrip->height()));
     };
-    logic.hooks.resizeScope = [this] { form_->resizeScope(); };
+    logic.hooks.resizeScope = [this] {
+        if (form_) form_->resizeScope();
+    };
     statTimer_->setInterval(kStatusPollMilliseconds);
     ++loads_;
     logic.Form_Load();
     const RecordPlacement& place = logic.state().placement;
-    QWidget* outer = subWindow_ ? static_cast<QWidget*>(subWindow_.data()) : form_.get();
+    QWidget* outer = subWindow_ ? static_cast<QWidget*>(subWindow_.data()) : form_.data();
     outer->setGeometry(twipsToPixels(int(place.left)), twipsToPixels(int(place.top)), twipsToPixels(int(place.width)),
                        twipsToPixels(int(place.height)));
     form_->resizeScope();
     return logic;
 }
 
+frmAufzeichnung* RecordWindow::form()
+{
+    return form_.data();
+}
+
+QMdiSubWindow* RecordWindow::subWindow()
+{
+    return subWindow_.data();
+}
+
 void RecordWindow::unload()
 {
     if (!logic_) return;
     if (form_) {
-        QWidget* outer = subWindow_ ? static_cast<QWidget*>(subWindow_.data()) : form_.get();
+        QWidget* outer = subWindow_ ? static_cast<QWidget*>(subWindow_.data()) : form_.data();
         if (!outer->isMinimized()) logic_->Form_QueryUnload(1, form_->placement(), false);
     }
     logic_->Form_Unload();
     keptMembers_ = logic_->members();
-    if (subWindow_) {
-        subWindow_->setWidget(nullptr);
-        delete subWindow_.data();
-    }
-    form_.reset();
+    if (subWindow_ && form_) subWindow_->setWidget(nullptr);
+    delete subWindow_.data();
+    delete form_.data();
     logic_.reset();
 }
 
@@ -88,7 +99,7 @@ void RecordWindow::reloadAfterConnect()
 void RecordWindow::mnuAufzeichnung_Click()
 {
     load();
-    QWidget* outer = subWindow_ ? static_cast<QWidget*>(subWindow_.data()) : form_.get();
+    QWidget* outer = subWindow_ ? static_cast<QWidget*>(subWindow_.data()) : form_.data();
     outer->showNormal();
     form_->show();
     outer->activateWindow();

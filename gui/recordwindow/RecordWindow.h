@@ -57,8 +57,8 @@ public:
     bool isLoaded() const { return logic_ != nullptr; }
     // None while unloaded.
     RecordWindowLogic* logic() { return logic_.get(); }
-    frmAufzeichnung* form() { return form_.get(); }
-    QMdiSubWindow* subWindow() { return subWindow_; }
+    frmAufzeichnung* form();
+    QMdiSubWindow* subWindow();
     RecordWindowGlobals& globals() { return globals_; }
     PollTimer& statTimer() { return *statTimer_; }
     // How many times the window was loaded.
@@ -86,7 +86,8 @@ private:
     RecordWindowGlobals globals_;
     RecordWindowMembers keptMembers_;
     std::unique_ptr<RecordWindowLogic> logic_;
-    std::unique_ptr<frmAufzeichnung> form_;
+    // Owned here; QPointer because the main window's area may take it down first.
+    QPointer<frmAufzeichnung> form_;
     QPointer<QMdiSubWindow> subWindow_;
     int loads_ = 0;
 };

@@ -5,6 +5,8 @@
 #include "mainwindow/frmMain.h"
 #include "params/ParaListe.h"
 #include "program/Program.h"
+#include "program/RecordingWiring.h"
+#include "recordwindow/RecordWindow.h"
 #include "params/parameter.h"
 #include "support/ModalWindowAnswer.h"
 #include "support/ScriptedFileDialogs.h"
@@ -17,6 +19,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 
@@ -144,7 +148,7 @@ TEST(Program, MenuEntriesWaitingForTheirWindowsSaySo)
         "mnuEditCut",            "mnuEditCopy",         "mnuEditPaste",
         "mnuConnectionOptions",  "mnuParaFenster",        "mnuParaSendGruppe",   "mnuParaReceiveGruppe",
         "mnuParaSendAll",        "mnuParaReceiveAll",     "mnuParaEeprom",       "mnuWerkseintellungen",
-        "mnuParaReset",          "mnuCtrlParaReset",      "mnuFktBetriebsarten", "mnuAufzeichnung",
+        "mnuParaReset",          "mnuCtrlParaReset",      "mnuFktBetriebsarten",
         "mnuIO",                 "mnuEncoderPositionSet", "mnuCapture",          "mnuDataset",
         "mnuFktDeviceInfo",      "mnuFktFehlerspeicher",  "mnuFktFehlerspeicherLoeschen",
         "mnuFktObjAccess",
@@ -195,6 +199,23 @@ TEST(Program, ExpertOptionReachesTheLoginWindow)
         EXPECT_EQ(test.state.gExpertMode, row.expert) << row.commandLine;
         EXPECT_EQ(login.answered, row.windows) << row.commandLine;
     }
+}
+
+TEST(Program, RecordingMenuOpensTheRecordingWindowInTheMainWindow)
+{
+    TestSettings::clear();
+    TestState test;
+    Program program(testOptions(test));
+    MainWindowLogic& main = program.loadMainWindow();
+    program.mainForm()->show();
+    main.menuCommand(QStringLiteral("mnuAufzeichnung"));
+    QMdiSubWindow* shown = nullptr;
+    for (QMdiSubWindow* child : program.mainForm()->mdiArea().subWindowList())
+        if (child->widget() && child->widget()->objectName() == QStringLiteral("frmAufzeichnung")) shown = child;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    // Offline: the window's inputs stay locked.
+    EXPECT_FALSE(program.recordingWiring().window().globals().gRecordingInputsEnabled);
 }
 
 TEST(Program, OwnMessageServiceWhenNoneIsGiven)
