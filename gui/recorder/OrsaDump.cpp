@@ -80,11 +80,7 @@ QStringList orsaDumpLines(const RecorderState& recorder)
 bool writeOrsaDataFile(AppState& app, const RecorderState& recorder, const QString& path)
 {
     QString error;
-    // writeTextLines ends every line with CRLF, so the last empty line of
-    // the dump is the file's final line break.
-    QStringList lines = orsaDumpLines(recorder);
-    lines.removeLast();
-    if (files::writeTextLines(path, lines, error)) return true;
+    if (files::writeTextLines(path, orsaDumpLines(recorder), error)) return true;
     if (app.messages)
         app.messages->show(MessageIcon::Critical, app.str(str::kError),
                            app.str(str::kErrorWritingFile) + path + QStringLiteral("\r\n") + error,

@@ -1,10 +1,13 @@
 #include "qoma/sim/DriveBehaviours.h"
 
+#include "qoma/sim/RecorderBehaviour.h"
+
 namespace qoma::sim {
 
 void addDriveBehaviours(DriveCore& drive)
 {
-    (void)drive; // one line per behaviour: drive.addBehaviour(std::make_shared<...>());
+    drive.addBehaviour(std::make_shared<RecorderBehaviour>(drive.recorderForBehaviours()));
+    drive.addBehaviour(std::make_shared<GeneratorBehaviour>());
 }
 
 } // namespace qoma::sim

@@ -165,6 +165,12 @@ void DriveCore::setStartupMessages(std::uint32_t bits)
     startupMessagesAcknowledge_ = true;
 }
 
+std::vector<std::uint8_t> DriveCore::recorderData() const
+{
+    std::lock_guard lock(mutex_);
+    return recorder_.data();
+}
+
 void DriveCore::setRecorderBlockBytes(std::size_t bytes)
 {
     std::lock_guard lock(mutex_);

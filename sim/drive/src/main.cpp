@@ -118,6 +118,8 @@ Options parse(int argc, char** argv, AsciiAndBusFrontEnds& extra)
     return options;
 }
 
+constexpr std::size_t kSerialUploadBlockBytes = 40;
+
 // Serves until a signal asks to stop.
 int serve(const Options& options, AsciiAndBusFrontEnds& extra, const sigset_t& stopSignals)
 {
@@ -132,6 +134,9 @@ int serve(const Options& options, AsciiAndBusFrontEnds& extra, const sigset_t& s
     std::size_t described = 0;
     if (options.description) described = loadDescription(drive, *options.description);
     addDriveBehaviours(drive);
+    // Upload blocks that fit the serial answer buffers of the program (250
+    // characters) and of the component (116).
+    drive.setRecorderBlockBytes(kSerialUploadBlockBytes);
     options.flash.apply(drive);
     if (options.startupMessages) drive.setStartupMessages(*options.startupMessages);
     RtuFrontEnd rtu(drive, options.rtu);

@@ -87,6 +87,12 @@ public:
     // on a write to it acknowledges: it clears the bits written.
     void setStartupMessages(std::uint32_t bits);
     void setRecorderBlockBytes(std::size_t bytes);
+    // The recorder's buffer as it stands: the drive's own copy of the last
+    // recording.
+    std::vector<std::uint8_t> recorderData() const;
+    // The recorder itself, for the behaviour that records into it: touched
+    // only under the core's lock (behaviours, locked()).
+    Recorder& recorderForBehaviours() { return recorder_; }
     void setFaults(const FaultSwitches& faults);
     // A copy of the flash target: its phase and the images it holds.
     FlashTarget flashTarget() const;

@@ -1,0 +1,208 @@
+// The upload's dump file against a fixture, and the recording sections of
+// parameter files: the data with its check word, the signals, the tune sets
+// and a comment whose line breaks survive.
+#include "recorder/OrsaDump.h"
+#include "recorder/RecordingSections.h"
+
+#include "params/GdbFixture.h"
+#include "params/ParaListe.h"
+#include "recorder/OrsaBufferBuilder.h"
+#include "recorder/RecorderState.h"
+#include "recorder/RecordingWindowDouble.h"
+#include "support/TestState.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace qoma::gui {
+namespace {
+
+using guitest::OrsaBufferBuilder;
+
+OrsaBufferBuilder dumpSample()
+{
+    OrsaBufferBuilder b;
+    b.channels = {{0x0004'0029, 0x8000'2904}, {0x0005'0029, 0x8000'2905}};
+    b.trigger = {0x0004'0029, 0x8000'2904};
+    b.sampleTime = 1000;
+    b.mask1 = 0xFF;
+    b.val1 = 100;
+    b.val2 = 0xFFFFFFFF;
+    b.trigOp = 0xFFFE;
+    b.delay = 0xFFFE;
+    b.trigFilter = 2;
+    b.triggerTable = {{0x0004'0029, 0x8000'2904, 0xFFFFFFFE}};
+    b.samples = {1, 2, 0x10000, 0xFFFFFFFF, 7, 8};
+    return b;
+}
+
+TEST(OrsaDump, MatchesTheFixture)
+{
+    guitest::TestState test;
+    RecorderState recorder;
+    recorder.gOrsaDatenstring = dumpSample().text();
+    recorder.gOrsaParam.zerlegeOrsaBuffer(recorder.gOrsaDatenstring);
+    const QString path = QString::fromStdString(test.programFile(kOrsaDumpFile).string());
+    ASSERT_TRUE(writeOrsaDataFile(test.state, recorder, path));
+    ASSERT_TRUE(writeOrsaDataFile(test.state, recorder, path)) << "a second dump replaces the first";
+    QFile written(path);
+    QFile fixture(QStringLiteral(QOMA_RECORDER_TEST_DATA "/OrsaData1.txt"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), fixture.readAll());
+}
+
+TEST(OrsaDump, UploadTextInPiecesOf64)
+{
+    RecorderState recorder;
+    const auto piecesOf = [&](int length) {
+        recorder.gOrsaDatenstring = QString(length, u'A');
+        const QStringList lines = orsaDumpLines(recorder);
+        QList<qsizetype> sizes;
+        for (qsizetype i = 1; !lines[i].startsWith(u'#'); ++i) sizes << lines[i].size();
+        return sizes;
+    };
+    EXPECT_EQ(piecesOf(0), (QList<qsizetype>{0, 0}));
+    EXPECT_EQ(piecesOf(64), (QList<qsizetype>{64, 0}));
+    EXPECT_EQ(piecesOf(128), (QList<qsizetype>{64, 64}));
+    EXPECT_EQ(piecesOf(130), (QList<qsizetype>{64, 64, 2}));
+}
+
+TEST(OrsaDump, UnwritableFolderIsReported)
+{
+    guitest::TestState test;
+    RecorderState recorder;
+    EXPECT_FALSE(writeOrsaDataFile(test.state, recorder, QStringLiteral("/nonexistent-folder/OrsaData1.txt")));
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error when writing file/nonexistent-folder")));
+    EXPECT_EQ(test.messages.shown[0].buttons, MessageButtons::AbortRetryIgnore);
+}
+
+class SectionsTest : public ::testing::Test {
+protected:
+    SectionsTest()
+    {
+        const QString gdb = QStringLiteral(
+            "#QOMA#\r\n[ParameterData]\r\n"
+            "46,1,MTUNE_START,Count,0,UINT16,1,0,0,,,0,0,0x202E,1,0\r\n"
+            "46,2,MTUNE_ACK,Ack,0,UINT16,1,0,0,,,0,0,0x202E,2,0\r\n"
+            "46,3,MTUNE_RANGE,Range,0,UINT16,1,0,0,,,0,0,0x202E,3,0\r\n"
+            "46,4,MTUNE_SIGNALTYPE,SigType,0,UINT16,1,0,0,,,0,0,0x202E,4,0\r\n"
+            "46,6,MTUNE_PERIOD,Period,0,UINT16,1,0,0,,,0,0,0x202E,6,0\r\n"
+            "46,7,MTUNE_AMPLITUDE,Amp,0,INT16,1,0,0,,,0,0,0x202E,7,0\r\n"
+            "46,8,MTUNE_OFFSET,Offset,0,INT16,1,0,0,,,0,0,0x202E,8,0\r\n"
+            "46,9,MTUNE_TUNETYPE,TuneType,0,UINT16,1,0,0,,,0,0,0x202E,9,0\r\n\r\n");
+        list.ladeGdbDatei(guitest::writeGdb(folder, "tune.gdb", gdb));
+        recorder.gTuning.InitAll(list);
+    }
+    // The lines as a file holds them after a save: a line break inside a
+    // line starts a new one.
+    QStringList saved()
+    {
+        QStringList lines;
+        sections.writeSections(lines);
+        lines << QStringLiteral("[Monitoring]") << QString();
+        return lines.join(QStringLiteral("\r\n")).split(QStringLiteral("\r\n"));
+    }
+
+    testing::TempFolder folder;
+    guitest::TestState test;
+    ParaListe list;
+    RecorderState recorder;
+    guitest::RecordingWindowDouble window;
+    RecordingSections sections{test.state, recorder, list, &window};
+};
+
+TEST_F(SectionsTest, DataLinesOf16WordsAndTheCheckWord)
+{
+    QStringList lines;
+    EXPECT_FALSE(sections.writeOrsaQrxDaten(lines, QString()));
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_TRUE(sections.writeOrsaQrxDaten(lines, QString(160, u'1')));
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[1].size(), 64);
+    EXPECT_EQ(lines[3].size(), 32);
+    EXPECT_EQ(lines[4], QStringLiteral("0550"));
+    EXPECT_TRUE(lines[5].isEmpty());
+    lines.clear();
+    sections.writeOrsaQrxDaten(lines, QString(128, u'1'));
+    EXPECT_EQ(lines.size(), 5) << "32 words: exactly two data lines";
+}
+
+TEST_F(SectionsTest, RecordingReadsBackWithItsCommentWhole)
+{
+    const QString upload = OrsaBufferBuilder::counting(2, 3).text();
+    recorder.gOrsaDatenstring = upload;
+    recorder.gScopeComment = QStringLiteral("first line\r\nsecond line\r\n\r\nafter an empty line");
+    recorder.gRecording.AddSignal();
+    recorder.gRecording.Signals[0]->SigPar = std::make_shared<cntrlParam>();
+    recorder.gRecording.Signals[0]->SigPar->Index = 41;
+    recorder.gRecording.Signals[0]->SigPar->subindex = 4;
+    recorder.gRecording.Signals[0]->SigPar->ShortName = QStringLiteral("Nact, rpm");
+    recorder.gRecording.Signals[0]->SigPar->datentyp = QStringLiteral("INT32");
+    recorder.gTuning.actTune = 2;
+    recorder.gTuneSets[1].valAmplitude = 150;
+    recorder.gTuneSets[1].valRange = 2.5;
+    const QStringList lines = saved();
+    EXPECT_TRUE(lines.contains(QStringLiteral("41,4,,\"Nact, rpm\",\"INT32\"")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("46,7,150,\"Amp\"")));
+
+    RecorderState loaded;
+    loaded.gOrsaDatenstring = QStringLiteral("stale");
+    RecordingSections reader{test.state, loaded, list, &window};
+    reader.readSections(lines, true);
+    EXPECT_EQ(loaded.gOrsaDatenstring, upload);
+    EXPECT_EQ(loaded.gOrsaParam.channelCount(), 2);
+    EXPECT_EQ(loaded.gScopeComment, recorder.gScopeComment);
+    ASSERT_EQ(loaded.gFileSignals.size(), 1);
+    EXPECT_TRUE(loaded.gSignalsFromFile);
+    EXPECT_EQ(loaded.gFileSignals[0]->ShortName, QStringLiteral("Nact, rpm"));
+    EXPECT_EQ(loaded.gFileSignals[0]->datentyp, QStringLiteral("INT32"));
+    EXPECT_EQ(loaded.gFileTuneSets[1].valAmplitude, 150);
+    EXPECT_EQ(loaded.gFileTuneSets[1].valRange, 2) << "2.5 reads back rounded to even";
+    EXPECT_EQ(loaded.gFileTuneSets[1].valTuneType, 2);
+    EXPECT_EQ(loaded.gTuning.actTune, 2);
+    EXPECT_EQ(window.rebuilds, 1);
+    EXPECT_EQ(window.drawings, 1);
+}
+
+TEST_F(SectionsTest, DataSectionNeedsItsCheckWord)
+{
+    recorder.gOrsaDatenstring = OrsaBufferBuilder::counting(1, 2).text();
+    QStringList good = saved();
+    const qsizetype checkAt = good.indexOf(QStringLiteral("[SCOPE_ACQUISITION_SIGNAL]")) > 0
+                                  ? good.indexOf(QString()) - 1
+                                  : good.indexOf(QString()) - 1;
+    QStringList bad = good;
+    bad[checkAt] = QStringLiteral("FFFF");
+    QStringList lowerCase = good;
+    lowerCase[checkAt] = lowerCase[checkAt].toLower() == lowerCase[checkAt] ? QStringLiteral("ffff")
+                                                                             : lowerCase[checkAt].toLower();
+    for (const QStringList& lines : {bad, lowerCase}) {
+        RecorderState loaded;
+        RecordingSections reader{test.state, loaded, list, nullptr};
+        reader.readSections(lines, false);
+        EXPECT_TRUE(loaded.gOrsaDatenstring.isEmpty());
+        EXPECT_EQ(loaded.gOrsaParam.channelCount(), 0);
+    }
+    // A second section with the right check word is taken.
+    QStringList twice = bad;
+    twice.append(good);
+    RecorderState loaded;
+    RecordingSections reader{test.state, loaded, list, nullptr};
+    reader.readSections(twice, false);
+    EXPECT_EQ(loaded.gOrsaDatenstring, recorder.gOrsaDatenstring);
+    EXPECT_TRUE(test.messages.shown.empty());
+}
+
+TEST_F(SectionsTest, NoUploadWritesNoSection)
+{
+    recorder.gScopeComment = QStringLiteral("a comment alone");
+    QStringList lines;
+    sections.writeSections(lines);
+    EXPECT_TRUE(lines.isEmpty());
+}
+
+} // namespace
+} // namespace qoma::gui

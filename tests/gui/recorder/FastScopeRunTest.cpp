@@ -1,0 +1,152 @@
+// Arming, starting and polling the recorder through its objects: the order of
+// the writes, and a polling that ends on every road (data ready, link gone,
+// unread status, time limit).
+#include "recorder/FastScopeRun.h"
+
+#include "params/ObjectAccessDouble.h"
+#include "recorder/RecorderState.h"
+#include "recorder/RecordingWindowDouble.h"
+#include "support/TestState.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace qoma::gui {
+namespace {
+
+using Address = std::pair<qint16, qint16>;
+
+class FastScopeRunTest : public ::testing::Test {
+protected:
+    FastScopeRunTest()
+    {
+        test.state.gConnectionKind = 4;
+        // Each status read takes the next scripted answer (empty: no answer).
+        link.onRead = [this](qint16 index, qint16 subindex) {
+            if (index != 50 || subindex != 5 || statuses.empty()) return;
+            if (statuses.front().isEmpty())
+                link.objects.erase({50, 5});
+            else
+                link.objects[{50, 5}] = statuses.front();
+            if (statuses.size() > 1) statuses.pop_front();
+        };
+        run.pollLimitMs = 100 * 50;
+    }
+    std::vector<Address> written() const
+    {
+        std::vector<Address> result;
+        for (const auto& w : link.writes) result.push_back({w.index, w.subindex});
+        return result;
+    }
+
+    guitest::TestState test;
+    RecorderState recorder;
+    guitest::ObjectAccessDouble link;
+    guitest::RecordingWindowDouble window;
+    std::deque<QString> statuses;
+    FastScopeRun run{test.state, recorder, link, window, nullptr};
+};
+
+TEST_F(FastScopeRunTest, ArmingWritesTheSetUpBetweenStops)
+{
+    window.onRecordingValues = [this] {
+        recorder.gRecording.removeSignals();
+        for (int i = 0; i < 4; ++i) recorder.gRecording.AddSignal();
+        recorder.gRecording.InitAll();
+        recorder.gTrigger.InitAll();
+    };
+    recorder.gTuning.Dialog.valAutoStart = 1;
+    for (auto* object : {&recorder.gTuning.SignalType, &recorder.gTuning.Period, &recorder.gTuning.Range,
+                         &recorder.gTuning.TuneType, &recorder.gTuning.Amplitude, &recorder.gTuning.Offset})
+        object->Index = 46;
+    recorder.gTuning.SignalType.subindex = 4;
+    recorder.gTuning.Period.subindex = 6;
+    recorder.gTuning.Range.subindex = 3;
+    recorder.gTuning.TuneType.subindex = 9;
+    recorder.gTuning.Amplitude.subindex = 7;
+    recorder.gTuning.Offset.subindex = 8;
+    run.setFastScopeParameter();
+    const std::vector<Address> expected = {
+        {50, 1}, {46, 4}, {46, 6}, {46, 3}, {46, 9}, {46, 7}, {46, 8}, {50, 1}, {50, 15}, {50, 16}, {50, 17},
+        {50, 18}, {50, 4}, {50, 19}, {50, 10}, {50, 8}, {50, 13}, {50, 14}, {50, 11}, {50, 12}, {50, 9},
+    };
+    EXPECT_EQ(written(), expected);
+    EXPECT_EQ(window.transfers, 3);
+
+    link.writes.clear();
+    recorder.gTuning.Dialog.valAutoStart = 0;
+    run.setFastScopeParameter();
+    EXPECT_EQ(written().size(), expected.size() - 6) << "no test signal without autostart";
+}
+
+TEST_F(FastScopeRunTest, PollingEndsWhenTheDataIsReady)
+{
+    statuses = {QStringLiteral("00000000"), QStringLiteral("00000001"), QStringLiteral("00000002")};
+    recorder.gTuning.Dialog.valAutoStart = 1;
+    recorder.gTuning.count.Index = 46;
+    recorder.gTuning.count.subindex = 1;
+    EXPECT_EQ(run.GetOrsaStatus(), 2);
+    EXPECT_FALSE(recorder.gScopeStatusPolling);
+    EXPECT_EQ(window.statuses, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(written(), (std::vector<Address>{{50, 1}, {50, 1}, {46, 1}}));
+    EXPECT_EQ(link.writes[1].valueText, QStringLiteral(" 1"));
+
+    statuses = {QStringLiteral("00000005")};
+    window.statuses.clear();
+    EXPECT_EQ(run.GetOrsaStatus(), 5) << "any state but waiting and acquiring ends the polling";
+}
+
+// A failed status read once counted as "waiting" and the polling never
+// ended: it now ends the polling as failed, and so does the time limit.
+TEST_F(FastScopeRunTest, PollingEndsOnAnUnreadStatusAndAtItsLimit)
+{
+    statuses = {QStringLiteral("00000001"), QString()};
+    EXPECT_EQ(run.GetOrsaStatus(), pollresult::kStatusUnread);
+    EXPECT_FALSE(recorder.gScopeStatusPolling);
+    EXPECT_EQ(window.statuses.back(), -1);
+
+    statuses = {QStringLiteral("00000000")};
+    run.pollLimitMs = 300;
+    EXPECT_EQ(run.GetOrsaStatus(), pollresult::kTimedOut);
+    EXPECT_FALSE(recorder.gScopeStatusPolling);
+}
+
+TEST_F(FastScopeRunTest, PollingFailures)
+{
+    statuses = {QStringLiteral("00000000")};
+    link.onRead = [this](qint16, qint16) {
+        link.objects[{50, 5}] = QStringLiteral("00000000");
+        test.state.gConnectionKind = 0; // the connection test lost the drive
+    };
+    EXPECT_EQ(run.GetOrsaStatus(), pollresult::kNoLink);
+    EXPECT_FALSE(recorder.gScopeStatusPolling);
+    link.writes.clear();
+    EXPECT_EQ(run.GetOrsaStatus(), pollresult::kNoLink);
+    EXPECT_TRUE(link.writes.empty()) << "offline nothing is written";
+
+    test.state.gConnectionKind = 4;
+    link.answerWrites = false;
+    EXPECT_EQ(run.GetOrsaStatus(), pollresult::kStopFailed);
+    EXPECT_EQ(link.writes.size(), 1u);
+}
+
+TEST_F(FastScopeRunTest, StatusReadOnce)
+{
+    link.objects[{50, 5}] = QStringLiteral("00000003");
+    EXPECT_EQ(run.testGetOrsaStatus(), 3);
+    EXPECT_EQ(recorder.gFastScope.Status.wert, 3);
+    link.objects.erase({50, 5});
+    EXPECT_EQ(run.testGetOrsaStatus(), kStatusUnknown);
+    EXPECT_EQ(window.statuses, (std::vector<int>{3, -1}));
+    // Stopped with no serial upload: a recording starts, and nothing uploads.
+    link.objects[{50, 5}] = QStringLiteral("00000003");
+    EXPECT_FALSE(run.testRunORSA());
+    link.objects[{50, 5}] = QStringLiteral("00000001");
+    link.writes.clear();
+    EXPECT_FALSE(run.testRunORSA());
+    EXPECT_TRUE(link.writes.empty()) << "acquiring: nothing is started";
+}
+
+} // namespace
+} // namespace qoma::gui

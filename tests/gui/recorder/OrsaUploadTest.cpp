@@ -1,0 +1,148 @@
+// The fast upload's requests and its checks of every reply: the accepted
+// code, the announced length held exactly, and a bounded number of blocks.
+#include "recorder/OrsaUpload.h"
+
+#include "recorder/OrsaRawLink.h"
+#include "recorder/RecorderState.h"
+#include "recorder/RecordingWindowDouble.h"
+#include "support/TestState.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace qoma::gui {
+namespace {
+
+class ScriptedRawLink : public OrsaRawLink {
+public:
+    std::optional<QString> direct(const QString& request, QString& failure) override
+    {
+        requests << request;
+        if (onRequest) onRequest();
+        if (replies.empty()) {
+            failure = QStringLiteral("ERRDLL:no response");
+            return std::nullopt;
+        }
+        const QString reply = replies.front();
+        if (replies.size() > 1 || !repeatLast) replies.pop_front();
+        if (reply.isNull()) {
+            failure = QStringLiteral("ERRDLL:no response");
+            return std::nullopt;
+        }
+        return reply;
+    }
+    QStringList requests;
+    std::deque<QString> replies;
+    bool repeatLast = false;
+    std::function<void()> onRequest;
+};
+
+QString blockReply(bool last, const QString& data, int announced = -1)
+{
+    const int count = announced >= 0 ? announced : int(data.size() / 2);
+    return QStringLiteral("015A0000FE") + (last ? QStringLiteral("0001") : QStringLiteral("0000")) +
+           QString::number(count, 16).toUpper().rightJustified(4, u'0') + data;
+}
+
+class OrsaUploadTest : public ::testing::Test {
+protected:
+    OrsaUploadTest()
+    {
+        test.state.gConnectionKind = 4;
+        test.state.gModbusAddrHex = QStringLiteral("0A");
+        recorder.gFastScope.Status.wert = 2;
+    }
+    guitest::TestState test;
+    RecorderState recorder;
+    ScriptedRawLink link;
+    guitest::RecordingWindowDouble window;
+    OrsaUpload upload{test.state, recorder, link, &window};
+};
+
+TEST_F(OrsaUploadTest, RequestsCarryTheAddressAndUpperCaseBlockNumbers)
+{
+    EXPECT_EQ(OrsaUpload::beginRequest(QStringLiteral("0A")), QStringLiteral("0A5A0000335152322E00000020"));
+    EXPECT_EQ(OrsaUpload::blockRequest(QStringLiteral("01"), 10), QStringLiteral("015A0000340100000A"));
+    EXPECT_EQ(OrsaUpload::endRequest(QStringLiteral("01")), QStringLiteral("015A00003501000000"));
+}
+
+TEST_F(OrsaUploadTest, BlocksAreJoinedUntilTheEndFlag)
+{
+    link.replies = {QStringLiteral("0A5A0000FE"), blockReply(false, QStringLiteral("0011")), blockReply(false, {}),
+                    blockReply(true, QStringLiteral("AABBCCDD")), QStringLiteral("0A5A0000FE")};
+    recorder.gScopeComment = QStringLiteral("dropped by every upload");
+    ASSERT_TRUE(upload.RunORSAUploadBegin());
+    ASSERT_TRUE(upload.RunORSAUpload());
+    ASSERT_TRUE(upload.RunORSAUploadEnd());
+    EXPECT_EQ(recorder.gOrsaDatenstring, QStringLiteral("0011AABBCCDD"));
+    EXPECT_TRUE(recorder.gScopeComment.isEmpty());
+    ASSERT_EQ(link.requests.size(), 5);
+    EXPECT_EQ(link.requests[0], QStringLiteral("0A5A0000335152322E00000020"));
+    EXPECT_EQ(link.requests[3], QStringLiteral("0A5A00003401000003"));
+    EXPECT_EQ(link.requests[4], QStringLiteral("0A5A00003501000000"));
+    EXPECT_TRUE(window.progressVisible);
+    EXPECT_EQ(window.progress.front(), 5);
+}
+
+// The announced byte count was never held against the reply: a short or a
+// long reply now fails the upload instead of shifting every later field.
+TEST_F(OrsaUploadTest, RepliesThatDoNotHoldWhatTheyAnnounceFail)
+{
+    struct Case {
+        const char* name;
+        QString reply;
+    } cases[] = {
+        {"shorter", blockReply(true, QStringLiteral("001122"), 4)},
+        {"longer", blockReply(true, QStringLiteral("0011223344"), 4)},
+        {"refused", QStringLiteral("015A0000FF")},
+        {"cut before the count", QStringLiteral("015A0000FE0001")},
+        {"end flag not decimal", blockReply(true, QStringLiteral("0011")).replace(10, 4, QStringLiteral("00A1"))},
+    };
+    for (const Case& c : cases) {
+        link.replies = {c.reply};
+        test.messages.shown.clear();
+        EXPECT_FALSE(upload.RunORSAUpload()) << c.name;
+        ASSERT_EQ(test.messages.shown.size(), 1u) << c.name;
+        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Fehler in RunORSAUpload Response :")))
+            << c.name;
+    }
+}
+
+TEST_F(OrsaUploadTest, BlockCountIsBounded)
+{
+    link.replies = {blockReply(false, QStringLiteral("00"))};
+    link.repeatLast = true;
+    upload.maxBlocks = 5;
+    EXPECT_FALSE(upload.RunORSAUpload());
+    EXPECT_EQ(link.requests.size(), 5);
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+}
+
+TEST_F(OrsaUploadTest, LibraryFailureAndALostLinkFail)
+{
+    link.replies = {QString()};
+    EXPECT_FALSE(upload.RunORSAUploadBegin());
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Fehler in RunORSAUploadBegin Retcode = 1")));
+    EXPECT_EQ(test.messages.shown[0].icon, MessageIcon::Critical);
+
+    // The connection test closes the link between two blocks.
+    link.replies = {blockReply(false, QStringLiteral("0011"))};
+    link.repeatLast = true;
+    link.onRequest = [this] { test.state.gConnectionKind = 0; };
+    EXPECT_FALSE(upload.RunORSAUpload());
+    EXPECT_EQ(link.requests.size(), 2);
+}
+
+TEST_F(OrsaUploadTest, RecorderLeavingItsStatesEndsTheUpload)
+{
+    link.replies = {blockReply(false, QStringLiteral("0011")), blockReply(true, QStringLiteral("2233"))};
+    recorder.gFastScope.Status.wert = 3;
+    EXPECT_FALSE(upload.RunORSAUpload());
+    EXPECT_EQ(link.requests.size(), 1);
+    EXPECT_TRUE(test.messages.shown.empty());
+}
+
+} // namespace
+} // namespace qoma::gui
