@@ -107,6 +107,7 @@ void RecordWindowLogic::cbTimebase_Click(int entry)
 {
     guarded(app_, kForm, QStringLiteral("cbTimebase_Click"), [this, entry] {
         if (entry < 0 || entry >= state_.cbTimebase.items.size()) return;
+        state_.cbTimebase.index = entry;
         rec_.gTrigger.Dialog.valTimebase = timebaseMicroseconds(state_.cbTimebase.items[entry]);
         changed();
     });
