@@ -69,11 +69,6 @@ QString RecordWindowLogic::str(int id) const
     return app_.str(id);
 }
 
-void RecordWindowLogic::errorBox(const QString& procedure, const QString& text)
-{
-    guarded(app_, kForm, procedure, [&text] { throw std::runtime_error(text.toStdString()); });
-}
-
 bool RecordWindowLogic::isButtonOn(int index) const
 {
     return state_.buttonPressed[index - 1];

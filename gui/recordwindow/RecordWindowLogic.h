@@ -284,7 +284,7 @@ private:
     void showTuneSet();
     void selectCombo(ComboControl& combo, int entry);
     QString str(int id) const;
-    void errorBox(const QString& procedure, const QString& text);
+    bool applyAddress(const ParsedAddress& parsed, cntrlParam& target, const QString& procedure);
 
     AppState& app_;
     RecorderState& rec_;

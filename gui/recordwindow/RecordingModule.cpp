@@ -20,10 +20,10 @@ const QString kModule = QStringLiteral("ModuleAufzeichnung");
 constexpr int kInvalidProcedureCall = 5;
 constexpr int kSubscriptOutOfRange = 9;
 
-// The parser's error: a text it cannot split, or a number beyond 16 bits.
-GuiError parseError(bool splittable)
+// The parser's error: a number beyond 16 bits, or a text it cannot split.
+GuiError parseError(bool overflow)
 {
-    return splittable ? GuiError::overflow() : GuiError(kInvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
+    return overflow ? GuiError::overflow() : GuiError(kInvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
 }
 
 // The recorded object's address in a slot's value text: the index in the last
@@ -37,13 +37,10 @@ std::pair<qint16, qint16> addressOfValueText(const QString& text)
 
 } // namespace
 
-bool RecordWindowLogic::ParseSignalToParam(const QString& text, cntrlParam& target)
+bool RecordWindowLogic::applyAddress(const ParsedAddress& parsed, cntrlParam& target, const QString& procedure)
 {
-    const ParsedAddress parsed = parseSignalAddress(text);
-    if (parsed.datentyp) target.datentyp = *parsed.datentyp;
     if (parsed.failed) {
-        const bool splittable = text.contains(QLatin1Char(':')) && text.indexOf(QLatin1Char('.'), text.indexOf(QLatin1Char(':'))) >= 0;
-        guarded(app_, kModule, QStringLiteral("ParseSignalToParam"), [splittable] { throw parseError(splittable); });
+        guarded(app_, kModule, procedure, [&parsed] { throw parseError(parsed.overflow); });
         return false;
     }
     if (!parsed.ok) return false;
@@ -53,19 +50,16 @@ bool RecordWindowLogic::ParseSignalToParam(const QString& text, cntrlParam& targ
     return true;
 }
 
+bool RecordWindowLogic::ParseSignalToParam(const QString& text, cntrlParam& target)
+{
+    const ParsedAddress parsed = parseSignalAddress(text);
+    if (parsed.datentyp) target.datentyp = *parsed.datentyp;
+    return applyAddress(parsed, target, QStringLiteral("ParseSignalToParam"));
+}
+
 bool RecordWindowLogic::ParseTriggerToParam(const QString& text, cntrlParam& target)
 {
-    const ParsedAddress parsed = parseTriggerAddress(text);
-    if (parsed.failed) {
-        const bool splittable = text.contains(QLatin1Char('.'));
-        guarded(app_, kModule, QStringLiteral("ParseTriggerToParam"), [splittable] { throw parseError(splittable); });
-        return false;
-    }
-    if (!parsed.ok) return false;
-    target.Index = parsed.index;
-    target.subindex = parsed.subindex;
-    target.ShortName = parsed.shortName;
-    return true;
+    return applyAddress(parseTriggerAddress(text), target, QStringLiteral("ParseTriggerToParam"));
 }
 
 cntrlParamPtr RecordWindowLogic::GetSignalParamByObjID(const QString& objId) const

@@ -28,6 +28,7 @@ bool takeNumbers(const QString& indexText, const QString& subindexText, const QS
     const auto s = toWord(*subindex);
     if (!i || !s) {
         out.failed = true;
+        out.overflow = true;
         return false;
     }
     out.index = *i;

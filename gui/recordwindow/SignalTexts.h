@@ -16,6 +16,8 @@ struct ParsedAddress {
     // The text could not be split, or a number does not fit 16 bits signed:
     // the parser's own error box is due (then ok is false).
     bool failed = false;
+    // With failed: true when a number does not fit, false when the text cannot be split.
+    bool overflow = false;
     // Set from a known type code even when the numbers then fail (signal texts only).
     std::optional<QString> datentyp;
     qint16 index = 0;

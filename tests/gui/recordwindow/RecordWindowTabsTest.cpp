@@ -51,6 +51,15 @@ TEST_F(RecordWindowTabs, SignalsPickedAndTypedUpToFour)
     EXPECT_TRUE(w.state().listSignale.isEmpty());
 }
 
+TEST_F(RecordWindowTabs, ShortNameTypedWithEnterGetsBothBoxesAndNoLine)
+{
+    logic->cbSignale_Enter(QStringLiteral("Speed"));
+    EXPECT_TRUE(logic->state().listSignale.isEmpty());
+    ASSERT_EQ(app.messages.shown.size(), 2u);
+    EXPECT_TRUE(app.messages.shown[0].text.startsWith(QStringLiteral("Error in ModuleAufzeichnung ParseSignalToParam")));
+    EXPECT_EQ(app.messages.shown[1].text, QStringLiteral("Wrong signal parameter!"));
+}
+
 TEST_F(RecordWindowTabs, TimebaseTexts)
 {
     RecordWindowLogic& w = *logic;

@@ -49,8 +49,9 @@ TEST(SignalTexts, TriggerAddresses)
     EXPECT_EQ(parseTriggerAddress(QStringLiteral("50.4.5")).subindex, 4);
     EXPECT_FALSE(parseTriggerAddress(QStringLiteral("28.x")).ok);
     EXPECT_FALSE(parseTriggerAddress(QStringLiteral("28.x")).failed); // no box, just false
-    EXPECT_TRUE(parseTriggerAddress(QStringLiteral("99999.1")).failed);
+    EXPECT_TRUE(parseTriggerAddress(QStringLiteral("99999.1")).overflow);
     EXPECT_TRUE(parseTriggerAddress(QStringLiteral("abc")).failed);
+    EXPECT_FALSE(parseTriggerAddress(QStringLiteral("abc")).overflow);
     EXPECT_EQ(unknownSignalText(50, 4), QStringLiteral("U32:50.4"));
 }
 
