@@ -98,6 +98,30 @@ TEST_F(ChartDrawing, SignalsOfOneUnitShareOneRangeAndOthersKeepTheirs)
     EXPECT_DOUBLE_EQ(chart.yAxes[1].min, 97.5); // A stands alone
 }
 
+TEST_F(ChartDrawing, EveryAxisOfAUnitEndsOnTheSameRange)
+{
+    // Units u, w, u, u: the three u axes share one range, the w axis keeps its own.
+    load();
+    const QStringList units = {QStringLiteral("u"), QStringLiteral("w"), QStringLiteral("u"), QStringLiteral("u")};
+    const QStringList names = {QStringLiteral("Speed"), QStringLiteral("Actual"), QStringLiteral("Current"),
+                               QStringLiteral("Voltage")};
+    for (int i = 0; i < 4; ++i) {
+        logic->GetSignalParamByShortName(names[i])->Unit = units[i];
+        logic->cbSignale_Click(int(logic->state().cbSignale.items.indexOf(names[i])));
+    }
+    logic->getRecordingValues();
+    OrsaBufferBuilder buffer = OrsaBufferBuilder::counting(4, 2);
+    buffer.samples = {0, 500, 40, 1000, 100, 600, 80, 3000}; // u: 0..100, 40..80, 1000..3000 (one decimal: 100..300)
+    rec.gOrsaParam = *orsaParam::decode(buffer.text());
+    logic->Zeichnen();
+    ASSERT_EQ(chart.yAxes.size(), 4);
+    for (int axis : {2, 3}) {
+        EXPECT_DOUBLE_EQ(chart.yAxes[axis].min, chart.yAxes[0].min) << axis;
+        EXPECT_DOUBLE_EQ(chart.yAxes[axis].span, chart.yAxes[0].span) << axis;
+    }
+    EXPECT_NE(chart.yAxes[1].min, chart.yAxes[0].min);
+}
+
 TEST_F(ChartDrawing, RecordWithoutChannelsLeavesTheChart)
 {
     load();
