@@ -1,5 +1,8 @@
 #include "program/Program.h"
 
+#include "recorder/RecorderState.h"
+#include "recorder/RecordingSections.h"
+
 #include "core/GdbActualLogic.h"
 #include "core/HelpSystem.h"
 #include "core/LoadGdbLogic.h"
@@ -89,7 +92,8 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
         form.runModal();
     };
     errorMemory_ = std::make_unique<FaultSectionsFromFile>();
-    recording_ = std::make_unique<NoRecording>();
+    recorder_ = std::make_unique<RecorderState>();
+    recording_ = std::make_unique<RecordingSections>(state_, *recorder_, *parameters_, nullptr);
     motionSequences_ = std::make_unique<NoMotionSequences>(*parameters_);
     monitorRows_ = std::make_unique<MonitorRows>();
     ParameterFileSeams seams{errorMemory_.get(),
@@ -115,9 +119,10 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     };
     hooks_.loadParameterFile = [this](AppState&, const QString& path) { loadSave_->loadParameterFile(path); };
 
-    recordingWiring_ = std::make_unique<RecordingWiring>(state_, *parameters_, *link_, [this]() -> QMdiArea* {
+    recordingWiring_ = std::make_unique<RecordingWiring>(state_, *recorder_, *parameters_, *link_, [this]() -> QMdiArea* {
         return mainForm_ ? &mainForm_->mdiArea() : nullptr;
     });
+    recording_->setWindow(&recordingWiring_->window());
 
     hooks_.createMainWindow = [this](AppState&) -> MainWindowServices* { return &loadMainWindow(); };
     if (options.showSplash) {
@@ -135,6 +140,7 @@ Program::~Program()
     // The component's objects go before the window and the list they report to.
     link_->releaseComponent();
     // The recording window lives in the main window's area.
+    recording_->setWindow(nullptr);
     recordingWiring_.reset();
     mainForm_.reset();
     mainWindow_.reset();

@@ -29,7 +29,8 @@ class FileDialogService;
 class LoadSave;
 class MonitorRows;
 class NoMotionSequences;
-class NoRecording;
+class RecordingSections;
+struct RecorderState;
 class ParameterFileCommands;
 class QtFileDialogService;
 class ScriptFile;
@@ -87,6 +88,8 @@ public:
     SafetyConfirmation& safetyConfirmation();
     HelpViewer& helpViewer() { return *helpViewer_; }
     HelpSystem& helpSystem() { return *helpSystem_; }
+    RecorderState& recorder() { return *recorder_; }
+    RecordingSections& recordingSections() { return *recording_; }
     // The recording engine and the recording window.
     RecordingWiring& recordingWiring() { return *recordingWiring_; }
     // The update of all description files from the update server (the main
@@ -112,7 +115,9 @@ private:
     std::unique_ptr<QtFileDialogService> ownFileDialogs_;
     // The parameter file's neighbours until their subsystems land.
     std::unique_ptr<FaultSectionsFromFile> errorMemory_;
-    std::unique_ptr<NoRecording> recording_;
+    // The recording engine's program-wide objects and the file's recording sections.
+    std::unique_ptr<RecorderState> recorder_;
+    std::unique_ptr<RecordingSections> recording_;
     std::unique_ptr<NoMotionSequences> motionSequences_;
     std::unique_ptr<MonitorRows> monitorRows_;
     std::unique_ptr<LoadSave> loadSave_;

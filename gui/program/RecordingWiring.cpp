@@ -12,16 +12,17 @@
 
 namespace qoma::gui {
 
-RecordingWiring::RecordingWiring(AppState& app, ParaListe& list, Schicht4& link, std::function<QMdiArea*()> area)
+RecordingWiring::RecordingWiring(AppState& app, RecorderState& state, ParaListe& list, Schicht4& link,
+                                 std::function<QMdiArea*()> area)
 {
     rawLink_ = std::make_unique<RtulinkDirect>(app.programFolder);
     commands_ = std::make_unique<EngineCommands>(link);
     window_ = std::make_unique<RecordWindow>(RecordWindow::Deps{
-        app, state_, list, link, *commands_, std::move(area), [](std::function<void()> job) {
+        app, state, list, link, *commands_, std::move(area), [](std::function<void()> job) {
             return std::unique_ptr<PollTimer>(std::make_unique<QtPollTimer>(kStatusPollMilliseconds, std::move(job)));
         }});
-    upload_ = std::make_unique<OrsaUpload>(app, state_, *rawLink_, window_.get());
-    run_ = std::make_unique<FastScopeRun>(app, state_, link, *window_, upload_.get());
+    upload_ = std::make_unique<OrsaUpload>(app, state, *rawLink_, window_.get());
+    run_ = std::make_unique<FastScopeRun>(app, state, link, *window_, upload_.get());
     commands_->setRun(run_.get());
 }
 

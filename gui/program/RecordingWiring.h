@@ -1,7 +1,7 @@
 #pragma once
 // The recording engine and the recording window as the program wires them:
-// the recorder's program-wide state, the engine that arms, polls and uploads
-// over the program's own serial link or the component, and the one recording
+// the engine that arms, polls and uploads over the program's own serial link
+// or the component, on the program's recorder state, and the one recording
 // window in the main window's MDI area.
 
 #include "recorder/RecorderState.h"
@@ -24,15 +24,14 @@ class Schicht4;
 
 class RecordingWiring {
 public:
-    RecordingWiring(AppState& app, ParaListe& list, Schicht4& link, std::function<QMdiArea*()> area);
+    RecordingWiring(AppState& app, RecorderState& state, ParaListe& list, Schicht4& link,
+                    std::function<QMdiArea*()> area);
     ~RecordingWiring();
 
-    RecorderState& state() { return state_; }
     RecordWindow& window() { return *window_; }
     FastScopeRun& engine() { return *run_; }
 
 private:
-    RecorderState state_;
     std::unique_ptr<RtulinkDirect> rawLink_;
     std::unique_ptr<EngineCommands> commands_;
     std::unique_ptr<RecordWindow> window_;

@@ -215,6 +215,11 @@ bool RecordingSections::readOrsaQrxSignalConfiguration(const QStringList& lines)
 bool RecordingSections::readOrsaQrxTuneConfiguration(const QStringList& lines)
 {
     Tuning& tuning = recorder_.gTuning;
+    // A file without tune sets needs no generator objects: a drive that
+    // lacks them loads such a file without a complaint.
+    bool any = false;
+    for (int set = 1; set <= kTuneSets; ++set) any = any || section(lines, tuneHeading(set)).has_value();
+    if (!any) return false;
     tuning.InitAll(list_);
     bool found = false;
     QStringList fields;
