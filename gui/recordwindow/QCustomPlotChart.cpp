@@ -204,6 +204,11 @@ void QCustomPlotChart::setAxisTitle(ChartAxis kind, int axis, const QString& tit
     axisAt(kind, axis)->setLabel(title);
 }
 
+QString QCustomPlotChart::axisTitle(ChartAxis kind, int axis) const
+{
+    return axisAt(kind, axis)->label();
+}
+
 void QCustomPlotChart::setAxisRange(ChartAxis kind, int axis, double min, double span)
 {
     axisAt(kind, axis)->setRange(min, min + span);
@@ -318,6 +323,26 @@ void QCustomPlotChart::addPoints(int channel, const QVector<double>& x, const QV
 double QCustomPlotChart::channelLargestX(int channel) const
 {
     return channelAt(channel).largestX;
+}
+
+int QCustomPlotChart::pointCount(int channel) const
+{
+    const Channel& c = channelAt(channel);
+    return c.graph ? c.graph->dataCount() : int(c.pendingX.size());
+}
+
+double QCustomPlotChart::pointX(int channel, int point) const
+{
+    const Channel& c = channelAt(channel);
+    if (point < 0 || point >= pointCount(channel)) throw std::out_of_range("no such chart point");
+    return c.graph ? c.graph->data()->at(point)->key : c.pendingX[point];
+}
+
+double QCustomPlotChart::pointY(int channel, int point) const
+{
+    const Channel& c = channelAt(channel);
+    if (point < 0 || point >= pointCount(channel)) throw std::out_of_range("no such chart point");
+    return c.graph ? c.graph->data()->at(point)->value : c.pendingY[point];
 }
 
 int QCustomPlotChart::addCursor(int channel)

@@ -27,6 +27,7 @@ public:
     int addAxis(ChartAxis kind) override;
     int axisCount(ChartAxis kind) const override { return axes(kind).size(); }
     void setAxisTitle(ChartAxis kind, int axis, const QString& title) override;
+    QString axisTitle(ChartAxis kind, int axis) const override;
     void setAxisRange(ChartAxis kind, int axis, double min, double span) override;
     double axisMin(ChartAxis kind, int axis) const override;
     double axisSpan(ChartAxis kind, int axis) const override;
@@ -42,6 +43,9 @@ public:
     quint32 channelColor(int channel) const override;
     void addPoints(int channel, const QVector<double>& x, const QVector<double>& y) override;
     double channelLargestX(int channel) const override;
+    int pointCount(int channel) const override;
+    double pointX(int channel, int point) const override;
+    double pointY(int channel, int point) const override;
 
     int addCursor(int channel) override;
     int cursorCount() const override { return int(cursors_.size()); }

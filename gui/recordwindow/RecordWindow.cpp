@@ -3,12 +3,18 @@
 #include "core/AppState.h"
 #include "core/forms/Twips.h"
 #include "core/services/PollTimer.h"
+#include "recordwindow/CommentLogic.h"
+#include "recordwindow/CurveTableModel.h"
 #include "recordwindow/QCustomPlotChart.h"
 #include "recordwindow/RecordWindowLogic.h"
+#include "recordwindow/frmAufzTabelle.h"
 #include "recordwindow/frmAufzeichnung.h"
+#include "recordwindow/frmComment.h"
+#include "recorder/RecorderState.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QEvent>
 #include <QTimer>
 
 namespace qoma::gui {
@@ -22,6 +28,8 @@ RecordWindow::RecordWindow(Deps deps) : deps_(std::move(deps))
 
 RecordWindow::~RecordWindow()
 {
+    unloadTable();
+    unloadComment();
     unload();
 }
 
@@ -50,6 +58,8 @@ RecordWindowLogic& RecordWindow::load()
         auto* plot = form_->iPlotX1;
         plot->resize(plot->width(), plot->height() + int(tabStrips * form_->tabStrip->height()));
     };
+    logic.hooks.showTable = [this] { showTable(); };
+    logic.hooks.showComment = [this] { showComment(); };
     logic.hooks.resizeScope = [this] {
         if (form_) form_->resizeScope();
     };
@@ -118,5 +128,86 @@ void RecordWindow::setStartEnabled(bool enabled) { load().setStartEnabled(enable
 void RecordWindow::Zeichnen() { load().Zeichnen(); }
 void RecordWindow::InitWithOrsaData() { load().InitWithOrsaData(); }
 bool RecordWindow::takeTunePanelIntoActiveSet() { return load().takeTunePanelIntoActiveSet(); }
+
+} // namespace qoma::gui
+
+namespace qoma::gui {
+
+QWidget* RecordWindow::place(QWidget* form)
+{
+    QMdiArea* area = deps_.area ? deps_.area() : nullptr;
+    if (!area) return form;
+    QMdiSubWindow* sub = area->addSubWindow(form, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                                                      Qt::WindowCloseButtonHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->adjustSize();
+    return sub;
+}
+
+frmAufzTabelle* RecordWindow::tableForm()
+{
+    return tableForm_.data();
+}
+
+frmComment* RecordWindow::commentForm()
+{
+    return commentForm_.data();
+}
+
+void RecordWindow::showTable()
+{
+    RecordWindowLogic& logic = load();
+    if (!tableForm_) {
+        table_ = std::make_unique<CurveTableModel>();
+        tableForm_ = new frmAufzTabelle(deps_.app, *table_);
+        tableForm_->unload = [this] { QTimer::singleShot(0, this, [this] { unloadTable(); }); };
+        place(tableForm_);
+    }
+    table_->TabelleFuellen(logic.chart(), !deps_.rec.gOrsaDatenstring.isEmpty());
+    QWidget* outer = tableForm_->parentWidget() ? tableForm_->parentWidget() : tableForm_.data();
+    outer->show();
+    tableForm_->show();
+    tableForm_->setFocus();
+}
+
+void RecordWindow::unloadTable()
+{
+    if (tableForm_) {
+        QWidget* outer = tableForm_->parentWidget();
+        delete tableForm_.data();
+        if (qobject_cast<QMdiSubWindow*>(outer)) delete outer;
+    }
+    table_.reset();
+}
+
+void RecordWindow::showComment()
+{
+    if (!commentForm_) {
+        comment_ = std::make_unique<CommentLogic>(deps_.rec);
+        commentForm_ = new frmComment(deps_.app, *comment_);
+        if (QWidget* outer = place(commentForm_); outer != commentForm_) outer->installEventFilter(this);
+    }
+    commentForm_->showComment();
+}
+
+void RecordWindow::unloadComment()
+{
+    if (commentForm_) {
+        QWidget* outer = commentForm_->parentWidget();
+        delete commentForm_.data();
+        if (qobject_cast<QMdiSubWindow*>(outer)) delete outer;
+    }
+    comment_.reset();
+}
+
+bool RecordWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The comment window's close box unloads it without taking its text.
+    if (event->type() == QEvent::Close && commentForm_ && watched == commentForm_->parentWidget()) {
+        QTimer::singleShot(0, this, [this] { unloadComment(); });
+        return false;
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 } // namespace qoma::gui

@@ -26,8 +26,12 @@ class ObjectAccessServices;
 class ParaListe;
 class PollTimer;
 class RecorderCommands;
+class CommentLogic;
+class CurveTableModel;
 class RecordWindowLogic;
+class frmAufzTabelle;
 class frmAufzeichnung;
+class frmComment;
 
 class RecordWindow : public QObject, public RecordingWindowServices {
     Q_OBJECT
@@ -64,6 +68,14 @@ public:
     // How many times the window was loaded.
     int loads() const { return loads_; }
 
+    // Toolbar button 13: the curve table filled from the chart and shown.
+    void showTable();
+    // Toolbar button 14: the comment window shown.
+    void showComment();
+    // None while not loaded.
+    frmAufzTabelle* tableForm();
+    frmComment* commentForm();
+
     // Recording window services, for the window loaded now (loaded when needed).
     void getRecordingValues() override;
     void getTiggeringValues() override;
@@ -78,8 +90,15 @@ public:
     bool takeTunePanelIntoActiveSet() override;
     bool gContinuousRecording() const override { return globals_.gContinuousRecording; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void reloadAfterConnect();
+    // Puts a child window into the main window's area (or leaves it alone).
+    QWidget* place(QWidget* form);
+    void unloadTable();
+    void unloadComment();
 
     Deps deps_;
     std::unique_ptr<PollTimer> statTimer_;
@@ -89,6 +108,10 @@ private:
     // Owned here; QPointer because the main window's area may take it down first.
     QPointer<frmAufzeichnung> form_;
     QPointer<QMdiSubWindow> subWindow_;
+    std::unique_ptr<CurveTableModel> table_;
+    QPointer<frmAufzTabelle> tableForm_;
+    std::unique_ptr<CommentLogic> comment_;
+    QPointer<frmComment> commentForm_;
     int loads_ = 0;
 };
 

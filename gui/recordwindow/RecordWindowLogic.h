@@ -156,6 +156,7 @@ public:
     bool commandRunning() const { return commandDepth_ > 0; }
     // True when a reload was asked for while a command ran.
     bool reloadPending() const { return reloadPending_; }
+    ScopeChart& chart() { return chart_; }
     // The window's minimum width in twips (0: none yet).
     double minWidth() const { return globals_.gRecordingMinWidth; }
 

@@ -41,6 +41,7 @@ public:
     virtual int addAxis(ChartAxis kind) = 0;
     virtual int axisCount(ChartAxis kind) const = 0;
     virtual void setAxisTitle(ChartAxis kind, int axis, const QString& title) = 0;
+    virtual QString axisTitle(ChartAxis kind, int axis) const = 0;
     virtual void setAxisRange(ChartAxis kind, int axis, double min, double span) = 0;
     virtual double axisMin(ChartAxis kind, int axis) const = 0;
     virtual double axisSpan(ChartAxis kind, int axis) const = 0;
@@ -61,6 +62,9 @@ public:
     virtual void addPoints(int channel, const QVector<double>& x, const QVector<double>& y) = 0;
     // The X of the channel's last point, 0 without points.
     virtual double channelLargestX(int channel) const = 0;
+    virtual int pointCount(int channel) const = 0;
+    virtual double pointX(int channel, int point) const = 0;
+    virtual double pointY(int channel, int point) const = 0;
 
     // A data cursor on a channel, hidden until shown; its style code 0 to 5:
     // value X-Y, value X, value Y, period, peak-peak, frequency.

@@ -68,6 +68,7 @@ public:
     }
     int axisCount(gui::ChartAxis kind) const override { return int(axes(kind).size()); }
     void setAxisTitle(gui::ChartAxis kind, int axis, const QString& title) override { at(kind, axis).title = title; }
+    QString axisTitle(gui::ChartAxis kind, int axis) const override { return at(kind, axis).title; }
     void setAxisRange(gui::ChartAxis kind, int axis, double min, double span) override
     {
         at(kind, axis).min = min;
@@ -122,6 +123,18 @@ public:
     {
         const Channel& c = channels.at(checked(channel, channels.size()));
         return c.x.isEmpty() ? 0 : c.x.last();
+    }
+
+    int pointCount(int channel) const override { return int(channels.at(checked(channel, channels.size())).x.size()); }
+    double pointX(int channel, int point) const override
+    {
+        const Channel& c = channels.at(checked(channel, channels.size()));
+        return c.x.at(checked(point, c.x.size()));
+    }
+    double pointY(int channel, int point) const override
+    {
+        const Channel& c = channels.at(checked(channel, channels.size()));
+        return c.y.at(checked(point, c.y.size()));
     }
 
     int addCursor(int channel) override

@@ -6,10 +6,19 @@
 #include "recorder/OrsaBufferBuilder.h"
 #include "recordwindow/QCustomPlotChart.h"
 #include "recordwindow/RecordWindow.h"
+#include "recordwindow/frmAufzTabelle.h"
 #include "recordwindow/frmAufzeichnung.h"
+#include "recordwindow/frmComment.h"
 #include "support/Artefacts.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QPushButton>
+#include <QTableView>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -137,6 +146,45 @@ TEST_F(FormAufzeichnung, UploadInProgressAndTheDrawnRecording)
     EXPECT_TRUE(form.tabStrip->isVisible());
     EXPECT_EQ(form.tabStrip->y(), form.iPlotX1->y() + form.iPlotX1->height());
     EXPECT_LE(form.iPlotX1->height(), chartHeight);
+}
+
+TEST_F(FormAufzeichnung, TableAndCommentFromTheToolbar)
+{
+    frmAufzeichnung& form = open();
+    for (int entry : {2, 1}) window->logic()->cbSignale_Click(entry);
+    window->getRecordingValues();
+    OrsaBufferBuilder buffer = OrsaBufferBuilder::counting(2, 50);
+    buffer.sampleTime = 500;
+    rec.gOrsaDatenstring = buffer.text();
+    rec.gOrsaParam = *orsaParam::decode(buffer.text());
+    window->Zeichnen();
+
+    form.toolButton(button::kTable)->trigger();
+    frmAufzTabelle* table = window->tableForm();
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_EQ(table->flxTabelle->model()->rowCount(), 50);
+    EXPECT_EQ(table->flxTabelle->model()->columnCount(), 3);
+    EXPECT_EQ(table->flxTabelle->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Speed   [  ]"));
+    table->buttonCopy->click();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("\tSpeed   [  ]\tActual   [  ]\r\n0")));
+    saveArtefact(*table->parentWidget(), QStringLiteral("frmAufzTabelle"));
+    table->buttonClose->click();
+    Util::letEventsRun();
+    EXPECT_EQ(window->tableForm(), nullptr);
+
+    rec.gScopeComment = QStringLiteral("line one\\r\\nline two");
+    form.toolButton(button::kComment)->trigger();
+    frmComment* comment = window->commentForm();
+    ASSERT_NE(comment, nullptr);
+    EXPECT_TRUE(comment->isVisible());
+    EXPECT_EQ(comment->rtbEdit->document()->firstBlock().text(), QStringLiteral("line one"));
+    EXPECT_EQ(comment->rtbEdit->document()->lastBlock().text(), QStringLiteral("line two"));
+    comment->rtbEdit->setPlainText(QStringLiteral("a remark"));
+    saveArtefact(*comment->parentWidget(), QStringLiteral("frmComment"));
+    comment->okButton->click();
+    EXPECT_FALSE(comment->parentWidget()->isVisible());
+    EXPECT_EQ(rec.gScopeComment, QStringLiteral("a remark"));
 }
 
 TEST_F(FormAufzeichnung, LayoutRunsOncePerResizeAndFitsTheHeight)
