@@ -7,6 +7,7 @@
 #include "recordwindow/CurveTableModel.h"
 #include "recordwindow/QCustomPlotChart.h"
 #include "recordwindow/RecordWindowLogic.h"
+#include "recordwindow/RecordingPrint.h"
 #include "recordwindow/frmAufzTabelle.h"
 #include "recordwindow/frmAufzeichnung.h"
 #include "recordwindow/frmComment.h"
@@ -14,7 +15,12 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTimer>
 
 namespace qoma::gui {
@@ -60,6 +66,7 @@ RecordWindowLogic& RecordWindow::load()
     };
     logic.hooks.showTable = [this] { showTable(); };
     logic.hooks.showComment = [this] { showComment(); };
+    logic.hooks.printRecording = [this] { printRecording(); };
     logic.hooks.resizeScope = [this] {
         if (form_) form_->resizeScope();
     };
@@ -198,6 +205,20 @@ void RecordWindow::unloadComment()
         if (qobject_cast<QMdiSubWindow*>(outer)) delete outer;
     }
     comment_.reset();
+}
+
+void RecordWindow::printRecording()
+{
+    RecordWindowLogic& logic = load();
+    QPrinter printer(QPrinter::HighResolution);
+    const bool chosen = choosePrinter ? choosePrinter(printer) : [&] {
+        QPrintDialog dialog(&printer, form_.data());
+        return dialog.exec() == QDialog::Accepted;
+    }();
+    if (!chosen) return;
+    const QImage chart = QGuiApplication::clipboard()->image();
+    printRecordingPages(deps_.app, deps_.link, deps_.list, printer, chart,
+                        recordingOutline(logic.state(), deps_.rec.gScopeComment, deps_.app.strings));
 }
 
 bool RecordWindow::eventFilter(QObject* watched, QEvent* event)

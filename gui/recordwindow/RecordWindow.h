@@ -17,6 +17,7 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QPrinter;
 
 namespace qoma::gui {
 
@@ -72,6 +73,13 @@ public:
     void showTable();
     // Toolbar button 14: the comment window shown.
     void showComment();
+    // Toolbar button 16, after the chart copied its picture to the
+    // clipboard: the printer chosen, then the recording printed.
+    void printRecording();
+    // Chooses and sets up the printer; false when the user cancelled. The
+    // system's print dialog unless a test sets another.
+    std::function<bool(QPrinter&)> choosePrinter;
+
     // None while not loaded.
     frmAufzTabelle* tableForm();
     frmComment* commentForm();

@@ -10,11 +10,13 @@
 #include "recordwindow/frmAufzeichnung.h"
 #include "recordwindow/frmComment.h"
 #include "support/Artefacts.h"
+#include "support/PdfText.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QPushButton>
@@ -24,6 +26,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QTabBar>
 
@@ -185,6 +188,53 @@ TEST_F(FormAufzeichnung, TableAndCommentFromTheToolbar)
     comment->okButton->click();
     EXPECT_FALSE(comment->parentWidget()->isVisible());
     EXPECT_EQ(rec.gScopeComment, QStringLiteral("a remark"));
+}
+
+TEST_F(FormAufzeichnung, PrintedToPdf)
+{
+    frmAufzeichnung& form = open();
+    for (int entry : {2, 1}) window->logic()->cbSignale_Click(entry);
+    window->getRecordingValues();
+    OrsaBufferBuilder buffer = OrsaBufferBuilder::counting(2, 100);
+    rec.gOrsaParam = *orsaParam::decode(buffer.text());
+    window->Zeichnen();
+    rec.gScopeComment = QStringLiteral("first line\\r\\nsecond line");
+    const QString pdf = QString::fromStdString((app.folder.path() / "recording.pdf").string());
+    window->choosePrinter = [&pdf](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    form.toolButton(button::kPrint)->trigger();
+    // (The page header names the identification objects this small list lacks.)
+    for (const auto& shown : app.messages.shown) EXPECT_FALSE(shown.text.contains(QStringLiteral("cannot be printed")));
+    keepArtefact(pdf, QStringLiteral("recording.pdf"));
+    const QString text = pdfText(pdf);
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) could not read the printout";
+    for (const char* expected : {"Recording", "Speed , Actual", "Timebase", "Trigger", "Tuning", "Reference",
+                                 "Description of acquisition data", "first line", "second line"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
+}
+
+TEST_F(FormAufzeichnung, PrintFailureEndsTheJobAndSaysSo)
+{
+    open();
+    const QString pdf = QString::fromStdString((app.folder.path() / "failed.pdf").string());
+    window->choosePrinter = [&pdf](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    QGuiApplication::clipboard()->clear(); // no chart picture to print
+    window->printRecording();
+    ASSERT_FALSE(app.messages.shown.empty());
+    EXPECT_TRUE(app.messages.shown.back().text.contains(QStringLiteral("cannot be printed")));
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0) << "the job was ended";
+
+    app.messages.shown.clear();
+    window->choosePrinter = [](QPrinter&) { return false; }; // cancelled: nothing
+    window->printRecording();
+    EXPECT_TRUE(app.messages.shown.empty());
 }
 
 TEST_F(FormAufzeichnung, LayoutRunsOncePerResizeAndFitsTheHeight)
