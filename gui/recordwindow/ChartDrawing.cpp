@@ -96,23 +96,47 @@ void RecordWindowLogic::Zeichnen()
         }
         getSameUnit(chart_, units);
 
-        // The two data cursors, each on its channel while there is one.
-        const int count = chart_.channelCount();
-        if (count >= 1) {
-            members_.cursor1Index = chart_.addCursor(0);
-            members_.cursor1On = false;
-            state_.buttonPressed[button::kCursor1 - 1] = false;
-        }
-        state_.buttonEnabled[button::kCursor1 - 1] = count >= 1;
-        state_.buttonEnabled[button::kCursor1Type - 1] = count >= 1;
-        if (count >= 2) {
-            members_.cursor2Index = chart_.addCursor(1);
-            members_.cursor2On = false;
-            state_.buttonPressed[button::kCursor2 - 1] = false;
-        }
-        state_.buttonEnabled[button::kCursor2 - 1] = count >= 2;
-        state_.buttonEnabled[button::kCursor2Type - 1] = count >= 2;
+        availableCursor();
         changed();
+    });
+}
+
+void RecordWindowLogic::availableCursor()
+{
+    guarded(app_, kForm, QStringLiteral("availableCursor"), [this] {
+        const int count = chart_.channelCount();
+        // Each cursor coloured like its channel and hidden; its two buttons usable.
+        const auto prepare = [this](int cursorButton, int channel, int& index, bool& on) {
+            index = chart_.addCursor(channel);
+            chart_.setCursorColor(index, chart_.channelColor(index));
+            chart_.setCursorVisible(index, false);
+            on = false;
+            state_.buttonPressed[cursorButton - 1] = false;
+        };
+        const bool one = count >= 1;
+        const bool two = count >= 2;
+        if (one) prepare(button::kCursor1, 0, members_.cursor1Index, members_.cursor1On);
+        state_.buttonEnabled[button::kCursor1 - 1] = one;
+        state_.buttonEnabled[button::kCursor1Type - 1] = one;
+        if (two) prepare(button::kCursor2, 1, members_.cursor2Index, members_.cursor2On);
+        state_.buttonEnabled[button::kCursor2 - 1] = two;
+        state_.buttonEnabled[button::kCursor2Type - 1] = two;
+        changed();
+    });
+}
+
+void RecordWindowLogic::iPlotX1_OnClickChannel(int channel)
+{
+    guarded(app_, kForm, QStringLiteral("iPlotX1_OnClickChannel"), [this, channel] {
+        const int n = chart_.axisCount(ChartAxis::Y);
+        if (n <= 0 || chart_.axisZOrder(channel) == n - 1) return;
+        for (int i = 0; i < n; ++i) {
+            if (chart_.axisZOrder(i) == n - 1) {
+                chart_.setAxisZOrder(i, chart_.axisZOrder(channel));
+                chart_.setAxisZOrder(channel, n - 1);
+                return;
+            }
+        }
     });
 }
 

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace qoma::gui {
@@ -61,10 +64,16 @@ QCustomPlotChart::QCustomPlotChart(QWidget* parent) : QCustomPlot(parent)
         axis->setLabel(axis->objectName());
         axis->setRange(1, 101);
     }
+    zOrder_ << 0;
     const int channel = addChannel();
     setChannelTitle(channel, QStringLiteral("Channel 1"));
     setChannelAxes(channel, QStringLiteral("X-Axis 1"), QStringLiteral("Y-Axis 1"));
     addCursor(channel);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QCustomPlot::plottableClick, this, [this](QCPAbstractPlottable* plottable, int, QMouseEvent*) {
+        for (int c = 0; c < channels_.size(); ++c)
+            if (channels_[c].graph == plottable && onClickChannel) onClickChannel(c);
+    });
 }
 
 QCustomPlotChart::~QCustomPlotChart() = default;
@@ -184,6 +193,9 @@ void QCustomPlotChart::removeAll()
         list->clear();
     }
     rangesBeforeZoom_.clear();
+    zOrder_.clear();
+    dragging_ = -1;
+    activeCursor_ = -1;
 }
 
 int QCustomPlotChart::addAxis(ChartAxis kind)
@@ -196,6 +208,10 @@ int QCustomPlotChart::addAxis(ChartAxis kind)
     styleAxis(*axis);
     // Only the first axis of each kind draws the grid.
     axis->grid()->setVisible(list.size() == 1);
+    if (kind == ChartAxis::Y) {
+        zOrder_ << int(zOrder_.size());
+        showFrontAxis();
+    }
     return int(list.size()) - 1;
 }
 
@@ -252,6 +268,33 @@ void QCustomPlotChart::fitAxisToData(ChartAxis kind, int axis)
         any = true;
     }
     if (any) a->setRange(total.lower, total.upper);
+}
+
+int QCustomPlotChart::axisZOrder(int yAxis) const
+{
+    axisAt(ChartAxis::Y, yAxis);
+    return zOrder_.value(yAxis);
+}
+
+void QCustomPlotChart::setAxisZOrder(int yAxis, int z)
+{
+    axisAt(ChartAxis::Y, yAxis);
+    zOrder_[yAxis] = z;
+    showFrontAxis();
+    replot();
+}
+
+// The front value axis carries the grid and a heavier line.
+void QCustomPlotChart::showFrontAxis()
+{
+    const int front = int(zOrder_.size()) - 1;
+    for (int i = 0; i < yAxes_.size(); ++i) {
+        const bool isFront = zOrder_.value(i) == front;
+        QPen pen = yAxes_[i]->basePen();
+        pen.setWidthF(isFront ? 2 : 1);
+        yAxes_[i]->setBasePen(pen);
+        yAxes_[i]->grid()->setVisible(isFront);
+    }
 }
 
 bool QCustomPlotChart::axisReversed(int yAxis) const
@@ -370,11 +413,17 @@ void QCustomPlotChart::placeCursor(Cursor& cursor)
     if (cursor.channel < 0 || cursor.channel >= channels_.size()) return;
     const Channel& channel = channels_[cursor.channel];
     if (!channel.graph || channel.graph->dataCount() == 0) return;
-    // The cursor's colour is its channel's; it stands in the middle of the time axis.
-    cursor.tracer->setPen(QPen(fromBgr(channel.color)));
+    // Coloured like its channel unless told otherwise; it starts in the middle
+    // of the time axis and stands on the sample nearest where it was put.
+    cursor.tracer->setPen(QPen(fromBgr(cursor.color.value_or(channel.color))));
     cursor.tracer->setGraph(channel.graph);
+    cursor.tracer->setInterpolating(false);
     const QCPRange keys = channel.graph->keyAxis()->range();
-    cursor.tracer->setGraphKey(keys.lower + keys.size() * 0.5);
+    if (!cursor.placed) {
+        cursor.x = keys.lower + keys.size() * 0.5;
+        cursor.placed = true;
+    }
+    cursor.tracer->setGraphKey(cursor.x);
     cursor.tracer->updatePosition();
     const double x = cursor.tracer->position->key();
     const double y = cursor.tracer->position->value();
@@ -392,6 +441,7 @@ void QCustomPlotChart::setCursorVisible(int cursor, bool visible)
 {
     Cursor& c = cursorAt(cursor);
     c.visible = visible;
+    if (visible) activeCursor_ = cursor;
     placeCursor(c);
     replot();
 }
@@ -407,6 +457,97 @@ void QCustomPlotChart::setCursorStyle(int cursor, int style)
     c.style = style;
     placeCursor(c);
     replot();
+}
+
+void QCustomPlotChart::setCursorColor(int cursor, quint32 color)
+{
+    Cursor& c = cursorAt(cursor);
+    c.color = color;
+    placeCursor(c);
+}
+
+double QCustomPlotChart::cursorX(int cursor) const
+{
+    return cursorAt(cursor).tracer->position->key();
+}
+
+double QCustomPlotChart::cursorY(int cursor) const
+{
+    return cursorAt(cursor).tracer->position->value();
+}
+
+void QCustomPlotChart::setCursorX(int cursor, double x)
+{
+    Cursor& c = cursorAt(cursor);
+    c.x = x;
+    c.placed = true;
+    activeCursor_ = cursor;
+    placeCursor(c);
+    replot();
+}
+
+int QCustomPlotChart::cursorNear(double pixelX) const
+{
+    constexpr double kGrabPixels = 6;
+    for (int i = int(cursors_.size()) - 1; i >= 0; --i) {
+        const Cursor& c = cursors_[i];
+        if (!c.visible || c.channel >= channels_.size() || !channels_[c.channel].graph) continue;
+        const double at = channels_[c.channel].graph->keyAxis()->coordToPixel(c.tracer->position->key());
+        if (std::abs(at - pixelX) <= kGrabPixels) return i;
+    }
+    return -1;
+}
+
+void QCustomPlotChart::mousePressEvent(QMouseEvent* event)
+{
+    dragging_ = cursorNear(event->position().x());
+    if (dragging_ >= 0) {
+        activeCursor_ = dragging_;
+        setFocus();
+        event->accept();
+        return;
+    }
+    QCustomPlot::mousePressEvent(event);
+}
+
+void QCustomPlotChart::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragging_ >= 0) {
+        const Cursor& c = cursors_[dragging_];
+        setCursorX(dragging_, channels_[c.channel].graph->keyAxis()->pixelToCoord(event->position().x()));
+        event->accept();
+        return;
+    }
+    QCustomPlot::mouseMoveEvent(event);
+}
+
+void QCustomPlotChart::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (dragging_ >= 0) {
+        dragging_ = -1;
+        event->accept();
+        return;
+    }
+    QCustomPlot::mouseReleaseEvent(event);
+}
+
+// The arrow keys move the active cursor one sample on.
+void QCustomPlotChart::keyPressEvent(QKeyEvent* event)
+{
+    const int step = event->key() == Qt::Key_Right ? 1 : event->key() == Qt::Key_Left ? -1 : 0;
+    if (step == 0 || activeCursor_ < 0 || activeCursor_ >= cursors_.size()) {
+        QCustomPlot::keyPressEvent(event);
+        return;
+    }
+    const Cursor& c = cursors_[activeCursor_];
+    const QCPGraph* graph = c.channel < channels_.size() ? channels_[c.channel].graph : nullptr;
+    if (!graph || graph->dataCount() == 0) return;
+    const auto data = graph->data();
+    const double key = c.tracer->position->key();
+    int at = int(data->findBegin(key, false) - data->constBegin());
+    at = std::clamp(at + step, 0, graph->dataCount() - 1);
+    setCursorX(activeCursor_, data->at(at)->key);
+    event->accept();
 }
 
 void QCustomPlotChart::copyToClipboard()

@@ -11,6 +11,9 @@
 
 #include <QList>
 
+#include <functional>
+#include <optional>
+
 namespace qoma::gui {
 
 class QCustomPlotChart : public QCustomPlot, public ScopeChart {
@@ -33,6 +36,8 @@ public:
     double axisSpan(ChartAxis kind, int axis) const override;
     void setAxisColor(ChartAxis kind, int axis, quint32 color) override;
     void fitAxisToData(ChartAxis kind, int axis) override;
+    int axisZOrder(int yAxis) const override;
+    void setAxisZOrder(int yAxis, int z) override;
     bool axisReversed(int yAxis) const override;
     void setAxisReversed(int yAxis, bool reversed) override;
 
@@ -53,12 +58,27 @@ public:
     void setCursorVisible(int cursor, bool visible) override;
     int cursorStyle(int cursor) const override;
     void setCursorStyle(int cursor, int style) override;
+    void setCursorColor(int cursor, quint32 color) override;
+    double cursorX(int cursor) const override;
+    double cursorY(int cursor) const override;
+    void setCursorX(int cursor, double x) override;
 
     void copyToClipboard() override;
+
+    // A click on a channel's curve, with the channel's index.
+    std::function<void(int)> onClickChannel;
+    // The cursor the arrow keys move: the one last dragged or shown.
+    int activeCursor() const { return activeCursor_; }
 
     // The interaction the toolbar's modes set (for tests and the form).
     bool axisZoomMode() const { return axisZoomMode_; }
     bool zoomBoxMode() const { return selectionRectMode() == QCP::srmZoom; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Channel {
@@ -74,6 +94,10 @@ private:
         int channel = 0;
         int style = 0;
         bool visible = false;
+        // Where the user put it, in time units; it stands on the nearest sample.
+        double x = 0;
+        bool placed = false;
+        std::optional<quint32> color;
         QCPItemTracer* tracer = nullptr;
         QCPItemText* label = nullptr;
     };
@@ -88,12 +112,18 @@ private:
     void styleAxis(QCPAxis& axis) const;
     void placeCursor(Cursor& cursor);
     void keepRangesBeforeZoom();
+    void showFrontAxis();
+    // The cursor whose line is within a few pixels of x, or -1.
+    int cursorNear(double pixelX) const;
 
     QList<QCPAxis*> xAxes_;
     QList<QCPAxis*> yAxes_;
     QList<Channel> channels_;
     QList<Cursor> cursors_;
     QList<QCPRange> rangesBeforeZoom_;
+    QList<int> zOrder_;
+    int dragging_ = -1;
+    int activeCursor_ = -1;
     double zoomFactor_ = 1.05;
     bool axisZoomMode_ = false;
 };

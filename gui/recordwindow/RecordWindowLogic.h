@@ -203,6 +203,8 @@ public:
     void buttonStart_Click();
     void tabStrip_Click(int selectedTab);
     void Command1_Click();
+    // A click on a channel's curve brings its value axis to the front.
+    void iPlotX1_OnClickChannel(int channel);
 
     // Recording tab
     void cbSignale_Click(int entry);
@@ -263,6 +265,7 @@ public:
     void setProgress(double percent) override;
     void setStartEnabled(bool enabled) override;
     void Zeichnen() override;
+    void availableCursor();
     void InitWithOrsaData() override;
     bool takeTunePanelIntoActiveSet() override;
     bool gContinuousRecording() const override { return globals_.gContinuousRecording; }

@@ -48,6 +48,10 @@ public:
     virtual void setAxisColor(ChartAxis kind, int axis, quint32 color) = 0;
     // Minimum and span enclose the points of the channels drawn against it.
     virtual void fitAxisToData(ChartAxis kind, int axis) = 0;
+    // The value axes' z-order: a permutation of 0 .. count - 1; the axis
+    // holding count - 1 is in front.
+    virtual int axisZOrder(int yAxis) const = 0;
+    virtual void setAxisZOrder(int yAxis, int z) = 0;
     // A reversed value axis draws its maximum at the bottom.
     virtual bool axisReversed(int yAxis) const = 0;
     virtual void setAxisReversed(int yAxis, bool reversed) = 0;
@@ -74,6 +78,12 @@ public:
     virtual void setCursorVisible(int cursor, bool visible) = 0;
     virtual int cursorStyle(int cursor) const = 0;
     virtual void setCursorStyle(int cursor, int style) = 0;
+    virtual void setCursorColor(int cursor, quint32 color) = 0;
+    // The sample the cursor stands on (the user moves it with the mouse and
+    // the arrow keys); moved to the sample nearest x.
+    virtual double cursorX(int cursor) const = 0;
+    virtual double cursorY(int cursor) const = 0;
+    virtual void setCursorX(int cursor, double x) = 0;
 
     // Puts the chart's picture on the clipboard.
     virtual void copyToClipboard() = 0;

@@ -122,6 +122,40 @@ TEST_F(ChartDrawing, EveryAxisOfAUnitEndsOnTheSameRange)
     EXPECT_NE(chart.yAxes[1].min, chart.yAxes[0].min);
 }
 
+TEST_F(ChartDrawing, CursorsTakeTheirChannelsColoursAndKeepTheirIndexes)
+{
+    record({QStringLiteral("Speed"), QStringLiteral("Actual")}, OrsaBufferBuilder::counting(2, 3));
+    logic->Zeichnen();
+    ASSERT_EQ(chart.cursors.size(), 2);
+    EXPECT_EQ(chart.cursors[0].color, chart.channels[0].color);
+    EXPECT_EQ(chart.cursors[1].color, chart.channels[1].color);
+
+    logic->RemoveAllSignal();
+    logic->cbSignale_Click(2);
+    logic->getRecordingValues();
+    rec.gOrsaParam = *orsaParam::decode(OrsaBufferBuilder::counting(1, 3).text());
+    logic->Zeichnen();
+    EXPECT_FALSE(logic->state().buttonEnabled[button::kCursor2 - 1]);
+    EXPECT_EQ(logic->members().cursor2Index, 1);
+}
+
+TEST_F(ChartDrawing, ClickedChannelBringsItsAxisToTheFront)
+{
+    record({QStringLiteral("Speed"), QStringLiteral("Actual"), QStringLiteral("Voltage")},
+           OrsaBufferBuilder::counting(3, 2));
+    logic->Zeichnen();
+    const auto order = [this] {
+        return QList<int>{chart.yAxes[0].z, chart.yAxes[1].z, chart.yAxes[2].z};
+    };
+    EXPECT_EQ(order(), (QList<int>{0, 1, 2}));
+    logic->iPlotX1_OnClickChannel(0);
+    EXPECT_EQ(order(), (QList<int>{2, 1, 0}));
+    logic->iPlotX1_OnClickChannel(0);
+    EXPECT_EQ(order(), (QList<int>{2, 1, 0}));
+    logic->iPlotX1_OnClickChannel(1);
+    EXPECT_EQ(order(), (QList<int>{1, 2, 0}));
+}
+
 TEST_F(ChartDrawing, RecordWithoutChannelsLeavesTheChart)
 {
     load();

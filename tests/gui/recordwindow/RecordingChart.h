@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace qoma::guitest {
@@ -22,6 +23,7 @@ public:
         double span = 100;
         quint32 color = 0;
         bool reversed = false;
+        int z = 0;
     };
     struct Channel {
         QString title;
@@ -35,6 +37,8 @@ public:
         int channel = 0;
         bool visible = false;
         int style = 0;
+        quint32 color = 0;
+        int sample = 0;
     };
 
     double zoomFactor = 0;
@@ -63,6 +67,7 @@ public:
         Axis axis;
         axis.name = QStringLiteral("%1-Axis %2").arg(kind == gui::ChartAxis::X ? 'X' : 'Y').arg(list.size() + 1);
         axis.min = 0;
+        axis.z = int(list.size());
         list << axis;
         return int(list.size()) - 1;
     }
@@ -96,6 +101,8 @@ public:
             a.span = hi - lo;
         }
     }
+    int axisZOrder(int yAxis) const override { return at(gui::ChartAxis::Y, yAxis).z; }
+    void setAxisZOrder(int yAxis, int z) override { at(gui::ChartAxis::Y, yAxis).z = z; }
     bool axisReversed(int yAxis) const override { return at(gui::ChartAxis::Y, yAxis).reversed; }
     void setAxisReversed(int yAxis, bool reversed) override { at(gui::ChartAxis::Y, yAxis).reversed = reversed; }
 
@@ -139,7 +146,7 @@ public:
 
     int addCursor(int channel) override
     {
-        cursors << Cursor{channel, false, 0};
+        cursors << Cursor{channel, false, 0, 0, 0};
         return int(cursors.size()) - 1;
     }
     int cursorCount() const override { return int(cursors.size()); }
@@ -147,6 +154,27 @@ public:
     void setCursorVisible(int cursor, bool visible) override { cursors[checked(cursor, cursors.size())].visible = visible; }
     int cursorStyle(int cursor) const override { return cursors.at(checked(cursor, cursors.size())).style; }
     void setCursorStyle(int cursor, int style) override { cursors[checked(cursor, cursors.size())].style = style; }
+
+    void setCursorColor(int cursor, quint32 color) override { cursors[checked(cursor, cursors.size())].color = color; }
+    double cursorX(int cursor) const override
+    {
+        const Cursor& c = cursors.at(checked(cursor, cursors.size()));
+        return channels.at(c.channel).x.value(c.sample);
+    }
+    double cursorY(int cursor) const override
+    {
+        const Cursor& c = cursors.at(checked(cursor, cursors.size()));
+        return channels.at(c.channel).y.value(c.sample);
+    }
+    void setCursorX(int cursor, double x) override
+    {
+        Cursor& c = cursors[checked(cursor, cursors.size())];
+        const auto& xs = channels.at(c.channel).x;
+        int best = 0;
+        for (int i = 1; i < xs.size(); ++i)
+            if (std::abs(xs[i] - x) < std::abs(xs[best] - x)) best = i;
+        c.sample = best;
+    }
 
     void copyToClipboard() override { ++clipboardCopies; }
 

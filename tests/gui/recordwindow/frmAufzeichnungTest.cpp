@@ -27,6 +27,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QTabBar>
 
@@ -235,6 +237,55 @@ TEST_F(FormAufzeichnung, PrintFailureEndsTheJobAndSaysSo)
     window->choosePrinter = [](QPrinter&) { return false; }; // cancelled: nothing
     window->printRecording();
     EXPECT_TRUE(app.messages.shown.empty());
+}
+
+TEST_F(FormAufzeichnung, CursorsMovedByKeyboardAndMouseReadTheirSample)
+{
+    frmAufzeichnung& form = open();
+    for (int entry : {2, 1}) window->logic()->cbSignale_Click(entry);
+    window->getRecordingValues();
+    OrsaBufferBuilder buffer = OrsaBufferBuilder::counting(2, 40);
+    buffer.sampleTime = 1000;
+    for (int p = 0; p < 40; ++p) {
+        buffer.samples[2 * p] = std::uint32_t(100 * p);
+        buffer.samples[2 * p + 1] = std::uint32_t(std::int32_t(-10 * p));
+    }
+    rec.gOrsaParam = *orsaParam::decode(buffer.text());
+    window->Zeichnen();
+    QCustomPlotChart& chart = *form.iPlotX1;
+    form.toolButton(button::kCursor1)->trigger();
+    form.toolButton(button::kCursor2)->trigger();
+    chart.setCursorX(0, 10);
+    EXPECT_EQ(chart.cursorX(0), 10);
+    EXPECT_EQ(chart.cursorY(0), 900); // the sample at 10 ms is point 10: 100 × 9
+
+    // The arrow keys move the active cursor sample by sample.
+    chart.setFocus();
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(&chart, &right);
+    }
+    EXPECT_EQ(chart.cursorX(0), 13);
+    EXPECT_EQ(chart.cursorY(0), 1200);
+
+    // Dragging cursor 2 with the mouse onto 30 ms.
+    chart.setCursorX(1, 20);
+    chart.replot();
+    QCPAxis* time = chart.axisRect()->axes(QCPAxis::atBottom).first();
+    const QPointF from(time->coordToPixel(20), chart.height() / 2.0);
+    const QPointF to(time->coordToPixel(30), chart.height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, from, chart.mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, to, chart.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, chart.mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(&chart, &press);
+    QCoreApplication::sendEvent(&chart, &move);
+    QCoreApplication::sendEvent(&chart, &release);
+    EXPECT_EQ(chart.cursorX(1), 30);
+    EXPECT_EQ(chart.cursorY(1), -29); // point 30 of Actual: -10 × 29 with one decimal
+    EXPECT_EQ(chart.activeCursor(), 1);
+    artefact("frmAufzeichnung-cursors");
 }
 
 TEST_F(FormAufzeichnung, LayoutRunsOncePerResizeAndFitsTheHeight)
