@@ -98,7 +98,10 @@ void RecordWindowLogic::InitWithOrsaData()
     trigger.InitAll();
     qint16 index = 0;
     qint16 subindex = 0;
-    if (list_.getIndexSubindex(QStringLiteral("MTUNE_START"), index, subindex)) rec_.gTuning.InitAll(list_);
+    if (list_.getIndexSubindex(QStringLiteral("MTUNE_START"), index, subindex)) {
+        rec_.gTuning.InitAll(list_);
+        GetTuneConfigurationToTuneDialog();
+    }
 
     recording.Timebase.wert = record.SampleTime.getDouble(QStringLiteral("UINT32"));
     const int timebase = recording.GetTimebaseIndex(recording.Timebase.wert);

@@ -4,6 +4,7 @@
 
 #include "core/AppState.h"
 #include "core/Guarded.h"
+#include "core/NumberReading.h"
 #include "core/SettingsKeys.h"
 #include "core/services/PollTimer.h"
 #include "params/ParaListe.h"
@@ -213,9 +214,9 @@ void RecordWindowLogic::loadTuneTab(bool firstLoad)
         txtPeriod_Change(tuning.InitDefaultWert(tunefield::kPeriod));
         txtRange_Change(tuning.InitDefaultWert(tunefield::kRange).trimmed());
         tuning.actTune = 2;
-        tuning.Dialog.valSignalType = tuning.InitDefaultWert(tunefield::kSignalType).toDouble();
-        tuning.Dialog.valTuneType = tuning.InitDefaultWert(tunefield::kTuneType).toDouble();
-        tuning.Dialog.valAutoStart = tuning.InitDefaultWert(tunefield::kAutostart).toDouble();
+        tuning.Dialog.valSignalType = Util::readNumber(tuning.InitDefaultWert(tunefield::kSignalType));
+        tuning.Dialog.valTuneType = Util::readNumber(tuning.InitDefaultWert(tunefield::kTuneType));
+        tuning.Dialog.valAutoStart = Util::readNumber(tuning.InitDefaultWert(tunefield::kAutostart));
         const int signal = int(tuning.Dialog.valSignalType);
         selectCombo(state_.cbTuneSignal, signal);
         cbTuneSignal_Click(signal);
@@ -223,11 +224,11 @@ void RecordWindowLogic::loadTuneTab(bool firstLoad)
             rec_.gTuneSets[n - 1].SetTuneWerte(tuning.Dialog);
             rec_.gTuneSets[n - 1].valTuneType = n;
         }
-        const int type = int(tuning.InitDefaultWert(tunefield::kTuneType).toDouble()) - 1;
+        const int type = int(Util::readNumber(tuning.InitDefaultWert(tunefield::kTuneType))) - 1;
         selectCombo(state_.cbTuneTyp, type);
         cbTuneTyp_Click(type);
     }
-    const int autostart = int(tuning.InitDefaultWert(tunefield::kAutostart).toDouble());
+    const int autostart = int(Util::readNumber(tuning.InitDefaultWert(tunefield::kAutostart)));
     state_.optionAutostart = autostart;
     optionAutostart_Click(autostart);
 }

@@ -235,8 +235,17 @@ public:
     void txtAmp_Change(const QString& text);
     void txtOffset_Change(const QString& text);
     void txtPeriod_Change(const QString& text);
-    void txtCount_Change(const QString& text) { state_.txtCount = text; }
+    void txtCount_Change(const QString& text);
+    // Typing alone changes nothing; leaving the field takes the range.
     void txtRange_Change(const QString& text) { state_.txtRange = text; }
+    void txtRange_LostFocus();
+    void refreshDialogValue();
+    void setTriggerConfigAutostart();
+    // The sampling interval in microseconds at which each autostart signal's
+    // share of the buffer covers two periods of the test signal.
+    double CalcSamplingRate() const;
+    // The tune sets read with a parameter file into the tab.
+    void GetTuneConfigurationToTuneDialog();
 
     // The recording module
     bool ParseSignalToParam(const QString& text, cntrlParam& target);
@@ -285,7 +294,8 @@ private:
     void takeTimebaseFromDrive();
     void loadSteps();
     void loadTuneTab(bool firstLoad);
-    void showTuneSet();
+    bool autostartOn() const;
+    void selectTuneTimebase();
     void selectCombo(ComboControl& combo, int entry);
     QString str(int id) const;
     bool applyAddress(const ParsedAddress& parsed, cntrlParam& target, const QString& procedure);

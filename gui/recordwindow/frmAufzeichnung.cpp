@@ -283,6 +283,7 @@ void frmAufzeichnung::connectEvents()
     connect(txtPeriod, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.txtPeriod_Change(t); });
     connect(txtCount, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.txtCount_Change(t); });
     connect(txtRange, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.txtRange_Change(t); });
+    txtRange->installEventFilter(this);
     for (int option = 0; option < 2; ++option)
         connect(optionAutostart[option], &QRadioButton::clicked, this,
                 [this, option] { logic_.optionAutostart_Click(option); });
@@ -300,6 +301,7 @@ bool frmAufzeichnung::eventFilter(QObject* watched, QEvent* event)
         else if (watched == txtVal2) logic_.txtVal2_LostFocus();
         else if (watched == txtDelay) logic_.txtDelay_LostFocus();
         else if (watched == txtFilter) logic_.txtFilter_Change(txtFilter->text());
+        else if (watched == txtRange) logic_.txtRange_LostFocus();
         else if (watched == cbTrigger->lineEdit()) logic_.cbTrigger_LostFocus();
     }
     if (event->type() == QEvent::Close && watched == subWindow()) {

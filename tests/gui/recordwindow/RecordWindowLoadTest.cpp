@@ -34,7 +34,7 @@ TEST_F(RecordWindowLoad, ListsHoldTheTraceableSignalsOfThisLoadOnly)
     load();
     EXPECT_EQ(rec.gSignalCatalogue.size(), signalNames.size());
     EXPECT_EQ(logic->state().cbSignale.items, signalNames);
-    EXPECT_TRUE(app.messages.shown.empty());
+    for (const auto& m : app.messages.shown) ADD_FAILURE() << m.text.toStdString();
 }
 
 TEST_F(RecordWindowLoad, DriveSetUpIsShown)
