@@ -14,6 +14,8 @@
 #include "recorder/FastScopeRun.h"
 #include "recorder/OrsaUpload.h"
 #include "recorder/RecorderState.h"
+#include "recorder/RecordingSections.h"
+#include "params/ObjectAccessDouble.h"
 #include "recorder/RtulinkDirect.h"
 #include "recordwindow/EngineCommands.h"
 #include "recordwindow/RecordWindowLogic.h"
@@ -130,7 +132,7 @@ TEST_F(RecordingOnTheSimulatedDrive, FourSignalsRecordedAndDrawn)
     window.cbTimebase_Click(2); // 1 ms
     window.cbTrigger_Click(int(window.state().cbTrigger.items.indexOf(QStringLiteral("Ramp"))));
     window.cbSlope_Click(1); // rising edge through a level the ramp has yet to reach
-    const std::uint32_t level = drive.value(41, 4).value_or(0) + 20;
+    const std::uint32_t level = drive.value(41, 4).value_or(0) + 40;
     window.txtVal1_Change(QString::number(level));
     EXPECT_EQ(window.state().labelSamplesWert, QStringLiteral("512"));
     ASSERT_TRUE(timer.fire());
@@ -177,6 +179,55 @@ TEST_F(RecordingOnTheSimulatedDrive, FourSignalsRecordedAndDrawn)
     const orsaParam& r = rec.gOrsaParam;
     for (int p = 1; p <= 512; ++p)
         ASSERT_EQ(chart.channels[0].y[p - 1], r.ChanData(1, p).getDouble(QStringLiteral("INT32")));
+}
+
+TEST_F(RecordingOnTheSimulatedDrive, SavedAndLoadedOfflineGivesTheSameSetUpAndDrawing)
+{
+    for (const char* name : {"Ramp", "Constant", "Pattern"}) pick(name);
+    window.cbTimebase_Click(1); // 500 µs
+    window.cbTrigger_Click(int(window.state().cbTrigger.items.indexOf(QStringLiteral("Ramp"))));
+    window.cbSlope_Click(1);
+    window.txtVal1_Change(QString::number(drive.value(41, 4).value_or(0) + 40));
+    window.txtDelay_Change(QStringLiteral("-2"));
+    window.Toolbar_ButtonClick(button::kStart);
+    ASSERT_EQ(chart.channels.size(), 3) << (test.messages.shown.empty() ? std::string() : test.messages.shown.front().text.toStdString());
+    QStringList lines;
+    RecordingSections(test.state, rec, list, &window).writeSections(lines);
+    ASSERT_FALSE(lines.isEmpty());
+
+    // Offline, in a fresh window over a fresh recorder state.
+    TestState offline;
+    offline.state.gConnectionKind = 0;
+    ObjectAccessDouble nothing;
+    RecorderState rec2;
+    RecordWindowGlobals globals2;
+    RecordingChart chart2;
+    ManualPollTimer timer2;
+    EngineCommands commands2{component};
+    RecordWindowLogic window2{{offline.state, rec2, globals2, list, nothing, chart2, timer2, commands2}};
+    window2.Form_Load();
+    RecordingSections(offline.state, rec2, list, &window2).readSections(lines, true);
+    ASSERT_TRUE(offline.messages.shown.empty()) << offline.messages.shown.front().text.toStdString();
+
+    const auto& a = window.state();
+    const auto& b = window2.state();
+    EXPECT_EQ(b.listSignale, a.listSignale);
+    EXPECT_EQ(b.cbTimebase.index, a.cbTimebase.index);
+    EXPECT_EQ(b.cbTrigger.text, a.cbTrigger.text);
+    EXPECT_EQ(b.cbSlope.index, a.cbSlope.index);
+    EXPECT_EQ(b.txtVal1.trimmed(), a.txtVal1.trimmed());
+    EXPECT_EQ(b.txtVal2.trimmed(), a.txtVal2.trimmed());
+    EXPECT_EQ(b.txtDelay.trimmed(), a.txtDelay.trimmed());
+    ASSERT_EQ(chart2.channels.size(), chart.channels.size());
+    for (int k = 0; k < chart.channels.size(); ++k) {
+        EXPECT_EQ(chart2.channels[k].title, chart.channels[k].title);
+        EXPECT_EQ(chart2.channels[k].x, chart.channels[k].x);
+        EXPECT_EQ(chart2.channels[k].y, chart.channels[k].y);
+        EXPECT_EQ(chart2.yAxes[k].title, chart.yAxes[k].title);
+        EXPECT_EQ(chart2.yAxes[k].min, chart.yAxes[k].min);
+        EXPECT_EQ(chart2.yAxes[k].span, chart.yAxes[k].span);
+    }
+    EXPECT_EQ(chart2.xAxes[0].span, chart.xAxes[0].span);
 }
 
 TEST_F(RecordingOnTheSimulatedDrive, ContinuousRecordingRepeatsUntilCancel)
