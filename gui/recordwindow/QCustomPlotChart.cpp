@@ -48,6 +48,11 @@ QCustomPlotChart::QCustomPlotChart(QWidget* parent) : QCustomPlot(parent)
     setObjectName(QStringLiteral("iPlotX1"));
     setBackground(QBrush(QColor(192, 192, 192)));
     axisRect()->setBackground(QBrush(QColor(192, 192, 192)));
+    // Long recordings: thin curves drawn as fast polylines, and the cursors on
+    // a layer of their own so that dragging one redraws only that layer.
+    setPlottingHints(QCP::phFastPolylines | QCP::phCacheLabels);
+    addLayer(QStringLiteral("cursors"), layer(QStringLiteral("main")), QCustomPlot::limAbove);
+    layer(QStringLiteral("cursors"))->setMode(QCPLayer::lmBuffered);
     legend->setVisible(true);
     legend->setBrush(QBrush(QColor(128, 128, 128)));
     legend->setTextColor(Qt::white);
@@ -332,7 +337,7 @@ void QCustomPlotChart::setChannelAxes(int channel, const QString& xAxisName, con
     if (!key || !value) return; // drawn once both axes are named
     if (!c.graph) {
         c.graph = addGraph(key, value);
-        c.graph->setPen(QPen(fromBgr(c.color), 1.5));
+        c.graph->setPen(QPen(fromBgr(c.color), 1));
         c.graph->setName(c.title);
         c.graph->setAdaptiveSampling(true);
         if (!c.pendingX.isEmpty()) c.graph->addData(c.pendingX, c.pendingY, true);
@@ -393,9 +398,11 @@ int QCustomPlotChart::addCursor(int channel)
     Cursor cursor;
     cursor.channel = channel;
     cursor.tracer = new QCPItemTracer(this);
+    cursor.tracer->setLayer(QStringLiteral("cursors"));
     cursor.tracer->setStyle(QCPItemTracer::tsCrosshair);
     cursor.tracer->setPen(QPen(QColor(255, 255, 0)));
     cursor.label = new QCPItemText(this);
+    cursor.label->setLayer(QStringLiteral("cursors"));
     cursor.label->setColor(Qt::black);
     cursor.label->setBrush(QBrush(QColor(255, 255, 225)));
     cursor.label->setPadding(QMargins(3, 2, 3, 2));
@@ -483,7 +490,7 @@ void QCustomPlotChart::setCursorX(int cursor, double x)
     c.placed = true;
     activeCursor_ = cursor;
     placeCursor(c);
-    replot();
+    layer(QStringLiteral("cursors"))->replot();
 }
 
 int QCustomPlotChart::cursorNear(double pixelX) const

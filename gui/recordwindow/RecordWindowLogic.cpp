@@ -52,6 +52,8 @@ RecordWindowLogic::RecordWindowLogic(Deps deps, RecordWindowMembers members)
     : app_(deps.app), rec_(deps.rec), globals_(deps.globals), list_(deps.list), link_(deps.link),
       chart_(deps.chart), statTimer_(deps.statTimer), recorder_(deps.recorder), members_(members)
 {
+    yAxisTitles_ = {QStringLiteral("Y-Axis 1"), QStringLiteral("Y-Axis 2"), QStringLiteral("Y-Axis 3"),
+                    QStringLiteral("Y-Axis 4")};
     state_.buttonEnabled.fill(true);
     state_.tabs = {QStringLiteral("Recording"), QStringLiteral("Trigger"), QStringLiteral("Tuning")};
     state_.frameVisible = {true, false, false};
