@@ -21,6 +21,7 @@
 #include "recordwindow/RecordWindowLogic.h"
 #include "recordwindow/RecordingChart.h"
 #include "rtulink/rtulink.h"
+#include "support/CountingSignal.h"
 #include "support/ManualPollTimer.h"
 #include "support/RtulinkObjects.h"
 #include "support/TestSettings.h"
@@ -56,15 +57,7 @@ const char kDriveGdb[] =
     "46,10,MTUNE_OUTPUT,Generator,0,INT32,0,0,0,,,0,1,0x202E,10,0\r\n"
     "\r\n";
 
-// Counts up by one on every access of the drive.
-class Ramp : public sim::DriveBehaviour {
-public:
-    void defineObjects(sim::ObjectDictionary& objects) override { objects.define(41, 4, {0, 4}); }
-    void advance(sim::ObjectDictionary& objects, sim::DriveClock::time_point) override
-    {
-        objects.find(41, 4)->value += 1;
-    }
-};
+using Ramp = CountingSignal;
 
 class RecordingOnTheSimulatedDrive : public ::testing::Test {
 protected:
