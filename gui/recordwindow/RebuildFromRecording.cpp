@@ -91,6 +91,12 @@ void RecordWindowLogic::GetOrsaTriggerToListbox()
 
 void RecordWindowLogic::InitWithOrsaData()
 {
+    // A failure ends the rebuild with its box; nothing crosses into the file's load.
+    guarded(app_, QStringLiteral("frmAufzeichnung"), QStringLiteral("InitWithOrsaData"), [this] { rebuildFromRecord(); });
+}
+
+void RecordWindowLogic::rebuildFromRecord()
+{
     const orsaParam& record = rec_.gOrsaParam;
     Recording& recording = rec_.gRecording;
     Trigger& trigger = rec_.gTrigger;

@@ -295,6 +295,7 @@ private:
     void loadSteps();
     void loadTuneTab(bool firstLoad);
     bool autostartOn() const;
+    void rebuildFromRecord();
     void selectTuneTimebase();
     void selectCombo(ComboControl& combo, int entry);
     QString str(int id) const;

@@ -95,6 +95,14 @@ TEST_F(RebuildFromRecording, NegativeDelayAndTriggerValueStaySigned)
     EXPECT_EQ(logic->state().txtVal1, QStringLiteral("-100"));
 }
 
+TEST_F(RebuildFromRecording, TriggerOperationWithoutAnEntryEndsWithItsBox)
+{
+    rebuild(recording(7));
+    ASSERT_EQ(app.messages.shown.size(), 1u);
+    EXPECT_TRUE(app.messages.shown[0].text.startsWith(QStringLiteral("Error in frmAufzeichnung InitWithOrsaData")));
+    EXPECT_EQ(logic->state().cbTimebase.index, 0); // the steps before it stay done
+}
+
 TEST_F(RebuildFromRecording, TriggerSourceOutsideTheListAndTheFileSignals)
 {
     OrsaBufferBuilder b = recording(1);
