@@ -380,6 +380,11 @@ def gui():
     write("gui_command_line", "parameter_file", '"/home/user/drive one.QRX"')
     write("gui_command_line", "expert_code_and_login", "/EXPERT=Expert42\0/EXPERTISE\0/AUTOSTART")
     write("gui_command_line", "value_with_equals", "/CONFIG=a=b\0/PROTOCOL\0/unknown=1")
+    write("recording_addresses", "signal_address", "U16:50.4")
+    write("recording_addresses", "signal_with_name", "S32:28.2 actual speed")
+    write("recording_addresses", "index_beyond_16_bits", "U16:40000.1")
+    write("recording_addresses", "trigger_second_dot", "50.4.5")
+    write("recording_addresses", "blanks_sign_exponent", " -3 . 2e1 ")
     write("gui_cp1252", "every_byte", bytes(range(256)))
     write("gui_cp1252", "euro_quotes_and_beyond", "€ „quoted“ – Ω ✓ \U0001F600".encode("utf-16-le"))
 

@@ -48,7 +48,7 @@
 #include "operation/OperationPanelWindow.h"
 #include "io/IoWindows.h"
 #include "sequence/ModuleSatzbearbeitung.h"
-#include "sequence/RecordWindow.h"
+#include "sequence/MotionSequenceWindow.h"
 #include "sequence/SequenceEditorState.h"
 #include "core/MessageRelay.h"
 #include "program/DiagnosticsWindows.h"
@@ -57,6 +57,10 @@
 #include "paramwindow/ParameterWindowLogic.h"
 #include "paramwindow/frmParameter.h"
 #include "mainwindow/MenuEntries.h"
+#include "program/RecordingWiring.h"
+#include "recordwindow/RecordWindow.h"
+
+#include <QMdiArea>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -152,9 +156,9 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     motionSequences_ = std::make_unique<ModuleSatzbearbeitung>(
         *sequenceEditor_,
         ModuleSatzbearbeitung::Hooks{[this] { if (mainWindow_) mainWindow_->setDatasetVisible(true); },
-                                     [this] { recordWindow_->unload(); },
+                                     [this] { sequenceWindow_->unload(); },
                                      [this]() -> ProgressSink* { return mainWindow_ ? &mainWindow_->frmPrgrss() : nullptr; }});
-    recordWindow_ = std::make_unique<RecordWindow>(RecordWindow::Surroundings{
+    sequenceWindow_ = std::make_unique<MotionSequenceWindow>(MotionSequenceWindow::Surroundings{
         &state_, sequenceEditor_.get(), motionSequences_.get(),
         [this]() -> ProgressSink* { return mainWindow_ ? &mainWindow_->frmPrgrss() : nullptr; },
         [this] { return mainWindow_ ? mainWindow_->statusWordString : QString(); },
@@ -185,11 +189,16 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     operationPanel_ = std::make_unique<OperationPanelWindow>(OperationPanelWindow::Surroundings{
         &state_, parameters_.get(), link_.get(), motionSequences_.get(),
         [this] { return mainWindow_ ? mainWindow_->statusWordString : QString(); },
-        [this]() -> QWidget* { return mainForm_.get(); }, {}, recordWindow_.get()});
+        [this]() -> QWidget* { return mainForm_.get(); }, {}, sequenceWindow_.get()});
 
     ioWindows_ = std::make_unique<IoWindows>(IoWindows::Surroundings{
         &state_, parameters_.get(), link_.get(), [this]() -> QWidget* { return mainForm_.get(); },
         [this]() -> ProgressSink* { return mainWindow_ ? &mainWindow_->frmPrgrss() : nullptr; }});
+
+    recordingWiring_ = std::make_unique<RecordingWiring>(state_, *recorder_, *parameters_, *link_, [this]() -> QMdiArea* {
+        return mainForm_ ? &mainForm_->mdiArea() : nullptr;
+    });
+    recording_->setWindow(&recordingWiring_->window());
 
     hooks_.createMainWindow = [this](AppState&) -> MainWindowServices* { return &loadMainWindow(); };
     if (options.showSplash) {
@@ -206,6 +215,9 @@ Program::~Program()
 {
     // The component's objects go before the window and the list they report to.
     link_->releaseComponent();
+    // The recording window lives in the main window's area.
+    recording_->setWindow(nullptr);
+    recordingWiring_.reset();
     // The library's port and guard end before the library is unloaded.
     if (state_.gConnectionKind == connectionkind::kModbus && !link_->gFieldbusDevice) modbus_->closeModbusPort();
     monTimer_->stop();
@@ -215,7 +227,7 @@ Program::~Program()
     operationPanel_.reset();
     ioWindows_.reset();
     windowCommands_.reset();
-    recordWindow_.reset();
+    sequenceWindow_.reset();
     mainForm_.reset();
     parameterForm_ = nullptr;
     mainWindow_.reset();
@@ -252,8 +264,8 @@ MainWindowLogic& Program::loadMainWindow()
     hooks.openIoWindow = [this] { ioWindows_->showFixed(); };
     hooks.openIoFlexWindow = [this] { ioWindows_->showFlex(); };
     hooks.openCaptureWindow = [this] { ioWindows_->showCapture(); };
-    hooks.openMotionSequenceEditor = [this] { return recordWindow_->showForMenu(); };
-    hooks.unloadMotionSequenceEditor = [this] { recordWindow_->unload(); };
+    hooks.openMotionSequenceEditor = [this] { return sequenceWindow_->showForMenu(); };
+    hooks.unloadMotionSequenceEditor = [this] { sequenceWindow_->unload(); };
     mainWindow_->closing.showOperationPanel = [this] { operationPanel_->showPanel(); };
     {
         DriveStatusWindows windows = mainWindow_->statusPoll().windows();
@@ -274,14 +286,12 @@ MainWindowLogic& Program::loadMainWindow()
             if (closeChildren) closeChildren(unloads);
             if (unloads(QStringLiteral("frmEncoderPositionSet"))) operationPanel_->unloadEncoderWindow();
             if (unloads(QStringLiteral("frmOperation"))) operationPanel_->unloadPanel();
-            if (unloads(QStringLiteral("frmSatzbearbeitung"))) recordWindow_->unload();
+            if (unloads(QStringLiteral("frmSatzbearbeitung"))) sequenceWindow_->unload();
         };
     }
     diagnostics_->attach(*mainWindow_, *mainForm_, hooks);
     wireParameterWindow(hooks);
     wireIoWindows();
-    // The windows still to come leave their hooks waiting.
-    windowCommands_->install();
     mainWindow_->setCommand(QStringLiteral("mnuConnectionOptions"), [this] { showConnectionOptions(); });
     mainWindow_->setCommand(QStringLiteral("mnuFktObjAccess"), [this] { showObjectMonitor(); });
     // The monitor window is unloaded with the other child windows; its
@@ -291,6 +301,12 @@ MainWindowLogic& Program::loadMainWindow()
         if (unloads(QString::fromLatin1(objaccess::kFormName))) objAccess_->unload();
         if (closeChildren) closeChildren(unloads);
     };
+    RecordWindow& recordWindow = recordingWiring_->window();
+    hooks.openRecordingWindow = [&recordWindow] {
+        recordWindow.mnuAufzeichnung_Click();
+        return true;
+    };
+    windowCommands_->install();
     // Stored before the load: an automatic connect runs inside it.
     state_.gMainForm = mainWindow_.get();
     mainWindow_->MDIForm_Load();

@@ -43,6 +43,7 @@ class FileDialogService;
 class LoadSave;
 class ModuleSatzbearbeitung;
 class RecordWindow;
+class MotionSequenceWindow;
 struct SequenceEditorState;
 class OperationPanelWindow;
 class RecordingSections;
@@ -58,6 +59,7 @@ class frmMain;
 class frmParameter;
 class ParameterWindowLogic;
 class QtMessageService;
+class RecordingWiring;
 
 class Program {
 public:
@@ -121,6 +123,8 @@ public:
     HelpSystem& helpSystem() { return *helpSystem_; }
     RecorderState& recorder() { return *recorder_; }
     RecordingSections& recordingSections() { return *recording_; }
+    // The recording engine and the recording window.
+    RecordingWiring& recordingWiring() { return *recordingWiring_; }
     // The update of all description files from the update server (the main
     // window's "Device database update"); returns when the window has closed.
     void showDatabaseUpdate();
@@ -146,7 +150,7 @@ public:
     // file's section) and the record window.
     SequenceEditorState& sequenceEditor() { return *sequenceEditor_; }
     ModuleSatzbearbeitung& motionSequences() { return *motionSequences_; }
-    RecordWindow& recordWindow() { return *recordWindow_; }
+    MotionSequenceWindow& sequenceWindow() { return *sequenceWindow_; }
 
     // The names of the hooks and seams the graph leaves unset.
     QStringList unsetHooks() const;
@@ -176,7 +180,7 @@ private:
     std::unique_ptr<RecordingSections> recording_;
     std::unique_ptr<SequenceEditorState> sequenceEditor_;
     std::unique_ptr<ModuleSatzbearbeitung> motionSequences_;
-    std::unique_ptr<RecordWindow> recordWindow_;
+    std::unique_ptr<MotionSequenceWindow> sequenceWindow_;
     std::unique_ptr<BoundRtuLibrary> rtuLibrary_;
     std::unique_ptr<Modbus> modbus_;
     std::unique_ptr<SerialLine> serialLine_;
@@ -193,6 +197,7 @@ private:
     std::unique_ptr<OperationPanelWindow> operationPanel_;
     std::unique_ptr<ParameterWindowLogic> parameterWindow_;
     std::unique_ptr<IoWindows> ioWindows_;
+    std::unique_ptr<RecordingWiring> recordingWiring_;
     std::unique_ptr<MainWindowLogic> mainWindow_;
     std::unique_ptr<frmMain> mainForm_;
     // Owned by the main window's MDI area.

@@ -2,6 +2,7 @@
 // pdftotext: the page header with the identification block on every page,
 // group and sub-group headings, and each visible parameter with its value.
 #include "FilesFixture.h"
+#include "support/PdfText.h"
 
 #include "core/forms/ParameterListPrint.h"
 #include "files/PrintAndExport.h"
@@ -16,24 +17,6 @@ namespace qoma::guitest {
 namespace {
 
 using namespace gui;
-
-// The printout kept for a reviewer, in the folder QOMA_TEST_ARTEFACTS names.
-void keepArtefact(const QString& pdf, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QOMA_TEST_ARTEFACTS");
-    if (folder.isEmpty() || !QDir(folder).mkpath(QStringLiteral("."))) return;
-    QFile::remove(QDir(folder).filePath(name));
-    QFile::copy(pdf, QDir(folder).filePath(name));
-}
-
-QString pdfText(const QString& pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
-    // Compatibility form: the ligatures a PDF font draws ("ﬁ") read as their letters.
-    return QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-}
 
 class PrintTest : public FilesFixture {};
 

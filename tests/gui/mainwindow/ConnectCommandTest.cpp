@@ -138,9 +138,6 @@ TEST_F(ConnectCommandTest, AfterTheConnectTheMenusFollowTheDrivesFeatures)
     form->show();
     saveMenuArtefacts(*form->menuBar(), QStringLiteral("frmMain-connected"));
 
-    // A command whose window is not there says so.
-    action("mnuAufzeichnung")->trigger();
-    EXPECT_TRUE(window->statusPanelText().startsWith(test.state.str(str::kNotAvailableYet)));
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
 
     action("mnuDisconnect")->trigger();

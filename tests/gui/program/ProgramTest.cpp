@@ -12,8 +12,10 @@
 #include "program/DiagnosticsWindows.h"
 #include "program/Program.h"
 #include "support/ProgramOptions.h"
-#include "sequence/RecordWindow.h"
+#include "sequence/MotionSequenceWindow.h"
 #include "sequence/SequenceEditorState.h"
+#include "program/RecordingWiring.h"
+#include "recordwindow/RecordWindow.h"
 #include "params/parameter.h"
 #include "paramwindow/ParameterWindowLogic.h"
 #include "paramwindow/frmParameter.h"
@@ -29,6 +31,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 
@@ -193,19 +197,14 @@ TEST(Program, TheHelpMenuReachesTheHelpSystem)
     EXPECT_FALSE(test.messages.shown[0].text.contains(QStringLiteral("Not available yet")));
 }
 
-TEST(Program, MenuEntriesWaitingForTheirWindowsSaySo)
+TEST(Program, EveryMenuEntryHasItsCommand)
 {
     TestSettings::clear();
     TestState test;
     Program program(testOptions(test));
     MainWindowLogic& main = program.loadMainWindow();
-    // Each entry leaves this list when its window lands and the program gives
-    // it its command; until then it says in the status line that it is not
-    // available yet.
-    const QStringList waitingForTheirWindows = {
-        "mnuAufzeichnung",
-    };
-    EXPECT_EQ(main.entriesWithoutCommand(), waitingForTheirWindows);
+    // An entry without a command would only say "Not available yet".
+    EXPECT_EQ(main.entriesWithoutCommand(), QStringList());
     // The status poll and the power switch reach every window they drive.
     EXPECT_EQ(program.unsetHooks(), QStringList());
     // Without a component the about box keeps its design text.
@@ -262,7 +261,7 @@ TEST(Program, TheDatasetEntryOpensTheRecordWindowOnlyWithRecords)
     MainWindowLogic& main = program.loadMainWindow();
     // No description file: no records, the entry goes and the window with it.
     main.menuCommand(QStringLiteral("mnuDataset"));
-    EXPECT_FALSE(program.recordWindow().loaded());
+    EXPECT_FALSE(program.sequenceWindow().loaded());
     EXPECT_TRUE(test.state.gNoMotionSequence);
     EXPECT_FALSE(main.state().datasetVisible);
     // Offline with the servo sample: its records from the list's values, shown.
@@ -271,16 +270,16 @@ TEST(Program, TheDatasetEntryOpensTheRecordWindowOnlyWithRecords)
     ASSERT_NE(available, nullptr);
     available->wertUser = available->wertGeraet = 4;
     main.menuCommand(QStringLiteral("mnuDataset"));
-    ASSERT_TRUE(program.recordWindow().loaded());
+    ASSERT_TRUE(program.sequenceWindow().loaded());
     EXPECT_EQ(program.sequenceEditor().gDatenliste.count(), 4);
-    EXPECT_TRUE(program.recordWindow().form()->isVisible());
+    EXPECT_TRUE(program.sequenceWindow().form()->isVisible());
     EXPECT_FALSE(test.state.gNoMotionSequence);
     EXPECT_TRUE(main.state().datasetVisible);
     // The operation panel asks the editor, not a stand-in.
-    EXPECT_EQ(program.recordWindow().recordCount(), 4);
-    program.recordWindow().form()->close();
-    EXPECT_FALSE(program.recordWindow().form()->isVisible());
-    EXPECT_TRUE(program.recordWindow().loaded());
+    EXPECT_EQ(program.sequenceWindow().recordCount(), 4);
+    program.sequenceWindow().form()->close();
+    EXPECT_FALSE(program.sequenceWindow().form()->isVisible());
+    EXPECT_TRUE(program.sequenceWindow().loaded());
 }
 
 TEST(Program, ExpertOptionReachesTheLoginWindow)
@@ -315,6 +314,23 @@ TEST(Program, ExpertOptionReachesTheLoginWindow)
         EXPECT_EQ(test.state.gExpertMode, row.expert) << row.commandLine;
         EXPECT_EQ(login.answered, row.windows) << row.commandLine;
     }
+}
+
+TEST(Program, RecordingMenuOpensTheRecordingWindowInTheMainWindow)
+{
+    TestSettings::clear();
+    TestState test;
+    Program program(testOptions(test));
+    MainWindowLogic& main = program.loadMainWindow();
+    program.mainForm()->show();
+    main.menuCommand(QStringLiteral("mnuAufzeichnung"));
+    QMdiSubWindow* shown = nullptr;
+    for (QMdiSubWindow* child : program.mainForm()->mdiArea().subWindowList())
+        if (child->widget() && child->widget()->objectName() == QStringLiteral("frmAufzeichnung")) shown = child;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    // Offline: the window's inputs stay locked.
+    EXPECT_FALSE(program.recordingWiring().window().globals().gRecordingInputsEnabled);
 }
 
 TEST(Program, OwnMessageServiceWhenNoneIsGiven)

@@ -18,6 +18,8 @@
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"
 #include "rtulink/rtulink.h"
+#include "support/CountingSignal.h"
+#include "support/RtulinkObjects.h"
 #include "support/TestState.h"
 
 #include <QDir>
@@ -29,42 +31,9 @@ namespace qoma::gui {
 namespace {
 
 constexpr std::uint16_t kCom = 7;
-constexpr std::uint8_t kSlave = 1;
 
-// A signal that another behaviour keeps current (in a group no other
-// behaviour uses): it counts up by one on every access.
-class Ramp : public sim::DriveBehaviour {
-public:
-    void defineObjects(sim::ObjectDictionary& objects) override { objects.define(99, 4, {0, 4}); }
-    void advance(sim::ObjectDictionary& objects, sim::DriveClock::time_point) override
-    {
-        objects.find(99, 4)->value += 1;
-    }
-};
-
-// The drive's objects over the library, as the program's Modbus link reads
-// and writes them (two registers at index × 256 + subindex × 2).
-class RtulinkObjects : public ObjectAccessServices {
-public:
-    QString readObject(qint16 index, qint16 subindex, const QString&) override
-    {
-        std::uint32_t word = 0;
-        std::uint16_t diagnostic = 0;
-        if (mbReadObj(kSlave, reg(index, subindex), 2, &word, &diagnostic)) return {};
-        return QString::number(word, 16).toUpper().rightJustified(8, u'0');
-    }
-    QString writeObject(qint16 index, qint16 subindex, const QString& valueText) override
-    {
-        const QString hex = Util::textToHex(valueText, 8);
-        const std::uint32_t word = hex.toUInt(nullptr, 16);
-        std::uint16_t diagnostic = 0;
-        if (mbWriteObj(kSlave, reg(index, subindex), 2, &word, &diagnostic)) return {};
-        return hex;
-    }
-
-private:
-    static std::uint16_t reg(qint16 index, qint16 subindex) { return std::uint16_t(index * 256 + subindex * 2); }
-};
+using Ramp = guitest::CountingSignal;
+using RtulinkObjects = guitest::RtulinkObjects;
 
 cntrlParamPtr signalAt(qint16 index, qint16 subindex, const char* type)
 {

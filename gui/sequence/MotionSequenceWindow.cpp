@@ -1,19 +1,19 @@
-#include "sequence/RecordWindow.h"
+#include "sequence/MotionSequenceWindow.h"
 
 #include "core/AppState.h"
 #include "sequence/SequenceEditorState.h"
 
 namespace qoma::gui {
 
-RecordWindow::RecordWindow(Surroundings surroundings) : s_(std::move(surroundings)) {}
+MotionSequenceWindow::MotionSequenceWindow(Surroundings surroundings) : s_(std::move(surroundings)) {}
 
-RecordWindow::~RecordWindow()
+MotionSequenceWindow::~MotionSequenceWindow()
 {
     // The form before the logic it draws.
     form_.reset();
 }
 
-SatzbearbeitungLogic& RecordWindow::window()
+SatzbearbeitungLogic& MotionSequenceWindow::window()
 {
     if (!logic_) {
         timer_ = std::make_unique<QtPollTimer>(0);
@@ -26,7 +26,7 @@ SatzbearbeitungLogic& RecordWindow::window()
     return *logic_;
 }
 
-int RecordWindow::showForMenu()
+int MotionSequenceWindow::showForMenu()
 {
     window().show();
     if (form_) {
@@ -38,7 +38,7 @@ int RecordWindow::showForMenu()
     return s_.editor->gDatenliste.count();
 }
 
-void RecordWindow::unload()
+void MotionSequenceWindow::unload()
 {
     if (!logic_) return;
     logic_->Form_QueryUnload(false, form_->isMinimized(), form_->placement());
@@ -48,17 +48,17 @@ void RecordWindow::unload()
     timer_.reset();
 }
 
-bool RecordWindow::recordEditsChecked() const
+bool MotionSequenceWindow::recordEditsChecked() const
 {
     return s_.editor->gNoUnsentEdits;
 }
 
-void RecordWindow::setRecordEditsChecked(bool checked)
+void MotionSequenceWindow::setRecordEditsChecked(bool checked)
 {
     s_.editor->gNoUnsentEdits = checked;
 }
 
-bool RecordWindow::directRecordSelection() const
+bool MotionSequenceWindow::directRecordSelection() const
 {
     return s_.editor->gReducedRecordMode;
 }

@@ -14,7 +14,7 @@
 
 namespace qoma::gui {
 
-class RecordWindow : public MotionSequenceControl {
+class MotionSequenceWindow : public MotionSequenceControl {
 public:
     struct Surroundings {
         AppState* state = nullptr;
@@ -27,8 +27,8 @@ public:
         std::function<void(bool)> setDatasetVisible;
     };
 
-    explicit RecordWindow(Surroundings surroundings);
-    ~RecordWindow() override;
+    explicit MotionSequenceWindow(Surroundings surroundings);
+    ~MotionSequenceWindow() override;
 
     // The window, loaded hidden when it is not loaded.
     SatzbearbeitungLogic& window();

@@ -1,0 +1,143 @@
+// The chart drawn from the decoded recording: one channel and one value axis
+// per recorded signal on a common time axis in milliseconds, each value axis
+// fitted and widened by 5 %, signals of one unit on one common range, and the
+// two data cursors made available.
+#include "recordwindow/RecordWindowLogic.h"
+
+#include "core/AppState.h"
+#include "core/Guarded.h"
+#include "core/GuiError.h"
+#include "recordwindow/ScopeChart.h"
+
+#include <cmath>
+
+namespace qoma::gui {
+
+namespace {
+
+const QString kForm = QStringLiteral("frmAufzeichnung");
+constexpr int kSubscriptOutOfRange = 9;
+constexpr quint32 kBlack = 0;
+
+void addFivePercent(ScopeChart& chart, int axis)
+{
+    const double min = chart.axisMin(ChartAxis::Y, axis);
+    const double span = chart.axisSpan(ChartAxis::Y, axis);
+    chart.setAxisRange(ChartAxis::Y, axis, min - 0.025 * span, span + 2 * (0.025 * span));
+}
+
+// Value axes of signals with the same non-empty unit get one range enclosing
+// all of theirs; an axis belongs to the group of the first axis of its unit.
+void getSameUnit(ScopeChart& chart, const QStringList& units)
+{
+    const int n = std::min(int(units.size()), chart.axisCount(ChartAxis::Y));
+    QList<bool> grouped(n, false);
+    for (int i = 0; i < n; ++i) {
+        if (grouped[i] || units[i].isEmpty()) continue;
+        double lo = chart.axisMin(ChartAxis::Y, i);
+        double hi = lo + chart.axisSpan(ChartAxis::Y, i);
+        QList<int> members{i};
+        for (int j = i + 1; j < n; ++j) {
+            if (grouped[j] || units[j] != units[i]) continue;
+            grouped[j] = true;
+            members << j;
+            lo = std::min(lo, chart.axisMin(ChartAxis::Y, j));
+            hi = std::max(hi, chart.axisMin(ChartAxis::Y, j) + chart.axisSpan(ChartAxis::Y, j));
+        }
+        if (members.size() < 2) continue;
+        for (int member : members) chart.setAxisRange(ChartAxis::Y, member, lo, hi - lo);
+    }
+}
+
+} // namespace
+
+void RecordWindowLogic::Zeichnen()
+{
+    guarded(app_, kForm, QStringLiteral("Zeichnen"), [this] {
+        const orsaParam& record = rec_.gOrsaParam;
+        const int channels = record.channelCount();
+        const int points = record.pointCount();
+        if (channels == 0) return;
+        if (channels > int(yAxisTitles_.size()) || channels > rec_.gRecording.Signals.size())
+            throw GuiError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+        chart_.removeAll();
+        const int x = chart_.addAxis(ChartAxis::X);
+        chart_.setAxisTitle(ChartAxis::X, x, str(3143) + QStringLiteral(" [ms]"));
+        chart_.setAxisColor(ChartAxis::X, x, kBlack);
+        const double sampleTime = record.SampleTime.getDouble(rec_.gRecording.Timebase.datentyp);
+        QVector<double> times(points);
+        for (int p = 1; p <= points; ++p) times[p - 1] = p * sampleTime / 1000;
+        QStringList units;
+        for (int c = 1; c <= channels; ++c) {
+            const cntrlParamPtr& slot = rec_.gRecording.Signals[c - 1];
+            const cntrlParam signal = slot && slot->SigPar ? *slot->SigPar : cntrlParam();
+            if (signal.nachkomma > 4) throw GuiError::overflow();
+            const double divisor = std::pow(10.0, signal.nachkomma);
+            const QString type = signal.datentyp.isEmpty() ? QStringLiteral("UINT32") : signal.datentyp;
+            const int k = chart_.addChannel();
+            chart_.setChannelTitle(k, signal.ShortName);
+            const int y = chart_.addAxis(ChartAxis::Y);
+            chart_.setAxisTitle(ChartAxis::Y, y, signal.ShortName + QStringLiteral("   [ ") + signal.Unit + QStringLiteral(" ]"));
+            chart_.setAxisColor(ChartAxis::Y, y, chart_.channelColor(k));
+            chart_.setChannelAxes(k, QStringLiteral("X-Axis 1"), yAxisTitles_[y]);
+            QVector<double> values(points);
+            for (int p = 1; p <= points; ++p) values[p - 1] = record.ChanData(c, p).getDouble(type) / divisor;
+            chart_.addPoints(k, times, values);
+            chart_.fitAxisToData(ChartAxis::Y, y);
+            units << signal.Unit;
+        }
+        members_.timeAxisMin = 0;
+        members_.timeAxisSpan = chart_.channelLargestX(chart_.channelCount() - 1) + chart_.axisMin(ChartAxis::X, x);
+        if (members_.timeAxisSpan == 0) members_.timeAxisSpan = 2;
+        chart_.setAxisRange(ChartAxis::X, x, members_.timeAxisMin, members_.timeAxisSpan);
+        for (int c = 0; c < channels; ++c) {
+            chart_.fitAxisToData(ChartAxis::Y, c);
+            addFivePercent(chart_, c);
+        }
+        getSameUnit(chart_, units);
+
+        availableCursor();
+        changed();
+    });
+}
+
+void RecordWindowLogic::availableCursor()
+{
+    guarded(app_, kForm, QStringLiteral("availableCursor"), [this] {
+        const int count = chart_.channelCount();
+        // Each cursor coloured like its channel and hidden; its two buttons usable.
+        const auto prepare = [this](int cursorButton, int channel, int& index, bool& on) {
+            index = chart_.addCursor(channel);
+            chart_.setCursorColor(index, chart_.channelColor(index));
+            chart_.setCursorVisible(index, false);
+            on = false;
+            state_.buttonPressed[cursorButton - 1] = false;
+        };
+        const bool one = count >= 1;
+        const bool two = count >= 2;
+        if (one) prepare(button::kCursor1, 0, members_.cursor1Index, members_.cursor1On);
+        state_.buttonEnabled[button::kCursor1 - 1] = one;
+        state_.buttonEnabled[button::kCursor1Type - 1] = one;
+        if (two) prepare(button::kCursor2, 1, members_.cursor2Index, members_.cursor2On);
+        state_.buttonEnabled[button::kCursor2 - 1] = two;
+        state_.buttonEnabled[button::kCursor2Type - 1] = two;
+        changed();
+    });
+}
+
+void RecordWindowLogic::iPlotX1_OnClickChannel(int channel)
+{
+    guarded(app_, kForm, QStringLiteral("iPlotX1_OnClickChannel"), [this, channel] {
+        const int n = chart_.axisCount(ChartAxis::Y);
+        if (n <= 0 || chart_.axisZOrder(channel) == n - 1) return;
+        for (int i = 0; i < n; ++i) {
+            if (chart_.axisZOrder(i) == n - 1) {
+                chart_.setAxisZOrder(i, chart_.axisZOrder(channel));
+                chart_.setAxisZOrder(channel, n - 1);
+                return;
+            }
+        }
+    });
+}
+
+} // namespace qoma::gui

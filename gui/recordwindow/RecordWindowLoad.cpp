@@ -1,0 +1,236 @@
+// The recording window's load: the lists, the recorder's set-up read from the
+// drive and shown in the inputs, the chart's zoom factor, the placement.
+#include "recordwindow/RecordWindowLogic.h"
+
+#include "core/AppState.h"
+#include "core/Guarded.h"
+#include "core/NumberReading.h"
+#include "core/SettingsKeys.h"
+#include "core/services/PollTimer.h"
+#include "params/ParaListe.h"
+#include "params/paraGruppe.h"
+#include "recorder/RecorderNumbers.h"
+#include "recordwindow/ScopeChart.h"
+#include "recordwindow/TriggerTabRules.h"
+
+#include <QSettings>
+
+#include <cmath>
+
+namespace qoma::gui {
+
+namespace {
+
+const QString kNoneTrigger = QStringLiteral("none Trigger");
+constexpr double kZoomFactor = 1.2;
+
+void readObject(cntrlParam& object, ObjectAccessServices& link)
+{
+    object.readPar(link);
+    object.strWertToWert();
+}
+
+QString plainNumber(double value)
+{
+    return QString::number(value, 'f', 0);
+}
+
+} // namespace
+
+void RecordWindowLogic::Form_Load()
+{
+    const bool done = guarded(app_, QStringLiteral("frmAufzeichnung"), QStringLiteral("Form_Load"), [this] { loadSteps(); });
+    if (!done) changed();
+}
+
+void RecordWindowLogic::loadSteps()
+{
+    yAxisTitles_ = {QStringLiteral("Y-Axis 1"), QStringLiteral("Y-Axis 2"), QStringLiteral("Y-Axis 3"),
+                    QStringLiteral("Y-Axis 4")};
+    state_.progressVisible = false;
+    rec_.gRecording.InitAll();
+    rec_.gTrigger.InitAll();
+    rec_.gFastScope.InitAll();
+    state_.caption = str(2381);
+    state_.tabs = {str(2282), str(2287), str(2299)};
+    state_.labelDelay = str(2295);
+    state_.labelVal = str(2292);
+    chart_.setZoomFactor(kZoomFactor);
+
+    globals_.gTabHidden = {false, false, false};
+    qint16 index = 0;
+    qint16 subindex = 0;
+    tuneKnown_ = list_.getIndexSubindex(QStringLiteral("MTUNE_START"), index, subindex);
+    if (!tuneKnown_) {
+        globals_.gTabHidden[2] = true;
+        state_.tabs.removeLast();
+        state_.frameVisible[2] = false;
+    } else {
+        rec_.gTuning.InitAll(list_);
+    }
+
+    for (int i = 0; i < kTimebaseCount; ++i) rec_.gRecording.gTimebaseStr[i] = str(3410 + i);
+    state_.cbSignale.text = str(3450);
+
+    // The catalogue holds exactly the traceable parameters of this load.
+    rec_.gSignalCatalogue.clear();
+    state_.cbSignale.items.clear();
+    for (const auto& group : list_.paraAlleGrpListe) {
+        for (const auto& p : group->ParaListe) {
+            if (!p->isTraceable) continue;
+            auto entry = std::make_shared<cntrlParam>();
+            entry->datentyp = p->datentyp;
+            entry->Index = p->Index;
+            entry->subindex = p->subindex;
+            entry->ObjID = p->ObjID;
+            entry->ShortName = p->ShortName;
+            entry->Unit = p->einheit;
+            entry->wert = p->wertGeraet;
+            entry->nachkomma = p->nachkomma;
+            rec_.gSignalCatalogue.append(entry);
+            state_.cbSignale.items << p->ShortName;
+        }
+    }
+
+    state_.cbTimebase.items.clear();
+    for (const QString& text : rec_.gRecording.gTimebaseStr) state_.cbTimebase.items << text;
+    rec_.gRecording.GetTimebaseVal();
+    const int hundredMs = int(state_.cbTimebase.items.indexOf(str(3418)));
+    selectCombo(state_.cbTimebase, hundredMs);
+    cbTimebase_Click(hundredMs);
+
+    state_.cbTrigger.items = {kNoneTrigger};
+    for (const QString& name : std::as_const(state_.cbSignale.items))
+        if (!name.isEmpty()) state_.cbTrigger.items << name;
+    cbTrigger_Change(state_.cbTrigger.items.first());
+
+    state_.cbSlope.items.clear();
+    for (int id = 3400; id <= 3407; ++id) state_.cbSlope.items << str(id).mid(3);
+    selectCombo(state_.cbSlope, 0);
+    cbSlope_Click(0);
+
+    if (tuneKnown_) loadTuneTab(rec_.gTuning.actTune == 0);
+
+    readObject(rec_.gRecording.Timebase, link_);
+    const int timebase = rec_.gRecording.GetTimebaseIndex(rec_.gRecording.Timebase.wert);
+    selectCombo(state_.cbTimebase, timebase);
+    cbTimebase_Click(timebase);
+    readObject(rec_.gRecording.Samples, link_);
+    state_.listSignale.clear();
+    GetSignalsToListbox();
+
+    readObject(rec_.gTrigger.Slope, link_);
+    initDelayParam();
+    GetTriggerSignalsToComboBox();
+    for (cntrlParam* object : {&rec_.gTrigger.Level1, &rec_.gTrigger.Level2, &rec_.gTrigger.Mask1,
+                               &rec_.gTrigger.Mask2, &rec_.gTrigger.Delay})
+        readObject(*object, link_);
+
+    // The drive's delay in ticks shown in milliseconds, rounded down.
+    const double ticks = rec_.gTrigger.Delay.wert;
+    globals_.gDelayParam.wertUser = std::floor(rec_.gTrigger.Dialog.valTimebase / 1000 * ticks);
+    state_.txtDelay = globals_.gDelayParam.getValueAsString().trimmed();
+    state_.labelDelay = state_.labelDelay.left(10) + QStringLiteral("  ") + plainNumber(ticks);
+
+    readObject(rec_.gTrigger.Filter, link_);
+    state_.filterShown = app_.gExpertMode;
+
+    // The trigger type: a code the list has no entry for is shown as unknown.
+    const int code = int(rec_.gTrigger.Slope.wert);
+    const auto slope = slopeIndexOfCode(code, rec_.gTrigger.Mask2.wert, rec_.gTrigger.Level2.wert);
+    if (slope) {
+        rec_.gTrigger.Slope.wert = *slope;
+        selectCombo(state_.cbSlope, *slope);
+        cbSlope_Click(*slope);
+        const bool binaryOr = *slope == kBinaryOr;
+        const bool binaryAnd = *slope == kBinaryAnd;
+        const double v1 = binaryOr ? rec_.gTrigger.Mask2.wert : binaryAnd ? rec_.gTrigger.Mask1.wert : rec_.gTrigger.Level1.wert;
+        const double v2 = binaryOr ? rec_.gTrigger.Level2.wert : binaryAnd ? rec_.gTrigger.Level1.wert : rec_.gTrigger.Level2.wert;
+        txtVal1_Change(plainNumber(v1));
+        txtVal2_Change(plainNumber(v2));
+    } else {
+        state_.cbSlope.index = -1;
+        state_.cbSlope.text = QStringLiteral("unknown (%1)").arg(code);
+        rec_.gTrigger.Dialog.valSlope = -1;
+        txtVal1_Change(plainNumber(rec_.gTrigger.Level1.wert));
+        txtVal2_Change(plainNumber(rec_.gTrigger.Level2.wert));
+    }
+
+    if (tuneKnown_) {
+        Tuning& tuning = rec_.gTuning;
+        for (cntrlParam* object : {&tuning.Amplitude, &tuning.Offset, &tuning.Period, &tuning.SignalType, &tuning.TuneType})
+            readObject(*object, link_);
+        const double type = std::nearbyint(tuning.TuneType.wert);
+        // A tune type the list has no entry for is shown as unknown.
+        tuning.actTune = type >= 1 && type <= 3 ? qint32(type) : 0;
+        if (tuning.actTune == 0 && type != 0) {
+            state_.cbTuneTyp.index = -1;
+            state_.cbTuneTyp.text = QStringLiteral("unknown (%1)").arg(type);
+        }
+        if (tuning.actTune > 0) {
+            selectCombo(state_.cbTuneTyp, tuning.actTune - 1);
+            cbTuneTyp_Click(tuning.actTune - 1);
+        }
+        readObject(tuning.count, link_);
+        readObject(tuning.Range, link_);
+        tuning.Autostart = 0;
+        getDialogValue();
+        if (tuning.actTune > 0) rec_.gTuneSets[tuning.actTune - 1].SetTuneWerte(tuning.Dialog);
+        cbTuneTyp_Click(state_.cbTuneTyp.index);
+    }
+
+    tabStrip_Click(state_.selectedTab < state_.tabs.size() ? state_.selectedTab : 0);
+
+    const QSettings settings(QString::fromLatin1(settings::kOrganisation), app_.gAppName);
+    const RecordPlacement defaults;
+    state_.placement.left = settings.value(QStringLiteral("Windows/frmAufzeichnung_Left"), defaults.left).toDouble();
+    state_.placement.top = settings.value(QStringLiteral("Windows/frmAufzeichnung_Top"), defaults.top).toDouble();
+    state_.placement.width = settings.value(QStringLiteral("Windows/frmAufzeichnung_Width"), defaults.width).toDouble();
+    state_.placement.height =
+        settings.value(QStringLiteral("Windows/frmAufzeichnung_Height"), defaults.height).toDouble();
+    changed();
+    if (hooks.resizeScope) hooks.resizeScope();
+
+    setInputsEnabled(app_.gConnectionKind != 0);
+    globals_.gRecordingWindowLoaded = true;
+    statTimer_.setInterval(kStatusPollMilliseconds);
+    statTimer_.start();
+    changed();
+}
+
+void RecordWindowLogic::loadTuneTab(bool firstLoad)
+{
+    state_.cbTuneTyp.items.clear();
+    for (int id = 3435; id <= 3437; ++id) state_.cbTuneTyp.items << str(id).mid(3);
+    state_.cbTuneSignal.items.clear();
+    for (const QString& text : Tuning::signalTypeTexts()) state_.cbTuneSignal.items << text.mid(9);
+    Tuning& tuning = rec_.gTuning;
+    if (!firstLoad) {
+        selectCombo(state_.cbTuneTyp, tuning.actTune - 1);
+        cbTuneTyp_Click(tuning.actTune - 1);
+    } else {
+        txtAmp_Change(tuning.InitDefaultWert(tunefield::kAmplitude));
+        txtOffset_Change(tuning.InitDefaultWert(tunefield::kOffset));
+        txtPeriod_Change(tuning.InitDefaultWert(tunefield::kPeriod));
+        txtRange_Change(tuning.InitDefaultWert(tunefield::kRange).trimmed());
+        tuning.actTune = 2;
+        tuning.Dialog.valSignalType = Util::readNumber(tuning.InitDefaultWert(tunefield::kSignalType));
+        tuning.Dialog.valTuneType = Util::readNumber(tuning.InitDefaultWert(tunefield::kTuneType));
+        tuning.Dialog.valAutoStart = Util::readNumber(tuning.InitDefaultWert(tunefield::kAutostart));
+        const int signal = int(tuning.Dialog.valSignalType);
+        selectCombo(state_.cbTuneSignal, signal);
+        cbTuneSignal_Click(signal);
+        for (int n = 1; n <= kTuneSets; ++n) {
+            rec_.gTuneSets[n - 1].SetTuneWerte(tuning.Dialog);
+            rec_.gTuneSets[n - 1].valTuneType = n;
+        }
+        const int type = int(Util::readNumber(tuning.InitDefaultWert(tunefield::kTuneType))) - 1;
+        selectCombo(state_.cbTuneTyp, type);
+        cbTuneTyp_Click(type);
+    }
+    const int autostart = int(Util::readNumber(tuning.InitDefaultWert(tunefield::kAutostart)));
+    state_.optionAutostart = autostart;
+    optionAutostart_Click(autostart);
+}
+
+} // namespace qoma::gui

@@ -1,0 +1,72 @@
+#include "recordwindow/TriggerTabRules.h"
+
+#include "core/NumberReading.h"
+
+#include <cmath>
+
+namespace qoma::gui {
+
+std::optional<int> slopeIndexOfCode(int code, double mask2, double level2)
+{
+    if (code < 0 || code > 6) return std::nullopt;
+    int index = code > 4 ? code + 1 : code;
+    if (index == kBinaryOr && mask2 == 0 && level2 == 0) index = kBinaryAnd;
+    return index;
+}
+
+double fieldNumber(const QString& text)
+{
+    return Util::readNumber(text);
+}
+
+std::optional<double> hexOrNumber(const QString& text)
+{
+    if (!text.startsWith(QLatin1String("0x"))) return fieldNumber(text);
+    double value = 0;
+    for (qsizetype i = 2; i < text.size(); ++i) {
+        const int digit = Util::hexDigitValue(text[i]);
+        if (digit < 0) break;
+        value = value * 16 + digit;
+        if (value > 4294967295.0) return std::nullopt;
+    }
+    return value;
+}
+
+TriggerFieldsRead triggerFieldValues(int slope, const QString& t1, const QString& t2)
+{
+    TriggerFieldsRead read;
+    TriggerFieldValues& v = read.values;
+    if (slope >= 0 && slope <= 3) {
+        v.valVal1 = fieldNumber(t1);
+    } else if (slope == kBinaryOr || slope == kBinaryAnd) {
+        const auto mask = hexOrNumber(t1);
+        const auto value = hexOrNumber(t2);
+        read.val1Failed = !mask;
+        read.val2Failed = !value;
+        (slope == kBinaryOr ? v.valMask2 : v.valMask1) = mask.value_or(0);
+        (slope == kBinaryOr ? v.valVal2 : v.valVal1) = value.value_or(0);
+    } else if (slope == 6 || slope == 7) {
+        v.valVal1 = fieldNumber(t1);
+        v.valVal2 = fieldNumber(t2);
+    }
+    return read;
+}
+
+TriggerDisplay triggerDisplay(int slope)
+{
+    if (slope == kBinaryOr || slope == kBinaryAnd) return {true, false, false, 3460, 3461, 3466};
+    if (slope == 6 || slope == 7) return {true, true, true, 3462, 3464, 3465};
+    return {false, true, false, 3461, 0, 3465};
+}
+
+std::optional<double> delayTicks(double milliseconds, double timebase)
+{
+    if (!(timebase > 0)) return std::nullopt;
+    double ticks = std::floor(milliseconds * 1000 / timebase);
+    const double micro = std::nearbyint(milliseconds * 1000);
+    const double base = std::nearbyint(timebase);
+    if (milliseconds > 0 && base > 0 && std::fmod(micro, base) != 0) ticks += 1;
+    return ticks;
+}
+
+} // namespace qoma::gui

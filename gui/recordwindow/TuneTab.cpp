@@ -1,0 +1,261 @@
+// The tune tab: the control loop to tune with one set of test-signal values
+// per loop, the signal form, amplitude, offset, period, count and range, and
+// autostart, which prepares the recording (signals, trigger, delay, timebase)
+// for the loop and starts the test signal with the recording.
+#include "recordwindow/RecordWindowLogic.h"
+
+#include "core/AppState.h"
+#include "core/Guarded.h"
+#include "core/GuiError.h"
+#include "core/NumberReading.h"
+#include "core/ValueConversions.h"
+#include "recorder/RecorderNumbers.h"
+
+#include <cmath>
+
+namespace qoma::gui {
+
+namespace {
+
+const QString kForm = QStringLiteral("frmAufzeichnung");
+const QString kModule = QStringLiteral("ModuleAufzeichnung");
+constexpr int kUnitTexts = 3430;
+
+// A field's number by the leading-number rule; a number beyond a double's
+// range is the run-time error that puts "0" into the field.
+double takeNumber(QString& field, const QString& text)
+{
+    field = text;
+    const double number = Util::readNumber(text);
+    if (std::isfinite(number)) return number;
+    field = QStringLiteral("0");
+    return 0;
+}
+
+} // namespace
+
+bool RecordWindowLogic::autostartOn() const
+{
+    return state_.optionAutostart == 1;
+}
+
+double RecordWindowLogic::CalcSamplingRate() const
+{
+    const double samples = rec_.gRecording.Samples.wert;
+    const double period = rec_.gTuning.Dialog.valPeriod;
+    if (samples == 0) return 0;
+    switch (int(rec_.gTuning.Dialog.valTuneType)) {
+    case 1:
+    case 2: return 2 * period * 3 * 1000 / samples;
+    case 3: return 2 * period * 4 * 1000 / samples;
+    default: return 0;
+    }
+}
+
+void RecordWindowLogic::selectTuneTimebase()
+{
+    rec_.gRecording.CalcWert = CalcSamplingRate();
+    const int entry = rec_.gRecording.GetTimebaseIndex(rec_.gRecording.CalcWert);
+    selectCombo(state_.cbTimebase, entry);
+    cbTimebase_Click(entry);
+}
+
+void RecordWindowLogic::refreshDialogValue()
+{
+    guarded(app_, kModule, QStringLiteral("refreshDialogValue"), [this] {
+        const TuneWerte d = rec_.gTuning.Dialog;
+        txtAmp_Change(signedNumberText(d.valAmplitude));
+        txtOffset_Change(signedNumberText(d.valOffset));
+        txtPeriod_Change(signedNumberText(d.valPeriod));
+        const int signal =
+            Tuning::GetSignalIndex(QStringLiteral("0x") + Util::valueToHex(d.valSignalType, 4));
+        selectCombo(state_.cbTuneSignal, signal);
+        cbTuneSignal_Click(signal);
+        txtCount_Change(signedNumberText(d.valCount));
+        rec_.gTuning.Range.wert = d.valRange;
+        state_.txtRange = rec_.gTuning.Range.getWertAsString(QLocale::c());
+        changed();
+    });
+}
+
+void RecordWindowLogic::cbTuneTyp_Click(int entry)
+{
+    guarded(app_, kForm, QStringLiteral("cbTuneTyp_Click"), [this, entry] {
+        if (entry < 0 || entry > 2) return;
+        Tuning& tuning = rec_.gTuning;
+        const int type = entry + 1;
+        state_.cbTuneTyp.index = entry;
+        state_.labelUnitAmp = str(kUnitTexts + entry);
+        state_.labelUnitOffset = str(kUnitTexts + entry);
+        if (autostartOn()) {
+            state_.listSignale.clear();
+            for (qint16 channel = 1; channel <= (type == 3 ? 4 : 3); ++channel) {
+                if (state_.cbSignale.items.isEmpty()) break;
+                if (const auto signal = GetSignalParamByObjID(Tuning::getChannelObjID(type, channel)))
+                    state_.listSignale << signal->ShortName;
+            }
+        }
+        // No type active yet (the drive's tune type unknown): there is no set to keep.
+        if (tuning.actTune >= 1 && tuning.actTune <= kTuneSets)
+            rec_.gTuneSets[tuning.actTune - 1].SetTuneWerte(tuning.Dialog);
+        tuning.actTune = type;
+        tuning.Dialog.SetTuneWerte(rec_.gTuneSets[entry]);
+        refreshDialogValue();
+        rec_.gRecording.Samples.readPar(link_);
+        rec_.gRecording.Samples.strWertToWert();
+        refreshSamplesText();
+        if (autostartOn()) {
+            setTriggerConfigAutostart();
+            selectTuneTimebase();
+        }
+        changed();
+    });
+}
+
+void RecordWindowLogic::setTriggerConfigAutostart()
+{
+    guarded(app_, kModule, QStringLiteral("setTriggerConfigAutostart"), [this] {
+        if (state_.cbTrigger.items.size() > 1) {
+            const auto reference = GetSignalParamByObjID(QStringLiteral("MTUNE_REFPOSEDGE"));
+            if (!reference) throw GuiError(91, QStringLiteral("Object variable or With block variable not set"));
+            const int entry = GetTriggerSignalIndex(reference->ShortName);
+            selectCombo(state_.cbTrigger, entry);
+            cbTrigger_Click(entry);
+        }
+        if (!state_.cbSlope.items.isEmpty()) {
+            selectCombo(state_.cbSlope, 1);
+            cbSlope_Click(1);
+        }
+        const double ticks = Util::roundHalfEven(rec_.gRecording.Samples.wert / 4 * 0.1);
+        if (ticks < -32768 || ticks > 32767) throw GuiError::overflow();
+        globals_.gDelayParam.wertUser = rec_.gTrigger.Dialog.valTimebase / 1000 * ticks;
+        state_.txtDelay = globals_.gDelayParam.getValueAsString();
+        txtDelay_LostFocus();
+        txtVal1_Change(signedNumberText(1));
+        if (Util::readNumber(state_.txtPeriod) == 0) {
+            const int square = Tuning::GetSignalIndex(QStringLiteral("0x0201"));
+            selectCombo(state_.cbTuneSignal, square);
+            cbTuneSignal_Click(square);
+            txtAmp_Change(signedNumberText(0));
+            txtOffset_Change(signedNumberText(0));
+            state_.txtRange = QStringLiteral("1.0");
+            txtFilter_Change(signedNumberText(0));
+        }
+    });
+}
+
+void RecordWindowLogic::cbTuneSignal_Click(int entry)
+{
+    guarded(app_, kForm, QStringLiteral("cbTuneSignal_click"), [this, entry] {
+        state_.cbTuneSignal.index = entry;
+        rec_.gTuning.Dialog.valSignalType = rec_.gTuning.getSignalTypeVal(qint16(entry));
+        changed();
+    });
+}
+
+void RecordWindowLogic::optionAutostart_Click(int option)
+{
+    guarded(app_, kForm, QStringLiteral("optionAutostart_Click"), [this, option] {
+        state_.optionAutostart = option;
+        if (option == 1) {
+            state_.buttonStartVisible = false;
+            cbTuneTyp_Click(state_.cbTuneTyp.index);
+            state_.caption = str(2381) + str(3615);
+        } else {
+            state_.buttonStartVisible = true;
+            state_.caption = str(2381);
+        }
+        rec_.gTuning.Dialog.valAutoStart = option;
+        rec_.gTuning.Autostart = option;
+        changed();
+    });
+}
+
+void RecordWindowLogic::txtAmp_Change(const QString& text)
+{
+    rec_.gTuning.Dialog.valAmplitude = takeNumber(state_.txtAmp, text);
+    changed();
+}
+
+void RecordWindowLogic::txtOffset_Change(const QString& text)
+{
+    rec_.gTuning.Dialog.valOffset = takeNumber(state_.txtOffset, text);
+    changed();
+}
+
+void RecordWindowLogic::txtCount_Change(const QString& text)
+{
+    rec_.gTuning.Dialog.valCount = takeNumber(state_.txtCount, text);
+    changed();
+}
+
+void RecordWindowLogic::txtPeriod_Change(const QString& text)
+{
+    rec_.gTuning.Dialog.valPeriod = takeNumber(state_.txtPeriod, text);
+    if (autostartOn()) selectTuneTimebase();
+    changed();
+}
+
+void RecordWindowLogic::txtRange_LostFocus()
+{
+    cntrlParam& range = rec_.gTuning.Range;
+    range.setStringToWert(state_.txtRange);
+    state_.txtRange = range.getWertAsString(QLocale::c());
+    rec_.gTuning.Dialog.valRange = range.wert;
+    changed();
+}
+
+void RecordWindowLogic::GetTuneConfigurationToTuneDialog()
+{
+    guarded(app_, kModule, QStringLiteral("GetTuneConfigurationToTuneDialog"), [this] {
+        for (int i = 0; i < kTuneSets; ++i) {
+            TuneWerte& set = rec_.gTuneSets[i];
+            const TuneWerte& loaded = rec_.gFileTuneSets[i];
+            set.valAmplitude = loaded.valAmplitude;
+            set.valCount = loaded.valCount;
+            set.valOffset = loaded.valOffset;
+            set.valPeriod = loaded.valPeriod;
+            set.valRange = loaded.valRange;
+            set.valSignalType = loaded.valSignalType;
+            set.valTuneType = loaded.valTuneType;
+        }
+        const int active = rec_.gTuning.actTune;
+        selectCombo(state_.cbTuneTyp, active - 1);
+        cbTuneTyp_Click(active - 1);
+        if (active < 1 || active > kTuneSets) throw GuiError(9, QStringLiteral("Subscript out of range"));
+        const TuneWerte& loaded = rec_.gFileTuneSets[active - 1];
+        const auto plain = [](double v) { return QString::number(v, 'g', 15); };
+        txtAmp_Change(plain(loaded.valAmplitude));
+        txtCount_Change(plain(loaded.valCount));
+        txtOffset_Change(plain(loaded.valOffset));
+        txtPeriod_Change(plain(loaded.valPeriod));
+        rec_.gTuning.Dialog.valRange = loaded.valRange;
+        rec_.gTuning.Range.wert = loaded.valRange;
+        state_.txtRange = rec_.gTuning.Range.getWertAsString(QLocale::c());
+        const int signal = Tuning::GetSignalIndex(QStringLiteral("0x") + Util::valueToHex(loaded.valSignalType, 4));
+        selectCombo(state_.cbTuneSignal, signal);
+        cbTuneSignal_Click(signal);
+        changed();
+    });
+}
+
+bool RecordWindowLogic::takeTunePanelIntoActiveSet()
+{
+    Tuning& tuning = rec_.gTuning;
+    if (tuning.actTune < 1 || tuning.actTune > kTuneSets) return true;
+    const double numbers[] = {Util::readNumber(state_.txtAmp), Util::readNumber(state_.txtCount),
+                              Util::readNumber(state_.txtOffset), Util::readNumber(state_.txtPeriod)};
+    for (double n : numbers)
+        if (!std::isfinite(n)) return false;
+    TuneWerte& set = rec_.gTuneSets[tuning.actTune - 1];
+    set.valAmplitude = numbers[0];
+    set.valCount = numbers[1];
+    set.valOffset = numbers[2];
+    set.valPeriod = numbers[3];
+    tuning.Range.setStringToWert(state_.txtRange);
+    set.valRange = tuning.Range.wert;
+    set.valSignalType = tuning.getSignalTypeVal(qint16(state_.cbTuneSignal.index));
+    return true;
+}
+
+} // namespace qoma::gui

@@ -1,0 +1,68 @@
+#include "recordwindow/frmAufzTabelle.h"
+
+#include "core/AppState.h"
+#include "core/forms/LocalizeForm.h"
+#include "core/forms/Twips.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableView>
+
+namespace qoma::gui {
+
+frmAufzTabelle::frmAufzTabelle(AppState& state, CurveTableModel& model, QWidget* parent)
+    : QWidget(parent), model_(model)
+{
+    setObjectName(QStringLiteral("frmAufzTabelle"));
+    setWindowTitle(QStringLiteral("Aufzeichnung Tabelle"));
+    setFixedSize(twipsToPixels(kWidth), twipsToPixels(kHeight));
+    flxTabelle = new QTableView(this);
+    flxTabelle->setObjectName(QStringLiteral("flxTabelle"));
+    flxTabelle->setGeometry(twipsToPixels(120), twipsToPixels(240), twipsToPixels(6465), twipsToPixels(4815));
+    flxTabelle->setModel(&model_);
+    flxTabelle->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    flxTabelle->horizontalHeader()->setDefaultSectionSize(twipsToPixels(1500));
+    flxTabelle->verticalHeader()->setDefaultSectionSize(20);
+    flxTabelle->installEventFilter(this);
+    buttonClose = new QPushButton(QStringLiteral("Close"), this);
+    buttonClose->setObjectName(QStringLiteral("buttonClose"));
+    buttonClose->setProperty(kTagProperty, QStringLiteral("1003"));
+    buttonClose->setGeometry(twipsToPixels(6840), twipsToPixels(240), twipsToPixels(1335), twipsToPixels(495));
+    buttonCopy = new QPushButton(QStringLiteral("Copy"), this);
+    buttonCopy->setObjectName(QStringLiteral("buttonCopy"));
+    buttonCopy->setToolTip(QStringLiteral("Copy"));
+    buttonCopy->setGeometry(twipsToPixels(6960), twipsToPixels(1800), twipsToPixels(1095), twipsToPixels(855));
+    localizeForm(*this, state.strings);
+    connect(buttonClose, &QPushButton::clicked, this, [this] {
+        if (unload) unload();
+    });
+    connect(buttonCopy, &QPushButton::clicked, this,
+            [this] { QApplication::clipboard()->setText(model_.copyAll()); });
+}
+
+bool frmAufzTabelle::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == flxTabelle && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_C && key->modifiers() == Qt::ControlModifier) {
+            const QModelIndexList selected = flxTabelle->selectionModel()->selectedIndexes();
+            if (!selected.isEmpty()) {
+                int top = selected.first().row(), bottom = top, left = selected.first().column(), right = left;
+                for (const QModelIndex& index : selected) {
+                    top = std::min(top, index.row());
+                    bottom = std::max(bottom, index.row());
+                    left = std::min(left, index.column());
+                    right = std::max(right, index.column());
+                }
+                QApplication::clipboard()->setText(model_.copySelection(top, left, bottom, right));
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace qoma::gui

@@ -1,0 +1,40 @@
+#pragma once
+// The curve table window's form: the table over CurveTableModel, Close and
+// Copy; Ctrl+C copies the selected cells.
+
+#include "recordwindow/CurveTableModel.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QPushButton;
+class QTableView;
+
+namespace qoma::gui {
+
+struct AppState;
+
+class frmAufzTabelle : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 8400;
+    static constexpr int kHeight = 5325;
+
+    frmAufzTabelle(AppState& state, CurveTableModel& model, QWidget* parent = nullptr);
+
+    QTableView* flxTabelle = nullptr;
+    QPushButton* buttonClose = nullptr;
+    QPushButton* buttonCopy = nullptr;
+
+    // The close button unloads the window: its owner does it.
+    std::function<void()> unload;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CurveTableModel& model_;
+};
+
+} // namespace qoma::gui

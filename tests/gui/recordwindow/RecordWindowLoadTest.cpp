@@ -1,0 +1,143 @@
+// The recording window's load: the catalogue and lists, the drive's recorder
+// set-up shown in the inputs, the tune tab, and loads that go on past values
+// the lists have no entry for.
+#include "RecordWindowFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace qoma::guitest;
+using qoma::gui::RecordWindowLogic;
+
+class RecordWindowLoad : public RecordWindowFixture {};
+
+TEST_F(RecordWindowLoad, ListsHoldTheTraceableSignalsOfThisLoadOnly)
+{
+    const RecordWindowLogic& window = load();
+    const QStringList signalNames = {QStringLiteral("Voltage"), QStringLiteral("Actual"), QStringLiteral("Speed"),
+                                     QStringLiteral("Current"), QStringLiteral("Refposedge")};
+    EXPECT_EQ(window.state().cbSignale.items, signalNames);
+    EXPECT_EQ(window.state().cbSignale.text, QStringLiteral("Select signal"));
+    EXPECT_EQ(window.state().cbTrigger.items, QStringList{QStringLiteral("none Trigger")} + signalNames);
+    EXPECT_EQ(window.state().cbTrigger.index, 0);
+    EXPECT_EQ(window.state().cbSlope.items.first(), QStringLiteral("none"));
+    EXPECT_EQ(window.state().cbSlope.items.size(), 8);
+    EXPECT_EQ(window.state().cbTimebase.items.size(), 14);
+    EXPECT_EQ(window.state().caption, QStringLiteral("Recording"));
+    EXPECT_EQ(chart.zoomFactor, 1.2);
+    EXPECT_TRUE(globals.gRecordingWindowLoaded);
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.interval(), 1000);
+
+    // A reload after a reconnect builds the catalogue anew, not behind the old one.
+    load();
+    EXPECT_EQ(rec.gSignalCatalogue.size(), signalNames.size());
+    EXPECT_EQ(logic->state().cbSignale.items, signalNames);
+    for (const auto& m : app.messages.shown) ADD_FAILURE() << m.text.toStdString();
+}
+
+TEST_F(RecordWindowLoad, DriveSetUpIsShown)
+{
+    putObject(link, 50, 4, 1500);                // between 1 ms and 2 ms: 1 ms
+    putObject(link, 50, 15, address(41, 5));     // Speed
+    putObject(link, 50, 16, address(60, 1));     // in no catalogue entry
+    putObject(link, 50, 19, address(41, 4));     // trigger on Actual
+    putObject(link, 50, 10, 0xFFFD);             // delay -3 ticks
+    const RecordWindowLogic& window = load();
+    EXPECT_EQ(window.state().cbTimebase.index, 2);
+    EXPECT_EQ(rec.gTrigger.Dialog.valTimebase, 1000);
+    EXPECT_EQ(window.state().listSignale, (QStringList{QStringLiteral("Speed"), QStringLiteral("U32:60.1")}));
+    EXPECT_EQ(window.state().labelSamplesWert, QStringLiteral("500"));
+    EXPECT_EQ(window.state().cbTrigger.text, QStringLiteral("Actual"));
+    EXPECT_EQ(rec.gTrigger.Dialog.valTriggerText, QStringLiteral("Actual"));
+    EXPECT_EQ(window.state().txtDelay, QStringLiteral("-3"));
+    EXPECT_EQ(window.state().labelDelay, QStringLiteral("Delay  -3"));
+    EXPECT_TRUE(window.state().inputsEnabled);
+}
+
+TEST_F(RecordWindowLoad, TriggerOperationsShowTheirEntryAndValues)
+{
+    struct Case {
+        quint32 code, mask1, mask2, level1, level2;
+        int entry;
+        const char* val1;
+        const char* val2;
+    };
+    const Case cases[] = {
+        {4, 240, 0, 16, 0, 5, "240", "16"},  // Binary AND: mask 1 and level 1
+        {4, 0, 240, 0, 16, 4, "240", "16"},  // Binary OR: mask 2 and level 2
+        {5, 0, 0, 100, 200, 6, "100", "200"},
+        {6, 0, 0, 7, 9, 7, "7", "9"},
+        {1, 0, 0, 1500, 0, 1, "1500", "0"},
+    };
+    for (const Case& c : cases) {
+        putObject(link, 50, 8, c.code);
+        putObject(link, 50, 11, c.mask1);
+        putObject(link, 50, 12, c.mask2);
+        putObject(link, 50, 13, c.level1);
+        putObject(link, 50, 14, c.level2);
+        const RecordWindowLogic& window = load();
+        EXPECT_EQ(window.state().cbSlope.index, c.entry) << c.code;
+        EXPECT_EQ(window.state().txtVal1, QString::fromLatin1(c.val1)) << c.code;
+        EXPECT_EQ(window.state().txtVal2, QString::fromLatin1(c.val2)) << c.code;
+    }
+}
+
+TEST_F(RecordWindowLoad, UnknownTriggerOperationOrTuneTypeIsShownAndTheLoadGoesOn)
+{
+    putObject(link, 50, 8, 7);
+    const RecordWindowLogic& window = load();
+    EXPECT_TRUE(app.messages.shown.empty());
+    EXPECT_TRUE(globals.gRecordingWindowLoaded);
+    EXPECT_TRUE(window.state().inputsEnabled);
+    EXPECT_EQ(window.state().cbSlope.index, -1);
+    EXPECT_EQ(window.state().cbSlope.text, QStringLiteral("unknown (7)"));
+
+    putObject(link, 50, 8, 1);
+    putObject(link, 46, 9, 5);
+    globals.gRecordingWindowLoaded = false;
+    const RecordWindowLogic& again = load();
+    EXPECT_TRUE(app.messages.shown.empty());
+    EXPECT_TRUE(globals.gRecordingWindowLoaded);
+    EXPECT_EQ(again.state().cbSlope.index, 1);
+    EXPECT_EQ(again.state().cbTuneTyp.index, -1);
+    EXPECT_EQ(again.state().cbTuneTyp.text, QStringLiteral("unknown (5)"));
+}
+
+TEST_F(RecordWindowLoad, WithoutTheGeneratorTheTuneTabIsGone)
+{
+    useList(kRecordGdbWithoutTune);
+    int generatorReads = 0;
+    link.onRead = [&generatorReads](qint16 index, qint16) { generatorReads += index == 46; };
+    const RecordWindowLogic& window = load();
+    EXPECT_EQ(generatorReads, 0);
+    EXPECT_EQ(window.state().tabs, (QStringList{QStringLiteral("Recording"), QStringLiteral("Trigger")}));
+    EXPECT_TRUE(globals.gTabHidden[2]);
+    EXPECT_FALSE(window.state().frameVisible[2]);
+}
+
+TEST_F(RecordWindowLoad, TuneTabFromTheDriveAndItsSetsOnFirstAndLaterLoads)
+{
+    putObject(link, 46, 9, 3);  // position control
+    putObject(link, 46, 7, 50); // amplitude
+    load();
+    EXPECT_EQ(rec.gTuning.actTune, 3);
+    EXPECT_EQ(logic->state().cbTuneTyp.index, 2);
+    EXPECT_EQ(logic->state().cbTuneTyp.items.at(2), QStringLiteral("Position control"));
+    EXPECT_EQ(logic->state().optionAutostart, 0);
+    EXPECT_EQ(rec.gTuneSets[2].valAmplitude, 50);
+    EXPECT_EQ(rec.gTuneSets[0].valTuneType, 1); // from the defaults
+    EXPECT_EQ(rec.gTuneSets[1].valTuneType, 2);
+    EXPECT_EQ(logic->state().txtAmp.trimmed(), QStringLiteral("50"));
+}
+
+TEST_F(RecordWindowLoad, OfflineTheInputsAreLocked)
+{
+    app.state.gConnectionKind = 0;
+    const RecordWindowLogic& window = load();
+    EXPECT_FALSE(window.state().inputsEnabled);
+    EXPECT_FALSE(globals.gRecordingInputsEnabled);
+}
+
+} // namespace

@@ -1,0 +1,253 @@
+// The recording window against the simulated drive over the serial Modbus
+// library: four signals and a trigger chosen in the window, a recording
+// started from the toolbar, the status shown as the recorder moves on, the
+// upload's progress, and the drawn result as the chart was given it; then a
+// continuous recording ended by Cancel.
+#include "core/Wait.h"
+#include "fixtures/rtu/PortFolder.h"
+#include "link/Schicht4.h"
+#include "params/GdbReader.h"
+#include "params/ParaListe.h"
+#include "qoma/sim/DriveBehaviours.h"
+#include "qoma/sim/DriveCore.h"
+#include "qoma/sim/RtuFrontEnd.h"
+#include "recorder/FastScopeRun.h"
+#include "recorder/OrsaUpload.h"
+#include "recorder/RecorderState.h"
+#include "recorder/RecordingSections.h"
+#include "params/ObjectAccessDouble.h"
+#include "recorder/RtulinkDirect.h"
+#include "recordwindow/EngineCommands.h"
+#include "recordwindow/RecordWindowLogic.h"
+#include "recordwindow/RecordingChart.h"
+#include "rtulink/rtulink.h"
+#include "support/CountingSignal.h"
+#include "support/ManualPollTimer.h"
+#include "support/RtulinkObjects.h"
+#include "support/TestSettings.h"
+#include "support/TestState.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+
+constexpr std::uint16_t kCom = 9;
+
+// The signals the window offers: a ramp, a constant, a pattern and the
+// generator's output; the generator's objects for the tune tab.
+const char kDriveGdb[] =
+    "#QOMA#\r\n"
+    "[ParameterData]\r\n"
+    "99,3,MONC_CONST,Constant,0,INT16,1,0,0,,,0,1,0x2063,3,0\r\n"
+    "99,4,MONC_RAMP,Ramp,0,INT32,1,0,0,,,0,1,0x2063,4,0\r\n"
+    "99,5,MONC_PATTERN,Pattern,0,UINT32,1,0,0,,,0,1,0x2063,5,0\r\n"
+    "46,1,MTUNE_START,Count,0,UINT16,1,0,0,,,0,0,0x202E,1,0\r\n"
+    "46,2,MTUNE_ACK,Ack,0,UINT16,1,0,0,,,0,0,0x202E,2,0\r\n"
+    "46,3,MTUNE_RANGE,Range,1,UINT16,1,0,10,,,0,0,0x202E,3,0\r\n"
+    "46,4,MTUNE_SIGNAL,SigType,0,UINT16,1,0,0,,,0,0,0x202E,4,0\r\n"
+    "46,6,MTUNE_PERIOD,Period,0,UINT16,1,0,0,,,0,0,0x202E,6,0\r\n"
+    "46,7,MTUNE_AMPL,Ampl,0,INT16,1,0,0,,,0,0,0x202E,7,0\r\n"
+    "46,8,MTUNE_OFFSET,Offset,0,INT16,1,0,0,,,0,0,0x202E,8,0\r\n"
+    "46,9,MTUNE_TYPE,TuneType,0,UINT16,1,0,0,,,0,0,0x202E,9,0\r\n"
+    "46,10,MTUNE_OUTPUT,Generator,0,INT32,0,0,0,,,0,1,0x202E,10,0\r\n"
+    "\r\n";
+
+using Ramp = CountingSignal;
+
+class RecordingOnTheSimulatedDrive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sim::addDriveBehaviours(drive);
+        drive.addBehaviour(std::make_shared<Ramp>());
+        drive.define(99, 3, {0xFFFE, 2});
+        drive.define(99, 5, {0x12345678, 4});
+        drive.setRecorderBlockBytes(100);
+        rtu = std::make_unique<sim::RtuFrontEnd>(drive, sim::RtuSettings{});
+        ports.link(kCom, rtu->devicePath());
+        ASSERT_EQ(mbOpen(kCom, 115200, 0), nullptr);
+        ASSERT_EQ(SetTimeout(20, 500, 1000), nullptr);
+        ASSERT_FALSE(parseGdb(QByteArray(kDriveGdb), list).has_value());
+        test.state.gConnectionKind = 4;
+        test.state.gSetupComplete = true;
+        test.state.gUseComponent = false;
+        test.state.gModbusAddrHex = QStringLiteral("01");
+        commands.setRun(&run);
+        run.pollLimitMs = 30000; // a recorder that never triggers fails the test instead of hanging it
+        window.onChange = [this] {
+            const auto& s = window.state();
+            if (statusTexts.isEmpty() || statusTexts.last() != s.statusText) statusTexts << s.statusText;
+            if (s.progressVisible && (progress.isEmpty() || progress.last() != s.progressValue))
+                progress << s.progressValue;
+        };
+        timer.job = [this] { window.statTimer_Timer(); };
+        window.Form_Load();
+    }
+    void TearDown() override
+    {
+        mbClose();
+        rtu.reset();
+    }
+    void pick(const char* name)
+    {
+        window.cbSignale_Click(int(window.state().cbSignale.items.indexOf(QString::fromLatin1(name))));
+    }
+
+    TestSettings settings;
+    testing::PortFolder ports;
+    sim::DriveCore drive;
+    std::unique_ptr<sim::RtuFrontEnd> rtu;
+    TestState test;
+    ParaListe list{ParameterContext{&test.state, nullptr}};
+    Schicht4 component{test.state, list, [] { return qoma::com::ComPtr<Nexolink::ICommunicationManager>(); }};
+    RtulinkObjects link;
+    RtulinkDirect direct{QString::fromLatin1(QOMA_RTULINK_FOLDER)};
+    RecorderState rec;
+    RecordWindowGlobals globals;
+    RecordingChart chart;
+    ManualPollTimer timer;
+    EngineCommands commands{component};
+    RecordWindowLogic window{{test.state, rec, globals, list, link, chart, timer, commands}};
+    OrsaUpload upload{test.state, rec, direct, &window};
+    FastScopeRun run{test.state, rec, link, window, &upload};
+    QStringList statusTexts;
+    QList<int> progress;
+};
+
+TEST_F(RecordingOnTheSimulatedDrive, FourSignalsRecordedAndDrawn)
+{
+    for (const char* name : {"Ramp", "Constant", "Pattern", "Generator"}) pick(name);
+    window.cbTimebase_Click(2); // 1 ms
+    window.cbTrigger_Click(int(window.state().cbTrigger.items.indexOf(QStringLiteral("Ramp"))));
+    window.cbSlope_Click(1); // rising edge through a level the ramp has yet to reach
+    const std::uint32_t level = drive.value(99, 4).value_or(0) + 40;
+    window.txtVal1_Change(QString::number(level));
+    EXPECT_EQ(window.state().labelSamplesWert, QStringLiteral("512"));
+    ASSERT_TRUE(timer.fire());
+    EXPECT_EQ(window.state().statusText, QStringLiteral("Stopped"));
+    statusTexts = {window.state().statusText};
+
+    window.Toolbar_ButtonClick(button::kStart);
+    ASSERT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
+
+    // What the window set up reached the drive.
+    EXPECT_EQ(drive.value(50, 15), 0x00040063u);
+    EXPECT_EQ(drive.value(50, 18), 0x000A002Eu);
+    EXPECT_EQ(drive.value(50, 19), 0x00040063u);
+    EXPECT_EQ(drive.value(50, 8), 1u);
+    EXPECT_EQ(drive.value(50, 13), level);
+    EXPECT_EQ(drive.value(50, 4), 1000u);
+    // The status went from stopped to uploading; the progress rose to its end.
+    EXPECT_EQ(statusTexts.first(), QStringLiteral("Stopped"));
+    EXPECT_TRUE(statusTexts.contains(QStringLiteral("Uploading")));
+    ASSERT_GE(progress.size(), 2);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_FALSE(window.state().progressVisible);
+    EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
+
+    // Drawn: four channels on their axes, 512 points a millisecond apart.
+    ASSERT_EQ(chart.channels.size(), 4);
+    ASSERT_EQ(chart.yAxes.size(), 4);
+    const QStringList titles = {QStringLiteral("Ramp"), QStringLiteral("Constant"), QStringLiteral("Pattern"),
+                                QStringLiteral("Generator")};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(chart.channels[k].title, titles[k]);
+        EXPECT_EQ(chart.channels[k].yAxisName, QStringLiteral("Y-Axis %1").arg(k + 1));
+        ASSERT_EQ(chart.channels[k].x.size(), 512);
+        EXPECT_EQ(chart.channels[k].x.first(), 1.0);
+        EXPECT_EQ(chart.channels[k].x.last(), 512.0);
+    }
+    EXPECT_EQ(chart.xAxes[0].span, 512.0);
+    for (double y : chart.channels[1].y) ASSERT_EQ(y, -2);
+    for (double y : chart.channels[2].y) ASSERT_EQ(y, 0x12345678);
+    EXPECT_GE(chart.channels[0].y.first(), level) << "recorded from the trigger on";
+    for (int p = 1; p < 512; ++p) ASSERT_GE(chart.channels[0].y[p], chart.channels[0].y[p - 1]);
+    EXPECT_GT(chart.channels[0].y.last(), chart.channels[0].y.first());
+    // The drive's own copy is what was drawn.
+    const orsaParam& r = rec.gOrsaParam;
+    for (int p = 1; p <= 512; ++p)
+        ASSERT_EQ(chart.channels[0].y[p - 1], r.ChanData(1, p).getDouble(QStringLiteral("INT32")));
+}
+
+TEST_F(RecordingOnTheSimulatedDrive, SavedAndLoadedOfflineGivesTheSameSetUpAndDrawing)
+{
+    for (const char* name : {"Ramp", "Constant", "Pattern"}) pick(name);
+    window.cbTimebase_Click(1); // 500 µs
+    window.cbTrigger_Click(int(window.state().cbTrigger.items.indexOf(QStringLiteral("Ramp"))));
+    window.cbSlope_Click(1);
+    window.txtVal1_Change(QString::number(drive.value(99, 4).value_or(0) + 40));
+    window.txtDelay_Change(QStringLiteral("-2"));
+    window.Toolbar_ButtonClick(button::kStart);
+    ASSERT_EQ(chart.channels.size(), 3) << (test.messages.shown.empty() ? std::string() : test.messages.shown.front().text.toStdString());
+    QStringList lines;
+    RecordingSections(test.state, rec, list, &window).writeSections(lines);
+    ASSERT_FALSE(lines.isEmpty());
+
+    // Offline, in a fresh window over a fresh recorder state.
+    TestState offline;
+    offline.state.gConnectionKind = 0;
+    ObjectAccessDouble nothing;
+    RecorderState rec2;
+    RecordWindowGlobals globals2;
+    RecordingChart chart2;
+    ManualPollTimer timer2;
+    EngineCommands commands2{component};
+    RecordWindowLogic window2{{offline.state, rec2, globals2, list, nothing, chart2, timer2, commands2}};
+    window2.Form_Load();
+    RecordingSections(offline.state, rec2, list, &window2).readSections(lines, true);
+    ASSERT_TRUE(offline.messages.shown.empty()) << offline.messages.shown.front().text.toStdString();
+
+    const auto& a = window.state();
+    const auto& b = window2.state();
+    EXPECT_EQ(b.listSignale, a.listSignale);
+    EXPECT_EQ(b.cbTimebase.index, a.cbTimebase.index);
+    EXPECT_EQ(b.cbTrigger.text, a.cbTrigger.text);
+    EXPECT_EQ(b.cbSlope.index, a.cbSlope.index);
+    EXPECT_EQ(b.txtVal1.trimmed(), a.txtVal1.trimmed());
+    EXPECT_EQ(b.txtVal2.trimmed(), a.txtVal2.trimmed());
+    EXPECT_EQ(b.txtDelay.trimmed(), a.txtDelay.trimmed());
+    ASSERT_EQ(chart2.channels.size(), chart.channels.size());
+    for (int k = 0; k < chart.channels.size(); ++k) {
+        EXPECT_EQ(chart2.channels[k].title, chart.channels[k].title);
+        EXPECT_EQ(chart2.channels[k].x, chart.channels[k].x);
+        EXPECT_EQ(chart2.channels[k].y, chart.channels[k].y);
+        EXPECT_EQ(chart2.yAxes[k].title, chart.yAxes[k].title);
+        EXPECT_EQ(chart2.yAxes[k].min, chart.yAxes[k].min);
+        EXPECT_EQ(chart2.yAxes[k].span, chart.yAxes[k].span);
+    }
+    EXPECT_EQ(chart2.xAxes[0].span, chart.xAxes[0].span);
+}
+
+TEST_F(RecordingOnTheSimulatedDrive, ContinuousRecordingRepeatsUntilCancel)
+{
+    pick("Ramp");
+    window.cbTimebase_Click(0);
+    window.Toolbar_MouseDown(true);
+    ASSERT_TRUE(globals.gContinuousRecording);
+    int drawings = 0;
+    const auto show = window.onChange;
+    window.onChange = [&] {
+        show();
+        if (chart.removals > drawings) {
+            drawings = chart.removals;
+            // After the second drawing the user clicks Cancel while the next run waits.
+            if (drawings == 2) QTimer::singleShot(0, [this] { window.Toolbar_ButtonClick(button::kCancel); });
+        }
+    };
+    window.Toolbar_ButtonClick(button::kStart);
+    // The run under way when Cancel came still ends; no further run starts.
+    EXPECT_EQ(drawings, 3);
+    EXPECT_FALSE(globals.gContinuousRecording);
+    EXPECT_FALSE(window.state().progressVisible);
+    EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
+    window.Toolbar_ButtonClick(button::kCancel);
+    EXPECT_EQ(drive.value(50, 5), 3u); // stopped
+}
+
+} // namespace
+} // namespace qoma::guitest

@@ -1,0 +1,57 @@
+// The outline printed below a recording's chart, and the comment cut into rows.
+#include "RecordWindowFixture.h"
+#include "recordwindow/RecordingPrintout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace qoma::guitest;
+using namespace qoma::gui;
+
+TEST(RecordingPrintout, CommentRows)
+{
+    EXPECT_TRUE(commentRows(QString()).isEmpty());
+    const QString long200(200, QLatin1Char('x'));
+    EXPECT_EQ(commentRows(long200), (QStringList{QString(80, 'x'), QString(80, 'x'), QString(40, 'x')}));
+    EXPECT_EQ(commentRows(QString(80, 'y')), QStringList{QString(80, 'y')});
+    EXPECT_EQ(commentRows(QStringLiteral("a\\r\\n\\R\\Nb\\r\\n")),
+              (QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")}));
+}
+
+class RecordingOutline : public RecordWindowFixture {
+protected:
+    QList<PrintItem> rowsNamed(const QList<PrintItem>& outline, const QString& start) const
+    {
+        QList<PrintItem> found;
+        for (const PrintItem& item : outline)
+            if (item.kind == PrintItem::Kind::Row && item.name.trimmed().startsWith(start)) found << item;
+        return found;
+    }
+};
+
+TEST_F(RecordingOutline, SignalsTriggerAndTuneRows)
+{
+    load();
+    for (int entry : {2, 1, 0}) logic->cbSignale_Click(entry);
+    logic->cbSlope_Click(1);
+    auto outline = recordingOutline(logic->state(), QStringLiteral("note"), app.state.strings);
+    const auto signal = rowsNamed(outline, QStringLiteral("Signal"));
+    ASSERT_GE(signal.size(), 1);
+    EXPECT_EQ(signal[0].name, QStringLiteral("      Signal"));
+    EXPECT_EQ(signal[0].value, QStringLiteral("Speed"));
+    EXPECT_EQ(signal[0].unit, QStringLiteral(", Actual, Voltage"));
+    EXPECT_EQ(rowsNamed(outline, QStringLiteral("Sampling signals")).first().value, QStringLiteral("333"));
+    EXPECT_EQ(rowsNamed(outline, QStringLiteral("Value")).size(), 1); // an edge: one value row
+    EXPECT_EQ(outline.last(), (PrintItem{PrintItem::Kind::Row, QStringLiteral("note"), {}, {}, false, false}));
+
+    logic->cbSlope_Click(5); // Binary AND
+    outline = recordingOutline(logic->state(), QString(), app.state.strings);
+    const auto values = rowsNamed(outline, QStringLiteral("Mask"));
+    ASSERT_EQ(values.size(), 1);
+    EXPECT_EQ(values[0].unit, QStringLiteral("unit"));
+    EXPECT_EQ(rowsNamed(outline, QStringLiteral("Value")).first().unit, QStringLiteral("unit"));
+    EXPECT_EQ(outline.last().kind, PrintItem::Kind::Heading); // an empty comment: its heading alone
+}
+
+} // namespace

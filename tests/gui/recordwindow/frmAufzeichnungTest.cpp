@@ -1,0 +1,342 @@
+// The recording window's form inside an MDI area: loaded through its owner,
+// drawn from the logic in each state (PNG artefacts), laid out once per
+// resize, and reloaded by its status poll only after a running command ended.
+#include "RecordWindowFixture.h"
+#include "core/Wait.h"
+#include "recorder/OrsaBufferBuilder.h"
+#include "recordwindow/QCustomPlotChart.h"
+#include "recordwindow/RecordWindow.h"
+#include "recordwindow/frmAufzTabelle.h"
+#include "recordwindow/frmAufzeichnung.h"
+#include "recordwindow/frmComment.h"
+#include "support/Artefacts.h"
+#include "support/PdfText.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QPushButton>
+#include <QTableView>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace qoma::guitest;
+using namespace qoma::gui;
+
+class FormAufzeichnung : public RecordWindowFixture {
+protected:
+    void SetUp() override
+    {
+        RecordWindowFixture::SetUp();
+        area.resize(1300, 800);
+        area.show();
+        window = std::make_unique<RecordWindow>(RecordWindow::Deps{
+            app.state, rec, *list, link, engine, [this] { return &area; },
+            [this](std::function<void()> job) {
+                auto made = std::make_unique<ManualPollTimer>();
+                made->job = std::move(job);
+                poll = made.get();
+                return made;
+            }});
+        engine.window = window.get();
+    }
+    void TearDown() override { window.reset(); }
+
+    frmAufzeichnung& open()
+    {
+        window->mnuAufzeichnung_Click();
+        return *window->form();
+    }
+    void artefact(const char* name)
+    {
+        Util::letEventsRun();
+        saveArtefact(*window->subWindow(), QString::fromLatin1(name));
+    }
+
+    QMdiArea area;
+    std::unique_ptr<RecordWindow> window;
+    ManualPollTimer* poll = nullptr;
+};
+
+TEST_F(FormAufzeichnung, LoadedWindowShowsTheDriveSetUp)
+{
+    putObject(link, 50, 15, address(41, 5));
+    putObject(link, 50, 19, address(41, 4));
+    frmAufzeichnung& form = open();
+    EXPECT_TRUE(window->subWindow()->isVisible());
+    EXPECT_EQ(window->subWindow()->windowTitle(), QStringLiteral("Recording"));
+    EXPECT_EQ(form.cbSignale->count(), 5);
+    EXPECT_EQ(form.cbSignale->currentText(), QStringLiteral("Select signal"));
+    EXPECT_EQ(form.listSignale->count(), 1);
+    EXPECT_EQ(form.cbTrigger->currentText(), QStringLiteral("Actual"));
+    EXPECT_EQ(form.tabStrip->count(), 3);
+    EXPECT_EQ(form.tabStrip->tabText(1), QStringLiteral("Trigger"));
+    EXPECT_EQ(form.toolButton(button::kStart)->toolTip(), QStringLiteral("Start acquisition"));
+    EXPECT_TRUE(form.tabFrame[0]->isVisible());
+    EXPECT_FALSE(form.progressFrame->isVisible());
+    poll->fire();
+    EXPECT_EQ(form.labelFSCStatus->text(), QStringLiteral("Stopped"));
+    artefact("frmAufzeichnung-loaded");
+
+    form.tabStrip->tabBarClicked(1);
+    EXPECT_TRUE(form.tabFrame[1]->isVisible());
+    EXPECT_FALSE(form.tabFrame[0]->isVisible());
+    artefact("frmAufzeichnung-trigger-tab");
+}
+
+TEST_F(FormAufzeichnung, OfflineWindowIsLocked)
+{
+    app.state.gConnectionKind = 0;
+    frmAufzeichnung& form = open();
+    poll->fire();
+    EXPECT_FALSE(form.cbSignale->isEnabled());
+    EXPECT_FALSE(form.txtDelay->isEnabled());
+    EXPECT_TRUE(form.tabStrip->isEnabled());
+    EXPECT_FALSE(form.toolButton(button::kStart)->isEnabled());
+    EXPECT_TRUE(form.toolButton(button::kZoomIn)->isEnabled());
+    artefact("frmAufzeichnung-offline");
+}
+
+TEST_F(FormAufzeichnung, UploadInProgressAndTheDrawnRecording)
+{
+    frmAufzeichnung& form = open();
+    engine.status = 2;
+    form.toolButton(button::kStart)->trigger();
+    EXPECT_TRUE(form.progressFrame->isVisible());
+    EXPECT_EQ(form.progressBar->value(), 5);
+    window->setProgress(60);
+    window->showRecorderStatus(2);
+    artefact("frmAufzeichnung-uploading");
+
+    for (int entry : {2, 1, 3}) window->logic()->cbSignale_Click(entry);
+    window->getRecordingValues();
+    OrsaBufferBuilder buffer = OrsaBufferBuilder::counting(3, 200);
+    for (int p = 0; p < 200; ++p) {
+        buffer.samples[3 * p] = std::uint32_t(1500 + 1000 * std::sin(p / 20.0));
+        buffer.samples[3 * p + 1] = std::uint32_t(std::int32_t(400 * std::cos(p / 15.0)));
+        buffer.samples[3 * p + 2] = std::uint32_t(std::int32_t(p % 50 - 25)) & 0xFFFF;
+    }
+    rec.gOrsaParam = *orsaParam::decode(buffer.text());
+    window->setProgressVisible(false);
+    window->showRecorderStatus(3);
+    window->Zeichnen();
+    EXPECT_EQ(form.iPlotX1->graphCount(), 3);
+    EXPECT_EQ(form.iPlotX1->channelCount(), 3);
+    EXPECT_EQ(form.iPlotX1->axisCount(ChartAxis::Y), 3);
+    form.toolButton(button::kCursor1)->trigger();
+    EXPECT_TRUE(form.iPlotX1->cursorVisible(0));
+    artefact("frmAufzeichnung-drawn");
+
+    form.toolButton(button::kConfiguration)->trigger();
+    EXPECT_FALSE(form.tabStrip->isVisible());
+    artefact("frmAufzeichnung-configuration-hidden");
+    const int chartHeight = form.iPlotX1->height();
+    form.toolButton(button::kConfiguration)->trigger();
+    EXPECT_TRUE(form.tabStrip->isVisible());
+    EXPECT_EQ(form.tabStrip->y(), form.iPlotX1->y() + form.iPlotX1->height());
+    EXPECT_LE(form.iPlotX1->height(), chartHeight);
+}
+
+TEST_F(FormAufzeichnung, TableAndCommentFromTheToolbar)
+{
+    frmAufzeichnung& form = open();
+    for (int entry : {2, 1}) window->logic()->cbSignale_Click(entry);
+    window->getRecordingValues();
+    OrsaBufferBuilder buffer = OrsaBufferBuilder::counting(2, 50);
+    buffer.sampleTime = 500;
+    rec.gOrsaDatenstring = buffer.text();
+    rec.gOrsaParam = *orsaParam::decode(buffer.text());
+    window->Zeichnen();
+
+    form.toolButton(button::kTable)->trigger();
+    frmAufzTabelle* table = window->tableForm();
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_EQ(table->flxTabelle->model()->rowCount(), 50);
+    EXPECT_EQ(table->flxTabelle->model()->columnCount(), 3);
+    EXPECT_EQ(table->flxTabelle->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Speed   [  ]"));
+    table->buttonCopy->click();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("\tSpeed   [  ]\tActual   [  ]\r\n0")));
+    saveArtefact(*table->parentWidget(), QStringLiteral("frmAufzTabelle"));
+    table->buttonClose->click();
+    Util::letEventsRun();
+    EXPECT_EQ(window->tableForm(), nullptr);
+
+    rec.gScopeComment = QStringLiteral("line one\\r\\nline two");
+    form.toolButton(button::kComment)->trigger();
+    frmComment* comment = window->commentForm();
+    ASSERT_NE(comment, nullptr);
+    EXPECT_TRUE(comment->isVisible());
+    EXPECT_EQ(comment->rtbEdit->document()->firstBlock().text(), QStringLiteral("line one"));
+    EXPECT_EQ(comment->rtbEdit->document()->lastBlock().text(), QStringLiteral("line two"));
+    comment->rtbEdit->setPlainText(QStringLiteral("a remark"));
+    saveArtefact(*comment->parentWidget(), QStringLiteral("frmComment"));
+    comment->okButton->click();
+    EXPECT_FALSE(comment->parentWidget()->isVisible());
+    EXPECT_EQ(rec.gScopeComment, QStringLiteral("a remark"));
+}
+
+TEST_F(FormAufzeichnung, PrintedToPdf)
+{
+    frmAufzeichnung& form = open();
+    for (int entry : {2, 1}) window->logic()->cbSignale_Click(entry);
+    window->getRecordingValues();
+    OrsaBufferBuilder buffer = OrsaBufferBuilder::counting(2, 100);
+    rec.gOrsaParam = *orsaParam::decode(buffer.text());
+    window->Zeichnen();
+    rec.gScopeComment = QStringLiteral("first line\\r\\nsecond line");
+    const QString pdf = QString::fromStdString((app.folder.path() / "recording.pdf").string());
+    window->choosePrinter = [&pdf](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    form.toolButton(button::kPrint)->trigger();
+    // (The page header names the identification objects this small list lacks.)
+    for (const auto& shown : app.messages.shown) EXPECT_FALSE(shown.text.contains(QStringLiteral("cannot be printed")));
+    keepArtefact(pdf, QStringLiteral("recording.pdf"));
+    const QString text = pdfText(pdf);
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) could not read the printout";
+    for (const char* expected : {"Recording", "Speed , Actual", "Timebase", "Trigger", "Tuning", "Reference",
+                                 "Description of acquisition data", "first line", "second line"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
+}
+
+TEST_F(FormAufzeichnung, PrintFailureEndsTheJobAndSaysSo)
+{
+    open();
+    const QString pdf = QString::fromStdString((app.folder.path() / "failed.pdf").string());
+    window->choosePrinter = [&pdf](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    QGuiApplication::clipboard()->clear(); // no chart picture to print
+    window->printRecording();
+    ASSERT_FALSE(app.messages.shown.empty());
+    EXPECT_TRUE(app.messages.shown.back().text.contains(QStringLiteral("cannot be printed")));
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0) << "the job was ended";
+
+    app.messages.shown.clear();
+    window->choosePrinter = [](QPrinter&) { return false; }; // cancelled: nothing
+    window->printRecording();
+    EXPECT_TRUE(app.messages.shown.empty());
+}
+
+TEST_F(FormAufzeichnung, CursorsMovedByKeyboardAndMouseReadTheirSample)
+{
+    frmAufzeichnung& form = open();
+    for (int entry : {2, 1}) window->logic()->cbSignale_Click(entry);
+    window->getRecordingValues();
+    OrsaBufferBuilder buffer = OrsaBufferBuilder::counting(2, 40);
+    buffer.sampleTime = 1000;
+    for (int p = 0; p < 40; ++p) {
+        buffer.samples[2 * p] = std::uint32_t(100 * p);
+        buffer.samples[2 * p + 1] = std::uint32_t(std::int32_t(-10 * p));
+    }
+    rec.gOrsaParam = *orsaParam::decode(buffer.text());
+    window->Zeichnen();
+    QCustomPlotChart& chart = *form.iPlotX1;
+    form.toolButton(button::kCursor1)->trigger();
+    form.toolButton(button::kCursor2)->trigger();
+    chart.setCursorX(0, 10);
+    EXPECT_EQ(chart.cursorX(0), 10);
+    EXPECT_EQ(chart.cursorY(0), 900); // the sample at 10 ms is point 10: 100 × 9
+
+    // The arrow keys move the active cursor sample by sample.
+    chart.setFocus();
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(&chart, &right);
+    }
+    EXPECT_EQ(chart.cursorX(0), 13);
+    EXPECT_EQ(chart.cursorY(0), 1200);
+
+    // Dragging cursor 2 with the mouse onto 30 ms.
+    chart.setCursorX(1, 20);
+    chart.replot();
+    QCPAxis* time = chart.axisRect()->axes(QCPAxis::atBottom).first();
+    const QPointF from(time->coordToPixel(20), chart.height() / 2.0);
+    const QPointF to(time->coordToPixel(30), chart.height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, from, chart.mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, to, chart.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, chart.mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(&chart, &press);
+    QCoreApplication::sendEvent(&chart, &move);
+    QCoreApplication::sendEvent(&chart, &release);
+    EXPECT_EQ(chart.cursorX(1), 30);
+    EXPECT_EQ(chart.cursorY(1), -29); // point 30 of Actual: -10 × 29 with one decimal
+    EXPECT_EQ(chart.activeCursor(), 1);
+    artefact("frmAufzeichnung-cursors");
+}
+
+TEST_F(FormAufzeichnung, LayoutRunsOncePerResizeAndFitsTheHeight)
+{
+    frmAufzeichnung& form = open();
+    QMdiSubWindow* sub = window->subWindow();
+    sub->resize(900, 200); // far too low for toolbar, chart and tab strip
+    Util::letEventsRun();
+    EXPECT_EQ(form.deepestLayout(), 1);
+    EXPECT_EQ(form.tabStrip->y(), form.iPlotX1->y() + form.iPlotX1->height());
+    EXPECT_GE(form.height(), form.tabStrip->y() + form.tabStrip->height() - 1);
+    sub->resize(1200, 760);
+    Util::letEventsRun();
+    EXPECT_EQ(form.deepestLayout(), 1);
+    // The window's inner height fitted to toolbar, chart and tab strip (within pixel rounding).
+    EXPECT_NEAR(form.tabStrip->y() + form.tabStrip->height(), form.height(), 3);
+    for (QFrame* frame : form.tabFrame) EXPECT_EQ(frame->y() + frame->height(), form.tabStrip->y() + form.tabStrip->height());
+}
+
+TEST_F(FormAufzeichnung, CloseBoxHidesAndKeepsTheWindow)
+{
+    open();
+    RecordWindowLogic* before = window->logic();
+    window->subWindow()->close();
+    EXPECT_FALSE(window->subWindow()->isVisible());
+    EXPECT_EQ(window->logic(), before);
+    const QSettings settings(QString::fromLatin1(settings::kOrganisation), app.state.gAppName);
+    EXPECT_TRUE(settings.contains(QStringLiteral("Windows/frmAufzeichnung_Width")));
+    window->mnuAufzeichnung_Click();
+    EXPECT_TRUE(window->subWindow()->isVisible());
+    EXPECT_EQ(window->loads(), 1);
+}
+
+TEST_F(FormAufzeichnung, PollReloadWaitsForTheRunningStart)
+{
+    // Loaded offline; the drive connects while Start waits for the recorder.
+    app.state.gConnectionKind = 0;
+    frmAufzeichnung& form = open();
+    app.state.gConnectionKind = 4;
+    app.state.gUseComponent = false;
+    engine.runs = {false};
+    engine.duringRun = [this] {
+        poll->fire();           // the poll finds the inputs locked and the connect complete
+        Util::letEventsRun();   // the nested wait lets the posted reload run
+    };
+    form.toolButton(button::kStart)->trigger();
+    EXPECT_EQ(window->loads(), 1);
+    Util::letEventsRun();
+    EXPECT_EQ(window->loads(), 2);
+    EXPECT_FALSE(window->subWindow()->isVisible());
+    EXPECT_TRUE(window->logic()->state().inputsEnabled);
+}
+
+} // namespace
