@@ -7,6 +7,8 @@
 #include "connection/frmConnectionOptions.h"
 #include "connection/frmObjAccess.h"
 #include "connection/frmVerbindSer.h"
+#include "mainwindow/ComponentUploadEvents.h"
+#include "recorder/OrsaDump.h"
 #include "recorder/RecorderState.h"
 #include "recorder/RecordingSections.h"
 
@@ -54,6 +56,7 @@
 #include "paramwindow/frmParameter.h"
 #include "mainwindow/MenuEntries.h"
 
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSettings>
@@ -144,6 +147,13 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     diagnostics_ = std::make_unique<DiagnosticsWindows>(state_, *parameters_, *link_);
     recorder_ = std::make_unique<RecorderState>();
     recording_ = std::make_unique<RecordingSections>(state_, *recorder_, *parameters_, nullptr);
+    // Recordings the component uploads: decoded, dumped into the program's
+    // data folder, drawn and, in continuous recording, re-armed.
+    componentUploads_ = std::make_unique<ComponentUploadEvents>(state_, *recorder_, *link_, *link_);
+    componentUploads_->dumpPath = QDir(state_.programFolder).filePath(QString::fromLatin1(kOrsaDumpFile));
+    link_->onUploadEvents = {
+        [this](LONG session, LONG packet) { componentUploads_->fieldbusDevice_onNextPacket(session, packet); },
+        [this](LONG session, LONG error) { componentUploads_->fieldbusDevice_onUploadFinished(session, error); }};
     motionSequences_ = std::make_unique<NoMotionSequences>(*parameters_);
     ParameterFileSeams seams{&diagnostics_->errorMemory(),
                              recording_.get(),
@@ -374,6 +384,8 @@ QStringList Program::unsetHooks() const
     check(bool(steps_->initDeviceHelp), "initDeviceHelp");
     check(steps_->parameterWindow != nullptr, "parameterWindow");
     check(bool(link_->onNodeGuardTimeout), "onNodeGuardTimeout");
+    check(bool(link_->onUploadEvents.onNextPacket && link_->onUploadEvents.onUploadFinished), "onUploadEvents");
+    check(bool(componentUploads_->recordingWindow), "uploadRecordingWindow");
     if (mainWindow_) {
         // What the status poll and the power switch reach in the windows to come.
         const DriveStatusWindows& polled = mainWindow_->statusPoll().windows();

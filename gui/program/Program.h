@@ -45,6 +45,7 @@ class NoMotionSequences;
 class OperationPanelWindow;
 class RecordingSections;
 struct RecorderState;
+class ComponentUploadEvents;
 class ParameterFileCommands;
 class QtFileDialogService;
 class ScriptFile;
@@ -118,6 +119,8 @@ public:
     HelpSystem& helpSystem() { return *helpSystem_; }
     RecorderState& recorder() { return *recorder_; }
     RecordingSections& recordingSections() { return *recording_; }
+    // The main window's handlers of the component's upload events.
+    ComponentUploadEvents& componentUploads() { return *componentUploads_; }
     // The update of all description files from the update server (the main
     // window's "Device database update"); returns when the window has closed.
     void showDatabaseUpdate();
@@ -162,6 +165,7 @@ private:
     // The recording engine's program-wide objects and the file's recording sections.
     std::unique_ptr<RecorderState> recorder_;
     std::unique_ptr<RecordingSections> recording_;
+    std::unique_ptr<ComponentUploadEvents> componentUploads_;
     std::unique_ptr<NoMotionSequences> motionSequences_;
     std::unique_ptr<BoundRtuLibrary> rtuLibrary_;
     std::unique_ptr<Modbus> modbus_;

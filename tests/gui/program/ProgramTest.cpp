@@ -51,7 +51,7 @@ TEST(Program, LeavesNoHookUnsetButThoseWaitingForTheirWindows)
     TestState test;
     Program program(testOptions(test));
     // Each entry leaves this list when its window lands and the program wires it.
-    const QStringList waitingForTheirWindows = {};
+    const QStringList waitingForTheirWindows = {"uploadRecordingWindow"};
     EXPECT_EQ(program.unsetHooks(), waitingForTheirWindows);
     EXPECT_EQ(test.state.gParaListe, &program.parameters());
     EXPECT_EQ(program.parameters().context().access, &program.link());
@@ -211,7 +211,7 @@ TEST(Program, MenuEntriesWaitingForTheirWindowsSaySo)
     EXPECT_EQ(main.entriesWithoutCommand(), waitingForTheirWindows);
     // The status poll's and the power switch's hooks wait for their windows too.
     EXPECT_EQ(program.unsetHooks(),
-              (QStringList{"ioFlexWindowStatus", "captureWindowStatus"}));
+              (QStringList{"uploadRecordingWindow", "ioFlexWindowStatus", "captureWindowStatus"}));
     // Without a component the about box keeps its design text.
     program.mainForm()->show();
     QString component;
