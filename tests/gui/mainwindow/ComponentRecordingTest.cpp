@@ -5,7 +5,7 @@
 // sample is compared with the drive's own copy. Continuous recording arms the
 // next run from the end of the last; a stopped upload decodes nothing.
 #include "ProgramFixture.h"
-#include "link/ComponentDrive.h"
+#include "RegisteredRtuDrive.h"
 #include "link/SampleDrive.h"
 #include "recorder/DriveRecording.h"
 #include "recorder/RecordingWindowDouble.h"
@@ -15,9 +15,6 @@
 #include "recorder/RecorderState.h"
 
 #include "qoma/sim/DriveBehaviours.h"
-#include "qoma/sim/RtuFrontEnd.h"
-
-#include "com/qt/QtApartmentPump.h"
 
 #include <QFile>
 #include <QTest>
@@ -33,15 +30,7 @@ constexpr int kCom = 7;
 constexpr unsigned kBaud = 115200;
 constexpr int kUploadLimitMilliseconds = 60000;
 
-struct RecordingDrive {
-    ComponentRegistration component;
-    testing::PortFolder ports;
-    sim::DriveCore drive;
-    std::unique_ptr<sim::RtuFrontEnd> rtu;
-    qoma::com::QtApartmentPump pump;
-};
-
-class ComponentRecordingTest : public RecordingDrive, public ProgramFixture {
+class ComponentRecordingTest : public RegisteredDrive, public ProgramFixture {
 protected:
     void SetUp() override
     {
@@ -51,14 +40,7 @@ protected:
         addRecordedSignals(drive);
         // The serial library under the component carries at most 49 data bytes a block.
         drive.setRecorderBlockBytes(40);
-        sim::RtuSettings settings;
-        settings.baud = kBaud;
-        rtu = std::make_unique<sim::RtuFrontEnd>(drive, settings);
-        ports.link(kCom, rtu->devicePath());
-        ASSERT_TRUE(component.writeRtuSettings(kCom, kBaud));
-        test.state.gAutoConnect = true;
-        test.state.gAutoProtocol = QStringLiteral("ModbusRS485");
-        test.state.gAutoConfigPath = QString::fromStdString(component.settingsFolder());
+        ASSERT_TRUE(connectAtStart(test.state, kCom, kBaud));
         ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
         window.onRecordingValues = [this] { triggerLevel = takeFourSignalSetUp(program.recorder(), drive); };
         program.componentUploads().recordingWindow = [this] { return &window; };
