@@ -430,6 +430,55 @@ def settings_file():
     write("settings_file", "empty_file", bytes([2]))
 
 
+# --- orsa_buffer -----------------------------------------------------------
+def orsa_word(value):
+    return "%04X" % (value & 0xFFFF)
+
+
+def orsa_dword(value):
+    # The less significant word first.
+    return orsa_word(value) + orsa_word(value >> 16)
+
+
+def orsa_text(channels, samples, triggers=(), sample_time=1000, counts=None, trigger_pos=0, scope_mode=5):
+    """A recorder buffer: channels as (logical, physical) addresses, samples
+    point by point, trigger table entries as (logical, physical, value);
+    counts overrides the announced channel and point counts."""
+    points = len(samples) // len(channels) if channels else 0
+    n, p = counts if counts else (len(channels), points)
+    out = orsa_word(n) + orsa_word(p)
+    for logical, physical in channels:
+        out += orsa_dword(logical) + orsa_dword(physical)
+    out += orsa_dword(0x00040029) + orsa_dword(0x00010000)  # trigger signal
+    out += orsa_dword(sample_time)
+    out += orsa_dword(0) * 2 + orsa_dword(0) + orsa_dword(0xFFFE0001)  # masks, levels
+    out += orsa_word(0) + orsa_word(0) + orsa_word(trigger_pos) + orsa_word(scope_mode) + orsa_word(0)
+    out += orsa_word(len(triggers))
+    for logical, physical, value in triggers:
+        out += orsa_dword(logical) + orsa_dword(physical) + orsa_dword(value)
+    out += orsa_dword(0)  # power-on time
+    for sample in samples:
+        out += orsa_dword(sample)
+    return out
+
+
+def orsa_buffer():
+    one = [(0x00010029, 0x80000000)]
+    two = one + [(0x0001002A, 0x80000001)]
+    good = orsa_text(two, range(1, 7))
+    write("orsa_buffer", "two_channels", good)
+    write("orsa_buffer", "trigger_table", orsa_text(one, [5, 0x10000], triggers=[(0x00010029, 0x80000000, 5)],
+                                                     trigger_pos=1))
+    write("orsa_buffer", "rest", orsa_text(one, [0xFFFFFFFF]) + "ABCDEF01")
+    write("orsa_buffer", "short", good[:-1])
+    write("orsa_buffer", "not_hex", orsa_text(one, [1]).replace("0029", "G029", 1))
+    write("orsa_buffer", "zero_points", orsa_text(one, [], counts=(1, 0)))
+    write("orsa_buffer", "zero_channels", orsa_text([], [], counts=(0, 1)))
+    # Counts that would size a huge record from a few characters.
+    write("orsa_buffer", "huge", orsa_word(0x7FFF) + orsa_word(0x7FFF))
+    write("orsa_buffer", "beyond_limit", orsa_word(0x8000) + orsa_word(1) + good[8:])
+
+
 if __name__ == "__main__":
     rtulink()
     modbus()
@@ -447,3 +496,4 @@ if __name__ == "__main__":
     flash_files()
     gui()
     settings_file()
+    orsa_buffer()

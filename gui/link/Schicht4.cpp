@@ -362,6 +362,13 @@ ComponentConnectResult Schicht4::connectComponent(ComponentDialog dialog)
     events_.connect(fieldbus.get(), [this](LONG id) {
         if (onNodeGuardTimeout) onNodeGuardTimeout(id);
     });
+    deviceEvents_.connect(device.get(), {[this](LONG session, LONG packet) {
+                                             if (onUploadEvents.onNextPacket) onUploadEvents.onNextPacket(session, packet);
+                                         },
+                                         [this](LONG session, LONG error) {
+                                             if (onUploadEvents.onUploadFinished)
+                                                 onUploadEvents.onUploadFinished(session, error);
+                                         }});
     gFieldbusInterface = fieldbus;
     gFieldbusDevice = device;
     state_.gCommError = false;
@@ -371,14 +378,37 @@ ComponentConnectResult Schicht4::connectComponent(ComponentDialog dialog)
 
 void Schicht4::releaseDevice()
 {
+    deviceEvents_.disconnect();
     gFieldbusDevice.reset();
 }
 
 void Schicht4::releaseComponent()
 {
     events_.disconnect();
+    deviceEvents_.disconnect();
     gFieldbusDevice.reset();
     gFieldbusInterface.reset();
+}
+
+bool Schicht4::startUpload()
+{
+    const ComPtr<Nexolink::IFieldbusDevice> device = gFieldbusDevice;
+    return device && SUCCEEDED(device->startUpload());
+}
+
+void Schicht4::stopUpload()
+{
+    if (const ComPtr<Nexolink::IFieldbusDevice> device = gFieldbusDevice) device->stopUpload();
+}
+
+QString Schicht4::uploadBuffer()
+{
+    const ComPtr<Nexolink::IFieldbusDevice> device = gFieldbusDevice;
+    BSTR text = nullptr;
+    if (!device || FAILED(device->get_uploadBuffer(&text))) return {};
+    QString result = bstrText(text);
+    ::SysFreeString(text);
+    return result;
 }
 
 } // namespace qoma::gui

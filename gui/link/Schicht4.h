@@ -7,6 +7,7 @@
 // texts of 8 hexadecimal digits; a failed access gives an empty text.
 
 #include "core/services/CommunicationManagerServices.h"
+#include "core/services/ComponentUploadServices.h"
 #include "core/services/ObjectAccessServices.h"
 #include "link/ComponentTexts.h"
 #include "link/FieldbusEvents.h"
@@ -50,7 +51,7 @@ struct ComponentConnectResult {
     bool ok() const { return SUCCEEDED(hr); }
 };
 
-class Schicht4 : public ObjectAccessServices, public CommunicationManagerServices {
+class Schicht4 : public ObjectAccessServices, public CommunicationManagerServices, public ComponentUploadServices {
 public:
     using ManagerFactory = std::function<qoma::com::ComPtr<Nexolink::ICommunicationManager>()>;
 
@@ -103,6 +104,12 @@ public:
 
     // The component's node-guard event for the current interface.
     std::function<void(LONG uniqueId)> onNodeGuardTimeout;
+    // The connected device's upload events, connected with the device.
+    FieldbusDeviceHandlers onUploadEvents;
+
+    bool startUpload() override;
+    void stopUpload() override;
+    QString uploadBuffer() override;
 
 private:
     // False (reported) when the call failed or left an error code.
@@ -131,6 +138,7 @@ private:
     qoma::com::ComPtr<Nexolink::IDebugManager> debugManager_;
     std::array<OwnLink*, 5> ownLinks_{};
     FieldbusEvents events_;
+    FieldbusDeviceEvents deviceEvents_;
     std::optional<AccessFailure> lastFailure_;
 };
 

@@ -7,6 +7,8 @@
 #include "connection/frmConnectionOptions.h"
 #include "connection/frmObjAccess.h"
 #include "connection/frmVerbindSer.h"
+#include "mainwindow/ComponentUploadEvents.h"
+#include "recorder/OrsaDump.h"
 #include "recorder/RecorderState.h"
 #include "recorder/RecordingSections.h"
 
@@ -62,6 +64,7 @@
 
 #include <QMdiArea>
 
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSettings>
@@ -164,6 +167,13 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
         [this] { return mainWindow_ ? mainWindow_->statusWordString : QString(); },
         [this]() -> QWidget* { return mainForm_.get(); },
         [this](bool visible) { if (mainWindow_) mainWindow_->setDatasetVisible(visible); }});
+    // Recordings the component uploads: decoded, dumped into the program's
+    // data folder, drawn and, in continuous recording, re-armed.
+    componentUploads_ = std::make_unique<ComponentUploadEvents>(state_, *recorder_, *link_, *link_);
+    componentUploads_->dumpPath = QDir(state_.programFolder).filePath(QString::fromLatin1(kOrsaDumpFile));
+    link_->onUploadEvents = {
+        [this](LONG session, LONG packet) { componentUploads_->fieldbusDevice_onNextPacket(session, packet); },
+        [this](LONG session, LONG error) { componentUploads_->fieldbusDevice_onUploadFinished(session, error); }};
     ParameterFileSeams seams{&diagnostics_->errorMemory(),
                              recording_.get(),
                              motionSequences_.get(),
@@ -199,6 +209,8 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
         return mainForm_ ? &mainForm_->mdiArea() : nullptr;
     });
     recording_->setWindow(&recordingWiring_->window());
+    // The component's finished uploads are drawn in the recording window.
+    componentUploads_->recordingWindow = [this]() -> RecordingWindowServices* { return &recordingWiring_->window(); };
 
     hooks_.createMainWindow = [this](AppState&) -> MainWindowServices* { return &loadMainWindow(); };
     if (options.showSplash) {
@@ -434,6 +446,8 @@ QStringList Program::unsetHooks() const
     check(bool(steps_->initDeviceHelp), "initDeviceHelp");
     check(steps_->parameterWindow != nullptr, "parameterWindow");
     check(bool(link_->onNodeGuardTimeout), "onNodeGuardTimeout");
+    check(bool(link_->onUploadEvents.onNextPacket && link_->onUploadEvents.onUploadFinished), "onUploadEvents");
+    check(bool(componentUploads_->recordingWindow), "uploadRecordingWindow");
     if (mainWindow_) {
         // What the status poll and the power switch reach in the windows to come.
         const DriveStatusWindows& polled = mainWindow_->statusPoll().windows();

@@ -49,6 +49,7 @@ class OperationPanelWindow;
 class RecordingSections;
 struct RecorderState;
 class IoWindows;
+class ComponentUploadEvents;
 class ParameterFileCommands;
 class QtFileDialogService;
 class ScriptFile;
@@ -125,6 +126,8 @@ public:
     RecordingSections& recordingSections() { return *recording_; }
     // The recording engine and the recording window.
     RecordingWiring& recordingWiring() { return *recordingWiring_; }
+    // The main window's handlers of the component's upload events.
+    ComponentUploadEvents& componentUploads() { return *componentUploads_; }
     // The update of all description files from the update server (the main
     // window's "Device database update"); returns when the window has closed.
     void showDatabaseUpdate();
@@ -181,6 +184,7 @@ private:
     std::unique_ptr<SequenceEditorState> sequenceEditor_;
     std::unique_ptr<ModuleSatzbearbeitung> motionSequences_;
     std::unique_ptr<MotionSequenceWindow> sequenceWindow_;
+    std::unique_ptr<ComponentUploadEvents> componentUploads_;
     std::unique_ptr<BoundRtuLibrary> rtuLibrary_;
     std::unique_ptr<Modbus> modbus_;
     std::unique_ptr<SerialLine> serialLine_;

@@ -172,11 +172,16 @@ bool FastScopeRun::RunORSA()
 
 bool FastScopeRun::decodeAndDump()
 {
-    const bool decoded = guarded(app_, QStringLiteral("orsaParam"), QStringLiteral("zerlegeOrsaBuffer"), [this] {
-        recorder_.gOrsaParam.zerlegeOrsaBuffer(recorder_.gOrsaDatenstring);
+    return decodeOrsaUpload(app_, recorder_, dumpPath);
+}
+
+bool decodeOrsaUpload(AppState& app, RecorderState& recorder, const QString& dumpPath)
+{
+    const bool decoded = guarded(app, QStringLiteral("orsaParam"), QStringLiteral("zerlegeOrsaBuffer"), [&recorder] {
+        recorder.gOrsaParam.zerlegeOrsaBuffer(recorder.gOrsaDatenstring);
     });
     if (!decoded) return false;
-    if (!dumpPath.isEmpty()) writeOrsaDataFile(app_, recorder_, dumpPath);
+    if (!dumpPath.isEmpty()) writeOrsaDataFile(app, recorder, dumpPath);
     return true;
 }
 

@@ -33,6 +33,11 @@ inline constexpr int kStatusUnknown = -2;
 inline constexpr int kDefaultPollLimitMs = 10 * 60 * 1000;
 inline constexpr int kPollIntervalMs = 100;
 
+// Decodes gOrsaDatenstring into gOrsaParam and writes the dump to dumpPath
+// (none when empty); false (reported) when the buffer is refused, which
+// leaves the record and the dump as they were.
+bool decodeOrsaUpload(AppState& app, RecorderState& recorder, const QString& dumpPath);
+
 class FastScopeRun {
 public:
     // upload may be null: no serial upload (the component carries the link).

@@ -48,13 +48,11 @@ Program::Options testOptions(TestState& test)
     return programOptions(test, noComponent());
 }
 
-TEST(Program, LeavesNoHookUnsetButThoseWaitingForTheirWindows)
+TEST(Program, LeavesNoHookUnset)
 {
     TestState test;
     Program program(testOptions(test));
-    // Each entry leaves this list when its window lands and the program wires it.
-    const QStringList waitingForTheirWindows = {};
-    EXPECT_EQ(program.unsetHooks(), waitingForTheirWindows);
+    EXPECT_EQ(program.unsetHooks(), QStringList());
     EXPECT_EQ(test.state.gParaListe, &program.parameters());
     EXPECT_EQ(program.parameters().context().access, &program.link());
 }

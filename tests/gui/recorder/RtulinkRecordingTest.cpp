@@ -4,6 +4,7 @@
 // with the upload service, decoded and dumped, and every sample compared with
 // the drive's own copy. A drive that stops answering mid-upload fails the
 // upload and leaves nothing decoded.
+#include "recorder/DriveRecording.h"
 #include "recorder/FastScopeRun.h"
 #include "recorder/OrsaDump.h"
 #include "recorder/OrsaUpload.h"
@@ -18,7 +19,6 @@
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"
 #include "rtulink/rtulink.h"
-#include "support/CountingSignal.h"
 #include "support/RtulinkObjects.h"
 #include "support/TestState.h"
 
@@ -32,26 +32,14 @@ namespace {
 
 constexpr std::uint16_t kCom = 7;
 
-using Ramp = guitest::CountingSignal;
 using RtulinkObjects = guitest::RtulinkObjects;
-
-cntrlParamPtr signalAt(qint16 index, qint16 subindex, const char* type)
-{
-    auto signal = std::make_shared<cntrlParam>();
-    signal->Index = index;
-    signal->subindex = subindex;
-    signal->datentyp = QString::fromLatin1(type);
-    return signal;
-}
 
 class RtulinkRecordingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         sim::addDriveBehaviours(drive);
-        drive.addBehaviour(std::make_shared<Ramp>());
-        drive.define(99, 3, {0xFFFE, 2});
-        drive.define(99, 5, {0x12345678, 4});
+        guitest::addRecordedSignals(drive);
         drive.setRecorderBlockBytes(100);
         rtu = std::make_unique<sim::RtuFrontEnd>(drive, sim::RtuSettings{});
         ports.link(kCom, rtu->devicePath());
@@ -68,36 +56,7 @@ protected:
         mbClose();
         rtu.reset();
     }
-    // What the recording window would hand over: four signals, a timebase of
-    // 1 ms, and a rising edge of the ramp as the trigger.
-    void takeSetUp()
-    {
-        Recording& r = recorder.gRecording;
-        r.removeSignals();
-        for (int i = 0; i < 4; ++i) r.AddSignal();
-        r.InitAll();
-        const cntrlParamPtr chosen[] = {signalAt(99, 4, "INT32"), signalAt(99, 3, "INT16"), signalAt(99, 5, "UINT32"),
-                                         signalAt(46, 10, "INT32")};
-        for (int i = 0; i < 4; ++i) {
-            r.Signals[i]->SigPar = chosen[i];
-            r.Signals[i]->wert = chosen[i]->addressValue();
-        }
-        r.Timebase.wert = 1000;
-        Trigger& t = recorder.gTrigger;
-        t.InitAll();
-        t.Trigger.SigPar = chosen[0];
-        t.Trigger.wert = chosen[0]->addressValue();
-        t.Slope.wert = 1;
-        // The ramp passes this level a few accesses after the start.
-        triggerLevel = *drive.value(99, 4) + 40;
-        t.Level1.wert = triggerLevel;
-    }
-    QString driveCopy() const
-    {
-        QString text;
-        for (std::uint8_t byte : drive.recorderData()) text += QString::number(byte, 16).toUpper().rightJustified(2, u'0');
-        return text;
-    }
+    void takeSetUp() { triggerLevel = guitest::takeFourSignalSetUp(recorder, drive); }
 
     double triggerLevel = 0;
     testing::PortFolder ports;
@@ -119,36 +78,15 @@ TEST_F(RtulinkRecordingTest, RecordingComesBackSampleForSample)
     EXPECT_EQ(drive.value(50, 8), 1u);
     ASSERT_TRUE(run.testRunORSA()) << (test.messages.shown.empty() ? std::string() : test.messages.shown.back().text.toStdString());
     EXPECT_EQ(window.statuses.back(), 2);
-    EXPECT_EQ(recorder.gOrsaDatenstring, driveCopy());
-
-    const orsaParam& r = recorder.gOrsaParam;
-    ASSERT_EQ(r.channelCount(), 4);
-    ASSERT_EQ(r.pointCount(), 512);
-    EXPECT_EQ(r.SampleTime.getDouble(QStringLiteral("UINT32")), 1000);
-    EXPECT_EQ(r.Channel(1, 2).getHighWd(), QStringLiteral("0063"));
-    EXPECT_EQ(r.Channel(1, 2).getLowWd(), QStringLiteral("0003"));
-    const std::vector<std::uint8_t> copy = drive.recorderData();
-    const std::size_t samplesAt = std::size_t(orsaParam::bufferLength(4, 512, 1)) / 2 - 4 * 512 * 4;
-    for (int p = 1; p <= 512; ++p) {
-        for (int c = 1; c <= 4; ++c) {
-            const std::size_t at = samplesAt + std::size_t((p - 1) * 4 + (c - 1)) * 4;
-            const std::uint32_t recorded = std::uint32_t(copy[at] << 8 | copy[at + 1]) |
-                                           std::uint32_t(copy[at + 2] << 8 | copy[at + 3]) << 16;
-            ASSERT_EQ(r.ChanData(c, p).getDouble(QStringLiteral("UINT32")), recorded) << c << "," << p;
-        }
-        EXPECT_EQ(r.ChanData(2, p).getDouble(QStringLiteral("INT16")), -2);
-        EXPECT_EQ(r.ChanData(3, p).getDouble(QStringLiteral("UINT32")), 0x12345678);
-    }
-    EXPECT_GE(r.ChanData(1, 1).getDouble(QStringLiteral("INT32")), triggerLevel) << "recorded from the trigger on";
-    EXPECT_EQ(r.TriggerDatTab(3, 1).getDouble(QStringLiteral("INT32")), r.ChanData(1, 1).getDouble(QStringLiteral("INT32")));
-    EXPECT_GT(r.ChanData(1, 512).getDouble(QStringLiteral("INT32")), r.ChanData(1, 1).getDouble(QStringLiteral("INT32")));
+    EXPECT_EQ(recorder.gOrsaDatenstring, guitest::driveCopy(drive));
+    guitest::expectSamplesOfTheDrive(recorder.gOrsaParam, drive, triggerLevel);
     EXPECT_TRUE(QFileInfo::exists(run.dumpPath));
 
     // The next recording starts from the stop that arming writes.
     run.setFastScopeParameter();
     EXPECT_EQ(drive.value(50, 5), 3u);
     ASSERT_TRUE(run.testRunORSA());
-    EXPECT_EQ(recorder.gOrsaDatenstring, driveCopy());
+    EXPECT_EQ(recorder.gOrsaDatenstring, guitest::driveCopy(drive));
 }
 
 TEST_F(RtulinkRecordingTest, DriveFallingSilentMidUploadDecodesNothing)

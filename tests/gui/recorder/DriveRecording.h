@@ -1,0 +1,103 @@
+#pragma once
+// A recording against the simulated drive as the end-to-end tests make it:
+// a ramp the recorder triggers on, the set-up the recording window would hand
+// over (four signals, 1 ms, a rising edge of the ramp), and the comparison of
+// the decoded record with the drive's own copy of its buffer.
+
+#include "recorder/RecorderState.h"
+
+#include "qoma/sim/DriveBehaviour.h"
+#include "qoma/sim/DriveCore.h"
+#include "support/CountingSignal.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+namespace qoma::guitest {
+
+using Ramp = CountingSignal;
+
+inline constexpr int kRecordedPoints = 512;
+
+// The ramp, a constant negative 16-bit and a constant 32-bit signal.
+inline void addRecordedSignals(sim::DriveCore& drive)
+{
+    drive.addBehaviour(std::make_shared<Ramp>());
+    drive.define(99, 3, {0xFFFE, 2});
+    drive.define(99, 5, {0x12345678, 4});
+}
+
+inline gui::cntrlParamPtr signalAt(qint16 index, qint16 subindex, const char* type)
+{
+    auto signal = std::make_shared<gui::cntrlParam>();
+    signal->Index = index;
+    signal->subindex = subindex;
+    signal->datentyp = QString::fromLatin1(type);
+    return signal;
+}
+
+// What the recording window hands over; the trigger level lies a few
+// accesses above the ramp's value now.
+inline double takeFourSignalSetUp(gui::RecorderState& recorder, const sim::DriveCore& drive)
+{
+    gui::Recording& r = recorder.gRecording;
+    r.removeSignals();
+    for (int i = 0; i < 4; ++i) r.AddSignal();
+    r.InitAll();
+    const gui::cntrlParamPtr chosen[] = {signalAt(99, 4, "INT32"), signalAt(99, 3, "INT16"),
+                                         signalAt(99, 5, "UINT32"), signalAt(46, 10, "INT32")};
+    for (int i = 0; i < 4; ++i) {
+        r.Signals[i]->SigPar = chosen[i];
+        r.Signals[i]->wert = chosen[i]->addressValue();
+    }
+    r.Timebase.wert = 1000;
+    gui::Trigger& t = recorder.gTrigger;
+    t.InitAll();
+    t.Trigger.SigPar = chosen[0];
+    t.Trigger.wert = chosen[0]->addressValue();
+    t.Slope.wert = 1;
+    const double level = double(*drive.value(99, 4)) + 40;
+    t.Level1.wert = level;
+    return level;
+}
+
+// The drive's buffer as upload text.
+inline QString driveCopy(const sim::DriveCore& drive)
+{
+    QString text;
+    for (std::uint8_t byte : drive.recorderData()) text += QString::number(byte, 16).toUpper().rightJustified(2, u'0');
+    return text;
+}
+
+// Every sample of the decoded record against the drive's copy, and what the
+// signals must show.
+inline void expectSamplesOfTheDrive(const gui::orsaParam& r, const sim::DriveCore& drive, double triggerLevel)
+{
+    ASSERT_EQ(r.channelCount(), 4);
+    ASSERT_EQ(r.pointCount(), kRecordedPoints);
+    EXPECT_EQ(r.SampleTime.getDouble(QStringLiteral("UINT32")), 1000);
+    EXPECT_EQ(r.Channel(1, 2).getHighWd(), QStringLiteral("0063"));
+    EXPECT_EQ(r.Channel(1, 2).getLowWd(), QStringLiteral("0003"));
+    const std::vector<std::uint8_t> copy = drive.recorderData();
+    const std::size_t samplesAt =
+        std::size_t(gui::orsaParam::bufferLength(4, kRecordedPoints, 1)) / 2 - 4 * kRecordedPoints * 4;
+    ASSERT_EQ(copy.size(), samplesAt + 4 * kRecordedPoints * 4);
+    for (int p = 1; p <= kRecordedPoints; ++p) {
+        for (int c = 1; c <= 4; ++c) {
+            const std::size_t at = samplesAt + std::size_t((p - 1) * 4 + (c - 1)) * 4;
+            const std::uint32_t recorded = std::uint32_t(copy[at] << 8 | copy[at + 1]) |
+                                           std::uint32_t(copy[at + 2] << 8 | copy[at + 3]) << 16;
+            ASSERT_EQ(r.ChanData(c, p).getDouble(QStringLiteral("UINT32")), recorded) << c << "," << p;
+        }
+        EXPECT_EQ(r.ChanData(2, p).getDouble(QStringLiteral("INT16")), -2);
+        EXPECT_EQ(r.ChanData(3, p).getDouble(QStringLiteral("UINT32")), 0x12345678);
+    }
+    EXPECT_GE(r.ChanData(1, 1).getDouble(QStringLiteral("INT32")), triggerLevel) << "recorded from the trigger on";
+    EXPECT_EQ(r.TriggerDatTab(3, 1).getDouble(QStringLiteral("INT32")),
+              r.ChanData(1, 1).getDouble(QStringLiteral("INT32")));
+    EXPECT_GT(r.ChanData(1, kRecordedPoints).getDouble(QStringLiteral("INT32")),
+              r.ChanData(1, 1).getDouble(QStringLiteral("INT32")));
+}
+
+} // namespace qoma::guitest
