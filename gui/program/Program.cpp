@@ -170,7 +170,8 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     operationPanel_ = std::make_unique<OperationPanelWindow>(OperationPanelWindow::Surroundings{
         &state_, parameters_.get(), link_.get(), motionSequences_.get(),
         [this] { return mainWindow_ ? mainWindow_->statusWordString : QString(); },
-        [this]() -> QWidget* { return mainForm_.get(); }, {}});
+        [this]() -> QWidget* { return mainForm_.get(); },
+        [this] { parameterWindow_->aktualisiereAktuelleGruppe(); }});
 
     hooks_.createMainWindow = [this](AppState&) -> MainWindowServices* { return &loadMainWindow(); };
     if (options.showSplash) {
