@@ -8,6 +8,7 @@
 // component's node-guard event.
 #include "ProgramFixture.h"
 #include "link/ComponentDrive.h"
+#include "link/RegisteredRtuDrive.h"
 #include "link/SampleDrive.h"
 #include "link/ComponentTexts.h"
 #include "mainwindow/frmMain.h"
@@ -39,30 +40,14 @@ constexpr int kCom = 7;
 constexpr unsigned kBaud = 38400;
 constexpr int kLossLimitMilliseconds = 30000;
 
-// The real component registered, and the drive it reaches.
-struct RegisteredDrive {
-    ComponentRegistration component;
-    testing::PortFolder ports;
-    sim::DriveCore drive;
-    std::unique_ptr<sim::RtuFrontEnd> rtu;
-    qoma::com::QtApartmentPump pump;
-};
-
 class ComponentDriveTest : public RegisteredDrive, public ProgramFixture {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(component.registered());
         ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
-        sim::RtuSettings settings;
-        settings.baud = kBaud;
-        rtu = std::make_unique<sim::RtuFrontEnd>(drive, settings);
-        ports.link(kCom, rtu->devicePath());
-        ASSERT_TRUE(component.writeRtuSettings(kCom, kBaud));
-        // As the command line /AUTO /PROTOCOL=ModbusRS485 /CONFIG=... asks.
-        test.state.gAutoConnect = true;
-        test.state.gAutoProtocol = QStringLiteral("ModbusRS485");
-        test.state.gAutoConfigPath = QString::fromStdString(component.settingsFolder());
+        ASSERT_TRUE(startRtu(kCom, kBaud));
+        connectAutomatically(test.state);
     }
 };
 

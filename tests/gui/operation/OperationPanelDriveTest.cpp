@@ -4,7 +4,7 @@
 // through the form: the objects and values they write arrive at the drive,
 // and the drive's reaction (its motor model on a clock of the test's own)
 // comes back in the panel's actual values and status indications.
-#include "link/ComponentDrive.h"
+#include "link/RegisteredRtuDrive.h"
 #include "link/SampleDrive.h"
 #include "mainwindow/ProgramFixture.h"
 #include "support/Artefacts.h"
@@ -16,9 +16,6 @@
 #include "qoma/sim/MotionSequence.h"
 #include "qoma/sim/DriveBehaviours.h"
 #include "qoma/sim/OperationObjects.h"
-#include "qoma/sim/RtuFrontEnd.h"
-
-#include "com/qt/QtApartmentPump.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -57,14 +54,6 @@ std::ostream& operator<<(std::ostream& out, const Write& w)
     return out << w.address.index << '.' << w.address.subindex << ":=" << w.value;
 }
 
-struct RegisteredDrive {
-    ComponentRegistration component;
-    testing::PortFolder ports;
-    sim::DriveCore drive;
-    std::unique_ptr<sim::RtuFrontEnd> rtu;
-    qoma::com::QtApartmentPump pump;
-};
-
 class OperationPanelDriveTest : public RegisteredDrive, public ProgramFixture {
 protected:
     void SetUp() override
@@ -76,14 +65,8 @@ protected:
         // drive's handshakes take their time); then the motor moves only when
         // the test lets time pass.
         drive.setClock([this] { return frozen ? frozenAt : sim::DriveClock::now(); });
-        sim::RtuSettings settings;
-        settings.baud = kBaud;
-        rtu = std::make_unique<sim::RtuFrontEnd>(drive, settings);
-        ports.link(kCom, rtu->devicePath());
-        ASSERT_TRUE(component.writeRtuSettings(kCom, kBaud));
-        test.state.gAutoConnect = true;
-        test.state.gAutoProtocol = QStringLiteral("ModbusRS485");
-        test.state.gAutoConfigPath = QString::fromStdString(component.settingsFolder());
+        ASSERT_TRUE(startRtu(kCom, kBaud));
+        connectAutomatically(test.state);
         ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
 
         MainWindowLogic& main = load();
