@@ -289,6 +289,10 @@ TEST_F(OperationPanelDriveTest, EachControlWritesItsObjectsAndThePanelShowsTheDr
          },
          {{denominator, 7}, {numerator, 3}, {op::kGearStart, 2}},
          [&] { EXPECT_EQ(panel().state().modeName, QStringLiteral("Electronic gear")); }},
+        {"Electronic gear", "stop",
+         [&] { QTest::mouseClick(f.StartGearButton[0], Qt::LeftButton); },
+         {{op::kGearStart, 0}},
+         {}},
         {"Profile velocity", "typed velocity",
          [&] {
              type(f.VelSollText, QStringLiteral("250"));
@@ -603,6 +607,11 @@ TEST_F(MotionSequenceDriveTest, RunsFiveRecordsToTheEnd)
 TEST_F(MotionSequenceDriveTest, SingleStepGoesOneRecordPerStart)
 {
     frmOperation& f = *panelForm();
+    startWatching();
+    // On the round button itself: the buttons are wider than their texts.
+    QTest::mouseClick(f.optSRhigh, Qt::LeftButton, {}, QPoint(8, f.optSRhigh->height() / 2));
+    QTest::mouseClick(f.optSRlow, Qt::LeftButton, {}, QPoint(8, f.optSRlow->height() / 2));
+    EXPECT_EQ(writes(), (std::vector<Write>{{op::kStartRequest, 1}, {op::kStartRequest, 0}}));
     startWatching();
     QTest::mouseClick(f.checkStep, Qt::LeftButton);
     type(f.txtPosition, QStringLiteral("1"));
