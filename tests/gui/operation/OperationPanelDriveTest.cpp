@@ -397,6 +397,25 @@ TEST_F(OperationPanelDriveTest, HaltSetClearAndContinue)
     EXPECT_TRUE(f.HaltSetButton->isEnabled());
 }
 
+// The close box hides the panel, but not while the motor runs.
+TEST_F(OperationPanelDriveTest, ClosingIsRefusedWhileTheMotorRuns)
+{
+    frmOperation& f = *panelForm();
+    selectTab(QStringLiteral("Profile velocity"));
+    type(f.VelSollText, QStringLiteral("100"));
+    QTest::mouseClick(f.okButton, Qt::LeftButton);
+    pass(1);
+    ASSERT_FALSE(atRest());
+    f.close();
+    EXPECT_TRUE(f.isVisible());
+    QTest::mouseClick(f.VelStopButton, Qt::LeftButton);
+    pass(5);
+    ASSERT_TRUE(atRest());
+    f.close();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(program.operationPanel().panelLoaded());
+}
+
 TEST_F(OperationPanelDriveTest, AutoTuningRunsToItsEndAndReadsBackTheTunedGain)
 {
     frmOperation& f = *panelForm();
@@ -666,9 +685,19 @@ TEST_F(OperationPanelDriveTest, EncoderPositionTypedValidOutOfRangeAndNotANumber
         EXPECT_EQ(writes(), c.expected);
         EXPECT_EQ(value(op::kSetEncoderPosition), c.after);
         EXPECT_EQ(!test.messages.shown.empty(), c.messageShown);
+        if (c.messageShown && !test.messages.shown.empty()) {
+            EXPECT_TRUE(test.messages.shown[0].text.contains(QString::fromLatin1(c.typed)));
+            EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral(" .. ")));
+        }
         // The device link lists the drive's refusal.
         EXPECT_EQ(form->errorPanelText().contains(QStringLiteral("(5:21)")), c.refusalListed);
     }
+    // Closed and shown again: the typed text, not a fresh read.
+    QTest::mouseClick(encoder->cmdButtonClose, Qt::LeftButton);
+    EXPECT_FALSE(encoder->isVisible());
+    program.operationPanel().showEncoderWindow();
+    EXPECT_TRUE(encoder->isVisible());
+    EXPECT_EQ(encoder->txtEncoderPosition->text(), QStringLiteral("abc"));
 }
 
 } // namespace
