@@ -62,6 +62,13 @@ void JogButton::keyReleaseEvent(QKeyEvent* event)
 void KeyedSlider::keyPressEvent(QKeyEvent* event)
 {
     if (keyDown) keyDown(event->key(), event->modifiers().testFlag(Qt::ControlModifier));
+    // The arrows step as the panel's rules expect: Up decreases and Down
+    // increases, like Left and Right (Qt's own sliders have them the other way).
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        triggerAction(event->key() == Qt::Key_Up ? SliderSingleStepSub : SliderSingleStepAdd);
+        event->accept();
+        return;
+    }
     QSlider::keyPressEvent(event);
 }
 

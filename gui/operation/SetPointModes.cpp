@@ -104,9 +104,10 @@ void SetPointModes::setVelSoll(double value)
     }
 }
 
-void SetPointModes::VelSlider_KeyDown(SliderKey key, bool ctrl)
+void SetPointModes::VelSlider_KeyDown(SliderKey key, bool ctrl, int position)
 {
-    setVelSoll(keyRule(state_.velocity.position, key, ctrl));
+    state_.velocity.position = position;
+    setVelSoll(keyRule(position, key, ctrl));
 }
 
 void SetPointModes::okButton_Click()

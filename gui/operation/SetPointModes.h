@@ -26,8 +26,9 @@ public:
 
     // Profile velocity
     void setVelSoll(double value);
-    // Key down on the velocity slider (ctrl: the Ctrl key is held).
-    void VelSlider_KeyDown(SliderKey key, bool ctrl);
+    // Key down on the velocity slider at its position (ctrl: the Ctrl key is
+    // held). The slider's own key steps write nothing, so only it knows where it stands.
+    void VelSlider_KeyDown(SliderKey key, bool ctrl, int position);
     // The mouse released over the slider at its position.
     void VelSlider_Click(int position) { setVelSoll(position); }
     void okButton_Click();

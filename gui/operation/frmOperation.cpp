@@ -150,7 +150,9 @@ QWidget* frmOperation::velocityFrame()
     VelSlider = new KeyedSlider(Qt::Horizontal, frame);
     VelSlider->setPageStep(SetPointModes::kLargeStep);
     VelSlider->keyDown = [this, &points](int key, bool ctrl) {
-        logic_.handle(QStringLiteral("VelSlider_KeyDown"), [&points, key, ctrl] { points.VelSlider_KeyDown(sliderKey(key), ctrl); });
+        logic_.handle(QStringLiteral("VelSlider_KeyDown"), [this, &points, key, ctrl] {
+            points.VelSlider_KeyDown(sliderKey(key), ctrl, VelSlider->value());
+        });
     };
     connect(VelSlider, &QSlider::sliderReleased, this, [this, &points] {
         logic_.handle(QStringLiteral("VelSlider_Click"), [this, &points] { points.VelSlider_Click(VelSlider->value()); });
@@ -158,8 +160,10 @@ QWidget* frmOperation::velocityFrame()
     VelSollText = textBox(TextBox::Velocity);
     grid->addWidget(VelSlider, 0, 0, 1, 3);
     grid->addWidget(VelSollText, 1, 0);
-    grid->addWidget(button(app_.str(2250), QStringLiteral("okButton_Click"), [&points] { points.okButton_Click(); }), 1, 1);
-    grid->addWidget(button(app_.str(2249), QStringLiteral("VelStopButton_Click"), [&points] { points.VelStopButton_Click(); }), 1, 2);
+    okButton = button(app_.str(2250), QStringLiteral("okButton_Click"), [&points] { points.okButton_Click(); });
+    VelStopButton = button(app_.str(2249), QStringLiteral("VelStopButton_Click"), [&points] { points.VelStopButton_Click(); });
+    grid->addWidget(okButton, 1, 1);
+    grid->addWidget(VelStopButton, 1, 2);
     return frame;
 }
 
@@ -176,7 +180,9 @@ QWidget* frmOperation::homingFrame()
     grid->addWidget(RefCombo, 0, 0);
     grid->addWidget(ReferenzfahrtButton, 0, 1);
     grid->addWidget(MasssetzText, 1, 0);
-    grid->addWidget(button(app_.str(2252), QStringLiteral("MasssetzenButton_Click"), [&motion] { motion.MasssetzenButton_Click(); }), 1, 1);
+    MasssetzenButton =
+        button(app_.str(2252), QStringLiteral("MasssetzenButton_Click"), [&motion] { motion.MasssetzenButton_Click(); });
+    grid->addWidget(MasssetzenButton, 1, 1);
     return frame;
 }
 
@@ -219,7 +225,9 @@ QWidget* frmOperation::gearFrame()
     NennerText = textBox(TextBox::Denominator);
     grid->addWidget(ZaehlerText, 0, 0);
     grid->addWidget(NennerText, 1, 0);
-    grid->addWidget(button(app_.str(2280), QStringLiteral("GearFaktorOkButton_Click"), [&motion] { motion.GearFaktorOkButton_Click(); }), 0, 1, 2, 1);
+    GearFaktorOkButton =
+        button(app_.str(2280), QStringLiteral("GearFaktorOkButton_Click"), [&motion] { motion.GearFaktorOkButton_Click(); });
+    grid->addWidget(GearFaktorOkButton, 0, 1, 2, 1);
     const int captions[] = {2122, 2120, 2121};
     for (int i = 0; i < 3; ++i) {
         StartGearButton[i] =
@@ -258,7 +266,8 @@ QWidget* frmOperation::setPointFrame()
     grid->addWidget(sldSollwert, 1, 0, 1, 4);
     grid->addWidget(lblWarnung, 1, 0, 2, 4);
     grid->addWidget(txtSollwert, 2, 0);
-    grid->addWidget(button(app_.str(2260), QStringLiteral("vOkButton_Click"), [&points] { points.vOkButton_Click(); }), 2, 1);
+    vOkButton = button(app_.str(2260), QStringLiteral("vOkButton_Click"), [&points] { points.vOkButton_Click(); });
+    grid->addWidget(vOkButton, 2, 1);
     return frame;
 }
 
@@ -284,11 +293,14 @@ QWidget* frmOperation::autoTuningFrame()
     grid->addWidget(new QLabel(app_.str(2324), frame), 0, 0);
     grid->addWidget(cbATDir, 0, 1);
     grid->addWidget(new QLabel(app_.str(2325), frame), 1, 0);
-    grid->addWidget(entry(TextBox::Tolerance, AutoTuningLogic::Entry::Tolerance), 1, 1);
+    txtATnTol = entry(TextBox::Tolerance, AutoTuningLogic::Entry::Tolerance);
+    grid->addWidget(txtATnTol, 1, 1);
     grid->addWidget(new QLabel(app_.str(2326), frame), 2, 0);
-    grid->addWidget(entry(TextBox::ReferenceSpeed, AutoTuningLogic::Entry::ReferenceSpeed), 2, 1);
+    txtATnRef = entry(TextBox::ReferenceSpeed, AutoTuningLogic::Entry::ReferenceSpeed);
+    grid->addWidget(txtATnRef, 2, 1);
     grid->addWidget(new QLabel(app_.str(2328), frame), 3, 0);
-    grid->addWidget(entry(TextBox::TravelRange, AutoTuningLogic::Entry::TravelRange), 3, 1);
+    txtATdism = entry(TextBox::TravelRange, AutoTuningLogic::Entry::TravelRange);
+    grid->addWidget(txtATdism, 3, 1);
     grid->addWidget(new QLabel(app_.str(2329), frame), 0, 2);
     grid->addWidget(cbATmechanics, 0, 3, 1, 2);
     grid->addWidget(new QLabel(app_.str(2330), frame), 1, 2);
@@ -438,6 +450,9 @@ void frmOperation::render()
         cbATmechanics->addItems(s.mechanics);
     }
     cbATmechanics->setCurrentIndex(s.mechanicsIndex);
+    setText(txtATnTol, s.toleranceText);
+    setText(txtATnRef, s.referenceSpeedText);
+    setText(txtATdism, s.travelRangeText);
     lblATgainIst->setText(s.gainText);
     buttonATgainMinus->setVisible(s.gainButtonsShown);
     buttonATgainPlus->setVisible(s.gainButtonsShown);

@@ -199,7 +199,8 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     operationPanel_ = std::make_unique<OperationPanelWindow>(OperationPanelWindow::Surroundings{
         &state_, parameters_.get(), link_.get(), motionSequences_.get(),
         [this] { return mainWindow_ ? mainWindow_->statusWordString : QString(); },
-        [this]() -> QWidget* { return mainForm_.get(); }, {}, sequenceWindow_.get()});
+        [this]() -> QWidget* { return mainForm_.get(); },
+        [this] { parameterWindow_->aktualisiereAktuelleGruppe(); }, sequenceWindow_.get()});
 
     ioWindows_ = std::make_unique<IoWindows>(IoWindows::Surroundings{
         &state_, parameters_.get(), link_.get(), [this]() -> QWidget* { return mainForm_.get(); },

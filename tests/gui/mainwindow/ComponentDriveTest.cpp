@@ -7,8 +7,8 @@
 // the connect with its message; the drive gone ends the link through the
 // component's node-guard event.
 #include "ProgramFixture.h"
-#include "RegisteredRtuDrive.h"
 #include "link/ComponentDrive.h"
+#include "link/RegisteredRtuDrive.h"
 #include "link/SampleDrive.h"
 #include "link/ComponentTexts.h"
 #include "mainwindow/frmMain.h"

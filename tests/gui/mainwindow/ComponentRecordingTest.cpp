@@ -5,7 +5,7 @@
 // sample is compared with the drive's own copy. Continuous recording arms the
 // next run from the end of the last; a stopped upload decodes nothing.
 #include "ProgramFixture.h"
-#include "RegisteredRtuDrive.h"
+#include "link/RegisteredRtuDrive.h"
 #include "link/SampleDrive.h"
 #include "recorder/DriveRecording.h"
 #include "recorder/RecordingWindowDouble.h"

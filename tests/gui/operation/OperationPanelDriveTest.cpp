@@ -1,0 +1,708 @@
+// End to end: the program connects to the simulated drive through the real
+// component (Modbus RTU on a pseudo-terminal), the first status poll creates
+// the operation panel, the menu shows it, and each tab's controls are worked
+// through the form: the objects and values they write arrive at the drive,
+// and the drive's reaction (its motor model on a clock of the test's own)
+// comes back in the panel's actual values and status indications.
+#include "link/RegisteredRtuDrive.h"
+#include "sequence/MotionSequenceWindow.h"
+#include "sequence/SatzbearbeitungLogic.h"
+#include "link/SampleDrive.h"
+#include "mainwindow/ProgramFixture.h"
+#include "support/Artefacts.h"
+#include "support/ModalWindowAnswer.h"
+
+#include "operation/OperationPanelWindow.h"
+#include "paramwindow/ParameterWindowLogic.h"
+#include "params/parameter.h"
+#include "qoma/sim/MotionSequence.h"
+#include "qoma/sim/DriveBehaviours.h"
+#include "qoma/sim/OperationObjects.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+namespace op = sim::op;
+
+constexpr int kCom = 8;
+constexpr unsigned kBaud = 38400;
+
+struct Write {
+    op::Address address;
+    std::int32_t value;
+    bool operator==(const Write&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Write& w)
+{
+    return out << w.address.index << '.' << w.address.subindex << ":=" << w.value;
+}
+
+class OperationPanelDriveTest : public RegisteredDrive, public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(component.registered());
+        ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
+        handles = sim::addDriveBehaviours(drive);
+        // Real time while the program connects and takes command access (the
+        // drive's handshakes take their time); then the motor moves only when
+        // the test lets time pass.
+        drive.setClock([this] { return frozen ? frozenAt : sim::DriveClock::now(); });
+        ASSERT_TRUE(connectAtStart(test.state, kCom, kBaud));
+        ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+
+        MainWindowLogic& main = load();
+        for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+        ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+        main.Show();
+        // The first poll creates the panel, hidden.
+        main.StatusAktualisieren();
+        ASSERT_TRUE(program.operationPanel().panelLoaded());
+        EXPECT_FALSE(panel().state().visible);
+        // Command access and the power stage, without the questions.
+        test.state.gDeveloperMode = true;
+        main.commandSwitches().ActiveOption_Click(1);
+        main.commandSwitches().EnableOption_Click(1);
+        ASSERT_EQ(drive.value(op::kStatusWord.index, op::kStatusWord.subindex).value_or(0) & op::status::kStateMask,
+                  op::status::kOperationEnabled);
+        drive.locked([this](sim::ObjectDictionary&) {
+            frozenAt = sim::DriveClock::now();
+            frozen = true;
+        });
+        form->show();
+        // The menu asks first whether to go on without node guarding.
+        ModalWindowAnswer yes("frmError", "cmdYes");
+        form->entry(QStringLiteral("mnuFktBetriebsarten"))->trigger();
+        EXPECT_EQ(yes.answered, 1);
+        ASSERT_NE(panelForm(), nullptr);
+        ASSERT_TRUE(panel().state().visible);
+        poll();
+    }
+
+    OperationPanelLogic& panel() { return program.operationPanel().panel(); }
+    frmOperation* panelForm() { return program.operationPanel().panelForm(); }
+
+    // Lets the drive's time pass, then polls as the timers would.
+    void pass(double seconds)
+    {
+        drive.locked([&](sim::ObjectDictionary&) {
+            frozenAt += std::chrono::duration_cast<sim::DriveClock::duration>(std::chrono::duration<double>(seconds));
+        });
+        poll();
+    }
+    void poll()
+    {
+        window->StatusAktualisieren();
+        // The panel shows the acknowledge word the motion-sequence editor's
+        // own refresh read last.
+        if (program.sequenceWindow().loaded()) program.sequenceWindow().window().timerLesewerte_Timer();
+        panel().handle(QStringLiteral("IstwerteTimer_Timer"), [this] { panel().IstwerteTimer_Timer(); });
+    }
+
+    void selectTab(const QString& caption)
+    {
+        QTabBar* tabs = panelForm()->OpmTabStrip;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) == caption) {
+                tabs->setCurrentIndex(i);
+                ASSERT_EQ(panel().state().selectedTab, i);
+                return;
+            }
+        }
+        FAIL() << "no tab " << caption.toStdString();
+    }
+    void type(QLineEdit* edit, const QString& text)
+    {
+        edit->selectAll();
+        if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
+        else QTest::keyClicks(edit, text);
+    }
+
+    void startWatching() { drive.clearAccessLog(); }
+    // The writes the drive received since startWatching, in order.
+    std::vector<Write> writes() const
+    {
+        std::vector<Write> found;
+        for (const auto& record : drive.accessLog()) {
+            if (record.kind != sim::AccessKind::Write) continue;
+            found.push_back({{record.index, record.subindex}, static_cast<std::int32_t>(record.value)});
+        }
+        return found;
+    }
+    std::int32_t value(op::Address address) const
+    {
+        return static_cast<std::int32_t>(drive.value(address.index, address.subindex).value_or(0));
+    }
+    // The actual-value row that shows that parameter's short name.
+    QString shown(const char* name)
+    {
+        const parameter* p = list.getParameterByName(QString::fromLatin1(name));
+        if (!p) return QStringLiteral("<not in list>");
+        for (const ActualValueRow& row : panel().state().rows)
+            if (row.visible && row.name == p->ShortName) return row.value.trimmed();
+        return QStringLiteral("<no row>");
+    }
+    op::Address address(const char* name)
+    {
+        qint16 index = 0;
+        qint16 subindex = 0;
+        EXPECT_TRUE(list.getIndexSubindex(QString::fromLatin1(name), index, subindex)) << name;
+        return {static_cast<std::uint16_t>(index), static_cast<std::uint16_t>(subindex)};
+    }
+    std::uint32_t statusWord() const { return static_cast<std::uint32_t>(value(op::kStatusWord)); }
+    bool atRest() const { return (statusWord() & op::status::kAtRest) != 0; }
+
+    sim::DriveBehaviourHandles handles;
+    // Read and changed under the drive's lock only.
+    bool frozen = false;
+    sim::DriveClock::time_point frozenAt;
+};
+
+TEST_F(OperationPanelDriveTest, OpensAfterAConnectWithTheDrivesModesAndActualValues)
+{
+    QStringList captions;
+    for (int i = 0; i < panelForm()->OpmTabStrip->count(); ++i) captions << panelForm()->OpmTabStrip->tabText(i);
+    EXPECT_EQ(captions, (QStringList{"Profile position", "Profile velocity", "Homing", "Jog", "Electronic gear",
+                                     "Speed control", "Current control", "Oscillator", "Auto tuning",
+                                     "Motion Sequence Mode"}));
+    EXPECT_TRUE(panelForm()->isVisible());
+    EXPECT_TRUE(panelForm()->OpmTabStrip->isVisible());
+    EXPECT_EQ(shown("MONC_PACTUSR"), QStringLiteral("0"));
+    EXPECT_EQ(panel().state().warningText, QStringLiteral("No warning active"));
+    EXPECT_TRUE(panelForm()->HaltSetButton->isEnabled());
+    EXPECT_FALSE(panelForm()->HaltClearButton->isEnabled());
+    for (int i = 0; i < panelForm()->OpmTabStrip->count(); ++i) {
+        panelForm()->OpmTabStrip->setCurrentIndex(i);
+        saveArtefact(*panelForm(), QStringLiteral("operation-drive-tab-%1").arg(i + 1));
+    }
+}
+
+// Each control of the motion frames, worked through the form: the objects and
+// values the drive received for it, and what the panel shows once the drive
+// has had time to react.
+TEST_F(OperationPanelDriveTest, EachControlWritesItsObjectsAndThePanelShowsTheDrivesReaction)
+{
+    frmOperation& f = *panelForm();
+    const op::Address numerator = address("GEAR_NUMERATOR");
+    const op::Address denominator = address("GEAR_DENOMINATOR");
+    struct Case {
+        const char* tab;
+        const char* control;
+        std::function<void()> act;
+        std::vector<Write> expected;
+        std::function<void()> reaction;
+        bool refusalReported = false;
+    };
+    const std::vector<Case> cases = {
+        {"Profile position", "relative start with speed \"abc\" (the drive refuses speed 0)",
+         [&] {
+             type(f.SpeedText, QStringLiteral("abc"));
+             type(f.RelMoveText, QStringLiteral("500"));
+             QTest::mouseClick(f.RelMoveButton, Qt::LeftButton);
+         },
+         {{op::kTravelSpeed, 0}, {op::kStartRelative, 500}},
+         [&] {
+             EXPECT_EQ(shown("MONC_PACTUSR"), QStringLiteral("500"));
+             EXPECT_EQ(panel().state().modeName, QStringLiteral("Profile position"));
+         },
+         true},
+        {"Profile position", "absolute start",
+         [&] {
+             type(f.SpeedText, QStringLiteral("400"));
+             type(f.AbsMoveText, QStringLiteral("-1200"));
+             QTest::mouseClick(f.AbsMoveButton, Qt::LeftButton);
+         },
+         {{op::kTravelSpeed, 400}, {op::kStartAbsolute, -1200}},
+         [&] { EXPECT_EQ(shown("MONC_PACTUSR"), QStringLiteral("-1200")); }},
+        {"Homing", "method \"26: REF+, outside\"",
+         [&] {
+             f.RefCombo->setCurrentIndex(15);
+             emit f.RefCombo->activated(15);
+             QTest::mouseClick(f.ReferenzfahrtButton, Qt::LeftButton);
+         },
+         {{op::kHomingStart, 26}},
+         [&] {
+             EXPECT_EQ(shown("MONC_PACTUSR"), QStringLiteral("0"));
+             EXPECT_EQ(panel().state().referenceText, QStringLiteral("reference ok(ref_ok)"));
+             EXPECT_EQ(panel().state().modeName, QStringLiteral("Homing"));
+         }},
+        {"Homing", "set position",
+         [&] {
+             type(f.MasssetzText, QStringLiteral("777"));
+             QTest::mouseClick(f.MasssetzenButton, Qt::LeftButton);
+         },
+         {{op::kSetPosition, 777}},
+         [&] { EXPECT_EQ(shown("MONC_PACTUSR"), QStringLiteral("777")); }},
+        {"Jog", "press and release \"-->\"",
+         [&] {
+             QTest::mousePress(f.ManuellMoveButton[2], Qt::LeftButton);
+             pass(1);
+             EXPECT_GT(shown("MONC_PACTUSR").toInt(), 777);
+             EXPECT_EQ(panel().state().modeName, QStringLiteral("Jog"));
+             EXPECT_NE(panel().state().caption, QStringLiteral("Operating modes")); // it runs
+             QTest::mouseRelease(f.ManuellMoveButton[2], Qt::LeftButton);
+         },
+         {{op::kJogStart, 1}, {op::kJogStart, 0}},
+         [&] { EXPECT_EQ(panel().state().caption, QStringLiteral("Operating modes")); }},
+        {"Jog", "drag off \"==>\" while pressed",
+         [&] {
+             JogButton* b = f.ManuellMoveButton[3];
+             QTest::mousePress(b, Qt::LeftButton);
+             QTest::mouseMove(b, QPoint(b->width() + 10, 5));
+             QTest::mouseMove(b, QPoint(-5, 5));
+             QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(-5, 5));
+         },
+         {{op::kJogStart, 5}, {op::kJogStart, 0}, {op::kJogStart, 0}, {op::kJogStart, 0}},
+         {}},
+        {"Jog", "space bar held on \"<--\", then Tab",
+         [&] {
+             JogButton* b = f.ManuellMoveButton[1];
+             panelForm()->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(panelForm()));
+             b->setFocus();
+             QTest::keyPress(b, Qt::Key_Space);
+             QTest::keyClick(b, Qt::Key_Tab);
+         },
+         {{op::kJogStart, 2}, {op::kJogStart, 2}, {op::kJogStart, 0}},
+         {}},
+        {"Electronic gear", "factor, compensatory start, stop",
+         [&] {
+             type(f.ZaehlerText, QStringLiteral("3"));
+             type(f.NennerText, QStringLiteral("7"));
+             QTest::mouseClick(f.GearFaktorOkButton, Qt::LeftButton);
+             QTest::mouseClick(f.StartGearButton[2], Qt::LeftButton);
+         },
+         {{denominator, 7}, {numerator, 3}, {op::kGearStart, 2}},
+         [&] { EXPECT_EQ(panel().state().modeName, QStringLiteral("Electronic gear")); }},
+        {"Electronic gear", "stop",
+         [&] { QTest::mouseClick(f.StartGearButton[0], Qt::LeftButton); },
+         {{op::kGearStart, 0}},
+         {}},
+        {"Profile velocity", "typed velocity",
+         [&] {
+             type(f.VelSollText, QStringLiteral("250"));
+             QTest::mouseClick(f.okButton, Qt::LeftButton);
+         },
+         {{op::kVelocityStart, 250}},
+         [&] {
+             EXPECT_EQ(shown("MONC_NACT"), QStringLiteral("250"));
+             EXPECT_EQ(panel().state().modeName, QStringLiteral("Profile velocity"));
+         }},
+        {"Profile velocity", "v=0",
+         [&] { QTest::mouseClick(f.VelStopButton, Qt::LeftButton); },
+         {{op::kVelocityStart, 0}},
+         [&] { EXPECT_EQ(shown("MONC_NACT"), QStringLiteral("0")); }},
+        {"Speed control", "start by value, set point typed, stop",
+         [&] {
+             QTest::mouseClick(f.cmdStart, Qt::LeftButton);
+             type(f.txtSollwert, QStringLiteral("120"));
+             QTest::mouseClick(f.vOkButton, Qt::LeftButton);
+         },
+         {{op::kSpeedStart, 2}, {op::kSpeedTarget, 120}},
+         [&] {
+             EXPECT_EQ(shown("MONC_NACT"), QStringLiteral("120"));
+             EXPECT_EQ(panel().state().modeName, QStringLiteral("Speed control"));
+             startWatching();
+             QTest::mouseClick(f.cmdStop, Qt::LeftButton);
+             EXPECT_EQ(writes(), (std::vector<Write>{{op::kSpeedStart, 0}}));
+         }},
+        {"Current control", "analogue source, start",
+         [&] {
+             f.cbVorgabe->setCurrentIndex(1);
+             emit f.cbVorgabe->activated(1);
+             EXPECT_TRUE(f.lblWarnung->isVisible());
+             EXPECT_FALSE(f.sldSollwert->isVisible());
+             QTest::mouseClick(f.cmdStart, Qt::LeftButton);
+         },
+         {{op::kCurrentStart, 1}},
+         [&] {
+             EXPECT_EQ(panel().state().modeName, QStringLiteral("Current control"));
+             EXPECT_EQ(shown("MONC_NACT"), QStringLiteral("0")); // the analogue input reads 0 V
+             QTest::mouseClick(f.cmdStop, Qt::LeftButton);
+         }},
+        {"Oscillator", "slider moved, start",
+         [&] {
+             f.sldSollwert->setValue(80);
+             QTest::mouseClick(f.cmdStart, Qt::LeftButton);
+         },
+         {{op::kOscillatorTarget, 80}, {op::kOscillatorStart, 2}},
+         [&] {
+             EXPECT_EQ(panel().state().modeName, QStringLiteral("Oscillator"));
+             QTest::mouseClick(f.cmdStop, Qt::LeftButton);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tab) + ": " + c.control);
+        selectTab(QString::fromLatin1(c.tab));
+        startWatching();
+        c.act();
+        EXPECT_EQ(writes(), c.expected);
+        if (!c.refusalReported)
+            for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+        test.messages.shown.clear();
+        // Time enough for every movement of the table to end.
+        pass(20);
+        if (c.reaction) c.reaction();
+    }
+}
+
+TEST_F(OperationPanelDriveTest, HaltSetClearAndContinue)
+{
+    frmOperation& f = *panelForm();
+    selectTab(QStringLiteral("Profile velocity"));
+    type(f.VelSollText, QStringLiteral("100"));
+    QTest::mouseClick(f.okButton, Qt::LeftButton);
+    pass(5);
+    ASSERT_EQ(shown("MONC_NACT"), QStringLiteral("100"));
+
+    startWatching();
+    QTest::mouseClick(f.HaltSetButton, Qt::LeftButton);
+    EXPECT_EQ(writes(), (std::vector<Write>{{op::kControlWord, 32}}));
+    pass(5);
+    EXPECT_EQ(shown("MONC_NACT"), QStringLiteral("0"));
+    EXPECT_FALSE(f.HaltSetButton->isEnabled());
+    EXPECT_TRUE(f.HaltClearButton->isEnabled());
+    EXPECT_TRUE(f.continueButton->isEnabled());
+
+    startWatching();
+    QTest::mouseClick(f.HaltClearButton, Qt::LeftButton);
+    EXPECT_EQ(writes(), (std::vector<Write>{{op::kControlWord, 64}}));
+    pass(5);
+    EXPECT_TRUE(f.HaltSetButton->isEnabled());
+    EXPECT_FALSE(f.HaltClearButton->isEnabled());
+    EXPECT_EQ(shown("MONC_NACT"), QStringLiteral("0")); // the movement waits for continue
+
+    QTest::mouseClick(f.HaltSetButton, Qt::LeftButton);
+    pass(1);
+    startWatching();
+    QTest::mouseClick(f.continueButton, Qt::LeftButton);
+    EXPECT_EQ(writes(), (std::vector<Write>{{op::kControlWord, 64}, {op::kControlWord, 128}}));
+    pass(5);
+    EXPECT_EQ(shown("MONC_NACT"), QStringLiteral("100"));
+    EXPECT_TRUE(f.HaltSetButton->isEnabled());
+}
+
+// The close box hides the panel, but not while the motor runs.
+TEST_F(OperationPanelDriveTest, ClosingIsRefusedWhileTheMotorRuns)
+{
+    frmOperation& f = *panelForm();
+    selectTab(QStringLiteral("Profile velocity"));
+    type(f.VelSollText, QStringLiteral("100"));
+    QTest::mouseClick(f.okButton, Qt::LeftButton);
+    pass(1);
+    ASSERT_FALSE(atRest());
+    f.close();
+    EXPECT_TRUE(f.isVisible());
+    QTest::mouseClick(f.VelStopButton, Qt::LeftButton);
+    pass(5);
+    ASSERT_TRUE(atRest());
+    f.close();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(program.operationPanel().panelLoaded());
+}
+
+TEST_F(OperationPanelDriveTest, AutoTuningRunsToItsEndAndReadsBackTheTunedGain)
+{
+    frmOperation& f = *panelForm();
+    selectTab(QStringLiteral("Auto tuning"));
+    EXPECT_TRUE(f.buttonATexec->isEnabled());
+    const parameter* speedGain = list.getParameterByName(QStringLiteral("CTRL1_KPN"));
+    ASSERT_NE(speedGain, nullptr);
+    const double gainBefore = speedGain->wertGeraet;
+
+    f.cbATDir->setCurrentIndex(1);
+    emit f.cbATDir->activated(1);
+    f.cbATmechanics->setCurrentIndex(2);
+    emit f.cbATmechanics->activated(2);
+    QTest::mouseClick(f.buttonATgainPlus, Qt::LeftButton); // 100 -> 105, written at once
+    EXPECT_EQ(value(op::kTuneGain), 105);
+    startWatching();
+    QTest::mouseClick(f.buttonATexec, Qt::LeftButton);
+    EXPECT_EQ(writes(), (std::vector<Write>{{op::kTuneDirection, 2},
+                                            {op::kTuneTolerance, 100},
+                                            {op::kTuneSpeed, 100},
+                                            {op::kTuneRange, 1000},
+                                            {op::kTuneGain, 105},
+                                            {op::kTuneCoupling, 3},
+                                            {op::kTuneStart, 1}}));
+    EXPECT_FALSE(f.buttonATexec->isEnabled());
+
+    pass(2);
+    EXPECT_EQ(panel().state().modeName, QStringLiteral("Auto tuning"));
+    EXPECT_FALSE(f.buttonATgainPlus->isVisible());
+    EXPECT_FALSE(f.buttonATgainMinus->isVisible());
+    EXPECT_FALSE(f.buttonATexec->isEnabled());
+    EXPECT_EQ(f.lblStatePercent->text(), QStringLiteral(" 40%"));
+    saveArtefact(f, QStringLiteral("operation-drive-autotuning-running"));
+
+    // The parameter window's grid is refilled once the run has ended.
+    QSignalSpy gridRefills(&program.parameterWindow().model(), &QAbstractItemModel::modelReset);
+    pass(4);
+    EXPECT_GE(gridRefills.count(), 1);
+    EXPECT_EQ(f.lblStatePercent->text(), QStringLiteral(" 100%"));
+    EXPECT_TRUE(f.buttonATexec->isEnabled());
+    EXPECT_TRUE(f.buttonATgainPlus->isVisible());
+    // The drive's tuned gain (middle coupling at 105 %) came back into the list.
+    EXPECT_EQ(value(op::kSpeedGain), 410);
+    EXPECT_EQ(speedGain->wertGeraet, 410);
+    EXPECT_NE(gainBefore, 410);
+}
+
+TEST_F(OperationPanelDriveTest, AutoTuningStoppedInTheMiddleLeavesTheGainAlone)
+{
+    frmOperation& f = *panelForm();
+    selectTab(QStringLiteral("Auto tuning"));
+    const std::int32_t gainBefore = value(op::kSpeedGain);
+    QTest::mouseClick(f.buttonATexec, Qt::LeftButton);
+    pass(2);
+    ASSERT_FALSE(f.buttonATexec->isEnabled());
+    startWatching();
+    QTest::mouseClick(f.buttonATstop, Qt::LeftButton);
+    EXPECT_EQ(writes(), (std::vector<Write>{{op::kTuneStart, 0}}));
+    pass(1);
+    EXPECT_TRUE(f.buttonATexec->isEnabled());
+    EXPECT_TRUE(f.buttonATgainMinus->isVisible());
+    EXPECT_EQ(f.lblStatePercent->text(), QStringLiteral(" 40%"));
+    EXPECT_EQ(value(op::kSpeedGain), gainBefore);
+    EXPECT_TRUE(atRest());
+}
+
+TEST_F(OperationPanelDriveTest, AutoTuningGainStopsAtItsLimits)
+{
+    frmOperation& f = *panelForm();
+    selectTab(QStringLiteral("Auto tuning"));
+    for (int i = 0; i < 9; ++i) QTest::mouseClick(f.buttonATgainPlus, Qt::LeftButton);
+    EXPECT_EQ(value(op::kTuneGain), 145);
+    startWatching();
+    QTest::mouseClick(f.buttonATgainPlus, Qt::LeftButton);
+    QTest::mouseClick(f.buttonATgainPlus, Qt::LeftButton); // at 150: nothing more
+    EXPECT_EQ(writes(), (std::vector<Write>{{op::kTuneGain, 150}}));
+    EXPECT_EQ(f.lblATgainIst->text(), QStringLiteral(" 150%"));
+    for (int i = 0; i < 25; ++i) QTest::mouseClick(f.buttonATgainMinus, Qt::LeftButton);
+    EXPECT_EQ(value(op::kTuneGain), 50);
+    EXPECT_EQ(f.lblATgainIst->text(), QStringLiteral(" 50%"));
+    startWatching();
+    QTest::mouseClick(f.buttonATgainMinus, Qt::LeftButton);
+    EXPECT_TRUE(writes().empty());
+}
+
+// The Ctrl-key rules of both sliders: the panel writes the ruled position at
+// every key-down (the Ctrl key's own key-down writes the position as it
+// stands), then the slider takes its own step (Left and Up decrease, Right
+// and Down increase); the set-point slider writes where it ends, the
+// profile-velocity slider does not.
+TEST_F(OperationPanelDriveTest, SlidersFollowTheCtrlKeyRules)
+{
+    frmOperation& f = *panelForm();
+    selectTab(QStringLiteral("Speed control"));
+    ASSERT_GE(f.sldSollwert->maximum(), 300);
+    f.sldSollwert->setValue(200);
+    ASSERT_EQ(value(op::kSpeedTarget), 200);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<Write> expected;
+        int ends;
+    };
+    const Case setPointCases[] = {
+        {Qt::Key_Right, Qt::ControlModifier, {{op::kSpeedTarget, 200}, {op::kSpeedTarget, 299}, {op::kSpeedTarget, 300}}, 300},
+        {Qt::Key_Left, Qt::ControlModifier, {{op::kSpeedTarget, 300}, {op::kSpeedTarget, 201}, {op::kSpeedTarget, 200}}, 200},
+        {Qt::Key_Down, Qt::ControlModifier, {{op::kSpeedTarget, 200}, {op::kSpeedTarget, -1}, {op::kSpeedTarget, 0}}, 0},
+        {Qt::Key_Down, Qt::NoModifier, {{op::kSpeedTarget, 0}, {op::kSpeedTarget, 1}}, 1},
+        {Qt::Key_Up, Qt::NoModifier, {{op::kSpeedTarget, 1}, {op::kSpeedTarget, 0}}, 0},
+    };
+    for (const Case& c : setPointCases) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        startWatching();
+        QTest::keyClick(f.sldSollwert, c.key, c.modifiers);
+        EXPECT_EQ(writes(), c.expected);
+        EXPECT_EQ(f.sldSollwert->value(), c.ends);
+        EXPECT_EQ(value(op::kSpeedTarget), c.ends);
+    }
+
+    selectTab(QStringLiteral("Profile velocity"));
+    type(f.VelSollText, QStringLiteral("50"));
+    QTest::mouseClick(f.okButton, Qt::LeftButton);
+    const Case velocityCases[] = {
+        {Qt::Key_Right, Qt::NoModifier, {{op::kVelocityStart, 50}}, 51},
+        {Qt::Key_Down, Qt::ControlModifier, {{op::kVelocityStart, 51}, {op::kVelocityStart, -1}}, 0},
+    };
+    for (const Case& c : velocityCases) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        startWatching();
+        QTest::keyClick(f.VelSlider, c.key, c.modifiers);
+        EXPECT_EQ(writes(), c.expected);
+        EXPECT_EQ(f.VelSlider->value(), c.ends);
+    }
+    EXPECT_EQ(value(op::kVelocityStart), -1);
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+}
+
+// Typed values pass through their parameter's limits: one beyond them keeps
+// the value before, and that value is what goes to the drive.
+TEST_F(OperationPanelDriveTest, TypedEntriesBeyondTheirLimitsKeepThePreviousValue)
+{
+    frmOperation& f = *panelForm();
+    selectTab(QStringLiteral("Auto tuning"));
+    QLineEdit* tolerance = f.txtATnTol;
+    const QString before = tolerance->text();
+    type(tolerance, QStringLiteral("99999999"));
+    QTest::keyClick(tolerance, Qt::Key_Return);
+    EXPECT_EQ(tolerance->text(), before);
+    type(tolerance, QStringLiteral("150"));
+    QTest::keyClick(tolerance, Qt::Key_Return);
+    EXPECT_EQ(tolerance->text(), QStringLiteral("150"));
+    startWatching();
+    QTest::mouseClick(f.buttonATexec, Qt::LeftButton);
+    ASSERT_FALSE(writes().empty());
+    EXPECT_EQ(writes()[1], (Write{op::kTuneTolerance, 150}));
+    QTest::mouseClick(f.buttonATstop, Qt::LeftButton);
+
+    selectTab(QStringLiteral("Speed control"));
+    type(f.txtSollwert, QStringLiteral("150"));
+    QTest::mouseClick(f.vOkButton, Qt::LeftButton);
+    ASSERT_EQ(value(op::kSpeedTarget), 150);
+    startWatching();
+    type(f.txtSollwert, QStringLiteral("99999999"));
+    QTest::mouseClick(f.vOkButton, Qt::LeftButton);
+    EXPECT_EQ(writes(), (std::vector<Write>{{op::kSpeedTarget, 150}}));
+    EXPECT_EQ(f.txtSollwert->text(), QStringLiteral("150"));
+}
+
+// Five relative records of 100 each, chained; record 4 ends the sequence.
+class MotionSequenceDriveTest : public OperationPanelDriveTest {
+protected:
+    void SetUp() override
+    {
+        OperationPanelDriveTest::SetUp();
+        for (int n = 0; n < 5; ++n) {
+            ASSERT_TRUE(drive.write(op::kSelectedRecord.index, op::kSelectedRecord.subindex, n).ok());
+            put(op::kRecordType, sim::MotionSequence::kRelative);
+            put(op::kRecordTarget, 100);
+            put(op::kRecordSpeed, 500);
+            put(op::kRecordNextCondition, sim::MotionSequence::kOnArrival);
+            put(op::kRecordNext, n < 4 ? n + 1 : -1);
+        }
+        selectTab(QStringLiteral("Motion Sequence Mode"));
+        poll();
+    }
+    void put(op::Address a, std::int32_t v) { ASSERT_TRUE(drive.write(a.index, a.subindex, static_cast<std::uint32_t>(v)).ok()); }
+};
+
+TEST_F(MotionSequenceDriveTest, RunsFiveRecordsToTheEnd)
+{
+    frmOperation& f = *panelForm();
+    EXPECT_EQ(f.lblXende->text(), QStringLiteral("XEND"));
+    startWatching();
+    type(f.txtPosition, QStringLiteral("0"));
+    QTest::mouseClick(f.cmdStartSetData, Qt::LeftButton);
+    EXPECT_EQ(writes(), (std::vector<Write>{{op::kStartRecord, 0}, {op::kSequenceStart, 1}}));
+    pass(0.1);
+    EXPECT_EQ(panel().state().modeName, QStringLiteral("Motion Sequence Mode"));
+    EXPECT_TRUE(f.lblXende->text().isEmpty());
+    pass(30);
+    EXPECT_EQ(shown("MONC_PACTUSR"), QStringLiteral("500"));
+    EXPECT_EQ(f.lblXende->text(), QStringLiteral("XEND"));
+    EXPECT_TRUE(f.lblXerror->text().isEmpty());
+    EXPECT_EQ(value(op::kActiveRecord), 4);
+    saveArtefact(f, QStringLiteral("operation-drive-sequence-ended"));
+}
+
+TEST_F(MotionSequenceDriveTest, SingleStepGoesOneRecordPerStart)
+{
+    frmOperation& f = *panelForm();
+    startWatching();
+    // On the round button itself: the buttons are wider than their texts.
+    QTest::mouseClick(f.optSRhigh, Qt::LeftButton, {}, QPoint(8, f.optSRhigh->height() / 2));
+    QTest::mouseClick(f.optSRlow, Qt::LeftButton, {}, QPoint(8, f.optSRlow->height() / 2));
+    EXPECT_EQ(writes(), (std::vector<Write>{{op::kStartRequest, 1}, {op::kStartRequest, 0}}));
+    startWatching();
+    QTest::mouseClick(f.checkStep, Qt::LeftButton);
+    type(f.txtPosition, QStringLiteral("1"));
+    EXPECT_EQ(writes(), (std::vector<Write>{{op::kSingleStep, 1}, {op::kStartRecord, 1}}));
+    for (int step = 1; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        QTest::mouseClick(f.cmdStartSetData, Qt::LeftButton);
+        pass(5);
+        EXPECT_EQ(shown("MONC_PACTUSR"), QString::number(100 * step));
+        EXPECT_TRUE(f.checkStep->isChecked());
+    }
+    EXPECT_EQ(f.lblXende->text(), QStringLiteral("XEND"));
+    // Stop always writes 0; the refresh shows the drive's step switch without writing.
+    startWatching();
+    QTest::mouseClick(f.cmdStopSetData, Qt::LeftButton);
+    drive.locked([](sim::ObjectDictionary& objects) { objects.find(48, 16)->value = 0; });
+    poll();
+    EXPECT_FALSE(f.checkStep->isChecked());
+    EXPECT_EQ(writes(), (std::vector<Write>{{op::kSequenceStart, 0}}));
+}
+
+TEST_F(OperationPanelDriveTest, EncoderPositionTypedValidOutOfRangeAndNotANumber)
+{
+    program.operationPanel().showEncoderWindow();
+    frmEncoderPositionSet* encoder = program.operationPanel().encoderForm();
+    ASSERT_NE(encoder, nullptr);
+    EXPECT_TRUE(encoder->isVisible());
+    EXPECT_EQ(encoder->txtEncoderPosition->text(), QStringLiteral("0"));
+    saveArtefact(*encoder, QStringLiteral("operation-drive-encoder-position"));
+    struct Case {
+        const char* typed;
+        std::vector<Write> expected;
+        std::int32_t after;
+        bool messageShown;
+        bool refusalListed;
+    };
+    const Case cases[] = {
+        {"123456", {{op::kSetEncoderPosition, 123456}}, 123456, false, false},
+        {"3.5", {{op::kSetEncoderPosition, 4}}, 4, false, false},
+        // Within 32 bits but beyond the drive's range: sent, and the drive's refusal listed.
+        {"70000000", {{op::kSetEncoderPosition, 70000000}}, 4, false, true},
+        // Beyond 32 bits: refused here, with the range in the message.
+        {"5000000000", {}, 4, true, true},
+        {"abc", {{op::kSetEncoderPosition, 0}}, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        test.messages.shown.clear();
+        type(encoder->txtEncoderPosition, QString::fromLatin1(c.typed));
+        startWatching();
+        QTest::mouseClick(encoder->cmdOk, Qt::LeftButton);
+        EXPECT_EQ(writes(), c.expected);
+        EXPECT_EQ(value(op::kSetEncoderPosition), c.after);
+        EXPECT_EQ(!test.messages.shown.empty(), c.messageShown);
+        if (c.messageShown && !test.messages.shown.empty()) {
+            EXPECT_TRUE(test.messages.shown[0].text.contains(QString::fromLatin1(c.typed)));
+            EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral(" .. ")));
+        }
+        // The device link lists the drive's refusal.
+        EXPECT_EQ(form->errorPanelText().contains(QStringLiteral("(5:21)")), c.refusalListed);
+    }
+    // Closed and shown again: the typed text, not a fresh read.
+    QTest::mouseClick(encoder->cmdButtonClose, Qt::LeftButton);
+    EXPECT_FALSE(encoder->isVisible());
+    program.operationPanel().showEncoderWindow();
+    EXPECT_TRUE(encoder->isVisible());
+    EXPECT_EQ(encoder->txtEncoderPosition->text(), QStringLiteral("abc"));
+}
+
+} // namespace
+} // namespace qoma::guitest
