@@ -18,6 +18,7 @@ namespace qoma::guitest {
 namespace {
 
 using namespace gui;
+using qoma::test::PrintTo;
 
 // With the double's sizes and 2000 twips of main-window bars.
 constexpr double kBars = 2000;
