@@ -391,6 +391,8 @@ TEST(Program, AWindowlessDisconnectLoadsTheRecordingWindowHidden)
     ASSERT_TRUE(scope.isLoaded());
     EXPECT_TRUE(scope.gRecordingWindowLoaded());
     EXPECT_FALSE(scope.subWindow()->isVisible());
+    // Offline its load asks the drive nothing and shows no box.
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
 }
 
 TEST(Program, OwnMessageServiceWhenNoneIsGiven)
