@@ -12,6 +12,7 @@
 #include "core/services/CommunicationManagerServices.h"
 #include "core/services/MessageService.h"
 #include "core/services/ObjectAccessServices.h"
+#include "core/services/RecordingWindowChild.h"
 #include "link/OwnLink.h"
 #include "mainwindow/ConnectCommand.h"
 #include "mainwindow/MainWindowSettings.h"
@@ -387,15 +388,18 @@ void MainWindowLogic::unloadAll(bool progExit)
 {
     progress_.unload();
     // A connection change keeps the parameter window, the recording window
-    // and the connection dialogs; the program's end unloads them too.
+    // and the connection dialogs; the program's end unloads them after the
+    // others, the recording window first.
     static const QStringList keptAcrossConnections = {
         QStringLiteral("frmAufzeichnung"), QStringLiteral("frmParameter"),  QStringLiteral("frmVerbindSer"),
         QStringLiteral("frmVerbindCAN"),   QStringLiteral("frmVerbindPBDP"),
     };
     if (form.closeChildWindows)
-        form.closeChildWindows([progExit](const QString& name) {
-            return progExit || !keptAcrossConnections.contains(name);
-        });
+        form.closeChildWindows([](const QString& name) { return !keptAcrossConnections.contains(name); });
+    if (!progExit) return;
+    if (recordingWindow_) recordingWindow_->unload();
+    if (form.closeChildWindows)
+        form.closeChildWindows([](const QString& name) { return keptAcrossConnections.contains(name); });
 }
 
 void MainWindowLogic::showStatus(const QString& text)
@@ -490,6 +494,7 @@ bool MainWindowLogic::DummyFuncActive() const
 
 void MainWindowLogic::VerbindungTrennen(bool linkLost)
 {
+    if (recordingWindow_) recordingWindow_->hideLoaded();
     testConectTimer_.stop();
     if (!connect_) {
         app_.gConnectionKind = connectionkind::kOffline;

@@ -9,6 +9,7 @@
 
 #include "core/ProgressLogic.h"
 #include "core/QtPollTimer.h"
+#include "core/WindowShow.h"
 #include "core/services/MainWindowServices.h"
 #include "mainwindow/CommandSwitches.h"
 #include "mainwindow/DriveStatusPoll.h"
@@ -27,6 +28,7 @@ class CommunicationManagerServices;
 class ConnectCommand;
 class ObjectAccessServices;
 class ParaListe;
+class RecordingWindowChild;
 
 // A window's place in twips.
 struct Placement {
@@ -35,6 +37,15 @@ struct Placement {
     double width = 0;
     double height = 0;
     bool operator==(const Placement&) const = default;
+};
+
+// The main window's state and size (twips) at a resize, and its status box,
+// status bar and toolbar together.
+struct MainWindowShape {
+    WindowShow show = WindowShow::Normal;
+    double width = 0;
+    double height = 0;
+    double bars = 0;
 };
 
 class MainWindowLogic : public MainWindowServices {
@@ -78,6 +89,9 @@ public:
     // The parameter list and the object access the menu refresh asks about
     // drive features; without them no feature is known.
     void setDrive(ParaListe* list, ObjectAccessServices* access);
+    // The recording window: kept room for while maximised, hidden at a
+    // disconnect, unloaded at the program's end.
+    void setRecordingWindow(RecordingWindowChild* window) { recordingWindow_ = window; }
     // The command of a menu entry whose window is there; until then the
     // entry says in the status line that it is not available yet.
     void setCommand(const QString& entry, std::function<void()> command);
@@ -94,6 +108,11 @@ public:
     // window unloaded.
     void MDIForm_Unload(const Placement& current, bool minimised);
     void MDIForm_Unload() { MDIForm_Unload(state_.placement, true); }
+
+    // The resize: while the recording window is loaded, a maximised one
+    // keeps room (the window is raised to its minimum size in the normal
+    // state) and is laid out again.
+    void MDIForm_Resize(const MainWindowShape& now);
 
     // The connect command with the current protocol, and the protocol
     // entries of the Connection menu, which choose a protocol first.
@@ -161,6 +180,8 @@ public:
         std::function<void(int)> arrange;
         // The window's own close request (its close and unload follow).
         std::function<void()> close;
+        // A new size in twips.
+        std::function<void(double width, double height)> resize;
     } form;
     // What the windows to come will do at the close request: reset the
     // forced signals of the IO window in use, bring the operation panel to
@@ -214,6 +235,7 @@ private:
     ConnectCommand* connect_ = nullptr;
     ParaListe* list_ = nullptr;
     ObjectAccessServices* access_ = nullptr;
+    RecordingWindowChild* recordingWindow_ = nullptr;
     QHash<QString, std::function<void()>> commands_;
     State state_;
     ProgressLogic progress_;

@@ -97,6 +97,9 @@ frmMain::frmMain(AppState& state, MainWindowLogic& logic, std::function<QString(
     };
     logic_.form.arrange = [this](int code) { arrange(code); };
     logic_.form.close = [this] { close(); };
+    logic_.form.resize = [this](double width, double height) {
+        resize(twipsToPixels(int(width)), twipsToPixels(int(height)));
+    };
     edit_ = std::make_unique<EditCommands>(clipboard_);
     edit_->activeControl = [this] { return activeEditTarget(*mdiArea_); };
     logic_.setCommand(QLatin1String(menu::kEditCut), [this] { edit_->mnuEditCut_Click(); });
@@ -267,6 +270,7 @@ void frmMain::buildToolbar()
 void frmMain::buildStatusBox()
 {
     auto* box = new QDockWidget(designCaption(str::kParameterError), this);
+    statusBox_ = box;
     box->setObjectName(QStringLiteral("StatusBox"));
     box->setProperty(kTagProperty, QString::number(str::kParameterError));
     box->setFeatures(QDockWidget::NoDockWidgetFeatures);
@@ -383,6 +387,33 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonDblClick && (watched == statusPanel_ || watched == errorPanel_))
         logic_.sbStatusBar_PanelDblClick(static_cast<QLabel*>(watched)->text());
     return QMainWindow::eventFilter(watched, event);
+}
+
+double frmMain::barsTwips() const
+{
+    return pixelsToTwips(statusBox_->height() + statusBar()->height() + toolbar_->height());
+}
+
+void frmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    tellResize();
+}
+
+void frmMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) tellResize();
+}
+
+void frmMain::tellResize()
+{
+    MainWindowShape now;
+    now.show = isMinimized() ? WindowShow::Minimised : isMaximized() ? WindowShow::Maximised : WindowShow::Normal;
+    now.width = pixelsToTwips(width());
+    now.height = pixelsToTwips(height());
+    now.bars = barsTwips();
+    logic_.MDIForm_Resize(now);
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

@@ -18,6 +18,7 @@
 class QAction;
 class QLabel;
 class QCheckBox;
+class QDockWidget;
 class QListWidget;
 class QMenu;
 class QMdiArea;
@@ -44,9 +45,13 @@ public:
     QAction* button(const QString& key) const { return buttons_.value(key); }
     // The second status panel's text.
     QString errorPanelText() const;
+    // The status box, status bar and toolbar together, in twips.
+    double barsTwips() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -61,6 +66,7 @@ private:
     void applyPlacement();
     void showRelayWindow();
     void showAbout();
+    void tellResize();
 
     AppState& state_;
     MainWindowLogic& logic_;
@@ -70,6 +76,7 @@ private:
     QList<QAction*> childWindowEntries_;
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* toolbar_ = nullptr;
+    QDockWidget* statusBox_ = nullptr;
     QCheckBox* withComponent_ = nullptr;
     QCheckBox* forceComDialog_ = nullptr;
     QListWidget* errorList_ = nullptr;

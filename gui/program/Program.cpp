@@ -230,6 +230,7 @@ Program::~Program()
     link_->releaseComponent();
     // The recording window lives in the main window's area.
     recording_->setWindow(nullptr);
+    if (mainWindow_) mainWindow_->setRecordingWindow(nullptr);
     recordingWiring_.reset();
     // The library's port and guard end before the library is unloaded.
     if (state_.gConnectionKind == connectionkind::kModbus && !link_->gFieldbusDevice) modbus_->closeModbusPort();
@@ -319,6 +320,8 @@ MainWindowLogic& Program::loadMainWindow()
         recordWindow.mnuAufzeichnung_Click();
         return true;
     };
+    mainWindow_->setRecordingWindow(&recordWindow);
+    recordWindow.mainWindowBars = [this] { return mainForm_ ? mainForm_->barsTwips() : 0.0; };
     windowCommands_->install();
     // Stored before the load: an automatic connect runs inside it.
     state_.gMainForm = mainWindow_.get();

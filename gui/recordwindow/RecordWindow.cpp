@@ -70,6 +70,7 @@ RecordWindowLogic& RecordWindow::load()
     logic.hooks.resizeScope = [this] {
         if (form_) form_->resizeScope();
     };
+    logic.hooks.mainWindowBars = [this] { return mainWindowBars ? mainWindowBars() : 0.0; };
     statTimer_->setInterval(kStatusPollMilliseconds);
     ++loads_;
     logic.Form_Load();
@@ -104,6 +105,33 @@ void RecordWindow::unload()
     delete subWindow_.data();
     delete form_.data();
     logic_.reset();
+}
+
+QWidget* RecordWindow::outer() const
+{
+    return subWindow_ ? static_cast<QWidget*>(subWindow_.data()) : form_.data();
+}
+
+bool RecordWindow::maximised() const
+{
+    const QWidget* window = outer();
+    return window && window->isMaximized();
+}
+
+RecordingWindowSizes RecordWindow::sizes() const
+{
+    return form_ ? form_->minimumSizeInputs() : RecordingWindowSizes{};
+}
+
+void RecordWindow::resizeScope()
+{
+    if (form_) form_->resizeScope();
+}
+
+void RecordWindow::hideLoaded()
+{
+    load();
+    if (QWidget* window = outer()) window->hide();
 }
 
 void RecordWindow::reloadAfterConnect()

@@ -6,6 +6,7 @@
 // unloaded with the program. Whatever is asked of it reaches the window
 // loaded at that moment.
 
+#include "core/services/RecordingWindowChild.h"
 #include "core/services/RecordingWindowServices.h"
 #include "recordwindow/RecordWindowGlobals.h"
 
@@ -34,7 +35,7 @@ class frmAufzTabelle;
 class frmAufzeichnung;
 class frmComment;
 
-class RecordWindow : public QObject, public RecordingWindowServices {
+class RecordWindow : public QObject, public RecordingWindowServices, public RecordingWindowChild {
     Q_OBJECT
 public:
     struct Deps {
@@ -58,7 +59,7 @@ public:
     void mnuAufzeichnung_Click();
     // Loads the window when it is not loaded.
     RecordWindowLogic& load();
-    void unload();
+    void unload() override;
     bool isLoaded() const { return logic_ != nullptr; }
     // None while unloaded.
     RecordWindowLogic* logic() { return logic_.get(); }
@@ -80,6 +81,10 @@ public:
     // system's print dialog unless a test sets another.
     std::function<bool(QPrinter&)> choosePrinter;
 
+    // The main window's status box, status bar and toolbar together
+    // (twips), which the window's minimum height includes; unset: none.
+    std::function<double()> mainWindowBars;
+
     // None while not loaded.
     frmAufzTabelle* tableForm();
     frmComment* commentForm();
@@ -98,11 +103,22 @@ public:
     bool takeTunePanelIntoActiveSet() override;
     bool gContinuousRecording() const override { return globals_.gContinuousRecording; }
 
+    // The recording window as the main window's child.
+    bool gRecordingWindowLoaded() const override { return globals_.gRecordingWindowLoaded; }
+    bool maximised() const override;
+    RecordingWindowSizes sizes() const override;
+    double& gRecordingMinWidth() override { return globals_.gRecordingMinWidth; }
+    double& gRecordingMinHeight() override { return globals_.gRecordingMinHeight; }
+    void resizeScope() override;
+    void hideLoaded() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void reloadAfterConnect();
+    // The MDI child window, or the form when it stands alone.
+    QWidget* outer() const;
     // Puts a child window into the main window's area (or leaves it alone).
     QWidget* place(QWidget* form);
     void unloadTable();

@@ -5,12 +5,12 @@
 // minimum. The rule is worked out here to its settled result, so the form
 // applies one geometry per resize and never lays out inside its own layout.
 
+#include "core/WindowShow.h"
+
 #include <array>
 #include <optional>
 
 namespace qoma::gui {
-
-enum class WindowShow { Normal, Minimised, Maximised };
 
 struct RecordLayoutInput {
     WindowShow show = WindowShow::Normal;

@@ -88,12 +88,10 @@ void RecordWindowLogic::pressButton(int index, bool pressed)
     changed();
 }
 
-void RecordWindowLogic::Form_Activate(const ActivationSizes& sizes)
+void RecordWindowLogic::Form_Activate(const RecordingWindowSizes& sizes, double mainBars)
 {
-    if (globals_.gRecordingMinHeight == 0)
-        globals_.gRecordingMinHeight =
-            2 * sizes.tabStripHeight + sizes.toolbarHeight + sizes.mainBars + 2 * sizes.borderHeight;
-    if (globals_.gRecordingMinWidth == 0) globals_.gRecordingMinWidth = sizes.tabStripWidth + 2 * sizes.borderWidth;
+    if (globals_.gRecordingMinHeight == 0) globals_.gRecordingMinHeight = recordingMinHeight(sizes, mainBars);
+    if (globals_.gRecordingMinWidth == 0) globals_.gRecordingMinWidth = recordingMinWidth(sizes);
 }
 
 bool RecordWindowLogic::Form_QueryUnload(int unloadMode, const RecordPlacement& current, bool minimised)

@@ -10,6 +10,7 @@
 // on: the select/set helpers below call the handler after changing the state.
 
 #include "core/services/RecordingWindowServices.h"
+#include "core/services/RecordingWindowSizes.h"
 #include "recorder/RecorderState.h"
 #include "recordwindow/RecordWindowGlobals.h"
 #include "recordwindow/SignalTexts.h"
@@ -175,21 +176,15 @@ public:
         std::function<void()> showTable;
         std::function<void()> showComment;
         std::function<void()> printRecording;
+        // The main window's status box, status bar and toolbar together (twips).
+        std::function<double()> mainWindowBars;
     } hooks;
 
     // Window events
     void Form_Load();
-    // Sizes in twips the activation reads: tab strip, toolbar, the main
-    // window's status box, status bar and toolbar, and the window's borders.
-    struct ActivationSizes {
-        double tabStripHeight = 0;
-        double tabStripWidth = 0;
-        double toolbarHeight = 0;
-        double mainBars = 0;
-        double borderHeight = 0; // Height - ScaleHeight
-        double borderWidth = 0;  // Width - ScaleWidth
-    };
-    void Form_Activate(const ActivationSizes& sizes);
+    // The window's sizes and the main window's status box, status bar and
+    // toolbar together (twips) give the minimum size while it is 0.
+    void Form_Activate(const RecordingWindowSizes& sizes, double mainBars);
     // The close request; unloadMode 0 is the user's close box. True: refused.
     bool Form_QueryUnload(int unloadMode, const RecordPlacement& current, bool minimised);
     void Form_Unload();

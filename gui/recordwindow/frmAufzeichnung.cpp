@@ -335,14 +335,20 @@ void frmAufzeichnung::showEvent(QShowEvent* event)
     if (QMdiSubWindow* window = subWindow()) {
         window->removeEventFilter(this);
         window->installEventFilter(this);
-        RecordWindowLogic::ActivationSizes sizes;
-        sizes.tabStripHeight = pixelsToTwips(tabStrip->height());
-        sizes.tabStripWidth = pixelsToTwips(tabStrip->width());
-        sizes.toolbarHeight = pixelsToTwips(Toolbar->height());
-        sizes.borderHeight = pixelsToTwips(window->height() - height());
-        sizes.borderWidth = pixelsToTwips(window->width() - width());
-        logic_.Form_Activate(sizes);
+        logic_.Form_Activate(minimumSizeInputs(), logic_.hooks.mainWindowBars ? logic_.hooks.mainWindowBars() : 0);
     }
+}
+
+RecordingWindowSizes frmAufzeichnung::minimumSizeInputs() const
+{
+    const QWidget* outer = subWindow() ? static_cast<const QWidget*>(subWindow()) : this;
+    RecordingWindowSizes sizes;
+    sizes.tabStripHeight = pixelsToTwips(tabStrip->height());
+    sizes.tabStripWidth = pixelsToTwips(tabStrip->width());
+    sizes.toolbarHeight = pixelsToTwips(Toolbar->height());
+    sizes.borderHeight = pixelsToTwips(outer->height() - height());
+    sizes.borderWidth = pixelsToTwips(outer->width() - width());
+    return sizes;
 }
 
 void frmAufzeichnung::resizeEvent(QResizeEvent* event)

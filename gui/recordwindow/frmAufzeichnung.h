@@ -51,6 +51,8 @@ public:
     QAction* toolButton(int index) const { return buttons_[index - 1]; }
     // The place in twips of the window that holds the form.
     RecordPlacement placement() const;
+    // The sizes (twips) that give the main window's minimum size for it.
+    RecordingWindowSizes minimumSizeInputs() const;
 
     QToolBar* Toolbar = nullptr;
     QCustomPlotChart* iPlotX1 = nullptr;

@@ -304,6 +304,24 @@ def capture_rows(units):
     return rows
 
 
+# The test-signal generator's objects a drive with MTUNE_START has, where no
+# drawn row holds their subindex: appended after the drawn rows, so no drawn
+# row changes. Subindex: name, type, text.
+GENERATOR = {3: ("RANGE", "UINT16", "Range"), 4: ("SIGNAL", "UINT16", "Signal type"),
+             6: ("PERIOD", "UINT16", "Period"), 7: ("AMPL", "INT16", "Amplitude"),
+             8: ("OFFSET", "INT16", "Offset"), 9: ("TYPE", "UINT16", "Tune type")}
+
+
+def generator_rows(rows):
+    used = {r[2] for r in rows if r[1] == 46}
+    return [["MTUNE_" + name, 46, sub, 0, dtype, 1, 0, 0, "", "", 0, 0, 0, "Tuning", "Manual", text, "", "1"]
+            for sub, (name, dtype, text) in sorted(GENERATOR.items()) if sub not in used]
+
+
+def with_generator(rows):
+    return rows + generator_rows(rows)
+
+
 def without(rows, names):
     return [r for r in rows if r[0] not in names]
 
@@ -432,14 +450,14 @@ MONITORED = {"STD_STATUSWORD", "STD_UZ", "STD_TLE", "MONC_NACT", "MONC_PACTUSR",
 
 if __name__ == "__main__":
     # The simulated drive's own type (program 0x5301, version 0x0104), the largest.
-    write("qoma212490_00260.gdb", defined(rows_for(340, 1)) + capture_rows(2), MONITORED, "Servo drive QSD, program 212.49, version 0.260")
+    write("qoma212490_00260.gdb", with_generator(defined(rows_for(340, 1))) + capture_rows(2), MONITORED, "Servo drive QSD, program 212.49, version 0.260")
     # A stepper drive type: the fixed IO words only, without the flexible
     # ones; it has no module slots and tells its hardware and motor name only
     # through the revision objects.
-    write("qoma123450_00100.gdb", defined(without(rows_for(160, 2), {"IO_DINAVAIL", "IO_DOUTAVAIL"}),
+    write("qoma123450_00100.gdb", with_generator(defined(without(rows_for(160, 2), {"IO_DINAVAIL", "IO_DOUTAVAIL"}),
                                           ("DEVCFG_MAINBOARD", "DEVCFG_MOTNAME1", "DEVCFG_MOTNAME2",
-                                           "DEVCFG_MOTNAME3", "DEVCFG_MOTNAME4")) + capture_rows(1),
+                                           "DEVCFG_MOTNAME3", "DEVCFG_MOTNAME4"))) + capture_rows(1),
           MONITORED, "Stepper drive QST, program 123.45, version 0.100")
     # A compact drive whose program number is above 32767; its capture unit
     # has a configuration only.
-    write("qoma402000_00312.gdb", defined(rows_for(110, 3)), MONITORED, "Compact drive QCD, program 402.00, version 0.312")
+    write("qoma402000_00312.gdb", with_generator(defined(rows_for(110, 3))), MONITORED, "Compact drive QCD, program 402.00, version 0.312")

@@ -342,6 +342,7 @@
 33,10,POSPRF_WINDOW10,Window10,0,UINT32,1,0,2092,,,0,0,0x2021,10,0
 34,9,HOME_WINDOW9,Window9,2,INT32,1,1,540,-1000,1000,0,0,0x2022,9,0
 35,8,MANPOS_WINDOW8,Window8,0,INT16,1,0,2644,,,0,1,0x2023,8,0
+46,9,MTUNE_TYPE,Type,0,UINT16,1,0,0,,,0,0,0x202E,9,0
 47,50,CAPT_CAP1POSITION,Cap1Position,0,INT32,0,0,0,,,0,0,0x202F,50,0
 47,51,CAPT_CAP1COUNTER,Cap1Counter,0,UINT16,0,0,0,,,0,0,0x202F,51,0
 47,52,CAPT_CAP1ACTIVATE,Cap1Activate,0,UINT16,1,0,0,0,2,0,0,0x202F,52,0
@@ -691,6 +692,7 @@
 33,10,Window10,usr,2
 34,9,Window9,,0
 35,8,Window8,,1
+46,9,Tune type,,1
 47,50,Captured position 1,usr,1
 47,51,Event counter 1,,1
 47,52,Start/stop CAP1,,"3,Capture Stop,Capture once,Capture continuous"
@@ -1011,6 +1013,7 @@
 33,10,Operating,Position profile
 34,9,Operating,Homing
 35,8,Operating,Jog
+46,9,Tuning,Manual
 47,50,IO,Capture
 47,51,IO,Capture
 47,52,IO,Capture

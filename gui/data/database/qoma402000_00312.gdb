@@ -191,6 +191,12 @@
 53,1,SMART_RESOLUTION,Resolution,0,UINT32,1,0,3031,,,1,1,0x2035,1,0
 54,1,MOTACS_SERIAL,Serial,0,UINT32,0,0,0,,,0,0,0x2036,1,0
 55,1,DIAG_CALOFFSET,Caloffset,0,UINT16,1,0,0,0,1,0,0,0x2037,1,0
+46,3,MTUNE_RANGE,Range,0,UINT16,1,0,0,,,0,0,0x202E,3,0
+46,4,MTUNE_SIGNAL,Signal,0,UINT16,1,0,0,,,0,0,0x202E,4,0
+46,6,MTUNE_PERIOD,Period,0,UINT16,1,0,0,,,0,0,0x202E,6,0
+46,7,MTUNE_AMPL,Ampl,0,INT16,1,0,0,,,0,0,0x202E,7,0
+46,8,MTUNE_OFFSET,Offset,0,INT16,1,0,0,,,0,0,0x202E,8,0
+46,9,MTUNE_TYPE,Type,0,UINT16,1,0,0,,,0,0,0x202E,9,0
 
 [ParameterText]
 1,1,Program number,,2
@@ -382,6 +388,12 @@
 53,1,Resolution,,1
 54,1,Motor serial number,,1
 55,1,Calibrate analog offsets,,"3,Idle,Calibrate"
+46,3,Range,,1
+46,4,Signal type,,1
+46,6,Period,,1
+46,7,Amplitude,,1
+46,8,Offset,,1
+46,9,Tune type,,1
 
 [Groups]
 1,1,Device,Identity
@@ -544,6 +556,12 @@
 53,1,Motor,Sensor
 54,1,Motor,Sensor
 55,1,Diagnosis,Calibration
+46,3,Tuning,Manual
+46,4,Tuning,Manual
+46,6,Tuning,Manual
+46,7,Tuning,Manual
+46,8,Tuning,Manual
+46,9,Tuning,Manual
 
 [Monitoring]
 28,2,Monitor

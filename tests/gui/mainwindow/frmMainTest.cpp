@@ -12,6 +12,7 @@
 #include "mainwindow/ProtocolChoice.h"
 #include "MenuArtefacts.h"
 #include "support/Artefacts.h"
+#include "support/RecordingChildDouble.h"
 #include "support/TestSettings.h"
 #include "support/TestState.h"
 
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QCheckBox>
 #include <QLabel>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QTest>
 
@@ -264,6 +266,36 @@ TEST_F(MainForm, AConnectionChangeKeepsTheParameterWindowTheEndUnloadsAll)
     EXPECT_EQ(open(), (QStringList{"frmAufzeichnung", "frmParameter"}));
     main.logic().unloadAll(true);
     EXPECT_TRUE(open().isEmpty());
+}
+
+TEST_F(MainForm, ShrinkingLeavesRoomForAMaximisedRecordingWindow)
+{
+    frmMain& main = load();
+    qoma::guitest::RecordingChildDouble scope;
+    scope.isMaximised = true;
+    // Whole pixels: tab strip 28 x 600, toolbar 34, borders 20 high and 7 wide.
+    scope.windowSizes = {420, 9000, 510, 300, 105};
+    main.logic().setRecordingWindow(&scope);
+    main.showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    // The first resize took the bars as they stood then.
+    EXPECT_EQ(scope.minWidth, 9000 + 2 * 105);
+    EXPECT_GT(scope.minHeight, 2 * 420 + 510 + 2 * 300 + pixelsToTwips(main.statusBar()->height()));
+    const QSize room(twipsToPixels(int(scope.minWidth)), twipsToPixels(int(scope.minHeight)));
+    ASSERT_TRUE(main.minimumSizeHint().width() < room.width() && main.minimumSizeHint().height() < room.height());
+    const int layoutsBefore = scope.layouts;
+    main.resize(room.width() - 100, room.height() - 50);
+    for (int i = 0; i < 20 && main.size() != room; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(main.size(), room);
+    EXPECT_GT(scope.layouts, layoutsBefore);
+    // With the recording window in the normal state the main window may be small.
+    scope.isMaximised = false;
+    const QSize small = (room - QSize(100, 50)).expandedTo(main.minimumSizeHint());
+    ASSERT_LT(small.width(), room.width());
+    main.resize(small);
+    for (int i = 0; i < 20 && main.size() != small; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(main.size(), small);
+    main.logic().setRecordingWindow(nullptr);
 }
 
 TEST_F(MainForm, DoubleClickOnTheErrorPanelClearsIt)

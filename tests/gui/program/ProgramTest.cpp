@@ -1,5 +1,7 @@
 // The program's object graph: every seam wired, the hooks still waiting for
 // their windows named, and a start that ends in the shown main window.
+#include "core/SettingsKeys.h"
+#include "core/forms/Twips.h"
 #include "diagnostics/FehlerspeicherLogic.h"
 #include "diagnostics/frmDeviceInfo.h"
 #include "diagnostics/frmFehlerspeicher.h"
@@ -34,6 +36,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSettings>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -329,6 +333,64 @@ TEST(Program, RecordingMenuOpensTheRecordingWindowInTheMainWindow)
     EXPECT_TRUE(shown->isVisible());
     // Offline: the window's inputs stay locked.
     EXPECT_FALSE(program.recordingWiring().window().globals().gRecordingInputsEnabled);
+}
+
+TEST(Program, MainWindowKeepsRoomForTheRecordingWindowHidesItAtADisconnectAndUnloadsItAtTheEnd)
+{
+    TestSettings::clear();
+    TestState test;
+    Program program(testOptions(test));
+    MainWindowLogic& main = program.loadMainWindow();
+    frmMain& form = *program.mainForm();
+    RecordWindow& scope = program.recordingWiring().window();
+    form.showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // Its activation counts the main window's bars into the minimum height.
+    main.menuCommand(QStringLiteral("mnuAufzeichnung"));
+    ASSERT_TRUE(scope.gRecordingWindowLoaded());
+    EXPECT_EQ(scope.gRecordingMinHeight(), recordingMinHeight(scope.sizes(), form.barsTwips()));
+    EXPECT_EQ(scope.gRecordingMinWidth(), recordingMinWidth(scope.sizes()));
+    // Maximised, it keeps the main window from shrinking below that.
+    scope.subWindow()->showMaximized();
+    const QSize room(twipsToPixels(int(scope.gRecordingMinWidth())), twipsToPixels(int(scope.gRecordingMinHeight())));
+    // The main window's own minimum may be higher.
+    const QSize expected = room.expandedTo(form.minimumSizeHint());
+    ASSERT_LT(form.minimumSizeHint().width(), room.width());
+    form.resize(room / 2);
+    for (int i = 0; i < 20 && form.size() != expected; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(form.size(), expected);
+    EXPECT_TRUE(scope.subWindow()->isMaximized());
+    // A disconnect, offline too, hides it.
+    main.mnuDisconnect_Click();
+    EXPECT_FALSE(scope.subWindow()->isVisible());
+    EXPECT_TRUE(scope.isLoaded());
+    // A connection change keeps it; the end unloads it, its placement saved.
+    main.unloadAll(false);
+    EXPECT_TRUE(scope.isLoaded());
+    main.unloadAll(true);
+    EXPECT_FALSE(scope.isLoaded());
+    EXPECT_FALSE(scope.gRecordingWindowLoaded());
+    for (QMdiSubWindow* child : form.mdiArea().subWindowList())
+        EXPECT_NE(child->widget() ? child->widget()->objectName() : QString(), QStringLiteral("frmAufzeichnung"));
+    const QSettings settings(QString::fromLatin1(settings::kOrganisation), test.state.gAppName);
+    EXPECT_TRUE(settings.contains(QStringLiteral("Windows/frmAufzeichnung_Width")));
+}
+
+TEST(Program, AWindowlessDisconnectLoadsTheRecordingWindowHidden)
+{
+    TestSettings::clear();
+    TestState test;
+    Program program(testOptions(test));
+    MainWindowLogic& main = program.loadMainWindow();
+    program.mainForm()->show();
+    RecordWindow& scope = program.recordingWiring().window();
+    ASSERT_FALSE(scope.isLoaded());
+    main.mnuDisconnect_Click();
+    ASSERT_TRUE(scope.isLoaded());
+    EXPECT_TRUE(scope.gRecordingWindowLoaded());
+    EXPECT_FALSE(scope.subWindow()->isVisible());
+    // Offline its load asks the drive nothing and shows no box.
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
 }
 
 TEST(Program, OwnMessageServiceWhenNoneIsGiven)

@@ -305,6 +305,21 @@ TEST_F(FormAufzeichnung, LayoutRunsOncePerResizeAndFitsTheHeight)
     for (QFrame* frame : form.tabFrame) EXPECT_EQ(frame->y() + frame->height(), form.tabStrip->y() + form.tabStrip->height());
 }
 
+TEST_F(FormAufzeichnung, ActivationCountsTheMainWindowsBarsIntoTheMinimumOnce)
+{
+    window->mainWindowBars = [] { return 2400.0; };
+    open();
+    const RecordingWindowSizes sizes = window->sizes();
+    EXPECT_GT(sizes.tabStripHeight, 0);
+    EXPECT_GT(sizes.borderHeight, 0);
+    EXPECT_EQ(window->gRecordingMinHeight(), recordingMinHeight(sizes, 2400));
+    EXPECT_EQ(window->gRecordingMinWidth(), recordingMinWidth(sizes));
+    window->subWindow()->hide();
+    window->mainWindowBars = [] { return 9000.0; };
+    window->mnuAufzeichnung_Click();
+    EXPECT_EQ(window->gRecordingMinHeight(), recordingMinHeight(sizes, 2400));
+}
+
 TEST_F(FormAufzeichnung, CloseBoxHidesAndKeepsTheWindow)
 {
     open();
