@@ -11,7 +11,7 @@
 #include "core/services/MessageService.h"
 #include "core/services/ObjectAccessServices.h"
 #include "files/LoadSave.h"
-#include "files/NeighbourDefaults.h"
+#include "support/NeighbourDoubles.h"
 #include "params/ParaListe.h"
 
 #include <QCoreApplication>

@@ -33,7 +33,6 @@
 #include "core/forms/frmStartUpMsg.h"
 #include "files/CompatibleNames.h"
 #include "files/LoadSave.h"
-#include "files/NeighbourDefaults.h"
 #include "files/ParameterFileCommands.h"
 #include "files/ScriptFile.h"
 #include "link/ConnectSteps.h"

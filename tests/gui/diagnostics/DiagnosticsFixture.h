@@ -11,7 +11,7 @@
 #include "diagnostics/Fehlerspeicher.h"
 #include "diagnostics/FehlerspeicherLogic.h"
 #include "files/LoadSave.h"
-#include "files/NeighbourDefaults.h"
+#include "support/NeighbourDoubles.h"
 #include "link/ConnectSteps.h"
 #include "link/LinkFixture.h"
 #include "qoma/sim/ErrorMemory.h"

@@ -6,7 +6,7 @@
 
 #include "core/services/ParameterWindowServices.h"
 #include "files/LoadSave.h"
-#include "files/NeighbourDefaults.h"
+#include "support/NeighbourDoubles.h"
 #include "link/ConnectSteps.h"
 #include "link/LinkFixture.h"
 

@@ -5,7 +5,7 @@
 // bits, missing auto-tune parameters, refused record numbers, encoder
 // positions beyond 32 bits).
 #include "core/services/MessageService.h"
-#include "files/NeighbourDefaults.h"
+#include "support/NeighbourDoubles.h"
 #include "operation/DriveSequenceControl.h"
 #include "operation/EncoderPositionLogic.h"
 #include "operation/OperationPanelLogic.h"

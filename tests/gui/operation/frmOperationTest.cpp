@@ -1,6 +1,6 @@
 // The operation panel's form offscreen: each tab's frame drawn from the
 // logic's state (a PNG of each for a reviewer), and the encoder window.
-#include "files/NeighbourDefaults.h"
+#include "support/NeighbourDoubles.h"
 #include "operation/DriveSequenceControl.h"
 #include "operation/frmEncoderPositionSet.h"
 #include "operation/frmOperation.h"
