@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace qoma::gui {
 
 void placeInTwips(QWidget& widget, int left, int top, int width, int height)
@@ -28,6 +30,34 @@ void setGridRows(QTableWidget& grid, const QList<QStringList>& rows)
             // A column narrower than its text still tells it.
             item->setToolTip(rows[r][c].trimmed());
         }
+    giveNarrowColumnsTheirText(grid);
+}
+
+// A column narrower than its text takes what the widest column can spare
+// beyond its own text, so short columns (numbers, times) are not cut.
+void giveNarrowColumnsTheirText(QTableWidget& grid)
+{
+    int widest = 0;
+    for (int c = 1; c < grid.columnCount(); ++c)
+        if (grid.columnWidth(c) > grid.columnWidth(widest)) widest = c;
+    // The cell's margins on both sides of its text.
+    constexpr int kCellMargins = 12;
+    const auto needed = [&grid](int c) {
+        int width = grid.horizontalHeader()->sectionSizeHint(c);
+        for (int r = 0; r < grid.rowCount(); ++r)
+            if (const QTableWidgetItem* item = grid.item(r, c))
+                width = std::max(width, grid.fontMetrics().horizontalAdvance(item->text()) + kCellMargins);
+        return width;
+    };
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        if (c == widest) continue;
+        const int missing = needed(c) - grid.columnWidth(c);
+        const int spare = grid.columnWidth(widest) - needed(widest);
+        const int taken = std::min(missing, spare);
+        if (taken <= 0) continue;
+        grid.setColumnWidth(c, grid.columnWidth(c) + taken);
+        grid.setColumnWidth(widest, grid.columnWidth(widest) - taken);
+    }
 }
 
 void fitColumnsToWidth(QTableWidget& grid)

@@ -12,7 +12,9 @@ namespace qoma::gui {
 
 void placeInTwips(QWidget& widget, int left, int top, int width, int height);
 
+// Fills the rows, then lets narrow columns take room for their text from the widest.
 void setGridRows(QTableWidget& grid, const QList<QStringList>& rows);
+void giveNarrowColumnsTheirText(QTableWidget& grid);
 // Keeps the proportions of the columns' design widths and fills the grid's viewport.
 void fitColumnsToWidth(QTableWidget& grid);
 
