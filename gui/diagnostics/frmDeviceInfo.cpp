@@ -20,6 +20,7 @@ constexpr int kValueLeft = 1800;
 constexpr int kCaptionWidth = 1335;
 constexpr int kValueWidth = 3495;
 constexpr int kRowHeight = 255;
+constexpr int kMotorFrameText = 6606; // "Motor"
 
 QGroupBox* frame(QWidget* parent, const char* name, int tag, int top, int height)
 {
@@ -76,7 +77,7 @@ frmDeviceInfo::frmDeviceInfo(const AppState& state, std::unique_ptr<DeviceInfoLo
     pair(frameDevice, lblMatNr, "lblMatNr", 2172, MatNrLabel, "MatNrLabel", 840);
     pair(frameDevice, lblSerienNr, "lblSerienNr", 2173, SerienNrLabel, "SerienNrLabel", 1080);
 
-    frameMotor = frame(this, "frameMotor", 0, 1680, 1455);
+    frameMotor = frame(this, "frameMotor", kMotorFrameText, 1680, 1455);
     frameMotor->setTitle(QStringLiteral("Motor"));
     pair(frameMotor, lblMotorTyp, "lblMotorTyp", 2321, MotortypLabel, "MotortypLabel", 360);
     pair(frameMotor, MotorNameLabel, "MotorNameLabel", 2339, lblMotorName, "lblMotorName", 600);

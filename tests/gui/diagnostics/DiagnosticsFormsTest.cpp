@@ -75,6 +75,7 @@ TEST_P(DeviceInformationWindow, ShowsTheDrivesNameplate)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Device information"));
     EXPECT_EQ(form.HwInfoLabel[1]->text(), QString::fromLatin1(c.firstType));
     EXPECT_EQ(form.lblP[0]->text(), QStringLiteral("Component"));
+    EXPECT_EQ(form.frameMotor->title(), QStringLiteral("Motor"));
     EXPECT_EQ(form.ProgNrLabel->text(), form.logic().state().progNr.text);
     EXPECT_EQ(form.SensortypLabel->text(), QStringLiteral("Incremental encoder"));
     EXPECT_FALSE(form.lblP[8]->isVisible());
