@@ -1,6 +1,7 @@
 // The error memory sections ("[FAULT_n]") of a parameter file's lines, read
 // over the servo drive type's parameter list. An input: the file's bytes.
-// Lines the reader refuses leave no list; a list it takes holds only entries
+// Lines the reader refuses take nothing of their section and end the
+// reading (the sections before stay); a list it takes holds only entries
 // with a fault number, numbered in reading order, with at most seven
 // recorded values; written back as the program writes them, the sections
 // read again into the same entries.

@@ -348,6 +348,17 @@ def fault_sections():
     write("fault_sections", "bad_address", b"[FAULT_1]\r\n" + entry + b"40000,1,5\r\n\r\n")
 
 
+def module_ini():
+    write("module_ini", "shipped_file", (SOURCE / "gui" / "data" / "module.ini").read_bytes())
+    write("module_ini", "ten_slots_then_one_more",
+          b"[DEVCFG_DEFINITION]\r\n" + b"".join(b"P%d=DEVCFG_MAINBOARD\r\n" % n for n in range(1, 12)))
+    write("module_ini", "slot_beyond_16_bits", b"[DEVCFG_DEFINITION]\r\nP1=DEVCFG_MAINBOARD\r\nP99999=X\r\n")
+    write("module_ini", "slot_4_4e75", b"[DEVCFG_DEFINITION]\nP4.4e75=DEVCFG_MAINBOARD\n")
+    write("module_ini", "edges_signs_and_hex",
+          b"[DEVCFG_DEFINITION]\r\nP32767=A\r\nP-32768=B\r\nP&hFFFF=C\r\nP=D\r\nPx=E\r\nP1e999\r\n\r\nP2=F\r\n")
+    write("module_ini", "no_section", b"[DEVCFG_SENSTYPE]\r\n0x02=Incremental encoder\r\n")
+
+
 # --- flash_files -----------------------------------------------------------
 def srecord(kind, address, data):
     width = {1: 2, 2: 3, 3: 4, 5: 2, 9: 2}[kind]
@@ -493,6 +504,7 @@ if __name__ == "__main__":
     drive()
     parameter_files()
     fault_sections()
+    module_ini()
     flash_files()
     gui()
     settings_file()

@@ -41,6 +41,8 @@ void ProgressLogic::load()
     state_.konst2 = 0;
     state_.zahl = 0;
     state_.barValue = kBarMinimum;
+    // Loaded anew, the window shows its own loading text again.
+    state_.progressText.reset();
     app_.gProgressActive = true;
     state_.loaded = true;
     if (onLoad) onLoad();
@@ -114,6 +116,12 @@ void ProgressLogic::resetBar()
 void ProgressLogic::setProductCode(const QString& text)
 {
     state_.productCode = text;
+    changed();
+}
+
+void ProgressLogic::setProgressText(const QString& text)
+{
+    state_.progressText = text;
     changed();
 }
 

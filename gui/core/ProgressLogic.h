@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 namespace qoma::gui {
 
@@ -37,6 +38,8 @@ public:
         qint32 konst2 = 0;
         int barValue = kBarMinimum;
         QString productCode;
+        // Set by the work: the window shows it in place of its loading text.
+        std::optional<QString> progressText;
     };
 
     explicit ProgressLogic(AppState& state);
@@ -56,6 +59,7 @@ public:
     void SetProgressKonst2(qint32 lKonst2) override;
     void resetBar() override;
     void setProductCode(const QString& text) override;
+    void setProgressText(const QString& text) override;
     void startProgressTimer(int milliseconds) override;
 
     // The ProgressTimer handler.

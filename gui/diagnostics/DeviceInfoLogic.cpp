@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include <limits>
+
 namespace qoma::gui {
 
 namespace {
@@ -236,7 +238,13 @@ bool DeviceInfoLogic::readModuleDefinition()
     modulNummern_.clear();
     QFile file(QDir(app_.programFolder).filePath(QString::fromLatin1(kModuleFile)));
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxModuleFileBytes) return false;
-    const QStringList lines = QString::fromLatin1(file.readAll()).split(u'\n');
+    return parseModuleDefinition(file.read(kMaxModuleFileBytes), modulNummern_);
+}
+
+bool DeviceInfoLogic::parseModuleDefinition(const QByteArray& bytes, QList<qint16>& numbers)
+{
+    numbers.clear();
+    const QStringList lines = QString::fromLatin1(bytes).split(u'\n');
     const QString head = u'[' + QString::fromLatin1(kModuleDefinitionSection) + u']';
     qsizetype at = 0;
     while (at < lines.size() && !lines[at].startsWith(head)) ++at;
@@ -244,10 +252,15 @@ bool DeviceInfoLogic::readModuleDefinition()
         QString line = lines[at];
         if (line.endsWith(u'\r')) line.chop(1);
         if (line.isEmpty()) break;
-        if (modulNummern_.size() == kModuleRows) return false; // the first ten stay
+        if (numbers.size() == kModuleRows) return false; // the first ten stay
         QStringList fields;
         Util::splitLine(line, u"=", 2, fields);
-        modulNummern_.append(static_cast<qint16>(Util::readNumber(QStringView(fields[0]).mid(1))));
+        // A slot number no 16-bit number holds names no module: the file is
+        // not taken, as one that cannot be read.
+        const double number = Util::roundHalfEven(Util::readNumber(QStringView(fields[0]).mid(1)));
+        if (!(number >= std::numeric_limits<qint16>::min() && number <= std::numeric_limits<qint16>::max()))
+            return false;
+        numbers.append(static_cast<qint16>(number));
     }
     return true;
 }

@@ -10,6 +10,7 @@
 // unsigned. The analog-input calibration is here for the service that calls
 // it; no control of the window does.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -71,6 +72,10 @@ public:
     void SwIdent();
     bool readModuleDefinition();
     const QList<qint16>& modulNummern() const { return modulNummern_; }
+    // The module numbers of module.ini's bytes into numbers; false when the
+    // file is not taken (an eleventh entry: the first ten stay; a number
+    // beyond 16 bits).
+    static bool parseModuleDefinition(const QByteArray& bytes, QList<qint16>& numbers);
 
 private:
     QString readByName(const QString& name);

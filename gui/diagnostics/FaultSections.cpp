@@ -99,7 +99,8 @@ bool FaultSections::readSection(const QStringList& lines, qsizetype& at, QList<V
 void FaultSections::readFehlerspeicherDaten(const QStringList& lines)
 {
     dropFileList();
-    // First every section whole, then the values: a bad line takes nothing.
+    // First every section whole, then the values: a bad line takes nothing
+    // of its own section and ends the reading; the sections before it stay.
     QList<QList<ValueLine>> sections;
     QString why;
     int n = 1;
@@ -111,8 +112,10 @@ void FaultSections::readFehlerspeicherDaten(const QStringList& lines)
         ++n;
     }
     guarded(state_, module(), QStringLiteral("readFehlerspeicherDaten"), [&] {
-        if (!why.isEmpty()) throw GuiError::internal(why);
-        if (sections.isEmpty()) return;
+        const auto stopAtBadLine = [&why] {
+            if (!why.isEmpty()) throw GuiError::internal(why);
+        };
+        if (sections.isEmpty()) return stopAtBadLine();
         auto fileList = std::make_shared<ErrParaListe>();
         for (qsizetype k = 0; k < sections.size(); ++k) {
             const QList<ValueLine>& values = sections[k];
@@ -122,6 +125,7 @@ void FaultSections::readFehlerspeicherDaten(const QStringList& lines)
         }
         gFileErrList = std::move(fileList);
         gFileErrLoaded = true;
+        stopAtBadLine();
     });
 }
 

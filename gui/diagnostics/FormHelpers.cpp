@@ -15,6 +15,17 @@ void placeInTwips(QWidget& widget, int left, int top, int width, int height)
     widget.setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
 }
 
+void placeInTwips(QWidget& widget, int left, int top, int width, int height, int down, int wider, int higher)
+{
+    widget.setGeometry(twipsToPixels(left), twipsToPixels(top) + down, twipsToPixels(width) + wider,
+                       twipsToPixels(height) + higher);
+}
+
+QSize roomBeyondDesign(const QSize& size, int designWidth, int designHeight)
+{
+    return {std::max(0, size.width() - twipsToPixels(designWidth)), std::max(0, size.height() - twipsToPixels(designHeight))};
+}
+
 void setGridRows(QTableWidget& grid, const QList<QStringList>& rows)
 {
     grid.setRowCount(static_cast<int>(rows.size()));

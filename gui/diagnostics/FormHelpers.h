@@ -3,6 +3,7 @@
 // logic's rows (one text per cell, not editable), and a grid's design column
 // widths spread over its width.
 
+#include <QSize>
 #include <QStringList>
 
 class QTableWidget;
@@ -11,6 +12,11 @@ class QWidget;
 namespace qoma::gui {
 
 void placeInTwips(QWidget& widget, int left, int top, int width, int height);
+// Placed as designed (twips), then moved down and grown by pixels: the room a
+// window has beyond its design size goes to its content.
+void placeInTwips(QWidget& widget, int left, int top, int width, int height, int down, int wider, int higher);
+// What a window of this size has beyond its design size (twips), never less than nothing.
+QSize roomBeyondDesign(const QSize& size, int designWidth, int designHeight);
 
 // Fills the rows, then lets narrow columns take room for their text from the widest.
 void setGridRows(QTableWidget& grid, const QList<QStringList>& rows);

@@ -20,6 +20,7 @@ constexpr int kValueLeft = 1800;
 constexpr int kCaptionWidth = 1335;
 constexpr int kValueWidth = 3495;
 constexpr int kRowHeight = 255;
+constexpr int kMotorFrameText = 6606; // "Motor"
 
 QGroupBox* frame(QWidget* parent, const char* name, int tag, int top, int height)
 {
@@ -66,7 +67,9 @@ frmDeviceInfo::frmDeviceInfo(const AppState& state, std::unique_ptr<DeviceInfoLo
 {
     setObjectName(QStringLiteral("frmDeviceInfo"));
     setProperty(kTagProperty, 2281);
-    setFixedSize(twipsToPixels(kWidth), twipsToPixels(kHeight));
+    // At least its design size; larger (a maximised child) its content fills it.
+    setMinimumSize(twipsToPixels(kWidth), twipsToPixels(kHeight));
+    resize(minimumSize());
 
     frameDevice = frame(this, "frameDevice", 2167, 120, 1455);
     pair(frameDevice, lblHersteller, "lblHersteller", 2170, HerstellerLabel, "HerstellerLabel", 360);
@@ -74,7 +77,7 @@ frmDeviceInfo::frmDeviceInfo(const AppState& state, std::unique_ptr<DeviceInfoLo
     pair(frameDevice, lblMatNr, "lblMatNr", 2172, MatNrLabel, "MatNrLabel", 840);
     pair(frameDevice, lblSerienNr, "lblSerienNr", 2173, SerienNrLabel, "SerienNrLabel", 1080);
 
-    frameMotor = frame(this, "frameMotor", 0, 1680, 1455);
+    frameMotor = frame(this, "frameMotor", kMotorFrameText, 1680, 1455);
     frameMotor->setTitle(QStringLiteral("Motor"));
     pair(frameMotor, lblMotorTyp, "lblMotorTyp", 2321, MotortypLabel, "MotortypLabel", 360);
     pair(frameMotor, MotorNameLabel, "MotorNameLabel", 2339, lblMotorName, "lblMotorName", 600);
@@ -117,6 +120,30 @@ frmDeviceInfo::frmDeviceInfo(const AppState& state, std::unique_ptr<DeviceInfoLo
 frmDeviceInfo::~frmDeviceInfo()
 {
     logic_->onChange = nullptr;
+}
+
+QSize frmDeviceInfo::sizeHint() const
+{
+    return minimumSize();
+}
+
+void frmDeviceInfo::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The frames, values and module texts take the width beyond the design,
+    // the hardware frame the height; the revisions keep to the right edge.
+    const QSize room = roomBeyondDesign(size(), kWidth, kHeight);
+    placeInTwips(*frameDevice, 240, 120, 7095, 1455, 0, room.width(), 0);
+    placeInTwips(*frameMotor, 240, 1680, 7095, 1455, 0, room.width(), 0);
+    placeInTwips(*frameSoftware, 240, 3300, 7095, 1335, 0, room.width(), 0);
+    placeInTwips(*frameHardware, 240, 4800, 7095, 2295, 0, room.width(), room.height());
+    for (QLabel* value : {HerstellerLabel, GeraetetypLabel, MatNrLabel, SerienNrLabel, MotortypLabel, lblMotorName,
+                          SerienMotorLabel, SensortypLabel, ProgNrLabel, SwVersionLabel, ObjDbLabel})
+        value->resize(twipsToPixels(kValueWidth) + room.width(), value->height());
+    for (int k = 0; k <= DeviceInfoLogic::kHardwareRows; ++k) {
+        HwInfoLabel[k]->resize(twipsToPixels(3495) + room.width(), HwInfoLabel[k]->height());
+        lblR[k]->move(twipsToPixels(k >= 9 ? 5160 : 5760) + room.width(), lblR[k]->y());
+    }
 }
 
 void frmDeviceInfo::closeEvent(QCloseEvent* event)

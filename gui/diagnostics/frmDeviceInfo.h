@@ -61,7 +61,10 @@ public:
     std::array<QLabel*, DeviceInfoLogic::kHardwareRows + 1> HwInfoLabel{};
     std::array<QLabel*, DeviceInfoLogic::kHardwareRows + 1> lblR{};
 
+    QSize sizeHint() const override;
+
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

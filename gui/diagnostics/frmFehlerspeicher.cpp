@@ -65,7 +65,9 @@ frmFehlerspeicher::frmFehlerspeicher(const AppState& state, FehlerspeicherLogic&
 {
     setObjectName(QStringLiteral("frmFehlerspeicher"));
     setProperty(kTagProperty, 2063);
-    setFixedSize(twipsToPixels(kWidth), twipsToPixels(kHeight));
+    // At least its design size; larger (a maximised child) its content fills it.
+    setMinimumSize(twipsToPixels(kWidth), twipsToPixels(kHeight));
+    resize(minimumSize());
 
     Frame1 = new QGroupBox(this);
     Frame1->setProperty(kTagProperty, 2188);
@@ -113,6 +115,27 @@ frmFehlerspeicher::~frmFehlerspeicher()
 {
     logic_.form = {};
     logic_.onChange = nullptr;
+}
+
+QSize frmFehlerspeicher::sizeHint() const
+{
+    return minimumSize();
+}
+
+void frmFehlerspeicher::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The frames and grids take the width beyond the design; the history and
+    // the recorded values share the height.
+    const QSize room = roomBeyondDesign(size(), kWidth, kHeight);
+    const int historyGrows = room.height() / 2;
+    placeInTwips(*Frame1, 120, 120, 7935, 2415, 0, room.width(), 0);
+    placeInTwips(*flxActFehler, 120, 240, 7695, 2055, 0, room.width(), 0);
+    placeInTwips(*Frame2, 120, 2640, 7935, 6615, 0, room.width(), room.height());
+    placeInTwips(*flxHistory, 120, 840, 7695, 3015, 0, room.width(), historyGrows);
+    placeInTwips(*lblZusatzInfo, 120, 3960, 3375, 255, historyGrows, 0, 0);
+    placeInTwips(*flxZusatzInfo, 120, 4200, 7695, 2295, historyGrows, room.width(), room.height() - historyGrows);
+    for (QTableWidget* g : {flxActFehler, flxHistory, flxZusatzInfo}) fitColumnsToWidth(*g);
 }
 
 QWidget& frmFehlerspeicher::frame()

@@ -38,7 +38,10 @@ public:
     QLabel* lblZusatzInfo = nullptr;
     QTableWidget* flxZusatzInfo = nullptr;
 
+    QSize sizeHint() const override;
+
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Guarded.h"
+#include "io/IoStrings.h"
 #include "params/ParaListe.h"
 #include "params/parameter.h"
 
@@ -33,7 +34,16 @@ int entryOf(const parameter* p, const QStringList& entries)
 
 } // namespace
 
-CaptureLogic::CaptureLogic(AppState& app, ParaListe& list, PollTimer& timer) : app_(app), list_(list), timer_(timer) {}
+CaptureLogic::CaptureLogic(AppState& app, ParaListe& list, PollTimer& timer) : app_(app), list_(list), timer_(timer)
+{
+    captions();
+}
+
+void CaptureLogic::captions()
+{
+    state_.caption = app_.str(iostr::kCaptureCaption);
+    state_.statusCaption = app_.str(iostr::kCaptureStatus);
+}
 
 void CaptureLogic::changed()
 {
@@ -45,6 +55,7 @@ bool CaptureLogic::Form_Load()
     bool found = false;
     guarded(app_, kForm, QStringLiteral("Form_Load"), [this, &found] {
         state_ = State{};
+        captions();
         inactive_ = false;
         if (!units_.erzeugeCaptParamListe(list_)) {
             app_.gCaptureWindowActive = false;
@@ -72,7 +83,7 @@ void CaptureLogic::loadCaptureUC(int n)
 {
     const CaptParam& unit = units_.gCaptParamListe.at(static_cast<std::size_t>(n));
     Row r;
-    r.caption = QStringLiteral("Einheit - CAP") + QString::number(n);
+    r.caption = app_.str(iostr::kCaptureUnit) + QString::number(n);
     r.top = kStatusTop + kStatusHeight + (n - 1) * kRowHeight + n * kRowGap;
     r.configText = textOf(unit.mCaptConfig);
     r.switchText = textOf(unit.mCaptActive);
@@ -102,6 +113,7 @@ void CaptureLogic::hide()
 void CaptureLogic::Form_Unload()
 {
     state_ = State{};
+    captions();
     timer_.setInterval(0);
     timer_.stop();
     app_.gCaptureWindowActive = false;

@@ -46,7 +46,8 @@ public:
     struct State {
         bool loaded = false;
         bool visible = false;
-        QString caption = QStringLiteral("Schnelle Positionserfassung");
+        QString caption;
+        QString statusCaption;
         QString statusText;
         QString statusValue;
         std::vector<Row> rows; // unit n at n - 1
@@ -75,6 +76,8 @@ public:
     void ucCaptureArray_UCComboCapStrReturn(int unit, int position);
 
 private:
+    // The window's captions from the string table.
+    void captions();
     void loadCaptureUC(int n);
     void choose(int unit, int position, bool config, const QString& procedure);
     void changed();

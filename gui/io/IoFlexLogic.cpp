@@ -45,6 +45,11 @@ void IoFlexLogic::progressStep(std::initializer_list<qint32> counts)
     Util::letEventsRun();
 }
 
+QString IoFlexLogic::text(int id) const
+{
+    return app_.str(id);
+}
+
 void IoFlexLogic::Form_Load()
 {
     app_.gIoProgressMode = true;
@@ -55,6 +60,7 @@ void IoFlexLogic::Form_Load()
         progress_->startProgressTimer(kProgressTimerMilliseconds);
         progress_->SetProgressKonst1(kProgressStart);
         progress_->setProductCode(app_.str(iostr::kLoadingInputsOutputs));
+        progress_->setProgressText(QString());
         progress_->SetProgressBase(kProgressDigitalBase);
         progress_->SetProgressZahl(0);
         progress_->SetProgressKonst2(kProgressFactor);
@@ -89,6 +95,12 @@ void IoFlexLogic::Form_Load()
     state_.anaHeaderVisible = model_.gAnaIOParam().iAnzIO > 0;
     if (mlAnaHeight_ == 0) mlAnaHeight_ = kAnaLabelHeight;
     state_.innerHeight = std::max(state_.anaHeaderTop + mlAnaHeight_, kWarningBottom);
+    // The rows show the forcing the drive holds: the flag and the caption follow it.
+    const bool forced =
+        std::any_of(state_.digRows.begin(), state_.digRows.end(), [](const DigRow& r) { return r.option != DigForce::Off; }) ||
+        std::any_of(state_.anaRows.begin(), state_.anaRows.end(), [](const AnaRow& r) { return r.option != AnaForce::Off; });
+    app_.gNoForcing = !forced;
+    state_.caption = app_.str(iostr::kInputsOutputs) + (forced ? app_.str(iostr::kForceIsActive) : QString());
     state_.loaded = true;
     state_.visible = true;
     timer_.setInterval(0);
@@ -139,6 +151,9 @@ void IoFlexLogic::buildDigitalRow(bool inputs, int b, bool forceWords, int& row)
     ++w.iAnzIO;
     createDigIORow(row);
     dig(row).optionsVisible = e.mbIOfConf;
+    if (progress_)
+        progress_->setProgressText(u' ' + app_.str(iostr::kDigitalIo) + QStringLiteral("  ") + e.msDigIO +
+                                   QStringLiteral("  "));
     ++row;
 }
 
@@ -151,9 +166,10 @@ void IoFlexLogic::createDigIORow(int row)
     const DigIO& e = model_.digIO(row);
     r.name = e.msDigIO;
     r.function = e.msDigFuncIO;
+    // The row shows the IO's forcing as the words just read hold it; the
+    // build writes nothing back.
+    r.option = !e.mbIOfConf || !e.mbIOfMask ? DigForce::Off : e.mbIOfVal ? DigForce::High : DigForce::Low;
     state_.digRows.push_back(r);
-    // The new row's off option: its force event clears the IO's forcing.
-    selectDig(row, DigForce::Off);
 }
 
 void IoFlexLogic::searchAnalogue()
@@ -186,6 +202,7 @@ void IoFlexLogic::searchAnalogue()
             AnaRow& r = ana(row);
             r.optionsVisible = model_.anaIO(row).ForcenIsAvail;
             r.setValueVisible = r.optionsVisible;
+            if (progress_) progress_->setProgressText(u' ' + r.name + u' ' + r.function + QStringLiteral("    "));
         }
         progressStep({1, kProgressPerOutput});
     }
@@ -207,8 +224,9 @@ void IoFlexLogic::createAnaIORow(int channel, int row)
         r.setValue = a.SollWert.mPar->getValueAsString();
         r.setUnit = a.SollWert.mPar->einheit;
     }
+    // The channel's forcing as the drive holds it; nothing is written.
+    r.option = a.ForcenIsAvail && a.ForcenActiv.mPar && a.ForcenActiv.mPar->wertGeraet != 0 ? AnaForce::On : AnaForce::Off;
     state_.anaRows.push_back(r);
-    selectAna(row, AnaForce::Off);
 }
 
 void IoFlexLogic::show()

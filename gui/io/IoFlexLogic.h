@@ -81,6 +81,9 @@ public:
     std::function<ProgressSink*()> progressWindow;
     std::function<void()> onChange;
 
+    // A text of the string table, for the form's column heads.
+    QString text(int id) const;
+
     void Form_Load();
     void show();
     void hide();

@@ -16,5 +16,21 @@ inline constexpr int kFirstAnaloguePin = 2232;    // "11,12", "13,14"
 inline constexpr int kNoFault = 2202;             // "NO_FAULT"
 inline constexpr int kActive = 2221;              // "ACTIVE"
 inline constexpr int kLoadingInputsOutputs = 3617; // "Load inputs & outputs..."
+// The flexible IO window's column heads.
+inline constexpr int kDigitalIo = 6600;   // "Dig IO"
+inline constexpr int kAnalogueIo = 6601;  // "Ana IO"
+inline constexpr int kFunction = 2200;    // "Function"
+inline constexpr int kOff = 2201;         // "off"
+inline constexpr int kLow = 2203;         // "0"
+inline constexpr int kHigh = 2204;        // "1"
+inline constexpr int kForce = 2205;       // "Force"
+inline constexpr int kValue = 2215;       // "Value"
+inline constexpr int kName = 2216;        // "Name"
+inline constexpr int kSetValue = 6605;    // "Set value"
+inline constexpr int kOn = 2219;          // "on"
+// The capture window.
+inline constexpr int kCaptureCaption = 6602;  // "Fast position capture"
+inline constexpr int kCaptureUnit = 6603;     // "Capture unit - CAP", the unit's number follows
+inline constexpr int kCaptureStatus = 6604;   // "Status"
 
 } // namespace qoma::gui::iostr

@@ -9,10 +9,16 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace qoma::gui {
 namespace {
 
 constexpr int kWindowWidth = 9750;
+constexpr int kRowWidth = 9500;
+constexpr int kListWidth = 2300;
+constexpr int kListGap = 100;
+constexpr int kRowMargin = 120;
 
 QComboBox* makeList(QWidget* parent, int left, int top)
 {
@@ -20,7 +26,8 @@ QComboBox* makeList(QWidget* parent, int left, int top)
     QFont font = list->font();
     font.setBold(true);
     list->setFont(font);
-    list->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(2300), twipsToPixels(315));
+    list->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(kListWidth), twipsToPixels(315));
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return list;
 }
 
@@ -40,7 +47,7 @@ void fill(QComboBox* list, const QStringList& entries, int index)
 
 CaptureRowWidget::CaptureRowWidget(QWidget* parent) : QGroupBox(parent)
 {
-    resize(twipsToPixels(9500), twipsToPixels(CaptureLogic::kRowHeight));
+    resize(twipsToPixels(kRowWidth), twipsToPixels(CaptureLogic::kRowHeight));
     lblCapPosTxt = makeLabelBox(this, 150, 600, 2500, 255);
     lblCapPosVal = makeLabelBox(this, 2700, 600, 1200, 270);
     lblEinheitTxt = makeLabelBox(this, 4080, 600, 495, 255);
@@ -70,12 +77,26 @@ void CaptureRowWidget::draw(const CaptureLogic::Row& row)
     showText(lblCapStrTxt, row.switchText);
     fill(cbCapConf, row.configEntries, row.configIndex);
     fill(cbCapStr, row.switchEntries, row.switchIndex);
+    fitLists();
+}
+
+void CaptureRowWidget::fitLists()
+{
+    // Each list at least as designed, wider where its longest entry needs
+    // it; the start/stop list and its caption follow the configuration list.
+    const auto widthOf = [](QComboBox* list) { return std::max(twipsToPixels(kListWidth), list->sizeHint().width()); };
+    cbCapConf->resize(widthOf(cbCapConf), cbCapConf->height());
+    lblCapConfTxt->resize(cbCapConf->width(), lblCapConfTxt->height());
+    const int strLeft = std::max(twipsToPixels(7080), cbCapConf->geometry().right() + 1 + twipsToPixels(kListGap));
+    cbCapStr->setGeometry(strLeft, cbCapStr->y(), widthOf(cbCapStr), cbCapStr->height());
+    lblCapStrTxt->setGeometry(strLeft, lblCapStrTxt->y(), cbCapStr->width(), lblCapStrTxt->height());
+    resize(std::max(twipsToPixels(kRowWidth), cbCapStr->geometry().right() + 1 + twipsToPixels(kRowMargin)), height());
 }
 
 frmCapture::frmCapture(CaptureLogic& logic, QWidget* owner) : QWidget(owner, Qt::Window), logic_(logic)
 {
     setObjectName(QStringLiteral("frmCapture"));
-    frameStatus = new QGroupBox(QStringLiteral("Status"), this);
+    frameStatus = new QGroupBox(this);
     frameStatus->setGeometry(twipsToPixels(CaptureLogic::kStatusLeft), twipsToPixels(CaptureLogic::kStatusTop),
                              twipsToPixels(9500), twipsToPixels(CaptureLogic::kStatusHeight));
     lblStatusTxt = new QLabel(frameStatus);
@@ -93,6 +114,7 @@ void frmCapture::render()
 {
     const auto& s = logic_.state();
     setWindowTitle(s.caption);
+    frameStatus->setTitle(s.statusCaption);
     lblStatusTxt->setText(s.statusText);
     lblStatusVal->setText(s.statusValue);
     if (rows.size() != s.rows.size()) {
@@ -109,11 +131,17 @@ void frmCapture::render()
             rows.push_back(row);
         }
     }
+    int rowWidth = twipsToPixels(kRowWidth);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         rows[i]->move(twipsToPixels(CaptureLogic::kStatusLeft), twipsToPixels(s.rows[i].top));
         rows[i]->draw(s.rows[i]);
+        rowWidth = std::max(rowWidth, rows[i]->width());
     }
-    setFixedSize(twipsToPixels(kWindowWidth), twipsToPixels(std::max(s.innerHeight, CaptureLogic::kStatusTop)));
+    // Rows widened by a long list entry widen the status frame and the window.
+    for (auto* row : rows) row->resize(rowWidth, row->height());
+    frameStatus->resize(rowWidth, frameStatus->height());
+    const int width = std::max(twipsToPixels(kWindowWidth), rowWidth + twipsToPixels(kWindowWidth - kRowWidth));
+    setFixedSize(width, twipsToPixels(std::max(s.innerHeight, CaptureLogic::kStatusTop)));
     setVisible(s.visible);
 }
 

@@ -34,6 +34,9 @@ public:
     QLineEdit* lblCapStrTxt = nullptr;
     QComboBox* cbCapStr = nullptr;
 
+private:
+    void fitLists();
+
 signals:
     void configChosen(int position);
     void switchChosen(int position);

@@ -1,6 +1,7 @@
 #include "io/frmIOflex.h"
 
 #include "core/forms/Twips.h"
+#include "io/IoStrings.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -32,21 +33,21 @@ frmIOflex::frmIOflex(IoFlexLogic& logic, QWidget* owner) : QWidget(owner, Qt::Wi
     setObjectName(QStringLiteral("frmIOflex"));
     frameDig = new QWidget(this);
     frameDig->setGeometry(twipsToPixels(IoFlexLogic::kRowLeft), 0, twipsToPixels(4935), twipsToPixels(975));
-    header(frameDig, QStringLiteral("Dig IO"), 0, 600, 615);
-    header(frameDig, QStringLiteral("Funktion"), 1180, 600, 1815);
-    header(frameDig, QStringLiteral("Forcen"), 3840, 240, 705, false);
-    header(frameDig, QStringLiteral("aus"), 3600, 600, 375);
-    header(frameDig, QStringLiteral("0"), 4080, 600, 195)->setStyleSheet(QStringLiteral("color: rgb(255,0,0)"));
-    header(frameDig, QStringLiteral("1"), 4440, 600, 195)->setStyleSheet(QStringLiteral("color: rgb(0,128,0)"));
+    header(frameDig, logic_.text(iostr::kDigitalIo), 0, 600, 615);
+    header(frameDig, logic_.text(iostr::kFunction), 1180, 600, 1815);
+    header(frameDig, logic_.text(iostr::kForce), 3840, 240, 705, false);
+    header(frameDig, logic_.text(iostr::kOff), 3600, 600, 375);
+    header(frameDig, logic_.text(iostr::kLow), 4080, 600, 195)->setStyleSheet(QStringLiteral("color: rgb(255,0,0)"));
+    header(frameDig, logic_.text(iostr::kHigh), 4440, 600, 195)->setStyleSheet(QStringLiteral("color: rgb(0,128,0)"));
     frameAna = new QWidget(this);
     frameAna->setGeometry(twipsToPixels(IoFlexLogic::kRowLeft), 0, twipsToPixels(5895), twipsToPixels(975));
-    header(frameAna, QStringLiteral("Ana IO"), 0, 600, 615);
-    header(frameAna, QStringLiteral("Wert"), 1080, 600, 735);
-    header(frameAna, QStringLiteral("Name"), 2280, 600, 735);
-    header(frameAna, QStringLiteral("Einstellwert"), 3780, 600, 1095);
-    header(frameAna, QStringLiteral("Forcen"), 5160, 240, 735, false);
-    header(frameAna, QStringLiteral("aus"), 5040, 600, 315);
-    header(frameAna, QStringLiteral("ein"), 5520, 600, 315);
+    header(frameAna, logic_.text(iostr::kAnalogueIo), 0, 600, 615);
+    header(frameAna, logic_.text(iostr::kValue), 1080, 600, 735);
+    header(frameAna, logic_.text(iostr::kName), 2280, 600, 735);
+    header(frameAna, logic_.text(iostr::kSetValue), 3780, 600, 1095);
+    header(frameAna, logic_.text(iostr::kForce), 5160, 240, 735, false);
+    header(frameAna, logic_.text(iostr::kOff), 5040, 600, 315);
+    header(frameAna, logic_.text(iostr::kOn), 5520, 600, 315);
     lblWarnung = new QLabel(this);
     lblWarnung->setWordWrap(true);
     lblWarnung->setAlignment(Qt::AlignTop | Qt::AlignLeft);

@@ -218,7 +218,8 @@ void MainWindowLogic::buildNodeGuardWarning()
 bool MainWindowLogic::MDIForm_QueryUnload()
 {
     bool cancel = false;
-    if (app_.gNoForcing || app_.gConnectionKind == connectionkind::kOffline) {
+    const bool forced = !app_.gNoForcing && app_.gConnectionKind != connectionkind::kOffline;
+    if (!forced) {
         // The user may refuse to give back command access: the window stays.
         VerbindungTrennen(false);
         if (!app_.gReleaseConfirmed) return true;
@@ -245,6 +246,13 @@ bool MainWindowLogic::MDIForm_QueryUnload()
             cancel = true;
         }
     }
+    if (forced && !cancel && app_.gConnectionKind != connectionkind::kOffline) {
+        // The forcing is reset and the motor at rest: the program goes as on
+        // the other road, giving back the handshake and command access.
+        app_.gReleaseConfirmed = true;
+        VerbindungTrennen(false);
+        if (!app_.gReleaseConfirmed) cancel = true;
+    }
     return cancel;
 }
 
@@ -269,7 +277,9 @@ void MainWindowLogic::mnuConnect_Click()
 
 void MainWindowLogic::mnuFileExit_Click()
 {
-    VerbindungTrennen(false);
+    // With signals forced the close request asks first: their reset needs
+    // the link, and the request then disconnects itself.
+    if (app_.gNoForcing || app_.gConnectionKind == connectionkind::kOffline) VerbindungTrennen(false);
     if (form.close) form.close();
 }
 

@@ -459,6 +459,8 @@ QStringList Program::unsetHooks() const
         check(bool(polled.captureWindow), "captureWindowStatus");
         check(bool(polled.maximiseParameterWindow), "maximiseParameterWindow");
         check(bool(mainWindow_->commandSwitches().powerStageSwitched), "powerStageSwitched");
+        // The close with signals forced resets them in the IO window in use.
+        check(bool(mainWindow_->closing.resetForcing), "resetForcing");
     }
     check(bool(connectCommand_->showSerialDialog), "showSerialDialog");
     check(bool(connectCommand_->disconnectSerial), "disconnectSerial");

@@ -109,6 +109,7 @@ void frmProgress::render()
     const ProgressLogic::State& s = logic_.state();
     progressBar->setValue(s.barValue);
     lblProductCode->setText(s.productCode);
+    if (s.progressText) lblProgress->setText(*s.progressText);
     if (s.visible != isVisible()) setVisible(s.visible);
 }
 

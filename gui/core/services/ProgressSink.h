@@ -29,6 +29,8 @@ public:
     virtual void resetBar() = 0;
     // The bold line under the caption (vendor, product and version of a connect).
     virtual void setProductCode(const QString& text) = 0;
+    // The line above it: what the work is at (the IO window's row names).
+    virtual void setProgressText(const QString& text) = 0;
     // Redraws the bar every interval until the window unloads.
     virtual void startProgressTimer(int milliseconds) = 0;
 };

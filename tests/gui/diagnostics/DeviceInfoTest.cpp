@@ -134,6 +134,29 @@ TEST_F(DeviceInfoTest, AModuleFileWithoutDefinitionsEmptiesTheRowsAndOneWithTooM
     EXPECT_EQ(tooMany.state().hardware[1].type, QStringLiteral("0x12"));
     EXPECT_EQ(tooMany.state().hardware[1].revision, QStringLiteral("RS03"));
     EXPECT_EQ(drive.value(kLevelIndex, kLevelSub), 1u);
+
+    // A slot number beyond 16 bits names no module: the file is not taken
+    // and the revisions are read; the edges of the range still are numbers.
+    const struct {
+        const char* slot;
+        bool taken;
+    } slotRows[] = {{"99999", false}, {"4.4e75", false}, {"-32769", false}, {"32767.6", false},
+                 {"32767", true},  {"-32768", true}};
+    for (const auto& row : slotRows) {
+        SCOPED_TRACE(row.slot);
+        ASSERT_TRUE(writeModules(QByteArray("[DEVCFG_DEFINITION]\r\nP1=DEVCFG_MAINBOARD\r\nP") + row.slot +
+                                 "=DEVCFG_MAINBOARD\r\n"));
+        DeviceInfoLogic reader = logic();
+        EXPECT_EQ(reader.readModuleDefinition(), row.taken);
+        if (row.taken) {
+            ASSERT_EQ(reader.modulNummern().size(), 2);
+            EXPECT_EQ(reader.modulNummern()[1], QByteArray(row.slot).toShort());
+            continue;
+        }
+        reader.Form_Load();
+        EXPECT_EQ(reader.state().hardware[1].type, QStringLiteral("0x12"));
+        EXPECT_EQ(reader.state().hardware[1].revision, QStringLiteral("RS03"));
+    }
 }
 
 TEST_F(DeviceInfoTest, SensorCodesOfEverySizeShowATextOrTheirNumber)

@@ -7,6 +7,9 @@
 #include "support/Artefacts.h"
 
 #include <QLabel>
+#include <QGroupBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -72,11 +75,63 @@ TEST_P(DeviceInformationWindow, ShowsTheDrivesNameplate)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Device information"));
     EXPECT_EQ(form.HwInfoLabel[1]->text(), QString::fromLatin1(c.firstType));
     EXPECT_EQ(form.lblP[0]->text(), QStringLiteral("Component"));
+    EXPECT_EQ(form.frameMotor->title(), QStringLiteral("Motor"));
     EXPECT_EQ(form.ProgNrLabel->text(), form.logic().state().progNr.text);
     EXPECT_EQ(form.SensortypLabel->text(), QStringLiteral("Incremental encoder"));
     EXPECT_FALSE(form.lblP[8]->isVisible());
     saveArtefact(form, QString::fromLatin1(c.artefact));
     EXPECT_TRUE(test.messages.shown.empty());
+}
+
+// The room a right or bottom edge keeps to its window's edge.
+int rightGap(const QWidget& w) { return w.parentWidget()->width() - (w.geometry().right() + 1); }
+int bottomGap(const QWidget& w) { return w.parentWidget()->height() - (w.geometry().bottom() + 1); }
+
+TEST_F(DiagnosticsFormsTest, MaximisedInTheMainWindowsAreaTheContentFillsTheWindows)
+{
+    connectDrive(kServoDrive, sim::ErrorMemory::sampleHistory(4));
+    QMdiArea area;
+    area.resize(1400, 1000);
+    area.show();
+    auto* memory = new frmFehlerspeicher(test.state, window);
+    auto* info = new frmDeviceInfo(test.state, std::make_unique<DeviceInfoLogic>(test.state, list, link, 0x5A3C));
+    info->logic().Form_Load();
+    window.mnuFktFehlerspeicher_Click();
+    window.flxHistory_Click(2);
+    struct Designed {
+        QWidget* form;
+        QList<QWidget*> wide;  // keep their right margin
+        QList<QWidget*> high;  // keep their bottom margin
+    };
+    const Designed forms[] = {
+        {memory, {memory->Frame1, memory->Frame2, memory->flxActFehler, memory->flxHistory, memory->flxZusatzInfo},
+         {memory->Frame2, memory->flxZusatzInfo}},
+        {info, {info->frameDevice, info->frameHardware, info->HerstellerLabel}, {info->frameHardware}},
+    };
+    for (const Designed& d : forms) {
+        SCOPED_TRACE(d.form->objectName().toStdString());
+        QMdiSubWindow* child = area.addSubWindow(d.form);
+        child->show();
+        // As designed in the normal state.
+        const QSize design = d.form->size();
+        EXPECT_EQ(design, d.form->minimumSize());
+        QList<int> rightGaps, bottomGaps;
+        for (QWidget* w : d.wide) rightGaps << rightGap(*w);
+        for (QWidget* w : d.high) bottomGaps << bottomGap(*w);
+        child->showMaximized();
+        ASSERT_GT(d.form->width(), design.width() + 100);
+        ASSERT_GT(d.form->height(), design.height() + 100);
+        for (qsizetype k = 0; k < d.wide.size(); ++k) EXPECT_EQ(rightGap(*d.wide[k]), rightGaps[k]) << k;
+        for (qsizetype k = 0; k < d.high.size(); ++k) EXPECT_EQ(bottomGap(*d.high[k]), bottomGaps[k]) << k;
+        saveArtefact(*child, d.form->objectName() + QStringLiteral("-maximised"));
+        child->showNormal();
+        EXPECT_EQ(d.form->size(), design);
+    }
+    // A grid's columns fill its width.
+    const QTableWidget& history = *memory->flxHistory;
+    int columns = 0;
+    for (int c = 0; c < history.columnCount(); ++c) columns += history.columnWidth(c);
+    EXPECT_GT(columns, history.width() * 8 / 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoTypes, DeviceInformationWindow,

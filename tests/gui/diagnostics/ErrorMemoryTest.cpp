@@ -130,6 +130,8 @@ TEST_F(ErrorMemoryTest, WordsTimesAndNumbersWithTheTopBitSetAreReadUnsigned)
     EXPECT_EQ(window.state().currentFaults[0].number, QStringLiteral("31"));
     ASSERT_EQ(window.state().history.size(), 1);
     EXPECT_EQ(window.state().history[0].status, QStringLiteral(" 1193046:28:15-8000001A-3"));
+    ASSERT_NE(window.gShownErrList(), nullptr);
+    ASSERT_EQ(window.gShownErrList()->FehlerListe.size(), 1);
     EXPECT_EQ(window.gShownErrList()->FehlerListe[0].errTimeVal, 0xFFFFFFFFu);
 }
 
@@ -196,7 +198,9 @@ TEST_F(ErrorMemoryTest, TheMenuClearsWithoutTheParameterSaysSo)
     EXPECT_EQ(drive.value(49, 4), 0u);
     EXPECT_TRUE(test.messages.shown.empty());
 
-    list.getParameterByName(QStringLiteral("ERRADM_DELALL"))->ObjID = QStringLiteral("ERRADM_GONE");
+    parameter* clear = list.getParameterByName(QStringLiteral("ERRADM_DELALL"));
+    ASSERT_NE(clear, nullptr);
+    clear->ObjID = QStringLiteral("ERRADM_GONE");
     window.mnuFktFehlerspeicherLoeschen_Click();
     ASSERT_EQ(test.messages.shown.size(), 1u);
     EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Fehlerspeicher löschen mit Fehler = "));
@@ -232,15 +236,21 @@ TEST_F(ErrorMemoryTest, ARebuildKeepsTheSelectedRowNumberUpToNineAndTheValuesFol
 TEST_F(ErrorMemoryTest, ADescriptionWithoutOneRecordedValueGivesEntriesWithSix)
 {
     connectDrive(kServoDrive, sim::ErrorMemory::sampleHistory(2));
-    list.getParameterByName(QStringLiteral("ERRMEM_ERRTCPU"))->ObjID = QStringLiteral("ERRMEM_GONE");
+    parameter* recorded = list.getParameterByName(QStringLiteral("ERRMEM_ERRTCPU"));
+    ASSERT_NE(recorded, nullptr);
+    recorded->ObjID = QStringLiteral("ERRMEM_GONE");
     window.mnuFktFehlerspeicher_Click();
+    ASSERT_NE(window.gShownErrList(), nullptr);
     ASSERT_EQ(window.gShownErrList()->FehlerListe.size(), 2);
     for (const ErrParameter& e : window.gShownErrList()->FehlerListe) EXPECT_EQ(e.errParZusLst.size(), 6);
 
     // Without the qualifier no entry can be read: the list ends before the first.
-    list.getParameterByName(QStringLiteral("ERRMEM_ERRQUAL"))->ObjID = QStringLiteral("ERRMEM_GONE2");
+    parameter* qualifier = list.getParameterByName(QStringLiteral("ERRMEM_ERRQUAL"));
+    ASSERT_NE(qualifier, nullptr);
+    qualifier->ObjID = QStringLiteral("ERRMEM_GONE2");
     window.Form_QueryUnload(0, 0, true);
     window.mnuFktFehlerspeicher_Click();
+    ASSERT_NE(window.gShownErrList(), nullptr);
     EXPECT_TRUE(window.gShownErrList()->FehlerListe.isEmpty());
     EXPECT_TRUE(test.messages.shown.empty());
 }

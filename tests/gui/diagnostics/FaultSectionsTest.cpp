@@ -1,7 +1,8 @@
 // The error memory in parameter files, against the simulated drive: a save
 // while connected writes one "[FAULT_n]" section per entry, oldest first; a
 // load offline shows the file's history and current faults; sections are
-// read in order until a number is missing; a bad line takes nothing.
+// read in order until a number is missing; a bad line takes nothing of its
+// section and ends the reading, keeping the sections before it.
 #include "DiagnosticsFixture.h"
 #include "params/ParaListe.h"
 #include "params/parameter.h"
@@ -146,6 +147,8 @@ TEST_F(FaultSectionsTest, SectionsAreTakenInOrderUntilANumberIsMissing)
     ASSERT_EQ(window.state().history.size(), 3);
     EXPECT_EQ(window.state().history[0].position, QStringLiteral("last fault"));
     EXPECT_EQ(window.state().history[2].position, QStringLiteral("last fault - 2"));
+    ASSERT_NE(window.gShownErrList(), nullptr);
+    ASSERT_EQ(window.gShownErrList()->FehlerListe.size(), 3);
     EXPECT_EQ(window.gShownErrList()->FehlerListe[0].errQual, QStringLiteral("0000001A"));
     EXPECT_EQ(window.gShownErrList()->FehlerListe[0].errDeviceStatus, QStringLiteral("      12:03:45-0000001A-3"));
 }
@@ -160,25 +163,51 @@ TEST_F(FaultSectionsTest, SectionsOfADescriptionWithFewerRecordedValuesReadWhole
     window.readFehlerspeicherDaten(lines);
     window.QrxFehlerspeicherAnzeigen();
     EXPECT_TRUE(test.messages.shown.empty());
+    ASSERT_NE(window.gShownErrList(), nullptr);
     ASSERT_EQ(window.gShownErrList()->FehlerListe.size(), 2);
     EXPECT_EQ(window.gShownErrList()->FehlerListe[0].errParZusLst.size(), 6);
     EXPECT_EQ(window.gShownErrList()->FehlerListe[1].errParZusLst.size(), 0);
 }
 
-TEST_F(FaultSectionsTest, ABadLineTakesNothingOfTheSections)
+TEST_F(FaultSectionsTest, ABadLineTakesNothingOfItsSectionAndKeepsTheSectionsBeforeIt)
 {
     offlineServo();
     parameter* number = list.getParameterByName(QStringLiteral("ERRMEM_ERRNUM"));
-    number->wertUser = number->wertGeraet = 5;
-    const QStringList lines = {"[FAULT_1]", "51,1,29953", "51,2,3", "51,4,1", "51,3,2", "", "[FAULT_2]",
-                               "51,1,12817", "40000,2,1", "51,4,5", "51,3,0", ""};
-    window.readFehlerspeicherDaten(lines);
-    ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error in Fehlerspeicher readFehlerspeicherDaten")));
-    EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("line 9"))) << test.messages.shown[0].text.toStdString();
-    EXPECT_FALSE(window.gFaultListFromFileLoaded());
-    EXPECT_EQ(number->wertGeraet, 5);
-    EXPECT_EQ(number->wertUser, 5);
+    ASSERT_NE(number, nullptr);
+    const QStringList good1 = {"[FAULT_1]", "51,1,29953", "51,2,3", "51,4,1", "51,3,2", ""};
+    const QStringList good2 = {"[FAULT_2]", "51,1,12817", "51,2,1", "51,4,5", "51,3,0", ""};
+    const QStringList bad2 = {"[FAULT_2]", "51,1,12817", "40000,2,1", "51,4,5", "51,3,0", ""};
+    const QStringList bad1 = {"[FAULT_1]", "51,1,12817", "51,2,1", "51,4,5", "51,3,4294967296", ""};
+    const QStringList good3 = {"[FAULT_3]", "51,1,8961", "51,2,1", "51,4,5", "51,3,0", ""};
+    struct Row {
+        const char* name;
+        QStringList lines;
+        const char* badLine;
+        QList<quint32> numbers; // the entries kept
+    };
+    const QList<Row> rows = {
+        {"in the second", good1 + bad2 + good3, "line 9", {29953}},
+        {"in the third", good1 + good2 + QStringList{"[FAULT_3]", "51,1,8961", "51,99999,1", ""}, "line 15", {29953, 12817}},
+        {"in the first", bad1 + good2, "line 5", {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        test.messages.shown.clear();
+        number->wertUser = number->wertGeraet = 5;
+        window.readFehlerspeicherDaten(r.lines);
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error in Fehlerspeicher readFehlerspeicherDaten")));
+        EXPECT_TRUE(test.messages.shown[0].text.contains(QString::fromLatin1(r.badLine)))
+            << test.messages.shown[0].text.toStdString();
+        EXPECT_EQ(window.gFaultListFromFileLoaded(), !r.numbers.isEmpty());
+        // The list keeps the last good section's number; nothing of the bad one.
+        EXPECT_EQ(number->wertGeraet, r.numbers.isEmpty() ? 5 : double(r.numbers.last()));
+        window.QrxFehlerspeicherAnzeigen();
+        ASSERT_NE(window.gShownErrList(), nullptr);
+        const auto& entries = window.gShownErrList()->FehlerListe;
+        ASSERT_EQ(entries.size(), r.numbers.size());
+        for (qsizetype k = 0; k < entries.size(); ++k) EXPECT_EQ(entries[k].errNum, r.numbers[k]);
+    }
 }
 
 } // namespace

@@ -41,7 +41,11 @@ TEST_F(CaptureTest, LoadBuildsARowPerUnitUnderTheStatus)
     ASSERT_TRUE(load());
     EXPECT_TRUE(test.state.gCaptureWindowActive);
     ASSERT_EQ(window.state().rows.size(), 2u);
-    EXPECT_EQ(row(1).caption, QStringLiteral("Einheit - CAP1"));
+    // English captions from the string table.
+    EXPECT_EQ(row(1).caption, QStringLiteral("Capture unit - CAP1"));
+    EXPECT_EQ(row(2).caption, QStringLiteral("Capture unit - CAP2"));
+    EXPECT_EQ(window.state().caption, QStringLiteral("Fast position capture"));
+    EXPECT_EQ(window.state().statusCaption, QStringLiteral("Status"));
     EXPECT_EQ(row(1).top, 1655);
     EXPECT_EQ(row(2).top, 3310);
     EXPECT_EQ(window.state().innerHeight, 5125);
@@ -147,6 +151,7 @@ TEST_F(IncompleteUnitTest, MissingNamesLeaveTheirMembersEmpty)
 {
     ASSERT_TRUE(load());
     ASSERT_EQ(window.units().gCaptCount, 1);
+    ASSERT_GT(window.units().gCaptParamListe.size(), 1u);
     const CaptParam& unit = window.units().gCaptParamListe[1];
     EXPECT_NE(unit.mCaptConfig, nullptr);
     EXPECT_EQ(unit.mCaptPosition, nullptr);

@@ -112,6 +112,13 @@ TEST_F(IoFlexTest, TheProgressWindowCountsEveryBitAndAnalogueAttempt)
     EXPECT_FALSE(test.state.gIoProgressMode);
     EXPECT_EQ(progress.calls.mid(0, 2), QStringList({"show", "resetBar"}));
     EXPECT_EQ(progress.productCode, test.state.str(3617));
+    // The text names each row as it is built, emptied first.
+    EXPECT_EQ(progress.callsOf(QStringLiteral("ProgressText")),
+              QStringList({"ProgressText ", "ProgressText  Dig IO  LIO1  ", "ProgressText  Dig IO  LIO2  ",
+                           "ProgressText  Dig IO  LI3  ", "ProgressText  Dig IO  LIO4  ",
+                           "ProgressText  Dig IO  XLI2  ", "ProgressText  Dig IO  LIO1  ",
+                           "ProgressText  Dig IO  LIO2  ", "ProgressText  ANA1 Valsc1    ",
+                           "ProgressText  ANA2 Valsc2    "}));
     // 16 inputs of 10, 16 outputs of 1 + 6, two analogue channels of 1 + 6;
     // the third channel ends the search without a count.
     EXPECT_EQ(progress.sum, 16 * 10 + 16 * 7 + 2 * 7);
@@ -276,12 +283,82 @@ TEST_F(IoFlexTest, ForcingResetClearsEveryForcedRowInTheDrive)
     EXPECT_TRUE(test.state.gNoForcing);
 }
 
-TEST_F(IoFlexTest, BuildingClearsForcingTheDriveHeld)
+TEST_F(IoFlexTest, BuildingShowsTheForcingTheDriveHoldsAndWritesNothing)
 {
-    setObject("IO_DINFORCEVAL", 0x0002);
-    setObject("IO_DINFORCEMSK", 0x0002);
+    // Rows: inputs 0, 1, 2, 3, 9 (1 to 5), outputs 0, 1 (6, 7); inputs 0 to 3
+    // and output 0 may be forced.
+    struct Row {
+        const char* name;
+        std::uint32_t inMask, inValue, outMask, outValue, forceOn1;
+        std::vector<DigForce> shown; // rows 1 to 7
+        AnaForce channel1;
+    };
+    using enum DigForce;
+    const Row rows[] = {
+        {"nothing", 0, 0, 0, 0, 0, {Off, Off, Off, Off, Off, Off, Off}, AnaForce::Off},
+        {"output 0 to 1", 0, 0, 1, 1, 0, {Off, Off, Off, Off, Off, High, Off}, AnaForce::Off},
+        {"input 1 to 1, input 3 to 0", 0x000A, 0x0002, 0, 0, 0, {Off, High, Off, Low, Off, Off, Off}, AnaForce::Off},
+        // A bit the drive does not let force stays off; so does a value bit alone.
+        {"unforceable bits", 0x0200, 0x0201, 0x0002, 0x0002, 0, {Off, Off, Off, Off, Off, Off, Off}, AnaForce::Off},
+        {"channel 1", 0, 0, 0, 0, 1, {Off, Off, Off, Off, Off, Off, Off}, AnaForce::On},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        setObject("IO_DINFORCEVAL", r.inValue);
+        setObject("IO_DINFORCEMSK", r.inMask);
+        setObject("IO_DOUTFORCEVAL", r.outValue);
+        setObject("IO_DOUTFORCEMSK", r.outMask);
+        setObject("ANALOG_FORCEACT1", r.forceOn1);
+        const bool forced = r.shown != std::vector<DigForce>(7, Off) || r.channel1 != AnaForce::Off;
+        // The flag as an earlier window left it, the other way round.
+        test.state.gNoForcing = forced;
+        drive.clearAccessLog();
+        IoFlexLogic built(test.state, list, timer);
+        built.activeFormName = [this] { return active; };
+        built.Form_Load();
+        ASSERT_EQ(built.state().digRows.size(), r.shown.size());
+        for (std::size_t k = 0; k < r.shown.size(); ++k) EXPECT_EQ(built.state().digRows[k].option, r.shown[k]) << k + 1;
+        ASSERT_GE(built.state().anaRows.size(), 1u);
+        EXPECT_EQ(built.state().anaRows[0].option, r.channel1);
+        EXPECT_EQ(test.state.gNoForcing, !forced);
+        EXPECT_EQ(built.state().caption, forced ? forcedCaption() : test.state.str(2127));
+        // The build only reads.
+        for (const auto& record : drive.accessLog())
+            EXPECT_NE(record.kind, sim::AccessKind::Write) << record.index << '.' << record.subindex;
+        EXPECT_EQ(object("IO_DINFORCEMSK"), r.inMask);
+        EXPECT_EQ(object("IO_DOUTFORCEMSK"), r.outMask);
+        EXPECT_EQ(object("ANALOG_FORCEACT1"), r.forceOn1);
+        // A poll keeps what the drive holds, and the close question can reset it.
+        timer.setInterval(300);
+        timer.start();
+        built.TimerIOflex_Timer();
+        EXPECT_EQ(test.state.gNoForcing, !forced);
+        built.forcenReset();
+        built.updateForcingIO();
+        EXPECT_EQ(object("IO_DINFORCEMSK"), r.inMask & ~0x000Fu);
+        EXPECT_EQ(object("IO_DOUTFORCEMSK"), r.outMask & ~0x0001u);
+        EXPECT_EQ(object("ANALOG_FORCEACT1"), 0u);
+        EXPECT_TRUE(test.state.gNoForcing);
+        built.Form_Unload();
+    }
+}
+
+TEST_F(IoFlexTest, AReopenedWindowShowsTheForcingItsLastBuildLeft)
+{
     load();
-    EXPECT_EQ(object("IO_DINFORCEMSK"), 0u);
+    poll();
+    window.clickDigForce(6, DigForce::High);
+    ASSERT_EQ(object("IO_DOUTFORCEMSK"), 1u);
+    // Unloaded by the program with the forcing left in the drive, then built again.
+    window.Form_Unload();
+    drive.clearAccessLog();
+    load();
+    EXPECT_TRUE(writesTo("IO_DOUTFORCEMSK").empty());
+    ASSERT_EQ(window.state().digRows.size(), 7u);
+    EXPECT_EQ(dig(6).option, DigForce::High);
+    EXPECT_EQ(window.state().caption, forcedCaption());
+    EXPECT_FALSE(test.state.gNoForcing);
+    EXPECT_EQ(object("IO_DOUTFORCEMSK"), 1u);
 }
 
 TEST_F(IoFlexTest, RowsOfWordsTheDriveLacksAreLeftOut)

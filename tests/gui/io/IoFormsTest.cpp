@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -42,6 +43,24 @@ TEST_F(IoFlexFormTest, DrawsTheRowsAndTakesAForceFromTheKeyboard)
     timer.setInterval(300);
     timer.start();
     logic.TimerIOflex_Timer();
+    ASSERT_EQ(logic.state().digRows.size(), 7u);
+    // The column heads: English from the string table, each whole.
+    QStringList heads;
+    for (QWidget* frame : {form.frameDig, form.frameAna})
+        for (const QLabel* head : frame->findChildren<QLabel*>()) {
+            heads << head->text();
+            EXPECT_GE(head->width(), head->sizeHint().width()) << head->text().toStdString();
+        }
+    EXPECT_EQ(heads, QStringList({"Dig IO", "Function", "Force", "off", "0", "1", "Ana IO", "Value", "Name",
+                                  "Set value", "Force", "off", "on"}));
+    // Heads of one line stand apart.
+    for (QWidget* frame : {form.frameDig, form.frameAna}) {
+        const auto labels = frame->findChildren<QLabel*>();
+        for (const QLabel* a : labels)
+            for (const QLabel* b : labels)
+                if (a != b && a->y() == b->y() && a->x() < b->x())
+                    EXPECT_LT(a->x() + a->sizeHint().width(), b->x()) << a->text().toStdString() << " | " << b->text().toStdString();
+    }
     ASSERT_EQ(form.digRows.size(), 7u);
     ASSERT_EQ(form.anaRows.size(), 2u);
     EXPECT_TRUE(form.isVisible());
@@ -114,7 +133,21 @@ TEST_F(CaptureFormTest, ARefreshSelectsWithoutWritingAndAChoiceWrites)
     ASSERT_TRUE(logic.Form_Load());
     logic.show();
     ASSERT_EQ(form.rows.size(), 2u);
-    EXPECT_EQ(form.rows[0]->title(), QStringLiteral("Einheit - CAP1"));
+    EXPECT_EQ(form.rows[0]->title(), QStringLiteral("Capture unit - CAP1"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Fast position capture"));
+    EXPECT_EQ(form.frameStatus->title(), QStringLiteral("Status"));
+    // The longest entry fits its list; the lists stand side by side in the row, the row in the window.
+    setObject("CAPT_CAP2ACTIVATE", 2);
+    logic.UpdateCaptureComboBoxes();
+    for (const CaptureRowWidget* row : form.rows) {
+        ASSERT_EQ(row->cbCapStr->count(), 3);
+        EXPECT_GE(row->cbCapStr->width(), row->cbCapStr->sizeHint().width());
+        EXPECT_GE(row->cbCapConf->width(), row->cbCapConf->sizeHint().width());
+        EXPECT_LT(row->cbCapConf->geometry().right(), row->cbCapStr->x());
+        EXPECT_LE(row->cbCapStr->geometry().right(), row->width());
+        EXPECT_LE(row->geometry().right(), form.width());
+    }
+    setObject("CAPT_CAP2ACTIVATE", 0);
     setObject("CAPT_CAP1CONFIG", 2);
     drive.clearAccessLog();
     logic.UpdateCaptureComboBoxes();

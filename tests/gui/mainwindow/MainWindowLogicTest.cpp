@@ -186,7 +186,7 @@ const CloseRow kCloseRows[] = {
     {"OfflineWithForcingFlagCloses", false, 0, 0, false, "", false, false, false},
     {"ConnectedDisconnectsAndCloses", true, 4, 0, false, "", false, false, true},
     {"ForcedAnswerCancelStaysUp", false, 4, answer::kCancel, true, "00004000", true, true, false},
-    {"ForcedAnswerOkResetAtStandstillCloses", false, 4, answer::kOk, true, "00004000", false, true, false},
+    {"ForcedAnswerOkResetAtStandstillDisconnectsAndCloses", false, 4, answer::kOk, true, "00004000", false, true, true},
     {"ForcedAnswerOkForcingStaysRefused", false, 4, answer::kOk, false, "00004000", true, true, false},
     {"ForcedResetButMotorRunsRefused", false, 4, answer::kOk, true, "00000000", true, true, false},
     {"ForcedResetStatusUnreadRefused", false, 4, answer::kOk, true, "", true, true, false},

@@ -41,6 +41,11 @@ public:
         calls << QStringLiteral("ProductCode ") + text;
         productCode = text;
     }
+    void setProgressText(const QString& text) override
+    {
+        calls << QStringLiteral("ProgressText ") + text;
+        progressText = text;
+    }
     void startProgressTimer(int milliseconds) override { record("Timer", milliseconds); }
 
     // The calls whose name starts with prefix.
@@ -48,6 +53,7 @@ public:
 
     QStringList calls;
     QString productCode;
+    QString progressText;
     qint32 sum = 0;
     bool loaded = false;
     bool shown = false;

@@ -36,9 +36,14 @@ TEST_F(ProgressForm, FollowsTheLogic)
     EXPECT_EQ(form.progressBar->value(), 40);
     logic.setProductCode(QStringLiteral("TVD-340 Servo Drive"));
     EXPECT_EQ(form.lblProductCode->text(), "TVD-340 Servo Drive");
+    logic.setProgressText(QStringLiteral(" Digital IO  LI3  "));
+    EXPECT_EQ(form.lblProgress->text(), " Digital IO  LI3  ");
     logic.SetProgressCount(100);
     EXPECT_FALSE(logic.isLoaded());
     EXPECT_FALSE(form.isVisible());
+    // Loaded anew, its own text again.
+    logic.show();
+    EXPECT_EQ(form.lblProgress->text(), "Loading configuration...");
 }
 
 TEST_F(ProgressForm, ShowingTheFormLoadsTheLogic)
