@@ -196,6 +196,29 @@ TEST_F(OperationPanelDriveTest, OpensAfterAConnectWithTheDrivesModesAndActualVal
     }
 }
 
+// The program's own timers refresh the shown panel: the status poll keeps the
+// panel's poll running, and each of its ticks reads the drive's values and
+// shows them with the drive's mode and state.
+TEST_F(OperationPanelDriveTest, ThePanelsOwnPollShowsTheDrivesValues)
+{
+    frmOperation& f = *panelForm();
+    const op::Address position = address("MONC_PACTUSR");
+    ASSERT_TRUE(drive.write(op::kSetPosition.index, op::kSetPosition.subindex, 13137).ok());
+    startWatching();
+    const bool refreshed = QTest::qWaitFor([&] { return shown("MONC_PACTUSR") == QStringLiteral("13137"); }, 5000);
+    EXPECT_TRUE(refreshed) << "shows " << shown("MONC_PACTUSR").toStdString();
+    int positionReads = 0;
+    for (const auto& record : drive.accessLog())
+        positionReads += record.kind == sim::AccessKind::Read && record.index == position.index &&
+                         record.subindex == position.subindex;
+    EXPECT_GT(positionReads, 0);
+    bool found = false;
+    for (int i = 0; i < 6; ++i) found = found || f.Value[static_cast<std::size_t>(i)]->text().trimmed() == QStringLiteral("13137");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(f.lblWarn->text(), QStringLiteral("No warning active"));
+    EXPECT_FALSE(f.lblReferenziert->text().isEmpty());
+}
+
 // Each control of the motion frames, worked through the form: the objects and
 // values the drive received for it, and what the panel shows once the drive
 // has had time to react.
@@ -581,11 +604,27 @@ TEST_F(OperationPanelDriveTest, TypedEntriesBeyondTheirLimitsKeepThePreviousValu
     type(f.txtSollwert, QStringLiteral("150"));
     QTest::mouseClick(f.vOkButton, Qt::LeftButton);
     ASSERT_EQ(value(op::kSpeedTarget), 150);
+    // A typed set point beyond the range is refused with the range named,
+    // and the drive keeps the one it has.
     startWatching();
+    test.messages.shown.clear();
     type(f.txtSollwert, QStringLiteral("99999999"));
     QTest::mouseClick(f.vOkButton, Qt::LeftButton);
-    EXPECT_EQ(writes(), (std::vector<Write>{{op::kSpeedTarget, 150}}));
-    EXPECT_EQ(f.txtSollwert->text(), QStringLiteral("150"));
+    EXPECT_TRUE(writes().empty());
+    EXPECT_EQ(value(op::kSpeedTarget), 150);
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("outside the range")))
+        << test.messages.shown[0].text.toStdString();
+    // So is the profile velocity's, and letters are not a velocity of 0.
+    selectTab(QStringLiteral("Profile velocity"));
+    for (const char* typed : {"99999", "abc"}) {
+        startWatching();
+        test.messages.shown.clear();
+        type(f.VelSollText, QString::fromLatin1(typed));
+        QTest::mouseClick(f.okButton, Qt::LeftButton);
+        EXPECT_TRUE(writes().empty()) << typed;
+        EXPECT_EQ(test.messages.shown.size(), 1u) << typed;
+    }
 }
 
 // Five relative records of 100 each, chained; record 4 ends the sequence.
