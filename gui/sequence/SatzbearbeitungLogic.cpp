@@ -238,7 +238,15 @@ void SatzbearbeitungLogic::Form_QueryUnload(bool userClose, bool minimised, cons
 
 void SatzbearbeitungLogic::Form_Unload()
 {
-    guard("Form_Unload", [this] { editor_.gDatenliste.RemoveAll(); });
+    // Records with edits not yet in the drive stay for the next load and the
+    // parameter file: a lost link unloads the window, and the user's edits
+    // must outlive it. Records without them go, so the next load reads the
+    // drive anew.
+    guard("Form_Unload", [this] {
+        for (const auto& record : editor_.gDatenliste.NewEnum())
+            if (record->DatensatzChanged(editor_)) return;
+        editor_.gDatenliste.RemoveAll();
+    });
     if (s_.timerLesewerte) s_.timerLesewerte->stop();
     state_ = State{};
     state_.modeEntries = designModes();

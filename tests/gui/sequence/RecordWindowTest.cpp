@@ -6,6 +6,7 @@
 #include "SequenceFixture.h"
 
 #include "core/GuiError.h"
+#include "core/services/MotionSequenceServices.h"
 
 #include "sequence/RecordNames.h"
 #include "sequence/SatzbearbeitungLogic.h"
@@ -348,6 +349,52 @@ TEST_F(RecordWindowTest, OfflineTheWindowEditsButNeitherPollsNorTransfers)
     window->Form_GotFocus();
     EXPECT_TRUE(timer.fire());
     EXPECT_FALSE(timer.isActive()); // one tick without a connection stops it
+}
+
+// The drive dies while all records are being sent: the program closes the
+// connection and unloads the window. The edits that did not reach the drive
+// are still there when the window is opened again offline, still unsent, and
+// they are what a parameter file saves.
+TEST_F(RecordWindowTest, UnsentRecordsOutliveALostLink)
+{
+    for (int n = 0; n < 16; ++n) driveRecord(n, 1, 0, 100, n < 15 ? n + 1 : -1);
+    load();
+    timer.fire();
+    for (int row = 1; row <= 16; ++row) type(row, seqcol::kSpeed, QString::number(1000 + row));
+    window->txtEingabe_LostFocus();
+    int accesses = 0;
+    access.onAccess = [&](qint16, qint16) { access.linkDead = access.linkDead || ++accesses > 12; };
+    window->sendAllButton_Click();
+    ASSERT_TRUE(access.linkDead);
+    ASSERT_EQ(driveField(1, sim::op::kRecordSpeed), 1002); // the first records reached the drive
+    test.state.gConnectionKind = 0;
+    window->Form_QueryUnload(false, false, window->state().placement);
+    window->Form_Unload();
+
+    load();
+    ASSERT_EQ(grid().Rows(), 17);
+    int unsent = 0;
+    for (int row = 1; row <= 16; ++row) {
+        EXPECT_EQ(grid().TextMatrix(row, seqcol::kSpeed), QString::number(1000 + row)) << row;
+        unsent += cell(row, seqcol::kSpeed).back == gridcolour::kUnsent;
+    }
+    EXPECT_GE(unsent, 10);
+    EXPECT_EQ(cell(16, seqcol::kSpeed).back, gridcolour::kUnsent);
+    QList<double> speeds;
+    for (const MotionSequenceField& field : module.recordFields())
+        if (field.six == sim::op::kRecordSpeed.subindex) speeds << field.wertUser;
+    ASSERT_EQ(speeds.size(), 16);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(speeds[i], 1001 + i) << i;
+
+    // Records without unsent edits go with the window: the next load reads the drive.
+    access.onAccess = {};
+    access.linkDead = false;
+    test.state.gConnectionKind = 4;
+    window->timerLesewerte_Timer();
+    window->sendAllButton_Click();
+    EXPECT_FALSE(window->isAnyFieldYellow());
+    window->Form_Unload();
+    EXPECT_EQ(editor.gDatenliste.count(), 0);
 }
 
 TEST_F(RecordWindowTest, ThePlacementIsKeptAcrossLoadsAndTheUserCloseOnlyHides)
