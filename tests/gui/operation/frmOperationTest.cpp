@@ -3,6 +3,7 @@
 #include "support/NeighbourDoubles.h"
 #include "operation/DriveSequenceControl.h"
 #include "operation/frmEncoderPositionSet.h"
+#include "operation/OperationPanelWindow.h"
 #include "operation/frmOperation.h"
 #include "params/ObjectAccessDouble.h"
 #include "params/ParaListe.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +135,41 @@ TEST(frmOperation, SetPointTabsShowTheirScales)
     EXPECT_TRUE(form.lblWarnung->isVisible());
     for (QLabel* label : {form.lblSollwert, form.lblMin, form.lblNull, form.lblMax, form.lblEinheitSollwert})
         EXPECT_FALSE(label->isVisible());
+}
+
+// The panel as the program holds it, with its own poll timer: a link lost
+// inside a read of its poll (the connection closed and the child windows
+// unloaded before the read returns) leaves a tick that touches nothing more.
+TEST(frmOperation, ALinkLostInsideThePanelsPollUnloadsItSafely)
+{
+    TestSettings::clear();
+    TestState test;
+    test.state.gConnectionKind = 4;
+    ObjectAccessDouble access;
+    ParaListe list{ParameterContext{&test.state, &access}};
+    ASSERT_TRUE(list.ladeGdbDatei(QStringLiteral(QOMA_SOURCE_DIR "/gui/data/database/qoma212490_00260.gdb")));
+    NoMotionSequences sequences{list};
+    OperationPanelWindow holder({&test.state, &list, &access, &sequences, [] { return QStringLiteral("00004000"); },
+                                 [] { return nullptr; }, {}, nullptr});
+    holder.DialogeEnable(true, true);
+    holder.showPanel();
+    holder.IstwerteTimer().setInterval(50);
+    holder.IstwerteTimer().start();
+    bool lost = false;
+    int readsAfter = 0;
+    access.onRead = [&](qint16, qint16) {
+        if (lost) {
+            ++readsAfter;
+            return;
+        }
+        lost = true;
+        test.state.gConnectionKind = 0;
+        holder.unloadPanel();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lost; }, 5000));
+    EXPECT_FALSE(holder.panelLoaded());
+    QTest::qWait(200);
+    EXPECT_EQ(readsAfter, 0);
 }
 
 } // namespace
