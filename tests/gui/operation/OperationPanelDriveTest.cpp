@@ -6,7 +6,10 @@
 // comes back in the panel's actual values and status indications.
 #include "link/RegisteredRtuDrive.h"
 #include "sequence/MotionSequenceWindow.h"
+#include "sequence/RecordNames.h"
 #include "sequence/SatzbearbeitungLogic.h"
+#include "core/services/MotionSequenceServices.h"
+#include "sequence/ModuleSatzbearbeitung.h"
 #include "link/SampleDrive.h"
 #include "mainwindow/ProgramFixture.h"
 #include "support/Artefacts.h"
@@ -693,6 +696,42 @@ TEST_F(MotionSequenceDriveTest, SingleStepGoesOneRecordPerStart)
     poll();
     EXPECT_FALSE(f.checkStep->isChecked());
     EXPECT_EQ(writes(), (std::vector<Write>{{op::kSequenceStart, 0}}));
+}
+
+// The drive dies while the editor holds edits not yet sent and every poll
+// runs on the program's own timers: the program closes the connection and
+// unloads its windows without a crash, and the edits are still there in the
+// editor opened again offline and in what a parameter file would save.
+TEST_F(MotionSequenceDriveTest, EditsOutliveTheDriveDying)
+{
+    SatzbearbeitungLogic& editor = program.sequenceWindow().window();
+    // The editor was loaded before the records were written: it takes them now.
+    editor.timerLesewerte_Timer();
+    editor.receiveAllButton_Click();
+    ASSERT_GE(editor.state().flxDatensatz.Rows(), 6);
+    for (int row = 1; row <= 5; ++row) {
+        editor.flxDatensatz_Click(row, seqcol::kSpeed);
+        ASSERT_TRUE(editor.state().txtEingabe.visible) << row << " " << editor.state().flxDatensatz.TextMatrix(row, 1).toStdString();
+        editor.txtEingabe_Change(QString::number(700 + row));
+        ASSERT_EQ(editor.state().flxDatensatz.TextMatrix(row, seqcol::kSpeed), QString::number(700 + row)) << row;
+    }
+    editor.txtEingabe_LostFocus();
+    ASSERT_TRUE(editor.isAnyFieldYellow());
+    rtu.reset(); // the drive is gone
+    EXPECT_TRUE(QTest::qWaitFor([this] { return test.state.gConnectionKind == connectionkind::kOffline; }, 60000));
+    EXPECT_FALSE(program.sequenceWindow().loaded());
+    QTest::qWait(1500); // a poll's interval: no timer touches what was unloaded
+
+    QList<double> speeds;
+    for (const MotionSequenceField& field : program.motionSequences().recordFields())
+        if (field.six == op::kRecordSpeed.subindex) speeds << field.wertUser;
+    ASSERT_GE(speeds.size(), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(speeds[i], 701 + i) << i;
+    SatzbearbeitungLogic& reopened = program.sequenceWindow().window();
+    for (int row = 1; row <= 5; ++row) {
+        EXPECT_EQ(reopened.state().flxDatensatz.TextMatrix(row, seqcol::kSpeed), QString::number(700 + row)) << row;
+        EXPECT_EQ(reopened.state().flxDatensatz.cell(row, seqcol::kSpeed)->back, gridcolour::kUnsent) << row;
+    }
 }
 
 TEST_F(OperationPanelDriveTest, EncoderPositionTypedValidOutOfRangeAndNotANumber)
