@@ -697,7 +697,9 @@ void SatzbearbeitungLogic::receiveAllButton_Click()
 
 void SatzbearbeitungLogic::eepromSaveButton_Click()
 {
+    // The save lets events run while it waits: the buttons show disabled meanwhile.
     setTransferButtons(false);
+    changed();
     guard("eepromSaveButton_Click", [this] { dataSaveEeprom(); });
     setTransferButtons(true);
     changed();
