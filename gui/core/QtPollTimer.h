@@ -20,7 +20,14 @@ public:
     void stop() override { timer_.stop(); }
     bool isActive() const override { return timer_.isActive(); }
     int interval() const override { return timer_.interval(); }
-    void setInterval(int milliseconds) override { timer_.setInterval(milliseconds); }
+    // The same interval again leaves a running timer alone: QTimer restarts an
+    // active timer on every setInterval, so a caller that sets it at each of its
+    // own ticks (the status poll sets the windows' polls every second) would
+    // keep it from ever firing.
+    void setInterval(int milliseconds) override
+    {
+        if (milliseconds != timer_.interval()) timer_.setInterval(milliseconds);
+    }
 
 private:
     QTimer timer_;

@@ -88,7 +88,9 @@ void OperationPanelLogic::changed()
 
 void OperationPanelLogic::handle(const QString& procedure, const std::function<void()>& fn)
 {
+    ++running_;
     guarded(app_, kForm, procedure, fn);
+    --running_;
     changed();
 }
 
@@ -306,15 +308,21 @@ void OperationPanelLogic::textChanged(TextBox box, const QString& text)
 
 void OperationPanelLogic::IstwerteTimer_Timer()
 {
-    if (!state_.visible || app_.gConnectionKind == 0) return;
+    // A read may find the link lost, which closes the connection: the rest
+    // of the tick reads nothing over the closed link.
+    const auto linkOpen = [this] { return state_.visible && app_.gConnectionKind != 0; };
+    if (!linkOpen()) return;
     drive_.read(QStringLiteral("STD_UZ"));
+    if (!linkOpen()) return;
     drive_.read(QStringLiteral("STD_TLE"));
     for (int i = 0; i < std::min<int>(istwertParams_.size(), kRows); ++i) {
+        if (!linkOpen()) return;
         if (parameter* p = list_.getParameterByName(istwertParams_[i])) {
             p->receiveFromDevice();
             state_.rows[static_cast<std::size_t>(i)].value = displayText(*p);
         }
     }
+    if (!linkOpen()) return;
     const quint32 word = statusWordBits(statusWordString ? statusWordString() : QString());
     state_.modeName = operatingModeName(app_, statusModeNumber(word));
     state_.warningText = app_.str(statusBit(word, statusbit::kWarning) ? 3590 : 2278);

@@ -79,6 +79,8 @@ public:
     // Runs a form event's handler: the change is told, a failure is shown
     // as "Error in frmOperation <procedure>".
     void handle(const QString& procedure, const std::function<void()>& fn);
+    // One of its handlers, or its poll, runs (it may let events run meanwhile).
+    bool running() const { return running_ > 0; }
 
 private:
     void erzeugeIstwertListe();
@@ -101,6 +103,7 @@ private:
     QtPollTimer istwerteTimer_;
     QStringList istwertParams_;
     bool noMotionSequence_ = true;
+    int running_ = 0;
 };
 
 } // namespace qoma::gui

@@ -7,6 +7,9 @@ namespace qoma::gui {
 OperationPanelWindow::OperationPanelWindow(Surroundings surroundings) : s_(std::move(surroundings))
 {
     drive_ = std::make_unique<PanelDrive>(*s_.state, *s_.list, *s_.access);
+    reaper_.setSingleShot(true);
+    reaper_.setInterval(0);
+    QObject::connect(&reaper_, &QTimer::timeout, [this] { reapUnloaded(); });
 }
 
 OperationPanelWindow::~OperationPanelWindow()
@@ -14,6 +17,20 @@ OperationPanelWindow::~OperationPanelWindow()
     // Forms before the logic they draw.
     encoderForm_.reset();
     form_.reset();
+    for (Unloaded& panel : unloaded_) panel.form.reset();
+}
+
+void OperationPanelWindow::reapUnloaded()
+{
+    for (auto it = unloaded_.begin(); it != unloaded_.end();) {
+        if (it->logic->running()) {
+            ++it;
+            continue;
+        }
+        it->form.reset();
+        it = unloaded_.erase(it);
+    }
+    if (!unloaded_.empty()) reaper_.start();
 }
 
 OperationPanelLogic& OperationPanelWindow::panel()
@@ -47,9 +64,11 @@ void OperationPanelWindow::unloadPanel()
     if (!logic_) return;
     const QWidget* form = form_.get();
     if (logic_->Form_QueryUnload(false, form->isMinimized(), logic_->state().left, logic_->state().top)) return;
-    form_.reset();
-    logic_.reset();
-    sequenceControl_.reset();
+    logic_->IstwerteTimer().stop();
+    logic_->hide();
+    form_->hide();
+    unloaded_.push_back({std::move(sequenceControl_), std::move(logic_), std::move(form_)});
+    reaper_.start();
 }
 
 EncoderPositionLogic& OperationPanelWindow::encoderWindow()

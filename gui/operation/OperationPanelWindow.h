@@ -11,8 +11,11 @@
 #include "operation/frmEncoderPositionSet.h"
 #include "operation/frmOperation.h"
 
+#include <QTimer>
+
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace qoma::gui {
 
@@ -55,7 +58,19 @@ public:
     void hideAfterLoad() override;
 
 private:
+    // A panel unloaded while its poll or a handler still runs (a lost link
+    // closes the connection from inside a read) is kept, hidden and stopped,
+    // until that has returned.
+    struct Unloaded {
+        std::unique_ptr<DriveSequenceControl> sequenceControl;
+        std::unique_ptr<OperationPanelLogic> logic;
+        std::unique_ptr<frmOperation> form;
+    };
+    void reapUnloaded();
+
     Surroundings s_;
+    std::vector<Unloaded> unloaded_;
+    QTimer reaper_;
     std::unique_ptr<PanelDrive> drive_;
     std::unique_ptr<DriveSequenceControl> sequenceControl_;
     std::unique_ptr<OperationPanelLogic> logic_;

@@ -3,8 +3,11 @@
 #include "core/AppState.h"
 #include "core/GuiError.h"
 #include "core/NumberReading.h"
+#include "core/services/MessageService.h"
 #include "operation/PanelDrive.h"
 #include "params/parameter.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -25,6 +28,9 @@ int sliderValue(double value)
 {
     return static_cast<int>(std::clamp<qint64>(wholeNumber(value), INT_MIN, INT_MAX));
 }
+
+constexpr int kNotWholeNumber = 6710;
+constexpr int kOutsideRange = 6711;
 
 double clamped(double value, const SliderState& slider)
 {
@@ -110,9 +116,31 @@ void SetPointModes::VelSlider_KeyDown(SliderKey key, bool ctrl, int position)
     setVelSoll(keyRule(position, key, ctrl));
 }
 
+std::optional<double> SetPointModes::typedValue(const QString& text, double minimum, double maximum,
+                                               const QString& unit) const
+{
+    // A typed set point goes to the drive only as it was typed: not a
+    // whole number, or one beyond the range, is refused and nothing is sent.
+    AppState& app = drive_.app();
+    const auto refuse = [&app](const QString& message) {
+        if (app.messages) app.messages->show(MessageIcon::Warning, app.gAppName, message, MessageButtons::Ok);
+        return std::nullopt;
+    };
+    static const QRegularExpression kWholeNumber(QStringLiteral("^\\s*[-+]?\\d{1,15}\\s*$"));
+    if (!kWholeNumber.match(text).hasMatch()) return refuse(app.str(kNotWholeNumber).arg(text.trimmed()));
+    const double value = static_cast<double>(text.trimmed().toLongLong());
+    if (value < minimum || value > maximum)
+        return refuse(app.str(kOutsideRange)
+                          .arg(text.trimmed(), commandNumberText(minimum),
+                               unit.isEmpty() ? commandNumberText(maximum) : commandNumberText(maximum) + u' ' + unit));
+    return value;
+}
+
 void SetPointModes::okButton_Click()
 {
-    setVelSoll(Util::readNumber(state_.velocityText));
+    const auto value = typedValue(state_.velocityText, state_.velocity.minimum, state_.velocity.maximum,
+                                  state_.velocityUnit);
+    if (value) setVelSoll(*value);
 }
 
 void SetPointModes::VelStopButton_Click()
@@ -188,8 +216,11 @@ void SetPointModes::vOkButton_Click()
         drive_.reportUnknown(objects->target);
         return;
     }
-    target->setValueAsString(state_.setPointText);
-    setSollwert(target->wertUser);
+    // Within the slider's range and the target's own limits.
+    const auto value = typedValue(state_.setPointText, std::max<double>(state_.setPoint.minimum, target->wertMin),
+                                  std::min<double>(state_.setPoint.maximum, target->wertMax), state_.setPointUnit);
+    if (!value) return;
+    setSollwert(*value);
 }
 
 void SetPointModes::cmdStart_Click()

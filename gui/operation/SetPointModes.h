@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace qoma::gui {
 
 class PanelDrive;
@@ -62,6 +64,9 @@ private:
     static int keyRule(int position, SliderKey key, bool ctrl);
     qint64* lastOf(int modeNumber);
     QString displayText(const parameter& p) const;
+    // The typed text as a whole number within minimum and maximum; otherwise
+    // the user is told why and nothing comes back.
+    std::optional<double> typedValue(const QString& text, double minimum, double maximum, const QString& unit) const;
 
     PanelDrive& drive_;
     OperationPanelState& state_;

@@ -9,6 +9,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+
+#include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -20,6 +22,22 @@
 
 namespace qoma::gui {
 namespace {
+
+// A label of a frame that may be hidden while its text changes: it keeps at
+// least the width of its text, so the text is never cut.
+void setScaleText(QLabel* label, const QString& text)
+{
+    if (label->text() == text) return;
+    label->setText(text);
+    label->setMinimumWidth(std::max(label->minimumWidth(), label->fontMetrics().horizontalAdvance(text) + 2));
+}
+
+// Room for a range end of ten digits and its sign, or a unit, from the start:
+// the frame's layout is made before the drive's values arrive.
+void reserveWidth(QLabel* label, const char* widest)
+{
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QString::fromLatin1(widest)) + 2);
+}
 
 using TextBox = OperationPanelLogic::TextBox;
 
@@ -158,12 +176,27 @@ QWidget* frmOperation::velocityFrame()
         logic_.handle(QStringLiteral("VelSlider_Click"), [this, &points] { points.VelSlider_Click(VelSlider->value()); });
     });
     VelSollText = textBox(TextBox::Velocity);
-    grid->addWidget(VelSlider, 0, 0, 1, 3);
-    grid->addWidget(VelSollText, 1, 0);
+    // The scale under the slider: its two ends.
+    VelMinLabel = new QLabel(frame);
+    VelMaxLabel = new QLabel(frame);
+    VelMaxLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* scale = new QHBoxLayout;
+    scale->addWidget(VelMinLabel);
+    scale->addStretch(1);
+    scale->addWidget(VelMaxLabel);
+    VelSollUnitText = new QLabel(frame);
+    reserveWidth(VelMinLabel, "-0000000000");
+    reserveWidth(VelMaxLabel, "-0000000000");
+    reserveWidth(VelSollUnitText, "0000000");
+    grid->addWidget(VelSlider, 0, 0, 1, 4);
+    grid->addLayout(scale, 1, 0, 1, 4);
+    grid->addWidget(VelSollText, 2, 0);
+    grid->addWidget(VelSollUnitText, 2, 1);
     okButton = button(app_.str(2250), QStringLiteral("okButton_Click"), [&points] { points.okButton_Click(); });
     VelStopButton = button(app_.str(2249), QStringLiteral("VelStopButton_Click"), [&points] { points.VelStopButton_Click(); });
-    grid->addWidget(okButton, 1, 1);
-    grid->addWidget(VelStopButton, 1, 2);
+    grid->addWidget(okButton, 2, 2);
+    grid->addWidget(VelStopButton, 2, 3);
+    grid->setRowStretch(3, 1);
     return frame;
 }
 
@@ -260,14 +293,36 @@ QWidget* frmOperation::setPointFrame()
     txtSollwert = textBox(TextBox::SetPoint);
     lblWarnung = new QLabel(frame);
     lblWarnung->setWordWrap(true);
+    // The set point's name, the scale under the slider (its ends and its
+    // zero) and the unit beside the typed value.
+    lblSollwert = new QLabel(frame);
+    lblMin = new QLabel(frame);
+    lblNull = new QLabel(QStringLiteral("0"), frame);
+    lblNull->setAlignment(Qt::AlignCenter);
+    lblMax = new QLabel(frame);
+    lblMax->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* scale = new QHBoxLayout;
+    scale->addWidget(lblMin);
+    scale->addStretch(1);
+    scale->addWidget(lblNull);
+    scale->addStretch(1);
+    scale->addWidget(lblMax);
+    lblEinheitSollwert = new QLabel(frame);
+    reserveWidth(lblMin, "-0000000000");
+    reserveWidth(lblMax, "-0000000000");
+    reserveWidth(lblEinheitSollwert, "0000000");
     grid->addWidget(cbVorgabe, 0, 0, 1, 2);
     grid->addWidget(cmdStart, 0, 2);
     grid->addWidget(cmdStop, 0, 3);
-    grid->addWidget(sldSollwert, 1, 0, 1, 4);
-    grid->addWidget(lblWarnung, 1, 0, 2, 4);
-    grid->addWidget(txtSollwert, 2, 0);
+    grid->addWidget(lblSollwert, 1, 0, 1, 4);
+    grid->addWidget(sldSollwert, 2, 0, 1, 4);
+    grid->addLayout(scale, 3, 0, 1, 4);
+    grid->addWidget(lblWarnung, 1, 0, 4, 4);
+    grid->addWidget(txtSollwert, 4, 0);
+    grid->addWidget(lblEinheitSollwert, 4, 1);
     vOkButton = button(app_.str(2260), QStringLiteral("vOkButton_Click"), [&points] { points.vOkButton_Click(); });
-    grid->addWidget(vOkButton, 2, 1);
+    grid->addWidget(vOkButton, 4, 2);
+    grid->setRowStretch(5, 1);
     return frame;
 }
 
@@ -429,6 +484,9 @@ void frmOperation::render()
         setSlider(VelSlider, s.velocity);
     }
     setText(VelSollText, s.velocityText);
+    setScaleText(VelMinLabel, s.velocityMinLabel);
+    setScaleText(VelMaxLabel, s.velocityMaxLabel);
+    setScaleText(VelSollUnitText, s.velocityUnit);
     if (cbVorgabe->count() != s.setPointSources.size()) {
         cbVorgabe->clear();
         cbVorgabe->addItems(s.setPointSources);
@@ -440,6 +498,12 @@ void frmOperation::render()
     txtSollwert->setVisible(s.setPointValueShown);
     lblWarnung->setText(s.analogueWarning);
     lblWarnung->setVisible(!s.setPointValueShown);
+    setScaleText(lblSollwert, s.setPointCaption);
+    setScaleText(lblMin, s.setPointMinLabel);
+    setScaleText(lblMax, s.setPointMaxLabel);
+    setScaleText(lblEinheitSollwert, s.setPointUnit);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblSollwert, lblMin, lblNull, lblMax, lblEinheitSollwert, vOkButton})
+        w->setVisible(s.setPointValueShown);
     if (cbATDir->count() != s.directions.size()) {
         cbATDir->clear();
         cbATDir->addItems(s.directions);

@@ -55,6 +55,9 @@ public:
     QLineEdit* VelSollText = nullptr;
     QPushButton* okButton = nullptr;
     QPushButton* VelStopButton = nullptr;
+    QLabel* VelMinLabel = nullptr;
+    QLabel* VelMaxLabel = nullptr;
+    QLabel* VelSollUnitText = nullptr;
     QComboBox* cbVorgabe = nullptr;
     KeyedSlider* sldSollwert = nullptr;
     QLineEdit* txtSollwert = nullptr;
@@ -62,6 +65,11 @@ public:
     QPushButton* cmdStart = nullptr;
     QPushButton* cmdStop = nullptr;
     QLabel* lblWarnung = nullptr;
+    QLabel* lblSollwert = nullptr;
+    QLabel* lblMin = nullptr;
+    QLabel* lblMax = nullptr;
+    QLabel* lblNull = nullptr;
+    QLabel* lblEinheitSollwert = nullptr;
     QComboBox* cbATDir = nullptr;
     QComboBox* cbATmechanics = nullptr;
     QLineEdit* txtATnTol = nullptr;

@@ -1,16 +1,60 @@
 #include "sequence/MotionSequenceWindow.h"
 
 #include "core/AppState.h"
+#include "params/ParaListe.h"
+#include "params/parameter.h"
+#include "sequence/RecordNames.h"
 #include "sequence/SequenceEditorState.h"
+
+#include <algorithm>
 
 namespace qoma::gui {
 
-MotionSequenceWindow::MotionSequenceWindow(Surroundings surroundings) : s_(std::move(surroundings)) {}
+MotionSequenceWindow::MotionSequenceWindow(Surroundings surroundings) : s_(std::move(surroundings))
+{
+    reaper_.setSingleShot(true);
+    reaper_.setInterval(0);
+    QObject::connect(&reaper_, &QTimer::timeout, [this] { reapUnloaded(); });
+}
 
 MotionSequenceWindow::~MotionSequenceWindow()
 {
     // The form before the logic it draws.
     form_.reset();
+    for (Parts& parts : unloaded_) parts.form.reset();
+}
+
+template <typename Fn> auto MotionSequenceWindow::call(Fn&& fn)
+{
+    SatzbearbeitungLogic& logic = window();
+    ++running_;
+    struct Done {
+        MotionSequenceWindow* self;
+        ~Done()
+        {
+            if (--self->running_ == 0 && !self->unloaded_.empty()) self->reaper_.start();
+        }
+    } done{this};
+    return fn(logic);
+}
+
+void MotionSequenceWindow::reapUnloaded()
+{
+    const bool stillRunning = std::any_of(unloaded_.begin(), unloaded_.end(),
+                                          [](const Parts& parts) { return parts.logic->running(); });
+    if (running_ > 0 || stillRunning) {
+        reaper_.start();
+        return;
+    }
+    for (Parts& parts : unloaded_) parts.form.reset();
+    unloaded_.clear();
+}
+
+parameter* MotionSequenceWindow::readFromDrive(QStringView name)
+{
+    if (s_.state->gConnectionKind == 0) return nullptr;
+    parameter* p = s_.editor->list.getParameterByName(name.toString());
+    return p && p->receiveFromDevice() ? p : nullptr;
 }
 
 SatzbearbeitungLogic& MotionSequenceWindow::window()
@@ -19,7 +63,9 @@ SatzbearbeitungLogic& MotionSequenceWindow::window()
         timer_ = std::make_unique<QtPollTimer>(0);
         logic_ = std::make_unique<SatzbearbeitungLogic>(SatzbearbeitungLogic::Surroundings{
             s_.editor, s_.module, timer_.get(), s_.progress, s_.statusWordString});
-        timer_->setJob([this] { logic_->timerLesewerte_Timer(); });
+        timer_->setJob([this] {
+            if (logic_) call([](SatzbearbeitungLogic& logic) { logic.timerLesewerte_Timer(); });
+        });
         form_ = std::make_unique<frmSatzbearbeitung>(*s_.state, *logic_, s_.owner ? s_.owner() : nullptr);
         logic_->Form_Load();
     }
@@ -43,9 +89,61 @@ void MotionSequenceWindow::unload()
     if (!logic_) return;
     logic_->Form_QueryUnload(false, form_->isMinimized(), form_->placement());
     logic_->Form_Unload();
-    form_.reset();
-    logic_.reset();
-    timer_.reset();
+    timer_->stop();
+    form_->hide();
+    // Whatever of it still runs returns first; then the parts go.
+    unloaded_.push_back({std::move(timer_), std::move(logic_), std::move(form_)});
+    reaper_.start();
+}
+
+bool MotionSequenceWindow::isAnyFieldYellow()
+{
+    return call([](SatzbearbeitungLogic& logic) { return logic.isAnyFieldYellow(); });
+}
+
+int MotionSequenceWindow::recordCount()
+{
+    return call([](SatzbearbeitungLogic& logic) { return logic.recordCount(); });
+}
+
+bool MotionSequenceWindow::sendSingleStep(bool on)
+{
+    return call([on](SatzbearbeitungLogic& logic) { return logic.sendSingleStep(on); });
+}
+
+std::optional<quint32> MotionSequenceWindow::acknowledge()
+{
+    if (logic_) return call([](SatzbearbeitungLogic& logic) { return logic.acknowledge(); });
+    const parameter* ack = readFromDrive(seqname::kAck);
+    if (!ack) return std::nullopt;
+    return static_cast<quint32>(static_cast<qint64>(ack->wertGeraet));
+}
+
+std::optional<double> MotionSequenceWindow::readActiveRecord()
+{
+    if (logic_) return call([](SatzbearbeitungLogic& logic) { return logic.readActiveRecord(); });
+    const parameter* active = readFromDrive(seqname::kActNum);
+    return active ? std::optional<double>(active->wertGeraet) : std::nullopt;
+}
+
+std::optional<double> MotionSequenceWindow::readSingleStep()
+{
+    if (logic_) return call([](SatzbearbeitungLogic& logic) { return logic.readSingleStep(); });
+    const parameter* step = readFromDrive(seqname::kFeature);
+    return step ? std::optional<double>(step->wertGeraet) : std::nullopt;
+}
+
+QString MotionSequenceWindow::nextConditionText()
+{
+    if (logic_) return call([](SatzbearbeitungLogic& logic) { return logic.nextConditionText(); });
+    const parameter* condition = readFromDrive(seqname::kCurNextCond);
+    return condition ? condition->getValueAsString() : QString();
+}
+
+void MotionSequenceWindow::markActiveRecord(int record)
+{
+    // Without the window there is no marker to move.
+    if (logic_) call([record](SatzbearbeitungLogic& logic) { logic.markActiveRecord(record); });
 }
 
 bool MotionSequenceWindow::recordEditsChecked() const

@@ -2,17 +2,26 @@
 // The record window as the program holds it: logic and form created on first
 // use (hidden, with the whole load, when another window reaches it first) and
 // unloaded with the main window's child windows; the operation panel reaches
-// the editor through it.
+// the editor through it. The panel's poll never loads the window: while it is
+// not loaded the poll reads the drive's objects itself. A window unloaded
+// while one of its handlers or its poll still runs (a lost link closes the
+// connection from inside a read) stays alive, unloaded and silent, until that
+// handler has returned.
 
 #include "core/QtPollTimer.h"
 #include "core/services/MotionSequenceControl.h"
 #include "sequence/SatzbearbeitungLogic.h"
 #include "sequence/frmSatzbearbeitung.h"
 
+#include <QTimer>
+
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace qoma::gui {
+
+class parameter;
 
 class MotionSequenceWindow : public MotionSequenceControl {
 public:
@@ -40,20 +49,36 @@ public:
     int showForMenu();
     void unload();
 
-    bool isAnyFieldYellow() override { return window().isAnyFieldYellow(); }
+    // What the user asks for (a start, the record box, a Step click) loads the window.
+    bool isAnyFieldYellow() override;
     bool recordEditsChecked() const override;
     void setRecordEditsChecked(bool checked) override;
-    int recordCount() override { return window().recordCount(); }
-    std::optional<quint32> acknowledge() override { return window().acknowledge(); }
-    std::optional<double> readActiveRecord() override { return window().readActiveRecord(); }
-    std::optional<double> readSingleStep() override { return window().readSingleStep(); }
-    bool sendSingleStep(bool on) override { return window().sendSingleStep(on); }
-    QString nextConditionText() override { return window().nextConditionText(); }
+    int recordCount() override;
+    bool sendSingleStep(bool on) override;
+    // What the panel's poll reads does not.
+    std::optional<quint32> acknowledge() override;
+    std::optional<double> readActiveRecord() override;
+    std::optional<double> readSingleStep() override;
+    QString nextConditionText() override;
     bool directRecordSelection() const override;
-    void markActiveRecord(int record) override { window().markActiveRecord(record); }
+    void markActiveRecord(int record) override;
 
 private:
+    struct Parts {
+        std::unique_ptr<QtPollTimer> timer;
+        std::unique_ptr<SatzbearbeitungLogic> logic;
+        std::unique_ptr<frmSatzbearbeitung> form;
+    };
+    // Runs fn on the loaded window, counted, so that an unload inside it waits.
+    template <typename Fn> auto call(Fn&& fn);
+    void reapUnloaded();
+    // The list's own entry read from the drive while the window is not loaded.
+    parameter* readFromDrive(QStringView name);
+
     Surroundings s_;
+    int running_ = 0;
+    std::vector<Parts> unloaded_;
+    QTimer reaper_;
     std::unique_ptr<QtPollTimer> timer_;
     std::unique_ptr<SatzbearbeitungLogic> logic_;
     std::unique_ptr<frmSatzbearbeitung> form_;

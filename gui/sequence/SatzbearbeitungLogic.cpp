@@ -38,6 +38,8 @@ constexpr int kStoreRefused = 3670;
 constexpr int kStoreSilent = 3671;
 constexpr int kStoreUnfinished = 3672;
 constexpr int kUnknownMode = 3673;
+constexpr int kDirectSelection = 6708;
+constexpr int kSequentialRecords = 6709;
 } // namespace strid
 
 constexpr int kProgressTimer = 1000;
@@ -56,11 +58,20 @@ constexpr int kReferenceValidBit = 5; // bit 21 of the status word, in its high 
 
 SatzbearbeitungLogic::SatzbearbeitungLogic(Surroundings surroundings)
     : s_(std::move(surroundings)), editor_(*s_.editor)
-{}
+{
+    state_.modeEntries = designModes();
+}
+
+QStringList SatzbearbeitungLogic::designModes() const
+{
+    return {editor_.app.str(strid::kDirectSelection), editor_.app.str(strid::kSequentialRecords)};
+}
 
 bool SatzbearbeitungLogic::guard(const char* procedure, const std::function<void()>& fn)
 {
+    ++running_;
     const bool ok = guarded(editor_.app, kForm, QString::fromLatin1(procedure), fn);
+    --running_;
     changed();
     return ok;
 }
@@ -227,11 +238,18 @@ void SatzbearbeitungLogic::Form_QueryUnload(bool userClose, bool minimised, cons
 
 void SatzbearbeitungLogic::Form_Unload()
 {
-    guard("Form_Unload", [this] { editor_.gDatenliste.RemoveAll(); });
+    // Records with edits not yet in the drive stay for the next load and the
+    // parameter file: a lost link unloads the window, and the user's edits
+    // must outlive it. Records without them go, so the next load reads the
+    // drive anew.
+    guard("Form_Unload", [this] {
+        for (const auto& record : editor_.gDatenliste.NewEnum())
+            if (record->DatensatzChanged(editor_)) return;
+        editor_.gDatenliste.RemoveAll();
+    });
     if (s_.timerLesewerte) s_.timerLesewerte->stop();
-    const QStringList designModes = State{}.modeEntries;
     state_ = State{};
-    state_.modeEntries = designModes;
+    state_.modeEntries = designModes();
     changed();
 }
 
@@ -369,16 +387,29 @@ void SatzbearbeitungLogic::setTechInButton()
 void SatzbearbeitungLogic::timerLesewerte_Timer()
 {
     guard("timerLesewerte_Timer", [this] {
+        // An unloaded window polls nothing, and no poll reads over a closed link.
+        if (!state_.loaded) return;
+        if (!connected()) {
+            stopPolling();
+            return;
+        }
         Datacontrol& control = editor_.gDatacontrol;
         AppState& app = editor_.app;
-        if (control.Ack.param().receiveFromDevice()) {
+        // A read may lose the link, which unloads this window before it returns.
+        const auto stillHere = [this] { return state_.loaded; };
+        const bool ackRead = control.Ack.param().receiveFromDevice();
+        if (!stillHere()) return;
+        if (ackRead) {
             const auto ack = static_cast<qint32>(static_cast<qint64>(control.Ack.param().wertGeraet));
             state_.lblXend = Util::isBitSet(ackbit::kEnd, ack) ? app.str(strid::kXend) : QString();
             state_.lblXerr = Util::isBitSet(ackbit::kError, ack) ? app.str(strid::kXerr) : QString();
             control.CurNextCond.param().receiveFromDevice();
+            if (!stillHere()) return;
             sWeiterschaltbedingung = control.CurNextCond.param().getValueAsString();
         }
-        if (control.Actnum.param().receiveFromDevice()) state_.numberBoxVisible = true;
+        const bool activeRead = connected() && control.Actnum.param().receiveFromDevice();
+        if (!stillHere()) return;
+        if (activeRead) state_.numberBoxVisible = true;
         setTechInButton();
         const QString status = s_.statusWordString ? s_.statusWordString() : QString();
         const auto high = static_cast<qint16>(Util::hexToValue(status.left(4), u"INT16"));
@@ -388,16 +419,21 @@ void SatzbearbeitungLogic::timerLesewerte_Timer()
             setTransferButtons(true);
             return;
         }
-        setTransferButtons(false);
-        state_.numberBoxVisible = false;
-        clearNumberColumn();
-        state_.teachInEnabled = false;
-        if (s_.timerLesewerte) {
-            s_.timerLesewerte->setInterval(0);
-            s_.timerLesewerte->stop();
-        }
-        editor_.gRecordTransferEnabled = false;
+        stopPolling();
     });
+}
+
+void SatzbearbeitungLogic::stopPolling()
+{
+    setTransferButtons(false);
+    state_.numberBoxVisible = false;
+    clearNumberColumn();
+    state_.teachInEnabled = false;
+    if (s_.timerLesewerte) {
+        s_.timerLesewerte->setInterval(0);
+        s_.timerLesewerte->stop();
+    }
+    editor_.gRecordTransferEnabled = false;
 }
 
 void SatzbearbeitungLogic::updateParamColor(int row, int col)
@@ -661,7 +697,9 @@ void SatzbearbeitungLogic::receiveAllButton_Click()
 
 void SatzbearbeitungLogic::eepromSaveButton_Click()
 {
+    // The save lets events run while it waits: the buttons show disabled meanwhile.
     setTransferButtons(false);
+    changed();
     guard("eepromSaveButton_Click", [this] { dataSaveEeprom(); });
     setTransferButtons(true);
     changed();
@@ -684,16 +722,20 @@ void SatzbearbeitungLogic::dataSaveEeprom()
         fail(app.str(strid::kStoreRefused));
         return;
     }
-    // The drive reads 1 until its memory holds the data; a drive that never
-    // gets there, or stops answering, ends the wait with a message.
-    for (int reads = 0; reads < kMaxStoreReads; ++reads) {
+    // The drive reads 1 until its memory holds the data, which takes it a
+    // while; a drive that never gets there within the limit, or stops
+    // answering, ends the wait with a message.
+    const qint64 end = clock() + storeLimitMilliseconds;
+    while (true) {
         if (!store->receiveFromDevice()) {
             fail(app.str(strid::kStoreSilent));
             return;
         }
         if (store->wertGeraet == 0) return;
+        if (clock() >= end) break;
+        Util::waitMilliseconds(kStorePollMilliseconds, clock);
     }
-    fail(app.str(strid::kStoreUnfinished).arg(kMaxStoreReads));
+    fail(app.str(strid::kStoreUnfinished).arg(storeLimitMilliseconds));
 }
 
 void SatzbearbeitungLogic::cbTeachin_Click()

@@ -6,6 +6,7 @@
 // of the sequence control. It is also what the operation panel uses of the
 // editor; whatever reaches it loads the window hidden first.
 
+#include "core/Wait.h"
 #include "core/services/MotionSequenceControl.h"
 #include "sequence/RecordGrid.h"
 
@@ -25,8 +26,10 @@ struct SequenceEditorState;
 
 class SatzbearbeitungLogic : public MotionSequenceControl {
 public:
-    // Reads of PARAM_STORE before the save counts as not finished.
-    static constexpr int kMaxStoreReads = 200;
+    // The longest a save in the drive's memory may take before it is
+    // reported as not finished, and the pause between the reads of its end.
+    static constexpr qint32 kStoreLimitMilliseconds = 30000;
+    static constexpr qint32 kStorePollMilliseconds = 20;
     static constexpr int kPollMilliseconds = 1000;
 
     struct Surroundings {
@@ -62,7 +65,7 @@ public:
         bool visible = false;
         bool wide = false; // with trigger outputs: 1.2 times the width
         RecordGrid flxDatensatz;
-        QStringList modeEntries{QStringLiteral("Direkte Satzauswahl"), QStringLiteral("Sequenzielle Satzbearbeitung")};
+        QStringList modeEntries; // until the drive's record modes replace them: the two of the design
         int modeIndex = -1;
         quint32 modeBack = gridcolour::kWritable;
         quint32 modeFore = gridcolour::kBlack;
@@ -81,7 +84,12 @@ public:
 
     explicit SatzbearbeitungLogic(Surroundings surroundings);
 
+    qint32 storeLimitMilliseconds = kStoreLimitMilliseconds;
+    Util::MillisecondClock clock = Util::steadyClock();
+
     const State& state() const { return state_; }
+    // One of its handlers runs (it may let events run meanwhile).
+    bool running() const { return running_ > 0; }
     std::function<void()> onChange;
     QString sWeiterschaltbedingung;
 
@@ -143,6 +151,8 @@ private:
     void setTransferButtons(bool enabled);
     void setValueAlignments();
     void clearNumberColumn();
+    void stopPolling();
+    QStringList designModes() const;
     void selectMode(int index);
     bool xendSet() const;
     bool connected() const;
@@ -166,6 +176,7 @@ private:
     int typeEditRow_ = 0;
     Datensatz* typeEditRecord_ = nullptr;
     bool loading_ = false;
+    int running_ = 0;
 };
 
 } // namespace qoma::gui

@@ -4,6 +4,8 @@
 #include "core/forms/LocalizeForm.h"
 #include "core/forms/Twips.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -52,11 +54,11 @@ frmSatzbearbeitung::frmSatzbearbeitung(AppState& state, SatzbearbeitungLogic& lo
     auto* layout = new QVBoxLayout(this);
 
     auto* buttons = new QHBoxLayout;
-    sendButton = transferButton(this, QStyle::SP_ArrowRight, 2391);
-    receiveButton = transferButton(this, QStyle::SP_ArrowLeft, 2392);
-    sendAllButton = transferButton(this, QStyle::SP_MediaSeekForward, 2393);
-    receiveAllButton = transferButton(this, QStyle::SP_MediaSeekBackward, 2394);
-    eepromSaveButton = transferButton(this, QStyle::SP_DialogSaveButton, 2395);
+    sendButton = transferButton(this, QStyle::SP_ArrowRight, 6703);
+    receiveButton = transferButton(this, QStyle::SP_ArrowLeft, 6704);
+    sendAllButton = transferButton(this, QStyle::SP_MediaSeekForward, 6705);
+    receiveAllButton = transferButton(this, QStyle::SP_MediaSeekBackward, 6706);
+    eepromSaveButton = transferButton(this, QStyle::SP_DialogSaveButton, 6707);
     for (QToolButton* b : {sendButton, receiveButton, sendAllButton, receiveAllButton, eepromSaveButton})
         buttons->addWidget(b);
     buttons->addStretch(1);
@@ -64,7 +66,7 @@ frmSatzbearbeitung::frmSatzbearbeitung(AppState& state, SatzbearbeitungLogic& lo
 
     auto* controls = new QGridLayout;
     lblSatzbetriebsart = new QLabel(this);
-    lblSatzbetriebsart->setProperty(kTagProperty, 2216);
+    lblSatzbetriebsart->setProperty(kTagProperty, 6700);
     QFont bold = lblSatzbetriebsart->font();
     bold.setBold(true);
     lblSatzbetriebsart->setFont(bold);
@@ -72,7 +74,8 @@ frmSatzbearbeitung::frmSatzbearbeitung(AppState& state, SatzbearbeitungLogic& lo
     cbSatzbetrieb->setMinimumWidth(twipsToPixels(2655));
     lblXend = new QLabel(QStringLiteral("XEND"), this);
     lblXerr = new QLabel(QStringLiteral("XERR"), this);
-    lblSatznummer = new QLabel(QStringLiteral("Satznummer"), this);
+    lblSatznummer = new QLabel(this);
+    lblSatznummer->setProperty(kTagProperty, 6702);
     txtSollPos = new QLineEdit(this);
     txtSollPos->setAlignment(Qt::AlignRight);
     txtSollPos->setMaximumWidth(twipsToPixels(600));
@@ -93,7 +96,7 @@ frmSatzbearbeitung::frmSatzbearbeitung(AppState& state, SatzbearbeitungLogic& lo
     layout->addLayout(controls);
 
     lblDatensaetze = new QLabel(this);
-    lblDatensaetze->setProperty(kTagProperty, 2217);
+    lblDatensaetze->setProperty(kTagProperty, 6701);
     lblDatensaetze->setFont(bold);
     layout->addWidget(lblDatensaetze);
     auto* gridRow = new QHBoxLayout;
@@ -148,6 +151,13 @@ frmSatzbearbeitung::~frmSatzbearbeitung()
 bool frmSatzbearbeitung::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
+        // The value list's own drop-down takes the focus while it is open: the
+        // box has not been left.
+        const QWidget* now = QApplication::focusWidget();
+        const bool toItsPopup = static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason ||
+                                cbAuswahl->view()->isVisible() ||
+                                (now && (now == cbAuswahl->view() || cbAuswahl->view()->isAncestorOf(now)));
+        if (watched == cbAuswahl && toItsPopup) return QWidget::eventFilter(watched, event);
         if (watched == txtEingabe && txtEingabe->isVisible()) logic_.txtEingabe_LostFocus();
         if (watched == cbAuswahl && cbAuswahl->isVisible()) logic_.cbAuswahl_LostFocus();
     } else if (event->type() == QEvent::KeyPress) {

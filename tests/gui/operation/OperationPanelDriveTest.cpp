@@ -6,7 +6,10 @@
 // comes back in the panel's actual values and status indications.
 #include "link/RegisteredRtuDrive.h"
 #include "sequence/MotionSequenceWindow.h"
+#include "sequence/RecordNames.h"
 #include "sequence/SatzbearbeitungLogic.h"
+#include "core/services/MotionSequenceServices.h"
+#include "sequence/ModuleSatzbearbeitung.h"
 #include "link/SampleDrive.h"
 #include "mainwindow/ProgramFixture.h"
 #include "support/Artefacts.h"
@@ -194,6 +197,29 @@ TEST_F(OperationPanelDriveTest, OpensAfterAConnectWithTheDrivesModesAndActualVal
         panelForm()->OpmTabStrip->setCurrentIndex(i);
         saveArtefact(*panelForm(), QStringLiteral("operation-drive-tab-%1").arg(i + 1));
     }
+}
+
+// The program's own timers refresh the shown panel: the status poll keeps the
+// panel's poll running, and each of its ticks reads the drive's values and
+// shows them with the drive's mode and state.
+TEST_F(OperationPanelDriveTest, ThePanelsOwnPollShowsTheDrivesValues)
+{
+    frmOperation& f = *panelForm();
+    const op::Address position = address("MONC_PACTUSR");
+    ASSERT_TRUE(drive.write(op::kSetPosition.index, op::kSetPosition.subindex, 13137).ok());
+    startWatching();
+    const bool refreshed = QTest::qWaitFor([&] { return shown("MONC_PACTUSR") == QStringLiteral("13137"); }, 5000);
+    EXPECT_TRUE(refreshed) << "shows " << shown("MONC_PACTUSR").toStdString();
+    int positionReads = 0;
+    for (const auto& record : drive.accessLog())
+        positionReads += record.kind == sim::AccessKind::Read && record.index == position.index &&
+                         record.subindex == position.subindex;
+    EXPECT_GT(positionReads, 0);
+    bool found = false;
+    for (int i = 0; i < 6; ++i) found = found || f.Value[static_cast<std::size_t>(i)]->text().trimmed() == QStringLiteral("13137");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(f.lblWarn->text(), QStringLiteral("No warning active"));
+    EXPECT_FALSE(f.lblReferenziert->text().isEmpty());
 }
 
 // Each control of the motion frames, worked through the form: the objects and
@@ -581,11 +607,27 @@ TEST_F(OperationPanelDriveTest, TypedEntriesBeyondTheirLimitsKeepThePreviousValu
     type(f.txtSollwert, QStringLiteral("150"));
     QTest::mouseClick(f.vOkButton, Qt::LeftButton);
     ASSERT_EQ(value(op::kSpeedTarget), 150);
+    // A typed set point beyond the range is refused with the range named,
+    // and the drive keeps the one it has.
     startWatching();
+    test.messages.shown.clear();
     type(f.txtSollwert, QStringLiteral("99999999"));
     QTest::mouseClick(f.vOkButton, Qt::LeftButton);
-    EXPECT_EQ(writes(), (std::vector<Write>{{op::kSpeedTarget, 150}}));
-    EXPECT_EQ(f.txtSollwert->text(), QStringLiteral("150"));
+    EXPECT_TRUE(writes().empty());
+    EXPECT_EQ(value(op::kSpeedTarget), 150);
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("outside the range")))
+        << test.messages.shown[0].text.toStdString();
+    // So is the profile velocity's, and letters are not a velocity of 0.
+    selectTab(QStringLiteral("Profile velocity"));
+    for (const char* typed : {"99999", "abc"}) {
+        startWatching();
+        test.messages.shown.clear();
+        type(f.VelSollText, QString::fromLatin1(typed));
+        QTest::mouseClick(f.okButton, Qt::LeftButton);
+        EXPECT_TRUE(writes().empty()) << typed;
+        EXPECT_EQ(test.messages.shown.size(), 1u) << typed;
+    }
 }
 
 // Five relative records of 100 each, chained; record 4 ends the sequence.
@@ -654,6 +696,42 @@ TEST_F(MotionSequenceDriveTest, SingleStepGoesOneRecordPerStart)
     poll();
     EXPECT_FALSE(f.checkStep->isChecked());
     EXPECT_EQ(writes(), (std::vector<Write>{{op::kSequenceStart, 0}}));
+}
+
+// The drive dies while the editor holds edits not yet sent and every poll
+// runs on the program's own timers: the program closes the connection and
+// unloads its windows without a crash, and the edits are still there in the
+// editor opened again offline and in what a parameter file would save.
+TEST_F(MotionSequenceDriveTest, EditsOutliveTheDriveDying)
+{
+    SatzbearbeitungLogic& editor = program.sequenceWindow().window();
+    // The editor was loaded before the records were written: it takes them now.
+    editor.timerLesewerte_Timer();
+    editor.receiveAllButton_Click();
+    ASSERT_GE(editor.state().flxDatensatz.Rows(), 6);
+    for (int row = 1; row <= 5; ++row) {
+        editor.flxDatensatz_Click(row, seqcol::kSpeed);
+        ASSERT_TRUE(editor.state().txtEingabe.visible) << row << " " << editor.state().flxDatensatz.TextMatrix(row, 1).toStdString();
+        editor.txtEingabe_Change(QString::number(700 + row));
+        ASSERT_EQ(editor.state().flxDatensatz.TextMatrix(row, seqcol::kSpeed), QString::number(700 + row)) << row;
+    }
+    editor.txtEingabe_LostFocus();
+    ASSERT_TRUE(editor.isAnyFieldYellow());
+    rtu.reset(); // the drive is gone
+    EXPECT_TRUE(QTest::qWaitFor([this] { return test.state.gConnectionKind == connectionkind::kOffline; }, 60000));
+    EXPECT_FALSE(program.sequenceWindow().loaded());
+    QTest::qWait(1500); // a poll's interval: no timer touches what was unloaded
+
+    QList<double> speeds;
+    for (const MotionSequenceField& field : program.motionSequences().recordFields())
+        if (field.six == op::kRecordSpeed.subindex) speeds << field.wertUser;
+    ASSERT_GE(speeds.size(), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(speeds[i], 701 + i) << i;
+    SatzbearbeitungLogic& reopened = program.sequenceWindow().window();
+    for (int row = 1; row <= 5; ++row) {
+        EXPECT_EQ(reopened.state().flxDatensatz.TextMatrix(row, seqcol::kSpeed), QString::number(700 + row)) << row;
+        EXPECT_EQ(reopened.state().flxDatensatz.cell(row, seqcol::kSpeed)->back, gridcolour::kUnsent) << row;
+    }
 }
 
 TEST_F(OperationPanelDriveTest, EncoderPositionTypedValidOutOfRangeAndNotANumber)

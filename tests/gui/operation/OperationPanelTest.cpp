@@ -224,6 +224,63 @@ TEST_F(OperationPanelTest, SetPointsBeyondSixteenBitsComeBackWhole)
     EXPECT_EQ(panel->state().velocityText, "100000");
 }
 
+// A typed set point is sent as typed or not at all: text that is not a whole
+// number, or a number beyond the slider's range, is refused with a message
+// naming the range, and nothing reaches the drive (no 0 for letters, no
+// range end for a number beyond it).
+TEST_F(OperationPanelTest, TypedSetPointsAreSentAsTypedOrRefused)
+{
+    set("MOTION_SPEEDLIMPROF", 3000);
+    set("CTRL1_NMAX", 900);
+    load();
+    panel->DialogeEnable(true, true);
+    const auto& tabs = panel->state().tabs;
+    const auto speedControl = std::find_if(tabs.begin(), tabs.end(), [](const OperationTab& t) { return t.key == "06-06"; });
+    ASSERT_NE(speedControl, tabs.end());
+    const int speedTab = static_cast<int>(speedControl - tabs.begin());
+    struct Row {
+        OperationPanelLogic::TextBox box;
+        const char* object;
+        const char* typed;
+        const char* writes;  // nullptr: refused
+        const char* message; // a part of the refusal
+    };
+    using Box = OperationPanelLogic::TextBox;
+    const Row rows[] = {
+        {Box::Velocity, "SPDPRF_START", "250", "250", nullptr},
+        {Box::Velocity, "SPDPRF_START", "-3000", "-3000", nullptr},
+        {Box::Velocity, "SPDPRF_START", "abc", nullptr, "abc is not a whole number"},
+        {Box::Velocity, "SPDPRF_START", "12abc", nullptr, "not a whole number"},
+        {Box::Velocity, "SPDPRF_START", "2.5", nullptr, "not a whole number"},
+        {Box::Velocity, "SPDPRF_START", "", nullptr, "not a whole number"},
+        {Box::Velocity, "SPDPRF_START", "99999", nullptr, "99999 lies outside the range -3000 to 3000"},
+        {Box::Velocity, "SPDPRF_START", "3001", nullptr, "-3000 to 3000"},
+        {Box::SetPoint, "SPDCTR_SPEEDTARGET", "120", "120", nullptr},
+        {Box::SetPoint, "SPDCTR_SPEEDTARGET", "-900", "-900", nullptr},
+        {Box::SetPoint, "SPDCTR_SPEEDTARGET", "901", nullptr, "-900 to 900"},
+        {Box::SetPoint, "SPDCTR_SPEEDTARGET", "99999999", nullptr, "-900 to 900"},
+        {Box::SetPoint, "SPDCTR_SPEEDTARGET", "x", nullptr, "x is not a whole number"},
+    };
+    for (const Row& row : rows) {
+        if (row.box == Box::SetPoint) panel->OpmTabStrip_Click(speedTab);
+        access.writes.clear();
+        test.messages.shown.clear();
+        panel->textChanged(row.box, QString::fromLatin1(row.typed));
+        if (row.box == Box::Velocity) panel->setPoints().okButton_Click();
+        else panel->setPoints().vOkButton_Click();
+        if (row.writes) {
+            EXPECT_EQ(written(row.object), QStringList{row.writes}) << row.typed;
+            EXPECT_TRUE(test.messages.shown.empty()) << row.typed;
+        } else {
+            EXPECT_TRUE(access.writes.empty()) << row.typed;
+            ASSERT_EQ(test.messages.shown.size(), 1u) << row.typed;
+            EXPECT_TRUE(test.messages.shown[0].text.contains(QString::fromLatin1(row.message)))
+                << test.messages.shown[0].text.toStdString();
+            EXPECT_TRUE(test.messages.shown[0].text.contains("Nothing was sent")) << row.typed;
+        }
+    }
+}
+
 TEST_F(OperationPanelTest, MissingAutoTuneParametersDisableItsTabWithTheReason)
 {
     forget("ATUNE_PROGRESS");

@@ -3,6 +3,7 @@
 #include "support/NeighbourDoubles.h"
 #include "operation/DriveSequenceControl.h"
 #include "operation/frmEncoderPositionSet.h"
+#include "operation/OperationPanelWindow.h"
 #include "operation/frmOperation.h"
 #include "params/ObjectAccessDouble.h"
 #include "params/ParaListe.h"
@@ -10,9 +11,11 @@
 #include "support/TestSettings.h"
 #include "support/TestState.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,112 @@ TEST(frmOperation, DrawsEveryTabsFrameAndTheEncoderWindow)
     saveArtefact(window, QStringLiteral("operation-encoder-position"));
     window.close();
     EXPECT_FALSE(window.isVisible()); // hidden, not unloaded
+}
+
+// The set-point tabs show their scales: the range ends under the slider, the
+// zero mark, the set point's name and the unit beside the typed value, each
+// from the drive's range object of the tab.
+TEST(frmOperation, SetPointTabsShowTheirScales)
+{
+    TestSettings::clear();
+    TestState test;
+    test.state.gConnectionKind = 4;
+    ObjectAccessDouble access;
+    ParaListe list{ParameterContext{&test.state, &access}};
+    ASSERT_TRUE(list.ladeGdbDatei(QStringLiteral(QOMA_SOURCE_DIR "/gui/data/database/qoma212490_00260.gdb")));
+    const auto set = [&](const char* name, const char* hex) {
+        qint16 index = 0;
+        qint16 subindex = 0;
+        ASSERT_TRUE(list.getIndexSubindex(QString::fromLatin1(name), index, subindex)) << name;
+        access.objects[{index, subindex}] = QString::fromLatin1(hex);
+    };
+    set("DCOM_DRIVEMODES", "004F0025");
+    set("MOTION_SPEEDLIMPROF", "00000BB8"); // 3000
+    set("CTRL1_NMAX", "00000384");          // 900
+    set("CTRL1_IMAX", "000001F4");          // 500
+    NoMotionSequences sequences{list};
+    PanelDrive drive{test.state, list, access};
+    DriveSequenceControl editor{drive};
+    OperationPanelLogic logic(test.state, list, access, sequences, editor);
+    frmOperation form(test.state, logic);
+    logic.Form_Load();
+    logic.DialogeEnable(true, true);
+    logic.show();
+    const auto shown = [&list](const char* name) { return list.getParameterByName(QString::fromLatin1(name))->getValueAsString().trimmed(); };
+    const auto unit = [&list](const char* name) { return list.getParameterByName(QString::fromLatin1(name))->einheit; };
+    const auto select = [&](const char* caption) {
+        for (int i = 0; i < form.OpmTabStrip->count(); ++i)
+            if (form.OpmTabStrip->tabText(i) == QString::fromLatin1(caption)) form.OpmTabStrip->setCurrentIndex(i);
+        ASSERT_EQ(form.OpmTabStrip->tabText(form.OpmTabStrip->currentIndex()), QString::fromLatin1(caption));
+    };
+
+    select("Profile velocity");
+    EXPECT_EQ(form.VelMaxLabel->text(), shown("MOTION_SPEEDLIMPROF"));
+    EXPECT_EQ(form.VelMinLabel->text(), QStringLiteral("-") + shown("MOTION_SPEEDLIMPROF"));
+    EXPECT_EQ(form.VelSollUnitText->text(), unit("MOTION_SPEEDLIMPROF"));
+    for (QLabel* label : {form.VelMinLabel, form.VelMaxLabel}) EXPECT_TRUE(label->isVisible());
+    saveArtefact(form, QStringLiteral("operation-velocity-scale"));
+
+    const struct {
+        const char* tab;
+        const char* range;
+        const char* caption;
+    } modes[] = {{"Speed control", "CTRL1_NMAX", "speed"},
+                 {"Current control", "CTRL1_IMAX", "Current"},
+                 {"Oscillator", "MOTION_SPEEDLIMPROF", "speed"}};
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.tab);
+        select(mode.tab);
+        EXPECT_EQ(form.lblSollwert->text(), QString::fromLatin1(mode.caption));
+        EXPECT_EQ(form.lblMax->text(), shown(mode.range));
+        EXPECT_EQ(form.lblMin->text(), QStringLiteral("-") + shown(mode.range));
+        EXPECT_EQ(form.lblNull->text(), QStringLiteral("0"));
+        EXPECT_EQ(form.lblEinheitSollwert->text(), unit(mode.range));
+        for (QLabel* label : {form.lblSollwert, form.lblMin, form.lblNull, form.lblMax}) EXPECT_TRUE(label->isVisible());
+        EXPECT_FALSE(form.lblWarnung->isVisible());
+    }
+    saveArtefact(form, QStringLiteral("operation-setpoint-scale"));
+    // The analogue source shows the warning instead of the value and its scale.
+    form.cbVorgabe->setCurrentIndex(1);
+    emit form.cbVorgabe->activated(1);
+    EXPECT_TRUE(form.lblWarnung->isVisible());
+    for (QLabel* label : {form.lblSollwert, form.lblMin, form.lblNull, form.lblMax, form.lblEinheitSollwert})
+        EXPECT_FALSE(label->isVisible());
+}
+
+// The panel as the program holds it, with its own poll timer: a link lost
+// inside a read of its poll (the connection closed and the child windows
+// unloaded before the read returns) leaves a tick that touches nothing more.
+TEST(frmOperation, ALinkLostInsideThePanelsPollUnloadsItSafely)
+{
+    TestSettings::clear();
+    TestState test;
+    test.state.gConnectionKind = 4;
+    ObjectAccessDouble access;
+    ParaListe list{ParameterContext{&test.state, &access}};
+    ASSERT_TRUE(list.ladeGdbDatei(QStringLiteral(QOMA_SOURCE_DIR "/gui/data/database/qoma212490_00260.gdb")));
+    NoMotionSequences sequences{list};
+    OperationPanelWindow holder({&test.state, &list, &access, &sequences, [] { return QStringLiteral("00004000"); },
+                                 [] { return nullptr; }, {}, nullptr});
+    holder.DialogeEnable(true, true);
+    holder.showPanel();
+    holder.IstwerteTimer().setInterval(50);
+    holder.IstwerteTimer().start();
+    bool lost = false;
+    int readsAfter = 0;
+    access.onRead = [&](qint16, qint16) {
+        if (lost) {
+            ++readsAfter;
+            return;
+        }
+        lost = true;
+        test.state.gConnectionKind = 0;
+        holder.unloadPanel();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lost; }, 5000));
+    EXPECT_FALSE(holder.panelLoaded());
+    QTest::qWait(200);
+    EXPECT_EQ(readsAfter, 0);
 }
 
 } // namespace

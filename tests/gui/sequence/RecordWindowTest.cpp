@@ -5,6 +5,9 @@
 // the progress display after a failed load, the unbounded save).
 #include "SequenceFixture.h"
 
+#include "core/GuiError.h"
+#include "core/services/MotionSequenceServices.h"
+
 #include "sequence/RecordNames.h"
 #include "sequence/SatzbearbeitungLogic.h"
 #include "support/ManualPollTimer.h"
@@ -205,26 +208,84 @@ TEST_F(RecordWindowTest, TheSaveWaitsForTheDriveAndIsBounded)
 {
     load();
     timer.fire();
-    window->eepromSaveButton_Click();
+    // The test's own bound: a wait that never ends fails here within seconds.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int reads = 0;
+    access.onAccess = [&](qint16 index, qint16 subindex) {
+        reads += index == 60 && subindex == 1;
+        if (std::chrono::steady_clock::now() > giveUp) throw GuiError(5, QStringLiteral("the save's wait has no end"));
+    };
+    // A drive that takes its usual 300 ms, and one that takes a second.
+    for (const auto saveTime : {std::chrono::milliseconds(300), std::chrono::milliseconds(1000)}) {
+        drive.locked([&](sim::ObjectDictionary&) { memory->setSaveTime(saveTime); });
+        window->eepromSaveButton_Click();
+        EXPECT_TRUE(messages().isEmpty()) << saveTime.count() << " ms: " << messages().join(u'|').toStdString();
+        EXPECT_TRUE(window->state().transferButtonsEnabled);
+    }
     int saves = 0;
     drive.locked([&](sim::ObjectDictionary&) { saves = memory->saves(); });
-    EXPECT_EQ(saves, 1);
-    EXPECT_TRUE(messages().isEmpty());
-    EXPECT_TRUE(window->state().transferButtonsEnabled);
+    EXPECT_EQ(saves, 2);
 
+    // A save that never ends is given up at the limit, and said so.
     drive.locked([&](sim::ObjectDictionary&) { memory->setSaveTime(std::nullopt); });
-    int reads = 0;
-    access.onAccess = [&reads](qint16 index, qint16 subindex) { reads += index == 60 && subindex == 1; };
+    window->storeLimitMilliseconds = 500;
+    reads = 0;
     window->eepromSaveButton_Click();
-    EXPECT_EQ(reads, 1 + SatzbearbeitungLogic::kMaxStoreReads);
-    EXPECT_EQ(messages(), QStringList({test.state.str(3672).arg(SatzbearbeitungLogic::kMaxStoreReads)}));
+    EXPECT_GT(reads, 2);
+    EXPECT_EQ(messages(), QStringList({test.state.str(3672).arg(500)}));
 
-    // The link lost during the wait, and a refused command, are told as well.
+    // A refused command is told as well.
     access.onAccess = [this](qint16 index, qint16) {
         if (index == 60) faults({sim::op::kParameterStore, false});
     };
     window->eepromSaveButton_Click();
     EXPECT_EQ(messages().last(), test.state.str(3670));
+}
+
+TEST_F(RecordWindowTest, TheNumberBoxTakesOnlyNumbersOfRecords)
+{
+    load();
+    ASSERT_EQ(grid().Rows(), 17); // 16 records, 0 to 15
+    window->txtSollPos_Change(QStringLiteral("2"));
+    const struct {
+        const char* typed;
+        const char* shown;
+        int markedRow;
+    } cases[] = {
+        {"15", "15", 16}, // the last record
+        {"16", "15", 16}, // one past it: the up-down's value stands
+        {"40", "15", 16},
+        {"x", "15", 16},
+        {"3", "3", 4},
+        {"", "3", 4},
+        {"2a", "3", 4},
+        {"-1", "3", 4},
+        {"0", "0", 1},
+    };
+    for (const auto& c : cases) {
+        window->txtSollPos_Change(QString::fromLatin1(c.typed));
+        EXPECT_EQ(window->state().txtSollPos, QString::fromLatin1(c.shown)) << c.typed;
+        for (int row = 1; row < grid().Rows(); ++row)
+            EXPECT_EQ(cell(row, seqcol::kNumber).back, row == c.markedRow ? gridcolour::kMarked : gridcolour::kDefault)
+                << c.typed << " row " << row;
+    }
+}
+
+TEST_F(RecordWindowTest, TheChosenRecordModeIsSentWithTheRecords)
+{
+    load();
+    timer.fire();
+    ASSERT_EQ(driveField(0, sim::op::kRecordMode), 1);
+    window->cbSatzbetrieb_Click(0);
+    EXPECT_EQ(window->state().modeBack, gridcolour::kUnsent);
+    window->sendAllButton_Click();
+    EXPECT_EQ(driveField(0, sim::op::kRecordMode), 0);
+    EXPECT_EQ(window->state().modeBack, gridcolour::kWritable);
+    // The marked record alone sends the mode too.
+    window->cbSatzbetrieb_Click(1);
+    window->sendButton_Click();
+    EXPECT_EQ(driveField(0, sim::op::kRecordMode), 1);
+    EXPECT_EQ(window->state().modeBack, gridcolour::kWritable);
 }
 
 TEST_F(RecordWindowTest, ASaveWithoutTheStoreObjectDoesNothing)
@@ -288,6 +349,52 @@ TEST_F(RecordWindowTest, OfflineTheWindowEditsButNeitherPollsNorTransfers)
     window->Form_GotFocus();
     EXPECT_TRUE(timer.fire());
     EXPECT_FALSE(timer.isActive()); // one tick without a connection stops it
+}
+
+// The drive dies while all records are being sent: the program closes the
+// connection and unloads the window. The edits that did not reach the drive
+// are still there when the window is opened again offline, still unsent, and
+// they are what a parameter file saves.
+TEST_F(RecordWindowTest, UnsentRecordsOutliveALostLink)
+{
+    for (int n = 0; n < 16; ++n) driveRecord(n, 1, 0, 100, n < 15 ? n + 1 : -1);
+    load();
+    timer.fire();
+    for (int row = 1; row <= 16; ++row) type(row, seqcol::kSpeed, QString::number(1000 + row));
+    window->txtEingabe_LostFocus();
+    int accesses = 0;
+    access.onAccess = [&](qint16, qint16) { access.linkDead = access.linkDead || ++accesses > 12; };
+    window->sendAllButton_Click();
+    ASSERT_TRUE(access.linkDead);
+    ASSERT_EQ(driveField(1, sim::op::kRecordSpeed), 1002); // the first records reached the drive
+    test.state.gConnectionKind = 0;
+    window->Form_QueryUnload(false, false, window->state().placement);
+    window->Form_Unload();
+
+    load();
+    ASSERT_EQ(grid().Rows(), 17);
+    int unsent = 0;
+    for (int row = 1; row <= 16; ++row) {
+        EXPECT_EQ(grid().TextMatrix(row, seqcol::kSpeed), QString::number(1000 + row)) << row;
+        unsent += cell(row, seqcol::kSpeed).back == gridcolour::kUnsent;
+    }
+    EXPECT_GE(unsent, 10);
+    EXPECT_EQ(cell(16, seqcol::kSpeed).back, gridcolour::kUnsent);
+    QList<double> speeds;
+    for (const MotionSequenceField& field : module.recordFields())
+        if (field.six == sim::op::kRecordSpeed.subindex) speeds << field.wertUser;
+    ASSERT_EQ(speeds.size(), 16);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(speeds[i], 1001 + i) << i;
+
+    // Records without unsent edits go with the window: the next load reads the drive.
+    access.onAccess = {};
+    access.linkDead = false;
+    test.state.gConnectionKind = 4;
+    window->timerLesewerte_Timer();
+    window->sendAllButton_Click();
+    EXPECT_FALSE(window->isAnyFieldYellow());
+    window->Form_Unload();
+    EXPECT_EQ(editor.gDatenliste.count(), 0);
 }
 
 TEST_F(RecordWindowTest, ThePlacementIsKeptAcrossLoadsAndTheUserCloseOnlyHides)

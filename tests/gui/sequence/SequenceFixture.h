@@ -27,8 +27,8 @@ protected:
         TestSettings::clear();
         EXPECT_TRUE(driveFromSampleFile(drive, kServoSample));
         handles = sim::addDriveBehaviours(drive);
-        // The EEPROM: a save ends at the next access unless a test says otherwise.
-        memory = std::make_shared<sim::ParameterMemory>(std::chrono::milliseconds(0));
+        // The EEPROM: a save takes the drive its usual time.
+        memory = std::make_shared<sim::ParameterMemory>();
         drive.addBehaviour(memory);
         QFile file(kSampleDatabase + u'/' + kServoSample);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));

@@ -3,14 +3,17 @@
 // with pictures for a reviewer.
 #include "SequenceFixture.h"
 
+#include "sequence/MotionSequenceWindow.h"
 #include "sequence/frmSatzbearbeitung.h"
 #include "support/Artefacts.h"
 #include "support/ManualPollTimer.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 
 namespace qoma::guitest {
@@ -36,7 +39,10 @@ TEST_F(frmSatzbearbeitungTest, DrawsTheRecordsTheirColoursAndTheEditors)
     timer.fire();
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Motion Sequence Mode"));
-    EXPECT_EQ(form.sendButton->toolTip(), QStringLiteral("markierten Datensatz zu Antrieb senden"));
+    EXPECT_EQ(form.sendButton->toolTip(), QStringLiteral("Send the marked record to the drive"));
+    EXPECT_EQ(form.lblSatzbetriebsart->text(), QStringLiteral("Record mode"));
+    EXPECT_EQ(form.lblDatensaetze->text(), QStringLiteral("Records"));
+    EXPECT_EQ(form.lblSatznummer->text(), QStringLiteral("Record number"));
     EXPECT_TRUE(form.sendAllButton->isEnabled());
     EXPECT_EQ(form.lblXend->text(), QStringLiteral("XEND"));
     EXPECT_EQ(form.flxDatensatz->rowCount(), 17);
@@ -72,6 +78,84 @@ TEST_F(frmSatzbearbeitungTest, DrawsTheRecordsTheirColoursAndTheEditors)
     form.close();
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(logic.state().loaded);
+}
+
+// The drop-down cells (type, next record) are worked with the mouse: a click
+// opens the list and a click on an entry takes it.
+TEST_F(frmSatzbearbeitungTest, ADropDownCellIsChosenWithTheMouse)
+{
+    driveRecord(1, 1, 1000, 500, 2);
+    ManualPollTimer timer;
+    SatzbearbeitungLogic logic({&editor, &module, &timer, {}, [] { return QStringLiteral("00200000"); }});
+    frmSatzbearbeitung form(test.state, logic);
+    ASSERT_TRUE(logic.Form_Load());
+    logic.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const struct {
+        int col;
+        QString chosen;
+    } cases[] = {{1, QStringLiteral("Relative")}, {10, QStringLiteral(" 5")}};
+    for (const auto& c : cases) {
+        QTableWidget* grid = form.flxDatensatz;
+        const QRect cell = grid->visualRect(grid->model()->index(2, c.col));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_TRUE(form.cbAuswahl->isVisible()) << c.col;
+        QTest::mouseClick(form.cbAuswahl, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.cbAuswahl->view()->isVisible(); }, 2000)) << c.col;
+        EXPECT_TRUE(form.cbAuswahl->isVisible()) << c.col; // still open
+        const int entry = form.cbAuswahl->findText(c.chosen);
+        ASSERT_GE(entry, 0) << c.col;
+        QAbstractItemView* list = form.cbAuswahl->view();
+        const QModelIndex index = list->model()->index(entry, 0);
+        list->scrollTo(index);
+        QTest::mouseMove(list->viewport(), list->visualRect(index).center() + QPoint(0, 12));
+        QTest::mouseMove(list->viewport(), list->visualRect(index).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.cbAuswahl->isVisible(); }, 2000)) << c.col;
+        EXPECT_EQ(grid->item(2, c.col)->text(), c.chosen) << c.col;
+        EXPECT_EQ(grid->item(2, c.col)->background().color(), QColor(0xFF, 0xFF, 0)) << c.col; // unsent
+    }
+}
+
+// The window as the program holds it, with its own timer: the operation
+// panel's poll does not load it, and a link lost inside its poll's read (the
+// connection closed and the child windows unloaded before the read returns)
+// leaves a poll that touches nothing more.
+TEST_F(frmSatzbearbeitungTest, ALinkLostInsideThePollUnloadsTheWindowSafely)
+{
+    MotionSequenceWindow holder({&test.state, &editor, &module, {}, [] { return QStringLiteral("00200000"); },
+                                 [] { return nullptr; }, {}});
+    // The panel's poll reads the drive itself while the window is not loaded.
+    const auto ack = holder.acknowledge();
+    ASSERT_TRUE(ack.has_value());
+    EXPECT_EQ(*ack & 0x4000u, 0x4000u); // XEND
+    EXPECT_TRUE(holder.readActiveRecord().has_value());
+    holder.markActiveRecord(2);
+    EXPECT_FALSE(holder.loaded());
+
+    ASSERT_EQ(holder.recordCount(), 16); // a user's action loads it
+    ASSERT_TRUE(holder.loaded());
+    bool lost = false;
+    int accessesAfter = 0;
+    access.onAccess = [&](qint16, qint16) {
+        if (lost) {
+            ++accessesAfter;
+            return;
+        }
+        // What the link does when it finds the drive gone in the middle of a read.
+        lost = true;
+        test.state.gConnectionKind = 0;
+        holder.unload();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lost; }, 5000));
+    EXPECT_FALSE(holder.loaded());
+    QTest::qWait(50);
+    EXPECT_EQ(accessesAfter, 0);
+    // Offline, the panel's poll reads nothing either.
+    EXPECT_FALSE(holder.acknowledge().has_value());
+    EXPECT_EQ(accessesAfter, 0);
+    EXPECT_FALSE(holder.loaded());
 }
 
 } // namespace
