@@ -7,6 +7,7 @@
 #include "core/ExpertCode.h"
 #include "core/SettingsKeys.h"
 #include "core/forms/SplashPicture.h"
+#include "files/TextFile.h"
 #include "link/ComponentTexts.h"
 #include "program/Program.h"
 
@@ -85,7 +86,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qoma: %s\n", e.what());
         return 1;
     }
-    int code = program->start(qoma::gui::commandLineText(QApplication::arguments()));
+    // The arguments as bytes (Qt has taken its own out): a parameter file
+    // whose name is not UTF-8 is still found.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << qoma::gui::files::pathFromBytes(QByteArray(argv[i]));
+    int code = program->start(qoma::gui::commandLineText(arguments));
     if (code == 0) code = QApplication::exec();
     return code;
 }

@@ -2,6 +2,9 @@
 // input: the file's bytes. A file the reader takes must give a consistent
 // list: every parameter in "Alle Parameter" once, its name in the name map,
 // its groups holding it; a file it refuses must say which step refused it.
+// The download's completeness check says why a file is not whole, and a
+// whole file that loads holds parameters.
+#include "params/DescriptionDownload.h"
 #include "params/GdbReader.h"
 #include "params/ParaListe.h"
 #include "support/FuzzCheck.h"
@@ -20,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ParaListe target;
     auto fresh = target.makeEmptySibling();
     const auto error = parseGdb(bytes, *fresh);
+    const auto incomplete = incompleteDescription(bytes);
+    check(!incomplete || !incomplete->isEmpty(), "an incomplete file without its reason");
+    check(incomplete || error || fresh->countAll() > 0, "a whole file that loads holds no parameter");
     if (error) {
         check(!error->reader.isEmpty() && !error->description.isEmpty(), "a refusal without its step or reason");
         return 0;

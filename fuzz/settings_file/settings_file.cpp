@@ -11,6 +11,7 @@
 // new interface reads back what it saved (where the file's root lets what is
 // written be read, see below); no save of a settings file fails.
 #include "common/XmlDom.h"
+#include "common/XmlDomLibrary.h"
 #include "environment/ComponentFolders.h"
 #include "model/CommunicationManager.h"
 #include "model/DialogSeam.h"
@@ -50,8 +51,11 @@ const Kind kKinds[] = {
 };
 
 // The data path: its "xml" folder holds the settings file and nothing else
-// but what an input sets aside (removed before the next input).
+// but what an input sets aside (removed before the next input). The XML
+// library stays set up for the whole run: set up and torn down around every
+// document, it rebuilt its tables each time.
 struct Folder {
+    corvane::XmlDomLibraryUse library;
     qoma::testing::TempFolder root{"qoma-fuzz-settings"};
     fs::path dataPath = root.path();
     fs::path xml = dataPath / "xml";

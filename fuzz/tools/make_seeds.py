@@ -329,6 +329,10 @@ def parameter_files():
           + b"[FAULT_1]\r\n60,1,5\r\n\r\n[Monitoring]\r\n50,4\r\n0,0\r\n\r\n[SynchronousErrors]\r\n001 x\r\n\r\n"
           + b"[MotionSequenceData]\r\n1 48 17 1                # Typ\r\n\r\n")
     write("parameter_file", "short_line", header + b"[Parameter]\r\n5,13\r\n\r\n")
+    # Line feeds alone, and text whose byte-order mark says UTF-16.
+    lf = header + b"[Parameter]\r\n38,3,-25,\"Fu\xdf\x96Test\"\r\n\r\n[Monitoring]\r\n50,4\r\n\r\n"
+    write("parameter_file", "line_feeds", lf.replace(b"\r\n", b"\n"))
+    write("parameter_file", "utf16_marked", b"\xff\xfe" + lf.decode("cp1252").encode("utf-16-le"))
     write("parameter_file", "cut_short", header + b"[Parameter]\r\n38,3,7")
     for script in sorted(samples.glob("*.qre")):
         write("script_file", "sample_" + script.stem, script.read_bytes())

@@ -57,6 +57,10 @@ bool checkHttpResponse(AppState& state, const HttpAnswer& answer, QString& log, 
         addLogLine(log, QStringLiteral("HTTP download successful"));
         return true;
     }
+    if (answer.status == 200) {
+        addLogLine(log, QStringLiteral("ERROR: ") + answer.error);
+        return false;
+    }
     const qsizetype blank = answer.statusLine.indexOf(u' ');
     addLogLine(log, blank > 0 ? QStringLiteral("ERROR: ") + answer.statusLine.mid(blank)
                               : QStringLiteral("ERROR: illegal HTTP header"));

@@ -65,6 +65,7 @@ QString escapeCrLf(const QString& text)
     for (const QChar c : text) {
         if (c == u'\r') out += QStringLiteral("\\r");
         else if (c == u'\n') out += QStringLiteral("\\n");
+        else if (c == u'\\') out += QStringLiteral("\\\\");
         else out += c;
     }
     return out;
@@ -72,14 +73,15 @@ QString escapeCrLf(const QString& text)
 
 QString unescapeCrLf(const QString& text)
 {
-    if (text.size() < 2) return text;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\\' && i + 1 < text.size() && (text[i + 1] == u'r' || text[i + 1] == u'n')) {
-            out += text[i + 1] == u'r' ? u'\r' : u'\n';
+        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+        if (text[i] == u'\\' && (next == u'r' || next == u'n' || next == u'\\')) {
+            out += next == u'r' ? QChar(u'\r') : next == u'n' ? QChar(u'\n') : QChar(u'\\');
             ++i;
         } else {
+            // A backslash before anything else stays, as older comments wrote it alone.
             out += text[i];
         }
     }

@@ -38,6 +38,9 @@ CompatibleList getCompatibleList(const QString& programFolder, const QString& se
 // Device/AccessLevelCode, shared by every place that raises the level.
 quint32 accessLevelCode(const QSettings& settings);
 
+// A text on one line: carriage return, line feed and backslash written as
+// "\\r", "\\n" and "\\\\"; unescapeCrLf turns them back and keeps a backslash
+// before any other character as it stands (older texts left it alone).
 QString escapeCrLf(const QString& text);
 QString unescapeCrLf(const QString& text);
 

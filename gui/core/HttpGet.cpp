@@ -14,6 +14,22 @@ namespace {
 
 constexpr qint32 kPumpMilliseconds = 10;
 
+// Why the body may not be whole: only a length the server gave, or the end
+// of a chunked body, tells a whole answer from one whose connection was cut.
+// Empty when its end is confirmed.
+QString unconfirmedEnd(const QNetworkReply& reply, const QByteArray& body)
+{
+    if (reply.rawHeader("Transfer-Encoding").toLower().contains("chunked")) return QString();
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (!length.isValid())
+        return QStringLiteral("the server gave no length for its answer, so a cut answer cannot be told from a whole one");
+    // A compressed body is longer once unpacked; Qt checks its packed length.
+    if (reply.hasRawHeader("Content-Encoding")) return QString();
+    if (length.toLongLong() != body.size())
+        return QStringLiteral("the answer ended after %1 of its %2 bytes").arg(body.size()).arg(length.toLongLong());
+    return QString();
+}
+
 } // namespace
 
 HttpGet::HttpGet(qint32 timeoutMilliseconds, qint64 maxBodyBytes)
@@ -96,6 +112,8 @@ HttpAnswer HttpGet::get(const QUrl& url)
                                 reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         }
         if (tooLarge) answer.error = QStringLiteral("the answer is larger than %1 bytes").arg(maxBytes_);
+        else if (answer.status == 200 && reply->error() == QNetworkReply::NoError)
+            answer.error = unconfirmedEnd(*reply, answer.body);
         else if (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied)
             answer.error = reply->errorString();
         else if (reply->error() != QNetworkReply::NoError && !answer.headerReceived)

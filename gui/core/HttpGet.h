@@ -1,7 +1,8 @@
 #pragma once
 // One HTTP GET for the description-file downloads, on Qt Network: bounded in
 // time and in size, cancellable, and waiting through the program's one event
-// pump. Its steps are reported as the transfer states whose texts
+// pump. A good answer whose end cannot be confirmed (no length given, not
+// chunked) fails: a connection cut at the wrong moment would look whole. Its steps are reported as the transfer states whose texts
 // Util::inetStateText gives.
 
 #include <QByteArray>

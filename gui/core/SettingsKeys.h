@@ -19,6 +19,8 @@ inline constexpr char kExpertCodeHash[] = "Login/ExpertCodeHash";
 // The 32-bit code that raises the drive's access level (MAND_ACCESSLEVEL),
 // wherever the program raises it; its default is kDefaultAccessLevelCode.
 inline constexpr char kAccessLevelCode[] = "Device/AccessLevelCode";
+// The folder of the last file chosen in a file dialog, where the next one starts.
+inline constexpr char kLastFileFolder[] = "FileDialog/LastFolder";
 inline constexpr quint32 kDefaultAccessLevelCode = 0x00005A3C;
 
 } // namespace qoma::gui::settings

@@ -54,5 +54,9 @@ inline constexpr int kHelpOnParameterMissing = 3392; // "Help on parameter not a
 inline constexpr int kHelpFileProblem = 3393;       // "Problems with helpfile occured!"
 inline constexpr int kFileIsMissing = 3730;           // "File is missing"
 inline constexpr int kDescriptionNotAvailable = 3731; // "Device description not available for this drive:"
+// The file dialogs' filter names.
+inline constexpr int kQrxFiles = 6300; // "QRX files"
+inline constexpr int kCsvFiles = 6301; // "CSV files"
+inline constexpr int kAllFiles = 6302; // "All files"
 
 } // namespace qoma::gui::str

@@ -21,6 +21,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qoma::gui {
@@ -34,6 +35,22 @@ const QString kTuneStartName = QStringLiteral("MTUNE_START");
 QString withoutBlanks(QString text)
 {
     return text.remove(u' ');
+}
+
+// A text as one field of a line: line breaks and NUL characters, which would
+// split or spoil the line, become blanks.
+QString fieldText(QString text)
+{
+    for (QChar& c : text)
+        if (c == u'\r' || c == u'\n' || c == u'\0') c = u' ';
+    return text;
+}
+
+// A field that the reader does not take back (a name, an error text), cut so
+// that its line stays within the length a line may have.
+QString fittedField(const QString& text, qsizetype lineWithoutIt)
+{
+    return fieldText(text).left(std::max<qsizetype>(0, files::kMaxLineLength - lineWithoutIt));
 }
 
 } // namespace
@@ -79,15 +96,14 @@ void LoadSave::readDeviceIdentity()
 QStringList LoadSave::fileLines()
 {
     QStringList lines;
-    // A NUL character would make the file unreadable; a name the drive
-    // leaves short is padded with blanks instead.
-    QString deviceName = deviceName_;
-    deviceName.replace(QChar(u'\0'), QChar(u' '));
+    // A NUL character or a line break would make the file unreadable; a
+    // name the drive leaves short is padded with blanks instead.
+    const QString deviceName = fieldText(deviceName_);
     const QLocale locale;
     const QDateTime now = QDateTime::currentDateTime();
     lines << QString::fromUtf16(qrx::kFileFormatLine)                                      //
-          << QString::fromUtf16(qrx::kAppPrgName) + state_.str(str::kProgramTitle)         //
-          << QString::fromUtf16(qrx::kAppPrgVers) + state_.str(str::kProgramVersion)       //
+          << QString::fromUtf16(qrx::kAppPrgName) + fieldText(state_.str(str::kProgramTitle))   //
+          << QString::fromUtf16(qrx::kAppPrgVers) + fieldText(state_.str(str::kProgramVersion)) //
           << QString::fromUtf16(qrx::kDevPrgNumb) + state_.gDeviceProgNumber               //
           << QString::fromUtf16(qrx::kDevPrgVers) + state_.gDeviceProgVersion              //
           << QString::fromUtf16(qrx::kDevDevName) + deviceName                             //
@@ -98,11 +114,12 @@ QStringList LoadSave::fileLines()
 
     lines << QString::fromUtf16(qrx::kParameter);
     for (const auto& group : list_.paraAlleGrpListe)
-        for (const auto& p : group->ParaListe)
-            lines << QStringLiteral("%1,%2,%3,\"%4\"")
-                         .arg(p->Index)
-                         .arg(p->subindex)
-                         .arg(fileNumberText(p->wertUser), p->isHidden ? QString() : p->ShortName);
+        for (const auto& p : group->ParaListe) {
+            const QString numbers =
+                QStringLiteral("%1,%2,%3,").arg(p->Index).arg(p->subindex).arg(fileNumberText(p->wertUser));
+            const QString name = p->isHidden ? QString() : fittedField(p->ShortName, numbers.size() + 2);
+            lines << numbers + u'"' + name + u'"';
+        }
     lines << QString();
 
     if (seams_.recording) seams_.recording->writeSections(lines);
@@ -122,8 +139,10 @@ QStringList LoadSave::fileLines()
     lines << QString::fromUtf16(qrx::kSynchronousErrors);
     if (state_.gMainForm) {
         const QStringList errors = state_.gMainForm->ErrorList();
-        for (qsizetype i = 0; i < errors.size(); ++i)
-            lines << QStringLiteral("%1 %2").arg(i + 1, 3, 10, QChar(u'0')).arg(errors[i]);
+        for (qsizetype i = 0; i < errors.size(); ++i) {
+            const QString number = QStringLiteral("%1 ").arg(i + 1, 3, 10, QChar(u'0'));
+            lines << number + fittedField(errors[i], number.size());
+        }
     }
     lines << QString();
 
@@ -135,7 +154,8 @@ QStringList LoadSave::fileLines()
                                         .arg(field.idx)
                                         .arg(field.six)
                                         .arg(fileNumberText(field.wertUser));
-            lines << numbers.leftJustified(qrx::kMotionLineWidth, u' ') + QStringLiteral("# ") + field.shortName;
+            const QString start = numbers.leftJustified(qrx::kMotionLineWidth, u' ') + QStringLiteral("# ");
+            lines << start + fittedField(field.shortName, start.size());
         }
     }
     lines << QString();
@@ -149,11 +169,17 @@ bool LoadSave::saveParameterFile(const QString& path)
         seams_.errorMemory->FehlerspeicherLesen();
         if (!state_.gMainForm || state_.gMainForm->ActiveForm() != kErrorMemoryForm) seams_.errorMemory->hideWindow();
     }
+    const QStringList lines = fileLines();
     QString error;
-    if (!files::writeTextLines(path, fileLines(), error)) {
+    // Only what the reader takes back: a section writer's line that would not
+    // read back fails the save, and the old file stays.
+    for (qsizetype i = 0; i < lines.size() && error.isEmpty(); ++i)
+        if (const QString why = files::unreadableLine(lines[i]); !why.isEmpty())
+            error = QStringLiteral("line %1 cannot be written: %2").arg(i + 1).arg(why);
+    if (!error.isEmpty() || !files::writeTextLines(path, lines, error)) {
         if (state_.messages)
             state_.messages->show(MessageIcon::Critical, state_.str(str::kError),
-                                  state_.str(str::kErrorWritingFile) + path + kCrLf + error,
+                                  state_.str(str::kErrorWritingFile) + u' ' + path + kCrLf + error,
                                   MessageButtons::AbortRetryIgnore);
         return false;
     }
@@ -165,16 +191,15 @@ void LoadSave::showReadError(const QString& path, const QString& description)
 {
     if (state_.messages)
         state_.messages->show(MessageIcon::Critical, state_.str(str::kError),
-                              state_.str(str::kErrorReadingFile) + path + kCrLf + description,
+                              state_.str(str::kErrorReadingFile) + u' ' + path + kCrLf + description,
                               MessageButtons::AbortRetryIgnore);
 }
 
 bool LoadSave::compatibleWithDrive(const files::ParameterFileContent& content)
 {
     readDeviceIdentity();
-    QString driveName = deviceName_;
-    driveName.remove(QChar(u'\0'));
-    driveName = withoutBlanks(driveName);
+    // As the file holds it: a save writes NUL characters and line breaks as blanks.
+    const QString driveName = withoutBlanks(fieldText(deviceName_));
     const QString fileName = withoutBlanks(content.deviceName);
     if (driveName != fileName) {
         const QStringList compatible = seams_.compatibleNames ? seams_.compatibleNames(driveName) : QStringList();

@@ -13,7 +13,17 @@ namespace qoma::gui {
 
 namespace {
 const QString kScriptExtension = QStringLiteral(".qre");
-const QString kExportFilter = QStringLiteral("CSV Dateien (*.csv)|*.csv|(*.*)|*.*");
+const QString kParameterSuffix = QStringLiteral("qrx");
+const QString kExportSuffix = QStringLiteral("csv");
+
+// "<name> (*.<suffix>)|*.<suffix>|<all files> (*.*)|*.*"
+QString filterOf(const AppState& state, int name, const QString& suffix)
+{
+    const QString pattern = QStringLiteral("*.") + suffix;
+    const QString all = QStringLiteral("*.*");
+    return state.str(name) + QStringLiteral(" (") + pattern + QStringLiteral(")|") + pattern + u'|' +
+           state.str(str::kAllFiles) + QStringLiteral(" (") + all + QStringLiteral(")|") + all;
+}
 }
 
 ParameterFileCommands::ParameterFileCommands(AppState& state, FileDialogService& dialogs, LoadSave& files,
@@ -22,9 +32,9 @@ ParameterFileCommands::ParameterFileCommands(AppState& state, FileDialogService&
 {
 }
 
-QString ParameterFileCommands::fileFilter()
+QString ParameterFileCommands::fileFilter() const
 {
-    return QStringLiteral("QRX Dateien (*.qrx)|*.qrx|Alle Dateien (*.*)|*.*");
+    return filterOf(state_, str::kQrxFiles, kParameterSuffix);
 }
 
 void ParameterFileCommands::open()
@@ -52,14 +62,16 @@ void ParameterFileCommands::save()
 
 void ParameterFileCommands::saveAs()
 {
-    const QString path = dialogs_.saveFileName({fileFilter(), state_.gParameterFileName, true, QString()});
+    const QString path =
+        dialogs_.saveFileName({fileFilter(), state_.gParameterFileName, true, QString(), kParameterSuffix});
     if (path.isEmpty()) return;
     files_.saveParameterFile(path);
 }
 
 void ParameterFileCommands::exportParameters()
 {
-    const QString path = dialogs_.saveFileName({kExportFilter, QString(), true, QString()});
+    const QString path =
+        dialogs_.saveFileName({filterOf(state_, str::kCsvFiles, kExportSuffix), QString(), true, QString(), kExportSuffix});
     if (path.isEmpty()) return;
     Aufzeichnung::exportParameterList(state_, access_, list_, path);
 }

@@ -38,7 +38,7 @@ public:
     void printParameters();
 
     // The filter of the parameter file dialogs.
-    static QString fileFilter();
+    QString fileFilter() const;
 
 private:
     AppState& state_;

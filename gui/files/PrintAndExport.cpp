@@ -212,7 +212,7 @@ std::optional<int> exportParameterList(AppState& state, ObjectAccessServices& ac
     QString error;
     if (!files::writeTextLines(path, exportLines(state, block, rows), error)) {
         state.messages->show(MessageIcon::Critical, state.str(str::kError),
-                             state.str(str::kErrorWritingFile) + path + QStringLiteral("\r\n") + error,
+                             state.str(str::kErrorWritingFile) + u' ' + path + QStringLiteral("\r\n") + error,
                              MessageButtons::AbortRetryIgnore);
         return std::nullopt;
     }

@@ -83,7 +83,7 @@ int ScriptFile::loadScriptFile(const QString& path)
     const files::ParsedScript script = bytes ? files::parseScriptFile(*bytes) : files::ParsedScript{};
     if (!bytes || script.fault) {
         state_.messages->show(MessageIcon::Critical, state_.str(str::kError),
-                              state_.str(str::kErrorReadingFile) + path + QStringLiteral("\r\n") +
+                              state_.str(str::kErrorReadingFile) + u' ' + path + QStringLiteral("\r\n") +
                                   (bytes ? script.fault->describe() : error),
                               MessageButtons::AbortRetryIgnore);
         return 0;

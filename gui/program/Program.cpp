@@ -53,7 +53,7 @@
 #include "sequence/SequenceEditorState.h"
 #include "core/MessageRelay.h"
 #include "program/DiagnosticsWindows.h"
-#include "params/GdbReader.h"
+#include "params/DescriptionDownload.h"
 #include "params/ParaListe.h"
 #include "paramwindow/ParameterWindowLogic.h"
 #include "paramwindow/frmParameter.h"
@@ -364,10 +364,7 @@ void Program::wireParameterWindow(WindowCommands::Hooks& hooks)
 DatabaseValidator Program::loadableDescriptionFile()
 {
     // A download is kept only when the program can load it.
-    return [this](const QByteArray& body) {
-        ParaListe scratch(ParameterContext{&state_, nullptr});
-        return !parseGdb(body, scratch).has_value();
-    };
+    return [this](const QByteArray& body) { return loadableDescription(body, ParameterContext{&state_, nullptr}); };
 }
 
 void Program::showDatabaseUpdate()

@@ -189,7 +189,11 @@ void RecordingSections::writeOrsaQrxTuneConfiguration(QStringList& lines)
 void RecordingSections::writeOrsaQrxComment(QStringList& lines) const
 {
     if (recorder_.gScopeComment.isEmpty()) return;
-    lines << heading(qrx::kScopeComment) << Util::escapeCrLf(recorder_.gScopeComment) << QString();
+    // The comment is kept on one line already (the comment window escapes it);
+    // a line break that reached it otherwise is escaped here.
+    QString comment = recorder_.gScopeComment;
+    comment.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
+    lines << heading(qrx::kScopeComment) << comment << QString();
 }
 
 bool RecordingSections::readOrsaQrxSignalConfiguration(const QStringList& lines)
@@ -255,7 +259,8 @@ bool RecordingSections::readOrsaQrxComment(const QStringList& lines)
 {
     const std::optional<QStringList> content = section(lines, heading(qrx::kScopeComment));
     if (!content) return false;
-    recorder_.gScopeComment = Util::unescapeCrLf(content->join(QString()));
+    // Kept in its one-line form, as the comment window and the printout read it.
+    recorder_.gScopeComment = content->join(QString());
     return true;
 }
 

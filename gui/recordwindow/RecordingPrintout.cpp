@@ -43,7 +43,9 @@ QStringList commentRows(const QString& comment)
     QStringList lines = comment.split(lineBreak);
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     QStringList rows;
-    for (const QString& line : lines) {
+    for (QString line : lines) {
+        // An escaped backslash prints as the one the user typed.
+        line.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
         if (line.isEmpty()) {
             rows << QString();
             continue;

@@ -1,7 +1,11 @@
 #include "core/forms/QtFileDialogService.h"
 
+#include "core/SettingsKeys.h"
+
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
 #include <QStringList>
 
 namespace qoma::gui {
@@ -11,35 +15,60 @@ QString QtFileDialogService::qtFilter(const QString& filter)
     const QStringList parts = filter.split(u'|');
     QStringList entries;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString entry = parts[i];
-        // A description that does not show its patterns gets them appended.
-        if (!entry.contains(u'(')) entry += QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
-        entries << entry;
+        // Qt takes the patterns from the parentheses of the text, so they are
+        // written there as they are to work: "*.*" would need a dot.
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        for (QString& pattern : patterns)
+            if (pattern.trimmed() == u"*.*") pattern = QStringLiteral("*");
+        QString text = parts[i];
+        const qsizetype open = text.indexOf(u'(');
+        if (open >= 0) text = text.left(open);
+        text = text.trimmed();
+        entries << (text.isEmpty() ? QString() : text + u' ') + u'(' + patterns.join(u' ') + u')';
     }
     return entries.join(QStringLiteral(";;"));
 }
 
 namespace {
 
-// Qt's start: the folder and the file name in one path.
-QString startPath(const FileDialogRequest& request)
+QSettings userSettings()
 {
-    return request.folder.isEmpty() ? request.fileName : QDir(request.folder).filePath(request.fileName);
+    return QSettings(QString::fromLatin1(settings::kOrganisation), QString::fromLatin1(settings::kApplication));
 }
 
 } // namespace
 
+QString QtFileDialogService::run(const FileDialogRequest& request, bool save)
+{
+    QFileDialog dialog(owner());
+    // Qt's own dialog everywhere: it adds the default extension before it
+    // asks about replacing a file, which not every desktop's dialog does.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (save && !request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (save) dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setNameFilter(qtFilter(request.filter));
+    QString folder = request.folder;
+    if (folder.isEmpty() && !request.fileName.contains(u'/'))
+        folder = userSettings().value(QString::fromLatin1(settings::kLastFileFolder)).toString();
+    if (!folder.isEmpty()) dialog.setDirectory(folder);
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    if (onShow) onShow(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    const QString path = dialog.selectedFiles().constFirst();
+    userSettings().setValue(QString::fromLatin1(settings::kLastFileFolder), QFileInfo(path).absolutePath());
+    return path;
+}
+
 QString QtFileDialogService::openFileName(const FileDialogRequest& request)
 {
-    return QFileDialog::getOpenFileName(owner(), QString(), startPath(request), qtFilter(request.filter));
+    return run(request, false);
 }
 
 QString QtFileDialogService::saveFileName(const FileDialogRequest& request)
 {
-    const QFileDialog::Options options =
-        request.overwritePrompt ? QFileDialog::Options() : QFileDialog::Options(QFileDialog::DontConfirmOverwrite);
-    return QFileDialog::getSaveFileName(owner(), QString(), startPath(request), qtFilter(request.filter), nullptr,
-                                        options);
+    return run(request, true);
 }
 
 } // namespace qoma::gui

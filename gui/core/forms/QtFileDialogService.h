@@ -1,11 +1,16 @@
 #pragma once
 // The file-dialog service of the running program: Qt's file dialogs, owned
 // by the window the owner function names (the main window once it exists).
+// A dialog starts in the folder of the last file chosen (kept in the user's
+// settings, so also after a new start); a save gives a name
+// typed without extension the request's default one (before it asks about
+// replacing a file), and "*.*" lists every file, also those without a dot.
 
 #include "core/services/FileDialogService.h"
 
 #include <functional>
 
+class QFileDialog;
 class QWidget;
 
 namespace qoma::gui {
@@ -17,10 +22,14 @@ public:
     QString openFileName(const FileDialogRequest& request) override;
     QString saveFileName(const FileDialogRequest& request) override;
 
-    // "Text (*.a)|*.a|All (*.*)|*.*" as Qt writes it: "Text (*.a);;All (*.*)".
+    // "Text (*.a)|*.a|All (*.*)|*.*" as Qt writes it: "Text (*.a);;All (*)".
     static QString qtFilter(const QString& filter);
 
+    // Called with each dialog before it runs (tests answer it from here).
+    std::function<void(QFileDialog&)> onShow;
+
 private:
+    QString run(const FileDialogRequest& request, bool save);
     QWidget* owner() const { return owner_ ? owner_() : nullptr; }
     Owner owner_;
 };

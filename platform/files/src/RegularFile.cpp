@@ -1,6 +1,8 @@
 #include "qoma/files/RegularFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,12 +85,61 @@ bool writeAll(int fd, std::string_view data)
     return true;
 }
 
+constexpr char kTemporaryTag[] = ".tmp";
+
+std::string fileNameOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool allDigits(std::string_view text)
+{
+    if (text.empty() || text.size() > 18) return false;
+    for (const char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// The process id in a temporary name of ours ("<name>.tmp<pid>_<n>"), or 0.
+pid_t temporaryOwner(std::string_view entry, std::string_view name)
+{
+    if (entry.size() <= name.size() || entry.substr(0, name.size()) != name) return 0;
+    entry.remove_prefix(name.size());
+    if (entry.substr(0, sizeof kTemporaryTag - 1) != kTemporaryTag) return 0;
+    entry.remove_prefix(sizeof kTemporaryTag - 1);
+    const std::size_t underscore = entry.find('_');
+    if (underscore == std::string_view::npos || !allDigits(entry.substr(0, underscore)) ||
+        !allDigits(entry.substr(underscore + 1)))
+        return 0;
+    return static_cast<pid_t>(std::stoll(std::string(entry.substr(0, underscore))));
+}
+
+// Removes what a replace of `target` that was killed midway left beside it:
+// our temporary files whose process has ended. A running process's are kept.
+void removeStaleTemporaries(const std::string& target)
+{
+    const std::string folder = folderOf(target);
+    const std::string name = fileNameOf(target);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t owner = temporaryOwner(entry->d_name, name);
+        if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        const std::string path = folder + "/" + entry->d_name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
 // Makes a new file beside `path` that no one else uses; -1 when none could be made.
 int createTemporary(const std::string& path, mode_t mode, std::string& tempPath)
 {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = path + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1));
+        tempPath = path + kTemporaryTag + std::to_string(::getpid()) + "_" + std::to_string(counter.fetch_add(1));
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -180,6 +231,7 @@ bool replaceRegularFile(const std::string& path, std::string_view data, mode_t n
             return false;
         }
     }
+    removeStaleTemporaries(target);
     std::string tempPath;
     const int fd = createTemporary(target, exists ? S_IRUSR | S_IWUSR : newFileMode, tempPath);
     if (fd < 0) {
@@ -195,18 +247,18 @@ bool replaceRegularFile(const std::string& path, std::string_view data, mode_t n
             ok = false;
         }
     }
-    if (ok && !writeAll(fd, data)) {
-        reason = systemError("Cannot write", tempPath, errno);
+    // A full disk may show at the write, the flush or the close.
+    const auto failed = [&](const char* what, int error) {
+        if (error == ENOSPC || error == EDQUOT)
+            reason = "The disk is full ('" + folderOf(target) + "': " + std::strerror(error) + "): '" + target + "'" +
+                     (exists ? " keeps its old content" : " was not written");
+        else
+            reason = systemError(what, tempPath, error);
         ok = false;
-    }
-    if (ok && ::fsync(fd) != 0) {
-        reason = systemError("Cannot flush", tempPath, errno);
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        reason = systemError("Cannot close", tempPath, errno);
-        ok = false;
-    }
+    };
+    if (ok && !writeAll(fd, data)) failed("Cannot write", errno);
+    if (ok && ::fsync(fd) != 0) failed("Cannot flush", errno);
+    if (::close(fd) != 0 && ok) failed("Cannot close", errno);
     if (ok && ::rename(tempPath.c_str(), target.c_str()) != 0) {
         reason = systemError("Cannot replace", target, errno);
         ok = false;

@@ -62,6 +62,9 @@ protected:
         server.routes[QStringLiteral("/slow.gdb")] = {LocalHttpServer::Kind::Silent, "", ""};
         server.routes[QStringLiteral("/drop.gdb")] = {LocalHttpServer::Kind::DropMidBody, "HTTP/1.1 200 OK", kGoodFile};
         server.routes[QStringLiteral("/huge.gdb")] = {LocalHttpServer::Kind::Endless, "HTTP/1.1 200 OK", ""};
+        server.routes[QStringLiteral("/nolength.gdb")] = {LocalHttpServer::Kind::CloseDelimited, "HTTP/1.1 200 OK",
+                                                          kGoodFile};
+        server.routes[QStringLiteral("/chunked.gdb")] = {LocalHttpServer::Kind::Chunked, "HTTP/1.1 200 OK", kGoodFile};
         server.routes[QStringLiteral("/error.gdb")] = {LocalHttpServer::Kind::Answer, "HTTP/1.1 500 Server Broke",
                                                        kGoodFile};
         writeOld();
@@ -110,6 +113,10 @@ const DownloadRow kDownloads[] = {
      {"Internet download: file format error."}},
     {"SilentServer", "/slow.gdb", false, "ERROR: ", {"Internet download failed:\n"}},
     {"DroppedConnection", "/drop.gdb", false, "ERROR: ", {"Internet download failed:\n"}},
+    // Whole or cut short, a body the connection's close ends looks the same.
+    {"NoLength", "/nolength.gdb", false, "ERROR: the server gave no length for its answer",
+     {"Internet download failed:\nthe server gave no length for its answer"}},
+    {"Chunked", "/chunked.gdb", true, "HTTP download successful", {"Internet download successful.\nFile installed."}},
     {"HugeBody", "/huge.gdb", false, "ERROR: the answer is larger than 1048576 bytes",
      {"Internet download failed:\nthe answer is larger than 1048576 bytes"}},
 };

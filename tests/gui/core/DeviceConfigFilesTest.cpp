@@ -110,14 +110,17 @@ TEST(CrLfEscapes, Table)
                         {"A\r\nB", "A\\r\\nB"},
                         {"\n", "\\n"},
                         {"no breaks", "no breaks"},
-                        {"back\\slash", "back\\slash"},
-                        {"ends\\", "ends\\"}};
+                        {"back\\slash", "back\\\\slash"},
+                        {"ends\\", "ends\\\\"},
+                        {"Log in C:\\new\\run", "Log in C:\\\\new\\\\run"},
+                        {"\\r\r", "\\\\r\\r"}};
     for (const auto& row : rows) {
         EXPECT_EQ(Util::escapeCrLf(QString::fromLatin1(row.text)), QString::fromLatin1(row.escaped)) << row.text;
         EXPECT_EQ(Util::unescapeCrLf(QString::fromLatin1(row.escaped)), QString::fromLatin1(row.text)) << row.escaped;
     }
-    // The two characters backslash and r do not survive: they come back as a carriage return.
-    EXPECT_EQ(Util::unescapeCrLf(Util::escapeCrLf(QStringLiteral("a\\rb"))), QStringLiteral("a\rb"));
+    // The two characters backslash and r survive; an older text's backslash
+    // before another character stays as it was.
+    EXPECT_EQ(Util::unescapeCrLf(Util::escapeCrLf(QStringLiteral("a\\rb"))), QStringLiteral("a\\rb"));
     EXPECT_EQ(Util::unescapeCrLf(QStringLiteral("\\")), QStringLiteral("\\"));
     EXPECT_EQ(Util::unescapeCrLf(QStringLiteral("\\x\\")), QStringLiteral("\\x\\"));
 }

@@ -117,7 +117,7 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsReported)
     const QString path = filePath("no-such-folder/export.csv");
     EXPECT_FALSE(Aufzeichnung::exportParameterList(test.state, link, list, path));
     ASSERT_FALSE(test.messages.shown.empty());
-    EXPECT_TRUE(test.messages.shown.back().text.startsWith(QStringLiteral("Error when writing file") + path + QStringLiteral("\r\n")));
+    EXPECT_TRUE(test.messages.shown.back().text.startsWith(QStringLiteral("Error when writing file ") + path + QStringLiteral("\r\n")));
     EXPECT_EQ(test.messages.shown.back().buttons, MessageButtons::AbortRetryIgnore);
 }
 

@@ -89,8 +89,8 @@ TEST_F(MalformedParameterFileTest, EachIsRefusedWholeWithItsLine)
         {"1 MB line", validFile("5,13,1,\"" + QByteArray(1024 * 1024, 'a') + "\"\r\n"),
          "line 11: the line is longer than 4096 characters"},
         {"NUL byte", nul, "line 9: the line holds a NUL character"},
-        {"UTF-8", QByteArray(validFile()).replace("Numerator", "Z\xC3\xA4hler"), "the file is UTF-8 text, not Windows-1252"},
-        {"line feeds alone", QByteArray(validFile()).replace("\r\n", "\n"), "line 1: a line feed without its carriage return"},
+        {"byte-order mark that does not fit", "\xEF\xBB\xBF" + QByteArray(validFile()).replace("Numerator", "Z\xE4hler"),
+         "the file's byte-order mark says UTF-8, but its text is not"},
         {"empty file", QByteArray(), "line 1: the file does not begin with \"#FileFormat=QOMA 1\""},
     };
     for (const MalformedCase& c : cases) {
@@ -103,7 +103,7 @@ TEST_F(MalformedParameterFileTest, EachIsRefusedWholeWithItsLine)
         EXPECT_FALSE(loadSave.loadParameterFile(path));
         ASSERT_EQ(test.messages.shown.size(), 1u);
         EXPECT_EQ(test.messages.shown[0].text,
-                  QStringLiteral("Error when reading file") + path + QStringLiteral("\r\n") + QString::fromLatin1(c.expected));
+                  QStringLiteral("Error when reading file ") + path + QStringLiteral("\r\n") + QString::fromLatin1(c.expected));
         EXPECT_EQ(test.messages.shown[0].title, QStringLiteral("ERROR"));
         EXPECT_EQ(param("GEAR_NUMERATOR").wertUser, 5);
         EXPECT_EQ(monitor.rows[0].name, QStringLiteral("kept"));
@@ -116,8 +116,41 @@ TEST_F(MalformedParameterFileTest, AMissingFileIsReportedWithTheSystemsReason)
     const QString path = filePath("missing.qrx");
     EXPECT_FALSE(loadSave.loadParameterFile(path));
     ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error when reading file") + path + QStringLiteral("\r\n")));
-    EXPECT_GT(test.messages.shown[0].text.size(), (QStringLiteral("Error when reading file") + path).size() + 4);
+    EXPECT_EQ(test.messages.shown[0].text,
+              QStringLiteral("Error when reading file ") + path + QStringLiteral("\r\nNo such file or directory"));
+}
+
+// Line ends of any system and a byte-order mark read alike; without a mark
+// the file is Windows-1252, also where its bytes happen to be valid UTF-8.
+TEST_F(MalformedParameterFileTest, LineEndsAndEncodingsReadAlike)
+{
+    const QByteArray crLf = validFile({}, "[SCOPE_COMMENT]\r\nFu\xDF\x96Test\r\n\r\n");
+    const QString text = QString::fromLatin1(QByteArray(crLf).replace("Numerator", "Z\xE4hler")).replace(
+        QStringLiteral("Fu\u00DF\u0096Test"), QStringLiteral("Fu\u00DF\u2013Test"));
+    QByteArray utf16;
+    for (const QChar c : text) utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
+    const std::vector<std::pair<const char*, QByteArray>> cases = {
+        {"CR LF", crLf},
+        {"LF", QByteArray(crLf).replace("\r\n", "\n")},
+        {"CR", QByteArray(crLf).replace("\r\n", "\r")},
+        {"mixed", QByteArray(crLf).replace("[Parameter]\r\n", "[Parameter]\n").replace("[Monitoring]\r\n", "[Monitoring]\r")},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + text.toUtf8()},
+        {"UTF-16 with its mark", "\xFF\xFE" + utf16},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        param("GEAR_NUMERATOR").wertUser = 5;
+        param("GEAR_DENOMINATOR").wertUser = 5;
+        monitor.clearMonitorRows();
+        test.messages.shown.clear();
+        const QString path = filePath("endings.qrx");
+        ASSERT_TRUE(writeBytes(path, bytes));
+        EXPECT_TRUE(loadSave.loadParameterFile(path));
+        EXPECT_TRUE(test.messages.shown.empty()) << (test.messages.shown.empty() ? "" : test.messages.shown[0].text.toStdString());
+        EXPECT_EQ(param("GEAR_NUMERATOR").wertUser, 77);
+        EXPECT_EQ(param("GEAR_DENOMINATOR").wertUser, 16);
+        EXPECT_EQ(monitor.rows[0].name, param("FSCOPE_TIMEBASE").ShortName);
+    }
 }
 
 } // namespace

@@ -4,14 +4,24 @@
 #include "FilesFixture.h"
 
 #include "core/Cp1252.h"
+#include "files/ScriptFile.h"
+#include "files/TextFile.h"
 
 #include <QDir>
 #include <QLocale>
 #include <QMap>
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace qoma::guitest {
@@ -202,6 +212,51 @@ TEST_F(ParameterFileTest, RoundTripOnlineAndOfflineGivesBackEveryValue)
               sectionOf(linesOf(fileBytes(path)), QStringLiteral("[Parameter]")));
 }
 
+// Whatever the drive's name, the names and the error texts hold, a saved
+// file opens again: line breaks become blanks, long texts are cut to the
+// line's length, and Windows-1252 text stays Windows-1252.
+TEST_F(ParameterFileTest, ASavedFileOpensAgainWhateverItsTextsHold)
+{
+    connectServo();
+    driveIdentity("Ax\nB\rC", 0);
+    window.errors << QStringLiteral("Fu\u00DF\u2013Test") << QStringLiteral("two\r\nlines") << QStringLiteral("cr\ronly")
+                  << QStringLiteral("lf\nonly") << QString(5000, u'e');
+    param("GEAR_NUMERATOR").ShortName = QStringLiteral("Nume\r\nrator");
+    param("GEAR_DENOMINATOR").ShortName = QString(5000, u'd');
+    param("GEAR_NUMERATOR").wertUser = -25;
+    const QString path = filePath("texts.qrx");
+    ASSERT_TRUE(loadSave.saveParameterFile(path));
+
+    const QByteArray bytes = fileBytes(path);
+    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
+    EXPECT_EQ(bytes.count('\r'), bytes.count("\r\n"));
+    const QStringList lines = linesOf(bytes);
+    for (const QString& line : lines) EXPECT_LE(line.size(), 4096);
+    EXPECT_EQ(lines[5], QStringLiteral("#DevDevName=Ax B C") + QString(10, u' '));
+    const QStringList errors = sectionOf(lines, QStringLiteral("[SynchronousErrors]"));
+    ASSERT_EQ(errors.size(), 5);
+    EXPECT_EQ(errors[0], QStringLiteral("001 Fu\u00DF\u2013Test"));
+    EXPECT_TRUE(bytes.contains("001 Fu\xDF\x96Test\r\n"));
+    EXPECT_EQ(errors[1], QStringLiteral("002 two  lines"));
+    EXPECT_EQ(errors[2], QStringLiteral("003 cr only"));
+    EXPECT_EQ(errors[3], QStringLiteral("004 lf only"));
+    EXPECT_EQ(errors[4].size(), 4096);
+    EXPECT_TRUE(sectionOf(lines, QStringLiteral("[Parameter]")).contains(QStringLiteral("38,3,-25,\"Nume  rator\"")));
+
+    // Online on the same drive, and offline.
+    param("GEAR_NUMERATOR").wertUser = 0;
+    ASSERT_TRUE(loadSave.loadParameterFile(path))
+        << (test.messages.shown.empty() ? "" : test.messages.shown.back().text.toStdString());
+    EXPECT_EQ(param("GEAR_NUMERATOR").wertUser, -25);
+    test.state.gConnectionKind = 0;
+    link.releaseComponent();
+    list.replaceWith(std::move(*list.makeEmptySibling()));
+    ASSERT_TRUE(loadSave.loadParameterFile(path))
+        << (test.messages.shown.empty() ? "" : test.messages.shown.back().text.toStdString());
+    EXPECT_EQ(param("GEAR_NUMERATOR").wertGeraet, -25);
+    EXPECT_TRUE(test.messages.shown.empty());
+}
+
 TEST_F(ParameterFileTest, OnlineLoadRefusesAnotherDeviceUnlessListedCompatible)
 {
     connectServo();
@@ -301,6 +356,114 @@ TEST_F(ParameterFileTest, MonitorRowsAndFaultSectionsComeBackFromTheFile)
     EXPECT_TRUE(fileBytes(again).contains("\r\n\r\n[FAULT_1]\r\n60,1,5\r\n60,2,1\r\n\r\n[Monitoring]\r\n50,4\r\n38,3\r\n999,9\r\n0,0\r\n"));
 }
 
+// Opens the FIFO for writing once the bound passes, so that a reader that
+// blocked in open() comes free and the test ends by itself.
+class FifoWatchdog {
+public:
+    explicit FifoWatchdog(QByteArray path)
+        : path_(std::move(path)), thread_([this] {
+              std::unique_lock lock(mutex_);
+              if (done_.wait_for(lock, std::chrono::seconds(3), [this] { return finished_; })) return;
+              const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK);
+              if (fd >= 0) ::close(fd);
+          })
+    {}
+    ~FifoWatchdog()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_all();
+        thread_.join();
+    }
+
+private:
+    QByteArray path_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread thread_;
+};
+
+// A FIFO, a folder or a device named as a parameter or script file is
+// refused before it is opened, so nothing blocks.
+TEST_F(ParameterFileTest, OnlyRegularFilesAreOpened)
+{
+    connectServo();
+    gui::ScriptFile scripts(test.state, link, list);
+    const QString fifo = filePath("pipe.qrx");
+    const QString script = filePath("pipe.qre");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(script.toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(filePath("folder.qrx")));
+    const std::vector<std::pair<QString, QString>> cases = {
+        {fifo, QStringLiteral("is a FIFO, not a regular file")},
+        {filePath("folder.qrx"), QStringLiteral("is a folder, not a regular file")},
+        {QStringLiteral("/dev/null"), QStringLiteral("is a device, not a regular file")},
+    };
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path.toStdString());
+        test.messages.shown.clear();
+        {
+            FifoWatchdog watchdog(path.toLocal8Bit());
+            EXPECT_FALSE(loadSave.loadParameterFile(path));
+        }
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error when reading file ") + path + QStringLiteral("\r\n")));
+        EXPECT_TRUE(test.messages.shown[0].text.endsWith(reason)) << test.messages.shown[0].text.toStdString();
+    }
+    test.messages.shown.clear();
+    {
+        FifoWatchdog watchdog(script.toLocal8Bit());
+        EXPECT_EQ(scripts.loadScriptFile(script), 0);
+    }
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.endsWith(QStringLiteral("is a FIFO, not a regular file")));
+}
+
+// A file whose name is not UTF-8 is opened and saved by its bytes; a save
+// removes what an earlier save of the same file left when it was killed.
+TEST_F(ParameterFileTest, FilesAreFoundByTheBytesOfTheirNamesAndKilledSavesCleanedUp)
+{
+    connectServo();
+    const QByteArray folder = QFile::encodeName(test.state.programFolder);
+    const QByteArray name = folder + "/caf\xE9 \xFF.qrx";
+    const QString path = files::pathFromBytes(name);
+    EXPECT_EQ(files::pathToBytes(path), name);
+    ASSERT_TRUE(loadSave.saveParameterFile(path));
+    struct stat info {};
+    EXPECT_EQ(::stat(name.constData(), &info), 0) << "saved under another name";
+    param("GEAR_NUMERATOR").wertUser = 3;
+    ASSERT_TRUE(loadSave.loadParameterFile(path))
+        << (test.messages.shown.empty() ? "" : test.messages.shown.back().text.toStdString());
+    EXPECT_EQ(param("GEAR_NUMERATOR").wertUser, param("GEAR_NUMERATOR").wertGeraet);
+
+    // A process that has ended left its temporary file; a running one's stays.
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const QString big = filePath("big.qrx");
+    const QString stale = big + QStringLiteral(".tmp%1_0").arg(child);
+    const QString running = big + QStringLiteral(".tmp%1_0").arg(::getppid());
+    const QString otherFile = filePath("other.qrx") + QStringLiteral(".tmp%1_0").arg(child);
+    for (const QString& file : {stale, running, otherFile}) ASSERT_TRUE(writeBytes(file, "partial"));
+    ASSERT_TRUE(loadSave.saveParameterFile(big));
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_TRUE(QFile::exists(running));
+    EXPECT_TRUE(QFile::exists(otherFile));
+}
+
+TEST(ParameterFilePaths, NamesRoundTripByTheirBytes)
+{
+    const QByteArray names[] = {"plain.qrx", "Z\xC3\xA4hler.qrx", "caf\xE9.qrx", "\xF0\x9F\x98\x80.qrx",
+                                "\xED\xA0\x80.qrx", "\xC0\xAF", "\xF4\x90\x80\x80", "end\xC3"};
+    for (const QByteArray& name : names) EXPECT_EQ(files::pathToBytes(files::pathFromBytes(name)), name) << name.toHex().constData();
+    EXPECT_EQ(files::pathFromBytes("Z\xC3\xA4hler"), QStringLiteral("Z\u00E4hler"));
+    EXPECT_EQ(files::pathToBytes(QStringLiteral("Z\u00E4hler")), QByteArray("Z\xC3\xA4hler"));
+}
+
 TEST_F(ParameterFileTest, EverySampleFileLoadsOfflineWithItsDescriptionFile)
 {
     for (const char* sample : {"qoma123450_00100", "qoma212490_00260", "qoma402000_00312"}) {
@@ -344,8 +507,15 @@ TEST_F(ParameterFileTest, ASaveThatCannotCompleteKeepsTheOldFile)
         EXPECT_FALSE(loadSave.saveParameterFile(path));
         EXPECT_EQ(fileBytes(path), QByteArray("old contents\r\n"));
         ASSERT_EQ(test.messages.shown.size(), 1u);
-        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error when writing file") + path +
+        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error when writing file ") + path +
                                                            QStringLiteral("\r\n")));
+        // The full disk is named, not an unknown error.
+        if (!readOnly) {
+            EXPECT_TRUE(test.messages.shown[0].text.endsWith(QStringLiteral("): '") + path +
+                                                             QStringLiteral("' keeps its old content")))
+                << test.messages.shown[0].text.toStdString();
+            EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("The disk is full")));
+        }
         EXPECT_EQ(test.messages.shown[0].title, QStringLiteral("ERROR"));
         EXPECT_EQ(test.messages.shown[0].buttons, MessageButtons::AbortRetryIgnore);
         EXPECT_EQ(test.state.gParameterFileName, QStringLiteral("before.qrx"));

@@ -82,7 +82,8 @@ TEST_F(ScriptFileTest, AMalformedCommandRefusesTheScriptBeforeAnythingIsSent)
         {"write 38 3 4\r\nwrite GEAR_NUMERATOR\r\n", "line 2: the command has no value"},
         {"write 38 3 4\r\nwrite 38 3 4,5\r\n", "line 2: the value \"4,5\" is not a number"},
         {"write 38 3 4\r\nwrite 70000 3 4\r\n", "line 2: index and subindex must be whole numbers of 16 bits"},
-        {"write 38 3 4\nwrite 38 4 3\n", "line 1: a line feed without its carriage return"},
+        // Line feeds alone end lines too: the fault is on the second line.
+        {"write 38 3 4\nwrite 38 4\n", "line 2: the command has no value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -91,7 +92,7 @@ TEST_F(ScriptFileTest, AMalformedCommandRefusesTheScriptBeforeAnythingIsSent)
         EXPECT_EQ(scripts.loadScriptFile(path), 0);
         EXPECT_EQ(drive.value(38, 3), 1u);
         ASSERT_EQ(test.messages.shown.size(), 1u);
-        EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Error when reading file") + path + QStringLiteral("\r\n") +
+        EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Error when reading file ") + path + QStringLiteral("\r\n") +
                                                     QString::fromLatin1(c.expected));
     }
 }

@@ -4,6 +4,8 @@
 #include "recorder/OrsaDump.h"
 #include "recorder/RecordingSections.h"
 
+#include "core/DeviceConfigFiles.h"
+
 #include "params/GdbFixture.h"
 #include "params/ParaListe.h"
 #include "recorder/OrsaBufferBuilder.h"
@@ -134,7 +136,9 @@ TEST_F(SectionsTest, RecordingReadsBackWithItsCommentWhole)
 {
     const QString upload = OrsaBufferBuilder::counting(2, 3).text();
     recorder.gOrsaDatenstring = upload;
-    recorder.gScopeComment = QStringLiteral("first line\r\nsecond line\r\n\r\nafter an empty line");
+    // As the comment window keeps a typed comment: on one line.
+    const QString typed = QStringLiteral("first line\r\nsecond line\r\n\r\nLog in C:\\new\\run \\\\server\\");
+    recorder.gScopeComment = Util::escapeCrLf(typed);
     recorder.gRecording.AddSignal();
     recorder.gRecording.Signals[0]->SigPar = std::make_shared<cntrlParam>();
     recorder.gRecording.Signals[0]->SigPar->Index = 41;
@@ -155,6 +159,7 @@ TEST_F(SectionsTest, RecordingReadsBackWithItsCommentWhole)
     EXPECT_EQ(loaded.gOrsaDatenstring, upload);
     EXPECT_EQ(loaded.gOrsaParam.channelCount(), 2);
     EXPECT_EQ(loaded.gScopeComment, recorder.gScopeComment);
+    EXPECT_EQ(Util::unescapeCrLf(loaded.gScopeComment), typed);
     ASSERT_EQ(loaded.gFileSignals.size(), 1);
     EXPECT_TRUE(loaded.gSignalsFromFile);
     EXPECT_EQ(loaded.gFileSignals[0]->ShortName, QStringLiteral("Nact, rpm"));
@@ -165,6 +170,15 @@ TEST_F(SectionsTest, RecordingReadsBackWithItsCommentWhole)
     EXPECT_EQ(loaded.gTuning.actTune, 2);
     EXPECT_EQ(window.rebuilds, 1);
     EXPECT_EQ(window.drawings, 1);
+}
+
+// A comment of an older file, whose backslashes were written alone, shows
+// its line breaks and keeps a backslash before any other letter.
+TEST_F(SectionsTest, OlderCommentsReadAsTheyWereWritten)
+{
+    QStringList lines = {QStringLiteral("[SCOPE_COMMENT]"), QStringLiteral("first\\r\\nin C:\\temp\\data"), QString()};
+    sections.readSections(lines, false);
+    EXPECT_EQ(Util::unescapeCrLf(recorder.gScopeComment), QStringLiteral("first\r\nin C:\\temp\\data"));
 }
 
 TEST_F(SectionsTest, DataSectionNeedsItsCheckWord)

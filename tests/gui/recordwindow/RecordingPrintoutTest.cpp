@@ -17,6 +17,9 @@ TEST(RecordingPrintout, CommentRows)
     EXPECT_EQ(commentRows(QString(80, 'y')), QStringList{QString(80, 'y')});
     EXPECT_EQ(commentRows(QStringLiteral("a\\r\\n\\R\\Nb\\r\\n")),
               (QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")}));
+    // Backslashes are kept escaped; they print as typed.
+    EXPECT_EQ(commentRows(QStringLiteral("Log in C:\\\\new\\\\run\\r\\nend")),
+              (QStringList{QStringLiteral("Log in C:\\new\\run"), QStringLiteral("end")}));
 }
 
 class RecordingOutline : public RecordWindowFixture {

@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTP server on the loopback address for the download tests, served
 // from the test's own event loop: per path a file, a status, a silent server,
-// a connection dropped mid-body, or a body without end.
+// a connection dropped mid-body, a body without end, a body whose length
+// only the closed connection tells, or a chunked body.
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -15,7 +16,7 @@ namespace qoma::guitest {
 
 class LocalHttpServer {
 public:
-    enum class Kind { Answer, Silent, DropMidBody, Endless };
+    enum class Kind { Answer, Silent, DropMidBody, Endless, CloseDelimited, Chunked };
     struct Route {
         Kind kind = Kind::Answer;
         QByteArray statusLine = "HTTP/1.1 200 OK";
@@ -59,6 +60,21 @@ private:
                               "\r\nConnection: close\r\n\r\n" + route.body);
                 socket->disconnectFromHost();
                 return;
+            case Kind::CloseDelimited:
+                socket->write(route.statusLine + "\r\nConnection: close\r\n\r\n" + route.body);
+                socket->disconnectFromHost();
+                return;
+            case Kind::Chunked: {
+                QByteArray chunks;
+                for (qsizetype at = 0; at < route.body.size(); at += 1000) {
+                    const QByteArray chunk = route.body.mid(at, 1000);
+                    chunks += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+                }
+                socket->write(route.statusLine + "\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" + chunks +
+                              "0\r\n\r\n");
+                socket->disconnectFromHost();
+                return;
+            }
             case Kind::DropMidBody:
                 socket->write(route.statusLine + "\r\nContent-Length: " + QByteArray::number(route.body.size() * 10) +
                               "\r\n\r\n" + route.body);

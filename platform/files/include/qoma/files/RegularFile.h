@@ -33,7 +33,10 @@ ReadStatus readRegularFile(const std::string& path, std::size_t maxBytes, std::s
 // link stays. An existing file keeps its mode (and its owner, where we may
 // set it); a new one is made with newFileMode less the umask. Refused, with
 // the reason: anything but a regular file, and a file that is read-only by
-// its mode bits (whoever we are) or that we may not write.
+// its mode bits (whoever we are) or that we may not write. A full disk is
+// named as such. Temporary files that a replace of the same file left when
+// its process was killed ("<name>.tmp<pid>_<n>", their process gone) are
+// removed first.
 bool replaceRegularFile(const std::string& path, std::string_view data, mode_t newFileMode, std::string& reason);
 
 } // namespace qoma::files
