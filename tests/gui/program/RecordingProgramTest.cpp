@@ -3,6 +3,7 @@
 // uploads, dumps and draws with the engine the program hands it.
 #include "connection/SerialProgram.h"
 #include "qoma/sim/DriveBehaviours.h"
+#include "recorder/FastScopeRun.h"
 #include "recorder/OrsaDump.h"
 #include "recordwindow/RecordWindow.h"
 #include "recordwindow/RecordWindowLogic.h"
@@ -28,6 +29,7 @@ protected:
     {
         EXPECT_TRUE(driveFromSampleFile(drive, kServoSample));
         sim::addDriveBehaviours(drive);
+        drive.setRecorderBlockBytes(40); // what a serial answer carries, as qoma-drivesim serves it
         rtu = std::make_unique<sim::RtuFrontEnd>(drive, sim::RtuSettings{});
         ports.link(kCom, rtu->devicePath());
         EXPECT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
