@@ -59,10 +59,12 @@ frmComment::frmComment(AppState& state, CommentLogic& logic, QWidget* parent) : 
     connect(okButton, &QPushButton::clicked, this, [this] {
         logic_.okButton_Click();
         draw();
+        if (onHidden) onHidden();
     });
     connect(cancelButton, &QPushButton::clicked, this, [this] {
         logic_.cancelButton_Click();
         draw();
+        if (onHidden) onHidden();
     });
 }
 

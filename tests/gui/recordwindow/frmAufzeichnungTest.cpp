@@ -262,6 +262,10 @@ TEST_F(FormAufzeichnung, TableAndCommentFillAMaximisedWindow)
     EXPECT_GT(comment->rtbEdit->width(), commentWindow->width() * 3 / 4);
     EXPECT_GT(comment->rtbEdit->height(), commentWindow->height() / 2);
     saveArtefact(*commentWindow, QStringLiteral("frmComment-maximised"));
+    // Its OK hides it; the window maximised before is maximised again.
+    comment->okButton->click();
+    EXPECT_FALSE(commentWindow->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tableWindow->isMaximized(); }, 2000));
 }
 
 TEST_F(FormAufzeichnung, PrintedToPdf)
