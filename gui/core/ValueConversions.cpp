@@ -109,6 +109,11 @@ QString textToHex(QStringView text, int digits)
     return valueToHex(textToValue(text), digits);
 }
 
+QString serialNumberText(QStringView highText, QStringView lowText)
+{
+    return QString::number(quint32(hexToValue(highText, u"UINT16"))) + QString::number(quint32(hexToValue(lowText, kUint32)));
+}
+
 qint16 textToInteger(QStringView text)
 {
     const double rounded = roundHalfEven(textToValue(text));

@@ -45,4 +45,9 @@ QString textToHex(QStringView text, int digits);
 // (overflow) outside -32768..32767.
 qint16 textToInteger(QStringView text);
 
+// The drive's serial number as the device information shows it (and every
+// print-out): the decimal high word (16 bits of its object text) followed by
+// the decimal low part (32 bits).
+QString serialNumberText(QStringView highText, QStringView lowText);
+
 } // namespace qoma::gui::Util

@@ -221,7 +221,7 @@ void DeviceInfoLogic::readNumbers()
     const QString serialHigh = readByName(n("MAND_SERNUM1"));
     const QString serialLow = readByName(n("MAND_SERNUM2"));
     if (serialHigh.size() == kObjectTextLength)
-        state_.serienNr.text = QString::number(unsigned16(serialHigh)) + QString::number(unsigned32(serialLow));
+        state_.serienNr.text = Util::serialNumberText(serialHigh, serialLow);
     else
         state_.serienNr.visible = false;
 

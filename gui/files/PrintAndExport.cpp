@@ -123,8 +123,8 @@ IdentificationBlock readIdentification(ObjectAccessServices& access, const ParaL
     if (const auto high = r.readNamed("MAND_SERNUM1")) {
         if (!r.required(*high, "Fehler beim Lesen von Objekt 1.22-23 NAMD_SERNUM1-2")) return block;
         const QString low = r.readNamed("MAND_SERNUM2").value_or(QString());
-        r.add("Serial No:",
-              decimalText(Util::hexToValue(*high, Util::kUint16) * kTwoPower32 + Util::hexToValue(low, Util::kUint32)));
+        // The device information's rule, so that a drive has one serial number.
+        r.add("Serial No:", Util::serialNumberText(*high, low));
     }
     if (const auto answer = r.readNamed("MAND_PRGNR")) {
         if (!r.required(*answer, "Fehler beim Lesen von Objekt 1.1 MAND.PRGNR")) return block;

@@ -411,4 +411,14 @@ QString Schicht4::uploadBuffer()
     return result;
 }
 
+QString Schicht4::uploadErrorText(long errorValue)
+{
+    const ComPtr<Nexolink::IFieldbusDevice> device = gFieldbusDevice;
+    BSTR text = nullptr;
+    if (!device || FAILED(device->get_uploadErrorText(LONG(errorValue), &text))) return {};
+    QString result = bstrText(text);
+    ::SysFreeString(text);
+    return result;
+}
+
 } // namespace qoma::gui

@@ -110,6 +110,7 @@ public:
     bool startUpload() override;
     void stopUpload() override;
     QString uploadBuffer() override;
+    QString uploadErrorText(long errorValue) override;
 
 private:
     // False (reported) when the call failed or left an error code.

@@ -1,6 +1,8 @@
 #include "mainwindow/ComponentUploadEvents.h"
 
+#include "core/AppState.h"
 #include "core/services/ComponentUploadServices.h"
+#include "core/services/MessageService.h"
 #include "core/services/RecordingWindowServices.h"
 #include "recorder/FastScopeRun.h"
 #include "recorder/OrsaUpload.h"
@@ -10,6 +12,10 @@ namespace qoma::gui {
 namespace {
 
 constexpr double kFullProgress = 100;
+// The component's error value of an upload its stopUpload ended.
+constexpr long kUploadStoppedByUser = 0x0A01;
+constexpr int kUploadFailedText = 6400;
+constexpr int kUploadFailedNoText = 6401;
 constexpr double kUploadStartProgress = 5;
 
 } // namespace
@@ -30,8 +36,22 @@ void ComponentUploadEvents::fieldbusDevice_onNextPacket(long, long)
 void ComponentUploadEvents::fieldbusDevice_onUploadFinished(long, long errorValue)
 {
     // A failed or cancelled upload leaves the record, the dump and the chart
-    // as they were; the recording window resets its progress itself.
-    if (errorValue != 0) return;
+    // as they were; the progress ends, and a failure (not the user's own
+    // cancel) is named.
+    if (errorValue != 0) {
+        RecordingWindowServices* window = recordingWindow ? recordingWindow() : nullptr;
+        if (window) {
+            window->setProgressVisible(false);
+            window->setStartEnabled(true);
+        }
+        if (errorValue == kUploadStoppedByUser) return;
+        QString reason = upload_.uploadErrorText(errorValue).trimmed();
+        if (reason.isEmpty()) reason = app_.str(kUploadFailedNoText);
+        const QString number = QString::number(errorValue);
+        app_.messages->show(MessageIcon::Critical, app_.gProgramTitle,
+                            app_.str(kUploadFailedText).arg(number, reason), MessageButtons::Ok);
+        return;
+    }
     recorder_.gOrsaDatenstring = upload_.uploadBuffer();
     RecordingWindowServices* window = recordingWindow ? recordingWindow() : nullptr;
     if (!window) {

@@ -4,11 +4,14 @@
 #include "core/QtPollTimer.h"
 #include "link/Schicht4.h"
 #include "recorder/FastScopeRun.h"
+#include "recorder/OrsaDump.h"
 #include "recorder/OrsaUpload.h"
 #include "recorder/RtulinkDirect.h"
 #include "recordwindow/EngineCommands.h"
 #include "recordwindow/RecordWindow.h"
 #include "recordwindow/RecordWindowLogic.h"
+
+#include <QDir>
 
 namespace qoma::gui {
 
@@ -23,6 +26,8 @@ RecordingWiring::RecordingWiring(AppState& app, RecorderState& state, ParaListe&
         }});
     upload_ = std::make_unique<OrsaUpload>(app, state, *rawLink_, window_.get());
     run_ = std::make_unique<FastScopeRun>(app, state, link, *window_, upload_.get());
+    // The serial road dumps each upload where the component's road does.
+    run_->dumpPath = QDir(app.programFolder).filePath(QString::fromLatin1(kOrsaDumpFile));
     commands_->setRun(run_.get());
 }
 

@@ -9,6 +9,8 @@
 #include "recorder/OrsaUpload.h"
 #include "recorder/RecorderState.h"
 
+#include <QElapsedTimer>
+
 namespace qoma::gui {
 namespace {
 
@@ -106,8 +108,10 @@ int FastScopeRun::GetOrsaStatus()
         Util::waitMilliseconds(kStepPauseMs);
         if (recorder_.gTuning.Dialog.valAutoStart == 1) recorder_.gTuning.count.writePar(link_);
 
-        const int cycles = std::max(1, pollLimitMs / kPollIntervalMs);
-        for (int cycle = 0; cycle < cycles; ++cycle) {
+        // Bounded by the clock: on a slow link a cycle lasts far longer than its pause.
+        QElapsedTimer polling;
+        polling.start();
+        do {
             recorder_.gScopeStatusPolling = true;
             Util::waitMilliseconds(kPollIntervalMs);
             if (app_.gConnectionKind == 0) {
@@ -132,7 +136,7 @@ int FastScopeRun::GetOrsaStatus()
                 result = *status;
                 return;
             }
-        }
+        } while (polling.elapsed() < pollLimitMs);
         recorder_.gScopeStatusPolling = false;
         result = pollresult::kTimedOut;
     });

@@ -49,6 +49,20 @@ qint16 int16Field(const QString& field)
     return static_cast<qint16>(value);
 }
 
+// A tune set's value as the writer wrote it (fractions kept), checked
+// against the range of the object's data type; throws GuiError (overflow).
+double tuneValueField(const QString& field, const QString& dataType)
+{
+    const double value = Util::readNumber(field);
+    double low = -2147483648.0;
+    double high = 2147483647.0;
+    if (dataType == u"UINT16") low = 0, high = 65535;
+    else if (dataType == u"INT16") low = -32768, high = 32767;
+    else if (dataType == u"UINT32") low = 0, high = 4294967295.0;
+    if (!std::isfinite(value) || value < low || value > high) throw GuiError::overflow();
+    return value;
+}
+
 QList<Word> words(const QString& text)
 {
     QList<Word> result;
@@ -227,31 +241,36 @@ bool RecordingSections::readOrsaQrxTuneConfiguration(const QStringList& lines)
     tuning.InitAll(list_);
     bool found = false;
     QStringList fields;
+    // Read into copies: a bad value leaves the sets read before as they were.
+    auto fileSets = recorder_.gFileTuneSets;
+    qint32 actTune = tuning.actTune;
     for (int set = 1; set <= kTuneSets; ++set) {
         const std::optional<QStringList> content = section(lines, tuneHeading(set));
         if (!content) continue;
         found = true;
-        TuneWerte& values = recorder_.gFileTuneSets[std::size_t(set - 1)];
+        TuneWerte& values = fileSets[std::size_t(set - 1)];
         for (const QString& line : *content) {
             Util::splitLine(line, u",", 4, fields);
             const qint16 index = int16Field(fields[0]);
             const qint16 subindex = int16Field(fields[1]);
-            const double value = int16Field(fields[2]);
             const parameter* p = list_.getParameter(index, subindex);
             if (!p) continue;
+            const double value = tuneValueField(fields[2], p->datentyp);
             const QString& name = p->ObjID;
             if (name == tuning.Amplitude.ObjID) values.valAmplitude = value;
             else if (name == tuning.Offset.ObjID) values.valOffset = value;
             else if (name == tuning.Period.ObjID) values.valPeriod = value;
             else if (name == tuning.SignalType.ObjID) values.valSignalType = value;
             else if (name == tuning.TuneType.ObjID) {
-                tuning.actTune = static_cast<qint32>(value);
+                actTune = static_cast<qint32>(value);
                 values.valTuneType = set;
             } else if (name == tuning.count.ObjID) values.valCount = value;
             else if (name == tuning.Range.ObjID) values.valRange = value;
             else values.valAutoStart = value;
         }
     }
+    recorder_.gFileTuneSets = fileSets;
+    tuning.actTune = actTune;
     return found;
 }
 

@@ -36,7 +36,8 @@ QString styleText(int style, double x, double y, double dx, double dy)
     case 2: return QStringLiteral("Y: %1").arg(y, 0, 'g', 6);
     case 3: return QStringLiteral("dX: %1").arg(dx, 0, 'g', 6);
     case 4: return QStringLiteral("dY: %1").arg(dy, 0, 'g', 6);
-    case 5: return dx != 0 ? QStringLiteral("1/dX: %1").arg(1.0 / dx, 0, 'g', 6) : QStringLiteral("1/dX: -");
+    // The time axis is in milliseconds: its reciprocal in hertz.
+    case 5: return dx != 0 ? QStringLiteral("1/dX: %1 Hz").arg(1000.0 / dx, 0, 'g', 6) : QStringLiteral("1/dX: -");
     default: return QString();
     }
 }
@@ -53,11 +54,13 @@ QCustomPlotChart::QCustomPlotChart(QWidget* parent) : QCustomPlot(parent)
     setPlottingHints(QCP::phFastPolylines | QCP::phCacheLabels);
     addLayer(QStringLiteral("cursors"), layer(QStringLiteral("main")), QCustomPlot::limAbove);
     layer(QStringLiteral("cursors"))->setMode(QCPLayer::lmBuffered);
-    legend->setVisible(true);
+    // Shown once a channel has a name: before the first recording there is nothing to name.
+    legend->setVisible(false);
     legend->setBrush(QBrush(QColor(128, 128, 128)));
     legend->setTextColor(Qt::white);
     legend->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
-    // The design's look: one time axis, one value axis, one empty channel.
+    // The design's look: one time axis, one value axis, one empty channel;
+    // unnamed until a recording is drawn.
     axisRect()->removeAxis(xAxis2);
     axisRect()->removeAxis(yAxis2);
     xAxes_ << xAxis;
@@ -66,12 +69,10 @@ QCustomPlotChart::QCustomPlotChart(QWidget* parent) : QCustomPlot(parent)
     yAxis->setObjectName(QStringLiteral("Y-Axis 1"));
     for (QCPAxis* axis : {xAxis, yAxis}) {
         styleAxis(*axis);
-        axis->setLabel(axis->objectName());
         axis->setRange(1, 101);
     }
     zOrder_ << 0;
     const int channel = addChannel();
-    setChannelTitle(channel, QStringLiteral("Channel 1"));
     setChannelAxes(channel, QStringLiteral("X-Axis 1"), QStringLiteral("Y-Axis 1"));
     addCursor(channel);
     setFocusPolicy(Qt::StrongFocus);
@@ -272,7 +273,14 @@ void QCustomPlotChart::fitAxisToData(ChartAxis kind, int axis)
         total = any ? QCPRange(std::min(total.lower, range.lower), std::max(total.upper, range.upper)) : range;
         any = true;
     }
-    if (any) a->setRange(total.lower, total.upper);
+    if (!any) return;
+    // A constant curve has no span to fit: a band around its value keeps it
+    // inside the axis (and off the axis line when it is 0).
+    if (total.size() <= 0) {
+        const double half = std::max(1.0, std::abs(total.lower) * 0.1);
+        total = QCPRange(total.lower - half, total.upper + half);
+    }
+    a->setRange(total.lower, total.upper);
 }
 
 int QCustomPlotChart::axisZOrder(int yAxis) const
@@ -327,6 +335,7 @@ void QCustomPlotChart::setChannelTitle(int channel, const QString& title)
     Channel& c = channelAt(channel);
     c.title = title;
     if (c.graph) c.graph->setName(title);
+    if (!title.isEmpty()) legend->setVisible(true);
 }
 
 void QCustomPlotChart::setChannelAxes(int channel, const QString& xAxisName, const QString& yAxisName)
@@ -437,6 +446,11 @@ void QCustomPlotChart::placeCursor(Cursor& cursor)
     cursor.label->position->setAxes(channel.graph->keyAxis(), channel.graph->valueAxis());
     cursor.label->position->setCoords(x, y);
     cursor.label->setText(styleText(cursor.style, x, y, keys.size() * 0.1, 0));
+}
+
+QString QCustomPlotChart::cursorReading(int cursor) const
+{
+    return cursorAt(cursor).label->text();
 }
 
 bool QCustomPlotChart::cursorVisible(int cursor) const

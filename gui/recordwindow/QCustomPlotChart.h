@@ -69,6 +69,8 @@ public:
     std::function<void(int)> onClickChannel;
     // The cursor the arrow keys move: the one last dragged or shown.
     int activeCursor() const { return activeCursor_; }
+    // The reading a cursor shows beside its sample.
+    QString cursorReading(int cursor) const;
 
     // The interaction the toolbar's modes set (for tests and the form).
     bool axisZoomMode() const { return axisZoomMode_; }

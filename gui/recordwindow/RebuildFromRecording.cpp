@@ -9,6 +9,7 @@
 #include "core/ValueConversions.h"
 #include "params/ParaListe.h"
 #include "recorder/RecorderNumbers.h"
+#include "recordwindow/TriggerTabRules.h"
 
 #include <cmath>
 
@@ -142,10 +143,17 @@ void RecordWindowLogic::rebuildFromRecord()
     const double points = record.PointsPerChan.getDouble(QStringLiteral("UINT16"));
     state_.labelSamplesWert = signedNumberText(points);
     state_.lblDauer = signedNumberText(points * valTimebase) + QStringLiteral(" µsec");
-    if (slope == 4) {
-        txtVal1_Change(trigger.Mask1.strWert);
-        txtVal2_Change(trigger.Mask2.strWert);
-    } else if (slope == 5 || slope == 6) {
+    // The boxes take the recorded objects the way the trigger type arms them:
+    // Binary OR mask 2 and level 2, Binary AND mask 1 and level 1, the
+    // windows both levels. Bit patterns stay hexadecimal, with their "0x".
+    const auto hex = [](const dWord& field) { return QStringLiteral("0x") + field.getSwoapWd(); };
+    if (slope == kBinaryOr) {
+        txtVal1_Change(hex(record.Mask(2)));
+        txtVal2_Change(hex(record.Vals(2)));
+    } else if (slope == kBinaryAnd) {
+        txtVal1_Change(hex(record.Mask(1)));
+        txtVal2_Change(hex(record.Vals(1)));
+    } else if (slope == 6 || slope == 7) {
         txtVal1_Change(signedNumberText(trigger.Level1.wert));
         txtVal2_Change(signedNumberText(trigger.Level2.wert));
     } else {

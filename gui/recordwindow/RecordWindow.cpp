@@ -215,11 +215,28 @@ void RecordWindow::unloadTable()
     table_.reset();
 }
 
+void RecordWindow::noteMaximisedWindow()
+{
+    QMdiArea* area = deps_.area ? deps_.area() : nullptr;
+    QMdiSubWindow* current = area ? area->currentSubWindow() : nullptr;
+    if (!current || !current->isMaximized() || (commentForm_ && current == commentForm_->parentWidget())) return;
+    maximisedBefore_ = current;
+}
+
+void RecordWindow::restoreMaximisedWindow()
+{
+    const QPointer<QMdiSubWindow> window = maximisedBefore_;
+    maximisedBefore_.clear();
+    if (window && window->isVisible() && !window->isMaximized()) window->showMaximized();
+}
+
 void RecordWindow::showComment()
 {
+    noteMaximisedWindow();
     if (!commentForm_) {
         comment_ = std::make_unique<CommentLogic>(deps_.rec);
         commentForm_ = new frmComment(deps_.app, *comment_);
+        commentForm_->onHidden = [this] { restoreMaximisedWindow(); };
         if (QWidget* outer = place(commentForm_); outer != commentForm_) outer->installEventFilter(this);
     }
     commentForm_->showComment();
@@ -233,6 +250,7 @@ void RecordWindow::unloadComment()
         if (qobject_cast<QMdiSubWindow*>(outer)) delete outer;
     }
     comment_.reset();
+    restoreMaximisedWindow();
 }
 
 void RecordWindow::printRecording()
@@ -256,6 +274,7 @@ bool RecordWindow::eventFilter(QObject* watched, QEvent* event)
         QTimer::singleShot(0, this, [this] { unloadComment(); });
         return false;
     }
+
     return QObject::eventFilter(watched, event);
 }
 

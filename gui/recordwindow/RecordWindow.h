@@ -123,6 +123,11 @@ private:
     QWidget* place(QWidget* form);
     void unloadTable();
     void unloadComment();
+    // The area's maximised window when the comment window opened over it:
+    // the area restores it then, and it is maximised again when the comment
+    // window hides.
+    void noteMaximisedWindow();
+    void restoreMaximisedWindow();
 
     Deps deps_;
     std::unique_ptr<PollTimer> statTimer_;
@@ -132,6 +137,7 @@ private:
     // Owned here; QPointer because the main window's area may take it down first.
     QPointer<frmAufzeichnung> form_;
     QPointer<QMdiSubWindow> subWindow_;
+    QPointer<QMdiSubWindow> maximisedBefore_;
     std::unique_ptr<CurveTableModel> table_;
     QPointer<frmAufzTabelle> tableForm_;
     std::unique_ptr<CommentLogic> comment_;

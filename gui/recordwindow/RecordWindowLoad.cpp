@@ -78,6 +78,10 @@ void RecordWindowLogic::loadSteps()
     for (const auto& group : list_.paraAlleGrpListe) {
         for (const auto& p : group->ParaListe) {
             if (!p->isTraceable) continue;
+            // Signals are chosen by short name: a second object of the same
+            // name could never be chosen, and a slot on it would be taken for
+            // the first; it stays out and shows by its address.
+            if (state_.cbSignale.items.contains(p->ShortName)) continue;
             auto entry = std::make_shared<cntrlParam>();
             entry->datentyp = p->datentyp;
             entry->Index = p->Index;

@@ -330,9 +330,10 @@ void RecordWindowLogic::statTimer_Timer()
             }
         }
         const int status = recorder_.testGetOrsaStatus();
-        const bool enable = app_.gMainForm && app_.gMainForm->EnableActive();
-        state_.lblTuneHinweis = enable ? QString() : str(3452);
-        state_.buttonEnabled[button::kStart - 1] = status == 3 && app_.gSetupComplete;
+        // A recording already fetched may leave the drive reporting its data
+        // ready (2): only an upload still under way keeps Start locked.
+        const bool idle = status == 3 || (status == 2 && !state_.progressVisible);
+        state_.buttonEnabled[button::kStart - 1] = idle && app_.gSetupComplete;
         changed();
     });
 }

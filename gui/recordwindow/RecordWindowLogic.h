@@ -58,7 +58,7 @@ inline constexpr int kPrint = 16;
 namespace statuscolor {
 inline constexpr quint32 kYellow = 0x00FFFF;
 inline constexpr quint32 kRed = 0x0000FF;
-inline constexpr quint32 kOrange = 0x0080FF;
+inline constexpr quint32 kOrange = 0x4080FF;
 inline constexpr quint32 kGreen = 0x00FF00;
 inline constexpr quint32 kNeutral = 0xC0C0C0;
 } // namespace statuscolor
@@ -143,7 +143,6 @@ public:
         bool buttonStartVisible = true;
         QString labelUnitAmp = QStringLiteral("{Unit}");
         QString labelUnitOffset = QStringLiteral("{Unit}");
-        QString lblTuneHinweis;
     };
 
     explicit RecordWindowLogic(Deps deps, RecordWindowMembers members = {});
@@ -204,6 +203,8 @@ public:
     // Recording tab
     void cbSignale_Click(int entry);
     void cbSignale_Enter(const QString& typed);
+    // Text typed into the signal box, kept until Enter takes it.
+    void cbSignale_Change(const QString& text);
     void listSignale_DblClick(int selected);
     void RemoveAllSignal();
     void cbTimebase_Click(int entry);

@@ -1,5 +1,6 @@
 #include "recordwindow/RecordingPrintout.h"
 
+#include "core/DeviceConfigFiles.h"
 #include "core/StringTable.h"
 
 #include <QRegularExpression>
@@ -39,8 +40,14 @@ QString noEquals(QString text)
 
 QStringList commentRows(const QString& comment)
 {
-    static const QRegularExpression lineBreak(QStringLiteral(R"(\\r\\n)"), QRegularExpression::CaseInsensitiveOption);
-    QStringList lines = comment.split(lineBreak);
+    // The comment keeps its line breaks escaped (a break typed in the comment
+    // window is a lone line feed): every kind of break starts a new line.
+    static const QRegularExpression escapedBreak(QStringLiteral(R"(\\r\\n)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QString plain = comment;
+    plain.replace(escapedBreak, QStringLiteral("\n"));
+    QStringList lines = Util::unescapeCrLf(plain).split(lineBreak);
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     QStringList rows;
     for (QString line : lines) {
@@ -65,9 +72,9 @@ QList<PrintItem> recordingOutline(const RecordWindowLogic::State& w, const QStri
     QList<PrintItem> out;
     out << line(QStringLiteral(" "));
     out << heading(in3 + s(2282), true, true);
-    QString more;
-    for (qsizetype i = 1; i < w.listSignale.size() && i < kMaxSignals; ++i) more += QStringLiteral(", ") + w.listSignale[i];
-    out << row(in6 + s(2283), w.listSignale.value(0), more);
+    // The signals as one list in the value column (the unit column would set
+    // a blank before each comma).
+    out << row(in6 + s(2283), QStringList(w.listSignale.mid(0, kMaxSignals)).join(QStringLiteral(", ")));
     out << row(in6 + s(2285), selected(w.cbTimebase));
     out << row(in6 + noEquals(s(2286)), w.labelSamplesWert.trimmed());
 
@@ -86,7 +93,7 @@ QList<PrintItem> recordingOutline(const RecordWindowLogic::State& w, const QStri
     out << row(in12 + noEquals(s(2301)), w.txtAmp.trimmed(), w.labelUnitAmp);
     out << row(in12 + noEquals(s(2302)), w.txtOffset.trimmed(), w.labelUnitOffset);
     out << row(in12 + noEquals(s(2303)), w.txtPeriod.trimmed(), s(2304));
-    out << row(in12 + s(2305), s(2305), selected(w.cbTuneSignal));
+    out << row(in12 + s(2305), selected(w.cbTuneSignal));
     out << heading(in6 + s(2306), true, true);
     out << row(in12 + noEquals(s(2307)), selected(w.cbTuneTyp));
     out << row(in12 + noEquals(s(2308)), w.txtCount.trimmed(), s(2309));

@@ -65,6 +65,9 @@ void RecordWindowLogic::cbSignale_Click(int entry)
 void RecordWindowLogic::cbSignale_Enter(const QString& typed)
 {
     guarded(app_, kForm, QStringLiteral("cbSignale_KeyPress"), [this, typed] {
+        // The box's prompt is nothing typed (the combo box hands a confirmed
+        // entry's Enter on once more, after the prompt came back).
+        if (typed == str(3450)) return;
         state_.cbSignale.text = typed;
         if (state_.listSignale.size() >= kMaxSignals) {
             changed();
@@ -82,6 +85,12 @@ void RecordWindowLogic::cbSignale_Enter(const QString& typed)
         // The Enter path refreshes the samples text as a pick does.
         refreshSamplesText();
     });
+}
+
+void RecordWindowLogic::cbSignale_Change(const QString& text)
+{
+    // Only kept: a redraw while the user types must not put the prompt back.
+    state_.cbSignale.text = text;
 }
 
 void RecordWindowLogic::listSignale_DblClick(int selected)

@@ -88,12 +88,14 @@ void RecordWindowLogic::cbTuneTyp_Click(int entry)
         state_.labelUnitAmp = str(kUnitTexts + entry);
         state_.labelUnitOffset = str(kUnitTexts + entry);
         if (autostartOn()) {
-            state_.listSignale.clear();
+            QStringList loop;
             for (qint16 channel = 1; channel <= (type == 3 ? 4 : 3); ++channel) {
                 if (state_.cbSignale.items.isEmpty()) break;
                 if (const auto signal = GetSignalParamByObjID(Tuning::getChannelObjID(type, channel)))
-                    state_.listSignale << signal->ShortName;
+                    loop << signal->ShortName;
             }
+            // A drive that records none of the loop's signals keeps the list the user chose.
+            if (!loop.isEmpty()) state_.listSignale = loop;
         }
         // No type active yet (the drive's tune type unknown): there is no set to keep.
         if (tuning.actTune >= 1 && tuning.actTune <= kTuneSets)
@@ -115,9 +117,9 @@ void RecordWindowLogic::cbTuneTyp_Click(int entry)
 void RecordWindowLogic::setTriggerConfigAutostart()
 {
     guarded(app_, kModule, QStringLiteral("setTriggerConfigAutostart"), [this] {
-        if (state_.cbTrigger.items.size() > 1) {
-            const auto reference = GetSignalParamByObjID(QStringLiteral("MTUNE_REFPOSEDGE"));
-            if (!reference) throw GuiError(91, QStringLiteral("Object variable or With block variable not set"));
+        // A drive that cannot record the reference edge keeps the trigger source chosen.
+        const auto reference = GetSignalParamByObjID(QStringLiteral("MTUNE_REFPOSEDGE"));
+        if (state_.cbTrigger.items.size() > 1 && reference) {
             const int entry = GetTriggerSignalIndex(reference->ShortName);
             selectCombo(state_.cbTrigger, entry);
             cbTrigger_Click(entry);

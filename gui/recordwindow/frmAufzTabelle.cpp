@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -17,11 +18,13 @@ frmAufzTabelle::frmAufzTabelle(AppState& state, CurveTableModel& model, QWidget*
     : QWidget(parent), model_(model)
 {
     setObjectName(QStringLiteral("frmAufzTabelle"));
-    setWindowTitle(QStringLiteral("Aufzeichnung Tabelle"));
-    setFixedSize(twipsToPixels(kWidth), twipsToPixels(kHeight));
+    setProperty(kTagProperty, kCaptionText);
+    // The table takes the room the window gets (a maximised window too); the
+    // buttons keep their size beside it.
+    resize(twipsToPixels(kWidth), twipsToPixels(kHeight));
     flxTabelle = new QTableView(this);
     flxTabelle->setObjectName(QStringLiteral("flxTabelle"));
-    flxTabelle->setGeometry(twipsToPixels(120), twipsToPixels(240), twipsToPixels(6465), twipsToPixels(4815));
+    flxTabelle->setMinimumSize(twipsToPixels(3000), twipsToPixels(2000));
     flxTabelle->setModel(&model_);
     flxTabelle->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     flxTabelle->horizontalHeader()->setDefaultSectionSize(twipsToPixels(1500));
@@ -30,11 +33,20 @@ frmAufzTabelle::frmAufzTabelle(AppState& state, CurveTableModel& model, QWidget*
     buttonClose = new QPushButton(QStringLiteral("Close"), this);
     buttonClose->setObjectName(QStringLiteral("buttonClose"));
     buttonClose->setProperty(kTagProperty, QStringLiteral("1003"));
-    buttonClose->setGeometry(twipsToPixels(6840), twipsToPixels(240), twipsToPixels(1335), twipsToPixels(495));
+    buttonClose->setFixedSize(twipsToPixels(1335), twipsToPixels(495));
     buttonCopy = new QPushButton(QStringLiteral("Copy"), this);
     buttonCopy->setObjectName(QStringLiteral("buttonCopy"));
     buttonCopy->setToolTip(QStringLiteral("Copy"));
-    buttonCopy->setGeometry(twipsToPixels(6960), twipsToPixels(1800), twipsToPixels(1095), twipsToPixels(855));
+    buttonCopy->setFixedSize(twipsToPixels(1095), twipsToPixels(855));
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(twipsToPixels(120), twipsToPixels(240), twipsToPixels(120), twipsToPixels(120));
+    layout->setHorizontalSpacing(twipsToPixels(255));
+    layout->addWidget(flxTabelle, 0, 0, 3, 1);
+    layout->addWidget(buttonClose, 0, 1, Qt::AlignTop | Qt::AlignHCenter);
+    layout->setRowMinimumHeight(1, twipsToPixels(1000));
+    layout->addWidget(buttonCopy, 2, 1, Qt::AlignTop | Qt::AlignHCenter);
+    layout->setRowStretch(2, 1);
+    layout->setColumnStretch(0, 1);
     localizeForm(*this, state.strings);
     connect(buttonClose, &QPushButton::clicked, this, [this] {
         if (unload) unload();

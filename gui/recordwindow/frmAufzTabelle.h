@@ -20,6 +20,7 @@ class frmAufzTabelle : public QWidget {
 public:
     static constexpr int kWidth = 8400;
     static constexpr int kHeight = 5325;
+    static constexpr int kCaptionText = 6402;
 
     frmAufzTabelle(AppState& state, CurveTableModel& model, QWidget* parent = nullptr);
 

@@ -121,7 +121,9 @@ frmAufzeichnung::frmAufzeichnung(AppState& state, RecordWindowLogic& logic, QCus
     progressFrame->setAutoFillBackground(true);
     progressBar = place(new QProgressBar(progressFrame), 360, 360, 3855, 255);
     progressBar->setRange(0, 100);
-    progressBar->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: #0000FF; }"));
+    // The percentage in white, readable on the blue part and on the dark groove alike.
+    progressBar->setStyleSheet(QStringLiteral("QProgressBar { color: white; background: #505050; border: 1px solid "
+                                              "#303030; text-align: center; } QProgressBar::chunk { background: #0000FF; }"));
 
     Frame1 = place(new QFrame(this), 9360, 0, 1935, 570);
     labelFSCStatus = place(new QLabel(Frame1), 120, 120, 1695, 330);
@@ -248,8 +250,6 @@ void frmAufzeichnung::buildTuneTab()
     buttonStart = place(new QPushButton(f), 7680, 700, 1200, 360);
     buttonStart->setObjectName(QStringLiteral("buttonStart"));
     buttonStart->setProperty(kTagProperty, QStringLiteral("2315"));
-    lblTuneHinweis = label(f, 0, 2280, 1100, 2800);
-    lblTuneHinweis->setWordWrap(true);
     inputs_ << cbTuneTyp << cbTuneSignal << txtAmp << txtOffset << txtPeriod << txtCount << txtRange
             << optionAutostart[0] << optionAutostart[1] << buttonStart;
 }
@@ -261,6 +261,8 @@ void frmAufzeichnung::connectEvents()
     iPlotX1->onClickChannel = [this](int channel) { logic_.iPlotX1_OnClickChannel(channel); };
     connect(tabStrip, &QTabBar::tabBarClicked, this, [this](int tab) { logic_.tabStrip_Click(tab); });
     connect(cbSignale, &QComboBox::activated, this, [this](int entry) { logic_.cbSignale_Click(entry); });
+    connect(cbSignale->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString& text) { logic_.cbSignale_Change(text); });
     connect(cbSignale->lineEdit(), &QLineEdit::returnPressed, this,
             [this] { logic_.cbSignale_Enter(cbSignale->lineEdit()->text()); });
     connect(listSignale, &QListWidget::itemDoubleClicked, this,
@@ -477,7 +479,6 @@ void frmAufzeichnung::render()
     buttonStart->setVisible(s.buttonStartVisible);
     labelUnitAmp->setText(s.labelUnitAmp);
     labelUnitOffset->setText(s.labelUnitOffset);
-    lblTuneHinweis->setText(s.lblTuneHinweis);
     rendering_ = false;
 }
 

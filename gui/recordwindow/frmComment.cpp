@@ -4,6 +4,7 @@
 #include "core/forms/LocalizeForm.h"
 #include "core/forms/Twips.h"
 
+#include <QBoxLayout>
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,22 +16,32 @@ frmComment::frmComment(AppState& state, CommentLogic& logic, QWidget* parent) : 
     setObjectName(QStringLiteral("frmComment"));
     setWindowTitle(QStringLiteral("Kommentar zur Aufzeichnung"));
     setProperty(kTagProperty, 2376);
-    setFixedSize(twipsToPixels(kWidth), twipsToPixels(kHeight));
+    // The text takes the room the window gets (a maximised window too).
+    resize(twipsToPixels(kWidth), twipsToPixels(kHeight));
     rtbEdit = new QPlainTextEdit(this);
     rtbEdit->setObjectName(QStringLiteral("rtbEdit"));
-    rtbEdit->setGeometry(twipsToPixels(360), twipsToPixels(360), twipsToPixels(4935), twipsToPixels(1575));
+    rtbEdit->setMinimumSize(twipsToPixels(2000), twipsToPixels(800));
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
-    line->setGeometry(twipsToPixels(480), twipsToPixels(2160), twipsToPixels(4680), 2);
     okButton = new QPushButton(QStringLiteral("Ok"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setProperty(kTagProperty, QStringLiteral("1067"));
-    okButton->setGeometry(twipsToPixels(3600), twipsToPixels(2400), twipsToPixels(1575), twipsToPixels(375));
+    okButton->setFixedSize(twipsToPixels(1575), twipsToPixels(375));
     cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setProperty(kTagProperty, QStringLiteral("1003"));
-    cancelButton->setGeometry(twipsToPixels(480), twipsToPixels(2400), twipsToPixels(1815), twipsToPixels(375));
+    cancelButton->setFixedSize(twipsToPixels(1815), twipsToPixels(375));
     cancelButton->hide();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cancelButton);
+    buttons->addStretch(1);
+    buttons->addWidget(okButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(twipsToPixels(360), twipsToPixels(360), twipsToPixels(330), twipsToPixels(240));
+    layout->setSpacing(twipsToPixels(225));
+    layout->addWidget(rtbEdit, 1);
+    layout->addWidget(line);
+    layout->addLayout(buttons);
     localizeForm(*this, state.strings);
 
     connect(rtbEdit, &QPlainTextEdit::textChanged, this, [this] {
@@ -48,10 +59,12 @@ frmComment::frmComment(AppState& state, CommentLogic& logic, QWidget* parent) : 
     connect(okButton, &QPushButton::clicked, this, [this] {
         logic_.okButton_Click();
         draw();
+        if (onHidden) onHidden();
     });
     connect(cancelButton, &QPushButton::clicked, this, [this] {
         logic_.cancelButton_Click();
         draw();
+        if (onHidden) onHidden();
     });
 }
 

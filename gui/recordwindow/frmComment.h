@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QPlainTextEdit;
 class QPushButton;
 
@@ -27,6 +29,8 @@ public:
     QPlainTextEdit* rtbEdit = nullptr;
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
+    // Told after OK or Cancel hid the window.
+    std::function<void()> onHidden;
 
 private:
     void draw();

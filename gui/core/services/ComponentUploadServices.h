@@ -15,6 +15,8 @@ public:
     virtual bool startUpload() = 0;
     virtual void stopUpload() = 0;
     virtual QString uploadBuffer() = 0;
+    // The component's text for an upload's error value (empty when it has none).
+    virtual QString uploadErrorText(long errorValue) = 0;
 };
 
 } // namespace qoma::gui

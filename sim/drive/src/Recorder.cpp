@@ -7,10 +7,11 @@ namespace qoma::sim {
 std::uint8_t Recorder::begin()
 {
     open_ = true;
+    lastHandedOut_ = false;
     return kAccepted;
 }
 
-Recorder::Block Recorder::block(std::uint16_t /*session*/, std::uint16_t packet) const
+Recorder::Block Recorder::block(std::uint16_t /*session*/, std::uint16_t packet)
 {
     Block block;
     const std::size_t blocks = std::max<std::size_t>(1, (data_.size() + blockBytes_ - 1) / blockBytes_);
@@ -19,6 +20,7 @@ Recorder::Block Recorder::block(std::uint16_t /*session*/, std::uint16_t packet)
     const std::size_t to = std::min(data_.size(), from + blockBytes_);
     block.status = kAccepted;
     block.last = packet == blocks;
+    if (block.last) lastHandedOut_ = true;
     block.data.assign(data_.begin() + static_cast<std::ptrdiff_t>(from),
                       data_.begin() + static_cast<std::ptrdiff_t>(to));
     return block;
@@ -26,8 +28,17 @@ Recorder::Block Recorder::block(std::uint16_t /*session*/, std::uint16_t packet)
 
 std::uint8_t Recorder::end(std::uint16_t /*session*/)
 {
+    if (open_ && lastHandedOut_) completed_ = true;
     open_ = false;
+    lastHandedOut_ = false;
     return kAccepted;
+}
+
+bool Recorder::takeCompletedUpload()
+{
+    const bool completed = completed_;
+    completed_ = false;
+    return completed;
 }
 
 } // namespace qoma::sim

@@ -73,6 +73,7 @@ void RecorderBehaviour::written(ObjectDictionary& objects, std::uint16_t index, 
 
 void RecorderBehaviour::start(ObjectDictionary& objects, DriveClock::time_point now)
 {
+    recorder_.takeCompletedUpload(); // an upload of the last recording no longer counts
     slots_.clear();
     for (std::uint16_t n = 0; n < 4; ++n) {
         const std::uint32_t address = valueOf(objects, kIndex, std::uint16_t(kFirstSlot + n));
@@ -145,6 +146,11 @@ void RecorderBehaviour::advance(ObjectDictionary& objects, DriveClock::time_poin
         return;
     }
     const std::uint32_t status = valueOf(objects, kIndex, kStatus);
+    // The data fetched whole: the recorder stops, as after a stop command.
+    if (recorder_.takeCompletedUpload() && status == kReady) {
+        set(objects, kIndex, kStatus, kStopped);
+        return;
+    }
     if (status != kWaiting && status != kAcquiring) return;
     const std::int64_t ticks = std::min<std::int64_t>((now - lastTick_) / tick_, kMaxCatchUp);
     if (ticks <= 0) return;

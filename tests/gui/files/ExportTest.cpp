@@ -43,7 +43,7 @@ TEST_F(ExportTest, IdentificationValuesAreDecodedAsTheDriveHoldsThem)
                         "Manufacturer:=TARVELIN        ",
                         "Device Type:=QSD-SIM         ",
                         QStringLiteral("Material No:=%1").arg(0x2026ull * 4294967296ull + 5),
-                        "Serial No:=4294967298",
+                        "Serial No:=12", // as the device information shows it
                         "Prog. No:=123.4",
                         "Prog. Vers:=V1.234",
                         "Prog. Date:=14.03.2026",

@@ -127,7 +127,42 @@ TEST_F(ComponentRecordingTest, StoppedUploadDecodesNothing)
     EXPECT_EQ(window.drawings, 0);
     EXPECT_EQ(program.recorder().gOrsaParam.channelCount(), 0);
     EXPECT_FALSE(QFile::exists(dumpPath()));
-    EXPECT_TRUE(window.progressVisible) << "the recording window resets its progress itself";
+    // The user's own cancel: the progress ends without a box.
+    EXPECT_FALSE(window.progressVisible);
+    EXPECT_TRUE(window.startEnabled);
+    EXPECT_TRUE(test.messages.shown.empty());
+}
+
+TEST_F(ComponentRecordingTest, AnUploadTheDriveBreaksOffEndsTheProgressWithItsError)
+{
+    bool finished = false;
+    long result = 0;
+    const auto handler = link.onUploadEvents.onUploadFinished;
+    link.onUploadEvents.onUploadFinished = [&](LONG session, LONG error) {
+        finished = true;
+        result = error;
+        handler(session, error);
+    };
+    // The drive falls silent after the first packet.
+    const auto packets = link.onUploadEvents.onNextPacket;
+    link.onUploadEvents.onNextPacket = [&](LONG session, LONG packet) {
+        packets(session, packet);
+        sim::FaultSwitches silent;
+        silent.noAnswer = true;
+        drive.setFaults(silent);
+    };
+    armAndStartUpload();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, kUploadLimitMilliseconds));
+    drive.setFaults({});
+    EXPECT_NE(result, 0);
+    EXPECT_EQ(window.drawings, 0);
+    EXPECT_FALSE(window.progressVisible);
+    EXPECT_TRUE(window.startEnabled);
+    bool named = false;
+    for (const auto& shown : test.messages.shown)
+        named = named || (shown.text.contains(QStringLiteral("could not be uploaded")) &&
+                          shown.text.contains(QStringLiteral("(error %1)").arg(result)));
+    EXPECT_TRUE(named);
 }
 
 } // namespace

@@ -31,8 +31,15 @@ public:
     }
     void stopUpload() override { ++stops; }
     QString uploadBuffer() override { return buffer; }
+    QString uploadErrorText(long errorValue) override
+    {
+        asked.push_back(errorValue);
+        return errorText;
+    }
 
     QString buffer;
+    QString errorText;
+    std::vector<long> asked;
     bool accepts = true;
     int starts = 0;
     int stops = 0;
@@ -106,7 +113,7 @@ TEST_F(ComponentUploadEventsTest, FinishedUploadIsDecodedDumpedAndDrawn)
     EXPECT_EQ(upload.starts, 0);
 }
 
-TEST_F(ComponentUploadEventsTest, FailedUploadChangesNothing)
+TEST_F(ComponentUploadEventsTest, FailedUploadChangesNoRecord)
 {
     upload.buffer = good;
     events.fieldbusDevice_onUploadFinished(1, 0);
@@ -117,14 +124,47 @@ TEST_F(ComponentUploadEventsTest, FailedUploadChangesNothing)
     QFile::remove(events.dumpPath);
     upload.buffer = guitest::OrsaBufferBuilder::counting(2, 3).text();
     window.continuous = true;
-    events.fieldbusDevice_onUploadFinished(1, 1);
+    upload.errorText = QStringLiteral("No answer from the drive");
+    events.fieldbusDevice_onUploadFinished(1, -5);
     EXPECT_EQ(recorder.gOrsaDatenstring, QStringLiteral("0001")) << "the last packet's text stays";
     EXPECT_EQ(recorder.gOrsaParam.channelCount(), 4);
     EXPECT_FALSE(QFile::exists(events.dumpPath));
     EXPECT_EQ(window.drawings, 1);
-    EXPECT_TRUE(window.progressVisible);
-    EXPECT_FALSE(window.startEnabled);
     EXPECT_TRUE(link.writes.empty());
+}
+
+// An upload the component ends with an error ends the progress and names the
+// error; the user's own cancel ends it without a box.
+TEST_F(ComponentUploadEventsTest, FailedUploadEndsTheProgressAndNamesTheError)
+{
+    const struct {
+        long error;
+        const char* componentText;
+        const char* shown; // nullptr: no box
+    } rows[] = {
+        {-5, "No answer from the drive", "No answer from the drive (error -5)"},
+        {0x0A02, "", "the communication component gave no description (error 2562)"},
+        {0x0A01, "Upload stopped", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.error);
+        test.messages.shown.clear();
+        window.progressVisible = true;
+        window.startEnabled = false;
+        upload.errorText = QString::fromLatin1(row.componentText);
+        events.fieldbusDevice_onUploadFinished(1, row.error);
+        EXPECT_FALSE(window.progressVisible);
+        EXPECT_TRUE(window.startEnabled);
+        EXPECT_EQ(window.drawings, 0);
+        if (!row.shown) {
+            EXPECT_TRUE(test.messages.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_TRUE(test.messages.shown[0].text.contains(QString::fromLatin1(row.shown)))
+            << test.messages.shown[0].text.toStdString();
+        EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("start the recording again")));
+    }
 }
 
 // A buffer the decode refuses is reported; the record keeps the previous

@@ -165,7 +165,7 @@ TEST_F(SectionsTest, RecordingReadsBackWithItsCommentWhole)
     EXPECT_EQ(loaded.gFileSignals[0]->ShortName, QStringLiteral("Nact, rpm"));
     EXPECT_EQ(loaded.gFileSignals[0]->datentyp, QStringLiteral("INT32"));
     EXPECT_EQ(loaded.gFileTuneSets[1].valAmplitude, 150);
-    EXPECT_EQ(loaded.gFileTuneSets[1].valRange, 2) << "2.5 reads back rounded to even";
+    EXPECT_EQ(loaded.gFileTuneSets[1].valRange, 2.5) << "read back as written";
     EXPECT_EQ(loaded.gFileTuneSets[1].valTuneType, 2);
     EXPECT_EQ(loaded.gTuning.actTune, 2);
     EXPECT_EQ(window.rebuilds, 1);
@@ -179,6 +179,56 @@ TEST_F(SectionsTest, OlderCommentsReadAsTheyWereWritten)
     QStringList lines = {QStringLiteral("[SCOPE_COMMENT]"), QStringLiteral("first\\r\\nin C:\\temp\\data"), QString()};
     sections.readSections(lines, false);
     EXPECT_EQ(Util::unescapeCrLf(recorder.gScopeComment), QStringLiteral("first\r\nin C:\\temp\\data"));
+}
+
+// Tune sets read back as the writer wrote them, each value by its object's
+// data type: an unsigned 16-bit period beyond 32767, fractions, the ends of
+// the signed range. A value beyond its type is reported and leaves the sets
+// read before as they were.
+TEST_F(SectionsTest, TuneSetsReadBackByTheirObjectsTypes)
+{
+    TuneWerte& set = recorder.gTuneSets[0];
+    set.valPeriod = 40000;     // UINT16
+    set.valAmplitude = -2.5;   // INT16
+    set.valOffset = -32768;    // INT16
+    set.valRange = 65535;      // UINT16
+    set.valSignalType = 0x0201;
+    recorder.gTuning.actTune = 1;
+    // Tune sets go with a recording of signals.
+    recorder.gOrsaDatenstring = OrsaBufferBuilder::counting(1, 2).text();
+    recorder.gRecording.AddSignal();
+    recorder.gRecording.Signals[0]->SigPar = std::make_shared<cntrlParam>();
+    QStringList lines = saved();
+
+    RecorderState loaded;
+    RecordingSections reader{test.state, loaded, list, nullptr};
+    reader.readSections(lines, true);
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    const TuneWerte& back = loaded.gFileTuneSets[0];
+    EXPECT_EQ(back.valPeriod, 40000);
+    EXPECT_EQ(back.valAmplitude, -2.5);
+    EXPECT_EQ(back.valOffset, -32768);
+    EXPECT_EQ(back.valRange, 65535);
+    EXPECT_EQ(back.valSignalType, 0x0201);
+    EXPECT_EQ(loaded.gTuning.actTune, 1);
+
+    // Beyond UINT16 both ways, beyond INT16.
+    const char* const beyond[] = {"46,6,65536,\"Period\"", "46,6,-1,\"Period\"", "46,7,32768,\"Amp\""};
+    for (const char* line : beyond) {
+        SCOPED_TRACE(line);
+        test.messages.shown.clear();
+        QStringList bad = lines;
+        const qsizetype at = bad.indexOf(QStringLiteral("46,6,40000,\"Period\""));
+        ASSERT_GE(at, 0);
+        bad[at] = QString::fromLatin1(line);
+        RecordingSections again{test.state, loaded, list, nullptr};
+        again.readSections(bad, true);
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("readOrsaQrxTuneConfiguration")));
+        EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("Overflow")));
+        EXPECT_EQ(loaded.gFileTuneSets[0].valPeriod, 40000) << "the sets read before stay";
+        EXPECT_EQ(loaded.gFileTuneSets[0].valAmplitude, -2.5);
+    }
 }
 
 TEST_F(SectionsTest, DataSectionNeedsItsCheckWord)

@@ -3,6 +3,7 @@
 // unread status, time limit).
 #include "recorder/FastScopeRun.h"
 
+#include "core/Wait.h"
 #include "params/ObjectAccessDouble.h"
 #include "recorder/RecorderState.h"
 #include "recorder/RecordingWindowDouble.h"
@@ -110,6 +111,19 @@ TEST_F(FastScopeRunTest, PollingEndsOnAnUnreadStatusAndAtItsLimit)
     run.pollLimitMs = 300;
     EXPECT_EQ(run.GetOrsaStatus(), pollresult::kTimedOut);
     EXPECT_FALSE(recorder.gScopeStatusPolling);
+
+    // On a slow link the limit is the clock's, not a count of pauses: a
+    // status read that takes longer than the limit ends the polling after it.
+    int reads = 0;
+    const auto answer = link.onRead;
+    link.onRead = [&](qint16 index, qint16 subindex) {
+        answer(index, subindex);
+        if (index != 50 || subindex != 5) return;
+        ++reads;
+        Util::waitMilliseconds(run.pollLimitMs); // the slow link
+    };
+    EXPECT_EQ(run.GetOrsaStatus(), pollresult::kTimedOut);
+    EXPECT_EQ(reads, 1);
 }
 
 TEST_F(FastScopeRunTest, PollingFailures)

@@ -52,9 +52,9 @@ TEST_F(RebuildFromRecording, TriggerTypeAndValues)
         const char* val2Text; // nullptr: unchanged
     };
     const Case cases[] = {
-        {4, 0, 0, 5, " 16", " 0"},             // Binary AND: the values
-        {4, 0x10, 0, 4, "000000F0", "00000010"}, // Binary OR: the mask texts
-        {6, 0, 0, 7, " 16", nullptr},           // Out Window: the first value only
+        {4, 0, 0, 5, "0x000000F0", "0x00000010"},  // Binary AND: mask 1 and value 1
+        {4, 0x10, 0x20, 4, "0x00000010", "0x00000020"}, // Binary OR: mask 2 and value 2
+        {6, 0, 0x20, 7, " 16", " 32"},             // Out Window: both values
         {1, 0, 0, 1, " 16", nullptr},
     };
     for (const Case& c : cases) {

@@ -161,28 +161,32 @@ TEST_F(RecordWindowCommands, StatusPollShowsTheRecorderState)
 {
     struct Case {
         int status;
+        bool uploading; // the window's own upload under way
         const char* text;
-        quint32 color;
+        int red, green, blue;
         bool startEnabled;
     };
-    const Case cases[] = {{0, "Waiting", statuscolor::kYellow, false},
-                          {1, "Aqcuiring", statuscolor::kRed, false},
-                          {2, "Uploading", statuscolor::kOrange, false},
-                          {3, "Stopped", statuscolor::kGreen, true}};
+    const Case cases[] = {{0, false, "Waiting", 255, 255, 0, false},
+                          {1, false, "Aqcuiring", 255, 0, 0, false},
+                          {2, true, "Uploading", 255, 128, 64, false},
+                          // Data the window has fetched already: a new recording may start.
+                          {2, false, "Uploading", 255, 128, 64, true},
+                          {3, false, "Stopped", 0, 255, 0, true}};
     RecordWindowLogic& window = load();
     for (const Case& c : cases) {
         engine.status = c.status;
+        window.setProgressVisible(c.uploading);
         ASSERT_TRUE(timer.fire());
         EXPECT_EQ(window.state().statusText, QString::fromUtf8(c.text));
-        EXPECT_EQ(window.state().statusColor, c.color);
+        EXPECT_EQ(window.state().statusColor, quint32(c.blue << 16 | c.green << 8 | c.red)) << c.status;
         EXPECT_EQ(window.state().buttonEnabled[button::kStart - 1], c.startEnabled) << c.status;
     }
+    window.setProgressVisible(false);
     engine.status = -1;
     timer.fire();
     EXPECT_EQ(window.state().statusText, QStringLiteral("Stopped")); // caption stays
     EXPECT_EQ(window.state().statusColor, statuscolor::kNeutral);
     EXPECT_FALSE(window.state().buttonEnabled[button::kStart - 1]);
-    EXPECT_EQ(window.state().lblTuneHinweis, app.state.str(3452)); // no power stage switched on
 }
 
 TEST_F(RecordWindowCommands, OfflinePollLocksTheWindow)

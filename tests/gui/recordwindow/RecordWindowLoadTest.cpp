@@ -37,6 +37,30 @@ TEST_F(RecordWindowLoad, ListsHoldTheTraceableSignalsOfThisLoadOnly)
     for (const auto& m : app.messages.shown) ADD_FAILURE() << m.text.toStdString();
 }
 
+// Two objects of one short name: the name is offered once, and a drive slot
+// on the second object keeps that object (by its address) when armed again.
+TEST_F(RecordWindowLoad, ASecondSignalOfTheSameNameKeepsItsOwnAddress)
+{
+    static const char gdb[] =
+        "#QOMA#\r\n"
+        "[ParameterData]\r\n"
+        "22,2,DCOM_STATUSWORD,Statusword,0,UINT16,0,0,0,,,0,1,0x2016,2,0\r\n"
+        "28,2,STD_STATUSWORD,Statusword,0,UINT32,0,0,28,,,0,1,0x201C,2,0\r\n"
+        "41,4,MONC_NACT,Actual,1,INT32,1,1,13,-1000,1000,0,1,0x2029,4,0\r\n"
+        "\r\n";
+    useList(gdb);
+    putObject(link, 50, 15, address(28, 2));
+    putObject(link, 50, 16, address(22, 2));
+    RecordWindowLogic& window = load();
+    EXPECT_EQ(window.state().cbSignale.items, (QStringList{QStringLiteral("Statusword"), QStringLiteral("Actual")}));
+    EXPECT_EQ(window.state().cbTrigger.items.count(QStringLiteral("Statusword")), 1);
+    ASSERT_EQ(window.state().listSignale.size(), 2);
+    EXPECT_EQ(window.state().listSignale[1], QStringLiteral("Statusword"));
+    window.getRecordingValues();
+    EXPECT_EQ(rec.gRecording.Signals[0]->wert, address(28, 2));
+    EXPECT_EQ(rec.gRecording.Signals[1]->wert, address(22, 2));
+}
+
 TEST_F(RecordWindowLoad, DriveSetUpIsShown)
 {
     putObject(link, 50, 4, 1500);                // between 1 ms and 2 ms: 1 ms

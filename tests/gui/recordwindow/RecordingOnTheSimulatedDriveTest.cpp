@@ -12,6 +12,7 @@
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"
 #include "recorder/FastScopeRun.h"
+#include "recorder/OrsaBufferBuilder.h"
 #include "recorder/OrsaUpload.h"
 #include "recorder/RecorderState.h"
 #include "recorder/RecordingSections.h"
@@ -149,6 +150,11 @@ TEST_F(RecordingOnTheSimulatedDrive, FourSignalsRecordedAndDrawn)
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_FALSE(window.state().progressVisible);
     EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
+    // The drive left its upload state with the last block: the next poll
+    // shows it stopped and keeps Start enabled.
+    ASSERT_TRUE(timer.fire());
+    EXPECT_EQ(window.state().statusText, QStringLiteral("Stopped"));
+    EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
 
     // Drawn: four channels on their axes, 512 points a millisecond apart.
     ASSERT_EQ(chart.channels.size(), 4);
@@ -221,6 +227,59 @@ TEST_F(RecordingOnTheSimulatedDrive, SavedAndLoadedOfflineGivesTheSameSetUpAndDr
         EXPECT_EQ(chart2.yAxes[k].span, chart.yAxes[k].span);
     }
     EXPECT_EQ(chart2.xAxes[0].span, chart.xAxes[0].span);
+}
+
+// A recording loaded with a parameter file arms the drive with the trigger
+// it was recorded with: each trigger type's masks and levels in their own
+// objects, bit patterns above 31 bits and negative levels intact, nothing
+// left over from what the window showed before.
+TEST_F(RecordingOnTheSimulatedDrive, ALoadedRecordingArmsTheDriveWithItsTrigger)
+{
+    struct Row {
+        const char* name;
+        std::uint16_t op;
+        std::uint32_t mask1, mask2, val1, val2;
+    };
+    const Row rows[] = {
+        {"Binary OR", 4, 0, 0x80000010u, 0, 0x30},
+        {"Binary AND", 4, 0xF00000F0u, 0, 0x30, 0},
+        {"In window", 5, 0, 0, 0xFFFFFF9Cu, 200},
+        {"Out Window", 6, 0, 0, 10, 500},
+        {"rising edge", 1, 0, 0, 0xFFFFFF9Cu, 0},
+    };
+    constexpr std::uint32_t kRampAddress = (4u << 16) | 99u; // 99.4
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // What the window showed before the file came.
+        window.cbSlope_Click(7);
+        window.txtVal1_Change(QStringLiteral("77"));
+        window.txtVal2_Change(QStringLiteral("999"));
+
+        OrsaBufferBuilder b = OrsaBufferBuilder::counting(1, 4);
+        b.channels = {{kRampAddress, 0}};
+        b.trigger = {kRampAddress, 0};
+        b.sampleTime = 1000;
+        b.trigOp = row.op;
+        b.mask1 = row.mask1;
+        b.mask2 = row.mask2;
+        b.val1 = row.val1;
+        b.val2 = row.val2;
+        b.triggerTable = {{0, 0, 0}};
+        QString error;
+        auto decoded = orsaParam::decode(b.text(), nullptr, &error);
+        ASSERT_TRUE(decoded.has_value()) << error.toStdString();
+        rec.gOrsaParam = *decoded;
+        window.InitWithOrsaData();
+        run.setFastScopeParameter();
+        ASSERT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
+
+        EXPECT_EQ(drive.value(50, 8), row.op);
+        EXPECT_EQ(drive.value(50, 11), row.mask1);
+        EXPECT_EQ(drive.value(50, 12), row.mask2);
+        EXPECT_EQ(drive.value(50, 13), row.val1);
+        EXPECT_EQ(drive.value(50, 14), row.val2);
+        EXPECT_EQ(drive.value(50, 19), kRampAddress);
+    }
 }
 
 TEST_F(RecordingOnTheSimulatedDrive, ContinuousRecordingRepeatsUntilCancel)

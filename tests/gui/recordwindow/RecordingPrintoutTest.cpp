@@ -1,5 +1,6 @@
 // The outline printed below a recording's chart, and the comment cut into rows.
 #include "RecordWindowFixture.h"
+#include "recordwindow/CommentLogic.h"
 #include "recordwindow/RecordingPrintout.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,28 @@ TEST(RecordingPrintout, CommentRows)
               (QStringList{QStringLiteral("Log in C:\\new\\run"), QStringLiteral("end")}));
 }
 
+// A comment typed in the comment window prints line by line: its breaks
+// never print as the escaped characters it is kept with.
+TEST(RecordingPrintout, CommentFromTheCommentWindowPrintsItsLines)
+{
+    const struct {
+        const char* typed;
+        QStringList rows;
+    } rows[] = {
+        {"first\nsecond", {QStringLiteral("first"), QStringLiteral("second")}},
+        {"first\r\n\r\nthird\n", {QStringLiteral("first"), QString(), QStringLiteral("third")}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        RecorderState rec;
+        CommentLogic comment(rec);
+        comment.show();
+        comment.rtbEdit_Change(QString::fromLatin1(row.typed));
+        comment.okButton_Click();
+        EXPECT_EQ(commentRows(rec.gScopeComment), row.rows);
+    }
+}
+
 class RecordingOutline : public RecordWindowFixture {
 protected:
     QList<PrintItem> rowsNamed(const QList<PrintItem>& outline, const QString& start) const
@@ -42,8 +65,13 @@ TEST_F(RecordingOutline, SignalsTriggerAndTuneRows)
     const auto signal = rowsNamed(outline, QStringLiteral("Signal"));
     ASSERT_GE(signal.size(), 1);
     EXPECT_EQ(signal[0].name, QStringLiteral("      Signal"));
-    EXPECT_EQ(signal[0].value, QStringLiteral("Speed"));
-    EXPECT_EQ(signal[0].unit, QStringLiteral(", Actual, Voltage"));
+    EXPECT_EQ(signal[0].value, QStringLiteral("Speed, Actual, Voltage"));
+    EXPECT_TRUE(signal[0].unit.isEmpty());
+    // The tune signal row names the chosen test signal once.
+    ASSERT_EQ(signal.size(), 2);
+    EXPECT_EQ(signal[1].name, QStringLiteral("            Signal"));
+    EXPECT_EQ(signal[1].value, QStringLiteral("square symmetric"));
+    EXPECT_TRUE(signal[1].unit.isEmpty());
     EXPECT_EQ(rowsNamed(outline, QStringLiteral("Sampling signals")).first().value, QStringLiteral("333"));
     EXPECT_EQ(rowsNamed(outline, QStringLiteral("Value")).size(), 1); // an edge: one value row
     EXPECT_EQ(outline.last(), (PrintItem{PrintItem::Kind::Row, QStringLiteral("note"), {}, {}, false, false}));

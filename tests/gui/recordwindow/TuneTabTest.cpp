@@ -71,6 +71,41 @@ TEST_F(TuneTab, AutostartPreparesTheRecordingForTheLoop)
     EXPECT_EQ(w.state().listSignale.size(), 2); // what autostart chose stays
 }
 
+// A drive that records neither the reference edge nor the loop's signals:
+// autostart keeps the trigger source and the signals the user chose, with
+// no error box.
+TEST_F(TuneTab, AutostartWithoutTheLoopsSignalsKeepsTheUsersChoice)
+{
+    static const char gdb[] =
+        "#QOMA#\r\n"
+        "[ParameterData]\r\n"
+        "28,6,STD_UZ,Voltage,1,UINT16,0,0,3250,,,0,1,0x201C,6,0\r\n"
+        "41,5,MONC_NREF,Speed,0,UINT32,1,0,2102,,,0,0,0x2029,5,0\r\n"
+        "41,4,MONC_NACT,Actual,1,INT32,1,1,13,-1000,1000,0,0,0x2029,4,0\r\n"
+        "46,1,MTUNE_START,Count,0,UINT16,1,0,0,,,0,0,0x202E,1,0\r\n"
+        "46,2,MTUNE_REFPOSEDGE,Refposedge,0,UINT32,1,0,1444,,,0,0,0x202E,2,0\r\n"
+        "46,3,MTUNE_RANGE,Range,1,UINT16,1,0,10,,,0,0,0x202E,3,0\r\n"
+        "46,4,MTUNE_SIGNAL,SigType,0,UINT16,1,0,0,,,0,0,0x202E,4,0\r\n"
+        "46,6,MTUNE_PERIOD,Period,0,UINT16,1,0,0,,,0,0,0x202E,6,0\r\n"
+        "46,7,MTUNE_AMPL,Ampl,0,INT16,1,0,0,,,0,0,0x202E,7,0\r\n"
+        "46,8,MTUNE_OFFSET,Offset,0,INT16,1,0,0,,,0,0,0x202E,8,0\r\n"
+        "46,9,MTUNE_TYPE,TuneType,0,UINT16,1,0,0,,,0,0,0x202E,9,0\r\n"
+        "\r\n";
+    useList(gdb);
+    RecordWindowLogic& w = load();
+    w.cbSignale_Click(int(w.state().cbSignale.items.indexOf(QStringLiteral("Voltage"))));
+    w.cbTrigger_Click(int(w.state().cbTrigger.items.indexOf(QStringLiteral("Voltage"))));
+    w.cbTuneTyp_Click(1);
+    w.optionAutostart_Click(1);
+    for (const auto& shown : app.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    EXPECT_EQ(w.state().listSignale, QStringList{QStringLiteral("Voltage")});
+    EXPECT_EQ(w.state().cbTrigger.text, QStringLiteral("Voltage"));
+    // The rest of the autostart set-up is done all the same.
+    EXPECT_EQ(w.state().cbSlope.index, 1);
+    EXPECT_EQ(w.state().txtVal1, QStringLiteral(" 1"));
+    EXPECT_EQ(w.state().txtRange, QStringLiteral("1.0"));
+}
+
 TEST_F(TuneTab, SamplingIntervalSelectsTheTimebase)
 {
     struct Case {

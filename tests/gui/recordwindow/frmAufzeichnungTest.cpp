@@ -30,7 +30,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTabBar>
+#include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -92,12 +95,36 @@ TEST_F(FormAufzeichnung, LoadedWindowShowsTheDriveSetUp)
     EXPECT_FALSE(form.progressFrame->isVisible());
     poll->fire();
     EXPECT_EQ(form.labelFSCStatus->text(), QStringLiteral("Stopped"));
+    for (const QLabel* label : form.findChildren<QLabel*>())
+        EXPECT_FALSE(label->text().contains(QStringLiteral("TUNE only possible"))) << label->objectName().toStdString();
+    // Before any recording the chart names nothing.
+    for (const QCPAxis* axis : form.iPlotX1->axisRect()->axes()) EXPECT_TRUE(axis->label().isEmpty());
+    EXPECT_FALSE(form.iPlotX1->legend->visible());
     artefact("frmAufzeichnung-loaded");
 
     form.tabStrip->tabBarClicked(1);
     EXPECT_TRUE(form.tabFrame[1]->isVisible());
     EXPECT_FALSE(form.tabFrame[0]->isVisible());
     artefact("frmAufzeichnung-trigger-tab");
+}
+
+// An address typed into the signal box survives the status poll's redraws
+// while the user types, and Enter adds it to the recorded signals.
+TEST_F(FormAufzeichnung, ASignalAddressTypedIntoTheBoxIsAdded)
+{
+    frmAufzeichnung& form = open();
+    ASSERT_TRUE(form.cbSignale->isEditable());
+    QLineEdit* edit = form.cbSignale->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("U16:28"));
+    poll->fire(); // a status poll between two keys redraws the window
+    QTest::keyClicks(edit, QStringLiteral(".6"));
+    EXPECT_EQ(edit->text(), QStringLiteral("U16:28.6"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    for (const auto& shown : app.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    ASSERT_EQ(form.listSignale->count(), 1);
+    EXPECT_EQ(form.listSignale->item(0)->text(), QStringLiteral("U16:28.6"));
+    EXPECT_EQ(form.cbSignale->currentText(), QStringLiteral("Select signal"));
 }
 
 TEST_F(FormAufzeichnung, OfflineWindowIsLocked)
@@ -123,6 +150,17 @@ TEST_F(FormAufzeichnung, UploadInProgressAndTheDrawnRecording)
     window->setProgress(60);
     window->showRecorderStatus(2);
     artefact("frmAufzeichnung-uploading");
+    // The percentage reads light on the blue bar.
+    window->setProgress(100);
+    const QImage bar = form.progressBar->grab().toImage();
+    int light = 0;
+    for (int x = bar.width() / 3; x < bar.width() * 2 / 3; ++x)
+        for (int y = 0; y < bar.height(); ++y) {
+            const QColor c = bar.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 200 && c.blue() > 200) ++light;
+        }
+    EXPECT_GT(light, 0);
+    window->setProgress(60);
 
     for (int entry : {2, 1, 3}) window->logic()->cbSignale_Click(entry);
     window->getRecordingValues();
@@ -192,6 +230,44 @@ TEST_F(FormAufzeichnung, TableAndCommentFromTheToolbar)
     EXPECT_EQ(rec.gScopeComment, QStringLiteral("a remark"));
 }
 
+// With the recording window maximised, the table window opens maximised and
+// the table fills it, as the comment's text fills a maximised comment window.
+TEST_F(FormAufzeichnung, TableAndCommentFillAMaximisedWindow)
+{
+    open();
+    QMdiSubWindow* recording = window->subWindow();
+    recording->showMaximized();
+    Util::letEventsRun();
+    ASSERT_TRUE(recording->isMaximized());
+
+    window->showTable();
+    Util::letEventsRun();
+    frmAufzTabelle* table = window->tableForm();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->windowTitle(), QStringLiteral("Recording table"));
+    QWidget* tableWindow = table->parentWidget();
+    EXPECT_TRUE(tableWindow->isMaximized());
+    EXPECT_GT(table->flxTabelle->width(), tableWindow->width() * 3 / 4);
+    EXPECT_GT(table->flxTabelle->height(), tableWindow->height() * 3 / 4);
+    saveArtefact(*tableWindow, QStringLiteral("frmAufzTabelle-maximised"));
+
+    window->showComment();
+    Util::letEventsRun();
+    frmComment* comment = window->commentForm();
+    ASSERT_NE(comment, nullptr);
+    auto* commentWindow = qobject_cast<QMdiSubWindow*>(comment->parentWidget());
+    ASSERT_NE(commentWindow, nullptr);
+    commentWindow->showMaximized();
+    Util::letEventsRun();
+    EXPECT_GT(comment->rtbEdit->width(), commentWindow->width() * 3 / 4);
+    EXPECT_GT(comment->rtbEdit->height(), commentWindow->height() / 2);
+    saveArtefact(*commentWindow, QStringLiteral("frmComment-maximised"));
+    // Its OK hides it; the window maximised before is maximised again.
+    comment->okButton->click();
+    EXPECT_FALSE(commentWindow->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tableWindow->isMaximized(); }, 2000));
+}
+
 TEST_F(FormAufzeichnung, PrintedToPdf)
 {
     frmAufzeichnung& form = open();
@@ -200,7 +276,7 @@ TEST_F(FormAufzeichnung, PrintedToPdf)
     OrsaBufferBuilder buffer = OrsaBufferBuilder::counting(2, 100);
     rec.gOrsaParam = *orsaParam::decode(buffer.text());
     window->Zeichnen();
-    rec.gScopeComment = QStringLiteral("first line\\r\\nsecond line");
+    rec.gScopeComment = QStringLiteral("first line\\nsecond line"); // a break typed in the comment window
     const QString pdf = QString::fromStdString((app.folder.path() / "recording.pdf").string());
     window->choosePrinter = [&pdf](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -213,7 +289,9 @@ TEST_F(FormAufzeichnung, PrintedToPdf)
     keepArtefact(pdf, QStringLiteral("recording.pdf"));
     const QString text = pdfText(pdf);
     ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) could not read the printout";
-    for (const char* expected : {"Recording", "Speed , Actual", "Timebase", "Trigger", "Tuning", "Reference",
+    EXPECT_FALSE(text.contains(QStringLiteral("\\n")));
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("Signal\\s+Signal"))));
+    for (const char* expected : {"Recording", "Speed, Actual", "Timebase", "Trigger", "Tuning", "Reference",
                                  "Description of acquisition data", "first line", "second line"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
 }
@@ -237,6 +315,46 @@ TEST_F(FormAufzeichnung, PrintFailureEndsTheJobAndSaysSo)
     window->choosePrinter = [](QPrinter&) { return false; }; // cancelled: nothing
     window->printRecording();
     EXPECT_TRUE(app.messages.shown.empty());
+}
+
+// Each value axis is scaled to its own curve: a constant signal lies inside
+// a band around its value, a zero signal off the axis line, a changing one
+// inside a margin. Zoom + zooms the value axes and keeps the whole time axis.
+TEST_F(FormAufzeichnung, ValueAxesFitTheirCurvesAndZoomAloneTheTimeAxisStays)
+{
+    frmAufzeichnung& form = open();
+    for (const char* name : {"Voltage", "Current", "Actual"})
+        window->logic()->cbSignale_Click(int(window->logic()->state().cbSignale.items.indexOf(QString::fromLatin1(name))));
+    window->getRecordingValues();
+    OrsaBufferBuilder buffer = OrsaBufferBuilder::counting(3, 40);
+    buffer.sampleTime = 128000; // 40 points: 0 to 5120 ms
+    for (int p = 0; p < 40; ++p) {
+        buffer.samples[3 * p] = 3250;              // Voltage, 1 decimal: 325 V throughout
+        buffer.samples[3 * p + 1] = 0;             // Current: 0 throughout
+        buffer.samples[3 * p + 2] = std::uint32_t(10 * p); // Actual, 1 decimal: 0 to 39
+    }
+    rec.gOrsaParam = *orsaParam::decode(buffer.text());
+    window->Zeichnen();
+    QCustomPlotChart& chart = *form.iPlotX1;
+    ASSERT_EQ(chart.axisCount(ChartAxis::Y), 3);
+    const double values[][2] = {{325, 325}, {0, 0}, {0, 39}}; // lowest and highest of each curve
+    for (int y = 0; y < 3; ++y) {
+        SCOPED_TRACE(y);
+        const double lo = chart.axisMin(ChartAxis::Y, y);
+        const double hi = lo + chart.axisSpan(ChartAxis::Y, y);
+        EXPECT_LT(lo, values[y][0]);
+        EXPECT_GT(hi, values[y][1]);
+        // Scaled to the curve, not to a fixed range around it.
+        EXPECT_LT(hi - lo, 3 * std::max(1.0, values[y][1] - values[y][0]) + 0.25 * std::abs(values[y][1]));
+    }
+    artefact("frmAufzeichnung-constant-and-zero");
+
+    std::vector<double> spans;
+    for (int y = 0; y < 3; ++y) spans.push_back(chart.axisSpan(ChartAxis::Y, y));
+    form.toolButton(button::kZoomIn)->trigger();
+    EXPECT_EQ(chart.axisMin(ChartAxis::X, 0), 0);
+    EXPECT_EQ(chart.axisSpan(ChartAxis::X, 0), 5120);
+    for (int y = 0; y < 3; ++y) EXPECT_NEAR(chart.axisSpan(ChartAxis::Y, y), spans[std::size_t(y)] / 1.2, 1e-9) << y;
 }
 
 TEST_F(FormAufzeichnung, CursorsMovedByKeyboardAndMouseReadTheirSample)
@@ -285,6 +403,11 @@ TEST_F(FormAufzeichnung, CursorsMovedByKeyboardAndMouseReadTheirSample)
     EXPECT_EQ(chart.cursorX(1), 30);
     EXPECT_EQ(chart.cursorY(1), -29); // point 30 of Actual: -10 × 29 with one decimal
     EXPECT_EQ(chart.activeCursor(), 1);
+    // The type button steps the reading through X/Y, dX, dY to 1/dX, in hertz
+    // (the time axis is in milliseconds).
+    for (int i = 0; i < 4; ++i) form.toolButton(button::kCursor2Type)->trigger();
+    EXPECT_TRUE(chart.cursorReading(1).startsWith(QStringLiteral("1/dX: "))) << chart.cursorReading(1).toStdString();
+    EXPECT_TRUE(chart.cursorReading(1).endsWith(QStringLiteral(" Hz"))) << chart.cursorReading(1).toStdString();
     artefact("frmAufzeichnung-cursors");
 }
 

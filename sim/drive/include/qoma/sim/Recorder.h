@@ -25,13 +25,18 @@ public:
     const std::vector<std::uint8_t>& data() const { return data_; }
 
     std::uint8_t begin();
-    Block block(std::uint16_t session, std::uint16_t packet) const;
+    Block block(std::uint16_t session, std::uint16_t packet);
     std::uint8_t end(std::uint16_t session);
+    // True once after an upload ended that had handed out its last block:
+    // the recorder leaves its upload state then.
+    bool takeCompletedUpload();
 
 private:
     std::vector<std::uint8_t> data_;
     std::size_t blockBytes_ = kBlockBytes;
     bool open_ = false;
+    bool lastHandedOut_ = false;
+    bool completed_ = false;
 };
 
 } // namespace qoma::sim

@@ -11,7 +11,8 @@ namespace qoma::sim {
 // The drive's recorder (object group 50): a start command arms it (status 0,
 // waiting), its trigger on the object that 50.19 addresses starts the
 // acquisition (status 1), and once every slot has its points the buffer is
-// ready for the upload (status 2); a stop command ends it (status 3). Each
+// ready for the upload (status 2); a stop command, or an upload over the
+// service function that fetched the last block, ends it (status 3). Each
 // sample reads the objects the four slots address (subindex × 65536 + index)
 // from the dictionary, so it records whatever another behaviour keeps
 // current. The finished buffer goes to the core's Recorder, which hands it
