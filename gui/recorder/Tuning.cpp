@@ -49,7 +49,7 @@ const QStringList& Tuning::signalTypeTexts()
     static const QStringList texts = {
         QStringLiteral("0x0101 = jump positive"),  QStringLiteral("0x0101 = jump negative"),
         QStringLiteral("0x0001 = square positive"), QStringLiteral("0x0002 = square negative"),
-        QStringLiteral("0x0201 = square symmetric"),
+        QStringLiteral("0x0201 = square symetric"),
     };
     return texts;
 }

@@ -70,7 +70,7 @@ TEST_F(RecordingOutline, SignalsTriggerAndTuneRows)
     // The tune signal row names the chosen test signal once.
     ASSERT_EQ(signal.size(), 2);
     EXPECT_EQ(signal[1].name, QStringLiteral("            Signal"));
-    EXPECT_EQ(signal[1].value, QStringLiteral("square symmetric"));
+    EXPECT_EQ(signal[1].value, QStringLiteral("square symetric"));
     EXPECT_TRUE(signal[1].unit.isEmpty());
     EXPECT_EQ(rowsNamed(outline, QStringLiteral("Sampling signals")).first().value, QStringLiteral("333"));
     EXPECT_EQ(rowsNamed(outline, QStringLiteral("Value")).size(), 1); // an edge: one value row
