@@ -12,6 +12,8 @@
 #include "link/SampleDrive.h"
 #include "link/ComponentTexts.h"
 #include "mainwindow/frmMain.h"
+#include "paramwindow/ParameterWindowLogic.h"
+#include "paramwindow/frmParameter.h"
 #include "support/Artefacts.h"
 #include "support/ModalWindowAnswer.h"
 
@@ -26,6 +28,7 @@
 #include "com/qt/QtApartmentPump.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QFileInfo>
 #include <QTest>
 
@@ -86,7 +89,26 @@ TEST_F(ComponentDriveTest, AutomaticConnectReceivesTheDrivesParameters)
     ASSERT_TRUE(numerator->receiveFromDevice());
     EXPECT_EQ(numerator->wertUser, -25);
 
+    // An edit sent from the parameter window: its EEPROM note shows, whole,
+    // until the drive is gone.
+    ParameterWindowLogic& params = program.parameterWindow();
+    numerator->wertUser = -24;
+    for (int node = 1; node <= params.tree().count(); ++node)
+        if (params.tree().node(node).tag == QStringLiteral("GRUPPE") && params.tree().node(node).key == numerator->grpname) {
+            params.tvwGruppen_NodeClick(node);
+            break;
+        }
+    params.sendButton_Click();
+    EXPECT_EQ(drive.value(38, 3), static_cast<std::uint32_t>(-24));
+    ASSERT_TRUE(params.state().eepromWarning);
+    auto* note = program.parameterForm()->findChild<QLabel*>(QStringLiteral("lblNotAllParamInEprom"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_GE(note->width(), note->sizeHint().width()) << note->text().toStdString();
+
     main.VerbindungTrennen(false);
+    EXPECT_FALSE(params.state().eepromWarning);
+    EXPECT_FALSE(note->isVisible());
     EXPECT_EQ(drive.value(1, 10), 0u);
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
 }
@@ -115,6 +137,17 @@ TEST_F(ComponentDriveTest, StatusPollAndDriveCommandsThroughTheComponent)
     EXPECT_EQ(drive.value(kStdIndex, kStatusWordSub).value_or(0) & kStateMask, kOperationEnabled);
     EXPECT_TRUE(main.bDeviceEnabled());
     EXPECT_TRUE(main.EnableActive());
+    // The power stage on: the parameter window warns that configuration is
+    // not sent, and the factory settings are not offered; off, both go back.
+    form->show();
+    EXPECT_TRUE(program.parameterWindow().state().noConfigurationWarning);
+    EXPECT_FALSE(form->entry(QStringLiteral("mnuWerkseintellungen"))->isEnabled());
+    main.commandSwitches().EnableOption_Click(0);
+    EXPECT_FALSE(main.EnableActive());
+    EXPECT_FALSE(program.parameterWindow().state().noConfigurationWarning);
+    EXPECT_TRUE(form->entry(QStringLiteral("mnuWerkseintellungen"))->isEnabled());
+    main.commandSwitches().EnableOption_Click(1);
+    EXPECT_TRUE(program.parameterWindow().state().noConfigurationWarning);
 
     drive.locked([&](sim::ObjectDictionary& objects) { handles.stateMachine->raiseFault(objects, 0xA305); });
     main.StatusAktualisieren();
@@ -257,7 +290,7 @@ TEST_F(ComponentTcpTest, MenuConnectsOverTcpAndDisconnectsInOrder)
     ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
     EXPECT_EQ(drive.value(1, 10), 3u);
     EXPECT_TRUE(main.statusPanelText().startsWith(QStringLiteral("Connected: "))) << main.statusPanelText().toStdString();
-    EXPECT_EQ(form->button(QStringLiteral("Connect"))->toolTip(), "ModbusTCP-Verbindung...");
+    EXPECT_EQ(form->button(QStringLiteral("Connect"))->toolTip(), "ModbusTCP-Connection...");
     EXPECT_TRUE(form->entry(QStringLiteral("mnuParaFenster"))->isEnabled());
     saveArtefact(*form, QStringLiteral("mainwindow-connected-tcp"));
     form->entry(QStringLiteral("mnuDisconnect"))->trigger();
