@@ -38,6 +38,10 @@ OwnFieldbusLinks::OwnFieldbusLinks(AppState& state, Schicht4& link, ConnectSteps
             canLogic_->verbindungTrennenCAN(linkLost);
         else
             pbdpLogic_->verbindungTrennenPBDP(linkLost);
+        // The windows of the drive that went (operation panel, record window
+        // with its read timer) go with the link, as after every other disconnect.
+        if (state_.gConnectionKind == connectionkind::kOffline && state_.gMainForm)
+            state_.gMainForm->unloadAll(false);
     };
     command.testOwnFieldbus = [this] {
         if (state_.gConnectionKind == connectionkind::kCan)

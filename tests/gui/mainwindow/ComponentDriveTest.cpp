@@ -18,6 +18,7 @@
 #include "support/ModalWindowAnswer.h"
 
 #include "core/ValueConversions.h"
+#include "core/services/MessageService.h"
 #include "diagnostics/FehlerspeicherLogic.h"
 #include "program/DiagnosticsWindows.h"
 #include "qoma/sim/ErrorMemory.h"
@@ -155,6 +156,19 @@ TEST_F(ComponentDriveTest, StatusPollAndDriveCommandsThroughTheComponent)
     EXPECT_TRUE(box.stopFaultShown);
     main.commandSwitches().FaultResetButton_Click();
     EXPECT_FALSE(box.stopFaultShown);
+
+    // The release refused at a disconnect: the link stays up, and so does its connection test.
+    test.state.gDeveloperMode = false;
+    main.TestConectTimer().start();
+    test.messages.answers = {answer::kCancel};
+    main.VerbindungTrennen(false);
+    EXPECT_FALSE(test.state.gReleaseConfirmed);
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_TRUE(main.TestConectTimer().isActive());
+    EXPECT_EQ(drive.value(kMandIndex, kAccessExclusiveSub), 1u);
+    main.DoDummyRead();
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    test.state.gDeveloperMode = true;
 
     // The disconnect gives back command access first.
     main.VerbindungTrennen(false);

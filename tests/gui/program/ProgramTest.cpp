@@ -202,6 +202,30 @@ TEST(Program, OfflineARecordingAndAnExtensionManualFromTheFileAreReachable)
     EXPECT_FALSE(extensionHelp());
 }
 
+// The parameter window's warning lines take the width their texts need,
+// whatever the font: here one larger than the design's.
+TEST(Program, TheParameterWindowsWarningLinesFitTheirTextsInALargerFont)
+{
+    TestSettings::clear();
+    TestState test;
+    const QFont before = QApplication::font();
+    QFont larger = before;
+    larger.setPointSizeF(before.pointSizeF() * 1.6);
+    QApplication::setFont(larger);
+    {
+        Program program(testOptions(test));
+        program.loadMainWindow();
+        program.mainForm()->show();
+        program.parameterWindow().showNormal();
+        program.parameterWindow().setNoConfigurationWarning(true);
+        auto* line = program.parameterForm()->findChild<QLabel*>(QStringLiteral("lblNoConfigurationParam"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_GE(line->width(), line->sizeHint().width()) << line->text().toStdString();
+    }
+    QApplication::setFont(before);
+}
+
 TEST(Program, AFilesErrorMemoryShowsOfflineAndTheDiagnosticMenuOpensItsWindows)
 {
     TestSettings::clear();
