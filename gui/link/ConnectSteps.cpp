@@ -90,6 +90,11 @@ bool ConnectSteps::readDeviceParameters()
     if (state_.gCommError) return false;
     state_.gDeviceProgVersion = link_.readObject(connectobj::kIdentityIndex, connectobj::kProgramVersion, QString());
     if (state_.gCommError || !loadDeviceDatabase(state_.gDeviceProgNumber, state_.gDeviceProgVersion)) return false;
+    {
+        qint16 index = 0, subindex = 0;
+        startupMessagesDescribed_ =
+            list_.getIndexSubindex(QStringView(connectobj::kStartupMessageName).toString(), index, subindex);
+    }
 
     const auto count = static_cast<qint32>(list_.countAll());
     if (state_.gMainForm) {
@@ -153,9 +158,18 @@ bool ConnectSteps::acknowledgeStartupMessages()
 {
     qint16 index = 0;
     qint16 subindex = 0;
-    if (!list_.getIndexSubindex(QStringView(connectobj::kStartupMessageName).toString(), index, subindex)) return false;
-    parameter* p = list_.getParameter(index, subindex);
-    if (!p) return false;
+    const bool known =
+        list_.getIndexSubindex(QStringView(connectobj::kStartupMessageName).toString(), index, subindex);
+    parameter* p = known ? list_.getParameter(index, subindex) : nullptr;
+    if (!p) {
+        // Described but dropped by the receive: the drive does not serve it,
+        // so it has no start-up messages to acknowledge.
+        if (startupMessagesDescribed_) return true;
+        if (state_.messages)
+            state_.messages->show(MessageIcon::Critical, state_.gAppName, state_.str(str::kNoStartupMessageObject),
+                                  MessageButtons::Ok);
+        return false;
+    }
     p->receiveFromDevice();
     const auto word = static_cast<qint32>(static_cast<std::uint32_t>(static_cast<std::int64_t>(p->wertGeraet)));
     for (int bit = 0; bit < 32; ++bit) {

@@ -202,9 +202,13 @@ void ConnectCommand::VerbindungTrennen(bool linkLost)
     if (!link_.gFieldbusDevice && disconnectSerial) {
         // The link is one of the program's own.
         disconnectSerial(linkLost);
-        return;
+    } else {
+        disconnectLink(linkLost);
     }
-    disconnectLink(linkLost);
+    // The user is told why the link went, once it is closed.
+    if (linkLost && state_.gConnectionKind == connectionkind::kOffline && state_.messages)
+        state_.messages->show(MessageIcon::Critical, state_.gAppName, state_.str(str::kConnectionLost),
+                              MessageButtons::Ok);
 }
 
 void ConnectCommand::disconnectLink(bool linkLost)

@@ -75,6 +75,13 @@ void DriveStatusPoll::setDrive(ParaListe* list, ObjectAccessServices* access)
     access_ = access;
 }
 
+void DriveStatusPoll::showOffline()
+{
+    // Nothing of the drive that went stays on show: no state, fault, position or access.
+    box_ = StatusBox{};
+    changed();
+}
+
 void DriveStatusPoll::changed()
 {
     if (onChange) onChange();
@@ -121,11 +128,7 @@ void DriveStatusPoll::lostLink(const QString& text)
 void DriveStatusPoll::StatusAktualisieren()
 {
     if (windowVisible && !windowVisible()) return;
-    if (linkClosed()) {
-        box_.stateText.clear();
-        changed();
-        return;
-    }
+    if (linkClosed()) return showOffline();
     statusWordString_ = read(kStdIndex, kStatusWordSub);
     if (statusWordString_.isEmpty()) {
         lostLink(QStringLiteral("Error reading STD.STATUSWORD (28.2)"));

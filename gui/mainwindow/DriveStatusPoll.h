@@ -59,6 +59,8 @@ public:
 
     // One refresh.
     void StatusAktualisieren();
+    // The box without a drive: every drive value cleared, the stop fault hidden.
+    void showOffline();
 
     const StatusBox& box() const { return box_; }
     bool bDeviceEnabled = false;

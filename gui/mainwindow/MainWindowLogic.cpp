@@ -44,7 +44,7 @@ QSettings userSettings(const AppState& state)
     return QSettings(QString::fromLatin1(settings::kOrganisation), state.gAppName);
 }
 
-// The Connect button's tool tip by protocol name; the ModbusTCP text is fixed.
+// The Connect button's tool tip by protocol name.
 QString connectToolTip(const AppState& state, const QString& name)
 {
     if (name == QStringView(protocol::kModbusRs485)) return state.str(str::kConnectToolTipRs485);
@@ -52,7 +52,7 @@ QString connectToolTip(const AppState& state, const QString& name)
     if (name == QStringView(protocol::kCanOpenPyr)) return state.str(str::kConnectToolTipCanPyr);
     if (name == QStringView(protocol::kCanOpenUvo)) return state.str(str::kConnectToolTipCanUvo);
     if (name == QStringView(protocol::kTarvelinRs485)) return state.str(str::kConnectToolTipTarvelin);
-    if (name == QStringView(protocol::kModbusTcp)) return QStringLiteral("ModbusTCP-Verbindung...");
+    if (name == QStringView(protocol::kModbusTcp)) return state.str(str::kConnectToolTipModbusTcp);
     return {};
 }
 
@@ -174,10 +174,15 @@ void MainWindowLogic::MDIForm_Load()
     if (app_.gAutoConnect) {
         protocol_.setProtocolName(app_.gAutoProtocol);
         if (!app_.gAutoConfigPath.isEmpty()) protocol_.setLastSettingsPath(app_.gAutoConfigPath);
+        // The button shows the protocol in use; the automatic protocol is
+        // not stored as the user's choice.
+        showConnectButton();
         if (connect_)
             mnuConnect_Click();
         else
             showStatus(app_.str(str::kAutoConnectNotBuilt) + app_.gAutoProtocol);
+        // Only the first connect is automatic: later ones show their dialogs.
+        app_.gAutoConnect = false;
         return;
     }
     const QString stored = Util::loadProtocolName(app_);
@@ -366,6 +371,8 @@ MenuInputs MainWindowLogic::menuInputs()
     in.listValid = list_ && !list_->paraGruppenListe.isEmpty() && app_.gParameterListValid;
     in.enableActive = EnableActive();
     in.faultsFromFile = errorMemoryFromFile.held && errorMemoryFromFile.held();
+    in.recordedData = recordedData && recordedData();
+    in.deviceExtHelp = deviceExtHelpFile && !deviceExtHelpFile().isEmpty();
     if (list_) {
         in.knows = [this](const QString& name) {
             qint16 index = 0, subindex = 0;
@@ -386,6 +393,10 @@ void MainWindowLogic::aktualisiereMenu()
 {
     const MenuInputs in = menuInputs();
     state_.menus = refreshMenuStates(in, state_.menus);
+    if (!in.connected) {
+        statusPoll_.showOffline();
+        if (showingOffline) showingOffline();
+    }
     if (state_.menus.dropFaultsFromFile && errorMemoryFromFile.drop) errorMemoryFromFile.drop();
     if (in.connected && in.knows && in.knows(kControllerReset) && in.knows(kCurrentFollowing)) {
         if (parameter* p = list_->getParameterByName(kCurrentFollowing); p && p->wertDefault == 0)
@@ -443,15 +454,21 @@ void MainWindowLogic::setTheIfxPathname(const QString& fileName)
     changed();
 }
 
-void MainWindowLogic::updateConnectButton()
+bool MainWindowLogic::showConnectButton()
 {
     const QString name = protocol_.protocolName();
-    // A name without a picture leaves the button as it was and is not stored.
-    if (!isConnectPicture(name)) return;
+    // A name without a picture leaves the button as it was.
+    if (!isConnectPicture(name)) return false;
     state_.connectIcon = name;
     state_.connectToolTip = connectToolTip(app_, name);
     changed();
-    Util::saveProtocolName(app_, protocol_.protocolName());
+    return true;
+}
+
+void MainWindowLogic::updateConnectButton()
+{
+    // A name without a picture is not stored either.
+    if (showConnectButton()) Util::saveProtocolName(app_, protocol_.protocolName());
 }
 
 void MainWindowLogic::displayAbortError(const QString& text)
@@ -505,21 +522,24 @@ bool MainWindowLogic::DummyFuncActive() const
 void MainWindowLogic::VerbindungTrennen(bool linkLost)
 {
     if (recordingWindow_) recordingWindow_->hideLoaded();
-    testConectTimer_.stop();
     if (!connect_) {
+        testConectTimer_.stop();
         app_.gConnectionKind = connectionkind::kOffline;
         return;
     }
     // A disconnect while the connect runs ends that connect.
     if (connect_->connecting()) {
+        testConectTimer_.stop();
         connect_->cancel();
     } else {
         const qint16 kind = app_.gConnectionKind;
         if (kind == connectionkind::kOwnRs485 || kind == connectionkind::kModbus) {
             app_.gReleaseConfirmed = true;
             StautsPannelBeenden();
+            // Refused: the link stays up, and so does its connection test.
             if (!app_.gReleaseConfirmed) return;
         }
+        testConectTimer_.stop();
         connect_->VerbindungTrennen(linkLost);
     }
     aktualisiereMenu();

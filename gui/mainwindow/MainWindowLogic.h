@@ -197,6 +197,14 @@ public:
         std::function<bool()> held;
         std::function<void()> drop;
     } errorMemoryFromFile;
+    // What other windows clear of a drive when none is connected (the
+    // parameter window's EEPROM note). Unset: nothing.
+    std::function<void()> showingOffline;
+    // Recorded data is held (an upload, or a recording from a parameter
+    // file): the recording entry stays usable offline. Unset: none.
+    std::function<bool()> recordedData;
+    // The device-extension help file chosen at connect; empty or unset: none.
+    std::function<QString()> deviceExtHelpFile;
 
     // Main window services.
     void Show() override;
@@ -229,6 +237,9 @@ private:
     void savePlacement(const Placement& current);
     MenuInputs menuInputs();
     void buildNodeGuardWarning();
+    // The Connect button's picture and tool tip for the current protocol;
+    // false when the protocol has no picture.
+    bool showConnectButton();
 
     AppState& app_;
     CommunicationManagerServices& protocol_;

@@ -19,6 +19,8 @@ inline constexpr int kConnectToolTipDeviceNet = 3656;
 inline constexpr int kConnectToolTipCanPyr = 3657;
 inline constexpr int kConnectToolTipCanUvo = 3658;
 inline constexpr int kConnectToolTipTarvelin = 3659;
+inline constexpr int kConnectToolTipModbusTcp = 6003; // "ModbusTCP-Connection..."
+inline constexpr int kErrorPanelHint = 6002;          // "Double-click clears this field"
 inline constexpr int kNodeGuardWarning = 3158; // its lines cut at "|"
 inline constexpr int kPressToClearList = 2378; // "Press to clear list."
 inline constexpr int kPowerDisabled = 3386;    // "POWER DISABLED"
@@ -26,5 +28,6 @@ inline constexpr int kAboutCaption = 1065;     // "TARVELIN"
 inline constexpr int kAboutTitle = 1070;       // "TARVELIN Commissioning Tool"
 inline constexpr int kAboutDescription = 1071;
 inline constexpr int kNotAvailableYet = 3740;  // followed by the command's text
+inline constexpr int kConnectionLost = 6001;   // the drive stopped answering; what was not done
 
 } // namespace qoma::gui::str

@@ -14,11 +14,14 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qoma::gui {
 namespace {
 
 constexpr int kLampPixels = 20;
 constexpr int kInfoColumnPixels = 150;
+constexpr int kDriveStates = 10;
 
 // The status box is low: its frames keep small margins.
 QVBoxLayout* compact(QVBoxLayout* layout)
@@ -40,7 +43,8 @@ QColor lampColour(PowerLamp lamp)
     case PowerLamp::NotConnected:
         break;
     }
-    return QColor(192, 192, 192);
+    // Not connected: grey.
+    return QColor(128, 128, 128);
 }
 
 // A control whose caption the localisation sets by its text's number.
@@ -137,10 +141,35 @@ StatusBoxPanel::StatusBoxPanel(AppState& state, MainWindowLogic& logic, QWidget*
     access_ = label(QStringLiteral("LabelAccessInfo"), infoColumn_);
     deviceInterface_ = label(QStringLiteral("LabelDeviceInterface"), infoColumn_);
     for (QLabel* l : {halt_, position_, access_, deviceInterface_}) info->addWidget(l);
-    // Long texts are cut rather than widening the main window.
-    for (QLabel* l : {halt_, position_, access_, deviceInterface_, stopFaultLabel_, stateLabel_})
-        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    infoColumn_->setMinimumWidth(kInfoColumnPixels);
+    // Each label as wide as the longest text it shows; only the stop fault's
+    // text, which comes from the error-code file, is cut rather than widening
+    // the main window.
+    // Its room is kept while hidden, so a fault coming or going moves nothing.
+    QSizePolicy cut(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    cut.setRetainSizeWhenHidden(true);
+    stopFaultLabel_->setSizePolicy(cut);
+    const QFontMetrics plain(halt_->font());
+    int widest = kInfoColumnPixels;
+    for (const char* longest : {"HALT=inactive", "p_actusr= -2147483648", "Exclusive ModbusTCP Ch.14",
+                                "DEVcmdinterf=undefined"})
+        widest = std::max(widest, plain.horizontalAdvance(QLatin1String(longest)));
+    infoColumn_->setMinimumWidth(widest);
+    // The state and power texts: each label as wide as its widest text.
+    const auto widestOf = [](QLabel* label, const QStringList& texts) {
+        int widest = 0;
+        for (const QString& text : texts) {
+            label->setText(text);
+            widest = std::max(widest, label->sizeHint().width());
+        }
+        label->clear();
+        return widest;
+    };
+    QStringList stateTexts;
+    for (int text = str::kDriveStateFirst; text < str::kDriveStateFirst + kDriveStates; ++text)
+        stateTexts << state_.str(text);
+    stateLabel_->setMinimumWidth(widestOf(stateLabel_, stateTexts));
+    enableLabel_->setMinimumWidth(widestOf(
+        enableLabel_, {state_.str(str::kPowerDisabled), state_.str(str::kPowerEnabled), state_.str(str::kFault)}));
     info->setSpacing(0);
     info->addStretch();
     render();

@@ -29,6 +29,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -37,6 +38,10 @@ namespace {
 
 constexpr int kStatusBoxTwips = 1500;
 constexpr int kIconPixels = 20;
+// Room for the list's item padding beside the text.
+constexpr int kListTextMargin = 12;
+// The error list shows at least this many entries.
+constexpr int kListRows = 3;
 
 QIcon icon(const QString& key)
 {
@@ -69,7 +74,7 @@ frmMain::frmMain(AppState& state, MainWindowLogic& logic, std::function<QString(
     statusPanel_->setObjectName(QStringLiteral("StatusPanel1"));
     errorIcon_ = new QLabel(this);
     errorIcon_->setObjectName(QStringLiteral("StatusPanel2Icon"));
-    errorPanel_ = new QLabel(QStringLiteral("Doppelklick loescht das Feld"), this);
+    errorPanel_ = new QLabel(state_.str(str::kErrorPanelHint), this);
     errorPanel_->setObjectName(QStringLiteral("StatusPanel2"));
     errorPanel_->setToolTip(errorPanel_->text());
     statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
@@ -83,6 +88,7 @@ frmMain::frmMain(AppState& state, MainWindowLogic& logic, std::function<QString(
     progress_ = new frmProgress(logic_.progress(), state_.strings, this);
     progress_->offerCancel([this] { logic_.cmdCancel_Click(); });
     localizeForm(*this, state_.strings);
+    fitStatusBox();
 
     logic_.form.show = [this] { show(); };
     logic_.form.showRelayWindow = [this] { showRelayWindow(); };
@@ -189,7 +195,10 @@ void frmMain::arrange(int code)
         mdiArea_->cascadeSubWindows();
         return;
     }
-    if (code == 3) return; // minimised child windows keep their own places
+    if (code == 3) {
+        arrangeIcons();
+        return;
+    }
     // 1: one above the other, 2: side by side, over the whole area.
     QList<QMdiSubWindow*> shown;
     for (QMdiSubWindow* child : mdiArea_->subWindowList())
@@ -206,12 +215,37 @@ void frmMain::arrange(int code)
     }
 }
 
+void frmMain::arrangeIcons()
+{
+    // The minimised child windows in rows from the area's bottom left corner,
+    // left to right; the others stay where they are.
+    const QRect area = mdiArea_->viewport()->rect();
+    int left = 0;
+    int bottom = area.bottom() + 1;
+    int rowHeight = 0;
+    for (QMdiSubWindow* child : mdiArea_->subWindowList()) {
+        if (child->isHidden() || !child->isMinimized()) continue;
+        const QSize size = child->size();
+        if (left > 0 && left + size.width() > area.width()) {
+            left = 0;
+            bottom -= rowHeight;
+            rowHeight = 0;
+        }
+        child->move(left, bottom - size.height());
+        left += size.width();
+        rowHeight = std::max(rowHeight, size.height());
+    }
+}
+
 void frmMain::listChildWindows(QMenu& windowMenu)
 {
     for (QAction* listed : childWindowEntries_) windowMenu.removeAction(listed);
     qDeleteAll(childWindowEntries_);
     childWindowEntries_.clear();
-    const QList<QMdiSubWindow*> children = mdiArea_->subWindowList();
+    // Windows loaded hidden (the error memory at start) are not listed.
+    QList<QMdiSubWindow*> children;
+    for (QMdiSubWindow* child : mdiArea_->subWindowList())
+        if (!child->isHidden()) children << child;
     if (children.isEmpty()) return;
     childWindowEntries_ << windowMenu.addSeparator();
     int number = 0;
@@ -287,17 +321,24 @@ void frmMain::buildStatusBox()
     grey.setColor(QPalette::Base, QColor(192, 192, 192));
     grey.setColor(QPalette::Text, Qt::black);
     errorList_->setPalette(grey);
+    // Wide enough for the hint the load puts first, beside a scroll bar.
+    errorList_->setMinimumWidth(errorList_->fontMetrics().horizontalAdvance(state_.str(str::kUseDoubleClickToClear)) +
+                                2 * errorList_->frameWidth() +
+                                errorList_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + kListTextMargin);
+    errorList_->setMinimumHeight(kListRows * errorList_->fontMetrics().lineSpacing() + 2 * errorList_->frameWidth());
     connect(errorList_, &QListWidget::itemDoubleClicked, this, [this] { logic_.ErrorList_DblClick(); });
     auto* list = new QVBoxLayout;
+    list->setSpacing(2);
     list->addWidget(driveStatus_->stopFaultLabel());
     list->addWidget(errorList_, 1);
-    row->addLayout(list, 1);
 
+    // Under the list, so that the box keeps its width for the drive's values.
     auto* clear = new QPushButton(QStringLiteral("Einträge aus der Liste löschen"), inside);
     clear->setObjectName(QStringLiteral("ClearListe"));
     clear->setProperty(kTagProperty, QString::number(str::kPressToClearList));
     connect(clear, &QPushButton::clicked, this, [this] { logic_.ClearListe_Click(); });
-    row->addWidget(clear, 0, Qt::AlignTop);
+    list->addWidget(clear, 0, Qt::AlignLeft);
+    row->addLayout(list, 1);
     row->addWidget(driveStatus_->infoColumn());
 
     // The drive's controls never widen the main window: a narrow window scrolls them.
@@ -309,6 +350,15 @@ void frmMain::buildStatusBox()
     box->setWidget(scroll);
     addDockWidget(Qt::BottomDockWidgetArea, box);
     resizeDocks({box}, {twipsToPixels(kStatusBoxTwips)}, Qt::Vertical);
+}
+
+void frmMain::fitStatusBox()
+{
+    // As high as its localised content: the frames whole, no vertical scrolling.
+    auto* scroll = statusBox_->findChild<QScrollArea*>(QStringLiteral("StatusBoxScroll"));
+    const int content = scroll->widget()->minimumSizeHint().height();
+    scroll->setMinimumHeight(content);
+    resizeDocks({statusBox_}, {content + statusBox_->sizeHint().height() - scroll->sizeHint().height()}, Qt::Vertical);
 }
 
 void frmMain::render()

@@ -58,10 +58,12 @@ private:
     void buildMenus();
     void buildToolbar();
     void buildStatusBox();
+    void fitStatusBox();
     void connectEntry(QAction* action, const QString& name);
     void listChildWindows(QMenu& windowMenu);
     // 0 cascade, 1 one above the other, 2 side by side, 3 the icons.
     void arrange(int code);
+    void arrangeIcons();
     void render();
     void applyPlacement();
     void showRelayWindow();

@@ -124,6 +124,14 @@ void ParameterWindowLogic::hide()
     changed();
 }
 
+void ParameterWindowLogic::clearEepromWarning()
+{
+    commands_.bNotAllParamInEprom = false;
+    if (!state_.eepromWarning) return;
+    state_.eepromWarning = false;
+    changed();
+}
+
 void ParameterWindowLogic::setNoConfigurationWarning(bool shown)
 {
     state_.noConfigurationWarning = shown;

@@ -74,6 +74,8 @@ public:
     void hide();
     // The power-stage switch's warning line.
     void setNoConfigurationWarning(bool shown);
+    // No drive connected: no parameters are waiting for the EEPROM save.
+    void clearEepromWarning();
 
     // Public procedures of the window.
     void aktualisiereAlles() override;

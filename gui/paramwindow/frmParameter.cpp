@@ -1,5 +1,7 @@
 #include "paramwindow/frmParameter.h"
 
+#include <algorithm>
+
 #include "core/AppState.h"
 #include "core/forms/LocalizeForm.h"
 #include "core/forms/Twips.h"
@@ -233,6 +235,9 @@ void frmParameter::render()
     lblNoConfigurationParam_->setVisible(s.noConfigurationWarning);
     picWarnEprom_->setVisible(s.eepromWarning);
     lblNotAllParamInEprom_->setVisible(s.eepromWarning);
+    // The design widths are for another font: each line as wide as its text.
+    for (QLabel* line : {lblNoConfigurationParam_, lblNotAllParamInEprom_})
+        line->resize(std::max(line->width(), line->sizeHint().width()), std::max(line->height(), line->sizeHint().height()));
     renderTree();
     flexGrid_->horizontalHeader()->viewport()->update();
     if (subWindow_) {

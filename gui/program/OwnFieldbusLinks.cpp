@@ -1,6 +1,7 @@
 #include "program/OwnFieldbusLinks.h"
 
 #include "core/AppState.h"
+#include "core/services/MainWindowServices.h"
 #include "link/CanLightLibrary.h"
 #include "link/DpLibrary.h"
 #include "link/Schicht4.h"
@@ -37,6 +38,10 @@ OwnFieldbusLinks::OwnFieldbusLinks(AppState& state, Schicht4& link, ConnectSteps
             canLogic_->verbindungTrennenCAN(linkLost);
         else
             pbdpLogic_->verbindungTrennenPBDP(linkLost);
+        // The windows of the drive that went (operation panel, record window
+        // with its read timer) go with the link, as after every other disconnect.
+        if (state_.gConnectionKind == connectionkind::kOffline && state_.gMainForm)
+            state_.gMainForm->unloadAll(false);
     };
     command.testOwnFieldbus = [this] {
         if (state_.gConnectionKind == connectionkind::kCan)
@@ -54,17 +59,29 @@ void OwnFieldbusLinks::loadForms(QWidget* owner)
     pbdpLogic_->Form_Load();
     canForm_ = std::make_unique<frmVerbindCAN>(state_, *canLogic_, owner);
     pbdpForm_ = std::make_unique<frmVerbindPBDP>(state_, *pbdpLogic_, owner);
-    canLogic_->hide = [this] { canForm_->hide(); };
+    // A dialog hides itself after a connect: the menus then follow the open link.
+    canLogic_->hide = [this] {
+        canForm_->hide();
+        refreshMenus();
+    };
     // Unloading ends the dialog and brings it back as loaded afresh.
     canLogic_->unload = [this] {
         canForm_->hide();
         canLogic_->Form_Load();
     };
-    pbdpLogic_->hide = [this] { pbdpForm_->hide(); };
+    pbdpLogic_->hide = [this] {
+        pbdpForm_->hide();
+        refreshMenus();
+    };
     pbdpLogic_->unload = [this] {
         pbdpForm_->hide();
         pbdpLogic_->Form_Load();
     };
+}
+
+void OwnFieldbusLinks::refreshMenus()
+{
+    if (state_.gMainForm) state_.gMainForm->aktualisiereMenu();
 }
 
 QString OwnFieldbusLinks::switchedDialog(const QString& commandLine)

@@ -48,6 +48,8 @@ public:
     frmVerbindPBDP* pbdpForm() { return pbdpForm_.get(); }
 
 private:
+    void refreshMenus();
+
     AppState& state_;
     std::unique_ptr<BoundCanLightLibrary> canLibrary_;
     std::unique_ptr<BoundDpLibrary> dpLibrary_;

@@ -270,6 +270,10 @@ MainWindowLogic& Program::loadMainWindow()
     mainWindow_->setCommand(QStringLiteral("mnuHelpOnDevice"), [&help] { help.helpOnDevice(QStringLiteral("Name")); });
     mainWindow_->setCommand(QStringLiteral("mnuHelpOnDeviceExtention"), [&help] { help.helpOnDeviceExtention(); });
     mainWindow_->setCommand(QStringLiteral("mnuGeraetedatenAktual"), [this] { showDatabaseUpdate(); });
+    mainWindow_->deviceExtHelpFile = [&help] { return help.deviceExtHelpFile(); };
+    mainWindow_->recordedData = [this] { return !recorder_->gOrsaDatenstring.isEmpty(); };
+    // Offline no drive holds parameters unsaved in its EEPROM.
+    mainWindow_->showingOffline = [this] { parameterWindow_->clearEepromWarning(); };
     windowCommands_ = std::make_unique<WindowCommands>(state_, *mainWindow_, *parameters_);
     WindowCommands::Hooks& hooks = windowCommands_->hooks;
     hooks.openOperationPanel = [this] { operationPanel_->showPanel(); };
@@ -458,6 +462,9 @@ QStringList Program::unsetHooks() const
         check(bool(mainWindow_->commandSwitches().powerStageSwitched), "powerStageSwitched");
         // The close with signals forced resets them in the IO window in use.
         check(bool(mainWindow_->closing.resetForcing), "resetForcing");
+        check(bool(mainWindow_->recordedData), "recordedData");
+        check(bool(mainWindow_->deviceExtHelpFile), "deviceExtHelpFile");
+        check(bool(mainWindow_->showingOffline), "showingOffline");
     }
     check(bool(connectCommand_->showSerialDialog), "showSerialDialog");
     check(bool(connectCommand_->disconnectSerial), "disconnectSerial");

@@ -11,6 +11,8 @@
 
 #include "qoma/sim/DriveStateMachine.h"
 
+#include <QElapsedTimer>
+
 namespace qoma::guitest {
 namespace {
 
@@ -39,8 +41,17 @@ protected:
         switches.handshakeTimeoutMilliseconds = 300;
         switches.reportError = [this](const QString& text) { reported << text; };
         switches.powerStageSwitched = [this](bool on) { powerNotes.push_back(on); };
+        // The test's own bound: a wait that lost its bound finds the link
+        // closed under it after a few seconds, which ends it, and the test fails.
+        sinceStart.start();
+        access.onAccess = [this](qint16, qint16) {
+            if (sinceStart.elapsed() < kOwnBoundMilliseconds) return;
+            ownBoundHit = true;
+            test.state.gConnectionKind = connectionkind::kOffline;
+        };
         poll.StatusAktualisieren();
     }
+    void TearDown() override { EXPECT_FALSE(ownBoundHit) << "a wait for the drive ran past its bound"; }
 
     std::uint32_t driveState() { return drive.read(kStdIndex, kStatusWordSub).value & kStateMask; }
     bool driveExclusive() { return drive.read(kMandIndex, kAccessExclusiveSub).value == 1; }
@@ -58,6 +69,9 @@ protected:
         ASSERT_TRUE(poll.bExclusiveAccess);
     }
 
+    static constexpr qint64 kOwnBoundMilliseconds = 5000;
+    QElapsedTimer sinceStart;
+    bool ownBoundHit = false;
     QString statusWord;
     DriveStatusPoll poll;
     CommandSwitches switches;

@@ -12,10 +12,13 @@
 #include "link/SampleDrive.h"
 #include "link/ComponentTexts.h"
 #include "mainwindow/frmMain.h"
+#include "paramwindow/ParameterWindowLogic.h"
+#include "paramwindow/frmParameter.h"
 #include "support/Artefacts.h"
 #include "support/ModalWindowAnswer.h"
 
 #include "core/ValueConversions.h"
+#include "core/services/MessageService.h"
 #include "diagnostics/FehlerspeicherLogic.h"
 #include "program/DiagnosticsWindows.h"
 #include "qoma/sim/ErrorMemory.h"
@@ -26,6 +29,7 @@
 #include "com/qt/QtApartmentPump.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QFileInfo>
 #include <QTest>
 
@@ -86,7 +90,26 @@ TEST_F(ComponentDriveTest, AutomaticConnectReceivesTheDrivesParameters)
     ASSERT_TRUE(numerator->receiveFromDevice());
     EXPECT_EQ(numerator->wertUser, -25);
 
+    // An edit sent from the parameter window: its EEPROM note shows, whole,
+    // until the drive is gone.
+    ParameterWindowLogic& params = program.parameterWindow();
+    numerator->wertUser = -24;
+    for (int node = 1; node <= params.tree().count(); ++node)
+        if (params.tree().node(node).tag == QStringLiteral("GRUPPE") && params.tree().node(node).key == numerator->grpname) {
+            params.tvwGruppen_NodeClick(node);
+            break;
+        }
+    params.sendButton_Click();
+    EXPECT_EQ(drive.value(38, 3), static_cast<std::uint32_t>(-24));
+    ASSERT_TRUE(params.state().eepromWarning);
+    auto* note = program.parameterForm()->findChild<QLabel*>(QStringLiteral("lblNotAllParamInEprom"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_GE(note->width(), note->sizeHint().width()) << note->text().toStdString();
+
     main.VerbindungTrennen(false);
+    EXPECT_FALSE(params.state().eepromWarning);
+    EXPECT_FALSE(note->isVisible());
     EXPECT_EQ(drive.value(1, 10), 0u);
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
 }
@@ -115,6 +138,17 @@ TEST_F(ComponentDriveTest, StatusPollAndDriveCommandsThroughTheComponent)
     EXPECT_EQ(drive.value(kStdIndex, kStatusWordSub).value_or(0) & kStateMask, kOperationEnabled);
     EXPECT_TRUE(main.bDeviceEnabled());
     EXPECT_TRUE(main.EnableActive());
+    // The power stage on: the parameter window warns that configuration is
+    // not sent, and the factory settings are not offered; off, both go back.
+    form->show();
+    EXPECT_TRUE(program.parameterWindow().state().noConfigurationWarning);
+    EXPECT_FALSE(form->entry(QStringLiteral("mnuWerkseintellungen"))->isEnabled());
+    main.commandSwitches().EnableOption_Click(0);
+    EXPECT_FALSE(main.EnableActive());
+    EXPECT_FALSE(program.parameterWindow().state().noConfigurationWarning);
+    EXPECT_TRUE(form->entry(QStringLiteral("mnuWerkseintellungen"))->isEnabled());
+    main.commandSwitches().EnableOption_Click(1);
+    EXPECT_TRUE(program.parameterWindow().state().noConfigurationWarning);
 
     drive.locked([&](sim::ObjectDictionary& objects) { handles.stateMachine->raiseFault(objects, 0xA305); });
     main.StatusAktualisieren();
@@ -122,6 +156,19 @@ TEST_F(ComponentDriveTest, StatusPollAndDriveCommandsThroughTheComponent)
     EXPECT_TRUE(box.stopFaultShown);
     main.commandSwitches().FaultResetButton_Click();
     EXPECT_FALSE(box.stopFaultShown);
+
+    // The release refused at a disconnect: the link stays up, and so does its connection test.
+    test.state.gDeveloperMode = false;
+    main.TestConectTimer().start();
+    test.messages.answers = {answer::kCancel};
+    main.VerbindungTrennen(false);
+    EXPECT_FALSE(test.state.gReleaseConfirmed);
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_TRUE(main.TestConectTimer().isActive());
+    EXPECT_EQ(drive.value(kMandIndex, kAccessExclusiveSub), 1u);
+    main.DoDummyRead();
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    test.state.gDeveloperMode = true;
 
     // The disconnect gives back command access first.
     main.VerbindungTrennen(false);
@@ -257,7 +304,7 @@ TEST_F(ComponentTcpTest, MenuConnectsOverTcpAndDisconnectsInOrder)
     ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
     EXPECT_EQ(drive.value(1, 10), 3u);
     EXPECT_TRUE(main.statusPanelText().startsWith(QStringLiteral("Connected: "))) << main.statusPanelText().toStdString();
-    EXPECT_EQ(form->button(QStringLiteral("Connect"))->toolTip(), "ModbusTCP-Verbindung...");
+    EXPECT_EQ(form->button(QStringLiteral("Connect"))->toolTip(), "ModbusTCP-Connection...");
     EXPECT_TRUE(form->entry(QStringLiteral("mnuParaFenster"))->isEnabled());
     saveArtefact(*form, QStringLiteral("mainwindow-connected-tcp"));
     form->entry(QStringLiteral("mnuDisconnect"))->trigger();

@@ -101,6 +101,9 @@ TEST_F(ComponentTcpDialogTest, TheMenusModbusTcpConnectsThroughTheComponentsDial
     EXPECT_GE(list.countAll(), 300);
     EXPECT_TRUE(window->statusPanelText().startsWith(QStringLiteral("Connected: ")))
         << window->statusPanelText().toStdString();
+    // The status line names the drive's address where a serial link names its baud rate.
+    EXPECT_TRUE(window->statusPanelText().contains(QStringLiteral(",127.0.78.1,")))
+        << window->statusPanelText().toStdString();
 
     window->VerbindungTrennen(false);
     EXPECT_EQ(drive.value(1, 10), 0u);

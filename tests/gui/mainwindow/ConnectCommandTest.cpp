@@ -9,6 +9,7 @@
 #include "ProgramFixture.h"
 #include "link/FakeComponent.h"
 #include "link/SampleDrive.h"
+#include "core/StringIds.h"
 #include "mainwindow/MainWindowStrings.h"
 #include "support/Artefacts.h"
 #include "params/parameter.h"
@@ -18,6 +19,7 @@
 #include "com/qt/QtApartmentPump.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QLabel>
@@ -64,6 +66,12 @@ protected:
             if (call.write && call.index == index && call.subIndex == subindex && call.value == value) return true;
         return false;
     }
+    // One message says that the drive stopped answering.
+    void expectLossTold()
+    {
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_EQ(test.messages.shown[0].text, test.state.str(str::kConnectionLost));
+    }
     void expectOffline()
     {
         EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
@@ -107,6 +115,8 @@ TEST_F(ConnectCommandTest, ConnectsReceivesAndDisconnectsInOrder)
     action("mnuDisconnect")->trigger();
     EXPECT_EQ(drive.value(1, 10), 0u);
     expectOffline();
+    // An orderly disconnect needs no explanation.
+    EXPECT_TRUE(test.messages.shown.empty());
 }
 
 TEST_F(ConnectCommandTest, AfterTheConnectTheMenusFollowTheDrivesFeatures)
@@ -231,7 +241,17 @@ TEST_P(ConnectDialog, AutomaticConnectNeverShowsIt)
     if (GetParam().autoConnect) {
         EXPECT_EQ(component.manager->protocol, "ModbusTCP");
         EXPECT_EQ(component.manager->lastSettingsPath, "/srv/qoma/settings");
+        // The Connect button names the protocol in use.
+        EXPECT_EQ(form->button(QStringLiteral("Connect"))->toolTip(), QStringLiteral("ModbusTCP-Connection..."));
+        EXPECT_FALSE(form->button(QStringLiteral("Connect"))->icon().isNull());
     }
+    // Only the first connect is automatic: the next one offers the dialog again.
+    action("mnuDisconnect")->trigger();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    component.fieldbus->forceShowDialog = component.fieldbus->dontShowDialog = -1;
+    action("mnuConnectModbusTCP")->trigger();
+    EXPECT_EQ(component.fieldbus->forceShowDialog, GetParam().forceComDialog ? 1 : 0);
+    EXPECT_EQ(component.fieldbus->dontShowDialog, -1);
 }
 
 const DialogRow kDialogs[] = {
@@ -310,6 +330,7 @@ TEST_F(ConnectCommandTest, NodeGuardLossEndsTheLinkWithoutWriting)
     EXPECT_EQ(component.device->calls.size(), before);
     EXPECT_EQ(drive.value(1, 10), 3u);
     expectOffline();
+    expectLossTold();
 }
 
 TEST_F(ConnectCommandTest, ConnectionTestEndsALinkThatNoLongerAnswers)
@@ -326,6 +347,53 @@ TEST_F(ConnectCommandTest, ConnectionTestEndsALinkThatNoLongerAnswers)
     ASSERT_EQ(component.device->calls.size(), before + 1); // the test's read alone
     EXPECT_FALSE(window->DummyFuncActive());
     expectOffline();
+    expectLossTold();
+
+    // The status poll finds the same.
+    test.messages.shown.clear();
+    component.device->missing.clear();
+    window->mnuConnect_Click();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    ASSERT_TRUE(test.messages.shown.empty());
+    component.device->missing.insert({28, 2});
+    window->Show();
+    window->StatusAktualisieren();
+    expectOffline();
+    expectLossTold();
+}
+
+TEST_F(ConnectCommandTest, ADriveWithoutStartupMessagesConnectsAndAFileWithoutTheirObjectSaysWhy)
+{
+    servoDrive();
+    load();
+    // Described in the file, not served: the receive drops it, nothing to acknowledge.
+    component.device->failure = DeviceFailure::CodeOnly;
+    component.device->missing.insert({1, 25});
+    window->mnuConnect_Click();
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_EQ(list.getParameterByName(QStringLiteral("MAND_STARTUPMSG")), nullptr);
+    EXPECT_EQ(drive.value(1, 10), 3u);
+    EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
+    action("mnuDisconnect")->trigger();
+    expectOffline();
+
+    // A description file without the object ends the connect, and says so.
+    component.device->missing.clear();
+    QFile file(test.state.programFolder + QStringLiteral("/database/") + kServoSample);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    const qsizetype at = text.indexOf("1,25,MAND_STARTUPMSG,");
+    ASSERT_GE(at, 0);
+    text.remove(at, text.indexOf('\n', at) + 1 - at);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+    window->mnuConnect_Click();
+    expectOffline();
+    EXPECT_EQ(drive.value(1, 10), 0u);
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_EQ(test.messages.shown[0].text, test.state.str(str::kNoStartupMessageObject));
 }
 
 TEST_F(ConnectCommandTest, ADriveThatDiesDuringTheReceiveIsNamedAndNotWrittenTo)

@@ -230,10 +230,15 @@ TEST_F(DriveStatusPollTest, UnansweredStatusWordOrStopFaultDisconnects)
         EXPECT_EQ(disconnects, std::vector<bool>{true}) << said;
         EXPECT_TRUE(debugSaid(QStringLiteral("QOMA->frmMain.StatusAktualisieren(): ") + said)) << said;
     }
-    // Offline: only the state text is cleared, nothing is read.
+    // Offline: nothing of the drive stays on show, nothing is read.
     drive.clearAccessLog();
     poll.StatusAktualisieren();
     EXPECT_TRUE(poll.box().stateText.isEmpty());
+    EXPECT_TRUE(poll.box().accessText.isEmpty());
+    EXPECT_TRUE(poll.box().deviceInterfaceText.isEmpty());
+    EXPECT_TRUE(poll.box().positionText.isEmpty());
+    EXPECT_FALSE(poll.box().stopFaultShown);
+    EXPECT_EQ(poll.box().lamp, PowerLamp::NotConnected);
     EXPECT_EQ(drive.accessCount(), 0u);
 }
 

@@ -258,7 +258,7 @@ const ButtonRow kButtonRows[] = {
     {"CanOpen_PYR", "CanOpen_PYR", "CanOpen_PYR", "CANopen_PYR-Connection...", true},
     {"CanOpen_UVO", "CanOpen_UVO", "CanOpen_UVO", "CANopen_UVO-Connection...", true},
     {"TarvelinRS485", "TarvelinRS485", "TarvelinRS485", "TarvelinRS485-Connection...", true},
-    {"ModbusTCPFixedGermanText", "ModbusTCP", "ModbusTCP", "ModbusTCP-Verbindung...", true},
+    {"ModbusTCPFromTheStringTable", "ModbusTCP", "ModbusTCP", "ModbusTCP-Connection...", true},
     {"PictureWithoutToolTip", "lt", "lt", "", true},
     {"UnknownNameKeepsTheButton", "modbustcp", "ModbusRS485", "ModbusRS485-Connection...", false},
 };

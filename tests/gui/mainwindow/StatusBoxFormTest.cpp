@@ -11,7 +11,13 @@
 #include "qoma/sim/DriveStateMachine.h"
 
 #include <QDir>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDockWidget>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -55,6 +61,30 @@ protected:
     void picture(const QString& name)
     {
         saveArtefact(*window->findChild<QDockWidget*>(QStringLiteral("StatusBox")), QStringLiteral("statusbox-") + name);
+    }
+
+    // At the window's default size the status box shows whole: no scrolling,
+    // every text as wide as it needs, the error list's hint included.
+    void expectWhole(const char* when)
+    {
+        SCOPED_TRACE(when);
+        QApplication::processEvents();
+        auto* box = window->findChild<QDockWidget*>(QStringLiteral("StatusBox"));
+        auto* scroll = box->findChild<QScrollArea*>(QStringLiteral("StatusBoxScroll"));
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        for (QWidget* w : box->findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->objectName() == QStringLiteral("StopFaultLabel")) continue;
+            const bool texted = (qobject_cast<QLabel*>(w) && !static_cast<QLabel*>(w)->text().isEmpty()) ||
+                                qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w);
+            if (!texted) continue;
+            EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
+            EXPECT_GE(w->height(), w->sizeHint().height()) << w->objectName().toStdString();
+        }
+        auto* list = box->findChild<QListWidget*>(QStringLiteral("ErrorList"));
+        ASSERT_GT(list->count(), 0);
+        EXPECT_GE(list->viewport()->width(), list->visualItemRect(list->item(0)).left() +
+                                                 list->fontMetrics().horizontalAdvance(list->item(0)->text()));
     }
 
     ProtocolChoice protocol;
@@ -105,16 +135,28 @@ TEST_F(StatusBoxForm, DrawsEachDriveStateAndSendsItsCommands)
     EXPECT_TRUE(child<QLabel>("StopFaultLabel")->isVisible());
     EXPECT_EQ(text("StopFaultLabel"), "A305: Following error");
     EXPECT_EQ(child<QLabel>("StatusPicture")->palette().color(QPalette::Window), QColor(255, 0, 0));
+    expectWhole("fault");
+    saveArtefact(*window, QStringLiteral("mainwindow-default-size-fault"));
     picture(QStringLiteral("fault"));
     QTest::mouseClick(child<QPushButton>("FaultResetButton"), Qt::LeftButton);
     EXPECT_FALSE(child<QLabel>("StopFaultLabel")->isVisible());
     EXPECT_EQ(text("StatusEnableLabel"), "POWER DISABLED");
 
-    // Offline: the grey look, the switches off.
+    // Offline: the grey look, the switches off, nothing left of the drive
+    // that went (its pending fault included).
+    drive.locked([&](sim::ObjectDictionary& objects) { handles.stateMachine->raiseFault(objects, 0xA305); });
+    logic->StatusAktualisieren();
+    ASSERT_TRUE(child<QLabel>("StopFaultLabel")->isVisible());
     test.state.gConnectionKind = connectionkind::kOffline;
     logic->aktualisiereMenu();
     EXPECT_FALSE(child<QRadioButton>("ActiveOption1")->isEnabled());
     EXPECT_FALSE(child<QLabel>("StatusEnableLabel")->isEnabled());
+    EXPECT_EQ(text("StatusEnableLabel"), "POWER DISABLED");
+    EXPECT_EQ(child<QLabel>("StatusPicture")->palette().color(QPalette::Window), QColor(128, 128, 128));
+    EXPECT_FALSE(child<QLabel>("StopFaultLabel")->isVisible());
+    for (const char* label : {"StatusNoLabel", "LabelHalt", "LabelFault", "LabelAccessInfo", "LabelDeviceInterface"})
+        EXPECT_EQ(text(label), QString()) << label;
+    expectWhole("offline");
     picture(QStringLiteral("offline"));
 }
 

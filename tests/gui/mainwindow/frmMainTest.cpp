@@ -25,6 +25,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QStatusBar>
 #include <QToolBar>
@@ -139,6 +141,39 @@ TEST_F(MainForm, RelayedMessageWindowIsOwnedByTheMainWindow)
     EXPECT_TRUE(main.logic().TestConectTimer().isActive());
 }
 
+// Every text the main window shows, its progress window's and its relayed
+// message window's included, is the English of the string table.
+TEST_F(MainForm, ShowsNoGermanText)
+{
+    frmMain& main = load();
+    main.show();
+    protocol.setProtocolName(QStringLiteral("ModbusTCP"));
+    logic->updateConnectButton();
+    static const QRegularExpression german(QStringLiteral(
+        "\\b(Abbrechen|Verbindung|Doppelklick|loescht|löschen|Einträge|Befehl|Symbolleiste|Geraetedaten|Aus|Ein)\\b"));
+    QStringList found;
+    const auto check = [&found](const QObject& where, const QString& text) {
+        if (german.match(text).hasMatch()) found << where.objectName() + QStringLiteral(": ") + text;
+    };
+    const auto walk = [&check](QWidget& root) {
+        for (QWidget* w : root.findChildren<QWidget*>()) {
+            check(*w, w->toolTip());
+            check(*w, w->windowTitle());
+            if (auto* label = qobject_cast<QLabel*>(w)) check(*w, label->text());
+            if (auto* button = qobject_cast<QAbstractButton*>(w)) check(*w, button->text());
+            if (auto* box = qobject_cast<QGroupBox*>(w)) check(*w, box->title());
+        }
+        for (QAction* action : root.findChildren<QAction*>()) {
+            check(*action, action->text());
+            check(*action, action->toolTip());
+        }
+    };
+    walk(main);
+    frmError relay(t.state, &main);
+    walk(relay);
+    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
+}
+
 TEST_F(MainForm, KeyboardTabOrderAndQuit)
 {
     frmMain& main = load();
@@ -220,6 +255,10 @@ TEST_F(MainForm, WindowMenuListsTheChildWindowsAndArrangesThem)
     QMdiSubWindow* b = main.mdiArea().addSubWindow(second);
     a->show();
     b->show();
+    // A window loaded hidden (as the error memory is) is not listed.
+    QWidget* hidden = new QWidget;
+    hidden->setWindowTitle(QStringLiteral("Error memory"));
+    main.mdiArea().addSubWindow(hidden)->hide();
     main.mdiArea().setActiveSubWindow(b);
     auto* windowMenu = main.menuBar()->findChild<QMenu*>(QStringLiteral("mnuWindow"));
     for (int round = 0; round < 2; ++round) {
@@ -241,6 +280,26 @@ TEST_F(MainForm, WindowMenuListsTheChildWindowsAndArrangesThem)
     saveArtefact(main, QStringLiteral("frmMain-tiled"));
     main.entry("mnuWindowCascade")->trigger();
     EXPECT_NE(a->geometry().topLeft(), b->geometry().topLeft());
+
+    // Arrange icons: the minimised windows side by side along the area's bottom edge.
+    QWidget* third = new QWidget;
+    third->setWindowTitle(QStringLiteral("Device info"));
+    QMdiSubWindow* c = main.mdiArea().addSubWindow(third);
+    c->show();
+    for (QMdiSubWindow* child : {a, c}) child->showMinimized();
+    a->move(120, 40);
+    c->move(10, 90);
+    const QRect before = b->geometry();
+    main.entry("mnuWindowArrangeIcons")->trigger();
+    const int bottom = main.mdiArea().viewport()->rect().bottom();
+    EXPECT_EQ(a->geometry().bottom(), bottom);
+    EXPECT_EQ(c->geometry().bottom(), bottom);
+    EXPECT_EQ(a->geometry().left(), 0);
+    EXPECT_EQ(c->geometry().left(), a->geometry().right() + 1);
+    EXPECT_TRUE(a->isMinimized() && c->isMinimized());
+    // A window that is not minimised stays where it was.
+    EXPECT_EQ(b->geometry(), before);
+    saveArtefact(main, QStringLiteral("frmMain-icons-arranged"));
 }
 
 TEST_F(MainForm, AConnectionChangeKeepsTheParameterWindowTheEndUnloadsAll)

@@ -8,6 +8,8 @@
 #include "mainwindow/ConnectCommand.h"
 #include "mainwindow/frmVerbindCAN.h"
 #include "mainwindow/frmVerbindPBDP.h"
+#include "mainwindow/frmMain.h"
+#include <QAction>
 #include "program/OwnFieldbusLinks.h"
 #include "program/Program.h"
 #include "support/ProgramOptions.h"
@@ -32,6 +34,19 @@ using namespace gui;
 Program::Options ownLinkOptions(TestState& test)
 {
     return programOptions(test, noComponent());
+}
+
+// Connected through an own link: the drive's entries, Disconnect and its
+// button usable, the connection entries not.
+void expectConnectedMenus(Program& program)
+{
+    frmMain& form = *program.mainForm();
+    for (const char* on : {"mnuDisconnect", "mnuParaFenster", "mnuParaSendAll", "mnuFktBetriebsarten",
+                           "mnuFktFehlerspeicher", "mnuFktObjAccess"})
+        EXPECT_TRUE(form.entry(QLatin1String(on))->isEnabled()) << on;
+    EXPECT_TRUE(form.button(QStringLiteral("Disconnect"))->isEnabled());
+    EXPECT_FALSE(form.entry(QStringLiteral("mnuConnectRS485"))->isEnabled());
+    EXPECT_FALSE(form.button(QStringLiteral("Connect"))->isEnabled());
 }
 
 TEST(OwnFieldbusProgram, DeveloperSwitchOpensTheDialogs)
@@ -101,6 +116,7 @@ TEST(OwnFieldbusProgram, MainWindowDisconnectAndTestReachTheOpenLink)
         own.pbdpLogic().ConnectPBDPButton_Click();
         ASSERT_EQ(test.state.gConnectionKind, 3) << (test.messages.shown.empty() ? std::string() : test.messages.shown.back().text.toStdString());
         EXPECT_FALSE(own.pbdpForm()->isVisible());
+        expectConnectedMenus(program);
         EXPECT_EQ(program.link().readObject(1, 1, QString()), QStringLiteral("00005301"));
         program.connectCommand().DoDummyRead();
         EXPECT_EQ(test.state.gConnectionKind, 3);
@@ -111,6 +127,7 @@ TEST(OwnFieldbusProgram, MainWindowDisconnectAndTestReachTheOpenLink)
         own.openDialog(QStringLiteral("CAN"));
         own.canLogic().ConnectCANButton_Click();
         ASSERT_EQ(test.state.gConnectionKind, 2);
+        expectConnectedMenus(program);
         program.connectCommand().DoDummyRead();
         EXPECT_EQ(test.state.gConnectionKind, 2);
         program.connectCommand().VerbindungTrennen(false);

@@ -26,6 +26,8 @@
 #include "support/ScriptedFileDialogs.h"
 #include "support/TestSettings.h"
 #include "support/TestState.h"
+#include "recorder/OrsaBufferBuilder.h"
+#include "recorder/RecorderState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -139,6 +141,89 @@ TEST(Program, TheFileMenuOpensAParameterFile)
     EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
     EXPECT_EQ(test.state.gParameterFileName, file);
     EXPECT_TRUE(test.state.gParameterListValid);
+}
+
+// Offline, what a parameter file brings decides two entries: its recording
+// makes the recording window reachable (menu and toolbar), and the device's
+// extension manual, when the help index names one, the extension help.
+TEST(Program, OfflineARecordingAndAnExtensionManualFromTheFileAreReachable)
+{
+    TestSettings::clear();
+    TestState test;
+    const QString plain = installServoParameterFile(test);
+    ASSERT_FALSE(plain.isEmpty());
+    const QString help = QStringLiteral(QOMA_SOURCE_DIR "/gui/data/help/");
+    const QString ownHelp = test.state.programFolder + QStringLiteral("/help/");
+    ASSERT_TRUE(QDir().mkpath(ownHelp));
+    for (const char* name : {"help.ini", "servo_extension.pdf"})
+        ASSERT_TRUE(QFile::copy(help + QLatin1String(name), ownHelp + QLatin1String(name)));
+    const QString recorded = test.state.programFolder + QStringLiteral("/recorded.qrx");
+
+    ScriptedFileDialogs dialogs;
+    dialogs.answers = {plain, recorded};
+    Program::Options options = testOptions(test);
+    options.fileDialogs = &dialogs;
+    Program program(std::move(options));
+    MainWindowLogic& main = program.loadMainWindow();
+    frmMain& form = *program.mainForm();
+    form.show();
+    const auto reachable = [&form] {
+        return std::pair{form.entry(QStringLiteral("mnuAufzeichnung"))->isEnabled(),
+                         form.button(QStringLiteral("Scope"))->isEnabled()};
+    };
+    const auto extensionHelp = [&form] { return form.entry(QStringLiteral("mnuHelpOnDeviceExtention"))->isEnabled(); };
+    EXPECT_EQ(reachable(), std::pair(false, false));
+    EXPECT_FALSE(extensionHelp());
+
+    // A file without a recording: the extension manual only.
+    form.entry(QStringLiteral("mnuFileOpen"))->trigger();
+    ASSERT_EQ(test.state.gParameterFileName, plain);
+    EXPECT_TRUE(extensionHelp());
+    EXPECT_EQ(reachable(), std::pair(false, false));
+
+    // The same file saved with a recording, the plain one loaded over it, then this one opened.
+    program.recorder().gOrsaDatenstring = OrsaBufferBuilder::counting(2, 3).text();
+    ASSERT_TRUE(program.loadSave().saveParameterFile(recorded));
+    ASSERT_TRUE(program.loadSave().loadParameterFile(plain));
+    main.aktualisiereMenu();
+    ASSERT_TRUE(program.recorder().gOrsaDatenstring.isEmpty());
+    EXPECT_EQ(reachable(), std::pair(false, false));
+    form.entry(QStringLiteral("mnuFileOpen"))->trigger();
+    ASSERT_EQ(test.state.gParameterFileName, recorded);
+    EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
+    EXPECT_EQ(reachable(), std::pair(true, true));
+    form.button(QStringLiteral("Scope"))->trigger();
+    EXPECT_TRUE(program.recordingWiring().window().gRecordingWindowLoaded());
+
+    // Without the help index nothing names an extension manual.
+    ASSERT_TRUE(QFile::remove(ownHelp + QStringLiteral("help.ini")));
+    ASSERT_TRUE(program.loadSave().loadParameterFile(plain));
+    main.aktualisiereMenu();
+    EXPECT_FALSE(extensionHelp());
+}
+
+// The parameter window's warning lines take the width their texts need,
+// whatever the font: here one larger than the design's.
+TEST(Program, TheParameterWindowsWarningLinesFitTheirTextsInALargerFont)
+{
+    TestSettings::clear();
+    TestState test;
+    const QFont before = QApplication::font();
+    QFont larger = before;
+    larger.setPointSizeF(before.pointSizeF() * 1.6);
+    QApplication::setFont(larger);
+    {
+        Program program(testOptions(test));
+        program.loadMainWindow();
+        program.mainForm()->show();
+        program.parameterWindow().showNormal();
+        program.parameterWindow().setNoConfigurationWarning(true);
+        auto* line = program.parameterForm()->findChild<QLabel*>(QStringLiteral("lblNoConfigurationParam"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->isVisible());
+        EXPECT_GE(line->width(), line->sizeHint().width()) << line->text().toStdString();
+    }
+    QApplication::setFont(before);
 }
 
 TEST(Program, AFilesErrorMemoryShowsOfflineAndTheDiagnosticMenuOpensItsWindows)

@@ -29,6 +29,9 @@ public:
     // ("127.0.0.1") becomes its number, any other text stays as it is.
     static corvane::WString addressNumber(const corvane::WString& storedText);
 
+    // A network link has no baud rate: the drive's dotted address instead.
+    corvane::WString getCommunicationParameters() override { return dottedAddress(ipAddress_); }
+
     corvane::WString getIpAddress() const { return ipAddress_; }
     corvane::WString getEthernetPort() const { return ethernetPort_; }
     ConnectionDialogData connectionDialogData() const override;
