@@ -6,9 +6,12 @@
 #include "core/ConsoleOptions.h"
 #include "core/ExpertCode.h"
 #include "core/SettingsKeys.h"
+#include "core/SingleInstance.h"
+#include "core/VersionText.h"
 #include "core/forms/SplashPicture.h"
 #include "files/TextFile.h"
 #include "link/ComponentTexts.h"
+#include "mainwindow/frmMain.h"
 #include "program/Program.h"
 
 #include "com/qt/QtApartmentPump.h"
@@ -23,6 +26,9 @@
 #include <stdexcept>
 
 namespace {
+
+// How long a second start waits for the running program to answer.
+constexpr int kAskRunningMilliseconds = 3000;
 
 QStringList argumentsAfterTheName(int argc, char** argv)
 {
@@ -45,8 +51,7 @@ int main(int argc, char** argv)
             print(stdout, qoma::gui::usageText());
             return 0;
         case qoma::gui::ConsoleRequest::Version:
-            print(stdout, qoma::gui::versionText(QOMA_GUI_VERSION_MAJOR, QOMA_GUI_VERSION_MINOR,
-                                                 QOMA_GUI_VERSION_REVISION, qoma::gui::componentVersion()));
+            print(stdout, qoma::gui::versionText(qoma::gui::Util::programVersion(), qoma::gui::componentVersion()));
             return 0;
         case qoma::gui::ConsoleRequest::SetExpertCode: {
             // Read from standard input, so the code stays out of the shell's history.
@@ -71,6 +76,18 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QOMA"));
+    // One program per user: a second one would write the same settings and
+    // empty the component's log the first is writing.
+    qoma::gui::SingleInstance instance(qoma::gui::settingsFolder());
+    if (!instance.tryLock()) {
+        const bool cameToFront = instance.askHolderToComeToFront(kAskRunningMilliseconds);
+        print(stderr, QStringLiteral("qoma: QOMA is already running for this user (process %1, lock %2)%3; only one "
+                                     "runs at a time, so this one ends\n")
+                          .arg(instance.holder())
+                          .arg(instance.lockPath(),
+                               cameToFront ? QStringLiteral(" and was brought to the front") : QString()));
+        return 1;
+    }
     QApplication::setWindowIcon(qoma::gui::renderProgramIcon());
     // The component's events arrive through this thread's apartment queue.
     qoma::com::QtApartmentPump pump;
@@ -80,12 +97,21 @@ int main(int argc, char** argv)
         qoma::gui::Program::Options options;
         options.programFolder = QApplication::applicationDirPath();
         options.programFile = QApplication::applicationFilePath();
-        options.version = {QOMA_GUI_VERSION_MAJOR, QOMA_GUI_VERSION_MINOR, QOMA_GUI_VERSION_REVISION};
+        options.version = qoma::gui::Util::programVersion();
         program = std::make_unique<qoma::gui::Program>(std::move(options));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "qoma: %s\n", e.what());
         return 1;
     }
+    // Listening from here on, also while the start shows its windows: a later
+    // start is answered by any event loop that runs.
+    instance.listen([&program] {
+        QWidget* main = program->mainForm();
+        if (!main || !main->isVisible()) return;
+        if (main->isMinimized()) main->showNormal();
+        main->raise();
+        main->activateWindow();
+    });
     // The arguments as bytes (Qt has taken its own out): a parameter file
     // whose name is not UTF-8 is still found.
     QStringList arguments;

@@ -1,5 +1,7 @@
 #include "core/ConsoleOptions.h"
 
+#include "core/VersionText.h"
+
 namespace qoma::gui {
 
 ConsoleRequest consoleRequest(const QStringList& arguments)
@@ -35,13 +37,10 @@ QString usageText()
         "  xvfb-run -a qoma ...\n");
 }
 
-QString versionText(int major, int minor, int revision, const QString& componentVersion)
+QString versionText(ProgramVersion version, const QString& componentVersion)
 {
-    return QStringLiteral("qoma %1.%2.%3\ncommunication component: %4\n")
-        .arg(major)
-        .arg(minor)
-        .arg(revision)
-        .arg(componentVersion);
+    return QStringLiteral("qoma %1\ncommunication component: %2\n")
+        .arg(Util::versionNumberText(version), componentVersion);
 }
 
 bool displayReachable(const std::function<QString(const char*)>& getenv)

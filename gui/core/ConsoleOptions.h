@@ -4,6 +4,8 @@
 // and a hint when no display can be opened (a GUI program that cannot reach
 // one would otherwise end in the windowing system's own abort).
 
+#include "core/AppState.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,8 +19,9 @@ enum class ConsoleRequest { None, Help, Version, SetExpertCode };
 ConsoleRequest consoleRequest(const QStringList& arguments);
 
 QString usageText();
-// "qoma 1.1.6", and the component's version text or why there is none.
-QString versionText(int major, int minor, int revision, const QString& componentVersion);
+// "qoma V1.106" (the program's one version text), and the component's
+// version text or why there is none.
+QString versionText(ProgramVersion version, const QString& componentVersion);
 
 // True when a window system can be reached: a display or a Wayland socket is
 // named, or the platform asked for needs none (offscreen, minimal, ...).

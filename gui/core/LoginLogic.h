@@ -1,6 +1,6 @@
 #pragma once
 // The login window's logic: the user level "USER" or the expert level
-// "EXPERTE", whose six-digit code is checked against the stored hash
+// "EXPERT", whose six-digit code is checked against the stored hash
 // (ExpertCode). A right code sets gExpertMode and hides the window; a wrong
 // one keeps it open with a beep. The form frmLogin draws the state.
 
@@ -32,7 +32,7 @@ public:
 
     LoginLogic(AppState& state, ExpertCode code);
 
-    // Form_Load: entries, an empty code, "EXPERTE" selected.
+    // Form_Load: entries, an empty code, "EXPERT" selected.
     void load();
     void show();
     void cbUser_Click(int entry);

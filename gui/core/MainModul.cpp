@@ -8,6 +8,7 @@
 #include "core/services/MessageService.h"
 #include "core/SettingsKeys.h"
 #include "core/StringIds.h"
+#include "core/VersionText.h"
 #include "core/services/MainWindowServices.h"
 
 #include <QSettings>
@@ -33,7 +34,7 @@ int endStart(AppState& state, int messageId, const QSettings& settings)
 int Main(AppState& state, const QString& commandLine, const StartupHooks& hooks, const QDate& today)
 {
     state.gProgramTitle = state.str(str::kProgramTitle);
-    state.gProgramVersion = state.str(str::kProgramVersion);
+    state.gProgramVersion = Util::versionNumberText(Util::programVersion());
     state.gConnectionKind = 0;
     state.gAppName = QString::fromLatin1(settings::kApplication);
 

@@ -9,7 +9,24 @@ namespace {
 
 const char kNoVersion[] = "---";
 
+// "1.106" for 1.1.6.
+QString majorDotMinorAndRevision(ProgramVersion version)
+{
+    const int minorAndRevision = version.minor * 100 + version.revision;
+    return QString::number(version.major) + u'.' + QStringLiteral("%1").arg(minorAndRevision, 3, 10, QLatin1Char('0'));
+}
+
 } // namespace
+
+ProgramVersion programVersion()
+{
+    return {QOMA_GUI_VERSION_MAJOR, QOMA_GUI_VERSION_MINOR, QOMA_GUI_VERSION_REVISION};
+}
+
+QString versionNumberText(ProgramVersion version)
+{
+    return u'V' + majorDotMinorAndRevision(version);
+}
 
 QString versionText(const StringTable& strings, ProgramVersion version, const QDateTime& changed, const QLocale& locale)
 {
@@ -21,9 +38,7 @@ QString versionText(const StringTable& strings, ProgramVersion version, const QD
     // time text at its first blank would keep only the day where a locale
     // writes dates with blanks ("14 Jan 2025").
     const QString date = locale.toString(changed.date(), QLocale::ShortFormat);
-    const int minorAndRevision = version.minor * 100 + version.revision;
-    return *prefix + QString::number(version.major) + u'.' +
-           QStringLiteral("%1").arg(minorAndRevision, 3, 10, QLatin1Char('0')) + *release + date;
+    return *prefix + majorDotMinorAndRevision(version) + *release + date;
 }
 
 QString versionString(const AppState& state)

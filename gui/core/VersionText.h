@@ -1,8 +1,10 @@
 #pragma once
-// The program's version text: "Version V", the major number, ".", minor x 100
-// + revision in at least three digits, " Release " and the date of the
-// executable's last change in the user's short date format ("Version V1.106
-// Release " and the date for 1.1.6), or "---" when it cannot be made.
+// The program's version, one text wherever it shows (the console's
+// --version, the splash, the about box, the parameter file's header): "V",
+// the major number, ".", minor x 100 + revision in at least three digits
+// ("V1.106" for 1.1.6). The about box's version text puts "Version " before it
+// and " Release " and the date of the executable's last change in the user's
+// short date format after it, or is "---" when it cannot be made.
 
 #include "core/AppState.h"
 
@@ -11,6 +13,11 @@
 #include <QString>
 
 namespace qoma::gui::Util {
+
+// The version this program was built as.
+ProgramVersion programVersion();
+// "V1.106" for 1.1.6.
+QString versionNumberText(ProgramVersion version);
 
 QString versionString(const AppState& state);
 

@@ -29,7 +29,7 @@ class Scripts : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* tool : {"cmake", "ctest"}) {
+        for (const char* tool : {"cmake", "ctest", "ccache"}) {
             const fs::path stand = folder.path() / "bin" / tool;
             fs::create_directories(stand.parent_path());
             writeText(stand, std::string("#!/bin/sh\necho \"") + tool + " $*\" >>'" + log().string() + "'\n");
@@ -38,10 +38,10 @@ protected:
     }
     fs::path log() const { return folder.path() / "calls.log"; }
 
-    ScriptRun run(const std::string& script, const std::string& arguments) const
+    ScriptRun run(const std::string& script, const std::string& arguments, const std::string& environment = {}) const
     {
         const fs::path out = folder.path() / "out", err = folder.path() / "err";
-        const std::string command = "QOMA_TEST_BUILD_DIR= PATH='" + (folder.path() / "bin").string() + "':\"$PATH\" '" +
+        const std::string command = environment + " QOMA_TEST_BUILD_DIR= PATH='" + (folder.path() / "bin").string() + "':\"$PATH\" '" +
                                     std::string(QOMA_SOURCE_DIR) + "/scripts/" + script + "' " + arguments + " >'" +
                                     out.string() + "' 2>'" + err.string() + "' </dev/null";
         const int status = std::system(command.c_str());
@@ -80,6 +80,34 @@ TEST_F(Scripts, TestBoundsTheBuildJobsAndTheTestsAlike)
     EXPECT_NE(bounded.calls.find("ctest --test-dir build-test --output-on-failure --no-tests=error -j 2 "),
               std::string::npos)
         << bounded.calls;
+}
+
+// scripts/run builds the program and its tools only (no tests, no
+// benchmarks) and takes -j as scripts/test does; both build through the
+// compiler cache when one is installed (here the stand-in on PATH).
+TEST_F(Scripts, RunBoundsItsBuildAndBothBuildThroughTheCompilerCache)
+{
+    const fs::path build = folder.path() / "release";
+    const ScriptRun bounded = run("run", "-j 3 /EXPERT", "QOMA_RUN_BUILD_DIR='" + build.string() + "'");
+    EXPECT_NE(bounded.calls.find("cmake -S . -B " + build.string() +
+                                 " -G Ninja -DCMAKE_BUILD_TYPE=Release -DQOMA_BUILD_TESTS=OFF -DQOMA_BUILD_BENCH=OFF "
+                                 "-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache\n"),
+              std::string::npos)
+        << bounded.calls;
+    EXPECT_NE(bounded.calls.find("cmake --build " + build.string() + " -j 3\n"), std::string::npos) << bounded.calls;
+
+    for (const char* refused : {"-j", "-j 0", "--jobs x"}) {
+        const ScriptRun wrong = run("run", refused);
+        EXPECT_EQ(wrong.exitCode, 2) << refused;
+        EXPECT_NE(wrong.err.find("needs a number of jobs at once"), std::string::npos) << wrong.err;
+    }
+
+    fs::remove(log());
+    const ScriptRun tests = run("test", "-j 2 -R Something");
+    EXPECT_NE(tests.calls.find("-DQOMA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER_LAUNCHER=ccache "
+                               "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache\n"),
+              std::string::npos)
+        << tests.calls;
 }
 
 } // namespace

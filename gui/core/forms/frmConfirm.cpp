@@ -35,7 +35,7 @@ frmConfirm::frmConfirm(const AppState& state, ConfirmLogic& logic, QWidget* owne
     setObjectName(QStringLiteral("frmConfirm"));
     setProperty(kTagProperty, 2166);
     setModal(true);
-    setFixedSize(twipsToPixels(kWidth), twipsToPixels(kHeight));
+    setFixedWidth(twipsToPixels(kWidth));
 
     auto* panel = new QWidget(this);
     panel->setAutoFillBackground(true);
@@ -64,7 +64,6 @@ frmConfirm::frmConfirm(const AppState& state, ConfirmLogic& logic, QWidget* owne
     column->addWidget(lblTextBold2);
     lblTextEnde = paragraph(panel, false);
     column->addWidget(lblTextEnde);
-    column->addStretch();
 
     closeButton = new QPushButton(this);
     closeButton->setProperty(kTagProperty, QStringLiteral("2194"));
@@ -95,6 +94,8 @@ void frmConfirm::writeTexts()
 bool frmConfirm::runModal()
 {
     writeTexts();
+    // As high as the texts wrapped at the window's width, no emptier.
+    setFixedHeight(layout()->totalHeightForWidth(width()));
     logic_.show();
     closeButton->setFocus();
     if (logic_.state().visible) exec();

@@ -35,7 +35,7 @@ FIXED = [
     ("DEVICE_ACTIVEDEVCTRL", 5, 20, 0, "UINT16", 1, 0, 0, "0", "3", 0, 0, 0, "Device", "Control", "Active control", "", "3,None,Tool,Fieldbus,IO"),
     ("DEVICE_SETENCPOSUSR", 5, 21, 0, "INT32", 1, 0, 0, "", "", 0, 0, 0, "Motion", "Position", "Set encoder position", "usr", "0"),
     ("DCOM_DRIVEMODES", 22, 1, 0, "UINT32", 0, 0, 0x4F0025, "", "", 0, 0, 0, "Operating", "Mode", "Operating modes offered", "", "2"),
-    ("DCOM_STATUSWORD", 22, 2, 0, "UINT16", 0, 0, 0, "", "", 0, 1, 0, "Operating", "Status", "Mode status", "", "4,LIMP=1,LIMN=2,REF=4,BUSY=8"),
+    ("DCOM_STATUSWORD", 22, 2, 0, "UINT16", 0, 0, 0, "", "", 0, 1, 0, "Operating", "Status", "Mode status", "", "4,None=0,LIMP=1,LIMN=2,REF=4,BUSY=8"),
     ("DCOM_NODEGUARD", 22, 6, 0, "UINT32", 1, 0, 0, "0", "60000", 1, 0, 0, "", "", "Node-guard time", "ms", "1"),
     ("STD_CTRLWORD", 28, 1, 0, "UINT16", 1, 0, 0, "", "", 0, 0, 0, "Operating", "Control", "Control word", "", "2"),
     ("STD_STATUSWORD", 28, 2, 0, "UINT32", 0, 0, 28, "", "", 0, 1, 0, "Operating", "Status", "Status word", "", "2"),
@@ -326,9 +326,244 @@ def without(rows, names):
     return [r for r in rows if r[0] not in names]
 
 
-# Filler names per family to reach a drive type's size: plausible further
-# settings of that family.
-FILLERS = ["LIMIT", "FILTER", "OFFSET", "SCALE", "RAMP", "DELAY", "WINDOW", "TOL", "GAIN", "MODE", "CFG", "SEL"]
+# Further settings per family, taken in this order to reach a drive type's
+# size: what a drive of that family sets, with its unit, range and default.
+# Suffix, text, unit, type, decimals, writable, initial, min, max, display mode.
+NO_YES = "3,Off,On"
+FURTHER = {
+    "CTRL1": [
+        ("TN", "Speed loop integral time", "ms", "UINT16", 1, 1, 150, "1", "10000", "0"),
+        ("KPP", "Position loop gain", "1/s", "UINT16", 1, 1, 300, "0", "30000", "0"),
+        ("KPI", "Current loop gain", "V/A", "UINT16", 2, 1, 850, "0", "30000", "0"),
+        ("TNI", "Current loop integral time", "ms", "UINT16", 2, 1, 120, "1", "10000", "0"),
+        ("NFILTER", "Speed actual value filter", "ms", "UINT16", 1, 1, 5, "0", "1000", "0"),
+        ("FFSPEED", "Speed feed-forward", "%", "UINT16", 0, 1, 100, "0", "150", "1"),
+        ("FFACC", "Acceleration feed-forward", "%", "UINT16", 0, 1, 0, "0", "150", "1"),
+        ("TREF", "Reference filter time", "ms", "UINT16", 1, 1, 0, "0", "1000", "0"),
+    ],
+    "CURCTR": [
+        ("RAMP", "Current ramp", "A/s", "UINT32", 1, 1, 1000, "1", "100000", "0"),
+        ("LIMPOS", "Positive current limit", "A", "INT32", 2, 1, 800, "0", "1000", "0"),
+        ("LIMNEG", "Negative current limit", "A", "INT32", 2, 1, -800, "-1000", "0", "0"),
+        ("SOURCE", "Current reference source", "", "UINT16", 0, 1, 0, "0", "2", "3,Value,Analog input 1,Analog input 2"),
+        ("ANAOFFSET", "Analog reference offset", "mV", "INT16", 0, 1, 0, "-500", "500", "1"),
+        ("ANASCALE", "Analog reference scaling", "A/V", "INT16", 2, 1, 100, "-1000", "1000", "0"),
+        ("DEADBAND", "Analog reference dead band", "mV", "UINT16", 0, 1, 20, "0", "1000", "1"),
+        ("STOPDELAY", "Power stage off delay at stop", "ms", "UINT16", 0, 1, 100, "0", "5000", "1"),
+    ],
+    "SPDCTR": [
+        ("ACC", "Acceleration", "rpm/s", "UINT32", 0, 1, 5000, "1", "500000", "1"),
+        ("DEC", "Deceleration", "rpm/s", "UINT32", 0, 1, 5000, "1", "500000", "1"),
+        ("SOURCE", "Speed reference source", "", "UINT16", 0, 1, 0, "0", "2", "3,Value,Analog input 1,Analog input 2"),
+        ("ANAOFFSET", "Analog reference offset", "mV", "INT16", 0, 1, 0, "-500", "500", "1"),
+        ("ANASCALE", "Analog reference scaling", "rpm/V", "INT16", 0, 1, 300, "-3000", "3000", "1"),
+        ("DEADBAND", "Analog reference dead band", "mV", "UINT16", 0, 1, 20, "0", "1000", "1"),
+        ("NLIMIT", "Speed limit", "rpm", "UINT32", 0, 1, 3000, "0", "6000", "1"),
+        ("STANDSTILL", "Standstill window", "rpm", "UINT16", 0, 1, 5, "0", "100", "1"),
+    ],
+    "SPDPRF": [
+        ("TARGET", "Target speed", "rpm", "INT32", 0, 1, 500, "-3000", "3000", "1"),
+        ("ACC", "Profile acceleration", "rpm/s", "UINT32", 0, 1, 5000, "1", "500000", "1"),
+        ("DEC", "Profile deceleration", "rpm/s", "UINT32", 0, 1, 5000, "1", "500000", "1"),
+        ("JERK", "Jerk limit time", "ms", "UINT16", 0, 1, 0, "0", "1000", "1"),
+        ("QSTOPDEC", "Quick stop deceleration", "rpm/s", "UINT32", 0, 1, 20000, "1", "500000", "1"),
+        ("NWINDOW", "Speed reached window", "rpm", "UINT16", 0, 1, 10, "0", "1000", "1"),
+        ("NWINTIME", "Speed reached window time", "ms", "UINT16", 0, 1, 20, "0", "10000", "1"),
+        ("ZEROCLAMP", "Zero speed clamp", "", "UINT16", 0, 1, 0, "0", "1", NO_YES),
+    ],
+    "POSPRF": [
+        ("ACCUSR", "Profile acceleration", "usr/s2", "UINT32", 0, 1, 10000, "1", "2000000", "1"),
+        ("DECUSR", "Profile deceleration", "usr/s2", "UINT32", 0, 1, 10000, "1", "2000000", "1"),
+        ("JERK", "Jerk limit time", "ms", "UINT16", 0, 1, 0, "0", "1000", "1"),
+        ("POSWINDOW", "Position reached window", "usr", "UINT32", 0, 1, 10, "0", "100000", "1"),
+        ("POSWINTIME", "Position reached window time", "ms", "UINT16", 0, 1, 20, "0", "10000", "1"),
+        ("FOLLOWLIM", "Following error limit", "usr", "UINT32", 0, 1, 1000, "1", "1000000", "1"),
+        ("SWLIMPOS", "Software limit positive", "usr", "INT32", 0, 1, 1000000, "-2000000000", "2000000000", "1"),
+        ("SWLIMNEG", "Software limit negative", "usr", "INT32", 0, 1, -1000000, "-2000000000", "2000000000", "1"),
+    ],
+    "HOME": [
+        ("METHOD", "Homing method", "", "UINT16", 0, 1, 2, "0", "4",
+         "3,Limit switch negative,Limit switch positive,Reference switch,Index pulse,Current position"),
+        ("SPEEDSEARCH", "Search speed", "rpm", "UINT16", 0, 1, 200, "1", "3000", "1"),
+        ("SPEEDCLEAR", "Clearance speed", "rpm", "UINT16", 0, 1, 20, "1", "3000", "1"),
+        ("ACC", "Homing acceleration", "rpm/s", "UINT32", 0, 1, 2000, "1", "500000", "1"),
+        ("OFFSETUSR", "Home position offset", "usr", "INT32", 0, 1, 0, "-2000000000", "2000000000", "1"),
+        ("BLOCKCURR", "Block detection current", "%", "UINT16", 0, 1, 50, "10", "200", "1"),
+        ("TIMEOUT", "Homing time-out", "s", "UINT16", 0, 1, 60, "1", "600", "1"),
+        ("AFTERHOME", "After homing", "", "UINT16", 0, 1, 0, "0", "1", "3,Stay,Move to zero"),
+    ],
+    "MANPOS": [
+        ("SPEEDSLOW", "Jog speed slow", "rpm", "UINT16", 0, 1, 60, "1", "3000", "1"),
+        ("SPEEDFAST", "Jog speed fast", "rpm", "UINT16", 0, 1, 600, "1", "3000", "1"),
+        ("ACC", "Jog acceleration", "rpm/s", "UINT32", 0, 1, 2000, "1", "500000", "1"),
+        ("DEC", "Jog deceleration", "rpm/s", "UINT32", 0, 1, 2000, "1", "500000", "1"),
+        ("STEPUSR", "Jog step", "usr", "UINT32", 0, 1, 100, "1", "1000000", "1"),
+        ("STEPTIME", "Time before continuous jog", "ms", "UINT16", 0, 1, 500, "0", "10000", "1"),
+        ("METHOD", "Jog method", "", "UINT16", 0, 1, 1, "0", "1", "3,Continuous,Step then continuous"),
+        ("TIMEOUT", "Jog stop without a command", "ms", "UINT16", 0, 1, 1000, "0", "30000", "1"),
+    ],
+    "OSCILA": [
+        ("PERIOD", "Oscillation period", "ms", "UINT16", 0, 1, 1000, "10", "30000", "1"),
+        ("ACC", "Oscillation acceleration", "rpm/s", "UINT32", 0, 1, 5000, "1", "500000", "1"),
+        ("DEC", "Oscillation deceleration", "rpm/s", "UINT32", 0, 1, 5000, "1", "500000", "1"),
+        ("PAUSE", "Pause at each reversal", "ms", "UINT16", 0, 1, 0, "0", "10000", "1"),
+        ("CYCLES", "Cycles (0 without end)", "", "UINT16", 0, 1, 0, "0", "10000", "1"),
+        ("FIRSTDIR", "First direction", "", "UINT16", 0, 1, 0, "0", "1", "3,Positive,Negative"),
+        ("AMPLUSR", "Oscillation travel", "usr", "UINT32", 0, 1, 1000, "1", "1000000", "1"),
+    ],
+    "MOTION": [
+        ("NORMSPDNUM", "Speed scaling numerator", "", "INT32", 0, 1, 1, "1", "2000000000", "1"),
+        ("NORMSPDDENOM", "Speed scaling denominator", "", "INT32", 0, 1, 1, "1", "2000000000", "1"),
+        ("NORMACCNUM", "Acceleration scaling numerator", "", "INT32", 0, 1, 1, "1", "2000000000", "1"),
+        ("NORMACCDENOM", "Acceleration scaling denominator", "", "INT32", 0, 1, 1, "1", "2000000000", "1"),
+        ("DIRECTION", "Direction of rotation", "", "UINT16", 0, 1, 0, "0", "1", "3,Clockwise,Counter-clockwise"),
+        ("MODULOUSR", "Modulo range (0 linear)", "usr", "UINT32", 0, 1, 0, "0", "2000000000", "1"),
+        ("QSTOPDEC", "Quick stop deceleration", "rpm/s", "UINT32", 0, 1, 20000, "1", "500000", "1"),
+    ],
+    "MONC": [
+        ("PACT", "Actual position (increments)", "inc", "INT32", 0, 0, 0, "", "", "1"),
+        ("IACTD", "Actual current D", "A", "INT32", 2, 0, 0, "", "", "0"),
+        ("UMOT", "Motor voltage", "V", "UINT16", 1, 0, 0, "", "", "0"),
+        ("TMOT", "Motor temperature", "C", "INT16", 1, 0, 250, "", "", "0"),
+        ("LOAD", "Motor load (I2t)", "%", "UINT16", 0, 0, 0, "", "", "1"),
+        ("FOLLOWERR", "Following error", "usr", "INT32", 0, 0, 0, "", "", "1"),
+        ("POWER", "Output power", "W", "INT32", 0, 0, 0, "", "", "1"),
+    ],
+    "IO": [
+        ("DINFILTER", "Input filter time", "ms", "UINT16", 1, 1, 10, "0", "1000", "0"),
+        ("DINPOLARITY", "Input polarity (bit set: inverted)", "", "UINT16", 0, 1, 0, "0", "65535", "2"),
+        ("DOUTPOLARITY", "Output polarity (bit set: inverted)", "", "UINT16", 0, 1, 0, "0", "65535", "2"),
+        ("BRAKEON", "Brake engage delay", "ms", "UINT16", 0, 1, 100, "0", "5000", "1"),
+        ("BRAKEOFF", "Brake release delay", "ms", "UINT16", 0, 1, 150, "0", "5000", "1"),
+        ("DOUTATFAULT", "Outputs at a fault", "", "UINT16", 0, 1, 0, "0", "1", "3,Keep,Off"),
+        ("DINSIMULATE", "Input simulation", "", "UINT16", 0, 1, 0, "0", "1", NO_YES),
+    ],
+    "IOF": [
+        ("LIMITREACT", "Reaction to a limit switch", "", "UINT16", 0, 1, 0, "0", "2", "3,Quick stop,Ramp stop,Power stage off"),
+        ("HALTREACT", "Reaction to halt", "", "UINT16", 0, 1, 1, "0", "1", "3,Quick stop,Ramp stop"),
+        ("ENABLEDELAY", "Enable input delay", "ms", "UINT16", 0, 1, 0, "0", "5000", "1"),
+        ("RESETEDGE", "Fault reset on", "", "UINT16", 0, 1, 0, "0", "1", "3,Rising edge,Falling edge"),
+        ("REFPOLARITY", "Reference switch contact", "", "UINT16", 0, 1, 0, "0", "1", "3,Normally open,Normally closed"),
+        ("LIMPOLARITY", "Limit switch contacts", "", "UINT16", 0, 1, 1, "0", "1", "3,Normally open,Normally closed"),
+        ("READYLEVEL", "Ready output level", "", "UINT16", 0, 1, 1, "0", "1", "3,Low active,High active"),
+    ],
+    "ANALOG": [
+        ("IN1OFFSET", "Analog input 1 offset", "mV", "INT16", 0, 1, 0, "-1000", "1000", "1"),
+        ("IN2OFFSET", "Analog input 2 offset", "mV", "INT16", 0, 1, 0, "-1000", "1000", "1"),
+        ("IN1FILTER", "Analog input 1 filter time", "ms", "UINT16", 1, 1, 10, "0", "1000", "0"),
+        ("IN2FILTER", "Analog input 2 filter time", "ms", "UINT16", 1, 1, 10, "0", "1000", "0"),
+        ("IN1DEADBAND", "Analog input 1 dead band", "mV", "UINT16", 0, 1, 20, "0", "1000", "1"),
+        ("IN2DEADBAND", "Analog input 2 dead band", "mV", "UINT16", 0, 1, 20, "0", "1000", "1"),
+        ("OUTSOURCE", "Analog output signal", "", "UINT16", 0, 1, 0, "0", "2", "3,Actual speed,Actual current,Following error"),
+    ],
+    "ATUNE": [
+        ("MAXCURR", "Tuning current limit", "%", "UINT16", 0, 1, 80, "10", "200", "1"),
+        ("TIMEOUT", "Tuning time-out", "s", "UINT16", 0, 1, 60, "5", "600", "1"),
+        ("INERTIA", "Load inertia found", "kg cm2", "UINT32", 2, 0, 0, "", "", "0"),
+        ("FRICTION", "Friction found", "%", "UINT16", 1, 0, 0, "", "", "0"),
+        ("STIFFNESS", "Mechanical stiffness", "", "UINT16", 0, 1, 1, "0", "2", "3,Soft,Medium,Stiff"),
+        ("RESULT", "Last tuning result", "", "UINT16", 0, 0, 0, "", "", "3,None,Done,Aborted,Failed"),
+        ("FILTERFOUND", "Resonance filter found", "Hz", "UINT16", 0, 0, 0, "", "", "1"),
+    ],
+    # The test-signal generator's objects (see GENERATOR below), at their subindices.
+    "MTUNE": [
+        ("RANGE", "Range", "", "UINT16", 0, 1, 0, "", "", "1"),
+        ("SIGNAL", "Signal type", "", "UINT16", 0, 1, 0, "", "", "1"),
+        ("TARGET", "Signal injection point", "", "UINT16", 0, 1, 0, "0", "2", "3,Speed reference,Current reference,Position reference"),
+        ("PERIOD", "Period", "ms", "UINT16", 0, 1, 0, "", "", "1"),
+        ("AMPL", "Amplitude", "", "INT16", 0, 1, 0, "", "", "1"),
+        ("OFFSET", "Offset", "", "INT16", 0, 1, 0, "", "", "1"),
+    ],
+    "CAPT": [
+        ("INFILTER", "Capture input filter", "us", "UINT16", 0, 1, 0, "0", "1000", "1"),
+        ("SOURCE", "Captured position", "", "UINT16", 0, 1, 0, "0", "1", "3,Motor encoder,External encoder"),
+        ("OFFSETUSR", "Capture position offset", "usr", "INT32", 0, 1, 0, "-2000000000", "2000000000", "1"),
+        ("WINSTART", "Capture window start", "usr", "INT32", 0, 1, 0, "-2000000000", "2000000000", "1"),
+        ("WINEND", "Capture window end", "usr", "INT32", 0, 1, 0, "-2000000000", "2000000000", "1"),
+        ("WINACTIVE", "Capture window", "", "UINT16", 0, 1, 0, "0", "1", NO_YES),
+        ("MISSED", "Edges missed", "", "UINT16", 0, 0, 0, "", "", "1"),
+    ],
+    "DATSET": [
+        ("DEFSPEED", "Default record speed", "rpm", "INT32", 0, 1, 100, "1", "3000", "1"),
+        ("DEFACC", "Default record acceleration", "rpm/s", "UINT32", 0, 1, 1000, "1", "100000", "1"),
+        ("DEFDEC", "Default record deceleration", "rpm/s", "UINT32", 0, 1, 1000, "1", "100000", "1"),
+        ("POSWINDOW", "Record arrival window", "usr", "UINT32", 0, 1, 10, "0", "100000", "1"),
+        ("STOPMETHOD", "Stop of a sequence", "", "UINT16", 0, 1, 0, "0", "1", "3,Ramp stop,Quick stop"),
+        ("ERRREACT", "Reaction to a record error", "", "UINT16", 0, 1, 0, "0", "1", "3,Stop the sequence,Skip the record"),
+        ("RECCOUNT", "Records run since start", "", "UINT32", 0, 0, 0, "", "", "1"),
+    ],
+    "ERRADM": [
+        ("MINCLASS", "Lowest class recorded", "", "UINT16", 0, 1, 0, "0", "2", "3,Warning,Error,Fatal"),
+        ("WHENFULL", "When the memory is full", "", "UINT16", 0, 1, 0, "0", "1", "3,Overwrite the oldest,Stop recording"),
+        ("WARNINGS", "Record warnings", "", "UINT16", 0, 1, 0, "0", "1", NO_YES),
+        ("TIMEBASE", "Time stamp", "", "UINT16", 0, 1, 0, "0", "1", "3,Operating time,Power-on time"),
+        ("CAPACITY", "Error memory size", "", "UINT16", 0, 0, 20, "", "", "1"),
+        ("LASTERR", "Last fault number", "", "UINT32", 0, 0, 0, "", "", "2"),
+        ("ERRCOUNT", "Faults since power-on", "", "UINT16", 0, 0, 0, "", "", "1"),
+    ],
+    "ERRMEM": [
+        ("ERRPACT", "Position at the fault", "usr", "INT32", 0, 0, 0, "", "", "1"),
+        ("ERRIREFQ", "Current reference at the fault", "A", "INT32", 2, 0, 0, "", "", "0"),
+        ("ERRNREF", "Speed reference at the fault", "rpm", "INT32", 0, 0, 0, "", "", "1"),
+        ("ERRSTATUS", "Status word at the fault", "", "UINT32", 0, 0, 0, "", "", "2"),
+        ("ERRDIN", "Inputs at the fault", "", "UINT16", 0, 0, 0, "", "", "2"),
+        ("ERRMODEACT", "Operating mode at the fault", "", "UINT16", 0, 0, 0, "", "", "1"),
+        ("ERRTMOT", "Motor temperature at the fault", "C", "INT16", 1, 0, 0, "", "", "0"),
+    ],
+    "DEVCFG": [
+        ("HWREV", "Hardware revision", "", "UINT16", 0, 0, 3, "", "", "1"),
+        ("BOOTVER", "Boot loader version", "", "UINT32", 0, 0, 0x0102, "", "", "2"),
+        ("FPGAVER", "Logic version", "", "UINT32", 0, 0, 0x0210, "", "", "2"),
+        ("RATEDCURR", "Rated current", "A", "UINT16", 1, 0, 60, "", "", "0"),
+        ("PEAKCURR", "Peak current", "A", "UINT16", 1, 0, 180, "", "", "0"),
+        ("SUPPLY", "Rated supply voltage", "V", "UINT16", 0, 0, 325, "", "", "1"),
+        ("SLOTS", "Module slots", "", "UINT16", 0, 0, 2, "", "", "1"),
+    ],
+    "PWRR": [
+        ("BRAKERES", "Braking resistor", "Ohm", "UINT16", 0, 1, 100, "10", "1000", "1"),
+        ("BRAKEPOWER", "Braking resistor power", "W", "UINT16", 0, 1, 100, "10", "5000", "1"),
+        ("UZMAX", "DC bus overvoltage limit", "V", "UINT16", 0, 1, 420, "300", "450", "1"),
+        ("UZMIN", "DC bus undervoltage limit", "V", "UINT16", 0, 1, 150, "50", "300", "1"),
+        ("I2TLIMIT", "Power stage I2t limit", "%", "UINT16", 0, 1, 100, "10", "100", "1"),
+        ("PHASECHECK", "Mains phase check", "", "UINT16", 0, 1, 1, "0", "1", NO_YES),
+        ("BRAKELOAD", "Braking resistor load", "%", "UINT16", 0, 0, 0, "", "", "1"),
+    ],
+    "SMART": [
+        ("POLEPAIRS", "Pole pairs", "", "UINT16", 0, 1, 4, "1", "64", "1"),
+        ("RATEDSPEED", "Rated speed", "rpm", "UINT16", 0, 1, 3000, "1", "10000", "1"),
+        ("RATEDCURR", "Rated current", "A", "UINT16", 2, 1, 350, "1", "10000", "0"),
+        ("PEAKCURR", "Peak current", "A", "UINT16", 2, 1, 1050, "1", "30000", "0"),
+        ("TORQUECONST", "Torque constant", "Nm/A", "UINT16", 3, 1, 580, "1", "30000", "0"),
+        ("RESISTANCE", "Winding resistance", "Ohm", "UINT16", 2, 1, 240, "1", "30000", "0"),
+        ("INDUCTANCE", "Winding inductance", "mH", "UINT16", 2, 1, 780, "1", "30000", "0"),
+    ],
+    "MOTACS": [
+        ("ENCTYPE", "Encoder type", "", "UINT16", 0, 1, 0, "0", "3", "3,Incremental,Resolver,Absolute single-turn,Absolute multi-turn"),
+        ("ENCLINES", "Encoder lines", "", "UINT32", 0, 1, 2048, "1", "1048576", "1"),
+        ("ENCDIR", "Encoder counting direction", "", "UINT16", 0, 1, 0, "0", "1", "3,Normal,Inverted"),
+        ("TEMPSENSOR", "Motor temperature sensor", "", "UINT16", 0, 1, 1, "0", "2", "3,None,PTC,KTY"),
+        ("TEMPLIMIT", "Motor temperature limit", "C", "UINT16", 0, 1, 120, "40", "180", "1"),
+        ("BRAKE", "Holding brake", "", "UINT16", 0, 1, 0, "0", "1", "3,None,Fitted"),
+        ("ENCSTATE", "Encoder state", "", "UINT16", 0, 0, 0, "", "", "3,Ready,Not found,Signal error"),
+    ],
+    "DIAG": [
+        ("CALSTATE", "Calibration state", "", "UINT16", 0, 0, 1, "", "", "3,Not calibrated,Calibrated"),
+        ("OFFSETU", "Current offset phase U", "mV", "INT16", 0, 0, 0, "", "", "1"),
+        ("OFFSETV", "Current offset phase V", "mV", "INT16", 0, 0, 0, "", "", "1"),
+        ("ANAOFFSET1", "Analog input 1 offset found", "mV", "INT16", 0, 0, 0, "", "", "1"),
+        ("ANAOFFSET2", "Analog input 2 offset found", "mV", "INT16", 0, 0, 0, "", "", "1"),
+        ("CALDATE", "Calibration date", "", "UINT32", 0, 0, 20260301, "", "", "1"),
+        ("SELFTEST", "Self test at power-on", "", "UINT16", 0, 1, 1, "0", "1", NO_YES),
+    ],
+}
+
+
+def further_row(prefix, ordinal, index, sub, group, subgroup):
+    suffix, text, unit, dtype, decimals, writable, initial, lo, hi, mode = FURTHER[prefix][ordinal]
+    persistent = writable
+    traceable = 0 if writable else 1
+    return [prefix + "_" + suffix, index, sub, decimals, dtype, writable, persistent, initial, lo, hi,
+            0, traceable, 0, group, subgroup, text, unit, mode]
 
 
 def quoted(text):
@@ -360,7 +595,7 @@ def rows_for(size, seed):
     for prefix, index, family, group, sub, unit, _ in families:
         for name, i, s, g, sg, u in family:
             rows.append(make_row(rnd, name, i, s, g, sg, u))
-    # Fillers, round-robin over the families, until the size is reached.
+    # Further settings, round-robin over the families, until the size is reached.
     counters = {f[0]: f[6] for f in families}
     k = 0
     while len(rows) < size:
@@ -370,8 +605,7 @@ def rows_for(size, seed):
             s += 1
         counters[prefix] = s + 1
         used.add((index, s))
-        name = "%s_%s%d" % (prefix, FILLERS[(k // len(families)) % len(FILLERS)], s)
-        rows.append(make_row(rnd, name, index, s, group, sub, unit))
+        rows.append(further_row(prefix, k // len(families), index, s, group, sub))
         k += 1
     return apply_io_rows(apply_operation_rows(rows))
 
@@ -396,7 +630,7 @@ def make_row(rnd, name, index, sub, group, subgroup, unit):
         mode = "3,Off,On,Auto,Test"
     elif kind == "bits":
         dtype = "UINT16"
-        mode = "4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+        mode = "4,None=0,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
     elif kind == "hex":
         dtype = "UINT32"
         mode = "2"

@@ -219,7 +219,7 @@
 5,20,Active control,,"3,None,Tool,Fieldbus,IO"
 5,21,Set encoder position,usr,0
 22,1,Operating modes offered,,2
-22,2,Mode status,,"4,LIMP=1,LIMN=2,REF=4,BUSY=8"
+22,2,Mode status,,"4,None=0,LIMP=1,LIMN=2,REF=4,BUSY=8"
 22,6,Node-guard time,ms,1
 28,1,Control word,,2
 28,2,Status word,,2
@@ -259,7 +259,7 @@
 29,1,Kpn,rpm,0
 29,2,Nmax,rpm,0
 29,3,Imax,rpm,"3,Off,On,Auto,Test"
-29,4,Currfol,rpm,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+29,4,Currfol,rpm,"4,None=0,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
 30,1,Start,A,"3,Stop,ANA1,Value"
 30,2,Currtarget,A,1
 30,3,Isc1,A,"3,Off,On,Auto,Test"
@@ -276,7 +276,7 @@
 36,1,Start,rpm,"3,Stop,ANA1,Value"
 36,2,Speedtarget,rpm,1
 36,3,Nscale,rpm,1
-37,1,Normposnum,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+37,1,Normposnum,,"4,None=0,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
 37,2,Normposdenom,,1
 37,3,Speedlimprof,,1
 41,1,Pactusr,,1
@@ -326,7 +326,7 @@
 45,7,Rotsense,,1
 45,8,Rotspeed,,1
 45,9,Speedtol,,1
-46,1,Start,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+46,1,Start,,"4,None=0,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
 46,2,Refposedge,,"3,Off,On,Auto,Test"
 47,1,Cap,,1
 47,2,Capstatus,,1

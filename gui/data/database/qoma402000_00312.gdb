@@ -223,7 +223,7 @@
 5,20,Active control,,"3,None,Tool,Fieldbus,IO"
 5,21,Set encoder position,usr,0
 22,1,Operating modes offered,,2
-22,2,Mode status,,"4,LIMP=1,LIMN=2,REF=4,BUSY=8"
+22,2,Mode status,,"4,None=0,LIMP=1,LIMN=2,REF=4,BUSY=8"
 22,6,Node-guard time,ms,1
 28,1,Control word,,2
 28,2,Status word,,2
@@ -261,7 +261,7 @@
 61,2,Subnet mask,,5
 61,3,Gateway,,5
 29,1,Kpn,rpm,1
-29,2,Nmax,rpm,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+29,2,Nmax,rpm,"4,None=0,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
 29,3,Imax,rpm,2
 29,4,Currfol,rpm,1
 30,1,Start,A,"3,Stop,ANA1,Value"
@@ -281,7 +281,7 @@
 36,2,Speedtarget,rpm,1
 36,3,Nscale,rpm,2
 37,1,Normposnum,,"3,Off,On,Auto,Test"
-37,2,Normposdenom,,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+37,2,Normposdenom,,"4,None=0,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
 37,3,Speedlimprof,,1
 41,1,Pactusr,,1
 41,2,Prefusr,,1
@@ -314,13 +314,13 @@
 43,7,Funcxli,,"3,None,Reference,Limit positive,Limit negative,Halt,Fault reset,Enable,No fault,Active"
 43,8,Funcxli2,,"3,None,Reference,Limit positive,Limit negative,Halt,Fault reset,Enable,No fault,Active"
 43,9,Funcxlo,,"3,None,Reference,Limit positive,Limit negative,Halt,Fault reset,Enable,No fault,Active"
-44,1,Forceact,V,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+44,1,Forceact,V,"4,None=0,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
 44,2,Forceact1,,"3,Off,On"
 44,3,Forceact2,,"3,Off,On"
 44,4,Forceval,V,2
 44,5,Forceval1,mV,1
 44,6,Forceval2,mV,1
-44,7,Valsc,V,"4,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
+44,7,Valsc,V,"4,None=0,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
 44,8,Valsc1,mV,1
 44,9,Valsc2,mV,1
 45,1,Autotune,,1

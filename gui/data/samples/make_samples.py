@@ -34,7 +34,7 @@ def write(path, lines):
 def parameter_file(gdb):
     program, version = map(int, re.match(r'qoma(\d+)_(\d+)\.gdb', os.path.basename(gdb)).groups())
     program //= 10  # the name carries the program number times ten
-    lines = ['#FileFormat=QOMA 1', '#AppPrgName=TARVELIN Drive Commissioning', '#AppPrgVers=V1.106 - pending',
+    lines = ['#FileFormat=QOMA 1', '#AppPrgName=TARVELIN Drive Commissioning', '#AppPrgVers=V1.106',
              '#DevPrgNumb=0x%08X' % program, '#DevPrgVers=0x%08X' % version, '#DevDevName=' + ' ' * 16,
              '#DevMotType=0', '#SaveDateTm=01.03.2026 10:00:00', '', '[Parameter]']
     # The drive's identity objects hold its program number and version.

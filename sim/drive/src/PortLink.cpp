@@ -32,16 +32,19 @@ std::string describe(const fs::path& link)
     return "a file, not a link";
 }
 
-// A link to a pseudo-terminal that no longer exists: a drive that was killed
-// left it. Nobody can use it, and a pseudo-terminal never comes back under
-// the same name for the same owner, so it may be replaced. A link to any
-// other missing device (an unplugged adapter) is the user's and stays.
-bool isStalePseudoTerminalLink(const fs::path& link, fs::path& target)
+// A link to a pseudo-terminal that a drive that was killed left: one that
+// no longer exists, or the very terminal this drive was given (the system
+// hands out a freed number again, and nobody else can serve the terminal
+// this drive holds). Either may be replaced. A link to any other missing
+// device (an unplugged adapter) is the user's and stays.
+bool isStalePseudoTerminalLink(const fs::path& link, const fs::path& ownTerminal, fs::path& target)
 {
     std::error_code ec;
     if (!fs::is_symlink(fs::symlink_status(link, ec))) return false;
     target = fs::read_symlink(link, ec);
-    return !ec && target.string().rfind("/dev/pts/", 0) == 0 && !fs::exists(link, ec) && !ec;
+    if (ec || target.string().rfind("/dev/pts/", 0) != 0) return false;
+    if (target == ownTerminal) return true;
+    return !fs::exists(link, ec) && !ec;
 }
 
 } // namespace
@@ -56,7 +59,7 @@ PortLink::PortLink(const fs::path& folder, unsigned comNumber, fs::path terminal
     if (::symlink(terminal_.c_str(), link_.c_str()) == 0) return;
     int error = errno;
     fs::path staleTarget;
-    if (error == EEXIST && isStalePseudoTerminalLink(link_, staleTarget) && ::unlink(link_.c_str()) == 0) {
+    if (error == EEXIST && isStalePseudoTerminalLink(link_, terminal_, staleTarget) && ::unlink(link_.c_str()) == 0) {
         if (::symlink(terminal_.c_str(), link_.c_str()) == 0) {
             replacedTarget_ = staleTarget;
             return;
@@ -79,7 +82,11 @@ std::unique_ptr<PortLink> makePortLink(const char* option, unsigned comNumber, c
 {
     try {
         auto link = std::make_unique<PortLink>(serial::defaultPortFolder(), comNumber, terminal);
-        if (!link->replacedTarget().empty())
+        if (link->replacedTarget() == terminal)
+            std::printf("Replaced a stale link: %s pointed at %s, this drive's terminal now; a drive that was killed "
+                        "had the same number and left it\n",
+                        link->path().c_str(), link->replacedTarget().c_str());
+        else if (!link->replacedTarget().empty())
             std::printf("Replaced a stale link: %s pointed at %s, which is gone (a drive that was killed left it)\n",
                         link->path().c_str(), link->replacedTarget().c_str());
         return link;

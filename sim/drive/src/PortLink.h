@@ -1,8 +1,9 @@
 #pragma once
 // A COMn link in the port folder to one of the drive's pseudo-terminals. It is
 // made only where no COMn exists: an existing one is the user's (say to a USB
-// adapter) or another drive's, and is left alone; only a stale link, to a
-// pseudo-terminal that is gone (a killed drive's), is replaced. On the way out
+// adapter) or another drive's, and is left alone; only a stale link of a
+// killed drive, to a pseudo-terminal that is gone or that is this drive's
+// own now, is replaced. On the way out
 // it is removed only while it still points at the same terminal.
 
 #include <filesystem>

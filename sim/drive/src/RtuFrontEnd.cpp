@@ -3,6 +3,7 @@
 #include "qoma/sim/ModbusCodes.h"
 #include "qoma/sim/RtuFramer.h"
 #include "qoma/sim/RtuRequest.h"
+#include "qoma/serial/BaudRate.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +27,8 @@ timespec toTimespec(std::chrono::nanoseconds d)
 
 RtuFrontEnd::RtuFrontEnd(DriveCore& drive, RtuSettings settings) : drive_(drive), responder_(drive), settings_(settings)
 {
+    if (settings_.onlyAtOwnBaud && !serial::speedFor(settings_.baud))
+        throw std::invalid_argument("baud rate the system does not know");
     thread_ = std::thread([this] { serve(); });
 }
 
@@ -79,9 +82,19 @@ void RtuFrontEnd::serve()
     }
 }
 
+// The pseudo-terminal's master reports the baud rate its client set.
+bool RtuFrontEnd::atOwnBaud() const
+{
+    if (!settings_.onlyAtOwnBaud) return true;
+    termios tio{};
+    if (::tcgetattr(line_.master(), &tio) != 0) return false;
+    return ::cfgetospeed(&tio) == *serial::speedFor(settings_.baud);
+}
+
 void RtuFrontEnd::handle(std::vector<std::uint8_t> frame, Clock::time_point firstByte)
 {
-    if (!rtuCrcValid(frame)) return;
+    // At another baud rate the request is noise on a real line.
+    if (!atOwnBaud() || !rtuCrcValid(frame)) return;
     const bool broadcast = frame[0] == modbus::kBroadcast;
     if (frame[0] != settings_.address && frame[0] != modbus::kCommonAddress && !broadcast) return;
     const std::size_t requestBytes = frame.size();

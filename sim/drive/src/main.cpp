@@ -13,6 +13,7 @@
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RtuFrontEnd.h"
 #include "qoma/sim/TcpFrontEnd.h"
+#include "qoma/serial/BaudRate.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -44,10 +45,12 @@ void usage(std::FILE* to)
                  "SIGTERM or SIGHUP.\n"
                  "  --address N        Modbus address of the drive, 1 to 247 (default 1); it also answers\n"
                  "                     248 and carries out a write to 0 without an answer\n"
-                 "  --baud N           baud rate the line timing uses, 50 to 4000000 (default 38400)\n"
+                 "  --baud N           the only baud rate it answers at, as a real drive, and the one the\n"
+                 "                     line timing uses: 50 to 4000000, a rate termios knows (default 38400)\n"
                  "  --line-timing      answer no sooner than a real line at that baud rate\n"
                  "  --com N            also link the device as COMN (1 to 255) in the port folder; an\n"
-                 "                     existing COMN is refused and left alone\n"
+                 "                     existing COMN is refused and left alone, but for a killed drive's\n"
+                 "                     stale link to a pseudo-terminal, which is replaced\n"
                  "  --tcp IP           also serve Modbus TCP on the IPv4 address IP (may be repeated)\n"
                  "  --tcp-port N       its port, 0 to 65535 (default 502, which needs the privilege to\n"
                  "                     bind it; 0 takes a free port and prints it)\n"
@@ -86,6 +89,8 @@ struct Options {
 Options parse(int argc, char** argv, AsciiAndBusFrontEnds& extra)
 {
     Options options;
+    // A real drive hears a request at another baud rate as noise.
+    options.rtu.onlyAtOwnBaud = true;
     Arguments arguments(argc, argv);
     while (arguments.next()) {
         const std::string& option = arguments.option();
@@ -99,6 +104,9 @@ Options parse(int argc, char** argv, AsciiAndBusFrontEnds& extra)
             options.rtu.address = static_cast<std::uint8_t>(arguments.number(1, 247));
         } else if (option == "--baud") {
             options.rtu.baud = arguments.number(kLowestBaud, kHighestBaud);
+            if (!qoma::serial::speedFor(options.rtu.baud))
+                throw ArgumentError("--baud " + std::to_string(options.rtu.baud) +
+                                    " is no rate a serial line can be set to (9600, 19200, 38400, 57600, 115200, ...)");
         } else if (option == "--com") {
             options.com = arguments.number(1, PortLink::kMaxComNumber);
         } else if (option == "--tcp") {

@@ -45,7 +45,7 @@ const TextCase kTextCases[] = {
     {"UnknownProtocol", u"", 4108, 0, "4108.0"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ObjectAddressText, testing::ValuesIn(kTextCases));
+INSTANTIATE_TEST_SUITE_P(Table, ObjectAddressText, testing::ValuesIn(kTextCases), qoma::test::RowName());
 
 struct ParseCase {
     const char* name;
@@ -90,7 +90,7 @@ const ParseCase kParseCases[] = {
     {"Empty", u"", 0, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ParseObjectAddress, testing::ValuesIn(kParseCases));
+INSTANTIATE_TEST_SUITE_P(Table, ParseObjectAddress, testing::ValuesIn(kParseCases), qoma::test::RowName());
 
 TEST(RegisterNumbers, ObjectToRegisterAndBack)
 {

@@ -70,12 +70,19 @@ const LineCase kLines[] = {
     {"QuotedParameterFile", u"\"C:\\Drives\\axis 1.qrx\"", false, "", "", false, 0, "C:\\Drives\\axis 1.qrx"},
     {"ParameterFileExtensionAnyCase", u"/home/user/axis.QrX", false, "", "", false, 0, "/home/user/axis.QrX"},
     {"ParameterFileWithTrailingBlank", u"/home/user/axis.qrx ", false, "", "", false, 0, ""},
-    {"AutoBeforeAParameterFile", u"/AUTO C:\\x.qrx", true, "", "", false, 0, "/AUTO C:\\x.qrx"},
+    {"AutoBeforeAParameterFile", u"/AUTO C:\\x.qrx", true, "", "", false, 0, "C:\\x.qrx"},
+    {"ExpertCodeBeforeAParameterFile", u"/EXPERT=318205 drive2.qrx", false, "", "", true, 0, "drive2.qrx"},
+    {"OptionsBeforeAnAbsolutePathWithBlanks", u"/AUTO /PROTOCOL=ModbusRS485 /home/tech/axis 1.qrx", true,
+     "ModbusRS485", "", false, 0, "/home/tech/axis 1.qrx"},
+    {"ValueBeforeAFileWithBlanks", u"/CONFIG=/tmp/cfg /AUTO axis 1.qrx", true, "", "/tmp/cfg", false, 0,
+     "axis 1.qrx"},
+    {"ValueKeepsItsBlanksBeforeAnAbsolutePath", u"/PROTOCOL=Modbus TCP  /tmp/x.qrx", false, "Modbus TCP ", "",
+     false, 0, "/tmp/x.qrx"},
     {"LoneQuote", u"\"", false, "", "", false, 0, ""},
     {"NoSlashAtAll", u"AUTO", false, "", "", false, 0, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, CommandLine, testing::ValuesIn(kLines));
+INSTANTIATE_TEST_SUITE_P(Table, CommandLine, testing::ValuesIn(kLines), qoma::test::RowName());
 
 TEST(CommandLineText, ArgumentsAfterTheProgramJoinedByBlanks)
 {

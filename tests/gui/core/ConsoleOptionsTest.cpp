@@ -31,7 +31,7 @@ TEST(ConsoleOptions, HelpAndVersionAnywhereOnTheLineElseTheGui)
     for (const Case& c : cases)
         EXPECT_EQ(consoleRequest(c.arguments), c.request) << c.arguments.join(u' ').toStdString();
     EXPECT_TRUE(usageText().contains(QStringLiteral("/PROTOCOL=<name>")));
-    EXPECT_EQ(versionText(1, 1, 6, QStringLiteral("2.4.1.0")), "qoma 1.1.6\ncommunication component: 2.4.1.0\n");
+    EXPECT_EQ(versionText({1, 1, 6}, QStringLiteral("2.4.1.0")), "qoma V1.106\ncommunication component: 2.4.1.0\n");
 }
 
 TEST(ConsoleOptions, ADisplayIsReachableWhenOneIsNamedOrNoneIsNeeded)

@@ -60,7 +60,7 @@ const FlagsCase kFlags[] = {
     {"BeyondFourBytes", QStringLiteral("4294967296"), true, false, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, DebugFlags, testing::ValuesIn(kFlags));
+INSTANTIATE_TEST_SUITE_P(Table, DebugFlags, testing::ValuesIn(kFlags), qoma::test::RowName());
 
 struct DateCase {
     const char* name;
@@ -90,19 +90,19 @@ const DateCase kDates[] = {
     {"NotADate", QStringLiteral("developer"), false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, DeveloperDate, testing::ValuesIn(kDates));
+INSTANTIATE_TEST_SUITE_P(Table, DeveloperDate, testing::ValuesIn(kDates), qoma::test::RowName());
 
 class HelpFileName : public testing::Test {
 protected:
     void SetUp() override { TestSettings::clear(); }
 };
 
-TEST_F(HelpFileName, ReadEachTimeAndEmptyWithoutOrWhenTooLong)
+TEST_F(HelpFileName, ReadEachTimeTheShippedManualWithoutAndEmptyWhenTooLong)
 {
     AppState state;
     state.gSoftwareHelpFile = QStringLiteral("stale.pdf");
     ASSERT_TRUE(readHelpFileName(state, TestSettings::open()));
-    EXPECT_TRUE(state.gSoftwareHelpFile.isEmpty());
+    EXPECT_EQ(state.gSoftwareHelpFile, "qoma_software.pdf");
     TestSettings::set(settings::kHelpOnSoftware, QStringLiteral("QOMA_Manual.pdf"));
     ASSERT_TRUE(readHelpFileName(state, TestSettings::open()));
     EXPECT_EQ(state.gSoftwareHelpFile, "QOMA_Manual.pdf");

@@ -96,8 +96,6 @@ TEST_F(Help, DeviceExtensionAndSoftwareManuals)
     EXPECT_EQ(lastMessage(), "Helpfile not found!");
     help.helpOnDeviceExtention();
     EXPECT_EQ(lastMessage(), "Helpfile not found!");
-    help.helpOnSoftware();
-    EXPECT_EQ(lastMessage(), "Helpfile not found!");
     EXPECT_TRUE(viewer.opened.empty());
 
     help.initDeviceHelp(123);
@@ -111,9 +109,15 @@ TEST_F(Help, DeviceExtensionAndSoftwareManuals)
     // Resolved against the program folder, whatever the current folder.
     EXPECT_EQ(viewer.opened[2].first, inHelp("software.pdf"));
 
+    // Without the setting: the manual the program ships.
+    TestSettings::clear();
+    help.helpOnSoftware();
+    ASSERT_EQ(viewer.opened.size(), 4u);
+    EXPECT_EQ(viewer.opened[3].first, inHelp("qoma_software.pdf"));
+
     TestSettings::set(qoma::gui::settings::kHelpOnSoftware, QStringLiteral("../../etc/passwd"));
     help.helpOnSoftware();
-    EXPECT_EQ(viewer.opened.size(), 3u);
+    EXPECT_EQ(viewer.opened.size(), 4u);
     EXPECT_EQ(lastMessage(), "Problems with helpfile occured!");
 }
 

@@ -58,7 +58,7 @@ TEST_F(Start, NoCommandLineSplashThenMainWindow)
     ASSERT_EQ(start(QString()), 0);
     EXPECT_EQ(steps, (std::vector<std::string>{"splash", "create"}));
     EXPECT_EQ(t.state.gProgramTitle, "TARVELIN Drive Commissioning");
-    EXPECT_EQ(t.state.gProgramVersion, "V1.106 - pending");
+    EXPECT_EQ(t.state.gProgramVersion, "V1.106");
     EXPECT_EQ(t.state.gAppName, "QOMA");
     EXPECT_EQ(t.state.gConnectionKind, 0);
     EXPECT_FALSE(t.state.gAutoConnect);
@@ -121,6 +121,19 @@ TEST_F(Start, ExpertCodeOnTheCommandLine)
     EXPECT_TRUE(t.state.gExpertMode);
     EXPECT_TRUE(t.state.gAutoConnect);
     EXPECT_EQ(steps, (std::vector<std::string>{"splash", "create"}));
+}
+
+// Options first and the parameter file last, as the usage shows: the options
+// count and the file loads, however the file is written.
+TEST_F(Start, OptionsThenAParameterFile)
+{
+    for (const char* file : {"drive2.qrx", "/home/tech/axis 1.QRX"}) {
+        steps.clear();
+        t.state.gExpertMode = false;
+        ASSERT_EQ(start(QStringLiteral("/EXPERT=318205 ") + QString::fromUtf8(file)), 0) << file;
+        EXPECT_TRUE(t.state.gExpertMode) << file;
+        EXPECT_EQ(steps, (std::vector<std::string>{"create", std::string("load ") + file}));
+    }
 }
 
 TEST_F(Start, DeveloperSwitchesFromTheSettings)

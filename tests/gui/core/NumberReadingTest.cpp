@@ -62,7 +62,7 @@ const Reading kReadings[] = {
     {"HexBeyond32Bits", u"&h100000000", 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, NumberReading, testing::ValuesIn(kReadings));
+INSTANTIATE_TEST_SUITE_P(Table, NumberReading, testing::ValuesIn(kReadings), qoma::test::RowName());
 
 TEST(NumberReadingLocale, FullStopIsTheDecimalPointInAnyLocale)
 {

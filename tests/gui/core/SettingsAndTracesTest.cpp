@@ -82,7 +82,7 @@ const VersionCase kVersions[] = {
     {"FourDigits", {1, 12, 34}, "Version V1.1234 Release 3/7/24"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, VersionText, testing::ValuesIn(kVersions));
+INSTANTIATE_TEST_SUITE_P(Table, VersionText, testing::ValuesIn(kVersions), qoma::test::RowName());
 
 TEST(VersionTextDate, DateInTheUsersFormatEvenWithBlanks)
 {
@@ -146,7 +146,7 @@ const ScalingCase kScalings[] = {
     {"NoDenominator", std::nullopt, 1, "1000"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, PositionScaling, testing::ValuesIn(kScalings));
+INSTANTIATE_TEST_SUITE_P(Table, PositionScaling, testing::ValuesIn(kScalings), qoma::test::RowName());
 
 TEST(PositionScalingList, WithoutAParameterListTheDefault)
 {

@@ -26,7 +26,6 @@ TEST(StringTable, ProgramTableHoldsTheTextsTheProgramNames)
         {qoma::gui::str::kError, "ERROR"},
         {qoma::gui::str::kErrorTimeout, "ERROR: Timeout"},
         {qoma::gui::str::kUnknownErrorNumber, "Unknown error number"},
-        {qoma::gui::str::kProgramVersion, "V1.106 - pending"},
         {qoma::gui::str::kProgramTitle, "TARVELIN Drive Commissioning"},
         {qoma::gui::str::kVersionV, "Version V"},
         {qoma::gui::str::kRelease, " Release "},
@@ -81,7 +80,7 @@ const BadTable kBadTables[] = {
     {"BackslashAtTheEnd", "200\tab\\\n", "line 1: a backslash ends the text"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, StringTableRefuses, testing::ValuesIn(kBadTables));
+INSTANTIATE_TEST_SUITE_P(Table, StringTableRefuses, testing::ValuesIn(kBadTables), qoma::test::RowName());
 
 TEST(StringTable, OverlongLineIsRefused)
 {

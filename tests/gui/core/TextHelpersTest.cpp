@@ -50,7 +50,7 @@ const SplitCase kSplitCases[] = {
     {"NoFieldAsked", u"1,2", u",", 0, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, SplitLine, testing::ValuesIn(kSplitCases));
+INSTANTIATE_TEST_SUITE_P(Table, SplitLine, testing::ValuesIn(kSplitCases), qoma::test::RowName());
 
 TEST(FindChar, OneBasedPositionsFromStart)
 {

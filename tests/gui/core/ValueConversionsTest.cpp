@@ -49,7 +49,7 @@ const HexCase kHexCases[] = {
     {"UnknownType", u"0000FFFF", u"REAL32", 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, HexToValue, testing::ValuesIn(kHexCases));
+INSTANTIATE_TEST_SUITE_P(Table, HexToValue, testing::ValuesIn(kHexCases), qoma::test::RowName());
 
 struct ToHexCase {
     const char* name;
@@ -83,7 +83,7 @@ const ToHexCase kToHexCases[] = {
     {"NotANumber", std::numeric_limits<double>::quiet_NaN(), 4, "0000"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ValueToHex, testing::ValuesIn(kToHexCases));
+INSTANTIATE_TEST_SUITE_P(Table, ValueToHex, testing::ValuesIn(kToHexCases), qoma::test::RowName());
 
 TEST(ValueToHexRoundTrip, EveryObjectValueTextComesBackByItsType)
 {
@@ -135,7 +135,7 @@ const TextCase kTextCases[] = {
     {"AmpersandHex", u"&hFFFF", -1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, TextToValue, testing::ValuesIn(kTextCases));
+INSTANTIATE_TEST_SUITE_P(Table, TextToValue, testing::ValuesIn(kTextCases), qoma::test::RowName());
 
 TEST(TextToHex, DecimalTextToObjectValueText)
 {

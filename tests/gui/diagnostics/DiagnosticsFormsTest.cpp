@@ -63,6 +63,11 @@ struct DriveType {
     const char* firstType;
 };
 
+void PrintTo(const DriveType& type, std::ostream* out)
+{
+    *out << type.artefact;
+}
+
 class DeviceInformationWindow : public DiagnosticsFixture, public ::testing::WithParamInterface<DriveType> {};
 
 TEST_P(DeviceInformationWindow, ShowsTheDrivesNameplate)
@@ -136,7 +141,11 @@ TEST_F(DiagnosticsFormsTest, MaximisedInTheMainWindowsAreaTheContentFillsTheWind
 
 INSTANTIATE_TEST_SUITE_P(TwoTypes, DeviceInformationWindow,
                          ::testing::Values(DriveType{kServoDrive, "diagnostics-device-info-servo", "0x12 Mainboard 2"},
-                                           DriveType{kStepperDrive, "diagnostics-device-info-stepper", "0x12"}));
+                                           DriveType{kStepperDrive, "diagnostics-device-info-stepper", "0x12"}),
+                         [](const auto& info) {
+                             const std::string artefact = info.param.artefact;
+                             return artefact.substr(artefact.rfind('-') + 1);
+                         });
 
 } // namespace
 } // namespace qoma::guitest

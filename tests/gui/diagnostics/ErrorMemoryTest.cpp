@@ -70,7 +70,8 @@ TEST_P(HistoryOfSize, IsShownMostRecentFirstWithTheRecordedValuesOfThePick)
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, HistoryOfSize,
-                         ::testing::Values(std::size_t(0), std::size_t(1), std::size_t(3), sim::ErrorMemory::kCapacity));
+                         ::testing::Values(std::size_t(0), std::size_t(1), std::size_t(3), sim::ErrorMemory::kCapacity),
+                         [](const auto& info) { return "Faults" + std::to_string(info.param); });
 
 class ErrorMemoryTest : public DiagnosticsFixture {};
 

@@ -81,7 +81,7 @@ TEST_F(ParameterFileTest, SaveWritesHeaderEveryParameterAndTheSectionsInOrder)
     ASSERT_GE(lines.size(), 9);
     EXPECT_EQ(lines[0], QStringLiteral("#FileFormat=QOMA 1"));
     EXPECT_EQ(lines[1], QStringLiteral("#AppPrgName=TARVELIN Drive Commissioning"));
-    EXPECT_EQ(lines[2], QStringLiteral("#AppPrgVers=V1.106 - pending"));
+    EXPECT_EQ(lines[2], QStringLiteral("#AppPrgVers=V1.106"));
     EXPECT_EQ(lines[3], QStringLiteral("#DevPrgNumb=0x00005301"));
     EXPECT_EQ(lines[4], QStringLiteral("#DevPrgVers=0x00000104"));
     EXPECT_EQ(lines[5], QStringLiteral("#DevDevName=QSD-230 ServoAx ")); // code 0 written as a blank

@@ -153,6 +153,13 @@ struct ForceStep {
     bool forcing;
 };
 
+// A step prints as what it does, not as its bytes.
+void PrintTo(const ForceStep& step, std::ostream* out)
+{
+    *out << "row " << step.row << " option " << static_cast<int>(step.option) << ": " << step.mask << "="
+         << step.maskBits << " " << step.value << "=" << step.valueBits;
+}
+
 class ForceTable : public IoFlexTest, public ::testing::WithParamInterface<std::vector<ForceStep>> {};
 
 TEST_P(ForceTable, EachChoiceWritesTheWordsTheDriveThenActsOn)
@@ -181,7 +188,10 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<ForceStep>{{6, DigForce::Low, "IO_DOUTFORCEMSK", "IO_DOUTFORCEVAL", 1, 0, "IO_DOUTGET", 0, true},
                                {1, DigForce::High, "IO_DINFORCEMSK", "IO_DINFORCEVAL", 1, 1, "IO_DINGET", 1, true},
                                {6, DigForce::Off, "IO_DOUTFORCEMSK", "IO_DOUTFORCEVAL", 0, 0, "IO_DOUTGET", 3, true},
-                               {1, DigForce::Off, "IO_DINFORCEMSK", "IO_DINFORCEVAL", 0, 0, "IO_DINGET", 0, false}}));
+                               {1, DigForce::Off, "IO_DINFORCEMSK", "IO_DINFORCEVAL", 0, 0, "IO_DINGET", 0, false}}),
+    [](const auto& info) {
+        return std::string(info.index == 0 ? "InputHighLowThenOff" : "OutputLowWithAnInputThenBothOff");
+    });
 
 TEST_F(IoFlexTest, TheValueWordGoesBeforeTheMaskWord)
 {

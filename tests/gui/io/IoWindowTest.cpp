@@ -63,6 +63,11 @@ struct FunctionRow {
     const char* row2;
 };
 
+void PrintTo(const FunctionRow& row, std::ostream* out)
+{
+    *out << "active control " << row.control;
+}
+
 class FixedFunctionTest : public IoWindowTest, public ::testing::WithParamInterface<FunctionRow> {};
 
 TEST_P(FixedFunctionTest, InputFunctionsFollowTheActiveControl)
@@ -75,7 +80,8 @@ TEST_P(FixedFunctionTest, InputFunctionsFollowTheActiveControl)
 
 INSTANTIATE_TEST_SUITE_P(Controls, FixedFunctionTest,
                          ::testing::Values(FunctionRow{0, "", ""}, FunctionRow{1, "---", "ENABLE"},
-                                           FunctionRow{5, "REF", "LIMP,CAP1"}));
+                                           FunctionRow{5, "REF", "LIMP,CAP1"}),
+                         [](const auto& info) { return "ActiveControl" + std::to_string(info.param.control); });
 
 struct FixedForceStep {
     int bit;
@@ -84,6 +90,11 @@ struct FixedForceStep {
     std::uint32_t signalBit; // as the drive then reports it
     bool forcing;
 };
+
+void PrintTo(const FixedForceStep& step, std::ostream* out)
+{
+    *out << "bit " << step.bit << " option " << static_cast<int>(step.option);
+}
 
 class FixedForceTable : public IoWindowTest, public ::testing::WithParamInterface<std::vector<FixedForceStep>> {};
 
@@ -108,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Force 1 on row 2, then off: the value bit stays.
         std::vector<FixedForceStep>{{2, DigForce::High, 4, 4, 1, true}, {2, DigForce::Off, 4, 0, 0, false}},
         // Force 0 on output row 8 (it reports no fault: 1 unforced).
-        std::vector<FixedForceStep>{{8, DigForce::Low, 0, 256, 0, true}, {8, DigForce::Off, 0, 0, 1, false}}));
+        std::vector<FixedForceStep>{{8, DigForce::Low, 0, 256, 0, true}, {8, DigForce::Off, 0, 0, 1, false}}),
+    [](const auto& info) { return std::string(info.index == 0 ? "Row2HighThenOff" : "OutputRow8LowThenOff"); });
 
 TEST_F(IoWindowTest, AnUnforceableRowWritesNothing)
 {
@@ -123,6 +135,11 @@ struct SetValueRow {
     bool written;
     std::int32_t value;
 };
+
+void PrintTo(const SetValueRow& row, std::ostream* out)
+{
+    *out << '"' << row.text << '"';
+}
 
 class FixedSetValueTest : public IoWindowTest, public ::testing::WithParamInterface<SetValueRow> {};
 
@@ -144,7 +161,14 @@ INSTANTIATE_TEST_SUITE_P(Texts, FixedSetValueTest,
                          ::testing::Values(SetValueRow{"12.5", true, 12}, SetValueRow{"13.5", true, 14},
                                            SetValueRow{"7mV", true, 7}, SetValueRow{"", true, 0},
                                            SetValueRow{"-250", true, -250}, SetValueRow{"5e9", false, 0},
-                                           SetValueRow{"-2147483649", false, 0}));
+                                           SetValueRow{"-2147483649", false, 0}),
+                         // In parentheses: the commas of its table would split the macro's arguments.
+                         ([](const auto& info) {
+                             static const char* const names[] = {"HalfRoundsToEvenDown", "HalfRoundsToEvenUp",
+                                                                 "UnitAfterTheNumber", "EmptyIsZero", "Negative",
+                                                                 "Beyond32Bits", "Below32Bits"};
+                             return std::string(names[info.index]);
+                         }));
 
 TEST_F(IoWindowTest, SwitchingAChannelOnSendsItsSetValueAndTheDriveReportsIt)
 {

@@ -3,6 +3,7 @@
 #include "fixtures/TempFolder.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -91,10 +92,83 @@ TEST(Program, AnswersHelpAndVersionOnTheConsoleWithoutADisplay)
     }
     const ConsoleRun version = runToEnd({QStringLiteral("--version")}, environment);
     EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();
-    EXPECT_TRUE(version.out.startsWith(QStringLiteral("qoma 1.1.6\n"))) << version.out.toStdString();
+    // The one version text the splash, the about box and the parameter file show.
+    EXPECT_TRUE(version.out.startsWith(QStringLiteral("qoma V1.106\n"))) << version.out.toStdString();
     // No registration file: the component line says so instead of a version.
     EXPECT_TRUE(version.out.contains(QStringLiteral("communication component: not registered")))
         << version.out.toStdString();
+}
+
+QProcessEnvironment offscreenFor(const qoma::testing::TempFolder& config)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QOMA_DEBUG_STREAM"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(config.path().string()));
+    return environment;
+}
+
+// Reads the program's standard error until it holds `expected`, the program
+// ended or the start limit passed.
+bool waitForTrace(QProcess& program, const QByteArray& expected)
+{
+    QByteArray trace;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!trace.contains(expected) && program.state() == QProcess::Running &&
+           elapsed.elapsed() < kStartLimitMilliseconds) {
+        program.waitForReadyRead(1000);
+        trace += program.readAllStandardError();
+    }
+    return trace.contains(expected);
+}
+
+void endProgram(QProcess& program)
+{
+    program.terminate();
+    if (!program.waitForFinished(kStartLimitMilliseconds)) {
+        program.kill();
+        program.waitForFinished(kStartLimitMilliseconds);
+    }
+}
+
+// One program per user: a second start with the same settings folder asks
+// the running one to come to the front, says so and ends before it touches
+// the settings or the component's log; the first keeps running. Another
+// settings folder (another user, a test of its own) starts as usual.
+TEST(Program, ASecondStartForTheSameUserSaysOneIsRunningAndEnds)
+{
+    qoma::testing::TempFolder config("qoma-gui-single");
+    const QString startFile = QString::fromStdString((config.path() / "axis.qrx").string());
+    QProcess first;
+    first.setProcessEnvironment(offscreenFor(config));
+    first.start(QStringLiteral(QOMA_PROGRAM_DIR "/qoma"), {startFile});
+    ASSERT_TRUE(first.waitForStarted(kStartLimitMilliseconds));
+    ASSERT_TRUE(waitForTrace(first, "QOMA: VersionInfo: "));
+    // It listens for later starts once its main window shows.
+    const QString socket = QString::fromStdString((config.path() / "TARVELIN" / "QOMA.socket").string());
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!QFileInfo::exists(socket) && elapsed.elapsed() < kStartLimitMilliseconds) first.waitForFinished(100);
+
+    const ConsoleRun second = runToEnd({startFile}, offscreenFor(config));
+    EXPECT_EQ(second.exitCode, 1) << second.err.toStdString();
+    EXPECT_TRUE(second.err.contains(QStringLiteral("QOMA is already running for this user (process %1")
+                                        .arg(first.processId())))
+        << second.err.toStdString();
+    EXPECT_TRUE(second.err.contains(QStringLiteral("brought to the front"))) << second.err.toStdString();
+    EXPECT_FALSE(second.err.contains(QStringLiteral("VersionInfo"))) << "it ended before its main window";
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    qoma::testing::TempFolder otherUser("qoma-gui-single-other");
+    QProcess other;
+    other.setProcessEnvironment(offscreenFor(otherUser));
+    other.start(QStringLiteral(QOMA_PROGRAM_DIR "/qoma"),
+                {QString::fromStdString((otherUser.path() / "axis.qrx").string())});
+    EXPECT_TRUE(other.waitForStarted(kStartLimitMilliseconds));
+    EXPECT_TRUE(waitForTrace(other, "QOMA: VersionInfo: "));
+    endProgram(other);
+    endProgram(first);
 }
 
 TEST(Program, WithoutADisplaySaysHowToStartIt)

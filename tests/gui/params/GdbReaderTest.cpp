@@ -3,12 +3,15 @@
 #include "GdbFixture.h"
 #include "params/GdbReader.h"
 #include "params/ParaListe.h"
+#include "params/parameter.h"
 #include "support/RowNames.h"
 #include "support/TestState.h"
 
 #include "core/services/MessageService.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -211,6 +214,66 @@ TEST(GdbSampleFiles, ProgramFolderFilesLoadWhole)
         EXPECT_FALSE(list.paraGruppenListe.isEmpty());
     }
     EXPECT_GE(largest, 300);
+}
+
+// The rows of a description file's [ParameterData]: index and subindex.
+std::vector<std::pair<qint16, qint16>> describedAddresses(const QString& path)
+{
+    QFile file(path);
+    std::vector<std::pair<qint16, qint16>> addresses;
+    if (!file.open(QIODevice::ReadOnly)) return addresses;
+    bool inside = false;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('[')) {
+            inside = line == "[ParameterData]";
+        } else if (inside && !line.isEmpty() && !line.startsWith('#')) {
+            const QList<QByteArray> fields = line.split(',');
+            addresses.emplace_back(static_cast<qint16>(fields[0].toInt()), static_cast<qint16>(fields[1].toInt()));
+        }
+    }
+    return addresses;
+}
+
+// The sample drives show the tool as it is used: every parameter is named
+// for what it sets, with no numbered stand-ins, and a bit list shows its "no
+// bit set" entry (value 0, first) for a value none of its bits names, never
+// its first bit.
+TEST(GdbSampleFiles, ParametersAreNamedForWhatTheySetAndBitListsSayWhenNoBitIsSet)
+{
+    const QRegularExpression standIn(
+        QStringLiteral("_(LIMIT|FILTER|OFFSET|SCALE|RAMP|DELAY|WINDOW|TOL|GAIN|MODE|CFG|SEL)[0-9]+$"));
+    TestState test;
+    ParaListe list(ParameterContext{&test.state, nullptr});
+    const QDir database(QStringLiteral(QOMA_PROGRAM_DIR "/database"));
+    for (const auto& name : database.entryList({QStringLiteral("*.gdb")}, QDir::Files, QDir::Name)) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(list.ladeGdbDatei(database.filePath(name)));
+        const auto addresses = describedAddresses(database.filePath(name));
+        ASSERT_GT(addresses.size(), 100u);
+        int bitLists = 0;
+        for (const auto& [index, subindex] : addresses) {
+            parameter* p = list.getParameter(index, subindex);
+            ASSERT_NE(p, nullptr) << index << "." << subindex;
+            EXPECT_FALSE(standIn.match(p->ObjID).hasMatch()) << p->ObjID.toStdString();
+            if (p->darstmodus != darst::kBitList) continue;
+            ++bitLists;
+            std::uint32_t named = 0;
+            for (const QString& value : p->darstCollValue) named |= static_cast<std::uint32_t>(value.toLongLong());
+            std::uint32_t unnamed = 1;
+            while (unnamed & named) unnamed <<= 1;
+            EXPECT_EQ(p->darstCollValue.value(0).toStdString(), "0") << p->ObjID.toStdString();
+            p->wertUser = unnamed;
+            EXPECT_EQ(p->getValueAsString().toStdString(), p->darstCollDisplay.value(0).toStdString()) << p->ObjID.toStdString();
+            EXPECT_NE(p->getValueAsString().toStdString(), "LIMP") << p->ObjID.toStdString();
+        }
+        EXPECT_GT(bitLists, 0);
+        // The mode status with a bit no entry names.
+        parameter* modeStatus = list.getParameterByName(QStringLiteral("DCOM_STATUSWORD"));
+        ASSERT_NE(modeStatus, nullptr);
+        modeStatus->wertUser = 0x4000;
+        EXPECT_EQ(modeStatus->getValueAsString().toStdString(), "None");
+    }
 }
 
 } // namespace

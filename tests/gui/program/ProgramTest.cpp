@@ -284,6 +284,26 @@ TEST(Program, TheHelpMenuReachesTheHelpSystem)
     EXPECT_FALSE(test.messages.shown[0].text.contains(QStringLiteral("Not available yet")));
 }
 
+// Help on the software without a setting opens the manual the program ships
+// in its help folder, in the program's help window.
+TEST(Program, HelpOnTheSoftwareOpensTheShippedManual)
+{
+    TestSettings::clear();
+    TestState test;
+    ASSERT_TRUE(QDir(test.state.programFolder).mkpath(QStringLiteral("help")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QOMA_PROGRAM_DIR "/help/qoma_software.pdf"),
+                            test.state.programFolder + QStringLiteral("/help/qoma_software.pdf")));
+    Program program(testOptions(test));
+    program.loadMainWindow();
+    program.mainForm()->findChild<QAction*>(QStringLiteral("mnuHelpOnSoftware"))->trigger();
+    EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
+    QWidget* shown = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QStringLiteral("frmHelp") && window->isVisible()) shown = window;
+    EXPECT_NE(shown, nullptr);
+    if (shown) shown->close();
+}
+
 TEST(Program, EveryMenuEntryHasItsCommand)
 {
     TestSettings::clear();

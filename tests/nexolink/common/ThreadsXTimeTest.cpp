@@ -39,7 +39,13 @@ INSTANTIATE_TEST_SUITE_P(Sums, AddXtimeTest,
                                            XtimeCase{7, 0, 0, 100000000, 7, 100000000},
                                            XtimeCase{5, 900000000, 0, 100000000, 6, 0},
                                            XtimeCase{1700000000, 999999999, 1, 999999999, 1700000002, 999999998},
-                                           XtimeCase{0, 0, 0, 0, 0, 0}));
+                                           XtimeCase{0, 0, 0, 0, 0, 0}),
+                         // In parentheses: the commas of its table would split the macro's arguments.
+                         ([](const auto& info) {
+                             static const char* const names[] = {"NanosecondsMakeASecond", "AddsATenth",
+                                                                 "CarriesIntoTheSeconds", "LargeSecondsCarry", "Zero"};
+                             return std::string(names[info.index]);
+                         }));
 
 } // namespace
 } // namespace corvane

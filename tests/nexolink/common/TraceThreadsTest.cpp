@@ -34,7 +34,7 @@ std::vector<std::string> splitLines(const std::string& bytes)
     std::vector<std::string> lines;
     std::string line;
     for (char c : bytes) {
-        if (c == '\r') {
+        if (c == '\n') {
             lines.push_back(line);
             line.clear();
         } else {

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ostream>
+#include <string>
 
 namespace corvane {
 namespace {
@@ -56,7 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"A/B", "name=1", false, ""}, // attribute missing
                       ReadCase{"A/B", "id=", false, ""},    // malformed selectors accept nothing
                       ReadCase{"A/B", "id=1=2", false, ""}, ReadCase{"A/B", "=1", false, ""},
-                      ReadCase{"A/Q", "", false, ""}));
+                      ReadCase{"A/Q", "", false, ""}),
+    [](const auto& info) {
+        // The path and selector in letters and digits, numbered for uniqueness.
+        std::string name = std::string(info.param.path) + "_" + info.param.selector + "_" + std::to_string(info.index);
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
 
 TEST(XmlSelector, ComparesAttributeTextsExactly)
 {

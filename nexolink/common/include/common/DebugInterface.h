@@ -51,12 +51,17 @@ public:
     bool listening() const override { return qoma::debugstream::wanted(); }
 };
 
-// A log file: lines end with a single carriage return, flushed after each line.
-// A line the stream could not take (disk full, file gone bad) is reported as
-// not written, and so are all lines after it.
+// A log file: each line ends with a line feed and is flushed. Its size is
+// bounded: a line that would take it beyond rollOverBytes first moves the
+// file to "<path>.1" (replacing the one there) and starts it anew, so the
+// log and its previous part never take more than about twice that. A line
+// the stream could not take (disk full, file gone bad) is reported as not
+// written, and so are all lines after it.
 class DebugInterfaceDebugFile : public DebugInterface {
 public:
-    explicit DebugInterfaceDebugFile(WString path);
+    static constexpr std::uint64_t kDefaultRollOverBytes = 16u * 1024u * 1024u;
+
+    explicit DebugInterfaceDebugFile(WString path, std::uint64_t rollOverBytes = kDefaultRollOverBytes);
     // Opens (creates or empties) the file; true on success.
     bool open();
     bool write(WString levelName, WString component, WString message) override;
@@ -64,6 +69,8 @@ public:
 
 private:
     WString path_;
+    std::uint64_t rollOverBytes_;
+    std::uint64_t written_ = 0;
     std::ofstream stream_;
     std::mutex mutex_;
 };

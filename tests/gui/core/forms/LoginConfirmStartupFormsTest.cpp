@@ -43,7 +43,7 @@ TEST_F(LoginForm, TypedCodeAndEnterLogInAsExpert)
 {
     EXPECT_EQ(form.windowTitle(), "user dialog");
     EXPECT_EQ(form.okButton->text(), "Login EXPERT");
-    EXPECT_EQ(form.cbUser->currentText(), "EXPERTE");
+    EXPECT_EQ(form.cbUser->currentText(), "EXPERT");
     whenShown(form, [this] {
         QTest::keyClicks(form.txtPwd, QStringLiteral("31a8.2%0579"));
         // Letters, points and percent signs never arrive; the seventh digit neither.
@@ -93,6 +93,22 @@ TEST_F(ConfirmForm, AltFOnTheCloseButtonConfirms)
         QTest::keyClick(form.closeButton, Qt::Key_F, Qt::AltModifier);
     });
     EXPECT_TRUE(form.runModal());
+}
+
+// The window is as high as its texts: the close button follows the last
+// paragraph closely, and no paragraph is cut.
+TEST_F(ConfirmForm, IsSizedToItsTexts)
+{
+    whenShown(form, [this] {
+        const int lastTextBottom = form.lblTextEnde->mapTo(&form, QPoint(0, form.lblTextEnde->height())).y();
+        const int gap = form.closeButton->geometry().top() - lastTextBottom;
+        EXPECT_GE(gap, 0);
+        EXPECT_LT(gap, form.height() / 10) << "of " << form.height() << " pixels";
+        for (QLabel* label : form.findChildren<QLabel*>())
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+        form.close();
+    });
+    form.runModal();
 }
 
 TEST_F(ConfirmForm, CloseButtonAndCloseBoxRefuseEvenAfterAConfirmation)

@@ -3,6 +3,7 @@
 #include "core/forms/frmSplash.h"
 #include "support/Artefacts.h"
 #include "support/TestState.h"
+#include "core/VersionText.h"
 
 #include <QImage>
 #include <QLabel>
@@ -23,7 +24,7 @@ protected:
     Splash()
     {
         t.state.gProgramTitle = t.state.str(3612);
-        t.state.gProgramVersion = t.state.str(3611);
+        t.state.gProgramVersion = qoma::gui::Util::versionNumberText(qoma::gui::Util::programVersion());
     }
 
     // Runs the splash modally; act does something to it once it runs. False

@@ -1,6 +1,7 @@
 // qoma-drivesim's command line, by running the program.
 #include "DrivesimProcess.h"
 #include "fixtures/TempFolder.h"
+#include "qoma/serial/SerialPort.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Refused{"BaudBeyond32Bits", {"--baud", "4294967296"}, {"--baud", "50 to 4000000", "4294967296"}},
         Refused{"NegativeBaud", {"--baud", "-5"}, {"--baud", "50 to 4000000"}},
+        Refused{"BaudNoLineCanBeSetTo", {"--baud", "12345"}, {"--baud", "12345", "9600, 19200, 38400"}},
         Refused{"ComBeyond64Bits", {"--com", "99999999999999999999"}, {"--com", "1 to 255", "99999999999999999999"}},
         Refused{"ComZero", {"--com", "0"}, {"--com", "1 to 255"}},
         Refused{"CanBitrateBeyond32Bits", {"--can-bitrate", "4294967421"}, {"--can-bitrate", "125, 250, 500, 800, 1000"}},
@@ -121,6 +123,49 @@ TEST(DrivesimCommandLine, StartLineSaysAddressBaudRateAndHowToStop)
         EXPECT_NE(line->find("stop with Ctrl+C"), std::string::npos) << *line;
         EXPECT_EQ(program.finish(SIGINT), 0);
     }
+}
+
+// A Modbus RTU read of the program number (object 1.1, two registers) from
+// address 1, with its CRC.
+std::vector<std::uint8_t> programNumberRequest()
+{
+    std::vector<std::uint8_t> frame = {1, 0x03, 1, 2, 0, 2};
+    std::uint16_t crc = 0xFFFF;
+    for (const auto byte : frame) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
+    }
+    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
+    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
+    return frame;
+}
+
+// The drive hears a request only at its own baud rate, as a real drive on
+// its line: at any other it gives no answer, so a wrong rate can be tried.
+TEST(DrivesimCommandLine, ModbusRtuAnswersOnlyAtItsOwnBaudRate)
+{
+    qoma::testing::TempFolder ports("qoma-drivesim-ports");
+    DrivesimProcess program({"--baud", "19200"}, ports.path());
+    const auto line = program.lineStartingWith("Modbus RTU: ");
+    ASSERT_TRUE(line) << program.errors();
+    const auto start = line->find("/dev/");
+    qoma::serial::SerialPort port;
+    ASSERT_EQ(port.open(line->substr(start, line->find(' ', start) - start)), 0);
+    const auto request = programNumberRequest();
+    const auto exchange = [&](std::uint32_t baud, std::uint32_t waitMs) {
+        EXPECT_EQ(port.configure({baud, 8, qoma::serial::Parity::None, 2}), 0) << baud;
+        port.setTimeouts({50, waitMs, 1000});
+        EXPECT_EQ(port.write(request.data(), request.size()).count, request.size());
+        std::vector<std::uint8_t> answer(9);
+        answer.resize(port.read(answer.data(), answer.size()).count);
+        return answer;
+    };
+    for (const std::uint32_t other : {9600u, 38400u, 115200u})
+        EXPECT_TRUE(exchange(other, 300).empty()) << other << " baud";
+    const auto answer = exchange(19200, 5000);
+    ASSERT_EQ(answer.size(), 9u);
+    EXPECT_EQ(std::vector<std::uint8_t>(answer.begin(), answer.begin() + 3), (std::vector<std::uint8_t>{1, 0x03, 4}));
+    EXPECT_EQ(program.finish(SIGTERM), 0);
 }
 
 // Reads one object (index.subindex, two registers) from a Modbus TCP server

@@ -1,10 +1,14 @@
 // qoma-drivesim's COMn links in the user's port folder, by running the program.
 #include "DrivesimProcess.h"
+#include "PortLink.h"
 #include "fixtures/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -134,6 +138,32 @@ TEST(DrivesimLink, AStaleLinkOfAKilledDriveIsReplacedAndSaid)
     EXPECT_EQ(fs::read_symlink(link), device);
     EXPECT_EQ(program.finish(SIGTERM), 0);
     EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+}
+
+// The system hands a freed pseudo-terminal number out again: a killed drive's
+// link may point at the very terminal the next drive got. That link is
+// stale as well and is replaced; the link is the drive's own afterwards. A
+// child process cannot be made to get a given number, so this takes the
+// link rule with a terminal of the test's own.
+TEST(DrivesimLink, AStaleLinkToTheDrivesOwnTerminalNumberIsReplaced)
+{
+    qoma::testing::TempFolder ports("qoma-drivesim-ports");
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const fs::path terminal = ptsname(master);
+    const auto link = ports.path() / "COM5";
+    fs::create_symlink(terminal, link);
+    {
+        std::unique_ptr<qoma::sim::PortLink> made;
+        EXPECT_NO_THROW(made = std::make_unique<qoma::sim::PortLink>(ports.path(), 5, terminal));
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->replacedTarget(), terminal);
+        EXPECT_EQ(fs::read_symlink(link), terminal);
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link))) << "removed as the drive's own on exit";
+    ::close(master);
 }
 
 class DrivesimStopSignal : public testing::TestWithParam<int> {};

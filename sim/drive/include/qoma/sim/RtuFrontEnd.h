@@ -14,7 +14,11 @@ namespace qoma::sim {
 
 struct RtuSettings {
     std::uint8_t address = 1;               // the drive also answers address 248 and obeys broadcast writes
-    std::uint32_t baud = 38400;             // for the line timing
+    std::uint32_t baud = 38400;             // for the line timing, and the rate it answers at (below)
+    // Answer only while the client's line runs at `baud`, as a real drive
+    // hears only noise at another rate (qoma-drivesim does); off, it answers
+    // at any rate the client set.
+    bool onlyAtOwnBaud = false;
     bool lineTiming = false;                // answer no sooner than the line could carry it
     std::chrono::milliseconds frameGap{50}; // silence that ends a frame of unknown length
 };
@@ -23,6 +27,8 @@ struct RtuSettings {
 // devicePath() as its serial port. With line timing on, a request and its
 // answer take (request + answer bytes) x 11 bits at the baud rate, and the
 // line is held busy for 3.5 characters after each frame, as on an RS485 bus.
+// Throws std::invalid_argument when it is to answer only at a baud rate the
+// system has no constant for (no client could set it).
 class RtuFrontEnd {
 public:
     RtuFrontEnd(DriveCore& drive, RtuSettings settings);
@@ -43,6 +49,7 @@ private:
     bool waitUntil(Clock::time_point when);
     void send(const std::vector<std::uint8_t>& bytes);
     Clock::duration charTime() const;
+    bool atOwnBaud() const;
 
     DriveCore& drive_;
     ModbusResponder responder_;

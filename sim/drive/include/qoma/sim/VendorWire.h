@@ -87,6 +87,11 @@ inline void put32(Bytes& b, std::uint32_t v)
     put16(b, static_cast<std::uint16_t>(v));
     put16(b, static_cast<std::uint16_t>(v >> 16));
 }
+inline void set16(Bytes& b, std::size_t at, std::uint16_t v)
+{
+    b[at] = static_cast<std::uint8_t>(v);
+    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
 inline std::uint16_t get16(const Bytes& b, std::size_t at)
 {
     return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
@@ -154,11 +159,16 @@ struct DpDiagnosisAnswer {
     Bytes data; // at most kMaxDpDiagnosis bytes are carried
 };
 
+// The DP messages are made at their full size and filled in place: appending
+// to a short vector here makes g++ 12 at -O2 see reads and writes beyond the
+// first allocation (-Warray-bounds, -Wstringop-overread) that never happen.
 inline Bytes encode(const DpExchange& x)
 {
-    Bytes b{kDpExchange, x.station};
-    detail::put16(b, x.cycle);
-    b.insert(b.end(), x.output.begin(), x.output.end());
+    Bytes b(4 + kDpTelegram);
+    b[0] = kDpExchange;
+    b[1] = x.station;
+    detail::set16(b, 2, x.cycle);
+    std::copy(x.output.begin(), x.output.end(), b.begin() + 4);
     return b;
 }
 
@@ -174,10 +184,12 @@ inline std::optional<DpExchange> decodeDpExchange(const Bytes& b)
 
 inline Bytes encode(const DpExchangeAnswer& a)
 {
-    Bytes b{kDpExchangeAnswer, a.station};
-    detail::put16(b, a.cycle);
-    b.push_back(a.newDiagnosis ? 1 : 0);
-    b.insert(b.end(), a.input.begin(), a.input.end());
+    Bytes b(5 + kDpTelegram);
+    b[0] = kDpExchangeAnswer;
+    b[1] = a.station;
+    detail::set16(b, 2, a.cycle);
+    b[4] = a.newDiagnosis ? 1 : 0;
+    std::copy(a.input.begin(), a.input.end(), b.begin() + 5);
     return b;
 }
 
@@ -206,8 +218,11 @@ inline std::optional<std::uint8_t> decodeDpDiagnosisRequest(const Bytes& b)
 inline Bytes encode(const DpDiagnosisAnswer& a)
 {
     const std::size_t n = std::min(a.data.size(), kMaxDpDiagnosis);
-    Bytes b{kDpDiagnosisAnswer, a.station, static_cast<std::uint8_t>(n)};
-    b.insert(b.end(), a.data.begin(), a.data.begin() + static_cast<std::ptrdiff_t>(n));
+    Bytes b(3 + n);
+    b[0] = kDpDiagnosisAnswer;
+    b[1] = a.station;
+    b[2] = static_cast<std::uint8_t>(n);
+    std::copy_n(a.data.begin(), n, b.begin() + 3);
     return b;
 }
 
