@@ -121,6 +121,10 @@ void DriveStatusPoll::lostLink(const QString& text)
 void DriveStatusPoll::StatusAktualisieren()
 {
     if (windowVisible && !windowVisible()) return;
+    // A tick inside a running access (an own link's wait lets events run)
+    // waits for the next one: the link would refuse its reads, which is no
+    // lost link.
+    if (app_.gCommBusy) return;
     if (linkClosed()) {
         box_.stateText.clear();
         changed();
