@@ -159,6 +159,16 @@ TEST(SerialSimulation, PortSimWorksOfflineOnTheChosenDescriptionFile)
               QFileInfo(databaseFilePath(test.state.programFolder, kServoSample)).canonicalPath());
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
 
+    // A relayed message would be a window of its own: it is closed and counted.
+    int relayed = 0;
+    ModalWindowAnswer close("frmError", [&relayed](QWidget& window) {
+        ++relayed;
+        for (const char* name : {"cmdOk", "cmdNo"})
+            if (auto* button = window.findChild<QPushButton*>(QLatin1String(name)); button && button->isVisible()) {
+                button->click();
+                return;
+            }
+    });
     files.answers = {databaseFilePath(test.state.programFolder, kServoSample)};
     dialog.ConnectRS485Button_Click();
     ASSERT_EQ(test.state.gConnectionKind, connectionkind::kOwnRs485);
@@ -174,6 +184,7 @@ TEST(SerialSimulation, PortSimWorksOfflineOnTheChosenDescriptionFile)
     dialog.verbindungTrennenSerial(false);
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
     for (const auto& box : test.messages.shown) ADD_FAILURE() << box.text.toStdString();
+    EXPECT_EQ(relayed, 0);
 }
 
 TEST_F(SerialProgramTest, PointToPointUsesTheCommonAddress)

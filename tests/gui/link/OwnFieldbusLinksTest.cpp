@@ -115,6 +115,8 @@ TEST_F(CanLinkTest, ConnectReceivesWritesGuardsAndDisconnects)
     EXPECT_EQ(drive.value(0x100D, 0), 2u);
     EXPECT_EQ(window.testConectTimer.interval(), 2500);
     EXPECT_TRUE(window.testConectTimer.isActive());
+    // The program-wide flag Operating modes asks.
+    EXPECT_TRUE(test.state.gNodeGuarding);
 
     writeOne("GEAR_NUMERATOR", 38, 3);
     logic.DoDummyRead();
@@ -124,6 +126,7 @@ TEST_F(CanLinkTest, ConnectReceivesWritesGuardsAndDisconnects)
     EXPECT_EQ(drive.value(1, 10), 0u);
     EXPECT_EQ(drive.value(0x100D, 0), 0u);
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    EXPECT_FALSE(test.state.gNodeGuarding);
     EXPECT_TRUE(shown(QStringLiteral("Connection will be broken")));
     EXPECT_EQ(unloads, 1);
 }
