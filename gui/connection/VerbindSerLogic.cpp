@@ -1,6 +1,7 @@
 #include "connection/VerbindSerLogic.h"
 
 #include "core/AppState.h"
+#include "core/DatabaseDownload.h"
 #include "core/ErrorTexts.h"
 #include "core/Guarded.h"
 #include "core/MessageRelay.h"
@@ -10,6 +11,7 @@
 #include "core/ValueConversions.h"
 #include "core/Wait.h"
 #include "core/services/MainWindowServices.h"
+#include "core/services/FileDialogService.h"
 #include "core/services/MessageService.h"
 #include "core/services/ParameterWindowServices.h"
 #include "link/ConnectSteps.h"
@@ -181,11 +183,7 @@ void VerbindSerLogic::ConnectRS485Button_Click()
         const QString settings = state_.baudRate + u',' + state_.format;
 
         if (state_.port == kSimulation) {
-            // A connection without a port would send every access into the void.
-            if (app_.messages)
-                app_.messages->show(MessageIcon::None, app_.gAppName,
-                                    QStringLiteral("SIM is no serial port: choose the drive's port to connect"),
-                                    MessageButtons::Ok);
+            simulate();
             return;
         }
         const qint16 port = Util::textToInteger(QStringView(state_.port).mid(kPortDigitsFrom));
@@ -249,7 +247,7 @@ bool VerbindSerLogic::runConnectSteps(const QString& connectText)
     }
     showStatus(connectText);
     if (window) window->unloadAll(false);
-    nodeGuarding_ = !state_.guardDeactivated;
+    app_.gNodeGuarding = !state_.guardDeactivated;
     QString added = u',' + id.productCode.trimmed() + u',' + id.majorMinorRevision.trimmed();
     if (!app_.gDatabaseVersion.isEmpty()) added += u',' + app_.gDatabaseVersion;
     if (window) {
@@ -260,6 +258,24 @@ bool VerbindSerLogic::runConnectSteps(const QString& connectText)
     if (steps_.parameterWindow) steps_.parameterWindow->aktualisiereAlles();
     app_.gSetupComplete = true;
     return true;
+}
+
+void VerbindSerLogic::simulate()
+{
+    if (!fileDialogs) return;
+    FileDialogRequest request;
+    request.filter = QStringLiteral("GDB Dateien (*.gdb)|*.gdb|Alle Dateien (*.*)|*.*");
+    request.folder = Util::databaseFolder(app_.programFolder);
+    const QString path = fileDialogs->openFileName(request);
+    // A cancelled choice leaves everything as it is.
+    if (path.isEmpty()) return;
+    auto* list = dynamic_cast<ParaListe*>(app_.gParaListe);
+    // A file that does not load has said why; the dialog stays for another choice.
+    if (!list || !list->ladeGdbDatei(path)) return;
+    // No port is opened: the object access answers from the loaded list.
+    app_.gConnectionKind = connectionkind::kOwnRs485;
+    state_.shown = false;
+    if (form.hide) form.hide();
 }
 
 bool VerbindSerLogic::startLibraryGuard()
@@ -301,7 +317,7 @@ void VerbindSerLogic::verbindungTrennenSerial(bool linkLost)
             ascii_.openComPort(0, QString());
         else
             modbus_.closeModbusPort();
-        nodeGuarding_ = false;
+        app_.gNodeGuarding = false;
         showStatus(QString::fromLatin1(verbser::kNotConnected));
         app_.gConnectionKind = connectionkind::kOffline;
         MainWindowServices* window = app_.gMainForm;

@@ -4,7 +4,8 @@
 // settings section "VerbSer"; its connect opens the serial Modbus library's
 // link (either protocol entry) or the own ASCII-protocol link (when the stored
 // protocol choice names no entry), runs the connect steps and starts the
-// library's node guard; its disconnect ends either link.
+// library's node guard; its disconnect ends either link. The port "SIM"
+// works offline on a chosen description file.
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,7 @@ namespace qoma::gui {
 
 struct AppState;
 class ConnectSteps;
+class FileDialogService;
 class Modbus;
 class Schicht2ser;
 
@@ -76,7 +78,10 @@ public:
 
     // The node-guard time as typed, in seconds.
     const QString& NodeGuardTimer() const { return state_.guardTime; }
-    bool gNodeGuarding() const { return nodeGuarding_; }
+
+    // The choice of a description file for the port "SIM"; none: that
+    // port cannot be used.
+    FileDialogService* fileDialogs = nullptr;
 
 private:
     void changed();
@@ -86,6 +91,9 @@ private:
     // The steps after the link is open; false when the connect ended.
     bool runConnectSteps(const QString& connectText);
     bool startLibraryGuard();
+    // The port "SIM": a description file chosen and loaded, the drive's
+    // values offline, connection kind 1 without a port.
+    void simulate();
     double guardSeconds() const;
     void showStatus(const QString& text);
 
@@ -94,7 +102,6 @@ private:
     Schicht2ser& ascii_;
     ConnectSteps& steps_;
     State state_;
-    bool nodeGuarding_ = false;
 };
 
 } // namespace qoma::gui

@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -24,59 +26,44 @@ namespace {
 constexpr int kGridFormat = 2117;
 constexpr int kColumns = 5;
 
-QRect twips(int left, int top, int width, int height)
-{
-    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
-}
-
 } // namespace
 
 frmObjAccess::frmObjAccess(AppState& state, ObjAccessLogic& logic, QWidget* parent) : QWidget(parent), logic_(logic)
 {
     setObjectName(QString::fromLatin1(objaccess::kFormName));
     setProperty(kTagProperty, 2056);
-    setFixedSize(twipsToPixels(kWidth), twipsToPixels(kHeight));
+    // Laid out, not placed: the controls fill whatever size the child window has.
+    resize(twipsToPixels(kWidth), twipsToPixels(kHeight));
 
     ObjNameList = new QListWidget(this);
     ObjNameList->setObjectName(QStringLiteral("ObjNameList"));
     ObjNameList->setSortingEnabled(true);
-    ObjNameList->setGeometry(twips(120, 120, 2400, 1500));
     lblFullnameSelObj = new QLabel(this);
     lblFullnameSelObj->setObjectName(QStringLiteral("lblFullnameSelObj"));
-    lblFullnameSelObj->setGeometry(twips(2640, 120, 4980, 285));
 
     Frame1 = new QGroupBox(this);
-    Frame1->setGeometry(twips(2640, 420, 4980, 1200));
     lblHeaderVal = new QLabel(Frame1);
     lblHeaderVal->setObjectName(QStringLiteral("lblHeaderVal"));
     lblHeaderVal->setProperty(kTagProperty, 2057);
-    lblHeaderVal->setGeometry(twips(120, 120, 4740, 285));
     MbAdrTextbox = new QLineEdit(Frame1);
     MbAdrTextbox->setObjectName(QStringLiteral("MbAdrTextbox"));
-    MbAdrTextbox->setGeometry(twips(120, 420, 1100, 315));
     WertTextbox = new QLineEdit(Frame1);
     WertTextbox->setObjectName(QStringLiteral("WertTextbox"));
-    WertTextbox->setGeometry(twips(1300, 420, 1900, 315));
     HexWertText = new QLineEdit(Frame1);
     HexWertText->setObjectName(QStringLiteral("HexWertText"));
     HexWertText->setEnabled(false);
-    HexWertText->setGeometry(twips(3300, 420, 1560, 315));
     LesenButton = new QPushButton(Frame1);
     LesenButton->setObjectName(QStringLiteral("LesenButton"));
     LesenButton->setProperty(kTagProperty, QStringLiteral("2058"));
-    LesenButton->setGeometry(twips(120, 800, 1100, 330));
     SchreibenButton = new QPushButton(Frame1);
     SchreibenButton->setObjectName(QStringLiteral("SchreibenButton"));
     SchreibenButton->setProperty(kTagProperty, QStringLiteral("2059"));
-    SchreibenButton->setGeometry(twips(1300, 800, 1100, 330));
     MonitorButton = new QPushButton(Frame1);
     MonitorButton->setObjectName(QStringLiteral("MonitorButton"));
     MonitorButton->setProperty(kTagProperty, QStringLiteral("2115"));
-    MonitorButton->setGeometry(twips(2480, 800, 1100, 330));
     MonInactiveCheck = new QCheckBox(Frame1);
     MonInactiveCheck->setObjectName(QStringLiteral("MonInactiveCheck"));
     MonInactiveCheck->setProperty(kTagProperty, QStringLiteral("2116"));
-    MonInactiveCheck->setGeometry(twips(3700, 800, 1160, 330));
 
     MonFlexGrid = new QTableWidget(kMonitorRows, kColumns, this);
     MonFlexGrid->setObjectName(QStringLiteral("MonFlexGrid"));
@@ -86,8 +73,34 @@ frmObjAccess::frmObjAccess(AppState& state, ObjAccessLogic& logic, QWidget* pare
     MonFlexGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     MonFlexGrid->verticalHeader()->setVisible(false);
     MonFlexGrid->verticalHeader()->setDefaultSectionSize(twipsToPixels(240));
-    MonFlexGrid->setGeometry(twips(120, 1740, 7500, 1860));
+    MonFlexGrid->horizontalHeader()->setStretchLastSection(true);
     MonFlexGrid->installEventFilter(this);
+
+    // The address, value and hex boxes under the header that names them,
+    // the buttons below them.
+    auto* boxes = new QGridLayout(Frame1);
+    boxes->addWidget(lblHeaderVal, 0, 0, 1, 4);
+    boxes->addWidget(MbAdrTextbox, 1, 0);
+    boxes->addWidget(WertTextbox, 1, 1);
+    boxes->addWidget(HexWertText, 1, 2, 1, 2);
+    boxes->addWidget(LesenButton, 2, 0);
+    boxes->addWidget(SchreibenButton, 2, 1);
+    boxes->addWidget(MonitorButton, 2, 2);
+    boxes->addWidget(MonInactiveCheck, 2, 3);
+    auto* access = new QVBoxLayout;
+    access->addWidget(lblFullnameSelObj);
+    access->addWidget(Frame1);
+    access->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addWidget(ObjNameList, 1);
+    top->addLayout(access, 2);
+    auto* whole = new QVBoxLayout(this);
+    whole->addLayout(top, 1);
+    whole->addWidget(MonFlexGrid, 2);
+    // The six monitor rows are always shown whole.
+    MonFlexGrid->setMinimumHeight(MonFlexGrid->horizontalHeader()->sizeHint().height() +
+                                  kMonitorRows * MonFlexGrid->verticalHeader()->defaultSectionSize() +
+                                  2 * MonFlexGrid->frameWidth() + 2);
 
     setTabOrder(ObjNameList, MbAdrTextbox);
     setTabOrder(MbAdrTextbox, WertTextbox);

@@ -190,10 +190,12 @@ bool ConnectSteps::startNodeGuarding()
         case connectionkind::kModbus:
             if (state_.gUseComponent) {
                 // Guarding is the component's own business; a failure to start it
-                // does not stop the connect.
+                // does not stop the connect. Its answer says nothing about
+                // whether guarding runs (a device the component guards since
+                // its connect answers "already guarded"): the connect took
+                // that from the interface.
                 if (link_.gFieldbusInterface && link_.gFieldbusDevice)
-                    state_.gNodeGuarding =
-                        link_.gFieldbusInterface->enableNodeGuard(link_.gFieldbusDevice.get(), 0) >= 0;
+                    link_.gFieldbusInterface->enableNodeGuard(link_.gFieldbusDevice.get(), 0);
                 return true;
             }
             return !link_

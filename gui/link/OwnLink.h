@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <stdexcept>
 
 namespace qoma::gui {
@@ -35,6 +36,20 @@ public:
     virtual QString readObject(qint16 index, qint16 subindex, const QString& requestValue) = 0;
     // hex8: the value as 8 hexadecimal digits. The written value, or empty.
     virtual QString writeObject(qint16 index, qint16 subindex, const QString& hex8) = 0;
+    // False while the link has no port open although its connection kind
+    // holds (the serial dialog's simulation): accesses are then offline.
+    virtual bool isOpen() const { return true; }
+
+    // The object's size in bytes by its data type (2 or 4) where the
+    // program's parameter list knows it, 0 where it does not: the size a
+    // fieldbus write sends. Set by the object access that uses the link.
+    std::function<int(qint16 index, qint16 subindex)> knownObjectSize;
+
+protected:
+    int listedSize(qint16 index, qint16 subindex) const
+    {
+        return knownObjectSize ? knownObjectSize(index, subindex) : 0;
+    }
 };
 
 } // namespace qoma::gui

@@ -97,17 +97,22 @@ QString Schicht2ser::awaitAnswer(QString& answer)
     auto deadline = Clock::now() + answerTimeout;
     for (;;) {
         answer += QString::fromLatin1(line_.receive(std::min(deadline, Clock::now() + kWaitSlice)));
-        if (answer.endsWith(kCarriageReturn)) {
-            if (answer.startsWith(u'#') || answer.size() == kAnswerLength) {
-                answer.chop(1);
-                Util::traceText(QStringLiteral("G>") + answer);
-                return {};
-            }
+        const auto whole = [&answer] {
+            return answer.endsWith(kCarriageReturn) && (answer.startsWith(u'#') || answer.size() == kAnswerLength);
+        };
+        if (answer.endsWith(kCarriageReturn) && !whole()) {
             Util::traceText(QStringLiteral("WARNING: invalid response character rejected"));
-            answer = answer.size() > kAnswerLength ? answer.right(kAnswerLength) : QString();
             // The last 17 characters may be the whole answer behind stray ones.
-            continue;
+            answer = answer.size() > kAnswerLength ? answer.right(kAnswerLength) : QString();
         }
+        if (whole()) {
+            answer.chop(1);
+            Util::traceText(QStringLiteral("G>") + answer);
+            return {};
+        }
+        // A rejected line, too, comes past the deadline and lets the
+        // window's events run: a line that keeps sending must not hold the
+        // wait for ever.
         if (Clock::now() >= deadline) {
             const QString seconds = QString::number(static_cast<double>(answerTimeout.count()) / 1000.0);
             const int choice = state_.messages

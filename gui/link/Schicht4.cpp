@@ -26,14 +26,18 @@ constexpr int kValueDigits = 8;
 constexpr double kLowest32 = -2147483648.0;
 constexpr double kHighestUnsigned32 = 4294967295.0;
 
-// Sets gCommBusy for the length of one access, whatever way it ends.
+// Sets gCommBusy for the length of one access, whatever way it ends; an
+// access made by an event during another's wait leaves it as it found it.
 class BusyScope {
 public:
-    explicit BusyScope(AppState& state) : state_(state) { state_.gCommBusy = true; }
-    ~BusyScope() { state_.gCommBusy = false; }
+    explicit BusyScope(AppState& state) : state_(state), before_(state.gCommBusy) { state_.gCommBusy = true; }
+    ~BusyScope() { state_.gCommBusy = before_; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
 
 private:
     AppState& state_;
+    bool before_;
 };
 
 QString kindName(qint16 kind)
@@ -95,8 +99,9 @@ Nexolink::ICommunicationManager* Schicht4::communicationManager()
 
 void Schicht4::setOwnLink(qint16 kind, OwnLink* link)
 {
-    if (kind >= connectionkind::kOwnRs485 && kind <= connectionkind::kModbus)
-        ownLinks_[static_cast<std::size_t>(kind)] = link;
+    if (kind < connectionkind::kOwnRs485 || kind > connectionkind::kModbus) return;
+    ownLinks_[static_cast<std::size_t>(kind)] = link;
+    if (link) link->knownObjectSize = [this](qint16 index, qint16 subindex) { return listedObjectSize(index, subindex); };
 }
 
 OwnLink& Schicht4::ownLink(qint16 kind) const
@@ -195,8 +200,11 @@ std::optional<quint32> Schicht4::readValue(qint16 index, qint16 subindex)
             return componentRead(index, subindex);
         }
         if (kind == connectionkind::kOffline) return offlineRead(index, subindex);
-        if (kind >= connectionkind::kOwnRs485 && kind <= connectionkind::kModbus)
-            return bitsOf(ownLink(kind).readObject(index, subindex, QString()));
+        if (kind >= connectionkind::kOwnRs485 && kind <= connectionkind::kModbus) {
+            OwnLink& own = ownLink(kind);
+            if (!own.isOpen()) return offlineRead(index, subindex);
+            return bitsOf(own.readObject(index, subindex, QString()));
+        }
         return std::nullopt;
     });
 }
@@ -205,10 +213,15 @@ QString Schicht4::readObject(qint16 index, qint16 subindex, const QString& reque
 {
     const qint16 kind = state_.gConnectionKind;
     if (!state_.gUseComponent && kind >= connectionkind::kOwnRs485 && kind <= connectionkind::kModbus) {
-        // The own links answer in their own texts, passed on as they are.
+        // The own links answer in their own texts, passed on as they are;
+        // one without a port (the serial dialog's simulation) answers offline.
         BusyScope busy(state_);
-        return guarded<QString>(index, subindex,
-                                [&] { return ownLink(kind).readObject(index, subindex, requestValue); });
+        return guarded<QString>(index, subindex, [&] {
+            OwnLink& own = ownLink(kind);
+            if (own.isOpen()) return own.readObject(index, subindex, requestValue);
+            const auto bits = offlineRead(index, subindex);
+            return bits ? hex8(*bits) : QString();
+        });
     }
     const auto bits = readValue(index, subindex);
     return bits ? hex8(*bits) : QString();
@@ -219,8 +232,12 @@ std::optional<quint32> Schicht4::accessWrite(qint16 index, qint16 subindex, quin
     const qint16 kind = state_.gConnectionKind;
     return guarded<std::optional<quint32>>(index, subindex, [&]() -> std::optional<quint32> {
         if (state_.gUseComponent) return gFieldbusDevice ? componentWrite(index, subindex, bits) : std::nullopt;
-        if (kind >= connectionkind::kOwnRs485 && kind <= connectionkind::kModbus)
-            return bitsOf(ownLink(kind).writeObject(index, subindex, hex8(bits)));
+        if (kind >= connectionkind::kOwnRs485 && kind <= connectionkind::kModbus) {
+            // Offline writes do nothing: nor do those of a link without a port.
+            OwnLink& own = ownLink(kind);
+            if (!own.isOpen()) return std::nullopt;
+            return bitsOf(own.writeObject(index, subindex, hex8(bits)));
+        }
         return std::nullopt;
     });
 }
@@ -247,8 +264,10 @@ QString Schicht4::writeObject(qint16 index, qint16 subindex, const QString& valu
     }
     const qint16 kind = state_.gConnectionKind;
     if (!state_.gUseComponent && kind >= connectionkind::kOwnRs485 && kind <= connectionkind::kModbus)
-        return guarded<QString>(index, subindex,
-                                [&] { return ownLink(kind).writeObject(index, subindex, hex8(*bits)); });
+        return guarded<QString>(index, subindex, [&] {
+            OwnLink& own = ownLink(kind);
+            return own.isOpen() ? own.writeObject(index, subindex, hex8(*bits)) : QString();
+        });
     const auto answer = accessWrite(index, subindex, *bits);
     return answer ? hex8(*answer) : QString();
 }
@@ -263,6 +282,15 @@ qint16 Schicht4::objectSize(qint16 index, qint16 subindex)
         state_.messages->show(MessageIcon::None, state_.gAppName, QStringLiteral("Unkown datatype") + p->datentyp,
                               MessageButtons::Ok);
     return 2;
+}
+
+int Schicht4::listedObjectSize(qint16 index, qint16 subindex) const
+{
+    const parameter* p = list_.getParameter(index, subindex);
+    if (!p) return 0;
+    if (p->datentyp == QStringView(Util::kUint16) || p->datentyp == QStringView(Util::kInt16)) return 2;
+    if (p->datentyp == QStringView(Util::kUint32) || p->datentyp == QStringView(Util::kInt32)) return 4;
+    return 0;
 }
 
 QString Schicht4::protocolName()

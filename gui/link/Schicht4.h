@@ -75,6 +75,9 @@ public:
     std::optional<quint32> writeValue(qint16 index, qint16 subindex, double wholeValue) override;
     // 2 or 4 bytes by the parameter's data type; 2 when the list lacks it.
     qint16 objectSize(qint16 index, qint16 subindex);
+    // 2 or 4 bytes by the parameter's data type; 0 when the list lacks the
+    // object or its type has no size here.
+    int listedObjectSize(qint16 index, qint16 subindex) const;
 
     // The manager's protocol name, read afresh; empty without a manager.
     QString protocolName() override;

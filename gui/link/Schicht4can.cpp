@@ -2,8 +2,10 @@
 
 #include "core/AppState.h"
 #include "core/ErrorTexts.h"
+#include "core/FlagScope.h"
 #include "core/MessageRelay.h"
 #include "core/NumberReading.h"
+#include "core/TextHelpers.h"
 #include "core/ValueConversions.h"
 #include "core/services/MessageService.h"
 #include "link/OwnFieldbusStrings.h"
@@ -98,7 +100,23 @@ Schicht4can::Wait Schicht4can::awaitFrame(quint32 id, PcanLightMsg& answer, qint
         if (status == PCANLIGHT_OK && answer.id == id) return Wait::Frame;
         if (clock_() - start > timeoutMilliseconds) return Wait::TimedOut;
         if (status != PCANLIGHT_OK) Util::waitMilliseconds(kPollMilliseconds, clock_);
+        // An event during the wait may have closed the link: its adapter is not read again.
+        if (closedMeanwhile()) return Wait::Closed;
     }
+}
+
+bool Schicht4can::closedMeanwhile() const
+{
+    return exchanging_ && startedOpen_ && state_.gConnectionKind != connectionkind::kCan;
+}
+
+bool Schicht4can::mayStart(qint16 index, qint16 subindex)
+{
+    if (!exchanging_) return true;
+    // Called from an event handled while an exchange waits: its request
+    // would take the running exchange's answer.
+    Util::reportParameterError(state_, index, subindex, state_.str(str::kCanLinkBusy));
+    return false;
 }
 
 void Schicht4can::reportTimeout()
@@ -112,6 +130,9 @@ void Schicht4can::reportTimeout()
 
 QString Schicht4can::canTransferObj(bool write, qint16 index, qint16 subindex, const QString& value, int size)
 {
+    if (!mayStart(index, subindex)) return {};
+    FlagScope running(exchanging_);
+    startedOpen_ = state_.gConnectionKind == connectionkind::kCan;
     const quint16 onBus = busIndex(index);
     quint8 command = kReadCommand;
     if (write) command = size == 1 ? kWrite1 : size == 2 ? kWrite2 : kWrite4;
@@ -132,6 +153,7 @@ QString Schicht4can::canTransferObj(bool write, qint16 index, qint16 subindex, c
     const qint64 start = clock_();
     PcanLightMsg answer{};
     const Wait outcome = awaitFrame(kSdoAnswer + static_cast<quint32>(gCanNodeId), answer, start);
+    if (outcome == Wait::Closed) return {};
     if (outcome != Wait::Frame) {
         if (outcome == Wait::TimedOut) reportTimeout();
         lose();
@@ -164,6 +186,13 @@ QString Schicht4can::canTransferObj(bool write, qint16 index, qint16 subindex, c
 
 QString Schicht4can::readNodeGuardState()
 {
+    if (exchanging_) {
+        // Its caller, the connection test, skips a busy link anyway.
+        Util::traceText(state_.str(str::kCanLinkBusy));
+        return {};
+    }
+    FlagScope running(exchanging_);
+    startedOpen_ = state_.gConnectionKind == connectionkind::kCan;
     emptyQueue();
     PcanLightMsg request{};
     request.id = kNodeGuard + static_cast<quint32>(gCanNodeId);
@@ -185,7 +214,16 @@ QString Schicht4can::readObject(qint16 index, qint16 subindex, const QString&)
 
 QString Schicht4can::writeObject(qint16 index, qint16 subindex, const QString& hex8)
 {
-    return canTransferObj(true, index, subindex, hex8, gSdoUploadSize);
+    // The download carries the object's own size: the size of whatever was
+    // read last would cut a wider value (a 32-bit object written as 16 bits
+    // after a 16-bit read keeps only the low word). An object the parameter
+    // list does not know is read first; its answer tells its size.
+    int size = listedSize(index, subindex);
+    if (size == 0) {
+        if (canTransferObj(false, index, subindex, QStringLiteral("00000000"), 4).isEmpty()) return {};
+        size = gSdoUploadSize;
+    }
+    return canTransferObj(true, index, subindex, hex8, size);
 }
 
 } // namespace qoma::gui

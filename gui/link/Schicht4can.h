@@ -3,7 +3,10 @@
 // or written by expedited SDO transfer, and the node-guarding poll, over a
 // PEAK adapter through its CAN light library. Drive objects below index
 // 0x1000 and from 8000 to 8099 travel at index + 0x3000. Each wait is
-// bounded and lets the event loop run. A failed write or read of the adapter
+// bounded and lets the event loop run; only one exchange runs at a time, so
+// an access started by an event during the wait is refused (reported)
+// rather than mixed into the running one, and a wait whose link was closed
+// meanwhile ends without touching the adapter. A failed write or read of the adapter
 // or a time-out ends the link (through verbindungTrennenCAN, as lost); an
 // abort, a foreign answer or an unknown command byte fails only the access.
 
@@ -26,7 +29,8 @@ public:
     // Chosen by the CAN connection dialog.
     int gCanHardware = canhardware::kUsb;
     int gCanNodeId = 127;
-    // Size (1, 2 or 4) of the last upload's answer: the size of the next download.
+    // Size (1, 2 or 4) of the last upload's answer: the size of a download
+    // of an object the parameter list does not know (read just before).
     int gSdoUploadSize = 4;
     // How long an answer is awaited.
     qint32 timeoutMilliseconds = kTimeoutMilliseconds;
@@ -46,6 +50,8 @@ public:
 
     // The index an object travels at.
     static quint16 busIndex(qint16 index);
+    // True while an exchange waits for its answer.
+    bool busy() const { return exchanging_; }
 
     static constexpr qint32 kTimeoutMilliseconds = 2000;
     static constexpr quint32 kSdoRequest = 0x600;
@@ -53,19 +59,26 @@ public:
     static constexpr quint32 kNodeGuard = 0x700;
 
 private:
-    enum class Wait { Frame, Failed, TimedOut };
+    enum class Wait { Frame, Failed, TimedOut, Closed };
+    // False (reported for the object) when another exchange is running.
+    bool mayStart(qint16 index, qint16 subindex);
     void emptyQueue();
     // Sends the record; false (reported) when the adapter refused it.
     bool send(PcanLightMsg& message);
     // Reads until a frame with the identifier arrives, the adapter fails
     // (reported) or the time is up.
     Wait awaitFrame(quint32 id, PcanLightMsg& answer, qint64 start);
+    // An exchange begun on the open link whose link was closed meanwhile.
+    bool closedMeanwhile() const;
     void reportTimeout();
     void lose();
 
     AppState& state_;
     CanLightLibrary& library_;
     Util::MillisecondClock clock_;
+    bool exchanging_ = false;
+    // The running exchange began with the connection up (not the connect's link test).
+    bool startedOpen_ = false;
 };
 
 } // namespace qoma::gui

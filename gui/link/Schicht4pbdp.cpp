@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/ErrorTexts.h"
+#include "core/FlagScope.h"
 #include "core/MessageRelay.h"
 #include "core/NumberReading.h"
 #include "core/ValueConversions.h"
@@ -118,6 +119,24 @@ void Schicht4pbdp::showActivity()
 QString Schicht4pbdp::pbdpReadWriteObj(bool isWrite, qint16 index, qint16 subindex, const QString& value,
                                        int sizeCode)
 {
+    if (exchanging_) {
+        // Called from an event handled while a transaction waits: its request
+        // would overwrite the running one's in the output telegram.
+        Util::reportParameterError(state_, index, subindex, state_.str(str::kDpLinkBusy));
+        return {};
+    }
+    FlagScope running(exchanging_);
+    startedOpen_ = state_.gConnectionKind == connectionkind::kProfibus;
+    return transaction(isWrite, index, subindex, value, sizeCode);
+}
+
+bool Schicht4pbdp::closedMeanwhile() const
+{
+    return exchanging_ && startedOpen_ && state_.gConnectionKind != connectionkind::kProfibus;
+}
+
+QString Schicht4pbdp::transaction(bool isWrite, qint16 index, qint16 subindex, const QString& value, int sizeCode)
+{
     showActivity();
     if (!pbdpClearChannel()) return {};
     quint8 request = kRequestRead;
@@ -167,6 +186,8 @@ QString Schicht4pbdp::pbdpReadWriteObj(bool isWrite, qint16 index, qint16 subind
             return {};
         }
         Util::letEventsRun();
+        // An event during the wait may have closed the link: no further library call.
+        if (closedMeanwhile()) return {};
     }
     gPbdpLastKey = objectKey(index, subindex);
     if (gPbdpInterface.slv_state == DPN_SLV_DATA_EXCHANGE_DIAG) pbdpCheckDiagnosis();
@@ -219,6 +240,7 @@ bool Schicht4pbdp::pbdpClearChannel()
             return true;
         }
         Util::letEventsRun();
+        if (closedMeanwhile()) return false;
     }
 }
 
@@ -276,7 +298,17 @@ QString Schicht4pbdp::readObject(qint16 index, qint16 subindex, const QString&)
 
 QString Schicht4pbdp::writeObject(qint16 index, qint16 subindex, const QString& hex8)
 {
-    return pbdpReadWriteObj(true, index, subindex, hex8, gPbdpLastSize);
+    // A word or a double word by the object's own size, not by the last
+    // answer of whatever object was read before (a double word sent as a
+    // word loses its high word). An object the parameter list does not know
+    // is read first; its answer code tells its size.
+    const int size = listedSize(index, subindex);
+    int sizeCode = size == 2 ? 1 : 2;
+    if (size == 0) {
+        if (pbdpReadWriteObj(false, index, subindex, QStringLiteral("00000000"), 0).isEmpty()) return {};
+        sizeCode = gPbdpLastSize;
+    }
+    return pbdpReadWriteObj(true, index, subindex, hex8, sizeCode);
 }
 
 } // namespace qoma::gui

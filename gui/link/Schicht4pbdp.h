@@ -5,7 +5,10 @@
 // low byte, 4 data bytes most significant first), through the DP master
 // library. A request is preceded by an all-zero request the drive must
 // answer with code 0; the answer is awaited until it echoes the object's
-// address. Every wait is bounded (5 s) and lets the event loop run. A failed
+// address. Every wait is bounded (5 s) and lets the event loop run; only one
+// transaction runs at a time, so an access started by an event during a wait
+// is refused (reported) rather than mixed into the running one, and a wait
+// whose link was closed meanwhile ends without another library call. A failed
 // library call or a slave out of data exchange ends the link as lost, a
 // master out of OPERATE ends it in order; a time-out, an error answer (0x70)
 // or a wrong answer code fails only the access.
@@ -35,7 +38,8 @@ public:
     quint16 gPbdpResult = 0;
     // The object of the last matched answer, "index.subindex".
     QString gPbdpLastKey;
-    // 1: the last read answered a word, 2: a double word.
+    // 1: the last read answered a word, 2: a double word; the size of a
+    // write of an object the parameter list does not know (read just before).
     quint8 gPbdpLastSize = 2;
     qint32 timeoutMilliseconds = kTimeoutMilliseconds;
 
@@ -60,6 +64,8 @@ public:
     QString writeObject(qint16 index, qint16 subindex, const QString& hex8) override;
 
     static QString objectKey(qint16 index, qint16 subindex);
+    // True while a transaction runs.
+    bool busy() const { return exchanging_; }
 
     static constexpr qint32 kTimeoutMilliseconds = 5000;
     static constexpr quint8 kTelegramLength = 20;
@@ -70,6 +76,9 @@ private:
     void plainBox(const QString& text, const QString& title = QString());
     void disconnect(bool linkLost);
     void showActivity();
+    QString transaction(bool isWrite, qint16 index, qint16 subindex, const QString& value, int sizeCode);
+    // A transaction begun on the open link whose link was closed meanwhile.
+    bool closedMeanwhile() const;
 
     AppState& state_;
     DpLibrary& library_;
@@ -77,6 +86,9 @@ private:
     QString dots_;
     qint16 dotCounter_ = 0;
     qint16 callCounter_ = 0;
+    bool exchanging_ = false;
+    // The running transaction began with the connection up (not during the connect).
+    bool startedOpen_ = false;
 };
 
 } // namespace qoma::gui

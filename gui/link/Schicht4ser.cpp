@@ -83,4 +83,9 @@ QString Schicht4ser::writeObject(qint16 index, qint16 subindex, const QString& h
     return serWriteObj(index, subindex, hex8);
 }
 
+bool Schicht4ser::isOpen() const
+{
+    return layer2_.isOpen();
+}
+
 } // namespace qoma::gui

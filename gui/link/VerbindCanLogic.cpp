@@ -250,7 +250,7 @@ void VerbindCanLogic::ConnectCANButton_Click()
                            s_.baud + QStringLiteral("kBit/s"));
         window->unloadAll(false);
     }
-    gNodeGuarding = !s_.deactivate;
+    state_.gNodeGuarding = !s_.deactivate;
     state_.gSetupComplete = true;
     if (hide) hide();
 }
@@ -291,6 +291,7 @@ void VerbindCanLogic::verbindungTrennenCAN(bool linkLost)
         window->TestConectTimer().stop();
     }
     state_.gConnectionKind = connectionkind::kOffline;
+    state_.gNodeGuarding = false;
     if (state_.messages)
         state_.messages->show(MessageIcon::None, state_.gAppName, state_.str(str::kConnectionBroken),
                               MessageButtons::Ok);
@@ -303,7 +304,8 @@ void VerbindCanLogic::verbindungTrennenCAN(bool linkLost)
 
 void VerbindCanLogic::DoDummyRead()
 {
-    if (state_.gConnectionKind != connectionkind::kCan) return;
+    // A test that lands inside a running exchange is no sign of a lost link.
+    if (state_.gConnectionKind != connectionkind::kCan || link_.busy()) return;
     QString answer;
     try {
         answer = link_.readNodeGuardState();

@@ -56,8 +56,6 @@ public:
     // The main window's connection test on this link.
     void DoDummyRead();
 
-    bool gNodeGuarding = false;
-
     static QStringList baudRates();
     static QStringList hardwareNames();
     // The interrupts a parallel-port dongle can use.

@@ -220,7 +220,9 @@ bool VerbindPbdpLogic::SetMasterState(quint8 wanted)
         return false;
     }
     quint8 inForce = channel_.gPbdpInterface.sys_state;
-    for (int attempt = 0; attempt < masterModeAttempts && inForce != wanted; ++attempt) {
+    const qint64 start = clock();
+    for (bool first = true; inForce != wanted && (first || clock() - start <= masterModeMilliseconds);
+         first = false) {
         channel_.gPbdpInterface.sys_state = wanted;
         if (channel_.call(DpFunction::SetMode) == 0) inForce = channel_.gPbdpInterface.sys_state;
         if (inForce != wanted) channel_.delayLoop(kPollPasses);
@@ -277,7 +279,6 @@ bool VerbindPbdpLogic::sendGlobalControl()
 
 bool VerbindPbdpLogic::WaitSlaveReady()
 {
-    const Util::MillisecondClock clock = Util::steadyClock();
     const qint64 start = clock();
     for (;;) {
         dpn_interface& record = channel_.gPbdpInterface;
@@ -329,7 +330,8 @@ void VerbindPbdpLogic::verbindungTrennenPBDP(bool linkLost)
 
 void VerbindPbdpLogic::DoDummyRead()
 {
-    if (state_.gConnectionKind != connectionkind::kProfibus) return;
+    // A test that lands inside a running transaction is no sign of a lost link.
+    if (state_.gConnectionKind != connectionkind::kProfibus || channel_.busy()) return;
     if (objects_.readObject(1, 10, QString()).isEmpty() && state_.gConnectionKind == connectionkind::kProfibus)
         verbindungTrennenPBDP(true);
 }

@@ -51,9 +51,12 @@ public:
 
     bool InitEnd = false;
 
-    // Timing of the start-up waits; tests shorten them.
+    // Timing of the start-up waits; tests shorten them. A master that does
+    // not take a mode is asked again, for a few seconds at most.
     qint32 slaveReadyMilliseconds = 5000;
-    int masterModeAttempts = 3000;
+    qint32 masterModeMilliseconds = 3000;
+    // The clock of those waits.
+    Util::MillisecondClock clock = Util::steadyClock();
 
     static constexpr quint8 kMasterStop = DPN_SYS_STOP;
     static constexpr quint8 kMasterClear = DPN_SYS_CLEAR;

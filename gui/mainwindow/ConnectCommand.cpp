@@ -92,6 +92,10 @@ void ConnectCommand::connectThroughComponent()
         return;
     }
 
+    // The interface guards its devices when its node guarding is on.
+    LONG guardStatus = 0;
+    if (link_.gFieldbusInterface) link_.gFieldbusInterface->get_nodeGuardStatus(&guardStatus);
+    state_.gNodeGuarding = guardStatus != 0;
     MainWindowServices* window = state_.gMainForm;
     if (window) window->aktualisiereMenu();
     state_.gParameterListValid = false;

@@ -128,6 +128,10 @@ void DriveStatusPoll::lostLink(const QString& text)
 void DriveStatusPoll::StatusAktualisieren()
 {
     if (windowVisible && !windowVisible()) return;
+    // A tick inside a running access (an own link's wait lets events run)
+    // waits for the next one: the link would refuse its reads, which is no
+    // lost link.
+    if (app_.gCommBusy) return;
     if (linkClosed()) return showOffline();
     statusWordString_ = read(kStdIndex, kStatusWordSub);
     if (statusWordString_.isEmpty()) {

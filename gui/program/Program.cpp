@@ -128,6 +128,7 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     link_->setOwnLink(connectionkind::kModbus, modbus_.get());
     link_->setOwnLink(connectionkind::kOwnRs485, schicht4ser_.get());
     serialDialog_ = std::make_unique<VerbindSerLogic>(state_, *modbus_, *schicht2ser_, *steps_);
+    serialDialog_->fileDialogs = fileDialogs;
     schicht4ser_->onLinkLost = [this] { serialDialog_->verbindungTrennenSerial(true); };
     connectCommand_->showSerialDialog = [this] { showSerialDialog(); };
     connectCommand_->disconnectSerial = [this](bool linkLost) { serialDialog_->verbindungTrennenSerial(linkLost); };

@@ -33,8 +33,8 @@ HRESULT report(HRESULT result)
 }
 
 // Where a connect went, for its failure text: the hardware interface (the
-// COM port, or the drive's IP address), the baud rate when there is one, and
-// the device address.
+// COM port, or the drive's IP address), the rate when there is one, and the
+// device address.
 corvane::WString connectTarget(const FieldbusInterface& bus)
 {
     using corvane::toString;
@@ -43,7 +43,7 @@ corvane::WString connectTarget(const FieldbusInterface& bus)
     corvane::WString text = hardware->getName();
     if (const auto* tcp = dynamic_cast<const FieldbusInterfaceModbusTcp*>(&bus))
         text += " " + FieldbusInterfaceModbusTcp::dottedAddress(tcp->getIpAddress());
-    if (hardware->getBaudrate() > 0) text += ", " + toString(hardware->getBaudrate()) + " baud";
+    if (hardware->getBaudrate() > 0) text += ", " + toString(hardware->getBaudrate()) + " " + bus.rateUnit();
     return text + ", address " + toString(bus.getDeviceAddress());
 }
 

@@ -10,6 +10,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,6 +56,13 @@ bool AbstractDialog::comboAddEntry(int id, const QString& text, int itemData)
     auto* combo = controlAs<QComboBox>(id);
     if (!combo) return false;
     combo->addItem(text, itemData);
+    // No layout may make it narrower than its longest entry: the entry's
+    // text with the frame and arrow the style puts around it.
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    const QSize textSize(combo->fontMetrics().horizontalAdvance(text), combo->fontMetrics().height());
+    const int needed = combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, textSize, combo).width();
+    combo->setMinimumWidth(std::max(combo->minimumWidth(), needed));
     return true;
 }
 
@@ -239,6 +248,8 @@ QLabel* AbstractDialog::addLabel(int id, const char* key)
 QComboBox* AbstractDialog::addCombo(int id)
 {
     auto* combo = addControl(new QComboBox(this), id);
+    // At least 12 characters wide, and as wide as its longest entry (an
+    // adapter's maker and hardware id, see comboAddEntry) so that no entry is cut.
     combo->setMinimumContentsLength(12);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return combo;

@@ -13,6 +13,8 @@
 #include "fixtures/rtu/PortFolder.h"
 #include "qoma/sim/AsciiFrontEnd.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -48,6 +50,12 @@ public:
             duringWait = nullptr;
             job();
         }
+        if (babble > 0) {
+            // A line that keeps sending: a rejected line ended by a carriage return now and then.
+            --babble;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return QByteArrayLiteral("noise\r");
+        }
         if (answers.empty()) {
             // Nothing comes: a port blocks until the time it was given.
             std::this_thread::sleep_until(until);
@@ -64,6 +72,8 @@ public:
     std::deque<QByteArray> answers;
     std::function<void()> duringWait;
     int receives = 0;
+    // How many noise lines come before the line falls silent.
+    int babble = 0;
 };
 
 class AsciiLinkTest : public ::testing::Test {
@@ -139,6 +149,22 @@ TEST_F(AsciiLinkTest, NoAnswerAsksTheUserAndYesEndsTheLinkAsLost)
     // let events run between them: a handful of looks, not a spin.
     EXPECT_GE(line.receives, 2);
     EXPECT_LE(line.receives, 12);
+}
+
+TEST_F(AsciiLinkTest, ALineThatKeepsSendingStillTimesOutAndLetsEventsRun)
+{
+    QObject scope; // the timers of this test end with it
+    line.babble = 3000;
+    bool eventRan = false;
+    QTimer::singleShot(0, &scope, [&] { eventRan = true; });
+    test.messages.answers = {answer::kYes};
+    EXPECT_TRUE(layer4.serReadObj(28, 2, QString()).isEmpty());
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_EQ(test.messages.shown[0].title, QStringLiteral("Timeout"));
+    // The time-out came while the line was still sending, and the window's
+    // events ran meanwhile.
+    EXPECT_GT(line.babble, 0);
+    EXPECT_TRUE(eventRan);
 }
 
 TEST_F(AsciiLinkTest, AnAccessStartedDuringTheWaitIsTurnedAwayNotMixedIn)

@@ -26,9 +26,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -199,6 +202,41 @@ TEST(ObjAccessForm, DrawsTheLogicAndKeepsItsTabOrder)
     form.MonFlexGrid->setCurrentCell(0, 0);
     QTest::keyClick(form.MonFlexGrid, Qt::Key_Delete);
     EXPECT_TRUE(form.MonFlexGrid->item(0, 1)->text().isEmpty());
+}
+
+// In the main window's child window of whatever size, the controls fill it:
+// the monitor grid reaches the right and bottom edges, the name list grows.
+TEST(ObjAccessForm, FillsItsChildWindow)
+{
+    TestSettings::clear();
+    TestState test;
+    ManagerDouble manager;
+    test.state.gCommunicationManager = &manager;
+    ObjectAccessDouble access;
+    ParaListe list{ParameterContext{&test.state, nullptr}};
+    ManualPollTimer timer;
+    ObjAccessLogic logic(test.state, access, list, manager, timer);
+    QMdiArea area;
+    area.resize(1200, 900);
+    auto* form = new frmObjAccess(test.state, logic);
+    QMdiSubWindow* child = area.addSubWindow(form);
+    logic.show();
+    area.show();
+    const QSize opened = form->size();
+    child->resize(opened.width() + 300, opened.height() + 200);
+    QApplication::processEvents();
+    EXPECT_GE(form->width(), opened.width() + 250);
+    EXPECT_GE(form->height(), opened.height() + 150);
+    const QRect grid = form->MonFlexGrid->geometry();
+    EXPECT_GE(grid.right(), form->width() - 20);
+    EXPECT_GE(grid.bottom(), form->height() - 20);
+    EXPECT_GE(form->ObjNameList->height(), form->height() / 4);
+    // At the size it opens at, the six monitor rows show whole.
+    child->resize(child->sizeHint());
+    QApplication::processEvents();
+    const int rows = form->MonFlexGrid->verticalHeader()->length();
+    EXPECT_GE(form->MonFlexGrid->viewport()->height(), rows);
+    saveArtefact(*child, QStringLiteral("connection-frmObjAccess-child"));
 }
 
 } // namespace

@@ -9,14 +9,19 @@
 #include "RtuLibraryDouble.h"
 #include "support/Artefacts.h"
 #include "support/ModalWindowAnswer.h"
+#include "support/ScriptedFileDialogs.h"
 
 #include "connection/frmObjAccess.h"
 #include "connection/frmVerbindSer.h"
 #include "core/ValueConversions.h"
 #include "link/ConnectSteps.h"
 #include "link/Schicht2ser.h"
+#include "mainwindow/WindowCommands.h"
 #include "params/ParaListe.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -90,6 +95,98 @@ TEST_F(SerialProgramTest, ConnectsOverModbusThroughTheDialogReceivesWritesAndDis
     EXPECT_EQ(main.statusPanelText().trimmed(), QStringLiteral("Not connected"));
 }
 
+// Operating modes warns of a link without node guarding; after a connect
+// with guarding on, over either serial link, it opens without the warning.
+TEST_F(SerialProgramTest, OperatingModesWarnsOnlyWhenTheConnectLeftGuardingOff)
+{
+    const struct {
+        const char* port;
+        const char* baud;
+        int protocol;
+        bool deactivated;
+        bool warns;
+    } rows[] = {
+        {"COM21", "38400", verbser::kMultidrop, false, false},
+        {"COM22", "19200", -1, false, false},
+        {"COM21", "38400", verbser::kMultidrop, true, true},
+    };
+    MainWindowLogic& main = load();
+    ASSERT_NE(program.windowCommands(), nullptr);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.port) + (row.deactivated ? " deactivated" : " guarded"));
+        storeSerialSettings(QString::fromLatin1(row.port), QString::fromLatin1(row.baud), QStringLiteral("E,8,1"),
+                            QStringLiteral("1"), QStringLiteral("2"), row.protocol, row.deactivated);
+        ConnectInDialog dialog;
+        main.mnuConnect_Click();
+        ASSERT_NE(test.state.gConnectionKind, connectionkind::kOffline);
+        // Over a connected link the warning is the relayed message window;
+        // it is cancelled.
+        bool warned = false;
+        ModalWindowAnswer cancel("frmError", [&warned](QWidget& window) {
+            if (auto* text = window.findChild<QLabel*>(QStringLiteral("Label1")))
+                warned = warned || text->text().contains(QStringLiteral("NODE GUARDING"));
+            if (auto* button = window.findChild<QPushButton*>(QStringLiteral("cmdNo"))) button->click();
+        });
+        program.windowCommands()->mnuFktBetriebsarten_Click();
+        EXPECT_EQ(warned, row.warns);
+        main.VerbindungTrennen(false);
+        EXPECT_FALSE(test.state.gNodeGuarding);
+    }
+}
+
+// The port "SIM": a description file chosen (a cancel changes nothing), the
+// program offline on it as connection kind 1, no port opened, no message.
+TEST(SerialSimulation, PortSimWorksOfflineOnTheChosenDescriptionFile)
+{
+    TestState test;
+    ScriptedFileDialogs files;
+    Program::Options options = serialProgramOptions(test);
+    options.fileDialogs = &files;
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    Program program(options);
+    storeSerialSettings(QStringLiteral("SIM"), QStringLiteral("19200"), QStringLiteral("E,8,1"), QStringLiteral("1"),
+                        QStringLiteral("2"), verbser::kMultidrop);
+    program.loadMainWindow();
+    VerbindSerLogic& dialog = program.serialDialog();
+    dialog.Form_Load();
+    ASSERT_EQ(dialog.state().port, QStringLiteral("SIM"));
+
+    dialog.ConnectRS485Button_Click();
+    ASSERT_EQ(files.asked.size(), 1u);
+    EXPECT_FALSE(files.asked[0].save);
+    EXPECT_EQ(files.asked[0].request.filter, QStringLiteral("GDB Dateien (*.gdb)|*.gdb|Alle Dateien (*.*)|*.*"));
+    EXPECT_EQ(QDir(files.asked[0].request.folder).canonicalPath(),
+              QFileInfo(databaseFilePath(test.state.programFolder, kServoSample)).canonicalPath());
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+
+    // A relayed message would be a window of its own: it is closed and counted.
+    int relayed = 0;
+    ModalWindowAnswer close("frmError", [&relayed](QWidget& window) {
+        ++relayed;
+        for (const char* name : {"cmdOk", "cmdNo"})
+            if (auto* button = window.findChild<QPushButton*>(QLatin1String(name)); button && button->isVisible()) {
+                button->click();
+                return;
+            }
+    });
+    files.answers = {databaseFilePath(test.state.programFolder, kServoSample)};
+    dialog.ConnectRS485Button_Click();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kOwnRs485);
+    EXPECT_FALSE(program.schicht2ser().isOpen());
+    EXPECT_GE(program.parameters().countAll(), 300);
+    parameter* numerator = program.parameters().getParameterByName(QStringLiteral("GEAR_NUMERATOR"));
+    ASSERT_NE(numerator, nullptr);
+    EXPECT_EQ(program.link().readObject(38, 3, QString()), numerator->getValueAsHex());
+    EXPECT_TRUE(program.link().writeObject(38, 3, QStringLiteral("7")).isEmpty());
+    EXPECT_EQ(QSettings(QStringLiteral("TARVELIN"), QStringLiteral("QOMA")).value(QStringLiteral("VerbSer/Obj1")),
+              QStringLiteral("SIM"));
+
+    dialog.verbindungTrennenSerial(false);
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    for (const auto& box : test.messages.shown) ADD_FAILURE() << box.text.toStdString();
+    EXPECT_EQ(relayed, 0);
+}
+
 TEST_F(SerialProgramTest, PointToPointUsesTheCommonAddress)
 {
     storeSerialSettings(QStringLiteral("COM21"), QStringLiteral("38400"), QStringLiteral("E,8,1"), QStringLiteral("17"),
@@ -139,7 +236,7 @@ TEST_P(DriveStopsAnswering, TheLinkEndsWithoutAWrite)
     ConnectInDialog dialog;
     main.mnuConnect_Click();
     ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
-    EXPECT_EQ(program.serialDialog().gNodeGuarding(), libraryGuard);
+    EXPECT_EQ(test.state.gNodeGuarding, libraryGuard);
 
     sim::FaultSwitches silent;
     silent.noAnswer = true;
@@ -187,19 +284,6 @@ TEST_F(SerialProgramTest, AWrongBaudRateFailsTheAsciiConnectWithItsMessage)
     // Abort closes the port the failed check left open, and the dialog.
     program.serialDialog().AbbruchButton_Click();
     EXPECT_FALSE(program.schicht2ser().isOpen());
-}
-
-TEST_F(SerialProgramTest, TheSimulationPortIsRefused)
-{
-    storeSerialSettings(QStringLiteral("SIM"), QStringLiteral("19200"), QStringLiteral("E,8,1"), QStringLiteral("1"),
-                        QStringLiteral("1"), verbser::kMultidrop);
-    MainWindowLogic& main = load();
-    ConnectInDialog dialog;
-    main.mnuConnect_Click(); // refused, the dialog stays until Abort
-    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
-    ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("SIM is no serial port")));
-    EXPECT_EQ(drive.accessCount(), 0u);
 }
 
 TEST_F(SerialProgramTest, TheMonitorFollowsSixObjectsWhileAWriteHappens)

@@ -2,7 +2,9 @@
 // The device link's test set-up: program state with a main window double,
 // the parameter list, the object access module over a fake component whose
 // device is a simulated drive core, and a program folder with the sample
-// description files in its database folder.
+// description files in its database folder. Each test begins with the
+// program's settings empty: a dialog's stored choices of an earlier test do
+// not carry over.
 
 #include "FakeComponent.h"
 #include "OwnLinkDouble.h"
@@ -10,6 +12,7 @@
 #include "link/Schicht4.h"
 #include "params/ParaListe.h"
 #include "support/FakeShell.h"
+#include "support/TestSettings.h"
 #include "support/TestState.h"
 
 #include <QDir>
@@ -28,6 +31,7 @@ protected:
           link(test.state, list, [this] { return component.managerPtr(); }),
           ownLink(test.state)
     {
+        TestSettings::clear();
         list.setObjectAccess(&link);
         test.state.gParaListe = &list;
         QDir(test.state.programFolder).mkpath(QStringLiteral("database"));

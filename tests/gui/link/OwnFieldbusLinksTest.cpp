@@ -13,6 +13,8 @@
 #include "qoma/sim/VendorBusFrontEnd.h"
 #include "qoma/simvendor/StandInHooks.h"
 
+#include <QTimer>
+
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -113,6 +115,8 @@ TEST_F(CanLinkTest, ConnectReceivesWritesGuardsAndDisconnects)
     EXPECT_EQ(drive.value(0x100D, 0), 2u);
     EXPECT_EQ(window.testConectTimer.interval(), 2500);
     EXPECT_TRUE(window.testConectTimer.isActive());
+    // The program-wide flag Operating modes asks.
+    EXPECT_TRUE(test.state.gNodeGuarding);
 
     writeOne("GEAR_NUMERATOR", 38, 3);
     logic.DoDummyRead();
@@ -122,6 +126,7 @@ TEST_F(CanLinkTest, ConnectReceivesWritesGuardsAndDisconnects)
     EXPECT_EQ(drive.value(1, 10), 0u);
     EXPECT_EQ(drive.value(0x100D, 0), 0u);
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    EXPECT_FALSE(test.state.gNodeGuarding);
     EXPECT_TRUE(shown(QStringLiteral("Connection will be broken")));
     EXPECT_EQ(unloads, 1);
 }
@@ -136,7 +141,17 @@ TEST_F(CanLinkTest, DriveThatStopsAnsweringEndsTheLinkAsLost)
     drive.setFaults(faults);
     drive.clearAccessLog();
 
+    // Should the link's own bound be lost, the test still ends: the watchdog
+    // closes the link, which ends the wait, and fails the test.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        ADD_FAILURE() << "the SDO wait did not end by its own time-out";
+        logic.verbindungTrennenCAN(true);
+    });
+    watchdog.start(5000);
     EXPECT_TRUE(link.readObject(1, 1, QString()).isEmpty());
+    watchdog.stop();
     EXPECT_TRUE(shown(QStringLiteral("CAN SDO timeout after 0 seconds")) || shown(QStringLiteral("CAN SDO timeout")));
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
     // Lost: nothing more was written to the drive.
@@ -183,6 +198,61 @@ TEST_F(CanLinkTest, AnswerForAnotherObjectFailsTheAccessAndKeepsTheLink)
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kCan);
     foreign.foreign = false;
     EXPECT_EQ(link.readObject(1, 1, QString()), QStringLiteral("00005301"));
+}
+
+// What an event handled inside a running exchange's wait does: a status
+// poll's or a panel timer's read is refused and reported, the connection
+// test skips, and the running exchange still gets its own answer; a
+// disconnect made there ends the wait without another adapter read.
+TEST_F(CanLinkTest, AccessInsideARunningWaitIsRefusedAndTheWaitKeepsItsAnswer)
+{
+    QObject scope; // the timers of this test end with it
+    logic.ConnectCANButton_Click();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kCan);
+    sim::FaultSwitches faults;
+    faults.lateAnswer = std::chrono::milliseconds(50);
+    drive.setFaults(faults);
+
+    QString inner = QStringLiteral("not run");
+    bool busyAfterInner = false;
+    QTimer::singleShot(0, &scope, [&] {
+        inner = link.readObject(28, 2, QString());
+        busyAfterInner = test.state.gCommBusy;
+        logic.DoDummyRead();
+    });
+    EXPECT_EQ(link.readObject(1, 1, QString()), QStringLiteral("00005301"));
+    EXPECT_TRUE(inner.isEmpty()) << inner.toStdString();
+    EXPECT_TRUE(busyAfterInner);
+    EXPECT_FALSE(test.state.gCommBusy);
+    ASSERT_FALSE(window.errors.isEmpty());
+    EXPECT_TRUE(window.errors.last().contains(QStringLiteral("Another exchange is running on the CAN link")))
+        << window.errors.last().toStdString();
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kCan);
+    EXPECT_FALSE(shown(QStringLiteral("Connection will be broken")));
+
+    // The link closed by an event during the wait: the wait ends quietly.
+    takeLog("libpcan_usb.so", "qomasim_pcanlight_call_log");
+    QTimer::singleShot(0, &scope, [&] { logic.verbindungTrennenCAN(true); });
+    EXPECT_TRUE(link.readObject(1, 1, QString()).isEmpty());
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    const std::string calls = takeLog("libpcan_usb.so", "qomasim_pcanlight_call_log");
+    const auto closed = calls.find("CAN_Close");
+    ASSERT_NE(closed, std::string::npos) << calls;
+    EXPECT_EQ(calls.find("CAN_Read", closed), std::string::npos) << calls;
+    EXPECT_FALSE(shown(QStringLiteral("Error during CAN_Read")));
+    EXPECT_FALSE(shown(QStringLiteral("CAN SDO timeout")));
+}
+
+// A write sends the object's own size, not the size of whatever was read
+// last: a 32-bit object after a 16-bit read keeps its high word.
+TEST_F(CanLinkTest, WriteSendsTheSizeOfTheObjectsDataType)
+{
+    logic.ConnectCANButton_Click();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kCan);
+    EXPECT_EQ(link.readObject(1, 10, QString()), QStringLiteral("00000003"));
+    EXPECT_EQ(link.writeObject(50, 11, QStringLiteral("12345678")), QStringLiteral("00BC614E"));
+    EXPECT_EQ(drive.value(50, 11), 12345678u);
+    EXPECT_TRUE(window.errors.isEmpty()) << window.errors.join(u'\n').toStdString();
 }
 
 TEST_F(CanLinkTest, MissingLibraryIsAMessageAtConnect)
@@ -267,9 +337,40 @@ TEST(CanBusIndex, DriveObjectsTravelShifted)
     EXPECT_EQ(Schicht4can::busIndex(8100), 8100);
 }
 
+// Passes every call on. On request the first input telegram after each
+// parameter request comes without the object's echo, so the channel waits
+// (and lets events run) at least once; and a word answer carries bytes in
+// its unused high word, as a slave may leave them.
+class TappedDpLibrary : public DpLibrary {
+public:
+    explicit TappedDpLibrary(DpLibrary& real) : real_(real) {}
+    quint16 call(DpFunction function, dpn_interface& record) override
+    {
+        const bool request = function == DpFunction::OutSlv && record.user_data[0] != 0;
+        const quint16 result = real_.call(function, record);
+        if (request) pending_ = withholdEcho;
+        if (function != DpFunction::InSlv) return result;
+        if (pending_) {
+            pending_ = false;
+            record.user_data[1] = static_cast<quint8>(~record.user_data[1]);
+        } else if (dirtyHighWord && record.user_data[0] == 0x10) {
+            record.user_data[4] = 0xA5;
+            record.user_data[5] = 0x5A;
+        }
+        return result;
+    }
+    bool withholdEcho = false;
+    bool dirtyHighWord = false;
+
+private:
+    DpLibrary& real_;
+    bool pending_ = false;
+};
+
 class DpLinkTest : public OwnFieldbusFixture {
 protected:
-    DpLinkTest() : library(kProgramDir), channel(test.state, library), logic(test.state, channel, link, steps)
+    DpLinkTest()
+        : library(kProgramDir), tap(library), channel(test.state, tap), logic(test.state, channel, link, steps)
     {
         hook<QomaSimDplibResetFn>("libdplib.so", "qomasim_dplib_reset")();
         link.setOwnLink(connectionkind::kProfibus, &channel);
@@ -278,6 +379,7 @@ protected:
     }
 
     BoundDpLibrary library;
+    TappedDpLibrary tap;
     Schicht4pbdp channel;
     VerbindPbdpLogic logic;
     int unloads = 0;
@@ -314,6 +416,51 @@ TEST_F(DpLinkTest, ErrorAnswerReportsItsNumberAndKeepsTheLink)
     EXPECT_TRUE(window.errors.last().contains(QStringLiteral("00000021"))) << window.errors.last().toStdString();
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kProfibus);
     EXPECT_EQ(link.readObject(1, 1, QString()), QStringLiteral("00005301"));
+}
+
+TEST_F(DpLinkTest, AccessInsideARunningWaitIsRefusedAndTheWaitKeepsItsAnswer)
+{
+    QObject scope; // the timers of this test end with it
+    logic.ConnectPBDPButton_Click();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kProfibus);
+    tap.withholdEcho = true;
+
+    QString inner = QStringLiteral("not run");
+    QTimer::singleShot(0, &scope, [&] {
+        inner = link.readObject(28, 2, QString());
+        logic.DoDummyRead();
+    });
+    EXPECT_EQ(link.readObject(1, 1, QString()), QStringLiteral("00005301"));
+    EXPECT_TRUE(inner.isEmpty()) << inner.toStdString();
+    ASSERT_FALSE(window.errors.isEmpty());
+    EXPECT_TRUE(window.errors.last().contains(QStringLiteral("Another exchange is running on the PROFIBUS-DP link")))
+        << window.errors.last().toStdString();
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kProfibus);
+    EXPECT_FALSE(shown(QStringLiteral("Connection will be broken")));
+
+    // The link closed by an event during the wait: no library call after the reset.
+    takeLog("libdplib.so", "qomasim_dplib_call_log");
+    QTimer::singleShot(0, &scope, [&] { logic.verbindungTrennenPBDP(true); });
+    EXPECT_TRUE(link.readObject(1, 1, QString()).isEmpty());
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    const std::string calls = takeLog("libdplib.so", "qomasim_dplib_call_log");
+    const auto reset = calls.find("dpn_reset");
+    ASSERT_NE(reset, std::string::npos) << calls;
+    EXPECT_EQ(calls.find("dpn_", reset + 1), std::string::npos) << calls;
+    EXPECT_FALSE(shown(QStringLiteral("not logged on")));
+}
+
+TEST_F(DpLinkTest, WordAnswerIsItsLowWordAndWritesSendTheObjectsSize)
+{
+    logic.ConnectPBDPButton_Click();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kProfibus);
+    tap.dirtyHighWord = true;
+    // A word answer is the low word, whatever the slave left above it.
+    EXPECT_EQ(link.readObject(1, 10, QString()), QStringLiteral("00000003"));
+    // The 32-bit object after that 16-bit read is written as a double word.
+    EXPECT_EQ(link.writeObject(50, 11, QStringLiteral("12345678")), QStringLiteral("00BC614E"));
+    EXPECT_EQ(drive.value(50, 11), 12345678u);
+    EXPECT_TRUE(window.errors.isEmpty()) << window.errors.join(u'\n').toStdString();
 }
 
 TEST_F(DpLinkTest, DriveThatStopsAnsweringEndsTheLinkAsLost)
@@ -380,6 +527,29 @@ TEST_F(DpLinkTest, FailedSlaveStateStopsTheConnect)
     int broken = 0;
     for (const auto& box : test.messages.shown) broken += box.text == QStringLiteral("Connection will be broken");
     EXPECT_EQ(broken, 1);
+}
+
+TEST_F(DpLinkTest, MasterThatNeverTakesTheModeIsGivenUpWithinSeconds)
+{
+    // Every look at the clock moves it on: the waits between the attempts
+    // cost no real time, and the clock tells how long the user waited.
+    qint64 now = 0;
+    const Util::MillisecondClock clock = [&now] { return now += 100; };
+    Schicht4pbdp timedChannel(test.state, library, clock);
+    VerbindPbdpLogic timed(test.state, timedChannel, link, steps);
+    timed.clock = clock;
+    timed.Form_Load();
+    hook<QomaSimDplibFailFn>("libdplib.so", "qomasim_dplib_fail")("dpn_set_mode", DPN_MODE_ERROR, -1);
+
+    timed.ConnectPBDPButton_Click();
+    EXPECT_TRUE(shown(QStringLiteral("Selected Master State ") + QString::number(VerbindPbdpLogic::kMasterStop) +
+                      QStringLiteral(" can not be set")));
+    EXPECT_LE(now, 5000);
+    const std::string calls = takeLog("libdplib.so", "qomasim_dplib_call_log");
+    EXPECT_NE(calls.find("dpn_set_mode"), std::string::npos) << calls;
+    EXPECT_NE(calls.find("dpn_set_mode", calls.find("dpn_set_mode") + 1), std::string::npos)
+        << "asked only once: " << calls;
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
 }
 
 TEST_F(DpLinkTest, LogOnErrorKeepsTheDialogOpen)

@@ -14,6 +14,7 @@
 #include "mainwindow/frmMain.h"
 #include "paramwindow/ParameterWindowLogic.h"
 #include "paramwindow/frmParameter.h"
+#include "mainwindow/WindowCommands.h"
 #include "support/Artefacts.h"
 #include "support/ModalWindowAnswer.h"
 
@@ -31,6 +32,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -114,6 +116,26 @@ TEST_F(ComponentDriveTest, AutomaticConnectReceivesTheDrivesParameters)
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
 }
 
+
+// The component guards the device from its connect on; the program's own
+// enable then answers "already guarded", which is no guarding switched off:
+// Operating modes opens without the warning.
+TEST_F(ComponentDriveTest, OperatingModesOpensWithoutTheWarningWhileTheComponentGuards)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    load();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_TRUE(test.state.gNodeGuarding);
+    ASSERT_NE(program.windowCommands(), nullptr);
+    // A warning would be the relayed message window: it is cancelled.
+    bool warned = false;
+    ModalWindowAnswer cancel("frmError", [&warned](QWidget& window) {
+        warned = true;
+        if (auto* button = window.findChild<QPushButton*>(QStringLiteral("cmdNo"))) button->click();
+    });
+    program.windowCommands()->mnuFktBetriebsarten_Click();
+    EXPECT_FALSE(warned);
+}
 TEST_F(ComponentDriveTest, StatusPollAndDriveCommandsThroughTheComponent)
 {
     using namespace sim::drivestate;

@@ -6,6 +6,7 @@
 #include "link/VerbindCanLogic.h"
 #include "link/VerbindPbdpLogic.h"
 #include "mainwindow/ConnectCommand.h"
+#include "mainwindow/MainWindowLogic.h"
 #include "mainwindow/frmVerbindCAN.h"
 #include "mainwindow/frmVerbindPBDP.h"
 #include "mainwindow/frmMain.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +135,52 @@ TEST(OwnFieldbusProgram, MainWindowDisconnectAndTestReachTheOpenLink)
         program.connectCommand().VerbindungTrennen(false);
         EXPECT_EQ(test.state.gConnectionKind, 0);
         EXPECT_EQ(drive.value(1, 10), 0u);
+    }
+    ::unsetenv("QOMA_SIM_SOCKET");
+}
+
+// The field case: over the own CAN link the main window's status poll (a
+// timer) lands inside a running SDO exchange. It waits for its next tick:
+// the exchange keeps its answer and the link stays up.
+TEST(OwnFieldbusProgram, StatusPollInsideARunningExchangeKeepsTheLink)
+{
+    TestSettings::clear();
+    TestState test;
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QOMA_PROGRAM_DIR "/libpcan_usb.so"),
+                            QDir(test.state.programFolder).filePath(QStringLiteral("libpcan_usb.so"))));
+    sim::DriveCore drive;
+    ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
+    sim::VendorBusFrontEnd bus(drive);
+    ::setenv("QOMA_SIM_SOCKET", bus.socketPath().c_str(), 1);
+    {
+        Program program(ownLinkOptions(test));
+        ASSERT_EQ(program.start(QStringLiteral("/OWNLINK=CAN")), 0);
+        program.ownFieldbusLinks().canLogic().ConnectCANButton_Click();
+        ASSERT_EQ(test.state.gConnectionKind, 2);
+        ASSERT_NE(program.mainWindow(), nullptr);
+        sim::FaultSwitches faults;
+        faults.lateAnswer = std::chrono::milliseconds(50);
+        drive.setFaults(faults);
+        drive.clearAccessLog();
+
+        QObject scope; // the timer ends with the test
+        bool polled = false;
+        QTimer::singleShot(0, &scope, [&] {
+            program.mainWindow()->StatusAktualisieren();
+            polled = true;
+        });
+        EXPECT_EQ(program.link().readObject(1, 1, QString()), QStringLiteral("00005301"));
+        EXPECT_TRUE(polled);
+        EXPECT_EQ(test.state.gConnectionKind, 2);
+        for (const auto& box : test.messages.shown) ADD_FAILURE() << box.text.toStdString();
+        // The next tick, outside any exchange, reads the status word.
+        program.mainWindow()->StatusAktualisieren();
+        EXPECT_EQ(test.state.gConnectionKind, 2);
+        bool statusRead = false;
+        for (const auto& access : drive.accessLog()) statusRead = statusRead || (access.index == 28 && access.subindex == 2);
+        EXPECT_TRUE(statusRead);
+        program.connectCommand().VerbindungTrennen(false);
     }
     ::unsetenv("QOMA_SIM_SOCKET");
 }

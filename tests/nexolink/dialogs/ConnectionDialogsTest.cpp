@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace Nexolink::dialogs::test {
@@ -236,6 +237,29 @@ TEST(ConnectionDialog, DeviceNetWritesItsOwnFields)
     EXPECT_EQ(opened.target.applied[0].clientMacId, 12);
     EXPECT_EQ(opened.target.applied[0].dncStartTimeout, 11);
     EXPECT_EQ(opened.target.applied[0].autobaudNumTry, 4);
+}
+
+// An adapter's name (its maker and hardware id) is shown whole, in every
+// dialog kind that lists adapters or ports.
+TEST(ConnectionDialog, AdapterNamesAreShownWhole)
+{
+    const QString longest = QStringLiteral("QOMA Sim:HW000001");
+    for (auto data : {deviceNetData, canOpenData, modbusRs485Data}) {
+        ConnectionDialogData d = data();
+        d.hardwareInterfaces = texts({"Maker:HW000042", "QOMA Sim:HW000001"});
+        OpenedDialog opened(d);
+        ParameterDialogBase& dialog = opened.show();
+        auto* combo = controlOf<QComboBox>(dialog, ctl::kHardwareInterface);
+        ASSERT_NE(combo, nullptr);
+        SCOPED_TRACE(d.protocolName.toUtf8());
+        // The text and room for the arrow beside it, also in the least room
+        // the dialog's layout may give it.
+        const int needed = combo->fontMetrics().horizontalAdvance(longest) + 20;
+        EXPECT_GE(combo->width(), needed);
+        EXPECT_GE(std::max(combo->minimumWidth(), combo->minimumSizeHint().width()), needed);
+        if (d.protocolName == corvane::WString("DeviceNetCan"))
+            saveArtefact(dialog, QStringLiteral("connection_DeviceNetAdapterName"));
+    }
 }
 
 TEST(ConnectionDialog, NetworkScanDialogLacksAddressAndNodeGuardAndWritesTheirEmptyValues)

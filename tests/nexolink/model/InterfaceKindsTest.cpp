@@ -81,5 +81,22 @@ INSTANTIATE_TEST_SUITE_P(
                       LineRow{"MakerUnlisted", "TarvelinRS485", "TarvelinRS485_", "N", "8", "1", "E,7,1"}),
     qoma::test::RowName());
 
+class RateUnit : public ModelTest {};
+
+// A serial line counts its rate in baud, a CAN bus (CANopen, DeviceNet) in
+// kbit/s: a failed connect names it so.
+TEST_F(RateUnit, IsTheOneTheKindsBusCountsIn)
+{
+    const struct {
+        const char* protocol;
+        const char* unit;
+    } rows[] = {{"ModbusRS485", "baud"}, {"TarvelinRS485", "baud"}, {"DeviceNetCan", "kbit/s"}, {"CanOpen_PYR", "kbit/s"}};
+    for (const auto& row : rows) {
+        auto bus = FieldbusInterfaceFactory::create(WString(row.protocol));
+        ASSERT_TRUE(bus) << row.protocol;
+        EXPECT_STREQ(bus->rateUnit(), row.unit) << row.protocol;
+    }
+}
+
 } // namespace
 } // namespace modeltest

@@ -100,6 +100,19 @@ TEST_F(RtuToSimulatedDrive, SilentDriveIsATransportFailure)
     for (const auto& record : drive_.accessLog()) EXPECT_NE(record.kind, AccessKind::Diagnostic);
 }
 
+// A line that died under the library: the library's system error is no
+// exception of the drive, and the text says what failed.
+TEST_F(RtuToSimulatedDrive, DeadLineIsTheLibrarysFailureNotADriveException)
+{
+    rtu_.reset();
+    int32_t value = 0;
+    EXPECT_EQ(protocol_.readParameter(1, 4, 40, 1, value), 0);
+    const std::string text = protocol_.getLastErrorString().toUtf8();
+    EXPECT_NE(protocol_.getLastErrorCode(), 0);
+    EXPECT_NE(text.find("ERRDLL:Error while"), std::string::npos) << text;
+    EXPECT_EQ(text.find("exception"), std::string::npos) << text;
+}
+
 TEST_F(RtuToSimulatedDrive, Identification)
 {
     WString vendor, product, version, motor, serial;

@@ -117,6 +117,21 @@ std::string errorDescription()
     return description.utf8();
 }
 
+// A connect that finds no drive names where it looked, its rate in the unit
+// its kind of bus counts in.
+TEST_F(InterfaceObject, AFailedConnectNamesTheRateInTheBussUnit)
+{
+    for (const char* unit : {"baud", "kbit/s"}) {
+        SCOPED_TRACE(unit);
+        model->unit = unit;
+        model->fake->silence(4);
+        ComPtr<IFieldbusDevice> device;
+        EXPECT_EQ(object->connectDeviceWithId(4, device.put()), componentHResult(ModelError::kNoIdentification));
+        const std::string description = errorDescription();
+        EXPECT_NE(description.find(std::string(" ") + unit + ", address 4)"), std::string::npos) << description;
+    }
+}
+
 // The drive is connected all the same: the settings are what it lacks, and
 // the client learns so from the error info and the trace.
 TEST_F(InterfaceObject, AConnectWhoseSettingsCannotBeSavedStandsAndSaysWhy)

@@ -73,6 +73,9 @@ public:
     virtual void writeSettings();
     // Hands the kind's connection settings to the selected hardware interface.
     virtual void setHardwareParameters() = 0;
+    // The unit the kind's hardware counts its rate in: a serial line in
+    // baud, a CAN bus in kbit/s.
+    virtual const char* rateUnit() const { return "baud"; }
 
     HRESULT setCommunicationParameters();
 

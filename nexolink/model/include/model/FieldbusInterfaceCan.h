@@ -17,6 +17,7 @@ public:
     // The rate in kbit/s with its unit ("250k"), or the chosen text as listed.
     corvane::WString getCommunicationParameters() override;
     void setHardwareParameters() override {}
+    const char* rateUnit() const override { return "kbit/s"; }
 };
 
 } // namespace Nexolink

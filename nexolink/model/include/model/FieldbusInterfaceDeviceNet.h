@@ -23,6 +23,7 @@ public:
     void readSettings() override;
     void writeSettings() override;
     void setHardwareParameters() override;
+    const char* rateUnit() const override { return "kbit/s"; }
 
     int32_t getClientMacId() const { return clientMacId_; }
     int32_t getStartTimeout() const { return dncStartTimeout_; }

@@ -171,11 +171,17 @@ void FieldbusProtocolModbusBase::publish(const Access& access)
 {
     // Made once: every operation publishes.
     static const WString family(kErrorFamily);
-    setLastError(access.code, errorText(family, access.code));
+    setLastError(access.code, access.transportText.empty() ? errorText(family, access.code) : access.transportText);
+}
+
+FieldbusProtocolModbusBase::Access FieldbusProtocolModbusBase::transportFailure(const Exchange& exchange)
+{
+    return {0, exchange.code, exchange.transportText};
 }
 
 void FieldbusProtocolModbusBase::publishExchange(const Exchange& exchange)
 {
+    if (exchange.outcome == Outcome::TransportFailed) return publish(transportFailure(exchange));
     publish({exchange.ok() ? 1 : 0, exchange.ok() ? 0 : exchange.code});
 }
 
@@ -210,13 +216,14 @@ int32_t FieldbusProtocolModbusBase::readDiagnostics(int32_t address, int32_t& va
 
 FieldbusProtocolModbusBase::Access FieldbusProtocolModbusBase::failedAccess(int32_t address, const Exchange& exchange)
 {
+    if (exchange.outcome == Outcome::TransportFailed) return transportFailure(exchange);
     if (exchange.outcome != Outcome::Refused) return {0, exchange.code};
     // The drive refused: its diagnostic register says why. A register of 0
     // still must not read as success, so the exception code stands in.
     int32_t diagnostic = 0;
     const auto diagnostics = diagnosticsExchange(address, diagnostic);
     if (diagnostics.ok()) return {1, diagnostic != 0 ? diagnostic : exchange.code};
-    if (diagnostics.outcome == Outcome::TransportFailed) return {0, diagnostics.code};
+    if (diagnostics.outcome == Outcome::TransportFailed) return transportFailure(diagnostics);
     return {0, exchange.code};
 }
 

@@ -99,6 +99,9 @@ private:
     struct Access {
         int32_t result = 0;
         int32_t code = 0;
+        // A transport failure's own text: its code is the transport's (a
+        // system error of the serial library, say), not a drive's exception.
+        corvane::WString transportText = corvane::WString();
     };
     Access readObjectValue(int32_t address, int32_t index, int32_t subindex, int32_t& value);
     Access writeObjectValue(int32_t address, int32_t index, int32_t subindex, int32_t value);
@@ -106,6 +109,7 @@ private:
     // The outcome of a request that did not go through: transport failures
     // and bad answers fail; a refusal asks the drive for its diagnostic register.
     Access failedAccess(int32_t address, const Exchange& exchange);
+    static Access transportFailure(const Exchange& exchange);
     // The registers from the register on, as many as the bytes asked for
     // fill; the exchange's answer holds at least that many data bytes.
     Exchange readBlock(int32_t address, uint32_t registerNumber, std::size_t bytes);
