@@ -102,10 +102,11 @@ inline constexpr const char* kNotFound = "LABEL_NOT_FOUND";
 inline constexpr const char* kPrefix = "LABEL_";
 } // namespace label
 
-// Button texts of the dialog templates; they are not translated.
+// Button texts of the dialog templates; they are not translated, so every
+// template's Cancel reads as the Modbus TCP one always did, in the program's
+// language.
 inline constexpr const char* kOkText = "OK";
-inline constexpr const char* kCancelText = "Abbrechen";
-inline constexpr const char* kCancelTextEnglish = "Cancel"; // the Modbus TCP template's
+inline constexpr const char* kCancelText = "Cancel";
 
 // Results the scan dialogs hand back through the seam.
 inline constexpr int32_t kScanCancelled = static_cast<int32_t>(0x80040403);
