@@ -31,6 +31,7 @@ inline constexpr int kSaveToEepromQuestion = 3592;   // "Do you want to save con
 inline constexpr int kEepromSaveTimedOut = 3781;     // "The drive did not report the EEPROM save as done..."
 inline constexpr int kEepromSaveConnectionLost = 6200; // "The connection ended before the drive reported..."
 inline constexpr int kEepromSaveRunning = 6201;        // "An EEPROM save is still running..."
+inline constexpr int kTypedValueRefused = 6202;        // "is no value of this parameter..."
 inline constexpr int kProgramVersion = 3611;          // "V1.106 - pending"
 inline constexpr int kProgramTitle = 3612;            // "TARVELIN Drive Commissioning"
 inline constexpr int kVersionV = 3639;                // "Version V"
