@@ -459,14 +459,6 @@ void MainWindowLogic::AddError(const QString& text)
     changed();
 }
 
-QStringList MainWindowLogic::ErrorList() const
-{
-    // The list starts with the hint how to clear it: shown, but no error.
-    QStringList errors = state_.errorEntries;
-    errors.removeAll(app_.str(str::kUseDoubleClickToClear));
-    return errors;
-}
-
 void MainWindowLogic::clearAbortErrorDisplay()
 {
     state_.errorPanelText.clear();

@@ -215,7 +215,7 @@ public:
     ProgressSink& frmPrgrss() override { return progress_; }
     PollTimer& TestConectTimer() override { return testConectTimer_; }
     PollTimer& StatusTimer() override { return statusTimer_; }
-    QStringList ErrorList() const override;
+    QStringList ErrorList() const override { return state_.errorEntries; }
     QString ActiveForm() const override;
     void setConnectRs485Enabled(bool enabled) override;
     void setDatasetVisible(bool visible) override;

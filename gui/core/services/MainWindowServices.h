@@ -53,7 +53,7 @@ public:
     // timer (1000 ms).
     virtual PollTimer& TestConectTimer() = 0;
     virtual PollTimer& StatusTimer() = 0;
-    // The errors of the error list, oldest first (not its hint how to clear it).
+    // The entries of the error list, oldest first.
     virtual QStringList ErrorList() const = 0;
     // The form name of the active child window ("frmParameter", ...); empty
     // when no child window is active.
