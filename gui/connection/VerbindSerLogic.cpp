@@ -14,6 +14,7 @@
 #include "core/services/FileDialogService.h"
 #include "core/services/MessageService.h"
 #include "core/services/ParameterWindowServices.h"
+#include "core/StringIds.h"
 #include "link/ConnectSteps.h"
 #include "link/Modbus.h"
 #include "link/OwnLink.h"
@@ -264,7 +265,8 @@ void VerbindSerLogic::simulate()
 {
     if (!fileDialogs) return;
     FileDialogRequest request;
-    request.filter = QStringLiteral("GDB Dateien (*.gdb)|*.gdb|Alle Dateien (*.*)|*.*");
+    request.filter = app_.str(str::kGdbFiles) + QStringLiteral(" (*.gdb)|*.gdb|") + app_.str(str::kAllFiles) +
+                     QStringLiteral(" (*.*)|*.*");
     request.folder = Util::databaseFolder(app_.programFolder);
     const QString path = fileDialogs->openFileName(request);
     // A cancelled choice leaves everything as it is.

@@ -29,7 +29,12 @@ inline constexpr int kLoadingCanceled = 3204;          // "\r\nLoading will be c
 inline constexpr int kErrorTimeout = 3043;            // "ERROR: Timeout"
 inline constexpr int kUnknownErrorNumber = 3050;      // "Unknown error number"
 inline constexpr int kSaveToEepromQuestion = 3592;   // "Do you want to save configuration to EEPROM?"
+// The error list's first entry: a hint, no error (a parameter file leaves it out).
+inline constexpr int kUseDoubleClickToClear = 3557;  // "[Use double-click to clear this display!]"
 inline constexpr int kEepromSaveTimedOut = 3781;     // "The drive did not report the EEPROM save as done..."
+inline constexpr int kEepromSaveConnectionLost = 6200; // "The connection ended before the drive reported..."
+inline constexpr int kEepromSaveRunning = 6201;        // "An EEPROM save is still running..."
+inline constexpr int kTypedValueRefused = 6202;        // "is no value of this parameter..."
 inline constexpr int kProgramTitle = 3612;            // "TARVELIN Drive Commissioning"
 inline constexpr int kVersionV = 3639;                // "Version V"
 inline constexpr int kRelease = 3640;                 // " Release "
@@ -58,5 +63,6 @@ inline constexpr int kDescriptionNotAvailable = 3731; // "Device description not
 inline constexpr int kQrxFiles = 6300; // "QRX files"
 inline constexpr int kCsvFiles = 6301; // "CSV files"
 inline constexpr int kAllFiles = 6302; // "All files"
+inline constexpr int kGdbFiles = 6303; // "GDB files"
 
 } // namespace qoma::gui::str

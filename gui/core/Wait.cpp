@@ -30,6 +30,27 @@ void letEventsRun()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+PacedEvents::PacedEvents(qint64 intervalMilliseconds, MillisecondClock clock)
+    : interval_(intervalMilliseconds), clock_(std::move(clock))
+{
+}
+
+bool PacedEvents::due()
+{
+    const qint64 now = clock_();
+    if (last_ < 0) last_ = now;
+    if (now - last_ < interval_) return false;
+    last_ = now;
+    return true;
+}
+
+bool PacedEvents::operator()()
+{
+    if (!due()) return false;
+    letEventsRun();
+    return true;
+}
+
 void waitMilliseconds(qint32 milliseconds, const MillisecondClock& clock)
 {
     if (milliseconds <= 0) {

@@ -23,4 +23,23 @@ void waitMilliseconds(qint32 milliseconds, const MillisecondClock& clock = stead
 // Handles the events already waiting and returns: the pump of a long loop.
 void letEventsRun();
 
+// The pump of a long loop whose steps are short: events run once the
+// interval has passed since the last time (or since the first call), not at
+// every step, where pumping would cost more than the work.
+class PacedEvents {
+public:
+    static constexpr qint64 kIntervalMilliseconds = 50;
+    explicit PacedEvents(qint64 intervalMilliseconds = kIntervalMilliseconds, MillisecondClock clock = steadyClock());
+    // True when events ran.
+    bool operator()();
+    // True (and the interval starts again) when events are due; the caller
+    // lets them run itself.
+    bool due();
+
+private:
+    qint64 interval_;
+    MillisecondClock clock_;
+    qint64 last_ = -1;
+};
+
 } // namespace qoma::gui::Util

@@ -1,6 +1,8 @@
 #pragma once
 // Numbers of the string-table texts of the main window's connection commands.
 
+#include "core/StringIds.h"
+
 namespace qoma::gui::str {
 
 inline constexpr int kConnectionMenu = 2001;          // "Connection"
@@ -12,7 +14,6 @@ inline constexpr int kInterfaceNotInitialised = 3164; // "Fieldbus interface can
 inline constexpr int kOwnLinksNotAvailable = 3710;
 inline constexpr int kDescriptionFileMissing = 3711; // followed by the expected path
 inline constexpr int kParametersNotRead = 3712;      // followed by the failed read
-inline constexpr int kUseDoubleClickToClear = 3557;  // "[Use double-click to clear this display!]"
 inline constexpr int kForceActive = 3595;            // "Attention: FORCE is active." and the question
 inline constexpr int kConnectToolTipRs485 = 3655;    // "ModbusRS485-Connection..."
 inline constexpr int kConnectToolTipDeviceNet = 3656;

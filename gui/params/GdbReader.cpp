@@ -7,9 +7,12 @@
 #include "params/ParaListe.h"
 
 #include <QFile>
+#include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace qoma::gui {
 
@@ -55,12 +58,14 @@ public:
             {gdb::kMonitoring, "ladeMonitoring", gdb::kMonitorFields, &Reader::monitoring},
             {gdb::kOperateMonitor, "ladeOperateMonitor", gdb::kMonitorFields, &Reader::operateMonitor},
         };
+        findHeaders(sections);
         for (const auto& section : sections) {
-            const auto first = findHeader(section.header);
-            if (!first) continue;
+            const auto first = headerEnds_.constFind(section.header);
+            if (first == headerEnds_.constEnd()) continue;
             QStringList fields;
             for (qsizetype at = *first; at < lines_.size() && !lines_[at].isEmpty(); ++at) {
                 const QString& line = lines_[at];
+                report();
                 if (line.startsWith(u'#')) continue;
                 Util::splitLine(line, u",", section.fields, fields);
                 try {
@@ -78,16 +83,35 @@ public:
     }
 
 private:
-    // The line after the section's header, or nothing when the file has none.
-    std::optional<qsizetype> findHeader(QStringView header)
+    // The line after each section's first header, found in one walk over the
+    // file. The progress count still grows as if each section searched from
+    // the top: by the characters of the lines before its header (all lines
+    // for a section the file lacks).
+    template <typename Sections>
+    void findHeaders(const Sections& sections)
     {
+        QHash<const char16_t*, qint64> charsBefore;
+        qint64 chars = 0;
         for (qsizetype at = 0; at < lines_.size(); ++at) {
             const QString& line = lines_[at];
-            if (line.startsWith(header)) return at + 1;
-            progressCount_ += static_cast<qint32>(line.size());
-            if (progress_) progress_(progressCount_);
+            for (const auto& section : sections) {
+                if (headerEnds_.contains(section.header) || !line.startsWith(QStringView(section.header))) continue;
+                headerEnds_.insert(section.header, at + 1);
+                charsBefore.insert(section.header, chars);
+            }
+            chars += line.size();
+            progressCount_ = chars;
+            report();
         }
-        return std::nullopt;
+        progressCount_ = 0;
+        for (const auto& section : sections) progressCount_ += charsBefore.value(section.header, chars);
+        report();
+    }
+
+    // The pump decides itself how often it lets events run.
+    void report()
+    {
+        if (progress_) progress_(static_cast<qint32>(std::min<qint64>(progressCount_, INT32_MAX)));
     }
 
     parameter* addressed(const QStringList& fields) const
@@ -123,6 +147,7 @@ private:
         paraGruppe* group = list_.getParamGruppe(all, groupkind::kAll);
         p->allegrp = group;
         group->ParaListe.append(p);
+        shared_.insert(p.get(), p);
         // The address as read, not as written: a field the number rule reads
         // past blanks ("2 8" is 28) must not split the stored text wrongly.
         list_.internNameListe.insert(key, QString::number(p->Index) + u' ' + QString::number(p->subindex));
@@ -151,10 +176,10 @@ private:
             p->isHidden = true;
         }
         std::shared_ptr<parameter> shared = sharedOf(*p);
-        p->gruppe = list_.getParamGruppe(group, groupkind::kGroup);
+        p->gruppe = groupNamed(groups_, group, groupkind::kGroup);
         p->gruppe->ParaListe.append(shared);
         QString subName = group + u' ' + f[3];
-        p->subgrp = list_.getParamGruppe(subName, groupkind::kSubGroup);
+        p->subgrp = groupNamed(subGroups_, subName, groupkind::kSubGroup);
         p->subgrp->ParaListe.append(shared);
     }
 
@@ -168,17 +193,26 @@ private:
         if (parameter* p = addressed(f)) p->operateMonitor = f[2];
     }
 
-    std::shared_ptr<parameter> sharedOf(const parameter& p) const
+    std::shared_ptr<parameter> sharedOf(const parameter& p) const { return shared_.value(&p); }
+
+    paraGruppe* groupNamed(QHash<QString, paraGruppe*>& known, QString& name, QStringView kind)
     {
-        for (const auto& candidate : p.allegrp->ParaListe)
-            if (candidate.get() == &p) return candidate;
-        return {};
+        if (name.isEmpty()) name = QStringView(kUnknownGroup).toString();
+        paraGruppe*& group = known[name];
+        if (!group) group = list_.getParamGruppe(name, kind);
+        return group;
     }
 
     QStringList lines_;
     ParaListe& list_;
     const GdbProgress& progress_;
-    qint32 progressCount_ = 0;
+    qint64 progressCount_ = 0;
+    QHash<const char16_t*, qsizetype> headerEnds_;
+    // The list is this reader's alone while it fills it, so what it has
+    // looked up stays true: a parameter's shared pointer, a group by name.
+    QHash<const parameter*, std::shared_ptr<parameter>> shared_;
+    QHash<QString, paraGruppe*> groups_;
+    QHash<QString, paraGruppe*> subGroups_;
 };
 
 } // namespace

@@ -99,8 +99,8 @@ paraGruppe* ParaListe::getParamGruppe(QString& name, QStringView kind)
     if (!list) return nullptr;
     if (paraGruppe* found = findParamGruppe(name, kind)) return found;
     const QString groupName = kind == QStringView(groupkind::kAll) ? QStringView(kAllParametersGroup).toString() : name;
+    // A new group holds no parameter yet: the address index stays as it is.
     list->append(std::make_shared<paraGruppe>(groupName, this));
-    addressIndexStale_ = true;
     return list->last().get();
 }
 
@@ -110,7 +110,7 @@ void ParaListe::entferneLeereGruppen()
     const GroupList groups = paraGruppenListe;
     for (const auto& group : groups) {
         if (group->ParaListe.isEmpty()) paraGruppenListe.removeOne(group);
-        Util::letEventsRun();
+        pacedEvents_();
     }
     structureChanged();
 }
@@ -220,7 +220,10 @@ bool ParaListe::ladeGdbDatei(const QString& path)
     auto error = readGdbFile(path, bytes);
     auto fresh = makeEmptySibling();
     if (!error) {
-        const GdbProgress progress = [state](qint32 count) {
+        // The window follows at a steady pace; pumping for every line read
+        // would cost more than the reading.
+        const GdbProgress progress = [state, this](qint32 count) {
+            if (!pacedEvents_.due()) return;
             if (state && state->gMainForm) state->gMainForm->frmPrgrss().SetProgressCount(count);
             Util::letEventsRun();
         };

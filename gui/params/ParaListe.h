@@ -3,6 +3,7 @@
 // of three kinds, and the map from parameter names to object addresses. The
 // program holds one (gParaListe); a description file load fills it.
 
+#include "core/Wait.h"
 #include "core/services/ParameterListServices.h"
 #include "params/ParameterEvents.h"
 #include "params/paraGruppe.h"
@@ -73,6 +74,9 @@ public:
     // list's own methods do it, code that edits the group lists directly
     // calls it afterwards (the address index is rebuilt on the next lookup).
     void structureChanged();
+    // The pump of the list's long loops (a load, the removal of what the
+    // drive does not have): events run at a steady pace, not at every step.
+    Util::PacedEvents& pacedEvents() const { return pacedEvents_; }
 
     const ParameterContext& context() const { return *context_; }
     // The device link its parameters use, set once the link exists (the link
@@ -106,6 +110,7 @@ private:
     // every hit and rebuilt when stale, since the group lists are public.
     mutable QHash<quint32, std::weak_ptr<parameter>> addressIndex_;
     mutable bool addressIndexStale_ = true;
+    mutable Util::PacedEvents pacedEvents_;
 };
 
 } // namespace qoma::gui

@@ -33,9 +33,14 @@ void ParameterTableModel::refill()
 {
     beginResetModel();
     rows_.clear();
+    rowIndex_.clear();
     if (group_)
         for (const auto& p : group_->ParaListe)
-            if (p->isParameterForView()) rows_.append(p);
+            if (p->isParameterForView()) {
+                // A parameter listed twice is found at its first row.
+                if (!rowIndex_.contains(p.get())) rowIndex_.insert(p.get(), static_cast<int>(rows_.size()));
+                rows_.append(p);
+            }
     endResetModel();
 }
 
@@ -53,9 +58,7 @@ parameter* ParameterTableModel::parameterAt(int row) const
 
 int ParameterTableModel::rowOf(const parameter* p) const
 {
-    for (int row = 0; row < rows_.size(); ++row)
-        if (rows_[row].get() == p) return row;
-    return -1;
+    return rowIndex_.value(p, -1);
 }
 
 int ParameterTableModel::rowCount(const QModelIndex& parent) const

@@ -10,6 +10,7 @@
 #include "params/paraGruppe.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 
 #include <functional>
@@ -60,6 +61,8 @@ private:
     // The rows: kept alive here so a list change cannot free a row's parameter
     // before the model has heard of it.
     QList<std::shared_ptr<parameter>> rows_;
+    // The row of each parameter shown: a receive tells every parameter.
+    QHash<const parameter*, int> rowIndex_;
 };
 
 } // namespace qoma::gui

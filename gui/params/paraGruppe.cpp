@@ -83,13 +83,15 @@ bool paraGruppe::receiveFromDevice(bool supressErrorMsg)
 
 void paraGruppe::entferneNichtUnterstuetzteParameter()
 {
-    // A copy: the pump may let a window change the group.
-    const auto parameters = ParaListe;
-    for (const auto& p : parameters) {
-        if (!p->wertGeraetValid) ParaListe.removeOne(p);
-        Util::letEventsRun();
+    // One pass over the group; the list's pump keeps the windows alive
+    // across the many groups of a large drive.
+    const auto removed =
+        ParaListe.removeIf([](const std::shared_ptr<parameter>& p) { return !p->wertGeraetValid; });
+    if (owner_) {
+        owner_->pacedEvents()();
+        // Windows refill on this: only when something went.
+        if (removed) owner_->structureChanged();
     }
-    if (owner_) owner_->structureChanged();
 }
 
 bool paraGruppe::hasParametersForView() const

@@ -9,7 +9,9 @@
 #include "params/ParameterEvents.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -240,6 +242,34 @@ void parameter::setDarstModus(const QString& text)
         darstCollValue.append(QString::number(static_cast<qint64>(implicit)));
     }
     if (mode == darst::kBitList && !marker) darstmodus = darst::kScaled;
+}
+
+bool isTypedValueOfKind(const parameter& p, const QString& typed)
+{
+    const QString text = typed.trimmed();
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+    static const QRegularExpression hex(QStringLiteral("^0x[0-9a-fA-F]{1,8}$"));
+    switch (p.darstmodus) {
+        case darst::kValueList:
+        case darst::kBitList:
+            return true;
+        case darst::kIpAddress:
+            return clsIPAdress::IsValidIPString(text);
+        case darst::kHex:
+            return hex.match(text).hasMatch() || whole.match(text).hasMatch();
+        case darst::kScaled:
+            if (p.nachkomma > 0) {
+                double value = 0;
+                if (!readLocaleNumber(text, value)) return false;
+                // Device units are whole: no more decimals than the parameter has.
+                const double units = value * std::pow(10.0, p.nachkomma);
+                return std::fabs(units - std::round(units)) <= 1e-6 * std::max(1.0, std::fabs(units));
+            }
+            break;
+        default:
+            break;
+    }
+    return whole.match(text).hasMatch();
 }
 
 bool parameter::isParameterForView() const

@@ -119,6 +119,14 @@ private:
     const ParameterContext* context_;
 };
 
+// Whether text, as a user types it into the value of p, is a value of p's
+// kind: a whole number for the plain modes, a number of at most p's decimals
+// for a scaled one, "0x" and hexadecimal digits or a whole number for the
+// hexadecimal mode, an address for the IP mode. The value and bit lists are
+// chosen by name and not typed. setValueAsString reads what does not pass
+// as 0 or by its leading digits; typed input is checked here first.
+bool isTypedValueOfKind(const parameter& p, const QString& text);
+
 // The general number format: whole numbers without a fraction, others with
 // the locale's decimal separator, never thousands separators.
 QString generalNumberText(double value);

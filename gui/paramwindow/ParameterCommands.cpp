@@ -7,6 +7,8 @@
 #include "core/services/ObjectAccessServices.h"
 #include "params/ParaListe.h"
 
+#include <QScopeGuard>
+
 namespace qoma::gui {
 
 ParameterCommands::ParameterCommands(AppState& state, ParaListe& list, ObjectAccessServices& access)
@@ -65,40 +67,54 @@ bool ParameterCommands::writeOne(QStringView name, qint16* indexOut, qint16* sub
     return !access_.writeObject(index, subindex, QStringLiteral("1")).isEmpty();
 }
 
+void ParameterCommands::report(int text)
+{
+    if (state_.messages)
+        state_.messages->show(MessageIcon::Critical, state_.str(str::kError), state_.str(text), MessageButtons::Ok);
+}
+
+EepromSave ParameterCommands::pollEepromSave(qint16 index, qint16 subindex, qint16 kind)
+{
+    // The drive reads 0 once it has saved; a drive that never does is given
+    // up after the limit. Offline the read would answer from the parameter
+    // list, so an answer counts only while the connection is the one the
+    // save was started on.
+    const auto sameConnection = [&] { return state_.gConnectionKind == kind; };
+    const qint64 end = clock() + eepromLimitMilliseconds;
+    while (true) {
+        if (!sameConnection()) return EepromSave::ConnectionLost;
+        const std::optional<quint32> value = access_.readValue(index, subindex);
+        if (!sameConnection()) return EepromSave::ConnectionLost;
+        if (!value) return EepromSave::ReadFailed;
+        if (*value == 0) return EepromSave::Saved;
+        if (clock() >= end) return EepromSave::TimedOut;
+        Util::waitMilliseconds(kEepromPollMilliseconds, clock);
+    }
+}
+
 EepromSave ParameterCommands::paraSaveEeprom()
 {
+    if (eepromSaveRunning_) {
+        report(str::kEepromSaveRunning);
+        return EepromSave::AlreadyRunning;
+    }
+    eepromSaveRunning_ = true;
+    const auto done = qScopeGuard([this] { eepromSaveRunning_ = false; });
     const int answer = state_.messages ? state_.messages->show(MessageIcon::None, state_.gAppName,
                                                                state_.str(str::kSaveToEepromQuestion),
                                                                MessageButtons::YesNo)
                                        : answer::kNo;
     if (answer != answer::kYes) return EepromSave::Declined;
     busy(true);
+    const qint16 kind = state_.gConnectionKind;
     qint16 index = 0, subindex = 0;
     EepromSave result = EepromSave::Refused;
-    if (writeOne(drivememory::kStore, &index, &subindex)) {
-        // The drive reads 0 once it has saved; a drive that never does is
-        // given up after the limit.
-        const qint64 end = clock() + eepromLimitMilliseconds;
-        result = EepromSave::TimedOut;
-        while (true) {
-            const std::optional<quint32> value = access_.readValue(index, subindex);
-            if (!value) {
-                result = EepromSave::ReadFailed;
-                break;
-            }
-            if (*value == 0) {
-                result = EepromSave::Saved;
-                break;
-            }
-            if (clock() >= end) break;
-            Util::waitMilliseconds(kEepromPollMilliseconds, clock);
-        }
-    }
+    if (writeOne(drivememory::kStore, &index, &subindex))
+        result = pollEepromSave(index, subindex, kind);
     busy(false);
     if (result == EepromSave::Saved) bNotAllParamInEprom = false;
-    if (result == EepromSave::TimedOut && state_.messages)
-        state_.messages->show(MessageIcon::Critical, state_.str(str::kError), state_.str(str::kEepromSaveTimedOut),
-                              MessageButtons::Ok);
+    if (result == EepromSave::TimedOut) report(str::kEepromSaveTimedOut);
+    if (result == EepromSave::ConnectionLost) report(str::kEepromSaveConnectionLost);
     return result;
 }
 

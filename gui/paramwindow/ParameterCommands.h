@@ -28,7 +28,9 @@ inline constexpr char16_t kControllerReset[] = u"PARAM_CTRLRES";
 inline constexpr char16_t kCurrentFollowing[] = u"CTRL1_CURRFOL";
 } // namespace drivememory
 
-enum class EepromSave { Declined, Saved, TimedOut, ReadFailed, Refused };
+// ConnectionLost: the connection ended or changed while the save was polled;
+// AlreadyRunning: a save was asked for while one was still waiting.
+enum class EepromSave { Declined, Saved, TimedOut, ReadFailed, Refused, ConnectionLost, AlreadyRunning };
 
 class ParameterCommands {
 public:
@@ -44,8 +46,10 @@ public:
     void paraSendAll();
     void paraReceiveAll();
     // Asks first; the flag of unsaved parameters clears only when the drive
-    // confirmed the save.
+    // confirmed the save over the connection it was started on. A second save
+    // while one waits (the menus stay usable meanwhile) is refused.
     EepromSave paraSaveEeprom();
+    bool eepromSaveRunning() const { return eepromSaveRunning_; }
     // Each true when its write reached the drive.
     bool WerkseintellungenZuruck();
     bool ParaReset();
@@ -63,10 +67,13 @@ private:
     // reported and writes nothing.
     bool writeOne(QStringView name, qint16* index = nullptr, qint16* subindex = nullptr);
     void busy(bool on);
+    void report(int text);
+    EepromSave pollEepromSave(qint16 index, qint16 subindex, qint16 kind);
 
     AppState& state_;
     ParaListe& list_;
     ObjectAccessServices& access_;
+    bool eepromSaveRunning_ = false;
 };
 
 } // namespace qoma::gui

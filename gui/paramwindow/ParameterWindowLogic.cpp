@@ -4,6 +4,8 @@
 #include "core/NumberReading.h"
 #include "core/ProtocolNames.h"
 #include "core/SettingsKeys.h"
+#include "core/StringIds.h"
+#include "core/services/MessageService.h"
 #include "core/services/CommunicationManagerServices.h"
 #include "paramwindow/ParameterWindowSettings.h"
 #include "params/ParaListe.h"
@@ -15,6 +17,7 @@ namespace qoma::gui {
 namespace {
 
 constexpr int kAllParameterText = 3382;
+constexpr int kGridHead = 2021;
 constexpr int kModbusHeader = 3647;
 constexpr int kDeviceNetHeader = 3648;
 constexpr int kCanOpenHeader = 3649;
@@ -32,8 +35,8 @@ QSettings userSettings(const AppState& state)
 ParameterWindowLogic::ParameterWindowLogic(AppState& state, ParaListe& list, ObjectAccessServices& access)
     : app_(state), list_(list), tree_(list), model_(state, list), commands_(state, list, access)
 {
-    state_.addressHeader = app_.str(kModbusHeader);
-    if (state_.addressHeader.isEmpty()) state_.addressHeader = QStringLiteral("Modbus");
+    gridFormat_ = app_.str(kGridHead);
+    state_.addressHeader = addressHead();
     model_.powerStageEnabled = [this] { return enableActive && enableActive(); };
 }
 
@@ -178,8 +181,21 @@ void ParameterWindowLogic::SetHeaderConnection()
         label = kDeviceNetHeader;
     else if (protocol == QStringView(kCanOpen))
         label = kCanOpenHeader;
-    if (label) state_.addressHeader = app_.str(label);
+    if (label) {
+        // The label replaces the last head; blanks keep the column as wide as
+        // the head it replaced.
+        const qsizetype last = gridFormat_.lastIndexOf(u'<');
+        const qsizetype width = last < 0 ? 0 : gridFormat_.size();
+        gridFormat_ = gridFormat_.left(last + 1) + app_.str(label);
+        if (gridFormat_.size() < width) gridFormat_ = gridFormat_.leftJustified(width, u' ');
+        state_.addressHeader = addressHead();
+    }
     bFirstConnect = false;
+}
+
+QString ParameterWindowLogic::addressHead() const
+{
+    return gridFormat_.mid(gridFormat_.lastIndexOf(u'<') + 1);
 }
 
 void ParameterWindowLogic::aktualisiereAktuelleGruppe()
@@ -302,6 +318,14 @@ void ParameterWindowLogic::flexGrid_KeyDown_F1(int row)
 {
     const parameter* p = model_.parameterAt(row);
     if (p && showParameterHelp) showParameterHelp(p->ShortName);
+}
+
+void ParameterWindowLogic::valueRefused(const QString& text)
+{
+    if (app_.messages)
+        app_.messages->show(MessageIcon::Warning, app_.gAppName, u'"' + text + QStringLiteral("\" ") +
+                                                                    app_.str(str::kTypedValueRefused),
+                            MessageButtons::Ok);
 }
 
 void ParameterWindowLogic::valueCommitted(int row)

@@ -44,7 +44,8 @@ public:
         bool buttonsEnabled = false;
         bool noConfigurationWarning = false;
         bool eepromWarning = false;
-        // The address column's head.
+        // The address column's head as the grid's format string ends: its
+        // trailing blanks are part of it.
         QString addressHeader;
         // Told each time the editors must close without committing.
         int editorsClosed = 0;
@@ -67,6 +68,9 @@ public:
     void flexGrid_KeyDown_F1(int row);
     // An in-place editor committed into row: the tree's changed marks follow.
     void valueCommitted(int row);
+    // An in-place editor refused typed text that is no value of its
+    // parameter: the user is told, nothing was changed or sent.
+    void valueRefused(const QString& text);
 
     // Shown by the commands that open it: normal with the focus, or maximised.
     void showNormal();
@@ -120,6 +124,7 @@ private:
     // The long commands of the buttons run under the hourglass.
     void withHourglass(const std::function<void()>& work);
     QString selectedTag() const;
+    QString addressHead() const;
 
     AppState& app_;
     ParaListe& list_;
@@ -127,6 +132,8 @@ private:
     ParameterTableModel model_;
     ParameterCommands commands_;
     State state_;
+    // The grid's format string: the column heads, "<" before each.
+    QString gridFormat_;
 };
 
 } // namespace qoma::gui

@@ -151,6 +151,11 @@ void ValueEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* mode
         text = combo->currentText();
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         text = line->text();
+        const parameter* p = logic_.model().parameterAt(index.row());
+        if (p && !isTypedValueOfKind(*p, text)) {
+            emit refused(index.row(), text);
+            return;
+        }
     } else {
         return;
     }

@@ -38,6 +38,8 @@ constexpr int kMarginPixels = 10;
 constexpr int kValueWidth = 2200;
 constexpr int kUnitWidth = 700;
 constexpr int kRangeWidth = 1380;
+// Room beside a text in its control or cell, in pixels.
+constexpr int kTextMarginPixels = 16;
 
 QToolButton* pictureButton(QWidget* parent, const char* name, int x, int tip, QStyle::StandardPixmap pixmap)
 {
@@ -123,6 +125,10 @@ frmParameter::frmParameter(AppState& state, ParameterWindowLogic& logic, QMdiAre
     flexGrid_->installEventFilter(this);
 
     localizeForm(*this, state_.strings);
+    // The warning lines keep their design width unless their text needs more.
+    for (QLabel* line : {lblNoConfigurationParam_, lblNotAllParamInEprom_})
+        line->resize(qMax(line->width(), line->fontMetrics().horizontalAdvance(line->text()) + kTextMarginPixels),
+                     line->height());
     // Columns 0, 3 and 5 fit their padded heads; 1, 2 and 4 have fixed widths.
     const QStringList heads = state_.str(kGridHead).split(u'|');
     for (int column = 0; column < heads.size() && column < ParameterTableModel::kColumnCount; ++column)
@@ -130,6 +136,7 @@ frmParameter::frmParameter(AppState& state, ParameterWindowLogic& logic, QMdiAre
     flexGrid_->setColumnWidth(ParameterTableModel::kValue, twipsToPixels(kValueWidth));
     flexGrid_->setColumnWidth(ParameterTableModel::kUnit, twipsToPixels(kUnitWidth));
     flexGrid_->setColumnWidth(ParameterTableModel::kRange, twipsToPixels(kRangeWidth));
+    connect(gridModel_, &QAbstractItemModel::modelReset, this, [this] { fitRangeColumn(); });
 
     connect(sendButton_, &QToolButton::clicked, this, [this] { transfer(&ParameterWindowLogic::sendButton_Click); });
     connect(receiveButton_, &QToolButton::clicked, this,
@@ -146,6 +153,9 @@ frmParameter::frmParameter(AppState& state, ParameterWindowLogic& logic, QMdiAre
     connect(flexGrid_, &QTableView::activated, this, [this](const QModelIndex& index) { flexGrid_Click(index); });
     connect(flexGrid_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { flexGrid_ColResize(); });
     connect(delegate_, &ValueEditorDelegate::committed, this, [this](int row) { logic_.valueCommitted(row); });
+    // Told once the editor has closed, so the box does not end the edit twice.
+    connect(delegate_, &ValueEditorDelegate::refused, this,
+            [this](int, const QString& text) { logic_.valueRefused(text); }, Qt::QueuedConnection);
 
     logic_.commands().hourglass = [](bool on) {
         if (on)
@@ -255,6 +265,19 @@ void frmParameter::render()
         }
     }
     rendering_ = false;
+}
+
+void frmParameter::fitRangeColumn()
+{
+    // A range wider than the column's design width widens it: the texts
+    // are not cut, the grid has room to the right.
+    int widest = 0;
+    const QFontMetrics metrics = flexGrid_->fontMetrics();
+    for (int row = 0; row < gridModel_->rowCount(); ++row)
+        widest = qMax(widest, metrics.horizontalAdvance(
+                                  gridModel_->index(row, ParameterTableModel::kRange).data().toString()));
+    flexGrid_->setColumnWidth(ParameterTableModel::kRange,
+                              qMax(twipsToPixels(kRangeWidth), widest + kTextMarginPixels));
 }
 
 void frmParameter::closeEditorsUncommitted()

@@ -57,6 +57,7 @@ private:
     void render();
     void renderTree();
     void closeEditorsUncommitted();
+    void fitRangeColumn();
     void transfer(void (ParameterWindowLogic::*command)());
     QIcon nodeIcon(int picture) const;
 

@@ -12,6 +12,7 @@
 #include "recorder/RecorderState.h"
 #include "recorder/RecordingSections.h"
 
+#include "core/DeviceConfigFiles.h"
 #include "core/GdbActualLogic.h"
 #include "core/QtPollTimer.h"
 #include "core/HelpSystem.h"
@@ -31,7 +32,6 @@
 #include "core/forms/frmLogin.h"
 #include "core/forms/frmSplash.h"
 #include "core/forms/frmStartUpMsg.h"
-#include "files/CompatibleNames.h"
 #include "files/LoadSave.h"
 #include "files/ParameterFileCommands.h"
 #include "files/ScriptFile.h"
@@ -107,8 +107,12 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     parameterWindow_ = std::make_unique<ParameterWindowLogic>(state_, *parameters_, *link_);
     steps_->parameterWindow = parameterWindow_.get();
     parameterWindow_->connectedDeviceName = [this] {
-        // The product code the connected device reports.
-        return state_.gUseComponent ? identify(nullptr, link_->gFieldbusDevice.get()).productCode : QString();
+        // The product code the connected device reports: through the
+        // component, or on the own serial Modbus link by its identification
+        // request; the own links without it have none.
+        if (state_.gUseComponent) return identify(nullptr, link_->gFieldbusDevice.get()).productCode;
+        if (state_.gConnectionKind == connectionkind::kModbus) return modbus_->readDeviceIdentification().productCode;
+        return QString();
     };
     parameterWindow_->enableActive = [this] { return state_.gMainForm && state_.gMainForm->EnableActive(); };
     ownFieldbus_ = std::make_unique<OwnFieldbusLinks>(state_, *link_, *steps_, *connectCommand_);
@@ -183,7 +187,7 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
                                  return steps_->loadDeviceDatabase(program, version);
                              },
                              [this](const QString& deviceName) {
-                                 return compatibleDeviceNames(state_.programFolder, deviceName);
+                                 return Util::getCompatibleList(state_.programFolder, deviceName).items.mid(1);
                              }};
     loadSave_ = std::make_unique<LoadSave>(state_, *link_, *parameters_, std::move(seams));
     scriptFile_ = std::make_unique<ScriptFile>(state_, *link_, *parameters_, [this](qint16 index, qint16 subindex) {

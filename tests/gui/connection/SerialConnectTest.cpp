@@ -17,11 +17,14 @@
 #include "link/ConnectSteps.h"
 #include "link/Schicht2ser.h"
 #include "mainwindow/WindowCommands.h"
+#include "files/LoadSave.h"
 #include "params/ParaListe.h"
+#include "paramwindow/ParameterWindowLogic.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -154,7 +157,7 @@ TEST(SerialSimulation, PortSimWorksOfflineOnTheChosenDescriptionFile)
     dialog.ConnectRS485Button_Click();
     ASSERT_EQ(files.asked.size(), 1u);
     EXPECT_FALSE(files.asked[0].save);
-    EXPECT_EQ(files.asked[0].request.filter, QStringLiteral("GDB Dateien (*.gdb)|*.gdb|Alle Dateien (*.*)|*.*"));
+    EXPECT_EQ(files.asked[0].request.filter, QStringLiteral("GDB files (*.gdb)|*.gdb|All files (*.*)|*.*"));
     EXPECT_EQ(QDir(files.asked[0].request.folder).canonicalPath(),
               QFileInfo(databaseFilePath(test.state.programFolder, kServoSample)).canonicalPath());
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
@@ -185,6 +188,90 @@ TEST(SerialSimulation, PortSimWorksOfflineOnTheChosenDescriptionFile)
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
     for (const auto& box : test.messages.shown) ADD_FAILURE() << box.text.toStdString();
     EXPECT_EQ(relayed, 0);
+}
+
+// Over the own links the parameter window's device node is the product code
+// the Modbus identification gives; the ASCII protocol has none to give.
+TEST_F(SerialProgramTest, TheParameterWindowNamesTheConnectedDevice)
+{
+    struct Row {
+        const char* port;
+        const char* baud;
+        int protocol;
+        qint16 kind;
+        QString device;
+    };
+    const Row rows[] = {
+        {"COM21", "38400", verbser::kMultidrop, connectionkind::kModbus,
+         QString::fromStdString(drive.identification().productCode).trimmed()},
+        {"COM22", "19200", -1, connectionkind::kOwnRs485, QString()},
+    };
+    ASSERT_FALSE(rows[0].device.isEmpty());
+    MainWindowLogic& main = load();
+    for (const Row& row : rows) {
+        storeSerialSettings(QString::fromLatin1(row.port), QString::fromLatin1(row.baud), QStringLiteral("E,8,1"),
+                            QStringLiteral("1"), QStringLiteral("2"), row.protocol);
+        test.state.gDeviceDisplayName = QStringLiteral("from an earlier file");
+        ConnectInDialog dialog;
+        main.mnuConnect_Click();
+        ASSERT_EQ(test.state.gConnectionKind, row.kind) << row.port;
+        const ParameterTree& tree = program.parameterWindow().tree();
+        ASSERT_GE(tree.count(), 2);
+        EXPECT_EQ(tree.node(ParameterTree::kDeviceNode).text, row.device) << row.port;
+        EXPECT_EQ(test.state.gDeviceDisplayName, row.device) << row.port;
+        main.VerbindungTrennen(false);
+        ASSERT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    }
+}
+
+// A drive accepts the parameter files of the devices its section of
+// compatible.ini lists, up to the hundredth entry.
+TEST_F(SerialProgramTest, AParameterFileOfACompatibleDeviceLoadsOnline)
+{
+    storeSerialSettings(QStringLiteral("COM21"), QStringLiteral("38400"), QStringLiteral("E,8,1"), QStringLiteral("1"),
+                        QStringLiteral("2"), verbser::kMultidrop);
+    MainWindowLogic& main = load();
+    ConnectInDialog dialog;
+    main.mnuConnect_Click();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    const QDir folder(test.state.programFolder);
+    const QString path = folder.filePath(QStringLiteral("other.qrx"));
+    ASSERT_TRUE(program.loadSave().saveParameterFile(path));
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    QByteArray driveName;
+    for (QByteArray& line : lines)
+        if (line.startsWith("#DevDevName=")) {
+            driveName = line.mid(12).trimmed().replace(" ", "");
+            line = "#DevDevName=OTHER 100\r";
+        }
+    ASSERT_FALSE(driveName.isEmpty());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(lines.join('\n'));
+    file.close();
+
+    const auto writeCompatible = [&](int entries) {
+        QByteArray ini = "[" + driveName + "]\r\n";
+        for (int n = 1; n <= entries; ++n)
+            ini += QByteArray::number(n).rightJustified(2, '0') + "=" +
+                   (n == entries ? QByteArray("OTHER100") : "D" + QByteArray::number(n)) + "\r\n";
+        QFile compatible(folder.filePath(QStringLiteral("compatible.ini")));
+        ASSERT_TRUE(compatible.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        compatible.write(ini);
+    };
+    // Listed as the hundredth entry: loaded.
+    writeCompatible(100);
+    EXPECT_TRUE(program.loadSave().loadParameterFile(path));
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    // Listed nowhere: refused with its message.
+    writeCompatible(0);
+    EXPECT_FALSE(program.loadSave().loadParameterFile(path));
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("not compatible")));
+    main.VerbindungTrennen(false);
 }
 
 TEST_F(SerialProgramTest, PointToPointUsesTheCommonAddress)

@@ -47,4 +47,28 @@ TEST(WaitMilliseconds, ZeroOrLessHandlesWaitingEventsAndReturns)
     waitMilliseconds(-5);
 }
 
+// A long loop's pump: events run once the interval has passed, not before,
+// and the interval starts again from there.
+TEST(PacedEvents, EventsRunOncePerInterval)
+{
+    qint64 now = 1000;
+    qoma::gui::Util::PacedEvents paced(50, [&] { return now; });
+    struct Step {
+        qint64 advance;
+        bool pumps;
+    };
+    const Step steps[] = {{0, false}, {49, false}, {1, true}, {0, false}, {30, false}, {20, true}, {500, true}};
+    int posted = 0;
+    int ran = 0;
+    for (const Step& step : steps) {
+        now += step.advance;
+        QTimer::singleShot(0, [&] { ++ran; });
+        ++posted;
+        const int before = ran;
+        EXPECT_EQ(paced(), step.pumps) << now;
+        EXPECT_EQ(ran, step.pumps ? posted : before) << now;
+    }
+    qoma::gui::Util::letEventsRun();
+}
+
 } // namespace

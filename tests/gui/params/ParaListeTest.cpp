@@ -213,6 +213,10 @@ TEST_F(ParaListeTest, WindowsHearOfValuesAndStructure)
     EXPECT_EQ(structure.size(), 1);
     ASSERT_TRUE(list.ladeGdbDatei(writeGdb(test.folder, "again.gdb", gdbText(kSmallGdb))));
     EXPECT_EQ(structure.size(), 2);
+    // A removal that finds every parameter answered changes nothing to tell.
+    for (const auto& p : list.paraAlleGrpListe[0]->ParaListe) p->wertGeraetValid = true;
+    for (const auto& g : list.paraGruppenListe) g->entferneNichtUnterstuetzteParameter();
+    EXPECT_EQ(structure.size(), 2);
 }
 
 TEST_F(ParaListeTest, AReceiveWhoseEventsChangeTheGroupStillTriesEachParameterOnce)

@@ -174,6 +174,36 @@ TEST(TypedInput, ScaledInputReadsTheLocaleSeparator)
     EXPECT_EQ(p.wertUser, 1234);
 }
 
+// What the parameter window takes as typed: a value of the parameter's kind.
+TEST(TypedInput, OnlyValuesOfTheParametersKindAreTaken)
+{
+    LocaleScope c(QLocale::c());
+    struct Row {
+        const char* modeText;
+        qint16 decimals;
+        const char* typed;
+        bool taken;
+    };
+    const Row rows[] = {
+        {"1", 0, "12", true},           {"1", 0, " -12 ", true},     {"1", 0, "+7", true},
+        {"1", 0, "abc", false},         {"1", 0, "12abc", false},    {"1", 0, "", false},
+        {"1", 0, "1.5", false},         {"1", 0, "1e3", false},      {"", 0, "0x10", false},
+        {"0", 2, "12.34", true},        {"0", 2, "12.3", true},      {"0", 2, "-0.05", true},
+        {"0", 2, "12.345", false},      {"0", 2, "ab", false},       {"0", 2, "12,34x", false},
+        {"2", 0, "0x1F", true},         {"2", 0, "0xFFFFFFFF", true}, {"2", 0, "31", true},
+        {"2", 0, "0x", false},          {"2", 0, "0x123456789", false}, {"2", 0, "1F", false},
+        {"5", 0, "10.0.0.1", true},     {"5", 0, "1.2.3", false},
+        {"3,Off,On", 0, "anything", true},
+    };
+    for (const Row& row : rows) {
+        parameter p;
+        p.nachkomma = row.decimals;
+        p.setDarstModus(QString::fromLatin1(row.modeText));
+        EXPECT_EQ(isTypedValueOfKind(p, QString::fromLatin1(row.typed)), row.taken)
+            << row.modeText << " " << row.decimals << " '" << row.typed << "'";
+    }
+}
+
 class ParameterTransfer : public ::testing::Test {
 protected:
     ParameterTransfer() { context.access = &drive; }

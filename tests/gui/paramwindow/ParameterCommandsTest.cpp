@@ -10,7 +10,10 @@
 
 #include "core/ValueConversions.h"
 
+#include <QTimer>
+
 #include <functional>
+#include <optional>
 
 namespace qoma::guitest {
 namespace {
@@ -46,12 +49,43 @@ protected:
     {
         return drive.value(static_cast<std::uint16_t>(p.Index), static_cast<std::uint16_t>(p.subindex)).value_or(0xDEAD);
     }
+    // A fake clock that moves 100 ms at every look. Should the poll lose its
+    // bound, the drive stops answering after some seconds of real time, so
+    // the save ends by itself (and the test fails) instead of running on.
+    Util::MillisecondClock fastClock()
+    {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        return [this, giveUp, now = qint64(0)]() mutable {
+            if (std::chrono::steady_clock::now() > giveUp) stopAnswering();
+            return now += 100;
+        };
+    }
+    // The same for a poll on the real clock: a timer in the poll's pump.
+    void stopAnsweringAfterSeconds(int seconds)
+    {
+        QTimer::singleShot(std::chrono::seconds(seconds), &watchdog, [this] { stopAnswering(); });
+    }
+    void stopAnswering()
+    {
+        sim::FaultSwitches dead;
+        dead.deadAfterAnswers = 0;
+        drive.setFaults(dead);
+    }
+    // The user's disconnect, as it comes in the middle of a wait.
+    void disconnectInTheWait()
+    {
+        QTimer::singleShot(0, &watchdog, [this] {
+            link.releaseDevice();
+            test.state.gConnectionKind = connectionkind::kOffline;
+        });
+    }
     bool written(std::uint16_t index, std::uint16_t subindex)
     {
         for (const auto& r : drive.accessLog())
             if (r.kind == sim::AccessKind::Write && r.index == index && r.subindex == subindex) return true;
         return false;
     }
+    QObject watchdog;
 };
 
 TEST_F(ParameterCommandsTest, SendAGroupThenAllAndReadThemBack)
@@ -134,9 +168,8 @@ TEST_F(ParameterCommandsTest, EepromSaveThatNeverEndsIsGivenUpAndReported)
     select("Motion");
     editOneShown();
     logic.sendButton_Click();
-    // A clock that moves 100 ms at every look: the limit passes without waiting.
-    qint64 clock = 0;
-    logic.commands().clock = [&clock] { return clock += 100; };
+    // The limit passes without waiting.
+    logic.commands().clock = fastClock();
     logic.commands().eepromLimitMilliseconds = 2000;
     test.messages.answers = {answer::kYes};
     EXPECT_EQ(logic.paraSaveEeprom(), EepromSave::TimedOut);
@@ -146,6 +179,84 @@ TEST_F(ParameterCommandsTest, EepromSaveThatNeverEndsIsGivenUpAndReported)
     EXPECT_TRUE(logic.commands().bNotAllParamInEprom);
     logic.eepromSaveButton_Click(); // answered No: nothing changes
     EXPECT_TRUE(logic.state().eepromWarning);
+}
+
+TEST_F(ParameterCommandsTest, EepromSaveEndsAsFailedWhenTheConnectionEndsInTheWait)
+{
+    connectDrive(std::nullopt);
+    logic.aktualisiereAlles();
+    select("Motion");
+    editOneShown();
+    logic.sendButton_Click();
+    ASSERT_TRUE(logic.state().eepromWarning);
+    // Offline the list answers PARAM_STORE with its own value: no answer of the drive.
+    const parameter& store = param("PARAM_STORE");
+    ASSERT_EQ(store.wertUser, 0);
+    logic.commands().eepromLimitMilliseconds = 5000;
+    stopAnsweringAfterSeconds(10);
+    test.messages.answers = {answer::kYes};
+    disconnectInTheWait();
+    logic.eepromSaveButton_Click();
+    ASSERT_EQ(test.messages.shown.size(), 2u);
+    EXPECT_EQ(test.messages.shown[1].icon, MessageIcon::Critical);
+    EXPECT_TRUE(test.messages.shown[1].text.contains(QStringLiteral("connection"))) << test.messages.shown[1].text.toStdString();
+    EXPECT_TRUE(logic.commands().bNotAllParamInEprom);
+    EXPECT_TRUE(logic.state().eepromWarning);
+}
+
+TEST_F(ParameterCommandsTest, ASecondEepromSaveDuringTheWaitIsRefused)
+{
+    connectDrive(std::nullopt);
+    logic.aktualisiereAlles();
+    logic.commands().eepromLimitMilliseconds = 5000;
+    stopAnsweringAfterSeconds(10);
+    test.messages.answers = {answer::kYes, answer::kYes};
+    // The menu's save while the first one waits; then the drive ends the first.
+    std::optional<EepromSave> nested;
+    int storeWrites = 0;
+    QTimer::singleShot(0, &watchdog, [&] {
+        nested = logic.paraSaveEeprom();
+        for (const auto& r : drive.accessLog())
+            if (r.kind == sim::AccessKind::Write && r.index == 60 && r.subindex == 1) ++storeWrites;
+        drive.write(60, 1, 0);
+    });
+    EXPECT_EQ(logic.paraSaveEeprom(), EepromSave::Saved);
+    EXPECT_EQ(nested, EepromSave::AlreadyRunning);
+    ASSERT_EQ(test.messages.shown.size(), 2u);
+    EXPECT_TRUE(test.messages.shown[1].text.contains(QStringLiteral("still running"))) << test.messages.shown[1].text.toStdString();
+    EXPECT_EQ(storeWrites, 1);
+    // Once ended, a save runs again.
+    test.messages.answers = {answer::kNo};
+    EXPECT_EQ(logic.paraSaveEeprom(), EepromSave::Declined);
+}
+
+// Every send that wrote something leaves the warning that the EEPROM does
+// not hold it yet: a group, "All parameter" by the send button, and Send all.
+TEST_F(ParameterCommandsTest, EverySendThatWroteRaisesTheEepromWarning)
+{
+    struct Row {
+        const char* name;
+        std::function<void()> send;
+    };
+    const Row rows[] = {
+        {"group", [this] { logic.sendButton_Click(); }},
+        {"all parameter node",
+         [this] {
+             logic.tvwGruppen_NodeClick(ParameterTree::kAllNode);
+             logic.sendButton_Click();
+         }},
+        {"send all", [this] { logic.sendAllButton_Click(); }},
+        {"send all from the menu", [this] { logic.paraSendAll(); }},
+    };
+    connectDrive();
+    logic.aktualisiereAlles();
+    for (const Row& row : rows) {
+        select("Motion");
+        logic.commands().bNotAllParamInEprom = false;
+        editOneShown();
+        row.send();
+        EXPECT_TRUE(logic.commands().bNotAllParamInEprom) << row.name;
+    }
 }
 
 TEST_F(ParameterCommandsTest, EepromSaveDeclinedWritesNothing)

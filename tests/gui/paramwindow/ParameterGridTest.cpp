@@ -46,9 +46,10 @@ TEST_F(ParameterGrid, AddressHeadFollowsTheProtocolOncePerConnection)
         const char* protocol;
         const char* head;
     };
-    // Each row starts from "DeviceNet"; the adapter protocols keep it.
-    const Row rows[] = {{"ModbusRS485", "Modbus"},    {"ModbusTCP", "Modbus"},        {"DeviceNetCan", "DeviceNet"},
-                        {"CanOpen", "CanOpen"},       {"CanOpen_UVO", "DeviceNet"},   {"TarvelinRS485", "DeviceNet"}};
+    // Each row starts from "DeviceNet"; the adapter protocols keep it. A
+    // shorter label keeps the width of the head it replaced in blanks.
+    const Row rows[] = {{"ModbusRS485", "Modbus   "}, {"ModbusTCP", "Modbus   "},     {"DeviceNetCan", "DeviceNet"},
+                        {"CanOpen", "CanOpen  "},     {"CanOpen_UVO", "DeviceNet"},   {"TarvelinRS485", "DeviceNet"}};
     connectDrive();
     struct Manager : CommunicationManagerServices {
         QString name;
@@ -72,6 +73,34 @@ TEST_F(ParameterGrid, AddressHeadFollowsTheProtocolOncePerConnection)
         manager.name = QStringLiteral("ModbusTCP");
         logic.aktualisiereAlles();
         EXPECT_EQ(logic.state().addressHeader, QString::fromLatin1(row.head)) << row.protocol;
+    }
+    test.state.gCommunicationManager = nullptr;
+}
+
+TEST_F(ParameterGrid, FirstAddressHeadKeepsTheBlanksOfTheGridHead)
+{
+    struct Row {
+        const char* protocol;
+        const char* head;
+    };
+    // The grid's head ends "<Modbus  ": the first label takes its place.
+    const Row rows[] = {{"ModbusRS485", "Modbus  "},    {"CanOpen", "CanOpen "}, {"DeviceNetCan", "DeviceNet"},
+                        {"TarvelinRS485", "Modbus  "}};
+    connectDrive();
+    struct Manager : CommunicationManagerServices {
+        QString name;
+        QString protocolName() override { return name; }
+    } manager;
+    test.state.gCommunicationManager = &manager;
+    for (const Row& row : rows) {
+        ParameterWindowLogic fresh(test.state, list, link);
+        EXPECT_EQ(fresh.state().addressHeader, QStringLiteral("Modbus  "));
+        test.state.gConnectionKind = 0;
+        fresh.aktualisiereAlles();
+        manager.name = QString::fromLatin1(row.protocol);
+        test.state.gConnectionKind = connectionkind::kModbus;
+        fresh.aktualisiereAlles();
+        EXPECT_EQ(fresh.state().addressHeader, QString::fromLatin1(row.head)) << row.protocol;
     }
     test.state.gCommunicationManager = nullptr;
 }

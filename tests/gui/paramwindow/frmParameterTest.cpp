@@ -4,11 +4,13 @@
 // refills, an editor following a column resize, F1, and the close that hides.
 #include "ParamWindowFixture.h"
 #include "paramwindow/ValueEditorDelegate.h"
+#include "paramwindow/ValueEditors.h"
 #include "paramwindow/frmParameter.h"
 #include "support/Artefacts.h"
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -57,6 +59,19 @@ protected:
         QTest::mouseClick(form->grid().viewport(), Qt::LeftButton, {}, form->grid().visualRect(index).center());
     }
     int rowOf(const parameter& p) { return logic.model().rowOf(&p); }
+    void select(const char* group) { logic.tvwGruppen_NodeClick(nodeOf(QString::fromLatin1(group))); }
+    // An edit in the group shown, so a send writes.
+    void editOneShown()
+    {
+        for (int row = 0; row < logic.model().rowCount(); ++row) {
+            parameter* p = logic.model().parameterAt(row);
+            if (p->isWritable && p->isPersistent && editorKindFor(*p) == EditorKind::Text && p->wertGeraet + 1 <= p->wertMax &&
+                logic.model().setData(logic.model().index(row, ParameterTableModel::kValue),
+                                      QString::number(p->wertGeraet + 1)))
+                return;
+        }
+        ADD_FAILURE() << "no editable parameter shown";
+    }
     // The editor of that name open now; one closed goes later but is hidden at once.
     template <typename Editor>
     Editor* openEditor(const char* name)
@@ -93,9 +108,35 @@ TEST_F(frmParameterTest, EveryGroupOfTheLargestSampleShowsItsRows)
         EXPECT_EQ(form->tree().currentItem()->data(0, Qt::UserRole).toInt(), i);
     }
     EXPECT_EQ(form->grid().model()->headerData(ParameterTableModel::kAddress, Qt::Horizontal).toString(),
-              QStringLiteral("Modbus"));
+              QStringLiteral("Modbus  "));
     clickNode(nodeOf(QStringLiteral("Motion")));
     saveArtefact(main, QStringLiteral("paramwindow-group-motion"));
+}
+
+TEST_F(frmParameterTest, WarningLinesAndRangesAreShownWhole)
+{
+    logic.setNoConfigurationWarning(true);
+    select("Motion");
+    editOneShown();
+    logic.sendButton_Click();
+    for (const char* name : {"lblNoConfigurationParam", "lblNotAllParamInEprom"}) {
+        const auto* line = form->findChild<QLabel*>(QLatin1String(name));
+        ASSERT_NE(line, nullptr) << name;
+        EXPECT_TRUE(line->isVisible()) << name;
+        EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->contentsRect().width())
+            << name << ": " << line->text().toStdString();
+    }
+    saveArtefact(main, QStringLiteral("paramwindow-warnings"));
+    // Every range of every group within its column, with room for the cell's margins.
+    const QFontMetrics metrics = form->grid().fontMetrics();
+    for (int node = 2; node <= logic.tree().count(); ++node) {
+        clickNode(node);
+        const int width = form->grid().columnWidth(ParameterTableModel::kRange);
+        for (int row = 0; row < form->grid().model()->rowCount(); ++row) {
+            const QString range = form->grid().model()->index(row, ParameterTableModel::kRange).data().toString();
+            EXPECT_LE(metrics.horizontalAdvance(range) + 8, width) << range.toStdString();
+        }
+    }
 }
 
 TEST_F(frmParameterTest, TextEditorCommitsByEnterAndByAClickElsewhere)
@@ -161,6 +202,73 @@ TEST_F(frmParameterTest, ValueListCommitsTheChosenEntry)
     EXPECT_EQ(p->getValueAsString(), chosen);
     EXPECT_NE(p->wertUser, before);
     EXPECT_EQ(openEditor<QComboBox>("paramEditCombo"), nullptr);
+}
+
+TEST_F(frmParameterTest, ValueListTextTypedWithoutAChoiceCommitsNothing)
+{
+    parameter* p = editable(darst::kValueList, [](const parameter& q) { return q.darstCollDisplay.size() >= 2; });
+    ASSERT_NE(p, nullptr);
+    selectGroupOf(*p);
+    const double before = p->wertUser;
+    const QString other = p->darstCollDisplay[p->darstCollDisplay.indexOf(p->getValueAsString()) == 0 ? 1 : 0];
+    clickCell(rowOf(*p), ParameterTableModel::kValue);
+    auto* combo = openEditor<QComboBox>("paramEditCombo");
+    ASSERT_NE(combo, nullptr);
+    // Another entry's name typed, then a click elsewhere: no entry was chosen.
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), other);
+    EXPECT_EQ(combo->currentText(), other);
+    clickCell(0, ParameterTableModel::kName);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openEditor<QComboBox>("paramEditCombo") == nullptr; }, 5000));
+    EXPECT_EQ(p->wertUser, before);
+}
+
+// Text that is no value of the parameter's kind is refused with a message:
+// nothing is taken, so a group send writes nothing.
+TEST_F(frmParameterTest, TypedTextThatIsNoValueIsRefusedAndNeverSent)
+{
+    parameter& numerator = param("GEAR_NUMERATOR");
+    ASSERT_EQ(editorKindFor(numerator), EditorKind::Text);
+    ASSERT_TRUE(numerator.isParameterForView() && numerator.isWritable);
+    drive.write(static_cast<std::uint16_t>(numerator.Index), static_cast<std::uint16_t>(numerator.subindex), 5);
+    ASSERT_TRUE(numerator.receiveFromDevice());
+    selectGroupOf(numerator);
+    struct Row {
+        const char* typed;
+        bool taken;
+        double value;
+    };
+    const Row rows[] = {{"abc", false, 5},  {"12abc", false, 5}, {"1.5", false, 5}, {"", false, 5},
+                        {"0x10", false, 5}, {" 12 ", true, 12},  {"-7", true, -7}};
+    for (const Row& row : rows) {
+        const std::size_t shown = test.messages.shown.size();
+        const double before = numerator.wertGeraet;
+        clickCell(rowOf(numerator), ParameterTableModel::kValue);
+        auto* text = openEditor<QLineEdit>("txt_Data");
+        ASSERT_NE(text, nullptr) << row.typed;
+        text->selectAll();
+        QTest::keyClick(text, Qt::Key_Delete);
+        QTest::keyClicks(text, QLatin1String(row.typed));
+        QTest::keyClick(text, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return openEditor<QLineEdit>("txt_Data") == nullptr; }, 5000));
+        if (!row.taken) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return test.messages.shown.size() > shown; }, 5000)) << row.typed;
+            EXPECT_EQ(test.messages.shown.back().icon, MessageIcon::Warning);
+            EXPECT_TRUE(test.messages.shown.back().text.startsWith(u'"' + QString::fromLatin1(row.typed) + u'"'))
+                << test.messages.shown.back().text.toStdString();
+        } else {
+            QCoreApplication::processEvents();
+            EXPECT_EQ(test.messages.shown.size(), shown) << row.typed;
+        }
+        EXPECT_EQ(numerator.wertUser, row.value) << row.typed;
+        drive.clearAccessLog();
+        logic.sendButton_Click();
+        bool writtenNow = false;
+        for (const auto& r : drive.accessLog())
+            writtenNow = writtenNow || (r.kind == sim::AccessKind::Write && r.index == numerator.Index &&
+                                        r.subindex == numerator.subindex);
+        EXPECT_EQ(writtenNow, row.taken && row.value != before) << row.typed;
+    }
 }
 
 TEST_F(frmParameterTest, BitListTicksByMouseAndKeyboard)

@@ -122,6 +122,32 @@ TEST(Program, AParameterFileNamedOnTheCommandLineOpensAtStart)
     EXPECT_FALSE(program.parameterForm()->subWindow()->isMaximized());
 }
 
+// The error list starts with the hint how to clear it; a saved parameter
+// file holds the errors only.
+TEST(Program, ASavedParameterFileListsErrorsNotTheErrorListsHint)
+{
+    TestSettings::clear();
+    TestState test;
+    const QString file = installServoParameterFile(test);
+    ASSERT_FALSE(file.isEmpty());
+    Program program(testOptions(test));
+    ASSERT_EQ(program.start(file), 0);
+    ASSERT_NE(program.mainWindow(), nullptr);
+    MainWindowLogic& main = *program.mainWindow();
+    ASSERT_EQ(main.state().errorEntries.size(), 1);
+    main.AddError(QStringLiteral("Object 38.3: value out of range"));
+
+    const QString saved = QDir(test.state.programFolder).filePath(QStringLiteral("saved.qrx"));
+    ASSERT_TRUE(program.loadSave().saveParameterFile(saved));
+    QFile written(saved);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(written.readAll()).split(QStringLiteral("\r\n"));
+    const auto section = lines.indexOf(QStringLiteral("[SynchronousErrors]"));
+    ASSERT_GE(section, 0);
+    EXPECT_EQ(lines.mid(section + 1, 2),
+              (QStringList{QStringLiteral("001 Object 38.3: value out of range"), QString()}));
+}
+
 TEST(Program, TheFileMenuOpensAParameterFile)
 {
     TestSettings::clear();
