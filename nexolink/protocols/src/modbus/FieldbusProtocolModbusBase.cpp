@@ -176,6 +176,12 @@ void FieldbusProtocolModbusBase::publish(const Access& access)
 
 FieldbusProtocolModbusBase::Access FieldbusProtocolModbusBase::transportFailure(const Exchange& exchange)
 {
+    // The dictionary names the transports' own codes (time-out, send,
+    // receive). A number in the drive's exception range can only be the
+    // transport's (a system error of the serial library, say): it keeps the
+    // transport's own text rather than a drive exception it is not.
+    constexpr int32_t kLastExceptionCode = 0xFF;
+    if (exchange.code > kLastExceptionCode) return {0, exchange.code};
     return {0, exchange.code, exchange.transportText};
 }
 
