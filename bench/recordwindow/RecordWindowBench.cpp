@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -104,10 +105,14 @@ struct Scene {
     RecordWindowLogic logic{{app, rec, globals, list, link, chart, timer, recorder}};
 };
 
+// Made on first use and destroyed in main, while the application object
+// still exists: a widget must not outlive it.
+std::unique_ptr<Scene> sharedScene;
+
 Scene& scene()
 {
-    static Scene s;
-    return s;
+    if (!sharedScene) sharedScene = std::make_unique<Scene>();
+    return *sharedScene;
 }
 
 int drawnPoints(const QCustomPlotChart& chart)
@@ -165,5 +170,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    sharedScene.reset();
     return 0;
 }
