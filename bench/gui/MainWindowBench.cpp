@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -145,6 +146,8 @@ int main(int argc, char** argv)
 {
     // Settings of its own: the bench never touches the user's.
     guitest::TestSettings::prepareProcess();
+    // Offscreen unless told otherwise: the bench needs no display.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -22,6 +22,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -68,10 +70,14 @@ struct Window {
     gui::frmParameter* form = nullptr;
 };
 
+// Made on first use and destroyed in main, while the application object
+// still exists: a widget must not outlive it.
+std::unique_ptr<Window> sharedWindow;
+
 Window& window()
 {
-    static Window shared;
-    return shared;
+    if (!sharedWindow) sharedWindow = std::make_unique<Window>();
+    return *sharedWindow;
 }
 
 void groupSwitch(benchmark::State& state, const char* group)
@@ -109,6 +115,8 @@ void scrollLargest(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    // Offscreen unless told otherwise: the bench needs no display.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     guitest::TestSettings::prepareProcess();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
@@ -131,5 +139,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_ScrollLargestGroup", scrollLargest)->Unit(benchmark::kMillisecond)->UseManualTime();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    sharedWindow.reset();
+    guitest::TestSettings::cleanUpProcess();
     return 0;
 }

@@ -59,6 +59,21 @@ double dWord::getDouble(const QString& datentyp) const
     return Util::hexToValue(QStringView(swapped.data(), 8), typeOrDefault(datentyp));
 }
 
+quint32 dWord::bits() const
+{
+    if (size_ == 0) return 0;
+    quint32 value = 0;
+    for (int i = 0; i < 8; ++i) {
+        const char16_t c = chars_[(i + 4) % 8];
+        const quint32 digit = c >= u'0' && c <= u'9'   ? quint32(c - u'0')
+                              : c >= u'A' && c <= u'F' ? quint32(c - u'A' + 10)
+                              : c >= u'a' && c <= u'f' ? quint32(c - u'a' + 10)
+                                                       : 0;
+        value = value << 4 | digit;
+    }
+    return value;
+}
+
 QString dWord::getSwoapWd() const
 {
     const QString received = text();

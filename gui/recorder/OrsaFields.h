@@ -53,6 +53,11 @@ class dWord : public HexField<8> {
 public:
     double getDouble(QString& datentyp) const;
     double getDouble(const QString& datentyp) const;
+    // The value's 32 bits as getDouble reads them (the received words
+    // swapped), without a detour through text: Util::bitsToValue of them is
+    // getDouble's value. A character that is no digit counts as 0, an
+    // empty field is 0.
+    quint32 bits() const;
     // The last four received characters: the value's more significant word.
     QString getLowWd() const { return text().mid(4); }
     // The first four received characters: the value's less significant word.

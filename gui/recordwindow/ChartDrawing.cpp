@@ -7,6 +7,7 @@
 #include "core/AppState.h"
 #include "core/Guarded.h"
 #include "core/GuiError.h"
+#include "core/ValueConversions.h"
 #include "recordwindow/ScopeChart.h"
 
 #include <cmath>
@@ -49,6 +50,16 @@ void getSameUnit(ScopeChart& chart, const QStringList& units)
     }
 }
 
+// Util::bitsToValue for one data type, chosen once for a channel's samples.
+double (*sampleConversion(const QString& type))(quint32)
+{
+    if (type == QStringView(Util::kUint32)) return [](quint32 bits) { return double(bits); };
+    if (type == QStringView(Util::kUint16)) return [](quint32 bits) { return double(bits & 0xFFFFu); };
+    if (type == QStringView(Util::kInt16)) return [](quint32 bits) { return double(qint16(bits & 0xFFFFu)); };
+    if (type == QStringView(Util::kInt32)) return [](quint32 bits) { return double(qint32(bits)); };
+    return [](quint32) { return 0.0; };
+}
+
 } // namespace
 
 void RecordWindowLogic::Zeichnen()
@@ -80,8 +91,10 @@ void RecordWindowLogic::Zeichnen()
             chart_.setAxisTitle(ChartAxis::Y, y, signal.ShortName + QStringLiteral("   [ ") + signal.Unit + QStringLiteral(" ]"));
             chart_.setAxisColor(ChartAxis::Y, y, chart_.channelColor(k));
             chart_.setChannelAxes(k, QStringLiteral("X-Axis 1"), yAxisTitles_[y]);
+            // The raw words converted numerically; the type is looked at once.
+            const auto convert = sampleConversion(type);
             QVector<double> values(points);
-            for (int p = 1; p <= points; ++p) values[p - 1] = record.ChanData(c, p).getDouble(type) / divisor;
+            for (int p = 1; p <= points; ++p) values[p - 1] = convert(record.ChanData(c, p).bits()) / divisor;
             chart_.addPoints(k, times, values);
             chart_.fitAxisToData(ChartAxis::Y, y);
             units << signal.Unit;

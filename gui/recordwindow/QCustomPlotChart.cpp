@@ -192,6 +192,13 @@ void QCustomPlotChart::removeAll()
         removeItem(cursor.label);
     }
     cursors_.clear();
+    for (const Channel& c : channels_) {
+        if (!c.graph) continue;
+        const QSharedPointer<QCPGraphDataContainer> data = c.graph->data();
+        const qsizetype room = data->size();
+        data->clear();
+        spareData_ << SpareData{data, room};
+    }
     clearGraphs();
     channels_.clear();
     for (auto* list : {&xAxes_, &yAxes_}) {
@@ -349,7 +356,12 @@ void QCustomPlotChart::setChannelAxes(int channel, const QString& xAxisName, con
         c.graph->setPen(QPen(fromBgr(c.color), 1));
         c.graph->setName(c.title);
         c.graph->setAdaptiveSampling(true);
-        if (!c.pendingX.isEmpty()) c.graph->addData(c.pendingX, c.pendingY, true);
+        if (!spareData_.isEmpty()) {
+            const SpareData spare = spareData_.takeLast();
+            c.graph->setData(spare.data);
+            c.room = spare.room;
+        }
+        if (!c.pendingX.isEmpty()) fillGraph(c, c.pendingX, c.pendingY, c.pendingX.size());
         c.pendingX.clear();
         c.pendingY.clear();
     } else {
@@ -363,13 +375,30 @@ quint32 QCustomPlotChart::channelColor(int channel) const
     return channelAt(channel).color;
 }
 
+// Adds the first n points (sorted by x) without copying x and y first: in
+// place into a reused container that has room for them, else into one array
+// of the right size that an empty container takes over as it is.
+void QCustomPlotChart::fillGraph(Channel& c, const QVector<double>& x, const QVector<double>& y, qsizetype n)
+{
+    const QSharedPointer<QCPGraphDataContainer> data = c.graph->data();
+    if (data->isEmpty() && n > c.room) {
+        QVector<QCPGraphData> points;
+        points.reserve(n);
+        for (qsizetype i = 0; i < n; ++i) points.append(QCPGraphData(x[i], y[i]));
+        data->set(points, true);
+    } else {
+        for (qsizetype i = 0; i < n; ++i) data->add(QCPGraphData(x[i], y[i]));
+    }
+    c.room = 0;
+}
+
 void QCustomPlotChart::addPoints(int channel, const QVector<double>& x, const QVector<double>& y)
 {
     Channel& c = channelAt(channel);
     const qsizetype n = std::min(x.size(), y.size());
     if (n == 0) return;
     if (c.graph) {
-        c.graph->addData(x.first(n), y.first(n), true);
+        fillGraph(c, x, y, n);
     } else {
         c.pendingX += x.first(n);
         c.pendingY += y.first(n);

@@ -91,7 +91,10 @@ private:
         QVector<double> pendingX;
         QVector<double> pendingY;
         double largestX = 0;
+        // Points the graph's reused container holds without growing.
+        qsizetype room = 0;
     };
+    void fillGraph(Channel& c, const QVector<double>& x, const QVector<double>& y, qsizetype n);
     struct Cursor {
         int channel = 0;
         int style = 0;
@@ -121,6 +124,14 @@ private:
     QList<QCPAxis*> xAxes_;
     QList<QCPAxis*> yAxes_;
     QList<Channel> channels_;
+    // The data of the graphs removeAll took away, emptied with their storage
+    // kept: the next draw fills them in place instead of allocating (and
+    // faulting in) a recording's worth of memory again.
+    struct SpareData {
+        QSharedPointer<QCPGraphDataContainer> data;
+        qsizetype room = 0; // the points it held
+    };
+    QList<SpareData> spareData_;
     QList<Cursor> cursors_;
     QList<QCPRange> rangesBeforeZoom_;
     QList<int> zOrder_;

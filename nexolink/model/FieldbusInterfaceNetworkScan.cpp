@@ -102,7 +102,9 @@ void FieldbusInterface::scanId(int32_t id)
     if (result == S_OK) result = createDevice(device, id);
     const bool found = result == S_OK && device != nullptr;
     if (found) {
-        // The settings document is locked: the client's thread may use it meanwhile.
+        // The settings document is locked: the client's thread may use it
+        // meanwhile. Written once per found device; what an id that answered
+        // nothing changed is written once at the end of the scan.
         writeSettings();
         addFieldbusDevice(device.get());
         // Guarded as a client's connect guards it; off when guarding is.
@@ -110,8 +112,6 @@ void FieldbusInterface::scanId(int32_t id)
         std::lock_guard<std::mutex> lock(scannedMutex_);
         scannedDevices_.push_back(std::move(device));
     }
-    // As a client's connect ends, whatever its result.
-    writeSettings();
     networkScanStepped(id, found ? 1 : 0);
 }
 
@@ -139,6 +139,9 @@ void FieldbusInterface::networkScanStepped(int32_t id, int32_t success)
 void FieldbusInterface::networkScanFinished()
 {
     CORVANE_TRACE("networkScanFinished");
+    // As a client's connect ends: the settings the scan left, stored before
+    // anyone hears of the end.
+    writeSettings();
     qoma::com::postMessage(window_, ModelMessage::kScanFinished, 0, 0);
     std::lock_guard<std::mutex> lock(scanObserversMutex_);
     for (NetworkScanObserver* observer : scanObservers_) observer->networkScanFinished();

@@ -14,10 +14,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A wake from a timed wait comes some microseconds late; this last stretch
-// of the silence is waited out on the clock instead.
-constexpr std::chrono::microseconds kFinishOnTheClock{10};
-
 } // namespace
 
 std::uint32_t RtuPort::readIntervalFor(std::uint32_t baud)
@@ -96,31 +92,31 @@ MbText RtuPort::getTimeouts(std::uint32_t* readInterval, std::uint32_t* readTota
 }
 
 // The line must stay silent 3.5 characters after the last frame on it before
-// a request may start. What is left of that silence is slept, waking for input
-// and without the thread's timer slack, and its last stretch is waited out on
-// the clock. Input that came meanwhile is line activity: it is discarded and
-// the silence counted again from it, until the read total time-out has passed
-// (a line that never falls silent then gets the request all the same). Only
-// input that is there is flushed.
+// a request may start; that silence began when the reply's last byte came.
+// What is left of it is waited in one call that also wakes for input; a
+// request later than that only looks for input, in the same one call (a late
+// answer to an earlier request must not pass for the next reply). Input that
+// came meanwhile is line activity: it is discarded and the silence counted
+// again from it, until the read total time-out has passed (a line that never
+// falls silent then gets the request all the same). Only input that is there
+// is flushed.
 void RtuPort::waitSilentInterval()
 {
     const auto start = Clock::now();
     const auto giveUp = start + std::chrono::milliseconds(line_->timeouts().readTotal);
     auto now = start;
     for (;;) {
-        const auto until = lastActivity_ + silentInterval_;
-        const bool input = line_->waitForInput(until > now + kFinishOnTheClock ? until - kFinishOnTheClock : now);
+        if (!line_->waitForInput(lastActivity_ + silentInterval_)) break;
         now = Clock::now();
-        if (!input) break;
         line_->purge(true, false);
         lastActivity_ = now;
         if (now >= giveUp) break;
     }
-    const auto until = lastActivity_ + silentInterval_;
-    while (now < until) now = Clock::now();
-    if (measuredWait_.load() == 0)
+    if (measuredWait_.load() == 0) {
+        now = Clock::now();
         measuredWait_.store(
             static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count()));
+    }
 }
 
 MbText RtuPort::send(const std::uint8_t* bytes, std::size_t count, bool* shortWrite)

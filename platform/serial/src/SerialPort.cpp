@@ -14,7 +14,6 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/timerfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -30,16 +29,6 @@ int pollTimeout(const std::optional<Clock::time_point>& deadline, Clock::time_po
     if (!deadline) return -1;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count();
     return left < 0 ? 0 : static_cast<int>(left);
-}
-
-// Arms the timer for the moment on the monotonic clock (steady_clock's).
-bool armAt(int timer, Clock::time_point when)
-{
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
-    itimerspec expiry{};
-    expiry.it_value = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-    // All zeros would disarm it; the clock is far past its zero.
-    return ::timerfd_settime(timer, TFD_TIMER_ABSTIME, &expiry, nullptr) == 0;
 }
 
 std::optional<Clock::time_point> earliest(std::optional<Clock::time_point> a, std::optional<Clock::time_point> b)
@@ -78,15 +67,6 @@ SerialPort::~SerialPort()
     close();
 }
 
-int SerialPort::timer()
-{
-    if (!timerTried_) {
-        timerTried_ = true;
-        timerFd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
-    }
-    return timerFd_;
-}
-
 int SerialPort::open(const std::filesystem::path& device)
 {
     if (fd_ >= 0) return EBUSY;
@@ -100,8 +80,6 @@ int SerialPort::open(const std::filesystem::path& device)
         return error;
     }
     fd_ = fd;
-    // The wait's timer is made with the line, not during a transaction.
-    timer();
     serial_icounter_struct counts{};
     countersKnown_ = ::ioctl(fd_, TIOCGICOUNT, &counts) == 0;
     if (countersKnown_) counters_ = {counts.frame, counts.overrun, counts.parity, counts.brk, counts.buf_overrun};
@@ -149,10 +127,6 @@ int SerialPort::configure(const LineSettings& settings)
 
 int SerialPort::close()
 {
-    // A closed port holds no descriptor: the wait's timer goes with the line.
-    if (timerFd_ >= 0) ::close(timerFd_);
-    timerFd_ = -1;
-    timerTried_ = false;
     if (fd_ < 0) return 0;
     ::ioctl(fd_, TIOCNXCL);
     const int rc = ::close(fd_);
@@ -265,23 +239,15 @@ bool SerialPort::waitForInput(Clock::time_point until)
     if (fd_ < 0) return false;
     if (ahead_.size() > 0) return true;
     for (;;) {
-        const auto now = Clock::now();
-        pollfd fds[2] = {{fd_, POLLIN, 0}, {-1, POLLIN, 0}};
-        int timeout = 0;
-        if (until > now) {
-            // A timer keeps the moment to the clock; without one, poll()'s own
-            // time-out, rounded up to whole milliseconds.
-            const int clock = timer();
-            if (clock >= 0 && armAt(clock, until)) {
-                fds[1].fd = clock;
-                timeout = -1;
-            } else {
-                timeout = pollTimeout(until, now);
-            }
-        }
-        const int ready = ::poll(fds, 2, timeout);
+        // One call: ppoll() keeps the moment to the nanosecond (never early),
+        // where poll() would round it up to whole milliseconds.
+        const auto left = std::max(Clock::duration::zero(), until - Clock::now());
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        const timespec timeout{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+        pollfd pfd{fd_, POLLIN, 0};
+        const int ready = ::ppoll(&pfd, 1, &timeout, nullptr);
         if (ready < 0 && errno == EINTR) continue;
-        return ready > 0 && (fds[0].revents & POLLIN) != 0;
+        return ready > 0 && (pfd.revents & POLLIN) != 0;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "recorder/orsaParam.h"
 
 #include "core/GuiError.h"
+#include "core/ValueConversions.h"
 #include "recorder/OrsaBufferBuilder.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +31,16 @@ TEST(OrsaFields, ConvertByDataType)
         {"FFFEFFFF", "UINT32", 4294967294.0}, {"FFFEFFFF", "INT32", -2}, {"FFFEFFFF", "UINT16", 65534},
         {"FFFEFFFF", "INT16", -2},            {"00010000", "UINT32", 1}, {"00010000", "UINT16", 1},
         {"00000001", "UINT32", 65536},        {"00000001", "UINT16", 0}, {"00000001", "REAL", 0},
+        {"00008000", "INT32", -2147483648.0}, {"80000000", "INT16", -32768}, {"fffeffff", "INT32", -2},
+        {"7FFF0080", "INT32", 8421375},       {"7FFF0080", "INT16", 32767},
     };
-    for (const Case& c : cases)
+    // The drawing reads the words numerically: the same values.
+    for (const Case& c : cases) {
         EXPECT_EQ(received(c.text).getDouble(QString::fromLatin1(c.type)), c.value) << c.text << " " << c.type;
+        EXPECT_EQ(Util::bitsToValue(received(c.text).bits(), QString::fromLatin1(c.type)), c.value)
+            << c.text << " " << c.type << " as bits";
+    }
+    EXPECT_EQ(dWord().bits(), 0u);
 
     const dWord field = received("12345678");
     EXPECT_EQ(field.getSwoapWd(), QStringLiteral("56781234"));

@@ -477,4 +477,45 @@ TEST_F(FormAufzeichnung, PollReloadWaitsForTheRunningStart)
     EXPECT_TRUE(window->logic()->state().inputsEnabled);
 }
 
+// The chart reuses the data of the curves a new drawing takes away: each
+// drawing shows exactly its own points, fewer or more than the one before,
+// given in pieces, or given before the channel knew its axes.
+TEST(ChartRedraw, EachDrawingShowsExactlyItsOwnPoints)
+{
+    QCustomPlotChart chart;
+    struct Drawing {
+        int points;
+        double offset;
+    };
+    for (const Drawing d : {Drawing{1000, 0}, Drawing{400, 5000}, Drawing{1500, -7}, Drawing{1500, 3}}) {
+        SCOPED_TRACE(d.points);
+        chart.removeAll();
+        chart.addAxis(ChartAxis::X);
+        auto xAt = [&](int i) { return d.offset + i; };
+        auto yAt = [&](int c, int i) { return c * 100000 + d.offset + 2 * i; };
+        for (int c = 0; c < 2; ++c) {
+            const int k = chart.addChannel();
+            const int y = chart.addAxis(ChartAxis::Y);
+            QVector<double> x(d.points), v(d.points);
+            for (int i = 0; i < d.points; ++i) {
+                x[i] = xAt(i);
+                v[i] = yAt(c, i);
+            }
+            const int half = d.points / 2;
+            const QString yName = QStringLiteral("Y-Axis %1").arg(y + 1);
+            if (c == 0) chart.setChannelAxes(k, QStringLiteral("X-Axis 1"), yName);
+            chart.addPoints(k, x.first(half), v.first(half));
+            chart.addPoints(k, x.mid(half), v.mid(half));
+            if (c == 1) chart.setChannelAxes(k, QStringLiteral("X-Axis 1"), yName);
+        }
+        for (int c = 0; c < 2; ++c) {
+            ASSERT_EQ(chart.pointCount(c), d.points) << "channel " << c;
+            for (int i : {0, d.points / 2 - 1, d.points / 2, d.points - 1}) {
+                EXPECT_EQ(chart.pointX(c, i), xAt(i)) << "channel " << c << " point " << i;
+                EXPECT_EQ(chart.pointY(c, i), yAt(c, i)) << "channel " << c << " point " << i;
+            }
+        }
+    }
+}
+
 } // namespace

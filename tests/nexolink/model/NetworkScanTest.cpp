@@ -5,8 +5,13 @@
 #include "ScanTestSupport.h"
 #include "fixtures/RowNames.h"
 
+#include "environment/ComponentFolders.h"
 #include "typelib/ComponentErrors.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <thread>
 
 namespace modeltest {
@@ -188,6 +193,77 @@ TEST_F(NetworkScanTest, AScanWritesTheSettingsWhileTheClientWritesItsOwn)
     EXPECT_EQ(stored(TestInterface::kName, true, "InterfaceID").toUtf8(), "11");
     EXPECT_EQ(stored(TestInterface::kName, false, "InterfaceID").toUtf8(), "11");
 }
+
+// Counts the writes of one file from the kernel's view of its folder: a
+// write that renames a finished temporary file over it or one that closes
+// it after writing.
+class FileWrites {
+public:
+    explicit FileWrites(const std::filesystem::path& file) : name_(file.filename().string())
+    {
+        std::filesystem::create_directories(file.parent_path());
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0) inotify_add_watch(fd_, file.parent_path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~FileWrites()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileWrites(const FileWrites&) = delete;
+    FileWrites& operator=(const FileWrites&) = delete;
+    bool watching() const { return fd_ >= 0; }
+    // The writes so far; the kernel queued them when they were made.
+    int count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && name_ == event->name) ++count_;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return count_;
+    }
+
+private:
+    std::string name_;
+    int fd_ = -1;
+    int count_ = 0;
+};
+
+struct SettingsWriteRow {
+    const char* name;
+    std::set<int32_t> answering;
+    int writes; // per found device, and one at the end
+};
+
+class ScanSettingsWrites : public NetworkScanTest, public ::testing::WithParamInterface<SettingsWriteRow> {};
+
+// Each write of the settings file costs a flush to the disk: a scan writes it
+// once per found device and once at its end, not once or twice for each id
+// it probes, and what it leaves is stored all the same.
+TEST_P(ScanSettingsWrites, OncePerFoundDeviceAndOnceAtTheEnd)
+{
+    const auto& row = GetParam();
+    auto bus = makeBus(row.answering, "1-6");
+    const std::filesystem::path file = std::filesystem::path(manager().getLastSettingsPath().toUtf8()) /
+                                       Nexolink::kXmlSubfolder / Nexolink::kLastSettingsFileName;
+    FileWrites writes(file);
+    ASSERT_TRUE(writes.watching());
+    ASSERT_EQ(bus->startNetworkScan(), S_OK);
+    ASSERT_TRUE(window.pumpUntilFinished());
+    EXPECT_EQ(window.steps.size(), 6u);
+    EXPECT_EQ(writes.count(), row.writes);
+    EXPECT_EQ(stored(TestInterface::kName, true, "ScanRange").toUtf8(), "1-6");
+}
+
+INSTANTIATE_TEST_SUITE_P(Found, ScanSettingsWrites,
+                         ::testing::Values(SettingsWriteRow{"None", {}, 1}, SettingsWriteRow{"Two", {2, 5}, 3},
+                                           SettingsWriteRow{"All", {1, 2, 3, 4, 5, 6}, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NetworkScanTest, OneScanPerProcess)
 {

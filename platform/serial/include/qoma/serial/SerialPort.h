@@ -83,8 +83,8 @@ public:
     // frame read in pieces costs one call when it came whole.
     IoResult read(std::uint8_t* data, std::size_t size);
     // Waits until the time comes or input is pending, whichever is first;
-    // true when input is pending (also input read ahead). The time is kept
-    // without the thread's timer slack, which a timed sleep or poll() adds.
+    // true when input is pending (also input read ahead), at once and without
+    // a system call when input was read ahead. Never ends early.
     bool waitForInput(std::chrono::steady_clock::time_point until);
 
     CommErrors takeCommErrors();
@@ -101,12 +101,7 @@ private:
     };
     // Moves read-ahead bytes to the caller's buffer.
     void takeAhead(std::uint8_t* data, std::size_t size, IoResult& result);
-    // The timer behind waitForInput, made on first use; -1 when none can be made.
-    int timer();
-
     int fd_ = -1;
-    int timerFd_ = -1;
-    bool timerTried_ = false;
     ReadAhead ahead_;
     Timeouts timeouts_;
     struct Counters {
