@@ -92,10 +92,12 @@ protected:
             frozen = true;
         });
         form->show();
-        // The menu asks first whether to go on without node guarding.
+        // The component guards the drive: the menu opens the panel without
+        // asking whether to go on without node guarding.
+        ASSERT_TRUE(test.state.gNodeGuarding);
         ModalWindowAnswer yes("frmError", "cmdYes");
         form->entry(QStringLiteral("mnuFktBetriebsarten"))->trigger();
-        EXPECT_EQ(yes.answered, 1);
+        EXPECT_EQ(yes.answered, 0);
         ASSERT_NE(panelForm(), nullptr);
         ASSERT_TRUE(panel().state().visible);
         poll();
@@ -302,9 +304,14 @@ TEST_F(OperationPanelDriveTest, EachControlWritesItsObjectsAndThePanelShowsTheDr
         {"Jog", "space bar held on \"<--\", then Tab",
          [&] {
              JogButton* b = f.ManuellMoveButton[1];
+             // The panel shares its activation with the main window, which the
+             // offscreen platform may keep active: the keys go to the panel's
+             // own window.
              panelForm()->activateWindow();
+             QApplication::setActiveWindow(panelForm()->window());
              ASSERT_TRUE(QTest::qWaitForWindowActive(panelForm()));
              b->setFocus();
+             ASSERT_TRUE(b->hasFocus());
              QTest::keyPress(b, Qt::Key_Space);
              QTest::keyClick(b, Qt::Key_Tab);
          },
