@@ -45,6 +45,14 @@
 #include <gtest/gtest.h>
 
 namespace qoma::guitest {
+// Qt PDF keeps allocations of its PDF engine for the process's life, and its
+// view registers a scroller gesture that Qt never frees; neither is ours (the
+// help test opens the real help window).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libQt6Pdf.so\nleak:QScroller::grabGesture\n";
+}
+
 namespace {
 
 using namespace gui;
