@@ -72,12 +72,8 @@ TEST_F(ManagerClient, PathsAreKeptAsFolders)
 // A copy of the component in a folder without its dictionaries.
 TEST_F(ComponentClient, DataPathIsTakenWhenTheErrorTextsCannotBeLoaded)
 {
-    namespace fs = std::filesystem;
-    const fs::path module = fs::path(folder) / "bare";
-    fs::create_directory(module);
-    fs::copy_file(componentLibraryPath(), module / "libnexolink.so");
-    fs::create_symlink(fs::path(QOMA_PROGRAM_DIR) / "libqomacom.so", module / "libqomacom.so");
-    ASSERT_EQ(runRegsvr("", (module / "libnexolink.so").string()), 0);
+    registerOwnCopy(false);
+    ASSERT_FALSE(HasFailure());
 
     ComPtr<ICommunicationManager> manager;
     ASSERT_EQ(create(kProgId, manager), S_OK);
@@ -158,8 +154,13 @@ std::string protocolNameOf(ICommunicationManager& manager)
     return name.utf8();
 }
 
+// Until a client chooses, no protocol is chosen: a copy of the component
+// loaded afresh shows that whatever earlier tests chose.
 TEST_F(ManagerClient, ProtocolNameIsTakenTrimmedAndReadBack)
 {
+    registerOwnCopy(true);
+    manager = managerWithDataPath();
+    ASSERT_TRUE(manager);
     EXPECT_EQ(protocolNameOf(*manager.get()), "");
     Bstr padded(" \tModbusTCP \r\n");
     ASSERT_EQ(manager->put_protocolName(padded.get()), S_OK);
@@ -233,11 +234,19 @@ TEST_F(ManagerClient, NoFieldbusInterfaceLivesWithoutAClientMakingOne)
     EXPECT_EQ(count, 0);
 }
 
+// Before any protocol is chosen, as in a copy of the component loaded afresh.
 TEST_F(ManagerClient, InterfaceInfoNeedsAProtocol)
 {
-    IInterfaceInfo* info = reinterpret_cast<IInterfaceInfo*>(0x1);
+    registerOwnCopy(true);
+    manager = managerWithDataPath();
+    ASSERT_TRUE(manager);
+    ASSERT_EQ(protocolNameOf(*manager.get()), "");
+    IInterfaceInfo* const stale = reinterpret_cast<IInterfaceInfo*>(0x1);
+    IInterfaceInfo* info = stale;
     EXPECT_EQ(manager->get_interfaceInfo(1, &info), hresult(0x80040701));
     EXPECT_EQ(info, nullptr);
+    // An object handed out all the same goes with this test.
+    if (info != nullptr && info != stale) ComPtr<IInterfaceInfo>::attach(info).reset();
     expectManagerError(errorText(0x0701).c_str());
 }
 

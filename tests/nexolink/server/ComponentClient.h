@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "com/Bstr.h"
@@ -81,6 +82,23 @@ protected:
         TempRegistry::SetUp();
         ASSERT_EQ(runRegsvr("", componentLibraryPath()), 0);
         SetErrorInfo(0, nullptr);
+    }
+
+    // A copy of the component in a folder of the test's own, registered in
+    // place of the shared one. Once loaded the component stays for the
+    // process and keeps its manager's choices (a chosen protocol cannot be
+    // unchosen); the copy loads afresh, so objects created from now on
+    // start from a manager no earlier test has touched. Without its
+    // dictionaries the copy cannot load its error texts.
+    void registerOwnCopy(bool withDictionaries)
+    {
+        namespace fs = std::filesystem;
+        const fs::path module = fs::path(folder) / "component";
+        fs::create_directory(module);
+        fs::copy_file(componentLibraryPath(), module / "libnexolink.so");
+        fs::create_symlink(fs::path(QOMA_PROGRAM_DIR) / "libqomacom.so", module / "libqomacom.so");
+        if (withDictionaries) fs::create_directory_symlink(fs::path(QOMA_PROGRAM_DIR) / "xml", module / "xml");
+        EXPECT_EQ(runRegsvr("", (module / "libnexolink.so").string()), 0);
     }
 
     template <class I>
