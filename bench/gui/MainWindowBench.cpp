@@ -232,6 +232,7 @@ void freshProcessFirstPaint(benchmark::State& state)
     std::vector<double> programRounds;
     std::vector<double> minimalRounds;
     for (auto _ : state) {
+        double programTotal = 0;
         for (int i = 0; i < kFreshRounds; ++i) {
             double p = 0;
             double m = 0;
@@ -241,8 +242,10 @@ void freshProcessFirstPaint(benchmark::State& state)
             }
             programRounds.push_back(p);
             minimalRounds.push_back(m);
+            programTotal += p;
         }
-        state.SetIterationTime(0.001);
+        // The program's starts; the counters carry both sides.
+        state.SetIterationTime(programTotal / 1e3);
     }
     std::sort(programRounds.begin(), programRounds.end());
     std::sort(minimalRounds.begin(), minimalRounds.end());
