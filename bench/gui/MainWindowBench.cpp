@@ -4,7 +4,13 @@
 // - BM_IdleConnectedStall: connected to the simulated drive over Modbus RTU
 //   (pseudo-terminal, 38400 baud) and left idle for 30 s with the status and
 //   connection-test timers running; reports the longest gap between two
-//   event-loop wake-ups (max_gap_ms) and the median gap.
+//   event-loop wake-ups (max_gap_ms) and the median gap;
+// - BM_FreshProcessFirstPaint: a fresh process of the program's start road
+//   (splash window shown and closed at its first paint, then the main window)
+//   beside a fresh process of a minimal Qt Widgets program showing one window,
+//   in turn; each child reports the time from its application object to its
+//   window's first paint. ratio_median is the program's median over the
+//   minimal one's.
 #include "link/ComponentDrive.h"
 #include "link/SampleDrive.h"
 #include "mainwindow/MainWindowLogic.h"
@@ -18,6 +24,8 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QLabel>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -26,7 +34,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -140,6 +150,115 @@ void idleConnected(benchmark::State& state)
     }
 }
 
+// The child modes: run one start and print the milliseconds from the
+// application object to the first paint of the shown window.
+constexpr char kChildProgram[] = "--child-program-start";
+constexpr char kChildMinimal[] = "--child-minimal-start";
+constexpr int kFreshRounds = 10;
+
+// Ends the child at the first paint of the watched window; closes the splash
+// window at its own first paint so that the start goes on at once.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(Clock::time_point start, QString window) : start_(start), window_(std::move(window)) {}
+    bool painted() const { return painted_; }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint) return false;
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (!widget) return false;
+        if (!painted_ && widget->window()->objectName() == window_) {
+            painted_ = true;
+            std::printf("%.3f\n", std::chrono::duration<double, std::milli>(Clock::now() - start_).count());
+            std::fflush(stdout);
+            QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
+        } else if (widget->window()->objectName() == QLatin1String("frmSplash")) {
+            QWidget* splash = widget->window();
+            QTimer::singleShot(0, splash, [splash] { splash->close(); });
+        }
+        return false;
+    }
+
+private:
+    Clock::time_point start_;
+    QString window_;
+    bool painted_ = false;
+};
+
+int runChild(int argc, char** argv, bool wholeProgram)
+{
+    const auto start = Clock::now();
+    QApplication app(argc, argv);
+    FirstPaint firstPaint(start, wholeProgram ? QStringLiteral("frmMain") : QStringLiteral("minimal"));
+    app.installEventFilter(&firstPaint);
+    if (!wholeProgram) {
+        QLabel window(QStringLiteral("QOMA"));
+        window.setObjectName(QStringLiteral("minimal"));
+        window.show();
+        QApplication::exec();
+        return firstPaint.painted() ? 0 : 4;
+    }
+    com::QtApartmentPump pump;
+    guitest::TestState test;
+    gui::Program::Options options;
+    options.state = &test.state;
+    options.messages = &test.messages;
+    options.showSplash = true;
+    gui::Program program(std::move(options));
+    const int code = program.start(QString());
+    if (code != 0) return code;
+    if (!firstPaint.painted()) QApplication::exec();
+    return firstPaint.painted() ? 0 : 4;
+}
+
+void freshProcessFirstPaint(benchmark::State& state)
+{
+    guitest::ComponentRegistration component;
+    if (!component.registered()) {
+        state.SkipWithError("cannot register the component");
+        return;
+    }
+    const QString self = QCoreApplication::applicationFilePath();
+    auto once = [&](const char* mode, double& ms) {
+        QProcess child;
+        child.start(self, {QString::fromLatin1(mode)});
+        if (!child.waitForFinished(30000) || child.exitCode() != 0) return false;
+        bool ok = false;
+        ms = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).last().toDouble(&ok);
+        return ok;
+    };
+    std::vector<double> programRounds;
+    std::vector<double> minimalRounds;
+    for (auto _ : state) {
+        double programTotal = 0;
+        for (int i = 0; i < kFreshRounds; ++i) {
+            double p = 0;
+            double m = 0;
+            if (!once(kChildProgram, p) || !once(kChildMinimal, m)) {
+                state.SkipWithError("a child start did not come to its first paint");
+                return;
+            }
+            programRounds.push_back(p);
+            minimalRounds.push_back(m);
+            programTotal += p;
+        }
+        // The program's starts; the counters carry both sides.
+        state.SetIterationTime(programTotal / 1e3);
+    }
+    std::sort(programRounds.begin(), programRounds.end());
+    std::sort(minimalRounds.begin(), minimalRounds.end());
+    const auto median = [](const std::vector<double>& v) { return v[v.size() / 2]; };
+    state.counters["program_min_ms"] = programRounds.front();
+    state.counters["program_median_ms"] = median(programRounds);
+    state.counters["program_max_ms"] = programRounds.back();
+    state.counters["minimal_min_ms"] = minimalRounds.front();
+    state.counters["minimal_median_ms"] = median(minimalRounds);
+    state.counters["minimal_max_ms"] = minimalRounds.back();
+    state.counters["ratio_median"] = median(programRounds) / median(minimalRounds);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -148,12 +267,21 @@ int main(int argc, char** argv)
     guitest::TestSettings::prepareProcess();
     // Offscreen unless told otherwise: the bench needs no display.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (argc > 1 && (std::strcmp(argv[1], kChildProgram) == 0 || std::strcmp(argv[1], kChildMinimal) == 0)) {
+        const int code = runChild(argc, argv, std::strcmp(argv[1], kChildProgram) == 0);
+        guitest::TestSettings::cleanUpProcess();
+        return code;
+    }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RegisterBenchmark("BM_StartToShownMainWindow", startToShown)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(10)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("BM_FreshProcessFirstPaint", freshProcessFirstPaint)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
         ->UseManualTime();
     benchmark::RegisterBenchmark("BM_IdleConnectedStall", idleConnected)
         ->Unit(benchmark::kMillisecond)

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
@@ -53,7 +54,11 @@ frmSplash::frmSplash(const AppState& state, int timerMilliseconds, QWidget* pare
 
 void frmSplash::loadPictureFile(const QString& programFolder)
 {
-    QImageReader reader(QDir(programFolder).filePath(QString::fromLatin1(kPictureFile)));
+    const QString path = QDir(programFolder).filePath(QString::fromLatin1(kPictureFile));
+    // Usually there is none: a reader would still load the image plugins to
+    // find one that takes the name.
+    if (!QFileInfo::exists(path)) return;
+    QImageReader reader(path);
     reader.setAutoTransform(true);
     const QImage picture = reader.read();
     if (picture.isNull()) return;
