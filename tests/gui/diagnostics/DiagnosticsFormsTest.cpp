@@ -23,6 +23,10 @@ class DiagnosticsFormsTest : public DiagnosticsFixture {};
 
 TEST_F(DiagnosticsFormsTest, TheErrorMemoryWindowShowsFaultsHistoryAndThePickedValues)
 {
+    // The drive's clock stands still, so its running time reads as set however
+    // long a loaded machine takes to get here.
+    const auto at = sim::DriveClock::now();
+    drive.setClock([at] { return at; });
     connectDrive(kServoDrive, sim::ErrorMemory::sampleHistory(4), 0x80000021u, 0x0008, 3725);
     frmFehlerspeicher form(test.state, window);
     window.mnuFktFehlerspeicher_Click();
