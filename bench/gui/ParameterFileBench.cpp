@@ -14,6 +14,8 @@
 #include "support/NeighbourDoubles.h"
 #include "params/ParaListe.h"
 
+#include "Spread.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -101,15 +103,8 @@ void load(benchmark::State& state, bool online)
     state.counters["parameters"] = static_cast<double>(bench.list.countAll());
 }
 
-double minimum(const std::vector<double>& v)
-{
-    return *std::min_element(v.begin(), v.end());
-}
-
-double maximum(const std::vector<double>& v)
-{
-    return *std::max_element(v.begin(), v.end());
-}
+using qoma::bench::maximum;
+using qoma::bench::minimum;
 
 } // namespace
 
