@@ -14,6 +14,7 @@
 #include "support/NeighbourDoubles.h"
 #include "params/ParaListe.h"
 
+#include "ListDrive.h"
 #include "Spread.h"
 
 #include <QCoreApplication>
@@ -30,26 +31,8 @@ using namespace qoma::gui;
 
 const QString kDatabase = QStringLiteral(QOMA_SOURCE_DIR "/gui/data/database/qoma212490_00260.gdb");
 
-// Answers every read from the list's device values.
-class ListAccess : public ObjectAccessServices {
-public:
-    explicit ListAccess(const ParaListe& list) : list_(list) {}
-    QString readObject(qint16 index, qint16 subindex, const QString&) override
-    {
-        const parameter* p = list_.getParameter(index, subindex);
-        return p ? Util::valueToHex(p->wertGeraet, 8) : QString();
-    }
-    QString writeObject(qint16, qint16, const QString&) override { return {}; }
-
-private:
-    const ParaListe& list_;
-};
-
-class CountingMessages : public MessageService {
-public:
-    int show(MessageIcon, const QString&, const QString&, MessageButtons) override { return ++shown, answer::kOk; }
-    int shown = 0;
-};
+using qoma::bench::CountingMessages;
+using qoma::bench::ListAccess;
 
 struct Bench {
     Bench() : list(ParameterContext{&state, nullptr}), access(list)
