@@ -274,10 +274,9 @@ QString Schicht4::writeObject(qint16 index, qint16 subindex, const QString& valu
 
 qint16 Schicht4::objectSize(qint16 index, qint16 subindex)
 {
+    if (const int size = listedObjectSize(index, subindex)) return static_cast<qint16>(size);
     const parameter* p = list_.getParameter(index, subindex);
     if (!p) return 2;
-    if (p->datentyp == QStringView(Util::kUint16) || p->datentyp == QStringView(Util::kInt16)) return 2;
-    if (p->datentyp == QStringView(Util::kUint32) || p->datentyp == QStringView(Util::kInt32)) return 4;
     if (state_.messages)
         state_.messages->show(MessageIcon::None, state_.gAppName, QStringLiteral("Unkown datatype") + p->datentyp,
                               MessageButtons::Ok);
