@@ -298,6 +298,8 @@ bool VerbindSerLogic::startLibraryGuard()
 void VerbindSerLogic::AbbruchButton_Click()
 {
     if (app_.gConnectionKind == connectionkind::kOwnRs485 || app_.gConnectionKind == connectionkind::kModbus) {
+        // A forced output cannot be taken back once the link is closed.
+        if (app_.gMainForm && !app_.gMainForm->forcingReleased()) return;
         verbindungTrennenSerial(false);
         return;
     }

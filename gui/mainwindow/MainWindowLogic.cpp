@@ -228,17 +228,8 @@ bool MainWindowLogic::MDIForm_QueryUnload()
         // The user may refuse to give back command access: the window stays.
         VerbindungTrennen(false);
         if (!app_.gReleaseConfirmed) return true;
-    } else {
-        const int answer =
-            app_.messages ? app_.messages->show(MessageIcon::None, app_.str(str::kWarning), app_.str(str::kForceActive),
-                                                MessageButtons::OkCancel)
-                          : answer::kCancel;
-        if (answer != answer::kOk) {
-            cancel = true;
-        } else {
-            if (closing.resetForcing) closing.resetForcing();
-            if (!app_.gNoForcing) cancel = true;
-        }
+    } else if (!forcingReleased()) {
+        cancel = true;
     }
     if (app_.gConnectionKind != connectionkind::kOffline) {
         // An unread status word decodes as 0: the motor counts as running.
@@ -259,6 +250,17 @@ bool MainWindowLogic::MDIForm_QueryUnload()
         if (!app_.gReleaseConfirmed) cancel = true;
     }
     return cancel;
+}
+
+bool MainWindowLogic::forcingReleased()
+{
+    if (app_.gNoForcing || app_.gConnectionKind == connectionkind::kOffline) return true;
+    const int answer = app_.messages ? app_.messages->show(MessageIcon::None, app_.str(str::kWarning),
+                                                           app_.str(str::kForceActive), MessageButtons::OkCancel)
+                                     : answer::kCancel;
+    if (answer != answer::kOk) return false;
+    if (closing.resetForcing) closing.resetForcing();
+    return app_.gNoForcing;
 }
 
 void MainWindowLogic::MDIForm_Unload(const Placement& current, bool minimised)
@@ -532,6 +534,9 @@ void MainWindowLogic::VerbindungTrennen(bool linkLost)
         testConectTimer_.stop();
         connect_->cancel();
     } else {
+        // Once the link is closed nothing can take a forced output back: the
+        // user resets it first or the link stays.
+        if (!linkLost && !forcingReleased()) return;
         const qint16 kind = app_.gConnectionKind;
         if (kind == connectionkind::kOwnRs485 || kind == connectionkind::kModbus) {
             app_.gReleaseConfirmed = true;

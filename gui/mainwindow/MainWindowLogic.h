@@ -104,6 +104,9 @@ public:
     void MDIForm_Load();
     // The close request: true when the window stays open.
     bool MDIForm_QueryUnload();
+    // With signals forced on a connected drive: asks to reset them and does;
+    // false when the user cancelled or something stays forced.
+    bool forcingReleased() override;
     // The unload: the placement saved unless minimised, then every child
     // window unloaded.
     void MDIForm_Unload(const Placement& current, bool minimised);

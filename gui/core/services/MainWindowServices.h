@@ -42,6 +42,9 @@ public:
     virtual void DoDummyRead() = 0;
     // The disconnect command.
     virtual void VerbindungTrennen(bool linkLost) = 0;
+    // Before an orderly disconnect: with signals forced on a connected drive,
+    // asks to reset them and does; false when something stays forced.
+    virtual bool forcingReleased() { return true; }
 
     // True while DoDummyRead runs.
     virtual bool DummyFuncActive() const = 0;

@@ -1,9 +1,10 @@
-// The program's end with a signal forced, end to end: connected over the
-// serial Modbus library to the simulated drive, command access taken, an IO
-// forced in the IO window the drive type uses; the main window's close or
-// File > Exit asks to reset the forcing. OK resets it in the drive while the
-// link is up and ends with the orderly disconnect (handshake 1.10 and
-// command access given back); Cancel keeps program, link and forcing.
+// The program's end or a disconnect with a signal forced, end to end:
+// connected over the serial Modbus library to the simulated drive, command
+// access taken, an IO forced in the IO window the drive type uses; the main
+// window's close, File > Exit, Disconnect or the connection dialog's button
+// asks to reset the forcing. OK resets it in the drive while the link is up
+// and ends with the orderly disconnect (handshake 1.10 given back); Cancel
+// keeps program, link and forcing.
 #include "link/SampleDrive.h"
 #include "support/ModalWindowAnswer.h"
 #include "support/ProgramOptions.h"
@@ -40,21 +41,37 @@ using namespace gui;
 
 constexpr int kCom = 23;
 
+enum class Road {
+    Close,            // the main window's own close
+    Exit,             // File > Exit
+    Disconnect,       // the Disconnect command
+    DialogDisconnect  // the connection dialog's button while connected
+};
+
 struct ForcedCloseRow {
     const char* name;
-    bool flexible;   // the servo type's flexible IO window, else the stepper's fixed one
-    bool exitMenu;   // File > Exit, else the main window's own close
-    int answer;      // to the forcing question
+    bool flexible;  // the servo type's flexible IO window, else the stepper's fixed one
+    Road road;
+    int answer;     // to the forcing question
 };
 
 const ForcedCloseRow kRows[] = {
-    {"FlexibleWindowClose", true, false, answer::kOk},
-    {"FlexibleWindowExit", true, true, answer::kOk},
-    {"FixedWindowClose", false, false, answer::kOk},
-    {"FixedWindowExit", false, true, answer::kOk},
-    {"FlexibleWindowExitCancelled", true, true, answer::kCancel},
-    {"FixedWindowCloseCancelled", false, false, answer::kCancel},
+    {"FlexibleWindowClose", true, Road::Close, answer::kOk},
+    {"FlexibleWindowExit", true, Road::Exit, answer::kOk},
+    {"FixedWindowClose", false, Road::Close, answer::kOk},
+    {"FixedWindowExit", false, Road::Exit, answer::kOk},
+    {"FlexibleWindowExitCancelled", true, Road::Exit, answer::kCancel},
+    {"FixedWindowCloseCancelled", false, Road::Close, answer::kCancel},
+    {"FlexibleWindowDisconnect", true, Road::Disconnect, answer::kOk},
+    {"FixedWindowDialogDisconnect", false, Road::DialogDisconnect, answer::kOk},
+    {"FixedWindowDisconnectCancelled", false, Road::Disconnect, answer::kCancel},
+    {"FlexibleWindowDialogDisconnectCancelled", true, Road::DialogDisconnect, answer::kCancel},
 };
+
+bool closesProgram(Road road)
+{
+    return road == Road::Close || road == Road::Exit;
+}
 
 // The drive, its line and the port folder outlive the program.
 struct ForcedCloseDrive {
@@ -161,10 +178,15 @@ TEST_P(ForcedClose, ResetsTheForcingWhileConnectedThenDisconnectsInOrder)
     ASSERT_FALSE(test.state.gNoForcing);
 
     test.messages.answers = {row.answer};
-    if (row.exitMenu)
-        form.findChild<QAction*>(QStringLiteral("mnuFileExit"))->trigger();
-    else
-        form.close();
+    const auto takeTheRoad = [&] {
+        switch (row.road) {
+        case Road::Close: form.close(); break;
+        case Road::Exit: form.findChild<QAction*>(QStringLiteral("mnuFileExit"))->trigger(); break;
+        case Road::Disconnect: main.mnuDisconnect_Click(); break;
+        case Road::DialogDisconnect: program.serialDialog().AbbruchButton_Click(); break;
+        }
+    };
+    takeTheRoad();
 
     // One question: the forcing's.
     ASSERT_EQ(test.messages.shown.size(), 1u);
@@ -173,23 +195,28 @@ TEST_P(ForcedClose, ResetsTheForcingWhileConnectedThenDisconnectsInOrder)
         EXPECT_EQ(line.drive.value(mask.index, mask.subindex), 0u);
         EXPECT_TRUE(test.state.gNoForcing);
         EXPECT_EQ(line.drive.value(1, 10), 0u);
-        EXPECT_EQ(line.drive.value(sim::drivestate::kMandIndex, sim::drivestate::kAccessExclusiveSub), 0u);
+        // The dialog's own button closes the link without the release step.
+        if (row.road != Road::DialogDisconnect) {
+            EXPECT_EQ(line.drive.value(sim::drivestate::kMandIndex, sim::drivestate::kAccessExclusiveSub), 0u);
+        }
         EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
-        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.isVisible(), !closesProgram(row.road));
     } else {
         EXPECT_EQ(line.drive.value(mask.index, mask.subindex), forcedBit);
         EXPECT_EQ(line.drive.value(1, 10), 3u);
         EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
         EXPECT_TRUE(form.isVisible());
-        // Closed again without forcing, it goes in order.
+        // Taken again without forcing, the road goes in order and asks nothing more.
         if (row.flexible)
             io.flex().clickDigForce(6, DigForce::Off);
         else
             io.fixed().clickForce(8, DigForce::Off);
         ASSERT_TRUE(test.state.gNoForcing);
-        form.close();
+        takeTheRoad();
+        EXPECT_EQ(test.messages.shown.size(), 1u);
         EXPECT_EQ(line.drive.value(1, 10), 0u);
-        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+        EXPECT_EQ(form.isVisible(), !closesProgram(row.road));
     }
 }
 
