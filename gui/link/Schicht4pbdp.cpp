@@ -291,8 +291,21 @@ bool Schicht4pbdp::pbdpReadBusParameters()
     return true;
 }
 
+bool Schicht4pbdp::separateFromLastRequest(qint16 index, qint16 subindex)
+{
+    // Inside a running exchange the access itself is refused and says so.
+    if (exchanging_ || objectKey(index, subindex) != gPbdpLastKey) return true;
+    // The same request again would look to the slave like the one it has
+    // answered: another object's read in between makes it a new request.
+    const bool separatorAsked = index == kSeparatorIndex && subindex == kSeparatorSubindex;
+    pbdpReadWriteObj(false, kSeparatorIndex, separatorAsked ? kOtherSeparatorSubindex : kSeparatorSubindex,
+                     QStringLiteral("00000000"), gPbdpLastSize);
+    return state_.gConnectionKind == connectionkind::kProfibus;
+}
+
 QString Schicht4pbdp::readObject(qint16 index, qint16 subindex, const QString&)
 {
+    if (!separateFromLastRequest(index, subindex)) return {};
     return pbdpReadWriteObj(false, index, subindex, QStringLiteral("00000000"), gPbdpLastSize);
 }
 
@@ -308,6 +321,7 @@ QString Schicht4pbdp::writeObject(qint16 index, qint16 subindex, const QString& 
         if (pbdpReadWriteObj(false, index, subindex, QStringLiteral("00000000"), 0).isEmpty()) return {};
         sizeCode = gPbdpLastSize;
     }
+    if (!separateFromLastRequest(index, subindex)) return {};
     return pbdpReadWriteObj(true, index, subindex, hex8, sizeCode);
 }
 

@@ -77,6 +77,13 @@ private:
     void disconnect(bool linkLost);
     void showActivity();
     QString transaction(bool isWrite, qint16 index, qint16 subindex, const QString& value, int sizeCode);
+    // Before a request for the object last answered: a read of another
+    // object (program number; its version when the program number is asked
+    // again). False when that read ended the connection.
+    bool separateFromLastRequest(qint16 index, qint16 subindex);
+    static constexpr qint16 kSeparatorIndex = 1;
+    static constexpr qint16 kSeparatorSubindex = 1;
+    static constexpr qint16 kOtherSeparatorSubindex = 2;
     // A transaction begun on the open link whose link was closed meanwhile.
     bool closedMeanwhile() const;
 

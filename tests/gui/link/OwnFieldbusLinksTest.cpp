@@ -347,6 +347,11 @@ public:
     quint16 call(DpFunction function, dpn_interface& record) override
     {
         const bool request = function == DpFunction::OutSlv && record.user_data[0] != 0;
+        if (request)
+            requests.push_back(QStringLiteral("%1 %2.%3")
+                                   .arg(record.user_data[0] == 0x10 ? QLatin1Char('R') : QLatin1Char('W'))
+                                   .arg(record.user_data[2] << 8 | record.user_data[3])
+                                   .arg(record.user_data[1]));
         const quint16 result = real_.call(function, record);
         if (request) pending_ = withholdEcho;
         if (function != DpFunction::InSlv) return result;
@@ -361,6 +366,8 @@ public:
     }
     bool withholdEcho = false;
     bool dirtyHighWord = false;
+    // The parameter requests sent: "R 28.2" (read), "W 50.11" (write).
+    QStringList requests;
 
 private:
     DpLibrary& real_;
@@ -460,6 +467,28 @@ TEST_F(DpLinkTest, WordAnswerIsItsLowWordAndWritesSendTheObjectsSize)
     // The 32-bit object after that 16-bit read is written as a double word.
     EXPECT_EQ(link.writeObject(50, 11, QStringLiteral("12345678")), QStringLiteral("00BC614E"));
     EXPECT_EQ(drive.value(50, 11), 12345678u);
+    EXPECT_TRUE(window.errors.isEmpty()) << window.errors.join(u'\n').toStdString();
+}
+
+TEST_F(DpLinkTest, RequestForTheObjectLastAnsweredIsSeparatedByAnotherRead)
+{
+    logic.ConnectPBDPButton_Click();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kProfibus);
+    const QString gear = link.readObject(38, 3, QString());
+    tap.requests.clear();
+
+    EXPECT_EQ(link.readObject(38, 3, QString()), gear);
+    EXPECT_EQ(link.readObject(1, 10, QString()), QStringLiteral("00000003"));
+    EXPECT_FALSE(link.writeObject(50, 11, QStringLiteral("12345678")).isEmpty());
+    EXPECT_FALSE(link.writeObject(50, 11, QStringLiteral("87654321")).isEmpty());
+    EXPECT_EQ(link.readObject(1, 1, QString()), QStringLiteral("00005301"));
+    EXPECT_EQ(link.readObject(1, 1, QString()), QStringLiteral("00005301"));
+
+    const QStringList expected = {QStringLiteral("R 1.1"),  QStringLiteral("R 38.3"),  QStringLiteral("R 1.10"),
+                                  QStringLiteral("W 50.11"), QStringLiteral("R 1.1"),  QStringLiteral("W 50.11"),
+                                  QStringLiteral("R 1.1"),  QStringLiteral("R 1.2"),   QStringLiteral("R 1.1")};
+    EXPECT_EQ(tap.requests, expected) << tap.requests.join(u' ').toStdString();
+    EXPECT_EQ(drive.value(50, 11), 87654321u);
     EXPECT_TRUE(window.errors.isEmpty()) << window.errors.join(u'\n').toStdString();
 }
 
