@@ -209,6 +209,9 @@ void QCustomPlotChart::removeAll()
     zOrder_.clear();
     dragging_ = -1;
     activeCursor_ = -1;
+    // The new drawing that follows is painted once, when it is complete: on
+    // the event loop's next turn, whatever else it changes before then.
+    replot(rpQueuedReplot);
 }
 
 int QCustomPlotChart::addAxis(ChartAxis kind)
@@ -493,7 +496,8 @@ void QCustomPlotChart::setCursorVisible(int cursor, bool visible)
     c.visible = visible;
     if (visible) activeCursor_ = cursor;
     placeCursor(c);
-    replot();
+    // Queued: a drawing that sets up several cursors is painted once.
+    replot(rpQueuedReplot);
 }
 
 int QCustomPlotChart::cursorStyle(int cursor) const
@@ -506,7 +510,7 @@ void QCustomPlotChart::setCursorStyle(int cursor, int style)
     Cursor& c = cursorAt(cursor);
     c.style = style;
     placeCursor(c);
-    replot();
+    replot(rpQueuedReplot);
 }
 
 void QCustomPlotChart::setCursorColor(int cursor, quint32 color)
