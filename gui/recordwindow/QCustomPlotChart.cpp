@@ -182,7 +182,9 @@ void QCustomPlotChart::command(ChartCommand command)
     case ChartCommand::SelectMode: setSelectionRectMode(QCP::srmNone); break;
     }
     for (Cursor& cursor : cursors_) placeCursor(cursor);
-    replot();
+    // Queued: what the window sets right after a command (the zoom keeps the
+    // whole time axis) is in the same paint.
+    replot(rpQueuedReplot);
 }
 
 void QCustomPlotChart::removeAll()

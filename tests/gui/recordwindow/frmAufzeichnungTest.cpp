@@ -321,7 +321,8 @@ TEST_F(FormAufzeichnung, PrintFailureEndsTheJobAndSaysSo)
 
 // Each value axis is scaled to its own curve: a constant signal lies inside
 // a band around its value, a zero signal off the axis line, a changing one
-// inside a margin. Zoom + zooms the value axes and keeps the whole time axis.
+// inside a margin. Zoom + zooms the value axes and keeps the whole time axis,
+// in the window's axes and in the one paint that shows the zoom.
 TEST_F(FormAufzeichnung, ValueAxesFitTheirCurvesAndZoomAloneTheTimeAxisStays)
 {
     frmAufzeichnung& form = open();
@@ -353,10 +354,17 @@ TEST_F(FormAufzeichnung, ValueAxesFitTheirCurvesAndZoomAloneTheTimeAxisStays)
 
     std::vector<double> spans;
     for (int y = 0; y < 3; ++y) spans.push_back(chart.axisSpan(ChartAxis::Y, y));
+    // The time axis as each paint of the chart showed it.
+    QList<double> paintedTimeSpans;
+    QObject::connect(&chart, &QCustomPlot::afterReplot, &chart,
+                     [&] { paintedTimeSpans << chart.axisSpan(ChartAxis::X, 0); });
     form.toolButton(button::kZoomIn)->trigger();
+    Util::letEventsRun();
+    EXPECT_EQ(paintedTimeSpans, QList<double>{5120});
     EXPECT_EQ(chart.axisMin(ChartAxis::X, 0), 0);
     EXPECT_EQ(chart.axisSpan(ChartAxis::X, 0), 5120);
     for (int y = 0; y < 3; ++y) EXPECT_NEAR(chart.axisSpan(ChartAxis::Y, y), spans[std::size_t(y)] / 1.2, 1e-9) << y;
+    artefact("frmAufzeichnung-zoomed-in");
 }
 
 TEST_F(FormAufzeichnung, CursorsMovedByKeyboardAndMouseReadTheirSample)
