@@ -147,6 +147,7 @@ void BM_CursorDragRedraw(benchmark::State& state)
     Scene& s = scene();
     s.drawCurves();
     s.chart.setCursorVisible(0, true);
+    s.chart.replot(); // the drawing painted before the drag
     double x = 1;
     for (auto _ : state) {
         x = x > 24000 ? 1 : x + 97.25;

@@ -182,7 +182,9 @@ void QCustomPlotChart::command(ChartCommand command)
     case ChartCommand::SelectMode: setSelectionRectMode(QCP::srmNone); break;
     }
     for (Cursor& cursor : cursors_) placeCursor(cursor);
-    replot();
+    // Queued: what the window sets right after a command (the zoom keeps the
+    // whole time axis) is in the same paint.
+    replot(rpQueuedReplot);
 }
 
 void QCustomPlotChart::removeAll()
@@ -209,6 +211,9 @@ void QCustomPlotChart::removeAll()
     zOrder_.clear();
     dragging_ = -1;
     activeCursor_ = -1;
+    // The new drawing that follows is painted once, when it is complete: on
+    // the event loop's next turn, whatever else it changes before then.
+    replot(rpQueuedReplot);
 }
 
 int QCustomPlotChart::addAxis(ChartAxis kind)
@@ -493,7 +498,8 @@ void QCustomPlotChart::setCursorVisible(int cursor, bool visible)
     c.visible = visible;
     if (visible) activeCursor_ = cursor;
     placeCursor(c);
-    replot();
+    // Queued: a drawing that sets up several cursors is painted once.
+    replot(rpQueuedReplot);
 }
 
 int QCustomPlotChart::cursorStyle(int cursor) const
@@ -506,7 +512,7 @@ void QCustomPlotChart::setCursorStyle(int cursor, int style)
     Cursor& c = cursorAt(cursor);
     c.style = style;
     placeCursor(c);
-    replot();
+    replot(rpQueuedReplot);
 }
 
 void QCustomPlotChart::setCursorColor(int cursor, quint32 color)

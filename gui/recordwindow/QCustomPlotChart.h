@@ -4,6 +4,9 @@
 // it knows both of its axes, a data cursor is a tracer on its channel's graph
 // with a text that shows the cursor's style of value. Looks as the window's
 // design sets it: silver background, white titles, grid lines, a legend.
+// A new drawing, a toolbar command and a cursor shown, hidden or restyled
+// are painted on the event loop's next turn, so that all changes made in one
+// go paint once.
 
 #include "recordwindow/ScopeChart.h"
 

@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace qoma::guitest;
@@ -319,7 +321,8 @@ TEST_F(FormAufzeichnung, PrintFailureEndsTheJobAndSaysSo)
 
 // Each value axis is scaled to its own curve: a constant signal lies inside
 // a band around its value, a zero signal off the axis line, a changing one
-// inside a margin. Zoom + zooms the value axes and keeps the whole time axis.
+// inside a margin. Zoom + zooms the value axes and keeps the whole time axis,
+// in the window's axes and in the one paint that shows the zoom.
 TEST_F(FormAufzeichnung, ValueAxesFitTheirCurvesAndZoomAloneTheTimeAxisStays)
 {
     frmAufzeichnung& form = open();
@@ -351,10 +354,17 @@ TEST_F(FormAufzeichnung, ValueAxesFitTheirCurvesAndZoomAloneTheTimeAxisStays)
 
     std::vector<double> spans;
     for (int y = 0; y < 3; ++y) spans.push_back(chart.axisSpan(ChartAxis::Y, y));
+    // The time axis as each paint of the chart showed it.
+    QList<double> paintedTimeSpans;
+    QObject::connect(&chart, &QCustomPlot::afterReplot, &chart,
+                     [&] { paintedTimeSpans << chart.axisSpan(ChartAxis::X, 0); });
     form.toolButton(button::kZoomIn)->trigger();
+    Util::letEventsRun();
+    EXPECT_EQ(paintedTimeSpans, QList<double>{5120});
     EXPECT_EQ(chart.axisMin(ChartAxis::X, 0), 0);
     EXPECT_EQ(chart.axisSpan(ChartAxis::X, 0), 5120);
     for (int y = 0; y < 3; ++y) EXPECT_NEAR(chart.axisSpan(ChartAxis::Y, y), spans[std::size_t(y)] / 1.2, 1e-9) << y;
+    artefact("frmAufzeichnung-zoomed-in");
 }
 
 TEST_F(FormAufzeichnung, CursorsMovedByKeyboardAndMouseReadTheirSample)
@@ -409,6 +419,70 @@ TEST_F(FormAufzeichnung, CursorsMovedByKeyboardAndMouseReadTheirSample)
     EXPECT_TRUE(chart.cursorReading(1).startsWith(QStringLiteral("1/dX: "))) << chart.cursorReading(1).toStdString();
     EXPECT_TRUE(chart.cursorReading(1).endsWith(QStringLiteral(" Hz"))) << chart.cursorReading(1).toStdString();
     artefact("frmAufzeichnung-cursors");
+}
+
+// A drawing from a record is painted once, when it is complete: every point
+// of every channel is in that one paint, each curve shows in its colour, and
+// both data cursors are there, hidden, with their buttons usable.
+TEST_F(FormAufzeichnung, ADrawingFromARecordIsPaintedOnceAndWhole)
+{
+    frmAufzeichnung& form = open();
+    for (int entry : {2, 1, 3}) window->logic()->cbSignale_Click(entry);
+    window->getRecordingValues();
+    constexpr int kPoints = 3000;
+    OrsaBufferBuilder buffer = OrsaBufferBuilder::counting(3, kPoints);
+    buffer.sampleTime = 250;
+    for (int p = 0; p < kPoints; ++p) {
+        buffer.samples[3 * p] = std::uint32_t(1500 + 1000 * std::sin(p / 90.0));
+        buffer.samples[3 * p + 1] = std::uint32_t(std::int32_t(400 * std::cos(p / 70.0)));
+        buffer.samples[3 * p + 2] = std::uint32_t(std::int32_t(p % 500 - 250)) & 0xFFFF;
+    }
+    rec.gOrsaParam = *orsaParam::decode(buffer.text());
+    QCustomPlotChart& chart = *form.iPlotX1;
+    Util::letEventsRun(); // nothing of the opening left to paint
+
+    // What each paint of the chart held.
+    QList<int> pointsPainted;
+    QObject::connect(&chart, &QCustomPlot::afterReplot, &chart, [&] {
+        int points = 0;
+        for (int g = 0; g < chart.graphCount(); ++g) points += chart.graph(g)->dataCount();
+        pointsPainted << points;
+    });
+    window->Zeichnen();
+    Util::letEventsRun();
+    EXPECT_EQ(pointsPainted, QList<int>{3 * kPoints});
+
+    ASSERT_EQ(chart.channelCount(), 3);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(chart.pointCount(c), kPoints) << c;
+    EXPECT_EQ(chart.axisMin(ChartAxis::X, 0), 0);
+    EXPECT_EQ(chart.axisSpan(ChartAxis::X, 0), kPoints * 0.25);
+    ASSERT_EQ(chart.cursorCount(), 2);
+    for (int cursor : {0, 1}) EXPECT_FALSE(chart.cursorVisible(cursor)) << cursor;
+    for (int b : {button::kCursor1, button::kCursor1Type, button::kCursor2, button::kCursor2Type}) {
+        EXPECT_TRUE(form.toolButton(b)->isEnabled()) << b;
+        EXPECT_FALSE(form.toolButton(b)->isChecked()) << b;
+    }
+
+    // Each curve's colour inside the plot area, outside the legend (the
+    // value axes wear their channels' colours too, so they are left out).
+    const QImage picture = chart.grab().toImage();
+    const QRect plot = chart.axisRect()->rect();
+    const QRect legend = chart.legend->outerRect();
+    for (int c = 0; c < 3; ++c) {
+        const QColor want(int(chart.channelColor(c) & 0xFF), int((chart.channelColor(c) >> 8) & 0xFF),
+                          int((chart.channelColor(c) >> 16) & 0xFF));
+        int near = 0;
+        for (int x = plot.left(); x <= plot.right(); ++x)
+            for (int y = plot.top(); y <= plot.bottom(); ++y) {
+                if (legend.contains(x, y)) continue;
+                const QColor got = picture.pixelColor(x, y);
+                near += std::abs(got.red() - want.red()) + std::abs(got.green() - want.green()) +
+                            std::abs(got.blue() - want.blue()) <
+                        60;
+            }
+        EXPECT_GT(near, plot.width() / 4) << "channel " << c;
+    }
+    artefact("frmAufzeichnung-drawn-from-a-record");
 }
 
 TEST_F(FormAufzeichnung, LayoutRunsOncePerResizeAndFitsTheHeight)
