@@ -65,7 +65,7 @@ public:
     // last sample. A text that does not hold what its counts announce (too
     // short, a count of 0 or above kMaxOrsaCount, a character that is no
     // hexadecimal digit) throws GuiError and leaves the record as it was;
-    // nothing is sized from the counts before the text is checked.
+    // nothing is sized from the counts before the text's length is checked.
     QString zerlegeOrsaBuffer(const QString& text);
     // The same into a new record: nothing when the text is refused, with the
     // reason in error.
