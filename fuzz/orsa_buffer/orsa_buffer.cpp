@@ -3,7 +3,7 @@
 // A buffer is taken whole or refused whole: a decoded record's counts match
 // the text they came from, the text holds every field they announce, what
 // is left over follows the last sample, and a refused buffer leaves the
-// record it was given as it was.
+// record it was given as it was; every sample holds what its characters say.
 #include "recorder/orsaParam.h"
 #include "support/FuzzCheck.h"
 
@@ -36,6 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(length <= text.size(), "the text holds every announced field");
     check(rest == text.mid(length), "the rest follows the last sample");
     check(decoded->NumOfChan.getDouble(QStringLiteral("UINT16")) == channels, "the channel count is the text's");
-    check(decoded->ChanData(channels, points).text() == text.mid(length - 8, 8), "the last sample is the text's");
+    // Every sample as the text field reads its 8 characters.
+    const qint64 samplesAt = length - 8 * qint64(channels) * points;
+    for (int p = 1; p <= points; ++p)
+        for (int c = 1; c <= channels; ++c) {
+            qoma::gui::dWord field;
+            field.setText(QStringView(text).mid(samplesAt + 8 * ((qint64(p) - 1) * channels + c - 1), 8));
+            check(decoded->ChanData(c, p) == field.bits(), "every sample is the text's");
+        }
     return 0;
 }

@@ -19,6 +19,15 @@ const QString kUint16 = QStringLiteral("UINT16");
 QString dec(const dWord& field) { return signedNumberText(field.getDouble(kUint32)); }
 QString dec(const Word& field, const QString& type = kUint16) { return signedNumberText(field.getDouble(type)); }
 
+// A sample's 8 digits, most significant first, in upper case.
+QString hex8(quint32 bits)
+{
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    QString text(8, Qt::Uninitialized);
+    for (int i = 7; i >= 0; --i, bits >>= 4) text[i] = kDigits[bits & 0xF];
+    return text;
+}
+
 QString hexDecLine(const char* label, const QString& hex, const QString& decimal)
 {
     return QString::fromUtf8(label) + hex + QStringLiteral(" dezimal      ") + decimal;
@@ -70,7 +79,7 @@ QStringList orsaDumpLines(const RecorderState& recorder)
     const int columns = std::min(r.channelCount(), kTableChannels);
     for (int p = 1; p <= r.pointCount(); ++p) {
         QString line;
-        for (int k = 1; k <= columns; ++k) line += QStringLiteral("  ") + r.ChanData(k, p).getSwoapWd() + QStringLiteral("   ");
+        for (int k = 1; k <= columns; ++k) line += QStringLiteral("  ") + hex8(r.ChanData(k, p)) + QStringLiteral("   ");
         lines << line;
     }
     lines << QString();

@@ -3,6 +3,8 @@
 #include "core/GuiError.h"
 #include "core/NumberReading.h"
 
+#include <cstdint>
+
 namespace qoma::gui {
 namespace {
 
@@ -40,6 +42,8 @@ struct Reader {
     }
 };
 
+const QString kNotHex = QStringLiteral("The buffer holds a character that is no hexadecimal digit");
+
 bool refuse(QString* error, const QString& why)
 {
     if (error) *error = why;
@@ -63,10 +67,32 @@ bool checkCounts(QStringView text, int& channels, int& points, int& triggers, QS
     if (triggers > kMaxOrsaCount) return refuse(error, QStringLiteral("The buffer's counts are too large"));
     const qint64 length = orsaParam::bufferLength(channels, points, triggers);
     if (text.size() < length) return refuse(error, QStringLiteral("The buffer is too short for its counts"));
-    for (qint64 i = 0; i < length; ++i)
-        if (Util::hexDigitValue(text[i]) < 0)
-            return refuse(error, QStringLiteral("The buffer holds a character that is no hexadecimal digit"));
+    // The samples are checked as they are decoded.
+    for (qint64 i = 0; i < length - 8 * qint64(channels) * points; ++i)
+        if (Util::hexDigitValue(text[i]) < 0) return refuse(error, kNotHex);
     return true;
+}
+
+// Samples of 8 characters each into their values (count of them); a
+// sample's less significant word comes first. False when a character is no
+// hexadecimal digit. Free of branches and checked in 16 bits, so that the
+// compiler turns it into vector code.
+bool decodeSamples(const char16_t* in, std::size_t count, quint32* out)
+{
+    std::uint16_t bad = 0;
+    for (std::size_t s = 0; s < count; ++s, in += 8) {
+        quint32 value = 0;
+        for (int i = 0; i < 8; ++i) {
+            const std::uint16_t c = in[(i + 4) & 7];
+            const std::uint16_t digit = std::uint16_t(c - u'0');
+            const std::uint16_t letter = std::uint16_t(std::uint16_t(c | 0x20u) - u'a');
+            bad |= std::uint16_t(std::uint16_t(digit > 9) & std::uint16_t(letter > 5));
+            // Right for every character that passed the check above.
+            value = value << 4 | ((c & 0xFu) + 9u * (c >> 6));
+        }
+        out[s] = value;
+    }
+    return bad == 0;
 }
 
 } // namespace
@@ -103,12 +129,6 @@ const dWord& orsaParam::TriggerDatTab(int iTyp, int iTrig) const
     return triggerTable_[std::size_t(3 * (iTrig - 1) + (iTyp - 1))];
 }
 
-const dWord& orsaParam::ChanData(int iChan, int iPoints) const
-{
-    if (iChan < 1 || iChan > channels_ || iPoints < 1 || iPoints > points_) return emptyField();
-    return chanData_[std::size_t(qint64(iPoints - 1) * channels_ + (iChan - 1))];
-}
-
 std::optional<orsaParam> orsaParam::decode(QStringView text, QString* rest, QString* error)
 {
     int channels = 0;
@@ -138,8 +158,13 @@ std::optional<orsaParam> orsaParam::decode(QStringView text, QString* rest, QStr
     record.triggerTable_.resize(std::size_t(3 * triggers));
     for (dWord& field : record.triggerTable_) in.take(field);
     in.take(record.PowerElepsedTim);
-    record.chanData_.resize(std::size_t(qint64(channels) * points));
-    for (dWord& field : record.chanData_) in.take(field);
+    const std::size_t samples = std::size_t(qint64(channels) * points);
+    record.chanData_.resize(samples);
+    if (!decodeSamples(text.utf16() + in.at, samples, record.chanData_.data())) {
+        refuse(error, kNotHex);
+        return std::nullopt;
+    }
+    in.at += qsizetype(8 * samples);
     if (rest) *rest = text.mid(in.at).toString();
     return record;
 }

@@ -16,6 +16,7 @@
 #include <QStringView>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -47,7 +48,14 @@ public:
     const dWord& Mask(int i) const;                    // 1..2
     const dWord& Vals(int i) const;                    // 1..2
     const dWord& TriggerDatTab(int iTyp, int iTrig) const; // 1 log., 2 phys., 3 value
-    const dWord& ChanData(int iChan, int iPoints) const;
+    // A sample's 32 bits as recorded (the received words swapped, as
+    // dWord::bits reads them): Util::bitsToValue of them by data type is the
+    // sample's value. A position outside the decoded bounds gives 0.
+    quint32 ChanData(int iChan, int iPoints) const
+    {
+        if (iChan < 1 || iChan > channels_ || iPoints < 1 || iPoints > points_) return 0;
+        return chanData_[std::size_t(qint64(iPoints - 1) * channels_ + (iChan - 1))];
+    }
     // The decoded counts (0 before the first decode).
     int channelCount() const { return channels_; }
     int pointCount() const { return points_; }
@@ -57,7 +65,7 @@ public:
     // last sample. A text that does not hold what its counts announce (too
     // short, a count of 0 or above kMaxOrsaCount, a character that is no
     // hexadecimal digit) throws GuiError and leaves the record as it was;
-    // nothing is sized from the counts before the text is checked.
+    // nothing is sized from the counts before the text's length is checked.
     QString zerlegeOrsaBuffer(const QString& text);
     // The same into a new record: nothing when the text is refused, with the
     // reason in error.
@@ -77,7 +85,21 @@ private:
     std::array<dWord, 2> mask_;
     std::array<dWord, 2> vals_;
     std::vector<dWord> triggerTable_;  // 3 per entry
-    std::vector<dWord> chanData_;      // channels per point, point by point
+    // Sized by the decode and filled at once: no zeroing of what it overwrites.
+    template <typename T>
+    struct UninitialisedAllocator : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = UninitialisedAllocator<U>;
+        };
+        template <typename U>
+        void construct(U* at) noexcept
+        {
+            ::new (static_cast<void*>(at)) U;
+        }
+        using std::allocator<T>::allocator;
+    };
+    std::vector<quint32, UninitialisedAllocator<quint32>> chanData_; // channels per point, point by point
     int channels_ = 0;
     int points_ = 0;
     int triggers_ = 0;

@@ -94,7 +94,7 @@ void RecordWindowLogic::Zeichnen()
             // The raw words converted numerically; the type is looked at once.
             const auto convert = sampleConversion(type);
             QVector<double> values(points);
-            for (int p = 1; p <= points; ++p) values[p - 1] = convert(record.ChanData(c, p).bits()) / divisor;
+            for (int p = 1; p <= points; ++p) values[p - 1] = convert(record.ChanData(c, p)) / divisor;
             chart_.addPoints(k, times, values);
             chart_.fitAxisToData(ChartAxis::Y, y);
             units << signal.Unit;

@@ -101,7 +101,7 @@ TEST_F(ComponentUploadEventsTest, FinishedUploadIsDecodedDumpedAndDrawn)
     EXPECT_EQ(recorder.gOrsaDatenstring, good);
     EXPECT_EQ(recorder.gOrsaParam.channelCount(), 4);
     EXPECT_EQ(recorder.gOrsaParam.pointCount(), 8);
-    EXPECT_EQ(recorder.gOrsaParam.ChanData(4, 8).getDouble(QStringLiteral("UINT32")), 32);
+    EXPECT_EQ(recorder.gOrsaParam.ChanData(4, 8), 32u);
     EXPECT_EQ(window.drawings, 1);
     EXPECT_DOUBLE_EQ(window.progress.back(), 100);
     EXPECT_FALSE(window.progressVisible);

@@ -4,6 +4,7 @@
 // over (four signals, 1 ms, a rising edge of the ramp), and the comparison of
 // the decoded record with the drive's own copy of its buffer.
 
+#include "core/ValueConversions.h"
 #include "recorder/RecorderState.h"
 
 #include "qoma/sim/DriveBehaviour.h"
@@ -88,16 +89,16 @@ inline void expectSamplesOfTheDrive(const gui::orsaParam& r, const sim::DriveCor
             const std::size_t at = samplesAt + std::size_t((p - 1) * 4 + (c - 1)) * 4;
             const std::uint32_t recorded = std::uint32_t(copy[at] << 8 | copy[at + 1]) |
                                            std::uint32_t(copy[at + 2] << 8 | copy[at + 3]) << 16;
-            ASSERT_EQ(r.ChanData(c, p).getDouble(QStringLiteral("UINT32")), recorded) << c << "," << p;
+            ASSERT_EQ(r.ChanData(c, p), recorded) << c << "," << p;
         }
-        EXPECT_EQ(r.ChanData(2, p).getDouble(QStringLiteral("INT16")), -2);
-        EXPECT_EQ(r.ChanData(3, p).getDouble(QStringLiteral("UINT32")), 0x12345678);
+        EXPECT_EQ(gui::Util::bitsToValue(r.ChanData(2, p), u"INT16"), -2);
+        EXPECT_EQ(r.ChanData(3, p), 0x12345678u);
     }
-    EXPECT_GE(r.ChanData(1, 1).getDouble(QStringLiteral("INT32")), triggerLevel) << "recorded from the trigger on";
+    EXPECT_GE(gui::Util::bitsToValue(r.ChanData(1, 1), u"INT32"), triggerLevel) << "recorded from the trigger on";
     EXPECT_EQ(r.TriggerDatTab(3, 1).getDouble(QStringLiteral("INT32")),
-              r.ChanData(1, 1).getDouble(QStringLiteral("INT32")));
-    EXPECT_GT(r.ChanData(1, kRecordedPoints).getDouble(QStringLiteral("INT32")),
-              r.ChanData(1, 1).getDouble(QStringLiteral("INT32")));
+              gui::Util::bitsToValue(r.ChanData(1, 1), u"INT32"));
+    EXPECT_GT(gui::Util::bitsToValue(r.ChanData(1, kRecordedPoints), u"INT32"),
+              gui::Util::bitsToValue(r.ChanData(1, 1), u"INT32"));
 }
 
 } // namespace qoma::guitest

@@ -5,6 +5,7 @@
 #include "recorder/RecordingSections.h"
 
 #include "core/DeviceConfigFiles.h"
+#include "core/ValueConversions.h"
 
 #include "params/GdbFixture.h"
 #include "params/ParaListe.h"
@@ -14,6 +15,9 @@
 #include "support/TestState.h"
 
 #include <QFile>
+
+#include <cstdint>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +174,70 @@ TEST_F(SectionsTest, RecordingReadsBackWithItsCommentWhole)
     EXPECT_EQ(loaded.gTuning.actTune, 2);
     EXPECT_EQ(window.rebuilds, 1);
     EXPECT_EQ(window.drawings, 1);
+}
+
+// Samples at the edges of their 32 bits, with channel counts below, at and
+// above the dump's four columns, received in upper or lower case: the decoded
+// numbers are what each sample's characters say, the dump's table shows each
+// value's digits high word first, and a saved recording reads back the same.
+TEST_F(SectionsTest, EdgeSamplesDecodeDumpAndReadBack)
+{
+    struct Case {
+        const char* name;
+        int channels;
+        std::vector<std::uint32_t> samples;
+        bool lowerCase;
+    } cases[] = {
+        {"one channel", 1, {0, 0xFFFFFFFF, 0x80000000, 0x7FFFFFFF}, false},
+        {"three channels", 3, {0xFFFFFFFE, 0x0000FFFE, 0x00018000, 0x12345678, 0x0000FFFF, 0xFFFF0000}, false},
+        {"five channels", 5,
+         {0x80000001, 0xA5A5A5A5, 0x0F0F0F0F, 0xF0F0F0F0, 1, 0x10000, 0xFFFF, 0xDEADBEEF, 0, 0xFFFFFFFF}, false},
+        {"lower case", 3, {0xABCDEF01, 0xFFFFFFFF, 0xFEDCBA98}, true},
+    };
+    for (const Case& c : cases) {
+        OrsaBufferBuilder b = OrsaBufferBuilder::counting(c.channels, 0);
+        b.samples = c.samples;
+        const QString text = c.lowerCase ? b.text().toLower() : b.text();
+        const int points = int(c.samples.size()) / c.channels;
+        const qint64 samplesAt = orsaParam::bufferLength(c.channels, points, 0) - 8 * qint64(c.samples.size());
+        recorder.gOrsaDatenstring = text;
+        recorder.gOrsaParam.zerlegeOrsaBuffer(text);
+        const orsaParam& r = recorder.gOrsaParam;
+        ASSERT_EQ(r.channelCount(), c.channels) << c.name;
+        ASSERT_EQ(r.pointCount(), points) << c.name;
+
+        QStringList table;
+        for (int p = 1; p <= points; ++p) {
+            QString line;
+            for (int k = 1; k <= c.channels; ++k) {
+                const std::uint32_t sample = c.samples[std::size_t((p - 1) * c.channels + k - 1)];
+                EXPECT_EQ(r.ChanData(k, p), sample) << c.name << " " << k << "," << p;
+                EXPECT_EQ(Util::bitsToValue(r.ChanData(k, p), u"INT32"), double(std::int32_t(sample))) << c.name;
+                EXPECT_EQ(Util::bitsToValue(r.ChanData(k, p), u"INT16"), double(std::int16_t(sample & 0xFFFF)))
+                    << c.name;
+                // As the text field reads the same characters.
+                dWord field;
+                field.setText(QStringView(text).mid(samplesAt + 8 * ((p - 1) * c.channels + k - 1), 8));
+                EXPECT_EQ(Util::bitsToValue(r.ChanData(k, p), u"INT32"), field.getDouble(QStringLiteral("INT32")))
+                    << c.name;
+                if (k <= 4) line += QStringLiteral("  %1   ").arg(sample, 8, 16, QChar(u'0')).toUpper();
+            }
+            table << line;
+        }
+        const QStringList dump = orsaDumpLines(recorder);
+        const qsizetype header = dump.indexOf(QStringLiteral("# Kanal 1      Kanal 2      Kanal 3      Kanal 4"));
+        ASSERT_GE(header, 0) << c.name;
+        EXPECT_EQ(dump.mid(header + 2), table + QStringList{QString()}) << c.name;
+
+        RecorderState loaded;
+        RecordingSections reader{test.state, loaded, list, &window};
+        reader.readSections(saved(), true);
+        EXPECT_EQ(loaded.gOrsaDatenstring, text) << c.name << ": the file keeps the characters received";
+        ASSERT_EQ(loaded.gOrsaParam.pointCount(), points) << c.name;
+        for (int p = 1; p <= points; ++p)
+            for (int k = 1; k <= c.channels; ++k)
+                EXPECT_EQ(loaded.gOrsaParam.ChanData(k, p), r.ChanData(k, p)) << c.name << " " << k << "," << p;
+    }
 }
 
 // A comment of an older file, whose backslashes were written alone, shows

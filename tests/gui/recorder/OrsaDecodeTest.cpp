@@ -4,6 +4,7 @@
 #include "recorder/orsaParam.h"
 
 #include "core/GuiError.h"
+#include "core/NumberReading.h"
 #include "core/ValueConversions.h"
 #include "recorder/OrsaBufferBuilder.h"
 
@@ -89,8 +90,8 @@ TEST(OrsaDecode, FieldsLandWhereTheLayoutPutsThem)
     EXPECT_EQ(record.TrigFilter.getDouble(QStringLiteral("UINT16")), 3);
     for (int p = 1; p <= 3; ++p)
         for (int c = 1; c <= 2; ++c)
-            EXPECT_EQ(record.ChanData(c, p).getDouble(QStringLiteral("UINT32")), 100 + (p - 1) * 2 + (c - 1));
-    EXPECT_EQ(record.ChanData(3, 1).text(), QString()) << "outside the bounds an empty field";
+            EXPECT_EQ(record.ChanData(c, p), quint32(100 + (p - 1) * 2 + (c - 1)));
+    EXPECT_EQ(record.ChanData(3, 1), 0u) << "outside the bounds 0";
     EXPECT_EQ(record.zerlegeOrsaBuffer(text), QString());
 }
 
@@ -108,7 +109,7 @@ TEST(OrsaDecode, TriggerTableMovesTheSamples)
     EXPECT_EQ(record.TriggerDatTab(3, 2).getDouble(QStringLiteral("INT32")), -1);
     EXPECT_EQ(record.TriggerDatTab(2, 1).getDouble(QStringLiteral("UINT32")), 2);
     EXPECT_EQ(record.PowerElepsedTim.getDouble(QStringLiteral("UINT32")), 0xABCD);
-    EXPECT_EQ(record.ChanData(1, 2).getDouble(QStringLiteral("UINT32")), 8);
+    EXPECT_EQ(record.ChanData(1, 2), 8u);
 }
 
 // A short text once kept the previous decode's fields, and counts of 0 or
@@ -152,11 +153,52 @@ TEST(OrsaDecode, MalformedBuffersAreRefusedWhole)
         record.zerlegeOrsaBuffer(previous.text());
         EXPECT_THROW(record.zerlegeOrsaBuffer(c.text), GuiError) << c.name;
         EXPECT_EQ(record.SampleTime.getDouble(QStringLiteral("UINT32")), 500) << c.name;
-        EXPECT_EQ(record.ChanData(1, 1).getDouble(QStringLiteral("UINT32")), 42) << c.name;
+        EXPECT_EQ(record.ChanData(1, 1), 42u) << c.name;
         EXPECT_EQ(record.channelCount(), 1) << c.name;
         QString error;
         EXPECT_FALSE(orsaParam::decode(c.text, nullptr, &error).has_value()) << c.name;
         EXPECT_FALSE(error.isEmpty()) << c.name;
+    }
+}
+
+// The samples are checked as they are decoded: every character at any place
+// of any sample is taken when it is a hexadecimal digit of either case (and
+// read as the text field reads it) and refused otherwise, with the reason the
+// whole text's check gives; a last sample cut short is refused as short.
+TEST(OrsaDecode, EveryCharacterOfTheSamplesIsChecked)
+{
+    constexpr int kChannels = 3;
+    constexpr int kPoints = 5;
+    constexpr qint64 kSampleChars = 8 * kChannels * kPoints;
+    const QString good = OrsaBufferBuilder::counting(kChannels, kPoints, 0x89ABCDEF).text();
+    const qint64 samplesAt = good.size() - kSampleChars;
+    const QString notHex = QStringLiteral("The buffer holds a character that is no hexadecimal digit");
+    int taken = 0;
+    for (char32_t u = 0; u <= 0xFFFF; ++u) {
+        const qint64 at = samplesAt + qint64(u * 37) % kSampleChars; // every place in turn
+        QString text = good;
+        text[at] = QChar(char16_t(u));
+        QString error;
+        const std::optional<orsaParam> decoded = orsaParam::decode(text, nullptr, &error);
+        if (Util::hexDigitValue(QChar(char16_t(u))) < 0) {
+            ASSERT_FALSE(decoded.has_value()) << "character " << unsigned(u);
+            ASSERT_EQ(error, notHex) << "character " << unsigned(u);
+            continue;
+        }
+        ASSERT_TRUE(decoded.has_value()) << "character " << unsigned(u) << ": " << error.toStdString();
+        const int sample = int((at - samplesAt) / 8);
+        dWord field;
+        field.setText(QStringView(text).mid(samplesAt + 8 * sample, 8));
+        ASSERT_EQ(decoded->ChanData(sample % kChannels + 1, sample / kChannels + 1), field.bits())
+            << "character " << unsigned(u);
+        ++taken;
+    }
+    EXPECT_EQ(taken, 22) << "0-9, A-F and a-f";
+
+    for (int cut = 1; cut < 8; ++cut) {
+        QString error;
+        EXPECT_FALSE(orsaParam::decode(QStringView(good).chopped(cut), nullptr, &error).has_value()) << cut;
+        EXPECT_EQ(error, QStringLiteral("The buffer is too short for its counts")) << cut;
     }
 }
 

@@ -3,6 +3,7 @@
 // started from the toolbar, the status shown as the recorder moves on, the
 // upload's progress, and the drawn result as the chart was given it; then a
 // continuous recording ended by Cancel.
+#include "core/ValueConversions.h"
 #include "core/Wait.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "link/Schicht4.h"
@@ -177,7 +178,7 @@ TEST_F(RecordingOnTheSimulatedDrive, FourSignalsRecordedAndDrawn)
     // The drive's own copy is what was drawn.
     const orsaParam& r = rec.gOrsaParam;
     for (int p = 1; p <= 512; ++p)
-        ASSERT_EQ(chart.channels[0].y[p - 1], r.ChanData(1, p).getDouble(QStringLiteral("INT32")));
+        ASSERT_EQ(chart.channels[0].y[p - 1], Util::bitsToValue(r.ChanData(1, p), u"INT32"));
 }
 
 TEST_F(RecordingOnTheSimulatedDrive, SavedAndLoadedOfflineGivesTheSameSetUpAndDrawing)
