@@ -61,6 +61,8 @@ MbText RtuPort::open(std::uint16_t number, std::uint32_t baud, std::uint16_t mod
     charTime_ = std::chrono::nanoseconds(bits / std::max<std::uint32_t>(baud, 1));
     silentInterval_ = std::chrono::nanoseconds(bits * 7 / 2 / std::max<std::uint32_t>(baud, 1));
     lastActivity_ = Clock::now();
+    // Nothing on a new connection was read whole: its first request looks.
+    inputMayWait_ = true;
     return setTimeouts(readIntervalFor(baud), kReadTotalMs, kWriteTotalMs);
 }
 

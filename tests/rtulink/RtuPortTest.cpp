@@ -99,12 +99,14 @@ INSTANTIATE_TEST_SUITE_P(Bauds, BaudTimingTest, testing::ValuesIn(kBauds),
 // A request after the silence that follows a reply read whole goes out
 // without a look at the line. Whatever else ended the exchange before, input
 // may still belong to it: the request looks first and that input does not
-// pass for its own reply.
+// pass for its own reply. So does the first request on a connection opened
+// again (input may have come since).
 struct LeftOverRow {
     const char* name;
     FakeAnswer first;
     bool firstFails;
     bool looks; // the second request looks for input before it goes out
+    bool reopen = false;
 };
 
 const Bytes kFirstReply = withCrc({1, 0x03, 4, 0xB1, 0xB2, 0xB3, 0xB4});
@@ -128,6 +130,7 @@ const LeftOverRow kLeftOvers[] = {
     {"MoreCameWithTheReply", {joined(kFirstReply, {0x01, 0x03}), 0, {}}, false, true},
     {"ForeignAddressLeftItsRest", {withCrc({2, 0x03, 4, 0xB1, 0xB2, 0xB3, 0xB4}), 0, {}}, true, true},
     {"ChecksumWrong", {lastByteFlipped(kFirstReply), 0, {}}, true, true},
+    {"ReplyReadWholeThenOpenedAgain", {kFirstReply, 0, {}}, false, true, true},
 };
 
 class LeftOverInputTest : public FakePortFixture<LeftOverRow> {};
@@ -143,6 +146,9 @@ TEST_P(LeftOverInputTest, IsLookedForOnlyAfterAnExchangeThatEndedEarly)
     // The request went out and the reply came before this; past this the
     // request's characters and the silence after them are over.
     std::this_thread::sleep_until(std::chrono::steady_clock::now() + port_.silentInterval() * 23 / 7);
+    if (row.reopen) {
+        ASSERT_EQ(port_.open(1, 38400, 0), nullptr);
+    }
     line_.inputLooks = 0;
     EXPECT_EQ(rtulink::readObjects(ctx_, 1, 0x2802, 2, &word, &diagnostic), nullptr);
     EXPECT_EQ(word, 0xA1A2A3A4u);
