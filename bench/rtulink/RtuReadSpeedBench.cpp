@@ -2,8 +2,9 @@
 // line timing on, through rtulink and through libmodbus as master, side by
 // side: each on a line of its own at the same baud rate, in alternating
 // batches of about half a second. Per batch: the time per transaction over the
-// line's floor (ratio), the calling thread's CPU time per transaction (cpu_us)
-// and rtulink's CPU over libmodbus's of the neighbouring batch (cpu_ratio).
+// line's floor (ratio), the calling thread's CPU time per transaction (cpu_us),
+// and rtulink's time and CPU over libmodbus's of the neighbouring batch
+// (time_ratio, cpu_ratio).
 #include "RtuLine.h"
 #include "SideBySide.h"
 #include "fixtures/rtu/PortFolder.h"
@@ -94,6 +95,7 @@ void BM_RtulinkBesideLibmodbus(benchmark::State& state)
             figures.add("libmodbus_ratio", libmodbus.ratioToFloor);
             figures.add("rtulink_cpu_us", rtulink.cpuMicroseconds);
             figures.add("libmodbus_cpu_us", libmodbus.cpuMicroseconds);
+            figures.add("time_ratio", rtulink.ratioToFloor / libmodbus.ratioToFloor);
             figures.add("cpu_ratio", rtulink.cpuMicroseconds / libmodbus.cpuMicroseconds);
         }
     }

@@ -61,6 +61,8 @@ MbText RtuPort::open(std::uint16_t number, std::uint32_t baud, std::uint16_t mod
     charTime_ = std::chrono::nanoseconds(bits / std::max<std::uint32_t>(baud, 1));
     silentInterval_ = std::chrono::nanoseconds(bits * 7 / 2 / std::max<std::uint32_t>(baud, 1));
     lastActivity_ = Clock::now();
+    // Nothing on a new connection was read whole: its first request looks.
+    inputMayWait_ = true;
     return setTimeouts(readIntervalFor(baud), kReadTotalMs, kWriteTotalMs);
 }
 
@@ -93,36 +95,40 @@ MbText RtuPort::getTimeouts(std::uint32_t* readInterval, std::uint32_t* readTota
 
 // The line must stay silent 3.5 characters after the last frame on it before
 // a request may start; that silence began when the reply's last byte came.
-// What is left of it is waited in one call that also wakes for input; a
-// request later than that only looks for input, in the same one call (a late
-// answer to an earlier request must not pass for the next reply). Input that
-// came meanwhile is line activity: it is discarded and the silence counted
-// again from it, until the read total time-out has passed (a line that never
-// falls silent then gets the request all the same). Only input that is there
-// is flushed.
+// After a reply read whole a request later than that goes out at once, with
+// no system call. Otherwise what is left of the silence is waited in one call
+// that also wakes for input; after an exchange that ended early the same call
+// looks for input that may still be there (a late answer to an earlier
+// request must not pass for the next reply). Input that came meanwhile is
+// line activity: it is discarded and the silence counted again from it,
+// until the read total time-out has passed (a line that never falls silent
+// then gets the request all the same). Only input that is there is flushed.
 void RtuPort::waitSilentInterval()
 {
     const auto start = Clock::now();
-    const auto giveUp = start + std::chrono::milliseconds(line_->timeouts().readTotal);
     auto now = start;
-    for (;;) {
-        if (!line_->waitForInput(lastActivity_ + silentInterval_)) break;
+    if (inputMayWait_ || start < lastActivity_ + silentInterval_) {
+        const auto giveUp = start + std::chrono::milliseconds(line_->timeouts().readTotal);
+        for (;;) {
+            if (!line_->waitForInput(lastActivity_ + silentInterval_)) break;
+            now = Clock::now();
+            line_->purge(true, false);
+            lastActivity_ = now;
+            if (now >= giveUp) break;
+        }
         now = Clock::now();
-        line_->purge(true, false);
-        lastActivity_ = now;
-        if (now >= giveUp) break;
     }
-    if (measuredWait_.load() == 0) {
-        now = Clock::now();
+    if (measuredWait_.load() == 0)
         measuredWait_.store(
             static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count()));
-    }
 }
 
 MbText RtuPort::send(const std::uint8_t* bytes, std::size_t count, bool* shortWrite)
 {
     if (shortWrite) *shortWrite = false;
     waitSilentInterval();
+    // Open until its reply is read whole.
+    inputMayWait_ = true;
     const auto written = line_->write(bytes, count);
     // The line is busy until the last character has gone out.
     lastActivity_ = Clock::now() + charTime_ * static_cast<long>(written.count);

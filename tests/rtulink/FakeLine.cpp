@@ -40,6 +40,7 @@ qoma::serial::IoResult FakeLine::write(const std::uint8_t* data, std::size_t siz
         input_.insert(input_.end(), answer.bytes.begin(), answer.bytes.end());
         readError_ = answer.readError;
         errors_ = answer.errors;
+        late_ = std::move(answer.late);
     }
     return {size, 0, {}};
 }
@@ -57,7 +58,15 @@ qoma::serial::IoResult FakeLine::read(std::uint8_t* data, std::size_t size)
     }
     result.error = readError_;
     readError_ = 0;
+    input_.insert(input_.end(), late_.begin(), late_.end());
+    late_.clear();
     return result;
+}
+
+bool FakeLine::waitForInput(std::chrono::steady_clock::time_point)
+{
+    ++script_.inputLooks;
+    return !input_.empty();
 }
 
 qoma::serial::CommErrors FakeLine::takeCommErrors()

@@ -9,11 +9,13 @@ namespace rtutest {
 
 // What the far end does after one frame is written to a FakeLine: offer these
 // bytes, then, once they are read, fail the next read with the errno and the
-// line error flags (no failure when readError is 0).
+// line error flags (no failure when readError is 0). The late bytes come once
+// a read has found nothing (an answer after the master gave up on it).
 struct FakeAnswer {
     std::vector<std::uint8_t> bytes;
     int readError = 0;
     qoma::serial::CommErrors errors;
+    std::vector<std::uint8_t> late = {};
 };
 
 // What a FakeLine was given and what it answers; owned by the test, so it
@@ -25,6 +27,8 @@ struct FakeLineScript {
     // Reads that asked for more than the line held: on a real line each ends
     // only on a time-out.
     std::size_t readsPastInput = 0;
+    // Waits for input or looks for it: each a system call on a real line.
+    std::size_t inputLooks = 0;
 };
 
 // A serial line in memory with the settings a real port keeps, parity
@@ -45,7 +49,9 @@ public:
     qoma::serial::IoResult write(const std::uint8_t* data, std::size_t size) override;
     qoma::serial::IoResult read(std::uint8_t* data, std::size_t size) override;
     // Input already offered counts at once; nothing more comes while waiting.
-    bool waitForInput(std::chrono::steady_clock::time_point) override { return !input_.empty(); }
+    bool waitForInput(std::chrono::steady_clock::time_point) override;
+    // Whatever was offered counts as taken from the device already.
+    bool hasReadAhead() const override { return !input_.empty(); }
     qoma::serial::CommErrors takeCommErrors() override;
 
 private:
@@ -55,6 +61,7 @@ private:
     std::deque<std::uint8_t> input_;
     int readError_ = 0;
     qoma::serial::CommErrors errors_;
+    std::vector<std::uint8_t> late_;
 };
 
 } // namespace rtutest

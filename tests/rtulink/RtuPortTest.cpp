@@ -1,13 +1,17 @@
 // The line settings and timing the port derives from mbOpen's arguments,
 // seen on a fake line: a pseudo-terminal keeps no parity.
 #include "FakeLine.h"
+#include "FakePortFixture.h"
 #include "fixtures/RowNames.h"
+#include "Frames.h"
 #include "RtuPort.h"
+#include "Transactions.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace rtutest {
 namespace {
@@ -91,6 +95,67 @@ TEST_P(BaudTimingTest, SetsReadIntervalAndPreSendSilence)
 
 INSTANTIATE_TEST_SUITE_P(Bauds, BaudTimingTest, testing::ValuesIn(kBauds),
                          [](const auto& info) { return "Baud" + std::to_string(info.param.baud); });
+
+// A request after the silence that follows a reply read whole goes out
+// without a look at the line. Whatever else ended the exchange before, input
+// may still belong to it: the request looks first and that input does not
+// pass for its own reply. So does the first request on a connection opened
+// again (input may have come since).
+struct LeftOverRow {
+    const char* name;
+    FakeAnswer first;
+    bool firstFails;
+    bool looks; // the second request looks for input before it goes out
+    bool reopen = false;
+};
+
+const Bytes kFirstReply = withCrc({1, 0x03, 4, 0xB1, 0xB2, 0xB3, 0xB4});
+const Bytes kSecondReply = withCrc({1, 0x03, 4, 0xA1, 0xA2, 0xA3, 0xA4});
+
+Bytes joined(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes lastByteFlipped(Bytes frame)
+{
+    frame.back() ^= 0xFF;
+    return frame;
+}
+
+const LeftOverRow kLeftOvers[] = {
+    {"ReplyReadWhole", {kFirstReply, 0, {}}, false, false},
+    {"AnswerCameAfterTheTimeOut", {{}, 0, {}, kFirstReply}, true, true},
+    {"MoreCameWithTheReply", {joined(kFirstReply, {0x01, 0x03}), 0, {}}, false, true},
+    {"ForeignAddressLeftItsRest", {withCrc({2, 0x03, 4, 0xB1, 0xB2, 0xB3, 0xB4}), 0, {}}, true, true},
+    {"ChecksumWrong", {lastByteFlipped(kFirstReply), 0, {}}, true, true},
+    {"ReplyReadWholeThenOpenedAgain", {kFirstReply, 0, {}}, false, true, true},
+};
+
+class LeftOverInputTest : public FakePortFixture<LeftOverRow> {};
+
+TEST_P(LeftOverInputTest, IsLookedForOnlyAfterAnExchangeThatEndedEarly)
+{
+    const auto& row = GetParam();
+    line_.answers = {row.first, {kSecondReply, 0, {}}};
+    std::uint32_t word = 0;
+    std::uint16_t diagnostic = 0;
+    const auto first = rtulink::readObjects(ctx_, 1, 0x2802, 2, &word, &diagnostic);
+    EXPECT_EQ(first != nullptr, row.firstFails) << (first ? first : "");
+    // The request went out and the reply came before this; past this the
+    // request's characters and the silence after them are over.
+    std::this_thread::sleep_until(std::chrono::steady_clock::now() + port_.silentInterval() * 23 / 7);
+    if (row.reopen) {
+        ASSERT_EQ(port_.open(1, 38400, 0), nullptr);
+    }
+    line_.inputLooks = 0;
+    EXPECT_EQ(rtulink::readObjects(ctx_, 1, 0x2802, 2, &word, &diagnostic), nullptr);
+    EXPECT_EQ(word, 0xA1A2A3A4u);
+    EXPECT_EQ(line_.inputLooks > 0, row.looks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exchanges, LeftOverInputTest, testing::ValuesIn(kLeftOvers), qoma::test::RowName{});
 
 } // namespace
 } // namespace rtutest

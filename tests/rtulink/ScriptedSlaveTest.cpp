@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace rtutest {
 namespace {
@@ -263,6 +264,25 @@ TEST_F(ScriptedSlaveTest, InputAfterAReplyIsDiscardedAndTheSilenceCountedFromIt)
     ASSERT_EQ(heard.size(), 2u);
     ASSERT_NE(heard[0].trailed, ScriptedSlave::Clock::time_point{});
     EXPECT_GE(heard[1].arrived - heard[0].trailed, std::chrono::nanoseconds(38'500'000'000LL / kBaud));
+}
+
+// Bytes that came in the same burst as a reply are taken from the device
+// with it; a request long after the silence, which looks at the line only
+// when something may be left, discards them all the same.
+TEST_F(ScriptedSlaveTest, BytesThatCameWithAReplyDoNotPassForTheNext)
+{
+    Bytes withExtra = readReply(4);
+    withExtra.insert(withExtra.end(), {0x01, 0x03});
+    slave_.play({{kRead, withExtra}, {kRead, readReply(4)}});
+    std::uint32_t word = 0;
+    std::uint16_t diagnostic = 0;
+    EXPECT_EQ(textOf(mbReadObj(1, kRegister, 2, &word, &diagnostic)), "");
+    // Past the request's 8 characters and the silence at 38400 baud.
+    std::this_thread::sleep_for(4ms);
+    word = 0;
+    EXPECT_EQ(textOf(mbReadObj(1, kRegister, 2, &word, &diagnostic)), "");
+    EXPECT_EQ(word, 0xA1A2A3A4u);
+    EXPECT_EQ(slave_.finish().size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bauds, LineSilenceTest, testing::Values(SilenceRow{1200, 1}, SilenceRow{115200, 8}),

@@ -124,8 +124,12 @@ void RtuFrontEnd::handle(std::vector<std::uint8_t> frame, Clock::time_point firs
     if (settings_.lineTiming) sendAt = start + charTime() * (requestBytes + reply.size());
     sendAt += faults.lateAnswer;
     if (!waitUntil(sendAt)) return;
+    // The silence after the reply counts from when it went out: a drive woken
+    // late has its reply on the line late, and a master that asks again at once
+    // must not be given that time as silence.
+    const auto wentOut = std::max(sendAt, Clock::now());
     send(reply);
-    lineFreeAt_ = sendAt + charTime() * 7 / 2;
+    lineFreeAt_ = wentOut + charTime() * 7 / 2;
 }
 
 bool RtuFrontEnd::waitUntil(Clock::time_point when)

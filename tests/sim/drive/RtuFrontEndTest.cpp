@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 namespace {
 
 using namespace qoma::sim;
@@ -157,6 +160,48 @@ TEST(RtuFrontEndTimingTest, LineTimingStillAnswers)
         EXPECT_EQ(port.read(reply.data(), reply.size()).count, 9u);
         EXPECT_TRUE(rtuCrcValid(reply));
     }
+}
+
+// A drive that could not answer in time has its reply on the line late; the
+// silence before the next request counts from then, not from when the reply
+// was due. A client that asks again at once after the late reply gets its
+// answer no sooner than that silence, its request and the answer after the
+// drive could go on.
+TEST(RtuFrontEndTimingTest, SilenceCountsFromALateReply)
+{
+    constexpr std::uint32_t kBaud = 2400;
+    const std::chrono::nanoseconds charTime(11'000'000'000LL / kBaud);
+    DriveCore drive;
+    RtuFrontEnd rtu(drive, RtuSettings{.address = 1, .baud = kBaud, .lineTiming = true});
+    qoma::serial::SerialPort port;
+    ASSERT_EQ(port.open(rtu.devicePath()), 0);
+    port.setTimeouts({50, 2000, 1000});
+    Bytes request = {1, 0x03, 0x01, 0x02, 0x00, 0x02};
+    appendRtuCrc(request);
+
+    // The drive is held far longer than request and reply take on the line.
+    std::promise<void> held;
+    std::chrono::steady_clock::time_point released;
+    std::thread holder([&] {
+        drive.locked([&](ObjectDictionary&) {
+            held.set_value();
+            std::this_thread::sleep_for(charTime * 40);
+            released = std::chrono::steady_clock::now();
+        });
+    });
+    const bool holding = held.get_future().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    Bytes reply(9);
+    if (holding) {
+        port.write(request.data(), request.size());
+        EXPECT_EQ(port.read(reply.data(), reply.size()).count, 9u);
+    }
+    holder.join();
+    ASSERT_TRUE(holding);
+
+    port.write(request.data(), request.size());
+    EXPECT_EQ(port.read(reply.data(), reply.size()).count, 9u);
+    const auto answered = std::chrono::steady_clock::now();
+    EXPECT_GE(answered - released, charTime * (7 + 2 * (request.size() + reply.size())) / 2);
 }
 
 } // namespace

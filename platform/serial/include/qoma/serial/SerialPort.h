@@ -86,6 +86,9 @@ public:
     // true when input is pending (also input read ahead), at once and without
     // a system call when input was read ahead. Never ends early.
     bool waitForInput(std::chrono::steady_clock::time_point until);
+    // Whether bytes beyond what the reads asked for were taken from the
+    // device and wait here; no system call.
+    bool hasReadAhead() const { return ahead_.size() > 0; }
 
     CommErrors takeCommErrors();
 
