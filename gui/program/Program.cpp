@@ -12,6 +12,7 @@
 #include "recorder/RecorderState.h"
 #include "recorder/RecordingSections.h"
 
+#include "core/CommandLine.h"
 #include "core/DeviceConfigFiles.h"
 #include "core/GdbActualLogic.h"
 #include "core/QtPollTimer.h"
@@ -64,9 +65,14 @@
 #include <QMdiArea>
 
 #include <QDir>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSettings>
+#include <QTimer>
+
+#include <utility>
 
 namespace qoma::gui {
 
@@ -217,7 +223,15 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     // The component's finished uploads are drawn in the recording window.
     componentUploads_->recordingWindow = [this]() -> RecordingWindowServices* { return &recordingWiring_->window(); };
 
-    hooks_.createMainWindow = [this](AppState&) -> MainWindowServices* { return &loadMainWindow(); };
+    hooks_.createMainWindow = [this](AppState& s) -> MainWindowServices* {
+        // Loading the component's library is most of the start's time: the
+        // window paints first. An automatic connect before a start file is
+        // loaded keeps its order, the connect first.
+        if (s.gAutoConnect && namesParameterFile(s.gStartFile)) return &loadMainWindow();
+        buildMainWindow();
+        mainWindow_->loadWindow();
+        return mainWindow_.get();
+    };
     if (options.showSplash) {
         hooks_.showSplash = [](AppState& s) {
             frmSplash splash(s);
@@ -256,6 +270,59 @@ Program::~Program()
 MainWindowLogic& Program::loadMainWindow()
 {
     if (mainWindow_) return *mainWindow_;
+    buildMainWindow();
+    mainWindow_->MDIForm_Load();
+    return *mainWindow_;
+}
+
+bool Program::componentLoadPending() const
+{
+    return mainWindow_ && mainWindow_->componentPending();
+}
+
+namespace {
+
+// Calls back once, at the first paint of a widget of the window. Watches the
+// whole application: the main window itself gets no paint event, its
+// children cover it.
+class FirstPaintWatch : public QObject {
+public:
+    FirstPaintWatch(QWidget* window, std::function<void()> painted) : window_(window), painted_(std::move(painted))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !painted_) return false;
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != window_) return false;
+        QCoreApplication::instance()->removeEventFilter(this);
+        std::exchange(painted_, nullptr)();
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::function<void()> painted_;
+};
+
+} // namespace
+
+void Program::loadComponentAfterFirstPaint()
+{
+    frmMain* form = mainForm_.get();
+    MainWindowLogic* main = mainWindow_.get();
+    // After the paint has finished and been shown; the form is the call's
+    // context, so nothing runs once the window is gone. A connect asked for
+    // before runs the component's part itself.
+    const auto load = [form, main] { QTimer::singleShot(0, form, [main] { main->loadComponent(); }); };
+    firstPaintWatch_ = std::make_unique<FirstPaintWatch>(form, load);
+}
+
+void Program::buildMainWindow()
+{
     mainWindow_ = std::make_unique<MainWindowLogic>(state_, *link_);
     mainForm_ = std::make_unique<frmMain>(state_, *mainWindow_, [this] {
         return managerVersion(link_->communicationManager()).value_or(QString());
@@ -333,8 +400,6 @@ MainWindowLogic& Program::loadMainWindow()
     windowCommands_->install();
     // Stored before the load: an automatic connect runs inside it.
     state_.gMainForm = mainWindow_.get();
-    mainWindow_->MDIForm_Load();
-    return *mainWindow_;
 }
 
 void Program::wireIoWindows()
@@ -433,6 +498,7 @@ SafetyConfirmation& Program::safetyConfirmation()
 int Program::start(const QString& commandLine, const QDate& today)
 {
     const int result = Main(state_, commandLine, hooks_, today);
+    if (result == 0 && componentLoadPending()) loadComponentAfterFirstPaint();
     const QString ownDialog = OwnFieldbusLinks::switchedDialog(commandLine);
     if (result == 0 && !ownDialog.isEmpty() && mainForm_) ownFieldbus_->openDialog(ownDialog);
     return result;

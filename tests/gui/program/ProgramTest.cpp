@@ -128,6 +128,14 @@ TEST(Program, AParameterFileNamedOnTheCommandLineOpensAtStart)
     program.mainForm()->findChild<QAction*>(QStringLiteral("mnuParaFenster"))->trigger();
     EXPECT_TRUE(program.parameterForm()->subWindow()->isVisible());
     EXPECT_FALSE(program.parameterForm()->subWindow()->isMaximized());
+
+    // The component's part of the start, after the first paint, keeps the file.
+    EXPECT_TRUE(program.componentLoadPending());
+    ASSERT_TRUE(QTest::qWaitFor([&program] { return !program.componentLoadPending(); }, 10000));
+    EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
+    EXPECT_EQ(test.state.gParameterFileName, file);
+    EXPECT_TRUE(test.state.gParameterListValid);
+    EXPECT_TRUE(program.mainWindow()->StatusTimer().isActive());
 }
 
 // The error list starts with the hint how to clear it; a saved parameter
