@@ -23,6 +23,8 @@
 
 #include <QSettings>
 
+#include <utility>
+
 namespace qoma::gui {
 namespace {
 
@@ -162,6 +164,7 @@ void MainWindowLogic::loadComponent()
 {
     if (!componentPending_) return;
     componentPending_ = false;
+    if (beforeComponentPart) std::exchange(beforeComponentPart, nullptr)();
     if (!startComponentLog()) return;
     statusTimer_.start();
     restoreProtocolOrConnect();

@@ -110,6 +110,8 @@ public:
     void loadWindow();
     void loadComponent();
     bool componentPending() const { return componentPending_; }
+    // Runs first in that later part: what else the start left until then.
+    std::function<void()> beforeComponentPart;
     // The close request: true when the window stays open.
     bool MDIForm_QueryUnload();
     // The unload: the placement saved unless minimised, then every child

@@ -227,8 +227,11 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
         // Loading the component's library is most of the start's time: the
         // window paints first. An automatic connect before a start file is
         // loaded keeps its order, the connect first.
-        if (s.gAutoConnect && namesParameterFile(s.gStartFile)) return &loadMainWindow();
-        buildMainWindow();
+        const bool startFile = namesParameterFile(s.gStartFile);
+        if (s.gAutoConnect && startFile) return &loadMainWindow();
+        // A start file opens in the parameter window before the window shows.
+        buildMainWindow(startFile);
+        if (!startFile) mainWindow_->beforeComponentPart = [this] { loadHiddenForms(); };
         mainWindow_->loadWindow();
         return mainWindow_.get();
     };
@@ -270,9 +273,17 @@ Program::~Program()
 MainWindowLogic& Program::loadMainWindow()
 {
     if (mainWindow_) return *mainWindow_;
-    buildMainWindow();
+    buildMainWindow(true);
     mainWindow_->MDIForm_Load();
     return *mainWindow_;
+}
+
+void Program::loadHiddenForms()
+{
+    if (!mainForm_) return;
+    if (!ownFieldbus_->canForm()) ownFieldbus_->loadForms(mainForm_.get());
+    diagnostics_->loadErrorMemoryForm();
+    if (!parameterForm_) parameterForm_ = new frmParameter(state_, *parameterWindow_, &mainForm_->mdiArea());
 }
 
 bool Program::componentLoadPending() const
@@ -321,13 +332,13 @@ void Program::loadComponentAfterFirstPaint()
     firstPaintWatch_ = std::make_unique<FirstPaintWatch>(form, load);
 }
 
-void Program::buildMainWindow()
+void Program::buildMainWindow(bool hiddenFormsNow)
 {
     mainWindow_ = std::make_unique<MainWindowLogic>(state_, *link_);
     mainForm_ = std::make_unique<frmMain>(state_, *mainWindow_, [this] {
         return managerVersion(link_->communicationManager()).value_or(QString());
     });
-    ownFieldbus_->loadForms(mainForm_.get());
+    if (hiddenFormsNow) ownFieldbus_->loadForms(mainForm_.get());
     mainWindow_->setConnectCommand(connectCommand_.get());
     mainWindow_->setDrive(parameters_.get(), link_.get());
     mainWindow_->commandSwitches().setConfirmation(confirmWindow_.get());
@@ -378,8 +389,9 @@ void Program::buildMainWindow()
             if (unloads(QStringLiteral("frmSatzbearbeitung"))) sequenceWindow_->unload();
         };
     }
-    diagnostics_->attach(*mainWindow_, *mainForm_, hooks);
+    diagnostics_->attach(*mainWindow_, *mainForm_, hooks, hiddenFormsNow);
     wireParameterWindow(hooks);
+    if (hiddenFormsNow) parameterForm_ = new frmParameter(state_, *parameterWindow_, &mainForm_->mdiArea());
     wireIoWindows();
     mainWindow_->setCommand(QStringLiteral("mnuConnectionOptions"), [this] { showConnectionOptions(); });
     mainWindow_->setCommand(QStringLiteral("mnuFktObjAccess"), [this] { showObjectMonitor(); });
@@ -420,7 +432,6 @@ void Program::wireIoWindows()
 
 void Program::wireParameterWindow(WindowCommands::Hooks& hooks)
 {
-    parameterForm_ = new frmParameter(state_, *parameterWindow_, &mainForm_->mdiArea());
     ParameterWindowLogic& window = *parameterWindow_;
     hooks.aktualisiereAlles = [&window] { window.aktualisiereAlles(); };
     hooks.openParameterWindow = [&window] { window.showNormal(); };
@@ -432,7 +443,10 @@ void Program::wireParameterWindow(WindowCommands::Hooks& hooks)
     hooks.WerkseintellungenZuruck = [&window] { window.WerkseintellungenZuruck(); };
     hooks.ParaReset = [&window] { window.ParaReset(); };
     hooks.ParaControlReset = [&window] { window.ParaControlReset(); };
-    hooks.setBusyCursor = window.commands().hourglass;
+    // The parameter window's form sets the hourglass; it may come later.
+    hooks.setBusyCursor = [&window](bool busy) {
+        if (window.commands().hourglass) window.commands().hourglass(busy);
+    };
 }
 
 DatabaseValidator Program::loadableDescriptionFile()
@@ -500,7 +514,10 @@ int Program::start(const QString& commandLine, const QDate& today)
     const int result = Main(state_, commandLine, hooks_, today);
     if (result == 0 && componentLoadPending()) loadComponentAfterFirstPaint();
     const QString ownDialog = OwnFieldbusLinks::switchedDialog(commandLine);
-    if (result == 0 && !ownDialog.isEmpty() && mainForm_) ownFieldbus_->openDialog(ownDialog);
+    if (result == 0 && !ownDialog.isEmpty() && mainForm_) {
+        loadHiddenForms();
+        ownFieldbus_->openDialog(ownDialog);
+    }
     return result;
 }
 

@@ -164,8 +164,10 @@ public:
 
 private:
     DatabaseValidator loadableDescriptionFile();
-    // The main window built and wired, not yet loaded.
-    void buildMainWindow();
+    // The main window built and wired, not yet loaded; the hidden child
+    // windows and dialogs now or, for the start, after the first paint.
+    void buildMainWindow(bool hiddenFormsNow);
+    void loadHiddenForms();
     // Runs the main window's component part once it has painted.
     void loadComponentAfterFirstPaint();
     // The parameter window's form in the main window and the Parameter menu's commands.
