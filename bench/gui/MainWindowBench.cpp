@@ -1,6 +1,7 @@
 // The main window's speed, offscreen, with the real component registered:
 // - BM_StartToShownMainWindow: the program's object graph built and started
-//   (command line, main window created, loaded and shown), timed per round;
+//   (command line, main window created, loaded and shown, and the rest of
+//   the load after its first paint), timed per round;
 // - BM_IdleConnectedStall: connected to the simulated drive over Modbus RTU
 //   (pseudo-terminal, 38400 baud) and left idle for 30 s with the status and
 //   connection-test timers running; reports the longest gap between two
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProcess>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -51,6 +53,7 @@ const QString kSample = QStringLiteral("qoma212490_00260.gdb");
 constexpr int kCom = 16;
 constexpr unsigned kBaud = 38400;
 constexpr int kIdleMilliseconds = 30000;
+constexpr int kConnectBoundMilliseconds = 10000;
 
 gui::Program::Options optionsFor(guitest::TestState& test)
 {
@@ -75,7 +78,11 @@ void startToShown(benchmark::State& state)
         const auto start = Clock::now();
         gui::Program program(optionsFor(test));
         const int code = program.start(QString());
-        const bool shown = program.mainForm() && program.mainForm()->isVisible();
+        // With the rest of the load, which follows the first paint.
+        QDeadlineTimer loadBound(kConnectBoundMilliseconds);
+        while (code == 0 && program.componentLoadPending() && !loadBound.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        const bool shown = program.mainForm() && program.mainForm()->isVisible() && !program.componentLoadPending();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
         rounds.push_back(seconds * 1e3);
@@ -116,6 +123,10 @@ void idleConnected(benchmark::State& state)
         gui::Program program(optionsFor(test));
         program.start(QStringLiteral("/AUTO /PROTOCOL=ModbusRS485 /CONFIG=") +
                       QString::fromStdString(component.settingsFolder()));
+        // The connect runs after the main window's first paint.
+        QDeadlineTimer connectBound(kConnectBoundMilliseconds);
+        while (program.componentLoadPending() && !connectBound.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         if (test.state.gConnectionKind != gui::connectionkind::kModbus) {
             const std::string why = test.messages.shown.empty() ? std::string("no message")
                                                                  : test.messages.shown.back().text.toStdString();
