@@ -1,6 +1,7 @@
 // The main window's speed, offscreen, with the real component registered:
 // - BM_StartToShownMainWindow: the program's object graph built and started
-//   (command line, main window created, loaded and shown), timed per round;
+//   (command line, main window created, loaded and shown, and the rest of
+//   the load after its first paint), timed per round;
 // - BM_IdleConnectedStall: connected to the simulated drive over Modbus RTU
 //   (pseudo-terminal, 38400 baud) and left idle for 30 s with the status and
 //   connection-test timers running; reports the longest gap between two
@@ -9,8 +10,11 @@
 //   (splash window shown and closed at its first paint, then the main window)
 //   beside a fresh process of a minimal Qt Widgets program showing one window,
 //   in turn; each child reports the time from its application object to its
-//   window's first paint. ratio_median is the program's median over the
-//   minimal one's.
+//   window's first paint (program_*, minimal_*; ratio_median is the
+//   program's median over the minimal one's), and the bench the time from
+//   starting the child to that paint (whole_*: with the loading of the
+//   libraries before main; the minimal child is this bench's binary, so its
+//   whole-process figure carries the program's libraries too).
 #include "link/ComponentDrive.h"
 #include "link/SampleDrive.h"
 #include "mainwindow/MainWindowLogic.h"
@@ -26,6 +30,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProcess>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -48,6 +53,7 @@ const QString kSample = QStringLiteral("qoma212490_00260.gdb");
 constexpr int kCom = 16;
 constexpr unsigned kBaud = 38400;
 constexpr int kIdleMilliseconds = 30000;
+constexpr int kConnectBoundMilliseconds = 10000;
 
 gui::Program::Options optionsFor(guitest::TestState& test)
 {
@@ -72,7 +78,11 @@ void startToShown(benchmark::State& state)
         const auto start = Clock::now();
         gui::Program program(optionsFor(test));
         const int code = program.start(QString());
-        const bool shown = program.mainForm() && program.mainForm()->isVisible();
+        // With the rest of the load, which follows the first paint.
+        QDeadlineTimer loadBound(kConnectBoundMilliseconds);
+        while (code == 0 && program.componentLoadPending() && !loadBound.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        const bool shown = program.mainForm() && program.mainForm()->isVisible() && !program.componentLoadPending();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
         rounds.push_back(seconds * 1e3);
@@ -113,6 +123,10 @@ void idleConnected(benchmark::State& state)
         gui::Program program(optionsFor(test));
         program.start(QStringLiteral("/AUTO /PROTOCOL=ModbusRS485 /CONFIG=") +
                       QString::fromStdString(component.settingsFolder()));
+        // The connect runs after the main window's first paint.
+        QDeadlineTimer connectBound(kConnectBoundMilliseconds);
+        while (program.componentLoadPending() && !connectBound.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         if (test.state.gConnectionKind != gui::connectionkind::kModbus) {
             const std::string why = test.messages.shown.empty() ? std::string("no message")
                                                                  : test.messages.shown.back().text.toStdString();
@@ -171,7 +185,12 @@ protected:
         if (!widget) return false;
         if (!painted_ && widget->window()->objectName() == window_) {
             painted_ = true;
-            std::printf("%.3f\n", std::chrono::duration<double, std::milli>(Clock::now() - start_).count());
+            // The milliseconds from the application object, then the clock
+            // itself, which the parent shares (steady_clock is CLOCK_MONOTONIC).
+            const auto now = Clock::now();
+            std::printf("%.3f %lld\n", std::chrono::duration<double, std::milli>(now - start_).count(),
+                        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                   now.time_since_epoch()).count()));
             std::fflush(stdout);
             QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
         } else if (widget->window()->objectName() == QLatin1String("frmSplash")) {
@@ -221,34 +240,53 @@ void freshProcessFirstPaint(benchmark::State& state)
         return;
     }
     const QString self = QCoreApplication::applicationFilePath();
-    auto once = [&](const char* mode, double& ms) {
+    // One child's figures: from its application object, and from its start.
+    auto once = [&](const char* mode, double& ms, double& wholeMs) {
         QProcess child;
+        const auto started = Clock::now();
         child.start(self, {QString::fromLatin1(mode)});
         if (!child.waitForFinished(30000) || child.exitCode() != 0) return false;
-        bool ok = false;
-        ms = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).last().toDouble(&ok);
-        return ok;
+        const QStringList figures = QString::fromLatin1(child.readAllStandardOutput())
+                                        .trimmed()
+                                        .split(QLatin1Char('\n'))
+                                        .last()
+                                        .split(QLatin1Char(' '));
+        if (figures.size() != 2) return false;
+        bool msRead = false;
+        bool clockRead = false;
+        ms = figures[0].toDouble(&msRead);
+        const qlonglong paintedNs = figures[1].toLongLong(&clockRead);
+        const qlonglong startedNs =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch()).count();
+        wholeMs = static_cast<double>(paintedNs - startedNs) / 1e6;
+        return msRead && clockRead && paintedNs > startedNs;
     };
     std::vector<double> programRounds;
     std::vector<double> minimalRounds;
+    std::vector<double> programWhole;
+    std::vector<double> minimalWhole;
     for (auto _ : state) {
         double programTotal = 0;
         for (int i = 0; i < kFreshRounds; ++i) {
             double p = 0;
             double m = 0;
-            if (!once(kChildProgram, p) || !once(kChildMinimal, m)) {
+            double pWhole = 0;
+            double mWhole = 0;
+            if (!once(kChildProgram, p, pWhole) || !once(kChildMinimal, m, mWhole)) {
                 state.SkipWithError("a child start did not come to its first paint");
                 return;
             }
             programRounds.push_back(p);
             minimalRounds.push_back(m);
+            programWhole.push_back(pWhole);
+            minimalWhole.push_back(mWhole);
             programTotal += p;
         }
         // The program's starts; the counters carry both sides.
         state.SetIterationTime(programTotal / 1e3);
     }
-    std::sort(programRounds.begin(), programRounds.end());
-    std::sort(minimalRounds.begin(), minimalRounds.end());
+    for (auto* rounds : {&programRounds, &minimalRounds, &programWhole, &minimalWhole})
+        std::sort(rounds->begin(), rounds->end());
     const auto median = [](const std::vector<double>& v) { return v[v.size() / 2]; };
     state.counters["program_min_ms"] = programRounds.front();
     state.counters["program_median_ms"] = median(programRounds);
@@ -257,6 +295,13 @@ void freshProcessFirstPaint(benchmark::State& state)
     state.counters["minimal_median_ms"] = median(minimalRounds);
     state.counters["minimal_max_ms"] = minimalRounds.back();
     state.counters["ratio_median"] = median(programRounds) / median(minimalRounds);
+    state.counters["whole_program_min_ms"] = programWhole.front();
+    state.counters["whole_program_median_ms"] = median(programWhole);
+    state.counters["whole_program_max_ms"] = programWhole.back();
+    state.counters["whole_minimal_min_ms"] = minimalWhole.front();
+    state.counters["whole_minimal_median_ms"] = median(minimalWhole);
+    state.counters["whole_minimal_max_ms"] = minimalWhole.back();
+    state.counters["whole_ratio_median"] = median(programWhole) / median(minimalWhole);
 }
 
 } // namespace

@@ -23,6 +23,8 @@
 
 #include <QSettings>
 
+#include <utility>
+
 namespace qoma::gui {
 namespace {
 
@@ -143,12 +145,51 @@ QStringList MainWindowLogic::entriesWithoutCommand() const
 
 void MainWindowLogic::MDIForm_Load()
 {
+    prepareLoad();
+    // A component that refuses its data path or log ends the load here.
+    if (!startComponentLog()) return;
+    loadWindowPart();
+    statusTimer_.start();
+    restoreProtocolOrConnect();
+}
+
+void MainWindowLogic::loadWindow()
+{
+    prepareLoad();
+    loadWindowPart();
+    componentPending_ = true;
+}
+
+void MainWindowLogic::loadComponent()
+{
+    if (!componentPending_) return;
+    componentPending_ = false;
+    if (beforeComponentPart) std::exchange(beforeComponentPart, nullptr)();
+    if (!startComponentLog()) return;
+    statusTimer_.start();
+    restoreProtocolOrConnect();
+}
+
+bool MainWindowLogic::loadPendingComponent()
+{
+    if (!componentPending_) return false;
+    const bool automatic = app_.gAutoConnect;
+    loadComponent();
+    return automatic;
+}
+
+void MainWindowLogic::prepareLoad()
+{
     app_.gWaitCursorEnabled = true;
     Util::debugOut(app_, QStringLiteral("VersionInfo: QOMA.exe(") + Util::versionString(app_) + u')');
     state_.withComponent = app_.gUseComponent;
     state_.forceComDialog = app_.gForceComDialog;
     changed();
     app_.gCommunicationManager = &protocol_;
+}
+
+bool MainWindowLogic::startComponentLog()
+{
     const ComponentFailure failure = protocol_.startComponentLog(app_.programFolder, kLogFileName);
     if (failure.failed() && failure.code != kLogFileNotOpened) {
         if (app_.messages)
@@ -156,8 +197,13 @@ void MainWindowLogic::MDIForm_Load()
                                 QStringLiteral("Error in frmMain MDIForm_Load\n") +
                                     QString::number(failure.code, 16).toUpper() + u'\n' + failure.description,
                                 MessageButtons::Ok);
-        return;
+        return false;
     }
+    return true;
+}
+
+void MainWindowLogic::loadWindowPart()
+{
     app_.gSetupComplete = false;
     restorePlacement();
     state_.toolbarVisible =
@@ -165,12 +211,15 @@ void MainWindowLogic::MDIForm_Load()
             QStringLiteral("False"), Qt::CaseInsensitive) != 0;
     aktualisiereMenu();
     testConectTimer_.stop();
-    statusTimer_.start();
     buildNodeGuardWarning();
     app_.gIoProgressMode = false;
     progress_.load();
     displayAbortError(app_.str(str::kUseDoubleClickToClear));
     showStatus(app_.str(str::kOffline));
+}
+
+void MainWindowLogic::restoreProtocolOrConnect()
+{
     if (app_.gAutoConnect) {
         protocol_.setProtocolName(app_.gAutoProtocol);
         if (!app_.gAutoConfigPath.isEmpty()) protocol_.setLastSettingsPath(app_.gAutoConfigPath);
@@ -271,6 +320,9 @@ void MainWindowLogic::MDIForm_Unload(const Placement& current, bool minimised)
 
 void MainWindowLogic::mnuConnect_Click()
 {
+    // The connect needs the component's part of the load; an automatic
+    // connect there is this connect.
+    if (loadPendingComponent()) return;
     if (connect_) {
         connect_->mnuConnect_Click();
         if (app_.gConnectionKind != connectionkind::kOffline) {
@@ -292,6 +344,8 @@ void MainWindowLogic::mnuFileExit_Click()
 
 void MainWindowLogic::mnuConnectProtocol_Click(const QString& protocolName)
 {
+    // Before the choice: the component's part sets the stored protocol.
+    if (loadPendingComponent()) return;
     protocol_.setProtocolName(protocolName);
     updateConnectButton();
     mnuConnect_Click();

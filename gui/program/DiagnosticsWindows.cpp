@@ -69,23 +69,28 @@ ErrorMemoryServices& DiagnosticsWindows::errorMemory()
     return *logic_;
 }
 
-void DiagnosticsWindows::attach(MainWindowLogic& main, frmMain& form, WindowCommands::Hooks& commands)
+void DiagnosticsWindows::attach(MainWindowLogic& main, frmMain& form, WindowCommands::Hooks& commands, bool loadForm)
 {
     mainForm_ = &form;
-    auto* errorMemoryForm = new frmFehlerspeicher(state_, *logic_);
-    errorMemoryForm_ = errorMemoryForm;
-    const FehlerspeicherLogic::State& s = logic_->state();
-    addChild(form, errorMemoryForm, kFixedChild, s.left, s.top)->hide();
-    // Loaded at the main window's load and hidden at once.
-    logic_->Form_Load();
-    if (QWidget* frame = errorMemoryForm->parentWidget())
-        frame->move(twipsToPixels(static_cast<int>(logic_->state().left)), twipsToPixels(static_cast<int>(logic_->state().top)));
-
+    if (loadForm) loadErrorMemoryForm();
     commands.openErrorMemory = [this] { logic_->mnuFktFehlerspeicher_Click(); };
     commands.clearErrorMemory = [this] { logic_->mnuFktFehlerspeicherLoeschen_Click(); };
     commands.openDeviceInfo = [this] { mnuFktDeviceInfo_Click(); };
     main.errorMemoryFromFile.held = [this] { return logic_->faultsFromFile(); };
     main.errorMemoryFromFile.drop = [this] { logic_->dropFaultsFromFile(); };
+}
+
+void DiagnosticsWindows::loadErrorMemoryForm()
+{
+    if (!mainForm_ || errorMemoryForm_) return;
+    auto* errorMemoryForm = new frmFehlerspeicher(state_, *logic_);
+    errorMemoryForm_ = errorMemoryForm;
+    const FehlerspeicherLogic::State& s = logic_->state();
+    addChild(*mainForm_, errorMemoryForm, kFixedChild, s.left, s.top)->hide();
+    // Loaded with the main window and hidden at once.
+    logic_->Form_Load();
+    if (QWidget* frame = errorMemoryForm->parentWidget())
+        frame->move(twipsToPixels(static_cast<int>(logic_->state().left)), twipsToPixels(static_cast<int>(logic_->state().top)));
 }
 
 void DiagnosticsWindows::mnuFktDeviceInfo_Click()

@@ -34,9 +34,11 @@ public:
 
     ErrorMemoryServices& errorMemory();
     FehlerspeicherLogic& errorMemoryWindow() { return *logic_; }
-    // Loads the error memory window hidden into the main window and gives
-    // the entries their commands.
-    void attach(MainWindowLogic& main, frmMain& form, WindowCommands::Hooks& commands);
+    // Gives the entries their commands and, unless the start loads it later
+    // (loadErrorMemoryForm), loads the error memory window hidden into the
+    // main window.
+    void attach(MainWindowLogic& main, frmMain& form, WindowCommands::Hooks& commands, bool loadForm = true);
+    void loadErrorMemoryForm();
     // Shows the device information window, loading it (and reading the
     // drive) when it is not loaded.
     void mnuFktDeviceInfo_Click();

@@ -12,6 +12,7 @@
 #include "recorder/RecorderState.h"
 #include "recorder/RecordingSections.h"
 
+#include "core/CommandLine.h"
 #include "core/DeviceConfigFiles.h"
 #include "core/GdbActualLogic.h"
 #include "core/QtPollTimer.h"
@@ -64,9 +65,14 @@
 #include <QMdiArea>
 
 #include <QDir>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSettings>
+#include <QTimer>
+
+#include <utility>
 
 namespace qoma::gui {
 
@@ -217,7 +223,18 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     // The component's finished uploads are drawn in the recording window.
     componentUploads_->recordingWindow = [this]() -> RecordingWindowServices* { return &recordingWiring_->window(); };
 
-    hooks_.createMainWindow = [this](AppState&) -> MainWindowServices* { return &loadMainWindow(); };
+    hooks_.createMainWindow = [this](AppState& s) -> MainWindowServices* {
+        // Loading the component's library is most of the start's time: the
+        // window paints first. An automatic connect before a start file is
+        // loaded keeps its order, the connect first.
+        const bool startFile = namesParameterFile(s.gStartFile);
+        if (s.gAutoConnect && startFile) return &loadMainWindow();
+        // A start file opens in the parameter window before the window shows.
+        buildMainWindow(startFile);
+        if (!startFile) mainWindow_->beforeComponentPart = [this] { loadHiddenForms(); };
+        mainWindow_->loadWindow();
+        return mainWindow_.get();
+    };
     if (options.showSplash) {
         hooks_.showSplash = [](AppState& s) {
             frmSplash splash(s);
@@ -256,11 +273,72 @@ Program::~Program()
 MainWindowLogic& Program::loadMainWindow()
 {
     if (mainWindow_) return *mainWindow_;
+    buildMainWindow(true);
+    mainWindow_->MDIForm_Load();
+    return *mainWindow_;
+}
+
+void Program::loadHiddenForms()
+{
+    if (!mainForm_) return;
+    if (!ownFieldbus_->canForm()) ownFieldbus_->loadForms(mainForm_.get());
+    diagnostics_->loadErrorMemoryForm();
+    if (!parameterForm_) parameterForm_ = new frmParameter(state_, *parameterWindow_, &mainForm_->mdiArea());
+}
+
+bool Program::componentLoadPending() const
+{
+    return mainWindow_ && mainWindow_->componentPending();
+}
+
+namespace {
+
+// Calls back once, at the first paint of a widget of the window. Watches the
+// whole application: the main window itself gets no paint event, its
+// children cover it.
+class FirstPaintWatch : public QObject {
+public:
+    FirstPaintWatch(QWidget* window, std::function<void()> painted) : window_(window), painted_(std::move(painted))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !painted_) return false;
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != window_) return false;
+        QCoreApplication::instance()->removeEventFilter(this);
+        std::exchange(painted_, nullptr)();
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::function<void()> painted_;
+};
+
+} // namespace
+
+void Program::loadComponentAfterFirstPaint()
+{
+    frmMain* form = mainForm_.get();
+    MainWindowLogic* main = mainWindow_.get();
+    // After the paint has finished and been shown; the form is the call's
+    // context, so nothing runs once the window is gone. A connect asked for
+    // before runs the component's part itself.
+    const auto load = [form, main] { QTimer::singleShot(0, form, [main] { main->loadComponent(); }); };
+    firstPaintWatch_ = std::make_unique<FirstPaintWatch>(form, load);
+}
+
+void Program::buildMainWindow(bool hiddenFormsNow)
+{
     mainWindow_ = std::make_unique<MainWindowLogic>(state_, *link_);
     mainForm_ = std::make_unique<frmMain>(state_, *mainWindow_, [this] {
         return managerVersion(link_->communicationManager()).value_or(QString());
     });
-    ownFieldbus_->loadForms(mainForm_.get());
+    if (hiddenFormsNow) ownFieldbus_->loadForms(mainForm_.get());
     mainWindow_->setConnectCommand(connectCommand_.get());
     mainWindow_->setDrive(parameters_.get(), link_.get());
     mainWindow_->commandSwitches().setConfirmation(confirmWindow_.get());
@@ -311,8 +389,9 @@ MainWindowLogic& Program::loadMainWindow()
             if (unloads(QStringLiteral("frmSatzbearbeitung"))) sequenceWindow_->unload();
         };
     }
-    diagnostics_->attach(*mainWindow_, *mainForm_, hooks);
+    diagnostics_->attach(*mainWindow_, *mainForm_, hooks, hiddenFormsNow);
     wireParameterWindow(hooks);
+    if (hiddenFormsNow) parameterForm_ = new frmParameter(state_, *parameterWindow_, &mainForm_->mdiArea());
     wireIoWindows();
     mainWindow_->setCommand(QStringLiteral("mnuConnectionOptions"), [this] { showConnectionOptions(); });
     mainWindow_->setCommand(QStringLiteral("mnuFktObjAccess"), [this] { showObjectMonitor(); });
@@ -333,8 +412,6 @@ MainWindowLogic& Program::loadMainWindow()
     windowCommands_->install();
     // Stored before the load: an automatic connect runs inside it.
     state_.gMainForm = mainWindow_.get();
-    mainWindow_->MDIForm_Load();
-    return *mainWindow_;
 }
 
 void Program::wireIoWindows()
@@ -355,7 +432,6 @@ void Program::wireIoWindows()
 
 void Program::wireParameterWindow(WindowCommands::Hooks& hooks)
 {
-    parameterForm_ = new frmParameter(state_, *parameterWindow_, &mainForm_->mdiArea());
     ParameterWindowLogic& window = *parameterWindow_;
     hooks.aktualisiereAlles = [&window] { window.aktualisiereAlles(); };
     hooks.openParameterWindow = [&window] { window.showNormal(); };
@@ -367,7 +443,10 @@ void Program::wireParameterWindow(WindowCommands::Hooks& hooks)
     hooks.WerkseintellungenZuruck = [&window] { window.WerkseintellungenZuruck(); };
     hooks.ParaReset = [&window] { window.ParaReset(); };
     hooks.ParaControlReset = [&window] { window.ParaControlReset(); };
-    hooks.setBusyCursor = window.commands().hourglass;
+    // The parameter window's form sets the hourglass; it may come later.
+    hooks.setBusyCursor = [&window](bool busy) {
+        if (window.commands().hourglass) window.commands().hourglass(busy);
+    };
 }
 
 DatabaseValidator Program::loadableDescriptionFile()
@@ -433,8 +512,12 @@ SafetyConfirmation& Program::safetyConfirmation()
 int Program::start(const QString& commandLine, const QDate& today)
 {
     const int result = Main(state_, commandLine, hooks_, today);
+    if (result == 0 && componentLoadPending()) loadComponentAfterFirstPaint();
     const QString ownDialog = OwnFieldbusLinks::switchedDialog(commandLine);
-    if (result == 0 && !ownDialog.isEmpty() && mainForm_) ownFieldbus_->openDialog(ownDialog);
+    if (result == 0 && !ownDialog.isEmpty() && mainForm_) {
+        loadHiddenForms();
+        ownFieldbus_->openDialog(ownDialog);
+    }
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include "mainwindow/WindowCommands.h"
 
 #include <QDate>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -93,8 +94,11 @@ public:
     // The start: command line, splash, main window loaded (an automatic
     // connect runs inside its load) and shown. 0 when the event loop may run.
     int start(const QString& commandLine, const QDate& today = QDate::currentDate());
-    // Creates and loads the main window as the start does; once only.
+    // Creates and loads the main window, the component's part included; once only.
     MainWindowLogic& loadMainWindow();
+    // True while the start waits for the main window's first paint to load
+    // the component (its library, log, protocol and automatic connect).
+    bool componentLoadPending() const;
 
     AppState& state() { return state_; }
     ParaListe& parameters() { return *parameters_; }
@@ -160,6 +164,12 @@ public:
 
 private:
     DatabaseValidator loadableDescriptionFile();
+    // The main window built and wired, not yet loaded; the hidden child
+    // windows and dialogs now or, for the start, after the first paint.
+    void buildMainWindow(bool hiddenFormsNow);
+    void loadHiddenForms();
+    // Runs the main window's component part once it has painted.
+    void loadComponentAfterFirstPaint();
     // The parameter window's form in the main window and the Parameter menu's commands.
     void wireParameterWindow(WindowCommands::Hooks& hooks);
     void wireIoWindows();
@@ -209,6 +219,7 @@ private:
     std::unique_ptr<WindowCommands> windowCommands_;
     std::unique_ptr<OwnFieldbusLinks> ownFieldbus_;
     StartupHooks hooks_;
+    std::unique_ptr<QObject> firstPaintWatch_;
 };
 
 } // namespace qoma::gui

@@ -53,8 +53,19 @@ QPixmap renderSplashPicture(const QString& title, const QString& version)
     sky.setColorAt(1, QColor(0x11, 0x5E, 0x74));
     p.fillRect(picture.rect(), sky);
 
-    p.setPen(QPen(QColor(255, 255, 255, 40), 1));
-    for (int x = -size.height(); x < size.width(); x += 24) p.drawLine(x, size.height(), x + size.height(), 0);
+    // The hatching, a diagonal every 24 pixels, as one tiled brush: drawn
+    // line by line with antialiasing it took a third of the picture's time.
+    constexpr int kHatch = 24;
+    QPixmap hatch(kHatch, kHatch);
+    hatch.fill(Qt::transparent);
+    {
+        QPainter tile(&hatch);
+        tile.setRenderHint(QPainter::Antialiasing);
+        tile.setPen(QPen(QColor(255, 255, 255, 40), 1));
+        // The tile's diagonal and the corners of its neighbours' diagonals.
+        for (const int x : {-kHatch, 0, kHatch}) tile.drawLine(x, kHatch, x + kHatch, 0);
+    }
+    p.fillRect(picture.rect(), QBrush(hatch));
 
     drawMotor(p, QRectF(330, 250, 190, 110));
 

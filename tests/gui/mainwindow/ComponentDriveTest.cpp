@@ -116,6 +116,31 @@ TEST_F(ComponentDriveTest, AutomaticConnectReceivesTheDrivesParameters)
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
 }
 
+// The start paints the main window before it loads the component: the
+// command line's automatic connect runs after the window's first paint, and
+// reaches the drive then.
+TEST_F(ComponentDriveTest, TheStartConnectsAutomaticallyAfterTheMainWindowsFirstPaint)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    ASSERT_EQ(program.start(QStringLiteral("/AUTO /PROTOCOL=ModbusRS485 /CONFIG=") +
+                            QString::fromStdString(component.settingsFolder())),
+              0);
+    ASSERT_NE(program.mainForm(), nullptr);
+    EXPECT_TRUE(program.mainForm()->isVisible());
+    EXPECT_TRUE(program.componentLoadPending());
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    EXPECT_NE(drive.value(1, 10), 3u);
+
+    // The first paint, and nothing else here, starts the rest of the load.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !program.componentLoadPending(); }, 10000));
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_EQ(drive.value(1, 10), 3u);
+    EXPECT_TRUE(program.mainWindow()->statusPanelText().startsWith(QStringLiteral("Connected: COM7,#")))
+        << program.mainWindow()->statusPanelText().toStdString();
+    program.mainWindow()->VerbindungTrennen(false);
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+}
 
 // The component guards the device from its connect on; the program's own
 // enable then answers "already guarded", which is no guarding switched off:

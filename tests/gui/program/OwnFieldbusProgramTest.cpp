@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -69,7 +71,10 @@ TEST(OwnFieldbusProgram, DeveloperSwitchOpensTheDialogs)
         TestState test;
         Program program(ownLinkOptions(test));
         ASSERT_EQ(program.start(QString::fromLatin1(row.commandLine)), 0);
+        // Unless one opens at once, the dialogs load hidden after the main window's first paint.
+        ASSERT_TRUE(QTest::qWaitFor([&program] { return !program.componentLoadPending(); }, 10000));
         OwnFieldbusLinks& own = program.ownFieldbusLinks();
+        ASSERT_TRUE(own.canForm() && own.pbdpForm());
         EXPECT_EQ(own.canForm()->isVisible(), row.can);
         EXPECT_EQ(own.pbdpForm()->isVisible(), row.pbdp);
         EXPECT_EQ(test.state.gUseComponent, !(row.can || row.pbdp));

@@ -12,6 +12,7 @@
 #include "mainwindow/frmMain.h"
 #include "params/ParaListe.h"
 #include "program/DiagnosticsWindows.h"
+#include "program/OwnFieldbusLinks.h"
 #include "program/Program.h"
 #include "support/ProgramOptions.h"
 #include "sequence/MotionSequenceWindow.h"
@@ -82,8 +83,34 @@ TEST(Program, StartsIntoTheShownMainWindow)
     EXPECT_TRUE(program.mainForm()->isVisible());
     EXPECT_TRUE(program.mainWindow()->state().shown);
     EXPECT_EQ(program.mainWindow()->statusPanelText(), "Offline   ");
+    // The hidden child windows load after the first paint, before the component's part.
+    EXPECT_TRUE(program.componentLoadPending());
+    EXPECT_EQ(program.parameterForm(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&program] { return !program.componentLoadPending(); }, 10000));
+    ASSERT_NE(program.parameterForm(), nullptr);
+    EXPECT_FALSE(program.parameterForm()->subWindow()->isVisible());
+    ASSERT_NE(program.diagnostics().errorMemoryForm(), nullptr);
+    EXPECT_FALSE(program.diagnostics().errorMemoryForm()->isVisible());
+    EXPECT_NE(program.ownFieldbusLinks().canForm(), nullptr);
+    EXPECT_TRUE(program.mainWindow()->StatusTimer().isActive());
     // Loading again hands out the same window.
     EXPECT_EQ(&program.loadMainWindow(), program.mainWindow());
+}
+
+// A connect asked for before the first paint loads first what the start left for after it.
+TEST(Program, AConnectBeforeTheFirstPaintLoadsTheRestOfTheStartFirst)
+{
+    TestSettings::clear();
+    TestState test;
+    Program program(testOptions(test));
+    ASSERT_EQ(program.start(QString()), 0);
+    ASSERT_TRUE(program.componentLoadPending());
+    program.mainWindow()->mnuConnect_Click();
+    EXPECT_FALSE(program.componentLoadPending());
+    EXPECT_NE(program.parameterForm(), nullptr);
+    EXPECT_NE(program.diagnostics().errorMemoryForm(), nullptr);
+    EXPECT_NE(program.ownFieldbusLinks().canForm(), nullptr);
+    EXPECT_TRUE(program.mainWindow()->StatusTimer().isActive());
 }
 
 // The servo sample's description file in the program folder and its sample
@@ -128,6 +155,14 @@ TEST(Program, AParameterFileNamedOnTheCommandLineOpensAtStart)
     program.mainForm()->findChild<QAction*>(QStringLiteral("mnuParaFenster"))->trigger();
     EXPECT_TRUE(program.parameterForm()->subWindow()->isVisible());
     EXPECT_FALSE(program.parameterForm()->subWindow()->isMaximized());
+
+    // The component's part of the start, after the first paint, keeps the file.
+    EXPECT_TRUE(program.componentLoadPending());
+    ASSERT_TRUE(QTest::qWaitFor([&program] { return !program.componentLoadPending(); }, 10000));
+    EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
+    EXPECT_EQ(test.state.gParameterFileName, file);
+    EXPECT_TRUE(test.state.gParameterListValid);
+    EXPECT_TRUE(program.mainWindow()->StatusTimer().isActive());
 }
 
 // The error list starts with the hint how to clear it; a saved parameter
