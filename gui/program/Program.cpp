@@ -330,6 +330,9 @@ void Program::loadComponentAfterFirstPaint()
     // before runs the component's part itself.
     const auto load = [form, main] { QTimer::singleShot(0, form, [main] { main->loadComponent(); }); };
     firstPaintWatch_ = std::make_unique<FirstPaintWatch>(form, load);
+    // A window that is not painted (minimised, on another desktop) still gets
+    // its link and automatic connect; the load runs once, whichever comes first.
+    QTimer::singleShot(kComponentLoadAtTheLatestMs, form, [main] { main->loadComponent(); });
 }
 
 void Program::buildMainWindow(bool hiddenFormsNow)

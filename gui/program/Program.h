@@ -170,6 +170,7 @@ private:
     void loadHiddenForms();
     // Runs the main window's component part once it has painted.
     void loadComponentAfterFirstPaint();
+    static constexpr int kComponentLoadAtTheLatestMs = 1000;
     // The parameter window's form in the main window and the Parameter menu's commands.
     void wireParameterWindow(WindowCommands::Hooks& hooks);
     void wireIoWindows();

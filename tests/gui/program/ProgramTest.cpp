@@ -113,6 +113,20 @@ TEST(Program, AConnectBeforeTheFirstPaintLoadsTheRestOfTheStartFirst)
     EXPECT_TRUE(program.mainWindow()->StatusTimer().isActive());
 }
 
+// A main window that is never painted still gets the rest of its start.
+TEST(Program, AWindowNeverPaintedStillLoadsTheRestOfTheStart)
+{
+    TestSettings::clear();
+    TestState test;
+    Program program(testOptions(test));
+    ASSERT_EQ(program.start(QString()), 0);
+    ASSERT_TRUE(program.componentLoadPending());
+    program.mainForm()->hide();
+    ASSERT_TRUE(QTest::qWaitFor([&program] { return !program.componentLoadPending(); }, 10000));
+    EXPECT_NE(program.parameterForm(), nullptr);
+    EXPECT_TRUE(program.mainWindow()->StatusTimer().isActive());
+}
+
 // The servo sample's description file in the program folder and its sample
 // parameter file beside it; the file's path, empty when a copy failed.
 QString installServoParameterFile(TestState& test)
