@@ -80,9 +80,19 @@ CommunicationManager& manager()
     return CommunicationManager::getInstance();
 }
 
+// The settings read anew from the file in place. The data path is set once:
+// setting it again would also read the error texts anew (a validating parse
+// of the component's own error file), which no input changes.
 void reload()
 {
-    manager().setDataPath(WString::fromUtf8(folder().dataPath.string() + "/"));
+    const WString path = WString::fromUtf8(folder().dataPath.string() + "/");
+    static bool dataPathSet = false;
+    if (!dataPathSet) {
+        manager().setDataPath(path);
+        dataPathSet = true;
+        return;
+    }
+    manager().setLastSettingsPath(path);
 }
 
 std::unique_ptr<FieldbusInterface> make(const Kind& kind)

@@ -2,6 +2,7 @@
 
 #include "common/WString.h"
 #include "common/XmlDomLimits.h"
+#include "common/XmlDomMemory.h"
 
 #include <xercesc/framework/XMLErrorCodes.hpp>
 #include <xercesc/internal/XMLScanner.hpp>
@@ -27,7 +28,8 @@ std::string utf8(const XMLCh* text)
 
 } // namespace
 
-XmlDomBoundedParser::XmlDomBoundedParser(Mode mode) : mode_(mode) {}
+XmlDomBoundedParser::XmlDomBoundedParser(Mode mode) : DOMLSParserImpl(nullptr, &XmlDomMemory::instance()), mode_(mode)
+{}
 
 void XmlDomBoundedParser::exceed(const std::string& message) const
 {
