@@ -110,4 +110,32 @@ TEST_F(Scripts, RunBoundsItsBuildAndBothBuildThroughTheCompilerCache)
         << tests.calls;
 }
 
+// scripts/tsan hands the tests the Qt suppressions in front of the options:
+// its defaults, or a user's own TSAN_OPTIONS, which replace the defaults and,
+// coming later, win over the suppressions when they name a file of their own.
+TEST_F(Scripts, TsanPassesTheQtSuppressionsAndKeepsTheUsersOptions)
+{
+    // A ctest stand-in that also records the options the tests would get.
+    writeText(folder.path() / "bin" / "ctest",
+              "#!/bin/sh\necho \"ctest TSAN_OPTIONS=$TSAN_OPTIONS\" >>'" + log().string() + "'\n");
+    const std::string suppressions = "suppressions='" + std::string(QOMA_SOURCE_DIR) + "/scripts/tsan.supp':";
+    struct Case {
+        const char* environment;
+        std::string options;
+    };
+    const Case cases[] = {
+        {"", suppressions + "halt_on_error=1:second_deadlock_stack=1"},
+        {"TSAN_OPTIONS=halt_on_error=0:report_signal_unsafe=0", suppressions + "halt_on_error=0:report_signal_unsafe=0"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(log());
+        const ScriptRun tsan = run("tsan", "-R Something", std::string("QOMA_TSAN_BUILD_DIR=tsan-build ") + c.environment);
+        EXPECT_EQ(tsan.exitCode, 0) << c.environment << tsan.err;
+        EXPECT_NE(tsan.calls.find("ctest TSAN_OPTIONS=" + c.options + "\n"), std::string::npos)
+            << c.environment << "\n"
+            << tsan.calls;
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::path(QOMA_SOURCE_DIR) / "scripts" / "tsan.supp"));
+}
+
 } // namespace
