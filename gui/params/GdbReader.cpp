@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -134,7 +135,10 @@ private:
     void parameterData(const QStringList& f)
     {
         const QString key = f[2].toCaseFolded();
-        if (list_.internNameListe.contains(key))
+        // One lookup for the check and the entry: a new name adds an empty one.
+        const qsizetype names = list_.internNameListe.size();
+        QString& address = list_.internNameListe[key];
+        if (list_.internNameListe.size() == names)
             throw RowError{QStringLiteral("the name '%1' is given twice").arg(f[2])};
         auto p = list_.makeParameter();
         p->Index = number16(f[0]);
@@ -142,7 +146,7 @@ private:
         p->ObjID = f[2];
         p->ShortName = f[3];
         p->nachkomma = number16(f[4]);
-        p->datentyp = f[5];
+        p->datentyp = common(f[5]);
         p->isWritable = flag(f[6]);
         p->isPersistent = flag(f[7]);
         p->wertMin = f[9].isEmpty() ? kNoMinimum : Util::readNumber(f[9]);
@@ -152,7 +156,7 @@ private:
         p->ixCAN = f[13];
         p->sixCAN = number16(f[14]);
         p->isConfiguration = flag(f[15]);
-        p->minmax = formatMinMax(f[9], f[10], p->nachkomma);
+        p->minmax = common(formatMinMax(f[9], f[10], p->nachkomma));
         p->isHidden = true;
         p->darstmodus = 0;
         if (!all_) {
@@ -163,7 +167,7 @@ private:
         all_->ParaListe.append(p);
         // The address as read, not as written: a field the number rule reads
         // past blanks ("2 8" is 28) must not split the stored text wrongly.
-        list_.internNameListe.insert(key, QString::number(p->Index) + u' ' + QString::number(p->subindex));
+        address = QString::number(p->Index) + u' ' + QString::number(p->subindex);
     }
 
     void parameterText(const QStringList& f)
@@ -171,7 +175,7 @@ private:
         parameter* p = addressed(f);
         if (!p) return;
         p->bezeichnung = f[2];
-        p->einheit = f[3];
+        p->einheit = common(f[3]);
         p->setDarstModus(f[4]);
     }
 
@@ -181,9 +185,9 @@ private:
         const std::shared_ptr<parameter> shared = list_.sharedParameter(number16(f[0]), number16(f[1]));
         parameter* p = shared.get();
         if (!p) return;
-        QString group = f[2];
-        p->grpname = f[2];
-        p->subgrpname = f[3];
+        QString group = common(f[2]);
+        p->grpname = group;
+        p->subgrpname = common(f[3]);
         if (!group.isEmpty() && group != u"0" && !p->ShortName.isEmpty()) {
             p->isHidden = false;
             p->showInParamWindow = true;
@@ -207,6 +211,15 @@ private:
         if (parameter* p = addressed(f)) p->operateMonitor = f[2];
     }
 
+    // Texts that many parameters share (data types, units, limits, group
+    // names) are held once: fewer small blocks to make and later to free.
+    QString common(const QString& text)
+    {
+        if (text.isEmpty()) return text;
+        const auto found = common_.constFind(text);
+        return found != common_.constEnd() ? *found : *common_.insert(text);
+    }
+
     paraGruppe* groupNamed(QHash<QString, paraGruppe*>& known, QString& name, QStringView kind)
     {
         if (name.isEmpty()) name = QStringView(kUnknownGroup).toString();
@@ -226,6 +239,7 @@ private:
     QHash<QString, paraGruppe*> groups_;
     QHash<QString, paraGruppe*> subGroups_;
     paraGruppe* all_ = nullptr;
+    QSet<QString> common_;
 };
 
 } // namespace
