@@ -153,7 +153,7 @@ private:
         p->wertMax = f[10].isEmpty() ? kNoMaximum : Util::readNumber(f[10]);
         p->isExpert = flag(f[11]);
         p->isTraceable = flag(f[12]);
-        p->ixCAN = f[13];
+        p->ixCAN = common(f[13]);
         p->sixCAN = number16(f[14]);
         p->isConfiguration = flag(f[15]);
         p->minmax = common(formatMinMax(f[9], f[10], p->nachkomma));
@@ -212,7 +212,8 @@ private:
     }
 
     // Texts that many parameters share (data types, units, limits, group
-    // names) are held once: fewer small blocks to make and later to free.
+    // names, the CAN index of an object's subindexes) are held once: fewer
+    // small blocks to make and later to free.
     QString common(const QString& text)
     {
         if (text.isEmpty()) return text;
