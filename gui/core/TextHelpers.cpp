@@ -8,10 +8,11 @@ namespace {
 
 // A caller splitting line after line passes the same list: a field string
 // that nobody else holds takes the next text in its own buffer, one that the
-// caller kept gets a new one of its own size.
+// caller kept gets a new one of its own size. An empty field holds no buffer,
+// so that a caller keeping it keeps no memory either.
 void setField(QString& field, QStringView text)
 {
-    if (!field.isNull() && field.isDetached())
+    if (!text.isEmpty() && !field.isNull() && field.isDetached())
         field.setUnicode(text.data(), text.size());
     else
         field = text.toString();
