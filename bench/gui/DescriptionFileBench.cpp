@@ -15,94 +15,16 @@
 
 #include "ListDrive.h"
 #include "Spread.h"
+#include "SyntheticDescription.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QSet>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
 
 namespace {
 
 using namespace qoma::gui;
-
-const QString kSample = QStringLiteral(QOMA_SOURCE_DIR "/gui/data/database/qoma212490_00260.gdb");
-constexpr int kIndexStep = 100;
-
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-QString field(const QString& row, int at)
-{
-    return row.section(u',', at, at);
-}
-
-QString withField(const QString& row, int at, const QString& value)
-{
-    QStringList fields = row.split(u',');
-    fields[at] = value;
-    return fields.join(u',');
-}
-
-// The sample's rows repeated until the file holds parameters parameters;
-// 0 gives the sample itself.
-QString descriptionFile(int parameters)
-{
-    if (parameters == 0) return kSample;
-    const QString path = QDir(folder().path()).filePath(QStringLiteral("synthetic_%1.gdb").arg(parameters));
-    if (QFile::exists(path)) return path;
-    QFile sample(kSample);
-    if (!sample.open(QIODevice::ReadOnly)) return {};
-    const QStringList lines = QString::fromLatin1(sample.readAll()).split(QStringLiteral("\r\n"));
-
-    // Each section's rows, and the sample's addresses in file order.
-    QList<QPair<QString, QStringList>> sections;
-    QStringList addresses;
-    for (const QString& line : lines) {
-        if (line.startsWith(u'[')) {
-            sections.append({line, {}});
-        } else if (!line.isEmpty() && !line.startsWith(u'#') && !sections.isEmpty()) {
-            sections.last().second.append(line);
-            if (sections.last().first == u"[ParameterData]") addresses << field(line, 0) + u',' + field(line, 1);
-        }
-    }
-    QStringList out{QStringLiteral("#QOMA#")};
-    for (const auto& [header, rows] : sections) {
-        out << header;
-        for (int copy = 0; copy * addresses.size() < parameters; ++copy) {
-            const QSet<QString> taken(addresses.begin(),
-                                      addresses.begin() + std::min<qsizetype>(addresses.size(),
-                                                                              parameters - copy * addresses.size()));
-            const QString suffix = copy ? QStringLiteral("_%1").arg(copy) : QString();
-            for (QString row : rows) {
-                if (!taken.contains(field(row, 0) + u',' + field(row, 1))) continue;
-                const int index = field(row, 0).toInt() + copy * kIndexStep;
-                const QString rest = row.mid(row.indexOf(u','));
-                row = QString::number(index) + rest;
-                if (header == u"[ParameterData]") {
-                    row = withField(row, 2, field(row, 2) + suffix);
-                    if (!field(row, 3).isEmpty()) row = withField(row, 3, field(row, 3) + suffix);
-                } else if (header == u"[Groups]") {
-                    const QString group = field(row, 2);
-                    if (!group.isEmpty() && group != u"0") row = withField(row, 2, group + suffix);
-                }
-                out << row;
-            }
-        }
-        out << QString();
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return {};
-    file.write(out.join(QStringLiteral("\r\n")).toLatin1());
-    return path;
-}
 
 using qoma::bench::CountingMessages;
 using qoma::bench::ListAccess;
@@ -119,7 +41,7 @@ struct Bench {
             p->wertGeraet = p->wertUser = p->Index + p->subindex;
             p->wertGeraetValid = true;
         }
-        path = QDir(folder().path()).filePath(QStringLiteral("bench.qrx"));
+        path = QDir(qoma::bench::synthetic::folder().path()).filePath(QStringLiteral("bench.qrx"));
         seams.errorMemory = &faults;
         seams.recording = &recording;
         seams.motionSequences = &motion;
@@ -142,7 +64,7 @@ struct Bench {
 
 void loadDescription(benchmark::State& state)
 {
-    Bench bench(descriptionFile(static_cast<int>(state.range(0))));
+    Bench bench(qoma::bench::syntheticDescriptionFile(static_cast<int>(state.range(0))));
     if (bench.messages.shown || bench.list.countAll() == 0) return state.SkipWithError("the description did not load");
     for (auto _ : state)
         if (!bench.list.ladeGdbDatei(bench.database)) state.SkipWithError("the load failed");
@@ -151,7 +73,7 @@ void loadDescription(benchmark::State& state)
 
 void loadParameterFileOffline(benchmark::State& state)
 {
-    Bench bench(descriptionFile(static_cast<int>(state.range(0))));
+    Bench bench(qoma::bench::syntheticDescriptionFile(static_cast<int>(state.range(0))));
     LoadSave files(bench.state, bench.access, bench.list, bench.seams);
     if (!files.saveParameterFile(bench.path)) return state.SkipWithError("the save failed");
     for (auto _ : state)

@@ -11,7 +11,9 @@
 // timing on and reports the time against the line's floor: every exchange
 // the drive served in the timed span (its access log) at 11 bits a
 // character plus the 3.5-character silence after it. Modbus TCP runs on a
-// loopback address, port 502, and reports objects per second.
+// loopback address, port 502, and reports objects per second, for the sample
+// and for a drive of 10,000 parameters made from it (program and drive load
+// the same synthetic description file).
 //
 // The program's own Modbus link (librtulink, no component) runs the same
 // connect at 38400 baud with line timing against the same floor; and the
@@ -32,7 +34,11 @@
 #include "qoma/sim/RtuFrontEnd.h"
 #include "qoma/sim/TcpFrontEnd.h"
 
+#include "SyntheticDescription.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -57,13 +63,17 @@ constexpr double kBitsPerChar = 11;
 // The program's side, built as the program builds it: its state, parameter
 // list, object access and steps (the main window is not loaded).
 struct Program {
-    explicit Program(const std::string& settingsFolder, const char* protocol)
+    // description: a file installed under the sample's name; empty for the sample.
+    explicit Program(const std::string& settingsFolder, const char* protocol, const QString& description = {})
         : program(options()), list(program.parameters()), link(program.link()), steps(program.steps())
     {
         gui::AppState& state = program.state();
         state.programFolder = QString::fromStdString(folder.path().string());
         state.gConnectionKind = gui::connectionkind::kModbus;
-        installed = guitest::installSampleFile(state.programFolder, kSample);
+        installed = description.isEmpty()
+                        ? guitest::installSampleFile(state.programFolder, kSample)
+                        : QDir(state.programFolder).mkpath(QStringLiteral("database")) &&
+                              QFile::copy(description, guitest::databaseFilePath(state.programFolder, kSample));
         link.setProtocolName(QString::fromLatin1(protocol));
         link.setLastSettingsPath(QString::fromStdString(settingsFolder));
     }
@@ -155,11 +165,29 @@ void connectRtu(benchmark::State& state)
     runRounds(state, program, drive, true);
 }
 
+// The drive identifies as the sample and holds the objects of description.
+bool driveFromDescription(sim::DriveCore& drive, const QString& description)
+{
+    const auto named = sim::identityFromDescriptionName(kSample.toStdString());
+    if (!named || description.isEmpty()) return false;
+    drive.define(1, 1, {named->first, 4, sim::Access::ReadOnly});
+    drive.define(1, 2, {named->second, 4, sim::Access::ReadOnly});
+    try {
+        return sim::loadDescription(drive, description.toStdString()) > 0;
+    } catch (const sim::DescriptionError&) {
+        return false;
+    }
+}
+
+// Argument: the drive's parameters, 0 for the sample.
 void connectTcp(benchmark::State& state)
 {
     guitest::ComponentRegistration component;
     sim::DriveCore drive;
-    const bool defined = guitest::driveFromSampleFile(drive, kSample);
+    const int parameters = static_cast<int>(state.range(0));
+    const QString description = parameters ? bench::syntheticDescriptionFile(parameters, bench::Layout::ModbusAddresses) : QString();
+    const bool defined =
+        parameters ? driveFromDescription(drive, description) : guitest::driveFromSampleFile(drive, kSample);
     sim::TcpSettings settings;
     settings.address = "127.0.54.1";
     std::unique_ptr<sim::TcpFrontEnd> tcp;
@@ -173,7 +201,7 @@ void connectTcp(benchmark::State& state)
         state.SkipWithError("cannot set up the drive, the component or its settings");
         return;
     }
-    Program program(component.settingsFolder(), "ModbusTCP");
+    Program program(component.settingsFolder(), "ModbusTCP", description);
     if (!program.installed) {
         state.SkipWithError("cannot install the description file");
         return;
@@ -305,6 +333,8 @@ int main(int argc, char** argv)
         ->Iterations(3)
         ->UseManualTime();
     benchmark::RegisterBenchmark("BM_GuiConnectTcp", connectTcp)
+        ->Arg(0)
+        ->Arg(10000)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(2.0)
         ->UseManualTime();

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <charconv>
 #include <cmath>
@@ -31,36 +32,40 @@ double readHexLiteral(QStringView digits)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
+// The number's characters for from_chars; on the stack for every number a
+// line can sensibly hold.
+using NumberChars = QVarLengthArray<char, 64>;
+
 double readDecimal(QStringView text)
 {
-    QByteArray number;
+    NumberChars number;
     qsizetype i = 0;
     const auto isDigit = [&](qsizetype at) { return at < text.size() && text[at] >= u'0' && text[at] <= u'9'; };
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        if (text[i] == u'-') number += '-';
+        if (text[i] == u'-') number.append('-');
         ++i;
     }
     bool digits = false;
     while (isDigit(i)) {
-        number += static_cast<char>(text[i++].unicode());
+        number.append(static_cast<char>(text[i++].unicode()));
         digits = true;
     }
     if (i < text.size() && text[i] == u'.') {
-        number += '.';
+        number.append('.');
         ++i;
         while (isDigit(i)) {
-            number += static_cast<char>(text[i++].unicode());
+            number.append(static_cast<char>(text[i++].unicode()));
             digits = true;
         }
     }
     if (!digits) return 0;
     if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
         qsizetype j = i + 1;
-        QByteArray exponent = "e";
-        if (j < text.size() && (text[j] == u'+' || text[j] == u'-')) exponent += static_cast<char>(text[j++].unicode());
+        NumberChars exponent{'e'};
+        if (j < text.size() && (text[j] == u'+' || text[j] == u'-')) exponent.append(static_cast<char>(text[j++].unicode()));
         if (isDigit(j)) {
-            while (isDigit(j)) exponent += static_cast<char>(text[j++].unicode());
-            number += exponent;
+            while (isDigit(j)) exponent.append(static_cast<char>(text[j++].unicode()));
+            number.append(exponent.constData(), exponent.size());
         }
     }
     double value = 0;
@@ -82,12 +87,12 @@ int hexDigitValue(QChar c)
 
 double readNumber(QStringView text)
 {
-    QString kept;
+    QVarLengthArray<char16_t, 64> kept;
     kept.reserve(text.size());
     for (const QChar c : text) {
-        if (!ignored(c)) kept += c;
+        if (!ignored(c)) kept.append(c.unicode());
     }
-    const QStringView view(kept);
+    const QStringView view(kept.constData(), kept.size());
     if (view.size() >= 2 && view[0] == u'&' && (view[1] == u'h' || view[1] == u'H')) return readHexLiteral(view.mid(2));
     return readDecimal(view);
 }

@@ -4,33 +4,51 @@
 
 namespace qoma::gui::Util {
 
+namespace {
+
+// A caller splitting line after line passes the same list: a field string
+// that nobody else holds takes the next text in its own buffer, one that the
+// caller kept gets a new one of its own size. An empty field holds no buffer,
+// so that a caller keeping it keeps no memory either.
+void setField(QString& field, QStringView text)
+{
+    if (!text.isEmpty() && !field.isNull() && field.isDetached())
+        field.setUnicode(text.data(), text.size());
+    else
+        field = text.toString();
+}
+
+} // namespace
+
 void splitLine(QStringView line, QStringView separator, int count, QStringList& fields)
 {
-    fields = QStringList(count < 0 ? 0 : count);
+    fields.resize(count < 0 ? 0 : count);
     const qsizetype length = line.size();
     const bool blankSeparated = separator == u" ";
     qsizetype p = 0;
-    for (int k = 0; k < count; ++k) {
+    int k = 0;
+    for (; k < count; ++k) {
         if (p >= length) break; // the remaining fields stay empty
         if (line[p] == u'"') {
             const qsizetype close = line.indexOf(u'"', p + 1);
             if (close < 0) {
-                fields[k] = line.mid(p + 1).toString();
+                setField(fields[k], line.mid(p + 1));
                 p = length;
                 continue;
             }
-            fields[k] = line.mid(p + 1, close - p - 1).toString();
+            setField(fields[k], line.mid(p + 1, close - p - 1));
             p = close + 2;
         } else {
             qsizetype e = separator.isEmpty() ? -1 : line.indexOf(separator, p);
             if (e < 0) e = length;
-            fields[k] = line.mid(p, e - p).toString();
+            setField(fields[k], line.mid(p, e - p));
             p = e + (separator.isEmpty() ? 1 : separator.size());
         }
         if (blankSeparated) {
             while (p < length - 1 && line[p] == u' ') ++p;
         }
     }
+    for (; k < count; ++k) fields[k] = QString();
 }
 
 int findChar(int start, QStringView text, QChar ch)

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -39,7 +40,7 @@ bool flag(const QString& field)
 
 class Reader {
 public:
-    Reader(QStringList lines, ParaListe& into, const GdbProgress& progress)
+    Reader(QList<QStringView> lines, ParaListe& into, const GdbProgress& progress)
         : lines_(std::move(lines)), list_(into), progress_(progress)
     {}
 
@@ -59,12 +60,13 @@ public:
             {gdb::kOperateMonitor, "ladeOperateMonitor", gdb::kMonitorFields, &Reader::operateMonitor},
         };
         findHeaders(sections);
+        reserveForParameters();
         for (const auto& section : sections) {
             const auto first = headerEnds_.constFind(section.header);
             if (first == headerEnds_.constEnd()) continue;
             QStringList fields;
             for (qsizetype at = *first; at < lines_.size() && !lines_[at].isEmpty(); ++at) {
-                const QString& line = lines_[at];
+                const QStringView line = lines_[at];
                 report();
                 if (line.startsWith(u'#')) continue;
                 Util::splitLine(line, u",", section.fields, fields);
@@ -93,7 +95,7 @@ private:
         QHash<const char16_t*, qint64> charsBefore;
         qint64 chars = 0;
         for (qsizetype at = 0; at < lines_.size(); ++at) {
-            const QString& line = lines_[at];
+            const QStringView line = lines_[at];
             for (const auto& section : sections) {
                 if (headerEnds_.contains(section.header) || !line.startsWith(QStringView(section.header))) continue;
                 headerEnds_.insert(section.header, at + 1);
@@ -106,6 +108,17 @@ private:
         progressCount_ = 0;
         for (const auto& section : sections) progressCount_ += charsBefore.value(section.header, chars);
         report();
+    }
+
+    // The name map, one entry per parameter, sized once for the rows of its
+    // section, not grown step by step.
+    void reserveForParameters()
+    {
+        const auto first = headerEnds_.constFind(gdb::kParameterData);
+        if (first == headerEnds_.constEnd()) return;
+        qsizetype rows = 0;
+        for (qsizetype at = *first; at < lines_.size() && !lines_[at].isEmpty(); ++at) ++rows;
+        list_.internNameListe.reserve(rows);
     }
 
     // The pump decides itself how often it lets events run.
@@ -122,7 +135,10 @@ private:
     void parameterData(const QStringList& f)
     {
         const QString key = f[2].toCaseFolded();
-        if (list_.internNameListe.contains(key))
+        // One lookup for the check and the entry: a new name adds an empty one.
+        const qsizetype names = list_.internNameListe.size();
+        QString& address = list_.internNameListe[key];
+        if (list_.internNameListe.size() == names)
             throw RowError{QStringLiteral("the name '%1' is given twice").arg(f[2])};
         auto p = list_.makeParameter();
         p->Index = number16(f[0]);
@@ -130,27 +146,28 @@ private:
         p->ObjID = f[2];
         p->ShortName = f[3];
         p->nachkomma = number16(f[4]);
-        p->datentyp = f[5];
+        p->datentyp = common(f[5]);
         p->isWritable = flag(f[6]);
         p->isPersistent = flag(f[7]);
         p->wertMin = f[9].isEmpty() ? kNoMinimum : Util::readNumber(f[9]);
         p->wertMax = f[10].isEmpty() ? kNoMaximum : Util::readNumber(f[10]);
         p->isExpert = flag(f[11]);
         p->isTraceable = flag(f[12]);
-        p->ixCAN = f[13];
+        p->ixCAN = common(f[13]);
         p->sixCAN = number16(f[14]);
         p->isConfiguration = flag(f[15]);
-        p->minmax = formatMinMax(f[9], f[10], p->nachkomma);
+        p->minmax = common(formatMinMax(f[9], f[10], p->nachkomma));
         p->isHidden = true;
         p->darstmodus = 0;
-        QString all;
-        paraGruppe* group = list_.getParamGruppe(all, groupkind::kAll);
-        p->allegrp = group;
-        group->ParaListe.append(p);
-        shared_.insert(p.get(), p);
+        if (!all_) {
+            QString all;
+            all_ = list_.getParamGruppe(all, groupkind::kAll);
+        }
+        p->allegrp = all_;
+        all_->ParaListe.append(p);
         // The address as read, not as written: a field the number rule reads
         // past blanks ("2 8" is 28) must not split the stored text wrongly.
-        list_.internNameListe.insert(key, QString::number(p->Index) + u' ' + QString::number(p->subindex));
+        address = QString::number(p->Index) + u' ' + QString::number(p->subindex);
     }
 
     void parameterText(const QStringList& f)
@@ -158,24 +175,25 @@ private:
         parameter* p = addressed(f);
         if (!p) return;
         p->bezeichnung = f[2];
-        p->einheit = f[3];
+        p->einheit = common(f[3]);
         p->setDarstModus(f[4]);
     }
 
     void groups(const QStringList& f)
     {
-        parameter* p = addressed(f);
+        // Shared, as the groups hold it: one lookup gives both.
+        const std::shared_ptr<parameter> shared = list_.sharedParameter(number16(f[0]), number16(f[1]));
+        parameter* p = shared.get();
         if (!p) return;
-        QString group = f[2];
-        p->grpname = f[2];
-        p->subgrpname = f[3];
+        QString group = common(f[2]);
+        p->grpname = group;
+        p->subgrpname = common(f[3]);
         if (!group.isEmpty() && group != u"0" && !p->ShortName.isEmpty()) {
             p->isHidden = false;
             p->showInParamWindow = true;
         } else {
             p->isHidden = true;
         }
-        std::shared_ptr<parameter> shared = sharedOf(*p);
         p->gruppe = groupNamed(groups_, group, groupkind::kGroup);
         p->gruppe->ParaListe.append(shared);
         QString subName = group + u' ' + f[3];
@@ -193,26 +211,36 @@ private:
         if (parameter* p = addressed(f)) p->operateMonitor = f[2];
     }
 
-    std::shared_ptr<parameter> sharedOf(const parameter& p) const { return shared_.value(&p); }
+    // Texts that many parameters share (data types, units, limits, group
+    // names, the CAN index of an object's subindexes) are held once: fewer
+    // small blocks to make and later to free.
+    QString common(const QString& text)
+    {
+        if (text.isEmpty()) return text;
+        const auto found = common_.constFind(text);
+        return found != common_.constEnd() ? *found : *common_.insert(text);
+    }
 
     paraGruppe* groupNamed(QHash<QString, paraGruppe*>& known, QString& name, QStringView kind)
     {
         if (name.isEmpty()) name = QStringView(kUnknownGroup).toString();
         paraGruppe*& group = known[name];
-        if (!group) group = list_.getParamGruppe(name, kind);
+        // A name this reader has not seen names no group of the list yet.
+        if (!group) group = list_.addParamGruppe(name, kind);
         return group;
     }
 
-    QStringList lines_;
+    QList<QStringView> lines_;
     ParaListe& list_;
     const GdbProgress& progress_;
     qint64 progressCount_ = 0;
     QHash<const char16_t*, qsizetype> headerEnds_;
     // The list is this reader's alone while it fills it, so what it has
-    // looked up stays true: a parameter's shared pointer, a group by name.
-    QHash<const parameter*, std::shared_ptr<parameter>> shared_;
+    // looked up stays true: a group by name.
     QHash<QString, paraGruppe*> groups_;
     QHash<QString, paraGruppe*> subGroups_;
+    paraGruppe* all_ = nullptr;
+    QSet<QString> common_;
 };
 
 } // namespace
@@ -243,9 +271,11 @@ std::optional<GdbReadError> readGdbFile(const QString& path, QByteArray& bytes)
 
 std::optional<GdbReadError> parseGdb(const QByteArray& bytes, ParaListe& into, const GdbProgress& progress)
 {
-    QStringList lines = cp1252::decode(bytes).split(u'\n');
+    // The lines are views of the decoded text: no copy of each.
+    const QString text = cp1252::decode(bytes);
+    QList<QStringView> lines = QStringView(text).split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString& line = lines[i];
+        QStringView& line = lines[i];
         if (line.endsWith(u'\r')) line.chop(1);
         if (line.size() > gdb::kMaxLineChars)
             return GdbReadError{

@@ -53,6 +53,7 @@ void ParaListe::structureChanged()
 void ParaListe::rebuildAddressIndex() const
 {
     addressIndex_.clear();
+    addressIndex_.reserve(countAll());
     for (const auto& group : paraAlleGrpListe)
         for (const auto& p : group->ParaListe) {
             const quint32 key = addressKey(p->Index, p->subindex);
@@ -98,7 +99,16 @@ paraGruppe* ParaListe::getParamGruppe(QString& name, QStringView kind)
     GroupList* list = listOf(kind);
     if (!list) return nullptr;
     if (paraGruppe* found = findParamGruppe(name, kind)) return found;
-    const QString groupName = kind == QStringView(groupkind::kAll) ? QStringView(kAllParametersGroup).toString() : name;
+    return addParamGruppe(name, kind);
+}
+
+paraGruppe* ParaListe::addParamGruppe(const QString& name, QStringView kind)
+{
+    GroupList* list = listOf(kind);
+    if (!list) return nullptr;
+    const QString groupName = kind == QStringView(groupkind::kAll)   ? QStringView(kAllParametersGroup).toString()
+                              : name.isEmpty() ? QStringView(kUnknownGroup).toString()
+                                               : name;
     // A new group holds no parameter yet: the address index stays as it is.
     list->append(std::make_shared<paraGruppe>(groupName, this));
     return list->last().get();
@@ -125,6 +135,11 @@ parameter* ParaListe::findInAll(const std::function<bool(const parameter&)>& mat
 
 parameter* ParaListe::getParameter(qint16 index, qint16 subindex) const
 {
+    return sharedParameter(index, subindex).get();
+}
+
+std::shared_ptr<parameter> ParaListe::sharedParameter(qint16 index, qint16 subindex) const
+{
     if (addressIndexStale_) rebuildAddressIndex();
     const auto found = addressIndex_.constFind(addressKey(index, subindex));
     if (found == addressIndex_.constEnd()) return nullptr;
@@ -135,7 +150,7 @@ parameter* ParaListe::getParameter(qint16 index, qint16 subindex) const
         const auto again = addressIndex_.constFind(addressKey(index, subindex));
         p = again == addressIndex_.constEnd() ? nullptr : again->lock();
     }
-    return p.get();
+    return p;
 }
 
 parameter* ParaListe::GetParamFromAlleGrpListe(qint16 index, qint16 subindex) const
@@ -184,8 +199,14 @@ void ParaListe::replaceWith(ParaListe&& other)
     other.paraGruppenListe.clear();
     other.paraSubGrpListe.clear();
     other.internNameListe.clear();
+    // The index other built (a reader looks its parameters up by address)
+    // holds the same parameters: taken along instead of built again.
+    addressIndex_ = std::move(other.addressIndex_);
+    addressIndexStale_ = other.addressIndexStale_;
+    other.addressIndex_.clear();
+    other.addressIndexStale_ = true;
     adoptGroups();
-    structureChanged();
+    emit events_->structureChanged();
 }
 
 qsizetype ParaListe::countAll() const

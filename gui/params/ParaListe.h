@@ -44,6 +44,9 @@ public:
 
     void entferneLeereGruppen();
     parameter* getParameter(qint16 index, qint16 subindex) const;
+    // The same, shared as the groups hold it: for code that adds the
+    // parameter to a further group.
+    std::shared_ptr<parameter> sharedParameter(qint16 index, qint16 subindex) const;
     parameter* getParameterByName(const QString& objId) const;
     parameter* getParameterByParamName(const QString& shortName) const;
     // The group of that name and kind, created when missing (the description
@@ -51,6 +54,9 @@ public:
     paraGruppe* getParamGruppe(QString& name, QStringView kind);
     // The same without creating anything: lookups leave the list as it is.
     paraGruppe* findParamGruppe(const QString& name, QStringView kind) const;
+    // A new group of that name and kind, appended without looking for one:
+    // for a reader that knows the list has none of that name yet.
+    paraGruppe* addParamGruppe(const QString& name, QStringView kind);
     bool getIndexSubindex(const QString& objId, qint16& index, qint16& subindex) const;
     parameter* GetParamFromAlleGrpListe(qint16 index, qint16 subindex) const;
 

@@ -2,6 +2,9 @@
 
 #include "params/ParaListe.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace qoma::gui {
 
 namespace {
@@ -14,21 +17,37 @@ const GroupList* groupsOfKind(const ParaListe& list, QStringView tag)
     return nullptr;
 }
 
+// Each sub-group under its group: the longest group name that the sub-group's
+// name begins with, followed by its blank. Found once per sub-group from the
+// blanks in its name, as a walk over every group for every sub-group grows
+// with their product on a large drive.
+QHash<QString, QList<const paraGruppe*>> subGroupsByGroup(const ParaListe& list)
+{
+    QSet<QString> groupNames;
+    groupNames.reserve(list.paraGruppenListe.size());
+    for (const auto& group : list.paraGruppenListe) groupNames.insert(group->name);
+    QHash<QString, QList<const paraGruppe*>> owned;
+    for (const auto& sub : list.paraSubGrpListe) {
+        const QString& name = sub->name;
+        for (qsizetype blank = name.lastIndexOf(u' '); blank >= 0;) {
+            const QString head = name.left(blank);
+            if (groupNames.contains(head)) {
+                owned[head].append(sub.get());
+                break;
+            }
+            if (blank == 0) break;
+            blank = name.lastIndexOf(u' ', blank - 1);
+        }
+    }
+    return owned;
+}
+
 } // namespace
 
 int ParameterTree::add(TreeNode node)
 {
     nodes_.append(std::move(node));
     return count();
-}
-
-bool ParameterTree::ownsSubGroup(const QString& group, const QString& subGroup) const
-{
-    if (!subGroup.startsWith(group + u' ')) return false;
-    // A longer group name that also heads the sub-group's name owns it.
-    for (const auto& other : list_.paraGruppenListe)
-        if (other->name.size() > group.size() && subGroup.startsWith(other->name + u' ')) return false;
-    return true;
 }
 
 void ParameterTree::build(const QString& deviceText, const QString& allText, int& selected)
@@ -49,6 +68,7 @@ void ParameterTree::build(const QString& deviceText, const QString& allText, int
     all.expanded = true;
     const int allIndex = add(all);
 
+    const auto subGroups = subGroupsByGroup(list_);
     for (const auto& group : list_.paraGruppenListe) {
         if (!group->hasParametersForView()) continue;
         TreeNode groupNode;
@@ -59,8 +79,7 @@ void ParameterTree::build(const QString& deviceText, const QString& allText, int
         groupNode.expanded = true;
         groupNode.parent = allIndex;
         const int groupIndex = add(groupNode);
-        for (const auto& sub : list_.paraSubGrpListe) {
-            if (!ownsSubGroup(group->name, sub->name)) continue;
+        for (const paraGruppe* sub : subGroups.value(group->name)) {
             TreeNode subNode;
             subNode.key = sub->name;
             subNode.text = sub->name.mid(group->name.size() + 1);

@@ -71,9 +71,6 @@ private:
     void entferneLeereNodes();
     void removeWithChildren(int index);
     bool hasParametersForView(int index) const;
-    // The group whose sub-group this is: the longest group name that the
-    // sub-group's name begins with, followed by its blank.
-    bool ownsSubGroup(const QString& group, const QString& subGroup) const;
 
     ParaListe& list_;
     QList<TreeNode> nodes_;

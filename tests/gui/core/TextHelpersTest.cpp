@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,6 +53,30 @@ const SplitCase kSplitCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, SplitLine, testing::ValuesIn(kSplitCases), qoma::test::RowName());
+
+// A reader passes one list for every line of a file: each line gets its own
+// fields, nothing is left over from a longer line before it, and the fields
+// the reader kept from earlier lines keep their texts. The table runs
+// forwards and backwards, so longer lines come before shorter ones either way.
+TEST(SplitLineIntoOneList, EachLineGetsItsOwnFieldsAndKeptFieldsStay)
+{
+    std::vector<const SplitCase*> order;
+    for (const SplitCase& c : kSplitCases) order.push_back(&c);
+    for (auto it = std::rbegin(kSplitCases); it != std::rend(kSplitCases); ++it) order.push_back(&*it);
+
+    QStringList fields;
+    std::vector<std::pair<QString, std::string>> kept;
+    for (const SplitCase* c : order) {
+        splitLine(c->line, c->separator, c->count, fields);
+        ASSERT_EQ(fields.size(), c->count) << c->name;
+        for (int k = 0; k < c->count; ++k) {
+            EXPECT_EQ(fields[k].toStdString(), c->fields[k]) << c->name << " field " << k;
+            // Some kept, some not: the others' buffers take the next line.
+            if (k % 2 == 0) kept.emplace_back(fields[k], c->fields[k]);
+        }
+    }
+    for (const auto& [field, text] : kept) EXPECT_EQ(field.toStdString(), text);
+}
 
 TEST(FindChar, OneBasedPositionsFromStart)
 {

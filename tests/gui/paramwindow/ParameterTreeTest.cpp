@@ -52,7 +52,8 @@ TEST_F(ParameterTree_, ConnectedTreeHoldsEveryGroupWithParametersToShow)
 
 TEST_F(ParameterTree_, GroupWhoseNameBeginsAnothersKeepsItsOwnSubGroups)
 {
-    // "Motor" heads "Motor control": each sub-group once, under its own group.
+    // "Motor" heads "Motor control": each sub-group once, under its own group,
+    // also one whose own name holds a blank.
     const QString path = test.state.programFolder + QStringLiteral("/prefix.gdb");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -60,12 +61,14 @@ TEST_F(ParameterTree_, GroupWhoseNameBeginsAnothersKeepsItsOwnSubGroups)
                "5,1,MOTOR_A,A,0,INT32,1,1,0,,,0,0,0x2005,1,0\n"
                "5,2,MOTOR_B,B,0,INT32,1,1,0,,,0,0,0x2005,2,0\n"
                "5,3,MOTOR_C,C,0,INT32,1,1,0,,,0,0,0x2005,3,0\n"
+               "5,4,MOTOR_D,D,0,INT32,1,1,0,,,0,0,0x2005,4,0\n"
                "\n[ParameterText]\n"
-               "5,1,a,,0\n5,2,b,,0\n5,3,c,,0\n"
+               "5,1,a,,0\n5,2,b,,0\n5,3,c,,0\n5,4,d,,0\n"
                "\n[Groups]\n"
                "5,1,Motor,Data\n"
                "5,2,Motor control,Loop\n"
-               "5,3,Motor control,Data\n\n");
+               "5,3,Motor control,Data\n"
+               "5,4,Motor,Data extra\n\n");
     file.close();
     ASSERT_TRUE(list.ladeGdbDatei(path));
     logic.aktualisiereAlles();
@@ -73,7 +76,8 @@ TEST_F(ParameterTree_, GroupWhoseNameBeginsAnothersKeepsItsOwnSubGroups)
     QStringList shape;
     for (int i = 3; i <= tree.count(); ++i)
         shape << tree.node(tree.node(i).parent).key + QStringLiteral(" > ") + tree.node(i).key;
-    EXPECT_EQ(shape, (QStringList{"All parameter > Motor", "Motor > Motor Data", "All parameter > Motor control",
+    EXPECT_EQ(shape, (QStringList{"All parameter > Motor", "Motor > Motor Data", "Motor > Motor Data extra",
+                                  "All parameter > Motor control",
                                   "Motor control > Motor control Loop", "Motor control > Motor control Data"}));
 }
 
