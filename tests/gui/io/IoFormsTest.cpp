@@ -58,8 +58,10 @@ TEST_F(IoFlexFormTest, DrawsTheRowsAndTakesAForceFromTheKeyboard)
         const auto labels = frame->findChildren<QLabel*>();
         for (const QLabel* a : labels)
             for (const QLabel* b : labels)
-                if (a != b && a->y() == b->y() && a->x() < b->x())
-                    EXPECT_LT(a->x() + a->sizeHint().width(), b->x()) << a->text().toStdString() << " | " << b->text().toStdString();
+                if (a != b && a->y() == b->y() && a->x() < b->x()) {
+                    EXPECT_LT(a->x() + a->sizeHint().width(), b->x())
+                        << a->text().toStdString() << " | " << b->text().toStdString();
+                }
     }
     ASSERT_EQ(form.digRows.size(), 7u);
     ASSERT_EQ(form.anaRows.size(), 2u);
