@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <thread>
+#include <vector>
 
 using namespace Nexolink;
 using corvane::WString;
@@ -66,6 +68,25 @@ TEST(DllWrapper, OpenSharesOneLoadedLibraryForTheProcess)
     const auto other = DllWrapper::open(WString("rtulink.dll"), WString(QOMA_PROGRAM_DIR));
     EXPECT_NE(other, again);
     EXPECT_EQ(other->getPath().toUtf8(), std::string(QOMA_PROGRAM_DIR) + "/librtulink.so");
+}
+
+// Interfaces are made on several threads (the program's and the scan's):
+// the first callers at once still share one load.
+TEST(DllWrapper, OpenFromSeveralThreadsAtOnceLoadsOnce)
+{
+    // A folder of its own: no earlier test of this process loaded from it.
+    qoma::testing::TempFolder where("qoma-threads-library");
+    std::filesystem::copy_file(std::filesystem::path(PROBE_DIR) / "libLoaderProbe.so", where.path() / "libThreadProbe.so");
+    const WString folder = WString::fromUtf8(where.path().string());
+    std::vector<std::shared_ptr<DllWrapper>> got(4);
+    std::vector<std::thread> threads;
+    for (auto& slot : got)
+        threads.emplace_back([&slot, &folder] { slot = DllWrapper::open(WString("ThreadProbe.dll"), folder); });
+    for (auto& thread : threads) thread.join();
+    for (const auto& wrapper : got) {
+        ASSERT_NE(wrapper, nullptr);
+        EXPECT_EQ(wrapper, got.front());
+    }
 }
 
 // A library that is not there is looked for again each time: installed
