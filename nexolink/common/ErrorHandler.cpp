@@ -41,10 +41,23 @@ bool ErrorHandler::registerErrorCode(int32_t number)
 {
     CORVANE_TRACE("registerErrorCode('" + toString(number) + "')");
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto it = registry_.find(number);
+    if (it != registry_.end() && it->second.generation == generation_) return it->second.found;
+    const uint64_t generation = generation_;
     WString text;
     const bool found = lookupTextLocked(number, text);
-    registry_[number] = text;
+    storeLocked(number, std::move(text), found, generation);
     return found;
+}
+
+void ErrorHandler::storeLocked(int32_t number, WString text, bool found, uint64_t generation)
+{
+    // generation is taken before the lookup: should the lookup change the
+    // dictionary (re-entering on this thread), the text is looked up again.
+    Entry& entry = registry_[number];
+    entry.text = std::move(text);
+    entry.found = found;
+    entry.generation = generation;
 }
 
 WString ErrorHandler::getErrorText(int32_t code)
@@ -53,7 +66,7 @@ WString ErrorHandler::getErrorText(int32_t code)
     CORVANE_TRACE(WString("getErrorText('") + toHexString(static_cast<uint32_t>(key)) + "')");
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     auto it = registry_.find(key);
-    if (it != registry_.end()) return it->second;
+    if (it != registry_.end()) return it->second.text;
     return WString("!! Unknown Error ") + idText(key) + " !!";
 }
 
@@ -61,6 +74,7 @@ void ErrorHandler::setDictionaryFileName(const WString& fileName)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     dictionaryFileName_ = fileName;
+    ++generation_;
 }
 
 WString ErrorHandler::getDictionaryFileName()
@@ -76,6 +90,7 @@ void ErrorHandler::setDictionary(std::shared_ptr<ErrorDictionary> dictionary)
         std::lock_guard<std::recursive_mutex> lock(mutex_);
         old = std::move(dictionary_);
         dictionary_ = std::move(dictionary);
+        ++generation_;
     }
     // The old dictionary dies here, outside the lock and after no reader can reach it.
 }
@@ -87,13 +102,14 @@ void ErrorHandler::refreshPlaceholders()
     // Collect first: a lookup may register numbers (re-entering on this
     // thread), which must not invalidate the walk over the registry.
     std::vector<int32_t> pending;
-    for (const auto& [number, text] : registry_) {
-        if (text.startsWith(prefix)) pending.push_back(number);
+    for (const auto& [number, entry] : registry_) {
+        if (entry.text.startsWith(prefix)) pending.push_back(number);
     }
     for (int32_t number : pending) {
+        const uint64_t generation = generation_;
         WString text;
-        lookupTextLocked(number, text);
-        registry_[number] = text;
+        const bool found = lookupTextLocked(number, text);
+        storeLocked(number, std::move(text), found, generation);
     }
 }
 

@@ -3,7 +3,8 @@
 // from the given folder (the component's own), then by the system's default
 // search. "X.dll" is looked for as "libX.so"; a decorated entry-point name
 // "_Name@N" is looked up as "Name". Transports share one wrapper through a
-// shared pointer, so the library stays loaded while any of them lives.
+// shared pointer; the one that open() gives keeps the library loaded for the
+// rest of the process.
 
 #include "common/WString.h"
 
@@ -17,6 +18,14 @@ namespace Nexolink {
 
 class DllWrapper {
 public:
+    // The library of that name from that folder, loaded on the first call
+    // and shared by every later one: interfaces are made often (each
+    // settings reload, each dialog), and loading the library anew each time
+    // mapped it, searched for it and read its version again. A library that
+    // did not load is looked for again on the next call (it may have been
+    // installed meanwhile) and throws as the constructor does. Thread-safe.
+    static std::shared_ptr<DllWrapper> open(const corvane::WString& libraryName, const corvane::WString& folder);
+
     // Throws a std::exception when the library cannot be loaded either way.
     DllWrapper(const corvane::WString& libraryName, const corvane::WString& folder);
     virtual ~DllWrapper();

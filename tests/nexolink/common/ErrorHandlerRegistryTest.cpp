@@ -106,6 +106,60 @@ TEST_F(ErrorHandlerTest, RegisteringAgainLooksUpAgainAndKeepsTheNewerResult)
     EXPECT_EQ(text(0x0c01), "!! No value found in '' for 0x0c01 !!");
 }
 
+// Modules register their numbers each time one of their objects is made:
+// while neither the dictionary nor its file name changes, that costs no
+// lookup and gives the same answers; either change looks them up again.
+TEST_F(ErrorHandlerTest, RegisteringAgainLooksUpOnlyAfterTheDictionaryOrItsNameChanged)
+{
+    auto first = useDictionary("/data/Same.xml", {{"0x0c11", "Found"}});
+    ASSERT_TRUE(handler().registerErrorCode(0x0c11));
+    ASSERT_FALSE(handler().registerErrorCode(0x0c12));
+    const int looked = first->lookups.load();
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_TRUE(handler().registerErrorCode(0x0c11));
+        EXPECT_FALSE(handler().registerErrorCode(0x0c12));
+    }
+    EXPECT_EQ(first->lookups.load(), looked);
+    EXPECT_EQ(text(0x0c11), "Found");
+    EXPECT_EQ(text(0x0c12), "!! No value found in '/data/Same.xml' for 0x0c12 !!");
+
+    // Only the name changes: the placeholder names the new file.
+    handler().setDictionaryFileName(WString("/data/Renamed.xml"));
+    EXPECT_FALSE(handler().registerErrorCode(0x0c12));
+    EXPECT_EQ(text(0x0c12), "!! No value found in '/data/Renamed.xml' for 0x0c12 !!");
+    EXPECT_EQ(first->lookups.load(), looked + 1);
+
+    // Another dictionary under the same name: its texts count.
+    auto second = useDictionary("/data/Renamed.xml", {{"0x0c11", "Found again"}, {"0x0c12", "Now found"}});
+    EXPECT_TRUE(handler().registerErrorCode(0x0c11));
+    EXPECT_TRUE(handler().registerErrorCode(0x0c12));
+    EXPECT_EQ(text(0x0c11), "Found again");
+    EXPECT_EQ(text(0x0c12), "Now found");
+    EXPECT_EQ(second->lookups.load(), 2);
+}
+
+// A number found again by refreshing the placeholders counts as resolved
+// against that dictionary; one refreshed earlier against another does not.
+TEST_F(ErrorHandlerTest, RefreshedNumbersAreResolvedAgainstTheirDictionary)
+{
+    ASSERT_FALSE(handler().registerErrorCode(0x0c21));
+    auto dictionary = useDictionary("/data/Refresh.xml", {{"0x0c21", "Refreshed"}, {"0x0c22", "Later"}});
+    handler().refreshPlaceholders();
+    const int looked = dictionary->lookups.load();
+    EXPECT_TRUE(handler().registerErrorCode(0x0c21));
+    EXPECT_EQ(dictionary->lookups.load(), looked);
+    EXPECT_EQ(text(0x0c21), "Refreshed");
+    // A lookup that swaps the dictionary (re-entering on this thread) leaves
+    // its number to be looked up again in the new one.
+    auto swapped = std::make_shared<FakeErrorDictionary>(std::map<std::string, std::string>{{"0x0c22", "Swapped"}});
+    dictionary->onLookup = [&](const WString&) { handler().setDictionary(swapped); };
+    EXPECT_TRUE(handler().registerErrorCode(0x0c22));
+    dictionary->onLookup = nullptr;
+    EXPECT_EQ(text(0x0c22), "Later");
+    EXPECT_TRUE(handler().registerErrorCode(0x0c22));
+    EXPECT_EQ(text(0x0c22), "Swapped");
+}
+
 TEST_F(ErrorHandlerTest, NewDictionaryReResolvesOnlyPlaceholders)
 {
     ASSERT_FALSE(handler().registerErrorCode(0x0d01));

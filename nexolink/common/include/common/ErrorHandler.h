@@ -27,6 +27,9 @@ public:
     static ErrorHandler& getInstance();
 
     // Resolves and stores the number's text; true when a dictionary had it.
+    // A number already resolved against the current dictionary and file name
+    // keeps its text without another lookup (modules register their numbers
+    // each time one of their objects is made).
     bool registerErrorCode(int32_t number);
     // The text of the number in the low 16 bits of code.
     WString getErrorText(int32_t code);
@@ -54,10 +57,20 @@ private:
     ErrorHandler() = default;
     ~ErrorHandler() = default;
     bool lookupTextLocked(int32_t number, WString& text);
+    void storeLocked(int32_t number, WString text, bool found, uint64_t generation);
+
+    struct Entry {
+        WString text;
+        bool found = false;
+        // The value of generation_ when the text was looked up.
+        uint64_t generation = 0;
+    };
 
     // Re-entrant: loading a dictionary registers codes again on the same thread.
     std::recursive_mutex mutex_;
-    std::unordered_map<int32_t, WString> registry_;
+    std::unordered_map<int32_t, Entry> registry_;
+    // Changes with the dictionary or its file name: both make up a number's text.
+    uint64_t generation_ = 0;
     WString dictionaryFileName_;
     std::shared_ptr<ErrorDictionary> dictionary_;
 };

@@ -25,7 +25,7 @@ constexpr bool sameType = std::is_same_v<Ours, Theirs>;
 
 HardwareInterfaceModbusRs485Dll::HardwareInterfaceModbusRs485Dll()
 {
-    library = std::make_shared<DllWrapper>(WString(kLibraryName), getModuleDirectory());
+    library = DllWrapper::open(WString(kLibraryName), getModuleDirectory());
     enumerator = std::make_shared<ComPortEnumerator>();
     mbOpen = library->getFunction<decltype(mbOpen)>(WString("mbOpen"));
     mbClose = library->getFunction<decltype(mbClose)>(WString("mbClose"));
