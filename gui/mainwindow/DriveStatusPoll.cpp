@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/DebugOut.h"
 #include "core/ErrorTexts.h"
+#include "core/FlagScope.h"
 #include "core/StringIds.h"
 #include "core/services/ObjectAccessServices.h"
 #include "link/OwnLink.h"
@@ -132,6 +133,10 @@ void DriveStatusPoll::StatusAktualisieren()
     // waits for the next one: the link would refuse its reads, which is no
     // lost link.
     if (app_.gCommBusy) return;
+    // Nor does a tick inside a running refresh (a window it loads lets events
+    // run): the panel it would touch is still loading.
+    if (refreshing_) return;
+    FlagScope refreshing(refreshing_);
     if (linkClosed()) return showOffline();
     statusWordString_ = read(kStdIndex, kStatusWordSub);
     if (statusWordString_.isEmpty()) {
@@ -203,6 +208,9 @@ void DriveStatusPoll::showDeviceInterface()
 void DriveStatusPoll::showSwitches()
 {
     OperationPanelStatus* panel = windows_.operationPanel ? &windows_.operationPanel() : nullptr;
+    // The panel's first load reads the drive and lets events run: a
+    // disconnect meanwhile has unloaded it again.
+    if (linkClosed()) return;
     box_.commandOn = bExclusiveAccess;
     box_.powerSwitchEnabled = bExclusiveAccess;
     box_.faultResetEnabled = bExclusiveAccess;

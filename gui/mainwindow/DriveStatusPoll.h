@@ -97,6 +97,7 @@ private:
     ObjectAccessServices* access_ = nullptr;
     DriveStatusWindows windows_;
     StatusBox box_;
+    bool refreshing_ = false;
 };
 
 // A poll timer set as a window's timer interval is: a positive interval

@@ -11,6 +11,7 @@
 #include "params/ParaListe.h"
 #include "params/parameter.h"
 
+#include <QScopeGuard>
 #include <QSettings>
 
 #include <algorithm>
@@ -113,6 +114,10 @@ void OperationPanelLogic::hide()
 
 void OperationPanelLogic::Form_Load()
 {
+    // The load lets events run (the record window it loads reads the drive):
+    // an unload meanwhile must not free the panel under it.
+    ++running_;
+    const auto loadEnds = qScopeGuard([this] { --running_; });
     state_.loaded = true;
     if (app_.gConnectionKind == 0) {
         state_.visible = true; // the design state, shown as it is

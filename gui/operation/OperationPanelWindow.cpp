@@ -45,7 +45,11 @@ OperationPanelLogic& OperationPanelWindow::panel()
         logic_->statusWordString = s_.statusWordString;
         logic_->autoTuning().refreshParameterGrid = s_.refreshParameterGrid;
         form_ = std::make_unique<frmOperation>(*s_.state, *logic_, s_.owner ? s_.owner() : nullptr);
-        logic_->Form_Load();
+        // The load lets events run: an unload meanwhile (a disconnect) takes
+        // logic_, and the reaper keeps the parts until the caller is done.
+        OperationPanelLogic& loading = *logic_;
+        loading.Form_Load();
+        return loading;
     }
     return *logic_;
 }

@@ -94,6 +94,9 @@ bool ModuleSatzbearbeitung::erzeugeDatensatzListe()
             editor_.gDatenliste.Add(std::move(record), key);
             running = std::round(running + kListRecordsSpan / static_cast<double>(n));
             if (progress) progress->SetProgressSumCount(static_cast<qint32>(running));
+            // Every record is a row of exchanges with the drive; the window
+            // (and its progress bar) must not freeze for the whole list.
+            Util::letEventsRun();
         }
     });
     return false;

@@ -67,7 +67,11 @@ SatzbearbeitungLogic& MotionSequenceWindow::window()
             if (logic_) call([](SatzbearbeitungLogic& logic) { logic.timerLesewerte_Timer(); });
         });
         form_ = std::make_unique<frmSatzbearbeitung>(*s_.state, *logic_, s_.owner ? s_.owner() : nullptr);
-        logic_->Form_Load();
+        // The load lets events run: an unload meanwhile (a disconnect) takes
+        // logic_, and the reaper keeps the parts until the caller is done.
+        SatzbearbeitungLogic& loading = *logic_;
+        loading.Form_Load();
+        return loading;
     }
     return *logic_;
 }

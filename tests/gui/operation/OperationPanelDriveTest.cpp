@@ -8,6 +8,7 @@
 #include "sequence/MotionSequenceWindow.h"
 #include "sequence/RecordNames.h"
 #include "sequence/SatzbearbeitungLogic.h"
+#include "sequence/SequenceEditorState.h"
 #include "core/services/MotionSequenceServices.h"
 #include "sequence/ModuleSatzbearbeitung.h"
 #include "link/SampleDrive.h"
@@ -33,10 +34,13 @@
 #include <QTabBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <vector>
 
 namespace qoma::guitest {
@@ -787,6 +791,96 @@ TEST_F(OperationPanelDriveTest, EncoderPositionTypedValidOutOfRangeAndNotANumber
     program.operationPanel().showEncoderWindow();
     EXPECT_TRUE(encoder->isVisible());
     EXPECT_EQ(encoder->txtEncoderPosition->text(), QStringLiteral("abc"));
+}
+
+// The first status poll after a connect loads the panel, whose record box
+// loads the motion-sequence window, which reads every record from the drive:
+// a long row of exchanges, during which events must run. What runs then may
+// be a status tick (it waits: the panel it would touch is still loading) or
+// a disconnect (it unloads both windows under their loads).
+class FirstPollOnTheDrive : public RegisteredDrive, public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(component.registered());
+        ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
+        sim::addDriveBehaviours(drive);
+        ASSERT_TRUE(connectAtStart(test.state, kCom, kBaud));
+        ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+        load();
+        ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+        window->Show();
+        ASSERT_FALSE(program.sequenceWindow().loaded());
+        const parameter* available = list.getParameterByName(QStringLiteral("DATSET_AVAILCNT"));
+        ASSERT_NE(available, nullptr);
+        total = static_cast<int>(drive.value(available->Index, available->subindex).value_or(0));
+        ASSERT_GE(total, 2) << "the sample drive holds too few records to see the list grow";
+    }
+
+    // The first poll; atFirstRecord runs at the first event-loop turn that
+    // finds records in the list. The record counts of every turn the poll
+    // let run.
+    std::vector<int> firstPoll(const std::function<void()>& atFirstRecord)
+    {
+        const Datenliste& records = program.sequenceEditor().gDatenliste;
+        std::vector<int> seen;
+        bool polling = false;
+        bool done = false;
+        QTimer turn;
+        turn.setInterval(0);
+        QObject::connect(&turn, &QTimer::timeout, [&] {
+            if (!polling) return;
+            seen.push_back(records.count());
+            if (records.count() > 0 && !done) {
+                done = true;
+                atFirstRecord();
+            }
+        });
+        turn.start();
+        polling = true;
+        window->StatusAktualisieren();
+        polling = false;
+        return seen;
+    }
+    bool seenGrowing(const std::vector<int>& seen) const
+    {
+        return std::any_of(seen.begin(), seen.end(), [this](int n) { return n > 0 && n < total; });
+    }
+
+    int total = 0;
+};
+
+TEST_F(FirstPollOnTheDrive, EventsRunWhileTheRecordsAreReadAndATickMeanwhileWaits)
+{
+    const QString untouched = QStringLiteral("untouched");
+    QString afterNestedTick;
+    const std::vector<int> seen = firstPoll([&] {
+        // As the status timer would fire inside the running poll.
+        window->statusWordString = untouched;
+        window->StatusAktualisieren();
+        afterNestedTick = window->statusWordString;
+    });
+    EXPECT_TRUE(seenGrowing(seen)) << "no event ran while the records were read";
+    EXPECT_EQ(afterNestedTick, untouched) << "a tick inside the running poll read the drive";
+    ASSERT_TRUE(program.sequenceWindow().loaded());
+    EXPECT_EQ(program.sequenceEditor().gDatenliste.count(), total);
+    EXPECT_TRUE(program.operationPanel().panelLoaded());
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_TRUE(test.messages.shown.empty());
+}
+
+TEST_F(FirstPollOnTheDrive, ADisconnectWhileTheRecordsAreReadUnloadsTheLoadingWindows)
+{
+    const std::vector<int> seen = firstPoll([&] { window->VerbindungTrennen(false); });
+    EXPECT_TRUE(seenGrowing(seen)) << "no event ran while the records were read";
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    EXPECT_FALSE(program.sequenceWindow().loaded());
+    EXPECT_FALSE(program.operationPanel().panelLoaded());
+    // The unloaded parts go once the loads have returned; a tick after
+    // them finds the link closed.
+    QTest::qWait(0);
+    window->StatusAktualisieren();
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
 }
 
 } // namespace
