@@ -38,6 +38,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <string>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -285,22 +286,21 @@ void freshProcessFirstPaint(benchmark::State& state)
         // The program's starts; the counters carry both sides.
         state.SetIterationTime(programTotal / 1e3);
     }
-    for (auto* rounds : {&programRounds, &minimalRounds, &programWhole, &minimalWhole})
-        std::sort(rounds->begin(), rounds->end());
-    const auto median = [](const std::vector<double>& v) { return v[v.size() / 2]; };
-    state.counters["program_min_ms"] = programRounds.front();
-    state.counters["program_median_ms"] = median(programRounds);
-    state.counters["program_max_ms"] = programRounds.back();
-    state.counters["minimal_min_ms"] = minimalRounds.front();
-    state.counters["minimal_median_ms"] = median(minimalRounds);
-    state.counters["minimal_max_ms"] = minimalRounds.back();
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const auto spread = [&state, &median](const char* name, const std::vector<double>& rounds) {
+        const auto [low, high] = std::minmax_element(rounds.begin(), rounds.end());
+        state.counters[std::string(name).append("_min_ms")] = *low;
+        state.counters[std::string(name).append("_median_ms")] = median(rounds);
+        state.counters[std::string(name).append("_max_ms")] = *high;
+    };
+    spread("program", programRounds);
+    spread("minimal", minimalRounds);
     state.counters["ratio_median"] = median(programRounds) / median(minimalRounds);
-    state.counters["whole_program_min_ms"] = programWhole.front();
-    state.counters["whole_program_median_ms"] = median(programWhole);
-    state.counters["whole_program_max_ms"] = programWhole.back();
-    state.counters["whole_minimal_min_ms"] = minimalWhole.front();
-    state.counters["whole_minimal_median_ms"] = median(minimalWhole);
-    state.counters["whole_minimal_max_ms"] = minimalWhole.back();
+    spread("whole_program", programWhole);
+    spread("whole_minimal", minimalWhole);
     state.counters["whole_ratio_median"] = median(programWhole) / median(minimalWhole);
 }
 
