@@ -17,6 +17,11 @@
 #include "model/DialogSeam.h"
 #include "model/FieldbusInterface.h"
 #include "model/FieldbusInterfaceFactory.h"
+#include "hardware/can/HardwareInterfaceIxxatCan.h"
+#include "hardware/can/HardwareInterfacePeakCan.h"
+#include "hardware/serial/HardwareInterfaceModbusRs485Dll.h"
+#include "qoma/loader/ModuleNames.h"
+#include "qoma/vendor/DncApi.h"
 #include "protocols/FieldbusProtocol.h"
 #include "protocols/ProtocolNames.h"
 #include "support/FuzzCheck.h"
@@ -50,12 +55,31 @@ const Kind kKinds[] = {
     {PROTOCOL_CANOPEN_PYR, true},     {PROTOCOL_MODBUS_TCP, false},
 };
 
+// The hardware libraries the interfaces load, as this build made them, in a
+// module folder of their own that holds nothing else (no component files).
+// Found there once, a library stays loaded for the run; not found, it would
+// be searched for system-wide again by every interface made.
+struct ModuleFolder {
+    qoma::testing::TempFolder root{"qoma-fuzz-settings-modules"};
+    ModuleFolder()
+    {
+        for (const char* name : {HardwareInterfaceModbusRs485Dll::kLibraryName, HardwareInterfacePeakCan::kLibraryName,
+                                 HardwareInterfaceIxxatCan::kLibraryName, DNC_LIBRARY_NAME}) {
+            const std::string file = qoma::loader::libraryFileName(name);
+            std::error_code ignored; // a library not built is searched for as before
+            fs::create_symlink(fs::path(QOMA_PROGRAM_DIR) / file, root.path() / file, ignored);
+        }
+        setModuleDirectoryOverride(WString::fromUtf8(root.directory()));
+    }
+};
+
 // The data path: its "xml" folder holds the settings file and nothing else
 // but what an input sets aside (removed before the next input). The XML
 // library stays set up for the whole run: set up and torn down around every
 // document, it rebuilt its tables each time.
 struct Folder {
     corvane::XmlDomLibraryUse library;
+    ModuleFolder modules;
     qoma::testing::TempFolder root{"qoma-fuzz-settings"};
     fs::path dataPath = root.path();
     fs::path xml = dataPath / "xml";
