@@ -4,21 +4,13 @@
 // 10,000 parameters, the sample's rows repeated at shifted indexes under new
 // names, each repetition with groups of its own, as a larger drive has more
 // groups too. The load should grow with the number of parameters, no faster.
-#include "core/AppState.h"
-#include "core/StringTable.h"
-#include "core/ValueConversions.h"
-#include "core/services/MessageService.h"
-#include "core/services/ObjectAccessServices.h"
 #include "files/LoadSave.h"
-#include "support/NeighbourDoubles.h"
-#include "params/ParaListe.h"
 
-#include "ListDrive.h"
+#include "ParameterFileFixture.h"
 #include "Spread.h"
 #include "SyntheticDescription.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 #include <benchmark/benchmark.h>
 
@@ -26,40 +18,12 @@ namespace {
 
 using namespace qoma::gui;
 
-using qoma::bench::CountingMessages;
-using qoma::bench::ListAccess;
-
-struct Bench {
-    explicit Bench(QString description)
-        : database(std::move(description)), list(ParameterContext{&state, nullptr}), access(list)
-    {
-        state.strings = StringTable::fromResource();
-        state.messages = &messages;
-        list.setObjectAccess(&access);
-        list.ladeGdbDatei(database);
-        for (const auto& p : list.paraAlleGrpListe[0]->ParaListe) {
-            p->wertGeraet = p->wertUser = p->Index + p->subindex;
-            p->wertGeraetValid = true;
-        }
-        path = QDir(qoma::bench::synthetic::folder().path()).filePath(QStringLiteral("bench.qrx"));
-        seams.errorMemory = &faults;
-        seams.recording = &recording;
-        seams.motionSequences = &motion;
-        seams.monitor = &monitor;
-        seams.loadDeviceDatabase = [this](const QString&, const QString&) { return list.ladeGdbDatei(database); };
-    }
-
-    QString database;
-    AppState state;
-    CountingMessages messages;
-    ParaListe list;
-    ListAccess access;
-    FaultSectionsFromFile faults;
-    NoRecording recording;
-    NoMotionSequences motion{list};
-    MonitorRows monitor;
-    ParameterFileSeams seams;
-    QString path;
+// The fixture for a description of the given size, its parameter file in
+// the synthetic descriptions' folder.
+struct Bench : qoma::bench::ParameterFileFixture {
+    explicit Bench(const QString& description)
+        : ParameterFileFixture(description, qoma::bench::synthetic::folder().path())
+    {}
 };
 
 void loadDescription(benchmark::State& state)

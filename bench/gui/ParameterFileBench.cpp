@@ -5,20 +5,12 @@
 // (the description file loaded again and every value taken as a device
 // value). The drive is the parameter list itself, answering as the object
 // access does offline; no component, no link.
-#include "core/AppState.h"
-#include "core/StringTable.h"
-#include "core/ValueConversions.h"
-#include "core/services/MessageService.h"
-#include "core/services/ObjectAccessServices.h"
 #include "files/LoadSave.h"
-#include "support/NeighbourDoubles.h"
-#include "params/ParaListe.h"
 
-#include "ListDrive.h"
+#include "ParameterFileFixture.h"
 #include "Spread.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -31,39 +23,14 @@ using namespace qoma::gui;
 
 const QString kDatabase = QStringLiteral(QOMA_SOURCE_DIR "/gui/data/database/qoma212490_00260.gdb");
 
-using qoma::bench::CountingMessages;
-using qoma::bench::ListAccess;
-
-struct Bench {
-    Bench() : list(ParameterContext{&state, nullptr}), access(list)
-    {
-        state.strings = StringTable::fromResource();
-        state.messages = &messages;
-        list.setObjectAccess(&access);
-        list.ladeGdbDatei(kDatabase);
-        for (const auto& p : list.paraAlleGrpListe[0]->ParaListe) {
-            p->wertGeraet = p->wertUser = p->Index + p->subindex;
-            p->wertGeraetValid = true;
-        }
-        path = QDir(folder.path()).filePath(QStringLiteral("bench.qrx"));
-        seams.errorMemory = &faults;
-        seams.recording = &recording;
-        seams.motionSequences = &motion;
-        seams.monitor = &monitor;
-        seams.loadDeviceDatabase = [this](const QString&, const QString&) { return list.ladeGdbDatei(kDatabase); };
-    }
-
-    AppState state;
-    CountingMessages messages;
-    ParaListe list;
-    ListAccess access;
-    FaultSectionsFromFile faults;
-    NoRecording recording;
-    NoMotionSequences motion{list};
-    MonitorRows monitor;
-    ParameterFileSeams seams;
+// The temporary folder comes first: the fixture's base is built before the
+// bench's own members.
+struct BenchFolder {
     QTemporaryDir folder;
-    QString path;
+};
+
+struct Bench : BenchFolder, qoma::bench::ParameterFileFixture {
+    Bench() : ParameterFileFixture(kDatabase, folder.path()) {}
 };
 
 void save(benchmark::State& state)

@@ -39,7 +39,9 @@ QString ParameterFileCommands::fileFilter() const
 
 void ParameterFileCommands::open()
 {
-    const QString path = dialogs_.openFileName({fileFilter(), QString(), false, QString()});
+    FileDialogRequest request;
+    request.filter = fileFilter();
+    const QString path = dialogs_.openFileName(request);
     if (path.isEmpty()) return;
     if (path.right(4).toLower() == kScriptExtension) {
         const QString warning = state_.str(str::kLoadConfigurationWarning) + QStringLiteral("\r\n\r\n") +
