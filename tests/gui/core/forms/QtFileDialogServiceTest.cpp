@@ -102,7 +102,7 @@ TEST_F(FileDialogs, OpenStartsInTheLastFolderAndCancelGivesNothing)
         dialog.selectFile(QStringLiteral("drive1"));
         static_cast<QDialog&>(dialog).accept();
     });
-    EXPECT_EQ(dialogs.openFileName({kQrxFilter, QString(), false, QString()}), path("drive1"));
+    EXPECT_EQ(dialogs.openFileName({kQrxFilter, QString(), false, QString(), QString()}), path("drive1"));
     // A dialog elsewhere (Qt remembers its folder too), then a new start of the program.
     qoma::testing::TempFolder elsewhere{"qoma-file-dialogs-other"};
     {
@@ -125,7 +125,7 @@ TEST_F(FileDialogs, OpenStartsInTheLastFolderAndCancelGivesNothing)
         startedIn = dialog.directory().absolutePath();
         QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
     };
-    EXPECT_EQ(afterRestart.openFileName({kQrxFilter, QString(), false, QString()}), QString());
+    EXPECT_EQ(afterRestart.openFileName({kQrxFilter, QString(), false, QString(), QString()}), QString());
     EXPECT_EQ(startedIn, QDir(folder).absolutePath());
 }
 
