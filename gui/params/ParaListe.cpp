@@ -192,12 +192,10 @@ paraGruppe* ParaListe::addParamGruppe(const QString& name, QStringView kind)
 
 void ParaListe::entferneLeereGruppen()
 {
-    // A copy: the pump may let a window change the list.
-    const GroupList groups = paraGruppenListe;
-    for (const auto& group : groups) {
-        if (group->ParaListe.isEmpty()) paraGruppenListe.removeOne(group);
-        pacedEvents_();
-    }
+    // One pass: a search for each group removed grew with the square of
+    // their number on a large drive, and left the pump to keep up.
+    paraGruppenListe.removeIf([](const std::shared_ptr<paraGruppe>& group) { return group->ParaListe.isEmpty(); });
+    pacedEvents_();
     structureChanged();
 }
 
