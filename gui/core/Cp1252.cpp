@@ -15,16 +15,30 @@ constexpr std::array<char16_t, 32> kHigh = {
 
 } // namespace
 
-QString decode(const QByteArray& bytes)
+namespace {
+
+// Written in place: a call per character costs more than the mapping.
+void decodeTo(QByteArrayView bytes, char16_t* out)
 {
-    // Written in place: a call per character costs more than the mapping.
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         *out++ = b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b);
     }
+}
+
+} // namespace
+
+QString decode(const QByteArray& bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    decodeTo(bytes, reinterpret_cast<char16_t*>(text.data()));
     return text;
+}
+
+void decode(QByteArrayView bytes, QString& text)
+{
+    text.resize(bytes.size());
+    decodeTo(bytes, reinterpret_cast<char16_t*>(text.data()));
 }
 
 QByteArray encode(const QString& text)

@@ -4,11 +4,15 @@
 // are read and written.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace qoma::gui::cp1252 {
 
 QString decode(const QByteArray& bytes);
+// The same into text, which keeps its buffer when that is large enough: for
+// a reader that decodes a file line by line.
+void decode(QByteArrayView bytes, QString& text);
 // Characters the code page lacks become '?'.
 QByteArray encode(const QString& text);
 

@@ -38,9 +38,43 @@ bool flag(const QString& field)
     return Util::readNumber(field) != 0;
 }
 
+// The short texts of one load side by side in shared blocks: each text is a
+// QString sharing its block's buffer, and a block goes with its last text.
+// The names and texts of a large list then cost a few allocations and frees,
+// not one each. A text is copied before it is changed, as any shared QString
+// is, and ends in a null as Qt's own texts do.
+class TextBlocks {
+public:
+    QString keep(const QString& text)
+    {
+        const qsizetype size = text.size();
+        if (size == 0 || size > kLongest) return text;
+        if (kBlockChars - used_ < size + 1) {
+            block_ = QString(kBlockChars, Qt::Uninitialized);
+            used_ = 0;
+        }
+        // The block's own pointer: its data() would copy a shared block.
+        QString::DataPointer& block = block_.data_ptr();
+        char16_t* at = block.data() + used_;
+        std::copy_n(reinterpret_cast<const char16_t*>(text.constData()), size, at);
+        at[size] = u'\0';
+        used_ += size + 1;
+        block.ref();
+        return QString(QString::DataPointer(block.d_ptr(), at, size));
+    }
+
+private:
+    static constexpr qsizetype kBlockChars = 4096;
+    // Longer texts keep a buffer of their own.
+    static constexpr qsizetype kLongest = 255;
+    QString block_;
+    // Full until the first block is made.
+    qsizetype used_ = kBlockChars;
+};
+
 class Reader {
 public:
-    Reader(QList<QStringView> lines, ParaListe& into, const GdbProgress& progress)
+    Reader(QList<QByteArrayView> lines, ParaListe& into, const GdbProgress& progress)
         : lines_(std::move(lines)), list_(into), progress_(progress)
     {}
 
@@ -66,10 +100,9 @@ public:
             if (first == headerEnds_.constEnd()) continue;
             QStringList fields;
             for (qsizetype at = *first; at < lines_.size() && !lines_[at].isEmpty(); ++at) {
-                const QStringView line = lines_[at];
                 report();
-                if (line.startsWith(u'#')) continue;
-                Util::splitLine(line, u",", section.fields, fields);
+                if (lines_[at].startsWith('#')) continue;
+                Util::splitLine(text(at), u",", section.fields, fields);
                 try {
                     (this->*section.row)(fields);
                 } catch (const RowError& e) {
@@ -95,13 +128,16 @@ private:
         QHash<const char16_t*, qint64> charsBefore;
         qint64 chars = 0;
         for (qsizetype at = 0; at < lines_.size(); ++at) {
-            const QStringView line = lines_[at];
-            for (const auto& section : sections) {
-                if (headerEnds_.contains(section.header) || !line.startsWith(QStringView(section.header))) continue;
-                headerEnds_.insert(section.header, at + 1);
-                charsBefore.insert(section.header, chars);
+            // Every header begins with '[': other lines need no decoding.
+            if (lines_[at].startsWith('[')) {
+                const QStringView line = text(at);
+                for (const auto& section : sections) {
+                    if (headerEnds_.contains(section.header) || !line.startsWith(QStringView(section.header))) continue;
+                    headerEnds_.insert(section.header, at + 1);
+                    charsBefore.insert(section.header, chars);
+                }
             }
-            chars += line.size();
+            chars += lines_[at].size();
             progressCount_ = chars;
             report();
         }
@@ -121,6 +157,15 @@ private:
         list_.internNameListe.reserve(rows);
     }
 
+    // The line's text, valid until the next line is asked for. Decoded line
+    // by line into one buffer: a large file's text as a whole would not stay
+    // in the cache from one walk over it to the next.
+    QStringView text(qsizetype at)
+    {
+        cp1252::decode(lines_[at], line_);
+        return line_;
+    }
+
     // The pump decides itself how often it lets events run.
     void report()
     {
@@ -134,7 +179,7 @@ private:
 
     void parameterData(const QStringList& f)
     {
-        const QString key = f[2].toCaseFolded();
+        const QString key = texts_.keep(f[2].toCaseFolded());
         // One lookup for the check and the entry: a new name adds an empty one.
         const qsizetype names = list_.internNameListe.size();
         QString& address = list_.internNameListe[key];
@@ -143,8 +188,8 @@ private:
         auto p = list_.makeParameter();
         p->Index = number16(f[0]);
         p->subindex = number16(f[1]);
-        p->ObjID = f[2];
-        p->ShortName = f[3];
+        p->ObjID = texts_.keep(f[2]);
+        p->ShortName = texts_.keep(f[3]);
         p->nachkomma = number16(f[4]);
         p->datentyp = common(f[5]);
         p->isWritable = flag(f[6]);
@@ -167,16 +212,37 @@ private:
         all_->ParaListe.append(p);
         // The address as read, not as written: a field the number rule reads
         // past blanks ("2 8" is 28) must not split the stored text wrongly.
-        address = QString::number(p->Index) + u' ' + QString::number(p->subindex);
+        address = texts_.keep(QString::number(p->Index) + u' ' + QString::number(p->subindex));
     }
 
     void parameterText(const QStringList& f)
     {
         parameter* p = addressed(f);
         if (!p) return;
-        p->bezeichnung = f[2];
+        p->bezeichnung = texts_.keep(f[2]);
         p->einheit = common(f[3]);
-        p->setDarstModus(f[4]);
+        displayMode(*p, f[4]);
+    }
+
+    // Many parameters have the same value or bit list: its texts are made
+    // once and shared. The lists follow from the text alone; a parameter
+    // whose row comes again appends to what it has, so only one without
+    // lists takes shared ones.
+    void displayMode(parameter& p, const QString& text)
+    {
+        const bool fresh = p.darstCollDisplay.isEmpty() && p.darstCollValue.isEmpty();
+        if (fresh) {
+            const auto found = valueLists_.constFind(text);
+            if (found != valueLists_.constEnd()) {
+                p.darstmodus = found->mode;
+                p.darstCollDisplay = found->display;
+                p.darstCollValue = found->value;
+                return;
+            }
+        }
+        p.setDarstModus(text);
+        if (fresh && !p.darstCollDisplay.isEmpty())
+            valueLists_.insert(text, ValueLists{p.darstmodus, p.darstCollDisplay, p.darstCollValue});
     }
 
     void groups(const QStringList& f)
@@ -230,7 +296,8 @@ private:
         return group;
     }
 
-    QList<QStringView> lines_;
+    QList<QByteArrayView> lines_;
+    QString line_;
     ParaListe& list_;
     const GdbProgress& progress_;
     qint64 progressCount_ = 0;
@@ -241,6 +308,13 @@ private:
     QHash<QString, paraGruppe*> subGroups_;
     paraGruppe* all_ = nullptr;
     QSet<QString> common_;
+    TextBlocks texts_;
+    struct ValueLists {
+        qint16 mode;
+        QStringList display;
+        QStringList value;
+    };
+    QHash<QString, ValueLists> valueLists_;
 };
 
 } // namespace
@@ -271,16 +345,23 @@ std::optional<GdbReadError> readGdbFile(const QString& path, QByteArray& bytes)
 
 std::optional<GdbReadError> parseGdb(const QByteArray& bytes, ParaListe& into, const GdbProgress& progress)
 {
-    // The lines are views of the decoded text: no copy of each.
-    const QString text = cp1252::decode(bytes);
-    QList<QStringView> lines = QStringView(text).split(u'\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QStringView& line = lines[i];
-        if (line.endsWith(u'\r')) line.chop(1);
+    // The lines are views of the file's bytes, each decoded when read: the
+    // code page has one character per byte, so lines and lengths are the
+    // same in bytes as in text.
+    const QByteArrayView all(bytes);
+    QList<QByteArrayView> lines;
+    lines.reserve(all.count('\n') + 1);
+    for (qsizetype from = 0;;) {
+        const qsizetype end = all.indexOf('\n', from);
+        QByteArrayView line = all.sliced(from, (end < 0 ? all.size() : end) - from);
+        if (line.endsWith('\r')) line.chop(1);
         if (line.size() > gdb::kMaxLineChars)
             return GdbReadError{
                 QString::fromLatin1(kReadFile),
-                QStringLiteral("line %1 is longer than %2 characters").arg(i + 1).arg(gdb::kMaxLineChars)};
+                QStringLiteral("line %1 is longer than %2 characters").arg(lines.size() + 1).arg(gdb::kMaxLineChars)};
+        lines.append(line);
+        if (end < 0) break;
+        from = end + 1;
     }
     // A final line end does not open one more (empty) line.
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();

@@ -8,7 +8,12 @@
 #include "core/services/MainWindowServices.h"
 #include "params/GdbReader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <vector>
 
 namespace qoma::gui {
 
@@ -23,6 +28,45 @@ std::optional<qint16> mapNumber(QStringView text)
 }
 
 } // namespace
+
+// Parameters in blocks of a fixed size, built in place and never moved, so
+// that a parameter handed out stays where it is; destroyed in the order made.
+class ParaListe::ParameterStore {
+public:
+    ParameterStore() = default;
+    ParameterStore(const ParameterStore&) = delete;
+    ParameterStore& operator=(const ParameterStore&) = delete;
+
+    ~ParameterStore()
+    {
+        for (std::size_t block = 0; block < blocks_.size(); ++block) {
+            const std::size_t used = block + 1 == blocks_.size() ? usedInLast_ : kPerBlock;
+            for (std::size_t i = 0; i < used; ++i)
+                std::destroy_at(std::launder(static_cast<parameter*>(blocks_[block]->slot(i))));
+        }
+    }
+
+    parameter* make(const ParameterContext* context)
+    {
+        if (blocks_.empty() || usedInLast_ == kPerBlock) {
+            // Not value-initialised: a parameter is built in each slot as needed.
+            blocks_.push_back(std::unique_ptr<Block>(new Block));
+            usedInLast_ = 0;
+        }
+        parameter* p = new (blocks_.back()->slot(usedInLast_)) parameter(context);
+        ++usedInLast_;
+        return p;
+    }
+
+private:
+    static constexpr std::size_t kPerBlock = 64;
+    struct Block {
+        alignas(parameter) std::byte bytes[kPerBlock * sizeof(parameter)];
+        void* slot(std::size_t i) { return bytes + i * sizeof(parameter); }
+    };
+    std::vector<std::unique_ptr<Block>> blocks_;
+    std::size_t usedInLast_ = 0;
+};
 
 ParaListe::ParaListe(ParameterContext context) : ParaListe(std::make_shared<ParameterContext>(context))
 {
@@ -52,20 +96,52 @@ void ParaListe::structureChanged()
 
 void ParaListe::rebuildAddressIndex() const
 {
-    addressIndex_.clear();
-    addressIndex_.reserve(countAll());
+    // Each parameter's address with its place in list order.
+    std::vector<std::pair<quint32, const std::shared_ptr<parameter>*>> entries;
+    entries.reserve(static_cast<std::size_t>(countAll()));
     for (const auto& group : paraAlleGrpListe)
-        for (const auto& p : group->ParaListe) {
-            const quint32 key = addressKey(p->Index, p->subindex);
-            // The first in list order wins, as the linear search found it.
-            if (!addressIndex_.contains(key)) addressIndex_.insert(key, p);
-        }
+        for (const auto& p : group->ParaListe) entries.emplace_back(addressKey(p->Index, p->subindex), &p);
+    // A description file is mostly in address order: then nothing to sort.
+    // Stable, so that the first in list order stays first at its address,
+    // as the linear search found it.
+    const auto byAddress = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(entries.begin(), entries.end(), byAddress))
+        std::stable_sort(entries.begin(), entries.end(), byAddress);
+    addressKeys_.clear();
+    addressTargets_.clear();
+    addressKeys_.reserve(entries.size());
+    addressTargets_.reserve(entries.size());
+    for (const auto& [key, p] : entries) {
+        if (!addressKeys_.empty() && addressKeys_.back() == key) continue;
+        addressKeys_.push_back(key);
+        addressTargets_.emplace_back(*p);
+    }
     addressIndexStale_ = false;
+}
+
+const std::weak_ptr<parameter>* ParaListe::indexEntry(quint32 key) const
+{
+    // Readers mostly ask in address order: the entry after the last one
+    // found first, then a search.
+    std::size_t at = lastFound_ + 1;
+    if (at >= addressKeys_.size() || addressKeys_[at] != key) {
+        const auto found = std::lower_bound(addressKeys_.begin(), addressKeys_.end(), key);
+        if (found == addressKeys_.end() || *found != key) return nullptr;
+        at = static_cast<std::size_t>(found - addressKeys_.begin());
+    }
+    lastFound_ = at;
+    return &addressTargets_[at];
 }
 
 std::shared_ptr<parameter> ParaListe::makeParameter() const
 {
-    return std::make_shared<parameter>(context_.get());
+    std::shared_ptr<ParameterStore> store = store_.lock();
+    if (!store) {
+        store = std::make_shared<ParameterStore>();
+        store_ = store;
+    }
+    // Shares the store's count: holding one parameter keeps its block alive.
+    return std::shared_ptr<parameter>(store, store->make(context_.get()));
 }
 
 GroupList* ParaListe::listOf(QStringView kind)
@@ -116,12 +192,10 @@ paraGruppe* ParaListe::addParamGruppe(const QString& name, QStringView kind)
 
 void ParaListe::entferneLeereGruppen()
 {
-    // A copy: the pump may let a window change the list.
-    const GroupList groups = paraGruppenListe;
-    for (const auto& group : groups) {
-        if (group->ParaListe.isEmpty()) paraGruppenListe.removeOne(group);
-        pacedEvents_();
-    }
+    // One pass: a search for each group removed grew with the square of
+    // their number on a large drive, and left the pump to keep up.
+    paraGruppenListe.removeIf([](const std::shared_ptr<paraGruppe>& group) { return group->ParaListe.isEmpty(); });
+    pacedEvents_();
     structureChanged();
 }
 
@@ -141,14 +215,15 @@ parameter* ParaListe::getParameter(qint16 index, qint16 subindex) const
 std::shared_ptr<parameter> ParaListe::sharedParameter(qint16 index, qint16 subindex) const
 {
     if (addressIndexStale_) rebuildAddressIndex();
-    const auto found = addressIndex_.constFind(addressKey(index, subindex));
-    if (found == addressIndex_.constEnd()) return nullptr;
-    std::shared_ptr<parameter> p = found->lock();
+    const quint32 key = addressKey(index, subindex);
+    const std::weak_ptr<parameter>* entry = indexEntry(key);
+    if (!entry) return nullptr;
+    std::shared_ptr<parameter> p = entry->lock();
     if (!p || p->Index != index || p->subindex != subindex) {
         // Changed behind the list's back (removed, or its address edited).
         rebuildAddressIndex();
-        const auto again = addressIndex_.constFind(addressKey(index, subindex));
-        p = again == addressIndex_.constEnd() ? nullptr : again->lock();
+        entry = indexEntry(key);
+        p = entry ? entry->lock() : nullptr;
     }
     return p;
 }
@@ -201,10 +276,14 @@ void ParaListe::replaceWith(ParaListe&& other)
     other.internNameListe.clear();
     // The index other built (a reader looks its parameters up by address)
     // holds the same parameters: taken along instead of built again.
-    addressIndex_ = std::move(other.addressIndex_);
+    addressKeys_ = std::move(other.addressKeys_);
+    addressTargets_ = std::move(other.addressTargets_);
     addressIndexStale_ = other.addressIndexStale_;
-    other.addressIndex_.clear();
+    other.addressKeys_.clear();
+    other.addressTargets_.clear();
     other.addressIndexStale_ = true;
+    store_ = std::move(other.store_);
+    other.store_.reset();
     adoptGroups();
     emit events_->structureChanged();
 }

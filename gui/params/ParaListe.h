@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace qoma::gui {
 
@@ -68,6 +69,9 @@ public:
     // An empty list with the same context, for a reader to fill.
     std::unique_ptr<ParaListe> makeEmptySibling() const;
     // A new parameter that reaches the drive through this list's context.
+    // The parameters one list makes are kept side by side in blocks and
+    // share one reference count: the memory of a large list goes at once,
+    // when its last parameter is no longer held.
     std::shared_ptr<parameter> makeParameter() const;
     // Takes over the whole content of other (groups, parameters, name map).
     void replaceWith(ParaListe&& other);
@@ -95,6 +99,8 @@ public:
     std::optional<double> receiveDeviceValue(const QString& name) override;
 
 private:
+    class ParameterStore;
+
     explicit ParaListe(std::shared_ptr<ParameterContext> context);
     GroupList* listOf(QStringView kind);
     const GroupList* listOf(QStringView kind) const;
@@ -112,11 +118,21 @@ private:
     std::shared_ptr<ParameterContext> context_;
     // Owned here; a sibling a reader fills reports nothing until it is taken over.
     std::unique_ptr<ParameterEvents> events_;
-    // Address -> the first parameter of "Alle Parameter" there. Checked on
-    // every hit and rebuilt when stale, since the group lists are public.
-    mutable QHash<quint32, std::weak_ptr<parameter>> addressIndex_;
+    // Address -> the first parameter of "Alle Parameter" there: the
+    // addresses sorted, each with its parameter at the same position. Two
+    // small arrays that a lookup searches in few cache lines, where a large
+    // drive's hash table would take a distant line for each. Checked on every
+    // hit and rebuilt when stale, since the group lists are public.
+    // The index's entry at that address; null when it has none.
+    const std::weak_ptr<parameter>* indexEntry(quint32 key) const;
+    mutable std::vector<quint32> addressKeys_;
+    mutable std::vector<std::weak_ptr<parameter>> addressTargets_;
+    mutable std::size_t lastFound_ = 0;
     mutable bool addressIndexStale_ = true;
     mutable Util::PacedEvents pacedEvents_;
+    // Where makeParameter puts the next parameter; not owned: the parameters
+    // keep it alive.
+    mutable std::weak_ptr<ParameterStore> store_;
 };
 
 } // namespace qoma::gui

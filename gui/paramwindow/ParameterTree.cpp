@@ -122,16 +122,14 @@ void ParameterTree::removeWithChildren(int index)
 
 void ParameterTree::entferneLeereNodes()
 {
-    bool removed = true;
-    while (removed) {
-        removed = false;
-        for (int i = kAllNode + 1; i <= count(); ++i) {
-            if (!hasParametersForView(i)) {
-                removeWithChildren(i);
-                removed = true;
-                break;
-            }
-        }
+    // One walk: a removal moves the following nodes up into the place just
+    // checked, and whether a node stays depends on its own group only, so the
+    // nodes before it need no second look.
+    for (int i = kAllNode + 1; i <= count();) {
+        if (hasParametersForView(i))
+            ++i;
+        else
+            removeWithChildren(i);
     }
 }
 

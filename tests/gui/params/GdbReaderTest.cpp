@@ -193,6 +193,145 @@ TEST_F(GdbReaderTest, OversizedFileIsRefusedUnread)
     EXPECT_EQ(list.countAll(), 8);
 }
 
+TEST_F(GdbReaderTest, LinesEndEitherWayAndTextsKeepTheCodePage)
+{
+    // LF and CRLF line ends, a section the reader does not know, and a last
+    // line without a line end; € ä ß µ are one byte each in the code page.
+    const QByteArray bytes =
+        "#QOMA#\n[ParameterData]\r\n1,1,EURO,E,0,INT32,0,0,0,,,0,0,,0,0\n"
+        "[Other]\r\n1,1,x\r\n\r\n[ParameterText]\r\n1,1,\x80 \xe4\xdf,\xb5m,0";
+    const QString path = QString::fromStdString((test.folder.path() / "bytes.gdb").string());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    ASSERT_TRUE(list.ladeGdbDatei(path));
+    const parameter* euro = list.getParameter(1, 1);
+    ASSERT_NE(euro, nullptr);
+    EXPECT_EQ(euro->ObjID, QStringLiteral("EURO"));
+    EXPECT_EQ(euro->bezeichnung, QString::fromUtf8("\u20ac \u00e4\u00df"));
+    EXPECT_EQ(euro->einheit, QString::fromUtf8("\u00b5m"));
+
+    // A line too long is named by its number, counted over both kinds of line end.
+    const QByteArray tooLong = "#QOMA#\n[ParameterData]\r\n" + QByteArray(gdb::kMaxLineChars + 1, 'x') + "\r\n";
+    QFile longFile(path);
+    ASSERT_TRUE(longFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    longFile.write(tooLong);
+    longFile.close();
+    EXPECT_FALSE(list.ladeGdbDatei(path));
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("line 3 is longer than")))
+        << test.messages.shown[0].text.toStdString();
+    EXPECT_EQ(list.getParameter(1, 1), euro);
+}
+
+TEST_F(GdbReaderTest, KeptTextsAreEachTheirOwn)
+{
+    ASSERT_TRUE(load(gdbText(kSmallGdb)));
+    const auto& all = list.paraAlleGrpListe[0]->ParaListe;
+    const auto texts = [](parameter& p) { return std::vector<QString*>{&p.ObjID, &p.ShortName, &p.bezeichnung}; };
+    // Deep copies, so that a text changed in place shows against them.
+    std::vector<std::string> before;
+    for (const auto& p : all)
+        for (const QString* text : texts(*p)) {
+            before.push_back(text->toStdString());
+            // Ends in a null, as Qt's own texts do, for code that hands the
+            // characters on.
+            if (!text->isEmpty()) EXPECT_EQ(text->utf16()[text->size()], 0) << text->toStdString();
+        }
+    // Changing each text must leave every other as it was.
+    for (const auto& p : all)
+        for (QString* text : texts(*p))
+            if (!text->isEmpty()) text->append(u'!');
+    std::size_t at = 0;
+    for (const auto& p : all)
+        for (const QString* text : texts(*p)) {
+            const std::string& was = before[at++];
+            EXPECT_EQ(text->toStdString(), was.empty() ? was : was + '!');
+        }
+    qint16 index = 0, sub = 0;
+    EXPECT_TRUE(list.getIndexSubindex(QStringLiteral("ctrl1_kpn"), index, sub));
+    EXPECT_EQ(index, 29);
+}
+
+TEST_F(GdbReaderTest, AddressLookupsFindTheFirstInFileOrder)
+{
+    // Rows out of address order, one address twice; the texts come in
+    // another order again.
+    ASSERT_TRUE(
+        load(gdbText({"[ParameterData]", "50,2,E,E,0,INT32,0,0,0,,,0,0,,0,0", "10,1,A,A,0,INT32,0,0,0,,,0,0,,0,0",
+                      "30,5,C,C,0,INT32,0,0,0,,,0,0,,0,0", "10,1,A_AGAIN,A2,0,INT32,0,0,0,,,0,0,,0,0",
+                      "-3,7,B,B,0,INT32,0,0,0,,,0,0,,0,0", "", "[ParameterText]", "-3,7,Text B,,0", "50,2,Text E,,0",
+                      "10,1,Text A,,0", "30,5,Text C,,0"})));
+    struct Case {
+        qint16 index, subindex;
+        const char* name; // nullptr: none there
+        const char* text;
+    };
+    const Case cases[] = {
+        {10, 1, "A", "Text A"},    {-3, 7, "B", "Text B"},    {30, 5, "C", "Text C"},    {50, 2, "E", "Text E"},
+        {10, 2, nullptr, nullptr}, {7, -3, nullptr, nullptr}, {5, 30, nullptr, nullptr}, {99, 9, nullptr, nullptr},
+        {50, 2, "E", "Text E"},    {10, 1, "A", "Text A"},
+    };
+    for (const Case& c : cases) {
+        const parameter* p = list.getParameter(c.index, c.subindex);
+        if (!c.name) {
+            EXPECT_EQ(p, nullptr) << c.index << "." << c.subindex;
+            continue;
+        }
+        ASSERT_NE(p, nullptr) << c.index << "." << c.subindex;
+        EXPECT_EQ(p->ObjID, QString::fromLatin1(c.name));
+        EXPECT_EQ(p->bezeichnung, QString::fromLatin1(c.text));
+    }
+    EXPECT_TRUE(list.getParameterByName(QStringLiteral("A_AGAIN"))->bezeichnung.isEmpty());
+}
+
+TEST_F(GdbReaderTest, ValueListsAreAsIfReadForEachParameter)
+{
+    // Parameters share list texts; 1's row comes again, which appends to its
+    // lists and must not change what the others get.
+    ASSERT_TRUE(
+        load(gdbText({"[ParameterData]", "1,1,P1,P1,0,INT32,1,1,0,,,0,0,,0,0", "2,1,P2,P2,0,INT32,1,0,0,,,0,0,,0,0",
+                      "3,1,P3,P3,2,INT32,1,0,0,,,0,0,,0,0", "4,1,P4,P4,0,INT32,1,0,0,,,0,0,,0,0",
+                      "5,1,P5,P5,0,INT32,1,0,0,,,0,0,,0,0", "6,1,P6,P6,0,INT32,1,0,0,,,0,0,,0,0",
+                      "7,1,P7,P7,0,INT32,1,0,0,,,0,0,,0,0", "", "[ParameterText]", "1,1,T,,\"3,Off,On\"",
+                      "2,1,T,,\"3,Off,On\"", "3,1,T,,\"4,a=1,b=2\"", "4,1,T,,\"4,a=1,b=2\"", "1,1,T,,\"3,Off,On\"",
+                      "5,1,T,,\"3,Off,On\"", "6,1,T,,\"4,LIMP=0,a=1\"", "7,1,T,,\"3,X=7,Y\""})));
+    struct Case {
+        qint16 index;
+        std::vector<const char*> texts; // the parameter's list texts in file order
+        qint16 mode;
+        QStringList display, value;
+    };
+    const Case cases[] = {
+        {1, {"3,Off,On", "3,Off,On"}, darst::kValueList, {"Off", "On", "Off", "On"}, {"0", "1", "0", "1"}},
+        {2, {"3,Off,On"}, darst::kValueList, {"Off", "On"}, {"0", "1"}},
+        {3, {"4,a=1,b=2"}, darst::kScaled, {"a", "b"}, {"1", "2"}}, // a bit list without its marker
+        {4, {"4,a=1,b=2"}, darst::kScaled, {"a", "b"}, {"1", "2"}},
+        {5, {"3,Off,On"}, darst::kValueList, {"Off", "On"}, {"0", "1"}},
+        {6, {"4,LIMP=0,a=1"}, darst::kBitList, {"LIMP", "a"}, {"0", "1"}},
+        {7, {"3,X=7,Y"}, darst::kValueList, {"X", "Y"}, {"7", "8"}},
+    };
+    for (const Case& c : cases) {
+        const parameter* p = list.getParameter(c.index, 1);
+        ASSERT_NE(p, nullptr) << c.index;
+        EXPECT_EQ(p->darstmodus, c.mode) << c.index;
+        EXPECT_EQ(p->darstCollDisplay, c.display) << c.index;
+        EXPECT_EQ(p->darstCollValue, c.value) << c.index;
+        // The same as the parameter's own reading of its texts.
+        parameter alone;
+        alone.isPersistent = p->isPersistent;
+        alone.nachkomma = p->nachkomma;
+        for (const char* text : c.texts) alone.setDarstModus(QString::fromLatin1(text));
+        EXPECT_EQ(p->darstmodus, alone.darstmodus) << c.index;
+        EXPECT_EQ(p->darstCollDisplay, alone.darstCollDisplay) << c.index;
+        EXPECT_EQ(p->darstCollValue, alone.darstCollValue) << c.index;
+    }
+    // Shared lists part when one parameter's list is changed.
+    list.getParameter(2, 1)->darstCollDisplay[0] = QStringLiteral("Changed");
+    EXPECT_EQ(list.getParameter(5, 1)->darstCollDisplay[0], QStringLiteral("Off"));
+}
+
 TEST(GdbSampleFiles, ProgramFolderFilesLoadWhole)
 {
     TestState test;

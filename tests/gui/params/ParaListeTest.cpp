@@ -187,6 +187,30 @@ TEST_F(ParaListeTest, AddressLookupsFollowTheListThroughReplacementAndRemoval)
     EXPECT_EQ(list.getParameter(30, 1), nullptr);
 }
 
+TEST_F(ParaListeTest, HeldParametersOutliveTheirListWithTheirTexts)
+{
+    // What a window may still hold when a new description file replaces
+    // the list, or when the list itself goes.
+    const std::shared_ptr<parameter> kp = list.sharedParameter(29, 3);
+    ASSERT_NE(kp, nullptr);
+    const QString text = kp->bezeichnung;
+    ASSERT_TRUE(list.ladeGdbDatei(writeGdb(test.folder, "again.gdb", gdbText(kSmallGdb))));
+    EXPECT_NE(list.getParameter(29, 3), kp.get());
+    EXPECT_EQ(kp->ObjID, QStringLiteral("CTRL1_KPN"));
+    EXPECT_EQ(kp->ShortName, QStringLiteral("Kp"));
+    EXPECT_EQ(text, QStringLiteral("Speed gain"));
+
+    std::shared_ptr<parameter> numerator;
+    {
+        ParaListe own(ParameterContext{&test.state, &drive});
+        ASSERT_TRUE(own.ladeGdbDatei(writeGdb(test.folder, "own.gdb", gdbText(kSmallGdb))));
+        numerator = own.sharedParameter(38, 3);
+    }
+    ASSERT_NE(numerator, nullptr);
+    EXPECT_EQ(numerator->darstCollDisplay, QStringList({"Aus", "Ein"}));
+    EXPECT_EQ(numerator->bezeichnung, QStringLiteral("Numerator"));
+}
+
 TEST_F(ParaListeTest, WindowsHearOfValuesAndStructure)
 {
     QSignalSpy values(&list.events(), &ParameterEvents::valueChanged);

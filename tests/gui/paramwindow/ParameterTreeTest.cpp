@@ -81,6 +81,42 @@ TEST_F(ParameterTree_, GroupWhoseNameBeginsAnothersKeepsItsOwnSubGroups)
                                   "Motor control > Motor control Loop", "Motor control > Motor control Data"}));
 }
 
+TEST_F(ParameterTree_, SubGroupsWithNothingToShowLeaveEvenSideBySide)
+{
+    // Expert parameters are not shown outside expert mode: "Motor X" and
+    // "Motor Y" follow each other empty, as do "Motor control Loop" and the
+    // last node, "Motor control Trim".
+    const QString path = test.state.programFolder + QStringLiteral("/empty.gdb");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "[ParameterData]\n"
+        "5,1,MOTOR_A,A,0,INT32,1,1,0,,,0,0,0x2005,1,0\n"
+        "5,2,MOTOR_B,B,0,INT32,1,1,0,,,1,0,0x2005,2,0\n"
+        "5,3,MOTOR_C,C,0,INT32,1,1,0,,,1,0,0x2005,3,0\n"
+        "5,4,MOTOR_D,D,0,INT32,1,1,0,,,0,0,0x2005,4,0\n"
+        "5,5,MOTOR_E,E,0,INT32,1,1,0,,,1,0,0x2005,5,0\n"
+        "5,6,MOTOR_F,F,0,INT32,1,1,0,,,1,0,0x2005,6,0\n"
+        "\n[ParameterText]\n"
+        "5,1,a,,0\n5,2,b,,0\n5,3,c,,0\n5,4,d,,0\n5,5,e,,0\n5,6,f,,0\n"
+        "\n[Groups]\n"
+        "5,1,Motor,Data\n"
+        "5,2,Motor,X\n"
+        "5,3,Motor,Y\n"
+        "5,4,Motor control,Data\n"
+        "5,5,Motor control,Loop\n"
+        "5,6,Motor control,Trim\n\n");
+    file.close();
+    ASSERT_TRUE(list.ladeGdbDatei(path));
+    logic.aktualisiereAlles();
+    const ParameterTree& tree = logic.tree();
+    QStringList shape;
+    for (int i = 3; i <= tree.count(); ++i)
+        shape << tree.node(tree.node(i).parent).key + QStringLiteral(" > ") + tree.node(i).key;
+    EXPECT_EQ(shape, (QStringList{"All parameter > Motor", "Motor > Motor Data", "All parameter > Motor control",
+                                  "Motor control > Motor control Data"}));
+}
+
 TEST_F(ParameterTree_, SelectionSurvivesRebuildsWithinTheTreeElseAllParameter)
 {
     connectDrive();
