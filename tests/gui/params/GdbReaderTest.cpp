@@ -237,7 +237,9 @@ TEST_F(GdbReaderTest, KeptTextsAreEachTheirOwn)
             before.push_back(text->toStdString());
             // Ends in a null, as Qt's own texts do, for code that hands the
             // characters on.
-            if (!text->isEmpty()) EXPECT_EQ(text->utf16()[text->size()], 0) << text->toStdString();
+            if (!text->isEmpty()) {
+                EXPECT_EQ(text->utf16()[text->size()], 0) << text->toStdString();
+            }
         }
     // Changing each text must leave every other as it was.
     for (const auto& p : all)
