@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -47,6 +48,18 @@ bool isLinkOrFile(const fs::path& p)
 {
     std::error_code ec;
     return fs::exists(fs::symlink_status(p, ec));
+}
+
+// The names in a folder, from one read of it; nothing when it cannot be read.
+std::optional<std::set<std::string>> namesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    for (const fs::directory_iterator end; !ec && it != end; it.increment(ec))
+        names.insert(it->path().filename().string());
+    if (ec) return std::nullopt;
+    return names;
 }
 
 } // namespace
@@ -99,11 +112,17 @@ std::vector<PortEntry> PortMap::list() const
     const auto taken = [&](int number) {
         return std::any_of(entries.begin(), entries.end(), [number](const PortEntry& e) { return e.number == number; });
     };
+    // Only names the device folder holds are looked up: most of the rule's
+    // devices are missing on a given system. A folder that cannot be read is
+    // asked for each name.
+    const auto names = namesIn(deviceFolder_);
     for (const auto& range : kRanges) {
         for (int offset = 0; offset < kRangeSize; ++offset) {
             const int number = range.firstCom + offset;
-            const auto device = deviceFolder_ / (range.prefix + std::to_string(offset));
-            if (!taken(number) && present(device)) entries.push_back({number, device, false});
+            const std::string name = range.prefix + std::to_string(offset);
+            if (taken(number) || (names && names->count(name) == 0)) continue;
+            const auto device = deviceFolder_ / name;
+            if (present(device)) entries.push_back({number, device, false});
         }
     }
     std::sort(entries.begin(), entries.end(),
