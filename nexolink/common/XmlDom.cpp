@@ -22,6 +22,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace corvane {
@@ -255,25 +256,41 @@ xercesc::DOMElement* XmlDom::findElement(const WString& path, const WString& sel
     CORVANE_TRACE("findElement(" + path + "," + selector + ")");
     if (path.empty() || !document_) return nullptr;
     const std::vector<WString> steps = path.split(u'/');
-    if (steps.empty()) return nullptr;
     const std::size_t n = steps.size();
-
-    xercesc::DOMNodeList* candidates = document_->getElementsByTagName(ToXml(steps[n - 1]));
-    for (XMLSize_t c = 0; c < candidates->getLength(); ++c) {
-        auto* candidate = static_cast<xercesc::DOMElement*>(candidates->item(c));
-        // Climb the ancestors, matching the earlier steps from the nearest
-        // upward; ancestors that do not match are skipped.
-        std::size_t k = n;
-        for (xercesc::DOMNode* ancestor = candidate->getParentNode(); ancestor && k > 1;
-             ancestor = ancestor->getParentNode()) {
-            if (fromXml(ancestor->getNodeName()) == steps[k - 2]) {
-                --k;
-                if (k == 1) {
-                    if (isAccepted(candidate, selector)) return candidate;
-                    break;
-                }
-            }
+    if (n < 2) return nullptr;
+    // The last step names the element as the library's search by tag name
+    // compares it ("*" takes any); the earlier steps must name ancestors of
+    // it, in their order, any nodes between them.
+    const ToXml last(steps[n - 1]);
+    const bool anyName = xercesc::XMLString::equals(last, u"*");
+    const std::size_t needed = n - 1;
+    const auto stepsMatched = [&](const xercesc::DOMNode* node, std::size_t above) {
+        const XMLCh* name = node->getNodeName();
+        const bool next = above < needed && std::u16string_view(name ? name : u"") == steps[above].units();
+        return above + (next ? 1 : 0);
+    };
+    // One walk in document order. For each node on the way down, how many of
+    // the earlier steps it and its ancestors match, taken greedily from the
+    // top (as many as any choice of ancestors would match).
+    std::vector<std::size_t> matched{stepsMatched(document_, 0)};
+    xercesc::DOMNode* node = document_->getFirstChild();
+    while (node) {
+        const std::size_t above = matched.back();
+        if (above == needed && node->getNodeType() == xercesc::DOMNode::ELEMENT_NODE &&
+            (anyName || xercesc::XMLString::equals(node->getNodeName(), last))) {
+            auto* candidate = static_cast<xercesc::DOMElement*>(node);
+            if (isAccepted(candidate, selector)) return candidate;
         }
+        if (xercesc::DOMNode* child = node->getFirstChild()) {
+            matched.push_back(stepsMatched(node, above));
+            node = child;
+            continue;
+        }
+        while (node != document_ && !node->getNextSibling()) {
+            node = node->getParentNode();
+            matched.pop_back();
+        }
+        node = node != document_ ? node->getNextSibling() : nullptr;
     }
     return nullptr;
 }
