@@ -117,13 +117,10 @@ XmlDom::XmlDom(const WString& fileName, const WString& schemaLocation)
         CORVANE_TRACE_LINE(TraceError, "getDOMImplementation failed...");
         return;
     }
+    // The parser is made by the first parse: many documents are only written.
     try {
         writer_ = implementation_->createLSSerializer();
-        parser_ = new XmlDomBoundedParser(XmlDomBoundedParser::Mode::Build);
     } catch (const xercesc::DOMException& e) {
-        if (parser_) parser_->release();
-        if (writer_) writer_->release();
-        parser_ = nullptr;
         writer_ = nullptr;
         recordException(kDomException, "DOMException: ", e.getMessage());
     }
@@ -153,12 +150,18 @@ void XmlDom::recordException(int32_t code, const WString& prefix, const XMLCh* m
 bool XmlDom::parseFile(bool validate)
 {
     CORVANE_TRACE("parseFile(" + fileName_ + "," + schemaLocation_ + ")");
-    if (lastErrorCode_ != 0 || !implementation_ || !parser_) return false;
+    if (lastErrorCode_ != 0 || !implementation_) return false;
     // The whole file is read first, within its size limit, and only if it is
     // a regular file: a device or FIFO in its place cannot hang the parse.
     std::string bytes, reason;
     if (!XmlDomInputSource::readFile(fileName_.toUtf8(), bytes, reason)) {
         recordFault(kFatalError, WString::fromUtf8(reason), 0, 0);
+        return false;
+    }
+    try {
+        if (!parser_) parser_ = new XmlDomBoundedParser(XmlDomBoundedParser::Mode::Build);
+    } catch (const xercesc::DOMException& e) {
+        recordException(kDomException, "DOMException: ", e.getMessage());
         return false;
     }
     try {
@@ -184,10 +187,26 @@ bool XmlDom::parseFile(bool validate)
         config->setParameter(xercesc::XMLUni::fgXercesUserAdoptsDOMDocument, true);
         config->setParameter(xercesc::XMLUni::fgDOMErrorHandler, static_cast<xercesc::DOMErrorHandler*>(this));
 
-        surveyEntities(bytes);
-        securityManager_.setEntityExpansionLimit(parser_->expansionsAllowed());
-        xercesc::Wrapper4InputSource input(new XmlDomInputSource(fileName_.units(), std::move(bytes)), true);
-        xercesc::DOMDocument* parsed = parser_->parse(&input);
+        // Without a document type declaration nothing is declared and the
+        // document is read at once; with one, the parse stops there, and the
+        // document is surveyed and read again. What the stopped parse
+        // reported, the next one reports again.
+        const WString reportedBefore = lastErrorText_;
+        bool declares = false;
+        xercesc::DOMDocument* parsed = nullptr;
+        {
+            securityManager_.setEntityExpansionLimit(kEntityExpansionLimit); // nothing declared
+            xercesc::Wrapper4InputSource input(new XmlDomInputSource(fileName_.units(), bytes), true);
+            parsed = parser_->parseUndeclared(&input, declares);
+        }
+        if (declares) {
+            lastErrorCode_ = 0;
+            lastErrorText_ = reportedBefore;
+            surveyEntities(bytes);
+            securityManager_.setEntityExpansionLimit(parser_->expansionsAllowed());
+            xercesc::Wrapper4InputSource input(new XmlDomInputSource(fileName_.units(), std::move(bytes)), true);
+            parsed = parser_->parse(&input);
+        }
         // A document with a fatal error is dropped whole: the tree up to the
         // fault would, written back, lose all that follows it.
         if (lastErrorCode_ == kFatalError) {

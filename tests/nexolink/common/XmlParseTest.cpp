@@ -77,6 +77,24 @@ TEST(XmlParse, ReportsOfOneParseAccumulateInOrder)
     EXPECT_EQ(report.back(), '\'');
 }
 
+// A document with a document type is read again once its declarations are
+// known: what came before them is reported once all the same.
+TEST(XmlParse, AWarningBeforeTheDocumentTypeIsReportedOnce)
+{
+    TempFolder folder;
+    const fs::path file = folder.path() / "declared.xml";
+    writeText(file, "<?xml version='1.0' encoding='UTF-16'?><!DOCTYPE R [<!ENTITY e 'entity text'>]><R><A>&e;</A></R>");
+    XmlDom dom(pathText(file), WString());
+    EXPECT_FALSE(dom.parseFile(false));
+    EXPECT_EQ(dom.getLastErrorCode(), XmlDom::kWarning);
+    const std::string report = dom.getLastErrorText().toUtf8();
+    EXPECT_EQ(countOf(report, "contradicts the auto-sensed encoding"), 1u) << report;
+    EXPECT_EQ(countOf(report, ",line "), 1u) << report;
+    WString value;
+    ASSERT_TRUE(dom.readValue("R/A", "", value));
+    EXPECT_EQ(value.toUtf8(), "entity text");
+}
+
 TEST(XmlParse, MissingOrBrokenFilesAreFatalAndKeepNothing)
 {
     TempFolder folder;
