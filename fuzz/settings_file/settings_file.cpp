@@ -49,10 +49,10 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {PROTOCOL_MODBUS_RS485, false},   {PROTOCOL_MODBUS_RS485, true},  {PROTOCOL_DEVICENET_CAN, false},
-    {PROTOCOL_DEVICENET_CAN, true},   {PROTOCOL_TARVELIN_RS485, false}, {PROTOCOL_TARVELIN_RS485, true},
-    {PROTOCOL_CANOPEN_UVO, false},    {PROTOCOL_CANOPEN_UVO, true},   {PROTOCOL_CANOPEN_PYR, false},
-    {PROTOCOL_CANOPEN_PYR, true},     {PROTOCOL_MODBUS_TCP, false},
+    {PROTOCOL_MODBUS_RS485, false}, {PROTOCOL_MODBUS_RS485, true},    {PROTOCOL_DEVICENET_CAN, false},
+    {PROTOCOL_DEVICENET_CAN, true}, {PROTOCOL_TARVELIN_RS485, false}, {PROTOCOL_TARVELIN_RS485, true},
+    {PROTOCOL_CANOPEN_UVO, false},  {PROTOCOL_CANOPEN_UVO, true},     {PROTOCOL_CANOPEN_PYR, false},
+    {PROTOCOL_CANOPEN_PYR, true},   {PROTOCOL_MODBUS_TCP, false},
 };
 
 // The hardware libraries the interfaces load, as this build made them, in a
@@ -117,6 +117,16 @@ void reload()
         return;
     }
     manager().setLastSettingsPath(path);
+}
+
+// What the component keeps of this input's settings is let go, the file
+// removed and the settings read anew from nothing: every input then leaves
+// the same behind. One that left more than the one before it would look to
+// libFuzzer like a leak, which it checks by running the input once more.
+void forget()
+{
+    fs::remove(folder().file);
+    manager().setLastSettingsPath(WString::fromUtf8(folder().dataPath.string() + "/"));
 }
 
 std::unique_ptr<FieldbusInterface> make(const Kind& kind)
@@ -244,7 +254,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     reload();
     check(setAside().empty(), "a settings file the component wrote does not read back whole");
-    auto again = make(kind);
-    check(!seen.writesReadBack || sameSettings(first, takenBy(*again)), "settings saved and read back came back changed");
+    {
+        auto again = make(kind);
+        check(!seen.writesReadBack || sameSettings(first, takenBy(*again)),
+              "settings saved and read back came back changed");
+    }
+    forget();
     return 0;
 }

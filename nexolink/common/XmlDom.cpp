@@ -106,10 +106,9 @@ XmlDom::XmlDom(const WString& fileName, const WString& schemaLocation)
     ErrorHandler& errors = ErrorHandler::getInstance();
     for (int32_t code = kSaxException; code <= kUpdateNoFileName; ++code) errors.registerErrorCode(code);
 
-    std::vector<std::filesystem::path> folders;
-    if (!fileName_.empty()) folders.push_back(folderOf(fileName_));
-    if (!schemaLocation_.empty()) folders.push_back(folderOf(schemaLocation_));
-    resolver_.setAllowedFolders(std::move(folders));
+    // Given to the resolver by the first parse, which looks them up.
+    if (!fileName_.empty()) allowedFolders_.push_back(folderOf(fileName_));
+    if (!schemaLocation_.empty()) allowedFolders_.push_back(folderOf(schemaLocation_));
 
     implementation_ = xercesc::DOMImplementationRegistry::getDOMImplementation(implementationFeature.load());
     if (!implementation_) {
@@ -157,6 +156,10 @@ bool XmlDom::parseFile(bool validate)
     if (!XmlDomInputSource::readFile(fileName_.toUtf8(), bytes, reason)) {
         recordFault(kFatalError, WString::fromUtf8(reason), 0, 0);
         return false;
+    }
+    if (!foldersGiven_) {
+        resolver_.setAllowedFolders(std::move(allowedFolders_));
+        foldersGiven_ = true;
     }
     try {
         if (!parser_) parser_ = new XmlDomBoundedParser(XmlDomBoundedParser::Mode::Build);

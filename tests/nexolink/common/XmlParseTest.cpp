@@ -193,6 +193,26 @@ INSTANTIATE_TEST_SUITE_P(SystemIds, XmlResolverTest,
                                            ResolveCase{"Empty", "", false}),
                          [](const ::testing::TestParamInfo<ResolveCase>& info) { return info.param.name; });
 
+// The document's folder and its schema's, which may be the same one.
+TEST(XmlResolver, ResolvesFromEachFolderGivenOnceOrTwice)
+{
+    TempFolder root;
+    const fs::path own = root.path() / "own";
+    const fs::path other = root.path() / "other";
+    fs::create_directories(own);
+    fs::create_directories(other);
+    writeText(own / "Schema.xsd", "<x/>");
+    writeText(other / "Outside.xsd", "<x/>");
+    xercesc::XMLPlatformUtils::Initialize();
+    XmlDomResourceResolver resolver;
+    resolver.setAllowedFolders({own, own, other});
+    EXPECT_EQ(resolver.resolvePath(u"Schema.xsd"), fs::canonical(own / "Schema.xsd"));
+    EXPECT_EQ(resolver.resolvePath(WString::fromUtf8((other / "Outside.xsd").string()).units()),
+              fs::canonical(other / "Outside.xsd"));
+    EXPECT_TRUE(resolver.resolvePath(u"Outside.xsd").empty()); // a plain name is the document's
+    xercesc::XMLPlatformUtils::Terminate();
+}
+
 TEST(XmlParse, ExternalEntitiesOutsideTheFolderAreNotRead)
 {
     TempFolder root;
