@@ -19,9 +19,11 @@
 #include <xercesc/util/XMLUni.hpp>
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -57,6 +59,20 @@ WString joinSteps(const std::vector<WString>& steps, std::size_t count)
         path += steps[i];
     }
     return path;
+}
+
+// The steps of a path as WString::split gives them (an empty last one
+// dropped), without copies.
+std::vector<std::u16string_view> stepsOf(std::u16string_view path)
+{
+    std::vector<std::u16string_view> steps;
+    std::size_t start = 0;
+    for (std::size_t slash = path.find(u'/'); slash != std::u16string_view::npos; slash = path.find(u'/', start)) {
+        steps.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    if (start < path.size()) steps.push_back(path.substr(start));
+    return steps;
 }
 
 std::filesystem::path folderOf(const WString& file)
@@ -277,18 +293,26 @@ xercesc::DOMElement* XmlDom::findElement(const WString& path, const WString& sel
 {
     CORVANE_TRACE("findElement(" + path + "," + selector + ")");
     if (path.empty() || !document_) return nullptr;
-    const std::vector<WString> steps = path.split(u'/');
+    const std::vector<std::u16string_view> steps = stepsOf(path.units());
     const std::size_t n = steps.size();
     if (n < 2) return nullptr;
     // The last step names the element as the library's search by tag name
-    // compares it ("*" takes any); the earlier steps must name ancestors of
-    // it, in their order, any nodes between them.
-    const ToXml last(steps[n - 1]);
-    const bool anyName = xercesc::XMLString::equals(last, u"*");
+    // takes it, through the 8-bit form ("*" takes any); plain ASCII comes
+    // through that unchanged. The earlier steps must name ancestors of it,
+    // in their order, any nodes between them.
+    const std::u16string_view lastStep = steps[n - 1];
+    const bool ascii = std::all_of(lastStep.begin(), lastStep.end(), [](char16_t c) { return c > 0 && c < 0x80; });
+    std::optional<ToXml> converted;
+    if (!ascii) converted.emplace(WString(std::u16string(lastStep)));
+    const std::u16string_view last = ascii ? lastStep : std::u16string_view(static_cast<const XMLCh*>(*converted));
+    const bool anyName = last == u"*";
+    const auto nameOf = [](const xercesc::DOMNode* node) {
+        const XMLCh* name = node->getNodeName();
+        return std::u16string_view(name ? name : u"");
+    };
     const std::size_t needed = n - 1;
     const auto stepsMatched = [&](const xercesc::DOMNode* node, std::size_t above) {
-        const XMLCh* name = node->getNodeName();
-        const bool next = above < needed && std::u16string_view(name ? name : u"") == steps[above].units();
+        const bool next = above < needed && nameOf(node) == steps[above];
         return above + (next ? 1 : 0);
     };
     // One walk in document order. For each node on the way down, how many of
@@ -299,7 +323,7 @@ xercesc::DOMElement* XmlDom::findElement(const WString& path, const WString& sel
     while (node) {
         const std::size_t above = matched.back();
         if (above == needed && node->getNodeType() == xercesc::DOMNode::ELEMENT_NODE &&
-            (anyName || xercesc::XMLString::equals(node->getNodeName(), last))) {
+            (anyName || nameOf(node) == last)) {
             auto* candidate = static_cast<xercesc::DOMElement*>(node);
             if (isAccepted(candidate, selector)) return candidate;
         }

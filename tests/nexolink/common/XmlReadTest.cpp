@@ -108,13 +108,18 @@ TEST(XmlPaths, SameNameAtOtherDepthsFindsTheFirstInDocumentOrder)
         {"B/*", "", "b-in-b"},
         {"C/C", "", nullptr},
         {"R/", "", nullptr},
+        {"R/A/", "", "a"}, // an empty last step counts for nothing
         {"/B", "", nullptr},
+        {"R//B", "", nullptr},
     };
     for (const Case& c : cases) {
         const xercesc::DOMElement* found = dom.findElement(c.path, c.selector);
         const std::string id = found ? WString(std::u16string(found->getAttribute(u"id"))).toUtf8() : "(none)";
         EXPECT_EQ(id, c.id ? c.id : "(none)") << c.path << "[" << c.selector << "]";
     }
+    // The last step goes to the library as 8-bit text, which ends at a null
+    // character.
+    EXPECT_EQ(dom.findElement(WString(std::u16string(u"R/A\0B", 5)), WString()), dom.findElement("R/A", ""));
 }
 
 TEST(XmlSelector, ComparesAttributeTextsExactly)
