@@ -210,12 +210,26 @@ InputLook look()
     return seen;
 }
 
+std::vector<std::string> entriesOfXmlFolder()
+{
+    std::vector<std::string> names;
+    qoma::fuzz::forEachEntry(folder().xml.c_str(), [&names](const char* name) { names.emplace_back(name); });
+    return names;
+}
+
 std::vector<fs::path> setAside()
 {
     std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(folder().xml))
-        if (entry.path() != folder().file) found.push_back(entry.path());
+    for (const std::string& name : entriesOfXmlFolder())
+        if (name != kLastSettingsFileName) found.push_back(folder().xml / name);
     return found;
+}
+
+// An empty "xml" folder: what an input left there is removed.
+void emptyXmlFolder()
+{
+    if (!fs::exists(folder().xml)) fs::create_directories(folder().xml);
+    for (const std::string& name : entriesOfXmlFolder()) fs::remove_all(folder().xml / name);
 }
 
 } // namespace
@@ -226,8 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qoma::fuzz::FuzzInput input(data, size);
     const Kind& kind = kKinds[input.u8() % std::size(kKinds)];
     const std::string bytes = input.restText();
-    fs::remove_all(folder().xml);
-    fs::create_directories(folder().xml);
+    emptyXmlFolder();
     {
         std::ofstream out(folder().file, std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
