@@ -317,26 +317,32 @@ xercesc::DOMElement* XmlDom::findElement(const WString& path, const WString& sel
     };
     // One walk in document order. For each node on the way down, how many of
     // the earlier steps it and its ancestors match, taken greedily from the
-    // top (as many as any choice of ancestors would match).
-    std::vector<std::size_t> matched{stepsMatched(document_, 0)};
+    // top (as many as any choice of ancestors would match). The way down is
+    // kept, so the walk climbs back without asking nodes for their parents.
+    struct Above {
+        xercesc::DOMNode* node;
+        std::size_t matched;
+    };
+    std::vector<Above> way{{document_, stepsMatched(document_, 0)}};
     xercesc::DOMNode* node = document_->getFirstChild();
     while (node) {
-        const std::size_t above = matched.back();
+        const std::size_t above = way.back().matched;
         if (above == needed && node->getNodeType() == xercesc::DOMNode::ELEMENT_NODE &&
             (anyName || nameOf(node) == last)) {
             auto* candidate = static_cast<xercesc::DOMElement*>(node);
             if (isAccepted(candidate, selector)) return candidate;
         }
         if (xercesc::DOMNode* child = node->getFirstChild()) {
-            matched.push_back(stepsMatched(node, above));
+            way.push_back({node, stepsMatched(node, above)});
             node = child;
             continue;
         }
-        while (node != document_ && !node->getNextSibling()) {
-            node = node->getParentNode();
-            matched.pop_back();
+        xercesc::DOMNode* next = node->getNextSibling();
+        while (!next && way.size() > 1) {
+            next = way.back().node->getNextSibling();
+            way.pop_back();
         }
-        node = node != document_ ? node->getNextSibling() : nullptr;
+        node = next;
     }
     return nullptr;
 }
