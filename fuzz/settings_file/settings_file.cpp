@@ -49,10 +49,10 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {PROTOCOL_MODBUS_RS485, false},   {PROTOCOL_MODBUS_RS485, true},  {PROTOCOL_DEVICENET_CAN, false},
-    {PROTOCOL_DEVICENET_CAN, true},   {PROTOCOL_TARVELIN_RS485, false}, {PROTOCOL_TARVELIN_RS485, true},
-    {PROTOCOL_CANOPEN_UVO, false},    {PROTOCOL_CANOPEN_UVO, true},   {PROTOCOL_CANOPEN_PYR, false},
-    {PROTOCOL_CANOPEN_PYR, true},     {PROTOCOL_MODBUS_TCP, false},
+    {PROTOCOL_MODBUS_RS485, false}, {PROTOCOL_MODBUS_RS485, true},    {PROTOCOL_DEVICENET_CAN, false},
+    {PROTOCOL_DEVICENET_CAN, true}, {PROTOCOL_TARVELIN_RS485, false}, {PROTOCOL_TARVELIN_RS485, true},
+    {PROTOCOL_CANOPEN_UVO, false},  {PROTOCOL_CANOPEN_UVO, true},     {PROTOCOL_CANOPEN_PYR, false},
+    {PROTOCOL_CANOPEN_PYR, true},   {PROTOCOL_MODBUS_TCP, false},
 };
 
 // The hardware libraries the interfaces load, as this build made them, in a
@@ -117,6 +117,16 @@ void reload()
         return;
     }
     manager().setLastSettingsPath(path);
+}
+
+// What the component keeps of this input's settings is let go, the file
+// removed and the settings read anew from nothing: every input then leaves
+// the same behind. One that left more than the one before it would look to
+// libFuzzer like a leak, which it checks by running the input once more.
+void forget()
+{
+    fs::remove(folder().file);
+    manager().setLastSettingsPath(WString::fromUtf8(folder().dataPath.string() + "/"));
 }
 
 std::unique_ptr<FieldbusInterface> make(const Kind& kind)
@@ -200,12 +210,26 @@ InputLook look()
     return seen;
 }
 
+std::vector<std::string> entriesOfXmlFolder()
+{
+    std::vector<std::string> names;
+    qoma::fuzz::forEachEntry(folder().xml.c_str(), [&names](const char* name) { names.emplace_back(name); });
+    return names;
+}
+
 std::vector<fs::path> setAside()
 {
     std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(folder().xml))
-        if (entry.path() != folder().file) found.push_back(entry.path());
+    for (const std::string& name : entriesOfXmlFolder())
+        if (name != kLastSettingsFileName) found.push_back(folder().xml / name);
     return found;
+}
+
+// An empty "xml" folder: what an input left there is removed.
+void emptyXmlFolder()
+{
+    if (!fs::exists(folder().xml)) fs::create_directories(folder().xml);
+    for (const std::string& name : entriesOfXmlFolder()) fs::remove_all(folder().xml / name);
 }
 
 } // namespace
@@ -216,8 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qoma::fuzz::FuzzInput input(data, size);
     const Kind& kind = kKinds[input.u8() % std::size(kKinds)];
     const std::string bytes = input.restText();
-    fs::remove_all(folder().xml);
-    fs::create_directories(folder().xml);
+    emptyXmlFolder();
     {
         std::ofstream out(folder().file, std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -244,7 +267,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     reload();
     check(setAside().empty(), "a settings file the component wrote does not read back whole");
-    auto again = make(kind);
-    check(!seen.writesReadBack || sameSettings(first, takenBy(*again)), "settings saved and read back came back changed");
+    {
+        auto again = make(kind);
+        check(!seen.writesReadBack || sameSettings(first, takenBy(*again)),
+              "settings saved and read back came back changed");
+    }
+    forget();
     return 0;
 }

@@ -14,13 +14,8 @@ namespace {
 // listing itself holds open when it lists descriptors.
 int entriesOf(const char* folder, int own)
 {
-    DIR* dir = ::opendir(folder);
-    if (!dir) fail("cannot list a /proc folder");
     int count = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] != '.') ++count;
-    }
-    ::closedir(dir);
+    if (!forEachEntry(folder, [&count](const char*) { ++count; })) fail("cannot list a /proc folder");
     return count - own;
 }
 

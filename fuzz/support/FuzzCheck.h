@@ -5,6 +5,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace qoma::fuzz {
 
@@ -18,6 +23,28 @@ namespace qoma::fuzz {
 inline void check(bool condition, const char* what)
 {
     if (!condition) fail(what);
+}
+
+// Calls each(name) for every entry of a folder but "." and "..", read into
+// a buffer on the stack: opendir's buffer comes from the heap, which under
+// the sanitizer costs more than the listing itself. False when the folder
+// cannot be read.
+template <typename Each>
+bool forEachEntry(const char* folder, Each each)
+{
+    const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    alignas(dirent64) char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::getdents64(fd, buffer, sizeof buffer)) > 0) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) each(entry->d_name);
+        }
+    }
+    ::close(fd);
+    return got == 0;
 }
 
 // Stops the run when one input leaves a descriptor open or a thread running:

@@ -19,9 +19,12 @@
 #include <xercesc/util/XMLUni.hpp>
 #include <xercesc/validators/schema/SchemaSymbols.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace corvane {
@@ -56,6 +59,20 @@ WString joinSteps(const std::vector<WString>& steps, std::size_t count)
         path += steps[i];
     }
     return path;
+}
+
+// The steps of a path as WString::split gives them (an empty last one
+// dropped), without copies.
+std::vector<std::u16string_view> stepsOf(std::u16string_view path)
+{
+    std::vector<std::u16string_view> steps;
+    std::size_t start = 0;
+    for (std::size_t slash = path.find(u'/'); slash != std::u16string_view::npos; slash = path.find(u'/', start)) {
+        steps.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    if (start < path.size()) steps.push_back(path.substr(start));
+    return steps;
 }
 
 std::filesystem::path folderOf(const WString& file)
@@ -105,10 +122,9 @@ XmlDom::XmlDom(const WString& fileName, const WString& schemaLocation)
     ErrorHandler& errors = ErrorHandler::getInstance();
     for (int32_t code = kSaxException; code <= kUpdateNoFileName; ++code) errors.registerErrorCode(code);
 
-    std::vector<std::filesystem::path> folders;
-    if (!fileName_.empty()) folders.push_back(folderOf(fileName_));
-    if (!schemaLocation_.empty()) folders.push_back(folderOf(schemaLocation_));
-    resolver_.setAllowedFolders(std::move(folders));
+    // Given to the resolver by the first parse, which looks them up.
+    if (!fileName_.empty()) allowedFolders_.push_back(folderOf(fileName_));
+    if (!schemaLocation_.empty()) allowedFolders_.push_back(folderOf(schemaLocation_));
 
     implementation_ = xercesc::DOMImplementationRegistry::getDOMImplementation(implementationFeature.load());
     if (!implementation_) {
@@ -116,13 +132,10 @@ XmlDom::XmlDom(const WString& fileName, const WString& schemaLocation)
         CORVANE_TRACE_LINE(TraceError, "getDOMImplementation failed...");
         return;
     }
+    // The parser is made by the first parse: many documents are only written.
     try {
         writer_ = implementation_->createLSSerializer();
-        parser_ = new XmlDomBoundedParser(XmlDomBoundedParser::Mode::Build);
     } catch (const xercesc::DOMException& e) {
-        if (parser_) parser_->release();
-        if (writer_) writer_->release();
-        parser_ = nullptr;
         writer_ = nullptr;
         recordException(kDomException, "DOMException: ", e.getMessage());
     }
@@ -152,12 +165,22 @@ void XmlDom::recordException(int32_t code, const WString& prefix, const XMLCh* m
 bool XmlDom::parseFile(bool validate)
 {
     CORVANE_TRACE("parseFile(" + fileName_ + "," + schemaLocation_ + ")");
-    if (lastErrorCode_ != 0 || !implementation_ || !parser_) return false;
+    if (lastErrorCode_ != 0 || !implementation_) return false;
     // The whole file is read first, within its size limit, and only if it is
     // a regular file: a device or FIFO in its place cannot hang the parse.
     std::string bytes, reason;
     if (!XmlDomInputSource::readFile(fileName_.toUtf8(), bytes, reason)) {
         recordFault(kFatalError, WString::fromUtf8(reason), 0, 0);
+        return false;
+    }
+    if (!foldersGiven_) {
+        resolver_.setAllowedFolders(std::move(allowedFolders_));
+        foldersGiven_ = true;
+    }
+    try {
+        if (!parser_) parser_ = new XmlDomBoundedParser(XmlDomBoundedParser::Mode::Build);
+    } catch (const xercesc::DOMException& e) {
+        recordException(kDomException, "DOMException: ", e.getMessage());
         return false;
     }
     try {
@@ -183,10 +206,26 @@ bool XmlDom::parseFile(bool validate)
         config->setParameter(xercesc::XMLUni::fgXercesUserAdoptsDOMDocument, true);
         config->setParameter(xercesc::XMLUni::fgDOMErrorHandler, static_cast<xercesc::DOMErrorHandler*>(this));
 
-        surveyEntities(bytes);
-        securityManager_.setEntityExpansionLimit(parser_->expansionsAllowed());
-        xercesc::Wrapper4InputSource input(new XmlDomInputSource(fileName_.units(), std::move(bytes)), true);
-        xercesc::DOMDocument* parsed = parser_->parse(&input);
+        // Without a document type declaration nothing is declared and the
+        // document is read at once; with one, the parse stops there, and the
+        // document is surveyed and read again. What the stopped parse
+        // reported, the next one reports again.
+        const WString reportedBefore = lastErrorText_;
+        bool declares = false;
+        xercesc::DOMDocument* parsed = nullptr;
+        {
+            securityManager_.setEntityExpansionLimit(kEntityExpansionLimit); // nothing declared
+            xercesc::Wrapper4InputSource input(new XmlDomInputSource(fileName_.units(), bytes), true);
+            parsed = parser_->parseUndeclared(&input, declares);
+        }
+        if (declares) {
+            lastErrorCode_ = 0;
+            lastErrorText_ = reportedBefore;
+            surveyEntities(bytes);
+            securityManager_.setEntityExpansionLimit(parser_->expansionsAllowed());
+            xercesc::Wrapper4InputSource input(new XmlDomInputSource(fileName_.units(), std::move(bytes)), true);
+            parsed = parser_->parse(&input);
+        }
         // A document with a fatal error is dropped whole: the tree up to the
         // fault would, written back, lose all that follows it.
         if (lastErrorCode_ == kFatalError) {
@@ -254,26 +293,56 @@ xercesc::DOMElement* XmlDom::findElement(const WString& path, const WString& sel
 {
     CORVANE_TRACE("findElement(" + path + "," + selector + ")");
     if (path.empty() || !document_) return nullptr;
-    const std::vector<WString> steps = path.split(u'/');
-    if (steps.empty()) return nullptr;
+    const std::vector<std::u16string_view> steps = stepsOf(path.units());
     const std::size_t n = steps.size();
-
-    xercesc::DOMNodeList* candidates = document_->getElementsByTagName(ToXml(steps[n - 1]));
-    for (XMLSize_t c = 0; c < candidates->getLength(); ++c) {
-        auto* candidate = static_cast<xercesc::DOMElement*>(candidates->item(c));
-        // Climb the ancestors, matching the earlier steps from the nearest
-        // upward; ancestors that do not match are skipped.
-        std::size_t k = n;
-        for (xercesc::DOMNode* ancestor = candidate->getParentNode(); ancestor && k > 1;
-             ancestor = ancestor->getParentNode()) {
-            if (fromXml(ancestor->getNodeName()) == steps[k - 2]) {
-                --k;
-                if (k == 1) {
-                    if (isAccepted(candidate, selector)) return candidate;
-                    break;
-                }
-            }
+    if (n < 2) return nullptr;
+    // The last step names the element as the library's search by tag name
+    // takes it, through the 8-bit form ("*" takes any); plain ASCII comes
+    // through that unchanged. The earlier steps must name ancestors of it,
+    // in their order, any nodes between them.
+    const std::u16string_view lastStep = steps[n - 1];
+    const bool ascii = std::all_of(lastStep.begin(), lastStep.end(), [](char16_t c) { return c > 0 && c < 0x80; });
+    std::optional<ToXml> converted;
+    if (!ascii) converted.emplace(WString(std::u16string(lastStep)));
+    const std::u16string_view last = ascii ? lastStep : std::u16string_view(static_cast<const XMLCh*>(*converted));
+    const bool anyName = last == u"*";
+    const auto nameOf = [](const xercesc::DOMNode* node) {
+        const XMLCh* name = node->getNodeName();
+        return std::u16string_view(name ? name : u"");
+    };
+    const std::size_t needed = n - 1;
+    const auto stepsMatched = [&](const xercesc::DOMNode* node, std::size_t above) {
+        const bool next = above < needed && nameOf(node) == steps[above];
+        return above + (next ? 1 : 0);
+    };
+    // One walk in document order. For each node on the way down, how many of
+    // the earlier steps it and its ancestors match, taken greedily from the
+    // top (as many as any choice of ancestors would match). The way down is
+    // kept, so the walk climbs back without asking nodes for their parents.
+    struct Above {
+        xercesc::DOMNode* node;
+        std::size_t matched;
+    };
+    std::vector<Above> way{{document_, stepsMatched(document_, 0)}};
+    xercesc::DOMNode* node = document_->getFirstChild();
+    while (node) {
+        const std::size_t above = way.back().matched;
+        if (above == needed && node->getNodeType() == xercesc::DOMNode::ELEMENT_NODE &&
+            (anyName || nameOf(node) == last)) {
+            auto* candidate = static_cast<xercesc::DOMElement*>(node);
+            if (isAccepted(candidate, selector)) return candidate;
         }
+        if (xercesc::DOMNode* child = node->getFirstChild()) {
+            way.push_back({node, stepsMatched(node, above)});
+            node = child;
+            continue;
+        }
+        xercesc::DOMNode* next = node->getNextSibling();
+        while (!next && way.size() > 1) {
+            next = way.back().node->getNextSibling();
+            way.pop_back();
+        }
+        node = next;
     }
     return nullptr;
 }

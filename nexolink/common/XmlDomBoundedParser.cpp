@@ -21,6 +21,10 @@ namespace limits = xml_limits;
 // Ends a survey; never leaves the parser.
 struct SurveyDone {};
 
+// Ends a parse without a survey at a document type declaration; never leaves
+// the parser.
+struct DocumentTypeFound {};
+
 std::string utf8(const XMLCh* text)
 {
     return text ? WString(std::u16string(text)).toUtf8() : std::string();
@@ -34,7 +38,10 @@ XmlDomBoundedParser::XmlDomBoundedParser(Mode mode) : DOMLSParserImpl(nullptr, &
 void XmlDomBoundedParser::exceed(const std::string& message) const
 {
     XmlDomLimitExceeded limit{message};
-    if (const xercesc::XMLScanner* scanner = getScanner()) {
+    // Between parses the scanner's place is what an earlier parse left,
+    // which may have been broken off: no place in this document.
+    const xercesc::XMLScanner* scanner = getParseInProgress() ? getScanner() : nullptr;
+    if (scanner) {
         if (const xercesc::Locator* where = scanner->getLocator()) {
             limit.line = where->getLineNumber();
             limit.column = where->getColumnNumber();
@@ -48,6 +55,28 @@ void XmlDomBoundedParser::survey(const xercesc::DOMLSInput* input)
     try {
         parse(input);
     } catch (const SurveyDone&) {}
+}
+
+xercesc::DOMDocument* XmlDomBoundedParser::parseUndeclared(const xercesc::DOMLSInput* input, bool& declares)
+{
+    declares = false;
+    entities_ = XmlDomEntitySizes();
+    stopAtDocumentType_ = true;
+    try {
+        xercesc::DOMDocument* parsed = parse(input);
+        stopAtDocumentType_ = false;
+        return parsed;
+    } catch (const DocumentTypeFound&) {
+        stopAtDocumentType_ = false;
+        declares = true;
+        // The start of a document the parser would otherwise keep until the
+        // next parse.
+        if (xercesc::DOMDocument* started = adoptDocument()) started->release();
+        return nullptr;
+    } catch (...) {
+        stopAtDocumentType_ = false;
+        throw;
+    }
 }
 
 std::size_t XmlDomBoundedParser::expansionsAllowed()
@@ -67,6 +96,13 @@ void XmlDomBoundedParser::startDocument()
 {
     depth_ = 0;
     DOMLSParserImpl::startDocument();
+}
+
+void XmlDomBoundedParser::doctypeDecl(const xercesc::DTDElementDecl& elemDecl, const XMLCh* const publicId,
+                                      const XMLCh* const systemId, const bool hasIntSubset, const bool hasExtSubset)
+{
+    if (stopAtDocumentType_) throw DocumentTypeFound{};
+    DOMLSParserImpl::doctypeDecl(elemDecl, publicId, systemId, hasIntSubset, hasExtSubset);
 }
 
 void XmlDomBoundedParser::startElement(const xercesc::XMLElementDecl& elemDecl, const unsigned int urlId,

@@ -8,6 +8,7 @@
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <system_error>
 
@@ -34,7 +35,10 @@ bool hasUrlScheme(const std::string& text)
 void XmlDomResourceResolver::setAllowedFolders(std::vector<fs::path> folders)
 {
     folders_.clear();
-    for (const auto& folder : folders) {
+    for (auto it = folders.begin(); it != folders.end(); ++it) {
+        // A folder given twice (a schema beside its document) is looked up once.
+        if (std::find(folders.begin(), it, *it) != it) continue;
+        const std::filesystem::path& folder = *it;
         std::error_code error;
         fs::path canonical = fs::weakly_canonical(fs::absolute(folder, error), error);
         if (!error) folders_.push_back(canonical);

@@ -230,12 +230,11 @@ int32_t rangeNumber(const WString& piece)
 
 } // namespace
 
-std::set<int32_t> FieldbusProtocol::splitRange(const WString& range) const
+template <typename Take>
+bool FieldbusProtocol::forEachSpan(const WString& range, Take take) const
 {
-    CORVANE_TRACE(WString("splitRange(") + range + ")");
-    std::set<int32_t> ids;
     for (const char16_t unit : range.units()) {
-        if (!((unit >= u'0' && unit <= u'9') || unit == u',' || unit == u'-')) return ids;
+        if (!((unit >= u'0' && unit <= u'9') || unit == u',' || unit == u'-')) return false;
     }
     for (const auto& piece : range.split(u',')) {
         int32_t from;
@@ -249,20 +248,36 @@ std::set<int32_t> FieldbusProtocol::splitRange(const WString& range) const
         }
         if (from > to) continue;
         // Checked before the span is expanded: "0-2000000000" builds nothing.
-        if (from < minAddress || to > maxAddress) return {};
-        for (int32_t id = from; id <= to; ++id) ids.insert(id);
+        if (from < minAddress || to > maxAddress) return false;
+        take(from, to);
     }
-    return ids;
+    return true;
+}
+
+std::set<int32_t> FieldbusProtocol::splitRange(const WString& range) const
+{
+    CORVANE_TRACE(WString("splitRange(") + range + ")");
+    std::set<int32_t> ids;
+    const bool whole = forEachSpan(range, [&ids](int32_t from, int32_t to) {
+        for (int32_t id = from; id <= to; ++id) ids.insert(id);
+    });
+    return whole ? ids : std::set<int32_t>();
+}
+
+bool FieldbusProtocol::holdsIds(const WString& range) const
+{
+    bool any = false;
+    return forEachSpan(range, [&any](int32_t, int32_t) { any = true; }) && any;
 }
 
 int32_t FieldbusProtocol::setScanRange(const WString& range)
 {
     CORVANE_TRACE(WString("setScanRange (") + range + ")");
     if (range.empty()) return 0;
-    auto ids = splitRange(range);
-    if (ids.empty()) return 0;
+    // The ids are made when asked for: a range is set, and replaced, far
+    // more often than it is scanned.
+    if (!holdsIds(range)) return 0;
     std::lock_guard lock(stateMutex_);
-    scanRangeIds = std::move(ids);
     scanRange = range;
     return 1;
 }
@@ -280,13 +295,12 @@ WString FieldbusProtocol::getDefaultScanRange() const
 
 std::set<int32_t> FieldbusProtocol::getScanRangeIds() const
 {
-    std::lock_guard lock(stateMutex_);
-    return scanRangeIds;
+    return splitRange(getScanRange());
 }
 
 bool FieldbusProtocol::isValidScanRange(const WString& range) const
 {
-    return !splitRange(range).empty();
+    return holdsIds(range);
 }
 
 int32_t FieldbusProtocol::readStringParameter(int32_t address, int32_t index, int32_t firstSubindex, int32_t length,

@@ -3,10 +3,14 @@
 #include "qoma/files/ConfigFolder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
+
+#include <dirent.h>
 
 namespace qoma::serial {
 namespace {
@@ -47,6 +51,35 @@ bool isLinkOrFile(const fs::path& p)
 {
     std::error_code ec;
     return fs::exists(fs::symlink_status(p, ec));
+}
+
+// Whether a name is one the rule gives: a device prefix and a number.
+bool isRuleName(std::string_view name)
+{
+    for (const auto& range : kRanges) {
+        const std::string_view prefix(range.prefix);
+        if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
+        const std::string_view digits = name.substr(prefix.size());
+        if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return true;
+    }
+    return false;
+}
+
+// The names of the rule's form in a folder, from one read of it; nothing
+// when it cannot be read whole.
+std::optional<std::vector<std::string>> ruleNamesIn(const fs::path& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return std::nullopt;
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (isRuleName(entry->d_name)) names.emplace_back(entry->d_name);
+    }
+    const bool whole = errno == 0;
+    ::closedir(dir);
+    if (!whole) return std::nullopt;
+    return names;
 }
 
 } // namespace
@@ -99,11 +132,17 @@ std::vector<PortEntry> PortMap::list() const
     const auto taken = [&](int number) {
         return std::any_of(entries.begin(), entries.end(), [number](const PortEntry& e) { return e.number == number; });
     };
+    // Only names the device folder holds are looked up: most of the rule's
+    // devices are missing on a given system. A folder that cannot be read is
+    // asked for each name.
+    const auto names = ruleNamesIn(deviceFolder_);
     for (const auto& range : kRanges) {
         for (int offset = 0; offset < kRangeSize; ++offset) {
             const int number = range.firstCom + offset;
-            const auto device = deviceFolder_ / (range.prefix + std::to_string(offset));
-            if (!taken(number) && present(device)) entries.push_back({number, device, false});
+            const std::string name = range.prefix + std::to_string(offset);
+            if (taken(number) || (names && std::find(names->begin(), names->end(), name) == names->end())) continue;
+            const auto device = deviceFolder_ / name;
+            if (present(device)) entries.push_back({number, device, false});
         }
     }
     std::sort(entries.begin(), entries.end(),

@@ -175,6 +175,32 @@ TEST(XmlLimitsFile, AfterARefusedDocumentTheSameObjectWritesAndParsesAgain)
     EXPECT_EQ(value.toUtf8(), "again");
 }
 
+// The second parse of one object, after a first broken off at a limit or
+// at its document type, meets a limit before it reads anything.
+TEST(XmlLimitsFile, ALimitMetBeforeTheParseOfTheSameObjectIsReportedWithoutAPlace)
+{
+    const std::string tooLarge = withEntity(limits::kMaxExpandedChars + 1, "<R><A>&e;</A></R>");
+    for (const std::string& first : {nested(limits::kMaxDepth + 1, ""), withEntity(3, "<R><A>&e;</A></R>")}) {
+        SCOPED_TRACE(first.substr(0, 40));
+        TempFolder folder;
+        const fs::path file = folder.path() / "settings.xml";
+        writeText(file, first);
+        XmlDom dom(pathText(file), WString());
+        dom.parseFile(false);
+        ASSERT_TRUE(dom.writeValue("R/A", "again"));
+        ASSERT_TRUE(dom.updateFile()) << dom.getLastErrorText().toUtf8();
+        writeText(file, tooLarge);
+        EXPECT_FALSE(dom.parseFile(false));
+        const std::string report = dom.getLastErrorText().toUtf8();
+        // No line and column between the file's name and the limit named.
+        EXPECT_NE(report.find("settings.xml','entity 'e' expands to more than the limit of"), std::string::npos)
+            << report;
+        WString value;
+        EXPECT_TRUE(dom.readValue("R/A", "", value));
+        EXPECT_EQ(value.toUtf8(), "again");
+    }
+}
+
 TEST(XmlLimitsFile, ExternalDeclarationsAreNotRead)
 {
     TempFolder folder;

@@ -77,6 +77,24 @@ TEST(XmlParse, ReportsOfOneParseAccumulateInOrder)
     EXPECT_EQ(report.back(), '\'');
 }
 
+// A document with a document type is read again once its declarations are
+// known: what came before them is reported once all the same.
+TEST(XmlParse, AWarningBeforeTheDocumentTypeIsReportedOnce)
+{
+    TempFolder folder;
+    const fs::path file = folder.path() / "declared.xml";
+    writeText(file, "<?xml version='1.0' encoding='UTF-16'?><!DOCTYPE R [<!ENTITY e 'entity text'>]><R><A>&e;</A></R>");
+    XmlDom dom(pathText(file), WString());
+    EXPECT_FALSE(dom.parseFile(false));
+    EXPECT_EQ(dom.getLastErrorCode(), XmlDom::kWarning);
+    const std::string report = dom.getLastErrorText().toUtf8();
+    EXPECT_EQ(countOf(report, "contradicts the auto-sensed encoding"), 1u) << report;
+    EXPECT_EQ(countOf(report, ",line "), 1u) << report;
+    WString value;
+    ASSERT_TRUE(dom.readValue("R/A", "", value));
+    EXPECT_EQ(value.toUtf8(), "entity text");
+}
+
 TEST(XmlParse, MissingOrBrokenFilesAreFatalAndKeepNothing)
 {
     TempFolder folder;
@@ -174,6 +192,26 @@ INSTANTIATE_TEST_SUITE_P(SystemIds, XmlResolverTest,
                                            ResolveCase{"Ftp", "ftp://127.0.0.1/Schema.xsd", false},
                                            ResolveCase{"Empty", "", false}),
                          [](const ::testing::TestParamInfo<ResolveCase>& info) { return info.param.name; });
+
+// The document's folder and its schema's, which may be the same one.
+TEST(XmlResolver, ResolvesFromEachFolderGivenOnceOrTwice)
+{
+    TempFolder root;
+    const fs::path own = root.path() / "own";
+    const fs::path other = root.path() / "other";
+    fs::create_directories(own);
+    fs::create_directories(other);
+    writeText(own / "Schema.xsd", "<x/>");
+    writeText(other / "Outside.xsd", "<x/>");
+    xercesc::XMLPlatformUtils::Initialize();
+    XmlDomResourceResolver resolver;
+    resolver.setAllowedFolders({own, own, other});
+    EXPECT_EQ(resolver.resolvePath(u"Schema.xsd"), fs::canonical(own / "Schema.xsd"));
+    EXPECT_EQ(resolver.resolvePath(WString::fromUtf8((other / "Outside.xsd").string()).units()),
+              fs::canonical(other / "Outside.xsd"));
+    EXPECT_TRUE(resolver.resolvePath(u"Outside.xsd").empty()); // a plain name is the document's
+    xercesc::XMLPlatformUtils::Terminate();
+}
 
 TEST(XmlParse, ExternalEntitiesOutsideTheFolderAreNotRead)
 {

@@ -5,6 +5,7 @@
 #include "common/XmlDom.h"
 
 #include <gtest/gtest.h>
+#include <xercesc/dom/DOM.hpp>
 
 #include <cctype>
 #include <ostream>
@@ -66,6 +67,60 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
+
+// Elements of one name at several depths, under other names, inside each
+// other and inside an entity's text: a path finds the first element in
+// document order whose ancestors hold its earlier steps in order, whatever
+// lies between them.
+TEST(XmlPaths, SameNameAtOtherDepthsFindsTheFirstInDocumentOrder)
+{
+    TempFolder folder;
+    const auto file = folder.path() / "depths.xml";
+    writeText(file,
+              "<!DOCTYPE R [<!ENTITY part '<E id=\"e\"><B id=\"in-entity\"/></E>'>]>"
+              "<R id='r'><B id='top'/>"
+              "<A id='a'><C id='c'><B id='under-c'/></C><A id='a-in-a'><B id='b-in-a-in-a'/></A></A>"
+              "<B id='outer'><B id='b-in-b'/></B>"
+              "&part;</R>");
+    XmlDom dom(pathText(file), WString());
+    ASSERT_TRUE(dom.parseFile(false)) << dom.getLastErrorText().toUtf8();
+    struct Case {
+        const char* path;
+        const char* selector;
+        const char* id; // of the element found, null for none
+    };
+    const Case cases[] = {
+        {"R/B", "", "top"},
+        {"A/B", "", "under-c"}, // C lies between
+        {"A/A/B", "", "b-in-a-in-a"},
+        {"R/A/C/B", "", "under-c"},
+        {"R/A", "", "a"},
+        {"A/A", "", "a-in-a"},
+        {"C/A/B", "", nullptr}, // steps in the wrong order
+        {"B/B", "", "b-in-b"},
+        {"A/B", "id=b-in-a-in-a", "b-in-a-in-a"}, // the selector passes over earlier ones
+        {"R/B", "id=b-in-b", "b-in-b"},
+        {"E/B", "", "in-entity"},
+        {"part/B", "", "in-entity"}, // the entity's reference stands between
+        {"#document/B", "", "top"},  // the document is an ancestor too
+        {"#document/R", "", "r"},
+        {"A/*", "", "c"}, // "*" takes any name
+        {"B/*", "", "b-in-b"},
+        {"C/C", "", nullptr},
+        {"R/", "", nullptr},
+        {"R/A/", "", "a"}, // an empty last step counts for nothing
+        {"/B", "", nullptr},
+        {"R//B", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        const xercesc::DOMElement* found = dom.findElement(c.path, c.selector);
+        const std::string id = found ? WString(std::u16string(found->getAttribute(u"id"))).toUtf8() : "(none)";
+        EXPECT_EQ(id, c.id ? c.id : "(none)") << c.path << "[" << c.selector << "]";
+    }
+    // The last step goes to the library as 8-bit text, which ends at a null
+    // character.
+    EXPECT_EQ(dom.findElement(WString(std::u16string(u"R/A\0B", 5)), WString()), dom.findElement("R/A", ""));
+}
 
 TEST(XmlSelector, ComparesAttributeTextsExactly)
 {

@@ -110,7 +110,15 @@ TEST(ScanRange, SplitRangeTable)
         {"0-2000000000", {}}, // refused before the span is built
         {"99999999999", {}},  // too large for 32 bits: 0
     };
-    for (const auto& [text, ids] : cases) EXPECT_EQ(protocol.splitRange(WString(text)), ids) << text;
+    for (const auto& [text, ids] : cases) {
+        EXPECT_EQ(protocol.splitRange(WString(text)), ids) << text;
+        // A range is taken, and valid, exactly when it holds ids; those set
+        // are the ids given back.
+        EXPECT_EQ(protocol.isValidScanRange(WString(text)), !ids.empty()) << text;
+        FakeProtocol fresh(1, 247);
+        EXPECT_EQ(fresh.setScanRange(WString(text)), ids.empty() ? 0 : 1) << text;
+        EXPECT_EQ(fresh.getScanRangeIds(), ids) << text;
+    }
     FakeProtocol fromZero(0, 63);
     EXPECT_EQ(fromZero.splitRange(WString("-5")), (std::set<int32_t>{0, 1, 2, 3, 4, 5}));
 }

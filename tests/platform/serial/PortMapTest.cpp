@@ -51,6 +51,9 @@ TEST(PortMapTest, ListShowsLinksAndExistingDevices)
 {
     TempFolder ports, devices;
     for (const char* name : {"ttyS0", "ttyS1", "ttyUSB2", "ttyACM0", "pts7"}) touch(devices.path() / name);
+    // Names the rule does not give, and a device whose link leads nowhere.
+    for (const char* name : {"ttyS01", "ttyS32", "ttyUSB"}) touch(devices.path() / name);
+    fs::create_symlink(devices.path() / "gone", devices.path() / "ttyUSB5");
     fs::create_symlink(devices.path() / "pts7", ports.path() / "COM2"); // hides ttyS1
     fs::create_symlink(devices.path() / "pts7", ports.path() / "COM150");
     fs::create_symlink(devices.path() / "gone", ports.path() / "COM151"); // dangling: not listed
@@ -61,6 +64,11 @@ TEST(PortMapTest, ListShowsLinksAndExistingDevices)
     const std::vector<std::pair<int, bool>> expected = {{1, false}, {2, true}, {35, false}, {65, false}, {150, true}};
     EXPECT_EQ(got, expected);
     EXPECT_EQ(entries[0].device, devices.path() / "ttyS0");
+    // Each listing looks afresh: a device plugged in since shows at once.
+    touch(devices.path() / "ttyACM31");
+    const auto again = PortMap(ports.path(), devices.path()).list();
+    EXPECT_EQ(again.size(), entries.size() + 1);
+    EXPECT_EQ(again[again.size() - 2].device, devices.path() / "ttyACM31");
 }
 
 TEST(PortMapTest, DefaultPortFolderFollowsTheEnvironment)

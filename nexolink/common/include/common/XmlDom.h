@@ -19,6 +19,8 @@
 #include <xercesc/util/SecurityManager.hpp>
 
 #include <cstdint>
+#include <filesystem>
+#include <vector>
 
 XERCES_CPP_NAMESPACE_BEGIN
 class DOMImplementation;
@@ -122,6 +124,8 @@ private:
     xercesc::DOMLSSerializer* writer_ = nullptr;
     xercesc::SecurityManager securityManager_;
     XmlDomResourceResolver resolver_;
+    std::vector<std::filesystem::path> allowedFolders_; // the document's and the schema's
+    bool foldersGiven_ = false;
 };
 
 } // namespace corvane

@@ -4,10 +4,11 @@
 // checked as each start tag arrives, before the tree grows, and entity
 // declarations are checked against what a survey of the document found.
 //
-// A parse runs twice over the document's bytes: first as a survey, which
+// A document that declares entities is read twice: first as a survey, which
 // only collects the general entities declared before the first element and
 // expands none, then for real, with the number of expansions the library
-// may make chosen so that they cannot exceed the text limit.
+// may make chosen so that they cannot exceed the text limit. One without a
+// document type declaration declares none and is read once.
 
 #include "common/XmlDomEntitySizes.h"
 
@@ -39,6 +40,12 @@ public:
     // expansion); what the document declared is then in entities().
     void survey(const xercesc::DOMLSInput* input);
 
+    // A build with no entities declared, the parse of a document that has no
+    // document type declaration. It stops at one, if there is one, and
+    // returns null with `declares` set: the document is to be surveyed and
+    // read again. Otherwise as parse().
+    xercesc::DOMDocument* parseUndeclared(const xercesc::DOMLSInput* input, bool& declares);
+
     void startElement(const xercesc::XMLElementDecl& elemDecl, const unsigned int urlId, const XMLCh* const elemPrefix,
                       const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList, const XMLSize_t attrCount,
                       const bool isEmpty, const bool isRoot) override;
@@ -46,6 +53,8 @@ public:
                     const XMLCh* const elemPrefix) override;
     void entityDecl(const xercesc::DTDEntityDecl& entityDecl, const bool isPEDecl, const bool isIgnored) override;
     void startDocument() override;
+    void doctypeDecl(const xercesc::DTDElementDecl& elemDecl, const XMLCh* const publicId, const XMLCh* const systemId,
+                     const bool hasIntSubset, const bool hasExtSubset) override;
     void error(const unsigned int errCode, const XMLCh* const msgDomain,
                const xercesc::XMLErrorReporter::ErrTypes errType, const XMLCh* const errorText,
                const XMLCh* const systemId, const XMLCh* const publicId, const XMLFileLoc lineNum,
@@ -55,6 +64,7 @@ private:
     [[noreturn]] void exceed(const std::string& message) const;
 
     Mode mode_;
+    bool stopAtDocumentType_ = false;
     std::size_t depth_ = 0;
     XmlDomEntitySizes entities_;
 };

@@ -136,6 +136,14 @@ private:
     // Threads whose own last error is kept; beyond this many the one set
     // longest ago is forgotten (thread ids of ended threads are reused).
     static constexpr std::size_t kMaxErrorThreads = 16;
+    // Calls take(from, to) for each span of a range text, in order, that
+    // holds ids; false when the text is no range or a span lies outside the
+    // protocol's addresses.
+    template <typename Take>
+    bool forEachSpan(const corvane::WString& range, Take take) const;
+    // Whether splitRange gives any id, without making them.
+    bool holdsIds(const corvane::WString& range) const;
+
     // The calling thread's entry, made when missing. Caller holds stateMutex_.
     LastError& ownErrorLocked();
     // The calling thread's entry, or the latest of any thread. Caller holds stateMutex_.
@@ -154,8 +162,7 @@ private:
     std::map<std::thread::id, LastError> threadErrors_;
     LastError latestError_;
     uint64_t errorStamp_ = 0;
-    std::set<int32_t> scanRangeIds;
-    corvane::WString scanRange;
+    corvane::WString scanRange; // holds ids whenever set
     std::shared_ptr<HardwareInterface> hardwareInterface;
 
     // Exchanges through this protocol go to the transport one at a time.
