@@ -11,7 +11,7 @@ namespace {
 
 struct Target final : ConnectionDialogTarget {
     int applied = 0;
-    ConnectionDialogData connectionDialogData() const override { return {}; }
+    ConnectionDialogData connectionDialogData() const override { return ConnectionDialogData(); }
     void applyConnectionDialogData(const ConnectionDialogData&) override { ++applied; }
 };
 
