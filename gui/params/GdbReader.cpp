@@ -182,7 +182,7 @@ private:
         const QString key = texts_.keep(f[2].toCaseFolded());
         // One lookup for the check and the entry: a new name adds an empty one.
         const qsizetype names = list_.internNameListe.size();
-        QString& address = list_.internNameListe[key];
+        quint32& address = list_.internNameListe[key];
         if (list_.internNameListe.size() == names)
             throw RowError{QStringLiteral("the name '%1' is given twice").arg(f[2])};
         auto p = list_.makeParameter();
@@ -210,9 +210,8 @@ private:
         }
         p->allegrp = all_;
         all_->ParaListe.append(p);
-        // The address as read, not as written: a field the number rule reads
-        // past blanks ("2 8" is 28) must not split the stored text wrongly.
-        address = texts_.keep(QString::number(p->Index) + u' ' + QString::number(p->subindex));
+        // The address as read, not as the file writes it ("2 8" reads as 28).
+        address = ParaListe::addressKey(p->Index, p->subindex);
     }
 
     void parameterText(const QStringList& f)

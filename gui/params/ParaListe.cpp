@@ -2,7 +2,6 @@
 
 #include "core/AppState.h"
 #include "core/services/MessageService.h"
-#include "core/NumberReading.h"
 #include "core/StringIds.h"
 #include "core/Wait.h"
 #include "core/services/MainWindowServices.h"
@@ -16,18 +15,6 @@
 #include <vector>
 
 namespace qoma::gui {
-
-namespace {
-
-// A number of the name map read and rounded to 16 bits; nothing outside.
-std::optional<qint16> mapNumber(QStringView text)
-{
-    const double value = Util::roundHalfEven(Util::readNumber(text));
-    if (value < -32768 || value > 32767) return std::nullopt;
-    return static_cast<qint16>(value);
-}
-
-} // namespace
 
 // Parameters in blocks of a fixed size, built in place and never moved, so
 // that a parameter handed out stays where it is; destroyed in the order made.
@@ -248,13 +235,9 @@ bool ParaListe::getIndexSubindex(const QString& objId, qint16& index, qint16& su
 {
     const auto found = internNameListe.constFind(objId.toCaseFolded());
     if (found == internNameListe.constEnd()) return false;
-    const QString& address = *found;
-    const auto blank = address.indexOf(u' ');
-    const auto i = mapNumber(blank < 0 ? QStringView(address) : QStringView(address).left(blank));
-    const auto s = mapNumber(blank < 0 ? QStringView() : QStringView(address).mid(blank + 1));
-    if (!i || !s) return false;
-    index = *i;
-    subindex = *s;
+    const quint32 address = *found;
+    index = static_cast<qint16>(address >> 16);
+    subindex = static_cast<qint16>(address & 0xffff);
     return true;
 }
 

@@ -40,8 +40,10 @@ public:
     GroupList paraAlleGrpListe;
     GroupList paraGruppenListe;
     GroupList paraSubGrpListe;
-    // Case-folded name -> "index subindex" of the parameter's address.
-    QHash<QString, QString> internNameListe;
+    // Case-folded name -> the parameter's address, index in the high and
+    // subindex in the low 16 bits (as addressKey packs it): a large drive's
+    // map then holds no text of its own per entry.
+    QHash<QString, quint32> internNameListe;
 
     void entferneLeereGruppen();
     parameter* getParameter(qint16 index, qint16 subindex) const;
@@ -60,6 +62,11 @@ public:
     paraGruppe* addParamGruppe(const QString& name, QStringView kind);
     bool getIndexSubindex(const QString& objId, qint16& index, qint16& subindex) const;
     parameter* GetParamFromAlleGrpListe(qint16 index, qint16 subindex) const;
+    // An address as one number: the index in the high 16 bits.
+    static quint32 addressKey(qint16 index, qint16 subindex)
+    {
+        return (quint32(quint16(index)) << 16) | quint16(subindex);
+    }
 
     // Loads a description file: the file is read whole into a new list, which
     // replaces this one only then; a file that cannot be read is reported and
@@ -107,11 +114,6 @@ private:
     parameter* findInAll(const std::function<bool(const parameter&)>& match) const;
     void adoptGroups();
     void rebuildAddressIndex() const;
-
-    static quint32 addressKey(qint16 index, qint16 subindex)
-    {
-        return (quint32(quint16(index)) << 16) | quint16(subindex);
-    }
 
     // Shared so that parameters and the lists a reader builds keep pointing
     // at the same context when their content moves here.

@@ -45,42 +45,47 @@ class parameter {
 public:
     explicit parameter(const ParameterContext* context = nullptr) : context_(context) {}
 
-    qint16 Index = 0;
-    qint16 subindex = 0;
-    QString ObjID;
-    QString ShortName;
-    QString bezeichnung;
-    QString einheit;
-    qint16 nachkomma = 0;
-    paraGruppe* allegrp = nullptr;
+    // The fields in the order a description file load reaches them, each
+    // section of the file touching few cache lines of a parameter: the
+    // groups, then (with the address every lookup checks) the display
+    // texts and lists, then the rest of the data row; what the load leaves
+    // alone comes last. Small fields side by side leave no padding.
+    QString grpname;
+    QString subgrpname;
     paraGruppe* gruppe = nullptr;
     paraGruppe* subgrp = nullptr;
+    QString ShortName;
+    qint16 Index = 0;
+    qint16 subindex = 0;
     qint16 darstmodus = 0;
+    qint16 nachkomma = 0;
+    bool isHidden = false;
     bool showInParamWindow = false;
     bool isWritable = false;
     bool isPersistent = false;
-    QString minmax;
-    QString datentyp;
-    QString grpname;
-    QString subgrpname;
-    bool isHidden = false;
     bool isExpert = false;
     bool isTraceable = false;
-    QString ixCAN;
-    qint16 sixCAN = 0;
-    QString monitoring;
-    QString operateMonitor;
     bool isConfiguration = false;
     bool isConfigBlue = false;
+    QString bezeichnung;
+    QString einheit;
+    QStringList darstCollDisplay;
+    QStringList darstCollValue;
+    QString ObjID;
+    QString datentyp;
+    QString ixCAN;
+    QString minmax;
     double wertMin = 0;
     double wertMax = 0;
+    paraGruppe* allegrp = nullptr;
+    qint16 sixCAN = 0;
+    bool wertGeraetValid = false;
+    bool changed = false;
     double wertDefault = 0;
     double wertGeraet = 0;
     double wertUser = 0;
-    bool wertGeraetValid = false;
-    bool changed = false;
-    QStringList darstCollDisplay;
-    QStringList darstCollValue;
+    QString monitoring;
+    QString operateMonitor;
 
     // Tells the list's windows that this parameter's values changed; the
     // parameter's own methods do it, code that writes the fields directly

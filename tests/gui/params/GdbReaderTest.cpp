@@ -113,6 +113,32 @@ TEST_F(GdbReaderTest, NameMapHoldsTheAddressAsRead)
     EXPECT_NE(list.getParameter(index, sub), nullptr);
 }
 
+TEST_F(GdbReaderTest, NameMapKeepsEverySixteenBitAddress)
+{
+    // Negative and extreme indexes and subindexes, each half on its own:
+    // neither may spill into the other.
+    const struct {
+        const char* name;
+        qint16 index;
+        qint16 sub;
+    } rows[] = {{"LOWEST", -32768, -32768}, {"HIGHEST", 32767, 32767}, {"NEG_SUB", 1, -2},
+                {"NEG_INDEX", -1, 0},       {"ZERO", 0, 0},            {"MIXED", -300, 32767}};
+    QStringList lines{QStringLiteral("[ParameterData]")};
+    for (const auto& row : rows)
+        lines << QStringLiteral("%1,%2,%3,S,0,INT32,0,0,0,,,0,0,,0,0").arg(row.index).arg(row.sub).arg(row.name);
+    ASSERT_TRUE(load(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        qint16 index = 7, sub = 7;
+        ASSERT_TRUE(list.getIndexSubindex(QString::fromLatin1(row.name).toLower(), index, sub));
+        EXPECT_EQ(index, row.index);
+        EXPECT_EQ(sub, row.sub);
+        const parameter* p = list.getParameter(index, sub);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->ObjID, QString::fromLatin1(row.name));
+    }
+}
+
 TEST_F(GdbReaderTest, HeaderAsLastLineIsAnEmptySection)
 {
     ASSERT_TRUE(load(gdbText({"[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0", "", "[Groups]"})));
