@@ -13,7 +13,26 @@ namespace {
 
 using namespace gui;
 
-class ParameterTree_ : public ParamWindowFixture {};
+class ParameterTree_ : public ParamWindowFixture {
+protected:
+    // The tree of a description with the given content, each node after
+    // "All parameter" as "parent > node"; empty when the file does not load.
+    QStringList treeOf(const char* description)
+    {
+        const QString path = test.state.programFolder + QStringLiteral("/tree.gdb");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) return {};
+        file.write(description);
+        file.close();
+        if (!list.ladeGdbDatei(path)) return {};
+        logic.aktualisiereAlles();
+        const ParameterTree& tree = logic.tree();
+        QStringList shape;
+        for (int i = 3; i <= tree.count(); ++i)
+            shape << tree.node(tree.node(i).parent).key + QStringLiteral(" > ") + tree.node(i).key;
+        return shape;
+    }
+};
 
 TEST_F(ParameterTree_, ConnectedTreeHoldsEveryGroupWithParametersToShow)
 {
@@ -54,31 +73,22 @@ TEST_F(ParameterTree_, GroupWhoseNameBeginsAnothersKeepsItsOwnSubGroups)
 {
     // "Motor" heads "Motor control": each sub-group once, under its own group,
     // also one whose own name holds a blank.
-    const QString path = test.state.programFolder + QStringLiteral("/prefix.gdb");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[ParameterData]\n"
-               "5,1,MOTOR_A,A,0,INT32,1,1,0,,,0,0,0x2005,1,0\n"
-               "5,2,MOTOR_B,B,0,INT32,1,1,0,,,0,0,0x2005,2,0\n"
-               "5,3,MOTOR_C,C,0,INT32,1,1,0,,,0,0,0x2005,3,0\n"
-               "5,4,MOTOR_D,D,0,INT32,1,1,0,,,0,0,0x2005,4,0\n"
-               "\n[ParameterText]\n"
-               "5,1,a,,0\n5,2,b,,0\n5,3,c,,0\n5,4,d,,0\n"
-               "\n[Groups]\n"
-               "5,1,Motor,Data\n"
-               "5,2,Motor control,Loop\n"
-               "5,3,Motor control,Data\n"
-               "5,4,Motor,Data extra\n\n");
-    file.close();
-    ASSERT_TRUE(list.ladeGdbDatei(path));
-    logic.aktualisiereAlles();
-    const ParameterTree& tree = logic.tree();
-    QStringList shape;
-    for (int i = 3; i <= tree.count(); ++i)
-        shape << tree.node(tree.node(i).parent).key + QStringLiteral(" > ") + tree.node(i).key;
+    const QStringList shape = treeOf(
+        "[ParameterData]\n"
+        "5,1,MOTOR_A,A,0,INT32,1,1,0,,,0,0,0x2005,1,0\n"
+        "5,2,MOTOR_B,B,0,INT32,1,1,0,,,0,0,0x2005,2,0\n"
+        "5,3,MOTOR_C,C,0,INT32,1,1,0,,,0,0,0x2005,3,0\n"
+        "5,4,MOTOR_D,D,0,INT32,1,1,0,,,0,0,0x2005,4,0\n"
+        "\n[ParameterText]\n"
+        "5,1,a,,0\n5,2,b,,0\n5,3,c,,0\n5,4,d,,0\n"
+        "\n[Groups]\n"
+        "5,1,Motor,Data\n"
+        "5,2,Motor control,Loop\n"
+        "5,3,Motor control,Data\n"
+        "5,4,Motor,Data extra\n\n");
     EXPECT_EQ(shape, (QStringList{"All parameter > Motor", "Motor > Motor Data", "Motor > Motor Data extra",
-                                  "All parameter > Motor control",
-                                  "Motor control > Motor control Loop", "Motor control > Motor control Data"}));
+                                  "All parameter > Motor control", "Motor control > Motor control Loop",
+                                  "Motor control > Motor control Data"}));
 }
 
 TEST_F(ParameterTree_, SubGroupsWithNothingToShowLeaveEvenSideBySide)
@@ -86,10 +96,7 @@ TEST_F(ParameterTree_, SubGroupsWithNothingToShowLeaveEvenSideBySide)
     // Expert parameters are not shown outside expert mode: "Motor X" and
     // "Motor Y" follow each other empty, as do "Motor control Loop" and the
     // last node, "Motor control Trim".
-    const QString path = test.state.programFolder + QStringLiteral("/empty.gdb");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(
+    const QStringList shape = treeOf(
         "[ParameterData]\n"
         "5,1,MOTOR_A,A,0,INT32,1,1,0,,,0,0,0x2005,1,0\n"
         "5,2,MOTOR_B,B,0,INT32,1,1,0,,,1,0,0x2005,2,0\n"
@@ -106,13 +113,6 @@ TEST_F(ParameterTree_, SubGroupsWithNothingToShowLeaveEvenSideBySide)
         "5,4,Motor control,Data\n"
         "5,5,Motor control,Loop\n"
         "5,6,Motor control,Trim\n\n");
-    file.close();
-    ASSERT_TRUE(list.ladeGdbDatei(path));
-    logic.aktualisiereAlles();
-    const ParameterTree& tree = logic.tree();
-    QStringList shape;
-    for (int i = 3; i <= tree.count(); ++i)
-        shape << tree.node(tree.node(i).parent).key + QStringLiteral(" > ") + tree.node(i).key;
     EXPECT_EQ(shape, (QStringList{"All parameter > Motor", "Motor > Motor Data", "All parameter > Motor control",
                                   "Motor control > Motor control Data"}));
 }
