@@ -72,10 +72,19 @@ private:
     qsizetype used_ = kBlockChars;
 };
 
+// A line that may be a section header, with the characters of the lines
+// before it.
+struct HeaderLine {
+    qsizetype line;
+    qint64 charsBefore;
+};
+
 class Reader {
 public:
-    Reader(QList<QByteArrayView> lines, ParaListe& into, const GdbProgress& progress)
-        : lines_(std::move(lines)), list_(into), progress_(progress)
+    Reader(QList<QByteArrayView> lines, QList<HeaderLine> headerLines, qint64 chars, ParaListe& into,
+           const GdbProgress& progress)
+        : lines_(std::move(lines)), headerLines_(std::move(headerLines)), chars_(chars), list_(into),
+          progress_(progress)
     {}
 
     std::optional<GdbReadError> run()
@@ -118,31 +127,25 @@ public:
     }
 
 private:
-    // The line after each section's first header, found in one walk over the
-    // file. The progress count still grows as if each section searched from
-    // the top: by the characters of the lines before its header (all lines
-    // for a section the file lacks).
+    // The line after each section's first header, from the lines that begin
+    // with '[' (found while the file was split into lines). The progress
+    // count still grows as if each section searched from the top: by the
+    // characters of the lines before its header (all lines for a section
+    // the file lacks).
     template <typename Sections>
     void findHeaders(const Sections& sections)
     {
         QHash<const char16_t*, qint64> charsBefore;
-        qint64 chars = 0;
-        for (qsizetype at = 0; at < lines_.size(); ++at) {
-            // Every header begins with '[': other lines need no decoding.
-            if (lines_[at].startsWith('[')) {
-                const QStringView line = text(at);
-                for (const auto& section : sections) {
-                    if (headerEnds_.contains(section.header) || !line.startsWith(QStringView(section.header))) continue;
-                    headerEnds_.insert(section.header, at + 1);
-                    charsBefore.insert(section.header, chars);
-                }
+        for (const HeaderLine& header : headerLines_) {
+            const QStringView line = text(header.line);
+            for (const auto& section : sections) {
+                if (headerEnds_.contains(section.header) || !line.startsWith(QStringView(section.header))) continue;
+                headerEnds_.insert(section.header, header.line + 1);
+                charsBefore.insert(section.header, header.charsBefore);
             }
-            chars += lines_[at].size();
-            progressCount_ = chars;
-            report();
         }
         progressCount_ = 0;
-        for (const auto& section : sections) progressCount_ += charsBefore.value(section.header, chars);
+        for (const auto& section : sections) progressCount_ += charsBefore.value(section.header, chars_);
         report();
     }
 
@@ -179,12 +182,10 @@ private:
 
     void parameterData(const QStringList& f)
     {
-        const QString key = texts_.keep(f[2].toCaseFolded());
-        // One lookup for the check and the entry: a new name adds an empty one.
-        const qsizetype names = list_.internNameListe.size();
-        quint32& address = list_.internNameListe[key];
-        if (list_.internNameListe.size() == names)
-            throw RowError{QStringLiteral("the name '%1' is given twice").arg(f[2])};
+        // The name is looked up once the row is read (a row with other
+        // faults reports those first).
+        QString key = f[2].toCaseFolded();
+        const quint32 hash = list_.internNameListe.hashAhead(key);
         auto p = list_.makeParameter();
         p->Index = number16(f[0]);
         p->subindex = number16(f[1]);
@@ -204,14 +205,17 @@ private:
         p->minmax = common(formatMinMax(f[9], f[10], p->nachkomma));
         p->isHidden = true;
         p->darstmodus = 0;
+        if (list_.internNameListe.contains(key, hash))
+            throw RowError{QStringLiteral("the name '%1' is given twice").arg(f[2])};
         if (!all_) {
             QString all;
             all_ = list_.getParamGruppe(all, groupkind::kAll);
         }
         p->allegrp = all_;
         all_->ParaListe.append(p);
+        list_.indexAppended(p);
         // The address as read, not as the file writes it ("2 8" reads as 28).
-        address = ParaListe::addressKey(p->Index, p->subindex);
+        list_.internNameListe.insert(texts_.keep(key), ParaListe::addressKey(p->Index, p->subindex), hash);
     }
 
     void parameterText(const QStringList& f)
@@ -296,6 +300,8 @@ private:
     }
 
     QList<QByteArrayView> lines_;
+    QList<HeaderLine> headerLines_;
+    qint64 chars_;
     QString line_;
     ParaListe& list_;
     const GdbProgress& progress_;
@@ -346,10 +352,13 @@ std::optional<GdbReadError> parseGdb(const QByteArray& bytes, ParaListe& into, c
 {
     // The lines are views of the file's bytes, each decoded when read: the
     // code page has one character per byte, so lines and lengths are the
-    // same in bytes as in text.
+    // same in bytes as in text. One walk over the bytes finds the lines and
+    // those that may be headers (each begins with '['): a large file's bytes
+    // do not stay in the cache from one walk to the next.
     const QByteArrayView all(bytes);
     QList<QByteArrayView> lines;
-    lines.reserve(all.count('\n') + 1);
+    QList<HeaderLine> headerLines;
+    qint64 chars = 0;
     for (qsizetype from = 0;;) {
         const qsizetype end = all.indexOf('\n', from);
         QByteArrayView line = all.sliced(from, (end < 0 ? all.size() : end) - from);
@@ -358,13 +367,16 @@ std::optional<GdbReadError> parseGdb(const QByteArray& bytes, ParaListe& into, c
             return GdbReadError{
                 QString::fromLatin1(kReadFile),
                 QStringLiteral("line %1 is longer than %2 characters").arg(lines.size() + 1).arg(gdb::kMaxLineChars)};
+        if (line.startsWith('[')) headerLines.append({lines.size(), chars});
         lines.append(line);
+        chars += line.size();
+        if (progress) progress(static_cast<qint32>(std::min<qint64>(chars, INT32_MAX)));
         if (end < 0) break;
         from = end + 1;
     }
     // A final line end does not open one more (empty) line.
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return Reader(std::move(lines), into, progress).run();
+    return Reader(std::move(lines), std::move(headerLines), chars, into, progress).run();
 }
 
 } // namespace qoma::gui

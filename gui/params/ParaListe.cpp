@@ -83,41 +83,11 @@ void ParaListe::structureChanged()
 
 void ParaListe::rebuildAddressIndex() const
 {
-    // Each parameter's address with its place in list order.
-    std::vector<std::pair<quint32, const std::shared_ptr<parameter>*>> entries;
-    entries.reserve(static_cast<std::size_t>(countAll()));
+    addressIndex_.clear();
+    addressIndex_.reserve(static_cast<std::size_t>(countAll()));
     for (const auto& group : paraAlleGrpListe)
-        for (const auto& p : group->ParaListe) entries.emplace_back(addressKey(p->Index, p->subindex), &p);
-    // A description file is mostly in address order: then nothing to sort.
-    // Stable, so that the first in list order stays first at its address,
-    // as the linear search found it.
-    const auto byAddress = [](const auto& a, const auto& b) { return a.first < b.first; };
-    if (!std::is_sorted(entries.begin(), entries.end(), byAddress))
-        std::stable_sort(entries.begin(), entries.end(), byAddress);
-    addressKeys_.clear();
-    addressTargets_.clear();
-    addressKeys_.reserve(entries.size());
-    addressTargets_.reserve(entries.size());
-    for (const auto& [key, p] : entries) {
-        if (!addressKeys_.empty() && addressKeys_.back() == key) continue;
-        addressKeys_.push_back(key);
-        addressTargets_.emplace_back(*p);
-    }
+        for (const auto& p : group->ParaListe) addressIndex_.append(addressKey(p->Index, p->subindex), p);
     addressIndexStale_ = false;
-}
-
-const std::weak_ptr<parameter>* ParaListe::indexEntry(quint32 key) const
-{
-    // Readers mostly ask in address order: the entry after the last one
-    // found first, then a search.
-    std::size_t at = lastFound_ + 1;
-    if (at >= addressKeys_.size() || addressKeys_[at] != key) {
-        const auto found = std::lower_bound(addressKeys_.begin(), addressKeys_.end(), key);
-        if (found == addressKeys_.end() || *found != key) return nullptr;
-        at = static_cast<std::size_t>(found - addressKeys_.begin());
-    }
-    lastFound_ = at;
-    return &addressTargets_[at];
 }
 
 std::shared_ptr<parameter> ParaListe::makeParameter() const
@@ -129,6 +99,21 @@ std::shared_ptr<parameter> ParaListe::makeParameter() const
     }
     // Shares the store's count: holding one parameter keeps its block alive.
     return std::shared_ptr<parameter>(store, store->make(context_.get()));
+}
+
+void ParaListe::indexAppended(const std::shared_ptr<parameter>& p)
+{
+    const bool last = !paraAlleGrpListe.isEmpty() && !paraAlleGrpListe.last()->ParaListe.isEmpty() &&
+                      paraAlleGrpListe.last()->ParaListe.last() == p;
+    if (!last) {
+        addressIndexStale_ = true;
+        return;
+    }
+    // p joins the index when it holds the list before p, or p is the only
+    // parameter.
+    if (addressIndexStale_ && !(addressIndex_.isEmpty() && countAll() == 1)) return;
+    addressIndex_.append(addressKey(p->Index, p->subindex), p);
+    addressIndexStale_ = false;
 }
 
 GroupList* ParaListe::listOf(QStringView kind)
@@ -203,13 +188,13 @@ std::shared_ptr<parameter> ParaListe::sharedParameter(qint16 index, qint16 subin
 {
     if (addressIndexStale_) rebuildAddressIndex();
     const quint32 key = addressKey(index, subindex);
-    const std::weak_ptr<parameter>* entry = indexEntry(key);
+    const std::weak_ptr<parameter>* entry = addressIndex_.find(key);
     if (!entry) return nullptr;
     std::shared_ptr<parameter> p = entry->lock();
     if (!p || p->Index != index || p->subindex != subindex) {
         // Changed behind the list's back (removed, or its address edited).
         rebuildAddressIndex();
-        entry = indexEntry(key);
+        entry = addressIndex_.find(key);
         p = entry ? entry->lock() : nullptr;
     }
     return p;
@@ -233,8 +218,8 @@ parameter* ParaListe::getParameterByParamName(const QString& shortName) const
 
 bool ParaListe::getIndexSubindex(const QString& objId, qint16& index, qint16& subindex) const
 {
-    const auto found = internNameListe.constFind(objId.toCaseFolded());
-    if (found == internNameListe.constEnd()) return false;
+    const std::optional<quint32> found = internNameListe.find(objId.toCaseFolded());
+    if (!found) return false;
     const quint32 address = *found;
     index = static_cast<qint16>(address >> 16);
     subindex = static_cast<qint16>(address & 0xffff);
@@ -259,11 +244,9 @@ void ParaListe::replaceWith(ParaListe&& other)
     other.internNameListe.clear();
     // The index other built (a reader looks its parameters up by address)
     // holds the same parameters: taken along instead of built again.
-    addressKeys_ = std::move(other.addressKeys_);
-    addressTargets_ = std::move(other.addressTargets_);
+    addressIndex_ = std::move(other.addressIndex_);
     addressIndexStale_ = other.addressIndexStale_;
-    other.addressKeys_.clear();
-    other.addressTargets_.clear();
+    other.addressIndex_.clear();
     other.addressIndexStale_ = true;
     store_ = std::move(other.store_);
     other.store_.reset();

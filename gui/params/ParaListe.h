@@ -4,8 +4,10 @@
 // program holds one (gParaListe); a description file load fills it.
 
 #include "core/Wait.h"
+#include "params/AddressIndex.h"
 #include "core/services/ParameterListServices.h"
 #include "params/ParameterEvents.h"
+#include "params/ParameterNames.h"
 #include "params/paraGruppe.h"
 #include "params/parameter.h"
 
@@ -41,9 +43,8 @@ public:
     GroupList paraGruppenListe;
     GroupList paraSubGrpListe;
     // Case-folded name -> the parameter's address, index in the high and
-    // subindex in the low 16 bits (as addressKey packs it): a large drive's
-    // map then holds no text of its own per entry.
-    QHash<QString, quint32> internNameListe;
+    // subindex in the low 16 bits (as addressKey packs it).
+    ParameterNames internNameListe;
 
     void entferneLeereGruppen();
     parameter* getParameter(qint16 index, qint16 subindex) const;
@@ -80,6 +81,11 @@ public:
     // share one reference count: the memory of a large list goes at once,
     // when its last parameter is no longer held.
     std::shared_ptr<parameter> makeParameter() const;
+    // Tells the list that p was just appended, last in list order, to its
+    // "Alle Parameter" groups. A reader that fills the list in address order
+    // so keeps the address index up to date as it goes, instead of a walk
+    // over the whole list at the first lookup.
+    void indexAppended(const std::shared_ptr<parameter>& p);
     // Takes over the whole content of other (groups, parameters, name map).
     void replaceWith(ParaListe&& other);
     // The number of parameters in the groups of "Alle Parameter".
@@ -120,16 +126,9 @@ private:
     std::shared_ptr<ParameterContext> context_;
     // Owned here; a sibling a reader fills reports nothing until it is taken over.
     std::unique_ptr<ParameterEvents> events_;
-    // Address -> the first parameter of "Alle Parameter" there: the
-    // addresses sorted, each with its parameter at the same position. Two
-    // small arrays that a lookup searches in few cache lines, where a large
-    // drive's hash table would take a distant line for each. Checked on every
-    // hit and rebuilt when stale, since the group lists are public.
-    // The index's entry at that address; null when it has none.
-    const std::weak_ptr<parameter>* indexEntry(quint32 key) const;
-    mutable std::vector<quint32> addressKeys_;
-    mutable std::vector<std::weak_ptr<parameter>> addressTargets_;
-    mutable std::size_t lastFound_ = 0;
+    // Address -> the first parameter of "Alle Parameter" there. Checked on
+    // every hit and rebuilt when stale, since the group lists are public.
+    mutable AddressIndex addressIndex_;
     mutable bool addressIndexStale_ = true;
     mutable Util::PacedEvents pacedEvents_;
     // Where makeParameter puts the next parameter; not owned: the parameters

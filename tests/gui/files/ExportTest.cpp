@@ -53,12 +53,9 @@ TEST_F(ExportTest, IdentificationValuesAreDecodedAsTheDriveHoldsThem)
 TEST_F(ExportTest, AMissingIdentificationNameIsReportedAndItsRowLeftOut)
 {
     connectServo();
-    for (auto it = list.internNameListe.begin(); it != list.internNameListe.end();) {
-        if (it.key().compare(QStringLiteral("MAND_SERNUM1"), Qt::CaseInsensitive) == 0)
-            it = list.internNameListe.erase(it);
-        else
-            ++it;
-    }
+    list.internNameListe.removeIf([](const QString& name, quint32) {
+        return name.compare(QStringLiteral("MAND_SERNUM1"), Qt::CaseInsensitive) == 0;
+    });
     drive.clearAccessLog();
     const IdentificationBlock block = PrintAndExport::readIdentification(link, list);
     EXPECT_EQ(block.messages, QStringList{QStringLiteral("Parameter MAND_SERNUM1 is not in the parameter list")});

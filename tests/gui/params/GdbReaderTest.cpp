@@ -314,6 +314,45 @@ TEST_F(GdbReaderTest, AddressLookupsFindTheFirstInFileOrder)
     EXPECT_TRUE(list.getParameterByName(QStringLiteral("A_AGAIN"))->bezeichnung.isEmpty());
 }
 
+// The index is kept up as the rows are read: rows in rising order, an
+// address again right after or later, rows that fall back. The first row at
+// an address is the one found.
+TEST_F(GdbReaderTest, AddressIndexKeptWhileReadingFindsTheFirstRow)
+{
+    struct File {
+        const char* name;
+        std::vector<std::pair<int, int>> rows; // index, subindex; named R0, R1, ...
+    };
+    const File files[] = {
+        {"Rising", {{1, 1}, {1, 2}, {2, 0}, {300, 7}}},
+        {"SameRightAfter", {{1, 1}, {1, 2}, {1, 2}, {2, 0}}},
+        {"SameLater", {{1, 1}, {1, 2}, {2, 0}, {1, 2}, {3, 0}}},
+        {"FallsBackOnce", {{5, 0}, {6, 0}, {2, 0}, {7, 0}}},
+        {"NegativeIndexesLast", {{1, 0}, {-1, 0}, {-2, 0}}},
+    };
+    for (const File& file : files) {
+        QStringList lines{QStringLiteral("[ParameterData]")};
+        for (std::size_t row = 0; row < file.rows.size(); ++row)
+            lines << QStringLiteral("%1,%2,R%3,S,0,INT32,0,0,0,,,0,0,,0,0")
+                         .arg(file.rows[row].first)
+                         .arg(file.rows[row].second)
+                         .arg(row);
+        ASSERT_TRUE(load(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), std::string(file.name) + ".gdb"))
+            << file.name;
+        for (std::size_t row = 0; row < file.rows.size(); ++row) {
+            const auto [index, subindex] = file.rows[row];
+            const auto first = std::find(file.rows.begin(), file.rows.end(), file.rows[row]) - file.rows.begin();
+            // Twice: a lookup right after one at the same address too.
+            for (int again = 0; again < 2; ++again) {
+                const parameter* p = list.getParameter(static_cast<qint16>(index), static_cast<qint16>(subindex));
+                ASSERT_NE(p, nullptr) << file.name << " " << index << "." << subindex;
+                EXPECT_EQ(p->ObjID, QStringLiteral("R%1").arg(first)) << file.name << " " << index << "." << subindex;
+            }
+        }
+        EXPECT_EQ(list.getParameter(4, 0), nullptr) << file.name;
+    }
+}
+
 TEST_F(GdbReaderTest, ValueListsAreAsIfReadForEachParameter)
 {
     // Parameters share list texts; 1's row comes again, which appends to its
