@@ -31,9 +31,6 @@ private:
 
     std::vector<quint32> keys_;
     std::vector<std::weak_ptr<parameter>> targets_;
-    // The same parameters as plain addresses, never read through: only to
-    // ask the next one into the cache.
-    std::vector<const parameter*> hints_;
     std::size_t lastFound_ = 0;
     // Keys rising, one entry each.
     bool sorted_ = true;

@@ -184,6 +184,19 @@ parameter* ParaListe::getParameter(qint16 index, qint16 subindex) const
     return sharedParameter(index, subindex).get();
 }
 
+// The parameters of a load lie side by side in the order made, and a reader
+// asks for them in about that order: the next one is asked into the cache
+// while this one is worked on (a large drive's parameters are not in the
+// cache). Only its first lines, which a reader touches first. A prefetch
+// never faults, so the address need not hold a parameter.
+void ParaListe::askNextIntoCache(const parameter* p)
+{
+    constexpr std::size_t kLineBytes = 64;
+    constexpr std::size_t kFirstBytes = 192;
+    const char* next = reinterpret_cast<const char*>(p) + sizeof(parameter);
+    for (std::size_t offset = 0; offset < kFirstBytes; offset += kLineBytes) __builtin_prefetch(next + offset);
+}
+
 std::shared_ptr<parameter> ParaListe::sharedParameter(qint16 index, qint16 subindex) const
 {
     if (addressIndexStale_) rebuildAddressIndex();
@@ -197,6 +210,7 @@ std::shared_ptr<parameter> ParaListe::sharedParameter(qint16 index, qint16 subin
         entry = addressIndex_.find(key);
         p = entry ? entry->lock() : nullptr;
     }
+    if (p) askNextIntoCache(p.get());
     return p;
 }
 

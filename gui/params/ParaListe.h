@@ -120,6 +120,7 @@ private:
     parameter* findInAll(const std::function<bool(const parameter&)>& match) const;
     void adoptGroups();
     void rebuildAddressIndex() const;
+    static void askNextIntoCache(const parameter* p);
 
     // Shared so that parameters and the lists a reader builds keep pointing
     // at the same context when their content moves here.

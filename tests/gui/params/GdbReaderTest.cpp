@@ -349,6 +349,14 @@ TEST_F(GdbReaderTest, AddressIndexKeptWhileReadingFindsTheFirstRow)
                 EXPECT_EQ(p->ObjID, QStringLiteral("R%1").arg(first)) << file.name << " " << index << "." << subindex;
             }
         }
+        // Every other row, as a section without a row for each parameter asks.
+        for (std::size_t row = 0; row < file.rows.size(); row += 2) {
+            const auto [index, subindex] = file.rows[row];
+            const auto first = std::find(file.rows.begin(), file.rows.end(), file.rows[row]) - file.rows.begin();
+            const parameter* p = list.getParameter(static_cast<qint16>(index), static_cast<qint16>(subindex));
+            ASSERT_NE(p, nullptr) << file.name << " " << index << "." << subindex;
+            EXPECT_EQ(p->ObjID, QStringLiteral("R%1").arg(first)) << file.name << " " << index << "." << subindex;
+        }
         EXPECT_EQ(list.getParameter(4, 0), nullptr) << file.name;
     }
 }
