@@ -4,20 +4,18 @@
 // program holds one (gParaListe); a description file load fills it.
 
 #include "core/Wait.h"
-#include "params/AddressIndex.h"
 #include "core/services/ParameterListServices.h"
+#include "params/AddressIndex.h"
 #include "params/ParameterEvents.h"
 #include "params/ParameterNames.h"
 #include "params/paraGruppe.h"
 #include "params/parameter.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace qoma::gui {
 
@@ -82,8 +80,8 @@ public:
     // when its last parameter is no longer held.
     std::shared_ptr<parameter> makeParameter() const;
     // Tells the list that p was just appended, last in list order, to its
-    // "Alle Parameter" groups. A reader that fills the list in address order
-    // so keeps the address index up to date as it goes, instead of a walk
+    // "Alle Parameter" groups. A reader that tells it of each parameter it
+    // makes keeps the address index up to date as it goes, instead of a walk
     // over the whole list at the first lookup.
     void indexAppended(const std::shared_ptr<parameter>& p);
     // Takes over the whole content of other (groups, parameters, name map).
