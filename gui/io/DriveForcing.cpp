@@ -49,8 +49,7 @@ QStringList analogueSwitches(const ParaListe& list)
 
 DriveForcing::DriveForcing(AppState& app, ParaListe& list, ObjectAccessServices& access)
     : app_(app), list_(list), access_(access)
-{
-}
+{}
 
 bool DriveForcing::active() const
 {

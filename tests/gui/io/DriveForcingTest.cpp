@@ -23,14 +23,23 @@ struct DriveForcingRow {
 const DriveForcingRow kRows[] = {
     {"Nothing", true, {}, false, {{"IO_DINFORCEMSK", 0}, {"IO_DOUTFORCEMSK", 0}}},
     // The forced bit's value goes with it; a value bit that forces nothing stays.
-    {"InputForcedTo1", true, {{"IO_DINFORCEVAL", 0x0005}, {"IO_DINFORCEMSK", 0x0004}}, true,
+    {"InputForcedTo1",
+     true,
+     {{"IO_DINFORCEVAL", 0x0005}, {"IO_DINFORCEMSK", 0x0004}},
+     true,
      {{"IO_DINFORCEMSK", 0}, {"IO_DINFORCEVAL", 0x0001}}},
     // A mask bit the drive does not let force forces nothing.
     {"UnforceableBitAlone", true, {{"IO_DINFORCEMSK", 0x0200}}, false, {{"IO_DINFORCEMSK", 0x0200}}},
-    {"OutputAndChannel2", true, {{"IO_DOUTFORCEVAL", 1}, {"IO_DOUTFORCEMSK", 1}, {"ANALOG_FORCEACT2", 1}}, true,
+    {"OutputAndChannel2",
+     true,
+     {{"IO_DOUTFORCEVAL", 1}, {"IO_DOUTFORCEMSK", 1}, {"ANALOG_FORCEACT2", 1}},
+     true,
      {{"IO_DOUTFORCEMSK", 0}, {"IO_DOUTFORCEVAL", 0}, {"ANALOG_FORCEACT2", 0}}},
     // The fixed words: the mask goes back, the value word stays as the window leaves it.
-    {"FixedOutput", false, {{"IO_IOFORCEVAL", 0x0100}, {"IO_IOFORCEMASK", 0x0100}}, true,
+    {"FixedOutput",
+     false,
+     {{"IO_IOFORCEVAL", 0x0100}, {"IO_IOFORCEMASK", 0x0100}},
+     true,
      {{"IO_IOFORCEMASK", 0}, {"IO_IOFORCEVAL", 0x0100}}},
     {"FixedChannel1", false, {{"ANALOG_FORCEACT1", 1}}, true, {{"ANALOG_FORCEACT1", 0}}},
 };

@@ -202,9 +202,9 @@ public:
 
     std::size_t forcingQuestions() const
     {
-        return static_cast<std::size_t>(std::count_if(boxes.shown.begin(), boxes.shown.end(), [this](const ShownMessage& m) {
-            return m.text == test.state.str(3595);
-        }));
+        const QString question = test.state.str(3595);
+        return static_cast<std::size_t>(std::count_if(boxes.shown.begin(), boxes.shown.end(),
+                                                      [&question](const ShownMessage& m) { return m.text == question; }));
     }
 
     bool flexible;

@@ -67,13 +67,20 @@ private:
     static QMessageBox::StandardButton buttonOf(int answer)
     {
         switch (answer) {
-            case gui::answer::kOk: return QMessageBox::Ok;
-            case gui::answer::kAbort: return QMessageBox::Abort;
-            case gui::answer::kRetry: return QMessageBox::Retry;
-            case gui::answer::kIgnore: return QMessageBox::Ignore;
-            case gui::answer::kYes: return QMessageBox::Yes;
-            case gui::answer::kNo: return QMessageBox::No;
-            default: return QMessageBox::Cancel;
+            case gui::answer::kOk:
+                return QMessageBox::Ok;
+            case gui::answer::kAbort:
+                return QMessageBox::Abort;
+            case gui::answer::kRetry:
+                return QMessageBox::Retry;
+            case gui::answer::kIgnore:
+                return QMessageBox::Ignore;
+            case gui::answer::kYes:
+                return QMessageBox::Yes;
+            case gui::answer::kNo:
+                return QMessageBox::No;
+            default:
+                return QMessageBox::Cancel;
         }
     }
 };
