@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/Wait.h"
 #include "core/services/MessageService.h"
+#include "io/DriveForcing.h"
 #include "io/IoNames.h"
 #include "io/IoStrings.h"
 #include "params/ParaListe.h"
@@ -31,7 +32,10 @@ constexpr int kLastOptionalChannel = 2;
 
 } // namespace
 
-IoFlexLogic::IoFlexLogic(AppState& app, ParaListe& list, PollTimer& timer) : app_(app), list_(list), timer_(timer) {}
+IoFlexLogic::IoFlexLogic(AppState& app, ParaListe& list, PollTimer& timer, DriveForcing& forcing)
+    : app_(app), list_(list), timer_(timer), forcing_(forcing)
+{
+}
 
 void IoFlexLogic::changed()
 {
@@ -95,12 +99,8 @@ void IoFlexLogic::Form_Load()
     state_.anaHeaderVisible = model_.gAnaIOParam().iAnzIO > 0;
     if (mlAnaHeight_ == 0) mlAnaHeight_ = kAnaLabelHeight;
     state_.innerHeight = std::max(state_.anaHeaderTop + mlAnaHeight_, kWarningBottom);
-    // The rows show the forcing the drive holds: the flag and the caption follow it.
-    const bool forced =
-        std::any_of(state_.digRows.begin(), state_.digRows.end(), [](const DigRow& r) { return r.option != DigForce::Off; }) ||
-        std::any_of(state_.anaRows.begin(), state_.anaRows.end(), [](const AnaRow& r) { return r.option != AnaForce::Off; });
-    app_.gNoForcing = !forced;
-    state_.caption = app_.str(iostr::kInputsOutputs) + (forced ? app_.str(iostr::kForceIsActive) : QString());
+    // The rows show the forcing the drive holds.
+    showForcing();
     state_.loaded = true;
     state_.visible = true;
     timer_.setInterval(0);
@@ -244,7 +244,7 @@ void IoFlexLogic::hide()
 
 bool IoFlexLogic::Form_QueryUnload(bool byUser)
 {
-    if (!app_.gNoForcing && app_.gConnectionKind != 0) {
+    if (forcing_.active() && app_.gConnectionKind != 0) {
         const int answer = app_.messages ? app_.messages->show(MessageIcon::None, app_.str(iostr::kWarningTitle),
                                                                app_.str(iostr::kForceActive), MessageButtons::OkCancel)
                                          : answer::kCancel;
@@ -289,6 +289,7 @@ void IoFlexLogic::clickDigForce(int row, DigForce option)
     if (row < 1 || row > static_cast<int>(state_.digRows.size())) return;
     if (!dig(row).optionsVisible || !dig(row).optionsEnabled) return;
     selectDig(row, option);
+    showForcing();
     changed();
 }
 
@@ -296,6 +297,7 @@ void IoFlexLogic::clickAnaForce(int row, AnaForce option)
 {
     if (row < 1 || row > static_cast<int>(state_.anaRows.size()) || !ana(row).optionsVisible) return;
     selectAna(row, option);
+    showForcing();
     changed();
 }
 
@@ -389,7 +391,6 @@ void IoFlexLogic::poll()
     } else {
         mbReadForceCfg_ = false;
     }
-    app_.gNoForcing = true;
     DigIoParam& w = model_.gDigIoParam();
     if (w.InAvail.mPar) {
         w.ReadActualIOParam();
@@ -421,7 +422,6 @@ void IoFlexLogic::poll()
                 }
                 dig(i).optionsVisible = e.mbIOfConf;
             }
-            if (dig(i).option != DigForce::Off) app_.gNoForcing = false;
         }
     }
     const int anaRows = std::min<int>(model_.gAnaIOParam().iAnzIO, static_cast<int>(state_.anaRows.size()));
@@ -435,9 +435,18 @@ void IoFlexLogic::poll()
                 if (a.ForcenActiv.mPar->wertGeraet == 0) selectAna(i, AnaForce::Off);
             }
         }
-        if (ana(i).option != AnaForce::Off) app_.gNoForcing = false;
     }
-    state_.caption = app_.str(iostr::kInputsOutputs) + (app_.gNoForcing ? QString() : app_.str(iostr::kForceIsActive));
+    showForcing();
+}
+
+void IoFlexLogic::showForcing()
+{
+    // What the rows show, whichever window is the active one.
+    const bool forced =
+        std::any_of(state_.digRows.begin(), state_.digRows.end(), [](const DigRow& r) { return r.option != DigForce::Off; }) ||
+        std::any_of(state_.anaRows.begin(), state_.anaRows.end(), [](const AnaRow& r) { return r.option != AnaForce::Off; });
+    forcing_.shown(forced);
+    state_.caption = app_.str(iostr::kInputsOutputs) + (forced ? app_.str(iostr::kForceIsActive) : QString());
 }
 
 void IoFlexLogic::forcenReset()
@@ -459,6 +468,7 @@ void IoFlexLogic::forcenReset()
         ana(i).actual = a.IstWert.mPar->getValueAsString();
         if (a.ForcenIsAvail) selectAna(i, AnaForce::Off);
     }
+    showForcing();
     changed();
 }
 

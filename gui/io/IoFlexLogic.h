@@ -18,6 +18,7 @@
 namespace qoma::gui {
 
 struct AppState;
+class DriveForcing;
 class ParaListe;
 
 enum class DigForce { None, Off, Low, High };
@@ -70,7 +71,7 @@ public:
         int innerHeight = 0;
     };
 
-    IoFlexLogic(AppState& app, ParaListe& list, PollTimer& timer);
+    IoFlexLogic(AppState& app, ParaListe& list, PollTimer& timer, DriveForcing& forcing);
 
     const State& state() const { return state_; }
     IoModel& model() { return model_; }
@@ -114,6 +115,8 @@ private:
     void anaForceEvent(int row, AnaForce option);
     void showSignal(int row);
     void poll();
+    // The caption and the drive's forcing as the rows show them.
+    void showForcing();
     void changed();
     // Adds to the progress and lets the progress window draw it.
     void progressStep(std::initializer_list<qint32> counts);
@@ -123,6 +126,7 @@ private:
     AppState& app_;
     ParaListe& list_;
     PollTimer& timer_;
+    DriveForcing& forcing_;
     IoModel model_;
     State state_;
     bool mbWasInactive_ = false;

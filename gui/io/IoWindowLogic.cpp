@@ -5,6 +5,7 @@
 #include "core/SettingsKeys.h"
 #include "core/services/MessageService.h"
 #include "core/services/ObjectAccessServices.h"
+#include "io/DriveForcing.h"
 #include "io/IoNames.h"
 #include "io/IoStrings.h"
 #include "params/ParaListe.h"
@@ -43,8 +44,9 @@ quint32 bitsOf(const QString& hex)
 
 } // namespace
 
-IoWindowLogic::IoWindowLogic(AppState& app, ParaListe& list, ObjectAccessServices& access, PollTimer& timer)
-    : app_(app), list_(list), access_(access), timer_(timer)
+IoWindowLogic::IoWindowLogic(AppState& app, ParaListe& list, ObjectAccessServices& access, PollTimer& timer,
+                             DriveForcing& forcing)
+    : app_(app), list_(list), access_(access), timer_(timer), forcing_(forcing)
 {
 }
 
@@ -122,6 +124,7 @@ void IoWindowLogic::Form_Load()
     }
     state_.loaded = true;
     showForcingState();
+    showForcing();
     changed();
 }
 
@@ -135,16 +138,28 @@ void IoWindowLogic::show()
 
 void IoWindowLogic::showForcingState()
 {
+    // The options show the forcing just read; the build writes nothing back.
     for (int bit : kForceableBits)
-        if ((ioForceMsk_ >> bit) & 1U) select(bit, ((ioForceVal_ >> bit) & 1U) ? DigForce::High : DigForce::Low);
+        if ((ioForceMsk_ >> bit) & 1U) row(bit)->option = ((ioForceVal_ >> bit) & 1U) ? DigForce::High : DigForce::Low;
     for (int c = 0; c < kChannels; ++c) {
         const auto i = static_cast<std::size_t>(c);
         if (!anaAvail_[i]) continue;
         state_.channels[i].actual = anaIstText_[i];
         state_.channels[i].setValue = QString::number(anaSollWert_[i]);
-        if (anaForceAct_[i] == 0) selectAnalogue(c, AnaForce::Off);
-        if (anaForceAct_[i] == 1) selectAnalogue(c, AnaForce::On);
+        if (anaForceAct_[i] == 0) state_.channels[i].option = AnaForce::Off;
+        if (anaForceAct_[i] == 1) state_.channels[i].option = AnaForce::On;
     }
+}
+
+void IoWindowLogic::showForcing()
+{
+    // What the options show, whichever window is the active one.
+    bool forced = false;
+    for (const DigitalRow& r : state_.rows) forced = forced || (r.forceable && r.option != DigForce::Off);
+    for (std::size_t i = 0; i < state_.channels.size(); ++i)
+        forced = forced || (anaAvail_[i] && state_.channels[i].option != AnaForce::Off);
+    forcing_.shown(forced);
+    state_.caption = app_.str(iostr::kInputsOutputs) + (forced ? app_.str(iostr::kForceIsActive) : QString());
 }
 
 void IoWindowLogic::Timer1_Timer()
@@ -156,7 +171,6 @@ void IoWindowLogic::refreshIO()
 {
     const auto signalWord = static_cast<quint16>(read(ionames::kFixedSignals));
     const auto control = static_cast<quint16>(read(ionames::kActiveControl));
-    app_.gNoForcing = true;
     for (std::size_t i = 0; i < state_.rows.size(); ++i) {
         DigitalRow& r = state_.rows[i];
         r.high = (signalWord >> r.bit) & 1U;
@@ -167,16 +181,14 @@ void IoWindowLogic::refreshIO()
             else
                 r.function = app_.str((control == 1 ? iostr::kFunctionsByTool : iostr::kFunctionsByFieldbus) + r.bit);
         }
-        if (r.forceable && r.option != DigForce::Off) app_.gNoForcing = false;
     }
     for (int c = 0; c < kChannels; ++c) {
         const auto i = static_cast<std::size_t>(c);
         if (!anaAvail_[i]) continue;
         state_.channels[i].actual =
             QString::number(static_cast<qint16>(read(channelName(ionames::kAnalogueValue, c))));
-        if (state_.channels[i].option != AnaForce::Off) app_.gNoForcing = false;
     }
-    state_.caption = app_.str(iostr::kInputsOutputs) + (app_.gNoForcing ? QString() : app_.str(iostr::kForceIsActive));
+    showForcing();
     changed();
 }
 
@@ -218,6 +230,7 @@ void IoWindowLogic::selectAnalogue(int channel, AnaForce option)
 void IoWindowLogic::clickAnalogueForce(int channel, AnaForce option)
 {
     selectAnalogue(channel, option);
+    showForcing();
     changed();
 }
 
@@ -257,19 +270,21 @@ void IoWindowLogic::forcenReset()
 {
     for (int bit : kForceableBits) select(bit, DigForce::Off);
     for (int c = 0; c < kChannels; ++c) selectAnalogue(c, AnaForce::Off);
+    showForcing();
     changed();
 }
 
 bool IoWindowLogic::Form_QueryUnload()
 {
-    if (app_.gNoForcing) return false;
+    // Offline nothing can be reset: the window goes without a question.
+    if (!forcing_.active() || app_.gConnectionKind == 0) return false;
     const int answer = app_.messages ? app_.messages->show(MessageIcon::None, app_.str(iostr::kWarningTitle),
                                                            app_.str(iostr::kForceActive), MessageButtons::OkCancel)
                                      : answer::kCancel;
     if (answer != answer::kOk) return true;
     forcenReset();
     updateForcing();
-    return !app_.gNoForcing;
+    return forcing_.active();
 }
 
 void IoWindowLogic::Form_Unload(bool minimised, int left, int top)

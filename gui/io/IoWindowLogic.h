@@ -16,6 +16,7 @@
 namespace qoma::gui {
 
 struct AppState;
+class DriveForcing;
 class ObjectAccessServices;
 class ParaListe;
 
@@ -55,7 +56,7 @@ public:
         int top = 0;
     };
 
-    IoWindowLogic(AppState& app, ParaListe& list, ObjectAccessServices& access, PollTimer& timer);
+    IoWindowLogic(AppState& app, ParaListe& list, ObjectAccessServices& access, PollTimer& timer, DriveForcing& forcing);
 
     const State& state() const { return state_; }
     PollTimer& Timer1() { return timer_; }
@@ -86,6 +87,8 @@ private:
     void select(int bit, DigForce option);
     void selectAnalogue(int channel, AnaForce option);
     void showForcingState();
+    // The caption and the drive's forcing as the options show them.
+    void showForcing();
     void sendAnaForceAct(int channel);
     bool knows(const QString& name) const;
     // The object's bits; 0 when it is unknown or the read failed.
@@ -97,6 +100,7 @@ private:
     ParaListe& list_;
     ObjectAccessServices& access_;
     PollTimer& timer_;
+    DriveForcing& forcing_;
     State state_;
     quint16 ioForceMsk_ = 0;
     quint16 ioForceVal_ = 0;

@@ -30,7 +30,8 @@ private:
     IoWindows& w_;
 };
 
-IoWindows::IoWindows(Surroundings surroundings) : s_(std::move(surroundings))
+IoWindows::IoWindows(Surroundings surroundings)
+    : s_(std::move(surroundings)), forcing_(*s_.state, *s_.list, *s_.access)
 {
     flexTimer_.setJob([this] {
         if (flex_) flex_->TimerIOflex_Timer();
@@ -57,17 +58,19 @@ QString IoWindows::activeFormName() const
 {
     // The windows are the program's own top-level windows: the one last
     // active stands for the main window's active child, also while the
-    // main window itself has the focus.
+    // main window itself has the focus. A message box or a modal dialog is
+    // no child window: the child active before it stays the active one.
     const QWidget* active = QApplication::activeWindow();
     const QWidget* owner = s_.owner ? s_.owner() : nullptr;
-    if (active && active != owner) lastActive_ = active->objectName();
+    if (active && active != owner && !active->isModal() && !active->objectName().isEmpty())
+        lastActive_ = active->objectName();
     return lastActive_;
 }
 
 IoFlexLogic& IoWindows::flex()
 {
     if (!flex_) {
-        flex_ = std::make_unique<IoFlexLogic>(*s_.state, *s_.list, flexTimer_);
+        flex_ = std::make_unique<IoFlexLogic>(*s_.state, *s_.list, flexTimer_, forcing_);
         flex_->activeFormName = [this] { return activeFormName(); };
         flex_->progressWindow = s_.progress;
     }
@@ -96,7 +99,7 @@ void IoWindows::unloadFlex()
 
 IoWindowLogic& IoWindows::fixed()
 {
-    if (!fixed_) fixed_ = std::make_unique<IoWindowLogic>(*s_.state, *s_.list, *s_.access, fixedTimer_);
+    if (!fixed_) fixed_ = std::make_unique<IoWindowLogic>(*s_.state, *s_.list, *s_.access, fixedTimer_, forcing_);
     if (!fixedForm_) {
         fixedForm_ = std::make_unique<frmIO>(*s_.state, *fixed_, s_.owner ? s_.owner() : nullptr);
         fixedForm_->unload = [this] { dropFixedForm(); };
@@ -164,14 +167,18 @@ void IoWindows::unloadCapture()
 
 void IoWindows::resetForcing()
 {
-    if (s_.state->gUseIoFlex) {
-        if (!flexForm_) return;
+    // The window in use takes its rows back, so that they show what the drive holds.
+    if (s_.state->gUseIoFlex && flexForm_) {
         flex_->forcenReset();
         flex_->updateForcingIO();
-    } else if (fixedForm_) {
+    } else if (!s_.state->gUseIoFlex && fixedForm_) {
         fixed_->forcenReset();
         fixed_->updateForcing();
     }
+    // What no window shows (none loaded, or a signal it has no row for) is
+    // taken back in the drive's words.
+    forcing_.learnFromDrive();
+    if (forcing_.active()) forcing_.resetInDrive();
 }
 
 PolledWindowStatus& IoWindows::flexStatus()

@@ -8,6 +8,7 @@
 #include "core/QtPollTimer.h"
 #include "core/services/DriveStatusServices.h"
 #include "io/CaptureLogic.h"
+#include "io/DriveForcing.h"
 #include "io/IoFlexLogic.h"
 #include "io/IoWindowLogic.h"
 #include "io/frmCapture.h"
@@ -51,9 +52,13 @@ public:
     void showCapture();
     void unloadCapture();
 
-    // The main window's close with forced signals: the IO window in use
-    // takes every row back to off and sends the force words.
+    // The answer OK to the forcing question at the program's end or a
+    // disconnect: the IO window in use takes every row back to off and sends
+    // the force words; whatever the drive still holds forced is reset in its
+    // words, also with no IO window loaded.
     void resetForcing();
+    // Whether the drive holds forced signals (one owner for every window).
+    DriveForcing& forcing() { return forcing_; }
 
     PolledWindowStatus& flexStatus();
     CaptureWindowStatus& captureStatus();
@@ -65,6 +70,7 @@ private:
     void dropFixedForm();
 
     Surroundings s_;
+    DriveForcing forcing_;
     QtPollTimer flexTimer_{0};
     QtPollTimer fixedTimer_{1000};
     QtPollTimer captureTimer_{0};

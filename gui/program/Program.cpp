@@ -429,7 +429,12 @@ void Program::wireIoWindows()
         if (closeChildren) closeChildren(unloads);
         if (unloads(QStringLiteral("frmCapture"))) ioWindows_->unloadCapture();
         if (unloads(QStringLiteral("frmIOflex"))) ioWindows_->unloadFlex();
-        if (unloads(QStringLiteral("frmIO"))) ioWindows_->unloadFixed();
+        if (unloads(QStringLiteral("frmIO"))) {
+            ioWindows_->unloadFixed();
+            // The IO windows go at every connection change: the drive's
+            // forcing is learned anew, or cleared with the link.
+            ioWindows_->forcing().connectionChanged();
+        }
     };
 }
 

@@ -3,6 +3,7 @@
 // clock, the sample's parameter list reading and writing it, and helpers to
 // read and set its objects by parameter name.
 
+#include "io/DriveForcing.h"
 #include "link/SampleDrive.h"
 #include "params/ParaListe.h"
 #include "params/parameter.h"
@@ -84,6 +85,8 @@ public:
     std::shared_ptr<sim::CaptureUnits> capture = std::make_shared<sim::CaptureUnits>();
     SimDriveAccess access{drive};
     gui::ParaListe list{gui::ParameterContext{&test.state, &access}};
+    // Whether the drive holds forced signals, as the IO windows keep it.
+    gui::DriveForcing forcing{test.state, list, access};
 };
 
 } // namespace qoma::guitest

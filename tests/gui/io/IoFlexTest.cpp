@@ -42,7 +42,7 @@ protected:
 
     QString active = QStringLiteral("frmIOflex");
     ManualPollTimer timer;
-    IoFlexLogic window{test.state, list, timer};
+    IoFlexLogic window{test.state, list, timer, forcing};
 };
 
 TEST_F(IoFlexTest, LoadBuildsOneRowPerReportedIoWithPinNamesAndForceOptions)
@@ -293,6 +293,24 @@ TEST_F(IoFlexTest, ForcingResetClearsEveryForcedRowInTheDrive)
     EXPECT_TRUE(test.state.gNoForcing);
 }
 
+TEST_F(IoFlexTest, TheForcingFlagFollowsTheRowsWhileNoChildWindowIsActive)
+{
+    load();
+    poll();
+    // A message box is the active window: the poll reads nothing, yet the
+    // flag and the caption follow every choice and the reset.
+    active.clear();
+    window.clickDigForce(6, DigForce::High);
+    EXPECT_EQ(object("IO_DOUTFORCEMSK"), 1u);
+    EXPECT_FALSE(test.state.gNoForcing);
+    EXPECT_EQ(window.state().caption, forcedCaption());
+    window.forcenReset();
+    window.updateForcingIO();
+    EXPECT_EQ(object("IO_DOUTFORCEMSK"), 0u);
+    EXPECT_TRUE(test.state.gNoForcing);
+    EXPECT_EQ(window.state().caption, test.state.str(2127));
+}
+
 TEST_F(IoFlexTest, BuildingShowsTheForcingTheDriveHoldsAndWritesNothing)
 {
     // Rows: inputs 0, 1, 2, 3, 9 (1 to 5), outputs 0, 1 (6, 7); inputs 0 to 3
@@ -323,7 +341,7 @@ TEST_F(IoFlexTest, BuildingShowsTheForcingTheDriveHoldsAndWritesNothing)
         // The flag as an earlier window left it, the other way round.
         test.state.gNoForcing = forced;
         drive.clearAccessLog();
-        IoFlexLogic built(test.state, list, timer);
+        IoFlexLogic built(test.state, list, timer, forcing);
         built.activeFormName = [this] { return active; };
         built.Form_Load();
         ASSERT_EQ(built.state().digRows.size(), r.shown.size());

@@ -35,7 +35,7 @@ class IoFlexFormTest : public ::testing::Test, public IoDriveFixture {};
 TEST_F(IoFlexFormTest, DrawsTheRowsAndTakesAForceFromTheKeyboard)
 {
     ManualPollTimer timer(300);
-    IoFlexLogic logic(test.state, list, timer);
+    IoFlexLogic logic(test.state, list, timer, forcing);
     logic.activeFormName = [] { return QStringLiteral("frmIOflex"); };
     frmIOflex form(logic);
     logic.Form_Load();
@@ -104,7 +104,7 @@ TEST_F(IoFixedFormTest, DrawsTheFixedRowsAndForcesByClick)
     digital->setInputScript({{std::chrono::milliseconds(1000), 0x0005}});
     hold("DEVICE_ACTIVEDEVCTRL", 2);
     ManualPollTimer timer(1000);
-    IoWindowLogic logic(test.state, list, access, timer);
+    IoWindowLogic logic(test.state, list, access, timer, forcing);
     frmIO form(test.state, logic);
     logic.show();
     logic.refreshIO();

@@ -35,7 +35,7 @@ protected:
     QString forcedCaption() const { return test.state.str(2127) + test.state.str(3593); }
 
     ManualPollTimer timer{1000};
-    IoWindowLogic window{test.state, list, access, timer};
+    IoWindowLogic window{test.state, list, access, timer, forcing};
 };
 
 TEST_F(IoWindowTest, SignalsShowFromTheSignalWord)
@@ -182,15 +182,22 @@ TEST_F(IoWindowTest, SwitchingAChannelOnSendsItsSetValueAndTheDriveReportsIt)
     EXPECT_FALSE(test.state.gNoForcing);
 }
 
-TEST_F(IoWindowTest, ForcingFoundAtLoadIsShownAndWrittenBackOnce)
+TEST_F(IoWindowTest, ForcingFoundAtLoadIsShownAndNothingIsWritten)
 {
     setObject("IO_IOFORCEVAL", 2);
     setObject("IO_IOFORCEMASK", 2);
+    setObject("ANALOG_FORCEVAL2", 300);
+    setObject("ANALOG_FORCEACT2", 1);
     drive.clearAccessLog();
-    load();
+    window.Form_Load();
     EXPECT_EQ(row(1).option, DigForce::High);
-    EXPECT_EQ(writesTo("IO_IOFORCEMASK"), std::vector<std::uint32_t>{2});
+    EXPECT_EQ(window.state().channels[1].option, AnaForce::On);
+    EXPECT_EQ(window.state().channels[1].setValue, QStringLiteral("300"));
     EXPECT_EQ(window.state().caption, forcedCaption());
+    EXPECT_FALSE(test.state.gNoForcing);
+    // The build only reads.
+    for (const auto& record : drive.accessLog())
+        EXPECT_NE(record.kind, sim::AccessKind::Write) << record.index << '.' << record.subindex;
 }
 
 TEST_F(IoWindowTest, CloseQuestionWithForcingActive)

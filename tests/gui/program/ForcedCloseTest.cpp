@@ -2,10 +2,13 @@
 // connected over the serial Modbus library to the simulated drive, command
 // access taken, an IO forced in the IO window the drive type uses; the main
 // window's close, File > Exit, Disconnect or the connection dialog's button
-// asks to reset the forcing. OK resets it in the drive while the link is up
-// and ends with the orderly disconnect (handshake 1.10 given back); Cancel
-// keeps program, link and forcing.
+// asks to reset the forcing in a real message box. OK resets it in the drive
+// while the link is up and ends with the orderly disconnect (handshake 1.10
+// given back); Cancel keeps program, link and forcing. A link lost with a
+// signal forced asks nothing, and the next link learns the drive's forcing.
+// A message box over the flexible IO window does not stop its poll.
 #include "link/SampleDrive.h"
+#include "support/LiveMessageBoxes.h"
 #include "support/ModalWindowAnswer.h"
 #include "support/ProgramOptions.h"
 #include "support/TestSettings.h"
@@ -23,6 +26,7 @@
 #include "program/Program.h"
 #include "qoma/sim/DriveBehaviours.h"
 #include "qoma/sim/DriveStateMachine.h"
+#include "qoma/sim/FaultSwitches.h"
 #include "qoma/sim/RtuFrontEnd.h"
 
 #include <QAction>
@@ -32,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace qoma::guitest {
@@ -78,48 +84,45 @@ struct ForcedCloseDrive {
     explicit ForcedCloseDrive(const QString& sample)
     {
         EXPECT_TRUE(driveFromSampleFile(drive, sample));
-        sim::addDriveBehaviours(drive);
+        handles = sim::addDriveBehaviours(drive);
         rtu = std::make_unique<sim::RtuFrontEnd>(drive, sim::RtuSettings{});
         ports.link(kCom, rtu->devicePath());
     }
     testing::PortFolder ports;
     sim::DriveCore drive;
+    sim::DriveBehaviourHandles handles;
     std::unique_ptr<sim::RtuFrontEnd> rtu;
 };
 
-Program::Options serialOptions(TestState& test)
-{
-    TestSettings::clear();
-    test.state.gUseComponent = false;
-    Program::Options options = programOptions(test, noComponent());
-    options.serialLibraryFolder = QStringLiteral(QOMA_PROGRAM_DIR);
-    return options;
-}
-
-class ForcedClose : public ::testing::TestWithParam<ForcedCloseRow> {
-protected:
-    QString sample() const { return GetParam().flexible ? kServoSample : QStringLiteral("qoma123450_00100.gdb"); }
-
-    ForcedCloseDrive line{sample()};
-    TestState test;
-    Program program{serialOptions(test)};
-};
-
-// The word that holds the forcing of output 0 (bit 0 of the flexible
-// window's output mask; the fixed window's row 8, bit 8 of its one mask).
-sim::op::Address forceMask(ParaListe& list, bool flexible)
-{
-    qint16 index = 0, subindex = 0;
-    EXPECT_TRUE(list.getIndexSubindex(flexible ? QStringLiteral("IO_DOUTFORCEMSK") : QStringLiteral("IO_IOFORCEMASK"),
-                                      index, subindex));
-    return {static_cast<std::uint16_t>(index), static_cast<std::uint16_t>(subindex)};
-}
-
-TEST_P(ForcedClose, ResetsTheForcingWhileConnectedThenDisconnectsInOrder)
-{
-    const ForcedCloseRow& row = GetParam();
-    ASSERT_TRUE(installSampleFile(test.state.programFolder, sample()));
+// The program against the simulated drive of the servo type (flexible IO
+// window) or the stepper type (fixed one) on a serial line. Every box is a
+// real message box, the active window while it is open, as the user meets
+// it; the IO window's poll runs while it is open, as its timer does.
+class ForcingSession {
+public:
+    explicit ForcingSession(bool flexibleWindow)
+        : flexible(flexibleWindow), line(sample()), program(options())
     {
+        boxes.owner = [this]() -> QWidget* { return program.mainForm(); };
+        boxes.whileOpen = [this] { pollIoWindow(); };
+    }
+
+    QString sample() const { return flexible ? kServoSample : QStringLiteral("qoma123450_00100.gdb"); }
+
+    Program::Options options()
+    {
+        TestSettings::clear();
+        test.state.gUseComponent = false;
+        Program::Options options = programOptions(test, noComponent());
+        options.messages = &boxes;
+        options.serialLibraryFolder = QStringLiteral(QOMA_PROGRAM_DIR);
+        return options;
+    }
+
+    // Loads the main window and connects over the serial Modbus library.
+    MainWindowLogic& start()
+    {
+        EXPECT_TRUE(installSampleFile(test.state.programFolder, sample()));
         QSettings settings(QStringLiteral("TARVELIN"), QStringLiteral("QOMA"));
         settings.setValue(QStringLiteral("VerbSer/Obj1"), QStringLiteral("COM%1").arg(kCom));
         settings.setValue(QStringLiteral("VerbSer/Obj2"), QStringLiteral("38400"));
@@ -128,21 +131,113 @@ TEST_P(ForcedClose, ResetsTheForcingWhileConnectedThenDisconnectsInOrder)
         settings.setValue(QStringLiteral("VerbSer/Obj5"), QStringLiteral("2"));
         settings.setValue(QStringLiteral("VerbSer/Obj6"), QString::number(verbser::kMultidrop));
         settings.setValue(QStringLiteral("VerbSer/Obj7"), QStringLiteral("0"));
+        MainWindowLogic& main = program.loadMainWindow();
+        main.Show();
+        connect();
+        return main;
     }
-    MainWindowLogic& main = program.loadMainWindow();
-    frmMain& form = *program.mainForm();
-    main.Show();
+
+    void connect()
     {
         // Connect once; a dialog still open after a failed connect is left.
         bool clicked = false;
-        ModalWindowAnswer connect("frmVerbindSer", [&clicked](QWidget& dialog) {
+        ModalWindowAnswer dialog("frmVerbindSer", [&clicked](QWidget& window) {
             const char* button = clicked ? "AbbruchButton" : "ConnectRS485Button";
             clicked = true;
-            dialog.findChild<QPushButton*>(QLatin1String(button))->click();
+            window.findChild<QPushButton*>(QLatin1String(button))->click();
         });
-        main.mnuConnect_Click();
+        program.mainWindow()->mnuConnect_Click();
     }
-    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+
+    // Opens the IO window the drive type uses and forces output 0 to 1 in it.
+    void forceOutput()
+    {
+        MainWindowLogic& main = *program.mainWindow();
+        main.menuCommand(QStringLiteral("mnuIO"));
+        ASSERT_EQ(test.state.gUseIoFlex, flexible);
+        IoWindows& io = program.ioWindows();
+        if (flexible) {
+            ASSERT_NE(io.flexForm(), nullptr);
+            io.flexForm()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(io.flexForm()));
+            // The status poll runs the visible window's poll.
+            main.StatusAktualisieren();
+            IoFlexLogic& flex = io.flex();
+            ASSERT_GE(flex.state().digRows.size(), 6u);
+            ASSERT_TRUE(flex.model().digIO(6).mbIsOutput);
+            ASSERT_EQ(flex.model().digIO(6).miBit, 0);
+            flex.clickDigForce(6, DigForce::High);
+        } else {
+            ASSERT_NE(io.fixedForm(), nullptr);
+            io.fixed().clickForce(8, DigForce::High);
+        }
+        ASSERT_EQ(forceMask(), forcedBit());
+        ASSERT_FALSE(test.state.gNoForcing);
+    }
+
+    void pollIoWindow()
+    {
+        IoWindows& io = program.ioWindows();
+        if (flexible && io.flexForm())
+            io.flex().TimerIOflex_Timer();
+        else if (!flexible && io.fixedForm())
+            io.fixed().Timer1_Timer();
+    }
+
+    // The word that holds the forcing of output 0 (bit 0 of the flexible
+    // window's output mask; the fixed window's row 8, bit 8 of its one mask).
+    sim::op::Address forceMaskAddress()
+    {
+        qint16 index = 0, subindex = 0;
+        EXPECT_TRUE(program.parameters().getIndexSubindex(
+            flexible ? QStringLiteral("IO_DOUTFORCEMSK") : QStringLiteral("IO_IOFORCEMASK"), index, subindex));
+        return {static_cast<std::uint16_t>(index), static_cast<std::uint16_t>(subindex)};
+    }
+    std::uint32_t forceMask()
+    {
+        const sim::op::Address mask = forceMaskAddress();
+        return line.drive.value(mask.index, mask.subindex).value_or(0xFFFFFFFFu);
+    }
+    std::uint32_t forcedBit() const { return flexible ? 0x0001u : 0x0100u; }
+
+    std::size_t forcingQuestions() const
+    {
+        const QString question = test.state.str(3595);
+        return static_cast<std::size_t>(std::count_if(boxes.shown.begin(), boxes.shown.end(),
+                                                      [&question](const ShownMessage& m) { return m.text == question; }));
+    }
+
+    bool flexible;
+    ForcedCloseDrive line;
+    TestState test;
+    LiveMessageBoxes boxes;
+    Program program;
+};
+
+void takeTheRoad(ForcingSession& session, Road road)
+{
+    frmMain& form = *session.program.mainForm();
+    switch (road) {
+    case Road::Close: form.close(); break;
+    case Road::Exit: form.findChild<QAction*>(QStringLiteral("mnuFileExit"))->trigger(); break;
+    case Road::Disconnect: session.program.mainWindow()->mnuDisconnect_Click(); break;
+    case Road::DialogDisconnect: session.program.serialDialog().AbbruchButton_Click(); break;
+    }
+}
+
+class ForcedClose : public ::testing::TestWithParam<ForcedCloseRow> {
+protected:
+    ForcingSession session{GetParam().flexible};
+    TestState& test = session.test;
+    ForcedCloseDrive& line = session.line;
+};
+
+TEST_P(ForcedClose, ResetsTheForcingWhileConnectedThenDisconnectsInOrder)
+{
+    const ForcedCloseRow& row = GetParam();
+    MainWindowLogic& main = session.start();
+    frmMain& form = *session.program.mainForm();
+    for (const auto& shown : session.boxes.shown) ADD_FAILURE() << shown.text.toStdString();
     ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
     ASSERT_EQ(line.drive.value(1, 10), 3u);
     // Command access taken (no safety question for the developer).
@@ -152,47 +247,17 @@ TEST_P(ForcedClose, ResetsTheForcingWhileConnectedThenDisconnectsInOrder)
     main.StatusAktualisieren();
     ASSERT_EQ(line.drive.value(sim::drivestate::kMandIndex, sim::drivestate::kAccessExclusiveSub), 1u);
     ASSERT_TRUE(main.bExclusiveAccess());
+    ASSERT_NO_FATAL_FAILURE(session.forceOutput());
 
-    // Output 0 forced to 1 in the window the drive type uses.
-    main.menuCommand(QStringLiteral("mnuIO"));
-    ASSERT_EQ(test.state.gUseIoFlex, row.flexible);
-    IoWindows& io = program.ioWindows();
-    if (row.flexible) {
-        ASSERT_NE(io.flexForm(), nullptr);
-        io.flexForm()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(io.flexForm()));
-        // The status poll runs the visible window's poll.
-        main.StatusAktualisieren();
-        IoFlexLogic& flex = io.flex();
-        ASSERT_GE(flex.state().digRows.size(), 6u);
-        ASSERT_TRUE(flex.model().digIO(6).mbIsOutput);
-        ASSERT_EQ(flex.model().digIO(6).miBit, 0);
-        flex.clickDigForce(6, DigForce::High);
-    } else {
-        ASSERT_NE(io.fixedForm(), nullptr);
-        io.fixed().clickForce(8, DigForce::High);
-    }
-    const sim::op::Address mask = forceMask(program.parameters(), row.flexible);
-    const std::uint32_t forcedBit = row.flexible ? 0x0001u : 0x0100u;
-    ASSERT_EQ(line.drive.value(mask.index, mask.subindex), forcedBit);
-    ASSERT_FALSE(test.state.gNoForcing);
+    session.boxes.answers = {row.answer};
+    takeTheRoad(session, row.road);
 
-    test.messages.answers = {row.answer};
-    const auto takeTheRoad = [&] {
-        switch (row.road) {
-        case Road::Close: form.close(); break;
-        case Road::Exit: form.findChild<QAction*>(QStringLiteral("mnuFileExit"))->trigger(); break;
-        case Road::Disconnect: main.mnuDisconnect_Click(); break;
-        case Road::DialogDisconnect: program.serialDialog().AbbruchButton_Click(); break;
-        }
-    };
-    takeTheRoad();
-
-    // One question: the forcing's.
-    ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_EQ(test.messages.shown[0].text, test.state.str(3595));
+    // One question: the forcing's, answered while it was the active window.
+    ASSERT_EQ(session.boxes.shown.size(), 1u);
+    EXPECT_EQ(session.boxes.shown[0].text, test.state.str(3595));
+    EXPECT_EQ(session.boxes.notActive, 0);
     if (row.answer == answer::kOk) {
-        EXPECT_EQ(line.drive.value(mask.index, mask.subindex), 0u);
+        EXPECT_EQ(session.forceMask(), 0u);
         EXPECT_TRUE(test.state.gNoForcing);
         EXPECT_EQ(line.drive.value(1, 10), 0u);
         // The dialog's own button closes the link without the release step.
@@ -202,18 +267,19 @@ TEST_P(ForcedClose, ResetsTheForcingWhileConnectedThenDisconnectsInOrder)
         EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
         EXPECT_EQ(form.isVisible(), !closesProgram(row.road));
     } else {
-        EXPECT_EQ(line.drive.value(mask.index, mask.subindex), forcedBit);
+        EXPECT_EQ(session.forceMask(), session.forcedBit());
         EXPECT_EQ(line.drive.value(1, 10), 3u);
         EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
         EXPECT_TRUE(form.isVisible());
         // Taken again without forcing, the road goes in order and asks nothing more.
+        IoWindows& io = session.program.ioWindows();
         if (row.flexible)
             io.flex().clickDigForce(6, DigForce::Off);
         else
             io.fixed().clickForce(8, DigForce::Off);
         ASSERT_TRUE(test.state.gNoForcing);
-        takeTheRoad();
-        EXPECT_EQ(test.messages.shown.size(), 1u);
+        takeTheRoad(session, row.road);
+        EXPECT_EQ(session.boxes.shown.size(), 1u);
         EXPECT_EQ(line.drive.value(1, 10), 0u);
         EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
         EXPECT_EQ(form.isVisible(), !closesProgram(row.road));
@@ -224,6 +290,116 @@ INSTANTIATE_TEST_SUITE_P(Table, ForcedClose, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<ForcedCloseRow>& info) {
                              return std::string(info.param.name);
                          });
+
+// A link lost while a signal was forced: nothing can be reset on it, so
+// nothing asks and the program's flag is cleared; the next connect learns
+// what the drive holds, and Disconnect or Exit then end, resetting it first
+// when it is still forced.
+struct LostLinkRow {
+    const char* name;
+    bool flexible;
+    Road road;              // after the reconnect
+    bool driveKeepsForcing; // else it went from the drive meanwhile
+};
+
+const LostLinkRow kLostLinkRows[] = {
+    {"FlexibleWindowDriveKeepsItThenDisconnect", true, Road::Disconnect, true},
+    {"FixedWindowDriveKeepsItThenExit", false, Road::Exit, true},
+    {"FlexibleWindowDriveDroppedItThenExit", true, Road::Exit, false},
+    {"FixedWindowDriveDroppedItThenDisconnect", false, Road::Disconnect, false},
+};
+
+class ForcedLostLink : public ::testing::TestWithParam<LostLinkRow> {
+protected:
+    ForcingSession session{GetParam().flexible};
+    TestState& test = session.test;
+    ForcedCloseDrive& line = session.line;
+};
+
+TEST_P(ForcedLostLink, NothingAsksOnTheLostLinkAndTheNextLinkEndsCleanly)
+{
+    const LostLinkRow& row = GetParam();
+    MainWindowLogic& main = session.start();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    ASSERT_NO_FATAL_FAILURE(session.forceOutput());
+
+    // The drive stops answering; the status poll finds the link gone.
+    sim::FaultSwitches silent;
+    silent.noAnswer = true;
+    line.drive.setFaults(silent);
+    main.StatusAktualisieren();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    EXPECT_EQ(session.forcingQuestions(), 0u);
+    EXPECT_TRUE(test.state.gNoForcing);
+    IoWindows& io = session.program.ioWindows();
+    EXPECT_EQ(row.flexible ? static_cast<QWidget*>(io.flexForm()) : io.fixedForm(), nullptr);
+    EXPECT_EQ(session.forceMask(), session.forcedBit());
+
+    if (!row.driveKeepsForcing) {
+        const sim::op::Address mask = session.forceMaskAddress();
+        ASSERT_TRUE(line.drive.write(mask.index, mask.subindex, 0).ok());
+    }
+    line.drive.setFaults({});
+    session.connect();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_EQ(test.state.gNoForcing, !row.driveKeepsForcing);
+    main.StatusAktualisieren();
+
+    session.boxes.answers = {answer::kOk};
+    takeTheRoad(session, row.road);
+    EXPECT_EQ(session.forcingQuestions(), row.driveKeepsForcing ? 1u : 0u);
+    EXPECT_EQ(session.forceMask(), 0u);
+    EXPECT_TRUE(test.state.gNoForcing);
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    // The orderly disconnect gave the handshake back.
+    EXPECT_EQ(line.drive.value(1, 10), 0u);
+    EXPECT_EQ(session.program.mainForm()->isVisible(), !closesProgram(row.road));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ForcedLostLink, ::testing::ValuesIn(kLostLinkRows),
+                         [](const ::testing::TestParamInfo<LostLinkRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Any message box of the program opens over the flexible IO window: its
+// poll goes on reading while the box is the active window, and after it.
+TEST(IoWindowUnderABox, AMessageBoxDoesNotStopTheFlexibleWindowsPoll)
+{
+    ForcingSession session{true};
+    MainWindowLogic& main = session.start();
+    ASSERT_EQ(session.test.state.gConnectionKind, connectionkind::kModbus);
+    main.menuCommand(QStringLiteral("mnuIO"));
+    IoWindows& io = session.program.ioWindows();
+    ASSERT_NE(io.flexForm(), nullptr);
+    io.flexForm()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(io.flexForm()));
+    main.StatusAktualisieren();
+    IoFlexLogic& flex = io.flex();
+    ASSERT_FALSE(flex.state().digRows.empty());
+    // Input 0 is row 1.
+    const auto inputs = [&session](std::uint16_t pattern) {
+        session.line.handles.digitalIo->setInputScript({{std::chrono::milliseconds(1000), pattern}});
+    };
+    const auto signal = [&flex] { return flex.state().digRows.front().signal; };
+    inputs(0x0001);
+    flex.TimerIOflex_Timer();
+    ASSERT_EQ(signal(), QStringLiteral("1"));
+
+    inputs(0x0000);
+    QString seenUnderTheBox;
+    session.boxes.whileOpen = [&] {
+        flex.TimerIOflex_Timer();
+        seenUnderTheBox = signal();
+    };
+    session.program.state().messages->show(MessageIcon::Information, QString(), QStringLiteral("A message"),
+                                           MessageButtons::Ok);
+    EXPECT_EQ(session.boxes.notActive, 0);
+    EXPECT_EQ(seenUnderTheBox, QStringLiteral("0"));
+
+    inputs(0x0001);
+    flex.TimerIOflex_Timer();
+    EXPECT_EQ(signal(), QStringLiteral("1"));
+}
 
 } // namespace
 } // namespace qoma::guitest
