@@ -24,7 +24,6 @@ constexpr qsizetype kAnswerLength = 17; // 16 characters and the carriage return
 constexpr QChar kCarriageReturn = u'\r';
 constexpr int kErrorDuringAddressing = 3052;
 
-const QString kSendFailed = QStringLiteral("ERROR: Sending serial data. Is the port open?");
 } // namespace
 
 Schicht2ser::Schicht2ser(AppState& state, SerialLine& line) : state_(state), line_(line) {}
@@ -51,7 +50,8 @@ void Schicht2ser::wakeUpDevice()
     for (int i = 0; i < kWakeUpCharacters; ++i) {
         if (!line_.send(QByteArrayLiteral("#"))) {
             if (state_.messages)
-                state_.messages->show(MessageIcon::None, state_.gAppName, kSendFailed, MessageButtons::Ok);
+                state_.messages->show(MessageIcon::None, state_.gAppName, QString::fromLatin1(asciitext::kSendFailed),
+                                      MessageButtons::Ok);
             return;
         }
         // The drive needs a pause between the characters; no events run meanwhile.
@@ -84,9 +84,10 @@ QString Schicht2ser::serialTransfer(const QString& request, QString& answer)
     if (const auto lineError = line_.takeLineError()) Util::traceText(*lineError);
     Util::traceText(QStringLiteral("G<") + request);
     if (!line_.send(request.toLatin1() + '\r')) {
-        if (state_.messages)
-            state_.messages->show(MessageIcon::None, state_.gAppName, kSendFailed, MessageButtons::Ok);
-        return QString::fromLatin1(asciitext::kUnknownError);
+        // No box here: it would hold this exchange open, and every poll
+        // behind it would be turned away as busy.
+        Util::traceText(QString::fromLatin1(asciitext::kSendFailed));
+        return QString::fromLatin1(asciitext::kSendFailed);
     }
     return awaitAnswer(answer);
 }
@@ -97,6 +98,11 @@ QString Schicht2ser::awaitAnswer(QString& answer)
     auto deadline = Clock::now() + answerTimeout;
     for (;;) {
         answer += QString::fromLatin1(line_.receive(std::min(deadline, Clock::now() + kWaitSlice)));
+        if (line_.hungUp()) {
+            // Nothing more can come, and nothing more can be sent.
+            Util::traceText(QString::fromLatin1(asciitext::kSendFailed));
+            return QString::fromLatin1(asciitext::kSendFailed);
+        }
         const auto whole = [&answer] {
             return answer.endsWith(kCarriageReturn) && (answer.startsWith(u'#') || answer.size() == kAnswerLength);
         };

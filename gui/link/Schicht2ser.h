@@ -5,7 +5,9 @@
 // An exchange waits on a monotonic clock, sleeping on the port between
 // looks and letting window events run; only one exchange runs at a time, so
 // an access started by an event during the wait is turned away rather than
-// mixed into the running one.
+// mixed into the running one. A line that can no longer be written to (or
+// has hung up) ends the exchange at once with kSendFailed and shows nothing:
+// the link is lost, and the layer above ends it before anything is told.
 
 #include <QString>
 
@@ -20,6 +22,7 @@ namespace asciitext {
 inline constexpr char kTimeout[] = "ERROR: Timeout";
 inline constexpr char kUnknownError[] = "unknown error";
 inline constexpr char kBusy[] = "ERROR: another exchange is running on the serial link";
+inline constexpr char kSendFailed[] = "ERROR: Sending serial data. Is the port open?";
 inline constexpr char kAbort[] = "Abort Error";
 inline constexpr char kWrongCcs[] = "protocol error: wrong ccs received";
 } // namespace asciitext

@@ -5,6 +5,7 @@
 #include "core/MessageRelay.h"
 #include "core/TextHelpers.h"
 #include "core/ValueConversions.h"
+#include "core/services/MessageService.h"
 #include "link/Schicht2ser.h"
 
 namespace qoma::gui {
@@ -35,7 +36,15 @@ QString Schicht4ser::exchange(qint16 index, qint16 subindex, const QString& requ
     const QString result = layer2_.serialRequest(request, answer, abortCode);
     if (!result.isEmpty()) {
         if (result == QLatin1String(asciitext::kTimeout)) {
+            // The user gave up waiting: the question said it all.
             if (onLinkLost) onLinkLost();
+        } else if (result == QLatin1String(asciitext::kSendFailed)) {
+            // The line is gone: lost, as a drive that stopped answering. The
+            // link is closed before the one message, so that no poll runs
+            // (and is turned away) behind it.
+            if (onLinkLost) onLinkLost();
+            if (state_.messages)
+                state_.messages->show(MessageIcon::None, state_.gAppName, result, MessageButtons::Ok);
         } else if (!abortCode.isEmpty()) {
             Util::reportParameterError(state_, index, subindex, abortCode);
         } else if (result == QLatin1String(asciitext::kBusy)) {

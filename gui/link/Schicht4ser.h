@@ -3,7 +3,8 @@
 // 1): object read and write requests built, sent through Schicht2ser and
 // their answers checked (command code, echoed index and subindex). Failures
 // are reported here and answered with an empty text; a drive that stopped
-// answering ends the connection as lost.
+// answering, or a line that can no longer be written to, ends the connection
+// as lost.
 
 #include "link/OwnLink.h"
 
@@ -29,7 +30,8 @@ public:
     QString writeObject(qint16 index, qint16 subindex, const QString& hex8) override;
     bool isOpen() const override;
 
-    // The serial connection dialog's disconnect with linkLost True.
+    // The serial connection dialog's disconnect with linkLost True: closes
+    // the link without writing to the drive.
     std::function<void()> onLinkLost;
 
 private:

@@ -36,6 +36,10 @@ public:
     // Waits, sleeping, until input has come or the time is reached; returns
     // what has come (empty when nothing did).
     virtual QByteArray receive(Clock::time_point until) = 0;
+    // The other end has hung up (the drive's end of a pseudo-terminal
+    // closed, an adapter pulled): nothing can be sent or received any more.
+    // Seen by a receive; cleared by the next open.
+    virtual bool hungUp() const = 0;
     // A text for the line errors seen since the last call (a break, framing,
     // overrun, parity), nothing when there were none; pending bytes are
     // dropped when there were.

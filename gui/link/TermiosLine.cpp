@@ -30,6 +30,7 @@ QStringList comPortNames()
 QString TermiosLine::open(int comNumber, const QString& settings)
 {
     close();
+    hungUp_ = false;
     const auto parsed = parseSerialSettings(settings);
     if (!parsed) return QStringLiteral("Invalid port settings: ") + settings;
     const auto device = qoma::serial::PortMap().devicePath(comNumber);
@@ -76,6 +77,9 @@ QByteArray TermiosLine::receive(Clock::time_point until)
     port_.setTimeouts(quick);
     const auto result = port_.read(buffer.data(), buffer.size());
     port_.setTimeouts({});
+    // A line that shows input but gives none has been hung up: a terminal
+    // reads end-of-file (or EIO) once its other end is gone.
+    if (result.count == 0) hungUp_ = true;
     return QByteArray(reinterpret_cast<const char*>(buffer.data()), static_cast<qsizetype>(result.count));
 }
 

@@ -20,10 +20,12 @@ public:
     bool isOpen() const override { return port_.isOpen(); }
     bool send(const QByteArray& bytes) override;
     QByteArray receive(Clock::time_point until) override;
+    bool hungUp() const override { return hungUp_; }
     std::optional<QString> takeLineError() override;
 
 private:
     qoma::serial::SerialPort port_;
+    bool hungUp_ = false;
 };
 
 } // namespace qoma::gui

@@ -464,12 +464,12 @@ void MainWindowLogic::aktualisiereMenu()
 void MainWindowLogic::unloadAll(bool progExit)
 {
     progress_.unload();
-    // A connection change keeps the parameter window, the recording window
-    // and the connection dialogs; the program's end unloads them after the
-    // others, the recording window first.
+    // A connection change keeps the parameter window, the recording window,
+    // the connection dialogs and the help window; the program's end unloads
+    // them after the others, the recording window first.
     static const QStringList keptAcrossConnections = {
-        QStringLiteral("frmAufzeichnung"), QStringLiteral("frmParameter"),  QStringLiteral("frmVerbindSer"),
-        QStringLiteral("frmVerbindCAN"),   QStringLiteral("frmVerbindPBDP"),
+        QStringLiteral("frmAufzeichnung"), QStringLiteral("frmParameter"),   QStringLiteral("frmVerbindSer"),
+        QStringLiteral("frmVerbindCAN"),   QStringLiteral("frmVerbindPBDP"), QStringLiteral("frmHelp"),
     };
     if (form.closeChildWindows)
         form.closeChildWindows([](const QString& name) { return !keptAcrossConnections.contains(name); });

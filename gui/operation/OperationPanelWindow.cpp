@@ -7,9 +7,6 @@ namespace qoma::gui {
 OperationPanelWindow::OperationPanelWindow(Surroundings surroundings) : s_(std::move(surroundings))
 {
     drive_ = std::make_unique<PanelDrive>(*s_.state, *s_.list, *s_.access);
-    reaper_.setSingleShot(true);
-    reaper_.setInterval(0);
-    QObject::connect(&reaper_, &QTimer::timeout, [this] { reapUnloaded(); });
 }
 
 OperationPanelWindow::~OperationPanelWindow()
@@ -17,20 +14,6 @@ OperationPanelWindow::~OperationPanelWindow()
     // Forms before the logic they draw.
     encoderForm_.reset();
     form_.reset();
-    for (Unloaded& panel : unloaded_) panel.form.reset();
-}
-
-void OperationPanelWindow::reapUnloaded()
-{
-    for (auto it = unloaded_.begin(); it != unloaded_.end();) {
-        if (it->logic->running()) {
-            ++it;
-            continue;
-        }
-        it->form.reset();
-        it = unloaded_.erase(it);
-    }
-    if (!unloaded_.empty()) reaper_.start();
 }
 
 OperationPanelLogic& OperationPanelWindow::panel()
@@ -71,8 +54,8 @@ void OperationPanelWindow::unloadPanel()
     logic_->IstwerteTimer().stop();
     logic_->hide();
     form_->hide();
-    unloaded_.push_back({std::move(sequenceControl_), std::move(logic_), std::move(form_)});
-    reaper_.start();
+    unloaded_.keep(Unloaded{std::move(sequenceControl_), std::move(logic_), std::move(form_)},
+                   [](const Unloaded& panel) { return panel.logic->running(); });
 }
 
 EncoderPositionLogic& OperationPanelWindow::encoderWindow()

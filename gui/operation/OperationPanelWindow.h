@@ -3,6 +3,7 @@
 // them: each created (logic and form) on first use and unloaded with the
 // main window's child windows; the panel as the status poll reaches it.
 
+#include "core/UnloadedWindows.h"
 #include "core/services/DriveStatusServices.h"
 #include "operation/DriveSequenceControl.h"
 #include "operation/EncoderPositionLogic.h"
@@ -11,11 +12,8 @@
 #include "operation/frmEncoderPositionSet.h"
 #include "operation/frmOperation.h"
 
-#include <QTimer>
-
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace qoma::gui {
 
@@ -66,11 +64,9 @@ private:
         std::unique_ptr<OperationPanelLogic> logic;
         std::unique_ptr<frmOperation> form;
     };
-    void reapUnloaded();
 
     Surroundings s_;
-    std::vector<Unloaded> unloaded_;
-    QTimer reaper_;
+    UnloadedWindows unloaded_;
     std::unique_ptr<PanelDrive> drive_;
     std::unique_ptr<DriveSequenceControl> sequenceControl_;
     std::unique_ptr<OperationPanelLogic> logic_;

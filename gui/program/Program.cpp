@@ -403,6 +403,8 @@ void Program::buildMainWindow(bool hiddenFormsNow)
     auto closeChildren = mainWindow_->form.closeChildWindows;
     mainWindow_->form.closeChildWindows = [this, closeChildren](const std::function<bool(const QString&)>& unloads) {
         if (unloads(QString::fromLatin1(objaccess::kFormName))) objAccess_->unload();
+        // The help window stands on its own: the program's end closes it.
+        if (unloads(QStringLiteral("frmHelp"))) helpViewer_->closeWindows();
         if (closeChildren) closeChildren(unloads);
     };
     RecordWindow& recordWindow = recordingWiring_->window();

@@ -6,48 +6,21 @@
 #include "sequence/RecordNames.h"
 #include "sequence/SequenceEditorState.h"
 
-#include <algorithm>
-
 namespace qoma::gui {
 
-MotionSequenceWindow::MotionSequenceWindow(Surroundings surroundings) : s_(std::move(surroundings))
-{
-    reaper_.setSingleShot(true);
-    reaper_.setInterval(0);
-    QObject::connect(&reaper_, &QTimer::timeout, [this] { reapUnloaded(); });
-}
+MotionSequenceWindow::MotionSequenceWindow(Surroundings surroundings) : s_(std::move(surroundings)) {}
 
 MotionSequenceWindow::~MotionSequenceWindow()
 {
     // The form before the logic it draws.
     form_.reset();
-    for (Parts& parts : unloaded_) parts.form.reset();
 }
 
 template <typename Fn> auto MotionSequenceWindow::call(Fn&& fn)
 {
     SatzbearbeitungLogic& logic = window();
-    ++running_;
-    struct Done {
-        MotionSequenceWindow* self;
-        ~Done()
-        {
-            if (--self->running_ == 0 && !self->unloaded_.empty()) self->reaper_.start();
-        }
-    } done{this};
+    const auto entered = unloaded_.enter();
     return fn(logic);
-}
-
-void MotionSequenceWindow::reapUnloaded()
-{
-    const bool stillRunning = std::any_of(unloaded_.begin(), unloaded_.end(),
-                                          [](const Parts& parts) { return parts.logic->running(); });
-    if (running_ > 0 || stillRunning) {
-        reaper_.start();
-        return;
-    }
-    for (Parts& parts : unloaded_) parts.form.reset();
-    unloaded_.clear();
 }
 
 parameter* MotionSequenceWindow::readFromDrive(QStringView name)
@@ -96,8 +69,8 @@ void MotionSequenceWindow::unload()
     timer_->stop();
     form_->hide();
     // Whatever of it still runs returns first; then the parts go.
-    unloaded_.push_back({std::move(timer_), std::move(logic_), std::move(form_)});
-    reaper_.start();
+    unloaded_.keep(Parts{std::move(timer_), std::move(logic_), std::move(form_)},
+                   [](const Parts& parts) { return parts.logic->running(); });
 }
 
 bool MotionSequenceWindow::isAnyFieldYellow()

@@ -9,15 +9,13 @@
 // handler has returned.
 
 #include "core/QtPollTimer.h"
+#include "core/UnloadedWindows.h"
 #include "core/services/MotionSequenceControl.h"
 #include "sequence/SatzbearbeitungLogic.h"
 #include "sequence/frmSatzbearbeitung.h"
 
-#include <QTimer>
-
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace qoma::gui {
 
@@ -71,14 +69,11 @@ private:
     };
     // Runs fn on the loaded window, counted, so that an unload inside it waits.
     template <typename Fn> auto call(Fn&& fn);
-    void reapUnloaded();
     // The list's own entry read from the drive while the window is not loaded.
     parameter* readFromDrive(QStringView name);
 
     Surroundings s_;
-    int running_ = 0;
-    std::vector<Parts> unloaded_;
-    QTimer reaper_;
+    UnloadedWindows unloaded_;
     std::unique_ptr<QtPollTimer> timer_;
     std::unique_ptr<SatzbearbeitungLogic> logic_;
     std::unique_ptr<frmSatzbearbeitung> form_;

@@ -22,6 +22,10 @@ public:
         if (!window_) window_ = std::make_unique<frmHelp>(owner_);
         return window_->showAt(path, destination);
     }
+    void closeWindows() override
+    {
+        if (window_) window_->close();
+    }
 
 private:
     QWidget* owner_;

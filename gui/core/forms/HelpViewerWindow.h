@@ -16,6 +16,7 @@ namespace qoma::gui {
 class DesktopHelpViewer : public HelpViewer {
 public:
     bool open(const QString& path, const QString& destination) override;
+    void closeWindows() override {}
 };
 
 // The program's best viewer: the PDF window when built in, else the desktop's.

@@ -12,6 +12,9 @@ public:
     virtual ~HelpViewer() = default;
     // False when the file cannot be shown (missing, unreadable, no viewer).
     virtual bool open(const QString& path, const QString& destination) = 0;
+    // The program's end: closes the windows it opened (the desktop's viewer
+    // is a program of its own and stays).
+    virtual void closeWindows() = 0;
 };
 
 } // namespace qoma::gui

@@ -66,8 +66,11 @@ public:
         return next;
     }
     std::optional<QString> takeLineError() override { return std::nullopt; }
+    bool hungUp() const override { return hangUp; }
 
     bool opened = true;
+    // The other end gone: what a receive then sees.
+    bool hangUp = false;
     QList<QByteArray> sent;
     std::deque<QByteArray> answers;
     std::function<void()> duringWait;
@@ -196,12 +199,36 @@ TEST_F(AsciiLinkTest, TheAddressCheckWakesTheDriveAndComparesTheEcho)
     EXPECT_EQ(line.sent.back(), QByteArray("#12\r"));
 }
 
-TEST_F(AsciiLinkTest, SendingOnAClosedPortIsToldAndFails)
+// A line that can no longer be written to, or that hangs up while the
+// answer is awaited, is a lost link: closed first, then told once; nothing
+// is relayed and no box holds the exchange open.
+TEST_F(AsciiLinkTest, ALineThatIsGoneEndsTheLinkAsLostAndIsToldOnce)
 {
-    line.opened = false;
-    EXPECT_TRUE(layer4.serReadObj(1, 10, QString()).isEmpty());
-    ASSERT_GE(test.messages.shown.size(), 1u);
-    EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("ERROR: Sending serial data. Is the port open?"));
+    const struct {
+        const char* name;
+        bool sendFails;
+    } cases[] = {{"send fails", true}, {"hangs up during the wait", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test.messages.shown.clear();
+        line.opened = !c.sendFails;
+        line.hangUp = false;
+        if (!c.sendFails) line.duringWait = [this] { line.hangUp = true; };
+        int lost = 0;
+        std::size_t shownWhenLost = 99;
+        layer4.onLinkLost = [&] {
+            ++lost;
+            shownWhenLost = test.messages.shown.size();
+        };
+        EXPECT_TRUE(layer4.serReadObj(1, 10, QString()).isEmpty());
+        EXPECT_EQ(lost, 1);
+        EXPECT_EQ(shownWhenLost, 0u);
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("ERROR: Sending serial data. Is the port open?"));
+        // Ended at once, not after the answer's time-out.
+        EXPECT_LE(line.receives, 1);
+        line.receives = 0;
+    }
 }
 
 TEST(SerialSettings, TheSettingsTextIsReadWhole)
@@ -261,6 +288,42 @@ TEST_F(AsciiDriveTest, AWrongBaudRateOrAddressGetsNoAnswer)
     ASSERT_TRUE(layer2.openComPort(kCom, QStringLiteral("19200,E,8,1")));
     EXPECT_EQ(layer2.checkDeviceAddress(6), QStringLiteral("ERROR: Timeout"));
     EXPECT_EQ(test.messages.shown.size(), 2u);
+}
+
+// The drive's end of the line gone (its program killed) before a request is
+// sent, or while its answer is awaited: the port cannot be written to, or
+// hangs up. Either way the link ends as lost at once, with one message and
+// without the time-out question.
+TEST_F(AsciiDriveTest, ALineWhoseDriveEndIsGoneEndsTheLinkAtOnce)
+{
+    for (const bool duringTheWait : {false, true}) {
+        SCOPED_TRACE(duringTheWait ? "during the wait" : "before the request");
+        test.messages.shown.clear();
+        if (!ascii) {
+            ascii = std::make_unique<sim::AsciiFrontEnd>(drive, settings);
+            ports.link(kCom, ascii->devicePath());
+        }
+        ASSERT_TRUE(layer2.openComPort(kCom, QStringLiteral("19200,E,8,1")));
+        ASSERT_TRUE(layer2.checkDeviceAddress(5).isEmpty());
+        ASSERT_EQ(layer4.serReadObj(28, 2, QString()), QStringLiteral("0000002A"));
+        int lost = 0;
+        layer4.onLinkLost = [&] { ++lost; };
+        QObject scope; // the timer ends with the case
+        if (duringTheWait) {
+            sim::FaultSwitches late;
+            late.lateAnswer = std::chrono::milliseconds(1000);
+            drive.setFaults(late);
+            QTimer::singleShot(0, &scope, [this] { ascii.reset(); });
+        } else {
+            ascii.reset();
+        }
+        EXPECT_TRUE(layer4.serReadObj(28, 2, QString()).isEmpty());
+        EXPECT_FALSE(ascii);
+        EXPECT_EQ(lost, 1);
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("ERROR: Sending serial data. Is the port open?"));
+        drive.setFaults({});
+    }
 }
 
 TEST_F(AsciiDriveTest, APortThatCannotBeOpenedIsTold)

@@ -16,7 +16,9 @@
 #include "core/ValueConversions.h"
 #include "link/ConnectSteps.h"
 #include "link/Schicht2ser.h"
+#include "io/IoWindows.h"
 #include "mainwindow/WindowCommands.h"
+#include "operation/OperationPanelWindow.h"
 #include "files/LoadSave.h"
 #include "params/ParaListe.h"
 #include "paramwindow/ParameterWindowLogic.h"
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace qoma::guitest {
 namespace {
@@ -340,6 +343,51 @@ INSTANTIATE_TEST_SUITE_P(Guard, DriveStopsAnswering, ::testing::Values(true, fal
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("LibraryGuard") : std::string("ConnectionTestOnly");
                          });
+
+// The drive on the ASCII link killed while all parameters load, with the
+// operation panel, the IO window and the recording window open: its line can
+// no longer be written to. The link ends as lost: closed, one message, no box
+// relayed, no poll behind it.
+TEST_F(SerialProgramTest, AnAsciiDriveKilledDuringALongLoadEndsTheLinkWithOneMessage)
+{
+    storeSerialSettings(QStringLiteral("COM22"), QStringLiteral("19200"), QStringLiteral("E,8,1"), QStringLiteral("1"),
+                        QStringLiteral("2"), -1);
+    MainWindowLogic& main = load();
+    {
+        ConnectInDialog dialog;
+        main.mnuConnect_Click();
+    }
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kOwnRs485);
+    ASSERT_NE(program.windowCommands(), nullptr);
+    program.windowCommands()->mnuFktBetriebsarten_Click();
+    main.menuCommand(QStringLiteral("mnuIO"));
+    main.menuCommand(QStringLiteral("mnuAufzeichnung"));
+    ASSERT_TRUE(program.operationPanel().panelLoaded());
+    ASSERT_NE(program.ioWindows().flexForm(), nullptr);
+    ASSERT_TRUE(test.messages.shown.empty());
+
+    // A relayed message would open the relay window over the link: counted and closed.
+    ModalWindowAnswer relayed("frmError", "cmdOk");
+    QObject scope; // the timer ends with the test
+    bool killed = false;
+    QTimer::singleShot(0, &scope, [&] {
+        ascii.reset();
+        killed = true;
+    });
+    main.menuCommand(QStringLiteral("mnuParaReceiveAll"));
+    ASSERT_TRUE(killed);
+
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    EXPECT_FALSE(program.schicht2ser().isOpen());
+    EXPECT_EQ(main.statusPanelText().trimmed(), QStringLiteral("Not connected"));
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("ERROR: Sending serial data. Is the port open?"));
+    EXPECT_EQ(relayed.answered, 0);
+    // The polled windows went with the link.
+    EXPECT_FALSE(program.operationPanel().panelLoaded());
+    EXPECT_EQ(program.ioWindows().flexForm(), nullptr);
+}
 
 TEST_F(SerialProgramTest, AWrongAddressFailsTheConnectWithItsMessage)
 {

@@ -387,6 +387,34 @@ TEST(Program, HelpOnTheSoftwareOpensTheShippedManual)
     if (shown) shown->close();
 }
 
+// File > Exit while a help manual is open ends the program with every window
+// it opened: none of them stays shown to keep the application (and its
+// one-instance lock) alive.
+TEST(Program, ExitClosesTheHelpWindowWithTheMainWindow)
+{
+    TestSettings::clear();
+    TestState test;
+    ASSERT_TRUE(QDir(test.state.programFolder).mkpath(QStringLiteral("help")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QOMA_PROGRAM_DIR "/help/qoma_software.pdf"),
+                            test.state.programFolder + QStringLiteral("/help/qoma_software.pdf")));
+    Program program(testOptions(test));
+    program.loadMainWindow().Show();
+    frmMain& main = *program.mainForm();
+    ASSERT_TRUE(main.isVisible());
+    main.findChild<QAction*>(QStringLiteral("mnuHelpOnSoftware"))->trigger();
+    QWidget* help = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QStringLiteral("frmHelp") && window->isVisible()) help = window;
+    ASSERT_NE(help, nullptr);
+
+    main.findChild<QAction*>(QStringLiteral("mnuFileExit"))->trigger();
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_FALSE(help->isVisible());
+    // What keeps an application running: a shown window of its own.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible() && !window->parentWidget()) << window->objectName().toStdString();
+}
+
 TEST(Program, EveryMenuEntryHasItsCommand)
 {
     TestSettings::clear();

@@ -18,8 +18,10 @@ public:
         opened.emplace_back(path, destination);
         return answer;
     }
+    void closeWindows() override { ++closed; }
     std::vector<std::pair<QString, QString>> opened;
     bool answer = true;
+    int closed = 0;
 };
 
 } // namespace qoma::guitest
