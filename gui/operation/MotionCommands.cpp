@@ -43,22 +43,31 @@ void MotionCommands::continueButton_Click()
     drive_.writeText(kControlWord, QStringLiteral("128"));
 }
 
+void MotionCommands::startMove(const QString& start, const QString& target)
+{
+    // Both values checked before either is sent: a refused one moves nothing.
+    const auto speed = drive_.typedValue(kTravelSpeed, state_.speedText);
+    if (!speed) return;
+    const auto position = drive_.typedValue(start, target);
+    if (!position) return;
+    // The start is written whether or not the drive took the speed.
+    drive_.write(kTravelSpeed, *speed);
+    drive_.write(start, *position);
+}
+
 void MotionCommands::RelMoveButton_Click()
 {
-    // The start is written whether or not the speed was taken.
-    drive_.write(kTravelSpeed, Util::readNumber(state_.speedText));
-    drive_.write(kStartRelative, Util::readNumber(state_.relMoveText));
+    startMove(kStartRelative, state_.relMoveText);
 }
 
 void MotionCommands::AbsMoveButton_Click()
 {
-    drive_.write(kTravelSpeed, Util::readNumber(state_.speedText));
-    drive_.write(kStartAbsolute, Util::readNumber(state_.absMoveText));
+    startMove(kStartAbsolute, state_.absMoveText);
 }
 
 void MotionCommands::SpeedOkButton_Click()
 {
-    drive_.write(kTravelSpeed, Util::readNumber(state_.speedText));
+    if (const auto speed = drive_.typedValue(kTravelSpeed, state_.speedText)) drive_.write(kTravelSpeed, *speed);
 }
 
 void MotionCommands::ReferenzfahrtButton_Click()
@@ -70,13 +79,19 @@ void MotionCommands::ReferenzfahrtButton_Click()
 
 void MotionCommands::MasssetzenButton_Click()
 {
-    drive_.write(kSetPosition, Util::readNumber(state_.setPositionText));
+    if (const auto position = drive_.typedValue(kSetPosition, state_.setPositionText))
+        drive_.write(kSetPosition, *position);
 }
 
 void MotionCommands::GearFaktorOkButton_Click()
 {
-    drive_.write(kGearDenominator, Util::readNumber(state_.denominatorText));
-    drive_.write(kGearNumerator, Util::readNumber(state_.numeratorText));
+    const auto denominator =
+        drive_.typedValue(kGearDenominator, state_.denominatorText, [](TypedValueRule& rule) { rule.divisor = true; });
+    if (!denominator) return;
+    const auto numerator = drive_.typedValue(kGearNumerator, state_.numeratorText);
+    if (!numerator) return;
+    drive_.write(kGearDenominator, *denominator);
+    drive_.write(kGearNumerator, *numerator);
 }
 
 void MotionCommands::StartGearButton_Click(int index)

@@ -6,6 +6,8 @@
 
 #include "operation/OperationPanelState.h"
 
+#include <QString>
+
 #include <array>
 #include <functional>
 
@@ -48,6 +50,8 @@ public:
 
 private:
     void jog(int code);
+    // The travel speed, then the start object with the typed target.
+    void startMove(const QString& start, const QString& target);
 
     PanelDrive& drive_;
     OperationPanelState& state_;

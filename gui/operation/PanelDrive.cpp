@@ -72,6 +72,15 @@ QString PanelDrive::readObject(qint16 index, qint16 subindex)
     return access_.readObject(index, subindex, QString());
 }
 
+std::optional<double> PanelDrive::typedValue(const QString& name, const QString& text,
+                                            const std::function<void(TypedValueRule&)>& adjust) const
+{
+    TypedValueRule rule;
+    if (const parameter* p = find(name)) rule = typedValueRule(*p);
+    if (adjust) adjust(rule);
+    return gui::typedValue(state_, text, rule);
+}
+
 void PanelDrive::reportUnknown(const QString& name)
 {
     const QString text = QStringLiteral("Operating modes: %1 is not in the parameter list; nothing was sent.").arg(name);

@@ -4,7 +4,12 @@
 // whose parameter the drive's list does not know writes nothing and says so
 // in the main window's error list.
 
+#include "params/TypedValue.h"
+
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 namespace qoma::gui {
 
@@ -33,6 +38,11 @@ public:
     QString readObject(qint16 index, qint16 subindex);
 
     void reportUnknown(const QString& name);
+    // The text typed for the object of that name, in device units by the
+    // object's rule (as it is shown, its limits and data type), narrowed by
+    // adjust; a refusal is told to the user and nothing comes back.
+    std::optional<double> typedValue(const QString& name, const QString& text,
+                                     const std::function<void(TypedValueRule&)>& adjust = {}) const;
     AppState& app() const { return state_; }
     ParaListe& list() const { return list_; }
 

@@ -3,11 +3,8 @@
 #include "core/AppState.h"
 #include "core/GuiError.h"
 #include "core/NumberReading.h"
-#include "core/services/MessageService.h"
 #include "operation/PanelDrive.h"
 #include "params/parameter.h"
-
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -28,9 +25,6 @@ int sliderValue(double value)
 {
     return static_cast<int>(std::clamp<qint64>(wholeNumber(value), INT_MIN, INT_MAX));
 }
-
-constexpr int kNotWholeNumber = 6710;
-constexpr int kOutsideRange = 6711;
 
 double clamped(double value, const SliderState& slider)
 {
@@ -116,30 +110,21 @@ void SetPointModes::VelSlider_KeyDown(SliderKey key, bool ctrl, int position)
     setVelSoll(keyRule(position, key, ctrl));
 }
 
-std::optional<double> SetPointModes::typedValue(const QString& text, double minimum, double maximum,
+std::optional<double> SetPointModes::typedValue(const QString& text, const QString& object, const SliderState& slider,
                                                const QString& unit) const
 {
-    // A typed set point goes to the drive only as it was typed: not a
-    // whole number, or one beyond the range, is refused and nothing is sent.
-    AppState& app = drive_.app();
-    const auto refuse = [&app](const QString& message) {
-        if (app.messages) app.messages->show(MessageIcon::Warning, app.gAppName, message, MessageButtons::Ok);
-        return std::nullopt;
-    };
-    static const QRegularExpression kWholeNumber(QStringLiteral("^\\s*[-+]?\\d{1,15}\\s*$"));
-    if (!kWholeNumber.match(text).hasMatch()) return refuse(app.str(kNotWholeNumber).arg(text.trimmed()));
-    const double value = static_cast<double>(text.trimmed().toLongLong());
-    if (value < minimum || value > maximum)
-        return refuse(app.str(kOutsideRange)
-                          .arg(text.trimmed(), commandNumberText(minimum),
-                               unit.isEmpty() ? commandNumberText(maximum) : commandNumberText(maximum) + u' ' + unit));
-    return value;
+    // By the object's own rule (its display mode, decimals and limits), and
+    // within the slider's range, which comes from another object.
+    return drive_.typedValue(object, text, [&](TypedValueRule& rule) {
+        rule.minimum = std::max<double>(rule.minimum, slider.minimum);
+        rule.maximum = std::min<double>(rule.maximum, slider.maximum);
+        rule.unit = unit;
+    });
 }
 
 void SetPointModes::okButton_Click()
 {
-    const auto value = typedValue(state_.velocityText, state_.velocity.minimum, state_.velocity.maximum,
-                                  state_.velocityUnit);
+    const auto value = typedValue(state_.velocityText, kVelocityStart, state_.velocity, state_.velocityUnit);
     if (value) setVelSoll(*value);
 }
 
@@ -197,8 +182,13 @@ void SetPointModes::setSollwert(double value)
         *last = wholeNumber(value);
     } else {
         state_.setPoint.position = sliderValue(static_cast<double>(*last));
-        if (target) target->wertUser = static_cast<double>(*last);
-        state_.setPointText = QString::number(*last);
+        if (target) {
+            // Shown as the target shows it, so it reads in the same units as the range.
+            target->wertUser = static_cast<double>(*last);
+            state_.setPointText = displayText(*target);
+        } else {
+            state_.setPointText = QString::number(*last);
+        }
     }
 }
 
@@ -216,9 +206,8 @@ void SetPointModes::vOkButton_Click()
         drive_.reportUnknown(objects->target);
         return;
     }
-    // Within the slider's range and the target's own limits.
-    const auto value = typedValue(state_.setPointText, std::max<double>(state_.setPoint.minimum, target->wertMin),
-                                  std::min<double>(state_.setPoint.maximum, target->wertMax), state_.setPointUnit);
+    // In the target's display units, as the range is shown.
+    const auto value = typedValue(state_.setPointText, objects->target, state_.setPoint, state_.setPointUnit);
     if (!value) return;
     setSollwert(*value);
 }

@@ -64,9 +64,10 @@ private:
     static int keyRule(int position, SliderKey key, bool ctrl);
     qint64* lastOf(int modeNumber);
     QString displayText(const parameter& p) const;
-    // The typed text as a whole number within minimum and maximum; otherwise
-    // the user is told why and nothing comes back.
-    std::optional<double> typedValue(const QString& text, double minimum, double maximum, const QString& unit) const;
+    // The typed text in device units, read by the object's rule and within
+    // the slider's range; otherwise the user is told why and nothing comes back.
+    std::optional<double> typedValue(const QString& text, const QString& object, const SliderState& slider,
+                                     const QString& unit) const;
 
     PanelDrive& drive_;
     OperationPanelState& state_;

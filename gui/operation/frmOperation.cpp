@@ -23,6 +23,10 @@
 namespace qoma::gui {
 namespace {
 
+// Captions of the gear factor's two fields.
+constexpr int kNumeratorCaption = 6714;
+constexpr int kDenominatorCaption = 6715;
+
 // A label of a frame that may be hidden while its text changes: it keeps at
 // least the width of its text, so the text is never cut.
 void setScaleText(QLabel* label, const QString& text)
@@ -256,16 +260,22 @@ QWidget* frmOperation::gearFrame()
     MotionCommands& motion = logic_.motion();
     ZaehlerText = textBox(TextBox::Numerator);
     NennerText = textBox(TextBox::Denominator);
-    grid->addWidget(ZaehlerText, 0, 0);
-    grid->addWidget(NennerText, 1, 0);
+    lblZaehler = new QLabel(app_.str(kNumeratorCaption), frame);
+    lblNenner = new QLabel(app_.str(kDenominatorCaption), frame);
+    lblZaehler->setBuddy(ZaehlerText);
+    lblNenner->setBuddy(NennerText);
+    grid->addWidget(lblZaehler, 0, 0);
+    grid->addWidget(ZaehlerText, 0, 1);
+    grid->addWidget(lblNenner, 1, 0);
+    grid->addWidget(NennerText, 1, 1);
     GearFaktorOkButton =
         button(app_.str(2280), QStringLiteral("GearFaktorOkButton_Click"), [&motion] { motion.GearFaktorOkButton_Click(); });
-    grid->addWidget(GearFaktorOkButton, 0, 1, 2, 1);
+    grid->addWidget(GearFaktorOkButton, 0, 2, 2, 1);
     const int captions[] = {2122, 2120, 2121};
     for (int i = 0; i < 3; ++i) {
         StartGearButton[i] =
             button(app_.str(captions[i]), QStringLiteral("StartGearButton_Click"), [&motion, i] { motion.StartGearButton_Click(i); });
-        grid->addWidget(StartGearButton[i], 2, i);
+        grid->addWidget(StartGearButton[i], 2, i + 1);
     }
     return frame;
 }

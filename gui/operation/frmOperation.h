@@ -49,6 +49,8 @@ public:
     std::array<JogButton*, 4> ManuellMoveButton{};
     QLineEdit* ZaehlerText = nullptr;
     QLineEdit* NennerText = nullptr;
+    QLabel* lblZaehler = nullptr;
+    QLabel* lblNenner = nullptr;
     QPushButton* GearFaktorOkButton = nullptr;
     std::array<QPushButton*, 3> StartGearButton{};
     KeyedSlider* VelSlider = nullptr;

@@ -21,6 +21,7 @@ public:
 
     QList<std::shared_ptr<parameter>> ParaListe;
     QString name;
+    // The last send wrote something the drive took.
     bool sendToDeviceOccurred = false;
 
     // False only when a send failed after the connection kind changed.

@@ -38,8 +38,10 @@ void ParameterCommands::paraSendAll()
     const GroupList groups = list_.paraGruppenListe;
     for (const auto& group : groups) {
         if (!group->hasParametersForView()) continue;
-        if (!group->sendToDeviceRemanent()) break;
+        const bool allTried = group->sendToDeviceRemanent();
+        // What the drive took before a lost link still counts.
         if (group->sendToDeviceOccurred) bNotAllParamInEprom = true;
+        if (!allTried) break;
     }
 }
 

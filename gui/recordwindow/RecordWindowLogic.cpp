@@ -234,6 +234,11 @@ void RecordWindowLogic::startRecording()
 {
     setButton(button::kStart, false);
     if (app_.gConnectionKind == 0) return;
+    // A level that is no number arms nothing.
+    if (!triggerFieldsTyped()) {
+        setButton(button::kStart, true);
+        return;
+    }
     recorder_.setFastScopeParameter();
     if (!app_.gUseComponent) {
         for (;;) {

@@ -287,6 +287,9 @@ private:
     void refreshSamplesText();
     void checkTriggerText();
     void takeTriggerFields(int slope, bool fromVal1, bool fromVal2);
+    // Whether the value fields the trigger type uses hold values the drive
+    // can take; the first that does not is named to the user.
+    bool triggerFieldsTyped();
     void takeTimebaseFromDrive();
     void loadSteps();
     void loadTuneTab(bool firstLoad);

@@ -5,9 +5,11 @@
 #include "core/AppState.h"
 #include "core/Guarded.h"
 #include "core/GuiError.h"
+#include "params/TypedValue.h"
 #include "recordwindow/TriggerTabRules.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace qoma::gui {
 
@@ -48,6 +50,25 @@ void RecordWindowLogic::takeTriggerFields(int slope, bool fromVal1, bool fromVal
         d.valMask1 = v.valMask1;
         d.valMask2 = v.valMask2;
     }
+}
+
+bool RecordWindowLogic::triggerFieldsTyped()
+{
+    // A level or mask goes to a 32-bit trigger object as typed: a text that
+    // is no whole number would be armed as 0 or by its leading digits.
+    TypedValueRule rule;
+    rule.minimum = -2147483648.0;
+    rule.maximum = 4294967295.0;
+    static const QRegularExpression kHex(QStringLiteral("^0x[0-9a-fA-F]{1,8}$"));
+    const int slope = rec_.gTrigger.Dialog.valSlope;
+    const bool binary = slope == kBinaryOr || slope == kBinaryAnd;
+    const bool both = binary || slope == 6 || slope == 7;
+    for (const QString* text : {&state_.txtVal1, &state_.txtVal2}) {
+        if (text == &state_.txtVal2 && !both) break;
+        if (binary && kHex.match(text->trimmed()).hasMatch()) continue;
+        if (!typedValue(app_, *text, rule)) return false;
+    }
+    return true;
 }
 
 void RecordWindowLogic::cbSlope_Click(int entry)

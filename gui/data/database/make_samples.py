@@ -116,7 +116,7 @@ OPERATION_ROWS = {
     "OSCILA_START": (0, "UINT16", 1, 0, 0, "0", "2", "3,Stop,ANA1,Value"),
     "SPDCTR_SPEEDTARGET": (0, "INT32", 1, 0, 0, "-3000", "3000", "1"),
     "OSCILA_SPEEDTARGET": (0, "INT32", 1, 0, 0, "-3000", "3000", "1"),
-    "CURCTR_CURRTARGET": (0, "INT32", 1, 0, 0, "-1000", "1000", "1"),
+    "CURCTR_CURRTARGET": (2, "INT32", 1, 0, 0, "-1000", "1000", "0"),
     "SPDPRF_START": (0, "INT32", 1, 0, 0, "-3000", "3000", "1"),
     "MOTION_SPEEDLIMPROF": (0, "INT32", 1, 1, 3000, "0", "3000", "1"),
     "POSPRF_SPDTARGETUSR": (0, "INT32", 1, 1, 300, "1", "5000", "1"),

@@ -93,7 +93,9 @@ void RecorderBehaviour::start(ObjectDictionary& objects, DriveClock::time_point 
         finish(objects, now);
         return;
     }
-    if (valueOf(objects, kIndex, kTrigOp) == 0) {
+    // No trigger operation, or no signal to watch ("none Trigger" leaves
+    // the operation as the last trigger had it): the recording starts at once.
+    if (valueOf(objects, kIndex, kTrigOp) == 0 || valueOf(objects, kIndex, kTriggerSignal) == 0) {
         triggerValue_ = previous_;
         set(objects, kIndex, kStatus, kAcquiring);
     }

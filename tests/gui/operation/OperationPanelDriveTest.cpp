@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace qoma::guitest {
@@ -245,18 +246,17 @@ TEST_F(OperationPanelDriveTest, EachControlWritesItsObjectsAndThePanelShowsTheDr
         bool refusalReported = false;
     };
     const std::vector<Case> cases = {
-        {"Profile position", "relative start with speed \"abc\" (the drive refuses speed 0)",
+        {"Profile position", "relative start",
          [&] {
-             type(f.SpeedText, QStringLiteral("abc"));
+             type(f.SpeedText, QStringLiteral("300"));
              type(f.RelMoveText, QStringLiteral("500"));
              QTest::mouseClick(f.RelMoveButton, Qt::LeftButton);
          },
-         {{op::kTravelSpeed, 0}, {op::kStartRelative, 500}},
+         {{op::kTravelSpeed, 300}, {op::kStartRelative, 500}},
          [&] {
              EXPECT_EQ(shown("MONC_PACTUSR"), QStringLiteral("500"));
              EXPECT_EQ(panel().state().modeName, QStringLiteral("Profile position"));
-         },
-         true},
+         }},
         {"Profile position", "absolute start",
          [&] {
              type(f.SpeedText, QStringLiteral("400"));
@@ -559,16 +559,25 @@ TEST_F(OperationPanelDriveTest, SlidersFollowTheCtrlKeyRules)
         Qt::KeyboardModifiers modifiers;
         std::vector<Write> expected;
         int ends;
+        std::optional<int> from = {}; // where the slider is put first
     };
+    // Near an end the Ctrl rule stops at the range's end (CTRL1_NMAX), which
+    // the drive's own limit of the target lies beyond.
+    const int end = f.sldSollwert->maximum();
+    ASSERT_EQ(end, 914);
+    ASSERT_EQ(f.sldSollwert->minimum(), -end);
     const Case setPointCases[] = {
         {Qt::Key_Right, Qt::ControlModifier, {{op::kSpeedTarget, 200}, {op::kSpeedTarget, 299}, {op::kSpeedTarget, 300}}, 300},
         {Qt::Key_Left, Qt::ControlModifier, {{op::kSpeedTarget, 300}, {op::kSpeedTarget, 201}, {op::kSpeedTarget, 200}}, 200},
         {Qt::Key_Down, Qt::ControlModifier, {{op::kSpeedTarget, 200}, {op::kSpeedTarget, -1}, {op::kSpeedTarget, 0}}, 0},
         {Qt::Key_Down, Qt::NoModifier, {{op::kSpeedTarget, 0}, {op::kSpeedTarget, 1}}, 1},
         {Qt::Key_Up, Qt::NoModifier, {{op::kSpeedTarget, 1}, {op::kSpeedTarget, 0}}, 0},
+        {Qt::Key_Right, Qt::ControlModifier, {{op::kSpeedTarget, end - 50}, {op::kSpeedTarget, end}}, end, end - 50},
+        {Qt::Key_Left, Qt::ControlModifier, {{op::kSpeedTarget, -end + 50}, {op::kSpeedTarget, -end}}, -end, -end + 50},
     };
     for (const Case& c : setPointCases) {
         SCOPED_TRACE(static_cast<int>(c.key));
+        if (c.from) f.sldSollwert->setValue(*c.from);
         startWatching();
         QTest::keyClick(f.sldSollwert, c.key, c.modifiers);
         EXPECT_EQ(writes(), c.expected);
@@ -639,6 +648,117 @@ TEST_F(OperationPanelDriveTest, TypedEntriesBeyondTheirLimitsKeepThePreviousValu
         EXPECT_TRUE(writes().empty()) << typed;
         EXPECT_EQ(test.messages.shown.size(), 1u) << typed;
     }
+}
+
+// Every typed value of a command passes the one check before anything is
+// sent: letters are no position 0, a value beyond the object's range is not
+// taken by the drive's own check alone, a divisor is never 0, and a refused
+// value keeps back the other values of the same command too.
+TEST_F(OperationPanelDriveTest, TypedValuesOfTheCommandsAreCheckedBeforeAnythingIsSent)
+{
+    frmOperation& f = *panelForm();
+    QPushButton* speedOk = nullptr;
+    for (QPushButton* b : f.SpeedText->parentWidget()->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Ok")) speedOk = b;
+    struct Row {
+        const char* tab;
+        std::vector<std::pair<QLineEdit*, const char*>> typed;
+        QPushButton* button;
+        const char* message; // a part of the refusal
+    };
+    const Row rows[] = {
+        {"Profile position", {{f.SpeedText, "400"}, {f.AbsMoveText, "abc"}}, f.AbsMoveButton, "abc is not a whole number"},
+        {"Profile position", {{f.SpeedText, "400"}, {f.AbsMoveText, "12abc"}}, f.AbsMoveButton, "12abc is not a whole number"},
+        {"Profile position", {{f.SpeedText, "400"}, {f.AbsMoveText, ""}}, f.AbsMoveButton, "is not a whole number"},
+        {"Profile position", {{f.SpeedText, "400"}, {f.AbsMoveText, "1.5"}}, f.AbsMoveButton, "1.5 is not a whole number"},
+        {"Profile position", {{f.SpeedText, "400"}, {f.AbsMoveText, "3000000000"}}, f.AbsMoveButton,
+         "3000000000 lies outside the range -2147483648 to 2147483647"},
+        {"Profile position", {{f.SpeedText, "99999"}, {f.RelMoveText, "500"}}, f.RelMoveButton,
+         "99999 lies outside the range 1 to 5000"},
+        {"Profile position", {{f.SpeedText, "abc"}, {f.RelMoveText, "500"}}, f.RelMoveButton, "abc is not a whole number"},
+        {"Profile position", {{f.SpeedText, "-5"}}, speedOk,
+         "-5 lies outside the range 1 to 5000"},
+        {"Homing", {{f.MasssetzText, "abc"}}, f.MasssetzenButton, "abc is not a whole number"},
+        {"Electronic gear", {{f.ZaehlerText, "3"}, {f.NennerText, "0"}}, f.GearFaktorOkButton,
+         "0 lies outside the range 1 to 32767"},
+        {"Electronic gear", {{f.ZaehlerText, "x"}, {f.NennerText, "7"}}, f.GearFaktorOkButton, "x is not a whole number"},
+        {"Electronic gear", {{f.ZaehlerText, "40000"}, {f.NennerText, "7"}}, f.GearFaktorOkButton,
+         "40000 lies outside the range -32768 to 32767"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.tab) + ": " + row.message);
+        selectTab(QString::fromLatin1(row.tab));
+        for (const auto& [edit, text] : row.typed) type(edit, QString::fromLatin1(text));
+        ASSERT_NE(row.button, nullptr);
+        startWatching();
+        test.messages.shown.clear();
+        QTest::mouseClick(row.button, Qt::LeftButton);
+        EXPECT_EQ(writes(), std::vector<Write>{});
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_TRUE(test.messages.shown[0].text.contains(QString::fromLatin1(row.message)))
+            << test.messages.shown[0].text.toStdString();
+        EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("Nothing was sent to the drive")));
+    }
+    // The gear frame names its two fields.
+    selectTab(QStringLiteral("Electronic gear"));
+    ASSERT_NE(f.lblZaehler, nullptr);
+    EXPECT_EQ(f.lblZaehler->text(), QStringLiteral("Numerator"));
+    EXPECT_EQ(f.lblNenner->text(), QStringLiteral("Denominator"));
+    EXPECT_EQ(f.lblZaehler->buddy(), f.ZaehlerText);
+    EXPECT_EQ(f.lblNenner->buddy(), f.NennerText);
+    saveArtefact(f, QStringLiteral("operation-drive-gear-after-refusals"));
+}
+
+// The current's set point reads in the units its range is shown in (the
+// maximum current 337 with 2 decimals shows as 3.37): typed text goes through
+// the target's display mode, and the range accepted is the one shown.
+TEST_F(OperationPanelDriveTest, CurrentSetPointIsTypedInTheUnitsItsRangeIsShownIn)
+{
+    frmOperation& f = *panelForm();
+    selectTab(QStringLiteral("Current control"));
+    EXPECT_EQ(f.lblMin->text(), QStringLiteral("-3.37"));
+    EXPECT_EQ(f.lblMax->text(), QStringLiteral("3.37"));
+    EXPECT_EQ(f.sldSollwert->maximum(), 337);
+    EXPECT_EQ(f.sldSollwert->minimum(), -337);
+    struct Row {
+        const char* typed;
+        std::optional<int> written; // device units; none: refused
+        const char* shown;          // the text afterwards, or a part of the refusal
+    };
+    const Row rows[] = {
+        {"1.5", 150, "1.50"},
+        {"-3.37", -337, "-3.37"},
+        {"3.37", 337, "3.37"},
+        {"0.01", 1, "0.01"},
+        {"300", std::nullopt, "300 lies outside the range -3.37 to 3.37 "},
+        {"3.38", std::nullopt, "3.38 lies outside the range -3.37 to 3.37 "},
+        {"1.555", std::nullopt, "1.555 is not a number with at most 2 decimals"},
+        {"abc", std::nullopt, "abc is not a number with at most 2 decimals"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        type(f.txtSollwert, QString::fromLatin1(row.typed));
+        startWatching();
+        test.messages.shown.clear();
+        QTest::mouseClick(f.vOkButton, Qt::LeftButton);
+        if (row.written) {
+            EXPECT_EQ(writes(), (std::vector<Write>{{op::kCurrentTarget, *row.written}}));
+            EXPECT_EQ(value(op::kCurrentTarget), *row.written);
+            EXPECT_EQ(f.sldSollwert->value(), *row.written);
+            EXPECT_EQ(f.txtSollwert->text(), QString::fromLatin1(row.shown));
+            EXPECT_TRUE(test.messages.shown.empty());
+        } else {
+            EXPECT_EQ(writes(), std::vector<Write>{});
+            ASSERT_EQ(test.messages.shown.size(), 1u);
+            EXPECT_TRUE(test.messages.shown[0].text.contains(QString::fromLatin1(row.shown)))
+                << test.messages.shown[0].text.toStdString();
+        }
+    }
+    // The slider writes device units and the text follows in display units.
+    startWatching();
+    f.sldSollwert->setValue(-120);
+    EXPECT_EQ(writes(), (std::vector<Write>{{op::kCurrentTarget, -120}}));
+    EXPECT_EQ(f.txtSollwert->text(), QStringLiteral("-1.20"));
 }
 
 // Five relative records of 100 each, chained; record 4 ends the sequence.

@@ -23,12 +23,13 @@ using std::chrono::milliseconds;
 
 class ParameterCommandsTest : public ParamWindowFixture {
 protected:
-    // A writable, persistent parameter of the group shown, edited by one.
-    parameter& editOneShown()
+    // A writable, persistent parameter of the group shown (other than
+    // besides), edited by one.
+    parameter& editOneShown(const parameter* besides = nullptr)
     {
         for (int row = 0; row < logic.model().rowCount(); ++row) {
             parameter* p = logic.model().parameterAt(row);
-            if (p->isWritable && p->isPersistent && p->darstmodus != darst::kValueList &&
+            if (p != besides && p->isWritable && p->isPersistent && p->darstmodus != darst::kValueList &&
                 p->darstmodus != darst::kBitList && p->wertGeraet + 1 <= p->wertMax) {
                 EXPECT_TRUE(logic.model().setData(logic.model().index(row, ParameterTableModel::kValue),
                                                   QString::number(p->wertGeraet + 1)));
@@ -342,7 +343,16 @@ TEST_F(ParameterCommandsTest, WriteTheDriveRefusesStaysAnUnsentEdit)
     EXPECT_EQ(driveValue(p), before);
     EXPECT_NE(p.wertUser, p.wertGeraet);
     EXPECT_FALSE(window.errors.isEmpty());
-    // Tried to send, so the save warning stands.
+    // Nothing changed in the drive, so nothing waits for its EEPROM; every
+    // send road alike.
+    EXPECT_FALSE(logic.commands().bNotAllParamInEprom);
+    EXPECT_FALSE(logic.state().eepromWarning);
+    logic.sendAllButton_Click();
+    logic.paraSendAll();
+    EXPECT_FALSE(logic.state().eepromWarning);
+    // A write the drive takes beside it raises the warning.
+    editOneShown(&p);
+    logic.sendButton_Click();
     EXPECT_TRUE(logic.state().eepromWarning);
 }
 

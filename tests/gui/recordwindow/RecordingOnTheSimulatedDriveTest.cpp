@@ -22,6 +22,7 @@
 #include "recordwindow/EngineCommands.h"
 #include "recordwindow/RecordWindowLogic.h"
 #include "recordwindow/RecordingChart.h"
+#include "recordwindow/TriggerTabRules.h"
 #include "rtulink/rtulink.h"
 #include "support/CountingSignal.h"
 #include "support/ManualPollTimer.h"
@@ -307,6 +308,75 @@ TEST_F(RecordingOnTheSimulatedDrive, ContinuousRecordingRepeatsUntilCancel)
     EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
     window.Toolbar_ButtonClick(button::kCancel);
     EXPECT_EQ(drive.value(50, 5), 3u); // stopped
+}
+
+// "none Trigger" after a trigger with a slope: the slope field still shows
+// "rising edge", but with no signal to watch the recording starts at once.
+TEST_F(RecordingOnTheSimulatedDrive, WithoutATriggerSignalTheRecordingStartsAtOnceWhateverTheSlope)
+{
+    pick("Ramp");
+    window.cbTimebase_Click(0);
+    window.cbTrigger_Click(int(window.state().cbTrigger.items.indexOf(QStringLiteral("Ramp"))));
+    window.cbSlope_Click(1);
+    window.txtVal1_Change(QStringLiteral("2000000000")); // a level the ramp never reaches
+    window.cbTrigger_Click(0);
+    ASSERT_EQ(window.state().cbTrigger.text, QStringLiteral("none Trigger"));
+    ASSERT_EQ(rec.gTrigger.Dialog.valSlope, 1);
+
+    window.Toolbar_ButtonClick(button::kStart);
+    ASSERT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
+    EXPECT_EQ(drive.value(50, 19), 0u); // no trigger signal
+    EXPECT_EQ(drive.value(50, 8), 1u);  // the slope as the field held it
+    EXPECT_TRUE(statusTexts.contains(QStringLiteral("Uploading")));
+    ASSERT_EQ(chart.channels.size(), 1);
+    EXPECT_EQ(chart.channels[0].x.size(), 2048);
+}
+
+// A level or mask that is no whole number is named to the user and nothing
+// is armed: not 0 for letters, not the leading digits of "12abc".
+TEST_F(RecordingOnTheSimulatedDrive, ATriggerValueThatIsNoNumberArmsNothing)
+{
+    pick("Ramp");
+    window.cbTimebase_Click(0);
+    window.cbTrigger_Click(int(window.state().cbTrigger.items.indexOf(QStringLiteral("Ramp"))));
+    struct Row {
+        int slope;
+        const char* val1;
+        const char* val2;
+        const char* named; // the refused text; nullptr: armed
+    };
+    const Row rows[] = {
+        {1, "abc", "0", "abc"},
+        {1, "12abc", "0", "12abc"},
+        {1, "", "0", ""},
+        {1, "1.5", "0", "1.5"},
+        {6, "100", "x", "x"},
+        {kBinaryOr, "0x00F0", "0xZZ", "0xZZ"},
+        {kBinaryOr, "0x00F0", "0x0010", nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.val1 + std::string(" / ") + row.val2);
+        window.cbSlope_Click(row.slope);
+        window.txtVal1_Change(QString::fromLatin1(row.val1));
+        window.txtVal2_Change(QString::fromLatin1(row.val2));
+        test.messages.shown.clear();
+        drive.clearAccessLog();
+        if (!row.named) {
+            // A level the ramp passes at once: armed, recorded and drawn.
+            window.Toolbar_ButtonClick(button::kStart);
+            EXPECT_TRUE(test.messages.shown.empty());
+            EXPECT_EQ(drive.value(50, 12), 0xF0u);
+            EXPECT_EQ(drive.value(50, 14), 0x10u);
+            continue;
+        }
+        window.Toolbar_ButtonClick(button::kStart);
+        for (const auto& r : drive.accessLog())
+            EXPECT_NE(r.kind, sim::AccessKind::Write) << r.index << "." << r.subindex;
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QString::fromLatin1(row.named) + " is not a whole number"))
+            << test.messages.shown[0].text.toStdString();
+        EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
+    }
 }
 
 } // namespace

@@ -1,0 +1,104 @@
+// The one check of values typed for the drive: numbers only as a whole, no
+// more decimals than the object shows, within its limits and its data type,
+// and never 0 for a divisor; a refusal names the text and the range in the
+// units the user types.
+#include "params/TypedValue.h"
+#include "support/TestState.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+
+struct Row {
+    const char* typed;
+    TypedValueRule rule;
+    std::optional<double> value; // device units; none: refused
+    const char* refusal;         // the start of the refusal
+};
+
+TypedValueRule whole(double minimum, double maximum, bool divisor = false)
+{
+    TypedValueRule rule;
+    rule.minimum = minimum;
+    rule.maximum = maximum;
+    rule.divisor = divisor;
+    return rule;
+}
+
+TypedValueRule scaled(double minimum, double maximum, qint16 decimals, const char* unit)
+{
+    TypedValueRule rule = whole(minimum, maximum);
+    rule.decimals = decimals;
+    rule.unit = QString::fromLatin1(unit);
+    return rule;
+}
+
+TEST(TypedValue, ChecksNumberWholeRangeAndDivisor)
+{
+    TestState test;
+    const Row rows[] = {
+        {"250", whole(-3000, 3000), 250, nullptr},
+        {" -3000 ", whole(-3000, 3000), -3000, nullptr},
+        {"+7", whole(-3000, 3000), 7, nullptr},
+        {"abc", whole(-3000, 3000), std::nullopt, "abc is not a whole number. Nothing was sent"},
+        {"12abc", whole(-3000, 3000), std::nullopt, "12abc is not a whole number"},
+        {"", whole(-3000, 3000), std::nullopt, " is not a whole number"},
+        {"1e3", whole(-3000, 3000), std::nullopt, "1e3 is not a whole number"},
+        {"2.5", whole(-3000, 3000), std::nullopt, "2.5 is not a whole number"},
+        {"3001", whole(-3000, 3000), std::nullopt, "3001 lies outside the range -3000 to 3000. Nothing was sent"},
+        {"0", whole(-10, 10, true), std::nullopt, "0 cannot be used: this value divides"},
+        {"-1", whole(-10, 10, true), -1, nullptr},
+        {"1.5", scaled(-337, 337, 2, "A"), 150, nullptr},
+        {"-3.37", scaled(-337, 337, 2, "A"), -337, nullptr},
+        {"2", scaled(-337, 337, 2, "A"), 200, nullptr},
+        {"300", scaled(-337, 337, 2, "A"), std::nullopt, "300 lies outside the range -3.37 to 3.37 A"},
+        {"1.555", scaled(-337, 337, 2, "A"), std::nullopt, "1.555 is not a number with at most 2 decimals"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        const TypedValueCheck check = checkTypedValue(test.state, QString::fromLatin1(row.typed), row.rule);
+        EXPECT_EQ(check.value, row.value);
+        if (row.refusal)
+            EXPECT_TRUE(check.refusal.startsWith(QString::fromLatin1(row.refusal))) << check.refusal.toStdString();
+        else
+            EXPECT_TRUE(check.refusal.isEmpty());
+    }
+}
+
+// A parameter's rule: its limits within what its data type holds, and the
+// decimals only where its display mode shows them.
+TEST(TypedValue, RuleOfAParameter)
+{
+    parameter open;
+    open.datentyp = QStringLiteral("INT32");
+    open.wertMin = kNoMinimum;
+    open.wertMax = kNoMaximum;
+    EXPECT_EQ(typedValueRule(open).minimum, -2147483648.0);
+    EXPECT_EQ(typedValueRule(open).maximum, 2147483647.0);
+    parameter word;
+    word.datentyp = QStringLiteral("UINT16");
+    word.wertMin = -5;
+    word.wertMax = 70000;
+    word.nachkomma = 2;
+    word.darstmodus = darst::kUnscaled;
+    EXPECT_EQ(typedValueRule(word).minimum, 0.0);
+    EXPECT_EQ(typedValueRule(word).maximum, 65535.0);
+    EXPECT_EQ(typedValueRule(word).decimals, 0);
+    word.darstmodus = darst::kScaled;
+    EXPECT_EQ(typedValueRule(word).decimals, 2);
+
+    // Refused values are shown once through the message service.
+    TestState test;
+    EXPECT_FALSE(typedValue(test.state, QStringLiteral("x"), typedValueRule(word)));
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_EQ(typedValue(test.state, QStringLiteral("1.25"), typedValueRule(word)), 125.0);
+    EXPECT_EQ(test.messages.shown.size(), 1u);
+}
+
+} // namespace
+} // namespace qoma::guitest
