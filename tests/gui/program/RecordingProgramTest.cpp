@@ -144,6 +144,8 @@ TEST_F(RecordingProgram, ALinkLostInTheUploadEndsItAndTheReconnectKeepsTheRecord
                                 kLossLimitMilliseconds));
     // Ended as failed at the loss: no upload shown, the recording before kept.
     EXPECT_FALSE(loadedWindow()->state().progressVisible);
+    // The user reconnects a while later: the window's poll has seen the link gone.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loadedWindow()->state().inputsEnabled; }, kLossLimitMilliseconds));
     EXPECT_NE(loadedWindow()->state().statusText, test.state.str(3474)) << "still shows Uploading";
     EXPECT_EQ(program.recorder().gOrsaParam.channelCount(), channels);
 
@@ -165,6 +167,7 @@ TEST_F(RecordingProgram, ALinkLostInTheUploadEndsItAndTheReconnectKeepsTheRecord
     EXPECT_TRUE(idle.state().inputsEnabled);
     EXPECT_FALSE(idle.state().progressVisible);
     EXPECT_EQ(idle.state().listSignale, chosen);
+    EXPECT_NE(idle.state().statusText, test.state.str(3474));
     EXPECT_EQ(program.recorder().gOrsaParam.channelCount(), channels);
     EXPECT_EQ(loadedWindow()->chart().channelCount(), channels) << "the recording before is not drawn";
 }
