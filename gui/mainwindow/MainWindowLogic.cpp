@@ -464,6 +464,9 @@ void MainWindowLogic::aktualisiereMenu()
 void MainWindowLogic::unloadAll(bool progExit)
 {
     progress_.unload();
+    // Every road that closes or opens a link comes here: a recorder upload
+    // on the old link ends with it.
+    if (!progExit && recordingWindow_) recordingWindow_->connectionChanged();
     // A connection change keeps the parameter window, the recording window,
     // the connection dialogs and the help window; the program's end unloads
     // them after the others, the recording window first.

@@ -9,6 +9,8 @@
 
 #include <QScopeGuard>
 
+#include <map>
+
 namespace qoma::gui {
 
 ParameterCommands::ParameterCommands(AppState& state, ParaListe& list, ObjectAccessServices& access)
@@ -102,22 +104,39 @@ EepromSave ParameterCommands::paraSaveEeprom()
     }
     eepromSaveRunning_ = true;
     const auto done = qScopeGuard([this] { eepromSaveRunning_ = false; });
+    // The link may end while the question is open: the save needs the one it
+    // was asked on.
+    const qint16 kind = state_.gConnectionKind;
     const int answer = state_.messages ? state_.messages->show(MessageIcon::None, state_.gAppName,
                                                                state_.str(str::kSaveToEepromQuestion),
                                                                MessageButtons::YesNo)
                                        : answer::kNo;
     if (answer != answer::kYes) return EepromSave::Declined;
-    busy(true);
-    const qint16 kind = state_.gConnectionKind;
-    qint16 index = 0, subindex = 0;
-    EepromSave result = EepromSave::Refused;
-    if (writeOne(drivememory::kStore, &index, &subindex))
-        result = pollEepromSave(index, subindex, kind);
-    busy(false);
+    const EepromSave result = saveOnConnection(kind);
     if (result == EepromSave::Saved) bNotAllParamInEprom = false;
-    if (result == EepromSave::TimedOut) report(str::kEepromSaveTimedOut);
-    if (result == EepromSave::ConnectionLost) report(str::kEepromSaveConnectionLost);
+    // Every ending but a confirmed save is named; an unknown name was named
+    // where it was found.
+    static const std::map<EepromSave, int> texts = {{EepromSave::TimedOut, str::kEepromSaveTimedOut},
+                                                    {EepromSave::ConnectionLost, str::kEepromSaveConnectionLost},
+                                                    {EepromSave::ReadFailed, str::kEepromSaveUnanswered},
+                                                    {EepromSave::Refused, str::kEepromSaveRefused}};
+    if (const auto text = texts.find(result); text != texts.end()) report(text->second);
     return result;
+}
+
+EepromSave ParameterCommands::saveOnConnection(qint16 kind)
+{
+    if (kind == 0 || state_.gConnectionKind != kind) return EepromSave::ConnectionLost;
+    qint16 index = 0, subindex = 0;
+    if (!list_.getIndexSubindex(QString::fromUtf16(drivememory::kStore), index, subindex)) {
+        writeOne(drivememory::kStore);
+        return EepromSave::UnknownName;
+    }
+    busy(true);
+    const auto idle = qScopeGuard([this] { busy(false); });
+    if (!writeOne(drivememory::kStore))
+        return state_.gConnectionKind == kind ? EepromSave::Refused : EepromSave::ConnectionLost;
+    return pollEepromSave(index, subindex, kind);
 }
 
 bool ParameterCommands::WerkseintellungenZuruck()

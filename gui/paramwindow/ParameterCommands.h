@@ -28,9 +28,12 @@ inline constexpr char16_t kControllerReset[] = u"PARAM_CTRLRES";
 inline constexpr char16_t kCurrentFollowing[] = u"CTRL1_CURRFOL";
 } // namespace drivememory
 
-// ConnectionLost: the connection ended or changed while the save was polled;
-// AlreadyRunning: a save was asked for while one was still waiting.
-enum class EepromSave { Declined, Saved, TimedOut, ReadFailed, Refused, ConnectionLost, AlreadyRunning };
+// ConnectionLost: the connection ended or changed before the drive confirmed
+// the save (while the question was open too); ReadFailed: the drive stopped
+// answering the poll; Refused: the drive did not take the save command;
+// UnknownName: the list has no PARAM_STORE; AlreadyRunning: a save was asked
+// for while one was still waiting.
+enum class EepromSave { Declined, Saved, TimedOut, ReadFailed, Refused, UnknownName, ConnectionLost, AlreadyRunning };
 
 class ParameterCommands {
 public:
@@ -46,8 +49,9 @@ public:
     void paraSendAll();
     void paraReceiveAll();
     // Asks first; the flag of unsaved parameters clears only when the drive
-    // confirmed the save over the connection it was started on. A second save
-    // while one waits (the menus stay usable meanwhile) is refused.
+    // confirmed the save over the connection it was asked on, and every other
+    // ending says so. A second save while one waits (the menus stay usable
+    // meanwhile) is refused.
     EepromSave paraSaveEeprom();
     bool eepromSaveRunning() const { return eepromSaveRunning_; }
     // Each true when its write reached the drive.
@@ -68,6 +72,8 @@ private:
     bool writeOne(QStringView name, qint16* index = nullptr, qint16* subindex = nullptr);
     void busy(bool on);
     void report(int text);
+    // Writes the save command and polls its end, on the connection kind.
+    EepromSave saveOnConnection(qint16 kind);
     EepromSave pollEepromSave(qint16 index, qint16 subindex, qint16 kind);
 
     AppState& state_;

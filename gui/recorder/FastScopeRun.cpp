@@ -163,15 +163,33 @@ bool FastScopeRun::RunORSA()
 {
     bool result = false;
     guarded(app_, QStringLiteral("RunORSA"), kModule, [&] {
-        if (!upload_ || !upload_->RunORSAUploadBegin()) return;
+        if (!upload_) return;
+        if (!upload_->RunORSAUploadBegin()) {
+            endFailedBegin();
+            return;
+        }
         if (!upload_->RunORSAUpload()) {
-            upload_->RunORSAUploadEnd();
+            // A closed link takes no end request.
+            if (app_.gConnectionKind != 0) upload_->RunORSAUploadEnd();
             return;
         }
         if (!upload_->RunORSAUploadEnd()) return;
         result = decodeAndDump();
     });
     return result;
+}
+
+void FastScopeRun::endFailedBegin()
+{
+    // The drive would hold its recording as ready to upload for good: it is
+    // stopped, and the status shown again, so the window is idle once more.
+    window_.setProgressVisible(false);
+    if (app_.gConnectionKind == 0) return;
+    FastScope& scope = recorder_.gFastScope;
+    scope.InitStart();
+    scope.Command.wert = recorder::kStop;
+    scope.Command.writePar(link_);
+    testGetOrsaStatus();
 }
 
 bool FastScopeRun::decodeAndDump()

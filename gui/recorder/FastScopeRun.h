@@ -63,6 +63,8 @@ public:
 
 private:
     bool write(const std::function<void()>& run, const QString& procedure);
+    // After an upload that could not begin: the recorder stopped.
+    void endFailedBegin();
 
     AppState& app_;
     RecorderState& recorder_;

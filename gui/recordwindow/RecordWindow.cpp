@@ -134,10 +134,18 @@ void RecordWindow::hideLoaded()
     if (QWidget* window = outer()) window->hide();
 }
 
+void RecordWindow::connectionChanged()
+{
+    if (logic_) logic_->connectionChanged();
+}
+
 void RecordWindow::reloadAfterConnect()
 {
+    const QStringList selection = logic_ ? logic_->state().listSignale : QStringList();
     unload();
-    load().afterReloadAfterConnect();
+    RecordWindowLogic& logic = load();
+    logic.afterReloadAfterConnect();
+    logic.keepAcrossReload(selection);
     if (subWindow_) subWindow_->hide();
 }
 

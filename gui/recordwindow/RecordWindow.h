@@ -111,6 +111,7 @@ public:
     double& gRecordingMinHeight() override { return globals_.gRecordingMinHeight; }
     void resizeScope() override;
     void hideLoaded() override;
+    void connectionChanged() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,6 +7,7 @@
 #include "core/services/MainWindowServices.h"
 #include "core/services/MessageService.h"
 #include "core/services/PollTimer.h"
+#include "link/OwnLink.h"
 #include "recordwindow/RecorderCommands.h"
 #include "recordwindow/ScopeChart.h"
 
@@ -19,6 +20,7 @@ namespace qoma::gui {
 namespace {
 
 const QString kForm = QStringLiteral("frmAufzeichnung");
+constexpr int kNoUploadOnThisLink = 6410;
 
 // The cursor styles in the order the type buttons step through them.
 int nextCursorStyle(int style)
@@ -230,10 +232,24 @@ void RecordWindowLogic::runCommand(int index)
     }
 }
 
+bool RecordWindowLogic::uploadOnThisLink() const
+{
+    // The component fetches the buffer itself; of the own links only the
+    // serial Modbus library carries the upload service.
+    return app_.gUseComponent || app_.gConnectionKind == connectionkind::kModbus;
+}
+
 void RecordWindowLogic::startRecording()
 {
     setButton(button::kStart, false);
     if (app_.gConnectionKind == 0) return;
+    if (!uploadOnThisLink()) {
+        // A recording nothing could fetch is not started at all.
+        setButton(button::kStart, true);
+        if (app_.messages)
+            app_.messages->show(MessageIcon::Warning, app_.gProgramTitle, str(kNoUploadOnThisLink), MessageButtons::Ok);
+        return;
+    }
     // A level that is no number arms nothing.
     if (!triggerFieldsTyped()) {
         setButton(button::kStart, true);

@@ -190,6 +190,12 @@ public:
     // After a reload from the status poll: the configuration shown, the
     // window hidden and the recorder stopped unless it is stopped already.
     void afterReloadAfterConnect();
+    // The link closed or another opened: an upload under way on the old one
+    // ends as failed, and the status shown no longer claims one.
+    void connectionChanged();
+    // After the reload after a connect: the signals chosen before (those
+    // the connected drive knows) and the recording fetched before.
+    void keepAcrossReload(const QStringList& selection);
 
     void Toolbar_MouseDown(bool shiftAlone);
     void Toolbar_ButtonClick(int index);
@@ -282,6 +288,8 @@ private:
     void pressButton(int index, bool pressed);
     void runCommand(int index);
     void startRecording();
+    // The recorded buffer can be fetched over the link in use.
+    bool uploadOnThisLink() const;
     void cancelRecording();
     void visibleTabStrip(bool visible);
     void refreshSamplesText();

@@ -24,6 +24,9 @@ public:
     virtual void resizeScope() = 0;
     // Hidden; loaded hidden when it is not loaded.
     virtual void hideLoaded() = 0;
+    // The link was closed or another opened: an upload under way on the old
+    // one ends as failed.
+    virtual void connectionChanged() = 0;
     virtual void unload() = 0;
 };
 

@@ -121,7 +121,7 @@ TEST_F(MainWindowWithRecording, ProgramEndUnloadsItAfterTheDeviceWindowsAndBefor
             if (unloads(name)) scope.calls << name;
     };
     logic.unloadAll(false);
-    EXPECT_EQ(scope.calls, (QStringList{"frmOperation", "frmIO"}));
+    EXPECT_EQ(scope.calls, (QStringList{"connectionChanged", "frmOperation", "frmIO"}));
     EXPECT_TRUE(scope.loaded);
     scope.calls.clear();
     logic.unloadAll(true);

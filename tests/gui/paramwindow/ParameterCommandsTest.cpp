@@ -279,7 +279,7 @@ TEST_F(ParameterCommandsTest, UnknownNameWritesNothingAndSaysWhich)
         ASSERT_EQ(list.internNameListe.remove(QString::fromLatin1(name).toCaseFolded()), 1) << name;
     drive.clearAccessLog();
     test.messages.answers = {answer::kYes};
-    EXPECT_EQ(logic.paraSaveEeprom(), EepromSave::Refused);
+    EXPECT_EQ(logic.paraSaveEeprom(), EepromSave::UnknownName);
     EXPECT_FALSE(logic.ParaReset());
     EXPECT_FALSE(logic.ParaControlReset());
     // Only the current following's own send reaches the drive.

@@ -1,18 +1,24 @@
 // The program as main builds it, connected to the simulated drive over its
 // own serial Modbus link: the recording window opened from the menu records,
-// uploads, dumps and draws with the engine the program hands it.
+// uploads, dumps and draws with the engine the program hands it. A drive lost
+// in the upload ends it as failed; the reconnect keeps the recording fetched
+// before and the signals chosen. Over the own ASCII link, which carries no
+// upload, Start says so and starts nothing.
 #include "connection/SerialProgram.h"
 #include "qoma/sim/DriveBehaviours.h"
 #include "recorder/FastScopeRun.h"
 #include "recorder/OrsaDump.h"
 #include "recordwindow/RecordWindow.h"
 #include "recordwindow/RecordWindowLogic.h"
+#include "recordwindow/ScopeChart.h"
 #include "program/RecordingWiring.h"
 #include "support/ModalWindowAnswer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +28,11 @@ namespace {
 using namespace gui;
 
 constexpr int kCom = 23;
+constexpr int kAsciiComNumber = 24;
+constexpr int kLossLimitMilliseconds = 30000;
+constexpr std::uint16_t kRecorderIndex = 50;
+constexpr std::uint16_t kFirstSlot = 15;
+constexpr int kSlots = 4;
 
 class RecordingProgram : public ::testing::Test {
 protected:
@@ -36,20 +47,43 @@ protected:
     }
 
     // Connects through the serial dialog and opens the recording window.
-    RecordWindowLogic* connectAndOpen()
+    RecordWindowLogic* connectAndOpen(qint16 kind = connectionkind::kModbus)
     {
-        storeSerialSettings(QStringLiteral("COM23"), QStringLiteral("115200"), QStringLiteral("E,8,1"),
-                            QStringLiteral("1"), QStringLiteral("2"), verbser::kMultidrop);
+        const bool modbus = kind == connectionkind::kModbus;
+        // No protocol entry chosen: the dialog takes the maker's ASCII protocol.
+        storeSerialSettings(modbus ? QStringLiteral("COM23") : QStringLiteral("COM24"),
+                            modbus ? QStringLiteral("115200") : QStringLiteral("19200"), QStringLiteral("E,8,1"),
+                            QStringLiteral("1"), QStringLiteral("2"), modbus ? verbser::kMultidrop : -1);
         MainWindowLogic& main = program.loadMainWindow();
         ModalWindowAnswer connect("frmVerbindSer", [](QWidget& dialog) {
             dialog.findChild<QPushButton*>(QStringLiteral("ConnectRS485Button"))->click();
         });
         main.mnuConnect_Click();
         for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
-        if (test.state.gConnectionKind != connectionkind::kModbus) return nullptr;
+        if (test.state.gConnectionKind != kind) return nullptr;
         main.menuCommand(QStringLiteral("mnuAufzeichnung"));
         return program.recordingWiring().window().logic();
     }
+    // One signal, no trigger: the recorder fills its buffer at once.
+    void chooseOneSignal(RecordWindowLogic& window)
+    {
+        // A poll that never ends fails the test instead of hanging it.
+        program.recordingWiring().engine().pollLimitMs = 20000;
+        window.cbSignale_Click(1);
+        ASSERT_EQ(window.state().listSignale.size(), 1);
+        window.cbTimebase_Click(0);
+        window.cbSlope_Click(0);
+    }
+    bool recorderStarted(std::size_t from) const
+    {
+        const auto log = drive.accessLog();
+        for (std::size_t i = from; i < log.size(); ++i)
+            if (log[i].kind == sim::AccessKind::Write && log[i].index == kRecorderIndex && log[i].subindex == 1 &&
+                log[i].value == 1)
+                return true;
+        return false;
+    }
+    RecordWindowLogic* loadedWindow() { return program.recordingWiring().window().logic(); }
 
     testing::PortFolder ports;
     sim::DriveCore drive;
@@ -65,24 +99,104 @@ TEST_F(RecordingProgram, StartRecordsUploadsDumpsAndDraws)
     // No trigger: the recorder fills its buffer at once; a poll that never
     // ends fails the test instead of hanging it.
     program.recordingWiring().engine().pollLimitMs = 20000;
-    window->cbSignale_Click(1);
-    ASSERT_EQ(window->state().listSignale.size(), 1);
-    window->cbTimebase_Click(0);
-    window->cbSlope_Click(0);
+    chooseOneSignal(*window);
     const std::size_t before = drive.accessLog().size();
     window->Toolbar_ButtonClick(button::kStart);
     for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
 
     // The recorder's start command reached the drive.
-    bool started = false;
-    const auto log = drive.accessLog();
-    for (std::size_t i = before; i < log.size(); ++i)
-        started = started || (log[i].kind == sim::AccessKind::Write && log[i].index == 50 && log[i].subindex == 1 &&
-                               log[i].value == 1);
-    EXPECT_TRUE(started);
+    EXPECT_TRUE(recorderStarted(before));
     // Uploaded, dumped beside the program and drawn.
     EXPECT_GT(program.recorder().gOrsaParam.channelCount(), 0);
     EXPECT_TRUE(QFile::exists(QDir(test.state.programFolder).filePath(QString::fromLatin1(kOrsaDumpFile))));
+    EXPECT_FALSE(window->state().progressVisible);
+    EXPECT_TRUE(window->state().buttonEnabled[button::kStart - 1]);
+}
+
+TEST_F(RecordingProgram, ALinkLostInTheUploadEndsItAndTheReconnectKeepsTheRecordingAndSignals)
+{
+    RecordWindowLogic* window = connectAndOpen();
+    ASSERT_NE(window, nullptr);
+    chooseOneSignal(*window);
+    window->Toolbar_ButtonClick(button::kStart);
+    const int channels = program.recorder().gOrsaParam.channelCount();
+    ASSERT_GT(channels, 0);
+    const qsizetype whole = program.recorder().gOrsaDatenstring.size();
+    const QStringList chosen = window->state().listSignale;
+    test.messages.shown.clear();
+
+    // The next recording: the drive goes silent once the upload has fetched a block.
+    QTimer lose;
+    lose.setInterval(0);
+    QObject::connect(&lose, &QTimer::timeout, [&] {
+        const qsizetype fetched = program.recorder().gOrsaDatenstring.size();
+        if (loadedWindow()->state().progressVisible && fetched > 0 && fetched < whole) {
+            sim::FaultSwitches silent;
+            silent.noAnswer = true;
+            drive.setFaults(silent);
+            lose.stop();
+        }
+    });
+    lose.start();
+    window->Toolbar_ButtonClick(button::kStart);
+    ASSERT_FALSE(lose.isActive()) << "the drive was not lost in the upload";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test.state.gConnectionKind == connectionkind::kOffline; },
+                                kLossLimitMilliseconds));
+    // Ended as failed at the loss: no upload shown, the recording before kept.
+    EXPECT_FALSE(loadedWindow()->state().progressVisible);
+    // The user reconnects a while later: the window's poll has seen the link gone.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loadedWindow()->state().inputsEnabled; }, kLossLimitMilliseconds));
+    EXPECT_NE(loadedWindow()->state().statusText, test.state.str(3474)) << "still shows Uploading";
+    EXPECT_EQ(program.recorder().gOrsaParam.channelCount(), channels);
+
+    // The drive comes back without its recorder set-up (it lost power).
+    drive.setFaults({});
+    for (int slot = 0; slot < kSlots; ++slot) drive.write(kRecorderIndex, std::uint16_t(kFirstSlot + slot), 0);
+    test.messages.shown.clear();
+    const int loads = program.recordingWiring().window().loads();
+    ASSERT_NE(connectAndOpen(), nullptr);
+    // The window's poll reloads it once the connect is complete; then it is idle.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const RecordWindowLogic* now = loadedWindow();
+            return program.recordingWiring().window().loads() > loads && now &&
+                   now->state().buttonEnabled[button::kStart - 1];
+        },
+        kLossLimitMilliseconds));
+    const RecordWindowLogic& idle = *loadedWindow();
+    EXPECT_TRUE(idle.state().inputsEnabled);
+    EXPECT_FALSE(idle.state().progressVisible);
+    EXPECT_EQ(idle.state().listSignale, chosen);
+    EXPECT_NE(idle.state().statusText, test.state.str(3474));
+    EXPECT_EQ(program.recorder().gOrsaParam.channelCount(), channels);
+    EXPECT_EQ(loadedWindow()->chart().channelCount(), channels) << "the recording before is not drawn";
+}
+
+// The maker's ASCII protocol carries no upload: Start says so before the
+// recorder is started, and the window stays idle.
+class AsciiRecordingProgram : public RecordingProgram {
+protected:
+    AsciiRecordingProgram()
+    {
+        ascii = std::make_unique<sim::AsciiFrontEnd>(drive, sim::AsciiSettings{});
+        ports.link(kAsciiComNumber, ascii->devicePath());
+    }
+    // The line goes before the program: the link is closed first.
+    ~AsciiRecordingProgram() override { program.loadMainWindow().VerbindungTrennen(false); }
+    std::unique_ptr<sim::AsciiFrontEnd> ascii;
+};
+
+TEST_F(AsciiRecordingProgram, StartOnALinkWithoutUploadSaysSoAndStartsNothing)
+{
+    RecordWindowLogic* window = connectAndOpen(connectionkind::kOwnRs485);
+    ASSERT_NE(window, nullptr);
+    chooseOneSignal(*window);
+    const std::size_t before = drive.accessLog().size();
+    window->Toolbar_ButtonClick(button::kStart);
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_EQ(test.messages.shown[0].text, test.state.str(6410));
+    EXPECT_FALSE(recorderStarted(before));
+    EXPECT_EQ(drive.value(kRecorderIndex, 5), 3u) << "the recorder is left holding a recording";
     EXPECT_FALSE(window->state().progressVisible);
     EXPECT_TRUE(window->state().buttonEnabled[button::kStart - 1]);
 }

@@ -22,6 +22,7 @@ public:
         ++hides;
         calls << QStringLiteral("hide");
     }
+    void connectionChanged() override { calls << QStringLiteral("connectionChanged"); }
     void unload() override
     {
         loaded = false;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace qoma::guitest {
@@ -23,12 +24,18 @@ public:
     int show(gui::MessageIcon icon, const QString& title, const QString& text, gui::MessageButtons buttons) override
     {
         shown.push_back({icon, title, text, buttons});
+        if (whileShown) {
+            const ShownMessage current = shown.back(); // the hook may show more
+            whileShown(current);
+        }
         if (answers.empty()) return buttons == gui::MessageButtons::Ok ? gui::answer::kOk : gui::answer::kCancel;
         const int answer = answers.front();
         answers.pop_front();
         return answer;
     }
 
+    // Runs while a box is open, before it is answered (what happens meanwhile).
+    std::function<void(const ShownMessage&)> whileShown;
     std::deque<int> answers;
     std::vector<ShownMessage> shown;
 };

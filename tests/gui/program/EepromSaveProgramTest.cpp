@@ -1,0 +1,115 @@
+// The program connected over its own serial Modbus link, the EEPROM save
+// from the Parameter menu while the drive is lost: in the save's poll (the
+// link still counts as up) and while its question is open. Each ending that
+// is not a confirmed save says so, and nothing is written once offline.
+#include "connection/SerialProgram.h"
+#include "qoma/sim/ParameterMemory.h"
+#include "support/ModalWindowAnswer.h"
+
+#include "core/StringIds.h"
+#include "mainwindow/MenuEntries.h"
+#include "paramwindow/ParameterWindowLogic.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+
+constexpr int kLossLimitMilliseconds = 30000;
+constexpr std::uint16_t kStoreIndex = 60;
+constexpr std::uint16_t kStoreSub = 1;
+
+class EepromSaveProgram : public SerialProgramTest {
+protected:
+    EepromSaveProgram()
+    {
+        // A save that never ends: only the link's loss ends the poll.
+        drive.addBehaviour(std::make_shared<sim::ParameterMemory>(std::nullopt));
+    }
+
+    MainWindowLogic& connect()
+    {
+        storeSerialSettings(QStringLiteral("COM21"), QStringLiteral("38400"), QStringLiteral("E,8,1"),
+                            QStringLiteral("1"), QStringLiteral("2"), verbser::kMultidrop);
+        MainWindowLogic& main = load();
+        ModalWindowAnswer connect("frmVerbindSer", [](QWidget& dialog) {
+            dialog.findChild<QPushButton*>(QStringLiteral("ConnectRS485Button"))->click();
+        });
+        main.mnuConnect_Click();
+        for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+        test.messages.shown.clear();
+        return main;
+    }
+    void driveGoesSilent()
+    {
+        sim::FaultSwitches silent;
+        silent.noAnswer = true;
+        drive.setFaults(silent);
+    }
+    bool storeWritten(std::size_t from) const
+    {
+        const auto log = drive.accessLog();
+        for (std::size_t i = from; i < log.size(); ++i)
+            if (log[i].kind == sim::AccessKind::Write && log[i].index == kStoreIndex && log[i].subindex == kStoreSub)
+                return true;
+        return false;
+    }
+    bool saidSo(int text) const
+    {
+        for (const auto& shown : test.messages.shown)
+            if (shown.text == test.state.str(text) && shown.icon == MessageIcon::Critical) return true;
+        return false;
+    }
+    std::string shownTexts() const
+    {
+        std::string all;
+        for (const auto& shown : test.messages.shown) all += shown.text.toStdString() + "\n";
+        return all;
+    }
+    QObject context;
+};
+
+TEST_F(EepromSaveProgram, ADriveLostInTheSavesPollEndsItWithItsOwnMessage)
+{
+    MainWindowLogic& main = connect();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    program.parameterWindow().commands().bNotAllParamInEprom = true;
+    // The drive reads 1 for good, then goes silent while the save polls it.
+    test.messages.answers = {answer::kYes};
+    QTimer::singleShot(0, &context, [this] { driveGoesSilent(); });
+    main.menuCommand(QString::fromLatin1(menu::kParaEeprom));
+    ASSERT_FALSE(test.messages.shown.empty());
+    EXPECT_EQ(test.messages.shown[0].text, test.state.str(str::kSaveToEepromQuestion));
+    EXPECT_TRUE(saidSo(str::kEepromSaveUnanswered) || saidSo(str::kEepromSaveConnectionLost)) << shownTexts();
+    EXPECT_TRUE(program.parameterWindow().commands().bNotAllParamInEprom);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return test.state.gConnectionKind == connectionkind::kOffline; },
+                                kLossLimitMilliseconds));
+}
+
+TEST_F(EepromSaveProgram, YesAfterTheLinkWasLostUnderTheQuestionWritesNothingAndSaysSo)
+{
+    MainWindowLogic& main = connect();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    std::size_t before = 0;
+    bool lost = false;
+    test.messages.whileShown = [&](const ShownMessage& box) {
+        if (box.text != test.state.str(str::kSaveToEepromQuestion)) return;
+        driveGoesSilent();
+        lost = QTest::qWaitFor([&] { return test.state.gConnectionKind == connectionkind::kOffline; },
+                               kLossLimitMilliseconds);
+        before = drive.accessLog().size();
+        // The loss's own box came meanwhile; the question is answered now.
+        test.messages.answers = {answer::kYes};
+    };
+    main.menuCommand(QString::fromLatin1(menu::kParaEeprom));
+    ASSERT_TRUE(lost);
+    EXPECT_FALSE(storeWritten(before));
+    EXPECT_TRUE(saidSo(str::kEepromSaveConnectionLost)) << shownTexts();
+}
+
+} // namespace
+} // namespace qoma::guitest
