@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace qoma::guitest {
@@ -23,6 +24,8 @@ public:
     int show(gui::MessageIcon icon, const QString& title, const QString& text, gui::MessageButtons buttons) override
     {
         shown.push_back({icon, title, text, buttons});
+        // A copy: what runs behind the box may show another.
+        if (whileShown) whileShown(ShownMessage(shown.back()));
         if (answers.empty()) return buttons == gui::MessageButtons::Ok ? gui::answer::kOk : gui::answer::kCancel;
         const int answer = answers.front();
         answers.pop_front();
@@ -31,6 +34,8 @@ public:
 
     std::deque<int> answers;
     std::vector<ShownMessage> shown;
+    // Runs while a box is open: what timers do behind a modal box.
+    std::function<void(const ShownMessage&)> whileShown;
 };
 
 } // namespace qoma::guitest
