@@ -60,6 +60,7 @@ protected:
                                                              {"NodeGuard", "<Enabled>0</Enabled>"}}));
         ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
         load();
+        window->Show(); // the status poll runs while the main window shows
         link.setLastSettingsPath(QString::fromStdString(component.settingsFolder()));
     }
     void TearDown() override { ::unsetenv(sim::VendorBusFrontEnd::kSocketVariable); }

@@ -70,6 +70,7 @@ protected:
     // that ticks behind it reaches no drive.
     void pollBehindEveryBox()
     {
+        window->Show(); // the status poll runs while the main window shows
         test.messages.whileShown = [this](const ShownMessage& box) {
             EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline) << box.text.toStdString();
             const std::size_t before = component.device->calls.size();
