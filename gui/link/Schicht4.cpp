@@ -7,6 +7,7 @@
 #include "core/NumberReading.h"
 #include "core/ValueConversions.h"
 #include "link/ComponentTexts.h"
+#include "link/DriveRefusal.h"
 #include "params/ParaListe.h"
 
 #include "com/Bstr.h"
@@ -140,19 +141,17 @@ void Schicht4::raised(qint16 index, qint16 subindex, const QString& text)
 
 bool Schicht4::componentAnswered(HRESULT hr, qint16 index, qint16 subindex)
 {
-    if (FAILED(hr)) {
-        raised(index, subindex, deviceErrorText());
-        return false;
-    }
-    // A code left by the device's protocol fails the access even after a
-    // call that succeeded; the link itself is still up.
     LONG code = 0;
     if (gFieldbusDevice) gFieldbusDevice->get_lastErrorCode(&code);
-    if (code != 0) {
+    if (SUCCEEDED(hr) && code == 0) return true;
+    // The drive refused the object or value: the access fails, the link
+    // itself is still up.
+    if (isDriveRefusal(connectedProtocol_, hr, code)) {
         Util::reportParameterError(state_, index, subindex, deviceErrorText());
         return false;
     }
-    return true;
+    raised(index, subindex, deviceErrorText());
+    return false;
 }
 
 std::optional<quint32> Schicht4::componentRead(qint16 index, qint16 subindex)
@@ -376,6 +375,8 @@ ComponentConnectResult Schicht4::connectComponent(ComponentDialog dialog)
     releaseComponent();
     Nexolink::ICommunicationManager* manager = communicationManager();
     if (!manager) return {REGDB_E_CLASSNOTREG, QStringLiteral("The communication component is not registered")};
+    // The interface is made for the manager's protocol as it is now.
+    const QString protocol = protocolName();
     ComPtr<Nexolink::IFieldbusInterface> fieldbus;
     HRESULT hr = manager->create_emptyFieldbusInterface(fieldbus.put());
     if (SUCCEEDED(hr) && !fieldbus) hr = E_POINTER;
@@ -396,8 +397,14 @@ ComponentConnectResult Schicht4::connectComponent(ComponentDialog dialog)
                                              if (onUploadEvents.onUploadFinished)
                                                  onUploadEvents.onUploadFinished(session, error);
                                          }});
+    // A refusal the device's protocol gives as a failed call (DeviceNet)
+    // would otherwise lose the device for good; the program tells a refusal
+    // from a lost link itself (isDriveRefusal), and ends a lost link by its
+    // status poll, connection test and the node-guard event.
+    device->put_ignoreErrors(1);
     gFieldbusInterface = fieldbus;
     gFieldbusDevice = device;
+    connectedProtocol_ = protocol;
     state_.gCommError = false;
     lastFailure_.reset();
     return {};

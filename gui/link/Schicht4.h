@@ -116,7 +116,8 @@ public:
     QString uploadErrorText(long errorValue) override;
 
 private:
-    // False (reported) when the call failed or left an error code.
+    // False (reported) when the call failed or left an error code; a
+    // failure that is not the drive's refusal also sets gCommError.
     bool componentAnswered(HRESULT hr, qint16 index, qint16 subindex);
     // The accesses inside the link: the object's bits, or nothing for a
     // failed access (reported where it failed). Own links speak texts.
@@ -144,6 +145,9 @@ private:
     FieldbusEvents events_;
     FieldbusDeviceEvents deviceEvents_;
     std::optional<AccessFailure> lastFailure_;
+    // The protocol of the connected device: it says how the drive's
+    // refusals show.
+    QString connectedProtocol_;
 };
 
 } // namespace qoma::gui

@@ -137,13 +137,14 @@ void ConnectCommand::connectThroughComponent()
 
 bool ConnectCommand::runSteps()
 {
+    // A failed connect closes the link before it says why: nothing polls
+    // the drive behind the box, and the box is the one message.
     if (!steps_.openDeviceAccess()) {
+        disconnectLink(false);
+        unloadProgress();
         if (state_.messages)
             state_.messages->show(MessageIcon::None, state_.gAppName, state_.str(str::kNoConnectionTimeout),
                                   MessageButtons::Ok);
-        Util::letEventsRun();
-        disconnectLink(false);
-        unloadProgress();
         return false;
     }
     // Each step may let events run, in which the user may cancel or the
@@ -151,26 +152,26 @@ bool ConnectCommand::runSteps()
     const bool done = !ended() && steps_.readDeviceParameters() && !ended() && steps_.acknowledgeStartupMessages() &&
                       !ended() && steps_.startNodeGuarding() && !ended();
     if (done) return true;
-    if (!ended()) {
-        const bool readFailed = state_.gCommError;
-        if (readFailed) reportFailedRead();
-        // A drive that stopped answering is a lost link: nothing is written to it.
-        disconnectLink(readFailed && !driveAnswers());
-    }
+    // Ended by a cancel or a lost link, the link is closed and told already.
+    const bool closeHere = !ended();
+    const bool readFailed = closeHere && state_.gCommError;
+    // Taken before the connection test's read, which may fail as well.
+    const std::optional<AccessFailure> failure = readFailed ? link_.lastFailure() : std::nullopt;
+    // A drive that stopped answering is a lost link: nothing is written to it.
+    if (closeHere) disconnectLink(readFailed && !driveAnswers());
     unloadProgress();
+    if (failure) reportFailedRead(*failure);
     return false;
 }
 
-void ConnectCommand::reportFailedRead()
+void ConnectCommand::reportFailedRead(const AccessFailure& failure)
 {
-    const auto& failure = link_.lastFailure();
-    if (!failure) return;
     // The receive ran with its reports silenced: name the read that ended it.
-    Util::reportParameterError(state_, failure->index, failure->subindex, failure->text);
+    Util::reportParameterError(state_, failure.index, failure.subindex, failure.text);
     if (state_.messages)
         state_.messages->show(MessageIcon::Critical, state_.gAppName,
                               state_.str(str::kParametersNotRead) + kLineBreak +
-                                  Util::parameterErrorLine(state_, failure->index, failure->subindex, failure->text),
+                                  Util::parameterErrorLine(state_, failure.index, failure.subindex, failure.text),
                               MessageButtons::Ok);
 }
 

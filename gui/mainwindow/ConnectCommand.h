@@ -70,7 +70,7 @@ private:
     // The link was cancelled or lost while a step let events run.
     bool ended() const;
     // A failed receive: the read that failed into the error list and a message.
-    void reportFailedRead();
+    void reportFailedRead(const AccessFailure& failure);
     // Whether the drive still answers the connection test's read.
     bool driveAnswers();
     // The serial links' disconnect, which also ends a component connection:

@@ -98,8 +98,16 @@ public:
         *pVal = kUniqueId;
         return S_OK;
     }
-    QOMA_NOT_USED(get_ignoreErrors(LONG*))
-    QOMA_NOT_USED(put_ignoreErrors(LONG))
+    HRESULT get_ignoreErrors(LONG* pVal) override
+    {
+        *pVal = ignoreErrors;
+        return S_OK;
+    }
+    HRESULT put_ignoreErrors(LONG newVal) override
+    {
+        ignoreErrors = newVal;
+        return S_OK;
+    }
     QOMA_NOT_USED(startUpload())
     QOMA_NOT_USED(stopUpload())
     QOMA_NOT_USED(get_uploadBuffer(BSTR*))
@@ -120,6 +128,8 @@ public:
     DeviceFailure failure = DeviceFailure::Raise;
     // The device's error code of a refused access.
     LONG refusedCode = kRefusedCode;
+    // As the client set it (the fake never loses itself).
+    LONG ignoreErrors = 0;
     int errorQueries = 0;
 
 private:

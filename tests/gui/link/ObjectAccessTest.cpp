@@ -86,6 +86,57 @@ TEST_F(ObjectAccess, ErrorCodeAfterSuccessIsAFailureWithoutCommError)
     }
 }
 
+// Whether a failed access is the drive's refusal (reported, the link up) or
+// a failed access (also gCommError) depends on how the connected protocol
+// shows a refusal: Modbus as a call that succeeds with the drive's code,
+// DeviceNet as a failed call with a code the drive answered.
+struct RefusalRow {
+    const char* name;
+    const char* protocol;
+    DeviceFailure failure;
+    LONG code;
+    bool refusal;
+};
+
+class FailedAccessMeaning : public ObjectAccess, public ::testing::WithParamInterface<RefusalRow> {};
+
+TEST_P(FailedAccessMeaning, RefusalKeepsTheLinkOtherFailuresSetCommError)
+{
+    const RefusalRow& row = GetParam();
+    component.manager->protocol = row.protocol;
+    connect();
+    // The program, not the device, judges a failed access.
+    EXPECT_EQ(device().ignoreErrors, 1);
+    device().failure = row.failure;
+    device().refusedCode = row.code;
+    device().missing.insert({7, 7});
+    const QString report =
+        QStringLiteral("E%1: object refused").arg(QString::number(static_cast<quint32>(row.code), 16).toUpper());
+
+    EXPECT_EQ(link.readObject(7, 7, QString()), QString());
+    EXPECT_EQ(test.state.gCommError, !row.refusal);
+    test.state.gCommError = false;
+    EXPECT_EQ(link.writeObject(7, 7, QStringLiteral("1")), QString());
+    EXPECT_EQ(test.state.gCommError, !row.refusal);
+    ASSERT_EQ(window.errors.size(), 2);
+    for (const QString& error : window.errors)
+        EXPECT_TRUE(error.endsWith(report)) << error.toStdString();
+    EXPECT_FALSE(test.state.gCommBusy);
+}
+
+const RefusalRow kFailedAccesses[] = {
+    {"ModbusTcpDriveCode", "ModbusTCP", DeviceFailure::CodeOnly, 0x21, true},
+    {"ModbusTcpRaised", "ModbusTCP", DeviceFailure::Raise, 0x1205, false},
+    {"DeviceNetObjectDoesNotExist", "DeviceNetCan", DeviceFailure::Raise, 0x1101, true},
+    {"DeviceNetNotSettable", "DeviceNetCan", DeviceFailure::Raise, 0x1103, true},
+    {"DeviceNetDrivesOwnNumber", "DeviceNetCan", DeviceFailure::Raise, 0x2310, true},
+    {"DeviceNetNoAnswer", "DeviceNetCan", DeviceFailure::Raise, -1, false},
+    {"DeviceNetMasterLibrary", "DeviceNetCan", DeviceFailure::Raise, 3, false},
+    // On CANopen the same number means that nothing answered.
+    {"CanOpenNoAnswer", "CanOpen_UVO", DeviceFailure::Raise, 0x1101, false},
+};
+INSTANTIATE_TEST_SUITE_P(Table, FailedAccessMeaning, ::testing::ValuesIn(kFailedAccesses), test::RowName());
+
 TEST_F(ObjectAccess, WithoutDeviceOnlyTheOfflineKindAnswersFromTheList)
 {
     loadSample();

@@ -66,6 +66,18 @@ protected:
             if (call.write && call.index == index && call.subIndex == subindex && call.value == value) return true;
         return false;
     }
+    // Every box of a failed connect opens on a closed link: the status poll
+    // that ticks behind it reaches no drive.
+    void pollBehindEveryBox()
+    {
+        window->Show(); // the status poll runs while the main window shows
+        test.messages.whileShown = [this](const ShownMessage& box) {
+            EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline) << box.text.toStdString();
+            const std::size_t before = component.device->calls.size();
+            window->StatusAktualisieren();
+            EXPECT_EQ(component.device->calls.size(), before) << box.text.toStdString();
+        };
+    }
     // One message says that the drive stopped answering.
     void expectLossTold()
     {
@@ -266,6 +278,7 @@ TEST_F(ConnectCommandTest, UnansweredFirstAccessShowsTheTimeoutAndEnds)
 {
     servoDrive();
     load();
+    pollBehindEveryBox();
     component.device->missing.insert({1, 10});
     window->mnuConnect_Click();
     ASSERT_EQ(test.messages.shown.size(), 1u);
@@ -400,6 +413,7 @@ TEST_F(ConnectCommandTest, ADriveThatDiesDuringTheReceiveIsNamedAndNotWrittenTo)
 {
     servoDrive();
     load();
+    pollBehindEveryBox();
     sim::FaultSwitches faults;
     faults.deadAfterAnswers = 40; // well inside the receive of some 340 parameters
     drive.setFaults(faults);
@@ -431,6 +445,7 @@ TEST_F(ConnectCommandTest, AReadTheDriveRefusesEndsTheConnectInOrderAndIsReporte
 {
     servoDrive();
     load();
+    pollBehindEveryBox();
     component.device->missing.insert({38, 3}); // the description file has it, the drive refuses it
     window->mnuConnect_Click();
 

@@ -34,7 +34,8 @@ public:
         return answer;
     }
 
-    // Runs while a box is open, before it is answered (what happens meanwhile).
+    // Runs while a box is open, before it is answered: what timers and the
+    // link do behind a modal box.
     std::function<void(const ShownMessage&)> whileShown;
     std::deque<int> answers;
     std::vector<ShownMessage> shown;

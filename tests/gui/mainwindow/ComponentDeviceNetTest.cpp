@@ -1,0 +1,139 @@
+// The program over DeviceNet through the real component: the DeviceNet
+// master and IXXAT stand-in libraries carry its requests to the simulated
+// drive as qoma-drivesim serves it without a description file, so the drive
+// lacks objects its description file lists. Those are left out as over the
+// other links and the connect works; a drive that dies during the connect
+// ends it with the link closed first and one message that names the read.
+#include "ProgramFixture.h"
+#include "link/ComponentDrive.h"
+#include "link/SampleDrive.h"
+#include "mainwindow/MainWindowStrings.h"
+#include "mainwindow/frmMain.h"
+#include "params/parameter.h"
+
+#include "core/StringIds.h"
+#include "qoma/sim/DriveBehaviours.h"
+#include "qoma/sim/VendorBusFrontEnd.h"
+
+#include "com/qt/QtApartmentPump.h"
+
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+
+constexpr std::uint16_t kGeneratorIndex = 46;
+constexpr std::uint16_t kGeneratorObjects = 9;
+
+struct DeviceNetDrive {
+    ComponentRegistration component;
+    sim::DriveCore drive;
+    std::unique_ptr<sim::VendorBusFrontEnd> bus;
+    qoma::com::QtApartmentPump pump;
+};
+
+class ComponentDeviceNetTest : public DeviceNetDrive, public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(component.registered());
+        sim::addDriveBehaviours(drive);
+        // The test-signal generator, which the recording window needs when a
+        // disconnect loads it; the drive still lacks other objects its
+        // description file lists.
+        for (std::uint16_t sub = 1; sub <= kGeneratorObjects; ++sub)
+            drive.define(kGeneratorIndex, sub, {0, 4, sim::Access::ReadWrite});
+        bus = std::make_unique<sim::VendorBusFrontEnd>(drive);
+        ::setenv(sim::VendorBusFrontEnd::kSocketVariable, bus->socketPath().c_str(), 1);
+        // The dialog's defaults: the simulated adapter, 125k, the drive at MAC 63.
+        // Guarding off, so that a dead drive is found by the connect's own read.
+        ASSERT_TRUE(component.writeSettings("DeviceNetCan", {{"InterfaceID", "1"},
+                                                             {"Baudrate", "125k"},
+                                                             {"DeviceAddress", "63"},
+                                                             {"DontShow", "1"},
+                                                             {"NodeGuard", "<Enabled>0</Enabled>"}}));
+        ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+        load();
+        window->Show(); // the status poll runs while the main window shows
+        link.setLastSettingsPath(QString::fromStdString(component.settingsFolder()));
+    }
+    void TearDown() override { ::unsetenv(sim::VendorBusFrontEnd::kSocketVariable); }
+
+    void connectFromTheMenu() { form->entry(QStringLiteral("mnuConnectCAN"))->trigger(); }
+};
+
+TEST_F(ComponentDeviceNetTest, ConnectsWithoutTheObjectsTheDriveLacksWritesAndDisconnects)
+{
+    ASSERT_FALSE(drive.value(1, 25)); // listed in the description file, not held by the drive
+    connectFromTheMenu();
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_TRUE(test.state.gParameterListValid);
+    EXPECT_FALSE(test.state.gCommError);
+    EXPECT_EQ(drive.value(1, 10), 3u);
+
+    // What the drive lacks is left out; what stays, the drive holds.
+    EXPECT_EQ(list.getParameter(1, 25), nullptr);
+    ASSERT_GT(list.countAll(), 0);
+    for (const auto& p : list.paraAlleGrpListe[0]->ParaListe)
+        EXPECT_TRUE(drive.value(static_cast<std::uint16_t>(p->Index), static_cast<std::uint16_t>(p->subindex)))
+            << p->ObjID.toStdString();
+
+    // One parameter written through the whole road and read back.
+    parameter* edge = list.getParameterByName(QStringLiteral("CAPT_CAP1CONFIG"));
+    ASSERT_NE(edge, nullptr);
+    edge->wertUser = 2;
+    ASSERT_TRUE(edge->sendToDevice());
+    EXPECT_EQ(drive.value(47, 3), 2u);
+
+    edge->wertUser = 0;
+    ASSERT_TRUE(edge->receiveFromDevice());
+    EXPECT_EQ(edge->wertUser, 2);
+
+    // A write the drive refuses is reported; the link stays up.
+    EXPECT_EQ(link.writeObject(1, 1, QStringLiteral("7")), QString());
+    EXPECT_FALSE(test.state.gCommError);
+    EXPECT_EQ(link.readObject(1, 10, QString()), QStringLiteral("00000003"));
+    EXPECT_TRUE(test.messages.shown.empty());
+
+    form->entry(QStringLiteral("mnuDisconnect"))->trigger();
+    EXPECT_EQ(drive.value(1, 10), 0u);
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    for (const auto& m : test.messages.shown) ADD_FAILURE() << m.text.toStdString();
+}
+
+TEST_F(ComponentDeviceNetTest, ADriveThatDiesDuringTheConnectEndsItClosedWithOneMessage)
+{
+    sim::FaultSwitches faults;
+    faults.deadAfterAnswers = 60; // inside the receive
+    drive.setFaults(faults);
+    // The status poll ticks behind the box; the link is closed by then.
+    std::size_t accessesAtBox = 0;
+    test.messages.whileShown = [&](const ShownMessage& box) {
+        EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline) << box.text.toStdString();
+        accessesAtBox = drive.accessLog().size();
+        program.mainWindow()->StatusAktualisieren();
+        EXPECT_EQ(drive.accessLog().size(), accessesAtBox) << box.text.toStdString();
+    };
+    connectFromTheMenu();
+
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    EXPECT_FALSE(link.gFieldbusDevice);
+    EXPECT_EQ(drive.value(1, 10), 3u); // nothing was written to the dead drive
+    // It names the read of the receive that went unanswered.
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    const QString text = test.messages.shown[0].text;
+    EXPECT_TRUE(text.startsWith(test.state.str(str::kParametersNotRead))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("EFFFFFFFF: No response from the device"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("(1:10)"))) << text.toStdString();
+    EXPECT_EQ(drive.accessLog().size(), accessesAtBox);
+}
+
+} // namespace
+} // namespace qoma::guitest
