@@ -27,4 +27,9 @@ inline constexpr LONG kFirstDeviceNetDriveCode = 0x1100;
 // hr and code: the access's result and the device's last error code after it.
 bool isDriveRefusal(const QString& protocolName, HRESULT hr, LONG code);
 
+// True where the protocol gives a refusal as a failed call: its device must
+// then be told to ignore errors, or the first refusal loses it for good.
+// Elsewhere the device keeps failing at once after a lost link, as before.
+bool refusalFailsTheCall(const QString& protocolName);
+
 } // namespace qoma::gui

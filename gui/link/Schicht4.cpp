@@ -401,7 +401,7 @@ ComponentConnectResult Schicht4::connectComponent(ComponentDialog dialog)
     // would otherwise lose the device for good; the program tells a refusal
     // from a lost link itself (isDriveRefusal), and ends a lost link by its
     // status poll, connection test and the node-guard event.
-    device->put_ignoreErrors(1);
+    if (refusalFailsTheCall(protocol)) device->put_ignoreErrors(1);
     gFieldbusInterface = fieldbus;
     gFieldbusDevice = device;
     connectedProtocol_ = protocol;

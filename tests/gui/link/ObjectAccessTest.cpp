@@ -105,8 +105,9 @@ TEST_P(FailedAccessMeaning, RefusalKeepsTheLinkOtherFailuresSetCommError)
     const RefusalRow& row = GetParam();
     component.manager->protocol = row.protocol;
     connect();
-    // The program, not the device, judges a failed access.
-    EXPECT_EQ(device().ignoreErrors, 1);
+    // Where a refusal fails the call, the program, not the device, judges a
+    // failed access; elsewhere the device still gives up after a lost link.
+    EXPECT_EQ(device().ignoreErrors, QString::fromLatin1(row.protocol) == QStringLiteral("DeviceNetCan") ? 1 : 0);
     device().failure = row.failure;
     device().refusedCode = row.code;
     device().missing.insert({7, 7});
