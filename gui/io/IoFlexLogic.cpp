@@ -7,9 +7,9 @@
 #include "io/IoNames.h"
 #include "io/IoStrings.h"
 #include "params/ParaListe.h"
+#include "params/TypedValue.h"
 #include "params/parameter.h"
 
-#include <QLocale>
 
 #include <algorithm>
 
@@ -334,18 +334,19 @@ void IoFlexLogic::enterSetValue(int row, const QString& text)
 {
     if (row < 1 || row > static_cast<int>(state_.anaRows.size())) return;
     ana(row).setValue = text;
-    // A text that is no number sends nothing.
-    bool ok = false;
-    const double value = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok) {
+    AnaIO& a = model_.anaIO(row);
+    if (!a.SollWert.mPar) {
         changed();
         return;
     }
-    AnaIO& a = model_.anaIO(row);
-    if (a.SollWert.mPar) {
-        a.SollWert.mPar->wertUser = value;
-        a.SollWert.mPar->sendToDevice();
+    // The one check of typed values: a refusal is told and nothing is sent.
+    const auto value = typedValue(app_, text, typedValueRule(*a.SollWert.mPar));
+    if (!value) {
+        changed();
+        return;
     }
+    a.SollWert.mPar->wertUser = *value;
+    a.SollWert.mPar->sendToDevice();
     updateForcingIO();
     changed();
 }

@@ -1,7 +1,6 @@
 #include "io/IoWindowLogic.h"
 
 #include "core/AppState.h"
-#include "core/NumberReading.h"
 #include "core/SettingsKeys.h"
 #include "core/services/MessageService.h"
 #include "core/services/ObjectAccessServices.h"
@@ -9,12 +8,12 @@
 #include "io/IoNames.h"
 #include "io/IoStrings.h"
 #include "params/ParaListe.h"
+#include "params/TypedValue.h"
 #include "params/parameter.h"
 
 #include <QSettings>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace qoma::gui {
@@ -249,14 +248,16 @@ void IoWindowLogic::editSetValue(int channel, const QString& text)
 void IoWindowLogic::enterSetValue(int channel)
 {
     if (channel < 0 || channel >= kChannels) return;
-    // The text's leading number, halves to the even neighbour.
-    const double rounded =
-        Util::roundHalfEven(Util::readNumber(state_.channels[static_cast<std::size_t>(channel)].setValue));
-    // Beyond 32 bits no object can take it: nothing is written.
-    if (!std::isfinite(rounded) || rounded < std::numeric_limits<qint32>::min() ||
-        rounded > std::numeric_limits<qint32>::max())
-        return;
-    write(channelName(ionames::kAnalogueForceValue, channel), static_cast<qint64>(rounded));
+    // The one check of typed values: a whole number within the object's
+    // limits and 32 bits; a refusal is told and nothing is written.
+    const QString name = channelName(ionames::kAnalogueForceValue, channel);
+    TypedValueRule rule;
+    if (const parameter* p = list_.getParameterByName(name)) rule = typedValueRule(*p);
+    rule.minimum = std::max<double>(rule.minimum, std::numeric_limits<qint32>::min());
+    rule.maximum = std::min<double>(rule.maximum, std::numeric_limits<qint32>::max());
+    const auto value = typedValue(app_, state_.channels[static_cast<std::size_t>(channel)].setValue, rule);
+    if (!value) return;
+    write(name, static_cast<qint64>(*value));
 }
 
 void IoWindowLogic::updateForcing()

@@ -1,7 +1,6 @@
 #include "operation/AutoTuningLogic.h"
 
 #include "core/AppState.h"
-#include "core/GuiError.h"
 #include "core/NumberReading.h"
 #include "operation/PanelDrive.h"
 #include "params/ParaListe.h"
@@ -9,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace qoma::gui {
 namespace {
@@ -93,27 +93,34 @@ void AutoTuningLogic::AtGeraetToAtDialog()
     atDialog_.valATexec = exec;
 }
 
+AutoTuningLogic::EntryField AutoTuningLogic::entryField(Entry entry)
+{
+    switch (entry) {
+        case Entry::Tolerance:
+            return {kSpeedtol, state_.toleranceText, atDialog_.valATnTol};
+        case Entry::ReferenceSpeed:
+            return {kRotspeed, state_.referenceSpeedText, atDialog_.valATnRef};
+        case Entry::TravelRange:
+            break;
+    }
+    return {kPosrange, state_.travelRangeText, atDialog_.valATdism};
+}
+
 void AutoTuningLogic::entryLeft(Entry entry)
 {
-    const QString& name = entry == Entry::Tolerance ? kSpeedtol : entry == Entry::ReferenceSpeed ? kRotspeed : kPosrange;
-    QString& text = entry == Entry::Tolerance        ? state_.toleranceText
-                    : entry == Entry::ReferenceSpeed ? state_.referenceSpeedText
-                                                     : state_.travelRangeText;
-    double& field = entry == Entry::Tolerance        ? atDialog_.valATnTol
-                    : entry == Entry::ReferenceSpeed ? atDialog_.valATnRef
-                                                     : atDialog_.valATdism;
-    parameter* p = drive_.find(name);
+    const EntryField e = entryField(entry);
+    parameter* p = drive_.find(e.name);
     if (!p) {
-        text = QStringLiteral("0");
+        e.text = QStringLiteral("0");
         return;
     }
-    try {
-        p->setValueAsString(text);
-        text = p->getValueAsString();
-    } catch (const GuiError&) {
-        text = QStringLiteral("0");
-    }
-    field = p->wertUser;
+    // A refused text stays in the box, named in the message; the value that
+    // stands is kept, and Run refuses the text again until it is mended.
+    const auto value = drive_.typedValue(e.name, e.text);
+    if (!value) return;
+    p->wertUser = *value;
+    e.field = *value;
+    e.text = shownValue(p);
 }
 
 void AutoTuningLogic::cbATDir_Click(int index)
@@ -167,6 +174,17 @@ void AutoTuningLogic::readControllerGroup()
 
 void AutoTuningLogic::buttonATexec_Click()
 {
+    // The entries as they stand in their boxes pass the check of typed values
+    // first: one refused, nothing is written and no run is started.
+    double checked[3] = {};
+    const Entry entries[] = {Entry::Tolerance, Entry::ReferenceSpeed, Entry::TravelRange};
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        const EntryField e = entryField(entries[i]);
+        const auto value = drive_.typedValue(e.name, e.text);
+        if (!value) return;
+        checked[i] = *value;
+    }
+    for (std::size_t i = 0; i < std::size(entries); ++i) entryField(entries[i]).field = checked[i];
     // Every write is made, whatever the ones before answered.
     drive_.write(kRotsense, atDialog_.valATdir);
     drive_.write(kSpeedtol, atDialog_.valATnTol);

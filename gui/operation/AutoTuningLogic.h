@@ -2,9 +2,10 @@
 // The auto-tuning frame: the run's set-up (direction, speed tolerance,
 // reference speed, travel range, mechanics, gain factor), Run and Stop, the
 // run's progress from the drive, and the controller parameters read back
-// once a run has ended. Without every ATUNE_* parameter and CTRL1_KPN in the
-// drive's list the frame is not offered: the tab stays, disabled, saying
-// which are missing.
+// once a run has ended. Typed entries pass the check of typed values when
+// they are left and again at Run, which writes nothing while one is refused.
+// Without every ATUNE_* parameter and CTRL1_KPN in the drive's list the frame
+// is not offered: the tab stays, disabled, saying which are missing.
 
 #include "operation/OperationPanelState.h"
 
@@ -45,7 +46,8 @@ public:
     // The window's load: the drive's values into the frame.
     void initialise();
     void AtGeraetToAtDialog();
-    // Leaving an entry field: its text through the parameter's limits.
+    // Leaving an entry field: its text through the check of typed values; a
+    // refusal is told and the value before stands.
     void entryLeft(Entry entry);
     void cbATDir_Click(int index);
     void cbATmechanics_Click(int index);
@@ -67,6 +69,13 @@ public:
     std::function<void()> refreshParameterGrid;
 
 private:
+    // An entry's parameter name, its box text and the value Run writes.
+    struct EntryField {
+        const QString& name;
+        QString& text;
+        double& field;
+    };
+    EntryField entryField(Entry entry);
     void readControllerGroup();
     QString displayText(const parameter* p) const;
 

@@ -3,7 +3,6 @@
 #include "core/AppState.h"
 #include "core/GuiError.h"
 #include "core/NumberReading.h"
-#include "core/services/MessageService.h"
 #include "operation/PanelDrive.h"
 #include "params/parameter.h"
 
@@ -53,18 +52,15 @@ void EncoderPositionLogic::Form_Load()
 
 void EncoderPositionLogic::cmdOk_Click()
 {
-    const double value = Util::roundHalfEven(Util::readNumber(state_.positionText));
-    if (value < kLowest || value > kHighest) {
-        AppState& app = drive_.app();
-        const QString text = QStringLiteral("%1 is outside the encoder position's range %2 .. %3; nothing was sent.")
-                                 .arg(commandNumberText(value))
-                                 .arg(state_.minimum)
-                                 .arg(state_.maximum);
-        if (app.messages) app.messages->show(MessageIcon::Warning, app.str(2371), text, MessageButtons::Ok);
-        return;
-    }
+    // The one check of typed values: a number, whole, within the parameter's
+    // limits and 32 bits; a refusal is told and nothing is written.
+    const auto value = drive_.typedValue(kEncoderPosition, state_.positionText, [](TypedValueRule& rule) {
+        rule.minimum = std::max(rule.minimum, kLowest);
+        rule.maximum = std::min(rule.maximum, kHighest);
+    });
+    if (!value) return;
     // The drive answers for itself: a refusal is reported by the device link.
-    drive_.write(kEncoderPosition, value);
+    drive_.write(kEncoderPosition, *value);
 }
 
 void EncoderPositionLogic::cmdButtonClose_Click()

@@ -1,8 +1,8 @@
 #pragma once
 // The encoder position window frmEncoderPositionSet: DEVICE_SETENCPOSUSR with
-// its name, unit and range, and Set, which writes the number typed. The range
-// is the parameter's limits within 32 bits; a number beyond 32 bits is
-// refused with that range in the message, anything else is written as typed.
+// its name, unit and range, and Set, which writes the number typed once it has
+// passed the check of typed values (a whole number within the parameter's
+// limits and 32 bits); a refused text is named in a message and writes nothing.
 
 #include <QString>
 

@@ -229,10 +229,16 @@ TEST_F(IoFlexTest, AnalogueValuesShowAndForcingTakesTheSetValue)
     EXPECT_EQ(object("ANALOG_FORCEACT2"), 1u);
     EXPECT_EQ(ana(2).actual, QStringLiteral("-1234"));
     EXPECT_FALSE(test.state.gNoForcing);
-    // A text that is no number sends nothing.
+    // A text that is no whole number within the object's limits sends nothing
+    // and says so.
     const auto before = writesTo("ANALOG_FORCEVAL2").size();
-    window.enterSetValue(2, QStringLiteral("abc"));
-    EXPECT_EQ(writesTo("ANALOG_FORCEVAL2").size(), before);
+    for (const char* refused : {"abc", "1.5", "12abc", "99999"}) {
+        test.messages.shown.clear();
+        window.enterSetValue(2, QString::fromLatin1(refused));
+        EXPECT_EQ(writesTo("ANALOG_FORCEVAL2").size(), before) << refused;
+        EXPECT_EQ(test.messages.shown.size(), 1u) << refused;
+    }
+    EXPECT_EQ(static_cast<std::int32_t>(object("ANALOG_FORCEVAL2")), -1234);
     window.clickAnaForce(2, AnaForce::Off);
     EXPECT_EQ(object("ANALOG_FORCEACT2"), 0u);
     EXPECT_TRUE(test.state.gNoForcing);

@@ -143,30 +143,38 @@ void PrintTo(const SetValueRow& row, std::ostream* out)
 
 class FixedSetValueTest : public IoWindowTest, public ::testing::WithParamInterface<SetValueRow> {};
 
-TEST_P(FixedSetValueTest, EnterWritesTheRoundedNumberOrRefusesOneBeyond32Bits)
+// A typed set value passes the check of typed values: a whole number within
+// the object's limits (-10000..10000) is written; anything else is refused
+// with a message naming it, and nothing is written.
+TEST_P(FixedSetValueTest, EnterWritesAWholeNumberWithinTheLimitsOrRefusesIt)
 {
     load();
+    test.messages.shown.clear();
     window.editSetValue(0, QString::fromLatin1(GetParam().text));
     window.enterSetValue(0);
     const auto written = writesTo("ANALOG_FORCEVAL1");
     if (!GetParam().written) {
         EXPECT_TRUE(written.empty());
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("Nothing was sent")))
+            << test.messages.shown[0].text.toStdString();
         return;
     }
+    EXPECT_TRUE(test.messages.shown.empty());
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(static_cast<std::int32_t>(written[0]), GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, FixedSetValueTest,
-                         ::testing::Values(SetValueRow{"12.5", true, 12}, SetValueRow{"13.5", true, 14},
-                                           SetValueRow{"7mV", true, 7}, SetValueRow{"", true, 0},
-                                           SetValueRow{"-250", true, -250}, SetValueRow{"5e9", false, 0},
-                                           SetValueRow{"-2147483649", false, 0}),
+                         ::testing::Values(SetValueRow{"-250", true, -250}, SetValueRow{"10000", true, 10000},
+                                           SetValueRow{"12.5", false, 0}, SetValueRow{"7mV", false, 0},
+                                           SetValueRow{"", false, 0}, SetValueRow{"10001", false, 0},
+                                           SetValueRow{"5e9", false, 0}),
                          // In parentheses: the commas of its table would split the macro's arguments.
                          ([](const auto& info) {
-                             static const char* const names[] = {"HalfRoundsToEvenDown", "HalfRoundsToEvenUp",
-                                                                 "UnitAfterTheNumber", "EmptyIsZero", "Negative",
-                                                                 "Beyond32Bits", "Below32Bits"};
+                             static const char* const names[] = {"Negative",       "AtTheLimit",   "NotWhole",
+                                                                 "UnitAfterTheNumber", "Empty", "BeyondTheLimit",
+                                                                 "Exponent"};
                              return std::string(names[info.index]);
                          }));
 

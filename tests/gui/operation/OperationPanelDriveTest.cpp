@@ -603,26 +603,66 @@ TEST_F(OperationPanelDriveTest, SlidersFollowTheCtrlKeyRules)
     for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
 }
 
-// Typed values pass through their parameter's limits: one beyond them keeps
-// the value before, and that value is what goes to the drive.
-TEST_F(OperationPanelDriveTest, TypedEntriesBeyondTheirLimitsKeepThePreviousValue)
+// The auto-tune entries pass the check of typed values: leaving a box with a
+// refused text names it in a message and leaves it there; Run refuses it
+// again and writes nothing, neither the other values nor the start.
+TEST_F(OperationPanelDriveTest, AutoTuningEntriesAreCheckedBeforeRunWritesAnything)
 {
     frmOperation& f = *panelForm();
     selectTab(QStringLiteral("Auto tuning"));
-    QLineEdit* tolerance = f.txtATnTol;
-    const QString before = tolerance->text();
-    type(tolerance, QStringLiteral("99999999"));
-    QTest::keyClick(tolerance, Qt::Key_Return);
-    EXPECT_EQ(tolerance->text(), before);
-    type(tolerance, QStringLiteral("150"));
-    QTest::keyClick(tolerance, Qt::Key_Return);
-    EXPECT_EQ(tolerance->text(), QStringLiteral("150"));
+    struct Case {
+        QLineEdit* box;
+        const char* typed;
+        const char* message;
+    };
+    const Case refused[] = {
+        {f.txtATnTol, "99999999", "outside the range"}, {f.txtATnTol, "abc", "not a whole number"},
+        {f.txtATnRef, "12abc", "not a whole number"},   {f.txtATnRef, "", "not a whole number"},
+        {f.txtATdism, "1.5", "not a whole number"},     {f.txtATdism, "-1", "outside the range"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.typed);
+        const QString before = c.box->text();
+        const QString typed = QString::fromLatin1(c.typed);
+        startWatching();
+        test.messages.shown.clear();
+        type(c.box, typed);
+        QTest::keyClick(c.box, Qt::Key_Return);
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        const QString& text = test.messages.shown[0].text;
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.message))) << text.toStdString();
+        EXPECT_TRUE(text.contains(typed)) << text.toStdString();
+        EXPECT_EQ(c.box->text(), typed);
+        QTest::mouseClick(f.buttonATexec, Qt::LeftButton);
+        EXPECT_EQ(test.messages.shown.size(), 2u);
+        EXPECT_TRUE(writes().empty());
+        EXPECT_TRUE(f.buttonATexec->isEnabled());
+        type(c.box, before);
+        QTest::keyClick(c.box, Qt::Key_Return);
+    }
+    // Entries that pass are what Run writes.
+    test.messages.shown.clear();
+    const std::pair<QLineEdit*, const char*> taken[] = {{f.txtATnTol, "150"}, {f.txtATnRef, " 200"}, {f.txtATdism, "2500"}};
+    for (const auto& [box, typed] : taken) {
+        type(box, QString::fromLatin1(typed));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    EXPECT_EQ(f.txtATnRef->text(), QStringLiteral("200"));
     startWatching();
     QTest::mouseClick(f.buttonATexec, Qt::LeftButton);
-    ASSERT_FALSE(writes().empty());
-    EXPECT_EQ(writes()[1], (Write{op::kTuneTolerance, 150}));
+    const std::vector<Write> sent = writes();
+    ASSERT_EQ(sent.size(), 7u);
+    EXPECT_EQ(std::vector<Write>(sent.begin() + 1, sent.begin() + 4),
+              (std::vector<Write>{{op::kTuneTolerance, 150}, {op::kTuneSpeed, 200}, {op::kTuneRange, 2500}}));
+    EXPECT_EQ(sent.back(), (Write{op::kTuneStart, 1}));
     QTest::mouseClick(f.buttonATstop, Qt::LeftButton);
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+}
 
+// A typed set point beyond its range is refused with the range named.
+TEST_F(OperationPanelDriveTest, TypedSetPointsBeyondTheirLimitsAreRefused)
+{
+    frmOperation& f = *panelForm();
     selectTab(QStringLiteral("Speed control"));
     type(f.txtSollwert, QStringLiteral("150"));
     QTest::mouseClick(f.vOkButton, Qt::LeftButton);
@@ -865,6 +905,8 @@ TEST_F(MotionSequenceDriveTest, EditsOutliveTheDriveDying)
     }
 }
 
+// Set writes a typed position once it has passed the check of typed values;
+// a refused text is named in a message and nothing reaches the drive.
 TEST_F(OperationPanelDriveTest, EncoderPositionTypedValidOutOfRangeAndNotANumber)
 {
     program.operationPanel().showEncoderWindow();
@@ -876,18 +918,21 @@ TEST_F(OperationPanelDriveTest, EncoderPositionTypedValidOutOfRangeAndNotANumber
     struct Case {
         const char* typed;
         std::vector<Write> expected;
-        std::int32_t after;
         bool messageShown;
         bool refusalListed;
     };
     const Case cases[] = {
-        {"123456", {{op::kSetEncoderPosition, 123456}}, 123456, false, false},
-        {"3.5", {{op::kSetEncoderPosition, 4}}, 4, false, false},
-        // Within 32 bits but beyond the drive's range: sent, and the drive's refusal listed.
-        {"70000000", {{op::kSetEncoderPosition, 70000000}}, 4, false, true},
+        {"123456", {{op::kSetEncoderPosition, 123456}}, false, false},
+        // No whole number: refused here, before anything is sent.
+        {"3.5", {}, true, false},
+        {"123abc", {}, true, false},
+        {"abc", {}, true, false},
+        // Within the parameter's limits but beyond the drive's own: sent, and
+        // the drive's refusal listed.
+        {"70000000", {{op::kSetEncoderPosition, 70000000}}, false, true},
         // Beyond 32 bits: refused here, with the range in the message.
-        {"5000000000", {}, 4, true, true},
-        {"abc", {{op::kSetEncoderPosition, 0}}, 0, false, true},
+        {"5000000000", {}, true, true},
+        {"abc", {}, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -896,11 +941,12 @@ TEST_F(OperationPanelDriveTest, EncoderPositionTypedValidOutOfRangeAndNotANumber
         startWatching();
         QTest::mouseClick(encoder->cmdOk, Qt::LeftButton);
         EXPECT_EQ(writes(), c.expected);
-        EXPECT_EQ(value(op::kSetEncoderPosition), c.after);
+        EXPECT_EQ(value(op::kSetEncoderPosition), 123456);
         EXPECT_EQ(!test.messages.shown.empty(), c.messageShown);
         if (c.messageShown && !test.messages.shown.empty()) {
-            EXPECT_TRUE(test.messages.shown[0].text.contains(QString::fromLatin1(c.typed)));
-            EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral(" .. ")));
+            const QString& text = test.messages.shown[0].text;
+            EXPECT_TRUE(text.contains(QString::fromLatin1(c.typed))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Nothing was sent"))) << text.toStdString();
         }
         // The device link lists the drive's refusal.
         EXPECT_EQ(form->errorPanelText().contains(QStringLiteral("(5:21)")), c.refusalListed);

@@ -2,8 +2,8 @@
 // device link double: the tabs its load keeps, the commands each control
 // writes, the status word's decoding, and the faults it mends (no drive-modes
 // object, bit 31 and unbound displays, unknown names, set points beyond 16
-// bits, missing auto-tune parameters, refused record numbers, encoder
-// positions beyond 32 bits).
+// bits, missing auto-tune parameters, refused record numbers, typed encoder
+// positions).
 #include "core/services/MessageService.h"
 #include "support/NeighbourDoubles.h"
 #include "operation/DriveSequenceControl.h"
@@ -322,7 +322,10 @@ TEST_F(OperationPanelTest, RecordNumbersMustBeWholeAndInRangeAndTheReplacementEn
     EXPECT_TRUE(written("DATSET_SETNUM").isEmpty());
 }
 
-TEST_F(OperationPanelTest, EncoderPositionsBeyondThirtyTwoBitsAreRefusedWithTheRange)
+// Set passes the check of typed values: a text that is no whole number, or
+// lies beyond the limits (open in the sample: 32 bits), is refused with a
+// message naming it, and nothing is written.
+TEST_F(OperationPanelTest, EncoderPositionsAreCheckedBeforeTheyAreWritten)
 {
     EncoderPositionLogic encoder(drive);
     encoder.Form_Load();
@@ -331,23 +334,32 @@ TEST_F(OperationPanelTest, EncoderPositionsBeyondThirtyTwoBitsAreRefusedWithTheR
     EXPECT_EQ(encoder.state().maximum, 2147483647LL);
     struct Row {
         const char* typed;
-        const char* writes; // nullptr: refused
+        const char* writes;  // nullptr: refused
+        const char* message; // what the refusal says
     };
-    const Row rows[] = {{"123abc", "123"}, {"abc", "0"}, {"2.5", "2"}, {"3.5", "4"},
-                        {"2147483647", "2147483647"}, {"5000000000", nullptr}, {"-2147483649", nullptr}};
+    const Row rows[] = {{"2147483647", "2147483647", nullptr},
+                        {" -2147483648 ", "-2147483648", nullptr},
+                        {"123abc", nullptr, "not a whole number"},
+                        {"abc", nullptr, "not a whole number"},
+                        {"", nullptr, "not a whole number"},
+                        {"2.5", nullptr, "not a whole number"},
+                        {"5000000000", nullptr, "-2147483648 to 2147483647"},
+                        {"-2147483649", nullptr, "-2147483648 to 2147483647"}};
     for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
         access.writes.clear();
         test.messages.shown.clear();
         encoder.setPositionText(QString::fromLatin1(row.typed));
         encoder.cmdOk_Click();
         if (row.writes) {
-            EXPECT_EQ(written("DEVICE_SETENCPOSUSR"), QStringList{row.writes}) << row.typed;
-            EXPECT_TRUE(test.messages.shown.empty()) << row.typed;
+            EXPECT_EQ(written("DEVICE_SETENCPOSUSR"), QStringList{row.writes});
+            EXPECT_TRUE(test.messages.shown.empty());
         } else {
-            EXPECT_TRUE(access.writes.empty()) << row.typed;
-            ASSERT_EQ(test.messages.shown.size(), 1u) << row.typed;
-            EXPECT_TRUE(test.messages.shown[0].text.contains("-2147483648 .. 2147483647"))
-                << test.messages.shown[0].text.toStdString();
+            EXPECT_TRUE(access.writes.empty());
+            ASSERT_EQ(test.messages.shown.size(), 1u);
+            const QString& text = test.messages.shown[0].text;
+            EXPECT_TRUE(text.contains(QString::fromLatin1(row.message))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Nothing was sent"))) << text.toStdString();
         }
     }
 }
