@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/NumberReading.h"
+#include "core/PollTick.h"
 #include "core/services/MainWindowServices.h"
 #include "core/services/MessageService.h"
 
@@ -17,7 +18,10 @@ MessageWindowLogic::MessageWindowLogic(AppState& state) : app_(state)
     QObject::connect(&Timer1, &QTimer::timeout, [this] { Timer1_Timer(); });
     const int testInterval = app_.gMainForm ? app_.gMainForm->TestConectTimer().interval() : 0;
     Timer1.setInterval(static_cast<int>(Util::roundHalfEven(testInterval / 2.0)));
-    Timer1.start();
+    // A link without a connection test (node guarding off on CAN gives the
+    // test an interval of 0) has none here either: at 0 a QTimer would fire
+    // at every pass of the event loop.
+    if (Timer1.interval() > 0) Timer1.start();
 }
 
 MessageWindowLogic::~MessageWindowLogic()
@@ -34,7 +38,7 @@ void MessageWindowLogic::appendMessage(const QString& prompt)
 void MessageWindowLogic::Timer1_Timer()
 {
     MainWindowServices* main = app_.gMainForm;
-    if (!main || main->DummyFuncActive() || app_.gCommBusy) return;
+    if (!main || main->DummyFuncActive() || linkBusy(app_)) return;
     main->DoDummyRead();
 }
 

@@ -1,5 +1,6 @@
 #include "io/IoWindows.h"
 
+#include "core/PollTick.h"
 #include "core/AppState.h"
 
 #include <QApplication>
@@ -33,14 +34,17 @@ private:
 IoWindows::IoWindows(Surroundings surroundings)
     : s_(std::move(surroundings)), forcing_(*s_.state, *s_.list, *s_.access)
 {
-    flexTimer_.setJob([this] {
-        if (flex_) flex_->TimerIOflex_Timer();
+    // A tick while the link is busy is skipped: its reads would be refused.
+    const auto busy = [this] { return s_.state && linkBusy(*s_.state); };
+    flexTimer_.setJob([this, busy] {
+        if (flex_ && !busy()) flex_->TimerIOflex_Timer();
     });
-    fixedTimer_.setJob([this] {
-        if (fixedForm_) fixed_->Timer1_Timer();
+    fixedTimer_.setJob([this, busy] {
+        if (fixedForm_ && !busy()) fixed_->Timer1_Timer();
     });
-    captureTimer_.setJob([this] {
-        if (CaptureLogic* c = capture()) c->TimerCapture_Timer();
+    captureTimer_.setJob([this, busy] {
+        CaptureLogic* c = capture();
+        if (c && !busy()) c->TimerCapture_Timer();
     });
     flexStatus_ = std::make_unique<FlexStatus>(*this);
     captureStatus_ = std::make_unique<CaptureStatus>(*this);

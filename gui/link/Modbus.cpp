@@ -7,6 +7,7 @@
 #include "core/ValueConversions.h"
 #include "core/services/MainWindowServices.h"
 #include "core/services/MessageService.h"
+#include "link/OwnFieldbusStrings.h"
 #include "link/RtuLibrary.h"
 
 #include <array>
@@ -61,7 +62,7 @@ std::optional<quint32> writeValue(const QString& valueText)
 
 } // namespace
 
-Modbus::Modbus(AppState& state, RtuLibrary& library) : state_(state), library_(library) {}
+Modbus::Modbus(AppState& state, RtuLibrary& library) : state_(state), library_(library), guard_(state) {}
 
 QString Modbus::getErrorString(const QByteArray& libraryText, quint16 diagnostic)
 {
@@ -133,7 +134,7 @@ std::optional<quint16> Modbus::reachRegister(qint16 index, qint16 subindex, bool
         return number;
     }
     const qint64 address = subindex * kSubindexWeight + index;
-    if (writeModbusObject(modbusobj::kIndirectIndex, modbusobj::kIndirectAddressSub, QString::number(address))
+    if (writeHeld(modbusobj::kIndirectIndex, modbusobj::kIndirectAddressSub, QString::number(address))
             .isEmpty()) {
         if (forWrite) {
             if (state_.gMainForm)
@@ -148,7 +149,29 @@ std::optional<quint16> Modbus::reachRegister(qint16 index, qint16 subindex, bool
     return registerOf(modbusobj::kIndirectIndex, modbusobj::kIndirectValueSub);
 }
 
+bool Modbus::refused(const ExchangeGuard::Hold& exchange, qint16 index, qint16 subindex)
+{
+    if (exchange.granted()) return false;
+    // An access from an event handled while another waits (a box it shows).
+    Util::reportParameterError(state_, index, subindex, state_.str(str::kModbusLinkBusy));
+    return true;
+}
+
 QString Modbus::readModbusObject(qint16 index, qint16 subindex)
+{
+    const ExchangeGuard::Hold exchange(guard_);
+    if (refused(exchange, index, subindex)) return {};
+    return readHeld(index, subindex);
+}
+
+QString Modbus::writeModbusObject(qint16 index, qint16 subindex, const QString& valueText)
+{
+    const ExchangeGuard::Hold exchange(guard_);
+    if (refused(exchange, index, subindex)) return {};
+    return writeHeld(index, subindex, valueText);
+}
+
+QString Modbus::readHeld(qint16 index, qint16 subindex)
 {
     const auto number = reachRegister(index, subindex, false);
     if (!number) return {};
@@ -168,7 +191,7 @@ QString Modbus::readModbusObject(qint16 index, qint16 subindex)
     return result;
 }
 
-QString Modbus::writeModbusObject(qint16 index, qint16 subindex, const QString& valueText)
+QString Modbus::writeHeld(qint16 index, qint16 subindex, const QString& valueText)
 {
     const auto value = writeValue(valueText);
     if (!value) {
@@ -198,6 +221,8 @@ QString Modbus::getLibraryVersion()
 
 ModbusDeviceIdentification Modbus::readDeviceIdentification()
 {
+    const ExchangeGuard::Hold exchange(guard_);
+    if (!exchange.granted()) return {};
     QByteArray answer;
     if (!library_.mbDirect(identificationRequest(state_.gModbusAddrHex), answer).isEmpty()) return {};
     return parseIdentificationAnswer(answer).value_or(ModbusDeviceIdentification{});

@@ -7,6 +7,7 @@
 // library's version. The serial connection dialog drives the library's node
 // guard through it.
 
+#include "link/ExchangeGuard.h"
 #include "link/ModbusIdentification.h"
 #include "link/OwnLink.h"
 
@@ -61,8 +62,14 @@ public:
 
     QString readObject(qint16 index, qint16 subindex, const QString& requestValue) override;
     QString writeObject(qint16 index, qint16 subindex, const QString& hex8) override;
+    bool busy() const override { return guard_.busy(); }
 
 private:
+    // True (reported) when the exchange was turned away.
+    bool refused(const ExchangeGuard::Hold& exchange, qint16 index, qint16 subindex);
+    // The accesses with the link's guard held.
+    QString readHeld(qint16 index, qint16 subindex);
+    QString writeHeld(qint16 index, qint16 subindex, const QString& valueText);
     // The register to access: the object's own, or the indirect value
     // register after the object's address was written; nothing (reported)
     // when the object cannot be reached.
@@ -72,6 +79,8 @@ private:
 
     AppState& state_;
     RtuLibrary& library_;
+    // Every object access of this link.
+    ExchangeGuard guard_;
 };
 
 } // namespace qoma::gui

@@ -1,6 +1,6 @@
 #pragma once
 // Numbers of the string-table texts of the own CANopen and PROFIBUS-DP links
-// and their connection dialogs.
+// and their connection dialogs, and of the own links' refused accesses.
 
 namespace qoma::gui::str {
 
@@ -58,5 +58,6 @@ inline constexpr int kInvalidIoAddress = 3755;      // "The IO address must be a
 inline constexpr int kForeignSdoAnswer = 3756;      // "CAN SDO answer for another object: "
 inline constexpr int kCanLinkBusy = 6100;           // "Another exchange is running on the CAN link: ..."
 inline constexpr int kDpLinkBusy = 6101;            // "Another exchange is running on the PROFIBUS-DP link: ..."
+inline constexpr int kModbusLinkBusy = 6102;        // "Another exchange is running on the Modbus link: ..."
 
 } // namespace qoma::gui::str

@@ -39,6 +39,9 @@ public:
     // False while the link has no port open although its connection kind
     // holds (the serial dialog's simulation): accesses are then offline.
     virtual bool isOpen() const { return true; }
+    // True while an exchange runs on the link (its guard is held): an access
+    // now is turned away, which says nothing about the link itself.
+    virtual bool busy() const = 0;
 
     // The object's size in bytes by its data type (2 or 4) where the
     // program's parameter list knows it, 0 where it does not: the size a

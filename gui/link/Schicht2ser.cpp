@@ -1,7 +1,6 @@
 #include "link/Schicht2ser.h"
 
 #include "core/AppState.h"
-#include "core/FlagScope.h"
 #include "core/StringIds.h"
 #include "core/TextHelpers.h"
 #include "core/Wait.h"
@@ -26,7 +25,7 @@ constexpr int kErrorDuringAddressing = 3052;
 
 } // namespace
 
-Schicht2ser::Schicht2ser(AppState& state, SerialLine& line) : state_(state), line_(line) {}
+Schicht2ser::Schicht2ser(AppState& state, SerialLine& line) : state_(state), line_(line), guard_(state) {}
 
 bool Schicht2ser::openComPort(qint16 port, const QString& settings)
 {
@@ -74,13 +73,13 @@ QString Schicht2ser::checkDeviceAddress(qint16 address)
 QString Schicht2ser::serialTransfer(const QString& request, QString& answer)
 {
     answer.clear();
-    if (exchanging_) {
+    const ExchangeGuard::Hold exchange(guard_);
+    if (!exchange.granted()) {
         // Called from an event handled while an exchange waits: its frames
         // would mix with the running exchange's answer.
         Util::traceText(QString::fromLatin1(asciitext::kBusy));
         return QString::fromLatin1(asciitext::kBusy);
     }
-    FlagScope running(exchanging_);
     if (const auto lineError = line_.takeLineError()) Util::traceText(*lineError);
     Util::traceText(QStringLiteral("G<") + request);
     if (!line_.send(request.toLatin1() + '\r')) {

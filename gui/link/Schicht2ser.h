@@ -3,11 +3,14 @@
 // an RS485 line: the port opened and closed, the drive woken and addressed,
 // and one request/answer exchange of text frames ended by a carriage return.
 // An exchange waits on a monotonic clock, sleeping on the port between
-// looks and letting window events run; only one exchange runs at a time, so
+// looks and letting window events run; only one exchange runs at a time (the
+// line's exchange guard), so
 // an access started by an event during the wait is turned away rather than
 // mixed into the running one. A line that can no longer be written to (or
 // has hung up) ends the exchange at once with kSendFailed and shows nothing:
 // the link is lost, and the layer above ends it before anything is told.
+
+#include "link/ExchangeGuard.h"
 
 #include <QString>
 
@@ -35,6 +38,8 @@ public:
     // on success and for port 0; false (told to the user) otherwise.
     bool openComPort(qint16 port, const QString& settings);
     bool isOpen() const;
+    // True while an exchange runs on the line.
+    bool busy() const { return guard_.busy(); }
     // Empty when the drive answered its address, else an error text.
     QString checkDeviceAddress(qint16 address);
     // One exchange with the command code checked; abortCode is set for an
@@ -53,7 +58,8 @@ private:
 
     AppState& state_;
     SerialLine& line_;
-    bool exchanging_ = false;
+    // Every exchange on the line, the address check's included.
+    ExchangeGuard guard_;
 };
 
 } // namespace qoma::gui

@@ -41,6 +41,22 @@ private:
     bool before_;
 };
 
+// Notes at the end of one access whether the own link turned it away; an
+// access made during its wait has noted its own outcome before.
+class RefusalNote {
+public:
+    explicit RefusalNote(bool& lastRefused) : lastRefused_(lastRefused) {}
+    ~RefusalNote() { lastRefused_ = refused; }
+    RefusalNote(const RefusalNote&) = delete;
+    RefusalNote& operator=(const RefusalNote&) = delete;
+    // The link was busy when the access came to it.
+    void look(const OwnLink& link) { refused = link.busy(); }
+    bool refused = false;
+
+private:
+    bool& lastRefused_;
+};
+
 QString kindName(qint16 kind)
 {
     // The program sets the serial links (kinds 1 and 4) when it builds itself.
@@ -192,6 +208,7 @@ Result Schicht4::guarded(qint16 index, qint16 subindex, const std::function<Resu
 std::optional<quint32> Schicht4::readValue(qint16 index, qint16 subindex)
 {
     BusyScope busy(state_);
+    RefusalNote note(lastRefused_);
     const qint16 kind = state_.gConnectionKind;
     return guarded<std::optional<quint32>>(index, subindex, [&]() -> std::optional<quint32> {
         if (state_.gUseComponent) {
@@ -202,6 +219,7 @@ std::optional<quint32> Schicht4::readValue(qint16 index, qint16 subindex)
         if (kind >= connectionkind::kOwnRs485 && kind <= connectionkind::kModbus) {
             OwnLink& own = ownLink(kind);
             if (!own.isOpen()) return offlineRead(index, subindex);
+            note.look(own);
             return bitsOf(own.readObject(index, subindex, QString()));
         }
         return std::nullopt;
@@ -215,8 +233,10 @@ QString Schicht4::readObject(qint16 index, qint16 subindex, const QString& reque
         // The own links answer in their own texts, passed on as they are;
         // one without a port (the serial dialog's simulation) answers offline.
         BusyScope busy(state_);
+        RefusalNote note(lastRefused_);
         return guarded<QString>(index, subindex, [&] {
             OwnLink& own = ownLink(kind);
+            note.look(own);
             if (own.isOpen()) return own.readObject(index, subindex, requestValue);
             const auto bits = offlineRead(index, subindex);
             return bits ? hex8(*bits) : QString();
@@ -228,6 +248,7 @@ QString Schicht4::readObject(qint16 index, qint16 subindex, const QString& reque
 
 std::optional<quint32> Schicht4::accessWrite(qint16 index, qint16 subindex, quint32 bits)
 {
+    RefusalNote note(lastRefused_);
     const qint16 kind = state_.gConnectionKind;
     return guarded<std::optional<quint32>>(index, subindex, [&]() -> std::optional<quint32> {
         if (state_.gUseComponent) return gFieldbusDevice ? componentWrite(index, subindex, bits) : std::nullopt;
@@ -235,6 +256,7 @@ std::optional<quint32> Schicht4::accessWrite(qint16 index, qint16 subindex, quin
             // Offline writes do nothing: nor do those of a link without a port.
             OwnLink& own = ownLink(kind);
             if (!own.isOpen()) return std::nullopt;
+            note.look(own);
             return bitsOf(own.writeObject(index, subindex, hex8(bits)));
         }
         return std::nullopt;
@@ -255,6 +277,7 @@ std::optional<quint32> Schicht4::writeValue(qint16 index, qint16 subindex, doubl
 QString Schicht4::writeObject(qint16 index, qint16 subindex, const QString& valueText)
 {
     BusyScope busy(state_);
+    RefusalNote note(lastRefused_);
     const auto bits = prepareValue(valueText);
     if (!bits) {
         Util::reportParameterError(state_, index, subindex,
@@ -265,6 +288,7 @@ QString Schicht4::writeObject(qint16 index, qint16 subindex, const QString& valu
     if (!state_.gUseComponent && kind >= connectionkind::kOwnRs485 && kind <= connectionkind::kModbus)
         return guarded<QString>(index, subindex, [&] {
             OwnLink& own = ownLink(kind);
+            note.look(own);
             return own.isOpen() ? own.writeObject(index, subindex, hex8(*bits)) : QString();
         });
     const auto answer = accessWrite(index, subindex, *bits);

@@ -104,6 +104,7 @@ public:
     // The last access that ended by a raised error since the last connect:
     // a receive that runs with its reports silenced can still name it.
     const std::optional<AccessFailure>& lastFailure() const { return lastFailure_; }
+    bool lastAccessRefused() const override { return lastRefused_; }
 
     // The component's node-guard event for the current interface.
     std::function<void(LONG uniqueId)> onNodeGuardTimeout;
@@ -148,6 +149,7 @@ private:
     // The protocol of the connected device: it says how the drive's
     // refusals show.
     QString connectedProtocol_;
+    bool lastRefused_ = false;
 };
 
 } // namespace qoma::gui

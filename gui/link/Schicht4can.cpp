@@ -2,7 +2,6 @@
 
 #include "core/AppState.h"
 #include "core/ErrorTexts.h"
-#include "core/FlagScope.h"
 #include "core/MessageRelay.h"
 #include "core/NumberReading.h"
 #include "core/TextHelpers.h"
@@ -55,7 +54,7 @@ void putValue(PcanLightMsg& message, const QString& value)
 } // namespace
 
 Schicht4can::Schicht4can(AppState& state, CanLightLibrary& library, Util::MillisecondClock clock)
-    : state_(state), library_(library), clock_(std::move(clock))
+    : state_(state), library_(library), clock_(std::move(clock)), guard_(state)
 {}
 
 quint16 Schicht4can::busIndex(qint16 index)
@@ -107,16 +106,14 @@ Schicht4can::Wait Schicht4can::awaitFrame(quint32 id, PcanLightMsg& answer, qint
 
 bool Schicht4can::closedMeanwhile() const
 {
-    return exchanging_ && startedOpen_ && state_.gConnectionKind != connectionkind::kCan;
+    return guard_.busy() && startedOpen_ && state_.gConnectionKind != connectionkind::kCan;
 }
 
-bool Schicht4can::mayStart(qint16 index, qint16 subindex)
+void Schicht4can::reportRefused(qint16 index, qint16 subindex)
 {
-    if (!exchanging_) return true;
     // Called from an event handled while an exchange waits: its request
     // would take the running exchange's answer.
     Util::reportParameterError(state_, index, subindex, state_.str(str::kCanLinkBusy));
-    return false;
 }
 
 void Schicht4can::reportTimeout()
@@ -130,8 +127,11 @@ void Schicht4can::reportTimeout()
 
 QString Schicht4can::canTransferObj(bool write, qint16 index, qint16 subindex, const QString& value, int size)
 {
-    if (!mayStart(index, subindex)) return {};
-    FlagScope running(exchanging_);
+    const ExchangeGuard::Hold exchange(guard_);
+    if (!exchange.granted()) {
+        reportRefused(index, subindex);
+        return {};
+    }
     startedOpen_ = state_.gConnectionKind == connectionkind::kCan;
     const quint16 onBus = busIndex(index);
     quint8 command = kReadCommand;
@@ -186,12 +186,14 @@ QString Schicht4can::canTransferObj(bool write, qint16 index, qint16 subindex, c
 
 QString Schicht4can::readNodeGuardState()
 {
-    if (exchanging_) {
+    // The node-guard request and its answer are an exchange like any other:
+    // a poll that comes while it waits finds the link busy.
+    const ExchangeGuard::Hold exchange(guard_);
+    if (!exchange.granted()) {
         // Its caller, the connection test, skips a busy link anyway.
         Util::traceText(state_.str(str::kCanLinkBusy));
         return {};
     }
-    FlagScope running(exchanging_);
     startedOpen_ = state_.gConnectionKind == connectionkind::kCan;
     emptyQueue();
     PcanLightMsg request{};

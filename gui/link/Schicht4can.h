@@ -3,15 +3,16 @@
 // or written by expedited SDO transfer, and the node-guarding poll, over a
 // PEAK adapter through its CAN light library. Drive objects below index
 // 0x1000 and from 8000 to 8099 travel at index + 0x3000. Each wait is
-// bounded and lets the event loop run; only one exchange runs at a time, so
-// an access started by an event during the wait is refused (reported)
-// rather than mixed into the running one, and a wait whose link was closed
+// bounded and lets the event loop run; only one exchange runs at a time (the
+// link's exchange guard), so an access started by an event during the wait
+// is refused (reported) rather than mixed into the running one, and a wait whose link was closed
 // meanwhile ends without touching the adapter. A failed write or read of the adapter
 // or a time-out ends the link (through verbindungTrennenCAN, as lost); an
 // abort, a foreign answer or an unknown command byte fails only the access.
 
 #include "core/Wait.h"
 #include "link/CanLightLibrary.h"
+#include "link/ExchangeGuard.h"
 #include "link/OwnLink.h"
 
 #include <QString>
@@ -51,7 +52,7 @@ public:
     // The index an object travels at.
     static quint16 busIndex(qint16 index);
     // True while an exchange waits for its answer.
-    bool busy() const { return exchanging_; }
+    bool busy() const override { return guard_.busy(); }
 
     static constexpr qint32 kTimeoutMilliseconds = 2000;
     static constexpr quint32 kSdoRequest = 0x600;
@@ -60,8 +61,8 @@ public:
 
 private:
     enum class Wait { Frame, Failed, TimedOut, Closed };
-    // False (reported for the object) when another exchange is running.
-    bool mayStart(qint16 index, qint16 subindex);
+    // An access turned away because another exchange is running.
+    void reportRefused(qint16 index, qint16 subindex);
     void emptyQueue();
     // Sends the record; false (reported) when the adapter refused it.
     bool send(PcanLightMsg& message);
@@ -76,7 +77,8 @@ private:
     AppState& state_;
     CanLightLibrary& library_;
     Util::MillisecondClock clock_;
-    bool exchanging_ = false;
+    // Every exchange of this link, the node-guard read's included.
+    ExchangeGuard guard_;
     // The running exchange began with the connection up (not the connect's link test).
     bool startedOpen_ = false;
 };

@@ -2,7 +2,6 @@
 
 #include "core/AppState.h"
 #include "core/ErrorTexts.h"
-#include "core/FlagScope.h"
 #include "core/MessageRelay.h"
 #include "core/NumberReading.h"
 #include "core/ValueConversions.h"
@@ -45,7 +44,7 @@ bool inDataExchange(quint8 slaveState)
 } // namespace
 
 Schicht4pbdp::Schicht4pbdp(AppState& state, DpLibrary& library, Util::MillisecondClock clock)
-    : state_(state), library_(library), clock_(std::move(clock))
+    : state_(state), library_(library), clock_(std::move(clock)), guard_(state)
 {}
 
 QString Schicht4pbdp::objectKey(qint16 index, qint16 subindex)
@@ -119,20 +118,20 @@ void Schicht4pbdp::showActivity()
 QString Schicht4pbdp::pbdpReadWriteObj(bool isWrite, qint16 index, qint16 subindex, const QString& value,
                                        int sizeCode)
 {
-    if (exchanging_) {
+    const ExchangeGuard::Hold exchange(guard_);
+    if (!exchange.granted()) {
         // Called from an event handled while a transaction waits: its request
         // would overwrite the running one's in the output telegram.
         Util::reportParameterError(state_, index, subindex, state_.str(str::kDpLinkBusy));
         return {};
     }
-    FlagScope running(exchanging_);
     startedOpen_ = state_.gConnectionKind == connectionkind::kProfibus;
     return transaction(isWrite, index, subindex, value, sizeCode);
 }
 
 bool Schicht4pbdp::closedMeanwhile() const
 {
-    return exchanging_ && startedOpen_ && state_.gConnectionKind != connectionkind::kProfibus;
+    return guard_.busy() && startedOpen_ && state_.gConnectionKind != connectionkind::kProfibus;
 }
 
 QString Schicht4pbdp::transaction(bool isWrite, qint16 index, qint16 subindex, const QString& value, int sizeCode)
@@ -294,7 +293,7 @@ bool Schicht4pbdp::pbdpReadBusParameters()
 bool Schicht4pbdp::separateFromLastRequest(qint16 index, qint16 subindex)
 {
     // Inside a running exchange the access itself is refused and says so.
-    if (exchanging_ || objectKey(index, subindex) != gPbdpLastKey) return true;
+    if (guard_.busy() || objectKey(index, subindex) != gPbdpLastKey) return true;
     // The same request again would look to the slave like the one it has
     // answered: another object's read in between makes it a new request.
     const bool separatorAsked = index == kSeparatorIndex && subindex == kSeparatorSubindex;

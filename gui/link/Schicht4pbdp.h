@@ -6,7 +6,7 @@
 // library. A request is preceded by an all-zero request the drive must
 // answer with code 0; the answer is awaited until it echoes the object's
 // address. Every wait is bounded (5 s) and lets the event loop run; only one
-// transaction runs at a time, so an access started by an event during a wait
+// transaction runs at a time (the link's exchange guard), so an access started by an event during a wait
 // is refused (reported) rather than mixed into the running one, and a wait
 // whose link was closed meanwhile ends without another library call. A failed
 // library call or a slave out of data exchange ends the link as lost, a
@@ -15,6 +15,7 @@
 
 #include "core/Wait.h"
 #include "link/DpLibrary.h"
+#include "link/ExchangeGuard.h"
 #include "link/OwnLink.h"
 
 #include <QString>
@@ -65,7 +66,7 @@ public:
 
     static QString objectKey(qint16 index, qint16 subindex);
     // True while a transaction runs.
-    bool busy() const { return exchanging_; }
+    bool busy() const override { return guard_.busy(); }
 
     static constexpr qint32 kTimeoutMilliseconds = 5000;
     static constexpr quint8 kTelegramLength = 20;
@@ -93,7 +94,8 @@ private:
     QString dots_;
     qint16 dotCounter_ = 0;
     qint16 callCounter_ = 0;
-    bool exchanging_ = false;
+    // Every transaction of this channel, the connection test's included.
+    ExchangeGuard guard_;
     // The running transaction began with the connection up (not during the connect).
     bool startedOpen_ = false;
 };

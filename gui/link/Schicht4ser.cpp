@@ -97,4 +97,9 @@ bool Schicht4ser::isOpen() const
     return layer2_.isOpen();
 }
 
+bool Schicht4ser::busy() const
+{
+    return layer2_.busy();
+}
+
 } // namespace qoma::gui

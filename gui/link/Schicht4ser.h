@@ -29,6 +29,7 @@ public:
     QString readObject(qint16 index, qint16 subindex, const QString& requestValue) override;
     QString writeObject(qint16 index, qint16 subindex, const QString& hex8) override;
     bool isOpen() const override;
+    bool busy() const override;
 
     // The serial connection dialog's disconnect with linkLost True: closes
     // the link without writing to the drive.

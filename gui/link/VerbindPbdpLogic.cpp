@@ -332,7 +332,8 @@ void VerbindPbdpLogic::DoDummyRead()
 {
     // A test that lands inside a running transaction is no sign of a lost link.
     if (state_.gConnectionKind != connectionkind::kProfibus || channel_.busy()) return;
-    if (objects_.readObject(1, 10, QString()).isEmpty() && state_.gConnectionKind == connectionkind::kProfibus)
+    if (objects_.readObject(1, 10, QString()).isEmpty() && !objects_.lastAccessRefused() &&
+        state_.gConnectionKind == connectionkind::kProfibus)
         verbindungTrennenPBDP(true);
 }
 

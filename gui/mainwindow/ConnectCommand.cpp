@@ -242,7 +242,9 @@ void ConnectCommand::DoDummyRead()
     if (kind != connectionkind::kOwnRs485 && kind != connectionkind::kModbus && kind != connectionkind::kProfibus)
         return;
     FlagScope active(dummyFuncActive_);
-    if (link_.readObject(connectobj::kIdentityIndex, connectobj::kHandshake, QString()).isEmpty())
+    // A read the link turned away (another exchange ran) is no lost link.
+    if (link_.readObject(connectobj::kIdentityIndex, connectobj::kHandshake, QString()).isEmpty() &&
+        !link_.lastAccessRefused())
         VerbindungTrennen(true);
 }
 

@@ -4,6 +4,7 @@
 #include "core/DebugOut.h"
 #include "core/ErrorTexts.h"
 #include "core/FlagScope.h"
+#include "core/PollTick.h"
 #include "core/StringIds.h"
 #include "core/services/ObjectAccessServices.h"
 #include "link/OwnLink.h"
@@ -98,6 +99,12 @@ bool DriveStatusPoll::linkClosed() const
     return app_.gConnectionKind == connectionkind::kOffline;
 }
 
+bool DriveStatusPoll::refused() const
+{
+    // Turned away by another exchange on the link: the next tick reads again.
+    return access_ && access_->lastAccessRefused();
+}
+
 QString DriveStatusPoll::read(qint16 index, qint16 subindex)
 {
     return access_ ? access_->readObject(index, subindex, QString()) : QString();
@@ -132,7 +139,7 @@ void DriveStatusPoll::StatusAktualisieren()
     // A tick inside a running access (an own link's wait lets events run)
     // waits for the next one: the link would refuse its reads, which is no
     // lost link.
-    if (app_.gCommBusy) return;
+    if (linkBusy(app_)) return;
     // Nor does a tick inside a running refresh (a window it loads lets events
     // run): the panel it would touch is still loading.
     if (refreshing_) return;
@@ -140,7 +147,7 @@ void DriveStatusPoll::StatusAktualisieren()
     if (linkClosed()) return showOffline();
     statusWordString_ = read(kStdIndex, kStatusWordSub);
     if (statusWordString_.isEmpty()) {
-        lostLink(QStringLiteral("Error reading STD.STATUSWORD (28.2)"));
+        if (!refused()) lostLink(QStringLiteral("Error reading STD.STATUSWORD (28.2)"));
         return;
     }
     // Every later read may find the link closed under it (a disconnect run
@@ -156,6 +163,7 @@ void DriveStatusPoll::StatusAktualisieren()
     box_.stopEnabled = true;
     const QString stopFault = read(kStdIndex, kStopFaultSub);
     if (stopFault.isEmpty()) {
+        if (refused()) return changed();
         lostLink(QStringLiteral("Error reading STD.STOPFAULT(28.5)"));
         return;
     }

@@ -78,6 +78,8 @@ private:
     // line) when the list lacks it or the drive did not answer.
     std::optional<QString> readNamed(const char* name, const char* shown);
     QString read(qint16 index, qint16 subindex);
+    // The last read was turned away by another exchange on the link.
+    bool refused() const;
     bool linkClosed() const;
     void showDriveState(quint32 word);
     void showAccess();

@@ -1,5 +1,6 @@
 #include "mainwindow/MainWindowLogic.h"
 
+#include "core/PollTick.h"
 #include "core/AppState.h"
 #include "core/DebugOut.h"
 #include "core/NumberReading.h"
@@ -81,9 +82,9 @@ MainWindowLogic::MainWindowLogic(AppState& state, CommunicationManagerServices& 
     state_.caption = kCaption;
     state_.withComponent = app_.gUseComponent;
     state_.forceComDialog = app_.gForceComDialog;
-    testConectTimer_.setJob([this] {
-        if (!DummyFuncActive() && !app_.gCommBusy) DoDummyRead();
-    });
+    testConectTimer_.setJob(pollTick(app_, [this] {
+        if (!DummyFuncActive()) DoDummyRead();
+    }));
     statusTimer_.setJob([this] { statusPoll_.StatusAktualisieren(); });
     statusPoll_.windowVisible = [this] { return state_.shown; };
     statusPoll_.disconnect = [this](bool linkLost) { VerbindungTrennen(linkLost); };

@@ -1,5 +1,6 @@
 #include "operation/OperationPanelLogic.h"
 
+#include "core/PollTick.h"
 #include "core/AppState.h"
 #include "core/GuiError.h"
 #include "core/Guarded.h"
@@ -70,7 +71,8 @@ OperationPanelLogic::OperationPanelLogic(AppState& state, ParaListe& list, Objec
       sequence_(drive_, state_, editor),
       istwerteTimer_(0)
 {
-    istwerteTimer_.setJob([this] { handle(QStringLiteral("IstwerteTimer_Timer"), [this] { IstwerteTimer_Timer(); }); });
+    istwerteTimer_.setJob(
+        pollTick(app_, [this] { handle(QStringLiteral("IstwerteTimer_Timer"), [this] { IstwerteTimer_Timer(); }); }));
     fillDesignTabs();
 }
 

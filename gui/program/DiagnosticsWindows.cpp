@@ -1,5 +1,6 @@
 #include "program/DiagnosticsWindows.h"
 
+#include "core/PollTick.h"
 #include "core/AppState.h"
 #include "core/DeviceConfigFiles.h"
 #include "core/QtPollTimer.h"
@@ -44,7 +45,7 @@ DiagnosticsWindows::DiagnosticsWindows(AppState& state, ParaListe& list, ObjectA
     sections_ = std::make_unique<FaultSections>(state_, list_, *memory_);
     timer_ = std::make_unique<QtPollTimer>(FehlerspeicherLogic::kRefreshMilliseconds);
     logic_ = std::make_unique<FehlerspeicherLogic>(state_, *memory_, *sections_, *timer_);
-    timer_->setJob([this] { logic_->tmrFehlerSpeicher_Timer(); });
+    timer_->setJob(pollTick(state_, [this] { logic_->tmrFehlerSpeicher_Timer(); }));
 }
 
 DiagnosticsWindows::~DiagnosticsWindows()

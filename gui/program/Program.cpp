@@ -1,5 +1,6 @@
 #include "program/Program.h"
 #include "program/OwnFieldbusLinks.h"
+#include "core/PollTick.h"
 
 #include "connection/ConnectionOptionsLogic.h"
 #include "connection/ObjAccessLogic.h"
@@ -144,7 +145,7 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     connectCommand_->disconnectSerial = [this](bool linkLost) { serialDialog_->verbindungTrennenSerial(linkLost); };
     monTimer_ = std::make_unique<QtPollTimer>(objaccess::kTickMilliseconds);
     objAccess_ = std::make_unique<ObjAccessLogic>(state_, *link_, *parameters_, *link_, *monTimer_);
-    monTimer_->setJob([this] { objAccess_->MonTimer_Timer(); });
+    monTimer_->setJob(pollTick(state_, [this] { objAccess_->MonTimer_Timer(); }));
 
     helpViewer_ = makeHelpViewer(nullptr);
     helpSystem_ = std::make_unique<HelpSystem>(state_, *helpViewer_);

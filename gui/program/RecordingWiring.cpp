@@ -1,5 +1,6 @@
 #include "program/RecordingWiring.h"
 
+#include "core/PollTick.h"
 #include "core/AppState.h"
 #include "core/QtPollTimer.h"
 #include "link/Schicht4.h"
@@ -21,8 +22,9 @@ RecordingWiring::RecordingWiring(AppState& app, RecorderState& state, ParaListe&
     rawLink_ = std::make_unique<RtulinkDirect>(app.programFolder);
     commands_ = std::make_unique<EngineCommands>(link);
     window_ = std::make_unique<RecordWindow>(RecordWindow::Deps{
-        app, state, list, link, *commands_, std::move(area), [](std::function<void()> job) {
-            return std::unique_ptr<PollTimer>(std::make_unique<QtPollTimer>(kStatusPollMilliseconds, std::move(job)));
+        app, state, list, link, *commands_, std::move(area), [&app](std::function<void()> job) {
+            return std::unique_ptr<PollTimer>(
+                std::make_unique<QtPollTimer>(kStatusPollMilliseconds, pollTick(app, std::move(job))));
         }});
     upload_ = std::make_unique<OrsaUpload>(app, state, *rawLink_, window_.get());
     run_ = std::make_unique<FastScopeRun>(app, state, link, *window_, upload_.get());

@@ -1,5 +1,6 @@
 #include "sequence/MotionSequenceWindow.h"
 
+#include "core/PollTick.h"
 #include "core/AppState.h"
 #include "params/ParaListe.h"
 #include "params/parameter.h"
@@ -37,6 +38,8 @@ SatzbearbeitungLogic& MotionSequenceWindow::window()
         logic_ = std::make_unique<SatzbearbeitungLogic>(SatzbearbeitungLogic::Surroundings{
             s_.editor, s_.module, timer_.get(), s_.progress, s_.statusWordString});
         timer_->setJob([this] {
+            // A tick while the link is busy is skipped: its reads would be refused.
+            if (s_.state && linkBusy(*s_.state)) return;
             if (logic_) call([](SatzbearbeitungLogic& logic) { logic.timerLesewerte_Timer(); });
         });
         form_ = std::make_unique<frmSatzbearbeitung>(*s_.state, *logic_, s_.owner ? s_.owner() : nullptr);

@@ -31,6 +31,11 @@ public:
         return bitsOf(writeObject(index, subindex, QString::number(wholeValue, 'f', 0)));
     }
 
+    // True when the last read or write ended empty because another exchange
+    // was running on the link, which turned it away: that says nothing about
+    // the link itself, so it is never taken as a lost link.
+    virtual bool lastAccessRefused() const { return false; }
+
 protected:
     // An answer text of up to 8 hexadecimal digits as bits; nothing for an
     // empty or unreadable text.

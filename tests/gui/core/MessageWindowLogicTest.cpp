@@ -40,6 +40,8 @@ TEST_F(MessageWindow, OpensTheRelayWithThePromptAndHalfTheTestInterval)
         EXPECT_EQ(logic.state().title, "Drive");
         EXPECT_TRUE(logic.state().question);
         EXPECT_EQ(logic.keepAliveInterval(), c.keepAlive) << c.test;
+        // No connection test, no keep-alive: at 0 it would fire without pause.
+        EXPECT_EQ(logic.keepAliveTimer().isActive(), c.keepAlive > 0) << c.test;
     }
     EXPECT_FALSE(t.state.gMsgRelayOpen);
     EXPECT_EQ(t.state.msgRelayWindow, nullptr);

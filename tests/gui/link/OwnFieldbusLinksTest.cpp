@@ -243,6 +243,45 @@ TEST_F(CanLinkTest, AccessInsideARunningWaitIsRefusedAndTheWaitKeepsItsAnswer)
     EXPECT_FALSE(shown(QStringLiteral("CAN SDO timeout")));
 }
 
+// The connection test's node-guard read is an exchange like any other: while
+// it waits the link counts as busy, so a poll that comes meanwhile skips its
+// tick, and an access made then anyway is turned away, which the object
+// access tells apart from a lost link.
+TEST_F(CanLinkTest, NodeGuardReadHoldsTheLinkWhileItWaits)
+{
+    QObject scope; // the timers of this test end with it
+    logic.ConnectCANButton_Click();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kCan);
+    sim::FaultSwitches faults;
+    faults.lateAnswer = std::chrono::milliseconds(50);
+    drive.setFaults(faults);
+
+    bool busyInside = false;
+    QString inner = QStringLiteral("not run");
+    bool innerRefused = false;
+    QTimer::singleShot(0, &scope, [&] {
+        busyInside = test.state.gCommBusy;
+        inner = link.readObject(28, 2, QString());
+        innerRefused = link.lastAccessRefused();
+    });
+    EXPECT_FALSE(can.readNodeGuardState().isEmpty());
+    EXPECT_TRUE(busyInside);
+    EXPECT_TRUE(inner.isEmpty()) << inner.toStdString();
+    EXPECT_TRUE(innerRefused);
+    EXPECT_FALSE(test.state.gCommBusy);
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kCan);
+
+    // An answered access, and one the drive leaves unanswered, are no refusals.
+    EXPECT_EQ(link.readObject(1, 1, QString()), QStringLiteral("00005301"));
+    EXPECT_FALSE(link.lastAccessRefused());
+    faults.noAnswer = true;
+    drive.setFaults(faults);
+    can.timeoutMilliseconds = 100;
+    EXPECT_TRUE(link.readObject(1, 1, QString()).isEmpty());
+    EXPECT_FALSE(link.lastAccessRefused());
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+}
+
 // A write sends the object's own size, not the size of whatever was read
 // last: a 32-bit object after a 16-bit read keeps its high word.
 TEST_F(CanLinkTest, WriteSendsTheSizeOfTheObjectsDataType)
@@ -433,11 +472,18 @@ TEST_F(DpLinkTest, AccessInsideARunningWaitIsRefusedAndTheWaitKeepsItsAnswer)
     tap.withholdEcho = true;
 
     QString inner = QStringLiteral("not run");
+    bool innerRefused = false;
+    bool busyInside = false;
     QTimer::singleShot(0, &scope, [&] {
+        busyInside = test.state.gCommBusy;
         inner = link.readObject(28, 2, QString());
+        innerRefused = link.lastAccessRefused();
         logic.DoDummyRead();
     });
     EXPECT_EQ(link.readObject(1, 1, QString()), QStringLiteral("00005301"));
+    EXPECT_TRUE(busyInside);
+    EXPECT_TRUE(innerRefused);
+    EXPECT_FALSE(link.lastAccessRefused());
     EXPECT_TRUE(inner.isEmpty()) << inner.toStdString();
     ASSERT_FALSE(window.errors.isEmpty());
     EXPECT_TRUE(window.errors.last().contains(QStringLiteral("Another exchange is running on the PROFIBUS-DP link")))

@@ -42,7 +42,11 @@ public:
         return hex8;
     }
 
+    // An exchange runs on the link (an access then finds it busy).
+    bool busy() const override { return exchangeRunning; }
+
     std::map<std::pair<qint16, qint16>, QString> objects;
+    bool exchangeRunning = false;
     std::vector<LinkAccess> accesses;
     std::optional<QString> raise;
     bool answerWrites = true;

@@ -242,6 +242,31 @@ TEST_F(DriveStatusPollTest, UnansweredStatusWordOrStopFaultDisconnects)
     EXPECT_EQ(drive.accessCount(), 0u);
 }
 
+// A read the link turned away (another exchange was running) says nothing of
+// the link: the tick ends and the link stays up, at the status word as at the
+// stop fault.
+TEST_F(DriveStatusPollTest, RefusedStatusReadEndsTheTickWithoutDisconnect)
+{
+    for (const std::uint16_t sub : {kStatusWordSub, kStopFaultSub}) {
+        SCOPED_TRACE(sub);
+        disconnects.clear();
+        test.state.gConnectionKind = connectionkind::kModbus;
+        access.onAccess = [this, sub](qint16 index, qint16 subindex) {
+            if (index == kStdIndex && subindex == sub) access.refuseAccesses = true;
+        };
+        poll.StatusAktualisieren();
+        access.refuseAccesses = false;
+        access.onAccess = nullptr;
+        EXPECT_TRUE(disconnects.empty());
+        EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+        // The next tick reads the drive again.
+        drive.clearAccessLog();
+        poll.StatusAktualisieren();
+        EXPECT_GT(drive.accessCount(), 0u);
+        EXPECT_TRUE(disconnects.empty());
+    }
+}
+
 TEST_F(DriveStatusPollTest, DisconnectWhileAReadWaitsEndsTheRefresh)
 {
     // The link closes while the access holder is read (a disconnect run by

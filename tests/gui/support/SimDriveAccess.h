@@ -22,7 +22,8 @@ public:
     QString readObject(qint16 index, qint16 subindex, const QString&) override
     {
         if (onAccess) onAccess(index, subindex);
-        if (linkDead) return {};
+        lastRefused_ = refuseAccesses;
+        if (linkDead || refuseAccesses) return {};
         const auto result = drive_.read(static_cast<std::uint16_t>(index), static_cast<std::uint16_t>(subindex));
         if (!result.ok()) return {};
         return QStringLiteral("%1").arg(result.value, 8, 16, QLatin1Char('0')).toUpper();
@@ -30,7 +31,8 @@ public:
     QString writeObject(qint16 index, qint16 subindex, const QString& valueText) override
     {
         if (onAccess) onAccess(index, subindex);
-        if (linkDead) return {};
+        lastRefused_ = refuseAccesses;
+        if (linkDead || refuseAccesses) return {};
         const auto bits = static_cast<std::uint32_t>(static_cast<qint64>(gui::Util::textToValue(valueText)));
         const auto result =
             drive_.write(static_cast<std::uint16_t>(index), static_cast<std::uint16_t>(subindex), bits);
@@ -41,9 +43,13 @@ public:
     std::function<void(qint16, qint16)> onAccess;
     // The drive gone: nothing answers.
     bool linkDead = false;
+    // Another exchange runs on the link: every access is turned away.
+    bool refuseAccesses = false;
+    bool lastAccessRefused() const override { return lastRefused_; }
 
 private:
     sim::DriveCore& drive_;
+    bool lastRefused_ = false;
 };
 
 } // namespace qoma::guitest

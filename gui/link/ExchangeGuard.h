@@ -1,0 +1,43 @@
+#pragma once
+// One exchange at a time on one of the program's own links. Every access of
+// the link (object reads and writes, the node-guard read, the connection
+// test's read) holds the link's guard for the length of its exchange. An
+// exchange's waits let events run, so a timer or a click may try another
+// access meanwhile: the guard turns it away rather than mixing it into the
+// running one. While an exchange runs gCommBusy is set, so the polls and the
+// connection test skip their tick rather than being turned away.
+
+namespace qoma::gui {
+
+struct AppState;
+
+class ExchangeGuard {
+public:
+    explicit ExchangeGuard(AppState& state) : state_(state) {}
+    ExchangeGuard(const ExchangeGuard&) = delete;
+    ExchangeGuard& operator=(const ExchangeGuard&) = delete;
+
+    // True while an exchange runs on the link.
+    bool busy() const { return running_; }
+
+    // Held for one exchange, whatever way it ends.
+    class Hold {
+    public:
+        explicit Hold(ExchangeGuard& guard);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        // False: another exchange is running and this one must not start.
+        bool granted() const { return guard_ != nullptr; }
+
+    private:
+        ExchangeGuard* guard_ = nullptr;
+        bool busyBefore_ = false;
+    };
+
+private:
+    AppState& state_;
+    bool running_ = false;
+};
+
+} // namespace qoma::gui
