@@ -250,8 +250,9 @@ void RecordWindowLogic::startRecording()
             app_.messages->show(MessageIcon::Warning, app_.gProgramTitle, str(kNoUploadOnThisLink), MessageButtons::Ok);
         return;
     }
-    // A level that is no number arms nothing.
-    if (!triggerFieldsTyped()) {
+    // A level that is no number arms nothing; nor does a test-signal value
+    // when the signal starts with the recording.
+    if (!triggerFieldsTyped() || (rec_.gTuning.Autostart == 1 && !tuneFieldsTyped())) {
         setButton(button::kStart, true);
         return;
     }
@@ -380,6 +381,8 @@ void RecordWindowLogic::buttonStart_Click()
     CommandScope running(commandDepth_);
     guarded(app_, kForm, QStringLiteral("buttonStart_Click "), [this] {
         if (rec_.gTuning.Dialog.valAutoStart != 0) return;
+        // A value the generator cannot take starts nothing.
+        if (!tuneFieldsTyped()) return;
         rec_.gTuning.count.wert = 0;
         rec_.gTuning.count.writePar(link_);
         getTuneValues();

@@ -298,6 +298,10 @@ private:
     // Whether the value fields the trigger type uses hold values the drive
     // can take; the first that does not is named to the user.
     bool triggerFieldsTyped();
+    // Whether amplitude, offset, period, count and range hold values the
+    // generator can take; the first that does not is named to the user. An
+    // accepted range is taken as leaving its field would.
+    bool tuneFieldsTyped();
     void takeTimebaseFromDrive();
     void loadSteps();
     void loadTuneTab(bool firstLoad);

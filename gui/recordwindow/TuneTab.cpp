@@ -9,6 +9,8 @@
 #include "core/GuiError.h"
 #include "core/NumberReading.h"
 #include "core/ValueConversions.h"
+#include "params/ParaListe.h"
+#include "params/TypedValue.h"
 #include "recorder/RecorderNumbers.h"
 
 #include <cmath>
@@ -201,10 +203,42 @@ void RecordWindowLogic::txtPeriod_Change(const QString& text)
 void RecordWindowLogic::txtRange_LostFocus()
 {
     cntrlParam& range = rec_.gTuning.Range;
+    // A text the generator cannot take stays as typed, for the start of the
+    // signal to name it, not cut to its leading digits.
+    TypedValueRule rule;
+    if (const parameter* p = list_.getParameter(range.Index, range.subindex)) rule = typedValueRule(*p);
+    rule.decimals = range.nachkomma;
+    if (!checkTypedValue(app_, state_.txtRange, rule).value) {
+        changed();
+        return;
+    }
     range.setStringToWert(state_.txtRange);
     state_.txtRange = range.getWertAsString(QLocale::c());
     rec_.gTuning.Dialog.valRange = range.wert;
     changed();
+}
+
+bool RecordWindowLogic::tuneFieldsTyped()
+{
+    Tuning& tuning = rec_.gTuning;
+    // Amplitude, offset, period and count show the drive's own units; the
+    // range shows its object's decimals.
+    const auto typed = [this](const QString& text, const cntrlParam& object, qint16 decimals) {
+        TypedValueRule rule;
+        if (const parameter* p = list_.getParameter(object.Index, object.subindex)) rule = typedValueRule(*p);
+        rule.decimals = decimals;
+        return typedValue(app_, text, rule);
+    };
+    if (!typed(state_.txtAmp, tuning.Amplitude, 0) || !typed(state_.txtOffset, tuning.Offset, 0) ||
+        !typed(state_.txtPeriod, tuning.Period, 0) || !typed(state_.txtCount, tuning.count, 0))
+        return false;
+    const std::optional<double> range = typed(state_.txtRange, tuning.Range, tuning.Range.nachkomma);
+    if (!range) return false;
+    tuning.Range.wert = *range;
+    tuning.Dialog.valRange = *range;
+    state_.txtRange = tuning.Range.getWertAsString(QLocale::c());
+    changed();
+    return true;
 }
 
 void RecordWindowLogic::GetTuneConfigurationToTuneDialog()

@@ -557,8 +557,10 @@ void SatzbearbeitungLogic::txtEingabe_Change(const QString& text)
         Datensatz* record = nullptr;
         tParam* field = editor_.gDatenliste.GetDatasatzParam(r, c, record);
         if (!field) return;
-        // Each keystroke is committed: a text the field refuses keeps the value held.
-        grid.setTextMatrix(r, c, field->param().setValueAsString(text));
+        // Each keystroke that passes the check is taken; one that does not
+        // (a half-typed "-" as well) stays as typed, named when committed.
+        if (takeTypedCell(r, c, field->param(), text))
+            grid.setTextMatrix(r, c, field->param().setValueAsString(text));
         updateParamColor(r, c);
         state_.txtEingabe.back = grid.cell(r, c)->back;
         editRow_ = r;
@@ -588,6 +590,11 @@ void SatzbearbeitungLogic::lostFocusOfText()
     RecordGrid& grid = state_.flxDatensatz;
     const int row = grid.Row();
     const int col = grid.Col();
+    if (!cellTextTaken(editRow_, editCol_)) {
+        grid.setRow(row);
+        grid.setCol(col);
+        return;
+    }
     if (editCol_ == seqcol::kTarget && editorChanged_) {
         Datensatz* record = nullptr;
         const tParam* target = editor_.gDatenliste.GetDatasatzParam(editRow_, seqcol::kTarget, record);
@@ -648,6 +655,8 @@ void SatzbearbeitungLogic::transfer(bool send, int record)
     guard(send ? (record < 0 ? "sendAllButton_Click" : "sendButton_Click")
                : (record < 0 ? "receiveAllButton_Click" : "receiveButton_Click"),
           [&] {
+              // A refused cell sends nothing, not even the other records.
+              if (send && !typedCellsTaken()) return;
               RecordGrid& grid = state_.flxDatensatz;
               setTransferButtons(false);
               if (send) {

@@ -14,6 +14,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <set>
+#include <utility>
 
 namespace qoma::gui {
 
@@ -22,6 +24,7 @@ class PollTimer;
 class ProgressSink;
 class Datensatz;
 class tParam;
+class parameter;
 struct SequenceEditorState;
 
 class SatzbearbeitungLogic : public MotionSequenceControl {
@@ -159,6 +162,13 @@ private:
     int markedRecord() const;
     void transfer(bool send, int record);
     void lostFocusOfText();
+    // Whether a text typed into the cell may be taken as the field's value;
+    // a refused one is shown as typed and the cell remembered.
+    bool takeTypedCell(int row, int col, parameter& p, const QString& text);
+    // Whether the cell holds no refused text; one that does is named to the user.
+    bool cellTextTaken(int row, int col);
+    // The same for every cell: the first refused one is named.
+    bool typedCellsTaken();
     void lostFocusOfList();
     void changed();
     bool guard(const char* procedure, const std::function<void()>& fn);
@@ -177,6 +187,8 @@ private:
     Datensatz* typeEditRecord_ = nullptr;
     bool loading_ = false;
     int running_ = 0;
+    // Cells (row, column) showing a typed text the check refused.
+    std::set<std::pair<int, int>> refusedCells_;
 };
 
 } // namespace qoma::gui

@@ -379,5 +379,87 @@ TEST_F(RecordingOnTheSimulatedDrive, ATriggerValueThatIsNoNumberArmsNothing)
     }
 }
 
+// The test signal's values reach the generator as typed, and a value it
+// cannot take is named to the user with nothing written: not 0 for letters,
+// not the leading digits, not a range cut at its decimal point; neither from
+// the tab's start button nor with a recording that starts the signal.
+TEST_F(RecordingOnTheSimulatedDrive, TestSignalValuesAreCheckedBeforeTheSignalStarts)
+{
+    pick("Ramp");
+    window.cbTimebase_Click(0);
+    window.cbTuneTyp_Click(1); // speed control
+    const auto type = [this](const char* amp, const char* offset, const char* period, const char* count,
+                             const char* range) {
+        window.txtAmp_Change(QString::fromLatin1(amp));
+        window.txtOffset_Change(QString::fromLatin1(offset));
+        window.txtPeriod_Change(QString::fromLatin1(period));
+        window.txtCount_Change(QString::fromLatin1(count));
+        window.txtRange_Change(QString::fromLatin1(range));
+        window.txtRange_LostFocus();
+    };
+
+    type("500", "-20", "100", "3", "2.5");
+    window.buttonStart_Click();
+    ASSERT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
+    EXPECT_EQ(drive.value(46, 7), 500u);
+    EXPECT_EQ(drive.value(46, 8), std::uint32_t(-20));
+    EXPECT_EQ(drive.value(46, 6), 100u);
+    EXPECT_EQ(drive.value(46, 1), 3u);
+    EXPECT_EQ(drive.value(46, 3), 25u); // one decimal
+    EXPECT_EQ(window.state().txtRange, QStringLiteral("2.5"));
+
+    struct Row {
+        const char* amp;
+        const char* offset;
+        const char* period;
+        const char* count;
+        const char* range;
+        const char* message; // how the refusal begins
+    };
+    const Row rows[] = {
+        {"abc", "0", "100", "3", "1.0", "abc is not a whole number"},
+        {"", "0", "100", "3", "1.0", " is not a whole number"},
+        {"500", "12abc", "100", "3", "1.0", "12abc is not a whole number"},
+        {"1.5", "0", "100", "3", "1.0", "1.5 is not a whole number"},
+        {"500", "0", "99999", "3", "1.0", "99999 lies outside the range 0 to 65535"},
+        {"500", "0", "100", "-5", "1.0", "-5 lies outside the range 0 to 65535"},
+        {"500", "0", "100", "3", "1.55", "1.55 is not a number with at most 1 decimals"},
+        {"500", "0", "100", "3", "abc", "abc is not a number with at most 1 decimals"},
+    };
+    const auto refused = [this](const Row& row) {
+        for (const auto& r : drive.accessLog())
+            EXPECT_NE(r.kind, sim::AccessKind::Write) << r.index << "." << r.subindex;
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QString::fromLatin1(row.message)))
+            << test.messages.shown[0].text.toStdString();
+        // The refused text stays for correction.
+        EXPECT_EQ(window.state().txtRange, QString::fromLatin1(row.range));
+        test.messages.shown.clear();
+        drive.clearAccessLog();
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.amp) + " / " + row.offset + " / " + row.period + " / " + row.count + " / " +
+                     row.range);
+        type(row.amp, row.offset, row.period, row.count, row.range);
+        test.messages.shown.clear();
+        drive.clearAccessLog();
+        window.buttonStart_Click();
+        refused(row);
+
+        // With autostart the signal starts with the recording: nothing is armed either.
+        window.optionAutostart_Click(1);
+        type(row.amp, row.offset, row.period, row.count, row.range);
+        test.messages.shown.clear();
+        drive.clearAccessLog();
+        window.Toolbar_ButtonClick(button::kStart);
+        refused(row);
+        EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
+        window.optionAutostart_Click(0);
+    }
+    // What was last taken stays in the generator.
+    EXPECT_EQ(drive.value(46, 7), 500u);
+    EXPECT_EQ(drive.value(46, 3), 25u);
+}
+
 } // namespace
 } // namespace qoma::guitest

@@ -105,10 +105,12 @@ TEST_F(RecordWindowTest, KeyboardEditsShowYellowUntilSentAndReachTheDrive)
     type(3, seqcol::kTarget, QStringLiteral("-250"));
     window->txtEingabe_Arrow();
     EXPECT_FALSE(window->state().txtEingabe.visible);
-    // Beyond the field's maximum: the value held stays, not yellow.
+    // Beyond the field's maximum: shown as typed and named when left.
     type(3, seqcol::kDelay, QStringLiteral("99999"));
-    EXPECT_EQ(grid().TextMatrix(3, seqcol::kDelay), QStringLiteral("9999"));
+    EXPECT_EQ(grid().TextMatrix(3, seqcol::kDelay), QStringLiteral("99999"));
     window->txtEingabe_LostFocus();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("99999 lies outside the range 0 to 30000"))) << messages()[0].toStdString();
     type(3, seqcol::kDelay, QStringLiteral("9"));
     window->txtEingabe_LostFocus();
     EXPECT_TRUE(window->isAnyFieldYellow());
@@ -122,6 +124,70 @@ TEST_F(RecordWindowTest, KeyboardEditsShowYellowUntilSentAndReachTheDrive)
     window->receiveAllButton_Click();
     EXPECT_EQ(grid().TextMatrix(3, seqcol::kTarget), QStringLiteral("77"));
     EXPECT_EQ(cell(3, seqcol::kTarget).back, gridcolour::kWritable);
+}
+
+// A cell's text is checked when the edit is committed and again before a
+// transfer: letters are not sent as 0, a half-typed "-" is no value, and while
+// a cell is refused neither the marked record nor all records are written.
+TEST_F(RecordWindowTest, RefusedCellTextsAreNamedAndSendNothing)
+{
+    driveRecord(2, 1, 10, 100, -1);
+    load();
+    timer.fire();
+    window->txtSollPos_Change(QStringLiteral("2"));
+    type(3, seqcol::kSpeed, QStringLiteral("1500"));
+    window->txtEingabe_Enter();
+    type(3, seqcol::kTarget, QStringLiteral("-250")); // "-" on the way
+    window->txtEingabe_Enter();
+    ASSERT_TRUE(messages().isEmpty()) << messages()[0].toStdString();
+
+    struct Row {
+        int col;
+        const char* text;
+        const char* message; // how the refusal begins
+    };
+    const Row rows[] = {
+        {seqcol::kTarget, "abc", "abc is not a whole number"},
+        {seqcol::kTarget, "12abc", "12abc is not a whole number"},
+        {seqcol::kTarget, "-", "- is not a whole number"},
+        {seqcol::kSpeed, "1.5", "1.5 is not a whole number"},
+        {seqcol::kSpeed, "0", "0 lies outside the range 1 to 3000"},
+        {seqcol::kDelay, "99999", "99999 lies outside the range 0 to 30000"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const QString text = QString::fromLatin1(row.text);
+        test.messages.shown.clear();
+        type(3, row.col, text);
+        EXPECT_TRUE(messages().isEmpty()); // not while typing
+        window->txtEingabe_Enter();
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages()[0].startsWith(QString::fromLatin1(row.message))) << messages()[0].toStdString();
+        EXPECT_EQ(grid().TextMatrix(3, row.col), text); // kept for correction
+
+        drive.clearAccessLog();
+        window->sendAllButton_Click();
+        window->sendButton_Click();
+        for (const auto& r : drive.accessLog())
+            EXPECT_NE(r.kind, sim::AccessKind::Write) << r.index << "." << r.subindex;
+        ASSERT_EQ(messages().size(), 3);
+        EXPECT_EQ(messages()[2], messages()[0]);
+        EXPECT_EQ(grid().TextMatrix(3, row.col), text);
+        EXPECT_EQ(driveField(2, sim::op::kRecordTarget), 10);
+
+        // Corrected, the cell is taken again.
+        type(3, row.col, row.col == seqcol::kTarget ? QStringLiteral("-250")
+                                                    : row.col == seqcol::kSpeed ? QStringLiteral("1500")
+                                                                                : QStringLiteral("9"));
+        window->txtEingabe_Enter();
+        EXPECT_EQ(messages().size(), 3);
+    }
+    test.messages.shown.clear();
+    window->sendAllButton_Click();
+    EXPECT_TRUE(messages().isEmpty()) << messages()[0].toStdString();
+    EXPECT_EQ(driveField(2, sim::op::kRecordSpeed), 1500);
+    EXPECT_EQ(driveField(2, sim::op::kRecordTarget), -250);
+    EXPECT_EQ(driveField(2, sim::op::kRecordDelay), 9);
 }
 
 TEST_F(RecordWindowTest, TheTypeListSwitchesTheEmptyColumnsAtOnce)
