@@ -11,6 +11,7 @@
 
 #include "com/Bstr.h"
 #include "com/Client.h"
+#include "com/ErrorInfo.h"
 
 #include <QDir>
 
@@ -383,9 +384,12 @@ ComponentConnectResult Schicht4::connectComponent(ComponentDialog dialog)
     fieldbus->put_forceShowDialog(dialog.forceShow ? 1 : 0);
     if (dialog.dontShow) fieldbus->put_dontShowDialog(1);
     ComPtr<Nexolink::IFieldbusDevice> device;
+    // What the connect leaves as error info is its own, also when it worked.
+    ::SetErrorInfo(0, nullptr);
     hr = fieldbus->connectDevice(device.put());
     if (SUCCEEDED(hr) && !device) hr = E_POINTER;
     if (FAILED(hr)) return {hr, takeErrorDescription()};
+    const QString besideTheConnect = takeErrorDescription();
     events_.connect(fieldbus.get(), [this](LONG id) {
         if (onNodeGuardTimeout) onNodeGuardTimeout(id);
     });
@@ -400,7 +404,7 @@ ComponentConnectResult Schicht4::connectComponent(ComponentDialog dialog)
     gFieldbusDevice = device;
     state_.gCommError = false;
     lastFailure_.reset();
-    return {};
+    return {S_OK, besideTheConnect};
 }
 
 void Schicht4::releaseDevice()
