@@ -69,7 +69,8 @@ void loadManySections(benchmark::State& state)
     QByteArray sections;
     for (int64_t k = 1; k <= state.range(0); ++k)
         sections += "\r\n[FAULT_" + QByteArray::number(k) + "]\r\n60,1,0\r\n60,2,0\r\n60,3,0\r\n60,4,0\r\n";
-    file.write(sections);
+    // The last section ends with an empty line, as every one of a whole file.
+    file.write(sections + "\r\n");
     file.close();
     bench.state.gConnectionKind = 0;
     for (auto _ : state)
