@@ -4,13 +4,16 @@
 // (identity check and every value taken as a user value) and the offline load
 // (the description file loaded again and every value taken as a device
 // value). The drive is the parameter list itself, answering as the object
-// access does offline; no component, no link.
+// access does offline; no component, no link. A file of many error-memory
+// sections shows how a load grows with the number of sections.
 #include "files/LoadSave.h"
 
 #include "ParameterFileFixture.h"
 #include "Spread.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -53,6 +56,29 @@ void load(benchmark::State& state, bool online)
     state.counters["parameters"] = static_cast<double>(bench.list.countAll());
 }
 
+// The saved file followed by range(0) error-memory sections whose entries
+// hold no error (error number 0), as a file edited or made by a tool may
+// carry them: the reader goes through every one.
+void loadManySections(benchmark::State& state)
+{
+    Bench bench;
+    LoadSave files(bench.state, bench.access, bench.list, bench.seams);
+    if (!files.saveParameterFile(bench.path)) return state.SkipWithError("the save failed");
+    QFile file(bench.path);
+    if (!file.open(QIODevice::Append)) return state.SkipWithError("the file cannot be extended");
+    QByteArray sections;
+    for (int64_t k = 1; k <= state.range(0); ++k)
+        sections += "\r\n[FAULT_" + QByteArray::number(k) + "]\r\n60,1,0\r\n60,2,0\r\n60,3,0\r\n60,4,0\r\n";
+    // The last section ends with an empty line, as every one of a whole file.
+    file.write(sections + "\r\n");
+    file.close();
+    bench.state.gConnectionKind = 0;
+    for (auto _ : state)
+        if (!files.loadParameterFile(bench.path) || bench.messages.shown) state.SkipWithError("the load failed");
+    state.counters["sections"] = static_cast<double>(state.range(0));
+    state.counters["bytes"] = static_cast<double>(QFileInfo(bench.path).size());
+}
+
 using qoma::bench::maximum;
 using qoma::bench::minimum;
 
@@ -69,6 +95,14 @@ int main(int argc, char** argv)
     withStatistics(benchmark::RegisterBenchmark("BM_SaveParameterFile", save));
     withStatistics(benchmark::RegisterBenchmark("BM_LoadParameterFileOnline", [](benchmark::State& s) { load(s, true); }));
     withStatistics(benchmark::RegisterBenchmark("BM_LoadParameterFileOffline", [](benchmark::State& s) { load(s, false); }));
+    benchmark::RegisterBenchmark("BM_LoadParameterFileManySections", loadManySections)
+        ->Unit(benchmark::kMillisecond)
+        ->Arg(5000)
+        ->Arg(20000)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->ComputeStatistics("min", minimum)
+        ->ComputeStatistics("max", maximum);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -3,7 +3,8 @@
 // list: every parameter in "Alle Parameter" once, its name in the name map,
 // its groups holding it; a file it refuses must say which step refused it.
 // The download's completeness check says why a file is not whole, and a
-// whole file that loads holds parameters.
+// whole file that loads holds parameters; what the reader finds missing
+// comes with its reason, and a file without parameters never loads silently.
 #include "params/DescriptionDownload.h"
 #include "params/GdbReader.h"
 #include "params/ParaListe.h"
@@ -22,8 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     ParaListe target;
     auto fresh = target.makeEmptySibling();
-    const auto error = parseGdb(bytes, *fresh);
+    QStringList gaps;
+    const auto error = parseGdb(bytes, *fresh, {}, &gaps);
     const auto incomplete = incompleteDescription(bytes);
+    for (const QString& gap : gaps) check(!gap.isEmpty(), "an incomplete load without its reason");
+    check(error || fresh->countAll() > 0 || !gaps.isEmpty(), "a file without parameters loads without a word");
     check(!incomplete || !incomplete->isEmpty(), "an incomplete file without its reason");
     check(incomplete || error || fresh->countAll() > 0, "a whole file that loads holds no parameter");
     if (error) {

@@ -261,9 +261,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto bus = make(kind);
         first = takenBy(*bus);
         checkLimits(kind, first);
-        bus->writeSettings();
+        const auto failed = bus->writeSettings();
         const auto document = manager().getLastSettingsDom();
-        check(document && document->getLastErrorCode() == 0, "a save of the settings failed");
+        check(!failed && document && document->getLastErrorCode() == 0, "a save of the settings failed");
     }
     reload();
     check(setAside().empty(), "a settings file the component wrote does not read back whole");

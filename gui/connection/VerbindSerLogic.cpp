@@ -274,7 +274,9 @@ void VerbindSerLogic::simulate()
     auto* list = dynamic_cast<ParaListe*>(app_.gParaListe);
     // A file that does not load has said why; the dialog stays for another choice.
     if (!list || !list->ladeGdbDatei(path)) return;
-    // No port is opened: the object access answers from the loaded list.
+    // No port is opened: the object access answers from the loaded list,
+    // which holds what a drive of that description holds at start.
+    list->takeInitialValues();
     app_.gConnectionKind = connectionkind::kOwnRs485;
     state_.shown = false;
     if (form.hide) form.hide();

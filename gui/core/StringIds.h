@@ -66,5 +66,7 @@ inline constexpr int kQrxFiles = 6300; // "QRX files"
 inline constexpr int kCsvFiles = 6301; // "CSV files"
 inline constexpr int kAllFiles = 6302; // "All files"
 inline constexpr int kGdbFiles = 6303; // "GDB files"
+// A description file that loaded but shows itself incomplete.
+inline constexpr int kDescriptionIncomplete = 6620;
 
 } // namespace qoma::gui::str

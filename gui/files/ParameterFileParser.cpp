@@ -5,6 +5,7 @@
 #include "files/ParameterFileFormat.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
 
@@ -153,7 +154,7 @@ private:
         if (name == QStringView(qrx::kParameter) && line != name)
             return fail(number, QStringLiteral("text after the section name %1").arg(name));
         if (seen_.contains(name)) return fail(number, QStringLiteral("the section %1 appears twice").arg(name));
-        seen_ << name;
+        seen_.insert(name);
         sectionName_ = name;
         if (name == QStringView(qrx::kParameter))
             section_ = Section::Parameter;
@@ -224,7 +225,8 @@ private:
     ParameterFileContent& content_;
     Section section_ = Section::None;
     QString sectionName_;
-    QStringList seen_;
+    // A set: a file may hold many thousand numbered sections.
+    QSet<QString> seen_;
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "com/Bstr.h"
 #include "com/Client.h"
+#include "com/ErrorInfo.h"
 
 #include <QDir>
 
@@ -408,9 +409,12 @@ ComponentConnectResult Schicht4::connectComponent(ComponentDialog dialog)
     fieldbus->put_forceShowDialog(dialog.forceShow ? 1 : 0);
     if (dialog.dontShow) fieldbus->put_dontShowDialog(1);
     ComPtr<Nexolink::IFieldbusDevice> device;
+    // What the connect leaves as error info is its own, also when it worked.
+    ::SetErrorInfo(0, nullptr);
     hr = fieldbus->connectDevice(device.put());
     if (SUCCEEDED(hr) && !device) hr = E_POINTER;
     if (FAILED(hr)) return {hr, takeErrorDescription()};
+    const QString besideTheConnect = takeErrorDescription();
     events_.connect(fieldbus.get(), [this](LONG id) {
         if (onNodeGuardTimeout) onNodeGuardTimeout(id);
     });
@@ -431,7 +435,7 @@ ComponentConnectResult Schicht4::connectComponent(ComponentDialog dialog)
     connectedProtocol_ = protocol;
     state_.gCommError = false;
     lastFailure_.reset();
-    return {};
+    return {S_OK, besideTheConnect};
 }
 
 void Schicht4::releaseDevice()

@@ -44,7 +44,8 @@ struct AccessFailure {
 };
 
 // The outcome of a component connect: the failure code and the component's
-// description of it.
+// description of it. A connect that worked may still carry the component's
+// error text of something that failed beside it (its settings not saved).
 struct ComponentConnectResult {
     HRESULT hr = S_OK;
     QString description;

@@ -91,6 +91,10 @@ void ConnectCommand::connectThroughComponent()
         disconnectLink(false);
         return;
     }
+    // The drive is connected; what failed beside it (the component's
+    // settings not saved) is said once.
+    if (!connected.description.isEmpty() && state_.messages)
+        state_.messages->show(MessageIcon::Warning, state_.gAppName, connected.description, MessageButtons::Ok);
 
     // The interface guards its devices when its node guarding is on.
     LONG guardStatus = 0;

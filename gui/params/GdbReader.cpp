@@ -6,14 +6,19 @@
 #include "core/TextHelpers.h"
 #include "params/ParaListe.h"
 
+#include "qoma/files/RegularFile.h"
+
 #include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 namespace qoma::gui {
 
@@ -82,9 +87,9 @@ struct HeaderLine {
 class Reader {
 public:
     Reader(QList<QByteArrayView> lines, QList<HeaderLine> headerLines, qint64 chars, ParaListe& into,
-           const GdbProgress& progress)
+           const GdbProgress& progress, QStringList* gaps)
         : lines_(std::move(lines)), headerLines_(std::move(headerLines)), chars_(chars), list_(into),
-          progress_(progress)
+          progress_(progress), gaps_(gaps)
     {}
 
     std::optional<GdbReadError> run()
@@ -107,6 +112,7 @@ public:
         for (const auto& section : sections) {
             const auto first = headerEnds_.constFind(section.header);
             if (first == headerEnds_.constEnd()) continue;
+            unknown_ = {};
             QStringList fields;
             for (qsizetype at = *first; at < lines_.size() && !lines_[at].isEmpty(); ++at) {
                 report();
@@ -122,7 +128,14 @@ public:
                                         QStringLiteral("line %1: %2").arg(at + 1).arg(e.description())};
                 }
             }
+            if (unknown_.rows > 0)
+                gap(QStringLiteral("its section %1 names %2 parameter(s) that the file does not define (the first %3)")
+                        .arg(QString::fromUtf16(section.header))
+                        .arg(unknown_.rows)
+                        .arg(unknown_.first));
         }
+        if (!all_ || all_->ParaListe.isEmpty()) gap(QStringLiteral("it defines no parameter"));
+        findCutSections(sections);
         return std::nullopt;
     }
 
@@ -147,6 +160,47 @@ private:
         progressCount_ = 0;
         for (const auto& section : sections) progressCount_ += charsBefore.value(section.header, chars_);
         report();
+    }
+
+    // What the order of the sections shows of a file cut short: a header as
+    // its last line, or a file that has sections after its data section
+    // but not those that follow its last one.
+    template <typename Sections>
+    void findCutSections(const Sections& sections)
+    {
+        qsizetype lastLine = -1;
+        const char16_t* last = nullptr;
+        for (const auto& section : sections) {
+            const auto first = headerEnds_.constFind(section.header);
+            if (first == headerEnds_.constEnd()) continue;
+            if (*first == lines_.size())
+                gap(QStringLiteral("the file ends right after its header %1").arg(QString::fromUtf16(section.header)));
+            if (*first > lastLine) {
+                lastLine = *first;
+                last = section.header;
+            }
+        }
+        if (headerEnds_.size() < 2) return;
+        QStringList missing;
+        bool afterLast = false;
+        for (const auto& section : sections) {
+            if (afterLast && !headerEnds_.contains(section.header)) missing << QString::fromUtf16(section.header);
+            if (section.header == last) afterLast = true;
+        }
+        if (!missing.isEmpty())
+            gap(QStringLiteral("it ends with its section %1 and lacks %2, which follow it: it was cut short")
+                    .arg(QString::fromUtf16(last), missing.join(QStringLiteral(", "))));
+    }
+
+    void gap(const QString& text)
+    {
+        if (gaps_) gaps_->append(text);
+    }
+
+    // A row of a later section whose address names no parameter.
+    void unknownAddress(const QStringList& f)
+    {
+        if (unknown_.rows++ == 0) unknown_.first = f[0] + u'.' + f[1];
     }
 
     // The name map, one entry per parameter, sized once for the rows of its
@@ -175,9 +229,11 @@ private:
         if (progress_) progress_(static_cast<qint32>(std::min<qint64>(progressCount_, INT32_MAX)));
     }
 
-    parameter* addressed(const QStringList& fields) const
+    parameter* addressed(const QStringList& fields)
     {
-        return list_.getParameter(number16(fields[0]), number16(fields[1]));
+        parameter* p = list_.getParameter(number16(fields[0]), number16(fields[1]));
+        if (!p) unknownAddress(fields);
+        return p;
     }
 
     void parameterData(const QStringList& f)
@@ -195,6 +251,7 @@ private:
         p->datentyp = common(f[5]);
         p->isWritable = flag(f[6]);
         p->isPersistent = flag(f[7]);
+        p->wertInitial = Util::readNumber(f[8]);
         p->wertMin = f[9].isEmpty() ? kNoMinimum : Util::readNumber(f[9]);
         p->wertMax = f[10].isEmpty() ? kNoMaximum : Util::readNumber(f[10]);
         p->isExpert = flag(f[11]);
@@ -253,7 +310,7 @@ private:
         // Shared, as the groups hold it: one lookup gives both.
         const std::shared_ptr<parameter> shared = list_.sharedParameter(number16(f[0]), number16(f[1]));
         parameter* p = shared.get();
-        if (!p) return;
+        if (!p) return unknownAddress(f);
         QString group = common(f[2]);
         p->grpname = group;
         p->subgrpname = common(f[3]);
@@ -305,6 +362,12 @@ private:
     QString line_;
     ParaListe& list_;
     const GdbProgress& progress_;
+    QStringList* gaps_;
+    // Rows of the section being read that name no parameter.
+    struct {
+        qsizetype rows = 0;
+        QString first;
+    } unknown_;
     qint64 progressCount_ = 0;
     QHash<const char16_t*, qsizetype> headerEnds_;
     // The list is this reader's alone while it fills it, so what it has
@@ -335,20 +398,26 @@ QString formatMinMax(const QString& minimum, const QString& maximum, qint16 deci
 
 std::optional<GdbReadError> readGdbFile(const QString& path, QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return GdbReadError{QString::fromLatin1(kReadFile), file.errorString()};
-    if (file.size() > gdb::kMaxFileBytes)
-        return GdbReadError{QString::fromLatin1(kReadFile),
-                            QStringLiteral("the file is larger than %1 bytes").arg(gdb::kMaxFileBytes)};
-    bytes = file.read(gdb::kMaxFileBytes + 1);
-    if (bytes.size() > gdb::kMaxFileBytes)
-        return GdbReadError{QString::fromLatin1(kReadFile),
-                            QStringLiteral("the file is larger than %1 bytes").arg(gdb::kMaxFileBytes)};
-    if (file.error() != QFileDevice::NoError) return GdbReadError{QString::fromLatin1(kReadFile), file.errorString()};
-    return std::nullopt;
+    // Only a regular file is opened: a FIFO or device chosen as a
+    // description file would block the program or never end.
+    std::string content;
+    std::string reason;
+    const QByteArray name = QFile::encodeName(path);
+    switch (qoma::files::readRegularFile(std::string(name.constData(), std::size_t(name.size())),
+                                         std::size_t(gdb::kMaxFileBytes), content, reason)) {
+        case qoma::files::ReadStatus::Read:
+            bytes = QByteArray(content.data(), qsizetype(content.size()));
+            return std::nullopt;
+        case qoma::files::ReadStatus::Absent:
+            return GdbReadError{QString::fromLatin1(kReadFile), QString::fromLocal8Bit(std::strerror(ENOENT))};
+        case qoma::files::ReadStatus::Refused:
+            break;
+    }
+    return GdbReadError{QString::fromLatin1(kReadFile), QFile::decodeName(QByteArray::fromStdString(reason))};
 }
 
-std::optional<GdbReadError> parseGdb(const QByteArray& bytes, ParaListe& into, const GdbProgress& progress)
+std::optional<GdbReadError> parseGdb(const QByteArray& bytes, ParaListe& into, const GdbProgress& progress,
+                                     QStringList* gaps)
 {
     // The lines are views of the file's bytes, each decoded when read: the
     // code page has one character per byte, so lines and lengths are the
@@ -376,7 +445,7 @@ std::optional<GdbReadError> parseGdb(const QByteArray& bytes, ParaListe& into, c
     }
     // A final line end does not open one more (empty) line.
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return Reader(std::move(lines), std::move(headerLines), chars, into, progress).run();
+    return Reader(std::move(lines), std::move(headerLines), chars, into, progress, gaps).run();
 }
 
 } // namespace qoma::gui

@@ -275,6 +275,15 @@ qsizetype ParaListe::countAll() const
     return count;
 }
 
+void ParaListe::takeInitialValues()
+{
+    for (const auto& group : paraAlleGrpListe)
+        for (const auto& p : group->ParaListe) {
+            p->wertGeraet = p->wertUser = p->wertInitial;
+            p->notifyChanged();
+        }
+}
+
 std::optional<ParameterName> ParaListe::findByAddress(qint16 index, qint16 subindex) const
 {
     const parameter* p = getParameter(index, subindex);
@@ -297,6 +306,7 @@ bool ParaListe::ladeGdbDatei(const QString& path)
 {
     AppState* state = context_->state;
     QByteArray bytes;
+    QStringList gaps;
     auto error = readGdbFile(path, bytes);
     auto fresh = makeEmptySibling();
     if (!error) {
@@ -307,7 +317,7 @@ bool ParaListe::ladeGdbDatei(const QString& path)
             if (state && state->gMainForm) state->gMainForm->frmPrgrss().SetProgressCount(count);
             Util::letEventsRun();
         };
-        error = parseGdb(bytes, *fresh, progress);
+        error = parseGdb(bytes, *fresh, progress, &gaps);
     }
     if (error) {
         if (state && state->messages)
@@ -318,6 +328,12 @@ bool ParaListe::ladeGdbDatei(const QString& path)
         return false;
     }
     replaceWith(std::move(*fresh));
+    // What loaded stays loaded; the user learns that it is not the whole file.
+    if (!gaps.isEmpty() && state && state->messages)
+        state->messages->show(MessageIcon::Warning, state->str(str::kWarning),
+                              state->str(str::kDescriptionIncomplete) + QStringLiteral("\r\n\r\n") + path +
+                                  QStringLiteral(":\r\n- ") + gaps.join(QStringLiteral("\r\n- ")),
+                              MessageButtons::Ok);
     return true;
 }
 

@@ -84,6 +84,9 @@ public:
     double wertDefault = 0;
     double wertGeraet = 0;
     double wertUser = 0;
+    // The value the description file gives the drive at start (device
+    // units); a load leaves both values above at 0.
+    double wertInitial = 0;
     QString monitoring;
     QString operateMonitor;
 

@@ -120,7 +120,7 @@ XmlDom::XmlDom(const WString& fileName, const WString& schemaLocation)
     securityManager_.setEntityExpansionLimit(kEntityExpansionLimit);
     CORVANE_TRACE("Constructor(" + fileName_ + "," + schemaLocation_ + ")");
     ErrorHandler& errors = ErrorHandler::getInstance();
-    for (int32_t code = kSaxException; code <= kUpdateNoFileName; ++code) errors.registerErrorCode(code);
+    for (int32_t code = kSaxException; code <= kWriteFailed; ++code) errors.registerErrorCode(code);
 
     // Given to the resolver by the first parse, which looks them up.
     if (!fileName_.empty()) allowedFolders_.push_back(folderOf(fileName_));
@@ -461,8 +461,9 @@ bool XmlDom::writeDocument()
     std::string reason;
     const std::string_view bytes(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
     if (!qoma::files::replaceRegularFile(fileName_.toUtf8(), bytes, 0666, reason)) {
-        lastErrorCode_ = kXmlException;
-        lastErrorText_ = WString("XMLException: ") + WString::fromUtf8(reason);
+        // No fault of the document: the disk refused it.
+        lastErrorCode_ = kWriteFailed;
+        lastErrorText_ = WString("Disk error: ") + WString::fromUtf8(reason);
         CORVANE_TRACE_LINE(TraceError, lastErrorText_);
         return false;
     }

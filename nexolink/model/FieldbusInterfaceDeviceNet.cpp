@@ -15,6 +15,7 @@ namespace Nexolink {
 using corvane::toLong;
 using corvane::toString;
 using corvane::WString;
+using corvane::XmlDom;
 
 namespace {
 
@@ -56,17 +57,12 @@ void FieldbusInterfaceDeviceNet::readSettings()
     autobaudNumTry_ = storedNumber(*document, branch + kKeyAutobaudNumTry, 1, 5, kDefaultAutobaudNumTry);
 }
 
-void FieldbusInterfaceDeviceNet::writeSettings()
+void FieldbusInterfaceDeviceNet::writeOwnSettings(XmlDom& document, const WString& branch)
 {
-    FieldbusInterface::writeSettings();
-    WString branch;
-    auto document = settingsDocument(branch);
-    if (!document) return;
-    writeBaudrate(*document, branch);
-    document->writeValue(branch + kKeyClientMacId, toString(clientMacId_));
-    document->writeValue(branch + kKeyStartTimeout, toString(dncStartTimeout_));
-    document->writeValue(branch + kKeyAutobaudNumTry, toString(autobaudNumTry_));
-    document->updateFile();
+    writeBaudrate(document, branch);
+    document.writeValue(branch + kKeyClientMacId, toString(clientMacId_));
+    document.writeValue(branch + kKeyStartTimeout, toString(dncStartTimeout_));
+    document.writeValue(branch + kKeyAutobaudNumTry, toString(autobaudNumTry_));
 }
 
 void FieldbusInterfaceDeviceNet::setHardwareParameters()

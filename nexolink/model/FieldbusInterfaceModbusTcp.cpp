@@ -13,6 +13,7 @@ namespace Nexolink {
 
 using corvane::toString;
 using corvane::WString;
+using corvane::XmlDom;
 
 FieldbusInterfaceModbusTcp::FieldbusInterfaceModbusTcp(const WString& protocolName, bool networkScan)
     : FieldbusInterface(protocolName, networkScan)
@@ -53,19 +54,14 @@ void FieldbusInterfaceModbusTcp::readSettings()
     if (document->readValue(branch + kKeyEthernetPort, WString(), value)) ethernetPort_ = value;
 }
 
-void FieldbusInterfaceModbusTcp::writeSettings()
+void FieldbusInterfaceModbusTcp::writeOwnSettings(XmlDom& document, const WString& branch)
 {
-    FieldbusInterface::writeSettings();
-    WString branch;
-    auto document = settingsDocument(branch);
-    if (!document) return;
     if (protocolOfClass_) {
-        document->writeValue(branch + kKeyIpAddress, ipAddress_);
-        document->writeValue(branch + kKeyEthernetPort, ethernetPort_);
+        document.writeValue(branch + kKeyIpAddress, ipAddress_);
+        document.writeValue(branch + kKeyEthernetPort, ethernetPort_);
     } else {
         CORVANE_TRACE_LINE(corvane::TraceFatal, "Invalid cast");
     }
-    document->updateFile();
 }
 
 void FieldbusInterfaceModbusTcp::setHardwareParameters()

@@ -74,7 +74,7 @@ std::vector<std::unique_ptr<FieldbusDevice>> FieldbusInterface::takeScannedDevic
     return std::exchange(scannedDevices_, {});
 }
 
-HRESULT FieldbusInterface::editScanRange(WString& range)
+HRESULT FieldbusInterface::editScanRange(WString& range, std::optional<SettingsSaveFailure>* saveFailure)
 {
     CORVANE_TRACE("editScanRange(" + range + ")");
     InterfaceScanTarget target(*this);
@@ -86,7 +86,8 @@ HRESULT FieldbusInterface::editScanRange(WString& range)
     editedRange_ = edited;
     range = edited;
     if (protocol_) protocol_->setScanRange(edited);
-    writeSettings();
+    const auto failed = writeSettings();
+    if (saveFailure) *saveFailure = failed;
     return S_OK;
 }
 

@@ -9,6 +9,7 @@
 namespace Nexolink {
 
 using corvane::WString;
+using corvane::XmlDom;
 
 FieldbusInterfaceSerialLine::FieldbusInterfaceSerialLine(const WString& protocolName, bool networkScan,
                                                          LineSettings settings,
@@ -43,22 +44,17 @@ void FieldbusInterfaceSerialLine::readSettings()
         lineFormatPosition(line_.lineFormats, parity_ + "," + dataBits_ + "," + stopBits_, line_.defaultLineFormat);
 }
 
-void FieldbusInterfaceSerialLine::writeSettings()
+void FieldbusInterfaceSerialLine::writeOwnSettings(XmlDom& document, const WString& branch)
 {
-    FieldbusInterface::writeSettings();
-    WString branch;
-    auto document = settingsDocument(branch);
-    if (!document) return;
-    writeBaudrate(*document, branch);
+    writeBaudrate(document, branch);
     std::vector<WString> parts;
     if (!protocolOfClass_)
         CORVANE_TRACE_LINE(corvane::TraceFatal, "Invalid cast");
     else if (lineFormatParts(line_.lineFormats, lineFormatIndex_, parts)) {
-        document->writeValue(branch + key("Parity"), parts[0]);
-        document->writeValue(branch + key("Databits"), parts[1]);
-        document->writeValue(branch + key("Stopbits"), parts[2]);
+        document.writeValue(branch + key("Parity"), parts[0]);
+        document.writeValue(branch + key("Databits"), parts[1]);
+        document.writeValue(branch + key("Stopbits"), parts[2]);
     }
-    document->updateFile();
 }
 
 void FieldbusInterfaceSerialLine::setHardwareParameters()

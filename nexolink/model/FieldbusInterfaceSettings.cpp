@@ -76,11 +76,11 @@ void FieldbusInterface::readSettings()
     if (document->readValue(branch + kKeyScanRange, WString(), value)) protocol_->setScanRange(value);
 }
 
-void FieldbusInterface::writeSettings()
+std::optional<SettingsSaveFailure> FieldbusInterface::writeSettings()
 {
     WString branch;
     auto document = settingsDocument(branch);
-    if (!document) return;
+    if (!document) return std::nullopt;
     auto selected = getSelectedHardwareInterface();
     if (selected && !missingStoredInterface_)
         document->writeValue(branch + kKeyInterfaceId, toString(selected->getUniqueId()));
@@ -92,7 +92,12 @@ void FieldbusInterface::writeSettings()
         document->writeValue(branch + kKeyNodeGuardEnabled, toString(nodeGuardEnabled_));
         document->writeValue(branch + kKeyDontShow, toString(dontShow_));
     }
-    document->updateFile();
+    writeOwnSettings(*document, branch);
+    // Taken under the same lock: a scan's worker may save meanwhile.
+    if (document->updateFile()) return std::nullopt;
+    return SettingsSaveFailure{document->getLastErrorCode(), document->getFileName(), document->getLastErrorText()};
 }
+
+void FieldbusInterface::writeOwnSettings(XmlDom&, const WString&) {}
 
 } // namespace Nexolink

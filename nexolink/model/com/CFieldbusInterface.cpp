@@ -7,7 +7,6 @@
 #include "common/NumberText.h"
 #include "hardware/HardwareInterface.h"
 #include "model/CommunicationManager.h"
-#include "model/LockedSettingsDocument.h"
 #include "model/FieldbusDevice.h"
 #include "model/FieldbusInterface.h"
 #include "model/FieldbusInterfaceModbusTcp.h"
@@ -58,19 +57,18 @@ HRESULT reportConnect(HRESULT result, const FieldbusInterface& bus)
     return updateErrorMessage(result, CLSID_FieldbusInterface, IID_IFieldbusInterface, text);
 }
 
-// A settings save that failed (the settings document's last write did) is
-// traced and left as the thread's error info, naming the file and why; the
-// call that saved stands.
-void reportFailedSave()
+// A settings save that failed is traced and left as the thread's error
+// info, naming the file and why; the call that saved stands.
+void reportFailedSave(const std::optional<SettingsSaveFailure>& failure)
 {
-    // Under the settings lock: the scan's worker may write the document meanwhile.
-    const LockedSettingsDocument document(CommunicationManager::getInstance().getLastSettingsDom());
-    if (!document || document->getLastErrorCode() == 0) return;
+    if (!failure) return;
     auto& errors = corvane::ErrorHandler::getInstance();
     corvane::WString text = errors.getErrorText(ModelError::kSettingsNotSaved);
-    if (!document->getFileName().empty()) text += " '" + document->getFileName() + "':";
-    const corvane::WString reason = document->getLastErrorText();
-    text += " " + (reason.empty() ? errors.getErrorText(document->getLastErrorCode()) : reason);
+    if (!failure->fileName.empty()) text += " '" + failure->fileName + "':";
+    if (!failure->reason.empty())
+        text += " " + failure->reason;
+    else if (failure->code != 0)
+        text += " " + errors.getErrorText(failure->code);
     CORVANE_TRACE_LINE(corvane::TraceError, text);
     updateErrorMessage(componentHResult(ModelError::kSettingsNotSaved), CLSID_FieldbusInterface,
                        IID_IFieldbusInterface, text.units());
@@ -78,8 +76,7 @@ void reportFailedSave()
 
 void saveSettings(FieldbusInterface& fieldbusInterface)
 {
-    fieldbusInterface.writeSettings();
-    reportFailedSave();
+    reportFailedSave(fieldbusInterface.writeSettings());
 }
 
 // Hands out one more reference on a device's object.
@@ -341,8 +338,9 @@ HRESULT CFieldbusInterface::editScanRange(BSTR* pVal)
     if (pVal == nullptr) return E_POINTER;
     if (!interface_) return E_FAIL;
     corvane::WString range = textOf(*pVal);
-    const HRESULT result = interface_->editScanRange(range);
-    if (result == S_OK) reportFailedSave(); // the range was saved
+    std::optional<SettingsSaveFailure> saveFailure;
+    const HRESULT result = interface_->editScanRange(range, &saveFailure);
+    reportFailedSave(saveFailure);
     BSTR edited = nullptr;
     if (FAILED(giveText(range, &edited))) return E_OUTOFMEMORY;
     SysFreeString(*pVal);

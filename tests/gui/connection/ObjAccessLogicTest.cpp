@@ -48,6 +48,9 @@ const char* const kMonitoredGdb[] = {
     "28,2,Status word",
     "29,3,Speed gain",
     "41,1,Offset",
+    "",
+    "[OperateMonitor]",
+    "28,2,Operating",
 };
 
 class ObjAccessLogicTest : public ::testing::Test {

@@ -183,6 +183,27 @@ TEST(SerialSimulation, PortSimWorksOfflineOnTheChosenDescriptionFile)
     parameter* numerator = program.parameters().getParameterByName(QStringLiteral("GEAR_NUMERATOR"));
     ASSERT_NE(numerator, nullptr);
     EXPECT_EQ(program.link().readObject(38, 3, QString()), numerator->getValueAsHex());
+    // Reads answer what the description gives a drive at start (field 8 of
+    // its rows), as the simulated drive starts with it.
+    const struct {
+        qint16 index;
+        qint16 subindex;
+        const char* hex;
+        const char* shown;
+    } initial[] = {
+        {38, 4, "00000001", "1"},         // gear denominator: 1, its range 1..32767
+        {28, 6, "00000CB2", "325.0"},     // DC bus voltage 325.0 V, one decimal
+        {61, 1, "C0A8010A", "192.168.1.10"}, // an IP address
+        {1, 10, "00000000", "Off"},       // tool handshake: 0
+    };
+    for (const auto& row : initial) {
+        SCOPED_TRACE(std::to_string(row.index) + "." + std::to_string(row.subindex));
+        EXPECT_EQ(program.link().readObject(row.index, row.subindex, QString()), QString::fromLatin1(row.hex));
+        parameter* p = program.parameters().getParameter(row.index, row.subindex);
+        ASSERT_NE(p, nullptr);
+        p->receiveFromDevice();
+        EXPECT_EQ(p->getValueAsString(), QString::fromLatin1(row.shown));
+    }
     EXPECT_TRUE(program.link().writeObject(38, 3, QStringLiteral("7")).isEmpty());
     EXPECT_EQ(QSettings(QStringLiteral("TARVELIN"), QStringLiteral("QOMA")).value(QStringLiteral("VerbSer/Obj1")),
               QStringLiteral("SIM"));

@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace qoma::guitest {
 namespace {
 
@@ -247,6 +249,30 @@ TEST_F(ComponentDriveTest, AFailedConnectShowsTheComponentsOwnTextAndTheLogIsOpe
     EXPECT_TRUE(text.contains(QStringLiteral("The device did not answer its identification."))) << text.toStdString();
     // The component keeps its log in the folder "log" under the data path.
     EXPECT_TRUE(QFileInfo::exists(test.state.programFolder + QStringLiteral("/log/Applikation.log")));
+}
+
+// The component's settings file cannot be written (as on a full disk): the
+// connect stands, and the component's text for it, naming the file and the
+// disk's refusal, is shown once.
+TEST_F(ComponentDriveTest, SettingsThatCannotBeSavedAreSaidOnceAndTheConnectStands)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    const std::filesystem::path file = std::filesystem::path(component.settingsFolder()) / "xml" / "LastSettings.xml";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    MainWindowLogic& main = load();
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_TRUE(test.state.gParameterListValid);
+    EXPECT_EQ(drive.value(1, 10), 3u);
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    const QString text = test.messages.shown[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The settings could not be saved. '") + QString::fromStdString(file.string()) +
+                                QStringLiteral("': Disk error: ")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("read-only"))) << text.toStdString();
+    main.VerbindungTrennen(false);
+    EXPECT_EQ(test.messages.shown.size(), 1u);
 }
 
 TEST_F(ComponentDriveTest, DriveGoneEndsTheLinkThroughTheNodeGuard)

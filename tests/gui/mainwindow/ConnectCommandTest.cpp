@@ -396,9 +396,11 @@ TEST_F(ConnectCommandTest, ADriveWithoutStartupMessagesConnectsAndAFileWithoutTh
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QByteArray text = file.readAll();
     file.close();
-    const qsizetype at = text.indexOf("1,25,MAND_STARTUPMSG,");
-    ASSERT_GE(at, 0);
-    text.remove(at, text.indexOf('\n', at) + 1 - at);
+    // Its rows in every section go: a file that still names it elsewhere
+    // would say so itself.
+    ASSERT_GE(text.indexOf("1,25,MAND_STARTUPMSG,"), 0);
+    for (qsizetype at = 0; (at = text.indexOf("\n1,25,", at)) >= 0;)
+        text.remove(at + 1, text.indexOf('\n', at + 1) - at);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);
     file.close();

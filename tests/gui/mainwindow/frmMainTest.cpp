@@ -91,6 +91,8 @@ TEST_F(MainForm, ProtocolFromTheSettingsOrTheAutomaticConnect)
     frmMain& main = load();
     EXPECT_EQ(protocol.protocolName(), "ModbusTCP");
     EXPECT_TRUE(main.logic().statusPanelText().contains("ModbusTCP"));
+    // The automatic connect's protocol is not the user's choice: the stored one stays.
+    EXPECT_EQ(Util::loadProtocolName(t.state), "CanOpen_UVO");
 
     protocol.setProtocolName(QStringLiteral("DeviceNetCan"));
     main.logic().updateConnectButton();

@@ -33,7 +33,6 @@ inline const char* const kSmallGdb[] = {
     "38,3,Gear,",
     "38,4,Gear,",
     "40,1,,Net",
-    "99,9,Ghost,Row",
     "",
     "[ParameterText]",
     "29,3,Speed gain,1/s,0",

@@ -16,6 +16,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace qoma::guitest {
 namespace {
 
@@ -139,11 +148,166 @@ TEST_F(GdbReaderTest, NameMapKeepsEverySixteenBitAddress)
     }
 }
 
-TEST_F(GdbReaderTest, HeaderAsLastLineIsAnEmptySection)
+// A file whose own structure shows it incomplete loads what it holds and
+// says so once, naming the file and what is missing.
+struct IncompleteFile {
+    const char* name;
+    std::vector<const char*> lines;
+    qsizetype parameters; // loaded all the same
+    const char* said;     // a part of the warning; nullptr for none
+};
+
+const IncompleteFile kIncomplete[] = {
+    {"HeaderAsLastLine",
+     {"[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0", "", "[Groups]"},
+     1,
+     "the file ends right after its header [Groups]"},
+    {"GroupRowForAnUndefinedParameter",
+     {"[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0", "", "[Groups]", "1,1,G,S", "7,3,G,S", "7,4,G,S", "",
+      "[ParameterText]", "1,1,T,,0", "", "[Monitoring]", "", "[OperateMonitor]", "1,1,x"},
+     1,
+     "its section [Groups] names 2 parameter(s) that the file does not define (the first 7.3)"},
+    {"TextAndMonitorRowsForAnUndefinedParameter",
+     {"[ParameterText]", "2,1,Second,,0", "1,1,First,,0", "", "[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0",
+      "", "[Groups]", "1,1,G,S", "", "[Monitoring]", "2,1,M", "", "[OperateMonitor]", "1,1,x"},
+     1,
+     "its section [ParameterText] names 1 parameter(s)"},
+    {"CutInsideItsGroups",
+     {"#QOMA#", "[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0", "", "[ParameterText]", "1,1,T,,0", "",
+      "[Groups]", "1,1,G,S"},
+     1,
+     "it ends with its section [Groups] and lacks [Monitoring], [OperateMonitor], which follow it"},
+    {"NoParameterAtAll", {"#QOMA#", "[ParameterData]", "# a comment"}, 0, "it defines no parameter"},
+    {"WholeInAnotherOrder",
+     {"[ParameterText]", "1,1,T,,0", "", "[OperateMonitor]", "1,1,x", "", "[ParameterData]",
+      "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0", "", "[Groups]", "1,1,G,S", "", "[Monitoring]", "1,1,M"},
+     1,
+     nullptr},
+    {"DataAloneLooksWhole", {"[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0"}, 1, nullptr},
+};
+
+class IncompleteGdb : public GdbReaderTest, public ::testing::WithParamInterface<IncompleteFile> {};
+
+TEST_P(IncompleteGdb, LoadsWhatItHoldsAndSaysWhatIsMissing)
 {
-    ASSERT_TRUE(load(gdbText({"[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0", "", "[Groups]"})));
-    EXPECT_EQ(list.countAll(), 1);
+    QStringList lines;
+    for (const char* line : GetParam().lines) lines << QString::fromLatin1(line);
+    const QString path = writeGdb(test.folder, "part.gdb", lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    ASSERT_TRUE(list.ladeGdbDatei(path));
+    EXPECT_EQ(list.countAll(), GetParam().parameters);
+    if (!GetParam().said) {
+        EXPECT_TRUE(test.messages.shown.empty());
+        return;
+    }
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    const auto& shown = test.messages.shown[0];
+    EXPECT_EQ(shown.title, QStringLiteral("WARNING"));
+    EXPECT_EQ(shown.buttons, MessageButtons::Ok);
+    EXPECT_TRUE(shown.text.startsWith(QStringLiteral("The device description file is incomplete")))
+        << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.contains(path + QStringLiteral(":\r\n- ") + QString::fromLatin1(GetParam().said)))
+        << shown.text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IncompleteGdb, ::testing::ValuesIn(kIncomplete), test::RowName());
+
+// The largest sample cut at each of its line ends: every cut the file's
+// structure shows is reported. Those it cannot show: a cut inside the data
+// section before any other section (a file of that one section is whole by
+// its structure) and a cut inside the last section.
+TEST_F(GdbReaderTest, TheSampleCutAtEveryLineEndSaysSoWhereItsStructureShows)
+{
+    QFile sample(QStringLiteral(QOMA_PROGRAM_DIR "/database/qoma212490_00260.gdb"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = sample.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 1052); // 1051 lines, each ended
+    const auto lineOf = [&lines](const char* header) {
+        for (qsizetype at = 0; at < lines.size(); ++at)
+            if (lines[at].startsWith(header)) return at + 1;
+        return qsizetype(0);
+    };
+    const qsizetype data = lineOf("[ParameterData]");
+    const qsizetype text = lineOf("[ParameterText]");
+    const qsizetype lastHeader = lineOf("[OperateMonitor]");
+    ASSERT_TRUE(data > 0 && text > data && lastHeader > text);
+    const QString path = QString::fromStdString((test.folder.path() / "cut.gdb").string());
+    int silent = 0;
+    for (qsizetype kept = 1; kept < 1051; ++kept) {
+        SCOPED_TRACE(kept);
+        QFile cut(path);
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (qsizetype at = 0; at < kept; ++at) cut.write(lines[at] + '\n');
+        cut.close();
+        test.messages.shown.clear();
+        ASSERT_TRUE(list.ladeGdbDatei(path));
+        const bool unseen = (kept > data + 1 && kept < text) || kept > lastHeader;
+        EXPECT_EQ(test.messages.shown.size(), unseen ? 0u : 1u);
+        silent += unseen ? 1 : 0;
+    }
+    EXPECT_EQ(silent, (text - data - 2) + (1051 - lastHeader - 1));
+    test.messages.shown.clear();
+    ASSERT_TRUE(list.ladeGdbDatei(sample.fileName()));
     EXPECT_TRUE(test.messages.shown.empty());
+}
+
+// Opens the FIFO for writing once the bound passes, so that a reader that
+// blocked on it comes free and the test ends by itself.
+class FifoRelease {
+public:
+    explicit FifoRelease(QByteArray path)
+        : path_(std::move(path)), thread_([this] {
+              std::unique_lock lock(mutex_);
+              if (done_.wait_for(lock, std::chrono::seconds(3), [this] { return finished_; })) return;
+              const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK);
+              if (fd >= 0) ::close(fd);
+          })
+    {}
+    ~FifoRelease()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        done_.notify_all();
+        thread_.join();
+    }
+
+private:
+    QByteArray path_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    std::thread thread_;
+};
+
+// A FIFO, a folder or a device chosen as a description file (the serial
+// dialog's SIM port takes any path) is refused before it is opened.
+TEST_F(GdbReaderTest, OnlyRegularFilesAreRead)
+{
+    ASSERT_TRUE(load(gdbText(kSmallGdb)));
+    const QString fifo = QString::fromStdString((test.folder.path() / "pipe.gdb").string());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = QString::fromStdString((test.folder.path() / "folder.gdb").string());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::pair<QString, const char*> cases[] = {
+        {fifo, "is a FIFO, not a regular file"},
+        {folder, "is a folder, not a regular file"},
+        {QStringLiteral("/dev/null"), "is a device, not a regular file"},
+    };
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path.toStdString());
+        test.messages.shown.clear();
+        {
+            FifoRelease release(QFile::encodeName(path));
+            EXPECT_FALSE(list.ladeGdbDatei(path));
+        }
+        EXPECT_EQ(list.countAll(), 8);
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        const QString& text = test.messages.shown[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Error when reading fileladeGdbDatei") + path + QStringLiteral("\r\n")))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QString::fromLatin1(reason))) << text.toStdString();
+    }
 }
 
 struct MalformedRow {
@@ -232,6 +396,9 @@ TEST_F(GdbReaderTest, LinesEndEitherWayAndTextsKeepTheCodePage)
     file.write(bytes);
     file.close();
     ASSERT_TRUE(list.ladeGdbDatei(path));
+    // It lacks the sections that follow its texts, and says so.
+    EXPECT_EQ(test.messages.shown.size(), 1u);
+    test.messages.shown.clear();
     const parameter* euro = list.getParameter(1, 1);
     ASSERT_NE(euro, nullptr);
     EXPECT_EQ(euro->ObjID, QStringLiteral("EURO"));

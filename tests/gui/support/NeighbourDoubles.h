@@ -79,8 +79,10 @@ inline void FaultSectionsFromFile::writeFehlerspeicherDaten(QStringList& lines)
 inline void FaultSectionsFromFile::readFehlerspeicherDaten(const QStringList& lines)
 {
     entries_.clear();
+    // Each section after the one before: one walk over a file of many.
+    qsizetype start = -1;
     for (qsizetype n = 1;; ++n) {
-        const qsizetype start = lines.indexOf(neighbour::faultSectionName(n));
+        start = lines.indexOf(neighbour::faultSectionName(n), start + 1);
         if (start < 0) return;
         QStringList entry;
         for (qsizetype i = start + 1; i < lines.size() && !lines[i].isEmpty(); ++i) entry << lines[i];

@@ -227,7 +227,7 @@ TEST_F(XmlWriteTest, AFileThatCannotBeReplacedIsReportedAndNothingIsLeftBehind)
     XmlDom dom(pathText(blocked), WString());
     ASSERT_TRUE(dom.writeValue("R/A", "1"));
     EXPECT_FALSE(dom.updateFile());
-    EXPECT_EQ(dom.getLastErrorCode(), XmlDom::kXmlException);
+    EXPECT_EQ(dom.getLastErrorCode(), XmlDom::kWriteFailed);
     EXPECT_EQ(readBytes(blocked / "keep.txt"), "kept");
     EXPECT_EQ(folderEntries(folder_.path()), (std::vector<std::string>{"blocked.xml", "nested.xml"}));
 
@@ -254,7 +254,9 @@ TEST_F(XmlWriteTest, ALinkedFileIsWrittenInItsPlaceAndAReadOnlyOneIsLeftAlone)
     ASSERT_TRUE(readOnly.parseFile(false));
     ASSERT_TRUE(readOnly.writeValue("R/A/C", "changed"));
     EXPECT_FALSE(readOnly.updateFile());
-    EXPECT_EQ(readOnly.getLastErrorCode(), XmlDom::kXmlException);
+    // The disk refused it, not the XML: named so in the log and the error text.
+    EXPECT_EQ(readOnly.getLastErrorCode(), XmlDom::kWriteFailed);
+    EXPECT_EQ(readOnly.getLastErrorText().toUtf8().rfind("Disk error: ", 0), 0u) << readOnly.getLastErrorText().toUtf8();
     EXPECT_NE(readOnly.getLastErrorText().toUtf8().find("read-only"), std::string::npos);
     EXPECT_EQ(readBytes(file_), before);
     EXPECT_EQ(fs::status(file_).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::group_read);

@@ -229,9 +229,13 @@ TEST_F(IxxatCanTransportTest, ACloseTheLibraryRefusesIsTriedAgain)
 TEST(IxxatCanLibrary, MissingLibraryFailsConstruction)
 {
     if (::dlopen("libvcinpl.so", RTLD_NOW | RTLD_NOLOAD)) GTEST_SKIP() << "loaded by an earlier test of this process";
-    qoma::testing::TempFolder folder{"qoma-ixxat"};
-    setModuleDirectoryOverride(WString(folder.path().string() + "/"));
-    // Not in the component's folder: the system's default search decides.
+    // Each case in a folder of its own: a library once loaded from a folder
+    // (or, for that folder, by the default search) stays that folder's.
+    qoma::testing::TempFolder empty{"qoma-ixxat"};
+    setModuleDirectoryOverride(WString(empty.path().string() + "/"));
+    // Not in the component's folder: the system's default search decides
+    // (in a build whose test programs run with the build's bin folder on
+    // their search path it finds the stand-in there).
     if (transporttest::defaultSearchFinds("libvcinpl.so")) {
         EXPECT_NO_THROW(HardwareInterfaceIxxatCan());
         EXPECT_NO_THROW(IxxatDeviceEnumerator());
@@ -240,7 +244,9 @@ TEST(IxxatCanLibrary, MissingLibraryFailsConstruction)
         EXPECT_THROW(IxxatDeviceEnumerator(), std::exception);
     }
     // Another library under the name in the component's folder is taken first.
-    std::filesystem::create_symlink(std::string(QOMA_PROGRAM_DIR) + "/libCanApi2.so", folder.path() / "libvcinpl.so");
+    qoma::testing::TempFolder other{"qoma-ixxat"};
+    std::filesystem::create_symlink(std::string(QOMA_PROGRAM_DIR) + "/libCanApi2.so", other.path() / "libvcinpl.so");
+    setModuleDirectoryOverride(WString(other.path().string() + "/"));
     EXPECT_THROW(HardwareInterfaceIxxatCan(), std::exception);
     setModuleDirectoryOverride(WString(QOMA_PROGRAM_DIR "/"));
     EXPECT_NO_THROW(IxxatDeviceEnumerator());

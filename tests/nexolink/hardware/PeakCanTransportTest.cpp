@@ -186,9 +186,13 @@ TEST_F(PeakCanTransportTest, LengthFieldsBeyondEightBytesAreClamped)
 TEST(PeakCanLibrary, MissingLibraryOrEntryPointFailsConstruction)
 {
     if (::dlopen("libCanApi2.so", RTLD_NOW | RTLD_NOLOAD)) GTEST_SKIP() << "loaded by an earlier test of this process";
-    qoma::testing::TempFolder folder{"qoma-peak"};
-    setModuleDirectoryOverride(WString(folder.path().string() + "/"));
-    // Not in the component's folder: the system's default search decides.
+    // Each case in a folder of its own: a library once loaded from a folder
+    // (or, for that folder, by the default search) stays that folder's.
+    qoma::testing::TempFolder empty{"qoma-peak"};
+    setModuleDirectoryOverride(WString(empty.path().string() + "/"));
+    // Not in the component's folder: the system's default search decides
+    // (in a build whose test programs run with the build's bin folder on
+    // their search path it finds the stand-in there).
     if (transporttest::defaultSearchFinds("libCanApi2.so"))
         EXPECT_NO_THROW(HardwareInterfacePeakCan());
     else
@@ -196,7 +200,9 @@ TEST(PeakCanLibrary, MissingLibraryOrEntryPointFailsConstruction)
     // Another library under the name in the component's folder is taken
     // first, although the default search would find the real one: its
     // entry points are not there.
-    std::filesystem::create_symlink(std::string(QOMA_PROGRAM_DIR) + "/libvcinpl.so", folder.path() / "libCanApi2.so");
+    qoma::testing::TempFolder other{"qoma-peak"};
+    std::filesystem::create_symlink(std::string(QOMA_PROGRAM_DIR) + "/libvcinpl.so", other.path() / "libCanApi2.so");
+    setModuleDirectoryOverride(WString(other.path().string() + "/"));
     EXPECT_THROW(HardwareInterfacePeakCan(), std::exception);
     setModuleDirectoryOverride(WString(QOMA_PROGRAM_DIR "/"));
     EXPECT_NO_THROW(HardwareInterfacePeakCan());

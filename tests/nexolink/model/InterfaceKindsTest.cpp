@@ -6,6 +6,8 @@
 #include "model/FieldbusInterfaceFactory.h"
 #include "model/FieldbusInterfaceSerialLine.h"
 
+#include <filesystem>
+
 namespace modeltest {
 namespace {
 
@@ -95,6 +97,49 @@ TEST_F(RateUnit, IsTheOneTheKindsBusCountsIn)
         auto bus = FieldbusInterfaceFactory::create(WString(row.protocol));
         ASSERT_TRUE(bus) << row.protocol;
         EXPECT_STREQ(bus->rateUnit(), row.unit) << row.protocol;
+    }
+}
+
+class SettingsSave : public ModelTest {};
+
+// Every kind writes its settings and the file in one pass, and a file that
+// cannot be written comes back to the caller as a disk error with the file
+// and the system's reason; once it can be written, the kind's own keys are there.
+TEST_F(SettingsSave, AFileThatCannotBeWrittenIsReportedByEveryKind)
+{
+    const struct {
+        const char* protocol;
+        const char* ownKey; // a key no kind before it in the table writes
+    } rows[] = {{"CanOpen_PYR", "DeviceAddress"}, // first: a key every kind writes
+                {"ModbusRS485", "ModbusRS485_Parity"},
+                {"TarvelinRS485", "TarvelinRS485_Stopbits"},
+                {"ModbusTCP", "EthernetPort"},
+                {"DeviceNetCan", "DeviceNetCan_ClientMacId"}};
+    namespace fs = std::filesystem;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.protocol);
+        storeSettings(row.protocol, false, {{"DontShow", "0"}});
+        const fs::path file = fs::path(data.directory()) / "xml" / "LastSettings.xml";
+        ASSERT_TRUE(fs::exists(file));
+        auto bus = FieldbusInterfaceFactory::create(WString(row.protocol));
+        ASSERT_TRUE(bus);
+        const std::string before = qoma::testing::readBytes(file);
+        const std::string element = std::string("<") + row.ownKey;
+        ASSERT_EQ(before.find(element), std::string::npos);
+        fs::permissions(file, fs::perms::owner_read);
+        const auto failed = bus->writeSettings();
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        ASSERT_TRUE(failed);
+        EXPECT_EQ(failed->code, corvane::XmlDom::kWriteFailed);
+        EXPECT_EQ(failed->fileName.toUtf8(), file.string());
+        const std::string reason = failed->reason.toUtf8();
+        EXPECT_EQ(reason.rfind("Disk error: ", 0), 0u) << reason;
+        EXPECT_NE(reason.find("read-only"), std::string::npos) << reason;
+        EXPECT_EQ(reason.find("XMLException"), std::string::npos) << reason;
+        EXPECT_EQ(qoma::testing::readBytes(file), before);
+
+        EXPECT_FALSE(bus->writeSettings());
+        EXPECT_NE(qoma::testing::readBytes(file).find(element), std::string::npos);
     }
 }
 

@@ -46,6 +46,9 @@ public:
     static constexpr int32_t kWarning = 0x907;
     static constexpr int32_t kUpdateNoImplementation = 0x908;
     static constexpr int32_t kUpdateNoFileName = 0x909;
+    // The file could not be written (a full disk, no permission): the
+    // system's reason is the error text.
+    static constexpr int32_t kWriteFailed = 0x90A;
 
     // Entity references a parse may expand before it is stopped (see
     // XmlDomLimits.h for this and the other bounds of a parse).

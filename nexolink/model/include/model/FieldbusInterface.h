@@ -37,6 +37,14 @@ class FieldbusProtocol;
 class HardwareInterface;
 class NodeGuardThread;
 
+// A settings save whose file could not be written: the document's error code
+// and reason (code 0 and no reason when it gave none), and the file.
+struct SettingsSaveFailure {
+    int32_t code = 0;
+    corvane::WString fileName;
+    corvane::WString reason;
+};
+
 class FieldbusInterface : public ConnectionDialogTarget {
 public:
     static constexpr int32_t kShowCommand = 5;
@@ -70,7 +78,10 @@ public:
     virtual corvane::WString getCommunicationParameters();
     virtual int32_t checkLastSettings() const { return lastSettingsValid_; }
     virtual void readSettings();
-    virtual void writeSettings();
+    // Writes the interface's settings into the settings document and the
+    // document to its file in one pass; what failed when the file could not
+    // be written. Nothing is written without a settings document.
+    std::optional<SettingsSaveFailure> writeSettings();
     // Hands the kind's connection settings to the selected hardware interface.
     virtual void setHardwareParameters() = 0;
     // The unit the kind's hardware counts its rate in: a serial line in
@@ -124,7 +135,8 @@ public:
     // show (taken when valid, else the last edited one) and receives the
     // accepted text, which is applied and saved. S_OK, 0x80040403 after
     // Cancel (range unchanged), 0x8004040A when the dialog cannot be shown.
-    HRESULT editScanRange(corvane::WString& range);
+    // A failed save of the accepted range goes to saveFailure when given.
+    HRESULT editScanRange(corvane::WString& range, std::optional<SettingsSaveFailure>* saveFailure = nullptr);
 
     // For the scan worker: one id connected as a client's connect does (no
     // dialog; the settings written after the device was made and again at
@@ -183,6 +195,9 @@ protected:
     // The protocol's baud-rate text at the index; false when the index is outside the list.
     bool baudrateText(int32_t index, corvane::WString& text) const;
     std::vector<corvane::WString> baudrates() const;
+    // The settings of the interface's kind, written by writeSettings after
+    // the common ones, before the file is written.
+    virtual void writeOwnSettings(corvane::XmlDom& document, const corvane::WString& branch);
     // Writes "Baudrate" from the chosen index; nothing (and a trace) when it is outside the list.
     void writeBaudrate(corvane::XmlDom& document, const corvane::WString& branch) const;
     // The line format at the index split at ","; false when the index is outside the list.

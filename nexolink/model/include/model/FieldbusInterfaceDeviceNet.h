@@ -21,7 +21,6 @@ public:
     ~FieldbusInterfaceDeviceNet() override { endNetworkScan(); }
 
     void readSettings() override;
-    void writeSettings() override;
     void setHardwareParameters() override;
     const char* rateUnit() const override { return "kbit/s"; }
 
@@ -30,6 +29,9 @@ public:
     int32_t getAutobaudNumTry() const { return autobaudNumTry_; }
     ConnectionDialogData connectionDialogData() const override;
     void applyConnectionDialogData(const ConnectionDialogData& data) override;
+
+protected:
+    void writeOwnSettings(corvane::XmlDom& document, const corvane::WString& branch) override;
 
 private:
     int32_t clientMacId_ = 0;

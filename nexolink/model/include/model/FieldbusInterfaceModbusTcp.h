@@ -19,7 +19,6 @@ public:
     ~FieldbusInterfaceModbusTcp() override { endNetworkScan(); }
 
     void readSettings() override;
-    void writeSettings() override;
     // The dotted address for the transport.
     void setHardwareParameters() override;
 
@@ -36,6 +35,9 @@ public:
     corvane::WString getEthernetPort() const { return ethernetPort_; }
     ConnectionDialogData connectionDialogData() const override;
     void applyConnectionDialogData(const ConnectionDialogData& data) override;
+
+protected:
+    void writeOwnSettings(corvane::XmlDom& document, const corvane::WString& branch) override;
 
 private:
     corvane::WString ipAddress_;

@@ -19,7 +19,6 @@ public:
     };
 
     void readSettings() override;
-    void writeSettings() override;
     // Parity, data bits and stop bits of the chosen format (SerialKeys).
     void setHardwareParameters() override;
 
@@ -28,6 +27,7 @@ public:
     void applyConnectionDialogData(const ConnectionDialogData& data) override;
 
 protected:
+    void writeOwnSettings(corvane::XmlDom& document, const corvane::WString& branch) override;
     // protocolOfClass: the protocol object is of the class the line format
     // belongs to; without it the format keys are neither read nor written.
     FieldbusInterfaceSerialLine(const corvane::WString& protocolName, bool networkScan, LineSettings settings,
