@@ -76,6 +76,7 @@ public:
         return true;
     }
 
+    // The ticks the poll's running timer gave.
     int ticks(const char* name) const
     {
         for (const Entry& entry : timers_)
@@ -118,10 +119,11 @@ struct SoakOptions {
 };
 
 // Every polled window open over the connected link, the status poll and the
-// connection test running where the link has one: minutes of polling, every tick landing inside
-// another's exchange at some point, and the link holds. No tick is refused:
-// a poll that finds the link busy skips. Every poll running at the start
-// runs throughout, and after a box that was open in the middle.
+// connection test running where the link has one: minutes of polling, on a
+// link whose wait lets events run every tick landing inside another's
+// exchange at some point, and the link holds. No tick is refused: a poll
+// that finds the link busy skips. Every poll goes on reading throughout,
+// and after a box that was open in the middle.
 inline void holdLinkWithEveryWindowOpen(gui::Program& program, TestState& test, sim::DriveCore& drive,
                                         SoakOptions options = {})
 {
