@@ -2,12 +2,7 @@
 // developer switch opens their dialogs, a connect through a dialog carries
 // the object access, and the main window's disconnect and connection test
 // reach the dialog of the open link.
-#include "core/QtPollTimer.h"
-#include "io/IoWindows.h"
 #include "link/SampleDrive.h"
-#include "operation/OperationPanelWindow.h"
-#include "program/RecordingWiring.h"
-#include "recordwindow/RecordWindow.h"
 #include "link/VerbindCanLogic.h"
 #include "link/VerbindPbdpLogic.h"
 #include "mainwindow/ConnectCommand.h"
@@ -21,11 +16,10 @@
 #include "support/ProgramOptions.h"
 #include "qoma/sim/VendorBusFrontEnd.h"
 #include "support/Artefacts.h"
+#include "support/LinkSoak.h"
 #include "support/TestSettings.h"
 #include "support/TestState.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -36,8 +30,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
-#include <vector>
 
 namespace qoma::guitest {
 namespace {
@@ -197,114 +189,6 @@ TEST(OwnFieldbusProgram, StatusPollInsideARunningExchangeKeepsTheLink)
         program.connectCommand().VerbindungTrennen(false);
     }
     ::unsetenv("QOMA_SIM_SOCKET");
-}
-
-// The program's poll timers stepped on a simulated clock. Each comes due at
-// its own interval; those due at the same moment go to the event loop
-// together, so that all after the first run inside the wait of the first
-// one's exchange, as real timers do while an exchange waits. A timer is
-// looked up afresh at every step: a window's poll ends with the window.
-class SimulatedPolling {
-public:
-    explicit SimulatedPolling(AppState& state) : state_(state) {}
-
-    void add(const char* name, std::function<PollTimer*()> timer) { timers_.push_back({name, std::move(timer)}); }
-
-    // Steps the given simulated time; false as soon as the link has ended.
-    bool run(qint64 milliseconds)
-    {
-        const qint16 kind = state_.gConnectionKind;
-        for (qint64 now = 0; now < milliseconds; now += kStep) {
-            std::vector<Entry*> due;
-            for (Entry& entry : timers_) {
-                PollTimer* timer = entry.timer();
-                if (!timer || !timer->isActive() || timer->interval() <= 0) {
-                    entry.next = -1;
-                    continue;
-                }
-                if (entry.next < 0) entry.next = now + timer->interval();
-                if (now < entry.next) continue;
-                entry.next = now + timer->interval();
-                due.push_back(&entry);
-            }
-            int pending = static_cast<int>(due.size());
-            for (Entry* entry : due)
-                QTimer::singleShot(0, &scope_, [this, entry, kind, &pending] {
-                    --pending;
-                    if (state_.gConnectionKind == kind)
-                        if (auto* timer = dynamic_cast<QtPollTimer*>(entry->timer()); timer && timer->timeout())
-                            ++entry->ticks;
-                });
-            const QDeadlineTimer bound(10000);
-            while (pending > 0 && !bound.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            if (pending > 0) ADD_FAILURE() << "the ticks of one step did not end";
-            if (state_.gConnectionKind != kind) return false;
-        }
-        return true;
-    }
-
-    int ticks(const char* name) const
-    {
-        for (const Entry& entry : timers_)
-            if (QLatin1String(entry.name) == QLatin1String(name)) return entry.ticks;
-        return 0;
-    }
-
-private:
-    static constexpr qint64 kStep = 100;
-    struct Entry {
-        const char* name;
-        std::function<PollTimer*()> timer;
-        qint64 next = -1;
-        int ticks = 0;
-    };
-    AppState& state_;
-    std::vector<Entry> timers_;
-    QObject scope_; // queued ticks end with it
-};
-
-// Every polled window open over an own fieldbus link, the status poll and the
-// connection test running: minutes of polling, every tick landing inside
-// another's exchange at some point, and the link holds. No tick is refused:
-// a poll that finds the link busy skips.
-void holdLinkWithEveryWindowOpen(Program& program, TestState& test, sim::DriveCore& drive)
-{
-    const qint16 kind = test.state.gConnectionKind;
-    MainWindowLogic& main = *program.mainWindow();
-    program.operationPanel().showPanel();
-    main.menuCommand(QStringLiteral("mnuIO"));
-    main.menuCommand(QStringLiteral("mnuCapture"));
-    program.recordingWiring().window().mnuAufzeichnung_Click();
-    ASSERT_EQ(test.state.gConnectionKind, kind);
-    // Each exchange's answer comes late enough for its wait to let events run.
-    sim::FaultSwitches faults;
-    faults.lateAnswer = std::chrono::milliseconds(1);
-    drive.setFaults(faults);
-    drive.clearAccessLog();
-
-    SimulatedPolling polling(test.state);
-    polling.add("connection test", [&main] { return &main.TestConectTimer(); });
-    polling.add("status", [&main] { return &main.StatusTimer(); });
-    polling.add("operation panel", [&program]() -> PollTimer* {
-        return program.operationPanel().panelLoaded() ? &program.operationPanel().IstwerteTimer() : nullptr;
-    });
-    polling.add("IO", [&program] { return &program.ioWindows().flexStatus().pollTimer(); });
-    polling.add("capture", [&program] { return &program.ioWindows().captureStatus().pollTimer(); });
-    polling.add("recording", [&program] { return &program.recordingWiring().window().statTimer(); });
-    constexpr qint64 kMinutes = 3;
-    EXPECT_TRUE(polling.run(kMinutes * 60 * 1000));
-    drive.setFaults({});
-
-    EXPECT_EQ(test.state.gConnectionKind, kind);
-    for (const auto& box : test.messages.shown) ADD_FAILURE() << box.text.toStdString();
-    for (const QString& entry : main.state().errorEntries)
-        EXPECT_FALSE(entry.contains(QStringLiteral("Another exchange is running"))) << entry.toStdString();
-    // Every poll ran throughout.
-    for (const char* name : {"connection test", "status", "operation panel", "IO", "capture", "recording"})
-        EXPECT_GT(polling.ticks(name), 30) << name;
-    int statusReads = 0;
-    for (const auto& access : drive.accessLog()) statusReads += access.index == 28 && access.subindex == 2;
-    EXPECT_GT(statusReads, kMinutes * 60 / 2);
 }
 
 // The field case of the own CAN link, connected with the dialog's defaults:

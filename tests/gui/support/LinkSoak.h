@@ -1,0 +1,200 @@
+#pragma once
+// Minutes of the program's polling over one link, on a simulated clock: the
+// real poll timers of the main window and of every polled window, stepped
+// at their own intervals, the drive answering late enough for each wait to
+// let events run. The link must hold, no access be refused and every poll go
+// on ticking, a message box open in the middle or not.
+
+#include "support/TestState.h"
+
+#include "core/QtPollTimer.h"
+#include "io/IoWindows.h"
+#include "mainwindow/MainWindowLogic.h"
+#include "operation/OperationPanelWindow.h"
+#include "program/Program.h"
+#include "program/RecordingWiring.h"
+#include "qoma/sim/DriveCore.h"
+#include "qoma/sim/FaultSwitches.h"
+#include "recordwindow/RecordWindow.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace qoma::guitest {
+
+// The program's poll timers stepped on a simulated clock. Each comes due at
+// its own interval; those due at the same moment go to the event loop
+// together, so that all after the first run inside the wait of the first
+// one's exchange, as real timers do while an exchange waits. A timer is
+// looked up afresh at every step: a window's poll ends with the window.
+class SimulatedPolling {
+public:
+    explicit SimulatedPolling(gui::AppState& state) : state_(state) {}
+
+    void add(const char* name, std::function<gui::PollTimer*()> timer) { timers_.push_back({name, std::move(timer)}); }
+
+    // Steps the given simulated time; false as soon as the link has ended.
+    bool run(qint64 milliseconds)
+    {
+        const qint16 kind = state_.gConnectionKind;
+        // The clock goes on from the last run: a timer due then is due now.
+        const qint64 end = now_ + milliseconds;
+        for (; now_ < end; now_ += kStep) {
+            const qint64 now = now_;
+            std::vector<Entry*> due;
+            for (Entry& entry : timers_) {
+                gui::PollTimer* timer = entry.timer();
+                if (!timer || !timer->isActive() || timer->interval() <= 0) {
+                    entry.next = -1;
+                    continue;
+                }
+                if (entry.next < 0) entry.next = now + timer->interval();
+                if (now < entry.next) continue;
+                entry.next = now + timer->interval();
+                due.push_back(&entry);
+            }
+            int pending = static_cast<int>(due.size());
+            for (Entry* entry : due)
+                QTimer::singleShot(0, &scope_, [this, entry, kind, &pending] {
+                    --pending;
+                    if (state_.gConnectionKind == kind)
+                        if (auto* timer = dynamic_cast<gui::QtPollTimer*>(entry->timer()); timer && timer->timeout())
+                            ++entry->ticks;
+                });
+            const QDeadlineTimer bound(10000);
+            while (pending > 0 && !bound.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            if (pending > 0) ADD_FAILURE() << "the ticks of one step did not end";
+            if (state_.gConnectionKind != kind) return false;
+        }
+        return true;
+    }
+
+    // The ticks the poll's running timer gave.
+    int ticks(const char* name) const
+    {
+        for (const Entry& entry : timers_)
+            if (QLatin1String(entry.name) == QLatin1String(name)) return entry.ticks;
+        return 0;
+    }
+    // The polls whose timer runs now.
+    std::vector<const char*> running() const
+    {
+        std::vector<const char*> names;
+        for (const Entry& entry : timers_) {
+            gui::PollTimer* timer = entry.timer();
+            if (timer && timer->isActive() && timer->interval() > 0) names.push_back(entry.name);
+        }
+        return names;
+    }
+
+private:
+    static constexpr qint64 kStep = 100;
+    struct Entry {
+        const char* name;
+        std::function<gui::PollTimer*()> timer;
+        qint64 next = -1;
+        int ticks = 0;
+    };
+    gui::AppState& state_;
+    std::vector<Entry> timers_;
+    qint64 now_ = 0;
+    QObject scope_; // queued ticks end with it
+};
+
+// What runs besides the polling.
+struct SoakOptions {
+    // A message box opens after the first minute and stays open for half a
+    // minute of polling behind it.
+    bool boxInTheMiddle = false;
+    // How late each answer comes: long enough for the link's wait to let
+    // events run (the serial ASCII line looks at them every 20 ms).
+    std::chrono::milliseconds lateAnswer{1};
+};
+
+// Every polled window open over the connected link, the status poll and the
+// connection test running where the link has one: minutes of polling, on a
+// link whose wait lets events run every tick landing inside another's
+// exchange at some point, and the link holds. No tick is refused: a poll
+// that finds the link busy skips. Every poll goes on reading throughout,
+// and after a box that was open in the middle.
+inline void holdLinkWithEveryWindowOpen(gui::Program& program, TestState& test, sim::DriveCore& drive,
+                                        SoakOptions options = {})
+{
+    const qint16 kind = test.state.gConnectionKind;
+    gui::MainWindowLogic& main = *program.mainWindow();
+    program.operationPanel().showPanel();
+    main.menuCommand(QStringLiteral("mnuIO"));
+    main.menuCommand(QStringLiteral("mnuCapture"));
+    program.recordingWiring().window().mnuAufzeichnung_Click();
+    ASSERT_EQ(test.state.gConnectionKind, kind);
+    for (const auto& box : test.messages.shown) ADD_FAILURE() << "opening the windows: " << box.text.toStdString();
+    test.messages.shown.clear();
+    // Each exchange's answer comes late enough for its wait to let events run.
+    sim::FaultSwitches faults;
+    faults.lateAnswer = options.lateAnswer;
+    drive.setFaults(faults);
+    drive.clearAccessLog();
+
+    SimulatedPolling polling(test.state);
+    polling.add("connection test", [&main] { return &main.TestConectTimer(); });
+    polling.add("status", [&main] { return &main.StatusTimer(); });
+    polling.add("operation panel", [&program]() -> gui::PollTimer* {
+        return program.operationPanel().panelLoaded() ? &program.operationPanel().IstwerteTimer() : nullptr;
+    });
+    polling.add("IO", [&program] { return &program.ioWindows().flexStatus().pollTimer(); });
+    polling.add("capture", [&program] { return &program.ioWindows().captureStatus().pollTimer(); });
+    polling.add("recording", [&program] { return &program.recordingWiring().window().statTimer(); });
+    // The windows start their polls as they come up; the connection test
+    // runs where the link kind has one.
+    std::vector<const char*> running{"status", "operation panel", "IO", "capture", "recording"};
+    for (const char* name : polling.running())
+        if (QLatin1String(name) == QLatin1String("connection test")) running.push_back(name);
+
+    constexpr qint64 kMinute = 60 * 1000;
+    constexpr qint64 kMinutes = 3;
+    constexpr int kTicksAfterTheBox = 10;
+    const QString boxText = QStringLiteral("A message while the polls run");
+    std::vector<int> beforeTheBox;
+    if (options.boxInTheMiddle) {
+        EXPECT_TRUE(polling.run(kMinute));
+        bool underTheBox = false;
+        test.messages.whileShown = [&](const ShownMessage& box) {
+            if (box.text == boxText) underTheBox = polling.run(kMinute / 2);
+        };
+        test.state.messages->show(gui::MessageIcon::Information, QString(), boxText, gui::MessageButtons::Ok);
+        test.messages.whileShown = nullptr;
+        EXPECT_TRUE(underTheBox) << "the link ended under the box";
+        for (const char* name : running) beforeTheBox.push_back(polling.ticks(name));
+        EXPECT_TRUE(polling.run((kMinutes - 1) * kMinute - kMinute / 2));
+    } else {
+        EXPECT_TRUE(polling.run(kMinutes * kMinute));
+    }
+    drive.setFaults({});
+
+    EXPECT_EQ(test.state.gConnectionKind, kind);
+    for (const auto& box : test.messages.shown) {
+        if (box.text != boxText) ADD_FAILURE() << box.text.toStdString();
+    }
+    for (const QString& entry : main.state().errorEntries)
+        EXPECT_FALSE(entry.contains(QStringLiteral("Another exchange is running"), Qt::CaseInsensitive))
+            << entry.toStdString();
+    // Every poll ran throughout, and on after the box.
+    for (std::size_t i = 0; i < running.size(); ++i) {
+        EXPECT_GT(polling.ticks(running[i]), 30) << running[i];
+        if (options.boxInTheMiddle) {
+            EXPECT_GT(polling.ticks(running[i]) - beforeTheBox[i], kTicksAfterTheBox) << running[i] << " after the box";
+        }
+    }
+    int statusReads = 0;
+    for (const auto& access : drive.accessLog()) statusReads += access.index == 28 && access.subindex == 2;
+    EXPECT_GT(statusReads, kMinutes * 60 / 2);
+}
+
+} // namespace qoma::guitest
