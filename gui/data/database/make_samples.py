@@ -177,7 +177,7 @@ FIXED_SUBINDEX = {
 
 # Units of the objects above.
 UNITS = {"DATSET_DATASPEED": "rpm", "DATSET_DATAACC": "rpm/s", "DATSET_DATADEC": "rpm/s", "DATSET_DATADELAY": "ms",
-         "DATSET_DATATARGET": "usr"}
+         "DATSET_DATATARGET": "usr", "CTRL1_IMAX": "A", "CTRL1_CURRFOL": "A"}
 
 
 def apply_operation_rows(rows):

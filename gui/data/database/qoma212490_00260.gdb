@@ -415,8 +415,8 @@
 61,3,Gateway,,5
 29,1,Kpn,rpm,
 29,2,Nmax,rpm,
-29,3,Imax,rpm,0
-29,4,Currfol,rpm,2
+29,3,Imax,A,0
+29,4,Currfol,A,2
 30,1,Start,A,"3,Stop,ANA1,Value"
 30,2,Currtarget,A,0
 30,3,Isc1,A,"4,None=0,LIMP=1,LIMN=2,REF=4,ERR=0x8000"

@@ -262,8 +262,8 @@
 61,3,Gateway,,5
 29,1,Kpn,rpm,1
 29,2,Nmax,rpm,"4,None=0,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
-29,3,Imax,rpm,2
-29,4,Currfol,rpm,1
+29,3,Imax,A,2
+29,4,Currfol,A,1
 30,1,Start,A,"3,Stop,ANA1,Value"
 30,2,Currtarget,A,0
 30,3,Isc1,A,
