@@ -6,6 +6,7 @@
 #include "core/Cp1252.h"
 #include "files/ScriptFile.h"
 #include "files/TextFile.h"
+#include "support/FifoRelease.h"
 
 #include <QDir>
 #include <QLocale>
@@ -356,36 +357,6 @@ TEST_F(ParameterFileTest, MonitorRowsAndFaultSectionsComeBackFromTheFile)
     EXPECT_TRUE(fileBytes(again).contains("\r\n\r\n[FAULT_1]\r\n60,1,5\r\n60,2,1\r\n\r\n[Monitoring]\r\n50,4\r\n38,3\r\n999,9\r\n0,0\r\n"));
 }
 
-// Opens the FIFO for writing once the bound passes, so that a reader that
-// blocked in open() comes free and the test ends by itself.
-class FifoWatchdog {
-public:
-    explicit FifoWatchdog(QByteArray path)
-        : path_(std::move(path)), thread_([this] {
-              std::unique_lock lock(mutex_);
-              if (done_.wait_for(lock, std::chrono::seconds(3), [this] { return finished_; })) return;
-              const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK);
-              if (fd >= 0) ::close(fd);
-          })
-    {}
-    ~FifoWatchdog()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            finished_ = true;
-        }
-        done_.notify_all();
-        thread_.join();
-    }
-
-private:
-    QByteArray path_;
-    std::mutex mutex_;
-    std::condition_variable done_;
-    bool finished_ = false;
-    std::thread thread_;
-};
-
 // A FIFO, a folder or a device named as a parameter or script file is
 // refused before it is opened, so nothing blocks.
 TEST_F(ParameterFileTest, OnlyRegularFilesAreOpened)
@@ -406,7 +377,7 @@ TEST_F(ParameterFileTest, OnlyRegularFilesAreOpened)
         SCOPED_TRACE(path.toStdString());
         test.messages.shown.clear();
         {
-            FifoWatchdog watchdog(path.toLocal8Bit());
+            FifoRelease watchdog(path.toLocal8Bit());
             EXPECT_FALSE(loadSave.loadParameterFile(path));
         }
         ASSERT_EQ(test.messages.shown.size(), 1u);
@@ -415,7 +386,7 @@ TEST_F(ParameterFileTest, OnlyRegularFilesAreOpened)
     }
     test.messages.shown.clear();
     {
-        FifoWatchdog watchdog(script.toLocal8Bit());
+        FifoRelease watchdog(script.toLocal8Bit());
         EXPECT_EQ(scripts.loadScriptFile(script), 0);
     }
     ASSERT_EQ(test.messages.shown.size(), 1u);

@@ -4,6 +4,7 @@
 #include "params/GdbReader.h"
 #include "params/ParaListe.h"
 #include "params/parameter.h"
+#include "support/FifoRelease.h"
 #include "support/RowNames.h"
 #include "support/TestState.h"
 
@@ -249,36 +250,6 @@ TEST_F(GdbReaderTest, TheSampleCutAtEveryLineEndSaysSoWhereItsStructureShows)
     ASSERT_TRUE(list.ladeGdbDatei(sample.fileName()));
     EXPECT_TRUE(test.messages.shown.empty());
 }
-
-// Opens the FIFO for writing once the bound passes, so that a reader that
-// blocked on it comes free and the test ends by itself.
-class FifoRelease {
-public:
-    explicit FifoRelease(QByteArray path)
-        : path_(std::move(path)), thread_([this] {
-              std::unique_lock lock(mutex_);
-              if (done_.wait_for(lock, std::chrono::seconds(3), [this] { return finished_; })) return;
-              const int fd = ::open(path_.constData(), O_WRONLY | O_NONBLOCK);
-              if (fd >= 0) ::close(fd);
-          })
-    {}
-    ~FifoRelease()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            finished_ = true;
-        }
-        done_.notify_all();
-        thread_.join();
-    }
-
-private:
-    QByteArray path_;
-    std::mutex mutex_;
-    std::condition_variable done_;
-    bool finished_ = false;
-    std::thread thread_;
-};
 
 // A FIFO, a folder or a device chosen as a description file (the serial
 // dialog's SIM port takes any path) is refused before it is opened.

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 
 namespace qoma::guitest {
 namespace {
@@ -53,6 +54,27 @@ void expectConnectedMenus(Program& program)
     EXPECT_FALSE(form.entry(QStringLiteral("mnuConnectRS485"))->isEnabled());
     EXPECT_FALSE(form.button(QStringLiteral("Connect"))->isEnabled());
 }
+
+// The servo drive as the stand-in vendor libraries reach it: its
+// description in the program folder, the named libraries beside the program,
+// where it looks first.
+void installBusDrive(TestState& test, sim::DriveCore& drive, std::initializer_list<const char*> libraries)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    for (const char* library : libraries)
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QOMA_PROGRAM_DIR "/") + QString::fromLatin1(library),
+                                QDir(test.state.programFolder).filePath(QString::fromLatin1(library))));
+    ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
+}
+
+// The libraries find the drive's socket by this variable while it lives.
+class BusSocket {
+public:
+    explicit BusSocket(sim::VendorBusFrontEnd& bus) { ::setenv("QOMA_SIM_SOCKET", bus.socketPath().c_str(), 1); }
+    ~BusSocket() { ::unsetenv("QOMA_SIM_SOCKET"); }
+    BusSocket(const BusSocket&) = delete;
+    BusSocket& operator=(const BusSocket&) = delete;
+};
 
 TEST(OwnFieldbusProgram, DeveloperSwitchOpensTheDialogs)
 {
@@ -108,15 +130,10 @@ TEST(OwnFieldbusProgram, MainWindowDisconnectAndTestReachTheOpenLink)
 {
     TestSettings::clear();
     TestState test;
-    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
-    // The libraries lie beside the program, where it looks first.
-    for (const char* library : {"libdplib.so", "libpcan_usb.so"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QOMA_PROGRAM_DIR "/") + QString::fromLatin1(library),
-                                QDir(test.state.programFolder).filePath(QString::fromLatin1(library))));
     sim::DriveCore drive;
-    ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
+    ASSERT_NO_FATAL_FAILURE(installBusDrive(test, drive, {"libdplib.so", "libpcan_usb.so"}));
     sim::VendorBusFrontEnd bus(drive);
-    ::setenv("QOMA_SIM_SOCKET", bus.socketPath().c_str(), 1);
+    const BusSocket socket(bus);
     {
         Program program(ownLinkOptions(test));
         ASSERT_EQ(program.start(QStringLiteral("/OWNLINK=PBDP")), 0);
@@ -142,7 +159,6 @@ TEST(OwnFieldbusProgram, MainWindowDisconnectAndTestReachTheOpenLink)
         EXPECT_EQ(test.state.gConnectionKind, 0);
         EXPECT_EQ(drive.value(1, 10), 0u);
     }
-    ::unsetenv("QOMA_SIM_SOCKET");
 }
 
 // The field case: over the own CAN link the main window's status poll (a
@@ -152,13 +168,10 @@ TEST(OwnFieldbusProgram, StatusPollInsideARunningExchangeKeepsTheLink)
 {
     TestSettings::clear();
     TestState test;
-    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QOMA_PROGRAM_DIR "/libpcan_usb.so"),
-                            QDir(test.state.programFolder).filePath(QStringLiteral("libpcan_usb.so"))));
     sim::DriveCore drive;
-    ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
+    ASSERT_NO_FATAL_FAILURE(installBusDrive(test, drive, {"libpcan_usb.so"}));
     sim::VendorBusFrontEnd bus(drive);
-    ::setenv("QOMA_SIM_SOCKET", bus.socketPath().c_str(), 1);
+    const BusSocket socket(bus);
     {
         Program program(ownLinkOptions(test));
         ASSERT_EQ(program.start(QStringLiteral("/OWNLINK=CAN")), 0);
@@ -188,7 +201,6 @@ TEST(OwnFieldbusProgram, StatusPollInsideARunningExchangeKeepsTheLink)
         EXPECT_TRUE(statusRead);
         program.connectCommand().VerbindungTrennen(false);
     }
-    ::unsetenv("QOMA_SIM_SOCKET");
 }
 
 // The field case of the own CAN link, connected with the dialog's defaults:
@@ -198,14 +210,10 @@ TEST(OwnFieldbusProgram, OwnLinksHoldThroughMinutesOfPollingWithEveryWindowOpen)
 {
     TestSettings::clear();
     TestState test;
-    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
-    for (const char* library : {"libdplib.so", "libpcan_usb.so"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QOMA_PROGRAM_DIR "/") + QString::fromLatin1(library),
-                                QDir(test.state.programFolder).filePath(QString::fromLatin1(library))));
     sim::DriveCore drive;
-    ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
+    ASSERT_NO_FATAL_FAILURE(installBusDrive(test, drive, {"libdplib.so", "libpcan_usb.so"}));
     sim::VendorBusFrontEnd bus(drive);
-    ::setenv("QOMA_SIM_SOCKET", bus.socketPath().c_str(), 1);
+    const BusSocket socket(bus);
     {
         Program program(ownLinkOptions(test));
         ASSERT_EQ(program.start(QStringLiteral("/OWNLINK=CAN")), 0);
@@ -234,7 +242,6 @@ TEST(OwnFieldbusProgram, OwnLinksHoldThroughMinutesOfPollingWithEveryWindowOpen)
         program.connectCommand().VerbindungTrennen(false);
         EXPECT_EQ(test.state.gConnectionKind, 0);
     }
-    ::unsetenv("QOMA_SIM_SOCKET");
 }
 
 // Node guarding deactivated in the CAN dialog: the guard time 0 gives the
@@ -244,13 +251,10 @@ TEST(OwnFieldbusProgram, CanWithoutNodeGuardingRunsNoConnectionTest)
 {
     TestSettings::clear();
     TestState test;
-    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QOMA_PROGRAM_DIR "/libpcan_usb.so"),
-                            QDir(test.state.programFolder).filePath(QStringLiteral("libpcan_usb.so"))));
     sim::DriveCore drive;
-    ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
+    ASSERT_NO_FATAL_FAILURE(installBusDrive(test, drive, {"libpcan_usb.so"}));
     sim::VendorBusFrontEnd bus(drive);
-    ::setenv("QOMA_SIM_SOCKET", bus.socketPath().c_str(), 1);
+    const BusSocket socket(bus);
     {
         Program program(ownLinkOptions(test));
         ASSERT_EQ(program.start(QStringLiteral("/OWNLINK=CAN")), 0);
@@ -268,7 +272,6 @@ TEST(OwnFieldbusProgram, CanWithoutNodeGuardingRunsNoConnectionTest)
         EXPECT_FALSE(connectionTest.isActive());
         program.connectCommand().VerbindungTrennen(false);
     }
-    ::unsetenv("QOMA_SIM_SOCKET");
 }
 
 } // namespace
