@@ -119,8 +119,9 @@ TEST_F(AsciiLinkTest, AnswersAreCheckedBeforeTheirValueIsUsed)
         {"0F02001C00000605\r", {}, {}, true},
         // Another command code.
         {"0902001C00000001\r", {}, QStringLiteral("protocol error: wrong ccs received"), false},
-        // Another object echoed.
+        // Another object echoed: another subindex, another index (its low byte only).
         {"0A03001C00000001\r", {}, QStringLiteral("ERROR: incorrect index/subindex received"), false},
+        {"0A02001D00000001\r", {}, QStringLiteral("ERROR: incorrect index/subindex received"), false},
     };
     for (const Case& c : cases) {
         test.messages.shown.clear();
