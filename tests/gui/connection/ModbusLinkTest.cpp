@@ -173,7 +173,10 @@ TEST(ModbusIdentification, EachObjectIsReadByItsIdAndLength)
 
     QByteArray cut = identification({{0, "ACME"}, {1, "X1"}});
     cut.chop(2);
-    for (const QByteArray& bad : {cut, QByteArray("01AB0B"), QByteArray("018B0B"), QByteArray("012B0E0"),
+    // Function 43 with another MEI type (13, CANopen general reference) is no identification.
+    QByteArray otherMei = identification({{0, "ACME"}, {1, "X1"}});
+    otherMei.replace(2, 4, "2B0D");
+    for (const QByteArray& bad : {cut, otherMei, QByteArray("01AB0B"), QByteArray("018B0B"), QByteArray("012B0E0"),
                                   QByteArray("ZZ2B0E01010000")})
         EXPECT_FALSE(parseIdentificationAnswer(bad)) << bad.constData();
     EXPECT_EQ(identificationRequest(QStringLiteral("F8")), QByteArray("F82B0E0100"));
