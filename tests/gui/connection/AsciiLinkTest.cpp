@@ -327,6 +327,26 @@ TEST_F(AsciiDriveTest, ALineWhoseDriveEndIsGoneEndsTheLinkAtOnce)
     }
 }
 
+// The drive's end of the line closed (its program killed): the termios port
+// sees the hang-up; opened again on a drive that is back, it is a live line.
+TEST_F(AsciiDriveTest, ALineOpenedAgainAfterAHangUpIsNotHungUp)
+{
+    ASSERT_TRUE(line.open(kCom, QStringLiteral("19200,E,8,1")).isEmpty());
+    EXPECT_FALSE(line.hungUp());
+    ascii.reset();
+    EXPECT_TRUE(line.receive(SerialLine::Clock::now() + std::chrono::seconds(5)).isEmpty());
+    ASSERT_TRUE(line.hungUp());
+
+    ascii = std::make_unique<sim::AsciiFrontEnd>(drive, settings);
+    ports.link(kCom, ascii->devicePath());
+    ASSERT_TRUE(line.open(kCom, QStringLiteral("19200,E,8,1")).isEmpty());
+    EXPECT_FALSE(line.hungUp());
+    EXPECT_TRUE(layer2.checkDeviceAddress(5).isEmpty());
+    EXPECT_EQ(layer4.serReadObj(28, 2, QString()), QStringLiteral("0000002A"));
+    EXPECT_FALSE(line.hungUp());
+    EXPECT_TRUE(test.messages.shown.empty());
+}
+
 TEST_F(AsciiDriveTest, APortThatCannotBeOpenedIsTold)
 {
     EXPECT_FALSE(layer2.openComPort(kCom + 1, QStringLiteral("19200,E,8,1")));
