@@ -10,6 +10,7 @@
 #include "support/TestState.h"
 
 #include "core/services/MessageService.h"
+#include "fixtures/RowNames.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "qoma/sim/AsciiFrontEnd.h"
 
@@ -346,6 +347,63 @@ TEST_F(AsciiDriveTest, ALineOpenedAgainAfterAHangUpIsNotHungUp)
     EXPECT_FALSE(line.hungUp());
     EXPECT_TRUE(test.messages.shown.empty());
 }
+
+// Answers that are not the answer, as the drive sends them on the line: each
+// makes its access fail, never succeed, and nothing of it reaches the next
+// request. The data frames carry no address, so another drive's answer is
+// that of the address selection; an answer cut short never ends, so it
+// times out like a late one (the question answered Yes, the link lost, the
+// port opened again as the dialog's connect does).
+struct ForeignAsciiAnswer {
+    const char* name;
+    void (*set)(sim::FaultSwitches&);
+    bool addressSelection; // the access that gets it is the address check
+    bool timesOut;
+};
+
+const ForeignAsciiAnswer kForeignAsciiAnswers[] = {
+    {"AnotherAddress", [](sim::FaultSwitches& f) { f.wrongAddress = true; }, true, false},
+    {"AnotherCommandCode", [](sim::FaultSwitches& f) { f.wrongFunction = true; }, false, false},
+    {"AnotherObject", [](sim::FaultSwitches& f) { f.wrongObject = true; }, false, false},
+    {"CutShort", [](sim::FaultSwitches& f) { f.answerBytes = 12; }, false, true},
+    {"RefusalWithCodeZero", [](sim::FaultSwitches& f) { f.refuseWithCodeZero = true; }, false, false},
+    // Later than the time-out, sooner than twice it.
+    {"Late", [](sim::FaultSwitches& f) { f.lateAnswer = std::chrono::milliseconds(300); }, false, true},
+};
+
+using qoma::test::PrintTo;
+
+class ForeignAsciiAnswerTest : public AsciiDriveTest, public ::testing::WithParamInterface<ForeignAsciiAnswer> {};
+
+TEST_P(ForeignAsciiAnswerTest, FailsTheAccessAndDoesNotReachTheNextRequest)
+{
+    const ForeignAsciiAnswer& row = GetParam();
+    layer2.answerTimeout = std::chrono::milliseconds(200);
+    ASSERT_TRUE(layer2.openComPort(kCom, QStringLiteral("19200,E,8,1")));
+    ASSERT_TRUE(layer2.checkDeviceAddress(5).isEmpty());
+    test.messages.answers = {answer::kYes, answer::kYes};
+    sim::FaultSwitches faults;
+    row.set(faults);
+    drive.setFaults(faults);
+    if (row.addressSelection) {
+        EXPECT_FALSE(layer2.checkDeviceAddress(5).isEmpty());
+    } else {
+        EXPECT_EQ(layer4.serReadObj(28, 2, QString()), QString());
+        EXPECT_EQ(layer4.serWriteObj(1, 10, QStringLiteral("00000003")), QString());
+    }
+    drive.setFaults({});
+    // A value the foreign answers do not carry.
+    ASSERT_TRUE(drive.write(28, 2, 0x55u).ok());
+    if (row.timesOut) {
+        // The dialog's connect after the link was lost.
+        ASSERT_TRUE(layer2.openComPort(kCom, QStringLiteral("19200,E,8,1")));
+        EXPECT_TRUE(layer2.checkDeviceAddress(5).isEmpty());
+    }
+    EXPECT_EQ(layer4.serReadObj(28, 2, QString()), QStringLiteral("00000055"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ForeignAsciiAnswerTest, ::testing::ValuesIn(kForeignAsciiAnswers),
+                         qoma::test::RowName{});
 
 TEST_F(AsciiDriveTest, APortThatCannotBeOpenedIsTold)
 {
