@@ -354,6 +354,8 @@ TEST_F(AsciiDriveTest, ALineOpenedAgainAfterAHangUpIsNotHungUp)
 // that of the address selection; an answer cut short never ends, so it
 // times out like a late one (the question answered Yes, the link lost, the
 // port opened again as the dialog's connect does).
+constexpr std::chrono::milliseconds kForeignAnswerTimeout{300};
+
 struct ForeignAsciiAnswer {
     const char* name;
     void (*set)(sim::FaultSwitches&);
@@ -368,7 +370,7 @@ const ForeignAsciiAnswer kForeignAsciiAnswers[] = {
     {"CutShort", [](sim::FaultSwitches& f) { f.answerBytes = 12; }, false, true},
     {"RefusalWithCodeZero", [](sim::FaultSwitches& f) { f.refuseWithCodeZero = true; }, false, false},
     // Later than the time-out, sooner than twice it.
-    {"Late", [](sim::FaultSwitches& f) { f.lateAnswer = std::chrono::milliseconds(300); }, false, true},
+    {"Late", [](sim::FaultSwitches& f) { f.lateAnswer = kForeignAnswerTimeout * 3 / 2; }, false, true},
 };
 
 using qoma::test::PrintTo;
@@ -378,7 +380,7 @@ class ForeignAsciiAnswerTest : public AsciiDriveTest, public ::testing::WithPara
 TEST_P(ForeignAsciiAnswerTest, FailsTheAccessAndDoesNotReachTheNextRequest)
 {
     const ForeignAsciiAnswer& row = GetParam();
-    layer2.answerTimeout = std::chrono::milliseconds(200);
+    layer2.answerTimeout = kForeignAnswerTimeout;
     ASSERT_TRUE(layer2.openComPort(kCom, QStringLiteral("19200,E,8,1")));
     ASSERT_TRUE(layer2.checkDeviceAddress(5).isEmpty());
     test.messages.answers = {answer::kYes, answer::kYes};

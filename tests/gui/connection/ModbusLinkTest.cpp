@@ -280,7 +280,7 @@ struct ForeignRtuAnswer {
     bool readCarriesIt;
 };
 
-constexpr std::uint32_t kShortReadTotalMs = 200;
+constexpr std::uint32_t kShortReadTotalMs = 300;
 
 const ForeignRtuAnswer kForeignRtuAnswers[] = {
     {"AnotherSlave", [](sim::FaultSwitches& f) { f.wrongAddress = true; }, true},
