@@ -81,6 +81,7 @@ QString Schicht2ser::serialTransfer(const QString& request, QString& answer)
         return QString::fromLatin1(asciitext::kBusy);
     }
     if (const auto lineError = line_.takeLineError()) Util::traceText(*lineError);
+    dropLateAnswer();
     Util::traceText(QStringLiteral("G<") + request);
     if (!line_.send(request.toLatin1() + '\r')) {
         // No box here: it would hold this exchange open, and every poll
@@ -131,10 +132,25 @@ QString Schicht2ser::awaitAnswer(QString& answer)
                 continue;
             }
             Util::traceText(QString::fromLatin1(asciitext::kTimeout));
+            lateUntil_ = Clock::now() + answerTimeout;
             return QString::fromLatin1(asciitext::kTimeout);
         }
         Util::letEventsRun();
     }
+}
+
+void Schicht2ser::dropLateAnswer()
+{
+    using Clock = SerialLine::Clock;
+    // A closed port waits for nothing; the next one opened still waits.
+    if (!line_.isOpen()) return;
+    while (!line_.hungUp() && Clock::now() < lateUntil_) {
+        const QByteArray dropped = line_.receive(std::min(lateUntil_, Clock::now() + kWaitSlice));
+        if (!dropped.isEmpty())
+            Util::traceText(QStringLiteral("WARNING: late answer dropped: ") + QString::fromLatin1(dropped));
+        Util::letEventsRun();
+    }
+    lateUntil_ = {};
 }
 
 QString Schicht2ser::serialRequest(const QString& request, QString& answer, QString& abortCode)

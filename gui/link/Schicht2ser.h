@@ -55,11 +55,18 @@ public:
 private:
     // Waits for one whole answer; empty on success.
     QString awaitAnswer(QString& answer);
+    // Drops what comes until a late answer to a request that timed out can
+    // no longer come: the frames carry nothing that would tell it from the
+    // next request's answer.
+    void dropLateAnswer();
 
     AppState& state_;
     SerialLine& line_;
     // Every exchange on the line, the address check's included.
     ExchangeGuard guard_;
+    // Until when the answer to a request that timed out may still come
+    // (one more answer time-out); kept while the port is closed and opened again.
+    std::chrono::steady_clock::time_point lateUntil_{};
 };
 
 } // namespace qoma::gui

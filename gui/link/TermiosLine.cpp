@@ -70,13 +70,9 @@ QByteArray TermiosLine::receive(Clock::time_point until)
 {
     if (!port_.isOpen() || !port_.waitForInput(until)) return {};
     std::array<std::uint8_t, kReadChunk> buffer{};
-    // One byte waits no longer than it takes to come; the rest is what is there.
-    qoma::serial::Timeouts quick;
-    quick.readInterval = 1;
-    quick.readTotal = 1;
-    port_.setTimeouts(quick);
-    const auto result = port_.read(buffer.data(), buffer.size());
-    port_.setTimeouts({});
+    // What is there, at once: the link knows where its answer ends and asks
+    // again for the rest, so no read interval is waited out behind an answer.
+    const auto result = port_.readAvailable(buffer.data(), buffer.size());
     // A line that shows input but gives none has been hung up: a terminal
     // reads end-of-file (or EIO) once its other end is gone.
     if (result.count == 0) hungUp_ = true;

@@ -103,14 +103,16 @@ MbText RtuPort::getTimeouts(std::uint32_t* readInterval, std::uint32_t* readTota
 // line activity: it is discarded and the silence counted again from it,
 // until the read total time-out has passed (a line that never falls silent
 // then gets the request all the same). Only input that is there is flushed.
+// After a read that got nothing the silence lasts at least until its reply
+// can no longer come late (lateUntil_), for the same reason.
 void RtuPort::waitSilentInterval()
 {
     const auto start = Clock::now();
     auto now = start;
-    if (inputMayWait_ || start < lastActivity_ + silentInterval_) {
+    if (inputMayWait_ || start < lastActivity_ + silentInterval_ || start < lateUntil_) {
         const auto giveUp = start + std::chrono::milliseconds(line_->timeouts().readTotal);
         for (;;) {
-            if (!line_->waitForInput(lastActivity_ + silentInterval_)) break;
+            if (!line_->waitForInput(std::max(lastActivity_ + silentInterval_, lateUntil_))) break;
             now = Clock::now();
             line_->purge(true, false);
             lastActivity_ = now;
@@ -151,6 +153,9 @@ RtuPort::Received RtuPort::receive(std::uint8_t* bytes, std::size_t count)
     // The frame ended on the line when its last byte came, not when the read
     // returned: a read that ends on a time-out returns long after that.
     if (result.count > 0) lastActivity_ = std::max(lastActivity_, result.lastDataAt);
+    // Nothing came at all: the reply may still be on its way.
+    if (result.count == 0 && result.error == 0 && count > 0)
+        lateUntil_ = Clock::now() + std::chrono::milliseconds(line_->timeouts().readTotal);
     if (result.error != 0) {
         received.error = lineErrorText();
         received.lineError = received.error != nullptr;

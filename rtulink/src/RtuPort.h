@@ -68,6 +68,10 @@ private:
     // early (a time-out, a failed read, a foreign or cut frame) or is still
     // open. Only then does a request past the silence look for input first.
     bool inputMayWait_ = true;
+    // A read that got nothing in its total time-out leaves its reply free to
+    // come late, up to one more read total time; until then the next request
+    // waits, dropping what comes, as a reply to it looks no different.
+    std::chrono::steady_clock::time_point lateUntil_{};
 };
 
 } // namespace rtulink

@@ -234,6 +234,31 @@ IoResult SerialPort::read(std::uint8_t* data, std::size_t size)
     return result;
 }
 
+IoResult SerialPort::readAvailable(std::uint8_t* data, std::size_t size)
+{
+    IoResult result;
+    if (fd_ < 0) {
+        result.error = EBADF;
+        return result;
+    }
+    takeAhead(data, size, result);
+    if (result.count == size) return result;
+    for (;;) {
+        const auto n = ::read(fd_, ahead_.bytes.data(), ahead_.bytes.size());
+        if (n > 0) {
+            ahead_.begin = 0;
+            ahead_.end = static_cast<std::size_t>(n);
+            ahead_.cameAt = Clock::now();
+            takeAhead(data, size, result);
+            return result;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        // Nothing there (EAGAIN), or a pseudo-terminal whose other side is gone (EIO, or end of file).
+        if (n < 0 && errno != EAGAIN && errno != EIO) result.error = errno;
+        return result;
+    }
+}
+
 bool SerialPort::waitForInput(Clock::time_point until)
 {
     if (fd_ < 0) return false;

@@ -70,6 +70,7 @@ void AsciiFrontEnd::handle(const std::string& telegram)
     if (!reply) return;
     const auto faults = drive_.faults();
     if (!drive_.takeAnswer() || faults.noAnswer) return;
+    applyAsciiFaults(*reply, faults);
     reply->push_back('\r');
     if (faults.answerBytes && *faults.answerBytes < reply->size()) reply->resize(*faults.answerBytes);
     if (faults.lateAnswer.count() > 0 && !waitFor(faults.lateAnswer)) return;

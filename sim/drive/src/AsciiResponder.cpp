@@ -33,6 +33,34 @@ std::string telegram(unsigned command, unsigned subindex, unsigned index, std::u
 
 } // namespace
 
+void applyAsciiFaults(std::string& answer, const FaultSwitches& faults)
+{
+    if (!answer.empty() && answer[0] == '#') {
+        if (!faults.wrongAddress) return;
+        const auto digits = answer.find_first_not_of('#');
+        if (digits == std::string::npos) return;
+        const auto address = std::stoul(answer.substr(digits)) + 1;
+        char text[8];
+        std::snprintf(text, sizeof text, "%0*lu", static_cast<int>(answer.size() - digits), address);
+        answer = answer.substr(0, digits) + text;
+        return;
+    }
+    if (answer.size() != 16) return;
+    auto command = hexField(answer, 0, 2);
+    const auto subindex = hexField(answer, 2, 2);
+    auto index = hexField(answer, 4, 4);
+    auto value = hexField(answer, 8, 8);
+    if (!command || !subindex || !index || !value) return;
+    if (faults.refuseWithCodeZero) {
+        command = 0x0F;
+        value = 0;
+    }
+    // Another command code in bits 0-2, the E-flag kept.
+    if (faults.wrongFunction) command = (*command & 0xF8u) | ((*command + 1) & 7u);
+    if (faults.wrongObject) index = (*index & 0xFF00u) | ((*index + 1) & 0xFFu);
+    answer = telegram(*command, *subindex, *index, *value);
+}
+
 std::optional<std::string> AsciiResponder::answer(const std::string& received)
 {
     if (!received.empty() && received[0] == '#') {

@@ -187,6 +187,23 @@ std::vector<std::uint8_t> ModbusResponder::exception(const std::vector<std::uint
     return {request[0], static_cast<std::uint8_t>(request[1] | modbus::kExceptionFlag), code};
 }
 
+void applyObjectFaults(std::vector<std::uint8_t>& reply, const FaultSwitches& faults)
+{
+    if (reply.size() < 2 || (reply[1] & modbus::kExceptionFlag) != 0) return;
+    const bool objectAccess =
+        reply[1] == modbus::kReadHoldingRegisters || reply[1] == modbus::kWriteMultipleRegisters;
+    if (!objectAccess) return;
+    if (faults.refuseWithCodeZero) {
+        reply = {reply[0], static_cast<std::uint8_t>(reply[1] | modbus::kExceptionFlag), 0};
+        return;
+    }
+    if (faults.wrongObject && reply[1] == modbus::kWriteMultipleRegisters && reply.size() >= 4) {
+        const auto first = static_cast<std::uint16_t>((reply[2] << 8 | reply[3]) + 1);
+        reply[2] = static_cast<std::uint8_t>(first >> 8);
+        reply[3] = static_cast<std::uint8_t>(first);
+    }
+}
+
 void applyHeaderFaults(std::vector<std::uint8_t>& reply, const FaultSwitches& faults)
 {
     if (faults.wrongAddress) reply[0] = static_cast<std::uint8_t>(reply[0] + 1);

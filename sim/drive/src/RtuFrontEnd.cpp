@@ -116,6 +116,7 @@ void RtuFrontEnd::handle(std::vector<std::uint8_t> frame, Clock::time_point firs
         lineFreeAt_ = freeWithoutAnswer;
         return;
     }
+    applyObjectFaults(reply, faults);
     applyHeaderFaults(reply, faults);
     appendRtuCrc(reply);
     if (faults.badCrc) reply.back() ^= 0xFF;

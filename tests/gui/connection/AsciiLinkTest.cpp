@@ -10,6 +10,7 @@
 #include "support/TestState.h"
 
 #include "core/services/MessageService.h"
+#include "fixtures/RowNames.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "qoma/sim/AsciiFrontEnd.h"
 
@@ -119,8 +120,9 @@ TEST_F(AsciiLinkTest, AnswersAreCheckedBeforeTheirValueIsUsed)
         {"0F02001C00000605\r", {}, {}, true},
         // Another command code.
         {"0902001C00000001\r", {}, QStringLiteral("protocol error: wrong ccs received"), false},
-        // Another object echoed.
+        // Another object echoed: another subindex, another index (its low byte only).
         {"0A03001C00000001\r", {}, QStringLiteral("ERROR: incorrect index/subindex received"), false},
+        {"0A02001D00000001\r", {}, QStringLiteral("ERROR: incorrect index/subindex received"), false},
     };
     for (const Case& c : cases) {
         test.messages.shown.clear();
@@ -325,6 +327,85 @@ TEST_F(AsciiDriveTest, ALineWhoseDriveEndIsGoneEndsTheLinkAtOnce)
         drive.setFaults({});
     }
 }
+
+// The drive's end of the line closed (its program killed): the termios port
+// sees the hang-up; opened again on a drive that is back, it is a live line.
+TEST_F(AsciiDriveTest, ALineOpenedAgainAfterAHangUpIsNotHungUp)
+{
+    ASSERT_TRUE(line.open(kCom, QStringLiteral("19200,E,8,1")).isEmpty());
+    EXPECT_FALSE(line.hungUp());
+    ascii.reset();
+    EXPECT_TRUE(line.receive(SerialLine::Clock::now() + std::chrono::seconds(5)).isEmpty());
+    ASSERT_TRUE(line.hungUp());
+
+    ascii = std::make_unique<sim::AsciiFrontEnd>(drive, settings);
+    ports.link(kCom, ascii->devicePath());
+    ASSERT_TRUE(line.open(kCom, QStringLiteral("19200,E,8,1")).isEmpty());
+    EXPECT_FALSE(line.hungUp());
+    EXPECT_TRUE(layer2.checkDeviceAddress(5).isEmpty());
+    EXPECT_EQ(layer4.serReadObj(28, 2, QString()), QStringLiteral("0000002A"));
+    EXPECT_FALSE(line.hungUp());
+    EXPECT_TRUE(test.messages.shown.empty());
+}
+
+// Answers that are not the answer, as the drive sends them on the line: each
+// makes its access fail, never succeed, and nothing of it reaches the next
+// request. The data frames carry no address, so another drive's answer is
+// that of the address selection; an answer cut short never ends, so it
+// times out like a late one (the question answered Yes, the link lost, the
+// port opened again as the dialog's connect does).
+constexpr std::chrono::milliseconds kForeignAnswerTimeout{300};
+
+struct ForeignAsciiAnswer {
+    const char* name;
+    void (*set)(sim::FaultSwitches&);
+    bool addressSelection; // the access that gets it is the address check
+    bool timesOut;
+};
+
+const ForeignAsciiAnswer kForeignAsciiAnswers[] = {
+    {"AnotherAddress", [](sim::FaultSwitches& f) { f.wrongAddress = true; }, true, false},
+    {"AnotherCommandCode", [](sim::FaultSwitches& f) { f.wrongFunction = true; }, false, false},
+    {"AnotherObject", [](sim::FaultSwitches& f) { f.wrongObject = true; }, false, false},
+    {"CutShort", [](sim::FaultSwitches& f) { f.answerBytes = 12; }, false, true},
+    {"RefusalWithCodeZero", [](sim::FaultSwitches& f) { f.refuseWithCodeZero = true; }, false, false},
+    // Later than the time-out, sooner than twice it.
+    {"Late", [](sim::FaultSwitches& f) { f.lateAnswer = kForeignAnswerTimeout * 3 / 2; }, false, true},
+};
+
+using qoma::test::PrintTo;
+
+class ForeignAsciiAnswerTest : public AsciiDriveTest, public ::testing::WithParamInterface<ForeignAsciiAnswer> {};
+
+TEST_P(ForeignAsciiAnswerTest, FailsTheAccessAndDoesNotReachTheNextRequest)
+{
+    const ForeignAsciiAnswer& row = GetParam();
+    layer2.answerTimeout = kForeignAnswerTimeout;
+    ASSERT_TRUE(layer2.openComPort(kCom, QStringLiteral("19200,E,8,1")));
+    ASSERT_TRUE(layer2.checkDeviceAddress(5).isEmpty());
+    test.messages.answers = {answer::kYes, answer::kYes};
+    sim::FaultSwitches faults;
+    row.set(faults);
+    drive.setFaults(faults);
+    if (row.addressSelection) {
+        EXPECT_FALSE(layer2.checkDeviceAddress(5).isEmpty());
+    } else {
+        EXPECT_EQ(layer4.serReadObj(28, 2, QString()), QString());
+        EXPECT_EQ(layer4.serWriteObj(1, 10, QStringLiteral("00000003")), QString());
+    }
+    drive.setFaults({});
+    // A value the foreign answers do not carry.
+    ASSERT_TRUE(drive.write(28, 2, 0x55u).ok());
+    if (row.timesOut) {
+        // The dialog's connect after the link was lost.
+        ASSERT_TRUE(layer2.openComPort(kCom, QStringLiteral("19200,E,8,1")));
+        EXPECT_TRUE(layer2.checkDeviceAddress(5).isEmpty());
+    }
+    EXPECT_EQ(layer4.serReadObj(28, 2, QString()), QStringLiteral("00000055"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ForeignAsciiAnswerTest, ::testing::ValuesIn(kForeignAsciiAnswers),
+                         qoma::test::RowName{});
 
 TEST_F(AsciiDriveTest, APortThatCannotBeOpenedIsTold)
 {

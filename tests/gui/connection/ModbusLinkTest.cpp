@@ -10,10 +10,13 @@
 #include "support/TestState.h"
 
 #include "core/services/MainWindowServices.h"
+#include "fixtures/RowNames.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "qoma/sim/RtuFrontEnd.h"
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 namespace qoma::guitest {
 namespace {
@@ -173,7 +176,10 @@ TEST(ModbusIdentification, EachObjectIsReadByItsIdAndLength)
 
     QByteArray cut = identification({{0, "ACME"}, {1, "X1"}});
     cut.chop(2);
-    for (const QByteArray& bad : {cut, QByteArray("01AB0B"), QByteArray("018B0B"), QByteArray("012B0E0"),
+    // Function 43 with another MEI type (13, CANopen general reference) is no identification.
+    QByteArray otherMei = identification({{0, "ACME"}, {1, "X1"}});
+    otherMei.replace(2, 4, "2B0D");
+    for (const QByteArray& bad : {cut, otherMei, QByteArray("01AB0B"), QByteArray("018B0B"), QByteArray("012B0E0"),
                                   QByteArray("ZZ2B0E01010000")})
         EXPECT_FALSE(parseIdentificationAnswer(bad)) << bad.constData();
     EXPECT_EQ(identificationRequest(QStringLiteral("F8")), QByteArray("F82B0E0100"));
@@ -250,6 +256,68 @@ TEST_F(RealLibraryTest, ReadsWritesAndIdentifiesTheDrive)
     EXPECT_TRUE(modbus.readModbusObject(28, 2).isEmpty());
     EXPECT_TRUE(test.state.gCommError);
 }
+
+// The library's read total time-out, shortened for a late answer that the
+// test need not wait seconds for (the program keeps the library's own).
+bool shortenReadTotal(std::uint32_t milliseconds)
+{
+    void* handle = ::dlopen(QOMA_PROGRAM_DIR "/librtulink.so", RTLD_NOW | RTLD_NOLOAD);
+    if (!handle) return false;
+    using SetTimeoutFn = const char* (*)(std::uint32_t, std::uint32_t, std::uint32_t);
+    const auto setTimeout = reinterpret_cast<SetTimeoutFn>(::dlsym(handle, "SetTimeout"));
+    const bool set = setTimeout && setTimeout(20, milliseconds, 1000) == nullptr;
+    ::dlclose(handle);
+    return set;
+}
+
+// Answers that are not the answer, as the drive sends them on the line: each
+// makes its access fail, never succeed, and nothing of it reaches the next
+// request. A read's answer carries no register, so another register is a
+// write echo's row only.
+struct ForeignRtuAnswer {
+    const char* name;
+    void (*set)(sim::FaultSwitches&);
+    bool readCarriesIt;
+};
+
+constexpr std::uint32_t kShortReadTotalMs = 300;
+
+const ForeignRtuAnswer kForeignRtuAnswers[] = {
+    {"AnotherSlave", [](sim::FaultSwitches& f) { f.wrongAddress = true; }, true},
+    {"AnotherFunction", [](sim::FaultSwitches& f) { f.wrongFunction = true; }, true},
+    {"AnotherRegister", [](sim::FaultSwitches& f) { f.wrongObject = true; }, false},
+    {"CutShort", [](sim::FaultSwitches& f) { f.answerBytes = 5; }, true},
+    {"BadCrc", [](sim::FaultSwitches& f) { f.badCrc = true; }, true},
+    {"ExceptionWithCodeZero", [](sim::FaultSwitches& f) { f.refuseWithCodeZero = true; }, true},
+    // Later than the read total time-out, sooner than twice it.
+    {"Late", [](sim::FaultSwitches& f) { f.lateAnswer = std::chrono::milliseconds(kShortReadTotalMs * 3 / 2); },
+     true},
+};
+
+using qoma::test::PrintTo;
+
+class ForeignRtuAnswerTest : public RealLibraryTest, public ::testing::WithParamInterface<ForeignRtuAnswer> {};
+
+TEST_P(ForeignRtuAnswerTest, FailsTheAccessAndDoesNotReachTheNextRequest)
+{
+    const ForeignRtuAnswer& row = GetParam();
+    ASSERT_TRUE(library.bound());
+    ASSERT_TRUE(modbus.openModbusPort(kCom, QStringLiteral("38400,E,8,1")));
+    ASSERT_TRUE(shortenReadTotal(kShortReadTotalMs));
+    ASSERT_EQ(modbus.readModbusObject(28, 2), QStringLiteral("12345678"));
+    sim::FaultSwitches faults;
+    row.set(faults);
+    drive.setFaults(faults);
+    if (row.readCarriesIt) EXPECT_EQ(modbus.readModbusObject(28, 2), QString());
+    EXPECT_EQ(modbus.writeModbusObject(1, 10, QStringLiteral("3")), QString());
+    drive.setFaults({});
+    // A value the foreign answers do not carry.
+    ASSERT_TRUE(drive.write(28, 2, 0x55u).ok());
+    EXPECT_EQ(modbus.readModbusObject(28, 2), QStringLiteral("00000055"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ForeignRtuAnswerTest, ::testing::ValuesIn(kForeignRtuAnswers),
+                         qoma::test::RowName{});
 
 TEST_F(RealLibraryTest, APortThatDoesNotExistFailsTheOpen)
 {

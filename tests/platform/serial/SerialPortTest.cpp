@@ -191,10 +191,31 @@ TEST_F(SerialPortTest, WaitForInputEndsAtItsTimeOrForInput)
     EXPECT_FALSE(port_.waitForInput(std::chrono::steady_clock::now() - 1s)) << "a time past only looks";
 }
 
+// What has come is taken at once, with no time-out to wait (none is set
+// here: a read would wait for all ten bytes); what it was not asked for waits
+// for the next call.
+TEST_F(SerialPortTest, ReadAvailableTakesWhatHasComeAndReturnsAtOnce)
+{
+    const auto available = [this](std::size_t count) {
+        Bytes buffer(count);
+        const auto result = port_.readAvailable(buffer.data(), buffer.size());
+        EXPECT_EQ(result.error, 0);
+        buffer.resize(result.count);
+        return buffer;
+    };
+    EXPECT_EQ(available(10), Bytes{});
+    pty_.send({1, 2, 3, 4, 5});
+    ASSERT_TRUE(pty_.waitInputQueued(5, 2000ms));
+    EXPECT_EQ(available(2), (Bytes{1, 2}));
+    EXPECT_EQ(available(10), (Bytes{3, 4, 5}));
+    EXPECT_EQ(available(10), Bytes{});
+}
+
 TEST(SerialPortClosedTest, OperationsOnAClosedPortFail)
 {
     SerialPort port;
     std::uint8_t byte = 0;
+    EXPECT_EQ(port.readAvailable(&byte, 1).error, EBADF);
     EXPECT_EQ(port.read(&byte, 1).error, EBADF);
     EXPECT_EQ(port.write(&byte, 1).error, EBADF);
     EXPECT_EQ(port.purge(true, true), EBADF);

@@ -86,11 +86,18 @@ TEST_F(RtuFrontEndTest, FaultSwitchesChangeTheAnswer)
         {"bad crc", with([](auto& f) { f.badCrc = true; }), badCrc},
         {"exception", with([](auto& f) { f.exceptionCode = 4; }), withCrc({1, 0x83, 4})},
         {"late answer", with([](auto& f) { f.lateAnswer = std::chrono::milliseconds(30); }), good},
+        {"refusal with code 0", with([](auto& f) { f.refuseWithCodeZero = true; }), withCrc({1, 0x83, 0})},
+        // A read's answer names no register.
+        {"another object", with([](auto& f) { f.wrongObject = true; }), good},
     };
     for (const auto& c : cases) {
         drive_.setFaults(c.faults);
         EXPECT_EQ(exchange(kRead, c.expected.empty() ? 9 : c.expected.size()), c.expected) << c.name;
     }
+    // A write's echo names another register.
+    drive_.setFaults(with([](auto& f) { f.wrongObject = true; }));
+    EXPECT_EQ(exchange({1, 0x10, 0x82, 0x0A, 0x00, 0x02, 4, 0x11, 0x22, 0x33, 0x44}, 8),
+              withCrc({1, 0x10, 0x82, 0x0B, 0x00, 0x02}));
     drive_.setFaults(with([](auto& f) { f.deadAfterAnswers = 1; }));
     EXPECT_EQ(exchange(kRead, 9), good);
     EXPECT_EQ(exchange(kRead, 9), Bytes{});

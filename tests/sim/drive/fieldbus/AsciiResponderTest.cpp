@@ -54,4 +54,35 @@ TEST_F(AsciiResponderTest, ReadWriteAndRefusals)
     EXPECT_FALSE(responder_.answer("0207000200000G00")) << "not hexadecimal";
 }
 
+// The answers a foreign or broken drive would give, made from the right one.
+TEST(AsciiFaultsTest, SwitchesMakeAnswersThatAreNotTheAnswer)
+{
+    struct Case {
+        const char* name;
+        void (*set)(FaultSwitches&);
+        const char* answer;
+        const char* made;
+    };
+    const Case cases[] = {
+        {"none", [](FaultSwitches&) {}, "0A02001C00000007", "0A02001C00000007"},
+        {"another address", [](FaultSwitches& f) { f.wrongAddress = true; }, "#05", "#06"},
+        {"another address, data frame", [](FaultSwitches& f) { f.wrongAddress = true; }, "0A02001C00000007",
+         "0A02001C00000007"},
+        {"another command code", [](FaultSwitches& f) { f.wrongFunction = true; }, "0A02001C00000007",
+         "0B02001C00000007"},
+        {"another command code, write", [](FaultSwitches& f) { f.wrongFunction = true; }, "0902001C00000007",
+         "0A02001C00000007"},
+        {"another object", [](FaultSwitches& f) { f.wrongObject = true; }, "0A0200FF00000007", "0A02000000000007"},
+        {"refusal with code 0", [](FaultSwitches& f) { f.refuseWithCodeZero = true; }, "0902001C00000007",
+         "0F02001C00000000"},
+    };
+    for (const auto& c : cases) {
+        FaultSwitches faults;
+        c.set(faults);
+        std::string answer = c.answer;
+        applyAsciiFaults(answer, faults);
+        EXPECT_EQ(answer, c.made) << c.name;
+    }
+}
+
 } // namespace

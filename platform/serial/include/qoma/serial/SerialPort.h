@@ -82,6 +82,10 @@ public:
     // call and keeps what the caller did not ask for for the next read, so a
     // frame read in pieces costs one call when it came whole.
     IoResult read(std::uint8_t* data, std::size_t size);
+    // Takes what has come (read ahead or waiting in the device), at most size
+    // bytes, and returns at once: no time-out is waited, so a caller that
+    // knows where its frame ends need not wait out a read interval after it.
+    IoResult readAvailable(std::uint8_t* data, std::size_t size);
     // Waits until the time comes or input is pending, whichever is first;
     // true when input is pending (also input read ahead), at once and without
     // a system call when input was read ahead. Never ends early.

@@ -30,7 +30,8 @@ inline const std::vector<std::uint32_t>& asciiBaudRates()
 // stays quiet when it differs from its own. (A pseudo-terminal always carries
 // 8 data bits without parity, so the character format cannot be told.) Applies
 // the drive's fault switches no answer, late answer, short answer and dead
-// link.
+// link, and those of applyAsciiFaults (another address, command code or
+// object, a refusal with code 0).
 class AsciiFrontEnd {
 public:
     AsciiFrontEnd(DriveCore& drive, AsciiSettings settings);

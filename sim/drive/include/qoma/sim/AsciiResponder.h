@@ -18,6 +18,11 @@ namespace qoma::sim {
 // A refused access answers "0FSSIIII0000" + the drive's 4-digit error number
 // (command code 7: abort). Only a selected drive answers requests; telegrams
 // it cannot read get no answer. Not locked: its front end serialises calls.
+// The drive's answer (without its carriage return) as the fault switches
+// wrongAddress (address selection), wrongFunction (command code),
+// wrongObject (index) and refuseWithCodeZero make it.
+void applyAsciiFaults(std::string& answer, const FaultSwitches& faults);
+
 class AsciiResponder {
 public:
     AsciiResponder(DriveCore& drive, std::uint8_t address) : drive_(drive), address_(address) {}

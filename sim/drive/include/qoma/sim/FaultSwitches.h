@@ -30,6 +30,13 @@ struct FaultSwitches {
     bool wrongFunction = false;              // answer carries another function code
     std::optional<std::size_t> answerBytes;  // cut the answer to this many bytes
     bool badCrc = false;
+    // Answer names another object: the ASCII answer's index (its low byte
+    // + 1), a Modbus write echo's first register (+ 1).
+    bool wrongObject = false;
+    // Refuse every object read and write with code 0: an ASCII abort answer
+    // with error number 0, a Modbus exception with code 0 (the diagnostic
+    // register left as it is).
+    bool refuseWithCodeZero = false;
     // Refuse every object read and write with this exception code (0: off),
     // leaving this value in the diagnostic register.
     std::uint8_t exceptionCode = 0;

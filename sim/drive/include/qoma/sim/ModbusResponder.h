@@ -43,5 +43,8 @@ private:
 
 // The wrong-address and wrong-function faults, applied to an answer (no CRC).
 void applyHeaderFaults(std::vector<std::uint8_t>& reply, const FaultSwitches& faults);
+// The faults of an object answer's body (wrongObject, refuseWithCodeZero) to
+// a reply without CRC; before applyHeaderFaults.
+void applyObjectFaults(std::vector<std::uint8_t>& reply, const FaultSwitches& faults);
 
 } // namespace qoma::sim
