@@ -2,9 +2,10 @@
 // ASCII link: its end of the line gone before the poll (the send fails), or
 // silent after the poll's first answer (the time-out question, answered
 // Yes). The lost link closes the connection, and so unloads the window,
-// from inside that window's poll; the boxes are real message boxes (their
-// event loop runs); the poll then returns into what is left of the window.
-// The program goes on, offline, without the window.
+// from inside that window's poll, and is told as on the other own links;
+// the boxes are real message boxes (their event loop runs); the poll then
+// returns into what is left of the window. The program goes on, offline,
+// without the window.
 #include "connection/SerialProgram.h"
 #include "support/LiveMessageBoxes.h"
 #include "support/ModalWindowAnswer.h"
@@ -12,6 +13,7 @@
 #include "core/QtPollTimer.h"
 #include "io/IoWindows.h"
 #include "link/Schicht2ser.h"
+#include "mainwindow/MainWindowStrings.h"
 #include "mainwindow/frmMain.h"
 #include "operation/OperationPanelWindow.h"
 #include "qoma/sim/FaultSwitches.h"
@@ -24,6 +26,7 @@
 
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace qoma::guitest {
@@ -87,6 +90,11 @@ struct PolledWindowRow {
     // The window is unloaded and its parts have gone.
     std::function<bool(Program&)> gone;
 };
+
+void PrintTo(const PolledWindowRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 // The window as the user leaves it: the active window, and the status poll
 // has set the polls of the visible windows going.
@@ -182,14 +190,19 @@ TEST_P(LostLinkUnderPoll, TheWindowGoesOnceItsPollHasReturned)
 
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
     EXPECT_TRUE(QTest::qWaitFor([&] { return row.gone(program); }, 5000)) << "the window stays";
+    // The lost link is told as on the other own links, once it is closed.
+    const QString lost = test.state.str(str::kConnectionLost);
     const std::vector<QString> texts = shownTexts();
     QStringList all;
     for (const QString& text : texts) all << text;
-    ASSERT_EQ(texts.size(), 1u) << all.join(QStringLiteral(" | ")).toStdString();
-    if (row.loss == Loss::LineGone)
-        EXPECT_EQ(texts[0], kSendFailed);
-    else
+    ASSERT_EQ(texts.size(), 2u) << all.join(QStringLiteral(" | ")).toStdString();
+    if (row.loss == Loss::LineGone) {
+        EXPECT_EQ(texts[0], lost);
+        EXPECT_EQ(texts[1], kSendFailed);
+    } else {
         EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Timeout after"))) << texts[0].toStdString();
+        EXPECT_EQ(texts[1], lost);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LostLinkUnderPoll, ::testing::ValuesIn(kWindows),
