@@ -128,15 +128,19 @@ void CaptureLogic::UpdateCapture()
             state_.statusValue = plainNumber(status);
         }
         if (inactive_) UpdateCaptureComboBoxes();
+        // A lost link in a read unloads the window: its rows are gone.
+        const auto unloaded = [this](int n) { return n > static_cast<int>(state_.rows.size()); };
         const int count = std::min<int>(units_.gCaptCount, static_cast<int>(state_.rows.size()));
         for (int n = 1; n <= count; ++n) {
             const CaptParam& unit = units_.gCaptParamListe.at(static_cast<std::size_t>(n));
             if (unit.mCaptCounter) {
                 unit.mCaptCounter->receiveFromDevice();
+                if (unloaded(n)) return;
                 row(n).counterValue = plainNumber(unit.mCaptCounter);
             }
             if (unit.mCaptPosition) {
                 unit.mCaptPosition->receiveFromDevice();
+                if (unloaded(n)) return;
                 row(n).positionValue = plainNumber(unit.mCaptPosition);
             }
         }
@@ -147,12 +151,16 @@ void CaptureLogic::UpdateCapture()
 void CaptureLogic::UpdateCaptureComboBoxes()
 {
     guarded(app_, kForm, QStringLiteral("UpdateCaptureComboBoxes"), [this] {
+        const auto unloaded = [this](int n) { return n > static_cast<int>(state_.rows.size()); };
         const int count = std::min<int>(units_.gCaptCount, static_cast<int>(state_.rows.size()));
         for (int n = 1; n <= count; ++n) {
             const CaptParam& unit = units_.gCaptParamListe.at(static_cast<std::size_t>(n));
             if (unit.mCaptActive) unit.mCaptActive->receiveFromDevice();
+            // A lost link in a read unloads the window: its rows are gone.
+            if (unloaded(n)) return;
             row(n).switchIndex = entryOf(unit.mCaptActive, row(n).switchEntries);
             if (unit.mCaptConfig) unit.mCaptConfig->receiveFromDevice();
+            if (unloaded(n)) return;
             row(n).configIndex = entryOf(unit.mCaptConfig, row(n).configEntries);
         }
     });

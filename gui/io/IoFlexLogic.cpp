@@ -32,6 +32,20 @@ constexpr int kLastOptionalChannel = 2;
 
 } // namespace
 
+class IoFlexLogic::Running {
+public:
+    explicit Running(IoFlexLogic& logic) : logic_(logic) { ++logic_.running_; }
+    ~Running()
+    {
+        if (--logic_.running_ == 0 && logic_.unloaded_) logic_.release();
+    }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    IoFlexLogic& logic_;
+};
+
 IoFlexLogic::IoFlexLogic(AppState& app, ParaListe& list, PollTimer& timer, DriveForcing& forcing)
     : app_(app), list_(list), timer_(timer), forcing_(forcing)
 {
@@ -56,6 +70,7 @@ QString IoFlexLogic::text(int id) const
 
 void IoFlexLogic::Form_Load()
 {
+    const Running running(*this);
     app_.gIoProgressMode = true;
     progress_ = progressWindow ? progressWindow() : nullptr;
     if (progress_) {
@@ -231,6 +246,7 @@ void IoFlexLogic::createAnaIORow(int channel, int row)
 
 void IoFlexLogic::show()
 {
+    const Running running(*this);
     if (!state_.loaded) Form_Load();
     state_.visible = true;
     changed();
@@ -244,6 +260,7 @@ void IoFlexLogic::hide()
 
 bool IoFlexLogic::Form_QueryUnload(bool byUser)
 {
+    const Running running(*this);
     if (forcing_.active() && app_.gConnectionKind != 0) {
         const int answer = app_.messages ? app_.messages->show(MessageIcon::None, app_.str(iostr::kWarningTitle),
                                                                app_.str(iostr::kForceActive), MessageButtons::OkCancel)
@@ -264,9 +281,20 @@ bool IoFlexLogic::Form_QueryUnload(bool byUser)
 
 void IoFlexLogic::Form_Unload()
 {
+    app_.gUseIoFlex = false;
+    if (running_ > 0) {
+        // A handler still reads through the model's sets: they go once it returns.
+        unloaded_ = true;
+        return;
+    }
+    release();
+}
+
+void IoFlexLogic::release()
+{
+    unloaded_ = false;
     model_.release();
     state_ = State{};
-    app_.gUseIoFlex = false;
     changed();
 }
 
@@ -286,6 +314,7 @@ void IoFlexLogic::selectAna(int row, AnaForce option)
 
 void IoFlexLogic::clickDigForce(int row, DigForce option)
 {
+    const Running running(*this);
     if (row < 1 || row > static_cast<int>(state_.digRows.size())) return;
     if (!dig(row).optionsVisible || !dig(row).optionsEnabled) return;
     selectDig(row, option);
@@ -295,6 +324,7 @@ void IoFlexLogic::clickDigForce(int row, DigForce option)
 
 void IoFlexLogic::clickAnaForce(int row, AnaForce option)
 {
+    const Running running(*this);
     if (row < 1 || row > static_cast<int>(state_.anaRows.size()) || !ana(row).optionsVisible) return;
     selectAna(row, option);
     showForcing();
@@ -332,6 +362,7 @@ void IoFlexLogic::anaForceEvent(int row, AnaForce option)
 
 void IoFlexLogic::enterSetValue(int row, const QString& text)
 {
+    const Running running(*this);
     if (row < 1 || row > static_cast<int>(state_.anaRows.size())) return;
     ana(row).setValue = text;
     AnaIO& a = model_.anaIO(row);
@@ -353,6 +384,8 @@ void IoFlexLogic::enterSetValue(int row, const QString& text)
 
 void IoFlexLogic::updateForcingIO()
 {
+    if (unloaded_) return;
+    const Running running(*this);
     DigIoParam& w = model_.gDigIoParam();
     for (ioParam* word : {&w.InForceVal, &w.InForceMsk, &w.OutForceVal, &w.OutForceMsk})
         if (word->mPar) word->mPar->sendToDevice();
@@ -374,7 +407,8 @@ void IoFlexLogic::TimerIOflex_Timer()
 {
     // One poll at a time: a force event raised inside a poll runs no poll of
     // its own, which would end the outer poll's re-read of the force state.
-    if (polling_ || !state_.loaded) return;
+    if (polling_ || !state_.loaded || unloaded_) return;
+    const Running running(*this);
     polling_ = true;
     poll();
     polling_ = false;
@@ -397,7 +431,7 @@ void IoFlexLogic::poll()
         w.ReadActualIOParam();
         if (mbReadForceCfg_) w.ReadFocusConfigIOParam();
         const int rows = std::min<int>(w.iAnzIO, static_cast<int>(state_.digRows.size()));
-        for (int i = 1; i <= rows; ++i) {
+        for (int i = 1; i <= rows && !unloaded_; ++i) {
             DigIO& e = model_.digIO(i);
             const std::size_t bit = static_cast<std::size_t>(e.miBit) + 1;
             if (mbReadForceCfg_ && (e.mbIsInput || e.mbIsOutput)) {
@@ -426,7 +460,7 @@ void IoFlexLogic::poll()
         }
     }
     const int anaRows = std::min<int>(model_.gAnaIOParam().iAnzIO, static_cast<int>(state_.anaRows.size()));
-    for (int i = 1; i <= anaRows; ++i) {
+    for (int i = 1; i <= anaRows && !unloaded_; ++i) {
         AnaIO& a = model_.anaIO(i);
         if (a.IsAvail && a.IstWert.mPar) {
             a.IstWert.receiveIoFromDevice();
@@ -437,6 +471,8 @@ void IoFlexLogic::poll()
             }
         }
     }
+    // A lost link in one of its reads unloaded the window: it shows no more.
+    if (unloaded_) return;
     showForcing();
 }
 
@@ -452,6 +488,7 @@ void IoFlexLogic::showForcing()
 
 void IoFlexLogic::forcenReset()
 {
+    const Running running(*this);
     DigIoParam& w = model_.gDigIoParam();
     w.ReadIOParam();
     const int rows = std::min<int>(w.iAnzIO, static_cast<int>(state_.digRows.size()));

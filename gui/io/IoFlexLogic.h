@@ -102,8 +102,17 @@ public:
     void forcenReset();
 
     int mlLastDigBottom() const { return mlLastDigBottom_; }
+    // True while one of its handlers runs (the load, a poll, a force, the
+    // close question): their exchanges let events run, and a lost link
+    // unloads the window meanwhile.
+    bool running() const { return running_ > 0; }
 
 private:
+    // Counts a handler for its length; the last one to return completes an
+    // unload that came while it ran.
+    class Running;
+    // What Form_Unload lets go: the model's sets and the rows.
+    void release();
     void buildDigitalPass(bool inputs, int& row);
     void buildDigitalRow(bool inputs, int bit, bool forceWords, int& row);
     void createDigIORow(int row);
@@ -133,6 +142,10 @@ private:
     bool mbReadForceCfg_ = false;
     bool mbAnaForceClick_ = false;
     bool polling_ = false;
+    int running_ = 0;
+    // Unloaded while a handler ran: the model stays until it returns, and
+    // nothing more is shown or sent.
+    bool unloaded_ = false;
     int mlLastDigBottom_ = 0;
     int mlAnaHeight_ = 0;
     ProgressSink* progress_ = nullptr;

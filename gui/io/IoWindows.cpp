@@ -80,14 +80,21 @@ IoFlexLogic& IoWindows::flex()
     }
     if (!flexForm_) {
         flexForm_ = std::make_unique<frmIOflex>(*flex_, s_.owner ? s_.owner() : nullptr);
-        flex_->Form_Load();
+        // The load lets events run: an unload meanwhile (a lost link) takes
+        // flex_, and the kept parts stay until the caller is done.
+        IoFlexLogic& loading = *flex_;
+        loading.Form_Load();
+        return loading;
     }
     return *flex_;
 }
 
 void IoWindows::showFlex()
 {
-    flex().show();
+    const auto entered = unloaded_.enter();
+    IoFlexLogic& logic = flex();
+    if (!flexForm_) return;
+    logic.show();
     flexForm_->raise();
     flexForm_->activateWindow();
 }
@@ -98,7 +105,12 @@ void IoWindows::unloadFlex()
     if (flex_->Form_QueryUnload(false)) return;
     flex_->Form_Unload();
     flexTimer_.stop();
-    flexForm_.reset();
+    // Perhaps from inside its poll or a force (a lost link): kept, hidden
+    // and drawing nothing, until that has returned.
+    flex_->onChange = nullptr;
+    flexForm_->hide();
+    unloaded_.keep(FlexParts{std::move(flex_), std::move(flexForm_)},
+                   [](const FlexParts& parts) { return parts.logic->running(); });
 }
 
 IoWindowLogic& IoWindows::fixed()
@@ -173,8 +185,11 @@ void IoWindows::resetForcing()
 {
     // The window in use takes its rows back, so that they show what the drive holds.
     if (s_.state->gUseIoFlex && flexForm_) {
-        flex_->forcenReset();
-        flex_->updateForcingIO();
+        // A lost link in the reset unloads the window: the calls go to the kept one.
+        const auto entered = unloaded_.enter();
+        IoFlexLogic& flex = *flex_;
+        flex.forcenReset();
+        flex.updateForcingIO();
     } else if (!s_.state->gUseIoFlex && fixedForm_) {
         fixed_->forcenReset();
         fixed_->updateForcing();

@@ -6,6 +6,7 @@
 // window closes.
 
 #include "core/QtPollTimer.h"
+#include "core/UnloadedWindows.h"
 #include "core/services/DriveStatusServices.h"
 #include "io/CaptureLogic.h"
 #include "io/DriveForcing.h"
@@ -34,7 +35,9 @@ public:
     explicit IoWindows(Surroundings surroundings);
     ~IoWindows();
 
-    // The flexible IO window (its logic outlives unloads: each load builds it anew).
+    // The flexible IO window, loaded when it is not. An unload keeps its
+    // logic and form, hidden and silent, until whatever of it runs has
+    // returned; the next load makes them anew.
     IoFlexLogic& flex();
     frmIOflex* flexForm() { return flexForm_.get(); }
     void showFlex();
@@ -64,6 +67,11 @@ public:
     CaptureWindowStatus& captureStatus();
 
 private:
+    // The form last: it goes before the logic it draws.
+    struct FlexParts {
+        std::unique_ptr<IoFlexLogic> logic;
+        std::unique_ptr<frmIOflex> form;
+    };
     class FlexStatus;
     class CaptureStatus;
     QString activeFormName() const;
@@ -74,6 +82,8 @@ private:
     QtPollTimer flexTimer_{0};
     QtPollTimer fixedTimer_{1000};
     QtPollTimer captureTimer_{0};
+    // After what kept parts use (forcing, timers), so that they go first.
+    UnloadedWindows unloaded_;
     std::unique_ptr<IoFlexLogic> flex_;
     std::unique_ptr<frmIOflex> flexForm_;
     std::unique_ptr<IoWindowLogic> fixed_;

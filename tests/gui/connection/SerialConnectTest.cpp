@@ -17,6 +17,7 @@
 #include "link/ConnectSteps.h"
 #include "link/Schicht2ser.h"
 #include "io/IoWindows.h"
+#include "mainwindow/MainWindowStrings.h"
 #include "mainwindow/WindowCommands.h"
 #include "operation/OperationPanelWindow.h"
 #include "files/LoadSave.h"
@@ -367,9 +368,9 @@ INSTANTIATE_TEST_SUITE_P(Guard, DriveStopsAnswering, ::testing::Values(true, fal
 
 // The drive on the ASCII link killed while all parameters load, with the
 // operation panel, the IO window and the recording window open: its line can
-// no longer be written to. The link ends as lost: closed, one message, no box
-// relayed, no poll behind it.
-TEST_F(SerialProgramTest, AnAsciiDriveKilledDuringALongLoadEndsTheLinkWithOneMessage)
+// no longer be written to. The link ends as lost: closed, told as lost once
+// with the send error, no box relayed, no poll behind it.
+TEST_F(SerialProgramTest, AnAsciiDriveKilledDuringALongLoadEndsTheLinkAsLostTellingItOnce)
 {
     storeSerialSettings(QStringLiteral("COM22"), QStringLiteral("19200"), QStringLiteral("E,8,1"), QStringLiteral("1"),
                         QStringLiteral("2"), -1);
@@ -402,8 +403,10 @@ TEST_F(SerialProgramTest, AnAsciiDriveKilledDuringALongLoadEndsTheLinkWithOneMes
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
     EXPECT_FALSE(program.schicht2ser().isOpen());
     EXPECT_EQ(main.statusPanelText().trimmed(), QStringLiteral("Not connected"));
-    ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("ERROR: Sending serial data. Is the port open?"));
+    // Told as on the other own links, then why.
+    ASSERT_EQ(test.messages.shown.size(), 2u);
+    EXPECT_EQ(test.messages.shown[0].text, test.state.str(str::kConnectionLost));
+    EXPECT_EQ(test.messages.shown[1].text, QStringLiteral("ERROR: Sending serial data. Is the port open?"));
     EXPECT_EQ(relayed.answered, 0);
     // The polled windows went with the link.
     EXPECT_FALSE(program.operationPanel().panelLoaded());

@@ -18,6 +18,9 @@ struct DriveForcingRow {
     Words held; // as the drive holds them before
     bool forced;
     Words afterReset;
+    // The list names this object by another name (none: as described).
+    const char* renamed = nullptr;
+    const char* renamedTo = nullptr;
 };
 
 const DriveForcingRow kRows[] = {
@@ -42,6 +45,14 @@ const DriveForcingRow kRows[] = {
      true,
      {{"IO_IOFORCEMASK", 0}, {"IO_IOFORCEVAL", 0x0100}}},
     {"FixedChannel1", false, {{"ANALOG_FORCEACT1", 1}}, true, {{"ANALOG_FORCEACT1", 0}}},
+    // Channels 1 and 3, no 2: the search goes past the missing channel.
+    {"Channel3WithoutChannel2",
+     true,
+     {{"ANALOG_FORCEACT3", 1}},
+     true,
+     {{"ANALOG_FORCEACT3", 0}},
+     "ANALOG_FORCEACT2",
+     "ANALOG_FORCEACT3"},
 };
 
 class DriveForcingTest : public ::testing::TestWithParam<DriveForcingRow>, public IoDriveFixture {
@@ -52,6 +63,7 @@ protected:
 TEST_P(DriveForcingTest, ANewLinkLearnsTheForcingTheResetTakesItBackTheEndClearsIt)
 {
     const DriveForcingRow& row = GetParam();
+    if (row.renamed) ASSERT_NO_FATAL_FAILURE(rename(row.renamed, row.renamedTo));
     for (const auto& [name, value] : row.held) setObject(name, value);
     // The flag as a window of an earlier link left it, the other way round.
     test.state.gNoForcing = row.forced;

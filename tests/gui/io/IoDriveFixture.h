@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace qoma::guitest {
 
@@ -68,6 +69,15 @@ public:
     }
     // Drops a name from the list, as a drive type without it.
     void forget(const char* name) { list.internNameListe.remove(QString::fromLatin1(name).toLower()); }
+    // The list names an object by another name, as a drive type whose
+    // description gives it that name.
+    void rename(const char* from, const char* to)
+    {
+        const std::optional<quint32> at = list.internNameListe.find(QString::fromLatin1(from).toCaseFolded());
+        ASSERT_TRUE(at) << from;
+        list.internNameListe.remove(QString::fromLatin1(from).toCaseFolded());
+        ASSERT_TRUE(list.internNameListe.insert(QString::fromLatin1(to).toCaseFolded(), *at)) << to;
+    }
     // The values sent to the named object, in order, refused ones too.
     std::vector<std::uint32_t> writesTo(const char* name)
     {
