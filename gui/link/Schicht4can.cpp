@@ -22,6 +22,9 @@ constexpr quint8 kAbort = 0x80;
 constexpr quint8 kRead1 = 0x4F;
 constexpr quint8 kRead2 = 0x4B;
 constexpr quint8 kRead4 = 0x43;
+// Command, index and subindex: what every SDO answer carries.
+constexpr quint8 kAddressedLength = 4;
+constexpr quint8 kFullLength = 8;
 // CAN_Read reads again at most this often in one round while the bus-light
 // warning stands.
 constexpr int kWarningReads = 3;
@@ -48,6 +51,23 @@ void putValue(PcanLightMsg& message, const QString& value)
         const int high = Util::hexDigitValue(pair[0]);
         const int low = Util::hexDigitValue(pair[1]);
         message.data[4 + i] = static_cast<quint8>((high < 0 ? 0 : high) << 4 | (low < 0 ? 0 : low));
+    }
+}
+
+// The data bytes the answer's command announces; an unknown command announces
+// no more than its address.
+quint8 announcedLength(quint8 reply)
+{
+    switch (reply) {
+        case kRead1:
+            return kAddressedLength + 1;
+        case kRead2:
+            return kAddressedLength + 2;
+        case kRead4:
+        case kAbort:
+            return kFullLength;
+        default:
+            return kAddressedLength;
     }
 }
 
@@ -159,6 +179,13 @@ QString Schicht4can::canTransferObj(bool write, qint16 index, qint16 subindex, c
         lose();
         return {};
     }
+    // An answer shorter than its command announces carries bytes the frame
+    // does not hold: it is no answer, and the access fails.
+    if (answer.len < kAddressedLength || answer.len < announcedLength(answer.data[0])) {
+        Util::reportParameterError(state_, index, subindex,
+                                   state_.str(str::kShortSdoAnswer) + QString::number(answer.len));
+        return {};
+    }
     // An answer for another object is not this request's answer: the access fails.
     const quint16 answerIndex = static_cast<quint16>(answer.data[1] | answer.data[2] << 8);
     if (answerIndex != onBus || answer.data[3] != request.data[3]) {
@@ -206,6 +233,8 @@ QString Schicht4can::readNodeGuardState()
     const Wait outcome = awaitFrame(request.id, answer, start);
     if (outcome == Wait::TimedOut) reportTimeout();
     if (outcome != Wait::Frame) return {};
+    // A guarding answer without its state byte says nothing.
+    if (answer.len < 1) return {};
     return QString::number(answer.data[0]);
 }
 
