@@ -39,7 +39,7 @@ Function hook(const char* library, const char* name)
     return handle ? reinterpret_cast<Function>(::dlsym(handle, name)) : nullptr;
 }
 
-[[maybe_unused]] std::string takeLog(const char* library, const char* name)
+std::string takeLog(const char* library, const char* name)
 {
     const auto log = hook<size_t (*)(char*, size_t)>(library, name);
     std::string text(log(nullptr, 0) + 1, '\0');
@@ -147,6 +147,152 @@ TEST_F(CanAnswers, AnswerShorterThanItsCommandFailsTheAccess)
     EXPECT_FALSE(tapped.readNodeGuardState().isEmpty());
     EXPECT_EQ(losses, 0);
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kCan);
+}
+
+// The drive's answer with another identifier: another node's SDO answer,
+// an emergency or a heartbeat. Put on the bus ahead of the drive's answer,
+// each carries the request's object and a value of its own, which the
+// access must not take.
+TEST_F(CanAnswers, FramesOfOtherIdentifiersAheadOfTheAnswerAreNotItsValue)
+{
+    ASSERT_NO_FATAL_FAILURE(connect());
+    const quint8 lo = 0x32, hi = 0x30, sub = kWideSub; // object 50 travels at 0x3032
+    const struct {
+        const char* what;
+        quint32 id;
+    } rows[] = {
+        {"another node's SDO answer", Schicht4can::kSdoAnswer + 5},
+        {"an emergency of the drive", 0x80 + kNode},
+        {"a heartbeat of the drive", Schicht4can::kNodeGuard + kNode},
+        {"the drive's own SDO request", Schicht4can::kSdoRequest + kNode},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        tap.ahead = {canFrame(row.id, {0x43, lo, hi, sub, 0xEF, 0xBE, 0xAD, 0xDE})};
+        EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
+    }
+    EXPECT_TRUE(window.errors.isEmpty()) << lastError().toStdString();
+
+    // The node-guard read likewise: an SDO answer ahead of the guarding answer.
+    tap.ahead = {canFrame(Schicht4can::kSdoAnswer + kNode, {0x43, lo, hi, sub, 0, 0, 0, 0})};
+    const QString state = tapped.readNodeGuardState();
+    EXPECT_TRUE(state == QStringLiteral("5") || state == QStringLiteral("133")) << state.toStdString();
+    EXPECT_EQ(losses, 0);
+}
+
+// A write of an object the description does not list sends the size its
+// upload just answered with, not the size of whatever was read before.
+TEST_F(CanAnswers, WriteOfAnUnlistedObjectSendsTheSizeItsUploadAnswered)
+{
+    ASSERT_NO_FATAL_FAILURE(connect());
+    constexpr std::uint16_t kUnlisted = 0x2100;
+    drive.define(kUnlisted, 1, {0x1234, 2, sim::Access::ReadWrite});
+    drive.define(kUnlisted, 2, {0x12, 1, sim::Access::ReadWrite});
+    drive.define(kUnlisted, 3, {0x12345678, 4, sim::Access::ReadWrite});
+    const struct {
+        std::uint16_t sub;
+        const char* command;
+    } rows[] = {{1, "2B"}, {2, "2F"}, {3, "23"}, {1, "2B"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.sub);
+        // Read last: a 32-bit object.
+        EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
+        takeLog("libpcan_usb.so", "qomasim_pcanlight_call_log");
+        EXPECT_EQ(link.writeObject(static_cast<qint16>(kUnlisted), static_cast<qint16>(row.sub), QStringLiteral("0x21")),
+                  QStringLiteral("00000021"));
+        const std::string calls = takeLog("libpcan_usb.so", "qomasim_pcanlight_call_log");
+        EXPECT_NE(calls.find(std::string("CAN_Write(0x67F,0,8,") + row.command + " 00 21 " +
+                             (row.sub == 1 ? "01" : row.sub == 2 ? "02" : "03")),
+                  std::string::npos)
+            << calls;
+        EXPECT_EQ(drive.value(kUnlisted, row.sub), 0x21u);
+    }
+    EXPECT_TRUE(window.errors.isEmpty()) << lastError().toStdString();
+}
+
+// Connected through the dialog's logic, over the tap.
+class DpAnswers : public AnswersFixture {
+protected:
+    DpAnswers()
+        : library(kProgramDir), tap(library), channel(test.state, tap, [this] { return clock(); }),
+          logic(test.state, channel, link, steps)
+    {
+        hook<QomaSimDplibResetFn>("libdplib.so", "qomasim_dplib_reset")();
+        link.setOwnLink(connectionkind::kProfibus, &channel);
+        logic.Form_Load();
+    }
+
+    void connect()
+    {
+        logic.ConnectPBDPButton_Click();
+        ASSERT_EQ(test.state.gConnectionKind, connectionkind::kProfibus);
+        ASSERT_TRUE(drive.write(kWideIndex, kWideSub, kWideValue).ok());
+        channel.timeoutMilliseconds = 150;
+        window.errors.clear();
+        test.messages.shown.clear();
+    }
+    // The real clock, or one that moves on at each look.
+    qint64 clock()
+    {
+        if (stepping) return now += 10;
+        return real();
+    }
+
+    BoundDpLibrary library;
+    DpAnswerTap tap;
+    Util::MillisecondClock real = Util::steadyClock();
+    bool stepping = false;
+    qint64 now = 0;
+    Schicht4pbdp channel;
+    VerbindPbdpLogic logic;
+};
+
+// The parameter channel's answers that are not the answer of the request.
+TEST_F(DpAnswers, AnswerThatIsNotTheAnswerFailsTheAccess)
+{
+    ASSERT_NO_FATAL_FAILURE(connect());
+    using Telegram = DpAnswerTap::Telegram;
+    const struct {
+        const char* what;
+        std::function<void(Telegram&)> answer;
+        const char* message;
+    } rows[] = {
+        {"another index, its high byte the same", [](Telegram& in) { in[3] ^= 0x01; }, "Read Val MsgBox SIX: 11 IXH: 0 IXL: 51"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        test.messages.shown.clear();
+        tap.onAnswer = row.answer;
+        const QString answer = link.readObject(kWideIndex, kWideSub, QString());
+        EXPECT_TRUE(answer.isEmpty()) << answer.toStdString();
+        EXPECT_TRUE(shown(QString::fromLatin1(row.message)) || lastError().contains(QString::fromLatin1(row.message)))
+            << lastError().toStdString();
+        tap.onAnswer = nullptr;
+        EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
+    }
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kProfibus);
+}
+
+// A slave that keeps its answer code instead of clearing it: the clear gives
+// up at its bound with the time-out box, and the request goes on.
+TEST_F(DpAnswers, ClearingAChannelThatKeepsItsAnswerCodeEndsAtItsBound)
+{
+    ASSERT_NO_FATAL_FAILURE(connect());
+    stepping = true;
+    int clears = 0;
+    tap.onClear = [&clears](dpn_interface& record) {
+        // Should the bound be lost, the test still ends, and fails.
+        if (++clears > 10000) {
+            ADD_FAILURE() << "the channel clear did not end by its bound";
+            return;
+        }
+        record.user_data[0] = 0x20;
+    };
+    EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
+    ASSERT_FALSE(test.messages.shown.empty());
+    EXPECT_EQ(test.messages.shown.front().title, QStringLiteral("Timeout"));
+    EXPECT_EQ(test.messages.shown.front().text, QStringLiteral("Expected Values AK: 0Read Val MsgBox AK: 32"));
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kProfibus);
 }
 
 } // namespace
