@@ -66,6 +66,17 @@ protected:
         return false;
     }
     QString lastError() const { return window.errors.isEmpty() ? QString() : window.errors.last(); }
+    // Said in a box, the relayed message or the error list.
+    bool reported(const QString& part) const
+    {
+        return shown(part) || test.state.gMsgRelayPrompt.contains(part) || lastError().contains(part);
+    }
+    void forgetReports()
+    {
+        window.errors.clear();
+        test.messages.shown.clear();
+        test.state.gMsgRelayPrompt.clear();
+    }
 
     sim::VendorBusFrontEnd bus;
     ConnectSteps steps;
@@ -210,6 +221,68 @@ TEST_F(CanAnswers, WriteOfAnUnlistedObjectSendsTheSizeItsUploadAnswered)
     EXPECT_TRUE(window.errors.isEmpty()) << lastError().toStdString();
 }
 
+// The SDO answers that are not the answer of the request, one row each: the
+// access fails; once the bus is right again the next access of the object
+// gets its own answer (nothing of the row reaches it).
+TEST_F(CanAnswers, AnswerThatIsNotTheAnswerFailsTheAccess)
+{
+    ASSERT_NO_FATAL_FAILURE(connect());
+    using Rewrite = std::function<void(PcanLightMsg&)>;
+    const auto sdo = [](Rewrite change) {
+        return [change](PcanLightMsg& m) {
+            if (m.id == Schicht4can::kSdoAnswer + kNode) change(m);
+        };
+    };
+    const struct {
+        const char* what;
+        bool write;
+        Rewrite rewrite;
+        bool late;
+        const char* report; // in the error list or a box
+        int losses;         // a time-out ends the link
+    } rows[] = {
+        {"another node", false, sdo([](PcanLightMsg& m) { m.id = Schicht4can::kSdoAnswer + 5; }), false, "CAN SDO timeout", 1},
+        {"an emergency in its place", false, sdo([](PcanLightMsg& m) { m.id = 0x80 + kNode; }), false, "CAN SDO timeout", 1},
+        {"another index", false, sdo([](PcanLightMsg& m) { m.data[1] ^= 0x01; }), false,
+         "CAN SDO answer for another object: 0x3033 sub 11", 0},
+        {"another index, high byte", false, sdo([](PcanLightMsg& m) { m.data[2] ^= 0x10; }), false,
+         "CAN SDO answer for another object: 0x2032 sub 11", 0},
+        {"another subindex", false, sdo([](PcanLightMsg& m) { ++m.data[3]; }), false,
+         "CAN SDO answer for another object: 0x3032 sub 12", 0},
+        {"a read answered as a write", false, sdo([](PcanLightMsg& m) { m.data[0] = 0x60; }), false,
+         "CAN SDO access by invalid CCD: 0x60", 0},
+        {"a write answered as a read", true, sdo([](PcanLightMsg& m) { m.data[0] = 0x43; }), false,
+         "CAN SDO access by invalid CCD: 0x43", 0},
+        {"too short", false, sdo([](PcanLightMsg& m) { m.len = 4; }), false, "shorter than its command", 0},
+        {"an abort with code 0", false,
+         sdo([](PcanLightMsg& m) {
+             m.data[0] = 0x80;
+             std::fill(m.data + 4, m.data + 8, 0);
+         }),
+         false, "00000000", 0},
+        {"late, after the time-out", false, sdo([](PcanLightMsg& m) { m.data[4] ^= 0xFF; }), true, "CAN SDO timeout", 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        forgetReports();
+        losses = 0;
+        tap.rewrite = row.rewrite;
+        tap.holdBack = row.late;
+        const QString answer = row.write ? link.writeObject(kWideIndex, kWideSub, QStringLiteral("0x00BC614E"))
+                                         : link.readObject(kWideIndex, kWideSub, QString());
+        EXPECT_TRUE(answer.isEmpty()) << answer.toStdString();
+        EXPECT_TRUE(reported(QString::fromLatin1(row.report))) << lastError().toStdString();
+        EXPECT_EQ(losses, row.losses);
+        // The bus right again; a late answer now waits in the queue.
+        tap.rewrite = nullptr;
+        tap.holdBack = false;
+        tap.releaseLate();
+        EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
+        tap.clear();
+    }
+    EXPECT_EQ(drive.value(kWideIndex, kWideSub), kWideValue);
+}
+
 // Connected through the dialog's logic, over the tap.
 class DpAnswers : public AnswersFixture {
 protected:
@@ -258,18 +331,57 @@ TEST_F(DpAnswers, AnswerThatIsNotTheAnswerFailsTheAccess)
         const char* message;
     } rows[] = {
         {"another index, its high byte the same", [](Telegram& in) { in[3] ^= 0x01; }, "Read Val MsgBox SIX: 11 IXH: 0 IXL: 51"},
+        {"another index, its high byte", [](Telegram& in) { in[2] ^= 0x01; }, "Read Val MsgBox SIX: 11 IXH: 1 IXL: 50"},
+        {"another subindex", [](Telegram& in) { ++in[1]; }, "Read Val MsgBox SIX: 12 IXH: 0 IXL: 50"},
+        {"another answer code", [](Telegram& in) { in[0] = 0x30; }, "PBDP parameter channel: incorrect answer code: 0x30"},
+        {"no answer code", [](Telegram& in) { in[0] = 0x00; }, "PBDP parameter channel: incorrect answer code: 0x00"},
+        {"a refusal with error number 0",
+         [](Telegram& in) {
+             in[0] = 0x70;
+             std::fill(in.begin() + 4, in.begin() + 8, 0);
+         },
+         "00000000"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        test.messages.shown.clear();
+        forgetReports();
         tap.onAnswer = row.answer;
         const QString answer = link.readObject(kWideIndex, kWideSub, QString());
         EXPECT_TRUE(answer.isEmpty()) << answer.toStdString();
-        EXPECT_TRUE(shown(QString::fromLatin1(row.message)) || lastError().contains(QString::fromLatin1(row.message)))
-            << lastError().toStdString();
+        EXPECT_TRUE(reported(QString::fromLatin1(row.message))) << lastError().toStdString();
         tap.onAnswer = nullptr;
         EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
     }
+
+    // Input shorter than the channel: no answer, until the time-out.
+    forgetReports();
+    tap.onAnswer = [](Telegram&) {};
+    tap.shortInput = 6;
+    EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), QString());
+    EXPECT_TRUE(shown(QStringLiteral("Read Val MsgBox SIX: 11 IXH: 0 IXL: 50")));
+    tap.clear();
+    EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
+
+    // A write answered with the other size's code.
+    forgetReports();
+    tap.onAnswer = [](Telegram& in) { in[0] = in[0] == 0x10 ? 0x20 : 0x10; };
+    EXPECT_EQ(link.writeObject(kWideIndex, kWideSub, QStringLiteral("0x00BC614E")), QString());
+    EXPECT_TRUE(reported(QStringLiteral("PBDP parameter channel: incorrect answer code: 0x")));
+    tap.clear();
+
+    // Late: the answer comes after the time-out, while the next request of
+    // the object is on its way; that request gets its own answer.
+    forgetReports();
+    // Another object read last: the request goes out without a read between.
+    EXPECT_EQ(link.readObject(1, 10, QString()), QStringLiteral("00000003"));
+    tap.holdBack = true;
+    tap.onAnswer = [](Telegram& in) { in[7] ^= 0xFF; };
+    EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), QString());
+    EXPECT_TRUE(shown(QStringLiteral("Expected Values SIX: 11 IXH: 0 IXL: 50")));
+    tap.holdBack = false;
+    tap.onAnswer = nullptr;
+    EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
+    tap.clear();
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kProfibus);
 }
 
