@@ -1,7 +1,10 @@
 #include "core/Wait.h"
 
+#include "core/UserInputWaits.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -27,7 +30,8 @@ MillisecondClock steadyClock()
 
 void letEventsRun()
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const PumpStep step(QThread::currentThread()->loopLevel());
+    QCoreApplication::processEvents(step.flags());
 }
 
 PacedEvents::PacedEvents(qint64 intervalMilliseconds, MillisecondClock clock)
@@ -62,9 +66,11 @@ void waitMilliseconds(qint32 milliseconds, const MillisecondClock& clock)
     QTimer slice;
     slice.setSingleShot(true);
     QObject::connect(&slice, &QTimer::timeout, &loop, &QEventLoop::quit);
+    // The local loop dispatches one level deeper than its caller.
+    const PumpStep step(QThread::currentThread()->loopLevel() + 1);
     for (qint64 remaining = end - clock(); remaining > 0; remaining = end - clock()) {
         slice.start(static_cast<int>(std::min(remaining, kSliceMilliseconds)));
-        loop.exec();
+        loop.exec(step.flags());
     }
 }
 
