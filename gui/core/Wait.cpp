@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace qoma::gui::Util {
 namespace {
@@ -16,6 +17,8 @@ namespace {
 // The clock is looked at again at least this often, so a clock that is not
 // the timers' own still ends the wait in time.
 constexpr qint64 kSliceMilliseconds = 50;
+// The longest pause of a poll's step: beyond it, a timer's wait.
+constexpr std::chrono::microseconds kLongestPause{1000};
 
 } // namespace
 
@@ -32,6 +35,12 @@ void letEventsRun()
 {
     const PumpStep step(QThread::currentThread()->loopLevel());
     QCoreApplication::processEvents(step.flags());
+}
+
+void letEventsRunThenPause(std::chrono::microseconds pause)
+{
+    letEventsRun();
+    std::this_thread::sleep_for(std::clamp(pause, std::chrono::microseconds(0), kLongestPause));
 }
 
 PacedEvents::PacedEvents(qint64 intervalMilliseconds, MillisecondClock clock)

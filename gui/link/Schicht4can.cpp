@@ -9,6 +9,9 @@
 #include "core/services/MessageService.h"
 #include "link/OwnFieldbusStrings.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace qoma::gui {
 
 namespace {
@@ -28,8 +31,11 @@ constexpr quint8 kFullLength = 8;
 // CAN_Read reads again at most this often in one round while the bus-light
 // warning stands.
 constexpr int kWarningReads = 3;
-// How long one round waits before the next read, letting events run.
-constexpr qint32 kPollMilliseconds = 1;
+// How long a round pauses after an empty read, letting events run: an answer
+// comes within a fraction of a millisecond, so the first pauses are short;
+// each doubles the last, up to the longest.
+constexpr std::chrono::microseconds kFirstPause{10};
+constexpr std::chrono::microseconds kLongestPause{1000};
 constexpr qint16 kLowestOwnIndex = 0x1000;
 constexpr qint16 kFirstShiftedHigh = 8000;
 constexpr qint16 kLastShiftedHigh = 8099;
@@ -106,6 +112,7 @@ bool Schicht4can::send(PcanLightMsg& message)
 
 Schicht4can::Wait Schicht4can::awaitFrame(quint32 id, PcanLightMsg& answer, qint64 start)
 {
+    std::chrono::microseconds pause = kFirstPause;
     for (;;) {
         quint32 status = PCANLIGHT_QRCVEMPTY;
         for (int read = 0; read < kWarningReads; ++read) {
@@ -118,7 +125,10 @@ Schicht4can::Wait Schicht4can::awaitFrame(quint32 id, PcanLightMsg& answer, qint
         }
         if (status == PCANLIGHT_OK && answer.id == id) return Wait::Frame;
         if (clock_() - start > timeoutMilliseconds) return Wait::TimedOut;
-        if (status != PCANLIGHT_OK) Util::waitMilliseconds(kPollMilliseconds, clock_);
+        if (status != PCANLIGHT_OK) {
+            Util::letEventsRunThenPause(pause);
+            pause = std::min(pause * 2, kLongestPause);
+        }
         // An event during the wait may have closed the link: its adapter is not read again.
         if (closedMeanwhile()) return Wait::Closed;
     }
