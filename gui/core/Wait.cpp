@@ -1,11 +1,15 @@
 #include "core/Wait.h"
 
+#include "core/UserInputWaits.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace qoma::gui::Util {
 namespace {
@@ -13,6 +17,8 @@ namespace {
 // The clock is looked at again at least this often, so a clock that is not
 // the timers' own still ends the wait in time.
 constexpr qint64 kSliceMilliseconds = 50;
+// The longest pause of a poll's step: beyond it, a timer's wait.
+constexpr std::chrono::microseconds kLongestPause{1000};
 
 } // namespace
 
@@ -27,7 +33,14 @@ MillisecondClock steadyClock()
 
 void letEventsRun()
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const PumpStep step(QThread::currentThread()->loopLevel());
+    QCoreApplication::processEvents(step.flags());
+}
+
+void letEventsRunThenPause(std::chrono::microseconds pause)
+{
+    letEventsRun();
+    std::this_thread::sleep_for(std::clamp(pause, std::chrono::microseconds(0), kLongestPause));
 }
 
 PacedEvents::PacedEvents(qint64 intervalMilliseconds, MillisecondClock clock)
@@ -62,9 +75,11 @@ void waitMilliseconds(qint32 milliseconds, const MillisecondClock& clock)
     QTimer slice;
     slice.setSingleShot(true);
     QObject::connect(&slice, &QTimer::timeout, &loop, &QEventLoop::quit);
+    // The local loop dispatches one level deeper than its caller.
+    const PumpStep step(QThread::currentThread()->loopLevel() + 1);
     for (qint64 remaining = end - clock(); remaining > 0; remaining = end - clock()) {
         slice.start(static_cast<int>(std::min(remaining, kSliceMilliseconds)));
-        loop.exec();
+        loop.exec(step.flags());
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QtGlobal>
 
+#include <chrono>
 #include <functional>
 
 namespace qoma::gui::Util {
@@ -22,6 +23,11 @@ void waitMilliseconds(qint32 milliseconds, const MillisecondClock& clock = stead
 
 // Handles the events already waiting and returns: the pump of a long loop.
 void letEventsRun();
+
+// Handles the events already waiting, then sleeps the pause: one step of a
+// poll whose answer comes sooner than a timer's millisecond, without
+// spinning. The pause is at most a millisecond.
+void letEventsRunThenPause(std::chrono::microseconds pause);
 
 // The pump of a long loop whose steps are short: events run once the
 // interval has passed since the last time (or since the first call), not at

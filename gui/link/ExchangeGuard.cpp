@@ -13,6 +13,7 @@ ExchangeGuard::Hold::Hold(ExchangeGuard& guard)
     // is left as it was found.
     busyBefore_ = guard.state_.gCommBusy;
     guard.state_.gCommBusy = true;
+    userInput_.emplace();
 }
 
 ExchangeGuard::Hold::~Hold()

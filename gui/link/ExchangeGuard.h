@@ -5,7 +5,14 @@
 // exchange's waits let events run, so a timer or a click may try another
 // access meanwhile: the guard turns it away rather than mixing it into the
 // running one. While an exchange runs gCommBusy is set, so the polls and the
-// connection test skip their tick rather than being turned away.
+// connection test skip their tick rather than being turned away; and the
+// user's input waits (see core/UserInputWaits.h), so a command the user gives
+// meanwhile (a window's load, a menu entry) runs after the exchange with the
+// link free rather than being turned away inside it.
+
+#include "core/UserInputWaits.h"
+
+#include <optional>
 
 namespace qoma::gui {
 
@@ -33,6 +40,7 @@ public:
     private:
         ExchangeGuard* guard_ = nullptr;
         bool busyBefore_ = false;
+        std::optional<Util::UserInputWaits> userInput_;
     };
 
 private:

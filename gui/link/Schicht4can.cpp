@@ -9,6 +9,9 @@
 #include "core/services/MessageService.h"
 #include "link/OwnFieldbusStrings.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace qoma::gui {
 
 namespace {
@@ -22,11 +25,17 @@ constexpr quint8 kAbort = 0x80;
 constexpr quint8 kRead1 = 0x4F;
 constexpr quint8 kRead2 = 0x4B;
 constexpr quint8 kRead4 = 0x43;
+// Command, index and subindex: what every SDO answer carries.
+constexpr quint8 kAddressedLength = 4;
+constexpr quint8 kFullLength = 8;
 // CAN_Read reads again at most this often in one round while the bus-light
 // warning stands.
 constexpr int kWarningReads = 3;
-// How long one round waits before the next read, letting events run.
-constexpr qint32 kPollMilliseconds = 1;
+// How long a round pauses after an empty read, letting events run: an answer
+// comes within a fraction of a millisecond, so the first pauses are short;
+// each doubles the last, up to the longest.
+constexpr std::chrono::microseconds kFirstPause{10};
+constexpr std::chrono::microseconds kLongestPause{1000};
 constexpr qint16 kLowestOwnIndex = 0x1000;
 constexpr qint16 kFirstShiftedHigh = 8000;
 constexpr qint16 kLastShiftedHigh = 8099;
@@ -48,6 +57,23 @@ void putValue(PcanLightMsg& message, const QString& value)
         const int high = Util::hexDigitValue(pair[0]);
         const int low = Util::hexDigitValue(pair[1]);
         message.data[4 + i] = static_cast<quint8>((high < 0 ? 0 : high) << 4 | (low < 0 ? 0 : low));
+    }
+}
+
+// The data bytes the answer's command announces; an unknown command announces
+// no more than its address.
+quint8 announcedLength(quint8 reply)
+{
+    switch (reply) {
+        case kRead1:
+            return kAddressedLength + 1;
+        case kRead2:
+            return kAddressedLength + 2;
+        case kRead4:
+        case kAbort:
+            return kFullLength;
+        default:
+            return kAddressedLength;
     }
 }
 
@@ -86,6 +112,7 @@ bool Schicht4can::send(PcanLightMsg& message)
 
 Schicht4can::Wait Schicht4can::awaitFrame(quint32 id, PcanLightMsg& answer, qint64 start)
 {
+    std::chrono::microseconds pause = kFirstPause;
     for (;;) {
         quint32 status = PCANLIGHT_QRCVEMPTY;
         for (int read = 0; read < kWarningReads; ++read) {
@@ -98,7 +125,10 @@ Schicht4can::Wait Schicht4can::awaitFrame(quint32 id, PcanLightMsg& answer, qint
         }
         if (status == PCANLIGHT_OK && answer.id == id) return Wait::Frame;
         if (clock_() - start > timeoutMilliseconds) return Wait::TimedOut;
-        if (status != PCANLIGHT_OK) Util::waitMilliseconds(kPollMilliseconds, clock_);
+        if (status != PCANLIGHT_OK) {
+            Util::letEventsRunThenPause(pause);
+            pause = std::min(pause * 2, kLongestPause);
+        }
         // An event during the wait may have closed the link: its adapter is not read again.
         if (closedMeanwhile()) return Wait::Closed;
     }
@@ -159,6 +189,13 @@ QString Schicht4can::canTransferObj(bool write, qint16 index, qint16 subindex, c
         lose();
         return {};
     }
+    // An answer shorter than its command announces carries bytes the frame
+    // does not hold: it is no answer, and the access fails.
+    if (answer.len < kAddressedLength || answer.len < announcedLength(answer.data[0])) {
+        Util::reportParameterError(state_, index, subindex,
+                                   state_.str(str::kShortSdoAnswer) + QString::number(answer.len));
+        return {};
+    }
     // An answer for another object is not this request's answer: the access fails.
     const quint16 answerIndex = static_cast<quint16>(answer.data[1] | answer.data[2] << 8);
     if (answerIndex != onBus || answer.data[3] != request.data[3]) {
@@ -206,6 +243,8 @@ QString Schicht4can::readNodeGuardState()
     const Wait outcome = awaitFrame(request.id, answer, start);
     if (outcome == Wait::TimedOut) reportTimeout();
     if (outcome != Wait::Frame) return {};
+    // A guarding answer without its state byte says nothing.
+    if (answer.len < 1) return {};
     return QString::number(answer.data[0]);
 }
 

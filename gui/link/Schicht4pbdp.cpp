@@ -21,6 +21,8 @@ constexpr quint8 kRequestDouble = 0x30;
 constexpr quint8 kAnswerWord = 0x10;
 constexpr quint8 kAnswerDouble = 0x20;
 constexpr quint8 kAnswerError = 0x70;
+// No answer code received: not the cleared channel's 0.
+constexpr quint8 kNoInput = 0xFF;
 constexpr quint8 kMasterOperate = DPN_SYS_OPERATE;
 constexpr quint8 kDiagnosisLength = 255;
 constexpr int kSoftwareMismatchByte = 9;
@@ -171,8 +173,12 @@ QString Schicht4pbdp::transaction(bool isWrite, qint16 index, qint16 subindex, c
         gPbdpInterface.length = kTelegramLength;
         call(DpFunction::InSlv);
         if (!checkCall(str::kDpReadError)) return {};
-        std::copy(gPbdpInterface.user_data, gPbdpInterface.user_data + kTelegramLength, in.begin());
-        if (in[1] == channel[1] && in[2] == channel[2] && in[3] == channel[3]) break;
+        // Only the bytes received: an input shorter than the channel carries
+        // no whole answer, whatever the record still holds.
+        const std::size_t received = std::min<std::size_t>(gPbdpInterface.length, kTelegramLength);
+        in.fill(0);
+        std::copy(gPbdpInterface.user_data, gPbdpInterface.user_data + received, in.begin());
+        if (received >= channel.size() && in[1] == channel[1] && in[2] == channel[2] && in[3] == channel[3]) break;
         if (clock_() - start >= timeoutMilliseconds) {
             plainBox(QStringLiteral("Expected Values SIX: %1 IXH: %2 IXL: %3\r\nRead Val MsgBox SIX: %4 IXH: %5 IXL: %6")
                          .arg(channel[1])
@@ -231,7 +237,7 @@ bool Schicht4pbdp::pbdpClearChannel()
         gPbdpInterface.length = kTelegramLength;
         call(DpFunction::InSlv);
         if (!checkCall(str::kDpReadError)) return false;
-        const quint8 code = gPbdpInterface.user_data[0];
+        const quint8 code = gPbdpInterface.length > 0 ? gPbdpInterface.user_data[0] : kNoInput;
         if (code == 0) return true;
         if (clock_() - start >= timeoutMilliseconds) {
             plainBox(QStringLiteral("Expected Values AK: 0Read Val MsgBox AK: ") + QString::number(code),

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 
 namespace {
@@ -72,3 +73,13 @@ TEST(PacedEvents, EventsRunOncePerInterval)
 }
 
 } // namespace
+
+TEST(LetEventsRunThenPause, HandlesWaitingEventsAndComesBack)
+{
+    QObject scope;
+    bool ran = false;
+    QTimer::singleShot(0, &scope, [&] { ran = true; });
+    // A pause far beyond the longest is cut to it: the call comes back.
+    qoma::gui::Util::letEventsRunThenPause(std::chrono::hours(1));
+    EXPECT_TRUE(ran);
+}

@@ -13,6 +13,7 @@
 #include <QAction>
 #include "program/OwnFieldbusLinks.h"
 #include "program/Program.h"
+#include "sequence/MotionSequenceWindow.h"
 #include "support/ProgramOptions.h"
 #include "qoma/sim/VendorBusFrontEnd.h"
 #include "support/Artefacts.h"
@@ -23,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 
 #include <QTest>
@@ -270,6 +273,68 @@ TEST(OwnFieldbusProgram, CanWithoutNodeGuardingRunsNoConnectionTest)
         connectionTest.stop();
         connectionTest.start();
         EXPECT_FALSE(connectionTest.isActive());
+        program.connectCommand().VerbindungTrennen(false);
+    }
+}
+
+// The field case of the own CAN link: the user opened the motion-sequence
+// editor while a poll's exchange waited, and the editor's reads were turned
+// away ("Another exchange is running on the CAN link"). The user's click
+// waits for the exchange to end; the editor then opens and reads its objects
+// with the link free.
+TEST(OwnFieldbusProgram, WindowOpenedWhileAPollWaitsReadsOnceTheExchangeEnds)
+{
+    TestSettings::clear();
+    TestState test;
+    sim::DriveCore drive;
+    ASSERT_NO_FATAL_FAILURE(installBusDrive(test, drive, {"libpcan_usb.so"}));
+    sim::VendorBusFrontEnd bus(drive);
+    const BusSocket socket(bus);
+    {
+        Program program(ownLinkOptions(test));
+        ASSERT_EQ(program.start(QStringLiteral("/OWNLINK=CAN")), 0);
+        program.ownFieldbusLinks().canLogic().ConnectCANButton_Click();
+        ASSERT_EQ(test.state.gConnectionKind, 2);
+        MainWindowLogic& main = *program.mainWindow();
+        sim::FaultSwitches faults;
+        faults.lateAnswer = std::chrono::milliseconds(50);
+        drive.setFaults(faults);
+        drive.clearAccessLog();
+
+        // The user's click on the entry, as the window system would bring it
+        // while the poll's exchange waits for its answer.
+        QPushButton entry(QStringLiteral("Dataset"));
+        bool opened = false;
+        QObject::connect(&entry, &QPushButton::clicked, [&main, &opened] {
+            main.menuCommand(QStringLiteral("mnuDataset"));
+            opened = true;
+        });
+        entry.resize(80, 24);
+        entry.show();
+        const QPointF at(10, 10);
+        QCoreApplication::postEvent(&entry, new QMouseEvent(QEvent::MouseButtonPress, at, entry.mapToGlobal(at),
+                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(&entry, new QMouseEvent(QEvent::MouseButtonRelease, at, entry.mapToGlobal(at),
+                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        main.StatusAktualisieren();
+        // The poll's exchange has ended; the editor's reads need no late answers.
+        drive.setFaults({});
+        ASSERT_TRUE(QTest::qWaitFor([&opened] { return opened; }, 10000));
+
+        for (const QString& error : main.state().errorEntries)
+            EXPECT_FALSE(error.contains(QStringLiteral("Another exchange is running"))) << error.toStdString();
+        // The poll's status word first, then the editor's objects.
+        bool statusRead = false;
+        bool modeRead = false;
+        bool recordCountRead = false;
+        for (const auto& access : drive.accessLog()) {
+            statusRead = statusRead || (access.index == 28 && access.subindex == 2);
+            modeRead = modeRead || (statusRead && access.index == 28 && access.subindex == 1);
+            recordCountRead = recordCountRead || (statusRead && access.index == 53 && access.subindex == 1);
+        }
+        EXPECT_TRUE(modeRead);
+        EXPECT_TRUE(recordCountRead);
+        EXPECT_EQ(test.state.gConnectionKind, 2);
         program.connectCommand().VerbindungTrennen(false);
     }
 }

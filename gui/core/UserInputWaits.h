@@ -1,0 +1,43 @@
+#pragma once
+// The user's input waits while an exchange runs on a link. An exchange's
+// waits let events run (core's one pump), and a click or a key handled there
+// would start its command (a menu entry, a window's load, a button) inside
+// the exchange, where the link turns its accesses away. While an exchange
+// runs, the pump leaves the user's input for later: input from the window
+// system stays in its queue, input posted to an object is taken aside and
+// posted again once the last exchange has ended. The command then runs with
+// the link free. A modal box shown inside an exchange gets its input as
+// ever. Timers and other events still run (the polls skip a busy link).
+
+#include <QEventLoop>
+
+namespace qoma::gui::Util {
+
+// Held by each running exchange (the link's exchange guard).
+class UserInputWaits {
+public:
+    UserInputWaits();
+    ~UserInputWaits();
+    UserInputWaits(const UserInputWaits&) = delete;
+    UserInputWaits& operator=(const UserInputWaits&) = delete;
+
+    // True while an exchange runs.
+    static bool active();
+};
+
+// Held around one step of the pump (the events waiting, or its local loop):
+// with an exchange running, the user's input is left for later. loopLevel:
+// the thread's loop level at which the step dispatches events.
+class PumpStep {
+public:
+    explicit PumpStep(int loopLevel);
+    ~PumpStep();
+    PumpStep(const PumpStep&) = delete;
+    PumpStep& operator=(const PumpStep&) = delete;
+    QEventLoop::ProcessEventsFlags flags() const;
+
+private:
+    int previousLevel_;
+};
+
+} // namespace qoma::gui::Util

@@ -1,0 +1,411 @@
+// The own CANopen and PROFIBUS-DP links take an answer only when it is the
+// answer: each connects through its dialog's logic to the simulated drive
+// over the stand-in library, and the answers are then made into answers that
+// are not the answer, by the drive's fault switches or by a wrapper around
+// the library (AnswerTaps.h). Every such answer fails the access; the link
+// stays up and its next access gets its own answer.
+#include "AnswerTaps.h"
+#include "LinkFixture.h"
+#include "link/CanLightLibrary.h"
+#include "link/ConnectSteps.h"
+#include "link/DpLibrary.h"
+#include "link/VerbindCanLogic.h"
+#include "link/VerbindPbdpLogic.h"
+#include "qoma/sim/VendorBusFrontEnd.h"
+#include "qoma/simvendor/StandInHooks.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+
+namespace qoma::guitest {
+namespace {
+
+using namespace qoma::gui;
+
+const QString kProgramDir = QStringLiteral(QOMA_PROGRAM_DIR);
+constexpr quint8 kNode = 127;
+// A 32-bit object of the servo drive, and its value on the bus.
+constexpr std::uint16_t kWideIndex = 50;
+constexpr std::uint16_t kWideSub = 11;
+constexpr std::uint32_t kWideValue = 12345678;
+const QString kWideText = QStringLiteral("00BC614E");
+
+template <typename Function>
+Function hook(const char* library, const char* name)
+{
+    void* handle = ::dlopen((kProgramDir + u'/' + QString::fromLatin1(library)).toUtf8().constData(), RTLD_NOW);
+    EXPECT_NE(handle, nullptr) << library;
+    return handle ? reinterpret_cast<Function>(::dlsym(handle, name)) : nullptr;
+}
+
+std::string takeLog(const char* library, const char* name)
+{
+    const auto log = hook<size_t (*)(char*, size_t)>(library, name);
+    std::string text(log(nullptr, 0) + 1, '\0');
+    log(text.data(), text.size());
+    return text.c_str();
+}
+
+class AnswersFixture : public LinkFixture {
+protected:
+    AnswersFixture() : bus(drive), steps(test.state, link, list)
+    {
+        ::setenv("QOMA_SIM_SOCKET", bus.socketPath().c_str(), 1);
+        test.state.gUseComponent = false;
+        test.state.gMainForm = &window;
+        installSample(kServoSample);
+        EXPECT_TRUE(driveFromSampleFile(drive, kServoSample));
+    }
+    ~AnswersFixture() override { ::unsetenv("QOMA_SIM_SOCKET"); }
+
+    bool shown(const QString& part) const
+    {
+        for (const auto& box : test.messages.shown)
+            if (box.text.contains(part)) return true;
+        return false;
+    }
+    QString lastError() const { return window.errors.isEmpty() ? QString() : window.errors.last(); }
+    // Said in a box, the relayed message or the error list.
+    bool reported(const QString& part) const
+    {
+        return shown(part) || test.state.gMsgRelayPrompt.contains(part) || lastError().contains(part);
+    }
+    void forgetReports()
+    {
+        window.errors.clear();
+        test.messages.shown.clear();
+        test.state.gMsgRelayPrompt.clear();
+    }
+
+    sim::VendorBusFrontEnd bus;
+    ConnectSteps steps;
+};
+
+// Connected through the dialog's logic; the accesses then go through a
+// second link over the tap, which keeps the adapter open on a time-out (it
+// only counts the loss) so the table's next row finds the link up.
+class CanAnswers : public AnswersFixture {
+protected:
+    CanAnswers() : library(kProgramDir), can(test.state, library), logic(test.state, can, library, steps),
+                   tap(library), tapped(test.state, tap)
+    {
+        hook<QomaSimPcanLightResetFn>("libpcan_usb.so", "qomasim_pcanlight_reset")();
+        link.setOwnLink(connectionkind::kCan, &can);
+        logic.Form_Load();
+        tapped.timeoutMilliseconds = 150;
+        tapped.verbindungTrennenCAN = [this](bool) { ++losses; };
+    }
+
+    void connect()
+    {
+        logic.ConnectCANButton_Click();
+        ASSERT_EQ(test.state.gConnectionKind, connectionkind::kCan);
+        ASSERT_TRUE(drive.write(kWideIndex, kWideSub, kWideValue).ok());
+        tapped.gCanNodeId = can.gCanNodeId;
+        link.setOwnLink(connectionkind::kCan, &tapped);
+        window.errors.clear();
+    }
+
+    BoundCanLightLibrary library;
+    Schicht4can can;
+    VerbindCanLogic logic;
+    CanAnswerTap tap;
+    Schicht4can tapped;
+    int losses = 0;
+};
+
+// An answer shorter than its command announces carries bytes the frame
+// does not hold: the access fails, whatever the record's other bytes say.
+TEST_F(CanAnswers, AnswerShorterThanItsCommandFailsTheAccess)
+{
+    ASSERT_NO_FATAL_FAILURE(connect());
+    const struct {
+        const char* what;
+        bool write;
+        std::uint16_t index;
+        std::uint16_t sub;
+        std::size_t bytes;
+    } rows[] = {
+        {"32-bit read, address only", false, kWideIndex, kWideSub, 4},
+        {"32-bit read, no bytes", false, kWideIndex, kWideSub, 0},
+        {"32-bit read, one byte short", false, kWideIndex, kWideSub, 7},
+        {"16-bit read, one byte short", false, 1, 10, 5},
+        {"write confirmed without its subindex", true, 38, 3, 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        sim::FaultSwitches faults;
+        faults.answerBytes = row.bytes;
+        drive.setFaults(faults);
+        const QString answer = row.write ? link.writeObject(static_cast<qint16>(row.index), static_cast<qint16>(row.sub),
+                                                            QStringLiteral("0x5"))
+                                         : link.readObject(static_cast<qint16>(row.index),
+                                                           static_cast<qint16>(row.sub), QString());
+        EXPECT_TRUE(answer.isEmpty()) << answer.toStdString();
+        EXPECT_TRUE(lastError().contains(QStringLiteral("CAN SDO answer shorter than its command, data bytes: ") +
+                                         QString::number(row.bytes)))
+            << lastError().toStdString();
+        drive.setFaults({});
+        EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
+    }
+    // A guarding answer without its state byte.
+    tap.rewrite = [](PcanLightMsg& m) {
+        if (m.id == Schicht4can::kNodeGuard + kNode) m.len = 0;
+    };
+    EXPECT_EQ(tapped.readNodeGuardState(), QString());
+    tap.clear();
+    EXPECT_FALSE(tapped.readNodeGuardState().isEmpty());
+    EXPECT_EQ(losses, 0);
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kCan);
+}
+
+// The drive's answer with another identifier: another node's SDO answer,
+// an emergency or a heartbeat. Put on the bus ahead of the drive's answer,
+// each carries the request's object and a value of its own, which the
+// access must not take.
+TEST_F(CanAnswers, FramesOfOtherIdentifiersAheadOfTheAnswerAreNotItsValue)
+{
+    ASSERT_NO_FATAL_FAILURE(connect());
+    const quint8 lo = 0x32, hi = 0x30, sub = kWideSub; // object 50 travels at 0x3032
+    const struct {
+        const char* what;
+        quint32 id;
+    } rows[] = {
+        {"another node's SDO answer", Schicht4can::kSdoAnswer + 5},
+        {"an emergency of the drive", 0x80 + kNode},
+        {"a heartbeat of the drive", Schicht4can::kNodeGuard + kNode},
+        {"the drive's own SDO request", Schicht4can::kSdoRequest + kNode},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        tap.ahead = {canFrame(row.id, {0x43, lo, hi, sub, 0xEF, 0xBE, 0xAD, 0xDE})};
+        EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
+    }
+    EXPECT_TRUE(window.errors.isEmpty()) << lastError().toStdString();
+
+    // The node-guard read likewise: an SDO answer ahead of the guarding answer.
+    tap.ahead = {canFrame(Schicht4can::kSdoAnswer + kNode, {0x43, lo, hi, sub, 0, 0, 0, 0})};
+    const QString state = tapped.readNodeGuardState();
+    EXPECT_TRUE(state == QStringLiteral("5") || state == QStringLiteral("133")) << state.toStdString();
+    EXPECT_EQ(losses, 0);
+}
+
+// A write of an object the description does not list sends the size its
+// upload just answered with, not the size of whatever was read before.
+TEST_F(CanAnswers, WriteOfAnUnlistedObjectSendsTheSizeItsUploadAnswered)
+{
+    ASSERT_NO_FATAL_FAILURE(connect());
+    constexpr std::uint16_t kUnlisted = 0x2100;
+    drive.define(kUnlisted, 1, {0x1234, 2, sim::Access::ReadWrite});
+    drive.define(kUnlisted, 2, {0x12, 1, sim::Access::ReadWrite});
+    drive.define(kUnlisted, 3, {0x12345678, 4, sim::Access::ReadWrite});
+    const struct {
+        std::uint16_t sub;
+        const char* command;
+    } rows[] = {{1, "2B"}, {2, "2F"}, {3, "23"}, {1, "2B"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.sub);
+        // Read last: a 32-bit object.
+        EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
+        takeLog("libpcan_usb.so", "qomasim_pcanlight_call_log");
+        EXPECT_EQ(link.writeObject(static_cast<qint16>(kUnlisted), static_cast<qint16>(row.sub), QStringLiteral("0x21")),
+                  QStringLiteral("00000021"));
+        const std::string calls = takeLog("libpcan_usb.so", "qomasim_pcanlight_call_log");
+        EXPECT_NE(calls.find(std::string("CAN_Write(0x67F,0,8,") + row.command + " 00 21 " +
+                             (row.sub == 1 ? "01" : row.sub == 2 ? "02" : "03")),
+                  std::string::npos)
+            << calls;
+        EXPECT_EQ(drive.value(kUnlisted, row.sub), 0x21u);
+    }
+    EXPECT_TRUE(window.errors.isEmpty()) << lastError().toStdString();
+}
+
+// The SDO answers that are not the answer of the request, one row each: the
+// access fails; once the bus is right again the next access of the object
+// gets its own answer (nothing of the row reaches it).
+TEST_F(CanAnswers, AnswerThatIsNotTheAnswerFailsTheAccess)
+{
+    ASSERT_NO_FATAL_FAILURE(connect());
+    using Rewrite = std::function<void(PcanLightMsg&)>;
+    const auto sdo = [](Rewrite change) {
+        return [change](PcanLightMsg& m) {
+            if (m.id == Schicht4can::kSdoAnswer + kNode) change(m);
+        };
+    };
+    const struct {
+        const char* what;
+        bool write;
+        Rewrite rewrite;
+        bool late;
+        const char* report; // in the error list or a box
+        int losses;         // a time-out ends the link
+    } rows[] = {
+        {"another node", false, sdo([](PcanLightMsg& m) { m.id = Schicht4can::kSdoAnswer + 5; }), false, "CAN SDO timeout", 1},
+        {"an emergency in its place", false, sdo([](PcanLightMsg& m) { m.id = 0x80 + kNode; }), false, "CAN SDO timeout", 1},
+        {"another index", false, sdo([](PcanLightMsg& m) { m.data[1] ^= 0x01; }), false,
+         "CAN SDO answer for another object: 0x3033 sub 11", 0},
+        {"another index, high byte", false, sdo([](PcanLightMsg& m) { m.data[2] ^= 0x10; }), false,
+         "CAN SDO answer for another object: 0x2032 sub 11", 0},
+        {"another subindex", false, sdo([](PcanLightMsg& m) { ++m.data[3]; }), false,
+         "CAN SDO answer for another object: 0x3032 sub 12", 0},
+        {"a read answered as a write", false, sdo([](PcanLightMsg& m) { m.data[0] = 0x60; }), false,
+         "CAN SDO access by invalid CCD: 0x60", 0},
+        {"a write answered as a read", true, sdo([](PcanLightMsg& m) { m.data[0] = 0x43; }), false,
+         "CAN SDO access by invalid CCD: 0x43", 0},
+        {"too short", false, sdo([](PcanLightMsg& m) { m.len = 4; }), false, "shorter than its command", 0},
+        {"an abort with code 0", false,
+         sdo([](PcanLightMsg& m) {
+             m.data[0] = 0x80;
+             std::fill(m.data + 4, m.data + 8, 0);
+         }),
+         false, "00000000", 0},
+        {"late, after the time-out", false, sdo([](PcanLightMsg& m) { m.data[4] ^= 0xFF; }), true, "CAN SDO timeout", 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        forgetReports();
+        losses = 0;
+        tap.rewrite = row.rewrite;
+        tap.holdBack = row.late;
+        const QString answer = row.write ? link.writeObject(kWideIndex, kWideSub, QStringLiteral("0x00BC614E"))
+                                         : link.readObject(kWideIndex, kWideSub, QString());
+        EXPECT_TRUE(answer.isEmpty()) << answer.toStdString();
+        EXPECT_TRUE(reported(QString::fromLatin1(row.report))) << lastError().toStdString();
+        EXPECT_EQ(losses, row.losses);
+        // The bus right again; a late answer now waits in the queue.
+        tap.rewrite = nullptr;
+        tap.holdBack = false;
+        tap.releaseLate();
+        EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
+        tap.clear();
+    }
+    EXPECT_EQ(drive.value(kWideIndex, kWideSub), kWideValue);
+}
+
+// Connected through the dialog's logic, over the tap.
+class DpAnswers : public AnswersFixture {
+protected:
+    DpAnswers()
+        : library(kProgramDir), tap(library), channel(test.state, tap, [this] { return clock(); }),
+          logic(test.state, channel, link, steps)
+    {
+        hook<QomaSimDplibResetFn>("libdplib.so", "qomasim_dplib_reset")();
+        link.setOwnLink(connectionkind::kProfibus, &channel);
+        logic.Form_Load();
+    }
+
+    void connect()
+    {
+        logic.ConnectPBDPButton_Click();
+        ASSERT_EQ(test.state.gConnectionKind, connectionkind::kProfibus);
+        ASSERT_TRUE(drive.write(kWideIndex, kWideSub, kWideValue).ok());
+        channel.timeoutMilliseconds = 150;
+        window.errors.clear();
+        test.messages.shown.clear();
+    }
+    // The real clock, or one that moves on at each look.
+    qint64 clock()
+    {
+        if (stepping) return now += 10;
+        return real();
+    }
+
+    BoundDpLibrary library;
+    DpAnswerTap tap;
+    Util::MillisecondClock real = Util::steadyClock();
+    bool stepping = false;
+    qint64 now = 0;
+    Schicht4pbdp channel;
+    VerbindPbdpLogic logic;
+};
+
+// The parameter channel's answers that are not the answer of the request.
+TEST_F(DpAnswers, AnswerThatIsNotTheAnswerFailsTheAccess)
+{
+    ASSERT_NO_FATAL_FAILURE(connect());
+    using Telegram = DpAnswerTap::Telegram;
+    const struct {
+        const char* what;
+        std::function<void(Telegram&)> answer;
+        const char* message;
+    } rows[] = {
+        {"another index, its high byte the same", [](Telegram& in) { in[3] ^= 0x01; }, "Read Val MsgBox SIX: 11 IXH: 0 IXL: 51"},
+        {"another index, its high byte", [](Telegram& in) { in[2] ^= 0x01; }, "Read Val MsgBox SIX: 11 IXH: 1 IXL: 50"},
+        {"another subindex", [](Telegram& in) { ++in[1]; }, "Read Val MsgBox SIX: 12 IXH: 0 IXL: 50"},
+        {"another answer code", [](Telegram& in) { in[0] = 0x30; }, "PBDP parameter channel: incorrect answer code: 0x30"},
+        {"no answer code", [](Telegram& in) { in[0] = 0x00; }, "PBDP parameter channel: incorrect answer code: 0x00"},
+        {"a refusal with error number 0",
+         [](Telegram& in) {
+             in[0] = 0x70;
+             std::fill(in.begin() + 4, in.begin() + 8, 0);
+         },
+         "00000000"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        forgetReports();
+        tap.onAnswer = row.answer;
+        const QString answer = link.readObject(kWideIndex, kWideSub, QString());
+        EXPECT_TRUE(answer.isEmpty()) << answer.toStdString();
+        EXPECT_TRUE(reported(QString::fromLatin1(row.message))) << lastError().toStdString();
+        tap.onAnswer = nullptr;
+        EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
+    }
+
+    // Input shorter than the channel: no answer, until the time-out.
+    forgetReports();
+    tap.onAnswer = [](Telegram&) {};
+    tap.shortInput = 6;
+    EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), QString());
+    EXPECT_TRUE(shown(QStringLiteral("Read Val MsgBox SIX: 11 IXH: 0 IXL: 50")));
+    tap.clear();
+    EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
+
+    // A write answered with the other size's code.
+    forgetReports();
+    tap.onAnswer = [](Telegram& in) { in[0] = in[0] == 0x10 ? 0x20 : 0x10; };
+    EXPECT_EQ(link.writeObject(kWideIndex, kWideSub, QStringLiteral("0x00BC614E")), QString());
+    EXPECT_TRUE(reported(QStringLiteral("PBDP parameter channel: incorrect answer code: 0x")));
+    tap.clear();
+
+    // Late: the answer comes after the time-out, while the next request of
+    // the object is on its way; that request gets its own answer.
+    forgetReports();
+    // Another object read last: the request goes out without a read between.
+    EXPECT_EQ(link.readObject(1, 10, QString()), QStringLiteral("00000003"));
+    tap.holdBack = true;
+    tap.onAnswer = [](Telegram& in) { in[7] ^= 0xFF; };
+    EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), QString());
+    EXPECT_TRUE(shown(QStringLiteral("Expected Values SIX: 11 IXH: 0 IXL: 50")));
+    tap.holdBack = false;
+    tap.onAnswer = nullptr;
+    EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
+    tap.clear();
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kProfibus);
+}
+
+// A slave that keeps its answer code instead of clearing it: the clear gives
+// up at its bound with the time-out box, and the request goes on.
+TEST_F(DpAnswers, ClearingAChannelThatKeepsItsAnswerCodeEndsAtItsBound)
+{
+    ASSERT_NO_FATAL_FAILURE(connect());
+    stepping = true;
+    int clears = 0;
+    tap.onClear = [&clears](dpn_interface& record) {
+        // Should the bound be lost, the test still ends, and fails.
+        if (++clears > 10000) {
+            ADD_FAILURE() << "the channel clear did not end by its bound";
+            return;
+        }
+        record.user_data[0] = 0x20;
+    };
+    EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
+    ASSERT_FALSE(test.messages.shown.empty());
+    EXPECT_EQ(test.messages.shown.front().title, QStringLiteral("Timeout"));
+    EXPECT_EQ(test.messages.shown.front().text, QStringLiteral("Expected Values AK: 0Read Val MsgBox AK: 32"));
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kProfibus);
+}
+
+} // namespace
+} // namespace qoma::guitest
