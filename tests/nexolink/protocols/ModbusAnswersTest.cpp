@@ -236,7 +236,7 @@ TEST_F(ModbusAnswers, UploadBegin)
     EXPECT_EQ(protocol.getLastErrorCode(), kInvalid);
 }
 
-std::string identificationAnswer(std::size_t bytes)
+std::string identificationAnswer(std::size_t bytes, const std::string& vendor = "TARVELIN        ")
 {
     std::string answer =
         "012B0E01010000"
@@ -247,7 +247,7 @@ std::string identificationAnswer(std::size_t bytes)
         answer += FieldbusProtocol::binToAscii(reinterpret_cast<const uint8_t*>(text.data()),
                                                reinterpret_cast<const uint8_t*>(text.data()) + text.size());
     };
-    object(0, "TARVELIN        ");
+    object(0, vendor);
     object(1, "QSD-SIM         ");
     object(2, "1.0       ");
     return answer.substr(0, 2 * bytes);
@@ -275,6 +275,16 @@ TEST_F(ModbusAnswers, Identification)
     EXPECT_EQ(untouched.toUtf8(), "keep");
     EXPECT_EQ(protocol.getLastErrorCode(), kInvalid);
     EXPECT_EQ(transport->requests.size(), 1u);
+}
+
+TEST_F(ModbusAnswers, IdentificationTextEndsAtItsFirstZero)
+{
+    transport->answerText(identificationAnswer(56, std::string("TARVELIN\0X", 10) + std::string(6, '\0')));
+    script({{"010304000003E9"}, {"01030401312D11"}});
+    WString vendor, product, version, motor, serial;
+    EXPECT_EQ(protocol.readIdentification(1, vendor, product, version, motor, serial), 1);
+    EXPECT_EQ(vendor.units(), u"TARVELIN");
+    EXPECT_EQ(product.toUtf8(), "QSD-SIM         ") << "blanks are the drive's text, not padding";
 }
 
 TEST_F(ModbusAnswers, RefusedMotorTypeIsNotTakenForAValue)
