@@ -135,6 +135,15 @@ TEST_F(CanOpenBaseTest, AbortsMissingAnswersAndShortAnswers)
     EXPECT_EQ(protocol.getLastErrorCode(), 0x06020000);
     EXPECT_EQ(protocol.getLastErrorString().toUtf8(), "SDO abort: the object does not exist in the drive.");
 
+    // An abort with code 0 is an abort all the same, for a read and a write.
+    transport->answer(abortAnswer(0x3001, 1, 0));
+    EXPECT_EQ(protocol.readParameter(kNode, 4, 1, 1, value), 1) << "an answer came";
+    EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kInvalidAnswer);
+    transport->answer(valueAnswer(0x3001, 1, 3, 2));
+    transport->answer(abortAnswer(0x3001, 1, 0));
+    EXPECT_EQ(protocol.writeParameter(kNode, 4, 1, 1, 9), 1);
+    EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kInvalidAnswer);
+
     transport->silence();
     value = 77;
     EXPECT_EQ(protocol.readParameter(kNode, 4, 1, 1, value), 0);

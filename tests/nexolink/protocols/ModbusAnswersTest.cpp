@@ -61,6 +61,8 @@ TEST_F(ModbusAnswers, ReadOutcomes)
         {"refusal, diagnostics refused too", {"018302", "018801"}, 0, 2, false, 2},
         {"refusal, diagnostics answer too short", {"018302", "01080002"}, 0, 2, false, 2},
         {"exception answer without its code", {"0183"}, 0, kInvalid, false, 1},
+        {"refusal with code 0 and a register of 0 is still a refusal", {"018300", "010800020000"}, 1, kInvalid,
+         false, 2},
     };
     for (const auto& c : cases) {
         transport->requests.clear();
@@ -112,6 +114,10 @@ TEST_F(ModbusAnswers, WriteAndBlockWriteOutcomes)
     script({{"019003"}, {"010800020023"}});
     EXPECT_EQ(protocol.writeParameter(1, 4, 40, 1, 7), 1);
     EXPECT_EQ(protocol.getLastErrorCode(), 0x23);
+    // Refused with code 0 and a register of 0: still no write done.
+    script({{"019000"}, {"010800020000"}});
+    EXPECT_EQ(protocol.writeParameter(1, 4, 40, 1, 7), 1);
+    EXPECT_EQ(protocol.getLastErrorCode(), kInvalid);
 
     // A block write lost on the line reports the transport's failure; the
     // drive is not asked for diagnostics about a request it never saw.
