@@ -130,7 +130,9 @@ void RecordWindow::resizeScope()
 
 void RecordWindow::hideLoaded()
 {
-    load();
+    // A window never loaded is hidden already; loading it would read the
+    // drive (over a link that may be gone).
+    if (!logic_) return;
     if (QWidget* window = outer()) window->hide();
 }
 

@@ -22,7 +22,7 @@ public:
     virtual double& gRecordingMinHeight() = 0;
     // The window's layout for its current size.
     virtual void resizeScope() = 0;
-    // Hidden; loaded hidden when it is not loaded.
+    // Hidden when it is loaded; a window not loaded stays so.
     virtual void hideLoaded() = 0;
     // The link was closed or another opened: an upload under way on the old
     // one ends as failed.

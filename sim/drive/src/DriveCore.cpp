@@ -3,6 +3,7 @@
 #include "qoma/sim/IdentityObjects.h"
 
 #include <cstdio>
+#include <map>
 
 namespace qoma::sim {
 
@@ -209,7 +210,24 @@ void DriveCore::setFlashEraseTimePerSection(std::chrono::milliseconds time)
 void DriveCore::addBehaviour(std::shared_ptr<DriveBehaviour> behaviour)
 {
     std::lock_guard lock(mutex_);
+    // An object the drive has already (from its description) keeps its
+    // size: the program reads it with that size, on every bus. Narrower
+    // than the behaviour made it, it keeps its limits too: the behaviour's
+    // are for a signed 32-bit value, not for the 16 bits that arrive.
+    std::map<std::pair<std::uint16_t, std::uint16_t>, ObjectEntry> before;
+    objects_.forEach([&before](std::uint16_t index, std::uint16_t subindex, ObjectEntry& entry) {
+        before[{index, subindex}] = entry;
+    });
     behaviour->defineObjects(objects_);
+    for (const auto& [key, kept] : before) {
+        ObjectEntry* entry = objects_.find(key.first, key.second);
+        if (!entry || entry->size == kept.size) continue;
+        if (kept.size < entry->size) {
+            entry->minimum = kept.minimum;
+            entry->maximum = kept.maximum;
+        }
+        entry->size = kept.size;
+    }
     behaviours_.push_back(std::move(behaviour));
 }
 

@@ -128,6 +128,9 @@ TEST_P(FailedAccessMeaning, RefusalKeepsTheLinkOtherFailuresSetCommError)
 const RefusalRow kFailedAccesses[] = {
     {"ModbusTcpDriveCode", "ModbusTCP", DeviceFailure::CodeOnly, 0x21, true},
     {"ModbusTcpRaised", "ModbusTCP", DeviceFailure::Raise, 0x1205, false},
+    // The first of the drive's codes (invalid attribute value) and the library's last below it.
+    {"DeviceNetInvalidValue", "DeviceNetCan", DeviceFailure::Raise, 0x1100, true},
+    {"DeviceNetBelowTheDrivesCodes", "DeviceNetCan", DeviceFailure::Raise, 0x10FF, false},
     {"DeviceNetObjectDoesNotExist", "DeviceNetCan", DeviceFailure::Raise, 0x1101, true},
     {"DeviceNetNotSettable", "DeviceNetCan", DeviceFailure::Raise, 0x1103, true},
     {"DeviceNetDrivesOwnNumber", "DeviceNetCan", DeviceFailure::Raise, 0x2310, true},

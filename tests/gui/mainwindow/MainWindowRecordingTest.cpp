@@ -100,13 +100,12 @@ TEST_F(MainWindowWithRecording, MinimumSizeIsComputedOnlyWhileItIsZero)
     EXPECT_EQ(scope.minHeight, kMinHeight);
 }
 
-TEST_F(MainWindowWithRecording, EveryDisconnectHidesTheRecordingWindowLoadingItWhenNeeded)
+TEST_F(MainWindowWithRecording, EveryDisconnectHidesTheRecordingWindow)
 {
     scope.loaded = false;
     test.state.gConnectionKind = 4;
     logic.VerbindungTrennen(false);
     EXPECT_EQ(scope.hides, 1);
-    EXPECT_TRUE(scope.loaded);
     // Offline as well.
     logic.mnuDisconnect_Click();
     EXPECT_EQ(scope.hides, 2);

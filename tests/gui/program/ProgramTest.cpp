@@ -592,7 +592,7 @@ TEST(Program, MainWindowKeepsRoomForTheRecordingWindowHidesItAtADisconnectAndUnl
     EXPECT_TRUE(settings.contains(QStringLiteral("Windows/frmAufzeichnung_Width")));
 }
 
-TEST(Program, AWindowlessDisconnectLoadsTheRecordingWindowHidden)
+TEST(Program, AWindowlessDisconnectLeavesTheRecordingWindowUnloaded)
 {
     TestSettings::clear();
     TestState test;
@@ -602,10 +602,10 @@ TEST(Program, AWindowlessDisconnectLoadsTheRecordingWindowHidden)
     RecordWindow& scope = program.recordingWiring().window();
     ASSERT_FALSE(scope.isLoaded());
     main.mnuDisconnect_Click();
-    ASSERT_TRUE(scope.isLoaded());
-    EXPECT_TRUE(scope.gRecordingWindowLoaded());
-    EXPECT_FALSE(scope.subWindow()->isVisible());
-    // Offline its load asks the drive nothing and shows no box.
+    // Its load would read the drive: never for a window nobody opened.
+    EXPECT_FALSE(scope.isLoaded());
+    EXPECT_FALSE(scope.gRecordingWindowLoaded());
+    EXPECT_EQ(scope.loads(), 0);
     for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
 }
 

@@ -79,6 +79,24 @@ protected:
     ManualPollTimer* poll = nullptr;
 };
 
+// A disconnect hides the window; one that was never opened is not loaded
+// for it, so nothing is read from the drive (whose link may be gone).
+TEST_F(FormAufzeichnung, HidingAWindowNeverLoadedLoadsNothing)
+{
+    const int readsBefore = link.reads;
+    window->hideLoaded();
+    EXPECT_FALSE(window->isLoaded());
+    EXPECT_EQ(window->loads(), 0);
+    EXPECT_EQ(link.reads, readsBefore);
+    // Opened, it is hidden and kept.
+    open();
+    ASSERT_TRUE(window->subWindow()->isVisible());
+    window->hideLoaded();
+    EXPECT_FALSE(window->subWindow()->isVisible());
+    EXPECT_TRUE(window->isLoaded());
+    EXPECT_EQ(window->loads(), 1);
+}
+
 TEST_F(FormAufzeichnung, LoadedWindowShowsTheDriveSetUp)
 {
     putObject(link, 50, 15, address(41, 5));

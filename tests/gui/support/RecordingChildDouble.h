@@ -18,7 +18,6 @@ public:
     void resizeScope() override { ++layouts; }
     void hideLoaded() override
     {
-        loaded = true;
         ++hides;
         calls << QStringLiteral("hide");
     }

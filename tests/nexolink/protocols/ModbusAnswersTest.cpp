@@ -61,6 +61,8 @@ TEST_F(ModbusAnswers, ReadOutcomes)
         {"refusal, diagnostics refused too", {"018302", "018801"}, 0, 2, false, 2},
         {"refusal, diagnostics answer too short", {"018302", "01080002"}, 0, 2, false, 2},
         {"exception answer without its code", {"0183"}, 0, kInvalid, false, 1},
+        {"refusal with code 0 and a register of 0 is still a refusal", {"018300", "010800020000"}, 1, kInvalid,
+         false, 2},
     };
     for (const auto& c : cases) {
         transport->requests.clear();
@@ -112,6 +114,10 @@ TEST_F(ModbusAnswers, WriteAndBlockWriteOutcomes)
     script({{"019003"}, {"010800020023"}});
     EXPECT_EQ(protocol.writeParameter(1, 4, 40, 1, 7), 1);
     EXPECT_EQ(protocol.getLastErrorCode(), 0x23);
+    // Refused with code 0 and a register of 0: still no write done.
+    script({{"019000"}, {"010800020000"}});
+    EXPECT_EQ(protocol.writeParameter(1, 4, 40, 1, 7), 1);
+    EXPECT_EQ(protocol.getLastErrorCode(), kInvalid);
 
     // A block write lost on the line reports the transport's failure; the
     // drive is not asked for diagnostics about a request it never saw.
@@ -236,7 +242,7 @@ TEST_F(ModbusAnswers, UploadBegin)
     EXPECT_EQ(protocol.getLastErrorCode(), kInvalid);
 }
 
-std::string identificationAnswer(std::size_t bytes)
+std::string identificationAnswer(std::size_t bytes, const std::string& vendor = "TARVELIN        ")
 {
     std::string answer =
         "012B0E01010000"
@@ -247,7 +253,7 @@ std::string identificationAnswer(std::size_t bytes)
         answer += FieldbusProtocol::binToAscii(reinterpret_cast<const uint8_t*>(text.data()),
                                                reinterpret_cast<const uint8_t*>(text.data()) + text.size());
     };
-    object(0, "TARVELIN        ");
+    object(0, vendor);
     object(1, "QSD-SIM         ");
     object(2, "1.0       ");
     return answer.substr(0, 2 * bytes);
@@ -275,6 +281,16 @@ TEST_F(ModbusAnswers, Identification)
     EXPECT_EQ(untouched.toUtf8(), "keep");
     EXPECT_EQ(protocol.getLastErrorCode(), kInvalid);
     EXPECT_EQ(transport->requests.size(), 1u);
+}
+
+TEST_F(ModbusAnswers, IdentificationTextEndsAtItsFirstZero)
+{
+    transport->answerText(identificationAnswer(56, std::string("TARVELIN\0X", 10) + std::string(6, '\0')));
+    script({{"010304000003E9"}, {"01030401312D11"}});
+    WString vendor, product, version, motor, serial;
+    EXPECT_EQ(protocol.readIdentification(1, vendor, product, version, motor, serial), 1);
+    EXPECT_EQ(vendor.units(), u"TARVELIN");
+    EXPECT_EQ(product.toUtf8(), "QSD-SIM         ") << "blanks are the drive's text, not padding";
 }
 
 TEST_F(ModbusAnswers, RefusedMotorTypeIsNotTakenForAValue)

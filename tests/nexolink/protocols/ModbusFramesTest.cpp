@@ -98,11 +98,16 @@ TEST_F(RtuFrames, BlockWritesPadToWholeObjects)
     std::vector<uint8_t> full(246, 0x5A);
     transport->fail(0x1205);
     protocol.sendData(1, 40, 0, full.data(), 246);
+    // An odd length: the last byte goes out, padded to a whole register.
+    const uint8_t five[] = {0x01, 0x02, 0x03, 0x04, 0x05};
+    transport->fail(0x1205);
+    protocol.sendData(1, 40, 0, five, 5);
     const auto sent = transport->texts();
-    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[0], "0110280000020412340000");
     EXPECT_EQ(sent[1].substr(0, 14), "01102800007BF6");
     EXPECT_EQ(sent[1].size(), 14u + 2 * 246);
+    EXPECT_EQ(sent[2], "01102800000306010203040500");
 }
 
 TEST_F(RtuFrames, IndexAboveOneHundredTwentyEightIsSelectedFirst)

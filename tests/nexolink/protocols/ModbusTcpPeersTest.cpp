@@ -126,6 +126,41 @@ TEST_F(TcpToSimulatedDrive, CutAnswerTimesOutAndLeavesNoRemains)
     EXPECT_EQ(value, 7);
 }
 
+// Every request carries transaction 0, so only the connection can keep an
+// answer that comes after its request gave up from passing for the next
+// request's. A drive that answers every other request late: each late read
+// fails, and the read after it gets its own object's value.
+TEST_F(TcpToSimulatedDrive, ALateAnswerIsNeverTakenForTheNextRequests)
+{
+    start("127.0.52.9");
+    drive_.define(40, 2, {0x0A0B0C0D, 4, qoma::sim::Access::ReadWrite});
+    QOMA_START_TCP_DRIVE_OR_SKIP(server_, drive_, settings_);
+    auto transport = connect(protocol_, "127.0.52.9");
+    ASSERT_NE(transport, nullptr);
+    qoma::sim::FaultSwitches late;
+    late.lateAnswer = std::chrono::milliseconds(1000);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        drive_.setFaults(late);
+        transport->setAnswerTimeout(std::chrono::milliseconds(200));
+        int32_t value = 0;
+        EXPECT_EQ(protocol_.readParameter(1, 4, 40, 2, value), 0);
+        EXPECT_EQ(protocol_.getLastErrorCode(), HardwareInterfaceEthernet::kAnswerTimeout);
+        // Long enough for the drive to send the late answer before this one.
+        drive_.setFaults({});
+        transport->setAnswerTimeout(std::chrono::milliseconds(10000));
+        value = 0;
+        EXPECT_EQ(protocol_.readParameter(1, 4, 40, 1, value), 1);
+        EXPECT_EQ(protocol_.getLastErrorCode(), 0);
+        EXPECT_EQ(value, 7) << "not the late answer for 40.2";
+    }
+    // Closed by the program, the transport stays closed: no reconnect.
+    protocol_.closeInterface();
+    int32_t value = 0;
+    EXPECT_EQ(protocol_.readParameter(1, 4, 40, 1, value), 0);
+    EXPECT_EQ(protocol_.getLastErrorCode(), HardwareInterfaceEthernet::kSendFailed);
+}
+
 TEST(TcpToLibmodbusServer, ReadsWritesAndRefusal)
 {
     START_PEER_OR_SKIP(peer, "127.0.52.8", LIBMODBUS_TCP_SERVER, "127.0.52.8", "502");

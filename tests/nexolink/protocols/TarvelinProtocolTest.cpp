@@ -82,6 +82,16 @@ TEST_F(TarvelinProtocolTest, RefusalGivesTheDrivesErrorNumberAndText)
     EXPECT_EQ(protocol.getLastErrorCode(), 0x42);
     EXPECT_EQ(protocol.getLastErrorString().toUtf8(), "Overcurrent");
 
+    // A refusal with reason 0 is a refusal all the same.
+    transport->answerText("0F1C12AB00000000\r");
+    value = 77;
+    EXPECT_EQ(protocol.readParameter(1, 4, 0x12AB, 0x1C, value), 1);
+    EXPECT_EQ(value, 77);
+    EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kInvalidAnswer);
+    transport->answerText("0F0A000100000000\r");
+    EXPECT_EQ(protocol.writeParameter(1, 4, 1, 10, 5), 1);
+    EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kInvalidAnswer);
+
     // The next good answer clears the error.
     transport->answerText("090A000100000001\r");
     EXPECT_EQ(protocol.writeParameter(1, 4, 1, 10, 1), 1);

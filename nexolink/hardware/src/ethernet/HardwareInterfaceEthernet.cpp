@@ -88,6 +88,14 @@ int32_t HardwareInterfaceEthernet::openInterface()
     CORVANE_TRACE("openInterface()");
     std::lock_guard lock(getMutex());
     closeSocketLocked(); // reopening replaces the connection, never leaks it
+    reopenPending = false;
+    const int32_t result = connectLocked();
+    if (result == 1) setLastError(0, WString());
+    return result;
+}
+
+int32_t HardwareInterfaceEthernet::connectLocked()
+{
     sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP);
     if (sock < 0) {
         setLastError(kSocketFailed, WString());
@@ -122,7 +130,6 @@ int32_t HardwareInterfaceEthernet::openInterface()
     ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     blockingReceive = blockWithReceiveTimeout(sock, answerTimeout);
     answerMayLinger = false;
-    setLastError(0, WString());
     return 1;
 }
 
@@ -138,6 +145,7 @@ int32_t HardwareInterfaceEthernet::closeInterface()
     CORVANE_TRACE("closeInterface()");
     std::lock_guard lock(getMutex());
     closeSocketLocked();
+    reopenPending = false;
     return 0;
 }
 
@@ -151,6 +159,11 @@ TransportResult HardwareInterfaceEthernet::transfer(const GenericParameters& req
 {
     CORVANE_TRACE("sendMessage()");
     std::lock_guard lock(getMutex());
+    if (sock < 0 && reopenPending) {
+        // Until the connection is back every request fails with the reason.
+        if (connectLocked() != 1) return TransportResult::failed(getLastErrorCode());
+        reopenPending = false;
+    }
     if (sock < 0) return TransportResult::failed(kSendFailed);
     // An answer that came after an earlier request gave up waiting for it
     // must not be taken for the answer to this one.
@@ -162,7 +175,17 @@ TransportResult HardwareInterfaceEthernet::transfer(const GenericParameters& req
     if (!sendAllLocked(request.getData())) return TransportResult::failed(kSendFailed);
     uint8_t buffer[kMaxAnswerBytes];
     std::size_t length = 0;
-    if (const int32_t failed = receiveAnswerLocked(buffer, length); failed != 0) return TransportResult::failed(failed);
+    if (const int32_t failed = receiveAnswerLocked(buffer, length); failed != 0) {
+        if (failed == kAnswerTimeout) {
+            // Every request carries the same transaction id, so an answer
+            // that comes after its request gave up would pass for the next
+            // one's, whenever it comes: the connection it would come on goes,
+            // and the next request gets a new one.
+            closeSocketLocked();
+            reopenPending = true;
+        }
+        return TransportResult::failed(failed);
+    }
     // The bag keeps its buffer from one exchange to the next.
     answer.getData().assign(buffer, buffer + length);
     return TransportResult::answered();

@@ -81,7 +81,8 @@ public:
     bool isValidScanRange(const corvane::WString& range) const;
 
     // n characters of text from the objects index.firstSubindex onwards,
-    // four per object, highest byte first.
+    // four per object, highest byte first; up to the first zero character,
+    // where the drive's padding begins.
     int32_t readStringParameter(int32_t address, int32_t index, int32_t firstSubindex, int32_t length,
                                 corvane::WString& text);
 

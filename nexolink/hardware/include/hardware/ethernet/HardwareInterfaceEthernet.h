@@ -2,7 +2,8 @@
 // Modbus TCP transport: one TCP connection to the drive's port 502 at the
 // address the settings give (EthernetKeys). Sends each request frame as it
 // is and returns one whole answer, reassembled by the length field of its
-// Modbus TCP header.
+// Modbus TCP header. After an answer time-out the next exchange opens a new
+// connection first, so that the late answer never reaches it.
 
 #include "hardware/HardwareInterface.h"
 
@@ -53,6 +54,8 @@ protected:
 private:
     using Clock = std::chrono::steady_clock;
     void closeSocketLocked();
+    // Connects to the settings' address: 1, or openInterface's failures.
+    int32_t connectLocked();
     void drainLocked();
     bool sendAllLocked(const std::vector<uint8_t>& bytes);
     // 0 when a whole answer is in the buffer (kMaxAnswerBytes) and its
@@ -67,6 +70,9 @@ private:
     // An exchange that ended without its whole answer, or with more than it,
     // may have left bytes behind that the next one must not take for its own.
     bool answerMayLinger = false;
+    // An answer timed out: its connection was closed and the next exchange
+    // opens a new one first.
+    bool reopenPending = false;
     std::chrono::milliseconds answerTimeout = kDefaultAnswerTimeout;
     std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout;
 };

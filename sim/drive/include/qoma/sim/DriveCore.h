@@ -100,7 +100,8 @@ public:
     // 0: the erase ends at once.
     void setFlashEraseTimePerSection(std::chrono::milliseconds time);
     FaultSwitches faults() const;
-    // Adds a behaviour (it defines its objects now); the core keeps it.
+    // Adds a behaviour (it defines its objects now, an object defined before
+    // keeping its size); the core keeps it.
     void addBehaviour(std::shared_ptr<DriveBehaviour> behaviour);
     // The clock behaviours advance by (tests set a manual one).
     void setClock(std::function<DriveClock::time_point()> clock);
