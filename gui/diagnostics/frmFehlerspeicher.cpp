@@ -213,10 +213,17 @@ void frmFehlerspeicher::draw()
 void frmFehlerspeicher::drawHistory()
 {
     const FehlerspeicherLogic::State& s = logic_.state();
-    historyRows_->setRows(s.history);
-    giveNarrowColumnsTheirText(*flxHistory, [this](int column) { return historyRows_->longestText(column); });
+    // Only a new history is drawn again: a tick's faults and time leave it
+    // (and the user's scroll) as it is, however long it is.
+    if (drawnHistory_ != s.historyRevision) {
+        historyRows_->setRows(s.history);
+        giveNarrowColumnsTheirText(*flxHistory, [this](int column) { return historyRows_->longestText(column); });
+        drawnHistory_ = s.historyRevision;
+    }
     const QModelIndex selected = historyRows_->index(s.selectedRow - 1, 0);
-    flxHistory->selectionModel()->setCurrentIndex(selected, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (flxHistory->currentIndex() != selected || !flxHistory->selectionModel()->isRowSelected(selected.row()))
+        flxHistory->selectionModel()->setCurrentIndex(selected,
+                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 } // namespace qoma::gui

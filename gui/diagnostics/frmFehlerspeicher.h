@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -55,6 +57,8 @@ private:
 
     FehlerspeicherLogic& logic_;
     ErrorHistoryModel* historyRows_ = nullptr;
+    // The history's revision the grid shows; none drawn yet.
+    std::optional<quint64> drawnHistory_;
     bool drawing_ = false;
 };
 
