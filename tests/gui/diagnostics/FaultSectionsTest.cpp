@@ -182,6 +182,34 @@ TEST_F(FaultSectionsTest, AFileOfManySectionsReadsTheErrorCodesOnce)
     EXPECT_EQ(test.state.errorTextFiles.reads(), 1);
 }
 
+// Entries past 32767 keep their numbers: in the list, in its lookup and in
+// the message about a short section.
+TEST_F(FaultSectionsTest, EntriesPast32767KeepTheirNumbers)
+{
+    offlineServo();
+    constexpr int kSections = 32770;
+    QStringList lines = manySections(kSections);
+    // Section 32768 (six lines each) loses its qualifier line.
+    const qsizetype head = lines.indexOf(QStringLiteral("[FAULT_32768]"));
+    ASSERT_GT(head, 0);
+    lines.removeAt(head + 4);
+    window.readFehlerspeicherDaten(lines);
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("[FAULT_32768]")))
+        << test.messages.shown[0].text.toStdString();
+    const std::shared_ptr<ErrParaListe> read = sections.gFileErrList;
+    ASSERT_NE(read, nullptr);
+    const auto& entries = read->FehlerListe;
+    ASSERT_EQ(entries.size(), kSections - 1);
+    EXPECT_EQ(entries[32766].errNumberId, 32767);
+    EXPECT_EQ(entries[32767].errNumberId, 32769);
+    EXPECT_EQ(entries[32767].errNumPos, QStringLiteral("32769"));
+    EXPECT_EQ(entries.last().errNumberId, kSections);
+    EXPECT_EQ(read->getErrParameter(kSections), &entries.last());
+    EXPECT_EQ(read->getErrParameter(32768), nullptr);
+    EXPECT_EQ(read->getErrParameter(-32767), nullptr);
+}
+
 TEST_F(FaultSectionsTest, SectionsOfADescriptionWithFewerRecordedValuesReadWhole)
 {
     offlineServo();
