@@ -3,6 +3,7 @@
 // their given names, and the services they are reached through. The program
 // owns one and hands it to what needs it; tests make their own.
 
+#include "core/ErrorTextFiles.h"
 #include "core/StringTable.h"
 
 #include <QByteArray>
@@ -86,6 +87,8 @@ struct AppState {
     QString programFile;   // the program's own executable
     ProgramVersion version;
     StringTable strings;
+    // errcodes.ini and sigerror.ini, read once (again when changed).
+    Util::ErrorTextFiles errorTextFiles;
     MessageService* messages = nullptr;
     // The debugger output stream; writes lines as they are given.
     std::function<void(const QByteArray&)> debuggerOutput;

@@ -5,7 +5,6 @@
 #include "core/StringIds.h"
 #include "core/services/MainWindowServices.h"
 #include "core/services/ParameterListServices.h"
-#include "qoma/ini/ProfileReader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,8 +17,8 @@ namespace {
 std::optional<QString> lookUp(const AppState& state, const char* fileName, const QString& key)
 {
     const QString path = QDir(state.programFolder).filePath(QString::fromLatin1(fileName));
-    const auto value =
-        ini::readProfileValue(QFile::encodeName(path).toStdString(), kErrorTextSection, key.toStdString());
+    // Read once for the program (again when the file changes), not per code.
+    const auto value = state.errorTextFiles.value(path, key.toStdString());
     if (!value) return std::nullopt;
     return cp1252::decode(QByteArray::fromStdString(*value).left(kMaxErrorTextLength));
 }

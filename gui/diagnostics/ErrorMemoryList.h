@@ -29,7 +29,7 @@ using ErrParaZusatzListe = QList<ErrParamZusatz>;
 
 struct ErrParameter {
     quint32 errNum = 0;       // fault number, never 0 in a list
-    qint16 errNumberId = 0;   // number in reading order, from 1
+    qint32 errNumberId = 0;   // number in reading order, from 1 (a file may hold more than 32767)
     QString errNumPos;        // that number as text; the window's position text later
     QString errText;          // from errcodes.ini
     QString errDeviceStatus;  // errTime "-" errQual "-" errClass
@@ -48,7 +48,7 @@ struct ErrParaListe {
     QString ActBetriebstundenZaehler;
 
     // The first entry with that reading number, none otherwise.
-    const ErrParameter* getErrParameter(qint16 number) const
+    const ErrParameter* getErrParameter(qint32 number) const
     {
         for (const ErrParameter& e : FehlerListe)
             if (e.errNumberId == number) return &e;

@@ -119,7 +119,7 @@ void FaultSections::readFehlerspeicherDaten(const QStringList& lines)
         auto fileList = std::make_shared<ErrParaListe>();
         for (qsizetype k = 0; k < sections.size(); ++k) {
             const QList<ValueLine>& values = sections[k];
-            if (!LeseParamQrxFehler(*fileList, static_cast<qint16>(k + 1), values)) continue;
+            if (!LeseParamQrxFehler(*fileList, static_cast<qint32>(k + 1), values)) continue;
             const qsizetype last = std::min(values.size(), kMainLines + kMaxRecordedLines);
             for (qsizetype j = kMainLines; j < last; ++j) LeseZusatzQrxParam(fileList->FehlerListe.last(), values[j]);
         }
@@ -139,7 +139,7 @@ parameter* FaultSections::takeLine(const ValueLine& line)
     return p;
 }
 
-bool FaultSections::LeseParamQrxFehler(ErrParaListe& list, qint16 iErr, const QList<ValueLine>& values)
+bool FaultSections::LeseParamQrxFehler(ErrParaListe& list, qint32 iErr, const QList<ValueLine>& values)
 {
     bool added = false;
     guarded(state_, module(), QStringLiteral("LeseParamQrxFehler"), [&] {

@@ -45,7 +45,7 @@ private:
         double value = 0;
     };
     bool readSection(const QStringList& lines, qsizetype& at, QList<ValueLine>& values, QString& why);
-    bool LeseParamQrxFehler(ErrParaListe& list, qint16 iErr, const QList<ValueLine>& values);
+    bool LeseParamQrxFehler(ErrParaListe& list, qint32 iErr, const QList<ValueLine>& values);
     void LeseZusatzQrxParam(ErrParameter& entry, const ValueLine& line);
     // The parameter at the line's address with the line's value as device and user value.
     parameter* takeLine(const ValueLine& line);

@@ -161,14 +161,14 @@ bool Fehlerspeicher::readWholeMemory(ErrParaListe& list)
     // Two cycles more than the drive counts, and never without end.
     const quint32 cycles = std::min(errMemCount_, kMaxErrorMemoryEntries) + 2;
     for (quint32 i = 1; i <= cycles; ++i) {
-        if (!LeseParamFehler(list, static_cast<qint16>(i))) break;
+        if (!LeseParamFehler(list, static_cast<qint32>(i))) break;
         for (const char* recorded : errmem::kRecorded) LeseZusatzParam(name(recorded), list.FehlerListe.last());
     }
     if (display_) display_->setFlagFirstCounter(true);
     return true;
 }
 
-bool Fehlerspeicher::LeseParamFehler(ErrParaListe& list, qint16 iErr)
+bool Fehlerspeicher::LeseParamFehler(ErrParaListe& list, qint32 iErr)
 {
     bool added = false;
     guarded(state_, QString::fromLatin1(errmem::kModule), QStringLiteral("LeseParamFehler"), [&] {

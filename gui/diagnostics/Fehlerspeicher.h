@@ -87,7 +87,7 @@ public:
 
 private:
     bool readWholeMemory(ErrParaListe& list);
-    bool LeseParamFehler(ErrParaListe& list, qint16 iErr);
+    bool LeseParamFehler(ErrParaListe& list, qint32 iErr);
     void LeseZusatzParam(const QString& name, ErrParameter& entry);
     bool connected() const;
 

@@ -59,7 +59,9 @@ void FehlerspeicherLogic::Form_Load()
     guarded(app_, kForm, QStringLiteral("Form_Load"), [&] {
         const WindowPlace place = readWindowPlace(app_, kForm);
         const bool visible = state_.visible;
+        const quint64 revision = state_.historyRevision;
         state_ = State{};
+        state_.historyRevision = revision + 1;
         state_.loaded = true;
         state_.visible = visible;
         state_.left = place.left;
@@ -159,6 +161,7 @@ void FehlerspeicherLogic::rebuildHistory()
     }
     if (rows.isEmpty()) rows.append(HistoryRow{});
     state_.history = rows;
+    ++state_.historyRevision;
     state_.selectedRow = kept >= 1 && kept <= n ? kept : 1;
     changed();
     if (!state_.noSelAfterLoad) flxHistory_Click(state_.selectedRow);

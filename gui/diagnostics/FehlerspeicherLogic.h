@@ -59,6 +59,10 @@ public:
         // Every grid keeps at least one (blank) row.
         QList<FaultRow> currentFaults{FaultRow{}};
         QList<HistoryRow> history{HistoryRow{}};
+        // Moves on whenever the history's rows are made anew (never back, also
+        // across a load): the form draws the history again only then, as a
+        // poll's tick changes the current faults and the time, not the history.
+        quint64 historyRevision = 0;
         // The selected history row, from 1.
         int selectedRow = 1;
         // The selection is not shown and no recorded values follow it until

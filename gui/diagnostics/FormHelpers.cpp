@@ -44,23 +44,19 @@ void setGridRows(QTableWidget& grid, const QList<QStringList>& rows)
     giveNarrowColumnsTheirText(grid);
 }
 
-// A column narrower than its text takes what the widest column can spare
-// beyond its own text, so short columns (numbers, times) are not cut.
-void giveNarrowColumnsTheirText(QTableWidget& grid)
+namespace {
+
+// The cell's margins on both sides of its text.
+constexpr int kCellMargins = 12;
+
+// A column narrower than it needs takes what the widest column can spare
+// beyond its own need, so short columns (numbers, times) are not cut.
+void giveNarrowColumnsTheirRoom(QTableView& grid, int columns, const std::function<int(int column)>& needed)
 {
     int widest = 0;
-    for (int c = 1; c < grid.columnCount(); ++c)
+    for (int c = 1; c < columns; ++c)
         if (grid.columnWidth(c) > grid.columnWidth(widest)) widest = c;
-    // The cell's margins on both sides of its text.
-    constexpr int kCellMargins = 12;
-    const auto needed = [&grid](int c) {
-        int width = grid.horizontalHeader()->sectionSizeHint(c);
-        for (int r = 0; r < grid.rowCount(); ++r)
-            if (const QTableWidgetItem* item = grid.item(r, c))
-                width = std::max(width, grid.fontMetrics().horizontalAdvance(item->text()) + kCellMargins);
-        return width;
-    };
-    for (int c = 0; c < grid.columnCount(); ++c) {
+    for (int c = 0; c < columns; ++c) {
         if (c == widest) continue;
         const int missing = needed(c) - grid.columnWidth(c);
         const int spare = grid.columnWidth(widest) - needed(widest);
@@ -71,15 +67,38 @@ void giveNarrowColumnsTheirText(QTableWidget& grid)
     }
 }
 
-void fitColumnsToWidth(QTableWidget& grid)
+} // namespace
+
+void giveNarrowColumnsTheirText(QTableWidget& grid)
 {
+    giveNarrowColumnsTheirRoom(grid, grid.columnCount(), [&grid](int c) {
+        int width = grid.horizontalHeader()->sectionSizeHint(c);
+        for (int r = 0; r < grid.rowCount(); ++r)
+            if (const QTableWidgetItem* item = grid.item(r, c))
+                width = std::max(width, grid.fontMetrics().horizontalAdvance(item->text()) + kCellMargins);
+        return width;
+    });
+}
+
+void giveNarrowColumnsTheirText(QTableView& grid, const std::function<QString(int column)>& longestText)
+{
+    const int columns = grid.model() ? grid.model()->columnCount() : 0;
+    giveNarrowColumnsTheirRoom(grid, columns, [&](int c) {
+        return std::max(grid.horizontalHeader()->sectionSizeHint(c),
+                        grid.fontMetrics().horizontalAdvance(longestText(c)) + kCellMargins);
+    });
+}
+
+void fitColumnsToWidth(QTableView& grid)
+{
+    const int columns = grid.model() ? grid.model()->columnCount() : 0;
     int total = 0;
-    for (int c = 0; c < grid.columnCount(); ++c) total += grid.columnWidth(c);
+    for (int c = 0; c < columns; ++c) total += grid.columnWidth(c);
     // The width inside the frame, less a vertical scroll bar's, so no horizontal one is needed.
     const int available =
         grid.width() - 2 * grid.frameWidth() - grid.verticalScrollBar()->sizeHint().width();
     if (total <= 0 || available <= 0) return;
-    for (int c = 0; c < grid.columnCount(); ++c)
+    for (int c = 0; c < columns; ++c)
         grid.setColumnWidth(c, static_cast<int>(static_cast<qint64>(grid.columnWidth(c)) * available / total));
 }
 

@@ -6,6 +6,9 @@
 #include <QSize>
 #include <QStringList>
 
+#include <functional>
+
+class QTableView;
 class QTableWidget;
 class QWidget;
 
@@ -21,7 +24,10 @@ QSize roomBeyondDesign(const QSize& size, int designWidth, int designHeight);
 // Fills the rows, then lets narrow columns take room for their text from the widest.
 void setGridRows(QTableWidget& grid, const QList<QStringList>& rows);
 void giveNarrowColumnsTheirText(QTableWidget& grid);
+// The same for a view of many rows: a column's text is the longest one its
+// rows hold (longestText), measured once.
+void giveNarrowColumnsTheirText(QTableView& grid, const std::function<QString(int column)>& longestText);
 // Keeps the proportions of the columns' design widths and fills the grid's viewport.
-void fitColumnsToWidth(QTableWidget& grid);
+void fitColumnsToWidth(QTableView& grid);
 
 } // namespace qoma::gui

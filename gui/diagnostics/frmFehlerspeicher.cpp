@@ -1,8 +1,10 @@
 #include "diagnostics/frmFehlerspeicher.h"
 
 #include "core/AppState.h"
+#include "core/forms/FlexGridFormat.h"
 #include "core/forms/LocalizeForm.h"
 #include "core/forms/Twips.h"
+#include "diagnostics/ErrorHistoryModel.h"
 #include "diagnostics/FormHelpers.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 
 namespace qoma::gui {
@@ -31,11 +34,12 @@ QLabel* label(QWidget* parent, int tag, bool bold, int left, int top, int width)
     return l;
 }
 
-QTableWidget* grid(QWidget* parent, const char* name, int tag, int top, int height)
+// The grid's look, for the grids and the history's view alike.
+template <typename Grid>
+Grid* grid(QWidget* parent, const char* name, int top, int height)
 {
-    auto* g = new QTableWidget(parent);
+    auto* g = new Grid(parent);
     g->setObjectName(QString::fromLatin1(name));
-    g->setProperty(kTagProperty, QString::number(tag));
     g->verticalHeader()->hide();
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -50,6 +54,16 @@ QTableWidget* grid(QWidget* parent, const char* name, int tag, int top, int heig
     placeInTwips(*g, 120, top, 7695, height);
     return g;
 }
+
+QTableWidget* grid(QWidget* parent, const char* name, int tag, int top, int height)
+{
+    auto* g = grid<QTableWidget>(parent, name, top, height);
+    g->setProperty(kTagProperty, QString::number(tag));
+    return g;
+}
+
+// The column layout of the history (its headers and design widths).
+constexpr int kHistoryFormat = 2196;
 
 // A colour with red in the low byte.
 QColor colourOf(quint32 value)
@@ -86,19 +100,29 @@ frmFehlerspeicher::frmFehlerspeicher(const AppState& state, FehlerspeicherLogic&
     ClearButton->setProperty(kTagProperty, QStringLiteral("2190"));
     placeInTwips(*ClearButton, 4320, 240, 2175, 375);
     lblFaultHistory = label(Frame2, 2192, true, 120, 600, 2535);
-    flxHistory = grid(Frame2, "flxHistory", 2196, 840, 3015);
+    flxHistory = grid<QTableView>(Frame2, "flxHistory", 840, 3015);
+    historyRows_ = new ErrorHistoryModel(flxHistory);
+    const QList<FlexGridColumn> historyColumns =
+        flexGridColumns(state.str(kHistoryFormat), QFontMetrics(flxHistory->horizontalHeader()->font()));
+    historyRows_->setColumns(historyColumns);
+    flxHistory->setModel(historyRows_);
+    for (int c = 0; c < historyColumns.size(); ++c) flxHistory->setColumnWidth(c, historyColumns[c].width);
     lblZusatzInfo = label(Frame2, 2193, true, 120, 3960, 3375);
     flxZusatzInfo = grid(Frame2, "flxZusatzInfo", 2197, 4200, 2295);
     flxZusatzInfo->setSelectionMode(QAbstractItemView::NoSelection);
 
     localizeForm(*this, state.strings);
-    for (QTableWidget* g : {flxActFehler, flxHistory, flxZusatzInfo}) fitColumnsToWidth(*g);
+    for (QTableView* g : {static_cast<QTableView*>(flxActFehler), flxHistory, static_cast<QTableView*>(flxZusatzInfo)})
+        fitColumnsToWidth(*g);
 
     connect(ClearButton, &QPushButton::clicked, this, [this] { logic_.ClearButton_Click(); });
-    connect(flxHistory, &QTableWidget::cellClicked, this, [this](int row, int) { logic_.flxHistory_Click(row + 1); });
-    connect(flxHistory, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
-        if (!drawing_ && row >= 0 && row != previous) logic_.flxHistory_Click(row + 1);
-    });
+    connect(flxHistory, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { logic_.flxHistory_Click(index.row() + 1); });
+    connect(flxHistory->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (!drawing_ && current.isValid() && current.row() != previous.row())
+                    logic_.flxHistory_Click(current.row() + 1);
+            });
     logic_.form.show = [this] {
         QWidget& f = frame();
         f.showNormal();
@@ -135,7 +159,8 @@ void frmFehlerspeicher::resizeEvent(QResizeEvent* event)
     placeInTwips(*flxHistory, 120, 840, 7695, 3015, 0, room.width(), historyGrows);
     placeInTwips(*lblZusatzInfo, 120, 3960, 3375, 255, historyGrows, 0, 0);
     placeInTwips(*flxZusatzInfo, 120, 4200, 7695, 2295, historyGrows, room.width(), room.height() - historyGrows);
-    for (QTableWidget* g : {flxActFehler, flxHistory, flxZusatzInfo}) fitColumnsToWidth(*g);
+    for (QTableView* g : {static_cast<QTableView*>(flxActFehler), flxHistory, static_cast<QTableView*>(flxZusatzInfo)})
+        fitColumnsToWidth(*g);
 }
 
 QWidget& frmFehlerspeicher::frame()
@@ -166,11 +191,7 @@ void frmFehlerspeicher::draw()
         if (QTableWidgetItem* number = flxActFehler->item(r, 0))
             number->setBackground(colourOf(s.currentFaults[r].colour));
 
-    rows.clear();
-    for (const auto& row : s.history) rows.append({row.position, row.text, row.status});
-    setGridRows(*flxHistory, rows);
-    flxHistory->setCurrentCell(s.selectedRow - 1, 0);
-    flxHistory->selectRow(s.selectedRow - 1);
+    drawHistory();
     // A hidden selection looks like the rows around it.
     QPalette palette = flxHistory->palette();
     const QPalette normal = QApplication::palette(flxHistory);
@@ -187,6 +208,22 @@ void frmFehlerspeicher::draw()
 
     if (!s.visible && frame().isVisible()) frame().hide();
     drawing_ = false;
+}
+
+void frmFehlerspeicher::drawHistory()
+{
+    const FehlerspeicherLogic::State& s = logic_.state();
+    // Only a new history is drawn again: a tick's faults and time leave it
+    // (and the user's scroll) as it is, however long it is.
+    if (drawnHistory_ != s.historyRevision) {
+        historyRows_->setRows(s.history);
+        giveNarrowColumnsTheirText(*flxHistory, [this](int column) { return historyRows_->longestText(column); });
+        drawnHistory_ = s.historyRevision;
+    }
+    const QModelIndex selected = historyRows_->index(s.selectedRow - 1, 0);
+    if (flxHistory->currentIndex() != selected || !flxHistory->selectionModel()->isRowSelected(selected.row()))
+        flxHistory->selectionModel()->setCurrentIndex(selected,
+                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 } // namespace qoma::gui

@@ -8,14 +8,18 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QTableView;
 class QTableWidget;
 
 namespace qoma::gui {
 
 struct AppState;
+class ErrorHistoryModel;
 
 class frmFehlerspeicher : public QWidget {
     Q_OBJECT
@@ -34,7 +38,8 @@ public:
     QLabel* txtAktBtrStdCounter = nullptr;
     QPushButton* ClearButton = nullptr;
     QLabel* lblFaultHistory = nullptr;
-    QTableWidget* flxHistory = nullptr;
+    // The history may hold any number of entries: a view of its rows.
+    QTableView* flxHistory = nullptr;
     QLabel* lblZusatzInfo = nullptr;
     QTableWidget* flxZusatzInfo = nullptr;
 
@@ -46,10 +51,14 @@ protected:
 
 private:
     void draw();
+    void drawHistory();
     // The window itself or, inside the MDI area, its frame.
     QWidget& frame();
 
     FehlerspeicherLogic& logic_;
+    ErrorHistoryModel* historyRows_ = nullptr;
+    // The history's revision the grid shows; none drawn yet.
+    std::optional<quint64> drawnHistory_;
     bool drawing_ = false;
 };
 

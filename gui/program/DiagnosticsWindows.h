@@ -34,6 +34,8 @@ public:
 
     ErrorMemoryServices& errorMemory();
     FehlerspeicherLogic& errorMemoryWindow() { return *logic_; }
+    // The error memory window's poll (for a caller that steps time itself).
+    QtPollTimer& errorMemoryTimer() { return *timer_; }
     // Gives the entries their commands and, unless the start loads it later
     // (loadErrorMemoryForm), loads the error memory window hidden into the
     // main window.

@@ -197,6 +197,8 @@ bool ModuleSatzbearbeitung::readSatzdaten(const QString& path)
         int fieldLines = 0;
         int targetLines = 0;
         bool inSection = false;
+        // A file of many other sections has many lines: events run at a steady pace, not per line.
+        Util::PacedEvents letEventsRun;
         for (const QString& line : text.lines) {
             if (!inSection) {
                 inSection = line.startsWith(header);
@@ -208,7 +210,7 @@ bool ModuleSatzbearbeitung::readSatzdaten(const QString& path)
                 if (++fieldLines > kMaxFieldLines) throw GuiError::overflow();
                 readFieldLine(line, targetLines);
             }
-            Util::letEventsRun();
+            letEventsRun();
         }
     });
     return readAny;

@@ -1,37 +1,14 @@
 #include "qoma/ini/ProfileReader.h"
 
-#include <algorithm>
-#include <cctype>
+#include "LineRules.h"
+
 #include <fstream>
 
 namespace qoma::ini {
-namespace {
 
-std::string_view trim(std::string_view text)
-{
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-
-// "[name]" with blanks allowed around the name; anything after ']' is ignored.
-std::optional<std::string_view> sectionName(std::string_view line)
-{
-    if (line.empty() || line.front() != '[') return std::nullopt;
-    const auto close = line.find(']');
-    if (close == std::string_view::npos) return std::nullopt;
-    return trim(line.substr(1, close - 1));
-}
-
-} // namespace
+using detail::equalNoCase;
+using detail::sectionName;
+using detail::trim;
 
 std::optional<std::string> readProfileValue(const std::filesystem::path& file, std::string_view section,
                                             std::string_view key)

@@ -31,6 +31,23 @@ TEST_F(ErrorTexts, ErrorTextFromTheFileOrTheKeyWithUnknownErrorNumber)
     EXPECT_EQ(getErrorText(t.state, u"00005555"), "E5555: Unknown error number");
 }
 
+// A file's error memory names thousands of codes: each file is read once
+// for all of them, and again only when it changed.
+TEST_F(ErrorTexts, EachFileIsReadOnceForManyCodesAndAgainWhenItChanges)
+{
+    writeText(t.programFile("errcodes.ini"), "[Errortext]\r\nE1234=E1234: Parameter locked\r\n");
+    writeText(t.programFile("sigerror.ini"), "[Errortext]\r\nE0005=Following error\r\n");
+    for (int k = 0; k < 500; ++k) {
+        ASSERT_EQ(getErrorText(t.state, u"00001234"), "E1234: Parameter locked");
+        ASSERT_EQ(getErrorText(t.state, QString::number(k)), QStringLiteral("E%1: Unknown error number").arg(k));
+        ASSERT_EQ(getSignalErrorText(t.state, u"0005"), "Following error");
+    }
+    EXPECT_EQ(t.state.errorTextFiles.reads(), 2);
+    writeText(t.programFile("errcodes.ini"), "[Errortext]\r\nE1234=E1234: Parameter released\r\n");
+    EXPECT_EQ(getErrorText(t.state, u"00001234"), "E1234: Parameter released");
+    EXPECT_EQ(t.state.errorTextFiles.reads(), 3);
+}
+
 TEST_F(ErrorTexts, SignalErrorTextDefaultsWithoutTheKey)
 {
     EXPECT_EQ(getSignalErrorText(t.state, u"0005"), "Unknown error number");

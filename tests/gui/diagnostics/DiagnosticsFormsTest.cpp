@@ -41,13 +41,17 @@ TEST_F(DiagnosticsFormsTest, TheErrorMemoryWindowShowsFaultsHistoryAndThePickedV
     EXPECT_EQ(form.flxActFehler->item(3, 0)->background().color(), QColor(255, 255, 0));
     EXPECT_EQ(form.flxActFehler->horizontalHeaderItem(1)->text(), QStringLiteral("Fault"));
 
-    ASSERT_EQ(form.flxHistory->rowCount(), 4);
-    EXPECT_EQ(form.flxHistory->item(0, 0)->text(), QStringLiteral("last fault"));
-    EXPECT_EQ(form.flxHistory->item(3, 0)->text(), QStringLiteral("last fault - 3"));
+    const QAbstractItemModel& history = *form.flxHistory->model();
+    ASSERT_EQ(history.rowCount(), 4);
+    EXPECT_EQ(history.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Number"));
+    EXPECT_EQ(history.index(0, 0).data().toString(), QStringLiteral("last fault"));
+    EXPECT_EQ(history.index(3, 0).data().toString(), QStringLiteral("last fault - 3"));
+    EXPECT_FALSE(history.index(3, 1).data().toString().trimmed().isEmpty());
+    EXPECT_EQ(history.index(3, 2).data(Qt::ToolTipRole).toString(), history.index(3, 2).data().toString().trimmed());
     EXPECT_FALSE(form.flxZusatzInfo->isVisibleTo(&form));
 
     // The user's pick shows the recorded values.
-    const QRect cell = form.flxHistory->visualItemRect(form.flxHistory->item(1, 0));
+    const QRect cell = form.flxHistory->visualRect(history.index(1, 0));
     QTest::mouseClick(form.flxHistory->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(window.state().selectedRow, 2);
     EXPECT_TRUE(form.flxZusatzInfo->isVisibleTo(&form));
@@ -137,9 +141,9 @@ TEST_F(DiagnosticsFormsTest, MaximisedInTheMainWindowsAreaTheContentFillsTheWind
         EXPECT_EQ(d.form->size(), design);
     }
     // A grid's columns fill its width.
-    const QTableWidget& history = *memory->flxHistory;
+    const QTableView& history = *memory->flxHistory;
     int columns = 0;
-    for (int c = 0; c < history.columnCount(); ++c) columns += history.columnWidth(c);
+    for (int c = 0; c < history.model()->columnCount(); ++c) columns += history.columnWidth(c);
     EXPECT_GT(columns, history.width() * 8 / 10);
 }
 

@@ -6,6 +6,7 @@
 #include "DiagnosticsFixture.h"
 #include "params/ParaListe.h"
 #include "params/parameter.h"
+#include "core/ErrorTexts.h"
 
 namespace qoma::guitest {
 namespace {
@@ -34,6 +35,16 @@ protected:
     {
         installSample(kServoDrive);
         ASSERT_TRUE(list.ladeGdbDatei(databasePath(kServoDrive)));
+    }
+    // count sections [FAULT_1] ... whose fault numbers run through the codes
+    // 0x1100 to 0x1107 (texts of the shipped errcodes.ini).
+    static QStringList manySections(int count)
+    {
+        QStringList lines;
+        for (int n = 1; n <= count; ++n)
+            lines << QStringLiteral("[FAULT_%1]").arg(n) << QStringLiteral("51,1,%1").arg(0x1100 + n % 8)
+                  << QStringLiteral("51,2,3") << QStringLiteral("51,4,%1").arg(n) << QStringLiteral("51,3,0") << QString();
+        return lines;
     }
     void disconnect()
     {
@@ -151,6 +162,52 @@ TEST_F(FaultSectionsTest, SectionsAreTakenInOrderUntilANumberIsMissing)
     ASSERT_EQ(window.gShownErrList()->FehlerListe.size(), 3);
     EXPECT_EQ(window.gShownErrList()->FehlerListe[0].errQual, QStringLiteral("0000001A"));
     EXPECT_EQ(window.gShownErrList()->FehlerListe[0].errDeviceStatus, QStringLiteral("      12:03:45-0000001A-3"));
+}
+
+TEST_F(FaultSectionsTest, AFileOfManySectionsReadsTheErrorCodesOnce)
+{
+    offlineServo();
+    constexpr int kSections = 3000;
+    window.readFehlerspeicherDaten(manySections(kSections));
+    window.QrxFehlerspeicherAnzeigen();
+    EXPECT_TRUE(test.messages.shown.empty());
+    ASSERT_NE(window.gShownErrList(), nullptr);
+    const auto& entries = window.gShownErrList()->FehlerListe;
+    ASSERT_EQ(entries.size(), kSections);
+    for (int k : {0, 1, 7, kSections - 1})
+        EXPECT_EQ(entries[k].errText, Util::getErrorText(test.state, QStringLiteral("%1").arg(0x1100 + (k + 1) % 8, 0, 16)))
+            << k;
+    EXPECT_TRUE(entries[0].errText.startsWith(QStringLiteral("E1101: "))) << entries[0].errText.toStdString();
+    // errcodes.ini, once for all entries.
+    EXPECT_EQ(test.state.errorTextFiles.reads(), 1);
+}
+
+// Entries past 32767 keep their numbers: in the list, in its lookup and in
+// the message about a short section.
+TEST_F(FaultSectionsTest, EntriesPast32767KeepTheirNumbers)
+{
+    offlineServo();
+    constexpr int kSections = 32770;
+    QStringList lines = manySections(kSections);
+    // Section 32768 (six lines each) loses its qualifier line.
+    const qsizetype head = lines.indexOf(QStringLiteral("[FAULT_32768]"));
+    ASSERT_GT(head, 0);
+    lines.removeAt(head + 4);
+    window.readFehlerspeicherDaten(lines);
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("[FAULT_32768]")))
+        << test.messages.shown[0].text.toStdString();
+    const std::shared_ptr<ErrParaListe> read = sections.gFileErrList;
+    ASSERT_NE(read, nullptr);
+    const auto& entries = read->FehlerListe;
+    ASSERT_EQ(entries.size(), kSections - 1);
+    EXPECT_EQ(entries[32766].errNumberId, 32767);
+    EXPECT_EQ(entries[32767].errNumberId, 32769);
+    EXPECT_EQ(entries[32767].errNumPos, QStringLiteral("32769"));
+    EXPECT_EQ(entries.last().errNumberId, kSections);
+    EXPECT_EQ(read->getErrParameter(kSections), &entries.last());
+    EXPECT_EQ(read->getErrParameter(32768), nullptr);
+    EXPECT_EQ(read->getErrParameter(-32767), nullptr);
 }
 
 TEST_F(FaultSectionsTest, SectionsOfADescriptionWithFewerRecordedValuesReadWhole)

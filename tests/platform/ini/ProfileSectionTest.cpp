@@ -1,0 +1,98 @@
+// A section read whole answers every key as the one-value reader does, and
+// its cached form reads the file again only when the file changed.
+#include "qoma/ini/ProfileReader.h"
+#include "qoma/ini/ProfileSection.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using qoma::ini::CachedProfileSection;
+using qoma::ini::ProfileSection;
+using qoma::ini::readProfileValue;
+
+class ProfileSectionTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "qoma-ini-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        file_ = dir_ / "errcodes.ini";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void write(const std::string& text, const fs::path& to = {})
+    {
+        std::ofstream out(to.empty() ? file_ : to, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+
+    fs::path dir_;
+    fs::path file_;
+};
+
+TEST_F(ProfileSectionTest, EveryKeyAnswersAsTheOneValueReader)
+{
+    const char* files[] = {
+        "; comment\r\n[Other]\r\nE0012=wrong section\r\n  [ ErrorText ]  \r\n  e0012 =   E0012: Overcurrent   \r\n"
+        "E1A2B=E1A2B: value=with equals\r\n;E0013=commented\r\nno equals here\r\n=empty key\r\nE0014=\r\n",
+        "[Errortext]\nk=first\nK=second\n[B]\nk=b\n[errortext]\nk=third\nonly=later\n",
+        "[Errortext\nk=unclosed head\n[Errortext]x\nk=after the head\n",
+        "k=before any section\n[]\nk=empty name\n[Errortext]\n\tk\t=\ttabs\t\n",
+        "",
+    };
+    const char* sections[] = {"Errortext", " ERRORTEXT ", "Other", "B", "", "Missing"};
+    const char* keys[] = {"E0012", "e1a2b", "E1A2B", "E0013", "E0014", "", " k ", "K", "only", "no equals here",
+                          "missing"};
+    for (const char* text : files) {
+        write(text);
+        for (const char* section : sections) {
+            const ProfileSection whole = ProfileSection::read(file_, section);
+            for (const char* key : keys)
+                EXPECT_EQ(whole.value(key), readProfileValue(file_, section, key))
+                    << "file \"" << text << "\" section \"" << section << "\" key \"" << key << "\"";
+        }
+    }
+    EXPECT_EQ(ProfileSection::read(dir_ / "none.ini", "Errortext").value("k"), std::nullopt);
+}
+
+TEST_F(ProfileSectionTest, TheCachedSectionReadsTheFileOnceUntilItChanges)
+{
+    CachedProfileSection texts(file_, "Errortext");
+    // No file: nothing, and nothing read again while it stays away.
+    EXPECT_EQ(texts.value("E0001"), std::nullopt);
+    EXPECT_EQ(texts.value("E0002"), std::nullopt);
+    const int withoutFile = texts.reads();
+
+    write("[Errortext]\nE0001=E0001: first\n");
+    EXPECT_EQ(texts.value("E0001"), "E0001: first");
+    for (int k = 0; k < 1000; ++k) EXPECT_EQ(texts.value("e0001"), "E0001: first");
+    EXPECT_EQ(texts.value("E0002"), std::nullopt);
+    EXPECT_EQ(texts.reads(), withoutFile + 1);
+
+    // Another length, then the same length with other text (a later write time).
+    write("[Errortext]\nE0001=E0001: second text\n");
+    EXPECT_EQ(texts.value("E0001"), "E0001: second text");
+    const auto before = fs::last_write_time(file_);
+    write("[Errortext]\nE0001=E0001: SECOND TEXT\n");
+    fs::last_write_time(file_, before + std::chrono::seconds(1));
+    EXPECT_EQ(texts.value("E0001"), "E0001: SECOND TEXT");
+    // Another file put in its place with the same length and time.
+    const fs::path other = dir_ / "other.ini";
+    write("[Errortext]\nE0001=E0001: THIRD  TEXT\n", other);
+    fs::last_write_time(other, fs::last_write_time(file_));
+    fs::rename(other, file_);
+    EXPECT_EQ(texts.value("E0001"), "E0001: THIRD  TEXT");
+
+    fs::remove(file_);
+    EXPECT_EQ(texts.value("E0001"), std::nullopt);
+}
+
+} // namespace
