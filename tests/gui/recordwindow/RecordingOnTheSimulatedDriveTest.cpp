@@ -373,8 +373,9 @@ TEST_F(RecordingOnTheSimulatedDrive, ATriggerValueThatIsNoNumberArmsNothing)
         for (const auto& r : drive.accessLog())
             EXPECT_NE(r.kind, sim::AccessKind::Write) << r.index << "." << r.subindex;
         ASSERT_EQ(test.messages.shown.size(), 1u);
-        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QString::fromLatin1(row.named) + " is not a whole number"))
-            << test.messages.shown[0].text.toStdString();
+        const QString start = *row.named ? QString::fromLatin1(row.named) + QStringLiteral(" is not a whole number")
+                                         : QStringLiteral("The field is empty");
+        EXPECT_TRUE(test.messages.shown[0].text.startsWith(start)) << test.messages.shown[0].text.toStdString();
         EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
     }
 }
@@ -418,7 +419,7 @@ TEST_F(RecordingOnTheSimulatedDrive, TestSignalValuesAreCheckedBeforeTheSignalSt
     };
     const Row rows[] = {
         {"abc", "0", "100", "3", "1.0", "abc is not a whole number"},
-        {"", "0", "100", "3", "1.0", " is not a whole number"},
+        {"", "0", "100", "3", "1.0", "The field is empty"},
         {"500", "12abc", "100", "3", "1.0", "12abc is not a whole number"},
         {"1.5", "0", "100", "3", "1.0", "1.5 is not a whole number"},
         {"500", "0", "99999", "3", "1.0", "99999 lies outside the range 0 to 65535"},
