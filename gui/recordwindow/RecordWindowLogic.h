@@ -295,8 +295,9 @@ private:
     void refreshSamplesText();
     void checkTriggerText();
     void takeTriggerFields(int slope, bool fromVal1, bool fromVal2);
-    // Whether the value fields the trigger type uses hold values the drive
-    // can take; the first that does not is named to the user.
+    // Whether the value fields the trigger type uses and the filter hold
+    // values the drive can take, the first that does not named to the user;
+    // when they do, the values checked are the ones armed.
     bool triggerFieldsTyped();
     // Whether amplitude, offset, period, count and range hold values the
     // generator can take; the first that does not is named to the user. An

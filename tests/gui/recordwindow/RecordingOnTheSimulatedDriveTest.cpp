@@ -380,6 +380,45 @@ TEST_F(RecordingOnTheSimulatedDrive, ATriggerValueThatIsNoNumberArmsNothing)
     }
 }
 
+// A level, mask or filter is armed as the checker took it: a number after a
+// blank the checker trims (no-break space, carriage return, vertical tab,
+// ideographic space) is that number in the drive, not 0.
+TEST_F(RecordingOnTheSimulatedDrive, TriggerValuesAreArmedAsChecked)
+{
+    pick("Ramp");
+    window.cbTimebase_Click(0);
+    window.cbTrigger_Click(0); // no trigger signal: the recording ends at once
+    struct Row {
+        int slope;
+        const char* val1;
+        const char* val2;
+        const char* filter;
+        std::uint32_t level1, level2, mask1, filtered;
+    };
+    const Row rows[] = {
+        {1, "\u00A05", "0", "0", 5, 0, 0, 0},
+        {1, "\r6", "0", "0", 6, 0, 0, 0},
+        {1, "\v7", "0", "0", 7, 0, 0, 0},
+        {1, "\u30008", "0", "\u00A03", 8, 0, 0, 3},
+        {6, "\u00A09", "\u300010", "0", 9, 10, 0, 0},
+        {kBinaryAnd, "\u00A00x00F0", "\v16", "\r4", 16, 0, 0xF0, 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.level1);
+        window.cbSlope_Click(row.slope);
+        window.txtVal1_Change(QString::fromUtf8(row.val1));
+        window.txtVal2_Change(QString::fromUtf8(row.val2));
+        window.txtFilter_Change(QString::fromUtf8(row.filter));
+        test.messages.shown.clear();
+        window.Toolbar_ButtonClick(button::kStart);
+        for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+        EXPECT_EQ(drive.value(50, 13), row.level1);
+        EXPECT_EQ(drive.value(50, 14), row.level2);
+        EXPECT_EQ(drive.value(50, 11), row.mask1);
+        EXPECT_EQ(drive.value(50, 9), row.filtered);
+    }
+}
+
 // The test signal's values reach the generator as typed, and a value it
 // cannot take is named to the user with nothing written: not 0 for letters,
 // not the leading digits, not a range cut at its decimal point; neither from
