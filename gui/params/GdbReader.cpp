@@ -251,7 +251,8 @@ private:
         p->ShortName = texts_.keep(f[3]);
         p->nachkomma = number16(f[4]);
         if (p->nachkomma > kMostDecimals)
-            throw RowError{QStringLiteral("'%1' decimals: no 32-bit value shows more than %2").arg(f[4]).arg(kMostDecimals)};
+            throw RowError{
+                QStringLiteral("'%1' decimals: no 32-bit value shows more than %2").arg(f[4]).arg(kMostDecimals)};
         p->datentyp = common(f[5]);
         p->isWritable = flag(f[6]);
         p->isPersistent = flag(f[7]);
