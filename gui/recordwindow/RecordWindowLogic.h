@@ -303,6 +303,9 @@ private:
     // generator can take; the first that does not is named to the user. An
     // accepted range is taken as leaving its field would.
     bool tuneFieldsTyped();
+    // The range field's text, when the checker takes it, into the range
+    // object and the dialog values, shown again with its decimals.
+    bool takeTypedRange();
     void takeTimebaseFromDrive();
     void loadSteps();
     void loadTuneTab(bool firstLoad);
