@@ -296,7 +296,7 @@ bool RecordWindowLogic::takeTunePanelIntoActiveSet()
     // The values the fields last had accepted, not their texts read again: a
     // refused text is not saved. A range typed and not yet left is taken as
     // leaving its field would.
-    takeTypedRange();
+    if (takeTypedRange()) changed();
     TuneWerte& set = rec_.gTuneSets[tuning.actTune - 1];
     set.valAmplitude = tuning.Dialog.valAmplitude;
     set.valCount = tuning.Dialog.valCount;
