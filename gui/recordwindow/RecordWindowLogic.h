@@ -295,10 +295,12 @@ private:
     void refreshSamplesText();
     void checkTriggerText();
     void takeTriggerFields(int slope, bool fromVal1, bool fromVal2);
-    // Whether the value fields the trigger type uses and the filter hold
-    // values the drive can take, the first that does not named to the user;
-    // when they do, the values checked are the ones armed.
+    // Whether the value fields the trigger type uses, the delay and the
+    // filter hold values the drive can take, the first that does not named to
+    // the user; when they do, the values checked are the ones armed.
     bool triggerFieldsTyped();
+    // The delay in milliseconds into the delay parameter, its field and ticks.
+    void takeDelay(double milliseconds);
     // Whether amplitude, offset, period, count and range hold values the
     // generator can take; the first that does not is named to the user. An
     // accepted range is taken as leaving its field would.

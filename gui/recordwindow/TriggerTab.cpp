@@ -34,6 +34,20 @@ TypedValueRule filterRule()
     return rule;
 }
 
+// The delay is typed in milliseconds and turned into ticks in whole
+// microseconds: up to three decimals (the program itself shows delays such as
+// 2.5 ms of a 250 µs timebase), within the delay parameter's limits. The
+// checker's value is in microseconds.
+TypedValueRule delayRule(const parameter& delay)
+{
+    TypedValueRule rule;
+    rule.decimals = 3;
+    rule.minimum = delay.wertMin * 1000;
+    rule.maximum = delay.wertMax * 1000;
+    rule.unit = delay.einheit;
+    return rule;
+}
+
 // In the binary types a field may also hold "0x" and up to 8 hexadecimal
 // digits; none for any other text.
 std::optional<double> hexadecimal(const QString& text, int slope)
@@ -104,6 +118,8 @@ bool RecordWindowLogic::triggerFieldsTyped()
         if (!value) return false;
         v.*targets.second = *value;
     }
+    const std::optional<double> delay = typedValue(app_, state_.txtDelay, delayRule(globals_.gDelayParam));
+    if (!delay) return false;
     const std::optional<double> filter = typedValue(app_, state_.txtFilter, filterRule());
     if (!filter) return false;
     if (targets.first) {
@@ -113,6 +129,7 @@ bool RecordWindowLogic::triggerFieldsTyped()
         d.valMask2 = v.valMask2;
     }
     d.valFilter = *filter;
+    takeDelay(*delay / 1000);
     return true;
 }
 
@@ -162,10 +179,19 @@ void RecordWindowLogic::txtFilter_Change(const QString& text)
 
 void RecordWindowLogic::txtDelay_LostFocus()
 {
+    // A text the checker refuses gives way to the delay taken last, which the
+    // field shows again; it is not read another way.
+    const std::optional<double> micro =
+        checkTypedValue(app_, state_.txtDelay, delayRule(globals_.gDelayParam)).value;
+    takeDelay(micro ? *micro / 1000 : globals_.gDelayParam.wertUser);
+}
+
+void RecordWindowLogic::takeDelay(double milliseconds)
+{
     TriggerWerte& d = rec_.gTrigger.Dialog;
-    globals_.gDelayParam.setValueAsString(state_.txtDelay);
+    globals_.gDelayParam.wertUser = milliseconds;
     state_.txtDelay = globals_.gDelayParam.getValueAsString().trimmed();
-    d.valDelayMsec = globals_.gDelayParam.wertUser;
+    d.valDelayMsec = milliseconds;
     // A timebase of 0 has no ticks: the delay keeps the ticks it had.
     if (const auto ticks = delayTicks(d.valDelayMsec, d.valTimebase)) {
         d.valDelayTicks = *ticks;

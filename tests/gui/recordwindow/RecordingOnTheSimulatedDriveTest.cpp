@@ -419,6 +419,66 @@ TEST_F(RecordingOnTheSimulatedDrive, TriggerValuesAreArmedAsChecked)
     }
 }
 
+// The trigger delay is armed as the checker took it, in samples of the
+// timebase: a number after a blank the checker trims is that number, not 0; a
+// fraction of a millisecond rounds outward to whole samples. A delay out of
+// range, finer than a microsecond or no number is named to the user with
+// nothing armed, and is kept nowhere: leaving the field shows the delay taken
+// last again, and that is the delay armed.
+TEST_F(RecordingOnTheSimulatedDrive, TriggerDelayIsArmedAsChecked)
+{
+    pick("Ramp");
+    window.cbTimebase_Click(0); // 250 µs
+    window.cbTrigger_Click(0);  // no trigger signal: the recording ends at once
+    window.cbSlope_Click(0);
+    struct Row {
+        const char* typed;
+        std::int16_t ticks;  // in the drive afterwards
+        const char* refusal; // how the message begins; nullptr: armed
+    };
+    const Row rows[] = {
+        {"\u00A05", 20, nullptr},
+        {"\r1.1", 5, nullptr},
+        {"\u3000-1.1", -5, nullptr},
+        {"2.5", 10, nullptr},
+        {"9000", 10, "9000 lies outside the range -8000.000 to 8000.000 ms"},
+        {"-8000.001", 10, "-8000.001 lies outside the range"},
+        {"1.0005", 10, "1.0005 is not a number with at most 3 decimals"},
+        {"12abc", 10, "12abc is not a number with at most 3 decimals"},
+        {"", 10, "The field is empty"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        window.txtDelay_Change(QString::fromUtf8(row.typed));
+        test.messages.shown.clear();
+        drive.clearAccessLog();
+        window.Toolbar_ButtonClick(button::kStart);
+        EXPECT_EQ(std::int16_t(drive.value(50, 10).value_or(0)), row.ticks);
+        if (!row.refusal) {
+            for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+            continue;
+        }
+        for (const auto& r : drive.accessLog())
+            EXPECT_NE(r.kind, sim::AccessKind::Write) << r.index << "." << r.subindex;
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QString::fromLatin1(row.refusal)))
+            << test.messages.shown[0].text.toStdString();
+        EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
+
+        window.txtDelay_LostFocus();
+        EXPECT_EQ(window.state().txtDelay, QStringLiteral("2.5"));
+        test.messages.shown.clear();
+        drive.clearAccessLog();
+        window.Toolbar_ButtonClick(button::kStart);
+        EXPECT_TRUE(test.messages.shown.empty());
+        bool written = false;
+        for (const auto& r : drive.accessLog())
+            written = written || (r.kind == sim::AccessKind::Write && r.index == 50 && r.subindex == 10);
+        EXPECT_TRUE(written);
+        EXPECT_EQ(std::int16_t(drive.value(50, 10).value_or(0)), 10);
+    }
+}
+
 // The test signal's values reach the generator as typed, and a value it
 // cannot take is named to the user with nothing written: not 0 for letters,
 // not the leading digits, not a range cut at its decimal point; neither from
