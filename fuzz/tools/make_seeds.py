@@ -494,6 +494,26 @@ def orsa_buffer():
     write("orsa_buffer", "beyond_limit", orsa_word(0x8000) + orsa_word(1) + good[8:])
 
 
+# --- typed_value ----------------------------------------------------------
+def typed_values():
+    # decimals byte, limits byte (high bit: a divisor), the text typed
+    cases = {
+        "whole_uint32": (0, 2, "4294967295"),
+        "fraction_on_a_large_value": (0, 2, "1000001.5"),
+        "trailing_zeros": (3, 2, "5000.0000"),
+        "decimal_beyond_three": (3, 2, "5000.0004"),
+        "blanks_around": (0, 3, "\u00a0\u3000-2147483648\r\v"),
+        "empty": (0, 5, ""),
+        "letters": (2, 4, "1.5A"),
+        "point_first": (1, 4, ".5"),
+        "divisor_zero": (0, 0x80 | 1, "0"),
+        "decimals_beyond_a_double": (255, 6, "0"),
+        "exponent": (0, 3, "1e3"),
+    }
+    for name, (decimals, limits, text) in cases.items():
+        write("typed_value", name, bytes([decimals, limits]) + text.encode("utf-8"))
+
+
 if __name__ == "__main__":
     rtulink()
     modbus()
@@ -513,3 +533,4 @@ if __name__ == "__main__":
     gui()
     settings_file()
     orsa_buffer()
+    typed_values()

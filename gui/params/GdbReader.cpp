@@ -25,6 +25,8 @@ namespace qoma::gui {
 namespace {
 
 constexpr char kReadFile[] = "ladeGdbDatei";
+// A 32-bit value has at most 10 digits: more decimals than that no value shows.
+constexpr qint16 kMostDecimals = 10;
 
 struct RowError {
     QString description;
@@ -248,6 +250,9 @@ private:
         p->ObjID = texts_.keep(f[2]);
         p->ShortName = texts_.keep(f[3]);
         p->nachkomma = number16(f[4]);
+        if (p->nachkomma > kMostDecimals)
+            throw RowError{
+                QStringLiteral("'%1' decimals: no 32-bit value shows more than %2").arg(f[4]).arg(kMostDecimals)};
         p->datentyp = common(f[5]);
         p->isWritable = flag(f[6]);
         p->isPersistent = flag(f[7]);

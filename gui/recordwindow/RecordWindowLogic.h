@@ -295,13 +295,19 @@ private:
     void refreshSamplesText();
     void checkTriggerText();
     void takeTriggerFields(int slope, bool fromVal1, bool fromVal2);
-    // Whether the value fields the trigger type uses hold values the drive
-    // can take; the first that does not is named to the user.
+    // Whether the value fields the trigger type uses, the delay and the
+    // filter hold values the drive can take, the first that does not named to
+    // the user; when they do, the values checked are the ones armed.
     bool triggerFieldsTyped();
+    // The delay in milliseconds into the delay parameter, its field and ticks.
+    void takeDelay(double milliseconds);
     // Whether amplitude, offset, period, count and range hold values the
     // generator can take; the first that does not is named to the user. An
     // accepted range is taken as leaving its field would.
     bool tuneFieldsTyped();
+    // The range field's text, when the checker takes it, into the range
+    // object and the dialog values, shown again with its decimals.
+    bool takeTypedRange();
     void takeTimebaseFromDrive();
     void loadSteps();
     void loadTuneTab(bool firstLoad);

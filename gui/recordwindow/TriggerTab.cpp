@@ -8,7 +8,6 @@
 #include "params/TypedValue.h"
 #include "recordwindow/TriggerTabRules.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 
 namespace qoma::gui {
@@ -16,23 +15,68 @@ namespace qoma::gui {
 namespace {
 // The run-time error of a text that is no number.
 constexpr int kTypeMismatch = 13;
+
+// A level or a mask goes to a 32-bit trigger object, signed or not.
+TypedValueRule levelRule()
+{
+    TypedValueRule rule;
+    rule.minimum = -2147483648.0;
+    rule.maximum = 4294967295.0;
+    return rule;
+}
+
+// The filter goes to a 16-bit object.
+TypedValueRule filterRule()
+{
+    TypedValueRule rule;
+    rule.minimum = 0;
+    rule.maximum = 65535;
+    return rule;
+}
+
+// The delay is typed in milliseconds and turned into ticks in whole
+// microseconds: up to three decimals (the program itself shows delays such as
+// 2.5 ms of a 250 µs timebase), within the delay parameter's limits. The
+// checker's value is in microseconds.
+TypedValueRule delayRule(const parameter& delay)
+{
+    TypedValueRule rule;
+    rule.decimals = 3;
+    rule.minimum = delay.wertMin * 1000;
+    rule.maximum = delay.wertMax * 1000;
+    rule.unit = delay.einheit;
+    return rule;
+}
+
+// In the binary types a field may also hold "0x" and up to 8 hexadecimal
+// digits; none for any other text.
+std::optional<double> hexadecimal(const QString& text, int slope)
+{
+    static const QRegularExpression kHex(QStringLiteral("^0x[0-9a-fA-F]{1,8}$"));
+    const QString trimmed = text.trimmed();
+    if ((slope != kBinaryOr && slope != kBinaryAnd) || !kHex.match(trimmed).hasMatch()) return std::nullopt;
+    return hexValue(trimmed);
+}
+
 } // namespace
 
 void RecordWindowLogic::takeTriggerFields(int slope, bool fromVal1, bool fromVal2)
 {
     if (slope < 0) return;
-    const TriggerFieldsRead read = triggerFieldValues(slope, state_.txtVal1, state_.txtVal2);
-    // A hexadecimal text wider than 32 bits: the field becomes "0", which is read again.
-    if (read.val1Failed) {
-        txtVal1_Change(QStringLiteral("0"));
-        return;
-    }
-    if (read.val2Failed) {
-        txtVal2_Change(QStringLiteral("0"));
-        return;
-    }
     TriggerWerte& d = rec_.gTrigger.Dialog;
-    const TriggerFieldValues& v = read.values;
+    // A field whose text the checker refuses keeps the value it gave last:
+    // the text is not read another way.
+    const TriggerFieldValues before{d.valVal1, d.valVal2, d.valMask1, d.valMask2};
+    const auto take = [&](const QString& text, double TriggerFieldValues::*target, TriggerFieldValues& into) {
+        if (!target) return;
+        std::optional<double> value = hexadecimal(text, slope);
+        if (!value) value = checkTypedValue(app_, text, levelRule()).value;
+        into.*target = value.value_or(before.*target);
+    };
+    const TriggerFieldTargets targets = triggerFieldTargets(slope);
+    TriggerFieldValues v;
+    take(state_.txtVal1, targets.first, v);
+    take(state_.txtVal2, targets.second, v);
     const bool window = slope == 6 || slope == 7;
     const bool edge = slope >= 0 && slope <= 3;
     if (window) {
@@ -54,20 +98,38 @@ void RecordWindowLogic::takeTriggerFields(int slope, bool fromVal1, bool fromVal
 
 bool RecordWindowLogic::triggerFieldsTyped()
 {
-    // A level or mask goes to a 32-bit trigger object as typed: a text that
-    // is no whole number would be armed as 0 or by its leading digits.
-    TypedValueRule rule;
-    rule.minimum = -2147483648.0;
-    rule.maximum = 4294967295.0;
-    static const QRegularExpression kHex(QStringLiteral("^0x[0-9a-fA-F]{1,8}$"));
-    const int slope = rec_.gTrigger.Dialog.valSlope;
-    const bool binary = slope == kBinaryOr || slope == kBinaryAnd;
-    const bool both = binary || slope == 6 || slope == 7;
-    for (const QString* text : {&state_.txtVal1, &state_.txtVal2}) {
-        if (text == &state_.txtVal2 && !both) break;
-        if (binary && kHex.match(text->trimmed()).hasMatch()) continue;
-        if (!typedValue(app_, *text, rule)) return false;
+    // What is armed is what the checker returns for the fields the trigger
+    // type uses; a text that is no whole number is named and arms nothing.
+    TriggerWerte& d = rec_.gTrigger.Dialog;
+    const int slope = d.valSlope;
+    const auto typed = [&](const QString& text) {
+        const std::optional<double> hex = hexadecimal(text, slope);
+        return hex ? hex : typedValue(app_, text, levelRule());
+    };
+    const TriggerFieldTargets targets = triggerFieldTargets(slope);
+    TriggerFieldValues v;
+    if (targets.first) {
+        const std::optional<double> value = typed(state_.txtVal1);
+        if (!value) return false;
+        v.*targets.first = *value;
     }
+    if (targets.second) {
+        const std::optional<double> value = typed(state_.txtVal2);
+        if (!value) return false;
+        v.*targets.second = *value;
+    }
+    const std::optional<double> delay = typedValue(app_, state_.txtDelay, delayRule(globals_.gDelayParam));
+    if (!delay) return false;
+    const std::optional<double> filter = typedValue(app_, state_.txtFilter, filterRule());
+    if (!filter) return false;
+    if (targets.first) {
+        d.valVal1 = v.valVal1;
+        d.valVal2 = v.valVal2;
+        d.valMask1 = v.valMask1;
+        d.valMask2 = v.valMask2;
+    }
+    d.valFilter = *filter;
+    takeDelay(*delay / 1000);
     return true;
 }
 
@@ -77,10 +139,9 @@ void RecordWindowLogic::cbSlope_Click(int entry)
         TriggerWerte& d = rec_.gTrigger.Dialog;
         d.valSlope = qint16(entry);
         if (entry >= 0 && entry < state_.cbSlope.items.size()) state_.cbSlope.index = entry;
-        bool ok = false;
-        const double filter = QLocale().toDouble(state_.txtFilter.trimmed(), &ok);
-        if (!ok) throw GuiError(kTypeMismatch, QStringLiteral("Type mismatch"));
-        d.valFilter = filter;
+        const std::optional<double> filter = checkTypedValue(app_, state_.txtFilter, filterRule()).value;
+        if (!filter) throw GuiError(kTypeMismatch, QStringLiteral("Type mismatch"));
+        d.valFilter = *filter;
         if (entry < 0) return;
         takeTriggerFields(entry, true, true);
         const TriggerDisplay display = triggerDisplay(entry);
@@ -111,16 +172,26 @@ void RecordWindowLogic::txtVal2_Change(const QString& text)
 void RecordWindowLogic::txtFilter_Change(const QString& text)
 {
     state_.txtFilter = text;
-    rec_.gTrigger.Dialog.valFilter = fieldNumber(text);
+    if (const std::optional<double> filter = checkTypedValue(app_, text, filterRule()).value)
+        rec_.gTrigger.Dialog.valFilter = *filter;
     changed();
 }
 
 void RecordWindowLogic::txtDelay_LostFocus()
 {
+    // A text the checker refuses gives way to the delay taken last, which the
+    // field shows again; it is not read another way.
+    const std::optional<double> micro =
+        checkTypedValue(app_, state_.txtDelay, delayRule(globals_.gDelayParam)).value;
+    takeDelay(micro ? *micro / 1000 : globals_.gDelayParam.wertUser);
+}
+
+void RecordWindowLogic::takeDelay(double milliseconds)
+{
     TriggerWerte& d = rec_.gTrigger.Dialog;
-    globals_.gDelayParam.setValueAsString(state_.txtDelay);
+    globals_.gDelayParam.wertUser = milliseconds;
     state_.txtDelay = globals_.gDelayParam.getValueAsString().trimmed();
-    d.valDelayMsec = globals_.gDelayParam.wertUser;
+    d.valDelayMsec = milliseconds;
     // A timebase of 0 has no ticks: the delay keeps the ticks it had.
     if (const auto ticks = delayTicks(d.valDelayMsec, d.valTimebase)) {
         d.valDelayTicks = *ticks;

@@ -14,14 +14,9 @@ std::optional<int> slopeIndexOfCode(int code, double mask2, double level2)
     return index;
 }
 
-double fieldNumber(const QString& text)
+std::optional<double> hexValue(const QString& text)
 {
-    return Util::readNumber(text);
-}
-
-std::optional<double> hexOrNumber(const QString& text)
-{
-    if (!text.startsWith(QLatin1String("0x"))) return fieldNumber(text);
+    if (!text.startsWith(QLatin1String("0x"))) return 0;
     double value = 0;
     for (qsizetype i = 2; i < text.size(); ++i) {
         const int digit = Util::hexDigitValue(text[i]);
@@ -32,24 +27,13 @@ std::optional<double> hexOrNumber(const QString& text)
     return value;
 }
 
-TriggerFieldsRead triggerFieldValues(int slope, const QString& t1, const QString& t2)
+TriggerFieldTargets triggerFieldTargets(int slope)
 {
-    TriggerFieldsRead read;
-    TriggerFieldValues& v = read.values;
-    if (slope >= 0 && slope <= 3) {
-        v.valVal1 = fieldNumber(t1);
-    } else if (slope == kBinaryOr || slope == kBinaryAnd) {
-        const auto mask = hexOrNumber(t1);
-        const auto value = hexOrNumber(t2);
-        read.val1Failed = !mask;
-        read.val2Failed = !value;
-        (slope == kBinaryOr ? v.valMask2 : v.valMask1) = mask.value_or(0);
-        (slope == kBinaryOr ? v.valVal2 : v.valVal1) = value.value_or(0);
-    } else if (slope == 6 || slope == 7) {
-        v.valVal1 = fieldNumber(t1);
-        v.valVal2 = fieldNumber(t2);
-    }
-    return read;
+    if (slope >= 0 && slope <= 3) return {&TriggerFieldValues::valVal1, nullptr};
+    if (slope == kBinaryOr) return {&TriggerFieldValues::valMask2, &TriggerFieldValues::valVal2};
+    if (slope == kBinaryAnd) return {&TriggerFieldValues::valMask1, &TriggerFieldValues::valVal1};
+    if (slope == 6 || slope == 7) return {&TriggerFieldValues::valVal1, &TriggerFieldValues::valVal2};
+    return {};
 }
 
 TriggerDisplay triggerDisplay(int slope)

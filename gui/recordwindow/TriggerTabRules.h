@@ -1,8 +1,8 @@
 #pragma once
 // The trigger tab's rules as pure functions: the eight trigger types with
-// their drive codes, which value fields each type uses and shows, the two
-// readings of a value field, and the delay in milliseconds turned into
-// recorder ticks.
+// their drive codes, which value fields each type uses and feeds and shows,
+// the hexadecimal reading of a value field, and the delay in milliseconds
+// turned into recorder ticks.
 
 #include <QString>
 
@@ -24,11 +24,9 @@ inline constexpr std::array<qint16, 9> kSlopeCodes{0, 1, 2, 3, 4, 4, 5, 6, 0};
 // None for a code the list has no entry for (above 6 or below 0).
 std::optional<int> slopeIndexOfCode(int code, double mask2, double level2);
 
-// A field read as a number: the leading number, "." as decimal point, 0 when none.
-double fieldNumber(const QString& text);
-// "0x" and hexadecimal digits (up to the first other character) unsigned,
-// else as fieldNumber; none when the hexadecimal value does not fit 32 bits.
-std::optional<double> hexOrNumber(const QString& text);
+// "0x" and hexadecimal digits (up to the first other character) unsigned;
+// none when the value does not fit 32 bits. A text without "0x" is 0.
+std::optional<double> hexValue(const QString& text);
 
 struct TriggerFieldValues {
     double valVal1 = 0;
@@ -36,14 +34,14 @@ struct TriggerFieldValues {
     double valMask1 = 0;
     double valMask2 = 0;
 };
-// The four values a trigger type takes from the two fields' texts; none when
-// a hexadecimal text does not fit (the caller writes "0" into that field).
-struct TriggerFieldsRead {
-    TriggerFieldValues values;
-    bool val1Failed = false;
-    bool val2Failed = false;
+
+// Which of the four values each field feeds in a trigger type (none: the
+// field is not used); the values no field feeds are 0.
+struct TriggerFieldTargets {
+    double TriggerFieldValues::*first = nullptr;
+    double TriggerFieldValues::*second = nullptr;
 };
-TriggerFieldsRead triggerFieldValues(int slope, const QString& t1, const QString& t2);
+TriggerFieldTargets triggerFieldTargets(int slope);
 
 // Which fields and labels a trigger type shows, and the string-table numbers
 // of its captions (0: unchanged).

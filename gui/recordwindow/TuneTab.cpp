@@ -23,15 +23,22 @@ const QString kForm = QStringLiteral("frmAufzeichnung");
 const QString kModule = QStringLiteral("ModuleAufzeichnung");
 constexpr int kUnitTexts = 3430;
 
-// A field's number by the leading-number rule; a number beyond a double's
-// range is the run-time error that puts "0" into the field.
-double takeNumber(QString& field, const QString& text)
+// A test-signal field's rule: its object's limits in the drive's units,
+// shown with the given decimals.
+TypedValueRule tuneRule(const ParaListe& list, const cntrlParam& object, qint16 decimals)
+{
+    TypedValueRule rule;
+    if (const parameter* p = list.getParameter(object.Index, object.subindex)) rule = typedValueRule(*p);
+    rule.decimals = decimals;
+    return rule;
+}
+
+// The field shows what is typed; its value changes only to one the checker
+// takes, so a refused text is kept nowhere.
+void takeChecked(const AppState& app, QString& field, const QString& text, const TypedValueRule& rule, double& value)
 {
     field = text;
-    const double number = Util::readNumber(text);
-    if (std::isfinite(number)) return number;
-    field = QStringLiteral("0");
-    return 0;
+    if (const std::optional<double> checked = checkTypedValue(app, text, rule).value) value = *checked;
 }
 
 } // namespace
@@ -136,7 +143,7 @@ void RecordWindowLogic::setTriggerConfigAutostart()
         state_.txtDelay = globals_.gDelayParam.getValueAsString();
         txtDelay_LostFocus();
         txtVal1_Change(signedNumberText(1));
-        if (Util::readNumber(state_.txtPeriod) == 0) {
+        if (rec_.gTuning.Dialog.valPeriod == 0) {
             const int square = Tuning::GetSignalIndex(QStringLiteral("0x0201"));
             selectCombo(state_.cbTuneSignal, square);
             cbTuneSignal_Click(square);
@@ -177,44 +184,47 @@ void RecordWindowLogic::optionAutostart_Click(int option)
 
 void RecordWindowLogic::txtAmp_Change(const QString& text)
 {
-    rec_.gTuning.Dialog.valAmplitude = takeNumber(state_.txtAmp, text);
+    takeChecked(app_, state_.txtAmp, text, tuneRule(list_, rec_.gTuning.Amplitude, 0),
+                rec_.gTuning.Dialog.valAmplitude);
     changed();
 }
 
 void RecordWindowLogic::txtOffset_Change(const QString& text)
 {
-    rec_.gTuning.Dialog.valOffset = takeNumber(state_.txtOffset, text);
+    takeChecked(app_, state_.txtOffset, text, tuneRule(list_, rec_.gTuning.Offset, 0), rec_.gTuning.Dialog.valOffset);
     changed();
 }
 
 void RecordWindowLogic::txtCount_Change(const QString& text)
 {
-    rec_.gTuning.Dialog.valCount = takeNumber(state_.txtCount, text);
+    takeChecked(app_, state_.txtCount, text, tuneRule(list_, rec_.gTuning.count, 0), rec_.gTuning.Dialog.valCount);
     changed();
 }
 
 void RecordWindowLogic::txtPeriod_Change(const QString& text)
 {
-    rec_.gTuning.Dialog.valPeriod = takeNumber(state_.txtPeriod, text);
+    takeChecked(app_, state_.txtPeriod, text, tuneRule(list_, rec_.gTuning.Period, 0), rec_.gTuning.Dialog.valPeriod);
     if (autostartOn()) selectTuneTimebase();
     changed();
 }
 
-void RecordWindowLogic::txtRange_LostFocus()
+bool RecordWindowLogic::takeTypedRange()
 {
     cntrlParam& range = rec_.gTuning.Range;
+    const std::optional<double> checked =
+        checkTypedValue(app_, state_.txtRange, tuneRule(list_, range, range.nachkomma)).value;
+    if (!checked) return false;
+    range.wert = *checked;
+    rec_.gTuning.Dialog.valRange = *checked;
+    state_.txtRange = range.getWertAsString(QLocale::c());
+    return true;
+}
+
+void RecordWindowLogic::txtRange_LostFocus()
+{
     // A text the generator cannot take stays as typed, for the start of the
     // signal to name it, not cut to its leading digits.
-    TypedValueRule rule;
-    if (const parameter* p = list_.getParameter(range.Index, range.subindex)) rule = typedValueRule(*p);
-    rule.decimals = range.nachkomma;
-    if (!checkTypedValue(app_, state_.txtRange, rule).value) {
-        changed();
-        return;
-    }
-    range.setStringToWert(state_.txtRange);
-    state_.txtRange = range.getWertAsString(QLocale::c());
-    rec_.gTuning.Dialog.valRange = range.wert;
+    takeTypedRange();
     changed();
 }
 
@@ -222,21 +232,25 @@ bool RecordWindowLogic::tuneFieldsTyped()
 {
     Tuning& tuning = rec_.gTuning;
     // Amplitude, offset, period and count show the drive's own units; the
-    // range shows its object's decimals.
-    const auto typed = [this](const QString& text, const cntrlParam& object, qint16 decimals) {
-        TypedValueRule rule;
-        if (const parameter* p = list_.getParameter(object.Index, object.subindex)) rule = typedValueRule(*p);
-        rule.decimals = decimals;
-        return typedValue(app_, text, rule);
+    // range shows its object's decimals. The first refused is named.
+    const auto typed = [this](const QString& text, const cntrlParam& object) {
+        return typedValue(app_, text, tuneRule(list_, object, 0));
     };
-    if (!typed(state_.txtAmp, tuning.Amplitude, 0) || !typed(state_.txtOffset, tuning.Offset, 0) ||
-        !typed(state_.txtPeriod, tuning.Period, 0) || !typed(state_.txtCount, tuning.count, 0))
-        return false;
-    const std::optional<double> range = typed(state_.txtRange, tuning.Range, tuning.Range.nachkomma);
-    if (!range) return false;
-    tuning.Range.wert = *range;
-    tuning.Dialog.valRange = *range;
-    state_.txtRange = tuning.Range.getWertAsString(QLocale::c());
+    const std::optional<double> amplitude = typed(state_.txtAmp, tuning.Amplitude);
+    if (!amplitude) return false;
+    const std::optional<double> offset = typed(state_.txtOffset, tuning.Offset);
+    if (!offset) return false;
+    const std::optional<double> period = typed(state_.txtPeriod, tuning.Period);
+    if (!period) return false;
+    const std::optional<double> count = typed(state_.txtCount, tuning.count);
+    if (!count) return false;
+    if (!typedValue(app_, state_.txtRange, tuneRule(list_, tuning.Range, tuning.Range.nachkomma))) return false;
+    // What the generator gets is what was checked.
+    tuning.Dialog.valAmplitude = *amplitude;
+    tuning.Dialog.valOffset = *offset;
+    tuning.Dialog.valPeriod = *period;
+    tuning.Dialog.valCount = *count;
+    takeTypedRange();
     changed();
     return true;
 }
@@ -279,17 +293,16 @@ bool RecordWindowLogic::takeTunePanelIntoActiveSet()
 {
     Tuning& tuning = rec_.gTuning;
     if (tuning.actTune < 1 || tuning.actTune > kTuneSets) return true;
-    const double numbers[] = {Util::readNumber(state_.txtAmp), Util::readNumber(state_.txtCount),
-                              Util::readNumber(state_.txtOffset), Util::readNumber(state_.txtPeriod)};
-    for (double n : numbers)
-        if (!std::isfinite(n)) return false;
+    // The values the fields last had accepted, not their texts read again: a
+    // refused text is not saved. A range typed and not yet left is taken as
+    // leaving its field would.
+    if (takeTypedRange()) changed();
     TuneWerte& set = rec_.gTuneSets[tuning.actTune - 1];
-    set.valAmplitude = numbers[0];
-    set.valCount = numbers[1];
-    set.valOffset = numbers[2];
-    set.valPeriod = numbers[3];
-    tuning.Range.setStringToWert(state_.txtRange);
-    set.valRange = tuning.Range.wert;
+    set.valAmplitude = tuning.Dialog.valAmplitude;
+    set.valCount = tuning.Dialog.valCount;
+    set.valOffset = tuning.Dialog.valOffset;
+    set.valPeriod = tuning.Dialog.valPeriod;
+    set.valRange = tuning.Dialog.valRange;
     set.valSignalType = tuning.getSignalTypeVal(qint16(state_.cbTuneSignal.index));
     return true;
 }

@@ -35,8 +35,9 @@ public:
     virtual void Zeichnen() = 0;
     // Rebuilds the window's set-up from gOrsaParam and the file's signals.
     virtual void InitWithOrsaData() = 0;
-    // Takes the tune panel's texts into the active tune set; false when one
-    // of them is no number (no tune section is then written).
+    // Takes the values the tune panel last accepted into the active tune
+    // set (never a refused text); false when it cannot (no tune section is
+    // then written).
     virtual bool takeTunePanelIntoActiveSet() = 0;
 
     virtual bool gContinuousRecording() const = 0;

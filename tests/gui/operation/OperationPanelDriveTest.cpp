@@ -617,7 +617,7 @@ TEST_F(OperationPanelDriveTest, AutoTuningEntriesAreCheckedBeforeRunWritesAnythi
     };
     const Case refused[] = {
         {f.txtATnTol, "99999999", "outside the range"}, {f.txtATnTol, "abc", "not a whole number"},
-        {f.txtATnRef, "12abc", "not a whole number"},   {f.txtATnRef, "", "not a whole number"},
+        {f.txtATnRef, "12abc", "not a whole number"},   {f.txtATnRef, "", "The field is empty"},
         {f.txtATdism, "1.5", "not a whole number"},     {f.txtATdism, "-1", "outside the range"},
     };
     for (const Case& c : refused) {
@@ -709,7 +709,7 @@ TEST_F(OperationPanelDriveTest, TypedValuesOfTheCommandsAreCheckedBeforeAnything
     const Row rows[] = {
         {"Profile position", {{f.SpeedText, "400"}, {f.AbsMoveText, "abc"}}, f.AbsMoveButton, "abc is not a whole number"},
         {"Profile position", {{f.SpeedText, "400"}, {f.AbsMoveText, "12abc"}}, f.AbsMoveButton, "12abc is not a whole number"},
-        {"Profile position", {{f.SpeedText, "400"}, {f.AbsMoveText, ""}}, f.AbsMoveButton, "is not a whole number"},
+        {"Profile position", {{f.SpeedText, "400"}, {f.AbsMoveText, ""}}, f.AbsMoveButton, "The field is empty"},
         {"Profile position", {{f.SpeedText, "400"}, {f.AbsMoveText, "1.5"}}, f.AbsMoveButton, "1.5 is not a whole number"},
         {"Profile position", {{f.SpeedText, "400"}, {f.AbsMoveText, "3000000000"}}, f.AbsMoveButton,
          "3000000000 lies outside the range -2147483648 to 2147483647"},

@@ -252,7 +252,7 @@ TEST_F(OperationPanelTest, TypedSetPointsAreSentAsTypedOrRefused)
         {Box::Velocity, "SPDPRF_START", "abc", nullptr, "abc is not a whole number"},
         {Box::Velocity, "SPDPRF_START", "12abc", nullptr, "not a whole number"},
         {Box::Velocity, "SPDPRF_START", "2.5", nullptr, "not a whole number"},
-        {Box::Velocity, "SPDPRF_START", "", nullptr, "not a whole number"},
+        {Box::Velocity, "SPDPRF_START", "", nullptr, "The field is empty"},
         {Box::Velocity, "SPDPRF_START", "99999", nullptr, "99999 lies outside the range -3000 to 3000"},
         {Box::Velocity, "SPDPRF_START", "3001", nullptr, "-3000 to 3000"},
         {Box::SetPoint, "SPDCTR_SPEEDTARGET", "120", "120", nullptr},
@@ -341,7 +341,7 @@ TEST_F(OperationPanelTest, EncoderPositionsAreCheckedBeforeTheyAreWritten)
                         {" -2147483648 ", "-2147483648", nullptr},
                         {"123abc", nullptr, "not a whole number"},
                         {"abc", nullptr, "not a whole number"},
-                        {"", nullptr, "not a whole number"},
+                        {"", nullptr, "The field is empty"},
                         {"2.5", nullptr, "not a whole number"},
                         {"5000000000", nullptr, "-2147483648 to 2147483647"},
                         {"-2147483649", nullptr, "-2147483648 to 2147483647"}};

@@ -285,6 +285,7 @@ struct MalformedRow {
     const char* name;
     const char* reader; // the step the message names
     std::vector<const char*> lines;
+    const char* says = nullptr; // the end of the message, where it matters
 };
 
 const MalformedRow kMalformed[] = {
@@ -293,6 +294,14 @@ const MalformedRow kMalformed[] = {
      {"[ParameterData]", "1,1,NAME,A,0,INT32,0,0,0,,,0,0,,0,0", "1,2,name,B,0,INT32,0,0,0,,,0,0,,0,0"}},
     {"IndexBeyond16Bits", "ladeParameterData", {"[ParameterData]", "40000,1,A,A,0,INT32,0,0,0,,,0,0,,0,0"}},
     {"DecimalsBeyond16Bits", "ladeParameterData", {"[ParameterData]", "1,1,A,A,99999,INT32,0,0,0,,,0,0,,0,0"}},
+    {"DecimalsNoDoubleScales",
+     "ladeParameterData",
+     {"[ParameterData]", "1,1,A,A,309,INT32,0,0,0,,,0,0,,0,0"},
+     "line 2: '309' decimals: no 32-bit value shows more than 10"},
+    {"DecimalsBeyondTheDigitsOf32Bits",
+     "ladeParameterData",
+     {"[ParameterData]", "1,1,A,A,10,UINT32,0,0,0,,,0,0,,0,0", "1,2,B,B,11,UINT32,0,0,0,,,0,0,,0,0"},
+     "line 3: '11' decimals: no 32-bit value shows more than 10"},
     {"CanSubindexBeyond16Bits", "ladeParameterData", {"[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,-40000,0"}},
     {"EntryValueBeyond32Bits",
      "ladeParameterText",
@@ -327,6 +336,9 @@ TEST_P(MalformedGdb, LeavesPreviousListAndReportsTheStep)
     EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Error when reading file") +
                                       QString::fromLatin1(GetParam().reader) + path + QStringLiteral("\r\n")))
         << shown.text.toStdString();
+    if (GetParam().says) {
+        EXPECT_TRUE(shown.text.endsWith(QString::fromLatin1(GetParam().says))) << shown.text.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MalformedGdb, ::testing::ValuesIn(kMalformed), test::RowName());

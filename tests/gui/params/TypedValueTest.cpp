@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 namespace qoma::guitest {
@@ -19,6 +20,7 @@ struct Row {
     TypedValueRule rule;
     std::optional<double> value; // device units; none: refused
     const char* refusal;         // the start of the refusal
+    const char* tail = nullptr;  // the end of the refusal, where it matters
 };
 
 TypedValueRule whole(double minimum, double maximum, bool divisor = false)
@@ -45,9 +47,12 @@ TEST(TypedValue, ChecksNumberWholeRangeAndDivisor)
         {"250", whole(-3000, 3000), 250, nullptr},
         {" -3000 ", whole(-3000, 3000), -3000, nullptr},
         {"+7", whole(-3000, 3000), 7, nullptr},
-        {"abc", whole(-3000, 3000), std::nullopt, "abc is not a whole number. Nothing was sent"},
+        {"abc", whole(-3000, 3000), std::nullopt, "abc is not a whole number. Nothing was sent",
+         "The allowed range is -3000 to 3000."},
         {"12abc", whole(-3000, 3000), std::nullopt, "12abc is not a whole number"},
-        {"", whole(-3000, 3000), std::nullopt, " is not a whole number"},
+        {"", whole(-3000, 3000), std::nullopt, "The field is empty. Nothing was sent",
+         "type a value from -3000 to 3000."},
+        {" \t ", whole(-3000, 3000), std::nullopt, "The field is empty."},
         {"1e3", whole(-3000, 3000), std::nullopt, "1e3 is not a whole number"},
         {"2.5", whole(-3000, 3000), std::nullopt, "2.5 is not a whole number"},
         {"3001", whole(-3000, 3000), std::nullopt, "3001 lies outside the range -3000 to 3000. Nothing was sent"},
@@ -57,7 +62,10 @@ TEST(TypedValue, ChecksNumberWholeRangeAndDivisor)
         {"-3.37", scaled(-337, 337, 2, "A"), -337, nullptr},
         {"2", scaled(-337, 337, 2, "A"), 200, nullptr},
         {"300", scaled(-337, 337, 2, "A"), std::nullopt, "300 lies outside the range -3.37 to 3.37 A"},
-        {"1.555", scaled(-337, 337, 2, "A"), std::nullopt, "1.555 is not a number with at most 2 decimals"},
+        {"1.555", scaled(-337, 337, 2, "A"), std::nullopt, "1.555 is not a number with at most 2 decimals",
+         "The allowed range is -3.37 to 3.37 A."},
+        {"x", scaled(-337, 337, 2, "A"), std::nullopt, "x is not a number with at most 2 decimals",
+         "The allowed range is -3.37 to 3.37 A."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.typed);
@@ -67,6 +75,55 @@ TEST(TypedValue, ChecksNumberWholeRangeAndDivisor)
             EXPECT_TRUE(check.refusal.startsWith(QString::fromLatin1(row.refusal))) << check.refusal.toStdString();
         else
             EXPECT_TRUE(check.refusal.isEmpty());
+        if (row.tail) {
+            EXPECT_TRUE(check.refusal.endsWith(QString::fromLatin1(row.tail))) << check.refusal.toStdString();
+        }
+    }
+}
+
+// Whole device values come from the digits typed, not from a comparison
+// after scaling: a fraction is refused however large the value, trailing
+// zeros are no decimals, and the value is the exact one typed.
+TEST(TypedValue, CountsTheDecimalsTyped)
+{
+    TestState test;
+    const TypedValueRule uint32 = whole(0, 4294967295.0);
+    const TypedValueRule int32 = whole(-2147483648.0, 2147483647.0);
+    const Row rows[] = {
+        {"1000001.5", uint32, std::nullopt, "1000001.5 is not a whole number"},
+        {"2000000.9", uint32, std::nullopt, "2000000.9 is not a whole number"},
+        {"4294967295.4", uint32, std::nullopt, "4294967295.4 is not a whole number"},
+        {"-2147483648.5", int32, std::nullopt, "-2147483648.5 is not a whole number"},
+        {"0.0000005", uint32, std::nullopt, "0.0000005 is not a whole number"},
+        {"5000.0004", scaled(0, 10000000, 3, "mm"), std::nullopt, "5000.0004 is not a number with at most 3 decimals"},
+        {"5000.0000", scaled(0, 10000000, 3, "mm"), 5000000, nullptr},
+        {"1.500", scaled(-337, 337, 2, "A"), 150, nullptr},
+        {"4294967295", uint32, 4294967295.0, nullptr},
+        {"4294967295.000", uint32, 4294967295.0, nullptr},
+        {"-2147483648", int32, -2147483648.0, nullptr},
+        {"1000001", uint32, 1000001, nullptr},
+        {"-0", uint32, 0, nullptr},
+        {".5", scaled(0, 100, 1, ""), 5, nullptr},
+        {".0", uint32, 0, nullptr},
+        {"4294967.295", scaled(0, 4294967295.0, 3, ""), 4294967295.0, nullptr},
+        {"0.000000001", scaled(0, 4294967295.0, 10, ""), 10, nullptr},
+        // More decimals than a double scales by: 0 is still 0, anything else
+        // is beyond every range, never a value that is no number.
+        {"0", scaled(-10, 10, 309, ""), 0, nullptr},
+        {"1", scaled(-10, 10, 309, ""), std::nullopt, "1 lies outside the range"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        const TypedValueCheck check = checkTypedValue(test.state, QString::fromLatin1(row.typed), row.rule);
+        EXPECT_EQ(check.value, row.value);
+        if (check.value) {
+            EXPECT_TRUE(std::isfinite(*check.value));
+            EXPECT_FALSE(std::signbit(*check.value) && *check.value == 0) << "minus zero";
+        }
+        if (row.refusal)
+            EXPECT_TRUE(check.refusal.startsWith(QString::fromLatin1(row.refusal))) << check.refusal.toStdString();
+        else
+            EXPECT_TRUE(check.refusal.isEmpty()) << check.refusal.toStdString();
     }
 }
 

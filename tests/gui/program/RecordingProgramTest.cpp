@@ -13,6 +13,7 @@
 #include "recordwindow/ScopeChart.h"
 #include "program/RecordingWiring.h"
 #include "support/ModalWindowAnswer.h"
+#include "support/ScriptedFileDialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace qoma::guitest {
 namespace {
@@ -36,7 +39,7 @@ constexpr int kSlots = 4;
 
 class RecordingProgram : public ::testing::Test {
 protected:
-    RecordingProgram() : program(serialProgramOptions(test))
+    RecordingProgram() : program(withFileDialogs(serialProgramOptions(test)))
     {
         EXPECT_TRUE(driveFromSampleFile(drive, kServoSample));
         sim::addDriveBehaviours(drive);
@@ -84,11 +87,17 @@ protected:
         return false;
     }
     RecordWindowLogic* loadedWindow() { return program.recordingWiring().window().logic(); }
+    Program::Options withFileDialogs(Program::Options options)
+    {
+        options.fileDialogs = &dialogs;
+        return options;
+    }
 
     testing::PortFolder ports;
     sim::DriveCore drive;
     std::unique_ptr<sim::RtuFrontEnd> rtu;
     TestState test;
+    ScriptedFileDialogs dialogs;
     Program program;
 };
 
@@ -170,6 +179,63 @@ TEST_F(RecordingProgram, ALinkLostInTheUploadEndsItAndTheReconnectKeepsTheRecord
     EXPECT_NE(idle.state().statusText, test.state.str(3474));
     EXPECT_EQ(program.recorder().gOrsaParam.channelCount(), channels);
     EXPECT_EQ(loadedWindow()->chart().channelCount(), channels) << "the recording before is not drawn";
+}
+
+// The tune tab's values reach a saved parameter file as the checker took
+// them: a refused period, typed key by key, is never kept, and the file the
+// program wrote opens again with the values saved.
+TEST_F(RecordingProgram, TheTuneTabSavedInAParameterFileOpensAgain)
+{
+    RecordWindowLogic* window = connectAndOpen();
+    ASSERT_NE(window, nullptr);
+    // A recording, so that the file holds the recording's sections.
+    chooseOneSignal(*window);
+    window->Toolbar_ButtonClick(button::kStart);
+    ASSERT_FALSE(program.recorder().gOrsaDatenstring.isEmpty());
+    window->cbTuneTyp_Click(1); // speed control: the second tune set
+    const auto type = [window](void (RecordWindowLogic::*field)(const QString&), const char* text) {
+        for (qsizetype keys = 1; keys <= qsizetype(std::strlen(text)); ++keys)
+            (window->*field)(QString::fromUtf8(text, keys));
+    };
+    type(&RecordWindowLogic::txtAmp_Change, "120");
+    type(&RecordWindowLogic::txtOffset_Change, "-15");
+    type(&RecordWindowLogic::txtCount_Change, "4");
+    type(&RecordWindowLogic::txtPeriod_Change, "250");
+    window->txtPeriod_Change(QString());
+    type(&RecordWindowLogic::txtPeriod_Change, "-1");
+    // A blank before a number the checker takes: the number, not 0.
+    window->txtCount_Change(QStringLiteral("\u00A05"));
+    EXPECT_EQ(window->state().txtPeriod, QStringLiteral("-1")) << "the field shows what is typed";
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+
+    const QString saved = QDir(test.state.programFolder).filePath(QStringLiteral("tuned.qrx"));
+    dialogs.answers = {saved};
+    program.loadMainWindow().menuCommand(QStringLiteral("mnuFileSaveAs"));
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+    const qsizetype speed = lines.indexOf(QStringLiteral("[TUNE_CONFIGURATION_2]"));
+    ASSERT_GE(speed, 0);
+    EXPECT_EQ(lines.mid(speed + 1, 4).join(u'|').toStdString(),
+              "46,7,120,\"Ampl\"|46,1,5,\"Start\"|46,8,-15,\"Offset\"|46,6,250,\"Period\"");
+
+    // Other values in the panel; the file opened brings back those saved.
+    window->txtAmp_Change(QStringLiteral("7"));
+    window->txtPeriod_Change(QStringLiteral("9"));
+    dialogs.answers = {saved};
+    program.loadMainWindow().menuCommand(QStringLiteral("mnuFileOpen"));
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    ASSERT_EQ(test.state.gParameterFileName, saved);
+    const TuneWerte& fromFile = program.recorder().gFileTuneSets[1];
+    EXPECT_EQ(fromFile.valAmplitude, 120);
+    EXPECT_EQ(fromFile.valOffset, -15);
+    EXPECT_EQ(fromFile.valCount, 5);
+    EXPECT_EQ(fromFile.valPeriod, 250);
+    const RecordWindowLogic& reopened = *loadedWindow();
+    EXPECT_EQ(reopened.state().cbTuneTyp.index, 1);
+    EXPECT_EQ(reopened.state().txtAmp, QStringLiteral("120"));
+    EXPECT_EQ(reopened.state().txtPeriod, QStringLiteral("250"));
 }
 
 // The maker's ASCII protocol carries no upload: Start says so before the

@@ -247,7 +247,7 @@ TEST_F(RecordWindowCommands, AfterTheReloadTheRecorderIsStoppedUnlessStopped)
 TEST_F(RecordWindowCommands, TuneStartWritesCountAroundTheSetUp)
 {
     RecordWindowLogic& window = load();
-    rec.gTuning.Dialog.valCount = 5;
+    window.txtCount_Change(QStringLiteral("5"));
     link.writes.clear();
     window.buttonStart_Click();
     ASSERT_GE(link.writes.size(), 2u);

@@ -148,6 +148,16 @@ TEST_F(RecordWindowTabs, DelayConvertedToTicks)
     w.txtDelay_LostFocus();
     EXPECT_EQ(w.state().txtDelay, QStringLiteral("1"));
     EXPECT_EQ(d.valDelay, 4);
+    w.txtDelay_Change(QStringLiteral("12abc")); // no number: the previous delay too, not 12
+    w.txtDelay_LostFocus();
+    EXPECT_EQ(w.state().txtDelay, QStringLiteral("1"));
+    EXPECT_EQ(d.valDelayMsec, 1);
+    w.txtDelay_Change(QStringLiteral("\u00A01.1")); // after a no-break space: 1.1 ms, not 0
+    w.txtDelay_LostFocus();
+    EXPECT_EQ(w.state().txtDelay, QStringLiteral("1.1"));
+    EXPECT_EQ(d.valDelay, 5);
+    w.txtDelay_Change(QStringLiteral("1"));
+    w.txtDelay_LostFocus();
     rec.gTrigger.Dialog.valTimebase = 0; // no ticks at a timebase of 0
     w.txtDelay_Change(QStringLiteral("2"));
     w.txtDelay_LostFocus();

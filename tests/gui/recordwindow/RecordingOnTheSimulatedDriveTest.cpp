@@ -373,9 +373,109 @@ TEST_F(RecordingOnTheSimulatedDrive, ATriggerValueThatIsNoNumberArmsNothing)
         for (const auto& r : drive.accessLog())
             EXPECT_NE(r.kind, sim::AccessKind::Write) << r.index << "." << r.subindex;
         ASSERT_EQ(test.messages.shown.size(), 1u);
-        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QString::fromLatin1(row.named) + " is not a whole number"))
+        const QString start = *row.named ? QString::fromLatin1(row.named) + QStringLiteral(" is not a whole number")
+                                         : QStringLiteral("The field is empty");
+        EXPECT_TRUE(test.messages.shown[0].text.startsWith(start)) << test.messages.shown[0].text.toStdString();
+        EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
+    }
+}
+
+// A level, mask or filter is armed as the checker took it: a number after a
+// blank the checker trims (no-break space, carriage return, vertical tab,
+// ideographic space) is that number in the drive, not 0.
+TEST_F(RecordingOnTheSimulatedDrive, TriggerValuesAreArmedAsChecked)
+{
+    pick("Ramp");
+    window.cbTimebase_Click(0);
+    window.cbTrigger_Click(0); // no trigger signal: the recording ends at once
+    struct Row {
+        int slope;
+        const char* val1;
+        const char* val2;
+        const char* filter;
+        std::uint32_t level1, level2, mask1, filtered;
+    };
+    const Row rows[] = {
+        {1, "\u00A05", "0", "0", 5, 0, 0, 0},
+        {1, "\r6", "0", "0", 6, 0, 0, 0},
+        {1, "\v7", "0", "0", 7, 0, 0, 0},
+        {1, "\u30008", "0", "\u00A03", 8, 0, 0, 3},
+        {6, "\u00A09", "\u300010", "0", 9, 10, 0, 0},
+        {kBinaryAnd, "\u00A00x00F0", "\v16", "\r4", 16, 0, 0xF0, 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.level1);
+        window.cbSlope_Click(row.slope);
+        window.txtVal1_Change(QString::fromUtf8(row.val1));
+        window.txtVal2_Change(QString::fromUtf8(row.val2));
+        window.txtFilter_Change(QString::fromUtf8(row.filter));
+        test.messages.shown.clear();
+        window.Toolbar_ButtonClick(button::kStart);
+        for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+        EXPECT_EQ(drive.value(50, 13), row.level1);
+        EXPECT_EQ(drive.value(50, 14), row.level2);
+        EXPECT_EQ(drive.value(50, 11), row.mask1);
+        EXPECT_EQ(drive.value(50, 9), row.filtered);
+    }
+}
+
+// The trigger delay is armed as the checker took it, in samples of the
+// timebase: a number after a blank the checker trims is that number, not 0; a
+// fraction of a millisecond rounds outward to whole samples. A delay out of
+// range, finer than a microsecond or no number is named to the user with
+// nothing armed, and is kept nowhere: leaving the field shows the delay taken
+// last again, and that is the delay armed.
+TEST_F(RecordingOnTheSimulatedDrive, TriggerDelayIsArmedAsChecked)
+{
+    pick("Ramp");
+    window.cbTimebase_Click(0); // 250 µs
+    window.cbTrigger_Click(0);  // no trigger signal: the recording ends at once
+    window.cbSlope_Click(0);
+    struct Row {
+        const char* typed;
+        std::int16_t ticks;  // in the drive afterwards
+        const char* refusal; // how the message begins; nullptr: armed
+    };
+    const Row rows[] = {
+        {"\u00A05", 20, nullptr},
+        {"\r1.1", 5, nullptr},
+        {"\u3000-1.1", -5, nullptr},
+        {"2.5", 10, nullptr},
+        {"9000", 10, "9000 lies outside the range -8000.000 to 8000.000 ms"},
+        {"-8000.001", 10, "-8000.001 lies outside the range"},
+        {"1.0005", 10, "1.0005 is not a number with at most 3 decimals"},
+        {"12abc", 10, "12abc is not a number with at most 3 decimals"},
+        {"", 10, "The field is empty"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        window.txtDelay_Change(QString::fromUtf8(row.typed));
+        test.messages.shown.clear();
+        drive.clearAccessLog();
+        window.Toolbar_ButtonClick(button::kStart);
+        EXPECT_EQ(std::int16_t(drive.value(50, 10).value_or(0)), row.ticks);
+        if (!row.refusal) {
+            for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+            continue;
+        }
+        for (const auto& r : drive.accessLog())
+            EXPECT_NE(r.kind, sim::AccessKind::Write) << r.index << "." << r.subindex;
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QString::fromLatin1(row.refusal)))
             << test.messages.shown[0].text.toStdString();
         EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
+
+        window.txtDelay_LostFocus();
+        EXPECT_EQ(window.state().txtDelay, QStringLiteral("2.5"));
+        test.messages.shown.clear();
+        drive.clearAccessLog();
+        window.Toolbar_ButtonClick(button::kStart);
+        EXPECT_TRUE(test.messages.shown.empty());
+        bool written = false;
+        for (const auto& r : drive.accessLog())
+            written = written || (r.kind == sim::AccessKind::Write && r.index == 50 && r.subindex == 10);
+        EXPECT_TRUE(written);
+        EXPECT_EQ(std::int16_t(drive.value(50, 10).value_or(0)), 10);
     }
 }
 
@@ -418,7 +518,7 @@ TEST_F(RecordingOnTheSimulatedDrive, TestSignalValuesAreCheckedBeforeTheSignalSt
     };
     const Row rows[] = {
         {"abc", "0", "100", "3", "1.0", "abc is not a whole number"},
-        {"", "0", "100", "3", "1.0", " is not a whole number"},
+        {"", "0", "100", "3", "1.0", "The field is empty"},
         {"500", "12abc", "100", "3", "1.0", "12abc is not a whole number"},
         {"1.5", "0", "100", "3", "1.0", "1.5 is not a whole number"},
         {"500", "0", "99999", "3", "1.0", "99999 lies outside the range 0 to 65535"},

@@ -1,4 +1,4 @@
-// The trigger tab's rules: value fields by trigger type, the hex-or-number
+// The trigger tab's rules: value fields by trigger type, the hexadecimal
 // reading, the codes read back from the drive, the delay in ticks.
 #include "recordwindow/TriggerTabRules.h"
 
@@ -10,31 +10,35 @@ using namespace qoma::gui;
 
 TEST(TriggerTabRules, FieldsByTriggerType)
 {
+    // The numbers of the two fields, 240 and 16, fed to the trigger's values.
     struct Case {
         int slope;
-        const char* t1;
-        const char* t2;
         TriggerFieldValues expected;
     };
     const Case cases[] = {
-        {1, "1500", "7", {1500, 0, 0, 0}},
-        {kBinaryOr, "0x00F0", "0x0010", {0, 16, 0, 240}},
-        {kBinaryAnd, "0x00F0", "0x0010", {16, 0, 240, 0}},
-        {kBinaryAnd, "0xFFFF", "0X10", {0, 0, 65535, 0}}, // capital X reads as a number: 0
-        {kBinaryAnd, "12", "12abc", {12, 0, 12, 0}},
-        {6, "100", "200", {100, 200, 0, 0}},
-        {7, "-5", "", {-5, 0, 0, 0}},
+        {0, {240, 0, 0, 0}},          {1, {240, 0, 0, 0}},          {3, {240, 0, 0, 0}},
+        {kBinaryOr, {0, 16, 0, 240}}, {kBinaryAnd, {16, 0, 240, 0}}, {6, {240, 16, 0, 0}},
+        {7, {240, 16, 0, 0}},         {-1, {0, 0, 0, 0}},           {8, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        const auto read = triggerFieldValues(c.slope, QString::fromUtf8(c.t1), QString::fromUtf8(c.t2));
-        EXPECT_EQ(read.values.valVal1, c.expected.valVal1) << c.slope << " " << c.t1;
-        EXPECT_EQ(read.values.valVal2, c.expected.valVal2) << c.slope << " " << c.t1;
-        EXPECT_EQ(read.values.valMask1, c.expected.valMask1) << c.slope << " " << c.t1;
-        EXPECT_EQ(read.values.valMask2, c.expected.valMask2) << c.slope << " " << c.t1;
+        const TriggerFieldTargets targets = triggerFieldTargets(c.slope);
+        TriggerFieldValues v;
+        if (targets.first) v.*targets.first = 240;
+        if (targets.second) v.*targets.second = 16;
+        EXPECT_EQ(v.valVal1, c.expected.valVal1) << c.slope;
+        EXPECT_EQ(v.valVal2, c.expected.valVal2) << c.slope;
+        EXPECT_EQ(v.valMask1, c.expected.valMask1) << c.slope;
+        EXPECT_EQ(v.valMask2, c.expected.valMask2) << c.slope;
     }
-    const auto tooWide = triggerFieldValues(kBinaryOr, QStringLiteral("0x1FFFFFFFF"), QStringLiteral("1"));
-    EXPECT_TRUE(tooWide.val1Failed);
-    EXPECT_FALSE(tooWide.val2Failed);
+}
+
+TEST(TriggerTabRules, HexadecimalValues)
+{
+    EXPECT_EQ(hexValue(QStringLiteral("0x00F0")), 240);
+    EXPECT_EQ(hexValue(QStringLiteral("0xFFFF")), 65535);
+    EXPECT_EQ(hexValue(QStringLiteral("0xFFFFFFFF")), 4294967295.0);
+    EXPECT_EQ(hexValue(QStringLiteral("0X10")), 0); // capital X: no hexadecimal text
+    EXPECT_EQ(hexValue(QStringLiteral("0x1FFFFFFFF")), std::nullopt);
 }
 
 TEST(TriggerTabRules, DisplayByTriggerType)

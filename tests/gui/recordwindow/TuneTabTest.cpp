@@ -22,16 +22,18 @@ TEST_F(TuneTab, EachLoopKeepsItsOwnValues)
 {
     RecordWindowLogic& w = *logic;
     w.cbTuneTyp_Click(1); // speed control
-    w.txtAmp_Change(QStringLiteral("1,5")); // a comma ends the number
+    w.txtAmp_Change(QStringLiteral("15"));
+    w.txtAmp_Change(QStringLiteral("1,5")); // no number here: refused, the value stays
     w.txtOffset_Change(QStringLiteral("7"));
     w.txtPeriod_Change(QStringLiteral("20"));
-    EXPECT_EQ(rec.gTuning.Dialog.valAmplitude, 1);
+    EXPECT_EQ(rec.gTuning.Dialog.valAmplitude, 15);
+    EXPECT_EQ(w.state().txtAmp, QStringLiteral("1,5"));
     w.cbTuneTyp_Click(2); // position control
     EXPECT_EQ(w.state().labelUnitAmp, app.state.str(3432));
     w.txtAmp_Change(QStringLiteral("99"));
     w.cbTuneTyp_Click(1);
     EXPECT_EQ(rec.gTuning.actTune, 2);
-    EXPECT_EQ(w.state().txtAmp, QStringLiteral(" 1"));
+    EXPECT_EQ(w.state().txtAmp, QStringLiteral(" 15"));
     EXPECT_EQ(w.state().txtOffset, QStringLiteral(" 7"));
     EXPECT_EQ(w.state().txtPeriod, QStringLiteral(" 20"));
     EXPECT_EQ(rec.gTuneSets[2].valAmplitude, 99);
