@@ -581,6 +581,7 @@ void SatzbearbeitungLogic::txtEingabe_Arrow()
 
 void SatzbearbeitungLogic::txtEingabe_LostFocus()
 {
+    if (namingRefusal_) return;
     guard("txtEingabe_LostFocus", [this] { lostFocusOfText(); });
 }
 

@@ -194,6 +194,8 @@ private:
         QString refusal;
     };
     std::map<std::pair<int, int>, RefusedCell> refusedCells_;
+    // A refused cell's box is open.
+    bool namingRefusal_ = false;
 };
 
 } // namespace qoma::gui

@@ -12,6 +12,8 @@
 #include "params/TypedValue.h"
 #include "sequence/SequenceEditorState.h"
 
+#include <QScopedValueRollback>
+
 namespace qoma::gui {
 namespace {
 
@@ -57,7 +59,13 @@ bool SatzbearbeitungLogic::cellTextTaken(int row, int col)
         return true;
     }
     AppState& app = editor_.app;
-    if (app.messages) app.messages->show(MessageIcon::Warning, app.gAppName, at->second.refusal, MessageButtons::Ok);
+    if (app.messages) {
+        // The box takes the focus from the editor still shown: that is no
+        // leaving of the cell, and the refusal is named once.
+        const QScopedValueRollback naming(namingRefusal_, true);
+        const QString refusal = at->second.refusal; // events run while the box is open
+        app.messages->show(MessageIcon::Warning, app.gAppName, refusal, MessageButtons::Ok);
+    }
     return false;
 }
 
