@@ -239,6 +239,7 @@ TEST_F(RecordWindowTest, TheCheckedValueIsTheValueHeldShownAndSent)
         {2, u"\u30008", false, 8, u"8"},
         {2, u"9\u00A0", false, 9, u"9"},
         {2, u"\u00A0-3", true, -3, u"-3"},
+        {2, u"12.5", false, std::nullopt, nullptr},
         {2, u"1000001.5", false, std::nullopt, nullptr},
         {2, u"2147483647", false, 2147483647.0, u"2147483647"},
         {2, u"-2147483648.5", false, std::nullopt, nullptr},
