@@ -249,6 +249,7 @@ void SatzbearbeitungLogic::Form_Unload()
     });
     if (s_.timerLesewerte) s_.timerLesewerte->stop();
     state_ = State{};
+    refusedCells_.clear();
     state_.modeEntries = designModes();
     changed();
 }
@@ -559,8 +560,7 @@ void SatzbearbeitungLogic::txtEingabe_Change(const QString& text)
         if (!field) return;
         // Each keystroke that passes the check is taken; one that does not
         // (a half-typed "-" as well) stays as typed, named when committed.
-        if (takeTypedCell(r, c, field->param(), text))
-            grid.setTextMatrix(r, c, field->param().setValueAsString(text));
+        takeTypedCell(r, c, field->param(), text);
         updateParamColor(r, c);
         state_.txtEingabe.back = grid.cell(r, c)->back;
         editRow_ = r;
@@ -581,6 +581,7 @@ void SatzbearbeitungLogic::txtEingabe_Arrow()
 
 void SatzbearbeitungLogic::txtEingabe_LostFocus()
 {
+    if (namingRefusal_) return;
     guard("txtEingabe_LostFocus", [this] { lostFocusOfText(); });
 }
 

@@ -14,7 +14,7 @@
 #include <QStringList>
 
 #include <functional>
-#include <set>
+#include <map>
 #include <utility>
 
 namespace qoma::gui {
@@ -162,8 +162,9 @@ private:
     int markedRecord() const;
     void transfer(bool send, int record);
     void lostFocusOfText();
-    // Whether a text typed into the cell may be taken as the field's value;
-    // a refused one is shown as typed and the cell remembered.
+    // Takes a text typed into the cell as the field's value (a number as the
+    // check gives it) and shows the value; a refused one is shown as typed,
+    // changes nothing and the cell is remembered. False when refused.
     bool takeTypedCell(int row, int col, parameter& p, const QString& text);
     // Whether the cell holds no refused text; one that does is named to the user.
     bool cellTextTaken(int row, int col);
@@ -187,8 +188,14 @@ private:
     Datensatz* typeEditRecord_ = nullptr;
     bool loading_ = false;
     int running_ = 0;
-    // Cells (row, column) showing a typed text the check refused.
-    std::set<std::pair<int, int>> refusedCells_;
+    // Cells (row, column) showing a typed text the check refused, with why.
+    struct RefusedCell {
+        QString text;
+        QString refusal;
+    };
+    std::map<std::pair<int, int>, RefusedCell> refusedCells_;
+    // A refused cell's box is open.
+    bool namingRefusal_ = false;
 };
 
 } // namespace qoma::gui

@@ -2,10 +2,17 @@
 // refuses (letters, a half-typed "-", too many decimals, beyond the range)
 // is shown as typed and changes no value; it is named when the edit is
 // committed and again before a transfer, which sends nothing while one stands.
+// A text the check takes is held as the value the check gave: nothing reads
+// the typed text again (the parameter's own reading skips fewer blanks and
+// reads "." by the locale), so the record, the grid and the drive get that value.
 #include "sequence/SatzbearbeitungLogic.h"
 
+#include "core/AppState.h"
+#include "core/services/MessageService.h"
 #include "params/TypedValue.h"
 #include "sequence/SequenceEditorState.h"
+
+#include <QScopedValueRollback>
 
 namespace qoma::gui {
 namespace {
@@ -21,37 +28,52 @@ bool typedAsNumber(const parameter& p)
 bool SatzbearbeitungLogic::takeTypedCell(int row, int col, parameter& p, const QString& text)
 {
     const std::pair<int, int> at{row, col};
-    if (!typedAsNumber(p) || checkTypedValue(editor_.app, text, typedValueRule(p)).value) {
+    RecordGrid& grid = state_.flxDatensatz;
+    if (!typedAsNumber(p)) {
         refusedCells_.erase(at);
+        grid.setTextMatrix(row, col, p.setValueAsString(text));
         return true;
     }
-    refusedCells_.insert(at);
-    state_.flxDatensatz.setTextMatrix(row, col, text);
-    return false;
+    const TypedValueCheck check = checkTypedValue(editor_.app, text, typedValueRule(p));
+    if (!check.value) {
+        refusedCells_[at] = RefusedCell{text, check.refusal};
+        grid.setTextMatrix(row, col, text);
+        return false;
+    }
+    refusedCells_.erase(at);
+    if (p.wertUser != *check.value) {
+        p.wertUser = *check.value;
+        p.notifyChanged();
+    }
+    grid.setTextMatrix(row, col, p.getValueAsString());
+    return true;
 }
 
 bool SatzbearbeitungLogic::cellTextTaken(int row, int col)
 {
-    const std::pair<int, int> at{row, col};
-    if (!refusedCells_.contains(at)) return true;
-    Datensatz* record = nullptr;
-    tParam* field = editor_.gDatenliste.GetDatasatzParam(row, col, record);
-    const QString text = state_.flxDatensatz.TextMatrix(row, col);
+    const auto at = refusedCells_.find({row, col});
+    if (at == refusedCells_.end()) return true;
     // A cell shown anew since (a receive, a new grid) holds its value again.
-    if (!field || !typedAsNumber(field->param()) ||
-        checkTypedValue(editor_.app, text, typedValueRule(field->param())).value) {
+    if (state_.flxDatensatz.TextMatrix(row, col) != at->second.text) {
         refusedCells_.erase(at);
         return true;
     }
-    typedValue(editor_.app, text, typedValueRule(field->param()));
+    AppState& app = editor_.app;
+    if (app.messages) {
+        // The box takes the focus from the editor still shown: that is no
+        // leaving of the cell, and the refusal is named once.
+        const QScopedValueRollback naming(namingRefusal_, true);
+        const QString refusal = at->second.refusal; // events run while the box is open
+        app.messages->show(MessageIcon::Warning, app.gAppName, refusal, MessageButtons::Ok);
+    }
     return false;
 }
 
 bool SatzbearbeitungLogic::typedCellsTaken()
 {
-    const std::set<std::pair<int, int>> cells = refusedCells_;
-    for (const auto& [row, col] : cells)
-        if (!cellTextTaken(row, col)) return false;
+    const auto cells = refusedCells_; // a cell shown anew leaves the map
+    for (const auto& [at, refused] : cells)
+        if (!cellTextTaken(at.first, at.second)) return false;
     return true;
 }
 

@@ -7,16 +7,33 @@
 
 #include "core/GuiError.h"
 #include "core/services/MotionSequenceServices.h"
+#include "params/TypedValue.h"
 
 #include "sequence/RecordNames.h"
 #include "sequence/SatzbearbeitungLogic.h"
 #include "support/ManualPollTimer.h"
 #include "support/RecordingProgress.h"
 
+#include <QLocale>
+
+#include <optional>
+
 namespace qoma::guitest {
 namespace {
 
 using namespace gui;
+
+// Puts the default locale a test changes back however the test ends.
+class DefaultLocaleBack {
+public:
+    DefaultLocaleBack() = default;
+    DefaultLocaleBack(const DefaultLocaleBack&) = delete;
+    DefaultLocaleBack& operator=(const DefaultLocaleBack&) = delete;
+    ~DefaultLocaleBack() { QLocale::setDefault(saved_); }
+
+private:
+    const QLocale saved_;
+};
 
 class RecordWindowTest : public SequenceFixture {
 protected:
@@ -188,6 +205,92 @@ TEST_F(RecordWindowTest, RefusedCellTextsAreNamedAndSendNothing)
     EXPECT_EQ(driveField(2, sim::op::kRecordSpeed), 1500);
     EXPECT_EQ(driveField(2, sim::op::kRecordTarget), -250);
     EXPECT_EQ(driveField(2, sim::op::kRecordDelay), 9);
+}
+
+// What the check makes of a cell's text is what the record holds, the grid
+// shows and the drive gets; nothing reads the text again. Blanks the check
+// trims (a no-break space, CR, VT, U+3000) are not read as 0, a fraction on a
+// whole object is sent as the check's whole number (or refused, and nothing
+// sent), and with a German locale "1.500" on a field with three decimals is
+// 1.5, not 1500.
+TEST_F(RecordWindowTest, TheCheckedValueIsTheValueHeldShownAndSent)
+{
+    driveRecord(2, 1, 10, 100, -1);
+    driveRecord(3, 1, 10, 100, -1);
+    load();
+    timer.fire();
+    Datensatz* record = nullptr;
+    tParam* scaled = editor.gDatenliste.GetDatasatzParam(4, seqcol::kTarget, record);
+    ASSERT_NE(scaled, nullptr);
+    ASSERT_EQ(scaled->param().darstmodus, darst::kScaled);
+    scaled->param().nachkomma = 3; // record 3's target in thousandths
+
+    struct Row {
+        int record; // 2: a whole INT32 with open limits; 3: three decimals
+        const char16_t* text;
+        bool german;
+        std::optional<double> value; // in device units; none: as the check has it
+        const char16_t* shown;       // the grid's text; none: the value's own
+    };
+    const Row rows[] = {
+        {2, u"\u00A05", false, 5, u"5"},
+        {2, u"\r6", false, 6, u"6"},
+        {2, u"\v7", false, 7, u"7"},
+        {2, u"\u30008", false, 8, u"8"},
+        {2, u"9\u00A0", false, 9, u"9"},
+        {2, u"\u00A0-3", true, -3, u"-3"},
+        {2, u"12.5", false, std::nullopt, nullptr},
+        {2, u"1000001.5", false, std::nullopt, nullptr},
+        {2, u"2147483647", false, 2147483647.0, u"2147483647"},
+        {2, u"-2147483648.5", false, std::nullopt, nullptr},
+        {2, u"-2000000000", false, -2000000000.0, u"-2000000000"},
+        {2, u"-2147483648", false, -2147483648.0, u"-2147483648"},
+        {3, u"1.500", true, 1500, u"1,500"},
+        {3, u"2,25", true, 2250, u"2,250"},
+        {3, u"\u30000.75", false, 750, u"0.750"},
+        {3, u"-1.5", true, -1500, u"-1,500"},
+    };
+    const DefaultLocaleBack localeBack;
+    int corrections = 0;
+    for (const Row& row : rows) {
+        const QString text = QString::fromUtf16(row.text);
+        SCOPED_TRACE(text.toStdString());
+        QLocale::setDefault(row.german ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c());
+        const int gridRow = row.record + 1;
+        tParam* field = editor.gDatenliste.GetDatasatzParam(gridRow, seqcol::kTarget, record);
+        ASSERT_NE(field, nullptr);
+        const TypedValueCheck check = checkTypedValue(test.state, text, typedValueRule(field->param()));
+        if (row.value) {
+            ASSERT_TRUE(check.value.has_value()) << check.refusal.toStdString();
+            ASSERT_EQ(*check.value, *row.value);
+        }
+        const std::int32_t before = driveField(row.record, sim::op::kRecordTarget);
+        test.messages.shown.clear();
+        type(gridRow, seqcol::kTarget, text);
+        window->txtEingabe_Enter();
+        if (check.value) {
+            // Held and shown before the send (whose answer the record takes).
+            EXPECT_EQ(field->param().wertUser, *check.value);
+            const QString shown = grid().TextMatrix(gridRow, seqcol::kTarget);
+            EXPECT_EQ(shown, field->param().getValueAsString());
+            if (row.shown) EXPECT_EQ(shown, QString::fromUtf16(row.shown));
+        }
+        window->sendAllButton_Click();
+        if (!check.value) {
+            // Refused: named at the commit and at the send, and nothing sent.
+            EXPECT_EQ(messages(), QStringList({check.refusal, check.refusal}));
+            EXPECT_EQ(driveField(row.record, sim::op::kRecordTarget), before);
+            type(gridRow, seqcol::kTarget, QString::number(++corrections));
+            window->txtEingabe_Enter();
+            window->sendAllButton_Click();
+            EXPECT_EQ(messages().size(), 2);
+            EXPECT_EQ(driveField(row.record, sim::op::kRecordTarget), corrections);
+            continue;
+        }
+        EXPECT_TRUE(messages().isEmpty()) << messages()[0].toStdString();
+        EXPECT_EQ(driveField(row.record, sim::op::kRecordTarget), static_cast<std::int32_t>(*check.value));
+        EXPECT_FALSE(window->isAnyFieldYellow());
+    }
 }
 
 TEST_F(RecordWindowTest, TheTypeListSwitchesTheEmptyColumnsAtOnce)

@@ -6,6 +6,7 @@
 #include "sequence/MotionSequenceWindow.h"
 #include "sequence/frmSatzbearbeitung.h"
 #include "support/Artefacts.h"
+#include "support/LiveMessageBoxes.h"
 #include "support/ManualPollTimer.h"
 
 #include <QAbstractItemView>
@@ -16,12 +17,37 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+#include <vector>
+
 namespace qoma::guitest {
 namespace {
 
 using namespace gui;
 
 class frmSatzbearbeitungTest : public SequenceFixture {};
+
+// The program's own boxes, answered from a script; a box asked for while
+// another is open is kept but not opened (the live boxes answer the active
+// box, so a second one would leave the first unanswered).
+class OneOpenBox : public MessageService {
+public:
+    int show(MessageIcon icon, const QString& title, const QString& text, MessageButtons buttons) override
+    {
+        shown.push_back(text);
+        if (open_) return answer::kOk;
+        open_ = true;
+        const int answer = live.show(icon, title, text, buttons);
+        open_ = false;
+        return answer;
+    }
+
+    LiveMessageBoxes live;
+    std::vector<QString> shown;
+
+private:
+    bool open_ = false;
+};
 
 TEST_F(frmSatzbearbeitungTest, DrawsTheRecordsTheirColoursAndTheEditors)
 {
@@ -116,6 +142,56 @@ TEST_F(frmSatzbearbeitungTest, ADropDownCellIsChosenWithTheMouse)
         EXPECT_EQ(grid->item(2, c.col)->text(), c.chosen) << c.col;
         EXPECT_EQ(grid->item(2, c.col)->background().color(), QColor(0xFF, 0xFF, 0)) << c.col; // unsent
     }
+}
+
+// A refused cell is named once however the edit ends: the box takes the
+// focus from the editor that is still shown, and that is not the user
+// leaving the cell.
+TEST_F(frmSatzbearbeitungTest, EachRefusalIsNamedOnce)
+{
+    driveRecord(1, 1, 1000, 500, 2);
+    OneOpenBox boxes;
+    test.state.messages = &boxes;
+    ManualPollTimer timer;
+    SatzbearbeitungLogic logic({&editor, &module, &timer, {}, [] { return QStringLiteral("00200000"); }});
+    timer.job = [&logic] { logic.timerLesewerte_Timer(); };
+    frmSatzbearbeitung form(test.state, logic);
+    boxes.live.owner = [&form] { return &form; };
+    ASSERT_TRUE(logic.Form_Load());
+    logic.show();
+    timer.fire(); // XEND: the transfers are open
+    ASSERT_TRUE(form.sendAllButton->isEnabled());
+
+    QTableWidget* grid = form.flxDatensatz;
+    const struct {
+        const char* how;
+        std::function<void()> end;
+    } endings[] = {
+        {"Return", [&] { QTest::keyClick(form.txtEingabe, Qt::Key_Return); }},
+        {"arrow", [&] { QTest::keyClick(form.txtEingabe, Qt::Key_Down); }},
+        {"send all with the editor open", [&] { QTest::mouseClick(form.sendAllButton, Qt::LeftButton); }},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.how);
+        boxes.shown.clear();
+        form.activateWindow(); // offscreen, a closed box gives the activation back to no one
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        const QRect cell = grid->visualRect(grid->model()->index(2, 4)); // record 1's speed
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_TRUE(form.txtEingabe->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.txtEingabe->hasFocus(); }, 2000));
+        form.txtEingabe->selectAll();
+        QTest::keyClicks(form.txtEingabe, QStringLiteral("12abc"));
+        EXPECT_TRUE(boxes.shown.empty()); // not while typing
+        ending.end();
+        EXPECT_EQ(boxes.shown.size(), 1u);
+        ASSERT_FALSE(boxes.shown.empty());
+        EXPECT_TRUE(boxes.shown[0].startsWith(QStringLiteral("12abc is not a whole number")))
+            << boxes.shown[0].toStdString();
+        EXPECT_EQ(boxes.live.notActive, 0);
+        EXPECT_EQ(grid->item(2, 4)->text(), QStringLiteral("12abc"));
+    }
+    EXPECT_EQ(driveField(1, sim::op::kRecordSpeed), 500);
 }
 
 // The window as the program holds it, with its own timer: the operation
