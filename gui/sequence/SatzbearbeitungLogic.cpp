@@ -11,13 +11,13 @@
 #include "core/services/PollTimer.h"
 #include "core/services/ProgressSink.h"
 #include "params/ParaListe.h"
+#include "params/TypedValue.h"
 #include "sequence/ModuleSatzbearbeitung.h"
 #include "sequence/RecordNames.h"
 #include "sequence/SequenceEditorState.h"
 
 #include "core/SettingsKeys.h"
 
-#include <QRegularExpression>
 #include <QSettings>
 
 #include <cmath>
@@ -91,9 +91,9 @@ bool SatzbearbeitungLogic::xendSet() const
     return Util::isBitSet(ackbit::kEnd, static_cast<qint32>(static_cast<qint64>(editor_.gDatacontrol.Ack.param().wertGeraet)));
 }
 
-int SatzbearbeitungLogic::markedRecord() const
+std::optional<int> SatzbearbeitungLogic::markedRecord() const
 {
-    return static_cast<int>(Util::readNumber(state_.txtSollPos));
+    return state_.markedNumber;
 }
 
 void SatzbearbeitungLogic::setTransferButtons(bool enabled)
@@ -354,18 +354,23 @@ void SatzbearbeitungLogic::txtSollPos_Change(const QString& text)
 {
     guard("txtSollPos_Change", [&] {
         state_.txtSollPos = text;
-        static const QRegularExpression kWholeNumber(QStringLiteral("^\\s*\\d+\\s*$"));
-        const double v = Util::readNumber(text);
         RecordGrid& grid = state_.flxDatensatz;
-        if (!kWholeNumber.match(text).hasMatch() || v >= grid.Rows() - 1) {
+        // The number checked is the number marked and later sent.
+        TypedValueRule rule;
+        rule.minimum = 0;
+        rule.maximum = grid.Rows() - 2;
+        const std::optional<double> checked = checkTypedValue(editor_.app, text, rule).value;
+        if (!checked) {
             // The up-down's value stands in; when that is refused too, the box keeps it.
             const QString fallback = QString::number(state_.upDownValue);
             if (text != fallback) txtSollPos_Change(fallback);
             return;
         }
-        state_.upDownValue = static_cast<int>(v);
+        const int number = static_cast<int>(*checked);
+        state_.markedNumber = number;
+        state_.upDownValue = number;
         clearNumberColumn();
-        grid.setRow(static_cast<int>(v) + 1);
+        grid.setRow(number + 1);
         if (connected()) {
             grid.setCol(seqcol::kNumber);
             grid.setCellBackColor(gridcolour::kMarked);
@@ -377,8 +382,10 @@ void SatzbearbeitungLogic::txtSollPos_Change(const QString& text)
 void SatzbearbeitungLogic::setTechInButton()
 {
     guard("setTechInButton", [this] {
+        const std::optional<int> marked = markedRecord();
+        if (!marked) return;
         Datensatz* record = nullptr;
-        const tParam* type = editor_.gDatenliste.GetDatasatzParam(markedRecord() + 1, seqcol::kType, record);
+        const tParam* type = editor_.gDatenliste.GetDatasatzParam(*marked + 1, seqcol::kType, record);
         if (!type) return;
         state_.teachInVisible = false;
         state_.teachInEnabled = type->param().wertUser == 1;
@@ -499,7 +506,8 @@ void SatzbearbeitungLogic::flxDatensatz_Click(int row, int col)
         grid.setCol(col);
         if (col == seqcol::kNumber && row >= 1) {
             if (state_.lblXend.isEmpty() || !editor_.gRecordTransferEnabled || !mouseUpSeen_) return;
-            if (GridCell* previous = grid.cell(markedRecord() + 1, seqcol::kNumber)) previous->back = gridcolour::kDefault;
+            if (const std::optional<int> marked = markedRecord())
+                if (GridCell* previous = grid.cell(*marked + 1, seqcol::kNumber)) previous->back = gridcolour::kDefault;
             if (connected())
                 if (GridCell* cell = grid.cell(row, seqcol::kNumber)) cell->back = gridcolour::kMarked;
             txtSollPos_Change(QString::number(row - 1));
@@ -687,12 +695,12 @@ void SatzbearbeitungLogic::transfer(bool send, int record)
 
 void SatzbearbeitungLogic::sendButton_Click()
 {
-    transfer(true, markedRecord());
+    if (const std::optional<int> marked = markedRecord()) transfer(true, *marked);
 }
 
 void SatzbearbeitungLogic::receiveButton_Click()
 {
-    transfer(false, markedRecord());
+    if (const std::optional<int> marked = markedRecord()) transfer(false, *marked);
 }
 
 void SatzbearbeitungLogic::sendAllButton_Click()
@@ -751,7 +759,9 @@ void SatzbearbeitungLogic::dataSaveEeprom()
 void SatzbearbeitungLogic::cbTeachin_Click()
 {
     guard("cbTeachin_Click", [this] {
-        const int n = markedRecord();
+        const std::optional<int> marked = markedRecord();
+        if (!marked) return;
+        const int n = *marked;
         parameter& teach = editor_.gDatacontrol.Teachin.param();
         teach.wertUser = n;
         if (!teach.sendToDevice()) return;

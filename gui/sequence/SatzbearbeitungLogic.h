@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace qoma::gui {
@@ -75,6 +76,8 @@ public:
         QString lblXend;
         QString lblXerr;
         QString txtSollPos = QStringLiteral("3");
+        // The record the box's text was taken as; none until a text was.
+        std::optional<int> markedNumber;
         bool numberBoxVisible = true;
         int upDownValue = 0;
         bool teachInVisible = true;
@@ -159,7 +162,7 @@ private:
     void selectMode(int index);
     bool xendSet() const;
     bool connected() const;
-    int markedRecord() const;
+    std::optional<int> markedRecord() const;
     void transfer(bool send, int record);
     void lostFocusOfText();
     // Takes a text typed into the cell as the field's value (a number as the
