@@ -273,7 +273,9 @@ TEST_F(RecordWindowTest, TheCheckedValueIsTheValueHeldShownAndSent)
             EXPECT_EQ(field->param().wertUser, *check.value);
             const QString shown = grid().TextMatrix(gridRow, seqcol::kTarget);
             EXPECT_EQ(shown, field->param().getValueAsString());
-            if (row.shown) EXPECT_EQ(shown, QString::fromUtf16(row.shown));
+            if (row.shown) {
+                EXPECT_EQ(shown, QString::fromUtf16(row.shown));
+            }
         }
         window->sendAllButton_Click();
         if (!check.value) {
