@@ -163,8 +163,8 @@ private:
     }
 
     // What the order of the sections shows of a file cut short: a header as
-    // its last line, or a file that has sections after its data section
-    // but not those that follow its last one.
+    // its last line, or a file that lacks the sections that follow its last
+    // one (a file of its data section alone lacks all the others).
     template <typename Sections>
     void findCutSections(const Sections& sections)
     {
@@ -180,7 +180,6 @@ private:
                 last = section.header;
             }
         }
-        if (headerEnds_.size() < 2) return;
         QStringList missing;
         bool afterLast = false;
         for (const auto& section : sections) {

@@ -45,8 +45,9 @@ using GdbProgress = std::function<void(qint32 count)>;
 // holds a part of the file and is to be dropped. Without an error, gaps (when
 // given) receives what the file's own structure shows missing: rows of the
 // later sections that name parameters the file does not define, a header as
-// the last line, a file of several sections that lacks those following its
-// last one. Each is a sentence part, empty when the file looks whole.
+// the last line, a file that lacks the sections following its last one
+// (also one of its data section alone). Each is a sentence part, empty when
+// the file looks whole.
 std::optional<GdbReadError> parseGdb(const QByteArray& bytes, ParaListe& into, const GdbProgress& progress = {},
                                      QStringList* gaps = nullptr);
 
