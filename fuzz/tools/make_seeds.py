@@ -334,6 +334,9 @@ def parameter_files():
     write("parameter_file", "line_feeds", lf.replace(b"\r\n", b"\n"))
     write("parameter_file", "utf16_marked", b"\xff\xfe" + lf.decode("cp1252").encode("utf-16-le"))
     write("parameter_file", "cut_short", header + b"[Parameter]\r\n38,3,7")
+    # A blank that the code page cannot write before a monitoring row's subindex.
+    write("parameter_file", "utf16_ideographic_blank_in_monitoring", b"\xff\xfe" + (
+        header.decode("cp1252") + "[Parameter]\r\n38,3,7\r\n\r\n[Monitoring]\r\n50,\u30004\r\n\r\n").encode("utf-16-le"))
     for script in sorted(samples.glob("*.qre")):
         write("script_file", "sample_" + script.stem, script.read_bytes())
     write("script_file", "both_forms", b"write 38 3 4\r\nwrite   38  4   0x3  tail\r\nwrite GEAR.NUMERATOR -2\r"
