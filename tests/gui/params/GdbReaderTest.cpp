@@ -178,7 +178,7 @@ const IncompleteFile kIncomplete[] = {
       "[Groups]", "1,1,G,S"},
      1,
      "it ends with its section [Groups] and lacks [Monitoring], [OperateMonitor], which follow it"},
-    {"NoParameterAtAll", {"#QOMA#", "[ParameterData]", "# a comment"}, 0, "it defines no parameter"},
+    {"NoParameterAtAll", {"#QOMA#", "[ParameterData]", "# a comment"}, 0, "its section [ParameterData] is empty"},
     {"WholeInAnotherOrder",
      {"[ParameterText]", "1,1,T,,0", "", "[OperateMonitor]", "1,1,x", "", "[ParameterData]",
       "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0", "", "[Groups]", "1,1,G,S", "", "[Monitoring]", "1,1,M"},
@@ -247,16 +247,43 @@ TEST_F(GdbReaderTest, TheSampleCutAtEveryLineEndSaysSoWhereItsStructureShows)
         ASSERT_TRUE(list.ladeGdbDatei(path));
         const bool unseen = kept > lastHeader;
         ASSERT_EQ(test.messages.shown.size(), unseen ? 0u : 1u);
-        if (kept > data && kept < text)
+        if (kept > data && kept < text) {
             EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("- it ends with its section [ParameterData] "
                                                                             "and lacks [ParameterText], [Groups]")))
                 << test.messages.shown[0].text.toStdString();
+        }
         silent += unseen ? 1 : 0;
     }
     EXPECT_EQ(silent, 1051 - lastHeader - 1);
     test.messages.shown.clear();
     ASSERT_TRUE(list.ladeGdbDatei(sample.fileName()));
     EXPECT_TRUE(test.messages.shown.empty());
+}
+
+// The sample cut at every byte of a row of each kind of section (the data
+// section, one in the middle, the last): a cut inside the row says that its
+// last line is cut off, first; one at the row's end is what the line-end
+// cuts above show. The row as loaded may differ from the whole file's
+// ("...,1,30" gives 48.19 the range 1..30): the warning is what tells.
+TEST_F(GdbReaderTest, TheSampleCutInsideARowSaysItsLastLineIsCutOff)
+{
+    QFile sample(QStringLiteral(QOMA_PROGRAM_DIR "/database/qoma212490_00260.gdb"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QByteArray bytes = sample.readAll();
+    for (const char* row : {"\r\n48,19,DATSET_DATASPEED,", "\r\n48,19,Dataspeed,", "\r\n41,14,Operating"}) {
+        SCOPED_TRACE(row);
+        const qsizetype from = bytes.indexOf(row) + 2;
+        const qsizetype end = bytes.indexOf("\r\n", from);
+        ASSERT_TRUE(from > 2 && end > from);
+        for (qsizetype cut = from + 1; cut < end; ++cut) {
+            SCOPED_TRACE(cut);
+            ParaListe into(ParameterContext{&test.state, nullptr});
+            QStringList gaps;
+            ASSERT_FALSE(parseGdb(bytes.left(cut), into, {}, &gaps).has_value());
+            ASSERT_FALSE(gaps.isEmpty());
+            EXPECT_EQ(gaps[0], QStringLiteral("its last line is cut off"));
+        }
+    }
 }
 
 // A FIFO, a folder or a device chosen as a description file (the serial
