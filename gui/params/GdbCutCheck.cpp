@@ -73,10 +73,11 @@ QStringList gdb::cutReasons(const QList<QByteArrayView>& lines, bool lastLineEnd
 
 std::optional<QString> incompleteDescription(const QByteArray& bytes)
 {
-    // The lines as the reader splits them.
+    // The lines exactly as the reader splits them (parseGdb): a last line
+    // that is empty, also one of a carriage return alone, is no line.
     const QByteArrayView all(bytes);
     QList<QByteArrayView> lines;
-    for (qsizetype from = 0; from < all.size();) {
+    for (qsizetype from = 0;;) {
         const qsizetype end = all.indexOf('\n', from);
         QByteArrayView line = all.sliced(from, (end < 0 ? all.size() : end) - from);
         if (line.endsWith('\r')) line.chop(1);
@@ -84,6 +85,7 @@ std::optional<QString> incompleteDescription(const QByteArray& bytes)
         if (end < 0) break;
         from = end + 1;
     }
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     const QStringList reasons =
         gdb::cutReasons(lines, bytes.isEmpty() || bytes.endsWith('\n') || bytes.endsWith('\r'));
     if (reasons.isEmpty()) return std::nullopt;
