@@ -2,10 +2,11 @@
 // input: the file's bytes. A file the reader takes must give a consistent
 // list: every parameter in "Alle Parameter" once, its name in the name map,
 // its groups holding it; a file it refuses must say which step refused it.
-// The download's completeness check says why a file is not whole, and a
-// whole file that loads holds parameters; what the reader finds missing
-// comes with its reason, and a file without parameters never loads silently.
-#include "params/DescriptionDownload.h"
+// The completeness check says why a file is not whole, and a whole file
+// that loads holds parameters; what the reader finds missing comes with its
+// reason, a load says why the file is not whole where the check says it, and
+// a file without parameters never loads silently.
+#include "params/GdbCutCheck.h"
 #include "params/GdbReader.h"
 #include "params/ParaListe.h"
 #include "support/FuzzCheck.h"
@@ -30,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(error || fresh->countAll() > 0 || !gaps.isEmpty(), "a file without parameters loads without a word");
     check(!incomplete || !incomplete->isEmpty(), "an incomplete file without its reason");
     check(incomplete || error || fresh->countAll() > 0, "a whole file that loads holds no parameter");
+    check(!incomplete || error || gaps.contains(*incomplete), "a load that does not say why the file is not whole");
     if (error) {
         check(!error->reader.isEmpty() && !error->description.isEmpty(), "a refusal without its step or reason");
         return 0;

@@ -334,6 +334,9 @@ def parameter_files():
     write("parameter_file", "line_feeds", lf.replace(b"\r\n", b"\n"))
     write("parameter_file", "utf16_marked", b"\xff\xfe" + lf.decode("cp1252").encode("utf-16-le"))
     write("parameter_file", "cut_short", header + b"[Parameter]\r\n38,3,7")
+    # A blank that the code page cannot write before a monitoring row's subindex.
+    write("parameter_file", "utf16_ideographic_blank_in_monitoring", b"\xff\xfe" + (
+        header.decode("cp1252") + "[Parameter]\r\n38,3,7\r\n\r\n[Monitoring]\r\n50,\u30004\r\n\r\n").encode("utf-16-le"))
     for script in sorted(samples.glob("*.qre")):
         write("script_file", "sample_" + script.stem, script.read_bytes())
     write("script_file", "both_forms", b"write 38 3 4\r\nwrite   38  4   0x3  tail\r\nwrite GEAR.NUMERATOR -2\r"
@@ -395,6 +398,10 @@ def gui():
     write("gui_command_line", "parameter_file", '"/home/user/drive one.QRX"')
     write("gui_command_line", "expert_code_and_login", "/EXPERT=Expert42\0/EXPERTISE\0/AUTOSTART")
     write("gui_command_line", "value_with_equals", "/CONFIG=a=b\0/PROTOCOL\0/unknown=1")
+    write("gui_command_line", "options_then_file", "/AUTO\0drive2.qrx")
+    write("gui_command_line", "expert_then_file", "/EXPERT=Expert42\0drive2.qrx")
+    write("gui_command_line", "config_then_file", "/CONFIG=/home/tech/qoma\0drive2.qrx")
+    write("gui_command_line", "options_then_absolute_file", "/AUTO\0/PROTOCOL=ModbusTCP\0/home/tech/axis.QRX")
     write("recording_addresses", "signal_address", "U16:50.4")
     write("recording_addresses", "signal_with_name", "S32:28.2 actual speed")
     write("recording_addresses", "index_beyond_16_bits", "U16:40000.1")

@@ -28,6 +28,23 @@ bool isKnownSection(const QString& name)
     return numbered.match(name).hasMatch();
 }
 
+// The blanks around a field that the reader drops: only those the file's
+// code page can write (tab to carriage return, space, no-break space). A
+// field read with other blanks around it (U+3000, say) could not be written
+// back as it was read.
+bool isWritableBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'\t' && u <= u'\r') || u == u'\u00A0';
+}
+
+QStringView withoutBlanks(QStringView text)
+{
+    while (!text.isEmpty() && isWritableBlank(text.front())) text = text.mid(1);
+    while (!text.isEmpty() && isWritableBlank(text.back())) text.chop(1);
+    return text;
+}
+
 bool isDigits(QStringView text)
 {
     if (text.isEmpty()) return false;
@@ -68,14 +85,15 @@ bool isHexNumber(QStringView text)
 // A 16-bit field, or why not.
 std::optional<qint16> int16Field(QStringView text, const QString& what, QString& why)
 {
-    if (!isWholeNumber(text.trimmed())) {
+    const QStringView field = withoutBlanks(text);
+    if (!isWholeNumber(field)) {
         why = QStringLiteral("the %1 \"%2\" is not a whole number").arg(what, text.toString());
         return std::nullopt;
     }
     bool ok = false;
-    const qlonglong value = text.trimmed().toLongLong(&ok);
+    const qlonglong value = field.toLongLong(&ok);
     if (!ok || value < -32768 || value > 32767) {
-        why = QStringLiteral("the %1 %2 is outside 16 bits").arg(what, text.trimmed().toString());
+        why = QStringLiteral("the %1 %2 is outside 16 bits").arg(what, field.toString());
         return std::nullopt;
     }
     return static_cast<qint16>(value);
@@ -170,7 +188,7 @@ private:
     {
         QStringList fields;
         Util::splitLine(line, u",", 4, fields);
-        if (line.count(u',') < 2 || fields[2].trimmed().isEmpty()) {
+        if (line.count(u',') < 2 || withoutBlanks(fields[2]).isEmpty()) {
             why = QStringLiteral("a parameter line needs index, subindex and value");
             return false;
         }
@@ -239,7 +257,7 @@ std::optional<qint16> readInt16Field(QStringView text)
 
 std::optional<double> readValueField(QStringView text)
 {
-    const QStringView trimmed = text.trimmed();
+    const QStringView trimmed = withoutBlanks(text);
     if (isHexNumber(trimmed)) return double(trimmed.mid(2).toUInt(nullptr, 16));
     if (!isDecimalNumber(trimmed)) return std::nullopt;
     bool ok = false;

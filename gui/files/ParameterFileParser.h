@@ -48,6 +48,8 @@ struct ParsedParameterFile {
 ParsedParameterFile parseParameterFile(const QByteArray& bytes);
 
 // A decimal whole number of 16 bits ("-5", " 12"); nothing for any other text.
+// Both fields may stand between blanks that the code page can write (tab to
+// carriage return, space, no-break space), and only those.
 std::optional<qint16> readInt16Field(QStringView text);
 // A value field: "0x" and 1 to 8 hexadecimal digits, or a decimal number with
 // "." as decimal point; nothing for any other text.

@@ -4,6 +4,7 @@
 #include "core/GuiError.h"
 #include "core/NumberReading.h"
 #include "core/TextHelpers.h"
+#include "params/GdbCutCheck.h"
 #include "params/ParaListe.h"
 
 #include "qoma/files/RegularFile.h"
@@ -88,10 +89,10 @@ struct HeaderLine {
 
 class Reader {
 public:
-    Reader(QList<QByteArrayView> lines, QList<HeaderLine> headerLines, qint64 chars, ParaListe& into,
-           const GdbProgress& progress, QStringList* gaps)
-        : lines_(std::move(lines)), headerLines_(std::move(headerLines)), chars_(chars), list_(into),
-          progress_(progress), gaps_(gaps)
+    Reader(QList<QByteArrayView> lines, QList<HeaderLine> headerLines, qint64 chars, bool lastLineEnded,
+           ParaListe& into, const GdbProgress& progress, QStringList* gaps)
+        : lines_(std::move(lines)), headerLines_(std::move(headerLines)), chars_(chars),
+          lastLineEnded_(lastLineEnded), list_(into), progress_(progress), gaps_(gaps)
     {}
 
     std::optional<GdbReadError> run()
@@ -111,6 +112,9 @@ public:
         };
         findHeaders(sections);
         reserveForParameters();
+        // What the file's text shows of a cut comes first: the check every
+        // load and the download make.
+        if (gaps_) gaps_->append(gdb::cutReasons(lines_, lastLineEnded_));
         for (const auto& section : sections) {
             const auto first = headerEnds_.constFind(section.header);
             if (first == headerEnds_.constEnd()) continue;
@@ -136,8 +140,6 @@ public:
                         .arg(unknown_.rows)
                         .arg(unknown_.first));
         }
-        if (!all_ || all_->ParaListe.isEmpty()) gap(QStringLiteral("it defines no parameter"));
-        findCutSections(sections);
         return std::nullopt;
     }
 
@@ -162,36 +164,6 @@ private:
         progressCount_ = 0;
         for (const auto& section : sections) progressCount_ += charsBefore.value(section.header, chars_);
         report();
-    }
-
-    // What the order of the sections shows of a file cut short: a header as
-    // its last line, or a file that has sections after its data section
-    // but not those that follow its last one.
-    template <typename Sections>
-    void findCutSections(const Sections& sections)
-    {
-        qsizetype lastLine = -1;
-        const char16_t* last = nullptr;
-        for (const auto& section : sections) {
-            const auto first = headerEnds_.constFind(section.header);
-            if (first == headerEnds_.constEnd()) continue;
-            if (*first == lines_.size())
-                gap(QStringLiteral("the file ends right after its header %1").arg(QString::fromUtf16(section.header)));
-            if (*first > lastLine) {
-                lastLine = *first;
-                last = section.header;
-            }
-        }
-        if (headerEnds_.size() < 2) return;
-        QStringList missing;
-        bool afterLast = false;
-        for (const auto& section : sections) {
-            if (afterLast && !headerEnds_.contains(section.header)) missing << QString::fromUtf16(section.header);
-            if (section.header == last) afterLast = true;
-        }
-        if (!missing.isEmpty())
-            gap(QStringLiteral("it ends with its section %1 and lacks %2, which follow it: it was cut short")
-                    .arg(QString::fromUtf16(last), missing.join(QStringLiteral(", "))));
     }
 
     void gap(const QString& text)
@@ -364,6 +336,7 @@ private:
     QList<QByteArrayView> lines_;
     QList<HeaderLine> headerLines_;
     qint64 chars_;
+    bool lastLineEnded_;
     QString line_;
     ParaListe& list_;
     const GdbProgress& progress_;
@@ -450,7 +423,8 @@ std::optional<GdbReadError> parseGdb(const QByteArray& bytes, ParaListe& into, c
     }
     // A final line end does not open one more (empty) line.
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return Reader(std::move(lines), std::move(headerLines), chars, into, progress, gaps).run();
+    const bool lastLineEnded = bytes.isEmpty() || bytes.endsWith('\n') || bytes.endsWith('\r');
+    return Reader(std::move(lines), std::move(headerLines), chars, lastLineEnded, into, progress, gaps).run();
 }
 
 } // namespace qoma::gui

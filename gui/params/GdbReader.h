@@ -43,10 +43,11 @@ using GdbProgress = std::function<void(qint32 count)>;
 
 // Parses the file's bytes into into, which should be empty. On an error into
 // holds a part of the file and is to be dropped. Without an error, gaps (when
-// given) receives what the file's own structure shows missing: rows of the
-// later sections that name parameters the file does not define, a header as
-// the last line, a file of several sections that lacks those following its
-// last one. Each is a sentence part, empty when the file looks whole.
+// given) receives what the file's own structure shows missing: first what
+// its text shows of a cut (gdb::cutReasons, the check every load and the
+// download make), then rows of the later sections that name parameters the
+// file does not define. Each is a sentence part, empty when the file looks
+// whole.
 std::optional<GdbReadError> parseGdb(const QByteArray& bytes, ParaListe& into, const GdbProgress& progress = {},
                                      QStringList* gaps = nullptr);
 

@@ -2,6 +2,8 @@
 // and the line, and nothing of the file is taken, although valid lines come
 // before the bad one.
 #include "FilesFixture.h"
+#include "core/Cp1252.h"
+#include "files/ParameterFileParser.h"
 
 namespace qoma::guitest {
 namespace {
@@ -151,6 +153,77 @@ TEST_F(MalformedParameterFileTest, LineEndsAndEncodingsReadAlike)
         EXPECT_EQ(param("GEAR_DENOMINATOR").wertUser, 16);
         EXPECT_EQ(monitor.rows[0].name, param("FSCOPE_TIMEBASE").ShortName);
     }
+}
+
+// Blanks around a number are dropped only where the code page can write
+// them: a field taken reads the same once the file's lines are written
+// again (as the program writes files); one between other blanks is no
+// number. The places: the value of 38.3 and the subindex of the monitoring
+// row, in a file whose byte-order mark says UTF-16.
+TEST_F(MalformedParameterFileTest, OnlyBlanksTheCodePageWritesStandAroundANumber)
+{
+    struct Blank {
+        const char* name;
+        char16_t blank;
+        bool taken;
+    };
+    const Blank blanks[] = {
+        {"space", u' ', true},
+        {"tab", u'\t', true},
+        {"no-break space", u'\u00A0', true},
+        {"ideographic space", u'\u3000', false},
+        {"em space", u'\u2003', false},
+        {"next line", u'\u0085', false},
+    };
+    struct Place {
+        const char* name;
+        const char* plain;
+        const char* expected; // the refusal's end, %1 for the field with its blank
+    };
+    const Place places[] = {
+        {"value", "38,3,77", "line 9: the value \"%1\" is not a number"},
+        {"monitoring subindex", "50,4", "line 13: the subindex \"%1\" is not a whole number"},
+    };
+    const QString plainText = QString::fromLatin1(validFile());
+    for (const Place& place : places)
+        for (const Blank& b : blanks) {
+            SCOPED_TRACE(std::string(place.name) + ", " + b.name);
+            const QString plain = QString::fromLatin1(place.plain);
+            const qsizetype lastComma = plain.lastIndexOf(u',');
+            const QString field = QChar(b.blank) + plain.mid(lastComma + 1) + QChar(b.blank);
+            const QString text = QString(plainText).replace(plain, plain.left(lastComma + 1) + field);
+            QByteArray utf16("\xFF\xFE");
+            for (const QChar c : text) utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
+
+            const files::ParsedParameterFile parsed = files::parseParameterFile(utf16);
+            param("GEAR_NUMERATOR").wertUser = 5;
+            monitor.clearMonitorRows();
+            test.messages.shown.clear();
+            const QString path = filePath("blanks.qrx");
+            ASSERT_TRUE(writeBytes(path, utf16));
+            EXPECT_EQ(loadSave.loadParameterFile(path), b.taken);
+            if (!b.taken) {
+                EXPECT_TRUE(parsed.fault.has_value());
+                ASSERT_EQ(test.messages.shown.size(), 1u);
+                EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Error when reading file ") + path +
+                                                           QStringLiteral("\r\n") +
+                                                           QString::fromLatin1(place.expected).arg(field));
+                EXPECT_EQ(param("GEAR_NUMERATOR").wertUser, 5);
+                continue;
+            }
+            EXPECT_TRUE(test.messages.shown.empty());
+            EXPECT_EQ(param("GEAR_NUMERATOR").wertUser, 77);
+            EXPECT_EQ(monitor.rows[0].name, param("FSCOPE_TIMEBASE").ShortName);
+            ASSERT_FALSE(parsed.fault.has_value());
+            QByteArray written;
+            for (const QString& line : parsed.content.lines) written += cp1252::encode(line) + "\r\n";
+            const files::ParsedParameterFile again = files::parseParameterFile(written);
+            ASSERT_FALSE(again.fault.has_value()) << again.fault->describe().toStdString();
+            ASSERT_EQ(again.content.parameters.size(), parsed.content.parameters.size());
+            EXPECT_EQ(again.content.parameters[0].value, 77);
+            ASSERT_EQ(again.content.monitoring.size(), 1);
+            EXPECT_EQ(again.content.monitoring[0].subindex, 4);
+        }
 }
 
 } // namespace

@@ -44,10 +44,14 @@ TEST(DescriptionDownload, OnlyAWholeDescriptionIsTaken)
         {"marker alone", "#QOMA#\r\n", "it has no section [ParameterData]"},
         {"marker and an empty line", "#QOMA#\r\n\r\n", "it has no section [ParameterData]"},
         {"up to the data header", upToLineWith(sample, "[ParameterData]"),
-         "the file ends right after its section [ParameterData]"},
+         "the file ends right after its header [ParameterData]"},
         {"data header and its comment", upToLineWith(sample, "# index,subindex"), "its section [ParameterData] is empty"},
         {"cut inside a row", sample.left(sample.indexOf(firstRow) + 7), "its last line is cut off"},
-        {"cut after a later header", upToLineWith(sample, "[Groups]"), "the file ends right after its section [Groups]"},
+        {"cut at a line end inside the data section", upToLineWith(sample, "\r\n48,19,"),
+         "it ends with its section [ParameterData] and lacks [ParameterText], [Groups], [Monitoring], "
+         "[OperateMonitor], which follow it: it was cut short"},
+        {"cut after a later header", upToLineWith(sample, "[Groups]"), "the file ends right after its header [Groups]"},
+        {"cut inside the last row", sample.chopped(3), "its last line is cut off"},
     };
     TestState test;
     for (const Row& row : rows) {

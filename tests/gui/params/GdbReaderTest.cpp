@@ -178,13 +178,17 @@ const IncompleteFile kIncomplete[] = {
       "[Groups]", "1,1,G,S"},
      1,
      "it ends with its section [Groups] and lacks [Monitoring], [OperateMonitor], which follow it"},
-    {"NoParameterAtAll", {"#QOMA#", "[ParameterData]", "# a comment"}, 0, "it defines no parameter"},
+    {"NoParameterAtAll", {"#QOMA#", "[ParameterData]", "# a comment"}, 0, "its section [ParameterData] is empty"},
     {"WholeInAnotherOrder",
      {"[ParameterText]", "1,1,T,,0", "", "[OperateMonitor]", "1,1,x", "", "[ParameterData]",
       "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0", "", "[Groups]", "1,1,G,S", "", "[Monitoring]", "1,1,M"},
      1,
      nullptr},
-    {"DataAloneLooksWhole", {"[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0"}, 1, nullptr},
+    {"DataAloneLacksTheOthers",
+     {"#QOMA#", "[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0"},
+     1,
+     "it ends with its section [ParameterData] and lacks [ParameterText], [Groups], [Monitoring], [OperateMonitor], "
+     "which follow it"},
 };
 
 class IncompleteGdb : public GdbReaderTest, public ::testing::WithParamInterface<IncompleteFile> {};
@@ -213,9 +217,9 @@ TEST_P(IncompleteGdb, LoadsWhatItHoldsAndSaysWhatIsMissing)
 INSTANTIATE_TEST_SUITE_P(Table, IncompleteGdb, ::testing::ValuesIn(kIncomplete), test::RowName());
 
 // The largest sample cut at each of its line ends: every cut the file's
-// structure shows is reported. Those it cannot show: a cut inside the data
-// section before any other section (a file of that one section is whole by
-// its structure) and a cut inside the last section.
+// structure shows is reported, a cut inside the data section too (the file
+// then lacks every later section). What it cannot show: a cut inside the
+// last section.
 TEST_F(GdbReaderTest, TheSampleCutAtEveryLineEndSaysSoWhereItsStructureShows)
 {
     QFile sample(QStringLiteral(QOMA_PROGRAM_DIR "/database/qoma212490_00260.gdb"));
@@ -230,7 +234,7 @@ TEST_F(GdbReaderTest, TheSampleCutAtEveryLineEndSaysSoWhereItsStructureShows)
     const qsizetype data = lineOf("[ParameterData]");
     const qsizetype text = lineOf("[ParameterText]");
     const qsizetype lastHeader = lineOf("[OperateMonitor]");
-    ASSERT_TRUE(data > 0 && text > data && lastHeader > text);
+    ASSERT_TRUE(data > 0 && text > data + 300 && lastHeader > text);
     const QString path = QString::fromStdString((test.folder.path() / "cut.gdb").string());
     int silent = 0;
     for (qsizetype kept = 1; kept < 1051; ++kept) {
@@ -241,14 +245,45 @@ TEST_F(GdbReaderTest, TheSampleCutAtEveryLineEndSaysSoWhereItsStructureShows)
         cut.close();
         test.messages.shown.clear();
         ASSERT_TRUE(list.ladeGdbDatei(path));
-        const bool unseen = (kept > data + 1 && kept < text) || kept > lastHeader;
-        EXPECT_EQ(test.messages.shown.size(), unseen ? 0u : 1u);
+        const bool unseen = kept > lastHeader;
+        ASSERT_EQ(test.messages.shown.size(), unseen ? 0u : 1u);
+        if (kept > data && kept < text) {
+            EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("- it ends with its section [ParameterData] "
+                                                                            "and lacks [ParameterText], [Groups]")))
+                << test.messages.shown[0].text.toStdString();
+        }
         silent += unseen ? 1 : 0;
     }
-    EXPECT_EQ(silent, (text - data - 2) + (1051 - lastHeader - 1));
+    EXPECT_EQ(silent, 1051 - lastHeader - 1);
     test.messages.shown.clear();
     ASSERT_TRUE(list.ladeGdbDatei(sample.fileName()));
     EXPECT_TRUE(test.messages.shown.empty());
+}
+
+// The sample cut at every byte of a row of each kind of section (the data
+// section, one in the middle, the last): a cut inside the row says that its
+// last line is cut off, first; one at the row's end is what the line-end
+// cuts above show. The row as loaded may differ from the whole file's
+// ("...,1,30" gives 48.19 the range 1..30): the warning is what tells.
+TEST_F(GdbReaderTest, TheSampleCutInsideARowSaysItsLastLineIsCutOff)
+{
+    QFile sample(QStringLiteral(QOMA_PROGRAM_DIR "/database/qoma212490_00260.gdb"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QByteArray bytes = sample.readAll();
+    for (const char* row : {"\r\n48,19,DATSET_DATASPEED,", "\r\n48,19,Dataspeed,", "\r\n41,14,Operating"}) {
+        SCOPED_TRACE(row);
+        const qsizetype from = bytes.indexOf(row) + 2;
+        const qsizetype end = bytes.indexOf("\r\n", from);
+        ASSERT_TRUE(from > 2 && end > from);
+        for (qsizetype cut = from + 1; cut < end; ++cut) {
+            SCOPED_TRACE(cut);
+            ParaListe into(ParameterContext{&test.state, nullptr});
+            QStringList gaps;
+            ASSERT_FALSE(parseGdb(bytes.left(cut), into, {}, &gaps).has_value());
+            ASSERT_FALSE(gaps.isEmpty());
+            EXPECT_EQ(gaps[0], QStringLiteral("its last line is cut off"));
+        }
+    }
 }
 
 // A FIFO, a folder or a device chosen as a description file (the serial
