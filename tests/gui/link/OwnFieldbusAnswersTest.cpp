@@ -5,7 +5,7 @@
 // the library (AnswerTaps.h). Every such answer fails the access; the link
 // stays up and its next access gets its own answer.
 #include "AnswerTaps.h"
-#include "LinkFixture.h"
+#include "OwnFieldbusFixture.h"
 #include "link/CanLightLibrary.h"
 #include "link/ConnectSteps.h"
 #include "link/DpLibrary.h"
@@ -47,45 +47,11 @@ std::string takeLog(const char* library, const char* name)
     return text.c_str();
 }
 
-class AnswersFixture : public LinkFixture {
-protected:
-    AnswersFixture() : bus(drive), steps(test.state, link, list)
-    {
-        ::setenv("QOMA_SIM_SOCKET", bus.socketPath().c_str(), 1);
-        test.state.gUseComponent = false;
-        test.state.gMainForm = &window;
-        installSample(kServoSample);
-        EXPECT_TRUE(driveFromSampleFile(drive, kServoSample));
-    }
-    ~AnswersFixture() override { ::unsetenv("QOMA_SIM_SOCKET"); }
-
-    bool shown(const QString& part) const
-    {
-        for (const auto& box : test.messages.shown)
-            if (box.text.contains(part)) return true;
-        return false;
-    }
-    QString lastError() const { return window.errors.isEmpty() ? QString() : window.errors.last(); }
-    // Said in a box, the relayed message or the error list.
-    bool reported(const QString& part) const
-    {
-        return shown(part) || test.state.gMsgRelayPrompt.contains(part) || lastError().contains(part);
-    }
-    void forgetReports()
-    {
-        window.errors.clear();
-        test.messages.shown.clear();
-        test.state.gMsgRelayPrompt.clear();
-    }
-
-    sim::VendorBusFrontEnd bus;
-    ConnectSteps steps;
-};
 
 // Connected through the dialog's logic; the accesses then go through a
 // second link over the tap, which keeps the adapter open on a time-out (it
 // only counts the loss) so the table's next row finds the link up.
-class CanAnswers : public AnswersFixture {
+class CanAnswers : public OwnFieldbusFixture {
 protected:
     CanAnswers() : library(kProgramDir), can(test.state, library), logic(test.state, can, library, steps),
                    tap(library), tapped(test.state, tap)
@@ -284,7 +250,7 @@ TEST_F(CanAnswers, AnswerThatIsNotTheAnswerFailsTheAccess)
 }
 
 // Connected through the dialog's logic, over the tap.
-class DpAnswers : public AnswersFixture {
+class DpAnswers : public OwnFieldbusFixture {
 protected:
     DpAnswers()
         : library(kProgramDir), tap(library), channel(test.state, tap, [this] { return clock(); }),

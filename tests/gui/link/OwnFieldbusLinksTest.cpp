@@ -3,7 +3,7 @@
 // the program folder as the program loads them) to a simulated drive on the
 // vendor bus, receives every parameter, writes one and disconnects; and what
 // goes wrong on the way.
-#include "LinkFixture.h"
+#include "OwnFieldbusFixture.h"
 #include "core/ValueConversions.h"
 #include "link/CanLightLibrary.h"
 #include "link/ConnectSteps.h"
@@ -47,42 +47,6 @@ QString missingName(int)
 {
     return QStringLiteral("pcan_absent.dll");
 }
-
-// The drive on the vendor bus, with QOMA_SIM_SOCKET naming its socket for
-// the libraries' links made meanwhile.
-class OwnFieldbusFixture : public LinkFixture {
-protected:
-    OwnFieldbusFixture() : bus(drive), steps(test.state, link, list)
-    {
-        ::setenv("QOMA_SIM_SOCKET", bus.socketPath().c_str(), 1);
-        test.state.gUseComponent = false;
-        test.state.gMainForm = &window;
-        installSample(kServoSample);
-        EXPECT_TRUE(driveFromSampleFile(drive, kServoSample));
-    }
-    ~OwnFieldbusFixture() override { ::unsetenv("QOMA_SIM_SOCKET"); }
-
-    bool shown(const QString& part) const
-    {
-        for (const auto& box : test.messages.shown)
-            if (box.text.contains(part)) return true;
-        return false;
-    }
-
-    // Receives a parameter and writes it back changed: the write takes the
-    // size the read found.
-    void writeOne(const char* name, std::uint16_t index, std::uint16_t subindex)
-    {
-        parameter& p = param(name);
-        ASSERT_TRUE(p.receiveFromDevice());
-        p.setValueAsString(QStringLiteral("-25"));
-        ASSERT_TRUE(p.sendToDevice());
-        EXPECT_EQ(drive.value(index, subindex), static_cast<std::uint32_t>(-25));
-    }
-
-    sim::VendorBusFrontEnd bus;
-    ConnectSteps steps;
-};
 
 class CanLinkTest : public OwnFieldbusFixture {
 protected:

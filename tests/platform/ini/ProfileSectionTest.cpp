@@ -3,9 +3,10 @@
 #include "qoma/ini/ProfileReader.h"
 #include "qoma/ini/ProfileSection.h"
 
+#include "fixtures/TempFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,23 +20,15 @@ using qoma::ini::readProfileValue;
 
 class ProfileSectionTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "qoma-ini-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        file_ = dir_ / "errcodes.ini";
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     void write(const std::string& text, const fs::path& to = {})
     {
         std::ofstream out(to.empty() ? file_ : to, std::ios::binary | std::ios::trunc);
         out << text;
     }
 
-    fs::path dir_;
-    fs::path file_;
+    qoma::testing::TempFolder folder_{"qoma-ini"};
+    const fs::path& dir_ = folder_.path();
+    const fs::path file_ = dir_ / "errcodes.ini";
 };
 
 TEST_F(ProfileSectionTest, EveryKeyAnswersAsTheOneValueReader)
