@@ -14,6 +14,9 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace qoma::gui {
 
 namespace {
@@ -183,6 +186,7 @@ void frmVerbindSer::draw()
         for (int i = 0; i < s.protocols.size(); ++i) cbProtocol->addItem(s.protocols[i], i);
     }
     cbProtocol->setCurrentIndex(s.protocolIndex);
+    widenToEntries();
     AdrTextbox->setValue(s.address.toInt());
     AdrTextbox->setVisible(s.addressShown);
     Label1->setVisible(s.addressShown);
@@ -193,6 +197,25 @@ void frmVerbindSer::draw()
     NodeGuardTimer->setEnabled(s.guardEnabled);
     Label4->setEnabled(s.guardEnabled);
     drawing_ = false;
+}
+
+void frmVerbindSer::widenToEntries()
+{
+    // A list's longest entry (a protocol's name, a port's) is shown whole: the
+    // fields, their frames and the dialog grow to the right by what it lacks.
+    int lacking = 0;
+    for (QComboBox* combo : {PortCombo, BaudrCombo, FormatCombo, cbProtocol}) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        lacking = std::max(lacking, combo->sizeHint().width() - twipsToPixels(kFieldWidth));
+    }
+    if (lacking <= widened_) return;
+    const int more = lacking - widened_;
+    widened_ = lacking;
+    for (QWidget* field : std::initializer_list<QWidget*>{PortCombo, BaudrCombo, FormatCombo, cbProtocol, AdrTextbox,
+                                                          NodeGuardTimer, PortFrame, Frame1})
+        field->resize(field->width() + more, field->height());
+    AbbruchButton->move(AbbruchButton->x() + more, AbbruchButton->y());
+    setFixedSize(width() + more, height());
 }
 
 } // namespace qoma::gui

@@ -54,9 +54,11 @@ public slots:
 
 private:
     void draw();
+    void widenToEntries();
 
     VerbindSerLogic& logic_;
     bool drawing_ = false;
+    int widened_ = 0;
 };
 
 } // namespace qoma::gui

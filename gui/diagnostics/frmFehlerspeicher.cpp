@@ -149,16 +149,23 @@ QSize frmFehlerspeicher::sizeHint() const
 void frmFehlerspeicher::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    placeControls();
+}
+
+void frmFehlerspeicher::placeControls()
+{
     // The frames and grids take the width beyond the design; the history and
-    // the recorded values share the height.
+    // the recorded values share the height, and without recorded values
+    // (offline, or no entry picked) the history takes their room as well.
     const QSize room = roomBeyondDesign(size(), kWidth, kHeight);
-    const int historyGrows = room.height() / 2;
+    const bool recorded = logic_.state().recordedVisible;
+    const int historyGrows = recorded ? room.height() / 2 : room.height() + twipsToPixels((4200 + 2295) - (840 + 3015));
     placeInTwips(*Frame1, 120, 120, 7935, 2415, 0, room.width(), 0);
     placeInTwips(*flxActFehler, 120, 240, 7695, 2055, 0, room.width(), 0);
     placeInTwips(*Frame2, 120, 2640, 7935, 6615, 0, room.width(), room.height());
     placeInTwips(*flxHistory, 120, 840, 7695, 3015, 0, room.width(), historyGrows);
-    placeInTwips(*lblZusatzInfo, 120, 3960, 3375, 255, historyGrows, 0, 0);
-    placeInTwips(*flxZusatzInfo, 120, 4200, 7695, 2295, historyGrows, room.width(), room.height() - historyGrows);
+    placeInTwips(*lblZusatzInfo, 120, 3960, 3375, 255, room.height() / 2, 0, 0);
+    placeInTwips(*flxZusatzInfo, 120, 4200, 7695, 2295, room.height() / 2, room.width(), room.height() - room.height() / 2);
     for (QTableView* g : {static_cast<QTableView*>(flxActFehler), flxHistory, static_cast<QTableView*>(flxZusatzInfo)})
         fitColumnsToWidth(*g);
 }
@@ -203,8 +210,11 @@ void frmFehlerspeicher::draw()
     rows.clear();
     for (const auto& row : s.recorded) rows.append({row.code, row.description, row.value, row.unit});
     setGridRows(*flxZusatzInfo, rows);
-    lblZusatzInfo->setVisible(s.recordedVisible);
-    flxZusatzInfo->setVisible(s.recordedVisible);
+    if (flxZusatzInfo->isVisibleTo(this) != s.recordedVisible) {
+        lblZusatzInfo->setVisible(s.recordedVisible);
+        flxZusatzInfo->setVisible(s.recordedVisible);
+        placeControls();
+    }
 
     if (!s.visible && frame().isVisible()) frame().hide();
     drawing_ = false;

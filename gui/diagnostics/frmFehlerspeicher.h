@@ -52,6 +52,7 @@ protected:
 private:
     void draw();
     void drawHistory();
+    void placeControls();
     // The window itself or, inside the MDI area, its frame.
     QWidget& frame();
 

@@ -1,4 +1,5 @@
 #include "io/IoWindows.h"
+#include "core/forms/VisiblePlace.h"
 
 #include "core/PollTick.h"
 #include "core/AppState.h"
@@ -120,7 +121,7 @@ IoWindowLogic& IoWindows::fixed()
         fixedForm_ = std::make_unique<frmIO>(*s_.state, *fixed_, s_.owner ? s_.owner() : nullptr);
         fixedForm_->unload = [this] { dropFixedForm(); };
         fixed_->Form_Load();
-        fixedForm_->move(fixed_->state().left, fixed_->state().top);
+        moveWhereVisible(*fixedForm_, {fixed_->state().left, fixed_->state().top});
     }
     return *fixed_;
 }

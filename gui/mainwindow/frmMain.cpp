@@ -1,4 +1,5 @@
 #include "mainwindow/frmMain.h"
+#include "core/forms/VisiblePlace.h"
 
 #include "core/AppState.h"
 #include "core/StringIds.h"
@@ -409,8 +410,8 @@ void frmMain::applyPlacement()
 {
     const Placement& p = logic_.state().placement;
     applied_ = p;
-    move(twipsToPixels(static_cast<int>(p.left)), twipsToPixels(static_cast<int>(p.top)));
     resize(twipsToPixels(static_cast<int>(p.width)), twipsToPixels(static_cast<int>(p.height)));
+    moveWhereVisible(*this, {twipsToPixels(static_cast<int>(p.left)), twipsToPixels(static_cast<int>(p.top))});
 }
 
 QString frmMain::errorPanelText() const

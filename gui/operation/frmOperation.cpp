@@ -1,4 +1,5 @@
 #include "operation/frmOperation.h"
+#include "core/forms/VisiblePlace.h"
 
 #include "core/AppState.h"
 #include "core/forms/Twips.h"
@@ -545,7 +546,7 @@ void frmOperation::render()
     (s.startRequestLevel ? optSRhigh : optSRlow)->setChecked(true);
     if (s.loaded && !positioned_) {
         positioned_ = true;
-        move(twipsToPixels(s.left), twipsToPixels(s.top));
+        moveWhereVisible(*this, {twipsToPixels(s.left), twipsToPixels(s.top)});
     }
     setVisible(s.visible);
     rendering_ = false;

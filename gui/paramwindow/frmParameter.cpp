@@ -1,4 +1,5 @@
 #include "paramwindow/frmParameter.h"
+#include "core/forms/VisiblePlace.h"
 
 #include <algorithm>
 
@@ -256,8 +257,8 @@ void frmParameter::render()
                 subWindow_->showMaximized();
             } else {
                 subWindow_->showNormal();
-                subWindow_->setGeometry(twipsToPixels(int(s.place.left)), twipsToPixels(int(s.place.top)),
-                                        twipsToPixels(int(s.place.width)), twipsToPixels(int(s.place.height)));
+                setGeometryWhereVisible(*subWindow_, {twipsToPixels(int(s.place.left)), twipsToPixels(int(s.place.top)),
+                                                      twipsToPixels(int(s.place.width)), twipsToPixels(int(s.place.height))});
             }
             subWindow_->setFocus();
         } else if (!s.visible && subWindow_->isVisible()) {

@@ -1,4 +1,5 @@
 #include "program/DiagnosticsWindows.h"
+#include "core/forms/VisiblePlace.h"
 
 #include "core/PollTick.h"
 #include "core/AppState.h"
@@ -32,7 +33,7 @@ QMdiSubWindow* addChild(frmMain& main, QWidget* form, Qt::WindowFlags flags, dou
 {
     QMdiSubWindow* child = main.mdiArea().addSubWindow(form, flags);
     child->setWindowTitle(form->windowTitle());
-    child->move(twipsToPixels(static_cast<int>(left)), twipsToPixels(static_cast<int>(top)));
+    moveWhereVisible(*child, {twipsToPixels(static_cast<int>(left)), twipsToPixels(static_cast<int>(top))});
     return child;
 }
 
@@ -91,7 +92,8 @@ void DiagnosticsWindows::loadErrorMemoryForm()
     // Loaded with the main window and hidden at once.
     logic_->Form_Load();
     if (QWidget* frame = errorMemoryForm->parentWidget())
-        frame->move(twipsToPixels(static_cast<int>(logic_->state().left)), twipsToPixels(static_cast<int>(logic_->state().top)));
+        moveWhereVisible(*frame, {twipsToPixels(static_cast<int>(logic_->state().left)),
+                                  twipsToPixels(static_cast<int>(logic_->state().top))});
 }
 
 void DiagnosticsWindows::mnuFktDeviceInfo_Click()
@@ -106,8 +108,8 @@ void DiagnosticsWindows::mnuFktDeviceInfo_Click()
         // Its frame goes with it when closed.
         QMdiSubWindow* child = addChild(*mainForm_, form, kFixedChild, 0, 0);
         loading.Form_Load();
-        child->move(twipsToPixels(static_cast<int>(loading.state().left)),
-                    twipsToPixels(static_cast<int>(loading.state().top)));
+        moveWhereVisible(*child, {twipsToPixels(static_cast<int>(loading.state().left)),
+                                  twipsToPixels(static_cast<int>(loading.state().top))});
     }
     QWidget* frame = deviceInfoForm_->parentWidget();
     frame->showNormal();

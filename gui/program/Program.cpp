@@ -1,4 +1,5 @@
 #include "program/Program.h"
+#include "core/forms/VisiblePlace.h"
 #include "program/OwnFieldbusLinks.h"
 #include "core/PollTick.h"
 
@@ -510,7 +511,7 @@ void Program::showObjectMonitor()
     objAccess_->show();
     auto* child = qobject_cast<QMdiSubWindow*>(objAccessForm_->parentWidget());
     if (child) {
-        child->move(twipsToPixels(objAccess_->state().left), twipsToPixels(objAccess_->state().top));
+        moveWhereVisible(*child, {twipsToPixels(objAccess_->state().left), twipsToPixels(objAccess_->state().top)});
         child->showNormal();
         child->setFocus();
     }

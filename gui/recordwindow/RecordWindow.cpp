@@ -1,4 +1,5 @@
 #include "recordwindow/RecordWindow.h"
+#include "core/forms/VisiblePlace.h"
 
 #include "core/AppState.h"
 #include "core/forms/Twips.h"
@@ -76,8 +77,8 @@ RecordWindowLogic& RecordWindow::load()
     logic.Form_Load();
     const RecordPlacement& place = logic.state().placement;
     QWidget* outer = subWindow_ ? static_cast<QWidget*>(subWindow_.data()) : form_.data();
-    outer->setGeometry(twipsToPixels(int(place.left)), twipsToPixels(int(place.top)), twipsToPixels(int(place.width)),
-                       twipsToPixels(int(place.height)));
+    setGeometryWhereVisible(*outer, {twipsToPixels(int(place.left)), twipsToPixels(int(place.top)),
+                                     twipsToPixels(int(place.width)), twipsToPixels(int(place.height))});
     form_->resizeScope();
     return logic;
 }

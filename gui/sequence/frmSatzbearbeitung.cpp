@@ -1,4 +1,5 @@
 #include "sequence/frmSatzbearbeitung.h"
+#include "core/forms/VisiblePlace.h"
 
 #include "core/AppState.h"
 #include "core/forms/LocalizeForm.h"
@@ -22,6 +23,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qoma::gui {
 
@@ -114,6 +117,7 @@ frmSatzbearbeitung::frmSatzbearbeitung(AppState& state, SatzbearbeitungLogic& lo
     txtEingabe = new QLineEdit(flxDatensatz->viewport());
     txtEingabe->hide();
     txtEingabe->installEventFilter(this);
+    flxDatensatz->viewport()->installEventFilter(this);
     cbAuswahl = new QComboBox(flxDatensatz->viewport());
     cbAuswahl->hide();
     cbAuswahl->installEventFilter(this);
@@ -150,7 +154,9 @@ frmSatzbearbeitung::~frmSatzbearbeitung()
 
 bool frmSatzbearbeitung::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
+    if (watched == flxDatensatz->viewport() && event->type() == QEvent::Resize) {
+        fitColumns();
+    } else if (event->type() == QEvent::FocusOut) {
         // The value list's own drop-down takes the focus while it is open: the
         // box has not been left.
         const QWidget* now = QApplication::focusWidget();
@@ -188,9 +194,7 @@ void frmSatzbearbeitung::renderGrid()
     const RecordGrid& grid = logic_.state().flxDatensatz;
     flxDatensatz->setRowCount(grid.Rows());
     flxDatensatz->setColumnCount(grid.Cols());
-    const QFontMetrics metrics(flxDatensatz->font());
-    for (int col = 0; col < grid.Cols(); ++col)
-        flxDatensatz->setColumnWidth(col, metrics.horizontalAdvance(QString(grid.columnWidthChars(col), u'0')) + 6);
+    fitColumns();
     for (int row = 0; row < grid.Rows(); ++row) {
         for (int col = 0; col < grid.Cols(); ++col) {
             const GridCell* cell = grid.cell(row, col);
@@ -212,6 +216,22 @@ void frmSatzbearbeitung::renderGrid()
             font.setBold(row == 0);
             item->setFont(font);
         }
+    }
+}
+
+void frmSatzbearbeitung::fitColumns()
+{
+    const RecordGrid& grid = logic_.state().flxDatensatz;
+    const int cols = std::min(grid.Cols(), flxDatensatz->columnCount());
+    const QFontMetrics metrics(flxDatensatz->font());
+    int used = 0;
+    for (int col = 0; col < cols; ++col) {
+        int width = metrics.horizontalAdvance(QString(grid.columnWidthChars(col), u'0')) + 6;
+        // Fewer columns than room (direct record selection has no next record
+        // and delay): the last one takes the rest, so no blank area is left.
+        if (col == cols - 1) width = std::max(width, flxDatensatz->viewport()->width() - used);
+        flxDatensatz->setColumnWidth(col, width);
+        used += width;
     }
 }
 
@@ -243,7 +263,8 @@ void frmSatzbearbeitung::render()
     if (s.loaded && !placed_) {
         placed_ = true;
         const auto& p = s.placement;
-        setGeometry(twipsToPixels(p.left), twipsToPixels(p.top), twipsToPixels(p.width), twipsToPixels(p.height));
+        setGeometryWhereVisible(
+            *this, {twipsToPixels(p.left), twipsToPixels(p.top), twipsToPixels(p.width), twipsToPixels(p.height)});
     }
     resize(s.wide ? std::max(width(), twipsToPixels(15195) * 6 / 5) : width(), height());
     if (s.markerRow > 0 && s.markerRow < flxDatensatz->rowCount()) {

@@ -54,6 +54,7 @@ protected:
 
 private:
     void renderGrid();
+    void fitColumns();
     void placeEditor(QWidget* editor, int row, int col);
 
     SatzbearbeitungLogic& logic_;

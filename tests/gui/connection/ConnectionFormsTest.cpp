@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -95,6 +97,20 @@ TEST_F(SerialDialogForm, ShowsItsControlsInTheirTabOrderAndTheGuardRules)
     EXPECT_EQ(form.BaudrCombo->currentText(), QStringLiteral("19200"));
     EXPECT_EQ(form.FormatCombo->currentText(), QStringLiteral("E,8,1"));
     form.show();
+    // Every entry of every list shows whole in its field, inside the dialog.
+    for (const QComboBox* combo : {form.PortCombo, form.BaudrCombo, form.FormatCombo, form.cbProtocol}) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.frame = true;
+        const int room =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+        for (int i = 0; i < combo->count(); ++i) {
+            SCOPED_TRACE(combo->itemText(i).toStdString());
+            EXPECT_LE(combo->fontMetrics().horizontalAdvance(combo->itemText(i)), room);
+        }
+        EXPECT_LE(combo->mapTo(&form, QPoint(combo->width(), 0)).x(), form.width());
+    }
     saveArtefact(form, QStringLiteral("connection-frmVerbindSer"));
 
     form.cbProtocol->setCurrentIndex(1);

@@ -2,6 +2,7 @@
 // simulated drive: what the grids and labels show, the pick of a history
 // row, the close that hides; each window rendered to a PNG.
 #include "DiagnosticsFixture.h"
+#include "core/forms/Twips.h"
 #include "diagnostics/frmDeviceInfo.h"
 #include "diagnostics/frmFehlerspeicher.h"
 #include "support/Artefacts.h"
@@ -49,6 +50,11 @@ TEST_F(DiagnosticsFormsTest, TheErrorMemoryWindowShowsFaultsHistoryAndThePickedV
     EXPECT_FALSE(history.index(3, 1).data().toString().trimmed().isEmpty());
     EXPECT_EQ(history.index(3, 2).data(Qt::ToolTipRole).toString(), history.index(3, 2).data().toString().trimmed());
     EXPECT_FALSE(form.flxZusatzInfo->isVisibleTo(&form));
+    // Without recorded values the history takes their room: no empty third.
+    const auto roomBelow = [&form](const QWidget& grid) { return form.Frame2->height() - grid.geometry().bottom(); };
+    EXPECT_LT(roomBelow(*form.flxHistory), gui::twipsToPixels(400));
+    EXPECT_GT(roomBelow(*form.flxHistory), 0);
+    saveArtefact(form, QStringLiteral("diagnostics-error-memory-no-entry-picked"));
 
     // The user's pick shows the recorded values.
     const QRect cell = form.flxHistory->visualRect(history.index(1, 0));
@@ -57,6 +63,8 @@ TEST_F(DiagnosticsFormsTest, TheErrorMemoryWindowShowsFaultsHistoryAndThePickedV
     EXPECT_TRUE(form.flxZusatzInfo->isVisibleTo(&form));
     ASSERT_EQ(form.flxZusatzInfo->rowCount(), 7);
     EXPECT_EQ(form.flxZusatzInfo->item(2, 3)->text(), QStringLiteral("V"));
+    EXPECT_LT(form.flxHistory->geometry().bottom(), form.lblZusatzInfo->geometry().top());
+    EXPECT_LT(roomBelow(*form.flxZusatzInfo), gui::twipsToPixels(400));
     saveArtefact(form, QStringLiteral("diagnostics-error-memory"));
 
     // Closing hides it; its next use loads it again.

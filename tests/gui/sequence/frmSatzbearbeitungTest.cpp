@@ -5,12 +5,18 @@
 
 #include "sequence/MotionSequenceWindow.h"
 #include "sequence/frmSatzbearbeitung.h"
+#include "core/SettingsKeys.h"
+#include "core/forms/Twips.h"
+#include "core/forms/VisiblePlace.h"
 #include "support/Artefacts.h"
 #include "support/LiveMessageBoxes.h"
 #include "support/ManualPollTimer.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -100,6 +106,10 @@ TEST_F(frmSatzbearbeitungTest, DrawsTheRecordsTheirColoursAndTheEditors)
 
     emit form.cbSatzbetrieb->activated(0);
     EXPECT_EQ(form.flxDatensatz->columnCount(), 10);
+    // No blank area where the next record and delay columns stood.
+    const int last = form.flxDatensatz->columnCount() - 1;
+    EXPECT_GE(form.flxDatensatz->columnViewportPosition(last) + form.flxDatensatz->columnWidth(last),
+              form.flxDatensatz->viewport()->width());
     saveArtefact(form, QStringLiteral("sequence-direct-selection"));
     form.close();
     EXPECT_FALSE(form.isVisible());
@@ -232,6 +242,43 @@ TEST_F(frmSatzbearbeitungTest, ALinkLostInsideThePollUnloadsTheWindowSafely)
     EXPECT_FALSE(holder.acknowledge().has_value());
     EXPECT_EQ(accessesAfter, 0);
     EXPECT_FALSE(holder.loaded());
+}
+
+// A place kept from a run on a larger screen (moved there, then closed) is
+// not where the window opens now: it opens where it can be grabbed, and a
+// place on the screen is kept as it is.
+TEST_F(frmSatzbearbeitungTest, AWindowKeptOffTheScreenOpensWhereItCanBeGrabbed)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Kept {
+        const char* name;
+        QPoint place;
+        bool keptAsItIs;
+    };
+    const Kept cases[] = {
+        {"past the right edge", {screen.right() + 20, 40}, false},
+        {"below the bottom", {40, screen.bottom() + 100}, false},
+        {"on the screen", {screen.left() + 30, screen.top() + 40}, true},
+    };
+    for (const Kept& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QSettings settings(QString::fromLatin1(gui::settings::kOrganisation), test.state.gAppName);
+            settings.setValue(QStringLiteral("Windows/frmSatzbearbeitung_Left"), gui::pixelsToTwips(c.place.x()));
+            settings.setValue(QStringLiteral("Windows/frmSatzbearbeitung_Top"), gui::pixelsToTwips(c.place.y()));
+        }
+        ManualPollTimer timer;
+        SatzbearbeitungLogic logic({&editor, &module, &timer, {}, [] { return QStringLiteral("00200000"); }});
+        timer.job = [&logic] { logic.timerLesewerte_Timer(); };
+        frmSatzbearbeitung form(test.state, logic);
+        ASSERT_TRUE(logic.Form_Load());
+        logic.show();
+        timer.fire();
+        ASSERT_TRUE(form.isVisible());
+        EXPECT_TRUE(gui::isGrabbable(form.frameGeometry(), {screen}));
+        if (c.keptAsItIs) EXPECT_EQ(form.geometry().topLeft(), c.place);
+        form.close();
+    }
 }
 
 } // namespace
