@@ -61,8 +61,6 @@ MbText RtuPort::open(std::uint16_t number, std::uint32_t baud, std::uint16_t mod
     charTime_ = std::chrono::nanoseconds(bits / std::max<std::uint32_t>(baud, 1));
     silentInterval_ = std::chrono::nanoseconds(bits * 7 / 2 / std::max<std::uint32_t>(baud, 1));
     lastActivity_ = Clock::now();
-    // Nothing on a new connection was read whole: its first request looks.
-    inputMayWait_ = true;
     return setTimeouts(readIntervalFor(baud), kReadTotalMs, kWriteTotalMs);
 }
 
@@ -95,42 +93,36 @@ MbText RtuPort::getTimeouts(std::uint32_t* readInterval, std::uint32_t* readTota
 
 // The line must stay silent 3.5 characters after the last frame on it before
 // a request may start; that silence began when the reply's last byte came.
-// After a reply read whole a request later than that goes out at once, with
-// no system call. Otherwise what is left of the silence is waited in one call
-// that also wakes for input; after an exchange that ended early the same call
-// looks for input that may still be there (a late answer to an earlier
-// request must not pass for the next reply). Input that came meanwhile is
-// line activity: it is discarded and the silence counted again from it,
-// until the read total time-out has passed (a line that never falls silent
-// then gets the request all the same). Only input that is there is flushed.
+// Every request first looks at the line, also long after a reply read whole:
+// a drive may answer twice or send noise after its reply, and that input must
+// not pass for the next reply. What is there is discarded, and as line
+// activity it starts the silence again, until the read total time-out has
+// passed (a line that never falls silent then gets the request all the same).
 // After a read that got nothing the silence lasts at least until its reply
 // can no longer come late (lateUntil_), for the same reason.
 void RtuPort::waitSilentInterval()
 {
     const auto start = Clock::now();
-    auto now = start;
-    if (inputMayWait_ || start < lastActivity_ + silentInterval_ || start < lateUntil_) {
-        const auto giveUp = start + std::chrono::milliseconds(line_->timeouts().readTotal);
-        for (;;) {
-            if (!line_->waitForInput(std::max(lastActivity_ + silentInterval_, lateUntil_))) break;
-            now = Clock::now();
-            line_->purge(true, false);
-            lastActivity_ = now;
-            if (now >= giveUp) break;
-        }
-        now = Clock::now();
+    const auto giveUp = start + std::chrono::milliseconds(line_->timeouts().readTotal);
+    for (;;) {
+        if (!line_->waitForInput(std::max(lastActivity_ + silentInterval_, lateUntil_))) break;
+        const auto now = Clock::now();
+        line_->purge(true, false);
+        lastActivity_ = now;
+        if (now >= giveUp) break;
     }
     if (measuredWait_.load() == 0)
-        measuredWait_.store(
-            static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count()));
+        measuredWait_.store(static_cast<std::uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count()));
 }
 
 MbText RtuPort::send(const std::uint8_t* bytes, std::size_t count, bool* shortWrite)
 {
     if (shortWrite) *shortWrite = false;
     waitSilentInterval();
-    // Open until its reply is read whole.
-    inputMayWait_ = true;
+    // Whatever came since the last look is stale too: discarded unconditionally
+    // right before the request, so nothing that came before it is its reply.
+    line_->purge(true, false);
     const auto written = line_->write(bytes, count);
     // The line is busy until the last character has gone out.
     lastActivity_ = Clock::now() + charTime_ * static_cast<long>(written.count);

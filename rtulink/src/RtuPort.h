@@ -26,14 +26,11 @@ public:
     MbText setTimeouts(std::uint32_t readInterval, std::uint32_t readTotal, std::uint32_t writeTotal);
     MbText getTimeouts(std::uint32_t* readInterval, std::uint32_t* readTotal, std::uint32_t* writeTotal) const;
 
-    // One request: wait for the line's silent interval, discarding input that
-    // may belong to an earlier exchange, write. Null on success, else the text
+    // One request: wait for the line's silent interval, discarding what comes
+    // meanwhile, discard pending input, write. Null on success, else the text
     // of the failure; shortWrite tells a short write apart for the caller's
     // own numbering.
     MbText send(const std::uint8_t* bytes, std::size_t count, bool* shortWrite = nullptr);
-    // The reply to the last request was read whole with a good CRC: unless
-    // more came with it, nothing of that exchange is left to discard.
-    void replyRead() { inputMayWait_ = line_->hasReadAhead(); }
     struct Received {
         std::size_t count = 0;
         MbText error = nullptr; // a failed read (not a short one)
@@ -64,10 +61,6 @@ private:
     std::chrono::nanoseconds charTime_{0};
     std::chrono::steady_clock::time_point lastActivity_{};
     std::atomic<std::uint32_t> measuredWait_{0};
-    // Input not of a reply read whole may be on the line: an exchange ended
-    // early (a time-out, a failed read, a foreign or cut frame) or is still
-    // open. Only then does a request past the silence look for input first.
-    bool inputMayWait_ = true;
     // A read that got nothing in its total time-out leaves its reply free to
     // come late, up to one more read total time; until then the next request
     // waits, dropping what comes, as a reply to it looks no different.

@@ -26,7 +26,6 @@ public:
     virtual qoma::serial::IoResult write(const std::uint8_t* data, std::size_t size) = 0;
     virtual qoma::serial::IoResult read(std::uint8_t* data, std::size_t size) = 0;
     virtual bool waitForInput(std::chrono::steady_clock::time_point until) = 0;
-    virtual bool hasReadAhead() const = 0;
     virtual qoma::serial::CommErrors takeCommErrors() = 0;
 };
 
@@ -46,7 +45,6 @@ public:
     }
     qoma::serial::IoResult read(std::uint8_t* data, std::size_t size) override { return port_.read(data, size); }
     bool waitForInput(std::chrono::steady_clock::time_point until) override { return port_.waitForInput(until); }
-    bool hasReadAhead() const override { return port_.hasReadAhead(); }
     qoma::serial::CommErrors takeCommErrors() override { return port_.takeCommErrors(); }
 
 private:

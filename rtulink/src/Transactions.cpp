@@ -194,10 +194,7 @@ Reply readReply(TransactionContext& ctx, std::uint8_t slave, const ReplyLayout& 
     }
     reply.length = length;
     if (ctx.dumps) dumpFrame(frame, length, true);
-    if (!crcMatches(frame, length - kCrcBytes))
-        reply.fault = ReplyFault::Checksum;
-    else
-        ctx.port.replyRead();
+    if (!crcMatches(frame, length - kCrcBytes)) reply.fault = ReplyFault::Checksum;
     return reply;
 }
 

@@ -27,13 +27,17 @@ int FakeLine::close()
 
 int FakeLine::purge(bool input, bool)
 {
-    if (input) input_.clear();
+    if (input) {
+        input_.clear();
+        purgedSinceWrite_ = true;
+    }
     return 0;
 }
 
 qoma::serial::IoResult FakeLine::write(const std::uint8_t* data, std::size_t size)
 {
     script_.written.emplace_back(data, data + size);
+    script_.purgedBefore.push_back(std::exchange(purgedSinceWrite_, false));
     if (!script_.answers.empty()) {
         auto answer = std::move(script_.answers.front());
         script_.answers.pop_front();

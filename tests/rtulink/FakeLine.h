@@ -29,6 +29,9 @@ struct FakeLineScript {
     std::size_t readsPastInput = 0;
     // Waits for input or looks for it: each a system call on a real line.
     std::size_t inputLooks = 0;
+    // For each frame written: whether pending input was discarded after the
+    // frame before it and before this one.
+    std::vector<bool> purgedBefore;
 };
 
 // A serial line in memory with the settings a real port keeps, parity
@@ -50,8 +53,6 @@ public:
     qoma::serial::IoResult read(std::uint8_t* data, std::size_t size) override;
     // Input already offered counts at once; nothing more comes while waiting.
     bool waitForInput(std::chrono::steady_clock::time_point) override;
-    // Whatever was offered counts as taken from the device already.
-    bool hasReadAhead() const override { return !input_.empty(); }
     qoma::serial::CommErrors takeCommErrors() override;
 
 private:
@@ -62,6 +63,7 @@ private:
     int readError_ = 0;
     qoma::serial::CommErrors errors_;
     std::vector<std::uint8_t> late_;
+    bool purgedSinceWrite_ = false;
 };
 
 } // namespace rtutest

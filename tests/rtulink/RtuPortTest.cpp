@@ -96,16 +96,14 @@ TEST_P(BaudTimingTest, SetsReadIntervalAndPreSendSilence)
 INSTANTIATE_TEST_SUITE_P(Bauds, BaudTimingTest, testing::ValuesIn(kBauds),
                          [](const auto& info) { return "Baud" + std::to_string(info.param.baud); });
 
-// A request after the silence that follows a reply read whole goes out
-// without a look at the line. Whatever else ended the exchange before, input
-// may still belong to it: the request looks first and that input does not
-// pass for its own reply. So does the first request on a connection opened
-// again (input may have come since).
+// Every request looks at the line and discards what is pending before it goes
+// out, however its exchange before ended: a reply read whole long ago may have
+// been followed by a copy or by noise, and input may have come to a connection
+// opened again. That input does not pass for the request's own reply.
 struct LeftOverRow {
     const char* name;
     FakeAnswer first;
     bool firstFails;
-    bool looks; // the second request looks for input before it goes out
     bool reopen = false;
 };
 
@@ -125,17 +123,17 @@ Bytes lastByteFlipped(Bytes frame)
 }
 
 const LeftOverRow kLeftOvers[] = {
-    {"ReplyReadWhole", {kFirstReply, 0, {}}, false, false},
-    {"AnswerCameAfterTheTimeOut", {{}, 0, {}, kFirstReply}, true, true},
-    {"MoreCameWithTheReply", {joined(kFirstReply, {0x01, 0x03}), 0, {}}, false, true},
-    {"ForeignAddressLeftItsRest", {withCrc({2, 0x03, 4, 0xB1, 0xB2, 0xB3, 0xB4}), 0, {}}, true, true},
-    {"ChecksumWrong", {lastByteFlipped(kFirstReply), 0, {}}, true, true},
-    {"ReplyReadWholeThenOpenedAgain", {kFirstReply, 0, {}}, false, true, true},
+    {"ReplyReadWhole", {kFirstReply, 0, {}}, false},
+    {"AnswerCameAfterTheTimeOut", {{}, 0, {}, kFirstReply}, true},
+    {"MoreCameWithTheReply", {joined(kFirstReply, {0x01, 0x03}), 0, {}}, false},
+    {"ForeignAddressLeftItsRest", {withCrc({2, 0x03, 4, 0xB1, 0xB2, 0xB3, 0xB4}), 0, {}}, true},
+    {"ChecksumWrong", {lastByteFlipped(kFirstReply), 0, {}}, true},
+    {"ReplyReadWholeThenOpenedAgain", {kFirstReply, 0, {}}, false, true},
 };
 
 class LeftOverInputTest : public FakePortFixture<LeftOverRow> {};
 
-TEST_P(LeftOverInputTest, IsLookedForOnlyAfterAnExchangeThatEndedEarly)
+TEST_P(LeftOverInputTest, IsDiscardedBeforeEveryRequest)
 {
     const auto& row = GetParam();
     line_.answers = {row.first, {kSecondReply, 0, {}}};
@@ -152,7 +150,9 @@ TEST_P(LeftOverInputTest, IsLookedForOnlyAfterAnExchangeThatEndedEarly)
     line_.inputLooks = 0;
     EXPECT_EQ(rtulink::readObjects(ctx_, 1, 0x2802, 2, &word, &diagnostic), nullptr);
     EXPECT_EQ(word, 0xA1A2A3A4u);
-    EXPECT_EQ(line_.inputLooks > 0, row.looks);
+    EXPECT_GT(line_.inputLooks, 0u);
+    ASSERT_FALSE(line_.purgedBefore.empty());
+    EXPECT_TRUE(line_.purgedBefore.back());
 }
 
 INSTANTIATE_TEST_SUITE_P(Exchanges, LeftOverInputTest, testing::ValuesIn(kLeftOvers), qoma::test::RowName{});

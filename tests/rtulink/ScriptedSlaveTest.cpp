@@ -267,8 +267,7 @@ TEST_F(ScriptedSlaveTest, InputAfterAReplyIsDiscardedAndTheSilenceCountedFromIt)
 }
 
 // Bytes that came in the same burst as a reply are taken from the device
-// with it; a request long after the silence, which looks at the line only
-// when something may be left, discards them all the same.
+// with it; a request long after the silence discards them all the same.
 TEST_F(ScriptedSlaveTest, BytesThatCameWithAReplyDoNotPassForTheNext)
 {
     Bytes withExtra = readReply(4);

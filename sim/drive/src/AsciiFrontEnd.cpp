@@ -75,6 +75,14 @@ void AsciiFrontEnd::handle(const std::string& telegram)
     if (faults.answerBytes && *faults.answerBytes < reply->size()) reply->resize(*faults.answerBytes);
     if (faults.lateAnswer.count() > 0 && !waitFor(faults.lateAnswer)) return;
     send(*reply);
+    if (faults.lateAnswer.count() > 0) drive_.countStraySend();
+    const auto junk = junkBytes(faults.junkAfterAnswer);
+    for (const auto& stray : {faults.answerTwice ? *reply : std::string(), std::string(junk.begin(), junk.end())}) {
+        if (stray.empty()) continue;
+        if (!waitFor(faults.strayGap)) return;
+        send(stray);
+        drive_.countStraySend();
+    }
 }
 
 bool AsciiFrontEnd::waitFor(std::chrono::milliseconds delay)

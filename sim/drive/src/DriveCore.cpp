@@ -264,6 +264,25 @@ bool DriveCore::takeAnswer()
     return true;
 }
 
+void DriveCore::countStraySend()
+{
+    std::lock_guard lock(mutex_);
+    ++straySends_;
+    logChanged_.notify_all();
+}
+
+std::uint64_t DriveCore::straySends() const
+{
+    std::lock_guard lock(mutex_);
+    return straySends_;
+}
+
+bool DriveCore::waitForStraySends(std::uint64_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(mutex_);
+    return logChanged_.wait_for(lock, timeout, [&] { return straySends_ >= count; });
+}
+
 std::vector<AccessRecord> DriveCore::accessLog() const
 {
     std::lock_guard lock(mutex_);

@@ -1,5 +1,6 @@
 #include "qoma/sim/PtyLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
@@ -91,6 +92,19 @@ void PtyLine::writeAll(const void* bytes, std::size_t count)
         } else if (n < 0 && errno != EINTR) {
             return;
         }
+    }
+}
+
+bool PtyLine::waitDeviceReadable(std::chrono::milliseconds timeout) const
+{
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        pollfd fd{deviceKeeper_, POLLIN, 0};
+        const int ready = ::poll(&fd, 1, static_cast<int>(std::max<long>(left.count(), 0)));
+        if (ready > 0) return (fd.revents & POLLIN) != 0;
+        if (ready == 0 || errno != EINTR) return false;
     }
 }
 

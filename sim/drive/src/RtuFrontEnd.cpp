@@ -131,6 +131,20 @@ void RtuFrontEnd::handle(std::vector<std::uint8_t> frame, Clock::time_point firs
     const auto wentOut = std::max(sendAt, Clock::now());
     send(reply);
     lineFreeAt_ = wentOut + charTime() * 7 / 2;
+    if (faults.lateAnswer.count() > 0) drive_.countStraySend();
+    sendStray(reply, faults);
+}
+
+void RtuFrontEnd::sendStray(const std::vector<std::uint8_t>& reply, const FaultSwitches& faults)
+{
+    for (const auto& stray :
+         {faults.answerTwice ? reply : std::vector<std::uint8_t>{}, junkBytes(faults.junkAfterAnswer)}) {
+        if (stray.empty()) continue;
+        if (!waitUntil(Clock::now() + faults.strayGap)) return;
+        send(stray);
+        lineFreeAt_ = Clock::now() + charTime() * stray.size() + charTime() * 7 / 2;
+        drive_.countStraySend();
+    }
 }
 
 bool RtuFrontEnd::waitUntil(Clock::time_point when)

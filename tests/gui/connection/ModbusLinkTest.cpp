@@ -11,6 +11,7 @@
 
 #include "core/services/MainWindowServices.h"
 #include "fixtures/RowNames.h"
+#include "fixtures/StrayInput.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "qoma/sim/RtuFrontEnd.h"
 
@@ -318,6 +319,33 @@ TEST_P(ForeignRtuAnswerTest, FailsTheAccessAndDoesNotReachTheNextRequest)
 
 INSTANTIATE_TEST_SUITE_P(Rows, ForeignRtuAnswerTest, ::testing::ValuesIn(kForeignRtuAnswers),
                          qoma::test::RowName{});
+
+// Input that answers no request (a copy of the answer, junk, a late answer)
+// never passes for the next request's answer, and the link goes on working.
+class StrayRtuInputTest : public RealLibraryTest, public ::testing::WithParamInterface<testing::StrayInputRow> {};
+
+TEST_P(StrayRtuInputTest, DoesNotReachTheNextRequest)
+{
+    const testing::StrayInputRow& row = GetParam();
+    ASSERT_TRUE(library.bound());
+    ASSERT_TRUE(modbus.openModbusPort(kCom, QStringLiteral("38400,E,8,1")));
+    ASSERT_TRUE(shortenReadTotal(kShortReadTotalMs));
+    sim::FaultSwitches faults;
+    row.set(faults, std::chrono::milliseconds(kShortReadTotalMs));
+    drive.setFaults(faults);
+    const auto sendsBefore = drive.straySends();
+    EXPECT_EQ(modbus.readModbusObject(28, 2), row.accessAnswered ? QStringLiteral("12345678") : QString());
+    drive.setFaults({});
+    if (row.waitBeforeNext) ASSERT_TRUE(testing::waitForStrayInput(drive, *rtu, sendsBefore));
+    // A value the stray input does not carry.
+    ASSERT_TRUE(drive.write(28, 2, 0x55u).ok());
+    EXPECT_EQ(modbus.readModbusObject(28, 2), QStringLiteral("00000055"));
+    EXPECT_EQ(modbus.writeModbusObject(1, 10, QStringLiteral("3")), QStringLiteral("00000003"));
+    EXPECT_EQ(drive.value(1, 10), 3u);
+    EXPECT_EQ(modbus.readModbusObject(28, 2), QStringLiteral("00000055"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StrayRtuInputTest, ::testing::ValuesIn(testing::kStrayInputRows), qoma::test::RowName{});
 
 TEST_F(RealLibraryTest, APortThatDoesNotExistFailsTheOpen)
 {

@@ -152,6 +152,35 @@ TEST_F(Ethernet, LateAnswerIsNotTakenForTheNextOne)
     EXPECT_EQ(readObject(*transport, 2), 222);
 }
 
+// A time-out drops the connection for a new one at the next request; a
+// close after it is the user's word: the next request finds the interface
+// closed and dials nothing, though the drive would answer.
+TEST_F(Ethernet, ClosedAfterATimeOutStaysClosed)
+{
+    qoma::sim::TcpSettings settings;
+    settings.address = "127.0.51.12";
+    QOMA_START_TCP_DRIVE_OR_SKIP(server_, drive_, settings);
+    qoma::sim::FaultSwitches faults;
+    faults.noAnswer = true;
+    drive_.setFaults(faults);
+    auto transport = transportTo("127.0.51.12");
+    ASSERT_EQ(transport->openInterface(), 1);
+    EXPECT_EQ(readObject(*transport, 1), -1);
+    EXPECT_EQ(transport->getLastErrorCode(), HardwareInterfaceEthernet::kAnswerTimeout);
+    drive_.setFaults({});
+    EXPECT_EQ(transport->closeInterface(), 0);
+    drive_.clearAccessLog();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(readObject(*transport, 1), -1);
+        EXPECT_EQ(transport->getLastErrorCode(), HardwareInterfaceEthernet::kSendFailed);
+        EXPECT_EQ(clientSocketsTo("127.0.51.12"), 0u);
+    }
+    EXPECT_EQ(drive_.accessCount(), 0u);
+    // Opened again, it dials and reads.
+    ASSERT_EQ(transport->openInterface(), 1);
+    EXPECT_EQ(readObject(*transport, 1), 111);
+}
+
 TEST_F(Ethernet, DriveClosingTheConnectionFailsWithoutSignal)
 {
     qoma::sim::TcpSettings settings;

@@ -2,6 +2,7 @@
 // line to the simulated drive or to a libmodbus slave.
 #include "ProtocolTestSupport.h"
 #include "fixtures/rtu/PortFolder.h"
+#include "fixtures/StrayInput.h"
 #include "fixtures/rtu/SocatLink.h"
 #include "hardware/serial/HardwareInterfaceModbusRs485Dll.h"
 #include "hardware/serial/SerialKeys.h"
@@ -150,6 +151,35 @@ TEST_F(RtuToSimulatedDrive, BaudrateDetectionPings)
     drive_.setFaults(faults);
     EXPECT_EQ(protocol_.ping(1, 19200), 0);
 }
+
+// Input that answers no request (a copy of the answer, junk, a late answer)
+// never passes for the next request's answer, and the link goes on working.
+class StrayRtuInput : public RtuToSimulatedDrive, public testing::WithParamInterface<qoma::testing::StrayInputRow> {};
+
+TEST_P(StrayRtuInput, DoesNotReachTheNextRequest)
+{
+    const auto& row = GetParam();
+    qoma::sim::FaultSwitches faults;
+    row.set(faults, std::chrono::milliseconds(HardwareInterfaceModbusRs485Dll::kReadTotalTimeoutMs));
+    drive_.setFaults(faults);
+    const auto sendsBefore = drive_.straySends();
+    int32_t value = 0;
+    EXPECT_EQ(protocol_.readParameter(1, 4, 40, 1, value), row.accessAnswered ? 1 : 0);
+    EXPECT_EQ(value, row.accessAnswered ? 7 : 0);
+    drive_.setFaults({});
+    if (row.waitBeforeNext) ASSERT_TRUE(qoma::testing::waitForStrayInput(drive_, *rtu_, sendsBefore));
+    // A value the stray input does not carry.
+    ASSERT_TRUE(drive_.write(40, 1, 0x55).ok());
+    EXPECT_EQ(protocol_.readParameter(1, 4, 40, 1, value), 1);
+    EXPECT_EQ(value, 0x55);
+    EXPECT_EQ(protocol_.getLastErrorCode(), 0);
+    EXPECT_EQ(protocol_.writeParameter(1, 4, 40, 1, 9), 1);
+    EXPECT_EQ(protocol_.getLastErrorCode(), 0);
+    EXPECT_EQ(protocol_.readParameter(1, 4, 40, 1, value), 1);
+    EXPECT_EQ(value, 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StrayRtuInput, testing::ValuesIn(qoma::testing::kStrayInputRows), qoma::test::RowName{});
 
 // libmodbus as the RTU slave, joined to our line by socat.
 class LibmodbusRtuSlave {

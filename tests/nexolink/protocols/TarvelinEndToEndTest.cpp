@@ -1,6 +1,7 @@
 // The maker's RS485 protocol through the serial-port transport against the
 // simulated drive's ASCII front end on a pseudo-terminal linked as a COM port.
 #include "ProtocolTestSupport.h"
+#include "fixtures/StrayInput.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "hardware/serial/HardwareInterfaceSerialPort.h"
 #include "hardware/serial/SerialKeys.h"
@@ -111,5 +112,42 @@ TEST_F(TarvelinEndToEndTest, FindsTheDrivesBaudRate)
     EXPECT_EQ(protocol.ping(kDriveAddress, 38400), 0);
     EXPECT_EQ(protocol.ping(kDriveAddress, 19200), 1);
 }
+
+// Input that answers no request (a copy of the answer, junk, a late answer)
+// never passes for the next request's answer, and the link goes on working.
+class StrayAsciiInput : public TarvelinEndToEndTest,
+                        public testing::WithParamInterface<qoma::testing::StrayInputRow> {};
+
+constexpr uint32_t kStrayRowByteTimeoutMs = 300;
+
+TEST_P(StrayAsciiInput, DoesNotReachTheNextRequest)
+{
+    const auto& row = GetParam();
+    serial->setByteTimeout(kStrayRowByteTimeoutMs);
+    ASSERT_EQ(protocol.openInterface(kDriveAddress), 1);
+    ASSERT_EQ(protocol.adressDevice(kDriveAddress), 1);
+    qoma::sim::FaultSwitches faults;
+    row.set(faults, std::chrono::milliseconds(kStrayRowByteTimeoutMs));
+    drive.setFaults(faults);
+    const auto sendsBefore = drive.straySends();
+    int32_t value = 0;
+    EXPECT_EQ(protocol.readParameter(kDriveAddress, 4, 28, 2, value), row.accessAnswered ? 1 : 0);
+    EXPECT_EQ(value, row.accessAnswered ? -1 : 0);
+    drive.setFaults({});
+    if (row.waitBeforeNext) ASSERT_TRUE(qoma::testing::waitForStrayInput(drive, ascii, sendsBefore));
+    // A value the stray input does not carry.
+    ASSERT_TRUE(drive.write(28, 2, 0x55).ok());
+    EXPECT_EQ(protocol.readParameter(kDriveAddress, 4, 28, 2, value), 1);
+    EXPECT_EQ(value, 0x55);
+    EXPECT_EQ(protocol.getLastErrorCode(), 0);
+    EXPECT_EQ(protocol.writeParameter(kDriveAddress, 4, 28, 2, 9), 1);
+    EXPECT_EQ(protocol.getLastErrorCode(), 0);
+    EXPECT_EQ(drive.value(28, 2), 9u);
+    EXPECT_EQ(protocol.readParameter(kDriveAddress, 4, 28, 2, value), 1);
+    EXPECT_EQ(value, 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StrayAsciiInput, testing::ValuesIn(qoma::testing::kStrayInputRows),
+                         qoma::test::RowName{});
 
 } // namespace

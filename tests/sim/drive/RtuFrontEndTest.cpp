@@ -103,6 +103,34 @@ TEST_F(RtuFrontEndTest, FaultSwitchesChangeTheAnswer)
     EXPECT_EQ(exchange(kRead, 9), Bytes{});
 }
 
+// Output that answers nothing follows the answer after the stray gap, and
+// each piece is counted once it went out.
+TEST_F(RtuFrontEndTest, ACopyOrJunkFollowsTheAnswer)
+{
+    const Bytes good = withCrc(kGoodReply);
+    const auto junk = junkBytes(6);
+    struct Case {
+        const char* name;
+        FaultSwitches faults;
+        Bytes after;
+    };
+    FaultSwitches twice;
+    twice.answerTwice = true;
+    FaultSwitches junkAfter;
+    junkAfter.junkAfterAnswer = junk.size();
+    for (const Case& c : {Case{"twice", twice, good}, Case{"junk", junkAfter, junk}}) {
+        drive_.setFaults(c.faults);
+        const auto before = drive_.straySends();
+        EXPECT_EQ(exchange(kRead, good.size()), good) << c.name;
+        Bytes after(c.after.size());
+        after.resize(port_.read(after.data(), after.size()).count);
+        EXPECT_EQ(after, c.after) << c.name;
+        EXPECT_TRUE(drive_.waitForStraySends(before + 1, std::chrono::seconds(5))) << c.name;
+    }
+    drive_.setFaults({});
+    EXPECT_EQ(exchange(kRead, 9), good);
+}
+
 TEST_F(RtuFrontEndTest, FrameOfUnknownFunctionEndsAtTheSilence)
 {
     EXPECT_EQ(exchange({1, 0x41, 0x01, 0x02}, 5), withCrc({1, 0xC1, 1}));

@@ -99,6 +99,8 @@ int32_t HardwareInterfaceSerialPort::openInterface()
     line.stopBits = format->stopBits;
     if (port->configure(line) != 0) return 0;
     if (port->purge(true, true) != 0) return 0;
+    // A new connection: nothing of an earlier one is waited for.
+    lateUntil = {};
     port->setTimeouts({kReadIntervalMs, byteTimeoutMs, kWriteTotalMs});
     // The line settles before the first telegram.
     std::this_thread::sleep_for(kSettleAfterOpen);
@@ -119,6 +121,10 @@ TransportResult HardwareInterfaceSerialPort::transfer(const GenericParameters& r
     if (endText.empty() || !port->isOpen()) return TransportResult::failed();
     const auto endCharacter = static_cast<uint8_t>(endText[0]);
     port->setTimeouts({kReadIntervalMs, byteTimeoutMs, kWriteTotalMs});
+    // The answer of a request before that did not come whole may still come,
+    // up to one more time-out: an answer for the same object looks no
+    // different from this request's own, so what comes until then is dropped.
+    while (std::chrono::steady_clock::now() < lateUntil && port->waitForInput(lateUntil)) port->purge(true, false);
     // Whatever came before this request is stale; discarded before the write,
     // so a fast drive's answer cannot be thrown away with it.
     port->purge(true, false);
@@ -136,6 +142,7 @@ TransportResult HardwareInterfaceSerialPort::transfer(const GenericParameters& r
         }
     }
     CORVANE_TRACE(WString("No complete answer: ") + vecToDebug(received));
+    lateUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(byteTimeoutMs);
     return TransportResult::failed();
 }
 

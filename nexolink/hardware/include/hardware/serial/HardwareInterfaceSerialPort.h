@@ -9,6 +9,9 @@
 // for one and a half, which the ports here cannot carry, makes the open fail).
 // Request bag: data = the telegram, kAnswerEnd = the end character of the
 // answer. Answer bag: every byte received, the end character included.
+// Input waiting before a request is stale and is discarded; after a request
+// whose answer did not come whole the next one first waits one more time-out,
+// dropping what comes, so that a late answer does not pass for its own.
 //
 // Every copy owns its own port: a copy of an open object starts closed, since
 // the port is opened exclusively.
@@ -68,6 +71,8 @@ private:
     std::shared_ptr<ComPortEnumerator> enumerator;
     std::unique_ptr<qoma::serial::SerialPort> port;
     uint32_t byteTimeoutMs = kReadTotalMs;
+    // Until then the answer of a request that got none whole may come late.
+    std::chrono::steady_clock::time_point lateUntil{};
 };
 
 } // namespace Nexolink

@@ -4,6 +4,7 @@
 #include "qoma/sim/AsciiResponder.h"
 #include "qoma/sim/DriveCore.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <thread>
@@ -29,8 +30,8 @@ inline const std::vector<std::uint32_t>& asciiBaudRates()
 // noise: the drive reads the client's baud rate when a telegram ends and
 // stays quiet when it differs from its own. (A pseudo-terminal always carries
 // 8 data bits without parity, so the character format cannot be told.) Applies
-// the drive's fault switches no answer, late answer, short answer and dead
-// link, and those of applyAsciiFaults (another address, command code or
+// the drive's fault switches no answer, late answer, short answer, dead link,
+// an answer sent twice and junk after it, and those of applyAsciiFaults (another address, command code or
 // object, a refusal with code 0).
 class AsciiFrontEnd {
 public:
@@ -41,6 +42,9 @@ public:
 
     const std::filesystem::path& devicePath() const { return line_.devicePath(); }
     void stop();
+    // Whether the client's side holds input it has not read, waiting at most
+    // the time given (see PtyLine::waitDeviceReadable).
+    bool waitForClientInput(std::chrono::milliseconds timeout) const { return line_.waitDeviceReadable(timeout); }
 
     static constexpr std::size_t kLongestTelegram = 256; // a longer line is dropped whole
 

@@ -110,6 +110,13 @@ public:
     void locked(const std::function<void(ObjectDictionary&)>& fn);
     // Counts one answer towards the dead-link switch; false once the link is dead.
     bool takeAnswer();
+    // Output that answers no request when it goes out (a copy, junk, an
+    // answer later than its request's wait), counted by the serial front ends
+    // once written, so that a test can wait for it before the next request.
+    void countStraySend();
+    std::uint64_t straySends() const;
+    // Waits, at most the given time, until count stray sends went out.
+    bool waitForStraySends(std::uint64_t count, std::chrono::milliseconds timeout) const;
 
     // The log keeps the latest accesses, at least kLogKeeps and fewer than
     // twice as many (older ones are dropped in blocks, so a long run costs
@@ -151,6 +158,7 @@ private:
     std::optional<std::uint16_t> expectedPacketRate_;
     FaultSwitches faults_;
     unsigned answers_ = 0;
+    std::uint64_t straySends_ = 0;
     std::uint16_t diagnosticRegister_ = 0;
     std::vector<AccessRecord> log_;
     std::vector<std::shared_ptr<DriveBehaviour>> behaviours_;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace qoma::sim {
 
@@ -45,7 +46,22 @@ struct FaultSwitches {
     std::uint8_t diagnosticExceptionCode = 0;
     // After this many answered requests the link goes dead (no answers).
     std::optional<unsigned> deadAfterAnswers;
+    // Output after the answer that answers nothing, which a serial link must
+    // discard before its next request: the answer once more, or this many
+    // bytes of junk; each strayGap after the answer (long after a client has
+    // read it, well past the line's silence), then silence.
+    bool answerTwice = false;
+    std::size_t junkAfterAnswer = 0;
+    std::chrono::milliseconds strayGap{20};
     FlashFaults flash;
 };
+
+// The junk of junkAfterAnswer: no address, command or line end of a frame.
+inline std::vector<std::uint8_t> junkBytes(std::size_t count)
+{
+    std::vector<std::uint8_t> bytes(count);
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = i % 2 == 0 ? 0xFF : 0x00;
+    return bytes;
+}
 
 } // namespace qoma::sim

@@ -28,6 +28,10 @@ public:
     bool waitFor(std::chrono::nanoseconds delay);
     // Writes every byte unless a stop is requested or the line fails.
     void writeAll(const void* bytes, std::size_t count);
+    // Waits, at most the time given, until the device side holds input: what
+    // was written has crossed the line (a pseudo-terminal hands it over in a
+    // kernel worker of its own) and the client has not read it yet.
+    bool waitDeviceReadable(std::chrono::milliseconds timeout) const;
 
 private:
     void closeAll();

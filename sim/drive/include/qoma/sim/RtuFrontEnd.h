@@ -39,6 +39,9 @@ public:
     const std::filesystem::path& devicePath() const { return line_.devicePath(); }
     // Ends the serving thread (also done by the destructor).
     void stop();
+    // Whether the client's side holds input it has not read, waiting at most
+    // the time given (see PtyLine::waitDeviceReadable).
+    bool waitForClientInput(std::chrono::milliseconds timeout) const { return line_.waitDeviceReadable(timeout); }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -48,6 +51,8 @@ private:
     // Waits until the time or a stop request; false on stop.
     bool waitUntil(Clock::time_point when);
     void send(const std::vector<std::uint8_t>& bytes);
+    // The copy of the answer and the junk the fault switches ask for.
+    void sendStray(const std::vector<std::uint8_t>& reply, const FaultSwitches& faults);
     Clock::duration charTime() const;
     bool atOwnBaud() const;
 
