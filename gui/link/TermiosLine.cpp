@@ -12,6 +12,8 @@ namespace qoma::gui {
 namespace {
 
 constexpr std::size_t kReadChunk = 256;
+// How much stale input is read (for the trace) before the rest is flushed unread.
+constexpr int kDiscardRounds = 16;
 
 QString systemText(int error)
 {
@@ -35,7 +37,8 @@ QString TermiosLine::open(int comNumber, const QString& settings)
     if (!parsed) return QStringLiteral("Invalid port settings: ") + settings;
     const auto device = qoma::serial::PortMap().devicePath(comNumber);
     if (!device) return QStringLiteral("COM%1 names no serial device").arg(comNumber);
-    if (const int error = port_.open(*device)) return QString::fromStdString(device->string()) + ": " + systemText(error);
+    if (const int error = port_.open(*device))
+        return QString::fromStdString(device->string()) + ": " + systemText(error);
     qoma::serial::LineSettings line;
     line.baud = parsed->baud;
     line.dataBits = parsed->dataBits;
@@ -61,8 +64,8 @@ void TermiosLine::close()
 bool TermiosLine::send(const QByteArray& bytes)
 {
     if (!port_.isOpen()) return false;
-    const auto result = port_.write(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                    static_cast<std::size_t>(bytes.size()));
+    const auto result =
+        port_.write(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
     return result.error == 0 && result.count == static_cast<std::size_t>(bytes.size());
 }
 
@@ -77,6 +80,24 @@ QByteArray TermiosLine::receive(Clock::time_point until)
     // reads end-of-file (or EIO) once its other end is gone.
     if (result.count == 0) hungUp_ = true;
     return QByteArray(reinterpret_cast<const char*>(buffer.data()), static_cast<qsizetype>(result.count));
+}
+
+QByteArray TermiosLine::discardInput()
+{
+    QByteArray dropped;
+    if (!port_.isOpen()) return dropped;
+    std::array<std::uint8_t, kReadChunk> buffer{};
+    // Read, not only flushed: a read that finds nothing first takes in what
+    // the other end has already written (a pseudo-terminal hands it on a
+    // moment later), so nothing sent before the request slips past.
+    for (int round = 0; round < kDiscardRounds; ++round) {
+        const auto result = port_.readAvailable(buffer.data(), buffer.size());
+        if (result.count == 0) return dropped;
+        dropped.append(reinterpret_cast<const char*>(buffer.data()), static_cast<qsizetype>(result.count));
+    }
+    // A line that keeps sending: what is left goes unread.
+    port_.purge(true, false);
+    return dropped;
 }
 
 std::optional<QString> TermiosLine::takeLineError()

@@ -403,10 +403,9 @@ TEST_F(SerialProgramTest, AnAsciiDriveKilledDuringALongLoadEndsTheLinkAsLostTell
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
     EXPECT_FALSE(program.schicht2ser().isOpen());
     EXPECT_EQ(main.statusPanelText().trimmed(), QStringLiteral("Not connected"));
-    // Told as on the other own links, then why.
-    ASSERT_EQ(test.messages.shown.size(), 2u);
+    // Told once, as on the other own links.
+    ASSERT_EQ(test.messages.shown.size(), 1u);
     EXPECT_EQ(test.messages.shown[0].text, test.state.str(str::kConnectionLost));
-    EXPECT_EQ(test.messages.shown[1].text, QStringLiteral("ERROR: Sending serial data. Is the port open?"));
     EXPECT_EQ(relayed.answered, 0);
     // The polled windows went with the link.
     EXPECT_FALSE(program.operationPanel().panelLoaded());

@@ -4,8 +4,11 @@
 #include "qoma/sim/AsciiResponder.h"
 #include "qoma/sim/DriveCore.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -30,8 +33,17 @@ inline const std::vector<std::uint32_t>& asciiBaudRates()
 // stays quiet when it differs from its own. (A pseudo-terminal always carries
 // 8 data bits without parity, so the character format cannot be told.) Applies
 // the drive's fault switches no answer, late answer, short answer and dead
-// link, and those of applyAsciiFaults (another address, command code or
-// object, a refusal with code 0).
+// link, those of applyAsciiFaults (another address, command code or
+// object, a refusal with code 0), and its own line's faults below.
+struct AsciiLineFaults {
+    // Every answer goes out twice: the copy once the first has had its time
+    // on the line.
+    bool doubledAnswer = false;
+    // In place of every answer, this many short lines of noise ended by a
+    // carriage return (0: off), then nothing.
+    unsigned junkLines = 0;
+};
+
 class AsciiFrontEnd {
 public:
     AsciiFrontEnd(DriveCore& drive, AsciiSettings settings);
@@ -42,6 +54,11 @@ public:
     const std::filesystem::path& devicePath() const { return line_.devicePath(); }
     void stop();
 
+    void setLineFaults(const AsciiLineFaults& faults);
+    // Waits (at most limit) until the drive is done with this many telegrams
+    // since it started, everything it sends for them sent; false at the limit.
+    bool waitTelegramsDone(std::size_t count, std::chrono::milliseconds limit);
+
     static constexpr std::size_t kLongestTelegram = 256; // a longer line is dropped whole
 
 private:
@@ -50,11 +67,16 @@ private:
     bool atDriveSpeed() const;
     bool waitFor(std::chrono::milliseconds delay);
     void send(const std::string& bytes);
+    void telegramDone();
 
     DriveCore& drive_;
     AsciiResponder responder_;
     AsciiSettings settings_;
     PtyLine line_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    AsciiLineFaults lineFaults_;    // guarded by mutex_
+    std::size_t telegramsDone_ = 0; // guarded by mutex_
     std::thread thread_;
 };
 
