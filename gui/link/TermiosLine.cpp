@@ -37,8 +37,7 @@ QString TermiosLine::open(int comNumber, const QString& settings)
     if (!parsed) return QStringLiteral("Invalid port settings: ") + settings;
     const auto device = qoma::serial::PortMap().devicePath(comNumber);
     if (!device) return QStringLiteral("COM%1 names no serial device").arg(comNumber);
-    if (const int error = port_.open(*device))
-        return QString::fromStdString(device->string()) + ": " + systemText(error);
+    if (const int error = port_.open(*device)) return QString::fromStdString(device->string()) + ": " + systemText(error);
     qoma::serial::LineSettings line;
     line.baud = parsed->baud;
     line.dataBits = parsed->dataBits;
@@ -64,8 +63,8 @@ void TermiosLine::close()
 bool TermiosLine::send(const QByteArray& bytes)
 {
     if (!port_.isOpen()) return false;
-    const auto result =
-        port_.write(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
+    const auto result = port_.write(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                    static_cast<std::size_t>(bytes.size()));
     return result.error == 0 && result.count == static_cast<std::size_t>(bytes.size());
 }
 
