@@ -109,6 +109,12 @@ void AsciiFrontEnd::telegramDone()
     done_.notify_all();
 }
 
+std::size_t AsciiFrontEnd::telegramsDone()
+{
+    const std::lock_guard lock(mutex_);
+    return telegramsDone_;
+}
+
 bool AsciiFrontEnd::waitTelegramsDone(std::size_t count, std::chrono::milliseconds limit)
 {
     std::unique_lock lock(mutex_);

@@ -412,6 +412,34 @@ TEST_F(SerialProgramTest, AnAsciiDriveKilledDuringALongLoadEndsTheLinkAsLostTell
     EXPECT_EQ(program.ioWindows().flexForm(), nullptr);
 }
 
+// A drive that answers every request twice, one object polled by the
+// program's object access: each read gives the value the drive holds then,
+// never the copy of the read before it.
+TEST_F(SerialProgramTest, AnAsciiDriveThatAnswersTwiceIsReadForTheValueItHoldsNow)
+{
+    drive.define(120, 1, {0, 4});
+    storeSerialSettings(QStringLiteral("COM22"), QStringLiteral("19200"), QStringLiteral("E,8,1"), QStringLiteral("1"),
+                        QStringLiteral("2"), -1);
+    MainWindowLogic& main = load();
+    ConnectInDialog dialog;
+    main.mnuConnect_Click();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kOwnRs485);
+    sim::AsciiLineFaults twice;
+    twice.doubledAnswer = true;
+    ascii->setLineFaults(twice);
+    for (std::uint32_t value = 1; value <= 8; ++value) {
+        ASSERT_TRUE(drive.write(120, 1, value).ok());
+        const std::size_t done = ascii->telegramsDone();
+        EXPECT_EQ(program.link().readObject(120, 1, QString()), QString::asprintf("%08X", value));
+        // The copy has landed before the next read goes out.
+        ASSERT_TRUE(ascii->waitTelegramsDone(done + 1, std::chrono::seconds(10)));
+    }
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOwnRs485);
+    ascii->setLineFaults({});
+    main.VerbindungTrennen(false);
+}
+
 TEST_F(SerialProgramTest, AWrongAddressFailsTheConnectWithItsMessage)
 {
     storeSerialSettings(QStringLiteral("COM21"), QStringLiteral("38400"), QStringLiteral("E,8,1"), QStringLiteral("9"),

@@ -55,6 +55,8 @@ public:
     void stop();
 
     void setLineFaults(const AsciiLineFaults& faults);
+    // How many telegrams (ended by a carriage return) the drive is done with.
+    std::size_t telegramsDone();
     // Waits (at most limit) until the drive is done with this many telegrams
     // since it started, everything it sends for them sent; false at the limit.
     bool waitTelegramsDone(std::size_t count, std::chrono::milliseconds limit);
