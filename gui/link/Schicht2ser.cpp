@@ -5,6 +5,7 @@
 #include "core/TextHelpers.h"
 #include "core/Wait.h"
 #include "core/services/MessageService.h"
+#include "link/AsciiAnswer.h"
 #include "link/SerialLine.h"
 
 #include <algorithm>
@@ -19,8 +20,11 @@ constexpr int kWakeUpCharacters = 10;
 constexpr std::chrono::milliseconds kWakeUpPause{2};
 // How long the wait sleeps on the port before it lets window events run again.
 constexpr std::chrono::milliseconds kWaitSlice{20};
-constexpr qsizetype kAnswerLength = 17; // 16 characters and the carriage return
-constexpr QChar kCarriageReturn = u'\r';
+// A line this long without a carriage return is noise in front of an answer
+// at most: only the last characters that could hold one are kept.
+constexpr qsizetype kLongestLine = 256;
+constexpr qsizetype kLongestAnswer = 16;
+constexpr char kCarriageReturn = '\r';
 constexpr int kErrorDuringAddressing = 3052;
 
 } // namespace
@@ -82,6 +86,7 @@ QString Schicht2ser::serialTransfer(const QString& request, QString& answer)
     }
     if (const auto lineError = line_.takeLineError()) Util::traceText(*lineError);
     dropLateAnswer();
+    dropStaleInput();
     Util::traceText(QStringLiteral("G<") + request);
     if (!line_.send(request.toLatin1() + '\r')) {
         // No box here: it would hold this exchange open, and every poll
@@ -89,44 +94,47 @@ QString Schicht2ser::serialTransfer(const QString& request, QString& answer)
         Util::traceText(QString::fromLatin1(asciitext::kSendFailed));
         return QString::fromLatin1(asciitext::kSendFailed);
     }
-    return awaitAnswer(answer);
+    return awaitAnswer(request, answer);
 }
 
-QString Schicht2ser::awaitAnswer(QString& answer)
+QString Schicht2ser::awaitAnswer(const QString& request, QString& answer)
 {
     using Clock = SerialLine::Clock;
     auto deadline = Clock::now() + answerTimeout;
+    QByteArray line;
     for (;;) {
-        answer += QString::fromLatin1(line_.receive(std::min(deadline, Clock::now() + kWaitSlice)));
+        const QByteArray input = line_.receive(std::min(deadline, Clock::now() + kWaitSlice));
         if (line_.hungUp()) {
             // Nothing more can come, and nothing more can be sent.
             Util::traceText(QString::fromLatin1(asciitext::kSendFailed));
             return QString::fromLatin1(asciitext::kSendFailed);
         }
-        const auto whole = [&answer] {
-            return answer.endsWith(kCarriageReturn) && (answer.startsWith(u'#') || answer.size() == kAnswerLength);
-        };
-        if (answer.endsWith(kCarriageReturn) && !whole()) {
-            Util::traceText(QStringLiteral("WARNING: invalid response character rejected"));
-            // The last 17 characters may be the whole answer behind stray ones.
-            answer = answer.size() > kAnswerLength ? answer.right(kAnswerLength) : QString();
+        for (const char c : input) {
+            if (c != kCarriageReturn) {
+                line.append(c);
+                if (line.size() > kLongestLine) line.remove(0, line.size() - kLongestAnswer);
+                continue;
+            }
+            const QString received = QString::fromLatin1(line);
+            line.clear();
+            if (const auto taken = asciiAnswerTo(request, received)) {
+                // What came behind it answers nothing: the next request drops it.
+                answer = *taken;
+                Util::traceText(QStringLiteral("G>") + answer);
+                return {};
+            }
+            Util::traceText(QStringLiteral("WARNING: not the answer, line skipped: ") + received);
         }
-        if (whole()) {
-            answer.chop(1);
-            Util::traceText(QStringLiteral("G>") + answer);
-            return {};
-        }
-        // A rejected line, too, comes past the deadline and lets the
-        // window's events run: a line that keeps sending must not hold the
-        // wait for ever.
+        // Skipped lines, too, come past the deadline and let the window's
+        // events run: a line that keeps sending must not hold the wait for ever.
         if (Clock::now() >= deadline) {
             const QString seconds = QString::number(static_cast<double>(answerTimeout.count()) / 1000.0);
-            const int choice = state_.messages
-                                   ? state_.messages->show(MessageIcon::None, QStringLiteral("Timeout"),
-                                                           QStringLiteral("Timeout after ") + seconds +
-                                                               QStringLiteral(" seconds"),
-                                                           MessageButtons::YesNo)
-                                   : answer::kYes;
+            const int choice =
+                state_.messages
+                    ? state_.messages->show(MessageIcon::None, QStringLiteral("Timeout"),
+                                            QStringLiteral("Timeout after ") + seconds + QStringLiteral(" seconds"),
+                                            MessageButtons::YesNo)
+                    : answer::kYes;
             if (choice == answer::kNo) {
                 deadline = Clock::now() + answerTimeout;
                 continue;
@@ -151,6 +159,14 @@ void Schicht2ser::dropLateAnswer()
         Util::letEventsRun();
     }
     lateUntil_ = {};
+}
+
+void Schicht2ser::dropStaleInput()
+{
+    const QByteArray dropped = line_.discardInput();
+    if (!dropped.isEmpty())
+        Util::traceText(QStringLiteral("WARNING: input waiting before the request dropped: ") +
+                        QString::fromLatin1(dropped));
 }
 
 QString Schicht2ser::serialRequest(const QString& request, QString& answer, QString& abortCode)

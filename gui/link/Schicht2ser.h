@@ -2,6 +2,9 @@
 // The lower layer of the program's own link for the maker's ASCII protocol on
 // an RS485 line: the port opened and closed, the drive woken and addressed,
 // and one request/answer exchange of text frames ended by a carriage return.
+// Before each request the input already waiting is dropped (it answers
+// nothing sent next); of what comes after it, only the line that answers the
+// request (AsciiAnswer) is taken, the others are skipped until the time-out.
 // An exchange waits on a monotonic clock, sleeping on the port between
 // looks and letting window events run; only one exchange runs at a time (the
 // line's exchange guard), so
@@ -53,12 +56,13 @@ public:
     std::chrono::milliseconds answerTimeout{2000};
 
 private:
-    // Waits for one whole answer; empty on success.
-    QString awaitAnswer(QString& answer);
+    // Waits for the line that answers request; empty on success.
+    QString awaitAnswer(const QString& request, QString& answer);
     // Drops what comes until a late answer to a request that timed out can
-    // no longer come: the frames carry nothing that would tell it from the
-    // next request's answer.
+    // no longer come: a read of the same object again would take it for its own.
     void dropLateAnswer();
+    // Drops the input waiting before a request.
+    void dropStaleInput();
 
     AppState& state_;
     SerialLine& line_;

@@ -16,7 +16,7 @@ constexpr char kReadCode[] = "02";
 constexpr char kWriteCode[] = "09";
 constexpr int kEFlag = 8;
 constexpr int kValueDigits = 8;
-constexpr qsizetype kEchoAt = 2;     // subindex and index, 6 characters
+constexpr qsizetype kEchoAt = 2; // subindex and index, 6 characters
 constexpr qsizetype kEchoLength = 6;
 constexpr qsizetype kValueAt = 8;
 
@@ -41,9 +41,10 @@ QString Schicht4ser::exchange(qint16 index, qint16 subindex, const QString& requ
         } else if (result == QLatin1String(asciitext::kSendFailed)) {
             // The line is gone: lost, as a drive that stopped answering. The
             // link is closed before the one message, so that no poll runs
-            // (and is turned away) behind it.
-            if (onLinkLost) onLinkLost();
-            if (state_.messages)
+            // (and is turned away) behind it; the lost link is that message,
+            // and this text only where nobody told it.
+            const bool told = onLinkLost && onLinkLost();
+            if (!told && state_.messages)
                 state_.messages->show(MessageIcon::None, state_.gAppName, result, MessageButtons::Ok);
         } else if (!abortCode.isEmpty()) {
             Util::reportParameterError(state_, index, subindex, abortCode);

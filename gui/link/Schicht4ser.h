@@ -32,8 +32,9 @@ public:
     bool busy() const override;
 
     // The serial connection dialog's disconnect with linkLost True: closes
-    // the link without writing to the drive.
-    std::function<void()> onLinkLost;
+    // the link without writing to the drive. True when it told the user the
+    // link was lost.
+    std::function<bool()> onLinkLost;
 
 private:
     QString exchange(qint16 index, qint16 subindex, const QString& request, bool checkEFlag);

@@ -15,7 +15,7 @@ namespace qoma::gui {
 // Baud rate, parity and character format of a settings text "19200,E,8,1".
 struct SerialSettings {
     quint32 baud = 0;
-    QChar parity;   // N, E or O
+    QChar parity; // N, E or O
     int dataBits = 8;
     int stopBits = 1;
 };
@@ -36,6 +36,10 @@ public:
     // Waits, sleeping, until input has come or the time is reached; returns
     // what has come (empty when nothing did).
     virtual QByteArray receive(Clock::time_point until) = 0;
+    // Takes, without waiting, every byte that has come and not yet been
+    // received, and returns it (for the trace): input waiting before a
+    // request answers nothing that is sent next.
+    virtual QByteArray discardInput() = 0;
     // The other end has hung up (the drive's end of a pseudo-terminal
     // closed, an adapter pulled): nothing can be sent or received any more.
     // Seen by a receive; cleared by the next open.

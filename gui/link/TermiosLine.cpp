@@ -12,6 +12,8 @@ namespace qoma::gui {
 namespace {
 
 constexpr std::size_t kReadChunk = 256;
+// How much stale input is read (for the trace) before the rest is flushed unread.
+constexpr int kDiscardRounds = 16;
 
 QString systemText(int error)
 {
@@ -77,6 +79,24 @@ QByteArray TermiosLine::receive(Clock::time_point until)
     // reads end-of-file (or EIO) once its other end is gone.
     if (result.count == 0) hungUp_ = true;
     return QByteArray(reinterpret_cast<const char*>(buffer.data()), static_cast<qsizetype>(result.count));
+}
+
+QByteArray TermiosLine::discardInput()
+{
+    QByteArray dropped;
+    if (!port_.isOpen()) return dropped;
+    std::array<std::uint8_t, kReadChunk> buffer{};
+    // Read, not only flushed: a read that finds nothing first takes in what
+    // the other end has already written (a pseudo-terminal hands it on a
+    // moment later), so nothing sent before the request slips past.
+    for (int round = 0; round < kDiscardRounds; ++round) {
+        const auto result = port_.readAvailable(buffer.data(), buffer.size());
+        if (result.count == 0) return dropped;
+        dropped.append(reinterpret_cast<const char*>(buffer.data()), static_cast<qsizetype>(result.count));
+    }
+    // A line that keeps sending: what is left goes unread.
+    port_.purge(true, false);
+    return dropped;
 }
 
 std::optional<QString> TermiosLine::takeLineError()

@@ -20,6 +20,7 @@ public:
     bool isOpen() const override { return port_.isOpen(); }
     bool send(const QByteArray& bytes) override;
     QByteArray receive(Clock::time_point until) override;
+    QByteArray discardInput() override;
     bool hungUp() const override { return hungUp_; }
     std::optional<QString> takeLineError() override;
 

@@ -200,14 +200,14 @@ void ConnectCommand::cancel()
     if (state_.gConnectionKind != connectionkind::kOffline) VerbindungTrennen(false);
 }
 
-void ConnectCommand::VerbindungTrennen(bool linkLost)
+bool ConnectCommand::VerbindungTrennen(bool linkLost)
 {
     const qint16 kind = state_.gConnectionKind;
     if ((kind == connectionkind::kCan || kind == connectionkind::kProfibus) && disconnectOwnFieldbus) {
         disconnectOwnFieldbus(linkLost);
-        return;
+        return false;
     }
-    if (kind != connectionkind::kOwnRs485 && kind != connectionkind::kModbus) return;
+    if (kind != connectionkind::kOwnRs485 && kind != connectionkind::kModbus) return false;
     if (!link_.gFieldbusDevice && disconnectSerial) {
         // The link is one of the program's own.
         disconnectSerial(linkLost);
@@ -215,9 +215,9 @@ void ConnectCommand::VerbindungTrennen(bool linkLost)
         disconnectLink(linkLost);
     }
     // The user is told why the link went, once it is closed.
-    if (linkLost && state_.gConnectionKind == connectionkind::kOffline && state_.messages)
-        state_.messages->show(MessageIcon::Critical, state_.gAppName, state_.str(str::kConnectionLost),
-                              MessageButtons::Ok);
+    if (!linkLost || state_.gConnectionKind != connectionkind::kOffline || !state_.messages) return false;
+    state_.messages->show(MessageIcon::Critical, state_.gAppName, state_.str(str::kConnectionLost), MessageButtons::Ok);
+    return true;
 }
 
 void ConnectCommand::disconnectLink(bool linkLost)

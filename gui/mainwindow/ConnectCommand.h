@@ -43,7 +43,8 @@ public:
     // component says that the own links are not available.
     void mnuConnect_Click();
     // The disconnect command; linkLost: the link is gone, nothing is written.
-    void VerbindungTrennen(bool linkLost);
+    // True when it told the user that the link was lost.
+    bool VerbindungTrennen(bool linkLost);
     // The connection test: reads object 1.10 and ends the link as lost when
     // the drive does not answer.
     void DoDummyRead();

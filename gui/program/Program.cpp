@@ -142,7 +142,7 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     serialDialog_ = std::make_unique<VerbindSerLogic>(state_, *modbus_, *schicht2ser_, *steps_);
     serialDialog_->fileDialogs = fileDialogs;
     // A lost link goes the road of the other own links: closed, then told.
-    schicht4ser_->onLinkLost = [this] { connectCommand_->VerbindungTrennen(true); };
+    schicht4ser_->onLinkLost = [this] { return connectCommand_->VerbindungTrennen(true); };
     connectCommand_->showSerialDialog = [this] { showSerialDialog(); };
     connectCommand_->disconnectSerial = [this](bool linkLost) { serialDialog_->verbindungTrennenSerial(linkLost); };
     monTimer_ = std::make_unique<QtPollTimer>(objaccess::kTickMilliseconds);

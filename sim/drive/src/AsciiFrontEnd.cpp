@@ -43,6 +43,7 @@ void AsciiFrontEnd::serve()
         for (ssize_t i = 0; i < n; ++i) {
             if (buffer[i] == '\r') {
                 if (!overlong) handle(pending);
+                telegramDone();
                 pending.clear();
                 overlong = false;
             } else if (!overlong && pending.size() < kLongestTelegram) {
@@ -74,6 +75,17 @@ void AsciiFrontEnd::handle(const std::string& telegram)
     reply->push_back('\r');
     if (faults.answerBytes && *faults.answerBytes < reply->size()) reply->resize(*faults.answerBytes);
     if (faults.lateAnswer.count() > 0 && !waitFor(faults.lateAnswer)) return;
+    AsciiLineFaults lineFaults;
+    {
+        const std::lock_guard lock(mutex_);
+        lineFaults = lineFaults_;
+    }
+    if (lineFaults.junkLines > 0) {
+        std::string junk;
+        for (unsigned i = 0; i < lineFaults.junkLines; ++i) junk += "?!\r";
+        send(junk);
+        return;
+    }
     send(*reply);
     if (faults.lateAnswer.count() > 0) drive_.countStraySend();
     const auto junk = junkBytes(faults.junkAfterAnswer);
@@ -83,6 +95,38 @@ void AsciiFrontEnd::handle(const std::string& telegram)
         send(stray);
         drive_.countStraySend();
     }
+    if (!lineFaults.doubledAnswer) return;
+    // Ten bits a character at the drive's rate, as the first copy takes on a line.
+    const auto onTheLine = std::chrono::microseconds(reply->size() * 10'000'000 / settings_.baud);
+    if (!waitFor(std::chrono::ceil<std::chrono::milliseconds>(onTheLine))) return;
+    send(*reply);
+}
+
+void AsciiFrontEnd::setLineFaults(const AsciiLineFaults& faults)
+{
+    const std::lock_guard lock(mutex_);
+    lineFaults_ = faults;
+}
+
+void AsciiFrontEnd::telegramDone()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        ++telegramsDone_;
+    }
+    done_.notify_all();
+}
+
+std::size_t AsciiFrontEnd::telegramsDone()
+{
+    const std::lock_guard lock(mutex_);
+    return telegramsDone_;
+}
+
+bool AsciiFrontEnd::waitTelegramsDone(std::size_t count, std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(mutex_);
+    return done_.wait_for(lock, limit, [&] { return telegramsDone_ >= count; });
 }
 
 bool AsciiFrontEnd::waitFor(std::chrono::milliseconds delay)

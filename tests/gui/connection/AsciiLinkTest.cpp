@@ -1,5 +1,6 @@
 // The program's own ASCII-protocol link: the frames it sends, how it takes
-// answers (stray characters, abort, E-flag, wrong echo), the time-out
+// answers (stray characters, abort, E-flag; stale input and lines that are
+// not the answer skipped), the time-out
 // question on a monotonic clock, one exchange at a time when an event starts
 // another during the wait; and the real termios port against the simulated
 // drive's ASCII front end on a pseudo-terminal.
@@ -28,7 +29,8 @@ namespace {
 using namespace gui;
 
 // A line whose answers the test scripts: each send may be answered by a text
-// that arrives at the next receive.
+// that arrives at the next receive; what waits on the line before a send is
+// apart.
 class ScriptedLine : public SerialLine {
 public:
     QString open(int, const QString&) override
@@ -46,6 +48,7 @@ public:
     QByteArray receive(Clock::time_point until) override
     {
         ++receives;
+        if (!waiting.isEmpty()) return std::exchange(waiting, {});
         if (duringWait) {
             auto job = std::move(duringWait);
             duringWait = nullptr;
@@ -66,6 +69,7 @@ public:
         answers.pop_front();
         return next;
     }
+    QByteArray discardInput() override { return std::exchange(waiting, {}); }
     std::optional<QString> takeLineError() override { return std::nullopt; }
     bool hungUp() const override { return hangUp; }
 
@@ -74,6 +78,8 @@ public:
     bool hangUp = false;
     QList<QByteArray> sent;
     std::deque<QByteArray> answers;
+    // Input on the line before the next send.
+    QByteArray waiting;
     std::function<void()> duringWait;
     int receives = 0;
     // How many noise lines come before the line falls silent.
@@ -103,37 +109,55 @@ TEST_F(AsciiLinkTest, AReadSendsItsFrameAndTakesTheValueFromTheAnswer)
     EXPECT_TRUE(test.messages.shown.empty());
 }
 
-TEST_F(AsciiLinkTest, AnswersAreCheckedBeforeTheirValueIsUsed)
+// Only the line that answers the request is taken: input waiting before the
+// request and lines that are not its answer (another request's, a copy of an
+// earlier one, noise) are skipped; the answer taken is then checked.
+TEST_F(AsciiLinkTest, OnlyTheAnswerToTheRequestIsTakenAndChecked)
 {
     struct Case {
+        const char* name;
+        QByteArray waiting; // on the line before the request
         QByteArray answer;
-        QString value;        // empty: refused
-        QString message;      // a relayed message, if any
-        bool reportedAsAbort; // in the parameter error report
+        QString value; // empty: refused
+        bool timesOut; // nothing on the line answers the request
     };
     const Case cases[] = {
-        // Two stray characters in front: the last 17 are the answer.
-        {"xy0A02001C00000007\r", QStringLiteral("00000007"), {}, false},
+        {"TheAnswer", {}, "0A02001C0000002A\r", QStringLiteral("0000002A"), false},
+        // Two stray characters in front: the last 16 are the answer.
+        {"StrayCharactersInFront", {}, "xy0A02001C00000007\r", QStringLiteral("00000007"), false},
         // E-flag clear: still the value.
-        {"0202001C00000009\r", QStringLiteral("00000009"), {}, false},
-        // Abort: the code goes to the parameter error report.
-        {"0F02001C00000605\r", {}, {}, true},
-        // Another command code.
-        {"0902001C00000001\r", {}, QStringLiteral("protocol error: wrong ccs received"), false},
-        // Another object echoed: another subindex, another index (its low byte only).
-        {"0A03001C00000001\r", {}, QStringLiteral("ERROR: incorrect index/subindex received"), false},
-        {"0A02001D00000001\r", {}, QStringLiteral("ERROR: incorrect index/subindex received"), false},
+        {"EFlagClear", {}, "0202001C00000009\r", QStringLiteral("00000009"), false},
+        // Abort: refused, its code to the parameter error report, no box.
+        {"Abort", {}, "0F02001C00000605\r", {}, false},
+        {"StaleAnswerWaiting", "0A02001C00000001\r", "0A02001C00000002\r", QStringLiteral("00000002"), false},
+        {"OtherLinesFirst",
+         {},
+         "?!\r0902001C00000001\r0A03001C00000001\r0A02001D00000001\r0F03001C00000605\r#05\r0A02001C00000003\r",
+         QStringLiteral("00000003"),
+         false},
+        {"AnotherCommandCode", {}, "0902001C00000001\r", {}, true},
+        {"AnotherSubindex", {}, "0A03001C00000001\r", {}, true},
+        {"AnotherIndex", {}, "0A02001D00000001\r", {}, true},
+        {"AbortForAnotherObject", {}, "0F03001C00000605\r", {}, true},
+        {"NotHex", {}, "0A02001C0000002G\r", {}, true},
+        {"CutShort", {}, "A02001C0000002A\r", {}, true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         test.messages.shown.clear();
-        test.state.gCommError = false;
+        // A link of its own: no late window of the case before.
+        Schicht2ser caseLayer2{test.state, line};
+        caseLayer2.answerTimeout = layer2.answerTimeout;
+        Schicht4ser caseLayer4{test.state, caseLayer2};
+        line.waiting = c.waiting;
         line.answers = {c.answer};
-        EXPECT_EQ(layer4.serReadObj(28, 2, QString()), c.value) << c.answer.constData();
-        if (c.message.isEmpty()) {
-            EXPECT_TRUE(test.messages.shown.empty()) << c.answer.constData();
+        EXPECT_EQ(caseLayer4.serReadObj(28, 2, QString()), c.value);
+        EXPECT_TRUE(line.waiting.isEmpty());
+        if (c.timesOut) {
+            ASSERT_EQ(test.messages.shown.size(), 1u);
+            EXPECT_EQ(test.messages.shown[0].title, QStringLiteral("Timeout"));
         } else {
-            ASSERT_EQ(test.messages.shown.size(), 1u) << c.answer.constData();
-            EXPECT_EQ(test.messages.shown[0].text, c.message);
+            EXPECT_TRUE(test.messages.shown.empty());
         }
     }
 }
@@ -141,7 +165,10 @@ TEST_F(AsciiLinkTest, AnswersAreCheckedBeforeTheirValueIsUsed)
 TEST_F(AsciiLinkTest, NoAnswerAsksTheUserAndYesEndsTheLinkAsLost)
 {
     int lost = 0;
-    layer4.onLinkLost = [&] { ++lost; };
+    layer4.onLinkLost = [&] {
+        ++lost;
+        return true;
+    };
     // No: wait once more; Yes: give up.
     test.messages.answers = {answer::kNo, answer::kYes};
     EXPECT_TRUE(layer4.serReadObj(1, 10, QString()).isEmpty());
@@ -187,7 +214,7 @@ TEST_F(AsciiLinkTest, AnAccessStartedDuringTheWaitIsTurnedAwayNotMixedIn)
     EXPECT_TRUE(test.messages.shown.empty());
 }
 
-TEST_F(AsciiLinkTest, TheAddressCheckWakesTheDriveAndComparesTheEcho)
+TEST_F(AsciiLinkTest, TheAddressCheckWakesTheDriveAndTakesOnlyItsEcho)
 {
     line.answers = {"#05\r"};
     EXPECT_TRUE(layer2.checkDeviceAddress(5).isEmpty());
@@ -195,21 +222,35 @@ TEST_F(AsciiLinkTest, TheAddressCheckWakesTheDriveAndComparesTheEcho)
     for (int i = 0; i < 10; ++i) EXPECT_EQ(line.sent[i], QByteArray("#"));
     EXPECT_EQ(line.sent[10], QByteArray("#05\r"));
 
+    // Wake-up characters in front of the echo, another line before it.
     line.sent.clear();
-    line.answers = {"#13\r"};
-    EXPECT_EQ(layer2.checkDeviceAddress(12), QStringLiteral("Error during addressing"));
+    line.answers = {"0A02001C0000002A\r###12\r"};
+    EXPECT_TRUE(layer2.checkDeviceAddress(12).isEmpty());
     EXPECT_EQ(line.sent.back(), QByteArray("#12\r"));
+    EXPECT_TRUE(test.messages.shown.empty());
+
+    // Another address is no echo of this one: it is skipped until the time-out.
+    line.answers = {"#13\r#1\r#120\r"};
+    EXPECT_EQ(layer2.checkDeviceAddress(12), QStringLiteral("ERROR: Timeout"));
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_EQ(test.messages.shown[0].title, QStringLiteral("Timeout"));
 }
 
 // A line that can no longer be written to, or that hangs up while the
-// answer is awaited, is a lost link: closed first, then told once; nothing
-// is relayed and no box holds the exchange open.
+// answer is awaited, is a lost link: closed first, then told once (by its
+// closer, or else by the link's own text); nothing is relayed and no box
+// holds the exchange open.
 TEST_F(AsciiLinkTest, ALineThatIsGoneEndsTheLinkAsLostAndIsToldOnce)
 {
+    const QString lostText = QStringLiteral("the link is lost");
     const struct {
         const char* name;
         bool sendFails;
-    } cases[] = {{"send fails", true}, {"hangs up during the wait", false}};
+        bool closerTells;
+    } cases[] = {{"send fails", true, true},
+                 {"hangs up during the wait", false, true},
+                 {"send fails, nobody told", true, false},
+                 {"hangs up during the wait, nobody told", false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test.messages.shown.clear();
@@ -221,12 +262,16 @@ TEST_F(AsciiLinkTest, ALineThatIsGoneEndsTheLinkAsLostAndIsToldOnce)
         layer4.onLinkLost = [&] {
             ++lost;
             shownWhenLost = test.messages.shown.size();
+            if (c.closerTells)
+                test.state.messages->show(MessageIcon::Critical, QString(), lostText, MessageButtons::Ok);
+            return c.closerTells;
         };
         EXPECT_TRUE(layer4.serReadObj(1, 10, QString()).isEmpty());
         EXPECT_EQ(lost, 1);
         EXPECT_EQ(shownWhenLost, 0u);
         ASSERT_EQ(test.messages.shown.size(), 1u);
-        EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("ERROR: Sending serial data. Is the port open?"));
+        EXPECT_EQ(test.messages.shown[0].text,
+                  c.closerTells ? lostText : QStringLiteral("ERROR: Sending serial data. Is the port open?"));
         // Ended at once, not after the answer's time-out.
         EXPECT_LE(line.receives, 1);
         line.receives = 0;
@@ -241,8 +286,8 @@ TEST(SerialSettings, TheSettingsTextIsReadWhole)
     EXPECT_EQ(parsed->parity, u'E');
     EXPECT_EQ(parsed->dataBits, 8);
     EXPECT_EQ(parsed->stopBits, 1);
-    for (const char* bad : {"", "19200", "19200,E,8", "x,E,8,1", "19200,Q,8,1", "19200,E,9,1", "19200,E,8,3",
-                            "0,N,8,1", "19200,E,8,1,1"})
+    for (const char* bad :
+         {"", "19200", "19200,E,8", "x,E,8,1", "19200,Q,8,1", "19200,E,9,1", "19200,E,8,3", "0,N,8,1", "19200,E,8,1,1"})
         EXPECT_FALSE(parseSerialSettings(QString::fromLatin1(bad))) << bad;
 }
 
@@ -309,7 +354,10 @@ TEST_F(AsciiDriveTest, ALineWhoseDriveEndIsGoneEndsTheLinkAtOnce)
         ASSERT_TRUE(layer2.checkDeviceAddress(5).isEmpty());
         ASSERT_EQ(layer4.serReadObj(28, 2, QString()), QStringLiteral("0000002A"));
         int lost = 0;
-        layer4.onLinkLost = [&] { ++lost; };
+        layer4.onLinkLost = [&] {
+            ++lost;
+            return false; // nobody told it: the link's own text is the box
+        };
         QObject scope; // the timer ends with the case
         if (duringTheWait) {
             sim::FaultSwitches late;
@@ -348,64 +396,118 @@ TEST_F(AsciiDriveTest, ALineOpenedAgainAfterAHangUpIsNotHungUp)
     EXPECT_TRUE(test.messages.shown.empty());
 }
 
-// Answers that are not the answer, as the drive sends them on the line: each
-// makes its access fail, never succeed, and nothing of it reaches the next
-// request. The data frames carry no address, so another drive's answer is
-// that of the address selection; an answer cut short never ends, so it
-// times out like a late one (the question answered Yes, the link lost, the
-// port opened again as the dialog's connect does).
+// Answers that are not the answer, as the drive sends them on the line: none
+// is taken for the answer, and nothing of them reaches the next request,
+// which reads its own value; each access that got no answer of its own asked
+// once whether to go on waiting, and the link recovers without another box.
+// The data frames carry no address, so another drive's answer is that of the
+// address selection. An access that times out ends the link as lost in the
+// program; here the port stays open (the late window and the dropping of
+// stale input must hold), or is opened again as the dialog's connect does.
 constexpr std::chrono::milliseconds kForeignAnswerTimeout{300};
 
 struct ForeignAsciiAnswer {
     const char* name;
     void (*set)(sim::FaultSwitches&);
+    sim::AsciiLineFaults line;
     bool addressSelection; // the access that gets it is the address check
-    bool timesOut;
+    bool timesOut;         // no answer of its own comes in time
+    bool succeeds;         // its own answer comes too, and is taken
+    bool reopens;          // the port is opened again before the next request
 };
 
+void noDriveFault(sim::FaultSwitches&) {}
+
 const ForeignAsciiAnswer kForeignAsciiAnswers[] = {
-    {"AnotherAddress", [](sim::FaultSwitches& f) { f.wrongAddress = true; }, true, false},
-    {"AnotherCommandCode", [](sim::FaultSwitches& f) { f.wrongFunction = true; }, false, false},
-    {"AnotherObject", [](sim::FaultSwitches& f) { f.wrongObject = true; }, false, false},
-    {"CutShort", [](sim::FaultSwitches& f) { f.answerBytes = 12; }, false, true},
-    {"RefusalWithCodeZero", [](sim::FaultSwitches& f) { f.refuseWithCodeZero = true; }, false, false},
+    {"AnotherAddress", [](sim::FaultSwitches& f) { f.wrongAddress = true; }, {}, true, true, false, false},
+    {"AnotherCommandCode", [](sim::FaultSwitches& f) { f.wrongFunction = true; }, {}, false, true, false, false},
+    {"AnotherObject", [](sim::FaultSwitches& f) { f.wrongObject = true; }, {}, false, true, false, false},
+    {"CutShort", [](sim::FaultSwitches& f) { f.answerBytes = 12; }, {}, false, true, false, true},
+    {"RefusalWithCodeZero", [](sim::FaultSwitches& f) { f.refuseWithCodeZero = true; }, {}, false, false, false, false},
     // Later than the time-out, sooner than twice it.
-    {"Late", [](sim::FaultSwitches& f) { f.lateAnswer = kForeignAnswerTimeout * 3 / 2; }, false, true},
+    {"Late", [](sim::FaultSwitches& f) { f.lateAnswer = kForeignAnswerTimeout * 3 / 2; }, {}, false, true, false, true},
+    // Later than twice the time-out: it lands before the next request.
+    {"LaterThanTwoTimeouts",
+     [](sim::FaultSwitches& f) { f.lateAnswer = kForeignAnswerTimeout * 5 / 2; },
+     {},
+     false,
+     true,
+     false,
+     false},
+    {"Doubled", noDriveFault, {true, 0}, false, false, true, false},
+    {"JunkThenSilence", noDriveFault, {false, 400}, false, true, false, false},
 };
 
 using qoma::test::PrintTo;
 
 class ForeignAsciiAnswerTest : public AsciiDriveTest, public ::testing::WithParamInterface<ForeignAsciiAnswer> {};
 
-TEST_P(ForeignAsciiAnswerTest, FailsTheAccessAndDoesNotReachTheNextRequest)
+TEST_P(ForeignAsciiAnswerTest, IsNotTakenAndDoesNotReachTheNextRequest)
 {
     const ForeignAsciiAnswer& row = GetParam();
     layer2.answerTimeout = kForeignAnswerTimeout;
     ASSERT_TRUE(layer2.openComPort(kCom, QStringLiteral("19200,E,8,1")));
     ASSERT_TRUE(layer2.checkDeviceAddress(5).isEmpty());
+    std::size_t telegrams = 1;
     test.messages.answers = {answer::kYes, answer::kYes};
     sim::FaultSwitches faults;
     row.set(faults);
     drive.setFaults(faults);
+    ascii->setLineFaults(row.line);
     if (row.addressSelection) {
-        EXPECT_FALSE(layer2.checkDeviceAddress(5).isEmpty());
+        EXPECT_EQ(layer2.checkDeviceAddress(5).isEmpty(), row.succeeds);
+        telegrams += 1;
     } else {
-        EXPECT_EQ(layer4.serReadObj(28, 2, QString()), QString());
-        EXPECT_EQ(layer4.serWriteObj(1, 10, QStringLiteral("00000003")), QString());
+        // The write first: what comes late of the read is the old value of
+        // the object that the next request reads.
+        EXPECT_EQ(layer4.serWriteObj(1, 10, QStringLiteral("00000003")),
+                  row.succeeds ? QStringLiteral("00000003") : QString());
+        EXPECT_EQ(layer4.serReadObj(28, 2, QString()), row.succeeds ? QStringLiteral("0000002A") : QString());
+        telegrams += 2;
     }
     drive.setFaults({});
-    // A value the foreign answers do not carry.
+    ascii->setLineFaults({});
+    // Whatever the drive sends for those requests has gone out.
+    ASSERT_TRUE(ascii->waitTelegramsDone(telegrams, std::chrono::seconds(20)));
+    const std::size_t questions = row.timesOut ? telegrams - 1 : 0;
+    EXPECT_EQ(test.messages.shown.size(), questions);
+    for (const ShownMessage& box : test.messages.shown) EXPECT_EQ(box.title, QStringLiteral("Timeout"));
+
+    // A value the answers so far do not carry.
     ASSERT_TRUE(drive.write(28, 2, 0x55u).ok());
-    if (row.timesOut) {
-        // The dialog's connect after the link was lost.
+    if (row.reopens) {
         ASSERT_TRUE(layer2.openComPort(kCom, QStringLiteral("19200,E,8,1")));
         EXPECT_TRUE(layer2.checkDeviceAddress(5).isEmpty());
     }
     EXPECT_EQ(layer4.serReadObj(28, 2, QString()), QStringLiteral("00000055"));
+    EXPECT_EQ(layer4.serReadObj(1, 10, QString()), QString::asprintf("%08X", drive.value(1, 10).value_or(0xFFFFFFFFu)));
+    EXPECT_EQ(test.messages.shown.size(), questions);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ForeignAsciiAnswerTest, ::testing::ValuesIn(kForeignAsciiAnswers),
                          qoma::test::RowName{});
+
+// The port closed and opened again (the dialog's connect after the link was
+// lost) while the answer to a request that timed out may still come: that
+// answer, for the very object read next, is not taken for the next one's.
+TEST_F(AsciiDriveTest, APortOpenedAgainInsideTheLateWindowTakesOnlyItsOwnAnswer)
+{
+    layer2.answerTimeout = kForeignAnswerTimeout;
+    ASSERT_TRUE(layer2.openComPort(kCom, QStringLiteral("19200,E,8,1")));
+    ASSERT_TRUE(layer2.checkDeviceAddress(5).isEmpty());
+    sim::FaultSwitches late;
+    late.lateAnswer = kForeignAnswerTimeout * 3 / 2;
+    drive.setFaults(late);
+    test.messages.answers = {answer::kYes};
+    EXPECT_TRUE(layer4.serReadObj(28, 2, QString()).isEmpty());
+    drive.setFaults({});
+    ASSERT_TRUE(drive.write(28, 2, 0x55u).ok());
+
+    ASSERT_TRUE(layer2.openComPort(0, QString()));
+    ASSERT_TRUE(layer2.openComPort(kCom, QStringLiteral("19200,E,8,1")));
+    EXPECT_EQ(layer4.serReadObj(28, 2, QString()), QStringLiteral("00000055"));
+    EXPECT_EQ(test.messages.shown.size(), 1u);
+}
 
 TEST_F(AsciiDriveTest, APortThatCannotBeOpenedIsTold)
 {

@@ -403,14 +403,41 @@ TEST_F(SerialProgramTest, AnAsciiDriveKilledDuringALongLoadEndsTheLinkAsLostTell
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
     EXPECT_FALSE(program.schicht2ser().isOpen());
     EXPECT_EQ(main.statusPanelText().trimmed(), QStringLiteral("Not connected"));
-    // Told as on the other own links, then why.
-    ASSERT_EQ(test.messages.shown.size(), 2u);
+    // Told once, as on the other own links.
+    ASSERT_EQ(test.messages.shown.size(), 1u);
     EXPECT_EQ(test.messages.shown[0].text, test.state.str(str::kConnectionLost));
-    EXPECT_EQ(test.messages.shown[1].text, QStringLiteral("ERROR: Sending serial data. Is the port open?"));
     EXPECT_EQ(relayed.answered, 0);
     // The polled windows went with the link.
     EXPECT_FALSE(program.operationPanel().panelLoaded());
     EXPECT_EQ(program.ioWindows().flexForm(), nullptr);
+}
+
+// A drive that answers every request twice, one object polled by the
+// program's object access: each read gives the value the drive holds then,
+// never the copy of the read before it.
+TEST_F(SerialProgramTest, AnAsciiDriveThatAnswersTwiceIsReadForTheValueItHoldsNow)
+{
+    drive.define(120, 1, {0, 4});
+    storeSerialSettings(QStringLiteral("COM22"), QStringLiteral("19200"), QStringLiteral("E,8,1"), QStringLiteral("1"),
+                        QStringLiteral("2"), -1);
+    MainWindowLogic& main = load();
+    ConnectInDialog dialog;
+    main.mnuConnect_Click();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kOwnRs485);
+    sim::AsciiLineFaults twice;
+    twice.doubledAnswer = true;
+    ascii->setLineFaults(twice);
+    for (std::uint32_t value = 1; value <= 8; ++value) {
+        ASSERT_TRUE(drive.write(120, 1, value).ok());
+        const std::size_t done = ascii->telegramsDone();
+        EXPECT_EQ(program.link().readObject(120, 1, QString()), QString::asprintf("%08X", value));
+        // The copy has landed before the next read goes out.
+        ASSERT_TRUE(ascii->waitTelegramsDone(done + 1, std::chrono::seconds(10)));
+    }
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOwnRs485);
+    ascii->setLineFaults({});
+    main.VerbindungTrennen(false);
 }
 
 TEST_F(SerialProgramTest, AWrongAddressFailsTheConnectWithItsMessage)

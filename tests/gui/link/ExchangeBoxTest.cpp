@@ -46,7 +46,10 @@ TEST_F(Rs485ExchangeBox, APollDueWhileTheBoxIsOpenSkipsItsTick)
     ASSERT_TRUE(layer2.checkDeviceAddress(settings.address).isEmpty());
     ASSERT_EQ(link.readObject(28, 2, QString()), QStringLiteral("0000002A"));
     int lost = 0;
-    layer4.onLinkLost = [&lost] { ++lost; };
+    layer4.onLinkLost = [&lost] {
+        ++lost;
+        return false; // nobody told it: the link's own text is the box
+    };
     int polls = 0;
     const auto tick = pollTick(test.state, [&polls] { ++polls; });
     bool busyUnderTheBox = false;

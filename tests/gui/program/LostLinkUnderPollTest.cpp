@@ -2,7 +2,7 @@
 // ASCII link: its end of the line gone before the poll (the send fails), or
 // silent after the poll's first answer (the time-out question, answered
 // Yes). The lost link closes the connection, and so unloads the window,
-// from inside that window's poll, and is told as on the other own links;
+// from inside that window's poll, and is told once, as on the other own links;
 // the boxes are real message boxes (their event loop runs); the poll then
 // returns into what is left of the window. The program goes on, offline,
 // without the window.
@@ -75,11 +75,9 @@ protected:
     Program program;
 };
 
-const QString kSendFailed = QStringLiteral("ERROR: Sending serial data. Is the port open?");
-
 enum class Loss {
-    LineGone,        // the drive's end of the line closed before the poll
-    SilentMidPoll    // the drive answers the poll's first read, then no more
+    LineGone,     // the drive's end of the line closed before the poll
+    SilentMidPoll // the drive answers the poll's first read, then no more
 };
 
 struct PolledWindowRow {
@@ -195,11 +193,12 @@ TEST_P(LostLinkUnderPoll, TheWindowGoesOnceItsPollHasReturned)
     const std::vector<QString> texts = shownTexts();
     QStringList all;
     for (const QString& text : texts) all << text;
-    ASSERT_EQ(texts.size(), 2u) << all.join(QStringLiteral(" | ")).toStdString();
     if (row.loss == Loss::LineGone) {
+        // The line gone is the lost link: one message.
+        ASSERT_EQ(texts.size(), 1u) << all.join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(texts[0], lost);
-        EXPECT_EQ(texts[1], kSendFailed);
     } else {
+        ASSERT_EQ(texts.size(), 2u) << all.join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Timeout after"))) << texts[0].toStdString();
         EXPECT_EQ(texts[1], lost);
     }

@@ -209,6 +209,17 @@ TEST_F(SerialPortTest, ReadAvailableTakesWhatHasComeAndReturnsAtOnce)
     EXPECT_EQ(available(2), (Bytes{1, 2}));
     EXPECT_EQ(available(10), (Bytes{3, 4, 5}));
     EXPECT_EQ(available(10), Bytes{});
+
+    // Bytes read ahead outlive a call that they fill, though more has come
+    // meanwhile: they come first, the newer input behind them.
+    pty_.send({1, 2, 3, 4, 5});
+    ASSERT_TRUE(pty_.waitInputQueued(5, 2000ms));
+    EXPECT_EQ(available(2), (Bytes{1, 2}));
+    pty_.send({6, 7});
+    ASSERT_TRUE(pty_.waitInputQueued(2, 2000ms));
+    EXPECT_EQ(available(2), (Bytes{3, 4}));
+    EXPECT_EQ(available(10), (Bytes{5, 6, 7}));
+    EXPECT_EQ(available(10), Bytes{});
 }
 
 TEST(SerialPortClosedTest, OperationsOnAClosedPortFail)

@@ -5,8 +5,10 @@
 #include "qoma/sim/DriveCore.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -31,8 +33,18 @@ inline const std::vector<std::uint32_t>& asciiBaudRates()
 // stays quiet when it differs from its own. (A pseudo-terminal always carries
 // 8 data bits without parity, so the character format cannot be told.) Applies
 // the drive's fault switches no answer, late answer, short answer, dead link,
-// an answer sent twice and junk after it, and those of applyAsciiFaults (another address, command code or
-// object, a refusal with code 0).
+// an answer sent twice and junk after it, those of applyAsciiFaults (another
+// address, command code or object, a refusal with code 0), and its own line's
+// faults below.
+struct AsciiLineFaults {
+    // Every answer goes out twice: the copy once the first has had its time
+    // on the line.
+    bool doubledAnswer = false;
+    // In place of every answer, this many short lines of noise ended by a
+    // carriage return (0: off), then nothing.
+    unsigned junkLines = 0;
+};
+
 class AsciiFrontEnd {
 public:
     AsciiFrontEnd(DriveCore& drive, AsciiSettings settings);
@@ -46,6 +58,13 @@ public:
     // the time given (see PtyLine::waitDeviceReadable).
     bool waitForClientInput(std::chrono::milliseconds timeout) const { return line_.waitDeviceReadable(timeout); }
 
+    void setLineFaults(const AsciiLineFaults& faults);
+    // How many telegrams (ended by a carriage return) the drive is done with.
+    std::size_t telegramsDone();
+    // Waits (at most limit) until the drive is done with this many telegrams
+    // since it started, everything it sends for them sent; false at the limit.
+    bool waitTelegramsDone(std::size_t count, std::chrono::milliseconds limit);
+
     static constexpr std::size_t kLongestTelegram = 256; // a longer line is dropped whole
 
 private:
@@ -54,11 +73,16 @@ private:
     bool atDriveSpeed() const;
     bool waitFor(std::chrono::milliseconds delay);
     void send(const std::string& bytes);
+    void telegramDone();
 
     DriveCore& drive_;
     AsciiResponder responder_;
     AsciiSettings settings_;
     PtyLine line_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    AsciiLineFaults lineFaults_;    // guarded by mutex_
+    std::size_t telegramsDone_ = 0; // guarded by mutex_
     std::thread thread_;
 };
 
