@@ -284,6 +284,34 @@ TEST_F(RecordingOnTheSimulatedDrive, ALoadedRecordingArmsTheDriveWithItsTrigger)
     }
 }
 
+// A recording triggered on an unsigned 32-bit signal comes back with its
+// level as a value of that signal (not a negative one its range refuses), and
+// Start arms it again.
+TEST_F(RecordingOnTheSimulatedDrive, ALoadedLevelOfAnUnsignedSignalIsArmedAgain)
+{
+    pick("Ramp");
+    constexpr std::uint32_t kPatternAddress = (5u << 16) | 99u; // 99.5, UINT32
+    OrsaBufferBuilder b = OrsaBufferBuilder::counting(1, 4);
+    b.channels = {{kPatternAddress, 0}};
+    b.trigger = {kPatternAddress, 0};
+    b.sampleTime = 250;
+    b.trigOp = 0; // no trigger type: the recording starts at once
+    b.val1 = 0xFFFFFF9Cu;
+    b.triggerTable = {{0, 0, 0}};
+    QString error;
+    auto decoded = orsaParam::decode(b.text(), nullptr, &error);
+    ASSERT_TRUE(decoded.has_value()) << error.toStdString();
+    rec.gOrsaParam = *decoded;
+    window.InitWithOrsaData();
+    EXPECT_EQ(window.state().cbTrigger.text, QStringLiteral("Pattern"));
+    EXPECT_EQ(window.state().txtVal1.trimmed(), QStringLiteral("4294967196"));
+
+    window.Toolbar_ButtonClick(button::kStart);
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    EXPECT_EQ(drive.value(50, 13), 0xFFFFFF9Cu);
+    EXPECT_EQ(drive.value(50, 19), kPatternAddress);
+}
+
 TEST_F(RecordingOnTheSimulatedDrive, ContinuousRecordingRepeatsUntilCancel)
 {
     pick("Ramp");
