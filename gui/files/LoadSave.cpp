@@ -295,7 +295,7 @@ bool LoadSave::loadParameterFile(const QString& path)
     qint16 index = 0;
     qint16 subindex = 0;
     if (seams_.recording)
-        seams_.recording->readSections(content.lines, list_.getIndexSubindex(kTuneStartName, index, subindex));
+        seams_.recording->readSections(content.lines, list_.getIndexSubindex(kTuneStartName, index, subindex), path);
     if (!online && seams_.errorMemory) seams_.errorMemory->readFehlerspeicherDaten(content.lines);
     takeMonitorRows(content, online);
     if (seams_.motionSequences && seams_.motionSequences->IsSatzverarbeitung())

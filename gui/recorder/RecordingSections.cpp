@@ -6,6 +6,7 @@
 #include "core/GuiError.h"
 #include "core/NumberReading.h"
 #include "core/TextHelpers.h"
+#include "core/services/MessageService.h"
 #include "core/services/RecordingWindowServices.h"
 #include "files/ParameterFileFormat.h"
 #include "params/ParaListe.h"
@@ -20,6 +21,10 @@ namespace {
 const QString kModule = QStringLiteral("ModuleAufzeichnung");
 constexpr int kWordsPerLine = 16;
 constexpr int kWordLength = 4;
+// The tune lines a file holds and the reader did not take.
+constexpr int kTuneLinesNotTaken = 7151;
+constexpr int kTuneValueOutside = 7152;
+constexpr int kTuneLineUnreadable = 7153;
 
 QString heading(const char16_t* text) { return QString::fromUtf16(text); }
 QString tuneHeading(int set) { return heading(qrx::kTunePrefix) + QString::number(set) + u']'; }
@@ -49,18 +54,29 @@ qint16 int16Field(const QString& field)
     return static_cast<qint16>(value);
 }
 
-// A tune set's value as the writer wrote it (fractions kept), checked
-// against the range of the object's data type; throws GuiError (overflow).
-double tuneValueField(const QString& field, const QString& dataType)
+// The first line that begins with head.
+std::optional<qsizetype> headingAt(const QStringList& lines, const QString& head)
 {
-    const double value = Util::readNumber(field);
-    double low = -2147483648.0;
-    double high = 2147483647.0;
-    if (dataType == u"UINT16") low = 0, high = 65535;
-    else if (dataType == u"INT16") low = -32768, high = 32767;
-    else if (dataType == u"UINT32") low = 0, high = 4294967295.0;
-    if (!std::isfinite(value) || value < low || value > high) throw GuiError::overflow();
-    return value;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].startsWith(head)) return i;
+    return std::nullopt;
+}
+
+// A field read as a number and rounded to 16 bits; none beyond them.
+std::optional<qint16> optionalInt16Field(const QString& field)
+{
+    const double value = Util::roundHalfEven(Util::readNumber(field));
+    if (!(value >= -32768 && value <= 32767)) return std::nullopt;
+    return static_cast<qint16>(value);
+}
+
+// The values an object's data type holds.
+std::pair<double, double> tuneTypeRange(const QString& dataType)
+{
+    if (dataType == u"UINT16") return {0, 65535};
+    if (dataType == u"INT16") return {-32768, 32767};
+    if (dataType == u"UINT32") return {0, 4294967295.0};
+    return {-2147483648.0, 2147483647.0};
 }
 
 QList<Word> words(const QString& text)
@@ -105,7 +121,7 @@ void RecordingSections::writeSections(QStringList& lines)
     guarded(app_, kModule, QStringLiteral("writeOrsaQrxComment"), [&] { writeOrsaQrxComment(lines); });
 }
 
-void RecordingSections::readSections(const QStringList& lines, bool tuneKnown)
+void RecordingSections::readSections(const QStringList& lines, bool tuneKnown, const QString& path)
 {
     recorder_.gOrsaDatenstring.clear();
     recorder_.gScopeComment.clear();
@@ -116,7 +132,7 @@ void RecordingSections::readSections(const QStringList& lines, bool tuneKnown)
             [&] { readOrsaQrxSignalConfiguration(lines); });
     if (tuneKnown)
         guarded(app_, kModule, QStringLiteral("readOrsaQrxTuneConfiguration"),
-                [&] { readOrsaQrxTuneConfiguration(lines); });
+                [&] { readOrsaQrxTuneConfiguration(lines, path); });
     guarded(app_, kModule, QStringLiteral("readOrsaQrxComment"), [&] { readOrsaQrxComment(lines); });
     if (upload.isEmpty()) return;
     recorder_.gOrsaDatenstring = upload;
@@ -230,47 +246,64 @@ bool RecordingSections::readOrsaQrxSignalConfiguration(const QStringList& lines)
     return true;
 }
 
-bool RecordingSections::readOrsaQrxTuneConfiguration(const QStringList& lines)
+bool RecordingSections::readOrsaQrxTuneConfiguration(const QStringList& lines, const QString& path)
 {
     Tuning& tuning = recorder_.gTuning;
     // A file without tune sets needs no generator objects: a drive that
     // lacks them loads such a file without a complaint.
     bool any = false;
-    for (int set = 1; set <= kTuneSets; ++set) any = any || section(lines, tuneHeading(set)).has_value();
+    for (int set = 1; set <= kTuneSets; ++set) any = any || headingAt(lines, tuneHeading(set)).has_value();
     if (!any) return false;
     tuning.InitAll(list_);
     bool found = false;
     QStringList fields;
-    // Read into copies: a bad value leaves the sets read before as they were.
-    auto fileSets = recorder_.gFileTuneSets;
-    qint32 actTune = tuning.actTune;
+    // A line whose value its object cannot hold (a file of an older version
+    // may carry one) is named with its file and line and not taken; every
+    // other line is.
+    QStringList notTaken;
     for (int set = 1; set <= kTuneSets; ++set) {
-        const std::optional<QStringList> content = section(lines, tuneHeading(set));
-        if (!content) continue;
+        const std::optional<qsizetype> at = headingAt(lines, tuneHeading(set));
+        if (!at) continue;
+        const std::optional<QStringList> content = section(lines, tuneHeading(set), *at);
         found = true;
-        TuneWerte& values = fileSets[std::size_t(set - 1)];
-        for (const QString& line : *content) {
+        TuneWerte& values = recorder_.gFileTuneSets[std::size_t(set - 1)];
+        for (qsizetype k = 0; k < content->size(); ++k) {
+            const QString& line = (*content)[k];
+            // The heading is line at + 1 of the file, its content follows.
+            const qsizetype lineNumber = *at + 2 + k;
             Util::splitLine(line, u",", 4, fields);
-            const qint16 index = int16Field(fields[0]);
-            const qint16 subindex = int16Field(fields[1]);
-            const parameter* p = list_.getParameter(index, subindex);
+            const std::optional<qint16> index = optionalInt16Field(fields[0]);
+            const std::optional<qint16> subindex = optionalInt16Field(fields[1]);
+            if (!index || !subindex) {
+                notTaken << app_.str(kTuneLineUnreadable).arg(lineNumber).arg(line);
+                continue;
+            }
+            const parameter* p = list_.getParameter(*index, *subindex);
             if (!p) continue;
-            const double value = tuneValueField(fields[2], p->datentyp);
+            const double value = Util::readNumber(fields[2]);
+            const auto [low, high] = tuneTypeRange(p->datentyp);
+            if (!std::isfinite(value) || value < low || value > high) {
+                notTaken << app_.str(kTuneValueOutside)
+                                .arg(lineNumber)
+                                .arg(fields[2].trimmed(), p->ShortName, generalText(low), generalText(high));
+                continue;
+            }
             const QString& name = p->ObjID;
             if (name == tuning.Amplitude.ObjID) values.valAmplitude = value;
             else if (name == tuning.Offset.ObjID) values.valOffset = value;
             else if (name == tuning.Period.ObjID) values.valPeriod = value;
             else if (name == tuning.SignalType.ObjID) values.valSignalType = value;
             else if (name == tuning.TuneType.ObjID) {
-                actTune = static_cast<qint32>(value);
+                tuning.actTune = static_cast<qint32>(value);
                 values.valTuneType = set;
             } else if (name == tuning.count.ObjID) values.valCount = value;
             else if (name == tuning.Range.ObjID) values.valRange = value;
             else values.valAutoStart = value;
         }
     }
-    recorder_.gFileTuneSets = fileSets;
-    tuning.actTune = actTune;
+    if (!notTaken.isEmpty() && app_.messages)
+        app_.messages->show(MessageIcon::Warning, app_.gProgramTitle,
+                            app_.str(kTuneLinesNotTaken).arg(path) + u'\n' + notTaken.join(u'\n'), MessageButtons::Ok);
     return found;
 }
 

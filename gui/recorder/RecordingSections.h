@@ -25,7 +25,7 @@ public:
 
     QString gOrsaDatenstring() const override;
     void writeSections(QStringList& lines) override;
-    void readSections(const QStringList& lines, bool tuneKnown) override;
+    void readSections(const QStringList& lines, bool tuneKnown, const QString& path) override;
 
     // The single sections. Writers append; readers search the whole file.
     bool writeOrsaQrxDaten(QStringList& lines, const QString& buffer);
@@ -35,7 +35,9 @@ public:
     void writeOrsaQrxTuneConfiguration(QStringList& lines);
     void writeOrsaQrxComment(QStringList& lines) const;
     bool readOrsaQrxSignalConfiguration(const QStringList& lines);
-    bool readOrsaQrxTuneConfiguration(const QStringList& lines);
+    // A line whose value its object cannot hold is named (path, line, value)
+    // and skipped; the other lines are taken.
+    bool readOrsaQrxTuneConfiguration(const QStringList& lines, const QString& path);
     bool readOrsaQrxComment(const QStringList& lines);
 
 private:

@@ -21,6 +21,7 @@ namespace {
 
 const QString kForm = QStringLiteral("frmAufzeichnung");
 constexpr int kNoUploadOnThisLink = 6410;
+constexpr int kNoSignalChosen = 7150;
 
 // The cursor styles in the order the type buttons step through them.
 int nextCursorStyle(int style)
@@ -248,6 +249,14 @@ void RecordWindowLogic::startRecording()
         setButton(button::kStart, true);
         if (app_.messages)
             app_.messages->show(MessageIcon::Warning, app_.gProgramTitle, str(kNoUploadOnThisLink), MessageButtons::Ok);
+        return;
+    }
+    // No signal to record: said before anything is armed, as the recorder
+    // would record nothing that could be decoded.
+    if (state_.listSignale.isEmpty()) {
+        setButton(button::kStart, true);
+        if (app_.messages)
+            app_.messages->show(MessageIcon::Warning, app_.gProgramTitle, str(kNoSignalChosen), MessageButtons::Ok);
         return;
     }
     // A level that is no number arms nothing; nor does a test-signal value

@@ -11,6 +11,7 @@
 
 #include "core/services/RecordingWindowServices.h"
 #include "core/services/RecordingWindowSizes.h"
+#include "params/TypedValue.h"
 #include "recorder/RecorderState.h"
 #include "recordwindow/RecordWindowGlobals.h"
 #include "recordwindow/SignalTexts.h"
@@ -299,6 +300,9 @@ private:
     // filter hold values the drive can take, the first that does not named to
     // the user; when they do, the values checked are the ones armed.
     bool triggerFieldsTyped();
+    // The rule a value field of the trigger type is checked by: a level by
+    // the range of the chosen trigger signal, a mask by its 32-bit object.
+    TypedValueRule triggerValueRule(int slope) const;
     // The delay in milliseconds into the delay parameter, its field and ticks.
     void takeDelay(double milliseconds);
     // Whether amplitude, offset, period, count and range hold values the

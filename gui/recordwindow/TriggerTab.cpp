@@ -5,6 +5,7 @@
 #include "core/AppState.h"
 #include "core/Guarded.h"
 #include "core/GuiError.h"
+#include "params/ParaListe.h"
 #include "params/TypedValue.h"
 #include "recordwindow/TriggerTabRules.h"
 
@@ -16,8 +17,9 @@ namespace {
 // The run-time error of a text that is no number.
 constexpr int kTypeMismatch = 13;
 
-// A level or a mask goes to a 32-bit trigger object, signed or not.
-TypedValueRule levelRule()
+// A mask, or a level of no known signal, goes to a 32-bit trigger object,
+// signed or not.
+TypedValueRule wideRule()
 {
     TypedValueRule rule;
     rule.minimum = -2147483648.0;
@@ -48,6 +50,17 @@ TypedValueRule delayRule(const parameter& delay)
     return rule;
 }
 
+// The range a data type holds; the 32-bit objects' whole range for another.
+TypedValueRule typeRule(const QString& type)
+{
+    TypedValueRule rule = wideRule();
+    if (type == u"UINT16") rule.minimum = 0, rule.maximum = 65535;
+    else if (type == u"INT16") rule.minimum = -32768, rule.maximum = 32767;
+    else if (type == u"UINT32") rule.minimum = 0, rule.maximum = 4294967295.0;
+    else if (type == u"INT32") rule.minimum = -2147483648.0, rule.maximum = 2147483647.0;
+    return rule;
+}
+
 // In the binary types a field may also hold "0x" and up to 8 hexadecimal
 // digits; none for any other text.
 std::optional<double> hexadecimal(const QString& text, int slope)
@@ -60,6 +73,37 @@ std::optional<double> hexadecimal(const QString& text, int slope)
 
 } // namespace
 
+TypedValueRule RecordWindowLogic::triggerValueRule(int slope) const
+{
+    // Masks and bit patterns take the 32-bit object whole.
+    if (slope == kBinaryOr || slope == kBinaryAnd) return wideRule();
+    // A level is a value of the trigger signal: the range of that signal, in
+    // its raw units as the drive compares them (no decimals, no unit).
+    const QString text = rec_.gTrigger.Dialog.valTriggerText;
+    qint16 index = 0;
+    qint16 subindex = 0;
+    QString type;
+    const ParsedAddress typed = text.contains(u'.') ? parseTriggerAddress(text) : ParsedAddress{};
+    if (typed.ok) {
+        index = typed.index;
+        subindex = typed.subindex;
+        if (const cntrlParamPtr known = GetSignalParamByIndexSubindex(index, subindex)) type = known->datentyp;
+    } else if (const cntrlParamPtr known = GetSignalParamByShortName(text)) {
+        index = known->Index;
+        subindex = known->subindex;
+        type = known->datentyp;
+    } else {
+        return wideRule();
+    }
+    if (const parameter* p = list_.getParameter(index, subindex)) {
+        TypedValueRule rule = typedValueRule(*p);
+        rule.decimals = 0;
+        rule.unit.clear();
+        return rule;
+    }
+    return typeRule(type);
+}
+
 void RecordWindowLogic::takeTriggerFields(int slope, bool fromVal1, bool fromVal2)
 {
     if (slope < 0) return;
@@ -67,10 +111,11 @@ void RecordWindowLogic::takeTriggerFields(int slope, bool fromVal1, bool fromVal
     // A field whose text the checker refuses keeps the value it gave last:
     // the text is not read another way.
     const TriggerFieldValues before{d.valVal1, d.valVal2, d.valMask1, d.valMask2};
+    const TypedValueRule rule = triggerValueRule(slope);
     const auto take = [&](const QString& text, double TriggerFieldValues::*target, TriggerFieldValues& into) {
         if (!target) return;
         std::optional<double> value = hexadecimal(text, slope);
-        if (!value) value = checkTypedValue(app_, text, levelRule()).value;
+        if (!value) value = checkTypedValue(app_, text, rule).value;
         into.*target = value.value_or(before.*target);
     };
     const TriggerFieldTargets targets = triggerFieldTargets(slope);
@@ -102,9 +147,10 @@ bool RecordWindowLogic::triggerFieldsTyped()
     // type uses; a text that is no whole number is named and arms nothing.
     TriggerWerte& d = rec_.gTrigger.Dialog;
     const int slope = d.valSlope;
+    const TypedValueRule rule = triggerValueRule(slope);
     const auto typed = [&](const QString& text) {
         const std::optional<double> hex = hexadecimal(text, slope);
-        return hex ? hex : typedValue(app_, text, levelRule());
+        return hex ? hex : typedValue(app_, text, rule);
     };
     const TriggerFieldTargets targets = triggerFieldTargets(slope);
     TriggerFieldValues v;
@@ -179,11 +225,17 @@ void RecordWindowLogic::txtFilter_Change(const QString& text)
 
 void RecordWindowLogic::txtDelay_LostFocus()
 {
-    // A text the checker refuses gives way to the delay taken last, which the
-    // field shows again; it is not read another way.
+    // A text the checker refuses stays in the field as typed, and the delay
+    // taken last stays the delay: it is never put back without a word, and
+    // Start names it (once) and arms nothing while it stands there.
     const std::optional<double> micro =
         checkTypedValue(app_, state_.txtDelay, delayRule(globals_.gDelayParam)).value;
-    takeDelay(micro ? *micro / 1000 : globals_.gDelayParam.wertUser);
+    if (micro) return takeDelay(*micro / 1000);
+    // The delay taken last in ticks of the timebase now chosen.
+    const QString typed = state_.txtDelay;
+    takeDelay(globals_.gDelayParam.wertUser);
+    state_.txtDelay = typed;
+    changed();
 }
 
 void RecordWindowLogic::takeDelay(double milliseconds)

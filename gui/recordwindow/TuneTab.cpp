@@ -97,14 +97,15 @@ void RecordWindowLogic::cbTuneTyp_Click(int entry)
         state_.labelUnitAmp = str(kUnitTexts + entry);
         state_.labelUnitOffset = str(kUnitTexts + entry);
         if (autostartOn()) {
-            QStringList loop;
+            // The loop's signals replace the list; a drive that records none of
+            // them leaves it empty, so no recording takes unrelated signals
+            // for the loop's answer (Start then says that none is chosen).
+            RemoveAllSignal();
             for (qint16 channel = 1; channel <= (type == 3 ? 4 : 3); ++channel) {
                 if (state_.cbSignale.items.isEmpty()) break;
                 if (const auto signal = GetSignalParamByObjID(Tuning::getChannelObjID(type, channel)))
-                    loop << signal->ShortName;
+                    state_.listSignale << signal->ShortName;
             }
-            // A drive that records none of the loop's signals keeps the list the user chose.
-            if (!loop.isEmpty()) state_.listSignale = loop;
         }
         // No type active yet (the drive's tune type unknown): there is no set to keep.
         if (tuning.actTune >= 1 && tuning.actTune <= kTuneSets)

@@ -19,8 +19,9 @@ public:
     virtual void writeSections(QStringList& lines) = 0;
     // Empties the upload and the comment, reads the sections of a file's lines
     // (the tune sets only when tuneKnown) and, when the file's upload text
-    // checks out, decodes it and lets the recording window redraw.
-    virtual void readSections(const QStringList& lines, bool tuneKnown) = 0;
+    // checks out, decodes it and lets the recording window redraw. path names
+    // the file in what the reading tells the user.
+    virtual void readSections(const QStringList& lines, bool tuneKnown, const QString& path) = 0;
 };
 
 } // namespace qoma::gui

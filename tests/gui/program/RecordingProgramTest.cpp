@@ -182,7 +182,8 @@ TEST_F(RecordingProgram, ALinkLostInTheUploadEndsItAndTheReconnectKeepsTheRecord
 }
 
 // The tune tab's values reach a saved parameter file as the checker took
-// them: a refused period, typed key by key, is never kept, and the file the
+// them: a refused period, typed key by key, is never kept; a range typed and
+// saved without leaving its field is the range saved; and the file the
 // program wrote opens again with the values saved.
 TEST_F(RecordingProgram, TheTuneTabSavedInAParameterFileOpensAgain)
 {
@@ -205,6 +206,8 @@ TEST_F(RecordingProgram, TheTuneTabSavedInAParameterFileOpensAgain)
     type(&RecordWindowLogic::txtPeriod_Change, "-1");
     // A blank before a number the checker takes: the number, not 0.
     window->txtCount_Change(QStringLiteral("\u00A05"));
+    // The range is taken on leaving its field; the save comes first here.
+    type(&RecordWindowLogic::txtRange_Change, "25");
     EXPECT_EQ(window->state().txtPeriod, QStringLiteral("-1")) << "the field shows what is typed";
     for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
 
@@ -217,8 +220,9 @@ TEST_F(RecordingProgram, TheTuneTabSavedInAParameterFileOpensAgain)
     const QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
     const qsizetype speed = lines.indexOf(QStringLiteral("[TUNE_CONFIGURATION_2]"));
     ASSERT_GE(speed, 0);
-    EXPECT_EQ(lines.mid(speed + 1, 4).join(u'|').toStdString(),
-              "46,7,120,\"Ampl\"|46,1,5,\"Start\"|46,8,-15,\"Offset\"|46,6,250,\"Period\"");
+    EXPECT_EQ(lines.mid(speed + 1, 5).join(u'|').toStdString(),
+              "46,7,120,\"Ampl\"|46,1,5,\"Start\"|46,8,-15,\"Offset\"|46,6,250,\"Period\"|46,3,25,\"Range\"");
+    EXPECT_EQ(window->state().txtRange, QStringLiteral("25"));
 
     // Other values in the panel; the file opened brings back those saved.
     window->txtAmp_Change(QStringLiteral("7"));
@@ -236,6 +240,58 @@ TEST_F(RecordingProgram, TheTuneTabSavedInAParameterFileOpensAgain)
     EXPECT_EQ(reopened.state().cbTuneTyp.index, 1);
     EXPECT_EQ(reopened.state().txtAmp, QStringLiteral("120"));
     EXPECT_EQ(reopened.state().txtPeriod, QStringLiteral("250"));
+}
+
+// A parameter file of an older version that saved a test-signal value its
+// object cannot hold (a period of -1) opens with that value named by file,
+// line and value; every other line of it is loaded, the recording too.
+TEST_F(RecordingProgram, AFileWithATuneValueBeyondItsObjectNamesTheLineAndLoadsTheRest)
+{
+    RecordWindowLogic* window = connectAndOpen();
+    ASSERT_NE(window, nullptr);
+    chooseOneSignal(*window);
+    window->Toolbar_ButtonClick(button::kStart);
+    ASSERT_FALSE(program.recorder().gOrsaDatenstring.isEmpty());
+    window->cbTuneTyp_Click(1);
+    window->txtAmp_Change(QStringLiteral("120"));
+    window->txtPeriod_Change(QStringLiteral("250"));
+    const QString path = QDir(test.state.programFolder).filePath(QStringLiteral("older.qrx"));
+    dialogs.answers = {path};
+    program.loadMainWindow().menuCommand(QStringLiteral("mnuFileSaveAs"));
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+
+    // What the older version wrote: the period refused by its object.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+    file.close();
+    const qsizetype speed = lines.indexOf(QStringLiteral("[TUNE_CONFIGURATION_2]"));
+    ASSERT_GE(speed, 0);
+    const qsizetype period = lines.indexOf(QStringLiteral("46,6,250,\"Period\""), speed);
+    ASSERT_GT(period, speed);
+    lines[period] = QStringLiteral("46,6,-1,\"Period\"");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(lines.join(QStringLiteral("\r\n")).toLatin1());
+    file.close();
+
+    window->txtAmp_Change(QStringLiteral("7"));
+    const int channels = program.recorder().gOrsaParam.channelCount();
+    program.recorder().gOrsaDatenstring.clear();
+    test.messages.shown.clear();
+    dialogs.answers = {path};
+    program.loadMainWindow().menuCommand(QStringLiteral("mnuFileOpen"));
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_EQ(test.messages.shown[0].text,
+              test.state.str(7151).arg(path) + QStringLiteral("\nline %1: -1 is no value of Period, which takes 0 to 65535")
+                                                   .arg(period + 1));
+    EXPECT_EQ(test.state.gParameterFileName, path);
+    EXPECT_EQ(program.recorder().gFileTuneSets[1].valAmplitude, 120);
+    EXPECT_NE(program.recorder().gFileTuneSets[1].valPeriod, -1);
+    EXPECT_FALSE(program.recorder().gOrsaDatenstring.isEmpty());
+    const RecordWindowLogic& reopened = *loadedWindow();
+    EXPECT_EQ(reopened.state().cbTuneTyp.index, 1);
+    EXPECT_EQ(reopened.state().txtAmp, QStringLiteral("120"));
+    EXPECT_EQ(loadedWindow()->chart().channelCount(), channels);
 }
 
 // The maker's ASCII protocol carries no upload: Start says so before the

@@ -159,7 +159,7 @@ TEST_F(SectionsTest, RecordingReadsBackWithItsCommentWhole)
     RecorderState loaded;
     loaded.gOrsaDatenstring = QStringLiteral("stale");
     RecordingSections reader{test.state, loaded, list, &window};
-    reader.readSections(lines, true);
+    reader.readSections(lines, true, QStringLiteral("test.qrx"));
     EXPECT_EQ(loaded.gOrsaDatenstring, upload);
     EXPECT_EQ(loaded.gOrsaParam.channelCount(), 2);
     EXPECT_EQ(loaded.gScopeComment, recorder.gScopeComment);
@@ -231,7 +231,7 @@ TEST_F(SectionsTest, EdgeSamplesDecodeDumpAndReadBack)
 
         RecorderState loaded;
         RecordingSections reader{test.state, loaded, list, &window};
-        reader.readSections(saved(), true);
+        reader.readSections(saved(), true, QStringLiteral("test.qrx"));
         EXPECT_EQ(loaded.gOrsaDatenstring, text) << c.name << ": the file keeps the characters received";
         ASSERT_EQ(loaded.gOrsaParam.pointCount(), points) << c.name;
         for (int p = 1; p <= points; ++p)
@@ -245,14 +245,16 @@ TEST_F(SectionsTest, EdgeSamplesDecodeDumpAndReadBack)
 TEST_F(SectionsTest, OlderCommentsReadAsTheyWereWritten)
 {
     QStringList lines = {QStringLiteral("[SCOPE_COMMENT]"), QStringLiteral("first\\r\\nin C:\\temp\\data"), QString()};
-    sections.readSections(lines, false);
+    sections.readSections(lines, false, QStringLiteral("test.qrx"));
     EXPECT_EQ(Util::unescapeCrLf(recorder.gScopeComment), QStringLiteral("first\r\nin C:\\temp\\data"));
 }
 
 // Tune sets read back as the writer wrote them, each value by its object's
 // data type: an unsigned 16-bit period beyond 32767, fractions, the ends of
-// the signed range. A value beyond its type is reported and leaves the sets
-// read before as they were.
+// the signed range. A value beyond its type (as an older version could write
+// it) is named with the file, its line and the value, and only that line is
+// left out: the rest of the file is read. So is a line whose object is no
+// 16-bit address.
 TEST_F(SectionsTest, TuneSetsReadBackByTheirObjectsTypes)
 {
     TuneWerte& set = recorder.gTuneSets[0];
@@ -270,7 +272,7 @@ TEST_F(SectionsTest, TuneSetsReadBackByTheirObjectsTypes)
 
     RecorderState loaded;
     RecordingSections reader{test.state, loaded, list, nullptr};
-    reader.readSections(lines, true);
+    reader.readSections(lines, true, QStringLiteral("test.qrx"));
     for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
     const TuneWerte& back = loaded.gFileTuneSets[0];
     EXPECT_EQ(back.valPeriod, 40000);
@@ -280,22 +282,52 @@ TEST_F(SectionsTest, TuneSetsReadBackByTheirObjectsTypes)
     EXPECT_EQ(back.valSignalType, 0x0201);
     EXPECT_EQ(loaded.gTuning.actTune, 1);
 
-    // Beyond UINT16 both ways, beyond INT16.
-    const char* const beyond[] = {"46,6,65536,\"Period\"", "46,6,-1,\"Period\"", "46,7,32768,\"Amp\""};
-    for (const char* line : beyond) {
-        SCOPED_TRACE(line);
+    // Beyond UINT16 both ways, beyond INT16; an index beyond 16 bits.
+    struct Row {
+        const char* line;
+        bool period; // in place of the period's line, else the amplitude's
+        const char* named;
+    };
+    const Row rows[] = {
+        {"46,6,65536,\"Period\"", true, "65536 is no value of Period, which takes 0 to 65535"},
+        {"46,6,-1,\"Period\"", true, "-1 is no value of Period, which takes 0 to 65535"},
+        {"46,7,32768,\"Amp\"", false, "32768 is no value of Amp, which takes -32768 to 32767"},
+        {"70000,7,5,\"Amp\"", false, "\"70000,7,5,\"Amp\"\" names no object"},
+    };
+    const qsizetype period = lines.indexOf(QStringLiteral("46,6,40000,\"Period\""));
+    const qsizetype amplitude = lines.indexOf(QStringLiteral("46,7,-2.5,\"Amp\""));
+    ASSERT_GE(period, 0);
+    ASSERT_GE(amplitude, 0);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
         test.messages.shown.clear();
         QStringList bad = lines;
-        const qsizetype at = bad.indexOf(QStringLiteral("46,6,40000,\"Period\""));
-        ASSERT_GE(at, 0);
-        bad[at] = QString::fromLatin1(line);
-        RecordingSections again{test.state, loaded, list, nullptr};
-        again.readSections(bad, true);
+        const qsizetype replaced = row.period ? period : amplitude;
+        bad[replaced] = QString::fromLatin1(row.line);
+        // The line beside it, which is taken, carries a new value.
+        if (row.period) bad[amplitude] = QStringLiteral("46,7,-7,\"Amp\"");
+        else bad[period] = QStringLiteral("46,6,123,\"Period\"");
+        RecorderState again;
+        again.gFileTuneSets[0].valPeriod = 11;
+        again.gFileTuneSets[0].valAmplitude = 12;
+        RecordingSections older{test.state, again, list, nullptr};
+        older.readSections(bad, true, QStringLiteral("/data/older.qrx"));
         ASSERT_EQ(test.messages.shown.size(), 1u);
-        EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("readOrsaQrxTuneConfiguration")));
-        EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("Overflow")));
-        EXPECT_EQ(loaded.gFileTuneSets[0].valPeriod, 40000) << "the sets read before stay";
-        EXPECT_EQ(loaded.gFileTuneSets[0].valAmplitude, -2.5);
+        const QString text = test.messages.shown[0].text;
+        EXPECT_TRUE(text.startsWith(test.state.str(7151).arg(QStringLiteral("/data/older.qrx")))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("line %1: %2").arg(replaced + 1).arg(QString::fromLatin1(row.named))))
+            << text.toStdString();
+        const TuneWerte& read = again.gFileTuneSets[0];
+        if (row.period) {
+            EXPECT_EQ(read.valPeriod, 11) << "the line left out leaves its value as it was";
+            EXPECT_EQ(read.valAmplitude, -7);
+        } else {
+            EXPECT_EQ(read.valAmplitude, 12) << "the line left out leaves its value as it was";
+            EXPECT_EQ(read.valPeriod, 123);
+        }
+        EXPECT_EQ(read.valOffset, -32768);
+        EXPECT_EQ(read.valRange, 65535);
+        EXPECT_EQ(again.gTuning.actTune, 1);
     }
 }
 
@@ -314,7 +346,7 @@ TEST_F(SectionsTest, DataSectionNeedsItsCheckWord)
     for (const QStringList& lines : {bad, lowerCase}) {
         RecorderState loaded;
         RecordingSections reader{test.state, loaded, list, nullptr};
-        reader.readSections(lines, false);
+        reader.readSections(lines, false, QStringLiteral("test.qrx"));
         EXPECT_TRUE(loaded.gOrsaDatenstring.isEmpty());
         EXPECT_EQ(loaded.gOrsaParam.channelCount(), 0);
     }
@@ -323,7 +355,7 @@ TEST_F(SectionsTest, DataSectionNeedsItsCheckWord)
     twice.append(good);
     RecorderState loaded;
     RecordingSections reader{test.state, loaded, list, nullptr};
-    reader.readSections(twice, false);
+    reader.readSections(twice, false, QStringLiteral("test.qrx"));
     EXPECT_EQ(loaded.gOrsaDatenstring, recorder.gOrsaDatenstring);
     EXPECT_TRUE(test.messages.shown.empty());
 }

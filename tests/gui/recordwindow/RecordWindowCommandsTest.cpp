@@ -10,7 +10,17 @@ namespace {
 using namespace qoma::guitest;
 using namespace qoma::gui;
 
-class RecordWindowCommands : public RecordWindowFixture {};
+class RecordWindowCommands : public RecordWindowFixture {
+protected:
+    // A window with a signal chosen, which Start needs before it arms.
+    RecordWindowLogic& loadWithASignal()
+    {
+        RecordWindowLogic& window = load();
+        window.cbSignale_Click(0);
+        EXPECT_EQ(window.state().listSignale.size(), 1);
+        return window;
+    }
+};
 
 bool wrote(const ObjectAccessDouble& link, qint16 index, qint16 subindex, const QString& value)
 {
@@ -32,7 +42,7 @@ TEST_F(RecordWindowCommands, StartWithoutLinkSendsNothing)
 TEST_F(RecordWindowCommands, SerialContinuousRecordingRepeatsUntilARunFails)
 {
     app.state.gUseComponent = false;
-    RecordWindowLogic& window = load();
+    RecordWindowLogic& window = loadWithASignal();
     window.Toolbar_MouseDown(true); // Shift alone: continuous on
     EXPECT_TRUE(globals.gContinuousRecording);
     engine.runs = {true, true, false};
@@ -47,7 +57,7 @@ TEST_F(RecordWindowCommands, SerialContinuousRecordingRepeatsUntilARunFails)
 
 TEST_F(RecordWindowCommands, ComponentStartShowsProgressAndStartsTheUpload)
 {
-    RecordWindowLogic& window = load();
+    RecordWindowLogic& window = loadWithASignal();
     engine.status = 2;
     window.Toolbar_ButtonClick(button::kStart);
     EXPECT_EQ(engine.uploads, 1);
@@ -65,7 +75,7 @@ TEST_F(RecordWindowCommands, ComponentStartShowsProgressAndStartsTheUpload)
 
 TEST_F(RecordWindowCommands, RefusedUploadHidesTheProgressAndSaysSo)
 {
-    RecordWindowLogic& window = load();
+    RecordWindowLogic& window = loadWithASignal();
     engine.status = 2;
     engine.uploadAccepted = false;
     window.Toolbar_ButtonClick(button::kStart);
@@ -212,6 +222,7 @@ TEST_F(RecordWindowCommands, PollAfterAConnectReloadsOnceAndNeverDuringACommand)
     window.hooks.reload = [&reloads] { ++reloads; };
     app.state.gConnectionKind = 4;
     app.state.gUseComponent = false;
+    window.cbSignale_Click(0); // a signal to record
 
     // The poll ticks while Start waits for the recorder: the reload waits too.
     engine.runs = {false};

@@ -207,7 +207,7 @@ TEST_F(RecordingOnTheSimulatedDrive, SavedAndLoadedOfflineGivesTheSameSetUpAndDr
     EngineCommands commands2{component};
     RecordWindowLogic window2{{offline.state, rec2, globals2, list, nothing, chart2, timer2, commands2}};
     window2.Form_Load();
-    RecordingSections(offline.state, rec2, list, &window2).readSections(lines, true);
+    RecordingSections(offline.state, rec2, list, &window2).readSections(lines, true, QStringLiteral("test.qrx"));
     ASSERT_TRUE(offline.messages.shown.empty()) << offline.messages.shown.front().text.toStdString();
 
     const auto& a = window.state();
@@ -282,6 +282,34 @@ TEST_F(RecordingOnTheSimulatedDrive, ALoadedRecordingArmsTheDriveWithItsTrigger)
         EXPECT_EQ(drive.value(50, 14), row.val2);
         EXPECT_EQ(drive.value(50, 19), kRampAddress);
     }
+}
+
+// A recording triggered on an unsigned 32-bit signal comes back with its
+// level as a value of that signal (not a negative one its range refuses), and
+// Start arms it again.
+TEST_F(RecordingOnTheSimulatedDrive, ALoadedLevelOfAnUnsignedSignalIsArmedAgain)
+{
+    pick("Ramp");
+    constexpr std::uint32_t kPatternAddress = (5u << 16) | 99u; // 99.5, UINT32
+    OrsaBufferBuilder b = OrsaBufferBuilder::counting(1, 4);
+    b.channels = {{kPatternAddress, 0}};
+    b.trigger = {kPatternAddress, 0};
+    b.sampleTime = 250;
+    b.trigOp = 0; // no trigger type: the recording starts at once
+    b.val1 = 0xFFFFFF9Cu;
+    b.triggerTable = {{0, 0, 0}};
+    QString error;
+    auto decoded = orsaParam::decode(b.text(), nullptr, &error);
+    ASSERT_TRUE(decoded.has_value()) << error.toStdString();
+    rec.gOrsaParam = *decoded;
+    window.InitWithOrsaData();
+    EXPECT_EQ(window.state().cbTrigger.text, QStringLiteral("Pattern"));
+    EXPECT_EQ(window.state().txtVal1.trimmed(), QStringLiteral("4294967196"));
+
+    window.Toolbar_ButtonClick(button::kStart);
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    EXPECT_EQ(drive.value(50, 13), 0xFFFFFF9Cu);
+    EXPECT_EQ(drive.value(50, 19), kPatternAddress);
 }
 
 TEST_F(RecordingOnTheSimulatedDrive, ContinuousRecordingRepeatsUntilCancel)
@@ -422,9 +450,9 @@ TEST_F(RecordingOnTheSimulatedDrive, TriggerValuesAreArmedAsChecked)
 // The trigger delay is armed as the checker took it, in samples of the
 // timebase: a number after a blank the checker trims is that number, not 0; a
 // fraction of a millisecond rounds outward to whole samples. A delay out of
-// range, finer than a microsecond or no number is named to the user with
-// nothing armed, and is kept nowhere: leaving the field shows the delay taken
-// last again, and that is the delay armed.
+// range, finer than a microsecond or no number is kept nowhere and never put
+// back without a word: leaving the field (as Start makes it do) keeps the text
+// as typed, and Start names it once and arms nothing, again at every press.
 TEST_F(RecordingOnTheSimulatedDrive, TriggerDelayIsArmedAsChecked)
 {
     pick("Ramp");
@@ -442,41 +470,195 @@ TEST_F(RecordingOnTheSimulatedDrive, TriggerDelayIsArmedAsChecked)
         {"\u3000-1.1", -5, nullptr},
         {"2.5", 10, nullptr},
         {"9000", 10, "9000 lies outside the range -8000.000 to 8000.000 ms"},
+        {"99999", 10, "99999 lies outside the range -8000.000 to 8000.000 ms"},
         {"-8000.001", 10, "-8000.001 lies outside the range"},
+        {"0.0004", 10, "0.0004 is not a number with at most 3 decimals"},
         {"1.0005", 10, "1.0005 is not a number with at most 3 decimals"},
         {"12abc", 10, "12abc is not a number with at most 3 decimals"},
         {"", 10, "The field is empty"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.typed);
-        window.txtDelay_Change(QString::fromUtf8(row.typed));
+        const QString typed = QString::fromUtf8(row.typed);
+        window.txtDelay_Change(typed);
         test.messages.shown.clear();
         drive.clearAccessLog();
+        // Start takes the focus first: the field is left, then Start runs.
+        window.txtDelay_LostFocus();
         window.Toolbar_ButtonClick(button::kStart);
         EXPECT_EQ(std::int16_t(drive.value(50, 10).value_or(0)), row.ticks);
         if (!row.refusal) {
             for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
             continue;
         }
+        for (int press = 0; press < 2; ++press) {
+            if (press > 0) {
+                test.messages.shown.clear();
+                drive.clearAccessLog();
+                window.Toolbar_ButtonClick(button::kStart);
+            }
+            for (const auto& r : drive.accessLog())
+                EXPECT_NE(r.kind, sim::AccessKind::Write) << r.index << "." << r.subindex;
+            ASSERT_EQ(test.messages.shown.size(), 1u);
+            EXPECT_TRUE(test.messages.shown[0].text.startsWith(QString::fromLatin1(row.refusal)))
+                << test.messages.shown[0].text.toStdString();
+            EXPECT_EQ(window.state().txtDelay, typed) << "the refused text stays for correction";
+            EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
+        }
+        EXPECT_EQ(rec.gTrigger.Dialog.valDelayMsec, 2.5) << "the delay taken last stays";
+    }
+}
+
+// A level is a value of the trigger signal: its refusal quotes the range of
+// the signal chosen (by name or as a typed address), and a level within it
+// is armed. With no trigger signal the 32-bit object's range stands.
+TEST_F(RecordingOnTheSimulatedDrive, ATriggerLevelIsCheckedByTheRangeOfTheTriggerSignal)
+{
+    pick("Ramp");
+    window.cbTimebase_Click(0);
+    struct Row {
+        const char* trigger; // an entry of the list, or a typed address
+        int slope;
+        const char* val1;
+        const char* val2;
+        const char* refusal;
+    };
+    const Row rows[] = {
+        {"Constant", 1, "40000", "0", "40000 lies outside the range -32768 to 32767."},
+        {"Constant", 6, "-2", "32768", "32768 lies outside the range -32768 to 32767."},
+        {"99.3", 1, "-32769", "0", "-32769 lies outside the range -32768 to 32767."},
+        {"Pattern", 1, "-1", "0", "-1 lies outside the range 0 to 4294967295."},
+        {"Ramp", 7, "3000000000", "0", "3000000000 lies outside the range -2147483648 to 2147483647."},
+        {"none Trigger", 1, "-2147483649", "0", "-2147483649 lies outside the range -2147483648 to 4294967295."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.trigger + std::string(" ") + row.val1 + " / " + row.val2);
+        const QString trigger = QString::fromLatin1(row.trigger);
+        const int entry = int(window.state().cbTrigger.items.indexOf(trigger));
+        if (entry >= 0) window.cbTrigger_Click(entry);
+        else window.cbTrigger_Change(trigger);
+        window.cbSlope_Click(row.slope);
+        window.txtVal1_Change(QString::fromLatin1(row.val1));
+        window.txtVal2_Change(QString::fromLatin1(row.val2));
+        test.messages.shown.clear();
+        drive.clearAccessLog();
+        window.Toolbar_ButtonClick(button::kStart);
         for (const auto& r : drive.accessLog())
             EXPECT_NE(r.kind, sim::AccessKind::Write) << r.index << "." << r.subindex;
         ASSERT_EQ(test.messages.shown.size(), 1u);
         EXPECT_TRUE(test.messages.shown[0].text.startsWith(QString::fromLatin1(row.refusal)))
             << test.messages.shown[0].text.toStdString();
-        EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
+    }
 
-        window.txtDelay_LostFocus();
-        EXPECT_EQ(window.state().txtDelay, QStringLiteral("2.5"));
+    // Within the ramp's range: armed, and the ramp passes it.
+    window.cbTrigger_Click(int(window.state().cbTrigger.items.indexOf(QStringLiteral("Ramp"))));
+    window.cbSlope_Click(1);
+    const std::uint32_t level = drive.value(99, 4).value_or(0) + 40;
+    window.txtVal1_Change(QString::number(level));
+    test.messages.shown.clear();
+    window.Toolbar_ButtonClick(button::kStart);
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    EXPECT_EQ(drive.value(50, 13), level);
+    EXPECT_EQ(chart.channels.size(), 1);
+}
+
+// The filter goes to a 16-bit object: its largest value is armed, one more
+// is named and arms nothing.
+TEST_F(RecordingOnTheSimulatedDrive, TheFilterIsArmedWithinSixteenBits)
+{
+    pick("Ramp");
+    window.cbTimebase_Click(0);
+    window.cbTrigger_Click(0); // no trigger signal: the recording ends at once
+    window.cbSlope_Click(0);
+    window.txtFilter_Change(QStringLiteral("65535"));
+    window.Toolbar_ButtonClick(button::kStart);
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    EXPECT_EQ(drive.value(50, 9), 65535u);
+
+    window.txtFilter_Change(QStringLiteral("65536"));
+    test.messages.shown.clear();
+    drive.clearAccessLog();
+    window.Toolbar_ButtonClick(button::kStart);
+    for (const auto& r : drive.accessLog())
+        EXPECT_NE(r.kind, sim::AccessKind::Write) << r.index << "." << r.subindex;
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("65536 lies outside the range 0 to 65535")))
+        << test.messages.shown[0].text.toStdString();
+    EXPECT_EQ(drive.value(50, 9), 65535u);
+    EXPECT_EQ(rec.gTrigger.Dialog.valFilter, 65535);
+}
+
+// A level refused after an accepted one leaves the accepted one the window's
+// value: Start names the refusal and arms nothing, a re-arm that takes the
+// window's values as they are (a continuous recording's next run) arms the
+// accepted level, and the parameter file saves the recording made with it.
+TEST_F(RecordingOnTheSimulatedDrive, ARefusedLevelKeepsTheAcceptedOneWhichTheFileSaves)
+{
+    pick("Ramp");
+    window.cbTimebase_Click(0);
+    window.cbTrigger_Click(0); // no trigger signal: the recording ends at once
+    window.cbSlope_Click(1);
+    window.txtVal1_Change(QStringLiteral("1500"));
+    window.txtVal1_Change(QStringLiteral("1500x"));
+    EXPECT_EQ(rec.gTrigger.Dialog.valVal1, 1500);
+    window.Toolbar_ButtonClick(button::kStart);
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("1500x is not a whole number")));
+    EXPECT_NE(drive.value(50, 13), 1500u);
+    test.messages.shown.clear();
+
+    run.setFastScopeParameter();
+    EXPECT_EQ(drive.value(50, 13), 1500u);
+    ASSERT_TRUE(run.testRunORSA());
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    QStringList lines;
+    RecordingSections(test.state, rec, list, &window).writeSections(lines);
+
+    TestState offline;
+    offline.state.gConnectionKind = 0;
+    ObjectAccessDouble nothing;
+    RecorderState rec2;
+    RecordWindowGlobals globals2;
+    RecordingChart chart2;
+    ManualPollTimer timer2;
+    EngineCommands commands2{component};
+    RecordWindowLogic window2{{offline.state, rec2, globals2, list, nothing, chart2, timer2, commands2}};
+    window2.Form_Load();
+    RecordingSections(offline.state, rec2, list, &window2).readSections(lines, true, QStringLiteral("saved.qrx"));
+    for (const auto& shown : offline.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    EXPECT_EQ(rec2.gOrsaParam.Vals(1).getDouble(QStringLiteral("INT32")), 1500);
+    EXPECT_EQ(window2.state().cbSlope.index, 1);
+    EXPECT_EQ(window2.state().txtVal1.trimmed(), QStringLiteral("1500"));
+}
+
+// Start with no signal to record says so before anything is armed: with the
+// list left empty, and with autostart for a loop none of whose signals the
+// drive records, which leaves the list empty rather than recording the
+// signals chosen before as the loop's answer.
+TEST_F(RecordingOnTheSimulatedDrive, StartWithNoSignalToRecordSaysSoAndArmsNothing)
+{
+    window.cbTimebase_Click(0);
+    window.cbTrigger_Click(0);
+    ASSERT_TRUE(window.state().listSignale.isEmpty());
+    const auto refused = [this] {
         test.messages.shown.clear();
         drive.clearAccessLog();
         window.Toolbar_ButtonClick(button::kStart);
-        EXPECT_TRUE(test.messages.shown.empty());
-        bool written = false;
         for (const auto& r : drive.accessLog())
-            written = written || (r.kind == sim::AccessKind::Write && r.index == 50 && r.subindex == 10);
-        EXPECT_TRUE(written);
-        EXPECT_EQ(std::int16_t(drive.value(50, 10).value_or(0)), 10);
-    }
+            EXPECT_NE(r.kind, sim::AccessKind::Write) << r.index << "." << r.subindex;
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_EQ(test.messages.shown[0].text, test.state.str(7150));
+        EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
+        EXPECT_TRUE(rec.gOrsaDatenstring.isEmpty());
+    };
+    refused();
+
+    pick("Ramp");
+    window.cbTuneTyp_Click(1); // speed control: the drive records none of its signals
+    window.optionAutostart_Click(1);
+    EXPECT_TRUE(window.state().listSignale.isEmpty());
+    EXPECT_EQ(window.state().labelSamplesWert, QStringLiteral("0"));
+    refused();
 }
 
 // The test signal's values reach the generator as typed, and a value it
@@ -546,8 +728,10 @@ TEST_F(RecordingOnTheSimulatedDrive, TestSignalValuesAreCheckedBeforeTheSignalSt
         window.buttonStart_Click();
         refused(row);
 
-        // With autostart the signal starts with the recording: nothing is armed either.
+        // With autostart the signal starts with the recording: nothing is armed
+        // either. The drive records none of the loop's signals: one is chosen.
         window.optionAutostart_Click(1);
+        pick("Ramp");
         type(row.amp, row.offset, row.period, row.count, row.range);
         test.messages.shown.clear();
         drive.clearAccessLog();

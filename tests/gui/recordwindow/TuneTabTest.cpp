@@ -74,9 +74,9 @@ TEST_F(TuneTab, AutostartPreparesTheRecordingForTheLoop)
 }
 
 // A drive that records neither the reference edge nor the loop's signals:
-// autostart keeps the trigger source and the signals the user chose, with
-// no error box.
-TEST_F(TuneTab, AutostartWithoutTheLoopsSignalsKeepsTheUsersChoice)
+// autostart keeps the trigger source the user chose but empties the signal
+// list (none of the loop's signals to record), with no error box.
+TEST_F(TuneTab, AutostartWithoutTheLoopsSignalsEmptiesTheList)
 {
     static const char gdb[] =
         "#QOMA#\r\n"
@@ -100,7 +100,9 @@ TEST_F(TuneTab, AutostartWithoutTheLoopsSignalsKeepsTheUsersChoice)
     w.cbTuneTyp_Click(1);
     w.optionAutostart_Click(1);
     for (const auto& shown : app.messages.shown) ADD_FAILURE() << shown.text.toStdString();
-    EXPECT_EQ(w.state().listSignale, QStringList{QStringLiteral("Voltage")});
+    EXPECT_TRUE(w.state().listSignale.isEmpty());
+    EXPECT_EQ(w.state().labelSamplesWert, QStringLiteral("0"));
+    EXPECT_EQ(w.state().lblDauer, QStringLiteral("0 µsec"));
     EXPECT_EQ(w.state().cbTrigger.text, QStringLiteral("Voltage"));
     // The rest of the autostart set-up is done all the same.
     EXPECT_EQ(w.state().cbSlope.index, 1);

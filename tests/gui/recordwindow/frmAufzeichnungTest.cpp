@@ -164,6 +164,7 @@ TEST_F(FormAufzeichnung, UploadInProgressAndTheDrawnRecording)
 {
     frmAufzeichnung& form = open();
     engine.status = 2;
+    window->logic()->cbSignale_Click(1); // a signal to record
     form.toolButton(button::kStart)->trigger();
     EXPECT_TRUE(form.progressFrame->isVisible());
     EXPECT_EQ(form.progressBar->value(), 5);
@@ -182,6 +183,7 @@ TEST_F(FormAufzeichnung, UploadInProgressAndTheDrawnRecording)
     EXPECT_GT(light, 0);
     window->setProgress(60);
 
+    window->logic()->RemoveAllSignal();
     for (int entry : {2, 1, 3}) window->logic()->cbSignale_Click(entry);
     window->getRecordingValues();
     OrsaBufferBuilder buffer = OrsaBufferBuilder::counting(3, 200);
@@ -445,6 +447,7 @@ TEST_F(FormAufzeichnung, CursorsMovedByKeyboardAndMouseReadTheirSample)
 TEST_F(FormAufzeichnung, ADrawingFromARecordIsPaintedOnceAndWhole)
 {
     frmAufzeichnung& form = open();
+    window->logic()->RemoveAllSignal();
     for (int entry : {2, 1, 3}) window->logic()->cbSignale_Click(entry);
     window->getRecordingValues();
     constexpr int kPoints = 3000;
@@ -557,6 +560,7 @@ TEST_F(FormAufzeichnung, PollReloadWaitsForTheRunningStart)
     app.state.gConnectionKind = 4;
     app.state.gUseComponent = false;
     engine.runs = {false};
+    window->logic()->cbSignale_Click(1); // a signal to record
     engine.duringRun = [this] {
         poll->fire();           // the poll finds the inputs locked and the connect complete
         Util::letEventsRun();   // the nested wait lets the posted reload run

@@ -34,7 +34,7 @@ class NoRecording : public RecordingServices {
 public:
     QString gOrsaDatenstring() const override { return {}; }
     void writeSections(QStringList&) override {}
-    void readSections(const QStringList&, bool) override {}
+    void readSections(const QStringList&, bool, const QString&) override {}
 };
 
 class NoMotionSequences : public MotionSequenceServices {
