@@ -4,7 +4,9 @@
 // no-break space, carriage return, vertical tab or ideographic space; more
 // decimals than the object shows; a comma where the locale has none; no text;
 // letters; the limits and one beyond them). What each stores or sends is the
-// value the one typed-value checker gives, or nothing at all.
+// value the one typed-value checker gives, or nothing at all. (The motion-
+// sequence grid and record box and the recording window's trigger and tune
+// fields have tables of such texts of their own beside their windows.)
 #include "connection/SerialProgram.h"
 
 #include "core/AddressTexts.h"
@@ -166,6 +168,18 @@ protected:
                 [this, &p] { return driveValue(p); }, std::pair{p.Index, p.subindex}};
     }
 
+    Editor encoderPosition()
+    {
+        parameter& p = param("DEVICE_SETENCPOSUSR");
+        EncoderPositionLogic& window = program.operationPanel().encoderWindow();
+        return {"encoder position window", typedValueRule(p),
+                [&window](const QString& text) {
+                    window.setPositionText(text);
+                    window.cmdOk_Click();
+                },
+                [this, &p] { return driveValue(p); }, std::pair{p.Index, p.subindex}};
+    }
+
     Editor ioSetValue()
     {
         IoFlexLogic& io = program.ioWindows().flex();
@@ -236,6 +250,9 @@ TEST_F(TypedValuesEverywhere, EveryEditorHoldsTheCheckersValueOrNothing)
                        panel.textChanged(OperationPanelLogic::TextBox::Denominator, QStringLiteral("1"));
                        panel.motion().GearFaktorOkButton_Click();
                    }),
+        panelField("POSPRF_SPDTARGETUSR", OperationPanelLogic::TextBox::Speed,
+                   [&panel] { panel.motion().SpeedOkButton_Click(); }),
+        encoderPosition(),
         ioSetValue(),
     };
     main.menuCommand(QStringLiteral("mnuAufzeichnung"));
