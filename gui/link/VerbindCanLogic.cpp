@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace qoma::gui {
 
@@ -190,6 +191,17 @@ std::optional<VerbindCanLogic::Input> VerbindCanLogic::inputValid(int hardware)
         return std::nullopt;
     }
     input.node = *node;
+    // Seconds to the millisecond; half of it is the connection test's interval.
+    TypedValueRule guardRule;
+    guardRule.minimum = 0;
+    guardRule.maximum = std::numeric_limits<int>::max();
+    guardRule.decimals = 3;
+    const TypedValueCheck guard = checkTypedValue(state_, s_.nodeGuard, guardRule);
+    if (!guard.value) {
+        refuse(guard.refusal);
+        return std::nullopt;
+    }
+    input.guardMilliseconds = *guard.value;
     if (hardware != canhardware::kDongle) return input;
     // The port's hexadecimal digits, typed without "0x".
     TypedValueRule portRule;
@@ -253,8 +265,7 @@ void VerbindCanLogic::ConnectCANButton_Click()
     if (!connectSteps()) return;
     MainWindowServices* window = state_.gMainForm;
     if (window) {
-        const double guard = Util::textToValue(s_.nodeGuard);
-        window->TestConectTimer().setInterval(static_cast<int>(std::lround(guard / 2 * 1000)));
+        window->TestConectTimer().setInterval(static_cast<int>(std::lround(input->guardMilliseconds / 2)));
         window->TestConectTimer().start();
         window->showStatus(QStringLiteral("Connected: CAN Adresse=") + s_.address + QStringLiteral(" Baudrate=") +
                            s_.baud + QStringLiteral("kBit/s"));

@@ -71,6 +71,8 @@ private:
         int node = 0;
         quint16 port = 0;
         quint16 irq = 0;
+        // The node guarding time in milliseconds.
+        double guardMilliseconds = 0;
     };
     std::optional<Input> inputValid(int hardware);
     void refuse(const QString& text);
