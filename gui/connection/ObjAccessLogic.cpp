@@ -9,6 +9,7 @@
 #include "core/services/ObjectAccessServices.h"
 #include "core/services/PollTimer.h"
 #include "params/ParaListe.h"
+#include "params/TypedValue.h"
 #include "params/paraGruppe.h"
 #include "params/parameter.h"
 
@@ -230,10 +231,18 @@ void ObjAccessLogic::SchreibenButton_Click()
     Util::registerToObject(lAktModbusAdr, index, subindex);
     if (index == 0 || subindex == 0) return;
     setDatentyp(lAktModbusAdr);
-    QString valueText = state_.value;
-    // Hexadecimal digits are read by the object's data type (0xFFFF is -1 for INT16).
-    if (valueText.startsWith(QStringLiteral("0x")))
-        valueText = decimalText(Util::hexToValue(QStringView(valueText).mid(2), sDatentyp));
+    // The checked value is the one written: by the object's limits where the
+    // list knows it, else by its data type; "0x" digits by its data type too.
+    const parameter* p = list_.getParameter(index, subindex);
+    TypedValueRule rule = dataTypeRule(sDatentyp);
+    if (p) {
+        rule.minimum = std::max(rule.minimum, p->wertMin);
+        rule.maximum = std::min(rule.maximum, p->wertMax);
+        rule.unit = p->einheit;
+    }
+    const std::optional<double> value = typedValue(app_, state_.value, rule);
+    if (!value) return;
+    const QString valueText = decimalText(*value);
     const QString answer = access_.writeObject(index, subindex, valueText);
     state_.hex = answer;
     state_.value = decimalText(Util::hexToValue(answer, sDatentyp));

@@ -36,7 +36,6 @@ inline constexpr int kEepromSaveConnectionLost = 6200; // "The connection ended 
 inline constexpr int kEepromSaveRunning = 6201;        // "An EEPROM save is still running..."
 inline constexpr int kEepromSaveUnanswered = 6220;     // "The drive stopped answering before it reported the EEPROM save..."
 inline constexpr int kEepromSaveRefused = 6221;        // "The drive did not take the EEPROM save command..."
-inline constexpr int kTypedValueRefused = 6202;        // "is no value of this parameter..."
 inline constexpr int kProgramTitle = 3612;            // "TARVELIN Drive Commissioning"
 inline constexpr int kVersionV = 3639;                // "Version V"
 inline constexpr int kRelease = 3640;                 // " Release "

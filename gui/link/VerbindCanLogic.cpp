@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace qoma::gui {
 
@@ -181,28 +182,48 @@ void VerbindCanLogic::refuse(const QString& text)
     Util::showMessage(state_, text, state_.str(str::kErrorTitle), 0);
 }
 
-bool VerbindCanLogic::inputValid(int hardware)
+std::optional<VerbindCanLogic::Input> VerbindCanLogic::inputValid(int hardware)
 {
-    const auto node = wholeNumber(s_.address);
-    if (!node || *node < kLowestNode || *node > kHighestNode) {
+    Input input;
+    const auto node = wholeNumber(s_.address, kLowestNode, kHighestNode);
+    if (!node) {
         refuse(state_.str(str::kInvalidNodeId));
-        return false;
+        return std::nullopt;
     }
-    if (hardware != canhardware::kDongle) return true;
-    bool ok = false;
-    const uint port = s_.ioAddress.trimmed().toUInt(&ok, 16);
-    if (!ok || port == 0 || port > kHighestPort) {
+    input.node = *node;
+    // Seconds to the millisecond; half of it is the connection test's interval.
+    TypedValueRule guardRule;
+    guardRule.minimum = 0;
+    guardRule.maximum = std::numeric_limits<int>::max();
+    guardRule.decimals = 3;
+    const TypedValueCheck guard = checkTypedValue(state_, s_.nodeGuard, guardRule);
+    if (!guard.value) {
+        refuse(guard.refusal);
+        return std::nullopt;
+    }
+    input.guardMilliseconds = *guard.value;
+    if (hardware != canhardware::kDongle) return input;
+    // The port's hexadecimal digits, typed without "0x".
+    TypedValueRule portRule;
+    portRule.minimum = 1;
+    portRule.maximum = kHighestPort;
+    portRule.form = TypedForm::Hexadecimal;
+    const QString digits = s_.ioAddress.trimmed();
+    const auto port = digits.isEmpty() ? std::nullopt : checkedNumber(QStringLiteral("0x") + digits, portRule);
+    if (!port) {
         refuse(state_.str(str::kInvalidIoAddress));
-        return false;
+        return std::nullopt;
     }
+    input.port = static_cast<quint16>(*port);
     const auto irq = wholeNumber(s_.irq);
     if (!irq || !dongleInterrupts().contains(*irq)) {
         QStringList listed;
         for (int line : dongleInterrupts()) listed << QString::number(line);
         refuse(state_.str(str::kInvalidInterrupt) + listed.join(QStringLiteral(", ")));
-        return false;
+        return std::nullopt;
     }
-    return true;
+    input.irq = static_cast<quint16>(*irq);
+    return input;
 }
 
 void VerbindCanLogic::ConnectCANButton_Click()
@@ -222,18 +243,19 @@ void VerbindCanLogic::ConnectCANButton_Click()
         refuse(state_.str(str::kInvalidBaudRate));
         return;
     }
-    if (!inputValid(adapter->hardware)) return;
+    const std::optional<Input> input = inputValid(adapter->hardware);
+    if (!input) return;
     link_.gCanHardware = adapter->hardware;
     try {
         library_.CAN_Close(adapter->hardware);
         const quint32 status =
             library_.CAN_Init(adapter->hardware, timing, PCANLIGHT_INIT_STANDARD, adapter->hardwareType,
-                              s_.ioAddress.trimmed().toUInt(nullptr, 16), static_cast<quint16>(s_.irq.toInt()));
+                              input->port, input->irq);
         if (status != PCANLIGHT_OK) {
             showCanError(status, state_.str(str::kCanInitError));
             return;
         }
-        link_.gCanNodeId = s_.address.trimmed().toInt();
+        link_.gCanNodeId = input->node;
         if (link_.canTransferObj(false, 1, 1, QStringLiteral("00000000"), 4).isEmpty()) return;
     } catch (const LinkFailure& e) {
         refuse(e.text());
@@ -243,8 +265,7 @@ void VerbindCanLogic::ConnectCANButton_Click()
     if (!connectSteps()) return;
     MainWindowServices* window = state_.gMainForm;
     if (window) {
-        const double guard = Util::textToValue(s_.nodeGuard);
-        window->TestConectTimer().setInterval(static_cast<int>(std::lround(guard / 2 * 1000)));
+        window->TestConectTimer().setInterval(static_cast<int>(std::lround(input->guardMilliseconds / 2)));
         window->TestConectTimer().start();
         window->showStatus(QStringLiteral("Connected: CAN Adresse=") + s_.address + QStringLiteral(" Baudrate=") +
                            s_.baud + QStringLiteral("kBit/s"));

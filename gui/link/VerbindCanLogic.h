@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace qoma::gui {
 
@@ -65,8 +66,15 @@ public:
 
 private:
     bool connectSteps();
-    // False (said) when a typed value is out of range.
-    bool inputValid(int hardware);
+    // The typed values as checked, or none (said) when one is out of range.
+    struct Input {
+        int node = 0;
+        quint16 port = 0;
+        quint16 irq = 0;
+        // The node guarding time in milliseconds.
+        double guardMilliseconds = 0;
+    };
+    std::optional<Input> inputValid(int hardware);
     void refuse(const QString& text);
     void saveSettings() const;
     void showHardwareFields();

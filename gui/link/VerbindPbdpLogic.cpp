@@ -97,19 +97,19 @@ void VerbindPbdpLogic::setCaptionState(const QString& text)
     changed();
 }
 
-bool VerbindPbdpLogic::inputValid()
+std::optional<VerbindPbdpLogic::Input> VerbindPbdpLogic::inputValid()
 {
-    const auto card = wholeNumber(s_.cpNumber);
-    if (!card || *card < 0 || *card > kHighestCard) {
+    const auto card = wholeNumber(s_.cpNumber, 0, kHighestCard);
+    if (!card) {
         Util::showMessage(state_, state_.str(str::kInvalidCpNumber), state_.str(str::kErrorTitle), 0);
-        return false;
+        return std::nullopt;
     }
-    const auto station = wholeNumber(s_.slaveAddress);
-    if (!station || *station < 0 || *station > kHighestStation) {
+    const auto station = wholeNumber(s_.slaveAddress, 0, kHighestStation);
+    if (!station) {
         Util::showMessage(state_, state_.str(str::kInvalidSlaveAddress), state_.str(str::kErrorTitle), 0);
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return Input{*card, *station};
 }
 
 bool VerbindPbdpLogic::libraryPresent()
@@ -137,11 +137,12 @@ void VerbindPbdpLogic::ConnectPBDPButton_Click()
     channel_.gPbdpLoggedOn = false;
     s_.statusLabel.clear();
     // The slave address indexes the station table: refused before any call.
-    if (!inputValid()) return;
-    channel_.gPbdpSlaveAddress = static_cast<qint16>(s_.slaveAddress.trimmed().toInt());
+    const std::optional<Input> input = inputValid();
+    if (!input) return;
+    channel_.gPbdpSlaveAddress = static_cast<qint16>(input->station);
     dpn_interface& record = channel_.gPbdpInterface;
     record = dpn_interface{};
-    record.board = static_cast<quint8>(s_.cpNumber.trimmed().toInt());
+    record.board = static_cast<quint8>(input->card);
     std::fill(record.user_data, record.user_data + kStationTableLength, 0);
     record.user_data[channel_.gPbdpSlaveAddress] = DPN_STATION_ASSIGNED;
     record.length = kStationTableLength;

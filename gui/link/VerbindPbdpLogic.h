@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace qoma::gui {
 
@@ -71,7 +72,12 @@ private:
     int checkInterfaceFirmware();
     // False (said) when the library cannot be called.
     bool libraryPresent();
-    bool inputValid();
+    // The CP number and slave address as checked, or none (the reason shown).
+    struct Input {
+        int card = 0;
+        int station = 0;
+    };
+    std::optional<Input> inputValid();
     // The sequence's own disconnect, unless a step has ended the link already.
     void disconnect();
     void plainBox(const QString& text, const QString& title = QString());

@@ -81,6 +81,15 @@ std::optional<double> PanelDrive::typedValue(const QString& name, const QString&
     return gui::typedValue(state_, text, rule);
 }
 
+std::optional<double> PanelDrive::checkedValue(const QString& name, const QString& text,
+                                              const std::function<void(TypedValueRule&)>& adjust) const
+{
+    TypedValueRule rule;
+    if (const parameter* p = find(name)) rule = typedValueRule(*p);
+    if (adjust) adjust(rule);
+    return checkedNumber(text, rule);
+}
+
 void PanelDrive::reportUnknown(const QString& name)
 {
     const QString text = QStringLiteral("Operating modes: %1 is not in the parameter list; nothing was sent.").arg(name);

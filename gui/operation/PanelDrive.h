@@ -43,6 +43,10 @@ public:
     // adjust; a refusal is told to the user and nothing comes back.
     std::optional<double> typedValue(const QString& name, const QString& text,
                                      const std::function<void(TypedValueRule&)>& adjust = {}) const;
+    // The same check for a field that puts its own value back on a refusal,
+    // naming nothing.
+    std::optional<double> checkedValue(const QString& name, const QString& text,
+                                       const std::function<void(TypedValueRule&)>& adjust = {}) const;
     AppState& app() const { return state_; }
     ParaListe& list() const { return list_; }
 

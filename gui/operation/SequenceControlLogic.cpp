@@ -2,14 +2,12 @@
 
 #include "core/AppState.h"
 #include "core/GuiError.h"
-#include "core/NumberReading.h"
 #include "core/services/MessageService.h"
 #include "core/services/MotionSequenceControl.h"
 #include "operation/PanelDrive.h"
 #include "params/parameter.h"
 
-#include <QRegularExpression>
-
+#include <algorithm>
 #include <cmath>
 
 namespace qoma::gui {
@@ -75,11 +73,15 @@ void SequenceControlLogic::UpDownPos_Change(int value)
 void SequenceControlLogic::txtPosition_Change(const QString& text)
 {
     state_.recordText = text;
-    const double number = Util::readNumber(text);
-    // Whole, not negative digits only; anything else takes the stepper's value.
-    static const QRegularExpression kWholeNumber(QStringLiteral("^\\s*\\d+\\s*$"));
-    const bool whole = kWholeNumber.match(text).hasMatch();
-    if (number >= editor_.recordCount() || !whole) {
+    // A record that exists, by the check of typed values; anything else
+    // takes the stepper's value.
+    const std::optional<double> number = drive_.checkedValue(kSetNumber, text, [this](TypedValueRule& rule) {
+        rule.decimals = 0;
+        rule.form = TypedForm::Number;
+        rule.minimum = std::max(rule.minimum, 0.0);
+        rule.maximum = std::min<double>(rule.maximum, editor_.recordCount() - 1);
+    });
+    if (!number) {
         // The replacement changes the box again; that change is handled once,
         // and a replacement the box refuses as well ends there.
         if (replacing_) return;
@@ -88,7 +90,7 @@ void SequenceControlLogic::txtPosition_Change(const QString& text)
         replacing_ = false;
         return;
     }
-    if (connected() && !state_.xendText.isEmpty() && !suppressSetNumWrite_) drive_.write(kSetNumber, number);
+    if (connected() && !state_.xendText.isEmpty() && !suppressSetNumWrite_) drive_.write(kSetNumber, *number);
 }
 
 void SequenceControlLogic::checkStep_StateChanged(bool checked)

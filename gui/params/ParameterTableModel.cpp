@@ -5,6 +5,10 @@
 #include "core/GuiError.h"
 #include "params/ParaListe.h"
 #include "params/ParameterEvents.h"
+#include "params/TypedValue.h"
+
+#include <cmath>
+#include <optional>
 
 namespace qoma::gui {
 
@@ -131,14 +135,19 @@ bool ParameterTableModel::setData(const QModelIndex& index, const QVariant& valu
 {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
     parameter* p = parameterAt(index.row());
-    const double before = p->wertUser;
-    try {
-        p->setValueAsString(value.toString());
-    } catch (const GuiError&) {
-        return false;
+    std::optional<double> taken;
+    if (value.typeId() == QMetaType::Double) {
+        // A value the check already gave (the value editor's): taken as it is
+        // when it is a whole value within the parameter's limits.
+        const TypedValueRule rule = typedValueRule(*p);
+        const double checked = value.toDouble();
+        if (checked >= rule.minimum && checked <= rule.maximum && checked == std::floor(checked)) taken = checked;
+    } else {
+        taken = checkParameterText(state_, *p, value.toString()).value;
     }
-    if (p->wertUser == before) return false;
-    // setValueAsString told the list; the row follows through valueChanged.
+    if (!taken || *taken == p->wertUser) return false;
+    // The list is told; the row follows through valueChanged.
+    p->setUserValue(*taken);
     return true;
 }
 

@@ -3,7 +3,8 @@
 // row per parameter that the parameter window shows (in the group's order),
 // six columns (name, value, unit, description, range, object address in the
 // form of the current protocol). The value column is the one that edits: a
-// commit goes through the parameter's setValueAsString. The model follows the
+// commit takes the typed-value check's value (a double), or a text through
+// that check (a list entry's name). The model follows the
 // list's change notifications; a value that cannot be shown is an empty cell,
 // never an exception out of data().
 

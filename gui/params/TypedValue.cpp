@@ -1,6 +1,7 @@
 #include "params/TypedValue.h"
 
 #include "core/AppState.h"
+#include "core/IpAddress.h"
 #include "core/ValueConversions.h"
 #include "core/services/MessageService.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 namespace qoma::gui {
@@ -20,6 +22,16 @@ constexpr int kTooManyDecimals = 6712;
 constexpr int kDivisorZero = 6713;
 constexpr int kEmptyField = 6730;
 constexpr int kAllowedRange = 6731;
+constexpr int kNotHexadecimal = 7100;
+constexpr int kNotIpAddress = 7101;
+constexpr int kNoListEntry = 7102;
+
+enum class Refusal { None, Empty, NotOfKind, OutsideRange, DivisorZero };
+
+struct Verdict {
+    std::optional<double> value;
+    Refusal refusal = Refusal::None;
+};
 
 // A typed number as its digits: the sign, the whole part and the decimals
 // typed, trailing zeros dropped ("2.50" has the one decimal 5).
@@ -63,6 +75,30 @@ std::optional<double> deviceUnits(const PlainNumber& number, qint16 decimals)
     return value;
 }
 
+// Bits as the object holds them: negative from the sign bit on where its
+// limits go below 0.
+double bitsValue(quint32 bits, const TypedValueRule& rule)
+{
+    if (rule.minimum >= 0) return bits;
+    if (rule.word && bits <= 0xFFFFu) return static_cast<qint16>(bits);
+    return static_cast<qint32>(bits);
+}
+
+// "0x" and 1 to 8 hexadecimal digits; none for anything else.
+std::optional<double> readHexadecimal(const QString& text, const TypedValueRule& rule)
+{
+    static const QRegularExpression kHex(QStringLiteral("^0[xX]([0-9a-fA-F]{1,8})$"));
+    const QRegularExpressionMatch match = kHex.match(text);
+    if (!match.hasMatch()) return std::nullopt;
+    return bitsValue(match.captured(1).toUInt(nullptr, 16), rule);
+}
+
+std::optional<double> readIpAddress(const QString& text, const TypedValueRule& rule)
+{
+    if (!clsIPAdress::IsValidIPString(text)) return std::nullopt;
+    return bitsValue(static_cast<quint32>(clsIPAdress::IPStringToLong(text)), rule);
+}
+
 QString shownText(double deviceValue, qint16 decimals)
 {
     if (decimals <= 0) return QString::number(static_cast<qint64>(deviceValue));
@@ -79,7 +115,40 @@ std::pair<double, double> typeRange(const QString& type)
     return {-2147483648.0, 2147483647.0};
 }
 
+Verdict judge(const QString& text, const TypedValueRule& rule)
+{
+    const QString named = text.trimmed();
+    if (named.isEmpty()) return {std::nullopt, Refusal::Empty};
+    std::optional<double> units;
+    if (rule.form == TypedForm::IpAddress) {
+        units = readIpAddress(named, rule);
+        if (!units) return {std::nullopt, Refusal::NotOfKind};
+    } else if (rule.form == TypedForm::Hexadecimal && named.startsWith(u"0x", Qt::CaseInsensitive)) {
+        units = readHexadecimal(named, rule);
+        if (!units) return {std::nullopt, Refusal::NotOfKind};
+    } else {
+        const qint16 decimals = rule.form == TypedForm::Number ? std::max<qint16>(rule.decimals, 0) : 0;
+        const std::optional<PlainNumber> shown = readPlainNumber(named);
+        // Device values are whole: no more decimals typed than the object shows.
+        if (!shown || shown->decimals.size() > decimals) return {std::nullopt, Refusal::NotOfKind};
+        units = deviceUnits(*shown, decimals);
+        if (!units) return {std::nullopt, Refusal::OutsideRange};
+    }
+    if (*units < rule.minimum || *units > rule.maximum) return {std::nullopt, Refusal::OutsideRange};
+    if (rule.divisor && *units == 0) return {std::nullopt, Refusal::DivisorZero};
+    return {*units + 0.0, Refusal::None};
+}
+
 } // namespace
+
+TypedValueRule dataTypeRule(const QString& dataType)
+{
+    TypedValueRule rule;
+    std::tie(rule.minimum, rule.maximum) = typeRange(dataType);
+    rule.word = dataType == QStringView(Util::kUint16) || dataType == QStringView(Util::kInt16);
+    rule.form = TypedForm::Hexadecimal;
+    return rule;
+}
 
 TypedValueRule typedValueRule(const parameter& p)
 {
@@ -89,34 +158,54 @@ TypedValueRule typedValueRule(const parameter& p)
     rule.maximum = std::min(p.wertMax, highest);
     rule.decimals = p.darstmodus == darst::kScaled ? std::max<qint16>(p.nachkomma, 0) : 0;
     rule.unit = p.einheit;
+    rule.word = p.datentyp == QStringView(Util::kUint16) || p.datentyp == QStringView(Util::kInt16);
+    if (p.darstmodus == darst::kHex) rule.form = TypedForm::Hexadecimal;
+    if (p.darstmodus == darst::kIpAddress) rule.form = TypedForm::IpAddress;
     return rule;
 }
 
 TypedValueCheck checkTypedValue(const AppState& app, const QString& text, const TypedValueRule& rule)
 {
+    const Verdict verdict = judge(text, rule);
+    if (verdict.value) return {verdict.value, {}};
     const QString named = text.trimmed();
-    const auto refuse = [&](QString message) { return TypedValueCheck{std::nullopt, std::move(message)}; };
     const auto minimum = [&] { return shownText(rule.minimum, rule.decimals); };
     const auto maximum = [&] {
         QString limit = shownText(rule.maximum, rule.decimals);
         if (!rule.unit.isEmpty()) limit += u' ' + rule.unit;
         return limit;
     };
-    // A text that is no number of the kind says the range as well.
     const auto notOfKind = [&] {
-        return refuse((rule.decimals > 0 ? app.str(kTooManyDecimals).arg(named).arg(rule.decimals)
-                                         : app.str(kNotWholeNumber).arg(named)) +
-                      u' ' + app.str(kAllowedRange).arg(minimum(), maximum()));
+        switch (rule.form) {
+            case TypedForm::IpAddress:
+                return app.str(kNotIpAddress).arg(named);
+            case TypedForm::Hexadecimal:
+                return app.str(kNotHexadecimal).arg(named);
+            case TypedForm::Number:
+                break;
+        }
+        return rule.decimals > 0 ? app.str(kTooManyDecimals).arg(named).arg(rule.decimals)
+                                 : app.str(kNotWholeNumber).arg(named);
     };
-    if (named.isEmpty()) return refuse(app.str(kEmptyField).arg(minimum(), maximum()));
-    const std::optional<PlainNumber> shown = readPlainNumber(text);
-    // Device values are whole: no more decimals typed than the object shows.
-    if (!shown || shown->decimals.size() > std::max<qint16>(rule.decimals, 0)) return notOfKind();
-    const std::optional<double> units = deviceUnits(*shown, std::max<qint16>(rule.decimals, 0));
-    if (!units || *units < rule.minimum || *units > rule.maximum)
-        return refuse(app.str(kOutsideRange).arg(named, minimum(), maximum()));
-    if (rule.divisor && *units == 0) return refuse(app.str(kDivisorZero).arg(named));
-    return {*units + 0.0, {}};
+    QString refusal;
+    switch (verdict.refusal) {
+        case Refusal::Empty:
+            refusal = app.str(kEmptyField).arg(minimum(), maximum());
+            break;
+        case Refusal::NotOfKind:
+            // A text that is no number of the kind says the range as well.
+            refusal = notOfKind() + u' ' + app.str(kAllowedRange).arg(minimum(), maximum());
+            break;
+        case Refusal::OutsideRange:
+            refusal = app.str(kOutsideRange).arg(named, minimum(), maximum());
+            break;
+        case Refusal::DivisorZero:
+            refusal = app.str(kDivisorZero).arg(named);
+            break;
+        case Refusal::None:
+            break;
+    }
+    return {std::nullopt, refusal};
 }
 
 std::optional<double> typedValue(AppState& app, const QString& text, const TypedValueRule& rule)
@@ -125,6 +214,71 @@ std::optional<double> typedValue(AppState& app, const QString& text, const Typed
     if (!check.value && app.messages)
         app.messages->show(MessageIcon::Warning, app.gAppName, check.refusal, MessageButtons::Ok);
     return check.value;
+}
+
+std::optional<double> checkedNumber(const QString& text, const TypedValueRule& rule)
+{
+    return judge(text, rule).value;
+}
+
+namespace {
+
+bool isList(const parameter& p)
+{
+    return p.darstmodus == darst::kValueList || p.darstmodus == darst::kBitList;
+}
+
+// A list parameter's value of an entry's name, or of the names of the bits
+// set joined by ","; none, with the name not in the list, for any other text.
+std::optional<double> listValue(const parameter& p, const TypedValueRule& rule, const QString& text, QString& unknown)
+{
+    const auto entryValue = [&](const QString& name) -> std::optional<double> {
+        const auto at = p.darstCollDisplay.indexOf(name);
+        if (at < 0) return std::nullopt;
+        return judge(p.darstCollValue.value(at), TypedValueRule{}).value;
+    };
+    if (p.darstmodus == darst::kValueList) {
+        const std::optional<double> entry = entryValue(text);
+        if (!entry) unknown = text;
+        return entry;
+    }
+    quint32 bits = 0;
+    QString rest = text;
+    while (!rest.isEmpty()) {
+        const QString name = nextListToken(rest);
+        const std::optional<double> entry = entryValue(name);
+        if (!entry) {
+            unknown = name;
+            return std::nullopt;
+        }
+        bits |= static_cast<quint32>(static_cast<qint64>(*entry));
+    }
+    return bitsValue(bits, rule);
+}
+
+} // namespace
+
+std::optional<double> checkedParameterValue(const parameter& p, const QString& text)
+{
+    const TypedValueRule rule = typedValueRule(p);
+    if (!isList(p)) return judge(text, rule).value;
+    QString unknown;
+    const std::optional<double> value = listValue(p, rule, text, unknown);
+    if (!value || *value < rule.minimum || *value > rule.maximum) return std::nullopt;
+    return *value + 0.0;
+}
+
+TypedValueCheck checkParameterText(const AppState& app, const parameter& p, const QString& text)
+{
+    const TypedValueRule rule = typedValueRule(p);
+    if (!isList(p)) return checkTypedValue(app, text, rule);
+    QString unknown;
+    const std::optional<double> value = listValue(p, rule, text, unknown);
+    if (!value) return {std::nullopt, app.str(kNoListEntry).arg(unknown)};
+    // An entry beyond the parameter's limits is refused as a typed one is.
+    if (*value < rule.minimum || *value > rule.maximum)
+        return checkTypedValue(app, QString::number(*value, 'f', 0), rule);
+    return {*value + 0.0, {}};
 }
 
 } // namespace qoma::gui

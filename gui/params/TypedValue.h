@@ -4,6 +4,8 @@
 // decimals than the object shows, within its range, and never 0 for a value
 // that divides. A refused value is named in a message and nothing comes back,
 // so the caller sends nothing, not even the other values of the same command.
+// Every field where a user types a value for the drive, or for what is stored
+// for it, goes through here; nothing reads the typed text a second time.
 
 #include "params/parameter.h"
 
@@ -15,6 +17,12 @@ namespace qoma::gui {
 
 struct AppState;
 
+// How a value is written: a decimal number; for the hexadecimal display also
+// "0x" and up to 8 hexadecimal digits (the object's bits: negative for a
+// signed object from 0x80000000 on, or for a signed 16-bit object from 0x8000
+// to 0xFFFF); an IPv4 address (its 32 bits likewise).
+enum class TypedForm { Number, Hexadecimal, IpAddress };
+
 struct TypedValueRule {
     // Limits in device units.
     double minimum = kNoMinimum;
@@ -24,9 +32,17 @@ struct TypedValueRule {
     // The value divides something in the drive: 0 is refused.
     bool divisor = false;
     QString unit;
+    TypedForm form = TypedForm::Number;
+    // A 16-bit object: "0x8000" to "0xFFFF" are its negative values when signed.
+    bool word = false;
 };
 
-// A parameter's rule: its limits, the decimals its display mode shows, its unit.
+// What a data type holds ("UINT16", "INT16", "UINT32", else signed 32 bits):
+// whole numbers, "0x" digits allowed.
+TypedValueRule dataTypeRule(const QString& dataType);
+
+// A parameter's rule: its limits within its data type, the decimals and the
+// form its display mode shows, its unit.
 TypedValueRule typedValueRule(const parameter& p);
 
 struct TypedValueCheck {
@@ -39,5 +55,16 @@ TypedValueCheck checkTypedValue(const AppState& app, const QString& text, const 
 
 // The same, showing a refusal through the message service.
 std::optional<double> typedValue(AppState& app, const QString& text, const TypedValueRule& rule);
+
+// The value the check takes, for a caller that names a refusal its own way.
+std::optional<double> checkedNumber(const QString& text, const TypedValueRule& rule);
+
+// A parameter's value from the text given for it by its display mode: typed
+// by its rule, or for a value list an entry's name and for a bit list the
+// names of the bits set, joined by ",". Within the parameter's limits.
+TypedValueCheck checkParameterText(const AppState& app, const parameter& p, const QString& text);
+
+// The same value, for a caller that names no refusal.
+std::optional<double> checkedParameterValue(const parameter& p, const QString& text);
 
 } // namespace qoma::gui

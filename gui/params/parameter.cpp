@@ -7,9 +7,9 @@
 #include "core/ValueConversions.h"
 #include "core/services/ObjectAccessServices.h"
 #include "params/ParameterEvents.h"
+#include "params/TypedValue.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -41,15 +41,6 @@ std::uint32_t bits32(double value)
     const double whole = std::floor(value);
     if (!(whole >= kLowest32 && whole <= kHighestUnsigned32)) throw GuiError::overflow();
     return static_cast<std::uint32_t>(static_cast<std::int64_t>(whole));
-}
-
-// A number typed with the locale's separator, or with "." whatever the locale.
-bool readLocaleNumber(const QString& text, double& value)
-{
-    bool ok = false;
-    value = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok) value = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok && std::isfinite(value);
 }
 
 bool isKnownType(const QString& type)
@@ -111,61 +102,15 @@ QString parameter::getValueAsString() const
 
 QString parameter::setValueAsString(const QString& text)
 {
-    const double remembered = wertUser;
-    double value = wertUser;
-    switch (darstmodus) {
-        case darst::kScaled:
-            if (nachkomma > 0) {
-                double typed = 0;
-                if (!readLocaleNumber(text, typed)) return getValueAsString();
-                // Device values are whole numbers: 12.345 with 3 decimals is
-                // 12345, not the 12344.999... the product comes to.
-                value = Util::roundHalfEven(typed * std::pow(10.0, nachkomma));
-            } else {
-                value = Util::readNumber(text);
-            }
-            break;
-        case darst::kHex:
-            if (text.size() == 10 && text.startsWith(QStringLiteral("0x")))
-                value = Util::hexToValue(QStringView(text).mid(2), Util::kUint32);
-            else
-                value = Util::textToValue(text);
-            break;
-        case darst::kValueList: {
-            const auto at = darstCollDisplay.indexOf(text);
-            if (at >= 0) value = Util::readNumber(darstCollValue[at]);
-            break;
-        }
-        case darst::kBitList: {
-            std::uint32_t bits = 0;
-            QString rest = text;
-            while (true) {
-                const QString item = nextListToken(rest);
-                if (item.isEmpty()) break;
-                const auto at = darstCollDisplay.indexOf(item);
-                if (at >= 0)
-                    bits |= static_cast<std::uint32_t>(static_cast<std::int64_t>(Util::readNumber(darstCollValue[at])));
-            }
-            value = bits;
-            if (valueType() == QStringView(Util::kInt32) || valueType() == QStringView(Util::kInt16))
-                value = static_cast<qint32>(bits);
-            break;
-        }
-        case darst::kIpAddress: {
-            if (!clsIPAdress::IsValidIPString(text)) return getValueAsString();
-            const qint32 address = clsIPAdress::IPStringToLong(text);
-            // An unsigned object holds 128.0.0.0 and above as they are.
-            value = valueType() == QStringView(Util::kUint32) ? static_cast<double>(static_cast<std::uint32_t>(address))
-                                                              : address;
-            break;
-        }
-        default:
-            value = Util::readNumber(text);
-            break;
-    }
-    wertUser = (value < wertMin || value > wertMax) ? remembered : value;
-    if (wertUser != remembered) notifyChanged();
+    if (const std::optional<double> value = checkedParameterValue(*this, text)) setUserValue(*value);
     return getValueAsString();
+}
+
+void parameter::setUserValue(double checked)
+{
+    if (wertUser == checked) return;
+    wertUser = checked;
+    notifyChanged();
 }
 
 bool parameter::sendChangeToDevice()
@@ -242,34 +187,6 @@ void parameter::setDarstModus(const QString& text)
         darstCollValue.append(QString::number(static_cast<qint64>(implicit)));
     }
     if (mode == darst::kBitList && !marker) darstmodus = darst::kScaled;
-}
-
-bool isTypedValueOfKind(const parameter& p, const QString& typed)
-{
-    const QString text = typed.trimmed();
-    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
-    static const QRegularExpression hex(QStringLiteral("^0x[0-9a-fA-F]{1,8}$"));
-    switch (p.darstmodus) {
-        case darst::kValueList:
-        case darst::kBitList:
-            return true;
-        case darst::kIpAddress:
-            return clsIPAdress::IsValidIPString(text);
-        case darst::kHex:
-            return hex.match(text).hasMatch() || whole.match(text).hasMatch();
-        case darst::kScaled:
-            if (p.nachkomma > 0) {
-                double value = 0;
-                if (!readLocaleNumber(text, value)) return false;
-                // Device units are whole: no more decimals than the parameter has.
-                const double units = value * std::pow(10.0, p.nachkomma);
-                return std::fabs(units - std::round(units)) <= 1e-6 * std::max(1.0, std::fabs(units));
-            }
-            break;
-        default:
-            break;
-    }
-    return whole.match(text).hasMatch();
 }
 
 bool parameter::isParameterForView() const

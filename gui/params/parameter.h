@@ -101,10 +101,12 @@ public:
     // The display text of the user value by the display mode. Throws GuiError
     // (overflow) when the value does not fit the mode's 32 bits.
     QString getValueAsString() const;
-    // Reads text into the user value by the display mode; a text that does
-    // not read, matches no entry or leaves the limits keeps the old value.
-    // Returns the display text.
+    // Takes text into the user value through the typed-value check (a text
+    // it refuses keeps the old value). Returns the display text.
     QString setValueAsString(const QString& text);
+    // Takes a value the check gave into the user value, telling the list
+    // when it changes.
+    void setUserValue(double checked);
     bool sendChangeToDevice();
     // Writes the user value, rounded to a whole number, and takes the drive's
     // answer by the data type into both values.
@@ -126,14 +128,6 @@ private:
 
     const ParameterContext* context_;
 };
-
-// Whether text, as a user types it into the value of p, is a value of p's
-// kind: a whole number for the plain modes, a number of at most p's decimals
-// for a scaled one, "0x" and hexadecimal digits or a whole number for the
-// hexadecimal mode, an address for the IP mode. The value and bit lists are
-// chosen by name and not typed. setValueAsString reads what does not pass
-// as 0 or by its leading digits; typed input is checked here first.
-bool isTypedValueOfKind(const parameter& p, const QString& text);
 
 // The general number format: whole numbers without a fraction, others with
 // the locale's decimal separator, never thousands separators.

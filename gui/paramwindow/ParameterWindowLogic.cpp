@@ -320,12 +320,9 @@ void ParameterWindowLogic::flexGrid_KeyDown_F1(int row)
     if (p && showParameterHelp) showParameterHelp(p->ShortName);
 }
 
-void ParameterWindowLogic::valueRefused(const QString& text)
+void ParameterWindowLogic::valueRefused(const QString& refusal)
 {
-    if (app_.messages)
-        app_.messages->show(MessageIcon::Warning, app_.gAppName, u'"' + text + QStringLiteral("\" ") +
-                                                                    app_.str(str::kTypedValueRefused),
-                            MessageButtons::Ok);
+    if (app_.messages) app_.messages->show(MessageIcon::Warning, app_.gAppName, refusal, MessageButtons::Ok);
 }
 
 void ParameterWindowLogic::valueCommitted(int row)

@@ -52,6 +52,7 @@ public:
     };
 
     ParameterWindowLogic(AppState& state, ParaListe& list, ObjectAccessServices& access);
+    AppState& app() const { return app_; }
     ~ParameterWindowLogic() override;
 
     // The window's events.
@@ -68,9 +69,9 @@ public:
     void flexGrid_KeyDown_F1(int row);
     // An in-place editor committed into row: the tree's changed marks follow.
     void valueCommitted(int row);
-    // An in-place editor refused typed text that is no value of its
-    // parameter: the user is told, nothing was changed or sent.
-    void valueRefused(const QString& text);
+    // An in-place editor's text was refused by the typed-value check: the
+    // user is told why; nothing was changed or sent.
+    void valueRefused(const QString& refusal);
 
     // Shown by the commands that open it: normal with the focus, or maximised.
     void showNormal();

@@ -3,6 +3,7 @@
 #include "paramwindow/GridColours.h"
 #include "paramwindow/ParameterWindowLogic.h"
 #include "paramwindow/ValueEditors.h"
+#include "params/TypedValue.h"
 #include "params/parameter.h"
 
 #include <QLineEdit>
@@ -142,24 +143,27 @@ void ValueEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& inde
 
 void ValueEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
-    QString text;
+    QVariant value;
     if (auto* bits = qobject_cast<BitListEditor*>(editor)) {
         bits->updateHead();
-        text = bits->head()->currentText();
+        value = bits->head()->currentText();
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         if (!combo->property(kChosenProperty).toBool()) return;
-        text = combo->currentText();
+        value = combo->currentText();
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-        text = line->text();
         const parameter* p = logic_.model().parameterAt(index.row());
-        if (p && !isTypedValueOfKind(*p, text)) {
-            emit refused(index.row(), text);
+        if (!p) return;
+        // The checked value is the one stored; the text is not read again.
+        const TypedValueCheck check = checkParameterText(logic_.app(), *p, line->text());
+        if (!check.value) {
+            emit refused(index.row(), check.refusal);
             return;
         }
+        value = *check.value;
     } else {
         return;
     }
-    model->setData(index, text, Qt::EditRole);
+    model->setData(index, value, Qt::EditRole);
     emit committed(index.row());
 }
 

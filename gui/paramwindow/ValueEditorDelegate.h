@@ -64,8 +64,8 @@ public:
 signals:
     // A commit changed row's user value (or put its display text back).
     void committed(int row) const;
-    // Typed text that is no value of the row's parameter: nothing changed.
-    void refused(int row, const QString& text) const;
+    // Typed text the typed-value check refused, with its reason: nothing changed.
+    void refused(int row, const QString& refusal) const;
 
 private:
     ParameterWindowLogic& logic_;

@@ -156,7 +156,7 @@ frmParameter::frmParameter(AppState& state, ParameterWindowLogic& logic, QMdiAre
     connect(delegate_, &ValueEditorDelegate::committed, this, [this](int row) { logic_.valueCommitted(row); });
     // Told once the editor has closed, so the box does not end the edit twice.
     connect(delegate_, &ValueEditorDelegate::refused, this,
-            [this](int, const QString& text) { logic_.valueRefused(text); }, Qt::QueuedConnection);
+            [this](int, const QString& refusal) { logic_.valueRefused(refusal); }, Qt::QueuedConnection);
 
     logic_.commands().hourglass = [](bool on) {
         if (on)

@@ -1,7 +1,6 @@
 #include "recorder/cntrlParam.h"
 
 #include "core/GuiError.h"
-#include "core/NumberReading.h"
 #include "core/ValueConversions.h"
 #include "core/services/ObjectAccessServices.h"
 #include "recorder/RecorderNumbers.h"
@@ -49,22 +48,6 @@ QString cntrlParam::getWertAsString(const QLocale& locale) const
     QString digits = QString::number(whole, 'f', 0).rightJustified(nachkomma + 1, u'0');
     digits.insert(digits.size() - nachkomma, locale.decimalPoint());
     return wert < 0 && whole != 0 ? QStringLiteral("-") + digits : digits;
-}
-
-void cntrlParam::setStringToWert(const QString& text)
-{
-    QString plain = text;
-    plain.replace(u',', u'.');
-    if (nachkomma == 0) {
-        // A whole object: the typed fraction is cut at its separator.
-        const qsizetype point = plain.indexOf(u'.');
-        wert = Util::readNumber(point < 0 ? QStringView(plain) : QStringView(plain).left(point));
-        return;
-    }
-    bool ok = false;
-    const double typed = QLocale::c().toDouble(plain.trimmed(), &ok);
-    if (!ok || !std::isfinite(typed)) return;
-    wert = typed * std::pow(10.0, nachkomma);
 }
 
 qint16 cntrlParam::modbusadress() const

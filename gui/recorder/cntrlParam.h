@@ -48,11 +48,6 @@ public:
     // zero) and the locale's decimal separator; the general number format
     // without decimals.
     QString getWertAsString(const QLocale& locale = QLocale()) const;
-    // A typed value: "." and "," both are the decimal separator whatever the
-    // locale, so 1.5 and 1,5 read alike. With decimals the number is scaled
-    // by 10^nachkomma (a text that is no number keeps wert); without, the
-    // whole number at the text's start is taken (12.7 gives 12, none gives 0).
-    void setStringToWert(const QString& text);
 
     // The Modbus register Index × 256 + subindex × 2; throws GuiError
     // (overflow) above 32767.

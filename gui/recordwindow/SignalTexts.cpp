@@ -1,38 +1,33 @@
 #include "recordwindow/SignalTexts.h"
 
-#include "core/NumberReading.h"
+#include "params/TypedValue.h"
 
-#include <QRegularExpression>
-
-#include <cmath>
+#include <limits>
 
 namespace qoma::gui {
 
 namespace {
 
-// Rounds to 16 bits signed, halves to the even neighbour; none when out of range.
-std::optional<qint16> toWord(double value)
-{
-    const double rounded = Util::roundHalfEven(value);
-    if (rounded < -32768 || rounded > 32767) return std::nullopt;
-    return qint16(rounded);
-}
-
 // Reads both halves into the result; false when a number does not fit.
 bool takeNumbers(const QString& indexText, const QString& subindexText, const QString& whole, ParsedAddress& out)
 {
-    const auto index = decimalNumber(indexText);
-    const auto subindex = decimalNumber(subindexText);
-    if (!index || !subindex) return true;
-    const auto i = toWord(*index);
-    const auto s = toWord(*subindex);
+    // Whole numbers by the check of typed values; one that is no such number
+    // leaves the text unparsed, one beyond 16 bits signed is the parser's box.
+    TypedValueRule anyWhole;
+    anyWhole.minimum = -std::numeric_limits<double>::max();
+    anyWhole.maximum = std::numeric_limits<double>::max();
+    if (!checkedNumber(indexText, anyWhole) || !checkedNumber(subindexText, anyWhole)) return true;
+    TypedValueRule word = dataTypeRule(QStringLiteral("INT16"));
+    word.form = TypedForm::Number;
+    const auto i = checkedNumber(indexText, word);
+    const auto s = checkedNumber(subindexText, word);
     if (!i || !s) {
         out.failed = true;
         out.overflow = true;
         return false;
     }
-    out.index = *i;
-    out.subindex = *s;
+    out.index = static_cast<qint16>(*i);
+    out.subindex = static_cast<qint16>(*s);
     out.shortName = whole;
     out.ok = true;
     return true;
@@ -47,15 +42,6 @@ std::optional<QString> dataTypeOfCode(const QString& code)
     if (code == QLatin1String("S16")) return QStringLiteral("INT16");
     if (code == QLatin1String("S32")) return QStringLiteral("INT32");
     return std::nullopt;
-}
-
-std::optional<double> decimalNumber(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?\s*(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
-    if (!number.match(text).hasMatch()) return std::nullopt;
-    const double value = Util::readNumber(text);
-    if (!std::isfinite(value)) return std::nullopt;
-    return value;
 }
 
 ParsedAddress parseSignalAddress(const QString& text)

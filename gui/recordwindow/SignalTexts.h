@@ -34,9 +34,6 @@ ParsedAddress parseSignalAddress(const QString& text);
 // Index, ".", subindex; a text without "." cannot be split.
 ParsedAddress parseTriggerAddress(const QString& text);
 
-// A decimal number with blanks around it and a sign allowed ("4.5", " -3 ").
-std::optional<double> decimalNumber(const QString& text);
-
 // The address text of a recorded object that is in no signal entry: "U32:"
 // index "." subindex, decimal.
 QString unknownSignalText(qint16 index, qint16 subindex);

@@ -30,6 +30,7 @@ TypedValueRule tuneRule(const ParaListe& list, const cntrlParam& object, qint16 
     TypedValueRule rule;
     if (const parameter* p = list.getParameter(object.Index, object.subindex)) rule = typedValueRule(*p);
     rule.decimals = decimals;
+    rule.form = TypedForm::Number;
     return rule;
 }
 

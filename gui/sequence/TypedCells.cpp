@@ -1,10 +1,10 @@
-// Cells typed as numbers pass the check of typed values: a text the check
-// refuses (letters, a half-typed "-", too many decimals, beyond the range)
-// is shown as typed and changes no value; it is named when the edit is
-// committed and again before a transfer, which sends nothing while one stands.
+// Typed cells pass the check of typed values (numbers, hexadecimal and
+// address cells alike): a text the check refuses (letters, a half-typed "-",
+// too many decimals, beyond the range) is shown as typed and changes no value;
+// it is named when the edit is committed and again before a transfer, which
+// sends nothing while one stands.
 // A text the check takes is held as the value the check gave: nothing reads
-// the typed text again (the parameter's own reading skips fewer blanks and
-// reads "." by the locale), so the record, the grid and the drive get that value.
+// the typed text again, so the record, the grid and the drive get that value.
 #include "sequence/SatzbearbeitungLogic.h"
 
 #include "core/AppState.h"
@@ -15,36 +15,19 @@
 #include <QScopedValueRollback>
 
 namespace qoma::gui {
-namespace {
-
-// Hexadecimal, IP-address and list fields read their texts their own way.
-bool typedAsNumber(const parameter& p)
-{
-    return p.darstmodus == darst::kScaled || p.darstmodus == darst::kUnscaled || p.darstmodus == darst::kPlain;
-}
-
-} // namespace
 
 bool SatzbearbeitungLogic::takeTypedCell(int row, int col, parameter& p, const QString& text)
 {
     const std::pair<int, int> at{row, col};
     RecordGrid& grid = state_.flxDatensatz;
-    if (!typedAsNumber(p)) {
-        refusedCells_.erase(at);
-        grid.setTextMatrix(row, col, p.setValueAsString(text));
-        return true;
-    }
-    const TypedValueCheck check = checkTypedValue(editor_.app, text, typedValueRule(p));
+    const TypedValueCheck check = checkParameterText(editor_.app, p, text);
     if (!check.value) {
         refusedCells_[at] = RefusedCell{text, check.refusal};
         grid.setTextMatrix(row, col, text);
         return false;
     }
     refusedCells_.erase(at);
-    if (p.wertUser != *check.value) {
-        p.wertUser = *check.value;
-        p.notifyChanged();
-    }
+    p.setUserValue(*check.value);
     grid.setTextMatrix(row, col, p.getValueAsString());
     return true;
 }

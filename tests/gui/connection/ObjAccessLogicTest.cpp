@@ -137,6 +137,20 @@ TEST_F(ObjAccessLogicTest, WrittenDigitsAreReadByTheObjectsDataType)
         ASSERT_FALSE(access.writes.empty());
         EXPECT_EQ(access.writes.back().valueText, QString::fromLatin1(c.sent)) << c.address << " " << c.typed;
     }
+    // Through the check of typed values: a number after any blank is that
+    // number; a text that is no value of the object is named and writes nothing.
+    logic.MbAdrTextbox_Change(QStringLiteral("10498"));
+    logic.setValueText(QString::fromUtf16(u"\u00A05"));
+    logic.SchreibenButton_Click();
+    EXPECT_EQ(access.writes.back().valueText, QStringLiteral("5"));
+    for (const char* refused : {"12abc", "", "1.5", "32768", "0x10000"}) {
+        const std::size_t writes = access.writes.size();
+        const std::size_t shown = test.messages.shown.size();
+        logic.setValueText(QString::fromLatin1(refused));
+        logic.SchreibenButton_Click();
+        EXPECT_EQ(access.writes.size(), writes) << refused;
+        EXPECT_EQ(test.messages.shown.size(), shown + 1) << refused;
+    }
     access.answerWrites = false;
     logic.setValueText(QStringLiteral("5"));
     logic.SchreibenButton_Click();

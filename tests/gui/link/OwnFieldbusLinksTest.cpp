@@ -298,6 +298,20 @@ TEST_F(CanLinkTest, RefusedInputStopsBeforeTheAdapterIsTouched)
         EXPECT_EQ(takeLog("libpcan_usb.so", "qomasim_pcanlight_call_log").find("CAN_Init"), std::string::npos);
         EXPECT_EQ(takeLog("libpcan_dng.so", "qomasim_pcanlight_call_log").find("CAN_Init"), std::string::npos);
     }
+    // The node guarding time passes the check of typed values as well: one
+    // that is no time in seconds to the millisecond is named, nothing opens.
+    logic.HardwareCombo_Click(QStringLiteral("USB"));
+    logic.setAddress(QStringLiteral("1"));
+    for (const char* guard : {"abc", "", "1.2345", "-1", "5s"}) {
+        SCOPED_TRACE(guard);
+        test.messages.shown.clear();
+        logic.setNodeGuard(QString::fromLatin1(guard));
+        logic.ConnectCANButton_Click();
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_TRUE(test.messages.shown[0].text.contains(QString::fromLatin1(guard).trimmed()));
+        EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+        EXPECT_EQ(takeLog("libpcan_usb.so", "qomasim_pcanlight_call_log").find("CAN_Init"), std::string::npos);
+    }
 }
 
 TEST_F(CanLinkTest, DongleInitialisesWithTypePortAndInterrupt)

@@ -315,6 +315,12 @@ TEST_F(OperationPanelTest, RecordNumbersMustBeWholeAndInRangeAndTheReplacementEn
     access.writes.clear();
     panel->textChanged(OperationPanelLogic::TextBox::Record, QStringLiteral("4"));
     EXPECT_EQ(written("DATSET_SETNUM"), QStringList{"4"});
+    // A number after any blank is that number, never 0.
+    for (const char16_t* blankLed : {u"\u00A03", u"\r3", u"\v3", u"\u30003"}) {
+        access.writes.clear();
+        panel->textChanged(OperationPanelLogic::TextBox::Record, QString::fromUtf16(blankLed));
+        EXPECT_EQ(written("DATSET_SETNUM"), QStringList{"3"}) << QString::fromUtf16(blankLed).toStdString();
+    }
     // The stepper past the last record: replaced once, then it ends.
     access.writes.clear();
     sequence.UpDownPos_Change(40);

@@ -104,6 +104,13 @@ TEST_F(TableModel, OnlyWritableValueCellsEditAndAnEditChangesTheUserValue)
     EXPECT_FALSE(model.setData(model.index(kp, ParameterTableModel::kValue), QStringLiteral("99")));
     EXPECT_FALSE(model.setData(model.index(status, ParameterTableModel::kValue), QStringLiteral("1")));
     EXPECT_EQ(list.getParameterByParamName(QStringLiteral("Kp"))->wertUser, 1250);
+    // The value editor's checked value is taken as it is; one that is no
+    // whole value within the limits is not.
+    EXPECT_TRUE(model.setData(model.index(kp, ParameterTableModel::kValue), QVariant(1300.0)));
+    EXPECT_EQ(list.getParameterByParamName(QStringLiteral("Kp"))->wertUser, 1300);
+    EXPECT_FALSE(model.setData(model.index(kp, ParameterTableModel::kValue), QVariant(1300.5)));
+    EXPECT_FALSE(model.setData(model.index(kp, ParameterTableModel::kValue), QVariant(9900.0)));
+    EXPECT_EQ(list.getParameterByParamName(QStringLiteral("Kp"))->wertUser, 1300);
 }
 
 TEST_F(TableModel, ConfigurationValuesLockWhileThePowerStageIsOn)

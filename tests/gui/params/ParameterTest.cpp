@@ -2,6 +2,7 @@
 // to and receives from the drive.
 #include "ObjectAccessDouble.h"
 #include "params/ModuleParameter.h"
+#include "params/TypedValue.h"
 #include "params/parameter.h"
 #include "support/RowNames.h"
 #include "support/TestState.h"
@@ -114,16 +115,24 @@ const InputRow kInputRows[] = {
     {"ScaledRoundsToWhole", "0", 3, "INT32", 0, "12.345", 12345},
     {"ScaledProductBelowWhole", "0", 2, "INT32", 0, "0.29", 29}, // 0.29 x 100 is 28.999...
     {"ScaledNotANumberKeeps", "0", 2, "INT32", 7, "abc", 7},
-    {"PlainLeadingNumber", "-1", 0, "INT32", 7, "12abc", 12},
-    {"PlainNoNumberIsZero", "-1", 0, "INT32", 7, "abc", 0},
-    {"PlainHexPrefixIsZero", "-1", 0, "INT32", 7, "0x10", 0},
+    {"ScaledTooManyDecimalsKeeps", "0", 1, "INT32", 304, "9999.991", 304},
+    {"ScaledBlankLed", "0", 1, "INT32", 304, "\u00a05", 50},
+    {"PlainLeadingNumberKeeps", "-1", 0, "INT32", 7, "12abc", 7},
+    {"PlainNoNumberKeeps", "-1", 0, "INT32", 7, "abc", 7},
+    {"PlainEmptyKeeps", "-1", 0, "INT32", 7, "", 7},
+    {"PlainHexPrefixKeeps", "-1", 0, "INT32", 7, "0x10", 7},
+    {"PlainBeyondTypeKeeps", "-1", 0, "INT16", 7, "32768", 7},
     {"HexFullWidthUnsigned", "2", 0, "UINT32", 0, "0xFFFFFFFF", 4294967295.0},
     {"HexShort", "2", 0, "UINT32", 0, "0x1F", 31},
     {"HexDecimalText", "2", 0, "UINT32", 0, "31", 31},
+    {"HexOfSignedObject", "2", 0, "INT32", 0, "0xFFFFFFFF", -1},
+    {"HexOfSigned16BitObject", "2", 0, "INT16", 0, "0xFFFF", -1},
+    {"HexBeyond16BitsKeeps", "2", 0, "UINT16", 3, "0x10000", 3},
     {"ValueListName", "3,Aus,Ein", 0, "INT16", 0, "Ein", 1},
     {"ValueListUnknownKeeps", "3,Aus,Ein", 0, "INT16", 1, "ein", 1},
     {"BitListNames", "4,LIMP=1,LIMN=2,REF=4", 0, "UINT16", 0, "LIMP,REF", 5},
-    {"BitListStopsAtEmptyItem", "4,LIMP=1,LIMN=2,REF=4", 0, "UINT16", 0, "LIMP,,REF", 1},
+    {"BitListEmptyItemKeeps", "4,LIMP=1,LIMN=2,REF=4", 0, "UINT16", 0, "LIMP,,REF", 0},
+    {"BitListUnknownNameKeeps", "4,LIMP=1,LIMN=2,REF=4", 0, "UINT16", 0, "LIMP,X", 0},
     {"AddressSignedObject", "5", 0, "INT32", 0, "192.168.0.1", -1062731775},
     {"AddressUnsignedObject", "5", 0, "UINT32", 0, "192.168.0.1", 3232235521.0},
     {"AddressInvalidKeeps", "5", 0, "INT32", 5, "1.2.3", 5},
@@ -143,7 +152,7 @@ TEST_P(TypedInput, SetsUserValue)
     p.wertMax = kNoMaximum;
     p.setDarstModus(QString::fromLatin1(row.modeText));
     p.wertUser = row.before;
-    p.setValueAsString(QString::fromLatin1(row.typed));
+    p.setValueAsString(QString::fromUtf8(row.typed));
     EXPECT_EQ(p.wertUser, row.after);
 }
 
@@ -174,10 +183,11 @@ TEST(TypedInput, ScaledInputReadsTheLocaleSeparator)
     EXPECT_EQ(p.wertUser, 1234);
 }
 
-// What the parameter window takes as typed: a value of the parameter's kind.
+// What the check takes as typed for a parameter: a value of its display mode's kind.
 TEST(TypedInput, OnlyValuesOfTheParametersKindAreTaken)
 {
     LocaleScope c(QLocale::c());
+    TestState test;
     struct Row {
         const char* modeText;
         qint16 decimals;
@@ -193,14 +203,17 @@ TEST(TypedInput, OnlyValuesOfTheParametersKindAreTaken)
         {"2", 0, "0x1F", true},         {"2", 0, "0xFFFFFFFF", true}, {"2", 0, "31", true},
         {"2", 0, "0x", false},          {"2", 0, "0x123456789", false}, {"2", 0, "1F", false},
         {"5", 0, "10.0.0.1", true},     {"5", 0, "1.2.3", false},
-        {"3,Off,On", 0, "anything", true},
+        {"3,Off,On", 0, "On", true},    {"3,Off,On", 0, "anything", false},
     };
     for (const Row& row : rows) {
         parameter p;
         p.nachkomma = row.decimals;
+        p.wertMin = kNoMinimum;
+        p.wertMax = kNoMaximum;
         p.setDarstModus(QString::fromLatin1(row.modeText));
-        EXPECT_EQ(isTypedValueOfKind(p, QString::fromLatin1(row.typed)), row.taken)
-            << row.modeText << " " << row.decimals << " '" << row.typed << "'";
+        const TypedValueCheck check = checkParameterText(test.state, p, QString::fromLatin1(row.typed));
+        EXPECT_EQ(check.value.has_value(), row.taken) << row.modeText << " " << row.decimals << " '" << row.typed << "'";
+        EXPECT_EQ(check.refusal.isEmpty(), row.taken) << row.typed;
     }
 }
 

@@ -127,6 +127,48 @@ TEST(TypedValue, CountsTheDecimalsTyped)
     }
 }
 
+// Hexadecimal fields take "0x" digits as the object's bits (negative for a
+// signed object), address fields an IPv4 address; both within the limits.
+TEST(TypedValue, HexadecimalAndAddressForms)
+{
+    TestState test;
+    TypedValueRule int32 = dataTypeRule(QStringLiteral("INT32"));
+    TypedValueRule int16 = dataTypeRule(QStringLiteral("INT16"));
+    TypedValueRule uint16 = dataTypeRule(QStringLiteral("UINT16"));
+    TypedValueRule address = dataTypeRule(QStringLiteral("UINT32"));
+    address.form = TypedForm::IpAddress;
+    TypedValueRule signedAddress = int32;
+    signedAddress.form = TypedForm::IpAddress;
+    const Row rows[] = {
+        {"0xFFFFFFFF", int32, -1, nullptr},
+        {"0x7fffffff", int32, 2147483647.0, nullptr},
+        {"\r0x10", int32, 16, nullptr},
+        {"31", int32, 31, nullptr},
+        {"0xFFFF", int16, -1, nullptr},
+        {"0xFFFFFFFF", int16, -1, nullptr},
+        {"0x10000", int16, std::nullopt, "0x10000 lies outside the range -32768 to 32767."},
+        {"0xFFFF", uint16, 65535, nullptr},
+        {"0x", int32, std::nullopt, "0x is neither a whole number nor 0x with up to 8 hexadecimal digits."},
+        {"0x123456789", int32, std::nullopt, "0x123456789 is neither"},
+        {"1F", int32, std::nullopt, "1F is neither"},
+        {"1.5", int32, std::nullopt, "1.5 is neither"},
+        {"192.168.0.1", address, 3232235521.0, nullptr},
+        {"192.168.0.1", signedAddress, -1062731775, nullptr},
+        {"1.2.3", address, std::nullopt, "1.2.3 is not an IP address"},
+        {"", address, std::nullopt, "The field is empty."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        const TypedValueCheck check = checkTypedValue(test.state, QString::fromLatin1(row.typed), row.rule);
+        EXPECT_EQ(check.value, row.value);
+        EXPECT_EQ(checkedNumber(QString::fromLatin1(row.typed), row.rule), row.value);
+        if (row.refusal)
+            EXPECT_TRUE(check.refusal.startsWith(QString::fromLatin1(row.refusal))) << check.refusal.toStdString();
+        else
+            EXPECT_TRUE(check.refusal.isEmpty()) << check.refusal.toStdString();
+    }
+}
+
 // A parameter's rule: its limits within what its data type holds, and the
 // decimals only where its display mode shows them.
 TEST(TypedValue, RuleOfAParameter)

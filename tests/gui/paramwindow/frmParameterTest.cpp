@@ -6,6 +6,7 @@
 #include "paramwindow/ValueEditorDelegate.h"
 #include "paramwindow/ValueEditors.h"
 #include "paramwindow/frmParameter.h"
+#include "params/TypedValue.h"
 #include "support/Artefacts.h"
 
 #include <QComboBox>
@@ -254,8 +255,9 @@ TEST_F(frmParameterTest, TypedTextThatIsNoValueIsRefusedAndNeverSent)
         if (!row.taken) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return test.messages.shown.size() > shown; }, 5000)) << row.typed;
             EXPECT_EQ(test.messages.shown.back().icon, MessageIcon::Warning);
-            EXPECT_TRUE(test.messages.shown.back().text.startsWith(u'"' + QString::fromLatin1(row.typed) + u'"'))
-                << test.messages.shown.back().text.toStdString();
+            // The check's own reason, naming the text.
+            EXPECT_EQ(test.messages.shown.back().text,
+                      checkParameterText(test.state, numerator, QString::fromLatin1(row.typed)).refusal);
         } else {
             QCoreApplication::processEvents();
             EXPECT_EQ(test.messages.shown.size(), shown) << row.typed;
@@ -268,6 +270,50 @@ TEST_F(frmParameterTest, TypedTextThatIsNoValueIsRefusedAndNeverSent)
             writtenNow = writtenNow || (r.kind == sim::AccessKind::Write && r.index == numerator.Index &&
                                         r.subindex == numerator.subindex);
         EXPECT_EQ(writtenNow, row.taken && row.value != before) << row.typed;
+    }
+}
+
+// The cell stores the value the check of typed values gives, and that value
+// is the one the drive gets: a number after any blank is that number, a text
+// finer than the parameter shows is refused, never rounded into the range.
+TEST_F(frmParameterTest, TheCellStoresAndSendsTheCheckedValue)
+{
+    struct Row {
+        const char* name;
+        const char* typed;
+        std::optional<double> stored; // none: refused
+    };
+    const Row rows[] = {
+        {"DATSET_DATADELAY", "\u00a05", 5}, {"DATSET_DATADELAY", "\r5", 5},       {"DATSET_DATADELAY", "\v5", 5},
+        {"DATSET_DATADELAY", "\u30005", 5}, {"DATSET_DATADELAY", "30001", {}},     {"DATSET_DATADELAY", "1,5", {}},
+        {"CURCTR_RAMP", "9999.991", {}},    {"CURCTR_RAMP", "5000.0004", {}},      {"CURCTR_RAMP", " 5000.1 ", 50001},
+        {"CURCTR_RAMP", "10000.1", {}},     {"CURCTR_RAMP", "", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + " '" + row.typed + "'");
+        parameter& p = param(row.name);
+        ASSERT_TRUE(p.isParameterForView() && p.isWritable);
+        const auto index = static_cast<std::uint16_t>(p.Index);
+        const auto subindex = static_cast<std::uint16_t>(p.subindex);
+        drive.write(index, subindex, 12);
+        ASSERT_TRUE(p.receiveFromDevice());
+        selectGroupOf(p);
+        const std::size_t shown = test.messages.shown.size();
+        clickCell(rowOf(p), ParameterTableModel::kValue);
+        auto* text = openEditor<QLineEdit>("txt_Data");
+        ASSERT_NE(text, nullptr);
+        text->setText(QString::fromUtf8(row.typed));
+        QTest::keyClick(text, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return openEditor<QLineEdit>("txt_Data") == nullptr; }, 5000));
+        if (!row.stored) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return test.messages.shown.size() > shown; }, 5000));
+            EXPECT_EQ(test.messages.shown.back().text,
+                      checkParameterText(test.state, p, QString::fromUtf8(row.typed)).refusal);
+        }
+        const double expected = row.stored.value_or(12);
+        EXPECT_EQ(p.wertUser, expected);
+        logic.sendButton_Click();
+        EXPECT_EQ(drive.value(index, subindex), std::optional<std::uint32_t>(static_cast<std::uint32_t>(expected)));
     }
 }
 

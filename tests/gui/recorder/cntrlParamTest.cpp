@@ -73,34 +73,6 @@ TEST(cntrlParam, DisplayTextRoundsAtTheLastShownDigit)
     EXPECT_EQ(p.getWertAsString(comma), QStringLiteral("12,34"));
 }
 
-// A typed "1.5" once became "1,5" and then read as 15 wherever the comma is
-// the grouping character: both separators now read as the decimal point.
-TEST(cntrlParam, TypedValuesReadAlikeInEveryLocale)
-{
-    const QLocale before;
-    for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::German)}) {
-        QLocale::setDefault(locale);
-        struct Case {
-            const char* text;
-            qint16 decimals;
-            double start;
-            double wert;
-        } cases[] = {
-            {"1.5", 1, 0, 15},   {"1,5", 1, 0, 15},  {"1.25", 2, 0, 125}, {"1,234", 2, 0, 123.4},
-            {"12.7", 0, 9, 12},  {"abc", 0, 9, 0},   {"", 2, 9, 9},       {"x1", 2, 9, 9},
-            {"-0.5", 1, 0, -5},  {"1.2.3", 2, 9, 9},
-        };
-        for (const Case& c : cases) {
-            cntrlParam p;
-            p.nachkomma = c.decimals;
-            p.wert = c.start;
-            p.setStringToWert(QString::fromLatin1(c.text));
-            EXPECT_DOUBLE_EQ(p.wert, c.wert) << c.text << " in " << locale.name().toStdString();
-        }
-    }
-    QLocale::setDefault(before);
-}
-
 TEST(cntrlParam, ReadAndWriteGoThroughTheLink)
 {
     guitest::ObjectAccessDouble link;

@@ -1,0 +1,294 @@
+// Every editor of the program where a user types a value for the drive, as
+// the program builds it and connected to the simulated drive over its own
+// serial Modbus link: the same hostile texts through each (a number after a
+// no-break space, carriage return, vertical tab or ideographic space; more
+// decimals than the object shows; a comma where the locale has none; no text;
+// letters; the limits and one beyond them). What each stores or sends is the
+// value the one typed-value checker gives, or nothing at all. (The motion-
+// sequence grid and record box and the recording window's trigger and tune
+// fields have tables of such texts of their own beside their windows.)
+#include "connection/SerialProgram.h"
+
+#include "core/AddressTexts.h"
+#include "io/IoFlexLogic.h"
+#include "io/IoWindows.h"
+#include "mainwindow/MenuEntries.h"
+#include "operation/OperationPanelLogic.h"
+#include "operation/OperationPanelWindow.h"
+#include "params/ParaListe.h"
+#include "params/ParameterTableModel.h"
+#include "params/TypedValue.h"
+#include "paramwindow/ParameterWindowLogic.h"
+#include "paramwindow/ValueEditorDelegate.h"
+#include "program/RecordingWiring.h"
+#include "recorder/RecorderState.h"
+#include "recordwindow/RecordWindow.h"
+#include "recordwindow/RecordWindowLogic.h"
+#include "recordwindow/SignalTexts.h"
+#include "support/ModalWindowAnswer.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+
+// The texts every editor gets; each editor adds its own limits and one beyond.
+const char16_t* const kHostileTexts[] = {
+    u"\u00A05", u"\r5", u"\v5", u"\u30005", u"9999.991", u"5000.0004", u"1,5", u"", u"abc", u"12abc", u"0x10",
+};
+
+struct Editor {
+    std::string name;
+    // The checker's rule for the editor's field.
+    TypedValueRule rule;
+    // Types the text and commits it (and sends, where the editor sends).
+    std::function<void(const QString&)> type;
+    // What the editor holds now: the value stored, or the drive's value of
+    // the object it writes (device units).
+    std::function<std::optional<double>()> held;
+    // The object the editor writes; none for an editor that only stores.
+    std::optional<std::pair<qint16, qint16>> object;
+};
+
+QString shown(double deviceValue, qint16 decimals)
+{
+    if (decimals <= 0) return QString::number(static_cast<qint64>(deviceValue));
+    return QString::number(deviceValue / std::pow(10.0, decimals), 'f', decimals);
+}
+
+class TypedValuesEverywhere : public SerialProgramTest {
+protected:
+    TypedValuesEverywhere() { QLocale::setDefault(QLocale::c()); }
+    ~TypedValuesEverywhere() override { QLocale::setDefault(QLocale::c()); }
+
+    MainWindowLogic& connect()
+    {
+        storeSerialSettings(QStringLiteral("COM21"), QStringLiteral("115200"), QStringLiteral("E,8,1"),
+                            QStringLiteral("1"), QStringLiteral("2"), verbser::kMultidrop);
+        MainWindowLogic& main = load();
+        ModalWindowAnswer connect("frmVerbindSer", [](QWidget& dialog) {
+            dialog.findChild<QPushButton*>(QStringLiteral("ConnectRS485Button"))->click();
+        });
+        main.mnuConnect_Click();
+        for (const auto& message : test.messages.shown) ADD_FAILURE() << message.text.toStdString();
+        test.messages.shown.clear();
+        return main;
+    }
+
+    parameter& param(const char* name)
+    {
+        parameter* p = program.parameters().getParameterByName(QString::fromLatin1(name));
+        if (!p) throw std::runtime_error(name);
+        return *p;
+    }
+    // The drive's value of the object, read by the parameter's data type.
+    std::optional<double> driveValue(const parameter& p) const
+    {
+        const auto bits = drive.value(static_cast<std::uint16_t>(p.Index), static_cast<std::uint16_t>(p.subindex));
+        if (!bits) return std::nullopt;
+        if (p.datentyp == QStringLiteral("INT32")) return static_cast<qint32>(*bits);
+        if (p.datentyp == QStringLiteral("INT16")) return static_cast<qint16>(*bits);
+        return *bits;
+    }
+    std::size_t writesTo(std::pair<qint16, qint16> object) const
+    {
+        std::size_t count = 0;
+        for (const auto& access : drive.accessLog())
+            count += access.kind == sim::AccessKind::Write && access.index == object.first &&
+                     access.subindex == object.second;
+        return count;
+    }
+
+    // The parameter window's value cell: the real delegate commits into the
+    // real model, and the window's send writes the group shown.
+    Editor parameterCell(const char* name)
+    {
+        parameter& p = param(name);
+        ParameterWindowLogic& window = program.parameterWindow();
+        return {std::string("parameter window value cell, ") + name, typedValueRule(p),
+                [&window, &p](const QString& text) {
+                    // The parameter's group shown, as a click in the tree shows it.
+                    const ParameterTree& tree = window.tree();
+                    for (int i = 1; i <= tree.count(); ++i)
+                        if (tree.node(i).key == p.gruppe->name && tree.node(i).tag == QStringView(u"GRUPPE"))
+                            window.tvwGruppen_NodeClick(i);
+                    ASSERT_GE(window.model().rowOf(&p), 0);
+                    ValueEditorDelegate delegate(window);
+                    QLineEdit line;
+                    line.setText(text);
+                    const int row = window.model().rowOf(&p);
+                    delegate.setModelData(&line, &window.model(),
+                                          window.model().index(row, ParameterTableModel::kValue));
+                    window.sendButton_Click();
+                },
+                [this, &p] { return driveValue(p); }, std::pair{p.Index, p.subindex}};
+    }
+
+    Editor objectAccess(const char* name)
+    {
+        parameter& p = param(name);
+        TypedValueRule rule = dataTypeRule(p.datentyp);
+        rule.minimum = std::max(rule.minimum, p.wertMin);
+        rule.maximum = std::min(rule.maximum, p.wertMax);
+        ObjAccessLogic& window = program.objectMonitor();
+        return {std::string("object access window, ") + name, rule,
+                [this, &window, &p](const QString& text) {
+                    window.MbAdrTextbox_Change(
+                        Util::registerAddressText(test.state, Util::objectToRegister(p.Index, p.subindex)));
+                    window.setValueText(text);
+                    window.SchreibenButton_Click();
+                },
+                [this, &p] { return driveValue(p); }, std::pair{p.Index, p.subindex}};
+    }
+
+    Editor panelField(const char* name, OperationPanelLogic::TextBox box, std::function<void()> press,
+                      std::function<void(TypedValueRule&)> adjust = {})
+    {
+        parameter& p = param(name);
+        TypedValueRule rule = typedValueRule(p);
+        if (adjust) adjust(rule);
+        OperationPanelLogic& panel = program.operationPanel().panel();
+        return {std::string("operation panel, ") + name, rule,
+                [&panel, box, press](const QString& text) {
+                    panel.textChanged(box, text);
+                    press();
+                },
+                [this, &p] { return driveValue(p); }, std::pair{p.Index, p.subindex}};
+    }
+
+    Editor encoderPosition()
+    {
+        parameter& p = param("DEVICE_SETENCPOSUSR");
+        EncoderPositionLogic& window = program.operationPanel().encoderWindow();
+        return {"encoder position window", typedValueRule(p),
+                [&window](const QString& text) {
+                    window.setPositionText(text);
+                    window.cmdOk_Click();
+                },
+                [this, &p] { return driveValue(p); }, std::pair{p.Index, p.subindex}};
+    }
+
+    Editor ioSetValue()
+    {
+        IoFlexLogic& io = program.ioWindows().flex();
+        parameter* p = io.model().anaIO(1).SollWert.mPar;
+        EXPECT_NE(p, nullptr);
+        return {"IO window set value", typedValueRule(*p), [&io](const QString& text) { io.enterSetValue(1, text); },
+                [this, p] { return driveValue(*p); }, std::pair{p->Index, p->subindex}};
+    }
+
+    Editor triggerFilter(RecordWindowLogic& window)
+    {
+        TypedValueRule rule;
+        rule.minimum = 0;
+        rule.maximum = 65535;
+        return {"recording window trigger filter", rule, [&window](const QString& text) { window.txtFilter_Change(text); },
+                [this]() -> std::optional<double> { return program.recorder().gTrigger.Dialog.valFilter; }, {}};
+    }
+};
+
+// What an editor holds after each text: the checker's value, or what it held
+// before (and, for one that writes, no write at all).
+void walk(const Editor& editor, const std::function<std::size_t()>& writes)
+{
+    const TypedValueRule& rule = editor.rule;
+    QStringList texts;
+    for (const char16_t* text : kHostileTexts) texts << QString::fromUtf16(text);
+    texts << shown(rule.minimum, rule.decimals) << shown(rule.maximum, rule.decimals)
+          << shown(rule.minimum - 1, rule.decimals) << shown(rule.maximum + 1, rule.decimals);
+    // A value each text is taken after, so a taken text shows as a change.
+    const QString reset = shown(rule.minimum + 2 <= rule.maximum ? rule.minimum + 2 : rule.minimum, rule.decimals);
+    const std::optional<double> resetValue = checkedNumber(reset, rule);
+    ASSERT_TRUE(resetValue.has_value()) << editor.name;
+    int taken = 0;
+    for (const QString& text : texts) {
+        SCOPED_TRACE(editor.name + " '" + text.toStdString() + "'");
+        editor.type(reset);
+        ASSERT_EQ(editor.held(), resetValue);
+        const std::size_t writesBefore = writes();
+        const std::optional<double> checked = checkedNumber(text, rule);
+        editor.type(text);
+        if (checked) {
+            ++taken;
+            EXPECT_EQ(editor.held(), checked);
+        } else {
+            EXPECT_EQ(editor.held(), resetValue);
+            EXPECT_EQ(writes(), writesBefore) << "a refused text was sent";
+        }
+    }
+    // The blank-led numbers and the limits were taken (where 5 is a value).
+    EXPECT_GE(taken, 2) << editor.name;
+}
+
+TEST_F(TypedValuesEverywhere, EveryEditorHoldsTheCheckersValueOrNothing)
+{
+    MainWindowLogic& main = connect();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    test.state.gExpertMode = true;
+    main.menuCommand(QString::fromLatin1(menu::kParaFenster));
+    OperationPanelLogic& panel = program.operationPanel().panel();
+    std::vector<Editor> editors = {
+        parameterCell("CURCTR_RAMP"),
+        parameterCell("DATSET_DATADELAY"),
+        objectAccess("CURCTR_RAMP"),
+        panelField("HOME_STARTSETPOS", OperationPanelLogic::TextBox::SetPosition,
+                   [&panel] { panel.motion().MasssetzenButton_Click(); }),
+        panelField("GEAR_NUMERATOR", OperationPanelLogic::TextBox::Numerator,
+                   [&panel] {
+                       panel.textChanged(OperationPanelLogic::TextBox::Denominator, QStringLiteral("1"));
+                       panel.motion().GearFaktorOkButton_Click();
+                   }),
+        panelField("POSPRF_SPDTARGETUSR", OperationPanelLogic::TextBox::Speed,
+                   [&panel] { panel.motion().SpeedOkButton_Click(); }),
+        encoderPosition(),
+        ioSetValue(),
+    };
+    main.menuCommand(QStringLiteral("mnuAufzeichnung"));
+    RecordWindowLogic* recording = program.recordingWiring().window().logic();
+    ASSERT_NE(recording, nullptr);
+    editors.push_back(triggerFilter(*recording));
+
+    for (const Editor& editor : editors) {
+        const auto writes = [&]() -> std::size_t { return editor.object ? writesTo(*editor.object) : 0; };
+        walk(editor, writes);
+        test.messages.shown.clear();
+    }
+}
+
+// A recorded object's address typed as a signal or trigger text: its index
+// and subindex are the checker's whole numbers of 16 bits, or no address.
+TEST(TypedValuesInTexts, SignalAndTriggerAddressesTakeTheCheckersNumbers)
+{
+    TypedValueRule word = dataTypeRule(QStringLiteral("INT16"));
+    word.form = TypedForm::Number;
+    QStringList texts;
+    for (const char16_t* text : kHostileTexts) texts << QString::fromUtf16(text);
+    texts << QStringLiteral("-32768") << QStringLiteral("32767") << QStringLiteral("-32769") << QStringLiteral("32768");
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const std::optional<double> checked = checkedNumber(text, word);
+        const ParsedAddress trigger = parseTriggerAddress(QStringLiteral("7.") + text);
+        const ParsedAddress signal = parseSignalAddress(QStringLiteral("S16:") + text + QStringLiteral(".7"));
+        EXPECT_EQ(trigger.ok, checked.has_value());
+        EXPECT_EQ(signal.ok, checked.has_value());
+        if (checked) {
+            EXPECT_EQ(trigger.subindex, *checked);
+            EXPECT_EQ(signal.index, *checked);
+        }
+    }
+}
+
+} // namespace
+} // namespace qoma::guitest
