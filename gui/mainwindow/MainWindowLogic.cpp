@@ -593,10 +593,10 @@ void MainWindowLogic::VerbindungTrennen(bool linkLost)
         testConectTimer_.stop();
         connect_->cancel();
     } else {
-        // The user's questions come before any window changes: a disconnect
-        // cancelled at one leaves every window as it was.
-        // Once the link is closed nothing can take a forced output back: the
-        // user resets it first or the link stays.
+        // The user's questions come before any window changes, so that a
+        // disconnect cancelled at one leaves every window as it was. Once the
+        // link is closed nothing can take a forced output back: the user
+        // resets it first or the link stays.
         if (!linkLost && !forcingReleased()) return;
         const qint16 kind = app_.gConnectionKind;
         if (kind == connectionkind::kOwnRs485 || kind == connectionkind::kModbus) {
