@@ -323,7 +323,12 @@ void VerbindPbdpLogic::verbindungTrennenPBDP(bool linkLost)
     }
     state_.gConnectionKind = connectionkind::kOffline;
     plainBox(state_.str(str::kConnectionBroken));
-    if (window) window->aktualisiereMenu();
+    if (window) {
+        window->aktualisiereMenu();
+        // The windows of the drive that went (operation panel, IO windows)
+        // go with the link, as on every other link, whoever ended it.
+        window->unloadAll(false);
+    }
     InitEnd = false;
     loaded = false;
     if (unload) unload();

@@ -581,19 +581,22 @@ bool MainWindowLogic::DummyFuncActive() const
 
 void MainWindowLogic::VerbindungTrennen(bool linkLost)
 {
-    if (recordingWindow_) recordingWindow_->hideLoaded();
     if (!connect_) {
+        hideRecordingWindow();
         testConectTimer_.stop();
         app_.gConnectionKind = connectionkind::kOffline;
         return;
     }
     // A disconnect while the connect runs ends that connect.
     if (connect_->connecting()) {
+        hideRecordingWindow();
         testConectTimer_.stop();
         connect_->cancel();
     } else {
-        // Once the link is closed nothing can take a forced output back: the
-        // user resets it first or the link stays.
+        // The user's questions come before any window changes, so that a
+        // disconnect cancelled at one leaves every window as it was. Once the
+        // link is closed nothing can take a forced output back: the user
+        // resets it first or the link stays.
         if (!linkLost && !forcingReleased()) return;
         const qint16 kind = app_.gConnectionKind;
         if (kind == connectionkind::kOwnRs485 || kind == connectionkind::kModbus) {
@@ -602,10 +605,16 @@ void MainWindowLogic::VerbindungTrennen(bool linkLost)
             // Refused: the link stays up, and so does its connection test.
             if (!app_.gReleaseConfirmed) return;
         }
+        hideRecordingWindow();
         testConectTimer_.stop();
         connect_->VerbindungTrennen(linkLost);
     }
     aktualisiereMenu();
+}
+
+void MainWindowLogic::hideRecordingWindow()
+{
+    if (recordingWindow_) recordingWindow_->hideLoaded();
 }
 
 void MainWindowLogic::StautsPannelBeenden()

@@ -259,6 +259,8 @@ private:
     // The Connect button's picture and tool tip for the current protocol;
     // false when the protocol has no picture.
     bool showConnectButton();
+    // Step one of every disconnect that goes ahead.
+    void hideRecordingWindow();
 
     AppState& app_;
     CommunicationManagerServices& protocol_;

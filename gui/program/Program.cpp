@@ -149,13 +149,17 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     objAccess_ = std::make_unique<ObjAccessLogic>(state_, *link_, *parameters_, *link_, *monTimer_);
     monTimer_->setJob(pollTick(state_, [this] { objAccess_->MonTimer_Timer(); }));
 
-    helpViewer_ = makeHelpViewer(nullptr);
+    helpViewer_ = options.helpViewer;
+    if (!helpViewer_) {
+        ownHelpViewer_ = makeHelpViewer(nullptr);
+        helpViewer_ = ownHelpViewer_.get();
+    }
     helpSystem_ = std::make_unique<HelpSystem>(state_, *helpViewer_);
     steps_->initDeviceHelp = [this](quint32 program) { helpSystem_->initDeviceHelp(program); };
     parameterWindow_->showParameterHelp = [this](const QString& name) { helpSystem_->showParameterHelp(name); };
     confirmWindow_ = std::make_unique<ConfirmWindow>(state_, [this]() -> QWidget* { return mainForm_.get(); });
     steps_->showStartupMessage = [this](int bit) {
-        StartUpMsgLogic logic(state_, helpViewer_.get());
+        StartUpMsgLogic logic(state_, helpViewer_);
         frmStartUpMsg form(state_, logic, mainForm_.get());
         return form.runModal(bit);
     };

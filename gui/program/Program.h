@@ -75,6 +75,8 @@ public:
         MessageService* messages = nullptr;
         // File choices; none: Qt file dialogs owned by the main window.
         FileDialogService* fileDialogs = nullptr;
+        // What shows the help manuals; none: the program's own viewer.
+        HelpViewer* helpViewer = nullptr;
         // The start-up splash; false leaves it out (tests, benches).
         bool showSplash = true;
         // Program-wide state made elsewhere (tests); none: the program's own.
@@ -178,7 +180,8 @@ private:
     AppState ownState_;
     AppState& state_;
     std::unique_ptr<QtMessageService> ownMessages_;
-    std::unique_ptr<HelpViewer> helpViewer_;
+    std::unique_ptr<HelpViewer> ownHelpViewer_;
+    HelpViewer* helpViewer_ = nullptr;
     std::unique_ptr<HelpSystem> helpSystem_;
     std::unique_ptr<ConfirmWindow> confirmWindow_;
     std::unique_ptr<ParaListe> parameters_;

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Wait.h"
+#include "core/services/MainWindowServices.h"
 #include "core/services/MessageService.h"
 #include "core/services/RecordingWindowServices.h"
 #include "recorder/OrsaRawLink.h"
@@ -52,6 +53,14 @@ QString OrsaUpload::address() const
     return app_.gModbusAddrHex.left(2).rightJustified(2, u'0');
 }
 
+bool OrsaUpload::linkGone()
+{
+    // The main window's connection test finds out, and a link it finds lost
+    // it closes and tells as every lost link.
+    if (app_.gConnectionKind != 0 && app_.gMainForm) app_.gMainForm->DoDummyRead();
+    return app_.gConnectionKind == 0;
+}
+
 void OrsaUpload::showError(const QString& text)
 {
     if (app_.messages) app_.messages->show(MessageIcon::Critical, QString(), text, MessageButtons::Ok);
@@ -62,6 +71,8 @@ bool OrsaUpload::send(const QString& request, const QString& where, const QStrin
     QString failure;
     const std::optional<QString> answer = link_.direct(request, failure);
     if (!answer) {
+        // The drive gone is one event with one message: the lost link's.
+        if (linkGone()) return false;
         showError(QStringLiteral("Fehler in ") + where + QStringLiteral(" Retcode =") + signedNumberText(1) +
                   QStringLiteral("\r\n") + failure);
         return false;
@@ -95,11 +106,9 @@ bool OrsaUpload::RunORSAUpload()
     const QString where = QStringLiteral("RunORSAUpload");
     const QString label = QStringLiteral("RunORSAUpload Response :");
     for (int block = 1;; ++block) {
-        // A link that went away mid-upload is a failed upload, not a short one.
-        if (app_.gConnectionKind == 0) {
-            showError(QStringLiteral("Fehler in RunORSAUpload: the link was closed during the upload"));
-            return false;
-        }
+        // A link that went away mid-upload is a failed upload, not a short
+        // one; whoever closed it has told the user.
+        if (app_.gConnectionKind == 0) return false;
         if (block > maxBlocks) {
             showError(QStringLiteral("Fehler in RunORSAUpload: more than %1 blocks").arg(maxBlocks));
             return false;

@@ -42,6 +42,9 @@ private:
     // Sends the request; the reply when it came and was accepted, else the
     // message (prefixed by where) has been shown.
     bool send(const QString& request, const QString& where, const QString& responseLabel, QString& reply);
+    // After a request the library got no reply to: true when the link is
+    // closed, found lost by the connection test (which told the user) or before.
+    bool linkGone();
     void showError(const QString& text);
     QString address() const;
 

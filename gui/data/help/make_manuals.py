@@ -10,6 +10,7 @@ MANUALS = {
         ("MAND_ACCESSLEVEL", "Parameter MAND_ACCESSLEVEL: access level"),
         ("MAND_ACCESSEXCL", "Parameter MAND_ACCESSEXCL: exclusive access"),
         ("MAND_TOOLACCESS", "Parameter MAND_TOOLACCESS: tool access"),
+        ("MAND_PRGNR", "Parameter MAND_PRGNR: program number"),
     ]),
     "servo_extension.pdf": ("Servo drive QSD - extension modules", [
         ("Modules", "Plug-in modules"),

@@ -11,8 +11,13 @@
 #include "mainwindow/frmVerbindPBDP.h"
 #include "mainwindow/frmMain.h"
 #include <QAction>
+#include "io/IoWindows.h"
+#include "operation/OperationPanelWindow.h"
+#include "params/ParaListe.h"
 #include "program/OwnFieldbusLinks.h"
 #include "program/Program.h"
+#include "program/RecordingWiring.h"
+#include "recordwindow/RecordWindow.h"
 #include "sequence/MotionSequenceWindow.h"
 #include "support/ProgramOptions.h"
 #include "qoma/sim/VendorBusFrontEnd.h"
@@ -21,9 +26,11 @@
 #include "support/TestSettings.h"
 #include "support/TestState.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -33,7 +40,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
+#include <string>
 
 namespace qoma::guitest {
 namespace {
@@ -336,6 +345,153 @@ TEST(OwnFieldbusProgram, WindowOpenedWhileAPollWaitsReadsOnceTheExchangeEnds)
         EXPECT_TRUE(recordCountRead);
         EXPECT_EQ(test.state.gConnectionKind, 2);
         program.connectCommand().VerbindungTrennen(false);
+    }
+}
+
+// Connects the program, started with the developer switch, over the own link
+// named ("CAN" or "PBDP"); false when the link did not come up.
+bool connectOwnLink(Program& program, TestState& test, const QString& link)
+{
+    if (program.start(QStringLiteral("/OWNLINK=") + link) != 0) return false;
+    OwnFieldbusLinks& own = program.ownFieldbusLinks();
+    if (link == QStringLiteral("CAN")) {
+        own.canLogic().ConnectCANButton_Click();
+        return test.state.gConnectionKind == connectionkind::kCan;
+    }
+    own.pbdpLogic().ConnectPBDPButton_Click();
+    return test.state.gConnectionKind == connectionkind::kProfibus;
+}
+
+bool noWidgetNamed(const char* name)
+{
+    for (const QWidget* widget : QApplication::allWidgets())
+        if (widget->objectName() == QLatin1String(name)) return false;
+    return true;
+}
+
+// A drive that stops answering on an own link: the lost link is told (over
+// PROFIBUS-DP with the channel's texts), and the drive's windows go with the
+// link on every own link, as on the others.
+TEST(OwnFieldbusProgram, ALostLinkClosesTheDrivesWindowsOnEveryOwnLink)
+{
+    struct Row {
+        const char* link;
+        const char* library;
+        // The boxes the loss shows, in order; empty: not compared.
+        std::vector<int> texts;
+    };
+    const Row rows[] = {
+        {"CAN", "libpcan_usb.so", {}},
+        {"PBDP", "libdplib.so", {3101, 3103, 3117}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.link);
+        TestSettings::clear();
+        TestState test;
+        sim::DriveCore drive;
+        ASSERT_NO_FATAL_FAILURE(installBusDrive(test, drive, {row.library}));
+        sim::VendorBusFrontEnd bus(drive);
+        const BusSocket socket(bus);
+        Program program(ownLinkOptions(test));
+        ASSERT_TRUE(connectOwnLink(program, test, QString::fromLatin1(row.link)));
+        MainWindowLogic& main = *program.mainWindow();
+        // The operation panel and the IO window, open and polled.
+        main.StatusAktualisieren();
+        program.operationPanel().showPanel();
+        main.menuCommand(QStringLiteral("mnuIO"));
+        ASSERT_NE(program.ioWindows().flexForm(), nullptr);
+        ASSERT_TRUE(program.operationPanel().panelLoaded());
+        for (const auto& box : test.messages.shown) ADD_FAILURE() << box.text.toStdString();
+        test.messages.shown.clear();
+
+        sim::FaultSwitches silent;
+        silent.noAnswer = true;
+        drive.setFaults(silent);
+        main.StatusAktualisieren();
+
+        EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !program.ioWindows().flexForm() && !program.operationPanel().panelLoaded() &&
+                       noWidgetNamed("frmIOflex") && noWidgetNamed("frmOperation");
+            },
+            5000))
+            << "the drive's windows stay open";
+        ASSERT_FALSE(test.messages.shown.empty());
+        EXPECT_EQ(test.messages.shown.back().text, test.state.str(3117));
+        if (!row.texts.empty()) {
+            QStringList shown;
+            for (const auto& box : test.messages.shown) shown << box.text;
+            const QStringList expected{test.state.str(row.texts[0]) + QStringLiteral("\r\n") + test.state.str(row.texts[1]),
+                                       test.state.str(row.texts[2])};
+            EXPECT_EQ(shown.join(u'|').toStdString(), expected.join(u'|').toStdString());
+        }
+    }
+}
+
+// Signals forced in the drive, and the user cancels at the forcing question
+// on each road that asks it before the link goes: the link stays and so does
+// every window, the recording window too.
+TEST(OwnFieldbusProgram, ADisconnectCancelledAtTheForcingQuestionLeavesEveryWindowAsItWas)
+{
+    struct Road {
+        const char* name;
+        std::function<void(Program&)> ask;
+    };
+    const Road roads[] = {
+        {"Disconnect", [](Program& program) { program.mainWindow()->mnuDisconnect_Click(); }},
+        {"Exit", [](Program& program) { program.mainWindow()->mnuFileExit_Click(); }},
+        {"Close", [](Program& program) { program.mainForm()->close(); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        TestSettings::clear();
+        TestState test;
+        sim::DriveCore drive;
+        ASSERT_NO_FATAL_FAILURE(installBusDrive(test, drive, {"libpcan_usb.so"}));
+        sim::VendorBusFrontEnd bus(drive);
+        const BusSocket socket(bus);
+        Program program(ownLinkOptions(test));
+        // Input 1 forced to 1 before the program came.
+        const auto address = [](const char* name) {
+            ParaListe list;
+            qint16 index = 0;
+            qint16 subindex = 0;
+            EXPECT_TRUE(list.ladeGdbDatei(kSampleDatabase + u'/' + kServoSample) &&
+                        list.getIndexSubindex(QString::fromLatin1(name), index, subindex))
+                << name;
+            return std::pair{std::uint16_t(index), std::uint16_t(subindex)};
+        };
+        const auto mask = address("IO_DINFORCEMSK");
+        const auto value = address("IO_DINFORCEVAL");
+        ASSERT_TRUE(drive.write(mask.first, mask.second, 1).ok());
+        ASSERT_TRUE(drive.write(value.first, value.second, 1).ok());
+
+        ASSERT_TRUE(connectOwnLink(program, test, QStringLiteral("CAN")));
+        MainWindowLogic& main = *program.mainWindow();
+        ASSERT_FALSE(test.state.gNoForcing) << "the connect learns the forcing";
+        main.StatusAktualisieren();
+        program.operationPanel().showPanel();
+        main.menuCommand(QStringLiteral("mnuAufzeichnung"));
+        RecordWindow& scope = program.recordingWiring().window();
+        ASSERT_TRUE(scope.isLoaded());
+        ASSERT_TRUE(scope.subWindow()->isVisible());
+        ASSERT_TRUE(program.operationPanel().panelForm()->isVisible());
+        for (const auto& box : test.messages.shown) ADD_FAILURE() << box.text.toStdString();
+        test.messages.shown.clear();
+
+        test.messages.answers = {answer::kCancel};
+        road.ask(program);
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_EQ(test.messages.shown[0].text, test.state.str(3595));
+        EXPECT_EQ(test.state.gConnectionKind, connectionkind::kCan);
+        EXPECT_TRUE(program.mainForm()->isVisible());
+        EXPECT_TRUE(scope.subWindow()->isVisible()) << "the recording window is hidden";
+        EXPECT_TRUE(program.operationPanel().panelForm()->isVisible());
+        EXPECT_EQ(drive.value(mask.first, mask.second), 1u);
+        EXPECT_EQ(drive.value(value.first, value.second), 1u);
+        EXPECT_FALSE(test.state.gNoForcing);
+        program.mainWindow()->VerbindungTrennen(true);
     }
 }
 

@@ -5,6 +5,7 @@
 // before and the signals chosen. Over the own ASCII link, which carries no
 // upload, Start says so and starts nothing.
 #include "connection/SerialProgram.h"
+#include "mainwindow/MainWindowStrings.h"
 #include "qoma/sim/DriveBehaviours.h"
 #include "recorder/FastScopeRun.h"
 #include "recorder/OrsaDump.h"
@@ -157,6 +158,10 @@ TEST_F(RecordingProgram, ALinkLostInTheUploadEndsItAndTheReconnectKeepsTheRecord
     ASSERT_TRUE(QTest::qWaitFor([&] { return !loadedWindow()->state().inputsEnabled; }, kLossLimitMilliseconds));
     EXPECT_NE(loadedWindow()->state().statusText, test.state.str(3474)) << "still shows Uploading";
     EXPECT_EQ(program.recorder().gOrsaParam.channelCount(), channels);
+    // One event, one message: the lost link's, not the upload's failure besides it.
+    QStringList told;
+    for (const auto& shown : test.messages.shown) told << shown.text;
+    EXPECT_EQ(told.join(QStringLiteral(" | ")).toStdString(), test.state.str(str::kConnectionLost).toStdString());
 
     // The drive comes back without its recorder set-up (it lost power).
     drive.setFaults({});

@@ -5,11 +5,14 @@
 #include "recorder/OrsaRawLink.h"
 #include "recorder/RecorderState.h"
 #include "recorder/RecordingWindowDouble.h"
+#include "support/FakeShell.h"
 #include "support/TestState.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
+#include <string>
 
 namespace qoma::gui {
 namespace {
@@ -133,6 +136,51 @@ TEST_F(OrsaUploadTest, LibraryFailureAndALostLinkFail)
     link.onRequest = [this] { test.state.gConnectionKind = 0; };
     EXPECT_FALSE(upload.RunORSAUpload());
     EXPECT_EQ(link.requests.size(), 2);
+}
+
+// A request without a reply asks the connection test whether the link is
+// gone. Gone, it was closed and told there: the upload adds no message.
+// Still up, the upload's own failure is told.
+TEST_F(OrsaUploadTest, ARequestWithoutReplyIsTheLostLinksMessageOrItsOwn)
+{
+    const struct {
+        const char* request;
+        std::function<bool(OrsaUpload&)> run;
+    } requests[] = {
+        {"RunORSAUploadBegin", [](OrsaUpload& u) { return u.RunORSAUploadBegin(); }},
+        {"RunORSAUpload", [](OrsaUpload& u) { return u.RunORSAUpload(); }},
+        {"RunORSAUploadEnd", [](OrsaUpload& u) { return u.RunORSAUploadEnd(); }},
+    };
+    guitest::FakeShell shell(test.state);
+    for (const auto& request : requests) {
+        for (const bool lost : {false, true}) {
+            SCOPED_TRACE(std::string(request.request) + (lost ? " lost" : " up"));
+            test.state.gConnectionKind = 4;
+            test.messages.shown.clear();
+            shell.dummyReads = 0;
+            shell.duringDummyRead = [this, lost] {
+                if (lost) test.state.gConnectionKind = 0;
+            };
+            link.replies = {QString()};
+            EXPECT_FALSE(request.run(upload));
+            EXPECT_EQ(shell.dummyReads, 1);
+            if (lost) {
+                EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
+            } else {
+                ASSERT_EQ(test.messages.shown.size(), 1u);
+                EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Fehler in ") +
+                                                                   QLatin1String(request.request) +
+                                                                   QStringLiteral(" Retcode = 1\r\n")));
+            }
+        }
+    }
+    // A link closed between two blocks (by the status poll): told there, not here.
+    test.state.gConnectionKind = 4;
+    test.messages.shown.clear();
+    link.replies = {blockReply(false, QStringLiteral("0011"))};
+    link.onRequest = [this] { test.state.gConnectionKind = 0; };
+    EXPECT_FALSE(upload.RunORSAUpload());
+    EXPECT_TRUE(test.messages.shown.empty());
 }
 
 TEST_F(OrsaUploadTest, RecorderLeavingItsStatesEndsTheUpload)

@@ -34,6 +34,8 @@ TEST(HelpWindow, OpensTheManualAtTheNamedBookmark)
     EXPECT_EQ(window.currentPage(), 0);
     ASSERT_TRUE(window.showAt(kManual, QStringLiteral("MAND_TOOLACCESS")));
     EXPECT_EQ(window.currentPage(), 3);
+    ASSERT_TRUE(window.showAt(kManual, QStringLiteral("MAND_PRGNR")));
+    EXPECT_EQ(window.currentPage(), 4);
     // A destination the manual does not name: its first page.
     ASSERT_TRUE(window.showAt(kManual, QStringLiteral("NoSuchPlace")));
     EXPECT_EQ(window.currentPage(), 0);
