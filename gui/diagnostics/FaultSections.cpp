@@ -104,25 +104,29 @@ void FaultSections::readFehlerspeicherDaten(const QStringList& lines)
     QList<QList<ValueLine>> sections;
     QString why;
     int n = 1;
+    QString head = sectionHead(n);
     for (qsizetype at = 0; at < lines.size(); ++at) {
-        if (!lines[at].startsWith(sectionHead(n))) continue;
+        if (!lines[at].startsWith(head)) continue;
         QList<ValueLine> values;
         if (!readSection(lines, at, values, why)) break;
         sections.append(values);
-        ++n;
+        head = sectionHead(++n);
     }
+    textsRead_.clear();
     guarded(state_, module(), QStringLiteral("readFehlerspeicherDaten"), [&] {
         const auto stopAtBadLine = [&why] {
             if (!why.isEmpty()) throw GuiError::internal(why);
         };
         if (sections.isEmpty()) return stopAtBadLine();
         auto fileList = std::make_shared<ErrParaListe>();
+        fileList->FehlerListe.reserve(sections.size());
         for (qsizetype k = 0; k < sections.size(); ++k) {
             const QList<ValueLine>& values = sections[k];
             if (!LeseParamQrxFehler(*fileList, static_cast<qint32>(k + 1), values)) continue;
             const qsizetype last = std::min(values.size(), kMainLines + kMaxRecordedLines);
             for (qsizetype j = kMainLines; j < last; ++j) LeseZusatzQrxParam(fileList->FehlerListe.last(), values[j]);
         }
+        textsRead_.clear();
         gFileErrList = std::move(fileList);
         gFileErrLoaded = true;
         stopAtBadLine();
@@ -150,7 +154,7 @@ bool FaultSections::LeseParamQrxFehler(ErrParaListe& list, qint32 iErr, const QL
         ErrParameter e;
         e.errNum = *bitsOfLine(std::trunc(values[0].value));
         if (e.errNum == 0) return;
-        e.errText = memory_.errorText(p->getValueAsHex());
+        e.errText = errorTextOf(p->getValueAsHex());
         e.errClass = fileNumberText(values[1].value);
         if (!takeLine(values[1])) return;
         if (!(p = takeLine(values[2]))) return;
@@ -165,6 +169,13 @@ bool FaultSections::LeseParamQrxFehler(ErrParaListe& list, qint32 iErr, const QL
         added = true;
     });
     return added;
+}
+
+QString FaultSections::errorTextOf(const QString& code)
+{
+    auto known = textsRead_.constFind(code);
+    if (known == textsRead_.cend()) known = textsRead_.insert(code, memory_.errorText(code));
+    return *known;
 }
 
 void FaultSections::LeseZusatzQrxParam(ErrParameter& entry, const ValueLine& line)

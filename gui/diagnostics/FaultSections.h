@@ -9,6 +9,7 @@
 
 #include "diagnostics/ErrorMemoryList.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <memory>
@@ -46,6 +47,8 @@ private:
     };
     bool readSection(const QStringList& lines, qsizetype& at, QList<ValueLine>& values, QString& why);
     bool LeseParamQrxFehler(ErrParaListe& list, qint32 iErr, const QList<ValueLine>& values);
+    // The error code's text, looked up once per code while a file is read.
+    QString errorTextOf(const QString& code);
     void LeseZusatzQrxParam(ErrParameter& entry, const ValueLine& line);
     // The parameter at the line's address with the line's value as device and user value.
     parameter* takeLine(const ValueLine& line);
@@ -53,6 +56,9 @@ private:
     AppState& state_;
     ParaListe& list_;
     Fehlerspeicher& memory_;
+    // The texts looked up while a file is read: a file of many entries names
+    // few codes, and each lookup asks the error-code file whether it changed.
+    QHash<QString, QString> textsRead_;
 };
 
 } // namespace qoma::gui
