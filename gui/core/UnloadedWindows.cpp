@@ -6,7 +6,6 @@ UnloadedWindows::UnloadedWindows()
 {
     // From the event loop: the handler that unloaded the window has returned by then.
     later_.setSingleShot(true);
-    later_.setInterval(0);
     QObject::connect(&later_, &QTimer::timeout, [this] { release(); });
 }
 
@@ -19,7 +18,7 @@ UnloadedWindows::~UnloadedWindows()
 void UnloadedWindows::keepErased(std::shared_ptr<void> parts, std::function<bool()> running)
 {
     kept_.push_back({std::move(parts), std::move(running)});
-    later_.start();
+    later_.start(0);
 }
 
 void UnloadedWindows::release()
@@ -39,7 +38,9 @@ void UnloadedWindows::release()
         it = kept_.erase(it);
     }
     for (Kept& kept : finished) kept.parts.reset();
-    if (!kept_.empty()) later_.start();
+    // What still runs returns from a handler below this one (a box's loop
+    // may run a long time): a look at every round would spin.
+    if (!kept_.empty()) later_.start(kLookAgainMilliseconds);
 }
 
 UnloadedWindows::Entered::Entered(UnloadedWindows& windows) : windows_(windows)
@@ -49,7 +50,7 @@ UnloadedWindows::Entered::Entered(UnloadedWindows& windows) : windows_(windows)
 
 UnloadedWindows::Entered::~Entered()
 {
-    if (--windows_.entered_ == 0 && !windows_.kept_.empty()) windows_.later_.start();
+    if (--windows_.entered_ == 0 && !windows_.kept_.empty()) windows_.later_.start(0);
 }
 
 } // namespace qoma::gui

@@ -6,7 +6,9 @@
 // nothing of them runs any more; then they go, from the event loop, outside
 // every handler. Calls a holder makes into its loaded window are counted
 // (`enter`): while one runs, nothing kept goes, since the window it entered
-// may be among the kept ones by then.
+// may be among the kept ones by then. While a kept window still runs (its
+// poll waits under a box), it is looked at again after a pause, not at
+// every round of the event loop.
 
 #include <QTimer>
 
@@ -49,6 +51,9 @@ public:
     Entered enter() { return Entered(*this); }
 
     bool empty() const { return kept_.empty(); }
+
+    // The pause before a kept window that still ran is looked at again.
+    static constexpr int kLookAgainMilliseconds = 50;
 
 private:
     struct Kept {

@@ -1,15 +1,24 @@
 #include "core/UserInputWaits.h"
 
+#include "core/Wait.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QThread>
 
 #include <memory>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 namespace qoma::gui::Util {
+
+struct HeldInput {
+    QPointer<QObject> receiver;
+    std::unique_ptr<QEvent> event;
+};
+
 namespace {
 
 bool isUserInput(QEvent::Type type)
@@ -32,26 +41,61 @@ bool isUserInput(QEvent::Type type)
     }
 }
 
-struct Held {
-    QPointer<QObject> receiver;
-    std::unique_ptr<QEvent> event;
-};
-
 // Takes posted input aside while the pump of a running exchange dispatches
-// (not inside a modal box's own loop, which runs deeper).
+// (not inside a modal box's own loop, which runs deeper), and all input
+// while a box takes aside what waits for the windows it blocks.
 class InputHolder : public QObject {
 public:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        if (pumpLevel < 0 || event->spontaneous() || !isUserInput(event->type())) return false;
+        if (!isUserInput(event->type())) return false;
+        // Input given back once more is on its way.
+        const bool givenBack = givenBack_.erase(event) > 0;
+        if (drainTo) {
+            drainTo->push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+            return true;
+        }
+        // The window system's input stays in its queue at the pump (given
+        // back, a copy of it comes posted).
+        if (pumpLevel < 0 || (event->spontaneous() && !givenBack)) return false;
         if (QThread::currentThread()->loopLevel() != pumpLevel) return false;
         held.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
         return true;
     }
 
+    // Posts the input again, in order.
+    void giveBack(std::vector<HeldInput>& input)
+    {
+        std::vector<HeldInput> taken = std::move(input);
+        input.clear();
+        for (HeldInput& entry : taken) {
+            if (!entry.receiver) continue;
+            givenBack_.insert(entry.event.get());
+            QCoreApplication::postEvent(entry.receiver, entry.event.release());
+        }
+    }
+
+    // Lets every event waiting run, taking the user's input into `to`.
+    void drain(std::vector<HeldInput>& to)
+    {
+        std::vector<HeldInput>* const before = drainTo;
+        drainTo = &to;
+        letAllEventsRun();
+        drainTo = before;
+        // Every posted event has been delivered: one not seen went with its receiver.
+        givenBack_.clear();
+    }
+
+    bool inputOnItsWay() const { return !givenBack_.empty(); }
+
     int exchanges = 0;
     int pumpLevel = -1;
-    std::vector<Held> held;
+    std::vector<HeldInput> held;
+    std::vector<HeldInput>* drainTo = nullptr;
+
+private:
+    // Compared by address only, never followed.
+    std::unordered_set<const QEvent*> givenBack_;
 };
 
 InputHolder& holder()
@@ -82,10 +126,7 @@ UserInputWaits::~UserInputWaits()
     InputHolder& h = holder();
     if (--h.exchanges > 0) return;
     // The last exchange has ended: what the user did meanwhile comes now, in order.
-    std::vector<Held> held = std::move(h.held);
-    h.held.clear();
-    for (Held& entry : held)
-        if (entry.receiver) QCoreApplication::postEvent(entry.receiver, entry.event.release());
+    h.giveBack(h.held);
 }
 
 bool UserInputWaits::active()
@@ -106,6 +147,22 @@ PumpStep::~PumpStep()
 QEventLoop::ProcessEventsFlags PumpStep::flags() const
 {
     return holder().pumpLevel >= 0 ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents;
+}
+
+BoxInput::BoxInput()
+{
+    InputHolder& h = holder();
+    // Inside an exchange the input comes after it, with what it held
+    // already; else after the box.
+    if (h.exchanges > 0)
+        h.drain(h.held);
+    else if (h.inputOnItsWay())
+        h.drain(own_);
+}
+
+BoxInput::~BoxInput()
+{
+    holder().giveBack(own_);
 }
 
 } // namespace qoma::gui::Util

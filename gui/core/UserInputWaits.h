@@ -6,10 +6,18 @@
 // runs, the pump leaves the user's input for later: input from the window
 // system stays in its queue, input posted to an object is taken aside and
 // posted again once the last exchange has ended. The command then runs with
-// the link free. A modal box shown inside an exchange gets its input as
-// ever. Timers and other events still run (the polls skip a busy link).
+// the link free. Timers and other events still run (the polls skip a busy
+// link).
+//
+// A modal box shown inside an exchange (or while input held for one is
+// still on its way) runs its own loop, which would hand the input still
+// waiting to the windows the box blocks, and they drop it. So the box first
+// takes that input aside (BoxInput): it comes after the exchange (or after
+// the box), in order; what the user gives the box itself reaches the box.
 
 #include <QEventLoop>
+
+#include <vector>
 
 namespace qoma::gui::Util {
 
@@ -38,6 +46,23 @@ public:
 
 private:
     int previousLevel_;
+};
+
+struct HeldInput;
+
+// Held around a modal box, from before it is shown until it has gone: the
+// input waiting for the windows it is about to block is taken aside, and
+// given back after the exchange it was shown in, or else after the box.
+class BoxInput {
+public:
+    BoxInput();
+    ~BoxInput();
+    BoxInput(const BoxInput&) = delete;
+    BoxInput& operator=(const BoxInput&) = delete;
+
+private:
+    // Taken aside for after the box (no exchange to keep it).
+    std::vector<HeldInput> own_;
 };
 
 } // namespace qoma::gui::Util

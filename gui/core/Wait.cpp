@@ -37,6 +37,11 @@ void letEventsRun()
     QCoreApplication::processEvents(step.flags());
 }
 
+void letAllEventsRun()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 void letEventsRunThenPause(std::chrono::microseconds pause)
 {
     letEventsRun();

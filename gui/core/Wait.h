@@ -24,6 +24,11 @@ void waitMilliseconds(qint32 milliseconds, const MillisecondClock& clock = stead
 // Handles the events already waiting and returns: the pump of a long loop.
 void letEventsRun();
 
+// Handles every event already waiting, the user's input too, whether or not
+// an exchange runs: for the message box, which takes aside the input waiting
+// for the windows it is about to block (see UserInputWaits.h).
+void letAllEventsRun();
+
 // Handles the events already waiting, then sleeps the pause: one step of a
 // poll whose answer comes sooner than a timer's millisecond, without
 // spinning. The pause is at most a millisecond.

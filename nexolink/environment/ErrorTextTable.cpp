@@ -3,7 +3,9 @@
 #include "common/Dbg.h"
 #include "common/NumberText.h"
 
-#include <fstream>
+#include "qoma/files/RegularFile.h"
+
+#include <sstream>
 #include <string>
 
 namespace Nexolink {
@@ -24,8 +26,14 @@ bool ErrorTextTable::empty() const
 
 bool ErrorTextTable::fillFromFile(const std::string& path)
 {
-    std::ifstream in(path);
-    if (!in) return false;
+    // Only a regular file: a FIFO in its place must not block the component.
+    std::string bytes;
+    std::string reason;
+    if (qoma::files::readRegularFile(path, kMaxFileBytes, bytes, reason) != qoma::files::ReadStatus::Read) {
+        if (!reason.empty()) CORVANE_TRACE_LINE(corvane::TraceDebug, WString::fromUtf8(reason));
+        return false;
+    }
+    std::istringstream in(std::move(bytes));
     auto parsed = parse(in);
     std::lock_guard lock(mutex_);
     if (texts_.empty()) texts_ = std::move(parsed);

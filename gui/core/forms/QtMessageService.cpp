@@ -1,5 +1,7 @@
 #include "core/forms/QtMessageService.h"
 
+#include "core/UserInputWaits.h"
+
 #include <QMessageBox>
 
 namespace qoma::gui {
@@ -74,6 +76,8 @@ int QtMessageService::show(MessageIcon icon, const QString& title, const QString
 {
     const auto set = buttonsOf(buttons);
     QWidget* owner = owner_ ? owner_() : nullptr;
+    // Before the box blocks the windows: what the user gave them comes after.
+    const Util::BoxInput aside;
     QMessageBox box(iconOf(icon), title, text, set.buttons, owner);
     box.setEscapeButton(set.escape);
     return answerOf(box.exec());

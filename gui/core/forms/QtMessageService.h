@@ -1,6 +1,8 @@
 #pragma once
 // The message service of the running program: a QMessageBox owned by the
-// window the owner function names (the main window once it exists).
+// window the owner function names (the main window once it exists). The
+// input still waiting for the windows the box blocks comes after it (see
+// core/UserInputWaits.h).
 
 #include "core/services/MessageService.h"
 

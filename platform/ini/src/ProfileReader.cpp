@@ -1,8 +1,7 @@
 #include "qoma/ini/ProfileReader.h"
 
+#include "IniFile.h"
 #include "LineRules.h"
-
-#include <fstream>
 
 namespace qoma::ini {
 
@@ -13,8 +12,9 @@ using detail::trim;
 std::optional<std::string> readProfileValue(const std::filesystem::path& file, std::string_view section,
                                             std::string_view key)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
+    auto opened = detail::openIniFile(file);
+    if (!opened) return std::nullopt;
+    std::istream& in = *opened;
     const auto wantedSection = trim(section);
     const auto wantedKey = trim(key);
     bool inSection = false;

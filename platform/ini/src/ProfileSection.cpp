@@ -1,8 +1,7 @@
 #include "qoma/ini/ProfileSection.h"
 
+#include "IniFile.h"
 #include "LineRules.h"
-
-#include <fstream>
 
 #include <sys/stat.h>
 
@@ -11,8 +10,9 @@ namespace qoma::ini {
 ProfileSection ProfileSection::read(const std::filesystem::path& file, std::string_view section)
 {
     ProfileSection result;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return result;
+    auto opened = detail::openIniFile(file);
+    if (!opened) return result;
+    std::istream& in = *opened;
     const auto wantedSection = detail::trim(section);
     bool inSection = false;
     std::string raw;
@@ -58,6 +58,9 @@ CachedProfileSection::Stamp CachedProfileSection::stampOf(const std::filesystem:
     stamp.size = status.st_size;
     stamp.writtenSeconds = status.st_mtim.tv_sec;
     stamp.writtenNanoseconds = status.st_mtim.tv_nsec;
+    // A copy that keeps the file's time of writing (cp -p) still changes this.
+    stamp.changedSeconds = status.st_ctim.tv_sec;
+    stamp.changedNanoseconds = status.st_ctim.tv_nsec;
     return stamp;
 }
 
@@ -65,7 +68,8 @@ std::optional<std::string> CachedProfileSection::value(std::string_view key)
 {
     const Stamp now = stampOf(file_);
     if (!stamp_ || !(*stamp_ == now)) {
-        values_ = ProfileSection::read(file_, section_);
+        // Nothing to open where no regular file is: a FIFO would block the reader.
+        values_ = now.exists ? ProfileSection::read(file_, section_) : ProfileSection();
         stamp_ = now;
         ++reads_;
     }

@@ -6,8 +6,12 @@
 #include "support/TestState.h"
 
 #include "qoma/ini/ProfileReader.h"
+#include "fixtures/FifoFeeder.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
 
 namespace {
 
@@ -46,6 +50,32 @@ TEST_F(ErrorTexts, EachFileIsReadOnceForManyCodesAndAgainWhenItChanges)
     writeText(t.programFile("errcodes.ini"), "[Errortext]\r\nE1234=E1234: Parameter released\r\n");
     EXPECT_EQ(getErrorText(t.state, u"00001234"), "E1234: Parameter released");
     EXPECT_EQ(t.state.errorTextFiles.reads(), 3);
+}
+
+// An editor saves the file again with a text of the same length in the same
+// second: the next lookup has the new text.
+TEST_F(ErrorTexts, ARewriteOfTheSameLengthInTheSameSecondIsRead)
+{
+    namespace fs = std::filesystem;
+    const fs::path file = t.programFile("errcodes.ini");
+    writeText(file, "[Errortext]\r\nE1234=E1234: Parameter locked\r\n");
+    const auto second = std::chrono::floor<std::chrono::seconds>(fs::last_write_time(file));
+    fs::last_write_time(file, second);
+    EXPECT_EQ(getErrorText(t.state, u"00001234"), "E1234: Parameter locked");
+    writeText(file, "[Errortext]\r\nE1234=E1234: Parameter LOCKED\r\n");
+    fs::last_write_time(file, second + std::chrono::milliseconds(300));
+    EXPECT_EQ(getErrorText(t.state, u"00001234"), "E1234: Parameter LOCKED");
+}
+
+// A FIFO in place of the files is not opened: the texts are those of no file.
+TEST_F(ErrorTexts, AFifoInPlaceOfTheFileGivesTheTextsOfNoFile)
+{
+    const std::string fed = "[Errortext]\nE1234=E1234: from the FIFO\nE0005=from the FIFO\n";
+    const qoma::testing::FifoFeeder codes(t.programFile("errcodes.ini"), fed);
+    const qoma::testing::FifoFeeder signal(t.programFile("sigerror.ini"), fed);
+    ASSERT_TRUE(codes.made() && signal.made());
+    EXPECT_EQ(getErrorText(t.state, u"00001234"), "E1234: Unknown error number");
+    EXPECT_EQ(getSignalErrorText(t.state, u"0005"), "Unknown error number");
 }
 
 TEST_F(ErrorTexts, SignalErrorTextDefaultsWithoutTheKey)

@@ -72,4 +72,25 @@ TEST(UnloadedWindows, NothingGoesWhileACallIntoTheHoldersWindowRuns)
     EXPECT_TRUE(QTest::qWaitFor([&] { return gone; }, 5000));
 }
 
+// The window's poll waits under a box (its event loop runs on): the keeper
+// looks at it again after a pause, not at every round of the loop.
+TEST(UnloadedWindows, AWindowThatStillRunsIsNotLookedAtAtEveryRound)
+{
+    UnloadedWindows windows;
+    bool gone = false;
+    bool running = true;
+    int looks = 0;
+    windows.keep(Parts(&gone, &running), [&looks](const Parts& parts) {
+        ++looks;
+        return *parts.running;
+    });
+    constexpr int kRounds = 1000;
+    for (int i = 0; i < kRounds; ++i) QCoreApplication::processEvents();
+    EXPECT_GE(looks, 1);
+    EXPECT_LT(looks, kRounds / 10);
+    EXPECT_FALSE(gone);
+    running = false;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gone; }, 5000));
+}
+
 } // namespace

@@ -73,6 +73,32 @@ TEST_F(DiagnosticsFormsTest, TheErrorMemoryWindowShowsFaultsHistoryAndThePickedV
     EXPECT_FALSE(window.state().loaded);
 }
 
+// Each history row's three cells, in order: its position, its fault's text
+// and its status, as the logic made them.
+TEST_F(DiagnosticsFormsTest, TheHistoryColumnsShowPositionTextAndStatus)
+{
+    connectDrive(kServoDrive, sim::ErrorMemory::sampleHistory(4), 0x80000021u, 0x0008, 3725);
+    frmFehlerspeicher form(test.state, window);
+    window.mnuFktFehlerspeicher_Click();
+    const QAbstractItemModel& history = *form.flxHistory->model();
+    const auto& rows = window.state().history;
+    ASSERT_EQ(history.rowCount(), rows.size());
+    ASSERT_EQ(history.columnCount(), 3);
+    for (int r = 0; r < history.rowCount(); ++r) {
+        SCOPED_TRACE(r);
+        const QString cells[] = {rows[r].position, rows[r].text, rows[r].status};
+        // Three different texts, so a cell showing another's is seen.
+        EXPECT_NE(cells[0].trimmed(), cells[1].trimmed());
+        EXPECT_NE(cells[1].trimmed(), cells[2].trimmed());
+        EXPECT_NE(cells[0].trimmed(), cells[2].trimmed());
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(history.index(r, c).data().toString(), cells[c]) << "column " << c;
+            EXPECT_EQ(history.index(r, c).data(Qt::ToolTipRole).toString(), cells[c].trimmed()) << "column " << c;
+        }
+    }
+    form.close();
+}
+
 struct DriveType {
     QString sample;
     const char* artefact;

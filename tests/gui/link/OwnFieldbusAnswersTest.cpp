@@ -115,6 +115,28 @@ TEST_F(CanAnswers, AnswerShorterThanItsCommandFailsTheAccess)
         drive.setFaults({});
         EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
     }
+    // An abort answer announces its code in bytes 4 to 7: one of 4 to 7
+    // bytes is short, and the code the record still holds beyond them is
+    // no code of this answer.
+    for (const quint8 bytes : {4, 5, 6, 7}) {
+        SCOPED_TRACE(bytes);
+        tap.rewrite = [bytes](PcanLightMsg& m) {
+            if (m.id != Schicht4can::kSdoAnswer + kNode) return;
+            m.data[0] = 0x80;
+            m.data[4] = 0x11;
+            m.data[5] = 0x00;
+            m.data[6] = 0x09;
+            m.data[7] = 0x06;
+            m.len = bytes;
+        };
+        EXPECT_TRUE(link.readObject(kWideIndex, kWideSub, QString()).isEmpty());
+        EXPECT_TRUE(lastError().contains(QStringLiteral("CAN SDO answer shorter than its command, data bytes: ") +
+                                         QString::number(bytes)))
+            << lastError().toStdString();
+        EXPECT_FALSE(lastError().contains(QStringLiteral("06090011"))) << lastError().toStdString();
+        tap.clear();
+        EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
+    }
     // A guarding answer without its state byte.
     tap.rewrite = [](PcanLightMsg& m) {
         if (m.id == Schicht4can::kNodeGuard + kNode) m.len = 0;
@@ -351,25 +373,47 @@ TEST_F(DpAnswers, AnswerThatIsNotTheAnswerFailsTheAccess)
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kProfibus);
 }
 
-// A slave that keeps its answer code instead of clearing it: the clear gives
-// up at its bound with the time-out box, and the request goes on.
-TEST_F(DpAnswers, ClearingAChannelThatKeepsItsAnswerCodeEndsAtItsBound)
+// A slave that keeps its answer code instead of clearing it, or input that
+// comes empty (the record's first byte a 0 that no telegram brought): no
+// cleared channel. The clear gives up at its bound with the time-out box,
+// and the request goes on.
+TEST_F(DpAnswers, ClearingAChannelThatIsNotClearedEndsAtItsBound)
 {
     ASSERT_NO_FATAL_FAILURE(connect());
     stepping = true;
-    int clears = 0;
-    tap.onClear = [&clears](dpn_interface& record) {
-        // Should the bound be lost, the test still ends, and fails.
-        if (++clears > 10000) {
-            ADD_FAILURE() << "the channel clear did not end by its bound";
-            return;
-        }
-        record.user_data[0] = 0x20;
+    const struct {
+        const char* what;
+        std::function<void(dpn_interface&)> input;
+        const char* told;
+    } rows[] = {
+        {"keeps its answer code", [](dpn_interface& record) { record.user_data[0] = 0x20; },
+         "Expected Values AK: 0Read Val MsgBox AK: 32"},
+        {"empty input",
+         [](dpn_interface& record) {
+             record.length = 0;
+             record.user_data[0] = 0;
+         },
+         "Expected Values AK: 0Read Val MsgBox AK: 255"},
     };
-    EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
-    ASSERT_FALSE(test.messages.shown.empty());
-    EXPECT_EQ(test.messages.shown.front().title, QStringLiteral("Timeout"));
-    EXPECT_EQ(test.messages.shown.front().text, QStringLiteral("Expected Values AK: 0Read Val MsgBox AK: 32"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        test.messages.shown.clear();
+        int clears = 0;
+        tap.onClear = [&clears, &row](dpn_interface& record) {
+            // Should the bound be lost, the test still ends, and fails.
+            if (++clears > 10000) {
+                ADD_FAILURE() << "the channel clear did not end by its bound";
+                return;
+            }
+            row.input(record);
+        };
+        EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
+        EXPECT_GT(clears, 1);
+        ASSERT_FALSE(test.messages.shown.empty());
+        EXPECT_EQ(test.messages.shown.front().title, QStringLiteral("Timeout"));
+        EXPECT_EQ(test.messages.shown.front().text, QString::fromLatin1(row.told));
+        tap.clear();
+    }
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kProfibus);
 }
 

@@ -6,9 +6,7 @@
 // the boxes are real message boxes (their event loop runs); the poll then
 // returns into what is left of the window. The program goes on, offline,
 // without the window.
-#include "connection/SerialProgram.h"
-#include "support/LiveMessageBoxes.h"
-#include "support/ModalWindowAnswer.h"
+#include "AsciiProgram.h"
 
 #include "core/QtPollTimer.h"
 #include "io/IoWindows.h"
@@ -34,46 +32,6 @@ namespace {
 
 using namespace gui;
 
-// The program on the drive's ASCII line, every box a live one.
-class AsciiProgram : public SerialDrive {
-protected:
-    AsciiProgram() : program(options())
-    {
-        boxes.owner = [this]() -> QWidget* { return program.mainForm(); };
-        EXPECT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
-    }
-
-    Program::Options options()
-    {
-        Program::Options options = serialProgramOptions(test);
-        options.messages = &boxes;
-        return options;
-    }
-
-    MainWindowLogic& connect()
-    {
-        storeSerialSettings(QStringLiteral("COM%1").arg(kAsciiCom), QStringLiteral("19200"), QStringLiteral("E,8,1"),
-                            QStringLiteral("1"), QStringLiteral("2"), -1);
-        MainWindowLogic& main = program.loadMainWindow();
-        main.Show();
-        ModalWindowAnswer dialog("frmVerbindSer", [](QWidget& window) {
-            window.findChild<QPushButton*>(QStringLiteral("ConnectRS485Button"))->click();
-        });
-        main.mnuConnect_Click();
-        return main;
-    }
-
-    std::vector<QString> shownTexts() const
-    {
-        std::vector<QString> texts;
-        for (const ShownMessage& box : boxes.shown) texts.push_back(box.text);
-        return texts;
-    }
-
-    TestState test;
-    LiveMessageBoxes boxes;
-    Program program;
-};
 
 enum class Loss {
     LineGone,     // the drive's end of the line closed before the poll

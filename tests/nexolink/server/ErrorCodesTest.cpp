@@ -12,6 +12,9 @@
 #include <set>
 #include <string>
 
+#include "fixtures/FifoFeeder.h"
+#include "fixtures/TempFolder.h"
+
 #include "common/ErrorHandler.h"
 #include "common/XmlDom.h"
 #include "environment/ErrorTextTable.h"
@@ -167,6 +170,18 @@ TEST(ErrorCodes, EveryLastErrorCodeOfTheProtocolsHasItsTextInEveryFamilyAndInErr
         }
         EXPECT_TRUE(table.count(code)) << "errcodes.ini lacks " << std::hex << code;
     }
+}
+
+// A FIFO in place of the component's "errcodes.ini" is not opened: the
+// file counts as unreadable and the texts stay as they were.
+TEST(ErrorCodes, AFifoInPlaceOfErrcodesIniIsNotRead)
+{
+    const qoma::testing::TempFolder folder("qoma-errcodes");
+    const fs::path file = folder.path() / "errcodes.ini";
+    const qoma::testing::FifoFeeder fifo(file, "[Errortext]\nE7FFE=E7FFE: from the FIFO\n");
+    ASSERT_TRUE(fifo.made());
+    EXPECT_FALSE(ErrorTextTable::getInstance().fillFromFile(file.string()));
+    EXPECT_NE(ErrorTextTable::getInstance().lookup(0x7FFE).toUtf8(), "E7FFE: from the FIFO");
 }
 
 } // namespace

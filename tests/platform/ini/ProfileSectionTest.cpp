@@ -3,12 +3,14 @@
 #include "qoma/ini/ProfileReader.h"
 #include "qoma/ini/ProfileSection.h"
 
+#include "fixtures/FifoFeeder.h"
 #include "fixtures/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -86,6 +88,40 @@ TEST_F(ProfileSectionTest, TheCachedSectionReadsTheFileOnceUntilItChanges)
 
     fs::remove(file_);
     EXPECT_EQ(texts.value("E0001"), std::nullopt);
+}
+
+// A FIFO (or a folder) where the file should be reads as a missing file in
+// every reader, without blocking on it: the watchdog's text would be read.
+TEST_F(ProfileSectionTest, NoReaderOpensAnythingButARegularFile)
+{
+    using Reader = std::function<std::optional<std::string>(const fs::path&)>;
+    const std::pair<const char*, Reader> readers[] = {
+        {"readProfileValue", [](const fs::path& f) { return readProfileValue(f, "Errortext", "E0001"); }},
+        {"readProfileString",
+         [](const fs::path& f) {
+             return std::optional(qoma::ini::readProfileString(f, "Errortext", "E0001", "fallback", 100));
+         }},
+        {"ProfileSection", [](const fs::path& f) { return ProfileSection::read(f, "Errortext").value("E0001"); }},
+        // Its first lookup: nothing cached yet.
+        {"CachedProfileSection",
+         [](const fs::path& f) {
+             CachedProfileSection cached(f, "Errortext");
+             return cached.value("E0001");
+         }},
+    };
+    const std::string fed = "[Errortext]\nE0001=from the FIFO\n";
+    for (const auto& [name, read] : readers) {
+        const std::optional<std::string> missing = read(file_);
+        {
+            const qoma::testing::FifoFeeder fifo(file_, fed);
+            ASSERT_TRUE(fifo.made());
+            EXPECT_EQ(read(file_), missing) << name << " read the FIFO";
+        }
+        fs::remove(file_);
+        fs::create_directory(file_);
+        EXPECT_EQ(read(file_), missing) << name << " read the folder";
+        fs::remove(file_);
+    }
 }
 
 } // namespace

@@ -15,12 +15,15 @@ class ErrorTextTable {
 public:
     // Lines longer than this are skipped (the rest of the file still counts).
     static constexpr std::size_t kMaxLineLength = 999;
+    // A larger file is not read.
+    static constexpr std::size_t kMaxFileBytes = 8u << 20;
 
     static ErrorTextTable& getInstance();
 
     bool empty() const;
     // Fills the table from the file when it is still empty; false when the
-    // file could not be opened (the table then stays as it was).
+    // file could not be read: missing, too large, or no regular file (a FIFO
+    // or device is not opened). The table then stays as it was.
     bool fillFromFile(const std::string& path);
     // Empty text when the number has none.
     corvane::WString lookup(uint16_t number) const;

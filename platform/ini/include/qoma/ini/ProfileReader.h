@@ -11,7 +11,9 @@ namespace qoma::ini {
 // Reads one value the way GetPrivateProfileString does: section and key are
 // compared without regard to case, blanks around the key and the value are
 // dropped, the first matching section and key win, and lines starting with ';'
-// are comments. Gives nothing when the file, the section or the key is missing.
+// are comments. Gives nothing when the file, the section or the key is missing;
+// anything but a regular file (a FIFO, a device, a folder) counts as missing and
+// is never opened for reading.
 std::optional<std::string> readProfileValue(const std::filesystem::path& file, std::string_view section,
                                             std::string_view key);
 

@@ -25,9 +25,10 @@ private:
     std::unordered_map<std::string, std::string> values_;
 };
 
-// A section read again only when its file changed (another size or time of
-// the last write, or it appeared or went): a lookup costs one look at the
-// file's status, not a read.
+// A section read again only when its file changed (another size, time of the
+// last write or of the last change, to the nanosecond, or it appeared or went):
+// a lookup costs one look at the file's status, not a read. Anything but a
+// regular file reads as a missing one.
 class CachedProfileSection {
 public:
     CachedProfileSection(std::filesystem::path file, std::string section);
@@ -43,6 +44,8 @@ private:
         long long size = 0;
         long long writtenSeconds = 0;
         long long writtenNanoseconds = 0;
+        long long changedSeconds = 0;
+        long long changedNanoseconds = 0;
         bool operator==(const Stamp&) const = default;
     };
     static Stamp stampOf(const std::filesystem::path& file);

@@ -1,0 +1,138 @@
+// The user's input while an exchange on the program's own ASCII link waits
+// for a silent drive, given as the window system gives it (queued, not sent
+// at once): a click on Disconnect in the toolbar, then the exchange's
+// time-out question, a real message box, answered by a key the user gives
+// the box. The box gets its key; the click, given to the main window before
+// the box blocked it, reaches the main window after the exchange.
+#include "AsciiProgram.h"
+
+#include "link/Schicht2ser.h"
+#include "qoma/sim/FaultSwitches.h"
+
+#include <qpa/qwindowsysteminterface.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+using Queued = QWindowSystemInterface::AsynchronousDelivery;
+
+// A click as the window system queues it, for the window's next round.
+void queueClick(QWidget& target)
+{
+    QWidget* top = target.window();
+    const QPointF local = target.mapTo(top, target.rect().center());
+    const QPointF global = top->mapToGlobal(local);
+    QWindow* window = top->windowHandle();
+    QWindowSystemInterface::handleMouseEvent<Queued>(window, local, global, Qt::LeftButton, Qt::LeftButton,
+                                                     QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<Queued>(window, local, global, Qt::NoButton, Qt::LeftButton,
+                                                     QEvent::MouseButtonRelease);
+}
+
+void queueKey(QWidget& top, int key)
+{
+    QWindow* window = top.windowHandle();
+    QWindowSystemInterface::handleKeyEvent<Queued>(window, QEvent::KeyPress, key, Qt::NoModifier);
+    QWindowSystemInterface::handleKeyEvent<Queued>(window, QEvent::KeyRelease, key, Qt::NoModifier);
+}
+
+// Real message boxes, each answered by the Escape key the user gives it
+// once it is open; a box the key does not close is closed at a bound and
+// counted.
+class KeyAnsweredBoxes : public MessageService {
+public:
+    int show(MessageIcon icon, const QString& title, const QString& text, MessageButtons buttons) override
+    {
+        shown.push_back({icon, title, text, buttons});
+        QTimer answering;
+        answering.setInterval(5);
+        bool keyGiven = false;
+        const QDeadlineTimer deadline(kBoundMilliseconds);
+        QObject::connect(&answering, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            if (!keyGiven && box->windowHandle() && box->isVisible()) {
+                queueKey(*box, Qt::Key_Escape);
+                keyGiven = true;
+                if (whileOpen) whileOpen();
+            } else if (deadline.hasExpired()) {
+                ++notAnswered;
+                box->reject();
+            }
+        });
+        answering.start();
+        return QtMessageService([this] { return owner ? owner() : nullptr; }).show(icon, title, text, buttons);
+    }
+
+    std::function<QWidget*()> owner;
+    // Runs once the key is given to each box.
+    std::function<void()> whileOpen;
+    std::vector<ShownMessage> shown;
+    // Boxes that the user's key did not reach.
+    int notAnswered = 0;
+
+private:
+    static constexpr int kBoundMilliseconds = 5000;
+};
+
+class InputDuringExchange : public AsciiProgramWith<KeyAnsweredBoxes>, public ::testing::Test {};
+
+TEST_F(InputDuringExchange, AClickOnDisconnectWhileTheDriveIsSilentArrivesAfterTheExchange)
+{
+    MainWindowLogic& main = connect();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kOwnRs485);
+    frmMain& form = *program.mainForm();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* disconnect = form.findChild<QAction*>(QStringLiteral("tbDisconnect"));
+    ASSERT_NE(disconnect, nullptr);
+    QWidget* button = form.findChild<QToolBar*>(QStringLiteral("tbToolBar"))->widgetForAction(disconnect);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    boxes.shown.clear();
+
+    // The drive answers, but only after the time-out question has come
+    // (the user answers No, and waits on); then at once again.
+    program.schicht2ser().answerTimeout = std::chrono::milliseconds(100);
+    sim::FaultSwitches late;
+    late.lateAnswer = std::chrono::milliseconds(400);
+    drive.setFaults(late);
+    boxes.whileOpen = [this] { drive.setFaults({}); };
+    // The click comes while the exchange waits.
+    QTimer clicking;
+    clicking.setInterval(1);
+    QObject::connect(&clicking, &QTimer::timeout, [&] {
+        if (!program.schicht2ser().busy()) return;
+        clicking.stop();
+        queueClick(*button);
+    });
+    clicking.start();
+    main.StatusAktualisieren();
+    EXPECT_FALSE(clicking.isActive()) << "no exchange came";
+
+    ASSERT_FALSE(boxes.shown.empty());
+    for (const ShownMessage& box : boxes.shown)
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("Timeout after"))) << box.text.toStdString();
+    EXPECT_EQ(boxes.notAnswered, 0) << "the key given to the box did not reach it";
+    // The exchange got its answer: the link is up until the click comes.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return test.state.gConnectionKind == connectionkind::kOffline; }, 5000))
+        << "the click on Disconnect was lost";
+    for (const QString& text : shownTexts())
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Timeout after"))) << text.toStdString();
+}
+
+} // namespace
+} // namespace qoma::guitest
