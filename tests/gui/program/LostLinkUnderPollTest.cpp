@@ -32,7 +32,6 @@ namespace {
 
 using namespace gui;
 
-
 enum class Loss {
     LineGone,     // the drive's end of the line closed before the poll
     SilentMidPoll // the drive answers the poll's first read, then no more
