@@ -3,6 +3,7 @@
 // ("50.4"). A parse that succeeds must name the numbers the text holds and
 // keep the whole text as its name; a failure sets nothing but the data type;
 // reading twice gives the same.
+#include "params/TypedValue.h"
 #include "recordwindow/SignalTexts.h"
 #include "support/FuzzCheck.h"
 
@@ -31,8 +32,10 @@ void checkParsed(const ParsedAddress& parsed, const QString& text, const QString
     check(parsed.shortName == text, "the name is not the whole text");
     const qsizetype dot = numbers.indexOf(u'.');
     check(dot >= 0, "an address read without its dot");
-    const auto index = decimalNumber(numbers.left(dot));
-    check(index.has_value(), "an index read from no number");
+    TypedValueRule word = dataTypeRule(QStringLiteral("INT16"));
+    word.form = TypedForm::Number;
+    const auto index = checkedNumber(numbers.left(dot), word);
+    check(index.has_value() && *index == parsed.index, "an index that is not the checked number before the dot");
 }
 
 } // namespace
