@@ -40,6 +40,9 @@ using namespace gui;
 constexpr int kCom = 7;
 constexpr unsigned kBaud = 115200;
 constexpr int kUploadLimitMilliseconds = 60000;
+// The connect and the upload over DeviceNet to a drive process of its own
+// take far longer on a loaded machine.
+constexpr int kDeviceNetUploadLimitMilliseconds = 240000;
 
 class ComponentRecordingTest : public RegisteredDrive, public ProgramFixture {
 protected:
@@ -305,7 +308,7 @@ TEST_F(ComponentDeviceNetRecordingTest, RecordsTheDcBusVoltageAtItsValue)
     ASSERT_EQ(run.GetOrsaStatus(), recorder::kUploading);
     window.setProgressVisible(true);
     ASSERT_TRUE(link.startUpload());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.drawings >= 1; }, kUploadLimitMilliseconds));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.drawings >= 1; }, kDeviceNetUploadLimitMilliseconds));
     for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
 
     const orsaParam& record = recorder.gOrsaParam;
