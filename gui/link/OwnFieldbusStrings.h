@@ -57,6 +57,7 @@ inline constexpr int kInvalidCpNumber = 3754;       // "The CP number must be a 
 inline constexpr int kInvalidIoAddress = 3755;      // "The IO address must be a hexadecimal number from 1 to FFFF"
 inline constexpr int kForeignSdoAnswer = 3756;      // "CAN SDO answer for another object: "
 inline constexpr int kShortSdoAnswer = 3766;        // "CAN SDO answer shorter than its command, data bytes: "
+inline constexpr int kValueDoesNotFitSize = 7300;   // "The value does not fit the size the object is written with; ..."
 inline constexpr int kCanLinkBusy = 6100;           // "Another exchange is running on the CAN link: ..."
 inline constexpr int kDpLinkBusy = 6101;            // "Another exchange is running on the PROFIBUS-DP link: ..."
 inline constexpr int kModbusLinkBusy = 6102;        // "Another exchange is running on the Modbus link: ..."

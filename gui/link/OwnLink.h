@@ -44,8 +44,9 @@ public:
     virtual bool busy() const = 0;
 
     // The object's size in bytes by its data type (2 or 4) where the
-    // program's parameter list knows it, 0 where it does not: the size a
-    // fieldbus write sends. Set by the object access that uses the link.
+    // program knows it (the recorder's table, else the parameter list), 0
+    // where it does not: the size a fieldbus write sends. Set by the object
+    // access that uses the link.
     std::function<int(qint16 index, qint16 subindex)> knownObjectSize;
 
 protected:

@@ -8,7 +8,9 @@
 #include "core/ValueConversions.h"
 #include "link/ComponentTexts.h"
 #include "link/DriveRefusal.h"
+#include "link/ValueSize.h"
 #include "params/ParaListe.h"
+#include "params/RecorderObjectTable.h"
 
 #include "com/Bstr.h"
 #include "com/Client.h"
@@ -185,8 +187,10 @@ std::optional<quint32> Schicht4::componentRead(qint16 index, qint16 subindex)
 std::optional<quint32> Schicht4::componentWrite(qint16 index, qint16 subindex, quint32 bits)
 {
     const ComPtr<Nexolink::IFieldbusDevice> device = gFieldbusDevice;
+    const qint16 size = objectSize(index, subindex);
+    if (!takeForSize(state_, index, subindex, bits, size)) return std::nullopt;
     const auto value = static_cast<LONG>(bits);
-    const HRESULT hr = device->set_Parameter(objectSize(index, subindex), index, subindex, value);
+    const HRESULT hr = device->set_Parameter(size, index, subindex, value);
     if (!componentAnswered(hr, index, subindex)) return std::nullopt;
     return bits;
 }
@@ -309,6 +313,9 @@ qint16 Schicht4::objectSize(qint16 index, qint16 subindex)
 
 int Schicht4::listedObjectSize(qint16 index, qint16 subindex) const
 {
+    // The recorder's objects are what its table makes them, whatever the
+    // description file lists at their addresses.
+    if (const FixedObject* fixed = recorderObject(index, subindex)) return objectSizeOf(*fixed);
     const parameter* p = list_.getParameter(index, subindex);
     if (!p) return 0;
     if (p->datentyp == QStringView(Util::kUint16) || p->datentyp == QStringView(Util::kInt16)) return 2;

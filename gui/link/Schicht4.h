@@ -74,10 +74,12 @@ public:
     QString writeObject(qint16 index, qint16 subindex, const QString& valueText) override;
     std::optional<quint32> readValue(qint16 index, qint16 subindex) override;
     std::optional<quint32> writeValue(qint16 index, qint16 subindex, double wholeValue) override;
-    // 2 or 4 bytes by the parameter's data type; 2 when the list lacks it.
+    // 2 or 4 bytes by the object's data type (a recorder object's from the
+    // recorder's table, any other's from the parameter list); 2 when the
+    // list lacks it.
     qint16 objectSize(qint16 index, qint16 subindex);
-    // 2 or 4 bytes by the parameter's data type; 0 when the list lacks the
-    // object or its type has no size here.
+    // 2 or 4 bytes by the object's data type, as objectSize; 0 when the list
+    // lacks the object or its type has no size here.
     int listedObjectSize(qint16 index, qint16 subindex) const;
 
     // The manager's protocol name, read afresh; empty without a manager.

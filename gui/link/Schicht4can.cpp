@@ -8,6 +8,7 @@
 #include "core/ValueConversions.h"
 #include "core/services/MessageService.h"
 #include "link/OwnFieldbusStrings.h"
+#include "link/ValueSize.h"
 
 #include <algorithm>
 #include <chrono>
@@ -264,6 +265,8 @@ QString Schicht4can::writeObject(qint16 index, qint16 subindex, const QString& h
         if (canTransferObj(false, index, subindex, QStringLiteral("00000000"), 4).isEmpty()) return {};
         size = gSdoUploadSize;
     }
+    // A value wider than the object is refused, not cut to its low bytes.
+    if (!takeForSize(state_, index, subindex, hex8, size)) return {};
     return canTransferObj(true, index, subindex, hex8, size);
 }
 

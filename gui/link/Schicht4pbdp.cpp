@@ -8,6 +8,7 @@
 #include "core/services/MessageService.h"
 #include "link/OwnFieldbusStrings.h"
 #include "link/PbdpErrors.h"
+#include "link/ValueSize.h"
 
 #include <algorithm>
 
@@ -326,6 +327,8 @@ QString Schicht4pbdp::writeObject(qint16 index, qint16 subindex, const QString& 
         if (pbdpReadWriteObj(false, index, subindex, QStringLiteral("00000000"), 0).isEmpty()) return {};
         sizeCode = gPbdpLastSize;
     }
+    // A value wider than a word object is refused, not cut to its low word.
+    if (!takeForSize(state_, index, subindex, hex8, sizeCode == 1 ? 2 : 4)) return {};
     if (!separateFromLastRequest(index, subindex)) return {};
     return pbdpReadWriteObj(true, index, subindex, hex8, sizeCode);
 }

@@ -123,6 +123,9 @@ public:
             for (qsizetype at = *first; at < lines_.size() && !lines_[at].isEmpty(); ++at) {
                 report();
                 if (lines_[at].startsWith('#')) continue;
+                // A row cut off in the middle is no row: its fields are not
+                // what the file says (the cut itself is reported above).
+                if (at == lines_.size() - 1 && !lastLineEnded_) break;
                 Util::splitLine(text(at), u",", section.fields, fields);
                 try {
                     (this->*section.row)(fields);

@@ -3,7 +3,8 @@
 // "[ParameterText]", "[Groups]", "[Monitoring]" and "[OperateMonitor]", each a
 // header line, comma-separated rows ("#" lines are comments) and an empty
 // line or the end of the file. The reader fills a list that nobody else sees
-// yet; a row it cannot take fails the whole file.
+// yet; a row it cannot take fails the whole file, and a last row cut off in
+// its middle is left out.
 
 #include <QByteArray>
 #include <QString>

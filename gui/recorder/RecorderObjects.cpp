@@ -1,28 +1,20 @@
 #include "recorder/RecorderObjects.h"
 
 #include "core/NumberReading.h"
-#include "core/ValueConversions.h"
 
 #include <cmath>
 
 namespace qoma::gui {
 namespace {
 
-const QString kUint16 = QString::fromUtf16(Util::kUint16);
-const QString kInt16 = QString::fromUtf16(Util::kInt16);
-const QString kUint32 = QString::fromUtf16(Util::kUint32);
-
-void recorderObject(cntrlParam& object, qint16 subindex, const char* objId, const QString& dataType)
+// The object's identity as the recorder's table fixes it.
+void fixIdentity(cntrlParam& object, qint16 subindex)
 {
-    setIdentity(object, kRecorderIndex, subindex, QString::fromLatin1(objId), dataType);
+    const FixedObject* fixed = gui::recorderObject(kRecorderIndex, subindex);
+    if (!fixed) return;
+    setIdentity(object, fixed->index, fixed->subindex, QString::fromLatin1(fixed->objId),
+                QString::fromUtf16(fixed->dataType));
 }
-
-QString slotName(int slot)
-{
-    return QStringLiteral("FSCOPE_LOADR") + QString::number(slot).right(1);
-}
-
-constexpr qint16 kFirstSlotSubindex = 14;
 
 } // namespace
 
@@ -43,29 +35,25 @@ void Recording::InitAll()
 
 void Recording::InitSamples()
 {
-    recorderObject(Samples, 7, "FSCOPE_BUFFERSIZE", kUint16);
+    fixIdentity(Samples, recobj::kBufferSize);
 }
 
 void Recording::InitTimebase()
 {
-    recorderObject(Timebase, 4, "FSCOPE_TIMEBASE", kUint32);
+    fixIdentity(Timebase, recobj::kTimebase);
 }
 
 void Recording::InitSignals()
 {
     int slot = 0;
-    for (const cntrlParamPtr& entry : Signals) {
-        ++slot;
-        setIdentity(*entry, kRecorderIndex, static_cast<qint16>(kFirstSlotSubindex + slot), slotName(slot), kUint32);
-    }
+    for (const cntrlParamPtr& entry : Signals) fixIdentity(*entry, static_cast<qint16>(recobj::kFirstSlot + slot++));
 }
 
 void Recording::AddSignal()
 {
     if (Signals.size() >= kRecorderSlots) return;
     auto entry = std::make_shared<cntrlParam>();
-    const int slot = static_cast<int>(Signals.size()) + 1;
-    setIdentity(*entry, kRecorderIndex, static_cast<qint16>(kFirstSlotSubindex + slot), slotName(slot), kUint32);
+    fixIdentity(*entry, static_cast<qint16>(recobj::kFirstSlot + Signals.size()));
     Signals.append(entry);
 }
 
@@ -162,14 +150,14 @@ void Trigger::InitAll()
     InitFilter();
 }
 
-void Trigger::InitTrigger() { recorderObject(Trigger, 19, "FSCOPE_LOADRTRI", kUint32); }
-void Trigger::InitSlope() { recorderObject(Slope, 8, "FSCOPE_TRIGOP", kUint16); }
-void Trigger::InitLevel1() { recorderObject(Level1, 13, "FSCOPE_TRIGVAL1", kUint32); }
-void Trigger::InitLevel2() { recorderObject(Level2, 14, "FSCOPE_TRIGVAL2", kUint32); }
-void Trigger::InitMask1() { recorderObject(Mask1, 11, "FSCOPE_TRIGMASK1", kUint32); }
-void Trigger::InitMask2() { recorderObject(Mask2, 12, "FSCOPE_TRIGMASK2", kUint32); }
-void Trigger::InitDelay() { recorderObject(Delay, 10, "FSCOPE_DELAYTRIG", kInt16); }
-void Trigger::InitFilter() { recorderObject(Filter, 9, "FSCOPE.FILTERTIME", kUint16); }
+void Trigger::InitTrigger() { fixIdentity(Trigger, recobj::kTriggerSignal); }
+void Trigger::InitSlope() { fixIdentity(Slope, recobj::kTrigOp); }
+void Trigger::InitLevel1() { fixIdentity(Level1, recobj::kLevel1); }
+void Trigger::InitLevel2() { fixIdentity(Level2, recobj::kLevel2); }
+void Trigger::InitMask1() { fixIdentity(Mask1, recobj::kMask1); }
+void Trigger::InitMask2() { fixIdentity(Mask2, recobj::kMask2); }
+void Trigger::InitDelay() { fixIdentity(Delay, recobj::kDelay); }
+void Trigger::InitFilter() { fixIdentity(Filter, recobj::kFilter); }
 
 void FastScope::InitAll()
 {
@@ -182,12 +170,12 @@ void FastScope::InitAll()
     InitTrigop();
 }
 
-void FastScope::InitStart() { recorderObject(Command, 1, "FSCOPE_COMMAND", kUint16); }
-void FastScope::InitStatus() { recorderObject(Status, 5, "FSCOPE_STATUS", kUint16); }
-void FastScope::InitDatatransfer() { recorderObject(Datatransfer, 23, "FSCOPE_DATATRANSFER", kUint16); }
-void FastScope::InitV1L() { recorderObject(V1L, 20, "FSCOPE_V1L", kUint32); }
-void FastScope::InitV2L() { recorderObject(V2L, 21, "FSCOPE_V2L", kUint32); }
-void FastScope::InitV3L() { recorderObject(V3L, 22, "FSCOPE_V3L", kUint32); }
-void FastScope::InitTrigop() { recorderObject(TrigOp, 8, "FSCOPE_TRIGOP", kUint16); }
+void FastScope::InitStart() { fixIdentity(Command, recobj::kCommand); }
+void FastScope::InitStatus() { fixIdentity(Status, recobj::kStatus); }
+void FastScope::InitDatatransfer() { fixIdentity(Datatransfer, recobj::kDatatransfer); }
+void FastScope::InitV1L() { fixIdentity(V1L, recobj::kV1L); }
+void FastScope::InitV2L() { fixIdentity(V2L, recobj::kV2L); }
+void FastScope::InitV3L() { fixIdentity(V3L, recobj::kV3L); }
+void FastScope::InitTrigop() { fixIdentity(TrigOp, recobj::kTrigOp); }
 
 } // namespace qoma::gui

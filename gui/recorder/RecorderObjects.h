@@ -2,8 +2,9 @@
 // The drive recorder's set-up as drive objects (group 50): what is recorded
 // and how fast (Recording), when the recording starts (Trigger), and the
 // recorder's command and status (FastScope). The Init operations give each
-// object its fixed identity and keep its values.
+// object its identity from the recorder's table and keep its values.
 
+#include "params/RecorderObjectTable.h"
 #include "recorder/WindowValues.h"
 #include "recorder/cntrlParam.h"
 
@@ -15,7 +16,7 @@
 
 namespace qoma::gui {
 
-inline constexpr qint16 kRecorderIndex = 50;
+inline constexpr qint16 kRecorderIndex = recobj::kIndex;
 inline constexpr int kRecorderSlots = 4;
 inline constexpr int kTimebaseCount = 14;
 

@@ -7,6 +7,7 @@ of a data row, which the program does not read, holds the simulated drive's
 initial value. Run it here after changing the tables; the files are checked in.
 """
 import random
+import re
 
 # name, index, subindex, decimals, type, writable, persistent, initial, min, max,
 # expert, traceable, configuration, group, subgroup, text, unit, display mode
@@ -48,22 +49,27 @@ FIXED = [
     ("GEAR_START", 38, 1, 0, "UINT16", 1, 0, 0, "0", "2", 0, 0, 0, "Motion", "Gear", "Gear start", "", "3,Stop,Start,Start with compensation"),
     ("GEAR_NUMERATOR", 38, 3, 0, "INT32", 1, 1, 1, "-32768", "32767", 0, 0, 0, "Motion", "Gear", "Gear numerator", "", "0"),
     ("GEAR_DENOMINATOR", 38, 4, 0, "INT32", 1, 1, 1, "1", "32767", 0, 0, 0, "Motion", "Gear", "Gear denominator", "", "0"),
-    ("FSCOPE_COMMAND", 50, 2, 0, "UINT16", 1, 0, 0, "0", "7", 1, 0, 0, "", "", "Recorder command", "", "1"),
-    ("FSCOPE_STATUS", 50, 3, 0, "UINT16", 0, 0, 0, "", "", 1, 0, 0, "", "", "Recorder status", "", "1"),
-    ("FSCOPE_TIMEBASE", 50, 4, 0, "UINT16", 1, 0, 1, "1", "1000", 1, 0, 0, "", "", "Recorder time base", "", "1"),
-    ("FSCOPE_V1L", 50, 5, 0, "UINT32", 1, 0, 0, "", "", 1, 0, 0, "", "", "Recorder signal 1", "", "2"),
-    ("FSCOPE_V2L", 50, 6, 0, "UINT32", 1, 0, 0, "", "", 1, 0, 0, "", "", "Recorder signal 2", "", "2"),
+    # The recorder's objects as the program fixes them (index, subindex, name, type).
+    ("FSCOPE_COMMAND", 50, 1, 0, "UINT16", 1, 0, 0, "0", "7", 1, 0, 0, "", "", "Recorder command", "", "1"),
+    ("FSCOPE_TIMEBASE", 50, 4, 0, "UINT32", 1, 0, 1000, "", "", 1, 0, 0, "", "", "Recorder time base", "", "1"),
+    ("FSCOPE_STATUS", 50, 5, 0, "UINT16", 0, 0, 0, "", "", 1, 0, 0, "", "", "Recorder status", "", "1"),
     ("FSCOPE_BUFFERSIZE", 50, 7, 0, "UINT16", 0, 0, 2048, "", "", 1, 0, 0, "", "", "Recorder buffer size", "", "1"),
     ("FSCOPE_TRIGOP", 50, 8, 0, "UINT16", 1, 0, 0, "0", "5", 1, 0, 0, "", "", "Trigger operation", "", "1"),
-    ("FSCOPE_V3L", 50, 9, 0, "UINT32", 1, 0, 0, "", "", 1, 0, 0, "", "", "Recorder signal 3", "", "2"),
+    ("FSCOPE.FILTERTIME", 50, 9, 0, "UINT16", 1, 0, 0, "", "", 1, 0, 0, "", "", "Trigger filter", "", "1"),
     ("FSCOPE_DELAYTRIG", 50, 10, 0, "INT16", 1, 0, 0, "-100", "100", 1, 0, 0, "", "", "Trigger delay", "%", "1"),
     ("FSCOPE_TRIGMASK1", 50, 11, 0, "UINT32", 1, 0, 0, "", "", 1, 0, 0, "", "", "Trigger mask 1", "", "2"),
     ("FSCOPE_TRIGMASK2", 50, 12, 0, "UINT32", 1, 0, 0, "", "", 1, 0, 0, "", "", "Trigger mask 2", "", "2"),
-    ("FSCOPE_TRIGVAL1", 50, 13, 0, "INT32", 1, 0, 0, "", "", 1, 0, 0, "", "", "Trigger value 1", "", "1"),
-    ("FSCOPE_TRIGVAL2", 50, 14, 0, "INT32", 1, 0, 0, "", "", 1, 0, 0, "", "", "Trigger value 2", "", "1"),
-    ("FSCOPE_DATATRANSFER", 50, 15, 0, "UINT16", 1, 0, 0, "", "", 1, 0, 0, "", "", "Recorder transfer", "", "1"),
-    ("FSCOPE_LOADR", 50, 18, 0, "UINT16", 1, 0, 0, "", "", 1, 0, 0, "", "", "Recorder load", "", "1"),
-    ("FSCOPE_LOADRTRI", 50, 19, 0, "UINT16", 1, 0, 0, "", "", 1, 0, 0, "", "", "Recorder load triggered", "", "1"),
+    ("FSCOPE_TRIGVAL1", 50, 13, 0, "UINT32", 1, 0, 0, "", "", 1, 0, 0, "", "", "Trigger value 1", "", "1"),
+    ("FSCOPE_TRIGVAL2", 50, 14, 0, "UINT32", 1, 0, 0, "", "", 1, 0, 0, "", "", "Trigger value 2", "", "1"),
+    ("FSCOPE_LOADR1", 50, 15, 0, "UINT32", 1, 0, 0, "", "", 1, 0, 0, "", "", "Recorded signal 1", "", "2"),
+    ("FSCOPE_LOADR2", 50, 16, 0, "UINT32", 1, 0, 0, "", "", 1, 0, 0, "", "", "Recorded signal 2", "", "2"),
+    ("FSCOPE_LOADR3", 50, 17, 0, "UINT32", 1, 0, 0, "", "", 1, 0, 0, "", "", "Recorded signal 3", "", "2"),
+    ("FSCOPE_LOADR4", 50, 18, 0, "UINT32", 1, 0, 0, "", "", 1, 0, 0, "", "", "Recorded signal 4", "", "2"),
+    ("FSCOPE_LOADRTRI", 50, 19, 0, "UINT32", 1, 0, 0, "", "", 1, 0, 0, "", "", "Trigger signal", "", "2"),
+    ("FSCOPE_V1L", 50, 20, 0, "UINT32", 1, 0, 0, "", "", 1, 0, 0, "", "", "Recorder V1L", "", "2"),
+    ("FSCOPE_V2L", 50, 21, 0, "UINT32", 1, 0, 0, "", "", 1, 0, 0, "", "", "Recorder V2L", "", "2"),
+    ("FSCOPE_V3L", 50, 22, 0, "UINT32", 1, 0, 0, "", "", 1, 0, 0, "", "", "Recorder V3L", "", "2"),
+    ("FSCOPE_DATATRANSFER", 50, 23, 0, "UINT16", 1, 0, 0, "", "", 1, 0, 0, "", "", "Recorder transfer", "", "1"),
     ("PARAM_STORE", 60, 1, 0, "UINT16", 1, 0, 0, "0", "1", 0, 0, 0, "Device", "Memory", "Store parameters", "", "3,Idle,Store"),
     ("PARAM_DEFAULTS", 60, 2, 0, "UINT16", 1, 0, 0, "0", "1", 0, 0, 0, "Device", "Memory", "Factory settings", "", "3,Idle,Load"),
     ("PARAM_MSTORE", 60, 3, 0, "UINT16", 1, 0, 0, "0", "1", 1, 0, 0, "Device", "Memory", "Store motor data", "", "3,Idle,Store"),
@@ -658,7 +664,7 @@ def write(path, rows, monitored, title):
              "expert,traceable,CAN index,CAN subindex,configuration"]
     for r in rows:
         name, index, sub, dec, dtype, w, p, init, lo, hi, exp, trace, cfg = r[:13]
-        short = name.split("_", 1)[1].title()[:12]
+        short = re.split(r"[_.]", name, 1)[1].title()[:12]
         lines.append(",".join(str(x) for x in [index, sub, name, short, dec, dtype, w, p, init, lo, hi, exp, trace,
                                                 "0x%04X" % (0x2000 + index), sub, cfg]))
     lines += ["", "[ParameterText]"]
@@ -684,14 +690,14 @@ MONITORED = {"STD_STATUSWORD", "STD_UZ", "STD_TLE", "MONC_NACT", "MONC_PACTUSR",
 
 if __name__ == "__main__":
     # The simulated drive's own type (program 0x5301, version 0x0104), the largest.
-    write("qoma212490_00260.gdb", with_generator(defined(rows_for(340, 1))) + capture_rows(2), MONITORED, "Servo drive QSD, program 212.49, version 0.260")
+    write("qoma212490_00260.gdb", with_generator(defined(rows_for(344, 1))) + capture_rows(2), MONITORED, "Servo drive QSD, program 212.49, version 0.260")
     # A stepper drive type: the fixed IO words only, without the flexible
     # ones; it has no module slots and tells its hardware and motor name only
     # through the revision objects.
-    write("qoma123450_00100.gdb", with_generator(defined(without(rows_for(160, 2), {"IO_DINAVAIL", "IO_DOUTAVAIL"}),
+    write("qoma123450_00100.gdb", with_generator(defined(without(rows_for(164, 2), {"IO_DINAVAIL", "IO_DOUTAVAIL"}),
                                           ("DEVCFG_MAINBOARD", "DEVCFG_MOTNAME1", "DEVCFG_MOTNAME2",
                                            "DEVCFG_MOTNAME3", "DEVCFG_MOTNAME4"))) + capture_rows(1),
           MONITORED, "Stepper drive QST, program 123.45, version 0.100")
     # A compact drive whose program number is above 32767; its capture unit
     # has a configuration only.
-    write("qoma402000_00312.gdb", with_generator(defined(rows_for(110, 3))), MONITORED, "Compact drive QCD, program 402.00, version 0.312")
+    write("qoma402000_00312.gdb", with_generator(defined(rows_for(114, 3))), MONITORED, "Compact drive QCD, program 402.00, version 0.312")

@@ -39,22 +39,26 @@
 38,1,GEAR_START,Start,0,UINT16,1,0,0,0,2,0,0,0x2026,1,0
 38,3,GEAR_NUMERATOR,Numerator,0,INT32,1,1,1,-32768,32767,0,0,0x2026,3,0
 38,4,GEAR_DENOMINATOR,Denominator,0,INT32,1,1,1,1,32767,0,0,0x2026,4,0
-50,2,FSCOPE_COMMAND,Command,0,UINT16,1,0,0,0,7,1,0,0x2032,2,0
-50,3,FSCOPE_STATUS,Status,0,UINT16,0,0,0,,,1,0,0x2032,3,0
-50,4,FSCOPE_TIMEBASE,Timebase,0,UINT16,1,0,1,1,1000,1,0,0x2032,4,0
-50,5,FSCOPE_V1L,V1L,0,UINT32,1,0,0,,,1,0,0x2032,5,0
-50,6,FSCOPE_V2L,V2L,0,UINT32,1,0,0,,,1,0,0x2032,6,0
+50,1,FSCOPE_COMMAND,Command,0,UINT16,1,0,0,0,7,1,0,0x2032,1,0
+50,4,FSCOPE_TIMEBASE,Timebase,0,UINT32,1,0,1000,,,1,0,0x2032,4,0
+50,5,FSCOPE_STATUS,Status,0,UINT16,0,0,0,,,1,0,0x2032,5,0
 50,7,FSCOPE_BUFFERSIZE,Buffersize,0,UINT16,0,0,2048,,,1,0,0x2032,7,0
 50,8,FSCOPE_TRIGOP,Trigop,0,UINT16,1,0,0,0,5,1,0,0x2032,8,0
-50,9,FSCOPE_V3L,V3L,0,UINT32,1,0,0,,,1,0,0x2032,9,0
+50,9,FSCOPE.FILTERTIME,Filtertime,0,UINT16,1,0,0,,,1,0,0x2032,9,0
 50,10,FSCOPE_DELAYTRIG,Delaytrig,0,INT16,1,0,0,-100,100,1,0,0x2032,10,0
 50,11,FSCOPE_TRIGMASK1,Trigmask1,0,UINT32,1,0,0,,,1,0,0x2032,11,0
 50,12,FSCOPE_TRIGMASK2,Trigmask2,0,UINT32,1,0,0,,,1,0,0x2032,12,0
-50,13,FSCOPE_TRIGVAL1,Trigval1,0,INT32,1,0,0,,,1,0,0x2032,13,0
-50,14,FSCOPE_TRIGVAL2,Trigval2,0,INT32,1,0,0,,,1,0,0x2032,14,0
-50,15,FSCOPE_DATATRANSFER,Datatransfer,0,UINT16,1,0,0,,,1,0,0x2032,15,0
-50,18,FSCOPE_LOADR,Loadr,0,UINT16,1,0,0,,,1,0,0x2032,18,0
-50,19,FSCOPE_LOADRTRI,Loadrtri,0,UINT16,1,0,0,,,1,0,0x2032,19,0
+50,13,FSCOPE_TRIGVAL1,Trigval1,0,UINT32,1,0,0,,,1,0,0x2032,13,0
+50,14,FSCOPE_TRIGVAL2,Trigval2,0,UINT32,1,0,0,,,1,0,0x2032,14,0
+50,15,FSCOPE_LOADR1,Loadr1,0,UINT32,1,0,0,,,1,0,0x2032,15,0
+50,16,FSCOPE_LOADR2,Loadr2,0,UINT32,1,0,0,,,1,0,0x2032,16,0
+50,17,FSCOPE_LOADR3,Loadr3,0,UINT32,1,0,0,,,1,0,0x2032,17,0
+50,18,FSCOPE_LOADR4,Loadr4,0,UINT32,1,0,0,,,1,0,0x2032,18,0
+50,19,FSCOPE_LOADRTRI,Loadrtri,0,UINT32,1,0,0,,,1,0,0x2032,19,0
+50,20,FSCOPE_V1L,V1L,0,UINT32,1,0,0,,,1,0,0x2032,20,0
+50,21,FSCOPE_V2L,V2L,0,UINT32,1,0,0,,,1,0,0x2032,21,0
+50,22,FSCOPE_V3L,V3L,0,UINT32,1,0,0,,,1,0,0x2032,22,0
+50,23,FSCOPE_DATATRANSFER,Datatransfer,0,UINT16,1,0,0,,,1,0,0x2032,23,0
 60,1,PARAM_STORE,Store,0,UINT16,1,0,0,0,1,0,0,0x203C,1,0
 60,2,PARAM_DEFAULTS,Defaults,0,UINT16,1,0,0,0,1,0,0,0x203C,2,0
 60,3,PARAM_MSTORE,Mstore,0,UINT16,1,0,0,0,1,1,0,0x203C,3,0
@@ -389,22 +393,26 @@
 38,1,Gear start,,"3,Stop,Start,Start with compensation"
 38,3,Gear numerator,,0
 38,4,Gear denominator,,0
-50,2,Recorder command,,1
-50,3,Recorder status,,1
+50,1,Recorder command,,1
 50,4,Recorder time base,,1
-50,5,Recorder signal 1,,2
-50,6,Recorder signal 2,,2
+50,5,Recorder status,,1
 50,7,Recorder buffer size,,1
 50,8,Trigger operation,,1
-50,9,Recorder signal 3,,2
+50,9,Trigger filter,,1
 50,10,Trigger delay,%,1
 50,11,Trigger mask 1,,2
 50,12,Trigger mask 2,,2
 50,13,Trigger value 1,,1
 50,14,Trigger value 2,,1
-50,15,Recorder transfer,,1
-50,18,Recorder load,,1
-50,19,Recorder load triggered,,1
+50,15,Recorded signal 1,,2
+50,16,Recorded signal 2,,2
+50,17,Recorded signal 3,,2
+50,18,Recorded signal 4,,2
+50,19,Trigger signal,,2
+50,20,Recorder V1L,,2
+50,21,Recorder V2L,,2
+50,22,Recorder V3L,,2
+50,23,Recorder transfer,,1
 60,1,Store parameters,,"3,Idle,Store"
 60,2,Factory settings,,"3,Idle,Load"
 60,3,Store motor data,,"3,Idle,Store"

@@ -82,6 +82,15 @@ void assignText(WString& to, const WString& from)
 
 } // namespace
 
+bool FieldbusProtocol::valueFits(int32_t value, int32_t bytes)
+{
+    if (bytes >= 4) return true;
+    if (bytes < 1) return false;
+    const int64_t highest = (int64_t{1} << (8 * bytes)) - 1;
+    const int64_t lowest = -(int64_t{1} << (8 * bytes - 1));
+    return value >= lowest && value <= highest;
+}
+
 void FieldbusProtocol::setLastError(int32_t code, const WString& text)
 {
     std::lock_guard lock(stateMutex_);

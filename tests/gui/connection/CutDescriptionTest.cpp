@@ -2,8 +2,8 @@
 // the connect over the serial dialog, the dialog's port "SIM" and a parameter
 // file opened offline. A cut that the file's text shows (inside its data
 // section at a line end, in the middle of any line) loads what it holds and
-// says so once, naming the file and the cut; the whole file loads without a
-// word.
+// says so once, naming the file and the cut (a row cut in its middle is no
+// parameter); the whole file loads without a word.
 #include "SerialProgram.h"
 #include "support/ModalWindowAnswer.h"
 #include "support/RowNames.h"
@@ -42,6 +42,7 @@ QByteArray upTo(const QByteArray& sample, const char* text, bool lineEnd)
 }
 
 const char kDataRow[] = "\r\n48,19,DATSET_DATASPEED,Dataspeed,0,INT32,1,1,100,1,30";
+const char kDataRowStart[] = "\r\n48,19,DATSET_DATA";
 const char kLacksTheRest[] =
     "it ends with its section [ParameterData] and lacks [ParameterText], [Groups], [Monitoring], [OperateMonitor], "
     "which follow it: it was cut short";
@@ -50,7 +51,7 @@ struct Cut {
     const char* name;
     std::function<QByteArray(const QByteArray&)> cut;
     const char* said; // the first thing the warning names; nullptr: no warning
-    const char* range; // the range of 48.19 as loaded
+    const char* range; // the range of 48.19 as loaded; nullptr: no parameter 48.19
 };
 
 const Cut kCuts[] = {
@@ -60,7 +61,9 @@ const Cut kCuts[] = {
     {"AfterTheDataSection", [](const QByteArray& s) { return upTo(s, "\r\n\r\n[ParameterText]", false).chopped(15); },
      kLacksTheRest, "1..3000"},
     {"InsideADataRow", [](const QByteArray& s) { return upTo(s, kDataRow, false); }, "its last line is cut off",
-     "1..30"},
+     nullptr},
+    {"InsideADataRowBeforeItsType", [](const QByteArray& s) { return upTo(s, kDataRowStart, false); },
+     "its last line is cut off", nullptr},
     {"InsideTheLastRowOfTheLastSection", [](const QByteArray& s) { return s.chopped(5); }, "its last line is cut off",
      "1..3000"},
 };
@@ -107,8 +110,13 @@ protected:
                 << shown.text.toStdString();
         }
         const parameter* speed = program.parameters().getParameter(48, 19);
-        ASSERT_NE(speed, nullptr);
-        EXPECT_EQ(speed->minmax, QString::fromLatin1(GetParam().range));
+        if (!GetParam().range) {
+            // A row cut off in the middle is no parameter.
+            EXPECT_EQ(speed, nullptr);
+        } else {
+            ASSERT_NE(speed, nullptr);
+            EXPECT_EQ(speed->minmax, QString::fromLatin1(GetParam().range));
+        }
         test.messages.shown.clear();
     }
 

@@ -261,6 +261,33 @@ TEST_F(ObjectAccess, UnknownDataTypeIsReportedAndTakenAsTwoBytes)
     EXPECT_EQ(link.objectSize(38, 4), 4);
 }
 
+// A description file cut in the middle of a data row: the cut row is no
+// parameter, so reading its object through the component asks no data type
+// of it; the load's warning is the one message.
+TEST_F(ObjectAccess, ARowCutInItsMiddleIsNoParameterOfUnknownType)
+{
+    QFile sample(kSampleDatabase + QStringLiteral("/qoma212490_00260.gdb"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QByteArray bytes = sample.readAll();
+    const qsizetype row = bytes.indexOf("\r\n48,19,DATSET_DATA");
+    ASSERT_GT(row, 0);
+    QFile cut(databasePath(QStringLiteral("cut.gdb")));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    ASSERT_GT(cut.write(bytes.left(row + 20)), 0);
+    cut.close();
+    ASSERT_TRUE(list.ladeGdbDatei(cut.fileName()));
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("its last line is cut off")))
+        << test.messages.shown[0].text.toStdString();
+    EXPECT_EQ(list.getParameter(48, 19), nullptr);
+    EXPECT_NE(list.getParameter(28, 6), nullptr) << "the rows before it are loaded";
+
+    sim::loadDescription(drive, (kSampleDatabase + QStringLiteral("/qoma212490_00260.gdb")).toStdString());
+    connect();
+    link.readObject(48, 19, QString());
+    EXPECT_EQ(test.messages.shown.size(), 1u) << test.messages.shown.back().text.toStdString();
+}
+
 TEST_F(ObjectAccess, ProtocolNameComesFromTheManager)
 {
     EXPECT_EQ(link.protocolName(), QStringLiteral("ModbusRS485"));

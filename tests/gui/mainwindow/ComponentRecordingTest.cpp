@@ -3,7 +3,10 @@
 // until the drive triggered and filled its buffer, the component uploads it,
 // and the program's upload-event handlers decode, dump and draw it; every
 // sample is compared with the drive's own copy. Continuous recording arms the
-// next run from the end of the last; a stopped upload decodes nothing.
+// next run from the end of the last; a stopped upload decodes nothing. Over
+// DeviceNet against qoma-drivesim run as its own process, a recording of the
+// DC bus voltage records that object at its value, also when the program's
+// description file lists other objects in the recorder's group.
 #include "ProgramFixture.h"
 #include "link/RegisteredRtuDrive.h"
 #include "link/SampleDrive.h"
@@ -15,7 +18,15 @@
 #include "recorder/RecorderState.h"
 
 #include "qoma/sim/DriveBehaviours.h"
+#include "qoma/sim/VendorBusFrontEnd.h"
+#include "sim/drive/program/DrivesimProcess.h"
+#include "fixtures/TempFolder.h"
 
+#include "mainwindow/frmMain.h"
+
+#include <QAction>
+
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -29,6 +40,9 @@ using namespace gui;
 constexpr int kCom = 7;
 constexpr unsigned kBaud = 115200;
 constexpr int kUploadLimitMilliseconds = 60000;
+// The connect and the upload over DeviceNet to a drive process of its own
+// take far longer on a loaded machine.
+constexpr int kDeviceNetUploadLimitMilliseconds = 240000;
 
 class ComponentRecordingTest : public RegisteredDrive, public ProgramFixture {
 protected:
@@ -163,6 +177,146 @@ TEST_F(ComponentRecordingTest, AnUploadTheDriveBreaksOffEndsTheProgressWithItsEr
         named = named || (shown.text.contains(QStringLiteral("could not be uploaded")) &&
                           shown.text.contains(QStringLiteral("(error %1)").arg(result)));
     EXPECT_TRUE(named);
+}
+
+// Group 50 of the data section as description files of the field list it:
+// other objects than the recorder's, in other sizes (the transfer word at
+// 50.15, 16-bit addresses at 50.18 and 50.19).
+constexpr const char* kFieldRecorderRows[] = {
+    "50,2,FSCOPE_COMMAND,Command,0,UINT16,1,0,0,0,7,1,0,0x2032,2,0",
+    "50,3,FSCOPE_STATUS,Status,0,UINT16,0,0,0,,,1,0,0x2032,3,0",
+    "50,4,FSCOPE_TIMEBASE,Timebase,0,UINT16,1,0,1,1,1000,1,0,0x2032,4,0",
+    "50,5,FSCOPE_V1L,V1L,0,UINT32,1,0,0,,,1,0,0x2032,5,0",
+    "50,6,FSCOPE_V2L,V2L,0,UINT32,1,0,0,,,1,0,0x2032,6,0",
+    "50,7,FSCOPE_BUFFERSIZE,Buffersize,0,UINT16,0,0,2048,,,1,0,0x2032,7,0",
+    "50,8,FSCOPE_TRIGOP,Trigop,0,UINT16,1,0,0,0,5,1,0,0x2032,8,0",
+    "50,9,FSCOPE_V3L,V3L,0,UINT32,1,0,0,,,1,0,0x2032,9,0",
+    "50,10,FSCOPE_DELAYTRIG,Delaytrig,0,INT16,1,0,0,-100,100,1,0,0x2032,10,0",
+    "50,11,FSCOPE_TRIGMASK1,Trigmask1,0,UINT32,1,0,0,,,1,0,0x2032,11,0",
+    "50,12,FSCOPE_TRIGMASK2,Trigmask2,0,UINT32,1,0,0,,,1,0,0x2032,12,0",
+    "50,13,FSCOPE_TRIGVAL1,Trigval1,0,INT32,1,0,0,,,1,0,0x2032,13,0",
+    "50,14,FSCOPE_TRIGVAL2,Trigval2,0,INT32,1,0,0,,,1,0,0x2032,14,0",
+    "50,15,FSCOPE_DATATRANSFER,Datatransfer,0,UINT16,1,0,0,,,1,0,0x2032,15,0",
+    "50,18,FSCOPE_LOADR,Loadr,0,UINT16,1,0,0,,,1,0,0x2032,18,0",
+    "50,19,FSCOPE_LOADRTRI,Loadrtri,0,UINT16,1,0,0,,,1,0,0x2032,19,0",
+};
+
+// The sample with those rows in place of its own group 50 rows (of every
+// section: its texts name the sample's objects).
+QByteArray withFieldRecorderRows(const QByteArray& sample)
+{
+    QList<QByteArray> lines = sample.split('\n');
+    qsizetype insertAt = -1;
+    for (qsizetype i = 0; i < lines.size();) {
+        if (lines[i].startsWith("50,")) {
+            if (insertAt < 0) insertAt = i;
+            lines.removeAt(i);
+            continue;
+        }
+        ++i;
+    }
+    if (insertAt < 0) return {};
+    for (const char* row : kFieldRecorderRows) lines.insert(insertAt++, QByteArray(row) + '\r');
+    return lines.join('\n');
+}
+
+// The drive's DC bus voltage, 28.6, UINT16 with its sample value.
+constexpr qint16 kUzIndex = 28;
+constexpr qint16 kUzSubindex = 6;
+constexpr quint32 kUzValue = 3250;
+
+class ComponentDeviceNetRecordingTest : public ::testing::Test {
+protected:
+    ComponentDeviceNetRecordingTest() : folder("qoma-dn-recording") {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(registration.registered());
+        const std::string socket = (folder.path() / "bus").string();
+        drivesim = std::make_unique<testing::DrivesimProcess>(
+            std::vector<std::string>{"--bus", socket, "--description",
+                                     (kSampleDatabase + u'/' + kServoSample).toStdString()},
+            folder.path());
+        ASSERT_TRUE(drivesim->lineStartingWith("Vendor bus:")) << drivesim->errors();
+        ::setenv(sim::VendorBusFrontEnd::kSocketVariable, socket.c_str(), 1);
+        ASSERT_TRUE(registration.writeSettings("DeviceNetCan", {{"InterfaceID", "1"},
+                                                                {"Baudrate", "125k"},
+                                                                {"DeviceAddress", "63"},
+                                                                {"DontShow", "1"},
+                                                                {"NodeGuard", "<Enabled>0</Enabled>"}}));
+        fixture = std::make_unique<Program>(programOptions(test, {}));
+        TestSettings::clear();
+        // The program's description file lists group 50 as files of the
+        // field do; the drive is the sample's, whose recorder is the table's.
+        QFile sample(kSampleDatabase + u'/' + kServoSample);
+        ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+        const QByteArray description = withFieldRecorderRows(sample.readAll());
+        ASSERT_FALSE(description.isEmpty());
+        ASSERT_TRUE(QDir(test.state.programFolder).mkpath(QStringLiteral("database")));
+        QFile installed(databaseFilePath(test.state.programFolder, kServoSample));
+        ASSERT_TRUE(installed.open(QIODevice::WriteOnly));
+        ASSERT_EQ(installed.write(description), description.size());
+        installed.close();
+        fixture->loadMainWindow();
+        fixture->link().setLastSettingsPath(QString::fromStdString(registration.settingsFolder()));
+    }
+    void TearDown() override
+    {
+        fixture.reset();
+        ::unsetenv(sim::VendorBusFrontEnd::kSocketVariable);
+        if (drivesim) {
+            EXPECT_EQ(drivesim->finish(SIGTERM), 0);
+        }
+    }
+
+    ComponentRegistration registration;
+    qoma::com::QtApartmentPump pump;
+    qoma::testing::TempFolder folder;
+    std::unique_ptr<testing::DrivesimProcess> drivesim;
+    TestState test;
+    std::unique_ptr<Program> fixture;
+    RecordingWindowDouble window;
+};
+
+TEST_F(ComponentDeviceNetRecordingTest, RecordsTheDcBusVoltageAtItsValue)
+{
+    fixture->mainForm()->entry(QStringLiteral("mnuConnectCAN"))->trigger();
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    Schicht4& link = fixture->link();
+    ASSERT_TRUE(link.gFieldbusDevice);
+    ASSERT_EQ(link.readObject(kUzIndex, kUzSubindex, QString()), QStringLiteral("00000CB2"));
+
+    // What the recording window hands over: the voltage in slot 1, 1 ms, no trigger.
+    RecorderState& recorder = fixture->recorder();
+    window.onRecordingValues = [&recorder] {
+        Recording& r = recorder.gRecording;
+        r.removeSignals();
+        for (int i = 0; i < 4; ++i) r.AddSignal();
+        r.InitAll();
+        const cntrlParamPtr uz = signalAt(kUzIndex, kUzSubindex, "UINT16");
+        r.Signals[0]->SigPar = uz;
+        r.Signals[0]->wert = uz->addressValue();
+        r.Timebase.wert = 1000;
+        recorder.gTrigger.InitAll();
+        recorder.gTrigger.Slope.wert = 0;
+    };
+    fixture->componentUploads().recordingWindow = [this] { return &window; };
+    fixture->componentUploads().pollLimitMs = 20000;
+    FastScopeRun run(test.state, recorder, link, window, nullptr);
+    run.pollLimitMs = 20000;
+    run.setFastScopeParameter();
+    ASSERT_EQ(run.GetOrsaStatus(), recorder::kUploading);
+    window.setProgressVisible(true);
+    ASSERT_TRUE(link.startUpload());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.drawings >= 1; }, kDeviceNetUploadLimitMilliseconds));
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+
+    const orsaParam& record = recorder.gOrsaParam;
+    ASSERT_EQ(record.channelCount(), 1);
+    ASSERT_GT(record.pointCount(), 0);
+    EXPECT_EQ(record.Channel(1, 1).getHighWd(), QStringLiteral("001C"));
+    EXPECT_EQ(record.Channel(1, 1).getLowWd(), QStringLiteral("0006"));
+    for (int p = 1; p <= record.pointCount(); ++p) ASSERT_EQ(record.ChanData(1, p), kUzValue) << p;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "GdbFixture.h"
 #include "params/GdbReader.h"
 #include "params/ParaListe.h"
+#include "params/RecorderObjectTable.h"
 #include "params/parameter.h"
 #include "support/FifoRelease.h"
 #include "support/RowNames.h"
@@ -225,7 +226,7 @@ TEST_F(GdbReaderTest, TheSampleCutAtEveryLineEndSaysSoWhereItsStructureShows)
     QFile sample(QStringLiteral(QOMA_PROGRAM_DIR "/database/qoma212490_00260.gdb"));
     ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = sample.readAll().split('\n');
-    ASSERT_EQ(lines.size(), 1052); // 1051 lines, each ended
+    ASSERT_EQ(lines.size(), 1060); // 1059 lines, each ended
     const auto lineOf = [&lines](const char* header) {
         for (qsizetype at = 0; at < lines.size(); ++at)
             if (lines[at].startsWith(header)) return at + 1;
@@ -237,7 +238,7 @@ TEST_F(GdbReaderTest, TheSampleCutAtEveryLineEndSaysSoWhereItsStructureShows)
     ASSERT_TRUE(data > 0 && text > data + 300 && lastHeader > text);
     const QString path = QString::fromStdString((test.folder.path() / "cut.gdb").string());
     int silent = 0;
-    for (qsizetype kept = 1; kept < 1051; ++kept) {
+    for (qsizetype kept = 1; kept < 1059; ++kept) {
         SCOPED_TRACE(kept);
         QFile cut(path);
         ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -254,7 +255,7 @@ TEST_F(GdbReaderTest, TheSampleCutAtEveryLineEndSaysSoWhereItsStructureShows)
         }
         silent += unseen ? 1 : 0;
     }
-    EXPECT_EQ(silent, 1051 - lastHeader - 1);
+    EXPECT_EQ(silent, 1059 - lastHeader - 1);
     test.messages.shown.clear();
     ASSERT_TRUE(list.ladeGdbDatei(sample.fileName()));
     EXPECT_TRUE(test.messages.shown.empty());
@@ -263,8 +264,8 @@ TEST_F(GdbReaderTest, TheSampleCutAtEveryLineEndSaysSoWhereItsStructureShows)
 // The sample cut at every byte of a row of each kind of section (the data
 // section, one in the middle, the last): a cut inside the row says that its
 // last line is cut off, first; one at the row's end is what the line-end
-// cuts above show. The row as loaded may differ from the whole file's
-// ("...,1,30" gives 48.19 the range 1..30): the warning is what tells.
+// cuts above show. The cut row itself is left out: a data row cut off is no
+// parameter (with empty fields, or "...,1,30" for a range of 1..3000).
 TEST_F(GdbReaderTest, TheSampleCutInsideARowSaysItsLastLineIsCutOff)
 {
     QFile sample(QStringLiteral(QOMA_PROGRAM_DIR "/database/qoma212490_00260.gdb"));
@@ -282,7 +283,41 @@ TEST_F(GdbReaderTest, TheSampleCutInsideARowSaysItsLastLineIsCutOff)
             ASSERT_FALSE(parseGdb(bytes.left(cut), into, {}, &gaps).has_value());
             ASSERT_FALSE(gaps.isEmpty());
             EXPECT_EQ(gaps[0], QStringLiteral("its last line is cut off"));
+            const QByteArrayView cutRow(row);
+            const parameter* speed = into.getParameter(48, 19);
+            if (cutRow.contains("DATSET")) {
+                EXPECT_EQ(speed, nullptr);
+            } else if (cutRow.contains("Dataspeed")) {
+                // Nor does a cut row of a later section set anything.
+                ASSERT_NE(speed, nullptr);
+                EXPECT_TRUE(speed->bezeichnung.isEmpty()) << speed->bezeichnung.toStdString();
+            } else {
+                const parameter* follower = into.getParameter(41, 14);
+                ASSERT_NE(follower, nullptr);
+                EXPECT_TRUE(follower->operateMonitor.isEmpty()) << follower->operateMonitor.toStdString();
+            }
         }
+    }
+}
+
+// Every sample lists the recorder's objects (group 50) as the recorder's
+// table fixes them, and no other object there.
+TEST_F(GdbReaderTest, TheSamplesListTheRecorderObjectsOfTheRecordersTable)
+{
+    for (const char* sample : {"qoma123450_00100.gdb", "qoma212490_00260.gdb", "qoma402000_00312.gdb"}) {
+        SCOPED_TRACE(sample);
+        ASSERT_TRUE(list.ladeGdbDatei(QStringLiteral(QOMA_PROGRAM_DIR "/database/") + QString::fromLatin1(sample)));
+        EXPECT_TRUE(test.messages.shown.empty());
+        qsizetype inGroup = 0;
+        for (const auto& p : list.paraAlleGrpListe[0]->ParaListe) {
+            if (p->Index != recobj::kIndex) continue;
+            ++inGroup;
+            const FixedObject* fixed = recorderObject(p->Index, p->subindex);
+            ASSERT_NE(fixed, nullptr) << p->subindex;
+            EXPECT_EQ(p->ObjID, QString::fromLatin1(fixed->objId));
+            EXPECT_EQ(p->datentyp, QString::fromUtf16(fixed->dataType)) << p->ObjID.toStdString();
+        }
+        EXPECT_EQ(inGroup, qsizetype(recorderObjectTable().size()));
     }
 }
 
@@ -356,7 +391,8 @@ TEST_P(MalformedGdb, LeavesPreviousListAndReportsTheStep)
 
     QStringList lines;
     for (const char* line : GetParam().lines) lines << QString::fromLatin1(line);
-    const QString path = writeGdb(test.folder, "bad.gdb", lines.join(QStringLiteral("\r\n")));
+    const QString path =
+        writeGdb(test.folder, "bad.gdb", lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     EXPECT_FALSE(list.ladeGdbDatei(path));
 
     EXPECT_EQ(list.countAll(), 8);
@@ -404,18 +440,21 @@ TEST_F(GdbReaderTest, OversizedFileIsRefusedUnread)
 TEST_F(GdbReaderTest, LinesEndEitherWayAndTextsKeepTheCodePage)
 {
     // LF and CRLF line ends, a section the reader does not know, and a last
-    // line without a line end; € ä ß µ are one byte each in the code page.
+    // line without a line end, which is cut off and no row; € ä ß µ are one
+    // byte each in the code page.
     const QByteArray bytes =
         "#QOMA#\n[ParameterData]\r\n1,1,EURO,E,0,INT32,0,0,0,,,0,0,,0,0\n"
-        "[Other]\r\n1,1,x\r\n\r\n[ParameterText]\r\n1,1,\x80 \xe4\xdf,\xb5m,0";
+        "[Other]\r\n1,1,x\r\n\r\n[ParameterText]\r\n1,1,\x80 \xe4\xdf,\xb5m,0\n1,1,Cut,c";
     const QString path = QString::fromStdString((test.folder.path() / "bytes.gdb").string());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
     ASSERT_TRUE(list.ladeGdbDatei(path));
-    // It lacks the sections that follow its texts, and says so.
-    EXPECT_EQ(test.messages.shown.size(), 1u);
+    // It is cut and lacks the sections that follow its texts, and says so once.
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("its last line is cut off")))
+        << test.messages.shown[0].text.toStdString();
     test.messages.shown.clear();
     const parameter* euro = list.getParameter(1, 1);
     ASSERT_NE(euro, nullptr);

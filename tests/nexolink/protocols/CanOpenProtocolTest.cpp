@@ -191,6 +191,23 @@ TEST_F(CanOpenBaseTest, WriteTakesItsSizeFromTheDrive)
     EXPECT_EQ(transport->requests.size(), 5u);
 }
 
+// A value wider than the size the drive announces is refused, not cut to
+// its low bytes: nothing is downloaded. A negative value of a 16-bit object
+// fits as its sign extension.
+TEST_F(CanOpenBaseTest, AValueWiderThanTheObjectIsRefusedNotCut)
+{
+    transport->answer(valueAnswer(0x3001, 10, 3, 2));
+    EXPECT_EQ(protocol.writeParameter(kNode, 4, 1, 10, 0x0006001C), 0);
+    EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kRequestOutOfRange);
+    EXPECT_EQ(transport->requests.size(), 1u) << "only the size read went out";
+
+    transport->answer(valueAnswer(0x3001, 10, 3, 2));
+    transport->answer(downloadDone(0x3001, 10));
+    EXPECT_EQ(protocol.writeParameter(kNode, 4, 1, 10, -5), 1);
+    EXPECT_EQ(sent(2), (Bytes{0x2B, 0x01, 0x30, 0x0A, 0xFB, 0xFF, 0, 0}));
+    EXPECT_EQ(protocol.getLastErrorCode(), 0);
+}
+
 // Answers that are not the request's own: none is taken for a value or a
 // confirmation, and a write whose size read is answered so sends nothing.
 enum class Asked { Read, SizeOfAWrite, WriteItself };

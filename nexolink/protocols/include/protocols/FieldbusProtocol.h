@@ -108,6 +108,9 @@ public:
 
     // The text of an error code in a family, as getErrorMessage finds it.
     static corvane::WString errorText(const corvane::WString& family, int32_t code);
+    // True when the value fits bytes (1, 2 or 4) as an unsigned or a
+    // sign-extended signed number: a write carries it whole or not at all.
+    static bool valueFits(int32_t value, int32_t bytes);
 
 protected:
     // A read that truly delivered a value: success without a refusal code.

@@ -173,6 +173,11 @@ int32_t FieldbusProtocolCanOpenBase::writeParameter(int32_t address, int32_t /*s
     // An abort announces no size: the write goes out with 4 bytes.
     const auto dataBytes =
         sizeKind == AnswerKind::Abort ? 4 : static_cast<int32_t>(announcedBytes(sizeAnswer.getData()[0]));
+    // A value wider than the object is refused, not cut to its low bytes.
+    if (!valueFits(value, dataBytes)) {
+        setLastError(kRequestOutOfRange, errorText(WString(kErrorFamily), kRequestOutOfRange));
+        return 0;
+    }
     GenericParameters answer;
     const auto request = downloadRequest(mapped, subindex, value, dataBytes);
     const int32_t result = transfer(address, request, answer);

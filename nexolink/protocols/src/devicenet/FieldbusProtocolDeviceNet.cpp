@@ -200,6 +200,11 @@ int32_t FieldbusProtocolDeviceNet::writeParameter(int32_t address, int32_t size,
                   "','IDX:" + corvane::toString(index) + "','SIDX:" + corvane::toString(subindex) +
                   "','SIZE:" + corvane::toString(size) + "') = " + corvane::toString(value));
     if (size > kMaxValueSize || size < 0) return 0;
+    // A value wider than the size asked for is refused, not cut to its low bytes.
+    if (!valueFits(value, size)) {
+        setLastError(kRequestOutOfRange, ProtocolErrorTexts::numberText(kRequestOutOfRange));
+        return 0;
+    }
     setLastError(0, WString());
     uint8_t bytes[kMaxValueSize] = {};
     for (int32_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));

@@ -120,6 +120,26 @@ TEST_F(DeviceNetProtocol, BlockReadsFillWhatTheAnswerLacksWithZeros)
     EXPECT_EQ(protocol.getLastErrorCode(), 0);
 }
 
+// A write carries the value in the size asked for, or not at all: a value
+// wider than that size is refused, never cut to its low bytes (object 50.15
+// written as 2 bytes would record object 28.0 in place of 28.6).
+TEST_F(DeviceNetProtocol, AValueWiderThanItsSizeIsRefusedNotCut)
+{
+    EXPECT_EQ(protocol.writeParameter(kMac, 2, 50, 15, 0x0006001C), 0);
+    EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kRequestOutOfRange);
+    EXPECT_EQ(protocol.writeParameter(kMac, 1, 50, 15, 0x100), 0);
+    EXPECT_TRUE(master->requests.empty());
+
+    ASSERT_EQ(protocol.writeParameter(kMac, 4, 50, 15, 0x0006001C), 1);
+    EXPECT_EQ(master->requests.back().data, (std::vector<uint8_t>{0x1C, 0x00, 0x06, 0x00}));
+    // A 16-bit value, also a negative one, goes whole in its 2 bytes.
+    ASSERT_EQ(protocol.writeParameter(kMac, 2, 50, 10, -5), 1);
+    EXPECT_EQ(master->requests.back().data, (std::vector<uint8_t>{0xFB, 0xFF}));
+    ASSERT_EQ(protocol.writeParameter(kMac, 2, 50, 1, 0xFFFF), 1);
+    EXPECT_EQ(master->requests.back().data, (std::vector<uint8_t>{0xFF, 0xFF}));
+    EXPECT_EQ(protocol.getLastErrorCode(), 0);
+}
+
 TEST_F(DeviceNetProtocol, SizesAboveFourAndBlocksAboveARecordAreRefusedWithoutARequest)
 {
     int32_t value = 0;

@@ -1,7 +1,8 @@
 // qoma-drivesim started with a sample description answers every object over
 // DeviceNet with the size the description gives it, the objects its own
 // behaviours keep (test signal, recorder) included: the program reads each
-// object with the description's size and takes no answer of another.
+// object with the description's size and takes no answer of another. The
+// recorder's objects are those of the program's fixed table.
 #include "../program/DrivesimProcess.h"
 #include "fixtures/TempFolder.h"
 #include "qoma/sim/DescriptionFile.h"
@@ -114,6 +115,21 @@ TEST_P(DrivesimObjectSizes, EveryObjectAnswersWithItsDescribedSizeOverDeviceNet)
         EXPECT_EQ(answer->data.size(), size) << "object " << index << "." << subindex;
     }
     EXPECT_GT(answered, objects.size() * 9 / 10);
+
+    // The recorder's objects are those of the program's fixed table, in its
+    // sizes: the sample lists them so, and the drive answers so.
+    constexpr std::pair<std::uint16_t, std::size_t> kRecorderTable[] = {
+        {1, 2},  {4, 4},  {5, 2},  {7, 2},  {8, 2},  {9, 2},  {10, 2}, {11, 4}, {12, 4}, {13, 4},
+        {14, 4}, {15, 4}, {16, 4}, {17, 4}, {18, 4}, {19, 4}, {20, 4}, {21, 4}, {22, 4}, {23, 2}};
+    std::size_t listed = 0;
+    for (const auto& [index, subindex, size] : objects) listed += index == 50 ? 1 : 0;
+    EXPECT_EQ(listed, std::size(kRecorderTable));
+    for (const auto& [subindex, size] : kRecorderTable) {
+        const auto answer = client.read(50, subindex);
+        ASSERT_TRUE(answer) << "50." << subindex;
+        ASSERT_EQ(answer->generalStatus, 0) << "50." << subindex;
+        EXPECT_EQ(answer->data.size(), size) << "50." << subindex;
+    }
     EXPECT_EQ(program.finish(SIGTERM), 0);
 }
 
