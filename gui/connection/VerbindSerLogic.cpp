@@ -226,7 +226,9 @@ bool VerbindSerLogic::runConnectSteps(const QString& connectText)
         unloadProgress();
         return false;
     }
-    const ModbusDeviceIdentification id = library ? modbus_.readDeviceIdentification() : ModbusDeviceIdentification{};
+    ModbusDeviceIdentification id = library ? modbus_.readDeviceIdentification() : ModbusDeviceIdentification{};
+    // Shown up to a zero padding's first NUL.
+    for (QString* text : {&id.vendorName, &id.productCode, &id.majorMinorRevision}) *text = Util::textBeforeNul(*text);
     if (window)
         window->frmPrgrss().setProductCode(u' ' + id.vendorName.trimmed() + QStringLiteral(" - ") +
                                            id.productCode.trimmed() + QStringLiteral(" - ") +

@@ -74,6 +74,12 @@ QString splitFirst(QString& text, QChar separator)
     return first;
 }
 
+QString textBeforeNul(const QString& text)
+{
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    return nul < 0 ? text : text.left(nul);
+}
+
 bool isBitSet(int bit, qint32 value)
 {
     if (bit < 0 || bit >= 32) return false;

@@ -27,6 +27,11 @@ int findChar(int start, QStringView text, QChar ch);
 // text and leaves text empty.
 QString splitFirst(QString& text, QChar separator);
 
+// What a display shows of a text a drive or the component gives: up to its
+// first NUL character, where a drive's zero padding begins (a NUL must not
+// reach the screen, a printout or a log). A text without one is whole.
+QString textBeforeNul(const QString& text);
+
 // False for bit 32 and above; bit 31 is the sign.
 bool isBitSet(int bit, qint32 value);
 // False for bit 16 and above; bit 15 is the sign.

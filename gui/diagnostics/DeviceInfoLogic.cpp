@@ -139,7 +139,8 @@ bool DeviceInfoLogic::readText(const char* const names[4], Value& label, const Q
         message(failure);
         return false;
     }
-    label.text = LoadSave::hexToText(hex);
+    // The drive pads the text with zeros: shown up to the first.
+    label.text = Util::textBeforeNul(LoadSave::hexToText(hex));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "link/ComponentTexts.h"
 
+#include "core/TextHelpers.h"
 #include "typelib/IInterfaceInfo.h"
 
 #include "com/Bstr.h"
@@ -49,9 +50,11 @@ ComponentIdentity identify(Nexolink::IFieldbusInterface* fieldbus, Nexolink::IFi
     }
     if (device) {
         device->get_uniqueId(&identity.uniqueId);
-        identity.vendorName = textOf(device, &Nexolink::IFieldbusDevice::get_vendorName);
-        identity.productCode = textOf(device, &Nexolink::IFieldbusDevice::get_productCode);
-        identity.deviceVersion = textOf(device, &Nexolink::IFieldbusDevice::get_deviceVersion);
+        // The component gives each text at its full width, padded with
+        // zeros; what is shown ends at the first.
+        identity.vendorName = Util::textBeforeNul(textOf(device, &Nexolink::IFieldbusDevice::get_vendorName));
+        identity.productCode = Util::textBeforeNul(textOf(device, &Nexolink::IFieldbusDevice::get_productCode));
+        identity.deviceVersion = Util::textBeforeNul(textOf(device, &Nexolink::IFieldbusDevice::get_deviceVersion));
     }
     return identity;
 }

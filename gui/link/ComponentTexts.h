@@ -25,7 +25,8 @@ QString bstrText(BSTR text);
 QString takeErrorDescription();
 
 // What the status line and the progress window show of a connection. A
-// member the component cannot answer stays empty (or 0).
+// member the component cannot answer stays empty (or 0); the device's texts
+// end at their first NUL character.
 struct ComponentIdentity {
     QString nameToOpen;              // the interface's hardware name
     LONG uniqueId = 0;               // the device's id on its bus

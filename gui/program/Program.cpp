@@ -24,6 +24,7 @@
 #include "core/SettingsKeys.h"
 #include "core/StartUpMsgLogic.h"
 #include "core/StringTable.h"
+#include "core/TextHelpers.h"
 #include "core/forms/HelpViewerWindow.h"
 #include "core/forms/ParameterListPrint.h"
 #include "core/forms/QtFileDialogService.h"
@@ -119,7 +120,8 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
         // component, or on the own serial Modbus link by its identification
         // request; the own links without it have none.
         if (state_.gUseComponent) return identify(nullptr, link_->gFieldbusDevice.get()).productCode;
-        if (state_.gConnectionKind == connectionkind::kModbus) return modbus_->readDeviceIdentification().productCode;
+        if (state_.gConnectionKind == connectionkind::kModbus)
+            return Util::textBeforeNul(modbus_->readDeviceIdentification().productCode);
         return QString();
     };
     parameterWindow_->enableActive = [this] { return state_.gMainForm && state_.gMainForm->EnableActive(); };

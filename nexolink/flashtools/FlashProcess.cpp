@@ -33,15 +33,17 @@ void FlashProcess::startFlash(std::shared_ptr<FlashData> flashData, std::shared_
         const int32_t endState = state_.getEndState();
         if (endState == FlashEndState::RUNNING || endState == FlashEndState::USER_CANCEL_IN_PROGRESS)
             throw FlashException(FlashError::PROCESS_BUSY);
-        // A refused start keeps the last run's progress and inputs.
-        if (!flashData) throw FlashException(FlashError::NO_FIRMWARE);
-        if (!flashApiData) throw FlashException(FlashError::NO_API_DATA);
-        if (!flashProtocol) throw FlashException(FlashError::NO_FLASH_PROTOCOL);
-        // A new run starts from the initial progress, without an event.
+        // Every start that is not refused as busy begins a new run: the
+        // progress goes back to its initial values (without an event) and
+        // the inputs are replaced before they are checked, so a start refused
+        // for a missing input no longer reports the last run's outcome.
         if (endState != FlashEndState::NOTSTARTED) state_ = FlashProcessState();
         flashData_ = std::move(flashData);
         flashApiData_ = std::move(flashApiData);
         flashProtocol_ = std::move(flashProtocol);
+        if (!flashData_) throw FlashException(FlashError::NO_FIRMWARE);
+        if (!flashApiData_) throw FlashException(FlashError::NO_API_DATA);
+        if (!flashProtocol_) throw FlashException(FlashError::NO_FLASH_PROTOCOL);
     }
     bool started = false;
     try {

@@ -8,8 +8,13 @@
 
 namespace Nexolink {
 
-NetworkScanThread::NetworkScanThread(FieldbusInterface& fieldbusInterface, std::vector<int32_t> ids)
-    : interface_(fieldbusInterface), ids_(std::move(ids))
+void NetworkScanThread::sleepFor(std::chrono::nanoseconds duration)
+{
+    std::this_thread::sleep_until(std::chrono::steady_clock::now() + duration);
+}
+
+NetworkScanThread::NetworkScanThread(FieldbusInterface& fieldbusInterface, std::vector<int32_t> ids, Pause pause)
+    : interface_(fieldbusInterface), ids_(std::move(ids)), pause_(pause ? std::move(pause) : Pause(sleepFor))
 {
     CORVANE_TRACE("Constructor");
 }
@@ -48,6 +53,7 @@ void NetworkScanThread::threadRoutine()
 {
     CORVANE_TRACE("threadRoutine");
     CORVANE_TRACE(corvane::toString(static_cast<int32_t>(ids_.size())));
+    pause_(kPauseBeforeFirstId);
     for (int32_t id : ids_) {
         if (stopRequested_) break;
         interface_.scanId(id);

@@ -327,8 +327,6 @@ int32_t FieldbusProtocol::readStringParameter(int32_t address, int32_t index, in
         for (int shift = 24; shift >= 0; shift -= 8)
             units[position++] = static_cast<char16_t>((static_cast<uint32_t>(value) >> shift) & 0xFF);
     }
-    // The drive pads its text objects with zeros: the text ends at the first.
-    units.resize(std::min(units.size(), units.find(u'\0')));
     text = WString(std::move(units));
     return 1;
 }

@@ -64,6 +64,34 @@ void expectEveryParameterFromTheDrive(ParaListe& list, sim::DriveCore& drive)
     }
 }
 
+// A drive whose identification answer pads its texts with zeros.
+class ZeroPaddedSerialProgramTest : public SerialProgramTest {
+protected:
+    ZeroPaddedSerialProgramTest() : SerialProgramTest(paddedIdentity()) {}
+    static sim::Identity paddedIdentity()
+    {
+        sim::Identity identity;
+        identity.vendor = std::string("TARVELIN") + std::string(8, '\0');
+        identity.productCode = std::string("QSD-SIM") + std::string(9, '\0');
+        return identity;
+    }
+};
+
+TEST_F(ZeroPaddedSerialProgramTest, TheStatusBarShowsTheProductCodeUpToItsFirstZero)
+{
+    storeSerialSettings(QStringLiteral("COM21"), QStringLiteral("38400"), QStringLiteral("E,8,1"), QStringLiteral("1"),
+                        QStringLiteral("2"), verbser::kMultidrop);
+    MainWindowLogic& main = load();
+    ConnectInDialog dialog;
+    main.mnuConnect_Click();
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    const QString status = main.statusPanelText();
+    EXPECT_FALSE(status.contains(QChar(u'\0'))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral(",QSD-SIM,"))) << status.toStdString();
+    EXPECT_FALSE(test.state.gDeviceDisplayName.contains(QChar(u'\0')));
+}
+
 bool writesAmong(const std::vector<sim::AccessRecord>& log, std::size_t from)
 {
     for (std::size_t i = from; i < log.size(); ++i)

@@ -30,7 +30,8 @@ inline constexpr int kAsciiCom = 22;
 
 // The drive, its lines and the port folder outlive the program.
 struct SerialDrive {
-    SerialDrive()
+    // A drive that names itself with these texts.
+    explicit SerialDrive(sim::Identity identity = {}) : drive(std::move(identity))
     {
         EXPECT_TRUE(driveFromSampleFile(drive, kServoSample));
         sim::RtuSettings rtuSettings;
@@ -71,7 +72,9 @@ inline void storeSerialSettings(const QString& port, const QString& baud, const 
 
 class SerialProgramTest : public SerialDrive, public ::testing::Test {
 protected:
-    SerialProgramTest() : program(serialProgramOptions(test))
+    SerialProgramTest() : SerialProgramTest(sim::Identity{}) {}
+    explicit SerialProgramTest(sim::Identity identity)
+        : SerialDrive(std::move(identity)), program(serialProgramOptions(test))
     {
         EXPECT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
     }

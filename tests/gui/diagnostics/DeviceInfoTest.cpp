@@ -54,8 +54,9 @@ TEST_F(DeviceInfoTest, ADriveWithModuleSlotsShowsItsNameplateAndModules)
     info.Form_Load();
     const DeviceInfoLogic::State& s = info.state();
     EXPECT_TRUE(test.messages.shown.empty());
-    EXPECT_EQ(s.hersteller.text, QStringLiteral("TARVELIN") + QString(8, QChar(0)));
-    EXPECT_EQ(s.geraetetyp.text, QStringLiteral("QSD-SIM") + QString(5, QChar(0)) + QStringLiteral("    "));
+    // The drive's zero padding is not shown, nor what follows its first zero.
+    EXPECT_EQ(s.hersteller.text, QStringLiteral("TARVELIN"));
+    EXPECT_EQ(s.geraetetyp.text, QStringLiteral("QSD-SIM"));
     EXPECT_EQ(s.progNr.text, QStringLiteral("PR212.9"));
     EXPECT_EQ(s.swVersion.text, QStringLiteral("V0.260"));
     EXPECT_EQ(s.objDb.text, QStringLiteral("01.03.2026"));

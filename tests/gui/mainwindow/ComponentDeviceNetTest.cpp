@@ -9,6 +9,8 @@
 #include "link/SampleDrive.h"
 #include "mainwindow/MainWindowStrings.h"
 #include "mainwindow/frmMain.h"
+#include "diagnostics/frmDeviceInfo.h"
+#include "program/DiagnosticsWindows.h"
 #include "params/parameter.h"
 
 #include "core/StringIds.h"
@@ -18,6 +20,7 @@
 #include "com/qt/QtApartmentPump.h"
 
 #include <QAction>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +109,26 @@ TEST_F(ComponentDeviceNetTest, ConnectsWithoutTheObjectsTheDriveLacksWritesAndDi
     EXPECT_EQ(drive.value(1, 10), 0u);
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
     for (const auto& m : test.messages.shown) ADD_FAILURE() << m.text.toStdString();
+}
+
+// The component gives the drive's text objects at their full width, zero
+// padded ("QSD-SIM" and five zeros); the status bar and the device
+// information show them up to the first zero.
+TEST_F(ComponentDeviceNetTest, TheDrivesZeroPaddedTextsAreShownUpToTheirFirstZero)
+{
+    drive.define(1, 21, {0x20202020, 4, sim::Access::ReadOnly}); // the device type's last four characters
+    connectFromTheMenu();
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    const QString status = window->statusPanelText();
+    EXPECT_FALSE(status.contains(QChar(u'\0'))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral(",QSD-SIM,P21249V0260"))) << status.toStdString();
+
+    form->entry(QStringLiteral("mnuFktDeviceInfo"))->trigger();
+    frmDeviceInfo* info = program.diagnostics().deviceInfoForm();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->HerstellerLabel->text(), QStringLiteral("TARVELIN"));
+    EXPECT_EQ(info->GeraetetypLabel->text(), QStringLiteral("QSD-SIM"));
 }
 
 TEST_F(ComponentDeviceNetTest, ADriveThatDiesDuringTheConnectEndsItClosedWithOneMessage)

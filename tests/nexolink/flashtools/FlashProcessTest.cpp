@@ -259,6 +259,56 @@ TEST_F(FlashProcessRun, AStartWithoutAnInputIsRefusedByTheFirstMissing)
     EXPECT_EQ(protocol_->runs.load(), 0);
 }
 
+// A start refused for a missing input has already begun the new run: the
+// last run's progress is reset (without an event) and its inputs released.
+TEST_F(FlashProcessRun, AStartRefusedForAMissingInputAfterARunResetsItAndReplacesTheInputs)
+{
+    struct Case {
+        bool firmware, api, protocol;
+        int32_t number;
+    };
+    const Case cases[] = {{false, true, true, FlashError::NO_FIRMWARE},
+                          {true, false, true, FlashError::NO_API_DATA},
+                          {true, true, false, FlashError::NO_FLASH_PROTOCOL}};
+    int runs = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        auto runFirmware = std::make_shared<FlashData>(nullptr);
+        auto runApi = std::make_shared<FlashApiData>(nullptr);
+        const std::weak_ptr<FlashData> ranFirmware = runFirmware;
+        const std::weak_ptr<FlashApiData> ranApi = runApi;
+        log_.clear();
+        process_.startFlash(std::move(runFirmware), std::move(runApi), protocol_);
+        runToEnd();
+        ++runs;
+        ASSERT_EQ(process_.getFlashProcessState().getEndState(), FlashEndState::FINISHED_SUCCESSFULL);
+        log_.clear();
+        try {
+            process_.startFlash(c.firmware ? firmware_ : nullptr, c.api ? api_ : nullptr,
+                                c.protocol ? protocol_ : nullptr);
+            ADD_FAILURE() << "started";
+        } catch (const FlashException& error) {
+            EXPECT_EQ(error.getNumber(), c.number);
+        }
+        EXPECT_FALSE(process_.isRunning());
+        const FlashProcessState state = process_.getFlashProcessState();
+        EXPECT_EQ(state.getEndState(), FlashEndState::NOTSTARTED);
+        EXPECT_EQ(state.getFlashState(), FlashState::NO_FLASH);
+        EXPECT_EQ(state.getMajorProcess().get(), std::make_pair(0, 13));
+        EXPECT_EQ(state.getMinorProcess().get(), std::make_pair(0, 100));
+        EXPECT_FALSE(state.hasMinorSteps());
+        EXPECT_TRUE(log_.events().empty());
+        EXPECT_TRUE(ranFirmware.expired()) << "the last run's firmware is still held";
+        EXPECT_TRUE(ranApi.expired()) << "the last run's flash-API data is still held";
+    }
+    EXPECT_EQ(protocol_->runs.load(), runs);
+    // A start with every input runs again from there.
+    log_.clear();
+    start();
+    runToEnd();
+    expectOneEndEventLast(log_.events(), FlashEndState::FINISHED_SUCCESSFULL);
+}
+
 TEST_F(FlashProcessRun, AStartWhileARunIsBusyIsRefused)
 {
     protocol_->holdAt(FlashState::APISEND);

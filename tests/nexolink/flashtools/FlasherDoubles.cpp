@@ -32,7 +32,8 @@ std::shared_ptr<FlashProcess> ScriptedDevice::startFlash(std::shared_ptr<FlashDa
     ++starts;
     protocol->clearStop();
     if (beforeStart) beforeStart(process);
-    process->startFlash(std::move(flashData), std::move(flashApiData), protocol);
+    process->startFlash(std::move(flashData), std::move(flashApiData),
+                        withoutProtocol ? nullptr : std::shared_ptr<FlashProtocolInterface>(protocol));
     if (holdAtStart_) {
         EXPECT_TRUE(protocol->waitUntilHeld());
         protocol->proceed();

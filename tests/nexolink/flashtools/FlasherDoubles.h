@@ -52,6 +52,8 @@ public:
     std::shared_ptr<FlashProcess> process = std::make_shared<FlashProcess>();
     std::shared_ptr<ScriptedFlashProtocol> protocol = std::make_shared<ScriptedFlashProtocol>(*process);
     int32_t compatibilityValue = 0;
+    // Hands the process no flash protocol, so that the process refuses the start.
+    std::atomic<bool> withoutProtocol{false};
     std::atomic<int> starts{0};
     std::atomic<int> cancels{0};
 

@@ -162,6 +162,40 @@ TEST_F(FlasherEvents, ACancelIsToldBeforeItReturnsAndANewFlashThenSucceeds)
     EXPECT_EQ(log_->endStates(), (std::vector<LONG>{FlashEndState::RUNNING, FlashEndState::FINISHED_SUCCESSFULL}));
 }
 
+// A start that the device's process refuses for a missing input has begun a
+// new run there: a client asking for the progress no longer sees the outcome
+// of the run before. The reset is no event.
+TEST_F(FlasherEvents, AStartTheProcessRefusesLeavesNoOutcomeOfTheRunBefore)
+{
+    testing::Advised advised(first_.get(), log_.get());
+    ASSERT_EQ(flash(first_.get()), S_OK);
+    pumpTo(log_, FlashEndState::FINISHED_SUCCESSFULL);
+    ASSERT_TRUE(device_.waitForEnd());
+
+    device_.withoutProtocol = true;
+    EXPECT_EQ(flash(first_.get()), FlashException(FlashError::NO_FLASH_PROTOCOL).getHResult());
+    ComPtr<IFlashProgressState> state;
+    ASSERT_EQ(first_->getFlashProgressState(state.put()), S_OK);
+    const testing::ProgressSnapshot now = testing::snapshotOf(state.get());
+    EXPECT_EQ(now.endState, FlashEndState::NOTSTARTED);
+    EXPECT_EQ(now.endStateName, "NOTSTARTED");
+    EXPECT_EQ(now.flashState, FlashState::NO_FLASH);
+    EXPECT_EQ(std::make_pair(now.major, now.maxMajor), std::make_pair(LONG{0}, LONG{13}));
+    EXPECT_EQ(std::make_pair(now.minor, now.maxMinor), std::make_pair(LONG{0}, LONG{100}));
+    EXPECT_EQ(now.hasMinorSteps, 0);
+    ComPtr<IFlashProgressState> last;
+    ASSERT_EQ(first_->getLastEventFlashState(last.put()), S_OK);
+    EXPECT_EQ(testing::snapshotOf(last.get()).endState, FlashEndState::FINISHED_SUCCESSFULL);
+    EXPECT_EQ(log_->endStates(), (std::vector<LONG>{FlashEndState::RUNNING, FlashEndState::FINISHED_SUCCESSFULL}));
+
+    // The next start with every input runs as any.
+    device_.withoutProtocol = false;
+    log_->clear();
+    ASSERT_EQ(flash(first_.get()), S_OK);
+    pumpTo(log_, FlashEndState::FINISHED_SUCCESSFULL);
+    EXPECT_EQ(log_->endStates(), (std::vector<LONG>{FlashEndState::RUNNING, FlashEndState::FINISHED_SUCCESSFULL}));
+}
+
 TEST_F(FlasherEvents, EverySinkIsCalledWhateverTheOthersAnswer)
 {
     auto failing = FlasherEventLog::make();

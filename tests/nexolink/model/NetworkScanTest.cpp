@@ -132,6 +132,59 @@ TEST_F(NetworkScanTest, StopEndsTheScanBeforeTheNextIdAndStillFinishes)
     EXPECT_EQ(bus->stopNetworkScan(), S_OK);
 }
 
+// The worker pauses once, for the named time, before it tries its first id.
+TEST_F(NetworkScanTest, TheWorkerPausesBeforeItsFirstId)
+{
+    auto bus = makeBus({2}, "1-3");
+    RecordingObserver observer;
+    bus->addNetworkScanObserver(&observer);
+    std::vector<std::chrono::nanoseconds> pauses;
+    std::vector<int32_t> askedAtPause{-1};
+    Steps stepsAtPause{{-1, false}};
+    NetworkScanThread scan(*bus, {1, 2, 3}, [&](std::chrono::nanoseconds duration) {
+        pauses.push_back(duration);
+        askedAtPause = bus->scanProtocol->askedIds();
+        stepsAtPause = observer.steps();
+    });
+    scan.start();
+    ASSERT_TRUE(waitUntil([&] { return observer.finished() == 1; }, kScanWait));
+    scan.stop(); // joined: what the worker wrote is seen
+    EXPECT_EQ(pauses, (std::vector<std::chrono::nanoseconds>{NetworkScanThread::kPauseBeforeFirstId}));
+    EXPECT_TRUE(askedAtPause.empty()) << "an id was tried before the pause";
+    EXPECT_TRUE(stepsAtPause.empty());
+    EXPECT_EQ(bus->scanProtocol->askedIds(), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(observer.steps(), (Steps{{1, false}, {2, true}, {3, false}}));
+    bus->removeNetworkScanObserver(&observer);
+}
+
+// A stop asked during the pause tries no id and still reports the finish.
+TEST_F(NetworkScanTest, AStopDuringThePauseTriesNoIdAndStillFinishes)
+{
+    auto bus = makeBus({1}, "1-3");
+    RecordingObserver observer;
+    bus->addNetworkScanObserver(&observer);
+    std::atomic<bool> pausing{false};
+    std::atomic<NetworkScanThread*> self{nullptr};
+    NetworkScanThread scan(*bus, {1, 2, 3}, [&](std::chrono::nanoseconds) {
+        pausing = true;
+        waitUntil(
+            [&] {
+                NetworkScanThread* thread = self.load();
+                return thread && thread->isStopRequested();
+            },
+            kScanWait);
+    });
+    self = &scan;
+    scan.start();
+    ASSERT_TRUE(waitUntil([&] { return pausing.load(); }, kScanWait));
+    scan.stop();
+    EXPECT_FALSE(scan.isRunning());
+    EXPECT_TRUE(bus->scanProtocol->askedIds().empty());
+    EXPECT_TRUE(observer.steps().empty());
+    EXPECT_EQ(observer.finished(), 1);
+    bus->removeNetworkScanObserver(&observer);
+}
+
 TEST_F(NetworkScanTest, ScanningTwiceReportsEachEventOnce)
 {
     auto bus = makeBus({2}, "1-3");

@@ -97,13 +97,13 @@ TEST_P(CanOpenEndToEndTest, IdentifiesTheDriveInBothProfiles)
     WString vendor, product, version, motor, serial;
     ASSERT_EQ(uvo.readIdentification(kNode, vendor, product, version, motor, serial), 1);
     EXPECT_EQ(vendor.toUtf8(), "Tarvelin GmbH");
-    EXPECT_EQ(product.toUtf8(), "QSD-SIM");
+    EXPECT_EQ(product.toUtf8(), std::string("QSD-SIM\0", 8));
     EXPECT_EQ(version.toUtf8(), "P0.21249V0.260");
     EXPECT_EQ(motor.toUtf8(), "");
 
     ASSERT_EQ(pyr.readIdentification(kNode, vendor, product, version, motor, serial), 1);
-    EXPECT_EQ(vendor.toUtf8(), "TARVELIN");
-    EXPECT_EQ(product.toUtf8(), "QSD-SIM");
+    EXPECT_EQ(vendor.toUtf8(), std::string("TARVELIN") + std::string(8, '\0'));
+    EXPECT_EQ(product.toUtf8(), std::string("QSD-SIM") + std::string(5, '\0'));
     EXPECT_EQ(version.toUtf8(), "P21249V0260");
     EXPECT_EQ(motor.toUtf8(), "00001001");
     EXPECT_EQ(serial.toUtf8(), "20240017");

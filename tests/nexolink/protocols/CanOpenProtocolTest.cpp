@@ -305,7 +305,7 @@ TEST_F(CanOpenBaseTest, UvoIdentification)
     WString vendor, product, version, motor, serial;
     EXPECT_EQ(protocol.readIdentification(kNode, vendor, product, version, motor, serial), 1);
     EXPECT_EQ(vendor.toUtf8(), "Tarvelin GmbH");
-    EXPECT_EQ(product.toUtf8(), "QSD-SIM");
+    EXPECT_EQ(product.toUtf8(), std::string("QSD-SIM\0", 8));
     EXPECT_EQ(version.toUtf8(), "P2.016V1.005");
     EXPECT_EQ(motor.toUtf8(), "") << "read and traced, not passed back";
     EXPECT_EQ(serial.toUtf8(), "000100001");
@@ -341,8 +341,8 @@ TEST_F(CanOpenPyrTest, PyrIdentification)
     transport->answer(valueAnswer(0x3001, 23, 123));
     WString vendor, product, version, motor, serial;
     EXPECT_EQ(protocol.readIdentification(kNode, vendor, product, version, motor, serial), 1);
-    EXPECT_EQ(vendor.toUtf8(), "ABCDEF");
-    EXPECT_EQ(product.toUtf8(), "PYR-1000");
+    EXPECT_EQ(vendor.toUtf8(), std::string("ABCDEF") + std::string(10, '\0'));
+    EXPECT_EQ(product.toUtf8(), std::string("PYR-1000") + std::string(4, '\0'));
     EXPECT_EQ(version.toUtf8(), "P0105V1200");
     EXPECT_EQ(motor.toUtf8(), "00000007");
     EXPECT_EQ(serial.toUtf8(), "00000123");

@@ -199,14 +199,15 @@ TEST(TextObjects, ReadStringParameter)
     protocol.objects[{1, 17}] = 0;
     WString text;
     EXPECT_EQ(protocol.readStringParameter(1, 1, 14, 16, text), 1);
-    EXPECT_EQ(text.units(), u"ABCDEF") << "the drive's padding zeros are no part of the text";
+    EXPECT_EQ(text.units(), std::u16string(u"ABCDEF") + std::u16string(10, u'\0'));
     EXPECT_EQ(protocol.readStringParameter(1, 1, 14, 3, text), 1);
-    EXPECT_TRUE(text.empty());
-    // A zero inside an object ends the text there, whatever follows it.
+    EXPECT_EQ(text.units(), std::u16string(3, u'\0'));
+    // A zero byte inside an object is one character like any other; the
+    // text keeps its length whatever it holds.
     protocol.objects[{1, 15}] = 0x45004647;
     protocol.objects[{1, 16}] = 0x48494A4B;
     EXPECT_EQ(protocol.readStringParameter(1, 1, 14, 16, text), 1);
-    EXPECT_EQ(text.units(), u"ABCDE");
+    EXPECT_EQ(text.units(), std::u16string(u"ABCDE\0FGHIJK", 12) + std::u16string(4, u'\0'));
     protocol.reads.clear();
     EXPECT_EQ(protocol.readStringParameter(1, 1, 16, 12, text), 0); // 1.18 is missing
     EXPECT_TRUE(text.empty());

@@ -242,7 +242,8 @@ TEST_F(ModbusAnswers, UploadBegin)
     EXPECT_EQ(protocol.getLastErrorCode(), kInvalid);
 }
 
-std::string identificationAnswer(std::size_t bytes, const std::string& vendor = "TARVELIN        ")
+std::string identificationAnswer(std::size_t bytes, const std::string& vendor = "TARVELIN        ",
+                                 const std::string& product = "QSD-SIM         ")
 {
     std::string answer =
         "012B0E01010000"
@@ -254,7 +255,7 @@ std::string identificationAnswer(std::size_t bytes, const std::string& vendor = 
                                                reinterpret_cast<const uint8_t*>(text.data()) + text.size());
     };
     object(0, vendor);
-    object(1, "QSD-SIM         ");
+    object(1, product);
     object(2, "1.0       ");
     return answer.substr(0, 2 * bytes);
 }
@@ -283,14 +284,17 @@ TEST_F(ModbusAnswers, Identification)
     EXPECT_EQ(transport->requests.size(), 1u);
 }
 
-TEST_F(ModbusAnswers, IdentificationTextEndsAtItsFirstZero)
+TEST_F(ModbusAnswers, IdentificationTextsKeepTheirZeroPadding)
 {
-    transport->answerText(identificationAnswer(56, std::string("TARVELIN\0X", 10) + std::string(6, '\0')));
+    const std::string vendor = std::string("TARVELIN\0X", 10) + std::string(6, '\0');
+    const std::string product = std::string("QSD-SIM") + std::string(9, '\0');
+    transport->answerText(identificationAnswer(56, vendor, product));
     script({{"010304000003E9"}, {"01030401312D11"}});
-    WString vendor, product, version, motor, serial;
-    EXPECT_EQ(protocol.readIdentification(1, vendor, product, version, motor, serial), 1);
-    EXPECT_EQ(vendor.units(), u"TARVELIN");
-    EXPECT_EQ(product.toUtf8(), "QSD-SIM         ") << "blanks are the drive's text, not padding";
+    WString vendorName, productCode, version, motor, serial;
+    EXPECT_EQ(protocol.readIdentification(1, vendorName, productCode, version, motor, serial), 1);
+    EXPECT_EQ(vendorName.toUtf8(), vendor) << "all 16 characters, the zeros and what follows them";
+    EXPECT_EQ(productCode.toUtf8(), product);
+    EXPECT_EQ(version.toUtf8(), "1.0       ");
 }
 
 TEST_F(ModbusAnswers, RefusedMotorTypeIsNotTakenForAValue)

@@ -20,6 +20,10 @@ inline constexpr std::chrono::milliseconds kEventWait{10000};
 
 class DriveClient : public ComponentClient {
 protected:
+    DriveClient() = default;
+    // A drive that names itself with these texts.
+    explicit DriveClient(qoma::sim::Identity identity) : drive(std::move(identity)) {}
+
     void SetUp() override
     {
         ComponentClient::SetUp();

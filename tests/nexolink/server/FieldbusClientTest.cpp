@@ -91,6 +91,33 @@ TEST_F(DriveClient, ConnectsTheDriveAndReadsAndWritesItsObjects)
     EXPECT_FALSE(takeErrorInfo().present);
 }
 
+// A drive that pads its identification texts with zeros: the client gets
+// every object at its full width, the zeros included.
+class ZeroPaddedDriveClient : public DriveClient {
+protected:
+    ZeroPaddedDriveClient() : DriveClient(paddedIdentity()) {}
+    static qoma::sim::Identity paddedIdentity()
+    {
+        qoma::sim::Identity identity;
+        identity.vendor = std::string("TARVELIN") + std::string(8, '\0');
+        identity.productCode = std::string("QSD-SIM") + std::string(9, '\0');
+        return identity;
+    }
+};
+
+TEST_F(ZeroPaddedDriveClient, TheIdentificationTextsKeepTheirPadding)
+{
+    auto device = connectDrive();
+    ASSERT_TRUE(device);
+    Bstr vendor, product, family;
+    ASSERT_EQ(device->get_vendorName(vendor.out()), S_OK);
+    EXPECT_EQ(vendor.utf8(), std::string("TARVELIN") + std::string(8, '\0'));
+    ASSERT_EQ(device->get_productCode(product.out()), S_OK);
+    EXPECT_EQ(product.utf8(), std::string("QSD-SIM") + std::string(9, '\0'));
+    ASSERT_EQ(device->get_familyCode(family.out()), S_OK);
+    EXPECT_EQ(family.utf8(), "QSD-SIM");
+}
+
 TEST_F(DriveClient, ReleasingTheDeviceDisconnectsIt)
 {
     auto device = connectDrive();

@@ -56,8 +56,10 @@ public:
     using corvane::Thread::detach;
 
     // Starts the worker with these inputs. Throws FlashException 17 while a
-    // run is busy, 12 without firmware, 13 without flash-API data, 18 without
-    // protocol (those leave the process as it was), 21 when no worker starts.
+    // run is busy (the process left as it was); otherwise the inputs are
+    // replaced and a finished run's progress reset first, and then it throws
+    // 12 without firmware, 13 without flash-API data, 18 without protocol,
+    // 21 when no worker starts.
     void startFlash(std::shared_ptr<FlashData> flashData, std::shared_ptr<FlashApiData> flashApiData,
                     std::shared_ptr<FlashProtocolInterface> flashProtocol);
     // Cancels a run; returns at once.

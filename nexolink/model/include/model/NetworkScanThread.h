@@ -1,8 +1,9 @@
 #pragma once
-// The network scan of one fieldbus interface: on a worker thread, each id of
-// the scan range in ascending order is connected through the interface,
-// which keeps the devices that answer and reports every step and then the
-// finish. A stop request is looked at between ids.
+// The network scan of one fieldbus interface: on a worker thread, after a
+// pause that lets the bus settle, each id of the scan range in ascending
+// order is connected through the interface, which keeps the devices that
+// answer and reports every step and then the finish. A stop request is
+// looked at before each id.
 //
 // The flags are atomics; running is set by start before the worker exists,
 // so a holder never sees a started scan as ended. stop and the destructor
@@ -12,7 +13,9 @@
 // of the running or last scan until the next one replaces it.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -24,8 +27,14 @@ class FieldbusInterface;
 
 class NetworkScanThread {
 public:
+    // The worker's pause before it tries the first id.
+    static constexpr std::chrono::milliseconds kPauseBeforeFirstId{100};
+    // Waits the given time on the worker; a test may watch the pause instead.
+    using Pause = std::function<void(std::chrono::nanoseconds)>;
+    static void sleepFor(std::chrono::nanoseconds duration);
+
     // ids: the ids to scan, in the order they are tried.
-    NetworkScanThread(FieldbusInterface& fieldbusInterface, std::vector<int32_t> ids);
+    NetworkScanThread(FieldbusInterface& fieldbusInterface, std::vector<int32_t> ids, Pause pause = sleepFor);
     // Stops and joins a running worker.
     virtual ~NetworkScanThread();
     NetworkScanThread(const NetworkScanThread&) = delete;
@@ -52,6 +61,7 @@ private:
 
     FieldbusInterface& interface_;
     const std::vector<int32_t> ids_;
+    const Pause pause_;
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> running_{false};
     std::mutex lifecycleMutex_; // serialises start and stop

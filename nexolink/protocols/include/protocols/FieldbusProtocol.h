@@ -81,8 +81,9 @@ public:
     bool isValidScanRange(const corvane::WString& range) const;
 
     // n characters of text from the objects index.firstSubindex onwards,
-    // four per object, highest byte first; up to the first zero character,
-    // where the drive's padding begins.
+    // four per object, highest byte first. The text keeps its length n: the
+    // positions the drive leaves unused stay zero characters, and a client
+    // may rely on that width (a display cuts it where it shows it).
     int32_t readStringParameter(int32_t address, int32_t index, int32_t firstSubindex, int32_t length,
                                 corvane::WString& text);
 

@@ -485,10 +485,10 @@ int32_t FieldbusProtocolModbusBase::readIdentification(int32_t address, WString&
     }
     CORVANE_TRACE_LINE(corvane::TraceInfo,
                        WString("#") + corvane::toString(address) + ": identification " + answerTrace(exchange));
-    // A text ends at its first zero: what follows is padding.
+    // Each object at its full width, the drive's padding included.
     const auto textAt = [&](std::size_t from, std::size_t count) {
-        const auto begin = exchange.answer.begin() + static_cast<std::ptrdiff_t>(from);
-        return WString(std::u16string(begin, std::find(begin, begin + static_cast<std::ptrdiff_t>(count), 0)));
+        return WString(std::u16string(exchange.answer.begin() + static_cast<std::ptrdiff_t>(from),
+                                      exchange.answer.begin() + static_cast<std::ptrdiff_t>(from + count)));
     };
     vendorName = textAt(kVendorAt, kVendorChars);
     productCode = textAt(kProductAt, kProductChars);

@@ -44,8 +44,8 @@ TEST_F(DeviceNetDrive, IdentificationOfTheDrive)
 {
     WString vendor, product, version, motor, serial;
     ASSERT_EQ(protocol->readIdentification(kDriveMac, vendor, product, version, motor, serial), 1);
-    EXPECT_EQ(vendor.units(), u"TARVELIN");
-    EXPECT_EQ(product.units(), u"QSD-SIM");
+    EXPECT_EQ(vendor.units(), std::u16string(u"TARVELIN") + std::u16string(8, u'\0'));
+    EXPECT_EQ(product.units(), std::u16string(u"QSD-SIM") + std::u16string(5, u'\0'));
     EXPECT_EQ(version.toUtf8(), "P21249V0260"); // program 0x5301, version 0x0104
     EXPECT_EQ(motor.toUtf8(), "00001001");
     EXPECT_EQ(serial.toUtf8(), "20240017");

@@ -242,8 +242,8 @@ TEST_F(DeviceNetProtocol, IdentificationReadsNameCodeAndVersion)
     put(1, 23, 42);
     WString vendor, product, version, motor, serial;
     ASSERT_EQ(protocol.readIdentification(kMac, vendor, product, version, motor, serial), 1);
-    EXPECT_EQ(vendor.units(), u"ABCDEF");
-    EXPECT_EQ(product.units(), u"QSD123");
+    EXPECT_EQ(vendor.units(), std::u16string(u"ABCDEF") + std::u16string(10, u'\0'));
+    EXPECT_EQ(product.units(), std::u16string(u"QSD123") + std::u16string(6, u'\0'));
     EXPECT_EQ(version.toUtf8(), "P0012V0103");
     EXPECT_EQ(motor.toUtf8(), "00001234");
     EXPECT_EQ(serial.toUtf8(), "00000042");
