@@ -95,11 +95,6 @@ void AsciiFrontEnd::handle(const std::string& telegram)
         send(stray);
         drive_.countStraySend();
     }
-    if (!lineFaults.doubledAnswer) return;
-    // Ten bits a character at the drive's rate, as the first copy takes on a line.
-    const auto onTheLine = std::chrono::microseconds(reply->size() * 10'000'000 / settings_.baud);
-    if (!waitFor(std::chrono::ceil<std::chrono::milliseconds>(onTheLine))) return;
-    send(*reply);
 }
 
 void AsciiFrontEnd::setLineFaults(const AsciiLineFaults& faults)

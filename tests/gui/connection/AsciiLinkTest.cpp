@@ -434,8 +434,8 @@ const ForeignAsciiAnswer kForeignAsciiAnswers[] = {
      true,
      false,
      false},
-    {"Doubled", noDriveFault, {true, 0}, false, false, true, false},
-    {"JunkThenSilence", noDriveFault, {false, 400}, false, true, false, false},
+    {"Doubled", [](sim::FaultSwitches& f) { f.answerTwice = true; }, {}, false, false, true, false},
+    {"JunkThenSilence", noDriveFault, {400}, false, true, false, false},
 };
 
 using qoma::test::PrintTo;

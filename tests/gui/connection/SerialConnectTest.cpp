@@ -452,9 +452,9 @@ TEST_F(SerialProgramTest, AnAsciiDriveThatAnswersTwiceIsReadForTheValueItHoldsNo
     ConnectInDialog dialog;
     main.mnuConnect_Click();
     ASSERT_EQ(test.state.gConnectionKind, connectionkind::kOwnRs485);
-    sim::AsciiLineFaults twice;
-    twice.doubledAnswer = true;
-    ascii->setLineFaults(twice);
+    sim::FaultSwitches twice;
+    twice.answerTwice = true;
+    drive.setFaults(twice);
     for (std::uint32_t value = 1; value <= 8; ++value) {
         ASSERT_TRUE(drive.write(120, 1, value).ok());
         const std::size_t done = ascii->telegramsDone();
@@ -464,7 +464,7 @@ TEST_F(SerialProgramTest, AnAsciiDriveThatAnswersTwiceIsReadForTheValueItHoldsNo
     }
     for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOwnRs485);
-    ascii->setLineFaults({});
+    drive.setFaults({});
     main.VerbindungTrennen(false);
 }
 

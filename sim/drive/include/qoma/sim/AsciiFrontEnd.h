@@ -37,9 +37,6 @@ inline const std::vector<std::uint32_t>& asciiBaudRates()
 // address, command code or object, a refusal with code 0), and its own line's
 // faults below.
 struct AsciiLineFaults {
-    // Every answer goes out twice: the copy once the first has had its time
-    // on the line.
-    bool doubledAnswer = false;
     // In place of every answer, this many short lines of noise ended by a
     // carriage return (0: off), then nothing.
     unsigned junkLines = 0;
