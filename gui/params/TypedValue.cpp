@@ -77,9 +77,11 @@ std::optional<double> deviceUnits(const PlainNumber& number, qint16 decimals)
 
 // Bits as the object holds them: negative from the sign bit on where its
 // limits go below 0.
+// The bits as the object holds them: unsigned where its range takes them so
+// (a 32-bit mask), else the signed value of the type's width.
 double bitsValue(quint32 bits, const TypedValueRule& rule)
 {
-    if (rule.minimum >= 0) return bits;
+    if (rule.minimum >= 0 || bits <= rule.maximum) return bits;
     if (rule.word && bits <= 0xFFFFu) return static_cast<qint16>(bits);
     return static_cast<qint32>(bits);
 }

@@ -9,7 +9,6 @@
 #include "params/TypedValue.h"
 #include "recordwindow/TriggerTabRules.h"
 
-#include <QRegularExpression>
 
 namespace qoma::gui {
 
@@ -61,22 +60,17 @@ TypedValueRule typeRule(const QString& type)
     return rule;
 }
 
-// In the binary types a field may also hold "0x" and up to 8 hexadecimal
-// digits; none for any other text.
-std::optional<double> hexadecimal(const QString& text, int slope)
-{
-    static const QRegularExpression kHex(QStringLiteral("^0x[0-9a-fA-F]{1,8}$"));
-    const QString trimmed = text.trimmed();
-    if ((slope != kBinaryOr && slope != kBinaryAnd) || !kHex.match(trimmed).hasMatch()) return std::nullopt;
-    return hexValue(trimmed);
-}
-
 } // namespace
 
 TypedValueRule RecordWindowLogic::triggerValueRule(int slope) const
 {
-    // Masks and bit patterns take the 32-bit object whole.
-    if (slope == kBinaryOr || slope == kBinaryAnd) return wideRule();
+    // Masks and bit patterns take the 32-bit object whole, as a number or as
+    // "0x" and up to 8 hexadecimal digits.
+    if (slope == kBinaryOr || slope == kBinaryAnd) {
+        TypedValueRule rule = wideRule();
+        rule.form = TypedForm::Hexadecimal;
+        return rule;
+    }
     // A level is a value of the trigger signal: the range of that signal, in
     // its raw units as the drive compares them (no decimals, no unit).
     const QString text = rec_.gTrigger.Dialog.valTriggerText;
@@ -114,9 +108,7 @@ void RecordWindowLogic::takeTriggerFields(int slope, bool fromVal1, bool fromVal
     const TypedValueRule rule = triggerValueRule(slope);
     const auto take = [&](const QString& text, double TriggerFieldValues::*target, TriggerFieldValues& into) {
         if (!target) return;
-        std::optional<double> value = hexadecimal(text, slope);
-        if (!value) value = checkTypedValue(app_, text, rule).value;
-        into.*target = value.value_or(before.*target);
+        into.*target = checkTypedValue(app_, text, rule).value.value_or(before.*target);
     };
     const TriggerFieldTargets targets = triggerFieldTargets(slope);
     TriggerFieldValues v;
@@ -148,10 +140,7 @@ bool RecordWindowLogic::triggerFieldsTyped()
     TriggerWerte& d = rec_.gTrigger.Dialog;
     const int slope = d.valSlope;
     const TypedValueRule rule = triggerValueRule(slope);
-    const auto typed = [&](const QString& text) {
-        const std::optional<double> hex = hexadecimal(text, slope);
-        return hex ? hex : typedValue(app_, text, rule);
-    };
+    const auto typed = [&](const QString& text) { return typedValue(app_, text, rule); };
     const TriggerFieldTargets targets = triggerFieldTargets(slope);
     TriggerFieldValues v;
     if (targets.first) {

@@ -14,19 +14,6 @@ std::optional<int> slopeIndexOfCode(int code, double mask2, double level2)
     return index;
 }
 
-std::optional<double> hexValue(const QString& text)
-{
-    if (!text.startsWith(QLatin1String("0x"))) return 0;
-    double value = 0;
-    for (qsizetype i = 2; i < text.size(); ++i) {
-        const int digit = Util::hexDigitValue(text[i]);
-        if (digit < 0) break;
-        value = value * 16 + digit;
-        if (value > 4294967295.0) return std::nullopt;
-    }
-    return value;
-}
-
 TriggerFieldTargets triggerFieldTargets(int slope)
 {
     if (slope >= 0 && slope <= 3) return {&TriggerFieldValues::valVal1, nullptr};

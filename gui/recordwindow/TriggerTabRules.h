@@ -24,10 +24,6 @@ inline constexpr std::array<qint16, 9> kSlopeCodes{0, 1, 2, 3, 4, 4, 5, 6, 0};
 // None for a code the list has no entry for (above 6 or below 0).
 std::optional<int> slopeIndexOfCode(int code, double mask2, double level2);
 
-// "0x" and hexadecimal digits (up to the first other character) unsigned;
-// none when the value does not fit 32 bits. A text without "0x" is 0.
-std::optional<double> hexValue(const QString& text);
-
 struct TriggerFieldValues {
     double valVal1 = 0;
     double valVal2 = 0;

@@ -32,15 +32,6 @@ TEST(TriggerTabRules, FieldsByTriggerType)
     }
 }
 
-TEST(TriggerTabRules, HexadecimalValues)
-{
-    EXPECT_EQ(hexValue(QStringLiteral("0x00F0")), 240);
-    EXPECT_EQ(hexValue(QStringLiteral("0xFFFF")), 65535);
-    EXPECT_EQ(hexValue(QStringLiteral("0xFFFFFFFF")), 4294967295.0);
-    EXPECT_EQ(hexValue(QStringLiteral("0X10")), 0); // capital X: no hexadecimal text
-    EXPECT_EQ(hexValue(QStringLiteral("0x1FFFFFFFF")), std::nullopt);
-}
-
 TEST(TriggerTabRules, DisplayByTriggerType)
 {
     EXPECT_FALSE(triggerDisplay(1).val2Shown);
