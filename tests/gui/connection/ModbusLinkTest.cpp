@@ -309,7 +309,9 @@ TEST_P(ForeignRtuAnswerTest, FailsTheAccessAndDoesNotReachTheNextRequest)
     sim::FaultSwitches faults;
     row.set(faults);
     drive.setFaults(faults);
-    if (row.readCarriesIt) EXPECT_EQ(modbus.readModbusObject(28, 2), QString());
+    if (row.readCarriesIt) {
+        EXPECT_EQ(modbus.readModbusObject(28, 2), QString());
+    }
     EXPECT_EQ(modbus.writeModbusObject(1, 10, QStringLiteral("3")), QString());
     drive.setFaults({});
     // A value the foreign answers do not carry.
@@ -336,7 +338,9 @@ TEST_P(StrayRtuInputTest, DoesNotReachTheNextRequest)
     const auto sendsBefore = drive.straySends();
     EXPECT_EQ(modbus.readModbusObject(28, 2), row.accessAnswered ? QStringLiteral("12345678") : QString());
     drive.setFaults({});
-    if (row.waitBeforeNext) ASSERT_TRUE(testing::waitForStrayInput(drive, *rtu, sendsBefore));
+    if (row.waitBeforeNext) {
+        ASSERT_TRUE(testing::waitForStrayInput(drive, *rtu, sendsBefore));
+    }
     // A value the stray input does not carry.
     ASSERT_TRUE(drive.write(28, 2, 0x55u).ok());
     EXPECT_EQ(modbus.readModbusObject(28, 2), QStringLiteral("00000055"));

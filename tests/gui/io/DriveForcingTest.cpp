@@ -63,7 +63,9 @@ protected:
 TEST_P(DriveForcingTest, ANewLinkLearnsTheForcingTheResetTakesItBackTheEndClearsIt)
 {
     const DriveForcingRow& row = GetParam();
-    if (row.renamed) ASSERT_NO_FATAL_FAILURE(rename(row.renamed, row.renamedTo));
+    if (row.renamed) {
+        ASSERT_NO_FATAL_FAILURE(rename(row.renamed, row.renamedTo));
+    }
     for (const auto& [name, value] : row.held) setObject(name, value);
     // The flag as a window of an earlier link left it, the other way round.
     test.state.gNoForcing = row.forced;

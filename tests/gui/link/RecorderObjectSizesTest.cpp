@@ -265,7 +265,9 @@ TEST_F(RecorderObjectSizes, EveryRecorderObjectTravelsWithItsTableSizeOnEveryLin
                           value.toUInt(nullptr, 16));
                 EXPECT_EQ(link.readObject(recobj::kIndex, object.subindex, QString()), value);
                 // The component is asked for the object's size on reads too.
-                if (test.state.gUseComponent) EXPECT_EQ(component.device->calls.back().size, object.size);
+                if (test.state.gUseComponent) {
+                    EXPECT_EQ(component.device->calls.back().size, object.size);
+                }
             } else {
                 EXPECT_EQ(ownLink.accesses.back().value, value);
             }

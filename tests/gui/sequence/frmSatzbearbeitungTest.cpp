@@ -276,7 +276,9 @@ TEST_F(frmSatzbearbeitungTest, AWindowKeptOffTheScreenOpensWhereItCanBeGrabbed)
         timer.fire();
         ASSERT_TRUE(form.isVisible());
         EXPECT_TRUE(gui::isGrabbable(form.frameGeometry(), {screen}));
-        if (c.keptAsItIs) EXPECT_EQ(form.geometry().topLeft(), c.place);
+        if (c.keptAsItIs) {
+            EXPECT_EQ(form.geometry().topLeft(), c.place);
+        }
         form.close();
     }
 }

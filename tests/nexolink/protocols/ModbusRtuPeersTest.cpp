@@ -167,7 +167,9 @@ TEST_P(StrayRtuInput, DoesNotReachTheNextRequest)
     EXPECT_EQ(protocol_.readParameter(1, 4, 40, 1, value), row.accessAnswered ? 1 : 0);
     EXPECT_EQ(value, row.accessAnswered ? 7 : 0);
     drive_.setFaults({});
-    if (row.waitBeforeNext) ASSERT_TRUE(qoma::testing::waitForStrayInput(drive_, *rtu_, sendsBefore));
+    if (row.waitBeforeNext) {
+        ASSERT_TRUE(qoma::testing::waitForStrayInput(drive_, *rtu_, sendsBefore));
+    }
     // A value the stray input does not carry.
     ASSERT_TRUE(drive_.write(40, 1, 0x55).ok());
     EXPECT_EQ(protocol_.readParameter(1, 4, 40, 1, value), 1);

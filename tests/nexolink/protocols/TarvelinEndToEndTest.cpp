@@ -134,7 +134,9 @@ TEST_P(StrayAsciiInput, DoesNotReachTheNextRequest)
     EXPECT_EQ(protocol.readParameter(kDriveAddress, 4, 28, 2, value), row.accessAnswered ? 1 : 0);
     EXPECT_EQ(value, row.accessAnswered ? -1 : 0);
     drive.setFaults({});
-    if (row.waitBeforeNext) ASSERT_TRUE(qoma::testing::waitForStrayInput(drive, ascii, sendsBefore));
+    if (row.waitBeforeNext) {
+        ASSERT_TRUE(qoma::testing::waitForStrayInput(drive, ascii, sendsBefore));
+    }
     // A value the stray input does not carry.
     ASSERT_TRUE(drive.write(28, 2, 0x55).ok());
     EXPECT_EQ(protocol.readParameter(kDriveAddress, 4, 28, 2, value), 1);
