@@ -69,7 +69,9 @@ TEST(UserInputWaits, TheTimedWaitHoldsInputLikeThePlainPump)
     waitMilliseconds(5);
     EXPECT_EQ(window.received, std::vector<QEvent::Type>{QEvent::User});
     exchange.reset();
-    waitMilliseconds(1);
+    // What was held is posted again; one pass of the loop delivers it (a
+    // short timed wait may end before its first pass on a loaded machine).
+    letEventsRun();
     const std::vector<QEvent::Type> after{QEvent::User, QEvent::KeyPress, QEvent::MouseButtonPress};
     EXPECT_EQ(window.received, after);
 }
