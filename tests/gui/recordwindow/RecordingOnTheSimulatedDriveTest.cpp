@@ -401,8 +401,11 @@ TEST_F(RecordingOnTheSimulatedDrive, ATriggerValueThatIsNoNumberArmsNothing)
         for (const auto& r : drive.accessLog())
             EXPECT_NE(r.kind, sim::AccessKind::Write) << r.index << "." << r.subindex;
         ASSERT_EQ(test.messages.shown.size(), 1u);
-        const QString start = *row.named ? QString::fromLatin1(row.named) + QStringLiteral(" is not a whole number")
-                                         : QStringLiteral("The field is empty");
+        // A mask or bit pattern may be hexadecimal, and its refusal says so.
+        const bool binary = row.slope == kBinaryOr || row.slope == kBinaryAnd;
+        const QString start = !*row.named ? QStringLiteral("The field is empty")
+                              : binary    ? QString::fromLatin1(row.named) + QStringLiteral(" is neither a whole number nor 0x")
+                                          : QString::fromLatin1(row.named) + QStringLiteral(" is not a whole number");
         EXPECT_TRUE(test.messages.shown[0].text.startsWith(start)) << test.messages.shown[0].text.toStdString();
         EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
     }

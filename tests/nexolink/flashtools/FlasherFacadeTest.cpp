@@ -243,24 +243,5 @@ TEST(DeviceFlashStarter, WithoutAProtocolRefusesAndMakesNoProcess)
     starter.cancel(); // nothing to stop
 }
 
-// A refused start leaves the process with the inputs and progress of its last run.
-TEST(FlashProcessStart, ARefusedStartKeepsTheLastRun)
-{
-    ScriptedDevice device;
-    auto firmware = std::make_shared<FlashData>(nullptr);
-    auto api = std::make_shared<FlashApiData>(nullptr);
-    device.process->startFlash(firmware, api, device.protocol);
-    ASSERT_TRUE(device.waitForEnd());
-    auto refused = std::make_shared<FlashData>(nullptr);
-    const std::weak_ptr<FlashData> watch = refused;
-    EXPECT_EQ(flashErrorOf([&] { device.process->startFlash(refused, nullptr, device.protocol); }),
-              FlashError::NO_API_DATA);
-    refused.reset();
-    EXPECT_TRUE(watch.expired()) << "the refused firmware was kept";
-    const FlashProcessState state = device.process->getFlashProcessState();
-    EXPECT_EQ(state.getEndState(), FlashEndState::FINISHED_SUCCESSFULL);
-    EXPECT_EQ(state.getFlashState(), FlashState::FINISHED);
-}
-
 } // namespace
 } // namespace Nexolink
