@@ -74,6 +74,18 @@ bool isDecimalNumber(QStringView text)
     return isDigits(text.left(point)) && isDigits(text.mid(point + 1));
 }
 
+// A whole number of at most 15 digits, the most of a file's values, read
+// without the general conversion (exact in a double); none for anything else.
+std::optional<double> shortWholeNumber(QStringView text)
+{
+    const bool negative = text.startsWith(u'-');
+    const QStringView digits = negative ? text.mid(1) : text;
+    if (digits.size() > 15 || !isDigits(digits)) return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : digits) value = value * 10 + (c.unicode() - u'0');
+    return negative ? -double(value) : double(value);
+}
+
 bool isHexNumber(QStringView text)
 {
     if (!text.startsWith(u"0x") || text.size() < 3 || text.size() > 10) return false;
@@ -90,8 +102,10 @@ std::optional<qint16> int16Field(QStringView text, const QString& what, QString&
         why = QStringLiteral("the %1 \"%2\" is not a whole number").arg(what, text.toString());
         return std::nullopt;
     }
-    bool ok = false;
-    const qlonglong value = field.toLongLong(&ok);
+    // Most fields are short: read without the general conversion.
+    const std::optional<double> shortValue = shortWholeNumber(field);
+    bool ok = shortValue.has_value();
+    const qlonglong value = ok ? static_cast<qlonglong>(*shortValue) : field.toLongLong(&ok);
     if (!ok || value < -32768 || value > 32767) {
         why = QStringLiteral("the %1 %2 is outside 16 bits").arg(what, field.toString());
         return std::nullopt;
@@ -258,6 +272,7 @@ std::optional<qint16> readInt16Field(QStringView text)
 std::optional<double> readValueField(QStringView text)
 {
     const QStringView trimmed = withoutBlanks(text);
+    if (const std::optional<double> whole = shortWholeNumber(trimmed)) return whole;
     if (isHexNumber(trimmed)) return double(trimmed.mid(2).toUInt(nullptr, 16));
     if (!isDecimalNumber(trimmed)) return std::nullopt;
     bool ok = false;

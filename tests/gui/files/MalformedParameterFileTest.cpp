@@ -226,5 +226,47 @@ TEST_F(MalformedParameterFileTest, OnlyBlanksTheCodePageWritesStandAroundANumber
         }
 }
 
+// A value field reads as the number it shows, whichever road reads it (whole
+// numbers of up to 15 digits take a short one).
+TEST(ValueField, ReadsTheNumberItShows)
+{
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"5", 5.0},
+        {"-5", -5.0},
+        {" 12\t", 12.0},
+        {"000123", 123.0},
+        {"123456789012345", 123456789012345.0},
+        {"-123456789012345", -123456789012345.0},
+        {"1234567890123456", 1234567890123456.0},
+        {"4294967295", 4294967295.0},
+        {"1.5", 1.5},
+        {"-0.25", -0.25},
+        {"1e3", 1000.0},
+        {"0x10", 16.0},
+        {"-", std::nullopt},
+        {"", std::nullopt},
+        {"+5", std::nullopt},
+        {"5-", std::nullopt},
+        {"1 2", std::nullopt},
+        {"\xd9\xa3", std::nullopt}, // an Arabic-Indic digit is no digit of a file
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(files::readValueField(QString::fromUtf8(c.text)), c.value);
+    }
+    const std::pair<const char*, std::optional<qint16>> fields[] = {
+        {"12", 12},   {"-32768", -32768}, {"32767", 32767},  {"32768", std::nullopt}, {"0000000000000000007", 7},
+        {"-1", -1},   {" 3 ", 3},         {"1.0", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& [text, value] : fields) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(files::readInt16Field(QString::fromUtf8(text)), value);
+    }
+}
+
 } // namespace
 } // namespace qoma::guitest
