@@ -111,17 +111,12 @@ TEST_F(InputDuringExchange, AClickOnDisconnectWhileTheDriveIsSilentArrivesAfterT
     late.lateAnswer = std::chrono::milliseconds(400);
     drive.setFaults(late);
     boxes.whileOpen = [this] { drive.setFaults({}); };
-    // The click comes while the exchange waits.
-    QTimer clicking;
-    clicking.setInterval(1);
-    QObject::connect(&clicking, &QTimer::timeout, [&] {
-        if (!program.schicht2ser().busy()) return;
-        clicking.stop();
-        queueClick(*button);
-    });
-    clicking.start();
+    // The click is in the window system's queue while the exchange waits: it
+    // is given now and the exchange starts before any event is taken (a timer
+    // that gave it inside the exchange could fire only inside the box's own
+    // loop, where the window system drops input for a blocked window).
+    queueClick(*button);
     main.StatusAktualisieren();
-    EXPECT_FALSE(clicking.isActive()) << "no exchange came";
 
     ASSERT_FALSE(boxes.shown.empty());
     for (const ShownMessage& box : boxes.shown)
