@@ -62,6 +62,26 @@ const char kDriveGdb[] =
 
 using Ramp = CountingSignal;
 
+// A fresh recording window offline, over a fresh recorder state and the same
+// parameter list: where a file written by another window is read again.
+struct OfflineWindow {
+    OfflineWindow(Schicht4& component, ParaListe& list)
+        : commands(component), window({test.state, rec, globals, list, nothing, chart, timer, commands})
+    {
+        test.state.gConnectionKind = 0;
+        window.Form_Load();
+    }
+
+    TestState test;
+    ObjectAccessDouble nothing;
+    RecorderState rec;
+    RecordWindowGlobals globals;
+    RecordingChart chart;
+    ManualPollTimer timer;
+    EngineCommands commands;
+    RecordWindowLogic window;
+};
+
 class RecordingOnTheSimulatedDrive : public ::testing::Test {
 protected:
     void SetUp() override
@@ -197,16 +217,11 @@ TEST_F(RecordingOnTheSimulatedDrive, SavedAndLoadedOfflineGivesTheSameSetUpAndDr
     ASSERT_FALSE(lines.isEmpty());
 
     // Offline, in a fresh window over a fresh recorder state.
-    TestState offline;
-    offline.state.gConnectionKind = 0;
-    ObjectAccessDouble nothing;
-    RecorderState rec2;
-    RecordWindowGlobals globals2;
-    RecordingChart chart2;
-    ManualPollTimer timer2;
-    EngineCommands commands2{component};
-    RecordWindowLogic window2{{offline.state, rec2, globals2, list, nothing, chart2, timer2, commands2}};
-    window2.Form_Load();
+    OfflineWindow reopened(component, list);
+    TestState& offline = reopened.test;
+    RecorderState& rec2 = reopened.rec;
+    RecordWindowLogic& window2 = reopened.window;
+    RecordingChart& chart2 = reopened.chart;
     RecordingSections(offline.state, rec2, list, &window2).readSections(lines, true, QStringLiteral("test.qrx"));
     ASSERT_TRUE(offline.messages.shown.empty()) << offline.messages.shown.front().text.toStdString();
 
@@ -617,16 +632,10 @@ TEST_F(RecordingOnTheSimulatedDrive, ARefusedLevelKeepsTheAcceptedOneWhichTheFil
     QStringList lines;
     RecordingSections(test.state, rec, list, &window).writeSections(lines);
 
-    TestState offline;
-    offline.state.gConnectionKind = 0;
-    ObjectAccessDouble nothing;
-    RecorderState rec2;
-    RecordWindowGlobals globals2;
-    RecordingChart chart2;
-    ManualPollTimer timer2;
-    EngineCommands commands2{component};
-    RecordWindowLogic window2{{offline.state, rec2, globals2, list, nothing, chart2, timer2, commands2}};
-    window2.Form_Load();
+    OfflineWindow reopened(component, list);
+    TestState& offline = reopened.test;
+    RecorderState& rec2 = reopened.rec;
+    RecordWindowLogic& window2 = reopened.window;
     RecordingSections(offline.state, rec2, list, &window2).readSections(lines, true, QStringLiteral("saved.qrx"));
     for (const auto& shown : offline.messages.shown) ADD_FAILURE() << shown.text.toStdString();
     EXPECT_EQ(rec2.gOrsaParam.Vals(1).getDouble(QStringLiteral("INT32")), 1500);
