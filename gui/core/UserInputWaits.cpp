@@ -2,6 +2,7 @@
 
 #include "core/Wait.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
@@ -127,6 +128,10 @@ UserInputWaits::~UserInputWaits()
     if (--h.exchanges > 0) return;
     // The last exchange has ended: what the user did meanwhile comes now, in order.
     h.giveBack(h.held);
+    // The window system's input its pump left waiting raised its one wake-up
+    // already: without a new one glib's dispatcher would not look at it until
+    // something else wakes the loop.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
 }
 
 bool UserInputWaits::active()

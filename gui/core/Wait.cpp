@@ -2,6 +2,7 @@
 
 #include "core/UserInputWaits.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
@@ -39,6 +40,10 @@ void letEventsRun()
 
 void letAllEventsRun()
 {
+    // The window system's input left waiting by a pump that excluded it
+    // raised its one wake-up already: glib's dispatcher looks at that queue
+    // again only after a new one.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

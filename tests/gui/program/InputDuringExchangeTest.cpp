@@ -1,9 +1,10 @@
 // The user's input while an exchange on the program's own ASCII link waits
-// for a silent drive, given as the window system gives it (queued, not sent
-// at once): a click on Disconnect in the toolbar, then the exchange's
-// time-out question, a real message box, answered by a key the user gives
-// the box. The box gets its key; the click, given to the main window before
-// the box blocked it, reaches the main window after the exchange.
+// for a slow or silent drive, given as the window system gives it (queued,
+// not sent at once): a click on Disconnect in the toolbar. Without a box the
+// click comes as soon as the exchange is over. With the exchange's time-out
+// question, a real message box answered by a key the user gives the box, the
+// box gets its key, and the click, given to the main window before the box
+// blocked it, reaches the main window after the exchange.
 #include "AsciiProgram.h"
 
 #include "link/Schicht2ser.h"
@@ -89,20 +90,52 @@ private:
     static constexpr int kBoundMilliseconds = 5000;
 };
 
-class InputDuringExchange : public AsciiProgramWith<KeyAnsweredBoxes>, public ::testing::Test {};
+class InputDuringExchange : public AsciiProgramWith<KeyAnsweredBoxes>, public ::testing::Test {
+protected:
+    // Connects, shows the main window and gives its Disconnect button.
+    QWidget& disconnectButton()
+    {
+        main = &connect();
+        EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOwnRs485);
+        frmMain& form = *program.mainForm();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        auto* disconnect = form.findChild<QAction*>(QStringLiteral("tbDisconnect"));
+        QWidget* button = form.findChild<QToolBar*>(QStringLiteral("tbToolBar"))->widgetForAction(disconnect);
+        EXPECT_TRUE(button->isEnabled());
+        boxes.shown.clear();
+        return *button;
+    }
+
+    // Rounds of the event loop, not time: the click waits for nothing else.
+    bool offlineWithinRounds()
+    {
+        for (int round = 0; round < 10 && test.state.gConnectionKind != connectionkind::kOffline; ++round)
+            QCoreApplication::processEvents();
+        return test.state.gConnectionKind == connectionkind::kOffline;
+    }
+
+    MainWindowLogic* main = nullptr;
+};
+
+// The click given while one read waits for a slow answer comes once the read
+// is over, though nothing else wakes the event loop then.
+TEST_F(InputDuringExchange, AClickWhileTheDriveIsSlowComesAtOnceAfterTheExchange)
+{
+    QWidget& button = disconnectButton();
+    program.schicht2ser().answerTimeout = std::chrono::milliseconds(1000);
+    sim::FaultSwitches late;
+    late.lateAnswer = std::chrono::milliseconds(100);
+    drive.setFaults(late);
+    queueClick(button);
+    EXPECT_FALSE(program.link().readObject(28, 2, QString()).isEmpty());
+
+    EXPECT_TRUE(shownTexts().empty());
+    EXPECT_TRUE(offlineWithinRounds()) << "the click on Disconnect waits after the exchange";
+}
 
 TEST_F(InputDuringExchange, AClickOnDisconnectWhileTheDriveIsSilentArrivesAfterTheExchange)
 {
-    MainWindowLogic& main = connect();
-    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kOwnRs485);
-    frmMain& form = *program.mainForm();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    auto* disconnect = form.findChild<QAction*>(QStringLiteral("tbDisconnect"));
-    ASSERT_NE(disconnect, nullptr);
-    QWidget* button = form.findChild<QToolBar*>(QStringLiteral("tbToolBar"))->widgetForAction(disconnect);
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->isEnabled());
-    boxes.shown.clear();
+    QWidget& button = disconnectButton();
 
     // The drive answers, but only after the time-out question has come
     // (the user answers No, and waits on); then at once again.
@@ -115,8 +148,8 @@ TEST_F(InputDuringExchange, AClickOnDisconnectWhileTheDriveIsSilentArrivesAfterT
     // is given now and the exchange starts before any event is taken (a timer
     // that gave it inside the exchange could fire only inside the box's own
     // loop, where the window system drops input for a blocked window).
-    queueClick(*button);
-    main.StatusAktualisieren();
+    queueClick(button);
+    main->StatusAktualisieren();
 
     ASSERT_FALSE(boxes.shown.empty());
     for (const ShownMessage& box : boxes.shown)
