@@ -11,6 +11,7 @@
 #include <linux/serial.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -30,6 +31,25 @@ int pollTimeout(const std::optional<Clock::time_point>& deadline, Clock::time_po
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count();
     return left < 0 ? 0 : static_cast<int>(left);
 }
+
+// The calling thread's timer slack set to its least while held, and given
+// back after.
+class TimerSlack {
+public:
+    TimerSlack() : before_(::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0))
+    {
+        if (before_ > 1) ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+    }
+    ~TimerSlack()
+    {
+        if (before_ > 1) ::prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(before_), 0, 0, 0);
+    }
+    TimerSlack(const TimerSlack&) = delete;
+    TimerSlack& operator=(const TimerSlack&) = delete;
+
+private:
+    const int before_;
+};
 
 std::optional<Clock::time_point> earliest(std::optional<Clock::time_point> a, std::optional<Clock::time_point> b)
 {
@@ -263,6 +283,11 @@ bool SerialPort::waitForInput(Clock::time_point until)
 {
     if (fd_ < 0) return false;
     if (ahead_.size() > 0) return true;
+    // The thread's timer slack (50 µs unless set) would let the wake come that
+    // much late: a silence on the line is waited to the microsecond. A time
+    // already past only looks.
+    std::optional<TimerSlack> precise;
+    if (until > Clock::now()) precise.emplace();
     for (;;) {
         // One call: ppoll() keeps the moment to the nanosecond (never early),
         // where poll() would round it up to whole milliseconds.

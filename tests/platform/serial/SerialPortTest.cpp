@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <fstream>
+#include <string>
+#include <sys/prctl.h>
+#include <thread>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -189,6 +194,36 @@ TEST_F(SerialPortTest, WaitForInputEndsAtItsTimeOrForInput)
     EXPECT_TRUE(port_.waitForInput(std::chrono::steady_clock::now() + 60s)) << "input ends the wait";
     EXPECT_EQ(read(1), Bytes{9});
     EXPECT_FALSE(port_.waitForInput(std::chrono::steady_clock::now() - 1s)) << "a time past only looks";
+}
+
+// The wait is timed without the thread's timer slack (which would let it end
+// that much late), and the caller's slack is its own again after the wait.
+TEST_F(SerialPortTest, WaitForInputRunsWithoutTimerSlackAndGivesTheCallersBack)
+{
+    constexpr int kCallersSlack = 123456;
+    ASSERT_EQ(::prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(kCallersSlack), 0, 0, 0), 0);
+    std::atomic<pid_t> waiter{0};
+    std::atomic<bool> waited{false};
+    std::thread look([&] {
+        while (waiter.load() == 0) std::this_thread::yield();
+        const std::string path = "/proc/" + std::to_string(waiter.load()) + "/timerslack_ns";
+        long least = -1;
+        while (!waited.load()) {
+            std::ifstream file(path);
+            long slack = -1;
+            if (file >> slack && (least < 0 || slack < least)) least = slack;
+            std::this_thread::sleep_for(1ms);
+        }
+        EXPECT_EQ(least, 1) << "the wait ran with the caller's slack";
+    });
+    waiter.store(static_cast<pid_t>(::gettid()));
+    EXPECT_FALSE(port_.waitForInput(std::chrono::steady_clock::now() + 300ms));
+    waited.store(true);
+    look.join();
+    EXPECT_EQ(::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), kCallersSlack);
+    pty_.send({9});
+    EXPECT_TRUE(port_.waitForInput(std::chrono::steady_clock::now() + 60s));
+    EXPECT_EQ(::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), kCallersSlack) << "after a wait that input ended";
 }
 
 // What has come is taken at once, with no time-out to wait (none is set

@@ -88,7 +88,9 @@ public:
     IoResult readAvailable(std::uint8_t* data, std::size_t size);
     // Waits until the time comes or input is pending, whichever is first;
     // true when input is pending (also input read ahead), at once and without
-    // a system call when input was read ahead. Never ends early.
+    // a system call when input was read ahead. Never ends early, and not late
+    // by the calling thread's timer slack (set to its least for the wait and
+    // given back after).
     bool waitForInput(std::chrono::steady_clock::time_point until);
     // Whether bytes beyond what the reads asked for were taken from the
     // device and wait here; no system call.
