@@ -114,6 +114,15 @@ protected:
         return test.state.gConnectionKind == connectionkind::kOffline;
     }
 
+    // Each answer comes late by `late`; the link waits `timeOut` for it.
+    void answerLate(std::chrono::milliseconds timeOut, std::chrono::milliseconds late)
+    {
+        program.schicht2ser().answerTimeout = timeOut;
+        sim::FaultSwitches faults;
+        faults.lateAnswer = late;
+        drive.setFaults(faults);
+    }
+
     MainWindowLogic* main = nullptr;
 };
 
@@ -122,10 +131,7 @@ protected:
 TEST_F(InputDuringExchange, AClickWhileTheDriveIsSlowComesAtOnceAfterTheExchange)
 {
     QWidget& button = disconnectButton();
-    program.schicht2ser().answerTimeout = std::chrono::milliseconds(1000);
-    sim::FaultSwitches late;
-    late.lateAnswer = std::chrono::milliseconds(100);
-    drive.setFaults(late);
+    answerLate(std::chrono::milliseconds(1000), std::chrono::milliseconds(100));
     queueClick(button);
     EXPECT_FALSE(program.link().readObject(28, 2, QString()).isEmpty());
 
@@ -139,10 +145,7 @@ TEST_F(InputDuringExchange, AClickOnDisconnectWhileTheDriveIsSilentArrivesAfterT
 
     // The drive answers, but only after the time-out question has come
     // (the user answers No, and waits on); then at once again.
-    program.schicht2ser().answerTimeout = std::chrono::milliseconds(100);
-    sim::FaultSwitches late;
-    late.lateAnswer = std::chrono::milliseconds(400);
-    drive.setFaults(late);
+    answerLate(std::chrono::milliseconds(100), std::chrono::milliseconds(400));
     boxes.whileOpen = [this] { drive.setFaults({}); };
     // The click is in the window system's queue while the exchange waits: it
     // is given now and the exchange starts before any event is taken (a timer
