@@ -26,14 +26,26 @@ inline PcanLightMsg canFrame(quint32 id, std::initializer_list<quint8> data)
     return m;
 }
 
-class CanAnswerTap : public gui::CanLightLibrary {
+// Hands every call to the real library: a tap overrides the calls whose
+// result it changes or keeps.
+class PassingCanLibrary : public gui::CanLightLibrary {
 public:
-    explicit CanAnswerTap(gui::CanLightLibrary& real) : real_(real) {}
+    explicit PassingCanLibrary(gui::CanLightLibrary& real) : real_(real) {}
     quint32 CAN_Init(int h, quint16 t, int k, int type, quint32 port, quint16 irq) override
     {
         return real_.CAN_Init(h, t, k, type, port, irq);
     }
     quint32 CAN_Close(int h) override { return real_.CAN_Close(h); }
+    quint32 CAN_Read(int h, PcanLightMsg& m) override { return real_.CAN_Read(h, m); }
+    quint32 CAN_Write(int h, PcanLightMsg& m) override { return real_.CAN_Write(h, m); }
+
+protected:
+    gui::CanLightLibrary& real_;
+};
+
+class CanAnswerTap : public PassingCanLibrary {
+public:
+    using PassingCanLibrary::PassingCanLibrary;
     quint32 CAN_Write(int h, PcanLightMsg& m) override
     {
         const quint32 status = real_.CAN_Write(h, m);
@@ -81,7 +93,6 @@ public:
     bool holdBack = false;
 
 private:
-    gui::CanLightLibrary& real_;
     std::deque<PcanLightMsg> pending_;
     std::optional<PcanLightMsg> late_;
 };

@@ -3,6 +3,7 @@
 // the program folder as the program loads them) to a simulated drive on the
 // vendor bus, receives every parameter, writes one and disconnects; and what
 // goes wrong on the way.
+#include "AnswerTaps.h"
 #include "OwnFieldbusFixture.h"
 #include "core/ValueConversions.h"
 #include "link/CanLightLibrary.h"
@@ -123,15 +124,9 @@ TEST_F(CanLinkTest, DriveThatStopsAnsweringEndsTheLinkAsLost)
 }
 
 // Passes every frame on, but an SDO answer names the next subindex.
-class ForeignAnswers : public CanLightLibrary {
+class ForeignAnswers : public PassingCanLibrary {
 public:
-    explicit ForeignAnswers(CanLightLibrary& real) : real_(real) {}
-    quint32 CAN_Init(int h, quint16 t, int k, int type, quint32 port, quint16 irq) override
-    {
-        return real_.CAN_Init(h, t, k, type, port, irq);
-    }
-    quint32 CAN_Close(int h) override { return real_.CAN_Close(h); }
-    quint32 CAN_Write(int h, PcanLightMsg& m) override { return real_.CAN_Write(h, m); }
+    using PassingCanLibrary::PassingCanLibrary;
     quint32 CAN_Read(int h, PcanLightMsg& m) override
     {
         const quint32 status = real_.CAN_Read(h, m);
@@ -139,9 +134,6 @@ public:
         return status;
     }
     bool foreign = false;
-
-private:
-    CanLightLibrary& real_;
 };
 
 TEST_F(CanLinkTest, AnswerForAnotherObjectFailsTheAccessAndKeepsTheLink)

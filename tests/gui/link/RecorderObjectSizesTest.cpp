@@ -4,6 +4,7 @@
 // RTU and ASCII links), whatever the description file lists at their
 // addresses; and a value wider than a 16-bit object is refused, not cut,
 // wherever the write carries a size.
+#include "AnswerTaps.h"
 #include "OwnFieldbusFixture.h"
 #include "link/CanLightLibrary.h"
 #include "link/DpLibrary.h"
@@ -85,24 +86,15 @@ QByteArray deviatingDescription()
 }
 
 // Passes every frame on and keeps the size of each SDO download sent.
-class CanTap : public CanLightLibrary {
+class CanTap : public PassingCanLibrary {
 public:
-    explicit CanTap(CanLightLibrary& real) : real_(real) {}
-    quint32 CAN_Init(int h, quint16 t, int k, int type, quint32 port, quint16 irq) override
-    {
-        return real_.CAN_Init(h, t, k, type, port, irq);
-    }
-    quint32 CAN_Close(int h) override { return real_.CAN_Close(h); }
-    quint32 CAN_Read(int h, PcanLightMsg& m) override { return real_.CAN_Read(h, m); }
+    using PassingCanLibrary::PassingCanLibrary;
     quint32 CAN_Write(int h, PcanLightMsg& m) override
     {
         if ((m.id & 0x780) == 0x600 && (m.data[0] & 0xE3) == 0x23) writes.push_back(4 - (m.data[0] >> 2 & 3));
         return real_.CAN_Write(h, m);
     }
     std::vector<int> writes;
-
-private:
-    CanLightLibrary& real_;
 };
 
 // Passes every call on and keeps the size of each parameter write sent.

@@ -120,6 +120,19 @@ protected:
     {
         window.cbSignale_Click(int(window.state().cbSignale.items.indexOf(QString::fromLatin1(name))));
     }
+    // After a press that must be refused: nothing was written to the drive,
+    // and one message came, beginning with `begins`.
+    ::testing::AssertionResult refusedWithOneMessage(const QString& begins)
+    {
+        for (const auto& r : drive.accessLog())
+            if (r.kind == sim::AccessKind::Write)
+                return ::testing::AssertionFailure() << "wrote " << r.index << "." << r.subindex;
+        if (test.messages.shown.size() != 1u)
+            return ::testing::AssertionFailure() << test.messages.shown.size() << " messages, not one";
+        const QString& text = test.messages.shown[0].text;
+        if (!text.startsWith(begins)) return ::testing::AssertionFailure() << "the message: " << text.toStdString();
+        return ::testing::AssertionSuccess();
+    }
 
     TestSettings settings;
     testing::PortFolder ports;
@@ -413,15 +426,12 @@ TEST_F(RecordingOnTheSimulatedDrive, ATriggerValueThatIsNoNumberArmsNothing)
             continue;
         }
         window.Toolbar_ButtonClick(button::kStart);
-        for (const auto& r : drive.accessLog())
-            EXPECT_NE(r.kind, sim::AccessKind::Write) << r.index << "." << r.subindex;
-        ASSERT_EQ(test.messages.shown.size(), 1u);
         // A mask or bit pattern may be hexadecimal, and its refusal says so.
         const bool binary = row.slope == kBinaryOr || row.slope == kBinaryAnd;
         const QString start = !*row.named ? QStringLiteral("The field is empty")
                               : binary    ? QString::fromLatin1(row.named) + QStringLiteral(" is neither a whole number nor 0x")
                                           : QString::fromLatin1(row.named) + QStringLiteral(" is not a whole number");
-        EXPECT_TRUE(test.messages.shown[0].text.startsWith(start)) << test.messages.shown[0].text.toStdString();
+        ASSERT_TRUE(refusedWithOneMessage(start));
         EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
     }
 }
@@ -515,11 +525,7 @@ TEST_F(RecordingOnTheSimulatedDrive, TriggerDelayIsArmedAsChecked)
                 drive.clearAccessLog();
                 window.Toolbar_ButtonClick(button::kStart);
             }
-            for (const auto& r : drive.accessLog())
-                EXPECT_NE(r.kind, sim::AccessKind::Write) << r.index << "." << r.subindex;
-            ASSERT_EQ(test.messages.shown.size(), 1u);
-            EXPECT_TRUE(test.messages.shown[0].text.startsWith(QString::fromLatin1(row.refusal)))
-                << test.messages.shown[0].text.toStdString();
+            ASSERT_TRUE(refusedWithOneMessage(QString::fromLatin1(row.refusal)));
             EXPECT_EQ(window.state().txtDelay, typed) << "the refused text stays for correction";
             EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
         }
@@ -561,11 +567,7 @@ TEST_F(RecordingOnTheSimulatedDrive, ATriggerLevelIsCheckedByTheRangeOfTheTrigge
         test.messages.shown.clear();
         drive.clearAccessLog();
         window.Toolbar_ButtonClick(button::kStart);
-        for (const auto& r : drive.accessLog())
-            EXPECT_NE(r.kind, sim::AccessKind::Write) << r.index << "." << r.subindex;
-        ASSERT_EQ(test.messages.shown.size(), 1u);
-        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QString::fromLatin1(row.refusal)))
-            << test.messages.shown[0].text.toStdString();
+        ASSERT_TRUE(refusedWithOneMessage(QString::fromLatin1(row.refusal)));
     }
 
     // Within the ramp's range: armed, and the ramp passes it.
@@ -597,11 +599,7 @@ TEST_F(RecordingOnTheSimulatedDrive, TheFilterIsArmedWithinSixteenBits)
     test.messages.shown.clear();
     drive.clearAccessLog();
     window.Toolbar_ButtonClick(button::kStart);
-    for (const auto& r : drive.accessLog())
-        EXPECT_NE(r.kind, sim::AccessKind::Write) << r.index << "." << r.subindex;
-    ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("65536 lies outside the range 0 to 65535")))
-        << test.messages.shown[0].text.toStdString();
+    ASSERT_TRUE(refusedWithOneMessage(QStringLiteral("65536 lies outside the range 0 to 65535")));
     EXPECT_EQ(drive.value(50, 9), 65535u);
     EXPECT_EQ(rec.gTrigger.Dialog.valFilter, 65535);
 }
@@ -656,9 +654,7 @@ TEST_F(RecordingOnTheSimulatedDrive, StartWithNoSignalToRecordSaysSoAndArmsNothi
         test.messages.shown.clear();
         drive.clearAccessLog();
         window.Toolbar_ButtonClick(button::kStart);
-        for (const auto& r : drive.accessLog())
-            EXPECT_NE(r.kind, sim::AccessKind::Write) << r.index << "." << r.subindex;
-        ASSERT_EQ(test.messages.shown.size(), 1u);
+        ASSERT_TRUE(refusedWithOneMessage(test.state.str(7150)));
         EXPECT_EQ(test.messages.shown[0].text, test.state.str(7150));
         EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
         EXPECT_TRUE(rec.gOrsaDatenstring.isEmpty());
@@ -721,11 +717,7 @@ TEST_F(RecordingOnTheSimulatedDrive, TestSignalValuesAreCheckedBeforeTheSignalSt
         {"500", "0", "100", "3", "abc", "abc is not a number with at most 1 decimals"},
     };
     const auto refused = [this](const Row& row) {
-        for (const auto& r : drive.accessLog())
-            EXPECT_NE(r.kind, sim::AccessKind::Write) << r.index << "." << r.subindex;
-        ASSERT_EQ(test.messages.shown.size(), 1u);
-        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QString::fromLatin1(row.message)))
-            << test.messages.shown[0].text.toStdString();
+        ASSERT_TRUE(refusedWithOneMessage(QString::fromLatin1(row.message)));
         // The refused text stays for correction.
         EXPECT_EQ(window.state().txtRange, QString::fromLatin1(row.range));
         test.messages.shown.clear();
