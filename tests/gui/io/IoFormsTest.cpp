@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSettings>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
@@ -350,6 +351,21 @@ TEST_F(FixedIoWindowsTest, TheMainWindowsCloseResetsTheFixedWindowsForcing)
     EXPECT_EQ(windows.fixedForm(), nullptr);
     // The form went by a deferred delete.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The fixed window keeps its place in twips under "Windows", as every
+// window does, and comes back there.
+TEST_F(FixedIoWindowsTest, ThePlaceIsKeptInTwips)
+{
+    windows.showFixed();
+    windows.fixedForm()->move(100, 60);
+    windows.unloadFixed();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QSettings settings(QStringLiteral("TARVELIN"), test.state.gAppName);
+    EXPECT_EQ(settings.value(QStringLiteral("Windows/frmIO_Left")).toInt(), 1500);
+    EXPECT_EQ(settings.value(QStringLiteral("Windows/frmIO_Top")).toInt(), 900);
+    windows.showFixed();
+    EXPECT_EQ(windows.fixedForm()->pos(), QPoint(100, 60));
 }
 
 } // namespace

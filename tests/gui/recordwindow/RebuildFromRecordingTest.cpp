@@ -126,4 +126,25 @@ TEST_F(RebuildFromRecording, TriggerSourceOutsideTheListAndTheFileSignals)
     EXPECT_EQ(logic->state().cbTrigger.index, 0);
 }
 
+// A recording of more channels than the file names signals for: the list
+// ends with its box at the first channel the file does not name, the ones
+// before it listed.
+TEST_F(RebuildFromRecording, ChannelsBeyondTheFileSignalsEndTheListWithItsBox)
+{
+    OrsaBufferBuilder b = OrsaBufferBuilder::counting(3, 4);
+    b.triggerTable = {{0, 0, 0}};
+    rec.gSignalsFromFile = true;
+    auto fileSignal = std::make_shared<cntrlParam>();
+    fileSignal->Index = 41;
+    fileSignal->subindex = 5;
+    fileSignal->datentyp = QStringLiteral("UINT32");
+    fileSignal->ShortName = QStringLiteral("Speed");
+    rec.gFileSignals = {fileSignal};
+    rebuild(b);
+    ASSERT_FALSE(app.messages.shown.empty());
+    EXPECT_TRUE(app.messages.shown[0].text.startsWith(QStringLiteral("Error in ModuleAufzeichnung GetOrsaSignalsToListbox")));
+    EXPECT_EQ(logic->state().listSignale, QStringList{QStringLiteral("Speed")});
+    EXPECT_EQ(rec.gRecording.Signals.size(), 1);
+}
+
 } // namespace
