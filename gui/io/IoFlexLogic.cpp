@@ -4,6 +4,7 @@
 #include "core/Wait.h"
 #include "core/services/MessageService.h"
 #include "io/DriveForcing.h"
+#include "io/IoFlexCaptions.h"
 #include "io/IoNames.h"
 #include "io/IoStrings.h"
 #include "params/ParaListe.h"
@@ -63,11 +64,6 @@ void IoFlexLogic::progressStep(std::initializer_list<qint32> counts)
     Util::letEventsRun();
 }
 
-QString IoFlexLogic::text(int id) const
-{
-    return app_.str(id);
-}
-
 void IoFlexLogic::Form_Load()
 {
     const Running running(*this);
@@ -114,8 +110,9 @@ void IoFlexLogic::Form_Load()
     state_.anaHeaderVisible = model_.gAnaIOParam().iAnzIO > 0;
     if (mlAnaHeight_ == 0) mlAnaHeight_ = kAnaLabelHeight;
     state_.innerHeight = std::max(state_.anaHeaderTop + mlAnaHeight_, kWarningBottom);
-    // The rows show the forcing the drive holds.
-    showForcing();
+    // The rows show the forcing the drive holds; the caption warns of it at
+    // once, else the design caption stays until the first poll.
+    if (!showForcing()) state_.caption = flexcaption::kWindow;
     state_.loaded = true;
     state_.visible = true;
     timer_.setInterval(0);
@@ -167,7 +164,7 @@ void IoFlexLogic::buildDigitalRow(bool inputs, int b, bool forceWords, int& row)
     createDigIORow(row);
     dig(row).optionsVisible = e.mbIOfConf;
     if (progress_)
-        progress_->setProgressText(u' ' + app_.str(iostr::kDigitalIo) + QStringLiteral("  ") + e.msDigIO +
+        progress_->setProgressText(u' ' + flexcaption::kDigitalIo + QStringLiteral("  ") + e.msDigIO +
                                    QStringLiteral("  "));
     ++row;
 }
@@ -181,8 +178,11 @@ void IoFlexLogic::createDigIORow(int row)
     const DigIO& e = model_.digIO(row);
     r.name = e.msDigIO;
     r.function = e.msDigFuncIO;
-    // The row shows the IO's forcing as the words just read hold it; the
-    // build writes nothing back.
+    // The row shows the IO's forcing as the words just read hold it, and the
+    // build writes nothing: selecting off on every row would drop forcing
+    // set in the drive (by the parameter window, an earlier run) without the
+    // user asking, switching an input or output under a running machine, and
+    // would write back as they stand words a read failed to update.
     r.option = !e.mbIOfConf || !e.mbIOfMask ? DigForce::Off : e.mbIOfVal ? DigForce::High : DigForce::Low;
     state_.digRows.push_back(r);
 }
@@ -476,7 +476,7 @@ void IoFlexLogic::poll()
     showForcing();
 }
 
-void IoFlexLogic::showForcing()
+bool IoFlexLogic::showForcing()
 {
     // What the rows show, whichever window is the active one.
     const bool forced =
@@ -484,6 +484,7 @@ void IoFlexLogic::showForcing()
         std::any_of(state_.anaRows.begin(), state_.anaRows.end(), [](const AnaRow& r) { return r.option != AnaForce::Off; });
     forcing_.shown(forced);
     state_.caption = app_.str(iostr::kInputsOutputs) + (forced ? app_.str(iostr::kForceIsActive) : QString());
+    return forced;
 }
 
 void IoFlexLogic::forcenReset()

@@ -8,6 +8,7 @@
 
 #include "core/services/PollTimer.h"
 #include "core/services/ProgressSink.h"
+#include "io/IoFlexCaptions.h"
 #include "io/IoModel.h"
 
 #include <QString>
@@ -61,7 +62,7 @@ public:
     struct State {
         bool loaded = false;
         bool visible = false;
-        QString caption = QStringLiteral("flexible IO");
+        QString caption = flexcaption::kWindow;
         QString warning;
         std::vector<DigRow> digRows; // row r at r - 1
         std::vector<AnaRow> anaRows;
@@ -81,9 +82,6 @@ public:
     // The main window's progress window, shown while the window builds.
     std::function<ProgressSink*()> progressWindow;
     std::function<void()> onChange;
-
-    // A text of the string table, for the form's column heads.
-    QString text(int id) const;
 
     void Form_Load();
     void show();
@@ -124,8 +122,9 @@ private:
     void anaForceEvent(int row, AnaForce option);
     void showSignal(int row);
     void poll();
-    // The caption and the drive's forcing as the rows show them.
-    void showForcing();
+    // The caption and the drive's forcing as the rows show them; true when
+    // a row shows a force.
+    bool showForcing();
     void changed();
     // Adds to the progress and lets the progress window draw it.
     void progressStep(std::initializer_list<qint32> counts);

@@ -3,6 +3,7 @@
 #include "core/forms/Twips.h"
 
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -56,6 +57,9 @@ DigIORowWidget::DigIORowWidget(QWidget* parent) : QWidget(parent)
     QFont bold(QStringLiteral("Courier New"), 12);
     bold.setBold(true);
     lblSigIO->setFont(bold);
+    // Wide enough for the " 1" a new row shows until the first poll.
+    const int signalWidth = QFontMetrics(bold).horizontalAdvance(QStringLiteral(" 1")) + 8;
+    if (lblSigIO->width() < signalWidth) lblSigIO->resize(signalWidth, lblSigIO->height());
     lblFunctionIO = makeLabelBox(this, 1200, 20, 2295, 285);
     optForceOffIO = makeOption(this, 3600, 20, QStringLiteral("off"));
     optForceLowIO = makeOption(this, 4080, 20, QStringLiteral("force 0"));

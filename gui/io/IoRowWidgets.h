@@ -4,7 +4,8 @@
 // and copy them, but keep their text), its force options as one group of
 // radio buttons (Tab reaches the chosen one, the arrow keys move the choice,
 // Space chooses). Only the user's choice is reported; what the program sets
-// is drawn without a report.
+// is drawn without a report, also into the box that has the focus: putting
+// its text back would leave a stale actual value on screen.
 
 #include "io/IoFlexLogic.h"
 

@@ -16,18 +16,12 @@ inline constexpr int kFirstAnaloguePin = 2232;    // "11,12", "13,14"
 inline constexpr int kNoFault = 2202;             // "NO_FAULT"
 inline constexpr int kActive = 2221;              // "ACTIVE"
 inline constexpr int kLoadingInputsOutputs = 3617; // "Load inputs & outputs..."
-// The flexible IO window's column heads.
-inline constexpr int kDigitalIo = 6600;   // "Dig IO"
-inline constexpr int kAnalogueIo = 6601;  // "Ana IO"
-inline constexpr int kFunction = 2200;    // "Function"
-inline constexpr int kOff = 2201;         // "off"
-inline constexpr int kLow = 2203;         // "0"
-inline constexpr int kHigh = 2204;        // "1"
-inline constexpr int kForce = 2205;       // "Force"
-inline constexpr int kValue = 2215;       // "Value"
-inline constexpr int kName = 2216;        // "Name"
-inline constexpr int kSetValue = 6605;    // "Set value"
-inline constexpr int kOn = 2219;          // "on"
+// The fixed IO window's column heads: Pin, Function, off, 0, 1, Force over
+// the inputs and again over the outputs; Pin, Value, Name, Forced value, off,
+// on, Force over the analogue channels.
+inline constexpr int kInputHeads = 2199;     // 2199 to 2201, 2203 to 2205
+inline constexpr int kOutputHeads = 2207;    // 2207 to 2212
+inline constexpr int kAnalogueHeads = 2214;  // 2214 to 2220
 // The capture window.
 inline constexpr int kCaptureCaption = 6602;  // "Fast position capture"
 inline constexpr int kCaptureUnit = 6603;     // "Capture unit - CAP", the unit's number follows

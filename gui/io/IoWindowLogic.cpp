@@ -137,7 +137,9 @@ void IoWindowLogic::show()
 
 void IoWindowLogic::showForcingState()
 {
-    // The options show the forcing just read; the build writes nothing back.
+    // The options show the forcing just read, and the load writes nothing
+    // back: a force word it could not read counts as 0, and writing it back
+    // would turn a signal forced to 1 into one forced to 0 in the drive.
     for (int bit : kForceableBits)
         if ((ioForceMsk_ >> bit) & 1U) row(bit)->option = ((ioForceVal_ >> bit) & 1U) ? DigForce::High : DigForce::Low;
     for (int c = 0; c < kChannels; ++c) {

@@ -3,6 +3,7 @@
 
 #include "core/PollTick.h"
 #include "core/AppState.h"
+#include "core/forms/Twips.h"
 
 #include <QApplication>
 
@@ -121,14 +122,15 @@ IoWindowLogic& IoWindows::fixed()
         fixedForm_ = std::make_unique<frmIO>(*s_.state, *fixed_, s_.owner ? s_.owner() : nullptr);
         fixedForm_->unload = [this] { dropFixedForm(); };
         fixed_->Form_Load();
-        moveWhereVisible(*fixedForm_, {fixed_->state().left, fixed_->state().top});
+        // Its place is kept in twips, as every window's.
+        moveWhereVisible(*fixedForm_, {twipsToPixels(fixed_->state().left), twipsToPixels(fixed_->state().top)});
     }
     return *fixed_;
 }
 
 void IoWindows::dropFixedForm()
 {
-    fixed_->Form_Unload(fixedForm_->isMinimized(), fixedForm_->x(), fixedForm_->y());
+    fixed_->Form_Unload(fixedForm_->isMinimized(), pixelsToTwips(fixedForm_->x()), pixelsToTwips(fixedForm_->y()));
     fixed_->onChange = nullptr;
     // Perhaps called from the form's own close: it goes once that is done.
     fixedForm_.release()->deleteLater();

@@ -22,6 +22,7 @@ public:
     QGroupBox* frameInput = nullptr;
     QGroupBox* frameOutput = nullptr;
     QGroupBox* frameAnalog = nullptr;
+    QLabel* Picture1 = nullptr;
     QLabel* lblWarnung = nullptr;
     std::array<DigIORowWidget*, 8> rows{};
     std::array<AnaIORowWidget*, IoWindowLogic::kChannels> channels{};

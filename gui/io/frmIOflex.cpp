@@ -1,7 +1,8 @@
 #include "io/frmIOflex.h"
 
 #include "core/forms/Twips.h"
-#include "io/IoStrings.h"
+#include "io/IoFlexCaptions.h"
+#include "io/IoPictures.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -26,28 +27,61 @@ QLabel* header(QWidget* parent, const QString& text, int left, int top, int widt
     return label;
 }
 
+// Heads of one line whose texts would touch: the left one moves left, as far
+// as the head before it leaves room (the design's places are for a
+// narrower font).
+void keepApart(QWidget* frame)
+{
+    constexpr int kGap = 6;
+    QList<QLabel*> heads = frame->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    std::sort(heads.begin(), heads.end(), [](const QLabel* a, const QLabel* b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() > b->x();
+    });
+    for (qsizetype i = 1; i < heads.size(); ++i) {
+        QLabel* left = heads[i];
+        const QLabel* right = heads[i - 1];
+        if (left->y() != right->y()) continue;
+        const int overlap = left->x() + left->sizeHint().width() + kGap - right->x();
+        if (overlap > 0) left->move(std::max(0, left->x() - overlap), left->y());
+    }
+}
+
 } // namespace
 
 frmIOflex::frmIOflex(IoFlexLogic& logic, QWidget* owner) : QWidget(owner, Qt::Window), logic_(logic)
 {
+    using namespace flexcaption;
     setObjectName(QStringLiteral("frmIOflex"));
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(twipsToPixels(6480), twipsToPixels(120), twipsToPixels(975), twipsToPixels(975));
+    Picture1->setPixmap(forcingPicture(Picture1->size()));
     frameDig = new QWidget(this);
     frameDig->setGeometry(twipsToPixels(IoFlexLogic::kRowLeft), 0, twipsToPixels(4935), twipsToPixels(975));
-    header(frameDig, logic_.text(iostr::kDigitalIo), 0, 600, 615);
-    header(frameDig, logic_.text(iostr::kFunction), 1180, 600, 1815);
-    header(frameDig, logic_.text(iostr::kForce), 3840, 240, 705, false);
-    header(frameDig, logic_.text(iostr::kOff), 3600, 600, 375);
-    header(frameDig, logic_.text(iostr::kLow), 4080, 600, 195)->setStyleSheet(QStringLiteral("color: rgb(255,0,0)"));
-    header(frameDig, logic_.text(iostr::kHigh), 4440, 600, 195)->setStyleSheet(QStringLiteral("color: rgb(0,128,0)"));
+    header(frameDig, kDigitalIo, 0, 600, 615);
+    header(frameDig, kFunction, 1180, 600, 1815);
+    header(frameDig, kForce, 3840, 240, 705, false);
+    header(frameDig, kOff, 3600, 600, 375);
+    QLabel* low = header(frameDig, kLow, 4080, 600, 195);
+    QFont courier(QStringLiteral("Courier New"), 12);
+    courier.setBold(true);
+    low->setFont(courier);
+    low->setAlignment(Qt::AlignCenter);
+    low->setStyleSheet(QStringLiteral("color: rgb(255,0,0)"));
+    QLabel* high = header(frameDig, kHigh, 4440, 600, 195);
+    high->setAlignment(Qt::AlignCenter);
+    high->setStyleSheet(QStringLiteral("color: rgb(0,128,0)"));
     frameAna = new QWidget(this);
     frameAna->setGeometry(twipsToPixels(IoFlexLogic::kRowLeft), 0, twipsToPixels(5895), twipsToPixels(975));
-    header(frameAna, logic_.text(iostr::kAnalogueIo), 0, 600, 615);
-    header(frameAna, logic_.text(iostr::kValue), 1080, 600, 735);
-    header(frameAna, logic_.text(iostr::kName), 2280, 600, 735);
-    header(frameAna, logic_.text(iostr::kSetValue), 3780, 600, 1095);
-    header(frameAna, logic_.text(iostr::kForce), 5160, 240, 735, false);
-    header(frameAna, logic_.text(iostr::kOff), 5040, 600, 315);
-    header(frameAna, logic_.text(iostr::kOn), 5520, 600, 315);
+    header(frameAna, kAnalogueIo, 0, 600, 615);
+    header(frameAna, kValue, 1080, 600, 735);
+    header(frameAna, kName, 2280, 600, 735);
+    header(frameAna, kSetValue, 3780, 600, 1095);
+    header(frameAna, kForce, 5160, 240, 735, false);
+    header(frameAna, kOff, 5040, 600, 315);
+    header(frameAna, kOn, 5520, 600, 315);
+    keepApart(frameDig);
+    keepApart(frameAna);
     lblWarnung = new QLabel(this);
     lblWarnung->setWordWrap(true);
     lblWarnung->setAlignment(Qt::AlignTop | Qt::AlignLeft);

@@ -19,6 +19,7 @@ class frmIOflex : public QWidget {
 public:
     frmIOflex(IoFlexLogic& logic, QWidget* owner = nullptr);
 
+    QLabel* Picture1 = nullptr;
     QWidget* frameDig = nullptr;
     QWidget* frameAna = nullptr;
     QLabel* lblWarnung = nullptr;

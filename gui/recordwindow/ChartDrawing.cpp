@@ -29,6 +29,10 @@ void addFivePercent(ScopeChart& chart, int axis)
 
 // Value axes of signals with the same non-empty unit get one range enclosing
 // all of theirs; an axis belongs to the group of the first axis of its unit.
+// A later axis of the unit never heads a group of its own: its range would
+// replace the common one on some axes of the unit (units u, w, u, u leave
+// axis 0 on one scale and axes 2 and 3 on another), one unit drawn at two
+// scales side by side.
 void getSameUnit(ScopeChart& chart, const QStringList& units)
 {
     const int n = std::min(int(units.size()), chart.axisCount(ChartAxis::Y));

@@ -4,7 +4,12 @@
 
 namespace qoma::gui {
 
-CurveTableModel::CurveTableModel(QLocale locale, QObject* parent) : QAbstractTableModel(parent), locale_(locale) {}
+CurveTableModel::CurveTableModel(QLocale locale, QObject* parent) : QAbstractTableModel(parent), locale_(locale)
+{
+    // The user's decimal separator, without group separators: a spreadsheet
+    // would read "1.234" as a fraction.
+    locale_.setNumberOptions(locale_.numberOptions() | QLocale::OmitGroupSeparator);
+}
 
 bool CurveTableModel::TabelleFuellen(const ScopeChart& chart, bool recordingExists)
 {
@@ -13,11 +18,13 @@ bool CurveTableModel::TabelleFuellen(const ScopeChart& chart, bool recordingExis
     const double factor = timeTitle.contains(QStringLiteral("[µs]")) ? 1000 : 1;
     const int channels = chart.channelCount();
     const int points = chart.pointCount(0);
-    // A chart without points gives the new headers and keeps the rows.
+    // The rows after the first go first; a chart without points then gives
+    // the new headers over the first row as it was.
     QStringList headers{timeTitle};
     for (int k = 0; k < channels; ++k) headers << chart.axisTitle(ChartAxis::Y, k);
-    QVector<double> times = times_;
+    QVector<double> times = times_.mid(0, 1);
     QVector<QVector<double>> values = values_;
+    for (auto& channel : values) channel = channel.mid(0, 1);
     if (points > 0) {
         times.resize(points);
         values = QVector<QVector<double>>(channels, QVector<double>(points));

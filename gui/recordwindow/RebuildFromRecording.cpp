@@ -29,10 +29,11 @@ void RecordWindowLogic::GetOrsaSignalsToListbox()
             state_.listSignale.clear();
             const int channels = rec_.gOrsaParam.channelCount();
             for (int i = 1; i <= channels; ++i) {
-                if (i > kRecorderSlots) throw GuiError(9, QStringLiteral("Subscript out of range"));
-                const cntrlParamPtr file = i <= rec_.gFileSignals.size() && rec_.gFileSignals[i - 1]
-                                               ? rec_.gFileSignals[i - 1]
-                                               : std::make_shared<cntrlParam>();
+                // A channel beyond the file's signals or the four slots ends it here.
+                if (i > kRecorderSlots || i > rec_.gFileSignals.size())
+                    throw GuiError(9, QStringLiteral("Subscript out of range"));
+                const cntrlParamPtr file =
+                    rec_.gFileSignals[i - 1] ? rec_.gFileSignals[i - 1] : std::make_shared<cntrlParam>();
                 rec_.gRecording.AddSignal();
                 cntrlParam& slot = *rec_.gRecording.Signals[i - 1];
                 slot.SigPar = GetSignalParamByIndexSubindex(file->Index, file->subindex);
@@ -92,7 +93,9 @@ void RecordWindowLogic::GetOrsaTriggerToListbox()
 
 void RecordWindowLogic::InitWithOrsaData()
 {
-    // A failure ends the rebuild with its box; nothing crosses into the file's load.
+    // A failure ends the rebuild with its box; nothing crosses into the file's
+    // load, which would end there and leave the file's error memory, monitor
+    // rows and motion sequence unread. The recording is drawn as decoded.
     guarded(app_, QStringLiteral("frmAufzeichnung"), QStringLiteral("InitWithOrsaData"), [this] { rebuildFromRecord(); });
 }
 

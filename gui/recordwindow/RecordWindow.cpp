@@ -207,7 +207,8 @@ void RecordWindow::showTable()
         table_ = std::make_unique<CurveTableModel>();
         tableForm_ = new frmAufzTabelle(deps_.app, *table_);
         tableForm_->unload = [this] { QTimer::singleShot(0, this, [this] { unloadTable(); }); };
-        place(tableForm_);
+        if (QWidget* outer = place(tableForm_); outer != tableForm_)
+            outer->move(twipsToPixels(frmAufzTabelle::kLeft), twipsToPixels(frmAufzTabelle::kTop));
     }
     table_->TabelleFuellen(logic.chart(), !deps_.rec.gOrsaDatenstring.isEmpty());
     QWidget* outer = tableForm_->parentWidget() ? tableForm_->parentWidget() : tableForm_.data();

@@ -10,6 +10,8 @@ namespace qoma::gui {
 namespace {
 
 constexpr int kCommentRowLength = 80;
+// The caption of the tune tab's label beside the signal form.
+constexpr int kLabelSignal = 2305;
 
 PrintItem heading(const QString& text, bool bold, bool gapAfter)
 {
@@ -72,9 +74,10 @@ QList<PrintItem> recordingOutline(const RecordWindowLogic::State& w, const QStri
     QList<PrintItem> out;
     out << line(QStringLiteral(" "));
     out << heading(in3 + s(2282), true, true);
-    // The signals as one list in the value column (the unit column would set
-    // a blank before each comma).
-    out << row(in6 + s(2283), QStringList(w.listSignale.mid(0, kMaxSignals)).join(QStringLiteral(", ")));
+    // The first signal in the value column, the others behind it as the unit.
+    QString others;
+    for (const QString& signal : w.listSignale.mid(1, kMaxSignals - 1)) others += QStringLiteral(", ") + signal;
+    out << row(in6 + s(2283), w.listSignale.value(0), others);
     out << row(in6 + s(2285), selected(w.cbTimebase));
     out << row(in6 + noEquals(s(2286)), w.labelSamplesWert.trimmed());
 
@@ -93,7 +96,8 @@ QList<PrintItem> recordingOutline(const RecordWindowLogic::State& w, const QStri
     out << row(in12 + noEquals(s(2301)), w.txtAmp.trimmed(), w.labelUnitAmp);
     out << row(in12 + noEquals(s(2302)), w.txtOffset.trimmed(), w.labelUnitOffset);
     out << row(in12 + noEquals(s(2303)), w.txtPeriod.trimmed(), s(2304));
-    out << row(in12 + s(2305), selected(w.cbTuneSignal));
+    // labelSignal's caption as the value, the chosen test signal as its unit.
+    out << row(in12 + s(2305), s(kLabelSignal), selected(w.cbTuneSignal));
     out << heading(in6 + s(2306), true, true);
     out << row(in12 + noEquals(s(2307)), selected(w.cbTuneTyp));
     out << row(in12 + noEquals(s(2308)), w.txtCount.trimmed(), s(2309));

@@ -128,7 +128,11 @@ void RecordWindowLogic::cbTuneTyp_Click(int entry)
 void RecordWindowLogic::setTriggerConfigAutostart()
 {
     guarded(app_, kModule, QStringLiteral("setTriggerConfigAutostart"), [this] {
-        // A drive that cannot record the reference edge keeps the trigger source chosen.
+        // A drive that cannot record the reference edge keeps the trigger
+        // source chosen, and the rest of the set-up is still made: a lookup
+        // that found nothing would otherwise end it with an error box at
+        // every change of the loop, leaving slope, delay and test signal as
+        // they were.
         const auto reference = GetSignalParamByObjID(QStringLiteral("MTUNE_REFPOSEDGE"));
         if (state_.cbTrigger.items.size() > 1 && reference) {
             const int entry = GetTriggerSignalIndex(reference->ShortName);

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -18,7 +19,8 @@ frmAufzTabelle::frmAufzTabelle(AppState& state, CurveTableModel& model, QWidget*
     : QWidget(parent), model_(model)
 {
     setObjectName(QStringLiteral("frmAufzTabelle"));
-    setProperty(kTagProperty, kCaptionText);
+    // The window keeps its design caption; its buttons are localised.
+    setWindowTitle(kCaption);
     // The table takes the room the window gets (a maximised window too); the
     // buttons keep their size beside it.
     resize(twipsToPixels(kWidth), twipsToPixels(kHeight));
@@ -34,10 +36,13 @@ frmAufzTabelle::frmAufzTabelle(AppState& state, CurveTableModel& model, QWidget*
     buttonClose->setObjectName(QStringLiteral("buttonClose"));
     buttonClose->setProperty(kTagProperty, QStringLiteral("1003"));
     buttonClose->setFixedSize(twipsToPixels(1335), twipsToPixels(495));
-    buttonCopy = new QPushButton(QStringLiteral("Copy"), this);
+    // A picture and no caption; the name tells a screen reader what it does.
+    buttonCopy = new QPushButton(this);
     buttonCopy->setObjectName(QStringLiteral("buttonCopy"));
-    buttonCopy->setToolTip(QStringLiteral("Copy"));
+    buttonCopy->setAccessibleName(QStringLiteral("Copy"));
     buttonCopy->setFixedSize(twipsToPixels(1095), twipsToPixels(855));
+    buttonCopy->setIcon(QIcon(QStringLiteral(":/pictures/CopyTable.svg")));
+    buttonCopy->setIconSize(buttonCopy->size() * 3 / 4);
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(twipsToPixels(120), twipsToPixels(240), twipsToPixels(120), twipsToPixels(120));
     layout->setHorizontalSpacing(twipsToPixels(255));

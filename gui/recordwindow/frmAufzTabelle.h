@@ -20,7 +20,10 @@ class frmAufzTabelle : public QWidget {
 public:
     static constexpr int kWidth = 8400;
     static constexpr int kHeight = 5325;
-    static constexpr int kCaptionText = 6402;
+    // Its place in the main window's area.
+    static constexpr int kLeft = 45;
+    static constexpr int kTop = 435;
+    static inline const QString kCaption = QStringLiteral("Aufzeichnung Tabelle");
 
     frmAufzTabelle(AppState& state, CurveTableModel& model, QWidget* parent = nullptr);
 

@@ -317,6 +317,9 @@ TEST_F(IoFlexTest, TheForcingFlagFollowsTheRowsWhileNoChildWindowIsActive)
     EXPECT_EQ(window.state().caption, test.state.str(2127));
 }
 
+// Selecting off on every new row would drop forcing set in the drive without
+// the user asking, and write back words a read failed to update: the build
+// shows the drive's forcing and writes nothing.
 TEST_F(IoFlexTest, BuildingShowsTheForcingTheDriveHoldsAndWritesNothing)
 {
     // Rows: inputs 0, 1, 2, 3, 9 (1 to 5), outputs 0, 1 (6, 7); inputs 0 to 3
@@ -355,7 +358,8 @@ TEST_F(IoFlexTest, BuildingShowsTheForcingTheDriveHoldsAndWritesNothing)
         ASSERT_GE(built.state().anaRows.size(), 1u);
         EXPECT_EQ(built.state().anaRows[0].option, r.channel1);
         EXPECT_EQ(test.state.gNoForcing, !forced);
-        EXPECT_EQ(built.state().caption, forced ? forcedCaption() : test.state.str(2127));
+        // The design caption until the first poll, unless forcing is found.
+        EXPECT_EQ(built.state().caption, forced ? forcedCaption() : QStringLiteral("flexible IO"));
         // The build only reads.
         for (const auto& record : drive.accessLog())
             EXPECT_NE(record.kind, sim::AccessKind::Write) << record.index << '.' << record.subindex;
@@ -367,6 +371,7 @@ TEST_F(IoFlexTest, BuildingShowsTheForcingTheDriveHoldsAndWritesNothing)
         timer.start();
         built.TimerIOflex_Timer();
         EXPECT_EQ(test.state.gNoForcing, !forced);
+        EXPECT_EQ(built.state().caption, forced ? forcedCaption() : test.state.str(2127));
         built.forcenReset();
         built.updateForcingIO();
         EXPECT_EQ(object("IO_DINFORCEMSK"), r.inMask & ~0x000Fu);

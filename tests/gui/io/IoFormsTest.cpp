@@ -10,11 +10,16 @@
 #include "support/Artefacts.h"
 #include "support/ManualPollTimer.h"
 
+#include <QColor>
 #include <QComboBox>
+#include <QImage>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSettings>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 namespace qoma::guitest {
@@ -44,25 +49,6 @@ TEST_F(IoFlexFormTest, DrawsTheRowsAndTakesAForceFromTheKeyboard)
     timer.start();
     logic.TimerIOflex_Timer();
     ASSERT_EQ(logic.state().digRows.size(), 7u);
-    // The column heads: English from the string table, each whole.
-    QStringList heads;
-    for (QWidget* frame : {form.frameDig, form.frameAna})
-        for (const QLabel* head : frame->findChildren<QLabel*>()) {
-            heads << head->text();
-            EXPECT_GE(head->width(), head->sizeHint().width()) << head->text().toStdString();
-        }
-    EXPECT_EQ(heads, QStringList({"Dig IO", "Function", "Force", "off", "0", "1", "Ana IO", "Value", "Name",
-                                  "Set value", "Force", "off", "on"}));
-    // Heads of one line stand apart.
-    for (QWidget* frame : {form.frameDig, form.frameAna}) {
-        const auto labels = frame->findChildren<QLabel*>();
-        for (const QLabel* a : labels)
-            for (const QLabel* b : labels)
-                if (a != b && a->y() == b->y() && a->x() < b->x()) {
-                    EXPECT_LT(a->x() + a->sizeHint().width(), b->x())
-                        << a->text().toStdString() << " | " << b->text().toStdString();
-                }
-    }
     ASSERT_EQ(form.digRows.size(), 7u);
     ASSERT_EQ(form.anaRows.size(), 2u);
     EXPECT_TRUE(form.isVisible());
@@ -92,6 +78,143 @@ TEST_F(IoFlexFormTest, DrawsTheRowsAndTakesAForceFromTheKeyboard)
     form.close();
     EXPECT_EQ(test.messages.shown.size(), 1u);
     EXPECT_TRUE(form.isVisible());
+}
+
+// Heads of one line stand apart: a gap between two texts, not touching.
+void expectHeadsApart(const QWidget& frame)
+{
+    constexpr int kGap = 4;
+    const auto labels = frame.findChildren<QLabel*>();
+    for (const QLabel* a : labels)
+        for (const QLabel* b : labels)
+            if (a != b && a->y() == b->y() && a->x() < b->x())
+                EXPECT_LE(a->x() + a->sizeHint().width() + kGap, b->x())
+                    << a->text().toStdString() << " | " << b->text().toStdString();
+}
+
+// Whether a box shows all of its text (the room inside its frame and the
+// line edit's own margin of 2 pixels a side).
+bool textFits(const QLineEdit& box)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    option.lineWidth = box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box) : 0;
+    const QRect room = box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box);
+    return box.fontMetrics().horizontalAdvance(box.text()) + 4 <= room.width();
+}
+
+// A label of the window with exactly this text, shown on it.
+const QLabel* labelShowing(const QWidget& where, const QString& text)
+{
+    for (const QLabel* label : where.findChildren<QLabel*>())
+        if (label->text() == text && label->isVisibleTo(where.window())) return label;
+    return nullptr;
+}
+
+enum class Ink { Any, Red, Green };
+
+// Whether the label draws its text in that colour.
+bool drawnIn(const QLabel& label, Ink ink)
+{
+    if (ink == Ink::Any) return true;
+    const QImage image = const_cast<QLabel&>(label).grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (ink == Ink::Red && c.red() > 200 && c.green() < 80 && c.blue() < 80) return true;
+            if (ink == Ink::Green && c.green() > 90 && c.red() < 60 && c.blue() < 60) return true;
+        }
+    return false;
+}
+
+// Every text the IO windows are given, where it shows: the flexible window
+// keeps its design captions (German, not from the string table); the fixed
+// window's column heads come from the string table, "Force" over each frame
+// and its "0" head red, its "1" head green. Each shows whole, and each
+// window shows its picture beside the forcing warning.
+TEST(IoWindowTexts, EachGivenTextShowsWhereItBelongs)
+{
+    IoDriveFixture servo;
+    ManualPollTimer flexTimer(300);
+    IoFlexLogic flexLogic(servo.test.state, servo.list, flexTimer, servo.forcing);
+    frmIOflex flex(flexLogic);
+    flexLogic.Form_Load();
+    IoDriveFixture stepper(kFixedIoSample, false);
+    ManualPollTimer fixedTimer(1000);
+    IoWindowLogic fixedLogic(stepper.test.state, stepper.list, stepper.access, fixedTimer, stepper.forcing);
+    frmIO fixed(stepper.test.state, fixedLogic);
+    fixedLogic.show();
+
+    // Until its first poll the flexible window keeps its design caption.
+    EXPECT_EQ(flex.windowTitle(), QStringLiteral("flexible IO"));
+    const struct {
+        const QWidget* where;
+        const char* place;
+        const char* text;
+        Ink ink = Ink::Any;
+    } rows[] = {
+        {flex.frameDig, "flexible, digital heads", "Dig IO"},
+        {flex.frameDig, "flexible, digital heads", "Funktion"},
+        {flex.frameDig, "flexible, digital heads", "Forcen"},
+        {flex.frameDig, "flexible, digital heads", "aus"},
+        {flex.frameDig, "flexible, digital heads", "0", Ink::Red},
+        {flex.frameDig, "flexible, digital heads", "1", Ink::Green},
+        {flex.frameAna, "flexible, analogue heads", "Ana IO"},
+        {flex.frameAna, "flexible, analogue heads", "Wert"},
+        {flex.frameAna, "flexible, analogue heads", "Name"},
+        {flex.frameAna, "flexible, analogue heads", "Einstellwert"},
+        {flex.frameAna, "flexible, analogue heads", "Forcen"},
+        {flex.frameAna, "flexible, analogue heads", "aus"},
+        {flex.frameAna, "flexible, analogue heads", "ein"},
+        {fixed.frameInput, "fixed, inputs", "Pin"},
+        {fixed.frameInput, "fixed, inputs", "Function"},
+        {fixed.frameInput, "fixed, inputs", "off"},
+        {fixed.frameInput, "fixed, inputs", "0", Ink::Red},
+        {fixed.frameInput, "fixed, inputs", "1", Ink::Green},
+        {fixed.frameInput, "fixed, inputs", "Force"},
+        {fixed.frameOutput, "fixed, outputs", "Pin"},
+        {fixed.frameOutput, "fixed, outputs", "Function"},
+        {fixed.frameOutput, "fixed, outputs", "off"},
+        {fixed.frameOutput, "fixed, outputs", "0", Ink::Red},
+        {fixed.frameOutput, "fixed, outputs", "1", Ink::Green},
+        {fixed.frameOutput, "fixed, outputs", "Force"},
+        {fixed.frameAnalog, "fixed, analogue", "Pin"},
+        {fixed.frameAnalog, "fixed, analogue", "Value"},
+        {fixed.frameAnalog, "fixed, analogue", "Name"},
+        {fixed.frameAnalog, "fixed, analogue", "Forced value"},
+        {fixed.frameAnalog, "fixed, analogue", "off"},
+        {fixed.frameAnalog, "fixed, analogue", "on"},
+        {fixed.frameAnalog, "fixed, analogue", "Force"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.place) + ": " + row.text);
+        const QLabel* label = labelShowing(*row.where, QString::fromUtf8(row.text));
+        ASSERT_NE(label, nullptr);
+        EXPECT_GE(label->width(), label->sizeHint().width());
+        EXPECT_TRUE(drawnIn(*label, row.ink));
+    }
+    for (const QWidget* frame : std::initializer_list<const QWidget*>{flex.frameDig, flex.frameAna, fixed.frameInput,
+                                                                      fixed.frameOutput, fixed.frameAnalog})
+        expectHeadsApart(*frame);
+    // A new row shows " 1" until the first poll: whole.
+    for (const DigIORowWidget* row : flex.digRows) {
+        EXPECT_EQ(row->lblSigIO->text(), QStringLiteral(" 1"));
+        EXPECT_TRUE(textFits(*row->lblSigIO));
+    }
+    // "Force" stands over the options' heads of its frame.
+    for (const QWidget* frame : {static_cast<QWidget*>(fixed.frameInput), static_cast<QWidget*>(fixed.frameOutput)}) {
+        const QLabel* force = labelShowing(*frame, QStringLiteral("Force"));
+        const QLabel* off = labelShowing(*frame, QStringLiteral("off"));
+        ASSERT_TRUE(force && off);
+        EXPECT_LT(force->geometry().bottom(), off->y());
+    }
+    for (const QLabel* picture : {flex.Picture1, fixed.Picture1}) {
+        ASSERT_NE(picture, nullptr);
+        EXPECT_FALSE(picture->pixmap().isNull());
+        EXPECT_TRUE(picture->isVisibleTo(picture->window()));
+    }
+    saveArtefact(flex, QStringLiteral("io-flexible-built"));
+    saveArtefact(fixed, QStringLiteral("io-fixed-heads"));
 }
 
 class IoFixedFormTest : public ::testing::Test, public IoDriveFixture {
@@ -228,6 +351,21 @@ TEST_F(FixedIoWindowsTest, TheMainWindowsCloseResetsTheFixedWindowsForcing)
     EXPECT_EQ(windows.fixedForm(), nullptr);
     // The form went by a deferred delete.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The fixed window keeps its place in twips under "Windows", as every
+// window does, and comes back there.
+TEST_F(FixedIoWindowsTest, ThePlaceIsKeptInTwips)
+{
+    windows.showFixed();
+    windows.fixedForm()->move(100, 60);
+    windows.unloadFixed();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QSettings settings(QStringLiteral("TARVELIN"), test.state.gAppName);
+    EXPECT_EQ(settings.value(QStringLiteral("Windows/frmIO_Left")).toInt(), 1500);
+    EXPECT_EQ(settings.value(QStringLiteral("Windows/frmIO_Top")).toInt(), 900);
+    windows.showFixed();
+    EXPECT_EQ(windows.fixedForm()->pos(), QPoint(100, 60));
 }
 
 } // namespace

@@ -190,6 +190,8 @@ TEST_F(IoWindowTest, SwitchingAChannelOnSendsItsSetValueAndTheDriveReportsIt)
     EXPECT_FALSE(test.state.gNoForcing);
 }
 
+// The load writes nothing back: a force word it could not read counts as 0,
+// and written back it would turn a signal forced to 1 into one forced to 0.
 TEST_F(IoWindowTest, ForcingFoundAtLoadIsShownAndNothingIsWritten)
 {
     setObject("IO_IOFORCEVAL", 2);

@@ -25,6 +25,17 @@ protected:
         rec.gOrsaParam = *decoded;
         logic->InitWithOrsaData();
     }
+    // The file's signal section names one signal: Speed.
+    void fileSignalsSpeedOnly()
+    {
+        rec.gSignalsFromFile = true;
+        auto fileSignal = std::make_shared<cntrlParam>();
+        fileSignal->Index = 41;
+        fileSignal->subindex = 5;
+        fileSignal->datentyp = QStringLiteral("UINT32");
+        fileSignal->ShortName = QStringLiteral("Speed");
+        rec.gFileSignals = {fileSignal};
+    }
     static OrsaBufferBuilder recording(std::uint16_t trigOp, std::uint32_t mask2 = 0, std::uint32_t val2 = 0)
     {
         OrsaBufferBuilder b = OrsaBufferBuilder::counting(1, 4);
@@ -107,13 +118,7 @@ TEST_F(RebuildFromRecording, TriggerSourceOutsideTheListAndTheFileSignals)
 {
     OrsaBufferBuilder b = recording(1);
     b.trigger = {address(50, 3), 0};
-    rec.gSignalsFromFile = true;
-    auto fileSignal = std::make_shared<cntrlParam>();
-    fileSignal->Index = 41;
-    fileSignal->subindex = 5;
-    fileSignal->datentyp = QStringLiteral("UINT32");
-    fileSignal->ShortName = QStringLiteral("Speed");
-    rec.gFileSignals = {fileSignal};
+    fileSignalsSpeedOnly();
     rebuild(b);
     EXPECT_EQ(logic->state().cbTrigger.text, QStringLiteral("50.3"));
     EXPECT_EQ(logic->state().cbTrigger.index, -1);
@@ -124,6 +129,21 @@ TEST_F(RebuildFromRecording, TriggerSourceOutsideTheListAndTheFileSignals)
     b.trigger = {address(41, 0), 0}; // a zero half: "none Trigger"
     rebuild(b);
     EXPECT_EQ(logic->state().cbTrigger.index, 0);
+}
+
+// A recording of more channels than the file names signals for: the list
+// ends with its box at the first channel the file does not name, the ones
+// before it listed.
+TEST_F(RebuildFromRecording, ChannelsBeyondTheFileSignalsEndTheListWithItsBox)
+{
+    OrsaBufferBuilder b = OrsaBufferBuilder::counting(3, 4);
+    b.triggerTable = {{0, 0, 0}};
+    fileSignalsSpeedOnly();
+    rebuild(b);
+    ASSERT_FALSE(app.messages.shown.empty());
+    EXPECT_TRUE(app.messages.shown[0].text.startsWith(QStringLiteral("Error in ModuleAufzeichnung GetOrsaSignalsToListbox")));
+    EXPECT_EQ(logic->state().listSignale, QStringList{QStringLiteral("Speed")});
+    EXPECT_EQ(rec.gRecording.Signals.size(), 1);
 }
 
 } // namespace

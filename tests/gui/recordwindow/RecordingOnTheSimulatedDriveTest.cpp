@@ -749,5 +749,32 @@ TEST_F(RecordingOnTheSimulatedDrive, TestSignalValuesAreCheckedBeforeTheSignalSt
     EXPECT_EQ(drive.value(46, 3), 25u);
 }
 
+// A drive whose tune type the list has no entry for: the tab keeps showing
+// the period last entered for the loop while the values read from the drive
+// hold another. Start with autostart arms the period the field shows.
+TEST_F(RecordingOnTheSimulatedDrive, AutostartArmsThePeriodTheFieldShowsWhenTheDrivesTuneTypeIsUnknown)
+{
+    window.cbTuneTyp_Click(1); // speed control
+    window.txtPeriod_Change(QStringLiteral("120"));
+    drive.define(46, 9, {7, 2});   // a tune type the list has no entry for
+    drive.define(46, 6, {250, 2}); // the drive's own period
+    window.Form_Load();
+    ASSERT_EQ(window.state().cbTuneTyp.index, -1);
+    ASSERT_EQ(window.state().txtPeriod.trimmed(), QStringLiteral("120"));
+    ASSERT_EQ(rec.gTuning.Dialog.valPeriod, 250);
+    pick("Ramp");
+    window.cbTimebase_Click(0);
+    window.cbTrigger_Click(0);
+    window.optionAutostart_Click(1);
+    drive.clearAccessLog();
+    window.Toolbar_ButtonClick(button::kStart);
+    ASSERT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
+    std::vector<std::uint32_t> periods;
+    for (const auto& r : drive.accessLog())
+        if (r.kind == sim::AccessKind::Write && r.index == 46 && r.subindex == 6) periods.push_back(r.value);
+    EXPECT_EQ(periods, std::vector<std::uint32_t>{120});
+    EXPECT_EQ(drive.value(46, 6), 120u);
+}
+
 } // namespace
 } // namespace qoma::guitest

@@ -56,22 +56,40 @@ protected:
     }
 };
 
+// The signal row prints the first signal as its value and the others
+// behind it as its unit; the tune signal row prints labelSignal's caption
+// as its value and the chosen test signal as its unit.
 TEST_F(RecordingOutline, SignalsTriggerAndTuneRows)
 {
     load();
+    const struct {
+        std::vector<int> entries; // Voltage, Actual, Speed, Current
+        const char* value;
+        const char* unit;
+    } lists[] = {
+        {{}, "", ""},
+        {{2}, "Speed", ""},
+        {{2, 1, 0}, "Speed", ", Actual, Voltage"},
+        {{3, 2, 1, 0}, "Current", ", Speed, Actual, Voltage"},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.unit);
+        logic->RemoveAllSignal();
+        for (int entry : list.entries) logic->cbSignale_Click(entry);
+        const auto signal = rowsNamed(recordingOutline(logic->state(), QString(), app.state.strings),
+                                      QStringLiteral("Signal"));
+        ASSERT_EQ(signal.size(), 2);
+        EXPECT_EQ(signal[0].name, QStringLiteral("      Signal"));
+        EXPECT_EQ(signal[0].value, QString::fromLatin1(list.value));
+        EXPECT_EQ(signal[0].unit, QString::fromLatin1(list.unit));
+        EXPECT_EQ(signal[1].name, QStringLiteral("            Signal"));
+        EXPECT_EQ(signal[1].value, QStringLiteral("Signal"));
+        EXPECT_EQ(signal[1].unit, QStringLiteral("square symetric"));
+    }
+    logic->RemoveAllSignal();
     for (int entry : {2, 1, 0}) logic->cbSignale_Click(entry);
     logic->cbSlope_Click(1);
     auto outline = recordingOutline(logic->state(), QStringLiteral("note"), app.state.strings);
-    const auto signal = rowsNamed(outline, QStringLiteral("Signal"));
-    ASSERT_GE(signal.size(), 1);
-    EXPECT_EQ(signal[0].name, QStringLiteral("      Signal"));
-    EXPECT_EQ(signal[0].value, QStringLiteral("Speed, Actual, Voltage"));
-    EXPECT_TRUE(signal[0].unit.isEmpty());
-    // The tune signal row names the chosen test signal once.
-    ASSERT_EQ(signal.size(), 2);
-    EXPECT_EQ(signal[1].name, QStringLiteral("            Signal"));
-    EXPECT_EQ(signal[1].value, QStringLiteral("square symetric"));
-    EXPECT_TRUE(signal[1].unit.isEmpty());
     EXPECT_EQ(rowsNamed(outline, QStringLiteral("Sampling signals")).first().value, QStringLiteral("333"));
     EXPECT_EQ(rowsNamed(outline, QStringLiteral("Value")).size(), 1); // an edge: one value row
     EXPECT_EQ(outline.last(), (PrintItem{PrintItem::Kind::Row, QStringLiteral("note"), {}, {}, false, false}));

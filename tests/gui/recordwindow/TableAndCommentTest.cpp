@@ -49,11 +49,16 @@ TEST(CurveTable, RowsAndColumnsFollowTheChart)
     EXPECT_EQ(table.columnCount(), 2);
     EXPECT_EQ(table.rowCount(), 3);
 
-    // A chart whose channels hold no points: new headers, the rows as they were.
+    // A chart whose channels hold no points: new headers over the first row
+    // as it was; the rows after it are gone.
     draw(chart, 2, 0);
     ASSERT_TRUE(table.TabelleFuellen(chart, true));
     EXPECT_EQ(table.columnCount(), 3);
-    EXPECT_EQ(table.rowCount(), 3);
+    ASSERT_EQ(table.rowCount(), 1);
+    EXPECT_EQ(table.headerData(2, Qt::Horizontal).toString(), QStringLiteral("S1   [ u ]"));
+    EXPECT_EQ(table.data(table.index(0, 0)).toString(), QStringLiteral("0.25"));
+    EXPECT_EQ(table.data(table.index(0, 1)).toString(), QStringLiteral("11"));
+    EXPECT_EQ(table.data(table.index(0, 2)).toString(), QString());
 
     draw(chart, 1, 2);
     chart.setAxisTitle(ChartAxis::X, 0, QStringLiteral("Time [µs]"));
@@ -69,6 +74,15 @@ TEST(CurveTable, CopiedTextForASpreadsheet)
     ASSERT_TRUE(table.TabelleFuellen(chart, true));
     EXPECT_EQ(table.copyAll(), QStringLiteral("\tS0   [ u ]\tS1   [ u ]\r\n0,25\t11\t21\r\n0,5\t12\t22\r\n"));
     EXPECT_EQ(table.copySelection(0, 1, 1, 2), QStringLiteral("11\t21\r12\t22"));
+
+    // The user's decimal separator and no group separator, which a
+    // spreadsheet would take for a decimal one.
+    chart.removeAll();
+    chart.setAxisTitle(ChartAxis::X, chart.addAxis(ChartAxis::X), QStringLiteral("Time [ms]"));
+    chart.setAxisTitle(ChartAxis::Y, chart.addAxis(ChartAxis::Y), QStringLiteral("S0   [ u ]"));
+    chart.addPoints(chart.addChannel(), {1000.25}, {-1234567.5});
+    ASSERT_TRUE(table.TabelleFuellen(chart, true));
+    EXPECT_EQ(table.copyAll(), QStringLiteral("\tS0   [ u ]\r\n1000,25\t-1234567,5\r\n"));
 }
 
 TEST(RecordingComment, KeptOnOneLineAndShownAsLines)

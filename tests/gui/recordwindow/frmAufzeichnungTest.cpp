@@ -3,6 +3,7 @@
 // resize, and reloaded by its status poll only after a running command ended.
 #include "RecordWindowFixture.h"
 #include "core/Wait.h"
+#include "core/forms/Twips.h"
 #include "recorder/OrsaBufferBuilder.h"
 #include "recordwindow/QCustomPlotChart.h"
 #include "recordwindow/RecordWindow.h"
@@ -13,6 +14,7 @@
 #include "support/PdfText.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -38,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -228,6 +231,8 @@ TEST_F(FormAufzeichnung, TableAndCommentFromTheToolbar)
     frmAufzTabelle* table = window->tableForm();
     ASSERT_NE(table, nullptr);
     EXPECT_TRUE(table->isVisible());
+    // At its designed place in the main window's area.
+    EXPECT_EQ(table->parentWidget()->pos(), QPoint(twipsToPixels(45), twipsToPixels(435)));
     EXPECT_EQ(table->flxTabelle->model()->rowCount(), 50);
     EXPECT_EQ(table->flxTabelle->model()->columnCount(), 3);
     EXPECT_EQ(table->flxTabelle->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Speed   [  ]"));
@@ -266,7 +271,7 @@ TEST_F(FormAufzeichnung, TableAndCommentFillAMaximisedWindow)
     Util::letEventsRun();
     frmAufzTabelle* table = window->tableForm();
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->windowTitle(), QStringLiteral("Recording table"));
+    EXPECT_EQ(table->windowTitle(), QStringLiteral("Aufzeichnung Tabelle"));
     QWidget* tableWindow = table->parentWidget();
     EXPECT_TRUE(tableWindow->isMaximized());
     EXPECT_GT(table->flxTabelle->width(), tableWindow->width() * 3 / 4);
@@ -288,6 +293,73 @@ TEST_F(FormAufzeichnung, TableAndCommentFillAMaximisedWindow)
     comment->okButton->click();
     EXPECT_FALSE(commentWindow->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return tableWindow->isMaximized(); }, 2000));
+}
+
+// Every text these windows are given, where it shows, whole: the curve
+// table keeps its design caption and shows a picture on its copy button; the
+// comment window and the buttons are localised; the chart names its time
+// axis; the tune tab's unit labels follow the loop, and autostart names
+// itself in the caption.
+TEST_F(FormAufzeichnung, EachGivenTextShowsWhereItBelongs)
+{
+    frmAufzeichnung& form = open();
+    for (int entry : {2, 1}) window->logic()->cbSignale_Click(entry);
+    window->getRecordingValues();
+    OrsaBufferBuilder buffer = OrsaBufferBuilder::counting(2, 10);
+    rec.gOrsaDatenstring = buffer.text();
+    rec.gOrsaParam = *orsaParam::decode(buffer.text());
+    window->Zeichnen();
+    window->showTable();
+    window->showComment();
+    Util::letEventsRun();
+    frmAufzTabelle* table = window->tableForm();
+    frmComment* comment = window->commentForm();
+    ASSERT_TRUE(table && comment);
+
+    const auto fits = [](const QWidget* widget) { return widget->width() >= widget->sizeHint().width(); };
+    struct Shown {
+        const char* where;
+        std::function<QString()> text;
+        const char* expected;
+        std::function<bool()> whole;
+    };
+    const auto tuneUnit = [&](int loop) {
+        return [&, loop] {
+            window->logic()->cbTuneTyp_Click(loop);
+            Util::letEventsRun();
+            return form.labelUnitAmp->text() + u'|' + form.labelUnitOffset->text();
+        };
+    };
+    const Shown rows[] = {
+        {"curve table caption", [&] { return table->windowTitle(); }, "Aufzeichnung Tabelle", [] { return true; }},
+        {"curve table close button", [&] { return table->buttonClose->text(); }, "Close",
+         [&] { return fits(table->buttonClose); }},
+        {"curve table copy button", [&] { return table->buttonCopy->text(); }, "",
+         [&] { return !table->buttonCopy->icon().pixmap(table->buttonCopy->iconSize()).isNull(); }},
+        {"comment caption", [&] { return comment->windowTitle(); }, "Description of acquisition data",
+         [] { return true; }},
+        {"comment OK", [&] { return comment->okButton->text(); }, "OK", [&] { return fits(comment->okButton); }},
+        {"time axis", [&] { return form.iPlotX1->xAxis->label(); }, "Time [ms]", [] { return true; }},
+        {"units, current control", tuneUnit(0), " 10 mA| 10 mA",
+         [&] { return fits(form.labelUnitAmp) && fits(form.labelUnitOffset); }},
+        {"units, speed control", tuneUnit(1), " 1/min| 1/min", [&] { return fits(form.labelUnitAmp); }},
+        {"units, position control", tuneUnit(2), "  usr |  usr ", [&] { return fits(form.labelUnitAmp); }},
+        {"caption with autostart",
+         [&] {
+             window->logic()->optionAutostart_Click(1);
+             Util::letEventsRun();
+             return window->subWindow()->windowTitle();
+         },
+         "Recording - Tune active", [] { return true; }},
+    };
+    for (const Shown& row : rows) {
+        SCOPED_TRACE(row.where);
+        EXPECT_EQ(row.text(), QString::fromUtf8(row.expected));
+        EXPECT_TRUE(row.whole());
+    }
+    saveArtefact(*table->parentWidget(), QStringLiteral("frmAufzTabelle-caption"));
+    form.tabStrip->tabBarClicked(2);
+    artefact("frmAufzeichnung-tune-units");
 }
 
 TEST_F(FormAufzeichnung, PrintedToPdf)
@@ -312,10 +384,15 @@ TEST_F(FormAufzeichnung, PrintedToPdf)
     const QString text = pdfText(pdf);
     ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) could not read the printout";
     EXPECT_FALSE(text.contains(QStringLiteral("\\n")));
-    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("Signal\\s+Signal"))));
-    for (const char* expected : {"Recording", "Speed, Actual", "Timebase", "Trigger", "Tuning", "Reference",
+    for (const char* expected : {"Recording", "Timebase", "Trigger", "Tuning", "Reference",
                                  "Description of acquisition data", "first line", "second line"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
+    // The first signal as the value, a blank, the others as the unit; the
+    // tune signal row: labelSignal's caption, then the test signal.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Signal\\s+Speed , Actual"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Signal\\s+Signal square symetric"))))
+        << text.toStdString();
 }
 
 TEST_F(FormAufzeichnung, PrintFailureEndsTheJobAndSaysSo)
