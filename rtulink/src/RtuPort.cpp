@@ -100,12 +100,17 @@ MbText RtuPort::getTimeouts(std::uint32_t* readInterval, std::uint32_t* readTota
 // passed (a line that never falls silent then gets the request all the same).
 // After a read that got nothing the silence lasts at least until its reply
 // can no longer come late (lateUntil_), for the same reason.
-void RtuPort::waitSilentInterval()
+// A line whose other end is gone ends the wait at once: it reports input on
+// every look and gives none, so dropping it would go on until the give-up.
+bool RtuPort::waitSilentInterval()
 {
     const auto start = Clock::now();
     const auto giveUp = start + std::chrono::milliseconds(line_->timeouts().readTotal);
+    bool lineUp = true;
     for (;;) {
-        if (!line_->waitForInput(std::max(lastActivity_ + silentInterval_, lateUntil_))) break;
+        const auto found = line_->waitForInput(std::max(lastActivity_ + silentInterval_, lateUntil_));
+        if (found == qoma::serial::LineWait::HungUp) lineUp = false;
+        if (found != qoma::serial::LineWait::Input) break;
         const auto now = Clock::now();
         line_->purge(true, false);
         lastActivity_ = now;
@@ -114,12 +119,13 @@ void RtuPort::waitSilentInterval()
     if (measuredWait_.load() == 0)
         measuredWait_.store(static_cast<std::uint32_t>(
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count()));
+    return lineUp;
 }
 
 MbText RtuPort::send(const std::uint8_t* bytes, std::size_t count, bool* shortWrite)
 {
     if (shortWrite) *shortWrite = false;
-    waitSilentInterval();
+    if (!waitSilentInterval()) return composeNumbered(text::kSendFailed, EIO);
     // Whatever came since the last look is stale too: discarded unconditionally
     // right before the request, so nothing that came before it is its reply.
     line_->purge(true, false);
