@@ -319,9 +319,14 @@ int32_t FieldbusProtocol::readStringParameter(int32_t address, int32_t index, in
     std::size_t position = 0;
     for (int32_t k = 0; k < length / 4; ++k) {
         int32_t value = 0;
-        if (!readObject(address, 4, index, firstSubindex + k, value)) {
+        const int32_t result = readParameter(address, 4, index, firstSubindex + k, value);
+        // A refusal that a protocol hands back as 1 beside the drive's code
+        // (a CANopen abort, an ASCII refusal) delivered no value: it fails the
+        // text too, with 0, rather than passing for an object that holds 0.
+        const bool refused = result == 1 && getLastErrorCode() != 0;
+        if (result != 1 || refused) {
             text = WString();
-            return 0;
+            return refused ? 0 : result;
         }
         if (value == 0) continue;
         for (int shift = 24; shift >= 0; shift -= 8)
