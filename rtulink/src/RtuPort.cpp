@@ -1,6 +1,5 @@
 #include "RtuPort.h"
 
-#include "qoma/debugstream/DebugStream.h"
 #include "qoma/serial/PortMap.h"
 
 #include <cerrno>
@@ -35,12 +34,12 @@ std::uint32_t RtuPort::readIntervalFor(std::uint32_t baud)
 MbText RtuPort::open(std::uint16_t number, std::uint32_t baud, std::uint16_t mode)
 {
     // The counter behind the line timing is the monotonic clock; its
-    // resolution is reported as the frequency, as trace output only: a
-    // program's console is not the place for it at every connect.
+    // resolution is reported as the frequency, on standard output at every open.
     timespec resolution{};
     clock_getres(CLOCK_MONOTONIC, &resolution);
     const long long frequency = resolution.tv_nsec > 0 ? 1000000000LL / resolution.tv_nsec : 1000000000LL;
-    qoma::debugstream::write("rtulink: PerformanceFrequency = " + std::to_string(frequency) + " Hz\n");
+    std::printf("rtulink: PerformanceFrequency = %lld Hz\n", frequency);
+    std::fflush(stdout);
 
     line_->close();
     const auto device = qoma::serial::PortMap().devicePath(number);

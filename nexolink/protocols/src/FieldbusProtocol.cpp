@@ -35,6 +35,7 @@ FieldbusProtocol::~FieldbusProtocol()
 
 const std::vector<WString>& FieldbusProtocol::getKnownProtocols()
 {
+    CORVANE_TRACE("getKnownProtocols");
     static const std::vector<WString> names{WString(PROTOCOL_MODBUS_RS485),   WString(PROTOCOL_DEVICENET_CAN),
                                             WString(PROTOCOL_TARVELIN_RS485), WString(PROTOCOL_CANOPEN_UVO),
                                             WString(PROTOCOL_CANOPEN_PYR),    WString(PROTOCOL_MODBUS_TCP)};
@@ -62,14 +63,24 @@ const FieldbusProtocol::LastError& FieldbusProtocol::visibleErrorLocked() const
 
 int32_t FieldbusProtocol::getLastErrorCode() const
 {
-    std::lock_guard lock(stateMutex_);
-    return visibleErrorLocked().code;
+    int32_t code = 0;
+    {
+        std::lock_guard lock(stateMutex_);
+        code = visibleErrorLocked().code;
+    }
+    CORVANE_TRACE(WString("getLastErrorCode() = ") + corvane::toString(code));
+    return code;
 }
 
 WString FieldbusProtocol::getLastErrorString() const
 {
-    std::lock_guard lock(stateMutex_);
-    return visibleErrorLocked().text;
+    WString text;
+    {
+        std::lock_guard lock(stateMutex_);
+        text = visibleErrorLocked().text;
+    }
+    CORVANE_TRACE(WString("getLastErrorString() = ") + text);
+    return text;
 }
 
 namespace {
@@ -293,8 +304,13 @@ int32_t FieldbusProtocol::setScanRange(const WString& range)
 
 WString FieldbusProtocol::getScanRange() const
 {
-    std::lock_guard lock(stateMutex_);
-    return scanRange;
+    WString range;
+    {
+        std::lock_guard lock(stateMutex_);
+        range = scanRange;
+    }
+    CORVANE_TRACE(WString("getScanRange = ") + range);
+    return range;
 }
 
 WString FieldbusProtocol::getDefaultScanRange() const
@@ -304,7 +320,9 @@ WString FieldbusProtocol::getDefaultScanRange() const
 
 std::set<int32_t> FieldbusProtocol::getScanRangeIds() const
 {
-    return splitRange(getScanRange());
+    auto ids = splitRange(getScanRange());
+    CORVANE_TRACE(WString("getScanRangeIds(=") + corvane::toString(static_cast<int32_t>(ids.size())) + ")");
+    return ids;
 }
 
 bool FieldbusProtocol::isValidScanRange(const WString& range) const
@@ -367,6 +385,9 @@ int32_t FieldbusProtocol::baudrateNumber(const WString& text)
 
 std::vector<uint8_t> FieldbusProtocol::asciiToBin(const std::string& text)
 {
+    CORVANE_TRACE(WString("asciiToBin(") + WString(text) + ")");
+    CORVANE_TRACE_LINE(corvane::TraceDebug,
+                       corvane::toString(static_cast<int32_t>(text.size())) + ": " + WString(text));
     std::vector<uint8_t> bytes(text.size() / 2);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         // A pair is read as far as its digits go: "1G" is 1, "G1" is 0.
