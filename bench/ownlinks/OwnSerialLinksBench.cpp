@@ -91,7 +91,7 @@ std::string asciiAnswer(serial::SerialPort& port)
     std::string answer;
     char buffer[64];
     while (answer.empty() || answer.back() != '\r') {
-        if (!port.waitForInput(deadline)) return {};
+        if (port.waitForInput(deadline) != serial::LineWait::Input) return {};
         const auto got = port.readAvailable(reinterpret_cast<std::uint8_t*>(buffer), sizeof buffer);
         if (got.error != 0) return {};
         answer.append(buffer, got.count);

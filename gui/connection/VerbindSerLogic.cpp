@@ -320,7 +320,7 @@ void VerbindSerLogic::verbindungTrennenSerial(bool linkLost)
     if (kind != connectionkind::kOwnRs485 && kind != connectionkind::kModbus) return;
     guarded(app_, kForm, QStringLiteral("verbindungTrennenSerial"), [this, linkLost, kind] {
         if (!linkLost) steps_.closeDeviceAccess();
-        if (guardSeconds() > 0) modbus_.guardStop();
+        if (guardSeconds() > 0) modbus_.guardStop(linkLost);
         if (kind == connectionkind::kOwnRs485)
             ascii_.openComPort(0, QString());
         else

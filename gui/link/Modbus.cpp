@@ -11,6 +11,7 @@
 #include "link/RtuLibrary.h"
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 
 namespace qoma::gui {
@@ -25,6 +26,15 @@ constexpr int kValueDigits = 8;
 constexpr qint64 kSubindexWeight = 65536;
 // The library's text for a drive that did not answer, behind a diagnostic word of 0.
 const QString kNoResponse = QStringLiteral("0x0000 ERRDLL:got no response   65535");
+// Its texts for a line whose other end is gone (EIO): no drive can answer either.
+const QString kLineGoneSending = QStringLiteral("0x0000 ERRDLL:Error while sending data.  ") + QString::number(EIO);
+const QString kLineGoneReceiving = QStringLiteral("0x0000 ERRDLL:Error while receiving data.  ") + QString::number(EIO);
+
+// Whether an access failed because nothing can reach the drive any more.
+bool driveUnreachable(const QString& error)
+{
+    return error == kNoResponse || error == kLineGoneSending || error == kLineGoneReceiving;
+}
 const QString kNoDiagnostic = QStringLiteral("0x0000");
 
 struct LineMode {
@@ -177,7 +187,7 @@ QString Modbus::readHeld(qint16 index, qint16 subindex)
     if (!number) return {};
     const RtuAnswer answer = library_.mbReadObj(static_cast<quint16>(state_.gModbusAddress), *number);
     const QString error = getErrorString(answer.error, answer.diagnostic);
-    state_.gCommError = error == kNoResponse;
+    state_.gCommError = driveUnreachable(error);
     if (!error.isEmpty()) {
         reportFailure(index, subindex, error);
         return {};
@@ -204,7 +214,7 @@ QString Modbus::writeHeld(qint16 index, qint16 subindex, const QString& valueTex
     Util::traceText(QStringLiteral("write obj(%1,%2) = %3").arg(index).arg(subindex).arg(static_cast<qint32>(*value)));
     const RtuAnswer answer = library_.mbWriteObj(static_cast<quint16>(state_.gModbusAddress), *number, *value);
     const QString error = getErrorString(answer.error, answer.diagnostic);
-    state_.gCommError = error == kNoResponse;
+    state_.gCommError = driveUnreachable(error);
     if (!error.isEmpty()) {
         reportFailure(index, subindex, error);
         return {};
@@ -235,8 +245,9 @@ QString Modbus::guardStart(quint32 intervalMs)
     return getErrorString(answer.error, answer.diagnostic);
 }
 
-void Modbus::guardStop()
+void Modbus::guardStop(bool linkLost)
 {
+    if (linkLost) library_.mbClose();
     library_.mbGuardStop();
 }
 

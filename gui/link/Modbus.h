@@ -54,7 +54,10 @@ public:
     // The library's guard of the drive's object 22.6; the error text of the
     // start (empty: guarding runs).
     QString guardStart(quint32 intervalMs);
-    void guardStop();
+    // Ends the guard. The library's stop tells the drive by writing 0 to
+    // 22.6; after a lost link nothing may reach the drive (linkLost): the
+    // port is closed first, so that the stop has no line to write on.
+    void guardStop(bool linkLost);
 
     // The first register of an object below index 128; nothing when the
     // object has none (a subindex beyond 127 overflows the register number).

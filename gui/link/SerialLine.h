@@ -42,7 +42,7 @@ public:
     virtual QByteArray discardInput() = 0;
     // The other end has hung up (the drive's end of a pseudo-terminal
     // closed, an adapter pulled): nothing can be sent or received any more.
-    // Seen by a receive; cleared by the next open.
+    // Seen by a send, a receive or a discard; cleared by the next open.
     virtual bool hungUp() const = 0;
     // A text for the line errors seen since the last call (a break, framing,
     // overrun, parity), nothing when there were none; pending bytes are

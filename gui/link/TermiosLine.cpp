@@ -65,19 +65,21 @@ bool TermiosLine::send(const QByteArray& bytes)
     if (!port_.isOpen()) return false;
     const auto result = port_.write(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                     static_cast<std::size_t>(bytes.size()));
+    if (result.hungUp) hungUp_ = true;
     return result.error == 0 && result.count == static_cast<std::size_t>(bytes.size());
 }
 
 QByteArray TermiosLine::receive(Clock::time_point until)
 {
-    if (!port_.isOpen() || !port_.waitForInput(until)) return {};
+    if (!port_.isOpen()) return {};
+    const auto found = port_.waitForInput(until);
+    if (found == qoma::serial::LineWait::HungUp) hungUp_ = true;
+    if (found != qoma::serial::LineWait::Input) return {};
     std::array<std::uint8_t, kReadChunk> buffer{};
     // What is there, at once: the link knows where its answer ends and asks
     // again for the rest, so no read interval is waited out behind an answer.
     const auto result = port_.readAvailable(buffer.data(), buffer.size());
-    // A line that shows input but gives none has been hung up: a terminal
-    // reads end-of-file (or EIO) once its other end is gone.
-    if (result.count == 0) hungUp_ = true;
+    if (result.hungUp) hungUp_ = true;
     return QByteArray(reinterpret_cast<const char*>(buffer.data()), static_cast<qsizetype>(result.count));
 }
 
@@ -91,6 +93,7 @@ QByteArray TermiosLine::discardInput()
     // moment later), so nothing sent before the request slips past.
     for (int round = 0; round < kDiscardRounds; ++round) {
         const auto result = port_.readAvailable(buffer.data(), buffer.size());
+        if (result.hungUp) hungUp_ = true;
         if (result.count == 0) return dropped;
         dropped.append(reinterpret_cast<const char*>(buffer.data()), static_cast<qsizetype>(result.count));
     }

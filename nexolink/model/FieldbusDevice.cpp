@@ -88,12 +88,22 @@ void FieldbusDevice::copyLastError(FieldbusProtocol& protocol)
     lastErrorString_ = std::move(text);
 }
 
+namespace {
+
+// A value in the log: "0x" and at least 4 digits, padded with "0" (0x0003).
+WString logHex(int32_t value)
+{
+    return toHexString(static_cast<uint32_t>(value), 4, '0');
+}
+
+} // namespace
+
 void FieldbusDevice::logError(const char* what, uint16_t index, uint16_t subindex)
 {
     const int32_t code = getLastErrorCode();
     if (code == 0) return;
     CORVANE_TRACE_LINE(corvane::TraceError, "#" + toString(uniqueId_) + what + toString(index) + "." +
-                                                toString(subindex) + " , " + toHexString(code, 4) + "(" +
+                                                toString(subindex) + " , " + logHex(code) + "(" +
                                                 toString(code) + "): " + getLastErrorString());
 }
 
@@ -118,7 +128,7 @@ int32_t FieldbusDevice::getParameter(uint16_t size, uint16_t index, uint16_t sub
     else if (!ignoreErrors_)
         alive_ = false;
     CORVANE_TRACE_LINE(corvane::TraceInfo, "#" + toString(uniqueId_) + ": read " + toString(index) + "." +
-                                               toString(subindex) + " = " + toHexString(*value, 4) + " " +
+                                               toString(subindex) + " = " + logHex(*value) + " " +
                                                toString(*value));
     copyLastError(*protocol);
     logError(": read ", index, subindex);
@@ -137,7 +147,7 @@ int32_t FieldbusDevice::setParameter(uint16_t size, uint16_t index, uint16_t sub
         return 0;
     }
     CORVANE_TRACE_LINE(corvane::TraceInfo, "#" + toString(uniqueId_) + ": write " + toString(index) + "." +
-                                               toString(subindex) + " = " + toHexString(value, 4) + " " +
+                                               toString(subindex) + " = " + logHex(value) + " " +
                                                toString(value));
     const int32_t result = protocol->writeParameter(uniqueId_, size, index, subindex, value);
     if (result != 0)

@@ -1,7 +1,6 @@
 #include "model/FieldbusInterfaceCan.h"
 
 #include "common/Dbg.h"
-#include "common/NumberText.h"
 #include "hardware/can/HardwareInterfaceIxxatCan.h"
 #include "hardware/can/HardwareInterfacePeakCan.h"
 
@@ -26,16 +25,6 @@ FieldbusInterfaceCan::FieldbusInterfaceCan(const WString& protocolName, bool net
         }
     }
     completeConstruction();
-}
-
-WString FieldbusInterfaceCan::getCommunicationParameters()
-{
-    if (checkLastSettings() == 1) {
-        auto selected = getSelectedHardwareInterface();
-        return selected ? corvane::toString(selected->getBaudrate()) + "k" : WString();
-    }
-    WString text;
-    return baudrateText(getBaudrateIndex(), text) ? text : WString();
 }
 
 } // namespace Nexolink

@@ -18,9 +18,9 @@ void FieldbusInterface::setDontShowDialog(int32_t flag)
 
 WString FieldbusInterface::getCommunicationParameters()
 {
-    if (lastSettingsValid_ == 1) {
+    if (checkLastSettings() == 1) {
         auto selected = getSelectedHardwareInterface();
-        return selected ? toString(selected->getBaudrate()) : WString();
+        return selected ? toString(selected->getBaudrate()) + rateTextUnit() : WString();
     }
     WString text;
     return baudrateText(baudrateIndex_, text) ? text : WString();

@@ -34,7 +34,10 @@ void appendHexDigits(std::string& text, const std::uint8_t* bytes, std::size_t c
 
 // Writes the bytes as upper-case hex digits and a terminating zero. Writes
 // nothing but an empty text (when there is room for one) and returns false
-// when the buffer cannot hold all digits and the zero.
+// when the buffer cannot hold all digits and the zero. The zero is never left
+// out: a caller has nothing else to find the end of the digits by, and would
+// read on past them; nor are some of the digits left behind a failure, where
+// a caller that missed the failure would take them for a shorter reply.
 bool writeHexReply(const std::uint8_t* bytes, std::size_t count, char* buffer, std::size_t bufferSize);
 
 } // namespace rtulink

@@ -1,6 +1,5 @@
 #include "RtuPort.h"
 
-#include "qoma/debugstream/DebugStream.h"
 #include "qoma/serial/PortMap.h"
 
 #include <cerrno>
@@ -35,12 +34,12 @@ std::uint32_t RtuPort::readIntervalFor(std::uint32_t baud)
 MbText RtuPort::open(std::uint16_t number, std::uint32_t baud, std::uint16_t mode)
 {
     // The counter behind the line timing is the monotonic clock; its
-    // resolution is reported as the frequency, as trace output only: a
-    // program's console is not the place for it at every connect.
+    // resolution is reported as the frequency, on standard output at every open.
     timespec resolution{};
     clock_getres(CLOCK_MONOTONIC, &resolution);
     const long long frequency = resolution.tv_nsec > 0 ? 1000000000LL / resolution.tv_nsec : 1000000000LL;
-    qoma::debugstream::write("rtulink: PerformanceFrequency = " + std::to_string(frequency) + " Hz\n");
+    std::printf("rtulink: PerformanceFrequency = %lld Hz\n", frequency);
+    std::fflush(stdout);
 
     line_->close();
     const auto device = qoma::serial::PortMap().devicePath(number);
@@ -100,12 +99,17 @@ MbText RtuPort::getTimeouts(std::uint32_t* readInterval, std::uint32_t* readTota
 // passed (a line that never falls silent then gets the request all the same).
 // After a read that got nothing the silence lasts at least until its reply
 // can no longer come late (lateUntil_), for the same reason.
-void RtuPort::waitSilentInterval()
+// A line whose other end is gone ends the wait at once: it reports input on
+// every look and gives none, so dropping it would go on until the give-up.
+bool RtuPort::waitSilentInterval()
 {
     const auto start = Clock::now();
     const auto giveUp = start + std::chrono::milliseconds(line_->timeouts().readTotal);
+    bool lineUp = true;
     for (;;) {
-        if (!line_->waitForInput(std::max(lastActivity_ + silentInterval_, lateUntil_))) break;
+        const auto found = line_->waitForInput(std::max(lastActivity_ + silentInterval_, lateUntil_));
+        if (found == qoma::serial::LineWait::HungUp) lineUp = false;
+        if (found != qoma::serial::LineWait::Input) break;
         const auto now = Clock::now();
         line_->purge(true, false);
         lastActivity_ = now;
@@ -114,12 +118,13 @@ void RtuPort::waitSilentInterval()
     if (measuredWait_.load() == 0)
         measuredWait_.store(static_cast<std::uint32_t>(
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count()));
+    return lineUp;
 }
 
 MbText RtuPort::send(const std::uint8_t* bytes, std::size_t count, bool* shortWrite)
 {
     if (shortWrite) *shortWrite = false;
-    waitSilentInterval();
+    if (!waitSilentInterval()) return composeNumbered(text::kSendFailed, EIO);
     // Whatever came since the last look is stale too: discarded unconditionally
     // right before the request, so nothing that came before it is its reply.
     line_->purge(true, false);

@@ -29,7 +29,8 @@ public:
     // One request: wait for the line's silent interval, discarding what comes
     // meanwhile, discard pending input, write. Null on success, else the text
     // of the failure; shortWrite tells a short write apart for the caller's
-    // own numbering.
+    // own numbering. A line found hung up fails at once with the send text
+    // and EIO, nothing written.
     MbText send(const std::uint8_t* bytes, std::size_t count, bool* shortWrite = nullptr);
     struct Received {
         std::size_t count = 0;
@@ -54,7 +55,8 @@ public:
 
 private:
     MbText lineErrorText();
-    void waitSilentInterval();
+    // False when the line hung up meanwhile.
+    bool waitSilentInterval();
 
     std::unique_ptr<SerialLine> line_;
     std::chrono::nanoseconds silentInterval_{0};

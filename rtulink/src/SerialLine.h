@@ -25,7 +25,7 @@ public:
     virtual int purge(bool input, bool output) = 0;
     virtual qoma::serial::IoResult write(const std::uint8_t* data, std::size_t size) = 0;
     virtual qoma::serial::IoResult read(std::uint8_t* data, std::size_t size) = 0;
-    virtual bool waitForInput(std::chrono::steady_clock::time_point until) = 0;
+    virtual qoma::serial::LineWait waitForInput(std::chrono::steady_clock::time_point until) = 0;
     virtual qoma::serial::CommErrors takeCommErrors() = 0;
 };
 
@@ -44,7 +44,10 @@ public:
         return port_.write(data, size);
     }
     qoma::serial::IoResult read(std::uint8_t* data, std::size_t size) override { return port_.read(data, size); }
-    bool waitForInput(std::chrono::steady_clock::time_point until) override { return port_.waitForInput(until); }
+    qoma::serial::LineWait waitForInput(std::chrono::steady_clock::time_point until) override
+    {
+        return port_.waitForInput(until);
+    }
     qoma::serial::CommErrors takeCommErrors() override { return port_.takeCommErrors(); }
 
 private:

@@ -67,10 +67,10 @@ qoma::serial::IoResult FakeLine::read(std::uint8_t* data, std::size_t size)
     return result;
 }
 
-bool FakeLine::waitForInput(std::chrono::steady_clock::time_point)
+qoma::serial::LineWait FakeLine::waitForInput(std::chrono::steady_clock::time_point)
 {
     ++script_.inputLooks;
-    return !input_.empty();
+    return input_.empty() ? qoma::serial::LineWait::TimedOut : qoma::serial::LineWait::Input;
 }
 
 qoma::serial::CommErrors FakeLine::takeCommErrors()

@@ -52,7 +52,7 @@ public:
     qoma::serial::IoResult write(const std::uint8_t* data, std::size_t size) override;
     qoma::serial::IoResult read(std::uint8_t* data, std::size_t size) override;
     // Input already offered counts at once; nothing more comes while waiting.
-    bool waitForInput(std::chrono::steady_clock::time_point) override;
+    qoma::serial::LineWait waitForInput(std::chrono::steady_clock::time_point) override;
     qoma::serial::CommErrors takeCommErrors() override;
 
 private:

@@ -1,5 +1,8 @@
 #include "hardware/HardwareInterface.h"
 
+#include "common/Dbg.h"
+#include "common/NumberText.h"
+
 namespace Nexolink {
 
 using corvane::WString;
@@ -70,6 +73,7 @@ void HardwareInterface::setLastError(int32_t code, const WString& text)
 
 WString HardwareInterface::vecToDebug(const std::vector<uint8_t>& bytes)
 {
+    CORVANE_TRACE(WString("vecToDebug (Size=") + corvane::toString(static_cast<int32_t>(bytes.size())) + ")");
     static const char kDigits[] = "0123456789abcdef";
     WString text;
     for (const uint8_t byte : bytes) {

@@ -25,10 +25,40 @@ ParameterDialogBase::ParameterDialogBase(ConnectionDialogTarget& target, bool ne
       services_(std::move(services))
 {}
 
+ParameterDialogBase::~ParameterDialogBase()
+{
+    CORVANE_TRACE("Destructor");
+}
+
+namespace {
+
+// The trace scope of the change handler of a number edit.
+const char* changeHandlerOf(int id)
+{
+    switch (id) {
+        case ctl::kDeviceAddress:
+        case ctl::kClientMacId:
+            return "OnChangeDestinationMacId";
+        case ctl::kNodeGuardInterval:
+            return "OnChangeNodeGuardInterval";
+        case ctl::kDncStartTimeout:
+        case ctl::kAutobaudRetry:
+            return "OnChangeDncStartTimeout";
+        case ctl::kEthernetPort:
+            return "OnChangeEthernetPort";
+        default:
+            return nullptr;
+    }
+}
+
+} // namespace
+
 WrapEdit* ParameterDialogBase::addNumberEdit(int id, int spinId)
 {
     auto* edit = addControl(new WrapEdit(this), id, {spinId});
     edit->setMinimumWidth(70);
+    if (const char* handler = changeHandlerOf(id))
+        connect(edit, &WrapEdit::textEdited, this, [handler] { CORVANE_TRACE(handler); });
     return edit;
 }
 
@@ -171,9 +201,15 @@ void ParameterDialogBase::traceInvalidCast()
     CORVANE_TRACE_LINE(corvane::TraceFatal, "Invalid cast");
 }
 
+void ParameterDialogBase::reject()
+{
+    CORVANE_TRACE(corvane::WString(scopePrefix()) + "OnCancel");
+    QDialog::reject();
+}
+
 void ParameterDialogBase::accept()
 {
-    CORVANE_TRACE("OnOK");
+    CORVANE_TRACE(corvane::WString(scopePrefix()) + "OnOK");
     ConnectionDialogData result = data_;
     if (const auto index = comboSelectedIndex(ctl::kHardwareInterface)) result.selectedInterface = *index;
     if (const auto index = comboSelectedIndex(ctl::kBaudrate)) result.baudrateIndex = *index;

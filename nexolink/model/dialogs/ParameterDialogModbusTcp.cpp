@@ -29,7 +29,7 @@ ParameterDialogModbusTcp::ParameterDialogModbusTcp(ConnectionDialogTarget& targe
            addNumberEdit(ctl::kEthernetPort, ctl::kEthernetPortSpin));
     addModeAndAddressRows(grid);
     finishLayout(label::kConnection, {connection, addNodeGuardGroup(), addCheck(ctl::kDontShow, label::kDontShow)},
-                 kCancelText);
+                 kModbusTcpCancelText);
 }
 
 std::vector<int> ParameterDialogModbusTcp::labelIds() const

@@ -1,6 +1,7 @@
 #include "QtConnectionDialog.h"
 
 #include "DialogHost.h"
+#include "DialogIds.h"
 #include "ParameterDialogCanOpenCan.h"
 #include "ParameterDialogDeviceNetCan.h"
 #include "ParameterDialogModbusRs485.h"
@@ -18,8 +19,12 @@
 namespace Nexolink::dialogs {
 
 QtConnectionDialog::QtConnectionDialog(ConnectionDialogTarget& target, bool networkScan, ParameterDialogMaker maker,
-                                       std::shared_ptr<DialogServices> services)
-    : target_(target), networkScan_(networkScan), maker_(std::move(maker)), services_(std::move(services))
+                                       std::shared_ptr<DialogServices> services, const char* scopePrefix)
+    : target_(target),
+      networkScan_(networkScan),
+      maker_(std::move(maker)),
+      services_(std::move(services)),
+      scopePrefix_(scopePrefix)
 {}
 
 std::unique_ptr<ParameterDialogBase> QtConnectionDialog::makeWidget()
@@ -34,7 +39,7 @@ std::unique_ptr<ParameterDialogBase> QtConnectionDialog::makeWidget()
 
 int QtConnectionDialog::displayDialog(int forceShow, int showCommand)
 {
-    CORVANE_TRACE("displayDialog");
+    CORVANE_TRACE(corvane::WString(scopePrefix_) + "displayDialog");
     if (forceShow != 1 && dontShowDialog_) return kOk;
     if (!canShowDialogs()) return kNotShown;
     auto widget = makeWidget();
@@ -74,6 +79,11 @@ ParameterDialogMaker parameterDialogMakerFor(const corvane::WString& protocolNam
     };
     const auto found = makers.find(protocolName.toUtf8());
     return found == makers.end() ? ParameterDialogMaker() : found->second;
+}
+
+const char* dialogScopePrefixFor(const corvane::WString& protocolName)
+{
+    return protocolName == corvane::WString(PROTOCOL_MODBUS_TCP) ? kModbusTcpScopePrefix : "";
 }
 
 } // namespace Nexolink::dialogs

@@ -45,7 +45,8 @@ std::unique_ptr<ConnectionDialog> QtDialogFactory::createConnectionDialog(Connec
     CORVANE_TRACE("create(" + protocolName + ")");
     ParameterDialogMaker maker = parameterDialogMakerFor(protocolName);
     if (!maker) return nullptr;
-    return std::make_unique<QtConnectionDialog>(target, networkScan, std::move(maker), services_);
+    return std::make_unique<QtConnectionDialog>(target, networkScan, std::move(maker), services_,
+                                                dialogScopePrefixFor(protocolName));
 }
 
 int QtDialogFactory::showSelectProtocolDialog(const corvane::WString& translationFile,

@@ -35,6 +35,7 @@ FieldbusProtocol::~FieldbusProtocol()
 
 const std::vector<WString>& FieldbusProtocol::getKnownProtocols()
 {
+    CORVANE_TRACE("getKnownProtocols");
     static const std::vector<WString> names{WString(PROTOCOL_MODBUS_RS485),   WString(PROTOCOL_DEVICENET_CAN),
                                             WString(PROTOCOL_TARVELIN_RS485), WString(PROTOCOL_CANOPEN_UVO),
                                             WString(PROTOCOL_CANOPEN_PYR),    WString(PROTOCOL_MODBUS_TCP)};
@@ -62,14 +63,24 @@ const FieldbusProtocol::LastError& FieldbusProtocol::visibleErrorLocked() const
 
 int32_t FieldbusProtocol::getLastErrorCode() const
 {
-    std::lock_guard lock(stateMutex_);
-    return visibleErrorLocked().code;
+    int32_t code = 0;
+    {
+        std::lock_guard lock(stateMutex_);
+        code = visibleErrorLocked().code;
+    }
+    CORVANE_TRACE(WString("getLastErrorCode() = ") + corvane::toString(code));
+    return code;
 }
 
 WString FieldbusProtocol::getLastErrorString() const
 {
-    std::lock_guard lock(stateMutex_);
-    return visibleErrorLocked().text;
+    WString text;
+    {
+        std::lock_guard lock(stateMutex_);
+        text = visibleErrorLocked().text;
+    }
+    CORVANE_TRACE(WString("getLastErrorString() = ") + text);
+    return text;
 }
 
 namespace {
@@ -293,8 +304,13 @@ int32_t FieldbusProtocol::setScanRange(const WString& range)
 
 WString FieldbusProtocol::getScanRange() const
 {
-    std::lock_guard lock(stateMutex_);
-    return scanRange;
+    WString range;
+    {
+        std::lock_guard lock(stateMutex_);
+        range = scanRange;
+    }
+    CORVANE_TRACE(WString("getScanRange = ") + range);
+    return range;
 }
 
 WString FieldbusProtocol::getDefaultScanRange() const
@@ -304,7 +320,9 @@ WString FieldbusProtocol::getDefaultScanRange() const
 
 std::set<int32_t> FieldbusProtocol::getScanRangeIds() const
 {
-    return splitRange(getScanRange());
+    auto ids = splitRange(getScanRange());
+    CORVANE_TRACE(WString("getScanRangeIds(=") + corvane::toString(static_cast<int32_t>(ids.size())) + ")");
+    return ids;
 }
 
 bool FieldbusProtocol::isValidScanRange(const WString& range) const
@@ -319,9 +337,14 @@ int32_t FieldbusProtocol::readStringParameter(int32_t address, int32_t index, in
     std::size_t position = 0;
     for (int32_t k = 0; k < length / 4; ++k) {
         int32_t value = 0;
-        if (!readObject(address, 4, index, firstSubindex + k, value)) {
+        const int32_t result = readParameter(address, 4, index, firstSubindex + k, value);
+        // A refusal that a protocol hands back as 1 beside the drive's code
+        // (a CANopen abort, an ASCII refusal) delivered no value: it fails the
+        // text too, with 0, rather than passing for an object that holds 0.
+        const bool refused = result == 1 && getLastErrorCode() != 0;
+        if (result != 1 || refused) {
             text = WString();
-            return 0;
+            return refused ? 0 : result;
         }
         if (value == 0) continue;
         for (int shift = 24; shift >= 0; shift -= 8)
@@ -362,6 +385,9 @@ int32_t FieldbusProtocol::baudrateNumber(const WString& text)
 
 std::vector<uint8_t> FieldbusProtocol::asciiToBin(const std::string& text)
 {
+    CORVANE_TRACE(WString("asciiToBin(") + WString(text) + ")");
+    CORVANE_TRACE_LINE(corvane::TraceDebug,
+                       corvane::toString(static_cast<int32_t>(text.size())) + ": " + WString(text));
     std::vector<uint8_t> bytes(text.size() / 2);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         // A pair is read as far as its digits go: "1G" is 1, "G1" is 0.

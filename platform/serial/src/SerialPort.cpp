@@ -80,6 +80,29 @@ bool keptAllButFormat(int fd, const termios& wanted)
            kept.c_cc[VTIME] == wanted.c_cc[VTIME];
 }
 
+// What poll() reports for a line whose other end is gone. Such a line also
+// reports itself readable on every look, though a read gives nothing.
+constexpr short kHangUpEvents = POLLHUP | POLLERR | POLLNVAL;
+
+// The errno of a read or write on a line whose other end is gone.
+bool isHangUpError(int error)
+{
+    return error == EIO;
+}
+
+void markHungUp(IoResult& result)
+{
+    result.hungUp = true;
+    result.error = EIO;
+}
+
+// Whether a look at the line, without waiting, finds it hung up.
+bool looksHungUp(int fd)
+{
+    pollfd pfd{fd, POLLIN, 0};
+    return ::poll(&pfd, 1, 0) > 0 && (pfd.revents & kHangUpEvents) != 0;
+}
+
 } // namespace
 
 SerialPort::~SerialPort()
@@ -180,6 +203,10 @@ IoResult SerialPort::write(const std::uint8_t* data, std::size_t size)
             result.count += static_cast<std::size_t>(n);
             continue;
         }
+        if (n < 0 && isHangUpError(errno)) {
+            markHungUp(result);
+            return result;
+        }
         if (n < 0 && errno != EAGAIN && errno != EINTR) {
             result.error = errno;
             return result;
@@ -234,7 +261,10 @@ IoResult SerialPort::read(std::uint8_t* data, std::size_t size)
             return result;
         }
         if (ready == 0) return result;
-        if ((pfd.revents & (POLLHUP | POLLERR)) && !(pfd.revents & POLLIN)) return result;
+        if ((pfd.revents & kHangUpEvents) && !(pfd.revents & POLLIN)) {
+            markHungUp(result);
+            return result;
+        }
         const auto n = ::read(fd_, ahead_.bytes.data(), ahead_.bytes.size());
         if (n > 0) {
             // They came before the wake that found them, not when they were read.
@@ -245,9 +275,14 @@ IoResult SerialPort::read(std::uint8_t* data, std::size_t size)
             if (timeouts_.readInterval != 0) gapDeadline = now + std::chrono::milliseconds(timeouts_.readInterval);
             continue;
         }
-        if (n < 0 && errno != EAGAIN && errno != EINTR) {
-            // A pseudo-terminal whose other side is gone reads EIO: no data.
-            if (errno != EIO) result.error = errno;
+        // Woken for input that is not there: a terminal whose other end is
+        // gone reads end of file (or EIO) on every try.
+        if (n == 0 || isHangUpError(errno)) {
+            markHungUp(result);
+            return result;
+        }
+        if (errno != EAGAIN && errno != EINTR) {
+            result.error = errno;
             return result;
         }
     }
@@ -273,16 +308,20 @@ IoResult SerialPort::readAvailable(std::uint8_t* data, std::size_t size)
             return result;
         }
         if (n < 0 && errno == EINTR) continue;
-        // Nothing there (EAGAIN), or a pseudo-terminal whose other side is gone (EIO, or end of file).
-        if (n < 0 && errno != EAGAIN && errno != EIO) result.error = errno;
+        // A raw line without a time-out reads 0 when nothing is there, and so
+        // does one whose other end is gone: one look tells them apart.
+        if ((n < 0 && isHangUpError(errno)) || (n == 0 && looksHungUp(fd_)))
+            markHungUp(result);
+        else if (n < 0 && errno != EAGAIN)
+            result.error = errno;
         return result;
     }
 }
 
-bool SerialPort::waitForInput(Clock::time_point until)
+LineWait SerialPort::waitForInput(Clock::time_point until)
 {
-    if (fd_ < 0) return false;
-    if (ahead_.size() > 0) return true;
+    if (fd_ < 0) return LineWait::TimedOut;
+    if (ahead_.size() > 0) return LineWait::Input;
     // The thread's timer slack (50 µs unless set) would let the wake come that
     // much late: a silence on the line is waited to the microsecond. A time
     // already past only looks.
@@ -297,7 +336,21 @@ bool SerialPort::waitForInput(Clock::time_point until)
         pollfd pfd{fd_, POLLIN, 0};
         const int ready = ::ppoll(&pfd, 1, &timeout, nullptr);
         if (ready < 0 && errno == EINTR) continue;
-        return ready > 0 && (pfd.revents & POLLIN) != 0;
+        // A line that cannot be looked at is as good as gone: a caller that
+        // looked again would only be failed again at once.
+        if (ready < 0) return LineWait::HungUp;
+        if (ready == 0) return LineWait::TimedOut;
+        if ((pfd.revents & kHangUpEvents) == 0) return LineWait::Input;
+        if ((pfd.revents & POLLIN) == 0) return LineWait::HungUp;
+        // Gone, though what came before the other end went may still be
+        // there to read (a pseudo-terminal's controlling side keeps it): it
+        // is input, and the look after it finds the line hung up.
+        const auto n = ::read(fd_, ahead_.bytes.data(), ahead_.bytes.size());
+        if (n <= 0) return LineWait::HungUp;
+        ahead_.begin = 0;
+        ahead_.end = static_cast<std::size_t>(n);
+        ahead_.cameAt = Clock::now();
+        return LineWait::Input;
     }
 }
 

@@ -62,7 +62,15 @@ bool PtyLine::waitReadable()
         if (::poll(fds, 2, -1) < 0 && errno != EINTR) return false;
         if (fds[0].revents & POLLIN) return false;
         if (fds[1].revents & POLLIN) return true;
+        // A line that hung up would wake every poll at once: the drive's line
+        // is gone, and serving ends rather than spinning.
+        if (lineGone(fds[1].revents)) return false;
     }
+}
+
+bool PtyLine::lineGone(short revents)
+{
+    return (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && (revents & POLLIN) == 0;
 }
 
 bool PtyLine::waitFor(std::chrono::nanoseconds delay)

@@ -65,6 +65,7 @@ void RtuFrontEnd::serve()
         }
         if (::ppoll(fds, 2, timeout, nullptr) < 0 && errno != EINTR) return;
         if (fds[0].revents & POLLIN) return;
+        if (PtyLine::lineGone(fds[1].revents)) return;
         if (fds[1].revents & POLLIN) {
             std::uint8_t buffer[512];
             const auto n = ::read(line_.master(), buffer, sizeof buffer);

@@ -3,12 +3,18 @@
 // as COM ports: the serial dialog connects over each, every parameter of the
 // description file arrives, one written is read back, the disconnect ends it.
 #include "SerialProgram.h"
+#include "fixtures/rtu/LineLooks.h"
 #include "support/ModalWindowAnswer.h"
 
+#include "mainwindow/MainWindowStrings.h"
 #include "params/ParaListe.h"
 #include "sim/drive/program/DrivesimProcess.h"
 
 #include <QPushButton>
+#include <QTest>
+
+#include <csignal>
+#include <filesystem>
 
 namespace qoma::guitest {
 namespace {
@@ -82,6 +88,27 @@ TEST_F(DrivesimConnectTest, ConnectsOverModbusRtuAndOverTheAsciiProtocol)
     ASSERT_TRUE(connectThroughDialog());
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOwnRs485);
     receiveWriteAndDisconnect();
+}
+
+// qoma-drivesim killed while the program is connected over Modbus RTU with
+// the library's guard: its end of the line goes with it. The lost link is
+// told at once, and nothing waits on the line over and over (a line that is
+// gone reports input on every look and gives none).
+TEST_F(DrivesimConnectTest, AKilledDriveIsALostLinkToldAtOnce)
+{
+    ASSERT_TRUE(ready) << drivesim->output() << drivesim->errors();
+    storeSerialSettings(QStringLiteral("COM31"), QStringLiteral("38400"), QStringLiteral("E,8,1"), QStringLiteral("1"),
+                        QStringLiteral("1"), verbser::kMultidrop);
+    ASSERT_TRUE(connectThroughDialog());
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    ASSERT_TRUE(test.messages.shown.empty());
+    testing::LineLooks looks(std::filesystem::canonical(ports.comPath(kDrivesimRtuCom)));
+    drivesim->finish(SIGKILL);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return test.state.gConnectionKind == connectionkind::kOffline; }, 30000));
+    // The status poll's access and the guard's, a few looks each.
+    EXPECT_LE(looks.count(), 8u) << "looked at a line that was gone until a time-out";
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_EQ(test.messages.shown[0].text, test.state.str(str::kConnectionLost));
 }
 
 } // namespace

@@ -258,6 +258,54 @@ TEST_F(RealLibraryTest, ReadsWritesAndIdentifiesTheDrive)
     EXPECT_TRUE(test.state.gCommError);
 }
 
+// The drive's end of the line closed (its program killed, the adapter
+// pulled): the access fails at once, and, as for a drive that does not
+// answer, with the communication error that ends every loop of accesses.
+TEST_F(RealLibraryTest, ALineThatHungUpIsALostDrive)
+{
+    ASSERT_TRUE(library.bound());
+    ASSERT_TRUE(modbus.openModbusPort(kCom, QStringLiteral("38400,E,8,1")));
+    ASSERT_EQ(modbus.readModbusObject(28, 2), QStringLiteral("12345678"));
+    rtu.reset();
+    EXPECT_TRUE(modbus.readModbusObject(28, 2).isEmpty());
+    EXPECT_TRUE(test.state.gCommError);
+    test.state.gCommError = false;
+    EXPECT_TRUE(modbus.writeModbusObject(1, 10, QStringLiteral("3")).isEmpty());
+    EXPECT_TRUE(test.state.gCommError);
+}
+
+// The guard's stop tells the drive (22.6 := 0) when the link ends in order;
+// after a loss nothing reaches the drive, also while the library's guard has
+// not found the loss yet (it polls seldom here; the drive is silent).
+TEST_F(RealLibraryTest, AGuardStoppedAfterALossWritesNothing)
+{
+    ASSERT_TRUE(library.bound());
+    drive.define(22, 6, {0, 4});
+    for (const bool linkLost : {false, true}) {
+        SCOPED_TRACE(linkLost ? "lost" : "orderly");
+        drive.setFaults({});
+        ASSERT_TRUE(modbus.openModbusPort(kCom, QStringLiteral("38400,E,8,1")));
+        ASSERT_TRUE(modbus.guardStart(60000).isEmpty());
+        ASSERT_EQ(drive.value(22, 6), 60000u);
+        if (linkLost) {
+            sim::FaultSwitches silent;
+            silent.noAnswer = true;
+            drive.setFaults(silent);
+        }
+        drive.clearAccessLog();
+        modbus.guardStop(linkLost);
+        modbus.closeModbusPort();
+        const auto log = drive.accessLog();
+        if (linkLost) {
+            EXPECT_TRUE(log.empty()) << sim::toString(log.front());
+            EXPECT_EQ(drive.value(22, 6), 60000u);
+        } else {
+            EXPECT_EQ(log.size(), 1u);
+            EXPECT_EQ(drive.value(22, 6), 0u);
+        }
+    }
+}
+
 // The library's read total time-out, shortened for a late answer that the
 // test need not wait seconds for (the program keeps the library's own).
 bool shortenReadTotal(std::uint32_t milliseconds)

@@ -11,6 +11,9 @@
 #include "support/ModalWindowAnswer.h"
 #include "support/ScriptedFileDialogs.h"
 
+#include "fixtures/RowNames.h"
+#include "fixtures/rtu/LineLooks.h"
+
 #include "connection/frmObjAccess.h"
 #include "connection/frmVerbindSer.h"
 #include "core/ValueConversions.h"
@@ -393,6 +396,59 @@ INSTANTIATE_TEST_SUITE_P(Guard, DriveStopsAnswering, ::testing::Values(true, fal
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("LibraryGuard") : std::string("ConnectionTestOnly");
                          });
+
+// The drive killed while the program is connected and idle, its status poll
+// and (on Modbus) the library's guard running: its end of the line closes.
+// A line that is gone reports input on every look and gives none; the loss is
+// found by the first access after it and told at once, and no wait looks at
+// the line over and over until a time-out.
+struct KilledDriveRow {
+    const char* name;
+    const char* port;
+    const char* baud;
+    int protocol;
+    qint16 connectionKind;
+};
+
+using qoma::test::PrintTo;
+
+class DriveKilledWhileConnected : public SerialProgramTest, public ::testing::WithParamInterface<KilledDriveRow> {};
+
+TEST_P(DriveKilledWhileConnected, TheLostLinkIsToldAtOnceWithoutLookingAgainAndAgain)
+{
+    // The accesses of the status poll and the guard, a few looks each.
+    constexpr std::uint64_t kMostLooks = 8;
+    const KilledDriveRow& row = GetParam();
+    storeSerialSettings(QLatin1String(row.port), QLatin1String(row.baud), QStringLiteral("E,8,1"), QStringLiteral("1"),
+                        QStringLiteral("1"), row.protocol);
+    MainWindowLogic& main = load();
+    {
+        ConnectInDialog dialog;
+        main.mnuConnect_Click();
+    }
+    ASSERT_EQ(test.state.gConnectionKind, row.connectionKind);
+    ASSERT_TRUE(test.messages.shown.empty());
+    const bool modbus = row.connectionKind == connectionkind::kModbus;
+    testing::LineLooks looks(modbus ? rtu->devicePath() : ascii->devicePath());
+    const std::size_t accessesBefore = drive.accessLog().size();
+    if (modbus)
+        rtu.reset();
+    else
+        ascii.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return test.state.gConnectionKind == connectionkind::kOffline; },
+                                kLossLimitMilliseconds));
+    EXPECT_LE(looks.count(), kMostLooks) << "looked at a line that was gone until a time-out";
+    EXPECT_EQ(drive.accessLog().size(), accessesBefore);
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_EQ(test.messages.shown[0].text, test.state.str(str::kConnectionLost));
+    EXPECT_EQ(main.statusPanelText().trimmed(), QStringLiteral("Not connected"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, DriveKilledWhileConnected,
+                         ::testing::Values(KilledDriveRow{"Modbus", "COM21", "38400", verbser::kMultidrop,
+                                                          connectionkind::kModbus},
+                                           KilledDriveRow{"Ascii", "COM22", "19200", -1, connectionkind::kOwnRs485}),
+                         qoma::test::RowName{});
 
 // The drive on the ASCII link killed while all parameters load, with the
 // operation panel, the IO window and the recording window open: its line can

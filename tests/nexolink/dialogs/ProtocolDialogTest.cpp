@@ -46,7 +46,7 @@ TEST(SelectProtocol, WithoutLabelsTheRowsShowTheirKeysSortedAndOkGivesTheName)
     whenModal([&rows](QWidget& modal) {
         rows = rowTexts(modal);
         EXPECT_EQ(controlOf<QPushButton>(modal, ctl::kOk)->text(), "OK");
-        EXPECT_EQ(controlOf<QPushButton>(modal, ctl::kCancel)->text(), "Cancel");
+        EXPECT_EQ(controlOf<QPushButton>(modal, ctl::kCancel)->text(), "Abbrechen");
         selectRow(modal, QStringLiteral("LABEL_MODBUSTCP"));
         click(modal, ctl::kOk);
     });

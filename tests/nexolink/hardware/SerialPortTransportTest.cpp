@@ -2,6 +2,7 @@
 // line formats, the port listing, opening and closing, and exchanges with a
 // peer played by the test (stale input, whole answers, missing and endless
 // answers).
+#include "fixtures/rtu/LineLooks.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "fixtures/rtu/PseudoTerminal.h"
 #include "hardware/serial/HardwareInterfaceSerialPort.h"
@@ -208,6 +209,55 @@ TEST_F(SerialPortTransportTest, MissingUnfinishedAndEndlessAnswersFail)
     peerThread.join();
 
     EXPECT_EQ(serial->sendMessage(telegram("#01\r", ""), answer), 0) << "no end character named";
+}
+
+// The peer's end of the line closed, as when the drive's adapter is pulled:
+// a line that is gone reports input on every look and gives none. The
+// exchange it cuts fails at once, and so does every one after it, also one
+// that would first wait for the late answer of a request before; none looks
+// at the line more than a few times.
+TEST_F(SerialPortTransportTest, ALineThatHangsUpFailsEachExchangeAtOnce)
+{
+    constexpr uint64_t kMostLooks = 4;
+    struct Loss {
+        const char* name;
+        // Before the hang-up: an answer cut short, waited for until its time-out.
+        bool cutAnswerFirst;
+    };
+    for (const Loss loss : {Loss{"MidAnswer", false}, Loss{"WhileALateAnswerMayCome", true}}) {
+        SCOPED_TRACE(loss.name);
+        qoma::testing::PseudoTerminal line;
+        ports.link(102, line.devicePath());
+        auto serial = port(102);
+        ASSERT_NE(serial, nullptr);
+        serial->setByteTimeout(HardwareInterfaceSerialPort::kReadTotalMs);
+        ASSERT_EQ(serial->openInterface(), 1);
+        GenericParameters answer;
+        if (loss.cutAnswerFirst) {
+            std::thread peerThread([&] {
+                line.receive(4, kPeerWait);
+                line.send(bytes("0A1C"));
+            });
+            EXPECT_EQ(serial->sendMessage(telegram("#01\r"), answer), 0);
+            peerThread.join();
+        }
+        qoma::testing::LineLooks looks(line.devicePath(), {line.deviceFd()});
+        std::thread peerThread([&] {
+            if (!loss.cutAnswerFirst) {
+                line.receive(4, kPeerWait);
+                line.send(bytes("0A1C"));
+            }
+            line.hangUp();
+        });
+        if (loss.cutAnswerFirst) peerThread.join();
+        EXPECT_EQ(serial->sendMessage(telegram("#01\r"), answer), 0);
+        if (!loss.cutAnswerFirst) peerThread.join();
+        EXPECT_LE(looks.count(), kMostLooks) << "looked at a line that was gone until a time-out";
+        looks.restart();
+        EXPECT_EQ(serial->sendMessage(telegram("#01\r"), answer), 0);
+        EXPECT_LE(looks.count(), kMostLooks);
+        EXPECT_EQ(serial->closeInterface(), 1);
+    }
 }
 
 } // namespace

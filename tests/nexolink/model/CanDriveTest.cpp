@@ -1,6 +1,7 @@
 // End to end over CAN: a CANopen interface made by protocol name lists the
 // stand-in PEAK and IXXAT adapters, connects node 5 of the simulated drive
-// on the vendor bus at 250 kbit/s, reads, writes and loses it.
+// on the vendor bus at 250 kbit/s, reads, writes and loses it; a DeviceNet
+// interface names its bit rate with one text on every connect.
 #include "DriveTestSupport.h"
 #include "hardware/can/HardwareInterfaceIxxatCan.h"
 #include "hardware/can/HardwareInterfacePeakCan.h"
@@ -15,7 +16,7 @@ protected:
     void SetUp() override
     {
         bus = std::make_unique<qoma::test::SimulatedBus>(
-            qoma::sim::VendorBusSettings{.socketPath = {}, .canNode = kDrive, .canKbit = 250});
+            qoma::sim::VendorBusSettings{.socketPath = {}, .canNode = kDrive, .canKbit = 250, .deviceNetMac = kDrive});
         drive_ = &bus->drive;
         DriveTest::SetUp();
     }
@@ -59,6 +60,27 @@ TEST_F(CanDriveTest, CanOpenThroughTheFirstAdapter)
     EXPECT_EQ(again->getCommunicationParameters().toUtf8(), "250k");
     again.reset();
     loseTheLink(*can, *device);
+}
+
+// The communication parameters of a DeviceNet interface (the status text of a
+// client) are its bit rate with its unit, "125k": before the first connect
+// from the chosen rate text, and after it, once the stored master adapter is
+// found again, from that adapter's rate, the same text.
+TEST_F(CanDriveTest, DeviceNetNamesItsBitRateAlikeOnEveryConnect)
+{
+    storeSettings("DeviceNetCan", false, {{"Baudrate", "125k"}, {"DontShow", "1"}});
+    auto first = makeInterface("DeviceNetCan");
+    ASSERT_NE(first, nullptr);
+    ASSERT_GE(first->getNumberOfHardwareInterfaces(), 1);
+    EXPECT_EQ(first->checkLastSettings(), 0);
+    EXPECT_EQ(first->getCommunicationParameters().toUtf8(), "125k");
+    auto device = connect(*first);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(first->getSelectedHardwareInterface()->getBaudrate(), 125);
+    auto again = makeInterface("DeviceNetCan");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->checkLastSettings(), 1);
+    EXPECT_EQ(again->getCommunicationParameters().toUtf8(), "125k");
 }
 
 } // namespace

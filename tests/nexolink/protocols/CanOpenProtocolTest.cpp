@@ -208,6 +208,36 @@ TEST_F(CanOpenBaseTest, AValueWiderThanTheObjectIsRefusedNotCut)
     EXPECT_EQ(protocol.getLastErrorCode(), 0);
 }
 
+// The ends of a 2-byte object: its signed and unsigned ranges together; a
+// value below the signed one is refused as one above the unsigned one is.
+TEST_F(CanOpenBaseTest, TheEndsOfATwoByteObject)
+{
+    const struct {
+        int32_t value;
+        bool sent;
+        Bytes data;
+    } rows[] = {{-40000, false, {}},
+                {-32769, false, {}},
+                {-32768, true, {0x00, 0x80}},
+                {65535, true, {0xFF, 0xFF}},
+                {65536, false, {}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        transport->requests.clear();
+        transport->answer(valueAnswer(0x3001, 10, 3, 2));
+        if (row.sent) transport->answer(downloadDone(0x3001, 10));
+        EXPECT_EQ(protocol.writeParameter(kNode, 2, 1, 10, row.value), row.sent ? 1 : 0);
+        if (row.sent) {
+            ASSERT_EQ(transport->requests.size(), 2u);
+            EXPECT_EQ(sent(1), (Bytes{0x2B, 0x01, 0x30, 0x0A, row.data[0], row.data[1], 0, 0}));
+            EXPECT_EQ(protocol.getLastErrorCode(), 0);
+        } else {
+            EXPECT_EQ(transport->requests.size(), 1u) << "only the size read went out";
+            EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kRequestOutOfRange);
+        }
+    }
+}
+
 // Answers that are not the request's own: none is taken for a value or a
 // confirmation, and a write whose size read is answered so sends nothing.
 enum class Asked { Read, SizeOfAWrite, WriteItself };

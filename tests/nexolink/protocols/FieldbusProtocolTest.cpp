@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 using namespace Nexolink;
@@ -27,10 +28,15 @@ public:
     int32_t readParameter(int32_t, int32_t, int32_t index, int32_t subindex, int32_t& value) override
     {
         reads.emplace_back(index, subindex);
+        if (refusedWithOne.count({index, subindex}) != 0) {
+            // As a CANopen abort or an ASCII refusal come back.
+            setLastError(0x21, WString("refused"));
+            return 1;
+        }
         const auto found = objects.find({index, subindex});
         if (found == objects.end()) {
             setLastError(0x21, WString("refused"));
-            return 0;
+            return failedReadResult;
         }
         value = found->second;
         setLastError(0, WString());
@@ -49,6 +55,8 @@ public:
     void setCode(int32_t code) { setLastErrorCode(code); }
 
     std::map<std::pair<int32_t, int32_t>, int32_t> objects;
+    std::set<std::pair<int32_t, int32_t>> refusedWithOne;
+    int32_t failedReadResult = 0;
     std::vector<std::pair<int32_t, int32_t>> reads;
     std::vector<int32_t> pinged;
     std::function<bool(int32_t)> answering = [](int32_t) { return false; };
@@ -212,6 +220,32 @@ TEST(TextObjects, ReadStringParameter)
     EXPECT_EQ(protocol.readStringParameter(1, 1, 16, 12, text), 0); // 1.18 is missing
     EXPECT_TRUE(text.empty());
     EXPECT_EQ(protocol.reads.size(), 3u);
+}
+
+// The first read that fails ends the text, empty, with that read's own
+// result; a refusal that a protocol hands back as 1 beside the drive's code
+// delivered no value either, and is a failure (0), not a text of zeros.
+TEST(TextObjects, AFailingReadEndsTheTextWithItsResult)
+{
+    struct Row {
+        const char* name;
+        int32_t failedReadResult;
+        bool refusedWithOne;
+        int32_t expected;
+    };
+    for (const Row& row : {Row{"Zero", 0, false, 0}, Row{"TransportCode", static_cast<int32_t>(0x80040604), false,
+                                                              static_cast<int32_t>(0x80040604)},
+                           Row{"Negative", -2, false, -2}, Row{"RefusalAnsweredWithOne", 0, true, 0}}) {
+        SCOPED_TRACE(row.name);
+        FakeProtocol protocol(1, 247);
+        protocol.objects[{1, 14}] = 0x41424344;
+        protocol.failedReadResult = row.failedReadResult;
+        if (row.refusedWithOne) protocol.refusedWithOne.insert({1, 15});
+        WString text(u"kept");
+        EXPECT_EQ(protocol.readStringParameter(1, 1, 14, 16, text), row.expected);
+        EXPECT_TRUE(text.empty());
+        EXPECT_EQ(protocol.reads.size(), 2u) << "read on past the failure";
+    }
 }
 
 TEST(ErrorTexts, DictionaryFirstThenErrcodesIni)

@@ -173,7 +173,9 @@ protected:
         device = connectDrive();
         ASSERT_TRUE(device);
     }
-    static constexpr std::size_t kBlock = 40; // the serial library carries at most 49 data bytes a block
+    // The largest block a serial answer carries: 49 data bytes behind a head
+    // of 9 make a reply of 58 bytes, 116 digits through the serial library.
+    static constexpr std::size_t kBlock = 49;
     static constexpr LONG kPackets = 5;
     std::vector<uint8_t> recorded;
     ComPtr<IFieldbusDevice> device;

@@ -1,5 +1,6 @@
 #include "qoma/serial/SerialPort.h"
 
+#include "fixtures/rtu/LineLooks.h"
 #include "fixtures/rtu/PseudoTerminal.h"
 #include "qoma/serial/LineTermios.h"
 
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/prctl.h>
 #include <thread>
@@ -19,6 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using qoma::serial::LineSettings;
+using qoma::serial::LineWait;
 using qoma::serial::Parity;
 using qoma::serial::SerialPort;
 using qoma::serial::Timeouts;
@@ -178,9 +181,9 @@ TEST_F(SerialPortTest, BytesReadAheadServeTheNextReadUntilAPurge)
     const auto second = port_.read(rest.data(), rest.size());
     EXPECT_EQ(rest, (Bytes{3, 4}));
     EXPECT_EQ(second.lastDataAt, first.lastDataAt) << "bytes read ahead keep the time they came";
-    EXPECT_TRUE(port_.waitForInput(std::chrono::steady_clock::now()));
+    EXPECT_EQ(port_.waitForInput(std::chrono::steady_clock::now()), LineWait::Input);
     ASSERT_EQ(port_.purge(true, false), 0);
-    EXPECT_FALSE(port_.waitForInput(std::chrono::steady_clock::now()));
+    EXPECT_EQ(port_.waitForInput(std::chrono::steady_clock::now()), LineWait::TimedOut);
     EXPECT_EQ(read(4), Bytes{});
 }
 
@@ -188,12 +191,12 @@ TEST_F(SerialPortTest, BytesReadAheadServeTheNextReadUntilAPurge)
 TEST_F(SerialPortTest, WaitForInputEndsAtItsTimeOrForInput)
 {
     const auto until = std::chrono::steady_clock::now() + 20ms;
-    EXPECT_FALSE(port_.waitForInput(until));
+    EXPECT_EQ(port_.waitForInput(until), LineWait::TimedOut);
     EXPECT_GE(std::chrono::steady_clock::now(), until);
     pty_.send({9});
-    EXPECT_TRUE(port_.waitForInput(std::chrono::steady_clock::now() + 60s)) << "input ends the wait";
+    EXPECT_EQ(port_.waitForInput(std::chrono::steady_clock::now() + 60s), LineWait::Input) << "input ends the wait";
     EXPECT_EQ(read(1), Bytes{9});
-    EXPECT_FALSE(port_.waitForInput(std::chrono::steady_clock::now() - 1s)) << "a time past only looks";
+    EXPECT_EQ(port_.waitForInput(std::chrono::steady_clock::now() - 1s), LineWait::TimedOut) << "a time past only looks";
 }
 
 // The wait is timed without the thread's timer slack (which would let it end
@@ -217,12 +220,12 @@ TEST_F(SerialPortTest, WaitForInputRunsWithoutTimerSlackAndGivesTheCallersBack)
         EXPECT_EQ(least, 1) << "the wait ran with the caller's slack";
     });
     waiter.store(static_cast<pid_t>(::gettid()));
-    EXPECT_FALSE(port_.waitForInput(std::chrono::steady_clock::now() + 300ms));
+    EXPECT_EQ(port_.waitForInput(std::chrono::steady_clock::now() + 300ms), LineWait::TimedOut);
     waited.store(true);
     look.join();
     EXPECT_EQ(::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), kCallersSlack);
     pty_.send({9});
-    EXPECT_TRUE(port_.waitForInput(std::chrono::steady_clock::now() + 60s));
+    EXPECT_EQ(port_.waitForInput(std::chrono::steady_clock::now() + 60s), LineWait::Input);
     EXPECT_EQ(::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0), kCallersSlack) << "after a wait that input ended";
 }
 
@@ -255,6 +258,85 @@ TEST_F(SerialPortTest, ReadAvailableTakesWhatHasComeAndReturnsAtOnce)
     EXPECT_EQ(available(2), (Bytes{3, 4}));
     EXPECT_EQ(available(10), (Bytes{5, 6, 7}));
     EXPECT_EQ(available(10), Bytes{});
+}
+
+// A line whose other end is gone reports itself readable on every look and
+// gives nothing: each operation tells that as a hang-up (EIO), never as input
+// or as a line that stayed silent, so no caller waits on it or looks again.
+TEST_F(SerialPortTest, EveryOperationTellsAHungUpLine)
+{
+    struct Operation {
+        const char* name;
+        std::function<bool(SerialPort&)> toldHungUp;
+    };
+    const Operation operations[] = {
+        {"waitForInput",
+         [](SerialPort& port) { return port.waitForInput(std::chrono::steady_clock::now() + 60s) == LineWait::HungUp; }},
+        {"read",
+         [](SerialPort& port) {
+             std::uint8_t bytes[4];
+             const auto result = port.read(bytes, sizeof bytes);
+             return result.hungUp && result.error == EIO && result.count == 0;
+         }},
+        {"readAvailable",
+         [](SerialPort& port) {
+             std::uint8_t bytes[4];
+             const auto result = port.readAvailable(bytes, sizeof bytes);
+             return result.hungUp && result.error == EIO;
+         }},
+        {"write",
+         [](SerialPort& port) {
+             const std::uint8_t bytes[] = {1, 2};
+             const auto result = port.write(bytes, sizeof bytes);
+             return result.hungUp && result.error == EIO;
+         }},
+    };
+    for (const auto& operation : operations) {
+        SCOPED_TRACE(operation.name);
+        PseudoTerminal pty;
+        SerialPort port;
+        ASSERT_EQ(port.open(pty.devicePath()), 0);
+        // A read that took the hang-up for silence ends here, not in a minute.
+        port.setTimeouts({0, 3000, 3000});
+        pty.hangUp();
+        EXPECT_TRUE(operation.toldHungUp(port));
+        EXPECT_TRUE(operation.toldHungUp(port)) << "and again: the line stays gone";
+    }
+}
+
+// The other end goes while the port waits: the wait ends at once with the
+// hang-up, after one more look at most.
+TEST_F(SerialPortTest, AWaitEndsWhenTheOtherEndGoesMeanwhile)
+{
+    struct Wait {
+        const char* name;
+        std::function<bool(SerialPort&)> toldHungUp;
+    };
+    const Wait waits[] = {
+        {"waitForInput",
+         [](SerialPort& port) { return port.waitForInput(std::chrono::steady_clock::now() + 60s) == LineWait::HungUp; }},
+        {"read",
+         [](SerialPort& port) {
+             std::uint8_t bytes[4];
+             const auto result = port.read(bytes, sizeof bytes);
+             return result.hungUp && result.error == EIO;
+         }},
+    };
+    for (const auto& wait : waits) {
+        SCOPED_TRACE(wait.name);
+        PseudoTerminal pty;
+        SerialPort port;
+        ASSERT_EQ(port.open(pty.devicePath()), 0);
+        port.setTimeouts({0, 3000, 3000});
+        const qoma::testing::LineLooks looks(pty.devicePath());
+        std::thread farEnd([&] {
+            while (looks.count() == 0) std::this_thread::yield();
+            pty.hangUp();
+        });
+        EXPECT_TRUE(wait.toldHungUp(port));
+        farEnd.join();
+        EXPECT_LE(looks.count(), 2u) << "looked again and again at a line that was gone";
+    }
 }
 
 TEST(SerialPortClosedTest, OperationsOnAClosedPortFail)

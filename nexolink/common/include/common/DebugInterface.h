@@ -51,12 +51,15 @@ public:
     bool listening() const override { return qoma::debugstream::wanted(); }
 };
 
-// A log file: each line ends with a line feed and is flushed. Its size is
-// bounded: a line that would take it beyond rollOverBytes first moves the
-// file to "<path>.1" (replacing the one there) and starts it anew, so the
-// log and its previous part never take more than about twice that. A line
-// the stream could not take (disk full, file gone bad) is reported as not
-// written, and so are all lines after it.
+// A log file: each line ends with a line feed and is flushed (a carriage
+// return alone would run every line into the next for each tool that reads
+// the file here: the log would read as one line). Its size is bounded, since
+// a log at DEBUG grows without end and would fill the disk: a line that would
+// take it beyond rollOverBytes first moves the file to "<path>.1" (replacing
+// the one there) and starts it anew, so the log and its previous part never
+// take more than about twice that. A line the stream could not take (disk
+// full, file gone bad) is reported as not written, and so are all lines after
+// it, rather than passing for written.
 class DebugInterfaceDebugFile : public DebugInterface {
 public:
     static constexpr std::uint64_t kDefaultRollOverBytes = 16u * 1024u * 1024u;

@@ -1,5 +1,8 @@
 #include "can/PhilipsBaudrateCodes.h"
 
+#include "common/Dbg.h"
+#include "common/NumberText.h"
+
 namespace Nexolink {
 
 PhilipsBaudrateCodes& PhilipsBaudrateCodes::getInstance()
@@ -25,6 +28,8 @@ uint16_t PhilipsBaudrateCodes::getBaudrateCode(int32_t kbitPerSecond) const
             break;
         }
     }
+    CORVANE_TRACE(corvane::WString("getBaudrateCode(") + corvane::toString(kbitPerSecond) + ") = " +
+                  corvane::toString(static_cast<int32_t>(code)));
     return code;
 }
 

@@ -143,8 +143,8 @@ TransportResult HardwareInterfaceModbusRs485Dll::transfer(const GenericParameter
     }
     CORVANE_TRACE(WString(std::string(requestText)));
 
-    uint8_t buffer[kAnswerBufferBytes] = {};
-    const char* failed = mbDirect(requestText, reinterpret_cast<char*>(buffer), kAnswerBufferBytes, 1);
+    uint8_t buffer[kLibraryBufferBytes] = {};
+    const char* failed = mbDirect(requestText, reinterpret_cast<char*>(buffer), kLibraryBufferBytes, 1);
     if (failed == nullptr) {
         CORVANE_TRACE(bufferText(buffer, buffer + kAnswerBufferBytes));
         // The bag keeps its buffer from one exchange to the next.

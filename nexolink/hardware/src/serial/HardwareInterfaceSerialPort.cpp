@@ -113,6 +113,14 @@ int32_t HardwareInterfaceSerialPort::closeInterface()
     return port->close() == 0 ? 1 : 0;
 }
 
+TransportResult HardwareInterfaceSerialPort::lineGone()
+{
+    // Nothing of this request can come late: no wait before the next one.
+    lateUntil = {};
+    CORVANE_TRACE("line hung up");
+    return TransportResult::failed();
+}
+
 TransportResult HardwareInterfaceSerialPort::transfer(const GenericParameters& request, GenericParameters& answer)
 {
     std::lock_guard lock(getMutex());
@@ -124,7 +132,14 @@ TransportResult HardwareInterfaceSerialPort::transfer(const GenericParameters& r
     // The answer of a request before that did not come whole may still come,
     // up to one more time-out: an answer for the same object looks no
     // different from this request's own, so what comes until then is dropped.
-    while (std::chrono::steady_clock::now() < lateUntil && port->waitForInput(lateUntil)) port->purge(true, false);
+    // A line whose other end is gone fails the exchange at once: it shows
+    // input on every look and never gives any.
+    while (std::chrono::steady_clock::now() < lateUntil) {
+        const auto found = port->waitForInput(lateUntil);
+        if (found == qoma::serial::LineWait::HungUp) return lineGone();
+        if (found != qoma::serial::LineWait::Input) break;
+        port->purge(true, false);
+    }
     // Whatever came before this request is stale; discarded before the write,
     // so a fast drive's answer cannot be thrown away with it.
     port->purge(true, false);
@@ -134,7 +149,9 @@ TransportResult HardwareInterfaceSerialPort::transfer(const GenericParameters& r
     std::vector<uint8_t> received;
     while (received.size() < kLongestAnswer) {
         uint8_t byte = 0;
-        if (port->read(&byte, 1).count != 1) break;
+        const auto read = port->read(&byte, 1);
+        if (read.hungUp) return lineGone();
+        if (read.count != 1) break;
         received.push_back(byte);
         if (byte == endCharacter) {
             answer.setData(std::move(received));

@@ -87,6 +87,9 @@ public:
     // The unit the kind's hardware counts its rate in: a serial line in
     // baud, a CAN bus in kbit/s.
     virtual const char* rateUnit() const { return "baud"; }
+    // What follows the hardware's rate in the communication parameters, so
+    // that they read as the kind's own rate texts do ("125k" on a CAN bus).
+    virtual const char* rateTextUnit() const { return ""; }
 
     HRESULT setCommunicationParameters();
 

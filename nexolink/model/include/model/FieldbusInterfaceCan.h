@@ -14,10 +14,9 @@ public:
     // The scan first: its worker calls this kind's operations.
     ~FieldbusInterfaceCan() override { endNetworkScan(); }
 
-    // The rate in kbit/s with its unit ("250k"), or the chosen text as listed.
-    corvane::WString getCommunicationParameters() override;
     void setHardwareParameters() override {}
     const char* rateUnit() const override { return "kbit/s"; }
+    const char* rateTextUnit() const override { return "k"; }
 };
 
 } // namespace Nexolink

@@ -1,6 +1,8 @@
 #include "protocols/modbus/FieldbusProtocolModbusTcp.h"
 
 #include "HexBytes.h"
+#include "common/Dbg.h"
+#include "modbus/ModbusRequests.h"
 #include "hardware/ethernet/ModbusTcpHeader.h"
 #include "rtulink/ModbusCodes.h"
 
@@ -40,11 +42,13 @@ FieldbusProtocolModbusTcp::~FieldbusProtocolModbusTcp() = default;
 
 void FieldbusProtocolModbusTcp::frameRequest(const ModbusFrame& request, std::vector<uint8_t>& framed) const
 {
+    CORVANE_TRACE(WString("createHeader(") + ModbusRequest::templateOf(request) + ")");
     framed.resize(kBytes + request.size());
     putWord(framed.data() + kTransactionAt, kTransaction);
     putWord(framed.data() + kProtocolAt, kProtocol);
     putWord(framed.data() + kLengthAt, request.size());
     std::memcpy(framed.data() + kBytes, request.data(), request.size());
+    CORVANE_TRACE(WString(binToAscii(framed.data(), framed.data() + framed.size())));
 }
 
 bool FieldbusProtocolModbusTcp::takeAnswerBytes(std::vector<uint8_t>& answerData) const

@@ -2,6 +2,8 @@
 
 #include "rtulink/ModbusCodes.h"
 
+#include <algorithm>
+
 namespace Nexolink::ModbusRequest {
 
 namespace {
@@ -102,6 +104,34 @@ Frame uploadEnd(uint8_t address, uint16_t session)
     putWord(frame, session);
     putWord(frame, 0);
     return frame;
+}
+
+const char* templateOf(const Frame& request)
+{
+    constexpr std::size_t kFunctionAt = 1;
+    constexpr std::size_t kServiceAt = 4;
+    if (request.size() <= kFunctionAt) return "";
+    switch (request[kFunctionAt]) {
+        case codes::kReadHoldingRegisters:
+            if (const Frame presence = ping(request[0]); std::equal(request.begin(), request.end(), presence.begin(),
+                                                                    presence.end()))
+                return "0300010001";
+            return "03AAAALLLL";
+        case codes::kWriteMultipleRegisters:
+            return "10AAAALLLLBB";
+        case codes::kDiagnostics:
+            return "08AAAA0000";
+        case codes::kEncapsulatedInterface:
+            return "2B0E0100";
+        case codes::kMakerUpload:
+            if (request.size() <= kServiceAt) return "";
+            if (request[kServiceAt] == kUploadBeginService) return "5A0000335152322E00000020";
+            if (request[kServiceAt] == kUploadBlockService) return "5A000034SSSSPPPP";
+            if (request[kServiceAt] == kUploadEndService) return "5A000035SSSS0000";
+            return "";
+        default:
+            return "";
+    }
 }
 
 } // namespace Nexolink::ModbusRequest

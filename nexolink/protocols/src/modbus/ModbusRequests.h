@@ -26,4 +26,9 @@ Frame uploadBegin(uint8_t address);
 Frame uploadBlock(uint8_t address, uint16_t session, uint16_t packet);
 Frame uploadEnd(uint8_t address, uint16_t session);
 
+// The request's frame template as the traces name it, with the letters of
+// the fields it fills in ("03AAAALLLL" for a read of registers); empty for
+// no request of these.
+const char* templateOf(const Frame& request);
+
 } // namespace Nexolink::ModbusRequest

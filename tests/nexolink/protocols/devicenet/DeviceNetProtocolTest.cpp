@@ -140,6 +140,34 @@ TEST_F(DeviceNetProtocol, AValueWiderThanItsSizeIsRefusedNotCut)
     EXPECT_EQ(protocol.getLastErrorCode(), 0);
 }
 
+// The ends of 2 bytes: the signed and unsigned ranges together; a value below
+// the signed one is refused as one above the unsigned one is, with nothing sent.
+TEST_F(DeviceNetProtocol, TheEndsOfTwoBytes)
+{
+    const struct {
+        int32_t value;
+        bool sent;
+        std::vector<uint8_t> data;
+    } rows[] = {{-40000, false, {}},
+                {-32769, false, {}},
+                {-32768, true, {0x00, 0x80}},
+                {65535, true, {0xFF, 0xFF}},
+                {65536, false, {}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        master->requests.clear();
+        EXPECT_EQ(protocol.writeParameter(kMac, 2, 50, 10, row.value), row.sent ? 1 : 0);
+        if (row.sent) {
+            ASSERT_EQ(master->requests.size(), 1u);
+            EXPECT_EQ(master->requests.back().data, row.data);
+            EXPECT_EQ(protocol.getLastErrorCode(), 0);
+        } else {
+            EXPECT_TRUE(master->requests.empty());
+            EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kRequestOutOfRange);
+        }
+    }
+}
+
 TEST_F(DeviceNetProtocol, SizesAboveFourAndBlocksAboveARecordAreRefusedWithoutARequest)
 {
     int32_t value = 0;

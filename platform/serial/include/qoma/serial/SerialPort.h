@@ -42,11 +42,21 @@ struct CommErrors {
 struct IoResult {
     std::size_t count = 0; // bytes moved
     int error = 0;         // errno of a failed system call, else 0
+    // The line's other end is gone (a pseudo-terminal's other side closed, a
+    // USB adapter pulled): nothing more will come or go; error is EIO.
+    bool hungUp = false;
     // read only: when the last of its bytes were seen to have come (the wake
     // that found them waiting, before they were read), so a caller can time
     // the line's silence from there and not from a later time-out or from
     // whenever it read them. Unset when nothing came.
     std::chrono::steady_clock::time_point lastDataAt{};
+};
+
+// What a wait for input found.
+enum class LineWait {
+    TimedOut, // its time came first
+    Input,    // input is pending
+    HungUp,   // the other end is gone: no input will ever come
 };
 
 // One serial device opened exclusively, raw, with Win32-style time-outs.
@@ -80,18 +90,22 @@ public:
     // byte after the first one, or when the read total time-out passed. Blocks
     // in poll(); never spins. Takes everything that has come in one system
     // call and keeps what the caller did not ask for for the next read, so a
-    // frame read in pieces costs one call when it came whole.
+    // frame read in pieces costs one call when it came whole. A hung-up line
+    // ends the read at once (hungUp, EIO), with what came before.
     IoResult read(std::uint8_t* data, std::size_t size);
     // Takes what has come (read ahead or waiting in the device), at most size
     // bytes, and returns at once: no time-out is waited, so a caller that
     // knows where its frame ends need not wait out a read interval after it.
+    // A hung-up line gives hungUp (EIO).
     IoResult readAvailable(std::uint8_t* data, std::size_t size);
-    // Waits until the time comes or input is pending, whichever is first;
-    // true when input is pending (also input read ahead), at once and without
-    // a system call when input was read ahead. Never ends early, and not late
-    // by the calling thread's timer slack (set to its least for the wait and
-    // given back after).
-    bool waitForInput(std::chrono::steady_clock::time_point until);
+    // Waits until the time comes, input is pending or the line hangs up,
+    // whichever is first; at once and without a system call when input was
+    // read ahead. A hung-up line reports itself ready for reading on every
+    // look, though nothing comes: that is told as HungUp, never as Input, so
+    // a caller that drops input until the line falls silent does not spin.
+    // Never ends early, and not late by the calling thread's timer slack (set
+    // to its least for the wait and given back after).
+    LineWait waitForInput(std::chrono::steady_clock::time_point until);
     // Whether bytes beyond what the reads asked for were taken from the
     // device and wait here; no system call.
     bool hasReadAhead() const { return ahead_.size() > 0; }

@@ -22,8 +22,14 @@ public:
 
     // Ends every wait below, now and later.
     void requestStop();
-    // Waits until the master is readable (true) or a stop was requested (false).
+    // Waits until the master is readable (true), or a stop was requested or
+    // the line hung up (false).
     bool waitReadable();
+    // Whether poll()'s events for the master tell a line that hung up with
+    // nothing left to read. The kept-open device side keeps that from
+    // happening while clients come and go; should it happen all the same,
+    // every wait on the master would end at once, for ever.
+    static bool lineGone(short revents);
     // Waits out the delay; false when a stop was requested meanwhile.
     bool waitFor(std::chrono::nanoseconds delay);
     // Writes every byte unless a stop is requested or the line fails.

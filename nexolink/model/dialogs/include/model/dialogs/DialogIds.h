@@ -102,11 +102,15 @@ inline constexpr const char* kNotFound = "LABEL_NOT_FOUND";
 inline constexpr const char* kPrefix = "LABEL_";
 } // namespace label
 
-// Button texts of the dialog templates; they are not translated, so every
-// template's Cancel reads as the Modbus TCP one always did, in the program's
-// language.
+// Button texts of the dialog templates, which no dictionary translates: they
+// read the same in every language. The Modbus TCP template's Cancel is
+// written in English, every other template's in German.
 inline constexpr const char* kOkText = "OK";
-inline constexpr const char* kCancelText = "Cancel";
+inline constexpr const char* kCancelText = "Abbrechen";
+inline constexpr const char* kModbusTcpCancelText = "Cancel";
+
+// The Modbus TCP dialog's trace scopes name their class ("ParameterDialogModbusTcp::OnOK").
+inline constexpr const char* kModbusTcpScopePrefix = "ParameterDialogModbusTcp::";
 
 // Results the scan dialogs hand back through the seam.
 inline constexpr int32_t kScanCancelled = static_cast<int32_t>(0x80040403);

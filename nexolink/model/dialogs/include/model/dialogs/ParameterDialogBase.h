@@ -25,6 +25,7 @@ class ParameterDialogBase : public AbstractDialog {
 public:
     ParameterDialogBase(ConnectionDialogTarget& target, bool networkScan, std::shared_ptr<DialogServices> services,
                         QWidget* parent = nullptr);
+    ~ParameterDialogBase() override;
 
     bool networkScan() const { return networkScan_; }
     // For a protocol object of another class than the dialog expects.
@@ -57,6 +58,9 @@ protected:
     virtual bool readOwnFields(ConnectionDialogData& data) { return true; }
 
     void accept() override;
+    void reject() override;
+    // What the dialog's trace scopes put before their names.
+    virtual const char* scopePrefix() const { return ""; }
 
 private:
     bool initCommonControls(const std::vector<int>& labelIds);

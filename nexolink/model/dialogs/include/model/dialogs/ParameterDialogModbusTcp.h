@@ -3,6 +3,7 @@
 // address, node guarding. OK is refused, with a message, while the IP address
 // cannot be read.
 
+#include "DialogIds.h"
 #include "ParameterDialogModbusBase.h"
 
 namespace Nexolink::dialogs {
@@ -17,6 +18,7 @@ public:
                              QWidget* parent = nullptr);
 
 protected:
+    const char* scopePrefix() const override { return kModbusTcpScopePrefix; }
     std::vector<int> labelIds() const override;
     void initOwnControls() override;
     bool readOwnFields(ConnectionDialogData& data) override;

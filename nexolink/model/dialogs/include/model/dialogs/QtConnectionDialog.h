@@ -19,8 +19,9 @@ using ParameterDialogMaker = std::function<std::unique_ptr<ParameterDialogBase>(
 
 class QtConnectionDialog final : public ConnectionDialog {
 public:
+    // scopePrefix: what the dialog's trace scopes put before their names.
     QtConnectionDialog(ConnectionDialogTarget& target, bool networkScan, ParameterDialogMaker maker,
-                       std::shared_ptr<DialogServices> services);
+                       std::shared_ptr<DialogServices> services, const char* scopePrefix = "");
 
     int displayDialog(int forceShow, int showCommand) override;
     void setDontShowDialog(int flag) override { dontShowDialog_ = flag != 0; }
@@ -36,11 +37,14 @@ private:
     const bool networkScan_;
     ParameterDialogMaker maker_;
     std::shared_ptr<DialogServices> services_;
+    const char* scopePrefix_;
     bool dontShowDialog_ = false;
     int displayedFirstTime_ = 1; // kept for the interface; nothing reads it
 };
 
 // The maker of the protocol's dialog; none for a protocol without one.
 ParameterDialogMaker parameterDialogMakerFor(const corvane::WString& protocolName);
+// What the protocol's dialog puts before the names of its trace scopes.
+const char* dialogScopePrefixFor(const corvane::WString& protocolName);
 
 } // namespace Nexolink::dialogs
