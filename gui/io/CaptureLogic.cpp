@@ -2,7 +2,6 @@
 
 #include "core/AppState.h"
 #include "core/Guarded.h"
-#include "io/IoStrings.h"
 #include "params/ParaListe.h"
 #include "params/parameter.h"
 
@@ -13,6 +12,10 @@ namespace qoma::gui {
 namespace {
 
 const QString kForm = QStringLiteral("frmCapture");
+// The window keeps its design texts, German as designed: none comes from the string table.
+const QString kCaption = QStringLiteral("Schnelle Positionserfassung");
+const QString kStatusCaption = QStringLiteral("Status");
+const QString kUnitCaption = QStringLiteral("Einheit - CAP"); // the unit's number follows
 
 QString plainNumber(const parameter* p)
 {
@@ -41,8 +44,8 @@ CaptureLogic::CaptureLogic(AppState& app, ParaListe& list, PollTimer& timer) : a
 
 void CaptureLogic::captions()
 {
-    state_.caption = app_.str(iostr::kCaptureCaption);
-    state_.statusCaption = app_.str(iostr::kCaptureStatus);
+    state_.caption = kCaption;
+    state_.statusCaption = kStatusCaption;
 }
 
 void CaptureLogic::changed()
@@ -83,7 +86,7 @@ void CaptureLogic::loadCaptureUC(int n)
 {
     const CaptParam& unit = units_.gCaptParamListe.at(static_cast<std::size_t>(n));
     Row r;
-    r.caption = app_.str(iostr::kCaptureUnit) + QString::number(n);
+    r.caption = kUnitCaption + QString::number(n);
     r.top = kStatusTop + kStatusHeight + (n - 1) * kRowHeight + n * kRowGap;
     r.configText = textOf(unit.mCaptConfig);
     r.switchText = textOf(unit.mCaptActive);
