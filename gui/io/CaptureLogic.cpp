@@ -27,7 +27,10 @@ QString textOf(const parameter* p)
     return p ? p->bezeichnung : QString();
 }
 
-// The entry a device value selects, or -1 when it names none.
+// The entry a device value selects, or -1 when it names none. A value the
+// list has no entry for is no error box: the refresh runs on every tick while
+// the window is hidden or another window is the active one, so the box would
+// come back every tick, and the units after it would never be refreshed.
 int entryOf(const parameter* p, const QStringList& entries)
 {
     if (!p) return -1;
@@ -61,7 +64,7 @@ bool CaptureLogic::Form_Load()
         captions();
         inactive_ = false;
         if (!units_.erzeugeCaptParamListe(list_)) {
-            app_.gCaptureWindowActive = false;
+            app_.gUseCapture = false;
             return;
         }
         found = true;
@@ -74,7 +77,7 @@ bool CaptureLogic::Form_Load()
         }
         state_.innerHeight = kStatusTop + bottom;
         state_.loaded = true;
-        app_.gCaptureWindowActive = true;
+        app_.gUseCapture = true;
         UpdateCapture();
         UpdateCaptureComboBoxes();
     });
@@ -119,7 +122,7 @@ void CaptureLogic::Form_Unload()
     captions();
     timer_.setInterval(0);
     timer_.stop();
-    app_.gCaptureWindowActive = false;
+    app_.gUseCapture = false;
     changed();
 }
 

@@ -147,6 +147,7 @@ bool SatzbearbeitungLogic::load()
         progress->startProgressTimer(kProgressTimer);
         progress->SetProgressKonst1(5);
         progress->setProductCode(app.str(strid::kLoading));
+        progress->setProgressText(QString()); // what an earlier job left there goes
         progress->SetProgressBase(35);
         progress->SetProgressZahl(0);
         progress->SetProgressKonst2(10);

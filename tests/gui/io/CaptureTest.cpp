@@ -39,7 +39,7 @@ protected:
 TEST_F(CaptureTest, LoadBuildsARowPerUnitUnderTheStatus)
 {
     ASSERT_TRUE(load());
-    EXPECT_TRUE(test.state.gCaptureWindowActive);
+    EXPECT_TRUE(test.state.gUseCapture);
     ASSERT_EQ(window.state().rows.size(), 2u);
     // The design captions, German as designed.
     EXPECT_EQ(row(1).caption, QStringLiteral("Einheit - CAP1"));
@@ -139,7 +139,7 @@ TEST_F(CaptureTest, DiscoveryStopsAtTheFirstMissingUnit)
     EXPECT_EQ(window.state().innerHeight, 1815);
     forget("CAPT_CAPSTATUS");
     EXPECT_FALSE(load());
-    EXPECT_FALSE(test.state.gCaptureWindowActive);
+    EXPECT_FALSE(test.state.gUseCapture);
 }
 
 class IncompleteUnitTest : public CaptureTest {

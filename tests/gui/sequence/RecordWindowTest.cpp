@@ -77,7 +77,10 @@ TEST_F(RecordWindowTest, LoadingReadsEveryRecordIntoTheGrid)
 {
     driveRecord(0, 1, 1000, 500, 1);
     driveRecord(1, 0, 0, 0, -1);
+    progress.setProgressText(QStringLiteral("left by an earlier job"));
     load();
+    EXPECT_EQ(progress.productCode, QStringLiteral("Load motion sequence data..."));
+    EXPECT_EQ(progress.progressText, QString());
     ASSERT_TRUE(loadedWithRecords);
     EXPECT_EQ(grid().Rows(), 17);
     EXPECT_EQ(grid().Cols(), 16);
