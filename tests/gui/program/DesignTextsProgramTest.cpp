@@ -2,15 +2,13 @@
 // texts, German and English as designed (the record window's tool tips
 // and labels through their string-table numbers): each text where the
 // program, connected to the drive, shows it.
-#include "connection/SerialProgram.h"
+#include "SerialRecordsProgram.h"
 #include "support/Artefacts.h"
-#include "support/ModalWindowAnswer.h"
 
 #include "io/IoWindows.h"
 #include "io/frmCapture.h"
 #include "params/ParaListe.h"
 #include "params/parameter.h"
-#include "qoma/sim/DriveBehaviours.h"
 #include "sequence/MotionSequenceWindow.h"
 #include "sequence/frmSatzbearbeitung.h"
 
@@ -27,10 +25,7 @@ namespace {
 
 using namespace gui;
 
-class DesignTexts : public SerialProgramTest {
-protected:
-    DesignTexts() { sim::addDriveBehaviours(drive); }
-};
+class DesignTexts : public SerialRecordsProgram {};
 
 struct TextRow {
     const char16_t* text;
@@ -50,16 +45,8 @@ frmSatzbearbeitung& records(Program& program)
 
 TEST_F(DesignTexts, EachShowsWhereItWasDesigned)
 {
-    storeSerialSettings(QStringLiteral("COM%1").arg(kRtuCom), QStringLiteral("38400"), QStringLiteral("E,8,1"),
-                        QStringLiteral("1"), QStringLiteral("2"), verbser::kMultidrop);
     MainWindowLogic& main = load();
-    {
-        ModalWindowAnswer dialog("frmVerbindSer", [](QWidget& window) {
-            window.findChild<QPushButton*>(QStringLiteral("ConnectRS485Button"))->click();
-        });
-        main.mnuConnect_Click();
-    }
-    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    connect(main);
     main.menuCommand(QStringLiteral("mnuCapture"));
     ASSERT_NE(program.ioWindows().captureForm(), nullptr);
     ASSERT_EQ(capture(program).rows.size(), 2u);

@@ -5,10 +5,8 @@
 // anew from the drive (a record changed in the drive meanwhile shows what
 // the drive holds), the edit comes back unsent (yellow) on the drive it was
 // made for, and another drive's records come without it.
-#include "connection/SerialProgram.h"
-#include "support/ModalWindowAnswer.h"
+#include "SerialRecordsProgram.h"
 
-#include "qoma/sim/DriveBehaviours.h"
 #include "qoma/sim/FaultSwitches.h"
 #include "qoma/sim/MotionSequence.h"
 #include "qoma/sim/OperationObjects.h"
@@ -16,7 +14,6 @@
 #include "sequence/RecordNames.h"
 #include "sequence/SatzbearbeitungLogic.h"
 
-#include <QPushButton>
 #include <QTest>
 
 #include <ostream>
@@ -47,23 +44,8 @@ void PrintTo(const EndingRow& row, std::ostream* os)
     *os << row.name;
 }
 
-class RecordsAcrossReconnect : public SerialProgramTest, public ::testing::WithParamInterface<EndingRow> {
+class RecordsAcrossReconnect : public SerialRecordsProgram, public ::testing::WithParamInterface<EndingRow> {
 protected:
-    RecordsAcrossReconnect()
-    {
-        sim::addDriveBehaviours(drive);
-        storeSerialSettings(QStringLiteral("COM%1").arg(kRtuCom), QStringLiteral("38400"), QStringLiteral("E,8,1"),
-                            QStringLiteral("1"), QStringLiteral("2"), verbser::kMultidrop);
-    }
-
-    void connect(MainWindowLogic& main)
-    {
-        ModalWindowAnswer dialog("frmVerbindSer", [](QWidget& window) {
-            window.findChild<QPushButton*>(QStringLiteral("ConnectRS485Button"))->click();
-        });
-        main.mnuConnect_Click();
-        ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
-    }
     void endConnection(MainWindowLogic& main, Ending ending)
     {
         if (ending == Ending::Disconnect) {
