@@ -46,7 +46,7 @@ struct AppState {
     bool gWaitCursorEnabled = false;
     // The main window's commands and status poll
     bool gUseIoFlex = false;          // the flexible IO window is the IO window in use
-    bool gCaptureWindowActive = false; // the capture window polls while visible
+    bool gUseCapture = false;         // the capture window polls while visible
     bool gReleaseConfirmed = true;    // False after the user refused to give back command access
     bool gNoMotionSequence = true;    // the connected drive has no motion-sequence records
     bool gNodeGuarding = false;       // node guarding runs on the current link

@@ -2,7 +2,6 @@
 
 #include "core/AppState.h"
 #include "core/Guarded.h"
-#include "io/IoStrings.h"
 #include "params/ParaListe.h"
 #include "params/parameter.h"
 
@@ -13,6 +12,10 @@ namespace qoma::gui {
 namespace {
 
 const QString kForm = QStringLiteral("frmCapture");
+// The window keeps its design texts, German as designed: none comes from the string table.
+const QString kCaption = QStringLiteral("Schnelle Positionserfassung");
+const QString kStatusCaption = QStringLiteral("Status");
+const QString kUnitCaption = QStringLiteral("Einheit - CAP"); // the unit's number follows
 
 QString plainNumber(const parameter* p)
 {
@@ -24,7 +27,10 @@ QString textOf(const parameter* p)
     return p ? p->bezeichnung : QString();
 }
 
-// The entry a device value selects, or -1 when it names none.
+// The entry a device value selects, or -1 when it names none. A value the
+// list has no entry for is no error box: the refresh runs on every tick while
+// the window is hidden or another window is the active one, so the box would
+// come back every tick, and the units after it would never be refreshed.
 int entryOf(const parameter* p, const QStringList& entries)
 {
     if (!p) return -1;
@@ -41,8 +47,8 @@ CaptureLogic::CaptureLogic(AppState& app, ParaListe& list, PollTimer& timer) : a
 
 void CaptureLogic::captions()
 {
-    state_.caption = app_.str(iostr::kCaptureCaption);
-    state_.statusCaption = app_.str(iostr::kCaptureStatus);
+    state_.caption = kCaption;
+    state_.statusCaption = kStatusCaption;
 }
 
 void CaptureLogic::changed()
@@ -58,7 +64,7 @@ bool CaptureLogic::Form_Load()
         captions();
         inactive_ = false;
         if (!units_.erzeugeCaptParamListe(list_)) {
-            app_.gCaptureWindowActive = false;
+            app_.gUseCapture = false;
             return;
         }
         found = true;
@@ -71,7 +77,7 @@ bool CaptureLogic::Form_Load()
         }
         state_.innerHeight = kStatusTop + bottom;
         state_.loaded = true;
-        app_.gCaptureWindowActive = true;
+        app_.gUseCapture = true;
         UpdateCapture();
         UpdateCaptureComboBoxes();
     });
@@ -83,7 +89,7 @@ void CaptureLogic::loadCaptureUC(int n)
 {
     const CaptParam& unit = units_.gCaptParamListe.at(static_cast<std::size_t>(n));
     Row r;
-    r.caption = app_.str(iostr::kCaptureUnit) + QString::number(n);
+    r.caption = kUnitCaption + QString::number(n);
     r.top = kStatusTop + kStatusHeight + (n - 1) * kRowHeight + n * kRowGap;
     r.configText = textOf(unit.mCaptConfig);
     r.switchText = textOf(unit.mCaptActive);
@@ -116,7 +122,7 @@ void CaptureLogic::Form_Unload()
     captions();
     timer_.setInterval(0);
     timer_.stop();
-    app_.gCaptureWindowActive = false;
+    app_.gUseCapture = false;
     changed();
 }
 

@@ -76,7 +76,7 @@ public:
     void ucCaptureArray_UCComboCapStrReturn(int unit, int position);
 
 private:
-    // The window's captions from the string table.
+    // The window's design captions.
     void captions();
     void loadCaptureUC(int n);
     void choose(int unit, int position, bool config, const QString& procedure);

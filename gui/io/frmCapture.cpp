@@ -61,8 +61,8 @@ CaptureRowWidget::CaptureRowWidget(QWidget* parent) : QGroupBox(parent)
     bold.setBold(true);
     lblCapPosVal->setFont(bold);
     lblCapCntVal->setFont(bold);
-    connect(cbCapConf, &QComboBox::activated, this, [this](int position) { emit configChosen(position); });
-    connect(cbCapStr, &QComboBox::activated, this, [this](int position) { emit switchChosen(position); });
+    connect(cbCapConf, &QComboBox::activated, this, [this](int position) { emit UCComboCapConfReturn(position); });
+    connect(cbCapStr, &QComboBox::activated, this, [this](int position) { emit UCComboCapStrReturn(position); });
 }
 
 void CaptureRowWidget::draw(const CaptureLogic::Row& row)
@@ -93,7 +93,10 @@ void CaptureRowWidget::fitLists()
     resize(std::max(twipsToPixels(kRowWidth), cbCapStr->geometry().right() + 1 + twipsToPixels(kRowMargin)), height());
 }
 
-frmCapture::frmCapture(CaptureLogic& logic, QWidget* owner) : QWidget(owner, Qt::Window), logic_(logic)
+frmCapture::frmCapture(CaptureLogic& logic, QWidget* owner)
+    // A fixed border: no maximise and no minimise button.
+    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      logic_(logic)
 {
     setObjectName(QStringLiteral("frmCapture"));
     frameStatus = new QGroupBox(this);
@@ -123,9 +126,9 @@ void frmCapture::render()
         for (std::size_t i = 0; i < s.rows.size(); ++i) {
             auto* row = new CaptureRowWidget(this);
             const int unit = static_cast<int>(i) + 1;
-            connect(row, &CaptureRowWidget::configChosen, this,
+            connect(row, &CaptureRowWidget::UCComboCapConfReturn, this,
                     [this, unit](int position) { logic_.ucCaptureArray_UCComboCapConfReturn(unit, position); });
-            connect(row, &CaptureRowWidget::switchChosen, this,
+            connect(row, &CaptureRowWidget::UCComboCapStrReturn, this,
                     [this, unit](int position) { logic_.ucCaptureArray_UCComboCapStrReturn(unit, position); });
             row->show();
             rows.push_back(row);

@@ -18,6 +18,10 @@ class QLineEdit;
 
 namespace qoma::gui {
 
+// One capture unit's row as the row control (CaptureUserControl) makes it:
+// its frame with the nine inner controls at their design places, its text
+// boxes read-only. A choice in a list is reported with the entry's
+// position (from 0); a selection the window sets is not.
 class CaptureRowWidget : public QGroupBox {
     Q_OBJECT
 public:
@@ -38,8 +42,8 @@ private:
     void fitLists();
 
 signals:
-    void configChosen(int position);
-    void switchChosen(int position);
+    void UCComboCapConfReturn(int position);
+    void UCComboCapStrReturn(int position);
 };
 
 class frmCapture : public QWidget {

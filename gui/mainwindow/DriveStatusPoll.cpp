@@ -286,7 +286,7 @@ void DriveStatusPoll::setWindowTimers()
         PolledWindowStatus& io = windows_.ioFlexWindow();
         setTimerInterval(io.pollTimer(), io.isVisible() ? kWindowPollMilliseconds : 0);
     }
-    if (app_.gCaptureWindowActive && windows_.captureWindow) {
+    if (app_.gUseCapture && windows_.captureWindow) {
         CaptureWindowStatus& capture = windows_.captureWindow();
         if (capture.isVisible()) {
             setTimerInterval(capture.pollTimer(), kWindowPollMilliseconds);

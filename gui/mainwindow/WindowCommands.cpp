@@ -151,7 +151,7 @@ void WindowCommands::mnuIO_Click()
 void WindowCommands::mnuCapture_Click()
 {
     hooks.openCaptureWindow();
-    app_.gCaptureWindowActive = true;
+    app_.gUseCapture = true;
 }
 
 void WindowCommands::mnuDataset_Click()

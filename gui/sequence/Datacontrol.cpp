@@ -74,4 +74,17 @@ bool Datacontrol::updateGeschAndUnit(QString& caption) const
     return true;
 }
 
+std::optional<quint32> Datacontrol::acknowledgeWord() const
+{
+    if (Ack.ObjID.isEmpty() || Ack.param().ShortName.isEmpty()) return std::nullopt;
+    return static_cast<quint32>(static_cast<qint64>(Ack.param().wertGeraet));
+}
+
+std::optional<double> Datacontrol::readBound(tParam& member)
+{
+    parameter& p = member.param();
+    if (p.ShortName.isEmpty() || !p.receiveFromDevice()) return std::nullopt;
+    return p.wertGeraet;
+}
+
 } // namespace qoma::gui

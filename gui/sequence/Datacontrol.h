@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace qoma::gui {
 
 struct SequenceEditorState;
@@ -47,6 +49,12 @@ public:
     // the power stage is on (otherwise the caption stays).
     bool updatePositionAndUnit(QString& caption, bool enableActive) const;
     bool updateGeschAndUnit(QString& caption) const;
+
+    // The acknowledge word as it was last read; none while unbound.
+    std::optional<quint32> acknowledgeWord() const;
+    // A bound member read from the drive: its device value; none while
+    // unbound or when the read fails.
+    static std::optional<double> readBound(tParam& member);
 };
 
 } // namespace qoma::gui

@@ -14,6 +14,7 @@
 #include "sequence/SequenceEditorState.h"
 
 #include <cmath>
+#include <vector>
 
 namespace qoma::gui {
 
@@ -45,6 +46,18 @@ bool knows(const ParaListe& list, const char16_t* name)
     qint16 subindex = 0;
     return list.getIndexSubindex(QString::fromUtf16(name), index, subindex) && list.getParameter(index, subindex);
 }
+
+// The fields whose edits a refresh of kept records puts back.
+constexpr tParam Datensatz::*kEditableFields[] = {
+    &Datensatz::Typ,   &Datensatz::TargetHome, &Datensatz::TargetOther, &Datensatz::Speed,
+    &Datensatz::Accel, &Datensatz::Decel,      &Datensatz::After,       &Datensatz::Delay,
+    &Datensatz::Cond,  &Datensatz::OutStrt,    &Datensatz::OutEnd};
+
+struct UnsentEdit {
+    qint16 record;
+    tParam Datensatz::*field;
+    double value;
+};
 
 // The section's numbers: a point is the only decimal separator.
 double fileNumber(const QString& text)
@@ -83,6 +96,8 @@ bool ModuleSatzbearbeitung::erzeugeDatensatzListe()
         ProgressSink* progress = hooks_.progress ? hooks_.progress() : nullptr;
         if (progress) progress->SetProgressSumCount(kListStartCount);
         editor_.gDatenliste.RemoveAll();
+        editor_.recordsKeptForEdits = false;
+        editor_.recordsDrive = connectedDrive();
         editor_.gAvailCntParam.InitParam(editor_, QString::fromUtf16(seqname::kAvailCnt), false);
         editor_.gResolutionParam.InitParam(editor_, QString::fromUtf16(seqname::kResolution), false);
         const auto n = static_cast<qint64>(editor_.gAvailCntParam.param().wertUser);
@@ -100,6 +115,38 @@ bool ModuleSatzbearbeitung::erzeugeDatensatzListe()
         }
     });
     return false;
+}
+
+std::optional<RecordSource> ModuleSatzbearbeitung::connectedDrive() const
+{
+    const AppState& app = editor_.app;
+    if (app.gConnectionKind == 0) return std::nullopt;
+    const auto deviceValue = [this](const char16_t* name) {
+        const parameter* p = editor_.list.getParameterByName(QString::fromUtf16(name));
+        return p ? p->wertGeraet : 0.0;
+    };
+    return RecordSource{app.gDeviceProgNumber, app.gDeviceProgVersion, deviceValue(seqname::kSerialHigh),
+                        deviceValue(seqname::kSerialLow)};
+}
+
+void ModuleSatzbearbeitung::refreshKeptRecords()
+{
+    if (!editor_.recordsKeptForEdits || editor_.app.gConnectionKind == 0) return;
+    std::vector<UnsentEdit> edits;
+    if (editor_.recordsDrive && editor_.recordsDrive == connectedDrive()) {
+        for (const auto& record : editor_.gDatenliste.NewEnum())
+            for (tParam Datensatz::*field : kEditableFields)
+                if (((*record).*field).userDiffersFromDevice())
+                    edits.push_back({static_cast<qint16>(record->number()), field, ((*record).*field).param().wertUser});
+    }
+    erzeugeDatensatzListe();
+    for (const UnsentEdit& edit : edits) {
+        Datensatz* record = nullptr;
+        if (!editor_.gDatenliste.GetDatensatzByIndex(edit.record, record)) continue;
+        (record->*edit.field).param().wertUser = edit.value;
+        record->updateColEmptyBits(editor_);
+        record->getTarget();
+    }
 }
 
 bool ModuleSatzbearbeitung::erzeugeDatacontrol()
@@ -136,6 +183,8 @@ void ModuleSatzbearbeitung::setUpForFile()
     editor_.gDatacontrol.Mode.param().wertUser = fileMode;
     editor_.gRecordsFromFile = true;
     editor_.gDatenliste.RemoveAll();
+    editor_.recordsKeptForEdits = false;
+    editor_.recordsDrive = connectedDrive();
     editor_.gAvailCntParam.InitParam(editor_, QString::fromUtf16(seqname::kAvailCnt), false);
 }
 

@@ -9,10 +9,12 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace qoma::gui {
 
 class ProgressSink;
+struct RecordSource;
 struct SequenceEditorState;
 
 class ModuleSatzbearbeitung : public MotionSequenceServices {
@@ -31,6 +33,14 @@ public:
     bool IsDataOut() const;
     bool IsSatzverarbeitung() const override;
     bool erzeugeDatensatzListe();
+    // For the record window's load. Records its unload kept for their unsent
+    // edits are not what the drive holds now: connected to the drive they
+    // came from, every record is read anew and the edits put back on it
+    // (unsent again); another drive's records and edits are dropped and the
+    // list is built from this drive. Offline the kept records stay.
+    void refreshKeptRecords();
+    // The connected drive as a record list names its source; none offline.
+    std::optional<RecordSource> connectedDrive() const;
     bool erzeugeDatacontrol();
     double getWertUserByName(const QString& name) const;
     QList<MotionSequenceField> recordFields() const override;

@@ -2,9 +2,6 @@
 
 #include "core/PollTick.h"
 #include "core/AppState.h"
-#include "params/ParaListe.h"
-#include "params/parameter.h"
-#include "sequence/RecordNames.h"
 #include "sequence/SequenceEditorState.h"
 
 namespace qoma::gui {
@@ -22,13 +19,6 @@ template <typename Fn> auto MotionSequenceWindow::call(Fn&& fn)
     SatzbearbeitungLogic& logic = window();
     const auto entered = unloaded_.enter();
     return fn(logic);
-}
-
-parameter* MotionSequenceWindow::readFromDrive(QStringView name)
-{
-    if (s_.state->gConnectionKind == 0) return nullptr;
-    parameter* p = s_.editor->list.getParameterByName(name.toString());
-    return p && p->receiveFromDevice() ? p : nullptr;
 }
 
 SatzbearbeitungLogic& MotionSequenceWindow::window()
@@ -93,37 +83,28 @@ bool MotionSequenceWindow::sendSingleStep(bool on)
 
 std::optional<quint32> MotionSequenceWindow::acknowledge()
 {
-    if (logic_) return call([](SatzbearbeitungLogic& logic) { return logic.acknowledge(); });
-    const parameter* ack = readFromDrive(seqname::kAck);
-    if (!ack) return std::nullopt;
-    return static_cast<quint32>(static_cast<qint64>(ack->wertGeraet));
+    // The sequence control, not the window: the word as the window's poll last read it.
+    return s_.editor->gDatacontrol.acknowledgeWord();
 }
 
 std::optional<double> MotionSequenceWindow::readActiveRecord()
 {
-    if (logic_) return call([](SatzbearbeitungLogic& logic) { return logic.readActiveRecord(); });
-    const parameter* active = readFromDrive(seqname::kActNum);
-    return active ? std::optional<double>(active->wertGeraet) : std::nullopt;
+    return Datacontrol::readBound(s_.editor->gDatacontrol.Actnum);
 }
 
 std::optional<double> MotionSequenceWindow::readSingleStep()
 {
-    if (logic_) return call([](SatzbearbeitungLogic& logic) { return logic.readSingleStep(); });
-    const parameter* step = readFromDrive(seqname::kFeature);
-    return step ? std::optional<double>(step->wertGeraet) : std::nullopt;
+    return Datacontrol::readBound(s_.editor->gDatacontrol.Step);
 }
 
 QString MotionSequenceWindow::nextConditionText()
 {
-    if (logic_) return call([](SatzbearbeitungLogic& logic) { return logic.nextConditionText(); });
-    const parameter* condition = readFromDrive(seqname::kCurNextCond);
-    return condition ? condition->getValueAsString() : QString();
+    return call([](SatzbearbeitungLogic& logic) { return logic.nextConditionText(); });
 }
 
 void MotionSequenceWindow::markActiveRecord(int record)
 {
-    // Without the window there is no marker to move.
-    if (logic_) call([record](SatzbearbeitungLogic& logic) { logic.markActiveRecord(record); });
+    call([record](SatzbearbeitungLogic& logic) { logic.markActiveRecord(record); });
 }
 
 bool MotionSequenceWindow::recordEditsChecked() const

@@ -2,11 +2,12 @@
 // The record window as the program holds it: logic and form created on first
 // use (hidden, with the whole load, when another window reaches it first) and
 // unloaded with the main window's child windows; the operation panel reaches
-// the editor through it. The panel's poll never loads the window: while it is
-// not loaded the poll reads the drive's objects itself. A window unloaded
-// while one of its handlers or its poll still runs (a lost link closes the
-// connection from inside a read) stays alive, unloaded and silent, until that
-// handler has returned.
+// the editor through it. What the panel's poll reads of the sequence control
+// (the acknowledge word, the active record, single step) needs no window; the
+// marker and the next-record condition are the window's, so the poll loads it
+// hidden when it is not loaded. A window unloaded while one of its handlers or
+// its poll still runs (a lost link closes the connection from inside a read)
+// stays alive, unloaded and silent, until that handler has returned.
 
 #include "core/QtPollTimer.h"
 #include "core/UnloadedWindows.h"
@@ -18,8 +19,6 @@
 #include <memory>
 
 namespace qoma::gui {
-
-class parameter;
 
 class MotionSequenceWindow : public MotionSequenceControl {
 public:
@@ -53,12 +52,13 @@ public:
     void setRecordEditsChecked(bool checked) override;
     int recordCount() override;
     bool sendSingleStep(bool on) override;
-    // What the panel's poll reads does not.
+    // The sequence control's objects: no window needed.
     std::optional<quint32> acknowledge() override;
     std::optional<double> readActiveRecord() override;
     std::optional<double> readSingleStep() override;
-    QString nextConditionText() override;
     bool directRecordSelection() const override;
+    // The window's own members: loaded hidden first when it is not loaded.
+    QString nextConditionText() override;
     void markActiveRecord(int record) override;
 
 private:
@@ -69,8 +69,6 @@ private:
     };
     // Runs fn on the loaded window, counted, so that an unload inside it waits.
     template <typename Fn> auto call(Fn&& fn);
-    // The list's own entry read from the drive while the window is not loaded.
-    parameter* readFromDrive(QStringView name);
 
     Surroundings s_;
     UnloadedWindows unloaded_;

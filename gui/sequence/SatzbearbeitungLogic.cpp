@@ -38,9 +38,11 @@ constexpr int kStoreRefused = 3670;
 constexpr int kStoreSilent = 3671;
 constexpr int kStoreUnfinished = 3672;
 constexpr int kUnknownMode = 3673;
-constexpr int kDirectSelection = 6708;
-constexpr int kSequentialRecords = 6709;
 } // namespace strid
+
+// The mode box's entries as designed, until the drive's record modes replace them.
+const QString kDirectSelection = QStringLiteral("Direkte Satzauswahl");
+const QString kSequentialRecords = QStringLiteral("Sequenzielle Satzbearbeitung");
 
 constexpr int kProgressTimer = 1000;
 constexpr char kLeftKey[] = "Windows/frmSatzbearbeitung_Left";
@@ -64,7 +66,7 @@ SatzbearbeitungLogic::SatzbearbeitungLogic(Surroundings surroundings)
 
 QStringList SatzbearbeitungLogic::designModes() const
 {
-    return {editor_.app.str(strid::kDirectSelection), editor_.app.str(strid::kSequentialRecords)};
+    return {kDirectSelection, kSequentialRecords};
 }
 
 bool SatzbearbeitungLogic::guard(const char* procedure, const std::function<void()>& fn)
@@ -145,6 +147,7 @@ bool SatzbearbeitungLogic::load()
         progress->startProgressTimer(kProgressTimer);
         progress->SetProgressKonst1(5);
         progress->setProductCode(app.str(strid::kLoading));
+        progress->setProgressText(QString()); // what an earlier job left there goes
         progress->SetProgressBase(35);
         progress->SetProgressZahl(0);
         progress->SetProgressKonst2(10);
@@ -161,6 +164,7 @@ bool SatzbearbeitungLogic::load()
                             number(kWidthKey, design.width), number(kHeightKey, design.height)};
     }
     editor_.gHasDataOut = s_.module->IsDataOut();
+    s_.module->refreshKeptRecords();
     if (editor_.gDatenliste.count() == 0) s_.module->erzeugeDatensatzListe();
     state_.wide = editor_.gHasDataOut;
     if (!erzeugeDatensatzFlexgrid()) return false;
@@ -238,19 +242,31 @@ void SatzbearbeitungLogic::Form_QueryUnload(bool userClose, bool minimised, cons
 
 void SatzbearbeitungLogic::Form_Unload()
 {
-    // Records with edits not yet in the drive stay for the next load and the
-    // parameter file: a lost link unloads the window, and the user's edits
-    // must outlive it. Records without them go, so the next load reads the
-    // drive anew.
+    // The records go, so the next load reads the drive anew; but edits not
+    // yet in the drive would be lost with them (a disconnect or a lost link
+    // unloads the window). Those records stay, for the parameter file and
+    // the next load, which reads every record anew from the same drive and
+    // puts the edits back (ModuleSatzbearbeitung::refreshKeptRecords).
     guard("Form_Unload", [this] {
-        for (const auto& record : editor_.gDatenliste.NewEnum())
-            if (record->DatensatzChanged(editor_)) return;
+        for (const auto& record : editor_.gDatenliste.NewEnum()) {
+            if (record->DatensatzChanged(editor_)) {
+                editor_.recordsKeptForEdits = true;
+                return;
+            }
+        }
         editor_.gDatenliste.RemoveAll();
+        editor_.recordsKeptForEdits = false;
     });
     if (s_.timerLesewerte) s_.timerLesewerte->stop();
     state_ = State{};
     refusedCells_.clear();
     state_.modeEntries = designModes();
+    changed();
+}
+
+void SatzbearbeitungLogic::CloseButton_Click()
+{
+    state_.visible = false;
     changed();
 }
 
@@ -814,25 +830,19 @@ int SatzbearbeitungLogic::recordCount()
 std::optional<quint32> SatzbearbeitungLogic::acknowledge()
 {
     ensureLoaded();
-    const tParam& ack = editor_.gDatacontrol.Ack;
-    if (ack.ObjID.isEmpty() || ack.param().ShortName.isEmpty()) return std::nullopt;
-    return static_cast<quint32>(static_cast<qint64>(ack.param().wertGeraet));
+    return editor_.gDatacontrol.acknowledgeWord();
 }
 
 std::optional<double> SatzbearbeitungLogic::readActiveRecord()
 {
     ensureLoaded();
-    parameter& active = editor_.gDatacontrol.Actnum.param();
-    if (active.ShortName.isEmpty() || !active.receiveFromDevice()) return std::nullopt;
-    return active.wertGeraet;
+    return Datacontrol::readBound(editor_.gDatacontrol.Actnum);
 }
 
 std::optional<double> SatzbearbeitungLogic::readSingleStep()
 {
     ensureLoaded();
-    parameter& step = editor_.gDatacontrol.Step.param();
-    if (step.ShortName.isEmpty() || !step.receiveFromDevice()) return std::nullopt;
-    return step.wertGeraet;
+    return Datacontrol::readBound(editor_.gDatacontrol.Step);
 }
 
 bool SatzbearbeitungLogic::sendSingleStep(bool on)

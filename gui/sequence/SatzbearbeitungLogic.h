@@ -109,6 +109,8 @@ public:
     // The program's unload: the records go.
     void Form_Unload();
     void Form_GotFocus();
+    // The window's invisible close button: hides it, as the user's close does.
+    void CloseButton_Click();
 
     bool erzeugeDatensatzFlexgrid();
     void cbSatzbetrieb_Click(int index);

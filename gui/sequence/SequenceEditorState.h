@@ -10,10 +10,21 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace qoma::gui {
 
 struct AppState;
 class ParaListe;
+
+// The drive a record list was read from: its program, version and serial number.
+struct RecordSource {
+    QString program;
+    QString version;
+    double serialHigh = 0;
+    double serialLow = 0;
+    bool operator==(const RecordSource&) const = default;
+};
 
 struct SequenceEditorState {
     SequenceEditorState(AppState& app, ParaListe& list) : app(app), list(list) {}
@@ -33,6 +44,10 @@ struct SequenceEditorState {
     bool gNoUnsentEdits = false;
     bool gRecordsFromFile = false;
     bool gRecordTransferEnabled = false;
+    // The drive the records were read from; none for records made offline.
+    std::optional<RecordSource> recordsDrive;
+    // The window's unload kept the records for their edits not yet sent.
+    bool recordsKeptForEdits = false;
 };
 
 } // namespace qoma::gui

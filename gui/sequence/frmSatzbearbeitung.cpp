@@ -57,28 +57,34 @@ frmSatzbearbeitung::frmSatzbearbeitung(AppState& state, SatzbearbeitungLogic& lo
     auto* layout = new QVBoxLayout(this);
 
     auto* buttons = new QHBoxLayout;
-    sendButton = transferButton(this, QStyle::SP_ArrowRight, 6703);
-    receiveButton = transferButton(this, QStyle::SP_ArrowLeft, 6704);
-    sendAllButton = transferButton(this, QStyle::SP_MediaSeekForward, 6705);
-    receiveAllButton = transferButton(this, QStyle::SP_MediaSeekBackward, 6706);
-    eepromSaveButton = transferButton(this, QStyle::SP_DialogSaveButton, 6707);
+    sendButton = transferButton(this, QStyle::SP_ArrowRight, 2391);
+    receiveButton = transferButton(this, QStyle::SP_ArrowLeft, 2392);
+    sendAllButton = transferButton(this, QStyle::SP_MediaSeekForward, 2393);
+    receiveAllButton = transferButton(this, QStyle::SP_MediaSeekBackward, 2394);
+    eepromSaveButton = transferButton(this, QStyle::SP_DialogSaveButton, 2395);
     for (QToolButton* b : {sendButton, receiveButton, sendAllButton, receiveAllButton, eepromSaveButton})
         buttons->addWidget(b);
+    // Invisible as designed; a click would hide the window.
+    CloseButton = new QPushButton(this);
+    CloseButton->setProperty(kTagProperty, 1003);
+    CloseButton->hide();
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
     auto* controls = new QGridLayout;
     lblSatzbetriebsart = new QLabel(this);
-    lblSatzbetriebsart->setProperty(kTagProperty, 6700);
+    lblSatzbetriebsart->setProperty(kTagProperty, 2216);
     QFont bold = lblSatzbetriebsart->font();
     bold.setBold(true);
     lblSatzbetriebsart->setFont(bold);
     cbSatzbetrieb = new QComboBox(this);
     cbSatzbetrieb->setMinimumWidth(twipsToPixels(2655));
-    lblXend = new QLabel(QStringLiteral("XEND"), this);
-    lblXerr = new QLabel(QStringLiteral("XERR"), this);
-    lblSatznummer = new QLabel(this);
-    lblSatznummer->setProperty(kTagProperty, 6702);
+    lblXend = new QLabel(this);
+    lblXend->setProperty(kTagProperty, 2396);
+    lblXerr = new QLabel(this);
+    lblXerr->setProperty(kTagProperty, 2397);
+    // Its design caption: the string table has no number for it.
+    lblSatznummer = new QLabel(QStringLiteral("Satznummer"), this);
     txtSollPos = new QLineEdit(this);
     txtSollPos->setAlignment(Qt::AlignRight);
     txtSollPos->setMaximumWidth(twipsToPixels(600));
@@ -99,7 +105,7 @@ frmSatzbearbeitung::frmSatzbearbeitung(AppState& state, SatzbearbeitungLogic& lo
     layout->addLayout(controls);
 
     lblDatensaetze = new QLabel(this);
-    lblDatensaetze->setProperty(kTagProperty, 6701);
+    lblDatensaetze->setProperty(kTagProperty, 2217);
     lblDatensaetze->setFont(bold);
     layout->addWidget(lblDatensaetze);
     auto* gridRow = new QHBoxLayout;
@@ -130,6 +136,7 @@ frmSatzbearbeitung::frmSatzbearbeitung(AppState& state, SatzbearbeitungLogic& lo
     connect(receiveAllButton, &QToolButton::clicked, this, [this] { logic_.receiveAllButton_Click(); });
     connect(eepromSaveButton, &QToolButton::clicked, this, [this] { logic_.eepromSaveButton_Click(); });
     connect(cbTeachin, &QPushButton::clicked, this, [this] { logic_.cbTeachin_Click(); });
+    connect(CloseButton, &QPushButton::clicked, this, [this] { logic_.CloseButton_Click(); });
     connect(cbSatzbetrieb, &QComboBox::activated, this, [this](int index) { logic_.cbSatzbetrieb_Click(index); });
     connect(txtSollPos, &QLineEdit::textEdited, this, [this](const QString& text) { logic_.txtSollPos_Change(text); });
     connect(UpDown1, &QSpinBox::valueChanged, this, [this](int value) {
@@ -306,6 +313,13 @@ void frmSatzbearbeitung::render()
 SatzbearbeitungLogic::Placement frmSatzbearbeitung::placement() const
 {
     return {pixelsToTwips(x()), pixelsToTwips(y()), pixelsToTwips(width()), pixelsToTwips(height())};
+}
+
+void frmSatzbearbeitung::changeEvent(QEvent* event)
+{
+    // The window given the focus polls again (a poll stops itself offline).
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) logic_.Form_GotFocus();
+    QWidget::changeEvent(event);
 }
 
 void frmSatzbearbeitung::closeEvent(QCloseEvent* event)

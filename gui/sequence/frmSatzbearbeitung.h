@@ -30,6 +30,7 @@ public:
     QToolButton* sendAllButton = nullptr;
     QToolButton* receiveAllButton = nullptr;
     QToolButton* eepromSaveButton = nullptr;
+    QPushButton* CloseButton = nullptr;
     QLabel* lblSatzbetriebsart = nullptr;
     QComboBox* cbSatzbetrieb = nullptr;
     QLabel* lblXend = nullptr;
@@ -50,6 +51,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

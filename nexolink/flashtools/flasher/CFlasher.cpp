@@ -224,7 +224,8 @@ HRESULT CFlasher::getFlashApiFilename(BSTR* name)
 
 HRESULT CFlasher::getDefaultFlashApiDataFilename(BSTR* name)
 {
-    return call("getDefaultFlashApiDataFilename",
+    // Its trace names it as it always has, misspelt.
+    return call("getDefaulltFlashApiFilename",
                 [&] { return storeText(facade_->getDefaultFlashApiDataFilename(), name); });
 }
 

@@ -215,14 +215,14 @@ bool FlashProtocol::waitForEraseSectionFinished()
 
 bool FlashProtocol::readEraseState(uint8_t* bytes, int32_t size)
 {
-    if (!sendAction(ACTION_ERASE_STATE)) return false;
-    if (fieldbusProtocol_.readData(deviceAddress_, kActionDataObject.index, kActionDataObject.subindex, bytes, size) !=
-            1 ||
-        fieldbusProtocol_.getLastErrorCode() != 0) {
-        recordTelegramFailure();
-        return false;
-    }
-    return true;
+    // The query's own result is not looked at: the read that follows decides.
+    // A failed query keeps its error as any failed write does, so a failed
+    // read then ends the flash with that error; with the generic failure
+    // when no write failed.
+    sendAction(ACTION_ERASE_STATE);
+    return fieldbusProtocol_.readData(deviceAddress_, kActionDataObject.index, kActionDataObject.subindex, bytes,
+                                      size) == 1 &&
+           fieldbusProtocol_.getLastErrorCode() == 0;
 }
 
 bool FlashProtocol::readErasedSectionCount(int32_t& count)

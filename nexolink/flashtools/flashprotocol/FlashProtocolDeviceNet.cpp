@@ -59,7 +59,9 @@ bool FlashProtocolDeviceNet::setExpectedPackageRate()
     const uint8_t rate[2] = {0, 0};
     if (deviceNet_.setAttributeSingle(deviceAddress_, kConnectionPacketRate.index, kConnectionPacketRate.instance,
                                       kConnectionPacketRate.subindex, rate, 2) != 1) {
-        recordTelegramFailure();
+        // The flash ends in the DeviceNet error itself (a flash error of
+        // number 0 unless the code is one of the flash codes).
+        errorCode_ = deviceNet_.getLastErrorCode();
         return false;
     }
     return !stopRequested();

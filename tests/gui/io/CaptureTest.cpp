@@ -39,12 +39,12 @@ protected:
 TEST_F(CaptureTest, LoadBuildsARowPerUnitUnderTheStatus)
 {
     ASSERT_TRUE(load());
-    EXPECT_TRUE(test.state.gCaptureWindowActive);
+    EXPECT_TRUE(test.state.gUseCapture);
     ASSERT_EQ(window.state().rows.size(), 2u);
-    // English captions from the string table.
-    EXPECT_EQ(row(1).caption, QStringLiteral("Capture unit - CAP1"));
-    EXPECT_EQ(row(2).caption, QStringLiteral("Capture unit - CAP2"));
-    EXPECT_EQ(window.state().caption, QStringLiteral("Fast position capture"));
+    // The design captions, German as designed.
+    EXPECT_EQ(row(1).caption, QStringLiteral("Einheit - CAP1"));
+    EXPECT_EQ(row(2).caption, QStringLiteral("Einheit - CAP2"));
+    EXPECT_EQ(window.state().caption, QStringLiteral("Schnelle Positionserfassung"));
     EXPECT_EQ(window.state().statusCaption, QStringLiteral("Status"));
     EXPECT_EQ(row(1).top, 1655);
     EXPECT_EQ(row(2).top, 3310);
@@ -139,7 +139,7 @@ TEST_F(CaptureTest, DiscoveryStopsAtTheFirstMissingUnit)
     EXPECT_EQ(window.state().innerHeight, 1815);
     forget("CAPT_CAPSTATUS");
     EXPECT_FALSE(load());
-    EXPECT_FALSE(test.state.gCaptureWindowActive);
+    EXPECT_FALSE(test.state.gUseCapture);
 }
 
 class IncompleteUnitTest : public CaptureTest {

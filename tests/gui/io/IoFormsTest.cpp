@@ -258,8 +258,8 @@ TEST_F(CaptureFormTest, ARefreshSelectsWithoutWritingAndAChoiceWrites)
     ASSERT_TRUE(logic.Form_Load());
     logic.show();
     ASSERT_EQ(form.rows.size(), 2u);
-    EXPECT_EQ(form.rows[0]->title(), QStringLiteral("Capture unit - CAP1"));
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Fast position capture"));
+    EXPECT_EQ(form.rows[0]->title(), QStringLiteral("Einheit - CAP1"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Schnelle Positionserfassung"));
     EXPECT_EQ(form.frameStatus->title(), QStringLiteral("Status"));
     // The longest entry fits its list; the lists stand side by side in the row, the row in the window.
     setObject("CAPT_CAP2ACTIVATE", 2);

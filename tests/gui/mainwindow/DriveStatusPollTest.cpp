@@ -294,7 +294,7 @@ TEST_F(DriveStatusPollTest, WindowTimersRunWhileTheirWindowsShow)
     EXPECT_EQ(capture.comboUpdates, 0);
 
     test.state.gUseIoFlex = true;
-    test.state.gCaptureWindowActive = true;
+    test.state.gUseCapture = true;
     io.visible = capture.visible = true;
     poll.StatusAktualisieren();
     EXPECT_TRUE(io.timer.isActive());

@@ -109,7 +109,7 @@ TEST_F(WindowCommandsTest, EachEntryOpensItsWindowOrCallsItsProcedure)
             EXPECT_EQ(test.messages.shown[0].buttons, MessageButtons::OkCancel);
         }
     }
-    EXPECT_TRUE(test.state.gCaptureWindowActive);
+    EXPECT_TRUE(test.state.gUseCapture);
     EXPECT_FALSE(test.state.gNoMotionSequence);
     EXPECT_TRUE(main.state().datasetVisible);
 }

@@ -456,11 +456,11 @@ TEST(Program, TheIoAndCaptureMenusOpenTheirWindows)
     main.menuCommand(QStringLiteral("mnuCapture"));
     ASSERT_NE(program.ioWindows().captureForm(), nullptr);
     EXPECT_TRUE(program.ioWindows().captureForm()->isVisible());
-    EXPECT_TRUE(test.state.gCaptureWindowActive);
+    EXPECT_TRUE(test.state.gUseCapture);
     // A connection change unloads them.
     main.unloadAll(false);
     EXPECT_EQ(program.ioWindows().flexForm(), nullptr);
-    EXPECT_FALSE(test.state.gCaptureWindowActive);
+    EXPECT_FALSE(test.state.gUseCapture);
     // The stepper type has the fixed words only: the fixed window.
     ASSERT_TRUE(program.parameters().ladeGdbDatei(database + QStringLiteral("qoma123450_00100.gdb")));
     main.menuCommand(QStringLiteral("mnuIO"));

@@ -77,7 +77,10 @@ TEST_F(RecordWindowTest, LoadingReadsEveryRecordIntoTheGrid)
 {
     driveRecord(0, 1, 1000, 500, 1);
     driveRecord(1, 0, 0, 0, -1);
+    progress.setProgressText(QStringLiteral("left by an earlier job"));
     load();
+    EXPECT_EQ(progress.productCode, QStringLiteral("Load motion sequence data..."));
+    EXPECT_EQ(progress.progressText, QString());
     ASSERT_TRUE(loadedWithRecords);
     EXPECT_EQ(grid().Rows(), 17);
     EXPECT_EQ(grid().Cols(), 16);
@@ -207,6 +210,28 @@ TEST_F(RecordWindowTest, RefusedCellTextsAreNamedAndSendNothing)
     EXPECT_EQ(driveField(2, sim::op::kRecordDelay), 9);
 }
 
+// A receive shows the drive's record in a cell that held a refused text: the
+// refusal is gone with the text, and the next transfer is sent, no box.
+TEST_F(RecordWindowTest, AReceivedRecordReplacesARefusedCell)
+{
+    driveRecord(2, 1, 10, 100, -1);
+    load();
+    timer.fire();
+    window->txtSollPos_Change(QStringLiteral("2"));
+    type(3, seqcol::kSpeed, QStringLiteral("abc"));
+    window->txtEingabe_Enter();
+    ASSERT_EQ(messages().size(), 1);
+    window->receiveButton_Click();
+    EXPECT_EQ(grid().TextMatrix(3, seqcol::kSpeed), QStringLiteral("100"));
+    type(3, seqcol::kTarget, QStringLiteral("55"));
+    window->txtEingabe_Enter();
+    test.messages.shown.clear();
+    window->sendButton_Click();
+    EXPECT_TRUE(messages().isEmpty()) << messages()[0].toStdString();
+    EXPECT_EQ(driveField(2, sim::op::kRecordTarget), 55);
+    EXPECT_FALSE(window->isAnyFieldYellow());
+}
+
 // What the check makes of a cell's text is what the record holds, the grid
 // shows and the drive gets; nothing reads the text again. Blanks the check
 // trims (a no-break space, CR, VT, U+3000) are not read as 0, a fraction on a
@@ -217,6 +242,7 @@ TEST_F(RecordWindowTest, TheCheckedValueIsTheValueHeldShownAndSent)
 {
     driveRecord(2, 1, 10, 100, -1);
     driveRecord(3, 1, 10, 100, -1);
+    driveRecord(4, 1, 10, 100, -1);
     load();
     timer.fire();
     Datensatz* record = nullptr;
@@ -224,9 +250,12 @@ TEST_F(RecordWindowTest, TheCheckedValueIsTheValueHeldShownAndSent)
     ASSERT_NE(scaled, nullptr);
     ASSERT_EQ(scaled->param().darstmodus, darst::kScaled);
     scaled->param().nachkomma = 3; // record 3's target in thousandths
+    tParam* hex = editor.gDatenliste.GetDatasatzParam(5, seqcol::kTarget, record);
+    ASSERT_NE(hex, nullptr);
+    hex->param().darstmodus = darst::kHex; // record 4's target in hexadecimal
 
     struct Row {
-        int record; // 2: a whole INT32 with open limits; 3: three decimals
+        int record; // 2: a whole INT32 with open limits; 3: three decimals; 4: hexadecimal
         const char16_t* text;
         bool german;
         std::optional<double> value; // in device units; none: as the check has it
@@ -234,6 +263,7 @@ TEST_F(RecordWindowTest, TheCheckedValueIsTheValueHeldShownAndSent)
     };
     const Row rows[] = {
         {2, u"\u00A05", false, 5, u"5"},
+        {2, u"+5", false, 5, u"5"},
         {2, u"\r6", false, 6, u"6"},
         {2, u"\v7", false, 7, u"7"},
         {2, u"\u30008", false, 8, u"8"},
@@ -249,6 +279,7 @@ TEST_F(RecordWindowTest, TheCheckedValueIsTheValueHeldShownAndSent)
         {3, u"2,25", true, 2250, u"2,250"},
         {3, u"\u30000.75", false, 750, u"0.750"},
         {3, u"-1.5", true, -1500, u"-1,500"},
+        {4, u"0xff", false, 255, u"0x000000FF"},
     };
     const DefaultLocaleBack localeBack;
     int corrections = 0;
@@ -267,16 +298,18 @@ TEST_F(RecordWindowTest, TheCheckedValueIsTheValueHeldShownAndSent)
         const std::int32_t before = driveField(row.record, sim::op::kRecordTarget);
         test.messages.shown.clear();
         type(gridRow, seqcol::kTarget, text);
-        window->txtEingabe_Enter();
         if (check.value) {
-            // Held and shown before the send (whose answer the record takes).
+            // Held, and shown in the cell while the editor still holds the
+            // text as typed; then sent (the record takes the drive's answer).
             EXPECT_EQ(field->param().wertUser, *check.value);
             const QString shown = grid().TextMatrix(gridRow, seqcol::kTarget);
             EXPECT_EQ(shown, field->param().getValueAsString());
             if (row.shown) {
                 EXPECT_EQ(shown, QString::fromUtf16(row.shown));
             }
+            EXPECT_EQ(window->state().txtEingabe.text, text);
         }
+        window->txtEingabe_Enter();
         window->sendAllButton_Click();
         if (!check.value) {
             // Refused: named at the commit and at the send, and nothing sent.
@@ -566,6 +599,41 @@ TEST_F(RecordWindowTest, UnsentRecordsOutliveALostLink)
     EXPECT_FALSE(window->isAnyFieldYellow());
     window->Form_Unload();
     EXPECT_EQ(editor.gDatenliste.count(), 0);
+}
+
+// Records an unload kept for an unsent edit are not taken for the drive's
+// at the next load: every record is read anew, the edit comes back unsent
+// on the drive the records came from, and another drive's records come
+// without it.
+TEST_F(RecordWindowTest, KeptEditsComeBackOnFreshRecordsOfTheSameDriveOnly)
+{
+    driveRecord(1, 1, 10, 100, -1);
+    driveRecord(3, 1, 10, 123, -1);
+    load();
+    timer.fire();
+    type(2, seqcol::kSpeed, QStringLiteral("777"));
+    window->txtEingabe_Enter();
+    window->Form_QueryUnload(false, false, window->state().placement);
+    window->Form_Unload();
+    ASSERT_EQ(editor.gDatenliste.count(), 16); // kept for the edit
+
+    driveRecord(3, 1, 10, 456, -1); // changed in the drive meanwhile
+    load();
+    EXPECT_EQ(grid().TextMatrix(4, seqcol::kSpeed), QStringLiteral("456"));
+    EXPECT_EQ(cell(4, seqcol::kSpeed).back, gridcolour::kWritable);
+    EXPECT_EQ(grid().TextMatrix(2, seqcol::kSpeed), QStringLiteral("777"));
+    EXPECT_EQ(cell(2, seqcol::kSpeed).back, gridcolour::kUnsent);
+    EXPECT_EQ(editor.gDatenliste.item(2).Speed.param().wertGeraet, 100);
+
+    // Another drive of the same kind: its serial number tells it apart.
+    window->Form_Unload();
+    parameter* serial = list.getParameterByName(QStringLiteral("MAND_SERNUM2"));
+    ASSERT_NE(serial, nullptr);
+    serial->wertGeraet += 1;
+    load();
+    EXPECT_EQ(grid().TextMatrix(2, seqcol::kSpeed), QStringLiteral("100"));
+    EXPECT_EQ(cell(2, seqcol::kSpeed).back, gridcolour::kWritable);
+    EXPECT_FALSE(window->isAnyFieldYellow());
 }
 
 TEST_F(RecordWindowTest, ThePlacementIsKeptAcrossLoadsAndTheUserCloseOnlyHides)

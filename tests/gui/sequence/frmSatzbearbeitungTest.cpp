@@ -13,6 +13,7 @@
 #include "support/ManualPollTimer.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -71,10 +72,10 @@ TEST_F(frmSatzbearbeitungTest, DrawsTheRecordsTheirColoursAndTheEditors)
     timer.fire();
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Motion Sequence Mode"));
-    EXPECT_EQ(form.sendButton->toolTip(), QStringLiteral("Send the marked record to the drive"));
-    EXPECT_EQ(form.lblSatzbetriebsart->text(), QStringLiteral("Record mode"));
-    EXPECT_EQ(form.lblDatensaetze->text(), QStringLiteral("Records"));
-    EXPECT_EQ(form.lblSatznummer->text(), QStringLiteral("Record number"));
+    EXPECT_EQ(form.sendButton->toolTip(), QStringLiteral("markierten Datensatz zu Antrieb senden"));
+    EXPECT_EQ(form.lblSatzbetriebsart->text(), QStringLiteral("Name"));
+    EXPECT_EQ(form.lblDatensaetze->text(), QStringLiteral("Forced value"));
+    EXPECT_EQ(form.lblSatznummer->text(), QStringLiteral("Satznummer"));
     EXPECT_TRUE(form.sendAllButton->isEnabled());
     EXPECT_EQ(form.lblXend->text(), QStringLiteral("XEND"));
     EXPECT_EQ(form.flxDatensatz->rowCount(), 17);
@@ -205,23 +206,28 @@ TEST_F(frmSatzbearbeitungTest, EachRefusalIsNamedOnce)
 }
 
 // The window as the program holds it, with its own timer: the operation
-// panel's poll does not load it, and a link lost inside its poll's read (the
-// connection closed and the child windows unloaded before the read returns)
-// leaves a poll that touches nothing more.
+// panel's poll reads the sequence control without the window, but moving the
+// window's marker loads it, hidden; and a link lost inside its poll's read
+// (the connection closed and the child windows unloaded before the read
+// returns) leaves a poll that touches nothing more.
 TEST_F(frmSatzbearbeitungTest, ALinkLostInsideThePollUnloadsTheWindowSafely)
 {
     MotionSequenceWindow holder({&test.state, &editor, &module, {}, [] { return QStringLiteral("00200000"); },
                                  [] { return nullptr; }, {}});
-    // The panel's poll reads the drive itself while the window is not loaded.
+    // Nothing bound yet: nothing known, nothing read, no window.
+    EXPECT_FALSE(holder.acknowledge().has_value());
+    EXPECT_FALSE(holder.readActiveRecord().has_value());
+    EXPECT_FALSE(holder.loaded());
+    holder.markActiveRecord(2);
+    ASSERT_TRUE(holder.loaded());
+    EXPECT_FALSE(holder.form()->isVisible());
+    EXPECT_EQ(holder.window().state().markerRow, 3);
+    // The load bound the control: the word it read, and the active record read now.
     const auto ack = holder.acknowledge();
     ASSERT_TRUE(ack.has_value());
     EXPECT_EQ(*ack & 0x4000u, 0x4000u); // XEND
     EXPECT_TRUE(holder.readActiveRecord().has_value());
-    holder.markActiveRecord(2);
-    EXPECT_FALSE(holder.loaded());
-
-    ASSERT_EQ(holder.recordCount(), 16); // a user's action loads it
-    ASSERT_TRUE(holder.loaded());
+    ASSERT_EQ(holder.recordCount(), 16);
     bool lost = false;
     int accessesAfter = 0;
     access.onAccess = [&](qint16, qint16) {
@@ -238,10 +244,32 @@ TEST_F(frmSatzbearbeitungTest, ALinkLostInsideThePollUnloadsTheWindowSafely)
     EXPECT_FALSE(holder.loaded());
     QTest::qWait(50);
     EXPECT_EQ(accessesAfter, 0);
-    // Offline, the panel's poll reads nothing either.
-    EXPECT_FALSE(holder.acknowledge().has_value());
+    // The word as last read needs no access and no window.
+    EXPECT_TRUE(holder.acknowledge().has_value());
     EXPECT_EQ(accessesAfter, 0);
     EXPECT_FALSE(holder.loaded());
+}
+
+// Opened offline the window starts no poll; given the focus it polls again,
+// and the one tick, finding no connection, stops the poll once more.
+TEST_F(frmSatzbearbeitungTest, TheFocusStartsThePollAgain)
+{
+    test.state.gConnectionKind = 0;
+    ManualPollTimer timer;
+    SatzbearbeitungLogic logic({&editor, &module, &timer, {}, {}});
+    timer.job = [&logic] { logic.timerLesewerte_Timer(); };
+    frmSatzbearbeitung form(test.state, logic);
+    ASSERT_TRUE(logic.Form_Load());
+    EXPECT_FALSE(timer.isActive());
+    logic.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    // The offscreen platform does not always hand the activation on.
+    if (QApplication::activeWindow() != &form) QApplication::setActiveWindow(&form);
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.interval(), SatzbearbeitungLogic::kPollMilliseconds);
+    EXPECT_TRUE(timer.fire());
+    EXPECT_FALSE(timer.isActive());
 }
 
 // A place kept from a run on a larger screen (moved there, then closed) is

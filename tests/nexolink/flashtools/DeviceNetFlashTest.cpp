@@ -7,6 +7,7 @@
 #include "nexolink/hardware/devicenet/DeviceNetSimulation.h"
 
 #include "flashtools/FlashErrors.h"
+#include "flashtools/FlashExceptionTranslator.h"
 #include "flashtools/FlashState.h"
 #include "flashtools/flashprotocol/FlashProtocolFactory.h"
 #include "protocols/devicenet/FieldbusProtocolDeviceNet.h"
@@ -87,12 +88,16 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultRow{"WrongTestWord", testing::wrongTestWord(), FlashError::TELEGRAM_FAILED}),
     testing::faultRowName);
 
-// The packet rate goes first: when the drive refuses it, no flash telegram follows.
+// The packet rate goes first: when the drive refuses it, no flash telegram
+// follows, and the flash ends in the DeviceNet error itself.
 TEST_F(DeviceNetFlash, ARefusedPacketRateEndsTheFlashBeforeTheTestWord)
 {
     setBusStatus(0x08); // service not supported
     EXPECT_EQ(flash(), FlashEndState::STOPPED);
-    EXPECT_EQ(run_.exceptions.last.load(), FlashError::TELEGRAM_FAILED);
+    const int32_t refusal = fieldbus_.getLastErrorCode();
+    ASSERT_NE(refusal, 0);
+    EXPECT_EQ(run_.exceptions.lastCode.load(), refusal);
+    EXPECT_EQ(run_.exceptions.last.load(), FlashExceptionTranslator::getInstance().getFlashExceptionReason(refusal));
     EXPECT_FALSE(drive.expectedPacketRate().has_value());
     EXPECT_EQ(drive.flashTarget().phase(), qoma::sim::FlashTarget::Phase::Idle);
     setBusStatus(0);

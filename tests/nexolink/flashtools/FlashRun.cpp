@@ -2,6 +2,7 @@
 #include "ToolProcess.h"
 
 #include "flashtools/FlashDataFactory.h"
+#include "flashtools/FlashExceptionTranslator.h"
 #include "flashtools/FlashState.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,8 @@ void FlashRun::failsThenSucceeds(const std::shared_ptr<FlashProtocol>& protocol,
     protocol->setEraseWaitLimit(std::chrono::milliseconds(300));
     EXPECT_EQ(flash(protocol), FlashEndState::STOPPED);
     EXPECT_EQ(exceptions.last.load(), row.number);
+    EXPECT_EQ(exceptions.lastCode.load(),
+              row.code.value_or(FlashExceptionTranslator::getInstance().getErrorCode(row.number)));
     EXPECT_EQ(drive.flashTarget().finishedDownloads(), 0u);
     setFlashFaults(drive, {});
     EXPECT_EQ(flash(protocol), FlashEndState::FINISHED_SUCCESSFULL);

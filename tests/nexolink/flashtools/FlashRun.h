@@ -17,13 +17,19 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace Nexolink::testing {
 
 class ExceptionNumbers : public corvane::EventDispatcherListener<corvane::FlashExceptionEvent> {
 public:
-    void handleEvent(corvane::FlashExceptionEvent& event) override { last = event.exception.getNumber(); }
+    void handleEvent(corvane::FlashExceptionEvent& event) override
+    {
+        lastCode = event.exception.getErrorCode();
+        last = event.exception.getNumber();
+    }
     std::atomic<int32_t> last{-1};
+    std::atomic<int32_t> lastCode{0};
 };
 
 // Cancels the process when it reaches one flash state, from inside its event.
@@ -46,11 +52,13 @@ qoma::sim::FlashFaults wrongTestWord();
 // Switches the drive's flash faults on (an empty set: off).
 void setFlashFaults(qoma::sim::DriveCore& drive, const qoma::sim::FlashFaults& flash);
 
-// A fault switch of the drive and the flash error it ends in.
+// A fault switch of the drive and the flash error it ends in (with that
+// error code when one is given; else the number's own).
 struct FaultRow {
     const char* name;
     qoma::sim::FlashFaults faults;
     int32_t number;
+    std::optional<int32_t> code = std::nullopt;
 };
 void PrintTo(const FaultRow& row, std::ostream* out);
 std::string faultRowName(const ::testing::TestParamInfo<FaultRow>& info);

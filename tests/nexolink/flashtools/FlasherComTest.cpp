@@ -16,10 +16,14 @@
 #include "com/Client.h"
 #include "typelib/TypeLibrary.h"
 #include "common/ErrorHandler.h"
+#include "common/TraceLevel.h"
+#include "fixtures/RecordingOutput.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,6 +126,56 @@ TEST_F(FlasherCom, ANewFlasherHoldsNothingAndKnowsNoProgress)
     EXPECT_EQ(flasher_->getFlashDataHeaderInfo(info.put()), hresultOf(FlashError::HEADER_WITHOUT_FIRMWARE));
     EXPECT_EQ(flasher_->showFlashDataContentsPrepair(&ok), S_OK);
     EXPECT_EQ(ok, 0);
+}
+
+// What each method writes into the trace as it is entered (the name of the
+// default file's method as it has always been spelt); some methods write none.
+TEST_F(FlasherCom, EachMethodTracesItsOwnText)
+{
+    ASSERT_EQ(loadFirmware(), S_OK);
+    auto log = std::make_shared<qoma::testing::RecordedLines>();
+    qoma::testing::RecordingOutput* output = qoma::testing::addRecorder(log, corvane::TraceDebug);
+    struct Row {
+        const char* method;
+        std::function<HRESULT(IFlasher&)> call;
+        const char* traced; // none: the method traces nothing of its own
+    };
+    Bstr text;
+    LONG number = 0;
+    const Row rows[] = {
+        {"getDefaultFlashApiDataFilename", [&](IFlasher& f) { return f.getDefaultFlashApiDataFilename(text.out()); },
+         "CFlasher::getDefaulltFlashApiFilename()"},
+        {"getFlashDataFilename", [&](IFlasher& f) { return f.getFlashDataFilename(text.out()); },
+         "CFlasher::getFlashDataFilename()"},
+        {"getFlashApiFilename", [&](IFlasher& f) { return f.getFlashApiFilename(text.out()); },
+         "CFlasher::getFlashApiFilename()"},
+        {"showFlashDataContentsPrepair", [&](IFlasher& f) { return f.showFlashDataContentsPrepair(&number); },
+         "CFlasher::showFlashDataContentsPrepair()"},
+        {"hasFlashData", [&](IFlasher& f) { return f.hasFlashData(&number); }, nullptr},
+        {"hasFlashApiData", [&](IFlasher& f) { return f.hasFlashApiData(&number); }, nullptr},
+        {"getErrorText", [&](IFlasher& f) { return f.getErrorText(0, text.out()); }, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.method);
+        {
+            std::lock_guard<std::mutex> lock(log->mutex);
+            log->lines.clear();
+        }
+        EXPECT_EQ(row.call(*flasher_.get()), S_OK);
+        std::vector<std::string> flasherLines;
+        {
+            std::lock_guard<std::mutex> lock(log->mutex);
+            for (const std::string& line : log->lines)
+                if (line.find("|CFlasher.cpp|") != std::string::npos) flasherLines.push_back(line);
+        }
+        if (row.traced) {
+            ASSERT_FALSE(flasherLines.empty());
+            EXPECT_EQ(flasherLines.front(), std::string("DEBUG|CFlasher.cpp|") + row.traced + " entered");
+        } else {
+            EXPECT_TRUE(flasherLines.empty()) << flasherLines.front();
+        }
+    }
+    output->setLevel(corvane::TraceFatal); // the rest of the run writes no more into it
 }
 
 TEST_F(FlasherCom, LoadingReportsEachChangeBeforeItReturns)

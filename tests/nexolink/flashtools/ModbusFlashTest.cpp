@@ -125,6 +125,26 @@ TEST_F(ModbusFlash, TheProtocolTellsItsCurrentProcessAndItsFlashState)
     EXPECT_EQ(seen.back().first, FlashState::FINISHED);
 }
 
+// The erase-state query's own result is not looked at: after a refused query
+// the state is still read (which this drive refuses without a query), and
+// the flash ends in the query's error.
+TEST_F(ModbusFlash, ARefusedEraseQueryIsStillFollowedByTheRead)
+{
+    setFlashFaults(testing::exceptionOn(18));
+    drive_.clearAccessLog();
+    EXPECT_EQ(flash(), FlashEndState::STOPPED);
+    EXPECT_EQ(run_.exceptions.last.load(), FlashError::TELEGRAM_FAILED);
+    const auto log = drive_.accessLog();
+    const auto refused = std::find_if(log.begin(), log.end(), [](const qoma::sim::AccessRecord& r) {
+        return r.kind == qoma::sim::AccessKind::Write && r.index == 4 && r.subindex == 13 && r.exceptionCode != 0;
+    });
+    ASSERT_NE(refused, log.end());
+    const auto read = std::find_if(refused, log.end(), [](const qoma::sim::AccessRecord& r) {
+        return r.kind == qoma::sim::AccessKind::Read && r.index == 4 && r.subindex == 14;
+    });
+    EXPECT_NE(read, log.end()) << "the erase state was not read after the refused query";
+}
+
 class ModbusFlashFaults : public ModbusFlash, public ::testing::WithParamInterface<FaultRow> {};
 
 TEST_P(ModbusFlashFaults, EndInTheirFlashErrorAndANewFlashSucceeds)
@@ -143,8 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultRow{"ExceptionInTheFirmware", exceptionOn(40), FlashError::TELEGRAM_FAILED},
                       FaultRow{"SilenceInTheApi", silentOn(5), FlashError::TELEGRAM_FAILED},
                       FaultRow{"EraseThatNeverEnds", neverErased(), FlashError::ERASE_TIMED_OUT},
-                      // Test word, request, three API chunks of four, jump, erase command and mask, query: the read.
-                      FaultRow{"ExceptionOnTheEraseStateRead", exceptionOn(19), FlashError::TELEGRAM_FAILED},
+                      // Test word, request, three API chunks of four, jump, erase command and mask: the query.
+                      FaultRow{"ExceptionOnTheEraseStateQuery", exceptionOn(18), FlashError::TELEGRAM_FAILED},
+                      // A failed read of the erase state ends the flash in the code held: no write
+                      // failed, so the generic failure.
+                      FaultRow{"ExceptionOnTheEraseStateRead", exceptionOn(19), FlashError::NO_USABLE_DEVICE,
+                               kGenericFailureCode},
                       FaultRow{"WrongTestWord", wrongTestWord(), FlashError::TELEGRAM_FAILED}),
     testing::faultRowName);
 
@@ -174,6 +198,23 @@ TEST_P(ModbusFlashStops, EndUserStoppedAndANewFlashSucceeds)
     setFlashFaults({});
     EXPECT_EQ(flash(), FlashEndState::FINISHED_SUCCESSFULL);
     EXPECT_EQ(drive_.flashTarget().firmwareImage(), FlashRun::imageOf(run_.firmware->getSegments()));
+}
+
+// A stop ends the run in the generic failure, also after an earlier run of
+// the same protocol failed in a telegram: that run's error is not this one's
+// (a cancelled flash would otherwise report a telegram failure it never had).
+TEST_F(ModbusFlash, AStopAfterAFailedRunReportsNoErrorOfThatRun)
+{
+    setFlashFaults(testing::exceptionOn(2));
+    ASSERT_EQ(flash(), FlashEndState::STOPPED);
+    ASSERT_EQ(run_.exceptions.last.load(), FlashError::TELEGRAM_FAILED);
+    setFlashFaults({});
+    testing::StopAtState stopper(*run_.process, FlashState::APISENDING);
+    run_.process->FlashProcessEventDispatcher::attach(&stopper);
+    EXPECT_EQ(flash(), FlashEndState::USER_STOPPED);
+    run_.process->FlashProcessEventDispatcher::detach(&stopper);
+    EXPECT_EQ(run_.exceptions.lastCode.load(), kGenericFailureCode);
+    EXPECT_EQ(run_.exceptions.last.load(), FlashError::NO_USABLE_DEVICE);
 }
 
 // A cancel that comes while an erase-state answer is read (the user's click

@@ -69,7 +69,7 @@ protected:
     virtual void prepareSendData(std::vector<uint8_t>& bytes) const { (void)bytes; }
     // The number of erased sections (0 to 10) from the drive's erase state.
     virtual bool readErasedSectionCount(int32_t& count);
-    // Asks for the erase state and reads its size bytes; false (a failed telegram) when either fails.
+    // Asks for the erase state and reads its size bytes; false when the read fails.
     bool readEraseState(uint8_t* bytes, int32_t size);
     static int32_t erasedOf(uint32_t notErasedMask);
     // A failed telegram: keeps the fieldbus error and sets flash error 23.
