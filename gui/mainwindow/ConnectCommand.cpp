@@ -229,7 +229,7 @@ void ConnectCommand::disconnectLink(bool linkLost)
     link_.releaseDevice();
     state_.gConnectionKind = connectionkind::kOffline;
     state_.gNodeGuarding = false;
-    if (state_.gMainForm) state_.gMainForm->showStatus(state_.str(str::kOffline));
+    if (state_.gMainForm) state_.gMainForm->showStatus(QString::fromUtf16(kNotConnected));
     refreshMenus();
     // The windows of the drive that went (error memory, device information, ...) go with it.
     if (state_.gMainForm) state_.gMainForm->unloadAll(false);

@@ -76,6 +76,7 @@ public:
     // Shown by the commands that open it: normal with the focus, or maximised.
     void showNormal();
     void showMaximised();
+    // Hidden, loaded first when it is not.
     void hide();
     // The power-stage switch's warning line.
     void setNoConfigurationWarning(bool shown);
