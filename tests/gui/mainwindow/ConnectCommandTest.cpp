@@ -268,7 +268,7 @@ TEST_F(ConnectCommandTest, TextsShownAsTheyStandWhereTheyShow)
          },
          QStringLiteral("Not connected   ")},
     };
-    for (const Row& row : rows) EXPECT_EQ(row.shown(), row.expected) << row.where;
+    for (const Row& row : rows) EXPECT_EQ(row.shown().toStdString(), row.expected.toStdString()) << row.where;
 }
 
 // The toolbar's Save without a current file saves as (the button is usable

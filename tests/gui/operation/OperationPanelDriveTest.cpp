@@ -51,6 +51,7 @@ namespace qoma::guitest {
 namespace {
 
 using namespace gui;
+using qoma::test::PrintTo;
 namespace op = sim::op;
 
 constexpr int kCom = 8;
