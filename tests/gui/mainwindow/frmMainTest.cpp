@@ -178,6 +178,7 @@ TEST_F(MainForm, MenusAndToolbarOfflineAndTheToolbarSwitch)
 {
     frmMain& main = load();
     main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     EXPECT_EQ(main.entry("mnuParaFenster")->text(), "Open parameter window...");
     EXPECT_EQ(main.entry("mnuParaFenster")->shortcut(), QKeySequence("Ctrl+P"));
     EXPECT_EQ(main.button("Operation")->toolTip(), "Operating modes...");
