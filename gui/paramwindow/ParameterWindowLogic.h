@@ -84,6 +84,9 @@ public:
     void clearEepromWarning();
 
     // Public procedures of the window.
+    // The grid's copy for a spreadsheet: it has no effect (nothing is put on
+    // the clipboard, nothing changes).
+    void copyForExcel() {}
     void aktualisiereAlles() override;
     void anlegenTreeView() override;
     void WerkseintellungenZuruck() override;
