@@ -41,7 +41,6 @@ inline constexpr int kVersionV = 3639;                // "Version V"
 inline constexpr int kRelease = 3640;                 // " Release "
 inline constexpr int kLoadingConfiguration = 3701;    // "Loading configuration..."
 inline constexpr int kExit = 3702;                    // "E&xit"
-inline constexpr int kOffline = 3703;                 // "Offline"
 inline constexpr int kAutoConnectNotBuilt = 3704;
 inline constexpr int kStartFileNotLoaded = 3705;
 inline constexpr int kCannotSetDeveloperFlag = 3706; // "Can't set Developer flag"
@@ -61,8 +60,6 @@ inline constexpr int kHelpFileProblem = 3393;       // "Problems with helpfile o
 inline constexpr int kFileIsMissing = 3730;           // "File is missing"
 inline constexpr int kDescriptionNotAvailable = 3731; // "Device description not available for this drive:"
 // The file dialogs' filter names.
-inline constexpr int kQrxFiles = 6300; // "QRX files"
-inline constexpr int kCsvFiles = 6301; // "CSV files"
 inline constexpr int kAllFiles = 6302; // "All files"
 inline constexpr int kGdbFiles = 6303; // "GDB files"
 // A description file that loaded but shows itself incomplete.

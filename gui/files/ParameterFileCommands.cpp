@@ -13,17 +13,10 @@ namespace qoma::gui {
 
 namespace {
 const QString kScriptExtension = QStringLiteral(".qre");
-const QString kParameterSuffix = QStringLiteral("qrx");
-const QString kExportSuffix = QStringLiteral("csv");
-
-// "<name> (*.<suffix>)|*.<suffix>|<all files> (*.*)|*.*"
-QString filterOf(const AppState& state, int name, const QString& suffix)
-{
-    const QString pattern = QStringLiteral("*.") + suffix;
-    const QString all = QStringLiteral("*.*");
-    return state.str(name) + QStringLiteral(" (") + pattern + QStringLiteral(")|") + pattern + u'|' +
-           state.str(str::kAllFiles) + QStringLiteral(" (") + all + QStringLiteral(")|") + all;
-}
+// The dialogs' filters as they stand, German included; no default extension
+// is set, so a name typed without one is used as typed.
+const QString kParameterFilter = QStringLiteral("QRX Dateien (*.qrx)|*.qrx|Alle Dateien (*.*)|*.*");
+const QString kExportFilter = QStringLiteral("CSV Dateien (*.csv)|*.csv|(*.*)|*.*");
 }
 
 ParameterFileCommands::ParameterFileCommands(AppState& state, FileDialogService& dialogs, LoadSave& files,
@@ -34,7 +27,7 @@ ParameterFileCommands::ParameterFileCommands(AppState& state, FileDialogService&
 
 QString ParameterFileCommands::fileFilter() const
 {
-    return filterOf(state_, str::kQrxFiles, kParameterSuffix);
+    return kParameterFilter;
 }
 
 void ParameterFileCommands::open()
@@ -65,7 +58,7 @@ void ParameterFileCommands::save()
 void ParameterFileCommands::saveAs()
 {
     const QString path =
-        dialogs_.saveFileName({fileFilter(), state_.gParameterFileName, true, QString(), kParameterSuffix});
+        dialogs_.saveFileName({fileFilter(), state_.gParameterFileName, true, QString(), QString()});
     if (path.isEmpty()) return;
     files_.saveParameterFile(path);
 }
@@ -73,7 +66,7 @@ void ParameterFileCommands::saveAs()
 void ParameterFileCommands::exportParameters()
 {
     const QString path =
-        dialogs_.saveFileName({filterOf(state_, str::kCsvFiles, kExportSuffix), QString(), true, QString(), kExportSuffix});
+        dialogs_.saveFileName({kExportFilter, QString(), true, QString(), QString()});
     if (path.isEmpty()) return;
     Aufzeichnung::exportParameterList(state_, access_, list_, path);
 }

@@ -36,8 +36,10 @@ void ComponentUploadEvents::fieldbusDevice_onNextPacket(long, long)
 void ComponentUploadEvents::fieldbusDevice_onUploadFinished(long, long errorValue)
 {
     // A failed or cancelled upload leaves the record, the dump and the chart
-    // as they were; the progress ends, and a failure (not the user's own
-    // cancel) is named.
+    // as they were. The progress ends and a failure (not the user's own
+    // cancel) is named: otherwise the window would wait, its start button
+    // disabled, for an upload that has ended, and the user would never learn
+    // that it failed.
     if (errorValue != 0) {
         RecordingWindowServices* window = recordingWindow ? recordingWindow() : nullptr;
         if (window) {
@@ -59,6 +61,8 @@ void ComponentUploadEvents::fieldbusDevice_onUploadFinished(long, long errorValu
         decodeOrsaUpload(app_, recorder_, dumpPath);
         return;
     }
+    // A buffer that does not decode is not drawn (nor recorded again): its
+    // curves would be another recording's or none.
     const bool decoded = decodeOrsaUpload(app_, recorder_, dumpPath);
     if (decoded) window->Zeichnen();
     window->setProgress(kFullProgress);

@@ -214,7 +214,9 @@ bool ConnectCommand::VerbindungTrennen(bool linkLost)
     } else {
         disconnectLink(linkLost);
     }
-    // The user is told why the link went, once it is closed.
+    // The user is told why the link went, once it is closed: closed without a
+    // word, a drive that stopped answering would look like a disconnect the
+    // user never asked for, with nothing said about what failed.
     if (!linkLost || state_.gConnectionKind != connectionkind::kOffline || !state_.messages) return false;
     state_.messages->show(MessageIcon::Critical, state_.gAppName, state_.str(str::kConnectionLost), MessageButtons::Ok);
     return true;
@@ -229,7 +231,7 @@ void ConnectCommand::disconnectLink(bool linkLost)
     link_.releaseDevice();
     state_.gConnectionKind = connectionkind::kOffline;
     state_.gNodeGuarding = false;
-    if (state_.gMainForm) state_.gMainForm->showStatus(state_.str(str::kOffline));
+    if (state_.gMainForm) state_.gMainForm->showStatus(QString::fromUtf16(kNotConnected));
     refreshMenus();
     // The windows of the drive that went (error memory, device information, ...) go with it.
     if (state_.gMainForm) state_.gMainForm->unloadAll(false);

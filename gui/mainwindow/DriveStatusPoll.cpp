@@ -64,11 +64,13 @@ void setTimerInterval(PollTimer& timer, int milliseconds)
 DriveStatusPoll::DriveStatusPoll(AppState& state, QString& statusWordString)
     : app_(state), statusWordString_(statusWordString), texts_(state)
 {
-    box_.enableText = app_.str(str::kPowerDisabled);
-    box_.accessText = app_.str(str::kAccessCaption);
-    box_.deviceInterfaceText = app_.str(str::kDeviceInterfaceCaption);
-    box_.positionText = app_.str(str::kPositionCaption);
-    box_.haltText = app_.str(str::kHaltCaption);
+    design_.enableText = app_.str(str::kPowerDisabled);
+    design_.accessText = app_.str(str::kAccessCaption);
+    design_.deviceInterfaceText = app_.str(str::kDeviceInterfaceCaption);
+    design_.positionText = app_.str(str::kPositionCaption);
+    design_.haltText = app_.str(str::kHaltCaption);
+    design_.stopEnabled = true;
+    box_ = design_;
 }
 
 void DriveStatusPoll::setDrive(ParaListe* list, ObjectAccessServices* access)
@@ -79,8 +81,10 @@ void DriveStatusPoll::setDrive(ParaListe* list, ObjectAccessServices* access)
 
 void DriveStatusPoll::showOffline()
 {
-    // Nothing of the drive that went stays on show: no state, fault, position or access.
-    box_ = StatusBox{};
+    // Without a drive the box looks as it was designed. The last drive's
+    // state, access, position and pending fault would otherwise stay on show
+    // after a disconnect as if that drive still reported them.
+    box_ = design_;
     changed();
 }
 

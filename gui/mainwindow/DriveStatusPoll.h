@@ -59,7 +59,8 @@ public:
 
     // One refresh.
     void StatusAktualisieren();
-    // The box without a drive: every drive value cleared, the stop fault hidden.
+    // The box without a drive: its design look (the design captions, no
+    // drive state, the stop fault hidden), nothing of the last drive.
     void showOffline();
 
     const StatusBox& box() const { return box_; }
@@ -98,6 +99,7 @@ private:
     ParaListe* list_ = nullptr;
     ObjectAccessServices* access_ = nullptr;
     DriveStatusWindows windows_;
+    StatusBox design_;
     StatusBox box_;
     bool refreshing_ = false;
 };

@@ -2,7 +2,10 @@
 // The status box's name tables, filled from the string table when the main
 // window loads: drive states by status-word bits 0 to 3, access channels
 // (shown without their number prefix), command interfaces, halt. A value with
-// no entry gives the empty text.
+// no entry (a state, channel or interface a newer drive reports) gives the
+// empty text: failing on it would end every refresh at that value, with an
+// error box in front of the user once a second and the rest of the drive's
+// status never shown.
 
 #include <QString>
 #include <QStringList>

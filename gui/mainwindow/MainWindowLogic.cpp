@@ -55,7 +55,7 @@ QString connectToolTip(const AppState& state, const QString& name)
     if (name == QStringView(protocol::kCanOpenPyr)) return state.str(str::kConnectToolTipCanPyr);
     if (name == QStringView(protocol::kCanOpenUvo)) return state.str(str::kConnectToolTipCanUvo);
     if (name == QStringView(protocol::kTarvelinRs485)) return state.str(str::kConnectToolTipTarvelin);
-    if (name == QStringView(protocol::kModbusTcp)) return state.str(str::kConnectToolTipModbusTcp);
+    if (name == QStringView(protocol::kModbusTcp)) return QString::fromUtf16(kConnectToolTipModbusTcp);
     return {};
 }
 
@@ -216,7 +216,6 @@ void MainWindowLogic::loadWindowPart()
     app_.gIoProgressMode = false;
     progress_.load();
     displayAbortError(app_.str(str::kUseDoubleClickToClear));
-    showStatus(app_.str(str::kOffline));
 }
 
 void MainWindowLogic::restoreProtocolOrConnect()
@@ -275,9 +274,11 @@ bool MainWindowLogic::MDIForm_QueryUnload()
     bool cancel = false;
     const bool forced = !app_.gNoForcing && app_.gConnectionKind != connectionkind::kOffline;
     if (!forced) {
-        // The user may refuse to give back command access: the window stays.
+        // The user may refuse to give back command access: the window stays,
+        // and with the motor running the operation panel comes to the front.
+        app_.gReleaseConfirmed = true;
         VerbindungTrennen(false);
-        if (!app_.gReleaseConfirmed) return true;
+        cancel = !app_.gReleaseConfirmed;
     } else if (!forcingReleased()) {
         cancel = true;
     }
@@ -295,6 +296,8 @@ bool MainWindowLogic::MDIForm_QueryUnload()
     if (forced && !cancel && app_.gConnectionKind != connectionkind::kOffline) {
         // The forcing is reset and the motor at rest: the program goes as on
         // the other road, giving back the handshake and command access.
+        // Ending without that would leave the drive in the exclusive command
+        // access of a program that is gone, its handshake still open.
         app_.gReleaseConfirmed = true;
         VerbindungTrennen(false);
         if (!app_.gReleaseConfirmed) cancel = true;
@@ -450,6 +453,8 @@ void MainWindowLogic::aktualisiereMenu()
 {
     const MenuInputs in = menuInputs();
     state_.menus = refreshMenuStates(in, state_.menus);
+    // No device's or file's values to show: the parameter window goes out of sight.
+    if (!in.listValid && hideParameterWindow) hideParameterWindow();
     if (!in.connected) {
         statusPoll_.showOffline();
         if (showingOffline) showingOffline();
@@ -486,23 +491,27 @@ void MainWindowLogic::unloadAll(bool progExit)
 void MainWindowLogic::showStatus(const QString& text)
 {
     state_.statusText = text;
+    state_.statusWritten = true;
     changed();
 }
 
 void MainWindowLogic::showStatusAdd(const QString& text)
 {
     state_.statusText += text;
+    state_.statusWritten = true;
     changed();
 }
 
 void MainWindowLogic::showStatusDiag(const QString& text)
 {
     state_.diagnosisText = text;
+    state_.statusWritten = true;
     changed();
 }
 
 QString MainWindowLogic::statusPanelText() const
 {
+    if (!state_.statusWritten) return QString::fromUtf16(kNotConnected);
     return state_.statusText + kStatusGap + state_.diagnosisText;
 }
 

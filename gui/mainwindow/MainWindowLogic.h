@@ -59,6 +59,8 @@ public:
         QString caption;
         QString statusText;
         QString diagnosisText;
+        // A status procedure has run: until then the panel shows its design text.
+        bool statusWritten = false;
         // The error panel's text, and whether its error picture shows.
         QString errorPanelText;
         bool errorPictureShown = false;
@@ -161,7 +163,9 @@ public:
 
     const State& state() const { return state_; }
     ProgressLogic& progress() { return progress_; }
-    // The first status panel's text.
+    // The first status panel's text: its design text "Not connected" until
+    // a status procedure runs, then the status text, three blanks and the
+    // diagnosis text.
     QString statusPanelText() const;
     // The status word last read (8 hexadecimal digits; empty when unread).
     QString statusWordString;
@@ -210,6 +214,9 @@ public:
         std::function<bool()> held;
         std::function<void()> drop;
     } errorMemoryFromFile;
+    // Hides the parameter window (loading it first) while the parameter list
+    // holds no device's or file's values. Unset: nothing.
+    std::function<void()> hideParameterWindow;
     // What other windows clear of a drive when none is connected (the
     // parameter window's EEPROM note). Unset: nothing.
     std::function<void()> showingOffline;

@@ -20,8 +20,6 @@ inline constexpr int kConnectToolTipDeviceNet = 3656;
 inline constexpr int kConnectToolTipCanPyr = 3657;
 inline constexpr int kConnectToolTipCanUvo = 3658;
 inline constexpr int kConnectToolTipTarvelin = 3659;
-inline constexpr int kConnectToolTipModbusTcp = 6003; // "ModbusTCP-Connection..."
-inline constexpr int kErrorPanelHint = 6002;          // "Double-click clears this field"
 inline constexpr int kNodeGuardWarning = 3158; // its lines cut at "|"
 inline constexpr int kPressToClearList = 2378; // "Press to clear list."
 inline constexpr int kPowerDisabled = 3386;    // "POWER DISABLED"
@@ -32,3 +30,15 @@ inline constexpr int kNotAvailableYet = 3740;  // followed by the command's text
 inline constexpr int kConnectionLost = 6001;   // the drive stopped answering; what was not done
 
 } // namespace qoma::gui::str
+
+namespace qoma::gui {
+
+// Texts the main window shows as they stand, not from the string table: the
+// first status panel's design text (also what a disconnect writes there),
+// the second panel's design text and tool tip, and the Connect button's tool
+// tip for Modbus TCP.
+inline constexpr char16_t kNotConnected[] = u"Not connected";
+inline constexpr char16_t kErrorPanelDesign[] = u"Doppelklick loescht das Feld";
+inline constexpr char16_t kConnectToolTipModbusTcp[] = u"ModbusTCP-Verbindung...";
+
+} // namespace qoma::gui

@@ -200,7 +200,7 @@ void StatusBoxPanel::render()
     activeOff_->setEnabled(connected);
     enableOn_->setEnabled(connected && box.powerSwitchEnabled);
     enableOff_->setEnabled(connected && box.powerSwitchEnabled);
-    stop_->setEnabled(connected && box.stopEnabled);
+    stop_->setEnabled(box.stopEnabled);
     faultReset_->setEnabled(connected && box.faultResetEnabled);
     stopFaultLabel_->setText(box.stopFaultText);
     stopFaultLabel_->setVisible(box.stopFaultShown);

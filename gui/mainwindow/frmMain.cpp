@@ -71,13 +71,13 @@ frmMain::frmMain(AppState& state, MainWindowLogic& logic, std::function<QString(
     buildToolbar();
     buildStatusBox();
 
-    statusPanel_ = new QLabel(QStringLiteral("Not connected"), this);
+    statusPanel_ = new QLabel(QString::fromUtf16(kNotConnected), this);
     statusPanel_->setObjectName(QStringLiteral("StatusPanel1"));
     errorIcon_ = new QLabel(this);
     errorIcon_->setObjectName(QStringLiteral("StatusPanel2Icon"));
-    errorPanel_ = new QLabel(state_.str(str::kErrorPanelHint), this);
+    errorPanel_ = new QLabel(QString::fromUtf16(kErrorPanelDesign), this);
     errorPanel_->setObjectName(QStringLiteral("StatusPanel2"));
-    errorPanel_->setToolTip(errorPanel_->text());
+    errorPanel_->setToolTip(QString::fromUtf16(kErrorPanelDesign));
     statusBar()->setObjectName(QStringLiteral("sbStatusBar"));
     statusBar()->addWidget(statusPanel_, 1);
     statusBar()->addWidget(errorIcon_);
@@ -187,6 +187,7 @@ void frmMain::connectEntry(QAction* action, const QString& name)
         return;
     else
         run = [this, name] { logic_.menuCommand(name); };
+    commands_.insert(name, run);
     connect(action, &QAction::triggered, this, [run] { run(); });
 }
 
@@ -280,7 +281,7 @@ void frmMain::buildToolbar()
         if (b.command) {
             const QString command = QLatin1String(b.command);
             connect(button, &QAction::triggered, this, [this, command] {
-                entries_.value(command)->trigger();
+                if (const auto run = commands_.value(command)) run();
             });
         } else {
             connect(button, &QAction::triggered, this, [this] { logic_.mnuConnect_Click(); });
@@ -304,11 +305,12 @@ void frmMain::buildToolbar()
 
 void frmMain::buildStatusBox()
 {
-    auto* box = new QDockWidget(designCaption(str::kParameterError), this);
+    // A box along the bottom edge without a caption of its own.
+    auto* box = new QDockWidget(this);
     statusBox_ = box;
     box->setObjectName(QStringLiteral("StatusBox"));
-    box->setProperty(kTagProperty, QString::number(str::kParameterError));
     box->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    box->setTitleBarWidget(new QWidget(box));
     auto* inside = new QWidget(box);
     auto* row = new QHBoxLayout(inside);
     row->setContentsMargins(4, 2, 4, 2);
@@ -366,7 +368,7 @@ void frmMain::render()
 {
     const MainWindowLogic::State& s = logic_.state();
     setWindowTitle(s.caption);
-    if (!s.statusText.isEmpty() || !s.diagnosisText.isEmpty()) statusPanel_->setText(logic_.statusPanelText());
+    statusPanel_->setText(logic_.statusPanelText());
     for (auto it = s.menus.entries.cbegin(); it != s.menus.entries.cend(); ++it)
         if (QAction* action = entries_.value(it.key())) action->setEnabled(it.value());
     for (auto it = s.menus.buttons.cbegin(); it != s.menus.buttons.cend(); ++it)

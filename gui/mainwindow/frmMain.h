@@ -74,6 +74,10 @@ private:
     MainWindowLogic& logic_;
     std::function<QString()> componentVersion_;
     QHash<QString, QAction*> entries_;
+    // The command of each entry, which its toolbar button runs too: the
+    // button follows its own rule ("Save" is usable whenever "Save as..."
+    // is) and must not be stopped by its entry's state.
+    QHash<QString, std::function<void()>> commands_;
     QHash<QString, QAction*> buttons_;
     QList<QAction*> childWindowEntries_;
     QMdiArea* mdiArea_ = nullptr;

@@ -293,6 +293,13 @@ void OperationPanelLogic::DialogeEnable(bool setFlag, bool check)
     changed();
 }
 
+void OperationPanelLogic::DialogeEnableAlt(bool setFlag, bool check)
+{
+    if (check && state_.controlsEnabled == setFlag) return;
+    state_.controlsEnabled = setFlag;
+    changed();
+}
+
 void OperationPanelLogic::textChanged(TextBox box, const QString& text)
 {
     switch (box) {

@@ -44,6 +44,11 @@ public:
     // Shows the mode frames (true) or only the empty frame (false); with
     // check, only when the panel is not in that state yet.
     void DialogeEnable(bool setFlag, bool check);
+    // Makes the tab strip, the frames and their controls usable (true) or
+    // greys them out in place (false); with check, only when the tab strip is
+    // not in that state yet. The status poll switches the panel with
+    // DialogeEnable.
+    void DialogeEnableAlt(bool setFlag, bool check);
     // One tick of the actual-value poll.
     void IstwerteTimer_Timer();
     bool schreibeObjekt(qint16 index, qint16 subindex, double value) { return drive_.schreibeObjekt(index, subindex, value); }

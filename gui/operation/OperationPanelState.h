@@ -57,6 +57,9 @@ struct OperationPanelState {
     QList<OperationTab> tabs;
     int selectedTab = 0;
     bool tabStripVisible = true;
+    // The tab strip, the frames and their controls usable (false: greyed out
+    // in place, the other way of switching the panel off).
+    bool controlsEnabled = true;
     int visibleFrame = opframe::kPointToPoint;
     // The selected tab's mode and frame numbers (from its key); 0 until the first switch.
     int modeNumber = 0;

@@ -1,6 +1,7 @@
 #include "operation/OperationPanelWindow.h"
 
 #include "core/AppState.h"
+#include "core/forms/Twips.h"
 
 namespace qoma::gui {
 
@@ -49,8 +50,10 @@ void OperationPanelWindow::showPanel()
 void OperationPanelWindow::unloadPanel()
 {
     if (!logic_) return;
+    // The place stored is where the window is now, as at the user's close.
     const QWidget* form = form_.get();
-    if (logic_->Form_QueryUnload(false, form->isMinimized(), logic_->state().left, logic_->state().top)) return;
+    if (logic_->Form_QueryUnload(false, form->isMinimized(), pixelsToTwips(form->x()), pixelsToTwips(form->y())))
+        return;
     logic_->IstwerteTimer().stop();
     logic_->hide();
     form_->hide();

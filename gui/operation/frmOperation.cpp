@@ -93,7 +93,7 @@ frmOperation::frmOperation(AppState& state, OperationPanelLogic& logic, QWidget*
     layout->addWidget(frames);
 
     auto* lower = new QHBoxLayout;
-    auto* values = new QGroupBox(app_.str(2145), this);
+    auto* values = Frame3 = new QGroupBox(app_.str(2145), this);
     auto* grid = new QGridLayout(values);
     for (int i = 0; i < 6; ++i) {
         ShortName[i] = new QLabel(values);
@@ -105,7 +105,7 @@ frmOperation::frmOperation(AppState& state, OperationPanelLogic& logic, QWidget*
         grid->addWidget(Unit[i], i, 2);
     }
     lower->addWidget(values);
-    auto* mode = new QGroupBox(app_.str(2144), this);
+    auto* mode = Frame4 = new QGroupBox(app_.str(2144), this);
     auto* modeLayout = new QVBoxLayout(mode);
     MotionCommands& motion = logic_.motion();
     HaltSetButton = button(app_.str(2275), QStringLiteral("HaltSetButton_Click"), [&motion] { motion.HaltSetButton_Click(); });
@@ -460,6 +460,8 @@ void frmOperation::render()
     setWindowTitle(s.caption);
     renderTabs();
     OpmTabStrip->setVisible(s.tabStripVisible);
+    for (QWidget* part : std::initializer_list<QWidget*>{OpmTabStrip, frames, Frame3, Frame4})
+        part->setEnabled(s.controlsEnabled);
     frames->setCurrentIndex(s.visibleFrame);
     QString reason = s.noTabsReason;
     if (s.selectedTab < s.tabs.size() && !s.tabs[s.selectedTab].enabled) reason = s.tabs[s.selectedTab].reason;

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
+class QGroupBox;
 class QStackedWidget;
 class QTabBar;
 
@@ -28,6 +29,8 @@ public:
     // The controls, by their design names, for tests and the status poll.
     QTabBar* OpmTabStrip = nullptr;
     QStackedWidget* frames = nullptr;
+    QGroupBox* Frame3 = nullptr; // actual values
+    QGroupBox* Frame4 = nullptr; // operation mode
     std::array<QLabel*, 6> ShortName{};
     std::array<QLabel*, 6> Value{};
     std::array<QLabel*, 6> Unit{};

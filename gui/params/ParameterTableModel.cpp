@@ -7,6 +7,7 @@
 #include "params/ParameterEvents.h"
 #include "params/TypedValue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -45,6 +46,26 @@ void ParameterTableModel::refill()
                 if (!rowIndex_.contains(p.get())) rowIndex_.insert(p.get(), static_cast<int>(rows_.size()));
                 rows_.append(p);
             }
+    endResetModel();
+}
+
+void ParameterTableModel::sortRowsByName()
+{
+    // The grid's generic comparison: two names that are numbers by their
+    // value, any other two as text without regard to case. Equal names keep
+    // the group's order.
+    const auto before = [](const std::shared_ptr<parameter>& a, const std::shared_ptr<parameter>& b) {
+        bool aNumber = false, bNumber = false;
+        const double aValue = a->ShortName.trimmed().toDouble(&aNumber);
+        const double bValue = b->ShortName.trimmed().toDouble(&bNumber);
+        if (aNumber && bNumber) return aValue < bValue;
+        return a->ShortName.compare(b->ShortName, Qt::CaseInsensitive) < 0;
+    };
+    beginResetModel();
+    std::stable_sort(rows_.begin(), rows_.end(), before);
+    rowIndex_.clear();
+    for (int row = 0; row < rows_.size(); ++row)
+        if (!rowIndex_.contains(rows_[row].get())) rowIndex_.insert(rows_[row].get(), row);
     endResetModel();
 }
 

@@ -32,6 +32,8 @@ public:
     // The group shown (aktuelleGruppe); none empties the table.
     void setGroup(std::shared_ptr<paraGruppe> group);
     const std::shared_ptr<paraGruppe>& group() const { return group_; }
+    // The rows ordered by their names, ascending, until the next refill.
+    void sortRowsByName();
     // The parameter of a row, or none.
     parameter* parameterAt(int row) const;
     // The row of the parameter, or -1.

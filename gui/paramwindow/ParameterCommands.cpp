@@ -141,7 +141,9 @@ EepromSave ParameterCommands::saveOnConnection(qint16 kind)
 
 bool ParameterCommands::WerkseintellungenZuruck()
 {
-    return writeOne(drivememory::kDefaults);
+    const bool written = writeOne(drivememory::kDefaults);
+    if (delayLoop) delayLoop(kFactoryResetDelayPasses);
+    return written;
 }
 
 bool ParameterCommands::ParaReset()

@@ -63,6 +63,10 @@ public:
     bool bNotAllParamInEprom = false;
     // The hourglass on (true) and off around the long commands.
     std::function<void(bool)> hourglass;
+    // The PROFIBUS-DP link's short delay of n passes, which the factory
+    // settings wait after their write (5 passes). Unset: no wait.
+    std::function<void(qint32)> delayLoop;
+    static constexpr qint32 kFactoryResetDelayPasses = 5;
     qint32 eepromLimitMilliseconds = kEepromLimitMilliseconds;
     Util::MillisecondClock clock = Util::steadyClock();
 

@@ -69,6 +69,9 @@ void ParameterWindowLogic::Form_Load()
     restorePlace();
     state_.loaded = true;
     aktualisiereAlles();
+    // Only the first fill, at the load, is sorted by name; every later refill
+    // keeps the group's order.
+    model_.sortRowsByName();
     state_.noConfigurationWarning = false;
     state_.eepromWarning = false;
     changed();
@@ -123,6 +126,8 @@ void ParameterWindowLogic::showMaximised()
 
 void ParameterWindowLogic::hide()
 {
+    // The first touch loads the window, hidden.
+    if (!state_.loaded) Form_Load();
     state_.visible = false;
     changed();
 }

@@ -76,6 +76,7 @@ public:
     // Shown by the commands that open it: normal with the focus, or maximised.
     void showNormal();
     void showMaximised();
+    // Hidden, loaded first when it is not.
     void hide();
     // The power-stage switch's warning line.
     void setNoConfigurationWarning(bool shown);
@@ -83,6 +84,9 @@ public:
     void clearEepromWarning();
 
     // Public procedures of the window.
+    // The grid's copy for a spreadsheet: it has no effect (nothing is put on
+    // the clipboard, nothing changes).
+    void copyForExcel() {}
     void aktualisiereAlles() override;
     void anlegenTreeView() override;
     void WerkseintellungenZuruck() override;

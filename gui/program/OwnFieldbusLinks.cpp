@@ -39,7 +39,9 @@ OwnFieldbusLinks::OwnFieldbusLinks(AppState& state, Schicht4& link, ConnectSteps
         else
             pbdpLogic_->verbindungTrennenPBDP(linkLost);
         // The windows of the drive that went (operation panel, record window
-        // with its read timer) go with the link, as after every other disconnect.
+        // with its read timer) go with the link, as after every other
+        // disconnect, also on PROFIBUS-DP: left loaded, the record window's
+        // timer would run on into the next link, reading for a drive that went.
         if (state_.gConnectionKind == connectionkind::kOffline && state_.gMainForm)
             state_.gMainForm->unloadAll(false);
     };

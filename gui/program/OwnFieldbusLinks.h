@@ -44,6 +44,7 @@ public:
 
     VerbindCanLogic& canLogic() { return *canLogic_; }
     VerbindPbdpLogic& pbdpLogic() { return *pbdpLogic_; }
+    Schicht4pbdp& pbdp() { return *pbdp_; }
     frmVerbindCAN* canForm() { return canForm_.get(); }
     frmVerbindPBDP* pbdpForm() { return pbdpForm_.get(); }
 

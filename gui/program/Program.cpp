@@ -44,6 +44,7 @@
 #include "link/RtuLibrary.h"
 #include "link/Schicht2ser.h"
 #include "link/Schicht4ser.h"
+#include "link/Schicht4pbdp.h"
 #include "link/TermiosLine.h"
 #include "mainwindow/ConnectCommand.h"
 #include "mainwindow/MainWindowLogic.h"
@@ -126,6 +127,7 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     };
     parameterWindow_->enableActive = [this] { return state_.gMainForm && state_.gMainForm->EnableActive(); };
     ownFieldbus_ = std::make_unique<OwnFieldbusLinks>(state_, *link_, *steps_, *connectCommand_);
+    parameterWindow_->commands().delayLoop = [this](qint32 passes) { ownFieldbus_->pbdp().delayLoop(passes); };
 
     // The program's own serial links: the serial Modbus library (kind 4) and
     // the ASCII protocol (kind 1), opened by the serial connection dialog.
@@ -367,6 +369,7 @@ void Program::buildMainWindow(bool hiddenFormsNow)
     mainWindow_->setCommand(QStringLiteral("mnuGeraetedatenAktual"), [this] { showDatabaseUpdate(); });
     mainWindow_->deviceExtHelpFile = [&help] { return help.deviceExtHelpFile(); };
     mainWindow_->recordedData = [this] { return !recorder_->gOrsaDatenstring.isEmpty(); };
+    mainWindow_->hideParameterWindow = [this] { parameterWindow_->hide(); };
     // Offline no drive holds parameters unsaved in its EEPROM.
     mainWindow_->showingOffline = [this] { parameterWindow_->clearEepromWarning(); };
     windowCommands_ = std::make_unique<WindowCommands>(state_, *mainWindow_, *parameters_);
@@ -556,6 +559,7 @@ QStringList Program::unsetHooks() const
     check(bool(steps_->showStartupMessage), "showStartupMessage");
     check(bool(steps_->initDeviceHelp), "initDeviceHelp");
     check(steps_->parameterWindow != nullptr, "parameterWindow");
+    check(bool(parameterWindow_->commands().delayLoop), "factoryResetDelay");
     check(bool(link_->onNodeGuardTimeout), "onNodeGuardTimeout");
     check(bool(link_->onUploadEvents.onNextPacket && link_->onUploadEvents.onUploadFinished), "onUploadEvents");
     check(bool(componentUploads_->recordingWindow), "uploadRecordingWindow");
@@ -572,6 +576,7 @@ QStringList Program::unsetHooks() const
         check(bool(mainWindow_->recordedData), "recordedData");
         check(bool(mainWindow_->deviceExtHelpFile), "deviceExtHelpFile");
         check(bool(mainWindow_->showingOffline), "showingOffline");
+        check(bool(mainWindow_->hideParameterWindow), "hideParameterWindow");
     }
     check(bool(connectCommand_->showSerialDialog), "showSerialDialog");
     check(bool(connectCommand_->disconnectSerial), "disconnectSerial");

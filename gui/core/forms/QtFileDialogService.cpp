@@ -15,16 +15,13 @@ QString QtFileDialogService::qtFilter(const QString& filter)
     const QStringList parts = filter.split(u'|');
     QStringList entries;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        // Qt takes the patterns from the parentheses of the text, so they are
-        // written there as they are to work: "*.*" would need a dot.
+        // Qt takes the patterns from the last parentheses of an entry; the
+        // dialog hides them, so the description shows as it is given. "*.*"
+        // stands for every file, with or without a dot in its name.
         QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
         for (QString& pattern : patterns)
             if (pattern.trimmed() == u"*.*") pattern = QStringLiteral("*");
-        QString text = parts[i];
-        const qsizetype open = text.indexOf(u'(');
-        if (open >= 0) text = text.left(open);
-        text = text.trimmed();
-        entries << (text.isEmpty() ? QString() : text + u' ') + u'(' + patterns.join(u' ') + u')';
+        entries << parts[i].trimmed() + QStringLiteral(" (") + patterns.join(u' ') + u')';
     }
     return entries.join(QStringLiteral(";;"));
 }
@@ -48,6 +45,7 @@ QString QtFileDialogService::run(const FileDialogRequest& request, bool save)
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (save && !request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (save) dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilter(qtFilter(request.filter));
     QString folder = request.folder;
     if (folder.isEmpty() && !request.fileName.contains(u'/'))

@@ -22,7 +22,8 @@ public:
     QString openFileName(const FileDialogRequest& request) override;
     QString saveFileName(const FileDialogRequest& request) override;
 
-    // "Text (*.a)|*.a|All (*.*)|*.*" as Qt writes it: "Text (*.a);;All (*)".
+    // "Text (*.a)|*.a|All (*.*)|*.*" as Qt's filter list: "Text (*.a) (*.a);;All (*.*) (*)";
+    // the dialog shows each description without the patterns Qt reads.
     static QString qtFilter(const QString& filter);
 
     // Called with each dialog before it runs (tests answer it from here).

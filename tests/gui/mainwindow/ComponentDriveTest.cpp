@@ -11,6 +11,7 @@
 #include "link/RegisteredRtuDrive.h"
 #include "link/SampleDrive.h"
 #include "link/ComponentTexts.h"
+#include "mainwindow/MainWindowStrings.h"
 #include "mainwindow/frmMain.h"
 #include "paramwindow/ParameterWindowLogic.h"
 #include "paramwindow/frmParameter.h"
@@ -24,6 +25,7 @@
 #include "program/DiagnosticsWindows.h"
 #include "qoma/sim/ErrorMemory.h"
 #include "qoma/sim/DriveBehaviours.h"
+#include "qoma/sim/RefusedWrites.h"
 #include "qoma/sim/RtuFrontEnd.h"
 #include "qoma/sim/TcpFrontEnd.h"
 
@@ -275,6 +277,34 @@ TEST_F(ComponentDriveTest, SettingsThatCannotBeSavedAreSaidOnceAndTheConnectStan
     EXPECT_EQ(test.messages.shown.size(), 1u);
 }
 
+// A connect the drive refuses (its handshake 1.10 is not written) leaves no
+// values of the last drive on screen: the parameter window goes out of
+// sight while the menus say the list is not valid.
+TEST_F(ComponentDriveTest, AConnectTheDriveRefusesHidesTheParameterWindow)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    MainWindowLogic& main = load();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    form->show();
+    ParameterWindowLogic& params = program.parameterWindow();
+    ASSERT_TRUE(params.state().visible);
+    main.VerbindungTrennen(false);
+    // Offline the last drive's values stay to be read.
+    ASSERT_TRUE(params.state().visible);
+
+    drive.addBehaviour(std::make_shared<sim::RefusedWrites>(std::set<std::pair<std::uint16_t, std::uint16_t>>{{1, 10}}));
+    test.messages.shown.clear();
+    form->entry(QStringLiteral("mnuConnectRS485"))->trigger();
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    EXPECT_FALSE(test.state.gParameterListValid);
+    ASSERT_FALSE(test.messages.shown.empty());
+    EXPECT_EQ(test.messages.shown.back().text, test.state.str(str::kNoConnectionTimeout));
+    EXPECT_FALSE(params.state().visible);
+    ASSERT_NE(program.parameterForm(), nullptr);
+    EXPECT_FALSE(program.parameterForm()->isVisible());
+    EXPECT_FALSE(form->entry(QStringLiteral("mnuFileSaveAs"))->isEnabled());
+}
+
 TEST_F(ComponentDriveTest, DriveGoneEndsTheLinkThroughTheNodeGuard)
 {
     ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
@@ -377,7 +407,7 @@ TEST_F(ComponentTcpTest, MenuConnectsOverTcpAndDisconnectsInOrder)
     ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
     EXPECT_EQ(drive.value(1, 10), 3u);
     EXPECT_TRUE(main.statusPanelText().startsWith(QStringLiteral("Connected: "))) << main.statusPanelText().toStdString();
-    EXPECT_EQ(form->button(QStringLiteral("Connect"))->toolTip(), "ModbusTCP-Connection...");
+    EXPECT_EQ(form->button(QStringLiteral("Connect"))->toolTip(), "ModbusTCP-Verbindung...");
     EXPECT_TRUE(form->entry(QStringLiteral("mnuParaFenster"))->isEnabled());
     saveArtefact(*form, QStringLiteral("mainwindow-connected-tcp"));
     form->entry(QStringLiteral("mnuDisconnect"))->trigger();

@@ -19,7 +19,13 @@
 #include "com/qt/QtApartmentPump.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QLabel>
@@ -28,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace qoma::guitest {
 namespace {
 
@@ -35,7 +43,9 @@ using namespace gui;
 using qoma::test::PrintTo;
 
 constexpr int kEventLimitMilliseconds = 10000;
-const QString kOffline = QStringLiteral("Offline   ");
+// The first status panel's text offline: its design text, also what every
+// disconnect writes there (then followed by the three blanks).
+const QString kNotConnected = QStringLiteral("Not connected");
 
 // The fake component over a simulated drive core.
 struct FakeDrive {
@@ -89,7 +99,7 @@ protected:
         EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
         EXPECT_FALSE(link.gFieldbusDevice);
         EXPECT_FALSE(form->progressForm().isVisible());
-        EXPECT_EQ(window->statusPanelText(), kOffline);
+        EXPECT_EQ(window->statusPanelText().trimmed(), kNotConnected);
         EXPECT_TRUE(action("mnuConnectRS485")->isEnabled());
         EXPECT_FALSE(action("mnuDisconnect")->isEnabled());
     }
@@ -184,11 +194,113 @@ TEST_F(ConnectCommandTest, ShiftOnTheToolbarChoosesTheComponentsProtocolDialog)
         QTest::mouseClick(options, Qt::LeftButton);
         EXPECT_EQ(cancel.answered, 1);
     }
-    window->showStatus(QStringLiteral("Offline"));
+    window->showStatus(QStringLiteral("Before the choice"));
     // With Shift the component's dialog is asked; this one has none, which
     // ends the command quietly.
     QTest::mouseClick(options, Qt::LeftButton, Qt::ShiftModifier);
-    EXPECT_EQ(window->statusPanelText(), "Offline   ");
+    EXPECT_EQ(window->statusPanelText(), "Before the choice   ");
+}
+
+// The names a file dialog of the main window offers, as the real dialog
+// shows them (it is cancelled); the dialog is opened by the menu entry.
+QStringList fileTypesShown(MainWindowLogic& window, const char* entry)
+{
+    QStringList shown;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&shown] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+            for (int i = 0; i < types->count(); ++i) shown << types->itemText(i);
+        dialog->reject();
+    });
+    poll.start();
+    window.menuCommand(QString::fromLatin1(entry));
+    return shown;
+}
+
+// The texts the main window shows as they stand, not from the string table
+// (German included), each where it shows; in the order a user meets them.
+TEST_F(ConnectCommandTest, TextsShownAsTheyStandWhereTheyShow)
+{
+    servoDrive();
+    load();
+    form->show();
+    const auto* panel1 = form->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+    const auto* panel2 = form->findChild<QLabel*>(QStringLiteral("StatusPanel2"));
+    ASSERT_TRUE(panel1 && panel2);
+    struct Row {
+        const char* where;
+        std::function<QString()> shown;
+        QString expected;
+    };
+    const Row rows[] = {
+        {"status panel at an offline start", [&] { return panel1->text(); }, QStringLiteral("Not connected")},
+        {"error panel's tool tip", [&] { return panel2->toolTip(); }, QStringLiteral("Doppelklick loescht das Feld")},
+        {"Connect button's tool tip for Modbus TCP",
+         [&] {
+             component.manager->protocol = "ModbusTCP";
+             window->updateConnectButton();
+             return form->button(QStringLiteral("Connect"))->toolTip();
+         },
+         QStringLiteral("ModbusTCP-Verbindung...")},
+        {"open dialog", [&] { return fileTypesShown(*window, "mnuFileOpen").join(u'|'); },
+         QStringLiteral("QRX Dateien (*.qrx)|Alle Dateien (*.*)")},
+        {"save-as dialog", [&] { return fileTypesShown(*window, "mnuFileSaveAs").join(u'|'); },
+         QStringLiteral("QRX Dateien (*.qrx)|Alle Dateien (*.*)")},
+        {"export dialog", [&] { return fileTypesShown(*window, "mnuFileExport").join(u'|'); },
+         QStringLiteral("CSV Dateien (*.csv)|(*.*)")},
+        {"status panel after the component's link is disconnected",
+         [&] {
+             window->mnuConnect_Click();
+             EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+             action("mnuDisconnect")->trigger();
+             return panel1->text();
+         },
+         QStringLiteral("Not connected   ")},
+        {"status panel after a connect the drive does not answer",
+         [&] {
+             component.device->missing.insert({1, 10});
+             window->mnuConnect_Click();
+             EXPECT_EQ(test.messages.shown.size(), 1u);
+             return panel1->text();
+         },
+         QStringLiteral("Not connected   ")},
+    };
+    for (const Row& row : rows) EXPECT_EQ(row.shown().toStdString(), row.expected.toStdString()) << row.where;
+}
+
+// The toolbar's Save without a current file saves as (the button is usable
+// while "&Save" is not), and "Save as..." sets no extension: a name typed
+// without one is used as typed.
+TEST_F(ConnectCommandTest, ToolbarSaveWithoutAFileSavesAsAndKeepsANameTypedWithoutExtension)
+{
+    servoDrive();
+    load();
+    window->mnuConnect_Click();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    const QString folder = test.state.programFolder;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&folder] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        dialog->setDirectory(folder);
+        dialog->selectFile(QStringLiteral("axis2"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    poll.start();
+    form->show();
+    ASSERT_FALSE(action("mnuFileSave")->isEnabled());
+    ASSERT_TRUE(form->button(QStringLiteral("Save"))->isEnabled());
+    form->button(QStringLiteral("Save"))->trigger();
+    poll.stop();
+    const QString typed = QDir(folder).filePath(QStringLiteral("axis2"));
+    EXPECT_TRUE(QFileInfo(typed).isFile());
+    EXPECT_FALSE(QFileInfo::exists(typed + QStringLiteral(".qrx")));
+    EXPECT_EQ(test.state.gParameterFileName, typed);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("QOMA - [") + typed + u']');
 }
 
 struct FailureRow {
@@ -254,7 +366,7 @@ TEST_P(ConnectDialog, AutomaticConnectNeverShowsIt)
         EXPECT_EQ(component.manager->protocol, "ModbusTCP");
         EXPECT_EQ(component.manager->lastSettingsPath, "/srv/qoma/settings");
         // The Connect button names the protocol in use.
-        EXPECT_EQ(form->button(QStringLiteral("Connect"))->toolTip(), QStringLiteral("ModbusTCP-Connection..."));
+        EXPECT_EQ(form->button(QStringLiteral("Connect"))->toolTip(), QStringLiteral("ModbusTCP-Verbindung..."));
         EXPECT_FALSE(form->button(QStringLiteral("Connect"))->icon().isNull());
     }
     // Only the first connect is automatic: the next one offers the dialog again.

@@ -230,13 +230,15 @@ TEST_F(DriveStatusPollTest, UnansweredStatusWordOrStopFaultDisconnects)
         EXPECT_EQ(disconnects, std::vector<bool>{true}) << said;
         EXPECT_TRUE(debugSaid(QStringLiteral("QOMA->frmMain.StatusAktualisieren(): ") + said)) << said;
     }
-    // Offline: nothing of the drive stays on show, nothing is read.
+    // Offline: nothing of the drive stays on show (the box's design look),
+    // nothing is read.
     drive.clearAccessLog();
     poll.StatusAktualisieren();
     EXPECT_TRUE(poll.box().stateText.isEmpty());
-    EXPECT_TRUE(poll.box().accessText.isEmpty());
-    EXPECT_TRUE(poll.box().deviceInterfaceText.isEmpty());
-    EXPECT_TRUE(poll.box().positionText.isEmpty());
+    EXPECT_EQ(poll.box().accessText, "QOMA");
+    EXPECT_EQ(poll.box().deviceInterfaceText, "DEVcmdinterf=none");
+    EXPECT_EQ(poll.box().positionText, "_p_usr=0");
+    EXPECT_EQ(poll.box().haltText, "HALT=inactive");
     EXPECT_FALSE(poll.box().stopFaultShown);
     EXPECT_EQ(poll.box().lamp, PowerLamp::NotConnected);
     EXPECT_EQ(drive.accessCount(), 0u);

@@ -41,7 +41,8 @@ TEST_F(MainLogic, LoadReadsTheProtocolAndLoadsTheProgressHidden)
     Util::saveProtocolName(test.state, QStringLiteral("ModbusTCP"));
     logic.MDIForm_Load();
     EXPECT_EQ(protocol.protocolName(), "ModbusTCP");
-    EXPECT_EQ(logic.statusPanelText(), "Offline   ");
+    // No status procedure ran: the panel's design text.
+    EXPECT_EQ(logic.statusPanelText(), "Not connected");
     EXPECT_TRUE(logic.frmPrgrss().isLoaded());
     EXPECT_FALSE(logic.progress().state().visible);
     EXPECT_EQ(logic.TestConectTimer().interval(), 2000);
@@ -162,7 +163,7 @@ TEST(MainLogicLoad, TheComponentsPartRunsAfterTheWindowsWithTheWholeLoadsOutcome
             EXPECT_TRUE(logic.componentPending()) << row;
             EXPECT_EQ(manager.protocolName(), "none yet") << row;
             EXPECT_TRUE(logic.frmPrgrss().isLoaded()) << row;
-            EXPECT_EQ(logic.statusPanelText(), "Offline   ") << row;
+            EXPECT_EQ(logic.statusPanelText(), "Not connected") << row;
             EXPECT_FALSE(logic.StatusTimer().isActive()) << row;
 
             if (then == Then::LoadComponent)
@@ -308,7 +309,7 @@ const ButtonRow kButtonRows[] = {
     {"CanOpen_PYR", "CanOpen_PYR", "CanOpen_PYR", "CANopen_PYR-Connection...", true},
     {"CanOpen_UVO", "CanOpen_UVO", "CanOpen_UVO", "CANopen_UVO-Connection...", true},
     {"TarvelinRS485", "TarvelinRS485", "TarvelinRS485", "TarvelinRS485-Connection...", true},
-    {"ModbusTCPFromTheStringTable", "ModbusTCP", "ModbusTCP", "ModbusTCP-Connection...", true},
+    {"ModbusTCPFixedGermanText", "ModbusTCP", "ModbusTCP", "ModbusTCP-Verbindung...", true},
     {"PictureWithoutToolTip", "lt", "lt", "", true},
     {"UnknownNameKeepsTheButton", "modbustcp", "ModbusRS485", "ModbusRS485-Connection...", false},
 };
@@ -410,7 +411,9 @@ TEST_F(MainLogic, ErrorPanelStartsWithTheHintAndClearsByDoubleClick)
 
 TEST_F(MainLogic, StatusLineDiagnosisAndSaveEntry)
 {
+    EXPECT_EQ(logic.statusPanelText(), "Not connected");
     logic.showStatus(QStringLiteral("A"));
+    EXPECT_EQ(logic.statusPanelText(), "A   ");
     logic.showStatusAdd(QStringLiteral("B"));
     logic.showStatusDiag(QStringLiteral("D"));
     EXPECT_EQ(logic.statusPanelText(), "AB   D");

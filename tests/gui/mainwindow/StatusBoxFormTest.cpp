@@ -154,8 +154,13 @@ TEST_F(StatusBoxForm, DrawsEachDriveStateAndSendsItsCommands)
     EXPECT_EQ(text("StatusEnableLabel"), "POWER DISABLED");
     EXPECT_EQ(child<QLabel>("StatusPicture")->palette().color(QPalette::Window), QColor(128, 128, 128));
     EXPECT_FALSE(child<QLabel>("StopFaultLabel")->isVisible());
-    for (const char* label : {"StatusNoLabel", "LabelHalt", "LabelFault", "LabelAccessInfo", "LabelDeviceInterface"})
-        EXPECT_EQ(text(label), QString()) << label;
+    // The design captions, as at the start.
+    EXPECT_EQ(text("StatusNoLabel"), QString());
+    EXPECT_EQ(text("LabelHalt"), "HALT=inactive");
+    EXPECT_EQ(text("LabelFault"), "_p_usr=0");
+    EXPECT_EQ(text("LabelAccessInfo"), "QOMA");
+    EXPECT_EQ(text("LabelDeviceInterface"), "DEVcmdinterf=none");
+    EXPECT_TRUE(child<QPushButton>("StopButton")->isEnabled());
     expectWhole("offline");
     picture(QStringLiteral("offline"));
 }

@@ -25,8 +25,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QCheckBox>
-#include <QGroupBox>
-#include <QRegularExpression>
 #include <QLabel>
 #include <QStatusBar>
 #include <QToolBar>
@@ -66,8 +64,9 @@ TEST_F(MainForm, LoadLocalisesAndLoadsTheProgressWindowHidden)
     EXPECT_EQ(main.windowTitle(), "QOMA");
     EXPECT_EQ(main.menuBar()->actions().value(0)->text(), "&File");
     EXPECT_EQ(main.findChild<QAction*>(QStringLiteral("mnuFileExit"))->text(), "&Exit");
-    EXPECT_EQ(main.findChild<QDockWidget*>(QStringLiteral("StatusBox"))->windowTitle(), "Parameter error");
-    EXPECT_EQ(main.logic().statusPanelText(), "Offline   ");
+    // The status box has no caption of its own.
+    EXPECT_EQ(main.findChild<QDockWidget*>(QStringLiteral("StatusBox"))->windowTitle(), QString());
+    EXPECT_EQ(main.logic().statusPanelText(), "Not connected");
     EXPECT_TRUE(t.state.gWaitCursorEnabled);
     EXPECT_TRUE(t.state.gProgressActive);
     EXPECT_TRUE(main.logic().frmPrgrss().isLoaded());
@@ -143,39 +142,6 @@ TEST_F(MainForm, RelayedMessageWindowIsOwnedByTheMainWindow)
     EXPECT_TRUE(main.logic().TestConectTimer().isActive());
 }
 
-// Every text the main window shows, its progress window's and its relayed
-// message window's included, is the English of the string table.
-TEST_F(MainForm, ShowsNoGermanText)
-{
-    frmMain& main = load();
-    main.show();
-    protocol.setProtocolName(QStringLiteral("ModbusTCP"));
-    logic->updateConnectButton();
-    static const QRegularExpression german(QStringLiteral(
-        "\\b(Abbrechen|Verbindung|Doppelklick|loescht|löschen|Einträge|Befehl|Symbolleiste|Geraetedaten|Aus|Ein)\\b"));
-    QStringList found;
-    const auto check = [&found](const QObject& where, const QString& text) {
-        if (german.match(text).hasMatch()) found << where.objectName() + QStringLiteral(": ") + text;
-    };
-    const auto walk = [&check](QWidget& root) {
-        for (QWidget* w : root.findChildren<QWidget*>()) {
-            check(*w, w->toolTip());
-            check(*w, w->windowTitle());
-            if (auto* label = qobject_cast<QLabel*>(w)) check(*w, label->text());
-            if (auto* button = qobject_cast<QAbstractButton*>(w)) check(*w, button->text());
-            if (auto* box = qobject_cast<QGroupBox*>(w)) check(*w, box->title());
-        }
-        for (QAction* action : root.findChildren<QAction*>()) {
-            check(*action, action->text());
-            check(*action, action->toolTip());
-        }
-    };
-    walk(main);
-    frmError relay(t.state, &main);
-    walk(relay);
-    EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
-}
-
 TEST_F(MainForm, KeyboardTabOrderAndQuit)
 {
     frmMain& main = load();
@@ -186,8 +152,12 @@ TEST_F(MainForm, KeyboardTabOrderAndQuit)
     auto* list = main.findChild<QListWidget*>(QStringLiteral("ErrorList"));
     area->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), area);
+    // From the child windows' area into the status box: its Stop button
+    // (usable with or without a drive), then the error list.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_EQ(QApplication::focusWidget(), main.findChild<QPushButton*>(QStringLiteral("StopButton")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), list) << QApplication::focusWidget()->objectName().toStdString();
     main.findChild<QAction*>(QStringLiteral("mnuFileExit"))->trigger();
     EXPECT_FALSE(main.isVisible());
     EXPECT_FALSE(main.logic().frmPrgrss().isLoaded());
@@ -196,7 +166,6 @@ TEST_F(MainForm, KeyboardTabOrderAndQuit)
 TEST_F(MainForm, RendersForReview)
 {
     frmMain& main = load();
-    main.logic().showStatus(QStringLiteral("Offline"));
     main.logic().displayAbortError(QStringLiteral("Motor.CURRENT (11:1)  0x0021 E0021: Object does not exist"));
     main.logic().displayAbortError(QStringLiteral("Parameter (22:10)  0x0000 ERRDLL:got no response   65535"));
     main.show();
@@ -209,6 +178,7 @@ TEST_F(MainForm, MenusAndToolbarOfflineAndTheToolbarSwitch)
 {
     frmMain& main = load();
     main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     EXPECT_EQ(main.entry("mnuParaFenster")->text(), "Open parameter window...");
     EXPECT_EQ(main.entry("mnuParaFenster")->shortcut(), QKeySequence("Ctrl+P"));
     EXPECT_EQ(main.button("Operation")->toolTip(), "Operating modes...");

@@ -10,11 +10,13 @@
 #include "sequence/SatzbearbeitungLogic.h"
 #include "sequence/SequenceEditorState.h"
 #include "core/services/MotionSequenceServices.h"
+#include "core/services/MessageService.h"
 #include "sequence/ModuleSatzbearbeitung.h"
 #include "link/SampleDrive.h"
 #include "mainwindow/ProgramFixture.h"
 #include "support/Artefacts.h"
 #include "support/ModalWindowAnswer.h"
+#include "support/RowNames.h"
 
 #include "operation/OperationPanelWindow.h"
 #include "paramwindow/ParameterWindowLogic.h"
@@ -32,6 +34,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -48,6 +51,7 @@ namespace qoma::guitest {
 namespace {
 
 using namespace gui;
+using qoma::test::PrintTo;
 namespace op = sim::op;
 
 constexpr int kCom = 8;
@@ -456,6 +460,62 @@ TEST_F(OperationPanelDriveTest, ClosingIsRefusedWhileTheMotorRuns)
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(program.operationPanel().panelLoaded());
 }
+
+// Closing the program while the motor runs, the user keeping command access
+// at the release question: the program stays connected and brings the
+// operation panel, which was hidden, to the front.
+TEST_F(OperationPanelDriveTest, ClosingWhileTheMotorRunsAndAccessIsKeptBringsThePanelForward)
+{
+    frmOperation& f = *panelForm();
+    ASSERT_TRUE(atRest());
+    f.close();
+    ASSERT_FALSE(f.isVisible());
+    // The motor started elsewhere (the object monitor, say) while the panel is hidden.
+    const op::Address velocity = address("SPDPRF_START");
+    ASSERT_FALSE(program.link().writeObject(static_cast<qint16>(velocity.index), static_cast<qint16>(velocity.subindex),
+                                            QStringLiteral("100"))
+                     .isEmpty());
+    pass(1);
+    ASSERT_FALSE(atRest());
+
+    test.state.gDeveloperMode = false;
+    test.messages.shown.clear();
+    test.messages.answers.push_back(answer::kCancel);
+    form->close();
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_EQ(test.messages.shown[0].text, test.state.str(3309));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_TRUE(panel().state().visible);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+}
+
+// The panel stores its place at every close, where it is at that moment:
+// also when a disconnect or the program's end unloads it.
+struct PlaceRow {
+    const char* name;
+    std::function<void(frmMain&)> unload;
+};
+
+class PanelPlaceAtUnload : public OperationPanelDriveTest, public ::testing::WithParamInterface<PlaceRow> {};
+
+TEST_P(PanelPlaceAtUnload, IsWhereThePanelIsThen)
+{
+    ASSERT_TRUE(atRest());
+    panelForm()->move(150, 90);
+    GetParam().unload(*form);
+    EXPECT_FALSE(program.operationPanel().panelLoaded());
+    const QSettings settings(QStringLiteral("TARVELIN"), test.state.gAppName);
+    EXPECT_EQ(settings.value(QStringLiteral("Windows/frmOperation_Left")).toString(), QString::number(150 * 15));
+    EXPECT_EQ(settings.value(QStringLiteral("Windows/frmOperation_Top")).toString(), QString::number(90 * 15));
+}
+
+const PlaceRow kPlaceRows[] = {
+    {"Disconnect", [](frmMain& main) { main.entry(QStringLiteral("mnuDisconnect"))->trigger(); }},
+    {"ProgramEnd", [](frmMain& main) { main.entry(QStringLiteral("mnuFileExit"))->trigger(); }},
+};
+INSTANTIATE_TEST_SUITE_P(Table, PanelPlaceAtUnload, ::testing::ValuesIn(kPlaceRows), test::RowName());
 
 TEST_F(OperationPanelDriveTest, AutoTuningRunsToItsEndAndReadsBackTheTunedGain)
 {

@@ -321,6 +321,17 @@ TEST_F(OperationPanelTest, RecordNumbersMustBeWholeAndInRangeAndTheReplacementEn
         panel->textChanged(OperationPanelLogic::TextBox::Record, QString::fromUtf16(blankLed));
         EXPECT_EQ(written("DATSET_SETNUM"), QStringList{"3"}) << QString::fromUtf16(blankLed).toStdString();
     }
+    // Fewer records than the record number's own limit (15): a number that
+    // limit allows but no record has is refused, and the stepper's value goes.
+    set("DATSET_AVAILCNT", 8);
+    sequence.UpDownPos_Change(3);
+    access.writes.clear();
+    panel->textChanged(OperationPanelLogic::TextBox::Record, QStringLiteral("8"));
+    EXPECT_EQ(panel->state().recordText, "3");
+    EXPECT_EQ(written("DATSET_SETNUM"), QStringList{"3"});
+    access.writes.clear();
+    panel->textChanged(OperationPanelLogic::TextBox::Record, QStringLiteral("7"));
+    EXPECT_EQ(written("DATSET_SETNUM"), QStringList{"7"});
     // The stepper past the last record: replaced once, then it ends.
     access.writes.clear();
     sequence.UpDownPos_Change(40);

@@ -12,6 +12,8 @@
 #include "support/TestState.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -54,6 +56,21 @@ TEST(frmOperation, DrawsEveryTabsFrameAndTheEncoderWindow)
     }
     EXPECT_EQ(form.OpmTabStrip->currentIndex(), 9);
     EXPECT_EQ(form.frames->currentIndex(), opframe::kMotionSequence);
+
+    // The other way of switching the panel off: everything stays in place,
+    // greyed out; with check, only a change of state acts.
+    logic.DialogeEnableAlt(false, true);
+    for (QWidget* part : std::initializer_list<QWidget*>{form.OpmTabStrip, form.frames, form.Frame3, form.Frame4})
+        EXPECT_FALSE(part->isEnabled());
+    EXPECT_TRUE(form.OpmTabStrip->isVisible());
+    EXPECT_FALSE(form.HaltSetButton->isEnabled());
+    EXPECT_FALSE(form.cmdStartSetData->isEnabled());
+    saveArtefact(form, QStringLiteral("operation-greyed-out"));
+    logic.DialogeEnableAlt(false, true);
+    EXPECT_FALSE(form.frames->isEnabled());
+    logic.DialogeEnableAlt(true, true);
+    EXPECT_TRUE(form.frames->isEnabled());
+    EXPECT_TRUE(form.cmdStartSetData->isEnabled());
 
     EncoderPositionLogic encoder(drive);
     frmEncoderPositionSet window(encoder);

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace qoma::guitest {
 namespace {
@@ -312,6 +313,24 @@ TEST_F(ParameterCommandsTest, EachResetWritesItsOwnCommandObject)
         for (const Row& other : rows)
             EXPECT_EQ(written(60, other.subindex), other.subindex == row.subindex) << row.name << " " << other.name;
     }
+}
+
+// The factory settings: the write, then the short delay of five passes,
+// then the window goes out of sight.
+TEST_F(ParameterCommandsTest, FactorySettingsWaitFivePassesAfterTheWriteThenHideTheWindow)
+{
+    connectDrive();
+    logic.showNormal();
+    drive.clearAccessLog();
+    std::vector<qint32> delays;
+    logic.commands().delayLoop = [&](qint32 passes) {
+        EXPECT_TRUE(written(60, 2)) << "the delay comes after the write";
+        EXPECT_TRUE(logic.state().visible) << "the window goes after the delay";
+        delays.push_back(passes);
+    };
+    logic.WerkseintellungenZuruck();
+    EXPECT_EQ(delays, std::vector<qint32>{5});
+    EXPECT_FALSE(logic.state().visible);
 }
 
 TEST_F(ParameterCommandsTest, ControllerResetSendsTheCurrentFollowingDefaultFirst)

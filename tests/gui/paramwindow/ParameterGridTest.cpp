@@ -6,6 +6,8 @@
 #include "paramwindow/ValueEditors.h"
 #include "core/services/CommunicationManagerServices.h"
 
+#include <algorithm>
+
 namespace qoma::guitest {
 namespace {
 
@@ -38,6 +40,40 @@ TEST_F(ParameterGrid, EachGroupFillsTheGridWithItsParametersToShowAndNothingElse
     logic.aktualisiereAlles();
     EXPECT_EQ(logic.model().rowCount(), 0);
     EXPECT_EQ(logic.tree().count(), 2);
+}
+
+// The window's load shows its first group sorted by name, once; every later
+// fill keeps the group's own order.
+TEST_F(ParameterGrid, TheFillAtTheLoadIsSortedByNameAndLaterFillsAreNot)
+{
+    connectDrive();
+    logic.Form_Load();
+    const auto shown = [this] {
+        QStringList names;
+        for (int row = 0; row < logic.model().rowCount(); ++row)
+            names << logic.model().data(logic.model().index(row, ParameterTableModel::kName)).toString();
+        return names;
+    };
+    const auto group = logic.tree().groupOf(logic.iSelectedNode);
+    ASSERT_TRUE(group);
+    QStringList inGroupOrder;
+    for (const auto& p : group->ParaListe)
+        if (p->isParameterForView()) inGroupOrder << p->ShortName;
+    QStringList byName = inGroupOrder;
+    std::stable_sort(byName.begin(), byName.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    ASSERT_NE(byName, inGroupOrder); // the sample lists its parameters in another order
+    EXPECT_EQ(shown(), byName);
+    // The rows keep their parameters: each row's value is its own.
+    const parameter* first = logic.model().parameterAt(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->ShortName, byName.first());
+    EXPECT_EQ(logic.model().rowOf(first), 0);
+
+    logic.aktualisiereAktuelleGruppe();
+    EXPECT_EQ(shown(), inGroupOrder);
+    logic.aktualisiereAlles();
+    EXPECT_EQ(shown(), inGroupOrder);
 }
 
 TEST_F(ParameterGrid, AddressHeadFollowsTheProtocolOncePerConnection)

@@ -82,7 +82,7 @@ TEST(Program, StartsIntoTheShownMainWindow)
     EXPECT_EQ(test.state.gMainForm, program.mainWindow());
     EXPECT_TRUE(program.mainForm()->isVisible());
     EXPECT_TRUE(program.mainWindow()->state().shown);
-    EXPECT_EQ(program.mainWindow()->statusPanelText(), "Offline   ");
+    EXPECT_EQ(program.mainWindow()->statusPanelText(), "Not connected");
     // The hidden child windows load after the first paint, before the component's part.
     EXPECT_TRUE(program.componentLoadPending());
     EXPECT_EQ(program.parameterForm(), nullptr);

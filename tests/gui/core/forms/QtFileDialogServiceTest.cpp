@@ -23,11 +23,13 @@ const QString kQrxFilter = QStringLiteral("QRX files (*.qrx)|*.qrx|All files (*.
 
 TEST(QtFileDialogService, FilterPairsBecomeQtFilters)
 {
-    // "*.*" needs no dot in Qt's list: every file shows.
-    EXPECT_EQ(QtFileDialogService::qtFilter(kQrxFilter), QStringLiteral("QRX files (*.qrx);;All files (*)"));
-    // A description without its patterns gets them; several patterns stay apart.
+    // The description stays whole (the dialog shows it); "*.*" needs no dot
+    // in Qt's list: every file shows.
+    EXPECT_EQ(QtFileDialogService::qtFilter(kQrxFilter),
+              QStringLiteral("QRX files (*.qrx) (*.qrx);;All files (*.*) (*)"));
+    // Several patterns stay apart.
     EXPECT_EQ(QtFileDialogService::qtFilter(QStringLiteral("Files|*.qrx;*.qre")), QStringLiteral("Files (*.qrx *.qre)"));
-    EXPECT_EQ(QtFileDialogService::qtFilter(QStringLiteral("(*.*)|*.*")), QStringLiteral("(*)"));
+    EXPECT_EQ(QtFileDialogService::qtFilter(QStringLiteral("(*.*)|*.*")), QStringLiteral("(*.*) (*)"));
     EXPECT_EQ(QtFileDialogService::qtFilter(QString()), QString());
 }
 
