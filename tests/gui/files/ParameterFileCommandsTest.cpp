@@ -27,9 +27,9 @@ TEST_F(ParameterFileCommandsTest, SaveAsAsksWithTheCurrentFileAndSaveWritesItWit
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_TRUE(dialogs.asked[0].save);
     EXPECT_TRUE(dialogs.asked[0].request.overwritePrompt);
-    EXPECT_EQ(dialogs.asked[0].request.filter, QStringLiteral("QRX files (*.qrx)|*.qrx|All files (*.*)|*.*"));
-    // A name typed without extension becomes a parameter file.
-    EXPECT_EQ(dialogs.asked[0].request.defaultSuffix, QStringLiteral("qrx"));
+    EXPECT_EQ(dialogs.asked[0].request.filter, QStringLiteral("QRX Dateien (*.qrx)|*.qrx|Alle Dateien (*.*)|*.*"));
+    // A name typed without extension is saved under that name.
+    EXPECT_TRUE(dialogs.asked[0].request.defaultSuffix.isEmpty());
     EXPECT_TRUE(test.state.gParameterFileName.isEmpty());
 
     const QString path = filePath("chosen.qrx");
@@ -89,8 +89,8 @@ TEST_F(ParameterFileCommandsTest, ExportAsksForTheFileAndPrintRunsThePrintout)
     commands.exportParameters(); // cancelled
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_TRUE(dialogs.asked[0].save);
-    EXPECT_EQ(dialogs.asked[0].request.filter, QStringLiteral("CSV files (*.csv)|*.csv|All files (*.*)|*.*"));
-    EXPECT_EQ(dialogs.asked[0].request.defaultSuffix, QStringLiteral("csv"));
+    EXPECT_EQ(dialogs.asked[0].request.filter, QStringLiteral("CSV Dateien (*.csv)|*.csv|(*.*)|*.*"));
+    EXPECT_TRUE(dialogs.asked[0].request.defaultSuffix.isEmpty());
     EXPECT_TRUE(test.messages.shown.empty());
 
     const QString path = filePath("list.csv");
