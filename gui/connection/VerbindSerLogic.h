@@ -31,6 +31,9 @@ inline constexpr int kLongestGuardSeconds = 10;
 inline constexpr char kNotConnected[] = "Not connected";
 } // namespace verbser
 
+// The file dialog's filter of the port "SIM", as the dialog has always shown it.
+inline constexpr char16_t kGdbFileFilter[] = u"GDB Dateien (*.gdb)|*.gdb|Alle Dateien (*.*)|*.*";
+
 class VerbindSerLogic {
 public:
     struct State {

@@ -40,9 +40,12 @@ void LoadGdbLogic::show()
 
 QString LoadGdbLogic::filter() const
 {
-    // In the given form: description and pattern pairs, separated by "|".
-    QString filter = QStringLiteral("GDB files|") + gdbFilter_;
-    if (app_.gExpertMode) filter += QStringLiteral("|GDB files|") + gdbFilterExt1_ + QStringLiteral("|All files|*.*");
+    // In the given form: description and pattern pairs, separated by "|";
+    // each description names its pattern.
+    QString filter = QStringLiteral("GDB files (") + gdbFilter_ + QStringLiteral(")|") + gdbFilter_;
+    if (app_.gExpertMode)
+        filter += QStringLiteral("|GDB files (") + gdbFilterExt1_ + QStringLiteral(")|") + gdbFilterExt1_ +
+                  QStringLiteral("|All files (*.*)|*.*");
     return filter;
 }
 

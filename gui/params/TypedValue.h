@@ -41,6 +41,12 @@ struct TypedValueRule {
 // whole numbers, "0x" digits allowed.
 TypedValueRule dataTypeRule(const QString& dataType);
 
+// A value written to an object as the object value text stands for it: a
+// whole number within the type's range, or "0x" and the object's 32 bits (a
+// signed 16-bit -1 is 0xFFFFFFFF; 0xFFFF is 65535 and beyond it). An unknown
+// type takes every value of 32 bits, signed or unsigned.
+TypedValueRule objectBitsRule(const QString& dataType);
+
 // A parameter's rule: its limits within its data type, the decimals and the
 // form its display mode shows, its unit.
 TypedValueRule typedValueRule(const parameter& p);
@@ -58,6 +64,10 @@ std::optional<double> typedValue(AppState& app, const QString& text, const Typed
 
 // The value the check takes, for a caller that names a refusal its own way.
 std::optional<double> checkedNumber(const QString& text, const TypedValueRule& rule);
+
+// A parameter's value as a file holds it: a whole number in device units
+// within the parameter's limits, or "0x" and the object's bits.
+TypedValueRule deviceValueRule(const parameter& p);
 
 // A parameter's value from the text given for it by its display mode: typed
 // by its rule, or for a value list an entry's name and for a bit list the

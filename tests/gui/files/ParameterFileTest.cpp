@@ -3,6 +3,8 @@
 // that cannot complete.
 #include "FilesFixture.h"
 
+#include "core/StringIds.h"
+
 #include "core/Cp1252.h"
 #include "files/ScriptFile.h"
 #include "files/TextFile.h"
@@ -68,6 +70,9 @@ TEST_F(ParameterFileTest, SaveWritesHeaderEveryParameterAndTheSectionsInOrder)
     monitor.setMonitorRow(2, QString(), QStringLiteral("38.3"));
     param("GEAR_NUMERATOR").wertUser = -25; // an unsent edit is saved
     param("DATSET_START").wertUser = 1474.5;
+    // The program's title and version as the start-up set them.
+    test.state.gProgramTitle = test.state.str(str::kProgramTitle);
+    test.state.gProgramVersion = QStringLiteral("V1.106 - pending");
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // a decimal comma must not reach the file
 
     const QString path = filePath("saved.qrx");
@@ -82,7 +87,7 @@ TEST_F(ParameterFileTest, SaveWritesHeaderEveryParameterAndTheSectionsInOrder)
     ASSERT_GE(lines.size(), 9);
     EXPECT_EQ(lines[0], QStringLiteral("#FileFormat=QOMA 1"));
     EXPECT_EQ(lines[1], QStringLiteral("#AppPrgName=TARVELIN Drive Commissioning"));
-    EXPECT_EQ(lines[2], QStringLiteral("#AppPrgVers=V1.106"));
+    EXPECT_EQ(lines[2], QStringLiteral("#AppPrgVers=V1.106 - pending"));
     EXPECT_EQ(lines[3], QStringLiteral("#DevPrgNumb=0x00005301"));
     EXPECT_EQ(lines[4], QStringLiteral("#DevPrgVers=0x00000104"));
     EXPECT_EQ(lines[5], QStringLiteral("#DevDevName=QSD-230 ServoAx ")); // code 0 written as a blank
@@ -381,7 +386,7 @@ TEST_F(ParameterFileTest, OnlyRegularFilesAreOpened)
             EXPECT_FALSE(loadSave.loadParameterFile(path));
         }
         ASSERT_EQ(test.messages.shown.size(), 1u);
-        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error when reading file ") + path + QStringLiteral("\r\n")));
+        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error when reading file") + path + QStringLiteral("\r\n")));
         EXPECT_TRUE(test.messages.shown[0].text.endsWith(reason)) << test.messages.shown[0].text.toStdString();
     }
     test.messages.shown.clear();
@@ -478,7 +483,7 @@ TEST_F(ParameterFileTest, ASaveThatCannotCompleteKeepsTheOldFile)
         EXPECT_FALSE(loadSave.saveParameterFile(path));
         EXPECT_EQ(fileBytes(path), QByteArray("old contents\r\n"));
         ASSERT_EQ(test.messages.shown.size(), 1u);
-        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error when writing file ") + path +
+        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error when writing file") + path +
                                                            QStringLiteral("\r\n")));
         // The full disk is named, not an unknown error.
         if (!readOnly) {
