@@ -23,7 +23,8 @@ namespace {
 constexpr double kTwoPower32 = 4294967296.0;
 
 // The characters of 8-digit answers, two digits each; a missing pair and
-// code 0 give a blank, so the files hold no NUL characters.
+// code 0 give a blank: a NUL character in the export or the printout ends
+// the line there for most readers of the file.
 QString charactersOf(const QString& hex, int count)
 {
     return LoadSave::characterCodes(hex, count).replace(QChar(u'\0'), QChar(u' '));

@@ -80,7 +80,9 @@ struct PreparedValue {
     std::optional<double> number;
 };
 
-// The value text of a write, or nothing when the text names no value of 32 bits.
+// The value text of a write, or nothing when the text names no value of 32
+// bits: more than 8 significant digits after "0x" would reach the link as a
+// value it cuts to some 32 bits of them.
 std::optional<PreparedValue> prepareValue(const QString& valueText)
 {
     if (valueText.startsWith(QStringLiteral("0x"))) {

@@ -234,7 +234,8 @@ void VerbindCanLogic::ConnectCANButton_Click()
     const Adapter* adapter = nullptr;
     for (const Adapter& candidate : kAdapters)
         if (s_.hardware == QLatin1String(candidate.text)) adapter = &candidate;
-    // The attempt stops here: an unknown adapter has no library to ask.
+    // The attempt stops here: going on with the adapter of the attempt before,
+    // after saying "Invalid hardware", would open hardware the user did not name.
     if (!adapter) {
         refuse(state_.str(str::kInvalidHardware));
         return;

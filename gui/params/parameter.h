@@ -123,7 +123,9 @@ private:
     // The data type the drive's value texts are read by: datentyp when it is
     // one of the four known names, else signed 32 bits.
     QString valueType() const;
-    // Both values from the drive's 32 bits, read by the data type.
+    // Both values from the drive's 32 bits, read by the data type, also
+    // after a send: a send's answer read as INT32 whatever the type would
+    // turn an unsigned 4294967295 into -1, a value the drive does not hold.
     void takeDeviceBits(quint32 bits);
 
     const ParameterContext* context_;
