@@ -327,8 +327,9 @@ void VerbindSerLogic::verbindungTrennenSerial(bool linkLost)
         showStatus(QString::fromLatin1(verbser::kNotConnected));
         app_.gConnectionKind = connectionkind::kOffline;
         MainWindowServices* window = app_.gMainForm;
+        if (window) window->TestConectTimer().stop();
+        if (dropFaultsFromFile) dropFaultsFromFile();
         if (window) {
-            window->TestConectTimer().stop();
             window->aktualisiereMenu();
             window->unloadAll(false);
         }

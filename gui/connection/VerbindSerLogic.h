@@ -85,6 +85,9 @@ public:
     // The choice of a description file for the port "SIM"; none: that
     // port cannot be used.
     FileDialogService* fileDialogs = nullptr;
+    // Forgets the error list of a parameter file (the disconnect's last step
+    // before the menus).
+    std::function<void()> dropFaultsFromFile;
 
 private:
     void changed();

@@ -81,6 +81,8 @@ void LoadGdbLogic::UseInetCommand_Click()
     Util::storeLastUrl(app_, url);
     // Stored under the name asked for: the connect finds it as the fallback
     // version, and the drive's own version stays missing until it exists.
+    // Stored under the drive's own name, a file of another version would be
+    // taken for that version's description for good.
     const QString path = QFileInfo(fullGdbFilename_).dir().filePath(gdbFilename_);
     const auto download = Util::downloadDatabaseFile(app_, http_, state_.log, url, path, true, valid_);
     state_.downloading = false;

@@ -167,6 +167,7 @@ bool ConnectSteps::acknowledgeStartupMessages()
         // Described but dropped by the receive: the drive does not serve it,
         // so it has no start-up messages to acknowledge.
         if (startupMessagesDescribed_) return true;
+        // The connect ends here: said, rather than a connect that stops without a word.
         if (state_.messages)
             state_.messages->show(MessageIcon::Critical, state_.gAppName, state_.str(str::kNoStartupMessageObject),
                                   MessageButtons::Ok);

@@ -99,7 +99,9 @@ public:
     // two's complement).
     QString getValueAsHex() const;
     // The display text of the user value by the display mode. Throws GuiError
-    // (overflow) when the value does not fit the mode's 32 bits.
+    // (overflow) when the value does not fit the mode's 32 bits. A bit list
+    // takes all 32 bits: bounded to 16, a 32-bit word with bit 15 or higher
+    // set could not be shown at all.
     QString getValueAsString() const;
     // Takes text into the user value through the typed-value check (a text
     // it refuses keeps the old value). Returns the display text.

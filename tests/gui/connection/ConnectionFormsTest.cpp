@@ -157,6 +157,22 @@ TEST_F(SerialDialogForm, StoredSettingsComeBackAndAStoredZeroGuardBecomesFive)
     EXPECT_EQ(form.NodeGuardTimer->minimum(), 0);
 }
 
+// The serial disconnect, lost link or not, forgets the error list a
+// parameter file brought; with no serial link up it does nothing.
+TEST_F(SerialDialogForm, TheDisconnectForgetsTheFaultsOfAParameterFile)
+{
+    int dropped = 0;
+    logic.dropFaultsFromFile = [&dropped] { ++dropped; };
+    logic.verbindungTrennenSerial(true);
+    EXPECT_EQ(dropped, 0);
+    for (const bool linkLost : {true, false}) {
+        test.state.gConnectionKind = connectionkind::kModbus;
+        logic.verbindungTrennenSerial(linkLost);
+        EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    }
+    EXPECT_EQ(dropped, 2);
+}
+
 // Settings written by hand, without the quotes the program writes around a
 // text with commas: each field shows as written, the line format among them.
 TEST_F(SerialDialogForm, HandWrittenSettingsShowAsWritten)
