@@ -17,6 +17,7 @@
 #include "link/ConnectSteps.h"
 #include "params/ModuleParameter.h"
 #include "params/ParaListe.h"
+#include "params/RecorderObjectTable.h"
 #include "params/TypedValue.h"
 
 #include <QDateTime>
@@ -237,9 +238,12 @@ void LoadSave::takeValues(const files::ParameterFileContent& content, bool onlin
             if (p->isHidden) continue;
             if (!p->isWritable && p->ObjID != QStringView(ModuleParameter::kMotorTypeName)) continue;
             // Online the file's values become edits to send: each passes the
-            // one checker, and the value it gives is the one kept; a refused
-            // one is kept nowhere and named.
-            const TypedValueCheck check = checkTypedValue(state_, entry.text, deviceValueRule(*p));
+            // one checker for its object's type, and the value it gives is the
+            // one kept; a refused one is kept nowhere and named. (The limits
+            // are not asked: a saved drive may hold values beyond them, such
+            // as an empty motion record's, which the file gives back as they were.)
+            const TypedValueCheck check =
+                checkTypedValue(state_, entry.text, objectBitsRule(objectDataType(list_, entry.index, entry.subindex)));
             if (!check.value) {
                 refused << QStringLiteral("line %1: \"%2\": %3").arg(entry.line).arg(entry.text, check.refusal);
                 continue;

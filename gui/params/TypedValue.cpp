@@ -177,15 +177,6 @@ TypedValueRule typedValueRule(const parameter& p)
     return rule;
 }
 
-TypedValueRule deviceValueRule(const parameter& p)
-{
-    TypedValueRule rule = typedValueRule(p);
-    rule.decimals = 0;
-    rule.form = TypedForm::Hexadecimal;
-    rule.word = false;
-    return rule;
-}
-
 TypedValueCheck checkTypedValue(const AppState& app, const QString& text, const TypedValueRule& rule)
 {
     const Verdict verdict = judge(text, rule);

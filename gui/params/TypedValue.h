@@ -65,10 +65,6 @@ std::optional<double> typedValue(AppState& app, const QString& text, const Typed
 // The value the check takes, for a caller that names a refusal its own way.
 std::optional<double> checkedNumber(const QString& text, const TypedValueRule& rule);
 
-// A parameter's value as a file holds it: a whole number in device units
-// within the parameter's limits, or "0x" and the object's bits.
-TypedValueRule deviceValueRule(const parameter& p);
-
 // A parameter's value from the text given for it by its display mode: typed
 // by its rule, or for a value list an entry's name and for a bit list the
 // names of the bits set, joined by ",". Within the parameter's limits.

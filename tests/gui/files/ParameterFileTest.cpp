@@ -311,9 +311,9 @@ TEST_F(ParameterFileTest, OnlineMotorMismatchAsksTheExpertAndRefusesOthers)
     EXPECT_NE(param("GEAR_NUMERATOR").wertUser, 3);
 }
 
-// Online the file's values become edits to send: a value the parameter's
-// checker refuses is named with the file, its line and its text, and kept
-// nowhere; the others are taken.
+// Online the file's values become edits to send: a value the checker for
+// the object's type refuses is named with the file, its line and its text,
+// and kept nowhere; the others are taken.
 TEST_F(ParameterFileTest, OnlineAValueTheCheckerRefusesIsNamedAndNotTaken)
 {
     connectServo();
@@ -324,7 +324,7 @@ TEST_F(ParameterFileTest, OnlineAValueTheCheckerRefusesIsNamedAndNotTaken)
     const qsizetype denominator = lines.indexOf(QStringLiteral("38,4,1,\"Denominator\""));
     ASSERT_GT(numerator, 0);
     ASSERT_GT(denominator, 0);
-    lines[numerator] = QStringLiteral("38,3,40000,\"Numerator\""); // beyond its limit 32767
+    lines[numerator] = QStringLiteral("38,3,2147483648,\"Numerator\""); // beyond its INT32
     lines[denominator] = QStringLiteral("38,4,7,\"Denominator\"");
     const QString path = filePath("edited.qrx");
     ASSERT_TRUE(writeBytes(path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1()));
@@ -335,7 +335,7 @@ TEST_F(ParameterFileTest, OnlineAValueTheCheckerRefusesIsNamedAndNotTaken)
     ASSERT_EQ(test.messages.shown.size(), 1u);
     const QString text = test.messages.shown[0].text;
     EXPECT_TRUE(text.startsWith(path + QStringLiteral("\r\n"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("line %1: \"40000\": 40000 lies outside the range").arg(numerator + 1)))
+    EXPECT_TRUE(text.contains(QStringLiteral("line %1: \"2147483648\": 2147483648 lies outside the range").arg(numerator + 1)))
         << text.toStdString();
     EXPECT_EQ(drive.value(38, 3), 1u) << "nothing is sent by a load";
 }

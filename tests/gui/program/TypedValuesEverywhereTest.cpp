@@ -250,7 +250,7 @@ protected:
         const QByteArray all = file.readAll();
         // The header of the drive's own file, so that the load takes it.
         const QByteArray header = all.left(all.indexOf("\r\n\r\n") + 4);
-        return {std::string("parameter file, ") + name, deviceValueRule(p),
+        return {std::string("parameter file, ") + name, objectBitsRule(p.datentyp),
                 [this, &p, header](const QString& text) {
                     const QByteArray bytes = header + "[Parameter]\r\n" +
                                              QStringLiteral("%1,%2,").arg(p.Index).arg(p.subindex).toLatin1() +
