@@ -72,17 +72,16 @@ void VerbindSerLogic::Form_Load()
         state_ = State{};
         state_.ports = comPortNames();
         const QSettings settings = userSettingsOf(app_);
-        if (!settings.value(key(1)).toString().isEmpty()) {
-            state_.port = settings.value(key(1)).toString();
-            state_.baudRate = settings.value(key(2)).toString();
-            state_.format = settings.value(key(3)).toString();
-            state_.address = settings.value(key(4)).toString();
-            state_.guardTime = settings.value(key(5)).toString();
-            state_.guardDeactivated = Util::readNumber(settings.value(key(7), QStringLiteral("0")).toString()) != 0;
+        if (!settingText(settings, key(1)).isEmpty()) {
+            state_.port = settingText(settings, key(1));
+            state_.baudRate = settingText(settings, key(2));
+            state_.format = settingText(settings, key(3));
+            state_.address = settingText(settings, key(4));
+            state_.guardTime = settingText(settings, key(5));
+            state_.guardDeactivated = Util::readNumber(settingText(settings, key(7), QStringLiteral("0"))) != 0;
             state_.protocols = {app_.str(kPointToPointText), app_.str(kMultidropText)};
         }
-        state_.protocolIndex =
-            static_cast<int>(Util::readNumber(settings.value(key(6), QStringLiteral("0")).toString()));
+        state_.protocolIndex = static_cast<int>(Util::readNumber(settingText(settings, key(6), QStringLiteral("0"))));
         if (state_.protocolIndex < -1 || state_.protocolIndex >= state_.protocols.size()) state_.protocolIndex = -1;
         state_.addressShown = state_.protocolIndex != verbser::kPointToPoint;
         if (state_.guardTime == QStringLiteral("0") && !app_.gExpertMode) state_.guardTime = kDefaultGuardTime;
@@ -267,8 +266,7 @@ void VerbindSerLogic::simulate()
 {
     if (!fileDialogs) return;
     FileDialogRequest request;
-    request.filter = app_.str(str::kGdbFiles) + QStringLiteral(" (*.gdb)|*.gdb|") + app_.str(str::kAllFiles) +
-                     QStringLiteral(" (*.*)|*.*");
+    request.filter = QString::fromUtf16(kGdbFileFilter);
     request.folder = Util::databaseFolder(app_.programFolder);
     const QString path = fileDialogs->openFileName(request);
     // A cancelled choice leaves everything as it is.
@@ -329,8 +327,9 @@ void VerbindSerLogic::verbindungTrennenSerial(bool linkLost)
         showStatus(QString::fromLatin1(verbser::kNotConnected));
         app_.gConnectionKind = connectionkind::kOffline;
         MainWindowServices* window = app_.gMainForm;
+        if (window) window->TestConectTimer().stop();
+        if (dropFaultsFromFile) dropFaultsFromFile();
         if (window) {
-            window->TestConectTimer().stop();
             window->aktualisiereMenu();
             window->unloadAll(false);
         }

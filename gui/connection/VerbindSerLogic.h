@@ -31,6 +31,9 @@ inline constexpr int kLongestGuardSeconds = 10;
 inline constexpr char kNotConnected[] = "Not connected";
 } // namespace verbser
 
+// The file dialog's filter of the port "SIM", as the dialog has always shown it.
+inline constexpr char16_t kGdbFileFilter[] = u"GDB Dateien (*.gdb)|*.gdb|Alle Dateien (*.*)|*.*";
+
 class VerbindSerLogic {
 public:
     struct State {
@@ -82,6 +85,9 @@ public:
     // The choice of a description file for the port "SIM"; none: that
     // port cannot be used.
     FileDialogService* fileDialogs = nullptr;
+    // Forgets the error list of a parameter file (the disconnect's last step
+    // before the menus).
+    std::function<void()> dropFaultsFromFile;
 
 private:
     void changed();

@@ -40,9 +40,12 @@ void LoadGdbLogic::show()
 
 QString LoadGdbLogic::filter() const
 {
-    // In the given form: description and pattern pairs, separated by "|".
-    QString filter = QStringLiteral("GDB files|") + gdbFilter_;
-    if (app_.gExpertMode) filter += QStringLiteral("|GDB files|") + gdbFilterExt1_ + QStringLiteral("|All files|*.*");
+    // In the given form: description and pattern pairs, separated by "|";
+    // each description names its pattern.
+    QString filter = QStringLiteral("GDB files (") + gdbFilter_ + QStringLiteral(")|") + gdbFilter_;
+    if (app_.gExpertMode)
+        filter += QStringLiteral("|GDB files (") + gdbFilterExt1_ + QStringLiteral(")|") + gdbFilterExt1_ +
+                  QStringLiteral("|All files (*.*)|*.*");
     return filter;
 }
 
@@ -78,6 +81,8 @@ void LoadGdbLogic::UseInetCommand_Click()
     Util::storeLastUrl(app_, url);
     // Stored under the name asked for: the connect finds it as the fallback
     // version, and the drive's own version stays missing until it exists.
+    // Stored under the drive's own name, a file of another version would be
+    // taken for that version's description for good.
     const QString path = QFileInfo(fullGdbFilename_).dir().filePath(gdbFilename_);
     const auto download = Util::downloadDatabaseFile(app_, http_, state_.log, url, path, true, valid_);
     state_.downloading = false;

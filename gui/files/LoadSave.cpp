@@ -3,7 +3,6 @@
 #include "core/AddressTexts.h"
 #include "core/AppState.h"
 #include "core/StringIds.h"
-#include "core/VersionText.h"
 #include "core/services/ErrorMemoryServices.h"
 #include "core/services/MainWindowServices.h"
 #include "core/services/MessageService.h"
@@ -18,6 +17,8 @@
 #include "link/ConnectSteps.h"
 #include "params/ModuleParameter.h"
 #include "params/ParaListe.h"
+#include "params/RecorderObjectTable.h"
+#include "params/TypedValue.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -103,8 +104,8 @@ QStringList LoadSave::fileLines()
     const QLocale locale;
     const QDateTime now = QDateTime::currentDateTime();
     lines << QString::fromUtf16(qrx::kFileFormatLine)                                      //
-          << QString::fromUtf16(qrx::kAppPrgName) + fieldText(state_.str(str::kProgramTitle))   //
-          << QString::fromUtf16(qrx::kAppPrgVers) + fieldText(Util::versionNumberText(Util::programVersion())) //
+          << QString::fromUtf16(qrx::kAppPrgName) + fieldText(state_.gProgramTitle)     //
+          << QString::fromUtf16(qrx::kAppPrgVers) + fieldText(state_.gProgramVersion)   //
           << QString::fromUtf16(qrx::kDevPrgNumb) + state_.gDeviceProgNumber               //
           << QString::fromUtf16(qrx::kDevPrgVers) + state_.gDeviceProgVersion              //
           << QString::fromUtf16(qrx::kDevDevName) + deviceName                             //
@@ -182,7 +183,7 @@ bool LoadSave::saveParameterFile(const QString& path)
     if (!error.isEmpty() || !files::writeTextLines(path, lines, error)) {
         if (state_.messages)
             state_.messages->show(MessageIcon::Critical, state_.str(str::kError),
-                                  state_.str(str::kErrorWritingFile) + u' ' + path + kCrLf + error,
+                                  state_.str(str::kErrorWritingFile) + path + kCrLf + error,
                                   MessageButtons::AbortRetryIgnore);
         return false;
     }
@@ -194,7 +195,7 @@ void LoadSave::showReadError(const QString& path, const QString& description)
 {
     if (state_.messages)
         state_.messages->show(MessageIcon::Critical, state_.str(str::kError),
-                              state_.str(str::kErrorReadingFile) + u' ' + path + kCrLf + description,
+                              state_.str(str::kErrorReadingFile) + path + kCrLf + description,
                               MessageButtons::AbortRetryIgnore);
 }
 
@@ -227,16 +228,29 @@ bool LoadSave::compatibleWithDrive(const files::ParameterFileContent& content)
     return true;
 }
 
-void LoadSave::takeValues(const files::ParameterFileContent& content, bool online)
+void LoadSave::takeValues(const files::ParameterFileContent& content, bool online, const QString& path)
 {
+    QStringList refused;
     for (const files::ParameterFileEntry& entry : content.parameters) {
         parameter* p = list_.getParameter(entry.index, entry.subindex);
         if (!p) continue;
         if (online) {
             if (p->isHidden) continue;
+            if (!p->isWritable && p->ObjID != QStringView(ModuleParameter::kMotorTypeName)) continue;
+            // Online the file's values become edits to send: each passes the
+            // one checker for its object's type, and the value it gives is the
+            // one kept; a refused one is kept nowhere and named. (The limits
+            // are not asked: a saved drive may hold values beyond them, such
+            // as an empty motion record's, which the file gives back as they were.)
+            const TypedValueCheck check =
+                checkTypedValue(state_, entry.text, objectBitsRule(objectDataType(list_, entry.index, entry.subindex)));
+            if (!check.value) {
+                refused << QStringLiteral("line %1: \"%2\": %3").arg(entry.line).arg(entry.text, check.refusal);
+                continue;
+            }
             if (p->isWritable) {
-                p->wertUser = entry.value;
-            } else if (!ModuleParameter::uebernehmeMotorTyp(true, *p, entry.value)) {
+                p->wertUser = *check.value;
+            } else if (!ModuleParameter::uebernehmeMotorTyp(true, *p, *check.value)) {
                 continue;
             }
         } else {
@@ -247,6 +261,12 @@ void LoadSave::takeValues(const files::ParameterFileContent& content, bool onlin
         }
         p->notifyChanged();
     }
+    if (!refused.isEmpty() && state_.messages)
+        state_.messages->show(MessageIcon::Warning, state_.str(str::kWarning),
+                              path + QStringLiteral("\r\n%1 values not taken; their parameters keep their values:\r\n")
+                                         .arg(refused.size()) +
+                                  refused.join(QStringLiteral("\r\n")),
+                              MessageButtons::Ok);
 }
 
 void LoadSave::takeMonitorRows(const files::ParameterFileContent& content, bool online)
@@ -291,7 +311,7 @@ bool LoadSave::loadParameterFile(const QString& path)
         if (!loaded) return false;
     }
 
-    takeValues(content, online);
+    takeValues(content, online, path);
     qint16 index = 0;
     qint16 subindex = 0;
     if (seams_.recording)

@@ -68,7 +68,9 @@ private:
     void readDeviceIdentity();
     QStringList fileLines();
     bool compatibleWithDrive(const files::ParameterFileContent& content);
-    void takeValues(const files::ParameterFileContent& content, bool online);
+    // Offline the file's values are the drive's as saved; online the values
+    // the checker takes become unsent edits, the others are named.
+    void takeValues(const files::ParameterFileContent& content, bool online, const QString& path);
     void takeMonitorRows(const files::ParameterFileContent& content, bool online);
     void showReadError(const QString& path, const QString& description);
 

@@ -169,7 +169,7 @@ private:
             return;
         }
         QString why;
-        if (section_ == Section::Parameter && !readParameter(line, why)) return fail(number, why);
+        if (section_ == Section::Parameter && !readParameter(number, line, why)) return fail(number, why);
         if (section_ == Section::Monitoring && !readMonitor(line, why)) return fail(number, why);
         if (section_ == Section::Fault && !checkFaultValue(line, why)) return fail(number, why);
     }
@@ -198,7 +198,7 @@ private:
             section_ = Section::Other;
     }
 
-    bool readParameter(const QString& line, QString& why)
+    bool readParameter(int number, const QString& line, QString& why)
     {
         QStringList fields;
         Util::splitLine(line, u",", 4, fields);
@@ -214,6 +214,8 @@ private:
             return false;
         }
         entry.value = *value;
+        entry.line = number;
+        entry.text = withoutBlanks(fields[2]).toString();
         content_.parameters.append(entry);
         return true;
     }

@@ -21,6 +21,10 @@ struct ParameterFileEntry {
     qint16 index = 0;
     qint16 subindex = 0;
     double value = 0;
+    // Where the value stands, and as written (without blanks around it),
+    // for the check of the value a parameter takes.
+    int line = 0;
+    QString text;
 };
 
 struct MonitorEntry {

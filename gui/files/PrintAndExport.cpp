@@ -23,7 +23,8 @@ namespace {
 constexpr double kTwoPower32 = 4294967296.0;
 
 // The characters of 8-digit answers, two digits each; a missing pair and
-// code 0 give a blank, so the files hold no NUL characters.
+// code 0 give a blank: a NUL character in the export or the printout ends
+// the line there for most readers of the file.
 QString charactersOf(const QString& hex, int count)
 {
     return LoadSave::characterCodes(hex, count).replace(QChar(u'\0'), QChar(u' '));
@@ -123,8 +124,8 @@ IdentificationBlock readIdentification(ObjectAccessServices& access, const ParaL
     if (const auto high = r.readNamed("MAND_SERNUM1")) {
         if (!r.required(*high, "Fehler beim Lesen von Objekt 1.22-23 NAMD_SERNUM1-2")) return block;
         const QString low = r.readNamed("MAND_SERNUM2").value_or(QString());
-        // The device information's rule, so that a drive has one serial number.
-        r.add("Serial No:", Util::serialNumberText(*high, low));
+        r.add("Serial No:",
+              decimalText(Util::hexToValue(*high, Util::kUint16) * kTwoPower32 + Util::hexToValue(low, Util::kUint32)));
     }
     if (const auto answer = r.readNamed("MAND_PRGNR")) {
         if (!r.required(*answer, "Fehler beim Lesen von Objekt 1.1 MAND.PRGNR")) return block;
@@ -212,7 +213,7 @@ std::optional<int> exportParameterList(AppState& state, ObjectAccessServices& ac
     QString error;
     if (!files::writeTextLines(path, exportLines(state, block, rows), error)) {
         state.messages->show(MessageIcon::Critical, state.str(str::kError),
-                             state.str(str::kErrorWritingFile) + u' ' + path + QStringLiteral("\r\n") + error,
+                             state.str(str::kErrorWritingFile) + path + QStringLiteral("\r\n") + error,
                              MessageButtons::AbortRetryIgnore);
         return std::nullopt;
     }

@@ -45,7 +45,9 @@ struct ParameterRow {
 namespace PrintAndExport {
 
 // RFC 4180: a text with a comma, a double quote or a line break is enclosed
-// in double quotes, its double quotes doubled.
+// in double quotes, its double quotes doubled. Quoting only commas and
+// leaving quotes single would make a spreadsheet split or merge the fields
+// of such a row, and a line break would split the row.
 QString quoteCsvField(const QString& text);
 
 // Reads the identification objects and builds the block. Each object named

@@ -9,6 +9,8 @@
 #include "core/services/ObjectAccessServices.h"
 #include "files/ParameterFileParser.h"
 #include "params/ParaListe.h"
+#include "params/RecorderObjectTable.h"
+#include "params/TypedValue.h"
 
 namespace qoma::gui {
 
@@ -31,6 +33,7 @@ ParsedScript parseScriptFile(const QByteArray& bytes)
         if (!line.startsWith(kWrite)) continue;
         ScriptCommand command;
         command.line = int(n + 1);
+        command.text = line;
         QStringList fields;
         Util::splitLine(line, u" ", 4, fields);
         const bool numeric = !fields[1].isEmpty() && fields[1][0].isDigit() && fields[1][0].unicode() < 128;
@@ -50,10 +53,7 @@ ParsedScript parseScriptFile(const QByteArray& bytes)
             command.name.replace(u'.', u'_');
             command.value = fields[2];
         }
-        if (why.isEmpty() && command.value.isEmpty())
-            why = QStringLiteral("the command has no value");
-        else if (why.isEmpty() && !readValueField(command.value))
-            why = QStringLiteral("the value \"%1\" is not a number").arg(command.value.left(40));
+        if (why.isEmpty() && command.value.isEmpty()) why = QStringLiteral("the command has no value");
         if (!why.isEmpty()) {
             parsed.fault = FileFault{command.line, why};
             parsed.commands.clear();
@@ -80,10 +80,39 @@ int ScriptFile::loadScriptFile(const QString& path)
     }
     QString error;
     const auto bytes = files::readFileBytes(path, error);
-    const files::ParsedScript script = bytes ? files::parseScriptFile(*bytes) : files::ParsedScript{};
+    files::ParsedScript script = bytes ? files::parseScriptFile(*bytes) : files::ParsedScript{};
+
+    // Every command's object, and its value as the checker takes it; a name
+    // the list does not know is told when its turn comes.
+    struct Checked {
+        const files::ScriptCommand* command;
+        bool known = true;
+        qint16 index = 0;
+        qint16 subindex = 0;
+        double value = 0;
+    };
+    QList<Checked> checked;
+    if (bytes && !script.fault) {
+        for (const files::ScriptCommand& command : script.commands) {
+            Checked c{&command};
+            c.index = command.index;
+            c.subindex = command.subindex;
+            if (!command.name.isEmpty()) c.known = list_.getIndexSubindex(command.name, c.index, c.subindex);
+            if (c.known) {
+                const TypedValueCheck check = checkTypedValue(
+                    state_, command.value, objectBitsRule(objectDataType(list_, c.index, c.subindex)));
+                if (!check.value) {
+                    script.fault = files::FileFault{command.line, u'"' + command.text + QStringLiteral("\": ") + check.refusal};
+                    break;
+                }
+                c.value = *check.value;
+            }
+            checked << c;
+        }
+    }
     if (!bytes || script.fault) {
         state_.messages->show(MessageIcon::Critical, state_.str(str::kError),
-                              state_.str(str::kErrorReadingFile) + u' ' + path + QStringLiteral("\r\n") +
+                              state_.str(str::kErrorReadingFile) + path + QStringLiteral("\r\n") +
                                   (bytes ? script.fault->describe() : error),
                               MessageButtons::AbortRetryIgnore);
         return 0;
@@ -91,23 +120,22 @@ int ScriptFile::loadScriptFile(const QString& path)
 
     int sent = 0;
     QStringList failures;
-    for (const files::ScriptCommand& command : script.commands) {
-        qint16 index = command.index;
-        qint16 subindex = command.subindex;
-        if (!command.name.isEmpty() && !list_.getIndexSubindex(command.name, index, subindex)) {
+    for (const Checked& c : checked) {
+        const files::ScriptCommand& command = *c.command;
+        if (!c.known) {
             Util::reportParameterError(state_, 0, 0, state_.str(str::kUnknownParameter) + command.name);
             failures << QStringLiteral("line %1: %2%3").arg(command.line).arg(state_.str(str::kUnknownParameter), command.name);
             Util::letEventsRun();
             continue;
         }
-        if (!access_.writeObject(index, subindex, command.value).isEmpty()) {
+        if (access_.writeValue(c.index, c.subindex, c.value)) {
             ++sent;
         } else {
-            const QString why = failureText_ ? failureText_(index, subindex) : QString();
+            const QString why = failureText_ ? failureText_(c.index, c.subindex) : QString();
             failures << QStringLiteral("line %1: %2.%3 := %4 not written%5")
                             .arg(command.line)
-                            .arg(index)
-                            .arg(subindex)
+                            .arg(c.index)
+                            .arg(c.subindex)
                             .arg(command.value, why.isEmpty() ? QString() : QStringLiteral(": ") + why);
         }
         Util::letEventsRun();

@@ -1,10 +1,13 @@
 #pragma once
 // Script files (.qre): lines "write <index> <subindex> <value>" or
 // "write <name> <value>" run against the connected drive at once, in file
-// order. The whole file is read and checked first; a command line that
-// carries no usable value refuses the file before anything is sent. Only
-// writes the drive accepted are counted; the others are reported with their
-// error texts.
+// order. The whole file is read and every value checked first, by the one
+// checker for the object's type (the recorder's table for its objects, else
+// the parameter list's); a line that carries no value the object can hold
+// refuses the file before anything is sent, named with its number and text.
+// The number the checker took is the one sent. Only writes the drive
+// accepted are counted ("sent"): counting a failed write would report a
+// failure as success; the others are reported with their error texts.
 
 #include "files/TextFile.h"
 
@@ -25,11 +28,14 @@ namespace files {
 
 struct ScriptCommand {
     int line = 0;
+    // The line as written.
+    QString text;
     // The name form: the name with its points made underscores; else index and subindex.
     QString name;
     qint16 index = 0;
     qint16 subindex = 0;
-    // As written: "0x" and hexadecimal digits, or a decimal number.
+    // As written: "0x" and hexadecimal digits, or a decimal number; the
+    // checker reads it.
     QString value;
 };
 

@@ -34,8 +34,9 @@ struct TextLines {
 
 // The lines of a file's bytes: Windows-1252 unless a byte-order mark says
 // UTF-8 or UTF-16. A carriage return and line feed, a carriage return alone
-// or a line feed alone ends a line; text after the last line end is a last
-// line. Refused: NUL characters, text that its byte-order mark does not fit,
+// or a line feed alone ends a line (a file saved with line feeds alone would
+// otherwise be one line, whose commands or values after the first are lost
+// without a word); text after the last line end is a last line. Refused: NUL characters, text that its byte-order mark does not fit,
 // a line longer than kMaxLineLength.
 TextLines splitTextLines(const QByteArray& bytes);
 

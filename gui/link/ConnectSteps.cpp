@@ -147,6 +147,8 @@ bool ConnectSteps::loadDeviceDatabase(const QString& programText, const QString&
         if (!chosen.isEmpty()) path = chosen;
     }
     if (!Util::fileExists(path)) return false;
+    // A file that does not load leaves the list of before: a connect that
+    // went on would show another drive's parameters as this one's.
     if (!list_.ladeGdbDatei(path)) return false;
     if (initDeviceHelp) initDeviceHelp(program);
     // The version digits of the file name: "...00102.gdb" gives "0102".
@@ -165,6 +167,7 @@ bool ConnectSteps::acknowledgeStartupMessages()
         // Described but dropped by the receive: the drive does not serve it,
         // so it has no start-up messages to acknowledge.
         if (startupMessagesDescribed_) return true;
+        // The connect ends here: said, rather than a connect that stops without a word.
         if (state_.messages)
             state_.messages->show(MessageIcon::Critical, state_.gAppName, state_.str(str::kNoStartupMessageObject),
                                   MessageButtons::Ok);

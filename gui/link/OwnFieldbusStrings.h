@@ -58,6 +58,7 @@ inline constexpr int kInvalidIoAddress = 3755;      // "The IO address must be a
 inline constexpr int kForeignSdoAnswer = 3756;      // "CAN SDO answer for another object: "
 inline constexpr int kShortSdoAnswer = 3766;        // "CAN SDO answer shorter than its command, data bytes: "
 inline constexpr int kValueDoesNotFitSize = 7300;   // "The value does not fit the size the object is written with; ..."
+inline constexpr int kValueDoesNotFitType = 7301;   // "The value does not fit the object's data type ..."
 inline constexpr int kCanLinkBusy = 6100;           // "Another exchange is running on the CAN link: ..."
 inline constexpr int kDpLinkBusy = 6101;            // "Another exchange is running on the PROFIBUS-DP link: ..."
 inline constexpr int kModbusLinkBusy = 6102;        // "Another exchange is running on the Modbus link: ..."

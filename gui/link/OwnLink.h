@@ -4,6 +4,8 @@
 // reports its own failures and answers them with an empty text; an error it
 // cannot handle itself it throws as a LinkFailure carrying its own text.
 
+#include "link/ValueSize.h"
+
 #include <QString>
 
 #include <functional>
@@ -43,16 +45,15 @@ public:
     // now is turned away, which says nothing about the link itself.
     virtual bool busy() const = 0;
 
-    // The object's size in bytes by its data type (2 or 4) where the
-    // program knows it (the recorder's table, else the parameter list), 0
-    // where it does not: the size a fieldbus write sends. Set by the object
-    // access that uses the link.
-    std::function<int(qint16 index, qint16 subindex)> knownObjectSize;
+    // The object's type (size in bytes, signed or not) where the program
+    // knows it (the recorder's table, else the parameter list), unknown
+    // where it does not. Set by the object access that uses the link.
+    std::function<ObjectType(qint16 index, qint16 subindex)> knownObjectType;
 
 protected:
-    int listedSize(qint16 index, qint16 subindex) const
+    ObjectType listedType(qint16 index, qint16 subindex) const
     {
-        return knownObjectSize ? knownObjectSize(index, subindex) : 0;
+        return knownObjectType ? knownObjectType(index, subindex) : ObjectType{};
     }
 };
 

@@ -73,9 +73,17 @@ QString kindName(qint16 kind)
     }
 }
 
-// The value text of a write as the object's bits, or nothing when the text
-// names no value of 32 bits.
-std::optional<quint32> prepareValue(const QString& valueText)
+// The value of a write: the object's bits, and the number where a decimal
+// text gave one (its sign tells a signed value from an unsigned one).
+struct PreparedValue {
+    quint32 bits = 0;
+    std::optional<double> number;
+};
+
+// The value text of a write, or nothing when the text names no value of 32
+// bits: more than 8 significant digits after "0x" would reach the link as a
+// value it cuts to some 32 bits of them.
+std::optional<PreparedValue> prepareValue(const QString& valueText)
 {
     if (valueText.startsWith(QStringLiteral("0x"))) {
         QString digits = valueText.mid(2);
@@ -83,11 +91,11 @@ std::optional<quint32> prepareValue(const QString& valueText)
             if (Util::hexDigitValue(c) < 0) return std::nullopt;
         while (digits.size() > kValueDigits && digits.startsWith(u'0')) digits.remove(0, 1);
         if (digits.size() > kValueDigits) return std::nullopt;
-        return digits.isEmpty() ? 0u : digits.toUInt(nullptr, 16);
+        return PreparedValue{digits.isEmpty() ? 0u : digits.toUInt(nullptr, 16), std::nullopt};
     }
     const double value = Util::roundHalfEven(Util::textToValue(valueText));
     if (value < kLowest32 || value > kHighestUnsigned32) return std::nullopt;
-    return static_cast<quint32>(static_cast<qint64>(value));
+    return PreparedValue{static_cast<quint32>(static_cast<qint64>(value)), value};
 }
 
 // The object value text of the bits: 8 hexadecimal digits, upper case.
@@ -121,7 +129,7 @@ void Schicht4::setOwnLink(qint16 kind, OwnLink* link)
 {
     if (kind < connectionkind::kOwnRs485 || kind > connectionkind::kModbus) return;
     ownLinks_[static_cast<std::size_t>(kind)] = link;
-    if (link) link->knownObjectSize = [this](qint16 index, qint16 subindex) { return listedObjectSize(index, subindex); };
+    if (link) link->knownObjectType = [this](qint16 index, qint16 subindex) { return listedObjectType(index, subindex); };
 }
 
 OwnLink& Schicht4::ownLink(qint16 kind) const
@@ -188,7 +196,8 @@ std::optional<quint32> Schicht4::componentWrite(qint16 index, qint16 subindex, q
 {
     const ComPtr<Nexolink::IFieldbusDevice> device = gFieldbusDevice;
     const qint16 size = objectSize(index, subindex);
-    if (!takeForSize(state_, index, subindex, bits, size)) return std::nullopt;
+    // An object the list lacks is written as 2 bytes: a wider value is refused, not cut.
+    if (!takeForSize(state_, index, subindex, bits, size, listedObjectType(index, subindex).sign)) return std::nullopt;
     const auto value = static_cast<LONG>(bits);
     const HRESULT hr = device->set_Parameter(size, index, subindex, value);
     if (!componentAnswered(hr, index, subindex)) return std::nullopt;
@@ -276,33 +285,39 @@ std::optional<quint32> Schicht4::writeValue(qint16 index, qint16 subindex, doubl
                                    QStringLiteral("The value %1 does not fit 32 bits").arg(wholeValue, 0, 'f', 0));
         return std::nullopt;
     }
-    return accessWrite(index, subindex, static_cast<quint32>(static_cast<qint64>(wholeValue)));
+    const auto bits = static_cast<quint32>(static_cast<qint64>(wholeValue));
+    if (!takeForType(state_, index, subindex, bits, wholeValue, listedObjectType(index, subindex))) return std::nullopt;
+    return accessWrite(index, subindex, bits);
 }
 
 QString Schicht4::writeObject(qint16 index, qint16 subindex, const QString& valueText)
 {
     BusyScope busy(state_);
     RefusalNote note(lastRefused_);
-    const auto bits = prepareValue(valueText);
-    if (!bits) {
+    const auto prepared = prepareValue(valueText);
+    if (!prepared) {
         Util::reportParameterError(state_, index, subindex,
                                    QStringLiteral("The value %1 does not fit 32 bits").arg(valueText));
         return {};
     }
+    // Every road takes only what the object's type holds: a negative number
+    // for an unsigned object, or 0x0000FFFF for a signed 16-bit one, is not sent.
+    if (!takeForType(state_, index, subindex, prepared->bits, prepared->number, listedObjectType(index, subindex)))
+        return {};
     const qint16 kind = state_.gConnectionKind;
     if (!state_.gUseComponent && kind >= connectionkind::kOwnRs485 && kind <= connectionkind::kModbus)
         return guarded<QString>(index, subindex, [&] {
             OwnLink& own = ownLink(kind);
             note.look(own);
-            return own.isOpen() ? own.writeObject(index, subindex, hex8(*bits)) : QString();
+            return own.isOpen() ? own.writeObject(index, subindex, hex8(prepared->bits)) : QString();
         });
-    const auto answer = accessWrite(index, subindex, *bits);
+    const auto answer = accessWrite(index, subindex, prepared->bits);
     return answer ? hex8(*answer) : QString();
 }
 
 qint16 Schicht4::objectSize(qint16 index, qint16 subindex)
 {
-    if (const int size = listedObjectSize(index, subindex)) return static_cast<qint16>(size);
+    if (const ObjectType type = listedObjectType(index, subindex); type.known()) return static_cast<qint16>(type.size);
     const parameter* p = list_.getParameter(index, subindex);
     if (!p) return 2;
     if (state_.messages)
@@ -311,16 +326,11 @@ qint16 Schicht4::objectSize(qint16 index, qint16 subindex)
     return 2;
 }
 
-int Schicht4::listedObjectSize(qint16 index, qint16 subindex) const
+ObjectType Schicht4::listedObjectType(qint16 index, qint16 subindex) const
 {
     // The recorder's objects are what its table makes them, whatever the
     // description file lists at their addresses.
-    if (const FixedObject* fixed = recorderObject(index, subindex)) return objectSizeOf(*fixed);
-    const parameter* p = list_.getParameter(index, subindex);
-    if (!p) return 0;
-    if (p->datentyp == QStringView(Util::kUint16) || p->datentyp == QStringView(Util::kInt16)) return 2;
-    if (p->datentyp == QStringView(Util::kUint32) || p->datentyp == QStringView(Util::kInt32)) return 4;
-    return 0;
+    return objectTypeOf(objectDataType(list_, index, subindex));
 }
 
 QString Schicht4::protocolName()

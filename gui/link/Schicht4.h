@@ -12,6 +12,7 @@
 #include "link/ComponentTexts.h"
 #include "link/FieldbusEvents.h"
 #include "link/OwnLink.h"
+#include "link/ValueSize.h"
 
 #include "com/ComPtr.h"
 #include "typelib/ICommunicationManager.h"
@@ -78,9 +79,10 @@ public:
     // recorder's table, any other's from the parameter list); 2 when the
     // list lacks it.
     qint16 objectSize(qint16 index, qint16 subindex);
-    // 2 or 4 bytes by the object's data type, as objectSize; 0 when the list
-    // lacks the object or its type has no size here.
-    int listedObjectSize(qint16 index, qint16 subindex) const;
+    // The object's data type (size and sign): a recorder object's from the
+    // recorder's table, any other's from the parameter list; unknown when
+    // the list lacks the object or its type has no size here.
+    ObjectType listedObjectType(qint16 index, qint16 subindex) const;
 
     // The manager's protocol name, read afresh; empty without a manager.
     QString protocolName() override;

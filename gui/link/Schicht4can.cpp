@@ -256,17 +256,13 @@ QString Schicht4can::readObject(qint16 index, qint16 subindex, const QString&)
 
 QString Schicht4can::writeObject(qint16 index, qint16 subindex, const QString& hex8)
 {
-    // The download carries the object's own size: the size of whatever was
-    // read last would cut a wider value (a 32-bit object written as 16 bits
-    // after a 16-bit read keeps only the low word). An object the parameter
-    // list does not know is read first; its answer tells its size.
-    int size = listedSize(index, subindex);
-    if (size == 0) {
-        if (canTransferObj(false, index, subindex, QStringLiteral("00000000"), 4).isEmpty()) return {};
-        size = gSdoUploadSize;
-    }
+    // The object is read first: its answer tells the size the drive keeps it
+    // in, and the download carries that size. An object whose read is not
+    // answered is not written at all.
+    if (canTransferObj(false, index, subindex, QStringLiteral("00000000"), 4).isEmpty()) return {};
+    const int size = gSdoUploadSize;
     // A value wider than the object is refused, not cut to its low bytes.
-    if (!takeForSize(state_, index, subindex, hex8, size)) return {};
+    if (!takeForSize(state_, index, subindex, hex8, size, listedType(index, subindex).sign)) return {};
     return canTransferObj(true, index, subindex, hex8, size);
 }
 

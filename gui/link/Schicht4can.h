@@ -30,8 +30,8 @@ public:
     // Chosen by the CAN connection dialog.
     int gCanHardware = canhardware::kUsb;
     int gCanNodeId = 127;
-    // Size (1, 2 or 4) of the last upload's answer: the size of a download
-    // of an object the parameter list does not know (read just before).
+    // Size (1, 2 or 4) of the last upload's answer: the size of the download
+    // that follows (every write reads its object just before).
     int gSdoUploadSize = 4;
     // How long an answer is awaited.
     qint32 timeoutMilliseconds = kTimeoutMilliseconds;

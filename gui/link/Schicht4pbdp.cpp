@@ -52,7 +52,9 @@ Schicht4pbdp::Schicht4pbdp(AppState& state, DpLibrary& library, Util::Millisecon
 
 QString Schicht4pbdp::objectKey(qint16 index, qint16 subindex)
 {
-    return QString::number(index) + u'.' + QString::number(subindex);
+    // Subindex then index, no separator: 11.1 and 1.11 share a key, which
+    // costs at most one needless read in between.
+    return QString::number(subindex) + QString::number(index);
 }
 
 quint16 Schicht4pbdp::call(DpFunction function)
@@ -317,18 +319,16 @@ QString Schicht4pbdp::readObject(qint16 index, qint16 subindex, const QString&)
 
 QString Schicht4pbdp::writeObject(qint16 index, qint16 subindex, const QString& hex8)
 {
-    // A word or a double word by the object's own size, not by the last
-    // answer of whatever object was read before (a double word sent as a
-    // word loses its high word). An object the parameter list does not know
-    // is read first; its answer code tells its size.
-    const int size = listedSize(index, subindex);
-    int sizeCode = size == 2 ? 1 : 2;
-    if (size == 0) {
-        if (pbdpReadWriteObj(false, index, subindex, QStringLiteral("00000000"), 0).isEmpty()) return {};
-        sizeCode = gPbdpLastSize;
-    }
+    // Before the master's start-up has ended the channel is cleared first;
+    // never inside a running transaction, whose request stands in it.
+    if (!(initEnd && initEnd()) && !busy() && !pbdpClearChannel()) return {};
+    // The object is read first: its answer code tells whether the drive keeps
+    // it as a word or a double word, and the write carries that size. An
+    // object whose read is not answered is not written at all.
+    if (pbdpReadWriteObj(false, index, subindex, QStringLiteral("00000000"), gPbdpLastSize).isEmpty()) return {};
+    const quint8 sizeCode = gPbdpLastSize;
     // A value wider than a word object is refused, not cut to its low word.
-    if (!takeForSize(state_, index, subindex, hex8, sizeCode == 1 ? 2 : 4)) return {};
+    if (!takeForSize(state_, index, subindex, hex8, sizeCode == 1 ? 2 : 4, listedType(index, subindex).sign)) return {};
     if (!separateFromLastRequest(index, subindex)) return {};
     return pbdpReadWriteObj(true, index, subindex, hex8, sizeCode);
 }

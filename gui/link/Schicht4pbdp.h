@@ -37,10 +37,11 @@ public:
     bool gPbdpLoggedOn = false;
     qint16 gPbdpSlaveAddress = 0;
     quint16 gPbdpResult = 0;
-    // The object of the last matched answer, "index.subindex".
+    // The object of the last matched answer: its subindex and index in
+    // decimal, one after the other (28.2 is "228").
     QString gPbdpLastKey;
-    // 1: the last read answered a word, 2: a double word; the size of a
-    // write of an object the parameter list does not know (read just before).
+    // 1: the last read answered a word, 2: a double word; the size of the
+    // write that follows (every write reads its object just before).
     quint8 gPbdpLastSize = 2;
     qint32 timeoutMilliseconds = kTimeoutMilliseconds;
 

@@ -1,7 +1,9 @@
 #pragma once
-// A write carries the object's value in the object's size (1, 2 or 4 bytes);
-// a value that does not fit that size is refused before anything is sent,
-// never cut to its low bytes.
+// A write carries the object's value as the object's type holds it: a value
+// outside the type's range (a negative number for an unsigned object, 40000
+// for a signed 16-bit one) or wider than the size it is written with is
+// refused before anything is sent, never cut to its low bytes or taken with
+// the other sign.
 
 #include <QString>
 
@@ -11,15 +13,44 @@ namespace qoma::gui {
 
 struct AppState;
 
-// True when the 32 bits hold a value of size bytes: as an unsigned or as a
-// sign-extended signed number (a 16-bit -5 travels as FFFFFFFB).
-bool fitsObjectSize(quint32 bits, int size);
+enum class Signedness { Unknown, Signed, Unsigned };
+
+// The kind of number an object holds, by its data type; size 0 where no
+// table or description names a type of 2 or 4 bytes.
+struct ObjectType {
+    int size = 0;
+    Signedness sign = Signedness::Unknown;
+    bool known() const { return size > 0; }
+};
+
+// "UINT16", "INT16", "UINT32", "INT32"; any other text is unknown.
+ObjectType objectTypeOf(QStringView dataType);
+// The data-type name of a known type, empty for an unknown one.
+QString dataTypeName(const ObjectType& type);
+
+// True when the 32 bits hold a value of size bytes as the object keeps it:
+// an unsigned object's value with no bit above its width, a signed one's
+// sign-extended (a 16-bit -5 travels as FFFFFFFB); where the sign is not
+// known, either.
+bool fitsObjectSize(quint32 bits, int size, Signedness sign = Signedness::Unknown);
+// True when the number lies within the type's range; an unknown type takes
+// every number of 32 bits, signed or unsigned.
+bool fitsObjectType(double number, const ObjectType& type);
 
 // Checks the bits against the size; a value that does not fit is reported
 // for the object and false returned.
-bool takeForSize(AppState& state, qint16 index, qint16 subindex, quint32 bits, int size);
+bool takeForSize(AppState& state, qint16 index, qint16 subindex, quint32 bits, int size,
+                 Signedness sign = Signedness::Unknown);
 // The same for a value text of hexadecimal digits; a text that is no such
 // value is refused too.
-bool takeForSize(AppState& state, qint16 index, qint16 subindex, const QString& hexDigits, int size);
+bool takeForSize(AppState& state, qint16 index, qint16 subindex, const QString& hexDigits, int size,
+                 Signedness sign = Signedness::Unknown);
+
+// Checks a value for the object's type, as a number where one was given
+// (a decimal text, a checked value) or else as its bits (a "0x" text, the
+// object value text); a value the type cannot hold is reported for the
+// object and false returned.
+bool takeForType(AppState& state, qint16 index, qint16 subindex, quint32 bits, std::optional<double> number,
+                 const ObjectType& type);
 
 } // namespace qoma::gui

@@ -4,6 +4,7 @@
 #include "core/MessageRelay.h"
 #include "core/NumberReading.h"
 #include "core/SettingsKeys.h"
+#include "core/UserSettings.h"
 #include "core/ValueConversions.h"
 #include "core/services/MainWindowServices.h"
 #include "core/services/MessageService.h"
@@ -125,14 +126,14 @@ void VerbindCanLogic::changed()
 void VerbindCanLogic::Form_Load()
 {
     s_ = State{};
-    QSettings settings(QString::fromLatin1(settings::kOrganisation), state_.gAppName);
-    if (!settings.value(key(1)).toString().isEmpty()) {
-        s_.baud = settings.value(key(1)).toString();
-        s_.address = settings.value(key(2)).toString();
-        s_.hardware = settings.value(key(3)).toString();
-        s_.irq = settings.value(key(4)).toString();
-        s_.ioAddress = settings.value(key(5)).toString();
-        s_.nodeGuard = settings.value(key(6)).toString();
+    const QSettings settings = userSettingsOf(state_);
+    if (!settingText(settings, key(1)).isEmpty()) {
+        s_.baud = settingText(settings, key(1));
+        s_.address = settingText(settings, key(2));
+        s_.hardware = settingText(settings, key(3));
+        s_.irq = settingText(settings, key(4));
+        s_.ioAddress = settingText(settings, key(5));
+        s_.nodeGuard = settingText(settings, key(6));
     }
     showHardwareFields();
     s_.deactivate = false;
@@ -233,7 +234,8 @@ void VerbindCanLogic::ConnectCANButton_Click()
     const Adapter* adapter = nullptr;
     for (const Adapter& candidate : kAdapters)
         if (s_.hardware == QLatin1String(candidate.text)) adapter = &candidate;
-    // The attempt stops here: an unknown adapter has no library to ask.
+    // The attempt stops here: going on with the adapter of the attempt before,
+    // after saying "Invalid hardware", would open hardware the user did not name.
     if (!adapter) {
         refuse(state_.str(str::kInvalidHardware));
         return;

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/MessageRelay.h"
 #include "core/SettingsKeys.h"
+#include "core/UserSettings.h"
 #include "core/StringIds.h"
 #include "core/services/MainWindowServices.h"
 #include "core/services/MessageService.h"
@@ -69,10 +70,10 @@ void VerbindPbdpLogic::Form_Load()
     InitEnd = false;
     loaded = true;
     QSettings settings(QString::fromLatin1(settings::kOrganisation), state_.gAppName);
-    if (!settings.value(key(1)).toString().isEmpty()) {
-        s_.cpNumber = settings.value(key(1)).toString();
-        s_.slaveAddress = settings.value(key(2)).toString();
-        s_.mainApp = settings.value(key(3)).toString().toInt() != 0;
+    if (!settingText(settings, key(1)).isEmpty()) {
+        s_.cpNumber = settingText(settings, key(1));
+        s_.slaveAddress = settingText(settings, key(2));
+        s_.mainApp = settingText(settings, key(3)).toInt() != 0;
     }
     changed();
 }

@@ -1,6 +1,7 @@
 #include "params/RecorderObjectTable.h"
 
 #include "core/ValueConversions.h"
+#include "params/ParaListe.h"
 
 #include <QStringView>
 
@@ -40,6 +41,13 @@ const FixedObject* recorderObject(qint16 index, qint16 subindex)
     for (const FixedObject& object : recorderObjectTable())
         if (object.subindex == subindex) return &object;
     return nullptr;
+}
+
+QString objectDataType(const ParaListe& list, qint16 index, qint16 subindex)
+{
+    if (const FixedObject* fixed = recorderObject(index, subindex)) return QString::fromUtf16(fixed->dataType);
+    const parameter* p = list.getParameter(index, subindex);
+    return p ? p->datentyp : QString();
 }
 
 int objectSizeOf(const FixedObject& object)

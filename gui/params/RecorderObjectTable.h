@@ -47,4 +47,9 @@ const FixedObject* recorderObject(qint16 index, qint16 subindex);
 // 2 for the 16-bit types, 4 for the 32-bit ones.
 int objectSizeOf(const FixedObject& object);
 
+class ParaListe;
+// The data type of the object at the address: a recorder object's from the
+// table, any other's from the parameter list; empty when the list lacks it.
+QString objectDataType(const ParaListe& list, qint16 index, qint16 subindex);
+
 } // namespace qoma::gui

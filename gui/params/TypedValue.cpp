@@ -19,6 +19,7 @@ namespace {
 constexpr int kNotWholeNumber = 6710;
 constexpr int kOutsideRange = 6711;
 constexpr int kTooManyDecimals = 6712;
+constexpr int kMoreThanOneDecimal = 6732;
 constexpr int kDivisorZero = 6713;
 constexpr int kEmptyField = 6730;
 constexpr int kAllowedRange = 6731;
@@ -152,6 +153,16 @@ TypedValueRule dataTypeRule(const QString& dataType)
     return rule;
 }
 
+TypedValueRule objectBitsRule(const QString& dataType)
+{
+    TypedValueRule rule = dataTypeRule(dataType);
+    rule.word = false;
+    const bool known = dataType == QStringView(Util::kUint16) || dataType == QStringView(Util::kInt16) ||
+                       dataType == QStringView(Util::kUint32) || dataType == QStringView(Util::kInt32);
+    if (!known) rule.maximum = 4294967295.0;
+    return rule;
+}
+
 TypedValueRule typedValueRule(const parameter& p)
 {
     TypedValueRule rule;
@@ -186,6 +197,7 @@ TypedValueCheck checkTypedValue(const AppState& app, const QString& text, const 
             case TypedForm::Number:
                 break;
         }
+        if (rule.decimals == 1) return app.str(kMoreThanOneDecimal).arg(named);
         return rule.decimals > 0 ? app.str(kTooManyDecimals).arg(named).arg(rule.decimals)
                                  : app.str(kNotWholeNumber).arg(named);
     };

@@ -41,6 +41,12 @@ struct TypedValueRule {
 // whole numbers, "0x" digits allowed.
 TypedValueRule dataTypeRule(const QString& dataType);
 
+// A value written to an object as the object value text stands for it: a
+// whole number within the type's range, or "0x" and the object's 32 bits (a
+// signed 16-bit -1 is 0xFFFFFFFF; 0xFFFF is 65535 and beyond it). An unknown
+// type takes every value of 32 bits, signed or unsigned.
+TypedValueRule objectBitsRule(const QString& dataType);
+
 // A parameter's rule: its limits within its data type, the decimals and the
 // form its display mode shows, its unit.
 TypedValueRule typedValueRule(const parameter& p);

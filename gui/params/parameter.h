@@ -99,7 +99,9 @@ public:
     // two's complement).
     QString getValueAsHex() const;
     // The display text of the user value by the display mode. Throws GuiError
-    // (overflow) when the value does not fit the mode's 32 bits.
+    // (overflow) when the value does not fit the mode's 32 bits. A bit list
+    // takes all 32 bits: bounded to 16, a 32-bit word with bit 15 or higher
+    // set could not be shown at all.
     QString getValueAsString() const;
     // Takes text into the user value through the typed-value check (a text
     // it refuses keeps the old value). Returns the display text.
@@ -123,7 +125,9 @@ private:
     // The data type the drive's value texts are read by: datentyp when it is
     // one of the four known names, else signed 32 bits.
     QString valueType() const;
-    // Both values from the drive's 32 bits, read by the data type.
+    // Both values from the drive's 32 bits, read by the data type, also
+    // after a send: a send's answer read as INT32 whatever the type would
+    // turn an unsigned 4294967295 into -1, a value the drive does not hold.
     void takeDeviceBits(quint32 bits);
 
     const ParameterContext* context_;

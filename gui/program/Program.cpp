@@ -57,6 +57,7 @@
 #include "sequence/MotionSequenceWindow.h"
 #include "sequence/SequenceEditorState.h"
 #include "core/MessageRelay.h"
+#include "diagnostics/FehlerspeicherLogic.h"
 #include "program/DiagnosticsWindows.h"
 #include "params/DescriptionDownload.h"
 #include "params/ParaListe.h"
@@ -174,6 +175,7 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
         form.runModal();
     };
     diagnostics_ = std::make_unique<DiagnosticsWindows>(state_, *parameters_, *link_);
+    serialDialog_->dropFaultsFromFile = [this] { diagnostics_->errorMemoryWindow().dropFaultsFromFile(); };
     recorder_ = std::make_unique<RecorderState>();
     recording_ = std::make_unique<RecordingSections>(state_, *recorder_, *parameters_, nullptr);
     sequenceEditor_ = std::make_unique<SequenceEditorState>(state_, *parameters_);
@@ -560,6 +562,7 @@ QStringList Program::unsetHooks() const
     check(bool(steps_->initDeviceHelp), "initDeviceHelp");
     check(steps_->parameterWindow != nullptr, "parameterWindow");
     check(bool(parameterWindow_->commands().delayLoop), "factoryResetDelay");
+    check(bool(serialDialog_->dropFaultsFromFile), "dropFaultsFromFile");
     check(bool(link_->onNodeGuardTimeout), "onNodeGuardTimeout");
     check(bool(link_->onUploadEvents.onNextPacket && link_->onUploadEvents.onUploadFinished), "onUploadEvents");
     check(bool(componentUploads_->recordingWindow), "uploadRecordingWindow");

@@ -43,6 +43,10 @@ public:
     bool send(const QByteArray& bytes) override
     {
         sent.append(bytes);
+        if (opened && !replies.empty()) {
+            answers.push_back(replies.front());
+            replies.pop_front();
+        }
         return opened;
     }
     QByteArray receive(Clock::time_point until) override
@@ -78,6 +82,8 @@ public:
     bool hangUp = false;
     QList<QByteArray> sent;
     std::deque<QByteArray> answers;
+    // What the line answers to each of the next sends, once sent.
+    std::deque<QByteArray> replies;
     // Input on the line before the next send.
     QByteArray waiting;
     std::function<void()> duringWait;
@@ -183,6 +189,30 @@ TEST_F(AsciiLinkTest, NoAnswerAsksTheUserAndYesEndsTheLinkAsLost)
     EXPECT_LE(line.receives, 12);
 }
 
+// After a time-out the answer to the request that timed out may still come.
+// An access on the port closed meanwhile waits for nothing; the port opened
+// again drops that answer before its next request, so a read of the same
+// object takes only its own answer.
+TEST_F(AsciiLinkTest, AfterATimeOutTheClosedPortWaitsForNothingAndTheReopenedPortTakesNoLateAnswer)
+{
+    // Long enough that the steps below all fall inside the late window.
+    layer2.answerTimeout = std::chrono::milliseconds(1000);
+    layer4.onLinkLost = [] { return true; };
+    test.messages.answers = {answer::kYes};
+    EXPECT_TRUE(layer4.serReadObj(28, 2, QString()).isEmpty());
+
+    ASSERT_TRUE(layer2.openComPort(0, QString()));
+    const int receivesBefore = line.receives;
+    EXPECT_TRUE(layer4.serReadObj(28, 2, QString()).isEmpty());
+    EXPECT_EQ(line.receives, receivesBefore) << "the closed port was waited on";
+
+    ASSERT_TRUE(layer2.openComPort(3, QStringLiteral("19200,E,8,1")));
+    line.answers = {"0A02001C00000005\r"}; // the late answer, on the line now
+    line.replies = {"0A02001C00000055\r"}; // the answer to the next request
+    EXPECT_EQ(layer4.serReadObj(28, 2, QString()), QStringLiteral("00000055"));
+    EXPECT_EQ(test.messages.shown.size(), 1u);
+}
+
 TEST_F(AsciiLinkTest, ALineThatKeepsSendingStillTimesOutAndLetsEventsRun)
 {
     QObject scope; // the timers of this test end with it
@@ -229,8 +259,9 @@ TEST_F(AsciiLinkTest, TheAddressCheckWakesTheDriveAndTakesOnlyItsEcho)
     EXPECT_EQ(line.sent.back(), QByteArray("#12\r"));
     EXPECT_TRUE(test.messages.shown.empty());
 
-    // Another address is no echo of this one: it is skipped until the time-out.
-    line.answers = {"#13\r#1\r#120\r"};
+    // Another address is no echo of this one, nor a data frame that merely
+    // ends in its digits: each is skipped until the time-out.
+    line.answers = {"#13\r#1\r#120\r0A02001C00000012\r"};
     EXPECT_EQ(layer2.checkDeviceAddress(12), QStringLiteral("ERROR: Timeout"));
     ASSERT_EQ(test.messages.shown.size(), 1u);
     EXPECT_EQ(test.messages.shown[0].title, QStringLiteral("Timeout"));

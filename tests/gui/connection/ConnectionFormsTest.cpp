@@ -43,6 +43,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace qoma::guitest {
 namespace {
 
@@ -152,6 +155,41 @@ TEST_F(SerialDialogForm, StoredSettingsComeBackAndAStoredZeroGuardBecomesFive)
     logic.Form_Load();
     EXPECT_EQ(logic.NodeGuardTimer(), QStringLiteral("0"));
     EXPECT_EQ(form.NodeGuardTimer->minimum(), 0);
+}
+
+// The serial disconnect, lost link or not, forgets the error list a
+// parameter file brought; with no serial link up it does nothing.
+TEST_F(SerialDialogForm, TheDisconnectForgetsTheFaultsOfAParameterFile)
+{
+    int dropped = 0;
+    logic.dropFaultsFromFile = [&dropped] { ++dropped; };
+    logic.verbindungTrennenSerial(true);
+    EXPECT_EQ(dropped, 0);
+    for (const bool linkLost : {true, false}) {
+        test.state.gConnectionKind = connectionkind::kModbus;
+        logic.verbindungTrennenSerial(linkLost);
+        EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    }
+    EXPECT_EQ(dropped, 2);
+}
+
+// Settings written by hand, without the quotes the program writes around a
+// text with commas: each field shows as written, the line format among them.
+TEST_F(SerialDialogForm, HandWrittenSettingsShowAsWritten)
+{
+    {
+        std::filesystem::create_directories(TestSettings::file().parent_path());
+        std::ofstream file(TestSettings::file());
+        file << "[VerbSer]\nObj1=COM3\nObj2=9600\nObj3=O,8,1\nObj4=7\nObj5=3\nObj6=1\nObj7=0\n";
+    }
+    frmVerbindSer form(test.state, logic);
+    logic.Form_Load();
+    EXPECT_EQ(logic.state().format, QStringLiteral("O,8,1"));
+    EXPECT_EQ(form.FormatCombo->currentText(), QStringLiteral("O,8,1"));
+    EXPECT_EQ(form.PortCombo->currentText(), QStringLiteral("COM3"));
+    EXPECT_EQ(form.BaudrCombo->currentText(), QStringLiteral("9600"));
+    EXPECT_EQ(form.AdrTextbox->value(), 7);
+    EXPECT_EQ(logic.NodeGuardTimer(), QStringLiteral("3"));
 }
 
 class ManagerDouble : public CommunicationManagerServices {

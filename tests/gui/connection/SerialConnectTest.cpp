@@ -192,7 +192,7 @@ TEST(SerialSimulation, PortSimWorksOfflineOnTheChosenDescriptionFile)
     dialog.ConnectRS485Button_Click();
     ASSERT_EQ(files.asked.size(), 1u);
     EXPECT_FALSE(files.asked[0].save);
-    EXPECT_EQ(files.asked[0].request.filter, QStringLiteral("GDB files (*.gdb)|*.gdb|All files (*.*)|*.*"));
+    EXPECT_EQ(files.asked[0].request.filter, QStringLiteral("GDB Dateien (*.gdb)|*.gdb|Alle Dateien (*.*)|*.*"));
     EXPECT_EQ(QDir(files.asked[0].request.folder).canonicalPath(),
               QFileInfo(databaseFilePath(test.state.programFolder, kServoSample)).canonicalPath());
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);

@@ -229,7 +229,7 @@ TEST_F(LoadGdbWindow, AnotherFileFromTheDialogWithWiderPatternsForExperts)
     logic.UseOtherCommand_Click();
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_FALSE(dialogs.asked[0].save);
-    EXPECT_EQ(dialogs.asked[0].request.filter, "GDB files|qoma012340_*.gdb");
+    EXPECT_EQ(dialogs.asked[0].request.filter, "GDB files (qoma012340_*.gdb)|qoma012340_*.gdb");
     EXPECT_EQ(dialogs.asked[0].request.folder, folder());
     EXPECT_EQ(dialogs.asked[0].request.fileName, "qoma012340_00107.gdb");
     EXPECT_TRUE(logic.state().visible);
@@ -237,7 +237,8 @@ TEST_F(LoadGdbWindow, AnotherFileFromTheDialogWithWiderPatternsForExperts)
     test.state.gExpertMode = true;
     dialogs.answers = {QStringLiteral("/somewhere/other.gdb")};
     logic.UseOtherCommand_Click();
-    EXPECT_EQ(dialogs.asked[1].request.filter.split(u'|').size(), 6);
+    EXPECT_EQ(dialogs.asked[1].request.filter, "GDB files (qoma012340_*.gdb)|qoma012340_*.gdb|GDB files (qoma01234*_*.gdb)|"
+                                                   "qoma01234*_*.gdb|All files (*.*)|*.*");
     EXPECT_EQ(logic.resultGdbFilename(), "/somewhere/other.gdb");
     EXPECT_FALSE(logic.state().visible);
 }

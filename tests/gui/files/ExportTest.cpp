@@ -43,7 +43,8 @@ TEST_F(ExportTest, IdentificationValuesAreDecodedAsTheDriveHoldsThem)
                         "Manufacturer:=TARVELIN        ",
                         "Device Type:=QSD-SIM         ",
                         QStringLiteral("Material No:=%1").arg(0x2026ull * 4294967296ull + 5),
-                        "Serial No:=12", // as the device information shows it
+                        // The high word above the low double word: 1 and 2 give 4294967298.
+                        QStringLiteral("Serial No:=%1").arg(1ull * 4294967296ull + 2),
                         "Prog. No:=123.4",
                         "Prog. Vers:=V1.234",
                         "Prog. Date:=14.03.2026",
@@ -114,7 +115,7 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsReported)
     const QString path = filePath("no-such-folder/export.csv");
     EXPECT_FALSE(Aufzeichnung::exportParameterList(test.state, link, list, path));
     ASSERT_FALSE(test.messages.shown.empty());
-    EXPECT_TRUE(test.messages.shown.back().text.startsWith(QStringLiteral("Error when writing file ") + path + QStringLiteral("\r\n")));
+    EXPECT_TRUE(test.messages.shown.back().text.startsWith(QStringLiteral("Error when writing file") + path + QStringLiteral("\r\n")));
     EXPECT_EQ(test.messages.shown.back().buttons, MessageButtons::AbortRetryIgnore);
 }
 

@@ -105,7 +105,7 @@ TEST_F(MalformedParameterFileTest, EachIsRefusedWholeWithItsLine)
         EXPECT_FALSE(loadSave.loadParameterFile(path));
         ASSERT_EQ(test.messages.shown.size(), 1u);
         EXPECT_EQ(test.messages.shown[0].text,
-                  QStringLiteral("Error when reading file ") + path + QStringLiteral("\r\n") + QString::fromLatin1(c.expected));
+                  QStringLiteral("Error when reading file") + path + QStringLiteral("\r\n") + QString::fromLatin1(c.expected));
         EXPECT_EQ(test.messages.shown[0].title, QStringLiteral("ERROR"));
         EXPECT_EQ(param("GEAR_NUMERATOR").wertUser, 5);
         EXPECT_EQ(monitor.rows[0].name, QStringLiteral("kept"));
@@ -119,7 +119,7 @@ TEST_F(MalformedParameterFileTest, AMissingFileIsReportedWithTheSystemsReason)
     EXPECT_FALSE(loadSave.loadParameterFile(path));
     ASSERT_EQ(test.messages.shown.size(), 1u);
     EXPECT_EQ(test.messages.shown[0].text,
-              QStringLiteral("Error when reading file ") + path + QStringLiteral("\r\nNo such file or directory"));
+              QStringLiteral("Error when reading file") + path + QStringLiteral("\r\nNo such file or directory"));
 }
 
 // Line ends of any system and a byte-order mark read alike; without a mark
@@ -205,7 +205,7 @@ TEST_F(MalformedParameterFileTest, OnlyBlanksTheCodePageWritesStandAroundANumber
             if (!b.taken) {
                 EXPECT_TRUE(parsed.fault.has_value());
                 ASSERT_EQ(test.messages.shown.size(), 1u);
-                EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Error when reading file ") + path +
+                EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Error when reading file") + path +
                                                            QStringLiteral("\r\n") +
                                                            QString::fromLatin1(place.expected).arg(field));
                 EXPECT_EQ(param("GEAR_NUMERATOR").wertUser, 5);

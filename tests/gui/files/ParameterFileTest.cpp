@@ -3,6 +3,8 @@
 // that cannot complete.
 #include "FilesFixture.h"
 
+#include "core/StringIds.h"
+
 #include "core/Cp1252.h"
 #include "files/ScriptFile.h"
 #include "files/TextFile.h"
@@ -68,6 +70,9 @@ TEST_F(ParameterFileTest, SaveWritesHeaderEveryParameterAndTheSectionsInOrder)
     monitor.setMonitorRow(2, QString(), QStringLiteral("38.3"));
     param("GEAR_NUMERATOR").wertUser = -25; // an unsent edit is saved
     param("DATSET_START").wertUser = 1474.5;
+    // The program's title and version as the start-up set them.
+    test.state.gProgramTitle = test.state.str(str::kProgramTitle);
+    test.state.gProgramVersion = QStringLiteral("V1.106 - pending");
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // a decimal comma must not reach the file
 
     const QString path = filePath("saved.qrx");
@@ -82,7 +87,7 @@ TEST_F(ParameterFileTest, SaveWritesHeaderEveryParameterAndTheSectionsInOrder)
     ASSERT_GE(lines.size(), 9);
     EXPECT_EQ(lines[0], QStringLiteral("#FileFormat=QOMA 1"));
     EXPECT_EQ(lines[1], QStringLiteral("#AppPrgName=TARVELIN Drive Commissioning"));
-    EXPECT_EQ(lines[2], QStringLiteral("#AppPrgVers=V1.106"));
+    EXPECT_EQ(lines[2], QStringLiteral("#AppPrgVers=V1.106 - pending"));
     EXPECT_EQ(lines[3], QStringLiteral("#DevPrgNumb=0x00005301"));
     EXPECT_EQ(lines[4], QStringLiteral("#DevPrgVers=0x00000104"));
     EXPECT_EQ(lines[5], QStringLiteral("#DevDevName=QSD-230 ServoAx ")); // code 0 written as a blank
@@ -306,6 +311,35 @@ TEST_F(ParameterFileTest, OnlineMotorMismatchAsksTheExpertAndRefusesOthers)
     EXPECT_NE(param("GEAR_NUMERATOR").wertUser, 3);
 }
 
+// Online the file's values become edits to send: a value the checker for
+// the object's type refuses is named with the file, its line and its text,
+// and kept nowhere; the others are taken.
+TEST_F(ParameterFileTest, OnlineAValueTheCheckerRefusesIsNamedAndNotTaken)
+{
+    connectServo();
+    const QString saved = filePath("saved.qrx");
+    ASSERT_TRUE(loadSave.saveParameterFile(saved));
+    QStringList lines = linesOf(fileBytes(saved));
+    const qsizetype numerator = lines.indexOf(QStringLiteral("38,3,1,\"Numerator\""));
+    const qsizetype denominator = lines.indexOf(QStringLiteral("38,4,1,\"Denominator\""));
+    ASSERT_GT(numerator, 0);
+    ASSERT_GT(denominator, 0);
+    lines[numerator] = QStringLiteral("38,3,2147483648,\"Numerator\""); // beyond its INT32
+    lines[denominator] = QStringLiteral("38,4,7,\"Denominator\"");
+    const QString path = filePath("edited.qrx");
+    ASSERT_TRUE(writeBytes(path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1()));
+
+    ASSERT_TRUE(loadSave.loadParameterFile(path));
+    EXPECT_EQ(param("GEAR_NUMERATOR").wertUser, 1);
+    EXPECT_EQ(param("GEAR_DENOMINATOR").wertUser, 7);
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    const QString text = test.messages.shown[0].text;
+    EXPECT_TRUE(text.startsWith(path + QStringLiteral("\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("line %1: \"2147483648\": 2147483648 lies outside the range").arg(numerator + 1)))
+        << text.toStdString();
+    EXPECT_EQ(drive.value(38, 3), 1u) << "nothing is sent by a load";
+}
+
 TEST_F(ParameterFileTest, OnlineAReadOnlyMotorTypeOfZeroTakesTheFilesValueAndNothingElseReadOnlyOrHidden)
 {
     connectServo();
@@ -381,7 +415,7 @@ TEST_F(ParameterFileTest, OnlyRegularFilesAreOpened)
             EXPECT_FALSE(loadSave.loadParameterFile(path));
         }
         ASSERT_EQ(test.messages.shown.size(), 1u);
-        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error when reading file ") + path + QStringLiteral("\r\n")));
+        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error when reading file") + path + QStringLiteral("\r\n")));
         EXPECT_TRUE(test.messages.shown[0].text.endsWith(reason)) << test.messages.shown[0].text.toStdString();
     }
     test.messages.shown.clear();
@@ -478,7 +512,7 @@ TEST_F(ParameterFileTest, ASaveThatCannotCompleteKeepsTheOldFile)
         EXPECT_FALSE(loadSave.saveParameterFile(path));
         EXPECT_EQ(fileBytes(path), QByteArray("old contents\r\n"));
         ASSERT_EQ(test.messages.shown.size(), 1u);
-        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error when writing file ") + path +
+        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error when writing file") + path +
                                                            QStringLiteral("\r\n")));
         // The full disk is named, not an unknown error.
         if (!readOnly) {

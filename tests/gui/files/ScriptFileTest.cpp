@@ -70,6 +70,10 @@ TEST_F(ScriptFileTest, WritesNumericAndByNameAndCountsOnlyAcceptedWrites)
         << window.errors.join(u'\n').toStdString();
 }
 
+// A line that carries no value its object's type holds refuses the script
+// before anything is sent, named with its number and text: the value is
+// checked by the one checker for the object's type (the recorder's table
+// for 50.9, a UINT16, and 50.10, an INT16; the description's INT32 for 38.3).
 TEST_F(ScriptFileTest, AMalformedCommandRefusesTheScriptBeforeAnythingIsSent)
 {
     connectServo();
@@ -80,20 +84,68 @@ TEST_F(ScriptFileTest, AMalformedCommandRefusesTheScriptBeforeAnythingIsSent)
     const Case cases[] = {
         {"write 38 3 4\r\nwrite 38 4\r\n", "line 2: the command has no value"},
         {"write 38 3 4\r\nwrite GEAR_NUMERATOR\r\n", "line 2: the command has no value"},
-        {"write 38 3 4\r\nwrite 38 3 4,5\r\n", "line 2: the value \"4,5\" is not a number"},
         {"write 38 3 4\r\nwrite 70000 3 4\r\n", "line 2: index and subindex must be whole numbers of 16 bits"},
         // Line feeds alone end lines too: the fault is on the second line.
         {"write 38 3 4\nwrite 38 4\n", "line 2: the command has no value"},
+        {"write 38 3 4\r\nwrite 38 3 4,5\r\n", "line 2: \"write 38 3 4,5\": 4,5 is neither a whole number nor 0x"},
+        {"write 38 3 4\r\nwrite 38 3 1.5\r\n", "line 2: \"write 38 3 1.5\": 1.5 is neither a whole number nor 0x"},
+        {"write 38 3 4\r\nwrite 38 3 1e-3\r\n", "line 2: \"write 38 3 1e-3\": 1e-3 is neither a whole number nor 0x"},
+        {"write 38 3 4\r\nwrite 38 3 4294967295\r\n", "line 2: \"write 38 3 4294967295\": 4294967295 lies outside"},
+        {"write 38 3 4\r\nwrite 50 9 -1\r\n", "line 2: \"write 50 9 -1\": -1 lies outside the range 0 to 65535"},
+        {"write 38 3 4\r\nwrite FSCOPE.TIMEBASE -1\r\n",
+         "line 2: \"write FSCOPE.TIMEBASE -1\": -1 lies outside the range 0 to 4294967295"},
+        {"write 38 3 4\r\nwrite 50 10 40000\r\n", "line 2: \"write 50 10 40000\": 40000 lies outside the range -32768 to 32767"},
+        {"write 38 3 4\r\nwrite 50 10 0xFFFF\r\n", "line 2: \"write 50 10 0xFFFF\": 0xFFFF lies outside"},
+        {"write 38 3 4\r\nwrite 50 9 0x10000\r\n", "line 2: \"write 50 9 0x10000\": 0x10000 lies outside"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         test.messages.shown.clear();
+        drive.clearAccessLog();
         const QString path = script(c.bytes);
         EXPECT_EQ(scripts.loadScriptFile(path), 0);
         EXPECT_EQ(drive.value(38, 3), 1u);
+        for (const auto& access : drive.accessLog()) EXPECT_NE(access.kind, sim::AccessKind::Write);
         ASSERT_EQ(test.messages.shown.size(), 1u);
-        EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Error when reading file ") + path + QStringLiteral("\r\n") +
-                                                    QString::fromLatin1(c.expected));
+        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error when reading file") + path +
+                                                           QStringLiteral("\r\n") + QString::fromLatin1(c.expected)))
+            << test.messages.shown[0].text.toStdString();
+    }
+}
+
+// What the checker takes is what is sent: a number with blanks of the code
+// page around it, 0x and the object's bits, a signed 16-bit value written
+// sign-extended, the limits of the type.
+TEST_F(ScriptFileTest, TheCheckedNumberIsTheOneSent)
+{
+    connectServo();
+    const struct {
+        const char* line;
+        std::uint16_t index;
+        std::uint16_t subindex;
+        std::uint32_t held;
+    } rows[] = {
+        {"write 38 3 \xA0" "5", 38, 3, 5},
+        {"write 38 3 \x0B" "6", 38, 3, 6},
+        {"write 38 3 -7", 38, 3, static_cast<std::uint32_t>(-7)},
+        {"write 38 3 0xFFFFFFF8", 38, 3, static_cast<std::uint32_t>(-8)},
+        {"write 50 10 0xFFFFFF9C", 50, 10, 0xFFFFFF9Cu},
+        {"write 50 10 -1", 50, 10, 0xFFFFFFFFu},
+        {"write 50 9 65535", 50, 9, 65535},
+        {"write FSCOPE_TIMEBASE 0X1F", 50, 4, 31},
+        {"write 50 4 4294967295", 50, 4, 0xFFFFFFFFu},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        test.messages.shown.clear();
+        ASSERT_TRUE(drive.write(row.index, row.subindex, 0x1234u).ok());
+        EXPECT_EQ(scripts.loadScriptFile(script(QByteArray(row.line) + "\r\n")), 1);
+        // A 16-bit object keeps its low word.
+        const std::uint32_t mask = row.index == 50 && (row.subindex == 9 || row.subindex == 10) ? 0xFFFFu : 0xFFFFFFFFu;
+        EXPECT_EQ(drive.value(row.index, row.subindex).value_or(0) & mask, row.held & mask);
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_TRUE(test.messages.shown[0].text.endsWith(QStringLiteral(": 1 Parameters sent to drive")))
+            << test.messages.shown[0].text.toStdString();
     }
 }
 

@@ -350,12 +350,16 @@ TEST_F(DpAnswers, AnswerThatIsNotTheAnswerFailsTheAccess)
     tap.clear();
     EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
 
-    // A write answered with the other size's code.
+    // A write answered with the other size's code (the read before it
+    // answered as it should: its answer carries the value held, not the one written).
     forgetReports();
-    tap.onAnswer = [](Telegram& in) { in[0] = in[0] == 0x10 ? 0x20 : 0x10; };
-    EXPECT_EQ(link.writeObject(kWideIndex, kWideSub, QStringLiteral("0x00BC614E")), QString());
+    tap.onAnswer = [](Telegram& in) {
+        if (in[4] == 0x00 && in[5] == 0xBC && in[6] == 0x61 && in[7] == 0x4F) in[0] = in[0] == 0x10 ? 0x20 : 0x10;
+    };
+    EXPECT_EQ(link.writeObject(kWideIndex, kWideSub, QStringLiteral("0x00BC614F")), QString());
     EXPECT_TRUE(reported(QStringLiteral("PBDP parameter channel: incorrect answer code: 0x")));
     tap.clear();
+    ASSERT_TRUE(drive.write(kWideIndex, kWideSub, kWideValue).ok());
 
     // Late: the answer comes after the time-out, while the next request of
     // the object is on its way; that request gets its own answer.

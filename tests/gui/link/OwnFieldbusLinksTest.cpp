@@ -238,9 +238,10 @@ TEST_F(CanLinkTest, NodeGuardReadHoldsTheLinkWhileItWaits)
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
 }
 
-// A write sends the object's own size, not the size of whatever was read
-// last: a 32-bit object after a 16-bit read keeps its high word.
-TEST_F(CanLinkTest, WriteSendsTheSizeOfTheObjectsDataType)
+// A write reads its object first and sends the size that read reported,
+// not the size of whatever was read before: a 32-bit object after a 16-bit
+// read keeps its high word.
+TEST_F(CanLinkTest, WriteSendsTheSizeItsOwnReadReported)
 {
     logic.ConnectCANButton_Click();
     ASSERT_EQ(test.state.gConnectionKind, connectionkind::kCan);
@@ -266,23 +267,31 @@ TEST_F(CanLinkTest, RefusedInputStopsBeforeTheAdapterIsTouched)
     struct Case {
         const char* hardware;
         const char* node;
+        const char* ioAddress;
         const char* irq;
         const char* message;
     };
+    const char* const ioAddressRefused = "The IO address must be a hexadecimal number from 1 to FFFF";
     const Case cases[] = {
-        {"USB", "0", "7", "The CAN address must be a whole number from 1 to 127"},
-        {"USB", "128", "7", "The CAN address must be a whole number from 1 to 127"},
-        {"PCI", "12.5", "7", "The CAN address must be a whole number from 1 to 127"},
-        {"USB", "node", "7", "The CAN address must be a whole number from 1 to 127"},
-        {"LPT1", "127", "3", "The IRQ must be one of: 5, 7"},
-        {"LPT1 EPP", "127", "70000", "The IRQ must be one of: 5, 7"},
-        {"COM1", "127", "7", "Invalid hardware"},
+        {"USB", "0", "0378", "7", "The CAN address must be a whole number from 1 to 127"},
+        {"USB", "128", "0378", "7", "The CAN address must be a whole number from 1 to 127"},
+        {"PCI", "12.5", "0378", "7", "The CAN address must be a whole number from 1 to 127"},
+        {"USB", "node", "0378", "7", "The CAN address must be a whole number from 1 to 127"},
+        {"LPT1", "127", "0378", "3", "The IRQ must be one of: 5, 7"},
+        {"LPT1 EPP", "127", "0378", "70000", "The IRQ must be one of: 5, 7"},
+        {"LPT1", "127", "0", "7", ioAddressRefused},
+        {"LPT1 EPP", "127", "0000", "7", ioAddressRefused},
+        {"LPT1", "127", "10000", "7", ioAddressRefused},
+        {"LPT1", "127", "378h", "7", ioAddressRefused},
+        {"LPT1", "127", "", "7", ioAddressRefused},
+        {"COM1", "127", "0378", "7", "Invalid hardware"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.hardware) + " " + c.node + " " + c.irq);
+        SCOPED_TRACE(std::string(c.hardware) + " " + c.node + " " + c.ioAddress + " " + c.irq);
         test.messages.shown.clear();
         logic.HardwareCombo_Click(QString::fromLatin1(c.hardware));
         logic.setAddress(QString::fromLatin1(c.node));
+        logic.setIoAddress(QString::fromLatin1(c.ioAddress));
         logic.setIrq(QString::fromLatin1(c.irq));
         logic.ConnectCANButton_Click();
         EXPECT_TRUE(shown(QString::fromLatin1(c.message)));
@@ -414,7 +423,7 @@ TEST_F(DpLinkTest, ConnectReceivesWritesAndDisconnects)
     EXPECT_FALSE(window.testConectTimer.isActive());
 
     writeOne("GEAR_NUMERATOR", 38, 3);
-    EXPECT_EQ(channel.gPbdpLastKey, QStringLiteral("38.3"));
+    EXPECT_EQ(channel.gPbdpLastKey, QStringLiteral("338"));
 
     logic.verbindungTrennenPBDP(false);
     EXPECT_EQ(drive.value(1, 10), 0u);
@@ -480,7 +489,7 @@ TEST_F(DpLinkTest, WordAnswerIsItsLowWordAndWritesSendTheObjectsSize)
     tap.dirtyHighWord = true;
     // A word answer is the low word, whatever the slave left above it.
     EXPECT_EQ(link.readObject(1, 10, QString()), QStringLiteral("00000003"));
-    // The 32-bit object after that 16-bit read is written as a double word.
+    // The 32-bit object after that 16-bit read is read again and written as a double word.
     EXPECT_EQ(link.writeObject(50, 11, QStringLiteral("12345678")), QStringLiteral("00BC614E"));
     EXPECT_EQ(drive.value(50, 11), 12345678u);
     EXPECT_TRUE(window.errors.isEmpty()) << window.errors.join(u'\n').toStdString();
@@ -500,9 +509,11 @@ TEST_F(DpLinkTest, RequestForTheObjectLastAnsweredIsSeparatedByAnotherRead)
     EXPECT_EQ(link.readObject(1, 1, QString()), QStringLiteral("00005301"));
     EXPECT_EQ(link.readObject(1, 1, QString()), QStringLiteral("00005301"));
 
-    const QStringList expected = {QStringLiteral("R 1.1"),  QStringLiteral("R 38.3"),  QStringLiteral("R 1.10"),
-                                  QStringLiteral("W 50.11"), QStringLiteral("R 1.1"),  QStringLiteral("W 50.11"),
-                                  QStringLiteral("R 1.1"),  QStringLiteral("R 1.2"),   QStringLiteral("R 1.1")};
+    // A write reads its object first, then separates its request from that read.
+    const QStringList expected = {QStringLiteral("R 1.1"),   QStringLiteral("R 38.3"), QStringLiteral("R 1.10"),
+                                  QStringLiteral("R 50.11"), QStringLiteral("R 1.1"),  QStringLiteral("W 50.11"),
+                                  QStringLiteral("R 50.11"), QStringLiteral("R 1.1"),  QStringLiteral("W 50.11"),
+                                  QStringLiteral("R 1.1"),   QStringLiteral("R 1.2"),  QStringLiteral("R 1.1")};
     EXPECT_EQ(tap.requests, expected) << tap.requests.join(u' ').toStdString();
     EXPECT_EQ(drive.value(50, 11), 87654321u);
     EXPECT_TRUE(window.errors.isEmpty()) << window.errors.join(u'\n').toStdString();
@@ -606,10 +617,12 @@ TEST_F(DpLinkTest, LogOnErrorKeepsTheDialogOpen)
     EXPECT_EQ(unloads, 0);
 }
 
-TEST(DpObjectKey, KeysAreUnambiguous)
+TEST(DpObjectKey, IsTheSubindexFollowedByTheIndex)
 {
-    EXPECT_NE(Schicht4pbdp::objectKey(11, 1), Schicht4pbdp::objectKey(1, 11));
-    EXPECT_EQ(Schicht4pbdp::objectKey(24, 10), QStringLiteral("24.10"));
+    EXPECT_EQ(Schicht4pbdp::objectKey(28, 2), QStringLiteral("228"));
+    EXPECT_EQ(Schicht4pbdp::objectKey(1, 10), QStringLiteral("101"));
+    EXPECT_EQ(Schicht4pbdp::objectKey(24, 10), QStringLiteral("1024"));
+    EXPECT_EQ(Schicht4pbdp::objectKey(11, 1), Schicht4pbdp::objectKey(1, 11));
 }
 
 } // namespace

@@ -1,9 +1,13 @@
-// The recorder's objects travel with the size their fixed table gives them on
-// every link kind (the component's Modbus RTU, Modbus TCP and DeviceNet, the
-// own CANopen and PROFIBUS-DP links to the simulated drive, the own Modbus
-// RTU and ASCII links), whatever the description file lists at their
-// addresses; and a value wider than a 16-bit object is refused, not cut,
-// wherever the write carries a size.
+// Every object takes only what its data type holds, on every link kind (the
+// component's Modbus RTU, Modbus TCP and DeviceNet, the own CANopen and
+// PROFIBUS-DP links to the simulated drive, the own Modbus RTU and ASCII
+// links): the recorder's objects with the type and size their fixed table
+// gives them, whatever the description file lists at their addresses, and
+// the description's objects with theirs. A value the type cannot hold (a
+// negative number for an unsigned object, 40000 or 0xFFFF for a signed
+// 16-bit one) is refused and nothing is sent. The own CANopen and
+// PROFIBUS-DP writes read the object first and carry the size that read
+// reported.
 #include "AnswerTaps.h"
 #include "OwnFieldbusFixture.h"
 #include "link/CanLightLibrary.h"
@@ -39,12 +43,46 @@ constexpr Expected kTable[] = {{1, 2},  {4, 4},  {5, 2},  {7, 2},  {8, 2},  {9, 
 // Lacking from the description file below.
 constexpr qint16 kUnlisted[] = {16, 17};
 
-// A value that fills the object's size, and one too wide for 16 bits.
-QString fullValue(int size)
+// A value that fills the object's size as its type holds it.
+QString fullValue(qint16 subindex, int size)
 {
-    return size == 4 ? QStringLiteral("0006001C") : QStringLiteral("0000BEEF");
+    if (size == 4) return QStringLiteral("0006001C");
+    return subindex == recobj::kDelay ? QStringLiteral("00007EEF") : QStringLiteral("0000BEEF");
 }
-const QString kTooWide = QStringLiteral("00012345");
+
+// What each data type takes and refuses, as the value text of a write.
+struct TypeRow {
+    const char16_t* type;
+    const char* text;
+    bool taken;
+};
+const TypeRow kTypeRows[] = {
+    {u"UINT16", "65535", true},        {u"UINT16", "0xFFFF", true},       {u"UINT16", "0", true},
+    {u"UINT16", "-1", false},          {u"UINT16", "-32768", false},      {u"UINT16", "65536", false},
+    {u"UINT16", "0x00012345", false},  {u"UINT16", "0xFFFFFFFF", false},  {u"INT16", "-1", true},
+    {u"INT16", "-32768", true},        {u"INT16", "32767", true},         {u"INT16", "0xFFFF8000", true},
+    {u"INT16", "40000", false},        {u"INT16", "65535", false},        {u"INT16", "0xFFFF", false},
+    {u"INT16", "-32769", false},       {u"INT16", "0x00012345", false},   {u"UINT32", "4294967295", true},
+    {u"UINT32", "0xFFFFFFFF", true},   {u"UINT32", "-1", false},          {u"UINT32", "-2147483648", false},
+    {u"INT32", "-1", true},            {u"INT32", "0xFFFFFFFF", true},    {u"INT32", "-2147483648", true},
+    {u"INT32", "2147483647", true},    {u"INT32", "2147483648", false},   {u"INT32", "4294967295", false},
+};
+
+// Objects of the description file beside the recorder's: a signed 16-bit
+// and a signed 32-bit one.
+struct DescribedObject {
+    qint16 index;
+    qint16 subindex;
+    const char16_t* type;
+};
+constexpr DescribedObject kDescribed[] = {{37, 1, u"INT16"}, {34, 2, u"INT32"}};
+
+// The bits a taken value text carries.
+quint32 bitsOf(const QString& text)
+{
+    if (text.startsWith(QStringLiteral("0x"))) return text.mid(2).toUInt(nullptr, 16);
+    return static_cast<quint32>(text.toLongLong());
+}
 
 template <typename Function>
 Function hook(const char* library, const char* name)
@@ -126,10 +164,15 @@ protected:
         link.setOwnLink(connectionkind::kProfibus, &dp);
         canLogic.Form_Load();
         dpLogic.Form_Load();
-        // The drive's recorder objects are what the table makes them.
+        // The drive's recorder objects are what the table makes them; the
+        // described ones take any value (the drive's limits are not tried here).
         for (const Expected& object : kTable)
             drive.define(recobj::kIndex, static_cast<std::uint16_t>(object.subindex),
                          {0, static_cast<std::uint8_t>(object.size), sim::Access::ReadWrite});
+        for (const DescribedObject& object : kDescribed)
+            drive.define(static_cast<std::uint16_t>(object.index), static_cast<std::uint16_t>(object.subindex),
+                         {0, static_cast<std::uint8_t>(QStringView(object.type).endsWith(u"16") ? 2 : 4),
+                          sim::Access::ReadWrite});
     }
     void SetUp() override
     {
@@ -182,7 +225,7 @@ protected:
                 },
                 [this](qint16 subindex) -> std::optional<int> {
                     if (ownLink.accesses.empty() || !ownLink.accesses.back().write) return std::nullopt;
-                    return ownLink.knownObjectSize(recobj::kIndex, subindex);
+                    return ownLink.knownObjectType(recobj::kIndex, subindex).size;
                 },
                 [this] { test.state.gConnectionKind = connectionkind::kOffline; }, false};
     }
@@ -203,6 +246,27 @@ protected:
                     return dpTap.writes.back();
                 },
                 [this] { dpLogic.verbindungTrennenPBDP(false); }, true};
+    }
+    std::vector<Kind> everyKind()
+    {
+        std::vector<Kind> kinds;
+        kinds.push_back(throughComponent("ModbusRS485"));
+        kinds.push_back(throughComponent("ModbusTCP"));
+        kinds.push_back(throughComponent("DeviceNetCan"));
+        kinds.push_back(ownCan());
+        kinds.push_back(ownDp());
+        kinds.push_back(ownDouble("OwnModbusRtu", connectionkind::kModbus));
+        kinds.push_back(ownDouble("OwnAscii", connectionkind::kOwnRs485));
+        return kinds;
+    }
+    // Whether a write left the program since forgetWrites().
+    bool anyWriteSent() const
+    {
+        for (const auto& call : component.device->calls)
+            if (call.write) return true;
+        for (const auto& access : ownLink.accesses)
+            if (access.write) return true;
+        return !canTap.writes.empty() || !dpTap.writes.empty();
     }
     void forgetWrites()
     {
@@ -232,14 +296,7 @@ TEST_F(RecorderObjectSizes, EveryRecorderObjectTravelsWithItsTableSizeOnEveryLin
         EXPECT_EQ(objectSizeOf(*fixed), object.size) << object.subindex;
     }
 
-    const Kind kinds[] = {throughComponent("ModbusRS485"),
-                          throughComponent("ModbusTCP"),
-                          throughComponent("DeviceNetCan"),
-                          ownCan(),
-                          ownDp(),
-                          ownDouble("OwnModbusRtu", connectionkind::kModbus),
-                          ownDouble("OwnAscii", connectionkind::kOwnRs485)};
-    for (const Kind& kind : kinds) {
+    for (const Kind& kind : everyKind()) {
         SCOPED_TRACE(kind.name);
         kind.connect();
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
@@ -248,7 +305,7 @@ TEST_F(RecorderObjectSizes, EveryRecorderObjectTravelsWithItsTableSizeOnEveryLin
         for (const Expected& object : kTable) {
             SCOPED_TRACE(object.subindex);
             forgetWrites();
-            const QString value = fullValue(object.size);
+            const QString value = fullValue(object.subindex, object.size);
             EXPECT_EQ(link.writeObject(recobj::kIndex, object.subindex, QStringLiteral("0x") + value), value);
             EXPECT_EQ(kind.lastWriteSize(object.subindex), object.size);
             if (kind.sized) {
@@ -265,24 +322,135 @@ TEST_F(RecorderObjectSizes, EveryRecorderObjectTravelsWithItsTableSizeOnEveryLin
             }
         }
         EXPECT_TRUE(window.errors.isEmpty()) << window.errors.join(u'\n').toStdString();
+        kind.disconnect();
+        forgetReports();
+    }
+}
 
-        if (kind.sized) {
-            for (const Expected& object : kTable) {
-                if (object.size != 2) continue;
-                SCOPED_TRACE(object.subindex);
+// Every recorder object and the described objects of each sign on every
+// link: a value the object's type holds is sent (and the drive keeps its
+// bits in the object's size); any other is refused, named and not sent.
+TEST_F(RecorderObjectSizes, EveryLinkSendsOnlyWhatTheObjectsTypeHolds)
+{
+    struct Object {
+        qint16 index;
+        qint16 subindex;
+        QString type;
+    };
+    std::vector<Object> objects;
+    for (const FixedObject& fixed : recorderObjectTable())
+        objects.push_back({fixed.index, fixed.subindex, QString::fromUtf16(fixed.dataType)});
+    for (const DescribedObject& described : kDescribed)
+        objects.push_back({described.index, described.subindex, QString::fromUtf16(described.type)});
+    // Every type of the table, each sign of both widths.
+    for (const char16_t* type : {u"UINT16", u"INT16", u"UINT32", u"INT32"})
+        ASSERT_TRUE(std::any_of(objects.begin(), objects.end(), [&](const Object& o) { return o.type == type; }));
+
+    for (const Kind& kind : everyKind()) {
+        SCOPED_TRACE(kind.name);
+        kind.connect();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        for (const Object& object : objects) {
+            const auto index = static_cast<std::uint16_t>(object.index);
+            const auto subindex = static_cast<std::uint16_t>(object.subindex);
+            const int size = object.type.endsWith(QStringLiteral("16")) ? 2 : 4;
+            const quint32 mask = size == 2 ? 0xFFFFu : 0xFFFFFFFFu;
+            for (const TypeRow& row : kTypeRows) {
+                if (object.type != QStringView(row.type)) continue;
+                const QString text = QString::fromLatin1(row.text);
+                SCOPED_TRACE(QStringLiteral("%1.%2 %3 '%4'").arg(object.index).arg(object.subindex).arg(object.type, text).toStdString());
+                ASSERT_TRUE(drive.write(index, subindex, 0x1234u).ok());
                 forgetWrites();
                 forgetReports();
-                const auto before = drive.value(recobj::kIndex, static_cast<std::uint16_t>(object.subindex));
-                EXPECT_TRUE(link.writeObject(recobj::kIndex, object.subindex, QStringLiteral("0x") + kTooWide).isEmpty());
-                EXPECT_EQ(kind.lastWriteSize(object.subindex), std::nullopt) << "nothing is sent";
-                EXPECT_EQ(drive.value(recobj::kIndex, static_cast<std::uint16_t>(object.subindex)), before);
-                EXPECT_TRUE(lastError().contains(QStringLiteral("does not fit the size")) &&
-                            lastError().endsWith(QStringLiteral("0x00012345, 2")))
-                    << lastError().toStdString();
-                EXPECT_FALSE(test.state.gCommError);
+                const QString answer = link.writeObject(object.index, object.subindex, text);
+                if (row.taken) {
+                    const quint32 bits = bitsOf(text);
+                    EXPECT_EQ(answer, QString::asprintf("%08X", bits));
+                    EXPECT_TRUE(anyWriteSent());
+                    if (kind.sized) {
+                        EXPECT_EQ(drive.value(index, subindex).value_or(0) & mask, bits & mask);
+                    } else {
+                        EXPECT_EQ(ownLink.accesses.back().value, QString::asprintf("%08X", bits));
+                    }
+                    EXPECT_TRUE(window.errors.isEmpty()) << window.errors.join(u'\n').toStdString();
+                } else {
+                    EXPECT_TRUE(answer.isEmpty());
+                    EXPECT_FALSE(anyWriteSent()) << "a value the type cannot hold was sent";
+                    EXPECT_EQ(drive.value(index, subindex), 0x1234u);
+                    EXPECT_TRUE(lastError().contains(QStringLiteral("does not fit the object's data type")) &&
+                                lastError().endsWith(QStringLiteral(", ") + object.type))
+                        << lastError().toStdString();
+                    EXPECT_FALSE(test.state.gCommError);
+                }
             }
         }
         kind.disconnect();
+        forgetReports();
+    }
+}
+
+// The own CANopen and PROFIBUS-DP writes read the object first and carry
+// the size that read reported, whatever the tables say; the refusal of a
+// value too wide takes that size; and an object whose read is not answered
+// is not written at all.
+TEST_F(RecorderObjectSizes, OwnFieldbusWritesCarryTheSizeTheirReadReported)
+{
+    struct Case {
+        Kind kind;
+        // Makes the drive leave a read unanswered (or refuse it).
+        std::function<void(bool)> unanswered;
+    };
+    Case cases[] = {
+        {ownCan(),
+         [this](bool on) {
+             sim::VendorBusFaults faults;
+             if (on) faults.sdoAbortCode = 0x06020000;
+             bus.setFaults(faults);
+         }},
+        {ownDp(),
+         [this](bool on) {
+             // Echoes of another object until the wait gives up.
+             sim::FaultSwitches faults;
+             faults.wrongAddress = on;
+             drive.setFaults(faults);
+             dp.timeoutMilliseconds = on ? 300 : Schicht4pbdp::kTimeoutMilliseconds;
+         }},
+    };
+    for (Case& c : cases) {
+        const Kind& kind = c.kind;
+        SCOPED_TRACE(kind.name);
+        kind.connect();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        forgetReports();
+        // The table makes 50.11 four bytes wide; this drive keeps it in two.
+        drive.define(recobj::kIndex, recobj::kMask1, {0, 2, sim::Access::ReadWrite});
+        forgetWrites();
+        EXPECT_EQ(link.writeObject(recobj::kIndex, recobj::kMask1, QStringLiteral("0xBEEF")), QStringLiteral("0000BEEF"));
+        EXPECT_EQ(kind.lastWriteSize(recobj::kMask1), 2);
+        EXPECT_EQ(drive.value(recobj::kIndex, recobj::kMask1), 0xBEEFu);
+        forgetWrites();
+        EXPECT_TRUE(link.writeObject(recobj::kIndex, recobj::kMask1, QStringLiteral("0x00012345")).isEmpty());
+        EXPECT_EQ(kind.lastWriteSize(recobj::kMask1), std::nullopt) << "nothing is sent";
+        EXPECT_EQ(drive.value(recobj::kIndex, recobj::kMask1), 0xBEEFu);
+        EXPECT_TRUE(lastError().contains(QStringLiteral("does not fit the size")) &&
+                    lastError().endsWith(QStringLiteral("0x00012345, 2")))
+            << lastError().toStdString();
+        // The table makes 50.1 two bytes wide; this drive keeps it in four.
+        drive.define(recobj::kIndex, recobj::kCommand, {0, 4, sim::Access::ReadWrite});
+        forgetWrites();
+        EXPECT_EQ(link.writeObject(recobj::kIndex, recobj::kCommand, QStringLiteral("0xFFFF")), QStringLiteral("0000FFFF"));
+        EXPECT_EQ(kind.lastWriteSize(recobj::kCommand), 4);
+        // A read the drive leaves unanswered: no write follows it.
+        const Expected& restored = kTable[0];
+        drive.define(recobj::kIndex, recobj::kCommand, {0, static_cast<std::uint8_t>(restored.size), sim::Access::ReadWrite});
+        drive.define(recobj::kIndex, recobj::kMask1, {0, 4, sim::Access::ReadWrite});
+        c.unanswered(true);
+        forgetWrites();
+        EXPECT_TRUE(link.writeObject(recobj::kIndex, recobj::kTimebase, QStringLiteral("7")).isEmpty());
+        c.unanswered(false);
+        EXPECT_EQ(kind.lastWriteSize(recobj::kTimebase), std::nullopt) << "a write followed an unanswered read";
+        EXPECT_NE(drive.value(recobj::kIndex, recobj::kTimebase), 7u);
+        if (test.state.gConnectionKind != connectionkind::kOffline) kind.disconnect();
         forgetReports();
     }
 }

@@ -113,6 +113,24 @@ TEST_F(TableModel, OnlyWritableValueCellsEditAndAnEditChangesTheUserValue)
     EXPECT_EQ(list.getParameterByParamName(QStringLiteral("Kp"))->wertUser, 1300);
 }
 
+// A value list's entry chosen in the grid passes the parameter's limits as a
+// typed value does: an entry beyond them is refused and the value stays.
+TEST_F(TableModel, AListEntryBeyondTheLimitsIsRefused)
+{
+    parameter* numerator = list.getParameterByParamName(QStringLiteral("Num"));
+    ASSERT_NE(numerator, nullptr);
+    ASSERT_EQ(numerator->darstCollDisplay, QStringList({"Aus", "Ein"}));
+    numerator->wertMin = 0;
+    numerator->wertMax = 0; // "Ein" (1) lies beyond
+    const QModelIndex value = model.index(rowOf("Num"), ParameterTableModel::kValue);
+    EXPECT_FALSE(model.setData(value, QStringLiteral("Ein")));
+    EXPECT_EQ(numerator->wertUser, 0);
+    EXPECT_EQ(text(rowOf("Num"), ParameterTableModel::kValue), "Aus");
+    numerator->wertMax = 1;
+    EXPECT_TRUE(model.setData(value, QStringLiteral("Ein")));
+    EXPECT_EQ(numerator->wertUser, 1);
+}
+
 TEST_F(TableModel, ConfigurationValuesLockWhileThePowerStageIsOn)
 {
     bool powerOn = false;

@@ -66,6 +66,9 @@ TEST(TypedValue, ChecksNumberWholeRangeAndDivisor)
          "The allowed range is -3.37 to 3.37 A."},
         {"x", scaled(-337, 337, 2, "A"), std::nullopt, "x is not a number with at most 2 decimals",
          "The allowed range is -3.37 to 3.37 A."},
+        // One decimal is "decimal".
+        {"1.55", scaled(-337, 337, 1, "A"), std::nullopt, "1.55 is not a number with at most 1 decimal. Nothing was sent",
+         "The allowed range is -33.7 to 33.7 A."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.typed);

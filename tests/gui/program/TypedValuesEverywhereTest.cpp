@@ -1,15 +1,19 @@
-// Every editor of the program where a user types a value for the drive, as
-// the program builds it and connected to the simulated drive over its own
+// Every editor of the program where a user types a value for the drive, and
+// the script and parameter-file roads that bring values from files, as the
+// program builds them and connected to the simulated drive over its own
 // serial Modbus link: the same hostile texts through each (a number after a
 // no-break space, carriage return, vertical tab or ideographic space; more
 // decimals than the object shows; a comma where the locale has none; no text;
-// letters; the limits and one beyond them). What each stores or sends is the
+// letters; the limits and one beyond them; a file road takes those its lines
+// can hold). What each stores or sends is the
 // value the one typed-value checker gives, or nothing at all. (The motion-
 // sequence grid and record box and the recording window's trigger and tune
 // fields have tables of such texts of their own beside their windows.)
 #include "connection/SerialProgram.h"
 
 #include "core/AddressTexts.h"
+#include "files/LoadSave.h"
+#include "files/ScriptFile.h"
 #include "io/IoFlexLogic.h"
 #include "io/IoWindows.h"
 #include "mainwindow/MenuEntries.h"
@@ -27,6 +31,7 @@
 #include "recordwindow/SignalTexts.h"
 #include "support/ModalWindowAnswer.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -60,7 +65,22 @@ struct Editor {
     std::function<std::optional<double>()> held;
     // The object the editor writes; none for an editor that only stores.
     std::optional<std::pair<qint16, qint16>> object;
+    // The texts the road can carry (a file line holds no line end, and only
+    // what its code page writes); none: every text.
+    std::function<bool(const QString&)> carries;
 };
+
+// A text a Windows-1252 file line can hold as one field: no line end, no
+// character beyond Latin-1 (the code page's other characters are not among
+// the texts), and, where fields are split at commas, no comma.
+std::function<bool(const QString&)> fileField(bool commaSplits)
+{
+    return [commaSplits](const QString& text) {
+        for (const QChar c : text)
+            if (c == u'\r' || c == u'\n' || c.unicode() > 0xFF || (commaSplits && c == u',')) return false;
+        return true;
+    };
+}
 
 QString shown(double deviceValue, qint16 decimals)
 {
@@ -189,6 +209,57 @@ protected:
                 [this, p] { return driveValue(*p); }, std::pair{p->Index, p->subindex}};
     }
 
+    QString writeFile(const char* name, const QByteArray& bytes)
+    {
+        const QString path = test.state.programFolder + u'/' + QString::fromLatin1(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        EXPECT_EQ(file.write(bytes), bytes.size());
+        return path;
+    }
+
+    // A script file of one line that writes the object, run as the program runs it.
+    Editor scriptLine(qint16 index, qint16 subindex, const QString& dataType)
+    {
+        return {QStringLiteral("script file, %1.%2").arg(index).arg(subindex).toStdString(), objectBitsRule(dataType),
+                [this, index, subindex](const QString& text) {
+                    const QByteArray line = QStringLiteral("write %1 %2 ").arg(index).arg(subindex).toLatin1() +
+                                            text.toLatin1() + "\r\n";
+                    program.scriptFile().loadScriptFile(writeFile("run.qre", line));
+                },
+                [this, index, subindex, dataType]() -> std::optional<double> {
+                    const auto bits =
+                        drive.value(static_cast<std::uint16_t>(index), static_cast<std::uint16_t>(subindex));
+                    if (!bits) return std::nullopt;
+                    if (dataType == QStringLiteral("INT32")) return static_cast<qint32>(*bits);
+                    if (dataType == QStringLiteral("INT16")) return static_cast<qint16>(*bits);
+                    return *bits;
+                },
+                std::pair{index, subindex}, fileField(false)};
+    }
+
+    // A parameter file of the connected drive with one value, loaded online:
+    // the value is kept as the parameter's unsent edit.
+    Editor parameterFileLine(const char* name)
+    {
+        parameter& p = param(name);
+        const QString saved = test.state.programFolder + QStringLiteral("/saved.qrx");
+        EXPECT_TRUE(program.loadSave().saveParameterFile(saved));
+        QFile file(saved);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray all = file.readAll();
+        // The header of the drive's own file, so that the load takes it.
+        const QByteArray header = all.left(all.indexOf("\r\n\r\n") + 4);
+        return {std::string("parameter file, ") + name, objectBitsRule(p.datentyp),
+                [this, &p, header](const QString& text) {
+                    const QByteArray bytes = header + "[Parameter]\r\n" +
+                                             QStringLiteral("%1,%2,").arg(p.Index).arg(p.subindex).toLatin1() +
+                                             text.toLatin1() + ",\"" + p.ShortName.toLatin1() + "\"\r\n\r\n";
+                    program.loadSave().loadParameterFile(writeFile("one.qrx", bytes));
+                },
+                [&p]() -> std::optional<double> { return p.wertUser; }, {}, fileField(true)};
+    }
+
     Editor triggerFilter(RecordWindowLogic& window)
     {
         TypedValueRule rule;
@@ -208,6 +279,7 @@ void walk(const Editor& editor, const std::function<std::size_t()>& writes)
     for (const char16_t* text : kHostileTexts) texts << QString::fromUtf16(text);
     texts << shown(rule.minimum, rule.decimals) << shown(rule.maximum, rule.decimals)
           << shown(rule.minimum - 1, rule.decimals) << shown(rule.maximum + 1, rule.decimals);
+    if (editor.carries) texts.removeIf([&](const QString& text) { return !editor.carries(text); });
     // A value each text is taken after, so a taken text shows as a change.
     const QString reset = shown(rule.minimum + 2 <= rule.maximum ? rule.minimum + 2 : rule.minimum, rule.decimals);
     const std::optional<double> resetValue = checkedNumber(reset, rule);
@@ -254,6 +326,11 @@ TEST_F(TypedValuesEverywhere, EveryEditorHoldsTheCheckersValueOrNothing)
                    [&panel] { panel.motion().SpeedOkButton_Click(); }),
         encoderPosition(),
         ioSetValue(),
+        // The recorder's UINT16 by its table, a description's INT32 without limits.
+        scriptLine(50, 9, QStringLiteral("UINT16")),
+        scriptLine(34, 2, QStringLiteral("INT32")),
+        parameterFileLine("CURCTR_RAMP"),
+        parameterFileLine("DATSET_DATADELAY"),
     };
     main.menuCommand(QStringLiteral("mnuAufzeichnung"));
     RecordWindowLogic* recording = program.recordingWiring().window().logic();

@@ -713,8 +713,8 @@ TEST_F(RecordingOnTheSimulatedDrive, TestSignalValuesAreCheckedBeforeTheSignalSt
         {"1.5", "0", "100", "3", "1.0", "1.5 is not a whole number"},
         {"500", "0", "99999", "3", "1.0", "99999 lies outside the range 0 to 65535"},
         {"500", "0", "100", "-5", "1.0", "-5 lies outside the range 0 to 65535"},
-        {"500", "0", "100", "3", "1.55", "1.55 is not a number with at most 1 decimals"},
-        {"500", "0", "100", "3", "abc", "abc is not a number with at most 1 decimals"},
+        {"500", "0", "100", "3", "1.55", "1.55 is not a number with at most 1 decimal."},
+        {"500", "0", "100", "3", "abc", "abc is not a number with at most 1 decimal."},
     };
     const auto refused = [this](const Row& row) {
         ASSERT_TRUE(refusedWithOneMessage(QString::fromLatin1(row.message)));

@@ -359,6 +359,30 @@ TEST_F(RecordWindowTest, TheTypeListSwitchesTheEmptyColumnsAtOnce)
     EXPECT_FALSE(window->state().cbAuswahl.visible);
 }
 
+// The type list's entry passes the field's limits as a typed value does: an
+// entry beyond them is refused, and the cell and the record keep their value.
+TEST_F(RecordWindowTest, AListEntryBeyondTheFieldsLimitsIsRefused)
+{
+    driveRecord(3, 1, 40, 100, -1);
+    load();
+    Datensatz& record = editor.gDatenliste.item(4);
+    parameter& type = record.Typ.param();
+    const double before = type.wertUser;
+    const QString shown = grid().TextMatrix(4, seqcol::kType);
+    type.wertMax = 1; // "Homing" lies beyond
+    window->flxDatensatz_Click(4, seqcol::kType);
+    ASSERT_TRUE(window->state().cbAuswahl.visible);
+    window->cbAuswahl_Click(QStringLiteral("Homing"));
+    EXPECT_EQ(type.wertUser, before);
+    EXPECT_EQ(grid().TextMatrix(4, seqcol::kType), shown);
+    EXPECT_NE(cell(4, seqcol::kType).back, gridcolour::kUnsent);
+    // Within them it is taken.
+    window->flxDatensatz_Click(4, seqcol::kType);
+    window->cbAuswahl_Click(QStringLiteral("End"));
+    EXPECT_EQ(grid().TextMatrix(4, seqcol::kType), QStringLiteral("End"));
+    EXPECT_EQ(type.wertUser, 0);
+}
+
 TEST_F(RecordWindowTest, TransfersNeedXend)
 {
     driveRecord(1, 1, 0, 100, -1);
