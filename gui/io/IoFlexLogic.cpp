@@ -110,9 +110,10 @@ void IoFlexLogic::Form_Load()
     state_.anaHeaderVisible = model_.gAnaIOParam().iAnzIO > 0;
     if (mlAnaHeight_ == 0) mlAnaHeight_ = kAnaLabelHeight;
     state_.innerHeight = std::max(state_.anaHeaderTop + mlAnaHeight_, kWarningBottom);
-    // Every row shows off now, and the forcing the rows cover is taken back
-    // in the drive; the design caption stays until the first poll.
-    if (!showForcing()) state_.caption = flexcaption::kWindow;
+    // Every row shows off now: the forcing flag follows the rows, and the
+    // design caption stays until the first poll.
+    showForcing();
+    state_.caption = flexcaption::kWindow;
     state_.loaded = true;
     state_.visible = true;
     timer_.setInterval(0);
@@ -487,7 +488,7 @@ void IoFlexLogic::poll()
     showForcing();
 }
 
-bool IoFlexLogic::showForcing()
+void IoFlexLogic::showForcing()
 {
     // What the rows show, whichever window is the active one.
     const bool forced =
@@ -495,7 +496,6 @@ bool IoFlexLogic::showForcing()
         std::any_of(state_.anaRows.begin(), state_.anaRows.end(), [](const AnaRow& r) { return r.option != AnaForce::Off; });
     forcing_.shown(forced);
     state_.caption = app_.str(iostr::kInputsOutputs) + (forced ? app_.str(iostr::kForceIsActive) : QString());
-    return forced;
 }
 
 void IoFlexLogic::forcenReset()
