@@ -110,9 +110,10 @@ void IoFlexLogic::Form_Load()
     state_.anaHeaderVisible = model_.gAnaIOParam().iAnzIO > 0;
     if (mlAnaHeight_ == 0) mlAnaHeight_ = kAnaLabelHeight;
     state_.innerHeight = std::max(state_.anaHeaderTop + mlAnaHeight_, kWarningBottom);
-    // The rows show the forcing the drive holds; the caption warns of it at
-    // once, else the design caption stays until the first poll.
-    if (!showForcing()) state_.caption = flexcaption::kWindow;
+    // Every row shows off now: the forcing flag follows the rows, and the
+    // design caption stays until the first poll.
+    showForcing();
+    state_.caption = flexcaption::kWindow;
     state_.loaded = true;
     state_.visible = true;
     timer_.setInterval(0);
@@ -178,13 +179,11 @@ void IoFlexLogic::createDigIORow(int row)
     const DigIO& e = model_.digIO(row);
     r.name = e.msDigIO;
     r.function = e.msDigFuncIO;
-    // The row shows the IO's forcing as the words just read hold it, and the
-    // build writes nothing: selecting off on every row would drop forcing
-    // set in the drive (by the parameter window, an earlier run) without the
-    // user asking, switching an input or output under a running machine, and
-    // would write back as they stand words a read failed to update.
-    r.option = !e.mbIOfConf || !e.mbIOfMask ? DigForce::Off : e.mbIOfVal ? DigForce::High : DigForce::Low;
+    // A new row's options start with none chosen; off is chosen as it is
+    // loaded, and that row's off event takes back in the drive whatever
+    // forcing of a force-configurable IO it holds, before the next row.
     state_.digRows.push_back(r);
+    selectDig(row, DigForce::Off);
 }
 
 void IoFlexLogic::searchAnalogue()
@@ -239,9 +238,14 @@ void IoFlexLogic::createAnaIORow(int channel, int row)
         r.setValue = a.SollWert.mPar->getValueAsString();
         r.setUnit = a.SollWert.mPar->einheit;
     }
-    // The channel's forcing as the drive holds it; nothing is written.
-    r.option = a.ForcenIsAvail && a.ForcenActiv.mPar && a.ForcenActiv.mPar->wertGeraet != 0 ? AnaForce::On : AnaForce::Off;
+    // A new off option starts chosen when the drive's switch of the channel
+    // was read as off. Else (on, or not read) none starts chosen, and choosing
+    // off switches the channel off in the drive: the row and the drive agree.
+    const bool readAsOff =
+        !a.ForcenIsAvail || (a.ForcenActiv.holdsDriveValue() && a.ForcenActiv.mPar->wertGeraet == 0);
+    r.option = readAsOff ? AnaForce::Off : AnaForce::None;
     state_.anaRows.push_back(r);
+    selectAna(row, AnaForce::Off);
 }
 
 void IoFlexLogic::show()
@@ -334,12 +338,17 @@ void IoFlexLogic::clickAnaForce(int row, AnaForce option)
 void IoFlexLogic::digForceEvent(int row, DigForce option)
 {
     DigIO& e = model_.digIO(row);
-    if (!e.mbIOfConf) return;
+    // Unloaded meanwhile (a lost link): nothing more is read or sent.
+    if (!e.mbIOfConf || unloaded_) return;
     DigIoParam& w = model_.gDigIoParam();
     if (e.mbIsInput || e.mbIsOutput) {
         ioParam& mask = e.mbIsInput ? w.InForceMsk : w.OutForceMsk;
         ioParam& value = e.mbIsInput ? w.InForceVal : w.OutForceVal;
-        if (mask.mPar && value.mPar) {
+        // The new words are the drive's with one bit changed: a word whose
+        // last read failed (at the build, say) is read again, and when it
+        // still cannot be, the direction's words are left as the drive
+        // holds them, not overwritten with the bits of a value not the drive's.
+        if (mask.readWhenStale() && value.readWhenStale()) {
             const quint32 bit = 1U << e.miBit;
             const quint32 m = wordPattern(mask.mPar->wertGeraet);
             const quint32 v = wordPattern(value.mPar->wertGeraet);
@@ -387,8 +396,11 @@ void IoFlexLogic::updateForcingIO()
     if (unloaded_) return;
     const Running running(*this);
     DigIoParam& w = model_.gDigIoParam();
+    // Only a word that holds the drive's value: one a failed read left
+    // stale would be sent as if it were the drive's, forcing or releasing
+    // IO nobody chose.
     for (ioParam* word : {&w.InForceVal, &w.InForceMsk, &w.OutForceVal, &w.OutForceMsk})
-        if (word->mPar) word->mPar->sendToDevice();
+        if (word->holdsDriveValue()) word->mPar->sendToDevice();
     const int rows = model_.gAnaIOParam().iAnzIO;
     for (int i = 1; i <= rows; ++i) {
         AnaIO& a = model_.anaIO(i);
@@ -476,7 +488,7 @@ void IoFlexLogic::poll()
     showForcing();
 }
 
-bool IoFlexLogic::showForcing()
+void IoFlexLogic::showForcing()
 {
     // What the rows show, whichever window is the active one.
     const bool forced =
@@ -484,7 +496,6 @@ bool IoFlexLogic::showForcing()
         std::any_of(state_.anaRows.begin(), state_.anaRows.end(), [](const AnaRow& r) { return r.option != AnaForce::Off; });
     forcing_.shown(forced);
     state_.caption = app_.str(iostr::kInputsOutputs) + (forced ? app_.str(iostr::kForceIsActive) : QString());
-    return forced;
 }
 
 void IoFlexLogic::forcenReset()

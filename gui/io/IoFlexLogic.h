@@ -122,9 +122,8 @@ private:
     void anaForceEvent(int row, AnaForce option);
     void showSignal(int row);
     void poll();
-    // The caption and the drive's forcing as the rows show them; true when
-    // a row shows a force.
-    bool showForcing();
+    // The caption and the drive's forcing as the rows show them.
+    void showForcing();
     void changed();
     // Adds to the progress and lets the progress window draw it.
     void progressStep(std::initializer_list<qint32> counts);

@@ -62,6 +62,17 @@ bool ioParam::receiveIoFromDevice()
     return mPar ? mPar->receiveFromDevice() : true;
 }
 
+bool ioParam::holdsDriveValue() const
+{
+    return mPar && mPar->wertGeraetValid;
+}
+
+bool ioParam::readWhenStale()
+{
+    if (mPar && !mPar->wertGeraetValid) mPar->receiveFromDevice();
+    return holdsDriveValue();
+}
+
 bool ioParam::bGetBit(quint8 bBit, bool bRead)
 {
     if (!mPar) return false;

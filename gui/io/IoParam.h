@@ -24,6 +24,13 @@ public:
 
     QString getIoValueAsString() const;
     bool receiveIoFromDevice();
+    // Whether the value held is the drive's: its last read succeeded. A
+    // failed read leaves the value before it (0, an earlier drive's, one
+    // from before the drive changed it).
+    bool holdsDriveValue() const;
+    // Reads the parameter again when it does not hold the drive's value;
+    // true when it then does.
+    bool readWhenStale();
 
     // A bit of the device value: a 16-bit word for "UINT16" and "INT16",
     // else 32 bits; a bit beyond the word, or no parameter, reads false.

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,6 +25,20 @@ namespace qoma::guitest {
 
 inline const QString kFixedIoSample = QStringLiteral("qoma123450_00100.gdb");
 inline const QString kCompactSample = QStringLiteral("qoma402000_00312.gdb");
+
+// The link to the drive, where a test can leave the reads of an object
+// unanswered while its writes still go through.
+class IoDriveAccess : public SimDriveAccess {
+public:
+    using SimDriveAccess::SimDriveAccess;
+    QString readObject(qint16 index, qint16 subindex, const QString& type) override
+    {
+        if (unansweredRead && unansweredRead(index, subindex)) return {};
+        return SimDriveAccess::readObject(index, subindex, type);
+    }
+    // True: this read goes unanswered.
+    std::function<bool(qint16, qint16)> unansweredRead;
+};
 
 class IoDriveFixture {
 public:
@@ -93,7 +108,7 @@ public:
     sim::DriveCore drive;
     std::shared_ptr<sim::DigitalIo> digital;
     std::shared_ptr<sim::CaptureUnits> capture = std::make_shared<sim::CaptureUnits>();
-    SimDriveAccess access{drive};
+    IoDriveAccess access{drive};
     gui::ParaListe list{gui::ParameterContext{&test.state, &access}};
     // Whether the drive holds forced signals, as the IO windows keep it.
     gui::DriveForcing forcing{test.state, list, access};

@@ -2,7 +2,8 @@
 // its load builds and where, the poll, forcing digital and analogue IO with
 // the drive's force words as a table, the close question, and the faults it
 // mends (rows of words the drive lacks, the last row's bottom kept from an
-// earlier build, a poll nested in a poll).
+// earlier build, a poll nested in a poll, a force word a failed read left
+// stale).
 #include "io/IoDriveFixture.h"
 #include "io/IoFlexLogic.h"
 #include "support/ManualPollTimer.h"
@@ -317,27 +318,25 @@ TEST_F(IoFlexTest, TheForcingFlagFollowsTheRowsWhileNoChildWindowIsActive)
     EXPECT_EQ(window.state().caption, test.state.str(2127));
 }
 
-// Selecting off on every new row would drop forcing set in the drive without
-// the user asking, and write back words a read failed to update: the build
-// shows the drive's forcing and writes nothing.
-TEST_F(IoFlexTest, BuildingShowsTheForcingTheDriveHoldsAndWritesNothing)
+// Each new row's off option is chosen as it is loaded, and its off event
+// takes the IO's forcing back in the drive: after the build every row shows
+// off, and so does the drive for every IO that may be forced (a bit the
+// drive does not let force stays as it stands). An analogue channel the
+// drive holds switched on is switched off; one read as off is not written.
+TEST_F(IoFlexTest, BuildingTakesBackTheForcingOfEveryForceableRow)
 {
     // Rows: inputs 0, 1, 2, 3, 9 (1 to 5), outputs 0, 1 (6, 7); inputs 0 to 3
     // and output 0 may be forced.
     struct Row {
         const char* name;
         std::uint32_t inMask, inValue, outMask, outValue, forceOn1;
-        std::vector<DigForce> shown; // rows 1 to 7
-        AnaForce channel1;
     };
-    using enum DigForce;
     const Row rows[] = {
-        {"nothing", 0, 0, 0, 0, 0, {Off, Off, Off, Off, Off, Off, Off}, AnaForce::Off},
-        {"output 0 to 1", 0, 0, 1, 1, 0, {Off, Off, Off, Off, Off, High, Off}, AnaForce::Off},
-        {"input 1 to 1, input 3 to 0", 0x000A, 0x0002, 0, 0, 0, {Off, High, Off, Low, Off, Off, Off}, AnaForce::Off},
-        // A bit the drive does not let force stays off; so does a value bit alone.
-        {"unforceable bits", 0x0200, 0x0201, 0x0002, 0x0002, 0, {Off, Off, Off, Off, Off, Off, Off}, AnaForce::Off},
-        {"channel 1", 0, 0, 0, 0, 1, {Off, Off, Off, Off, Off, Off, Off}, AnaForce::On},
+        {"nothing", 0, 0, 0, 0, 0},
+        {"output 0 to 1", 0, 0, 1, 1, 0},
+        {"input 1 to 1, input 3 to 0", 0x000A, 0x0002, 0, 0, 0},
+        {"unforceable bits", 0x0200, 0x0201, 0x0002, 0x0002, 0},
+        {"channel 1", 0, 0, 0, 0, 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -346,58 +345,138 @@ TEST_F(IoFlexTest, BuildingShowsTheForcingTheDriveHoldsAndWritesNothing)
         setObject("IO_DOUTFORCEVAL", r.outValue);
         setObject("IO_DOUTFORCEMSK", r.outMask);
         setObject("ANALOG_FORCEACT1", r.forceOn1);
-        const bool forced = r.shown != std::vector<DigForce>(7, Off) || r.channel1 != AnaForce::Off;
-        // The flag as an earlier window left it, the other way round.
-        test.state.gNoForcing = forced;
+        // As the connect left the flag: forcing found in the drive.
+        test.state.gNoForcing = false;
+        timer.stop();
         drive.clearAccessLog();
         IoFlexLogic built(test.state, list, timer, forcing);
         built.activeFormName = [this] { return active; };
         built.Form_Load();
-        ASSERT_EQ(built.state().digRows.size(), r.shown.size());
-        for (std::size_t k = 0; k < r.shown.size(); ++k) EXPECT_EQ(built.state().digRows[k].option, r.shown[k]) << k + 1;
-        ASSERT_GE(built.state().anaRows.size(), 1u);
-        EXPECT_EQ(built.state().anaRows[0].option, r.channel1);
-        EXPECT_EQ(test.state.gNoForcing, !forced);
-        // The design caption until the first poll, unless forcing is found.
-        EXPECT_EQ(built.state().caption, forced ? forcedCaption() : QStringLiteral("flexible IO"));
-        // The build only reads.
-        for (const auto& record : drive.accessLog())
-            EXPECT_NE(record.kind, sim::AccessKind::Write) << record.index << '.' << record.subindex;
-        EXPECT_EQ(object("IO_DINFORCEMSK"), r.inMask);
-        EXPECT_EQ(object("IO_DOUTFORCEMSK"), r.outMask);
-        EXPECT_EQ(object("ANALOG_FORCEACT1"), r.forceOn1);
-        // A poll keeps what the drive holds, and the close question can reset it.
+        ASSERT_EQ(built.state().digRows.size(), 7u);
+        for (std::size_t k = 0; k < 7; ++k) EXPECT_EQ(built.state().digRows[k].option, DigForce::Off) << k + 1;
+        ASSERT_EQ(built.state().anaRows.size(), 2u);
+        for (const AnaRow& a : built.state().anaRows) EXPECT_EQ(a.option, AnaForce::Off) << a.name.toStdString();
+        EXPECT_EQ(object("IO_DINFORCEMSK"), r.inMask & ~0x000Fu);
+        EXPECT_EQ(object("IO_DINFORCEVAL"), r.inValue & ~0x000Fu);
+        EXPECT_EQ(object("IO_DOUTFORCEMSK"), r.outMask & ~0x0001u);
+        EXPECT_EQ(object("IO_DOUTFORCEVAL"), r.outValue & ~0x0001u);
+        EXPECT_EQ(object("ANALOG_FORCEACT1"), 0u);
+        EXPECT_EQ(writesTo("ANALOG_FORCEACT1"), r.forceOn1 ? std::vector<std::uint32_t>{0} : std::vector<std::uint32_t>{});
+        EXPECT_TRUE(writesTo("ANALOG_FORCEACT2").empty());
+        // The flag follows the rows; the design caption stays until the first poll.
+        EXPECT_TRUE(test.state.gNoForcing);
+        EXPECT_EQ(built.state().caption, QStringLiteral("flexible IO"));
         timer.setInterval(300);
         timer.start();
         built.TimerIOflex_Timer();
-        EXPECT_EQ(test.state.gNoForcing, !forced);
-        EXPECT_EQ(built.state().caption, forced ? forcedCaption() : test.state.str(2127));
-        built.forcenReset();
-        built.updateForcingIO();
-        EXPECT_EQ(object("IO_DINFORCEMSK"), r.inMask & ~0x000Fu);
-        EXPECT_EQ(object("IO_DOUTFORCEMSK"), r.outMask & ~0x0001u);
-        EXPECT_EQ(object("ANALOG_FORCEACT1"), 0u);
         EXPECT_TRUE(test.state.gNoForcing);
+        EXPECT_EQ(built.state().caption, test.state.str(2127));
         built.Form_Unload();
     }
 }
 
-TEST_F(IoFlexTest, AReopenedWindowShowsTheForcingItsLastBuildLeft)
+// The off events run as the rows are built, inputs then outputs: each row
+// that may be forced sends the four force words (each direction's value
+// word before its mask word) with its bits cleared in the words as the drive
+// last answered them; a row that may not be forced sends nothing.
+TEST_F(IoFlexTest, TheBuildsOffEventsSendTheForceWordsRowByRow)
+{
+    // Inputs 0 and 1 forced to 1 (bit 9 set but not forceable), output 0 to 0.
+    setObject("IO_DINFORCEVAL", 0x0003);
+    setObject("IO_DINFORCEMSK", 0x0203);
+    setObject("IO_DOUTFORCEVAL", 0x0000);
+    setObject("IO_DOUTFORCEMSK", 0x0001);
+    drive.clearAccessLog();
+    load();
+    const char* const words[] = {"IO_DINFORCEVAL", "IO_DINFORCEMSK", "IO_DOUTFORCEVAL", "IO_DOUTFORCEMSK"};
+    std::vector<std::pair<std::string, std::uint32_t>> sent;
+    for (const auto& record : drive.accessLog()) {
+        if (record.kind != sim::AccessKind::Write) continue;
+        std::string name = std::to_string(record.index) + '.' + std::to_string(record.subindex);
+        for (const char* word : words)
+            if (address(word).index == record.index && address(word).subindex == record.subindex) name = word;
+        sent.emplace_back(name, record.value);
+    }
+    const auto row = [](std::uint32_t inValue, std::uint32_t inMask, std::uint32_t outValue, std::uint32_t outMask) {
+        return std::vector<std::pair<std::string, std::uint32_t>>{
+            {"IO_DINFORCEVAL", inValue}, {"IO_DINFORCEMSK", inMask}, {"IO_DOUTFORCEVAL", outValue}, {"IO_DOUTFORCEMSK", outMask}};
+    };
+    std::vector<std::pair<std::string, std::uint32_t>> expected;
+    for (const auto& part : {row(0x0002, 0x0202, 0, 1),   // input 0
+                             row(0x0000, 0x0200, 0, 1),   // input 1
+                             row(0x0000, 0x0200, 0, 1),   // input 2
+                             row(0x0000, 0x0200, 0, 1),   // input 3 (input 9 sends nothing)
+                             row(0x0000, 0x0200, 0, 0)})  // output 0 (output 1 sends nothing)
+        expected.insert(expected.end(), part.begin(), part.end());
+    EXPECT_EQ(sent, expected);
+}
+
+// A force word whose read failed at the build holds no value of this drive
+// (here bits an earlier read left): a row's event reads it again before it
+// changes it, and while it cannot be read its direction is not changed and
+// the word not sent, so the stale bits never reach the drive. The other
+// direction is taken back as ever.
+TEST_F(IoFlexTest, AForceWordTheBuildCouldNotReadIsNeverSentStale)
+{
+    struct Row {
+        const char* name;
+        int unansweredReads;
+        std::vector<std::uint32_t> maskWrites;
+        std::uint32_t inputsForcedAfter;
+    };
+    const Row rows[] = {
+        // Answered when read again for the first row: taken back as ever.
+        {"answers the second read", 1, {0x0004, 0x0004, 0x0000, 0x0000, 0x0000}, 0x0000},
+        // Never answered: the drive keeps its input forcing.
+        {"never answers", 1000, {}, 0x0004},
+    };
+    const sim::op::Address mask = address("IO_DINFORCEMSK");
+    parameter* maskWord = list.getParameterByName(QStringLiteral("IO_DINFORCEMSK"));
+    ASSERT_NE(maskWord, nullptr);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        // Input 2 and output 0 forced to 1.
+        setObject("IO_DINFORCEVAL", 0x0004);
+        setObject("IO_DINFORCEMSK", 0x0004);
+        setObject("IO_DOUTFORCEVAL", 0x0001);
+        setObject("IO_DOUTFORCEMSK", 0x0001);
+        maskWord->wertGeraet = maskWord->wertUser = 0x0300;
+        int unanswered = r.unansweredReads;
+        access.unansweredRead = [&](qint16 index, qint16 subindex) {
+            return index == mask.index && subindex == mask.subindex && unanswered-- > 0;
+        };
+        drive.clearAccessLog();
+        IoFlexLogic built(test.state, list, timer, forcing);
+        built.activeFormName = [this] { return active; };
+        built.Form_Load();
+        EXPECT_EQ(writesTo("IO_DINFORCEMSK"), r.maskWrites);
+        EXPECT_EQ(object("IO_DINFORCEMSK"), r.inputsForcedAfter);
+        EXPECT_EQ(object("IO_DINFORCEVAL"), r.inputsForcedAfter);
+        EXPECT_EQ(object("IO_DOUTFORCEMSK"), 0u);
+        EXPECT_EQ(object("IO_DOUTFORCEVAL"), 0u);
+        for (const DigRow& row : built.state().digRows) EXPECT_EQ(row.option, DigForce::Off) << row.name.toStdString();
+        access.unansweredRead = nullptr;
+        built.Form_Unload();
+    }
+}
+
+TEST_F(IoFlexTest, AReopenedWindowTakesBackTheForcingItsLastBuildLeft)
 {
     load();
     poll();
     window.clickDigForce(6, DigForce::High);
     ASSERT_EQ(object("IO_DOUTFORCEMSK"), 1u);
-    // Unloaded by the program with the forcing left in the drive, then built again.
+    ASSERT_FALSE(test.state.gNoForcing);
+    // Unloaded by the program with the forcing left in the drive, then
+    // built again (its timer still running: no poll runs inside the build).
     window.Form_Unload();
-    drive.clearAccessLog();
     load();
-    EXPECT_TRUE(writesTo("IO_DOUTFORCEMSK").empty());
     ASSERT_EQ(window.state().digRows.size(), 7u);
-    EXPECT_EQ(dig(6).option, DigForce::High);
-    EXPECT_EQ(window.state().caption, forcedCaption());
-    EXPECT_FALSE(test.state.gNoForcing);
-    EXPECT_EQ(object("IO_DOUTFORCEMSK"), 1u);
+    EXPECT_EQ(dig(6).option, DigForce::Off);
+    EXPECT_EQ(object("IO_DOUTFORCEMSK"), 0u);
+    EXPECT_EQ(object("IO_DOUTFORCEVAL"), 0u);
+    EXPECT_TRUE(test.state.gNoForcing);
+    EXPECT_EQ(window.state().caption, QStringLiteral("flexible IO"));
 }
 
 TEST_F(IoFlexTest, RowsOfWordsTheDriveLacksAreLeftOut)

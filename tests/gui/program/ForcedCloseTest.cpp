@@ -27,6 +27,7 @@
 #include "qoma/sim/DriveBehaviours.h"
 #include "qoma/sim/DriveStateMachine.h"
 #include "qoma/sim/FaultSwitches.h"
+#include "qoma/sim/IoObjects.h"
 #include "qoma/sim/RtuFrontEnd.h"
 
 #include <QAction>
@@ -399,6 +400,50 @@ TEST(IoWindowUnderABox, AMessageBoxDoesNotStopTheFlexibleWindowsPoll)
     inputs(0x0001);
     flex.TimerIOflex_Timer();
     EXPECT_EQ(signal(), QStringLiteral("1"));
+}
+
+// A drive that holds output 0 forced to 1 when the flexible window opens
+// (left so by an earlier run): the connect learns the forcing, and building
+// the window takes it back in the drive, its row showing off; the program
+// then knows nothing is forced, and its end asks nothing.
+TEST(FlexibleWindowBuild, TakesBackAnOutputTheDriveHeldForced)
+{
+    ForcingSession session{true};
+    const sim::op::Address mask = sim::io::kOutputForceMask;
+    const sim::op::Address value = sim::io::kOutputForceValue;
+    ASSERT_TRUE(session.line.drive.write(mask.index, mask.subindex, 1).ok());
+    ASSERT_TRUE(session.line.drive.write(value.index, value.subindex, 1).ok());
+    MainWindowLogic& main = session.start();
+    ASSERT_EQ(session.test.state.gConnectionKind, connectionkind::kModbus);
+    // The words the program knows by name.
+    ASSERT_EQ(session.forceMaskAddress().index, mask.index);
+    ASSERT_EQ(session.forceMaskAddress().subindex, mask.subindex);
+    ASSERT_FALSE(session.test.state.gNoForcing) << "the connect learns the forcing";
+
+    main.menuCommand(QStringLiteral("mnuIO"));
+    IoWindows& io = session.program.ioWindows();
+    ASSERT_NE(io.flexForm(), nullptr);
+    IoFlexLogic& flex = io.flex();
+    ASSERT_GE(flex.state().digRows.size(), 6u);
+    ASSERT_TRUE(flex.model().digIO(6).mbIsOutput);
+    ASSERT_EQ(flex.model().digIO(6).miBit, 0);
+    EXPECT_EQ(session.forceMask() & 0x0001u, 0u);
+    EXPECT_EQ(session.line.drive.value(value.index, value.subindex).value_or(0xFFFFFFFFu) & 0x0001u, 0u);
+    EXPECT_EQ(flex.state().digRows[5].option, DigForce::Off);
+    EXPECT_TRUE(session.test.state.gNoForcing);
+
+    // The window's polls, as the status poll runs them, show the same.
+    io.flexForm()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(io.flexForm()));
+    main.StatusAktualisieren();
+    flex.TimerIOflex_Timer();
+    EXPECT_EQ(flex.state().digRows[5].option, DigForce::Off);
+    EXPECT_TRUE(session.test.state.gNoForcing);
+
+    takeTheRoad(session, Road::Exit);
+    EXPECT_EQ(session.forcingQuestions(), 0u);
+    EXPECT_EQ(session.test.state.gConnectionKind, connectionkind::kOffline);
+    EXPECT_EQ(session.forceMask(), 0u);
 }
 
 } // namespace
