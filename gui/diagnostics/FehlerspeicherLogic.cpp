@@ -56,7 +56,7 @@ void FehlerspeicherLogic::ensureLoaded()
 
 void FehlerspeicherLogic::Form_Load()
 {
-    guarded(app_, kForm, QStringLiteral("Form_Load"), [&] {
+    guarded(app_, kForm, QStringLiteral("Form_Load "), [&] {
         const WindowPlace place = readWindowPlace(app_, kForm);
         const bool visible = state_.visible;
         const quint64 revision = state_.historyRevision;
@@ -74,16 +74,25 @@ void FehlerspeicherLogic::Form_Load()
     });
 }
 
-void FehlerspeicherLogic::Form_QueryUnload(double left, double top, bool minimised)
+bool FehlerspeicherLogic::Form_QueryUnload(int unloadMode, double left, double top, bool minimised)
 {
-    guarded(app_, kForm, QStringLiteral("Form_QueryUnload"), [&] {
+    // A failure while the place is saved ends the procedure before the close
+    // box is looked at: the unload is not refused.
+    const bool saved = guarded(app_, kForm, QStringLiteral(" Form_QueryUnload "), [&] {
         if (!minimised) saveWindowPlace(app_, kForm, {left, top});
     });
+    if (saved && unloadMode == kUserClose) {
+        state_.visible = false;
+        changed();
+        if (form.hide) form.hide();
+        return true;
+    }
     timer_.stop();
     state_.loaded = false;
     state_.visible = false;
     changed();
     if (form.hide) form.hide();
+    return false;
 }
 
 void FehlerspeicherLogic::tmrFehlerSpeicher_Timer()
@@ -126,7 +135,7 @@ void FehlerspeicherLogic::LesenStarten()
     if (refreshing_) return;
     refreshing_ = true;
     const auto done = qScopeGuard([this] { refreshing_ = false; });
-    guarded(app_, kForm, QStringLiteral("LesenStarten"), [&] {
+    guarded(app_, kForm, QStringLiteral("LesenStarten "), [&] {
         if (!connected()) return;
         sections_.dropFileList();
         std::shared_ptr<ErrParaListe> list = memory_.FehlerspeicherLesen();
@@ -139,7 +148,7 @@ void FehlerspeicherLogic::LesenStarten()
 
 void FehlerspeicherLogic::QrxFehlerspeicherAnzeigen()
 {
-    guarded(app_, kForm, QStringLiteral("QrxFehlerspeicherAnzeigen"), [&] {
+    guarded(app_, kForm, QStringLiteral("QrxFehlerspeicherAnzeigen "), [&] {
         if (connected()) return;
         if (!sections_.gFileErrList) sections_.gFileErrList = std::make_shared<ErrParaListe>();
         shown_ = sections_.gFileErrList;
@@ -170,7 +179,7 @@ void FehlerspeicherLogic::rebuildHistory()
 
 void FehlerspeicherLogic::flxHistory_Click(int row)
 {
-    guarded(app_, kForm, QStringLiteral("flxHistory_Click"), [&] {
+    guarded(app_, kForm, QStringLiteral("flxHistory_Click "), [&] {
         if (row >= 1 && row <= state_.history.size()) state_.selectedRow = row;
         state_.noSelAfterLoad = false;
         state_.recordedVisible = true;
@@ -191,7 +200,7 @@ void FehlerspeicherLogic::flxHistory_Click(int row)
 
 void FehlerspeicherLogic::flxActFehlerAnzeigen(const ErrParaListe& list)
 {
-    guarded(app_, kForm, QStringLiteral("flxActFehlerAnzeigen"), [&] {
+    guarded(app_, kForm, QStringLiteral("flxActFehlerAnzeigen "), [&] {
         QList<FaultRow> rows;
         for (int bit = 0; bit < kFaultBits; ++bit)
             if ((list.ActSingnalFehler >> bit) & 1u)

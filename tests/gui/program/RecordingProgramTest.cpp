@@ -13,6 +13,7 @@
 #include "recordwindow/RecordWindowLogic.h"
 #include "recordwindow/ScopeChart.h"
 #include "program/RecordingWiring.h"
+#include "support/CurrentFolder.h"
 #include "support/ModalWindowAnswer.h"
 #include "support/ScriptedFileDialogs.h"
 
@@ -98,6 +99,8 @@ protected:
     sim::DriveCore drive;
     std::unique_ptr<sim::RtuFrontEnd> rtu;
     TestState test;
+    // Where the process works: not the program's folder.
+    CurrentFolder current;
     ScriptedFileDialogs dialogs;
     Program program;
 };
@@ -116,9 +119,12 @@ TEST_F(RecordingProgram, StartRecordsUploadsDumpsAndDraws)
 
     // The recorder's start command reached the drive.
     EXPECT_TRUE(recorderStarted(before));
-    // Uploaded, dumped beside the program and drawn.
+    // Uploaded, dumped by its bare name into the process's current folder
+    // (not the program's), and drawn.
     EXPECT_GT(program.recorder().gOrsaParam.channelCount(), 0);
-    EXPECT_TRUE(QFile::exists(QDir(test.state.programFolder).filePath(QString::fromLatin1(kOrsaDumpFile))));
+    const QString dump = QString::fromLatin1(kOrsaDumpFile);
+    EXPECT_TRUE(QFile::exists(current.filePath(dump)));
+    EXPECT_FALSE(QFile::exists(QDir(test.state.programFolder).filePath(dump)));
     EXPECT_FALSE(window->state().progressVisible);
     EXPECT_TRUE(window->state().buttonEnabled[button::kStart - 1]);
 }
