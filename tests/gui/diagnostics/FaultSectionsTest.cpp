@@ -147,6 +147,7 @@ TEST_F(FaultSectionsTest, ADescriptionWithoutAMainValueWritesNoSectionAndTheFile
 // its close box, and goes with the window's unload.
 TEST_F(FaultSectionsTest, AFilesErrorMemoryStaysOnDisplayUntilTheWindowIsUnloaded)
 {
+    offlineServo();
     const QString path = fileWithSections(3);
     ASSERT_FALSE(path.isEmpty());
     ASSERT_TRUE(loadSave.loadParameterFile(path));
