@@ -254,6 +254,9 @@ bool RecordingSections::readOrsaQrxTuneConfiguration(const QStringList& lines, c
     bool any = false;
     for (int set = 1; set <= kTuneSets; ++set) any = any || headingAt(lines, tuneHeading(set)).has_value();
     if (!any) return false;
+    // Nor does a description that lacks some of the generator's objects (a
+    // file cut short): the recording window says so, and no set is read.
+    if (!Tuning::missingObjects(list_).isEmpty()) return false;
     tuning.InitAll(list_);
     bool found = false;
     QStringList fields;

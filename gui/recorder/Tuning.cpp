@@ -5,6 +5,7 @@
 #include "params/ParaListe.h"
 #include "params/parameter.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -20,6 +21,10 @@ constexpr qint16 kTuneTypeSub = 9;
 constexpr qint16 kCountSub = 1;
 constexpr qint16 kRangeSub = 3;
 constexpr qint16 kAckSub = 2;
+
+// The generator's objects by subindex, in set-up order.
+constexpr std::array<qint16, 8> kSetUpOrder = {kAmplitudeSub, kOffsetSub, kPeriodSub, kSignalTypeSub,
+                                               kTuneTypeSub,  kCountSub,  kRangeSub,  kAckSub};
 
 const char* const kChannels[3][4] = {
     {"MONC_IREFQ", "MONC_IACTQ", "MONC_UREFQ", ""},
@@ -64,6 +69,17 @@ void Tuning::initFromList(cntrlParam& member, qint16 subindex, const ParaListe& 
     member.Index = kGeneratorIndex;
     member.subindex = subindex;
     copyFrom(member, *found);
+}
+
+QStringList Tuning::missingObjects(const ParaListe& list)
+{
+    std::array<qint16, kSetUpOrder.size()> bySubindex = kSetUpOrder;
+    std::sort(bySubindex.begin(), bySubindex.end());
+    QStringList missing;
+    for (const qint16 subindex : bySubindex)
+        if (!list.getParameter(kGeneratorIndex, subindex))
+            missing << QStringLiteral("%1.%2").arg(kGeneratorIndex).arg(subindex);
+    return missing;
 }
 
 void Tuning::InitAll(const ParaListe& list)

@@ -103,9 +103,7 @@ void RecordWindowLogic::rebuildFromRecord()
     Trigger& trigger = rec_.gTrigger;
     recording.InitAll();
     trigger.InitAll();
-    qint16 index = 0;
-    qint16 subindex = 0;
-    if (list_.getIndexSubindex(QStringLiteral("MTUNE_START"), index, subindex)) {
+    if (generatorUsable()) {
         rec_.gTuning.InitAll(list_);
         GetTuneConfigurationToTuneDialog();
     }

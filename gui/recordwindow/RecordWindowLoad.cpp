@@ -5,6 +5,7 @@
 #include "core/AppState.h"
 #include "core/Guarded.h"
 #include "core/NumberReading.h"
+#include "core/services/MessageService.h"
 #include "core/SettingsKeys.h"
 #include "core/services/PollTimer.h"
 #include "params/ParaListe.h"
@@ -22,6 +23,7 @@ namespace qoma::gui {
 namespace {
 
 const QString kNoneTrigger = QStringLiteral("none Trigger");
+constexpr int kTuneObjectsMissing = 7160;
 constexpr double kZoomFactor = 1.2;
 
 void readObject(cntrlParam& object, ObjectAccessServices& link)
@@ -58,16 +60,7 @@ void RecordWindowLogic::loadSteps()
     chart_.setZoomFactor(kZoomFactor);
 
     globals_.gTabHidden = {false, false, false};
-    qint16 index = 0;
-    qint16 subindex = 0;
-    tuneKnown_ = list_.getIndexSubindex(QStringLiteral("MTUNE_START"), index, subindex);
-    if (!tuneKnown_) {
-        globals_.gTabHidden[2] = true;
-        state_.tabs.removeLast();
-        state_.frameVisible[2] = false;
-    } else {
-        rec_.gTuning.InitAll(list_);
-    }
+    takeGeneratorFromList();
 
     for (int i = 0; i < kTimebaseCount; ++i) rec_.gRecording.gTimebaseStr[i] = str(3410 + i);
     state_.cbSignale.text = str(3450);
@@ -183,7 +176,8 @@ void RecordWindowLogic::loadSteps()
         cbTuneTyp_Click(state_.cbTuneTyp.index);
     }
 
-    tabStrip_Click(state_.selectedTab < state_.tabs.size() ? state_.selectedTab : 0);
+    const int tab = state_.selectedTab;
+    tabStrip_Click(tab >= 0 && tab < state_.tabs.size() && !globals_.gTabHidden[std::size_t(tab)] ? tab : 0);
 
     const QSettings settings(QString::fromLatin1(settings::kOrganisation), app_.gAppName);
     const RecordPlacement defaults;
@@ -200,6 +194,46 @@ void RecordWindowLogic::loadSteps()
     statTimer_.setInterval(kStatusPollMilliseconds);
     statTimer_.start();
     changed();
+}
+
+bool RecordWindowLogic::generatorUsable() const
+{
+    qint16 index = 0;
+    qint16 subindex = 0;
+    return list_.getIndexSubindex(QStringLiteral("MTUNE_START"), index, subindex) &&
+           Tuning::missingObjects(list_).isEmpty();
+}
+
+void RecordWindowLogic::takeGeneratorFromList()
+{
+    state_.tuneTabEnabled = true;
+    state_.tuneTabReason.clear();
+    qint16 index = 0;
+    qint16 subindex = 0;
+    const bool generator = list_.getIndexSubindex(QStringLiteral("MTUNE_START"), index, subindex);
+    const QStringList missing = generator ? Tuning::missingObjects(list_) : QStringList();
+    tuneKnown_ = generator && missing.isEmpty();
+    if (!generator) {
+        globals_.gTabHidden[2] = true;
+        state_.tabs.removeLast();
+        state_.frameVisible[2] = false;
+    } else if (!missing.isEmpty()) {
+        // A drive with a generator whose description lacks some of its
+        // objects (a file cut short): the window loads without them; the
+        // tab stays, disabled, saying why, and nothing of the generator is
+        // read, set up or written, nor started with a recording.
+        globals_.gTabHidden[2] = true;
+        state_.frameVisible[2] = false;
+        state_.tuneTabEnabled = false;
+        state_.tuneTabReason = str(kTuneObjectsMissing).arg(missing.join(QStringLiteral(", ")));
+        rec_.gTuning.Autostart = 0;
+        rec_.gTuning.Dialog.valAutoStart = 0;
+        if (missing != globals_.gTuneObjectsMissing && app_.messages)
+            app_.messages->show(MessageIcon::Warning, app_.gProgramTitle, state_.tuneTabReason, MessageButtons::Ok);
+    } else {
+        rec_.gTuning.InitAll(list_);
+    }
+    globals_.gTuneObjectsMissing = missing;
 }
 
 void RecordWindowLogic::loadTuneTab(bool firstLoad)

@@ -141,6 +141,52 @@ TEST_F(RecordWindowLoad, WithoutTheGeneratorTheTuneTabIsGone)
     EXPECT_FALSE(window.state().frameVisible[2]);
 }
 
+// A generator whose description lacks some of its objects: the window loads
+// whole, the Tuning tab stays, disabled, saying which objects are missing
+// (once, until they change), none of the generator is read, and neither a
+// recording's rebuild nor a click on the tab takes it in.
+TEST_F(RecordWindowLoad, AGeneratorWithObjectsMissingLeavesTheTuningTabDisabledSayingWhich)
+{
+    QByteArray gdb(kRecordGdb);
+    for (const char* row : {"46,7,MTUNE_AMPL,Ampl,0,INT16,1,0,0,,,0,0,0x202E,7,0\r\n",
+                            "46,8,MTUNE_OFFSET,Offset,0,INT16,1,0,0,,,0,0,0x202E,8,0\r\n"})
+        gdb.replace(row, "");
+    useList(gdb.constData());
+    int generatorReads = 0;
+    link.onRead = [&generatorReads](qint16 index, qint16) { generatorReads += index == 46; };
+    const QString reason = app.state.str(7160).arg(QStringLiteral("46.7, 46.8"));
+    for (int loadNumber = 1; loadNumber <= 2; ++loadNumber) {
+        SCOPED_TRACE(loadNumber);
+        app.messages.shown.clear();
+        const RecordWindowLogic& window = load();
+        if (loadNumber == 1) {
+            ASSERT_EQ(app.messages.shown.size(), 1u);
+            EXPECT_EQ(app.messages.shown[0].text, reason);
+        } else {
+            EXPECT_TRUE(app.messages.shown.empty()) << "said once";
+        }
+        EXPECT_TRUE(globals.gRecordingWindowLoaded);
+        EXPECT_EQ(window.state().tabs.size(), 3);
+        EXPECT_FALSE(window.state().tuneTabEnabled);
+        EXPECT_EQ(window.state().tuneTabReason, reason);
+        EXPECT_EQ(window.state().cbTimebase.items.size(), 14);
+        EXPECT_EQ(generatorReads, 0);
+        logic->tabStrip_Click(2);
+        EXPECT_EQ(window.state().selectedTab, 0);
+        EXPECT_FALSE(window.state().frameVisible[2]);
+    }
+    logic->InitWithOrsaData();
+    EXPECT_TRUE(app.messages.shown.empty());
+
+    // The whole description again: the tab is usable, and a later cut is said again.
+    useList(kRecordGdb);
+    load();
+    EXPECT_TRUE(logic->state().tuneTabEnabled);
+    useList(gdb.constData());
+    load();
+    EXPECT_EQ(app.messages.shown.size(), 1u);
+}
+
 TEST_F(RecordWindowLoad, TuneTabFromTheDriveAndItsSetsOnFirstAndLaterLoads)
 {
     putObject(link, 46, 9, 3);  // position control
