@@ -5,6 +5,7 @@
 #include "core/AppState.h"
 #include "core/Guarded.h"
 #include "core/NumberReading.h"
+#include "core/ValueConversions.h"
 #include "core/services/MessageService.h"
 #include "core/SettingsKeys.h"
 #include "core/services/PollTimer.h"
@@ -141,16 +142,19 @@ void RecordWindowLogic::loadSteps()
         cbSlope_Click(*slope);
         const bool binaryOr = *slope == kBinaryOr;
         const bool binaryAnd = *slope == kBinaryAnd;
-        const double v1 = binaryOr ? rec_.gTrigger.Mask2.wert : binaryAnd ? rec_.gTrigger.Mask1.wert : rec_.gTrigger.Level1.wert;
-        const double v2 = binaryOr ? rec_.gTrigger.Level2.wert : binaryAnd ? rec_.gTrigger.Level1.wert : rec_.gTrigger.Level2.wert;
+        const Trigger& t = rec_.gTrigger;
+        // Masks and bit patterns as the 32 bits they are; a level as a value
+        // of the trigger signal, which the field's check takes for it.
+        const double v1 = binaryOr ? t.Mask2.wert : binaryAnd ? t.Mask1.wert : triggerLevel(t.Level1);
+        const double v2 = binaryOr ? t.Level2.wert : binaryAnd ? t.Level1.wert : triggerLevel(t.Level2);
         txtVal1_Change(plainNumber(v1));
         txtVal2_Change(plainNumber(v2));
     } else {
         state_.cbSlope.index = -1;
         state_.cbSlope.text = QStringLiteral("unknown (%1)").arg(code);
         rec_.gTrigger.Dialog.valSlope = -1;
-        txtVal1_Change(plainNumber(rec_.gTrigger.Level1.wert));
-        txtVal2_Change(plainNumber(rec_.gTrigger.Level2.wert));
+        txtVal1_Change(plainNumber(triggerLevel(rec_.gTrigger.Level1)));
+        txtVal2_Change(plainNumber(triggerLevel(rec_.gTrigger.Level2)));
     }
 
     if (tuneKnown_) {
@@ -194,6 +198,17 @@ void RecordWindowLogic::loadSteps()
     statTimer_.setInterval(kStatusPollMilliseconds);
     statTimer_.start();
     changed();
+}
+
+QString RecordWindowLogic::triggerLevelType() const
+{
+    const cntrlParamPtr& signal = rec_.gTrigger.Trigger.SigPar;
+    return signal && signal->datentyp == u"UINT32" ? QStringLiteral("UINT32") : QStringLiteral("INT32");
+}
+
+double RecordWindowLogic::triggerLevel(const cntrlParam& level) const
+{
+    return Util::hexToValue(level.strWert, triggerLevelType());
 }
 
 bool RecordWindowLogic::generatorUsable() const

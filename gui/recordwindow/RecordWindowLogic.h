@@ -319,6 +319,11 @@ private:
     // object and the dialog values, shown again with its decimals.
     bool takeTypedRange();
     void takeTimebaseFromDrive();
+    // A trigger level is a value of the trigger signal: unsigned for an
+    // unsigned 32-bit signal, else signed (a negative level of a signed
+    // signal, or one of no known signal).
+    QString triggerLevelType() const;
+    double triggerLevel(const cntrlParam& level) const;
     void loadSteps();
     // Whether the drive has a test-signal generator whose every object the
     // list knows; a generator with objects missing (a description cut short)
