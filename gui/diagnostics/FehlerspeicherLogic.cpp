@@ -9,6 +9,8 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace qoma::gui {
 
 namespace {
@@ -162,6 +164,7 @@ void FehlerspeicherLogic::rebuildHistory()
     // The entry read last is the most recent fault: it leads, the others follow newest first.
     QList<HistoryRow> rows;
     const qsizetype n = shown_->FehlerListe.size();
+    rows.reserve(std::max<qsizetype>(n, 1));
     for (qsizetype i = n - 1; i >= 0; --i) {
         ErrParameter& e = shown_->FehlerListe[i];
         const qsizetype back = n - 1 - i;

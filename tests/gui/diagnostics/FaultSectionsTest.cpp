@@ -9,6 +9,7 @@
 #include "core/ErrorTexts.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <functional>
 
@@ -168,6 +169,50 @@ TEST_F(FaultSectionsTest, AFilesErrorMemoryStaysOnDisplayUntilTheWindowIsUnloade
     EXPECT_EQ(window.state().history, QList<Logic::HistoryRow>{Logic::HistoryRow{}});
 }
 
+// A file whose error memory holds a line that is no fault value line (an
+// index beyond 16 bits, a value beyond 32 bits, no value) opens with its
+// parameters; its error memory keeps the entries before that section, and
+// the reading says where it stopped.
+TEST_F(FaultSectionsTest, AFileWithABadFaultLineOpensWithTheEntriesBeforeIt)
+{
+    offlineServo();
+    struct Row {
+        const char* line;
+        const char* named;
+    };
+    const Row rows[] = {
+        {"40000,2,3", "\"40000,2,3\""},
+        {"51,2,4294967296", "\"51,2,4294967296\""},
+        {"51,2,-2147483649", "\"51,2,-2147483649\""},
+        {"51,2", "\"51,2\""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const QString path = fileWithSections(3);
+        ASSERT_FALSE(path.isEmpty());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        const qsizetype second = bytes.indexOf("[FAULT_2]\r\n");
+        ASSERT_GT(second, 0);
+        bytes.replace(bytes.indexOf("51,2,3", second), 6, r.line);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        test.messages.shown.clear();
+
+        // Opened (a file refused whole would open nothing, and say so).
+        ASSERT_TRUE(loadSave.loadParameterFile(path));
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        const QString told = test.messages.shown[0].text;
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Error in Fehlerspeicher readFehlerspeicherDaten"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QString::fromLatin1(r.named))) << told.toStdString();
+        ASSERT_EQ(window.state().history.size(), 1);
+        EXPECT_EQ(window.state().history[0].position, QStringLiteral("last fault"));
+    }
+}
+
 // The fault texts come from the program folder's errcodes.ini as it is when
 // a file is loaded: a file loaded again after the texts changed shows the
 // new ones, also when the texts file was rewritten in place at the same
@@ -296,6 +341,28 @@ TEST_F(FaultSectionsTest, AFileOfManySectionsReadsTheErrorCodesOnce)
 
 // Entries past 32767 keep their numbers: in the list, in its lookup and in
 // the message about a short section.
+// A long file's reading lets the window's events run at a steady pace (its
+// clock stepped here by the pace at every look): a timer due meanwhile
+// comes while the sections are still being read, not only after them.
+TEST_F(FaultSectionsTest, WindowEventsRunWhileTheSectionsAreRead)
+{
+    offlineServo();
+    qint64 now = 0;
+    sections.clock = [&now] { return now += Util::PacedEvents::kIntervalMilliseconds; };
+    int duringTheReading = 0;
+    int afterIt = 0;
+    QTimer due;
+    due.setSingleShot(true);
+    QObject::connect(&due, &QTimer::timeout, [&] { ++(sections.gFileErrList ? afterIt : duringTheReading); });
+    due.start(0);
+    window.readFehlerspeicherDaten(manySections(3));
+    Util::letEventsRun();
+    EXPECT_EQ(duringTheReading, 1);
+    EXPECT_EQ(afterIt, 0);
+    ASSERT_NE(sections.gFileErrList, nullptr);
+    EXPECT_EQ(sections.gFileErrList->FehlerListe.size(), 3);
+}
+
 TEST_F(FaultSectionsTest, EntriesPast32767KeepTheirNumbers)
 {
     offlineServo();
