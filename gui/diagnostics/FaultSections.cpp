@@ -101,11 +101,14 @@ void FaultSections::writeFehlerspeicherDaten(const ErrParaListe* shown, QStringL
     if (!shown) return;
     guarded(state_, module(), QStringLiteral("writeFehlerspeicherDaten"), [&] {
         const char* mainNames[] = {errmem::kNumber, errmem::kClass, errmem::kTime, errmem::kQualifier};
-        qint16 index[kMainLines] = {};
-        qint16 subindex[kMainLines] = {};
-        // Without the four addresses no section could be read back: none is begun.
-        for (qsizetype k = 0; k < kMainLines; ++k)
-            if (!list_.getIndexSubindex(QString::fromLatin1(mainNames[k]), index[k], subindex[k])) return;
+        // Without the four addresses no section could be read back: a section
+        // begun without its value lines would spoil the file's error memory
+        // for every reader, so none is begun.
+        for (const char* mainName : mainNames) {
+            qint16 index = 0;
+            qint16 subindex = 0;
+            if (!list_.getIndexSubindex(QString::fromLatin1(mainName), index, subindex)) return;
+        }
         QStringList written;
         int n = 0;
         for (const ErrParameter& e : shown->FehlerListe) {
@@ -113,8 +116,14 @@ void FaultSections::writeFehlerspeicherDaten(const ErrParaListe* shown, QStringL
             const QString values[] = {QString::number(e.errNum), e.errClass, QString::number(e.errTimeVal),
                                       QString::number(e.errQual.toUInt(&ok, 16))};
             written << sectionHead(++n);
-            for (qsizetype k = 0; k < kMainLines; ++k)
-                written << QStringLiteral("%1,%2,%3").arg(index[k]).arg(subindex[k]).arg(values[k]);
+            for (qsizetype k = 0; k < kMainLines; ++k) {
+                // The parameter as the reading looks it up (from the drive
+                // while connected); its address heads the line.
+                QString text;
+                const parameter* p = memory_.LeseParam(QString::fromLatin1(mainNames[k]), text);
+                if (!p) return;
+                written << QStringLiteral("%1,%2,%3").arg(p->Index).arg(p->subindex).arg(values[k]);
+            }
             for (const ErrParamZusatz& z : e.errParZusLst)
                 written << QStringLiteral("%1,%2,%3").arg(z.index).arg(z.subindex).arg(fileNumberText(z.Value));
             written << QString();

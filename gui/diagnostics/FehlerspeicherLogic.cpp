@@ -58,6 +58,10 @@ void FehlerspeicherLogic::ensureLoaded()
 
 void FehlerspeicherLogic::Form_Load()
 {
+    if (form.setBusy) form.setBusy(true);
+    const auto busy = qScopeGuard([this] {
+        if (form.setBusy) form.setBusy(false);
+    });
     guarded(app_, kForm, QStringLiteral("Form_Load "), [&] {
         const WindowPlace place = readWindowPlace(app_, kForm);
         const bool visible = state_.visible;
@@ -161,7 +165,10 @@ void FehlerspeicherLogic::QrxFehlerspeicherAnzeigen()
 void FehlerspeicherLogic::rebuildHistory()
 {
     const int kept = state_.selectedRow >= 1 && state_.selectedRow <= kKeptSelectionRows ? state_.selectedRow : 0;
-    // The entry read last is the most recent fault: it leads, the others follow newest first.
+    // The entry read last is the most recent fault: it leads, the others
+    // follow newest first, by number. Sorted by their texts the rows would
+    // put "last fault - 10" before "last fault - 2" and scramble the order of
+    // a history of more than ten faults.
     QList<HistoryRow> rows;
     const qsizetype n = shown_->FehlerListe.size();
     rows.reserve(std::max<qsizetype>(n, 1));

@@ -109,10 +109,12 @@ public:
     const std::shared_ptr<ErrParaListe>& gShownErrList() const { return shown_; }
 
     std::function<void()> onChange;
-    // What only the form can do: show itself normal with the focus, hide.
+    // What only the form can do: show itself normal with the focus, hide,
+    // show the busy pointer while the window loads (and take it back).
     struct FormHooks {
         std::function<void()> show;
         std::function<void()> hide;
+        std::function<void(bool)> setBusy;
     } form;
 
     // Error memory display (the reading fills these).

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -131,6 +132,10 @@ frmFehlerspeicher::frmFehlerspeicher(const AppState& state, FehlerspeicherLogic&
         setFocus();
     };
     logic_.form.hide = [this] { frame().hide(); };
+    logic_.form.setBusy = [](bool busy) {
+        if (busy) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else QGuiApplication::restoreOverrideCursor();
+    };
     logic_.onChange = [this] { draw(); };
     draw();
 }

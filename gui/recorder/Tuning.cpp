@@ -94,7 +94,10 @@ void Tuning::InitAll(const ParaListe& list)
         {&Range, kRangeSub},
         {&Ack, kAckSub},
     }};
-    // All or nothing: every object is looked up before the first changes.
+    // All or nothing: a set-up that failed half way would leave the objects
+    // half of this list and half of the one before (one description's data
+    // type beside another's name), so every object is looked up before the
+    // first changes.
     for (const auto& [member, subindex] : members) {
         cntrlParam probe;
         initFromList(probe, subindex, list);

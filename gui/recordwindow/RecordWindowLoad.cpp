@@ -42,7 +42,10 @@ QString plainNumber(double value)
 
 void RecordWindowLogic::Form_Load()
 {
+    // The pointer returns on every way out of the load, its error's too.
+    if (hooks.setBusy) hooks.setBusy(true);
     const bool done = guarded(app_, QStringLiteral("frmAufzeichnung"), QStringLiteral("Form_Load"), [this] { loadSteps(); });
+    if (hooks.setBusy) hooks.setBusy(false);
     if (!done) changed();
 }
 
@@ -92,7 +95,11 @@ void RecordWindowLogic::loadSteps()
 
     state_.cbTimebase.items.clear();
     for (const QString& text : rec_.gRecording.gTimebaseStr) state_.cbTimebase.items << text;
-    rec_.gRecording.GetTimebaseVal();
+    rec_.gRecording.GetTimebaseVal([this](const QString& text) {
+        if (app_.messages)
+            app_.messages->show(MessageIcon::None, QStringLiteral("Falsche Einheit/Format in Resource Datei"),
+                                QStringLiteral("Wrong Timebase Unit in Resource ?=") + text, MessageButtons::Ok);
+    });
     const int hundredMs = int(state_.cbTimebase.items.indexOf(str(3418)));
     selectCombo(state_.cbTimebase, hundredMs);
     cbTimebase_Click(hundredMs);
@@ -133,7 +140,9 @@ void RecordWindowLogic::loadSteps()
     readObject(rec_.gTrigger.Filter, link_);
     state_.filterShown = app_.gExpertMode;
 
-    // The trigger type: a code the list has no entry for is shown as unknown.
+    // The trigger type: a code the list has no entry for (a drive newer than
+    // the list) is shown as unknown and the load goes on; ending the load
+    // there would leave a window half built, its inputs without their lists.
     const int code = int(rec_.gTrigger.Slope.wert);
     const auto slope = slopeIndexOfCode(code, rec_.gTrigger.Mask2.wert, rec_.gTrigger.Level2.wert);
     if (slope) {
@@ -162,7 +171,8 @@ void RecordWindowLogic::loadSteps()
         for (cntrlParam* object : {&tuning.Amplitude, &tuning.Offset, &tuning.Period, &tuning.SignalType, &tuning.TuneType})
             readObject(*object, link_);
         const double type = std::nearbyint(tuning.TuneType.wert);
-        // A tune type the list has no entry for is shown as unknown.
+        // A tune type the list has no entry for is shown as unknown, the load
+        // going on, for the same reason.
         tuning.actTune = type >= 1 && type <= 3 ? qint32(type) : 0;
         if (tuning.actTune == 0 && type != 0) {
             state_.cbTuneTyp.index = -1;

@@ -184,6 +184,8 @@ public:
         std::function<void()> printRecording;
         // The main window's status box, status bar and toolbar together (twips).
         std::function<double()> mainWindowBars;
+        // The hourglass while the window loads (and the pointer back).
+        std::function<void(bool)> setBusy;
     } hooks;
 
     // Window events

@@ -288,6 +288,23 @@ TEST_F(ErrorMemoryTest, TheCloseBoxHidesTheWindowAndAnUnloadFromCodeUnloadsIt)
     EXPECT_EQ(window.state().top, 2400);
 }
 
+// The busy pointer shows while the window loads: on before its first read
+// of the drive, off after its last.
+TEST_F(ErrorMemoryTest, TheBusyPointerShowsWhileTheWindowLoads)
+{
+    connectDrive(kServoDrive, sim::ErrorMemory::sampleHistory(1));
+    QList<std::pair<bool, std::size_t>> pointer; // on or off, and the drive's accesses by then
+    window.form.setBusy = [&](bool busy) { pointer.append({busy, drive.accessLog().size()}); };
+    drive.clearAccessLog();
+    window.Form_Load();
+    ASSERT_EQ(pointer.size(), 2);
+    EXPECT_EQ(pointer[0], std::pair(true, std::size_t(0)));
+    EXPECT_FALSE(pointer[1].first);
+    EXPECT_GT(pointer[1].second, 0u);
+    EXPECT_EQ(pointer[1].second, drive.accessLog().size());
+    window.form.setBusy = nullptr;
+}
+
 // The device link as a link that lets window events run while it waits:
 // the error memory's timer comes due during the n-th read.
 class TickDuringRead : public ObjectAccessServices {

@@ -128,6 +128,14 @@ TEST_F(FaultSectionsTest, ASaveReadsTheDriveFirstAndKeepsTheWindowHidden)
     const QStringList lines = fileLines(path);
     EXPECT_EQ(section(lines, QStringLiteral("[FAULT_2]")).size(), 11);
     EXPECT_FALSE(window.state().visible);
+
+    // With the memory read already, the save's own reading costs its four
+    // reads; each section looks its four main objects up as a reading does,
+    // from the drive while connected.
+    drive.clearAccessLog();
+    ASSERT_TRUE(loadSave.saveParameterFile(path));
+    for (const auto& [index, subindex] : {std::pair{51, 1}, std::pair{51, 2}, std::pair{51, 4}, std::pair{51, 3}})
+        EXPECT_EQ(readsOf(std::uint16_t(index), std::uint16_t(subindex)), 2u) << index << '.' << subindex;
 }
 
 TEST_F(FaultSectionsTest, ADescriptionWithoutAMainValueWritesNoSectionAndTheFileStillLoads)

@@ -2,6 +2,9 @@
 // set-up shown in the inputs, the tune tab, and loads that go on past values
 // the lists have no entry for.
 #include "RecordWindowFixture.h"
+#include "core/StringTable.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +188,40 @@ TEST_F(RecordWindowLoad, AGeneratorWithObjectsMissingLeavesTheTuningTabDisabledS
     useList(gdb.constData());
     load();
     EXPECT_EQ(app.messages.shown.size(), 1u);
+}
+
+// The hourglass shows while the window loads: on before its first read of
+// the drive, off after its last.
+TEST_F(RecordWindowLoad, TheHourglassShowsWhileTheWindowLoads)
+{
+    QList<std::pair<bool, int>> pointer; // on or off, and the drive's reads by then
+    make().hooks.setBusy = [&](bool busy) { pointer.append({busy, link.reads}); };
+    const int before = link.reads;
+    logic->Form_Load();
+    ASSERT_EQ(pointer.size(), 2);
+    EXPECT_EQ(pointer[0], std::pair(true, before));
+    EXPECT_FALSE(pointer[1].first);
+    EXPECT_EQ(pointer[1].second, link.reads);
+    EXPECT_GT(link.reads, before);
+}
+
+// The time base texts come from the string table: one whose unit is none of
+// "µs", "ms" and "s " is named in a box and counted in milliseconds.
+TEST_F(RecordWindowLoad, ATimebaseTextOfAnUnknownUnitIsNamed)
+{
+    QFile resource(QStringLiteral(":/qoma/strings.txt"));
+    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+    QByteArray text = resource.readAll();
+    ASSERT_TRUE(text.contains("3413\t  2 ms"));
+    text.replace("3413\t  2 ms", "3413\t  2 mx");
+    qoma::gui::StringTable strings;
+    ASSERT_FALSE(strings.load(text).has_value());
+    app.state.strings = strings;
+    load();
+    ASSERT_EQ(app.messages.shown.size(), 1u);
+    EXPECT_EQ(app.messages.shown[0].text, QStringLiteral("Wrong Timebase Unit in Resource ?=  2 mx"));
+    EXPECT_EQ(app.messages.shown[0].title, QStringLiteral("Falsche Einheit/Format in Resource Datei"));
+    EXPECT_EQ(rec.gRecording.gTimebaseVal[3], 2000);
 }
 
 TEST_F(RecordWindowLoad, TuneTabFromTheDriveAndItsSetsOnFirstAndLaterLoads)
