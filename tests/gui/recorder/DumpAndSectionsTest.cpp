@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace qoma::gui {
@@ -358,6 +360,29 @@ TEST_F(SectionsTest, TuneSetsNeedEveryGeneratorObject)
     for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
     EXPECT_EQ(loaded.gFileTuneSets[0].valPeriod, 11);
     EXPECT_EQ(loaded.gTuning.actTune, 0);
+}
+
+// A long file's reading lets the window's events run at a steady pace (its
+// clock stepped here by the pace at every look): a timer due meanwhile comes
+// while the sections are still being read.
+TEST_F(SectionsTest, WindowEventsRunWhileTheSectionsAreRead)
+{
+    QStringList lines;
+    for (int k = 0; k < 200; ++k) lines << QStringLiteral("%1,1,0").arg(k);
+    lines << QString() << QStringLiteral("[SCOPE_COMMENT]") << QStringLiteral("read last") << QString()
+          << QStringLiteral("[Monitoring]") << QString();
+    qint64 now = 0;
+    sections.clock = [&now] { return now += Util::PacedEvents::kIntervalMilliseconds; };
+    QStringList commentWhenDue;
+    QTimer due;
+    due.setSingleShot(true);
+    QObject::connect(&due, &QTimer::timeout, [&] { commentWhenDue << recorder.gScopeComment; });
+    recorder.gScopeComment = QStringLiteral("before");
+    due.start(0);
+    sections.readSections(lines, false, QStringLiteral("test.qrx"));
+    Util::letEventsRun();
+    EXPECT_EQ(commentWhenDue, QStringList{QString()}) << "the timer came while the file was read";
+    EXPECT_EQ(recorder.gScopeComment, QStringLiteral("read last"));
 }
 
 TEST_F(SectionsTest, DataSectionNeedsItsCheckWord)
