@@ -277,6 +277,8 @@ protected:
     qoma::testing::TempFolder folder;
     std::unique_ptr<testing::DrivesimProcess> drivesim;
     TestState test;
+    // The dump lands in the process's current folder: the test's own.
+    CurrentFolder current;
     std::unique_ptr<Program> fixture;
     RecordingWindowDouble window;
 };
