@@ -10,6 +10,12 @@
 // Argument: the number of sections (0 for none). Each round builds the
 // program anew (not timed); open_ms and connect_ms are the round's two
 // steps, the iteration time their sum.
+//
+// Beside it, the error memory's share of the open: the fault sections read
+// from the file's lines and shown as the window's history
+// (BM_ReadFaultSections), and its peer, the parse of the same file's text
+// into lines and checked sections that every open makes first
+// (BM_ParseFaultFile).
 #include "link/SampleDrive.h"
 #include "support/ModalWindowAnswer.h"
 #include "support/ProgramOptions.h"
@@ -18,6 +24,7 @@
 
 #include "diagnostics/FehlerspeicherLogic.h"
 #include "files/LoadSave.h"
+#include "files/ParameterFileParser.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "mainwindow/MainWindowLogic.h"
 #include "program/DiagnosticsWindows.h"
@@ -127,6 +134,64 @@ void openAndConnect(benchmark::State& state)
     state.counters["connect_ms"] = connectSeconds * 1e3 / rounds;
 }
 
+// A program with the file's description loaded (the file opened once), and
+// the file's bytes.
+struct OpenedFile {
+    explicit OpenedFile(int sections)
+    {
+        guitest::TestSettings::clear();
+        test.state.gUseComponent = false;
+        gui::Program::Options options = guitest::programOptions(test, guitest::noComponent());
+        options.serialLibraryFolder = QStringLiteral(QOMA_PROGRAM_DIR);
+        program = std::make_unique<gui::Program>(options);
+        const QString file = QDir(test.state.programFolder).filePath(QStringLiteral("faults.qrx"));
+        for (const char* ini : {"errcodes.ini", "sigerror.ini"})
+            QFile::copy(QStringLiteral(QOMA_SOURCE_DIR "/gui/data/") + QString::fromLatin1(ini),
+                        QDir(test.state.programFolder).filePath(QString::fromLatin1(ini)));
+        if (!guitest::installSampleFile(test.state.programFolder, kSample) || !writeFile(file, sections)) return;
+        program->loadMainWindow();
+        program->diagnostics().loadErrorMemoryForm();
+        if (!program->loadSave().loadParameterFile(file) || !test.messages.shown.empty()) return;
+        QFile in(file);
+        if (in.open(QIODevice::ReadOnly)) bytes = in.readAll();
+    }
+    guitest::TestState test;
+    std::unique_ptr<gui::Program> program;
+    QByteArray bytes;
+};
+
+void readFaultSections(benchmark::State& state)
+{
+    const int sections = static_cast<int>(state.range(0));
+    OpenedFile opened(sections);
+    const gui::files::ParsedParameterFile parsed = gui::files::parseParameterFile(opened.bytes);
+    if (opened.bytes.isEmpty() || parsed.fault) return state.SkipWithError("the file did not open");
+    gui::FehlerspeicherLogic& window = opened.program->diagnostics().errorMemoryWindow();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        window.readFehlerspeicherDaten(parsed.content.lines);
+        window.QrxFehlerspeicherAnzeigen();
+        QApplication::processEvents();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (window.state().history.size() != sections) return state.SkipWithError("not every section was shown");
+    }
+    state.counters["sections"] = sections;
+}
+
+void parseFaultFile(benchmark::State& state)
+{
+    const int sections = static_cast<int>(state.range(0));
+    OpenedFile opened(sections);
+    if (opened.bytes.isEmpty()) return state.SkipWithError("the file did not open");
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const gui::files::ParsedParameterFile parsed = gui::files::parseParameterFile(opened.bytes);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (parsed.fault) return state.SkipWithError("the file does not parse");
+    }
+    state.counters["sections"] = sections;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -143,6 +208,16 @@ int main(int argc, char** argv)
         ->Arg(100000)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("BM_ReadFaultSections", readFaultSections)
+        ->Arg(100000)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("BM_ParseFaultFile", parseFaultFile)
+        ->Arg(100000)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5)
         ->UseManualTime();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -139,8 +139,9 @@ bool DeviceInfoLogic::readText(const char* const names[4], Value& label, const Q
         message(failure);
         return false;
     }
-    // The drive pads the text with zeros: shown up to the first.
-    label.text = Util::textBeforeNul(LoadSave::hexToText(hex));
+    // All sixteen characters, none dropped or trimmed (the window shows a
+    // zero character as a blank).
+    label.text = LoadSave::hexToText(hex);
     return true;
 }
 

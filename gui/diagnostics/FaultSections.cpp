@@ -4,6 +4,7 @@
 #include "core/Guarded.h"
 #include "core/GuiError.h"
 #include "core/TextHelpers.h"
+#include "core/ValueConversions.h"
 #include "diagnostics/Fehlerspeicher.h"
 #include "files/LoadSave.h"
 #include "files/ParameterFileFormat.h"
@@ -12,6 +13,7 @@
 #include "params/parameter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace qoma::gui {
@@ -21,6 +23,9 @@ namespace {
 // Number, class, time and qualifier lead every section.
 constexpr qsizetype kMainLines = 4;
 constexpr qsizetype kMaxRecordedLines = std::size(errmem::kRecorded);
+// How often a reading looks at the clock that paces the window's events.
+constexpr qsizetype kLinesBetweenLooks = 64;
+constexpr qsizetype kSectionsBetweenLooks = 16;
 
 QString sectionHead(int number)
 {
@@ -35,6 +40,47 @@ QString module()
 std::optional<quint32> bitsOfLine(double value)
 {
     return Fehlerspeicher::bits32(value);
+}
+
+// The three fields of a value line. A line without quotes is cut at its
+// first two commas where it stands; one with quotes takes the long way,
+// which knows a quoted field.
+void valueLineFields(const QString& line, std::array<QStringView, 3>& fields, QStringList& scratch)
+{
+    if (!line.contains(u'"')) {
+        const qsizetype first = line.indexOf(u',');
+        const qsizetype second = first < 0 ? -1 : line.indexOf(u',', first + 1);
+        if (second >= 0) {
+            const QStringView view(line);
+            fields = {view.left(first), view.mid(first + 1, second - first - 1), view.mid(second + 1)};
+            return;
+        }
+    }
+    Util::splitLine(line, u",", 3, scratch);
+    fields = {scratch[0], scratch[1], scratch[2]};
+}
+
+// The text of a value, made once for all entries that carry that value.
+template <typename Make>
+QString textOnce(QHash<double, QString>& made, double value, const Make& make)
+{
+    auto known = made.constFind(value);
+    if (known == made.cend()) known = made.insert(value, make(value));
+    return *known;
+}
+
+// A value's 8 hexadecimal digits as the parameter gives them for it: a
+// whole number of 32 bits at once, anything else as the conversion has it.
+QString hexText(double value)
+{
+    if (value == std::trunc(value) && value >= -2147483648.0 && value <= 4294967295.0) {
+        static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+        auto bits = static_cast<quint32>(static_cast<qint64>(value));
+        QString text(8, Qt::Uninitialized);
+        for (int i = 7; i >= 0; --i, bits >>= 4) text[i] = kDigits[bits & 0xF];
+        return text;
+    }
+    return Util::valueToHex(value, 8);
 }
 
 } // namespace
@@ -55,11 +101,14 @@ void FaultSections::writeFehlerspeicherDaten(const ErrParaListe* shown, QStringL
     if (!shown) return;
     guarded(state_, module(), QStringLiteral("writeFehlerspeicherDaten"), [&] {
         const char* mainNames[] = {errmem::kNumber, errmem::kClass, errmem::kTime, errmem::kQualifier};
-        qint16 index[kMainLines] = {};
-        qint16 subindex[kMainLines] = {};
-        // Without the four addresses no section could be read back: none is begun.
-        for (qsizetype k = 0; k < kMainLines; ++k)
-            if (!list_.getIndexSubindex(QString::fromLatin1(mainNames[k]), index[k], subindex[k])) return;
+        // Without the four addresses no section could be read back: a section
+        // begun without its value lines would spoil the file's error memory
+        // for every reader, so none is begun.
+        for (const char* mainName : mainNames) {
+            qint16 index = 0;
+            qint16 subindex = 0;
+            if (!list_.getIndexSubindex(QString::fromLatin1(mainName), index, subindex)) return;
+        }
         QStringList written;
         int n = 0;
         for (const ErrParameter& e : shown->FehlerListe) {
@@ -67,8 +116,14 @@ void FaultSections::writeFehlerspeicherDaten(const ErrParaListe* shown, QStringL
             const QString values[] = {QString::number(e.errNum), e.errClass, QString::number(e.errTimeVal),
                                       QString::number(e.errQual.toUInt(&ok, 16))};
             written << sectionHead(++n);
-            for (qsizetype k = 0; k < kMainLines; ++k)
-                written << QStringLiteral("%1,%2,%3").arg(index[k]).arg(subindex[k]).arg(values[k]);
+            for (qsizetype k = 0; k < kMainLines; ++k) {
+                // The parameter as the reading looks it up (from the drive
+                // while connected); its address heads the line.
+                QString text;
+                const parameter* p = memory_.LeseParam(QString::fromLatin1(mainNames[k]), text);
+                if (!p) return;
+                written << QStringLiteral("%1,%2,%3").arg(p->Index).arg(p->subindex).arg(values[k]);
+            }
             for (const ErrParamZusatz& z : e.errParZusLst)
                 written << QStringLiteral("%1,%2,%3").arg(z.index).arg(z.subindex).arg(fileNumberText(z.Value));
             written << QString();
@@ -79,9 +134,10 @@ void FaultSections::writeFehlerspeicherDaten(const ErrParaListe* shown, QStringL
 
 bool FaultSections::readSection(const QStringList& lines, qsizetype& at, QList<ValueLine>& values, QString& why)
 {
+    std::array<QStringView, 3> fields;
+    QStringList scratch;
     for (++at; at < lines.size() && !lines[at].isEmpty(); ++at) {
-        QStringList fields;
-        Util::splitLine(lines[at], u",", 3, fields);
+        valueLineFields(lines[at], fields, scratch);
         const auto index = files::readInt16Field(fields[0]);
         const auto subindex = files::readInt16Field(fields[1]);
         const auto value = files::readValueField(fields[2]);
@@ -99,88 +155,105 @@ bool FaultSections::readSection(const QStringList& lines, qsizetype& at, QList<V
 void FaultSections::readFehlerspeicherDaten(const QStringList& lines)
 {
     dropFileList();
+    // Window events run at a steady pace while a long file is read (a
+    // pass for every line would cost more than the reading).
+    Util::PacedEvents letEventsRun(Util::PacedEvents::kIntervalMilliseconds, clock);
     // First every section whole, then the values: a bad line takes nothing
     // of its own section and ends the reading; the sections before it stay.
-    QList<QList<ValueLine>> sections;
+    // The sections' lines one after the other, and where each section begins.
+    QList<ValueLine> values;
+    QList<qsizetype> starts;
     QString why;
     int n = 1;
     QString head = sectionHead(n);
     for (qsizetype at = 0; at < lines.size(); ++at) {
+        if (at % kLinesBetweenLooks == 0) letEventsRun();
         if (!lines[at].startsWith(head)) continue;
-        QList<ValueLine> values;
-        if (!readSection(lines, at, values, why)) break;
-        sections.append(values);
+        const qsizetype start = values.size();
+        if (!readSection(lines, at, values, why)) {
+            values.resize(start);
+            break;
+        }
+        starts.append(start);
         head = sectionHead(++n);
     }
-    textsRead_.clear();
+    starts.append(values.size());
+    Reading reading;
     guarded(state_, module(), QStringLiteral("readFehlerspeicherDaten"), [&] {
         const auto stopAtBadLine = [&why] {
             if (!why.isEmpty()) throw GuiError::internal(why);
         };
-        if (sections.isEmpty()) return stopAtBadLine();
+        const qsizetype count = starts.size() - 1;
+        if (count == 0) return stopAtBadLine();
         auto fileList = std::make_shared<ErrParaListe>();
-        fileList->FehlerListe.reserve(sections.size());
-        for (qsizetype k = 0; k < sections.size(); ++k) {
-            const QList<ValueLine>& values = sections[k];
-            if (!LeseParamQrxFehler(*fileList, static_cast<qint32>(k + 1), values)) continue;
-            const qsizetype last = std::min(values.size(), kMainLines + kMaxRecordedLines);
-            for (qsizetype j = kMainLines; j < last; ++j) LeseZusatzQrxParam(fileList->FehlerListe.last(), values[j]);
+        fileList->FehlerListe.reserve(count);
+        for (qsizetype k = 0; k < count; ++k) {
+            if (k % kSectionsBetweenLooks == 0) letEventsRun();
+            const std::span<const ValueLine> section(values.constData() + starts[k], starts[k + 1] - starts[k]);
+            if (!LeseParamQrxFehler(reading, *fileList, static_cast<qint32>(k + 1), section)) continue;
+            // A section of fewer recorded values (what a description without
+            // one of them writes) is read whole, and the reading goes on:
+            // stopping there would lose the later entries of a file the
+            // program wrote itself.
+            const qsizetype last = std::min<qsizetype>(section.size(), kMainLines + kMaxRecordedLines);
+            for (qsizetype j = kMainLines; j < last; ++j)
+                LeseZusatzQrxParam(reading, fileList->FehlerListe.last(), section[j]);
         }
-        textsRead_.clear();
         gFileErrList = std::move(fileList);
         gFileErrLoaded = true;
         stopAtBadLine();
     });
+    for (const parameter* p : std::as_const(reading.touched)) p->notifyChanged();
 }
 
-parameter* FaultSections::takeLine(const ValueLine& line)
+parameter* FaultSections::takeLine(Reading& reading, const ValueLine& line)
 {
     parameter* p = list_.getParameter(line.index, line.subindex);
     if (!p) return nullptr;
     p->wertGeraet = line.value;
     p->wertUser = line.value;
-    p->notifyChanged();
+    if (!reading.touched.contains(p)) reading.touched.append(p);
     return p;
 }
 
-bool FaultSections::LeseParamQrxFehler(ErrParaListe& list, qint32 iErr, const QList<ValueLine>& values)
+bool FaultSections::LeseParamQrxFehler(Reading& reading, ErrParaListe& list, qint32 iErr,
+                                       std::span<const ValueLine> values)
 {
-    bool added = false;
-    guarded(state_, module(), QStringLiteral("LeseParamQrxFehler"), [&] {
-        if (values.size() < kMainLines)
+    if (values.size() < kMainLines) {
+        guarded(state_, module(), QStringLiteral("LeseParamQrxFehler"), [iErr] {
             throw GuiError::internal(QStringLiteral("the section [FAULT_%1] has fewer than four value lines").arg(iErr));
-        const parameter* p = takeLine(values[0]);
-        if (!p) return;
-        ErrParameter e;
-        e.errNum = *bitsOfLine(std::trunc(values[0].value));
-        if (e.errNum == 0) return;
-        e.errText = errorTextOf(p->getValueAsHex());
-        e.errClass = fileNumberText(values[1].value);
-        if (!takeLine(values[1])) return;
-        if (!(p = takeLine(values[2]))) return;
-        e.errTime = Fehlerspeicher::SekundenInZeit(p->getValueAsHex());
-        e.errTimeVal = *bitsOfLine(std::trunc(values[2].value));
-        if (!(p = takeLine(values[3]))) return;
-        e.errQual = p->getValueAsHex();
-        e.errDeviceStatus = Fehlerspeicher::deviceStatus(e);
-        e.errNumberId = iErr;
-        e.errNumPos = QString::number(iErr);
-        list.FehlerListe.append(e);
-        added = true;
-    });
-    return added;
+        });
+        return false;
+    }
+    const parameter* p = takeLine(reading, values[0]);
+    if (!p) return false;
+    ErrParameter e;
+    e.errNum = *bitsOfLine(std::trunc(values[0].value));
+    if (e.errNum == 0) return false;
+    const QString number = hexText(p->wertUser);
+    // The text is keyed by the code's last four digits.
+    const quint32 code = number.right(4).toUInt(nullptr, 16);
+    auto known = reading.texts.constFind(code);
+    if (known == reading.texts.cend()) known = reading.texts.insert(code, memory_.errorText(number));
+    e.errText = *known;
+    e.errClass = textOnce(reading.classes, values[1].value, [](double v) { return fileNumberText(v); });
+    if (!takeLine(reading, values[1])) return false;
+    if (!(p = takeLine(reading, values[2]))) return false;
+    e.errTime = p->wertUser == std::trunc(p->wertUser) ? Fehlerspeicher::runningTimeText(*bitsOfLine(p->wertUser))
+                                                       : Fehlerspeicher::SekundenInZeit(hexText(p->wertUser));
+    e.errTimeVal = *bitsOfLine(std::trunc(values[2].value));
+    if (!(p = takeLine(reading, values[3]))) return false;
+    e.errQual = textOnce(reading.qualifiers, p->wertUser, hexText);
+    e.errDeviceStatus = Fehlerspeicher::deviceStatus(e);
+    e.errNumberId = iErr;
+    e.errNumPos = QString::number(iErr);
+    list.FehlerListe.append(std::move(e));
+    return true;
 }
 
-QString FaultSections::errorTextOf(const QString& code)
+void FaultSections::LeseZusatzQrxParam(Reading& reading, ErrParameter& entry, const ValueLine& line)
 {
-    auto known = textsRead_.constFind(code);
-    if (known == textsRead_.cend()) known = textsRead_.insert(code, memory_.errorText(code));
-    return *known;
-}
-
-void FaultSections::LeseZusatzQrxParam(ErrParameter& entry, const ValueLine& line)
-{
-    const parameter* p = takeLine(line);
+    const parameter* p = takeLine(reading, line);
     if (!p) return;
     entry.errParZusLst.append(Fehlerspeicher::zusatzOf(*p));
 }

@@ -7,12 +7,14 @@
 // sections read whole; the values land in the parameter list as device and
 // user values, as the drive's reading would leave them.
 
+#include "core/Wait.h"
 #include "diagnostics/ErrorMemoryList.h"
 
 #include <QHash>
 #include <QStringList>
 
 #include <memory>
+#include <span>
 
 namespace qoma::gui {
 
@@ -34,6 +36,9 @@ public:
     // parameters; none when they are unknown or do not fit (shown).
     std::shared_ptr<ErrParaListe> FehlerspeicherQrxLesen();
 
+    // The clock that paces the window events a reading lets run (tests step it).
+    Util::MillisecondClock clock = Util::steadyClock();
+
     // The error memory of the last loaded file, and whether it held one.
     std::shared_ptr<ErrParaListe> gFileErrList;
     bool gFileErrLoaded = false;
@@ -45,20 +50,26 @@ private:
         qint16 subindex = 0;
         double value = 0;
     };
+    // What one file's reading keeps while it runs: the fault texts looked up
+    // (a file of many entries names few codes, each read once per file, so a
+    // file read again shows the texts as they are now), and the parameters
+    // its lines set, told of their change once at the end.
+    struct Reading {
+        QHash<quint32, QString> texts;
+        // Classes and qualifiers repeat: their texts are made once each.
+        QHash<double, QString> classes;
+        QHash<double, QString> qualifiers;
+        QList<parameter*> touched;
+    };
     bool readSection(const QStringList& lines, qsizetype& at, QList<ValueLine>& values, QString& why);
-    bool LeseParamQrxFehler(ErrParaListe& list, qint32 iErr, const QList<ValueLine>& values);
-    // The error code's text, looked up once per code while a file is read.
-    QString errorTextOf(const QString& code);
-    void LeseZusatzQrxParam(ErrParameter& entry, const ValueLine& line);
+    bool LeseParamQrxFehler(Reading& reading, ErrParaListe& list, qint32 iErr, std::span<const ValueLine> values);
+    void LeseZusatzQrxParam(Reading& reading, ErrParameter& entry, const ValueLine& line);
     // The parameter at the line's address with the line's value as device and user value.
-    parameter* takeLine(const ValueLine& line);
+    parameter* takeLine(Reading& reading, const ValueLine& line);
 
     AppState& state_;
     ParaListe& list_;
     Fehlerspeicher& memory_;
-    // The texts looked up while a file is read: a file of many entries names
-    // few codes, and each lookup asks the error-code file whether it changed.
-    QHash<QString, QString> textsRead_;
 };
 
 } // namespace qoma::gui

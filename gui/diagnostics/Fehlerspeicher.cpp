@@ -86,12 +86,27 @@ QString Fehlerspeicher::SekundenInZeit(const QString& valueText)
 {
     const double value = Util::hexToValue(valueText, Util::kUint32);
     // Eight digits give at most 2^32 - 1 seconds; anything else is no time.
-    const quint64 seconds = value >= 0 && value <= 4294967295.0 ? static_cast<quint64>(value) : 0;
-    const QString text = QStringLiteral("%1:%2:%3")
-                             .arg(seconds / 3600)
-                             .arg((seconds / 60) % 60, 2, 10, QChar(u'0'))
-                             .arg(seconds % 60, 2, 10, QChar(u'0'));
-    return text.rightJustified(kRunningTimeWidth, u' ');
+    return runningTimeText(value >= 0 && value <= 4294967295.0 ? static_cast<quint32>(value) : 0);
+}
+
+QString Fehlerspeicher::runningTimeText(quint32 seconds)
+{
+    // Put together by hand, blanks first: a file's error memory makes this
+    // text for each of its entries.
+    char16_t hours[10];
+    int digits = 0;
+    for (quint32 h = seconds / 3600; digits == 0 || h > 0; h /= 10) hours[digits++] = char16_t(u'0' + h % 10);
+    const int length = digits + 6;
+    QString text;
+    text.reserve(std::max(length, kRunningTimeWidth));
+    for (int blank = length; blank < kRunningTimeWidth; ++blank) text += u' ';
+    while (digits > 0) text += QChar(hours[--digits]);
+    const quint32 minutes = (seconds / 60) % 60;
+    const quint32 rest = seconds % 60;
+    const char16_t tail[] = {u':', char16_t(u'0' + minutes / 10), char16_t(u'0' + minutes % 10),
+                             u':', char16_t(u'0' + rest / 10),    char16_t(u'0' + rest % 10)};
+    text.append(reinterpret_cast<const QChar*>(tail), 6);
+    return text;
 }
 
 QString Fehlerspeicher::errorText(const QString& valueText) const
@@ -114,7 +129,14 @@ ErrParamZusatz Fehlerspeicher::zusatzOf(const parameter& p)
 
 QString Fehlerspeicher::deviceStatus(const ErrParameter& e)
 {
-    return e.errTime + u'-' + e.errQual + u'-' + e.errClass;
+    QString status;
+    status.reserve(e.errTime.size() + e.errQual.size() + e.errClass.size() + 2);
+    status += e.errTime;
+    status += u'-';
+    status += e.errQual;
+    status += u'-';
+    status += e.errClass;
+    return status;
 }
 
 std::shared_ptr<ErrParaListe> Fehlerspeicher::FehlerspeicherLesen()

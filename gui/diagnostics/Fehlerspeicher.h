@@ -72,6 +72,8 @@ public:
 
     // Seconds given as hexadecimal digits as "h:mm:ss", right-aligned in 14.
     static QString SekundenInZeit(const QString& valueText);
+    // The same text for a number of seconds.
+    static QString runningTimeText(quint32 seconds);
 
     // Writes 1 to ERRADM_DELALL; a list without it says so in a box.
     void FehlerspeicherLoeschen();

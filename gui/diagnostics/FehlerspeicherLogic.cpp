@@ -9,6 +9,8 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace qoma::gui {
 
 namespace {
@@ -56,7 +58,11 @@ void FehlerspeicherLogic::ensureLoaded()
 
 void FehlerspeicherLogic::Form_Load()
 {
-    guarded(app_, kForm, QStringLiteral("Form_Load"), [&] {
+    if (form.setBusy) form.setBusy(true);
+    const auto busy = qScopeGuard([this] {
+        if (form.setBusy) form.setBusy(false);
+    });
+    guarded(app_, kForm, QStringLiteral("Form_Load "), [&] {
         const WindowPlace place = readWindowPlace(app_, kForm);
         const bool visible = state_.visible;
         const quint64 revision = state_.historyRevision;
@@ -74,16 +80,25 @@ void FehlerspeicherLogic::Form_Load()
     });
 }
 
-void FehlerspeicherLogic::Form_QueryUnload(double left, double top, bool minimised)
+bool FehlerspeicherLogic::Form_QueryUnload(int unloadMode, double left, double top, bool minimised)
 {
-    guarded(app_, kForm, QStringLiteral("Form_QueryUnload"), [&] {
+    // A failure while the place is saved ends the procedure before the close
+    // box is looked at: the unload is not refused.
+    const bool saved = guarded(app_, kForm, QStringLiteral(" Form_QueryUnload "), [&] {
         if (!minimised) saveWindowPlace(app_, kForm, {left, top});
     });
+    if (saved && unloadMode == kUserClose) {
+        state_.visible = false;
+        changed();
+        if (form.hide) form.hide();
+        return true;
+    }
     timer_.stop();
     state_.loaded = false;
     state_.visible = false;
     changed();
     if (form.hide) form.hide();
+    return false;
 }
 
 void FehlerspeicherLogic::tmrFehlerSpeicher_Timer()
@@ -126,7 +141,7 @@ void FehlerspeicherLogic::LesenStarten()
     if (refreshing_) return;
     refreshing_ = true;
     const auto done = qScopeGuard([this] { refreshing_ = false; });
-    guarded(app_, kForm, QStringLiteral("LesenStarten"), [&] {
+    guarded(app_, kForm, QStringLiteral("LesenStarten "), [&] {
         if (!connected()) return;
         sections_.dropFileList();
         std::shared_ptr<ErrParaListe> list = memory_.FehlerspeicherLesen();
@@ -139,7 +154,7 @@ void FehlerspeicherLogic::LesenStarten()
 
 void FehlerspeicherLogic::QrxFehlerspeicherAnzeigen()
 {
-    guarded(app_, kForm, QStringLiteral("QrxFehlerspeicherAnzeigen"), [&] {
+    guarded(app_, kForm, QStringLiteral("QrxFehlerspeicherAnzeigen "), [&] {
         if (connected()) return;
         if (!sections_.gFileErrList) sections_.gFileErrList = std::make_shared<ErrParaListe>();
         shown_ = sections_.gFileErrList;
@@ -150,9 +165,13 @@ void FehlerspeicherLogic::QrxFehlerspeicherAnzeigen()
 void FehlerspeicherLogic::rebuildHistory()
 {
     const int kept = state_.selectedRow >= 1 && state_.selectedRow <= kKeptSelectionRows ? state_.selectedRow : 0;
-    // The entry read last is the most recent fault: it leads, the others follow newest first.
+    // The entry read last is the most recent fault: it leads, the others
+    // follow newest first, by number. Sorted by their texts the rows would
+    // put "last fault - 10" before "last fault - 2" and scramble the order of
+    // a history of more than ten faults.
     QList<HistoryRow> rows;
     const qsizetype n = shown_->FehlerListe.size();
+    rows.reserve(std::max<qsizetype>(n, 1));
     for (qsizetype i = n - 1; i >= 0; --i) {
         ErrParameter& e = shown_->FehlerListe[i];
         const qsizetype back = n - 1 - i;
@@ -170,7 +189,7 @@ void FehlerspeicherLogic::rebuildHistory()
 
 void FehlerspeicherLogic::flxHistory_Click(int row)
 {
-    guarded(app_, kForm, QStringLiteral("flxHistory_Click"), [&] {
+    guarded(app_, kForm, QStringLiteral("flxHistory_Click "), [&] {
         if (row >= 1 && row <= state_.history.size()) state_.selectedRow = row;
         state_.noSelAfterLoad = false;
         state_.recordedVisible = true;
@@ -191,7 +210,7 @@ void FehlerspeicherLogic::flxHistory_Click(int row)
 
 void FehlerspeicherLogic::flxActFehlerAnzeigen(const ErrParaListe& list)
 {
-    guarded(app_, kForm, QStringLiteral("flxActFehlerAnzeigen"), [&] {
+    guarded(app_, kForm, QStringLiteral("flxActFehlerAnzeigen "), [&] {
         QList<FaultRow> rows;
         for (int bit = 0; bit < kFaultBits; ++bit)
             if ((list.ActSingnalFehler >> bit) & 1u)

@@ -81,9 +81,13 @@ public:
 
     // Window events.
     void Form_Load();
-    // Every close unloads: the place is kept unless minimised, the window
-    // hides, and its next use loads it again (a full read).
-    void Form_QueryUnload(double left, double top, bool minimised);
+    // The close request; unloadMode 0 is the user's close box. The place is
+    // kept unless minimised. The close box only hides the window (refused:
+    // true), which keeps what it shows; any other close unloads it, and its
+    // next use loads it again (blank, and a full read).
+    static constexpr int kUserClose = 0;
+    static constexpr int kUnloadFromCode = 1;
+    bool Form_QueryUnload(int unloadMode, double left, double top, bool minimised);
     void tmrFehlerSpeicher_Timer();
     void ClearButton_Click();
     // A pick in the history (its click and its selection change); row from 1.
@@ -105,10 +109,12 @@ public:
     const std::shared_ptr<ErrParaListe>& gShownErrList() const { return shown_; }
 
     std::function<void()> onChange;
-    // What only the form can do: show itself normal with the focus, hide.
+    // What only the form can do: show itself normal with the focus, hide,
+    // show the busy pointer while the window loads (and take it back).
     struct FormHooks {
         std::function<void()> show;
         std::function<void()> hide;
+        std::function<void(bool)> setBusy;
     } form;
 
     // Error memory display (the reading fills these).

@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -114,12 +115,17 @@ frmDeviceInfo::frmDeviceInfo(const AppState& state, std::unique_ptr<DeviceInfoLo
 
     localizeForm(*this, state.strings);
     logic_->onChange = [this] { draw(); };
+    logic_->setBusy = [](bool busy) {
+        if (busy) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else QGuiApplication::restoreOverrideCursor();
+    };
     draw();
 }
 
 frmDeviceInfo::~frmDeviceInfo()
 {
     logic_->onChange = nullptr;
+    logic_->setBusy = nullptr;
 }
 
 QSize frmDeviceInfo::sizeHint() const

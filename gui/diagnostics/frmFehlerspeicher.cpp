@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -131,6 +132,10 @@ frmFehlerspeicher::frmFehlerspeicher(const AppState& state, FehlerspeicherLogic&
         setFocus();
     };
     logic_.form.hide = [this] { frame().hide(); };
+    logic_.form.setBusy = [](bool busy) {
+        if (busy) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else QGuiApplication::restoreOverrideCursor();
+    };
     logic_.onChange = [this] { draw(); };
     draw();
 }
@@ -178,11 +183,22 @@ QWidget& frmFehlerspeicher::frame()
 
 void frmFehlerspeicher::closeEvent(QCloseEvent* event)
 {
+    // The widgets stay either way; the logic hides the window, and unloads
+    // it unless the close box only hides it.
+    event->ignore();
+    queryUnload(FehlerspeicherLogic::kUserClose);
+}
+
+void frmFehlerspeicher::unload()
+{
+    queryUnload(FehlerspeicherLogic::kUnloadFromCode);
+}
+
+void frmFehlerspeicher::queryUnload(int unloadMode)
+{
     QWidget& f = frame();
     const QPoint at = f.pos();
-    // The window stays; the logic unloads and hides it.
-    event->ignore();
-    logic_.Form_QueryUnload(pixelsToTwips(at.x()), pixelsToTwips(at.y()), f.isMinimized());
+    logic_.Form_QueryUnload(unloadMode, pixelsToTwips(at.x()), pixelsToTwips(at.y()), f.isMinimized());
 }
 
 void frmFehlerspeicher::draw()

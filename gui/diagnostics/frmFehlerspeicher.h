@@ -2,7 +2,9 @@
 // The error memory window, the thin form of FehlerspeicherLogic: the current
 // faults, the fault history and the picked entry's recorded values in three
 // grids, the running time and the button that clears the history. A child
-// of the main window's MDI area; closing it hides it (the logic unloads).
+// of the main window's MDI area; its close box hides it, the main window's
+// unload of its child windows unloads it (the widgets stay, hidden, until
+// the next load fills them anew).
 
 #include "diagnostics/FehlerspeicherLogic.h"
 
@@ -44,12 +46,15 @@ public:
     QTableWidget* flxZusatzInfo = nullptr;
 
     QSize sizeHint() const override;
+    // The unload from code (a connection change, the program's end).
+    void unload();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void queryUnload(int unloadMode);
     void draw();
     void drawHistory();
     void placeControls();

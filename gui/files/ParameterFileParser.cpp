@@ -13,7 +13,7 @@ namespace qoma::gui::files {
 
 namespace {
 
-enum class Section { None, Parameter, Monitoring, Fault, Other };
+enum class Section { None, Parameter, Monitoring, Other };
 
 bool isKnownSection(const QString& name)
 {
@@ -171,7 +171,6 @@ private:
         QString why;
         if (section_ == Section::Parameter && !readParameter(number, line, why)) return fail(number, why);
         if (section_ == Section::Monitoring && !readMonitor(line, why)) return fail(number, why);
-        if (section_ == Section::Fault && !checkFaultValue(line, why)) return fail(number, why);
     }
 
     void startSection(int number, const QString& line)
@@ -192,8 +191,6 @@ private:
             section_ = Section::Parameter;
         else if (name == QStringView(qrx::kMonitoring))
             section_ = Section::Monitoring;
-        else if (name.startsWith(QStringView(qrx::kFaultPrefix)))
-            section_ = Section::Fault;
         else
             section_ = Section::Other;
     }
@@ -217,27 +214,6 @@ private:
         entry.line = number;
         entry.text = withoutBlanks(fields[2]).toString();
         content_.parameters.append(entry);
-        return true;
-    }
-
-    // A value line of an error memory entry: an address and a value of 32
-    // bits (signed or unsigned); its reader takes the lines only once all are sound.
-    bool checkFaultValue(const QString& line, QString& why)
-    {
-        QStringList fields;
-        Util::splitLine(line, u",", 3, fields);
-        if (line.count(u',') < 2) {
-            why = QStringLiteral("a fault value line needs index, subindex and value");
-            return false;
-        }
-        qint16 index = 0;
-        qint16 subindex = 0;
-        if (!readAddress(fields, index, subindex, why)) return false;
-        const auto value = readValueField(fields[2]);
-        if (!value || *value < -2147483648.0 || *value > 4294967295.0) {
-            why = QStringLiteral("the fault value \"%1\" is no number of 32 bits").arg(fields[2].left(40));
-            return false;
-        }
         return true;
     }
 

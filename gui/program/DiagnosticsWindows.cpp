@@ -80,6 +80,22 @@ void DiagnosticsWindows::attach(MainWindowLogic& main, frmMain& form, WindowComm
     commands.openDeviceInfo = [this] { mnuFktDeviceInfo_Click(); };
     main.errorMemoryFromFile.held = [this] { return logic_->faultsFromFile(); };
     main.errorMemoryFromFile.drop = [this] { logic_->dropFaultsFromFile(); };
+    // The main window's unload of its child windows unloads the error memory
+    // window by its own road: closing its frame is the user's close box,
+    // which only hides it.
+    auto closeChildren = main.form.closeChildWindows;
+    main.form.closeChildWindows = [this, closeChildren](const std::function<bool(const QString&)>& unloads) {
+        const QString errorMemory = QStringLiteral("frmFehlerspeicher");
+        if (unloads(errorMemory)) unloadErrorMemoryWindow();
+        if (closeChildren) closeChildren([&](const QString& name) { return name != errorMemory && unloads(name); });
+    };
+}
+
+void DiagnosticsWindows::unloadErrorMemoryWindow()
+{
+    if (errorMemoryForm_) return errorMemoryForm_->unload();
+    const FehlerspeicherLogic::State& s = logic_->state();
+    if (s.loaded) logic_->Form_QueryUnload(FehlerspeicherLogic::kUnloadFromCode, s.left, s.top, false);
 }
 
 void DiagnosticsWindows::loadErrorMemoryForm()

@@ -41,6 +41,8 @@ public:
     // main window.
     void attach(MainWindowLogic& main, frmMain& form, WindowCommands::Hooks& commands, bool loadForm = true);
     void loadErrorMemoryForm();
+    // The unload from code (a connection change, the program's end).
+    void unloadErrorMemoryWindow();
     // Shows the device information window, loading it (and reading the
     // drive) when it is not loaded.
     void mnuFktDeviceInfo_Click();

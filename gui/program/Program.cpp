@@ -69,7 +69,6 @@
 
 #include <QMdiArea>
 
-#include <QDir>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMdiArea>
@@ -190,10 +189,11 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
         [this] { return mainWindow_ ? mainWindow_->statusWordString : QString(); },
         [this]() -> QWidget* { return mainForm_.get(); },
         [this](bool visible) { if (mainWindow_) mainWindow_->setDatasetVisible(visible); }});
-    // Recordings the component uploads: decoded, dumped into the program's
-    // data folder, drawn and, in continuous recording, re-armed.
+    // Recordings the component uploads: decoded, dumped by the dump's bare
+    // name into the process's current folder, drawn and, in continuous
+    // recording, re-armed.
     componentUploads_ = std::make_unique<ComponentUploadEvents>(state_, *recorder_, *link_, *link_);
-    componentUploads_->dumpPath = QDir(state_.programFolder).filePath(QString::fromLatin1(kOrsaDumpFile));
+    componentUploads_->dumpPath = QString::fromLatin1(kOrsaDumpFile);
     link_->onUploadEvents = {
         [this](LONG session, LONG packet) { componentUploads_->fieldbusDevice_onNextPacket(session, packet); },
         [this](LONG session, LONG error) { componentUploads_->fieldbusDevice_onUploadFinished(session, error); }};

@@ -12,7 +12,6 @@
 #include "recordwindow/RecordWindow.h"
 #include "recordwindow/RecordWindowLogic.h"
 
-#include <QDir>
 
 namespace qoma::gui {
 
@@ -28,8 +27,9 @@ RecordingWiring::RecordingWiring(AppState& app, RecorderState& state, ParaListe&
         }});
     upload_ = std::make_unique<OrsaUpload>(app, state, *rawLink_, window_.get());
     run_ = std::make_unique<FastScopeRun>(app, state, link, *window_, upload_.get());
-    // The serial road dumps each upload where the component's road does.
-    run_->dumpPath = QDir(app.programFolder).filePath(QString::fromLatin1(kOrsaDumpFile));
+    // The serial road dumps each upload where the component's road does: by
+    // its bare name, into the process's current folder.
+    run_->dumpPath = QString::fromLatin1(kOrsaDumpFile);
     commands_->setRun(run_.get());
 }
 

@@ -6,7 +6,6 @@
 #include "core/services/MessageService.h"
 #include "core/services/RecordingWindowServices.h"
 #include "recorder/OrsaRawLink.h"
-#include "recorder/RecorderNumbers.h"
 #include "recorder/RecorderState.h"
 
 namespace qoma::gui {
@@ -20,6 +19,9 @@ constexpr int kByteCountAt = 14;
 constexpr int kDataAt = 18;
 const QString kAccepted = QStringLiteral("FE");
 constexpr int kBeginPauseMs = 100;
+// After each block, the last one too: a pause in which the window's events
+// run (its status poll, the connection test, Cancel).
+constexpr int kBlockPauseMs = 10;
 constexpr int kBeginProgress = 5;
 
 QString hex4(int value)
@@ -73,8 +75,10 @@ bool OrsaUpload::send(const QString& request, const QString& where, const QStrin
     if (!answer) {
         // The drive gone is one event with one message: the lost link's.
         if (linkGone()) return false;
-        showError(QStringLiteral("Fehler in ") + where + QStringLiteral(" Retcode =") + signedNumberText(1) +
-                  QStringLiteral("\r\n") + failure);
+        // The library's result is a reference to its error text, no number:
+        // the address would tell the user nothing, so the text it refers to
+        // stands after "Retcode =", behind the blank a number would have.
+        showError(QStringLiteral("Fehler in ") + where + QStringLiteral(" Retcode = ") + failure);
         return false;
     }
     reply = *answer;
@@ -105,7 +109,9 @@ bool OrsaUpload::RunORSAUpload()
     recorder_.gScopeComment.clear();
     const QString where = QStringLiteral("RunORSAUpload");
     const QString label = QStringLiteral("RunORSAUpload Response :");
+    int endFlag = 0;
     for (int block = 1;; ++block) {
+        if (endFlag != 0) return true;
         // A link that went away mid-upload is a failed upload, not a short
         // one; whoever closed it has told the user.
         if (app_.gConnectionKind == 0) return false;
@@ -116,7 +122,7 @@ bool OrsaUpload::RunORSAUpload()
         QString reply;
         if (!send(blockRequest(address(), block), where, label, reply)) return false;
         bool flagRead = false;
-        const int endFlag = reply.mid(kEndFlagAt, 4).toInt(&flagRead, 10);
+        endFlag = reply.mid(kEndFlagAt, 4).toInt(&flagRead, 10);
         bool countRead = false;
         const int byteCount = reply.mid(kByteCountAt, 4).toInt(&countRead, 16);
         // The reply must hold exactly the bytes it announces.
@@ -127,10 +133,9 @@ bool OrsaUpload::RunORSAUpload()
         recorder_.gOrsaDatenstring += QStringView(reply).mid(kDataAt);
         if (window_ && recorder_.gOrsaDatenstring.size() < kProgressFullText)
             window_->setProgress(recorder_.gOrsaDatenstring.size() * 100.0 / kProgressFullText);
-        if (endFlag != 0) return true;
         const double status = recorder_.gFastScope.Status.wert;
         if (status != 1 && status != 2) return false;
-        Util::letEventsRun();
+        Util::waitMilliseconds(kBlockPauseMs);
     }
 }
 

@@ -13,6 +13,8 @@
 #include "params/parameter.h"
 #include "recorder/RecorderState.h"
 
+#include <QScopeGuard>
+
 #include <cmath>
 
 namespace qoma::gui {
@@ -32,10 +34,19 @@ QString tuneHeading(int set) { return heading(qrx::kTunePrefix) + QString::numbe
 // The content of the first section at or after from whose heading line
 // begins with head: the lines up to the first empty one, never the file's
 // last line. next is set to the line after the section.
-std::optional<QStringList> section(const QStringList& lines, const QString& head, qsizetype from = 0,
-                                   qsizetype* next = nullptr)
+// Every so many lines a reader lets the window's events run (at a steady pace).
+constexpr qsizetype kLinesBetweenLooks = 64;
+
+void letEventsRun(Util::PacedEvents* pump, qsizetype line)
+{
+    if (pump && line % kLinesBetweenLooks == 0) (*pump)();
+}
+
+std::optional<QStringList> section(const QStringList& lines, const QString& head, Util::PacedEvents* pump,
+                                   qsizetype from = 0, qsizetype* next = nullptr)
 {
     for (qsizetype i = from; i < lines.size(); ++i) {
+        letEventsRun(pump, i);
         if (!lines[i].startsWith(head)) continue;
         QStringList content;
         qsizetype j = i + 1;
@@ -55,10 +66,12 @@ qint16 int16Field(const QString& field)
 }
 
 // The first line that begins with head.
-std::optional<qsizetype> headingAt(const QStringList& lines, const QString& head)
+std::optional<qsizetype> headingAt(const QStringList& lines, const QString& head, Util::PacedEvents* pump)
 {
-    for (qsizetype i = 0; i < lines.size(); ++i)
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        letEventsRun(pump, i);
         if (lines[i].startsWith(head)) return i;
+    }
     return std::nullopt;
 }
 
@@ -123,6 +136,10 @@ void RecordingSections::writeSections(QStringList& lines)
 
 void RecordingSections::readSections(const QStringList& lines, bool tuneKnown, const QString& path)
 {
+    // The window's events run while a long file's lines are walked.
+    Util::PacedEvents pump(Util::PacedEvents::kIntervalMilliseconds, clock);
+    pump_ = &pump;
+    const auto done = qScopeGuard([this] { pump_ = nullptr; });
     recorder_.gOrsaDatenstring.clear();
     recorder_.gScopeComment.clear();
     QString upload;
@@ -162,7 +179,7 @@ bool RecordingSections::readOrsaQrxDaten(const QStringList& lines, QString& buff
     orsaParam& record = recorder_.gOrsaParam;
     qsizetype from = 0;
     qsizetype next = 0;
-    while (const std::optional<QStringList> content = section(lines, heading(qrx::kScopeData), from, &next)) {
+    while (const std::optional<QStringList> content = section(lines, heading(qrx::kScopeData), pump_, from, &next)) {
         from = next;
         const QString joined = content->join(QString());
         if (joined.size() <= kWordLength) continue;
@@ -220,7 +237,8 @@ void RecordingSections::writeOrsaQrxComment(QStringList& lines) const
 {
     if (recorder_.gScopeComment.isEmpty()) return;
     // The comment is kept on one line already (the comment window escapes it);
-    // a line break that reached it otherwise is escaped here.
+    // a line break that reached it otherwise is escaped here: written as it
+    // stands, an empty line in it would end its section and lose the rest.
     QString comment = recorder_.gScopeComment;
     comment.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
     lines << heading(qrx::kScopeComment) << comment << QString();
@@ -230,7 +248,7 @@ bool RecordingSections::readOrsaQrxSignalConfiguration(const QStringList& lines)
 {
     recorder_.gSignalsFromFile = false;
     recorder_.gFileSignals.clear();
-    const std::optional<QStringList> content = section(lines, heading(qrx::kScopeSignal));
+    const std::optional<QStringList> content = section(lines, heading(qrx::kScopeSignal), pump_);
     if (!content) return false;
     QStringList fields;
     for (const QString& line : *content) {
@@ -252,8 +270,11 @@ bool RecordingSections::readOrsaQrxTuneConfiguration(const QStringList& lines, c
     // A file without tune sets needs no generator objects: a drive that
     // lacks them loads such a file without a complaint.
     bool any = false;
-    for (int set = 1; set <= kTuneSets; ++set) any = any || headingAt(lines, tuneHeading(set)).has_value();
+    for (int set = 1; set <= kTuneSets; ++set) any = any || headingAt(lines, tuneHeading(set), pump_).has_value();
     if (!any) return false;
+    // Nor does a description that lacks some of the generator's objects (a
+    // file cut short): the recording window says so, and no set is read.
+    if (!Tuning::missingObjects(list_).isEmpty()) return false;
     tuning.InitAll(list_);
     bool found = false;
     QStringList fields;
@@ -262,9 +283,9 @@ bool RecordingSections::readOrsaQrxTuneConfiguration(const QStringList& lines, c
     // other line is.
     QStringList notTaken;
     for (int set = 1; set <= kTuneSets; ++set) {
-        const std::optional<qsizetype> at = headingAt(lines, tuneHeading(set));
+        const std::optional<qsizetype> at = headingAt(lines, tuneHeading(set), pump_);
         if (!at) continue;
-        const std::optional<QStringList> content = section(lines, tuneHeading(set), *at);
+        const std::optional<QStringList> content = section(lines, tuneHeading(set), pump_, *at);
         found = true;
         TuneWerte& values = recorder_.gFileTuneSets[std::size_t(set - 1)];
         for (qsizetype k = 0; k < content->size(); ++k) {
@@ -309,7 +330,7 @@ bool RecordingSections::readOrsaQrxTuneConfiguration(const QStringList& lines, c
 
 bool RecordingSections::readOrsaQrxComment(const QStringList& lines)
 {
-    const std::optional<QStringList> content = section(lines, heading(qrx::kScopeComment));
+    const std::optional<QStringList> content = section(lines, heading(qrx::kScopeComment), pump_);
     if (!content) return false;
     // Kept in its one-line form, as the comment window and the printout read it.
     recorder_.gScopeComment = content->join(QString());

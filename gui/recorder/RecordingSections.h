@@ -4,6 +4,7 @@
 // written after the parameters and read back into the recorder state. The
 // comment's line breaks are escaped, so a comment reads back as written.
 
+#include "core/Wait.h"
 #include "core/services/RecordingServices.h"
 
 #include <QString>
@@ -22,6 +23,9 @@ public:
     RecordingSections(AppState& app, RecorderState& recorder, const ParaListe& list,
                       RecordingWindowServices* window);
     void setWindow(RecordingWindowServices* window) { window_ = window; }
+
+    // The clock that paces the window events a reading lets run (tests step it).
+    Util::MillisecondClock clock = Util::steadyClock();
 
     QString gOrsaDatenstring() const override;
     void writeSections(QStringList& lines) override;
@@ -45,6 +49,9 @@ private:
     RecorderState& recorder_;
     const ParaListe& list_;
     RecordingWindowServices* window_;
+    // While a file's sections are read: what lets the window's events run
+    // at a steady pace as the readers walk its lines.
+    Util::PacedEvents* pump_ = nullptr;
 };
 
 } // namespace qoma::gui

@@ -5,6 +5,7 @@
 #include "params/ParaListe.h"
 #include "params/parameter.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -20,6 +21,10 @@ constexpr qint16 kTuneTypeSub = 9;
 constexpr qint16 kCountSub = 1;
 constexpr qint16 kRangeSub = 3;
 constexpr qint16 kAckSub = 2;
+
+// The generator's objects by subindex, in set-up order.
+constexpr std::array<qint16, 8> kSetUpOrder = {kAmplitudeSub, kOffsetSub, kPeriodSub, kSignalTypeSub,
+                                               kTuneTypeSub,  kCountSub,  kRangeSub,  kAckSub};
 
 const char* const kChannels[3][4] = {
     {"MONC_IREFQ", "MONC_IACTQ", "MONC_UREFQ", ""},
@@ -66,6 +71,17 @@ void Tuning::initFromList(cntrlParam& member, qint16 subindex, const ParaListe& 
     copyFrom(member, *found);
 }
 
+QStringList Tuning::missingObjects(const ParaListe& list)
+{
+    std::array<qint16, kSetUpOrder.size()> bySubindex = kSetUpOrder;
+    std::sort(bySubindex.begin(), bySubindex.end());
+    QStringList missing;
+    for (const qint16 subindex : bySubindex)
+        if (!list.getParameter(kGeneratorIndex, subindex))
+            missing << QStringLiteral("%1.%2").arg(kGeneratorIndex).arg(subindex);
+    return missing;
+}
+
 void Tuning::InitAll(const ParaListe& list)
 {
     const std::array<std::pair<cntrlParam*, qint16>, 8> members = {{
@@ -78,7 +94,10 @@ void Tuning::InitAll(const ParaListe& list)
         {&Range, kRangeSub},
         {&Ack, kAckSub},
     }};
-    // All or nothing: every object is looked up before the first changes.
+    // All or nothing: a set-up that failed half way would leave the objects
+    // half of this list and half of the one before (one description's data
+    // type beside another's name), so every object is looked up before the
+    // first changes.
     for (const auto& [member, subindex] : members) {
         cntrlParam probe;
         initFromList(probe, subindex, list);

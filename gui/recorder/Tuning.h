@@ -49,6 +49,10 @@ public:
     // The signal-type list: characters 3 to 6 of each text are its code.
     static const QStringList& signalTypeTexts();
 
+    // The generator objects the list lacks, as "46.7", by subindex (none:
+    // InitAll takes them all).
+    static QStringList missingObjects(const ParaListe& list);
+
     // Sets up all eight generator objects from the list, or none: throws
     // GuiError naming the first object the list lacks, with every object
     // left as it was.

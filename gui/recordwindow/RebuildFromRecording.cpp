@@ -106,9 +106,7 @@ void RecordWindowLogic::rebuildFromRecord()
     Trigger& trigger = rec_.gTrigger;
     recording.InitAll();
     trigger.InitAll();
-    qint16 index = 0;
-    qint16 subindex = 0;
-    if (list_.getIndexSubindex(QStringLiteral("MTUNE_START"), index, subindex)) {
+    if (generatorUsable()) {
         rec_.gTuning.InitAll(list_);
         GetTuneConfigurationToTuneDialog();
     }
@@ -128,11 +126,9 @@ void RecordWindowLogic::rebuildFromRecord()
     trigger.Slope.wert = record.TrigOp.getDouble(QStringLiteral("UINT16"));
     trigger.Mask1.strWert = record.Mask(1).getSwoapWd();
     trigger.Mask2.strWert = record.Mask(2).getSwoapWd();
-    // A level is a value of the trigger signal: unsigned for an unsigned
-    // 32-bit signal, so the field shows one the checker takes for it.
-    const QString levelType = trigger.Trigger.SigPar && trigger.Trigger.SigPar->datentyp == u"UINT32"
-                                  ? QStringLiteral("UINT32")
-                                  : QStringLiteral("INT32");
+    // A level is a value of the trigger signal, so the field shows one the
+    // checker takes for it.
+    const QString levelType = triggerLevelType();
     trigger.Value.wert = record.Vals(1).getDouble(levelType);
     trigger.Level1.wert = trigger.Value.wert;
     trigger.Level2.wert = record.Vals(2).getDouble(levelType);

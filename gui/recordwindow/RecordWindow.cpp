@@ -72,6 +72,10 @@ RecordWindowLogic& RecordWindow::load()
         if (form_) form_->resizeScope();
     };
     logic.hooks.mainWindowBars = [this] { return mainWindowBars ? mainWindowBars() : 0.0; };
+    logic.hooks.setBusy = [](bool busy) {
+        if (busy) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else QGuiApplication::restoreOverrideCursor();
+    };
     statTimer_->setInterval(kStatusPollMilliseconds);
     ++loads_;
     logic.Form_Load();

@@ -6,6 +6,7 @@
 #include "params/parameter.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -24,6 +25,9 @@ struct RecordWindowGlobals {
     parameter gDelayParam;
     // The address text of a loaded recording's trigger that is in no entry.
     QString gTriggerAddressText;
+    // The test-signal generator's objects the description lacked at the last
+    // load, as said to the user: a load says them only when they changed.
+    QStringList gTuneObjectsMissing;
 };
 
 struct RecordWindowMembers {

@@ -5,6 +5,8 @@
 #include "core/AppState.h"
 #include "core/Guarded.h"
 #include "core/NumberReading.h"
+#include "core/ValueConversions.h"
+#include "core/services/MessageService.h"
 #include "core/SettingsKeys.h"
 #include "core/services/PollTimer.h"
 #include "params/ParaListe.h"
@@ -22,6 +24,7 @@ namespace qoma::gui {
 namespace {
 
 const QString kNoneTrigger = QStringLiteral("none Trigger");
+constexpr int kTuneObjectsMissing = 7160;
 constexpr double kZoomFactor = 1.2;
 
 void readObject(cntrlParam& object, ObjectAccessServices& link)
@@ -39,7 +42,10 @@ QString plainNumber(double value)
 
 void RecordWindowLogic::Form_Load()
 {
+    // The pointer returns on every way out of the load, its error's too.
+    if (hooks.setBusy) hooks.setBusy(true);
     const bool done = guarded(app_, QStringLiteral("frmAufzeichnung"), QStringLiteral("Form_Load"), [this] { loadSteps(); });
+    if (hooks.setBusy) hooks.setBusy(false);
     if (!done) changed();
 }
 
@@ -58,16 +64,7 @@ void RecordWindowLogic::loadSteps()
     chart_.setZoomFactor(kZoomFactor);
 
     globals_.gTabHidden = {false, false, false};
-    qint16 index = 0;
-    qint16 subindex = 0;
-    tuneKnown_ = list_.getIndexSubindex(QStringLiteral("MTUNE_START"), index, subindex);
-    if (!tuneKnown_) {
-        globals_.gTabHidden[2] = true;
-        state_.tabs.removeLast();
-        state_.frameVisible[2] = false;
-    } else {
-        rec_.gTuning.InitAll(list_);
-    }
+    takeGeneratorFromList();
 
     for (int i = 0; i < kTimebaseCount; ++i) rec_.gRecording.gTimebaseStr[i] = str(3410 + i);
     state_.cbSignale.text = str(3450);
@@ -98,7 +95,11 @@ void RecordWindowLogic::loadSteps()
 
     state_.cbTimebase.items.clear();
     for (const QString& text : rec_.gRecording.gTimebaseStr) state_.cbTimebase.items << text;
-    rec_.gRecording.GetTimebaseVal();
+    rec_.gRecording.GetTimebaseVal([this](const QString& text) {
+        if (app_.messages)
+            app_.messages->show(MessageIcon::None, QStringLiteral("Falsche Einheit/Format in Resource Datei"),
+                                QStringLiteral("Wrong Timebase Unit in Resource ?=") + text, MessageButtons::Ok);
+    });
     const int hundredMs = int(state_.cbTimebase.items.indexOf(str(3418)));
     selectCombo(state_.cbTimebase, hundredMs);
     cbTimebase_Click(hundredMs);
@@ -139,7 +140,9 @@ void RecordWindowLogic::loadSteps()
     readObject(rec_.gTrigger.Filter, link_);
     state_.filterShown = app_.gExpertMode;
 
-    // The trigger type: a code the list has no entry for is shown as unknown.
+    // The trigger type: a code the list has no entry for (a drive newer than
+    // the list) is shown as unknown and the load goes on; ending the load
+    // there would leave a window half built, its inputs without their lists.
     const int code = int(rec_.gTrigger.Slope.wert);
     const auto slope = slopeIndexOfCode(code, rec_.gTrigger.Mask2.wert, rec_.gTrigger.Level2.wert);
     if (slope) {
@@ -148,16 +151,19 @@ void RecordWindowLogic::loadSteps()
         cbSlope_Click(*slope);
         const bool binaryOr = *slope == kBinaryOr;
         const bool binaryAnd = *slope == kBinaryAnd;
-        const double v1 = binaryOr ? rec_.gTrigger.Mask2.wert : binaryAnd ? rec_.gTrigger.Mask1.wert : rec_.gTrigger.Level1.wert;
-        const double v2 = binaryOr ? rec_.gTrigger.Level2.wert : binaryAnd ? rec_.gTrigger.Level1.wert : rec_.gTrigger.Level2.wert;
+        const Trigger& t = rec_.gTrigger;
+        // Masks and bit patterns as the 32 bits they are; a level as a value
+        // of the trigger signal, which the field's check takes for it.
+        const double v1 = binaryOr ? t.Mask2.wert : binaryAnd ? t.Mask1.wert : triggerLevel(t.Level1);
+        const double v2 = binaryOr ? t.Level2.wert : binaryAnd ? t.Level1.wert : triggerLevel(t.Level2);
         txtVal1_Change(plainNumber(v1));
         txtVal2_Change(plainNumber(v2));
     } else {
         state_.cbSlope.index = -1;
         state_.cbSlope.text = QStringLiteral("unknown (%1)").arg(code);
         rec_.gTrigger.Dialog.valSlope = -1;
-        txtVal1_Change(plainNumber(rec_.gTrigger.Level1.wert));
-        txtVal2_Change(plainNumber(rec_.gTrigger.Level2.wert));
+        txtVal1_Change(plainNumber(triggerLevel(rec_.gTrigger.Level1)));
+        txtVal2_Change(plainNumber(triggerLevel(rec_.gTrigger.Level2)));
     }
 
     if (tuneKnown_) {
@@ -165,7 +171,8 @@ void RecordWindowLogic::loadSteps()
         for (cntrlParam* object : {&tuning.Amplitude, &tuning.Offset, &tuning.Period, &tuning.SignalType, &tuning.TuneType})
             readObject(*object, link_);
         const double type = std::nearbyint(tuning.TuneType.wert);
-        // A tune type the list has no entry for is shown as unknown.
+        // A tune type the list has no entry for is shown as unknown, the load
+        // going on, for the same reason.
         tuning.actTune = type >= 1 && type <= 3 ? qint32(type) : 0;
         if (tuning.actTune == 0 && type != 0) {
             state_.cbTuneTyp.index = -1;
@@ -183,7 +190,8 @@ void RecordWindowLogic::loadSteps()
         cbTuneTyp_Click(state_.cbTuneTyp.index);
     }
 
-    tabStrip_Click(state_.selectedTab < state_.tabs.size() ? state_.selectedTab : 0);
+    const int tab = state_.selectedTab;
+    tabStrip_Click(tab >= 0 && tab < state_.tabs.size() && !globals_.gTabHidden[std::size_t(tab)] ? tab : 0);
 
     const QSettings settings(QString::fromLatin1(settings::kOrganisation), app_.gAppName);
     const RecordPlacement defaults;
@@ -200,6 +208,57 @@ void RecordWindowLogic::loadSteps()
     statTimer_.setInterval(kStatusPollMilliseconds);
     statTimer_.start();
     changed();
+}
+
+QString RecordWindowLogic::triggerLevelType() const
+{
+    const cntrlParamPtr& signal = rec_.gTrigger.Trigger.SigPar;
+    return signal && signal->datentyp == u"UINT32" ? QStringLiteral("UINT32") : QStringLiteral("INT32");
+}
+
+double RecordWindowLogic::triggerLevel(const cntrlParam& level) const
+{
+    return Util::hexToValue(level.strWert, triggerLevelType());
+}
+
+bool RecordWindowLogic::generatorUsable() const
+{
+    qint16 index = 0;
+    qint16 subindex = 0;
+    return list_.getIndexSubindex(QStringLiteral("MTUNE_START"), index, subindex) &&
+           Tuning::missingObjects(list_).isEmpty();
+}
+
+void RecordWindowLogic::takeGeneratorFromList()
+{
+    state_.tuneTabEnabled = true;
+    state_.tuneTabReason.clear();
+    qint16 index = 0;
+    qint16 subindex = 0;
+    const bool generator = list_.getIndexSubindex(QStringLiteral("MTUNE_START"), index, subindex);
+    const QStringList missing = generator ? Tuning::missingObjects(list_) : QStringList();
+    tuneKnown_ = generator && missing.isEmpty();
+    if (!generator) {
+        globals_.gTabHidden[2] = true;
+        state_.tabs.removeLast();
+        state_.frameVisible[2] = false;
+    } else if (!missing.isEmpty()) {
+        // A drive with a generator whose description lacks some of its
+        // objects (a file cut short): the window loads without them; the
+        // tab stays, disabled, saying why, and nothing of the generator is
+        // read, set up or written, nor started with a recording.
+        globals_.gTabHidden[2] = true;
+        state_.frameVisible[2] = false;
+        state_.tuneTabEnabled = false;
+        state_.tuneTabReason = str(kTuneObjectsMissing).arg(missing.join(QStringLiteral(", ")));
+        rec_.gTuning.Autostart = 0;
+        rec_.gTuning.Dialog.valAutoStart = 0;
+        if (missing != globals_.gTuneObjectsMissing && app_.messages)
+            app_.messages->show(MessageIcon::Warning, app_.gProgramTitle, state_.tuneTabReason, MessageButtons::Ok);
+    } else {
+        rec_.gTuning.InitAll(list_);
+    }
+    globals_.gTuneObjectsMissing = missing;
 }
 
 void RecordWindowLogic::loadTuneTab(bool firstLoad)

@@ -22,6 +22,7 @@ namespace {
 const QString kForm = QStringLiteral("frmAufzeichnung");
 constexpr int kNoUploadOnThisLink = 6410;
 constexpr int kNoSignalChosen = 7150;
+constexpr int kTuneOnlyWhenActive = 3452;
 
 // The cursor styles in the order the type buttons step through them.
 int nextCursorStyle(int style)
@@ -320,6 +321,8 @@ void RecordWindowLogic::visibleTabStrip(bool visible)
 void RecordWindowLogic::tabStrip_Click(int selectedTab)
 {
     guarded(app_, kForm, QStringLiteral("tabStrip_Click"), [this, selectedTab] {
+        // A tab whose frame is never shown (the disabled Tuning tab) is not chosen.
+        if (selectedTab >= 0 && selectedTab < 3 && globals_.gTabHidden[std::size_t(selectedTab)]) return changed();
         for (int i = 0; i < state_.tabs.size() && i < 3; ++i) state_.frameVisible[i] = false;
         if (selectedTab >= 0 && selectedTab < state_.tabs.size()) {
             state_.selectedTab = selectedTab;
@@ -361,6 +364,8 @@ void RecordWindowLogic::statTimer_Timer()
             }
         }
         const int status = recorder_.testGetOrsaStatus();
+        const bool enableActive = app_.gMainForm && app_.gMainForm->EnableActive();
+        state_.lblTuneHinweis = enableActive ? QString() : str(kTuneOnlyWhenActive);
         // A recording already fetched may leave the drive reporting its data
         // ready (2): only an upload still under way keeps Start locked.
         const bool idle = status == 3 || (status == 2 && !state_.progressVisible);

@@ -107,6 +107,9 @@ public:
         // The configuration: its tabs, the selected one, the visible frames.
         QStringList tabs;
         int selectedTab = 0;
+        // The Tuning tab can be chosen; when not, why (its tool tip).
+        bool tuneTabEnabled = true;
+        QString tuneTabReason;
         bool tabStripVisible = true;
         std::array<bool, 3> frameVisible{};
         bool inputsEnabled = true;
@@ -144,6 +147,9 @@ public:
         bool buttonStartVisible = true;
         QString labelUnitAmp = QStringLiteral("{Unit}");
         QString labelUnitOffset = QStringLiteral("{Unit}");
+        // The tune tab's note, written by the status poll while the power
+        // stage has not been switched on from the main window.
+        QString lblTuneHinweis;
     };
 
     explicit RecordWindowLogic(Deps deps, RecordWindowMembers members = {});
@@ -178,6 +184,8 @@ public:
         std::function<void()> printRecording;
         // The main window's status box, status bar and toolbar together (twips).
         std::function<double()> mainWindowBars;
+        // The hourglass while the window loads (and the pointer back).
+        std::function<void(bool)> setBusy;
     } hooks;
 
     // Window events
@@ -313,7 +321,17 @@ private:
     // object and the dialog values, shown again with its decimals.
     bool takeTypedRange();
     void takeTimebaseFromDrive();
+    // A trigger level is a value of the trigger signal: unsigned for an
+    // unsigned 32-bit signal, else signed (a negative level of a signed
+    // signal, or one of no known signal).
+    QString triggerLevelType() const;
+    double triggerLevel(const cntrlParam& level) const;
     void loadSteps();
+    // Whether the drive has a test-signal generator whose every object the
+    // list knows; a generator with objects missing (a description cut short)
+    // leaves the Tuning tab disabled, saying which, once.
+    void takeGeneratorFromList();
+    bool generatorUsable() const;
     void loadTuneTab(bool firstLoad);
     bool autostartOn() const;
     void rebuildFromRecord();
@@ -335,6 +353,7 @@ private:
     std::array<QString, 4> yAxisTitles_;
     int commandDepth_ = 0;
     bool reloadPending_ = false;
+    // The drive has a test-signal generator and the list all its objects.
     bool tuneKnown_ = false;
 };
 

@@ -223,33 +223,40 @@ void frmAufzeichnung::buildTriggerTab()
 void frmAufzeichnung::buildTuneTab()
 {
     QFrame* f = tabFrame[2];
+    // Three rows of fields (280, 640, 1000); the range sits under the offset,
+    // leaving the third row below period, count and the start button, right
+    // across to the frame's edge, to the tune note's two lines.
     labelType = label(f, 2307, 120, 60, 1200);
-    cbTuneTyp = combo(f, "cbTuneTyp", false, 120, 300, 2000);
-    labelSignal = label(f, 2305, 120, 700, 1200);
-    cbTuneSignal = combo(f, "cbTuneSignal", false, 120, 960, 2000);
-    labelAmp = label(f, 2301, 2280, 340, 1100);
-    txtAmp = field(f, "txtAmp", 3400, 300, 900);
-    labelUnitAmp = label(f, 0, 4340, 340, 700);
-    labelOffset = label(f, 2302, 2280, 740, 1100);
-    txtOffset = field(f, "txtOffset", 3400, 700, 900);
-    labelUnitOffset = label(f, 0, 4340, 740, 700);
-    labelPeriod = label(f, 2303, 5100, 340, 1000);
-    txtPeriod = field(f, "txtPeriod", 6120, 300, 800);
-    label(f, 2304, 6960, 340, 400);
-    labelCount = label(f, 2308, 5100, 740, 1000);
-    txtCount = field(f, "txtCount", 6120, 700, 800);
-    label(f, 2309, 6960, 740, 600);
-    labelRange = label(f, 2310, 5100, 1100, 1000);
-    txtRange = field(f, "txtRange", 6120, 1060, 800);
-    label(f, 2311, 6960, 1100, 300);
+    cbTuneTyp = combo(f, "cbTuneTyp", false, 120, 280, 2000);
+    labelSignal = label(f, 2305, 120, 660, 1200);
+    cbTuneSignal = combo(f, "cbTuneSignal", false, 120, 900, 2000);
+    labelAmp = label(f, 2301, 2280, 320, 1100);
+    txtAmp = field(f, "txtAmp", 3400, 280, 900);
+    labelUnitAmp = label(f, 0, 4340, 320, 700);
+    labelOffset = label(f, 2302, 2280, 680, 1100);
+    txtOffset = field(f, "txtOffset", 3400, 640, 900);
+    labelUnitOffset = label(f, 0, 4340, 680, 700);
+    labelRange = label(f, 2310, 2280, 1040, 1100);
+    txtRange = field(f, "txtRange", 3400, 1000, 900);
+    label(f, 2311, 4340, 1040, 300);
+    labelPeriod = label(f, 2303, 5100, 320, 1000);
+    txtPeriod = field(f, "txtPeriod", 6120, 280, 800);
+    label(f, 2304, 6960, 320, 400);
+    labelCount = label(f, 2308, 5100, 680, 1000);
+    txtCount = field(f, "txtCount", 6120, 640, 800);
+    label(f, 2309, 6960, 680, 600);
     labelAutostart = label(f, 2312, 7680, 60, 1200);
-    optionAutostart[0] = place(new QRadioButton(f), 7680, 300, 800, 300);
+    optionAutostart[0] = place(new QRadioButton(f), 7680, 280, 800, 300);
     optionAutostart[0]->setProperty(kTagProperty, QStringLiteral("2313"));
-    optionAutostart[1] = place(new QRadioButton(f), 8520, 300, 800, 300);
+    optionAutostart[1] = place(new QRadioButton(f), 8520, 280, 800, 300);
     optionAutostart[1]->setProperty(kTagProperty, QStringLiteral("2314"));
-    buttonStart = place(new QPushButton(f), 7680, 700, 1200, 360);
+    buttonStart = place(new QPushButton(f), 7680, 640, 1200, 330);
     buttonStart->setObjectName(QStringLiteral("buttonStart"));
     buttonStart->setProperty(kTagProperty, QStringLiteral("2315"));
+    lblTuneHinweis = label(f, 0, 5100, 1000, 4560, 450);
+    lblTuneHinweis->setObjectName(QStringLiteral("lblTuneHinweis"));
+    lblTuneHinweis->setWordWrap(true);
+    lblTuneHinweis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     inputs_ << cbTuneTyp << cbTuneSignal << txtAmp << txtOffset << txtPeriod << txtCount << txtRange
             << optionAutostart[0] << optionAutostart[1] << buttonStart;
 }
@@ -430,6 +437,11 @@ void frmAufzeichnung::render()
         const QSignalBlocker blocker(tabStrip);
         while (tabStrip->count() > s.tabs.size()) tabStrip->removeTab(tabStrip->count() - 1);
         for (int i = 0; i < s.tabs.size(); ++i) tabStrip->setTabText(i, s.tabs[i]);
+        constexpr int kTuneTab = 2;
+        if (tabStrip->count() > kTuneTab) {
+            tabStrip->setTabEnabled(kTuneTab, s.tuneTabEnabled);
+            tabStrip->setTabToolTip(kTuneTab, s.tuneTabReason);
+        }
         tabStrip->setCurrentIndex(s.selectedTab);
     }
     tabStrip->setVisible(s.tabStripVisible);
@@ -479,6 +491,7 @@ void frmAufzeichnung::render()
     buttonStart->setVisible(s.buttonStartVisible);
     labelUnitAmp->setText(s.labelUnitAmp);
     labelUnitOffset->setText(s.labelUnitOffset);
+    lblTuneHinweis->setText(s.lblTuneHinweis);
     rendering_ = false;
 }
 

@@ -109,6 +109,7 @@ public:
     QLabel* labelAutostart = nullptr;
     std::array<QRadioButton*, 2> optionAutostart{};
     QPushButton* buttonStart = nullptr;
+    QLabel* lblTuneHinweis = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -54,9 +54,9 @@ TEST_F(DeviceInfoTest, ADriveWithModuleSlotsShowsItsNameplateAndModules)
     info.Form_Load();
     const DeviceInfoLogic::State& s = info.state();
     EXPECT_TRUE(test.messages.shown.empty());
-    // The drive's zero padding is not shown, nor what follows its first zero.
-    EXPECT_EQ(s.hersteller.text, QStringLiteral("TARVELIN"));
-    EXPECT_EQ(s.geraetetyp.text, QStringLiteral("QSD-SIM"));
+    // All sixteen characters of the drive's texts, its zero padding included.
+    EXPECT_EQ(s.hersteller.text, QStringLiteral("TARVELIN") + QString(8, QChar(u'\0')));
+    EXPECT_EQ(s.geraetetyp.text, QStringLiteral("QSD-SIM") + QString(5, QChar(u'\0')) + QStringLiteral("    "));
     EXPECT_EQ(s.progNr.text, QStringLiteral("PR212.9"));
     EXPECT_EQ(s.swVersion.text, QStringLiteral("V0.260"));
     EXPECT_EQ(s.objDb.text, QStringLiteral("01.03.2026"));
@@ -192,6 +192,13 @@ TEST_F(DeviceInfoTest, ProgramIdentificationAndAManufacturerItCannotRead)
     EXPECT_EQ(info.state().progNr.text, QStringLiteral("PR123.4"));
     EXPECT_EQ(info.state().swVersion.text, QStringLiteral("V1.234"));
     EXPECT_EQ(info.state().objDb.text, QStringLiteral("15.03.2005"));
+
+    // Every pair of digits is a character: none is dropped or trimmed.
+    const std::uint32_t vendor[] = {0x41424320, 0x44454620, 0x00474820, 0x20202020};
+    for (std::uint16_t k = 0; k < 4; ++k) drive.define(1, std::uint16_t(14 + k), {vendor[k], 4, sim::Access::ReadOnly});
+    DeviceInfoLogic named = logic();
+    named.Form_Load();
+    EXPECT_EQ(named.state().hersteller.text, QStringLiteral("ABC DEF ") + QChar(u'\0') + QStringLiteral("GH     "));
 
     device().missing.insert({1, 16});
     DeviceInfoLogic broken = logic();

@@ -67,8 +67,13 @@ TEST_F(DiagnosticsFormsTest, TheErrorMemoryWindowShowsFaultsHistoryAndThePickedV
     EXPECT_LT(roomBelow(*form.flxZusatzInfo), gui::twipsToPixels(400));
     saveArtefact(form, QStringLiteral("diagnostics-error-memory"));
 
-    // Closing hides it; its next use loads it again.
+    // The close box hides it and keeps it loaded with what it shows; the
+    // unload from code unloads it, and its next use loads it again.
     form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(window.state().loaded);
+    EXPECT_EQ(history.rowCount(), 4);
+    form.unload();
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(window.state().loaded);
 }

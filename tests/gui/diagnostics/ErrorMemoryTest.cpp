@@ -166,7 +166,7 @@ TEST_F(ErrorMemoryTest, AnUnchangedMemoryCostsFourReadsAndANewFaultAFullRead)
     drive.clearAccessLog();
     ASSERT_TRUE(timer.fire());
     EXPECT_TRUE(drive.accessLog().empty());
-    window.Form_QueryUnload(0, 0, true);
+    window.Form_QueryUnload(Logic::kUnloadFromCode, 0, 0, true);
     drive.clearAccessLog();
     window.mnuFktFehlerspeicher_Click();
     EXPECT_EQ(readsOf(51, 1), 4u);
@@ -249,21 +249,60 @@ TEST_F(ErrorMemoryTest, ADescriptionWithoutOneRecordedValueGivesEntriesWithSix)
     parameter* qualifier = list.getParameterByName(QStringLiteral("ERRMEM_ERRQUAL"));
     ASSERT_NE(qualifier, nullptr);
     qualifier->ObjID = QStringLiteral("ERRMEM_GONE2");
-    window.Form_QueryUnload(0, 0, true);
+    window.Form_QueryUnload(Logic::kUnloadFromCode, 0, 0, true);
     window.mnuFktFehlerspeicher_Click();
     ASSERT_NE(window.gShownErrList(), nullptr);
     EXPECT_TRUE(window.gShownErrList()->FehlerListe.isEmpty());
     EXPECT_TRUE(test.messages.shown.empty());
 }
 
-TEST_F(ErrorMemoryTest, ClosingKeepsThePlaceUnlessMinimised)
+// The close box hides the window and keeps it loaded, with what it shows
+// and its poll: the next opening reads only what changed. Any other close
+// unloads it: no poll, and the next opening loads it again and reads the
+// whole memory. Either close keeps the place unless minimised.
+TEST_F(ErrorMemoryTest, TheCloseBoxHidesTheWindowAndAnUnloadFromCodeUnloadsIt)
 {
-    window.Form_Load();
-    window.Form_QueryUnload(1500, 2400, false);
-    window.Form_QueryUnload(9000, 9000, true);
-    window.Form_Load();
+    connectDrive(kServoDrive, sim::ErrorMemory::sampleHistory(2));
+    window.mnuFktFehlerspeicher_Click();
+    ASSERT_EQ(window.state().history.size(), 2);
+
+    EXPECT_TRUE(window.Form_QueryUnload(Logic::kUserClose, 1500, 2400, false));
+    EXPECT_FALSE(window.state().visible);
+    EXPECT_TRUE(window.state().loaded);
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(window.state().history.size(), 2);
+    drive.clearAccessLog();
+    window.mnuFktFehlerspeicher_Click();
+    EXPECT_EQ(readsOf(51, 1), 0u) << "an unchanged memory is not read again";
+    EXPECT_EQ(window.state().history.size(), 2);
+
+    EXPECT_FALSE(window.Form_QueryUnload(Logic::kUnloadFromCode, 9000, 9000, true));
+    EXPECT_FALSE(window.state().visible);
+    EXPECT_FALSE(window.state().loaded);
+    EXPECT_FALSE(timer.isActive());
+    drive.clearAccessLog();
+    window.mnuFktFehlerspeicher_Click();
+    EXPECT_EQ(readsOf(51, 1), 3u) << "a window loaded again reads the whole memory";
+    // The place of the close box's close; the minimised one stored none.
     EXPECT_EQ(window.state().left, 1500);
     EXPECT_EQ(window.state().top, 2400);
+}
+
+// The busy pointer shows while the window loads: on before its first read
+// of the drive, off after its last.
+TEST_F(ErrorMemoryTest, TheBusyPointerShowsWhileTheWindowLoads)
+{
+    connectDrive(kServoDrive, sim::ErrorMemory::sampleHistory(1));
+    QList<std::pair<bool, std::size_t>> pointer; // on or off, and the drive's accesses by then
+    window.form.setBusy = [&](bool busy) { pointer.append({busy, drive.accessLog().size()}); };
+    drive.clearAccessLog();
+    window.Form_Load();
+    ASSERT_EQ(pointer.size(), 2);
+    EXPECT_EQ(pointer[0], std::pair(true, std::size_t(0)));
+    EXPECT_FALSE(pointer[1].first);
+    EXPECT_GT(pointer[1].second, 0u);
+    EXPECT_EQ(pointer[1].second, drive.accessLog().size());
+    window.form.setBusy = nullptr;
 }
 
 // The device link as a link that lets window events run while it waits:

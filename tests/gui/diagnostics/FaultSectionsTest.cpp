@@ -8,6 +8,15 @@
 #include "params/parameter.h"
 #include "core/ErrorTexts.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace qoma::guitest {
 namespace {
 
@@ -46,6 +55,19 @@ protected:
                   << QStringLiteral("51,2,3") << QStringLiteral("51,4,%1").arg(n) << QStringLiteral("51,3,0") << QString();
         return lines;
     }
+    // The servo's sample parameter file with count sections of manySections
+    // before its monitoring section.
+    QString fileWithSections(int count)
+    {
+        QFile sample(QStringLiteral(QOMA_SOURCE_DIR "/gui/data/samples/qoma212490_00260.qrx"));
+        if (!sample.open(QIODevice::ReadOnly)) return {};
+        const QByteArray sections = manySections(count).join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
+        const QString path = filePath("faults-offline.qrx");
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly)) return {};
+        out.write(sample.readAll().replace("[Monitoring]", sections + "[Monitoring]"));
+        return path;
+    }
     void disconnect()
     {
         test.state.gConnectionKind = connectionkind::kOffline;
@@ -82,7 +104,7 @@ TEST_F(FaultSectionsTest, ASavedErrorMemoryComesBackOfflineFromTheFile)
     EXPECT_LT(lines.indexOf(QStringLiteral("[FAULT_3]")), lines.indexOf(QStringLiteral("[Monitoring]")));
 
     disconnect();
-    window.Form_QueryUnload(0, 0, true);
+    window.Form_QueryUnload(Logic::kUnloadFromCode, 0, 0, true);
     ASSERT_TRUE(loadSave.loadParameterFile(path));
     EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
     EXPECT_TRUE(window.state().visible);
@@ -106,6 +128,14 @@ TEST_F(FaultSectionsTest, ASaveReadsTheDriveFirstAndKeepsTheWindowHidden)
     const QStringList lines = fileLines(path);
     EXPECT_EQ(section(lines, QStringLiteral("[FAULT_2]")).size(), 11);
     EXPECT_FALSE(window.state().visible);
+
+    // With the memory read already, the save's own reading costs its four
+    // reads; each section looks its four main objects up as a reading does,
+    // from the drive while connected.
+    drive.clearAccessLog();
+    ASSERT_TRUE(loadSave.saveParameterFile(path));
+    for (const auto& [index, subindex] : {std::pair{51, 1}, std::pair{51, 2}, std::pair{51, 4}, std::pair{51, 3}})
+        EXPECT_EQ(readsOf(std::uint16_t(index), std::uint16_t(subindex)), 2u) << index << '.' << subindex;
 }
 
 TEST_F(FaultSectionsTest, ADescriptionWithoutAMainValueWritesNoSectionAndTheFileStillLoads)
@@ -120,6 +150,141 @@ TEST_F(FaultSectionsTest, ADescriptionWithoutAMainValueWritesNoSectionAndTheFile
     disconnect();
     EXPECT_TRUE(loadSave.loadParameterFile(path));
     EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
+}
+
+// A file's error memory stays on display while the window is only hidden by
+// its close box, and goes with the window's unload.
+TEST_F(FaultSectionsTest, AFilesErrorMemoryStaysOnDisplayUntilTheWindowIsUnloaded)
+{
+    offlineServo();
+    const QString path = fileWithSections(3);
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_TRUE(loadSave.loadParameterFile(path));
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    ASSERT_TRUE(window.state().visible);
+    ASSERT_EQ(window.state().history.size(), 3);
+    const Logic::State loaded = window.state();
+
+    EXPECT_TRUE(window.Form_QueryUnload(Logic::kUserClose, 0, 0, false));
+    EXPECT_FALSE(window.state().visible);
+    window.mnuFktFehlerspeicher_Click();
+    EXPECT_TRUE(window.state().visible);
+    EXPECT_EQ(window.state().history, loaded.history);
+    EXPECT_EQ(window.state().currentFaults, loaded.currentFaults);
+
+    EXPECT_FALSE(window.Form_QueryUnload(Logic::kUnloadFromCode, 0, 0, false));
+    window.mnuFktFehlerspeicher_Click();
+    EXPECT_EQ(window.state().history, QList<Logic::HistoryRow>{Logic::HistoryRow{}});
+}
+
+// A file whose error memory holds a line that is no fault value line (an
+// index beyond 16 bits, a value beyond 32 bits, no value) opens with its
+// parameters; its error memory keeps the entries before that section, and
+// the reading says where it stopped.
+TEST_F(FaultSectionsTest, AFileWithABadFaultLineOpensWithTheEntriesBeforeIt)
+{
+    offlineServo();
+    struct Row {
+        const char* line;
+        const char* named;
+    };
+    const Row rows[] = {
+        {"40000,2,3", "\"40000,2,3\""},
+        {"51,2,4294967296", "\"51,2,4294967296\""},
+        {"51,2,-2147483649", "\"51,2,-2147483649\""},
+        {"51,2", "\"51,2\""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        const QString path = fileWithSections(3);
+        ASSERT_FALSE(path.isEmpty());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        const qsizetype second = bytes.indexOf("[FAULT_2]\r\n");
+        ASSERT_GT(second, 0);
+        bytes.replace(bytes.indexOf("51,2,3", second), 6, r.line);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        test.messages.shown.clear();
+
+        // Opened (a file refused whole would open nothing, and say so).
+        ASSERT_TRUE(loadSave.loadParameterFile(path));
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        const QString told = test.messages.shown[0].text;
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Error in Fehlerspeicher readFehlerspeicherDaten"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QString::fromLatin1(r.named))) << told.toStdString();
+        ASSERT_EQ(window.state().history.size(), 1);
+        EXPECT_EQ(window.state().history[0].position, QStringLiteral("last fault"));
+    }
+}
+
+// The fault texts come from the program folder's errcodes.ini as it is when
+// a file is loaded: a file loaded again after the texts changed shows the
+// new ones, also when the texts file was rewritten in place at the same
+// length and its write time put back.
+TEST_F(FaultSectionsTest, AFileLoadedAgainShowsTheFaultTextsAsTheyAreNow)
+{
+    offlineServo();
+    const QString texts = filePath("errcodes.ini");
+    const auto writeTexts = [&texts](const QByteArray& text) {
+        QFile file(texts);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write("[Errortext]\r\nE1101=" + text + "\r\n") > 0;
+    };
+    // Into the same file (same inode), at the same length, its write time put
+    // back; after the file system's clock moved on from the last change (it
+    // ticks coarsely), so that the change is one a reader can tell.
+    const QString probe = filePath("clock.probe");
+    const auto changedAt = [](const QString& path) {
+        struct stat status {};
+        ::stat(QFile::encodeName(path).constData(), &status);
+        return std::pair(status.st_ctim.tv_sec, status.st_ctim.tv_nsec);
+    };
+    const auto rewriteInPlace = [&texts, &probe, &changedAt](const QByteArray& text) {
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            QFile touched(probe);
+            if (!touched.open(QIODevice::WriteOnly | QIODevice::Truncate) || touched.write("t") != 1) return false;
+        } while (changedAt(probe) <= changedAt(texts) && waited.elapsed() < 5000);
+        struct stat before {};
+        if (::stat(QFile::encodeName(texts).constData(), &before) != 0) return false;
+        const int fd = ::open(QFile::encodeName(texts).constData(), O_WRONLY);
+        if (fd < 0) return false;
+        const QByteArray content = "[Errortext]\r\nE1101=" + text + "\r\n";
+        const bool written = ::write(fd, content.constData(), size_t(content.size())) == content.size();
+        ::close(fd);
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        return written && content.size() == before.st_size &&
+               ::utimensat(AT_FDCWD, QFile::encodeName(texts).constData(), times, 0) == 0;
+    };
+    const auto firstText = [this] {
+        window.readFehlerspeicherDaten(manySections(1));
+        window.QrxFehlerspeicherAnzeigen();
+        return window.gShownErrList() && !window.gShownErrList()->FehlerListe.isEmpty()
+                   ? window.gShownErrList()->FehlerListe[0].errText
+                   : QString();
+    };
+    struct Row {
+        const char* name;
+        std::function<bool(const QByteArray&)> change;
+        const char* before;
+        const char* after;
+    };
+    const Row rows[] = {
+        {"another text", writeTexts, "E1101: the first text", "E1101: a text written later"},
+        {"in place, same length, same write time", rewriteInPlace, "E1101: text one", "E1101: text two"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(writeTexts(r.before));
+        EXPECT_EQ(firstText(), QString::fromLatin1(r.before));
+        ASSERT_TRUE(r.change(r.after));
+        EXPECT_EQ(firstText(), QString::fromLatin1(r.after));
+    }
+    EXPECT_TRUE(test.messages.shown.empty());
 }
 
 TEST_F(FaultSectionsTest, SectionsAreTakenInOrderUntilANumberIsMissing)
@@ -184,6 +349,28 @@ TEST_F(FaultSectionsTest, AFileOfManySectionsReadsTheErrorCodesOnce)
 
 // Entries past 32767 keep their numbers: in the list, in its lookup and in
 // the message about a short section.
+// A long file's reading lets the window's events run at a steady pace (its
+// clock stepped here by the pace at every look): a timer due meanwhile
+// comes while the sections are still being read, not only after them.
+TEST_F(FaultSectionsTest, WindowEventsRunWhileTheSectionsAreRead)
+{
+    offlineServo();
+    qint64 now = 0;
+    sections.clock = [&now] { return now += Util::PacedEvents::kIntervalMilliseconds; };
+    int duringTheReading = 0;
+    int afterIt = 0;
+    QTimer due;
+    due.setSingleShot(true);
+    QObject::connect(&due, &QTimer::timeout, [&] { ++(sections.gFileErrList ? afterIt : duringTheReading); });
+    due.start(0);
+    window.readFehlerspeicherDaten(manySections(3));
+    Util::letEventsRun();
+    EXPECT_EQ(duringTheReading, 1);
+    EXPECT_EQ(afterIt, 0);
+    ASSERT_NE(sections.gFileErrList, nullptr);
+    EXPECT_EQ(sections.gFileErrList->FehlerListe.size(), 3);
+}
+
 TEST_F(FaultSectionsTest, EntriesPast32767KeepTheirNumbers)
 {
     offlineServo();

@@ -112,9 +112,10 @@ TEST_F(ComponentDeviceNetTest, ConnectsWithoutTheObjectsTheDriveLacksWritesAndDi
 }
 
 // The component gives the drive's text objects at their full width, zero
-// padded ("QSD-SIM" and five zeros); the status bar and the device
-// information show them up to the first zero.
-TEST_F(ComponentDeviceNetTest, TheDrivesZeroPaddedTextsAreShownUpToTheirFirstZero)
+// padded ("QSD-SIM" and five zeros); the status bar shows them up to the
+// first zero, the device information all sixteen characters, a zero as a
+// blank.
+TEST_F(ComponentDeviceNetTest, TheDrivesZeroPaddedTextsShowNoZeroCharacter)
 {
     drive.define(1, 21, {0x20202020, 4, sim::Access::ReadOnly}); // the device type's last four characters
     connectFromTheMenu();
@@ -127,8 +128,8 @@ TEST_F(ComponentDeviceNetTest, TheDrivesZeroPaddedTextsAreShownUpToTheirFirstZer
     form->entry(QStringLiteral("mnuFktDeviceInfo"))->trigger();
     frmDeviceInfo* info = program.diagnostics().deviceInfoForm();
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->HerstellerLabel->text(), QStringLiteral("TARVELIN"));
-    EXPECT_EQ(info->GeraetetypLabel->text(), QStringLiteral("QSD-SIM"));
+    EXPECT_EQ(info->HerstellerLabel->text(), QStringLiteral("TARVELIN") + QString(8, QChar(u' ')));
+    EXPECT_EQ(info->GeraetetypLabel->text(), QStringLiteral("QSD-SIM") + QString(9, QChar(u' ')));
 }
 
 TEST_F(ComponentDeviceNetTest, ADriveThatDiesDuringTheConnectEndsItClosedWithOneMessage)

@@ -12,6 +12,7 @@
 #include "link/SampleDrive.h"
 #include "recorder/DriveRecording.h"
 #include "recorder/RecordingWindowDouble.h"
+#include "support/CurrentFolder.h"
 
 #include "mainwindow/ComponentUploadEvents.h"
 #include "recorder/FastScopeRun.h"
@@ -80,8 +81,10 @@ protected:
     {
         return QTest::qWaitFor([&] { return window.drawings >= count; }, kUploadLimitMilliseconds);
     }
-    QString dumpPath() { return program.componentUploads().dumpPath; }
+    // The dump lands in the process's current folder: the test's own.
+    QString dumpPath() { return current.filePath(program.componentUploads().dumpPath); }
 
+    CurrentFolder current;
     RecordingWindowDouble window;
     double triggerLevel = 0;
 };
@@ -274,6 +277,8 @@ protected:
     qoma::testing::TempFolder folder;
     std::unique_ptr<testing::DrivesimProcess> drivesim;
     TestState test;
+    // The dump lands in the process's current folder: the test's own.
+    CurrentFolder current;
     std::unique_ptr<Program> fixture;
     RecordingWindowDouble window;
 };

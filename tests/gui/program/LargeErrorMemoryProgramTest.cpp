@@ -95,5 +95,43 @@ TEST_F(LargeErrorMemoryProgram, AConnectAfterAFileOfManySectionsEndsWithoutRedra
     EXPECT_LE(historyRedraws.size(), 1) << ticks << " ticks";
 }
 
+// The error memory window's close box only hides it: the file's error
+// memory opened offline shows again from the menu. A connect's unload of the
+// main window's child windows unloads it, and it opens blank.
+TEST_F(LargeErrorMemoryProgram, TheCloseBoxHidesTheFilesErrorMemoryAndAConnectUnloadsIt)
+{
+    const QString file = fileWithSections(3);
+    ASSERT_FALSE(file.isEmpty());
+    storeSerialSettings(QStringLiteral("COM21"), QStringLiteral("38400"), QStringLiteral("E,8,1"), QStringLiteral("1"),
+                        QStringLiteral("2"), verbser::kMultidrop);
+    MainWindowLogic& main = load();
+    program.diagnostics().loadErrorMemoryForm();
+    frmFehlerspeicher* form = program.diagnostics().errorMemoryForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(program.loadSave().loadParameterFile(file));
+    // The window's frame in the main window's area (which is not shown here).
+    QWidget* frame = form->parentWidget();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_FALSE(frame->isHidden());
+    const QAbstractItemModel& history = *form->flxHistory->model();
+    ASSERT_EQ(history.rowCount(), 3);
+
+    frame->close();
+    EXPECT_TRUE(frame->isHidden());
+    main.menuCommand(QStringLiteral("mnuFktFehlerspeicher"));
+    EXPECT_FALSE(frame->isHidden());
+    ASSERT_EQ(history.rowCount(), 3);
+    EXPECT_EQ(history.index(0, 0).data().toString(), QStringLiteral("last fault"));
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+
+    ModalWindowAnswer connect("frmVerbindSer", [](QWidget& dialog) {
+        dialog.findChild<QPushButton*>(QStringLiteral("ConnectRS485Button"))->click();
+    });
+    main.mnuConnect_Click();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_FALSE(program.diagnostics().errorMemoryWindow().state().loaded);
+    EXPECT_TRUE(frame->isHidden());
+}
+
 } // namespace
 } // namespace qoma::guitest

@@ -11,14 +11,18 @@
 #include "recorder/OrsaDump.h"
 #include "recordwindow/RecordWindow.h"
 #include "recordwindow/RecordWindowLogic.h"
+#include "recordwindow/frmAufzeichnung.h"
 #include "recordwindow/ScopeChart.h"
 #include "program/RecordingWiring.h"
+#include "support/CurrentFolder.h"
 #include "support/ModalWindowAnswer.h"
 #include "support/ScriptedFileDialogs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -98,6 +102,8 @@ protected:
     sim::DriveCore drive;
     std::unique_ptr<sim::RtuFrontEnd> rtu;
     TestState test;
+    // Where the process works: not the program's folder.
+    CurrentFolder current;
     ScriptedFileDialogs dialogs;
     Program program;
 };
@@ -116,9 +122,12 @@ TEST_F(RecordingProgram, StartRecordsUploadsDumpsAndDraws)
 
     // The recorder's start command reached the drive.
     EXPECT_TRUE(recorderStarted(before));
-    // Uploaded, dumped beside the program and drawn.
+    // Uploaded, dumped by its bare name into the process's current folder
+    // (not the program's), and drawn.
     EXPECT_GT(program.recorder().gOrsaParam.channelCount(), 0);
-    EXPECT_TRUE(QFile::exists(QDir(test.state.programFolder).filePath(QString::fromLatin1(kOrsaDumpFile))));
+    const QString dump = QString::fromLatin1(kOrsaDumpFile);
+    EXPECT_TRUE(QFile::exists(current.filePath(dump)));
+    EXPECT_FALSE(QFile::exists(QDir(test.state.programFolder).filePath(dump)));
     EXPECT_FALSE(window->state().progressVisible);
     EXPECT_TRUE(window->state().buttonEnabled[button::kStart - 1]);
 }
@@ -298,6 +307,95 @@ TEST_F(RecordingProgram, AFileWithATuneValueBeyondItsObjectNamesTheLineAndLoadsT
     EXPECT_EQ(reopened.state().txtAmp, QStringLiteral("120"));
     EXPECT_EQ(loadedWindow()->chart().channelCount(), channels);
 }
+
+// The description file cut right after "35,2,MANPOS_": the drive has its
+// test-signal generator (MTUNE_START), but the list lacks most of its
+// objects. The recording window loads whole without them, whether it was
+// loaded before the connect (the poll reloads it) or is first opened after
+// it: it says once which are missing and keeps the Tuning tab, disabled,
+// with that reason; no "Error in frmAufzeichnung Form_Load".
+class CutDescriptionRecording : public RecordingProgram, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CutDescriptionRecording, LoadsTheWindowWithoutTheGeneratorsMissingObjects)
+{
+    const bool openedBefore = GetParam();
+    MainWindowLogic& main = program.loadMainWindow();
+    RecordWindow& owner = program.recordingWiring().window();
+    // The user connects again a while later: the window's poll has seen the link gone.
+    const auto disconnect = [&] {
+        main.VerbindungTrennen(false);
+        if (owner.logic())
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !owner.logic()->state().inputsEnabled; }, kLossLimitMilliseconds));
+    };
+    if (openedBefore) {
+        ASSERT_NE(connectAndOpen(), nullptr);
+        disconnect();
+    }
+    QFile whole(kSampleDatabase + u'/' + kServoSample);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray sample = whole.readAll();
+    const qsizetype cutAt = sample.indexOf("\r\n35,2,MANPOS_");
+    ASSERT_GT(cutAt, 0);
+    QFile cut(databaseFilePath(test.state.programFolder, kServoSample));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_GT(cut.write(sample.left(cutAt + qsizetype(qstrlen("\r\n35,2,MANPOS_")))), 0);
+    cut.close();
+    test.messages.shown.clear();
+
+    const int loads = owner.loads();
+    storeSerialSettings(QStringLiteral("COM23"), QStringLiteral("115200"), QStringLiteral("E,8,1"),
+                        QStringLiteral("1"), QStringLiteral("2"), verbser::kMultidrop);
+    ModalWindowAnswer connect("frmVerbindSer", [](QWidget& dialog) {
+        dialog.findChild<QPushButton*>(QStringLiteral("ConnectRS485Button"))->click();
+    });
+    main.mnuConnect_Click();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    if (openedBefore)
+        ASSERT_TRUE(QTest::qWaitFor([&] { return owner.loads() > loads; }, kLossLimitMilliseconds));
+    main.menuCommand(QStringLiteral("mnuAufzeichnung"));
+    const RecordWindowLogic* window = owner.logic();
+    ASSERT_NE(window, nullptr);
+
+    // The connect's one warning about the file, then the window's one.
+    QStringList told;
+    for (const auto& shown : test.messages.shown) told << shown.text;
+    ASSERT_EQ(told.size(), 2) << told.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("The device description file is incomplete")));
+    const QString reason = test.state.str(7160).arg(QStringLiteral("46.3, 46.4, 46.6, 46.7, 46.8, 46.9"));
+    EXPECT_EQ(told[1].toStdString(), reason.toStdString());
+
+    // Loaded whole: the lists, the time base, the status; the Tuning tab
+    // is there, disabled, saying why, and cannot be chosen.
+    EXPECT_FALSE(window->state().cbSignale.items.isEmpty());
+    EXPECT_EQ(window->state().cbTimebase.items.size(), 14);
+    EXPECT_TRUE(window->state().inputsEnabled);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !owner.logic()->state().statusText.isEmpty(); },
+                                kLossLimitMilliseconds));
+    frmAufzeichnung* form = owner.form();
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->tabStrip->count(), 3);
+    EXPECT_FALSE(form->tabStrip->isTabEnabled(2));
+    EXPECT_EQ(form->tabStrip->tabToolTip(2).toStdString(), reason.toStdString());
+    owner.logic()->tabStrip_Click(2);
+    EXPECT_FALSE(form->tabFrame[2]->isVisibleTo(form));
+
+    // Said once: opened again, and reloaded after another connect, it says nothing more.
+    test.messages.shown.clear();
+    main.menuCommand(QStringLiteral("mnuAufzeichnung"));
+    disconnect();
+    const int again = owner.loads();
+    main.mnuConnect_Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return owner.loads() > again; }, kLossLimitMilliseconds));
+    QStringList later;
+    for (const auto& shown : test.messages.shown) later << shown.text;
+    ASSERT_EQ(later.size(), 1) << later.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(later[0].startsWith(QStringLiteral("The device description file is incomplete")));
+    main.VerbindungTrennen(false);
+    test.messages.shown.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, CutDescriptionRecording, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "LoadedBefore" : "FirstOpenedAfter"; });
 
 // The maker's ASCII protocol carries no upload: Start says so before the
 // recorder is started, and the window stays idle.

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace qoma::gui {
@@ -87,9 +89,10 @@ TEST(OrsaDump, UnwritableFolderIsReported)
 
 class SectionsTest : public ::testing::Test {
 protected:
-    SectionsTest()
+    // The test-signal generator's objects.
+    static QString tuneGdb()
     {
-        const QString gdb = QStringLiteral(
+        return QStringLiteral(
             "#QOMA#\r\n[ParameterData]\r\n"
             "46,1,MTUNE_START,Count,0,UINT16,1,0,0,,,0,0,0x202E,1,0\r\n"
             "46,2,MTUNE_ACK,Ack,0,UINT16,1,0,0,,,0,0,0x202E,2,0\r\n"
@@ -99,6 +102,10 @@ protected:
             "46,7,MTUNE_AMPLITUDE,Amp,0,INT16,1,0,0,,,0,0,0x202E,7,0\r\n"
             "46,8,MTUNE_OFFSET,Offset,0,INT16,1,0,0,,,0,0,0x202E,8,0\r\n"
             "46,9,MTUNE_TUNETYPE,TuneType,0,UINT16,1,0,0,,,0,0,0x202E,9,0\r\n\r\n");
+    }
+    SectionsTest()
+    {
+        const QString gdb = tuneGdb();
         list.ladeGdbDatei(guitest::writeGdb(folder, "tune.gdb", gdb));
         recorder.gTuning.InitAll(list);
     }
@@ -329,6 +336,53 @@ TEST_F(SectionsTest, TuneSetsReadBackByTheirObjectsTypes)
         EXPECT_EQ(read.valRange, 65535);
         EXPECT_EQ(again.gTuning.actTune, 1);
     }
+}
+
+// A description that lacks some of the generator's objects (a file cut
+// short) takes no tune set from a file and says nothing here: the recording
+// window says which objects are missing.
+TEST_F(SectionsTest, TuneSetsNeedEveryGeneratorObject)
+{
+    recorder.gTuning.actTune = 1;
+    recorder.gTuneSets[0].valPeriod = 250;
+    recorder.gOrsaDatenstring = OrsaBufferBuilder::counting(1, 2).text();
+    recorder.gRecording.AddSignal();
+    recorder.gRecording.Signals[0]->SigPar = std::make_shared<cntrlParam>();
+    const QStringList lines = saved();
+
+    ParaListe cut;
+    cut.ladeGdbDatei(guitest::writeGdb(
+        folder, "cut.gdb", tuneGdb().remove(QStringLiteral("46,7,MTUNE_AMPLITUDE,Amp,0,INT16,1,0,0,,,0,0,0x202E,7,0\r\n"))));
+    RecorderState loaded;
+    loaded.gFileTuneSets[0].valPeriod = 11;
+    RecordingSections reader{test.state, loaded, cut, nullptr};
+    reader.readSections(lines, true, QStringLiteral("test.qrx"));
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    EXPECT_EQ(loaded.gFileTuneSets[0].valPeriod, 11);
+    EXPECT_EQ(loaded.gTuning.actTune, 0);
+}
+
+// A long file's reading lets the window's events run at a steady pace (its
+// clock stepped here by the pace at every look): a timer due meanwhile comes
+// while the sections are still being read.
+TEST_F(SectionsTest, WindowEventsRunWhileTheSectionsAreRead)
+{
+    QStringList lines;
+    for (int k = 0; k < 200; ++k) lines << QStringLiteral("%1,1,0").arg(k);
+    lines << QString() << QStringLiteral("[SCOPE_COMMENT]") << QStringLiteral("read last") << QString()
+          << QStringLiteral("[Monitoring]") << QString();
+    qint64 now = 0;
+    sections.clock = [&now] { return now += Util::PacedEvents::kIntervalMilliseconds; };
+    QStringList commentWhenDue;
+    QTimer due;
+    due.setSingleShot(true);
+    QObject::connect(&due, &QTimer::timeout, [&] { commentWhenDue << recorder.gScopeComment; });
+    recorder.gScopeComment = QStringLiteral("before");
+    due.start(0);
+    sections.readSections(lines, false, QStringLiteral("test.qrx"));
+    Util::letEventsRun();
+    EXPECT_EQ(commentWhenDue, QStringList{QString()}) << "the timer came while the file was read";
+    EXPECT_EQ(recorder.gScopeComment, QStringLiteral("read last"));
 }
 
 TEST_F(SectionsTest, DataSectionNeedsItsCheckWord)

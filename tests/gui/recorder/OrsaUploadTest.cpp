@@ -8,6 +8,8 @@
 #include "support/FakeShell.h"
 #include "support/TestState.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -127,7 +129,8 @@ TEST_F(OrsaUploadTest, LibraryFailureAndALostLinkFail)
     link.replies = {QString()};
     EXPECT_FALSE(upload.RunORSAUploadBegin());
     ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Fehler in RunORSAUploadBegin Retcode = 1")));
+    // The library's result is its error text, which the message names.
+    EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Fehler in RunORSAUploadBegin Retcode = ERRDLL:no response"));
     EXPECT_EQ(test.messages.shown[0].icon, MessageIcon::Critical);
 
     // The connection test closes the link between two blocks.
@@ -168,9 +171,8 @@ TEST_F(OrsaUploadTest, ARequestWithoutReplyIsTheLostLinksMessageOrItsOwn)
                 EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
             } else {
                 ASSERT_EQ(test.messages.shown.size(), 1u);
-                EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Fehler in ") +
-                                                                   QLatin1String(request.request) +
-                                                                   QStringLiteral(" Retcode = 1\r\n")));
+                EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Fehler in ") + QLatin1String(request.request) +
+                                                           QStringLiteral(" Retcode = ERRDLL:no response"));
             }
         }
     }
@@ -181,6 +183,33 @@ TEST_F(OrsaUploadTest, ARequestWithoutReplyIsTheLostLinksMessageOrItsOwn)
     link.onRequest = [this] { test.state.gConnectionKind = 0; };
     EXPECT_FALSE(upload.RunORSAUpload());
     EXPECT_TRUE(test.messages.shown.empty());
+}
+
+// After each block, the last one too, the upload pauses and lets the
+// window's events run (its status poll, the connection test, Cancel): a
+// timer due within the pause comes before the next request and before the
+// upload ends.
+TEST_F(OrsaUploadTest, EachBlockIsFollowedByAPauseInWhichEventsRun)
+{
+    link.replies = {blockReply(false, QStringLiteral("0011")), blockReply(false, QStringLiteral("2233")),
+                    blockReply(true, QStringLiteral("4455"))};
+    QTimer due;
+    due.setSingleShot(true);
+    due.setTimerType(Qt::PreciseTimer);
+    due.setInterval(2);
+    bool fired = true;
+    QObject::connect(&due, &QTimer::timeout, [&fired] { fired = true; });
+    // At each request and at the end: whether the timer armed at the request before came.
+    QList<bool> cameBefore;
+    link.onRequest = [&] {
+        cameBefore << fired;
+        fired = false;
+        due.start();
+    };
+    ASSERT_TRUE(upload.RunORSAUpload());
+    cameBefore << fired;
+    EXPECT_EQ(cameBefore, QList<bool>(4, true));
+    EXPECT_EQ(recorder.gOrsaDatenstring, QStringLiteral("001122334455"));
 }
 
 TEST_F(OrsaUploadTest, RecorderLeavingItsStatesEndsTheUpload)

@@ -2,6 +2,9 @@
 // set-up shown in the inputs, the tune tab, and loads that go on past values
 // the lists have no entry for.
 #include "RecordWindowFixture.h"
+#include "core/StringTable.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +142,86 @@ TEST_F(RecordWindowLoad, WithoutTheGeneratorTheTuneTabIsGone)
     EXPECT_EQ(window.state().tabs, (QStringList{QStringLiteral("Recording"), QStringLiteral("Trigger")}));
     EXPECT_TRUE(globals.gTabHidden[2]);
     EXPECT_FALSE(window.state().frameVisible[2]);
+}
+
+// A generator whose description lacks some of its objects: the window loads
+// whole, the Tuning tab stays, disabled, saying which objects are missing
+// (once, until they change), none of the generator is read, and neither a
+// recording's rebuild nor a click on the tab takes it in.
+TEST_F(RecordWindowLoad, AGeneratorWithObjectsMissingLeavesTheTuningTabDisabledSayingWhich)
+{
+    QByteArray gdb(kRecordGdb);
+    for (const char* row : {"46,7,MTUNE_AMPL,Ampl,0,INT16,1,0,0,,,0,0,0x202E,7,0\r\n",
+                            "46,8,MTUNE_OFFSET,Offset,0,INT16,1,0,0,,,0,0,0x202E,8,0\r\n"})
+        gdb.replace(row, "");
+    useList(gdb.constData());
+    int generatorReads = 0;
+    link.onRead = [&generatorReads](qint16 index, qint16) { generatorReads += index == 46; };
+    const QString reason = app.state.str(7160).arg(QStringLiteral("46.7, 46.8"));
+    for (int loadNumber = 1; loadNumber <= 2; ++loadNumber) {
+        SCOPED_TRACE(loadNumber);
+        app.messages.shown.clear();
+        const RecordWindowLogic& window = load();
+        if (loadNumber == 1) {
+            ASSERT_EQ(app.messages.shown.size(), 1u);
+            EXPECT_EQ(app.messages.shown[0].text, reason);
+        } else {
+            EXPECT_TRUE(app.messages.shown.empty()) << "said once";
+        }
+        EXPECT_TRUE(globals.gRecordingWindowLoaded);
+        EXPECT_EQ(window.state().tabs.size(), 3);
+        EXPECT_FALSE(window.state().tuneTabEnabled);
+        EXPECT_EQ(window.state().tuneTabReason, reason);
+        EXPECT_EQ(window.state().cbTimebase.items.size(), 14);
+        EXPECT_EQ(generatorReads, 0);
+        logic->tabStrip_Click(2);
+        EXPECT_EQ(window.state().selectedTab, 0);
+        EXPECT_FALSE(window.state().frameVisible[2]);
+    }
+    logic->InitWithOrsaData();
+    EXPECT_TRUE(app.messages.shown.empty());
+
+    // The whole description again: the tab is usable, and a later cut is said again.
+    useList(kRecordGdb);
+    load();
+    EXPECT_TRUE(logic->state().tuneTabEnabled);
+    useList(gdb.constData());
+    load();
+    EXPECT_EQ(app.messages.shown.size(), 1u);
+}
+
+// The hourglass shows while the window loads: on before its first read of
+// the drive, off after its last.
+TEST_F(RecordWindowLoad, TheHourglassShowsWhileTheWindowLoads)
+{
+    QList<std::pair<bool, int>> pointer; // on or off, and the drive's reads by then
+    make().hooks.setBusy = [&](bool busy) { pointer.append({busy, link.reads}); };
+    const int before = link.reads;
+    logic->Form_Load();
+    ASSERT_EQ(pointer.size(), 2);
+    EXPECT_EQ(pointer[0], std::pair(true, before));
+    EXPECT_FALSE(pointer[1].first);
+    EXPECT_EQ(pointer[1].second, link.reads);
+    EXPECT_GT(link.reads, before);
+}
+
+// The time base texts come from the string table: one whose unit is none of
+// "µs", "ms" and "s " is named in a box and counted in milliseconds.
+TEST_F(RecordWindowLoad, ATimebaseTextOfAnUnknownUnitIsNamed)
+{
+    QFile resource(QStringLiteral(":/qoma/strings.txt"));
+    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+    QByteArray text = resource.readAll();
+    ASSERT_TRUE(text.contains("3413\t  2 ms"));
+    text.replace("3413\t  2 ms", "3413\t  2 mx");
+    qoma::gui::StringTable strings;
+    ASSERT_FALSE(strings.load(text).has_value());
+    app.state.strings = strings;
+    load();
+    ASSERT_EQ(app.messages.shown.size(), 1u);
+    EXPECT_EQ(app.messages.shown[0].text, QStringLiteral("Wrong Timebase Unit in Resource ?=  2 mx"));
+    EXPECT_EQ(app.messages.shown[0].title, QStringLiteral("Falsche Einheit/Format in Resource Datei"));
+    EXPECT_EQ(rec.gRecording.gTimebaseVal[3], 2000);
 }
 
 TEST_F(RecordWindowLoad, TuneTabFromTheDriveAndItsSetsOnFirstAndLaterLoads)

@@ -32,6 +32,8 @@
 
 #include <QTimer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace qoma::guitest {
@@ -41,14 +43,16 @@ using namespace gui;
 
 constexpr std::uint16_t kCom = 9;
 
-// The signals the window offers: a ramp, a constant, a pattern and the
-// generator's output; the generator's objects for the tune tab.
+// The signals the window offers: a ramp, a constant, a pattern, a signal of
+// one decimal and the generator's output; the generator's objects for the
+// tune tab.
 const char kDriveGdb[] =
     "#QOMA#\r\n"
     "[ParameterData]\r\n"
     "99,3,MONC_CONST,Constant,0,INT16,1,0,0,,,0,1,0x2063,3,0\r\n"
     "99,4,MONC_RAMP,Ramp,0,INT32,1,0,0,,,0,1,0x2063,4,0\r\n"
     "99,5,MONC_PATTERN,Pattern,0,UINT32,1,0,0,,,0,1,0x2063,5,0\r\n"
+    "99,6,MONC_TENTHS,Tenths,1,INT16,1,0,0,,,0,1,0x2063,6,0\r\n"
     "46,1,MTUNE_START,Count,0,UINT16,1,0,0,,,0,0,0x202E,1,0\r\n"
     "46,2,MTUNE_ACK,Ack,0,UINT16,1,0,0,,,0,0,0x202E,2,0\r\n"
     "46,3,MTUNE_RANGE,Range,1,UINT16,1,0,10,,,0,0,0x202E,3,0\r\n"
@@ -90,6 +94,7 @@ protected:
         drive.addBehaviour(std::make_shared<Ramp>());
         drive.define(99, 3, {0xFFFE, 2});
         drive.define(99, 5, {0x12345678, 4});
+        drive.define(99, 6, {0, 2});
         drive.setRecorderBlockBytes(100);
         rtu = std::make_unique<sim::RtuFrontEnd>(drive, sim::RtuSettings{});
         ports.link(kCom, rtu->devicePath());
@@ -338,6 +343,90 @@ TEST_F(RecordingOnTheSimulatedDrive, ALoadedLevelOfAnUnsignedSignalIsArmedAgain)
     for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
     EXPECT_EQ(drive.value(50, 13), 0xFFFFFF9Cu);
     EXPECT_EQ(drive.value(50, 19), kPatternAddress);
+}
+
+// A window trigger's second level as the window's load reads it from the
+// drive and as the rebuild takes it from a recording: a value of the trigger
+// signal, unsigned on an unsigned 32-bit signal whose level has its top bit
+// set, negative on a signed one (not the unsigned reading the signal's range
+// refuses); the field shows it and Start arms it again.
+TEST_F(RecordingOnTheSimulatedDrive, AWindowTriggersSecondLevelIsAValueOfItsSignal)
+{
+    constexpr int kOutWindow = 7; // drive code 6
+    struct Signal {
+        const char* name;
+        std::uint32_t address;
+        std::uint32_t level2;
+        const char* shown;
+    };
+    const Signal triggerSignals[] = {
+        {"Pattern", (5u << 16) | 99u, 0x90000000u, "2415919104"}, // UINT32
+        {"Ramp", (4u << 16) | 99u, 0xFFFFFFFBu, "-5"},            // INT32
+    };
+    for (const Signal& signal : triggerSignals) {
+        const auto fromTheDrive = [&] {
+            drive.write(50, 8, 6);
+            drive.write(50, 19, signal.address);
+            drive.write(50, 13, 0);
+            drive.write(50, 14, signal.level2);
+            window.Form_Load();
+        };
+        const auto fromARecording = [&] {
+            OrsaBufferBuilder b = OrsaBufferBuilder::counting(1, 4);
+            b.channels = {{signal.address, 0}};
+            b.trigger = {signal.address, 0};
+            b.sampleTime = 250;
+            b.trigOp = 6;
+            b.val2 = signal.level2;
+            b.triggerTable = {{0, 0, 0}};
+            QString error;
+            auto decoded = orsaParam::decode(b.text(), nullptr, &error);
+            ASSERT_TRUE(decoded.has_value()) << error.toStdString();
+            rec.gOrsaParam = *decoded;
+            window.InitWithOrsaData();
+        };
+        const struct {
+            const char* road;
+            std::function<void()> load;
+        } roads[] = {{"the window's load", fromTheDrive}, {"a recording's rebuild", fromARecording}};
+        for (const auto& road : roads) {
+            SCOPED_TRACE(std::string(signal.name) + ", " + road.road);
+            drive.write(50, 14, 0);
+            test.messages.shown.clear();
+            road.load();
+            if (window.state().listSignale.isEmpty()) pick("Ramp");
+            EXPECT_EQ(window.state().cbTrigger.text, QString::fromLatin1(signal.name));
+            EXPECT_EQ(window.state().cbSlope.index, kOutWindow);
+            EXPECT_EQ(window.state().txtVal2.trimmed(), QString::fromLatin1(signal.shown));
+            window.Toolbar_ButtonClick(button::kStart);
+            for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+            EXPECT_EQ(drive.value(50, 8), 6u);
+            EXPECT_EQ(drive.value(50, 14), signal.level2);
+        }
+    }
+}
+
+// A level is the trigger signal's raw value, as the drive compares it: on a
+// signal of one decimal "15" is armed as 15 (not 150), and "1.5" is no raw
+// value: refused, nothing armed.
+TEST_F(RecordingOnTheSimulatedDrive, ALevelOfASignalWithDecimalsIsItsRawValue)
+{
+    pick("Ramp");
+    window.cbTimebase_Click(0);
+    window.cbTrigger_Click(int(window.state().cbTrigger.items.indexOf(QStringLiteral("Tenths"))));
+    window.cbSlope_Click(0); // no trigger type: the recording starts at once
+    window.txtVal1_Change(QStringLiteral("15"));
+    window.Toolbar_ButtonClick(button::kStart);
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    EXPECT_EQ(drive.value(50, 19), (6u << 16) | 99u);
+    EXPECT_EQ(drive.value(50, 13), 15u);
+
+    window.txtVal1_Change(QStringLiteral("1.5"));
+    test.messages.shown.clear();
+    drive.clearAccessLog();
+    window.Toolbar_ButtonClick(button::kStart);
+    ASSERT_TRUE(refusedWithOneMessage(QStringLiteral("1.5 is not a whole number")));
+    EXPECT_EQ(drive.value(50, 13), 15u);
 }
 
 TEST_F(RecordingOnTheSimulatedDrive, ContinuousRecordingRepeatsUntilCancel)

@@ -11,6 +11,7 @@
 #include "recordwindow/frmAufzeichnung.h"
 #include "recordwindow/frmComment.h"
 #include "support/Artefacts.h"
+#include "support/FakeShell.h"
 #include "support/PdfText.h"
 
 #include <QAction>
@@ -118,8 +119,6 @@ TEST_F(FormAufzeichnung, LoadedWindowShowsTheDriveSetUp)
     EXPECT_FALSE(form.progressFrame->isVisible());
     poll->fire();
     EXPECT_EQ(form.labelFSCStatus->text(), QStringLiteral("Stopped"));
-    for (const QLabel* label : form.findChildren<QLabel*>())
-        EXPECT_FALSE(label->text().contains(QStringLiteral("TUNE only possible"))) << label->objectName().toStdString();
     // Before any recording the chart names nothing.
     for (const QCPAxis* axis : form.iPlotX1->axisRect()->axes()) EXPECT_TRUE(axis->label().isEmpty());
     EXPECT_FALSE(form.iPlotX1->legend->visible());
@@ -129,6 +128,59 @@ TEST_F(FormAufzeichnung, LoadedWindowShowsTheDriveSetUp)
     EXPECT_TRUE(form.tabFrame[1]->isVisible());
     EXPECT_FALSE(form.tabFrame[0]->isVisible());
     artefact("frmAufzeichnung-trigger-tab");
+}
+
+// The tune tab's note: written by the status poll while the power stage has
+// not been switched on from the main window, shown whole in its label, and
+// empty once it has been switched on.
+TEST_F(FormAufzeichnung, TheTuneNoteShowsWholeWhileThePowerStageIsOff)
+{
+    FakeShell main(app.state);
+    frmAufzeichnung& form = open();
+    form.tabStrip->tabBarClicked(2);
+    ASSERT_TRUE(form.tabFrame[2]->isVisible());
+    poll->fire();
+    const QString note = app.state.str(3452);
+    EXPECT_EQ(note, QStringLiteral("TUNE only possible, if 'Command=Active' and 'Enable=Active'"));
+    EXPECT_EQ(form.lblTuneHinweis->text(), note);
+    ASSERT_TRUE(form.lblTuneHinweis->isVisible());
+    // Whole: the wrapped text's height within the label's, and the label
+    // within its frame, clear of the tab's other controls.
+    const QRect placed = form.lblTuneHinweis->geometry();
+    EXPECT_LE(form.lblTuneHinweis->heightForWidth(placed.width()), placed.height());
+    EXPECT_TRUE(form.tabFrame[2]->rect().contains(placed));
+    for (const QWidget* other : form.tabFrame[2]->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (other != form.lblTuneHinweis && other->isVisible())
+            EXPECT_FALSE(other->geometry().intersects(placed)) << other->objectName().toStdString();
+    artefact("frmAufzeichnung-tune-tab");
+
+    main.enableActive = true;
+    poll->fire();
+    EXPECT_TRUE(form.lblTuneHinweis->text().isEmpty());
+}
+
+// A description lacking some of the generator's objects: the Tuning tab is
+// drawn disabled, its tool tip saying which are missing.
+TEST_F(FormAufzeichnung, TheTuningTabIsDrawnDisabledWithItsReason)
+{
+    QByteArray gdb(kRecordGdb);
+    gdb.replace("46,7,MTUNE_AMPL,Ampl,0,INT16,1,0,0,,,0,0,0x202E,7,0\r\n", "");
+    useList(gdb.constData());
+    window = std::make_unique<RecordWindow>(RecordWindow::Deps{
+        app.state, rec, *list, link, engine, [this] { return &area; },
+        [this](std::function<void()> job) {
+            auto made = std::make_unique<ManualPollTimer>();
+            made->job = std::move(job);
+            poll = made.get();
+            return made;
+        }});
+    engine.window = window.get();
+    frmAufzeichnung& form = open();
+    ASSERT_EQ(form.tabStrip->count(), 3);
+    EXPECT_FALSE(form.tabStrip->isTabEnabled(2));
+    EXPECT_EQ(form.tabStrip->tabToolTip(2), app.state.str(7160).arg(QStringLiteral("46.7")));
+    EXPECT_TRUE(form.tabStrip->isTabEnabled(1));
+    artefact("frmAufzeichnung-tuning-unavailable");
 }
 
 // An address typed into the signal box survives the status poll's redraws
