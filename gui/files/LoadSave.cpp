@@ -3,7 +3,6 @@
 #include "core/AddressTexts.h"
 #include "core/AppState.h"
 #include "core/StringIds.h"
-#include "core/VersionText.h"
 #include "core/services/ErrorMemoryServices.h"
 #include "core/services/MainWindowServices.h"
 #include "core/services/MessageService.h"
@@ -104,7 +103,7 @@ QStringList LoadSave::fileLines()
     const QDateTime now = QDateTime::currentDateTime();
     lines << QString::fromUtf16(qrx::kFileFormatLine)                                      //
           << QString::fromUtf16(qrx::kAppPrgName) + fieldText(state_.str(str::kProgramTitle))   //
-          << QString::fromUtf16(qrx::kAppPrgVers) + fieldText(Util::versionNumberText(Util::programVersion())) //
+          << QString::fromUtf16(qrx::kAppPrgVers) + fieldText(state_.gProgramVersion) //
           << QString::fromUtf16(qrx::kDevPrgNumb) + state_.gDeviceProgNumber               //
           << QString::fromUtf16(qrx::kDevPrgVers) + state_.gDeviceProgVersion              //
           << QString::fromUtf16(qrx::kDevDevName) + deviceName                             //

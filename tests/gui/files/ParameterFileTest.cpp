@@ -4,6 +4,7 @@
 #include "FilesFixture.h"
 
 #include "core/Cp1252.h"
+#include "core/MainModul.h"
 #include "files/ScriptFile.h"
 #include "files/TextFile.h"
 #include "support/FifoRelease.h"
@@ -60,6 +61,8 @@ protected:
 TEST_F(ParameterFileTest, SaveWritesHeaderEveryParameterAndTheSectionsInOrder)
 {
     connectServo();
+    // The program's title and version texts, as its start sets them.
+    gui::setProgramTexts(test.state);
     // The device name "QSD-230 ServoAx" and one code 0 at its end.
     driveIdentity("QSD-230 ServoAx", 0);
     drive.define(1, 21, {0x6F417800, 4, sim::Access::ReadOnly});
@@ -82,7 +85,7 @@ TEST_F(ParameterFileTest, SaveWritesHeaderEveryParameterAndTheSectionsInOrder)
     ASSERT_GE(lines.size(), 9);
     EXPECT_EQ(lines[0], QStringLiteral("#FileFormat=QOMA 1"));
     EXPECT_EQ(lines[1], QStringLiteral("#AppPrgName=TARVELIN Drive Commissioning"));
-    EXPECT_EQ(lines[2], QStringLiteral("#AppPrgVers=V1.106"));
+    EXPECT_EQ(lines[2], QStringLiteral("#AppPrgVers=V1.106 - pending"));
     EXPECT_EQ(lines[3], QStringLiteral("#DevPrgNumb=0x00005301"));
     EXPECT_EQ(lines[4], QStringLiteral("#DevPrgVers=0x00000104"));
     EXPECT_EQ(lines[5], QStringLiteral("#DevDevName=QSD-230 ServoAx ")); // code 0 written as a blank
