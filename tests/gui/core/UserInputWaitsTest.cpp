@@ -211,9 +211,16 @@ QPointingDevice& touchScreen()
     return device;
 }
 
+QPointingDevice& mouse()
+{
+    static QPointingDevice device(QStringLiteral("mouse"), 8, QInputDevice::DeviceType::Mouse,
+                                  QPointingDevice::PointerType::Generic, QInputDevice::Capability::Position, 1, 3);
+    return device;
+}
+
 // Input held through an exchange comes with the values it was given with,
-// though the window system moves its device's points (which a pointer event
-// shares) with the input that follows.
+// though the window system moves on its device's points (which a pointer
+// event shares) with the input that follows: the pointer moved elsewhere.
 TEST(UserInputWaits, HeldInputKeepsTheValuesItWasGivenWith)
 {
     struct Kind {
@@ -227,17 +234,17 @@ TEST(UserInputWaits, HeldInputKeepsTheValuesItWasGivenWith)
         {"mouse press",
          [&] {
              return new QMouseEvent(QEvent::MouseButtonPress, local, scene, global, Qt::LeftButton, Qt::LeftButton,
-                                    Qt::ShiftModifier);
+                                    Qt::ShiftModifier, &mouse());
          }},
         {"mouse release",
          [&] {
              return new QMouseEvent(QEvent::MouseButtonRelease, local, scene, global, Qt::LeftButton, Qt::NoButton,
-                                    Qt::NoModifier);
+                                    Qt::NoModifier, &mouse());
          }},
         {"wheel",
          [&] {
              return new QWheelEvent(local, global, QPoint(0, 0), QPoint(0, -120), Qt::NoButton, Qt::ControlModifier,
-                                    Qt::NoScrollPhase, false);
+                                    Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized, &mouse());
          }},
         {"touch",
          [&] {
@@ -261,7 +268,10 @@ TEST(UserInputWaits, HeldInputKeepsTheValuesItWasGivenWith)
             QCoreApplication::postEvent(&window, event);
             letEventsRun();
             EXPECT_TRUE(window.received.empty());
-            // The pointer moves on while the input waits.
+            // The pointer moves on while the input waits: the device's next
+            // event, and the window system's own handle on its points.
+            const QMouseEvent next(QEvent::MouseMove, QPointF(139, -37), QPointF(150, 0), QPointF(150, 20),
+                                   Qt::NoButton, Qt::NoButton, Qt::NoModifier, &mouse());
             for (QEventPoint& point : devicePoints) {
                 QMutableEventPoint::setPosition(point, QPointF(139, -37));
                 QMutableEventPoint::setScenePosition(point, QPointF(150, 0));
