@@ -203,26 +203,19 @@ public:
     std::vector<QString> received;
 };
 
-QPointingDevice& touchScreen()
-{
-    static QPointingDevice device(QStringLiteral("touch"), 7, QInputDevice::DeviceType::TouchScreen,
-                                  QPointingDevice::PointerType::Finger,
-                                  QInputDevice::Capability::Position | QInputDevice::Capability::Area, 2, 0);
-    return device;
-}
-
-QPointingDevice& mouse()
-{
-    static QPointingDevice device(QStringLiteral("mouse"), 8, QInputDevice::DeviceType::Mouse,
-                                  QPointingDevice::PointerType::Generic, QInputDevice::Capability::Position, 1, 3);
-    return device;
-}
-
 // Input held through an exchange comes with the values it was given with,
 // though the window system moves on its device's points (which a pointer
 // event shares) with the input that follows: the pointer moved elsewhere.
 TEST(UserInputWaits, HeldInputKeepsTheValuesItWasGivenWith)
 {
+    // Devices of the test's own, gone before the application is.
+    QPointingDevice mouseDevice(QStringLiteral("mouse"), 8, QInputDevice::DeviceType::Mouse,
+                                QPointingDevice::PointerType::Generic, QInputDevice::Capability::Position, 1, 3);
+    QPointingDevice touchDevice(QStringLiteral("touch"), 7, QInputDevice::DeviceType::TouchScreen,
+                                QPointingDevice::PointerType::Finger,
+                                QInputDevice::Capability::Position | QInputDevice::Capability::Area, 2, 0);
+    const auto mouse = [&mouseDevice]() { return &mouseDevice; };
+    const auto touchScreen = [&touchDevice]() { return &touchDevice; };
     struct Kind {
         const char* name;
         std::function<QInputEvent*()> make;
@@ -234,22 +227,22 @@ TEST(UserInputWaits, HeldInputKeepsTheValuesItWasGivenWith)
         {"mouse press",
          [&] {
              return new QMouseEvent(QEvent::MouseButtonPress, local, scene, global, Qt::LeftButton, Qt::LeftButton,
-                                    Qt::ShiftModifier, &mouse());
+                                    Qt::ShiftModifier, mouse());
          }},
         {"mouse release",
          [&] {
              return new QMouseEvent(QEvent::MouseButtonRelease, local, scene, global, Qt::LeftButton, Qt::NoButton,
-                                    Qt::NoModifier, &mouse());
+                                    Qt::NoModifier, mouse());
          }},
         {"wheel",
          [&] {
              return new QWheelEvent(local, global, QPoint(0, 0), QPoint(0, -120), Qt::NoButton, Qt::ControlModifier,
-                                    Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized, &mouse());
+                                    Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized, mouse());
          }},
         {"touch",
          [&] {
              const QList<QEventPoint> points{QEventPoint(3, QEventPoint::State::Pressed, scene, global)};
-             return new QTouchEvent(QEvent::TouchBegin, &touchScreen(), Qt::NoModifier, points);
+             return new QTouchEvent(QEvent::TouchBegin, touchScreen(), Qt::NoModifier, points);
          }},
         {"key",
          [&] { return new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::AltModifier, 38, 97, 0, QStringLiteral("a"), true); }},
@@ -271,7 +264,7 @@ TEST(UserInputWaits, HeldInputKeepsTheValuesItWasGivenWith)
             // The pointer moves on while the input waits: the device's next
             // event, and the window system's own handle on its points.
             const QMouseEvent next(QEvent::MouseMove, QPointF(139, -37), QPointF(150, 0), QPointF(150, 20),
-                                   Qt::NoButton, Qt::NoButton, Qt::NoModifier, &mouse());
+                                   Qt::NoButton, Qt::NoButton, Qt::NoModifier, mouse());
             for (QEventPoint& point : devicePoints) {
                 QMutableEventPoint::setPosition(point, QPointF(139, -37));
                 QMutableEventPoint::setScenePosition(point, QPointF(150, 0));
