@@ -121,7 +121,7 @@ IoWindowLogic& IoWindows::fixed()
         fixedForm_ = std::make_unique<frmIO>(*s_.state, *fixed_, s_.owner ? s_.owner() : nullptr);
         fixedForm_->unload = [this] { dropFixedForm(); };
         fixed_->Form_Load();
-        moveWhereVisible(*fixedForm_, {fixed_->state().left, fixed_->state().top});
+        restoreWindowPlace(*fixedForm_, {double(fixed_->state().left), double(fixed_->state().top)}, KeptIn::Pixels);
     }
     return *fixed_;
 }
