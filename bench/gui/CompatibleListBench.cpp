@@ -4,7 +4,7 @@
 // plain read of that section. Both grow with the entries alike (the fitted
 // complexity of each is printed): the list costs one read of its section, not
 // one read of the file per entry. A large file of a few entries (the sections
-// of other drives around it) shows the same beside its plain read.
+// of other drives before it, 7.8 MiB) shows the same beside its plain read.
 #include "core/DeviceConfigFiles.h"
 #include "qoma/ini/ProfileSection.h"
 
@@ -68,7 +68,8 @@ void plainSectionRead(benchmark::State& state, qsizetype padding)
     state.counters["bytes"] = static_cast<double>(QFile(files.path()).size());
 }
 
-constexpr qsizetype kLargeFile = 8 * 1024 * 1024;
+// Near the 8 MiB an INI file of the program folder may have.
+constexpr qsizetype kLargeFile = 7800 * 1024;
 
 void registerAll()
 {
