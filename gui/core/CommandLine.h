@@ -7,7 +7,8 @@
 // is ignored. An option that merely begins with a keyword counts as it
 // (/AUTOSTART is /AUTO). A command line whose last four characters read ".QRX"
 // in any case names the parameter file to open: options come first, the file
-// last, as the usage shows. The file is the last option's text after its
+// last, as the usage shows. (Taken whole, options and all, the line named no
+// file that exists, and "/AUTO axis.qrx" connected but never opened the file.) The file is the last option's text after its
 // first blank when that option begins with a keyword ("/EXPERT=318205
 // axis.qrx"), the last option whole when it begins with none (an absolute
 // path, "/AUTO /home/tech/axis.qrx"), and the whole line when it does not

@@ -27,6 +27,8 @@ QString usageText()
         "                     TarvelinRS485, CanOpen_UVO or CanOpen_PYR\n"
         "  /CONFIG=<folder>   folder of the communication component's connection settings\n"
         "  /EXPERT=<code>     expert login with its code; /EXPERT alone asks for it\n"
+        "  /OWNLINK=CAN|PBDP  the program's own CANopen or PROFIBUS-DP link instead of the\n"
+        "                     component: its connection dialog opens once the main window shows\n"
         "  <file>.qrx         parameter file to open at start\n"
         "  --help, -h, /?     this text\n"
         "  --version          the program's and the communication component's version\n"

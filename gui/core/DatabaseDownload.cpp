@@ -79,6 +79,9 @@ DatabaseDownload downloadDatabaseFile(AppState& state, HttpGet& http, QString& l
     // A transfer that failed says why, rather than blaming the file.
     QString message = answer.error.isEmpty() ? QStringLiteral("Internet download: file format error.")
                                              : QStringLiteral("Internet download failed:\n") + answer.error;
+    // Stored only whole and readable, by a temporary file: a cut or broken
+    // file that carried the marker was stored as the drive's description,
+    // and every later connect to that drive loaded it.
     if (ok && answer.body.startsWith(kDatabaseMarker) && valid && valid(answer.body)) {
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly) && file.write(answer.body) == answer.body.size() &&

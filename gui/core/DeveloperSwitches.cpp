@@ -55,10 +55,6 @@ bool readHelpFileName(AppState& state, const QSettings& settings)
 {
     state.gSoftwareHelpFile.clear();
     if (!readable(settings)) return false;
-    if (!settings.contains(QString::fromLatin1(settings::kHelpOnSoftware))) {
-        state.gSoftwareHelpFile = QString::fromLatin1(settings::kDefaultSoftwareManual);
-        return true;
-    }
     if (const auto name = textValue(settings, settings::kHelpOnSoftware, kHelpFileNameLength))
         state.gSoftwareHelpFile = *name;
     return true;

@@ -32,8 +32,8 @@ bool readDeveloperDate(AppState& state, const QSettings& settings, const QDate& 
 // Developer/Flags; without the value the component is used and its dialog not
 // forced.
 bool readDebugFlags(AppState& state, const QSettings& settings);
-// gSoftwareHelpFile from Help/HelpOnSoftware; without the value the shipped
-// manual (settings::kDefaultSoftwareManual), empty when the value is too long.
+// gSoftwareHelpFile from Help/HelpOnSoftware (the file name the installation
+// writes there); empty without the value or when it is too long.
 bool readHelpFileName(AppState& state, const QSettings& settings);
 
 } // namespace qoma::gui

@@ -2,8 +2,10 @@
 
 #include "core/ProfileText.h"
 #include "core/SettingsKeys.h"
+#include "qoma/ini/ProfileSection.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 
 namespace qoma::gui::Util {
@@ -40,10 +42,13 @@ QString getSensorTypeText(const QString& programFolder, qint64 code)
 CompatibleList getCompatibleList(const QString& programFolder, const QString& section)
 {
     CompatibleList list;
-    const QString path = filePath(programFolder, kCompatibleFile);
+    // The section is read once for all its entries: a list of thousands
+    // read the whole file again for each one.
+    const ini::ProfileSection entries = ini::ProfileSection::read(
+        QFile::encodeName(filePath(programFolder, kCompatibleFile)).toStdString(), section.toLatin1().toStdString());
     for (int entry = 1; entry <= SHRT_MAX; ++entry) {
         const QString value =
-            profileText(path, section, QString::number(entry).rightJustified(2, u'0'));
+            profileValueText(entries.value(QString::number(entry).rightJustified(2, u'0').toStdString()));
         if (value.isEmpty()) break;
         list.count = static_cast<qint16>(entry);
         list.items << value;

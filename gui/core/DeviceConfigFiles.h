@@ -40,7 +40,9 @@ quint32 accessLevelCode(const QSettings& settings);
 
 // A text on one line: carriage return, line feed and backslash written as
 // "\\r", "\\n" and "\\\\"; unescapeCrLf turns them back and keeps a backslash
-// before any other character as it stands (older texts left it alone).
+// before any other character as it stands (older texts left it alone). With
+// the backslash left alone a comment that held a backslash and an "r" or
+// "n" ("C:\new") came back with a line break in their place.
 QString escapeCrLf(const QString& text);
 QString unescapeCrLf(const QString& text);
 

@@ -1,7 +1,9 @@
 #pragma once
 // Where help files are: the folder "help" of the program folder, never the
-// current folder. Names from INI files and help references are plain file
-// names; a name that would leave the help folder is refused.
+// current folder (resolved there, a program started from another folder
+// found no manual, or another folder's file of that name). Names from INI
+// files and help references are plain file names; a name that would leave
+// the help folder is refused.
 
 #include <QString>
 

@@ -16,7 +16,7 @@ LoginLogic::LoginLogic(AppState& state, ExpertCode code) : app_(state), code_(st
 
 QString LoginLogic::entryText(int entry)
 {
-    return entry == kUserEntry ? QStringLiteral("USER") : QStringLiteral("EXPERT");
+    return entry == kUserEntry ? QStringLiteral("USER") : QStringLiteral("EXPERTE");
 }
 
 void LoginLogic::load()

@@ -8,7 +8,6 @@
 #include "core/services/MessageService.h"
 #include "core/SettingsKeys.h"
 #include "core/StringIds.h"
-#include "core/VersionText.h"
 #include "core/services/MainWindowServices.h"
 
 #include <QSettings>
@@ -31,10 +30,17 @@ int endStart(AppState& state, int messageId, const QSettings& settings)
 
 } // namespace
 
-int Main(AppState& state, const QString& commandLine, const StartupHooks& hooks, const QDate& today)
+void setProgramTexts(AppState& state)
 {
     state.gProgramTitle = state.str(str::kProgramTitle);
-    state.gProgramVersion = Util::versionNumberText(Util::programVersion());
+    // The version text of the splash and the parameter files; the about box
+    // and the console make theirs from the program's version numbers.
+    state.gProgramVersion = state.str(str::kProgramVersion);
+}
+
+int Main(AppState& state, const QString& commandLine, const StartupHooks& hooks, const QDate& today)
+{
+    setProgramTexts(state);
     state.gConnectionKind = 0;
     state.gAppName = QString::fromLatin1(settings::kApplication);
 

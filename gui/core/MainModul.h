@@ -25,6 +25,10 @@ struct StartupHooks {
     std::function<void(AppState&)> showSplash;
 };
 
+// The program's title and version texts from the string table (strings 3612
+// and 3611): the first step of Main.
+void setProgramTexts(AppState& state);
+
 // 0 when the main window is shown and the event loop may run; otherwise the
 // exit code of a start that had to end (its message has been shown).
 int Main(AppState& state, const QString& commandLine, const StartupHooks& hooks, const QDate& today);

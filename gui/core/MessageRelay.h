@@ -16,7 +16,8 @@ namespace qoma::gui::Util {
 // 2 (Cancel; also closing the window), or 0 while messages are suppressed.
 // A message that arrives while a relayed window is open is added to that
 // window and answered at once: 1 for OK alone, 2 for a question (nothing is
-// confirmed that the user could not answer).
+// confirmed that the user could not answer). Refused with 0 it was lost: a
+// failure reported meanwhile (a write that failed) never showed.
 int showMessage(AppState& state, const QString& prompt, const QString& title, qint32 buttons);
 
 QString getRelayPrompt(const AppState& state);

@@ -9,8 +9,12 @@ namespace qoma::gui::Util {
 
 QString profileText(const QString& path, const QString& section, const QString& key)
 {
-    const auto value = ini::readProfileValue(QFile::encodeName(path).toStdString(), section.toLatin1().toStdString(),
-                                             key.toLatin1().toStdString());
+    return profileValueText(ini::readProfileValue(QFile::encodeName(path).toStdString(),
+                                                  section.toLatin1().toStdString(), key.toLatin1().toStdString()));
+}
+
+QString profileValueText(const std::optional<std::string>& value)
+{
     if (!value) return QString();
     QByteArray bytes = QByteArray::fromStdString(*value);
     if (const auto zero = bytes.indexOf('\0'); zero >= 0) bytes.truncate(zero);

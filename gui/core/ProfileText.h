@@ -6,10 +6,17 @@
 
 #include <QString>
 
+#include <optional>
+#include <string>
+
 namespace qoma::gui::Util {
 
 inline constexpr int kProfileValueLength = 253;
 
 QString profileText(const QString& path, const QString& section, const QString& key);
+
+// A value as found in the file (nothing when missing) as profileText gives it:
+// for a caller that reads a whole section once.
+QString profileValueText(const std::optional<std::string>& value);
 
 } // namespace qoma::gui::Util

@@ -13,9 +13,6 @@ inline constexpr char kApplication[] = "QOMA";
 inline constexpr char kDeveloperDate[] = "Developer/Date";
 inline constexpr char kDeveloperFlags[] = "Developer/Flags";
 inline constexpr char kHelpOnSoftware[] = "Help/HelpOnSoftware";
-// The software manual the program ships in its help folder, while
-// Help/HelpOnSoftware is not set.
-inline constexpr char kDefaultSoftwareManual[] = "qoma_software.pdf";
 inline constexpr char kProtocolName[] = "CommunicationManager/ProtocolName";
 // The hash of the expert code (ExpertCode.h); its default is built in.
 inline constexpr char kExpertCodeHash[] = "Login/ExpertCodeHash";

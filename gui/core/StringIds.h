@@ -37,6 +37,7 @@ inline constexpr int kEepromSaveRunning = 6201;        // "An EEPROM save is sti
 inline constexpr int kEepromSaveUnanswered = 6220;     // "The drive stopped answering before it reported the EEPROM save..."
 inline constexpr int kEepromSaveRefused = 6221;        // "The drive did not take the EEPROM save command..."
 inline constexpr int kProgramTitle = 3612;            // "TARVELIN Drive Commissioning"
+inline constexpr int kProgramVersion = 3611;          // "V1.106 - pending"
 inline constexpr int kVersionV = 3639;                // "Version V"
 inline constexpr int kRelease = 3640;                 // " Release "
 inline constexpr int kLoadingConfiguration = 3701;    // "Loading configuration..."

@@ -40,6 +40,16 @@ std::optional<QString> unescape(QStringView text, QString& out)
     return std::nullopt;
 }
 
+// The length of the line that writes the text back with its escapes: a raw
+// tab or carriage return in a text takes two characters there.
+qsizetype writtenLength(int id, const QString& text)
+{
+    qsizetype length = QString::number(id).size() + 1 + text.size();
+    for (const QChar c : text)
+        if (c == u'\\' || c == u'\n' || c == u'\r' || c == u'\t') ++length;
+    return length;
+}
+
 } // namespace
 
 StringTable StringTable::fromResource()
@@ -79,6 +89,9 @@ std::optional<QString> StringTable::load(const QByteArray& text)
         if (parsed.size() >= kMaxEntries) return where(QStringLiteral("more than %1 texts").arg(kMaxEntries));
         QString value;
         if (const auto error = unescape(line.mid(tab + 1), value)) return where(*error);
+        // A table that loads can be written out and loaded again.
+        if (writtenLength(id, value) > kMaxLineLength)
+            return where(QStringLiteral("longer than %1 characters written with its escapes").arg(kMaxLineLength));
         parsed.insert(id, value);
     }
     texts_ = std::move(parsed);

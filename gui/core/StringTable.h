@@ -23,8 +23,9 @@ public:
     static StringTable fromResource();
 
     // Reads a table's text into this table. On a bad line (no number, a number
-    // outside 0..kMaxId, a number given twice, a line too long, too many
-    // lines) the table stays as it was and the result names the line and why.
+    // outside 0..kMaxId, a number given twice, a line too long as it stands
+    // or as it is written back with its escapes, too many lines) the table
+    // stays as it was and the result names the line and why.
     std::optional<QString> load(const QByteArray& text);
 
     // Nothing when the number has no text.

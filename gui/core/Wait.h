@@ -3,7 +3,9 @@
 // it works or waits (a long receive, a connect, a pause) calls these and
 // nothing else, so every nested wait is bounded and found in one place. A loop
 // that pumps walks a copy of its list: a timer or an event inside the pump may
-// change the list. The end is computed in 64 bits, so no uptime overflows it.
+// change the list. The end is computed in 64 bits, so no uptime overflows it
+// (a 32-bit end failed after 24.8 days); a wait never spins without handling
+// events, which froze the window for the length of every pause.
 
 #include <QtGlobal>
 

@@ -123,7 +123,7 @@ IoWindowLogic& IoWindows::fixed()
         fixedForm_->unload = [this] { dropFixedForm(); };
         fixed_->Form_Load();
         // Its place is kept in twips, as every window's.
-        moveWhereVisible(*fixedForm_, {twipsToPixels(fixed_->state().left), twipsToPixels(fixed_->state().top)});
+        restoreWindowPlace(*fixedForm_, {double(fixed_->state().left), double(fixed_->state().top)}, KeptIn::Twips);
     }
     return *fixed_;
 }

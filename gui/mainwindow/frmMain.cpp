@@ -412,8 +412,9 @@ void frmMain::applyPlacement()
 {
     const Placement& p = logic_.state().placement;
     applied_ = p;
-    resize(twipsToPixels(static_cast<int>(p.width)), twipsToPixels(static_cast<int>(p.height)));
-    moveWhereVisible(*this, {twipsToPixels(static_cast<int>(p.left)), twipsToPixels(static_cast<int>(p.top))});
+    const Placement& design = MainWindowLogic::kDefaultPlacement;
+    restoreWindowPlace(*this, {p.left, p.top, p.width, p.height}, KeptIn::Twips,
+                       KeptPlace{design.left, design.top, design.width, design.height});
 }
 
 QString frmMain::errorPanelText() const

@@ -548,7 +548,7 @@ void frmOperation::render()
     (s.startRequestLevel ? optSRhigh : optSRlow)->setChecked(true);
     if (s.loaded && !positioned_) {
         positioned_ = true;
-        moveWhereVisible(*this, {twipsToPixels(s.left), twipsToPixels(s.top)});
+        restoreWindowPlace(*this, {double(s.left), double(s.top)});
     }
     setVisible(s.visible);
     rendering_ = false;

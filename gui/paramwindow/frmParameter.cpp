@@ -257,8 +257,9 @@ void frmParameter::render()
                 subWindow_->showMaximized();
             } else {
                 subWindow_->showNormal();
-                setGeometryWhereVisible(*subWindow_, {twipsToPixels(int(s.place.left)), twipsToPixels(int(s.place.top)),
-                                                      twipsToPixels(int(s.place.width)), twipsToPixels(int(s.place.height))});
+                const WindowPlace& design = ParameterWindowLogic::kDefaultPlace;
+                restoreWindowPlace(*subWindow_, {s.place.left, s.place.top, s.place.width, s.place.height},
+                                   KeptIn::Twips, KeptPlace{design.left, design.top, design.width, design.height});
             }
             subWindow_->setFocus();
         } else if (!s.visible && subWindow_->isVisible()) {

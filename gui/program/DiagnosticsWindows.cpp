@@ -33,7 +33,7 @@ QMdiSubWindow* addChild(frmMain& main, QWidget* form, Qt::WindowFlags flags, dou
 {
     QMdiSubWindow* child = main.mdiArea().addSubWindow(form, flags);
     child->setWindowTitle(form->windowTitle());
-    moveWhereVisible(*child, {twipsToPixels(static_cast<int>(left)), twipsToPixels(static_cast<int>(top))});
+    restoreWindowPlace(*child, {left, top});
     return child;
 }
 
@@ -108,8 +108,7 @@ void DiagnosticsWindows::loadErrorMemoryForm()
     // Loaded with the main window and hidden at once.
     logic_->Form_Load();
     if (QWidget* frame = errorMemoryForm->parentWidget())
-        moveWhereVisible(*frame, {twipsToPixels(static_cast<int>(logic_->state().left)),
-                                  twipsToPixels(static_cast<int>(logic_->state().top))});
+        restoreWindowPlace(*frame, {logic_->state().left, logic_->state().top});
 }
 
 void DiagnosticsWindows::mnuFktDeviceInfo_Click()
@@ -124,8 +123,7 @@ void DiagnosticsWindows::mnuFktDeviceInfo_Click()
         // Its frame goes with it when closed.
         QMdiSubWindow* child = addChild(*mainForm_, form, kFixedChild, 0, 0);
         loading.Form_Load();
-        moveWhereVisible(*child, {twipsToPixels(static_cast<int>(loading.state().left)),
-                                  twipsToPixels(static_cast<int>(loading.state().top))});
+        restoreWindowPlace(*child, {loading.state().left, loading.state().top});
     }
     QWidget* frame = deviceInfoForm_->parentWidget();
     frame->showNormal();

@@ -522,7 +522,7 @@ void Program::showObjectMonitor()
     objAccess_->show();
     auto* child = qobject_cast<QMdiSubWindow*>(objAccessForm_->parentWidget());
     if (child) {
-        moveWhereVisible(*child, {twipsToPixels(objAccess_->state().left), twipsToPixels(objAccess_->state().top)});
+        restoreWindowPlace(*child, {double(objAccess_->state().left), double(objAccess_->state().top)});
         child->showNormal();
         child->setFocus();
     }

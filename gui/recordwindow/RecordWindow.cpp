@@ -81,8 +81,9 @@ RecordWindowLogic& RecordWindow::load()
     logic.Form_Load();
     const RecordPlacement& place = logic.state().placement;
     QWidget* outer = subWindow_ ? static_cast<QWidget*>(subWindow_.data()) : form_.data();
-    setGeometryWhereVisible(*outer, {twipsToPixels(int(place.left)), twipsToPixels(int(place.top)),
-                                     twipsToPixels(int(place.width)), twipsToPixels(int(place.height))});
+    const RecordPlacement design;
+    restoreWindowPlace(*outer, {place.left, place.top, place.width, place.height}, KeptIn::Twips,
+                       KeptPlace{design.left, design.top, design.width, design.height});
     form_->resizeScope();
     return logic;
 }

@@ -20,6 +20,7 @@
 
 #include <QSettings>
 
+#include <climits>
 #include <cmath>
 
 namespace qoma::gui {
@@ -158,7 +159,9 @@ bool SatzbearbeitungLogic::load()
         const QSettings settings = userSettings(app);
         const Placement design;
         const auto number = [&settings](const char* key, int fallback) {
-            return static_cast<int>(Util::readNumber(settings.value(QString::fromLatin1(key), fallback).toString()));
+            const double kept = Util::readNumber(settings.value(QString::fromLatin1(key), fallback).toString());
+            // A number no int holds (1e300 written by hand) is no place: the design's.
+            return std::fabs(kept) < INT_MAX ? static_cast<int>(kept) : fallback;
         };
         state_.placement = {number(kLeftKey, design.left), number(kTopKey, design.top),
                             number(kWidthKey, design.width), number(kHeightKey, design.height)};

@@ -270,10 +270,16 @@ void frmSatzbearbeitung::render()
     if (s.loaded && !placed_) {
         placed_ = true;
         const auto& p = s.placement;
-        setGeometryWhereVisible(
-            *this, {twipsToPixels(p.left), twipsToPixels(p.top), twipsToPixels(p.width), twipsToPixels(p.height)});
+        const SatzbearbeitungLogic::Placement design;
+        restoreWindowPlace(*this, {double(p.left), double(p.top), double(p.width), double(p.height)}, KeptIn::Twips,
+                           KeptPlace{double(design.left), double(design.top), double(design.width), double(design.height)});
     }
-    resize(s.wide ? std::max(width(), twipsToPixels(15195) * 6 / 5) : width(), height());
+    // Widened for the output columns as far as its screen holds it, and kept whole on it.
+    const int wideWidth = std::min(twipsToPixels(15195) * 6 / 5, roomFor(*this).width());
+    if (s.wide && width() < wideWidth) {
+        resize(wideWidth, height());
+        keepWhole(*this);
+    }
     if (s.markerRow > 0 && s.markerRow < flxDatensatz->rowCount()) {
         const QRect cell = flxDatensatz->visualRect(flxDatensatz->model()->index(s.markerRow, 0));
         picSatzNr->setContentsMargins(0, cell.top(), 0, 0);

@@ -8,7 +8,9 @@ inline constexpr int kTwipsPerPixel = 15;
 
 constexpr int twipsToPixels(int twips)
 {
-    return (twips + (twips >= 0 ? kTwipsPerPixel / 2 : -kTwipsPerPixel / 2)) / kTwipsPerPixel;
+    // Rounded in a wider type: the half added to the smallest int overflowed.
+    const long long wide = twips;
+    return static_cast<int>((wide + (wide >= 0 ? kTwipsPerPixel / 2 : -kTwipsPerPixel / 2)) / kTwipsPerPixel);
 }
 
 constexpr int pixelsToTwips(int pixels)

@@ -1,7 +1,6 @@
 #include "core/forms/frmError.h"
 
 #include "core/AppState.h"
-#include "core/StringIds.h"
 #include "core/forms/Twips.h"
 
 #include <QApplication>
@@ -46,7 +45,8 @@ frmError::frmError(AppState& state, QWidget* owner)
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdYes = new QPushButton(QStringLiteral("Yes"), this);
     cmdYes->setObjectName(QStringLiteral("cmdYes"));
-    cmdNo = new QPushButton(state.str(str::kCancel), this);
+    // The window keeps its design captions, German included.
+    cmdNo = new QPushButton(QStringLiteral("Abbrechen"), this);
     cmdNo->setObjectName(QStringLiteral("cmdNo"));
     connect(cmdOk, &QPushButton::clicked, this, [this] { logic_.cmdOk_Click(); });
     connect(cmdYes, &QPushButton::clicked, this, [this] { logic_.cmdYes_Click(); });

@@ -8,7 +8,7 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -53,13 +53,15 @@ frmProgress::frmProgress(ProgressLogic& logic, const StringTable& strings, QWidg
     palette.setColor(QPalette::Highlight, QColor(0x00, 0x00, 0xFF));
     progressBar->setPalette(palette);
 
-    auto* texts = new QVBoxLayout;
-    texts->addWidget(lblProgress);
-    texts->addWidget(lblProductCode);
-    auto* top = new QHBoxLayout;
+    // The product text takes the whole width under the first row (the
+    // Cancel button shares only that row), on two lines when it is longer.
+    lblProductCode->setWordWrap(true);
+    auto* top = new QGridLayout;
     top->setObjectName(QStringLiteral("topRow"));
-    top->addWidget(picture, 0, Qt::AlignTop);
-    top->addLayout(texts, 1);
+    top->addWidget(picture, 0, 0, 2, 1, Qt::AlignTop);
+    top->addWidget(lblProgress, 0, 1);
+    top->addWidget(lblProductCode, 1, 1, 1, 2);
+    top->setColumnStretch(1, 1);
     auto* inner = new QVBoxLayout(frame);
     inner->setContentsMargins(twipsToPixels(240), twipsToPixels(240), twipsToPixels(240), twipsToPixels(240));
     inner->addLayout(top);
@@ -87,8 +89,9 @@ void frmProgress::offerCancel(std::function<void()> cancel)
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
         if (cancel_) cancel_();
     });
-    // Right-aligned in the row of the texts, so it never covers the bar.
-    if (auto* top = findChild<QHBoxLayout*>(QStringLiteral("topRow"))) top->addWidget(cmdCancel, 0, Qt::AlignTop);
+    // Right-aligned in the row of the first text, so it never covers the bar
+    // or the product text.
+    if (auto* top = findChild<QGridLayout*>(QStringLiteral("topRow"))) top->addWidget(cmdCancel, 0, 2, Qt::AlignTop);
     localize();
 }
 

@@ -2,6 +2,10 @@
 // version, and when a display can be reached.
 #include "core/ConsoleOptions.h"
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -32,6 +36,33 @@ TEST(ConsoleOptions, HelpAndVersionAnywhereOnTheLineElseTheGui)
         EXPECT_EQ(consoleRequest(c.arguments), c.request) << c.arguments.join(u' ').toStdString();
     EXPECT_TRUE(usageText().contains(QStringLiteral("/PROTOCOL=<name>")));
     EXPECT_EQ(versionText({1, 1, 6}, QStringLiteral("2.4.1.0")), "qoma V1.106\ncommunication component: 2.4.1.0\n");
+}
+
+// The options "qoma --help" lists are the ones the README's commands use.
+TEST(ConsoleOptions, HelpAndTheReadmeNameTheSameOptions)
+{
+    QFile readme(QStringLiteral(QOMA_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const QRegularExpression option(QStringLiteral("(?:^|\\s)(/[A-Z]+|--[a-z-]+)"));
+    const auto options = [&option](const QString& from) {
+        QSet<QString> found;
+        for (auto it = option.globalMatch(from); it.hasNext();) found.insert(it.next().captured(1));
+        return found;
+    };
+    QSet<QString> documented;
+    const QRegularExpression command(QStringLiteral("`qoma ([^`]*)`"));
+    for (auto it = command.globalMatch(text); it.hasNext();) documented += options(it.next().captured(1));
+    const QSet<QString> listed = options(usageText());
+    QStringList missing;
+    for (const QString& name : documented)
+        if (!listed.contains(name)) missing << name;
+    QStringList undocumented;
+    for (const QString& name : listed)
+        if (!documented.contains(name)) undocumented << name;
+    EXPECT_TRUE(missing.isEmpty()) << "not in qoma --help: " << missing.join(u' ').toStdString();
+    EXPECT_TRUE(undocumented.isEmpty()) << "not in the README: " << undocumented.join(u' ').toStdString();
+    EXPECT_TRUE(usageText().contains(QStringLiteral("/OWNLINK=CAN|PBDP")));
 }
 
 TEST(ConsoleOptions, ADisplayIsReachableWhenOneIsNamedOrNoneIsNeeded)

@@ -97,12 +97,12 @@ protected:
     void SetUp() override { TestSettings::clear(); }
 };
 
-TEST_F(HelpFileName, ReadEachTimeTheShippedManualWithoutAndEmptyWhenTooLong)
+TEST_F(HelpFileName, ReadEachTimeEmptyWithoutTheValueOrWhenTooLong)
 {
     AppState state;
     state.gSoftwareHelpFile = QStringLiteral("stale.pdf");
     ASSERT_TRUE(readHelpFileName(state, TestSettings::open()));
-    EXPECT_EQ(state.gSoftwareHelpFile, "qoma_software.pdf");
+    EXPECT_TRUE(state.gSoftwareHelpFile.isEmpty());
     TestSettings::set(settings::kHelpOnSoftware, QStringLiteral("QOMA_Manual.pdf"));
     ASSERT_TRUE(readHelpFileName(state, TestSettings::open()));
     EXPECT_EQ(state.gSoftwareHelpFile, "QOMA_Manual.pdf");

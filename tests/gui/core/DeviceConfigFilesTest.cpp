@@ -1,6 +1,7 @@
 // The device configuration files of the program folder (module.ini,
 // compatible.ini) and the CR/LF escape pair.
 #include "core/DeviceConfigFiles.h"
+#include "core/ProfileText.h"
 #include "core/StartupMessages.h"
 #include "core/SettingsKeys.h"
 #include "support/TestSettings.h"
@@ -75,6 +76,24 @@ TEST_F(DeviceConfigFiles, CompatibleListEndsAtTheFirstGap)
     const CompatibleList hundred = Util::getCompatibleList(folder(), QStringLiteral("BIG"));
     EXPECT_EQ(hundred.count, 100);
     EXPECT_EQ(hundred.items.value(100), "D100");
+}
+
+// The list reads its section once, and each entry as any one value of the
+// program folder's files reads: section and key case-blind, the first
+// section of a name, at most 253 characters, Windows-1252 text.
+TEST_F(DeviceConfigFiles, CompatibleEntriesReadAsEveryProfileValue)
+{
+    write(kCompatibleFile, "[tvd340]\r\n 01 = TVD340S \r\n02=" + QByteArray(300, 'L') + "\r\n03=Antrieb \xE4\r\n"
+                           "[TVD340]\r\n04=second section\r\n");
+    const CompatibleList list = Util::getCompatibleList(folder(), QStringLiteral("TVD340"));
+    ASSERT_EQ(list.count, 3);
+    const QString path = QDir(folder()).filePath(QString::fromLatin1(kCompatibleFile));
+    for (int entry = 1; entry <= 4; ++entry)
+        EXPECT_EQ(list.items.value(entry),
+                  Util::profileText(path, QStringLiteral("TVD340"), QString::number(entry).rightJustified(2, u'0')))
+            << entry;
+    EXPECT_EQ(list.items.value(2).size(), Util::kProfileValueLength);
+    EXPECT_EQ(list.items.value(3), QStringLiteral("Antrieb \u00E4"));
 }
 
 TEST(ShippedConfigurationFiles, LieBesideTheProgramAndRead)

@@ -109,15 +109,15 @@ TEST_F(Help, DeviceExtensionAndSoftwareManuals)
     // Resolved against the program folder, whatever the current folder.
     EXPECT_EQ(viewer.opened[2].first, inHelp("software.pdf"));
 
-    // Without the setting: the manual the program ships.
+    // Without the setting no manual is known, though one lies in the folder.
     TestSettings::clear();
     help.helpOnSoftware();
-    ASSERT_EQ(viewer.opened.size(), 4u);
-    EXPECT_EQ(viewer.opened[3].first, inHelp("qoma_software.pdf"));
+    EXPECT_EQ(viewer.opened.size(), 3u);
+    EXPECT_EQ(lastMessage(), "Helpfile not found!");
 
     TestSettings::set(qoma::gui::settings::kHelpOnSoftware, QStringLiteral("../../etc/passwd"));
     help.helpOnSoftware();
-    EXPECT_EQ(viewer.opened.size(), 4u);
+    EXPECT_EQ(viewer.opened.size(), 3u);
     EXPECT_EQ(lastMessage(), "Problems with helpfile occured!");
 }
 

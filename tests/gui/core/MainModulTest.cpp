@@ -58,7 +58,7 @@ TEST_F(Start, NoCommandLineSplashThenMainWindow)
     ASSERT_EQ(start(QString()), 0);
     EXPECT_EQ(steps, (std::vector<std::string>{"splash", "create"}));
     EXPECT_EQ(t.state.gProgramTitle, "TARVELIN Drive Commissioning");
-    EXPECT_EQ(t.state.gProgramVersion, "V1.106");
+    EXPECT_EQ(t.state.gProgramVersion, "V1.106 - pending");
     EXPECT_EQ(t.state.gAppName, "QOMA");
     EXPECT_EQ(t.state.gConnectionKind, 0);
     EXPECT_FALSE(t.state.gAutoConnect);

@@ -91,4 +91,30 @@ TEST(StringTable, OverlongLineIsRefused)
     EXPECT_TRUE(error->startsWith("line 1: longer than"));
 }
 
+// A line that fits only while its tabs are raw would not load again once
+// written with its escapes: it is refused; one that fits written is taken.
+TEST(StringTable, ALineIsMeasuredAsItIsWrittenBack)
+{
+    const auto lineWithTabs = [](qsizetype writtenLength, int tabs) {
+        // "200", a tab, and a text of raw tabs and letters.
+        QByteArray text(writtenLength - 4 - 2 * tabs, 'x');
+        for (int k = 0; k < tabs; ++k) text.insert(k * 3, '\t');
+        return "200\t" + text;
+    };
+    const QByteArray tooLong = lineWithTabs(4105, 35);
+    ASSERT_EQ(tooLong.size(), 4070);
+    StringTable table;
+    const auto error = table.load(tooLong + "\n");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->toStdString(), "line 1: longer than 4096 characters written with its escapes");
+
+    const QByteArray fits = lineWithTabs(StringTable::kMaxLineLength, 35);
+    ASSERT_FALSE(table.load(fits + "\n"));
+    QString written = table.text(200);
+    written.replace(u'\t', QStringLiteral("\\t"));
+    StringTable again;
+    EXPECT_FALSE(again.load("200\t" + written.toUtf8() + "\n"));
+    EXPECT_EQ(again.text(200), table.text(200));
+}
+
 } // namespace

@@ -7,10 +7,19 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointingDevice>
 #include <QTimer>
+#include <QTouchEvent>
+#include <QWheelEvent>
+#include <QWindow>
+#include <private/qeventpoint_p.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -157,6 +166,114 @@ TEST(UserInputWaits, ABoxRightAfterTheExchangeLeavesItsInputForAfterTheBox)
     EXPECT_EQ(box.received, std::vector<QEvent::Type>{QEvent::KeyPress});
     letEventsRun();
     EXPECT_EQ(window.received, std::vector<QEvent::Type>{QEvent::KeyPress});
+}
+
+// The values of an input event as a receiver sees them.
+QString describe(const QEvent& e)
+{
+    QString text = QString::number(e.type());
+    const auto add = [&](const QPointF& p) { text += QStringLiteral(" (%1,%2)").arg(p.x()).arg(p.y()); };
+    if (const auto* input = dynamic_cast<const QInputEvent*>(&e))
+        text += QStringLiteral(" mods %1 at %2").arg(input->modifiers().toInt()).arg(input->timestamp());
+    if (const auto* pointer = dynamic_cast<const QPointerEvent*>(&e)) {
+        for (const QEventPoint& point : pointer->points()) {
+            add(point.position());
+            add(point.scenePosition());
+            add(point.globalPosition());
+        }
+    }
+    if (const auto* mouse = dynamic_cast<const QMouseEvent*>(&e))
+        text += QStringLiteral(" button %1 buttons %2").arg(mouse->button()).arg(mouse->buttons().toInt());
+    if (const auto* wheel = dynamic_cast<const QWheelEvent*>(&e))
+        text += QStringLiteral(" angle %1,%2").arg(wheel->angleDelta().x()).arg(wheel->angleDelta().y());
+    if (const auto* key = dynamic_cast<const QKeyEvent*>(&e))
+        text += QStringLiteral(" key %1 '%2' repeat %3").arg(key->key()).arg(key->text()).arg(key->isAutoRepeat());
+    return text;
+}
+
+// Keeps the values of each input event it receives.
+class InputReceiver : public QObject {
+public:
+    bool event(QEvent* e) override
+    {
+        if (!dynamic_cast<QInputEvent*>(e)) return QObject::event(e);
+        received.push_back(describe(*e));
+        return true;
+    }
+    std::vector<QString> received;
+};
+
+// Input held through an exchange comes with the values it was given with,
+// though the window system moves on its device's points (which a pointer
+// event shares) with the input that follows: the pointer moved elsewhere.
+TEST(UserInputWaits, HeldInputKeepsTheValuesItWasGivenWith)
+{
+    // Devices of the test's own, gone before the application is.
+    QPointingDevice mouseDevice(QStringLiteral("mouse"), 8, QInputDevice::DeviceType::Mouse,
+                                QPointingDevice::PointerType::Generic, QInputDevice::Capability::Position, 1, 3);
+    QPointingDevice touchDevice(QStringLiteral("touch"), 7, QInputDevice::DeviceType::TouchScreen,
+                                QPointingDevice::PointerType::Finger,
+                                QInputDevice::Capability::Position | QInputDevice::Capability::Area, 2, 0);
+    const auto mouse = [&mouseDevice]() { return &mouseDevice; };
+    const auto touchScreen = [&touchDevice]() { return &touchDevice; };
+    struct Kind {
+        const char* name;
+        std::function<QInputEvent*()> make;
+    };
+    const QPointF local(139, 13);
+    const QPointF scene(150, 50);
+    const QPointF global(150, 70);
+    const std::vector<Kind> kinds = {
+        {"mouse press",
+         [&] {
+             return new QMouseEvent(QEvent::MouseButtonPress, local, scene, global, Qt::LeftButton, Qt::LeftButton,
+                                    Qt::ShiftModifier, mouse());
+         }},
+        {"mouse release",
+         [&] {
+             return new QMouseEvent(QEvent::MouseButtonRelease, local, scene, global, Qt::LeftButton, Qt::NoButton,
+                                    Qt::NoModifier, mouse());
+         }},
+        {"wheel",
+         [&] {
+             return new QWheelEvent(local, global, QPoint(0, 0), QPoint(0, -120), Qt::NoButton, Qt::ControlModifier,
+                                    Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized, mouse());
+         }},
+        {"touch",
+         [&] {
+             const QList<QEventPoint> points{QEventPoint(3, QEventPoint::State::Pressed, scene, global)};
+             return new QTouchEvent(QEvent::TouchBegin, touchScreen(), Qt::NoModifier, points);
+         }},
+        {"key",
+         [&] { return new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::AltModifier, 38, 97, 0, QStringLiteral("a"), true); }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        InputReceiver window;
+        QInputEvent* event = kind.make();
+        event->setTimestamp(4711);
+        const QString given = describe(*event);
+        // The window system's own handle on the event's points.
+        QList<QEventPoint> devicePoints;
+        if (const auto* pointer = dynamic_cast<const QPointerEvent*>(event)) devicePoints = pointer->points();
+        {
+            const UserInputWaits exchange;
+            QCoreApplication::postEvent(&window, event);
+            letEventsRun();
+            EXPECT_TRUE(window.received.empty());
+            // The pointer moves on while the input waits: the device's next
+            // event, and the window system's own handle on its points.
+            const QMouseEvent next(QEvent::MouseMove, QPointF(139, -37), QPointF(150, 0), QPointF(150, 20),
+                                   Qt::NoButton, Qt::NoButton, Qt::NoModifier, mouse());
+            for (QEventPoint& point : devicePoints) {
+                QMutableEventPoint::setPosition(point, QPointF(139, -37));
+                QMutableEventPoint::setScenePosition(point, QPointF(150, 0));
+                QMutableEventPoint::setGlobalPosition(point, QPointF(150, 20));
+            }
+        }
+        letEventsRun();
+        EXPECT_EQ(window.received, std::vector<QString>{given});
+    }
 }
 
 } // namespace

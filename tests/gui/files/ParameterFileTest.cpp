@@ -6,6 +6,7 @@
 #include "core/StringIds.h"
 
 #include "core/Cp1252.h"
+#include "core/MainModul.h"
 #include "files/ScriptFile.h"
 #include "files/TextFile.h"
 #include "support/FifoRelease.h"
@@ -62,6 +63,8 @@ protected:
 TEST_F(ParameterFileTest, SaveWritesHeaderEveryParameterAndTheSectionsInOrder)
 {
     connectServo();
+    // The program's title and version texts, as its start sets them.
+    gui::setProgramTexts(test.state);
     // The device name "QSD-230 ServoAx" and one code 0 at its end.
     driveIdentity("QSD-230 ServoAx", 0);
     drive.define(1, 21, {0x6F417800, 4, sim::Access::ReadOnly});

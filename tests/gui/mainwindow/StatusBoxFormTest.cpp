@@ -2,6 +2,7 @@
 // simulated drive: each drive state drawn (lamp, texts, switches, stop
 // fault) and saved as a picture; the switches and buttons reach the drive.
 #include "DriveFixture.h"
+#include "core/forms/Twips.h"
 #include "mainwindow/MainWindowLogic.h"
 #include "mainwindow/ProtocolChoice.h"
 #include "mainwindow/frmMain.h"
@@ -45,6 +46,8 @@ protected:
         test.state.gMainForm = logic.get();
         logic->MDIForm_Load();
         logic->Show();
+        // The design's size, which the test's small screen would bound.
+        window->resize(twipsToPixels(13000), twipsToPixels(10000));
         test.state.gConnectionKind = connectionkind::kModbus;
         logic->aktualisiereMenu();
     }

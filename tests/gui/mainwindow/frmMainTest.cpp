@@ -25,9 +25,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -37,6 +39,15 @@ namespace {
 using namespace qoma::gui;
 using qoma::guitest::TestSettings;
 using qoma::guitest::saveArtefact;
+
+// The design's size (13000 x 10000 twips), as far as the screen of the
+// window holds it: a window is never larger than its screen.
+QSize designSizeOnTheScreen(const QWidget& window)
+{
+    const QSize frame = window.frameGeometry().size() - window.size();
+    const QSize room = window.screen()->availableGeometry().size() - frame;
+    return QSize(twipsToPixels(13000), twipsToPixels(10000)).boundedTo(room).expandedTo(window.minimumSize());
+}
 
 class MainForm : public testing::Test {
 protected:
@@ -170,7 +181,7 @@ TEST_F(MainForm, RendersForReview)
     main.logic().displayAbortError(QStringLiteral("Parameter (22:10)  0x0000 ERRDLL:got no response   65535"));
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    EXPECT_EQ(main.size(), QSize(twipsToPixels(13000), twipsToPixels(10000)));
+    EXPECT_EQ(main.size(), designSizeOnTheScreen(main));
     EXPECT_FALSE(qoma::guitest::saveArtefact(main, QStringLiteral("frmMain-plain")).isEmpty());
 }
 
@@ -386,7 +397,7 @@ TEST_F(MainForm, PlacementRestoredAcrossTwoStartsAndACloseTheLogicRefuses)
     frmMain& first = load();
     first.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
-    EXPECT_EQ(first.size(), QSize(twipsToPixels(13000), twipsToPixels(10000)));
+    EXPECT_EQ(first.size(), designSizeOnTheScreen(first));
     first.resize(700, 500);
     first.move(40, 30);
     const QPoint at = first.pos();

@@ -44,6 +44,14 @@ void queueClick(QWidget& target)
                                                      QEvent::MouseButtonRelease);
 }
 
+// The pointer moved onto the middle of a window, as the window system queues it.
+void queuePointerMove(QWidget& top)
+{
+    const QPointF local = QRectF(top.rect()).center();
+    QWindowSystemInterface::handleMouseEvent<Queued>(top.windowHandle(), local, top.mapToGlobal(local), Qt::NoButton,
+                                                     Qt::NoButton, QEvent::MouseMove);
+}
+
 void queueKey(QWidget& top, int key)
 {
     QWindow* window = top.windowHandle();
@@ -67,6 +75,7 @@ public:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) return;
             if (!keyGiven && box->windowHandle() && box->isVisible()) {
+                if (pointerToBox) queuePointerMove(*box);
                 queueKey(*box, Qt::Key_Escape);
                 keyGiven = true;
                 if (whileOpen) whileOpen();
@@ -80,6 +89,8 @@ public:
     }
 
     std::function<QWidget*()> owner;
+    // The user moves the pointer onto each box before giving it the key.
+    bool pointerToBox = false;
     // Runs once the key is given to each box.
     std::function<void()> whileOpen;
     std::vector<ShownMessage> shown;
@@ -163,6 +174,24 @@ TEST_F(InputDuringExchange, AClickOnDisconnectWhileTheDriveIsSilentArrivesAfterT
         << "the click on Disconnect was lost";
     for (const QString& text : shownTexts())
         EXPECT_TRUE(text.startsWith(QStringLiteral("Timeout after"))) << text.toStdString();
+}
+
+// The same while the user moves the pointer onto the box: the window
+// system moves its pointer's points with it, and the click held for the
+// main window still comes where it was given, on Disconnect.
+TEST_F(InputDuringExchange, AClickHeldUnderABoxComesWhereItWasGivenThoughThePointerMovedOn)
+{
+    QWidget& button = disconnectButton();
+    answerLate(std::chrono::milliseconds(100), std::chrono::milliseconds(400));
+    boxes.pointerToBox = true;
+    boxes.whileOpen = [this] { drive.setFaults({}); };
+    queueClick(button);
+    main->StatusAktualisieren();
+
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(boxes.notAnswered, 0) << "the key given to the box did not reach it";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return test.state.gConnectionKind == connectionkind::kOffline; }, 5000))
+        << "the click on Disconnect was lost";
 }
 
 } // namespace

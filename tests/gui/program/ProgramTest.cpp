@@ -367,9 +367,9 @@ TEST(Program, TheHelpMenuReachesTheHelpSystem)
     EXPECT_FALSE(test.messages.shown[0].text.contains(QStringLiteral("Not available yet")));
 }
 
-// Help on the software without a setting opens the manual the program ships
-// in its help folder, in the program's help window.
-TEST(Program, HelpOnTheSoftwareOpensTheShippedManual)
+// Help on the software opens the manual the installation named in the
+// setting, in the program's help window; without the setting it names none.
+TEST(Program, HelpOnTheSoftwareOpensTheManualTheSettingNames)
 {
     TestSettings::clear();
     TestState test;
@@ -378,7 +378,13 @@ TEST(Program, HelpOnTheSoftwareOpensTheShippedManual)
                             test.state.programFolder + QStringLiteral("/help/qoma_software.pdf")));
     Program program(testOptions(test));
     program.loadMainWindow();
-    program.mainForm()->findChild<QAction*>(QStringLiteral("mnuHelpOnSoftware"))->trigger();
+    QAction* helpOnSoftware = program.mainForm()->findChild<QAction*>(QStringLiteral("mnuHelpOnSoftware"));
+    helpOnSoftware->trigger();
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_EQ(test.messages.shown[0].text, "Helpfile not found!");
+    test.messages.shown.clear();
+    TestSettings::set(gui::settings::kHelpOnSoftware, QStringLiteral("qoma_software.pdf"));
+    helpOnSoftware->trigger();
     EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
     QWidget* shown = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -397,6 +403,7 @@ TEST(Program, ExitClosesTheHelpWindowWithTheMainWindow)
     ASSERT_TRUE(QDir(test.state.programFolder).mkpath(QStringLiteral("help")));
     ASSERT_TRUE(QFile::copy(QStringLiteral(QOMA_PROGRAM_DIR "/help/qoma_software.pdf"),
                             test.state.programFolder + QStringLiteral("/help/qoma_software.pdf")));
+    TestSettings::set(gui::settings::kHelpOnSoftware, QStringLiteral("qoma_software.pdf"));
     Program program(testOptions(test));
     program.loadMainWindow().Show();
     frmMain& main = *program.mainForm();

@@ -273,9 +273,9 @@ TEST_F(frmSatzbearbeitungTest, TheFocusStartsThePollAgain)
 }
 
 // A place kept from a run on a larger screen (moved there, then closed) is
-// not where the window opens now: it opens where it can be grabbed, and a
-// place on the screen is kept as it is.
-TEST_F(frmSatzbearbeitungTest, AWindowKeptOffTheScreenOpensWhereItCanBeGrabbed)
+// not where the window opens now: it opens whole on the screen, and a place
+// on the screen is kept as far as the window fits.
+TEST_F(frmSatzbearbeitungTest, AWindowKeptOffTheScreenOpensWholeOnIt)
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     struct Kept {
@@ -303,10 +303,10 @@ TEST_F(frmSatzbearbeitungTest, AWindowKeptOffTheScreenOpensWhereItCanBeGrabbed)
         logic.show();
         timer.fire();
         ASSERT_TRUE(form.isVisible());
-        EXPECT_TRUE(gui::isGrabbable(form.frameGeometry(), {screen}));
-        if (c.keptAsItIs) {
-            EXPECT_EQ(form.geometry().topLeft(), c.place);
-        }
+        EXPECT_TRUE(screen.contains(form.frameGeometry()));
+        // The place kept is where the window (its frame) stands; the window,
+        // wider than the test's screen, moves left as far as it must.
+        if (c.keptAsItIs) EXPECT_EQ(form.pos().y(), c.place.y());
         form.close();
     }
 }

@@ -43,7 +43,7 @@ TEST_F(LoginForm, TypedCodeAndEnterLogInAsExpert)
 {
     EXPECT_EQ(form.windowTitle(), "user dialog");
     EXPECT_EQ(form.okButton->text(), "Login EXPERT");
-    EXPECT_EQ(form.cbUser->currentText(), "EXPERT");
+    EXPECT_EQ(form.cbUser->currentText(), "EXPERTE");
     whenShown(form, [this] {
         QTest::keyClicks(form.txtPwd, QStringLiteral("31a8.2%0579"));
         // Letters, points and percent signs never arrive; the seventh digit neither.

@@ -69,11 +69,40 @@ TEST_F(ProgressForm, CancelSitsBesideTheTextsAndRunsItsHandler)
     EXPECT_TRUE(form.rect().contains(button));
 }
 
+// The connect writes the drive's maker, product and version into the window,
+// which offers Cancel beside its texts: the text shows whole, on a second
+// line when it is longer than the window is wide.
+TEST_F(ProgressForm, TheProductTextFitsBesideCancel)
+{
+    form.offerCancel([] {});
+    logic.show();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (const char* text : {" TARVELIN - QSD-SIM - P21249V02 ",
+                             " TARVELIN ANTRIEBSTECHNIK - QSD-SIM DOPPELACHSE 400V - P21249V02 "}) {
+        SCOPED_TRACE(text);
+        logic.setProductCode(QString::fromLatin1(text));
+        // The window lays itself out anew as the event loop runs.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QLabel& label = *form.lblProductCode;
+        const int needed = label.hasHeightForWidth() ? label.heightForWidth(label.width()) : label.sizeHint().height();
+        EXPECT_LE(needed, label.height());
+        if (!label.wordWrap()) EXPECT_LE(label.sizeHint().width(), label.width());
+        const QRect shown(label.mapTo(&form, QPoint(0, 0)), label.size());
+        EXPECT_TRUE(form.rect().contains(shown));
+        const QRect button(form.cmdCancel->mapTo(&form, QPoint(0, 0)), form.cmdCancel->size());
+        EXPECT_FALSE(shown.intersects(button));
+        const QRect bar(form.progressBar->mapTo(&form, QPoint(0, 0)), form.progressBar->size());
+        EXPECT_FALSE(shown.intersects(bar));
+    }
+    EXPECT_FALSE(qoma::guitest::saveArtefact(form, QStringLiteral("frmProgress-long-product")).isEmpty());
+}
+
 TEST_F(ProgressForm, RendersForReview)
 {
     form.offerCancel([] {});
     logic.show();
-    logic.setProductCode(QStringLiteral("TVD-340 Servo Drive"));
+    logic.setProductCode(QStringLiteral(" TARVELIN - QSD-SIM - P21249V02 "));
     logic.SetProgressKonst2(1);
     logic.SetProgressCount(40);
     EXPECT_EQ(form.size(), QSize(390, 134));

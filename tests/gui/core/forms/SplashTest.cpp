@@ -3,7 +3,7 @@
 #include "core/forms/frmSplash.h"
 #include "support/Artefacts.h"
 #include "support/TestState.h"
-#include "core/VersionText.h"
+#include "core/MainModul.h"
 
 #include <QImage>
 #include <QLabel>
@@ -23,8 +23,7 @@ class Splash : public testing::Test {
 protected:
     Splash()
     {
-        t.state.gProgramTitle = t.state.str(3612);
-        t.state.gProgramVersion = qoma::gui::Util::versionNumberText(qoma::gui::Util::programVersion());
+        setProgramTexts(t.state);
     }
 
     // Runs the splash modally; act does something to it once it runs. False
