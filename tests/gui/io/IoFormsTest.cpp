@@ -354,18 +354,21 @@ TEST_F(FixedIoWindowsTest, TheMainWindowsCloseResetsTheFixedWindowsForcing)
 }
 
 // The fixed window keeps its place in twips under "Windows", as every
-// window does, and comes back there.
+// window does, and comes back there (a place where the whole window fits the
+// test screen, which is not much larger than the window).
 TEST_F(FixedIoWindowsTest, ThePlaceIsKeptInTwips)
 {
     windows.showFixed();
-    windows.fixedForm()->move(100, 60);
+    windows.fixedForm()->move(12, 8);
     windows.unloadFixed();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QSettings settings(QStringLiteral("TARVELIN"), test.state.gAppName);
-    EXPECT_EQ(settings.value(QStringLiteral("Windows/frmIO_Left")).toInt(), 1500);
-    EXPECT_EQ(settings.value(QStringLiteral("Windows/frmIO_Top")).toInt(), 900);
-    windows.showFixed();
-    EXPECT_EQ(windows.fixedForm()->pos(), QPoint(100, 60));
+    EXPECT_EQ(settings.value(QStringLiteral("Windows/frmIO_Left")).toInt(), 180);
+    EXPECT_EQ(settings.value(QStringLiteral("Windows/frmIO_Top")).toInt(), 120);
+    // Placed as it is built, before it shows (the test platform then puts the
+    // inside of the window there, a real one its frame).
+    windows.fixed();
+    EXPECT_EQ(windows.fixedForm()->pos(), QPoint(12, 8));
 }
 
 } // namespace
