@@ -65,13 +65,15 @@ ResourceGuard::~ResourceGuard()
         fail("the input left a descriptor open");
     }
     // A joined thread can stay listed for a moment until the kernel reaps its
-    // task, so a count that is still high gets a bounded while to settle.
+    // task, so a count that is still high gets a bounded while to settle. The
+    // count before may hold such a thread too (the run time's first one): a
+    // lower count after is a thread of before that has gone, not a leak.
     int threads = entriesOf("/proc/self/task", 0);
-    for (int wait = 0; threads != threads_ && wait < kThreadSettleMilliseconds; ++wait) {
+    for (int wait = 0; threads > threads_ && wait < kThreadSettleMilliseconds; ++wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         threads = entriesOf("/proc/self/task", 0);
     }
-    if (threads != threads_) {
+    if (threads > threads_) {
         std::fprintf(stderr, "threads: %d, before the input: %d\n", threads, threads_);
         fail("the input left a thread running");
     }
