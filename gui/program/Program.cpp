@@ -25,12 +25,14 @@
 #include "core/StartUpMsgLogic.h"
 #include "core/StringTable.h"
 #include "core/TextHelpers.h"
+#include "core/UserInputWaits.h"
 #include "core/forms/HelpViewerWindow.h"
 #include "core/forms/ParameterListPrint.h"
 #include "core/forms/QtFileDialogService.h"
 #include "core/forms/QtMessageService.h"
 #include "core/forms/Twips.h"
 #include "core/forms/frmConfirm.h"
+#include "core/forms/DetachedInput.h"
 #include "core/forms/frmGdbActual.h"
 #include "core/forms/frmLoadGdb.h"
 #include "core/forms/frmLogin.h"
@@ -82,6 +84,8 @@ namespace qoma::gui {
 
 Program::Program(Options options) : state_(options.state ? *options.state : ownState_)
 {
+    // Input held through an exchange comes back as a copy of its own.
+    Util::setHeldInputCopier(detachedInputCopy);
     if (!options.state) {
         state_.programFolder = options.programFolder;
         state_.programFile = options.programFile;
