@@ -17,7 +17,11 @@
 
 #include <QEventLoop>
 
+#include <functional>
+#include <memory>
 #include <vector>
+
+class QEvent;
 
 namespace qoma::gui::Util {
 
@@ -49,6 +53,14 @@ private:
 };
 
 struct HeldInput;
+
+// Makes the copy of a held input event that is posted again later: one that
+// owns all it carries, since the original's pointer data goes on changing
+// with the user's next input. The input kinds are Qt Gui's; the application
+// sets the copier where it is built (core/forms/DetachedInput.h). Without
+// one, held input is cloned.
+using HeldInputCopier = std::function<std::unique_ptr<QEvent>(const QEvent&)>;
+void setHeldInputCopier(HeldInputCopier copier);
 
 // Held around a modal box, from before it is shown until it has gone: the
 // input waiting for the windows it is about to block is taken aside, and

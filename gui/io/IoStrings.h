@@ -22,9 +22,5 @@ inline constexpr int kLoadingInputsOutputs = 3617; // "Load inputs & outputs..."
 inline constexpr int kInputHeads = 2199;     // 2199 to 2201, 2203 to 2205
 inline constexpr int kOutputHeads = 2207;    // 2207 to 2212
 inline constexpr int kAnalogueHeads = 2214;  // 2214 to 2220
-// The capture window.
-inline constexpr int kCaptureCaption = 6602;  // "Fast position capture"
-inline constexpr int kCaptureUnit = 6603;     // "Capture unit - CAP", the unit's number follows
-inline constexpr int kCaptureStatus = 6604;   // "Status"
 
 } // namespace qoma::gui::iostr

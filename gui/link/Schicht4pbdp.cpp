@@ -78,6 +78,11 @@ void Schicht4pbdp::disconnect(bool linkLost)
     if (verbindungTrennenPBDP) verbindungTrennenPBDP(linkLost);
 }
 
+// A wait of n milliseconds that lets window events run, where the given
+// delay is n passes of busy conversion work with no window message handled:
+// the connect sequence waits so between its polls, for seconds while the
+// slave comes up, and a busy loop would spin a core and freeze every window
+// for that time. The factory reset's five passes are 5 ms.
 void Schicht4pbdp::delayLoop(qint32 n)
 {
     Util::waitMilliseconds(std::max(1, n), clock_);

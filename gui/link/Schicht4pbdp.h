@@ -55,7 +55,7 @@ public:
     bool pbdpClearChannel();
     bool pbdpCheckDiagnosis();
     bool pbdpReadBusParameters();
-    // A short pause of n passes that lets the event loop run.
+    // A short pause of n milliseconds (at least 1) that lets the event loop run.
     void delayLoop(qint32 n);
     // One library call: the reference written back first (except for reset
     // and init), the result kept in gPbdpResult. A missing library raises

@@ -25,12 +25,14 @@
 #include "core/StartUpMsgLogic.h"
 #include "core/StringTable.h"
 #include "core/TextHelpers.h"
+#include "core/UserInputWaits.h"
 #include "core/forms/HelpViewerWindow.h"
 #include "core/forms/ParameterListPrint.h"
 #include "core/forms/QtFileDialogService.h"
 #include "core/forms/QtMessageService.h"
 #include "core/forms/Twips.h"
 #include "core/forms/frmConfirm.h"
+#include "core/forms/DetachedInput.h"
 #include "core/forms/frmGdbActual.h"
 #include "core/forms/frmLoadGdb.h"
 #include "core/forms/frmLogin.h"
@@ -82,6 +84,8 @@ namespace qoma::gui {
 
 Program::Program(Options options) : state_(options.state ? *options.state : ownState_)
 {
+    // Input held through an exchange comes back as a copy of its own.
+    Util::setHeldInputCopier(detachedInputCopy);
     if (!options.state) {
         state_.programFolder = options.programFolder;
         state_.programFile = options.programFile;
@@ -276,6 +280,7 @@ Program::~Program()
     ioWindows_.reset();
     windowCommands_.reset();
     sequenceWindow_.reset();
+    unloadDatabaseUpdate();
     mainForm_.reset();
     parameterForm_ = nullptr;
     mainWindow_.reset();
@@ -417,6 +422,7 @@ void Program::buildMainWindow(bool hiddenFormsNow)
     auto closeChildren = mainWindow_->form.closeChildWindows;
     mainWindow_->form.closeChildWindows = [this, closeChildren](const std::function<bool(const QString&)>& unloads) {
         if (unloads(QString::fromLatin1(objaccess::kFormName))) objAccess_->unload();
+        if (unloads(QStringLiteral("frmGdbActual"))) unloadDatabaseUpdate();
         // The help window stands on its own: the program's end closes it.
         if (unloads(QStringLiteral("frmHelp"))) helpViewer_->closeWindows();
         if (closeChildren) closeChildren(unloads);
@@ -481,12 +487,39 @@ DatabaseValidator Program::loadableDescriptionFile()
 
 void Program::showDatabaseUpdate()
 {
-    GdbActualLogic logic(state_, loadableDescriptionFile());
-    frmGdbActual form(state_, logic, mainForm_.get());
-    logic.show();
-    logic.Start();
-    // Open for reading after the result box's Cancel, until the user closes it.
-    if (logic.state().visible) form.exec();
+    // A second request during a run only brings the window forward.
+    if (gdbActualBusy_) {
+        gdbActualForm_->raise();
+        gdbActualForm_->activateWindow();
+        return;
+    }
+    if (!gdbActual_) {
+        gdbActual_ = std::make_unique<GdbActualLogic>(state_, loadableDescriptionFile());
+        gdbActualForm_ = new frmGdbActual(state_, *gdbActual_, mainForm_.get());
+    }
+    // Shown, never run modally: the main window stays usable during the run
+    // and while the log stays open for reading after the result box's Cancel.
+    gdbActual_->show();
+    gdbActualBusy_ = true;
+    gdbActual_->Start();
+    gdbActualBusy_ = false;
+    if (gdbActualUnloadAfterRun_ || !gdbActual_->state().visible) unloadDatabaseUpdate();
+}
+
+void Program::unloadDatabaseUpdate()
+{
+    if (!gdbActual_) return;
+    // A run still under way (its result box included) is cancelled; the
+    // window goes when the run has returned.
+    if (gdbActualBusy_) {
+        gdbActualUnloadAfterRun_ = true;
+        if (gdbActual_->state().running) gdbActual_->Form_QueryUnload();
+        return;
+    }
+    gdbActualUnloadAfterRun_ = false;
+    delete gdbActualForm_;
+    gdbActualForm_ = nullptr;
+    gdbActual_.reset();
 }
 
 void Program::showSerialDialog()

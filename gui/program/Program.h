@@ -32,6 +32,8 @@ class Schicht4ser;
 class SerialLine;
 class VerbindSerLogic;
 class frmObjAccess;
+class GdbActualLogic;
+class frmGdbActual;
 class frmVerbindSer;
 class ConnectCommand;
 class HelpSystem;
@@ -135,8 +137,10 @@ public:
     // The main window's handlers of the component's upload events.
     ComponentUploadEvents& componentUploads() { return *componentUploads_; }
     // The update of all description files from the update server (the main
-    // window's "Device database update"); returns when the window has closed.
+    // window's "Device database update"), in a window that is not modal:
+    // returns after the run, the window left open when the user keeps it.
     void showDatabaseUpdate();
+    frmGdbActual* databaseUpdateForm() { return gdbActualForm_; }
 
     // The operation panel and the encoder position window.
     OperationPanelWindow& operationPanel() { return *operationPanel_; }
@@ -176,6 +180,7 @@ private:
     // The parameter window's form in the main window and the Parameter menu's commands.
     void wireParameterWindow(WindowCommands::Hooks& hooks);
     void wireIoWindows();
+    void unloadDatabaseUpdate();
 
     AppState ownState_;
     AppState& state_;
@@ -209,6 +214,10 @@ private:
     std::unique_ptr<QtPollTimer> monTimer_;
     std::unique_ptr<ObjAccessLogic> objAccess_;
     frmObjAccess* objAccessForm_ = nullptr; // owned by the main window's child area
+    std::unique_ptr<GdbActualLogic> gdbActual_;
+    frmGdbActual* gdbActualForm_ = nullptr; // a child of the main window, deleted before it
+    bool gdbActualBusy_ = false; // inside its run, result box included
+    bool gdbActualUnloadAfterRun_ = false;
     std::unique_ptr<LoadSave> loadSave_;
     std::unique_ptr<ScriptFile> scriptFile_;
     std::unique_ptr<ParameterFileCommands> parameterFileCommands_;

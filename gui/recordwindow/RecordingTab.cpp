@@ -6,6 +6,7 @@
 #include "core/Guarded.h"
 #include "core/NumberReading.h"
 #include "core/services/MessageService.h"
+#include "recorder/RecorderNumbers.h"
 
 #include <cmath>
 
@@ -37,11 +38,11 @@ void RecordWindowLogic::refreshSamplesText()
         state_.lblDauer = QStringLiteral("0 µsec");
     } else {
         const double samples = std::floor(rec_.gRecording.Samples.wert / double(n));
-        state_.labelSamplesWert = QString::number(samples, 'f', 0);
+        state_.labelSamplesWert = signedNumberText(samples);
         const int entry = state_.cbTimebase.index;
         if (entry >= 0 && entry < kTimebaseCount) {
             const double duration = std::floor(samples * rec_.gRecording.gTimebaseVal[entry]);
-            state_.lblDauer = QString::number(duration, 'f', 0) + QStringLiteral(" µsec");
+            state_.lblDauer = signedNumberText(duration) + QStringLiteral(" µsec");
         }
     }
     changed();

@@ -223,28 +223,37 @@ void frmAufzeichnung::buildTriggerTab()
 void frmAufzeichnung::buildTuneTab()
 {
     QFrame* f = tabFrame[2];
-    // Three rows of fields (280, 640, 1000); the range sits under the offset,
-    // leaving the third row below period, count and the start button, right
-    // across to the frame's edge, to the tune note's two lines.
+    // Three rows of fields (280, 640, 1000) under two headings: the
+    // reference signal's amplitude, offset and period, and the loop's count
+    // and range. The third row below count, range and the start button,
+    // right across to the frame's edge, holds the tune note's two lines.
     labelType = label(f, 2307, 120, 60, 1200);
     cbTuneTyp = combo(f, "cbTuneTyp", false, 120, 280, 2000);
     labelSignal = label(f, 2305, 120, 660, 1200);
     cbTuneSignal = combo(f, "cbTuneSignal", false, 120, 900, 2000);
+    // The headings sit a little higher than the captions, clear of the fields.
+    labelReference = label(f, 2300, 2280, 40, 2700, 240);
     labelAmp = label(f, 2301, 2280, 320, 1100);
     txtAmp = field(f, "txtAmp", 3400, 280, 900);
     labelUnitAmp = label(f, 0, 4340, 320, 700);
     labelOffset = label(f, 2302, 2280, 680, 1100);
     txtOffset = field(f, "txtOffset", 3400, 640, 900);
     labelUnitOffset = label(f, 0, 4340, 680, 700);
-    labelRange = label(f, 2310, 2280, 1040, 1100);
-    txtRange = field(f, "txtRange", 3400, 1000, 900);
-    label(f, 2311, 4340, 1040, 300);
-    labelPeriod = label(f, 2303, 5100, 320, 1000);
-    txtPeriod = field(f, "txtPeriod", 6120, 280, 800);
-    label(f, 2304, 6960, 320, 400);
-    labelCount = label(f, 2308, 5100, 680, 1000);
-    txtCount = field(f, "txtCount", 6120, 640, 800);
-    label(f, 2309, 6960, 680, 600);
+    labelPeriod = label(f, 2303, 2280, 1040, 1100);
+    txtPeriod = field(f, "txtPeriod", 3400, 1000, 900);
+    label(f, 2304, 4340, 1040, 400);
+    lblControl = label(f, 2306, 5100, 40, 2500, 240);
+    labelCount = label(f, 2308, 5100, 320, 1000);
+    txtCount = field(f, "txtCount", 6120, 280, 800);
+    label(f, 2309, 6960, 320, 600);
+    labelRange = label(f, 2310, 5100, 680, 1000);
+    txtRange = field(f, "txtRange", 6120, 640, 800);
+    label(f, 2311, 6960, 680, 300);
+    for (QLabel* heading : {labelReference, lblControl}) {
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+    }
     labelAutostart = label(f, 2312, 7680, 60, 1200);
     optionAutostart[0] = place(new QRadioButton(f), 7680, 280, 800, 300);
     optionAutostart[0]->setProperty(kTagProperty, QStringLiteral("2313"));

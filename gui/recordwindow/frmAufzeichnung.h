@@ -90,6 +90,8 @@ public:
     QLabel* lblFilter = nullptr;
     QLineEdit* txtFilter = nullptr;
     // Tune tab
+    QLabel* labelReference = nullptr; // heading over the reference signal's values
+    QLabel* lblControl = nullptr;     // heading over the loop's count and range
     QLabel* labelType = nullptr;
     QComboBox* cbTuneTyp = nullptr;
     QLabel* labelSignal = nullptr;

@@ -3,6 +3,7 @@
 // input, and leaves the input for the windows it blocks for after the
 // exchange; other events run as ever.
 #include "core/UserInputWaits.h"
+#include "core/forms/DetachedInput.h"
 #include "core/Wait.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointingDevice>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QTouchEvent>
 #include <QWheelEvent>
@@ -25,7 +27,9 @@
 
 namespace {
 
+using qoma::gui::detachedInputCopy;
 using qoma::gui::Util::BoxInput;
+using qoma::gui::Util::setHeldInputCopier;
 using qoma::gui::Util::letEventsRun;
 using qoma::gui::Util::UserInputWaits;
 using qoma::gui::Util::waitMilliseconds;
@@ -208,6 +212,9 @@ public:
 // event shares) with the input that follows: the pointer moved elsewhere.
 TEST(UserInputWaits, HeldInputKeepsTheValuesItWasGivenWith)
 {
+    // The copier the program sets where it is built.
+    setHeldInputCopier(detachedInputCopy);
+    const auto unset = qScopeGuard([] { setHeldInputCopier(nullptr); });
     // Devices of the test's own, gone before the application is.
     QPointingDevice mouseDevice(QStringLiteral("mouse"), 8, QInputDevice::DeviceType::Mouse,
                                 QPointingDevice::PointerType::Generic, QInputDevice::Capability::Position, 1, 3);

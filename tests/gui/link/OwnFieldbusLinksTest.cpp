@@ -608,6 +608,28 @@ TEST_F(DpLinkTest, MasterThatNeverTakesTheModeIsGivenUpWithinSeconds)
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
 }
 
+// The pause between the connect's polls (and after the factory reset's
+// write) waits its milliseconds with the window's events running: a busy
+// loop that handles none would freeze every window while the slave comes up.
+TEST_F(DpLinkTest, DelayWaitsItsMillisecondsWithWindowEventsRunning)
+{
+    // Every look at the clock moves it on by a step.
+    const struct {
+        qint32 passes;
+        qint64 step;
+    } rows[] = {{100, 40}, {5, 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.passes);
+        qint64 now = 0;
+        Schicht4pbdp timedChannel(test.state, library, [&now, &row] { return now += row.step; });
+        bool handled = false;
+        QTimer::singleShot(0, [&handled] { handled = true; });
+        timedChannel.delayLoop(row.passes);
+        EXPECT_TRUE(handled) << "no window event ran during the delay";
+        EXPECT_GE(now - row.step, row.passes) << "the delay ended early";
+    }
+}
+
 TEST_F(DpLinkTest, LogOnErrorKeepsTheDialogOpen)
 {
     hook<QomaSimDplibSetCardsFn>("libdplib.so", "qomasim_dplib_set_cards")("2");

@@ -75,7 +75,8 @@ TEST_F(RecordWindowLoad, DriveSetUpIsShown)
     EXPECT_EQ(window.state().cbTimebase.index, 2);
     EXPECT_EQ(rec.gTrigger.Dialog.valTimebase, 1000);
     EXPECT_EQ(window.state().listSignale, (QStringList{QStringLiteral("Speed"), QStringLiteral("U32:60.1")}));
-    EXPECT_EQ(window.state().labelSamplesWert, QStringLiteral("500"));
+    EXPECT_EQ(window.state().labelSamplesWert, QStringLiteral(" 500"));
+    EXPECT_EQ(window.state().lblDauer, QStringLiteral(" 500000 µsec"));
     EXPECT_EQ(window.state().cbTrigger.text, QStringLiteral("Actual"));
     EXPECT_EQ(rec.gTrigger.Dialog.valTriggerText, QStringLiteral("Actual"));
     EXPECT_EQ(window.state().txtDelay, QStringLiteral("-3"));

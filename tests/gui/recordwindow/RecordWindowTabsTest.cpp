@@ -29,10 +29,13 @@ TEST_F(RecordWindowTabs, SignalsPickedAndTypedUpToFour)
 {
     RecordWindowLogic& w = *logic;
     w.cbSignale_Click(2); // Speed
-    EXPECT_EQ(w.state().labelSamplesWert, QStringLiteral("1000"));
+    // The numbers in the form of a positive number's text: a leading blank.
+    EXPECT_EQ(w.state().labelSamplesWert, QStringLiteral(" 1000"));
+    EXPECT_EQ(w.state().lblDauer, QStringLiteral(" 1000000 µsec"));
     w.cbSignale_Click(2); // the same signal twice is allowed
     w.cbSignale_Enter(QStringLiteral("U16:28.2 status"));
-    EXPECT_EQ(w.state().labelSamplesWert, QStringLiteral("333"));
+    EXPECT_EQ(w.state().labelSamplesWert, QStringLiteral(" 333"));
+    EXPECT_EQ(w.state().lblDauer, QStringLiteral(" 333000 µsec"));
     w.cbSignale_Enter(QStringLiteral("X16:28.2"));
     EXPECT_EQ(w.state().listSignale.size(), 3);
     EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("Wrong signal parameter!")});
@@ -47,6 +50,7 @@ TEST_F(RecordWindowTabs, SignalsPickedAndTypedUpToFour)
     EXPECT_EQ(w.state().cbSignale.text, QStringLiteral("U16:1.1")); // the typed text stays
     for (int i = 0; i < 4; ++i) w.listSignale_DblClick(0);
     EXPECT_EQ(w.state().labelSamplesWert, QStringLiteral("0"));
+    EXPECT_EQ(w.state().lblDauer, QStringLiteral("0 µsec"));
     w.listSignale_DblClick(0);
     EXPECT_TRUE(w.state().listSignale.isEmpty());
 }

@@ -168,7 +168,8 @@ TEST_F(RecordingOnTheSimulatedDrive, FourSignalsRecordedAndDrawn)
     window.cbSlope_Click(1); // rising edge through a level the ramp has yet to reach
     const std::uint32_t level = drive.value(99, 4).value_or(0) + 40;
     window.txtVal1_Change(QString::number(level));
-    EXPECT_EQ(window.state().labelSamplesWert, QStringLiteral("512"));
+    EXPECT_EQ(window.state().labelSamplesWert, QStringLiteral(" 512"));
+    EXPECT_EQ(window.state().lblDauer, QStringLiteral(" 512000 µsec"));
     ASSERT_TRUE(timer.fire());
     EXPECT_EQ(window.state().statusText, QStringLiteral("Stopped"));
     statusTexts = {window.state().statusText};

@@ -65,7 +65,7 @@ TEST_F(TuneTab, AutostartPreparesTheRecordingForTheLoop)
     // Position control: the recordable ones of its four signals.
     w.cbTuneTyp_Click(2);
     EXPECT_EQ(w.state().listSignale, (QStringList{QStringLiteral("Speed"), QStringLiteral("Current")}));
-    EXPECT_EQ(w.state().labelSamplesWert, QStringLiteral("500"));
+    EXPECT_EQ(w.state().labelSamplesWert, QStringLiteral(" 500"));
 
     w.optionAutostart_Click(0);
     EXPECT_TRUE(w.state().buttonStartVisible);

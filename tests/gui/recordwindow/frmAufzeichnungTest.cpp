@@ -145,13 +145,19 @@ TEST_F(FormAufzeichnung, TheTuneNoteShowsWholeWhileThePowerStageIsOff)
     EXPECT_EQ(form.lblTuneHinweis->text(), note);
     ASSERT_TRUE(form.lblTuneHinweis->isVisible());
     // Whole: the wrapped text's height within the label's, and the label
-    // within its frame, clear of the tab's other controls.
+    // within its frame, clear of the tab's other controls; so are the
+    // tab's two headings.
     const QRect placed = form.lblTuneHinweis->geometry();
     EXPECT_LE(form.lblTuneHinweis->heightForWidth(placed.width()), placed.height());
-    EXPECT_TRUE(form.tabFrame[2]->rect().contains(placed));
-    for (const QWidget* other : form.tabFrame[2]->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (other != form.lblTuneHinweis && other->isVisible())
-            EXPECT_FALSE(other->geometry().intersects(placed)) << other->objectName().toStdString();
+    const QList<QWidget*> controls = form.tabFrame[2]->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (const QLabel* own : {form.lblTuneHinweis, form.labelReference, form.lblControl}) {
+        SCOPED_TRACE(own->text().toStdString());
+        ASSERT_TRUE(controls.contains(own) && own->isVisible());
+        EXPECT_TRUE(form.tabFrame[2]->rect().contains(own->geometry()));
+        for (const QWidget* other : controls)
+            if (other != own && other->isVisible())
+                EXPECT_FALSE(other->geometry().intersects(own->geometry())) << other->objectName().toStdString();
+    }
     artefact("frmAufzeichnung-tune-tab");
 
     main.enableActive = true;
@@ -392,6 +398,10 @@ TEST_F(FormAufzeichnung, EachGivenTextShowsWhereItBelongs)
          [] { return true; }},
         {"comment OK", [&] { return comment->okButton->text(); }, "OK", [&] { return fits(comment->okButton); }},
         {"time axis", [&] { return form.iPlotX1->xAxis->label(); }, "Time [ms]", [] { return true; }},
+        {"tune tab's reference heading", [&] { return form.labelReference->text(); }, "Reference",
+         [&] { return fits(form.labelReference); }},
+        {"tune tab's control heading", [&] { return form.lblControl->text(); }, "Control",
+         [&] { return fits(form.lblControl); }},
         {"units, current control", tuneUnit(0), " 10 mA| 10 mA",
          [&] { return fits(form.labelUnitAmp) && fits(form.labelUnitOffset); }},
         {"units, speed control", tuneUnit(1), " 1/min| 1/min", [&] { return fits(form.labelUnitAmp); }},

@@ -3,6 +3,8 @@
 //   params, link, the core's forms, the window folders, the program);
 // - core/, params/, link/, files/ and recorder/, and the logic of every window
 //   folder, include no widgets: no Qt Widgets header, nothing of core/forms/;
+// - core/ (with its services) is Qt Core only: no Qt Gui header, no Qt Gui
+//   in its link;
 // - only core/Wait.cpp runs the event loop from inside a loop;
 // - only the Qt message service shows a message box.
 // A window folder's forms are the sources of its "<name>_forms" library.
@@ -122,11 +124,16 @@ bool isWidgetFree(const Source& source)
     return !formsOf(source.folder).contains(QFileInfo(source.path).completeBaseName());
 }
 
-QSet<QString> widgetHeaders()
+QSet<QString> headersIn(const QString& folder)
 {
     QSet<QString> names;
-    const QDir dir(QStringLiteral(QOMA_QT_WIDGETS_HEADERS));
-    for (const QString& name : dir.entryList(QDir::Files)) names.insert(name);
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) names.insert(name);
+    return names;
+}
+
+QSet<QString> widgetHeaders()
+{
+    QSet<QString> names = headersIn(QStringLiteral(QOMA_QT_WIDGETS_HEADERS));
     names.insert(QStringLiteral("QApplication"));
     return names;
 }
@@ -165,6 +172,29 @@ TEST(GuiLayers, ModelsLinksAndWindowLogicHoldNoWidgets)
                 << source.path.toStdString() << " includes " << include.toStdString();
     }
     EXPECT_GT(checked, 40);
+}
+
+TEST(GuiLayers, CoreIsQtCoreOnly)
+{
+    const QSet<QString> guiHeaders = headersIn(QStringLiteral(QOMA_QT_GUI_HEADERS));
+    ASSERT_TRUE(guiHeaders.contains(QStringLiteral("QMouseEvent"))) << QOMA_QT_GUI_HEADERS;
+    int checked = 0;
+    for (const Source& source : guiSources()) {
+        if (source.folder != QStringLiteral("core") && source.folder != QStringLiteral("core/services")) continue;
+        ++checked;
+        for (const QString& include : systemIncludes(source)) {
+            EXPECT_FALSE(guiHeaders.contains(QFileInfo(include).fileName()) ||
+                         include.startsWith(QStringLiteral("QtGui/")))
+                << source.path.toStdString() << " includes <" << include.toStdString() << ">";
+        }
+    }
+    EXPECT_GT(checked, 20);
+    static const QRegularExpression qtGui(QStringLiteral(R"(Qt6::Gui\b)"));
+    for (const char* lists : {"core/CMakeLists.txt", "core/services/CMakeLists.txt"}) {
+        QFile file(kGui + u'/' + QLatin1String(lists));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << lists;
+        EXPECT_FALSE(QString::fromUtf8(file.readAll()).contains(qtGui)) << lists << " links Qt Gui";
+    }
 }
 
 TEST(GuiLayers, OneEventPumpAndOneMessageBox)
