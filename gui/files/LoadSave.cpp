@@ -319,7 +319,7 @@ bool LoadSave::loadParameterFile(const QString& path)
     if (!online && seams_.errorMemory) seams_.errorMemory->readFehlerspeicherDaten(content.lines);
     takeMonitorRows(content, online);
     if (seams_.motionSequences && seams_.motionSequences->IsSatzverarbeitung())
-        seams_.motionSequences->readSatzdaten(path);
+        seams_.motionSequences->readSatzdaten(content.lines);
 
     if (!online) {
         for (const auto& group : list_.paraGruppenListe) group->entferneNichtUnterstuetzteParameter();

@@ -4,7 +4,6 @@
 #include "core/TextHelpers.h"
 #include "files/ParameterFileFormat.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <cmath>
@@ -15,17 +14,29 @@ namespace {
 
 enum class Section { None, Parameter, Monitoring, Other };
 
+// "[<prefix><digits>]": a numbered section, checked by hand (a file may
+// hold a hundred thousand of them).
+bool isNumberedSection(QStringView name, const char16_t* prefix)
+{
+    const QStringView head(prefix);
+    if (!name.startsWith(head) || !name.endsWith(u']')) return false;
+    const QStringView number = name.mid(head.size(), name.size() - head.size() - 1);
+    if (number.isEmpty()) return false;
+    for (const QChar c : number)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
 bool isKnownSection(const QString& name)
 {
+    if (isNumberedSection(name, qrx::kFaultPrefix) || isNumberedSection(name, qrx::kTunePrefix)) return true;
     static const QStringList fixed = {
         QString::fromUtf16(qrx::kParameter),   QString::fromUtf16(qrx::kMonitoring),
         QString::fromUtf16(qrx::kSynchronousErrors), QString::fromUtf16(qrx::kMotionSequenceData),
         QString::fromUtf16(qrx::kScopeData),   QString::fromUtf16(qrx::kScopeSignal),
         QString::fromUtf16(qrx::kScopeComment),
     };
-    if (fixed.contains(name)) return true;
-    static const QRegularExpression numbered(QStringLiteral(R"(^\[(TUNE_CONFIGURATION_|FAULT_)\d+\]$)"));
-    return numbered.match(name).hasMatch();
+    return fixed.contains(name);
 }
 
 // The blanks around a field that the reader drops: only those the file's

@@ -93,6 +93,8 @@ TextLines splitTextLines(const QByteArray& bytes)
     const std::optional<QString> decoded = decodeText(bytes, result.fault);
     if (!decoded) return result;
     const QString& text = *decoded;
+    // One allocation for the list of a long file, not one per doubling.
+    result.lines.reserve(text.count(u'\n') + 1);
     int lineNumber = 1;
     qsizetype start = 0;
     const qsizetype size = text.size();

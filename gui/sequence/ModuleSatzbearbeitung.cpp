@@ -25,6 +25,7 @@ constexpr int kMaxFieldLines = 32767;
 constexpr int kListStartCount = 15;
 constexpr int kListStartRunning = 10;
 constexpr double kListRecordsSpan = 16.0;
+constexpr qsizetype kLinesBetweenLooks = 64;
 
 // Record-view subindices as the section names the fields.
 namespace fieldsub {
@@ -232,35 +233,49 @@ void ModuleSatzbearbeitung::readFieldLine(const QString& line, int& targetLines)
     }
 }
 
+void ModuleSatzbearbeitung::readSection(const QStringList& fileLines, bool& readAny)
+{
+    editor_.gHasDataOut = IsDataOut();
+    const QString header = QString::fromUtf16(qrx::kMotionSequenceData);
+    int fieldLines = 0;
+    int targetLines = 0;
+    bool inSection = false;
+    // A file of many other sections has many lines: events run at a steady
+    // pace, and the clock is looked at every few lines, not per line.
+    Util::PacedEvents letEventsRun;
+    qsizetype linesRead = 0;
+    for (const QString& line : fileLines) {
+        if (!inSection) {
+            inSection = line.startsWith(header);
+        } else if (line.isEmpty()) {
+            inSection = false;
+        } else {
+            if (!readAny) setUpForFile();
+            readAny = true;
+            if (++fieldLines > kMaxFieldLines) throw GuiError::overflow();
+            readFieldLine(line, targetLines);
+        }
+        if (++linesRead % kLinesBetweenLooks == 0) letEventsRun();
+    }
+}
+
+bool ModuleSatzbearbeitung::readSatzdaten(const QStringList& fileLines)
+{
+    bool readAny = false;
+    guarded(editor_.app, kModule, QStringLiteral("readSatzdaten"), [&] { readSection(fileLines, readAny); });
+    return readAny;
+}
+
 bool ModuleSatzbearbeitung::readSatzdaten(const QString& path)
 {
     bool readAny = false;
     guarded(editor_.app, kModule, QStringLiteral("readSatzdaten"), [&] {
-        editor_.gHasDataOut = IsDataOut();
         QString error;
         const auto bytes = files::readFileBytes(path, error);
         if (!bytes) throw GuiError(53, error.isEmpty() ? QStringLiteral("File not found") : error);
         const files::TextLines text = files::splitTextLines(*bytes);
         if (text.fault) throw GuiError(62, text.fault->describe());
-        const QString header = QString::fromUtf16(qrx::kMotionSequenceData);
-        int fieldLines = 0;
-        int targetLines = 0;
-        bool inSection = false;
-        // A file of many other sections has many lines: events run at a steady pace, not per line.
-        Util::PacedEvents letEventsRun;
-        for (const QString& line : text.lines) {
-            if (!inSection) {
-                inSection = line.startsWith(header);
-            } else if (line.isEmpty()) {
-                inSection = false;
-            } else {
-                if (!readAny) setUpForFile();
-                readAny = true;
-                if (++fieldLines > kMaxFieldLines) throw GuiError::overflow();
-                readFieldLine(line, targetLines);
-            }
-            letEventsRun();
-        }
+        readSection(text.lines, readAny);
     });
     return readAny;
 }

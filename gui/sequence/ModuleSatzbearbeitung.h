@@ -7,6 +7,7 @@
 #include "core/services/MotionSequenceServices.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -44,7 +45,9 @@ public:
     bool erzeugeDatacontrol();
     double getWertUserByName(const QString& name) const;
     QList<MotionSequenceField> recordFields() const override;
-    bool readSatzdaten(const QString& path) override;
+    bool readSatzdaten(const QStringList& fileLines) override;
+    // The same, of the file at path read whole first.
+    bool readSatzdaten(const QString& path);
 
     Hooks& hooks() { return hooks_; }
 
@@ -52,6 +55,9 @@ private:
     void setUpForFile();
     // One field line of the section; true when it was one.
     void readFieldLine(const QString& line, int& targetLines);
+    // The section's lines read; readAny set at the first field line (kept
+    // when a later line fails).
+    void readSection(const QStringList& fileLines, bool& readAny);
 
     SequenceEditorState& editor_;
     Hooks hooks_;

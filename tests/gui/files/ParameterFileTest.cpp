@@ -132,12 +132,12 @@ public:
                 {3, 48, 17, -2147483648.0, QStringLiteral("Typ")},          // 19
                 {123456, 12345, 30000, 1234567890, QStringLiteral("Long")}}; // 29
     }
-    bool readSatzdaten(const QString& path) override
+    bool readSatzdaten(const QStringList& fileLines) override
     {
-        readFrom = path;
+        readFrom = fileLines;
         return true;
     }
-    QString readFrom;
+    QStringList readFrom;
 };
 
 TEST_F(ParameterFileTest, MotionSequenceLinesArePaddedToTheirColumnAndReadByTheEditor)
@@ -155,7 +155,8 @@ TEST_F(ParameterFileTest, MotionSequenceLinesArePaddedToTheirColumnAndReadByTheE
     EXPECT_FALSE(loadSave.loadParameterFile(path)); // offline, the file names no program to load
     EXPECT_TRUE(records.readFrom.isEmpty());
     ASSERT_TRUE(loadSave.loadParameterFile(QStringLiteral(QOMA_SOURCE_DIR "/gui/data/samples/qoma212490_00260.qrx")));
-    EXPECT_EQ(records.readFrom, QStringLiteral(QOMA_SOURCE_DIR "/gui/data/samples/qoma212490_00260.qrx"));
+    // The load's own lines of the file: it is not read a second time.
+    EXPECT_EQ(records.readFrom, linesOf(fileBytes(QStringLiteral(QOMA_SOURCE_DIR "/gui/data/samples/qoma212490_00260.qrx"))));
 }
 
 TEST_F(ParameterFileTest, OfflineSaveWithoutIdentityWritesABlankNameAndAnEmptyProgramNumber)
