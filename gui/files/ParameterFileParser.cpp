@@ -138,7 +138,9 @@ bool readAddress(const QStringList& fields, qint16& index, qint16& subindex, QSt
 
 class Parser {
 public:
-    explicit Parser(ParsedParameterFile& out) : out_(out), content_(out.content) {}
+    Parser(ParsedParameterFile& out, const std::function<void()>& everyFewLines)
+        : out_(out), content_(out.content), everyFewLines_(everyFewLines)
+    {}
 
     void run(const TextLines& text)
     {
@@ -148,7 +150,10 @@ public:
             return fail(1, QStringLiteral("the file does not begin with \"%1\"").arg(QString::fromUtf16(qrx::kFileFormatLine)));
         qsizetype n = 1;
         for (; n < lines.size() && lines[n].startsWith(u'#'); ++n) readHeader(lines[n]);
-        for (; n < lines.size() && !out_.fault; ++n) readLine(int(n + 1), lines[n]);
+        for (; n < lines.size() && !out_.fault; ++n) {
+            readLine(int(n + 1), lines[n]);
+            if (n % kLinesBetweenCalls == 0 && everyFewLines_) everyFewLines_();
+        }
         if (out_.fault) return;
         if (section_ != Section::None)
             return fail(int(lines.size()), QStringLiteral("the file ends inside the section %1: it was cut short").arg(sectionName_));
@@ -248,6 +253,7 @@ private:
     QString sectionName_;
     // A set: a file may hold many thousand numbered sections.
     QSet<QString> seen_;
+    const std::function<void()>& everyFewLines_;
 };
 
 } // namespace
@@ -270,15 +276,15 @@ std::optional<double> readValueField(QStringView text)
     return value;
 }
 
-ParsedParameterFile parseParameterFile(const QByteArray& bytes)
+ParsedParameterFile parseParameterFile(const QByteArray& bytes, const std::function<void()>& everyFewLines)
 {
     ParsedParameterFile parsed;
-    const TextLines text = splitTextLines(bytes);
+    const TextLines text = splitTextLines(bytes, everyFewLines);
     if (text.fault) {
         parsed.fault = text.fault;
         return parsed;
     }
-    Parser(parsed).run(text);
+    Parser(parsed, everyFewLines).run(text);
     if (parsed.fault) parsed.content = {};
     return parsed;
 }

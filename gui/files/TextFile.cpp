@@ -87,7 +87,7 @@ QString FileFault::describe() const
     return QStringLiteral("line %1: %2").arg(line).arg(text);
 }
 
-TextLines splitTextLines(const QByteArray& bytes)
+TextLines splitTextLines(const QByteArray& bytes, const std::function<void()>& everyFewLines)
 {
     TextLines result;
     const std::optional<QString> decoded = decodeText(bytes, result.fault);
@@ -114,7 +114,7 @@ TextLines splitTextLines(const QByteArray& bytes)
         result.lines << text.mid(start, i - start);
         if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n') ++i;
         start = i + 1;
-        ++lineNumber;
+        if (++lineNumber % kLinesBetweenCalls == 0 && everyFewLines) everyFewLines();
     }
     return result;
 }
