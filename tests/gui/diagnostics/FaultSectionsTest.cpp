@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 
 #include <fcntl.h>
@@ -395,6 +396,45 @@ TEST_F(FaultSectionsTest, EntriesPast32767KeepTheirNumbers)
     EXPECT_EQ(read->getErrParameter(kSections), &entries.last());
     EXPECT_EQ(read->getErrParameter(32768), nullptr);
     EXPECT_EQ(read->getErrParameter(-32767), nullptr);
+}
+
+// A value line as the program writes it ("51,4,12") and the same numbers in
+// any other form the reader takes (blanks, quotes, hexadecimal) read alike,
+// down to the sign of a zero.
+TEST_F(FaultSectionsTest, ValueLinesReadAlikeWhateverTheirForm)
+{
+    offlineServo();
+    parameter* time = list.getParameter(51, 4);
+    ASSERT_NE(time, nullptr);
+    struct Row {
+        const char* written;
+        const char* other;
+        double value;
+    };
+    const Row rows[] = {
+        {"51,4,12", " 51 , 4 , 12 ", 12},
+        {"051,00004,000000000000012", "\"51\",\"4\",\"12\"", 12},
+        {"51,4,4294967295", "51,4,0xFFFFFFFF", 4294967295.0},
+        {"51,4,-2147483648", "51,4, -2147483648", -2147483648.0},
+        {"51,4,-0", "51,4,-0 ", -0.0},
+    };
+    for (const Row& r : rows) {
+        for (const char* line : {r.written, r.other}) {
+            SCOPED_TRACE(line);
+            test.messages.shown.clear();
+            time->wertGeraet = 7;
+            window.readFehlerspeicherDaten(
+                {"[FAULT_1]", "51,1,29953", "51,2,3", QString::fromLatin1(line), "51,3,2", ""});
+            EXPECT_TRUE(test.messages.shown.empty());
+            EXPECT_EQ(time->wertGeraet, r.value);
+            EXPECT_EQ(std::signbit(time->wertGeraet), std::signbit(r.value));
+            window.QrxFehlerspeicherAnzeigen();
+            ASSERT_NE(window.gShownErrList(), nullptr);
+            ASSERT_EQ(window.gShownErrList()->FehlerListe.size(), 1);
+            EXPECT_EQ(window.gShownErrList()->FehlerListe[0].errTime,
+                      Fehlerspeicher::runningTimeText(static_cast<quint32>(static_cast<qint64>(r.value))));
+        }
+    }
 }
 
 TEST_F(FaultSectionsTest, SectionsOfADescriptionWithFewerRecordedValuesReadWhole)
