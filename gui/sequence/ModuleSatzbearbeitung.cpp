@@ -189,7 +189,7 @@ void ModuleSatzbearbeitung::setUpForFile()
     editor_.gAvailCntParam.InitParam(editor_, QString::fromUtf16(seqname::kAvailCnt), false);
 }
 
-void ModuleSatzbearbeitung::readFieldLine(const QString& line, int& targetLines)
+void ModuleSatzbearbeitung::readFieldLine(const QString& line, int& targetLines, QHash<int, Datensatz*>& byNumber)
 {
     QStringList parts;
     Util::splitLine(line, QStringLiteral(" "), 6, parts);
@@ -206,12 +206,13 @@ void ModuleSatzbearbeitung::readFieldLine(const QString& line, int& targetLines)
         record->InitDatensatz(editor_, recordNumber);
         take(record->Typ);
         record->updateColEmptyBits(editor_);
-        editor_.gDatenliste.Add(std::move(record), parts.value(0));
+        Datensatz& added = editor_.gDatenliste.Add(std::move(record), parts.value(0));
+        if (!byNumber.contains(added.number())) byNumber.insert(added.number(), &added);
         return;
     }
     if (subindex < fieldsub::kTarget || subindex > fieldsub::kOutEnd) return;
-    Datensatz* record = nullptr;
-    if (!editor_.gDatenliste.GetDatensatzByIndex(recordNumber, record)) return;
+    Datensatz* const record = byNumber.value(recordNumber, nullptr);
+    if (!record) return;
     switch (subindex) {
     case fieldsub::kTarget:
         ++targetLines;
@@ -240,6 +241,7 @@ void ModuleSatzbearbeitung::readSection(const QStringList& fileLines, bool& read
     int fieldLines = 0;
     int targetLines = 0;
     bool inSection = false;
+    QHash<int, Datensatz*> byNumber;
     // A file of many other sections has many lines: events run at a steady
     // pace, and the clock is looked at every few lines, not per line.
     Util::PacedEvents letEventsRun;
@@ -253,7 +255,7 @@ void ModuleSatzbearbeitung::readSection(const QStringList& fileLines, bool& read
             if (!readAny) setUpForFile();
             readAny = true;
             if (++fieldLines > kMaxFieldLines) throw GuiError::overflow();
-            readFieldLine(line, targetLines);
+            readFieldLine(line, targetLines, byNumber);
         }
         if (++linesRead % kLinesBetweenLooks == 0) letEventsRun();
     }

@@ -6,6 +6,7 @@
 
 #include "core/services/MotionSequenceServices.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,7 @@
 
 namespace qoma::gui {
 
+class Datensatz;
 class ProgressSink;
 struct RecordSource;
 struct SequenceEditorState;
@@ -53,8 +55,11 @@ public:
 
 private:
     void setUpForFile();
-    // One field line of the section; true when it was one.
-    void readFieldLine(const QString& line, int& targetLines);
+    // One field line of the section; true when it was one. byNumber: the
+    // records this reading added, the first of each number (the one the
+    // list's search by number finds), so that a line finds its record
+    // without a walk of the list.
+    void readFieldLine(const QString& line, int& targetLines, QHash<int, Datensatz*>& byNumber);
     // The section's lines read; readAny set at the first field line (kept
     // when a later line fails).
     void readSection(const QStringList& fileLines, bool& readAny);
