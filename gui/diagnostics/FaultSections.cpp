@@ -258,7 +258,10 @@ parameter* FaultSections::takeLine(Reading& reading, const ValueLine& line)
     if (!p) return nullptr;
     p->wertGeraet = line.value;
     p->wertUser = line.value;
-    if (!reading.touched.contains(p)) reading.touched.append(p);
+    if (!reading.touchedSet.contains(p)) {
+        reading.touchedSet.insert(p);
+        reading.touched.append(p);
+    }
     return p;
 }
 

@@ -5,6 +5,7 @@
 // section and ends the reading, keeping the sections before it.
 #include "DiagnosticsFixture.h"
 #include "params/ParaListe.h"
+#include "params/ParameterEvents.h"
 #include "params/parameter.h"
 #include "core/ErrorTexts.h"
 
@@ -370,6 +371,27 @@ TEST_F(FaultSectionsTest, WindowEventsRunWhileTheSectionsAreRead)
     EXPECT_EQ(afterIt, 0);
     ASSERT_NE(sections.gFileErrList, nullptr);
     EXPECT_EQ(sections.gFileErrList->FehlerListe.size(), 3);
+}
+
+// The parameters the sections set are told of their change once each, after
+// the reading, however many lines name them.
+TEST_F(FaultSectionsTest, EachParameterTheSectionsSetIsToldOnce)
+{
+    offlineServo();
+    QHash<const parameter*, int> told;
+    double numberWhenTold = 0;
+    QObject::connect(&list.events(), &ParameterEvents::valueChanged, [&](const parameter* p) {
+        ++told[p];
+        if (p->Index == 51 && p->subindex == 1) numberWhenTold = p->wertGeraet;
+    });
+    window.readFehlerspeicherDaten(manySections(5));
+    ASSERT_EQ(told.size(), 4);
+    for (const auto [index, subindex] : {std::pair{51, 1}, {51, 2}, {51, 3}, {51, 4}}) {
+        const parameter* p = list.getParameter(static_cast<qint16>(index), static_cast<qint16>(subindex));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(told.value(p), 1) << index << "." << subindex;
+    }
+    EXPECT_EQ(numberWhenTold, 0x1100 + 5 % 8); // the last section's value, once all were read
 }
 
 TEST_F(FaultSectionsTest, EntriesPast32767KeepTheirNumbers)
