@@ -60,6 +60,47 @@ void valueLineFields(const QString& line, std::array<QStringView, 3>& fields, QS
     fields = {scratch[0], scratch[1], scratch[2]};
 }
 
+// A whole number of 1 to maxDigits digits with an optional minus sign,
+// running up to the line's end or a comma; where it stopped is kept. "-0"
+// is minus zero, as the general reading has it.
+std::optional<double> plainNumber(QStringView line, qsizetype& at, int maxDigits)
+{
+    const bool negative = at < line.size() && line[at] == u'-';
+    if (negative) ++at;
+    const qsizetype first = at;
+    qint64 value = 0;
+    for (; at < line.size() && line[at] != u','; ++at) {
+        const char16_t c = line[at].unicode();
+        if (c < u'0' || c > u'9' || at - first >= maxDigits) return std::nullopt;
+        value = value * 10 + (c - u'0');
+    }
+    if (at == first) return std::nullopt;
+    return negative ? -double(value) : double(value);
+}
+
+// The three numbers of a value line written as the program writes it
+// ("51,4,1234": whole numbers, no blanks, no quotes), read in one pass; none
+// for any other line, which takes the general reading of its fields (the
+// same numbers for the lines this one takes).
+struct PlainLine {
+    qint16 index;
+    qint16 subindex;
+    double value;
+};
+std::optional<PlainLine> plainValueLine(QStringView line)
+{
+    qsizetype at = 0;
+    const auto index = plainNumber(line, at, 5);
+    if (!index || at >= line.size() || *index < -32768 || *index > 32767) return std::nullopt;
+    ++at;
+    const auto subindex = plainNumber(line, at, 5);
+    if (!subindex || at >= line.size() || *subindex < -32768 || *subindex > 32767) return std::nullopt;
+    ++at;
+    const auto value = plainNumber(line, at, 15);
+    if (!value || at != line.size()) return std::nullopt;
+    return PlainLine{static_cast<qint16>(*index), static_cast<qint16>(*subindex), *value};
+}
+
 // The text of a value, made once for all entries that carry that value.
 template <typename Make>
 QString textOnce(QHash<double, QString>& made, double value, const Make& make)
@@ -137,6 +178,11 @@ bool FaultSections::readSection(const QStringList& lines, qsizetype& at, QList<V
     std::array<QStringView, 3> fields;
     QStringList scratch;
     for (++at; at < lines.size() && !lines[at].isEmpty(); ++at) {
+        if (const std::optional<PlainLine> plain = plainValueLine(lines[at]);
+            plain && bitsOfLine(plain->value)) {
+            values.append({plain->index, plain->subindex, plain->value});
+            continue;
+        }
         valueLineFields(lines[at], fields, scratch);
         const auto index = files::readInt16Field(fields[0]);
         const auto subindex = files::readInt16Field(fields[1]);
@@ -212,7 +258,10 @@ parameter* FaultSections::takeLine(Reading& reading, const ValueLine& line)
     if (!p) return nullptr;
     p->wertGeraet = line.value;
     p->wertUser = line.value;
-    if (!reading.touched.contains(p)) reading.touched.append(p);
+    if (!reading.touchedSet.contains(p)) {
+        reading.touchedSet.insert(p);
+        reading.touched.append(p);
+    }
     return p;
 }
 

@@ -11,6 +11,7 @@
 #include "diagnostics/ErrorMemoryList.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -60,6 +61,8 @@ private:
         QHash<double, QString> classes;
         QHash<double, QString> qualifiers;
         QList<parameter*> touched;
+        // The same, to ask without a walk: a file's lines may name every parameter.
+        QSet<const parameter*> touchedSet;
     };
     bool readSection(const QStringList& lines, qsizetype& at, QList<ValueLine>& values, QString& why);
     bool LeseParamQrxFehler(Reading& reading, ErrParaListe& list, qint32 iErr, std::span<const ValueLine> values);

@@ -292,7 +292,10 @@ bool LoadSave::loadParameterFile(const QString& path)
         showReadError(path, error);
         return false;
     }
-    const files::ParsedParameterFile parsed = files::parseParameterFile(*bytes);
+    // The window repaints while a long file is split and read: the section
+    // readers after the parse let events run the same way.
+    Util::PacedEvents letEventsRun(Util::PacedEvents::kIntervalMilliseconds, clock);
+    const files::ParsedParameterFile parsed = files::parseParameterFile(*bytes, [&letEventsRun] { letEventsRun(); });
     if (parsed.fault) {
         showReadError(path, parsed.fault->describe());
         return false;
@@ -319,7 +322,7 @@ bool LoadSave::loadParameterFile(const QString& path)
     if (!online && seams_.errorMemory) seams_.errorMemory->readFehlerspeicherDaten(content.lines);
     takeMonitorRows(content, online);
     if (seams_.motionSequences && seams_.motionSequences->IsSatzverarbeitung())
-        seams_.motionSequences->readSatzdaten(path);
+        seams_.motionSequences->readSatzdaten(content.lines);
 
     if (!online) {
         for (const auto& group : list_.paraGruppenListe) group->entferneNichtUnterstuetzteParameter();

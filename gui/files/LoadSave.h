@@ -6,6 +6,8 @@
 // device and user values). A file is read whole and checked before anything
 // of it is taken; a save replaces the old file only once it is complete.
 
+#include "core/Wait.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -46,6 +48,9 @@ public:
     LoadSave(AppState& state, ObjectAccessServices& access, ParaListe& list, ParameterFileSeams seams = {});
 
     ParameterFileSeams& seams() { return seams_; }
+
+    // The clock that paces the window events a long file's parse lets run (tests step it).
+    Util::MillisecondClock clock = Util::steadyClock();
 
     // True when the file was written; a failure has been shown.
     bool saveParameterFile(const QString& path);

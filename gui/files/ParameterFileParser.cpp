@@ -4,7 +4,6 @@
 #include "core/TextHelpers.h"
 #include "files/ParameterFileFormat.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <cmath>
@@ -15,17 +14,29 @@ namespace {
 
 enum class Section { None, Parameter, Monitoring, Other };
 
+// "[<prefix><digits>]": a numbered section, checked by hand (a file may
+// hold a hundred thousand of them).
+bool isNumberedSection(QStringView name, const char16_t* prefix)
+{
+    const QStringView head(prefix);
+    if (!name.startsWith(head) || !name.endsWith(u']')) return false;
+    const QStringView number = name.mid(head.size(), name.size() - head.size() - 1);
+    if (number.isEmpty()) return false;
+    for (const QChar c : number)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
 bool isKnownSection(const QString& name)
 {
+    if (isNumberedSection(name, qrx::kFaultPrefix) || isNumberedSection(name, qrx::kTunePrefix)) return true;
     static const QStringList fixed = {
         QString::fromUtf16(qrx::kParameter),   QString::fromUtf16(qrx::kMonitoring),
         QString::fromUtf16(qrx::kSynchronousErrors), QString::fromUtf16(qrx::kMotionSequenceData),
         QString::fromUtf16(qrx::kScopeData),   QString::fromUtf16(qrx::kScopeSignal),
         QString::fromUtf16(qrx::kScopeComment),
     };
-    if (fixed.contains(name)) return true;
-    static const QRegularExpression numbered(QStringLiteral(R"(^\[(TUNE_CONFIGURATION_|FAULT_)\d+\]$)"));
-    return numbered.match(name).hasMatch();
+    return fixed.contains(name);
 }
 
 // The blanks around a field that the reader drops: only those the file's
@@ -127,7 +138,9 @@ bool readAddress(const QStringList& fields, qint16& index, qint16& subindex, QSt
 
 class Parser {
 public:
-    explicit Parser(ParsedParameterFile& out) : out_(out), content_(out.content) {}
+    Parser(ParsedParameterFile& out, const std::function<void()>& everyFewLines)
+        : out_(out), content_(out.content), everyFewLines_(everyFewLines)
+    {}
 
     void run(const TextLines& text)
     {
@@ -137,7 +150,10 @@ public:
             return fail(1, QStringLiteral("the file does not begin with \"%1\"").arg(QString::fromUtf16(qrx::kFileFormatLine)));
         qsizetype n = 1;
         for (; n < lines.size() && lines[n].startsWith(u'#'); ++n) readHeader(lines[n]);
-        for (; n < lines.size() && !out_.fault; ++n) readLine(int(n + 1), lines[n]);
+        for (; n < lines.size() && !out_.fault; ++n) {
+            readLine(int(n + 1), lines[n]);
+            if (n % kLinesBetweenCalls == 0 && everyFewLines_) everyFewLines_();
+        }
         if (out_.fault) return;
         if (section_ != Section::None)
             return fail(int(lines.size()), QStringLiteral("the file ends inside the section %1: it was cut short").arg(sectionName_));
@@ -237,6 +253,7 @@ private:
     QString sectionName_;
     // A set: a file may hold many thousand numbered sections.
     QSet<QString> seen_;
+    const std::function<void()>& everyFewLines_;
 };
 
 } // namespace
@@ -259,15 +276,15 @@ std::optional<double> readValueField(QStringView text)
     return value;
 }
 
-ParsedParameterFile parseParameterFile(const QByteArray& bytes)
+ParsedParameterFile parseParameterFile(const QByteArray& bytes, const std::function<void()>& everyFewLines)
 {
     ParsedParameterFile parsed;
-    const TextLines text = splitTextLines(bytes);
+    const TextLines text = splitTextLines(bytes, everyFewLines);
     if (text.fault) {
         parsed.fault = text.fault;
         return parsed;
     }
-    Parser(parsed).run(text);
+    Parser(parsed, everyFewLines).run(text);
     if (parsed.fault) parsed.content = {};
     return parsed;
 }

@@ -49,7 +49,8 @@ struct ParsedParameterFile {
     std::optional<FileFault> fault;
 };
 
-ParsedParameterFile parseParameterFile(const QByteArray& bytes);
+// everyFewLines as splitTextLines takes it, for the split and the reading.
+ParsedParameterFile parseParameterFile(const QByteArray& bytes, const std::function<void()>& everyFewLines = {});
 
 // A decimal whole number of 16 bits ("-5", " 12"); nothing for any other text.
 // Both fields may stand between blanks that the code page can write (tab to

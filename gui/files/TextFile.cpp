@@ -87,12 +87,14 @@ QString FileFault::describe() const
     return QStringLiteral("line %1: %2").arg(line).arg(text);
 }
 
-TextLines splitTextLines(const QByteArray& bytes)
+TextLines splitTextLines(const QByteArray& bytes, const std::function<void()>& everyFewLines)
 {
     TextLines result;
     const std::optional<QString> decoded = decodeText(bytes, result.fault);
     if (!decoded) return result;
     const QString& text = *decoded;
+    // One allocation for the list of a long file, not one per doubling.
+    result.lines.reserve(text.count(u'\n') + 1);
     int lineNumber = 1;
     qsizetype start = 0;
     const qsizetype size = text.size();
@@ -112,7 +114,7 @@ TextLines splitTextLines(const QByteArray& bytes)
         result.lines << text.mid(start, i - start);
         if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n') ++i;
         start = i + 1;
-        ++lineNumber;
+        if (++lineNumber % kLinesBetweenCalls == 0 && everyFewLines) everyFewLines();
     }
     return result;
 }

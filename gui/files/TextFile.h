@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace qoma::gui::files {
@@ -38,7 +39,10 @@ struct TextLines {
 // otherwise be one line, whose commands or values after the first are lost
 // without a word); text after the last line end is a last line. Refused: NUL characters, text that its byte-order mark does not fit,
 // a line longer than kMaxLineLength.
-TextLines splitTextLines(const QByteArray& bytes);
+// everyFewLines, when given, is called after every kLinesBetweenCalls lines
+// (a long file's caller lets window events run there).
+inline constexpr qsizetype kLinesBetweenCalls = 256;
+TextLines splitTextLines(const QByteArray& bytes, const std::function<void()>& everyFewLines = {});
 
 // Why a line would not read back as that one line; empty when it would.
 QString unreadableLine(const QString& line);

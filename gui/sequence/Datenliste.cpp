@@ -12,24 +12,29 @@ constexpr int kKeyAlreadyPresent = 457;
 
 Datensatz& Datenliste::Add(std::shared_ptr<Datensatz> m, const QString& mName)
 {
-    for (const Entry& entry : records_)
-        if (entry.key == mName)
-            throw GuiError(kKeyAlreadyPresent,
-                           QStringLiteral("This key is already associated with an element of this collection"));
+    if (keys_.contains(mName))
+        throw GuiError(kKeyAlreadyPresent,
+                       QStringLiteral("This key is already associated with an element of this collection"));
     records_.append({mName, std::move(m)});
+    keys_.insert(mName);
     return *records_.last().record;
 }
 
 bool Datenliste::Remove(const Index& index)
 {
     Datensatz& record = item(index);
-    records_.removeIf([&record](const Entry& e) { return e.record.get() == &record; });
+    records_.removeIf([&](const Entry& e) {
+        if (e.record.get() != &record) return false;
+        keys_.remove(e.key);
+        return true;
+    });
     return true;
 }
 
 bool Datenliste::RemoveAll()
 {
     records_.clear();
+    keys_.clear();
     return true;
 }
 

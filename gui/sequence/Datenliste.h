@@ -6,6 +6,7 @@
 #include "sequence/Datensatz.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -47,6 +48,9 @@ private:
         std::shared_ptr<Datensatz> record;
     };
     QList<Entry> records_;
+    // The keys of records_: an add checks its key without a walk (a file's
+    // section may add thousands of records).
+    QSet<QString> keys_;
 };
 
 } // namespace qoma::gui

@@ -25,6 +25,7 @@ constexpr int kMaxFieldLines = 32767;
 constexpr int kListStartCount = 15;
 constexpr int kListStartRunning = 10;
 constexpr double kListRecordsSpan = 16.0;
+constexpr qsizetype kLinesBetweenLooks = 64;
 
 // Record-view subindices as the section names the fields.
 namespace fieldsub {
@@ -188,7 +189,7 @@ void ModuleSatzbearbeitung::setUpForFile()
     editor_.gAvailCntParam.InitParam(editor_, QString::fromUtf16(seqname::kAvailCnt), false);
 }
 
-void ModuleSatzbearbeitung::readFieldLine(const QString& line, int& targetLines)
+void ModuleSatzbearbeitung::readFieldLine(const QString& line, int& targetLines, QHash<int, Datensatz*>& byNumber)
 {
     QStringList parts;
     Util::splitLine(line, QStringLiteral(" "), 6, parts);
@@ -205,12 +206,13 @@ void ModuleSatzbearbeitung::readFieldLine(const QString& line, int& targetLines)
         record->InitDatensatz(editor_, recordNumber);
         take(record->Typ);
         record->updateColEmptyBits(editor_);
-        editor_.gDatenliste.Add(std::move(record), parts.value(0));
+        Datensatz& added = editor_.gDatenliste.Add(std::move(record), parts.value(0));
+        if (!byNumber.contains(added.number())) byNumber.insert(added.number(), &added);
         return;
     }
     if (subindex < fieldsub::kTarget || subindex > fieldsub::kOutEnd) return;
-    Datensatz* record = nullptr;
-    if (!editor_.gDatenliste.GetDatensatzByIndex(recordNumber, record)) return;
+    Datensatz* const record = byNumber.value(recordNumber, nullptr);
+    if (!record) return;
     switch (subindex) {
     case fieldsub::kTarget:
         ++targetLines;
@@ -232,35 +234,50 @@ void ModuleSatzbearbeitung::readFieldLine(const QString& line, int& targetLines)
     }
 }
 
+void ModuleSatzbearbeitung::readSection(const QStringList& fileLines, bool& readAny)
+{
+    editor_.gHasDataOut = IsDataOut();
+    const QString header = QString::fromUtf16(qrx::kMotionSequenceData);
+    int fieldLines = 0;
+    int targetLines = 0;
+    bool inSection = false;
+    QHash<int, Datensatz*> byNumber;
+    // A file of many other sections has many lines: events run at a steady
+    // pace, and the clock is looked at every few lines, not per line.
+    Util::PacedEvents letEventsRun;
+    qsizetype linesRead = 0;
+    for (const QString& line : fileLines) {
+        if (!inSection) {
+            inSection = line.startsWith(header);
+        } else if (line.isEmpty()) {
+            inSection = false;
+        } else {
+            if (!readAny) setUpForFile();
+            readAny = true;
+            if (++fieldLines > kMaxFieldLines) throw GuiError::overflow();
+            readFieldLine(line, targetLines, byNumber);
+        }
+        if (++linesRead % kLinesBetweenLooks == 0) letEventsRun();
+    }
+}
+
+bool ModuleSatzbearbeitung::readSatzdaten(const QStringList& fileLines)
+{
+    bool readAny = false;
+    guarded(editor_.app, kModule, QStringLiteral("readSatzdaten"), [&] { readSection(fileLines, readAny); });
+    return readAny;
+}
+
 bool ModuleSatzbearbeitung::readSatzdaten(const QString& path)
 {
     bool readAny = false;
     guarded(editor_.app, kModule, QStringLiteral("readSatzdaten"), [&] {
-        editor_.gHasDataOut = IsDataOut();
         QString error;
         const auto bytes = files::readFileBytes(path, error);
         if (!bytes) throw GuiError(53, error.isEmpty() ? QStringLiteral("File not found") : error);
         const files::TextLines text = files::splitTextLines(*bytes);
         if (text.fault) throw GuiError(62, text.fault->describe());
-        const QString header = QString::fromUtf16(qrx::kMotionSequenceData);
-        int fieldLines = 0;
-        int targetLines = 0;
-        bool inSection = false;
-        // A file of many other sections has many lines: events run at a steady pace, not per line.
-        Util::PacedEvents letEventsRun;
-        for (const QString& line : text.lines) {
-            if (!inSection) {
-                inSection = line.startsWith(header);
-            } else if (line.isEmpty()) {
-                inSection = false;
-            } else {
-                if (!readAny) setUpForFile();
-                readAny = true;
-                if (++fieldLines > kMaxFieldLines) throw GuiError::overflow();
-                readFieldLine(line, targetLines);
-            }
-            letEventsRun();
-        }
+        readSection(text.lines, readAny);
     });
     return readAny;
 }

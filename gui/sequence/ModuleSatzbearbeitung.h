@@ -6,13 +6,16 @@
 
 #include "core/services/MotionSequenceServices.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
 
 namespace qoma::gui {
 
+class Datensatz;
 class ProgressSink;
 struct RecordSource;
 struct SequenceEditorState;
@@ -44,14 +47,22 @@ public:
     bool erzeugeDatacontrol();
     double getWertUserByName(const QString& name) const;
     QList<MotionSequenceField> recordFields() const override;
-    bool readSatzdaten(const QString& path) override;
+    bool readSatzdaten(const QStringList& fileLines) override;
+    // The same, of the file at path read whole first.
+    bool readSatzdaten(const QString& path);
 
     Hooks& hooks() { return hooks_; }
 
 private:
     void setUpForFile();
-    // One field line of the section; true when it was one.
-    void readFieldLine(const QString& line, int& targetLines);
+    // One field line of the section; true when it was one. byNumber: the
+    // records this reading added, the first of each number (the one the
+    // list's search by number finds), so that a line finds its record
+    // without a walk of the list.
+    void readFieldLine(const QString& line, int& targetLines, QHash<int, Datensatz*>& byNumber);
+    // The section's lines read; readAny set at the first field line (kept
+    // when a later line fails).
+    void readSection(const QStringList& fileLines, bool& readAny);
 
     SequenceEditorState& editor_;
     Hooks hooks_;

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace qoma::gui {
 
@@ -25,8 +26,9 @@ public:
     // The fields of every record in list order, each record's fields in the
     // file's order (OutStrt and OutEnd only when the drive has them).
     virtual QList<MotionSequenceField> recordFields() const = 0;
-    // Reads "[MotionSequenceData]" of the file at path; true when it read a record line.
-    virtual bool readSatzdaten(const QString& path) = 0;
+    // Reads "[MotionSequenceData]" of a parameter file's lines (the load's
+    // own read of the file, not a second one); true when it read a record line.
+    virtual bool readSatzdaten(const QStringList& fileLines) = 0;
 };
 
 } // namespace qoma::gui

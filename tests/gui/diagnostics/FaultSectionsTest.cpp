@@ -5,12 +5,14 @@
 // section and ends the reading, keeping the sections before it.
 #include "DiagnosticsFixture.h"
 #include "params/ParaListe.h"
+#include "params/ParameterEvents.h"
 #include "params/parameter.h"
 #include "core/ErrorTexts.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 
 #include <fcntl.h>
@@ -371,6 +373,27 @@ TEST_F(FaultSectionsTest, WindowEventsRunWhileTheSectionsAreRead)
     EXPECT_EQ(sections.gFileErrList->FehlerListe.size(), 3);
 }
 
+// The parameters the sections set are told of their change once each, after
+// the reading, however many lines name them.
+TEST_F(FaultSectionsTest, EachParameterTheSectionsSetIsToldOnce)
+{
+    offlineServo();
+    QHash<const parameter*, int> told;
+    double numberWhenTold = 0;
+    QObject::connect(&list.events(), &ParameterEvents::valueChanged, [&](const parameter* p) {
+        ++told[p];
+        if (p->Index == 51 && p->subindex == 1) numberWhenTold = p->wertGeraet;
+    });
+    window.readFehlerspeicherDaten(manySections(5));
+    ASSERT_EQ(told.size(), 4);
+    for (const auto [index, subindex] : {std::pair{51, 1}, {51, 2}, {51, 3}, {51, 4}}) {
+        const parameter* p = list.getParameter(static_cast<qint16>(index), static_cast<qint16>(subindex));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(told.value(p), 1) << index << "." << subindex;
+    }
+    EXPECT_EQ(numberWhenTold, 0x1100 + 5 % 8); // the last section's value, once all were read
+}
+
 TEST_F(FaultSectionsTest, EntriesPast32767KeepTheirNumbers)
 {
     offlineServo();
@@ -395,6 +418,45 @@ TEST_F(FaultSectionsTest, EntriesPast32767KeepTheirNumbers)
     EXPECT_EQ(read->getErrParameter(kSections), &entries.last());
     EXPECT_EQ(read->getErrParameter(32768), nullptr);
     EXPECT_EQ(read->getErrParameter(-32767), nullptr);
+}
+
+// A value line as the program writes it ("51,4,12") and the same numbers in
+// any other form the reader takes (blanks, quotes, hexadecimal) read alike,
+// down to the sign of a zero.
+TEST_F(FaultSectionsTest, ValueLinesReadAlikeWhateverTheirForm)
+{
+    offlineServo();
+    parameter* time = list.getParameter(51, 4);
+    ASSERT_NE(time, nullptr);
+    struct Row {
+        const char* written;
+        const char* other;
+        double value;
+    };
+    const Row rows[] = {
+        {"51,4,12", " 51 , 4 , 12 ", 12},
+        {"051,00004,000000000000012", "\"51\",\"4\",\"12\"", 12},
+        {"51,4,4294967295", "51,4,0xFFFFFFFF", 4294967295.0},
+        {"51,4,-2147483648", "51,4, -2147483648", -2147483648.0},
+        {"51,4,-0", "51,4,-0 ", -0.0},
+    };
+    for (const Row& r : rows) {
+        for (const char* line : {r.written, r.other}) {
+            SCOPED_TRACE(line);
+            test.messages.shown.clear();
+            time->wertGeraet = 7;
+            window.readFehlerspeicherDaten(
+                {"[FAULT_1]", "51,1,29953", "51,2,3", QString::fromLatin1(line), "51,3,2", ""});
+            EXPECT_TRUE(test.messages.shown.empty());
+            EXPECT_EQ(time->wertGeraet, r.value);
+            EXPECT_EQ(std::signbit(time->wertGeraet), std::signbit(r.value));
+            window.QrxFehlerspeicherAnzeigen();
+            ASSERT_NE(window.gShownErrList(), nullptr);
+            ASSERT_EQ(window.gShownErrList()->FehlerListe.size(), 1);
+            EXPECT_EQ(window.gShownErrList()->FehlerListe[0].errTime,
+                      Fehlerspeicher::runningTimeText(static_cast<quint32>(static_cast<qint64>(r.value))));
+        }
+    }
 }
 
 TEST_F(FaultSectionsTest, SectionsOfADescriptionWithFewerRecordedValuesReadWhole)

@@ -49,6 +49,15 @@ TEST_F(MalformedParameterFileTest, TheValidBaseFileLoads)
     EXPECT_TRUE(test.messages.shown.empty());
 }
 
+TEST_F(MalformedParameterFileTest, NumberedSectionsOfAnyNumberLoad)
+{
+    const QString path = filePath("numbered.qrx");
+    ASSERT_TRUE(writeBytes(path, validFile({}, "[FAULT_1]\r\n\r\n[FAULT_0070]\r\n\r\n[TUNE_CONFIGURATION_3]\r\n\r\n"
+                                               "[TUNE_CONFIGURATION_123456789012]\r\n\r\n")));
+    EXPECT_TRUE(loadSave.loadParameterFile(path));
+    EXPECT_TRUE(test.messages.shown.empty());
+}
+
 TEST_F(MalformedParameterFileTest, EachIsRefusedWholeWithItsLine)
 {
     QByteArray cutShort = validFile();
@@ -70,6 +79,13 @@ TEST_F(MalformedParameterFileTest, EachIsRefusedWholeWithItsLine)
         {"bad monitoring line", QByteArray(validFile()).replace("[Monitoring]\r\n50,4", "[Monitoring]\r\n50;4"),
          "line 13: a monitoring line needs index and subindex"},
         {"unknown section", validFile({}, "[Bogus]\r\n1,2\r\n\r\n"), "line 18: an unknown section [Bogus]"},
+        {"numbered section without its number", validFile({}, "[FAULT_]\r\n\r\n"), "line 18: an unknown section [FAULT_]"},
+        {"numbered section with more than digits", validFile({}, "[FAULT_1x]\r\n\r\n"),
+         "line 18: an unknown section [FAULT_1x]"},
+        {"numbered section with a sign", validFile({}, "[TUNE_CONFIGURATION_-1]\r\n\r\n"),
+         "line 18: an unknown section [TUNE_CONFIGURATION_-1]"},
+        {"numbered section of other digits", validFile({}, "[FAULT_\xB2]\r\n\r\n"),
+         "line 18: an unknown section [FAULT_\xB2]"},
         {"stray line", validFile({}, "stray\r\n"), "line 18: a line outside any section: \"stray\""},
         {"parameter name with blank", QByteArray(validFile()).replace("[Parameter]", " [Parameter]"),
          "line 8: a line outside any section: \" [Parameter]\""},

@@ -7,6 +7,7 @@
 
 #include "core/Cp1252.h"
 #include "core/MainModul.h"
+#include "core/Wait.h"
 #include "files/ScriptFile.h"
 #include "files/TextFile.h"
 #include "support/FifoRelease.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QMap>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -132,12 +134,12 @@ public:
                 {3, 48, 17, -2147483648.0, QStringLiteral("Typ")},          // 19
                 {123456, 12345, 30000, 1234567890, QStringLiteral("Long")}}; // 29
     }
-    bool readSatzdaten(const QString& path) override
+    bool readSatzdaten(const QStringList& fileLines) override
     {
-        readFrom = path;
+        readFrom = fileLines;
         return true;
     }
-    QString readFrom;
+    QStringList readFrom;
 };
 
 TEST_F(ParameterFileTest, MotionSequenceLinesArePaddedToTheirColumnAndReadByTheEditor)
@@ -155,7 +157,39 @@ TEST_F(ParameterFileTest, MotionSequenceLinesArePaddedToTheirColumnAndReadByTheE
     EXPECT_FALSE(loadSave.loadParameterFile(path)); // offline, the file names no program to load
     EXPECT_TRUE(records.readFrom.isEmpty());
     ASSERT_TRUE(loadSave.loadParameterFile(QStringLiteral(QOMA_SOURCE_DIR "/gui/data/samples/qoma212490_00260.qrx")));
-    EXPECT_EQ(records.readFrom, QStringLiteral(QOMA_SOURCE_DIR "/gui/data/samples/qoma212490_00260.qrx"));
+    // The load's own lines of the file: it is not read a second time.
+    EXPECT_EQ(records.readFrom, linesOf(fileBytes(QStringLiteral(QOMA_SOURCE_DIR "/gui/data/samples/qoma212490_00260.qrx"))));
+}
+
+// A long file's parse lets the window's events run at a steady pace, before
+// anything of the file is taken.
+TEST_F(ParameterFileTest, WindowEventsRunWhileALongFileIsParsed)
+{
+    connectServo();
+    param("GEAR_NUMERATOR").wertUser = -25;
+    const QString path = filePath("long.qrx");
+    ASSERT_TRUE(loadSave.saveParameterFile(path));
+    QByteArray bytes = fileBytes(path);
+    QByteArray comment = "[SCOPE_COMMENT]\r\n";
+    for (int n = 0; n < 3000; ++n) comment += "line\r\n";
+    bytes.replace("[Monitoring]", comment + "\r\n[Monitoring]");
+    ASSERT_TRUE(writeBytes(path, bytes));
+    param("GEAR_NUMERATOR").wertUser = 5;
+
+    qint64 now = 0;
+    loadSave.clock = [&now] { return now += Util::PacedEvents::kIntervalMilliseconds; };
+    int beforeAnyValue = 0;
+    int afterIt = 0;
+    QTimer due;
+    due.setSingleShot(true);
+    QObject::connect(&due, &QTimer::timeout,
+                     [&] { ++(param("GEAR_NUMERATOR").wertUser == 5 ? beforeAnyValue : afterIt); });
+    due.start(0);
+    ASSERT_TRUE(loadSave.loadParameterFile(path));
+    Util::letEventsRun();
+    EXPECT_EQ(beforeAnyValue, 1);
+    EXPECT_EQ(afterIt, 0);
+    EXPECT_EQ(param("GEAR_NUMERATOR").wertUser, -25);
 }
 
 TEST_F(ParameterFileTest, OfflineSaveWithoutIdentityWritesABlankNameAndAnEmptyProgramNumber)

@@ -193,6 +193,19 @@ TEST_F(SequenceModelTest, ADuplicateKeyIsRefusedAndTheListStays)
     EXPECT_EQ(editor.gDatenliste.count(), 1);
 }
 
+// A key is free again once its record is removed, alone or with all others.
+TEST_F(SequenceModelTest, ARemovedRecordsKeyCanBeAddedAgain)
+{
+    editor.gDatenliste.Add(std::make_shared<Datensatz>(), QStringLiteral("3"));
+    editor.gDatenliste.Add(std::make_shared<Datensatz>(), QStringLiteral("4"));
+    EXPECT_TRUE(editor.gDatenliste.Remove(QStringLiteral("3")));
+    EXPECT_NO_THROW(editor.gDatenliste.Add(std::make_shared<Datensatz>(), QStringLiteral("3")));
+    EXPECT_THROW(editor.gDatenliste.Add(std::make_shared<Datensatz>(), QStringLiteral("4")), GuiError);
+    EXPECT_TRUE(editor.gDatenliste.RemoveAll());
+    EXPECT_NO_THROW(editor.gDatenliste.Add(std::make_shared<Datensatz>(), QStringLiteral("4")));
+    EXPECT_EQ(editor.gDatenliste.count(), 1);
+}
+
 TEST_F(SequenceModelTest, TheSequenceControlBindsItsObjects)
 {
     module.erzeugeDatacontrol();

@@ -152,6 +152,27 @@ TEST_F(SequenceSectionTest, OddLinesAreSkippedAndADuplicateRecordEndsTheReading)
     EXPECT_TRUE(messages()[0].contains(QStringLiteral("457")));
 }
 
+// Two records of one number under different texts ("3", "03"): the field
+// lines of that number go to the first, as the list's search by number has it.
+TEST_F(SequenceSectionTest, FieldLinesOfANumberHeldTwiceGoToTheFirstRecord)
+{
+    test.state.gConnectionKind = 0;
+    const QString file = path("twice.qrx");
+    writeFile(file, {QStringLiteral("[MotionSequenceData]"), QStringLiteral("3 48 17 1 # Datatype"),
+                     QStringLiteral("03 48 17 2 # Datatype"), QStringLiteral("3 48 19 700 # Dataspeed"),
+                     QStringLiteral("3 48 18 11 # Datatarget"), QStringLiteral("3 48 18 12 # Datatarget"), QString()});
+    EXPECT_TRUE(module.readSatzdaten(file));
+    EXPECT_TRUE(messages().isEmpty());
+    ASSERT_EQ(editor.gDatenliste.count(), 2);
+    const Datensatz& first = editor.gDatenliste.item(QStringLiteral("3"));
+    const Datensatz& second = editor.gDatenliste.item(QStringLiteral("03"));
+    EXPECT_EQ(first.Speed.param().wertUser, 700);
+    EXPECT_EQ(first.TargetHome.param().wertUser, 11);
+    EXPECT_EQ(first.TargetOther.param().wertUser, 12);
+    EXPECT_NE(second.Speed.param().wertUser, 700);
+    EXPECT_EQ(second.Typ.param().wertUser, 2);
+}
+
 TEST_F(SequenceSectionTest, AFileThatCannotBeReadIsReported)
 {
     EXPECT_FALSE(module.readSatzdaten(path("missing.qrx")));

@@ -42,7 +42,7 @@ public:
     explicit NoMotionSequences(const ParaListe& list) : list_(list) {}
     bool IsSatzverarbeitung() const override;
     QList<MotionSequenceField> recordFields() const override { return {}; }
-    bool readSatzdaten(const QString&) override { return false; }
+    bool readSatzdaten(const QStringList&) override { return false; }
 
 private:
     const ParaListe& list_;
