@@ -63,6 +63,16 @@ Program::Options testOptions(TestState& test)
     return programOptions(test, noComponent());
 }
 
+// The window stands in a frame of the main window's area and shows there
+// (the main window itself need not show).
+bool shownInTheMainWindow(Program& program, QWidget* window)
+{
+    QWidget* main = program.mainForm();
+    auto* frame = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+    return main && frame && main->findChild<QMdiArea*>()->subWindowList().contains(frame) &&
+           frame->isVisibleTo(main) && window->isVisibleTo(main);
+}
+
 TEST(Program, LeavesNoHookUnset)
 {
     TestState test;
@@ -457,12 +467,12 @@ TEST(Program, TheIoAndCaptureMenusOpenTheirWindows)
     main.menuCommand(QStringLiteral("mnuIO"));
     EXPECT_TRUE(test.state.gUseIoFlex);
     ASSERT_NE(program.ioWindows().flexForm(), nullptr);
-    EXPECT_TRUE(program.ioWindows().flexForm()->isVisible());
+    EXPECT_TRUE(shownInTheMainWindow(program, program.ioWindows().flexForm()));
     // Offline the list answers: its words hold no IO, so no rows.
     EXPECT_TRUE(program.ioWindows().flex().state().loaded);
     main.menuCommand(QStringLiteral("mnuCapture"));
     ASSERT_NE(program.ioWindows().captureForm(), nullptr);
-    EXPECT_TRUE(program.ioWindows().captureForm()->isVisible());
+    EXPECT_TRUE(shownInTheMainWindow(program, program.ioWindows().captureForm()));
     EXPECT_TRUE(test.state.gUseCapture);
     // A connection change unloads them.
     main.unloadAll(false);
@@ -473,7 +483,7 @@ TEST(Program, TheIoAndCaptureMenusOpenTheirWindows)
     main.menuCommand(QStringLiteral("mnuIO"));
     EXPECT_FALSE(test.state.gUseIoFlex);
     ASSERT_NE(program.ioWindows().fixedForm(), nullptr);
-    EXPECT_TRUE(program.ioWindows().fixedForm()->isVisible());
+    EXPECT_TRUE(shownInTheMainWindow(program, program.ioWindows().fixedForm()));
     main.unloadAll(true);
     EXPECT_EQ(program.ioWindows().fixedForm(), nullptr);
 }
@@ -497,13 +507,13 @@ TEST(Program, TheDatasetEntryOpensTheRecordWindowOnlyWithRecords)
     main.menuCommand(QStringLiteral("mnuDataset"));
     ASSERT_TRUE(program.sequenceWindow().loaded());
     EXPECT_EQ(program.sequenceEditor().gDatenliste.count(), 4);
-    EXPECT_TRUE(program.sequenceWindow().form()->isVisible());
+    EXPECT_TRUE(shownInTheMainWindow(program, program.sequenceWindow().form()));
     EXPECT_FALSE(test.state.gNoMotionSequence);
     EXPECT_TRUE(main.state().datasetVisible);
     // The operation panel asks the editor, not a stand-in.
     EXPECT_EQ(program.sequenceWindow().recordCount(), 4);
     program.sequenceWindow().form()->close();
-    EXPECT_FALSE(program.sequenceWindow().form()->isVisible());
+    EXPECT_FALSE(shownInTheMainWindow(program, program.sequenceWindow().form()));
     EXPECT_TRUE(program.sequenceWindow().loaded());
 }
 
