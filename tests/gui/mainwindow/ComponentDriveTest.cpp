@@ -447,13 +447,21 @@ TEST_F(ComponentDriveTest, TheMenusOpenTheirWindowsAsChildrenOfTheMainWindow)
     QMap<QString, QAction*> listed;
     for (QAction* action : windowMenu->actions())
         if (action->isCheckable() && action->objectName().isEmpty()) listed.insert(action->text().section(u' ', 1), action);
+    // The record window's poll stops itself; its getting the focus starts it again.
+    PollTimer& recordPoll = *program.sequenceWindow().pollTimer();
     for (QMdiSubWindow* frame : frames) {
-        SCOPED_TRACE(frame->widget()->objectName().toStdString());
+        const QString name = frame->widget()->objectName();
+        SCOPED_TRACE(name.toStdString());
         ASSERT_TRUE(listed.contains(frame->windowTitle())) << QStringList(listed.keys()).join(u'|').toStdString();
-        // Chosen, it becomes the current child (the last opened is current now).
+        recordPoll.stop();
+        // Chosen, it becomes the current child (the last opened is current now),
+        // the one the IO and capture polls take for the active window.
         listed.value(frame->windowTitle())->trigger();
         EXPECT_EQ(area.currentSubWindow(), frame);
+        EXPECT_EQ(program.ioWindows().flex().activeFormName(), name);
+        EXPECT_EQ(recordPoll.isActive(), name == QStringLiteral("frmSatzbearbeitung"));
     }
+    EXPECT_EQ(recordPoll.interval(), 1000);
 
     for (QMdiSubWindow* frame : frames) frame->move(200, 150);
     form->entry(QLatin1String(menu::kWindowCascade))->trigger();
