@@ -23,6 +23,7 @@
 #include "paramwindow/ParameterWindowLogic.h"
 #include "paramwindow/frmParameter.h"
 #include <QMdiSubWindow>
+#include <QPointer>
 #include "support/ModalWindowAnswer.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/TestSettings.h"
@@ -484,6 +485,16 @@ TEST(Program, TheIoAndCaptureMenusOpenTheirWindows)
     EXPECT_FALSE(test.state.gUseIoFlex);
     ASSERT_NE(program.ioWindows().fixedForm(), nullptr);
     EXPECT_TRUE(shownInTheMainWindow(program, program.ioWindows().fixedForm()));
+    // Its frame's close box unloads it (nothing forced: no question), and
+    // the frame goes with it: the area keeps no empty frame.
+    const QPointer<QWidget> frame = program.ioWindows().fixedForm()->parentWidget();
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(program.ioWindows().fixedForm(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&frame] { return frame.isNull(); }));
+    EXPECT_TRUE(test.messages.shown.empty());
+    main.menuCommand(QStringLiteral("mnuIO"));
+    ASSERT_NE(program.ioWindows().fixedForm(), nullptr);
     main.unloadAll(true);
     EXPECT_EQ(program.ioWindows().fixedForm(), nullptr);
 }
