@@ -1,4 +1,5 @@
 #include "io/IoWindows.h"
+#include "core/forms/ChildWindow.h"
 #include "core/forms/VisiblePlace.h"
 
 #include "core/PollTick.h"
@@ -6,6 +7,8 @@
 #include "core/forms/Twips.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace qoma::gui {
 
@@ -62,12 +65,16 @@ IoWindows::~IoWindows()
 
 QString IoWindows::activeFormName() const
 {
-    // The windows are the program's own top-level windows: the one last
-    // active stands for the main window's active child, also while the
-    // main window itself has the focus. A message box or a modal dialog is
-    // no child window: the child active before it stays the active one.
+    QWidget* owner = s_.owner ? s_.owner() : nullptr;
+    // The main window's current child, also while a message box, a modal
+    // dialog or another program has the focus.
+    if (const QMdiArea* area = childAreaOf(owner)) {
+        const QMdiSubWindow* current = area->currentSubWindow();
+        return current && current->isVisible() && current->widget() ? current->widget()->objectName() : QString();
+    }
+    // Windows of their own (no main window): the one last active stands for
+    // the active child; a message box or a modal dialog is none.
     const QWidget* active = QApplication::activeWindow();
-    const QWidget* owner = s_.owner ? s_.owner() : nullptr;
     if (active && active != owner && !active->isModal() && !active->objectName().isEmpty())
         lastActive_ = active->objectName();
     return lastActive_;
@@ -81,7 +88,9 @@ IoFlexLogic& IoWindows::flex()
         flex_->progressWindow = s_.progress;
     }
     if (!flexForm_) {
-        flexForm_ = std::make_unique<frmIOflex>(*flex_, s_.owner ? s_.owner() : nullptr);
+        QWidget* owner = s_.owner ? s_.owner() : nullptr;
+        flexForm_ = std::make_unique<frmIOflex>(*flex_, owner);
+        addChildWindow(owner, *flexForm_, ChildBorder::FixedWithMinimise);
         // The load lets events run: an unload meanwhile (a lost link) takes
         // flex_, and the kept parts stay until the caller is done.
         IoFlexLogic& loading = *flex_;
@@ -97,8 +106,7 @@ void IoWindows::showFlex()
     IoFlexLogic& logic = flex();
     if (!flexForm_) return;
     logic.show();
-    flexForm_->raise();
-    flexForm_->activateWindow();
+    bringForward(*flexForm_);
 }
 
 void IoWindows::unloadFlex()
@@ -110,7 +118,7 @@ void IoWindows::unloadFlex()
     // Perhaps from inside its poll or a force (a lost link): kept, hidden
     // and drawing nothing, until that has returned.
     flex_->onChange = nullptr;
-    flexForm_->hide();
+    setFrameVisible(*flexForm_, false);
     unloaded_.keep(FlexParts{std::move(flex_), std::move(flexForm_)},
                    [](const FlexParts& parts) { return parts.logic->running(); });
 }
@@ -119,18 +127,21 @@ IoWindowLogic& IoWindows::fixed()
 {
     if (!fixed_) fixed_ = std::make_unique<IoWindowLogic>(*s_.state, *s_.list, *s_.access, fixedTimer_, forcing_);
     if (!fixedForm_) {
-        fixedForm_ = std::make_unique<frmIO>(*s_.state, *fixed_, s_.owner ? s_.owner() : nullptr);
+        QWidget* owner = s_.owner ? s_.owner() : nullptr;
+        fixedForm_ = std::make_unique<frmIO>(*s_.state, *fixed_, owner);
+        addChildWindow(owner, *fixedForm_, ChildBorder::FixedWithMinimise);
         fixedForm_->unload = [this] { dropFixedForm(); };
         fixed_->Form_Load();
         // Its place is kept in twips, as every window's.
-        restoreWindowPlace(*fixedForm_, {double(fixed_->state().left), double(fixed_->state().top)}, KeptIn::Twips);
+        restoreWindowPlace(frameOf(*fixedForm_), {double(fixed_->state().left), double(fixed_->state().top)}, KeptIn::Twips);
     }
     return *fixed_;
 }
 
 void IoWindows::dropFixedForm()
 {
-    fixed_->Form_Unload(fixedForm_->isMinimized(), pixelsToTwips(fixedForm_->x()), pixelsToTwips(fixedForm_->y()));
+    const QWidget& frame = frameOf(*fixedForm_);
+    fixed_->Form_Unload(frame.isMinimized(), pixelsToTwips(frame.x()), pixelsToTwips(frame.y()));
     fixed_->onChange = nullptr;
     // Perhaps called from the form's own close: it goes once that is done.
     fixedForm_.release()->deleteLater();
@@ -139,8 +150,7 @@ void IoWindows::dropFixedForm()
 void IoWindows::showFixed()
 {
     fixed().show();
-    fixedForm_->raise();
-    fixedForm_->activateWindow();
+    bringForward(*fixedForm_);
 }
 
 void IoWindows::unloadFixed()
@@ -156,7 +166,9 @@ bool IoWindows::loadCapture()
         capture_ = std::make_unique<CaptureLogic>(*s_.state, *s_.list, captureTimer_);
         capture_->activeFormName = [this] { return activeFormName(); };
     }
-    captureForm_ = std::make_unique<frmCapture>(*capture_, s_.owner ? s_.owner() : nullptr);
+    QWidget* owner = s_.owner ? s_.owner() : nullptr;
+    captureForm_ = std::make_unique<frmCapture>(*capture_, owner);
+    addChildWindow(owner, *captureForm_, ChildBorder::Fixed);
     captureForm_->unload = [this] { unloadCapture(); };
     if (!capture_->Form_Load()) {
         captureForm_.reset();
@@ -169,8 +181,7 @@ void IoWindows::showCapture()
 {
     if (!loadCapture()) return;
     capture_->show();
-    captureForm_->raise();
-    captureForm_->activateWindow();
+    bringForward(*captureForm_);
     capture_->UpdateCapture();
 }
 

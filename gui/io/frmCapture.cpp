@@ -1,4 +1,5 @@
 #include "io/frmCapture.h"
+#include "core/forms/ChildWindow.h"
 
 #include "core/forms/Twips.h"
 #include "io/IoRowWidgets.h"
@@ -145,7 +146,7 @@ void frmCapture::render()
     frameStatus->resize(rowWidth, frameStatus->height());
     const int width = std::max(twipsToPixels(kWindowWidth), rowWidth + twipsToPixels(kWindowWidth - kRowWidth));
     setFixedSize(width, twipsToPixels(std::max(s.innerHeight, CaptureLogic::kStatusTop)));
-    setVisible(s.visible);
+    setFrameVisible(*this, s.visible);
 }
 
 void frmCapture::closeEvent(QCloseEvent* event)

@@ -1,4 +1,5 @@
 #include "io/frmIO.h"
+#include "core/forms/ChildWindow.h"
 
 #include "core/AppState.h"
 #include "core/forms/Twips.h"
@@ -132,7 +133,7 @@ void frmIO::render()
         channels[c]->setVisible(ch.visible);
     }
     frameAnalog->setVisible(s.analogueFrameVisible);
-    setVisible(s.visible);
+    setFrameVisible(*this, s.visible);
 }
 
 void frmIO::closeEvent(QCloseEvent* event)

@@ -1,4 +1,5 @@
 #include "io/frmIOflex.h"
+#include "core/forms/ChildWindow.h"
 
 #include "core/forms/Twips.h"
 #include "io/IoFlexCaptions.h"
@@ -143,7 +144,7 @@ void frmIOflex::render()
         anaRows[i]->draw(s.anaRows[i]);
     }
     setFixedSize(twipsToPixels(kWindowWidth), twipsToPixels(std::max(s.innerHeight, IoFlexLogic::kWarningBottom)));
-    setVisible(s.visible);
+    setFrameVisible(*this, s.visible);
 }
 
 void frmIOflex::closeEvent(QCloseEvent* event)

@@ -1,4 +1,5 @@
 #include "operation/OperationPanelWindow.h"
+#include "core/forms/ChildWindow.h"
 
 #include "core/AppState.h"
 #include "core/forms/Twips.h"
@@ -28,7 +29,9 @@ OperationPanelLogic& OperationPanelWindow::panel()
         logic_ = std::make_unique<OperationPanelLogic>(*s_.state, *s_.list, *s_.access, *s_.sequences, *editor);
         logic_->statusWordString = s_.statusWordString;
         logic_->autoTuning().refreshParameterGrid = s_.refreshParameterGrid;
-        form_ = std::make_unique<frmOperation>(*s_.state, *logic_, s_.owner ? s_.owner() : nullptr);
+        QWidget* owner = s_.owner ? s_.owner() : nullptr;
+        form_ = std::make_unique<frmOperation>(*s_.state, *logic_, owner);
+        addChildWindow(owner, *form_, ChildBorder::FixedWithMinimise);
         // The load lets events run: an unload meanwhile (a disconnect) takes
         // logic_, and the reaper keeps the parts until the caller is done.
         OperationPanelLogic& loading = *logic_;
@@ -41,22 +44,19 @@ OperationPanelLogic& OperationPanelWindow::panel()
 void OperationPanelWindow::showPanel()
 {
     panel().show();
-    if (form_) {
-        form_->raise();
-        form_->activateWindow();
-    }
+    if (form_) bringForward(*form_);
 }
 
 void OperationPanelWindow::unloadPanel()
 {
     if (!logic_) return;
     // The place stored is where the window is now, as at the user's close.
-    const QWidget* form = form_.get();
-    if (logic_->Form_QueryUnload(false, form->isMinimized(), pixelsToTwips(form->x()), pixelsToTwips(form->y())))
+    const QWidget& frame = frameOf(*form_);
+    if (logic_->Form_QueryUnload(false, frame.isMinimized(), pixelsToTwips(frame.x()), pixelsToTwips(frame.y())))
         return;
     logic_->IstwerteTimer().stop();
     logic_->hide();
-    form_->hide();
+    setFrameVisible(*form_, false);
     unloaded_.keep(Unloaded{std::move(sequenceControl_), std::move(logic_), std::move(form_)},
                    [](const Unloaded& panel) { return panel.logic->running(); });
 }
@@ -65,7 +65,9 @@ EncoderPositionLogic& OperationPanelWindow::encoderWindow()
 {
     if (!encoder_) {
         encoder_ = std::make_unique<EncoderPositionLogic>(*drive_);
-        encoderForm_ = std::make_unique<frmEncoderPositionSet>(*encoder_, s_.owner ? s_.owner() : nullptr);
+        QWidget* owner = s_.owner ? s_.owner() : nullptr;
+        encoderForm_ = std::make_unique<frmEncoderPositionSet>(*encoder_, owner);
+        addChildWindow(owner, *encoderForm_, ChildBorder::Fixed);
         encoder_->Form_Load();
     }
     return *encoder_;

@@ -1,4 +1,5 @@
 #include "operation/frmEncoderPositionSet.h"
+#include "core/forms/ChildWindow.h"
 
 #include "core/forms/Twips.h"
 
@@ -64,7 +65,7 @@ void frmEncoderPositionSet::render()
     UpDownEncoderPosition->setRange(toInt(s.minimum), toInt(s.maximum));
     lblEncoderUnit->setText(s.unit);
     cmdOk->setEnabled(s.missingReason.isEmpty());
-    setVisible(s.visible);
+    setFrameVisible(*this, s.visible);
 }
 
 void frmEncoderPositionSet::closeEvent(QCloseEvent* event)

@@ -1,4 +1,5 @@
 #include "operation/frmOperation.h"
+#include "core/forms/ChildWindow.h"
 #include "core/forms/VisiblePlace.h"
 
 #include "core/AppState.h"
@@ -548,9 +549,9 @@ void frmOperation::render()
     (s.startRequestLevel ? optSRhigh : optSRlow)->setChecked(true);
     if (s.loaded && !positioned_) {
         positioned_ = true;
-        restoreWindowPlace(*this, {double(s.left), double(s.top)});
+        restoreWindowPlace(frameOf(*this), {double(s.left), double(s.top)});
     }
-    setVisible(s.visible);
+    setFrameVisible(*this, s.visible);
     rendering_ = false;
 }
 
@@ -558,7 +559,8 @@ void frmOperation::closeEvent(QCloseEvent* event)
 {
     bool cancel = false;
     logic_.handle(QStringLiteral("Form_QueryUnload"), [&] {
-        cancel = logic_.Form_QueryUnload(true, isMinimized(), pixelsToTwips(x()), pixelsToTwips(y()));
+        const QWidget& frame = frameOf(*this);
+        cancel = logic_.Form_QueryUnload(true, frame.isMinimized(), pixelsToTwips(frame.x()), pixelsToTwips(frame.y()));
     });
     if (cancel) event->ignore();
     else event->accept();

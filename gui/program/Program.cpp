@@ -311,6 +311,16 @@ bool Program::componentLoadPending() const
 
 namespace {
 
+// The main window's choice of child windows to unload, less the windows
+// named: those the caller unloads by their own road.
+std::function<bool(const QString&)> otherThan(const std::function<bool(const QString&)>& unloads,
+                                              std::initializer_list<const char*> names)
+{
+    QStringList own;
+    for (const char* name : names) own << QLatin1String(name);
+    return [unloads, own](const QString& name) { return !own.contains(name) && unloads(name); };
+}
+
 // Calls back once, at the first paint of a widget of the window. Watches the
 // whole application: the main window itself gets no paint event, its
 // children cover it.
@@ -402,10 +412,12 @@ void Program::buildMainWindow(bool hiddenFormsNow)
         mainWindow_->commandSwitches().powerStageSwitched = [this](bool on) {
             parameterWindow_->setNoConfigurationWarning(on);
         };
-        // The panel and the encoder window go with the other child windows.
+        // The panel and the encoder window go with the other child windows,
+        // by their own road: closing their frames is the user's close box,
+        // which only hides them or asks.
         auto closeChildren = mainWindow_->form.closeChildWindows;
         mainWindow_->form.closeChildWindows = [this, closeChildren](const std::function<bool(const QString&)>& unloads) {
-            if (closeChildren) closeChildren(unloads);
+            if (closeChildren) closeChildren(otherThan(unloads, {"frmEncoderPositionSet", "frmOperation", "frmSatzbearbeitung"}));
             if (unloads(QStringLiteral("frmEncoderPositionSet"))) operationPanel_->unloadEncoderWindow();
             if (unloads(QStringLiteral("frmOperation"))) operationPanel_->unloadPanel();
             if (unloads(QStringLiteral("frmSatzbearbeitung"))) sequenceWindow_->unload();
@@ -448,7 +460,8 @@ void Program::wireIoWindows()
     mainWindow_->closing.resetForcing = [this] { ioWindows_->resetForcing(); };
     auto closeChildren = mainWindow_->form.closeChildWindows;
     mainWindow_->form.closeChildWindows = [this, closeChildren](const std::function<bool(const QString&)>& unloads) {
-        if (closeChildren) closeChildren(unloads);
+        // By their own road too: a frame's close box asks about the forcing.
+        if (closeChildren) closeChildren(otherThan(unloads, {"frmCapture", "frmIOflex", "frmIO"}));
         if (unloads(QStringLiteral("frmCapture"))) ioWindows_->unloadCapture();
         if (unloads(QStringLiteral("frmIOflex"))) ioWindows_->unloadFlex();
         if (unloads(QStringLiteral("frmIO"))) {

@@ -1,8 +1,11 @@
 #include "sequence/MotionSequenceWindow.h"
+#include "core/forms/ChildWindow.h"
 
 #include "core/PollTick.h"
 #include "core/AppState.h"
 #include "sequence/SequenceEditorState.h"
+
+#include <QMdiSubWindow>
 
 namespace qoma::gui {
 
@@ -32,7 +35,17 @@ SatzbearbeitungLogic& MotionSequenceWindow::window()
             if (s_.state && linkBusy(*s_.state)) return;
             if (logic_) call([](SatzbearbeitungLogic& logic) { logic.timerLesewerte_Timer(); });
         });
-        form_ = std::make_unique<frmSatzbearbeitung>(*s_.state, *logic_, s_.owner ? s_.owner() : nullptr);
+        QWidget* owner = s_.owner ? s_.owner() : nullptr;
+        form_ = std::make_unique<frmSatzbearbeitung>(*s_.state, *logic_, owner);
+        addChildWindow(owner, *form_, ChildBorder::Sizable);
+        // As a child of the main window: the poll starts again when its
+        // frame becomes the active child.
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(&frameOf(*form_)))
+            QObject::connect(frame, &QMdiSubWindow::windowStateChanged, form_.get(),
+                             [this](Qt::WindowStates before, Qt::WindowStates now) {
+                                 if (logic_ && !(before & Qt::WindowActive) && (now & Qt::WindowActive))
+                                     logic_->Form_GotFocus();
+                             });
         // The load lets events run: an unload meanwhile (a disconnect) takes
         // logic_, and the reaper keeps the parts until the caller is done.
         SatzbearbeitungLogic& loading = *logic_;
@@ -46,10 +59,8 @@ int MotionSequenceWindow::showForMenu()
 {
     window().show();
     if (form_) {
-        form_->showNormal();
-        form_->raise();
-        form_->activateWindow();
-        logic_->Form_GotFocus();
+        bringForward(*form_);
+        if (logic_) logic_->Form_GotFocus();
     }
     return s_.editor->gDatenliste.count();
 }
@@ -57,10 +68,10 @@ int MotionSequenceWindow::showForMenu()
 void MotionSequenceWindow::unload()
 {
     if (!logic_) return;
-    logic_->Form_QueryUnload(false, form_->isMinimized(), form_->placement());
+    logic_->Form_QueryUnload(false, frameOf(*form_).isMinimized(), form_->placement());
     logic_->Form_Unload();
     timer_->stop();
-    form_->hide();
+    setFrameVisible(*form_, false);
     // Whatever of it still runs returns first; then the parts go.
     unloaded_.keep(Parts{std::move(timer_), std::move(logic_), std::move(form_)},
                    [](const Parts& parts) { return parts.logic->running(); });

@@ -40,6 +40,8 @@ public:
     SatzbearbeitungLogic& window();
     frmSatzbearbeitung* form() { return form_.get(); }
     bool loaded() const { return logic_ != nullptr; }
+    // The window's poll of the drive's values, while it is loaded.
+    PollTimer* pollTimer() { return timer_.get(); }
     // For the main window's Dataset command: shows the window (its load reads
     // the records) and gives their number; without records the command hides
     // its entry and unloads the window again.

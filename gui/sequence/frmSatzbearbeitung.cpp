@@ -1,4 +1,5 @@
 #include "sequence/frmSatzbearbeitung.h"
+#include "core/forms/ChildWindow.h"
 #include "core/forms/VisiblePlace.h"
 
 #include "core/AppState.h"
@@ -271,14 +272,15 @@ void frmSatzbearbeitung::render()
         placed_ = true;
         const auto& p = s.placement;
         const SatzbearbeitungLogic::Placement design;
-        restoreWindowPlace(*this, {double(p.left), double(p.top), double(p.width), double(p.height)}, KeptIn::Twips,
+        restoreWindowPlace(frameOf(*this), {double(p.left), double(p.top), double(p.width), double(p.height)}, KeptIn::Twips,
                            KeptPlace{double(design.left), double(design.top), double(design.width), double(design.height)});
     }
     // Widened for the output columns as far as its screen holds it, and kept whole on it.
-    const int wideWidth = std::min(twipsToPixels(15195) * 6 / 5, roomFor(*this).width());
-    if (s.wide && width() < wideWidth) {
-        resize(wideWidth, height());
-        keepWhole(*this);
+    QWidget& frame = frameOf(*this);
+    const int wideWidth = std::min(twipsToPixels(15195) * 6 / 5, roomFor(frame).width());
+    if (s.wide && frame.width() < wideWidth) {
+        frame.resize(wideWidth, frame.height());
+        keepWhole(frame);
     }
     if (s.markerRow > 0 && s.markerRow < flxDatensatz->rowCount()) {
         const QRect cell = flxDatensatz->visualRect(flxDatensatz->model()->index(s.markerRow, 0));
@@ -312,26 +314,28 @@ void frmSatzbearbeitung::render()
     } else {
         cbAuswahl->hide();
     }
-    setVisible(s.visible);
+    setFrameVisible(*this, s.visible);
     rendering_ = false;
 }
 
 SatzbearbeitungLogic::Placement frmSatzbearbeitung::placement() const
 {
-    return {pixelsToTwips(x()), pixelsToTwips(y()), pixelsToTwips(width()), pixelsToTwips(height())};
+    const QWidget& frame = frameOf(*this);
+    return {pixelsToTwips(frame.x()), pixelsToTwips(frame.y()), pixelsToTwips(frame.width()), pixelsToTwips(frame.height())};
 }
 
 void frmSatzbearbeitung::changeEvent(QEvent* event)
 {
     // The window given the focus polls again (a poll stops itself offline).
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) logic_.Form_GotFocus();
+    // As a child of the main window, its frame's activation says so instead.
+    if (event->type() == QEvent::ActivationChange && &frameOf(*this) == this && isActiveWindow()) logic_.Form_GotFocus();
     QWidget::changeEvent(event);
 }
 
 void frmSatzbearbeitung::closeEvent(QCloseEvent* event)
 {
     // The user's close only hides the window with its records and edits.
-    logic_.Form_QueryUnload(true, isMinimized(), placement());
+    logic_.Form_QueryUnload(true, frameOf(*this).isMinimized(), placement());
     event->ignore();
 }
 

@@ -15,7 +15,11 @@
 #include "mainwindow/frmMain.h"
 #include "paramwindow/ParameterWindowLogic.h"
 #include "paramwindow/frmParameter.h"
+#include "mainwindow/MenuEntries.h"
 #include "mainwindow/WindowCommands.h"
+#include "io/IoWindows.h"
+#include "operation/OperationPanelWindow.h"
+#include "sequence/MotionSequenceWindow.h"
 #include "support/Artefacts.h"
 #include "support/ModalWindowAnswer.h"
 
@@ -33,6 +37,14 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSet>
+#include <QSettings>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
@@ -373,6 +385,104 @@ TEST_F(ComponentDriveTest, TheDiagnosticMenuShowsAndClearsTheDrivesErrorMemory)
     form->entry(QStringLiteral("mnuDisconnect"))->trigger();
     EXPECT_FALSE(errorMemory.state().loaded);
     EXPECT_FALSE(form->entry(QStringLiteral("mnuFktFehlerspeicher"))->isEnabled());
+}
+
+// The windows of the Functions and IO menus stand in the main window's area:
+// each opens from its menu as the current child, with the border its design
+// gives; the Window menu lists each under its caption and brings it forward;
+// Cascade moves them. The operation panel keeps its place inside the area
+// when the disconnect unloads it.
+TEST_F(ComponentDriveTest, TheMenusOpenTheirWindowsAsChildrenOfTheMainWindow)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    load();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    form->resize(1400, 1000);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QMdiArea& area = form->mdiArea();
+    struct Row {
+        const char* entry;
+        std::function<QWidget*()> window;
+        bool minimiseButton;
+        bool fixedSize;
+    };
+    const Row rows[] = {
+        {menu::kFktBetriebsarten, [this] { return program.operationPanel().panelForm(); }, true, true},
+        {menu::kIo, [this] { return program.ioWindows().flexForm(); }, true, true},
+        {menu::kCapture, [this] { return program.ioWindows().captureForm(); }, false, true},
+        // The sample names no sensor type: its entry stays disabled, so the
+        // command the entry runs is called.
+        {nullptr, [this] { return program.operationPanel().encoderForm(); }, false, true},
+        {menu::kDataset, [this] { return program.sequenceWindow().form(); }, true, false},
+    };
+    QList<QMdiSubWindow*> frames;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.entry ? row.entry : "encoder position");
+        if (row.entry) form->entry(QLatin1String(row.entry))->trigger();
+        else program.windowCommands()->hooks.showEncoderPositionWindow();
+        QWidget* window = row.window();
+        ASSERT_NE(window, nullptr);
+        auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(area.subWindowList().contains(frame));
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(area.currentSubWindow(), frame);
+        EXPECT_EQ(frame->windowTitle(), window->windowTitle());
+        EXPECT_EQ(frame->windowFlags().testFlag(Qt::WindowMinimizeButtonHint), row.minimiseButton);
+        EXPECT_EQ(frame->windowFlags().testFlag(Qt::WindowMaximizeButtonHint), !row.fixedSize);
+        EXPECT_EQ(frame->minimumSize() == frame->maximumSize(), row.fixedSize);
+        // The frame shows the whole window.
+        EXPECT_TRUE(frame->contentsRect().contains(window->geometry()))
+            << window->geometry().width() << "x" << window->geometry().height();
+        frames << frame;
+        saveArtefact(*frame, QStringLiteral("mainwindow-child-") + window->objectName());
+        if (frames.size() == 2) saveArtefact(*form, QStringLiteral("mainwindow-operation-and-io"));
+    }
+
+    auto* windowMenu = form->menuBar()->findChild<QMenu*>(QStringLiteral("mnuWindow"));
+    ASSERT_NE(windowMenu, nullptr);
+    emit windowMenu->aboutToShow();
+    QMap<QString, QAction*> listed;
+    for (QAction* action : windowMenu->actions())
+        if (action->isCheckable() && action->objectName().isEmpty()) listed.insert(action->text().section(u' ', 1), action);
+    // The record window's poll stops itself; its getting the focus starts it again.
+    PollTimer& recordPoll = *program.sequenceWindow().pollTimer();
+    for (QMdiSubWindow* frame : frames) {
+        const QString name = frame->widget()->objectName();
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(listed.contains(frame->windowTitle())) << QStringList(listed.keys()).join(u'|').toStdString();
+        recordPoll.stop();
+        // Chosen, it becomes the current child (the last opened is current now),
+        // the one the IO and capture polls take for the active window.
+        listed.value(frame->windowTitle())->trigger();
+        EXPECT_EQ(area.currentSubWindow(), frame);
+        EXPECT_EQ(program.ioWindows().flex().activeFormName(), name);
+        EXPECT_EQ(recordPoll.isActive(), name == QStringLiteral("frmSatzbearbeitung"));
+    }
+    EXPECT_EQ(recordPoll.interval(), 1000);
+
+    for (QMdiSubWindow* frame : frames) frame->move(200, 150);
+    form->entry(QLatin1String(menu::kWindowCascade))->trigger();
+    QSet<int> lefts;
+    for (QMdiSubWindow* frame : frames) {
+        EXPECT_NE(frame->pos(), QPoint(200, 150));
+        lefts.insert(frame->x());
+    }
+    EXPECT_EQ(lefts.size(), frames.size());
+
+    QList<QPointer<QMdiSubWindow>> opened(frames.begin(), frames.end());
+    frames.front()->move(45, 30);
+    form->entry(QLatin1String(menu::kDisconnect))->trigger();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    const QSettings settings(QStringLiteral("TARVELIN"), test.state.gAppName);
+    EXPECT_EQ(settings.value(QStringLiteral("Windows/frmOperation_Left")).toInt(), 45 * 15);
+    EXPECT_EQ(settings.value(QStringLiteral("Windows/frmOperation_Top")).toInt(), 30 * 15);
+    // Unloaded with it: no frame of theirs stays shown in the area.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QPointer<QMdiSubWindow>& frame : opened)
+        if (frame && frame->isVisible()) ADD_FAILURE() << frame->windowTitle().toStdString();
 }
 
 // The same program over Modbus TCP, connected from the menu.

@@ -36,6 +36,9 @@
 #include <QTabBar>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
 
@@ -489,6 +492,9 @@ TEST_F(OperationPanelDriveTest, ClosingWhileTheMotorRunsAndAccessIsKeptBringsThe
     EXPECT_TRUE(panel().state().visible);
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+    // In front of the main window's other children, with the focus.
+    EXPECT_EQ(form->mdiArea().currentSubWindow(), f.parentWidget());
+    EXPECT_TRUE(f.isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == &f);
 }
 
 // The panel stores its place at every close, where it is at that moment:
@@ -503,7 +509,10 @@ class PanelPlaceAtUnload : public OperationPanelDriveTest, public ::testing::Wit
 TEST_P(PanelPlaceAtUnload, IsWhereThePanelIsThen)
 {
     ASSERT_TRUE(atRest());
-    panelForm()->move(150, 90);
+    // Its place is its frame's in the main window's area.
+    auto* frame = qobject_cast<QMdiSubWindow*>(panelForm()->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    frame->move(150, 90);
     GetParam().unload(*form);
     EXPECT_FALSE(program.operationPanel().panelLoaded());
     const QSettings settings(QStringLiteral("TARVELIN"), test.state.gAppName);

@@ -23,6 +23,7 @@
 #include "paramwindow/ParameterWindowLogic.h"
 #include "paramwindow/frmParameter.h"
 #include <QMdiSubWindow>
+#include <QPointer>
 #include "support/ModalWindowAnswer.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/TestSettings.h"
@@ -61,6 +62,16 @@ using namespace gui;
 Program::Options testOptions(TestState& test)
 {
     return programOptions(test, noComponent());
+}
+
+// The window stands in a frame of the main window's area and shows there
+// (the main window itself need not show).
+bool shownInTheMainWindow(Program& program, QWidget* window)
+{
+    QWidget* main = program.mainForm();
+    auto* frame = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+    return main && frame && main->findChild<QMdiArea*>()->subWindowList().contains(frame) &&
+           frame->isVisibleTo(main) && window->isVisibleTo(main);
 }
 
 TEST(Program, LeavesNoHookUnset)
@@ -457,12 +468,12 @@ TEST(Program, TheIoAndCaptureMenusOpenTheirWindows)
     main.menuCommand(QStringLiteral("mnuIO"));
     EXPECT_TRUE(test.state.gUseIoFlex);
     ASSERT_NE(program.ioWindows().flexForm(), nullptr);
-    EXPECT_TRUE(program.ioWindows().flexForm()->isVisible());
+    EXPECT_TRUE(shownInTheMainWindow(program, program.ioWindows().flexForm()));
     // Offline the list answers: its words hold no IO, so no rows.
     EXPECT_TRUE(program.ioWindows().flex().state().loaded);
     main.menuCommand(QStringLiteral("mnuCapture"));
     ASSERT_NE(program.ioWindows().captureForm(), nullptr);
-    EXPECT_TRUE(program.ioWindows().captureForm()->isVisible());
+    EXPECT_TRUE(shownInTheMainWindow(program, program.ioWindows().captureForm()));
     EXPECT_TRUE(test.state.gUseCapture);
     // A connection change unloads them.
     main.unloadAll(false);
@@ -473,7 +484,17 @@ TEST(Program, TheIoAndCaptureMenusOpenTheirWindows)
     main.menuCommand(QStringLiteral("mnuIO"));
     EXPECT_FALSE(test.state.gUseIoFlex);
     ASSERT_NE(program.ioWindows().fixedForm(), nullptr);
-    EXPECT_TRUE(program.ioWindows().fixedForm()->isVisible());
+    EXPECT_TRUE(shownInTheMainWindow(program, program.ioWindows().fixedForm()));
+    // Its frame's close box unloads it (nothing forced: no question), and
+    // the frame goes with it: the area keeps no empty frame.
+    const QPointer<QWidget> frame = program.ioWindows().fixedForm()->parentWidget();
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(program.ioWindows().fixedForm(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&frame] { return frame.isNull(); }));
+    EXPECT_TRUE(test.messages.shown.empty());
+    main.menuCommand(QStringLiteral("mnuIO"));
+    ASSERT_NE(program.ioWindows().fixedForm(), nullptr);
     main.unloadAll(true);
     EXPECT_EQ(program.ioWindows().fixedForm(), nullptr);
 }
@@ -497,13 +518,13 @@ TEST(Program, TheDatasetEntryOpensTheRecordWindowOnlyWithRecords)
     main.menuCommand(QStringLiteral("mnuDataset"));
     ASSERT_TRUE(program.sequenceWindow().loaded());
     EXPECT_EQ(program.sequenceEditor().gDatenliste.count(), 4);
-    EXPECT_TRUE(program.sequenceWindow().form()->isVisible());
+    EXPECT_TRUE(shownInTheMainWindow(program, program.sequenceWindow().form()));
     EXPECT_FALSE(test.state.gNoMotionSequence);
     EXPECT_TRUE(main.state().datasetVisible);
     // The operation panel asks the editor, not a stand-in.
     EXPECT_EQ(program.sequenceWindow().recordCount(), 4);
     program.sequenceWindow().form()->close();
-    EXPECT_FALSE(program.sequenceWindow().form()->isVisible());
+    EXPECT_FALSE(shownInTheMainWindow(program, program.sequenceWindow().form()));
     EXPECT_TRUE(program.sequenceWindow().loaded());
 }
 
