@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <vector>
@@ -160,21 +161,42 @@ inline void holdLinkWithEveryWindowOpen(gui::Program& program, TestState& test, 
     constexpr qint64 kMinute = 60 * 1000;
     constexpr qint64 kMinutes = 3;
     constexpr int kTicksAfterTheBox = 10;
+    // The status poll reads throughout: in every half minute, not only in
+    // sum. A tick that finds the link busy with a window's poll skips, so
+    // the more windows read, the fewer of its ticks read; none may stop it.
+    constexpr qint64 kStretch = kMinute / 2;
+    constexpr int kStatusReadsPerStretch = 10;
+    int stretch = 0;
+    const auto runInStretches = [&](qint64 milliseconds) {
+        for (qint64 done = 0; done < milliseconds; done += kStretch) {
+            // The drive keeps the last few thousand accesses: counted and
+            // cleared at each stretch.
+            drive.clearAccessLog();
+            if (!polling.run(std::min(kStretch, milliseconds - done))) return false;
+            int statusReads = 0;
+            const auto log = drive.accessLog();
+            for (const auto& access : log) statusReads += access.index == 28 && access.subindex == 2;
+            ++stretch;
+            EXPECT_GE(statusReads, kStatusReadsPerStretch)
+                << "status reads in half minute " << stretch << ", of " << log.size() << " accesses";
+        }
+        return true;
+    };
     const QString boxText = QStringLiteral("A message while the polls run");
     std::vector<int> beforeTheBox;
     if (options.boxInTheMiddle) {
-        EXPECT_TRUE(polling.run(kMinute));
+        EXPECT_TRUE(runInStretches(kMinute));
         bool underTheBox = false;
         test.messages.whileShown = [&](const ShownMessage& box) {
-            if (box.text == boxText) underTheBox = polling.run(kMinute / 2);
+            if (box.text == boxText) underTheBox = runInStretches(kMinute / 2);
         };
         test.state.messages->show(gui::MessageIcon::Information, QString(), boxText, gui::MessageButtons::Ok);
         test.messages.whileShown = nullptr;
         EXPECT_TRUE(underTheBox) << "the link ended under the box";
         for (const char* name : running) beforeTheBox.push_back(polling.ticks(name));
-        EXPECT_TRUE(polling.run((kMinutes - 1) * kMinute - kMinute / 2));
+        EXPECT_TRUE(runInStretches((kMinutes - 1) * kMinute - kMinute / 2));
     } else {
-        EXPECT_TRUE(polling.run(kMinutes * kMinute));
+        EXPECT_TRUE(runInStretches(kMinutes * kMinute));
     }
     drive.setFaults({});
 
@@ -192,9 +214,7 @@ inline void holdLinkWithEveryWindowOpen(gui::Program& program, TestState& test, 
             EXPECT_GT(polling.ticks(running[i]) - beforeTheBox[i], kTicksAfterTheBox) << running[i] << " after the box";
         }
     }
-    int statusReads = 0;
-    for (const auto& access : drive.accessLog()) statusReads += access.index == 28 && access.subindex == 2;
-    EXPECT_GT(statusReads, kMinutes * 60 / 2);
+    EXPECT_EQ(stretch, kMinutes * 2);
 }
 
 } // namespace qoma::guitest
