@@ -43,7 +43,7 @@ bool Datensatz::InitDatensatz(SequenceEditorState& editor, qint16 ind)
         Nummer.param().sendToDevice(); // a failed selection leaves the list's values in the copies
     }
     editor.gRecordGridCols =
-        static_cast<qint16>(editor.gHasDataOut ? seqcol::kColumnsWithOutputs : seqcol::kColumnsWithoutOutputs);
+        static_cast<qint16>(editor.gDataOutAvailable ? seqcol::kColumnsWithOutputs : seqcol::kColumnsWithoutOutputs);
     Typ.InitParam(editor, name(kDataType), false);
     updateColEmptyBits(editor);
     TargetHome.isColEmptyBit = Target().isColEmptyBit;
@@ -80,7 +80,7 @@ bool Datensatz::InitDatensatz(SequenceEditorState& editor, qint16 ind)
     AccelUnit = Accel.param().einheit;
     DecelUnit = Decel.param().einheit;
     DelayUnit = Delay.param().einheit;
-    if (editor.gHasDataOut) {
+    if (editor.gDataOutAvailable) {
         OutStrt.InitParam(editor, name(kDataOutStart), false);
         OutEnd.InitParam(editor, name(kDataOutEnd), false);
     }
@@ -147,7 +147,7 @@ std::vector<tParam*> Datensatz::transferFields(bool withOutputs)
 
 bool Datensatz::DatensatzChanged(const SequenceEditorState& editor) const
 {
-    for (const tParam* field : const_cast<Datensatz*>(this)->transferFields(editor.gHasDataOut))
+    for (const tParam* field : const_cast<Datensatz*>(this)->transferFields(editor.gDataOutAvailable))
         if (field->userDiffersFromDevice()) return true;
     return false;
 }
@@ -156,7 +156,7 @@ bool Datensatz::sendDatensatz(const SequenceEditorState& editor)
 {
     if (!DatensatzChanged(editor)) return false;
     if (!Nummer.param().sendToDevice()) return false;
-    for (tParam* field : transferFields(editor.gHasDataOut))
+    for (tParam* field : transferFields(editor.gDataOutAvailable))
         if (!field->param().sendChangeToDevice()) return false;
     return true;
 }
@@ -172,7 +172,7 @@ bool Datensatz::receiveDatensatz(SequenceEditorState& editor, const std::functio
             if (typeChanged) typeChanged();
         }
     }
-    const auto fields = transferFields(editor.gHasDataOut);
+    const auto fields = transferFields(editor.gDataOutAvailable);
     for (std::size_t k = 1; k < fields.size(); ++k)
         if (!fields[k]->receiveParam()) return false;
     return true;

@@ -166,7 +166,7 @@ QList<MotionSequenceField> ModuleSatzbearbeitung::recordFields() const
         QList<const tParam*> members{&record->Nummer, &record->Typ,   &record->TargetHome, &record->TargetOther,
                                      &record->Speed,  &record->Accel, &record->Decel,      &record->After,
                                      &record->Delay,  &record->Cond};
-        if (editor_.gHasDataOut) members << &record->OutStrt << &record->OutEnd;
+        if (editor_.gDataOutAvailable) members << &record->OutStrt << &record->OutEnd;
         for (const tParam* member : members)
             fields.append({record->Nummer.param().wertUser, member->idx, member->six, member->param().wertUser,
                            member->param().ShortName});
@@ -236,7 +236,7 @@ void ModuleSatzbearbeitung::readFieldLine(const QString& line, int& targetLines,
 
 void ModuleSatzbearbeitung::readSection(const QStringList& fileLines, bool& readAny)
 {
-    editor_.gHasDataOut = IsDataOut();
+    editor_.gDataOutAvailable = IsDataOut();
     const QString header = QString::fromUtf16(qrx::kMotionSequenceData);
     int fieldLines = 0;
     int targetLines = 0;

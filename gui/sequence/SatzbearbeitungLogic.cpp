@@ -166,10 +166,10 @@ bool SatzbearbeitungLogic::load()
         state_.placement = {number(kLeftKey, design.left), number(kTopKey, design.top),
                             number(kWidthKey, design.width), number(kHeightKey, design.height)};
     }
-    editor_.gHasDataOut = s_.module->IsDataOut();
+    editor_.gDataOutAvailable = s_.module->IsDataOut();
     s_.module->refreshKeptRecords();
     if (editor_.gDatenliste.count() == 0) s_.module->erzeugeDatensatzListe();
-    state_.wide = editor_.gHasDataOut;
+    state_.wide = editor_.gDataOutAvailable;
     if (!erzeugeDatensatzFlexgrid()) return false;
     // Binding the control reads the drive's mode; records from a file keep the file's.
     const double fileMode = editor_.gDatacontrol.Mode.param().wertUser;
@@ -290,7 +290,7 @@ void SatzbearbeitungLogic::setValueAlignments()
         grid.setColAlignment(seqcol::kNext, alignment);
         grid.setColAlignment(seqcol::kDelay, alignment);
     }
-    if (editor_.gHasDataOut) {
+    if (editor_.gDataOutAvailable) {
         grid.setColAlignment(seqcol::kOutStart, alignment);
         grid.setColAlignment(seqcol::kOutEnd, alignment);
     }
@@ -302,7 +302,7 @@ bool SatzbearbeitungLogic::erzeugeDatensatzFlexgrid()
     guarded(editor_.app, kForm, QStringLiteral("erzeugeDatensatzFlexgrid"), [&] {
         RecordGrid& grid = state_.flxDatensatz;
         while (grid.Rows() >= 3) grid.RemoveItem(2);
-        if (editor_.gHasDataOut)
+        if (editor_.gDataOutAvailable)
             grid.setFormatString(editor_.app.str(strid::kCaptionHeader) + editor_.app.str(strid::kTriggerHeader));
         int p = 0;
         for (const auto& record : editor_.gDatenliste.NewEnum()) {
@@ -312,7 +312,7 @@ bool SatzbearbeitungLogic::erzeugeDatensatzFlexgrid()
                               text(record->Speed),  record->SpeedUnit,   text(record->Accel),    record->AccelUnit,
                               text(record->Decel),  record->DecelUnit,   text(record->After),    text(record->Delay),
                               record->DelayUnit,    text(record->Cond)};
-            if (editor_.gHasDataOut) cells << text(record->OutStrt) << text(record->OutEnd);
+            if (editor_.gDataOutAvailable) cells << text(record->OutStrt) << text(record->OutEnd);
             using namespace seqcol;
             const std::pair<tParam*, int> places[] = {
                 {&record->Nummer, kNumber}, {&record->Typ, kType},     {&record->Target(), kTarget},
@@ -323,7 +323,7 @@ bool SatzbearbeitungLogic::erzeugeDatensatzFlexgrid()
                 field->IndCol = static_cast<qint16>(col);
                 field->IndRow = static_cast<qint16>(p);
             }
-            if (editor_.gHasDataOut) {
+            if (editor_.gDataOutAvailable) {
                 record->OutStrt.IndCol = kOutStart;
                 record->OutStrt.IndRow = static_cast<qint16>(p);
                 record->OutEnd.IndCol = kOutEnd;

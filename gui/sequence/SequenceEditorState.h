@@ -39,7 +39,7 @@ struct SequenceEditorState {
     tParam gCtrlWordParam;
     QString gNposName;
     qint16 gRecordGridCols = 0;
-    bool gHasDataOut = false;
+    bool gDataOutAvailable = false;
     bool gReducedRecordMode = false;
     bool gNoUnsentEdits = false;
     bool gRecordsFromFile = false;

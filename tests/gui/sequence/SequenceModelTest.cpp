@@ -46,7 +46,7 @@ TEST_F(SequenceModelTest, RecordTypesDecideTheEmptyColumnsAndTheTarget)
     };
     const Case cases[] = {{0, 0x3FC, true, false}, {1, 0, true, false}, {2, 0, true, false},
                           {3, 0, true, true},      {4, 0x3F0, true, false}, {7, 0, false, false}};
-    editor.gHasDataOut = true;
+    editor.gDataOutAvailable = true;
     Datensatz record;
     record.InitDatensatz(editor, 0);
     for (const Case& c : cases) {
@@ -137,7 +137,7 @@ TEST_F(SequenceModelTest, ReceivingOneRecordTakesTheDrivesValuesAndTellsOfANewTy
 
 TEST_F(SequenceModelTest, CellsShowUnsentEditsEmptyColumnsAndReadOnlyFields)
 {
-    editor.gHasDataOut = true;
+    editor.gDataOutAvailable = true;
     readAllRecords();
     RecordGrid grid;
     grid.setCols(16);

@@ -60,7 +60,7 @@ protected:
 TEST_F(SequenceSectionTest, SavedRecordsReadBackOfflineWithAPointWhateverTheLocale)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    editor.gHasDataOut = true;
+    editor.gDataOutAvailable = true;
     driveRecord(0, 1, 1000, 500, 1);
     driveRecord(1, 0, 0, 0, -1);
     readAllRecords();
