@@ -41,8 +41,6 @@ constexpr qint16 kMotorNamesIndex = 14;
 constexpr qint16 kMotorNamesSub = 2;
 constexpr int kMotorFamilyFromList = 99;
 const QString kAllNines = QStringLiteral("99999999");
-// A module.ini larger than this is not one.
-constexpr qint64 kMaxModuleFileBytes = 1024 * 1024;
 
 const char* const kVendorNames[4] = {"MAND_VENDOR1", "MAND_VENDOR2", "MAND_VENDOR3", "MAND_VENDOR4"};
 const char* const kProductNames[4] = {"MAND_PNAME1", "MAND_PNAME2", "MAND_PNAME3", "MAND_PNAME4"};
@@ -239,8 +237,8 @@ bool DeviceInfoLogic::readModuleDefinition()
 {
     modulNummern_.clear();
     QFile file(QDir(app_.programFolder).filePath(QString::fromLatin1(kModuleFile)));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxModuleFileBytes) return false;
-    return parseModuleDefinition(file.read(kMaxModuleFileBytes), modulNummern_);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    return parseModuleDefinition(file.readAll(), modulNummern_);
 }
 
 bool DeviceInfoLogic::parseModuleDefinition(const QByteArray& bytes, QList<qint16>& numbers)
@@ -309,24 +307,16 @@ void DeviceInfoLogic::readRevisions()
 void DeviceInfoLogic::calibrateAnalogInputs()
 {
     if (!app_.messages) return;
-    const QString question = QStringLiteral("WARNING\nThis function calibrates the analog inputs of the device hardware.\n\n"
-                                            "First clamp both analog inputs to 0V, then proceed with [OK]");
-    if (app_.messages->show(MessageIcon::Warning, kCalibrationTitle, question, MessageButtons::OkCancel) != answer::kOk)
+    const QString question = QStringLiteral("WARNING\r\nThis function calibrates the analog inputs of the device hardware."
+                                            "\r\n\r\nFirst clamp both analog inputs to 0V, then proceed with [OK]");
+    if (app_.messages->show(MessageIcon::None, kCalibrationTitle, question, MessageButtons::OkCancel) != answer::kOk)
         return;
-    const QString levelName = n("MAND_ACCESSLEVEL");
-    const QString kept = readByName(levelName);
-    if (kept.size() != kObjectTextLength) return; // a level we cannot read we could not put back
-    bool stored = false;
-    {
-        // The level goes back whichever step fails.
-        const auto restore = qScopeGuard([&] { writeByName(levelName, QString::number(unsigned32(kept))); });
-        if (writeByName(levelName, QString::number(accessCode_)).isEmpty()) return;
-        if (writeByName(n("DIAG_CALOFFSET"), QStringLiteral("1")).isEmpty()) return;
-        stored = !writeByName(n("PARAM_MSTORE"), QStringLiteral("1")).isEmpty();
-    }
-    if (stored)
-        app_.messages->show(MessageIcon::None, kCalibrationTitle, QStringLiteral("Calibration finished"),
-                            MessageButtons::Ok);
+    // Each step ends the operation silently when its write is not answered
+    // (a name the list does not hold counts so); the level stays raised.
+    if (writeByName(n("MAND_ACCESSLEVEL"), QString::number(accessCode_)).isEmpty()) return;
+    if (writeByName(n("DIAG_CALOFFSET"), QStringLiteral("1")).isEmpty()) return;
+    if (writeByName(n("PARAM_MSTORE"), QStringLiteral("1")).isEmpty()) return;
+    app_.messages->show(MessageIcon::None, kCalibrationTitle, QStringLiteral("Calibration finished"), MessageButtons::Ok);
 }
 
 void DeviceInfoLogic::Form_QueryUnload(double left, double top, bool minimised)

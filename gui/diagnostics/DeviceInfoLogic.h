@@ -5,10 +5,10 @@
 // type, name, serial number and sensor, the program number, version and
 // date, and per hardware component its type and revision, from the module
 // definitions of module.ini or else from the revision objects, which the
-// drive answers only while its access level is raised. Whoever raises the
-// level puts the former one back, also when a step fails. Numbers are read
-// unsigned. The analog-input calibration is here for the service that calls
-// it; no control of the window does.
+// drive answers only while its access level is raised; the revision reading
+// puts the former level back, also when a revision read fails. Numbers are
+// read unsigned. The window carries the analog-input calibration, which no
+// control, menu or other window invokes.
 
 #include <QByteArray>
 #include <QString>
@@ -59,8 +59,8 @@ public:
     // Reads everything once.
     void Form_Load();
     void Form_QueryUnload(double left, double top, bool minimised);
-    // Asks first; raises the level, calibrates and stores, and puts the
-    // level back whatever step failed.
+    // Asks first; raises the level, calibrates and stores, and says when it
+    // is done. The level is not written back.
     void calibrateAnalogInputs();
 
     const State& state() const { return state_; }

@@ -29,7 +29,7 @@ using ErrParaZusatzListe = QList<ErrParamZusatz>;
 
 struct ErrParameter {
     quint32 errNum = 0;       // fault number, never 0 in a list
-    qint32 errNumberId = 0;   // number in reading order, from 1 (a file may hold more than 32767)
+    qint32 errNumberId = 0;   // number in reading order, from 1
     QString errNumPos;        // that number as text; the window's position text later
     QString errText;          // from errcodes.ini
     QString errDeviceStatus;  // errTime "-" errQual "-" errClass

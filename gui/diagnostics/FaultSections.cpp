@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace qoma::gui {
 
@@ -143,8 +144,9 @@ void FaultSections::writeFehlerspeicherDaten(const ErrParaListe* shown, QStringL
     guarded(state_, module(), QStringLiteral("writeFehlerspeicherDaten"), [&] {
         const char* mainNames[] = {errmem::kNumber, errmem::kClass, errmem::kTime, errmem::kQualifier};
         // Without the four addresses no section could be read back: a section
-        // begun without its value lines would spoil the file's error memory
-        // for every reader, so none is begun.
+        // head without its value lines and its empty line would take the next
+        // section's lines as its own, and the file would read back an error
+        // memory it never held (corrupted data). So none is begun.
         for (const char* mainName : mainNames) {
             qint16 index = 0;
             qint16 subindex = 0;
@@ -173,7 +175,8 @@ void FaultSections::writeFehlerspeicherDaten(const ErrParaListe* shown, QStringL
     });
 }
 
-bool FaultSections::readSection(const QStringList& lines, qsizetype& at, QList<ValueLine>& values, QString& why)
+bool FaultSections::readSection(const QStringList& lines, qsizetype& at, QList<ValueLine>& values,
+                                std::optional<GuiError>& stop)
 {
     std::array<QStringView, 3> fields;
     QStringList scratch;
@@ -188,9 +191,10 @@ bool FaultSections::readSection(const QStringList& lines, qsizetype& at, QList<V
         const auto subindex = files::readInt16Field(fields[1]);
         const auto value = files::readValueField(fields[2]);
         if (!index || !subindex || !value || !bitsOfLine(std::trunc(*value))) {
-            why = QStringLiteral("line %1: \"%2\" is no fault value line (index and subindex of 16 bits, a value of 32)")
-                      .arg(at + 1)
-                      .arg(lines[at].left(40));
+            stop = GuiError::internal(
+                QStringLiteral("line %1: \"%2\" is no fault value line (index and subindex of 16 bits, a value of 32)")
+                    .arg(at + 1)
+                    .arg(lines[at].left(40)));
             return false;
         }
         values.append({*index, *subindex, *value});
@@ -204,33 +208,43 @@ void FaultSections::readFehlerspeicherDaten(const QStringList& lines)
     // Window events run at a steady pace while a long file is read (a
     // pass for every line would cost more than the reading).
     Util::PacedEvents letEventsRun(Util::PacedEvents::kIntervalMilliseconds, clock);
-    // First every section whole, then the values: a bad line takes nothing
-    // of its own section and ends the reading; the sections before it stay.
+    // First every section whole, then the values. A line that is no value
+    // line (a field that is no number, a number its object cannot hold) is
+    // not read as the numbers it begins with: that would show, and leave in
+    // the parameter list, values the file never held (corrupted data). It
+    // takes nothing of its own section and ends the reading, with the error
+    // box; the sections before it stay.
     // The sections' lines one after the other, and where each section begins.
     QList<ValueLine> values;
     QList<qsizetype> starts;
-    QString why;
+    std::optional<GuiError> stop;
     int n = 1;
     QString head = sectionHead(n);
     for (qsizetype at = 0; at < lines.size(); ++at) {
         if (at % kLinesBetweenLooks == 0) letEventsRun();
         if (!lines[at].startsWith(head)) continue;
         const qsizetype start = values.size();
-        if (!readSection(lines, at, values, why)) {
+        if (!readSection(lines, at, values, stop)) {
             values.resize(start);
             break;
         }
         starts.append(start);
+        // The section number is a 16-bit number: the one after 32767
+        // overflows and ends the reading, the sections read so far stay.
+        if (n == std::numeric_limits<qint16>::max()) {
+            stop = GuiError::overflow();
+            break;
+        }
         head = sectionHead(++n);
     }
     starts.append(values.size());
     Reading reading;
     guarded(state_, module(), QStringLiteral("readFehlerspeicherDaten"), [&] {
-        const auto stopAtBadLine = [&why] {
-            if (!why.isEmpty()) throw GuiError::internal(why);
+        const auto stopWhereTheReadingStopped = [&stop] {
+            if (stop) throw *stop;
         };
         const qsizetype count = starts.size() - 1;
-        if (count == 0) return stopAtBadLine();
+        if (count == 0) return stopWhereTheReadingStopped();
         auto fileList = std::make_shared<ErrParaListe>();
         fileList->FehlerListe.reserve(count);
         for (qsizetype k = 0; k < count; ++k) {
@@ -240,14 +254,15 @@ void FaultSections::readFehlerspeicherDaten(const QStringList& lines)
             // A section of fewer recorded values (what a description without
             // one of them writes) is read whole, and the reading goes on:
             // stopping there would lose the later entries of a file the
-            // program wrote itself.
+            // program wrote itself, and its next save would drop them for
+            // good (lost data).
             const qsizetype last = std::min<qsizetype>(section.size(), kMainLines + kMaxRecordedLines);
             for (qsizetype j = kMainLines; j < last; ++j)
                 LeseZusatzQrxParam(reading, fileList->FehlerListe.last(), section[j]);
         }
         gFileErrList = std::move(fileList);
         gFileErrLoaded = true;
-        stopAtBadLine();
+        stopWhereTheReadingStopped();
     });
     for (const parameter* p : std::as_const(reading.touched)) p->notifyChanged();
 }

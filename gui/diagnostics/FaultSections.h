@@ -3,10 +3,11 @@
 // the list the window shows, each a line per value (index, subindex, value:
 // number, class, time, qualifier, then the recorded values) and an empty
 // line. Reading takes [FAULT_1], [FAULT_2], ... in order until a number is
-// missing, into a new list that replaces the file's list only when the
-// sections read whole; the values land in the parameter list as device and
-// user values, as the drive's reading would leave them.
+// missing, into a new list (a bad line ends it with the error box, keeping
+// the sections before it); the values land in the parameter list as device
+// and user values, as the drive's reading would leave them.
 
+#include "core/GuiError.h"
 #include "core/Wait.h"
 #include "diagnostics/ErrorMemoryList.h"
 
@@ -15,6 +16,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace qoma::gui {
@@ -64,7 +66,8 @@ private:
         // The same, to ask without a walk: a file's lines may name every parameter.
         QSet<const parameter*> touchedSet;
     };
-    bool readSection(const QStringList& lines, qsizetype& at, QList<ValueLine>& values, QString& why);
+    // Reads one section's value lines; a line that is no value line stops it (stop says why).
+    bool readSection(const QStringList& lines, qsizetype& at, QList<ValueLine>& values, std::optional<GuiError>& stop);
     bool LeseParamQrxFehler(Reading& reading, ErrParaListe& list, qint32 iErr, std::span<const ValueLine> values);
     void LeseZusatzQrxParam(Reading& reading, ErrParameter& entry, const ValueLine& line);
     // The parameter at the line's address with the line's value as device and user value.

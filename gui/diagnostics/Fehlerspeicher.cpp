@@ -35,6 +35,14 @@ quint32 bitsOrOverflow(double value)
     return *bits;
 }
 
+// A value held in a 16-bit number, rounded; beyond it the run-time error Overflow.
+qint16 int16OrOverflow(double value)
+{
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= -32768.0 && rounded <= 32767.0)) throw GuiError::overflow();
+    return static_cast<qint16>(rounded);
+}
+
 } // namespace
 
 Fehlerspeicher::Fehlerspeicher(AppState& state, ParaListe& list) : state_(state), list_(list) {}
@@ -177,14 +185,15 @@ bool Fehlerspeicher::readWholeMemory(ErrParaListe& list)
     lastErrChange_ = changeCount;
     p = LeseParam(name(errmem::kMemNum), text);
     if (!p) return false;
-    errMemCount_ = bitsOrOverflow(p->wertGeraet);
+    errMemCount_ = int16OrOverflow(p->wertGeraet);
     if (!SchreibeParam(name(errmem::kMemReset), 0, text)) return false;
 
-    // Two cycles more than the drive counts, and never without end.
-    const quint32 cycles = std::min(errMemCount_, kMaxErrorMemoryEntries) + 2;
-    for (quint32 i = 1; i <= cycles; ++i) {
-        if (!LeseParamFehler(list, static_cast<qint32>(i))) break;
+    // Two cycles more than the drive counts (a 16-bit sum: beyond 32767 it overflows).
+    const qint16 cycles = int16OrOverflow(double(errMemCount_) + 2);
+    for (qint16 i = 1; i <= cycles; ++i) {
+        if (!LeseParamFehler(list, i)) break;
         for (const char* recorded : errmem::kRecorded) LeseZusatzParam(name(recorded), list.FehlerListe.last());
+        if (i == cycles) break;
     }
     if (display_) display_->setFlagFirstCounter(true);
     return true;

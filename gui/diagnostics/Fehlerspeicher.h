@@ -5,7 +5,14 @@
 // the next entry), with the current fault and warning words and the running
 // time; a full read only when the drive's change counter moved or the
 // window was loaded again. Also the running-time text and the clearing of
-// the memory. Words, times and numbers are read unsigned, all 32 bits.
+// the memory.
+// The fault and warning words, the change counter, the times and the fault
+// numbers are taken as their 32 bits, unsigned. Taken as signed numbers of
+// 32 and 16 bits, a value a drive can well send (fault 31 or warning 15
+// active, a change counter past 32767, a time it reports as FFFFFFFF) would
+// end every reading with the error box: the window would show no current
+// fault and no history at all (a plainly wrong result). The entry count
+// stays a 16-bit number, beyond which the reading ends with that box.
 
 #include "diagnostics/ErrorMemoryList.h"
 
@@ -13,6 +20,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace qoma::gui {
 
@@ -97,12 +105,8 @@ private:
     ParaListe& list_;
     ErrorMemoryDisplay* display_ = nullptr;
     quint32 lastErrChange_ = 0;
-    quint32 errMemCount_ = 0;
+    qint16 errMemCount_ = 0;
     bool reading_ = false;
 };
-
-// The number of the entries a full read walks at most, whatever the drive
-// reports as its count.
-inline constexpr quint32 kMaxErrorMemoryEntries = 1000;
 
 } // namespace qoma::gui

@@ -165,19 +165,25 @@ void FehlerspeicherLogic::QrxFehlerspeicherAnzeigen()
 void FehlerspeicherLogic::rebuildHistory()
 {
     const int kept = state_.selectedRow >= 1 && state_.selectedRow <= kKeptSelectionRows ? state_.selectedRow : 0;
-    // The entry read last is the most recent fault: it leads, the others
-    // follow newest first, by number. Sorted by their texts the rows would
-    // put "last fault - 10" before "last fault - 2" and scramble the order of
-    // a history of more than ten faults.
+    // Each entry is named by how many faults came after it (the entry read
+    // last is "last fault"), and the rows are sorted by that text: "last
+    // fault" first, then "last fault - 1", "last fault - 10", ..., "last
+    // fault - 2", as a text order has it. The count is taken from the
+    // entry's place in the list, not from the number its position text
+    // holds: a list shown again holds "last fault - k" there (no number),
+    // and a file's list whose first section had fault number 0 starts at 2;
+    // either would label several entries "last fault" (a plainly wrong result).
     QList<HistoryRow> rows;
     const qsizetype n = shown_->FehlerListe.size();
     rows.reserve(std::max<qsizetype>(n, 1));
-    for (qsizetype i = n - 1; i >= 0; --i) {
+    for (qsizetype i = 0; i < n; ++i) {
         ErrParameter& e = shown_->FehlerListe[i];
         const qsizetype back = n - 1 - i;
         e.errNumPos = back > 0 ? kLastFaultMinus + QString::number(back) : kLastFault;
         rows.append({e.errNumPos, e.errText, e.errDeviceStatus});
     }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const HistoryRow& a, const HistoryRow& b) { return a.position < b.position; });
     if (rows.isEmpty()) rows.append(HistoryRow{});
     state_.history = rows;
     ++state_.historyRevision;

@@ -28,9 +28,10 @@ QString textOf(const parameter* p)
 }
 
 // The entry a device value selects, or -1 when it names none. A value the
-// list has no entry for is no error box: the refresh runs on every tick while
-// the window is hidden or another window is the active one, so the box would
-// come back every tick, and the units after it would never be refreshed.
+// list has no entry for (a value list whose values do not start at 0) is no
+// error box: the refresh runs on every tick while another window is the
+// active one, also while the box waits for its OK, so each tick would open
+// one more box over the last, without end (a hang only a kill ends).
 int entryOf(const parameter* p, const QStringList& entries)
 {
     if (!p) return -1;
@@ -134,7 +135,8 @@ void CaptureLogic::UpdateCapture()
             state_.statusValue = plainNumber(status);
         }
         if (inactive_) UpdateCaptureComboBoxes();
-        // A lost link in a read unloads the window: its rows are gone.
+        // A lost link in a read unloads the window: its rows are gone, and
+        // are not written (a crash).
         const auto unloaded = [this](int n) { return n > static_cast<int>(state_.rows.size()); };
         const int count = std::min<int>(units_.gCaptCount, static_cast<int>(state_.rows.size()));
         for (int n = 1; n <= count; ++n) {

@@ -3,8 +3,13 @@
 // program's end and every disconnect ask about before the link goes. It is
 // published as AppState::gNoForcing, which only this class writes. The IO
 // window in use keeps it from what its rows show, whether or not it is the
-// active window; a new link learns it from the drive's force words; a link
-// that ends clears it, since nothing can be reset on it any more.
+// active window; a link that ends clears it, since nothing can be reset on
+// it any more.
+// A new link learns it from the drive's force words, and the answer OK to the
+// forcing question takes back in the drive's words what no window shows:
+// forcing a lost link left in the drive would otherwise outlive the next
+// session unasked, forced outputs with nothing on screen showing them
+// (input handled unsafely, as the question before a disconnect).
 
 #include <QString>
 

@@ -338,7 +338,9 @@ void IoFlexLogic::clickAnaForce(int row, AnaForce option)
 void IoFlexLogic::digForceEvent(int row, DigForce option)
 {
     DigIO& e = model_.digIO(row);
-    // Unloaded meanwhile (a lost link): nothing more is read or sent.
+    // Unloaded meanwhile (a lost link, a connect to another drive): nothing
+    // more is read or sent, else this drive's force words could reach the
+    // next link's drive (corrupted data).
     if (!e.mbIOfConf || unloaded_) return;
     DigIoParam& w = model_.gDigIoParam();
     if (e.mbIsInput || e.mbIsOutput) {
@@ -347,7 +349,8 @@ void IoFlexLogic::digForceEvent(int row, DigForce option)
         // The new words are the drive's with one bit changed: a word whose
         // last read failed (at the build, say) is read again, and when it
         // still cannot be, the direction's words are left as the drive
-        // holds them, not overwritten with the bits of a value not the drive's.
+        // holds them, not overwritten with the bits of a value not the
+        // drive's, which would force or release IO nobody chose (corrupted data).
         if (mask.readWhenStale() && value.readWhenStale()) {
             const quint32 bit = 1U << e.miBit;
             const quint32 m = wordPattern(mask.mPar->wertGeraet);
@@ -379,7 +382,8 @@ void IoFlexLogic::enterSetValue(int row, const QString& text)
         changed();
         return;
     }
-    // The one check of typed values: a refusal is told and nothing is sent.
+    // The one check of typed values (unsafe input: a text that is no number
+    // of the object's range is never sent); a refusal is told and nothing is sent.
     const auto value = typedValue(app_, text, typedValueRule(*a.SollWert.mPar));
     if (!value) {
         changed();
@@ -398,7 +402,7 @@ void IoFlexLogic::updateForcingIO()
     DigIoParam& w = model_.gDigIoParam();
     // Only a word that holds the drive's value: one a failed read left
     // stale would be sent as if it were the drive's, forcing or releasing
-    // IO nobody chose.
+    // IO nobody chose (corrupted data).
     for (ioParam* word : {&w.InForceVal, &w.InForceMsk, &w.OutForceVal, &w.OutForceMsk})
         if (word->holdsDriveValue()) word->mPar->sendToDevice();
     const int rows = model_.gAnaIOParam().iAnzIO;
@@ -418,7 +422,9 @@ void IoFlexLogic::showSignal(int row)
 void IoFlexLogic::TimerIOflex_Timer()
 {
     // One poll at a time: a force event raised inside a poll runs no poll of
-    // its own, which would end the outer poll's re-read of the force state.
+    // its own. That nested poll would end the outer poll's re-read of the
+    // force state, and the rows after the one that raised the event would go
+    // on showing off for IO the drive holds forced (a plainly wrong result).
     if (polling_ || !state_.loaded || unloaded_) return;
     const Running running(*this);
     polling_ = true;
@@ -504,20 +510,22 @@ void IoFlexLogic::forcenReset()
     DigIoParam& w = model_.gDigIoParam();
     w.ReadIOParam();
     const int rows = std::min<int>(w.iAnzIO, static_cast<int>(state_.digRows.size()));
-    for (int i = 1; i <= rows; ++i) {
+    // A lost link in one of its reads unloads the window: no row is taken further.
+    for (int i = 1; i <= rows && !unloaded_; ++i) {
         model_.RefreshDigIO(static_cast<qint16>(i));
         showSignal(i);
         const DigIO& e = model_.digIO(i);
         if ((e.mbIsInput || e.mbIsOutput) && e.mbIOfConf) selectDig(i, DigForce::Off);
     }
     const int anaRows = std::min<int>(model_.gAnaIOParam().iAnzIO, static_cast<int>(state_.anaRows.size()));
-    for (int i = 1; i <= anaRows; ++i) {
+    for (int i = 1; i <= anaRows && !unloaded_; ++i) {
         AnaIO& a = model_.anaIO(i);
         if (!a.IsAvail || !a.IstWert.mPar) continue;
         a.IstWert.receiveIoFromDevice();
         ana(i).actual = a.IstWert.mPar->getValueAsString();
         if (a.ForcenIsAvail) selectAna(i, AnaForce::Off);
     }
+    if (unloaded_) return;
     showForcing();
     changed();
 }

@@ -107,7 +107,8 @@ public:
 
 private:
     // Counts a handler for its length; the last one to return completes an
-    // unload that came while it ran.
+    // unload that came while it ran (released at once, the model would be
+    // gone under the handler still reading through it: a crash).
     class Running;
     // What Form_Unload lets go: the model's sets and the rows.
     void release();

@@ -3,8 +3,11 @@
 #include "core/forms/Twips.h"
 
 #include <QButtonGroup>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
@@ -34,6 +37,39 @@ void showText(QLineEdit* box, const QString& text)
     box->setText(text);
     // Long texts show their beginning.
     box->setCursorPosition(0);
+}
+
+void showKept(QLineEdit* box, const QString& text)
+{
+    if (!box->hasFocus()) showText(box, text);
+}
+
+namespace {
+
+class FocusHandOn : public QObject {
+public:
+    FocusHandOn(QWidget* from, QWidget* to) : QObject(from), to_(to) { from->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn || !to_) return QObject::eventFilter(watched, event);
+        to_->setFocus(static_cast<QFocusEvent*>(event)->reason());
+        return true;
+    }
+
+private:
+    QPointer<QWidget> to_;
+};
+
+void takeNoFocus(std::initializer_list<QLineEdit*> boxes)
+{
+    for (QLineEdit* box : boxes) box->setFocusPolicy(Qt::NoFocus);
+}
+
+} // namespace
+
+void handFocusOn(QWidget* from, QWidget* to)
+{
+    new FocusHandOn(from, to);
 }
 
 QLineEdit* makeLabelBox(QWidget* parent, int left, int top, int width, int height)
@@ -77,11 +113,19 @@ DigIORowWidget::DigIORowWidget(QWidget* parent) : QWidget(parent)
     report(optForceLowIO, DigForce::Low);
     report(optForceHighIO, DigForce::High);
     setSignal(QStringLiteral(" 1"));
+    // The signal and function boxes never keep the focus: it goes on to the name box.
+    handFocusOn(lblSigIO, lblDigIO);
+    handFocusOn(lblFunctionIO, lblDigIO);
+}
+
+void DigIORowWidget::labelsOnly()
+{
+    takeNoFocus({lblDigIO, lblSigIO, lblFunctionIO});
 }
 
 void DigIORowWidget::setName(const QString& text)
 {
-    showText(lblDigIO, text);
+    showKept(lblDigIO, text);
 }
 
 void DigIORowWidget::setSignal(const QString& text)
@@ -149,15 +193,20 @@ AnaIORowWidget::AnaIORowWidget(QWidget* parent) : QWidget(parent)
     connect(txtSollAnaIO, &QLineEdit::returnPressed, this, [this] { emit setValueEntered(txtSollAnaIO->text()); });
 }
 
+void AnaIORowWidget::labelsOnly()
+{
+    takeNoFocus({lblAnaIO, lblIstAnaIO, lblUnitIstAnaIO, lblFunctionAnaIO, lblUnitSollAnaIO});
+}
+
 void AnaIORowWidget::draw(const AnaRow& row)
 {
-    showText(lblAnaIO, row.name);
-    showText(lblIstAnaIO, row.actual);
-    showText(lblUnitIstAnaIO, row.actualUnit);
-    showText(lblFunctionAnaIO, row.function);
+    showKept(lblAnaIO, row.name);
+    showKept(lblIstAnaIO, row.actual);
+    showKept(lblUnitIstAnaIO, row.actualUnit);
+    showKept(lblFunctionAnaIO, row.function);
     // The set value the user is typing stays until Enter.
     if (!txtSollAnaIO->hasFocus()) showText(txtSollAnaIO, row.setValue);
-    showText(lblUnitSollAnaIO, row.setUnit);
+    showKept(lblUnitSollAnaIO, row.setUnit);
     auto* group = optForceOffAnaIO->group();
     group->setExclusive(false);
     check(optForceOffAnaIO, row.option == AnaForce::Off);

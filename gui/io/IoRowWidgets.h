@@ -1,11 +1,12 @@
 #pragma once
 // The row controls of the IO windows, widgets of our own: one row each, its
-// texts in read-only boxes (they take the focus, so a keyboard user can read
-// and copy them, but keep their text), its force options as one group of
-// radio buttons (Tab reaches the chosen one, the arrow keys move the choice,
-// Space chooses). Only the user's choice is reported; what the program sets
-// is drawn without a report, also into the box that has the focus: putting
-// its text back would leave a stale actual value on screen.
+// texts in read-only boxes drawn like labels, its force options as one group
+// of radio buttons (Tab reaches the chosen one, the arrow keys move the
+// choice, Space chooses). A label box that has the focus keeps its text, the
+// program's writes included, until the focus leaves it; the digital row's
+// signal and function boxes hand the focus on to the row's name box. Only
+// the user's choice is reported; what the program sets is drawn without a
+// report.
 
 #include "io/IoFlexLogic.h"
 
@@ -29,6 +30,8 @@ public:
     void setOptionsVisible(bool visible);
     // Hides the signal and disables the options (an output not enabled).
     void setOutputEnabled(bool enabled);
+    // The boxes as plain labels, which take no focus (the fixed window's rows).
+    void labelsOnly();
 
     QLineEdit* lblDigIO = nullptr;
     QLineEdit* lblSigIO = nullptr;
@@ -47,6 +50,8 @@ public:
     explicit AnaIORowWidget(QWidget* parent = nullptr);
 
     void draw(const AnaRow& row);
+    // The label boxes as plain labels, which take no focus (the fixed window's rows).
+    void labelsOnly();
 
     QLineEdit* lblAnaIO = nullptr;
     QLineEdit* lblIstAnaIO = nullptr;
@@ -65,6 +70,10 @@ signals:
 
 // Writes a box's text when it differs, showing its beginning.
 void showText(QLineEdit* box, const QString& text);
+// The same for a label box, unless it has the focus: then its text stands.
+void showKept(QLineEdit* box, const QString& text);
+// The focus that from gets goes on to to.
+void handFocusOn(QWidget* from, QWidget* to);
 
 // A read-only box drawn like a label, in twips of the design.
 QLineEdit* makeLabelBox(QWidget* parent, int left, int top, int width, int height);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace qoma::gui {
 namespace {
@@ -61,12 +62,17 @@ bool IoWindowLogic::knows(const QString& name) const
     return list_.getIndexSubindex(name, index, subindex);
 }
 
-quint32 IoWindowLogic::read(const QString& name)
+quint32 IoWindowLogic::read(const QString& name, bool* answered)
 {
     qint16 index = 0;
     qint16 subindex = 0;
-    if (!list_.getIndexSubindex(name, index, subindex)) return 0;
-    return bitsOf(access_.readObject(index, subindex, QString()));
+    if (!list_.getIndexSubindex(name, index, subindex)) {
+        if (answered) *answered = false;
+        return 0;
+    }
+    const QString answer = access_.readObject(index, subindex, QString());
+    if (answered) *answered = !answer.isEmpty();
+    return bitsOf(answer);
 }
 
 void IoWindowLogic::write(const QString& name, qint64 value)
@@ -112,13 +118,19 @@ void IoWindowLogic::Form_Load()
         if (const parameter* p = ch.visible ? list_.getParameter(index, subindex) : nullptr) ch.unit = p->einheit;
     }
     state_.analogueFrameVisible = anaAvail_[0] || anaAvail_[1];
-    ioForceMsk_ = static_cast<quint16>(read(ionames::kFixedForceMask));
-    ioForceVal_ = static_cast<quint16>(read(ionames::kFixedForceValue));
+    bool maskRead = false;
+    bool valueRead = false;
+    ioForceMsk_ = static_cast<quint16>(read(ionames::kFixedForceMask, &maskRead));
+    ioForceVal_ = static_cast<quint16>(read(ionames::kFixedForceValue, &valueRead));
+    forceWordsRead_ = maskRead && valueRead;
     for (int c = kChannels - 1; c >= 0; --c) {
         const auto i = static_cast<std::size_t>(c);
         if (!anaAvail_[i]) continue;
-        anaForceAct_[i] = static_cast<quint16>(read(channelName(ionames::kAnalogueForceOn, c)));
-        anaSollWert_[i] = static_cast<qint16>(read(channelName(ionames::kAnalogueForceValue, c)));
+        bool switchRead = false;
+        bool setValueRead = false;
+        anaForceAct_[i] = static_cast<quint16>(read(channelName(ionames::kAnalogueForceOn, c), &switchRead));
+        anaSollWert_[i] = static_cast<qint16>(read(channelName(ionames::kAnalogueForceValue, c), &setValueRead));
+        anaForcingRead_[i] = switchRead && setValueRead;
         anaIstText_[i] = QString::number(static_cast<qint16>(read(channelName(ionames::kAnalogueValue, c))));
     }
     state_.loaded = true;
@@ -137,18 +149,33 @@ void IoWindowLogic::show()
 
 void IoWindowLogic::showForcingState()
 {
-    // The options show the forcing just read, and the load writes nothing
-    // back: a force word it could not read counts as 0, and writing it back
-    // would turn a signal forced to 1 into one forced to 0 in the drive.
-    for (int bit : kForceableBits)
-        if ((ioForceMsk_ >> bit) & 1U) row(bit)->option = ((ioForceVal_ >> bit) & 1U) ? DigForce::High : DigForce::Low;
+    // The options show the forcing just read, and each one selected writes
+    // its words back as a click does (the same words, then a poll). A force
+    // word or set value the load could not read counts as 0 and is not
+    // written back: it would turn a signal forced to 1 into one forced to 0,
+    // or a channel's set value into 0, in the drive (corrupted data). The
+    // option then only shows what was read.
+    for (int bit : kForceableBits) {
+        if (!((ioForceMsk_ >> bit) & 1U)) continue;
+        const DigForce option = ((ioForceVal_ >> bit) & 1U) ? DigForce::High : DigForce::Low;
+        if (forceWordsRead_)
+            select(bit, option);
+        else
+            row(bit)->option = option;
+    }
     for (int c = 0; c < kChannels; ++c) {
         const auto i = static_cast<std::size_t>(c);
         if (!anaAvail_[i]) continue;
         state_.channels[i].actual = anaIstText_[i];
         state_.channels[i].setValue = QString::number(anaSollWert_[i]);
-        if (anaForceAct_[i] == 0) state_.channels[i].option = AnaForce::Off;
-        if (anaForceAct_[i] == 1) state_.channels[i].option = AnaForce::On;
+        const std::optional<AnaForce> option = anaForceAct_[i] == 0   ? std::optional(AnaForce::Off)
+                                               : anaForceAct_[i] == 1 ? std::optional(AnaForce::On)
+                                                                      : std::nullopt;
+        if (!option) continue;
+        if (anaForcingRead_[i])
+            selectAnalogue(c, *option);
+        else
+            state_.channels[i].option = *option;
     }
 }
 
@@ -250,8 +277,9 @@ void IoWindowLogic::editSetValue(int channel, const QString& text)
 void IoWindowLogic::enterSetValue(int channel)
 {
     if (channel < 0 || channel >= kChannels) return;
-    // The one check of typed values: a whole number within the object's
-    // limits and 32 bits; a refusal is told and nothing is written.
+    // The one check of typed values (unsafe input: a text read by its
+    // leading digits would send a number nobody typed): a whole number within
+    // the object's limits and 32 bits; a refusal is told and nothing is written.
     const QString name = channelName(ionames::kAnalogueForceValue, channel);
     TypedValueRule rule;
     if (const parameter* p = list_.getParameterByName(name)) rule = typedValueRule(*p);
@@ -279,7 +307,10 @@ void IoWindowLogic::forcenReset()
 
 bool IoWindowLogic::Form_QueryUnload()
 {
-    // Offline nothing can be reset: the window goes without a question.
+    // Offline (a lost link unloads the window) the window goes without the
+    // question: an OK would reset nothing in the drive, yet the window would
+    // close as if the forcing had been taken back (a failure reported as
+    // success).
     if (!forcing_.active() || app_.gConnectionKind == 0) return false;
     const int answer = app_.messages ? app_.messages->show(MessageIcon::None, app_.str(iostr::kWarningTitle),
                                                            app_.str(iostr::kForceActive), MessageButtons::OkCancel)

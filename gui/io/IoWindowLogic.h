@@ -91,8 +91,9 @@ private:
     void showForcing();
     void sendAnaForceAct(int channel);
     bool knows(const QString& name) const;
-    // The object's bits; 0 when it is unknown or the read failed.
-    quint32 read(const QString& name);
+    // The object's bits; 0 when it is unknown or the read failed (answered
+    // then says false).
+    quint32 read(const QString& name, bool* answered = nullptr);
     void write(const QString& name, qint64 value);
     void changed();
 
@@ -108,6 +109,9 @@ private:
     std::array<quint16, kChannels> anaForceAct_{};
     std::array<qint16, kChannels> anaSollWert_{};
     std::array<QString, kChannels> anaIstText_{};
+    // The load read both force words, and each channel's switch and set value.
+    bool forceWordsRead_ = false;
+    std::array<bool, kChannels> anaForcingRead_{};
 };
 
 } // namespace qoma::gui

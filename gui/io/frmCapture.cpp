@@ -62,6 +62,8 @@ CaptureRowWidget::CaptureRowWidget(QWidget* parent) : QGroupBox(parent)
     bold.setBold(true);
     lblCapPosVal->setFont(bold);
     lblCapCntVal->setFont(bold);
+    // The position value never keeps the focus: it goes on to its caption.
+    handFocusOn(lblCapPosVal, lblCapPosTxt);
     connect(cbCapConf, &QComboBox::activated, this, [this](int position) { emit UCComboCapConfReturn(position); });
     connect(cbCapStr, &QComboBox::activated, this, [this](int position) { emit UCComboCapStrReturn(position); });
 }
@@ -69,13 +71,15 @@ CaptureRowWidget::CaptureRowWidget(QWidget* parent) : QGroupBox(parent)
 void CaptureRowWidget::draw(const CaptureLogic::Row& row)
 {
     setTitle(row.caption);
-    showText(lblCapPosTxt, row.positionText);
-    showText(lblCapPosVal, row.positionValue);
-    showText(lblEinheitTxt, row.unit);
-    showText(lblCapCntTxt, row.counterText);
+    // A box that has the focus keeps its text; the counter value is not
+    // guarded so, and shows every write.
+    showKept(lblCapPosTxt, row.positionText);
+    showKept(lblCapPosVal, row.positionValue);
+    showKept(lblEinheitTxt, row.unit);
+    showKept(lblCapCntTxt, row.counterText);
     showText(lblCapCntVal, row.counterValue);
-    showText(lblCapConfTxt, row.configText);
-    showText(lblCapStrTxt, row.switchText);
+    showKept(lblCapConfTxt, row.configText);
+    showKept(lblCapStrTxt, row.switchText);
     fill(cbCapConf, row.configEntries, row.configIndex);
     fill(cbCapStr, row.switchEntries, row.switchIndex);
     fitLists();

@@ -82,6 +82,7 @@ frmIO::frmIO(AppState& app, IoWindowLogic& logic, QWidget* owner) : QWidget(owne
         QGroupBox* box = output ? frameOutput : frameInput;
         const int place = output ? static_cast<int>(i) - kFirstOutputRow : static_cast<int>(i);
         auto* row = new DigIORowWidget(box);
+        row->labelsOnly();
         row->move(twipsToPixels(120), twipsToPixels(kFirstRowTop + place * 340));
         const int bit = IoWindowLogic::kRowBits[i];
         connect(row, &DigIORowWidget::forceChosen, this, [this, bit](DigForce option) { logic_.clickForce(bit, option); });
@@ -89,6 +90,7 @@ frmIO::frmIO(AppState& app, IoWindowLogic& logic, QWidget* owner) : QWidget(owne
     }
     for (int c = 0; c < IoWindowLogic::kChannels; ++c) {
         auto* row = new AnaIORowWidget(frameAnalog);
+        row->labelsOnly();
         row->move(twipsToPixels(120), twipsToPixels(kFirstRowTop + c * 420));
         connect(row, &AnaIORowWidget::forceChosen, this,
                 [this, c](AnaForce option) { logic_.clickAnalogueForce(c, option); });

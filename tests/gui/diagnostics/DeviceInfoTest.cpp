@@ -2,7 +2,7 @@
 // nameplate of a drive with module slots (module.ini) and of one that tells
 // its hardware only behind the raised access level, which goes back to what
 // it was; sensor codes of every size; the program identification; the
-// calibration, which puts the level back whichever step fails.
+// calibration, step by step.
 #include "DiagnosticsFixture.h"
 #include "diagnostics/DeviceInfoLogic.h"
 #include "link/FakeComponent.h"
@@ -210,21 +210,31 @@ TEST_F(DeviceInfoTest, ProgramIdentificationAndAManufacturerItCannotRead)
     EXPECT_EQ(broken.state().hardware[1].type, QStringLiteral("?"));
 }
 
-TEST_F(DeviceInfoTest, TheCalibrationPutsTheLevelBackWhicheverStepFails)
+// The calibration asks first, then raises the level, writes the offset
+// calibration and stores; a step the drive does not answer ends it without a
+// word. The level stays raised: nothing writes it back.
+TEST_F(DeviceInfoTest, TheCalibrationRaisesTheLevelCalibratesAndStoresStepByStep)
 {
     connect(kServoDrive);
+    using Write = std::pair<std::uint16_t, std::uint16_t>;
+    const Write level{kLevelIndex, kLevelSub};
+    const Write offset{55, 1};
+    const Write store{60, 3};
     struct Case {
         const char* name;
         std::pair<short, short> refused;
+        std::vector<Write> written;
         bool finished;
     };
     const Case cases[] = {
-        {"all steps", {0, 0}, true},
-        {"offset refused", {55, 1}, false},
-        {"store refused", {60, 3}, false},
+        {"all steps", {0, 0}, {level, offset, store}, true},
+        {"level refused", {1, 13}, {}, false},
+        {"offset refused", {55, 1}, {level}, false},
+        {"store refused", {60, 3}, {level, offset}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_TRUE(drive.write(kLevelIndex, kLevelSub, 1).ok());
         test.messages.shown.clear();
         test.messages.answers = {answer::kOk};
         device().missing.clear();
@@ -232,16 +242,26 @@ TEST_F(DeviceInfoTest, TheCalibrationPutsTheLevelBackWhicheverStepFails)
         drive.clearAccessLog();
         DeviceInfoLogic info = logic();
         info.calibrateAnalogInputs();
+        std::vector<Write> written;
+        for (const sim::AccessRecord& r : drive.accessLog())
+            if (r.kind == sim::AccessKind::Write) written.emplace_back(r.index, r.subindex);
+        EXPECT_EQ(written, c.written);
         ASSERT_EQ(test.messages.shown.size(), c.finished ? 2u : 1u);
         EXPECT_EQ(test.messages.shown[0].title, QStringLiteral("Hardware Calibration"));
+        EXPECT_EQ(test.messages.shown[0].text,
+                  QStringLiteral("WARNING\r\nThis function calibrates the analog inputs of the device hardware.\r\n\r\n"
+                                 "First clamp both analog inputs to 0V, then proceed with [OK]"));
+        EXPECT_EQ(test.messages.shown[0].icon, MessageIcon::None);
         if (c.finished) {
             EXPECT_EQ(test.messages.shown[1].text, QStringLiteral("Calibration finished"));
+            EXPECT_EQ(test.messages.shown[1].title, QStringLiteral("Hardware Calibration"));
         }
-        EXPECT_EQ(levelWrites(), (std::vector<std::uint32_t>{kAccessCode, 1}));
-        EXPECT_EQ(drive.value(kLevelIndex, kLevelSub), 1u);
+        EXPECT_EQ(levelWrites(), c.written.empty() ? std::vector<std::uint32_t>{} : std::vector<std::uint32_t>{kAccessCode});
+        EXPECT_EQ(drive.value(kLevelIndex, kLevelSub), c.written.empty() ? 1u : kAccessCode);
     }
     // Cancelled at the question: nothing is written.
     test.messages.answers = {answer::kCancel};
+    device().missing.clear();
     drive.clearAccessLog();
     DeviceInfoLogic info = logic();
     info.calibrateAnalogInputs();

@@ -1,6 +1,7 @@
 // The drive's error memory read through its parameters, against the
-// simulated drive: the history most recent first for a memory of 0, 1, 3 and
-// the most entries, the current fault and warning words with their texts and
+// simulated drive: the history sorted by its position texts ("last fault"
+// first, "last fault - 10" before "last fault - 2") for a memory of 0, 1, 3
+// and the most entries, the current fault and warning words with their texts and
 // colours, the running time read unsigned, the cheap poll while nothing
 // changed, clearing, and one refresh at a time.
 #include "DiagnosticsFixture.h"
@@ -21,24 +22,32 @@ QString hex(std::uint32_t value, int digits)
     return QStringLiteral("%1").arg(value, digits, 16, QChar(u'0')).toUpper();
 }
 
-// The history rows the window shows for entries (oldest first), most recent first.
+// The history rows the window shows for entries (oldest first): the entry k
+// places before the most recent one is "last fault - k", and the rows stand
+// in the order of the position texts' characters (written out, not sorted).
 QList<Logic::HistoryRow> expectedRows(const AppState& state, const std::vector<sim::FaultEntry>& entries)
 {
-    QList<Logic::HistoryRow> rows;
-    for (std::size_t k = 0; k < entries.size(); ++k) {
+    const auto row = [&](std::size_t k) {
         const sim::FaultEntry& e = entries[entries.size() - 1 - k];
         const QString position = k == 0 ? QStringLiteral("last fault") : QStringLiteral("last fault - %1").arg(k);
         const QString status = Fehlerspeicher::SekundenInZeit(hex(e.time, 8)) + u'-' + hex(e.qualifier, 8) + u'-' +
                                QString::number(e.faultClass);
-        rows.append({position, Util::getErrorText(state, hex(e.number, 4)), status});
-    }
+        return Logic::HistoryRow{position, Util::getErrorText(state, hex(e.number, 4)), status};
+    };
+    // Of twenty: 0, 1, 10 to 19, then 2 to 9.
+    std::vector<std::size_t> order;
+    for (std::size_t k = 0; k < entries.size() && k < 2; ++k) order.push_back(k);
+    for (std::size_t k = 10; k < entries.size(); ++k) order.push_back(k);
+    for (std::size_t k = 2; k < entries.size() && k < 10; ++k) order.push_back(k);
+    QList<Logic::HistoryRow> rows;
+    for (const std::size_t k : order) rows.append(row(k));
     if (rows.isEmpty()) rows.append(Logic::HistoryRow{});
     return rows;
 }
 
 class HistoryOfSize : public DiagnosticsFixture, public ::testing::WithParamInterface<std::size_t> {};
 
-TEST_P(HistoryOfSize, IsShownMostRecentFirstWithTheRecordedValuesOfThePick)
+TEST_P(HistoryOfSize, IsShownInTheOrderOfItsPositionTextsWithTheRecordedValuesOfThePick)
 {
     const auto history = sim::ErrorMemory::sampleHistory(GetParam());
     connectDrive(kServoDrive, history);
@@ -172,6 +181,50 @@ TEST_F(ErrorMemoryTest, AnUnchangedMemoryCostsFourReadsAndANewFaultAFullRead)
     EXPECT_EQ(readsOf(51, 1), 4u);
     EXPECT_EQ(window.state().history.size(), 3);
 }
+
+// The reading makes two cycles more than the entry count the drive reports,
+// and stops at the first fault number 0; the count is a 16-bit number, and
+// so is the count of cycles: beyond 32767 the reading ends with the error
+// box, and the history stays as it was (the current faults are shown).
+struct CountRow {
+    std::uint32_t count;
+    qsizetype entries; // -1: the overflow box
+};
+
+class DriveCount : public DiagnosticsFixture, public ::testing::WithParamInterface<CountRow> {};
+
+TEST_P(DriveCount, GivesTwoCyclesMoreAndBeyondSixteenBitsOverflows)
+{
+    const CountRow& r = GetParam();
+    connectDrive(kServoDrive, sim::ErrorMemory::sampleHistory(sim::ErrorMemory::kCapacity), 0x4, 0);
+    drive.locked([&](sim::ObjectDictionary& objects) {
+        objects.find(sim::ErrorMemory::kAdminIndex, sim::ErrorMemory::kCountSub)->value = r.count;
+    });
+    window.mnuFktFehlerspeicher_Click();
+    ASSERT_EQ(window.state().currentFaults.size(), 1);
+    EXPECT_EQ(window.state().currentFaults[0].number, QStringLiteral("2"));
+    if (r.entries < 0) {
+        // The load's reading and the menu's each end with the box.
+        ASSERT_EQ(test.messages.shown.size(), 2u);
+        for (const auto& shown : test.messages.shown) {
+            EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Error in Fehlerspeicher FehlerspeicherLesen")))
+                << shown.text.toStdString();
+            EXPECT_TRUE(shown.text.contains(QStringLiteral("Overflow"))) << shown.text.toStdString();
+        }
+        EXPECT_EQ(window.gShownErrList(), nullptr);
+        EXPECT_EQ(window.state().history, QList<Logic::HistoryRow>{Logic::HistoryRow{}});
+        return;
+    }
+    EXPECT_TRUE(test.messages.shown.empty());
+    ASSERT_NE(window.gShownErrList(), nullptr);
+    ASSERT_EQ(window.gShownErrList()->FehlerListe.size(), r.entries);
+    EXPECT_EQ(window.gShownErrList()->FehlerListe.last().errNumberId, r.entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, DriveCount,
+                         ::testing::Values(CountRow{0, 2}, CountRow{3, 5}, CountRow{17, 19}, CountRow{32765, 20},
+                                           CountRow{32766, -1}, CountRow{40000, -1}),
+                         [](const auto& info) { return "Count" + std::to_string(info.param.count); });
 
 TEST_F(ErrorMemoryTest, TheButtonClearsTheMemoryOnlyOnTheSerialAndModbusRoads)
 {

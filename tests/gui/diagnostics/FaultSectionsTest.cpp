@@ -180,7 +180,8 @@ TEST_F(FaultSectionsTest, AFilesErrorMemoryStaysOnDisplayUntilTheWindowIsUnloade
 }
 
 // A file whose error memory holds a line that is no fault value line (an
-// index beyond 16 bits, a value beyond 32 bits, no value) opens with its
+// index beyond 16 bits, a value beyond 32 bits, no value, more after the
+// value) opens with its
 // parameters; its error memory keeps the entries before that section, and
 // the reading says where it stopped.
 TEST_F(FaultSectionsTest, AFileWithABadFaultLineOpensWithTheEntriesBeforeIt)
@@ -195,6 +196,8 @@ TEST_F(FaultSectionsTest, AFileWithABadFaultLineOpensWithTheEntriesBeforeIt)
         {"51,2,4294967296", "\"51,2,4294967296\""},
         {"51,2,-2147483649", "\"51,2,-2147483649\""},
         {"51,2", "\"51,2\""},
+        // More after the third number: no value line, whichever reading takes it.
+        {"51,2,3,x", "\"51,2,3,x\""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
@@ -349,8 +352,6 @@ TEST_F(FaultSectionsTest, AFileOfManySectionsReadsTheErrorCodesOnce)
     EXPECT_EQ(test.state.errorTextFiles.reads(), 1);
 }
 
-// Entries past 32767 keep their numbers: in the list, in its lookup and in
-// the message about a short section.
 // A long file's reading lets the window's events run at a steady pace (its
 // clock stepped here by the pace at every look): a timer due meanwhile
 // comes while the sections are still being read, not only after them.
@@ -394,30 +395,25 @@ TEST_F(FaultSectionsTest, EachParameterTheSectionsSetIsToldOnce)
     EXPECT_EQ(numberWhenTold, 0x1100 + 5 % 8); // the last section's value, once all were read
 }
 
-TEST_F(FaultSectionsTest, EntriesPast32767KeepTheirNumbers)
+// The section number is a 16-bit number: the one after 32767 overflows and
+// ends the reading with the error box; the 32767 sections before stay.
+TEST_F(FaultSectionsTest, TheSectionAfter32767OverflowsAndTheSectionsBeforeItStay)
 {
     offlineServo();
     constexpr int kSections = 32770;
-    QStringList lines = manySections(kSections);
-    // Section 32768 (six lines each) loses its qualifier line.
-    const qsizetype head = lines.indexOf(QStringLiteral("[FAULT_32768]"));
-    ASSERT_GT(head, 0);
-    lines.removeAt(head + 4);
-    window.readFehlerspeicherDaten(lines);
+    window.readFehlerspeicherDaten(manySections(kSections));
     ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("[FAULT_32768]")))
-        << test.messages.shown[0].text.toStdString();
+    const QString told = test.messages.shown[0].text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Error in Fehlerspeicher readFehlerspeicherDaten"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Overflow"))) << told.toStdString();
+    EXPECT_TRUE(window.gFaultListFromFileLoaded());
     const std::shared_ptr<ErrParaListe> read = sections.gFileErrList;
     ASSERT_NE(read, nullptr);
     const auto& entries = read->FehlerListe;
-    ASSERT_EQ(entries.size(), kSections - 1);
-    EXPECT_EQ(entries[32766].errNumberId, 32767);
-    EXPECT_EQ(entries[32767].errNumberId, 32769);
-    EXPECT_EQ(entries[32767].errNumPos, QStringLiteral("32769"));
-    EXPECT_EQ(entries.last().errNumberId, kSections);
-    EXPECT_EQ(read->getErrParameter(kSections), &entries.last());
-    EXPECT_EQ(read->getErrParameter(32768), nullptr);
-    EXPECT_EQ(read->getErrParameter(-32767), nullptr);
+    ASSERT_EQ(entries.size(), 32767);
+    EXPECT_EQ(entries.last().errNumberId, 32767);
+    EXPECT_EQ(entries.last().errNumPos, QStringLiteral("32767"));
+    EXPECT_EQ(read->getErrParameter(32767), &entries.last());
 }
 
 // A value line as the program writes it ("51,4,12") and the same numbers in

@@ -11,6 +11,8 @@
 
 #include "core/services/MessageService.h"
 
+#include <optional>
+
 namespace qoma::guitest {
 namespace {
 
@@ -457,6 +459,67 @@ TEST_F(IoFlexTest, AForceWordTheBuildCouldNotReadIsNeverSentStale)
         for (const DigRow& row : built.state().digRows) EXPECT_EQ(row.option, DigForce::Off) << row.name.toStdString();
         access.unansweredRead = nullptr;
         built.Form_Unload();
+    }
+}
+
+// A lost link (or a connect to another drive) unloads the window from
+// inside one of its reads while a handler runs. From then on nothing is read
+// or sent: not by a force event the handler still raises (here the poll's
+// re-read, unloaded in the read of a force value word, and the reset,
+// unloaded in the read of an analogue value), nor by the rows after it. The
+// window's parts go once the handler has returned.
+TEST_F(IoFlexTest, AForceEventAfterAnUnloadReadsAndSendsNothing)
+{
+    struct Row {
+        const char* name;
+        const char* trapped; // the read in which the window is unloaded
+        int trappedRead;     // which read of it, from 1
+        bool reset;          // the reset; else a poll that re-reads the forcing
+    };
+    const Row rows[] = {
+        {"re-read poll", "IO_DINFORCEVAL", 2, false},
+        {"reset", "ANALOG_VALSC1", 1, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        load();
+        poll();
+        window.clickDigForce(6, DigForce::Low);
+        window.clickAnaForce(1, AnaForce::On);
+        window.clickAnaForce(2, AnaForce::On);
+        // Input 0 forced to 1 from elsewhere: the re-read selects its 1 option.
+        setObject("IO_DINFORCEVAL", 0x0001);
+        setObject("IO_DINFORCEMSK", 0x0001);
+        const sim::op::Address trapped = address(r.trapped);
+        int reads = 0;
+        std::optional<std::size_t> logAtUnload;
+        access.unansweredRead = [&](qint16 index, qint16 subindex) {
+            if (logAtUnload || index != trapped.index || subindex != trapped.subindex || ++reads < r.trappedRead)
+                return false;
+            window.Form_Unload();
+            logAtUnload = drive.accessLog().size();
+            return true;
+        };
+        if (r.reset) {
+            // Hidden (as at the program's end): its sends poll not.
+            timer.stop();
+            window.forcenReset();
+        } else {
+            active = QStringLiteral("frmParameter");
+            poll();
+            drive.clearAccessLog();
+            active = QStringLiteral("frmIOflex");
+            poll();
+        }
+        access.unansweredRead = nullptr;
+        ASSERT_TRUE(logAtUnload);
+        EXPECT_EQ(drive.accessLog().size(), *logAtUnload);
+        for (std::size_t k = *logAtUnload; k < drive.accessLog().size(); ++k)
+            ADD_FAILURE() << (drive.accessLog()[k].kind == sim::AccessKind::Write ? "write " : "read ")
+                          << drive.accessLog()[k].index << '.' << drive.accessLog()[k].subindex;
+        EXPECT_FALSE(window.running());
+        EXPECT_TRUE(window.state().digRows.empty());
+        EXPECT_FALSE(window.state().loaded);
     }
 }
 

@@ -80,6 +80,60 @@ TEST_F(IoFlexFormTest, DrawsTheRowsAndTakesAForceFromTheKeyboard)
     EXPECT_TRUE(form.isVisible());
 }
 
+// The rows' label boxes as the row controls guard them: a click on a digital
+// row's signal or function box puts the focus into the row's name box, and
+// so does the capture row's position value into its caption; a box that keeps
+// the focus keeps its text, a poll's new actual value included, until the
+// focus has left it.
+TEST_F(IoFlexFormTest, LabelBoxesHandTheFocusOnOrKeepTheirTextWhileTheyHaveIt)
+{
+    ManualPollTimer timer(300);
+    IoFlexLogic logic(test.state, list, timer, forcing);
+    logic.activeFormName = [] { return QStringLiteral("frmIOflex"); };
+    frmIOflex form(logic);
+    logic.Form_Load();
+    timer.setInterval(300);
+    timer.start();
+    logic.TimerIOflex_Timer();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(form.digRows.size(), 7u);
+    ASSERT_EQ(form.anaRows.size(), 2u);
+    DigIORowWidget& row = *form.digRows[2];
+    for (QLineEdit* box : {row.lblSigIO, row.lblFunctionIO}) {
+        SCOPED_TRACE(box == row.lblSigIO ? "signal" : "function");
+        form.anaRows[0]->txtSollAnaIO->setFocus();
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_TRUE(row.lblDigIO->hasFocus());
+        EXPECT_FALSE(box->hasFocus());
+    }
+
+    QLineEdit* actual = form.anaRows[1]->lblIstAnaIO;
+    const QString before = actual->text();
+    QTest::mouseClick(actual, Qt::LeftButton);
+    ASSERT_TRUE(actual->hasFocus());
+    // Channel 2 forced in the drive reports its forced value.
+    setObject("ANALOG_FORCEVAL2", 1234);
+    setObject("ANALOG_FORCEACT2", 1);
+    logic.TimerIOflex_Timer();
+    ASSERT_NE(logic.state().anaRows[1].actual, before);
+    EXPECT_EQ(actual->text(), before);
+    form.digRows[0]->optForceOffIO->setFocus();
+    logic.TimerIOflex_Timer();
+    EXPECT_EQ(actual->text(), logic.state().anaRows[1].actual);
+
+    ManualPollTimer captureTimer;
+    CaptureLogic capture(test.state, list, captureTimer);
+    frmCapture captureForm(capture);
+    ASSERT_TRUE(capture.Form_Load());
+    capture.show();
+    captureForm.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&captureForm));
+    ASSERT_EQ(captureForm.rows.size(), 2u);
+    QTest::mouseClick(captureForm.rows[1]->lblCapPosVal, Qt::LeftButton);
+    EXPECT_TRUE(captureForm.rows[1]->lblCapPosTxt->hasFocus());
+}
+
 // Heads of one line stand apart: a gap between two texts, not touching.
 void expectHeadsApart(const QWidget& frame)
 {

@@ -11,6 +11,8 @@
 
 #include <QSettings>
 
+#include <algorithm>
+
 namespace qoma::guitest {
 namespace {
 
@@ -190,24 +192,58 @@ TEST_F(IoWindowTest, SwitchingAChannelOnSendsItsSetValueAndTheDriveReportsIt)
     EXPECT_FALSE(test.state.gNoForcing);
 }
 
-// The load writes nothing back: a force word it could not read counts as 0,
-// and written back it would turn a signal forced to 1 into one forced to 0.
-TEST_F(IoWindowTest, ForcingFoundAtLoadIsShownAndNothingIsWritten)
+// The forcing found at load is shown, and each option it selects writes its
+// words back as a click does: the same words once per forced row, the
+// channel switched on with its set value. A force word or set value the load
+// could not read is not written back (it counts as 0 and would turn a signal
+// forced to 1 into one forced to 0): the options then only show.
+TEST_F(IoWindowTest, ForcingFoundAtLoadIsShownAndWrittenBackUnlessAReadFailed)
 {
-    setObject("IO_IOFORCEVAL", 2);
-    setObject("IO_IOFORCEMASK", 2);
-    setObject("ANALOG_FORCEVAL2", 300);
-    setObject("ANALOG_FORCEACT2", 1);
-    drive.clearAccessLog();
-    window.Form_Load();
-    EXPECT_EQ(row(1).option, DigForce::High);
-    EXPECT_EQ(window.state().channels[1].option, AnaForce::On);
-    EXPECT_EQ(window.state().channels[1].setValue, QStringLiteral("300"));
-    EXPECT_EQ(window.state().caption, forcedCaption());
-    EXPECT_FALSE(test.state.gNoForcing);
-    // The build only reads.
-    for (const auto& record : drive.accessLog())
-        EXPECT_NE(record.kind, sim::AccessKind::Write) << record.index << '.' << record.subindex;
+    using Writes = std::vector<std::uint32_t>;
+    struct Row {
+        const char* name;
+        const char* unanswered; // the one read the drive leaves unanswered
+        Writes value, mask, switch2, setValue2;
+        DigForce row1;
+        std::uint32_t valueAfter;
+        std::uint32_t setValueAfter;
+    };
+    const Row rows[] = {
+        {"all read", nullptr, {2}, {2}, {1}, {300}, DigForce::High, 2, 300},
+        {"value word unanswered", "IO_IOFORCEVAL", {}, {}, {1}, {300}, DigForce::Low, 2, 300},
+        {"set value unanswered", "ANALOG_FORCEVAL2", {2}, {2}, {}, {}, DigForce::High, 2, 300},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        setObject("IO_IOFORCEVAL", 2);
+        setObject("IO_IOFORCEMASK", 2);
+        setObject("ANALOG_FORCEVAL2", 300);
+        setObject("ANALOG_FORCEACT2", 1);
+        access.unansweredRead = [&](qint16 index, qint16 subindex) {
+            if (!r.unanswered) return false;
+            const auto a = address(r.unanswered);
+            return index == a.index && subindex == a.subindex;
+        };
+        drive.clearAccessLog();
+        test.messages.shown.clear();
+        IoWindowLogic loaded(test.state, list, access, timer, forcing);
+        loaded.Form_Load();
+        access.unansweredRead = nullptr;
+        EXPECT_TRUE(test.messages.shown.empty());
+        const auto& row1 = *std::find_if(loaded.state().rows.begin(), loaded.state().rows.end(),
+                                         [](const auto& row) { return row.bit == 1; });
+        EXPECT_EQ(row1.option, r.row1);
+        EXPECT_EQ(loaded.state().channels[1].option, AnaForce::On);
+        EXPECT_EQ(writesTo("IO_IOFORCEVAL"), r.value);
+        EXPECT_EQ(writesTo("IO_IOFORCEMASK"), r.mask);
+        EXPECT_EQ(writesTo("ANALOG_FORCEACT2"), r.switch2);
+        EXPECT_EQ(writesTo("ANALOG_FORCEVAL2"), r.setValue2);
+        EXPECT_EQ(object("IO_IOFORCEVAL"), r.valueAfter);
+        EXPECT_EQ(object("ANALOG_FORCEVAL2"), r.setValueAfter);
+        EXPECT_TRUE(writesTo("ANALOG_FORCEACT1").empty());
+        EXPECT_EQ(loaded.state().caption, forcedCaption());
+        EXPECT_FALSE(test.state.gNoForcing);
+    }
 }
 
 TEST_F(IoWindowTest, CloseQuestionWithForcingActive)
