@@ -162,6 +162,7 @@ void ModuleSatzbearbeitung::refreshKeptRecords()
         tellDroppedEdits(editor_.app.str(strid::kEditsOfMissingRecords).arg(missing.join(QStringLiteral(", "))));
 }
 
+// Gone without a word, edits the user believes kept would be lost data.
 void ModuleSatzbearbeitung::tellDroppedEdits(const QString& text) const
 {
     AppState& app = editor_.app;

@@ -158,7 +158,9 @@ bool SatzbearbeitungLogic::load()
         const Placement design;
         const auto number = [&settings](const char* key, int fallback) {
             const double kept = Util::readNumber(settings.value(QString::fromLatin1(key), fallback).toString());
-            // A number no int holds (1e300 written by hand) is no place: the design's.
+            // A number no int holds (1e300 written by hand) is no place: the
+            // design's (made an int, it would be an undefined number: a
+            // plainly wrong place).
             return std::fabs(kept) < INT_MAX ? static_cast<int>(kept) : fallback;
         };
         state_.placement = {number(kLeftKey, design.left), number(kTopKey, design.top),
@@ -373,7 +375,9 @@ void SatzbearbeitungLogic::txtSollPos_Change(const QString& text)
     guard("txtSollPos_Change", [&] {
         state_.txtSollPos = text;
         RecordGrid& grid = state_.flxDatensatz;
-        // The number checked is the number marked and later sent.
+        // The number checked is the number marked and later sent: read by its
+        // leading digits, "2a", "-1" or a blank-led text would mark and send
+        // another record than the one typed (unsafe input).
         TypedValueRule rule;
         rule.minimum = 0;
         rule.maximum = grid.Rows() - 2;
