@@ -302,7 +302,9 @@ TEST_F(frmSatzbearbeitungTest, AWindowKeptOffTheScreenOpensWholeOnIt)
         EXPECT_TRUE(screen.contains(form.frameGeometry()));
         // The place kept is where the window (its frame) stands; the window,
         // wider than the test's screen, moves left as far as it must.
-        if (c.keptAsItIs) EXPECT_EQ(form.pos().y(), c.place.y());
+        if (c.keptAsItIs) {
+            EXPECT_EQ(form.pos().y(), c.place.y());
+        }
         form.close();
     }
 }
