@@ -94,8 +94,6 @@ void checkRefusal(const FlashFileException& error, const Kind& kind, const WStri
     check(numbers.count(error.getNumber()) == 1, "a file error of another kind");
     check(error.getFileName() == name, "a file error that names another file");
     check(!error.getText().empty(), "a file error without a text");
-    check(error.getNumber() != kind.notReadable || !error.getDetail().empty(),
-          "a refusal for a limit that does not name the limit");
 }
 
 // The plain read of the same file, for comparison.

@@ -1,8 +1,8 @@
 // The "[MotionSequenceData]" section of parameter files as the motion-sequence
 // editor reads it back, offline, over the servo sample's parameter list. An
-// input: the file's bytes. Whatever the lines hold, the reader keeps no more
-// records than record lines, and offline every record it keeps shows no
-// unsent type.
+// input: the file's bytes after its format line and an empty "[Parameter]"
+// section. Whatever the lines hold, the reader keeps no more records than
+// record lines, and offline every record it keeps shows no unsent type.
 #include "core/AppState.h"
 #include "params/ParaListe.h"
 #include "sequence/ModuleSatzbearbeitung.h"
@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 using qoma::fuzz::check;
@@ -43,12 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Editor e;
     static const qoma::fuzz::ScratchFile file("qoma-fuzz-sequence", "records.qrx");
     if (size > 1024 * 1024) return 0;
-    file.write(std::vector<std::uint8_t>(data, data + size));
+    static const std::string head = "#FileFormat=QOMA 1\r\n[Parameter]\r\n\r\n";
+    std::vector<std::uint8_t> bytes(head.begin(), head.end());
+    bytes.insert(bytes.end(), data, data + size);
+    file.write(bytes);
     e.editor.gDatenliste.RemoveAll();
     e.module.readSatzdaten(QString::fromStdString(file.path().string()));
     const int records = e.editor.gDatenliste.count();
-    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    check(records <= bytes.count("17"), "more records than record lines");
+    const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    check(records <= input.count("17"), "more records than record lines");
     for (const auto& record : e.editor.gDatenliste.NewEnum()) {
         check(record->Typ.param().wertUser == record->Typ.param().wertGeraet, "offline, a record shows an unsent type");
     }

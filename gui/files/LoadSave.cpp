@@ -152,6 +152,8 @@ QStringList LoadSave::fileLines()
 
     lines << QString::fromUtf16(qrx::kMotionSequenceData);
     if (seams_.motionSequences && seams_.motionSequences->IsSatzverarbeitung()) {
+        // Numbers with a point whatever the regional settings: the reader
+        // takes only a point, so "12,5" would read back as 12 (corrupted data).
         for (const MotionSequenceField& field : seams_.motionSequences->recordFields()) {
             const QString numbers = QStringLiteral("%1 %2 %3 %4")
                                         .arg(fileNumberText(field.recordNumber))
@@ -321,8 +323,9 @@ bool LoadSave::loadParameterFile(const QString& path)
         seams_.recording->readSections(content.lines, list_.getIndexSubindex(kTuneStartName, index, subindex), path);
     if (!online && seams_.errorMemory) seams_.errorMemory->readFehlerspeicherDaten(content.lines);
     takeMonitorRows(content, online);
+    MotionSequenceReading records;
     if (seams_.motionSequences && seams_.motionSequences->IsSatzverarbeitung())
-        seams_.motionSequences->readSatzdaten(content.lines);
+        records = seams_.motionSequences->readSatzdaten(content.lines, content.motionSequenceHead);
 
     if (!online) {
         for (const auto& group : list_.paraGruppenListe) group->entferneNichtUnterstuetzteParameter();
@@ -337,9 +340,13 @@ bool LoadSave::loadParameterFile(const QString& path)
         window->Show(true);
         window->aktualisiereAlles();
     }
-    if (state_.gMainForm) state_.gMainForm->setTheIfxPathname(path);
+    // Records that could not be read to the section's end (its error box has
+    // said why) leave the load failed: taken as the open file, a later Save
+    // would write the records cut short over it (a failure reported as
+    // success, then lost data). Nor does Save go to a file opened before.
+    if (state_.gMainForm) state_.gMainForm->setTheIfxPathname(records.failed ? QString() : path);
     if (seams_.errorMemory && seams_.errorMemory->gFaultListFromFileLoaded()) seams_.errorMemory->showFaultsFromFile();
-    return true;
+    return !records.failed;
 }
 
 } // namespace qoma::gui

@@ -203,6 +203,7 @@ private:
         if (seen_.contains(name)) return fail(number, QStringLiteral("the section %1 appears twice").arg(name));
         seen_.insert(name);
         sectionName_ = name;
+        if (name == QStringView(qrx::kMotionSequenceData)) content_.motionSequenceHead = number - 1;
         if (name == QStringView(qrx::kParameter))
             section_ = Section::Parameter;
         else if (name == QStringView(qrx::kMonitoring))

@@ -42,6 +42,8 @@ struct ParameterFileContent {
     QList<MonitorEntry> monitoring;
     // Every line of the file, for the section readers of other subsystems.
     QStringList lines;
+    // Where in lines the "[MotionSequenceData]" head stands; below 0 without one.
+    qsizetype motionSequenceHead = -1;
 };
 
 struct ParsedParameterFile {

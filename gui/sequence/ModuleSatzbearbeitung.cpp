@@ -6,9 +6,9 @@
 #include "core/TextHelpers.h"
 #include "core/ValueConversions.h"
 #include "core/Wait.h"
+#include "core/services/MessageService.h"
 #include "core/services/ProgressSink.h"
-#include "files/ParameterFileFormat.h"
-#include "files/TextFile.h"
+#include "files/ParameterFileParser.h"
 #include "params/ParaListe.h"
 #include "sequence/RecordNames.h"
 #include "sequence/SequenceEditorState.h"
@@ -25,7 +25,11 @@ constexpr int kMaxFieldLines = 32767;
 constexpr int kListStartCount = 15;
 constexpr int kListStartRunning = 10;
 constexpr double kListRecordsSpan = 16.0;
-constexpr qsizetype kLinesBetweenLooks = 64;
+
+namespace strid {
+constexpr int kEditsForAnotherDrive = 3674;
+constexpr int kEditsOfMissingRecords = 3675;
+} // namespace strid
 
 // Record-view subindices as the section names the fields.
 namespace fieldsub {
@@ -110,9 +114,6 @@ bool ModuleSatzbearbeitung::erzeugeDatensatzListe()
             editor_.gDatenliste.Add(std::move(record), key);
             running = std::round(running + kListRecordsSpan / static_cast<double>(n));
             if (progress) progress->SetProgressSumCount(static_cast<qint32>(running));
-            // Every record is a row of exchanges with the drive; the window
-            // (and its progress bar) must not freeze for the whole list.
-            Util::letEventsRun();
         }
     });
     return false;
@@ -134,20 +135,38 @@ void ModuleSatzbearbeitung::refreshKeptRecords()
 {
     if (!editor_.recordsKeptForEdits || editor_.app.gConnectionKind == 0) return;
     std::vector<UnsentEdit> edits;
-    if (editor_.recordsDrive && editor_.recordsDrive == connectedDrive()) {
-        for (const auto& record : editor_.gDatenliste.NewEnum())
-            for (tParam Datensatz::*field : kEditableFields)
-                if (((*record).*field).userDiffersFromDevice())
-                    edits.push_back({static_cast<qint16>(record->number()), field, ((*record).*field).param().wertUser});
-    }
+    for (const auto& record : editor_.gDatenliste.NewEnum())
+        for (tParam Datensatz::*field : kEditableFields)
+            if (((*record).*field).userDiffersFromDevice())
+                edits.push_back({static_cast<qint16>(record->number()), field, ((*record).*field).param().wertUser});
+    const bool sameDrive = editor_.recordsDrive && editor_.recordsDrive == connectedDrive();
     erzeugeDatensatzListe();
+    if (edits.empty()) return;
+    if (!sameDrive) {
+        tellDroppedEdits(editor_.app.str(strid::kEditsForAnotherDrive));
+        return;
+    }
+    QStringList missing;
     for (const UnsentEdit& edit : edits) {
         Datensatz* record = nullptr;
-        if (!editor_.gDatenliste.GetDatensatzByIndex(edit.record, record)) continue;
+        if (!editor_.gDatenliste.GetDatensatzByIndex(edit.record, record)) {
+            const QString number = QString::number(edit.record);
+            if (!missing.contains(number)) missing << number;
+            continue;
+        }
         (record->*edit.field).param().wertUser = edit.value;
         record->updateColEmptyBits(editor_);
         record->getTarget();
     }
+    if (!missing.isEmpty())
+        tellDroppedEdits(editor_.app.str(strid::kEditsOfMissingRecords).arg(missing.join(QStringLiteral(", "))));
+}
+
+// Gone without a word, edits the user believes kept would be lost data.
+void ModuleSatzbearbeitung::tellDroppedEdits(const QString& text) const
+{
+    AppState& app = editor_.app;
+    if (app.messages) app.messages->show(MessageIcon::Warning, app.gAppName, text, MessageButtons::Ok);
 }
 
 bool ModuleSatzbearbeitung::erzeugeDatacontrol()
@@ -159,8 +178,12 @@ bool ModuleSatzbearbeitung::erzeugeDatacontrol()
     return false;
 }
 
-QList<MotionSequenceField> ModuleSatzbearbeitung::recordFields() const
+QList<MotionSequenceField> ModuleSatzbearbeitung::recordFields()
 {
+    // Records kept for their unsent edits from an earlier connection are
+    // not what the connected drive holds: saved as they are, another drive's
+    // records would go into this drive's file (corrupted data).
+    refreshKeptRecords();
     QList<MotionSequenceField> fields;
     for (const auto& record : editor_.gDatenliste.NewEnum()) {
         QList<const tParam*> members{&record->Nummer, &record->Typ,   &record->TargetHome, &record->TargetOther,
@@ -234,38 +257,30 @@ void ModuleSatzbearbeitung::readFieldLine(const QString& line, int& targetLines,
     }
 }
 
-void ModuleSatzbearbeitung::readSection(const QStringList& fileLines, bool& readAny)
+void ModuleSatzbearbeitung::readSection(const QStringList& fileLines, qsizetype sectionHead, bool& readAny)
 {
     editor_.gDataOutAvailable = IsDataOut();
-    const QString header = QString::fromUtf16(qrx::kMotionSequenceData);
+    // Only the head the file's parser took: a line that merely begins like
+    // it inside another section starts no records (a plainly wrong result).
+    if (sectionHead < 0) return;
     int fieldLines = 0;
     int targetLines = 0;
-    bool inSection = false;
     QHash<int, Datensatz*> byNumber;
-    // A file of many other sections has many lines: events run at a steady
-    // pace, and the clock is looked at every few lines, not per line.
-    Util::PacedEvents letEventsRun;
-    qsizetype linesRead = 0;
-    for (const QString& line : fileLines) {
-        if (!inSection) {
-            inSection = line.startsWith(header);
-        } else if (line.isEmpty()) {
-            inSection = false;
-        } else {
-            if (!readAny) setUpForFile();
-            readAny = true;
-            if (++fieldLines > kMaxFieldLines) throw GuiError::overflow();
-            readFieldLine(line, targetLines, byNumber);
-        }
-        if (++linesRead % kLinesBetweenLooks == 0) letEventsRun();
+    for (qsizetype n = sectionHead + 1; n < fileLines.size() && !fileLines[n].isEmpty(); ++n) {
+        if (!readAny) setUpForFile();
+        readAny = true;
+        if (++fieldLines > kMaxFieldLines) throw GuiError::overflow();
+        readFieldLine(fileLines[n], targetLines, byNumber);
+        Util::letEventsRun();
     }
 }
 
-bool ModuleSatzbearbeitung::readSatzdaten(const QStringList& fileLines)
+MotionSequenceReading ModuleSatzbearbeitung::readSatzdaten(const QStringList& fileLines, qsizetype sectionHead)
 {
-    bool readAny = false;
-    guarded(editor_.app, kModule, QStringLiteral("readSatzdaten"), [&] { readSection(fileLines, readAny); });
-    return readAny;
+    MotionSequenceReading reading;
+    reading.failed = !guarded(editor_.app, kModule, QStringLiteral("readSatzdaten"),
+                              [&] { readSection(fileLines, sectionHead, reading.readAny); });
+    return reading;
 }
 
 bool ModuleSatzbearbeitung::readSatzdaten(const QString& path)
@@ -275,9 +290,9 @@ bool ModuleSatzbearbeitung::readSatzdaten(const QString& path)
         QString error;
         const auto bytes = files::readFileBytes(path, error);
         if (!bytes) throw GuiError(53, error.isEmpty() ? QStringLiteral("File not found") : error);
-        const files::TextLines text = files::splitTextLines(*bytes);
-        if (text.fault) throw GuiError(62, text.fault->describe());
-        readSection(text.lines, readAny);
+        const files::ParsedParameterFile parsed = files::parseParameterFile(*bytes);
+        if (parsed.fault) throw GuiError(62, parsed.fault->describe());
+        readSection(parsed.content.lines, parsed.content.motionSequenceHead, readAny);
     });
     return readAny;
 }

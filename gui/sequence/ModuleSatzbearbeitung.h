@@ -36,19 +36,22 @@ public:
     bool IsDataOut() const;
     bool IsSatzverarbeitung() const override;
     bool erzeugeDatensatzListe();
-    // For the record window's load. Records its unload kept for their unsent
-    // edits are not what the drive holds now: connected to the drive they
-    // came from, every record is read anew and the edits put back on it
-    // (unsent again); another drive's records and edits are dropped and the
-    // list is built from this drive. Offline the kept records stay.
+    // For the record window's load and the parameter file's save. Records
+    // the window's unload kept for their unsent edits are not what the drive
+    // holds now: connected to the drive they came from, every record is read
+    // anew and the edits put back on it (unsent again); another drive's
+    // records and edits are dropped and the list is built from this drive.
+    // Dropped edits (another drive's, or of a record the drive no longer
+    // has) are told to the user. Offline the kept records stay.
     void refreshKeptRecords();
     // The connected drive as a record list names its source; none offline.
     std::optional<RecordSource> connectedDrive() const;
     bool erzeugeDatacontrol();
     double getWertUserByName(const QString& name) const;
-    QList<MotionSequenceField> recordFields() const override;
-    bool readSatzdaten(const QStringList& fileLines) override;
-    // The same, of the file at path read whole first.
+    QList<MotionSequenceField> recordFields() override;
+    MotionSequenceReading readSatzdaten(const QStringList& fileLines, qsizetype sectionHead) override;
+    // The same, of the parameter file at path read and parsed first; true
+    // when it read a field line.
     bool readSatzdaten(const QString& path);
 
     Hooks& hooks() { return hooks_; }
@@ -60,9 +63,10 @@ private:
     // list's search by number finds), so that a line finds its record
     // without a walk of the list.
     void readFieldLine(const QString& line, int& targetLines, QHash<int, Datensatz*>& byNumber);
-    // The section's lines read; readAny set at the first field line (kept
-    // when a later line fails).
-    void readSection(const QStringList& fileLines, bool& readAny);
+    // The field lines after the section's head; readAny set at the first
+    // field line (kept when a later line fails).
+    void readSection(const QStringList& fileLines, qsizetype sectionHead, bool& readAny);
+    void tellDroppedEdits(const QString& text) const;
 
     SequenceEditorState& editor_;
     Hooks hooks_;

@@ -7,7 +7,8 @@
 // marker and the next-record condition are the window's, so the poll loads it
 // hidden when it is not loaded. A window unloaded while one of its handlers or
 // its poll still runs (a lost link closes the connection from inside a read)
-// stays alive, unloaded and silent, until that handler has returned.
+// stays alive, unloaded and silent, until that handler has returned (freed
+// under it, the handler would crash).
 
 #include "core/QtPollTimer.h"
 #include "core/UnloadedWindows.h"

@@ -35,10 +35,8 @@ constexpr int kTriggerHeader = 3654;
 constexpr int kLoading = 3653;
 constexpr int kXend = 3645;
 constexpr int kXerr = 3646;
-constexpr int kStoreRefused = 3670;
 constexpr int kStoreSilent = 3671;
 constexpr int kStoreUnfinished = 3672;
-constexpr int kUnknownMode = 3673;
 } // namespace strid
 
 // The mode box's entries as designed, until the drive's record modes replace them.
@@ -160,7 +158,9 @@ bool SatzbearbeitungLogic::load()
         const Placement design;
         const auto number = [&settings](const char* key, int fallback) {
             const double kept = Util::readNumber(settings.value(QString::fromLatin1(key), fallback).toString());
-            // A number no int holds (1e300 written by hand) is no place: the design's.
+            // A number no int holds (1e300 written by hand) is no place: the
+            // design's (made an int, it would be an undefined number: a
+            // plainly wrong place).
             return std::fabs(kept) < INT_MAX ? static_cast<int>(kept) : fallback;
         };
         state_.placement = {number(kLeftKey, design.left), number(kTopKey, design.top),
@@ -213,10 +213,12 @@ bool SatzbearbeitungLogic::load()
 
 void SatzbearbeitungLogic::selectMode(int index)
 {
-    if (index < 0 || index >= state_.modeEntries.size()) {
-        // A mode the box has no entry for is shown as unknown, not a failed load.
-        state_.modeEntries.append(editor_.app.str(strid::kUnknownMode).arg(index));
-        index = static_cast<int>(state_.modeEntries.size()) - 1;
+    // A mode the box has no entry for cannot be selected: a run-time error
+    // for the caller's handler. -1 selects none.
+    if (index < -1 || index >= state_.modeEntries.size()) throw GuiError(380, QStringLiteral("Invalid property value"));
+    if (index == -1) {
+        state_.modeIndex = -1;
+        return;
     }
     cbSatzbetrieb_Click(index);
 }
@@ -246,10 +248,10 @@ void SatzbearbeitungLogic::Form_QueryUnload(bool userClose, bool minimised, cons
 void SatzbearbeitungLogic::Form_Unload()
 {
     // The records go, so the next load reads the drive anew; but edits not
-    // yet in the drive would be lost with them (a disconnect or a lost link
-    // unloads the window). Those records stay, for the parameter file and
-    // the next load, which reads every record anew from the same drive and
-    // puts the edits back (ModuleSatzbearbeitung::refreshKeptRecords).
+    // yet in the drive would go with them (a disconnect or a lost link
+    // unloads the window: lost data). Those records stay, for the parameter
+    // file and the next load, which reads every record anew from the same
+    // drive and puts the edits back (ModuleSatzbearbeitung::refreshKeptRecords).
     guard("Form_Unload", [this] {
         for (const auto& record : editor_.gDatenliste.NewEnum()) {
             if (record->DatensatzChanged(editor_)) {
@@ -262,7 +264,6 @@ void SatzbearbeitungLogic::Form_Unload()
     });
     if (s_.timerLesewerte) s_.timerLesewerte->stop();
     state_ = State{};
-    refusedCells_.clear();
     state_.modeEntries = designModes();
     changed();
 }
@@ -374,7 +375,9 @@ void SatzbearbeitungLogic::txtSollPos_Change(const QString& text)
     guard("txtSollPos_Change", [&] {
         state_.txtSollPos = text;
         RecordGrid& grid = state_.flxDatensatz;
-        // The number checked is the number marked and later sent.
+        // The number checked is the number marked and later sent: read by its
+        // leading digits, "2a", "-1" or a blank-led text would mark and send
+        // another record than the one typed (unsafe input).
         TypedValueRule rule;
         rule.minimum = 0;
         rule.maximum = grid.Rows() - 2;
@@ -586,7 +589,7 @@ void SatzbearbeitungLogic::txtEingabe_Change(const QString& text)
         tParam* field = editor_.gDatenliste.GetDatasatzParam(r, c, record);
         if (!field) return;
         // Each keystroke that passes the check is taken; one that does not
-        // (a half-typed "-" as well) stays as typed, named when committed.
+        // (a half-typed "-" as well) leaves the value as it was.
         takeTypedCell(r, c, field->param(), text);
         updateParamColor(r, c);
         state_.txtEingabe.back = grid.cell(r, c)->back;
@@ -608,7 +611,6 @@ void SatzbearbeitungLogic::txtEingabe_Arrow()
 
 void SatzbearbeitungLogic::txtEingabe_LostFocus()
 {
-    if (namingRefusal_) return;
     guard("txtEingabe_LostFocus", [this] { lostFocusOfText(); });
 }
 
@@ -618,11 +620,6 @@ void SatzbearbeitungLogic::lostFocusOfText()
     RecordGrid& grid = state_.flxDatensatz;
     const int row = grid.Row();
     const int col = grid.Col();
-    if (!cellTextTaken(editRow_, editCol_)) {
-        grid.setRow(row);
-        grid.setCol(col);
-        return;
-    }
     if (editCol_ == seqcol::kTarget && editorChanged_) {
         Datensatz* record = nullptr;
         const tParam* target = editor_.gDatenliste.GetDatasatzParam(editRow_, seqcol::kTarget, record);
@@ -683,8 +680,6 @@ void SatzbearbeitungLogic::transfer(bool send, int record)
     guard(send ? (record < 0 ? "sendAllButton_Click" : "sendButton_Click")
                : (record < 0 ? "receiveAllButton_Click" : "receiveButton_Click"),
           [&] {
-              // A refused cell sends nothing, not even the other records.
-              if (send && !typedCellsTaken()) return;
               RecordGrid& grid = state_.flxDatensatz;
               setTransferButtons(false);
               if (send) {
@@ -734,7 +729,6 @@ void SatzbearbeitungLogic::receiveAllButton_Click()
 
 void SatzbearbeitungLogic::eepromSaveButton_Click()
 {
-    // The save lets events run while it waits: the buttons show disabled meanwhile.
     setTransferButtons(false);
     changed();
     guard("eepromSaveButton_Click", [this] { dataSaveEeprom(); });
@@ -755,13 +749,11 @@ void SatzbearbeitungLogic::dataSaveEeprom()
         if (app.messages) app.messages->show(MessageIcon::Critical, app.gAppName, text, MessageButtons::Ok);
     };
     store->wertUser = 1;
-    if (!store->sendToDevice()) {
-        fail(app.str(strid::kStoreRefused));
-        return;
-    }
-    // The drive reads 1 until its memory holds the data, which takes it a
-    // while; a drive that never gets there within the limit, or stops
-    // answering, ends the wait with a message.
+    // A refused write is told by the device link.
+    if (!store->sendToDevice()) return;
+    // The drive reads 1 until its memory holds the data: read again at once,
+    // until it reads 0. The wait's bound: a drive that never gets there
+    // within the limit, or stops answering, ends it with a message.
     const qint64 end = clock() + storeLimitMilliseconds;
     while (true) {
         if (!store->receiveFromDevice()) {
@@ -770,7 +762,6 @@ void SatzbearbeitungLogic::dataSaveEeprom()
         }
         if (store->wertGeraet == 0) return;
         if (clock() >= end) break;
-        Util::waitMilliseconds(kStorePollMilliseconds, clock);
     }
     fail(app.str(strid::kStoreUnfinished).arg(storeLimitMilliseconds));
 }

@@ -14,9 +14,7 @@
 #include <QStringList>
 
 #include <functional>
-#include <map>
 #include <optional>
-#include <utility>
 
 namespace qoma::gui {
 
@@ -31,9 +29,8 @@ struct SequenceEditorState;
 class SatzbearbeitungLogic : public MotionSequenceControl {
 public:
     // The longest a save in the drive's memory may take before it is
-    // reported as not finished, and the pause between the reads of its end.
+    // reported as not finished.
     static constexpr qint32 kStoreLimitMilliseconds = 30000;
-    static constexpr qint32 kStorePollMilliseconds = 20;
     static constexpr int kPollMilliseconds = 1000;
 
     struct Surroundings {
@@ -168,13 +165,9 @@ private:
     void transfer(bool send, int record);
     void lostFocusOfText();
     // Takes a text typed into the cell as the field's value (a number as the
-    // check gives it) and shows the value; a refused one is shown as typed,
-    // changes nothing and the cell is remembered. False when refused.
+    // check gives it); the cell shows the value held, which a refused text
+    // leaves as it was. False when refused.
     bool takeTypedCell(int row, int col, parameter& p, const QString& text);
-    // Whether the cell holds no refused text; one that does is named to the user.
-    bool cellTextTaken(int row, int col);
-    // The same for every cell: the first refused one is named.
-    bool typedCellsTaken();
     void lostFocusOfList();
     void changed();
     bool guard(const char* procedure, const std::function<void()>& fn);
@@ -193,14 +186,6 @@ private:
     Datensatz* typeEditRecord_ = nullptr;
     bool loading_ = false;
     int running_ = 0;
-    // Cells (row, column) showing a typed text the check refused, with why.
-    struct RefusedCell {
-        QString text;
-        QString refusal;
-    };
-    std::map<std::pair<int, int>, RefusedCell> refusedCells_;
-    // A refused cell's box is open.
-    bool namingRefusal_ = false;
 };
 
 } // namespace qoma::gui

@@ -232,15 +232,8 @@ void frmSatzbearbeitung::fitColumns()
     const RecordGrid& grid = logic_.state().flxDatensatz;
     const int cols = std::min(grid.Cols(), flxDatensatz->columnCount());
     const QFontMetrics metrics(flxDatensatz->font());
-    int used = 0;
-    for (int col = 0; col < cols; ++col) {
-        int width = metrics.horizontalAdvance(QString(grid.columnWidthChars(col), u'0')) + 6;
-        // Fewer columns than room (direct record selection has no next record
-        // and delay): the last one takes the rest, so no blank area is left.
-        if (col == cols - 1) width = std::max(width, flxDatensatz->viewport()->width() - used);
-        flxDatensatz->setColumnWidth(col, width);
-        used += width;
-    }
+    for (int col = 0; col < cols; ++col)
+        flxDatensatz->setColumnWidth(col, metrics.horizontalAdvance(QString(grid.columnWidthChars(col), u'0')) + 6);
 }
 
 void frmSatzbearbeitung::render()

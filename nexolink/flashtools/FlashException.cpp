@@ -34,15 +34,13 @@ std::unique_ptr<FlashException> FlashException::clone() const
     return std::make_unique<FlashException>(*this);
 }
 
-FlashFileException::FlashFileException(int32_t number, const WString& fileName, const WString& detail)
-    : FlashException(number), fileName_(fileName), detail_(detail)
+FlashFileException::FlashFileException(int32_t number, const WString& fileName)
+    : FlashException(number), fileName_(fileName)
 {}
 
 WString FlashFileException::getText() const
 {
-    WString text = FlashException::getText() + fileNameSentence();
-    if (!detail_.empty()) text += " (" + detail_ + ")";
-    return text;
+    return FlashException::getText() + fileNameSentence();
 }
 
 WString FlashFileException::fileNameSentence() const

@@ -129,6 +129,7 @@ SegmentList& MotoSFormSegmentReader::readSegments(std::istream& input, SegmentLi
         if (result == BoundedLineReader::Result::End) break;
         if (result == BoundedLineReader::Result::FileTooLarge)
             throw LimitException{lines.lineNumber(), inMebibytes(BoundedLineReader::kMaxFileBytes) + " of file"};
+        if (result == BoundedLineReader::Result::Failed) throw ReadException{lines.lineNumber()};
         if (result != BoundedLineReader::Result::Line) throw FormatException{lines.lineNumber()};
         const std::string_view line = lines.line();
         if (line.empty() || line[0] != 'S') continue;

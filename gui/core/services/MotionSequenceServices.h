@@ -18,17 +18,26 @@ struct MotionSequenceField {
     QString shortName;
 };
 
+// What reading the section came to.
+struct MotionSequenceReading {
+    bool readAny = false; // a field line was read
+    bool failed = false;  // the reading ended in its error box before the section's end
+};
+
 class MotionSequenceServices {
 public:
     virtual ~MotionSequenceServices() = default;
     // True when the parameter list knows "DATSET_START".
     virtual bool IsSatzverarbeitung() const = 0;
     // The fields of every record in list order, each record's fields in the
-    // file's order (OutStrt and OutEnd only when the drive has them).
-    virtual QList<MotionSequenceField> recordFields() const = 0;
-    // Reads "[MotionSequenceData]" of a parameter file's lines (the load's
-    // own read of the file, not a second one); true when it read a record line.
-    virtual bool readSatzdaten(const QStringList& fileLines) = 0;
+    // file's order (OutStrt and OutEnd only when the drive has them). Records
+    // kept from an earlier connection are read anew from the connected drive
+    // first.
+    virtual QList<MotionSequenceField> recordFields() = 0;
+    // Reads the "[MotionSequenceData]" section of a parameter file's lines
+    // (the load's own read of the file, not a second one): the field lines
+    // after its head, which stands at sectionHead (none: below 0).
+    virtual MotionSequenceReading readSatzdaten(const QStringList& fileLines, qsizetype sectionHead) = 0;
 };
 
 } // namespace qoma::gui

@@ -8,12 +8,15 @@
 #include "common/Dbg.h"
 #include "common/NumberText.h"
 
+#include "FlashStepTrace.h"
+
 #include <bit>
 #include <thread>
 
 namespace Nexolink {
 
 using namespace FlashTelegram;
+using corvane::WString;
 
 namespace {
 
@@ -86,7 +89,6 @@ bool FlashProtocol::valueToBytes(uint32_t value, uint8_t* buffer, int32_t size) 
 
 bool FlashProtocol::failed()
 {
-    runProcess_.reset();
     if (errorCode_ != 0) throw FlashException::fromErrorCode(errorCode_);
     return false;
 }
@@ -95,119 +97,156 @@ bool FlashProtocol::flash(std::shared_ptr<FlashData> flashData, std::shared_ptr<
 {
     runProcess_ = getFlashProcess();
     if (!runProcess_) throw FlashException(FlashError::NO_FLASH_PROCESS);
-    // A run that ends without a flash error of its own (a stop) reports none of an earlier run.
+    // The process is held for this run only, however it ends.
+    struct RunEnd {
+        std::shared_ptr<FlashProcess>& process;
+        ~RunEnd() { process.reset(); }
+    } runEnd{runProcess_};
+    // A plainly wrong result otherwise: a run that ends without a flash
+    // error of its own (a stop) would report the telegram failure of an
+    // earlier run of this device, with that run's fieldbus error.
     errorCode_ = kGenericFailureCode;
-    // Exceptions of the images come before any telegram.
-    const SegmentList& api = flashApiData->getSegments();
-    const SegmentList& firmware = flashData->getSegments();
     process().setFlashState(FlashState::STARTING, false, true);
     if (!doPrepair() || stopRequested_) return failed();
     if (!sendFlashRequest() || stopRequested_) return failed();
     process().setFlashState(FlashState::APIPREPAIRED, false, true);
     process().setFlashState(FlashState::APISENDING, true, true);
-    if (!sendSegments(ACTION_API_ADDRESS, ACTION_API_DATA, api)) return failed();
+    if (!sendApiData(*flashApiData)) return failed();
     process().setFlashState(FlashState::APISEND, false, true);
     if (stopRequested_ || !sendJumpFlashAPI()) return failed();
     process().setFlashState(FlashState::APIFINISHED, false, true);
     if (stopRequested_ || !doEraseFlashSections() || stopRequested_) return failed();
     process().setFlashState(FlashState::FLASHDATASENDING, false, true);
-    if (!sendSegments(ACTION_FLASH_ADDRESS, ACTION_FLASH_DATA, firmware)) return failed();
+    if (!sendFlashData(*flashData)) return failed();
     process().setFlashState(FlashState::FLASHDATASEND, false, true);
     if (!sendFinish()) return failed();
     process().setFlashState(FlashState::FINISHED, false, true);
-    runProcess_.reset();
+    if (stopRequested_) return failed();
     return true;
 }
 
 bool FlashProtocol::doPrepair()
 {
-    CORVANE_TRACE("doPrepair");
-    if (!setTestMode()) return false;
+    const FlashStepTrace step(__FILE__, [] { return WString("doPrepair"); });
+    if (!setTestMode()) return step.result(false);
     process().setFlashState(FlashState::PREPAIRED, false, true);
-    return !stopRequested_;
+    return step.result(!stopRequested_);
 }
 
 bool FlashProtocol::setTestMode()
 {
-    return send(kTestModeObject, testWordImage_);
+    const FlashStepTrace step(__FILE__, [] { return WString("setTestMode"); });
+    return step.result(send(kTestModeObject, testWordImage_));
 }
 
 bool FlashProtocol::sendFlashRequest()
 {
-    CORVANE_TRACE("sendFlashRequest");
-    if (!send(kFlashRequestObject, flashRequestImage_)) return false;
+    const FlashStepTrace step(__FILE__, [] { return WString("sendFlashRequest"); });
+    if (!send(kFlashRequestObject, flashRequestImage_)) return step.result(false);
     process().setFlashState(FlashState::REQUESTED, false, true);
     std::this_thread::sleep_for(kDrivePause);
-    return !stopRequested_;
+    return step.result(!stopRequested_);
+}
+
+bool FlashProtocol::sendApiData(FlashApiData& flashApiData)
+{
+    const FlashStepTrace step(__FILE__, [] { return WString("sendApiData"); });
+    return step.result(sendSegments(ACTION_API_ADDRESS, ACTION_API_DATA, flashApiData.getSegments()));
+}
+
+bool FlashProtocol::sendFlashData(FlashData& flashData)
+{
+    const FlashStepTrace step(__FILE__, [] { return WString("sendFlashData"); });
+    return step.result(sendSegments(ACTION_FLASH_ADDRESS, ACTION_FLASH_DATA, flashData.getSegments()));
 }
 
 bool FlashProtocol::sendSegments(uint32_t addressAction, uint32_t dataAction, const SegmentList& segments)
 {
+    const FlashStepTrace step(__FILE__, [] { return WString("sendSegments"); });
     std::size_t total = 0;
     for (const SegmentData& segment : segments) total += segment.getSize();
     process().setMinorStepCount(static_cast<int32_t>(total));
-    const int32_t maxLength = fieldbusProtocol_.getMaxDataLength() & ~1; // whole words
-    if (maxLength <= 0 && total > 0) return false;
+    // Chunks of whole words: an odd largest telegram would put every later
+    // chunk's bytes at the wrong words (corrupted data in the drive), and a
+    // protocol without data telegrams (largest 0) would send empty chunks
+    // for ever (a hang only a kill ends).
+    const int32_t maxLength = fieldbusProtocol_.getMaxDataLength() & ~1;
+    if (maxLength <= 0 && total > 0) return step.result(false);
     for (const SegmentData& segment : segments) {
         uint32_t address = segment.getAddress();
         for (const SegmentBlock& block : segment.getBlocks()) {
             uint32_t chunkAddress = address;
             for (int32_t offset = 0; offset < block.length; offset += maxLength) {
                 const int32_t n = std::min(maxLength, block.length - offset);
-                if (!sendAddressAndLengthInfo(addressAction, chunkAddress, static_cast<uint32_t>(n / 2))) return false;
-                if (!sendAction(dataAction)) return false;
+                if (!sendAddressAndLengthInfo(addressAction, chunkAddress, static_cast<uint32_t>(n / 2)))
+                    return step.result(false);
+                if (!sendAction(dataAction)) return step.result(false);
                 std::vector<uint8_t> chunk(block.data.begin() + offset, block.data.begin() + offset + n);
-                if (!send(kActionDataObject, std::move(chunk))) return false;
+                if (!send(kActionDataObject, std::move(chunk))) return step.result(false);
                 process().advanceMinorStep(n);
                 chunkAddress += static_cast<uint32_t>(maxLength / 2);
             }
             address += static_cast<uint32_t>(block.length / 2);
         }
     }
-    return true;
+    return step.result(true);
 }
 
 bool FlashProtocol::sendAddressAndLengthInfo(uint32_t action, uint32_t address, uint32_t length)
 {
-    if (!sendAction(action)) return false;
+    const FlashStepTrace step(__FILE__, [&] {
+        return "sendAddressAndLengthInfo(address " + corvane::toHexString(address) + ", length " +
+               corvane::toStringUnsigned(length) + " words)";
+    });
+    if (!sendAction(action)) return step.result(false);
     std::vector<uint8_t> info(8);
     valueToBytes(length, info.data(), 4);
     valueToBytes(address, info.data() + 4, 4);
-    return send(kActionDataObject, std::move(info));
+    return step.result(send(kActionDataObject, std::move(info)));
 }
 
 bool FlashProtocol::sendJumpFlashAPI()
 {
-    if (!sendAction(JumpFlashAPI)) return false;
+    const FlashStepTrace step(__FILE__, [] { return WString("sendJumpFlashAPI"); });
+    if (!sendAction(JumpFlashAPI)) return step.result(false);
     std::this_thread::sleep_for(kDrivePause);
-    return true;
+    return step.result(true);
 }
 
 bool FlashProtocol::doEraseFlashSections()
 {
-    if (!sendAction(ACTION_ERASE_SECTIONS) || !send(kActionDataObject, sectionMaskImage_)) return false;
+    const FlashStepTrace step(__FILE__, [] { return WString("doEraseFlashSections"); });
+    if (!sendEraseSectionsCommand()) return step.result(false);
     process().setFlashState(FlashState::ERASESECTIONCOMMANDSEND, false, true);
-    if (stopRequested_) return false;
+    if (stopRequested_) return step.result(false);
     process().setFlashState(FlashState::ERASINGSECTIONS, kSectionCount);
-    if (!waitForEraseSectionFinished()) return false;
+    if (!waitForEraseSectionFinished()) return step.result(false);
     process().setFlashState(FlashState::ERASEDALLSECTIONS, false, true);
-    return !stopRequested_;
+    return step.result(!stopRequested_);
+}
+
+bool FlashProtocol::sendEraseSectionsCommand()
+{
+    const FlashStepTrace step(__FILE__, [] { return WString("sendEraseSectionsCommand"); });
+    return step.result(sendAction(ACTION_ERASE_SECTIONS) && send(kActionDataObject, sectionMaskImage_));
 }
 
 bool FlashProtocol::waitForEraseSectionFinished()
 {
+    const FlashStepTrace step(__FILE__, [] { return WString("waitForEraseSectionFinished"); });
+    // The wait's bound: the time limit, and the user's stop.
     const auto deadline = std::chrono::steady_clock::now() + eraseWaitLimit_;
     int32_t count = 0;
     while (true) {
-        if (!readErasedSectionCount(count)) return false;
+        const bool read = readErasedSectionCount(count);
         process().setMinorStep(count);
-        if (count >= kSectionCount) return true;
-        if (stopRequested_) return false;
+        if (count >= kSectionCount || !read) return step.result(read);
+        if (stopRequested_) return step.result(false);
         if (std::chrono::steady_clock::now() >= deadline) {
             // The drive answers but never finishes: a flash error of its own.
             errorCode_ = FlashExceptionTranslator::getInstance().getErrorCode(FlashError::ERASE_TIMED_OUT);
             CORVANE_TRACE("the erase did not end in time");
-            return false;
+            return step.result(false);
         }
         std::this_thread::sleep_for(kErasePollInterval);
     }
@@ -220,6 +259,8 @@ bool FlashProtocol::readEraseState(uint8_t* bytes, int32_t size)
     // read then ends the flash with that error; with the generic failure
     // when no write failed.
     sendAction(ACTION_ERASE_STATE);
+    // A read answered with an error code is no erase state: taken as one,
+    // its bytes would count sections as erased (a failure reported as success).
     return fieldbusProtocol_.readData(deviceAddress_, kActionDataObject.index, kActionDataObject.subindex, bytes,
                                       size) == 1 &&
            fieldbusProtocol_.getLastErrorCode() == 0;
@@ -240,28 +281,38 @@ int32_t FlashProtocol::erasedOf(uint32_t notErasedMask)
 
 bool FlashProtocol::sendFinish()
 {
-    return sendAction(ACTION_FINISH);
+    const FlashStepTrace step(__FILE__, [] { return WString("sendFinish"); });
+    return step.result(sendAction(ACTION_FINISH));
 }
 
 bool FlashProtocol::send(const FlashObjectAddress& object, std::vector<uint8_t> bytes)
 {
+    FlashStepTrace step(__FILE__, [&] {
+        return "send(index " + corvane::toString(object.index) + ", subindex " + corvane::toString(object.subindex) +
+               ")";
+    });
+    const std::size_t imageLength = bytes.size();
     prepareSendData(bytes);
     const int32_t result = fieldbusProtocol_.sendData(deviceAddress_, object.index, object.subindex, bytes.data(),
                                                       static_cast<int32_t>(bytes.size()));
-    if (result != 0 && fieldbusProtocol_.getLastErrorCode() == 0) return !stopRequested_;
-    CORVANE_TRACE(corvane::WString("send ") + corvane::toString(object.index) + "." +
-                  corvane::toString(object.subindex) + " failed");
+    if (step.tracing())
+        step.setResultDetail(": " + corvane::toString(static_cast<int32_t>(bytes.size())) +
+                             " bytes sent, image length " + corvane::toString(static_cast<int32_t>(imageLength)));
+    if (result != 0 && fieldbusProtocol_.getLastErrorCode() == 0) return step.result(!stopRequested_);
     recordTelegramFailure();
-    return false;
+    return step.result(false);
 }
 
 void FlashProtocol::recordTelegramFailure()
 {
+    WString text;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         lastErrorCode_ = fieldbusProtocol_.getLastErrorCode();
         lastErrorString_ = fieldbusProtocol_.getLastErrorString();
+        text = lastErrorString_;
     }
+    CORVANE_TRACE(corvane::toString(errorCode_) + ": " + text);
     errorCode_ = FlashExceptionTranslator::getInstance().getErrorCode(FlashError::TELEGRAM_FAILED);
 }
 

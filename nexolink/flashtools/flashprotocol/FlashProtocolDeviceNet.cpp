@@ -1,6 +1,9 @@
 #include "flashtools/flashprotocol/FlashProtocolDeviceNet.h"
 
 #include "common/Dbg.h"
+#include "common/NumberText.h"
+
+#include "FlashStepTrace.h"
 
 #include <algorithm>
 #include <utility>
@@ -38,6 +41,8 @@ bool FlashProtocolDeviceNet::valueToBytes(uint32_t value, uint8_t* buffer, int32
     if (size == 4) {
         std::swap(buffer[0], buffer[1]);
         std::swap(buffer[2], buffer[3]);
+    } else {
+        CORVANE_TRACE("valueToBytes: " + corvane::toString(size) + " bytes, least significant first, not exchanged");
     }
     return true;
 }
@@ -49,22 +54,22 @@ void FlashProtocolDeviceNet::prepareSendData(std::vector<uint8_t>& bytes) const
 
 bool FlashProtocolDeviceNet::doPrepair()
 {
-    CORVANE_TRACE("doPrepair");
-    return setExpectedPackageRate() && FlashProtocol::doPrepair();
+    const FlashStepTrace step(__FILE__, [] { return corvane::WString("doPrepair"); });
+    return step.result(setExpectedPackageRate() && FlashProtocol::doPrepair());
 }
 
 bool FlashProtocolDeviceNet::setExpectedPackageRate()
 {
-    CORVANE_TRACE("setExpectedPackageRate");
+    const FlashStepTrace step(__FILE__, [] { return corvane::WString("setExpectedPackageRate"); });
     const uint8_t rate[2] = {0, 0};
     if (deviceNet_.setAttributeSingle(deviceAddress_, kConnectionPacketRate.index, kConnectionPacketRate.instance,
                                       kConnectionPacketRate.subindex, rate, 2) != 1) {
         // The flash ends in the DeviceNet error itself (a flash error of
         // number 0 unless the code is one of the flash codes).
         errorCode_ = deviceNet_.getLastErrorCode();
-        return false;
+        return step.result(false);
     }
-    return !stopRequested();
+    return step.result(!stopRequested());
 }
 
 } // namespace Nexolink

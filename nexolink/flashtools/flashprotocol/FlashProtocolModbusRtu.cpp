@@ -1,6 +1,8 @@
 #include "flashtools/flashprotocol/FlashProtocolModbusRtu.h"
 
-#include <cstdlib>
+#include "common/NumberText.h"
+#include "common/WString.h"
+
 #include <string>
 
 namespace Nexolink {
@@ -12,11 +14,9 @@ bool FlashProtocolModbusRtu::readErasedSectionCount(int32_t& count)
     constexpr int32_t kCharacters = 8;
     uint8_t text[kCharacters] = {};
     if (!readEraseState(text, kCharacters)) return false;
+    // The digits up to the first that is none; a text that begins with none counts as 0.
     const std::string digits(reinterpret_cast<const char*>(text), kCharacters);
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(digits.c_str(), &end, 16);
-    // A text that is not hexadecimal throughout counts as 0.
-    const uint32_t state = end == digits.c_str() + kCharacters ? static_cast<uint32_t>(value & 0xFFFF) : 0;
+    const auto state = static_cast<uint32_t>(corvane::hexToLong(corvane::WString(digits.c_str()))) & 0xFFFFu;
     count = erasedOf(state);
     return true;
 }

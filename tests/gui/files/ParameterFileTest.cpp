@@ -128,18 +128,20 @@ TEST_F(ParameterFileTest, SaveWritesHeaderEveryParameterAndTheSectionsInOrder)
 class TwoFieldRecords : public MotionSequenceServices {
 public:
     bool IsSatzverarbeitung() const override { return true; }
-    QList<MotionSequenceField> recordFields() const override
+    QList<MotionSequenceField> recordFields() override
     {
         return {{3, 48, 16, 3, QStringLiteral("Nummer")},                  // 9 characters of numbers
                 {3, 48, 17, -2147483648.0, QStringLiteral("Typ")},          // 19
                 {123456, 12345, 30000, 1234567890, QStringLiteral("Long")}}; // 29
     }
-    bool readSatzdaten(const QStringList& fileLines) override
+    MotionSequenceReading readSatzdaten(const QStringList& fileLines, qsizetype sectionHead) override
     {
         readFrom = fileLines;
-        return true;
+        readHead = sectionHead;
+        return {true, false};
     }
     QStringList readFrom;
+    qsizetype readHead = -1;
 };
 
 TEST_F(ParameterFileTest, MotionSequenceLinesArePaddedToTheirColumnAndReadByTheEditor)
@@ -159,6 +161,7 @@ TEST_F(ParameterFileTest, MotionSequenceLinesArePaddedToTheirColumnAndReadByTheE
     ASSERT_TRUE(loadSave.loadParameterFile(QStringLiteral(QOMA_SOURCE_DIR "/gui/data/samples/qoma212490_00260.qrx")));
     // The load's own lines of the file: it is not read a second time.
     EXPECT_EQ(records.readFrom, linesOf(fileBytes(QStringLiteral(QOMA_SOURCE_DIR "/gui/data/samples/qoma212490_00260.qrx"))));
+    EXPECT_EQ(records.readHead, records.readFrom.indexOf(QStringLiteral("[MotionSequenceData]")));
 }
 
 // A long file's parse lets the window's events run at a steady pace, before

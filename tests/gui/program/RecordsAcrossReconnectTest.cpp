@@ -4,9 +4,13 @@
 // are not shown as the drive's at the next connect. Every record is read
 // anew from the drive (a record changed in the drive meanwhile shows what
 // the drive holds), the edit comes back unsent (yellow) on the drive it was
-// made for, and another drive's records come without it.
+// made for, and another drive's records come without it. A parameter file
+// saved before the window is opened again holds the same: the connected
+// drive's records with the edits that belong to them. An edit that goes
+// (another drive's, or of a record the drive no longer has) is told.
 #include "SerialRecordsProgram.h"
 
+#include "files/LoadSave.h"
 #include "qoma/sim/FaultSwitches.h"
 #include "qoma/sim/MotionSequence.h"
 #include "qoma/sim/OperationObjects.h"
@@ -14,8 +18,10 @@
 #include "sequence/RecordNames.h"
 #include "sequence/SatzbearbeitungLogic.h"
 
+#include <QFile>
 #include <QTest>
 
+#include <map>
 #include <ostream>
 
 namespace qoma::guitest {
@@ -28,6 +34,9 @@ constexpr int kLossLimitMilliseconds = 30000;
 // The drive's serial number (object 1.23), which tells two drives of one kind apart.
 constexpr std::uint16_t kSerialIndex = 1;
 constexpr std::uint16_t kSerialSub = 23;
+// The texts that tell an edit not sent was dropped.
+constexpr int kEditsForAnotherDrive = 3674;
+constexpr int kEditsOfMissingRecords = 3675;
 
 enum class Ending {
     Disconnect, // the user's Disconnect
@@ -82,6 +91,36 @@ protected:
     {
         return window.state().flxDatensatz.cell(record + 1, seqcol::kSpeed)->back;
     }
+    // Typed into the record's speed cell and committed, not sent.
+    static void editSpeed(SatzbearbeitungLogic& window, int record, const QString& speed)
+    {
+        window.flxDatensatz_Click(record + 1, seqcol::kSpeed);
+        ASSERT_TRUE(window.state().txtEingabe.visible);
+        window.txtEingabe_Change(speed);
+        window.txtEingabe_Enter();
+        ASSERT_EQ(speedBack(window, record), gridcolour::kUnsent);
+    }
+    // The speeds of the records in a parameter file saved now, by record number.
+    std::map<int, QString> savedSpeeds()
+    {
+        const QString path = test.state.programFolder + QStringLiteral("/records.qrx");
+        EXPECT_TRUE(program.loadSave().saveParameterFile(path));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        std::map<int, QString> speeds;
+        for (const QString& line : QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"))) {
+            const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
+            if (fields.size() > 3 && fields[1] == QStringLiteral("48") && fields[2] == QStringLiteral("19"))
+                speeds[fields[0].toInt()] = fields[3];
+        }
+        return speeds;
+    }
+    QStringList shownTexts() const
+    {
+        QStringList texts;
+        for (const auto& shown : test.messages.shown) texts << shown.text;
+        return texts;
+    }
 };
 
 TEST_P(RecordsAcrossReconnect, UntouchedRecordsAreTheDrivesAndTheEditStaysUnsentOnItsDriveOnly)
@@ -121,6 +160,63 @@ TEST_P(RecordsAcrossReconnect, UntouchedRecordsAreTheDrivesAndTheEditStaysUnsent
     EXPECT_EQ(speedShown(window, 1), QStringLiteral("101"));
     EXPECT_EQ(speedBack(window, 1), gridcolour::kWritable);
     EXPECT_FALSE(window.isAnyFieldYellow());
+}
+
+// Saved on another drive before the record window was opened again: that
+// drive's records, not the kept ones with their edit, and the user is told
+// the edit went.
+TEST_P(RecordsAcrossReconnect, AFileSavedOnAnotherDriveHoldsThatDrivesRecords)
+{
+    for (int record = 0; record < 4; ++record) driveSpeed(record, 100 + record);
+    MainWindowLogic& main = load();
+    connect(main);
+    editSpeed(openRecords(), 1, QStringLiteral("777"));
+    endConnection(main, GetParam().ending);
+    drive.locked([](sim::ObjectDictionary& objects) { objects.find(kSerialIndex, kSerialSub)->value += 1; });
+    driveSpeed(2, 222);
+
+    connect(main);
+    ASSERT_FALSE(program.sequenceWindow().loaded());
+    test.messages.shown.clear();
+    const std::map<int, QString> speeds = savedSpeeds();
+    ASSERT_EQ(speeds.size(), 16u);
+    EXPECT_EQ(speeds.at(1), QStringLiteral("101"));
+    EXPECT_EQ(speeds.at(2), QStringLiteral("222"));
+    EXPECT_EQ(shownTexts(), QStringList({test.state.str(kEditsForAnotherDrive)}));
+}
+
+// On the drive the edits were made for, saved before the window was opened
+// again: the drive's records with the edits put back; an edit of a record
+// the drive no longer has goes, and the user is told which.
+TEST_P(RecordsAcrossReconnect, AFileSavedOnTheSameDriveHoldsItsEditsButNoneOfARecordGone)
+{
+    for (int record = 0; record < 4; ++record) driveSpeed(record, 100 + record);
+    driveSpeed(10, 110);
+    MainWindowLogic& main = load();
+    connect(main);
+    {
+        SatzbearbeitungLogic& window = openRecords();
+        editSpeed(window, 1, QStringLiteral("777"));
+        editSpeed(window, 10, QStringLiteral("555"));
+    }
+    endConnection(main, GetParam().ending);
+    drive.locked([](sim::ObjectDictionary& objects) { objects.find(op::kRecordSlots.index, op::kRecordSlots.subindex)->value = 4; });
+    driveSpeed(3, 456);
+
+    connect(main);
+    ASSERT_FALSE(program.sequenceWindow().loaded());
+    test.messages.shown.clear();
+    const std::map<int, QString> speeds = savedSpeeds();
+    ASSERT_EQ(speeds.size(), 4u);
+    EXPECT_EQ(speeds.at(1), QStringLiteral("777"));
+    EXPECT_EQ(speeds.at(3), QStringLiteral("456"));
+    EXPECT_EQ(shownTexts(), QStringList({test.state.str(kEditsOfMissingRecords).arg(10)}));
+    // The window then shows the same, the edit still unsent, and says nothing more.
+    EXPECT_EQ(program.sequenceWindow().showForMenu(), 4);
+    SatzbearbeitungLogic& window = program.sequenceWindow().window();
+    EXPECT_EQ(speedShown(window, 1), QStringLiteral("777"));
+    EXPECT_EQ(speedBack(window, 1), gridcolour::kUnsent);
+    EXPECT_EQ(shownTexts().size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, RecordsAcrossReconnect,

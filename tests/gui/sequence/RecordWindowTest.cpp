@@ -125,12 +125,12 @@ TEST_F(RecordWindowTest, KeyboardEditsShowYellowUntilSentAndReachTheDrive)
     type(3, seqcol::kTarget, QStringLiteral("-250"));
     window->txtEingabe_Arrow();
     EXPECT_FALSE(window->state().txtEingabe.visible);
-    // Beyond the field's maximum: shown as typed and named when left.
+    // Beyond the field's maximum: the cell keeps the value held, not yellow.
     type(3, seqcol::kDelay, QStringLiteral("99999"));
-    EXPECT_EQ(grid().TextMatrix(3, seqcol::kDelay), QStringLiteral("99999"));
+    EXPECT_EQ(grid().TextMatrix(3, seqcol::kDelay), QStringLiteral("9999"));
     window->txtEingabe_LostFocus();
-    ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("99999 lies outside the range 0 to 30000"))) << messages()[0].toStdString();
+    EXPECT_EQ(grid().TextMatrix(3, seqcol::kDelay), QStringLiteral("9999"));
+    EXPECT_TRUE(messages().isEmpty()) << messages()[0].toStdString();
     type(3, seqcol::kDelay, QStringLiteral("9"));
     window->txtEingabe_LostFocus();
     EXPECT_TRUE(window->isAnyFieldYellow());
@@ -146,10 +146,12 @@ TEST_F(RecordWindowTest, KeyboardEditsShowYellowUntilSentAndReachTheDrive)
     EXPECT_EQ(cell(3, seqcol::kTarget).back, gridcolour::kWritable);
 }
 
-// A cell's text is checked when the edit is committed and again before a
-// transfer: letters are not sent as 0, a half-typed "-" is no value, and while
-// a cell is refused neither the marked record nor all records are written.
-TEST_F(RecordWindowTest, RefusedCellTextsAreNamedAndSendNothing)
+// A cell's text passes the check of typed values as it is typed: letters
+// are not taken as 0, nor a half-typed "-", nor a value beyond the field's
+// range. A refused text leaves the value as it was, the cell shows that
+// value while the editor keeps the text, and nothing is said; a transfer
+// then sends what the record holds.
+TEST_F(RecordWindowTest, RefusedCellTextsLeaveTheValueAsItWas)
 {
     driveRecord(2, 1, 10, 100, -1);
     load();
@@ -159,59 +161,42 @@ TEST_F(RecordWindowTest, RefusedCellTextsAreNamedAndSendNothing)
     window->txtEingabe_Enter();
     type(3, seqcol::kTarget, QStringLiteral("-250")); // "-" on the way
     window->txtEingabe_Enter();
-    ASSERT_TRUE(messages().isEmpty()) << messages()[0].toStdString();
 
+    // Typed a character at a time: each text the check takes is held at once,
+    // so what stays is the last one taken.
     struct Row {
         int col;
         const char* text;
-        const char* message; // how the refusal begins
+        const char* held;
     };
     const Row rows[] = {
-        {seqcol::kTarget, "abc", "abc is not a whole number"},
-        {seqcol::kTarget, "12abc", "12abc is not a whole number"},
-        {seqcol::kTarget, "-", "- is not a whole number"},
-        {seqcol::kSpeed, "1.5", "1.5 is not a whole number"},
-        {seqcol::kSpeed, "0", "0 lies outside the range 1 to 3000"},
-        {seqcol::kDelay, "99999", "99999 lies outside the range 0 to 30000"},
+        {seqcol::kTarget, "abc", "-250"}, {seqcol::kTarget, "12abc", "12"}, {seqcol::kTarget, "-", "12"},
+        {seqcol::kSpeed, "1.5", "1"},     {seqcol::kSpeed, "0", "1"},      {seqcol::kDelay, "99999", "9999"},
     };
+    Datensatz* record = nullptr;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
         const QString text = QString::fromLatin1(row.text);
-        test.messages.shown.clear();
+        const QString held = QString::fromLatin1(row.held);
+        const tParam* field = editor.gDatenliste.GetDatasatzParam(3, row.col, record);
+        ASSERT_NE(field, nullptr);
         type(3, row.col, text);
-        EXPECT_TRUE(messages().isEmpty()); // not while typing
+        EXPECT_EQ(window->state().txtEingabe.text, text);
+        EXPECT_EQ(grid().TextMatrix(3, row.col), held);
         window->txtEingabe_Enter();
-        ASSERT_EQ(messages().size(), 1);
-        EXPECT_TRUE(messages()[0].startsWith(QString::fromLatin1(row.message))) << messages()[0].toStdString();
-        EXPECT_EQ(grid().TextMatrix(3, row.col), text); // kept for correction
-
-        drive.clearAccessLog();
-        window->sendAllButton_Click();
-        window->sendButton_Click();
-        for (const auto& r : drive.accessLog())
-            EXPECT_NE(r.kind, sim::AccessKind::Write) << r.index << "." << r.subindex;
-        ASSERT_EQ(messages().size(), 3);
-        EXPECT_EQ(messages()[2], messages()[0]);
-        EXPECT_EQ(grid().TextMatrix(3, row.col), text);
-        EXPECT_EQ(driveField(2, sim::op::kRecordTarget), 10);
-
-        // Corrected, the cell is taken again.
-        type(3, row.col, row.col == seqcol::kTarget ? QStringLiteral("-250")
-                                                    : row.col == seqcol::kSpeed ? QStringLiteral("1500")
-                                                                                : QStringLiteral("9"));
-        window->txtEingabe_Enter();
-        EXPECT_EQ(messages().size(), 3);
+        EXPECT_EQ(field->param().getValueAsString(), held);
+        EXPECT_EQ(grid().TextMatrix(3, row.col), held);
     }
-    test.messages.shown.clear();
-    window->sendAllButton_Click();
+    window->sendButton_Click();
     EXPECT_TRUE(messages().isEmpty()) << messages()[0].toStdString();
-    EXPECT_EQ(driveField(2, sim::op::kRecordSpeed), 1500);
-    EXPECT_EQ(driveField(2, sim::op::kRecordTarget), -250);
-    EXPECT_EQ(driveField(2, sim::op::kRecordDelay), 9);
+    EXPECT_EQ(driveField(2, sim::op::kRecordSpeed), 1);
+    EXPECT_EQ(driveField(2, sim::op::kRecordTarget), 12);
+    EXPECT_EQ(driveField(2, sim::op::kRecordDelay), 9999);
+    EXPECT_FALSE(window->isAnyFieldYellow());
 }
 
-// A receive shows the drive's record in a cell that held a refused text: the
-// refusal is gone with the text, and the next transfer is sent, no box.
+// A receive after a refused text shows the drive's record, and the next
+// transfer is sent, no box.
 TEST_F(RecordWindowTest, AReceivedRecordReplacesARefusedCell)
 {
     driveRecord(2, 1, 10, 100, -1);
@@ -220,7 +205,7 @@ TEST_F(RecordWindowTest, AReceivedRecordReplacesARefusedCell)
     window->txtSollPos_Change(QStringLiteral("2"));
     type(3, seqcol::kSpeed, QStringLiteral("abc"));
     window->txtEingabe_Enter();
-    ASSERT_EQ(messages().size(), 1);
+    ASSERT_TRUE(messages().isEmpty());
     window->receiveButton_Click();
     EXPECT_EQ(grid().TextMatrix(3, seqcol::kSpeed), QStringLiteral("100"));
     type(3, seqcol::kTarget, QStringLiteral("55"));
@@ -282,7 +267,6 @@ TEST_F(RecordWindowTest, TheCheckedValueIsTheValueHeldShownAndSent)
         {4, u"0xff", false, 255, u"0x000000FF"},
     };
     const DefaultLocaleBack localeBack;
-    int corrections = 0;
     for (const Row& row : rows) {
         const QString text = QString::fromUtf16(row.text);
         SCOPED_TRACE(text.toStdString());
@@ -312,14 +296,17 @@ TEST_F(RecordWindowTest, TheCheckedValueIsTheValueHeldShownAndSent)
         window->txtEingabe_Enter();
         window->sendAllButton_Click();
         if (!check.value) {
-            // Refused: named at the commit and at the send, and nothing sent.
-            EXPECT_EQ(messages(), QStringList({check.refusal, check.refusal}));
-            EXPECT_EQ(driveField(row.record, sim::op::kRecordTarget), before);
-            type(gridRow, seqcol::kTarget, QString::number(++corrections));
-            window->txtEingabe_Enter();
-            window->sendAllButton_Click();
-            EXPECT_EQ(messages().size(), 2);
-            EXPECT_EQ(driveField(row.record, sim::op::kRecordTarget), corrections);
+            // Refused: each keystroke is taken as far as the check takes it,
+            // so the record holds the last text taken on the way (or what it
+            // held), nothing is said, and that is what is sent.
+            std::optional<double> taken;
+            for (qsizetype n = 1; n < text.size(); ++n)
+                if (const auto prefix = checkTypedValue(test.state, text.left(n), typedValueRule(field->param())).value)
+                    taken = prefix;
+            EXPECT_TRUE(messages().isEmpty()) << messages()[0].toStdString();
+            EXPECT_EQ(driveField(row.record, sim::op::kRecordTarget),
+                      taken ? static_cast<std::int32_t>(*taken) : before);
+            EXPECT_EQ(grid().TextMatrix(gridRow, seqcol::kTarget), field->param().getValueAsString());
             continue;
         }
         EXPECT_TRUE(messages().isEmpty()) << messages()[0].toStdString();
@@ -462,12 +449,20 @@ TEST_F(RecordWindowTest, TheSaveWaitsForTheDriveAndIsBounded)
     EXPECT_GT(reads, 2);
     EXPECT_EQ(messages(), QStringList({test.state.str(3672).arg(500)}));
 
-    // A refused command is told as well.
-    access.onAccess = [this](qint16 index, qint16) {
-        if (index == 60) faults({sim::op::kParameterStore, false});
+    // A refused command ends the save: nothing more is read, and the window
+    // says nothing (the device link tells the refusal).
+    test.messages.shown.clear();
+    reads = 0;
+    access.onAccess = [&](qint16 index, qint16 subindex) {
+        if (index == 60) {
+            reads += subindex == 1;
+            faults({sim::op::kParameterStore, false});
+        }
     };
     window->eepromSaveButton_Click();
-    EXPECT_EQ(messages().last(), test.state.str(3670));
+    EXPECT_EQ(reads, 1); // the refused write's own access
+    EXPECT_TRUE(messages().isEmpty()) << messages()[0].toStdString();
+    EXPECT_TRUE(window->state().transferButtonsEnabled);
 }
 
 TEST_F(RecordWindowTest, TheNumberBoxTakesOnlyNumbersOfRecords)
@@ -528,15 +523,16 @@ TEST_F(RecordWindowTest, ASaveWithoutTheStoreObjectDoesNothing)
     EXPECT_TRUE(messages().isEmpty());
 }
 
-TEST_F(RecordWindowTest, AModeWithoutAnEntryIsShownAsUnknown)
+// A record mode the box has no entry for cannot be selected: the load ends
+// in its error box, before the poll is started.
+TEST_F(RecordWindowTest, AModeWithoutAnEntryEndsTheLoadInItsErrorBox)
 {
     setDriveObject(sim::op::kRecordMode, 5);
     load();
-    EXPECT_TRUE(loadedWithRecords);
-    EXPECT_TRUE(messages().isEmpty());
-    EXPECT_EQ(window->state().modeEntries.last(), QStringLiteral("unknown (5)"));
-    EXPECT_EQ(window->state().modeIndex, 2);
-    EXPECT_TRUE(timer.isActive()); // the load went on to its end
+    EXPECT_EQ(messages(), QStringList({QStringLiteral("Error in frmSatzbearbeitung Form_Load\n380\nInvalid property value")}));
+    EXPECT_EQ(window->state().modeIndex, -1);
+    EXPECT_EQ(grid().Rows(), 17); // the records stand
+    EXPECT_FALSE(timer.isActive());
 }
 
 TEST_F(RecordWindowTest, ModeZeroShowsTenColumnsAndAnotherModeAllAgain)

@@ -37,11 +37,16 @@ protected:
         EXPECT_GE(start, 0);
         return lines.mid(start + 1);
     }
+    // A parameter file of these lines (its format line first, and an empty
+    // "[Parameter]" section when they have none).
     void writeFile(const QString& file, const QStringList& lines)
     {
+        QStringList all{QStringLiteral("#FileFormat=QOMA 1")};
+        if (!lines.contains(QStringLiteral("[Parameter]"))) all << QStringLiteral("[Parameter]") << QString();
+        all << lines;
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+        f.write((all.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
     }
     QStringList messages() const
     {

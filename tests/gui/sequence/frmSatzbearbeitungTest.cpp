@@ -155,10 +155,10 @@ TEST_F(frmSatzbearbeitungTest, ADropDownCellIsChosenWithTheMouse)
     }
 }
 
-// A refused cell is named once however the edit ends: the box takes the
-// focus from the editor that is still shown, and that is not the user
-// leaving the cell.
-TEST_F(frmSatzbearbeitungTest, EachRefusalIsNamedOnce)
+// Keys typed into a cell are taken as far as the check takes them, however
+// the edit ends: the cell shows the value held, never the refused text, and
+// no box comes.
+TEST_F(frmSatzbearbeitungTest, ARefusedTextLeavesTheCellAtTheValueHeld)
 {
     driveRecord(1, 1, 1000, 500, 2);
     OneOpenBox boxes;
@@ -193,16 +193,12 @@ TEST_F(frmSatzbearbeitungTest, EachRefusalIsNamedOnce)
         ASSERT_TRUE(QTest::qWaitFor([&] { return form.txtEingabe->hasFocus(); }, 2000));
         form.txtEingabe->selectAll();
         QTest::keyClicks(form.txtEingabe, QStringLiteral("12abc"));
-        EXPECT_TRUE(boxes.shown.empty()); // not while typing
+        EXPECT_EQ(grid->item(2, 4)->text(), QStringLiteral("12")); // "1" and "12" taken
         ending.end();
-        EXPECT_EQ(boxes.shown.size(), 1u);
-        ASSERT_FALSE(boxes.shown.empty());
-        EXPECT_TRUE(boxes.shown[0].startsWith(QStringLiteral("12abc is not a whole number")))
-            << boxes.shown[0].toStdString();
-        EXPECT_EQ(boxes.live.notActive, 0);
-        EXPECT_EQ(grid->item(2, 4)->text(), QStringLiteral("12abc"));
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_EQ(grid->item(2, 4)->text(), QStringLiteral("12"));
     }
-    EXPECT_EQ(driveField(1, sim::op::kRecordSpeed), 500);
+    EXPECT_EQ(driveField(1, sim::op::kRecordSpeed), 12);
 }
 
 // The window as the program holds it, with its own timer: the operation
@@ -306,7 +302,9 @@ TEST_F(frmSatzbearbeitungTest, AWindowKeptOffTheScreenOpensWholeOnIt)
         EXPECT_TRUE(screen.contains(form.frameGeometry()));
         // The place kept is where the window (its frame) stands; the window,
         // wider than the test's screen, moves left as far as it must.
-        if (c.keptAsItIs) EXPECT_EQ(form.pos().y(), c.place.y());
+        if (c.keptAsItIs) {
+            EXPECT_EQ(form.pos().y(), c.place.y());
+        }
         form.close();
     }
 }

@@ -41,8 +41,8 @@ class NoMotionSequences : public MotionSequenceServices {
 public:
     explicit NoMotionSequences(const ParaListe& list) : list_(list) {}
     bool IsSatzverarbeitung() const override;
-    QList<MotionSequenceField> recordFields() const override { return {}; }
-    bool readSatzdaten(const QStringList&) override { return false; }
+    QList<MotionSequenceField> recordFields() override { return {}; }
+    MotionSequenceReading readSatzdaten(const QStringList&, qsizetype) override { return {}; }
 
 private:
     const ParaListe& list_;

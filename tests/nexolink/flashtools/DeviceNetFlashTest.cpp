@@ -2,6 +2,7 @@
 // flash protocol from the factory, the DeviceNet protocol and master
 // transport, the stand-in master and VCI libraries and the simulated drive on
 // the vendor bus.
+#include "FileTrace.h"
 #include "FlashRun.h"
 #include "FlashTestFolders.h"
 #include "nexolink/hardware/devicenet/DeviceNetSimulation.h"
@@ -102,6 +103,41 @@ TEST_F(DeviceNetFlash, ARefusedPacketRateEndsTheFlashBeforeTheTestWord)
     EXPECT_EQ(drive.flashTarget().phase(), qoma::sim::FlashTarget::Phase::Idle);
     setBusStatus(0);
     EXPECT_EQ(flash(), FlashEndState::FINISHED_SUCCESSFULL);
+}
+
+// The DeviceNet preparation traces its steps and their results as the base
+// steps do; a refused packet rate ends both in false.
+TEST_F(DeviceNetFlash, ThePreparationTracesItsStepsAndTheirResults)
+{
+    struct Row {
+        const char* name;
+        uint8_t busStatus;
+        int32_t end;
+        const char* result; // of both steps
+    };
+    const Row rows[] = {{"accepted", 0, FlashEndState::FINISHED_SUCCESSFULL, " = true"},
+                        {"refused", 0x08, FlashEndState::STOPPED, " = false"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        setBusStatus(row.busStatus);
+        std::vector<std::string> lines;
+        {
+            const testing::FileTrace trace("FlashProtocolDeviceNet.cpp");
+            ASSERT_EQ(flash(), row.end);
+            lines = trace.lines();
+        }
+        setBusStatus(0);
+        const std::string expected[] = {"doPrepair entered",
+                                        "setExpectedPackageRate entered",
+                                        std::string("setExpectedPackageRate") + row.result,
+                                        "setExpectedPackageRate exit",
+                                        std::string("doPrepair") + row.result,
+                                        "doPrepair exit"};
+        std::vector<std::string> steps;
+        for (const std::string& line : lines)
+            if (line.rfind("doPrepair", 0) == 0 || line.rfind("setExpectedPackageRate", 0) == 0) steps.push_back(line);
+        EXPECT_EQ(steps, std::vector<std::string>(std::begin(expected), std::end(expected)));
+    }
 }
 
 } // namespace

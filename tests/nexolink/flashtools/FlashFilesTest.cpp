@@ -200,9 +200,11 @@ TEST_F(FlashFiles, MissingAndUnreadableFilesAreRefusedByTheFactories)
                     path("missing.s19"));
     expectFileError([&] { FlashApiDataFactory::create(path("missing.api")); }, FlashError::API_FILE_NOT_OPENED,
                     path("missing.api"));
+    // A folder opens, but its reading fails.
     const WString folder = testing::fileText(folder_.path());
-    expectFileError([&] { FlashDataFactory::create(folder); }, FlashError::FIRMWARE_FILE_NOT_READABLE, folder);
-    expectFileError([&] { FlashApiDataFactory::create(folder); }, FlashError::API_FILE_NOT_READABLE, folder);
+    expectFileError([&] { FlashDataFactory::create(folder)->readAll(); }, FlashError::FIRMWARE_FILE_NOT_READABLE,
+                    folder);
+    expectFileError([&] { FlashApiDataFactory::create(folder)->readAll(); }, FlashError::API_FILE_NOT_READABLE, folder);
     // A FIFO is no file to flash. The test holds it open, so that an open of
     // it cannot wait for a writer here, and reading it would wait for data.
     const std::filesystem::path fifoPath = folder_.path() / "fifo.s19";
@@ -220,7 +222,6 @@ struct ImageError {
     std::string content;
     int32_t firmwareNumber;
     int32_t apiNumber;
-    const char* detail = ""; // what the error's text says besides the number's text
 };
 
 void PrintTo(const ImageError& row, std::ostream* out)
@@ -237,12 +238,10 @@ TEST_P(ImageErrors, NameTheFileAndKeepNoPartOfTheImage)
     EXPECT_NO_THROW(data->getHeader());
     // A second request reads again and fails again: no part of the image was taken.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const std::string text = expectFileError([&] { data->getSegments(); }, row.firmwareNumber, path("fw.s19"));
-        EXPECT_NE(text.find(row.detail), std::string::npos) << text;
+        expectFileError([&] { data->getSegments(); }, row.firmwareNumber, path("fw.s19"));
     }
     auto apiData = api(row.content);
-    const std::string text = expectFileError([&] { apiData->readAll(); }, row.apiNumber, path("x1.api"));
-    EXPECT_NE(text.find(row.detail), std::string::npos) << text;
+    expectFileError([&] { apiData->readAll(); }, row.apiNumber, path("x1.api"));
 }
 
 // One record of a word for each segment, a word apart: a segment each.
@@ -268,8 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ImageError{"OverlappingRecords", kImage + "S1050002AABB93\n", FlashError::FIRMWARE_FILE_FORMAT,
                                  FlashError::API_FILE_FORMAT},
                       ImageError{"MoreSegmentsThanTheLimit", scatteredRecords(MotoSFormSegmentReader::kMaxSegments + 1),
-                                 FlashError::FIRMWARE_FILE_NOT_READABLE, FlashError::API_FILE_NOT_READABLE,
-                                 "(beyond the limit of 16384 segments)"}),
+                                 FlashError::FIRMWARE_FILE_NOT_READABLE, FlashError::API_FILE_NOT_READABLE}),
     [](const ::testing::TestParamInfo<ImageError>& info) { return std::string(info.param.name); });
 
 TEST(FlashDataWithoutReader, HasAnEmptyHeaderAndNoImage)

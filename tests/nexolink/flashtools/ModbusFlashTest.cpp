@@ -16,7 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include "FileTrace.h"
+
+#include "common/NumberText.h"
+
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <utility>
@@ -31,17 +36,24 @@ using testing::FlashRun;
 constexpr int kCom = 7;
 
 // Modbus RTU as it is, with a look at each block read once its answer is in
-// (the flash protocol reads only the erase state this way).
+// (the flash protocol reads only the erase state this way); it can also
+// report a read as done while it holds an error code.
 class WatchedModbusRtu : public FieldbusProtocolModbusRtu {
 public:
     using FieldbusProtocolModbusRtu::FieldbusProtocolModbusRtu;
     int32_t readData(int32_t address, int32_t index, int32_t subindex, uint8_t* buffer, int32_t length) override
     {
-        const int32_t result = FieldbusProtocolModbusRtu::readData(address, index, subindex, buffer, length);
+        int32_t result = FieldbusProtocolModbusRtu::readData(address, index, subindex, buffer, length);
+        if (const int32_t code = readErrorCode.load()) {
+            std::fill(buffer, buffer + length, uint8_t{'0'}); // every section erased
+            setLastErrorCode(code);
+            result = 1;
+        }
         if (afterRead) afterRead();
         return result;
     }
     std::function<void()> afterRead; // on the flash's thread
+    std::atomic<int32_t> readErrorCode{0};
 };
 
 class ModbusFlash : public ::testing::Test {
@@ -145,6 +157,73 @@ TEST_F(ModbusFlash, ARefusedEraseQueryIsStillFollowedByTheRead)
     EXPECT_NE(read, log.end()) << "the erase state was not read after the refused query";
 }
 
+// A read that comes back with an error code is no erase state, though it
+// reports itself done and its bytes say every section is erased: the flash
+// ends there (in the generic failure, as no write failed) and no firmware
+// telegram follows.
+TEST_F(ModbusFlash, AnEraseStateReadWithAnErrorCodeIsNoEraseState)
+{
+    fieldbus_.readErrorCode = 0x0B; // gateway: no answer from the target
+    EXPECT_EQ(flash(), FlashEndState::STOPPED);
+    fieldbus_.readErrorCode = 0;
+    EXPECT_EQ(run_.exceptions.lastCode.load(), kGenericFailureCode);
+    EXPECT_EQ(drive_.flashTarget().finishedDownloads(), 0u);
+    EXPECT_NE(run_.process->getFlashProcessState().getFlashState(), FlashState::FLASHDATASENDING);
+    EXPECT_EQ(flash(), FlashEndState::FINISHED_SUCCESSFULL);
+}
+
+// Every step of a flash writes its name as it begins and its result before
+// its exit; a send names its object and the bytes it sent with the image's
+// length, the address and length information its address in hexadecimal and
+// its length in words. A failed step ends its trace with false.
+TEST_F(ModbusFlash, EveryStepTracesItsNameAndItsResult)
+{
+    std::vector<std::string> lines;
+    {
+        const testing::FileTrace trace("FlashProtocol.cpp");
+        ASSERT_EQ(flash(), FlashEndState::FINISHED_SUCCESSFULL);
+        lines = trace.lines();
+    }
+    const SegmentData& api = run_.api->getSegments().front();
+    const std::string firstChunk = "sendAddressAndLengthInfo(address " +
+                                   corvane::toHexString(static_cast<uint32_t>(api.getAddress())).toNarrow() +
+                                   ", length " + std::to_string(std::min<int32_t>(246, api.getSize()) / 2) + " words)";
+    const std::string steps[] = {"doPrepair",        "setTestMode",          "sendFlashRequest",
+                                 "sendApiData",      "sendSegments",         "sendJumpFlashAPI",
+                                 "doEraseFlashSections", "sendEraseSectionsCommand", "waitForEraseSectionFinished",
+                                 "sendFlashData",    "sendFinish",           "send(index 1, subindex 11)",
+                                 "send(index 1, subindex 26)",               firstChunk};
+    for (const std::string& step : steps) {
+        SCOPED_TRACE(step);
+        const std::size_t entered = testing::FileTrace::at(lines, step + " entered");
+        const std::size_t exit = testing::FileTrace::at(lines, step + " exit");
+        ASSERT_LT(entered, lines.size());
+        ASSERT_LT(exit, lines.size());
+        const auto result = std::find_if(lines.begin() + static_cast<std::ptrdiff_t>(entered), lines.end(),
+                                         [&](const std::string& line) {
+                                             return line.rfind(step, 0) == 0 && line.size() > step.size() &&
+                                                    line.compare(line.size() - 7, 7, " = true") == 0;
+                                         });
+        ASSERT_NE(result, lines.end());
+        EXPECT_LT(static_cast<std::size_t>(result - lines.begin()), exit);
+    }
+    EXPECT_LT(testing::FileTrace::at(lines, "send(index 1, subindex 11): 4 bytes sent, image length 4 = true"), lines.size());
+    EXPECT_LT(testing::FileTrace::at(lines, "send(index 4, subindex 14): 8 bytes sent, image length 8 = true"), lines.size());
+    EXPECT_LT(testing::FileTrace::at(lines, firstChunk + " = true"), lines.size());
+
+    // The flash request refused: its send, its step and the steps around it say false.
+    setFlashFaults(testing::exceptionOn(2));
+    {
+        const testing::FileTrace trace("FlashProtocol.cpp");
+        ASSERT_EQ(flash(), FlashEndState::STOPPED);
+        lines = trace.lines();
+    }
+    EXPECT_LT(testing::FileTrace::at(lines, "send(index 1, subindex 26): 4 bytes sent, image length 4 = false"), lines.size());
+    EXPECT_LT(testing::FileTrace::at(lines, "sendFlashRequest = false"), lines.size());
+    EXPECT_LT(testing::FileTrace::at(lines, "doPrepair = true"), lines.size());
+    EXPECT_EQ(testing::FileTrace::at(lines, "sendApiData entered"), lines.size());
+}
+
 class ModbusFlashFaults : public ModbusFlash, public ::testing::WithParamInterface<FaultRow> {};
 
 TEST_P(ModbusFlashFaults, EndInTheirFlashErrorAndANewFlashSucceeds)
@@ -215,6 +294,17 @@ TEST_F(ModbusFlash, AStopAfterAFailedRunReportsNoErrorOfThatRun)
     run_.process->FlashProcessEventDispatcher::detach(&stopper);
     EXPECT_EQ(run_.exceptions.lastCode.load(), kGenericFailureCode);
     EXPECT_EQ(run_.exceptions.last.load(), FlashError::NO_USABLE_DEVICE);
+}
+
+// The last look at the stop request comes after the finish: a cancel made
+// while the last flash state is published ends the run stopped by the user.
+TEST_F(ModbusFlash, ACancelAtTheLastStateEndsTheRunStopped)
+{
+    testing::StopAtState stopper(*run_.process, FlashState::FINISHED);
+    run_.process->FlashProcessEventDispatcher::attach(&stopper);
+    EXPECT_EQ(flash(), FlashEndState::USER_STOPPED);
+    run_.process->FlashProcessEventDispatcher::detach(&stopper);
+    EXPECT_EQ(run_.exceptions.lastCode.load(), kGenericFailureCode);
 }
 
 // A cancel that comes while an erase-state answer is read (the user's click

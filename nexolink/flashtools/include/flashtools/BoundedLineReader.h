@@ -3,7 +3,8 @@
 // file. A line is the text before its line feed; a carriage return before the
 // line feed is not part of it. A line longer than the bound is reported as
 // such, never split into a line and a rest; so is a file that goes on past
-// its bound, which keeps an endless or huge stream from being read to its end.
+// its bound, which keeps a huge stream from being read to its end and held
+// in memory (a crash when the memory runs out).
 
 #include <cstddef>
 #include <istream>

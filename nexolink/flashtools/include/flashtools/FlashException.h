@@ -39,17 +39,12 @@ private:
 
 class FlashFileException : public FlashException {
 public:
-    // The detail, when there is one, says more than the number's text (a
-    // limit the file went beyond).
-    FlashFileException(int32_t number, const corvane::WString& fileName,
-                       const corvane::WString& detail = corvane::WString());
+    FlashFileException(int32_t number, const corvane::WString& fileName);
 
     const corvane::WString& getFileName() const { return fileName_; }
-    const corvane::WString& getDetail() const { return detail_; }
 
     // The number's text followed by the translated sentence that names the
-    // file (left out when there is no such sentence), then the detail in
-    // brackets.
+    // file (left out when there is no such sentence).
     corvane::WString getText() const override;
     std::unique_ptr<FlashException> clone() const override;
 
@@ -57,7 +52,6 @@ private:
     corvane::WString fileNameSentence() const;
 
     corvane::WString fileName_;
-    corvane::WString detail_;
 };
 
 } // namespace Nexolink

@@ -9,7 +9,7 @@ namespace Nexolink {
 
 namespace FlashFileCheck {
 enum : int32_t {
-    NOT_READABLE = 0, // there, but no plain file that can be read (a folder, a FIFO, a device)
+    NOT_READABLE = 0, // opened but not readable, or a FIFO, socket or device
     NOT_OPENED = 1,
     READABLE = 2,
 };

@@ -12,15 +12,23 @@
 //   failure that is no flash error, whose text goes into the last error
 //   string with the generic failure code;
 // - a cancel before the worker began ends the run USER_STOPPED without
-//   flashing.
+//   flashing: begun anyway, the run would send the drive its test word after
+//   the cancel and end STOPPED, as if no one had cancelled (a plainly wrong
+//   result);
+// - a cancel of an idle process changes nothing: cancelled, it would refuse
+//   every later start of the device as busy (a plainly wrong result).
 //
 // Events go out synchronously on the thread that made the change (the
 // worker, or the cancelling thread for USER_CANCEL_IN_PROGRESS), one at a
 // time and in the order of the changes. A listener may cancel from inside an
-// event: that event is published when the current one has been delivered.
+// event: that event is published when the current one has been delivered
+// (published at once, it would enter the dispatcher that is still
+// delivering: a hang only a kill ends). A listener that throws does not end
+// the worker (the process would end: a crash).
 //
 // The owner keeps the process until its worker ended; destroying it cancels
-// a running flash and waits for the worker.
+// a running flash and waits for the worker (the worker would go on in a
+// destroyed process: a crash).
 
 #include "flashtools/FlashApiData.h"
 #include "flashtools/FlashData.h"

@@ -27,7 +27,7 @@ public:
     struct ErrorNumbers {
         int32_t noData;      // the file adds no data byte
         int32_t format;      // it breaks the S-record format
-        int32_t notReadable; // it goes beyond a limit of the reader (named in the error's detail)
+        int32_t notReadable; // it cannot be read to its end, or goes beyond a limit of the reader
     };
 
     // Appends the file's segments to the list. Throws FlashFileException with

@@ -11,19 +11,26 @@
 // skipped.
 //
 // Refused with FormatException, after the segments of the lines before it:
-// a record line that is too short, has the wrong length, a character that is
-// no hexadecimal digit or a wrong checksum; type 6; a data record with an odd
-// number of data bytes (half a word cannot be placed); a data record that
-// runs past the last 32-bit word address; a data record that covers a word
-// an earlier record of the stream covers (the image would hold two values
-// for it, and its checksum would count both); a line longer than
-// BoundedLineReader::kMaxLineLength; a read error of the stream.
+// a record line that is too short, has the wrong length or a wrong checksum;
+// type 6; a data record with an odd number of data bytes (half a word
+// cannot be placed). Beyond the S-record rules, each refused because the
+// image would be flashed wrong (corrupted data): a character that is no
+// hexadecimal digit (read as a digit up to it, a wrong byte can pass the
+// checksum); a data record that runs past the last 32-bit word address (its
+// words would wrap to address 0); a data record that covers a word an
+// earlier record of the stream covers (the image would hold two values for
+// it, and its checksum would count both). And a line longer than
+// BoundedLineReader::kMaxLineLength: ending the read there would take the
+// image cut at that line for the whole file (a failure reported as success).
+//
+// Refused with ReadException, likewise: a read error of the stream (the
+// image up to it is no whole image: a failure reported as success).
 //
 // Refused with LimitException, likewise: a stream longer than
 // BoundedLineReader::kMaxFileBytes, more than kMaxImageBytes of data or more
 // than kMaxSegments segments. Each segment takes a whole block, so without
 // the last bound a file of scattered small records would take a thousand
-// times its size in memory.
+// times its size in memory (a crash when the memory runs out).
 
 #include "flashtools/SegmentData.h"
 
@@ -41,6 +48,9 @@ public:
 
     struct FormatException {
         std::size_t lineNumber = 0; // the refused line, counting from 1
+    };
+    struct ReadException {
+        std::size_t lineNumber = 0; // the line being read
     };
     struct LimitException {
         std::size_t lineNumber = 0; // the line that went past the limit

@@ -22,8 +22,10 @@ namespace Nexolink {
 class FlasherFacade : public corvane::FlasherChangeEventDispatcher {
 public:
     static constexpr const char16_t* kProtocolNamePlaceholder = u"%PROTOCOL_NAME%";
-    // Ends the protocol's folder name: this system's folder separator, so
-    // that the files are looked for inside that folder.
+    // Ends the protocol's folder name: this system's folder separator. With a
+    // backslash, which names no folder here, the files would be looked for
+    // under names holding a backslash, never in the protocol's folder (a
+    // plainly wrong result).
     static constexpr char16_t kProtocolFolderSeparator = u'/';
 
     // The protocol name is asked for at each firmware load.

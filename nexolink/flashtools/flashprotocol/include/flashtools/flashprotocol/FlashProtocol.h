@@ -7,7 +7,8 @@
 //
 // The stop request comes from another thread; it is atomic and looked at
 // after every telegram, also while the erase is awaited. The erase wait ends
-// after an erase-wait limit with flash error ERASE_TIMED_OUT.
+// after an erase-wait limit with flash error ERASE_TIMED_OUT. Every step
+// traces its name as it begins and its result as it returns.
 
 #include "flashtools/FlashProcess.h"
 #include "flashtools/FlashProtocolInterface.h"
@@ -57,10 +58,13 @@ protected:
     virtual bool doPrepair();
     bool setTestMode();
     bool sendFlashRequest();
+    bool sendApiData(FlashApiData& flashApiData);
+    bool sendFlashData(FlashData& flashData);
     bool sendSegments(uint32_t addressAction, uint32_t dataAction, const SegmentList& segments);
     bool sendAddressAndLengthInfo(uint32_t action, uint32_t address, uint32_t length);
     bool sendJumpFlashAPI();
     bool doEraseFlashSections();
+    bool sendEraseSectionsCommand();
     bool waitForEraseSectionFinished();
     bool sendFinish();
     // One object write; true when it went through and no stop is requested.
