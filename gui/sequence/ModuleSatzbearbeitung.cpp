@@ -275,9 +275,7 @@ bool ModuleSatzbearbeitung::readSatzdaten(const QString& path)
         QString error;
         const auto bytes = files::readFileBytes(path, error);
         if (!bytes) throw GuiError(53, error.isEmpty() ? QStringLiteral("File not found") : error);
-        const files::TextLines text = files::splitTextLines(*bytes);
-        if (text.fault) throw GuiError(62, text.fault->describe());
-        readSection(text.lines, readAny);
+        readSection(files::splitTextLines(*bytes), readAny);
     });
     return readAny;
 }
