@@ -68,12 +68,11 @@ struct Editor {
     // The texts the road can carry (a file line holds no line end, and only
     // what its code page writes); none: every text.
     std::function<bool(const QString&)> carries;
-    // Texts of its own beside the common ones.
-    QStringList ownTexts;
 };
 
-// What a file road reads of its own accord differs from the checker's value
-// there: an object's bits, read as a plain number.
+// Where a field takes hexadecimal text, also an object's bits: what a file
+// road reads of its own accord (a plain number) differs from the checker's
+// value there.
 const QStringList kBitsTexts = {QStringLiteral("0xFFFFFFFF"), QStringLiteral("0xFFFF"), QStringLiteral("0x80000000")};
 
 // A text a Windows-1252 file line can hold as one field: no line end, no
@@ -241,7 +240,7 @@ protected:
                     if (dataType == QStringLiteral("INT16")) return static_cast<qint16>(*bits);
                     return *bits;
                 },
-                std::pair{index, subindex}, fileField(false), kBitsTexts};
+                std::pair{index, subindex}, fileField(false)};
     }
 
     // A parameter file of the connected drive with one value, loaded online:
@@ -263,7 +262,7 @@ protected:
                                              text.toLatin1() + ",\"" + p.ShortName.toLatin1() + "\"\r\n\r\n";
                     program.loadSave().loadParameterFile(writeFile("one.qrx", bytes));
                 },
-                [&p]() -> std::optional<double> { return p.wertUser; }, {}, fileField(true), kBitsTexts};
+                [&p]() -> std::optional<double> { return p.wertUser; }, {}, fileField(true)};
     }
 
     Editor triggerFilter(RecordWindowLogic& window)
@@ -284,7 +283,8 @@ void walk(const Editor& editor, const std::function<std::size_t()>& writes)
     QStringList texts;
     for (const char16_t* text : kHostileTexts) texts << QString::fromUtf16(text);
     texts << shown(rule.minimum, rule.decimals) << shown(rule.maximum, rule.decimals)
-          << shown(rule.minimum - 1, rule.decimals) << shown(rule.maximum + 1, rule.decimals) << editor.ownTexts;
+          << shown(rule.minimum - 1, rule.decimals) << shown(rule.maximum + 1, rule.decimals);
+    if (rule.form == TypedForm::Hexadecimal) texts << kBitsTexts;
     if (editor.carries) texts.removeIf([&](const QString& text) { return !editor.carries(text); });
     // A value each text is taken after, so a taken text shows as a change.
     const QString reset = shown(rule.minimum + 2 <= rule.maximum ? rule.minimum + 2 : rule.minimum, rule.decimals);
