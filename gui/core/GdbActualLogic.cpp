@@ -112,7 +112,10 @@ bool GdbActualLogic::download()
 
 void GdbActualLogic::cmdButton_Click()
 {
-    if (state_.cancel && !state_.running) {
+    // Set, the flag closes the window (also during a run, which goes on
+    // without it); then the flag is set, so during a run a first click only
+    // stops it before the next file.
+    if (state_.cancel) {
         state_.visible = false;
         changed();
         return;
@@ -128,9 +131,6 @@ bool GdbActualLogic::Form_QueryUnload()
         changed();
         return false;
     }
-    // The window stays while the run it holds goes on: unloaded under the
-    // run, it would leave the run writing to a window that is gone (a crash).
-    if (state_.running) return false;
     state_.visible = false;
     changed();
     return true;

@@ -5,7 +5,9 @@
 // written, not checked: a line outside a section, a section of another name,
 // a number field that holds more than a number are taken as the reading rules
 // take them. A section head counts only where a section may begin (after the
-// header or an empty line), never as a line inside another section. The one
+// header or an empty line), never as a line inside another section: read
+// there, a section's text would start a section of its own and bring records
+// or values the file does not hold (a plainly wrong result). The one
 // failure is an index or subindex beyond 16 bits: the lines before it stay
 // read, the loader takes them and reports the failure.
 

@@ -1,9 +1,9 @@
 #pragma once
 // The program's 8-bit text files (parameter, script and export files) as
 // bytes on disk: Windows-1252, every line ended by carriage return and line
-// feed. Only regular files are read, so a FIFO or device never blocks, and at
-// most kMaxFileBytes of them: a file is read whole into memory, and a larger
-// one would exhaust it (a crash). Writing goes to a temporary file that
+// feed. Only regular files are read (a FIFO or device would block for good:
+// a hang only a kill ends), and at most kMaxFileBytes of them: a file is read
+// whole into memory, and a larger one would exhaust it (a crash). Writing goes to a temporary file that
 // replaces the old one only when everything was written: a save that fails
 // half way would otherwise lose the old file (lost data).
 

@@ -366,7 +366,8 @@ QString formatMinMax(const QString& minimum, const QString& maximum, qint16 deci
 std::optional<GdbReadError> readGdbFile(const QString& path, QByteArray& bytes)
 {
     // Only a regular file is opened: a FIFO or device chosen as a
-    // description file would block the program or never end.
+    // description file would block the program for good (a hang only a kill
+    // ends) or never end.
     std::string content;
     std::string reason;
     const QByteArray name = QFile::encodeName(path);
