@@ -53,15 +53,14 @@ bool sameEntries(const ErrParaListe& a, const ErrParaListe& b)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size > static_cast<std::size_t>(files::kMaxFileBytes)) return 0;
-    const files::TextLines text =
+    const QStringList lines =
         files::splitTextLines(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    if (text.fault) return 0;
     ParaListe& list = servoList();
     check(list.countAll() > 0, "the servo drive type's list did not load");
     AppState state;
     Fehlerspeicher memory(state, list);
     FaultSections sections(state, list, memory);
-    sections.readFehlerspeicherDaten(text.lines);
+    sections.readFehlerspeicherDaten(lines);
     if (!sections.gFileErrLoaded) {
         check(!sections.gFileErrList, "a list kept from lines that held none");
         return 0;

@@ -1,6 +1,6 @@
 // The update server's list of description files (one name a line, CR LF
-// after each): any bytes. Every name taken must be a plain description-file
-// name, so no download can land outside the database folder.
+// after each): any bytes. Every name taken must be a plain file name, so no
+// download can land outside the database folder.
 #include "core/GdbActualLogic.h"
 #include "support/FuzzCheck.h"
 
@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto names = qoma::gui::GdbActualLogic::parseFileList(body);
     if (!names) return 0;
     for (const QString& name : *names) {
-        qoma::fuzz::check(qoma::gui::GdbActualLogic::isDescriptionFileName(name), "a refused name was taken");
-        qoma::fuzz::check(!name.contains(u'/') && !name.contains(u'\\') && !name.contains(QStringLiteral("..")),
+        qoma::fuzz::check(qoma::gui::GdbActualLogic::isPlainFileName(name), "a refused name was taken");
+        qoma::fuzz::check(!name.contains(u'/') && !name.contains(u'\\') && name != u".." && name != u".",
                           "a name leaves the database folder");
     }
     return 0;

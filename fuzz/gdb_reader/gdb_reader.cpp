@@ -1,11 +1,11 @@
 // Device description files as a download or a careless edit leaves them. An
-// input: the file's bytes. A file the reader takes must give a consistent
-// list: every parameter in "Alle Parameter" once, its name in the name map,
-// its groups holding it; a file it refuses must say which step refused it.
-// The completeness check says why a file is not whole, and a whole file
-// that loads holds parameters; what the reader finds missing comes with its
-// reason, a load says why the file is not whole where the check says it, and
-// a file without parameters never loads silently.
+// input: the file's bytes. What the reader takes, also of a file one of whose
+// section readers fails, must give a consistent list: every parameter in
+// "Alle Parameter" once, its name in the name map, its groups holding it; a
+// failure must say which step failed and why. The completeness check says
+// why a file is not whole, and a whole file that loads holds parameters; a
+// load says why the file is not whole where the check says it, and a file
+// without parameters never loads silently.
 #include "params/GdbCutCheck.h"
 #include "params/GdbReader.h"
 #include "params/ParaListe.h"
@@ -25,17 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ParaListe target;
     auto fresh = target.makeEmptySibling();
     QStringList gaps;
-    const auto error = parseGdb(bytes, *fresh, {}, &gaps);
+    const QList<GdbReadError> errors = readGdb(bytes, *fresh, {}, &gaps);
+    const bool error = !errors.isEmpty();
     const auto incomplete = incompleteDescription(bytes);
     for (const QString& gap : gaps) check(!gap.isEmpty(), "an incomplete load without its reason");
     check(error || fresh->countAll() > 0 || !gaps.isEmpty(), "a file without parameters loads without a word");
     check(!incomplete || !incomplete->isEmpty(), "an incomplete file without its reason");
     check(incomplete || error || fresh->countAll() > 0, "a whole file that loads holds no parameter");
-    check(!incomplete || error || gaps.contains(*incomplete), "a load that does not say why the file is not whole");
-    if (error) {
-        check(!error->reader.isEmpty() && !error->description.isEmpty(), "a refusal without its step or reason");
-        return 0;
-    }
+    check(!incomplete || gaps.contains(*incomplete), "a load that does not say why the file is not whole");
+    for (const GdbReadError& e : errors)
+        check(!e.reader.isEmpty() && !e.description.isEmpty(), "a failure without its step or reason");
     target.replaceWith(std::move(*fresh));
     check(fresh->paraAlleGrpListe.isEmpty() && fresh->internNameListe.isEmpty(), "the reader's list kept content");
     check(target.paraAlleGrpListe.size() <= 1, "more than one group of all parameters");

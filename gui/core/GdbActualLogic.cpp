@@ -4,8 +4,6 @@
 #include "core/StringIds.h"
 #include "core/services/MessageService.h"
 
-#include <QRegularExpression>
-
 namespace qoma::gui {
 namespace {
 
@@ -22,11 +20,9 @@ GdbActualLogic::GdbActualLogic(AppState& state, DatabaseValidator valid, qint32 
     };
 }
 
-bool GdbActualLogic::isDescriptionFileName(const QString& name)
+bool GdbActualLogic::isPlainFileName(const QString& name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^qoma\\d{6}_\\d{5}\\.gdb$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return pattern.match(name).hasMatch();
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\');
 }
 
 std::optional<QStringList> GdbActualLogic::parseFileList(const QByteArray& body)
@@ -37,8 +33,9 @@ std::optional<QStringList> GdbActualLogic::parseFileList(const QByteArray& body)
         const qsizetype end = rest.indexOf("\r\n");
         if (end < 0) return std::nullopt;
         const QString name = QString::fromLatin1(rest.left(end));
-        // Only plain description-file names: nothing that leaves the folder.
-        if (!isDescriptionFileName(name)) return std::nullopt;
+        // A name that leaves the database folder would write where the
+        // server says (unsafe input): the list is refused.
+        if (!isPlainFileName(name)) return std::nullopt;
         names << name;
         rest = rest.mid(end + 2);
     }
@@ -84,7 +81,8 @@ bool GdbActualLogic::download()
     state_.log = QStringLiteral("Starting internet download...\r\n");
     const QString server = Util::downloadServer(app_);
     const HttpAnswer list = http_.get(QUrl(server + QStringLiteral("/files")));
-    // Without a list nothing was updated: that is no success.
+    // Without a list nothing was updated: "Update successful" would report
+    // the failure as success.
     if (!Util::checkHttpResponse(app_, list, state_.log, false)) return false;
     const auto names = parseFileList(list.body);
     if (!names) {
@@ -114,13 +112,15 @@ bool GdbActualLogic::download()
 
 void GdbActualLogic::cmdButton_Click()
 {
-    if (state_.cancel && !state_.running) {
+    // Set, the flag closes the window (also during a run, which goes on
+    // without it); then the flag is set, so during a run a first click only
+    // stops it before the next file.
+    if (state_.cancel) {
         state_.visible = false;
         changed();
         return;
     }
     state_.cancel = true;
-    if (state_.running) http_.cancel();
     changed();
 }
 
@@ -128,11 +128,9 @@ bool GdbActualLogic::Form_QueryUnload()
 {
     if (!state_.cancel) {
         state_.cancel = true;
-        if (state_.running) http_.cancel();
         changed();
         return false;
     }
-    if (state_.running) return false;
     state_.visible = false;
     changed();
     return true;

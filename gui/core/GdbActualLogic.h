@@ -1,8 +1,8 @@
 #pragma once
 // The logic of the update window for all description files: the server's list
 // ("<server>/files", one plain file name per line), then every listed file
-// stored in the database folder when it is good. A list with a name that is
-// no plain description-file name is refused whole. The form frmGdbActual
+// stored in the database folder when it is good. A list with a name that
+// leaves the folder is refused whole. The form frmGdbActual
 // draws the state.
 
 #include "core/DatabaseDownload.h"
@@ -41,7 +41,8 @@ public:
 
     // The names of a list body; nothing for a badly ended list or a refused name.
     static std::optional<QStringList> parseFileList(const QByteArray& body);
-    static bool isDescriptionFileName(const QString& name);
+    // A name without a folder part: not empty, "." or "..", no "/" or "\\".
+    static bool isPlainFileName(const QString& name);
 
     const State& state() const { return state_; }
     qint16 downloadCount() const { return downloadCount_; } // gDownloadCount

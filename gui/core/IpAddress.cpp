@@ -1,5 +1,7 @@
 #include "core/IpAddress.h"
 
+#include "core/GuiError.h"
+
 #include <QList>
 
 #include <optional>
@@ -11,26 +13,35 @@ namespace {
 constexpr int kParts = 4;
 constexpr int kHighestPart = 255;
 
-// The value of one part, or nothing when the part is no address part.
-std::optional<int> partValue(QStringView part)
-{
-    if (part.startsWith(u'+')) part = part.mid(1);
+struct Part {
     int value = 0;
-    for (const QChar c : part) {
-        if (c < u'0' || c > u'9') return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-        if (value > kHighestPart) return std::nullopt;
+    bool minus = false;
+};
+
+// One part: one leading "+" or "-" dropped, then decimal digits up to 255
+// (none counts as 0); nothing for any other part.
+std::optional<Part> partValue(QStringView text)
+{
+    Part part;
+    if (text.startsWith(u'+') || text.startsWith(u'-')) {
+        part.minus = text.front() == u'-';
+        text = text.mid(1);
     }
-    return value;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9') return std::nullopt;
+        part.value = part.value * 10 + (c.unicode() - u'0');
+        if (part.value > kHighestPart) return std::nullopt;
+    }
+    return part;
 }
 
-// The four part values, or nothing.
-std::optional<QList<int>> parts(QStringView text)
+// The four parts, or nothing.
+std::optional<QList<Part>> parts(QStringView text)
 {
     if (text.trimmed().isEmpty()) return std::nullopt;
     const auto pieces = text.split(u'.');
     if (pieces.size() != kParts) return std::nullopt;
-    QList<int> values;
+    QList<Part> values;
     for (const auto piece : pieces) {
         const auto value = partValue(piece);
         if (!value) return std::nullopt;
@@ -66,8 +77,14 @@ qint32 IPStringToLong(QStringView text)
 {
     const auto values = parts(text);
     if (!values) return 0;
-    return IPToLong(static_cast<std::uint8_t>((*values)[0]), static_cast<std::uint8_t>((*values)[1]),
-                    static_cast<std::uint8_t>((*values)[2]), static_cast<std::uint8_t>((*values)[3]));
+    std::uint8_t bytes[kParts] = {};
+    for (int i = 0; i < kParts; ++i) {
+        const Part& part = (*values)[i];
+        // A negative part is no byte ("-0" is 0).
+        if (part.minus && part.value != 0) throw GuiError::overflow();
+        bytes[i] = static_cast<std::uint8_t>(part.value);
+    }
+    return IPToLong(bytes[0], bytes[1], bytes[2], bytes[3]);
 }
 
 } // namespace qoma::gui::clsIPAdress

@@ -12,12 +12,12 @@
 namespace qoma::gui::clsIPAdress {
 
 QString LongToIP(qint32 value);
-// 0 for "0" and for any text IsValidIPString refuses.
+// 0 for "0" and for any text IsValidIPString refuses. Throws GuiError
+// (overflow) for a part with a "-" sign and a value other than 0.
 qint32 IPStringToLong(QStringView text);
 qint32 IPToLong(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, std::uint8_t b4);
 // "0" alone, or exactly four parts, each empty (counts as 0) or an optional
-// "+" and decimal digits up to 255. A sign "-" is refused: no part of an
-// address is negative.
+// "+" or "-" and decimal digits up to 255.
 bool IsValidIPString(QStringView text);
 
 } // namespace qoma::gui::clsIPAdress

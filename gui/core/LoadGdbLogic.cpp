@@ -4,8 +4,6 @@
 #include "core/StringIds.h"
 #include "core/services/FileDialogService.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 namespace qoma::gui {
 
@@ -59,7 +57,7 @@ QString LoadGdbLogic::serverFileName(const QString& gdbFilename)
 
 void LoadGdbLogic::UseOtherCommand_Click()
 {
-    if (!dialogs_ || state_.downloading) return;
+    if (!dialogs_) return;
     FileDialogRequest request;
     request.filter = filter();
     request.fileName = gdbFilename_;
@@ -72,6 +70,8 @@ void LoadGdbLogic::UseOtherCommand_Click()
 
 void LoadGdbLogic::UseInetCommand_Click()
 {
+    // A transfer is running: a second request ends the handler at once, as
+    // the transfer's own "still executing" error would.
     if (state_.downloading) return;
     state_.downloading = true;
     state_.log = QStringLiteral("Starting internet download...\r\n");
@@ -79,16 +79,12 @@ void LoadGdbLogic::UseInetCommand_Click()
     gdbFilename_ = serverFileName(gdbFilename_);
     const QString url = Util::downloadServer(app_) + u'/' + gdbFilename_;
     Util::storeLastUrl(app_, url);
-    // Stored under the name asked for: the connect finds it as the fallback
-    // version, and the drive's own version stays missing until it exists.
-    // Stored under the drive's own name, a file of another version would be
-    // taken for that version's description for good.
-    const QString path = QFileInfo(fullGdbFilename_).dir().filePath(gdbFilename_);
-    const auto download = Util::downloadDatabaseFile(app_, http_, state_.log, url, path, true, valid_);
+    // Stored under the expected name of the drive's own version.
+    const auto download = Util::downloadDatabaseFile(app_, http_, state_.log, url, fullGdbFilename_, true, valid_);
     state_.downloading = false;
     // Cancel pressed while the answer came in still ends with no file.
     if (download.stored && state_.visible) {
-        result_ = path;
+        result_ = fullGdbFilename_;
         hide();
     } else {
         changed();

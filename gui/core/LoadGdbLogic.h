@@ -1,7 +1,8 @@
 #pragma once
 // The logic of the window for a missing device description file: another
 // file from disk, or the file downloaded from the update server (the version
-// with its last digit 0, stored under that name), or cancel. The result is
+// with its last digit 0, stored under the drive's own version's name), or
+// cancel. The result is
 // the path to load, empty when none. The form frmLoadGdb draws the state.
 
 #include "core/DatabaseDownload.h"

@@ -39,20 +39,13 @@ QString withoutBlanks(QString text)
     return text.remove(u' ');
 }
 
-// A text as one field of a line: line breaks and NUL characters, which would
-// split or spoil the line, become blanks.
+// A text as one field of a line: a carriage return would end the line
+// there, and the reader would take the rest for a line of its own (a device
+// name's rest ends the header, and the motor type after it is lost:
+// corrupted data). It becomes a blank.
 QString fieldText(QString text)
 {
-    for (QChar& c : text)
-        if (c == u'\r' || c == u'\n' || c == u'\0') c = u' ';
-    return text;
-}
-
-// A field that the reader does not take back (a name, an error text), cut so
-// that its line stays within the length a line may have.
-QString fittedField(const QString& text, qsizetype lineWithoutIt)
-{
-    return fieldText(text).left(std::max<qsizetype>(0, files::kMaxLineLength - lineWithoutIt));
+    return text.replace(u'\r', u' ');
 }
 
 } // namespace
@@ -98,8 +91,6 @@ void LoadSave::readDeviceIdentity()
 QStringList LoadSave::fileLines()
 {
     QStringList lines;
-    // A NUL character or a line break would make the file unreadable; a
-    // name the drive leaves short is padded with blanks instead.
     const QString deviceName = fieldText(deviceName_);
     const QLocale locale;
     const QDateTime now = QDateTime::currentDateTime();
@@ -119,7 +110,7 @@ QStringList LoadSave::fileLines()
         for (const auto& p : group->ParaListe) {
             const QString numbers =
                 QStringLiteral("%1,%2,%3,").arg(p->Index).arg(p->subindex).arg(fileNumberText(p->wertUser));
-            const QString name = p->isHidden ? QString() : fittedField(p->ShortName, numbers.size() + 2);
+            const QString name = p->isHidden ? QString() : fieldText(p->ShortName);
             lines << numbers + u'"' + name + u'"';
         }
     lines << QString();
@@ -140,13 +131,9 @@ QStringList LoadSave::fileLines()
 
     lines << QString::fromUtf16(qrx::kSynchronousErrors);
     if (state_.gMainForm) {
-        QStringList errors = state_.gMainForm->ErrorList();
-        // The list starts with the hint how to clear it: shown, but no error.
-        errors.removeAll(state_.str(str::kUseDoubleClickToClear));
-        for (qsizetype i = 0; i < errors.size(); ++i) {
-            const QString number = QStringLiteral("%1 ").arg(i + 1, 3, 10, QChar(u'0'));
-            lines << number + fittedField(errors[i], number.size());
-        }
+        const QStringList errors = state_.gMainForm->ErrorList();
+        for (qsizetype i = 0; i < errors.size(); ++i)
+            lines << QStringLiteral("%1 ").arg(i + 1, 3, 10, QChar(u'0')) + fieldText(errors[i]);
     }
     lines << QString();
 
@@ -161,7 +148,7 @@ QStringList LoadSave::fileLines()
                                         .arg(field.six)
                                         .arg(fileNumberText(field.wertUser));
             const QString start = numbers.leftJustified(qrx::kMotionLineWidth, u' ') + QStringLiteral("# ");
-            lines << start + fittedField(field.shortName, start.size());
+            lines << start + fieldText(field.shortName);
         }
     }
     lines << QString();
@@ -175,14 +162,8 @@ bool LoadSave::saveParameterFile(const QString& path)
         seams_.errorMemory->FehlerspeicherLesen();
         if (!state_.gMainForm || state_.gMainForm->ActiveForm() != kErrorMemoryForm) seams_.errorMemory->hideWindow();
     }
-    const QStringList lines = fileLines();
     QString error;
-    // Only what the reader takes back: a section writer's line that would not
-    // read back fails the save, and the old file stays.
-    for (qsizetype i = 0; i < lines.size() && error.isEmpty(); ++i)
-        if (const QString why = files::unreadableLine(lines[i]); !why.isEmpty())
-            error = QStringLiteral("line %1 cannot be written: %2").arg(i + 1).arg(why);
-    if (!error.isEmpty() || !files::writeTextLines(path, lines, error)) {
+    if (!files::writeTextLines(path, fileLines(), error)) {
         if (state_.messages)
             state_.messages->show(MessageIcon::Critical, state_.str(str::kError),
                                   state_.str(str::kErrorWritingFile) + path + kCrLf + error,
@@ -204,7 +185,7 @@ void LoadSave::showReadError(const QString& path, const QString& description)
 bool LoadSave::compatibleWithDrive(const files::ParameterFileContent& content)
 {
     readDeviceIdentity();
-    // As the file holds it: a save writes NUL characters and line breaks as blanks.
+    // As the file holds it: a save writes a carriage return as a blank.
     const QString driveName = withoutBlanks(fieldText(deviceName_));
     const QString fileName = withoutBlanks(content.deviceName);
     if (driveName != fileName) {
@@ -240,10 +221,11 @@ void LoadSave::takeValues(const files::ParameterFileContent& content, bool onlin
             if (p->isHidden) continue;
             if (!p->isWritable && p->ObjID != QStringView(ModuleParameter::kMotorTypeName)) continue;
             // Online the file's values become edits to send: each passes the
-            // one checker for its object's type, and the value it gives is the
-            // one kept; a refused one is kept nowhere and named. (The limits
-            // are not asked: a saved drive may hold values beyond them, such
-            // as an empty motion record's, which the file gives back as they were.)
+            // one checker for its object's type (a text read leniently would
+            // become a value the drive never held: unsafe input), and the value
+            // it gives is the one kept. The limits are not asked: a saved drive
+            // may hold values beyond them, such as an empty motion record's,
+            // which the file gives back as they were.
             const TypedValueCheck check =
                 checkTypedValue(state_, entry.text, objectBitsRule(objectDataType(list_, entry.index, entry.subindex)));
             if (!check.value) {
@@ -263,6 +245,9 @@ void LoadSave::takeValues(const files::ParameterFileContent& content, bool onlin
         }
         p->notifyChanged();
     }
+    // A refused value is named: left out without a word, the load would look
+    // whole while the parameter keeps another value (a failure reported as
+    // success).
     if (!refused.isEmpty() && state_.messages)
         state_.messages->show(MessageIcon::Warning, state_.str(str::kWarning),
                               path + QStringLiteral("\r\n%1 values not taken; their parameters keep their values:\r\n")
@@ -297,12 +282,7 @@ bool LoadSave::loadParameterFile(const QString& path)
     // The window repaints while a long file is split and read: the section
     // readers after the parse let events run the same way.
     Util::PacedEvents letEventsRun(Util::PacedEvents::kIntervalMilliseconds, clock);
-    const files::ParsedParameterFile parsed = files::parseParameterFile(*bytes, [&letEventsRun] { letEventsRun(); });
-    if (parsed.fault) {
-        showReadError(path, parsed.fault->describe());
-        return false;
-    }
-    const files::ParameterFileContent& content = parsed.content;
+    const files::ParameterFileContent content = files::parseParameterFile(*bytes, [&letEventsRun] { letEventsRun(); });
     state_.gDeviceDisplayName = content.deviceName;
 
     const bool online = state_.gConnectionKind != 0;
@@ -316,13 +296,23 @@ bool LoadSave::loadParameterFile(const QString& path)
         if (!loaded) return false;
     }
 
+    // A number beyond 16 bits ends the load where it stands: what was taken
+    // before stays.
     takeValues(content, online, path);
+    if (content.parameterFault) {
+        showReadError(path, content.parameterFault->describe());
+        return false;
+    }
     qint16 index = 0;
     qint16 subindex = 0;
     if (seams_.recording)
         seams_.recording->readSections(content.lines, list_.getIndexSubindex(kTuneStartName, index, subindex), path);
     if (!online && seams_.errorMemory) seams_.errorMemory->readFehlerspeicherDaten(content.lines);
     takeMonitorRows(content, online);
+    if (content.monitoringFault) {
+        showReadError(path, content.monitoringFault->describe());
+        return false;
+    }
     MotionSequenceReading records;
     if (seams_.motionSequences && seams_.motionSequences->IsSatzverarbeitung())
         records = seams_.motionSequences->readSatzdaten(content.lines, content.motionSequenceHead);

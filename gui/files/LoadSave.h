@@ -3,8 +3,8 @@
 // configuration as the program holds it, loadParameterFile brings a file back
 // online (checked against the connected drive, values become unsent user
 // values) or offline (the file's description file is loaded, values become
-// device and user values). A file is read whole and checked before anything
-// of it is taken; a save replaces the old file only once it is complete.
+// device and user values). A save replaces the old file only once it is
+// complete (a save that failed half way would lose the old one: lost data).
 
 #include "core/Wait.h"
 
@@ -55,7 +55,7 @@ public:
     // True when the file was written; a failure has been shown.
     bool saveParameterFile(const QString& path);
     // True when the file was taken over; a refusal or failure has been shown
-    // and left the program's state as it was.
+    // (a failure in the file's lines after what was taken before it).
     bool loadParameterFile(const QString& path);
 
     // The device name and motor type as the last save or online load read them.

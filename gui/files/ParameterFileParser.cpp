@@ -2,42 +2,14 @@
 
 #include "core/NumberReading.h"
 #include "core/TextHelpers.h"
+#include "core/ValueConversions.h"
 #include "files/ParameterFileFormat.h"
-
-#include <QSet>
 
 #include <cmath>
 
 namespace qoma::gui::files {
 
 namespace {
-
-enum class Section { None, Parameter, Monitoring, Other };
-
-// "[<prefix><digits>]": a numbered section, checked by hand (a file may
-// hold a hundred thousand of them).
-bool isNumberedSection(QStringView name, const char16_t* prefix)
-{
-    const QStringView head(prefix);
-    if (!name.startsWith(head) || !name.endsWith(u']')) return false;
-    const QStringView number = name.mid(head.size(), name.size() - head.size() - 1);
-    if (number.isEmpty()) return false;
-    for (const QChar c : number)
-        if (c < u'0' || c > u'9') return false;
-    return true;
-}
-
-bool isKnownSection(const QString& name)
-{
-    if (isNumberedSection(name, qrx::kFaultPrefix) || isNumberedSection(name, qrx::kTunePrefix)) return true;
-    static const QStringList fixed = {
-        QString::fromUtf16(qrx::kParameter),   QString::fromUtf16(qrx::kMonitoring),
-        QString::fromUtf16(qrx::kSynchronousErrors), QString::fromUtf16(qrx::kMotionSequenceData),
-        QString::fromUtf16(qrx::kScopeData),   QString::fromUtf16(qrx::kScopeSignal),
-        QString::fromUtf16(qrx::kScopeComment),
-    };
-    return fixed.contains(name);
-}
 
 // The blanks around a field that the reader drops: only those the file's
 // code page can write (tab to carriage return, space, no-break space). A
@@ -124,45 +96,57 @@ std::optional<qint16> int16Field(QStringView text, const QString& what, QString&
     return static_cast<qint16>(value);
 }
 
-// Index and subindex of fields 0 and 1.
-bool readAddress(const QStringList& fields, qint16& index, qint16& subindex, QString& why)
+// A number field of the file as the number reading takes it, rounded to 16
+// bits; none beyond them.
+std::optional<qint16> number16(const QString& field)
 {
-    const auto i = int16Field(fields[0], QStringLiteral("index"), why);
-    if (!i) return false;
-    const auto s = int16Field(fields[1], QStringLiteral("subindex"), why);
-    if (!s) return false;
+    const double value = Util::roundHalfEven(Util::readNumber(field));
+    if (!(value >= -32768 && value <= 32767)) return std::nullopt;
+    return static_cast<qint16>(value);
+}
+
+bool readAddress(const QStringList& fields, qint16& index, qint16& subindex)
+{
+    const auto i = number16(fields[0]);
+    const auto s = number16(fields[1]);
+    if (!i || !s) return false;
     index = *i;
     subindex = *s;
     return true;
 }
 
+FileFault overflow(int line)
+{
+    return FileFault{line, QStringLiteral("Overflow")};
+}
+
 class Parser {
 public:
-    Parser(ParsedParameterFile& out, const std::function<void()>& everyFewLines)
-        : out_(out), content_(out.content), everyFewLines_(everyFewLines)
+    Parser(ParameterFileContent& content, const std::function<void()>& everyFewLines)
+        : content_(content), everyFewLines_(everyFewLines)
     {}
 
-    void run(const TextLines& text)
+    void run()
     {
-        content_.lines = text.lines;
         const QStringList& lines = content_.lines;
-        if (lines.isEmpty() || lines[0] != QStringView(qrx::kFileFormatLine))
-            return fail(1, QStringLiteral("the file does not begin with \"%1\"").arg(QString::fromUtf16(qrx::kFileFormatLine)));
-        qsizetype n = 1;
-        for (; n < lines.size() && lines[n].startsWith(u'#'); ++n) readHeader(lines[n]);
-        for (; n < lines.size() && !out_.fault; ++n) {
-            readLine(int(n + 1), lines[n]);
-            if (n % kLinesBetweenCalls == 0 && everyFewLines_) everyFewLines_();
+        qsizetype n = 0;
+        for (; n < lines.size() && lines[n].startsWith(u'#'); ++n) {
+            readHeader(lines[n]);
+            pace(n);
         }
-        if (out_.fault) return;
-        if (section_ != Section::None)
-            return fail(int(lines.size()), QStringLiteral("the file ends inside the section %1: it was cut short").arg(sectionName_));
-        if (!seen_.contains(QString::fromUtf16(qrx::kParameter)))
-            return fail(0, QStringLiteral("the file has no %1 section").arg(QString::fromUtf16(qrx::kParameter)));
+        for (; n < lines.size(); ++n) {
+            readLine(n, lines[n]);
+            pace(n);
+        }
     }
 
 private:
-    void fail(int line, const QString& text) { out_.fault = FileFault{line, text}; }
+    enum class Section { None, Parameter, Monitoring, Other };
+
+    void pace(qsizetype n)
+    {
+        if (n % kLinesBetweenCalls == 0 && everyFewLines_) everyFewLines_();
+    }
 
     void readHeader(const QString& line)
     {
@@ -177,84 +161,71 @@ private:
             content_.programVersion = line.mid(14, 8);
     }
 
-    void readLine(int number, const QString& line)
+    void readLine(qsizetype n, const QString& line)
     {
-        if (section_ == Section::None) return startSection(number, line);
+        if (section_ == Section::None) return startSection(n, line);
         if (line.isEmpty()) {
             section_ = Section::None;
             return;
         }
-        QString why;
-        if (section_ == Section::Parameter && !readParameter(number, line, why)) return fail(number, why);
-        if (section_ == Section::Monitoring && !readMonitor(line, why)) return fail(number, why);
+        if (section_ == Section::Parameter) readParameter(int(n + 1), line);
+        // The section's last line is not used when it is the file's last.
+        if (section_ == Section::Monitoring && n + 1 < content_.lines.size()) readMonitor(int(n + 1), line);
     }
 
-    void startSection(int number, const QString& line)
+    // Outside a section a line beginning with "[" opens one; only a line
+    // that is exactly "[Parameter]" opens the parameter section (each time),
+    // and only the first line beginning with "[Monitoring]" the monitoring
+    // section. Other lines outside a section are no part of the file's data.
+    void startSection(qsizetype n, const QString& line)
     {
-        if (line.isEmpty()) return;
-        if (!line.startsWith(u'['))
-            return fail(number, QStringLiteral("a line outside any section: \"%1\"").arg(line.left(40)));
-        const qsizetype close = line.indexOf(u']');
-        if (close < 0) return fail(number, QStringLiteral("a section name without \"]\""));
-        const QString name = line.left(close + 1);
-        if (!isKnownSection(name)) return fail(number, QStringLiteral("an unknown section %1").arg(name.left(40)));
-        if (name == QStringView(qrx::kParameter) && line != name)
-            return fail(number, QStringLiteral("text after the section name %1").arg(name));
-        if (seen_.contains(name)) return fail(number, QStringLiteral("the section %1 appears twice").arg(name));
-        seen_.insert(name);
-        sectionName_ = name;
-        if (name == QStringView(qrx::kMotionSequenceData)) content_.motionSequenceHead = number - 1;
-        if (name == QStringView(qrx::kParameter))
+        if (!line.startsWith(u'[')) return;
+        section_ = Section::Other;
+        if (content_.motionSequenceHead < 0 && line.startsWith(QStringView(qrx::kMotionSequenceData)))
+            content_.motionSequenceHead = n;
+        if (line == QStringView(qrx::kParameter) && !content_.parameterFault) {
             section_ = Section::Parameter;
-        else if (name == QStringView(qrx::kMonitoring))
+        } else if (line.startsWith(QStringView(qrx::kMonitoring)) && !monitoringRead_) {
+            monitoringRead_ = true;
             section_ = Section::Monitoring;
-        else
-            section_ = Section::Other;
+        }
     }
 
-    bool readParameter(int number, const QString& line, QString& why)
+    void readParameter(int number, const QString& line)
     {
+        // A line without its value field carries no value.
+        if (line.count(u',') < 2) return;
         QStringList fields;
         Util::splitLine(line, u",", 4, fields);
-        if (line.count(u',') < 2 || withoutBlanks(fields[2]).isEmpty()) {
-            why = QStringLiteral("a parameter line needs index, subindex and value");
-            return false;
-        }
         ParameterFileEntry entry;
-        if (!readAddress(fields, entry.index, entry.subindex, why)) return false;
-        const auto value = readValueField(fields[2]);
-        if (!value) {
-            why = QStringLiteral("the value \"%1\" is not a number").arg(fields[2].left(40));
-            return false;
+        if (!readAddress(fields, entry.index, entry.subindex)) {
+            content_.parameterFault = overflow(number);
+            section_ = Section::Other;
+            return;
         }
-        entry.value = *value;
+        entry.value = Util::textToValue(fields[2]);
         entry.line = number;
-        entry.text = withoutBlanks(fields[2]).toString();
+        entry.text = fields[2];
         content_.parameters.append(entry);
-        return true;
     }
 
-    bool readMonitor(const QString& line, QString& why)
+    void readMonitor(int number, const QString& line)
     {
         QStringList fields;
         Util::splitLine(line, u",", 3, fields);
-        if (!line.contains(u',')) {
-            why = QStringLiteral("a monitoring line needs index and subindex");
-            return false;
-        }
         MonitorEntry entry;
-        if (!readAddress(fields, entry.index, entry.subindex, why)) return false;
+        if (!readAddress(fields, entry.index, entry.subindex)) {
+            content_.monitoringFault = overflow(number);
+            section_ = Section::Other;
+            return;
+        }
         content_.monitoring.append(entry);
-        return true;
     }
 
-    ParsedParameterFile& out_;
     ParameterFileContent& content_;
-    Section section_ = Section::None;
-    QString sectionName_;
-    // A set: a file may hold many thousand numbered sections.
-    QSet<QString> seen_;
     const std::function<void()>& everyFewLines_;
+    Section section_ = Section::None;
+    bool monitoringRead_ = false;
 };
 
 } // namespace
@@ -277,17 +248,12 @@ std::optional<double> readValueField(QStringView text)
     return value;
 }
 
-ParsedParameterFile parseParameterFile(const QByteArray& bytes, const std::function<void()>& everyFewLines)
+ParameterFileContent parseParameterFile(const QByteArray& bytes, const std::function<void()>& everyFewLines)
 {
-    ParsedParameterFile parsed;
-    const TextLines text = splitTextLines(bytes, everyFewLines);
-    if (text.fault) {
-        parsed.fault = text.fault;
-        return parsed;
-    }
-    Parser(parsed, everyFewLines).run(text);
-    if (parsed.fault) parsed.content = {};
-    return parsed;
+    ParameterFileContent content;
+    content.lines = splitTextLines(bytes, everyFewLines);
+    Parser(content, everyFewLines).run();
+    return content;
 }
 
 } // namespace qoma::gui::files

@@ -1,10 +1,15 @@
 #pragma once
-// Reads a parameter file's bytes whole into new state: the header values the
-// loader checks, the "[Parameter]" and "[Monitoring]" entries, and the lines
-// that the other subsystems' section readers take (those of the "[FAULT_n]"
-// sections checked here: an address and a value of 32 bits each). A file
-// that breaks the format anywhere is refused with the line that broke it;
-// nothing of it is taken.
+// Reads a parameter file's bytes into what the loader takes: the header
+// values it checks, the "[Parameter]" and "[Monitoring]" entries, and every
+// line for the section readers of the other subsystems. Read as the file is
+// written, not checked: a line outside a section, a section of another name,
+// a number field that holds more than a number are taken as the reading rules
+// take them. A section head counts only where a section may begin (after the
+// header or an empty line), never as a line inside another section: read
+// there, a section's text would start a section of its own and bring records
+// or values the file does not hold (a plainly wrong result). The one
+// failure is an index or subindex beyond 16 bits: the lines before it stay
+// read, the loader takes them and reports the failure.
 
 #include "files/TextFile.h"
 
@@ -13,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace qoma::gui::files {
@@ -20,9 +26,11 @@ namespace qoma::gui::files {
 struct ParameterFileEntry {
     qint16 index = 0;
     qint16 subindex = 0;
+    // The value field as the number reading takes it (decimal, or "0x" and
+    // hexadecimal digits).
     double value = 0;
-    // Where the value stands, and as written (without blanks around it),
-    // for the check of the value a parameter takes.
+    // Where the value stands, and as written, for the check of the value a
+    // parameter takes online.
     int line = 0;
     QString text;
 };
@@ -38,21 +46,21 @@ struct ParameterFileContent {
     QString motorType;      // after "#DevMotType="
     QString programNumber;  // 8 characters after "#DevPrgNumb=0x"
     QString programVersion; // 8 characters after "#DevPrgVers=0x"
+    // The lines of every "[Parameter]" section up to the failure, if any.
     QList<ParameterFileEntry> parameters;
+    std::optional<FileFault> parameterFault;
+    // The lines of the first "[Monitoring]" section up to the failure, if
+    // any; its last line is not used when it is the file's last line.
     QList<MonitorEntry> monitoring;
+    std::optional<FileFault> monitoringFault;
     // Every line of the file, for the section readers of other subsystems.
     QStringList lines;
     // Where in lines the "[MotionSequenceData]" head stands; below 0 without one.
     qsizetype motionSequenceHead = -1;
 };
 
-struct ParsedParameterFile {
-    ParameterFileContent content;
-    std::optional<FileFault> fault;
-};
-
 // everyFewLines as splitTextLines takes it, for the split and the reading.
-ParsedParameterFile parseParameterFile(const QByteArray& bytes, const std::function<void()>& everyFewLines = {});
+ParameterFileContent parseParameterFile(const QByteArray& bytes, const std::function<void()>& everyFewLines = {});
 
 // A decimal whole number of 16 bits ("-5", " 12"); nothing for any other text.
 // Both fields may stand between blanks that the code page can write (tab to

@@ -22,12 +22,11 @@ namespace {
 
 constexpr double kTwoPower32 = 4294967296.0;
 
-// The characters of 8-digit answers, two digits each; a missing pair and
-// code 0 give a blank: a NUL character in the export or the printout ends
-// the line there for most readers of the file.
+// The characters of 8-digit answers, two digits each; a missing pair gives
+// code 0, and zero codes stay.
 QString charactersOf(const QString& hex, int count)
 {
-    return LoadSave::characterCodes(hex, count).replace(QChar(u'\0'), QChar(u' '));
+    return LoadSave::characterCodes(hex, count);
 }
 
 class IdentificationReader {
@@ -37,16 +36,15 @@ public:
     {
     }
 
-    // The answer of a named object, or nothing when the list lacks the name
-    // (reported once per row).
-    std::optional<QString> readNamed(const char* name)
+    // The answer of a named object. A name the list lacks is read as no
+    // answer: the object a lookup left behind (0.0 for the first name) would
+    // put another object's value under the row's label (a plainly wrong
+    // result).
+    QString readNamed(const char* name)
     {
         qint16 index = 0;
         qint16 subindex = 0;
-        if (!list_.getIndexSubindex(QString::fromLatin1(name), index, subindex)) {
-            block_.messages << QStringLiteral("Parameter %1 is not in the parameter list").arg(QString::fromLatin1(name));
-            return std::nullopt;
-        }
+        if (!list_.getIndexSubindex(QString::fromLatin1(name), index, subindex)) return QString();
         return access_.readObject(index, subindex, QString());
     }
     QString read(qint16 index, qint16 subindex) { return access_.readObject(index, subindex, QString()); }
@@ -76,10 +74,8 @@ namespace PrintAndExport {
 
 QString quoteCsvField(const QString& text)
 {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\r') && !text.contains(u'\n')) return text;
-    QString quoted = text;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
+    if (!text.contains(u',')) return text;
+    return u'"' + text + u'"';
 }
 
 IdentificationBlock readIdentification(ObjectAccessServices& access, const ParaListe& list)
@@ -90,29 +86,18 @@ IdentificationBlock readIdentification(ObjectAccessServices& access, const ParaL
     // The manufacturer: four objects, one text of 32 digits.
     {
         QString joined;
-        bool named = true;
-        for (const char* name : {"MAND_VENDOR1", "MAND_VENDOR2", "MAND_VENDOR3", "MAND_VENDOR4"}) {
-            const auto answer = r.readNamed(name);
-            named = named && answer.has_value();
-            if (answer) joined += *answer;
+        for (const char* name : {"MAND_VENDOR1", "MAND_VENDOR2", "MAND_VENDOR3", "MAND_VENDOR4"})
+            joined += r.readNamed(name);
+        if (joined.size() != 32) {
+            block.messages << QStringLiteral("Fehler beim Lesen von Objekt (1.14-17) MAND.VENDOR1-4");
+            return block;
         }
-        if (named) {
-            if (joined.size() != 32) {
-                block.messages << QStringLiteral("Fehler beim Lesen von Objekt (1.14-17) MAND.VENDOR1-4");
-                return block;
-            }
-            r.add("Manufacturer:", charactersOf(joined, 16));
-        }
+        r.add("Manufacturer:", charactersOf(joined, 16));
     }
     {
         QString joined;
-        bool named = true;
-        for (const char* name : {"MAND_PNAME1", "MAND_PNAME2", "MAND_PNAME3", "MAND_PNAME4"}) {
-            const auto answer = r.readNamed(name);
-            named = named && answer.has_value();
-            if (answer) joined += *answer;
-        }
-        if (named) r.add("Device Type:", charactersOf(joined, 16));
+        for (const char* name : {"MAND_PNAME1", "MAND_PNAME2", "MAND_PNAME3", "MAND_PNAME4"}) joined += r.readNamed(name);
+        r.add("Device Type:", charactersOf(joined, 16));
     }
     {
         const QString high = r.read(1, 24);
@@ -121,25 +106,29 @@ IdentificationBlock readIdentification(ObjectAccessServices& access, const ParaL
         r.add("Material No:",
               decimalText(Util::hexToValue(high, Util::kUint16) * kTwoPower32 + Util::hexToValue(low, Util::kUint32)));
     }
-    if (const auto high = r.readNamed("MAND_SERNUM1")) {
-        if (!r.required(*high, "Fehler beim Lesen von Objekt 1.22-23 NAMD_SERNUM1-2")) return block;
-        const QString low = r.readNamed("MAND_SERNUM2").value_or(QString());
+    {
+        const QString high = r.readNamed("MAND_SERNUM1");
+        if (!r.required(high, "Fehler beim Lesen von Objekt 1.22-23 NAMD_SERNUM1-2")) return block;
+        const QString low = r.readNamed("MAND_SERNUM2");
         r.add("Serial No:",
-              decimalText(Util::hexToValue(*high, Util::kUint16) * kTwoPower32 + Util::hexToValue(low, Util::kUint32)));
+              decimalText(Util::hexToValue(high, Util::kUint16) * kTwoPower32 + Util::hexToValue(low, Util::kUint32)));
     }
-    if (const auto answer = r.readNamed("MAND_PRGNR")) {
-        if (!r.required(*answer, "Fehler beim Lesen von Objekt 1.1 MAND.PRGNR")) return block;
-        const QString text = QString::asprintf("%05.1f", Util::hexToValue(*answer, Util::kUint32) / 10.0);
+    {
+        const QString answer = r.readNamed("MAND_PRGNR");
+        if (!r.required(answer, "Fehler beim Lesen von Objekt 1.1 MAND.PRGNR")) return block;
+        const QString text = QString::asprintf("%05.1f", Util::hexToValue(answer, Util::kUint32) / 10.0);
         r.add("Prog. No:", text.left(3) + u'.' + text.right(1));
     }
-    if (const auto answer = r.readNamed("MAND_VERSION")) {
-        if (!r.required(*answer, "Fehler beim Lesen von Objekt 1.2 MAND.VERSION")) return block;
-        const QString text = QString::asprintf("%.3f", Util::hexToValue(*answer, Util::kUint32) / 1000.0);
+    {
+        const QString answer = r.readNamed("MAND_VERSION");
+        if (!r.required(answer, "Fehler beim Lesen von Objekt 1.2 MAND.VERSION")) return block;
+        const QString text = QString::asprintf("%.3f", Util::hexToValue(answer, Util::kUint32) / 1000.0);
         r.add("Prog. Vers:", u'V' + text.left(1) + u'.' + text.right(3));
     }
-    if (const auto answer = r.readNamed("MAND_DATE")) {
-        if (!r.required(*answer, "Fehler beim Lesen von Objekt 1.3 MAND_DATE")) return block;
-        r.add("Prog. Date:", answer->mid(0, 2) + u'.' + answer->mid(2, 2) + u'.' + answer->mid(4, 4));
+    {
+        const QString answer = r.readNamed("MAND_DATE");
+        if (!r.required(answer, "Fehler beim Lesen von Objekt 1.3 MAND_DATE")) return block;
+        r.add("Prog. Date:", answer.mid(0, 2) + u'.' + answer.mid(2, 2) + u'.' + answer.mid(4, 4));
     }
     return block;
 }

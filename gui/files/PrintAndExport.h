@@ -25,8 +25,7 @@ struct IdentificationRow {
 
 struct IdentificationBlock {
     QList<IdentificationRow> rows;
-    // Messages of rows that could not be read or named; a failed required
-    // answer ends the block.
+    // The message of a required answer that is missing; it ends the block.
     QStringList messages;
 };
 
@@ -44,15 +43,13 @@ struct ParameterRow {
 
 namespace PrintAndExport {
 
-// RFC 4180: a text with a comma, a double quote or a line break is enclosed
-// in double quotes, its double quotes doubled. Quoting only commas and
-// leaving quotes single would make a spreadsheet split or merge the fields
-// of such a row, and a line break would split the row.
+// A text with a comma enclosed in double quotes; any other text unchanged.
+// Quotes inside a text are not doubled.
 QString quoteCsvField(const QString& text);
 
-// Reads the identification objects and builds the block. Each object named
-// by the list is looked up first; a name the list lacks is reported and its
-// row left out (nothing is read in its place).
+// Reads the identification objects and builds the block, each row's objects
+// just before it. Each object named by the list is looked up first; a name
+// the list lacks counts as an object that did not answer.
 IdentificationBlock readIdentification(ObjectAccessServices& access, const ParaListe& list);
 
 // The visible parameters (not hidden, for view) of the group list in order.

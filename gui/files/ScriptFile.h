@@ -1,13 +1,14 @@
 #pragma once
 // Script files (.qre): lines "write <index> <subindex> <value>" or
 // "write <name> <value>" run against the connected drive at once, in file
-// order. The whole file is read and every value checked first, by the one
+// order, each line to its end before the next. Every value passes the one
 // checker for the object's type (the recorder's table for its objects, else
-// the parameter list's); a line that carries no value the object can hold
-// refuses the file before anything is sent, named with its number and text.
-// The number the checker took is the one sent. Only writes the drive
-// accepted are counted ("sent"): counting a failed write would report a
-// failure as success; the others are reported with their error texts.
+// the parameter list's), and the number it takes is the one sent: a value
+// text read leniently would send a number the line does not hold (unsafe
+// input). A refused value, like a refused write, is reported in the error
+// list, not sent, and the next line runs. Only writes the drive accepted are
+// counted ("sent"): counting a failed write would report a failure as
+// success.
 
 #include "files/TextFile.h"
 
@@ -15,7 +16,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace qoma::gui {
@@ -34,13 +34,14 @@ struct ScriptCommand {
     QString name;
     qint16 index = 0;
     qint16 subindex = 0;
-    // As written: "0x" and hexadecimal digits, or a decimal number; the
-    // checker reads it.
+    // As written (empty when the line has none); the checker reads it.
     QString value;
 };
 
 struct ParsedScript {
+    // The commands up to the failure, if any.
     QList<ScriptCommand> commands;
+    // An index or subindex beyond 16 bits: the run ends there.
     std::optional<FileFault> fault;
 };
 
@@ -52,9 +53,7 @@ inline constexpr char16_t kScriptOfflineText[] = u"Cannot load Qre file when off
 
 class ScriptFile {
 public:
-    // failureText: why the last access to an object failed, empty when unknown.
-    ScriptFile(AppState& state, ObjectAccessServices& access, ParaListe& list,
-               std::function<QString(qint16 index, qint16 subindex)> failureText = {});
+    ScriptFile(AppState& state, ObjectAccessServices& access, ParaListe& list);
 
     // Runs the script and shows its outcome. The number of writes the drive accepted.
     int loadScriptFile(const QString& path);
@@ -63,7 +62,6 @@ private:
     AppState& state_;
     ObjectAccessServices& access_;
     ParaListe& list_;
-    std::function<QString(qint16, qint16)> failureText_;
 };
 
 } // namespace qoma::gui

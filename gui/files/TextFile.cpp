@@ -4,8 +4,6 @@
 
 #include "qoma/files/RegularFile.h"
 
-#include <QStringDecoder>
-
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -16,32 +14,6 @@ namespace {
 
 // New files as any other program makes them: the umask decides.
 constexpr mode_t kNewFileMode = 0666;
-
-// The text of the bytes: Windows-1252, or what their byte-order mark says.
-std::optional<QString> decodeText(const QByteArray& bytes, std::optional<FileFault>& fault)
-{
-    std::optional<QStringConverter::Encoding> encoding;
-    qsizetype mark = 0;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        encoding = QStringConverter::Utf8;
-        mark = 3;
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        encoding = QStringConverter::Utf16LE;
-        mark = 2;
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        encoding = QStringConverter::Utf16BE;
-        mark = 2;
-    }
-    if (!encoding) return cp1252::decode(bytes);
-    QStringDecoder decoder(*encoding, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(QByteArrayView(bytes).sliced(mark));
-    if (decoder.hasError()) {
-        fault = FileFault{0, QStringLiteral("the file's byte-order mark says %1, but its text is not")
-                                 .arg(QString::fromLatin1(QStringConverter::nameForEncoding(*encoding)))};
-        return std::nullopt;
-    }
-    return text;
-}
 
 // The code point at i of a UTF-8 text, and its length; 0 for no valid sequence.
 int utf8Sequence(const QByteArray& bytes, qsizetype i, char32_t& code)
@@ -87,46 +59,23 @@ QString FileFault::describe() const
     return QStringLiteral("line %1: %2").arg(line).arg(text);
 }
 
-TextLines splitTextLines(const QByteArray& bytes, const std::function<void()>& everyFewLines)
+QStringList splitTextLines(const QByteArray& bytes, const std::function<void()>& everyFewLines)
 {
-    TextLines result;
-    const std::optional<QString> decoded = decodeText(bytes, result.fault);
-    if (!decoded) return result;
-    const QString& text = *decoded;
+    const QString text = cp1252::decode(bytes);
+    QStringList lines;
     // One allocation for the list of a long file, not one per doubling.
-    result.lines.reserve(text.count(u'\n') + 1);
-    int lineNumber = 1;
+    lines.reserve(text.count(u'\r') + 1);
     qsizetype start = 0;
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i <= size; ++i) {
-        const bool atEnd = i == size;
-        const QChar c = atEnd ? QChar(u'\n') : text[i];
-        if (c == u'\0') {
-            result.fault = FileFault{lineNumber, QStringLiteral("the line holds a NUL character")};
-            return result;
-        }
-        if (i - start > kMaxLineLength) {
-            result.fault = FileFault{lineNumber, QStringLiteral("the line is longer than %1 characters").arg(kMaxLineLength)};
-            return result;
-        }
-        if (c != u'\r' && c != u'\n') continue;
-        if (atEnd && start == size) break; // the last line ended with its line end
-        result.lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n') ++i;
-        start = i + 1;
-        if (++lineNumber % kLinesBetweenCalls == 0 && everyFewLines) everyFewLines();
+    while (start < size) {
+        qsizetype end = text.indexOf(u'\r', start);
+        if (end < 0) end = size;
+        lines << text.mid(start, end - start);
+        start = end + 1;
+        if (start < size && text[start] == u'\n') ++start;
+        if (lines.size() % kLinesBetweenCalls == 0 && everyFewLines) everyFewLines();
     }
-    return result;
-}
-
-QString unreadableLine(const QString& line)
-{
-    if (line.size() > kMaxLineLength) return QStringLiteral("it is longer than %1 characters").arg(kMaxLineLength);
-    for (const QChar c : line) {
-        if (c == u'\r' || c == u'\n') return QStringLiteral("it holds a line break");
-        if (c == u'\0') return QStringLiteral("it holds a NUL character");
-    }
-    return QString();
+    return lines;
 }
 
 std::optional<QByteArray> readFileBytes(const QString& path, QString& error)

@@ -1,11 +1,11 @@
 #pragma once
 // The program's 8-bit text files (parameter, script and export files) as
 // bytes on disk: Windows-1252, every line ended by carriage return and line
-// feed. Reading is bounded, takes a file saved with other line ends or with a
-// byte-order mark alike, and refuses what such a file cannot hold, naming the
-// line; only regular files are read, so a FIFO or device never blocks.
-// Writing goes to a temporary file that replaces the old one only when
-// everything was written.
+// feed. Only regular files are read (a FIFO or device would block for good:
+// a hang only a kill ends), and at most kMaxFileBytes of them: a file is read
+// whole into memory, and a larger one would exhaust it (a crash). Writing goes to a temporary file that
+// replaces the old one only when everything was written: a save that fails
+// half way would otherwise lose the old file (lost data).
 
 #include <QByteArray>
 #include <QString>
@@ -16,9 +16,8 @@
 
 namespace qoma::gui::files {
 
-// Bounds of a file we read: its size and the length of one line.
+// The most of a file we read.
 inline constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
-inline constexpr qsizetype kMaxLineLength = 4096;
 
 // Why a file is refused: a line number from 1, or 0 for the whole file.
 struct FileFault {
@@ -28,24 +27,13 @@ struct FileFault {
     QString describe() const;
 };
 
-struct TextLines {
-    QStringList lines;
-    std::optional<FileFault> fault;
-};
-
-// The lines of a file's bytes: Windows-1252 unless a byte-order mark says
-// UTF-8 or UTF-16. A carriage return and line feed, a carriage return alone
-// or a line feed alone ends a line (a file saved with line feeds alone would
-// otherwise be one line, whose commands or values after the first are lost
-// without a word); text after the last line end is a last line. Refused: NUL characters, text that its byte-order mark does not fit,
-// a line longer than kMaxLineLength.
+// The lines of a file's bytes, read as Windows-1252. A carriage return, or a
+// carriage return and line feed, ends a line; a line feed alone does not
+// (it stays in the line). Text after the last line end is a last line.
 // everyFewLines, when given, is called after every kLinesBetweenCalls lines
 // (a long file's caller lets window events run there).
 inline constexpr qsizetype kLinesBetweenCalls = 256;
-TextLines splitTextLines(const QByteArray& bytes, const std::function<void()>& everyFewLines = {});
-
-// Why a line would not read back as that one line; empty when it would.
-QString unreadableLine(const QString& line);
+QStringList splitTextLines(const QByteArray& bytes, const std::function<void()>& everyFewLines = {});
 
 // The whole file, or why it cannot be read: it is not a regular file, is
 // larger than kMaxFileBytes, or the system's description.

@@ -26,8 +26,6 @@ namespace qoma::gui {
 namespace {
 
 constexpr char kReadFile[] = "ladeGdbDatei";
-// A 32-bit value has at most 10 digits: more decimals than that no value shows.
-constexpr qint16 kMostDecimals = 10;
 
 struct RowError {
     QString description;
@@ -95,7 +93,9 @@ public:
           lastLineEnded_(lastLineEnded), list_(into), progress_(progress), gaps_(gaps)
     {}
 
-    std::optional<GdbReadError> run()
+    // Every section its reader reads; a reader that fails ends its own
+    // section, and the next one goes on.
+    QList<GdbReadError> run()
     {
         struct Section {
             const char16_t* header;
@@ -112,38 +112,43 @@ public:
         };
         findHeaders(sections);
         reserveForParameters();
-        // What the file's text shows of a cut comes first: the check every
-        // load and the download make.
+        // What the file's text shows of a cut: the check every load and the
+        // download make.
         if (gaps_) gaps_->append(gdb::cutReasons(lines_, lastLineEnded_));
+        QList<GdbReadError> errors;
         for (const auto& section : sections) {
             const auto first = headerEnds_.constFind(section.header);
             if (first == headerEnds_.constEnd()) continue;
-            unknown_ = {};
+            const auto failed = [&](qsizetype at, const QString& description) {
+                errors.append(GdbReadError{QString::fromLatin1(section.reader),
+                                           QStringLiteral("line %1: %2").arg(at + 1).arg(description)});
+            };
+            // A header as the file's last line: its reader reads past the end.
+            if (*first == lines_.size()) {
+                failed(*first - 1, QStringLiteral("Input past end of file"));
+                continue;
+            }
             QStringList fields;
             for (qsizetype at = *first; at < lines_.size() && !lines_[at].isEmpty(); ++at) {
                 report();
                 if (lines_[at].startsWith('#')) continue;
                 // A row cut off in the middle is no row: its fields are not
-                // what the file says (the cut itself is reported above).
+                // what the file says (a limit cut from 3000 to 30: a plainly
+                // wrong result). The cut itself is reported above.
                 if (at == lines_.size() - 1 && !lastLineEnded_) break;
                 Util::splitLine(text(at), u",", section.fields, fields);
                 try {
                     (this->*section.row)(fields);
                 } catch (const RowError& e) {
-                    return GdbReadError{QString::fromLatin1(section.reader),
-                                        QStringLiteral("line %1: %2").arg(at + 1).arg(e.description)};
+                    failed(at, e.description);
+                    break;
                 } catch (const GuiError& e) {
-                    return GdbReadError{QString::fromLatin1(section.reader),
-                                        QStringLiteral("line %1: %2").arg(at + 1).arg(e.description())};
+                    failed(at, e.description());
+                    break;
                 }
             }
-            if (unknown_.rows > 0)
-                gap(QStringLiteral("its section %1 names %2 parameter(s) that the file does not define (the first %3)")
-                        .arg(QString::fromUtf16(section.header))
-                        .arg(unknown_.rows)
-                        .arg(unknown_.first));
         }
-        return std::nullopt;
+        return errors;
     }
 
 private:
@@ -167,17 +172,6 @@ private:
         progressCount_ = 0;
         for (const auto& section : sections) progressCount_ += charsBefore.value(section.header, chars_);
         report();
-    }
-
-    void gap(const QString& text)
-    {
-        if (gaps_) gaps_->append(text);
-    }
-
-    // A row of a later section whose address names no parameter.
-    void unknownAddress(const QStringList& f)
-    {
-        if (unknown_.rows++ == 0) unknown_.first = f[0] + u'.' + f[1];
     }
 
     // The name map, one entry per parameter, sized once for the rows of its
@@ -206,11 +200,11 @@ private:
         if (progress_) progress_(static_cast<qint32>(std::min<qint64>(progressCount_, INT32_MAX)));
     }
 
+    // The parameter a row of a later section names; none for a row whose
+    // address names no parameter, which is skipped.
     parameter* addressed(const QStringList& fields)
     {
-        parameter* p = list_.getParameter(number16(fields[0]), number16(fields[1]));
-        if (!p) unknownAddress(fields);
-        return p;
+        return list_.getParameter(number16(fields[0]), number16(fields[1]));
     }
 
     void parameterData(const QStringList& f)
@@ -225,9 +219,6 @@ private:
         p->ObjID = texts_.keep(f[2]);
         p->ShortName = texts_.keep(f[3]);
         p->nachkomma = number16(f[4]);
-        if (p->nachkomma > kMostDecimals)
-            throw RowError{
-                QStringLiteral("'%1' decimals: no 32-bit value shows more than %2").arg(f[4]).arg(kMostDecimals)};
         p->datentyp = common(f[5]);
         p->isWritable = flag(f[6]);
         p->isPersistent = flag(f[7]);
@@ -290,7 +281,7 @@ private:
         // Shared, as the groups hold it: one lookup gives both.
         const std::shared_ptr<parameter> shared = list_.sharedParameter(number16(f[0]), number16(f[1]));
         parameter* p = shared.get();
-        if (!p) return unknownAddress(f);
+        if (!p) return;
         QString group = common(f[2]);
         p->grpname = group;
         p->subgrpname = common(f[3]);
@@ -344,11 +335,6 @@ private:
     ParaListe& list_;
     const GdbProgress& progress_;
     QStringList* gaps_;
-    // Rows of the section being read that name no parameter.
-    struct {
-        qsizetype rows = 0;
-        QString first;
-    } unknown_;
     qint64 progressCount_ = 0;
     QHash<const char16_t*, qsizetype> headerEnds_;
     // The list is this reader's alone while it fills it, so what it has
@@ -380,7 +366,8 @@ QString formatMinMax(const QString& minimum, const QString& maximum, qint16 deci
 std::optional<GdbReadError> readGdbFile(const QString& path, QByteArray& bytes)
 {
     // Only a regular file is opened: a FIFO or device chosen as a
-    // description file would block the program or never end.
+    // description file would block the program for good (a hang only a kill
+    // ends) or never end.
     std::string content;
     std::string reason;
     const QByteArray name = QFile::encodeName(path);
@@ -397,7 +384,7 @@ std::optional<GdbReadError> readGdbFile(const QString& path, QByteArray& bytes)
     return GdbReadError{QString::fromLatin1(kReadFile), QFile::decodeName(QByteArray::fromStdString(reason))};
 }
 
-std::optional<GdbReadError> parseGdb(const QByteArray& bytes, ParaListe& into, const GdbProgress& progress,
+QList<GdbReadError> readGdb(const QByteArray& bytes, ParaListe& into, const GdbProgress& progress,
                                      QStringList* gaps)
 {
     // The lines are views of the file's bytes, each decoded when read: the
@@ -413,10 +400,6 @@ std::optional<GdbReadError> parseGdb(const QByteArray& bytes, ParaListe& into, c
         const qsizetype end = all.indexOf('\n', from);
         QByteArrayView line = all.sliced(from, (end < 0 ? all.size() : end) - from);
         if (line.endsWith('\r')) line.chop(1);
-        if (line.size() > gdb::kMaxLineChars)
-            return GdbReadError{
-                QString::fromLatin1(kReadFile),
-                QStringLiteral("line %1 is longer than %2 characters").arg(lines.size() + 1).arg(gdb::kMaxLineChars)};
         if (line.startsWith('[')) headerLines.append({lines.size(), chars});
         lines.append(line);
         chars += line.size();
@@ -428,6 +411,14 @@ std::optional<GdbReadError> parseGdb(const QByteArray& bytes, ParaListe& into, c
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     const bool lastLineEnded = bytes.isEmpty() || bytes.endsWith('\n') || bytes.endsWith('\r');
     return Reader(std::move(lines), std::move(headerLines), chars, lastLineEnded, into, progress, gaps).run();
+}
+
+std::optional<GdbReadError> parseGdb(const QByteArray& bytes, ParaListe& into, const GdbProgress& progress,
+                                     QStringList* gaps)
+{
+    const QList<GdbReadError> errors = readGdb(bytes, into, progress, gaps);
+    if (errors.isEmpty()) return std::nullopt;
+    return errors.first();
 }
 
 } // namespace qoma::gui

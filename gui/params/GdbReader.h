@@ -2,11 +2,12 @@
 // The device description file (.gdb): 8-bit text in sections "[ParameterData]",
 // "[ParameterText]", "[Groups]", "[Monitoring]" and "[OperateMonitor]", each a
 // header line, comma-separated rows ("#" lines are comments) and an empty
-// line or the end of the file. The reader fills a list that nobody else sees
-// yet; a row it cannot take fails the whole file, and a last row cut off in
-// its middle is left out.
+// line or the end of the file. A row a section's reader cannot take ends that
+// section (the rows before it stay) and the next section is read; a last row
+// cut off in its middle is left out.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -28,9 +29,9 @@ inline constexpr int kParameterDataFields = 16;
 inline constexpr int kParameterTextFields = 5;
 inline constexpr int kGroupsFields = 4;
 inline constexpr int kMonitorFields = 3;
-// Bounds of what the reader takes in.
+// The most of a file the reader takes in: the file is read whole into
+// memory, and a larger one would exhaust it (a crash).
 inline constexpr qint64 kMaxFileBytes = 8 * 1024 * 1024;
-inline constexpr qsizetype kMaxLineChars = 64 * 1024;
 } // namespace gdb
 
 struct GdbReadError {
@@ -42,13 +43,15 @@ struct GdbReadError {
 // searched; it may let events run.
 using GdbProgress = std::function<void(qint32 count)>;
 
-// Parses the file's bytes into into, which should be empty. On an error into
-// holds a part of the file and is to be dropped. Without an error, gaps (when
-// given) receives what the file's own structure shows missing: first what
-// its text shows of a cut (gdb::cutReasons, the check every load and the
-// download make), then rows of the later sections that name parameters the
-// file does not define. Each is a sentence part, empty when the file looks
-// whole.
+// Reads the file's bytes into into, which should be empty: every section
+// its reader reads, also after another section's reader failed. The errors,
+// one for each reader that failed, in the order read; none when the whole
+// file was read. gaps (when given) receives what the file's text shows of a
+// cut (gdb::cutReasons, the check every load and the download make), each a
+// sentence part; empty when the file looks whole.
+QList<GdbReadError> readGdb(const QByteArray& bytes, ParaListe& into, const GdbProgress& progress = {},
+                            QStringList* gaps = nullptr);
+// The same, giving only the first error.
 std::optional<GdbReadError> parseGdb(const QByteArray& bytes, ParaListe& into, const GdbProgress& progress = {},
                                      QStringList* gaps = nullptr);
 

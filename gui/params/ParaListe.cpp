@@ -307,9 +307,13 @@ bool ParaListe::ladeGdbDatei(const QString& path)
     AppState* state = context_->state;
     QByteArray bytes;
     QStringList gaps;
-    auto error = readGdbFile(path, bytes);
+    QList<GdbReadError> errors;
+    // The list is emptied first: a file that cannot be read leaves it empty,
+    // one whose reader fails keeps what was read.
     auto fresh = makeEmptySibling();
-    if (!error) {
+    if (const auto unread = readGdbFile(path, bytes)) {
+        errors << *unread;
+    } else {
         // The window follows at a steady pace; pumping for every line read
         // would cost more than the reading.
         const GdbProgress progress = [state, this](qint32 count) {
@@ -317,24 +321,25 @@ bool ParaListe::ladeGdbDatei(const QString& path)
             if (state && state->gMainForm) state->gMainForm->frmPrgrss().SetProgressCount(count);
             Util::letEventsRun();
         };
-        error = parseGdb(bytes, *fresh, progress, &gaps);
-    }
-    if (error) {
-        if (state && state->messages)
-            state->messages->show(
-                MessageIcon::Critical, state->str(str::kError),
-                state->str(str::kErrorReadingFile) + error->reader + path + QStringLiteral("\r\n") + error->description,
-                MessageButtons::AbortRetryIgnore);
-        return false;
+        errors = readGdb(bytes, *fresh, progress, &gaps);
     }
     replaceWith(std::move(*fresh));
-    // What loaded stays loaded; the user learns that it is not the whole file.
-    if (!gaps.isEmpty() && state && state->messages)
-        state->messages->show(MessageIcon::Warning, state->str(str::kWarning),
-                              state->str(str::kDescriptionIncomplete) + QStringLiteral("\r\n\r\n") + path +
-                                  QStringLiteral(":\r\n- ") + gaps.join(QStringLiteral("\r\n- ")),
-                              MessageButtons::Ok);
-    return true;
+    if (state && state->messages) {
+        for (const GdbReadError& error : errors)
+            state->messages->show(
+                MessageIcon::Critical, state->str(str::kError),
+                state->str(str::kErrorReadingFile) + error.reader + path + QStringLiteral("\r\n") + error.description,
+                MessageButtons::AbortRetryIgnore);
+        // What loaded stays loaded; the user learns that it is not the whole
+        // file: loaded as if whole, the parameters it lost would vanish
+        // without a word (lost data).
+        if (!gaps.isEmpty())
+            state->messages->show(MessageIcon::Warning, state->str(str::kWarning),
+                                  state->str(str::kDescriptionIncomplete) + QStringLiteral("\r\n\r\n") + path +
+                                      QStringLiteral(":\r\n- ") + gaps.join(QStringLiteral("\r\n- ")),
+                                  MessageButtons::Ok);
+    }
+    return errors.isEmpty();
 }
 
 } // namespace qoma::gui

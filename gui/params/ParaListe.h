@@ -67,9 +67,10 @@ public:
         return (quint32(quint16(index)) << 16) | quint16(subindex);
     }
 
-    // Loads a description file: the file is read whole into a new list, which
-    // replaces this one only then; a file that cannot be read is reported and
-    // leaves the list as it was. True when the file was loaded.
+    // Loads a description file in place of the list's content: what its
+    // section readers read, each failure reported (the list is empty when
+    // the file cannot be read), and what the file's text shows of a cut.
+    // True when every section read without a failure.
     bool ladeGdbDatei(const QString& path);
 
     // An empty list with the same context, for a reader to fill.

@@ -1,6 +1,7 @@
 #include "params/TypedValue.h"
 
 #include "core/AppState.h"
+#include "core/GuiError.h"
 #include "core/IpAddress.h"
 #include "core/ValueConversions.h"
 #include "core/services/MessageService.h"
@@ -96,10 +97,16 @@ std::optional<double> readHexadecimal(const QString& text, const TypedValueRule&
     return bitsValue(match.captured(1).toUInt(nullptr, 16), rule);
 }
 
+// An address IsValidIPString takes; none for a negative part, which
+// IPStringToLong cannot turn into a byte.
 std::optional<double> readIpAddress(const QString& text, const TypedValueRule& rule)
 {
     if (!clsIPAdress::IsValidIPString(text)) return std::nullopt;
-    return bitsValue(static_cast<quint32>(clsIPAdress::IPStringToLong(text)), rule);
+    try {
+        return bitsValue(static_cast<quint32>(clsIPAdress::IPStringToLong(text)), rule);
+    } catch (const GuiError&) {
+        return std::nullopt;
+    }
 }
 
 QString shownText(double deviceValue, qint16 decimals)

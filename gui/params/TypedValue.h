@@ -4,6 +4,8 @@
 // decimals than the object shows, within its range, and never 0 for a value
 // that divides. A refused value is named in a message and nothing comes back,
 // so the caller sends nothing, not even the other values of the same command.
+// A text read leniently instead ("12abc" as 12, "1.5" cut to 1) would send a
+// value the user did not give (unsafe input).
 // Every field where a user types a value for the drive, or for what is stored
 // for it, goes through here; nothing reads the typed text a second time.
 

@@ -114,7 +114,7 @@ parameter* paraGruppe::getParameter(const QString& shortName) const
 bool paraGruppe::hasChangedParameters() const
 {
     for (const auto& p : ParaListe)
-        if (p->wertUser != p->wertGeraet && (!p->grpname.isEmpty() || !p->subgrpname.isEmpty())) return true;
+        if (p->wertUser != p->wertGeraet) return !p->grpname.isEmpty() || !p->subgrpname.isEmpty();
     return false;
 }
 

@@ -32,8 +32,9 @@ public:
     void entferneNichtUnterstuetzteParameter();
     bool hasParametersForView() const;
     parameter* getParameter(const QString& shortName) const;
-    // True when some parameter whose values differ has a group or sub-group
-    // name: a changed parameter hidden behind an unnamed one still counts.
+    // Whether the first parameter whose values differ has a group or
+    // sub-group name; the parameters after it are not looked at. (Only the
+    // group tree's pictures ask: nothing asks before unsent edits go.)
     bool hasChangedParameters() const;
     parameter* getParameterByGrpName(const QString& groupName) const;
 

@@ -100,11 +100,13 @@ public:
     QString getValueAsHex() const;
     // The display text of the user value by the display mode. Throws GuiError
     // (overflow) when the value does not fit the mode's 32 bits. A bit list
-    // takes all 32 bits: bounded to 16, a 32-bit word with bit 15 or higher
-    // set could not be shown at all.
+    // takes all 32 bits: bounded to signed 16 bits, a valid word of its
+    // object with bit 15 or higher set (an entry 0x8000 of a UINT16 status
+    // word) would show as nothing at all (a plainly wrong result).
     QString getValueAsString() const;
-    // Takes text into the user value through the typed-value check (a text
-    // it refuses keeps the old value). Returns the display text.
+    // Takes text into the user value through the one typed-value check (a
+    // text it refuses keeps the old value; a text read leniently would become
+    // a value the user did not type: unsafe input). Returns the display text.
     QString setValueAsString(const QString& text);
     // Takes a value the check gave into the user value, telling the list
     // when it changes.
@@ -127,7 +129,8 @@ private:
     QString valueType() const;
     // Both values from the drive's 32 bits, read by the data type, also
     // after a send: a send's answer read as INT32 whatever the type would
-    // turn an unsigned 4294967295 into -1, a value the drive does not hold.
+    // turn an unsigned 4294967295 into -1, a value the drive does not hold
+    // (a plainly wrong result).
     void takeDeviceBits(quint32 bits);
 
     const ParameterContext* context_;

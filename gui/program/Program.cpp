@@ -213,10 +213,7 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
                                  return Util::getCompatibleList(state_.programFolder, deviceName).items.mid(1);
                              }};
     loadSave_ = std::make_unique<LoadSave>(state_, *link_, *parameters_, std::move(seams));
-    scriptFile_ = std::make_unique<ScriptFile>(state_, *link_, *parameters_, [this](qint16 index, qint16 subindex) {
-        const auto& failure = link_->lastFailure();
-        return failure && failure->index == index && failure->subindex == subindex ? failure->text : QString();
-    });
+    scriptFile_ = std::make_unique<ScriptFile>(state_, *link_, *parameters_);
     parameterFileCommands_ =
         std::make_unique<ParameterFileCommands>(state_, *fileDialogs, *loadSave_, *scriptFile_, *link_, *parameters_);
     parameterFileCommands_->printParameterList = [this] {

@@ -290,9 +290,8 @@ bool ModuleSatzbearbeitung::readSatzdaten(const QString& path)
         QString error;
         const auto bytes = files::readFileBytes(path, error);
         if (!bytes) throw GuiError(53, error.isEmpty() ? QStringLiteral("File not found") : error);
-        const files::ParsedParameterFile parsed = files::parseParameterFile(*bytes);
-        if (parsed.fault) throw GuiError(62, parsed.fault->describe());
-        readSection(parsed.content.lines, parsed.content.motionSequenceHead, readAny);
+        const files::ParameterFileContent content = files::parseParameterFile(*bytes);
+        readSection(content.lines, content.motionSequenceHead, readAny);
     });
     return readAny;
 }

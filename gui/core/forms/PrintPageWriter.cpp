@@ -70,7 +70,8 @@ void PrintPageWriter::outputHeader()
         text(lettersWidth(kFixedValueColumn), row.value);
         newLine();
     }
-    rule();
+    // A block that a missing answer ended has no closing line.
+    if (block.messages.isEmpty()) rule();
 }
 
 void PrintPageWriter::heading(const QString& title, bool bold)

@@ -76,8 +76,6 @@ void frmLoadGdb::draw()
         InetStatusText->setPlainText(s.log);
         InetStatusText->verticalScrollBar()->setValue(InetStatusText->verticalScrollBar()->maximum());
     }
-    UseOtherCommand->setEnabled(!s.downloading);
-    UseInetCommand->setEnabled(!s.downloading);
     if (!s.visible && isVisible()) done(0);
     else if (s.visible && !isVisible()) show();
 }

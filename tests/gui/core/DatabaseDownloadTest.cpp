@@ -174,17 +174,21 @@ protected:
     LoadGdbLogic logic{test.state, &dialogs, looksLikeADescriptionFile, kShortTimeout};
 };
 
-TEST_F(LoadGdbWindow, DownloadStoresTheFallbackVersionUnderItsOwnName)
+// The file asked for is the version with its last digit 0; it is stored
+// under the expected name of the drive's own version, which is the result.
+TEST_F(LoadGdbWindow, DownloadStoresTheFallbackVersionUnderTheDrivesOwnName)
 {
     EXPECT_TRUE(logic.state().infoText.startsWith(QStringLiteral("Device description not available for this drive:\r\n"
                                                                  "    Prog-No. PR123.40\r\n    Version   V0.107\r\n")));
     logic.UseInetCommand_Click();
     EXPECT_EQ(server.requested, QStringList{QStringLiteral("/qoma012340_00100.gdb")});
-    EXPECT_EQ(logic.resultGdbFilename(), target());
+    const QString own = folder() + QStringLiteral("qoma012340_00107.gdb");
+    EXPECT_EQ(logic.resultGdbFilename(), own);
     EXPECT_FALSE(logic.state().visible);
-    EXPECT_EQ(stored(), kGoodFile + "\r\n");
-    // The drive's own version is not pretended to exist.
-    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("qoma012340_00100.gdb")});
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("qoma012340_00107.gdb")});
+    QFile file(own);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), kGoodFile + "\r\n");
     EXPECT_TRUE(logic.state().log.startsWith(QStringLiteral("Starting internet download...\r\nConnecting to server...\r\n")));
     EXPECT_EQ(TestSettings::open().value(QString::fromLatin1(kLastUrlSetting)).toString(),
               server.base() + QStringLiteral("/qoma012340_00100.gdb"));
@@ -312,7 +316,7 @@ TEST_F(GdbActualWindow, RefusedOrBrokenListsStoreNothingAndReportNoSuccess)
         "qoma000001_00100.gdb\r\n../qoma000002_00100.gdb\r\n",
         "qoma000001_00100.gdb\r\n..\\qoma000002_00100.gdb\r\n",
         "/etc/passwd\r\n",
-        "qoma000001_00100.gdb\r\nnotes.txt\r\n",
+        "qoma000001_00100.gdb\r\n..\r\n",
         "qoma000001_00100.gdb\r\nqoma000002_00100.gdb",
     };
     server.serveFile(QStringLiteral("/qoma000001_00100.gdb"), kGoodFile);
@@ -375,6 +379,9 @@ TEST_F(GdbActualWindow, ListOfAThousandNamesIsReadWhole)
     // A rest of three characters or fewer is ignored.
     EXPECT_EQ(GdbActualLogic::parseFileList("qoma000001_00100.gdb\r\nab"),
               std::optional<QStringList>(QStringList{QStringLiteral("qoma000001_00100.gdb")}));
+    // Any plain file name is listed; what it holds decides whether it is stored.
+    EXPECT_EQ(GdbActualLogic::parseFileList("notes.txt\r\nqoma00001_0010.gdb\r\n"),
+              std::optional<QStringList>(QStringList{QStringLiteral("notes.txt"), QStringLiteral("qoma00001_0010.gdb")}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // IPv4 address texts and the signed 32-bit values drive objects hold.
 #include "core/IpAddress.h"
+#include "core/GuiError.h"
 #include "support/RowNames.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ struct IpTextRow {
     const char* text;
     bool valid;
     qint32 value; // IPStringToLong; 0 for refused texts
+    bool overflow = false; // IPStringToLong fails: a negative part
 };
 
 const IpTextRow kIpTexts[] = {
@@ -30,8 +32,10 @@ const IpTextRow kIpTexts[] = {
     {"LeadingBlank", " 1.2.3.4", false, 0},
     {"Empty", "", false, 0},
     {"Blank", "   ", false, 0},
-    {"MinusOnePart", "1.-1.2.3", false, 0},
-    {"MinusZeroPart", "-0.1.2.3", false, 0},
+    {"MinusOnePart", "1.-1.2.3", true, 0, true},
+    {"MinusZeroPart", "-0.1.2.3", true, 66051},
+    {"MinusAlone", "1.-.2.3", true, 16777731},
+    {"TwoSigns", "1.+-1.2.3", false, 0},
     {"Letters", "1.2.3.a", false, 0},
     {"LeadingZerosInPart", "1.2.3.00000000000000000004", true, 16909060},
     {"ManyDigitsAbove255", "1.2.3.1000000000000000000004", false, 0},
@@ -43,6 +47,10 @@ TEST_P(IpText, ValidityAndValue)
 {
     const auto& row = GetParam();
     EXPECT_EQ(clsIPAdress::IsValidIPString(QString::fromLatin1(row.text)), row.valid);
+    if (row.overflow) {
+        EXPECT_THROW(clsIPAdress::IPStringToLong(QString::fromLatin1(row.text)), GuiError);
+        return;
+    }
     EXPECT_EQ(clsIPAdress::IPStringToLong(QString::fromLatin1(row.text)), row.value);
 }
 

@@ -1,7 +1,8 @@
 // The parameter list's CSV export against the simulated drive: the
 // identification block, one row per visible parameter with its group path,
-// fields quoted by RFC 4180 (read back by Python's csv module), and an
-// identification name the list lacks reported and its row left out.
+// a field with a comma in double quotes (read back by Python's csv module),
+// and an identification name the list lacks read as an object that did not
+// answer.
 #include "FilesFixture.h"
 
 #include "files/PrintAndExport.h"
@@ -15,12 +16,19 @@ using namespace gui;
 
 class ExportTest : public FilesFixture {};
 
-TEST_F(ExportTest, QuotingFollowsRfc4180)
+// A field with a comma is enclosed in double quotes; nothing else changes,
+// quotes inside a text included.
+TEST_F(ExportTest, OnlyAFieldWithACommaIsQuoted)
 {
-    EXPECT_EQ(PrintAndExport::quoteCsvField(QStringLiteral("plain")), QStringLiteral("plain"));
-    EXPECT_EQ(PrintAndExport::quoteCsvField(QStringLiteral("a,b")), QStringLiteral("\"a,b\""));
-    EXPECT_EQ(PrintAndExport::quoteCsvField(QStringLiteral("say \"hi\"")), QStringLiteral("\"say \"\"hi\"\"\""));
-    EXPECT_EQ(PrintAndExport::quoteCsvField(QString()), QString());
+    const std::pair<const char*, const char*> rows[] = {
+        {"plain", "plain"},
+        {"a,b", "\"a,b\""},
+        {"say \"hi\"", "say \"hi\""},
+        {"a, \"b\"", "\"a, \"b\"\""},
+        {"", ""},
+    };
+    for (const auto& [text, quoted] : rows)
+        EXPECT_EQ(PrintAndExport::quoteCsvField(QString::fromLatin1(text)), QString::fromLatin1(quoted)) << text;
 }
 
 TEST_F(ExportTest, IdentificationValuesAreDecodedAsTheDriveHoldsThem)
@@ -28,9 +36,11 @@ TEST_F(ExportTest, IdentificationValuesAreDecodedAsTheDriveHoldsThem)
     connectServo();
     drive.define(1, 14, {0x54415256, 4, sim::Access::ReadOnly}); // "TARV"
     drive.define(1, 15, {0x454C494E, 4, sim::Access::ReadOnly}); // "ELIN"
+    drive.define(1, 16, {0, 4, sim::Access::ReadOnly});
+    drive.define(1, 17, {0, 4, sim::Access::ReadOnly});
     driveIdentity("QSD-SIM", 0);
     drive.define(1, 22, {1, 4, sim::Access::ReadOnly});
-    drive.define(1, 23, {2, 4, sim::Access::ReadOnly});
+    drive.define(1, 23, {0x80000002, 4, sim::Access::ReadOnly});
     drive.define(1, 1, {1234, 4, sim::Access::ReadOnly});
     drive.define(1, 2, {1234, 4, sim::Access::ReadOnly});
     drive.define(1, 24, {0x14032026, 4, sim::Access::ReadOnly});
@@ -40,40 +50,64 @@ TEST_F(ExportTest, IdentificationValuesAreDecodedAsTheDriveHoldsThem)
     QStringList rows;
     for (const IdentificationRow& row : block.rows) rows << row.label + u'=' + row.value;
     EXPECT_EQ(rows, QStringList({
-                        "Manufacturer:=TARVELIN        ",
+                        // Zero codes stay.
+                        QStringLiteral("Manufacturer:=TARVELIN") + QString(8, QChar(u'\0')),
                         "Device Type:=QSD-SIM         ",
                         QStringLiteral("Material No:=%1").arg(0x2026ull * 4294967296ull + 5),
-                        // The high word above the low double word: 1 and 2 give 4294967298.
-                        QStringLiteral("Serial No:=%1").arg(1ull * 4294967296ull + 2),
+                        // The high word above the low double word, which is unsigned:
+                        // 1 and 0x80000002 give 6442450946.
+                        QStringLiteral("Serial No:=%1").arg(1ull * 4294967296ull + 0x80000002ull),
                         "Prog. No:=123.4",
                         "Prog. Vers:=V1.234",
                         "Prog. Date:=14.03.2026",
                     }));
 }
 
-TEST_F(ExportTest, AMissingIdentificationNameIsReportedAndItsRowLeftOut)
+// A name the list lacks is read as an object that did not answer: a
+// required row then ends the block with its message, the device type shows
+// code 0 for the missing part; no object is read in its place.
+TEST_F(ExportTest, AMissingIdentificationNameIsAnObjectThatDidNotAnswer)
 {
     connectServo();
-    list.internNameListe.removeIf([](const QString& name, quint32) {
-        return name.compare(QStringLiteral("MAND_SERNUM1"), Qt::CaseInsensitive) == 0;
-    });
-    drive.clearAccessLog();
-    const IdentificationBlock block = PrintAndExport::readIdentification(link, list);
-    EXPECT_EQ(block.messages, QStringList{QStringLiteral("Parameter MAND_SERNUM1 is not in the parameter list")});
-    QStringList labels;
-    for (const IdentificationRow& row : block.rows) labels << row.label;
-    EXPECT_EQ(labels, QStringList({"Manufacturer:", "Device Type:", "Material No:", "Prog. No:", "Prog. Vers:", "Prog. Date:"}));
-    for (const auto& access : drive.accessLog()) EXPECT_FALSE(access.index == 0 && access.subindex == 0);
+    driveIdentity("QSD-SIM", 0);
+    const struct {
+        const char* missing;
+        const char* message; // none: the block is whole
+        int rows;
+    } cases[] = {
+        {"MAND_VENDOR2", "Fehler beim Lesen von Objekt (1.14-17) MAND.VENDOR1-4", 0},
+        {"MAND_PNAME4", nullptr, 7},
+        {"MAND_SERNUM1", "Fehler beim Lesen von Objekt 1.22-23 NAMD_SERNUM1-2", 3},
+        {"MAND_DATE", "Fehler beim Lesen von Objekt 1.3 MAND_DATE", 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        ParaListe named;
+        ASSERT_TRUE(named.ladeGdbDatei(databasePath(kServoFile)));
+        named.internNameListe.removeIf([&](const QString& name, quint32) {
+            return name.compare(QString::fromLatin1(c.missing), Qt::CaseInsensitive) == 0;
+        });
+        drive.clearAccessLog();
+        const IdentificationBlock block = PrintAndExport::readIdentification(link, named);
+        EXPECT_EQ(block.messages, c.message ? QStringList{QString::fromLatin1(c.message)} : QStringList());
+        ASSERT_EQ(block.rows.size(), qsizetype(c.rows));
+        if (c.rows > 1) {
+            const bool cut = QByteArrayView(c.missing) == "MAND_PNAME4";
+            EXPECT_EQ(block.rows[1].value, cut ? QStringLiteral("QSD-SIM").leftJustified(12) + QString(4, QChar(u'\0'))
+                                               : QStringLiteral("QSD-SIM").leftJustified(16));
+        }
+        for (const auto& access : drive.accessLog()) EXPECT_FALSE(access.index == 0 && access.subindex == 0);
+    }
 }
 
 TEST_F(ExportTest, TheExportReadsBackWithPythonsCsvModule)
 {
     connectServo();
-    // A value list text with a comma and a unit with a quote.
+    // A group name with a comma and a unit with a quote.
     parameter& numerator = param("GEAR_NUMERATOR");
     numerator.einheit = QStringLiteral("rev \"motor\"");
     ASSERT_NE(numerator.gruppe, nullptr);
-    numerator.gruppe->name = QStringLiteral("Gear, \"ratio\"");
+    numerator.gruppe->name = QStringLiteral("Gear, ratio");
     test.state.gParameterFileName = QStringLiteral("/tmp/a,b.qrx");
     const QString path = filePath("export.csv");
 
@@ -105,7 +139,7 @@ TEST_F(ExportTest, TheExportReadsBackWithPythonsCsvModule)
     for (const QString& line : out)
         if (line.contains(QStringLiteral("|38|3|"))) numeratorLine = line;
     EXPECT_TRUE(numeratorLine.contains(QStringLiteral("|rev \"motor\"|38|3|1"))) << numeratorLine.toStdString();
-    EXPECT_TRUE(numeratorLine.startsWith(QStringLiteral("6 Gear, \"ratio\".")) && numeratorLine.contains(QStringLiteral("Numerator|")))
+    EXPECT_TRUE(numeratorLine.startsWith(QStringLiteral("6 Gear, ratio.")) && numeratorLine.contains(QStringLiteral("Numerator|")))
         << numeratorLine.toStdString();
 }
 

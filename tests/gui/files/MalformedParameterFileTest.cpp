@@ -1,6 +1,9 @@
-// Malformed parameter files are refused whole: the message names the file
-// and the line, and nothing of the file is taken, although valid lines come
-// before the bad one.
+// Parameter files as other programs, careless edits and cut copies leave
+// them are read as their lines read: lines and sections the reader does not
+// know are passed by, a section head counts only where a section may begin,
+// a number field is read by its leading number (online the one checker takes
+// a value or names it). The one failure, an address beyond 16 bits, ends the
+// load where it stands; what came before stays taken.
 #include "FilesFixture.h"
 #include "core/Cp1252.h"
 #include "files/ParameterFileParser.h"
@@ -22,10 +25,13 @@ QByteArray validFile(const QByteArray& parameterTail = {}, const QByteArray& sec
            "[MotionSequenceData]\r\n\r\n";
 }
 
-struct MalformedCase {
+struct UnusualCase {
     const char* name;
     QByteArray bytes;
-    const char* expected; // the end of the message
+    bool loaded;
+    double numerator;         // 38.3's user value afterwards (5 before)
+    const char* firstRow;     // the first monitor row's name afterwards ("kept" before)
+    const char* message;      // none, or the start of the one message, %1 the path
 };
 
 class MalformedParameterFileTest : public FilesFixture {
@@ -49,16 +55,7 @@ TEST_F(MalformedParameterFileTest, TheValidBaseFileLoads)
     EXPECT_TRUE(test.messages.shown.empty());
 }
 
-TEST_F(MalformedParameterFileTest, NumberedSectionsOfAnyNumberLoad)
-{
-    const QString path = filePath("numbered.qrx");
-    ASSERT_TRUE(writeBytes(path, validFile({}, "[FAULT_1]\r\n\r\n[FAULT_0070]\r\n\r\n[TUNE_CONFIGURATION_3]\r\n\r\n"
-                                               "[TUNE_CONFIGURATION_123456789012]\r\n\r\n")));
-    EXPECT_TRUE(loadSave.loadParameterFile(path));
-    EXPECT_TRUE(test.messages.shown.empty());
-}
-
-TEST_F(MalformedParameterFileTest, EachIsRefusedWholeWithItsLine)
+TEST_F(MalformedParameterFileTest, EachReadsAsItsLinesRead)
 {
     QByteArray cutShort = validFile();
     cutShort.truncate(cutShort.indexOf("38,4,0x10"));
@@ -66,59 +63,88 @@ TEST_F(MalformedParameterFileTest, EachIsRefusedWholeWithItsLine)
     cutInsideALine.truncate(cutInsideALine.indexOf("38,4,0x10") + 7);
     QByteArray nul = validFile();
     nul.replace("Numerator", QByteArray("Nume\0ator", 9));
-    const std::vector<MalformedCase> cases = {
-        {"short line", validFile("5,13\r\n"), "line 11: a parameter line needs index, subindex and value"},
-        {"empty value", validFile("5,13,,\"x\"\r\n"), "line 11: a parameter line needs index, subindex and value"},
-        {"bad value", validFile("5,13,12abc,\"x\"\r\n"), "line 11: the value \"12abc\" is not a number"},
-        {"number cut short", validFile("5,13,1.5e,\"x\"\r\n"), "line 11: the value \"1.5e\" is not a number"},
-        {"decimal comma", validFile("5,13,\"1,5\",\"x\"\r\n"), "line 11: the value \"1,5\" is not a number"},
-        {"bad index", validFile("x5,13,1,\"x\"\r\n"), "line 11: the index \"x5\" is not a whole number"},
-        {"index beyond 16 bits", validFile("70000,1,5,\"x\"\r\n"), "line 11: the index 70000 is outside 16 bits"},
-        {"subindex beyond 16 bits", validFile("5,-32769,5,\"x\"\r\n"), "line 11: the subindex -32769 is outside 16 bits"},
-        {"section twice", validFile({}, "[Monitoring]\r\n\r\n"), "line 18: the section [Monitoring] appears twice"},
-        {"bad monitoring line", QByteArray(validFile()).replace("[Monitoring]\r\n50,4", "[Monitoring]\r\n50;4"),
-         "line 13: a monitoring line needs index and subindex"},
-        {"unknown section", validFile({}, "[Bogus]\r\n1,2\r\n\r\n"), "line 18: an unknown section [Bogus]"},
-        {"numbered section without its number", validFile({}, "[FAULT_]\r\n\r\n"), "line 18: an unknown section [FAULT_]"},
-        {"numbered section with more than digits", validFile({}, "[FAULT_1x]\r\n\r\n"),
-         "line 18: an unknown section [FAULT_1x]"},
-        {"numbered section with a sign", validFile({}, "[TUNE_CONFIGURATION_-1]\r\n\r\n"),
-         "line 18: an unknown section [TUNE_CONFIGURATION_-1]"},
-        {"numbered section of other digits", validFile({}, "[FAULT_\xB2]\r\n\r\n"),
-         "line 18: an unknown section [FAULT_\xB2]"},
-        {"stray line", validFile({}, "stray\r\n"), "line 18: a line outside any section: \"stray\""},
-        {"parameter name with blank", QByteArray(validFile()).replace("[Parameter]", " [Parameter]"),
-         "line 8: a line outside any section: \" [Parameter]\""},
-        {"missing header", validFile().mid(QByteArray("#FileFormat=QOMA 1\r\n").size()),
-         "line 1: the file does not begin with \"#FileFormat=QOMA 1\""},
-        {"no parameter section", "#FileFormat=QOMA 1\r\n\r\n[Monitoring]\r\n\r\n", "the file has no [Parameter] section"},
-        {"cut short", cutShort, "line 9: the file ends inside the section [Parameter]: it was cut short"},
-        {"cut inside a line", cutInsideALine, "line 10: the value \"0x\" is not a number"},
-        {"cut after a section name", validFile().chopped(4),
-         "line 18: the file ends inside the section [MotionSequenceData]: it was cut short"},
-        {"1 MB line", validFile("5,13,1,\"" + QByteArray(1024 * 1024, 'a') + "\"\r\n"),
-         "line 11: the line is longer than 4096 characters"},
-        {"NUL byte", nul, "line 9: the line holds a NUL character"},
-        {"byte-order mark that does not fit", "\xEF\xBB\xBF" + QByteArray(validFile()).replace("Numerator", "Z\xE4hler"),
-         "the file's byte-order mark says UTF-8, but its text is not"},
-        {"empty file", QByteArray(), "line 1: the file does not begin with \"#FileFormat=QOMA 1\""},
+    const char* timebase = "Timebase";
+    const char* refused = "%1\r\n1 values not taken; their parameters keep their values:\r\n";
+    const std::vector<UnusualCase> cases = {
+        {"a line without its value", validFile("38,3\r\n"), true, 77, timebase, nullptr},
+        {"a value with more after its number", validFile("38,3,78abc,\"x\"\r\n"), true, 77, timebase, refused},
+        {"a value with a decimal comma", validFile("38,3,\"1,5\",\"x\"\r\n"), true, 77, timebase, refused},
+        {"an index with more after its number", validFile("38x,3,79\r\n"), true, 79, timebase, nullptr},
+        {"a line outside any section", validFile({}, "stray\r\n"), true, 77, timebase, nullptr},
+        {"a section of another name", validFile({}, "[Bogus]\r\n38,3,80\r\n\r\n"), true, 77, timebase, nullptr},
+        {"a section head inside another section", validFile({}, "[SCOPE_COMMENT]\r\n[Parameter]\r\n38,3,80\r\n\r\n"),
+         true, 77, timebase, nullptr},
+        {"a second parameter section", validFile({}, "[Parameter]\r\n38,3,81\r\n\r\n"), true, 81, timebase, nullptr},
+        {"a second monitoring section",
+         QByteArray(validFile({}, "[Monitoring]\r\n38,3\r\n\r\n")).replace("[Monitoring]\r\n50,4", "[Monitoring]\r\n0,0"), true,
+         77, "", nullptr},
+        {"a monitoring line that is the file's last",
+         "#FileFormat=QOMA 1\r\n\r\n[Parameter]\r\n38,3,84\r\n\r\n[Monitoring]\r\n50,4\r\n", true, 84, "", nullptr},
+        {"a blank before the parameter head", QByteArray(validFile()).replace("[Parameter]", " [Parameter]"), true, 5,
+         timebase, nullptr},
+        {"text after the parameter head", QByteArray(validFile()).replace("[Parameter]", "[Parameter] x"), true, 5,
+         timebase, nullptr},
+        {"text after the monitoring head", QByteArray(validFile()).replace("[Monitoring]", "[Monitoring]rows"), true, 77,
+         timebase, nullptr},
+        {"a monitoring line without a comma", QByteArray(validFile()).replace("[Monitoring]\r\n50,4", "[Monitoring]\r\n50;4"),
+         true, 77, "", nullptr},
+        {"no format line", validFile().mid(QByteArray("#FileFormat=QOMA 1\r\n").size()), true, 77, timebase, nullptr},
+        {"no parameter section", "#FileFormat=QOMA 1\r\n\r\n[Monitoring]\r\n50,4\r\n\r\n", true, 5, timebase, nullptr},
+        {"cut short", cutShort, true, 77, "", nullptr},
+        {"cut inside a line", cutInsideALine, true, 77, "", refused},
+        {"cut after a section name", validFile().chopped(4), true, 77, timebase, nullptr},
+        {"a 1 MB line", validFile("38,3,82,\"" + QByteArray(1024 * 1024, 'a') + "\"\r\n"), true, 82, timebase, nullptr},
+        {"a NUL byte", nul, true, 77, timebase, nullptr},
+        // A line feed alone ends no line: the file is one header line.
+        {"line feeds alone", QByteArray(validFile()).replace("\r\n", "\n"), true, 5, "", nullptr},
+        // Read in the code page, the mark is text before the first header line.
+        {"a byte-order mark", "\xEF\xBB\xBF" + validFile(), true, 77, timebase, nullptr},
+        {"an empty file", QByteArray(), true, 5, "", nullptr},
+        {"an index beyond 16 bits", validFile("70000,1,5,\"x\"\r\n38,3,83\r\n"), false, 77, "kept",
+         "Error when reading file%1\r\nline 11: Overflow"},
+        {"a subindex beyond 16 bits", validFile("38,-32769,5\r\n"), false, 77, "kept",
+         "Error when reading file%1\r\nline 11: Overflow"},
+        {"a monitoring subindex beyond 16 bits",
+         QByteArray(validFile()).replace("[Monitoring]\r\n50,4", "[Monitoring]\r\n50,4\r\n38,99999"), false, 77, timebase,
+         "Error when reading file%1\r\nline 14: Overflow"},
     };
-    for (const MalformedCase& c : cases) {
+    for (const UnusualCase& c : cases) {
         SCOPED_TRACE(c.name);
         param("GEAR_NUMERATOR").wertUser = 5;
+        monitor.setMonitorRow(0, QStringLiteral("kept"), QStringLiteral(" 12808"));
+        test.state.gParameterFileName = QStringLiteral("current.qrx");
         test.messages.shown.clear();
-        const QString path = filePath("bad.qrx");
+        const QString path = filePath("unusual.qrx");
         ASSERT_TRUE(writeBytes(path, c.bytes));
 
-        EXPECT_FALSE(loadSave.loadParameterFile(path));
+        EXPECT_EQ(loadSave.loadParameterFile(path), c.loaded);
+        EXPECT_EQ(param("GEAR_NUMERATOR").wertUser, c.numerator);
+        EXPECT_EQ(monitor.rows[0].name, QString::fromLatin1(c.firstRow));
+        EXPECT_EQ(test.state.gParameterFileName, c.loaded ? path : QStringLiteral("current.qrx"));
+        if (!c.message) {
+            EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown[0].text.toStdString();
+            continue;
+        }
         ASSERT_EQ(test.messages.shown.size(), 1u);
-        EXPECT_EQ(test.messages.shown[0].text,
-                  QStringLiteral("Error when reading file") + path + QStringLiteral("\r\n") + QString::fromLatin1(c.expected));
-        EXPECT_EQ(test.messages.shown[0].title, QStringLiteral("ERROR"));
-        EXPECT_EQ(param("GEAR_NUMERATOR").wertUser, 5);
-        EXPECT_EQ(monitor.rows[0].name, QStringLiteral("kept"));
-        EXPECT_EQ(test.state.gParameterFileName, QStringLiteral("current.qrx"));
+        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QString::fromLatin1(c.message).arg(path)))
+            << test.messages.shown[0].text.toStdString();
     }
+}
+
+// Offline the file's values are read by the number reading, as the reader
+// takes every number of the file: the leading number, or "0x" and
+// hexadecimal digits.
+TEST_F(MalformedParameterFileTest, OfflineAValueIsItsLeadingNumber)
+{
+    const QString path = filePath("offline.qrx");
+    ASSERT_TRUE(writeBytes(path, validFile("38,3,78abc,\"x\"\r\n38,4,0x1F\r\n")));
+    test.state.gConnectionKind = 0;
+    link.releaseComponent();
+    ASSERT_TRUE(loadSave.loadParameterFile(path));
+    EXPECT_EQ(param("GEAR_NUMERATOR").wertGeraet, 78);
+    EXPECT_EQ(param("GEAR_NUMERATOR").wertUser, 78);
+    EXPECT_EQ(param("GEAR_DENOMINATOR").wertGeraet, 31);
+    EXPECT_TRUE(test.messages.shown.empty());
 }
 
 TEST_F(MalformedParameterFileTest, AMissingFileIsReportedWithTheSystemsReason)
@@ -130,22 +156,14 @@ TEST_F(MalformedParameterFileTest, AMissingFileIsReportedWithTheSystemsReason)
               QStringLiteral("Error when reading file") + path + QStringLiteral("\r\nNo such file or directory"));
 }
 
-// Line ends of any system and a byte-order mark read alike; without a mark
-// the file is Windows-1252, also where its bytes happen to be valid UTF-8.
-TEST_F(MalformedParameterFileTest, LineEndsAndEncodingsReadAlike)
+// A carriage return, with or without a line feed after it, ends a line.
+TEST_F(MalformedParameterFileTest, CarriageReturnsEndTheLines)
 {
     const QByteArray crLf = validFile({}, "[SCOPE_COMMENT]\r\nFu\xDF\x96Test\r\n\r\n");
-    const QString text = QString::fromLatin1(QByteArray(crLf).replace("Numerator", "Z\xE4hler")).replace(
-        QStringLiteral("Fu\u00DF\u0096Test"), QStringLiteral("Fu\u00DF\u2013Test"));
-    QByteArray utf16;
-    for (const QChar c : text) utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
     const std::vector<std::pair<const char*, QByteArray>> cases = {
         {"CR LF", crLf},
-        {"LF", QByteArray(crLf).replace("\r\n", "\n")},
         {"CR", QByteArray(crLf).replace("\r\n", "\r")},
-        {"mixed", QByteArray(crLf).replace("[Parameter]\r\n", "[Parameter]\n").replace("[Monitoring]\r\n", "[Monitoring]\r")},
-        {"UTF-8 with its mark", "\xEF\xBB\xBF" + text.toUtf8()},
-        {"UTF-16 with its mark", "\xFF\xFE" + utf16},
+        {"mixed", QByteArray(crLf).replace("[Parameter]\r\n", "[Parameter]\r").replace("[Monitoring]\r\n", "[Monitoring]\r")},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
@@ -161,77 +179,40 @@ TEST_F(MalformedParameterFileTest, LineEndsAndEncodingsReadAlike)
         EXPECT_EQ(param("GEAR_DENOMINATOR").wertUser, 16);
         EXPECT_EQ(monitor.rows[0].name, param("FSCOPE_TIMEBASE").ShortName);
     }
+    const QStringList lines = files::splitTextLines("a\r\nb\rc\n\r\r\nd");
+    EXPECT_EQ(lines, QStringList({"a", "b", "c\n", "", "d"}));
+    EXPECT_EQ(files::splitTextLines("a\r\n"), QStringList{"a"});
+    EXPECT_TRUE(files::splitTextLines("").isEmpty());
 }
 
-// Blanks around a number are dropped only where the code page can write
-// them: a field taken reads the same once the file's lines are written
-// again (as the program writes files); one between other blanks is no
-// number. The places: the value of 38.3 and the subindex of the monitoring
-// row, in a file whose byte-order mark says UTF-16.
-TEST_F(MalformedParameterFileTest, OnlyBlanksTheCodePageWritesStandAroundANumber)
+// Blanks around a number field are passed by: the number reading of an
+// address, the one checker's reading of a value online.
+TEST_F(MalformedParameterFileTest, BlanksAroundANumberArePassedBy)
 {
-    struct Blank {
-        const char* name;
-        char16_t blank;
-        bool taken;
-    };
-    const Blank blanks[] = {
-        {"space", u' ', true},
-        {"tab", u'\t', true},
-        {"no-break space", u'\u00A0', true},
-        {"ideographic space", u'\u3000', false},
-        {"em space", u'\u2003', false},
-        {"next line", u'\u0085', false},
-    };
-    struct Place {
-        const char* name;
-        const char* plain;
-        const char* expected; // the refusal's end, %1 for the field with its blank
-    };
-    const Place places[] = {
-        {"value", "38,3,77", "line 9: the value \"%1\" is not a number"},
-        {"monitoring subindex", "50,4", "line 13: the subindex \"%1\" is not a whole number"},
-    };
-    const QString plainText = QString::fromLatin1(validFile());
-    for (const Place& place : places)
-        for (const Blank& b : blanks) {
-            SCOPED_TRACE(std::string(place.name) + ", " + b.name);
-            const QString plain = QString::fromLatin1(place.plain);
-            const qsizetype lastComma = plain.lastIndexOf(u',');
-            const QString field = QChar(b.blank) + plain.mid(lastComma + 1) + QChar(b.blank);
-            const QString text = QString(plainText).replace(plain, plain.left(lastComma + 1) + field);
-            QByteArray utf16("\xFF\xFE");
-            for (const QChar c : text) utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
+    const QString path = filePath("blanks.qrx");
+    ASSERT_TRUE(writeBytes(path, QByteArray(validFile(" 38 ,\t3, 78\t,\"x\"\r\n")).replace("\r\n50,4\r\n", "\r\n 50, 4 \r\n")));
+    ASSERT_TRUE(loadSave.loadParameterFile(path));
+    EXPECT_EQ(param("GEAR_NUMERATOR").wertUser, 78);
+    EXPECT_EQ(monitor.rows[0].name, param("FSCOPE_TIMEBASE").ShortName);
+    EXPECT_TRUE(test.messages.shown.empty());
+}
 
-            const files::ParsedParameterFile parsed = files::parseParameterFile(utf16);
-            param("GEAR_NUMERATOR").wertUser = 5;
-            monitor.clearMonitorRows();
-            test.messages.shown.clear();
-            const QString path = filePath("blanks.qrx");
-            ASSERT_TRUE(writeBytes(path, utf16));
-            EXPECT_EQ(loadSave.loadParameterFile(path), b.taken);
-            if (!b.taken) {
-                EXPECT_TRUE(parsed.fault.has_value());
-                ASSERT_EQ(test.messages.shown.size(), 1u);
-                EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Error when reading file") + path +
-                                                           QStringLiteral("\r\n") +
-                                                           QString::fromLatin1(place.expected).arg(field));
-                EXPECT_EQ(param("GEAR_NUMERATOR").wertUser, 5);
-                continue;
-            }
-            EXPECT_TRUE(test.messages.shown.empty());
-            EXPECT_EQ(param("GEAR_NUMERATOR").wertUser, 77);
-            EXPECT_EQ(monitor.rows[0].name, param("FSCOPE_TIMEBASE").ShortName);
-            ASSERT_FALSE(parsed.fault.has_value());
-            QByteArray written;
-            for (const QString& line : parsed.content.lines) written += cp1252::encode(line) + "\r\n";
-            const files::ParsedParameterFile again = files::parseParameterFile(written);
-            ASSERT_FALSE(again.fault.has_value()) << again.fault->describe().toStdString();
-            ASSERT_EQ(again.content.parameters.size(), parsed.content.parameters.size());
-            EXPECT_EQ(again.content.parameters[0].value, 77);
-            ASSERT_EQ(again.content.monitoring.size(), 1);
-            EXPECT_EQ(again.content.monitoring[0].subindex, 4);
-        }
+// A long file lets window events run while it is split into lines and again
+// while its lines are read, at least once every kLinesBetweenCalls lines of
+// each.
+TEST(ParameterFileParse, LetsEventsRunWhileALongFileIsSplitAndRead)
+{
+    QByteArray bytes = validFile();
+    const qsizetype extra = 10 * files::kLinesBetweenCalls;
+    QByteArray comment = "[SCOPE_COMMENT]\r\n";
+    for (qsizetype n = 0; n < extra; ++n) comment += "line\r\n";
+    bytes.replace("[Monitoring]", comment + "\r\n[Monitoring]");
+    int calls = 0;
+    const files::ParameterFileContent content = files::parseParameterFile(bytes, [&calls] { ++calls; });
+    const qsizetype lines = content.lines.size();
+    ASSERT_GT(lines, extra);
+    EXPECT_GE(calls, 2 * (lines / files::kLinesBetweenCalls));
+    EXPECT_EQ(content.parameters.size(), 2);
 }
 
 // A value field reads as the number it shows, whichever road reads it (whole

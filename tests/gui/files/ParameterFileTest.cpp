@@ -70,7 +70,9 @@ TEST_F(ParameterFileTest, SaveWritesHeaderEveryParameterAndTheSectionsInOrder)
     // The device name "QSD-230 ServoAx" and one code 0 at its end.
     driveIdentity("QSD-230 ServoAx", 0);
     drive.define(1, 21, {0x6F417800, 4, sim::Access::ReadOnly});
-    for (int i = 1; i <= 11; ++i) window.errors << QStringLiteral("error %1").arg(i);
+    // The list's first entry is its hint how to clear it; it is saved as the others.
+    window.errors << test.state.str(str::kUseDoubleClickToClear);
+    for (int i = 1; i <= 10; ++i) window.errors << QStringLiteral("error %1").arg(i);
     monitor.setMonitorRow(0, QStringLiteral("Timebase"), QStringLiteral(" 12808"));
     monitor.setMonitorRow(2, QString(), QStringLiteral("38.3"));
     param("GEAR_NUMERATOR").wertUser = -25; // an unsent edit is saved
@@ -87,7 +89,6 @@ TEST_F(ParameterFileTest, SaveWritesHeaderEveryParameterAndTheSectionsInOrder)
     const QByteArray bytes = fileBytes(path);
     EXPECT_TRUE(bytes.endsWith("\r\n\r\n"));
     EXPECT_EQ(bytes.count("\n"), bytes.count("\r\n"));
-    EXPECT_FALSE(bytes.contains('\0'));
     const QStringList lines = linesOf(bytes);
     ASSERT_GE(lines.size(), 9);
     EXPECT_EQ(lines[0], QStringLiteral("#FileFormat=QOMA 1"));
@@ -95,7 +96,7 @@ TEST_F(ParameterFileTest, SaveWritesHeaderEveryParameterAndTheSectionsInOrder)
     EXPECT_EQ(lines[2], QStringLiteral("#AppPrgVers=V1.106 - pending"));
     EXPECT_EQ(lines[3], QStringLiteral("#DevPrgNumb=0x00005301"));
     EXPECT_EQ(lines[4], QStringLiteral("#DevPrgVers=0x00000104"));
-    EXPECT_EQ(lines[5], QStringLiteral("#DevDevName=QSD-230 ServoAx ")); // code 0 written as a blank
+    EXPECT_EQ(lines[5], QStringLiteral("#DevDevName=QSD-230 ServoAx") + QChar(u'\0')); // code 0 kept
     EXPECT_EQ(lines[6], QStringLiteral("#DevMotType=0"));
     EXPECT_TRUE(lines[7].startsWith(QStringLiteral("#SaveDateTm=")));
     EXPECT_TRUE(lines[8].isEmpty());
@@ -114,8 +115,9 @@ TEST_F(ParameterFileTest, SaveWritesHeaderEveryParameterAndTheSectionsInOrder)
               QStringList({"50,4", "0,0", "38,3", "0,0", "0,0", "0,0"}));
     const QStringList errors = sectionOf(lines, QStringLiteral("[SynchronousErrors]"));
     ASSERT_EQ(errors.size(), 11);
-    EXPECT_EQ(errors[0], QStringLiteral("001 error 1"));
-    EXPECT_EQ(errors[10], QStringLiteral("011 error 11"));
+    EXPECT_EQ(errors[0], QStringLiteral("001 ") + test.state.str(str::kUseDoubleClickToClear));
+    EXPECT_EQ(errors[1], QStringLiteral("002 error 1"));
+    EXPECT_EQ(errors[10], QStringLiteral("011 error 10"));
     // The sections in their order; no records, so the motion section is empty and last.
     const qsizetype parameter = lines.indexOf(QStringLiteral("[Parameter]"));
     const qsizetype monitoring = lines.indexOf(QStringLiteral("[Monitoring]"));
@@ -195,13 +197,13 @@ TEST_F(ParameterFileTest, WindowEventsRunWhileALongFileIsParsed)
     EXPECT_EQ(param("GEAR_NUMERATOR").wertUser, -25);
 }
 
-TEST_F(ParameterFileTest, OfflineSaveWithoutIdentityWritesABlankNameAndAnEmptyProgramNumber)
+TEST_F(ParameterFileTest, OfflineSaveWithoutIdentityWritesANameOfZeroCodesAndAnEmptyProgramNumber)
 {
     const QString path = filePath("offline.qrx");
     ASSERT_TRUE(loadSave.saveParameterFile(path));
     const QStringList lines = linesOf(fileBytes(path));
     EXPECT_EQ(lines[3], QStringLiteral("#DevPrgNumb=0x"));
-    EXPECT_EQ(lines[5], QStringLiteral("#DevDevName=") + QString(16, u' '));
+    EXPECT_EQ(lines[5], QStringLiteral("#DevDevName=") + QString(16, QChar(u'\0')));
     EXPECT_EQ(lines[6], QStringLiteral("#DevMotType=0"));
 }
 
@@ -259,8 +261,9 @@ TEST_F(ParameterFileTest, RoundTripOnlineAndOfflineGivesBackEveryValue)
 }
 
 // Whatever the drive's name, the names and the error texts hold, a saved
-// file opens again: line breaks become blanks, long texts are cut to the
-// line's length, and Windows-1252 text stays Windows-1252.
+// file opens again: a carriage return, which would end the line, becomes a
+// blank; a line feed alone ends no line and stays, as do long texts and
+// Windows-1252 text.
 TEST_F(ParameterFileTest, ASavedFileOpensAgainWhateverItsTextsHold)
 {
     connectServo();
@@ -274,20 +277,20 @@ TEST_F(ParameterFileTest, ASavedFileOpensAgainWhateverItsTextsHold)
     ASSERT_TRUE(loadSave.saveParameterFile(path));
 
     const QByteArray bytes = fileBytes(path);
-    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
     EXPECT_EQ(bytes.count('\r'), bytes.count("\r\n"));
     const QStringList lines = linesOf(bytes);
-    for (const QString& line : lines) EXPECT_LE(line.size(), 4096);
-    EXPECT_EQ(lines[5], QStringLiteral("#DevDevName=Ax B C") + QString(10, u' '));
+    EXPECT_EQ(lines[5], QStringLiteral("#DevDevName=Ax\nB C") + QString(10, u' '));
     const QStringList errors = sectionOf(lines, QStringLiteral("[SynchronousErrors]"));
     ASSERT_EQ(errors.size(), 5);
     EXPECT_EQ(errors[0], QStringLiteral("001 Fu\u00DF\u2013Test"));
     EXPECT_TRUE(bytes.contains("001 Fu\xDF\x96Test\r\n"));
-    EXPECT_EQ(errors[1], QStringLiteral("002 two  lines"));
+    EXPECT_EQ(errors[1], QStringLiteral("002 two \nlines"));
     EXPECT_EQ(errors[2], QStringLiteral("003 cr only"));
-    EXPECT_EQ(errors[3], QStringLiteral("004 lf only"));
-    EXPECT_EQ(errors[4].size(), 4096);
-    EXPECT_TRUE(sectionOf(lines, QStringLiteral("[Parameter]")).contains(QStringLiteral("38,3,-25,\"Nume  rator\"")));
+    EXPECT_EQ(errors[3], QStringLiteral("004 lf\nonly"));
+    EXPECT_EQ(errors[4], QStringLiteral("005 ") + QString(5000, u'e'));
+    const QStringList parameters = sectionOf(lines, QStringLiteral("[Parameter]"));
+    EXPECT_TRUE(parameters.contains(QStringLiteral("38,3,-25,\"Nume \nrator\"")));
+    EXPECT_TRUE(parameters.contains(QStringLiteral("38,4,1,\"") + QString(5000, u'd') + u'"'));
 
     // Online on the same drive, and offline.
     param("GEAR_NUMERATOR").wertUser = 0;

@@ -1,7 +1,8 @@
 // Script files against the simulated drive: numeric and by-name writes in
-// file order, a write the drive refuses and an unknown name reported and not
-// counted, lines that are no commands ignored, a malformed command refusing
-// the file before anything is sent, and no run offline.
+// file order, every line run to its end; a value the checker refuses, a
+// write the drive refuses and an unknown name reported in the error list and
+// not counted, lines that are no commands ignored, an index beyond 16 bits
+// ending the run, and no run offline.
 #include "FilesFixture.h"
 
 #include "files/ScriptFile.h"
@@ -13,13 +14,7 @@ using namespace gui;
 
 class ScriptFileTest : public FilesFixture {
 protected:
-    ScriptFileTest()
-        : scripts(test.state, link, list, [this](qint16 index, qint16 subindex) {
-              const auto& failure = link.lastFailure();
-              return failure && failure->index == index && failure->subindex == subindex ? failure->text : QString();
-          })
-    {
-    }
+    ScriptFileTest() : scripts(test.state, link, list) {}
 
     QString script(const QByteArray& bytes)
     {
@@ -53,64 +48,108 @@ TEST_F(ScriptFileTest, WritesNumericAndByNameAndCountsOnlyAcceptedWrites)
     EXPECT_TRUE(test.state.gParameterListValid);
     EXPECT_EQ(param("GEAR_NUMERATOR").wertUser, 1); // the list's values stay
 
+    // The count alone: what was not sent stands in the error list.
     ASSERT_EQ(test.messages.shown.size(), 1u);
     const ShownMessage& shown = test.messages.shown[0];
     EXPECT_TRUE(shown.title.isEmpty());
     EXPECT_EQ(shown.buttons, MessageButtons::Ok);
-    const QStringList lines = shown.text.split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 4) << shown.text.toStdString();
-    EXPECT_EQ(lines[0], path + QStringLiteral(": 4 Parameters sent to drive"));
-    EXPECT_EQ(lines[1], QStringLiteral("2 not sent:"));
-    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("line 5: 1.1 := 5 not written: "))) << lines[2].toStdString();
-    EXPECT_GT(lines[2].size(), QStringLiteral("line 5: 1.1 := 5 not written: ").size());
-    EXPECT_EQ(lines[3], QStringLiteral("line 8: Unknown parameter NO_SUCH_NAME"));
-    // The unknown name also lands in the error list under the address 0:0.
-    ASSERT_FALSE(window.errors.isEmpty());
-    EXPECT_TRUE(window.errors.filter(QStringLiteral("(0:0)  Unknown parameter NO_SUCH_NAME")).size() == 1)
+    EXPECT_EQ(shown.text, path + QStringLiteral(": 4 Parameters sent to drive"));
+    // The unknown name lands in the error list under the address 0:0, the
+    // refused write under its object's.
+    EXPECT_EQ(window.errors.filter(QStringLiteral("(0:0)  Unknown parameter NO_SUCH_NAME")).size(), 1)
         << window.errors.join(u'\n').toStdString();
+    EXPECT_EQ(window.errors.filter(QStringLiteral("(1:1)  ")).size(), 1) << window.errors.join(u'\n').toStdString();
 }
 
-// A line that carries no value its object's type holds refuses the script
-// before anything is sent, named with its number and text: the value is
-// checked by the one checker for the object's type (the recorder's table
-// for 50.9, a UINT16, and 50.10, an INT16; the description's INT32 for 38.3).
-TEST_F(ScriptFileTest, AMalformedCommandRefusesTheScriptBeforeAnythingIsSent)
+// Every line runs: a line that carries no value its object's type holds is
+// reported in the error list under its object, with the checker's reason,
+// and is not sent; the lines before and after it are. The value is checked
+// by the one checker for the object's type (the recorder's table for 50.9, a
+// UINT16, and 50.10, an INT16; the description's UINT32 for 50.4).
+TEST_F(ScriptFileTest, ARefusedValueIsReportedAndNotSentAndTheNextLineRuns)
 {
     connectServo();
     struct Case {
-        QByteArray bytes;
-        const char* expected;
+        QByteArray line;
+        qint16 index;
+        qint16 subindex;
+        const char* refusal; // the start of the reason after the address
     };
     const Case cases[] = {
-        {"write 38 3 4\r\nwrite 38 4\r\n", "line 2: the command has no value"},
-        {"write 38 3 4\r\nwrite GEAR_NUMERATOR\r\n", "line 2: the command has no value"},
-        {"write 38 3 4\r\nwrite 70000 3 4\r\n", "line 2: index and subindex must be whole numbers of 16 bits"},
-        // Line feeds alone end lines too: the fault is on the second line.
-        {"write 38 3 4\nwrite 38 4\n", "line 2: the command has no value"},
-        {"write 38 3 4\r\nwrite 38 3 4,5\r\n", "line 2: \"write 38 3 4,5\": 4,5 is neither a whole number nor 0x"},
-        {"write 38 3 4\r\nwrite 38 3 1.5\r\n", "line 2: \"write 38 3 1.5\": 1.5 is neither a whole number nor 0x"},
-        {"write 38 3 4\r\nwrite 38 3 1e-3\r\n", "line 2: \"write 38 3 1e-3\": 1e-3 is neither a whole number nor 0x"},
-        {"write 38 3 4\r\nwrite 38 3 4294967295\r\n", "line 2: \"write 38 3 4294967295\": 4294967295 lies outside"},
-        {"write 38 3 4\r\nwrite 50 9 -1\r\n", "line 2: \"write 50 9 -1\": -1 lies outside the range 0 to 65535"},
-        {"write 38 3 4\r\nwrite FSCOPE.TIMEBASE -1\r\n",
-         "line 2: \"write FSCOPE.TIMEBASE -1\": -1 lies outside the range 0 to 4294967295"},
-        {"write 38 3 4\r\nwrite 50 10 40000\r\n", "line 2: \"write 50 10 40000\": 40000 lies outside the range -32768 to 32767"},
-        {"write 38 3 4\r\nwrite 50 10 0xFFFF\r\n", "line 2: \"write 50 10 0xFFFF\": 0xFFFF lies outside"},
-        {"write 38 3 4\r\nwrite 50 9 0x10000\r\n", "line 2: \"write 50 9 0x10000\": 0x10000 lies outside"},
+        {"write 50 4", 50, 4, "The field is empty"},
+        {"write FSCOPE_TIMEBASE", 50, 4, "The field is empty"},
+        {"write 50 4 4,5", 50, 4, "4,5 is neither a whole number nor 0x"},
+        {"write 50 4 1.5", 50, 4, "1.5 is neither a whole number nor 0x"},
+        {"write 50 4 1e-3", 50, 4, "1e-3 is neither a whole number nor 0x"},
+        {"write 50 4 12abc", 50, 4, "12abc is neither a whole number nor 0x"},
+        {"write 50 4 4294967296", 50, 4, "4294967296 lies outside the range 0 to 4294967295"},
+        {"write FSCOPE.TIMEBASE -1", 50, 4, "-1 lies outside the range 0 to 4294967295"},
+        {"write 50 9 -1", 50, 9, "-1 lies outside the range 0 to 65535"},
+        {"write 50 10 40000", 50, 10, "40000 lies outside the range -32768 to 32767"},
+        {"write 50 10 0xFFFF", 50, 10, "0xFFFF lies outside"},
+        {"write 50 9 0x10000", 50, 9, "0x10000 lies outside"},
+        // A line feed alone ends no line: the value runs on into the next command.
+        {"write 50 4 7\nwrite 38 4 6", 50, 4, "7\nwrite is neither"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.expected);
+        SCOPED_TRACE(c.line.constData());
         test.messages.shown.clear();
+        window.errors.clear();
+        ASSERT_TRUE(drive.write(38, 3, 1).ok());
+        ASSERT_TRUE(drive.write(38, 4, 1).ok());
         drive.clearAccessLog();
-        const QString path = script(c.bytes);
-        EXPECT_EQ(scripts.loadScriptFile(path), 0);
-        EXPECT_EQ(drive.value(38, 3), 1u);
-        for (const auto& access : drive.accessLog()) EXPECT_NE(access.kind, sim::AccessKind::Write);
+        const QString path = script("write 38 3 4\r\n" + c.line + "\r\nwrite GEAR_DENOMINATOR 6\r\n");
+        EXPECT_EQ(scripts.loadScriptFile(path), 2);
+        EXPECT_EQ(drive.value(38, 3), 4u);
+        EXPECT_EQ(drive.value(38, 4), 6u);
+        for (const auto& access : drive.accessLog())
+            EXPECT_FALSE(access.kind == sim::AccessKind::Write && access.index == c.index && access.subindex == c.subindex);
+        const QString reported = QStringLiteral("(%1:%2)  %3").arg(c.index).arg(c.subindex).arg(QString::fromLatin1(c.refusal));
+        ASSERT_EQ(window.errors.size(), 1) << window.errors.join(u'\n').toStdString();
+        EXPECT_TRUE(window.errors[0].contains(reported)) << window.errors[0].toStdString();
         ASSERT_EQ(test.messages.shown.size(), 1u);
-        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error when reading file") + path +
-                                                           QStringLiteral("\r\n") + QString::fromLatin1(c.expected)))
-            << test.messages.shown[0].text.toStdString();
+        EXPECT_EQ(test.messages.shown[0].text, path + QStringLiteral(": 2 Parameters sent to drive"));
     }
+}
+
+// An index or subindex beyond 16 bits ends the run at its line, without the
+// count: what was sent before stays sent.
+TEST_F(ScriptFileTest, AnAddressBeyond16BitsEndsTheRun)
+{
+    connectServo();
+    test.state.gParameterListValid = false;
+    for (const QByteArray& line : {QByteArray("write 70000 3 4"), QByteArray("write 38 -32769 4")}) {
+        SCOPED_TRACE(line.constData());
+        test.messages.shown.clear();
+        ASSERT_TRUE(drive.write(38, 3, 1).ok());
+        ASSERT_TRUE(drive.write(38, 4, 1).ok());
+        const QString path = script("write 38 3 4\r\n" + line + "\r\nwrite 38 4 6\r\n");
+        EXPECT_EQ(scripts.loadScriptFile(path), 1);
+        EXPECT_EQ(drive.value(38, 3), 4u);
+        EXPECT_EQ(drive.value(38, 4), 1u);
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_EQ(test.messages.shown[0].text,
+                  QStringLiteral("Error when reading file") + path + QStringLiteral("\r\nline 2: Overflow"));
+        EXPECT_EQ(test.messages.shown[0].buttons, MessageButtons::AbortRetryIgnore);
+        EXPECT_FALSE(test.state.gParameterListValid);
+    }
+}
+
+// Index and subindex are read as the number reading reads them: "0x10" is 0,
+// "3abc" is 3, "38.6" rounds to 39.
+TEST_F(ScriptFileTest, AddressFieldsAreReadByTheirLeadingNumber)
+{
+    const files::ParsedScript parsed = files::parseScriptFile(
+        "write 0x10 3 4\r\nwrite 38 3abc 5\r\nwrite 38.6 2.5 6\r\nwrite 1e1 0 7\r\n");
+    ASSERT_FALSE(parsed.fault.has_value());
+    ASSERT_EQ(parsed.commands.size(), 4);
+    const std::pair<qint16, qint16> expected[] = {{0, 3}, {38, 3}, {39, 2}, {10, 0}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(parsed.commands[i].index, expected[i].first) << i;
+        EXPECT_EQ(parsed.commands[i].subindex, expected[i].second) << i;
+        EXPECT_TRUE(parsed.commands[i].name.isEmpty());
+    }
+    EXPECT_EQ(parsed.commands[1].value, QStringLiteral("5"));
 }
 
 // What the checker takes is what is sent: a number with blanks of the code

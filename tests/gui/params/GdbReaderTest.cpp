@@ -160,20 +160,17 @@ struct IncompleteFile {
 };
 
 const IncompleteFile kIncomplete[] = {
-    {"HeaderAsLastLine",
-     {"[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0", "", "[Groups]"},
-     1,
-     "the file ends right after its header [Groups]"},
+    // Rows naming a parameter the file does not define are skipped without a word.
     {"GroupRowForAnUndefinedParameter",
      {"[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0", "", "[Groups]", "1,1,G,S", "7,3,G,S", "7,4,G,S", "",
       "[ParameterText]", "1,1,T,,0", "", "[Monitoring]", "", "[OperateMonitor]", "1,1,x"},
      1,
-     "its section [Groups] names 2 parameter(s) that the file does not define (the first 7.3)"},
+     nullptr},
     {"TextAndMonitorRowsForAnUndefinedParameter",
      {"[ParameterText]", "2,1,Second,,0", "1,1,First,,0", "", "[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0",
       "", "[Groups]", "1,1,G,S", "", "[Monitoring]", "2,1,M", "", "[OperateMonitor]", "1,1,x"},
      1,
-     "its section [ParameterText] names 1 parameter(s)"},
+     nullptr},
     {"CutInsideItsGroups",
      {"#QOMA#", "[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0", "", "[ParameterText]", "1,1,T,,0", "",
       "[Groups]", "1,1,G,S"},
@@ -202,7 +199,7 @@ TEST_P(IncompleteGdb, LoadsWhatItHoldsAndSaysWhatIsMissing)
     ASSERT_TRUE(list.ladeGdbDatei(path));
     EXPECT_EQ(list.countAll(), GetParam().parameters);
     if (!GetParam().said) {
-        EXPECT_TRUE(test.messages.shown.empty());
+        EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown[0].text.toStdString();
         return;
     }
     ASSERT_EQ(test.messages.shown.size(), 1u);
@@ -245,13 +242,17 @@ TEST_F(GdbReaderTest, TheSampleCutAtEveryLineEndSaysSoWhereItsStructureShows)
         for (qsizetype at = 0; at < kept; ++at) cut.write(lines[at] + '\n');
         cut.close();
         test.messages.shown.clear();
-        ASSERT_TRUE(list.ladeGdbDatei(path));
+        // Cut right after a header, its reader reads past the end: its error
+        // comes before the warning.
+        const bool afterHeader = lines[kept - 1].startsWith('[');
+        ASSERT_EQ(list.ladeGdbDatei(path), !afterHeader);
         const bool unseen = kept > lastHeader;
-        ASSERT_EQ(test.messages.shown.size(), unseen ? 0u : 1u);
+        ASSERT_EQ(test.messages.shown.size(), unseen ? 0u : afterHeader ? 2u : 1u);
+        const QString& warning = test.messages.shown.empty() ? QString() : test.messages.shown.back().text;
         if (kept > data && kept < text) {
-            EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("- it ends with its section [ParameterData] "
-                                                                            "and lacks [ParameterText], [Groups]")))
-                << test.messages.shown[0].text.toStdString();
+            EXPECT_TRUE(warning.contains(QStringLiteral("- it ends with its section [ParameterData] "
+                                                        "and lacks [ParameterText], [Groups]")))
+                << warning.toStdString();
         }
         silent += unseen ? 1 : 0;
     }
@@ -342,7 +343,7 @@ TEST_F(GdbReaderTest, OnlyRegularFilesAreRead)
             FifoRelease release(QFile::encodeName(path));
             EXPECT_FALSE(list.ladeGdbDatei(path));
         }
-        EXPECT_EQ(list.countAll(), 8);
+        EXPECT_EQ(list.countAll(), 0);
         ASSERT_EQ(test.messages.shown.size(), 1u);
         const QString& text = test.messages.shown[0].text;
         EXPECT_TRUE(text.startsWith(QStringLiteral("Error when reading fileladeGdbDatei") + path + QStringLiteral("\r\n")))
@@ -355,52 +356,62 @@ struct MalformedRow {
     const char* name;
     const char* reader; // the step the message names
     std::vector<const char*> lines;
+    qsizetype parameters; // what was read all the same
     const char* says = nullptr; // the end of the message, where it matters
 };
 
+// Each file breaks one reader at one row; the rows before stay, and the
+// section after it ("[OperateMonitor]", last) is still read.
 const MalformedRow kMalformed[] = {
     {"DuplicateNameOtherCase",
      "ladeParameterData",
-     {"[ParameterData]", "1,1,NAME,A,0,INT32,0,0,0,,,0,0,,0,0", "1,2,name,B,0,INT32,0,0,0,,,0,0,,0,0"}},
-    {"IndexBeyond16Bits", "ladeParameterData", {"[ParameterData]", "40000,1,A,A,0,INT32,0,0,0,,,0,0,,0,0"}},
-    {"DecimalsBeyond16Bits", "ladeParameterData", {"[ParameterData]", "1,1,A,A,99999,INT32,0,0,0,,,0,0,,0,0"}},
-    {"DecimalsNoDoubleScales",
-     "ladeParameterData",
-     {"[ParameterData]", "1,1,A,A,309,INT32,0,0,0,,,0,0,,0,0"},
-     "line 2: '309' decimals: no 32-bit value shows more than 10"},
-    {"DecimalsBeyondTheDigitsOf32Bits",
-     "ladeParameterData",
-     {"[ParameterData]", "1,1,A,A,10,UINT32,0,0,0,,,0,0,,0,0", "1,2,B,B,11,UINT32,0,0,0,,,0,0,,0,0"},
-     "line 3: '11' decimals: no 32-bit value shows more than 10"},
-    {"CanSubindexBeyond16Bits", "ladeParameterData", {"[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,-40000,0"}},
+     {"[ParameterData]", "1,1,NAME,A,0,INT32,0,0,0,,,0,0,,0,0", "1,2,name,B,0,INT32,0,0,0,,,0,0,,0,0",
+      "1,3,OTHER,C,0,INT32,0,0,0,,,0,0,,0,0"},
+     1,
+     "line 3: the name 'name' is given twice"},
+    {"IndexBeyond16Bits", "ladeParameterData", {"[ParameterData]", "40000,1,A,A,0,INT32,0,0,0,,,0,0,,0,0"}, 0},
+    {"DecimalsBeyond16Bits", "ladeParameterData", {"[ParameterData]", "1,1,A,A,99999,INT32,0,0,0,,,0,0,,0,0"}, 0},
+    {"CanSubindexBeyond16Bits", "ladeParameterData", {"[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,-40000,0"}, 0},
     {"EntryValueBeyond32Bits",
      "ladeParameterText",
-     {"[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0", "", "[ParameterText]", "1,1,T,,\"3,X=5000000000\""}},
+     {"[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0", "", "[ParameterText]", "1,1,T,,\"3,X=5000000000\""},
+     1},
     {"GroupRowIndexBeyond16Bits",
      "ladeGroups",
-     {"[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0", "", "[Groups]", "1,70000,G,S"}},
+     {"[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0", "", "[Groups]", "1,70000,G,S"},
+     1},
+    {"HeaderAsLastLine",
+     "ladeOperateMonitor",
+     {"[ParameterData]", "1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0", "", "[OperateMonitor]"},
+     1,
+     "line 4: Input past end of file"},
 };
 
 class MalformedGdb : public GdbReaderTest, public ::testing::WithParamInterface<MalformedRow> {};
 
-TEST_P(MalformedGdb, LeavesPreviousListAndReportsTheStep)
+TEST_P(MalformedGdb, KeepsWhatItsReadersReadAndReportsTheStep)
 {
     ASSERT_TRUE(load(gdbText(kSmallGdb), "good.gdb"));
-    const parameter* before = list.getParameter(29, 3);
-    ASSERT_NE(before, nullptr);
 
     QStringList lines;
     for (const char* line : GetParam().lines) lines << QString::fromLatin1(line);
+    // A last section for every file but the one whose last line is its header.
+    if (!lines.last().startsWith(u'['))
+        lines << QString() << QStringLiteral("[OperateMonitor]") << QStringLiteral("1,1,Operating");
     const QString path =
         writeGdb(test.folder, "bad.gdb", lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     EXPECT_FALSE(list.ladeGdbDatei(path));
 
-    EXPECT_EQ(list.countAll(), 8);
-    EXPECT_EQ(list.getParameter(29, 3), before);
-    EXPECT_EQ(list.paraGruppenListe.size(), 4);
+    // The list of before is gone: it holds what the file's readers read.
+    EXPECT_EQ(list.countAll(), GetParam().parameters);
+    EXPECT_EQ(list.getParameter(29, 3), nullptr);
     qint16 index = 0, sub = 0;
-    EXPECT_TRUE(list.getIndexSubindex(QStringLiteral("CTRL1_KPN"), index, sub));
-    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_FALSE(list.getIndexSubindex(QStringLiteral("CTRL1_KPN"), index, sub));
+    if (const parameter* first = list.getParameter(1, 1); first && !lines.last().startsWith(u'[')) {
+        EXPECT_EQ(first->operateMonitor, QStringLiteral("Operating"));
+    }
+    // One error, first; the file's cut, if its text shows one, after it.
+    ASSERT_GE(test.messages.shown.size(), 1u);
     const auto& shown = test.messages.shown[0];
     EXPECT_EQ(shown.title, QStringLiteral("ERROR"));
     EXPECT_EQ(shown.buttons, MessageButtons::AbortRetryIgnore);
@@ -410,31 +421,53 @@ TEST_P(MalformedGdb, LeavesPreviousListAndReportsTheStep)
     if (GetParam().says) {
         EXPECT_TRUE(shown.text.endsWith(QString::fromLatin1(GetParam().says))) << shown.text.toStdString();
     }
+    for (std::size_t i = 1; i < test.messages.shown.size(); ++i)
+        EXPECT_EQ(test.messages.shown[i].title, QStringLiteral("WARNING"));
+}
+
+// More decimals than a 32-bit value has digits are taken as the file gives
+// them: the value shows with them, and typed values count them.
+TEST_F(GdbReaderTest, AnyNumberOfDecimalsIsTaken)
+{
+    ASSERT_TRUE(load(gdbText({"[ParameterData]", "1,1,A,A,309,INT32,0,0,0,,,0,0,,0,0", "1,2,B,B,11,UINT32,0,0,0,5,,0,0,,0,0"})));
+    const parameter* a = list.getParameter(1, 1);
+    const parameter* b = list.getParameter(1, 2);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->nachkomma, 309);
+    EXPECT_EQ(b->nachkomma, 11);
+    EXPECT_EQ(b->minmax, QStringLiteral("5e-11.."));
+    EXPECT_EQ(a->getValueAsString(), QStringLiteral("0.") + QString(309, u'0'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MalformedGdb, ::testing::ValuesIn(kMalformed), test::RowName());
 
-TEST_F(GdbReaderTest, UnreadableFileLeavesListAndNamesTheLoad)
+TEST_F(GdbReaderTest, AnUnreadableFileEmptiesTheListAndNamesTheLoad)
 {
     ASSERT_TRUE(load(gdbText(kSmallGdb)));
     const QString missing = QString::fromStdString((test.folder.path() / "missing.gdb").string());
     EXPECT_FALSE(list.ladeGdbDatei(missing));
-    EXPECT_EQ(list.countAll(), 8);
+    EXPECT_EQ(list.countAll(), 0);
+    EXPECT_TRUE(list.paraGruppenListe.isEmpty());
     ASSERT_EQ(test.messages.shown.size(), 1u);
     EXPECT_TRUE(
         test.messages.shown[0].text.startsWith(QStringLiteral("Error when reading fileladeGdbDatei") + missing));
 }
 
+// A file larger than the reader takes in is refused unread; a long line is
+// read as any other.
 TEST_F(GdbReaderTest, OversizedFileIsRefusedUnread)
 {
     ASSERT_TRUE(load(gdbText(kSmallGdb)));
     QByteArray huge(static_cast<qsizetype>(gdb::kMaxFileBytes) + 1, '#');
     const QString path = writeGdb(test.folder, "huge.gdb", QString::fromLatin1(huge));
     EXPECT_FALSE(list.ladeGdbDatei(path));
-    EXPECT_EQ(list.countAll(), 8);
-    QByteArray longLine = "[ParameterData]\r\n" + QByteArray(gdb::kMaxLineChars + 1, 'x');
-    EXPECT_FALSE(list.ladeGdbDatei(writeGdb(test.folder, "longline.gdb", QString::fromLatin1(longLine))));
-    EXPECT_EQ(list.countAll(), 8);
+    EXPECT_EQ(list.countAll(), 0);
+    const QString longName(70000, u'x');
+    ASSERT_TRUE(load(QStringLiteral("[ParameterData]\r\n1,1,LONG,") + longName +
+                         QStringLiteral(",0,INT32,0,0,0,,,0,0,,0,0\r\n"),
+                     "longline.gdb"));
+    ASSERT_NE(list.getParameter(1, 1), nullptr);
+    EXPECT_EQ(list.getParameter(1, 1)->ShortName, longName);
 }
 
 TEST_F(GdbReaderTest, LinesEndEitherWayAndTextsKeepTheCodePage)
@@ -462,17 +495,6 @@ TEST_F(GdbReaderTest, LinesEndEitherWayAndTextsKeepTheCodePage)
     EXPECT_EQ(euro->bezeichnung, QString::fromUtf8("\u20ac \u00e4\u00df"));
     EXPECT_EQ(euro->einheit, QString::fromUtf8("\u00b5m"));
 
-    // A line too long is named by its number, counted over both kinds of line end.
-    const QByteArray tooLong = "#QOMA#\n[ParameterData]\r\n" + QByteArray(gdb::kMaxLineChars + 1, 'x') + "\r\n";
-    QFile longFile(path);
-    ASSERT_TRUE(longFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    longFile.write(tooLong);
-    longFile.close();
-    EXPECT_FALSE(list.ladeGdbDatei(path));
-    ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("line 3 is longer than")))
-        << test.messages.shown[0].text.toStdString();
-    EXPECT_EQ(list.getParameter(1, 1), euro);
 }
 
 TEST_F(GdbReaderTest, KeptTextsAreEachTheirOwn)

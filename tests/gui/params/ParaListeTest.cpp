@@ -66,14 +66,23 @@ TEST_F(ParaListeTest, NameLookupsByCaseAndShortName)
     EXPECT_FALSE(list.findByAddress(2, 2));
 }
 
-TEST_F(ParaListeTest, ChangedParametersAreFoundBehindAnUnnamedOne)
+// Only the first changed parameter of the group is looked at: its group or
+// sub-group name decides, whatever the parameters after it hold.
+TEST_F(ParaListeTest, TheFirstChangedParameterDecidesWhetherAGroupShowsChanged)
 {
     paraGruppe& all = *list.paraAlleGrpListe[0];
+    parameter* unnamed = list.getParameter(1, 1); // no group or sub-group name
+    parameter* named = list.getParameter(30, 1);  // group "Control", after it
+    ASSERT_TRUE(unnamed && named);
+    ASSERT_TRUE(unnamed->grpname.isEmpty() && unnamed->subgrpname.isEmpty());
+    ASSERT_LT(all.ParaListe.indexOf(list.sharedParameter(1, 1)), all.ParaListe.indexOf(list.sharedParameter(30, 1)));
     EXPECT_FALSE(all.hasChangedParameters());
-    list.getParameter(1, 1)->wertUser = 5; // no group or sub-group name
-    EXPECT_FALSE(all.hasChangedParameters());
-    list.getParameter(30, 1)->wertUser = 5; // group "Control"
+    named->wertUser = 5;
     EXPECT_TRUE(all.hasChangedParameters());
+    unnamed->wertUser = 5;
+    EXPECT_FALSE(all.hasChangedParameters());
+    named->wertUser = named->wertGeraet;
+    EXPECT_FALSE(all.hasChangedParameters());
 }
 
 TEST_F(ParaListeTest, GroupSendSendsThePairInOrder)

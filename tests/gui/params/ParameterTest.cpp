@@ -137,6 +137,7 @@ const InputRow kInputRows[] = {
     {"AddressUnsignedObject", "5", 0, "UINT32", 0, "192.168.0.1", 3232235521.0},
     {"AddressInvalidKeeps", "5", 0, "INT32", 5, "1.2.3", 5},
     {"AddressMinusPartKeeps", "5", 0, "INT32", 5, "1.-1.2.3", 5},
+    {"AddressMinusZeroPart", "5", 0, "INT32", 5, "-0.1.2.3", 66051},
 };
 
 class TypedInput : public ::testing::TestWithParam<InputRow> {};

@@ -172,6 +172,39 @@ TEST(TypedValue, HexadecimalAndAddressForms)
     }
 }
 
+// What an object takes by its data type, as the script and the parameter
+// file check a value for it: a known type its own range ("0x" digits as its
+// bits), an object of no known type every value of 32 bits, signed or
+// unsigned.
+TEST(TypedValue, AnObjectTakesWhatItsTypeHolds)
+{
+    const struct {
+        const char* type;
+        const char* typed;
+        std::optional<double> value;
+    } rows[] = {
+        {"", "0xFFFFFFFF", 4294967295.0},
+        {"", "4294967295", 4294967295.0},
+        {"", "-2147483648", -2147483648.0},
+        {"", "4294967296", std::nullopt},
+        {"", "-2147483649", std::nullopt},
+        {"REAL32", "3000000000", 3000000000.0},
+        {"INT32", "0xFFFFFFFF", -1},
+        {"INT32", "4294967295", std::nullopt},
+        {"UINT32", "0xFFFFFFFF", 4294967295.0},
+        {"UINT32", "-1", std::nullopt},
+        {"INT16", "0xFFFFFFFF", -1},
+        {"INT16", "0xFFFF", std::nullopt},
+        {"UINT16", "65535", 65535},
+        {"UINT16", "65536", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.type) + " " + row.typed);
+        EXPECT_EQ(checkedNumber(QString::fromLatin1(row.typed), objectBitsRule(QString::fromLatin1(row.type))),
+                  row.value);
+    }
+}
+
 // A parameter's rule: its limits within what its data type holds, and the
 // decimals only where its display mode shows them.
 TEST(TypedValue, RuleOfAParameter)

@@ -70,6 +70,11 @@ struct Editor {
     std::function<bool(const QString&)> carries;
 };
 
+// Where a field takes hexadecimal text, also an object's bits: what a file
+// road reads of its own accord (a plain number) differs from the checker's
+// value there.
+const QStringList kBitsTexts = {QStringLiteral("0xFFFFFFFF"), QStringLiteral("0xFFFF"), QStringLiteral("0x80000000")};
+
 // A text a Windows-1252 file line can hold as one field: no line end, no
 // character beyond Latin-1 (the code page's other characters are not among
 // the texts), and, where fields are split at commas, no comma.
@@ -279,6 +284,7 @@ void walk(const Editor& editor, const std::function<std::size_t()>& writes)
     for (const char16_t* text : kHostileTexts) texts << QString::fromUtf16(text);
     texts << shown(rule.minimum, rule.decimals) << shown(rule.maximum, rule.decimals)
           << shown(rule.minimum - 1, rule.decimals) << shown(rule.maximum + 1, rule.decimals);
+    if (rule.form == TypedForm::Hexadecimal) texts << kBitsTexts;
     if (editor.carries) texts.removeIf([&](const QString& text) { return !editor.carries(text); });
     // A value each text is taken after, so a taken text shows as a change.
     const QString reset = shown(rule.minimum + 2 <= rule.maximum ? rule.minimum + 2 : rule.minimum, rule.decimals);

@@ -53,7 +53,8 @@ TEST_F(LoadGdbForm, FailedDownloadStaysOpenThenAGoodOneEndsIt)
         server.serveFile(QStringLiteral("/qoma012340_00100.gdb"), "#QOMA#\r\n[ParameterData]\r\n");
         QTest::mouseClick(form.UseInetCommand, Qt::LeftButton);
     });
-    EXPECT_EQ(form.runModal(), Util::databaseFolder(test.state.programFolder) + QStringLiteral("qoma012340_00100.gdb"));
+    // Stored under the drive's own version's name.
+    EXPECT_EQ(form.runModal(), Util::databaseFolder(test.state.programFolder) + QStringLiteral("qoma012340_00107.gdb"));
     EXPECT_FALSE(form.isVisible());
 }
 
