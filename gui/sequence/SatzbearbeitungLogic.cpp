@@ -770,7 +770,7 @@ void SatzbearbeitungLogic::dataSaveEeprom()
         }
         if (store->wertGeraet == 0) return;
         if (clock() >= end) break;
-        Util::waitMilliseconds(kStorePollMilliseconds, clock);
+        Util::waitLettingEventsRun(kStorePollMilliseconds, clock);
     }
     fail(app.str(strid::kStoreUnfinished).arg(storeLimitMilliseconds));
 }
