@@ -246,6 +246,8 @@ void ObjAccessLogic::SchreibenButton_Click()
     setDatentyp(lAktModbusAdr);
     // The checked value is the one written: by the object's limits where the
     // list knows it, else by its data type; "0x" digits by its data type too.
+    // Passed as it stands, a text would reach the drive as another number
+    // than the one typed ("12abc" as 12, "70000" cut to a word): corrupted data.
     const parameter* p = list_.getParameter(index, subindex);
     TypedValueRule rule = dataTypeRule(sDatentyp);
     if (p) {
