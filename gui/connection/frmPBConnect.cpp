@@ -18,7 +18,7 @@ frmPBConnect::frmPBConnect(const StringTable& strings, QWidget* parent) : QWidge
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Text1->setPlainText(QString::fromLatin1(kHeads));
     auto* layout = new QVBoxLayout(this);

@@ -307,6 +307,7 @@ TEST(PBConnectForm, ShowsItsHeadsAndTakesTraceLinesWithoutEffect)
     ASSERT_NE(form->Text1, nullptr);
     EXPECT_EQ(form->Text1->toPlainText(), QStringLiteral("DIR   PKE  SIX   IDX  D0  D1  D2  D3\n"));
     EXPECT_EQ(form->Text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(form->Text1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
     const QString before = form->Text1->toPlainText();
     form->PutStr(QStringLiteral("OUT  1001  01  0001  00  00  00  00"));
