@@ -220,6 +220,36 @@ TEST_F(CanLinkTest, NodeGuardReadLetsNoWindowEventRunWhileItWaits)
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
 }
 
+// The bus-light warning (status 4) is read again within a transfer's round,
+// three reads at most: two warnings in a row still read the answer, three
+// are an adapter error that ends the link. The guard poll reads once a
+// round: one warning is its error (reported; the caller ends the link).
+// (The first warning of each row goes to the queue's emptying before the request.)
+TEST_F(CanLinkTest, TheBusLightWarningIsReadAgainThreeTimesInATransferAndNotInTheGuardPoll)
+{
+    const auto fail = hook<QomaSimPcanLightFailFn>("libpcan_usb.so", "qomasim_pcanlight_fail");
+    logic.ConnectCANButton_Click();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kCan);
+    forgetReports();
+
+    fail("CAN_Read", PCANLIGHT_BUSLIGHT, 3);
+    EXPECT_EQ(link.readObject(1, 1, QString()), QStringLiteral("00005301"));
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kCan);
+    EXPECT_FALSE(reported(QStringLiteral("Error during CAN_Read")));
+
+    fail("CAN_Read", PCANLIGHT_BUSLIGHT, 2);
+    EXPECT_TRUE(can.readNodeGuardState().isEmpty());
+    EXPECT_TRUE(reported(QStringLiteral("Error during CAN_Read")));
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kCan);
+
+    forgetReports();
+    fail("CAN_Read", PCANLIGHT_BUSLIGHT, 4);
+    EXPECT_TRUE(link.readObject(1, 1, QString()).isEmpty());
+    EXPECT_TRUE(reported(QStringLiteral("Error during CAN_Read")));
+    EXPECT_TRUE(reported(QStringLiteral("BUSLIGHT: Buserror: a errorcounter reached his limit")));
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+}
+
 // A write reads its object first and sends the size that read reported,
 // not the size of whatever was read before: a 32-bit object after a 16-bit
 // read keeps its high word.
