@@ -132,7 +132,9 @@ TEST_P(DownloadCases, StoresOnlyAGoodFileWholeAndLeavesTheOldOneOtherwise)
     EXPECT_EQ(result.stored, row.stored);
     EXPECT_TRUE(log.contains(QString::fromLatin1(row.logLine))) << log.toStdString();
     // A good transfer logs no error, whatever its body: the message tells the rest.
-    if (QByteArray(row.logLine) == "HTTP download successful") EXPECT_FALSE(log.contains(QStringLiteral("ERROR")));
+    if (QByteArray(row.logLine) == "HTTP download successful") {
+        EXPECT_FALSE(log.contains(QStringLiteral("ERROR")));
+    }
     EXPECT_EQ(stored(), row.stored ? kGoodFile + "\r\n" : kOldFile);
     // Nothing partial, nothing beside it.
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("qoma012340_00100.gdb")});

@@ -70,7 +70,9 @@ TEST_F(ProgressForm, TheProductTextFits)
         QLabel& label = *form.lblProductCode;
         const int needed = label.hasHeightForWidth() ? label.heightForWidth(label.width()) : label.sizeHint().height();
         EXPECT_LE(needed, label.height());
-        if (!label.wordWrap()) EXPECT_LE(label.sizeHint().width(), label.width());
+        if (!label.wordWrap()) {
+            EXPECT_LE(label.sizeHint().width(), label.width());
+        }
         const QRect shown(label.mapTo(&form, QPoint(0, 0)), label.size());
         EXPECT_TRUE(form.rect().contains(shown));
         const QRect bar(form.progressBar->mapTo(&form, QPoint(0, 0)), form.progressBar->size());
