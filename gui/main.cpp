@@ -46,9 +46,11 @@ void print(std::FILE* stream, const QString& text)
 
 int main(int argc, char** argv)
 {
+    // The program as it was started: the commands the texts suggest name it so.
+    const QString startedAs = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QStringLiteral("qoma");
     switch (qoma::gui::consoleRequest(argumentsAfterTheName(argc, argv))) {
         case qoma::gui::ConsoleRequest::Help:
-            print(stdout, qoma::gui::usageText());
+            print(stdout, qoma::gui::usageText(startedAs));
             return 0;
         case qoma::gui::ConsoleRequest::Version:
             print(stdout, qoma::gui::versionText(qoma::gui::Util::programVersion(), qoma::gui::componentVersion()));
@@ -70,7 +72,7 @@ int main(int argc, char** argv)
             break;
     }
     if (!qoma::gui::displayReachable([](const char* name) { return QString::fromLocal8Bit(std::getenv(name)); })) {
-        print(stderr, qoma::gui::noDisplayHint());
+        print(stderr, qoma::gui::noDisplayHint(startedAs));
         return 1;
     }
 

@@ -13,9 +13,12 @@
 #include "params/paraGruppe.h"
 #include "params/parameter.h"
 
+#include <QLocale>
 #include <QSettings>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace qoma::gui {
 
@@ -58,6 +61,16 @@ QString rowKey(int row)
 QString decimalText(double value)
 {
     return QString::number(static_cast<qint64>(value));
+}
+
+// A part of an address text read as a decimal number in the user's locale
+// and rounded down; none when it is no number.
+std::optional<double> wholePart(QStringView text)
+{
+    bool ok = false;
+    const double value = QLocale().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return std::floor(value);
 }
 
 } // namespace
@@ -233,6 +246,8 @@ void ObjAccessLogic::SchreibenButton_Click()
     setDatentyp(lAktModbusAdr);
     // The checked value is the one written: by the object's limits where the
     // list knows it, else by its data type; "0x" digits by its data type too.
+    // Passed as it stands, a text would reach the drive as another number
+    // than the one typed ("12abc" as 12, "70000" cut to a word): corrupted data.
     const parameter* p = list_.getParameter(index, subindex);
     TypedValueRule rule = dataTypeRule(sDatentyp);
     if (p) {
@@ -295,9 +310,8 @@ void ObjAccessLogic::MonTimer_Timer()
 {
     if (state_.monitorInactive || !state_.visible) return;
     for (Row& row : state_.rows) {
-        // A free row between used ones is passed over: the rows below it
-        // are still watched.
-        if (row.address.isEmpty()) continue;
+        // A free row ends the tick: the rows below it wait until it is deleted.
+        if (row.address.isEmpty()) break;
         QString value, unit, hex;
         bool failed = false;
         if (parameter* p = list_.getParameterByParamName(row.name); p && !row.name.isEmpty()) {
@@ -308,7 +322,6 @@ void ObjAccessLogic::MonTimer_Timer()
         } else {
             qint16 index = 0, subindex = 0;
             Util::registerToObject(Util::addressTextToRegister(row.address), index, subindex);
-            if (index == 0 || subindex == 0) continue;
             hex = access_.readObject(index, subindex, QString());
             failed = hex.isEmpty();
             value = decimalText(Util::hexToValue(hex, QStringView(Util::kUint32)));
@@ -358,7 +371,8 @@ bool ObjAccessLogic::Form_QueryUnload(bool byUser, bool minimised, int left, int
 void ObjAccessLogic::unload()
 {
     if (!state_.loaded) return;
-    Form_QueryUnload(false, true, state_.left, state_.top);
+    const Place place = currentPlace ? currentPlace() : Place{false, state_.left, state_.top};
+    Form_QueryUnload(false, place.minimised, place.left, place.top);
     monTimer_.stop();
     state_ = State{};
     bNoAdrChange = true;
@@ -398,6 +412,69 @@ void ObjAccessLogic::setMonitorRow(int row, const QString& name, const QString& 
     state_.rows[static_cast<std::size_t>(row)] = Row{name, address, {}, {}, {}};
     gMonitorRegisters[static_cast<std::size_t>(row)] = Util::addressTextToRegister(address);
     changed();
+}
+
+void ObjAccessLogic::emptyBoxes()
+{
+    state_.address.clear();
+    state_.value.clear();
+    state_.hex.clear();
+    sAdrText.clear();
+    changed();
+}
+
+void ObjAccessLogic::takeAdrText(std::optional<double> index, std::optional<double> subindex)
+{
+    const double register_ = index && subindex ? *index * 256 + *subindex * 2 : 0;
+    if (!index || !subindex || register_ < std::numeric_limits<qint32>::min() ||
+        register_ > std::numeric_limits<qint32>::max()) {
+        state_.address.clear();
+        sAdrText.clear();
+        changed();
+        return;
+    }
+    sAdrText = *index > 0 && *subindex > 0 ? u' ' + QString::number(static_cast<qint64>(register_)) : state_.address;
+}
+
+void ObjAccessLogic::getMbAdrText()
+{
+    const QString& text = state_.address;
+    if (text.contains(u':') || text.contains(QStringLiteral(".1."))) return emptyBoxes();
+    const qsizetype point = text.indexOf(u'.');
+    if (point < 0 || point + 1 >= text.size()) {
+        sAdrText = text;
+        return;
+    }
+    takeAdrText(wholePart(QStringView(text).left(point)), wholePart(QStringView(text).mid(point + 1)));
+}
+
+void ObjAccessLogic::getDnMbAdrText()
+{
+    const QString& text = state_.address;
+    if (text.contains(u':')) return emptyBoxes();
+    const qsizetype at = text.indexOf(QStringLiteral(".1."));
+    if (at < 0 || at + 3 >= text.size()) {
+        sAdrText = text;
+        return;
+    }
+    std::optional<double> index = wholePart(QStringView(text).left(at));
+    if (index) *index -= 100;
+    takeAdrText(index, wholePart(QStringView(text).mid(at + 3)));
+}
+
+void ObjAccessLogic::getCoMbAdrText()
+{
+    const QString& text = state_.address;
+    if (text.contains(u'.')) return emptyBoxes();
+    const qsizetype colon = text.indexOf(u':');
+    if (colon < 0 || colon + 1 >= text.size()) {
+        sAdrText = text;
+        return;
+    }
+    const QStringView uint32 = QStringView(Util::kUint32);
+    const double index =
+        Util::hexToValue(QStringView(text).left(colon), uint32) - Util::hexToValue(QStringLiteral("3000"), uint32);
+    takeAdrText(index, Util::hexToValue(QStringView(text).mid(colon + 1), QStringView(Util::kUint16)));
 }
 
 } // namespace qoma::gui

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace qoma::gui {
 
@@ -78,8 +79,28 @@ public:
     void MonTimer_Timer();
     // byUser: the close box; true when the window stays (hidden).
     bool Form_QueryUnload(bool byUser, bool minimised, int left, int top);
-    // The main window's unload of its child windows.
+    // The main window's unload of its child windows: the window's place as
+    // its form tells it (else the place it was loaded at) is stored first.
     void unload();
+
+    // Where the window stands, in twips, as its form tells it.
+    struct Place {
+        bool minimised = false;
+        int left = 0;
+        int top = 0;
+    };
+    std::function<Place()> currentPlace;
+
+    // The address box's text, written in a protocol's form (Modbus, DeviceNet,
+    // CANopen), as a register number text, left in adrText(): a text in
+    // another protocol's form empties the address, value and hex boxes and
+    // gives an empty text; a text of the form whose index or subindex is not
+    // above 0 is given back unchanged; a part that is no number empties the
+    // address box and gives an empty text.
+    void getMbAdrText();
+    void getDnMbAdrText();
+    void getCoMbAdrText();
+    const QString& adrText() const { return sAdrText; }
 
     // The monitor rows as the parameter file reads and writes them.
     QStringList monitorAddressTexts() const override;
@@ -96,6 +117,11 @@ private:
     void fillMonGrid();
     void selectObjName(qint16 index, qint16 subindex);
     void saveRows() const;
+    // The boxes emptied for a text in another protocol's form.
+    void emptyBoxes();
+    // sAdrText from index and subindex read from the box's parts; none: a
+    // part was no number (the address box and sAdrText emptied).
+    void takeAdrText(std::optional<double> index, std::optional<double> subindex);
 
     AppState& app_;
     ObjectAccessServices& access_;
@@ -107,6 +133,7 @@ private:
     qint32 lAktModbusAdr = 0;
     bool bNoAdrChange = true;
     bool bInListClick = false;
+    QString sAdrText;
     std::array<qint32, kMonitorRows> gMonitorRegisters{};
 };
 

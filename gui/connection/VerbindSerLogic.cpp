@@ -233,8 +233,7 @@ bool VerbindSerLogic::runConnectSteps(const QString& connectText)
                                            id.productCode.trimmed() + QStringLiteral(" - ") +
                                            id.majorMinorRevision.trimmed() + u' ');
     if (!steps_.readDeviceParameters() || app_.gCommError) {
-        // A drive that no longer answers is a lost link: nothing more is written to it.
-        verbindungTrennenSerial(app_.gCommError);
+        verbindungTrennenSerial(false);
         unloadProgress();
         return false;
     }
@@ -243,10 +242,8 @@ bool VerbindSerLogic::runConnectSteps(const QString& connectText)
         unloadProgress();
         return false;
     }
-    if (library && !startLibraryGuard()) {
-        unloadProgress();
-        return false;
-    }
+    // A guard the library refuses ends the connect here: the link stays as it is.
+    if (library && !startLibraryGuard()) return false;
     showStatus(connectText);
     if (window) window->unloadAll(false);
     app_.gNodeGuarding = !state_.guardDeactivated;
@@ -272,11 +269,11 @@ void VerbindSerLogic::simulate()
     // A cancelled choice leaves everything as it is.
     if (path.isEmpty()) return;
     auto* list = dynamic_cast<ParaListe*>(app_.gParaListe);
-    // A file that does not load has said why; the dialog stays for another choice.
+    // A file that does not load has said why; the dialog stays for another
+    // choice, rather than a simulation of the list of before under the name
+    // of the file chosen (a plainly wrong result).
     if (!list || !list->ladeGdbDatei(path)) return;
-    // No port is opened: the object access answers from the loaded list,
-    // which holds what a drive of that description holds at start.
-    list->takeInitialValues();
+    // No port is opened: the object access answers from the loaded list.
     app_.gConnectionKind = connectionkind::kOwnRs485;
     state_.shown = false;
     if (form.hide) form.hide();
@@ -292,15 +289,15 @@ bool VerbindSerLogic::startLibraryGuard()
     const QString reported = Modbus::shortened(error);
     Util::reportParameterError(app_, connectobj::kNodeGuardIndex, connectobj::kNodeGuardSub, reported);
     Util::traceText(QStringLiteral("FEHLER: ") + reported);
-    // Without its guard a lost drive would go unnoticed: the link does not stay up.
-    verbindungTrennenSerial(false);
     return false;
 }
 
 void VerbindSerLogic::AbbruchButton_Click()
 {
     if (app_.gConnectionKind == connectionkind::kOwnRs485 || app_.gConnectionKind == connectionkind::kModbus) {
-        // A forced output cannot be taken back once the link is closed.
+        // A forced output cannot be taken back once the link is closed: it
+        // would outlive the link with nothing on screen showing it (input
+        // handled unsafely), so forcing is asked about first.
         if (app_.gMainForm && !app_.gMainForm->forcingReleased()) return;
         verbindungTrennenSerial(false);
         return;
@@ -323,6 +320,9 @@ void VerbindSerLogic::verbindungTrennenSerial(bool linkLost)
             ascii_.openComPort(0, QString());
         else
             modbus_.closeModbusPort();
+        // Guarding ends with the link: left set, the next link that sets no
+        // guarding of its own (the simulation) would pass for a guarded one
+        // when the operating modes ask (a plainly wrong result).
         app_.gNodeGuarding = false;
         showStatus(QString::fromLatin1(verbser::kNotConnected));
         app_.gConnectionKind = connectionkind::kOffline;

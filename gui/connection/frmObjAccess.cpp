@@ -125,12 +125,17 @@ frmObjAccess::frmObjAccess(AppState& state, ObjAccessLogic& logic, QWidget* pare
     connect(MonInactiveCheck, &QCheckBox::clicked, this, [this](bool on) { logic_.MonInactiveCheck_Click(on); });
     connect(MonFlexGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { logic_.deleteRow(row + 1); });
     logic_.onChange = [this] { draw(); };
+    logic_.currentPlace = [this] {
+        const QWidget* outer = frame();
+        return ObjAccessLogic::Place{outer->isMinimized(), pixelsToTwips(outer->x()), pixelsToTwips(outer->y())};
+    };
     draw();
 }
 
 frmObjAccess::~frmObjAccess()
 {
     logic_.onChange = nullptr;
+    logic_.currentPlace = nullptr;
 }
 
 QWidget* frmObjAccess::frame()

@@ -3,7 +3,6 @@
 #include "core/AppState.h"
 #include "core/ExpertCode.h"
 
-#include <optional>
 
 namespace qoma::gui {
 namespace {
@@ -28,31 +27,6 @@ QString valueOf(const QString& option)
     return equals < 0 ? option : option.mid(equals + 1);
 }
 
-bool beginsWithKeyword(const QString& option)
-{
-    for (const QString* keyword : {&kExpert, &kConfig, &kProtocol, &kAuto})
-        if (option.startsWith(*keyword)) return true;
-    return false;
-}
-
-// A line that names a parameter file split into its options, which come
-// first, and the file; nothing when no file can be told from the options.
-struct OptionsAndFile {
-    QString options;
-    QString file;
-};
-std::optional<OptionsAndFile> splitParameterFile(const QString& line)
-{
-    if (!line.startsWith(u'/')) return OptionsAndFile{QString(), line};
-    const qsizetype lastBreak = line.lastIndexOf(kOptionBreak);
-    const qsizetype lastOption = lastBreak < 0 ? 0 : lastBreak + 1;
-    if (!beginsWithKeyword(line.mid(lastOption)))
-        return OptionsAndFile{lastBreak < 0 ? QString() : line.left(lastBreak), line.mid(lastOption)};
-    const qsizetype blank = line.indexOf(u' ', lastOption);
-    if (blank < 0 || blank + 1 == line.size()) return std::nullopt;
-    return OptionsAndFile{line.left(blank), line.mid(blank + 1)};
-}
-
 } // namespace
 
 bool namesParameterFile(const QString& text)
@@ -72,16 +46,9 @@ void cmdline_args(AppState& state, const QString& commandLine, const ExpertCode&
     state.gAutoConnect = false;
     if (commandLine.isEmpty()) return;
 
-    // The parameter file is no option: options are read from what precedes it.
-    QString line = withoutSurroundingQuotes(commandLine);
-    if (namesParameterFile(line)) {
-        if (const auto split = splitParameterFile(line)) {
-            state.gStartFile = split->file;
-            line = split->options;
-        }
-    }
-    if (line.isEmpty()) return;
-
+    // The options: the first character (the first option's slash) dropped,
+    // " /" appended as the last option's end.
+    const QString line = withoutSurroundingQuotes(commandLine);
     QString rest = line.mid(1) + kOptionBreak;
     while (rest.contains(u'/')) {
         const qsizetype end = rest.indexOf(kOptionBreak);
@@ -100,6 +67,9 @@ void cmdline_args(AppState& state, const QString& commandLine, const ExpertCode&
             state.gAutoConnect = true;
         }
     }
+
+    // The parameter file: the whole line, when it ends in the file's extension.
+    if (namesParameterFile(line)) state.gStartFile = line;
 }
 
 } // namespace qoma::gui

@@ -6,13 +6,9 @@
 // option without one); "/AUTO" asks for the automatic connect; anything else
 // is ignored. An option that merely begins with a keyword counts as it
 // (/AUTOSTART is /AUTO). A command line whose last four characters read ".QRX"
-// in any case names the parameter file to open: options come first, the file
-// last, as the usage shows. (Taken whole, options and all, the line named no
-// file that exists, and "/AUTO axis.qrx" connected but never opened the file.) The file is the last option's text after its
-// first blank when that option begins with a keyword ("/EXPERT=318205
-// axis.qrx"), the last option whole when it begins with none (an absolute
-// path, "/AUTO /home/tech/axis.qrx"), and the whole line when it does not
-// begin with a slash.
+// in any case is, whole and without surrounding quotes, the parameter file to
+// open: named alone on the line, the file opens; after options, the line with
+// its options is the name, and no such file opens.
 
 #include <QString>
 #include <QStringList>

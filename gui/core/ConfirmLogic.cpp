@@ -4,7 +4,7 @@ namespace qoma::gui {
 
 void ConfirmLogic::show()
 {
-    state_.bConfirm = false;
+    // bConfirm keeps its value between showings; each answer sets it.
     state_.visible = true;
     if (onChange) onChange();
 }

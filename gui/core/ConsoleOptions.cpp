@@ -16,10 +16,22 @@ ConsoleRequest consoleRequest(const QStringList& arguments)
     return ConsoleRequest::None;
 }
 
-QString usageText()
+namespace {
+
+// The program as the user started it, ready for a shell's command line.
+QString commandOf(const QString& program)
+{
+    if (!program.contains(u' ') && !program.contains(u'\'')) return program;
+    return u'\'' + QString(program).replace(QStringLiteral("'"), QStringLiteral("'\\''")) + u'\'';
+}
+
+} // namespace
+
+QString usageText(const QString& program)
 {
     return QStringLiteral(
-        "usage: qoma [options] [parameter file.qrx]\n"
+        "usage: qoma [options]\n"
+        "       qoma <parameter file>.qrx\n"
         "Commissioning and service tool for servo, stepper and integrated motor drives.\n"
         "\n"
         "  /AUTO              connect at start, without the connection dialog\n"
@@ -29,14 +41,16 @@ QString usageText()
         "  /EXPERT=<code>     expert login with its code; /EXPERT alone asks for it\n"
         "  /OWNLINK=CAN|PBDP  the program's own CANopen or PROFIBUS-DP link instead of the\n"
         "                     component: its connection dialog opens once the main window shows\n"
-        "  <file>.qrx         parameter file to open at start\n"
+        "  <file>.qrx         parameter file to open at start, named alone: after options the\n"
+        "                     whole line is taken as the file's name\n"
         "  --help, -h, /?     this text\n"
         "  --version          the program's and the communication component's version\n"
         "  --set-expert-code  read a new six-digit expert code from standard input and store\n"
         "                     its salted hash in the user's settings\n"
         "\n"
         "Options are written as shown (upper case). Without a display, run it under Xvfb:\n"
-        "  xvfb-run -a qoma ...\n");
+        "  xvfb-run -a %1 ...\n")
+        .arg(commandOf(program));
 }
 
 QString versionText(ProgramVersion version, const QString& componentVersion)
@@ -55,11 +69,11 @@ bool displayReachable(const std::function<QString(const char*)>& getenv)
     return !getenv("DISPLAY").isEmpty() || !getenv("WAYLAND_DISPLAY").isEmpty();
 }
 
-QString noDisplayHint()
+QString noDisplayHint(const QString& program)
 {
-    return QStringLiteral(
-        "qoma: no display to open (DISPLAY is not set); start it under Xvfb: xvfb-run -a qoma "
-        "[options], or see qoma --help\n");
+    return QStringLiteral("qoma: no display to open (DISPLAY is not set); start it under Xvfb: xvfb-run -a %1 "
+                          "[options], or see %1 --help\n")
+        .arg(commandOf(program));
 }
 
 } // namespace qoma::gui

@@ -18,7 +18,9 @@ enum class ConsoleRequest { None, Help, Version, SetExpertCode };
 // The request among the arguments after the program name; None starts the GUI.
 ConsoleRequest consoleRequest(const QStringList& arguments);
 
-QString usageText();
+// program: the program as it was started (its first argument), which the
+// texts name in the commands they suggest.
+QString usageText(const QString& program);
 // "qoma V1.106" (the program's one version text), and the component's
 // version text or why there is none.
 QString versionText(ProgramVersion version, const QString& componentVersion);
@@ -27,6 +29,6 @@ QString versionText(ProgramVersion version, const QString& componentVersion);
 // named, or the platform asked for needs none (offscreen, minimal, ...).
 // getenv: the environment's value of a name, empty when unset.
 bool displayReachable(const std::function<QString(const char*)>& getenv);
-QString noDisplayHint();
+QString noDisplayHint(const QString& program);
 
 } // namespace qoma::gui

@@ -81,7 +81,7 @@ DatabaseDownload downloadDatabaseFile(AppState& state, HttpGet& http, QString& l
                                              : QStringLiteral("Internet download failed:\n") + answer.error;
     // Stored only whole and readable, by a temporary file: a cut or broken
     // file that carried the marker was stored as the drive's description,
-    // and every later connect to that drive loaded it.
+    // and every later connect to that drive loaded it (corrupted data).
     if (ok && answer.body.startsWith(kDatabaseMarker) && valid && valid(answer.body)) {
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly) && file.write(answer.body) == answer.body.size() &&
@@ -93,8 +93,6 @@ DatabaseDownload downloadDatabaseFile(AppState& state, HttpGet& http, QString& l
             addLogLine(log, QStringLiteral("ERROR: ") + result.error);
             message = result.error;
         }
-    } else if (ok) {
-        addLogLine(log, QStringLiteral("ERROR: the answer is no device description file"));
     }
     if (show) tell(state, message);
     return result;

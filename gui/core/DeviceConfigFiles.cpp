@@ -63,6 +63,9 @@ quint32 accessLevelCode(const QSettings& settings)
     return ok ? code : settings::kDefaultAccessLevelCode;
 }
 
+// A backslash is escaped as well: left alone, a comment holding a backslash
+// before an "r" or "n" ("C:\new") would come back with a line break in
+// its place (corrupted data).
 QString escapeCrLf(const QString& text)
 {
     QString out;

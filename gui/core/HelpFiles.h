@@ -1,9 +1,10 @@
 #pragma once
 // Where help files are: the folder "help" of the program folder, never the
-// current folder (resolved there, a program started from another folder
-// found no manual, or another folder's file of that name). Names from INI
-// files and help references are plain file names; a name that would leave
-// the help folder is refused.
+// current folder: resolved there, a program started from another folder
+// opened whatever file of that name that folder held (input handled
+// unsafely: the folder the program happens to be started from chose the
+// file opened). Names from INI files and help references are plain file
+// names; a name that would leave the help folder is refused.
 
 #include <QString>
 

@@ -90,8 +90,9 @@ HttpAnswer HttpGet::get(const QUrl& url)
     QElapsedTimer clock;
     clock.start();
     // The transfer time-out ends a silent server; this bound is its backstop.
+    // The reply comes only through the event loop, so this wait lets events run.
     while (reply && !reply->isFinished() && !cancelRequested_ && clock.elapsed() < qint64(timeout_) * 2)
-        Util::waitMilliseconds(kPumpMilliseconds);
+        Util::waitLettingEventsRun(kPumpMilliseconds);
 
     if (!reply) {
         answer.error = QStringLiteral("the transfer was lost");

@@ -1,8 +1,12 @@
 #pragma once
-// One HTTP GET for the description-file downloads, on Qt Network: bounded in
-// time and in size, cancellable, and waiting through the program's one event
-// pump. A good answer whose end cannot be confirmed (no length given, not
-// chunked) fails: a connection cut at the wrong moment would look whole. Its steps are reported as the transfer states whose texts
+// One HTTP GET for the description-file downloads, on Qt Network, standing in
+// for the transfer control: bounded in time (the control's time-out) and in
+// size (a server's endless body would take the program's memory: input
+// handled unsafely), cancellable, and waiting through the program's one
+// event pump, since the reply comes only through the event loop. A good
+// answer whose end cannot be confirmed (no length given, not chunked) fails:
+// a connection cut at the wrong moment would look whole (corrupted data).
+// Its steps are reported as the transfer states whose texts
 // Util::inetStateText gives.
 
 #include <QByteArray>

@@ -32,9 +32,12 @@ int showMessage(AppState& state, const QString& prompt, const QString& title, qi
         return plainBox(state, prompt, question);
 
     if (state.gMsgRelayOpen) {
+        // A second message while one is open is added to the open window
+        // rather than dropped (lost data: it would never be seen); the call
+        // still answers 0, as one that showed nothing.
         if (!state.msgRelayWindow) return plainBox(state, prompt, question);
         state.msgRelayWindow->appendMessage(prompt);
-        return question ? answer::kCancel : answer::kOk;
+        return 0;
     }
 
     PollTimer& connectionTest = state.gMainForm->TestConectTimer();

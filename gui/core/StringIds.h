@@ -9,7 +9,6 @@ inline constexpr int kParameterError = 2128;          // "Parameter error"
 inline constexpr int kErrorReadingFile = 3008;        // "Error when reading file"
 inline constexpr int kError = 3009;                   // "ERROR"
 inline constexpr int kProgramNumberUnreadable = 3016; // "Program number cannot be read"
-inline constexpr int kNoStartupMessageObject = 6000;  // the description file lacks MAND_STARTUPMSG
 inline constexpr int kLoadConfigurationWarning = 3003; // "Configuration data can be loaded to the drive with this function."
 inline constexpr int kWarning = 3004;                  // "WARNING"
 inline constexpr int kDriveMayBeDamaged = 3005;        // "The drive may be damaged if incorrect files are loaded!"

@@ -36,7 +36,7 @@ QString versionText(const StringTable& strings, ProgramVersion version, const QD
         return QString::fromLatin1(kNoVersion);
     // The date part alone in the user's short date format; cutting a date and
     // time text at its first blank would keep only the day where a locale
-    // writes dates with blanks ("14 Jan 2025").
+    // writes dates with blanks ("14 Jan 2025": a plainly wrong result).
     const QString date = locale.toString(changed.date(), QLocale::ShortFormat);
     return *prefix + majorDotMinorAndRevision(version) + *release + date;
 }

@@ -76,6 +76,13 @@ bool PacedEvents::operator()()
 
 void waitMilliseconds(qint32 milliseconds, const MillisecondClock& clock)
 {
+    const qint64 end = clock() + milliseconds;
+    while (clock() <= end) {
+    }
+}
+
+void waitLettingEventsRun(qint32 milliseconds, const MillisecondClock& clock)
+{
     if (milliseconds <= 0) {
         letEventsRun();
         return;

@@ -1,11 +1,10 @@
 #pragma once
-// The program's one event pump. Code that must let the event loop run while
-// it works or waits (a long receive, a connect, a pause) calls these and
-// nothing else, so every nested wait is bounded and found in one place. A loop
-// that pumps walks a copy of its list: a timer or an event inside the pump may
-// change the list. The end is computed in 64 bits, so no uptime overflows it
-// (a 32-bit end failed after 24.8 days); a wait never spins without handling
-// events, which froze the window for the length of every pause.
+// The program's one event pump, and its pause. Code that must let the event
+// loop run while it works or waits (a long receive, a connect) calls these
+// and nothing else, so every nested wait is found in one place. A loop that
+// pumps walks a copy of its list: a timer or an event inside the pump may
+// change the list. The clock is the system's millisecond tick count, 64 bits
+// wide here, so no uptime overflows an end computed from it.
 
 #include <QtGlobal>
 
@@ -18,10 +17,17 @@ namespace qoma::gui::Util {
 using MillisecondClock = std::function<qint64()>;
 MillisecondClock steadyClock();
 
-// Waits until the clock has passed its start plus milliseconds (a value of 0
-// or less handles the events already waiting and returns), handling events
-// meanwhile without spinning.
+// Util.waitMilliseconds: reads the clock once as its start and spins reading
+// it until it exceeds start plus milliseconds. It neither sleeps nor lets
+// events run, so the windows do not respond meanwhile: the short pauses
+// between drive requests.
 void waitMilliseconds(qint32 milliseconds, const MillisecondClock& clock = steadyClock());
+
+// Waits until the clock has passed its start plus milliseconds, letting
+// events run meanwhile without spinning (a value of 0 or less handles the
+// events already waiting and returns): for a wait whose end can only come
+// through the event loop, such as an HTTP reply.
+void waitLettingEventsRun(qint32 milliseconds, const MillisecondClock& clock = steadyClock());
 
 // Handles the events already waiting and returns: the pump of a long loop.
 void letEventsRun();

@@ -90,11 +90,6 @@ bool ConnectSteps::readDeviceParameters()
     if (state_.gCommError) return false;
     state_.gDeviceProgVersion = link_.readObject(connectobj::kIdentityIndex, connectobj::kProgramVersion, QString());
     if (state_.gCommError || !loadDeviceDatabase(state_.gDeviceProgNumber, state_.gDeviceProgVersion)) return false;
-    {
-        qint16 index = 0, subindex = 0;
-        startupMessagesDescribed_ =
-            list_.getIndexSubindex(QStringView(connectobj::kStartupMessageName).toString(), index, subindex);
-    }
 
     const auto count = static_cast<qint32>(list_.countAll());
     if (state_.gMainForm) {
@@ -148,7 +143,8 @@ bool ConnectSteps::loadDeviceDatabase(const QString& programText, const QString&
     }
     if (!Util::fileExists(path)) return false;
     // A file that does not load leaves the list of before: a connect that
-    // went on would show another drive's parameters as this one's.
+    // went on would show another drive's parameters as this one's (a plainly
+    // wrong result).
     if (!list_.ladeGdbDatei(path)) return false;
     if (initDeviceHelp) initDeviceHelp(program);
     // The version digits of the file name: "...00102.gdb" gives "0102".
@@ -163,16 +159,8 @@ bool ConnectSteps::acknowledgeStartupMessages()
     const bool known =
         list_.getIndexSubindex(QStringView(connectobj::kStartupMessageName).toString(), index, subindex);
     parameter* p = known ? list_.getParameter(index, subindex) : nullptr;
-    if (!p) {
-        // Described but dropped by the receive: the drive does not serve it,
-        // so it has no start-up messages to acknowledge.
-        if (startupMessagesDescribed_) return true;
-        // The connect ends here: said, rather than a connect that stops without a word.
-        if (state_.messages)
-            state_.messages->show(MessageIcon::Critical, state_.gAppName, state_.str(str::kNoStartupMessageObject),
-                                  MessageButtons::Ok);
-        return false;
-    }
+    // Not described, or dropped by the receive: the connect ends.
+    if (!p) return false;
     p->receiveFromDevice();
     const auto word = static_cast<qint32>(static_cast<std::uint32_t>(static_cast<std::int64_t>(p->wertGeraet)));
     for (int bit = 0; bit < 32; ++bit) {

@@ -81,8 +81,6 @@ private:
     AppState& state_;
     Schicht4& link_;
     ParaListe& list_;
-    // The loaded description file names the start-up messages object.
-    bool startupMessagesDescribed_ = false;
 };
 
 } // namespace qoma::gui

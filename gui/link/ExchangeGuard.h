@@ -1,10 +1,10 @@
 #pragma once
 // One exchange at a time on one of the program's own links. Every access of
 // the link (object reads and writes, the node-guard read, the connection
-// test's read) holds the link's guard for the length of its exchange. An
-// exchange's waits let events run, so a timer or a click may try another
-// access meanwhile: the guard turns it away rather than mixing it into the
-// running one. While an exchange runs gCommBusy is set, so the polls and the
+// test's read) holds the link's guard for the length of its exchange. The
+// own ASCII link's wait lets events run, and any exchange may show a box, so
+// a timer or a click may try another access meanwhile: the guard turns it
+// away rather than mixing it into the running one (corrupted data). While an exchange runs gCommBusy is set, so the polls and the
 // connection test skip their tick rather than being turned away; and the
 // user's input waits (see core/UserInputWaits.h), so a command the user gives
 // meanwhile (a window's load, a menu entry) runs after the exchange with the

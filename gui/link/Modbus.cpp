@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/ErrorTexts.h"
+#include "core/GuiError.h"
 #include "core/NumberReading.h"
 #include "core/TextHelpers.h"
 #include "core/ValueConversions.h"
@@ -30,7 +31,10 @@ const QString kNoResponse = QStringLiteral("0x0000 ERRDLL:got no response   6553
 const QString kLineGoneSending = QStringLiteral("0x0000 ERRDLL:Error while sending data.  ") + QString::number(EIO);
 const QString kLineGoneReceiving = QStringLiteral("0x0000 ERRDLL:Error while receiving data.  ") + QString::number(EIO);
 
-// Whether an access failed because nothing can reach the drive any more.
+// Whether an access failed because nothing can reach the drive any more. A
+// line that is gone counts as a drive that does not answer: else a connect's
+// receive would go on through every parameter and report the connect done
+// (a failure reported as success).
 bool driveUnreachable(const QString& error)
 {
     return error == kNoResponse || error == kLineGoneSending || error == kLineGoneReceiving;
@@ -107,13 +111,12 @@ bool Modbus::openModbusPort(qint16 port, const QString& settings)
                                   MessageButtons::Ok);
         return false;
     }
+    // The baud rate as a 32-bit integer: a number beyond is an overflow,
+    // which the serial dialog's error box reports.
     const double baud = Util::roundHalfEven(Util::readNumber(baudText));
-    if (!(baud > 0 && baud <= 4294967295.0)) {
-        Util::reportParameterError(state_, 0, 0, QStringLiteral("No baud rate: ") + baudText);
-        return false;
-    }
-    const QString error =
-        getErrorString(library_.mbOpen(static_cast<quint16>(port), static_cast<quint32>(baud), *mode), 0);
+    if (!(baud >= -2147483648.0 && baud <= 4294967295.0)) throw GuiError::overflow();
+    const auto baudBits = static_cast<quint32>(static_cast<qint64>(baud));
+    const QString error = getErrorString(library_.mbOpen(static_cast<quint16>(port), baudBits, *mode), 0);
     if (!error.isEmpty()) {
         Util::reportParameterError(state_, 0, 0, shortened(error));
         return false;
@@ -137,10 +140,10 @@ std::optional<quint16> Modbus::registerOf(qint16 index, qint16 subindex)
 std::optional<quint16> Modbus::reachRegister(qint16 index, qint16 subindex, bool forWrite)
 {
     if (index < modbusobj::kFirstIndirectIndex) {
+        // Beyond the 16-bit register numbers the computation overflows: the
+        // access ends through the object access's raised-error exit.
         const auto number = registerOf(index, subindex);
-        if (!number)
-            Util::reportParameterError(state_, index, subindex,
-                                       QStringLiteral("The object %1.%2 has no Modbus register").arg(index).arg(subindex));
+        if (!number) throw GuiError::overflow();
         return number;
     }
     const qint64 address = subindex * kSubindexWeight + index;

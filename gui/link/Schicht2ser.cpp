@@ -27,6 +27,34 @@ constexpr qsizetype kLongestAnswer = 16;
 constexpr char kCarriageReturn = '\r';
 constexpr int kErrorDuringAddressing = 3052;
 
+// The hourglass while an exchange waits for its answer, when the main window
+// asked for it (gWaitCursorEnabled); the default pointer again whichever way
+// the wait ends.
+class WaitCursor {
+public:
+    WaitCursor(const AppState& state, const std::function<void(bool)>& set) : state_(state), set_(set) { show(); }
+    ~WaitCursor() { hide(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+    void show()
+    {
+        if (shown_ || !state_.gWaitCursorEnabled || !set_) return;
+        set_(true);
+        shown_ = true;
+    }
+    void hide()
+    {
+        if (!shown_) return;
+        set_(false);
+        shown_ = false;
+    }
+
+private:
+    const AppState& state_;
+    const std::function<void(bool)>& set_;
+    bool shown_ = false;
+};
+
 } // namespace
 
 Schicht2ser::Schicht2ser(AppState& state, SerialLine& line) : state_(state), line_(line), guard_(state) {}
@@ -80,7 +108,7 @@ QString Schicht2ser::serialTransfer(const QString& request, QString& answer)
     const ExchangeGuard::Hold exchange(guard_);
     if (!exchange.granted()) {
         // Called from an event handled while an exchange waits: its frames
-        // would mix with the running exchange's answer.
+        // would mix with the running exchange's answer (corrupted data).
         Util::traceText(QString::fromLatin1(asciitext::kBusy));
         return QString::fromLatin1(asciitext::kBusy);
     }
@@ -89,8 +117,9 @@ QString Schicht2ser::serialTransfer(const QString& request, QString& answer)
     dropStaleInput();
     Util::traceText(QStringLiteral("G<") + request);
     if (!line_.send(request.toLatin1() + '\r')) {
-        // No box here: it would hold this exchange open, and every poll
-        // behind it would be turned away as busy.
+        // No box here: the layer above ends the link as lost before it says
+        // anything. A box on every failed send, with the link left up, would
+        // come back at every poll tick for good (a hang only a kill ends).
         Util::traceText(QString::fromLatin1(asciitext::kSendFailed));
         return QString::fromLatin1(asciitext::kSendFailed);
     }
@@ -101,6 +130,7 @@ QString Schicht2ser::awaitAnswer(const QString& request, QString& answer)
 {
     using Clock = SerialLine::Clock;
     auto deadline = Clock::now() + answerTimeout;
+    WaitCursor cursor(state_, setWaitCursor);
     QByteArray line;
     for (;;) {
         const QByteArray input = line_.receive(std::min(deadline, Clock::now() + kWaitSlice));
@@ -129,6 +159,7 @@ QString Schicht2ser::awaitAnswer(const QString& request, QString& answer)
         // events run: a line that keeps sending must not hold the wait for ever.
         if (Clock::now() >= deadline) {
             const QString seconds = QString::number(static_cast<double>(answerTimeout.count()) / 1000.0);
+            cursor.hide();
             const int choice =
                 state_.messages
                     ? state_.messages->show(MessageIcon::None, QStringLiteral("Timeout"),
@@ -137,6 +168,7 @@ QString Schicht2ser::awaitAnswer(const QString& request, QString& answer)
                     : answer::kYes;
             if (choice == answer::kNo) {
                 deadline = Clock::now() + answerTimeout;
+                cursor.show();
                 continue;
             }
             Util::traceText(QString::fromLatin1(asciitext::kTimeout));

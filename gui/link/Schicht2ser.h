@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 
 namespace qoma::gui {
 
@@ -54,6 +55,9 @@ public:
 
     // How long an answer may take before the user is asked.
     std::chrono::milliseconds answerTimeout{2000};
+    // Shows the hourglass mouse pointer (true) or the default one again
+    // (false): while an answer is awaited, when gWaitCursorEnabled is set.
+    std::function<void(bool busy)> setWaitCursor;
 
 private:
     // Waits for the line that answers request; empty on success.

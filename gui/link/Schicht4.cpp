@@ -32,6 +32,9 @@ constexpr double kHighestUnsigned32 = 4294967295.0;
 
 // Sets gCommBusy for the length of one access, whatever way it ends; an
 // access made by an event during another's wait leaves it as it found it.
+// Cleared by the nested access, the flag would let the connection test read
+// inside the outer access, where the link turns it away, and that empty
+// answer would close a live link as lost (a plainly wrong result).
 class BusyScope {
 public:
     explicit BusyScope(AppState& state) : state_(state), before_(state.gCommBusy) { state_.gCommBusy = true; }
@@ -82,7 +85,7 @@ struct PreparedValue {
 
 // The value text of a write, or nothing when the text names no value of 32
 // bits: more than 8 significant digits after "0x" would reach the link as a
-// value it cuts to some 32 bits of them.
+// value it cuts to some 32 bits of them (corrupted data).
 std::optional<PreparedValue> prepareValue(const QString& valueText)
 {
     if (valueText.startsWith(QStringLiteral("0x"))) {
@@ -172,7 +175,9 @@ bool Schicht4::componentAnswered(HRESULT hr, qint16 index, qint16 subindex)
     if (gFieldbusDevice) gFieldbusDevice->get_lastErrorCode(&code);
     if (SUCCEEDED(hr) && code == 0) return true;
     // The drive refused the object or value: the access fails, the link
-    // itself is still up.
+    // itself is still up. Counted as a communication error, one object the
+    // drive does not have would end a connect's receive as a lost link (a
+    // plainly wrong result).
     if (isDriveRefusal(connectedProtocol_, hr, code)) {
         Util::reportParameterError(state_, index, subindex, deviceErrorText());
         return false;
@@ -245,7 +250,9 @@ QString Schicht4::readObject(qint16 index, qint16 subindex, const QString& reque
     const qint16 kind = state_.gConnectionKind;
     if (!state_.gUseComponent && kind >= connectionkind::kOwnRs485 && kind <= connectionkind::kModbus) {
         // The own links answer in their own texts, passed on as they are;
-        // one without a port (the serial dialog's simulation) answers offline.
+        // one without a port (the serial dialog's simulation) answers from
+        // the list: its every read would fail its send and show its boxes,
+        // at every poll tick, for good (a hang only a kill ends).
         BusyScope busy(state_);
         RefusalNote note(lastRefused_);
         return guarded<QString>(index, subindex, [&] {
@@ -301,7 +308,8 @@ QString Schicht4::writeObject(qint16 index, qint16 subindex, const QString& valu
         return {};
     }
     // Every road takes only what the object's type holds: a negative number
-    // for an unsigned object, or 0x0000FFFF for a signed 16-bit one, is not sent.
+    // for an unsigned object, or 0x0000FFFF for a signed 16-bit one, is not
+    // sent (corrupted data: the drive would keep another value).
     if (!takeForType(state_, index, subindex, prepared->bits, prepared->number, listedObjectType(index, subindex)))
         return {};
     const qint16 kind = state_.gConnectionKind;

@@ -11,7 +11,6 @@
 #include "link/ValueSize.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace qoma::gui {
 
@@ -29,14 +28,10 @@ constexpr quint8 kRead4 = 0x43;
 // Command, index and subindex: what every SDO answer carries.
 constexpr quint8 kAddressedLength = 4;
 constexpr quint8 kFullLength = 8;
-// CAN_Read reads again at most this often in one round while the bus-light
-// warning stands.
-constexpr int kWarningReads = 3;
-// How long a round pauses after an empty read, letting events run: an answer
-// comes within a fraction of a millisecond, so the first pauses are short;
-// each doubles the last, up to the longest.
-constexpr std::chrono::microseconds kFirstPause{10};
-constexpr std::chrono::microseconds kLongestPause{1000};
+// An SDO transfer's round reads again while the bus-light warning stands,
+// three reads at most; the node-guard poll reads once a round.
+constexpr int kTransferReads = 3;
+constexpr int kGuardReads = 1;
 constexpr qint16 kLowestOwnIndex = 0x1000;
 constexpr qint16 kFirstShiftedHigh = 8000;
 constexpr qint16 kLastShiftedHigh = 8099;
@@ -111,39 +106,27 @@ bool Schicht4can::send(PcanLightMsg& message)
     return false;
 }
 
-Schicht4can::Wait Schicht4can::awaitFrame(quint32 id, PcanLightMsg& answer, qint64 start)
+Schicht4can::Wait Schicht4can::awaitFrame(quint32 id, PcanLightMsg& answer, qint64 start, int readsPerRound)
 {
-    std::chrono::microseconds pause = kFirstPause;
     for (;;) {
         quint32 status = PCANLIGHT_QRCVEMPTY;
-        for (int read = 0; read < kWarningReads; ++read) {
+        for (int read = 0; read < readsPerRound; ++read) {
             status = library_.CAN_Read(gCanHardware, answer);
             if (status != PCANLIGHT_BUSLIGHT) break;
         }
-        if (status != PCANLIGHT_OK && status != PCANLIGHT_QRCVEMPTY && status != PCANLIGHT_BUSLIGHT) {
+        if (status != PCANLIGHT_OK && status != PCANLIGHT_QRCVEMPTY) {
             if (showCanError) showCanError(status, state_.str(str::kCanReadError));
             return Wait::Failed;
         }
-        if (status == PCANLIGHT_OK && answer.id == id) return Wait::Frame;
         if (clock_() - start > timeoutMilliseconds) return Wait::TimedOut;
-        if (status != PCANLIGHT_OK) {
-            Util::letEventsRunThenPause(pause);
-            pause = std::min(pause * 2, kLongestPause);
-        }
-        // An event during the wait may have closed the link: its adapter is not read again.
-        if (closedMeanwhile()) return Wait::Closed;
+        if (status == PCANLIGHT_OK && answer.id == id) return Wait::Frame;
     }
-}
-
-bool Schicht4can::closedMeanwhile() const
-{
-    return guard_.busy() && startedOpen_ && state_.gConnectionKind != connectionkind::kCan;
 }
 
 void Schicht4can::reportRefused(qint16 index, qint16 subindex)
 {
-    // Called from an event handled while an exchange waits: its request
-    // would take the running exchange's answer.
+    // Called from an event handled while an exchange shows a box: its
+    // request would take the running exchange's answer (corrupted data).
     Util::reportParameterError(state_, index, subindex, state_.str(str::kCanLinkBusy));
 }
 
@@ -163,7 +146,6 @@ QString Schicht4can::canTransferObj(bool write, qint16 index, qint16 subindex, c
         reportRefused(index, subindex);
         return {};
     }
-    startedOpen_ = state_.gConnectionKind == connectionkind::kCan;
     const quint16 onBus = busIndex(index);
     quint8 command = kReadCommand;
     if (write) command = size == 1 ? kWrite1 : size == 2 ? kWrite2 : kWrite4;
@@ -183,8 +165,7 @@ QString Schicht4can::canTransferObj(bool write, qint16 index, qint16 subindex, c
     }
     const qint64 start = clock_();
     PcanLightMsg answer{};
-    const Wait outcome = awaitFrame(kSdoAnswer + static_cast<quint32>(gCanNodeId), answer, start);
-    if (outcome == Wait::Closed) return {};
+    const Wait outcome = awaitFrame(kSdoAnswer + static_cast<quint32>(gCanNodeId), answer, start, kTransferReads);
     if (outcome != Wait::Frame) {
         if (outcome == Wait::TimedOut) reportTimeout();
         lose();
@@ -232,7 +213,6 @@ QString Schicht4can::readNodeGuardState()
         Util::traceText(state_.str(str::kCanLinkBusy));
         return {};
     }
-    startedOpen_ = state_.gConnectionKind == connectionkind::kCan;
     emptyQueue();
     PcanLightMsg request{};
     request.id = kNodeGuard + static_cast<quint32>(gCanNodeId);
@@ -241,7 +221,7 @@ QString Schicht4can::readNodeGuardState()
     if (!send(request)) return {};
     const qint64 start = clock_();
     PcanLightMsg answer{};
-    const Wait outcome = awaitFrame(request.id, answer, start);
+    const Wait outcome = awaitFrame(request.id, answer, start, kGuardReads);
     if (outcome == Wait::TimedOut) reportTimeout();
     if (outcome != Wait::Frame) return {};
     // A guarding answer without its state byte says nothing.

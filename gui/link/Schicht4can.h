@@ -2,13 +2,14 @@
 // The program's own CANopen link (connection kind 2): one drive object read
 // or written by expedited SDO transfer, and the node-guarding poll, over a
 // PEAK adapter through its CAN light library. Drive objects below index
-// 0x1000 and from 8000 to 8099 travel at index + 0x3000. Each wait is
-// bounded and lets the event loop run; only one exchange runs at a time (the
-// link's exchange guard), so an access started by an event during the wait
-// is refused (reported) rather than mixed into the running one, and a wait whose link was closed
-// meanwhile ends without touching the adapter. A failed write or read of the adapter
-// or a time-out ends the link (through verbindungTrennenCAN, as lost); an
-// abort, a foreign answer or an unknown command byte fails only the access.
+// 0x1000 and from 8000 to 8099 travel at index + 0x3000. Each wait polls the
+// adapter in a tight loop that lets no window event run, until the answer,
+// an adapter error or the time-out. Only one exchange runs at a time (the
+// link's exchange guard): an access started by an event while an exchange
+// shows a box is refused (reported) rather than mixed into the running one.
+// A failed write or read of the adapter or a time-out ends the link (through
+// verbindungTrennenCAN, as lost); an abort, a foreign answer or an unknown
+// command byte fails only the access.
 
 #include "core/Wait.h"
 #include "link/CanLightLibrary.h"
@@ -60,17 +61,17 @@ public:
     static constexpr quint32 kNodeGuard = 0x700;
 
 private:
-    enum class Wait { Frame, Failed, TimedOut, Closed };
+    enum class Wait { Frame, Failed, TimedOut };
     // An access turned away because another exchange is running.
     void reportRefused(qint16 index, qint16 subindex);
     void emptyQueue();
     // Sends the record; false (reported) when the adapter refused it.
     bool send(PcanLightMsg& message);
     // Reads until a frame with the identifier arrives, the adapter fails
-    // (reported) or the time is up.
-    Wait awaitFrame(quint32 id, PcanLightMsg& answer, qint64 start);
-    // An exchange begun on the open link whose link was closed meanwhile.
-    bool closedMeanwhile() const;
+    // (reported) or the time is up. Each round reads the adapter again while
+    // it gives the bus-light warning, readsPerRound times at most; a warning
+    // left after them is an adapter error.
+    Wait awaitFrame(quint32 id, PcanLightMsg& answer, qint64 start, int readsPerRound);
     void reportTimeout();
     void lose();
 
@@ -79,8 +80,6 @@ private:
     Util::MillisecondClock clock_;
     // Every exchange of this link, the node-guard read's included.
     ExchangeGuard guard_;
-    // The running exchange began with the connection up (not the connect's link test).
-    bool startedOpen_ = false;
 };
 
 } // namespace qoma::gui

@@ -32,6 +32,9 @@ constexpr quint8 kSoftwareMismatchBit = 0x10;
 constexpr qint16 kCallsPerDot = 5;
 constexpr qint16 kMostDots = 19;
 const QString kLineBreak = QStringLiteral("\r\n");
+// One pass of the delay loop: this decimal text into 20 hexadecimal digits.
+const QString kDelayNumber = QStringLiteral("10000000000000000000");
+constexpr int kDelayDigits = 20;
 
 quint32 bigEndian(const quint8* bytes)
 {
@@ -78,14 +81,11 @@ void Schicht4pbdp::disconnect(bool linkLost)
     if (verbindungTrennenPBDP) verbindungTrennenPBDP(linkLost);
 }
 
-// A wait of n milliseconds that lets window events run, where the given
-// delay is n passes of busy conversion work with no window message handled:
-// the connect sequence waits so between its polls, for seconds while the
-// slave comes up, and a busy loop would spin a core and freeze every window
-// for that time. The factory reset's five passes are 5 ms.
 void Schicht4pbdp::delayLoop(qint32 n)
 {
-    Util::waitMilliseconds(std::max(1, n), clock_);
+    // Each pass converts a number too large for the conversion, which then
+    // takes its fallback; the result is thrown away.
+    for (qint32 pass = 0; pass < n; ++pass) (void)Util::textToHex(kDelayNumber, kDelayDigits);
 }
 
 bool Schicht4pbdp::checkCall(int firstLineId)
@@ -130,18 +130,13 @@ QString Schicht4pbdp::pbdpReadWriteObj(bool isWrite, qint16 index, qint16 subind
 {
     const ExchangeGuard::Hold exchange(guard_);
     if (!exchange.granted()) {
-        // Called from an event handled while a transaction waits: its request
-        // would overwrite the running one's in the output telegram.
+        // Called from an event handled while a transaction shows a box: its
+        // request would overwrite the running one's in the output telegram
+        // and take its answer (corrupted data).
         Util::reportParameterError(state_, index, subindex, state_.str(str::kDpLinkBusy));
         return {};
     }
-    startedOpen_ = state_.gConnectionKind == connectionkind::kProfibus;
     return transaction(isWrite, index, subindex, value, sizeCode);
-}
-
-bool Schicht4pbdp::closedMeanwhile() const
-{
-    return guard_.busy() && startedOpen_ && state_.gConnectionKind != connectionkind::kProfibus;
 }
 
 QString Schicht4pbdp::transaction(bool isWrite, qint16 index, qint16 subindex, const QString& value, int sizeCode)
@@ -198,9 +193,6 @@ QString Schicht4pbdp::transaction(bool isWrite, qint16 index, qint16 subindex, c
                      QStringLiteral("Timeout"));
             return {};
         }
-        Util::letEventsRun();
-        // An event during the wait may have closed the link: no further library call.
-        if (closedMeanwhile()) return {};
     }
     gPbdpLastKey = objectKey(index, subindex);
     if (gPbdpInterface.slv_state == DPN_SLV_DATA_EXCHANGE_DIAG) pbdpCheckDiagnosis();
@@ -252,8 +244,6 @@ bool Schicht4pbdp::pbdpClearChannel()
                      QStringLiteral("Timeout"));
             return true;
         }
-        Util::letEventsRun();
-        if (closedMeanwhile()) return false;
     }
 }
 
@@ -309,10 +299,8 @@ bool Schicht4pbdp::separateFromLastRequest(qint16 index, qint16 subindex)
     // Inside a running exchange the access itself is refused and says so.
     if (guard_.busy() || objectKey(index, subindex) != gPbdpLastKey) return true;
     // The same request again would look to the slave like the one it has
-    // answered: another object's read in between makes it a new request.
-    const bool separatorAsked = index == kSeparatorIndex && subindex == kSeparatorSubindex;
-    pbdpReadWriteObj(false, kSeparatorIndex, separatorAsked ? kOtherSeparatorSubindex : kSeparatorSubindex,
-                     QStringLiteral("00000000"), gPbdpLastSize);
+    // answered: the program number's read in between (its answer unused).
+    pbdpReadWriteObj(false, kSeparatorIndex, kSeparatorSubindex, QStringLiteral("00000000"), gPbdpLastSize);
     return state_.gConnectionKind == connectionkind::kProfibus;
 }
 
@@ -325,14 +313,16 @@ QString Schicht4pbdp::readObject(qint16 index, qint16 subindex, const QString&)
 QString Schicht4pbdp::writeObject(qint16 index, qint16 subindex, const QString& hex8)
 {
     // Before the master's start-up has ended the channel is cleared first;
-    // never inside a running transaction, whose request stands in it.
-    if (!(initEnd && initEnd()) && !busy() && !pbdpClearChannel()) return {};
+    // never inside a running transaction, whose request stands in it
+    // (corrupted data: the clear would overwrite that request).
+    if (!(initEnd && initEnd()) && !busy()) pbdpClearChannel();
     // The object is read first: its answer code tells whether the drive keeps
     // it as a word or a double word, and the write carries that size. An
     // object whose read is not answered is not written at all.
     if (pbdpReadWriteObj(false, index, subindex, QStringLiteral("00000000"), gPbdpLastSize).isEmpty()) return {};
     const quint8 sizeCode = gPbdpLastSize;
-    // A value wider than a word object is refused, not cut to its low word.
+    // A value wider than a word object is refused, not cut to its low word
+    // (corrupted data: the drive would keep another value than the one written).
     if (!takeForSize(state_, index, subindex, hex8, sizeCode == 1 ? 2 : 4, listedType(index, subindex).sign)) return {};
     if (!separateFromLastRequest(index, subindex)) return {};
     return pbdpReadWriteObj(true, index, subindex, hex8, sizeCode);

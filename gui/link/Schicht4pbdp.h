@@ -5,13 +5,13 @@
 // low byte, 4 data bytes most significant first), through the DP master
 // library. A request is preceded by an all-zero request the drive must
 // answer with code 0; the answer is awaited until it echoes the object's
-// address. Every wait is bounded (5 s) and lets the event loop run; only one
-// transaction runs at a time (the link's exchange guard), so an access started by an event during a wait
-// is refused (reported) rather than mixed into the running one, and a wait
-// whose link was closed meanwhile ends without another library call. A failed
-// library call or a slave out of data exchange ends the link as lost, a
-// master out of OPERATE ends it in order; a time-out, an error answer (0x70)
-// or a wrong answer code fails only the access.
+// address. Both waits poll the library without a pause and let no window
+// event run, for 5 s at most. Only one transaction runs at a time (the
+// link's exchange guard): an access started by an event while a
+// transaction shows a box is refused (reported) rather than mixed into the
+// running one. A failed library call or a slave out of data exchange ends
+// the link as lost, a master out of OPERATE ends it in order; a time-out, an
+// error answer (0x70) or a wrong answer code fails only the access.
 
 #include "core/Wait.h"
 #include "link/DpLibrary.h"
@@ -55,7 +55,7 @@ public:
     bool pbdpClearChannel();
     bool pbdpCheckDiagnosis();
     bool pbdpReadBusParameters();
-    // A short pause of n milliseconds (at least 1) that lets the event loop run.
+    // A short pause of n passes of conversion work; no window event runs.
     void delayLoop(qint32 n);
     // One library call: the reference written back first (except for reset
     // and init), the result kept in gPbdpResult. A missing library raises
@@ -79,15 +79,11 @@ private:
     void disconnect(bool linkLost);
     void showActivity();
     QString transaction(bool isWrite, qint16 index, qint16 subindex, const QString& value, int sizeCode);
-    // Before a request for the object last answered: a read of another
-    // object (program number; its version when the program number is asked
-    // again). False when that read ended the connection.
+    // Before a request for the object last answered: a read of the program
+    // number. False when that read ended the connection.
     bool separateFromLastRequest(qint16 index, qint16 subindex);
     static constexpr qint16 kSeparatorIndex = 1;
     static constexpr qint16 kSeparatorSubindex = 1;
-    static constexpr qint16 kOtherSeparatorSubindex = 2;
-    // A transaction begun on the open link whose link was closed meanwhile.
-    bool closedMeanwhile() const;
 
     AppState& state_;
     DpLibrary& library_;
@@ -97,8 +93,6 @@ private:
     qint16 callCounter_ = 0;
     // Every transaction of this channel, the connection test's included.
     ExchangeGuard guard_;
-    // The running transaction began with the connection up (not during the connect).
-    bool startedOpen_ = false;
 };
 
 } // namespace qoma::gui

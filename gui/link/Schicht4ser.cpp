@@ -41,16 +41,18 @@ QString Schicht4ser::exchange(qint16 index, qint16 subindex, const QString& requ
         } else if (result == QLatin1String(asciitext::kSendFailed)) {
             // The line is gone: lost, as a drive that stopped answering. The
             // link is closed before the one message, so that no poll runs
-            // (and is turned away) behind it; the lost link is that message,
-            // and this text only where nobody told it.
+            // behind it; left up, every poll would fail its send and show its
+            // box again, for good (a hang only a kill ends). The lost link is
+            // that message, and this text only where nobody told it.
             const bool told = onLinkLost && onLinkLost();
             if (!told && state_.messages)
                 state_.messages->show(MessageIcon::None, state_.gAppName, result, MessageButtons::Ok);
         } else if (!abortCode.isEmpty()) {
             Util::reportParameterError(state_, index, subindex, abortCode);
         } else if (result == QLatin1String(asciitext::kBusy)) {
-            // An access from an event during another exchange: a parameter
-            // error, not a message box for every refused poll.
+            // An access from an event during another exchange, turned away
+            // so that its frames do not mix with the running one's answer
+            // (corrupted data): a parameter error, not a box for every poll.
             Util::reportParameterError(state_, index, subindex, result);
         } else {
             Util::showMessage(state_, result, QString(), 0);

@@ -186,13 +186,17 @@ void VerbindCanLogic::refuse(const QString& text)
 std::optional<VerbindCanLogic::Input> VerbindCanLogic::inputValid(int hardware)
 {
     Input input;
+    // A node id beyond 127 would put the requests on another node's SDO
+    // channel (0x600 + 200 is node 72's): refused (input handled unsafely).
     const auto node = wholeNumber(s_.address, kLowestNode, kHighestNode);
     if (!node) {
         refuse(state_.str(str::kInvalidNodeId));
         return std::nullopt;
     }
     input.node = *node;
-    // Seconds to the millisecond; half of it is the connection test's interval.
+    // Seconds to the millisecond; half of it is the connection test's
+    // interval. A time the interval cannot hold (a run-time error of the
+    // conversion, whose handling is this program's) is refused.
     TypedValueRule guardRule;
     guardRule.minimum = 0;
     guardRule.maximum = std::numeric_limits<int>::max();
@@ -204,7 +208,9 @@ std::optional<VerbindCanLogic::Input> VerbindCanLogic::inputValid(int hardware)
     }
     input.guardMilliseconds = *guard.value;
     if (hardware != canhardware::kDongle) return input;
-    // The port's hexadecimal digits, typed without "0x".
+    // The port's hexadecimal digits, typed without "0x", and the dongle's
+    // interrupt: any other port or line would be handed to the adapter's
+    // driver (input handled unsafely).
     TypedValueRule portRule;
     portRule.minimum = 1;
     portRule.maximum = kHighestPort;
@@ -235,7 +241,8 @@ void VerbindCanLogic::ConnectCANButton_Click()
     for (const Adapter& candidate : kAdapters)
         if (s_.hardware == QLatin1String(candidate.text)) adapter = &candidate;
     // The attempt stops here: going on with the adapter of the attempt before,
-    // after saying "Invalid hardware", would open hardware the user did not name.
+    // after saying "Invalid hardware", would open hardware the user did not
+    // name (input handled unsafely).
     if (!adapter) {
         refuse(state_.str(str::kInvalidHardware));
         return;
@@ -281,11 +288,7 @@ void VerbindCanLogic::ConnectCANButton_Click()
 bool VerbindCanLogic::connectSteps()
 {
     steps_.canNodeGuardText = s_.nodeGuard;
-    // A step that lost the link has ended the connection already.
-    const auto lost = [this] { return state_.gConnectionKind != connectionkind::kCan; };
-    if (steps_.openDeviceAccess() && !lost() && steps_.readDeviceParameters() && !lost() &&
-        steps_.startNodeGuarding() && !lost())
-        return true;
+    if (steps_.openDeviceAccess() && steps_.readDeviceParameters() && steps_.startNodeGuarding()) return true;
     verbindungTrennenCAN(false);
     return false;
 }
@@ -314,6 +317,9 @@ void VerbindCanLogic::verbindungTrennenCAN(bool linkLost)
         window->TestConectTimer().stop();
     }
     state_.gConnectionKind = connectionkind::kOffline;
+    // Guarding ends with the link: left set, the next link that sets no
+    // guarding of its own (the serial dialog's simulation) would pass for a
+    // guarded one when the operating modes ask (a plainly wrong result).
     state_.gNodeGuarding = false;
     if (state_.messages)
         state_.messages->show(MessageIcon::None, state_.gAppName, state_.str(str::kConnectionBroken),
@@ -327,7 +333,9 @@ void VerbindCanLogic::verbindungTrennenCAN(bool linkLost)
 
 void VerbindCanLogic::DoDummyRead()
 {
-    // A test that lands inside a running exchange is no sign of a lost link.
+    // A test that lands inside a running exchange is no sign of a lost link:
+    // taken for one, a live link would be closed as lost (a plainly wrong
+    // result).
     if (state_.gConnectionKind != connectionkind::kCan || link_.busy()) return;
     QString answer;
     try {

@@ -126,7 +126,7 @@ bool VerbindPbdpLogic::libraryPresent()
 
 void VerbindPbdpLogic::disconnect()
 {
-    if (channel_.gPbdpLoggedOn) verbindungTrennenPBDP(false);
+    verbindungTrennenPBDP(false);
 }
 
 void VerbindPbdpLogic::ConnectPBDPButton_Click()
@@ -154,6 +154,7 @@ void VerbindPbdpLogic::ConnectPBDPButton_Click()
         return;
     }
     try {
+        channel_.call(DpFunction::Reset);
         if (channel_.call(DpFunction::Init) != 0) {
             Util::showMessage(state_,
                               state_.str(str::kDpLogOnError) + kLineBreak + pbdpErrorText(channel_.gPbdpResult),
@@ -175,7 +176,6 @@ void VerbindPbdpLogic::ConnectPBDPButton_Click()
             return;
         }
         const int firmware = checkInterfaceFirmware();
-        if (!channel_.gPbdpLoggedOn) return;
         if (firmware != 1) {
             if (firmware == 0)
                 Util::showMessage(state_, state_.str(str::kDpFlashMode) + u'\n' + state_.str(str::kDpFlashModeHint),
@@ -193,9 +193,7 @@ void VerbindPbdpLogic::ConnectPBDPButton_Click()
         }
         state_.gConnectionKind = connectionkind::kProfibus;
         objects_.readObject(kProfibusVersionIndex, kProfibusVersionSub, QString());
-        const auto lost = [this] { return state_.gConnectionKind != connectionkind::kProfibus; };
-        if (lost() || !steps_.openDeviceAccess() || lost() || !steps_.readDeviceParameters() || lost() ||
-            !steps_.startNodeGuarding()) {
+        if (!steps_.openDeviceAccess() || !steps_.readDeviceParameters() || !steps_.startNodeGuarding()) {
             disconnect();
             return;
         }
@@ -222,12 +220,10 @@ bool VerbindPbdpLogic::SetMasterState(quint8 wanted)
         return false;
     }
     quint8 inForce = channel_.gPbdpInterface.sys_state;
-    const qint64 start = clock();
-    for (bool first = true; inForce != wanted && (first || clock() - start <= masterModeMilliseconds);
-         first = false) {
+    for (int attempt = 0; inForce != wanted && attempt < masterModeAttempts; ++attempt) {
         channel_.gPbdpInterface.sys_state = wanted;
         if (channel_.call(DpFunction::SetMode) == 0) inForce = channel_.gPbdpInterface.sys_state;
-        if (inForce != wanted) channel_.delayLoop(kPollPasses);
+        channel_.delayLoop(kPollPasses);
     }
     if (inForce == wanted) return true;
     Util::showMessage(state_,
@@ -299,7 +295,7 @@ bool VerbindPbdpLogic::WaitSlaveReady()
 
 int VerbindPbdpLogic::checkInterfaceFirmware()
 {
-    for (int attempt = 0; attempt < kFirmwareAttempts && channel_.gPbdpLoggedOn; ++attempt) {
+    for (int attempt = 0; attempt < kFirmwareAttempts; ++attempt) {
         const QString answer =
             channel_.pbdpReadWriteObj(false, kFirmwareIndex, kFirmwareSub, QStringLiteral("00000000"), 0);
         if (answer.startsWith(QStringLiteral("0340"))) return 0;
@@ -337,7 +333,9 @@ void VerbindPbdpLogic::verbindungTrennenPBDP(bool linkLost)
 
 void VerbindPbdpLogic::DoDummyRead()
 {
-    // A test that lands inside a running transaction is no sign of a lost link.
+    // A test that lands inside a running transaction is no sign of a lost
+    // link: taken for one, a live link would be closed as lost (a plainly
+    // wrong result).
     if (state_.gConnectionKind != connectionkind::kProfibus || channel_.busy()) return;
     if (objects_.readObject(1, 10, QString()).isEmpty() && !objects_.lastAccessRefused() &&
         state_.gConnectionKind == connectionkind::kProfibus)

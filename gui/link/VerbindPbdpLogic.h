@@ -52,12 +52,15 @@ public:
 
     bool InitEnd = false;
 
-    // Timing of the start-up waits; tests shorten them. A master that does
-    // not take a mode is asked again, for a few seconds at most.
+    // The start-up's waits, which let no window event run; tests shorten
+    // them. A master that does not take a mode is asked again, 3000 times at
+    // most; the slave is given 5 s to reach data exchange.
     qint32 slaveReadyMilliseconds = 5000;
-    qint32 masterModeMilliseconds = 3000;
-    // The clock of those waits.
+    int masterModeAttempts = kMasterModeAttempts;
+    // The clock of the slave's wait.
     Util::MillisecondClock clock = Util::steadyClock();
+
+    static constexpr int kMasterModeAttempts = 3000;
 
     static constexpr quint8 kMasterStop = DPN_SYS_STOP;
     static constexpr quint8 kMasterClear = DPN_SYS_CLEAR;
@@ -78,7 +81,7 @@ private:
         int station = 0;
     };
     std::optional<Input> inputValid();
-    // The sequence's own disconnect, unless a step has ended the link already.
+    // The sequence's own disconnect (linkLost False).
     void disconnect();
     void plainBox(const QString& text, const QString& title = QString());
     void saveSettings() const;

@@ -135,7 +135,7 @@ bool CommandSwitches::waitForAtRest(const std::pair<qint16, qint16>& object, con
                 reportError(app_.str(str::kNoAcknowledge).arg(handshakeTimeoutMilliseconds).arg(QLatin1String(name)));
             return false;
         }
-        Util::waitMilliseconds(kHandshakePollMilliseconds);
+        Util::waitLettingEventsRun(kHandshakePollMilliseconds);
     }
 }
 

@@ -142,7 +142,9 @@ void ConnectCommand::connectThroughComponent()
 bool ConnectCommand::runSteps()
 {
     // A failed connect closes the link before it says why: nothing polls
-    // the drive behind the box, and the box is the one message.
+    // the drive behind the box, and the box is the one message (left up, the
+    // link's failing reads would bring their boxes back behind it, for good:
+    // a hang only a kill ends).
     if (!steps_.openDeviceAccess()) {
         disconnectLink(false);
         unloadProgress();

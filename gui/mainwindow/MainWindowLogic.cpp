@@ -355,11 +355,6 @@ void MainWindowLogic::mnuConnectProtocol_Click(const QString& protocolName)
     mnuConnect_Click();
 }
 
-void MainWindowLogic::cmdCancel_Click()
-{
-    if (connect_) connect_->cancel();
-}
-
 void MainWindowLogic::menuCommand(const QString& entry)
 {
     if (const auto command = commands_.value(entry)) {

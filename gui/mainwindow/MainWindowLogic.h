@@ -137,8 +137,6 @@ public:
     // "&Exit": the orderly disconnect, then the window's close request,
     // which may still keep the program open.
     void mnuFileExit_Click();
-    // The progress window's Cancel button: ends a running connect.
-    void cmdCancel_Click();
     // Any other entry or toolbar button by its entry name.
     void menuCommand(const QString& entry);
     void mnuViewToolbar_Click();

@@ -87,7 +87,6 @@ frmMain::frmMain(AppState& state, MainWindowLogic& logic, std::function<QString(
     setTabOrder(mdiArea_, errorList_);
 
     progress_ = new frmProgress(logic_.progress(), state_.strings, this);
-    progress_->offerCancel([this] { logic_.cmdCancel_Click(); });
     localizeForm(*this, state_.strings);
     fitStatusBox();
 

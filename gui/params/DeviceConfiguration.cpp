@@ -71,7 +71,9 @@ QString readMotorName(const ParaListe& list, ObjectAccessServices& access, quint
     const auto level = addressOf(list, kAccessLevelName);
     if (digits.isEmpty() && level) {
         const QString kept = access.readObject(level->first, level->second, QString());
-        // A level we could not read is a level we could not put back.
+        // A level we could not read is a level we could not put back: raised
+        // anyway, the drive would be left at another level than it had
+        // (corrupted data).
         if (kept.size() != kObjectTextLength) return kNotReadable;
         const QString raised =
             access.writeObject(level->first, level->second, QStringLiteral("0x") + QString::number(accessLevelCode, 16));

@@ -92,7 +92,7 @@ EepromSave ParameterCommands::pollEepromSave(qint16 index, qint16 subindex, qint
         if (!value) return EepromSave::ReadFailed;
         if (*value == 0) return EepromSave::Saved;
         if (clock() >= end) return EepromSave::TimedOut;
-        Util::waitMilliseconds(kEepromPollMilliseconds, clock);
+        Util::waitLettingEventsRun(kEepromPollMilliseconds, clock);
     }
 }
 

@@ -73,6 +73,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSettings>
@@ -144,6 +145,14 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     modbus_ = std::make_unique<Modbus>(state_, *serialLibrary);
     serialLine_ = std::make_unique<TermiosLine>();
     schicht2ser_ = std::make_unique<Schicht2ser>(state_, *serialLine_);
+    // The hourglass of a wait on the own serial link.
+    schicht2ser_->setWaitCursor = [](bool busy) {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+        if (busy)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    };
     schicht4ser_ = std::make_unique<Schicht4ser>(state_, *schicht2ser_);
     link_->setOwnLink(connectionkind::kModbus, modbus_.get());
     link_->setOwnLink(connectionkind::kOwnRs485, schicht4ser_.get());

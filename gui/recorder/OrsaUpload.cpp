@@ -136,6 +136,7 @@ bool OrsaUpload::RunORSAUpload()
         const double status = recorder_.gFastScope.Status.wert;
         if (status != 1 && status != 2) return false;
         Util::waitMilliseconds(kBlockPauseMs);
+        Util::letEventsRun();
     }
 }
 

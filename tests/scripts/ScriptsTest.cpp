@@ -96,10 +96,12 @@ TEST_F(Scripts, RunBoundsItsBuildAndBothBuildThroughTheCompilerCache)
         << bounded.calls;
     EXPECT_NE(bounded.calls.find("cmake --build " + build.string() + " -j 3\n"), std::string::npos) << bounded.calls;
 
-    for (const char* refused : {"-j", "-j 0", "--jobs x"}) {
+    for (const char* refused : {"-j", "-j 0", "--jobs x", "-j0", "-j3x", "--jobs="}) {
+        fs::remove(log());
         const ScriptRun wrong = run("run", refused);
         EXPECT_EQ(wrong.exitCode, 2) << refused;
         EXPECT_NE(wrong.err.find("needs a number of jobs at once"), std::string::npos) << wrong.err;
+        EXPECT_EQ(wrong.calls, "") << refused << ": nothing is built";
     }
 
     fs::remove(log());
@@ -108,6 +110,35 @@ TEST_F(Scripts, RunBoundsItsBuildAndBothBuildThroughTheCompilerCache)
                                "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache\n"),
               std::string::npos)
         << tests.calls;
+}
+
+// The job count is taken written as one word too, wherever it stands among
+// qoma's arguments, which pass through; an option of neither is refused
+// before anything is configured or built.
+TEST_F(Scripts, RunTakesEveryFormOfTheJobCountAndRefusesAnUnknownOption)
+{
+    const fs::path build = folder.path() / "release";
+    const std::string environment = "QOMA_RUN_BUILD_DIR='" + build.string() + "'";
+    struct Case {
+        const char* arguments;
+        const char* jobs;
+    };
+    for (const Case& c : {Case{"-j3", "3"}, Case{"--jobs=5", "5"}, Case{"/EXPERT=318205 -j2 axis.qrx", "2"},
+                          Case{"--jobs 4 /PROTOCOL=ModbusTCP", "4"}}) {
+        fs::remove(log());
+        const ScriptRun taken = run("run", c.arguments, environment);
+        EXPECT_NE(taken.calls.find("cmake --build " + build.string() + " -j " + c.jobs + "\n"), std::string::npos)
+            << c.arguments << "\n"
+            << taken.calls;
+        EXPECT_EQ(taken.err.find("unknown option"), std::string::npos) << c.arguments << taken.err;
+    }
+    for (const char* refused : {"-x", "--version", "/AUTO -k", "-J3"}) {
+        fs::remove(log());
+        const ScriptRun wrong = run("run", refused, environment);
+        EXPECT_EQ(wrong.exitCode, 2) << refused;
+        EXPECT_NE(wrong.err.find("unknown option"), std::string::npos) << refused << wrong.err;
+        EXPECT_EQ(wrong.calls, "") << refused << ": nothing is built";
+    }
 }
 
 // scripts/tsan hands the tests the Qt suppressions in front of the options:

@@ -28,6 +28,12 @@ enum class KeptIn { Twips, Pixels };
 // A window's place as read from the settings, any number. A window that
 // keeps only its place has no sizes.
 struct KeptPlace {
+    KeptPlace() = default;
+    KeptPlace(double keptLeft, double keptTop) : left(keptLeft), top(keptTop) {}
+    KeptPlace(double keptLeft, double keptTop, double keptWidth, double keptHeight)
+        : left(keptLeft), top(keptTop), width(keptWidth), height(keptHeight)
+    {}
+
     double left = 0;
     double top = 0;
     std::optional<double> width;

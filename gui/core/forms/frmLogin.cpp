@@ -10,9 +10,25 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 
 namespace qoma::gui {
+
+namespace {
+
+// The platform's style with "*" as the mask of a password field.
+class StarMaskStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter) return u'*';
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+} // namespace
 
 frmLogin::frmLogin(AppState& state, LoginLogic& logic, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -41,6 +57,11 @@ frmLogin::frmLogin(AppState& state, LoginLogic& logic, QWidget* owner)
     txtPwd->setObjectName(QStringLiteral("txtPwd"));
     txtPwd->setMaxLength(LoginLogic::kCodeLength);
     txtPwd->setEchoMode(QLineEdit::Password);
+    // Each typed character shows as "*", whatever the style's own mask.
+    auto* mask = new StarMaskStyle;
+    mask->setParent(txtPwd);
+    txtPwd->setStyle(mask);
+    // Each typed character shows as "*", whatever the style's own mask.
     txtPwd->setGeometry(twipsToPixels(2000), twipsToPixels(780), twipsToPixels(2200), twipsToPixels(330));
     txtPwd->installEventFilter(this);
 

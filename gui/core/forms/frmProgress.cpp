@@ -11,7 +11,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -53,14 +52,14 @@ frmProgress::frmProgress(ProgressLogic& logic, const StringTable& strings, QWidg
     palette.setColor(QPalette::Highlight, QColor(0x00, 0x00, 0xFF));
     progressBar->setPalette(palette);
 
-    // The product text takes the whole width under the first row (the
-    // Cancel button shares only that row), on two lines when it is longer.
+    // The product text takes the whole width under the first text, on two
+    // lines when it is longer.
     lblProductCode->setWordWrap(true);
     auto* top = new QGridLayout;
     top->setObjectName(QStringLiteral("topRow"));
     top->addWidget(picture, 0, 0, 2, 1, Qt::AlignTop);
     top->addWidget(lblProgress, 0, 1);
-    top->addWidget(lblProductCode, 1, 1, 1, 2);
+    top->addWidget(lblProductCode, 1, 1);
     top->setColumnStretch(1, 1);
     auto* inner = new QVBoxLayout(frame);
     inner->setContentsMargins(twipsToPixels(240), twipsToPixels(240), twipsToPixels(240), twipsToPixels(240));
@@ -77,22 +76,6 @@ frmProgress::~frmProgress()
 {
     logic_.onLoad = nullptr;
     logic_.onChange = nullptr;
-}
-
-void frmProgress::offerCancel(std::function<void()> cancel)
-{
-    cancel_ = std::move(cancel);
-    if (cmdCancel) return;
-    cmdCancel = new QPushButton(QStringLiteral("%1 Abbrechen").arg(str::kCancel), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setProperty(kTagProperty, QString::number(str::kCancel));
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        if (cancel_) cancel_();
-    });
-    // Right-aligned in the row of the first text, so it never covers the bar
-    // or the product text.
-    if (auto* top = findChild<QGridLayout*>(QStringLiteral("topRow"))) top->addWidget(cmdCancel, 0, 2, Qt::AlignTop);
-    localize();
 }
 
 void frmProgress::localize()

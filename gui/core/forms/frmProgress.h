@@ -1,16 +1,12 @@
 #pragma once
 // The borderless progress window of connects and long loads: the thin form of
 // ProgressLogic. It draws the logic's state (shown or hidden, bar value,
-// product line), puts in its captions at each load and offers a Cancel button
-// to whoever can end the work it shows.
+// product line) and puts in its captions at each load; it has no button.
 
 #include <QWidget>
 
-#include <functional>
-
 class QLabel;
 class QProgressBar;
-class QPushButton;
 
 namespace qoma::gui {
 
@@ -29,15 +25,11 @@ public:
     frmProgress(ProgressLogic& logic, const StringTable& strings, QWidget* owner);
     ~frmProgress() override;
 
-    // Adds the Cancel button, which runs cancel when clicked.
-    void offerCancel(std::function<void()> cancel);
-
     ProgressLogic& logic() { return logic_; }
 
     QLabel* lblProgress = nullptr;
     QLabel* lblProductCode = nullptr;
     QProgressBar* progressBar = nullptr;
-    QPushButton* cmdCancel = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,7 +40,6 @@ private:
 
     ProgressLogic& logic_;
     const StringTable& strings_;
-    std::function<void()> cancel_;
 };
 
 } // namespace qoma::gui

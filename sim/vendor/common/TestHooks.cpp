@@ -37,6 +37,16 @@ void TestHooks::log(const std::string& line)
     std::lock_guard lock(mutex_);
     log_ += line;
     log_ += '\n';
+    lastPoll_.clear();
+}
+
+void TestHooks::logPoll(const std::string& line)
+{
+    std::lock_guard lock(mutex_);
+    if (!lastPoll_.empty() && line == lastPoll_) return;
+    log_ += line;
+    log_ += '\n';
+    lastPoll_ = line;
 }
 
 std::size_t TestHooks::takeLog(char* buffer, std::size_t size)
@@ -50,6 +60,7 @@ std::size_t TestHooks::takeLog(char* buffer, std::size_t size)
         buffer[n] = '\0';
     }
     log_.clear();
+    lastPoll_.clear();
     return length;
 }
 
@@ -58,6 +69,7 @@ void TestHooks::reset()
     std::lock_guard lock(mutex_);
     failures_.clear();
     log_.clear();
+    lastPoll_.clear();
 }
 
 std::string format(const char* pattern, ...)

@@ -24,6 +24,10 @@ public:
     std::optional<std::int64_t> failure(const std::string& function);
 
     void log(const std::string& line);
+    // The same for a call a program polls in a tight loop (a read of the
+    // bus's input): a line that repeats the one logged just before is not
+    // logged again, so a wait of many looks keeps the log short.
+    void logPoll(const std::string& line);
     // Copies the log, zero-ended and cut to the buffer, and clears it;
     // returns the log's full length (without a buffer: only the length, the
     // log is kept).
@@ -39,6 +43,8 @@ private:
     std::mutex mutex_;
     std::map<std::string, Failure> failures_;
     std::string log_;
+    // The log ends with this poll's line (empty: with no poll's line).
+    std::string lastPoll_;
 };
 
 // printf into a std::string.

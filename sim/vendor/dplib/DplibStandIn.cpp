@@ -149,8 +149,13 @@ void logCall(const char* name, const dpn_interface* record)
         state().hooks.log(format("%s(null)", name));
         return;
     }
-    state().hooks.log(format("%s(%u,0x%02X,%u,%u,%u,0x%02X)", name, record->board, record->access, record->station,
-                             record->length, record->slv_state, record->sys_state));
+    const std::string line = format("%s(%u,0x%02X,%u,%u,%u,0x%02X)", name, record->board, record->access,
+                                    record->station, record->length, record->slv_state, record->sys_state);
+    // The input read is what a waiting channel polls without a pause.
+    if (std::string(name) == "dpn_in_slv")
+        state().hooks.logPoll(line);
+    else
+        state().hooks.log(line);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <type_traits>
 
 namespace {
@@ -171,19 +172,27 @@ EXPORT PcanLightStatus CAN_Write(PcanLightMsg* message)
 EXPORT PcanLightStatus CAN_Read(PcanLightMsg* message)
 {
     auto& s = state();
-    s.hooks.log("CAN_Read()");
+    s.hooks.logPoll("CAN_Read()");
     FAIL_IF_ASKED("CAN_Read");
     if (!message) return PCANLIGHT_ILLPARAMVAL;
-    std::lock_guard lock(s.mutex);
-    if (!s.initialised) return PCANLIGHT_ILLHW;
-    if (s.overrun) {
-        s.overrun = false;
-        return PCANLIGHT_QOVERRUN;
+    {
+        std::lock_guard lock(s.mutex);
+        if (!s.initialised) return PCANLIGHT_ILLHW;
+        if (s.overrun) {
+            s.overrun = false;
+            return PCANLIGHT_QOVERRUN;
+        }
+        if (!s.queue.empty()) {
+            *message = s.queue.front();
+            s.queue.pop_front();
+            return PCANLIGHT_OK;
+        }
     }
-    if (s.queue.empty()) return PCANLIGHT_QRCVEMPTY;
-    *message = s.queue.front();
-    s.queue.pop_front();
-    return PCANLIGHT_OK;
+    // A program polls an empty queue in a tight loop: the thread that fills
+    // it from the bus gets its turn at the lock, as an adapter's driver fills
+    // its buffer beside the program.
+    std::this_thread::yield();
+    return PCANLIGHT_QRCVEMPTY;
 }
 
 // Test hooks (see StandInHooks.h).

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <vector>
 #include <functional>
 #include <thread>
 
@@ -104,6 +105,17 @@ protected:
 
 TEST_F(AsciiLinkTest, AReadSendsItsFrameAndTakesTheValueFromTheAnswer)
 {
+    std::vector<bool> pointer; // true: the hourglass, false: the default pointer
+    layer2.setWaitCursor = [&pointer](bool busy) { pointer.push_back(busy); };
+    line.answers = {"0A02001C", "0000002A\r"};
+    EXPECT_EQ(layer4.serReadObj(28, 2, QString()), QStringLiteral("0000002A"));
+    // Until the main window asks for it, the pointer stays as it is.
+    EXPECT_TRUE(pointer.empty());
+    test.state.gWaitCursorEnabled = true;
+    line.answers = {"0A02001C0000002A\r"};
+    EXPECT_EQ(layer4.serReadObj(28, 2, QString()), QStringLiteral("0000002A"));
+    EXPECT_EQ(pointer, (std::vector<bool>{true, false}));
+    line.sent.clear();
     line.answers = {"0A02001C", "0000002A\r"};
     EXPECT_EQ(layer4.serReadObj(28, 2, QString()), QStringLiteral("0000002A"));
     ASSERT_EQ(line.sent.size(), 1);
@@ -175,9 +187,17 @@ TEST_F(AsciiLinkTest, NoAnswerAsksTheUserAndYesEndsTheLinkAsLost)
         ++lost;
         return true;
     };
+    // The hourglass while waiting, the default pointer for each question.
+    test.state.gWaitCursorEnabled = true;
+    std::vector<bool> pointer;
+    layer2.setWaitCursor = [&pointer](bool busy) { pointer.push_back(busy); };
+    std::vector<std::size_t> pointerAtQuestion;
+    test.messages.whileShown = [&](const ShownMessage&) { pointerAtQuestion.push_back(pointer.size()); };
     // No: wait once more; Yes: give up.
     test.messages.answers = {answer::kNo, answer::kYes};
     EXPECT_TRUE(layer4.serReadObj(1, 10, QString()).isEmpty());
+    EXPECT_EQ(pointer, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(pointerAtQuestion, (std::vector<std::size_t>{2, 4}));
     ASSERT_EQ(test.messages.shown.size(), 2u);
     EXPECT_EQ(test.messages.shown[0].title, QStringLiteral("Timeout"));
     EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Timeout after 0.05 seconds"));

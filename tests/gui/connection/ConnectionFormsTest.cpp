@@ -13,6 +13,7 @@
 #include "connection/VerbindSerLogic.h"
 #include "connection/frmConnectionOptions.h"
 #include "connection/frmObjAccess.h"
+#include "connection/frmPBConnect.h"
 #include "connection/frmVerbindSer.h"
 #include "core/services/CommunicationManagerServices.h"
 #include "link/ConnectSteps.h"
@@ -34,6 +35,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -291,6 +293,29 @@ TEST(ObjAccessForm, FillsItsChildWindow)
     const int rows = form->MonFlexGrid->verticalHeader()->length();
     EXPECT_GE(form->MonFlexGrid->viewport()->height(), rows);
     saveArtefact(*child, QStringLiteral("connection-frmObjAccess-child"));
+}
+
+// The PROFIBUS-DP trace window: its caption, the one text with its column
+// heads and a vertical scroll bar, a fixed size; a trace line changes nothing.
+TEST(PBConnectForm, ShowsItsHeadsAndTakesTraceLinesWithoutEffect)
+{
+    TestState test;
+    QMdiArea area;
+    area.resize(900, 600);
+    auto* form = new frmPBConnect(test.state.strings);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("PBDP-Comunication"));
+    ASSERT_NE(form->Text1, nullptr);
+    EXPECT_EQ(form->Text1->toPlainText(), QStringLiteral("DIR   PKE  SIX   IDX  D0  D1  D2  D3\n"));
+    EXPECT_EQ(form->Text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(form->Text1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+    const QString before = form->Text1->toPlainText();
+    form->PutStr(QStringLiteral("OUT  1001  01  0001  00  00  00  00"));
+    EXPECT_EQ(form->Text1->toPlainText(), before);
+    QMdiSubWindow* child = area.addSubWindow(form, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    area.show();
+    child->show();
+    saveArtefact(*child, QStringLiteral("connection-frmPBConnect"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // modes, the drive's identification read by object id and length; and the
 // real librtulink against the simulated drive on a pseudo-terminal.
 #include "RtuLibraryDouble.h"
+#include "core/GuiError.h"
 #include "link/Modbus.h"
 #include "link/ModbusIdentification.h"
 #include "link/RtuLibrary.h"
@@ -62,13 +63,16 @@ TEST_F(ModbusLinkTest, ObjectsBelowIndex128AreTwoRegistersAtTheirOwnNumber)
     EXPECT_EQ(drive.value(1, 10), 0xFFFFFFFEu);
 }
 
-TEST_F(ModbusLinkTest, ASubindexBeyond127IsRefusedWithoutTouchingTheLine)
+// Object 127.128 overflows the 16-bit register number: the access raises
+// the overflow (which the object access turns into its failure) before the
+// line is touched, and leaves the link free.
+TEST_F(ModbusLinkTest, ASubindexBeyond127OverflowsWithoutTouchingTheLine)
 {
     library.calls.clear();
-    EXPECT_TRUE(modbus.readModbusObject(127, 128).isEmpty());
-    EXPECT_TRUE(modbus.writeModbusObject(127, 128, QStringLiteral("1")).isEmpty());
+    EXPECT_THROW(modbus.readModbusObject(127, 128), GuiError);
+    EXPECT_THROW(modbus.writeModbusObject(127, 128, QStringLiteral("1")), GuiError);
     EXPECT_TRUE(library.calls.isEmpty());
-    EXPECT_FALSE(test.state.gCommError);
+    EXPECT_FALSE(modbus.readModbusObject(28, 2).isEmpty());
 }
 
 TEST_F(ModbusLinkTest, IndexesFrom128AreReachedThroughTheIndirectPair)

@@ -2,8 +2,9 @@
 // a small parameter list: the first name read at load, typed addresses
 // selecting names, writes read by the object's data type, the six monitor
 // rows (add, replace the last, delete, remembered in the settings), the tick
-// (a free row passed over, a failed row pausing the monitor) and the headers
-// by protocol.
+// (a free row ending it, a failed row pausing the monitor), the place kept
+// at the unload, the headers by protocol and the address texts of each
+// protocol's form.
 #include "connection/ObjAccessLogic.h"
 #include "params/GdbFixture.h"
 #include "params/ObjectAccessDouble.h"
@@ -183,7 +184,7 @@ TEST_F(ObjAccessLogicTest, MonitorFillsFreeRowsReplacesTheLastAndDeleteMovesRows
     EXPECT_EQ(rowAddresses()[5], QStringLiteral("7430"));
 }
 
-TEST_F(ObjAccessLogicTest, TheTickPassesOverAFreeRowAndAFailedRowPausesTheMonitor)
+TEST_F(ObjAccessLogicTest, TheTickEndsAtAFreeRowAndAFailedRowPausesTheMonitor)
 {
     storeRow(1, 7172);
     storeRow(2, 256); // subindex 0: the row stays free
@@ -195,29 +196,58 @@ TEST_F(ObjAccessLogicTest, TheTickPassesOverAFreeRowAndAFailedRowPausesTheMonito
     ASSERT_TRUE(timer.fire());
     const auto& rows = logic.state().rows;
     EXPECT_EQ(rows[0].value, QStringLiteral("33"));
-    // Below the free row the rows are refreshed as well.
-    EXPECT_EQ(rows[2].value, QStringLiteral("100"));
-    EXPECT_EQ(rows[2].unit, QStringLiteral("1/s"));
-    EXPECT_EQ(rows[3].value, QStringLiteral("7"));
-    EXPECT_EQ(rows[3].hex, QStringLiteral("00000007"));
-    EXPECT_EQ(rows[4].value, QStringLiteral("-1"));
+    // The free row ends the tick: the rows below it are not refreshed.
+    for (std::size_t i : {2u, 3u, 4u}) EXPECT_TRUE(rows[i].value.isEmpty()) << i;
+    const int reads = access.reads;
+    ASSERT_TRUE(timer.fire());
+    EXPECT_EQ(access.reads, reads + 1);
 
-    // Row 4 fails: "ERROR", the monitor pauses, the later row is not read.
+    // The free row deleted, the rows below move up and are refreshed.
+    logic.deleteRow(2);
+    ASSERT_TRUE(timer.fire());
+    EXPECT_EQ(rows[1].value, QStringLiteral("100"));
+    EXPECT_EQ(rows[1].unit, QStringLiteral("1/s"));
+    EXPECT_EQ(rows[2].value, QStringLiteral("7"));
+    EXPECT_EQ(rows[2].hex, QStringLiteral("00000007"));
+    EXPECT_EQ(rows[3].value, QStringLiteral("-1"));
+
+    // Row 3 fails: "ERROR", the monitor pauses, the later row is not read.
     access.objects.erase({50, 2});
     access.objects[{41, 1}] = QStringLiteral("00000002");
     timer.fire();
-    EXPECT_EQ(rows[3].value, QStringLiteral("ERROR"));
-    EXPECT_EQ(rows[3].hex, QStringLiteral("00000007"));
-    EXPECT_EQ(rows[4].value, QStringLiteral("-1"));
+    EXPECT_EQ(rows[2].value, QStringLiteral("ERROR"));
+    EXPECT_EQ(rows[2].hex, QStringLiteral("00000007"));
+    EXPECT_EQ(rows[3].value, QStringLiteral("-1"));
     EXPECT_TRUE(logic.state().monitorInactive);
-    const int reads = access.reads;
+    const int paused = access.reads;
     timer.fire();
-    EXPECT_EQ(access.reads, reads);
+    EXPECT_EQ(access.reads, paused);
     // Resumed by the user, the rows are read again.
     logic.MonInactiveCheck_Click(false);
     access.objects[{50, 2}] = QStringLiteral("00000008");
     timer.fire();
-    EXPECT_EQ(rows[4].value, QStringLiteral("2"));
+    EXPECT_EQ(rows[3].value, QStringLiteral("2"));
+}
+
+// The main window's unload of its children stores where the window stood,
+// unless it was minimised; the next load puts it there.
+TEST_F(ObjAccessLogicTest, TheUnloadKeepsThePlaceOfAWindowThatIsNotMinimised)
+{
+    struct Case {
+        bool minimised;
+        int left;
+        int top;
+    };
+    for (const Case& c : {Case{false, 600, 900}, Case{true, 1200, 1500}}) {
+        logic.show();
+        logic.currentPlace = [&c] { return ObjAccessLogic::Place{c.minimised, c.left, c.top}; };
+        logic.unload();
+        logic.currentPlace = nullptr;
+        logic.show();
+        EXPECT_EQ(logic.state().left, 600) << c.minimised;
+        EXPECT_EQ(logic.state().top, 900) << c.minimised;
+        logic.unload();
+    }
 }
 
 TEST_F(ObjAccessLogicTest, RowsAreRememberedWhenTheWindowGoesAndComeBack)
@@ -261,6 +291,58 @@ TEST_F(ObjAccessLogicTest, HeadersFollowTheProtocolBothCanOpenNamesIncluded)
     logic.MbAdrTextbox_Change(QStringLiteral("128.1.2")); // 28.2
     logic.MonitorButton_Click();
     EXPECT_EQ(rowAddresses()[0], QStringLiteral("128.1.2"));
+}
+
+// The address box's text in one protocol's form as a register number text
+// (with the leading blank of a number's text); another protocol's form
+// empties the boxes, a refused part leaves the text, a part that is no
+// number empties the address box.
+TEST_F(ObjAccessLogicTest, EachProtocolsAddressFormGivesItsRegisterText)
+{
+    enum class Form { Modbus, DeviceNet, CanOpen };
+    struct Case {
+        Form form;
+        const char* typed;
+        const char* result;
+        bool boxesEmptied;  // address, value and hex
+        bool addressEmptied; // the address box alone
+    };
+    const Case cases[] = {
+        {Form::Modbus, "28.2", " 7172", false, false},
+        {Form::Modbus, "28.0", "28.0", false, false},
+        {Form::Modbus, "7172", "7172", false, false},
+        {Form::Modbus, "28.", "28.", false, false},
+        {Form::Modbus, "3001:0A", "", true, false},
+        {Form::Modbus, "128.1.2", "", true, false},
+        {Form::Modbus, "x.2", "", false, true},
+        {Form::DeviceNet, "128.1.2", " 7172", false, false},
+        {Form::DeviceNet, "100.1.2", "100.1.2", false, false},
+        {Form::DeviceNet, "128.1.", "128.1.", false, false},
+        {Form::DeviceNet, "28.2", "28.2", false, false},
+        {Form::DeviceNet, "3001:0A", "", true, false},
+        {Form::DeviceNet, "12x.1.2", "", false, true},
+        {Form::CanOpen, "301C:2", " 7172", false, false},
+        {Form::CanOpen, "3001:0A", " 276", false, false},
+        {Form::CanOpen, "3000:1", "3000:1", false, false},
+        {Form::CanOpen, "301C:", "301C:", false, false},
+        {Form::CanOpen, "28.2", "", true, false},
+    };
+    logic.show();
+    for (const Case& c : cases) {
+        const QString typed = QString::fromLatin1(c.typed);
+        logic.MbAdrTextbox_Change(typed);
+        logic.setValueText(QStringLiteral("5"));
+        const QString hex = logic.state().hex;
+        switch (c.form) {
+            case Form::Modbus: logic.getMbAdrText(); break;
+            case Form::DeviceNet: logic.getDnMbAdrText(); break;
+            case Form::CanOpen: logic.getCoMbAdrText(); break;
+        }
+        EXPECT_EQ(logic.adrText(), QString::fromLatin1(c.result)) << c.typed;
+        EXPECT_EQ(logic.state().address, c.boxesEmptied || c.addressEmptied ? QString() : typed) << c.typed;
+        EXPECT_EQ(logic.state().value, c.boxesEmptied ? QString() : QStringLiteral("5")) << c.typed;
+        EXPECT_EQ(logic.state().hex, c.boxesEmptied ? QString() : hex) << c.typed;
+    }
 }
 
 TEST_F(ObjAccessLogicTest, TheParameterFileFillsTheRowsOfAWindowNotYetLoaded)

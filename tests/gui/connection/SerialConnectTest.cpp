@@ -16,6 +16,7 @@
 
 #include "connection/frmObjAccess.h"
 #include "connection/frmVerbindSer.h"
+#include "core/forms/Twips.h"
 #include "core/ValueConversions.h"
 #include "link/ConnectSteps.h"
 #include "link/Schicht2ser.h"
@@ -215,26 +216,10 @@ TEST(SerialSimulation, PortSimWorksOfflineOnTheChosenDescriptionFile)
     parameter* numerator = program.parameters().getParameterByName(QStringLiteral("GEAR_NUMERATOR"));
     ASSERT_NE(numerator, nullptr);
     EXPECT_EQ(program.link().readObject(38, 3, QString()), numerator->getValueAsHex());
-    // Reads answer what the description gives a drive at start (field 8 of
-    // its rows), as the simulated drive starts with it.
-    const struct {
-        qint16 index;
-        qint16 subindex;
-        const char* hex;
-        const char* shown;
-    } initial[] = {
-        {38, 4, "00000001", "1"},         // gear denominator: 1, its range 1..32767
-        {28, 6, "00000CB2", "325.0"},     // DC bus voltage 325.0 V, one decimal
-        {61, 1, "C0A8010A", "192.168.1.10"}, // an IP address
-        {1, 10, "00000000", "Off"},       // tool handshake: 0
-    };
-    for (const auto& row : initial) {
-        SCOPED_TRACE(std::to_string(row.index) + "." + std::to_string(row.subindex));
-        EXPECT_EQ(program.link().readObject(row.index, row.subindex, QString()), QString::fromLatin1(row.hex));
-        parameter* p = program.parameters().getParameter(row.index, row.subindex);
-        ASSERT_NE(p, nullptr);
-        p->receiveFromDevice();
-        EXPECT_EQ(p->getValueAsString(), QString::fromLatin1(row.shown));
+    // Reads answer the loaded list's values, which the load leaves at 0.
+    for (const auto& [index, subindex] : {std::pair<qint16, qint16>{38, 4}, {28, 6}, {61, 1}, {1, 10}}) {
+        SCOPED_TRACE(std::to_string(index) + "." + std::to_string(subindex));
+        EXPECT_EQ(program.link().readObject(index, subindex, QString()), QStringLiteral("00000000"));
     }
     EXPECT_TRUE(program.link().writeObject(38, 3, QStringLiteral("7")).isEmpty());
     EXPECT_EQ(QSettings(QStringLiteral("TARVELIN"), QStringLiteral("QOMA")).value(QStringLiteral("VerbSer/Obj1")),
@@ -612,10 +597,15 @@ TEST_F(SerialProgramTest, TheMonitorFollowsSixObjectsWhileAWriteHappens)
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(monitor.state().rows[5].value, QStringLiteral("505"));
 
-    // The disconnect unloads it; the rows come back with the next load.
+    // The disconnect unloads it, its place and rows stored: both come back
+    // with the next load.
+    frame->move(150, 90);
     main.VerbindungTrennen(false);
     EXPECT_FALSE(monitor.state().loaded);
     EXPECT_EQ(monitor.monitorAddressTexts()[5], QStringLiteral("120.6"));
+    const QSettings settings(QStringLiteral("TARVELIN"), QStringLiteral("QOMA"));
+    EXPECT_EQ(settings.value(QStringLiteral("Windows/frmObjAccess_Left")).toInt(), pixelsToTwips(150));
+    EXPECT_EQ(settings.value(QStringLiteral("Windows/frmObjAccess_Top")).toInt(), pixelsToTwips(90));
 }
 
 // The library's guard refuses to start.
@@ -637,7 +627,10 @@ protected:
     Program program;
 };
 
-TEST_F(GuardRefusedTest, AGuardThatCannotStartIsReportedAndTheLinkClosed)
+// A guard start the library refuses is reported in the error list and ends
+// the connect there: the link stays up as it is, without the connection
+// test, and the remaining steps are skipped.
+TEST_F(GuardRefusedTest, AGuardThatCannotStartIsReportedAndTheLinkLeftAsItIs)
 {
     library.guardStartFailText = "ERRDLL: Nodeguard activiation failed";
     QSettings settings(QStringLiteral("TARVELIN"), QStringLiteral("QOMA"));
@@ -651,10 +644,13 @@ TEST_F(GuardRefusedTest, AGuardThatCannotStartIsReportedAndTheLinkClosed)
     ConnectInDialog dialog;
     main.mnuConnect_Click();
     EXPECT_EQ(library.callsOf(QStringLiteral("guardStart")).size(), 1);
-    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
-    EXPECT_FALSE(library.open);
-    EXPECT_EQ(drive.value(1, 10), 0u); // closed in order: the drive still answers
-    EXPECT_FALSE(main.statusPanelText().startsWith(QStringLiteral("Connected")));
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_TRUE(library.open);
+    EXPECT_EQ(drive.value(1, 10), 3u);
+    EXPECT_EQ(main.statusPanelText().left(26), QStringLiteral("Connected: COM3,#1,19200,E"));
+    EXPECT_FALSE(main.TestConectTimer().isActive());
+    EXPECT_FALSE(test.state.gSetupComplete);
+    EXPECT_FALSE(test.state.gParameterListValid);
     ASSERT_FALSE(main.ErrorList().isEmpty());
     EXPECT_TRUE(main.ErrorList().back().endsWith(QStringLiteral(" ERRDLL: Nodeguard activiation failed")))
         << main.ErrorList().back().toStdString();

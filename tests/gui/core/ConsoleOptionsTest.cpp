@@ -34,7 +34,7 @@ TEST(ConsoleOptions, HelpAndVersionAnywhereOnTheLineElseTheGui)
     };
     for (const Case& c : cases)
         EXPECT_EQ(consoleRequest(c.arguments), c.request) << c.arguments.join(u' ').toStdString();
-    EXPECT_TRUE(usageText().contains(QStringLiteral("/PROTOCOL=<name>")));
+    EXPECT_TRUE(usageText(QStringLiteral("qoma")).contains(QStringLiteral("/PROTOCOL=<name>")));
     EXPECT_EQ(versionText({1, 1, 6}, QStringLiteral("2.4.1.0")), "qoma V1.106\ncommunication component: 2.4.1.0\n");
 }
 
@@ -53,7 +53,7 @@ TEST(ConsoleOptions, HelpAndTheReadmeNameTheSameOptions)
     QSet<QString> documented;
     const QRegularExpression command(QStringLiteral("`qoma ([^`]*)`"));
     for (auto it = command.globalMatch(text); it.hasNext();) documented += options(it.next().captured(1));
-    const QSet<QString> listed = options(usageText());
+    const QSet<QString> listed = options(usageText(QStringLiteral("qoma")));
     QStringList missing;
     for (const QString& name : documented)
         if (!listed.contains(name)) missing << name;
@@ -62,7 +62,27 @@ TEST(ConsoleOptions, HelpAndTheReadmeNameTheSameOptions)
         if (!documented.contains(name)) undocumented << name;
     EXPECT_TRUE(missing.isEmpty()) << "not in qoma --help: " << missing.join(u' ').toStdString();
     EXPECT_TRUE(undocumented.isEmpty()) << "not in the README: " << undocumented.join(u' ').toStdString();
-    EXPECT_TRUE(usageText().contains(QStringLiteral("/OWNLINK=CAN|PBDP")));
+    EXPECT_TRUE(usageText(QStringLiteral("qoma")).contains(QStringLiteral("/OWNLINK=CAN|PBDP")));
+}
+
+// The command the texts suggest under Xvfb names the program as it was
+// started, quoted for the shell where it must be.
+TEST(ConsoleOptions, TheXvfbCommandNamesTheProgramAsItWasStarted)
+{
+    const struct {
+        const char* program;
+        const char* command;
+    } cases[] = {
+        {"build/bin/qoma", "xvfb-run -a build/bin/qoma "},
+        {"/opt/my tools/qoma", "xvfb-run -a '/opt/my tools/qoma' "},
+        {"./it's/qoma", "xvfb-run -a './it'\\''s/qoma' "},
+    };
+    for (const auto& c : cases) {
+        const QString program = QString::fromLatin1(c.program);
+        EXPECT_TRUE(usageText(program).contains(QString::fromLatin1(c.command))) << usageText(program).toStdString();
+        EXPECT_TRUE(noDisplayHint(program).contains(QString::fromLatin1(c.command)))
+            << noDisplayHint(program).toStdString();
+    }
 }
 
 TEST(ConsoleOptions, ADisplayIsReachableWhenOneIsNamedOrNoneIsNeeded)

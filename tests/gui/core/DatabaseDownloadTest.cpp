@@ -106,10 +106,10 @@ const DownloadRow kDownloads[] = {
     {"NotFound", "/missing.gdb", false, "ERROR:  404 Not Found",
      {"Internet download failed:\nFile not existing on server", "Internet download: file format error."}},
     {"ServerError", "/error.gdb", false, "ERROR:  500 Server Broke", {"Internet download: file format error."}},
-    {"NoMarker", "/nomarker.gdb", false, "ERROR: the answer is no device description file",
+    {"NoMarker", "/nomarker.gdb", false, "HTTP download successful",
      {"Internet download: file format error."}},
     {"LowerCaseMarker", "/lowercase.gdb", false, "HTTP download successful", {"Internet download: file format error."}},
-    {"Unparsable", "/unparsable.gdb", false, "ERROR: the answer is no device description file",
+    {"Unparsable", "/unparsable.gdb", false, "HTTP download successful",
      {"Internet download: file format error."}},
     {"SilentServer", "/slow.gdb", false, "ERROR: ", {"Internet download failed:\n"}},
     {"DroppedConnection", "/drop.gdb", false, "ERROR: ", {"Internet download failed:\n"}},
@@ -131,6 +131,10 @@ TEST_P(DownloadCases, StoresOnlyAGoodFileWholeAndLeavesTheOldOneOtherwise)
                                                    target(), true, looksLikeADescriptionFile);
     EXPECT_EQ(result.stored, row.stored);
     EXPECT_TRUE(log.contains(QString::fromLatin1(row.logLine))) << log.toStdString();
+    // A good transfer logs no error, whatever its body: the message tells the rest.
+    if (QByteArray(row.logLine) == "HTTP download successful") {
+        EXPECT_FALSE(log.contains(QStringLiteral("ERROR")));
+    }
     EXPECT_EQ(stored(), row.stored ? kGoodFile + "\r\n" : kOldFile);
     // Nothing partial, nothing beside it.
     EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("qoma012340_00100.gdb")});

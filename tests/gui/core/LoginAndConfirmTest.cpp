@@ -143,17 +143,17 @@ TEST(Confirm, AltFConfirmsAndOtherModifiersDoNot)
     }
 }
 
-TEST(Confirm, ButtonAndCloseBoxRefuseAndEveryShowingStartsUnconfirmed)
+TEST(Confirm, ButtonAndCloseBoxRefuseAndTheFlagKeepsItsValueBetweenShowings)
 {
     ConfirmLogic logic;
+    EXPECT_FALSE(logic.state().bConfirm);
     logic.show();
     logic.closeButton_Key(ConfirmLogic::kKeyF, true, false, false);
     ASSERT_TRUE(logic.state().bConfirm);
-    // The next showing, ended by the close box, must not reuse the last yes.
+    // Shown again, the flag keeps the last answer until this showing's answer:
+    // the close box refuses.
     logic.show();
-    EXPECT_FALSE(logic.state().bConfirm);
-    logic.closeButton_Key(ConfirmLogic::kKeyF, true, false, false);
-    logic.show();
+    EXPECT_TRUE(logic.state().bConfirm);
     logic.Form_QueryUnload();
     EXPECT_FALSE(logic.state().bConfirm);
     EXPECT_FALSE(logic.state().visible);

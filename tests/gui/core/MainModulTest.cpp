@@ -123,16 +123,22 @@ TEST_F(Start, ExpertCodeOnTheCommandLine)
     EXPECT_EQ(steps, (std::vector<std::string>{"splash", "create"}));
 }
 
-// Options first and the parameter file last, as the usage shows: the options
-// count and the file loads, however the file is written.
-TEST_F(Start, OptionsThenAParameterFile)
+// A parameter file named alone loads without the splash; after options the
+// whole line, options and all, is the file's name: the options count, and
+// the load is asked for that name (the reader then finds no such file).
+TEST_F(Start, AParameterFileAloneLoadsAndAfterOptionsTheWholeLineIsItsName)
 {
     for (const char* file : {"drive2.qrx", "/home/tech/axis 1.QRX"}) {
         steps.clear();
-        t.state.gExpertMode = false;
-        ASSERT_EQ(start(QStringLiteral("/EXPERT=318205 ") + QString::fromUtf8(file)), 0) << file;
-        EXPECT_TRUE(t.state.gExpertMode) << file;
+        ASSERT_EQ(start(QString::fromUtf8(file)), 0) << file;
         EXPECT_EQ(steps, (std::vector<std::string>{"create", std::string("load ") + file}));
+
+        steps.clear();
+        t.state.gExpertMode = false;
+        const QString line = QStringLiteral("/AUTO ") + QString::fromUtf8(file);
+        ASSERT_EQ(start(line), 0) << file;
+        EXPECT_TRUE(t.state.gAutoConnect) << file;
+        EXPECT_EQ(steps, (std::vector<std::string>{"create", "load " + line.toStdString()}));
     }
 }
 

@@ -17,19 +17,19 @@ TEST(QtPollTimer, IntervalZeroNeverFiresUntilAnIntervalIsGiven)
     QtPollTimer timer(0, [&] { ++ticks; });
     timer.start();
     EXPECT_FALSE(timer.isActive());
-    gui::Util::waitMilliseconds(30);
+    gui::Util::waitLettingEventsRun(30);
     EXPECT_EQ(ticks, 0);
     EXPECT_FALSE(timer.timeout());
 
     // Still switched on: an interval makes it run, 0 again stops it.
     timer.setInterval(1);
     EXPECT_TRUE(timer.isActive());
-    gui::Util::waitMilliseconds(30);
+    gui::Util::waitLettingEventsRun(30);
     EXPECT_GT(ticks, 0);
     timer.setInterval(0);
     EXPECT_FALSE(timer.isActive());
     const int before = ticks;
-    gui::Util::waitMilliseconds(30);
+    gui::Util::waitLettingEventsRun(30);
     EXPECT_EQ(ticks, before);
 
     // Switched off, an interval does not start it.

@@ -32,7 +32,7 @@ using qoma::gui::Util::BoxInput;
 using qoma::gui::Util::setHeldInputCopier;
 using qoma::gui::Util::letEventsRun;
 using qoma::gui::Util::UserInputWaits;
-using qoma::gui::Util::waitMilliseconds;
+using qoma::gui::Util::waitLettingEventsRun;
 
 // Counts what it receives, in order.
 class Receiver : public QObject {
@@ -61,7 +61,7 @@ TEST(UserInputWaits, InputWaitsForTheExchangeAndComesInOrder)
     post(window, QEvent::User);
     post(window, QEvent::KeyPress);
     letEventsRun();
-    waitMilliseconds(5);
+    waitLettingEventsRun(5);
     // Other events run while the exchange waits.
     EXPECT_EQ(window.received, std::vector<QEvent::Type>{QEvent::User});
     exchange.reset();
@@ -79,7 +79,7 @@ TEST(UserInputWaits, TheTimedWaitHoldsInputLikeThePlainPump)
     post(window, QEvent::KeyPress);
     post(window, QEvent::User);
     post(window, QEvent::MouseButtonPress);
-    waitMilliseconds(5);
+    waitLettingEventsRun(5);
     EXPECT_EQ(window.received, std::vector<QEvent::Type>{QEvent::User});
     exchange.reset();
     // What was held is posted again; one pass of the loop delivers it (a
@@ -113,7 +113,7 @@ TEST(UserInputWaits, ABoxInsideTheExchangeGetsItsInput)
         });
         loop.exec();
     });
-    waitMilliseconds(20);
+    waitLettingEventsRun(20);
     EXPECT_EQ(seenInTheBox, std::vector<QEvent::Type>{QEvent::KeyPress});
 }
 

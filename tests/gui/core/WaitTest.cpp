@@ -1,4 +1,4 @@
-// The pause that lets the event loop run.
+// The pauses: the busy one and the one that lets the event loop run.
 #include "core/Wait.h"
 
 #include <QTimer>
@@ -12,16 +12,33 @@ namespace {
 
 using qoma::gui::Util::waitMilliseconds;
 
-TEST(WaitMilliseconds, TimersRunWhileWaiting)
+// Util.waitMilliseconds spins on the clock: it lets no event run, however
+// long it waits, and it ends only once the clock has passed its start plus
+// the milliseconds.
+TEST(WaitMilliseconds, SpinsOnTheClockAndLetsNoEventRun)
 {
+    struct Case {
+        qint32 milliseconds;
+        qint64 lastRead; // the clock's value when the wait ends
+    };
+    const Case cases[] = {{0, 1001}, {1, 1002}, {100, 1101}, {-5, 1001}};
+    for (const Case& c : cases) {
+        bool ran = false;
+        QTimer::singleShot(0, [&] { ran = true; });
+        qint64 now = 1000;
+        waitMilliseconds(c.milliseconds, [&] { return now++; });
+        EXPECT_FALSE(ran) << c.milliseconds;
+        EXPECT_EQ(now, c.lastRead + 1) << c.milliseconds;
+        qoma::gui::Util::letEventsRun();
+        EXPECT_TRUE(ran);
+    }
+    // On the real clock too: a timer due at once does not fire in a 20 ms wait.
     int ticks = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start(1);
-    // Due after 1 ms, the timer fires within a 100 ms wait unless the wait
-    // keeps the event loop from running.
-    waitMilliseconds(100);
-    EXPECT_GT(ticks, 0);
+    timer.start(0);
+    waitMilliseconds(20);
+    EXPECT_EQ(ticks, 0);
 }
 
 TEST(WaitMilliseconds, EndBeyondThirtyTwoBitsOfUptime)
@@ -39,13 +56,26 @@ TEST(WaitMilliseconds, EndBeyondThirtyTwoBitsOfUptime)
     EXPECT_GE(reads, 10);
 }
 
-TEST(WaitMilliseconds, ZeroOrLessHandlesWaitingEventsAndReturns)
+// The wait that lets events run: for an end that only the event loop brings.
+TEST(WaitLettingEventsRun, TimersRunWhileWaiting)
+{
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(1);
+    // Due after 1 ms, the timer fires within a 100 ms wait unless the wait
+    // keeps the event loop from running.
+    qoma::gui::Util::waitLettingEventsRun(100);
+    EXPECT_GT(ticks, 0);
+}
+
+TEST(WaitLettingEventsRun, ZeroOrLessHandlesWaitingEventsAndReturns)
 {
     bool ran = false;
     QTimer::singleShot(0, [&] { ran = true; });
-    waitMilliseconds(0);
+    qoma::gui::Util::waitLettingEventsRun(0);
     EXPECT_TRUE(ran);
-    waitMilliseconds(-5);
+    qoma::gui::Util::waitLettingEventsRun(-5);
 }
 
 // A long loop's pump: events run once the interval has passed, not before,

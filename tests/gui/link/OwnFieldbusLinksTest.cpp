@@ -14,10 +14,12 @@
 #include "qoma/sim/VendorBusFrontEnd.h"
 #include "qoma/simvendor/StandInHooks.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace qoma::guitest {
@@ -156,11 +158,10 @@ TEST_F(CanLinkTest, AnswerForAnotherObjectFailsTheAccessAndKeepsTheLink)
     EXPECT_EQ(link.readObject(1, 1, QString()), QStringLiteral("00005301"));
 }
 
-// What an event handled inside a running exchange's wait does: a status
-// poll's or a panel timer's read is refused and reported, the connection
-// test skips, and the running exchange still gets its own answer; a
-// disconnect made there ends the wait without another adapter read.
-TEST_F(CanLinkTest, AccessInsideARunningWaitIsRefusedAndTheWaitKeepsItsAnswer)
+// An SDO transfer waits for its answer polling the adapter in a tight loop:
+// no window event runs meanwhile, so a timer that comes due while it waits
+// (a status poll's, a panel's) runs after it, on a free link.
+TEST_F(CanLinkTest, NoWindowEventRunsWhileATransferWaits)
 {
     QObject scope; // the timers of this test end with it
     logic.ConnectCANButton_Click();
@@ -169,41 +170,28 @@ TEST_F(CanLinkTest, AccessInsideARunningWaitIsRefusedAndTheWaitKeepsItsAnswer)
     faults.lateAnswer = std::chrono::milliseconds(50);
     drive.setFaults(faults);
 
-    QString inner = QStringLiteral("not run");
-    bool busyAfterInner = false;
+    bool ranInside = false;
+    bool done = false;
+    QString later = QStringLiteral("not run");
     QTimer::singleShot(0, &scope, [&] {
-        inner = link.readObject(28, 2, QString());
-        busyAfterInner = test.state.gCommBusy;
-        logic.DoDummyRead();
+        ranInside = !done;
+        later = link.readObject(28, 2, QString());
     });
     EXPECT_EQ(link.readObject(1, 1, QString()), QStringLiteral("00005301"));
-    EXPECT_TRUE(inner.isEmpty()) << inner.toStdString();
-    EXPECT_TRUE(busyAfterInner);
-    EXPECT_FALSE(test.state.gCommBusy);
-    ASSERT_FALSE(window.errors.isEmpty());
-    EXPECT_TRUE(window.errors.last().contains(QStringLiteral("Another exchange is running on the CAN link")))
-        << window.errors.last().toStdString();
+    done = true;
+    EXPECT_EQ(later, QStringLiteral("not run"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ranInside);
+    EXPECT_FALSE(later.isEmpty()) << "the read after the transfer found the link free";
+    EXPECT_FALSE(link.lastAccessRefused());
+    EXPECT_TRUE(window.errors.isEmpty()) << window.errors.join(u'\n').toStdString();
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kCan);
-    EXPECT_FALSE(shown(QStringLiteral("Connection will be broken")));
-
-    // The link closed by an event during the wait: the wait ends quietly.
-    takeLog("libpcan_usb.so", "qomasim_pcanlight_call_log");
-    QTimer::singleShot(0, &scope, [&] { logic.verbindungTrennenCAN(true); });
-    EXPECT_TRUE(link.readObject(1, 1, QString()).isEmpty());
-    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
-    const std::string calls = takeLog("libpcan_usb.so", "qomasim_pcanlight_call_log");
-    const auto closed = calls.find("CAN_Close");
-    ASSERT_NE(closed, std::string::npos) << calls;
-    EXPECT_EQ(calls.find("CAN_Read", closed), std::string::npos) << calls;
-    EXPECT_FALSE(shown(QStringLiteral("Error during CAN_Read")));
-    EXPECT_FALSE(shown(QStringLiteral("CAN SDO timeout")));
 }
 
-// The connection test's node-guard read is an exchange like any other: while
-// it waits the link counts as busy, so a poll that comes meanwhile skips its
-// tick, and an access made then anyway is turned away, which the object
-// access tells apart from a lost link.
-TEST_F(CanLinkTest, NodeGuardReadHoldsTheLinkWhileItWaits)
+// The connection test's node-guard read waits as a transfer does: no
+// window event runs meanwhile, so a poll that comes due runs after it. An
+// answered access, and one the drive leaves unanswered, are no refusals.
+TEST_F(CanLinkTest, NodeGuardReadLetsNoWindowEventRunWhileItWaits)
 {
     QObject scope; // the timers of this test end with it
     logic.ConnectCANButton_Click();
@@ -212,22 +200,16 @@ TEST_F(CanLinkTest, NodeGuardReadHoldsTheLinkWhileItWaits)
     faults.lateAnswer = std::chrono::milliseconds(50);
     drive.setFaults(faults);
 
-    bool busyInside = false;
-    QString inner = QStringLiteral("not run");
-    bool innerRefused = false;
-    QTimer::singleShot(0, &scope, [&] {
-        busyInside = test.state.gCommBusy;
-        inner = link.readObject(28, 2, QString());
-        innerRefused = link.lastAccessRefused();
-    });
+    bool done = false;
+    bool ranInside = false;
+    QTimer::singleShot(0, &scope, [&] { ranInside = !done; });
     EXPECT_FALSE(can.readNodeGuardState().isEmpty());
-    EXPECT_TRUE(busyInside);
-    EXPECT_TRUE(inner.isEmpty()) << inner.toStdString();
-    EXPECT_TRUE(innerRefused);
+    done = true;
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ranInside);
     EXPECT_FALSE(test.state.gCommBusy);
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kCan);
 
-    // An answered access, and one the drive leaves unanswered, are no refusals.
     EXPECT_EQ(link.readObject(1, 1, QString()), QStringLiteral("00005301"));
     EXPECT_FALSE(link.lastAccessRefused());
     faults.noAnswer = true;
@@ -235,6 +217,36 @@ TEST_F(CanLinkTest, NodeGuardReadHoldsTheLinkWhileItWaits)
     can.timeoutMilliseconds = 100;
     EXPECT_TRUE(link.readObject(1, 1, QString()).isEmpty());
     EXPECT_FALSE(link.lastAccessRefused());
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+}
+
+// The bus-light warning (status 4) is read again within a transfer's round,
+// three reads at most: two warnings in a row still read the answer, three
+// are an adapter error that ends the link. The guard poll reads once a
+// round: one warning is its error (reported; the caller ends the link).
+// (The first warning of each row goes to the queue's emptying before the request.)
+TEST_F(CanLinkTest, TheBusLightWarningIsReadAgainThreeTimesInATransferAndNotInTheGuardPoll)
+{
+    const auto fail = hook<QomaSimPcanLightFailFn>("libpcan_usb.so", "qomasim_pcanlight_fail");
+    logic.ConnectCANButton_Click();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kCan);
+    forgetReports();
+
+    fail("CAN_Read", PCANLIGHT_BUSLIGHT, 3);
+    EXPECT_EQ(link.readObject(1, 1, QString()), QStringLiteral("00005301"));
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kCan);
+    EXPECT_FALSE(reported(QStringLiteral("Error during CAN_Read")));
+
+    fail("CAN_Read", PCANLIGHT_BUSLIGHT, 2);
+    EXPECT_TRUE(can.readNodeGuardState().isEmpty());
+    EXPECT_TRUE(reported(QStringLiteral("Error during CAN_Read")));
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kCan);
+
+    forgetReports();
+    fail("CAN_Read", PCANLIGHT_BUSLIGHT, 4);
+    EXPECT_TRUE(link.readObject(1, 1, QString()).isEmpty());
+    EXPECT_TRUE(reported(QStringLiteral("Error during CAN_Read")));
+    EXPECT_TRUE(reported(QStringLiteral("BUSLIGHT: Buserror: a errorcounter reached his limit")));
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
 }
 
@@ -370,6 +382,10 @@ public:
                                    .arg(record.user_data[0] == 0x10 ? QLatin1Char('R') : QLatin1Char('W'))
                                    .arg(record.user_data[2] << 8 | record.user_data[3])
                                    .arg(record.user_data[1]));
+        if (function == DpFunction::OutSlv) {
+            const bool zero = std::all_of(record.user_data, record.user_data + 20, [](quint8 b) { return b == 0; });
+            telegrams.push_back(request ? requests.back() : zero ? QStringLiteral("clear") : QStringLiteral("?"));
+        }
         const quint16 result = real_.call(function, record);
         if (request) pending_ = withholdEcho;
         if (function != DpFunction::InSlv) return result;
@@ -386,6 +402,8 @@ public:
     bool dirtyHighWord = false;
     // The parameter requests sent: "R 28.2" (read), "W 50.11" (write).
     QStringList requests;
+    // Every output telegram: a request as above, or "clear" for the all-zero one.
+    QStringList telegrams;
 
 private:
     DpLibrary& real_;
@@ -443,43 +461,56 @@ TEST_F(DpLinkTest, ErrorAnswerReportsItsNumberAndKeepsTheLink)
     EXPECT_EQ(link.readObject(1, 1, QString()), QStringLiteral("00005301"));
 }
 
-TEST_F(DpLinkTest, AccessInsideARunningWaitIsRefusedAndTheWaitKeepsItsAnswer)
+// The echo wait and the clear poll poll the library without a pause: no
+// window event runs meanwhile, so a timer that comes due while a transaction
+// waits (a status poll's, the connection test's) runs after it, on a free link.
+TEST_F(DpLinkTest, NoWindowEventRunsWhileATransactionWaits)
 {
     QObject scope; // the timers of this test end with it
     logic.ConnectPBDPButton_Click();
     ASSERT_EQ(test.state.gConnectionKind, connectionkind::kProfibus);
     tap.withholdEcho = true;
 
-    QString inner = QStringLiteral("not run");
-    bool innerRefused = false;
-    bool busyInside = false;
+    bool done = false;
+    bool ranInside = false;
+    QString later = QStringLiteral("not run");
     QTimer::singleShot(0, &scope, [&] {
-        busyInside = test.state.gCommBusy;
-        inner = link.readObject(28, 2, QString());
-        innerRefused = link.lastAccessRefused();
+        ranInside = !done;
+        later = link.readObject(28, 2, QString());
         logic.DoDummyRead();
     });
     EXPECT_EQ(link.readObject(1, 1, QString()), QStringLiteral("00005301"));
-    EXPECT_TRUE(busyInside);
-    EXPECT_TRUE(innerRefused);
+    done = true;
+    EXPECT_EQ(later, QStringLiteral("not run"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ranInside);
+    EXPECT_FALSE(later.isEmpty()) << "the read after the transaction found the link free";
     EXPECT_FALSE(link.lastAccessRefused());
-    EXPECT_TRUE(inner.isEmpty()) << inner.toStdString();
-    ASSERT_FALSE(window.errors.isEmpty());
-    EXPECT_TRUE(window.errors.last().contains(QStringLiteral("Another exchange is running on the PROFIBUS-DP link")))
-        << window.errors.last().toStdString();
+    EXPECT_TRUE(window.errors.isEmpty()) << window.errors.join(u'\n').toStdString();
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kProfibus);
     EXPECT_FALSE(shown(QStringLiteral("Connection will be broken")));
+}
 
-    // The link closed by an event during the wait: no library call after the reset.
-    takeLog("libdplib.so", "qomasim_dplib_call_log");
-    QTimer::singleShot(0, &scope, [&] { logic.verbindungTrennenPBDP(true); });
-    EXPECT_TRUE(link.readObject(1, 1, QString()).isEmpty());
-    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
-    const std::string calls = takeLog("libdplib.so", "qomasim_dplib_call_log");
-    const auto reset = calls.find("dpn_reset");
-    ASSERT_NE(reset, std::string::npos) << calls;
-    EXPECT_EQ(calls.find("dpn_", reset + 1), std::string::npos) << calls;
-    EXPECT_FALSE(shown(QStringLiteral("not logged on")));
+// Before the master's start-up has ended (the connect's own writes), a write
+// clears the channel before the read it begins with; after it, the read's
+// own clear is the first telegram.
+TEST_F(DpLinkTest, AWriteWhileTheMastersStartUpRunsClearsTheChannelFirst)
+{
+    logic.ConnectPBDPButton_Click();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kProfibus);
+    const QStringList written = {QStringLiteral("clear"), QStringLiteral("R 50.11"), QStringLiteral("clear"),
+                                 QStringLiteral("R 1.1"), QStringLiteral("clear"),   QStringLiteral("W 50.11")};
+    struct Case {
+        bool startUpEnded;
+        QStringList telegrams;
+    };
+    for (const Case& c : {Case{false, QStringList{QStringLiteral("clear")} + written}, Case{true, written}}) {
+        logic.InitEnd = c.startUpEnded;
+        tap.telegrams.clear();
+        EXPECT_EQ(link.writeObject(50, 11, QStringLiteral("12345678")), QStringLiteral("00BC614E"));
+        EXPECT_EQ(tap.telegrams, c.telegrams) << c.startUpEnded << ": " << tap.telegrams.join(u' ').toStdString();
+    }
+    EXPECT_EQ(drive.value(50, 11), 12345678u);
 }
 
 TEST_F(DpLinkTest, WordAnswerIsItsLowWordAndWritesSendTheObjectsSize)
@@ -513,7 +544,7 @@ TEST_F(DpLinkTest, RequestForTheObjectLastAnsweredIsSeparatedByAnotherRead)
     const QStringList expected = {QStringLiteral("R 1.1"),   QStringLiteral("R 38.3"), QStringLiteral("R 1.10"),
                                   QStringLiteral("R 50.11"), QStringLiteral("R 1.1"),  QStringLiteral("W 50.11"),
                                   QStringLiteral("R 50.11"), QStringLiteral("R 1.1"),  QStringLiteral("W 50.11"),
-                                  QStringLiteral("R 1.1"),   QStringLiteral("R 1.2"),  QStringLiteral("R 1.1")};
+                                  QStringLiteral("R 1.1"),   QStringLiteral("R 1.1"),  QStringLiteral("R 1.1")};
     EXPECT_EQ(tap.requests, expected) << tap.requests.join(u' ').toStdString();
     EXPECT_EQ(drive.value(50, 11), 87654321u);
     EXPECT_TRUE(window.errors.isEmpty()) << window.errors.join(u'\n').toStdString();
@@ -585,48 +616,45 @@ TEST_F(DpLinkTest, FailedSlaveStateStopsTheConnect)
     EXPECT_EQ(broken, 1);
 }
 
-TEST_F(DpLinkTest, MasterThatNeverTakesTheModeIsGivenUpWithinSeconds)
+// A master that never takes the mode asked for is asked again, 3000 times
+// at most (here fewer), with the delay loop after each attempt; then the
+// message and the disconnect.
+TEST_F(DpLinkTest, MasterThatNeverTakesTheModeIsGivenUpAfterItsAttempts)
 {
-    // Every look at the clock moves it on: the waits between the attempts
-    // cost no real time, and the clock tells how long the user waited.
-    qint64 now = 0;
-    const Util::MillisecondClock clock = [&now] { return now += 100; };
-    Schicht4pbdp timedChannel(test.state, library, clock);
-    VerbindPbdpLogic timed(test.state, timedChannel, link, steps);
-    timed.clock = clock;
-    timed.Form_Load();
+    EXPECT_EQ(VerbindPbdpLogic::kMasterModeAttempts, 3000);
+    EXPECT_EQ(logic.masterModeAttempts, VerbindPbdpLogic::kMasterModeAttempts);
+    logic.masterModeAttempts = 7;
     hook<QomaSimDplibFailFn>("libdplib.so", "qomasim_dplib_fail")("dpn_set_mode", DPN_MODE_ERROR, -1);
 
-    timed.ConnectPBDPButton_Click();
+    logic.ConnectPBDPButton_Click();
     EXPECT_TRUE(shown(QStringLiteral("Selected Master State ") + QString::number(VerbindPbdpLogic::kMasterStop) +
                       QStringLiteral(" can not be set")));
-    EXPECT_LE(now, 5000);
     const std::string calls = takeLog("libdplib.so", "qomasim_dplib_call_log");
-    EXPECT_NE(calls.find("dpn_set_mode"), std::string::npos) << calls;
-    EXPECT_NE(calls.find("dpn_set_mode", calls.find("dpn_set_mode") + 1), std::string::npos)
-        << "asked only once: " << calls;
+    int attempts = 0;
+    for (auto at = calls.find("dpn_set_mode"); at != std::string::npos; at = calls.find("dpn_set_mode", at + 1))
+        ++attempts;
+    EXPECT_EQ(attempts, 7) << calls;
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    EXPECT_TRUE(shown(QStringLiteral("Connection will be broken")));
 }
 
 // The pause between the connect's polls (and after the factory reset's
-// write) waits its milliseconds with the window's events running: a busy
-// loop that handles none would freeze every window while the slave comes up.
-TEST_F(DpLinkTest, DelayWaitsItsMillisecondsWithWindowEventsRunning)
+// write) is passes of conversion work: it neither reads the clock nor lets
+// a window event run.
+TEST_F(DpLinkTest, DelayLoopLetsNoWindowEventRun)
 {
-    // Every look at the clock moves it on by a step.
-    const struct {
-        qint32 passes;
-        qint64 step;
-    } rows[] = {{100, 40}, {5, 2}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.passes);
-        qint64 now = 0;
-        Schicht4pbdp timedChannel(test.state, library, [&now, &row] { return now += row.step; });
+    for (const qint32 passes : {100, 5}) {
+        SCOPED_TRACE(passes);
+        int clockReads = 0;
+        Schicht4pbdp timedChannel(test.state, library, [&clockReads] { return qint64(++clockReads); });
         bool handled = false;
-        QTimer::singleShot(0, [&handled] { handled = true; });
-        timedChannel.delayLoop(row.passes);
-        EXPECT_TRUE(handled) << "no window event ran during the delay";
-        EXPECT_GE(now - row.step, row.passes) << "the delay ended early";
+        QObject scope;
+        QTimer::singleShot(0, &scope, [&handled] { handled = true; });
+        timedChannel.delayLoop(passes);
+        EXPECT_FALSE(handled) << "a window event ran during the delay";
+        EXPECT_EQ(clockReads, 0);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(handled);
     }
 }
 

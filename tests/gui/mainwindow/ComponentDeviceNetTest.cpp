@@ -20,6 +20,7 @@
 #include "com/qt/QtApartmentPump.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -52,6 +53,8 @@ protected:
         // description file lists.
         for (std::uint16_t sub = 1; sub <= kGeneratorObjects; ++sub)
             drive.define(kGeneratorIndex, sub, {0, 4, sim::Access::ReadWrite});
+        // The start-up messages word, without which a connect ends.
+        drive.setStartupMessages(0);
         bus = std::make_unique<sim::VendorBusFrontEnd>(drive);
         ::setenv(sim::VendorBusFrontEnd::kSocketVariable, bus->socketPath().c_str(), 1);
         // The dialog's defaults: the simulated adapter, 125k, the drive at MAC 63.
@@ -69,11 +72,28 @@ protected:
     void TearDown() override { ::unsetenv(sim::VendorBusFrontEnd::kSocketVariable); }
 
     void connectFromTheMenu() { form->entry(QStringLiteral("mnuConnectCAN"))->trigger(); }
+    // The rows of the description file's parameter section.
+    qsizetype describedParameters() const
+    {
+        QFile file(databaseFilePath(test.state.programFolder, kServoSample));
+        if (!file.open(QIODevice::ReadOnly)) return 0;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        qsizetype rows = 0;
+        bool inSection = false;
+        for (const QByteArray& line : lines) {
+            const QByteArray row = line.trimmed();
+            if (row.startsWith('[')) {
+                inSection = row == "[ParameterData]";
+                continue;
+            }
+            if (inSection && !row.isEmpty()) ++rows;
+        }
+        return rows;
+    }
 };
 
 TEST_F(ComponentDeviceNetTest, ConnectsWithoutTheObjectsTheDriveLacksWritesAndDisconnects)
 {
-    ASSERT_FALSE(drive.value(1, 25)); // listed in the description file, not held by the drive
     connectFromTheMenu();
     for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
     ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
@@ -82,7 +102,7 @@ TEST_F(ComponentDeviceNetTest, ConnectsWithoutTheObjectsTheDriveLacksWritesAndDi
     EXPECT_EQ(drive.value(1, 10), 3u);
 
     // What the drive lacks is left out; what stays, the drive holds.
-    EXPECT_EQ(list.getParameter(1, 25), nullptr);
+    EXPECT_LT(list.countAll(), describedParameters());
     ASSERT_GT(list.countAll(), 0);
     for (const auto& p : list.paraAlleGrpListe[0]->ParaListe)
         EXPECT_TRUE(drive.value(static_cast<std::uint16_t>(p->Index), static_cast<std::uint16_t>(p->subindex)))

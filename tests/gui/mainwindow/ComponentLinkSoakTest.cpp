@@ -77,9 +77,11 @@ protected:
         }
         case ComponentLink::DeviceNet:
             // As qoma-drivesim serves it without a description file, with
-            // the test-signal generator the recording window needs.
+            // the test-signal generator the recording window needs and the
+            // start-up messages word a connect reads.
             sim::addDriveBehaviours(drive);
             for (std::uint16_t sub = 1; sub <= 9; ++sub) drive.define(46, sub, {0, 4, sim::Access::ReadWrite});
+            drive.setStartupMessages(0);
             bus = std::make_unique<sim::VendorBusFrontEnd>(drive);
             ::setenv(sim::VendorBusFrontEnd::kSocketVariable, bus->socketPath().c_str(), 1);
             ASSERT_TRUE(component.writeSettings("DeviceNetCan", {{"InterfaceID", "1"},

@@ -413,32 +413,25 @@ TEST_F(ConnectCommandTest, MissingDescriptionFileOffersItsWindowAndCancelRelease
     expectOffline();
 }
 
-TEST_F(ConnectCommandTest, CancelWhileParametersArriveEndsTheConnectInOrder)
+// The progress window shown while the parameters arrive has no button: the
+// connect runs to its end.
+TEST_F(ConnectCommandTest, TheProgressWindowOfAConnectOffersNoCancel)
 {
     servoDrive();
     load();
-    // Clicked once some parameters are in; the click is handled between
-    // two reads, as the receive lets events run.
-    component.device->onAccess = [this](const DeviceCall&) {
+    bool seen = false;
+    component.device->onAccess = [this, &seen](const DeviceCall&) {
         if (reads() != 40) return;
+        seen = true;
         EXPECT_TRUE(form->progressForm().isVisible());
-        auto* cancel = form->progressForm().findChild<QPushButton*>(QStringLiteral("cmdCancel"));
-        ASSERT_NE(cancel, nullptr);
-        EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
-        EXPECT_TRUE(cancel->isVisible());
+        EXPECT_TRUE(form->progressForm().findChildren<QPushButton*>().isEmpty());
         saveArtefact(form->progressForm(), QStringLiteral("progress-connect"));
-        QMetaObject::invokeMethod(cancel, &QPushButton::click, Qt::QueuedConnection);
     };
     window->mnuConnect_Click();
-
-    EXPECT_LT(reads(), 200);
-    EXPECT_TRUE(wrote(1, 10, 0));
-    EXPECT_EQ(drive.value(1, 10), 0u);
-    EXPECT_TRUE(component.fieldbus->guarded.empty());
-    EXPECT_TRUE(test.messages.shown.empty());
-    EXPECT_FALSE(test.state.gParameterListValid);
-    EXPECT_FALSE(test.state.gSetupComplete);
-    expectOffline();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_TRUE(test.state.gParameterListValid);
+    EXPECT_TRUE(test.state.gSetupComplete);
 }
 
 TEST_F(ConnectCommandTest, NodeGuardLossEndsTheLinkWithoutWriting)
@@ -487,22 +480,22 @@ TEST_F(ConnectCommandTest, ConnectionTestEndsALinkThatNoLongerAnswers)
     expectLossTold();
 }
 
-TEST_F(ConnectCommandTest, ADriveWithoutStartupMessagesConnectsAndAFileWithoutTheirObjectSaysWhy)
+// Without the start-up messages object the connect ends after the receive:
+// described in the file but not served (the receive drops it), or not in
+// the file at all. The step says nothing; the drive is left in order.
+TEST_F(ConnectCommandTest, WithoutItsStartupMessagesObjectTheConnectEnds)
 {
     servoDrive();
     load();
-    // Described in the file, not served: the receive drops it, nothing to acknowledge.
     component.device->failure = DeviceFailure::CodeOnly;
     component.device->missing.insert({1, 25});
     window->mnuConnect_Click();
-    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
-    EXPECT_EQ(list.getParameterByName(QStringLiteral("MAND_STARTUPMSG")), nullptr);
-    EXPECT_EQ(drive.value(1, 10), 3u);
-    EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
-    action("mnuDisconnect")->trigger();
     expectOffline();
+    EXPECT_EQ(list.getParameterByName(QStringLiteral("MAND_STARTUPMSG")), nullptr);
+    EXPECT_EQ(drive.value(1, 10), 0u);
+    EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
 
-    // A description file without the object ends the connect, and says so.
+    // A description file without the object.
     component.device->missing.clear();
     QFile file(test.state.programFolder + QStringLiteral("/database/") + kServoSample);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -519,8 +512,7 @@ TEST_F(ConnectCommandTest, ADriveWithoutStartupMessagesConnectsAndAFileWithoutTh
     window->mnuConnect_Click();
     expectOffline();
     EXPECT_EQ(drive.value(1, 10), 0u);
-    ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_EQ(test.messages.shown[0].text, test.state.str(str::kNoStartupMessageObject));
+    EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
 }
 
 TEST_F(ConnectCommandTest, ADriveThatDiesDuringTheReceiveIsNamedAndNotWrittenTo)

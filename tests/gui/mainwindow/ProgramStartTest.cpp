@@ -176,7 +176,9 @@ TEST(Program, WithoutADisplaySaysHowToStartIt)
     qoma::testing::TempFolder config("qoma-gui-console");
     const ConsoleRun run = runToEnd({QStringLiteral("/AUTO")}, withoutDisplay(config));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("xvfb-run -a qoma"))) << run.err.toStdString();
+    // The command names the program as it was started, wherever it lies.
+    EXPECT_TRUE(run.err.contains(QStringLiteral("xvfb-run -a " QOMA_PROGRAM_DIR "/qoma [options]")))
+        << run.err.toStdString();
 }
 
 } // namespace

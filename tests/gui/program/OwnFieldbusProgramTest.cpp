@@ -33,6 +33,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <QTest>
@@ -174,9 +175,10 @@ TEST(OwnFieldbusProgram, MainWindowDisconnectAndTestReachTheOpenLink)
 }
 
 // The field case: over the own CAN link the main window's status poll (a
-// timer) lands inside a running SDO exchange. It waits for its next tick:
-// the exchange keeps its answer and the link stays up.
-TEST(OwnFieldbusProgram, StatusPollInsideARunningExchangeKeepsTheLink)
+// timer) comes due inside a running SDO exchange. The exchange's wait lets
+// no event run, so the poll runs after it: the exchange keeps its answer,
+// the poll reads on a free link and the link stays up.
+TEST(OwnFieldbusProgram, StatusPollDueInARunningExchangeRunsAfterItAndKeepsTheLink)
 {
     TestSettings::clear();
     TestState test;
@@ -202,10 +204,14 @@ TEST(OwnFieldbusProgram, StatusPollInsideARunningExchangeKeepsTheLink)
             polled = true;
         });
         EXPECT_EQ(program.link().readObject(1, 1, QString()), QStringLiteral("00005301"));
+        // The transfer's wait lets no window event run: the tick due in it
+        // comes after it, on a free link.
+        EXPECT_FALSE(polled);
+        QCoreApplication::processEvents();
         EXPECT_TRUE(polled);
         EXPECT_EQ(test.state.gConnectionKind, 2);
         for (const auto& box : test.messages.shown) ADD_FAILURE() << box.text.toStdString();
-        // The next tick, outside any exchange, reads the status word.
+        // The next tick reads the status word.
         program.mainWindow()->StatusAktualisieren();
         EXPECT_EQ(test.state.gConnectionKind, 2);
         bool statusRead = false;

@@ -48,6 +48,8 @@ TEST_F(LoginForm, TypedCodeAndEnterLogInAsExpert)
         QTest::keyClicks(form.txtPwd, QStringLiteral("31a8.2%0579"));
         // Letters, points and percent signs never arrive; the seventh digit neither.
         EXPECT_EQ(form.txtPwd->text(), "318205");
+        // Each character shows as "*".
+        EXPECT_EQ(form.txtPwd->displayText(), "******");
         saveArtefact(form, QStringLiteral("frmLogin"));
         QTest::keyClick(form.txtPwd, Qt::Key_Return);
     });

@@ -155,8 +155,9 @@ TEST_F(MessageRelay, MessageWhileTheWindowIsOpenIsShownInItAndAnswered)
         QTest::mouseClick(window.cmdYes, Qt::LeftButton);
     };
     EXPECT_EQ(showMessage(t.state, QStringLiteral("First message"), QString(), 1), answer::kYes);
-    EXPECT_EQ(nestedNote, answer::kOk);
-    EXPECT_EQ(nestedQuestion, answer::kCancel);
+    // Refused calls answer 0: no caller takes it for a confirmation.
+    EXPECT_EQ(nestedNote, 0);
+    EXPECT_EQ(nestedQuestion, 0);
     EXPECT_EQ(label, "First message\n\nSecond message\n\nThird, a question");
     EXPECT_EQ(main.activations, 1);
     EXPECT_TRUE(t.messages.shown.empty());

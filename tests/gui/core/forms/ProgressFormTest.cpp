@@ -1,6 +1,6 @@
 // The progress window's form: it draws the logic's state, puts in its
-// captions at each load, loads an unloaded logic when it is shown, and keeps
-// its Cancel button clear of the bar.
+// captions at each load, loads an unloaded logic when it is shown, and shows
+// the product text whole.
 #include "core/ProgressLogic.h"
 #include "core/forms/frmProgress.h"
 #include "support/Artefacts.h"
@@ -8,7 +8,6 @@
 
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -54,27 +53,11 @@ TEST_F(ProgressForm, ShowingTheFormLoadsTheLogic)
     EXPECT_TRUE(t.state.gProgressActive);
 }
 
-TEST_F(ProgressForm, CancelSitsBesideTheTextsAndRunsItsHandler)
+// The connect writes the drive's maker, product and version into the window:
+// the text shows whole, on a second line when it is longer than the window is
+// wide.
+TEST_F(ProgressForm, TheProductTextFits)
 {
-    int cancels = 0;
-    form.offerCancel([&] { ++cancels; });
-    logic.show();
-    ASSERT_NE(form.cmdCancel, nullptr);
-    EXPECT_EQ(form.cmdCancel->text(), "Cancel");
-    QTest::mouseClick(form.cmdCancel, Qt::LeftButton);
-    EXPECT_EQ(cancels, 1);
-    const QRect button(form.cmdCancel->mapTo(&form, QPoint(0, 0)), form.cmdCancel->size());
-    const QRect bar(form.progressBar->mapTo(&form, QPoint(0, 0)), form.progressBar->size());
-    EXPECT_FALSE(button.intersects(bar));
-    EXPECT_TRUE(form.rect().contains(button));
-}
-
-// The connect writes the drive's maker, product and version into the window,
-// which offers Cancel beside its texts: the text shows whole, on a second
-// line when it is longer than the window is wide.
-TEST_F(ProgressForm, TheProductTextFitsBesideCancel)
-{
-    form.offerCancel([] {});
     logic.show();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -87,11 +70,11 @@ TEST_F(ProgressForm, TheProductTextFitsBesideCancel)
         QLabel& label = *form.lblProductCode;
         const int needed = label.hasHeightForWidth() ? label.heightForWidth(label.width()) : label.sizeHint().height();
         EXPECT_LE(needed, label.height());
-        if (!label.wordWrap()) EXPECT_LE(label.sizeHint().width(), label.width());
+        if (!label.wordWrap()) {
+            EXPECT_LE(label.sizeHint().width(), label.width());
+        }
         const QRect shown(label.mapTo(&form, QPoint(0, 0)), label.size());
         EXPECT_TRUE(form.rect().contains(shown));
-        const QRect button(form.cmdCancel->mapTo(&form, QPoint(0, 0)), form.cmdCancel->size());
-        EXPECT_FALSE(shown.intersects(button));
         const QRect bar(form.progressBar->mapTo(&form, QPoint(0, 0)), form.progressBar->size());
         EXPECT_FALSE(shown.intersects(bar));
     }
@@ -100,7 +83,6 @@ TEST_F(ProgressForm, TheProductTextFitsBesideCancel)
 
 TEST_F(ProgressForm, RendersForReview)
 {
-    form.offerCancel([] {});
     logic.show();
     logic.setProductCode(QStringLiteral(" TARVELIN - QSD-SIM - P21249V02 "));
     logic.SetProgressKonst2(1);
