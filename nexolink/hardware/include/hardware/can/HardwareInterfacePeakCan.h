@@ -10,7 +10,8 @@
 // frame taken for the answer is a plainly wrong result). Frames left in
 // the queue from an earlier exchange are drained before the request goes
 // out (stale input); a queue that holds more than one drain takes fails the
-// exchange without sending. Answer bag: the frame's data, at most 8 bytes whatever its length
+// exchange without sending (a bus that never falls silent would otherwise
+// hold the drain for good: a hang only a kill ends). Answer bag: the frame's data, at most 8 bytes whatever its length
 // field says. A bit rate missing from the CAN bit-timing table is refused
 // before any library call.
 
