@@ -256,7 +256,7 @@ TEST_F(ScriptedSlaveTest, InputAfterAReplyIsDiscarded)
     std::uint16_t diagnostic = 0;
     EXPECT_EQ(mbReadObj(1, kRegister, 2, &word, &diagnostic), nullptr);
     // The trailing bytes are on the line before the next request.
-    ASSERT_TRUE(pty_.waitInputQueued(2, 2000ms));
+    ASSERT_TRUE(slave_.waitForTrailers(1, 2000ms));
     word = 0;
     EXPECT_EQ(textOf(mbReadObj(1, kRegister, 2, &word, &diagnostic)), "");
     EXPECT_EQ(word, 0xA1A2A3A4u);
