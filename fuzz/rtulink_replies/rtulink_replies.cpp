@@ -18,6 +18,7 @@
 #include "support/FuzzCheck.h"
 #include "support/FuzzInput.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -210,8 +211,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             result = mbDirect(text.c_str(), reply.get(), static_cast<std::uint32_t>(replySize), crcSwitch);
         }
         copyText(result);
-        if (!result && replySize > 0)
-            qoma::fuzz::check(std::memchr(reply.get(), 0, replySize) != nullptr, "direct reply without its end");
+        if (!result) {
+            // Pairs of hex digits up to their zero, or up to the buffer's end
+            // when they fill it.
+            const std::size_t digits = strnlen(reply.get(), replySize);
+            qoma::fuzz::check(digits % 2 == 0, "direct reply of an odd count of digits");
+            for (std::size_t i = 0; i < digits; ++i)
+                qoma::fuzz::check(std::isxdigit(static_cast<unsigned char>(reply[i])) != 0,
+                                  "direct reply with a character that is no hex digit");
+        }
     }
     return 0;
 }

@@ -2,9 +2,6 @@
 
 #include "common/DebugManager.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace corvane {
 
 void DebugInterface::setLevel(uint16_t level)
@@ -31,37 +28,22 @@ bool DebugInterfaceDebugView::write(WString levelName, WString component, WStrin
     return qoma::debugstream::write(composeLine(levelName, component, message) + "\r\n");
 }
 
-DebugInterfaceDebugFile::DebugInterfaceDebugFile(WString path, std::uint64_t rollOverBytes)
-    : path_(std::move(path)), rollOverBytes_(rollOverBytes)
-{
-}
+DebugInterfaceDebugFile::DebugInterfaceDebugFile(WString path) : path_(std::move(path)) {}
 
 bool DebugInterfaceDebugFile::open()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     stream_.open(path_.toUtf8(), std::ios::out | std::ios::trunc | std::ios::binary);
-    written_ = 0;
     return stream_.is_open();
 }
 
 bool DebugInterfaceDebugFile::write(WString levelName, WString component, WString message)
 {
-    const std::string line = composeLine(levelName, component, message) + "\n";
+    const std::string line = composeLine(levelName, component, message) + "\r";
     std::lock_guard<std::mutex> lock(mutex_);
     if (!stream_.is_open()) return false;
-    if (written_ > 0 && written_ + line.size() > rollOverBytes_) {
-        // The full file becomes the previous part; the log goes on anew.
-        const std::string path = path_.toUtf8();
-        stream_.close();
-        std::error_code ignored;
-        std::filesystem::rename(path, path + ".1", ignored);
-        stream_.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
-        written_ = 0;
-        if (!stream_.is_open()) return false;
-    }
     stream_.write(line.data(), static_cast<std::streamsize>(line.size()));
     stream_.flush();
-    written_ += line.size();
     return stream_.good();
 }
 

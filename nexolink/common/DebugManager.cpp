@@ -46,7 +46,7 @@ int32_t DebugManager::write(uint16_t level, const WString& component, const WStr
 
 int32_t DebugManager::openFile(const WString& directory, const WString& fileName, uint16_t threshold)
 {
-    auto file = std::make_unique<DebugInterfaceDebugFile>(directory + "log/" + fileName, logRollOverBytes_.load());
+    auto file = std::make_unique<DebugInterfaceDebugFile>(directory + "log/" + fileName);
     if (!file->open()) return kOpenFailed;
     file->setLevel(threshold);
     addOutput(std::move(file));

@@ -166,8 +166,9 @@ bool XmlDom::parseFile(bool validate)
 {
     CORVANE_TRACE("parseFile(" + fileName_ + "," + schemaLocation_ + ")");
     if (lastErrorCode_ != 0 || !implementation_) return false;
-    // The whole file is read first, within its size limit, and only if it is
-    // a regular file: a device or FIFO in its place cannot hang the parse.
+    // The whole file is read first, within its size limit (beyond it, memory
+    // runs out: a crash), and only if it is a regular file: a device or FIFO
+    // in its place would hang the parse (a hang only a kill ends).
     std::string bytes, reason;
     if (!XmlDomInputSource::readFile(fileName_.toUtf8(), bytes, reason)) {
         recordFault(kFatalError, WString::fromUtf8(reason), 0, 0);
@@ -197,7 +198,8 @@ bool XmlDom::parseFile(bool validate)
             }
         }
         // External resources only from our own folders, and bounded entity
-        // expansion, whatever the document asks for.
+        // expansion, whatever the document asks for (unsafe input otherwise:
+        // a file read from anywhere, an expansion that exhausts memory).
         config->setParameter(xercesc::XMLUni::fgXercesSecurityManager, &securityManager_);
         config->setParameter(xercesc::XMLUni::fgDOMResourceResolver,
                              static_cast<xercesc::DOMLSResourceResolver*>(&resolver_));
@@ -227,7 +229,7 @@ bool XmlDom::parseFile(bool validate)
             parsed = parser_->parse(&input);
         }
         // A document with a fatal error is dropped whole: the tree up to the
-        // fault would, written back, lose all that follows it.
+        // fault would, written back, lose all that follows it (lost data).
         if (lastErrorCode_ == kFatalError) {
             if (parsed) parsed->release();
             return false;
@@ -438,7 +440,10 @@ bool XmlDom::writeDocument()
         config->setParameter(xercesc::XMLUni::fgDOMWRTFormatPrettyPrint, true);
     }
     // The document is serialised in memory first; the file is touched only
-    // when that worked, and then replaced as a whole.
+    // when that worked, and then replaced as a whole: a write that fails
+    // half-way would otherwise leave a cut file (lost data), and the
+    // library's exception for a file it cannot open would end the process
+    // from a COM call (a crash).
     xercesc::MemBufFormatTarget target;
     std::unique_ptr<xercesc::DOMLSOutput, void (*)(xercesc::DOMLSOutput*)> output(
         static_cast<xercesc::DOMImplementationLS*>(implementation_)->createLSOutput(),
@@ -461,7 +466,9 @@ bool XmlDom::writeDocument()
     std::string reason;
     const std::string_view bytes(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
     if (!qoma::files::replaceRegularFile(fileName_.toUtf8(), bytes, 0666, reason)) {
-        // No fault of the document: the disk refused it.
+        // No fault of the document: the disk refused it. The code and reason
+        // reach the caller, so settings that could not be saved are not lost
+        // without a word (lost data).
         lastErrorCode_ = kWriteFailed;
         lastErrorText_ = WString("Disk error: ") + WString::fromUtf8(reason);
         CORVANE_TRACE_LINE(TraceError, lastErrorText_);

@@ -110,7 +110,9 @@ HRESULT FieldbusInterface::prepareConnect(int32_t address, bool mayShowDialog)
     if (!connected_ || address == 0) {
         HRESULT result = S_OK;
         // A stored interface that is gone is never replaced silently: the
-        // dialog shows the one selected instead, also when told not to show.
+        // dialog shows the one selected instead, also when told not to show
+        // (a connect to another port than the one chosen, without a word, is
+        // a plainly wrong result; and the choice stored would be lost).
         const int32_t force = (missingStoredInterface_ && !networkScan_) ? 1 : static_cast<int32_t>(forceShowDialog_);
         if (mayShowDialog && (dontShow_ == 0 || force == 1)) {
             const int answer = dialog_ ? dialog_->displayDialog(force, kShowCommand) : ConnectionDialog::kNotShown;
@@ -127,7 +129,8 @@ HRESULT FieldbusInterface::prepareConnect(int32_t address, bool mayShowDialog)
         }
         if (!connected_ && dialog_) dialog_->setDisplayedFirstTime(1);
         // A cancelled or failed dialog counts also while devices are
-        // connected: the user said no to this connect.
+        // connected: the user said no to this connect, which would otherwise
+        // go on all the same (a plainly wrong result).
         if (result != S_OK) return result;
     }
     if (applySelection() != S_OK) return E_FAIL;

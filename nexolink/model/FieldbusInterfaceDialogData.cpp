@@ -29,7 +29,6 @@ WString FieldbusInterface::getCommunicationParameters()
 HRESULT FieldbusInterface::setCommunicationParameters()
 {
     const int answer = dialog_ ? dialog_->displayDialog(1, kShowCommand) : ConnectionDialog::kNotShown;
-    if (answer == ConnectionDialog::kNotShown) return code(ModelError::kDialogNotShown);
     if (answer != ConnectionDialog::kOk) return code(ModelError::kDialogCancelled);
     if (selectedInterface_ == -1) return code(ModelError::kNoHardwareSelected);
     return applySelection();

@@ -7,8 +7,6 @@
 #include "hardware/ethernet/HardwareInterfaceEthernet.h"
 #include "protocols/modbus/FieldbusProtocolModbusTcp.h"
 
-#include <arpa/inet.h>
-
 namespace Nexolink {
 
 using corvane::toString;
@@ -32,16 +30,6 @@ WString FieldbusInterfaceModbusTcp::dottedAddress(const WString& addressNumber)
            "." + toString((number >> 24) & 0xFF);
 }
 
-WString FieldbusInterfaceModbusTcp::addressNumber(const WString& storedText)
-{
-    // inet_pton takes the strict dotted form only; its bytes are in network
-    // order, first octet first, which read little-endian is the number.
-    unsigned char bytes[4] = {};
-    if (::inet_pton(AF_INET, storedText.toUtf8().c_str(), bytes) != 1) return storedText;
-    return corvane::toStringUnsigned(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                                     static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
-}
-
 void FieldbusInterfaceModbusTcp::readSettings()
 {
     CORVANE_TRACE("readSettings(" + getProtocolName() + ")");
@@ -50,7 +38,7 @@ void FieldbusInterfaceModbusTcp::readSettings()
     auto document = settingsDocument(branch);
     if (!document) return;
     WString value;
-    if (document->readValue(branch + kKeyIpAddress, WString(), value)) ipAddress_ = addressNumber(value);
+    if (document->readValue(branch + kKeyIpAddress, WString(), value)) ipAddress_ = value;
     if (document->readValue(branch + kKeyEthernetPort, WString(), value)) ethernetPort_ = value;
 }
 

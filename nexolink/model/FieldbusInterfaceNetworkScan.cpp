@@ -81,7 +81,6 @@ HRESULT FieldbusInterface::editScanRange(WString& range, std::optional<SettingsS
     if (target.isValidScanRange(range)) editedRange_ = range;
     WString edited = editedRange_;
     const int answer = CommunicationManager::getInstance().getDialogFactory()->showRangeDialog(target, edited);
-    if (answer == ConnectionDialog::kNotShown) return code(ModelError::kDialogNotShown);
     if (answer != ConnectionDialog::kOk) return code(ModelError::kDialogCancelled);
     editedRange_ = edited;
     range = edited;

@@ -66,7 +66,8 @@ void FieldbusInterface::readSettings()
     nodeGuardEnabled_ = 1;
     if (document->readValue(branch + kKeyNodeGuardEnabled, WString(), value)) nodeGuardEnabled_ = toLong(value);
     nodeGuardInterval_ = kDefaultNodeGuardInterval;
-    // Seconds whose milliseconds a 32-bit number cannot hold keep the default.
+    // Seconds whose milliseconds a 32-bit number cannot hold keep the default
+    // (the product would overflow: unsafe input).
     if (document->readValue(branch + kKeyNodeGuardInterval, WString(), value))
         if (const int32_t seconds = toLong(value); seconds >= INT32_MIN / 1000 && seconds <= INT32_MAX / 1000)
             nodeGuardInterval_ = seconds * 1000;

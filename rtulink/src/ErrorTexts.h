@@ -42,7 +42,8 @@ inline constexpr char kWrongCrc[] = "ERRDLL:wrong CRC in response frame. actual 
 inline constexpr char kRatedValue[] = " rated value:";
 inline constexpr char kGuardStartFailed[] = "ERRDLL: Nodeguard activiation failed";
 inline constexpr char kGuardActive[] = "ERRDLL: Nodeguard activiation failed,Thread was active before request";
-// Refusals of requests the frame cannot carry.
+// Refusals of requests the frame cannot carry and of replies that do not
+// answer the request (a plainly wrong result otherwise).
 inline constexpr char kShortRequest[] = "ERRDLL:not enough characters in request";
 inline constexpr char kRegisterCount[] = "ERRDLL:not allowed register count";
 inline constexpr char kByteCount[] = "ERRDLL:wrong byte count received. ";
@@ -54,7 +55,8 @@ inline constexpr char kRxOverrun[] = "ERRDLL: RX-buffer Overrun  ";
 inline constexpr char kParity[] = "ERRDLL: RX-buffer Parity Error  ";
 } // namespace text
 
-// Composed texts live in a buffer of the calling thread, so one thread's
+// Composed texts live in a buffer of the calling thread (corrupted data
+// otherwise), so one thread's
 // failure cannot overwrite the text another thread is about to copy.
 // Each call replaces the thread's previous text.
 MbText composeText(std::string_view text);

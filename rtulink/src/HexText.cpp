@@ -58,13 +58,18 @@ void appendHexDigits(std::string& text, const std::uint8_t* bytes, std::size_t c
 
 bool writeHexReply(const std::uint8_t* bytes, std::size_t count, char* buffer, std::size_t bufferSize)
 {
-    if (!buffer || bufferSize == 0) return false;
-    if (bufferSize < 2 * count + 1) {
-        buffer[0] = '\0';
-        return false;
+    // A buffer that is not there holds no digit (a crash otherwise).
+    if (!buffer) bufferSize = 0;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        char pair[2];
+        writeHexDigits(bytes + i, 1, pair);
+        for (const char digit : pair) {
+            if (at >= bufferSize) return false;
+            buffer[at++] = digit;
+        }
     }
-    writeHexDigits(bytes, count, buffer);
-    buffer[2 * count] = '\0';
+    if (at < bufferSize) buffer[at] = '\0';
     return true;
 }
 

@@ -23,7 +23,8 @@ struct ParsedRequest {
 
 // A request as hexadecimal text, two digits per byte, either case. Checked in
 // this order: odd length, too long, a character that is no hex digit, fewer
-// than two bytes (no address and function).
+// than two bytes (no function code to read the reply by: a reply read by a
+// code the request does not hold is a plainly wrong result).
 ParsedRequest parseHexRequest(std::string_view text);
 
 // The bytes as upper-case hex digits, two per byte, without a terminating
@@ -32,12 +33,11 @@ ParsedRequest parseHexRequest(std::string_view text);
 void writeHexDigits(const std::uint8_t* bytes, std::size_t count, char* out);
 void appendHexDigits(std::string& text, const std::uint8_t* bytes, std::size_t count);
 
-// Writes the bytes as upper-case hex digits and a terminating zero. Writes
-// nothing but an empty text (when there is room for one) and returns false
-// when the buffer cannot hold all digits and the zero. The zero is never left
-// out: a caller has nothing else to find the end of the digits by, and would
-// read on past them; nor are some of the digits left behind a failure, where
-// a caller that missed the failure would take them for a shorter reply.
+// Writes the bytes as upper-case hex digits, each digit only when it fits
+// the buffer, then a terminating zero when room is left after the last digit:
+// a buffer of exactly twice the byte count takes the digits alone, and the
+// caller knows their number by the size it gave. False when a digit did not
+// fit; the digits written before it stay.
 bool writeHexReply(const std::uint8_t* bytes, std::size_t count, char* buffer, std::size_t bufferSize);
 
 } // namespace rtulink

@@ -115,16 +115,19 @@ MbText Library::guardStart(std::uint16_t slave, std::uint16_t guardRegister, std
 MbText Library::guardStop()
 {
     std::lock_guard control(control_);
-    // The thread ends first, so no poll can follow the write that ends the
-    // guarding on the drive.
-    const auto ended = guard_.stop();
-    // After a loss the drive is gone: nothing is written, the stop only lifts
-    // the block.
-    if (ended.state != NodeGuard::State::Running) return nullptr;
-    std::lock_guard lock(lock_);
-    const std::uint32_t words[1] = {0};
-    std::uint16_t ignored = 0;
-    return writeObjLocked(ended.slave, ended.guardRegister, 2, words, &ignored);
+    // Nothing runs (or it ended after a loss, whose block stays until the
+    // port is opened again): nothing to write.
+    const auto guarded = guard_.guarded();
+    if (guarded.state != NodeGuard::State::Running) return nullptr;
+    MbText result = nullptr;
+    {
+        std::lock_guard lock(lock_);
+        const std::uint32_t words[1] = {0};
+        std::uint16_t ignored = 0;
+        result = writeObjLocked(guarded.slave, guarded.guardRegister, 2, words, &ignored);
+    }
+    guard_.requestStop();
+    return result;
 }
 
 void Library::setErrorFileFolder(const char* folder)

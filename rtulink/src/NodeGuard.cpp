@@ -27,6 +27,7 @@ bool NodeGuard::start(std::uint16_t slave, std::uint16_t guardRegister, std::uin
     std::lock_guard lock(mutex_);
     state_ = State::Running;
     stopRequest_ = false;
+    abort_ = false;
     slave_ = slave;
     register_ = guardRegister;
     intervalMs_ = intervalMs;
@@ -42,11 +43,23 @@ bool NodeGuard::start(std::uint16_t slave, std::uint16_t guardRegister, std::uin
     return true;
 }
 
+NodeGuard::Ended NodeGuard::guarded() const
+{
+    std::lock_guard lock(mutex_);
+    return {state_, slave_, register_};
+}
+
+void NodeGuard::requestStop()
+{
+    std::lock_guard lock(mutex_);
+    stopRequest_ = true;
+}
+
 NodeGuard::Ended NodeGuard::stop()
 {
     {
         std::lock_guard lock(mutex_);
-        stopRequest_ = true;
+        abort_ = true;
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
@@ -54,6 +67,7 @@ NodeGuard::Ended NodeGuard::stop()
     const Ended ended{state_, slave_, register_};
     state_ = State::Idle;
     stopRequest_ = false;
+    abort_ = false;
     slave_ = 0;
     register_ = 0;
     intervalMs_ = 0;
@@ -63,7 +77,7 @@ NodeGuard::Ended NodeGuard::stop()
 void NodeGuard::waitForStop(std::chrono::milliseconds period)
 {
     std::unique_lock lock(mutex_);
-    wake_.wait_for(lock, period, [this] { return stopRequest_; });
+    wake_.wait_for(lock, period, [this] { return abort_; });
 }
 
 void NodeGuard::run()
@@ -81,15 +95,19 @@ void NodeGuard::run()
         std::uint16_t guardRegister;
         {
             std::lock_guard lock(mutex_);
-            if (stopRequest_) return;
+            if (abort_) return;
             slave = slave_;
             guardRegister = register_;
         }
         const bool answered = poll_(slave, guardRegister);
         std::lock_guard lock(mutex_);
-        if (stopRequest_) return;
+        if (abort_) return;
         if (!answered) {
             state_ = State::Lost;
+            return;
+        }
+        if (stopRequest_) {
+            state_ = State::Idle;
             return;
         }
     }

@@ -56,10 +56,8 @@ MbText RtuPort::open(std::uint16_t number, std::uint32_t baud, std::uint16_t mod
     // Refused settings leave the port open; mbClose closes it.
     if (const int error = line_->configure(settings); error != 0) return composeNumbered(text::kOpenFailed, error);
 
-    const auto bits = 11LL * 1000000000LL;
-    charTime_ = std::chrono::nanoseconds(bits / std::max<std::uint32_t>(baud, 1));
-    silentInterval_ = std::chrono::nanoseconds(bits * 7 / 2 / std::max<std::uint32_t>(baud, 1));
-    lastActivity_ = Clock::now();
+    preSendWait_ = preSendWaitFor(baud);
+    lateUntil_ = {};
     return setTimeouts(readIntervalFor(baud), kReadTotalMs, kWriteTotalMs);
 }
 
@@ -90,47 +88,65 @@ MbText RtuPort::getTimeouts(std::uint32_t* readInterval, std::uint32_t* readTota
     return nullptr;
 }
 
-// The line must stay silent 3.5 characters after the last frame on it before
-// a request may start; that silence began when the reply's last byte came.
-// Every request first looks at the line, also long after a reply read whole:
-// a drive may answer twice or send noise after its reply, and that input must
-// not pass for the next reply. What is there is discarded, and as line
-// activity it starts the silence again, until the read total time-out has
-// passed (a line that never falls silent then gets the request all the same).
-// After a read that got nothing the silence lasts at least until its reply
-// can no longer come late (lateUntil_), for the same reason.
-// A line whose other end is gone ends the wait at once: it reports input on
-// every look and gives none, so dropping it would go on until the give-up.
-bool RtuPort::waitSilentInterval()
+std::uint32_t RtuPort::preSendWaitFor(std::uint32_t baud)
+{
+    switch (baud) {
+        case 1200:
+            return 32;
+        case 2400:
+            return 16;
+        case 4800:
+            return 8;
+        case 9600:
+            return 4;
+        case 19200:
+            return 2;
+        default:
+            return 1;
+    }
+}
+
+// After a read that got nothing its reply may still come, and it would look
+// like the reply to the next request (a read reply does not name its
+// registers): a plainly wrong result. Until it can no longer come, what comes
+// is discarded. False when the line hung up meanwhile.
+bool RtuPort::waitOutLateReply()
+{
+    while (Clock::now() < lateUntil_) {
+        const auto found = line_->waitForInput(lateUntil_);
+        if (found == qoma::serial::LineWait::HungUp) return false;
+        if (found != qoma::serial::LineWait::Input) break;
+        line_->purge(true, false);
+    }
+    lateUntil_ = {};
+    return true;
+}
+
+// The pre-send wait: a busy loop on the clock until more whole milliseconds
+// than the wait have passed; the first wait's elapsed value is kept for
+// mbGetDebugInfos.
+void RtuPort::waitSilentInterval()
 {
     const auto start = Clock::now();
-    const auto giveUp = start + std::chrono::milliseconds(line_->timeouts().readTotal);
-    bool lineUp = true;
     for (;;) {
-        const auto found = line_->waitForInput(std::max(lastActivity_ + silentInterval_, lateUntil_));
-        if (found == qoma::serial::LineWait::HungUp) lineUp = false;
-        if (found != qoma::serial::LineWait::Input) break;
-        const auto now = Clock::now();
-        line_->purge(true, false);
-        lastActivity_ = now;
-        if (now >= giveUp) break;
+        const auto elapsed = static_cast<std::uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+        if (measuredWait_.load() == 0) measuredWait_.store(elapsed);
+        if (elapsed > preSendWait_) break;
     }
-    if (measuredWait_.load() == 0)
-        measuredWait_.store(static_cast<std::uint32_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count()));
-    return lineUp;
 }
 
 MbText RtuPort::send(const std::uint8_t* bytes, std::size_t count, bool* shortWrite)
 {
     if (shortWrite) *shortWrite = false;
-    if (!waitSilentInterval()) return composeNumbered(text::kSendFailed, EIO);
-    // Whatever came since the last look is stale too: discarded unconditionally
-    // right before the request, so nothing that came before it is its reply.
+    line_->purge(true, false);
+    if (!waitOutLateReply()) return composeNumbered(text::kSendFailed, EIO);
+    waitSilentInterval();
+    // What came during the wait is stale as well: discarded right before the
+    // request, so nothing that came before it is its reply (a plainly wrong
+    // result otherwise).
     line_->purge(true, false);
     const auto written = line_->write(bytes, count);
-    // The line is busy until the last character has gone out.
-    lastActivity_ = Clock::now() + charTime_ * static_cast<long>(written.count);
     if (written.error != 0) {
         if (auto flags = lineErrorText()) return flags;
         return composeNumbered(text::kSendFailed, written.error);
@@ -147,9 +163,6 @@ RtuPort::Received RtuPort::receive(std::uint8_t* bytes, std::size_t count)
     Received received;
     const auto result = line_->read(bytes, count);
     received.count = result.count;
-    // The frame ended on the line when its last byte came, not when the read
-    // returned: a read that ends on a time-out returns long after that.
-    if (result.count > 0) lastActivity_ = std::max(lastActivity_, result.lastDataAt);
     // Nothing came at all: the reply may still be on its way.
     if (result.count == 0 && result.error == 0 && count > 0)
         lateUntil_ = Clock::now() + std::chrono::milliseconds(line_->timeouts().readTotal);

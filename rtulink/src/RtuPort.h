@@ -26,11 +26,11 @@ public:
     MbText setTimeouts(std::uint32_t readInterval, std::uint32_t readTotal, std::uint32_t writeTotal);
     MbText getTimeouts(std::uint32_t* readInterval, std::uint32_t* readTotal, std::uint32_t* writeTotal) const;
 
-    // One request: wait for the line's silent interval, discarding what comes
-    // meanwhile, discard pending input, write. Null on success, else the text
-    // of the failure; shortWrite tells a short write apart for the caller's
-    // own numbering. A line found hung up fails at once with the send text
-    // and EIO, nothing written.
+    // One request: discard pending input, wait out a late reply to a request
+    // that got none, wait the pre-send wait, discard pending input again,
+    // write. Null on success, else the text of the failure; shortWrite tells
+    // a short write apart for the caller's own numbering. A line found hung
+    // up fails at once with the send text and EIO, nothing written.
     MbText send(const std::uint8_t* bytes, std::size_t count, bool* shortWrite = nullptr);
     struct Received {
         std::size_t count = 0;
@@ -43,11 +43,14 @@ public:
     // query; reading resets it.
     std::uint32_t takeMeasuredWait() { return measuredWait_.exchange(0); }
 
-    // 3.5 characters of 11 bits at the baud rate.
-    std::chrono::nanoseconds silentInterval() const { return silentInterval_; }
+    // The pre-send wait mbOpen set, in whole milliseconds.
+    std::uint32_t preSendWait() const { return preSendWait_; }
 
     // Read interval time-out mbOpen sets for a baud rate, in ms.
     static std::uint32_t readIntervalFor(std::uint32_t baud);
+    // Pre-send wait mbOpen sets for a baud rate, in ms: 3.5 characters of 11
+    // bits in whole milliseconds, at least 1.
+    static std::uint32_t preSendWaitFor(std::uint32_t baud);
     static constexpr std::uint32_t kReadTotalMs = 2000;
     static constexpr std::uint32_t kWriteTotalMs = 1000;
     // Pause after new time-outs, as the port driver is given time to settle.
@@ -56,12 +59,11 @@ public:
 private:
     MbText lineErrorText();
     // False when the line hung up meanwhile.
-    bool waitSilentInterval();
+    bool waitOutLateReply();
+    void waitSilentInterval();
 
     std::unique_ptr<SerialLine> line_;
-    std::chrono::nanoseconds silentInterval_{0};
-    std::chrono::nanoseconds charTime_{0};
-    std::chrono::steady_clock::time_point lastActivity_{};
+    std::uint32_t preSendWait_ = 1;
     std::atomic<std::uint32_t> measuredWait_{0};
     // A read that got nothing in its total time-out leaves its reply free to
     // come late, up to one more read total time; until then the next request

@@ -19,57 +19,35 @@ constexpr std::size_t kMaxOtherReply = 255;
 constexpr std::size_t kMaxErrorFileChars = 254;
 constexpr std::size_t kCrcBytes = 2;
 
-// Reply lengths by function code, so that a reply is handed up as soon as
-// its last byte is in rather than when the line has fallen silent for the
-// read interval. A reply is read in pieces: the head (address, function and
-// what tells the length of the rest), then as much more as the bytes read
-// so far tell of the frame's length, until the frame is whole.
+// Reply lengths by function code: the reply is read in pieces, the head
+// (address, function and what tells the length of the rest), then the rest.
+// Replies to other functions are one read, ended by the time-outs.
 struct ReplyLayout {
     std::uint8_t function;
-    // For kMakerUpload the request's service; kAnyService elsewhere.
-    int service;
     std::size_t head;
-    // The whole frame's length, CRC included, as far as the frame's first
-    // bytes tell it; the same answer once they are all read.
-    std::size_t (*length)(const std::uint8_t* frame, std::size_t have);
+    // The whole frame's length, CRC included, as its head tells it.
+    std::size_t (*length)(const std::uint8_t* frame);
     // False for a layout that holds only for the request this library makes
     // (function 8 echoes data of any length for other sub-functions).
     bool anyRequest;
 };
-constexpr int kAnyService = -1;
-constexpr std::size_t kUploadServiceAt = 4;
-// kMakerUpload replies: address, function, two bytes, status; an accepted
-// block then has its end flag and data length (words), the data.
-constexpr std::size_t kUploadStatusAt = 4;
-constexpr std::size_t kUploadHead = 5;
-constexpr std::size_t kUploadLengthAt = 7;
-constexpr std::size_t kUploadBlockHead = 9;
 
-std::size_t countedLength(const std::uint8_t* frame, std::size_t)
+std::size_t countedLength(const std::uint8_t* frame)
 {
     return 3 + frame[2] + kCrcBytes; // address, function, byte count | data, CRC
 }
 template <std::size_t N>
-std::size_t fixedLength(const std::uint8_t*, std::size_t)
+std::size_t fixedLength(const std::uint8_t*)
 {
     return N;
 }
-std::size_t uploadBlockLength(const std::uint8_t* frame, std::size_t have)
-{
-    if (frame[kUploadStatusAt] != modbus::kUploadAccepted) return kUploadHead + kCrcBytes;
-    if (have < kUploadBlockHead) return kUploadBlockHead;
-    return kUploadBlockHead + (std::size_t{frame[kUploadLengthAt]} << 8 | frame[kUploadLengthAt + 1]) + kCrcBytes;
-}
 
 constexpr ReplyLayout kReplyLayouts[] = {
-    {modbus::kReadHoldingRegisters, kAnyService, 3, countedLength, true},
+    {modbus::kReadHoldingRegisters, 3, countedLength, true},
     // address, function | sub-function, register, CRC
-    {modbus::kDiagnostics, kAnyService, 2, fixedLength<8>, false},
+    {modbus::kDiagnostics, 2, fixedLength<8>, false},
     // address, function | register, count, CRC
-    {modbus::kWriteMultipleRegisters, kAnyService, 2, fixedLength<8>, true},
-    {modbus::kMakerUpload, modbus::kUploadBeginService, kUploadHead, fixedLength<kUploadHead + kCrcBytes>, true},
-    {modbus::kMakerUpload, modbus::kUploadBlockService, kUploadHead, uploadBlockLength, true},
-    {modbus::kMakerUpload, modbus::kUploadEndService, kUploadHead, fixedLength<kUploadHead + kCrcBytes>, true},
+    {modbus::kWriteMultipleRegisters, 2, fixedLength<8>, true},
 };
 // Address, function with the exception flag, exception code, CRC.
 constexpr std::size_t kExceptionLength = 5;
@@ -94,17 +72,6 @@ struct Request {
     Request(const std::uint8_t* from, std::size_t count) : size(count) { std::copy_n(from, count, bytes); }
     void push(std::uint8_t byte) { bytes[size++] = byte; }
 };
-
-// The layout of the reply to a request, null when the request does not tell.
-const ReplyLayout* layoutFor(const Request& request)
-{
-    for (const auto& layout : kReplyLayouts) {
-        if (layout.function != request.bytes[1]) continue;
-        if (layout.service == kAnyService) return &layout;
-        if (request.size > kUploadServiceAt && layout.service == request.bytes[kUploadServiceAt]) return &layout;
-    }
-    return nullptr;
-}
 
 void appendCrc(Request& frame)
 {
@@ -181,17 +148,8 @@ Reply readReply(TransactionContext& ctx, std::uint8_t slave, const ReplyLayout& 
     reply.exception = (frame[1] & modbus::kExceptionFlag) != 0;
     // Never past the buffer: a frame that announces more is cut there and
     // fails its CRC.
-    const auto lengthSoFar = [&](std::size_t have) {
-        return std::min(reply.exception ? kExceptionLength : layout.length(frame, have), kMaxReply);
-    };
-    std::size_t have = layout.head;
-    std::size_t length = lengthSoFar(have);
-    // Nothing at all after the head is told apart from a cut rest.
-    for (auto empty = ReplyFault::NoRest; length > have; length = lengthSoFar(have)) {
-        if (!readPiece(frame + have, length - have, empty, ReplyFault::ShortRest)) return reply;
-        have = length;
-        empty = ReplyFault::ShortRest;
-    }
+    const std::size_t length = std::min(reply.exception ? kExceptionLength : layout.length(frame), kMaxReply);
+    if (!readPiece(frame + layout.head, length - layout.head, ReplyFault::NoRest, ReplyFault::ShortRest)) return reply;
     reply.length = length;
     if (ctx.dumps) dumpFrame(frame, length, true);
     if (!crcMatches(frame, length - kCrcBytes)) reply.fault = ReplyFault::Checksum;
@@ -312,7 +270,7 @@ MbText readObjects(TransactionContext& ctx, std::uint16_t slaveArg, std::uint16_
     const auto reply = readReply(ctx, slave, *layoutFor(modbus::kReadHoldingRegisters), frame);
     if (auto failed = replyFaultText(reply, text::kPacket2Empty, text::kPacket2)) return failed;
     if (reply.exception) return exceptionStep(ctx, slave, frame[2], diagnostic);
-    // Exactly the registers asked for: the caller's buffer holds
+    // Exactly the registers asked for (a plainly wrong result otherwise): the caller's buffer holds
     // registerCount / 2 words, and fewer would leave some of them stale.
     const std::size_t byteCount = frame[2];
     if (byteCount != 2u * registerCount) return composeNumbered(text::kByteCount, static_cast<long>(byteCount));
@@ -351,7 +309,8 @@ MbText writeObjects(TransactionContext& ctx, std::uint16_t slaveArg, std::uint16
                                       : replyFaultText(reply, text::kPacket3Empty, text::kPacket3))
         return failed;
     if (reply.exception) return exceptionStep(ctx, slave, frame[2], diagnostic);
-    // The echo must name the registers written.
+    // The echo must name the registers written: another request's echo
+    // passes a write that did not happen for done (failure reported as success).
     if (wordAt(frame + 2) != firstRegister) return text::kWrongAddress;
     if (wordAt(frame + 4) != registerCount) return composeNumbered(text::kRegisterCount, wordAt(frame + 4));
     if (diagnostic) *diagnostic = 0;
@@ -385,7 +344,7 @@ MbText direct(TransactionContext& ctx, const char* requestHex, char* reply, std:
 
     std::uint8_t answer[kMaxReply];
     std::size_t length = 0;
-    const auto* layout = layoutFor(request);
+    const auto* layout = layoutFor(request.bytes[1]);
     if (layout && layout->anyRequest) {
         // The frame is passed on as it came, its CRC judged below.
         const auto read = readReply(ctx, slave, *layout, answer);

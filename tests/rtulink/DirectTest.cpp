@@ -47,23 +47,27 @@ TEST_F(SimDriveTest, DirectAndReadInTwoThreadsEachGetTheirOwnReply)
     direct.join();
 }
 
-TEST_F(SimDriveTest, DirectRefusesRepliesThatDoNotFitWithTheirTerminator)
+// The 9-byte reply is 7 bytes without CRC, 14 digits: a buffer of 14 takes
+// them without a terminator; a smaller one keeps the digits that fit.
+TEST_F(SimDriveTest, DirectWritesTheReplyDigitsThatFitTheBuffer)
 {
-    // The 9-byte reply is 7 bytes without CRC: 14 digits and a zero.
     struct Case {
         std::uint32_t size;
         bool ok;
+        std::string written; // the buffer afterwards, filler '#'
     };
-    for (const Case c : {Case{15, true}, Case{14, false}, Case{4, false}, Case{1, false}}) {
-        auto reply = std::make_unique<char[]>(c.size);
-        const auto text = mbDirect("010328020002", reply.get(), c.size, 1);
-        if (c.ok) {
-            EXPECT_EQ(text, nullptr) << c.size;
-            EXPECT_STREQ(reply.get(), "01030400000007");
-        } else {
-            EXPECT_EQ(textOf(text), "ERRDLL:response buffer to small") << c.size;
-            EXPECT_STREQ(reply.get(), "");
-        }
+    const Case cases[] = {
+        {15, true, std::string("01030400000007") + '\0'},
+        {14, true, "01030400000007"},
+        {13, false, "0103040000000"},
+        {4, false, "0103"},
+        {1, false, "0"},
+    };
+    for (const auto& c : cases) {
+        std::string buffer(c.size, '#');
+        const auto text = mbDirect("010328020002", buffer.data(), c.size, 1);
+        EXPECT_EQ(textOf(text), c.ok ? "" : "ERRDLL:response buffer to small") << c.size;
+        EXPECT_EQ(buffer, c.written) << c.size;
     }
     EXPECT_EQ(textOf(mbDirect("010328020002", nullptr, 0, 1)), "ERRDLL:response buffer to small");
 }

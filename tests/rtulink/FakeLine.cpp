@@ -70,6 +70,7 @@ qoma::serial::IoResult FakeLine::read(std::uint8_t* data, std::size_t size)
 qoma::serial::LineWait FakeLine::waitForInput(std::chrono::steady_clock::time_point)
 {
     ++script_.inputLooks;
+    if (script_.hungUp) return qoma::serial::LineWait::HungUp;
     return input_.empty() ? qoma::serial::LineWait::TimedOut : qoma::serial::LineWait::Input;
 }
 

@@ -29,6 +29,9 @@ struct FakeLineScript {
     std::size_t readsPastInput = 0;
     // Waits for input or looks for it: each a system call on a real line.
     std::size_t inputLooks = 0;
+    // Every look finds the far end gone; a write still takes its bytes, as
+    // on a line that hung up between the look and the write.
+    bool hungUp = false;
     // For each frame written: whether pending input was discarded after the
     // frame before it and before this one.
     std::vector<bool> purgedBefore;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <vector>
@@ -90,6 +91,37 @@ TEST(GuardThreadTest, StopOfARunningGuardTellsWhatItGuarded)
     EXPECT_EQ(ended.guardRegister, 0x1606);
     EXPECT_EQ(guard.state(), NodeGuard::State::Idle);
     EXPECT_EQ(guard.stop().state, NodeGuard::State::Idle);
+}
+
+// The stop request lets the thread finish its round: at most one more poll,
+// then it ends without blocking anybody; nothing waits for it.
+TEST(GuardThreadTest, AStopRequestEndsTheThreadAfterItsRound)
+{
+    GuardRecorder recorder(1000000);
+    NodeGuard guard(recorder.poll(), recorder.pause());
+    ASSERT_TRUE(guard.start(5, 0x1606, 40));
+    ASSERT_TRUE(waitUntil([&] { return recorder.seen().polls.size() >= 2; }));
+    guard.requestStop();
+    const std::size_t pollsAtTheRequest = recorder.seen().polls.size();
+    ASSERT_TRUE(waitUntil([&] { return guard.state() != NodeGuard::State::Running; }));
+    EXPECT_EQ(guard.state(), NodeGuard::State::Idle);
+    EXPECT_FALSE(guard.blocks(5));
+    EXPECT_LE(recorder.seen().polls.size(), pollsAtTheRequest + 1);
+}
+
+// A round whose poll fails after the request still counts as a loss.
+TEST(GuardThreadTest, ALossInTheLastRoundBlocksTheSlave)
+{
+    GuardRecorder recorder(0);
+    // The pause waits for the request, so the one poll comes after it.
+    std::atomic<bool> requested{false};
+    NodeGuard guard(recorder.poll(), [&](std::chrono::milliseconds) { waitUntil([&] { return requested.load(); }); });
+    ASSERT_TRUE(guard.start(5, 0x1606, 40));
+    guard.requestStop();
+    requested = true;
+    ASSERT_TRUE(waitUntil([&] { return guard.state() != NodeGuard::State::Running; }));
+    EXPECT_EQ(guard.state(), NodeGuard::State::Lost);
+    EXPECT_TRUE(guard.blocks(5));
 }
 
 } // namespace

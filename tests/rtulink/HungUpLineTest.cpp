@@ -19,7 +19,7 @@ namespace {
 
 const std::string kReceiveLost = "ERRDLL:Error while receiving data.  " + std::to_string(EIO);
 const std::string kSendLost = "ERRDLL:Error while sending data.  " + std::to_string(EIO);
-// The wait for the line's silence, the write, the wait for the reply: the
+// The wait for the reply (and for a late one before the next request): the
 // looks one exchange takes on a line that is gone, and a few to spare.
 constexpr std::uint64_t kMostLooks = 4;
 
@@ -63,8 +63,8 @@ protected:
     void killDriveWhileWaitingForTheReply(const qoma::testing::LineLooks& looks)
     {
         killer_ = std::thread([this, &looks] {
-            // The silence before the request, then the wait for its reply.
-            while (looks.count() < 2) std::this_thread::yield();
+            // The request went out: the library waits for its reply.
+            while (looks.count() < 1) std::this_thread::yield();
             rtu_.reset();
         });
     }

@@ -17,6 +17,7 @@ constexpr std::uint16_t kGuardRegister = reg(22, 6); // 5644
 constexpr std::uint32_t kIntervalMs = 20;
 constexpr auto kWait = 10s;
 const std::string kBlocked = "ERRDLL: Nodeguard error, no communication possible";
+const std::string kActive = "ERRDLL: Nodeguard activiation failed,Thread was active before request";
 
 class NodeGuardTest : public SimDriveTest {
 protected:
@@ -36,6 +37,18 @@ protected:
         std::uint16_t diagnostic = 0;
         return textOf(mbReadObj(slave, reg(1, 1), 2, &word, &diagnostic));
     }
+    // Tries a new guard until the last one's thread has ended.
+    bool startsOnceTheThreadEnded()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kWait;
+        std::uint16_t diagnostic = 0;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const auto text = textOf(mbGuardStart(kSlave, kGuardRegister, kIntervalMs, &diagnostic));
+            if (text.empty()) return true;
+            if (text != kActive) return false;
+        }
+        return false;
+    }
     // Polls the guarded slave until the guard has noticed the loss.
     bool waitUntilBlocked(std::uint16_t slave)
     {
@@ -53,16 +66,24 @@ TEST_F(NodeGuardTest, StartWritesIntervalPollsAndStopWritesZero)
     EXPECT_EQ(diagnostic, 0);
     EXPECT_EQ(drive_.value(22, 6), kIntervalMs);
     ASSERT_TRUE(guardPolls(2));
-    EXPECT_EQ(textOf(mbGuardStart(kSlave, kGuardRegister, kIntervalMs, &diagnostic)),
-              "ERRDLL: Nodeguard activiation failed,Thread was active before request");
+    EXPECT_EQ(textOf(mbGuardStart(kSlave, kGuardRegister, kIntervalMs, &diagnostic)), kActive);
     EXPECT_EQ(mbGuardStop(), nullptr);
     EXPECT_EQ(drive_.value(22, 6), 0u);
-    // The stop waited for the thread: nothing polls any more, and a new
-    // guard can start at once.
-    const auto logAfterStop = drive_.accessLog();
-    EXPECT_EQ(logAfterStop.back(), (AccessRecord{AccessKind::Write, 22, 6, 0, 0}));
-    EXPECT_EQ(mbGuardStart(kSlave, kGuardRegister, kIntervalMs, &diagnostic), nullptr);
+    // The thread ends after its round; then a new guard starts.
+    EXPECT_TRUE(startsOnceTheThreadEnded());
     EXPECT_EQ(mbGuardStop(), nullptr);
+}
+
+// The stop does not wait for the thread: until it has ended after its
+// current pause (here half a minute) a new guard is refused.
+TEST_F(NodeGuardTest, AStartRightAfterTheStopFindsTheThreadStillThere)
+{
+    std::uint16_t diagnostic = 0;
+    ASSERT_EQ(mbGuardStart(kSlave, kGuardRegister, 60000, &diagnostic), nullptr);
+    EXPECT_EQ(mbGuardStop(), nullptr);
+    EXPECT_EQ(drive_.value(22, 6), 0u);
+    EXPECT_EQ(textOf(mbGuardStart(kSlave, kGuardRegister, kIntervalMs, &diagnostic)), kActive);
+    EXPECT_EQ(drive_.value(22, 6), 0u) << "a refused start writes nothing";
 }
 
 TEST_F(NodeGuardTest, GuardsTheCommonAddress)
@@ -75,21 +96,21 @@ TEST_F(NodeGuardTest, GuardsTheCommonAddress)
     EXPECT_EQ(drive_.value(22, 6), 0u);
 }
 
-// The drive answers slowly, so the guard wakes while the stop's write is on
-// the line. The thread ends before that write: nothing polls after it.
-TEST_F(NodeGuardTest, StopEndsThePollingBeforeItsWrite)
+// The stop writes 0 and lets the thread end after its round: at most the one
+// poll of that round follows the write, and nothing writes after it.
+TEST_F(NodeGuardTest, StopWritesZeroAndTheThreadEndsAfterItsRound)
 {
     std::uint16_t diagnostic = 0;
     ASSERT_EQ(mbGuardStart(kSlave, kGuardRegister, kIntervalMs, &diagnostic), nullptr);
     ASSERT_TRUE(guardPolls(1));
-    FaultSwitches faults;
-    faults.lateAnswer = std::chrono::milliseconds(5 * kIntervalMs);
-    drive_.setFaults(faults);
     EXPECT_EQ(mbGuardStop(), nullptr);
+    drive_.clearAccessLog();
+    ASSERT_TRUE(startsOnceTheThreadEnded());
     const auto log = drive_.accessLog();
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), (AccessRecord{AccessKind::Write, 22, 6, 0, 0}));
-    EXPECT_EQ(drive_.value(22, 6), 0u);
+    const auto restart = std::find(log.begin(), log.end(), AccessRecord{AccessKind::Write, 22, 6, kIntervalMs, 0});
+    ASSERT_NE(restart, log.end());
+    EXPECT_LE(std::count_if(log.begin(), restart, [](const AccessRecord& r) { return r.index == 22; }), 1);
+    EXPECT_EQ(mbGuardStop(), nullptr);
 }
 
 // A caller that reads without pause from a slow drive. Each of its reads
@@ -147,7 +168,7 @@ TEST_F(NodeGuardTest, RefusalsWriteNothing)
     EXPECT_EQ(readText(248), "");
 }
 
-TEST_F(NodeGuardTest, LostSlaveStaysBlockedUntilAnOrderlyStop)
+TEST_F(NodeGuardTest, LostSlaveStaysBlockedUntilThePortIsOpenedAgain)
 {
     constexpr std::uint16_t kGuarded = 5;
     startDrive(kGuarded);
@@ -168,10 +189,13 @@ TEST_F(NodeGuardTest, LostSlaveStaysBlockedUntilAnOrderlyStop)
     EXPECT_EQ(readText(1), "ERRDLL:got no response   65535");
     char reply[64];
     EXPECT_EQ(textOf(mbDirect("050300010001", reply, sizeof reply, 1)), kBlocked);
-    // The orderly stop writes nothing to the lost drive and lifts the block.
+    // The stop writes nothing to the lost drive and leaves the block; the
+    // port opened again lifts it.
     drive_.clearAccessLog();
     EXPECT_EQ(mbGuardStop(), nullptr);
     EXPECT_TRUE(drive_.accessLog().empty());
+    EXPECT_EQ(readText(kGuarded), kBlocked);
+    ASSERT_EQ(mbOpen(kCom, 38400, 0), nullptr);
     EXPECT_EQ(readText(kGuarded), "");
 }
 

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
 #include <string>
-#include <thread>
 
 namespace rtutest {
 namespace {
@@ -59,12 +59,12 @@ TEST_P(ModeBitsTest, ReachTheLineSettings)
 INSTANTIATE_TEST_SUITE_P(Modes, ModeBitsTest, testing::ValuesIn(kModes),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The read interval time-out mbOpen sets, and the silence kept before each
-// request: 3.5 characters of 11 bits, in whole nanoseconds.
+// The read interval time-out and the pre-send wait mbOpen sets: 3.5
+// characters of 11 bits in whole milliseconds, at least 1.
 struct BaudRow {
     std::uint32_t baud;
     std::uint32_t readIntervalMs;
-    std::chrono::nanoseconds silence;
+    std::uint32_t preSendWaitMs;
 };
 
 void PrintTo(const BaudRow& row, std::ostream* out)
@@ -73,15 +73,13 @@ void PrintTo(const BaudRow& row, std::ostream* out)
 }
 
 const BaudRow kBauds[] = {
-    {1200, 320, std::chrono::nanoseconds(32083333)}, {2400, 160, std::chrono::nanoseconds(16041666)},
-    {4800, 80, std::chrono::nanoseconds(8020833)},   {9600, 40, std::chrono::nanoseconds(4010416)},
-    {19200, 20, std::chrono::nanoseconds(2005208)},  {38400, 20, std::chrono::nanoseconds(1002604)},
-    {57600, 20, std::chrono::nanoseconds(668402)},   {115200, 20, std::chrono::nanoseconds(334201)},
+    {1200, 320, 32}, {2400, 160, 16}, {4800, 80, 8},  {9600, 40, 4},
+    {19200, 20, 2},  {38400, 20, 1},  {57600, 20, 1}, {115200, 20, 1},
 };
 
 class BaudTimingTest : public RtuPortTest, public testing::WithParamInterface<BaudRow> {};
 
-TEST_P(BaudTimingTest, SetsReadIntervalAndPreSendSilence)
+TEST_P(BaudTimingTest, SetsReadIntervalAndPreSendWait)
 {
     const auto& row = GetParam();
     ASSERT_EQ(port_.open(kCom, row.baud, 0), nullptr);
@@ -90,14 +88,32 @@ TEST_P(BaudTimingTest, SetsReadIntervalAndPreSendSilence)
     EXPECT_EQ(interval, row.readIntervalMs);
     EXPECT_EQ(total, 2000u);
     EXPECT_EQ(write, 1000u);
-    EXPECT_EQ(port_.silentInterval(), row.silence);
+    EXPECT_EQ(port_.preSendWait(), row.preSendWaitMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bauds, BaudTimingTest, testing::ValuesIn(kBauds),
                          [](const auto& info) { return "Baud" + std::to_string(info.param.baud); });
 
-// Every request looks at the line and discards what is pending before it goes
-// out, however its exchange before ended: a reply read whole long ago may have
+// After a read that got nothing the next request first waits for that
+// read's late reply; a line found gone then gets no request: the send fails
+// with its text and EIO, nothing written.
+TEST_F(RtuPortTest, AHangUpSeenWhileWaitingOutALateReplyKeepsTheRequestBack)
+{
+    ASSERT_EQ(port_.open(kCom, 38400, 0), nullptr);
+    const std::uint8_t request[] = {1, 3, 0x28, 2, 0, 2};
+    ASSERT_EQ(port_.send(request, sizeof request), nullptr);
+    std::uint8_t reply[9];
+    ASSERT_EQ(port_.receive(reply, sizeof reply).count, 0u);
+    line_.hungUp = true;
+    line_.inputLooks = 0;
+    const auto failed = port_.send(request, sizeof request);
+    EXPECT_STREQ(failed, ("ERRDLL:Error while sending data.  " + std::to_string(EIO)).c_str());
+    EXPECT_GT(line_.inputLooks, 0u);
+    EXPECT_EQ(line_.written.size(), 1u) << "the request went out on a line that was gone";
+}
+
+// Every request discards what is pending before it goes out, however its
+// exchange before ended: a reply read whole long ago may have
 // been followed by a copy or by noise, and input may have come to a connection
 // opened again. That input does not pass for the request's own reply.
 struct LeftOverRow {
@@ -141,16 +157,11 @@ TEST_P(LeftOverInputTest, IsDiscardedBeforeEveryRequest)
     std::uint16_t diagnostic = 0;
     const auto first = rtulink::readObjects(ctx_, 1, 0x2802, 2, &word, &diagnostic);
     EXPECT_EQ(first != nullptr, row.firstFails) << (first ? first : "");
-    // The request went out and the reply came before this; past this the
-    // request's characters and the silence after them are over.
-    std::this_thread::sleep_until(std::chrono::steady_clock::now() + port_.silentInterval() * 23 / 7);
     if (row.reopen) {
         ASSERT_EQ(port_.open(1, 38400, 0), nullptr);
     }
-    line_.inputLooks = 0;
     EXPECT_EQ(rtulink::readObjects(ctx_, 1, 0x2802, 2, &word, &diagnostic), nullptr);
     EXPECT_EQ(word, 0xA1A2A3A4u);
-    EXPECT_GT(line_.inputLooks, 0u);
     ASSERT_FALSE(line_.purgedBefore.empty());
     EXPECT_TRUE(line_.purgedBefore.back());
 }

@@ -6,6 +6,7 @@ void ScriptedSlave::play(std::vector<Exchange> script, std::chrono::nanoseconds 
 {
     finish();
     heard_.clear();
+    trailersSent_ = 0;
     thread_ = std::thread([this, charTime, script = std::move(script)] {
         for (const auto& exchange : script) {
             Heard heard;
@@ -21,6 +22,7 @@ void ScriptedSlave::play(std::vector<Exchange> script, std::chrono::nanoseconds 
                     std::this_thread::sleep_until(heard.replied + charTime);
                     heard.trailed = Clock::now();
                     pty_.send(exchange.trailer);
+                    ++trailersSent_;
                 }
             }
             heard_.push_back(std::move(heard));
@@ -33,6 +35,16 @@ std::vector<ScriptedSlave::Heard> ScriptedSlave::finish()
 {
     if (thread_.joinable()) thread_.join();
     return heard_;
+}
+
+bool ScriptedSlave::waitForTrailers(int count, std::chrono::milliseconds wait) const
+{
+    const auto deadline = Clock::now() + wait;
+    while (trailersSent_.load() < count) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 } // namespace rtutest

@@ -3,6 +3,7 @@
 #include "Frames.h"
 #include "fixtures/rtu/PseudoTerminal.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <thread>
@@ -49,6 +50,8 @@ public:
     void play(std::vector<Exchange> script, std::chrono::nanoseconds charTime = {});
     // Waits for the script to end and gives what was heard.
     std::vector<Heard> finish();
+    // Waits, at most the given time, until that many trailers went out.
+    bool waitForTrailers(int count, std::chrono::milliseconds wait) const;
 
     static constexpr std::chrono::milliseconds kRequestWait{5000};
 
@@ -56,6 +59,7 @@ private:
     const qoma::testing::PseudoTerminal& pty_;
     std::thread thread_;
     std::vector<Heard> heard_; // the thread's until it is joined
+    std::atomic<int> trailersSent_{0};
 };
 
 } // namespace rtutest

@@ -94,21 +94,32 @@ TEST(HexTextTest, RequestChecksInOrder)
               (std::vector<std::uint8_t>{0x01, 0x03, 0x00, 0x0A, 0x00, 0x01}));
 }
 
-TEST(HexTextTest, ReplyNeedsRoomForTheTerminator)
+// Each digit is written while it fits; the zero only when room is left after
+// the last digit. Bytes past what was written keep their filler.
+TEST(HexTextTest, ReplyDigitsFillTheBufferAndEndWithAZeroWhereRoomIsLeft)
 {
     const std::uint8_t bytes[] = {0x01, 0x03, 0x02, 0xAB, 0xCD};
     struct Case {
         std::size_t size;
         bool ok;
-        std::string text;
+        std::string written; // the buffer's bytes afterwards, filler '#'
     };
-    const Case cases[] = {{11, true, "010302ABCD"}, {64, true, "010302ABCD"}, {10, false, ""}, {1, false, ""}};
+    const Case cases[] = {
+        {11, true, std::string("010302ABCD") + '\0'},
+        {12, true, std::string("010302ABCD") + '\0' + "#"},
+        {10, true, "010302ABCD"},
+        {9, false, "010302ABC"},
+        {4, false, "0103"},
+        {1, false, "0"},
+        {0, false, ""},
+    };
     for (const auto& c : cases) {
-        auto buffer = std::make_unique<char[]>(c.size);
-        EXPECT_EQ(rtulink::writeHexReply(bytes, 5, buffer.get(), c.size), c.ok) << c.size;
-        EXPECT_EQ(std::string(buffer.get()), c.text) << c.size;
+        std::string buffer(c.size, '#');
+        EXPECT_EQ(rtulink::writeHexReply(bytes, 5, buffer.data(), c.size), c.ok) << c.size;
+        EXPECT_EQ(buffer, c.written) << c.size;
     }
     EXPECT_FALSE(rtulink::writeHexReply(bytes, 5, nullptr, 0));
+    EXPECT_FALSE(rtulink::writeHexReply(bytes, 5, nullptr, 64)) << "no buffer holds no digit";
 }
 
 } // namespace

@@ -6,10 +6,7 @@
 #include "qoma/loader/ModuleNames.h"
 
 #include <exception>
-#include <map>
-#include <mutex>
 #include <string>
-#include <utility>
 
 namespace Nexolink {
 
@@ -43,25 +40,6 @@ DllWrapper::DllWrapper(const WString& libraryName, const WString& folder)
 }
 
 DllWrapper::~DllWrapper() = default;
-
-std::shared_ptr<DllWrapper> DllWrapper::open(const WString& libraryName, const WString& folder)
-{
-    struct Loaded {
-        std::mutex mutex;
-        std::map<std::pair<std::string, std::string>, std::shared_ptr<DllWrapper>> byNameAndFolder;
-    };
-    // Never destroyed: libraries stay loaded until the process ends, and no
-    // exit-time destructor unloads one a late thread may still call into.
-    static Loaded* const loaded = new Loaded();
-    auto key = std::make_pair(libraryName.toUtf8(), folder.toUtf8());
-    // Held while loading: two first calls at once load the library once.
-    std::lock_guard<std::mutex> lock(loaded->mutex);
-    auto it = loaded->byNameAndFolder.find(key);
-    if (it != loaded->byNameAndFolder.end()) return it->second;
-    auto wrapper = std::make_shared<DllWrapper>(libraryName, folder);
-    loaded->byNameAndFolder.emplace(std::move(key), wrapper);
-    return wrapper;
-}
 
 void* DllWrapper::getAddress(const WString& name) const
 {

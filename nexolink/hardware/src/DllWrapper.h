@@ -2,9 +2,9 @@
 // A vendor library or our serial Modbus library, loaded at run time: first
 // from the given folder (the component's own), then by the system's default
 // search. "X.dll" is looked for as "libX.so"; a decorated entry-point name
-// "_Name@N" is looked up as "Name". Transports share one wrapper through a
-// shared pointer; the one that open() gives keeps the library loaded for the
-// rest of the process.
+// "_Name@N" is looked up as "Name". Transports and their copies share one
+// wrapper through a shared pointer; the library is unloaded when the last of
+// them lets go.
 
 #include "common/WString.h"
 
@@ -18,14 +18,6 @@ namespace Nexolink {
 
 class DllWrapper {
 public:
-    // The library of that name from that folder, loaded on the first call
-    // and shared by every later one: interfaces are made often (each
-    // settings reload, each dialog), and loading the library anew each time
-    // mapped it, searched for it and read its version again. A library that
-    // did not load is looked for again on the next call (it may have been
-    // installed meanwhile) and throws as the constructor does. Thread-safe.
-    static std::shared_ptr<DllWrapper> open(const corvane::WString& libraryName, const corvane::WString& folder);
-
     // Throws a std::exception when the library cannot be loaded either way.
     DllWrapper(const corvane::WString& libraryName, const corvane::WString& folder);
     virtual ~DllWrapper();

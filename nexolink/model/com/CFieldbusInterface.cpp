@@ -9,7 +9,6 @@
 #include "model/CommunicationManager.h"
 #include "model/FieldbusDevice.h"
 #include "model/FieldbusInterface.h"
-#include "model/FieldbusInterfaceModbusTcp.h"
 #include "model/ModelCodes.h"
 #include "model/com/CFieldbusDeviceList.h"
 #include "model/com/CInterfaceInfo.h"
@@ -31,34 +30,9 @@ HRESULT report(HRESULT result)
     return reportResult(result, CLSID_FieldbusInterface, IID_IFieldbusInterface);
 }
 
-// Where a connect went, for its failure text: the hardware interface (the
-// COM port, or the drive's IP address), the rate when there is one, and the
-// device address.
-corvane::WString connectTarget(const FieldbusInterface& bus)
-{
-    using corvane::toString;
-    auto hardware = bus.getSelectedHardwareInterface();
-    if (!hardware) return corvane::WString();
-    corvane::WString text = hardware->getName();
-    if (const auto* tcp = dynamic_cast<const FieldbusInterfaceModbusTcp*>(&bus))
-        text += " " + FieldbusInterfaceModbusTcp::dottedAddress(tcp->getIpAddress());
-    if (hardware->getBaudrate() > 0) text += ", " + toString(hardware->getBaudrate()) + " " + bus.rateUnit();
-    return text + ", address " + toString(bus.getDeviceAddress());
-}
-
-// A connect that found no device says where it looked.
-HRESULT reportConnect(HRESULT result, const FieldbusInterface& bus)
-{
-    const bool notFound = result == componentHResult(ModelError::kNoIdentification) ||
-                          result == componentHResult(ModelError::kOpenFailed);
-    const corvane::WString target = notFound ? connectTarget(bus) : corvane::WString();
-    if (target.empty()) return report(result);
-    const std::u16string text = componentErrorText(result) + u" (" + target.units() + u")";
-    return updateErrorMessage(result, CLSID_FieldbusInterface, IID_IFieldbusInterface, text);
-}
-
 // A settings save that failed is traced and left as the thread's error
-// info, naming the file and why; the call that saved stands.
+// info, naming the file and why; the call that saved stands. Silent, the
+// settings the user chose would be lost without a word (lost data).
 void reportFailedSave(const std::optional<SettingsSaveFailure>& failure)
 {
     if (!failure) return;
@@ -101,8 +75,10 @@ CFieldbusInterface::CFieldbusInterface() : events_(*this, IID_IFieldbusInterface
     CORVANE_TRACE("Constructor");
     addConnectionPoint(events_);
     auto& errors = corvane::ErrorHandler::getInstance();
-    for (const uint16_t number : {uint16_t{0x0301}, uint16_t{0x0302}, kNoDeviceObject, kNoSuchDevice,
-                                  ModelError::kNoProgressDialog, ModelError::kSettingsNotSaved})
+    // 0x040D (no progress dialog) is returned unregistered: its text is the
+    // handler's unknown-error text.
+    for (const uint16_t number :
+         {uint16_t{0x0301}, uint16_t{0x0302}, kNoDeviceObject, kNoSuchDevice, ModelError::kSettingsNotSaved})
         errors.registerErrorCode(number);
 }
 
@@ -217,7 +193,7 @@ HRESULT CFieldbusInterface::connect(int32_t address, IFieldbusDevice** out)
     // connect, unless the client says otherwise again.
     if (FAILED(result)) interface_->setDontShowDialog(0);
     saveSettings(*interface_);
-    return reportConnect(result, *interface_);
+    return report(result);
 }
 
 std::vector<CFieldbusDevice*> CFieldbusInterface::deviceObjects()

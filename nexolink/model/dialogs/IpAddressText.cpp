@@ -9,8 +9,10 @@ namespace Nexolink::dialogs {
 
 std::optional<uint32_t> readDottedAddress(const QString& text)
 {
-    // inet_pton takes the strict dotted form only (no short, octal or hex
-    // forms), and every address it reads, 255.255.255.255 too, is a real one.
+    // The field stands in for an address control of four decimal numbers:
+    // read as such (inet_pton), since inet_addr would take "010" as octal 8
+    // and "10.1" as 10.0.0.1, another address than the one typed (a plainly
+    // wrong result). Every address it reads, 255.255.255.255 too, is a real one.
     std::array<unsigned char, 4> bytes{};
     const QByteArray narrow = text.trimmed().toLatin1();
     if (inet_pton(AF_INET, narrow.constData(), bytes.data()) != 1) return std::nullopt;

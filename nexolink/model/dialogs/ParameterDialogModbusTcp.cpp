@@ -23,7 +23,6 @@ ParameterDialogModbusTcp::ParameterDialogModbusTcp(ConnectionDialogTarget& targe
     auto* ip = addControl(new QLineEdit(this), ctl::kIpAddress);
     ip->setMaxLength(15);
     ip->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), ip));
-    ip->setPlaceholderText(QStringLiteral("192.168.0.10"));
     addRow(grid, ctl::kIpAddressLabel, label::kIpAddress, ip);
     addRow(grid, ctl::kEthernetPortLabel, label::kEthernetPort,
            addNumberEdit(ctl::kEthernetPort, ctl::kEthernetPortSpin));
@@ -46,27 +45,21 @@ void ParameterDialogModbusTcp::initOwnControls()
         return;
     }
     itemSetText(ctl::kIpAddress, dottedAddress(corvane::toUnsigned(data().ipAddress)));
+    // The default port at every showing, whatever was stored; the spin runs
+    // from 0 to 65536, one past either end, and wraps round to the other.
     if (auto* port = controlAs<WrapEdit>(ctl::kEthernetPort)) {
         port->setValidRange(1, kGreatestPort);
         port->setMaxDigits(decimalDigits(kGreatestPort));
-        // The default port at every showing, whatever was stored: the
-        // transport always dials it, so it is shown, not offered for editing.
         port->setText(QString::fromUtf8(kDefaultPort));
-        port->setReadOnly(true);
-        port->setButtonSymbols(QAbstractSpinBox::NoButtons);
-        port->setToolTip(translate(QString::fromUtf8(label::kEthernetPortFixed)));
     }
 }
 
 bool ParameterDialogModbusTcp::readOwnFields(ConnectionDialogData& data)
 {
+    // The value inet_addr gives an address it cannot read.
+    constexpr uint32_t kUnreadableAddress = 0xFFFFFFFF;
     const auto address = readDottedAddress(itemGetText(ctl::kIpAddress, 16));
-    if (!address) {
-        services().messages->showError(this, translate(label::kConnection), translate(label::kIpAddressUnreadable));
-        if (QWidget* ip = control(ctl::kIpAddress)) ip->setFocus();
-        return false;
-    }
-    data.ipAddress = corvane::toStringUnsigned(*address);
+    data.ipAddress = corvane::toStringUnsigned(address.value_or(kUnreadableAddress));
     data.ethernetPort = toWString(itemGetText(ctl::kEthernetPort, 5));
     return true;
 }

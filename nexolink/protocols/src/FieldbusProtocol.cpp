@@ -340,7 +340,8 @@ int32_t FieldbusProtocol::readStringParameter(int32_t address, int32_t index, in
         const int32_t result = readParameter(address, 4, index, firstSubindex + k, value);
         // A refusal that a protocol hands back as 1 beside the drive's code
         // (a CANopen abort, an ASCII refusal) delivered no value: it fails the
-        // text too, with 0, rather than passing for an object that holds 0.
+        // text too, with 0, rather than passing for an object that holds 0
+        // (a failure reported as success).
         const bool refused = result == 1 && getLastErrorCode() != 0;
         if (result != 1 || refused) {
             text = WString();

@@ -101,8 +101,12 @@ TEST_F(ComponentTcpDialogTest, TheMenusModbusTcpConnectsThroughTheComponentsDial
     EXPECT_GE(list.countAll(), 300);
     EXPECT_TRUE(window->statusPanelText().startsWith(QStringLiteral("Connected: ")))
         << window->statusPanelText().toStdString();
-    // The status line names the drive's address where a serial link names its baud rate.
-    EXPECT_TRUE(window->statusPanelText().contains(QStringLiteral(",127.0.78.1,")))
+    // Where a serial link names its baud rate the status line has what the
+    // component's base gives for Modbus TCP: its one rate text, empty; not
+    // the drive's address.
+    EXPECT_TRUE(window->statusPanelText().startsWith(QStringLiteral("Connected: Ethernet,#248,,")))
+        << window->statusPanelText().toStdString();
+    EXPECT_FALSE(window->statusPanelText().contains(QStringLiteral("127.0.78.1")))
         << window->statusPanelText().toStdString();
 
     window->VerbindungTrennen(false);

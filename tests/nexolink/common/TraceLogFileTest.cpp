@@ -33,7 +33,7 @@ void scopedOperation()
 
 } // namespace
 
-TEST_F(LogFileTest, LinesHaveLevelComponentMessageAndEndWithALineFeed)
+TEST_F(LogFileTest, LinesHaveLevelComponentMessageAndEndWithACarriageReturn)
 {
     ASSERT_EQ(open("exact.log", TraceDebug), 0);
 
@@ -45,13 +45,13 @@ TEST_F(LogFileTest, LinesHaveLevelComponentMessageAndEndWithALineFeed)
     DbgInfo(TraceError, "/src/ErrorHandler.cpp", "");
 
     EXPECT_EQ(readBytes(logPath("exact.log")),
-              "DEBUG: FieldbusDevice.cpp: getParameter(4, 1, 10) entered\n"
-              "DEBUG: FieldbusDevice.cpp: getParameter(4, 1, 10) exit\n"
-              "Version 1.3.23.0\n"
-              "WARN: XmlDom.cpp: Value not found\n"
-              "UNKNOWN: Bare.cpp: odd level\n"
-              "FATAL: no component\n"
-              "ERROR: ErrorHandler.cpp: \n");
+              "DEBUG: FieldbusDevice.cpp: getParameter(4, 1, 10) entered\r"
+              "DEBUG: FieldbusDevice.cpp: getParameter(4, 1, 10) exit\r"
+              "Version 1.3.23.0\r"
+              "WARN: XmlDom.cpp: Value not found\r"
+              "UNKNOWN: Bare.cpp: odd level\r"
+              "FATAL: no component\r"
+              "ERROR: ErrorHandler.cpp: \r");
 }
 
 TEST_F(LogFileTest, TextsAreWrittenInUtf8)
@@ -59,7 +59,7 @@ TEST_F(LogFileTest, TextsAreWrittenInUtf8)
     ASSERT_EQ(open("utf8.log", TraceDebug), 0);
     const unsigned short units[] = {'M', 0xE4, 0x20AC, 0};
     DebugManager::getInstance().write(TraceWarn, WString("A.cpp"), WString(units));
-    EXPECT_EQ(readBytes(logPath("utf8.log")), "WARN: A.cpp: M\xC3\xA4\xE2\x82\xAC\n");
+    EXPECT_EQ(readBytes(logPath("utf8.log")), "WARN: A.cpp: M\xC3\xA4\xE2\x82\xAC\r");
 }
 
 TEST_F(LogFileTest, ScopeAboveDebugWritesEntryLineOnly)
@@ -67,7 +67,7 @@ TEST_F(LogFileTest, ScopeAboveDebugWritesEntryLineOnly)
     ASSERT_EQ(open("scope.log", TraceDebug), 0);
     Dbg(TraceInfo, "/src/A.cpp", "connectDevice");
     Dbg(TraceWarn, "/src/A.cpp", "retry");
-    EXPECT_EQ(readBytes(logPath("scope.log")), "connectDevice entered\nWARN: A.cpp: retry entered\n");
+    EXPECT_EQ(readBytes(logPath("scope.log")), "connectDevice entered\rWARN: A.cpp: retry entered\r");
 }
 
 TEST_F(LogFileTest, ScopeExitLineFollowsWhenTheScopeEnds)
@@ -78,7 +78,7 @@ TEST_F(LogFileTest, ScopeExitLineFollowsWhenTheScopeEnds)
         DbgInfo(TraceError, "/src/B.cpp", "inside");
     }
     EXPECT_EQ(readBytes(logPath("nested.log")),
-              "DEBUG: A.cpp: outer entered\nERROR: B.cpp: inside\nDEBUG: A.cpp: outer exit\n");
+              "DEBUG: A.cpp: outer entered\rERROR: B.cpp: inside\rDEBUG: A.cpp: outer exit\r");
 }
 
 TEST_F(LogFileTest, ThresholdDecidesWhichLevelsReachTheFile)
@@ -87,13 +87,13 @@ TEST_F(LogFileTest, ThresholdDecidesWhichLevelsReachTheFile)
         uint16_t threshold;
         const char* expected;
     } cases[] = {
-        {TraceDebug, "DEBUG: L.cpp: d\ni\nWARN: L.cpp: w\nERROR: L.cpp: e\nFATAL: L.cpp: f\nUNKNOWN: L.cpp: u\n"},
-        {TraceInfo, "i\nWARN: L.cpp: w\nERROR: L.cpp: e\nFATAL: L.cpp: f\nUNKNOWN: L.cpp: u\n"},
-        {TraceWarn, "WARN: L.cpp: w\nERROR: L.cpp: e\nFATAL: L.cpp: f\nUNKNOWN: L.cpp: u\n"},
-        {TraceFatal, "FATAL: L.cpp: f\nUNKNOWN: L.cpp: u\n"},
+        {TraceDebug, "DEBUG: L.cpp: d\ri\rWARN: L.cpp: w\rERROR: L.cpp: e\rFATAL: L.cpp: f\rUNKNOWN: L.cpp: u\r"},
+        {TraceInfo, "i\rWARN: L.cpp: w\rERROR: L.cpp: e\rFATAL: L.cpp: f\rUNKNOWN: L.cpp: u\r"},
+        {TraceWarn, "WARN: L.cpp: w\rERROR: L.cpp: e\rFATAL: L.cpp: f\rUNKNOWN: L.cpp: u\r"},
+        {TraceFatal, "FATAL: L.cpp: f\rUNKNOWN: L.cpp: u\r"},
         // The default output took level 9 first and turned it into 5 for the
         // outputs that follow, so a threshold of 5 still takes it, 6 no longer.
-        {5, "UNKNOWN: L.cpp: u\n"},
+        {5, "UNKNOWN: L.cpp: u\r"},
         {6, ""},
     };
     int n = 0;
@@ -143,36 +143,28 @@ TEST_F(LogFileTest, OpeningTheSameFileAgainAddsAnOutputAndEmptiesIt)
     const std::size_t before = manager.outputCount();
     ASSERT_EQ(open("twice.log", TraceDebug), 0);
     manager.write(TraceWarn, WString("A.cpp"), WString("first"));
-    ASSERT_EQ(readBytes(logPath("twice.log")), "WARN: A.cpp: first\n");
+    ASSERT_EQ(readBytes(logPath("twice.log")), "WARN: A.cpp: first\r");
 
     ASSERT_EQ(open("twice.log", TraceDebug), 0);
     EXPECT_EQ(manager.outputCount(), before + 2);
     EXPECT_EQ(readBytes(logPath("twice.log")), "");
 }
 
-// A long-running program's log stays bounded: a line that would take the
-// file past its roll-over size moves the file to "<name>.1" (one previous
-// part kept, the one before it dropped) and starts it anew; no line is split.
-TEST_F(LogFileTest, RollsOverAtItsSizeKeepingOnePreviousPart)
+// The file keeps every line from its open on, each flushed as it is written:
+// one file, however long the log grows.
+TEST_F(LogFileTest, KeepsEveryLineInOneFile)
 {
     auto& manager = DebugManager::getInstance();
-    manager.setLogRollOverBytes(100);
-    const int32_t opened = open("roll.log", TraceDebug);
-    manager.setLogRollOverBytes(DebugInterfaceDebugFile::kDefaultRollOverBytes);
-    ASSERT_EQ(opened, 0);
-    // "WARN: A.cpp: line NN" and its line feed: 21 bytes, four to a part.
-    for (int n = 10; n < 24; ++n) {
+    ASSERT_EQ(open("long.log", TraceDebug), 0);
+    std::string expected;
+    for (int n = 0; n < 2000; ++n) {
         const std::string text = "line " + std::to_string(n);
         EXPECT_EQ(manager.write(TraceWarn, WString("A.cpp"), WString(text.c_str())), 0) << n;
+        expected += "WARN: A.cpp: " + text + "\r";
     }
-    EXPECT_EQ(readBytes(logPath("roll.log")), "WARN: A.cpp: line 22\nWARN: A.cpp: line 23\n");
-    EXPECT_EQ(readBytes(logPath("roll.log.1")),
-              "WARN: A.cpp: line 18\nWARN: A.cpp: line 19\nWARN: A.cpp: line 20\nWARN: A.cpp: line 21\n");
-    EXPECT_FALSE(std::filesystem::exists(logPath("roll.log.2")));
-    // Opened later: the size it was opened with.
-    ASSERT_EQ(open("large.log", TraceDebug), 0);
-    for (int n = 0; n < 20; ++n) manager.write(TraceWarn, WString("A.cpp"), WString("line"));
-    EXPECT_FALSE(std::filesystem::exists(logPath("large.log.1")));
+    EXPECT_EQ(readBytes(logPath("long.log")), expected);
+    for (const auto& entry : std::filesystem::directory_iterator(logPath("")))
+        EXPECT_EQ(entry.path().filename().string().rfind("long.log.", 0), std::string::npos) << entry.path();
 }
 
 TEST_F(LogFileTest, FailedStreamIsReportedAndOtherOutputsStillServed)
@@ -185,5 +177,5 @@ TEST_F(LogFileTest, FailedStreamIsReportedAndOtherOutputsStillServed)
     EXPECT_EQ(DebugManager::getInstance().write(TraceError, WString("A.cpp"), WString("lost")),
               DebugManager::kWriteFailed);
     EXPECT_EQ(static_cast<uint32_t>(DebugManager::kWriteFailed), 0x80040801u);
-    EXPECT_EQ(readBytes(logPath("after.log")), "ERROR: A.cpp: lost\n");
+    EXPECT_EQ(readBytes(logPath("after.log")), "ERROR: A.cpp: lost\r");
 }

@@ -34,7 +34,7 @@ std::vector<std::string> splitLines(const std::string& bytes)
     std::vector<std::string> lines;
     std::string line;
     for (char c : bytes) {
-        if (c == '\n') {
+        if (c == '\r') {
             lines.push_back(line);
             line.clear();
         } else {

@@ -165,7 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapRow{"StartTimeoutUpFrom98", deviceNetData, ctl::kDncStartTimeout, "98", 1, "99"},
                       WrapRow{"StartTimeoutTyped0", deviceNetData, ctl::kDncStartTimeout, "0", 0, "99"},
                       WrapRow{"AutobaudTyped6", deviceNetData, ctl::kAutobaudRetry, "6", 0, "1"},
-                      WrapRow{"AutobaudTyped0", deviceNetData, ctl::kAutobaudRetry, "0", 0, "5"}),
+                      WrapRow{"AutobaudTyped0", deviceNetData, ctl::kAutobaudRetry, "0", 0, "5"},
+                      WrapRow{"PortTyped70000", modbusTcpData, ctl::kEthernetPort, "70000", 0, "1"},
+                      WrapRow{"PortTyped0", modbusTcpData, ctl::kEthernetPort, "0", 0, "65535"},
+                      WrapRow{"PortUpFrom65535", modbusTcpData, ctl::kEthernetPort, "65535", 1, "1"},
+                      WrapRow{"PortDownFrom1", modbusTcpData, ctl::kEthernetPort, "1", -1, "65535"},
+                      WrapRow{"PortInRangeStays", modbusTcpData, ctl::kEthernetPort, "1503", 0, "1503"}),
     qoma::test::RowName());
 
 TEST(ConnectionDialog, SerialDialogsOfferTheProtocolsLineFormats)
@@ -353,42 +358,30 @@ TEST(ModbusTcp, ShowsTheStoredAddressDottedAndTheDefaultPort)
     OpenedDialog opened(modbusTcpData());
     ParameterDialogBase& dialog = opened.show();
     EXPECT_EQ(fieldText(dialog, ctl::kIpAddress), "192.168.1.10");
-    EXPECT_EQ(fieldText(dialog, ctl::kEthernetPort), "502"); // whatever was stored
+    EXPECT_EQ(fieldText(dialog, ctl::kEthernetPort), "502"); // not the 1502 stored
     EXPECT_EQ(controlOf<QPushButton>(dialog, ctl::kCancel)->text(), "Cancel");
-    // The transport always dials 502: the field shows it and takes nothing.
-    QWidget* port = controlOf(dialog, ctl::kEthernetPort);
-    typeOver(port, QStringLiteral("1502"));
-    QTest::keyClick(port, Qt::Key_Up);
-    EXPECT_EQ(fieldText(dialog, ctl::kEthernetPort), "502");
-    EXPECT_NE(port->toolTip().indexOf(QStringLiteral("502")), -1) << port->toolTip().toStdString();
-
+    // The port typed is what is stored (the transport dials 502 all the same).
+    typeOver(controlOf(dialog, ctl::kEthernetPort), QStringLiteral("1503"));
     typeOver(controlOf(dialog, ctl::kIpAddress), QStringLiteral("10.0.0.7"));
     click(dialog, ctl::kOk);
     ASSERT_EQ(opened.target.applied.size(), 1u);
     EXPECT_EQ(opened.target.applied[0].ipAddress, corvane::WString("117440522")); // 10 + 7 * 2^24
-    EXPECT_EQ(opened.target.applied[0].ethernetPort, corvane::WString("502"));
+    EXPECT_EQ(opened.target.applied[0].ethernetPort, corvane::WString("1503"));
     EXPECT_EQ(opened.target.applied[0].deviceAddress, 7);
     EXPECT_TRUE(opened.messages->shown.empty());
 }
 
-TEST(ModbusTcp, TheBroadcastAddressIsARealAddress)
-{
-    OpenedDialog opened(modbusTcpData());
-    ParameterDialogBase& dialog = opened.show();
-    typeOver(controlOf(dialog, ctl::kIpAddress), QStringLiteral("255.255.255.255"));
-    click(dialog, ctl::kOk);
-    ASSERT_EQ(opened.target.applied.size(), 1u);
-    EXPECT_EQ(opened.target.applied[0].ipAddress, corvane::WString("4294967295"));
-}
-
-struct BadAddressRow {
+struct AddressRow {
     const char* name;
     const char* typed;
+    const char* stored; // the address number's decimal text
 };
 
-class UnreadableIpAddress : public ::testing::TestWithParam<BadAddressRow> {};
+class TypedIpAddress : public ::testing::TestWithParam<AddressRow> {};
 
-TEST_P(UnreadableIpAddress, RefusesOkWithAMessageAndWritesNothing)
+// What OK stores for the text in the address field: the address number of
+// four decimal numbers, 4294967295 (inet_addr's answer) for any other text.
+TEST_P(TypedIpAddress, IsStoredAsItsAddressNumber)
 {
     OpenedDialog opened(modbusTcpData());
     ParameterDialogBase& dialog = opened.show();
@@ -398,23 +391,20 @@ TEST_P(UnreadableIpAddress, RefusesOkWithAMessageAndWritesNothing)
     QTest::keyClick(ip, Qt::Key_Backspace);
     QTest::keyClicks(ip, QString::fromUtf8(GetParam().typed));
     click(dialog, ctl::kOk);
-
-    EXPECT_TRUE(opened.target.applied.empty());
-    EXPECT_TRUE(dialog.isVisible());
-    ASSERT_EQ(opened.messages->shown.size(), 1u);
-    EXPECT_TRUE(opened.messages->shown[0].text.contains("IP address")) << opened.messages->shown[0].text.toStdString();
-
-    // Corrected, OK goes through.
-    typeOver(ip, QStringLiteral("192.168.1.20"));
-    click(dialog, ctl::kOk);
     ASSERT_EQ(opened.target.applied.size(), 1u);
-    EXPECT_EQ(opened.target.applied[0].ipAddress, corvane::WString("335653056")); // 192.168.1.20
+    EXPECT_EQ(opened.target.applied[0].ipAddress, corvane::WString(GetParam().stored));
+    EXPECT_TRUE(opened.messages->shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, UnreadableIpAddress,
-                         ::testing::Values(BadAddressRow{"Empty", ""}, BadAddressRow{"ThreeParts", "10.1.2"},
-                                           BadAddressRow{"PartAbove255", "300.1.2.3"},
-                                           BadAddressRow{"EmptyPart", "10..2.3"}),
+INSTANTIATE_TEST_SUITE_P(Texts, TypedIpAddress,
+                         ::testing::Values(AddressRow{"Dotted", "192.168.1.20", "335653056"},
+                                           AddressRow{"Broadcast", "255.255.255.255", "4294967295"},
+                                           AddressRow{"Empty", "", "4294967295"},
+                                           AddressRow{"ThreeParts", "10.1.2", "4294967295"},
+                                           AddressRow{"PartAbove255", "300.1.2.3", "4294967295"},
+                                           AddressRow{"EmptyPart", "10..2.3", "4294967295"},
+                                           // Not octal 8.0.0.1: another address than typed.
+                                           AddressRow{"LeadingZero", "010.0.0.1", "4294967295"}),
                          qoma::test::RowName());
 
 // displayDialog runs a modal loop; a zero-timer answers it as a user would.

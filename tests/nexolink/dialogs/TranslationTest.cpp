@@ -52,7 +52,7 @@ TEST(ShippedDictionary, HasATextForEveryKeyTheDialogsShow)
          {label::kConnection,      label::kNetworkScan,   label::kConnectionData,      label::kSerialPort,
           label::kComPort,         label::kBaudrate,      label::kBaudrateCan,         label::kParameter,
           label::kProtocol,        label::kDeviceAddress, label::kModbusAddress,       label::kModbusPointToPoint,
-          label::kModbusMultidrop, label::kIpAddress,     label::kIpAddressUnreadable, label::kEthernetPort,
+          label::kModbusMultidrop, label::kIpAddress,     label::kEthernetPort,
           label::kCanDongle,       label::kDongleId,      label::kDestinationMacId,    label::kClientMacId,
           label::kDncStartTimeout, label::kAutobaudRetry, label::kNodeGuard,           label::kDeactivate,
           label::kValueSeconds,    label::kDontShow,      label::kSelectProtocol,      label::kRange,

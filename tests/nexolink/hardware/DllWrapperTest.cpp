@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <memory>
-#include <thread>
-#include <vector>
 
 using namespace Nexolink;
 using corvane::WString;
@@ -55,52 +55,33 @@ TEST(DllWrapper, MissingLibraryOrEntryPointThrows)
     EXPECT_EQ(wrapper.getFunction<int (*)()>(WString("probeAnswer"))(), 42);
 }
 
-// Interfaces are made often: the library is loaded once and shared, and
-// stays loaded when the last interface that used it is gone.
-TEST(DllWrapper, OpenSharesOneLoadedLibraryForTheProcess)
+// Whether the library at that path is loaded in the process now.
+bool loadedNow(const std::filesystem::path& path)
 {
-    std::weak_ptr<DllWrapper> first = DllWrapper::open(WString("LoaderProbe.dll"), WString(PROBE_DIR));
-    ASSERT_FALSE(first.expired()) << "kept after its last user went";
-    const auto again = DllWrapper::open(WString("LoaderProbe.dll"), WString(PROBE_DIR));
-    EXPECT_EQ(again, first.lock());
-    EXPECT_EQ(again->getFunction<int (*)()>(WString("probeAnswer"))(), 42);
-    // Another folder is another library.
-    const auto other = DllWrapper::open(WString("rtulink.dll"), WString(QOMA_PROGRAM_DIR));
-    EXPECT_NE(other, again);
-    EXPECT_EQ(other->getPath().toUtf8(), std::string(QOMA_PROGRAM_DIR) + "/librtulink.so");
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle) ::dlclose(handle);
+    return handle != nullptr;
 }
 
-// Interfaces are made on several threads (the program's and the scan's):
-// the first callers at once still share one load.
-TEST(DllWrapper, OpenFromSeveralThreadsAtOnceLoadsOnce)
+// Each wrapper loads its library; copies of a transport share one wrapper,
+// and the library goes when the last of them lets go.
+TEST(DllWrapper, TheLibraryIsUnloadedWhenTheLastUserLetsGo)
 {
-    // A folder of its own: no earlier test of this process loaded from it.
-    qoma::testing::TempFolder where("qoma-threads-library");
-    std::filesystem::copy_file(std::filesystem::path(PROBE_DIR) / "libLoaderProbe.so", where.path() / "libThreadProbe.so");
+    // A file of its own: nothing else of this process loaded it.
+    qoma::testing::TempFolder where("qoma-unload-library");
+    const auto file = where.path() / "libUnloadProbe.so";
+    std::filesystem::copy_file(std::filesystem::path(PROBE_DIR) / "libLoaderProbe.so", file);
     const WString folder = WString::fromUtf8(where.path().string());
-    std::vector<std::shared_ptr<DllWrapper>> got(4);
-    std::vector<std::thread> threads;
-    for (auto& slot : got)
-        threads.emplace_back([&slot, &folder] { slot = DllWrapper::open(WString("ThreadProbe.dll"), folder); });
-    for (auto& thread : threads) thread.join();
-    for (const auto& wrapper : got) {
-        ASSERT_NE(wrapper, nullptr);
-        EXPECT_EQ(wrapper, got.front());
-    }
-}
-
-// A library that is not there is looked for again each time: installed
-// while the program runs, the next interface finds it.
-TEST(DllWrapper, OpenLooksForAMissingLibraryAgain)
-{
-    qoma::testing::TempFolder folder("qoma-late-library");
-    const WString where = WString::fromUtf8(folder.path().string());
-    for (int attempt = 0; attempt < 2; ++attempt)
-        EXPECT_THROW(DllWrapper::open(WString("LateProbe.dll"), where), std::exception);
-    std::filesystem::copy_file(std::filesystem::path(PROBE_DIR) / "libLoaderProbe.so", folder.path() / "libLateProbe.so");
-    const auto late = DllWrapper::open(WString("LateProbe.dll"), where);
-    EXPECT_EQ(late->getPath().toUtf8(), (folder.path() / "libLateProbe.so").string());
-    EXPECT_EQ(late->getFunction<int (*)()>(WString("probeAnswer"))(), 42);
+    auto first = std::make_shared<DllWrapper>(WString("UnloadProbe.dll"), folder);
+    auto second = std::make_shared<DllWrapper>(WString("UnloadProbe.dll"), folder);
+    auto copy = first;
+    ASSERT_TRUE(loadedNow(file));
+    first.reset();
+    second.reset();
+    EXPECT_TRUE(loadedNow(file)) << "unloaded while a copy still held it";
+    EXPECT_EQ(copy->getFunction<int (*)()>(WString("probeAnswer"))(), 42);
+    copy.reset();
+    EXPECT_FALSE(loadedNow(file)) << "kept after its last user went";
 }
 
 } // namespace

@@ -136,6 +136,43 @@ TEST_F(ModbusRs485Dll, FailedExchangeKeepsTheLibraryTextAndItsNumber)
     EXPECT_TRUE(answer.getData().empty());
 }
 
+// The answer buffer holds 116 digits: a reply of 58 bytes (without CRC)
+// fills it, with no zero behind its digits, and comes up whole; one byte more
+// does not fit and fails with the library's text.
+TEST_F(ModbusRs485Dll, AReplyThatFillsTheAnswerBufferComesUpWhole)
+{
+    auto transport = open(kCom, "N", "1");
+    ASSERT_NE(transport, nullptr);
+    const auto exchange = [&](const std::string& text, GenericParameters& answer) {
+        GenericParameters request;
+        std::vector<uint8_t> data(text.begin(), text.end());
+        data.push_back(0);
+        request.setData(data);
+        return transport->sendMessage(request, answer);
+    };
+    // Upload blocks of 49 and 50 bytes behind a head of 9.
+    for (const std::size_t block : {std::size_t{49}, std::size_t{50}}) {
+        SCOPED_TRACE(block);
+        drive_.setRecorderBlockBytes(block);
+        drive_.setRecorderData(std::vector<uint8_t>(block, 0xAB));
+        GenericParameters begun;
+        ASSERT_EQ(exchange("015A0000335152322E00000020", begun), 1);
+        GenericParameters answer;
+        const int32_t result = exchange("015A00003401000001", answer);
+        if (block == 49) {
+            ASSERT_EQ(result, 1);
+            const auto& digits = answer.getData();
+            std::string expected = "015A0000FE00010031";
+            for (std::size_t i = 0; i < block; ++i) expected += "AB";
+            ASSERT_EQ(expected.size(), HardwareInterfaceModbusRs485Dll::kAnswerBufferBytes);
+            EXPECT_EQ(std::string(digits.begin(), digits.end()), expected);
+        } else {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(transport->getLastErrorString().toUtf8(), "ERRDLL:response buffer to small");
+        }
+    }
+}
+
 TEST_F(ModbusRs485Dll, OpenFailsForAPortWithoutDevice)
 {
     HardwareInterfaceModbusRs485Dll transport; // unique id 0: no COM port

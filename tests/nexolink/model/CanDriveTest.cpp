@@ -63,10 +63,10 @@ TEST_F(CanDriveTest, CanOpenThroughTheFirstAdapter)
 }
 
 // The communication parameters of a DeviceNet interface (the status text of a
-// client) are its bit rate with its unit, "125k": before the first connect
-// from the chosen rate text, and after it, once the stored master adapter is
-// found again, from that adapter's rate, the same text.
-TEST_F(CanDriveTest, DeviceNetNamesItsBitRateAlikeOnEveryConnect)
+// client) are the base's: before the first connect the chosen rate text,
+// "125k"; once the stored master adapter is found again, that adapter's rate
+// as a number, "125" (only the CAN interface adds its unit).
+TEST_F(CanDriveTest, DeviceNetNamesItsRateAsTheBaseDoes)
 {
     storeSettings("DeviceNetCan", false, {{"Baudrate", "125k"}, {"DontShow", "1"}});
     auto first = makeInterface("DeviceNetCan");
@@ -80,7 +80,7 @@ TEST_F(CanDriveTest, DeviceNetNamesItsBitRateAlikeOnEveryConnect)
     auto again = makeInterface("DeviceNetCan");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->checkLastSettings(), 1);
-    EXPECT_EQ(again->getCommunicationParameters().toUtf8(), "125k");
+    EXPECT_EQ(again->getCommunicationParameters().toUtf8(), "125");
 }
 
 } // namespace

@@ -83,21 +83,23 @@ INSTANTIATE_TEST_SUITE_P(
                       LineRow{"MakerUnlisted", "TarvelinRS485", "TarvelinRS485_", "N", "8", "1", "E,7,1"}),
     qoma::test::RowName());
 
-class RateUnit : public ModelTest {};
+class TcpParameters : public ModelTest {};
 
-// A serial line counts its rate in baud, a CAN bus (CANopen, DeviceNet) in
-// kbit/s: a failed connect names it so.
-TEST_F(RateUnit, IsTheOneTheKindsBusCountsIn)
+// The Modbus TCP interface shows the base's communication parameters, not
+// its address: the one (empty) rate text, or the selected adapter's rate
+// once the stored adapter is found.
+TEST_F(TcpParameters, AreTheBasesRateNotTheAddress)
 {
-    const struct {
-        const char* protocol;
-        const char* unit;
-    } rows[] = {{"ModbusRS485", "baud"}, {"TarvelinRS485", "baud"}, {"DeviceNetCan", "kbit/s"}, {"CanOpen_PYR", "kbit/s"}};
-    for (const auto& row : rows) {
-        auto bus = FieldbusInterfaceFactory::create(WString(row.protocol));
-        ASSERT_TRUE(bus) << row.protocol;
-        EXPECT_STREQ(bus->rateUnit(), row.unit) << row.protocol;
-    }
+    storeSettings("ModbusTCP", false, {{"IpAddress", "16820416"}}); // 192.168.0.1
+    auto chosen = FieldbusInterfaceFactory::create(WString("ModbusTCP"));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->getCommunicationParameters().toUtf8(), "");
+    storeSettings("ModbusTCP", false, {{"IpAddress", "16820416"}, {"InterfaceID", "0"}});
+    auto stored = FieldbusInterfaceFactory::create(WString("ModbusTCP"));
+    ASSERT_TRUE(stored);
+    if (stored->getNumberOfHardwareInterfaces() == 0) GTEST_SKIP() << "no network adapter listed";
+    ASSERT_EQ(stored->checkLastSettings(), 1);
+    EXPECT_EQ(stored->getCommunicationParameters().toUtf8(), "0");
 }
 
 class SettingsSave : public ModelTest {};

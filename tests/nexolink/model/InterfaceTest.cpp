@@ -158,6 +158,19 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogRow{"NotShownConnected", ConnectionDialog::kNotShown, true, ModelError::kDialogNotShown}),
     qoma::test::RowName());
 
+// The settings dialog alone (setCommunicationParameters): any answer but OK,
+// a dialog that could not be shown too, is a cancel and applies nothing.
+TEST_F(InterfaceTest, TheSettingsDialogNotConfirmedIsACancel)
+{
+    auto bus = make();
+    for (const int answer : {ConnectionDialog::kCancel, ConnectionDialog::kNotShown}) {
+        script.answers.push_back(answer);
+        EXPECT_EQ(bus->setCommunicationParameters(), hr(ModelError::kDialogCancelled)) << answer;
+    }
+    script.answers.push_back(ConnectionDialog::kOk);
+    EXPECT_EQ(bus->setCommunicationParameters(), S_OK);
+}
+
 TEST_F(InterfaceTest, NoSelectedHardwareRefusesTheConnect)
 {
     script.edit = [](ConnectionDialogData& d) { d.selectedInterface = -1; };

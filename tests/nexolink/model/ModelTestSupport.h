@@ -263,11 +263,9 @@ public:
     }
     ~TestInterface() override = default;
     void setHardwareParameters() override { ++hardwareParameterCalls; }
-    const char* rateUnit() const override { return unit; }
 
     std::shared_ptr<FakeProtocol> fake;
     int hardwareParameterCalls = 0;
-    const char* unit = "baud";
 };
 
 // Each test: its own settings folder and its own scripted dialogs.

@@ -482,8 +482,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeRow{"CancelChangesNothing", "3,5", ConnectionDialog::kCancel, "3,5",
                                code(ModelError::kDialogCancelled), "3,5", "1-3", ""},
                       RangeRow{"AnInvalidTextIsNotShown", "3,x", ConnectionDialog::kOk, "", S_OK, "2-4", "2-4", "2-4"},
-                      RangeRow{"NotShownIsReported", "3,5", ConnectionDialog::kNotShown, "3,5",
-                               code(ModelError::kDialogNotShown), "3,5", "1-3", ""}),
+                      RangeRow{"NotShownCountsAsCancel", "3,5", ConnectionDialog::kNotShown, "3,5",
+                               code(ModelError::kDialogCancelled), "3,5", "1-3", ""}),
     qoma::test::RowName());
 
 TEST_F(ScanWithDialogTest, TheRangeDialogStartsOnTheLastAcceptedText)

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QAbstractSpinBox>
 
+#include <arpa/inet.h>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -164,7 +166,7 @@ TEST_P(TcpDialogClient, TheDialogsAddressReachesTheDriveAndServesTheNextConnect)
     ASSERT_TRUE(bus);
 
     std::string portShown;
-    bool portEditable = true;
+    bool portEditable = false;
     ComPtr<IFieldbusDevice> device;
     const HRESULT result = connect(
         *bus.get(),
@@ -182,7 +184,7 @@ TEST_P(TcpDialogClient, TheDialogsAddressReachesTheDriveAndServesTheNextConnect)
     ASSERT_EQ(result, S_OK) << takeErrorInfo().description;
     ASSERT_TRUE(device);
     EXPECT_EQ(portShown, "502");
-    EXPECT_FALSE(portEditable) << "the transport always dials 502";
+    EXPECT_TRUE(portEditable);
     Bstr family;
     ASSERT_EQ(device->get_familyCode(family.out()), S_OK);
     EXPECT_EQ(family.utf8(), "QSD-SIM");
@@ -202,13 +204,19 @@ TEST_P(TcpDialogClient, TheDialogsAddressReachesTheDriveAndServesTheNextConnect)
 INSTANTIATE_TEST_SUITE_P(DataPath, TcpDialogClient, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "WithDataPath" : "WithoutDataPath"; });
 
-// A hand-written settings file may give the address dotted.
-TEST_F(TcpDialogClient, ADottedAddressInTheSettingsFileConnectsWithoutTheDialog)
+// The settings file holds the address as its number (a + 256 b + 65536 c +
+// 16777216 d for a.b.c.d): it connects to that address without the dialog.
+TEST_F(TcpDialogClient, TheStoredAddressNumberConnectsWithoutTheDialog)
 {
     std::string whyNot;
     const std::string address = startDrive("127.0.77.3", whyNot);
     if (address.empty()) GTEST_SKIP() << whyNot;
-    writeSettings("<ModbusTCP><IpAddress>" + address + "</IpAddress><DontShow>1</DontShow></ModbusTCP>");
+    in_addr bytes{};
+    ASSERT_EQ(::inet_pton(AF_INET, address.c_str(), &bytes), 1);
+    const auto* octets = reinterpret_cast<const unsigned char*>(&bytes);
+    const std::uint32_t number =
+        octets[0] + 256u * octets[1] + 65536u * octets[2] + 16777216u * static_cast<std::uint32_t>(octets[3]);
+    writeSettings("<ModbusTCP><IpAddress>" + std::to_string(number) + "</IpAddress><DontShow>1</DontShow></ModbusTCP>");
     makeManager("ModbusTCP", true);
     bus = makeInterface(false);
     ASSERT_TRUE(bus);
@@ -262,8 +270,9 @@ TEST_F(SerialDialogClient, TheFirstStartOffersTheDefaults)
     EXPECT_TRUE(device);
 }
 
-// A port where no drive answers: the failure says which port was tried.
-TEST_F(SerialDialogClient, AConnectThatFindsNoDriveNamesThePortItTried)
+// A port where no drive answers: the failure's error info is the error
+// handler's text of its code, nothing added.
+TEST_F(SerialDialogClient, AConnectThatFindsNoDriveGivesTheHandlersText)
 {
     PseudoTerminal silent;
     ports.link(7, silent.devicePath());
@@ -276,7 +285,7 @@ TEST_F(SerialDialogClient, AConnectThatFindsNoDriveNamesThePortItTried)
     const HRESULT result = connect(*bus.get(), nullptr, device);
     EXPECT_EQ(result, static_cast<HRESULT>(0x80040402));
     const ErrorInfoSeen error = takeErrorInfo();
-    EXPECT_EQ(error.description, "The device did not answer its identification. (COM7, 38400 baud, address 1)");
+    EXPECT_EQ(error.description, "The device did not answer its identification.");
 }
 
 // The drive went, and its COM link with it: the next connect shows the

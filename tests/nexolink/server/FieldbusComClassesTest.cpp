@@ -117,19 +117,20 @@ std::string errorDescription()
     return description.utf8();
 }
 
-// A connect that finds no drive names where it looked, its rate in the unit
-// its kind of bus counts in.
-TEST_F(InterfaceObject, AFailedConnectNamesTheRateInTheBussUnit)
+// A failed connect's error info is the error handler's text of its code,
+// nothing added: for a drive that does not answer and for a cancelled dialog.
+TEST_F(InterfaceObject, AFailedConnectsErrorInfoIsTheHandlersText)
 {
-    for (const char* unit : {"baud", "kbit/s"}) {
-        SCOPED_TRACE(unit);
-        model->unit = unit;
-        model->fake->silence(4);
-        ComPtr<IFieldbusDevice> device;
-        EXPECT_EQ(object->connectDeviceWithId(4, device.put()), componentHResult(ModelError::kNoIdentification));
-        const std::string description = errorDescription();
-        EXPECT_NE(description.find(std::string(" ") + unit + ", address 4)"), std::string::npos) << description;
-    }
+    model->fake->silence(4);
+    ComPtr<IFieldbusDevice> device;
+    const HRESULT notFound = componentHResult(ModelError::kNoIdentification);
+    EXPECT_EQ(object->connectDeviceWithId(4, device.put()), notFound);
+    auto& errors = corvane::ErrorHandler::getInstance();
+    EXPECT_EQ(errorDescription(), errors.getErrorText(notFound).toUtf8());
+    script.answers = {ConnectionDialog::kCancel};
+    const HRESULT cancelled = componentHResult(ModelError::kDialogCancelled);
+    EXPECT_EQ(object->connectDevice(device.put()), cancelled);
+    EXPECT_EQ(errorDescription(), errors.getErrorText(cancelled).toUtf8());
 }
 
 // The drive is connected all the same: the settings are what it lacks, and

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <fstream>
 #include <functional>
+#include <poll.h>
 #include <string>
 #include <sys/prctl.h>
 #include <thread>
@@ -260,38 +261,43 @@ TEST_F(SerialPortTest, ReadAvailableTakesWhatHasComeAndReturnsAtOnce)
     EXPECT_EQ(available(10), Bytes{});
 }
 
+// How each operation tells a line that is gone: as a hang-up (EIO), never as
+// input or as a line that stayed silent, so no caller waits on it or looks
+// again. The write looks only while the line takes no more bytes.
+struct Operation {
+    const char* name;
+    bool looks;
+    std::function<bool(SerialPort&)> toldHungUp;
+};
+
+const Operation kOperations[] = {
+    {"waitForInput", true,
+     [](SerialPort& port) { return port.waitForInput(std::chrono::steady_clock::now() + 60s) == LineWait::HungUp; }},
+    {"read", true,
+     [](SerialPort& port) {
+         std::uint8_t bytes[4];
+         const auto result = port.read(bytes, sizeof bytes);
+         return result.hungUp && result.error == EIO && result.count == 0;
+     }},
+    {"readAvailable", true,
+     [](SerialPort& port) {
+         std::uint8_t bytes[4];
+         const auto result = port.readAvailable(bytes, sizeof bytes);
+         return result.hungUp && result.error == EIO;
+     }},
+    {"write", false,
+     [](SerialPort& port) {
+         const std::uint8_t bytes[] = {1, 2};
+         const auto result = port.write(bytes, sizeof bytes);
+         return result.hungUp && result.error == EIO;
+     }},
+};
+
 // A line whose other end is gone reports itself readable on every look and
-// gives nothing: each operation tells that as a hang-up (EIO), never as input
-// or as a line that stayed silent, so no caller waits on it or looks again.
+// gives nothing.
 TEST_F(SerialPortTest, EveryOperationTellsAHungUpLine)
 {
-    struct Operation {
-        const char* name;
-        std::function<bool(SerialPort&)> toldHungUp;
-    };
-    const Operation operations[] = {
-        {"waitForInput",
-         [](SerialPort& port) { return port.waitForInput(std::chrono::steady_clock::now() + 60s) == LineWait::HungUp; }},
-        {"read",
-         [](SerialPort& port) {
-             std::uint8_t bytes[4];
-             const auto result = port.read(bytes, sizeof bytes);
-             return result.hungUp && result.error == EIO && result.count == 0;
-         }},
-        {"readAvailable",
-         [](SerialPort& port) {
-             std::uint8_t bytes[4];
-             const auto result = port.readAvailable(bytes, sizeof bytes);
-             return result.hungUp && result.error == EIO;
-         }},
-        {"write",
-         [](SerialPort& port) {
-             const std::uint8_t bytes[] = {1, 2};
-             const auto result = port.write(bytes, sizeof bytes);
-             return result.hungUp && result.error == EIO;
-         }},
-    };
-    for (const auto& operation : operations) {
+    for (const auto& operation : kOperations) {
         SCOPED_TRACE(operation.name);
         PseudoTerminal pty;
         SerialPort port;
@@ -301,6 +307,71 @@ TEST_F(SerialPortTest, EveryOperationTellsAHungUpLine)
         pty.hangUp();
         EXPECT_TRUE(operation.toldHungUp(port));
         EXPECT_TRUE(operation.toldHungUp(port)) << "and again: the line stays gone";
+    }
+}
+
+// A driver may tell a line that is gone by an error or by a descriptor it no
+// longer serves, without a hang-up among the events: either is a hang-up too.
+TEST_F(SerialPortTest, AnErrorOrAnInvalidLineIsAHangUp)
+{
+    struct Events {
+        const char* name;
+        short events;
+    };
+    for (const Events told : {Events{"POLLERR", POLLERR}, Events{"POLLNVAL", POLLNVAL}}) {
+        for (const auto& operation : kOperations) {
+            if (!operation.looks) continue;
+            SCOPED_TRACE(std::string(told.name) + " to " + operation.name);
+            PseudoTerminal pty;
+            SerialPort port;
+            ASSERT_EQ(port.open(pty.devicePath()), 0);
+            ASSERT_EQ(port.configure({9600, 8, Parity::None, 1}), 0); // raw, reads return at once
+            port.setTimeouts({0, 3000, 3000});
+            qoma::testing::LineLooks looks(pty.devicePath(), {pty.deviceFd()});
+            looks.reportAlso(told.events);
+            EXPECT_TRUE(operation.toldHungUp(port));
+        }
+    }
+}
+
+// What came before the other end went is input like any other: it is read
+// first, and the hang-up is told only behind it.
+TEST_F(SerialPortTest, InputInFrontOfAHangUpIsReadFirst)
+{
+    struct Reading {
+        const char* name;
+        std::function<void(SerialPort&)> run;
+    };
+    const Reading readings[] = {
+        {"read",
+         [](SerialPort& port) {
+             Bytes bytes(8);
+             const auto result = port.read(bytes.data(), bytes.size());
+             bytes.resize(result.count);
+             EXPECT_EQ(bytes, (Bytes{1, 2, 3}));
+             EXPECT_TRUE(result.hungUp);
+         }},
+        {"waitForInput",
+         [](SerialPort& port) {
+             EXPECT_EQ(port.waitForInput(std::chrono::steady_clock::now() + 60s), LineWait::Input);
+             Bytes bytes(3);
+             const auto result = port.read(bytes.data(), bytes.size());
+             bytes.resize(result.count);
+             EXPECT_EQ(bytes, (Bytes{1, 2, 3}));
+             EXPECT_EQ(port.waitForInput(std::chrono::steady_clock::now() + 60s), LineWait::HungUp);
+         }},
+    };
+    for (const auto& reading : readings) {
+        SCOPED_TRACE(reading.name);
+        PseudoTerminal pty;
+        SerialPort port;
+        ASSERT_EQ(port.open(pty.devicePath()), 0);
+        port.setTimeouts({0, 3000, 3000});
+        pty.send({1, 2, 3});
+        ASSERT_TRUE(pty.waitInputQueued(3, 2000ms));
+        qoma::testing::LineLooks looks(pty.devicePath(), {pty.deviceFd()});
+        looks.reportAlso(POLLHUP);
+        reading.run(port);
     }
 }
 

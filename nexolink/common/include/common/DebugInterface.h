@@ -51,20 +51,13 @@ public:
     bool listening() const override { return qoma::debugstream::wanted(); }
 };
 
-// A log file: each line ends with a line feed and is flushed (a carriage
-// return alone would run every line into the next for each tool that reads
-// the file here: the log would read as one line). Its size is bounded, since
-// a log at DEBUG grows without end and would fill the disk: a line that would
-// take it beyond rollOverBytes first moves the file to "<path>.1" (replacing
-// the one there) and starts it anew, so the log and its previous part never
-// take more than about twice that. A line the stream could not take (disk
-// full, file gone bad) is reported as not written, and so are all lines after
-// it, rather than passing for written.
+// A log file: each line ends with a single carriage return and is flushed.
+// A line the stream could not take (disk full, file gone bad) is reported as
+// not written, and so are all lines after it: a failure reported as success
+// otherwise, to a client that writes its own lines through the manager.
 class DebugInterfaceDebugFile : public DebugInterface {
 public:
-    static constexpr std::uint64_t kDefaultRollOverBytes = 16u * 1024u * 1024u;
-
-    explicit DebugInterfaceDebugFile(WString path, std::uint64_t rollOverBytes = kDefaultRollOverBytes);
+    explicit DebugInterfaceDebugFile(WString path);
     // Opens (creates or empties) the file; true on success.
     bool open();
     bool write(WString levelName, WString component, WString message) override;
@@ -72,9 +65,9 @@ public:
 
 private:
     WString path_;
-    std::uint64_t rollOverBytes_;
-    std::uint64_t written_ = 0;
     std::ofstream stream_;
+    // Any thread traces; one stream written from two at once is a data race
+    // (a crash).
     std::mutex mutex_;
 };
 

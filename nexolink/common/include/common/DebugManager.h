@@ -29,12 +29,8 @@ public:
     // 0 when every output that took the line wrote it, else kWriteFailed.
     int32_t write(uint16_t level, const WString& component, const WString& message);
     // Adds a file output "<directory>log/<fileName>" (the directory is expected
-    // to end with "/"; the folder "log" is not created), rolled over at the
-    // size set below. 0 or kOpenFailed.
+    // to end with "/"; the folder "log" is not created). 0 or kOpenFailed.
     int32_t openFile(const WString& directory, const WString& fileName, uint16_t threshold);
-    // The size at which a log file opened from now on rolls over (tests make
-    // it small); DebugInterfaceDebugFile::kDefaultRollOverBytes until set.
-    void setLogRollOverBytes(std::uint64_t bytes) { logRollOverBytes_.store(bytes); }
     // Adds an output of the caller's (the manager owns it from then on).
     void addOutput(std::unique_ptr<DebugInterface> output);
     std::size_t outputCount() const;
@@ -62,7 +58,6 @@ private:
     // from inside an output's write) without waiting for the output lock.
     std::mutex gateMutex_;
     std::vector<const DebugInterface*> gateOutputs_;
-    std::atomic<std::uint64_t> logRollOverBytes_{DebugInterfaceDebugFile::kDefaultRollOverBytes};
 };
 
 } // namespace corvane

@@ -1,8 +1,9 @@
 #pragma once
 // How much work one XML document may ask for. The settings file and the
-// dictionaries may be edited by hand or copied from elsewhere; these bounds
-// lie far above any real one, and a document beyond one fails its parse with
-// an error that names the limit.
+// dictionaries may be edited by hand or copied from elsewhere (unsafe input:
+// without bounds a document can exhaust memory or the stack, a crash); these
+// bounds lie far above any real one, and a document beyond one fails its
+// parse with an error that names the limit.
 
 #include <cstddef>
 

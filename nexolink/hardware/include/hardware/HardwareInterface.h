@@ -12,8 +12,9 @@
 //   transport's header says otherwise (Ethernet: -1 for a refused connection).
 // - exchange: one TransportResult, status 1 when the answer bag holds the
 //   answer, else 0 with the code and text of the failure where the
-//   transport has them. sendMessage gives its status alone. Both keep the
-//   code and text as the last error.
+//   transport has them (read back as the last error, another thread's
+//   success could pass this failure for success). sendMessage gives its
+//   status alone. Both keep the code and text as the last error.
 // closeInterface has no common convention: each transport's header states
 // what its close returns (some always 0, some 1 when closed). Callers take
 // nothing from it.
@@ -21,7 +22,7 @@
 // Copies share the mutex of the object they were copied from (so every path
 // listed from one prototype serialises on one lock) and get their own copy of
 // the settings. The last error is guarded: several threads exchange through
-// one transport and read it back.
+// one transport and read it back (a data race otherwise: a crash).
 
 #include "common/WString.h"
 #include "hardware/GenericParameters.h"

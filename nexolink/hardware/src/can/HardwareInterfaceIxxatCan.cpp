@@ -17,7 +17,7 @@ using Clock = std::chrono::steady_clock;
 
 HardwareInterfaceIxxatCan::HardwareInterfaceIxxatCan()
 {
-    library = DllWrapper::open(WString(kLibraryName), getModuleDirectory());
+    library = std::make_shared<DllWrapper>(WString(kLibraryName), getModuleDirectory());
     enumerator = std::make_shared<IxxatDeviceEnumerator>(library);
     CORVANE_TRACE_LINE(corvane::TraceInfo,
                        WString("VersionInfo: ") + kLibraryName + "(" + library->getVersionText() + ")");

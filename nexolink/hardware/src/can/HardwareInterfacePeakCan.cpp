@@ -54,7 +54,7 @@ struct HardwareInterfacePeakCan::ReceiveEvent {
 
 HardwareInterfacePeakCan::HardwareInterfacePeakCan()
 {
-    library = DllWrapper::open(WString(kLibraryName), getModuleDirectory());
+    library = std::make_shared<DllWrapper>(WString(kLibraryName), getModuleDirectory());
     CORVANE_TRACE_LINE(corvane::TraceInfo,
                        WString("VersionInfo: ") + kLibraryName + "(" + library->getVersionText() + ")");
     canGetHwParam = library->getFunction<CanApi2GetHwParamFn>(WString("CAN_GetHwParam"));

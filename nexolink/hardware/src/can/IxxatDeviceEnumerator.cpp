@@ -13,7 +13,7 @@ namespace Nexolink {
 using corvane::WString;
 
 IxxatDeviceEnumerator::IxxatDeviceEnumerator()
-    : IxxatDeviceEnumerator(DllWrapper::open(WString(kLibraryName), getModuleDirectory()))
+    : IxxatDeviceEnumerator(std::make_shared<DllWrapper>(WString(kLibraryName), getModuleDirectory()))
 {}
 
 IxxatDeviceEnumerator::IxxatDeviceEnumerator(std::shared_ptr<DllWrapper> library_) : library(std::move(library_))

@@ -9,7 +9,7 @@ namespace Nexolink {
 using corvane::WString;
 
 DeviceNetMasterLibrary::DeviceNetMasterLibrary()
-    : wrapper(DllWrapper::open(WString(kLibraryName), getModuleDirectory()))
+    : wrapper(std::make_shared<DllWrapper>(WString(kLibraryName), getModuleDirectory()))
 {
     // In the order the library's entry points are documented to us.
     init = wrapper->getFunction<DncInitFn>(WString("DNC_Init"));

@@ -205,7 +205,7 @@ TransportResult HardwareInterfaceDeviceNetDll::explicitRequest(const GenericPara
     if (!data.empty()) CORVANE_TRACE_LINE(corvane::TraceInfo, WString("Data     : ") + vecToDebug(data));
 
     // A response or error event left from a request that gave up would be
-    // taken as this request's answer.
+    // taken as this request's answer (a plainly wrong result).
     DeviceNetEventQueue::instance().clear();
     const int32_t handle = library->sendExplRequest(connection, &record);
     if (handle < DNC_FIRST_HANDLE) {

@@ -166,7 +166,7 @@ TransportResult HardwareInterfaceEthernet::transfer(const GenericParameters& req
     }
     if (sock < 0) return TransportResult::failed(kSendFailed);
     // An answer that came after an earlier request gave up waiting for it
-    // must not be taken for the answer to this one.
+    // must not be taken for the answer to this one (a plainly wrong result).
     if (answerMayLinger) drainLocked();
     answerMayLinger = true; // until this exchange has its answer, exactly
     // The socket bounds a receive that waits in the system; the clock is

@@ -25,7 +25,7 @@ constexpr bool sameType = std::is_same_v<Ours, Theirs>;
 
 HardwareInterfaceModbusRs485Dll::HardwareInterfaceModbusRs485Dll()
 {
-    library = DllWrapper::open(WString(kLibraryName), getModuleDirectory());
+    library = std::make_shared<DllWrapper>(WString(kLibraryName), getModuleDirectory());
     enumerator = std::make_shared<ComPortEnumerator>();
     mbOpen = library->getFunction<decltype(mbOpen)>(WString("mbOpen"));
     mbClose = library->getFunction<decltype(mbClose)>(WString("mbClose"));
@@ -133,7 +133,7 @@ TransportResult HardwareInterfaceModbusRs485Dll::transfer(const GenericParameter
 {
     CORVANE_TRACE("sendMessage()");
     // The request is a zero-terminated text; a bag without the zero is cut
-    // at its end rather than read past (only then is it copied).
+    // at its end rather than read past (a crash; only then is it copied).
     const auto& data = request.getData();
     const char* requestText = reinterpret_cast<const char*>(data.data());
     std::string terminated;
@@ -143,8 +143,8 @@ TransportResult HardwareInterfaceModbusRs485Dll::transfer(const GenericParameter
     }
     CORVANE_TRACE(WString(std::string(requestText)));
 
-    uint8_t buffer[kLibraryBufferBytes] = {};
-    const char* failed = mbDirect(requestText, reinterpret_cast<char*>(buffer), kLibraryBufferBytes, 1);
+    uint8_t buffer[kAnswerBufferBytes] = {};
+    const char* failed = mbDirect(requestText, reinterpret_cast<char*>(buffer), kAnswerBufferBytes, 1);
     if (failed == nullptr) {
         CORVANE_TRACE(bufferText(buffer, buffer + kAnswerBufferBytes));
         // The bag keeps its buffer from one exchange to the next.

@@ -84,9 +84,6 @@ public:
     std::optional<SettingsSaveFailure> writeSettings();
     // Hands the kind's connection settings to the selected hardware interface.
     virtual void setHardwareParameters() = 0;
-    // The unit the kind's hardware counts its rate in: a serial line in
-    // baud, a CAN bus in kbit/s.
-    virtual const char* rateUnit() const { return "baud"; }
     // What follows the hardware's rate in the communication parameters, so
     // that they read as the kind's own rate texts do ("125k" on a CAN bus).
     virtual const char* rateTextUnit() const { return ""; }
@@ -136,8 +133,8 @@ public:
     std::vector<std::unique_ptr<FieldbusDevice>> takeScannedDevices();
     // The scan range under the range dialog: range comes in as the text to
     // show (taken when valid, else the last edited one) and receives the
-    // accepted text, which is applied and saved. S_OK, 0x80040403 after
-    // Cancel (range unchanged), 0x8004040A when the dialog cannot be shown.
+    // accepted text, which is applied and saved. S_OK, or 0x80040403 after
+    // Cancel or when the dialog cannot be shown (range unchanged).
     // A failed save of the accepted range goes to saveFailure when given.
     HRESULT editScanRange(corvane::WString& range, std::optional<SettingsSaveFailure>* saveFailure = nullptr);
 

@@ -15,7 +15,7 @@ public:
     ~FieldbusInterfaceCan() override { endNetworkScan(); }
 
     void setHardwareParameters() override {}
-    const char* rateUnit() const override { return "kbit/s"; }
+    // The adapter's rate with its unit ("500k"), as the rate texts read.
     const char* rateTextUnit() const override { return "k"; }
 };
 

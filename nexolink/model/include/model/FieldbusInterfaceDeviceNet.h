@@ -22,10 +22,6 @@ public:
 
     void readSettings() override;
     void setHardwareParameters() override;
-    const char* rateUnit() const override { return "kbit/s"; }
-    // As on a CAN bus: the rate with its unit ("125k") on every connect, not
-    // a bare "125" (125 bit/s) once the stored settings name the adapter.
-    const char* rateTextUnit() const override { return "k"; }
 
     int32_t getClientMacId() const { return clientMacId_; }
     int32_t getStartTimeout() const { return dncStartTimeout_; }

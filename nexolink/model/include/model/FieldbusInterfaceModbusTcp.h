@@ -3,7 +3,7 @@
 // drive's IPv4 address stored as the decimal text of its address number
 // ("IpAddress"; octets a.b.c.d as a + 256 b + 65536 c + 16777216 d) and the
 // port text as typed ("EthernetPort", kept only: the transport always uses
-// port 502). A hand-written "IpAddress" in dotted form is read as well.
+// port 502).
 
 #include "model/FieldbusInterface.h"
 
@@ -24,12 +24,6 @@ public:
 
     // The dotted text of an address number ("0.0.0.0" for 0 or an unreadable text).
     static corvane::WString dottedAddress(const corvane::WString& addressNumber);
-    // The address number text of a stored address: a dotted address
-    // ("127.0.0.1") becomes its number, any other text stays as it is.
-    static corvane::WString addressNumber(const corvane::WString& storedText);
-
-    // A network link has no baud rate: the drive's dotted address instead.
-    corvane::WString getCommunicationParameters() override { return dottedAddress(ipAddress_); }
 
     corvane::WString getIpAddress() const { return ipAddress_; }
     corvane::WString getEthernetPort() const { return ethernetPort_; }

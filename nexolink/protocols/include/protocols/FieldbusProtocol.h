@@ -8,10 +8,11 @@
 // Operations return 1 for success unless stated otherwise and keep the last
 // error code and text. The client, node-guard and upload threads share one
 // object: the scan range and the transport pointer are guarded, and their
-// getters hand out copies. The last error is kept per calling thread, so each
-// caller reads back the code and text of its own last operation, never those
-// of another thread's that came between; a thread that has made none on the
-// object reads the latest of any thread.
+// getters hand out copies (a data race otherwise: a crash). The last error is
+// kept per calling thread, so each caller reads back the code and text of its
+// own last operation, never those of another thread's that came between (a
+// guard read's success would pass a client's failure for success); a thread
+// that has made none on the object reads the latest of any thread.
 
 #include "common/WString.h"
 #include "hardware/GenericParameters.h"
@@ -110,7 +111,8 @@ public:
     // The text of an error code in a family, as getErrorMessage finds it.
     static corvane::WString errorText(const corvane::WString& family, int32_t code);
     // True when the value fits bytes (1, 2 or 4) as an unsigned or a
-    // sign-extended signed number: a write carries it whole or not at all.
+    // sign-extended signed number: a write carries it whole or not at all
+    // (a cut value is another value: corrupted data).
     static bool valueFits(int32_t value, int32_t bytes);
 
 protected:

@@ -173,7 +173,8 @@ int32_t FieldbusProtocolCanOpenBase::writeParameter(int32_t address, int32_t /*s
     // An abort announces no size: the write goes out with 4 bytes.
     const auto dataBytes =
         sizeKind == AnswerKind::Abort ? 4 : static_cast<int32_t>(announcedBytes(sizeAnswer.getData()[0]));
-    // A value wider than the object is refused, not cut to its low bytes.
+    // A value wider than the object is refused, not cut to its low bytes
+    // (another value written: corrupted data).
     if (!valueFits(value, dataBytes)) {
         setLastError(kRequestOutOfRange, errorText(WString(kErrorFamily), kRequestOutOfRange));
         return 0;

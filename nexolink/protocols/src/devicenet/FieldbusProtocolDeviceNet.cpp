@@ -122,7 +122,8 @@ int32_t FieldbusProtocolDeviceNet::getAttributeSingle(int32_t address, int32_t i
     }
     const auto& data = answer.getData();
     if (wholeLength && data.size() < static_cast<std::size_t>(length)) {
-        // Zeros in place of the bytes the drive did not send would read as its value.
+        // Zeros in place of the bytes the drive did not send would read as its
+        // value (a plainly wrong result).
         setLastError(kInvalidAnswer, ProtocolErrorTexts::numberText(kInvalidAnswer));
         CORVANE_TRACE_LINE(corvane::TraceError, WString("Answer of ") +
                                                     corvane::toString(static_cast<int32_t>(data.size())) +
@@ -200,7 +201,8 @@ int32_t FieldbusProtocolDeviceNet::writeParameter(int32_t address, int32_t size,
                   "','IDX:" + corvane::toString(index) + "','SIDX:" + corvane::toString(subindex) +
                   "','SIZE:" + corvane::toString(size) + "') = " + corvane::toString(value));
     if (size > kMaxValueSize || size < 0) return 0;
-    // A value wider than the size asked for is refused, not cut to its low bytes.
+    // A value wider than the size asked for is refused, not cut to its low
+    // bytes (another value written: corrupted data).
     if (!valueFits(value, size)) {
         setLastError(kRequestOutOfRange, ProtocolErrorTexts::numberText(kRequestOutOfRange));
         return 0;

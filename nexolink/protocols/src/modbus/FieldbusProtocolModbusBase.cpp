@@ -65,7 +65,7 @@ FieldbusProtocolModbusBase::~FieldbusProtocolModbusBase()
 bool FieldbusProtocolModbusBase::objectRegister(int32_t index, int32_t subindex, uint32_t& registerNumber)
 {
     // A wider index would run into the count field, a wider subindex into
-    // the next index: either way another object's register.
+    // the next index: either way another object's register (corrupted data).
     if (index < 0 || index > 0xFF || subindex < 0 || subindex > 0x7F) return false;
     registerNumber = static_cast<uint32_t>(index) * 256 + static_cast<uint32_t>(subindex) * 2;
     return true;
@@ -110,7 +110,8 @@ FieldbusProtocolModbusBase::Exchange FieldbusProtocolModbusBase::transact(const 
         }
         exchange.outcome = Outcome::Answered; // by the transport; judged below
         // Nothing of an answer is read before it is known to be this
-        // request's; one longer than any frame is none.
+        // request's (a plainly wrong result otherwise); one longer than any
+        // frame is none.
         auto& answer = answerBag_.getData();
         return headerAnswers(requestBag_.getData(), answer) && takeAnswerBytes(answer) &&
                exchange.answer.assign(answer.data(), answer.size());
@@ -366,7 +367,8 @@ int32_t FieldbusProtocolModbusBase::sendData(int32_t address, int32_t index, int
     CORVANE_TRACE(WString("sendData(") + corvane::toString(address) + " , " + corvane::toString(index) + " , " +
                   corvane::toString(subindex) + ")");
     uint32_t registerNumber = 0;
-    // More than one request carries would overflow the byte-count field.
+    // More than one request carries would overflow the byte-count field
+    // (corrupted data).
     if (length < 0 || length > kMaxDataLength || (length > 0 && !data) ||
         !objectRegister(index, subindex, registerNumber)) {
         publish({0, kRequestOutOfRange});

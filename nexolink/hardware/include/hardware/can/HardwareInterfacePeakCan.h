@@ -6,10 +6,12 @@
 //
 // Request bag (CanKeys): kId the identifier, data at most 8 bytes (more are
 // refused); kAnswerId, when present, the identifier the answer comes from:
-// frames of other identifiers are passed over while waiting. Frames left in
+// frames of other identifiers are passed over while waiting (another node's
+// frame taken for the answer is a plainly wrong result). Frames left in
 // the queue from an earlier exchange are drained before the request goes
-// out; a queue that holds more than one drain takes fails the exchange
-// without sending. Answer bag: the frame's data, at most 8 bytes whatever its length
+// out (stale input); a queue that holds more than one drain takes fails the
+// exchange without sending (a bus that never falls silent would otherwise
+// hold the drain for good: a hang only a kill ends). Answer bag: the frame's data, at most 8 bytes whatever its length
 // field says. A bit rate missing from the CAN bit-timing table is refused
 // before any library call.
 

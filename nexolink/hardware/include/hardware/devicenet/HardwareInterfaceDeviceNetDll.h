@@ -8,8 +8,9 @@
 //
 // The library reports through one callback, from its own threads, into the
 // process-wide DeviceNetEventQueue; so only one master is served at a time.
-// Every wait for an event is bounded. Events left over from an earlier
-// request are dropped before each request goes out.
+// Every wait for an event has the bound its step gives. Events left over
+// from an earlier request are dropped before each request goes out (stale
+// input: a plainly wrong result if taken).
 //
 // Bags (DeviceNetKeys). Settings: the start time-out in seconds, the
 // master's own MAC id, the attempts to open the connection, the drive's MAC

@@ -3,7 +3,8 @@
 // address the settings give (EthernetKeys). Sends each request frame as it
 // is and returns one whole answer, reassembled by the length field of its
 // Modbus TCP header. After an answer time-out the next exchange opens a new
-// connection first, so that the late answer never reaches it.
+// connection first, so that the late answer never reaches it (it would pass
+// for the next request's: a plainly wrong result).
 
 #include "hardware/HardwareInterface.h"
 

@@ -18,11 +18,10 @@ class ComPortEnumerator;
 class HardwareInterfaceModbusRs485Dll : public HardwareInterface {
 public:
     static constexpr const char* kLibraryName = "rtulink.dll";
-    // The reply's digits an answer bag holds: a reply (without CRC) of at most 58 bytes.
+    // The answer buffer the library fills and the answer bag then holds: a
+    // reply (without CRC) of at most 58 bytes. The digits of a reply that
+    // fills it have no zero behind them; readers stop at its end.
     static constexpr uint32_t kAnswerBufferBytes = 116;
-    // What the library is given: the digits and the zero it ends them with,
-    // which it always writes (a 58-byte reply needs all 117).
-    static constexpr uint32_t kLibraryBufferBytes = kAnswerBufferBytes + 1;
     static constexpr uint32_t kReadTotalTimeoutMs = 500;
     static constexpr uint32_t kWriteTotalTimeoutMs = 500;
 

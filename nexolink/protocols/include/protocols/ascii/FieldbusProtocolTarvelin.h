@@ -15,8 +15,9 @@
 // A refusal returns 1 with the error number as the last error code and its
 // text from "errcodes.ini"; an answer that is short, malformed or another
 // request's (another command code or object) fails with
-// ProtocolError::kInvalidAnswer, an index or subindex the telegram cannot
-// carry with kRequestOutOfRange. No recorder upload: getUpload gives E_FAIL.
+// ProtocolError::kInvalidAnswer (a plainly wrong result if taken), an index
+// or subindex the telegram cannot carry with kRequestOutOfRange (it would
+// address another object: corrupted data). No recorder upload: getUpload gives E_FAIL.
 
 #include "protocols/FieldbusProtocol.h"
 #include "protocols/ProtocolErrors.h"

@@ -10,7 +10,8 @@
 // read: an upload takes only an expedited upload response, a download only a
 // download response, each for the request's index and subindex, or an abort
 // of that object; anything else (a segmented transfer, another object's or
-// another service's answer) fails with ProtocolError::kInvalidAnswer, as does
+// another service's answer: a plainly wrong result if taken) fails with
+// ProtocolError::kInvalidAnswer, as does
 // an answer too short for what it announces, which is never read past its
 // end. Each request names the answer's identifier (CanKeys::kAnswerId), so
 // the transport can pass over frames of other nodes.

@@ -8,9 +8,11 @@
 //
 // A refused read or write (exception answer) returns 1 with the drive's
 // diagnostic register as the last error code; the refusal always leaves a
-// non-zero code. Every answer is matched to its request (unit, function and
-// the function's shape, see ModbusAnswerMatch.h) before a field is read: a
-// foreign, short or malformed answer fails with ProtocolError::kInvalidAnswer.
+// non-zero code (a refusal with code 0 would pass for success). Every answer
+// is matched to its request (unit, function and the function's shape, see
+// ModbusAnswerMatch.h) before a field is read: a foreign, short or malformed
+// answer fails with ProtocolError::kInvalidAnswer (a plainly wrong result
+// otherwise).
 //
 // An exchange allocates nothing once the object has made its first: frames
 // are held in place and the transport's bags are kept with their buffers.

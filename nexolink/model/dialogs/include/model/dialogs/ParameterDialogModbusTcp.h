@@ -1,7 +1,6 @@
 #pragma once
-// The connection dialog of Modbus TCP: IP address, port, Modbus mode and
-// address, node guarding. OK is refused, with a message, while the IP address
-// cannot be read.
+// The connection dialog of Modbus TCP: IP address, port (kept only: the
+// transport always dials 502), Modbus mode and address, node guarding.
 
 #include "DialogIds.h"
 #include "ParameterDialogModbusBase.h"
