@@ -164,12 +164,12 @@ void readFaultSections(benchmark::State& state)
 {
     const int sections = static_cast<int>(state.range(0));
     OpenedFile opened(sections);
-    const gui::files::ParsedParameterFile parsed = gui::files::parseParameterFile(opened.bytes);
-    if (opened.bytes.isEmpty() || parsed.fault) return state.SkipWithError("the file did not open");
+    const gui::files::ParameterFileContent content = gui::files::parseParameterFile(opened.bytes);
+    if (opened.bytes.isEmpty()) return state.SkipWithError("the file did not open");
     gui::FehlerspeicherLogic& window = opened.program->diagnostics().errorMemoryWindow();
     for (auto _ : state) {
         const auto start = Clock::now();
-        window.readFehlerspeicherDaten(parsed.content.lines);
+        window.readFehlerspeicherDaten(content.lines);
         window.QrxFehlerspeicherAnzeigen();
         QApplication::processEvents();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
@@ -185,9 +185,9 @@ void parseFaultFile(benchmark::State& state)
     if (opened.bytes.isEmpty()) return state.SkipWithError("the file did not open");
     for (auto _ : state) {
         const auto start = Clock::now();
-        const gui::files::ParsedParameterFile parsed = gui::files::parseParameterFile(opened.bytes);
+        const gui::files::ParameterFileContent content = gui::files::parseParameterFile(opened.bytes);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        if (parsed.fault) return state.SkipWithError("the file does not parse");
+        if (content.lines.isEmpty()) return state.SkipWithError("the file does not parse");
     }
     state.counters["sections"] = sections;
 }
