@@ -328,6 +328,7 @@ bool ParaListe::ladeGdbDatei(const QString& path)
         return false;
     }
     replaceWith(std::move(*fresh));
+    descriptionPath_ = path;
     // What loaded stays loaded; the user learns that it is not the whole file.
     if (!gaps.isEmpty() && state && state->messages)
         state->messages->show(MessageIcon::Warning, state->str(str::kWarning),

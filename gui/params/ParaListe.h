@@ -71,6 +71,8 @@ public:
     // replaces this one only then; a file that cannot be read is reported and
     // leaves the list as it was. True when the file was loaded.
     bool ladeGdbDatei(const QString& path);
+    // The description file the list was last loaded from (empty: none).
+    const QString& descriptionPath() const { return descriptionPath_; }
 
     // An empty list with the same context, for a reader to fill.
     std::unique_ptr<ParaListe> makeEmptySibling() const;
@@ -137,6 +139,7 @@ private:
     // Where makeParameter puts the next parameter; not owned: the parameters
     // keep it alive.
     mutable std::weak_ptr<ParameterStore> store_;
+    QString descriptionPath_;
 };
 
 } // namespace qoma::gui

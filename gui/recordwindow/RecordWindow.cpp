@@ -144,16 +144,14 @@ void RecordWindow::hideLoaded()
 
 void RecordWindow::connectionChanged()
 {
-    if (logic_) logic_->connectionChanged();
+    // Nothing here: the window's own poll shows a closed link at its next tick.
 }
 
 void RecordWindow::reloadAfterConnect()
 {
-    const QStringList selection = logic_ ? logic_->state().listSignale : QStringList();
     unload();
     RecordWindowLogic& logic = load();
     logic.afterReloadAfterConnect();
-    logic.keepAcrossReload(selection);
     if (subWindow_) subWindow_->hide();
 }
 

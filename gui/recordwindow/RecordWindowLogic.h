@@ -173,7 +173,9 @@ public:
     // What only the form or the window's owner can do.
     struct Hooks {
         // Unloads this window and loads a new one (never called while a
-        // command of this window runs; the owner does it after the call returns).
+        // command of this window runs; the owner does it after the call
+        // returns: crash mended, as the command's frames would go on in a
+        // window deleted under them).
         std::function<void()> reload;
         // The chart's height changed by this many tab strip heights (-1 or 1).
         std::function<void(double)> adjustChartHeight;
@@ -199,12 +201,6 @@ public:
     // After a reload from the status poll: the configuration shown, the
     // window hidden and the recorder stopped unless it is stopped already.
     void afterReloadAfterConnect();
-    // The link closed or another opened: an upload under way on the old one
-    // ends as failed, and the status shown no longer claims one.
-    void connectionChanged();
-    // After the reload after a connect: the signals chosen before (those
-    // the connected drive knows) and the recording fetched before.
-    void keepAcrossReload(const QStringList& selection);
 
     void Toolbar_MouseDown(bool shiftAlone);
     void Toolbar_ButtonClick(int index);
@@ -297,8 +293,6 @@ private:
     void pressButton(int index, bool pressed);
     void runCommand(int index);
     void startRecording();
-    // The recorded buffer can be fetched over the link in use.
-    bool uploadOnThisLink() const;
     void cancelRecording();
     void visibleTabStrip(bool visible);
     void refreshSamplesText();
