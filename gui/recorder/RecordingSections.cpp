@@ -250,8 +250,10 @@ bool RecordingSections::readOrsaQrxTuneConfiguration(const QStringList& lines)
 {
     Tuning& tuning = recorder_.gTuning;
     // A description that lacks some of the generator's objects (a file cut
-    // short): no set is read, as the generator is not set up (the recording
-    // window says why, see its load).
+    // short): no set is read. Plainly wrong result mended: the set-up would
+    // stop at the first missing object, the others keeping another
+    // description's names, and the sets would be read against those (the
+    // recording window says which objects are missing, see its load).
     if (!Tuning::missingObjects(list_).isEmpty()) return false;
     tuning.InitAll(list_);
     bool found = false;

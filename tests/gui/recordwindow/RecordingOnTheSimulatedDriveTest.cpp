@@ -602,12 +602,16 @@ TEST_F(RecordingOnTheSimulatedDrive, TriggerDelayIsArmedAsChecked)
         drive.clearAccessLog();
         // Start takes the focus first: the field is left, then Start runs.
         window.txtDelay_LostFocus();
-        if (row.shownAfter) EXPECT_EQ(window.state().txtDelay, QString::fromLatin1(row.shownAfter));
+        if (row.shownAfter) {
+            EXPECT_EQ(window.state().txtDelay, QString::fromLatin1(row.shownAfter));
+        }
         window.Toolbar_ButtonClick(button::kStart);
         EXPECT_EQ(std::int16_t(drive.value(50, 10).value_or(0)), row.ticks);
         for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
         EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
-        if (row.shownAfter) EXPECT_EQ(rec.gTrigger.Dialog.valDelayMsec, 2.5) << "the delay taken before";
+        if (row.shownAfter) {
+            EXPECT_EQ(rec.gTrigger.Dialog.valDelayMsec, 2.5) << "the delay taken before";
+        }
     }
 }
 
@@ -785,8 +789,6 @@ TEST_F(RecordingOnTheSimulatedDrive, TestSignalValuesAreCheckedBeforeTheSignalSt
         {"1.5", "0", "100", "3", "1.0", "1.5 is not a whole number"},
         {"500", "0", "99999", "3", "1.0", "99999 lies outside the range 0 to 65535"},
         {"500", "0", "100", "-5", "1.0", "-5 lies outside the range 0 to 65535"},
-        {"500", "0", "100", "3", "1.55", "1.55 is not a number with at most 1 decimal."},
-        {"500", "0", "100", "3", "abc", "abc is not a number with at most 1 decimal."},
     };
     const auto refused = [this](const Row& row) {
         ASSERT_TRUE(refusedWithOneMessage(QString::fromLatin1(row.message)));
@@ -819,6 +821,18 @@ TEST_F(RecordingOnTheSimulatedDrive, TestSignalValuesAreCheckedBeforeTheSignalSt
     // What was last taken stays in the generator.
     EXPECT_EQ(drive.value(46, 7), 500u);
     EXPECT_EQ(drive.value(46, 3), 25u);
+
+    // A range the checker refuses is replaced, when its field is left, by the
+    // range taken before (1.0 here), which the generator then gets.
+    for (const char* range : {"1.55", "abc"}) {
+        SCOPED_TRACE(range);
+        type("500", "0", "100", "3", range);
+        EXPECT_EQ(window.state().txtRange, QStringLiteral("1.0"));
+        test.messages.shown.clear();
+        window.buttonStart_Click();
+        for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+        EXPECT_EQ(drive.value(46, 3), 10u);
+    }
 }
 
 // A drive whose tune type the list has no entry for: the load ends there
@@ -837,10 +851,16 @@ TEST_F(RecordingOnTheSimulatedDrive, AutostartArmsThePeriodTheFieldShowsWhenTheD
     test.messages.shown.clear();
     ASSERT_EQ(window.state().txtPeriod.trimmed(), QStringLiteral("120"));
     ASSERT_EQ(rec.gTuning.Period.wert, 250);
-    pick("Ramp");
     window.cbTimebase_Click(0);
     window.cbTrigger_Click(0);
     window.optionAutostart_Click(1);
+    // The drive records none of the loop's signals: one is chosen.
+    pick("Ramp");
+    // The drive records no reference edge: the autostart's trigger set-up says so.
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.startsWith(
+        QStringLiteral("Error in ModuleAufzeichnung setTriggerConfigAutostart")));
+    test.messages.shown.clear();
     drive.clearAccessLog();
     window.Toolbar_ButtonClick(button::kStart);
     ASSERT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
