@@ -126,10 +126,7 @@ void RecordingSections::readSections(const QStringList& lines, bool tuneKnown, c
                                  [&] { recorder_.gOrsaParam.zerlegeOrsaBuffer(upload); });
     // Corrupted data mended: a buffer the decode refused leaves the record of
     // the recording before, which would be drawn and set up as the file's.
-    if (decoded && window_) {
-        window_->InitWithOrsaData();
-        window_->Zeichnen();
-    }
+    if (decoded && window_ && window_->InitWithOrsaData()) window_->Zeichnen();
 }
 
 bool RecordingSections::writeOrsaQrxDaten(QStringList& lines, const QString& buffer)

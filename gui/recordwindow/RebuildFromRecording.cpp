@@ -91,13 +91,14 @@ void RecordWindowLogic::GetOrsaTriggerToListbox()
     });
 }
 
-void RecordWindowLogic::InitWithOrsaData()
+bool RecordWindowLogic::InitWithOrsaData()
 {
-    // A failure ends the rebuild with its box. Lost data mended: nothing
-    // crosses into the file's load, which would end there and leave the
-    // file's error memory, monitor rows and motion sequence unread, for a
-    // later save to drop. The recording is drawn as decoded.
-    guarded(app_, QStringLiteral("frmAufzeichnung"), QStringLiteral("InitWithOrsaData"), [this] { rebuildFromRecord(); });
+    // A failure ends the rebuild with its box, and the recording is not
+    // drawn. Lost data mended: nothing crosses into the file's load, which
+    // would end there and leave the file's error memory, monitor rows and
+    // motion sequence unread, for a later save to drop.
+    return guarded(app_, QStringLiteral("frmAufzeichnung"), QStringLiteral("InitWithOrsaData"),
+                   [this] { rebuildFromRecord(); });
 }
 
 void RecordWindowLogic::rebuildFromRecord()

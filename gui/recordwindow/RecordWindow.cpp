@@ -175,7 +175,7 @@ void RecordWindow::setProgressVisible(bool visible) { load().setProgressVisible(
 void RecordWindow::setProgress(double percent) { load().setProgress(percent); }
 void RecordWindow::setStartEnabled(bool enabled) { load().setStartEnabled(enabled); }
 void RecordWindow::Zeichnen() { load().Zeichnen(); }
-void RecordWindow::InitWithOrsaData() { load().InitWithOrsaData(); }
+bool RecordWindow::InitWithOrsaData() { return load().InitWithOrsaData(); }
 bool RecordWindow::takeTunePanelIntoActiveSet() { return load().takeTunePanelIntoActiveSet(); }
 
 } // namespace qoma::gui

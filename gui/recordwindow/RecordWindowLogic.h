@@ -282,7 +282,7 @@ public:
     void setStartEnabled(bool enabled) override;
     void Zeichnen() override;
     void availableCursor();
-    void InitWithOrsaData() override;
+    bool InitWithOrsaData() override;
     bool takeTunePanelIntoActiveSet() override;
     bool gContinuousRecording() const override { return globals_.gContinuousRecording; }
 

@@ -185,7 +185,9 @@ TEST_F(RecordingProgram, ALinkLostInTheUploadEndsItAsFailedAndTheReconnectShowsT
     EXPECT_FALSE(idle.state().progressVisible);
     EXPECT_TRUE(idle.state().listSignale.isEmpty()) << "the drive's own slots, which it lost";
     EXPECT_EQ(program.recorder().gOrsaParam.channelCount(), channels) << "the recording before is still held";
-    EXPECT_EQ(idle.chart().channelCount(), 0) << "the new window's chart is empty";
+    // The new window's chart is as designed: one channel, empty.
+    ASSERT_EQ(loadedWindow()->chart().channelCount(), 1);
+    EXPECT_EQ(loadedWindow()->chart().pointCount(0), 0);
 }
 
 // The tune tab's values reach a saved parameter file as the checker took

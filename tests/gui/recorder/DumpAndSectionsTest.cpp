@@ -188,6 +188,20 @@ TEST_F(SectionsTest, RecordingReadsBackWithItsCommentWhole)
     EXPECT_EQ(window.drawings, 1);
 }
 
+// A recording whose rebuild of the window's set-up fails is not drawn.
+TEST_F(SectionsTest, ARecordingWhoseRebuildFailsIsNotDrawn)
+{
+    recorder.gOrsaDatenstring = OrsaBufferBuilder::counting(1, 2).text();
+    const QStringList lines = saved();
+    RecorderState loaded;
+    window.rebuildSucceeds = false;
+    RecordingSections reader{test.state, loaded, list, &window};
+    reader.readSections(lines, false, QStringLiteral("test.qrx"));
+    EXPECT_EQ(loaded.gOrsaParam.channelCount(), 1);
+    EXPECT_EQ(window.rebuilds, 1);
+    EXPECT_EQ(window.drawings, 0);
+}
+
 // Samples at the edges of their 32 bits, with channel counts below, at and
 // above the dump's four columns, received in upper or lower case: the decoded
 // numbers are what each sample's characters say, the dump's table shows each
