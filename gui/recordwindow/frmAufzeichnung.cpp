@@ -171,12 +171,7 @@ void frmAufzeichnung::buildToolbar()
         action->setToolTip(QString::number(kButtons[i].first));
         action->setObjectName(QStringLiteral("Button%1").arg(i + 1));
         buttons_[i] = action;
-        if (QWidget* w = Toolbar->widgetForAction(action)) {
-            w->installEventFilter(this);
-            // Start takes the focus when clicked, as a button does, so the
-            // field left behind (the delay) has lost it before the start runs.
-            if (i + 1 == button::kStart) w->setFocusPolicy(Qt::ClickFocus);
-        }
+        if (QWidget* w = Toolbar->widgetForAction(action)) w->installEventFilter(this);
     }
 }
 

@@ -221,14 +221,16 @@ TEST_F(FormAufzeichnung, OfflineWindowIsLocked)
     artefact("frmAufzeichnung-offline");
 }
 
-// A click on Start takes the focus first, as a button does: the delay field
-// is left before the recording is armed, so a delay it refuses is replaced
-// by the delay taken before, which the field shows again.
+// A click on Start takes the focus first (into the window it stands in): the
+// delay field is left before the recording is armed, so a delay it refuses is
+// replaced by the delay taken before, which the field shows again.
 TEST_F(FormAufzeichnung, StartTakesTheFocusSoARefusedDelayIsReplacedFirst)
 {
     frmAufzeichnung& form = open();
     area.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    area.setActiveSubWindow(window->subWindow());
+    ASSERT_EQ(area.activeSubWindow(), window->subWindow());
     QLineEdit* delay = form.txtDelay;
     form.tabStrip->setCurrentIndex(1);
     window->logic()->tabStrip_Click(1);
