@@ -298,9 +298,10 @@ private:
     void refreshSamplesText();
     void checkTriggerText();
     void takeTriggerFields(int slope, bool fromVal1, bool fromVal2);
-    // Whether the value fields the trigger type uses, the delay and the
-    // filter hold values the drive can take, the first that does not named to
-    // the user; when they do, the values checked are the ones armed.
+    // Whether the value fields the trigger type uses and the filter hold
+    // values the drive can take, the first that does not named to the user;
+    // when they do, the values checked are the ones armed. (A refused delay
+    // is replaced by the one before as its field is left.)
     bool triggerFieldsTyped();
     // The rule a value field of the trigger type is checked by: a level by
     // the range of the chosen trigger signal, a mask by its 32-bit object.
@@ -312,7 +313,9 @@ private:
     // accepted range is taken as leaving its field would.
     bool tuneFieldsTyped();
     // The range field's text, when the checker takes it, into the range
-    // object and the dialog values, shown again with its decimals.
+    // object and the dialog values; the range then shown again with its
+    // decimals (a refused text gives way to the range as it was). True when
+    // anything changed.
     bool takeTypedRange();
     void takeTimebaseFromDrive();
     // A trigger level is a value of the trigger signal: unsigned for an
