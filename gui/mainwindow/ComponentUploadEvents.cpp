@@ -2,7 +2,6 @@
 
 #include "core/AppState.h"
 #include "core/services/ComponentUploadServices.h"
-#include "core/services/MessageService.h"
 #include "core/services/RecordingWindowServices.h"
 #include "recorder/FastScopeRun.h"
 #include "recorder/OrsaUpload.h"
@@ -12,17 +11,13 @@ namespace qoma::gui {
 namespace {
 
 constexpr double kFullProgress = 100;
-// The component's error value of an upload its stopUpload ended.
-constexpr long kUploadStoppedByUser = 0x0A01;
-constexpr int kUploadFailedText = 6400;
-constexpr int kUploadFailedNoText = 6401;
 constexpr double kUploadStartProgress = 5;
 
 } // namespace
 
 ComponentUploadEvents::ComponentUploadEvents(AppState& app, RecorderState& recorder, ObjectAccessServices& link,
                                              ComponentUploadServices& upload)
-    : pollLimitMs(kDefaultPollLimitMs), app_(app), recorder_(recorder), link_(link), upload_(upload)
+    : app_(app), recorder_(recorder), link_(link), upload_(upload)
 {}
 
 void ComponentUploadEvents::fieldbusDevice_onNextPacket(long, long)
@@ -35,25 +30,9 @@ void ComponentUploadEvents::fieldbusDevice_onNextPacket(long, long)
 
 void ComponentUploadEvents::fieldbusDevice_onUploadFinished(long, long errorValue)
 {
-    // A failed or cancelled upload leaves the record, the dump and the chart
-    // as they were. The progress ends and a failure (not the user's own
-    // cancel) is named: otherwise the window would wait, its start button
-    // disabled, for an upload that has ended, and the user would never learn
-    // that it failed.
-    if (errorValue != 0) {
-        RecordingWindowServices* window = recordingWindow ? recordingWindow() : nullptr;
-        if (window) {
-            window->setProgressVisible(false);
-            window->setStartEnabled(true);
-        }
-        if (errorValue == kUploadStoppedByUser) return;
-        QString reason = upload_.uploadErrorText(errorValue).trimmed();
-        if (reason.isEmpty()) reason = app_.str(kUploadFailedNoText);
-        const QString number = QString::number(errorValue);
-        app_.messages->show(MessageIcon::Critical, app_.gProgramTitle,
-                            app_.str(kUploadFailedText).arg(number, reason), MessageButtons::Ok);
-        return;
-    }
+    // An upload that ended with an error changes nothing: the window keeps
+    // its progress frame until Cancel or the link's loss.
+    if (errorValue != 0) return;
     recorder_.gOrsaDatenstring = upload_.uploadBuffer();
     RecordingWindowServices* window = recordingWindow ? recordingWindow() : nullptr;
     if (!window) {
@@ -61,26 +40,23 @@ void ComponentUploadEvents::fieldbusDevice_onUploadFinished(long, long errorValu
         decodeOrsaUpload(app_, recorder_, dumpPath);
         return;
     }
-    // A buffer that does not decode is not drawn (nor recorded again): its
-    // curves would be another recording's or none.
-    const bool decoded = decodeOrsaUpload(app_, recorder_, dumpPath);
-    if (decoded) window->Zeichnen();
+    // Corrupted data mended: a buffer the decode refuses is not drawn, as its
+    // curves would be the recording before's, shown as this one.
+    if (decodeOrsaUpload(app_, recorder_, dumpPath)) window->Zeichnen();
     window->setProgress(kFullProgress);
     window->setProgressVisible(false);
     window->setStartEnabled(true);
-    if (decoded && window->gContinuousRecording()) rearm(*window);
+    if (window->gContinuousRecording()) rearm(*window);
 }
 
 void ComponentUploadEvents::rearm(RecordingWindowServices& window)
 {
     FastScopeRun run(app_, recorder_, link_, window, nullptr);
-    run.pollLimitMs = pollLimitMs;
     run.setFastScopeParameter();
     if (run.testGetOrsaStatus() != recorder::kUploading && run.GetOrsaStatus() != recorder::kUploading) return;
     window.setProgressVisible(true);
     window.setProgress(kUploadStartProgress);
-    // A refused start leaves no progress frame waiting for events that never come.
-    if (!upload_.startUpload()) window.setProgressVisible(false);
+    upload_.startUpload();
 }
 
 } // namespace qoma::gui

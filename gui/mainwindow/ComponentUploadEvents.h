@@ -3,8 +3,8 @@
 // packet moves the recording window's progress bar; the end takes the whole
 // buffer, decodes it into gOrsaParam, writes the dump, lets the recording
 // window draw and, with continuous recording on, arms the recorder again and
-// asks the component for the next upload. A buffer the decode refuses is
-// reported and ends a continuous run; nothing of it is drawn.
+// asks the component for the next upload. An upload that ended with an error
+// changes nothing. A buffer the decode refuses is reported and not drawn.
 
 #include <QString>
 
@@ -32,8 +32,6 @@ public:
     std::function<RecordingWindowServices*()> recordingWindow;
     // The dump file's path; empty: none is written.
     QString dumpPath;
-    // How long re-arming waits for the recorder (tests shorten it).
-    int pollLimitMs;
 
 private:
     // Arms the recorder and, once it holds a recording, starts the next upload.

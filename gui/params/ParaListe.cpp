@@ -324,6 +324,7 @@ bool ParaListe::ladeGdbDatei(const QString& path)
         errors = readGdb(bytes, *fresh, progress, &gaps);
     }
     replaceWith(std::move(*fresh));
+    descriptionPath_ = path;
     if (state && state->messages) {
         for (const GdbReadError& error : errors)
             state->messages->show(

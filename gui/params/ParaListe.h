@@ -72,6 +72,8 @@ public:
     // the file cannot be read), and what the file's text shows of a cut.
     // True when every section read without a failure.
     bool ladeGdbDatei(const QString& path);
+    // The description file the list was last loaded from (empty: none).
+    const QString& descriptionPath() const { return descriptionPath_; }
 
     // An empty list with the same context, for a reader to fill.
     std::unique_ptr<ParaListe> makeEmptySibling() const;
@@ -138,6 +140,7 @@ private:
     // Where makeParameter puts the next parameter; not owned: the parameters
     // keep it alive.
     mutable std::weak_ptr<ParameterStore> store_;
+    QString descriptionPath_;
 };
 
 } // namespace qoma::gui

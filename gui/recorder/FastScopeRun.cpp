@@ -9,19 +9,18 @@
 #include "recorder/OrsaUpload.h"
 #include "recorder/RecorderState.h"
 
-#include <QElapsedTimer>
-
 namespace qoma::gui {
 namespace {
 
 const QString kModule = QStringLiteral("ModuleAufzFastScope");
 constexpr int kStepPauseMs = 100;
 
-// The status a read gave, or nothing for a failed read.
+// The status a read gave, or nothing for a failed read; the object's value
+// follows its text either way (an empty text is 0).
 std::optional<int> statusOf(cntrlParam& status)
 {
-    if (status.strWert.isEmpty()) return std::nullopt;
     status.strWertToWert();
+    if (status.strWert.isEmpty()) return std::nullopt;
     return static_cast<int>(status.wert);
 }
 
@@ -99,21 +98,18 @@ int FastScopeRun::GetOrsaStatus()
             result = pollresult::kStopFailed;
             return;
         }
-        Util::waitMilliseconds(kStepPauseMs);
+        Util::waitMilliseconds(kStepPauseMs, clock);
         own.Command.wert = recorder::kStart;
         if (own.Command.writePar(link_).isEmpty()) {
             result = pollresult::kStartFailed;
             return;
         }
-        Util::waitMilliseconds(kStepPauseMs);
+        Util::waitMilliseconds(kStepPauseMs, clock);
         if (recorder_.gTuning.Dialog.valAutoStart == 1) recorder_.gTuning.count.writePar(link_);
 
-        // Bounded by the clock: on a slow link a cycle lasts far longer than its pause.
-        QElapsedTimer polling;
-        polling.start();
-        do {
+        for (;;) {
             recorder_.gScopeStatusPolling = true;
-            Util::waitMilliseconds(kPollIntervalMs);
+            Util::waitMilliseconds(kPollIntervalMs, clock);
             if (app_.gConnectionKind == 0) {
                 recorder_.gScopeStatusPolling = false;
                 result = pollresult::kNoLink;
@@ -121,24 +117,16 @@ int FastScopeRun::GetOrsaStatus()
             }
             own.InitStatus();
             own.Status.readPar(link_);
-            const std::optional<int> status = statusOf(own.Status);
-            if (!status) {
-                // An unread status is no "waiting": the poll ends as failed.
-                recorder_.gScopeStatusPolling = false;
-                window_.showStatusUnknown();
-                result = pollresult::kStatusUnread;
-                return;
-            }
-            window_.showRecorderStatus(*status);
+            // A status that could not be read counts as waiting: the poll goes on.
+            const int status = statusOf(own.Status).value_or(recorder::kWaiting);
+            window_.showRecorderStatus(status);
             Util::letEventsRun();
-            if (*status != recorder::kWaiting && *status != recorder::kAcquiring) {
+            if (status != recorder::kWaiting && status != recorder::kAcquiring) {
                 recorder_.gScopeStatusPolling = false;
-                result = *status;
+                result = status;
                 return;
             }
-        } while (polling.elapsed() < pollLimitMs);
-        recorder_.gScopeStatusPolling = false;
-        result = pollresult::kTimedOut;
+        }
     });
     if (!ran) recorder_.gScopeStatusPolling = false;
     return result;
@@ -164,32 +152,15 @@ bool FastScopeRun::RunORSA()
     bool result = false;
     guarded(app_, QStringLiteral("RunORSA"), kModule, [&] {
         if (!upload_) return;
-        if (!upload_->RunORSAUploadBegin()) {
-            endFailedBegin();
-            return;
-        }
+        if (!upload_->RunORSAUploadBegin()) return;
         if (!upload_->RunORSAUpload()) {
-            // A closed link takes no end request.
-            if (app_.gConnectionKind != 0) upload_->RunORSAUploadEnd();
+            upload_->RunORSAUploadEnd();
             return;
         }
         if (!upload_->RunORSAUploadEnd()) return;
         result = decodeAndDump();
     });
     return result;
-}
-
-void FastScopeRun::endFailedBegin()
-{
-    // The drive would hold its recording as ready to upload for good: it is
-    // stopped, and the status shown again, so the window is idle once more.
-    window_.setProgressVisible(false);
-    if (app_.gConnectionKind == 0) return;
-    FastScope& scope = recorder_.gFastScope;
-    scope.InitStart();
-    scope.Command.wert = recorder::kStop;
-    scope.Command.writePar(link_);
-    testGetOrsaStatus();
 }
 
 bool FastScopeRun::decodeAndDump()

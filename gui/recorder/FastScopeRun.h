@@ -2,12 +2,13 @@
 // Runs the drive's recorder through its objects: arms it with the recording
 // window's set-up (and the test signal with autostart), starts a recording,
 // polls its status until the data is ready, and on the serial Modbus link
-// chains the fast upload, the decode and the dump. The polling is bounded,
-// and a status that cannot be read ends it as a failure.
+// chains the fast upload, the decode and the dump. The polling runs until the
+// recorder leaves waiting and acquiring (a Cancel stops it, and so does the
+// link's loss); a status that cannot be read counts as waiting.
+
+#include "core/Wait.h"
 
 #include <QString>
-
-#include <functional>
 
 namespace qoma::gui {
 
@@ -23,19 +24,16 @@ inline constexpr int kError = 0;
 inline constexpr int kStopFailed = -1;
 inline constexpr int kStartFailed = -2;
 inline constexpr int kNoLink = -3;
-inline constexpr int kStatusUnread = -4;
-inline constexpr int kTimedOut = -5;
 } // namespace pollresult
 // testGetOrsaStatus when no status could be read.
 inline constexpr int kStatusUnknown = -2;
 
-// The longest the polling waits for the recorder (a trigger may be slow).
-inline constexpr int kDefaultPollLimitMs = 10 * 60 * 1000;
 inline constexpr int kPollIntervalMs = 100;
 
 // Decodes gOrsaDatenstring into gOrsaParam and writes the dump to dumpPath
 // (none when empty); false (reported) when the buffer is refused, which
-// leaves the record and the dump as they were.
+// leaves the record and the dump as they were (corrupted data mended: the
+// dump would pair this upload's text with the recording before's fields).
 bool decodeOrsaUpload(AppState& app, RecorderState& recorder, const QString& dumpPath);
 
 class FastScopeRun {
@@ -56,15 +54,12 @@ public:
     // uses it too.
     bool decodeAndDump();
 
-    // Tests shorten it.
-    int pollLimitMs = kDefaultPollLimitMs;
     // The dump file's path; empty: none is written.
     QString dumpPath;
+    // The clock of the pauses (tests step it).
+    Util::MillisecondClock clock = Util::steadyClock();
 
 private:
-    bool write(const std::function<void()>& run, const QString& procedure);
-    // After an upload that could not begin: the recorder stopped.
-    void endFailedBegin();
 
     AppState& app_;
     RecorderState& recorder_;

@@ -1,7 +1,8 @@
 #pragma once
 // The text dump of the last upload, for inspection only: the upload text,
 // every field of the decoded record with its label, and the samples as a
-// table. 8-bit text, CRLF line ends, written whole or not at all.
+// table. 8-bit text, CRLF line ends. Written whole or not at all (corrupted
+// data mended: a dump cut off by a failure would read as a whole recording).
 
 #include <QString>
 #include <QStringList>

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/DeviceConfigFiles.h"
+#include "core/StringIds.h"
 #include "core/Guarded.h"
 #include "core/GuiError.h"
 #include "core/NumberReading.h"
@@ -15,7 +16,6 @@
 
 #include <QScopeGuard>
 
-#include <cmath>
 
 namespace qoma::gui {
 namespace {
@@ -23,10 +23,6 @@ namespace {
 const QString kModule = QStringLiteral("ModuleAufzeichnung");
 constexpr int kWordsPerLine = 16;
 constexpr int kWordLength = 4;
-// The tune lines a file holds and the reader did not take.
-constexpr int kTuneLinesNotTaken = 7151;
-constexpr int kTuneValueOutside = 7152;
-constexpr int kTuneLineUnreadable = 7153;
 
 QString heading(const char16_t* text) { return QString::fromUtf16(text); }
 QString tuneHeading(int set) { return heading(qrx::kTunePrefix) + QString::number(set) + u']'; }
@@ -61,35 +57,8 @@ std::optional<QStringList> section(const QStringList& lines, const QString& head
 qint16 int16Field(const QString& field)
 {
     const double value = Util::roundHalfEven(Util::readNumber(field));
-    if (value < -32768 || value > 32767) throw GuiError::overflow();
+    if (!(value >= -32768 && value <= 32767)) throw GuiError::overflow();
     return static_cast<qint16>(value);
-}
-
-// The first line that begins with head.
-std::optional<qsizetype> headingAt(const QStringList& lines, const QString& head, Util::PacedEvents* pump)
-{
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        letEventsRun(pump, i);
-        if (lines[i].startsWith(head)) return i;
-    }
-    return std::nullopt;
-}
-
-// A field read as a number and rounded to 16 bits; none beyond them.
-std::optional<qint16> optionalInt16Field(const QString& field)
-{
-    const double value = Util::roundHalfEven(Util::readNumber(field));
-    if (!(value >= -32768 && value <= 32767)) return std::nullopt;
-    return static_cast<qint16>(value);
-}
-
-// The values an object's data type holds.
-std::pair<double, double> tuneTypeRange(const QString& dataType)
-{
-    if (dataType == u"UINT16") return {0, 65535};
-    if (dataType == u"INT16") return {-32768, 32767};
-    if (dataType == u"UINT32") return {0, 4294967295.0};
-    return {-2147483648.0, 2147483647.0};
 }
 
 QList<Word> words(const QString& text)
@@ -143,22 +112,21 @@ void RecordingSections::readSections(const QStringList& lines, bool tuneKnown, c
     recorder_.gOrsaDatenstring.clear();
     recorder_.gScopeComment.clear();
     QString upload;
-    readOrsaQrxDaten(lines, upload);
+    readOrsaQrxDaten(lines, upload, path);
     recorder_.gFileSignals.clear();
     guarded(app_, kModule, QStringLiteral("readOrsaQrxSignalConfiguration"),
             [&] { readOrsaQrxSignalConfiguration(lines); });
     if (tuneKnown)
         guarded(app_, kModule, QStringLiteral("readOrsaQrxTuneConfiguration"),
-                [&] { readOrsaQrxTuneConfiguration(lines, path); });
+                [&] { readOrsaQrxTuneConfiguration(lines); });
     guarded(app_, kModule, QStringLiteral("readOrsaQrxComment"), [&] { readOrsaQrxComment(lines); });
     if (upload.isEmpty()) return;
     recorder_.gOrsaDatenstring = upload;
     const bool decoded = guarded(app_, QStringLiteral("orsaParam"), QStringLiteral("zerlegeOrsaBuffer"),
                                  [&] { recorder_.gOrsaParam.zerlegeOrsaBuffer(upload); });
-    if (decoded && window_) {
-        window_->InitWithOrsaData();
-        window_->Zeichnen();
-    }
+    // Corrupted data mended: a buffer the decode refused leaves the record of
+    // the recording before, which would be drawn and set up as the file's.
+    if (decoded && window_ && window_->InitWithOrsaData()) window_->Zeichnen();
 }
 
 bool RecordingSections::writeOrsaQrxDaten(QStringList& lines, const QString& buffer)
@@ -174,7 +142,7 @@ bool RecordingSections::writeOrsaQrxDaten(QStringList& lines, const QString& buf
     return true;
 }
 
-bool RecordingSections::readOrsaQrxDaten(const QStringList& lines, QString& buffer)
+bool RecordingSections::readOrsaQrxDaten(const QStringList& lines, QString& buffer, const QString& path)
 {
     orsaParam& record = recorder_.gOrsaParam;
     qsizetype from = 0;
@@ -182,7 +150,16 @@ bool RecordingSections::readOrsaQrxDaten(const QStringList& lines, QString& buff
     while (const std::optional<QStringList> content = section(lines, heading(qrx::kScopeData), pump_, from, &next)) {
         from = next;
         const QString joined = content->join(QString());
-        if (joined.size() <= kWordLength) continue;
+        if (joined.size() <= kWordLength) {
+            // No word besides the check word: the reading fails with the
+            // file's reading error.
+            if (app_.messages)
+                app_.messages->show(MessageIcon::Critical, app_.str(str::kError),
+                                    app_.str(str::kErrorReadingFile) + path + QStringLiteral("\r\n") +
+                                        QStringLiteral("Invalid procedure call or argument"),
+                                    MessageButtons::AbortRetryIgnore);
+            return false;
+        }
         const QString stored = joined.right(kWordLength);
         const QString data = joined.left(joined.size() - kWordLength);
         record.QrxPackData = words(data);
@@ -198,9 +175,10 @@ void RecordingSections::writeOrsaQrxSignalConfiguration(QStringList& lines) cons
 {
     if (recorder_.gRecording.Signals.isEmpty()) return;
     lines << heading(qrx::kScopeSignal);
+    const cntrlParam none;
     for (const cntrlParamPtr& slot : recorder_.gRecording.Signals) {
-        if (!slot->SigPar) continue;
-        const cntrlParam& signal = *slot->SigPar;
+        // A slot that records nothing has an empty signal, written as such.
+        const cntrlParam& signal = slot->SigPar ? *slot->SigPar : none;
         lines << QStringLiteral("%1,%2,,\"%3\",\"%4\"")
                      .arg(signal.Index)
                      .arg(signal.subindex)
@@ -236,9 +214,10 @@ void RecordingSections::writeOrsaQrxTuneConfiguration(QStringList& lines)
 void RecordingSections::writeOrsaQrxComment(QStringList& lines) const
 {
     if (recorder_.gScopeComment.isEmpty()) return;
-    // The comment is kept on one line already (the comment window escapes it);
-    // a line break that reached it otherwise is escaped here: written as it
-    // stands, an empty line in it would end its section and lose the rest.
+    // The comment is kept on one line already (the comment window escapes it).
+    // Lost data mended: a line break that reached it otherwise is escaped
+    // here, as written as it stands an empty line in it would end its section
+    // and lose the rest.
     QString comment = recorder_.gScopeComment;
     comment.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
     lines << heading(qrx::kScopeComment) << comment << QString();
@@ -264,51 +243,30 @@ bool RecordingSections::readOrsaQrxSignalConfiguration(const QStringList& lines)
     return true;
 }
 
-bool RecordingSections::readOrsaQrxTuneConfiguration(const QStringList& lines, const QString& path)
+bool RecordingSections::readOrsaQrxTuneConfiguration(const QStringList& lines)
 {
     Tuning& tuning = recorder_.gTuning;
-    // A file without tune sets needs no generator objects: a drive that
-    // lacks them loads such a file without a complaint.
-    bool any = false;
-    for (int set = 1; set <= kTuneSets; ++set) any = any || headingAt(lines, tuneHeading(set), pump_).has_value();
-    if (!any) return false;
-    // Nor does a description that lacks some of the generator's objects (a
-    // file cut short): the recording window says so, and no set is read.
+    // A description that lacks some of the generator's objects (a file cut
+    // short): no set is read. Plainly wrong result mended: the set-up would
+    // stop at the first missing object, the others keeping another
+    // description's names, and the sets would be read against those (the
+    // recording window says which objects are missing, see its load).
     if (!Tuning::missingObjects(list_).isEmpty()) return false;
     tuning.InitAll(list_);
     bool found = false;
     QStringList fields;
-    // A line whose value its object cannot hold (a file of an older version
-    // may carry one) is named with its file and line and not taken; every
-    // other line is.
-    QStringList notTaken;
     for (int set = 1; set <= kTuneSets; ++set) {
-        const std::optional<qsizetype> at = headingAt(lines, tuneHeading(set), pump_);
-        if (!at) continue;
-        const std::optional<QStringList> content = section(lines, tuneHeading(set), pump_, *at);
+        const std::optional<QStringList> content = section(lines, tuneHeading(set), pump_);
+        if (!content) continue;
         found = true;
         TuneWerte& values = recorder_.gFileTuneSets[std::size_t(set - 1)];
-        for (qsizetype k = 0; k < content->size(); ++k) {
-            const QString& line = (*content)[k];
-            // The heading is line at + 1 of the file, its content follows.
-            const qsizetype lineNumber = *at + 2 + k;
+        for (const QString& line : *content) {
             Util::splitLine(line, u",", 4, fields);
-            const std::optional<qint16> index = optionalInt16Field(fields[0]);
-            const std::optional<qint16> subindex = optionalInt16Field(fields[1]);
-            if (!index || !subindex) {
-                notTaken << app_.str(kTuneLineUnreadable).arg(lineNumber).arg(line);
-                continue;
-            }
-            const parameter* p = list_.getParameter(*index, *subindex);
+            const qint16 index = int16Field(fields[0]);
+            const qint16 subindex = int16Field(fields[1]);
+            const double value = int16Field(fields[2]);
+            const parameter* p = list_.getParameter(index, subindex);
             if (!p) continue;
-            const double value = Util::readNumber(fields[2]);
-            const auto [low, high] = tuneTypeRange(p->datentyp);
-            if (!std::isfinite(value) || value < low || value > high) {
-                notTaken << app_.str(kTuneValueOutside)
-                                .arg(lineNumber)
-                                .arg(fields[2].trimmed(), p->ShortName, generalText(low), generalText(high));
-                continue;
-            }
             const QString& name = p->ObjID;
             if (name == tuning.Amplitude.ObjID) values.valAmplitude = value;
             else if (name == tuning.Offset.ObjID) values.valOffset = value;
@@ -322,9 +280,6 @@ bool RecordingSections::readOrsaQrxTuneConfiguration(const QStringList& lines, c
             else values.valAutoStart = value;
         }
     }
-    if (!notTaken.isEmpty() && app_.messages)
-        app_.messages->show(MessageIcon::Warning, app_.gProgramTitle,
-                            app_.str(kTuneLinesNotTaken).arg(path) + u'\n' + notTaken.join(u'\n'), MessageButtons::Ok);
     return found;
 }
 

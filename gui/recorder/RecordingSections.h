@@ -1,8 +1,7 @@
 #pragma once
 // The recording sections of parameter files: the last upload with its check
 // word, the recorded signals, the three tune sets and the recording comment,
-// written after the parameters and read back into the recorder state. The
-// comment's line breaks are escaped, so a comment reads back as written.
+// written after the parameters and read back into the recorder state.
 
 #include "core/Wait.h"
 #include "core/services/RecordingServices.h"
@@ -33,15 +32,17 @@ public:
 
     // The single sections. Writers append; readers search the whole file.
     bool writeOrsaQrxDaten(QStringList& lines, const QString& buffer);
-    // The upload text of the first data section whose check word matches.
-    bool readOrsaQrxDaten(const QStringList& lines, QString& buffer);
+    // The upload text of the first data section whose check word matches; a
+    // section of 4 characters or fewer is a reading error, shown with the path.
+    bool readOrsaQrxDaten(const QStringList& lines, QString& buffer, const QString& path = {});
     void writeOrsaQrxSignalConfiguration(QStringList& lines) const;
     void writeOrsaQrxTuneConfiguration(QStringList& lines);
     void writeOrsaQrxComment(QStringList& lines) const;
     bool readOrsaQrxSignalConfiguration(const QStringList& lines);
-    // A line whose value its object cannot hold is named (path, line, value)
-    // and skipped; the other lines are taken.
-    bool readOrsaQrxTuneConfiguration(const QStringList& lines, const QString& path);
+    // Index, subindex and value of a line are rounded to 16-bit integers
+    // (halves to even); a number beyond 16 bits ends the reading (GuiError),
+    // the values taken before it staying.
+    bool readOrsaQrxTuneConfiguration(const QStringList& lines);
     bool readOrsaQrxComment(const QStringList& lines);
 
 private:

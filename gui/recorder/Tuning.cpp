@@ -61,13 +61,13 @@ const QStringList& Tuning::signalTypeTexts()
 
 void Tuning::initFromList(cntrlParam& member, qint16 subindex, const ParaListe& list)
 {
+    member.Index = kGeneratorIndex;
+    member.subindex = subindex;
     const parameter* found = list.getParameter(kGeneratorIndex, subindex);
     if (!found)
         throw GuiError::internal(QStringLiteral("The parameter list has no object %1.%2")
                                      .arg(kGeneratorIndex)
                                      .arg(subindex));
-    member.Index = kGeneratorIndex;
-    member.subindex = subindex;
     copyFrom(member, *found);
 }
 
@@ -94,14 +94,6 @@ void Tuning::InitAll(const ParaListe& list)
         {&Range, kRangeSub},
         {&Ack, kAckSub},
     }};
-    // All or nothing: a set-up that failed half way would leave the objects
-    // half of this list and half of the one before (one description's data
-    // type beside another's name), so every object is looked up before the
-    // first changes.
-    for (const auto& [member, subindex] : members) {
-        cntrlParam probe;
-        initFromList(probe, subindex, list);
-    }
     for (const auto& [member, subindex] : members) initFromList(*member, subindex, list);
 }
 

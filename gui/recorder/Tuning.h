@@ -53,9 +53,9 @@ public:
     // InitAll takes them all).
     static QStringList missingObjects(const ParaListe& list);
 
-    // Sets up all eight generator objects from the list, or none: throws
-    // GuiError naming the first object the list lacks, with every object
-    // left as it was.
+    // Sets up the eight generator objects from the list in turn; throws
+    // GuiError at the first object the list lacks, which keeps its other
+    // fields (the objects after it are not set up).
     void InitAll(const ParaListe& list);
     void InitAmplitude(const ParaListe& list);
     void InitOffset(const ParaListe& list);
@@ -79,7 +79,8 @@ public:
     static qint32 getTuneTyp(qint16 position);
 
 private:
-    // Throws GuiError when the list lacks 46.subindex; changes nothing then.
+    // Index and subindex, then the rest from the list; throws GuiError when
+    // the list lacks 46.subindex, the rest left as it was.
     static void initFromList(cntrlParam& member, qint16 subindex, const ParaListe& list);
 };
 

@@ -48,10 +48,10 @@ public:
     // zero) and the locale's decimal separator; the general number format
     // without decimals.
     QString getWertAsString(const QLocale& locale = QLocale()) const;
-    // A text the user typed becomes wert through the one check of typed
-    // values (params/TypedValue.h), never a conversion of its own: the
-    // regional reading of old turned every "." into "," and so read "1.5"
-    // as 15 where "," groups digits, and sent that.
+    // Unsafe input mended: a text the user typed becomes wert through the
+    // one check of typed values (params/TypedValue.h), never a conversion of
+    // its own (setStringToWert): that turned every "." into "," and so read
+    // "1.5" as 15 where "," groups digits, and sent that.
 
     // The Modbus register Index × 256 + subindex × 2; throws GuiError
     // (overflow) above 32767.

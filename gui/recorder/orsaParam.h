@@ -66,6 +66,9 @@ public:
     // short, a count of 0 or above kMaxOrsaCount, a character that is no
     // hexadecimal digit) throws GuiError and leaves the record as it was;
     // nothing is sized from the counts before the text's length is checked.
+    // Corrupted data mended: decoding such a text field by field would leave
+    // the fields it does not reach holding the recording before, one record
+    // of two recordings.
     QString zerlegeOrsaBuffer(const QString& text);
     // The same into a new record: nothing when the text is refused, with the
     // reason in error.

@@ -28,29 +28,37 @@ void addFivePercent(ScopeChart& chart, int axis)
 }
 
 // Value axes of signals with the same non-empty unit get one range enclosing
-// all of theirs; an axis belongs to the group of the first axis of its unit.
-// A later axis of the unit never heads a group of its own: its range would
-// replace the common one on some axes of the unit (units u, w, u, u leave
-// axis 0 on one scale and axes 2 and 3 on another), one unit drawn at two
-// scales side by side.
+// theirs: each axis whose unit is not taken by an earlier group heads a group
+// of the later axes of its unit. Every group's range is worked out first, then
+// set in axis order, so where groups share axes the later group's range stays
+// (the taken flags are cleared again while later axes are scanned).
 void getSameUnit(ScopeChart& chart, const QStringList& units)
 {
     const int n = std::min(int(units.size()), chart.axisCount(ChartAxis::Y));
-    QList<bool> grouped(n, false);
+    QList<int> count(n, 0);
+    QList<double> low(n, 0);
+    QList<double> span(n, 0);
+    QList<bool> taken(n, false);
+    QList<QList<int>> members(n);
     for (int i = 0; i < n; ++i) {
-        if (grouped[i] || units[i].isEmpty()) continue;
-        double lo = chart.axisMin(ChartAxis::Y, i);
-        double hi = lo + chart.axisSpan(ChartAxis::Y, i);
-        QList<int> members{i};
+        low[i] = chart.axisMin(ChartAxis::Y, i);
+        double high = low[i] + chart.axisSpan(ChartAxis::Y, i);
+        if (units[i].isEmpty() || taken[i]) continue;
         for (int j = i + 1; j < n; ++j) {
-            if (grouped[j] || units[j] != units[i]) continue;
-            grouped[j] = true;
-            members << j;
-            lo = std::min(lo, chart.axisMin(ChartAxis::Y, j));
-            hi = std::max(hi, chart.axisMin(ChartAxis::Y, j) + chart.axisSpan(ChartAxis::Y, j));
+            taken[j] = false;
+            if (units[j] != units[i]) continue;
+            members[i] << j;
+            taken[j] = true;
+            ++count[i];
+            low[i] = std::min(low[i], chart.axisMin(ChartAxis::Y, j));
+            high = std::max(high, chart.axisMin(ChartAxis::Y, j) + chart.axisSpan(ChartAxis::Y, j));
         }
-        if (members.size() < 2) continue;
-        for (int member : members) chart.setAxisRange(ChartAxis::Y, member, lo, hi - lo);
+        span[i] = high - low[i];
+    }
+    for (int i = 0; i < n; ++i) {
+        if (count[i] == 0) continue;
+        chart.setAxisRange(ChartAxis::Y, i, low[i], span[i]);
+        for (int j : std::as_const(members[i])) chart.setAxisRange(ChartAxis::Y, j, low[i], span[i]);
     }
 }
 
@@ -73,8 +81,6 @@ void RecordWindowLogic::Zeichnen()
         const int channels = record.channelCount();
         const int points = record.pointCount();
         if (channels == 0) return;
-        if (channels > int(yAxisTitles_.size()) || channels > rec_.gRecording.Signals.size())
-            throw GuiError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
         chart_.removeAll();
         const int x = chart_.addAxis(ChartAxis::X);
         chart_.setAxisTitle(ChartAxis::X, x, str(3143) + QStringLiteral(" [ms]"));
@@ -84,6 +90,9 @@ void RecordWindowLogic::Zeichnen()
         for (int p = 1; p <= points; ++p) times[p - 1] = p * sampleTime / 1000;
         QStringList units;
         for (int c = 1; c <= channels; ++c) {
+            // A channel beyond the recording's signals ends the drawing there.
+            if (c > rec_.gRecording.Signals.size())
+                throw GuiError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
             const cntrlParamPtr& slot = rec_.gRecording.Signals[c - 1];
             const cntrlParam signal = slot && slot->SigPar ? *slot->SigPar : cntrlParam();
             if (signal.nachkomma > 4) throw GuiError::overflow();
@@ -94,6 +103,9 @@ void RecordWindowLogic::Zeichnen()
             const int y = chart_.addAxis(ChartAxis::Y);
             chart_.setAxisTitle(ChartAxis::Y, y, signal.ShortName + QStringLiteral("   [ ") + signal.Unit + QStringLiteral(" ]"));
             chart_.setAxisColor(ChartAxis::Y, y, chart_.channelColor(k));
+            // The value axes have four names: a fifth channel ends the drawing.
+            if (y < 0 || y >= int(yAxisTitles_.size()))
+                throw GuiError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
             chart_.setChannelAxes(k, QStringLiteral("X-Axis 1"), yAxisTitles_[y]);
             // The raw words converted numerically; the type is looked at once.
             const auto convert = sampleConversion(type);
@@ -123,21 +135,21 @@ void RecordWindowLogic::availableCursor()
     guarded(app_, kForm, QStringLiteral("availableCursor"), [this] {
         const int count = chart_.channelCount();
         // Each cursor coloured like its channel and hidden; its two buttons usable.
-        const auto prepare = [this](int cursorButton, int channel, int& index, bool& on) {
+        const auto prepare = [this](int channel, int& index) {
             index = chart_.addCursor(channel);
             chart_.setCursorColor(index, chart_.channelColor(index));
             chart_.setCursorVisible(index, false);
-            on = false;
-            state_.buttonPressed[cursorButton - 1] = false;
         };
         const bool one = count >= 1;
         const bool two = count >= 2;
-        if (one) prepare(button::kCursor1, 0, members_.cursor1Index, members_.cursor1On);
+        if (one) prepare(0, members_.cursor1Index);
         state_.buttonEnabled[button::kCursor1 - 1] = one;
         state_.buttonEnabled[button::kCursor1Type - 1] = one;
-        if (two) prepare(button::kCursor2, 1, members_.cursor2Index, members_.cursor2On);
-        state_.buttonEnabled[button::kCursor2 - 1] = two;
-        state_.buttonEnabled[button::kCursor2Type - 1] = two;
+        if (one) {
+            if (two) prepare(1, members_.cursor2Index);
+            state_.buttonEnabled[button::kCursor2 - 1] = two;
+            state_.buttonEnabled[button::kCursor2Type - 1] = two;
+        }
         changed();
     });
 }

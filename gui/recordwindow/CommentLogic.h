@@ -1,9 +1,9 @@
 #pragma once
 // The recording comment window (frmComment without its widgets): the comment
 // of the current recording edited as text of at most 256 characters and kept
-// in gScopeComment on one line, its line breaks escaped. A window that was
-// only hidden shows a comment loaded meanwhile, and OK never writes an older
-// text over it.
+// in gScopeComment on one line, its line breaks escaped. Lost data mended: a
+// window that was only hidden shows a comment loaded meanwhile, so OK never
+// writes an older text, not shown again, over the file's comment.
 
 #include <QString>
 

@@ -91,12 +91,14 @@ void RecordWindowLogic::GetOrsaTriggerToListbox()
     });
 }
 
-void RecordWindowLogic::InitWithOrsaData()
+bool RecordWindowLogic::InitWithOrsaData()
 {
-    // A failure ends the rebuild with its box; nothing crosses into the file's
-    // load, which would end there and leave the file's error memory, monitor
-    // rows and motion sequence unread. The recording is drawn as decoded.
-    guarded(app_, QStringLiteral("frmAufzeichnung"), QStringLiteral("InitWithOrsaData"), [this] { rebuildFromRecord(); });
+    // A failure ends the rebuild with its box, and the recording is not
+    // drawn. Lost data mended: nothing crosses into the file's load, which
+    // would end there and leave the file's error memory, monitor rows and
+    // motion sequence unread, for a later save to drop.
+    return guarded(app_, QStringLiteral("frmAufzeichnung"), QStringLiteral("InitWithOrsaData"),
+                   [this] { rebuildFromRecord(); });
 }
 
 void RecordWindowLogic::rebuildFromRecord()
@@ -121,13 +123,15 @@ void RecordWindowLogic::rebuildFromRecord()
     trigger.Filter.wert = record.TrigFilter.getDouble(QStringLiteral("UINT16"));
     trigger.Trigger.SigPar->subindex = qint16(Util::hexToValue(record.Trigger(1).getLowWd(), u"UINT16"));
     trigger.Trigger.SigPar->Index = qint16(Util::hexToValue(record.Trigger(1).getHighWd(), u"UINT16"));
-    // The delay and the trigger values are signed in the drive.
+    // Plainly wrong result mended: the delay and the trigger values are
+    // signed in the drive; read unsigned, a delay of -10 samples would show
+    // as 65526 and arm a delay far beyond the recording.
     trigger.Delay.wert = record.Delay.getDouble(QStringLiteral("INT16"));
     trigger.Slope.wert = record.TrigOp.getDouble(QStringLiteral("UINT16"));
     trigger.Mask1.strWert = record.Mask(1).getSwoapWd();
     trigger.Mask2.strWert = record.Mask(2).getSwoapWd();
-    // A level is a value of the trigger signal, so the field shows one the
-    // checker takes for it.
+    // A level is a value of the trigger signal (signed unless the signal is
+    // unsigned), so the field shows one the checker takes for it.
     const QString levelType = triggerLevelType();
     trigger.Value.wert = record.Vals(1).getDouble(levelType);
     trigger.Level1.wert = trigger.Value.wert;
@@ -147,9 +151,12 @@ void RecordWindowLogic::rebuildFromRecord()
     const double points = record.PointsPerChan.getDouble(QStringLiteral("UINT16"));
     state_.labelSamplesWert = signedNumberText(points);
     state_.lblDauer = signedNumberText(points * valTimebase) + QStringLiteral(" µsec");
-    // The boxes take the recorded objects the way the trigger type arms them:
-    // Binary OR mask 2 and level 2, Binary AND mask 1 and level 1, the
-    // windows both levels. Bit patterns stay hexadecimal, with their "0x".
+    // Plainly wrong result mended: the boxes take the recorded objects the
+    // way the trigger type arms them (Binary OR mask 2 and level 2, Binary
+    // AND mask 1 and level 1, the windows both levels), bit patterns
+    // hexadecimal with their "0x". Filled by entry number alone, Binary AND
+    // would re-arm the levels as its mask and value, a mask without "0x"
+    // would read as a number, and Out Window would keep a stale second level.
     const auto hex = [](const dWord& field) { return QStringLiteral("0x") + field.getSwoapWd(); };
     if (slope == kBinaryOr) {
         txtVal1_Change(hex(record.Mask(2)));

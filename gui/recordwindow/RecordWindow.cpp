@@ -144,16 +144,14 @@ void RecordWindow::hideLoaded()
 
 void RecordWindow::connectionChanged()
 {
-    if (logic_) logic_->connectionChanged();
+    // Nothing here: the window's own poll shows a closed link at its next tick.
 }
 
 void RecordWindow::reloadAfterConnect()
 {
-    const QStringList selection = logic_ ? logic_->state().listSignale : QStringList();
     unload();
     RecordWindowLogic& logic = load();
     logic.afterReloadAfterConnect();
-    logic.keepAcrossReload(selection);
     if (subWindow_) subWindow_->hide();
 }
 
@@ -177,7 +175,7 @@ void RecordWindow::setProgressVisible(bool visible) { load().setProgressVisible(
 void RecordWindow::setProgress(double percent) { load().setProgress(percent); }
 void RecordWindow::setStartEnabled(bool enabled) { load().setStartEnabled(enabled); }
 void RecordWindow::Zeichnen() { load().Zeichnen(); }
-void RecordWindow::InitWithOrsaData() { load().InitWithOrsaData(); }
+bool RecordWindow::InitWithOrsaData() { return load().InitWithOrsaData(); }
 bool RecordWindow::takeTunePanelIntoActiveSet() { return load().takeTunePanelIntoActiveSet(); }
 
 } // namespace qoma::gui

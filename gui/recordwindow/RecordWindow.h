@@ -99,7 +99,7 @@ public:
     void setProgress(double percent) override;
     void setStartEnabled(bool enabled) override;
     void Zeichnen() override;
-    void InitWithOrsaData() override;
+    bool InitWithOrsaData() override;
     bool takeTunePanelIntoActiveSet() override;
     bool gContinuousRecording() const override { return globals_.gContinuousRecording; }
 

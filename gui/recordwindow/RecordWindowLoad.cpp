@@ -4,7 +4,9 @@
 
 #include "core/AppState.h"
 #include "core/Guarded.h"
+#include "core/GuiError.h"
 #include "core/NumberReading.h"
+#include "core/StringIds.h"
 #include "core/ValueConversions.h"
 #include "core/services/MessageService.h"
 #include "core/SettingsKeys.h"
@@ -38,6 +40,12 @@ QString plainNumber(double value)
     return QString::number(value, 'f', 0);
 }
 
+// The run-time error of a list entry that does not exist.
+GuiError invalidSelection()
+{
+    return GuiError(380, QStringLiteral("Invalid property value"));
+}
+
 } // namespace
 
 void RecordWindowLogic::Form_Load()
@@ -46,6 +54,9 @@ void RecordWindowLogic::Form_Load()
     if (hooks.setBusy) hooks.setBusy(true);
     const bool done = guarded(app_, QStringLiteral("frmAufzeichnung"), QStringLiteral("Form_Load"), [this] { loadSteps(); });
     if (hooks.setBusy) hooks.setBusy(false);
+    // The status poll runs from the load on, one that ended early too.
+    statTimer_.setInterval(kStatusPollMilliseconds);
+    statTimer_.start();
     if (!done) changed();
 }
 
@@ -75,9 +86,10 @@ void RecordWindowLogic::loadSteps()
     for (const auto& group : list_.paraAlleGrpListe) {
         for (const auto& p : group->ParaListe) {
             if (!p->isTraceable) continue;
-            // Signals are chosen by short name: a second object of the same
-            // name could never be chosen, and a slot on it would be taken for
-            // the first; it stays out and shows by its address.
+            // Plainly wrong result mended: signals are chosen by short name,
+            // so a slot on a second object of the same name would show that
+            // name and be armed with the first object's address. It stays out
+            // of the catalogue and shows by its address.
             if (state_.cbSignale.items.contains(p->ShortName)) continue;
             auto entry = std::make_shared<cntrlParam>();
             entry->datentyp = p->datentyp;
@@ -140,44 +152,32 @@ void RecordWindowLogic::loadSteps()
     readObject(rec_.gTrigger.Filter, link_);
     state_.filterShown = app_.gExpertMode;
 
-    // The trigger type: a code the list has no entry for (a drive newer than
-    // the list) is shown as unknown and the load goes on; ending the load
-    // there would leave a window half built, its inputs without their lists.
+    // The trigger type: a code the list has no entry for cannot be selected,
+    // and the load ends there.
     const int code = int(rec_.gTrigger.Slope.wert);
     const auto slope = slopeIndexOfCode(code, rec_.gTrigger.Mask2.wert, rec_.gTrigger.Level2.wert);
-    if (slope) {
-        rec_.gTrigger.Slope.wert = *slope;
-        selectCombo(state_.cbSlope, *slope);
-        cbSlope_Click(*slope);
-        const bool binaryOr = *slope == kBinaryOr;
-        const bool binaryAnd = *slope == kBinaryAnd;
-        const Trigger& t = rec_.gTrigger;
-        // Masks and bit patterns as the 32 bits they are; a level as a value
-        // of the trigger signal, which the field's check takes for it.
-        const double v1 = binaryOr ? t.Mask2.wert : binaryAnd ? t.Mask1.wert : triggerLevel(t.Level1);
-        const double v2 = binaryOr ? t.Level2.wert : binaryAnd ? t.Level1.wert : triggerLevel(t.Level2);
-        txtVal1_Change(plainNumber(v1));
-        txtVal2_Change(plainNumber(v2));
-    } else {
-        state_.cbSlope.index = -1;
-        state_.cbSlope.text = QStringLiteral("unknown (%1)").arg(code);
-        rec_.gTrigger.Dialog.valSlope = -1;
-        txtVal1_Change(plainNumber(triggerLevel(rec_.gTrigger.Level1)));
-        txtVal2_Change(plainNumber(triggerLevel(rec_.gTrigger.Level2)));
-    }
+    if (!slope) throw invalidSelection();
+    rec_.gTrigger.Slope.wert = *slope;
+    selectCombo(state_.cbSlope, *slope);
+    cbSlope_Click(*slope);
+    const bool binaryOr = *slope == kBinaryOr;
+    const bool binaryAnd = *slope == kBinaryAnd;
+    const Trigger& t = rec_.gTrigger;
+    // Masks and bit patterns as the 32 bits they are; a level as a value of
+    // the trigger signal, which the field's check takes for it.
+    const double v1 = binaryOr ? t.Mask2.wert : binaryAnd ? t.Mask1.wert : triggerLevel(t.Level1);
+    const double v2 = binaryOr ? t.Level2.wert : binaryAnd ? t.Level1.wert : triggerLevel(t.Level2);
+    txtVal1_Change(plainNumber(v1));
+    txtVal2_Change(plainNumber(v2));
 
     if (tuneKnown_) {
         Tuning& tuning = rec_.gTuning;
         for (cntrlParam* object : {&tuning.Amplitude, &tuning.Offset, &tuning.Period, &tuning.SignalType, &tuning.TuneType})
             readObject(*object, link_);
         const double type = std::nearbyint(tuning.TuneType.wert);
-        // A tune type the list has no entry for is shown as unknown, the load
-        // going on, for the same reason.
-        tuning.actTune = type >= 1 && type <= 3 ? qint32(type) : 0;
-        if (tuning.actTune == 0 && type != 0) {
-            state_.cbTuneTyp.index = -1;
-            state_.cbTuneTyp.text = QStringLiteral("unknown (%1)").arg(type);
-        }
+        // A tune type the list has no entry for cannot be selected either.
+        if (type < 0 || type > 3) throw invalidSelection();
+        tuning.actTune = qint32(type);
         if (tuning.actTune > 0) {
             selectCombo(state_.cbTuneTyp, tuning.actTune - 1);
             cbTuneTyp_Click(tuning.actTune - 1);
@@ -205,8 +205,6 @@ void RecordWindowLogic::loadSteps()
 
     setInputsEnabled(app_.gConnectionKind != 0);
     globals_.gRecordingWindowLoaded = true;
-    statTimer_.setInterval(kStatusPollMilliseconds);
-    statTimer_.start();
     changed();
 }
 
@@ -244,17 +242,27 @@ void RecordWindowLogic::takeGeneratorFromList()
         state_.frameVisible[2] = false;
     } else if (!missing.isEmpty()) {
         // A drive with a generator whose description lacks some of its
-        // objects (a file cut short): the window loads without them; the
-        // tab stays, disabled, saying why, and nothing of the generator is
-        // read, set up or written, nor started with a recording.
+        // objects (a file cut short). Plainly wrong result mended: the set-up
+        // would stop at the first missing object, the others keeping the
+        // names, types and values of the description before, and a stored
+        // autostart would start the test signal with those, nothing of them
+        // shown. So the window loads without the generator: the tab stays,
+        // disabled, saying why, and nothing of it is read, set up or written,
+        // nor started with a recording.
         globals_.gTabHidden[2] = true;
         state_.frameVisible[2] = false;
         state_.tuneTabEnabled = false;
         state_.tuneTabReason = str(kTuneObjectsMissing).arg(missing.join(QStringLiteral(", ")));
         rec_.gTuning.Autostart = 0;
         rec_.gTuning.Dialog.valAutoStart = 0;
+        // Said as the description's own warning says its gaps: under the
+        // same title, naming the same file.
+        const QString file = list_.descriptionPath();
         if (missing != globals_.gTuneObjectsMissing && app_.messages)
-            app_.messages->show(MessageIcon::Warning, app_.gProgramTitle, state_.tuneTabReason, MessageButtons::Ok);
+            app_.messages->show(MessageIcon::Warning, str(str::kWarning),
+                                file.isEmpty() ? state_.tuneTabReason
+                                               : state_.tuneTabReason + QStringLiteral("\r\n\r\n") + file,
+                                MessageButtons::Ok);
     } else {
         rec_.gTuning.InitAll(list_);
     }

@@ -7,7 +7,6 @@
 #include "core/services/MainWindowServices.h"
 #include "core/services/MessageService.h"
 #include "core/services/PollTimer.h"
-#include "link/OwnLink.h"
 #include "recordwindow/RecorderCommands.h"
 #include "recordwindow/ScopeChart.h"
 
@@ -20,8 +19,6 @@ namespace qoma::gui {
 namespace {
 
 const QString kForm = QStringLiteral("frmAufzeichnung");
-constexpr int kNoUploadOnThisLink = 6410;
-constexpr int kNoSignalChosen = 7150;
 constexpr int kTuneOnlyWhenActive = 3452;
 
 // The cursor styles in the order the type buttons step through them.
@@ -234,34 +231,14 @@ void RecordWindowLogic::runCommand(int index)
     }
 }
 
-bool RecordWindowLogic::uploadOnThisLink() const
-{
-    // The component fetches the buffer itself; of the own links only the
-    // serial Modbus library carries the upload service.
-    return app_.gUseComponent || app_.gConnectionKind == connectionkind::kModbus;
-}
-
 void RecordWindowLogic::startRecording()
 {
     setButton(button::kStart, false);
     if (app_.gConnectionKind == 0) return;
-    if (!uploadOnThisLink()) {
-        // A recording nothing could fetch is not started at all.
-        setButton(button::kStart, true);
-        if (app_.messages)
-            app_.messages->show(MessageIcon::Warning, app_.gProgramTitle, str(kNoUploadOnThisLink), MessageButtons::Ok);
-        return;
-    }
-    // No signal to record: said before anything is armed, as the recorder
-    // would record nothing that could be decoded.
-    if (state_.listSignale.isEmpty()) {
-        setButton(button::kStart, true);
-        if (app_.messages)
-            app_.messages->show(MessageIcon::Warning, app_.gProgramTitle, str(kNoSignalChosen), MessageButtons::Ok);
-        return;
-    }
-    // A level that is no number arms nothing; nor does a test-signal value
-    // when the signal starts with the recording.
+    // Unsafe input mended: a value typed into the trigger tab (or, when the
+    // test signal starts with the recording, the tune tab) that the one
+    // checker refuses arms nothing and is named; what is armed is what the
+    // checker took.
     if (!triggerFieldsTyped() || (rec_.gTuning.Autostart == 1 && !tuneFieldsTyped())) {
         setButton(button::kStart, true);
         return;
@@ -283,13 +260,9 @@ void RecordWindowLogic::startRecording()
     state_.progressVisible = true;
     state_.progressValue = 5;
     changed();
-    if (!recorder_.startUpload()) {
-        // A refused upload leaves nothing to show progress for.
-        state_.progressValue = 100;
-        state_.progressVisible = false;
-        changed();
-        throw std::runtime_error("The drive's recorded data cannot be uploaded.");
-    }
+    // A refused upload ends the command with its box; the progress frame
+    // stays until Cancel or the link's loss.
+    if (!recorder_.startUpload()) throw std::runtime_error("The drive's recorded data cannot be uploaded.");
 }
 
 void RecordWindowLogic::cancelRecording()
@@ -366,10 +339,7 @@ void RecordWindowLogic::statTimer_Timer()
         const int status = recorder_.testGetOrsaStatus();
         const bool enableActive = app_.gMainForm && app_.gMainForm->EnableActive();
         state_.lblTuneHinweis = enableActive ? QString() : str(kTuneOnlyWhenActive);
-        // A recording already fetched may leave the drive reporting its data
-        // ready (2): only an upload still under way keeps Start locked.
-        const bool idle = status == 3 || (status == 2 && !state_.progressVisible);
-        state_.buttonEnabled[button::kStart - 1] = idle && app_.gSetupComplete;
+        state_.buttonEnabled[button::kStart - 1] = status == 3 && app_.gSetupComplete;
         changed();
     });
 }

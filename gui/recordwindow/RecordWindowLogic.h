@@ -173,7 +173,9 @@ public:
     // What only the form or the window's owner can do.
     struct Hooks {
         // Unloads this window and loads a new one (never called while a
-        // command of this window runs; the owner does it after the call returns).
+        // command of this window runs; the owner does it after the call
+        // returns: crash mended, as the command's frames would go on in a
+        // window deleted under them).
         std::function<void()> reload;
         // The chart's height changed by this many tab strip heights (-1 or 1).
         std::function<void(double)> adjustChartHeight;
@@ -199,12 +201,6 @@ public:
     // After a reload from the status poll: the configuration shown, the
     // window hidden and the recorder stopped unless it is stopped already.
     void afterReloadAfterConnect();
-    // The link closed or another opened: an upload under way on the old one
-    // ends as failed, and the status shown no longer claims one.
-    void connectionChanged();
-    // After the reload after a connect: the signals chosen before (those
-    // the connected drive knows) and the recording fetched before.
-    void keepAcrossReload(const QStringList& selection);
 
     void Toolbar_MouseDown(bool shiftAlone);
     void Toolbar_ButtonClick(int index);
@@ -286,7 +282,7 @@ public:
     void setStartEnabled(bool enabled) override;
     void Zeichnen() override;
     void availableCursor();
-    void InitWithOrsaData() override;
+    bool InitWithOrsaData() override;
     bool takeTunePanelIntoActiveSet() override;
     bool gContinuousRecording() const override { return globals_.gContinuousRecording; }
 
@@ -297,16 +293,15 @@ private:
     void pressButton(int index, bool pressed);
     void runCommand(int index);
     void startRecording();
-    // The recorded buffer can be fetched over the link in use.
-    bool uploadOnThisLink() const;
     void cancelRecording();
     void visibleTabStrip(bool visible);
     void refreshSamplesText();
     void checkTriggerText();
     void takeTriggerFields(int slope, bool fromVal1, bool fromVal2);
-    // Whether the value fields the trigger type uses, the delay and the
-    // filter hold values the drive can take, the first that does not named to
-    // the user; when they do, the values checked are the ones armed.
+    // Whether the value fields the trigger type uses and the filter hold
+    // values the drive can take, the first that does not named to the user;
+    // when they do, the values checked are the ones armed. (A refused delay
+    // is replaced by the one before as its field is left.)
     bool triggerFieldsTyped();
     // The rule a value field of the trigger type is checked by: a level by
     // the range of the chosen trigger signal, a mask by its 32-bit object.
@@ -318,7 +313,9 @@ private:
     // accepted range is taken as leaving its field would.
     bool tuneFieldsTyped();
     // The range field's text, when the checker takes it, into the range
-    // object and the dialog values, shown again with its decimals.
+    // object and the dialog values; the range then shown again with its
+    // decimals (a refused text gives way to the range as it was). True when
+    // anything changed.
     bool takeTypedRange();
     void takeTimebaseFromDrive();
     // A trigger level is a value of the trigger signal: unsigned for an

@@ -34,8 +34,10 @@ bool printRecordingPages(AppState& state, ObjectAccessServices& access, const Pa
         reportFailure(state, QStringLiteral("The printer cannot be opened."));
         return false;
     }
-    // The parameter list's value column, but never over the outline's own names
-    // (the margin counts some ten letters).
+    // The parameter list's value column, but never over the outline's own
+    // names (the margin counts some ten letters). Plainly wrong result
+    // mended: with a short (or no) parameter list every value would be
+    // printed over its name.
     int longestName = 0;
     for (const PrintItem& item : outline)
         if (item.kind == PrintItem::Kind::Row && !item.value.isEmpty()) longestName = std::max(longestName, int(item.name.size()));

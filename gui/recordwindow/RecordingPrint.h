@@ -1,7 +1,8 @@
 #pragma once
 // A recording printed: the page header of the tool's print-outs, the chart as
 // a picture across the page, the set-up outline and the comment. A failure
-// on the way ends the print job and is reported.
+// on the way ends the print job and is reported (failure reported as success
+// mended: ending silently, nothing printed would look like a print sent).
 
 #include "recordwindow/RecordingPrintout.h"
 

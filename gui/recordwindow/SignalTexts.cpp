@@ -11,8 +11,10 @@ namespace {
 // Reads both halves into the result; false when a number does not fit.
 bool takeNumbers(const QString& indexText, const QString& subindexText, const QString& whole, ParsedAddress& out)
 {
-    // Whole numbers by the check of typed values; one that is no such number
-    // leaves the text unparsed, one beyond 16 bits signed is the parser's box.
+    // Unsafe input mended: whole numbers by the one check of typed values (a
+    // subindex "4.5" would be rounded to another object); one that is no
+    // such number leaves the text unparsed, one beyond 16 bits signed is the
+    // parser's box.
     TypedValueRule anyWhole;
     anyWhole.minimum = -std::numeric_limits<double>::max();
     anyWhole.maximum = std::numeric_limits<double>::max();

@@ -102,8 +102,8 @@ void RecordWindowLogic::takeTriggerFields(int slope, bool fromVal1, bool fromVal
 {
     if (slope < 0) return;
     TriggerWerte& d = rec_.gTrigger.Dialog;
-    // A field whose text the checker refuses keeps the value it gave last:
-    // the text is not read another way.
+    // Unsafe input mended: a field whose text the one checker refuses keeps
+    // the value it gave last; the text is not read another way.
     const TriggerFieldValues before{d.valVal1, d.valVal2, d.valMask1, d.valMask2};
     const TypedValueRule rule = triggerValueRule(slope);
     const auto take = [&](const QString& text, double TriggerFieldValues::*target, TriggerFieldValues& into) {
@@ -153,8 +153,6 @@ bool RecordWindowLogic::triggerFieldsTyped()
         if (!value) return false;
         v.*targets.second = *value;
     }
-    const std::optional<double> delay = typedValue(app_, state_.txtDelay, delayRule(globals_.gDelayParam));
-    if (!delay) return false;
     const std::optional<double> filter = typedValue(app_, state_.txtFilter, filterRule());
     if (!filter) return false;
     if (targets.first) {
@@ -164,7 +162,6 @@ bool RecordWindowLogic::triggerFieldsTyped()
         d.valMask2 = v.valMask2;
     }
     d.valFilter = *filter;
-    takeDelay(*delay / 1000);
     return true;
 }
 
@@ -214,17 +211,11 @@ void RecordWindowLogic::txtFilter_Change(const QString& text)
 
 void RecordWindowLogic::txtDelay_LostFocus()
 {
-    // A text the checker refuses stays in the field as typed, and the delay
-    // taken last stays the delay: it is never put back without a word, and
-    // Start names it (once) and arms nothing while it stands there.
+    // A text the checker refuses is replaced by the delay taken before, which
+    // the field shows again, in ticks of the timebase now chosen.
     const std::optional<double> micro =
         checkTypedValue(app_, state_.txtDelay, delayRule(globals_.gDelayParam)).value;
-    if (micro) return takeDelay(*micro / 1000);
-    // The delay taken last in ticks of the timebase now chosen.
-    const QString typed = state_.txtDelay;
-    takeDelay(globals_.gDelayParam.wertUser);
-    state_.txtDelay = typed;
-    changed();
+    takeDelay(micro ? *micro / 1000 : globals_.gDelayParam.wertUser);
 }
 
 void RecordWindowLogic::takeDelay(double milliseconds)

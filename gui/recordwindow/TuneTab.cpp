@@ -34,8 +34,9 @@ TypedValueRule tuneRule(const ParaListe& list, const cntrlParam& object, qint16 
     return rule;
 }
 
-// The field shows what is typed; its value changes only to one the checker
-// takes, so a refused text is kept nowhere.
+// Unsafe input mended: the field shows what is typed, and its value changes
+// only to one the one checker takes; a refused text is kept nowhere and never
+// read by its leading digits.
 void takeChecked(const AppState& app, QString& field, const QString& text, const TypedValueRule& rule, double& value)
 {
     field = text;
@@ -98,9 +99,8 @@ void RecordWindowLogic::cbTuneTyp_Click(int entry)
         state_.labelUnitAmp = str(kUnitTexts + entry);
         state_.labelUnitOffset = str(kUnitTexts + entry);
         if (autostartOn()) {
-            // The loop's signals replace the list; a drive that records none of
-            // them leaves it empty, so no recording takes unrelated signals
-            // for the loop's answer (Start then says that none is chosen).
+            // The loop's signals replace the list; a drive that records none
+            // of them leaves it empty.
             RemoveAllSignal();
             for (qint16 channel = 1; channel <= (type == 3 ? 4 : 3); ++channel) {
                 if (state_.cbSignale.items.isEmpty()) break;
@@ -108,7 +108,9 @@ void RecordWindowLogic::cbTuneTyp_Click(int entry)
                     state_.listSignale << signal->ShortName;
             }
         }
-        // No type active yet (the drive's tune type unknown): there is no set to keep.
+        // No type active yet (the drive reported tune type 0): there is no
+        // set to keep. Plainly wrong result mended: keeping it would fail for
+        // good, so no tune type could ever be chosen.
         if (tuning.actTune >= 1 && tuning.actTune <= kTuneSets)
             rec_.gTuneSets[tuning.actTune - 1].SetTuneWerte(tuning.Dialog);
         tuning.actTune = type;
@@ -128,13 +130,9 @@ void RecordWindowLogic::cbTuneTyp_Click(int entry)
 void RecordWindowLogic::setTriggerConfigAutostart()
 {
     guarded(app_, kModule, QStringLiteral("setTriggerConfigAutostart"), [this] {
-        // A drive that cannot record the reference edge keeps the trigger
-        // source chosen, and the rest of the set-up is still made: a lookup
-        // that found nothing would otherwise end it with an error box at
-        // every change of the loop, leaving slope, delay and test signal as
-        // they were.
-        const auto reference = GetSignalParamByObjID(QStringLiteral("MTUNE_REFPOSEDGE"));
-        if (state_.cbTrigger.items.size() > 1 && reference) {
+        if (state_.cbTrigger.items.size() > 1) {
+            const auto reference = GetSignalParamByObjID(QStringLiteral("MTUNE_REFPOSEDGE"));
+            if (!reference) throw GuiError(91, QStringLiteral("Object variable or With block variable not set"));
             const int entry = GetTriggerSignalIndex(reference->ShortName);
             selectCombo(state_.cbTrigger, entry);
             cbTrigger_Click(entry);
@@ -216,20 +214,21 @@ void RecordWindowLogic::txtPeriod_Change(const QString& text)
 
 bool RecordWindowLogic::takeTypedRange()
 {
+    // A text the checker refuses leaves the range as it was, and the field
+    // shows that again.
     cntrlParam& range = rec_.gTuning.Range;
     const std::optional<double> checked =
         checkTypedValue(app_, state_.txtRange, tuneRule(list_, range, range.nachkomma)).value;
-    if (!checked) return false;
-    range.wert = *checked;
-    rec_.gTuning.Dialog.valRange = *checked;
-    state_.txtRange = range.getWertAsString(QLocale::c());
-    return true;
+    if (checked) range.wert = *checked;
+    rec_.gTuning.Dialog.valRange = range.wert;
+    const QString shown = range.getWertAsString(QLocale::c());
+    const bool changedText = shown != state_.txtRange;
+    state_.txtRange = shown;
+    return checked.has_value() || changedText;
 }
 
 void RecordWindowLogic::txtRange_LostFocus()
 {
-    // A text the generator cannot take stays as typed, for the start of the
-    // signal to name it, not cut to its leading digits.
     takeTypedRange();
     changed();
 }
@@ -250,8 +249,8 @@ bool RecordWindowLogic::tuneFieldsTyped()
     if (!period) return false;
     const std::optional<double> count = typed(state_.txtCount, tuning.count);
     if (!count) return false;
-    if (!typedValue(app_, state_.txtRange, tuneRule(list_, tuning.Range, tuning.Range.nachkomma))) return false;
-    // What the generator gets is what was checked.
+    // What the generator gets is what was checked; the range as leaving its
+    // field takes it.
     tuning.Dialog.valAmplitude = *amplitude;
     tuning.Dialog.valOffset = *offset;
     tuning.Dialog.valPeriod = *period;
@@ -299,9 +298,11 @@ bool RecordWindowLogic::takeTunePanelIntoActiveSet()
 {
     Tuning& tuning = rec_.gTuning;
     if (tuning.actTune < 1 || tuning.actTune > kTuneSets) return true;
-    // The values the fields last had accepted, not their texts read again: a
-    // refused text is not saved. A range typed and not yet left is taken as
-    // leaving its field would.
+    // Lost data mended: a text that is no number would stop the writer before
+    // its first tune section, and the file would be saved without any of the
+    // three tune sets. The values the fields last had accepted are saved
+    // instead, never a refused text. A range typed and not yet left is taken
+    // as leaving its field would.
     if (takeTypedRange()) changed();
     TuneWerte& set = rec_.gTuneSets[tuning.actTune - 1];
     set.valAmplitude = tuning.Dialog.valAmplitude;

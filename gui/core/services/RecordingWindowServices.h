@@ -33,8 +33,9 @@ public:
 
     // Redraws the chart from gOrsaParam.
     virtual void Zeichnen() = 0;
-    // Rebuilds the window's set-up from gOrsaParam and the file's signals.
-    virtual void InitWithOrsaData() = 0;
+    // Rebuilds the window's set-up from gOrsaParam and the file's signals;
+    // false when a failure ended it (its box shown).
+    virtual bool InitWithOrsaData() = 0;
     // Takes the values the tune panel last accepted into the active tune
     // set (never a refused text); false when it cannot (no tune section is
     // then written).

@@ -59,7 +59,6 @@ protected:
         ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
         window.onRecordingValues = [this] { triggerLevel = takeFourSignalSetUp(program.recorder(), drive); };
         program.componentUploads().recordingWindow = [this] { return &window; };
-        program.componentUploads().pollLimitMs = 20000;
         load();
         for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
         ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
@@ -70,7 +69,6 @@ protected:
     void armAndStartUpload()
     {
         FastScopeRun run(test.state, program.recorder(), link, window, nullptr);
-        run.pollLimitMs = 20000;
         run.setFastScopeParameter();
         ASSERT_EQ(run.GetOrsaStatus(), recorder::kUploading);
         window.setProgressVisible(true);
@@ -144,13 +142,14 @@ TEST_F(ComponentRecordingTest, StoppedUploadDecodesNothing)
     EXPECT_EQ(window.drawings, 0);
     EXPECT_EQ(program.recorder().gOrsaParam.channelCount(), 0);
     EXPECT_FALSE(QFile::exists(dumpPath()));
-    // The user's own cancel: the progress ends without a box.
-    EXPECT_FALSE(window.progressVisible);
-    EXPECT_TRUE(window.startEnabled);
+    // An upload that ended with an error changes nothing in the window: its
+    // progress frame stays until Cancel, without a box.
+    EXPECT_TRUE(window.progressVisible);
+    EXPECT_FALSE(window.startEnabled);
     EXPECT_TRUE(test.messages.shown.empty());
 }
 
-TEST_F(ComponentRecordingTest, AnUploadTheDriveBreaksOffEndsTheProgressWithItsError)
+TEST_F(ComponentRecordingTest, AnUploadTheDriveBreaksOffChangesNothingInTheWindow)
 {
     bool finished = false;
     long result = 0;
@@ -173,13 +172,10 @@ TEST_F(ComponentRecordingTest, AnUploadTheDriveBreaksOffEndsTheProgressWithItsEr
     drive.setFaults({});
     EXPECT_NE(result, 0);
     EXPECT_EQ(window.drawings, 0);
-    EXPECT_FALSE(window.progressVisible);
-    EXPECT_TRUE(window.startEnabled);
-    bool named = false;
-    for (const auto& shown : test.messages.shown)
-        named = named || (shown.text.contains(QStringLiteral("could not be uploaded")) &&
-                          shown.text.contains(QStringLiteral("(error %1)").arg(result)));
-    EXPECT_TRUE(named);
+    EXPECT_EQ(program.recorder().gOrsaParam.channelCount(), 0);
+    EXPECT_FALSE(QFile::exists(dumpPath()));
+    EXPECT_TRUE(window.progressVisible);
+    EXPECT_FALSE(window.startEnabled);
 }
 
 // Group 50 of the data section as description files of the field list it:
@@ -306,9 +302,7 @@ TEST_F(ComponentDeviceNetRecordingTest, RecordsTheDcBusVoltageAtItsValue)
         recorder.gTrigger.Slope.wert = 0;
     };
     fixture->componentUploads().recordingWindow = [this] { return &window; };
-    fixture->componentUploads().pollLimitMs = 20000;
     FastScopeRun run(test.state, recorder, link, window, nullptr);
-    run.pollLimitMs = 20000;
     run.setFastScopeParameter();
     ASSERT_EQ(run.GetOrsaStatus(), recorder::kUploading);
     window.setProgressVisible(true);

@@ -52,7 +52,6 @@ protected:
         test.state.gConnectionKind = 4;
         events.recordingWindow = [this] { return &window; };
         events.dumpPath = QDir(test.state.programFolder).filePath(QString::fromLatin1(kOrsaDumpFile));
-        events.pollLimitMs = 2000;
         // Each status read takes the next scripted answer.
         link.onRead = [this](qint16 index, qint16 subindex) {
             if (index != 50 || subindex != 5 || statuses.empty()) return;
@@ -131,50 +130,37 @@ TEST_F(ComponentUploadEventsTest, FailedUploadChangesNoRecord)
     EXPECT_FALSE(QFile::exists(events.dumpPath));
     EXPECT_EQ(window.drawings, 1);
     EXPECT_TRUE(link.writes.empty());
+    EXPECT_EQ(upload.starts, 0);
 }
 
-// An upload the component ends with an error ends the progress and names the
-// error; the user's own cancel ends it without a box.
-TEST_F(ComponentUploadEventsTest, FailedUploadEndsTheProgressAndNamesTheError)
+// An upload that ends with an error changes nothing in the window, whatever
+// the error (the user's own cancel too): its progress frame stays and its
+// start button disabled, and nothing is said.
+TEST_F(ComponentUploadEventsTest, AFailedUploadChangesNothingInTheWindow)
 {
-    const struct {
-        long error;
-        const char* componentText;
-        const char* shown; // nullptr: no box
-    } rows[] = {
-        {-5, "No answer from the drive", "No answer from the drive (error -5)"},
-        {0x0A02, "", "the communication component gave no description (error 2562)"},
-        {0x0A01, "Upload stopped", nullptr},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.error);
-        test.messages.shown.clear();
+    for (const long error : {-5L, 0x0A02L, 0x0A01L}) {
+        SCOPED_TRACE(error);
         window.progressVisible = true;
         window.startEnabled = false;
-        upload.errorText = QString::fromLatin1(row.componentText);
-        events.fieldbusDevice_onUploadFinished(1, row.error);
-        EXPECT_FALSE(window.progressVisible);
-        EXPECT_TRUE(window.startEnabled);
+        upload.errorText = QStringLiteral("No answer from the drive");
+        events.fieldbusDevice_onUploadFinished(1, error);
+        EXPECT_TRUE(window.progressVisible);
+        EXPECT_FALSE(window.startEnabled);
+        EXPECT_TRUE(window.progress.empty());
         EXPECT_EQ(window.drawings, 0);
-        if (!row.shown) {
-            EXPECT_TRUE(test.messages.shown.empty());
-            continue;
-        }
-        ASSERT_EQ(test.messages.shown.size(), 1u);
-        EXPECT_TRUE(test.messages.shown[0].text.contains(QString::fromLatin1(row.shown)))
-            << test.messages.shown[0].text.toStdString();
-        EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("start the recording again")));
+        EXPECT_TRUE(test.messages.shown.empty());
     }
 }
 
 // A buffer the decode refuses is reported; the record keeps the previous
-// recording, nothing is drawn or dumped, and a continuous run ends.
-TEST_F(ComponentUploadEventsTest, RefusedBufferIsReportedAndEndsTheRun)
+// recording and nothing is drawn or dumped; a continuous run goes on.
+TEST_F(ComponentUploadEventsTest, RefusedBufferIsReportedAndNotDrawn)
 {
     upload.buffer = good;
     events.fieldbusDevice_onUploadFinished(1, 0);
     QFile::remove(events.dumpPath);
     window.continuous = true;
+    statuses = {QStringLiteral("00000003"), QStringLiteral("00000003")};
     upload.buffer = good.left(good.size() - 8);
     events.fieldbusDevice_onUploadFinished(1, 0);
     ASSERT_EQ(test.messages.shown.size(), 1u);
@@ -185,7 +171,7 @@ TEST_F(ComponentUploadEventsTest, RefusedBufferIsReportedAndEndsTheRun)
     EXPECT_FALSE(QFile::exists(events.dumpPath));
     EXPECT_FALSE(window.progressVisible);
     EXPECT_TRUE(window.startEnabled);
-    EXPECT_TRUE(link.writes.empty());
+    EXPECT_TRUE(startWritten()) << "the next recording was started";
     EXPECT_EQ(upload.starts, 0);
 }
 
@@ -220,12 +206,12 @@ const RearmRow kRearms[] = {
     {"ReadyAtOnce", {"00000002"}, false, true},
     {"StartedAndWaitedFor", {"00000000", "00000000", "00000001", "00000002"}, true, true},
     {"StoppedRecorderEndsTheRun", {"00000003", "00000003"}, true, false},
-    {"UnreadStatusEndsTheRun", {"00000001", ""}, true, false},
+    {"UnreadStatusCountsAsWaiting", {"00000001", "", "00000002"}, true, true},
 };
 INSTANTIATE_TEST_SUITE_P(Table, RearmTable, ::testing::ValuesIn(kRearms),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ComponentUploadEventsTest, RefusedStartHidesTheProgressAgain)
+TEST_F(ComponentUploadEventsTest, ARefusedStartLeavesTheProgressFrame)
 {
     statuses = {QStringLiteral("00000002")};
     window.continuous = true;
@@ -233,7 +219,7 @@ TEST_F(ComponentUploadEventsTest, RefusedStartHidesTheProgressAgain)
     upload.buffer = good;
     events.fieldbusDevice_onUploadFinished(1, 0);
     EXPECT_EQ(upload.starts, 1);
-    EXPECT_FALSE(window.progressVisible);
+    EXPECT_TRUE(window.progressVisible);
 }
 
 TEST_F(ComponentUploadEventsTest, WithoutARecordingWindowTheUploadIsStillKept)

@@ -1,9 +1,10 @@
 // The program as main builds it, connected to the simulated drive over its
 // own serial Modbus link: the recording window opened from the menu records,
 // uploads, dumps and draws with the engine the program hands it. A drive lost
-// in the upload ends it as failed; the reconnect keeps the recording fetched
-// before and the signals chosen. Over the own ASCII link, which carries no
-// upload, Start says so and starts nothing.
+// in the upload ends it as failed, said by the upload; the reconnect's reload
+// shows the drive's own set-up. Over the own ASCII link the recording starts
+// and its upload, which that link does not carry, fails with the library's
+// text.
 #include "connection/SerialProgram.h"
 #include "mainwindow/MainWindowStrings.h"
 #include "qoma/sim/DriveBehaviours.h"
@@ -75,8 +76,6 @@ protected:
     // One signal, no trigger: the recorder fills its buffer at once.
     void chooseOneSignal(RecordWindowLogic& window)
     {
-        // A poll that never ends fails the test instead of hanging it.
-        program.recordingWiring().engine().pollLimitMs = 20000;
         window.cbSignale_Click(1);
         ASSERT_EQ(window.state().listSignale.size(), 1);
         window.cbTimebase_Click(0);
@@ -112,9 +111,7 @@ TEST_F(RecordingProgram, StartRecordsUploadsDumpsAndDraws)
 {
     RecordWindowLogic* window = connectAndOpen();
     ASSERT_NE(window, nullptr);
-    // No trigger: the recorder fills its buffer at once; a poll that never
-    // ends fails the test instead of hanging it.
-    program.recordingWiring().engine().pollLimitMs = 20000;
+    // No trigger: the recorder fills its buffer at once.
     chooseOneSignal(*window);
     const std::size_t before = drive.accessLog().size();
     window->Toolbar_ButtonClick(button::kStart);
@@ -132,7 +129,7 @@ TEST_F(RecordingProgram, StartRecordsUploadsDumpsAndDraws)
     EXPECT_TRUE(window->state().buttonEnabled[button::kStart - 1]);
 }
 
-TEST_F(RecordingProgram, ALinkLostInTheUploadEndsItAndTheReconnectKeepsTheRecordingAndSignals)
+TEST_F(RecordingProgram, ALinkLostInTheUploadEndsItAsFailedAndTheReconnectShowsTheDrivesSetUp)
 {
     RecordWindowLogic* window = connectAndOpen();
     ASSERT_NE(window, nullptr);
@@ -141,7 +138,6 @@ TEST_F(RecordingProgram, ALinkLostInTheUploadEndsItAndTheReconnectKeepsTheRecord
     const int channels = program.recorder().gOrsaParam.channelCount();
     ASSERT_GT(channels, 0);
     const qsizetype whole = program.recorder().gOrsaDatenstring.size();
-    const QStringList chosen = window->state().listSignale;
     test.messages.shown.clear();
 
     // The next recording: the drive goes silent once the upload has fetched a block.
@@ -159,18 +155,16 @@ TEST_F(RecordingProgram, ALinkLostInTheUploadEndsItAndTheReconnectKeepsTheRecord
     lose.start();
     window->Toolbar_ButtonClick(button::kStart);
     ASSERT_FALSE(lose.isActive()) << "the drive was not lost in the upload";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return test.state.gConnectionKind == connectionkind::kOffline; },
-                                kLossLimitMilliseconds));
-    // Ended as failed at the loss: no upload shown, the recording before kept.
-    EXPECT_FALSE(loadedWindow()->state().progressVisible);
-    // The user reconnects a while later: the window's poll has seen the link gone.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !loadedWindow()->state().inputsEnabled; }, kLossLimitMilliseconds));
-    EXPECT_NE(loadedWindow()->state().statusText, test.state.str(3474)) << "still shows Uploading";
-    EXPECT_EQ(program.recorder().gOrsaParam.channelCount(), channels);
-    // One event, one message: the lost link's, not the upload's failure besides it.
+    // Ended as failed: the upload says so, and the recording before is kept.
+    EXPECT_FALSE(window->state().progressVisible);
     QStringList told;
     for (const auto& shown : test.messages.shown) told << shown.text;
-    EXPECT_EQ(told.join(QStringLiteral(" | ")).toStdString(), test.state.str(str::kConnectionLost).toStdString());
+    EXPECT_TRUE(told.join(u'|').contains(QStringLiteral("Fehler in RunORSAUpload"))) << told.join(u'|').toStdString();
+    EXPECT_EQ(program.recorder().gOrsaParam.channelCount(), channels);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test.state.gConnectionKind == connectionkind::kOffline; },
+                                kLossLimitMilliseconds));
+    // The user reconnects a while later: the window's poll has seen the link gone.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loadedWindow()->state().inputsEnabled; }, kLossLimitMilliseconds));
 
     // The drive comes back without its recorder set-up (it lost power).
     drive.setFaults({});
@@ -189,10 +183,11 @@ TEST_F(RecordingProgram, ALinkLostInTheUploadEndsItAndTheReconnectKeepsTheRecord
     const RecordWindowLogic& idle = *loadedWindow();
     EXPECT_TRUE(idle.state().inputsEnabled);
     EXPECT_FALSE(idle.state().progressVisible);
-    EXPECT_EQ(idle.state().listSignale, chosen);
-    EXPECT_NE(idle.state().statusText, test.state.str(3474));
-    EXPECT_EQ(program.recorder().gOrsaParam.channelCount(), channels);
-    EXPECT_EQ(loadedWindow()->chart().channelCount(), channels) << "the recording before is not drawn";
+    EXPECT_TRUE(idle.state().listSignale.isEmpty()) << "the drive's own slots, which it lost";
+    EXPECT_EQ(program.recorder().gOrsaParam.channelCount(), channels) << "the recording before is still held";
+    // The new window's chart is as designed: one channel, empty.
+    ASSERT_EQ(loadedWindow()->chart().channelCount(), 1);
+    EXPECT_EQ(loadedWindow()->chart().pointCount(0), 0);
 }
 
 // The tune tab's values reach a saved parameter file as the checker took
@@ -256,10 +251,10 @@ TEST_F(RecordingProgram, TheTuneTabSavedInAParameterFileOpensAgain)
     EXPECT_EQ(reopened.state().txtPeriod, QStringLiteral("250"));
 }
 
-// A parameter file of an older version that saved a test-signal value its
-// object cannot hold (a period of -1) opens with that value named by file,
-// line and value; every other line of it is loaded, the recording too.
-TEST_F(RecordingProgram, AFileWithATuneValueBeyondItsObjectNamesTheLineAndLoadsTheRest)
+// A parameter file with a test-signal value beyond 16 bits (a period of
+// 70000) ends the reading of the tune sets at that line with its box; the
+// values before it are taken, and the rest of the file loads, the recording too.
+TEST_F(RecordingProgram, AFileWithATuneValueBeyond16BitsEndsTheTuneReadingAndLoadsTheRest)
 {
     RecordWindowLogic* window = connectAndOpen();
     ASSERT_NE(window, nullptr);
@@ -274,7 +269,7 @@ TEST_F(RecordingProgram, AFileWithATuneValueBeyondItsObjectNamesTheLineAndLoadsT
     program.loadMainWindow().menuCommand(QStringLiteral("mnuFileSaveAs"));
     for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
 
-    // What the older version wrote: the period refused by its object.
+    // The period beyond 16 bits.
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
@@ -283,7 +278,7 @@ TEST_F(RecordingProgram, AFileWithATuneValueBeyondItsObjectNamesTheLineAndLoadsT
     ASSERT_GE(speed, 0);
     const qsizetype period = lines.indexOf(QStringLiteral("46,6,250,\"Period\""), speed);
     ASSERT_GT(period, speed);
-    lines[period] = QStringLiteral("46,6,-1,\"Period\"");
+    lines[period] = QStringLiteral("46,6,70000,\"Period\"");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(lines.join(QStringLiteral("\r\n")).toLatin1());
     file.close();
@@ -295,12 +290,12 @@ TEST_F(RecordingProgram, AFileWithATuneValueBeyondItsObjectNamesTheLineAndLoadsT
     dialogs.answers = {path};
     program.loadMainWindow().menuCommand(QStringLiteral("mnuFileOpen"));
     ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_EQ(test.messages.shown[0].text,
-              test.state.str(7151).arg(path) + QStringLiteral("\nline %1: -1 is no value of Period, which takes 0 to 65535")
-                                                   .arg(period + 1));
+    EXPECT_TRUE(test.messages.shown[0].text.startsWith(
+        QStringLiteral("Error in ModuleAufzeichnung readOrsaQrxTuneConfiguration")))
+        << test.messages.shown[0].text.toStdString();
     EXPECT_EQ(test.state.gParameterFileName, path);
     EXPECT_EQ(program.recorder().gFileTuneSets[1].valAmplitude, 120);
-    EXPECT_NE(program.recorder().gFileTuneSets[1].valPeriod, -1);
+    EXPECT_NE(program.recorder().gFileTuneSets[1].valPeriod, 70000);
     EXPECT_FALSE(program.recorder().gOrsaDatenstring.isEmpty());
     const RecordWindowLogic& reopened = *loadedWindow();
     EXPECT_EQ(reopened.state().cbTuneTyp.index, 1);
@@ -312,8 +307,9 @@ TEST_F(RecordingProgram, AFileWithATuneValueBeyondItsObjectNamesTheLineAndLoadsT
 // test-signal generator (MTUNE_START), but the list lacks most of its
 // objects. The recording window loads whole without them, whether it was
 // loaded before the connect (the poll reloads it) or is first opened after
-// it: it says once which are missing and keeps the Tuning tab, disabled,
-// with that reason; no "Error in frmAufzeichnung Form_Load".
+// it: it says once which are missing, under the title of the file's own
+// warning and naming the same file, and keeps the Tuning tab, disabled, with
+// that reason; no "Error in frmAufzeichnung Form_Load".
 class CutDescriptionRecording : public RecordingProgram, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(CutDescriptionRecording, LoadsTheWindowWithoutTheGeneratorsMissingObjects)
@@ -356,13 +352,18 @@ TEST_P(CutDescriptionRecording, LoadsTheWindowWithoutTheGeneratorsMissingObjects
     const RecordWindowLogic* window = owner.logic();
     ASSERT_NE(window, nullptr);
 
-    // The connect's one warning about the file, then the window's one.
+    // The connect's one warning about the file, then the window's one, both
+    // under one title and naming the same file.
     QStringList told;
     for (const auto& shown : test.messages.shown) told << shown.text;
     ASSERT_EQ(told.size(), 2) << told.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(told[0].startsWith(QStringLiteral("The device description file is incomplete")));
+    const QString file = databaseFilePath(test.state.programFolder, kServoSample);
+    EXPECT_TRUE(told[0].contains(file)) << told[0].toStdString();
     const QString reason = test.state.str(7160).arg(QStringLiteral("46.3, 46.4, 46.6, 46.7, 46.8, 46.9"));
-    EXPECT_EQ(told[1].toStdString(), reason.toStdString());
+    EXPECT_EQ(told[1].toStdString(), (reason + QStringLiteral("\r\n\r\n") + file).toStdString());
+    EXPECT_EQ(test.messages.shown[1].title, test.messages.shown[0].title);
+    EXPECT_EQ(test.messages.shown[1].title, test.state.str(3004));
 
     // Loaded whole: the lists, the time base, the status; the Tuning tab
     // is there, disabled, saying why, and cannot be chosen.
@@ -397,8 +398,9 @@ TEST_P(CutDescriptionRecording, LoadsTheWindowWithoutTheGeneratorsMissingObjects
 INSTANTIATE_TEST_SUITE_P(Window, CutDescriptionRecording, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "LoadedBefore" : "FirstOpenedAfter"; });
 
-// The maker's ASCII protocol carries no upload: Start says so before the
-// recorder is started, and the window stays idle.
+// The maker's ASCII protocol carries no upload: Start arms and starts the
+// recorder, and the upload's first request, which goes to the serial Modbus
+// library's port, fails with the library's text; the window is idle again.
 class AsciiRecordingProgram : public RecordingProgram {
 protected:
     AsciiRecordingProgram()
@@ -411,17 +413,20 @@ protected:
     std::unique_ptr<sim::AsciiFrontEnd> ascii;
 };
 
-TEST_F(AsciiRecordingProgram, StartOnALinkWithoutUploadSaysSoAndStartsNothing)
+TEST_F(AsciiRecordingProgram, StartOnALinkWithoutUploadRecordsAndItsUploadFails)
 {
     RecordWindowLogic* window = connectAndOpen(connectionkind::kOwnRs485);
     ASSERT_NE(window, nullptr);
     chooseOneSignal(*window);
     const std::size_t before = drive.accessLog().size();
     window->Toolbar_ButtonClick(button::kStart);
+    EXPECT_TRUE(recorderStarted(before));
     ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_EQ(test.messages.shown[0].text, test.state.str(6410));
-    EXPECT_FALSE(recorderStarted(before));
-    EXPECT_EQ(drive.value(kRecorderIndex, 5), 3u) << "the recorder is left holding a recording";
+    EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Fehler in RunORSAUploadBegin Retcode = ")))
+        << test.messages.shown[0].text.toStdString();
+    EXPECT_GT(test.messages.shown[0].text.size(), qsizetype(strlen("Fehler in RunORSAUploadBegin Retcode = ")))
+        << "the library's text";
+    EXPECT_EQ(program.recorder().gOrsaParam.channelCount(), 0);
     EXPECT_FALSE(window->state().progressVisible);
     EXPECT_TRUE(window->state().buttonEnabled[button::kStart - 1]);
 }

@@ -156,11 +156,16 @@ TEST_F(SectionsTest, RecordingReadsBackWithItsCommentWhole)
     recorder.gRecording.Signals[0]->SigPar->subindex = 4;
     recorder.gRecording.Signals[0]->SigPar->ShortName = QStringLiteral("Nact, rpm");
     recorder.gRecording.Signals[0]->SigPar->datentyp = QStringLiteral("INT32");
+    // A slot that records nothing has an empty signal line.
+    recorder.gRecording.AddSignal();
     recorder.gTuning.actTune = 2;
     recorder.gTuneSets[1].valAmplitude = 150;
-    recorder.gTuneSets[1].valRange = 2.5;
+    recorder.gTuneSets[1].valRange = 25;
     const QStringList lines = saved();
-    EXPECT_TRUE(lines.contains(QStringLiteral("41,4,,\"Nact, rpm\",\"INT32\"")));
+    const qsizetype signalSection = lines.indexOf(QStringLiteral("[SCOPE_ACQUISITION_SIGNAL]"));
+    ASSERT_GE(signalSection, 0);
+    EXPECT_EQ(lines.mid(signalSection + 1, 3),
+              (QStringList{QStringLiteral("41,4,,\"Nact, rpm\",\"INT32\""), QStringLiteral("0,0,,\"\",\"\""), QString()}));
     EXPECT_TRUE(lines.contains(QStringLiteral("46,7,150,\"Amp\"")));
 
     RecorderState loaded;
@@ -171,16 +176,30 @@ TEST_F(SectionsTest, RecordingReadsBackWithItsCommentWhole)
     EXPECT_EQ(loaded.gOrsaParam.channelCount(), 2);
     EXPECT_EQ(loaded.gScopeComment, recorder.gScopeComment);
     EXPECT_EQ(Util::unescapeCrLf(loaded.gScopeComment), typed);
-    ASSERT_EQ(loaded.gFileSignals.size(), 1);
+    ASSERT_EQ(loaded.gFileSignals.size(), 2);
     EXPECT_TRUE(loaded.gSignalsFromFile);
     EXPECT_EQ(loaded.gFileSignals[0]->ShortName, QStringLiteral("Nact, rpm"));
     EXPECT_EQ(loaded.gFileSignals[0]->datentyp, QStringLiteral("INT32"));
     EXPECT_EQ(loaded.gFileTuneSets[1].valAmplitude, 150);
-    EXPECT_EQ(loaded.gFileTuneSets[1].valRange, 2.5) << "read back as written";
+    EXPECT_EQ(loaded.gFileTuneSets[1].valRange, 25);
     EXPECT_EQ(loaded.gFileTuneSets[1].valTuneType, 2);
     EXPECT_EQ(loaded.gTuning.actTune, 2);
     EXPECT_EQ(window.rebuilds, 1);
     EXPECT_EQ(window.drawings, 1);
+}
+
+// A recording whose rebuild of the window's set-up fails is not drawn.
+TEST_F(SectionsTest, ARecordingWhoseRebuildFailsIsNotDrawn)
+{
+    recorder.gOrsaDatenstring = OrsaBufferBuilder::counting(1, 2).text();
+    const QStringList lines = saved();
+    RecorderState loaded;
+    window.rebuildSucceeds = false;
+    RecordingSections reader{test.state, loaded, list, &window};
+    reader.readSections(lines, false, QStringLiteral("test.qrx"));
+    EXPECT_EQ(loaded.gOrsaParam.channelCount(), 1);
+    EXPECT_EQ(window.rebuilds, 1);
+    EXPECT_EQ(window.drawings, 0);
 }
 
 // Samples at the edges of their 32 bits, with channel counts below, at and
@@ -256,85 +275,92 @@ TEST_F(SectionsTest, OlderCommentsReadAsTheyWereWritten)
     EXPECT_EQ(Util::unescapeCrLf(recorder.gScopeComment), QStringLiteral("first\r\nin C:\\temp\\data"));
 }
 
-// Tune sets read back as the writer wrote them, each value by its object's
-// data type: an unsigned 16-bit period beyond 32767, fractions, the ends of
-// the signed range. A value beyond its type (as an older version could write
-// it) is named with the file, its line and the value, and only that line is
-// left out: the rest of the file is read. So is a line whose object is no
-// 16-bit address.
-TEST_F(SectionsTest, TuneSetsReadBackByTheirObjectsTypes)
+// A tune line's index, subindex and value are each rounded to a 16-bit
+// integer, halves to the even one; a number beyond 16 bits ends the reading
+// with its box, the values read before it staying and the rest of the file's
+// tune lines left as they were.
+TEST_F(SectionsTest, TuneValuesAreRoundedTo16BitsAndOneBeyondEndsTheReading)
 {
-    TuneWerte& set = recorder.gTuneSets[0];
-    set.valPeriod = 40000;     // UINT16
-    set.valAmplitude = -2.5;   // INT16
-    set.valOffset = -32768;    // INT16
-    set.valRange = 65535;      // UINT16
-    set.valSignalType = 0x0201;
-    recorder.gTuning.actTune = 1;
     // Tune sets go with a recording of signals.
     recorder.gOrsaDatenstring = OrsaBufferBuilder::counting(1, 2).text();
     recorder.gRecording.AddSignal();
     recorder.gRecording.Signals[0]->SigPar = std::make_shared<cntrlParam>();
-    QStringList lines = saved();
+    recorder.gTuning.actTune = 1;
+    TuneWerte& set = recorder.gTuneSets[0];
+    set.valAmplitude = 2.5;
+    set.valCount = 3.5;
+    set.valOffset = -2.5;
+    set.valPeriod = 32767;
+    set.valRange = -32768;
+    set.valSignalType = 0x0201;
+    recorder.gTuneSets[1].valPeriod = 250.5;
+    const QStringList lines = saved();
+    {
+        RecorderState loaded;
+        RecordingSections reader{test.state, loaded, list, nullptr};
+        reader.readSections(lines, true, QStringLiteral("test.qrx"));
+        for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+        const TuneWerte& back = loaded.gFileTuneSets[0];
+        EXPECT_EQ(back.valAmplitude, 2);
+        EXPECT_EQ(back.valCount, 4);
+        EXPECT_EQ(back.valOffset, -2);
+        EXPECT_EQ(back.valPeriod, 32767);
+        EXPECT_EQ(back.valRange, -32768);
+        EXPECT_EQ(back.valSignalType, 0x0201);
+        EXPECT_EQ(loaded.gFileTuneSets[1].valPeriod, 250);
+        EXPECT_EQ(loaded.gTuning.actTune, 1);
+    }
 
-    RecorderState loaded;
-    RecordingSections reader{test.state, loaded, list, nullptr};
-    reader.readSections(lines, true, QStringLiteral("test.qrx"));
-    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
-    const TuneWerte& back = loaded.gFileTuneSets[0];
-    EXPECT_EQ(back.valPeriod, 40000);
-    EXPECT_EQ(back.valAmplitude, -2.5);
-    EXPECT_EQ(back.valOffset, -32768);
-    EXPECT_EQ(back.valRange, 65535);
-    EXPECT_EQ(back.valSignalType, 0x0201);
-    EXPECT_EQ(loaded.gTuning.actTune, 1);
-
-    // Beyond UINT16 both ways, beyond INT16; an index beyond 16 bits.
-    struct Row {
-        const char* line;
-        bool period; // in place of the period's line, else the amplitude's
-        const char* named;
-    };
-    const Row rows[] = {
-        {"46,6,65536,\"Period\"", true, "65536 is no value of Period, which takes 0 to 65535"},
-        {"46,6,-1,\"Period\"", true, "-1 is no value of Period, which takes 0 to 65535"},
-        {"46,7,32768,\"Amp\"", false, "32768 is no value of Amp, which takes -32768 to 32767"},
-        {"70000,7,5,\"Amp\"", false, "\"70000,7,5,\"Amp\"\" names no object"},
-    };
-    const qsizetype period = lines.indexOf(QStringLiteral("46,6,40000,\"Period\""));
-    const qsizetype amplitude = lines.indexOf(QStringLiteral("46,7,-2.5,\"Amp\""));
+    // A period beyond 16 bits in the first set, an index beyond them in its
+    // place: the reading ends at that line.
+    const qsizetype period = lines.indexOf(QStringLiteral("46,6,32767,\"Period\""));
     ASSERT_GE(period, 0);
-    ASSERT_GE(amplitude, 0);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.line);
+    for (const char* beyond : {"46,6,32768,\"Period\"", "46,6,-32769,\"Period\"", "70000,6,5,\"Period\""}) {
+        SCOPED_TRACE(beyond);
         test.messages.shown.clear();
         QStringList bad = lines;
-        const qsizetype replaced = row.period ? period : amplitude;
-        bad[replaced] = QString::fromLatin1(row.line);
-        // The line beside it, which is taken, carries a new value.
-        if (row.period) bad[amplitude] = QStringLiteral("46,7,-7,\"Amp\"");
-        else bad[period] = QStringLiteral("46,6,123,\"Period\"");
+        bad[period] = QString::fromLatin1(beyond);
         RecorderState again;
-        again.gFileTuneSets[0].valPeriod = 11;
-        again.gFileTuneSets[0].valAmplitude = 12;
+        again.gFileTuneSets[0].valRange = 11;
+        again.gFileTuneSets[1].valPeriod = 12;
         RecordingSections older{test.state, again, list, nullptr};
-        older.readSections(bad, true, QStringLiteral("/data/older.qrx"));
+        older.readSections(bad, true, QStringLiteral("test.qrx"));
         ASSERT_EQ(test.messages.shown.size(), 1u);
-        const QString text = test.messages.shown[0].text;
-        EXPECT_TRUE(text.startsWith(test.state.str(7151).arg(QStringLiteral("/data/older.qrx")))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("line %1: %2").arg(replaced + 1).arg(QString::fromLatin1(row.named))))
-            << text.toStdString();
+        EXPECT_TRUE(test.messages.shown[0].text.startsWith(
+            QStringLiteral("Error in ModuleAufzeichnung readOrsaQrxTuneConfiguration")))
+            << test.messages.shown[0].text.toStdString();
         const TuneWerte& read = again.gFileTuneSets[0];
-        if (row.period) {
-            EXPECT_EQ(read.valPeriod, 11) << "the line left out leaves its value as it was";
-            EXPECT_EQ(read.valAmplitude, -7);
-        } else {
-            EXPECT_EQ(read.valAmplitude, 12) << "the line left out leaves its value as it was";
-            EXPECT_EQ(read.valPeriod, 123);
-        }
-        EXPECT_EQ(read.valOffset, -32768);
-        EXPECT_EQ(read.valRange, 65535);
-        EXPECT_EQ(again.gTuning.actTune, 1);
+        EXPECT_EQ(read.valAmplitude, 2) << "the lines before it are taken";
+        EXPECT_EQ(read.valOffset, -2);
+        EXPECT_EQ(read.valRange, 11) << "the lines after it are not";
+        EXPECT_EQ(again.gFileTuneSets[1].valPeriod, 12);
+        EXPECT_EQ(again.gTuning.actTune, 0);
+    }
+}
+
+// A data section of 4 characters or fewer (no word besides a check word) is
+// an error in reading the file: the box names the file, and no recording is
+// taken from it, nor from a later section.
+TEST_F(SectionsTest, AShortDataSectionIsAReadingError)
+{
+    recorder.gOrsaDatenstring = OrsaBufferBuilder::counting(1, 2).text();
+    const QStringList good = saved();
+    for (const QStringList& content : {QStringList{QStringLiteral("0102")}, QStringList{QStringLiteral("01")},
+                                       QStringList{}}) {
+        SCOPED_TRACE(content.join(u'|').toStdString());
+        test.messages.shown.clear();
+        QStringList lines = QStringList{QStringLiteral("[SCOPE_ACQUISITION_DATA]")} + content + QStringList{QString()};
+        lines += good;
+        RecorderState loaded;
+        RecordingSections reader{test.state, loaded, list, nullptr};
+        reader.readSections(lines, false, QStringLiteral("/data/short.qrx"));
+        EXPECT_TRUE(loaded.gOrsaDatenstring.isEmpty());
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        const auto& shown = test.messages.shown[0];
+        EXPECT_TRUE(shown.text.startsWith(test.state.str(3008) + QStringLiteral("/data/short.qrx\r\n")))
+            << shown.text.toStdString();
+        EXPECT_EQ(shown.title, test.state.str(3009));
+        EXPECT_EQ(shown.buttons, MessageButtons::AbortRetryIgnore);
     }
 }
 

@@ -1,9 +1,8 @@
 // Arming, starting and polling the recorder through its objects: the order of
-// the writes, and a polling that ends on every road (data ready, link gone,
-// unread status, time limit).
+// the writes, and a polling that ends when the data is ready or the link is
+// gone, and only then: an unread status and a long wait end nothing.
 #include "recorder/FastScopeRun.h"
 
-#include "core/Wait.h"
 #include "params/ObjectAccessDouble.h"
 #include "recorder/RecorderState.h"
 #include "recorder/RecordingWindowDouble.h"
@@ -32,7 +31,6 @@ protected:
                 link.objects[{50, 5}] = statuses.front();
             if (statuses.size() > 1) statuses.pop_front();
         };
-        run.pollLimitMs = 100 * 50;
     }
     std::vector<Address> written() const
     {
@@ -98,32 +96,31 @@ TEST_F(FastScopeRunTest, PollingEndsWhenTheDataIsReady)
     EXPECT_EQ(run.GetOrsaStatus(), 5) << "any state but waiting and acquiring ends the polling";
 }
 
-// A failed status read once counted as "waiting" and the polling never
-// ended: it now ends the polling as failed, and so does the time limit.
-TEST_F(FastScopeRunTest, PollingEndsOnAnUnreadStatusAndAtItsLimit)
+// The recorder may wait for its trigger as long as it takes: the polling goes
+// on until the recorder leaves waiting and acquiring, an hour of waiting on
+// the pauses' clock and thousands of reads too; a status that could not be
+// read counts as waiting.
+TEST_F(FastScopeRunTest, ThePollingWaitsForTheRecorderAsLongAsItTakes)
 {
-    statuses = {QStringLiteral("00000001"), QString()};
-    EXPECT_EQ(run.GetOrsaStatus(), pollresult::kStatusUnread);
-    EXPECT_FALSE(recorder.gScopeStatusPolling);
-    EXPECT_EQ(window.statuses.back(), -1);
-
-    statuses = {QStringLiteral("00000000")};
-    run.pollLimitMs = 300;
-    EXPECT_EQ(run.GetOrsaStatus(), pollresult::kTimedOut);
-    EXPECT_FALSE(recorder.gScopeStatusPolling);
-
-    // On a slow link the limit is the clock's, not a count of pauses: a
-    // status read that takes longer than the limit ends the polling after it.
+    qint64 now = 0;
+    run.clock = [&now] { return now += 1000; }; // each look at the clock a second on
+    constexpr int kWaitingReads = 7000;
     int reads = 0;
-    const auto answer = link.onRead;
     link.onRead = [&](qint16 index, qint16 subindex) {
-        answer(index, subindex);
         if (index != 50 || subindex != 5) return;
         ++reads;
-        Util::waitMilliseconds(run.pollLimitMs); // the slow link
+        if (reads % 1000 == 500)
+            link.objects.erase({50, 5}); // now and then no answer
+        else
+            link.objects[{50, 5}] = reads <= kWaitingReads ? QStringLiteral("00000001") : QStringLiteral("00000002");
     };
-    EXPECT_EQ(run.GetOrsaStatus(), pollresult::kTimedOut);
-    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(run.GetOrsaStatus(), 2);
+    EXPECT_EQ(reads, kWaitingReads + 1);
+    EXPECT_GT(now, 60 * 60 * 1000);
+    EXPECT_FALSE(recorder.gScopeStatusPolling);
+    ASSERT_EQ(window.statuses.size(), std::size_t(kWaitingReads + 1));
+    EXPECT_EQ(window.statuses[499], 0) << "an unread status is shown as waiting";
+    EXPECT_EQ(window.statuses.back(), 2);
 }
 
 TEST_F(FastScopeRunTest, PollingFailures)

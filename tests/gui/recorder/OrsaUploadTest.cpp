@@ -1,7 +1,12 @@
 // The fast upload's requests and its checks of every reply: the accepted
-// code, the announced length held exactly, and a bounded number of blocks.
+// code, and at least the bytes a block reply announces; the blocks run until
+// the last one, the link's loss or the recorder leaving its recording states;
+// the run sends the end request after a failed transfer, nothing after a
+// failed begin.
 #include "recorder/OrsaUpload.h"
 
+#include "params/ObjectAccessDouble.h"
+#include "recorder/FastScopeRun.h"
 #include "recorder/OrsaRawLink.h"
 #include "recorder/RecorderState.h"
 #include "recorder/RecordingWindowDouble.h"
@@ -56,6 +61,7 @@ protected:
     {
         test.state.gConnectionKind = 4;
         test.state.gModbusAddrHex = QStringLiteral("0A");
+        recorder.gFastScope.Status.strWert = QStringLiteral("00000002");
         recorder.gFastScope.Status.wert = 2;
     }
     guitest::TestState test;
@@ -68,7 +74,18 @@ protected:
 TEST_F(OrsaUploadTest, RequestsCarryTheAddressAndUpperCaseBlockNumbers)
 {
     EXPECT_EQ(OrsaUpload::beginRequest(QStringLiteral("0A")), QStringLiteral("0A5A0000335152322E00000020"));
-    EXPECT_EQ(OrsaUpload::blockRequest(QStringLiteral("01"), 10), QStringLiteral("015A0000340100000A"));
+    EXPECT_EQ(OrsaUpload::blockRequest(QStringLiteral("01"), QStringLiteral("000A")),
+              QStringLiteral("015A0000340100000A"));
+    // Block numbers count up in upper-case hexadecimal: 0009, then 000A.
+    link.replies = {blockReply(false, QStringLiteral("00"))};
+    link.repeatLast = true;
+    link.onRequest = [this] {
+        if (link.requests.size() == 10) link.replies = {blockReply(true, {})};
+    };
+    ASSERT_TRUE(upload.RunORSAUpload());
+    ASSERT_EQ(link.requests.size(), 10);
+    EXPECT_EQ(link.requests[8], QStringLiteral("0A5A00003401000009"));
+    EXPECT_EQ(link.requests[9], QStringLiteral("0A5A0000340100000A"));
     EXPECT_EQ(OrsaUpload::endRequest(QStringLiteral("01")), QStringLiteral("015A00003501000000"));
 }
 
@@ -90,61 +107,64 @@ TEST_F(OrsaUploadTest, BlocksAreJoinedUntilTheEndFlag)
     EXPECT_EQ(window.progress.front(), 5);
 }
 
-// The announced byte count was never held against the reply: a short or a
-// long reply now fails the upload instead of shifting every later field.
-TEST_F(OrsaUploadTest, RepliesThatDoNotHoldWhatTheyAnnounceFail)
+// A reply shorter than the bytes it announces fails the upload instead of
+// shifting every later field; a longer one gives the bytes announced. An end
+// flag that is no decimal number is a run-time error of the transfer.
+TEST_F(OrsaUploadTest, RepliesAreHeldAgainstWhatTheyAnnounce)
 {
+    const QString response = QStringLiteral("Fehler in RunORSAUpload Response :");
+    const QString runTime = QStringLiteral("Error in RunORSAUpload ModuleAufzFastScope");
     struct Case {
         const char* name;
         QString reply;
+        bool result;
+        QString data;
+        QString message;
     } cases[] = {
-        {"shorter", blockReply(true, QStringLiteral("001122"), 4)},
-        {"longer", blockReply(true, QStringLiteral("0011223344"), 4)},
-        {"refused", QStringLiteral("015A0000FF")},
-        {"cut before the count", QStringLiteral("015A0000FE0001")},
-        {"end flag not decimal", blockReply(true, QStringLiteral("0011")).replace(10, 4, QStringLiteral("00A1"))},
+        {"shorter", blockReply(true, QStringLiteral("001122"), 4), false, {}, response},
+        {"longer", blockReply(true, QStringLiteral("0011223344"), 4), true, QStringLiteral("00112233"), {}},
+        {"refused", QStringLiteral("015A0000FF"), false, {}, response},
+        {"cut before the count", QStringLiteral("015A0000FE0001"), false, {}, response},
+        {"end flag not decimal", blockReply(true, QStringLiteral("0011")).replace(10, 4, QStringLiteral("00A1")), false,
+         QStringLiteral("0011"), runTime},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         link.replies = {c.reply};
         test.messages.shown.clear();
-        EXPECT_FALSE(upload.RunORSAUpload()) << c.name;
-        ASSERT_EQ(test.messages.shown.size(), 1u) << c.name;
-        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Fehler in RunORSAUpload Response :")))
-            << c.name;
+        EXPECT_EQ(upload.RunORSAUpload(), c.result);
+        EXPECT_EQ(recorder.gOrsaDatenstring, c.data);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(test.messages.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_TRUE(test.messages.shown[0].text.startsWith(c.message)) << test.messages.shown[0].text.toStdString();
     }
 }
 
-TEST_F(OrsaUploadTest, BlockCountIsBounded)
+// The blocks run on until the last one, however many there are: past the
+// block number's 16-bit range too.
+TEST_F(OrsaUploadTest, TheBlocksRunUntilTheLastOne)
 {
+    qint64 now = 0;
+    upload.clock = [&now] { return now += 1000; };
+    constexpr int kBlocks = 33000;
     link.replies = {blockReply(false, QStringLiteral("00"))};
     link.repeatLast = true;
-    upload.maxBlocks = 5;
-    EXPECT_FALSE(upload.RunORSAUpload());
-    EXPECT_EQ(link.requests.size(), 5);
-    ASSERT_EQ(test.messages.shown.size(), 1u);
+    link.onRequest = [this] {
+        if (link.requests.size() == kBlocks) link.replies = {blockReply(true, QStringLiteral("FF"))};
+    };
+    EXPECT_TRUE(upload.RunORSAUpload());
+    EXPECT_EQ(link.requests.size(), kBlocks);
+    EXPECT_EQ(recorder.gOrsaDatenstring.size(), 2 * kBlocks);
+    EXPECT_TRUE(test.messages.shown.empty());
 }
 
-TEST_F(OrsaUploadTest, LibraryFailureAndALostLinkFail)
-{
-    link.replies = {QString()};
-    EXPECT_FALSE(upload.RunORSAUploadBegin());
-    ASSERT_EQ(test.messages.shown.size(), 1u);
-    // The library's result is its error text, which the message names.
-    EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Fehler in RunORSAUploadBegin Retcode = ERRDLL:no response"));
-    EXPECT_EQ(test.messages.shown[0].icon, MessageIcon::Critical);
-
-    // The connection test closes the link between two blocks.
-    link.replies = {blockReply(false, QStringLiteral("0011"))};
-    link.repeatLast = true;
-    link.onRequest = [this] { test.state.gConnectionKind = 0; };
-    EXPECT_FALSE(upload.RunORSAUpload());
-    EXPECT_EQ(link.requests.size(), 2);
-}
-
-// A request without a reply asks the connection test whether the link is
-// gone. Gone, it was closed and told there: the upload adds no message.
-// Still up, the upload's own failure is told.
-TEST_F(OrsaUploadTest, ARequestWithoutReplyIsTheLostLinksMessageOrItsOwn)
+// Every request the library gets no reply to is told with the library's
+// text; a link closed between two blocks (by the connection test) ends the
+// transfer with what was fetched so far, for the end request to follow.
+TEST_F(OrsaUploadTest, ALibraryFailureIsToldAndALostLinkEndsTheTransfer)
 {
     const struct {
         const char* request;
@@ -156,33 +176,63 @@ TEST_F(OrsaUploadTest, ARequestWithoutReplyIsTheLostLinksMessageOrItsOwn)
     };
     guitest::FakeShell shell(test.state);
     for (const auto& request : requests) {
-        for (const bool lost : {false, true}) {
-            SCOPED_TRACE(std::string(request.request) + (lost ? " lost" : " up"));
-            test.state.gConnectionKind = 4;
-            test.messages.shown.clear();
-            shell.dummyReads = 0;
-            shell.duringDummyRead = [this, lost] {
-                if (lost) test.state.gConnectionKind = 0;
-            };
-            link.replies = {QString()};
-            EXPECT_FALSE(request.run(upload));
-            EXPECT_EQ(shell.dummyReads, 1);
-            if (lost) {
-                EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
-            } else {
-                ASSERT_EQ(test.messages.shown.size(), 1u);
-                EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Fehler in ") + QLatin1String(request.request) +
-                                                           QStringLiteral(" Retcode = ERRDLL:no response"));
-            }
-        }
+        SCOPED_TRACE(request.request);
+        test.messages.shown.clear();
+        link.replies = {QString()};
+        EXPECT_FALSE(request.run(upload));
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        // The library's result is its error text, which the message names.
+        EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("Fehler in ") + QLatin1String(request.request) +
+                                                   QStringLiteral(" Retcode = ERRDLL:no response"));
+        EXPECT_EQ(test.messages.shown[0].icon, MessageIcon::Critical);
     }
-    // A link closed between two blocks (by the status poll): told there, not here.
-    test.state.gConnectionKind = 4;
+    EXPECT_EQ(shell.dummyReads, 0) << "the upload tests no connection of its own";
+
     test.messages.shown.clear();
+    link.requests.clear();
     link.replies = {blockReply(false, QStringLiteral("0011"))};
+    link.repeatLast = true;
     link.onRequest = [this] { test.state.gConnectionKind = 0; };
-    EXPECT_FALSE(upload.RunORSAUpload());
+    EXPECT_TRUE(upload.RunORSAUpload());
+    EXPECT_EQ(link.requests.size(), 1);
+    EXPECT_EQ(recorder.gOrsaDatenstring, QStringLiteral("0011"));
     EXPECT_TRUE(test.messages.shown.empty());
+}
+
+// RunORSA: a begin that fails ends the run with nothing else sent, neither
+// to the recorder's objects nor as an upload request; a transfer that fails
+// (or ends with the link) is followed by the end request, and the recording
+// is decoded only after a complete upload.
+TEST_F(OrsaUploadTest, TheRunEndsAFailedTransferButSendsNothingAfterAFailedBegin)
+{
+    guitest::ObjectAccessDouble objects;
+    FastScopeRun run(test.state, recorder, objects, window, &upload);
+    link.replies = {QStringLiteral("0A5A0000FF")};
+    EXPECT_FALSE(run.RunORSA());
+    EXPECT_EQ(link.requests, QStringList{OrsaUpload::beginRequest(QStringLiteral("0A"))});
+    EXPECT_TRUE(objects.writes.empty());
+    EXPECT_EQ(objects.reads, 0);
+
+    enum class Loss { None, BetweenBlocks, InAFailedBlock };
+    for (const Loss loss : {Loss::None, Loss::BetweenBlocks, Loss::InAFailedBlock}) {
+        SCOPED_TRACE(int(loss));
+        test.state.gConnectionKind = 4;
+        link.requests.clear();
+        link.repeatLast = false;
+        const QString secondBlock = loss == Loss::BetweenBlocks ? blockReply(false, QStringLiteral("2233"))
+                                    : loss == Loss::InAFailedBlock ? QString()
+                                                                   : QStringLiteral("0A5A0000FF");
+        link.replies = {QStringLiteral("0A5A0000FE"), blockReply(false, QStringLiteral("0011")), secondBlock,
+                        QStringLiteral("0A5A0000FE")};
+        link.onRequest = [this, loss] {
+            if (loss != Loss::None && link.requests.size() == 3) test.state.gConnectionKind = 0;
+        };
+        recorder.gOrsaParam = orsaParam();
+        EXPECT_FALSE(run.RunORSA());
+        ASSERT_EQ(link.requests.size(), 4);
+        EXPECT_EQ(link.requests.back(), OrsaUpload::endRequest(QStringLiteral("0A")));
+        EXPECT_EQ(recorder.gOrsaParam.channelCount(), 0) << "nothing decoded";
+    }
 }
 
 // After each block, the last one too, the upload pauses and lets the
@@ -215,7 +265,7 @@ TEST_F(OrsaUploadTest, EachBlockIsFollowedByAPauseInWhichEventsRun)
 TEST_F(OrsaUploadTest, RecorderLeavingItsStatesEndsTheUpload)
 {
     link.replies = {blockReply(false, QStringLiteral("0011")), blockReply(true, QStringLiteral("2233"))};
-    recorder.gFastScope.Status.wert = 3;
+    recorder.gFastScope.Status.strWert = QStringLiteral("00000003");
     EXPECT_FALSE(upload.RunORSAUpload());
     EXPECT_EQ(link.requests.size(), 1);
     EXPECT_TRUE(test.messages.shown.empty());

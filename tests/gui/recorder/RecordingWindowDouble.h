@@ -24,7 +24,11 @@ public:
     void setProgress(double percent) override { progress.push_back(percent); }
     void setStartEnabled(bool enabled) override { startEnabled = enabled; }
     void Zeichnen() override { ++drawings; }
-    void InitWithOrsaData() override { ++rebuilds; }
+    bool InitWithOrsaData() override
+    {
+        ++rebuilds;
+        return rebuildSucceeds;
+    }
     bool takeTunePanelIntoActiveSet() override { return tunePanelReads; }
     bool gContinuousRecording() const override { return continuous; }
 
@@ -36,6 +40,7 @@ public:
     bool startEnabled = false;
     int drawings = 0;
     int rebuilds = 0;
+    bool rebuildSucceeds = true;
     bool tunePanelReads = true;
     bool continuous = false;
 };

@@ -48,7 +48,6 @@ protected:
         test.state.gConnectionKind = 4;
         test.state.gModbusAddrHex = QStringLiteral("01");
         window.onRecordingValues = [this] { takeSetUp(); };
-        run.pollLimitMs = 20000;
         run.dumpPath = QDir(test.state.programFolder).filePath(QString::fromLatin1(kOrsaDumpFile));
     }
     void TearDown() override

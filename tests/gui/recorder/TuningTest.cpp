@@ -56,25 +56,30 @@ TEST_F(TuningTest, InitAllTakesEachObjectFromTheList)
     EXPECT_EQ(tuning.getSignalTypeVal(4), 513);
 }
 
-// InitAll once stopped at the first missing object with the objects before
-// it changed: now it changes none and names the one that is missing.
-TEST_F(TuningTest, InitAllIsAllOrNothing)
+// InitAll stops at the first object the list lacks (the range here): the
+// objects before it are set up, the missing one has its new address and
+// keeps its other fields, the ones after it are not set up.
+TEST_F(TuningTest, InitAllStopsAtTheFirstMissingObject)
 {
     load(false);
     Tuning tuning;
     tuning.Offset.ObjID = QStringLiteral("before");
     tuning.count.wert = 5;
+    tuning.Range.ObjID = QStringLiteral("range before");
     try {
         tuning.InitAll(list);
         FAIL() << "the missing range object must fail";
     } catch (const GuiError& error) {
         EXPECT_TRUE(error.description().contains(QStringLiteral("46.3"))) << error.description().toStdString();
     }
-    EXPECT_EQ(tuning.Offset.ObjID, QStringLiteral("before"));
-    EXPECT_EQ(tuning.Amplitude.Index, 0);
-    EXPECT_EQ(tuning.count.ObjID, QString());
-    EXPECT_EQ(tuning.count.wert, 5);
-    EXPECT_EQ(tuning.Range.Index, 0);
+    EXPECT_EQ(tuning.Offset.ObjID, QStringLiteral("MTUNE_OFFSET"));
+    EXPECT_EQ(tuning.Amplitude.Index, 46);
+    EXPECT_EQ(tuning.count.ObjID, QStringLiteral("MTUNE_COUNT"));
+    EXPECT_EQ(tuning.count.wert, 0) << "the list's value";
+    EXPECT_EQ(tuning.Range.Index, 46);
+    EXPECT_EQ(tuning.Range.subindex, 3);
+    EXPECT_EQ(tuning.Range.ObjID, QStringLiteral("range before"));
+    EXPECT_EQ(tuning.Ack.Index, 0) << "not set up";
 }
 
 TEST(TuningLists, FixedListsAnswerTheirEdges)

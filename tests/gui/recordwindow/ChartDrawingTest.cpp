@@ -98,9 +98,11 @@ TEST_F(ChartDrawing, SignalsOfOneUnitShareOneRangeAndOthersKeepTheirs)
     EXPECT_DOUBLE_EQ(chart.yAxes[1].min, 97.5); // A stands alone
 }
 
-TEST_F(ChartDrawing, EveryAxisOfAUnitEndsOnTheSameRange)
+// Units u, w, u, u: axis 1 keeps its own range; axis 0 heads the group of
+// axes 0, 2 and 3, but axis 2 heads one of its own with axis 3 (its taken
+// flag was cleared while axis 1 scanned), whose range is set last.
+TEST_F(ChartDrawing, AxesOfOneUnitTakeTheRangesOfTheirGroupsInAxisOrder)
 {
-    // Units u, w, u, u: the three u axes share one range, the w axis keeps its own.
     load();
     const QStringList units = {QStringLiteral("u"), QStringLiteral("w"), QStringLiteral("u"), QStringLiteral("u")};
     const QStringList names = {QStringLiteral("Speed"), QStringLiteral("Actual"), QStringLiteral("Current"),
@@ -115,11 +117,15 @@ TEST_F(ChartDrawing, EveryAxisOfAUnitEndsOnTheSameRange)
     rec.gOrsaParam = *orsaParam::decode(buffer.text());
     logic->Zeichnen();
     ASSERT_EQ(chart.yAxes.size(), 4);
+    // Widened by 2.5 %: axis 0 -2.5..102.5, axis 2 39..81, axis 3 95..305.
+    EXPECT_DOUBLE_EQ(chart.yAxes[0].min, -2.5);
+    EXPECT_DOUBLE_EQ(chart.yAxes[0].span, 307.5);
     for (int axis : {2, 3}) {
-        EXPECT_DOUBLE_EQ(chart.yAxes[axis].min, chart.yAxes[0].min) << axis;
-        EXPECT_DOUBLE_EQ(chart.yAxes[axis].span, chart.yAxes[0].span) << axis;
+        EXPECT_DOUBLE_EQ(chart.yAxes[axis].min, 39) << axis;
+        EXPECT_DOUBLE_EQ(chart.yAxes[axis].span, 266) << axis;
     }
-    EXPECT_NE(chart.yAxes[1].min, chart.yAxes[0].min);
+    EXPECT_DOUBLE_EQ(chart.yAxes[1].min, 49.75); // w alone: 50..60 widened
+    EXPECT_DOUBLE_EQ(chart.yAxes[1].span, 10.5);
 }
 
 TEST_F(ChartDrawing, CursorsTakeTheirChannelsColoursAndKeepTheirIndexes)

@@ -12,7 +12,7 @@ using namespace qoma::gui;
 
 class RecordWindowCommands : public RecordWindowFixture {
 protected:
-    // A window with a signal chosen, which Start needs before it arms.
+    // A window with a signal chosen.
     RecordWindowLogic& loadWithASignal()
     {
         RecordWindowLogic& window = load();
@@ -73,15 +73,35 @@ TEST_F(RecordWindowCommands, ComponentStartShowsProgressAndStartsTheUpload)
     EXPECT_EQ(engine.startsWithPoll, 1);
 }
 
-TEST_F(RecordWindowCommands, RefusedUploadHidesTheProgressAndSaysSo)
+// A refused upload ends the command with its error box; the progress frame,
+// shown already, stays until Cancel.
+TEST_F(RecordWindowCommands, RefusedUploadKeepsTheProgressFrameUntilCancel)
 {
     RecordWindowLogic& window = loadWithASignal();
     engine.status = 2;
     engine.uploadAccepted = false;
     window.Toolbar_ButtonClick(button::kStart);
-    EXPECT_FALSE(window.state().progressVisible);
+    EXPECT_TRUE(window.state().progressVisible);
+    EXPECT_EQ(window.state().progressValue, 5);
+    EXPECT_FALSE(window.state().buttonEnabled[button::kStart - 1]);
     ASSERT_EQ(app.messages.shown.size(), 1u);
     EXPECT_TRUE(app.messages.shown[0].text.startsWith(QStringLiteral("Error in frmAufzeichnung Toolbar_ButtonClick")));
+    window.Toolbar_ButtonClick(button::kCancel);
+    EXPECT_FALSE(window.state().progressVisible);
+}
+
+// Start arms and starts whatever the signal list holds: an empty list too.
+TEST_F(RecordWindowCommands, StartArmsWithAnEmptySignalList)
+{
+    RecordWindowLogic& window = load();
+    ASSERT_TRUE(window.state().listSignale.isEmpty());
+    engine.status = 3;
+    engine.statusAfterStart = 2;
+    window.Toolbar_ButtonClick(button::kStart);
+    EXPECT_EQ(engine.armings, 1);
+    EXPECT_EQ(engine.startsWithPoll, 1);
+    EXPECT_EQ(engine.uploads, 1);
+    EXPECT_TRUE(app.messages.shown.empty());
 }
 
 TEST_F(RecordWindowCommands, CancelStopsTheRecorderOnBothRoads)
@@ -179,8 +199,8 @@ TEST_F(RecordWindowCommands, StatusPollShowsTheRecorderState)
     const Case cases[] = {{0, false, "Waiting", 255, 255, 0, false},
                           {1, false, "Aqcuiring", 255, 0, 0, false},
                           {2, true, "Uploading", 255, 128, 64, false},
-                          // Data the window has fetched already: a new recording may start.
-                          {2, false, "Uploading", 255, 128, 64, true},
+                          // Data the window has fetched already: Start waits for "Stopped".
+                          {2, false, "Uploading", 255, 128, 64, false},
                           {3, false, "Stopped", 0, 255, 0, true}};
     RecordWindowLogic& window = load();
     for (const Case& c : cases) {

@@ -1,7 +1,8 @@
 // The recording window's load: the catalogue and lists, the drive's recorder
-// set-up shown in the inputs, the tune tab, and loads that go on past values
-// the lists have no entry for.
+// set-up shown in the inputs, the tune tab, loads that end at values the
+// lists have no entry for, and a generator whose objects the list lacks.
 #include "RecordWindowFixture.h"
+#include "recorder/FastScopeRun.h"
 #include "core/StringTable.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@ namespace {
 
 using namespace qoma::guitest;
 using qoma::gui::RecordWindowLogic;
+using qoma::gui::FastScopeRun;
 
 class RecordWindowLoad : public RecordWindowFixture {};
 
@@ -112,25 +114,45 @@ TEST_F(RecordWindowLoad, TriggerOperationsShowTheirEntryAndValues)
     }
 }
 
-TEST_F(RecordWindowLoad, UnknownTriggerOperationOrTuneTypeIsShownAndTheLoadGoesOn)
+// A trigger operation or a tune type the lists have no entry for cannot be
+// selected: the load ends there with its box, what it did before staying
+// done; the window is not counted as loaded, its inputs keep their design
+// state, and its status poll runs. A tune type of 0 selects none and the
+// load goes on.
+TEST_F(RecordWindowLoad, AnUnknownTriggerOperationOrTuneTypeEndsTheLoad)
 {
-    putObject(link, 50, 8, 7);
-    const RecordWindowLogic& window = load();
-    EXPECT_TRUE(app.messages.shown.empty());
-    EXPECT_TRUE(globals.gRecordingWindowLoaded);
-    EXPECT_TRUE(window.state().inputsEnabled);
-    EXPECT_EQ(window.state().cbSlope.index, -1);
-    EXPECT_EQ(window.state().cbSlope.text, QStringLiteral("unknown (7)"));
-
-    putObject(link, 50, 8, 1);
-    putObject(link, 46, 9, 5);
-    globals.gRecordingWindowLoaded = false;
-    const RecordWindowLogic& again = load();
-    EXPECT_TRUE(app.messages.shown.empty());
-    EXPECT_TRUE(globals.gRecordingWindowLoaded);
-    EXPECT_EQ(again.state().cbSlope.index, 1);
-    EXPECT_EQ(again.state().cbTuneTyp.index, -1);
-    EXPECT_EQ(again.state().cbTuneTyp.text, QStringLiteral("unknown (5)"));
+    struct Case {
+        const char* name;
+        quint32 trigOp;
+        quint32 tuneType;
+        bool loaded;
+    } cases[] = {
+        {"trigger operation 7", 7, 2, false},
+        {"tune type 4", 1, 4, false},
+        {"tune type 0", 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.messages.shown.clear();
+        globals.gRecordingWindowLoaded = false;
+        globals.gRecordingInputsEnabled = false;
+        rec.gTuning.actTune = 0;
+        putObject(link, 50, 8, c.trigOp);
+        putObject(link, 46, 9, c.tuneType);
+        const RecordWindowLogic& window = load();
+        EXPECT_EQ(globals.gRecordingWindowLoaded, c.loaded);
+        EXPECT_TRUE(window.state().inputsEnabled);
+        EXPECT_EQ(window.state().cbTimebase.items.size(), 14) << "the steps before stay done";
+        EXPECT_TRUE(timer.isActive());
+        if (c.loaded) {
+            EXPECT_TRUE(app.messages.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(app.messages.shown.size(), 1u);
+        EXPECT_TRUE(app.messages.shown[0].text.startsWith(QStringLiteral("Error in frmAufzeichnung Form_Load")))
+            << app.messages.shown[0].text.toStdString();
+        EXPECT_FALSE(globals.gRecordingInputsEnabled);
+    }
 }
 
 TEST_F(RecordWindowLoad, WithoutTheGeneratorTheTuneTabIsGone)
@@ -189,6 +211,51 @@ TEST_F(RecordWindowLoad, AGeneratorWithObjectsMissingLeavesTheTuningTabDisabledS
     useList(gdb.constData());
     load();
     EXPECT_EQ(app.messages.shown.size(), 1u);
+}
+
+// The cut description of a drive whose generator was set up before: the
+// window neither reads the generator's objects nor sets them up from the cut
+// list, at its load or at a recording's rebuild.
+TEST_F(RecordWindowLoad, WithGeneratorObjectsMissingTheGeneratorIsNeitherReadNorSetUp)
+{
+    load();
+    ASSERT_TRUE(logic->state().tuneTabEnabled);
+    rec.gTuning.Amplitude.wert = 77;
+    rec.gTuning.count.wert = 78;
+    QByteArray cut(kRecordGdb);
+    cut.replace("46,8,MTUNE_OFFSET,Offset,0,INT16,1,0,0,,,0,0,0x202E,8,0\r\n", "");
+    useList(cut.constData());
+    int generatorReads = 0;
+    link.onRead = [&generatorReads](qint16 index, qint16) { generatorReads += index == 46; };
+    link.writes.clear();
+    load();
+    logic->InitWithOrsaData();
+    EXPECT_FALSE(logic->state().tuneTabEnabled);
+    EXPECT_EQ(generatorReads, 0);
+    EXPECT_EQ(rec.gTuning.Amplitude.wert, 77) << "not taken from the cut list";
+    EXPECT_EQ(rec.gTuning.count.wert, 78);
+    for (const auto& w : link.writes) EXPECT_NE(w.index, 46) << w.subindex;
+}
+
+// Autostart chosen with the whole description, then the cut one: arming and
+// starting a recording writes nothing of the generator, so no test signal
+// starts with values the window no longer shows.
+TEST_F(RecordWindowLoad, WithGeneratorObjectsMissingAStoredAutostartStartsNoTestSignal)
+{
+    load();
+    logic->optionAutostart_Click(1);
+    ASSERT_EQ(rec.gTuning.Autostart, 1);
+    QByteArray cut(kRecordGdb);
+    cut.replace("46,8,MTUNE_OFFSET,Offset,0,INT16,1,0,0,,,0,0,0x202E,8,0\r\n", "");
+    useList(cut.constData());
+    load();
+    FastScopeRun run(app.state, rec, link, *logic, nullptr);
+    putObject(link, 50, 5, 2);
+    link.writes.clear();
+    run.setFastScopeParameter();
+    EXPECT_EQ(run.GetOrsaStatus(), 2);
+    ASSERT_FALSE(link.writes.empty());
+    for (const auto& w : link.writes) EXPECT_NE(w.index, 46) << w.subindex;
 }
 
 // The hourglass shows while the window loads: on before its first read of

@@ -149,15 +149,16 @@ TEST_F(RecordWindowTabs, DelayConvertedToTicks)
     EXPECT_EQ(d.valDelay, 4);
     EXPECT_EQ(w.state().labelDelay, QStringLiteral("Delay 4"));
     // Beyond the limit, or no number: the previous delay stays the delay, and
-    // the text stays as typed (Start names it), not put back without a word.
+    // the field shows it again, without a message.
     w.txtDelay_Change(QStringLiteral("9000"));
     w.txtDelay_LostFocus();
-    EXPECT_EQ(w.state().txtDelay, QStringLiteral("9000"));
+    EXPECT_EQ(w.state().txtDelay, QStringLiteral("1"));
     EXPECT_EQ(d.valDelay, 4);
     w.txtDelay_Change(QStringLiteral("12abc")); // not 12
     w.txtDelay_LostFocus();
-    EXPECT_EQ(w.state().txtDelay, QStringLiteral("12abc"));
+    EXPECT_EQ(w.state().txtDelay, QStringLiteral("1"));
     EXPECT_EQ(d.valDelayMsec, 1);
+    EXPECT_TRUE(app.messages.shown.empty());
     EXPECT_EQ(w.state().labelDelay, QStringLiteral("Delay 4"));
     w.txtDelay_Change(QStringLiteral("\u00A01.1")); // after a no-break space: 1.1 ms, not 0
     w.txtDelay_LostFocus();

@@ -106,7 +106,6 @@ protected:
         test.state.gUseComponent = false;
         test.state.gModbusAddrHex = QStringLiteral("01");
         commands.setRun(&run);
-        run.pollLimitMs = 30000; // a recorder that never triggers fails the test instead of hanging it
         window.onChange = [this] {
             const auto& s = window.state();
             if (statusTexts.isEmpty() || statusTexts.last() != s.statusText) statusTexts << s.statusText;
@@ -568,9 +567,9 @@ TEST_F(RecordingOnTheSimulatedDrive, TriggerValuesAreArmedAsChecked)
 // The trigger delay is armed as the checker took it, in samples of the
 // timebase: a number after a blank the checker trims is that number, not 0; a
 // fraction of a millisecond rounds outward to whole samples. A delay out of
-// range, finer than a microsecond or no number is kept nowhere and never put
-// back without a word: leaving the field (as Start makes it do) keeps the text
-// as typed, and Start names it once and arms nothing, again at every press.
+// range, finer than a microsecond or no number is replaced, when the field is
+// left (as Start makes it be), by the delay taken before, which the field
+// shows again and Start arms, without a message.
 TEST_F(RecordingOnTheSimulatedDrive, TriggerDelayIsArmedAsChecked)
 {
     pick("Ramp");
@@ -580,20 +579,20 @@ TEST_F(RecordingOnTheSimulatedDrive, TriggerDelayIsArmedAsChecked)
     struct Row {
         const char* typed;
         std::int16_t ticks;  // in the drive afterwards
-        const char* refusal; // how the message begins; nullptr: armed
+        const char* shownAfter; // the field after it was left; nullptr: as typed, trimmed
     };
     const Row rows[] = {
         {"\u00A05", 20, nullptr},
         {"\r1.1", 5, nullptr},
         {"\u3000-1.1", -5, nullptr},
         {"2.5", 10, nullptr},
-        {"9000", 10, "9000 lies outside the range -8000.000 to 8000.000 ms"},
-        {"99999", 10, "99999 lies outside the range -8000.000 to 8000.000 ms"},
-        {"-8000.001", 10, "-8000.001 lies outside the range"},
-        {"0.0004", 10, "0.0004 is not a number with at most 3 decimals"},
-        {"1.0005", 10, "1.0005 is not a number with at most 3 decimals"},
-        {"12abc", 10, "12abc is not a number with at most 3 decimals"},
-        {"", 10, "The field is empty"},
+        {"9000", 10, "2.5"},
+        {"99999", 10, "2.5"},
+        {"-8000.001", 10, "2.5"},
+        {"0.0004", 10, "2.5"},
+        {"1.0005", 10, "2.5"},
+        {"12abc", 10, "2.5"},
+        {"", 10, "2.5"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.typed);
@@ -603,23 +602,16 @@ TEST_F(RecordingOnTheSimulatedDrive, TriggerDelayIsArmedAsChecked)
         drive.clearAccessLog();
         // Start takes the focus first: the field is left, then Start runs.
         window.txtDelay_LostFocus();
+        if (row.shownAfter) {
+            EXPECT_EQ(window.state().txtDelay, QString::fromLatin1(row.shownAfter));
+        }
         window.Toolbar_ButtonClick(button::kStart);
         EXPECT_EQ(std::int16_t(drive.value(50, 10).value_or(0)), row.ticks);
-        if (!row.refusal) {
-            for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
-            continue;
+        for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+        EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
+        if (row.shownAfter) {
+            EXPECT_EQ(rec.gTrigger.Dialog.valDelayMsec, 2.5) << "the delay taken before";
         }
-        for (int press = 0; press < 2; ++press) {
-            if (press > 0) {
-                test.messages.shown.clear();
-                drive.clearAccessLog();
-                window.Toolbar_ButtonClick(button::kStart);
-            }
-            ASSERT_TRUE(refusedWithOneMessage(QString::fromLatin1(row.refusal)));
-            EXPECT_EQ(window.state().txtDelay, typed) << "the refused text stays for correction";
-            EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
-        }
-        EXPECT_EQ(rec.gTrigger.Dialog.valDelayMsec, 2.5) << "the delay taken last stays";
     }
 }
 
@@ -731,32 +723,26 @@ TEST_F(RecordingOnTheSimulatedDrive, ARefusedLevelKeepsTheAcceptedOneWhichTheFil
     EXPECT_EQ(window2.state().txtVal1.trimmed(), QStringLiteral("1500"));
 }
 
-// Start with no signal to record says so before anything is armed: with the
-// list left empty, and with autostart for a loop none of whose signals the
-// drive records, which leaves the list empty rather than recording the
-// signals chosen before as the loop's answer.
-TEST_F(RecordingOnTheSimulatedDrive, StartWithNoSignalToRecordSaysSoAndArmsNothing)
+// Start with no signal to record arms and starts the recorder all the same:
+// the drive records no channel, and the buffer it hands over is one the
+// decode refuses, which it says; nothing is drawn, the window is idle again.
+TEST_F(RecordingOnTheSimulatedDrive, StartWithNoSignalRecordsNoChannelAndTheDecodeSaysSo)
 {
     window.cbTimebase_Click(0);
     window.cbTrigger_Click(0);
     ASSERT_TRUE(window.state().listSignale.isEmpty());
-    const auto refused = [this] {
-        test.messages.shown.clear();
-        drive.clearAccessLog();
-        window.Toolbar_ButtonClick(button::kStart);
-        ASSERT_TRUE(refusedWithOneMessage(test.state.str(7150)));
-        EXPECT_EQ(test.messages.shown[0].text, test.state.str(7150));
-        EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
-        EXPECT_TRUE(rec.gOrsaDatenstring.isEmpty());
-    };
-    refused();
-
-    pick("Ramp");
-    window.cbTuneTyp_Click(1); // speed control: the drive records none of its signals
-    window.optionAutostart_Click(1);
-    EXPECT_TRUE(window.state().listSignale.isEmpty());
-    EXPECT_EQ(window.state().labelSamplesWert, QStringLiteral("0"));
-    refused();
+    drive.clearAccessLog();
+    window.Toolbar_ButtonClick(button::kStart);
+    bool started = false;
+    for (const auto& r : drive.accessLog())
+        started = started || (r.kind == sim::AccessKind::Write && r.index == 50 && r.subindex == 1 && r.value == 1);
+    EXPECT_TRUE(started);
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error in orsaParam zerlegeOrsaBuffer")))
+        << test.messages.shown[0].text.toStdString();
+    EXPECT_TRUE(chart.channels.isEmpty());
+    EXPECT_FALSE(window.state().progressVisible);
+    EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
 }
 
 // The test signal's values reach the generator as typed, and a value it
@@ -803,8 +789,6 @@ TEST_F(RecordingOnTheSimulatedDrive, TestSignalValuesAreCheckedBeforeTheSignalSt
         {"1.5", "0", "100", "3", "1.0", "1.5 is not a whole number"},
         {"500", "0", "99999", "3", "1.0", "99999 lies outside the range 0 to 65535"},
         {"500", "0", "100", "-5", "1.0", "-5 lies outside the range 0 to 65535"},
-        {"500", "0", "100", "3", "1.55", "1.55 is not a number with at most 1 decimal."},
-        {"500", "0", "100", "3", "abc", "abc is not a number with at most 1 decimal."},
     };
     const auto refused = [this](const Row& row) {
         ASSERT_TRUE(refusedWithOneMessage(QString::fromLatin1(row.message)));
@@ -837,11 +821,24 @@ TEST_F(RecordingOnTheSimulatedDrive, TestSignalValuesAreCheckedBeforeTheSignalSt
     // What was last taken stays in the generator.
     EXPECT_EQ(drive.value(46, 7), 500u);
     EXPECT_EQ(drive.value(46, 3), 25u);
+
+    // A range the checker refuses is replaced, when its field is left, by the
+    // range taken before (1.0 here), which the generator then gets.
+    for (const char* range : {"1.55", "abc"}) {
+        SCOPED_TRACE(range);
+        type("500", "0", "100", "3", range);
+        EXPECT_EQ(window.state().txtRange, QStringLiteral("1.0"));
+        test.messages.shown.clear();
+        window.buttonStart_Click();
+        for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+        EXPECT_EQ(drive.value(46, 3), 10u);
+    }
 }
 
-// A drive whose tune type the list has no entry for: the tab keeps showing
-// the period last entered for the loop while the values read from the drive
-// hold another. Start with autostart arms the period the field shows.
+// A drive whose tune type the list has no entry for: the load ends there
+// with its box, the tab showing the period last entered for the loop while
+// the values read from the drive hold another. Start with autostart arms the
+// period the field shows.
 TEST_F(RecordingOnTheSimulatedDrive, AutostartArmsThePeriodTheFieldShowsWhenTheDrivesTuneTypeIsUnknown)
 {
     window.cbTuneTyp_Click(1); // speed control
@@ -849,13 +846,21 @@ TEST_F(RecordingOnTheSimulatedDrive, AutostartArmsThePeriodTheFieldShowsWhenTheD
     drive.define(46, 9, {7, 2});   // a tune type the list has no entry for
     drive.define(46, 6, {250, 2}); // the drive's own period
     window.Form_Load();
-    ASSERT_EQ(window.state().cbTuneTyp.index, -1);
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error in frmAufzeichnung Form_Load")));
+    test.messages.shown.clear();
     ASSERT_EQ(window.state().txtPeriod.trimmed(), QStringLiteral("120"));
-    ASSERT_EQ(rec.gTuning.Dialog.valPeriod, 250);
-    pick("Ramp");
+    ASSERT_EQ(rec.gTuning.Period.wert, 250);
     window.cbTimebase_Click(0);
     window.cbTrigger_Click(0);
     window.optionAutostart_Click(1);
+    // The drive records none of the loop's signals: one is chosen.
+    pick("Ramp");
+    // The drive records no reference edge: the autostart's trigger set-up says so.
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.startsWith(
+        QStringLiteral("Error in ModuleAufzeichnung setTriggerConfigAutostart")));
+    test.messages.shown.clear();
     drive.clearAccessLog();
     window.Toolbar_ButtonClick(button::kStart);
     ASSERT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();

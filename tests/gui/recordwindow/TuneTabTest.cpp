@@ -74,9 +74,10 @@ TEST_F(TuneTab, AutostartPreparesTheRecordingForTheLoop)
 }
 
 // A drive that records neither the reference edge nor the loop's signals:
-// autostart keeps the trigger source the user chose but empties the signal
-// list (none of the loop's signals to record), with no error box.
-TEST_F(TuneTab, AutostartWithoutTheLoopsSignalsEmptiesTheList)
+// autostart empties the signal list (none of the loop's signals to record);
+// its trigger set-up ends with its box at the reference edge it cannot find,
+// leaving trigger source, slope, first value and test signal as they were.
+TEST_F(TuneTab, AutostartWithoutTheReferenceEdgeEndsItsTriggerSetUpWithItsBox)
 {
     static const char gdb[] =
         "#QOMA#\r\n"
@@ -98,16 +99,21 @@ TEST_F(TuneTab, AutostartWithoutTheLoopsSignalsEmptiesTheList)
     w.cbSignale_Click(int(w.state().cbSignale.items.indexOf(QStringLiteral("Voltage"))));
     w.cbTrigger_Click(int(w.state().cbTrigger.items.indexOf(QStringLiteral("Voltage"))));
     w.cbTuneTyp_Click(1);
+    const QString range = w.state().txtRange;
     w.optionAutostart_Click(1);
-    for (const auto& shown : app.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    ASSERT_EQ(app.messages.shown.size(), 1u);
+    EXPECT_TRUE(app.messages.shown[0].text.startsWith(
+        QStringLiteral("Error in ModuleAufzeichnung setTriggerConfigAutostart")))
+        << app.messages.shown[0].text.toStdString();
     EXPECT_TRUE(w.state().listSignale.isEmpty());
     EXPECT_EQ(w.state().labelSamplesWert, QStringLiteral("0"));
     EXPECT_EQ(w.state().lblDauer, QStringLiteral("0 µsec"));
     EXPECT_EQ(w.state().cbTrigger.text, QStringLiteral("Voltage"));
-    // The rest of the autostart set-up is done all the same.
-    EXPECT_EQ(w.state().cbSlope.index, 1);
-    EXPECT_EQ(w.state().txtVal1, QStringLiteral(" 1"));
-    EXPECT_EQ(w.state().txtRange, QStringLiteral("1.0"));
+    EXPECT_EQ(w.state().cbSlope.index, 0);
+    EXPECT_EQ(w.state().txtVal1, QStringLiteral("0"));
+    EXPECT_EQ(w.state().txtRange, range);
+    // The tune type change goes on: the timebase of the test signal.
+    EXPECT_EQ(w.state().cbTimebase.index, 0);
 }
 
 TEST_F(TuneTab, SamplingIntervalSelectsTheTimebase)
@@ -131,6 +137,8 @@ TEST_F(TuneTab, SamplingIntervalSelectsTheTimebase)
     }
 }
 
+// The range is taken on leaving its field; a text the checker refuses leaves
+// the range as it was, which the field shows again.
 TEST_F(TuneTab, RangeTakenOnLeavingTheField)
 {
     RecordWindowLogic& w = *logic;
@@ -139,6 +147,15 @@ TEST_F(TuneTab, RangeTakenOnLeavingTheField)
     w.txtRange_LostFocus();
     EXPECT_EQ(rec.gTuning.Dialog.valRange, 25); // one decimal
     EXPECT_EQ(w.state().txtRange, QStringLiteral("2.5"));
+    for (const char* refused : {"2.55", "abc", "", "99999"}) {
+        SCOPED_TRACE(refused);
+        w.txtRange_Change(QString::fromLatin1(refused));
+        w.txtRange_LostFocus();
+        EXPECT_EQ(rec.gTuning.Dialog.valRange, 25);
+        EXPECT_EQ(rec.gTuning.Range.wert, 25);
+        EXPECT_EQ(w.state().txtRange, QStringLiteral("2.5"));
+    }
+    EXPECT_TRUE(app.messages.shown.empty());
 }
 
 TEST_F(TuneTab, FileTuneSetsIntoTheTab)

@@ -221,6 +221,40 @@ TEST_F(FormAufzeichnung, OfflineWindowIsLocked)
     artefact("frmAufzeichnung-offline");
 }
 
+// A click on Start takes the focus first (into the window it stands in): the
+// delay field is left before the recording is armed, so a delay it refuses is
+// replaced by the delay taken before, which the field shows again.
+TEST_F(FormAufzeichnung, StartTakesTheFocusSoARefusedDelayIsReplacedFirst)
+{
+    frmAufzeichnung& form = open();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    area.setActiveSubWindow(window->subWindow());
+    ASSERT_EQ(area.activeSubWindow(), window->subWindow());
+    QLineEdit* delay = form.txtDelay;
+    form.tabStrip->setCurrentIndex(1);
+    window->logic()->tabStrip_Click(1);
+    delay->setFocus();
+    delay->selectAll();
+    QTest::keyClicks(delay, QStringLiteral("2"));
+    form.txtVal1->setFocus();
+    ASSERT_EQ(window->logic()->state().txtDelay, QStringLiteral("2"));
+    delay->setFocus();
+    ASSERT_TRUE(delay->hasFocus());
+    delay->selectAll();
+    QTest::keyClicks(delay, QStringLiteral("9000"));
+    QWidget* start = form.Toolbar->widgetForAction(form.toolButton(button::kStart));
+    ASSERT_NE(start, nullptr);
+    int armedWithDelayField = -1;
+    engine.onArm = [&] { armedWithDelayField = delay->text().toInt(); };
+    QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_EQ(engine.armings, 1);
+    EXPECT_EQ(armedWithDelayField, 2) << "the field was left before the start";
+    EXPECT_EQ(delay->text(), QStringLiteral("2"));
+    EXPECT_EQ(rec.gTrigger.Dialog.valDelayMsec, 2);
+    EXPECT_TRUE(app.messages.shown.empty());
+}
+
 TEST_F(FormAufzeichnung, UploadInProgressAndTheDrawnRecording)
 {
     frmAufzeichnung& form = open();
