@@ -140,9 +140,8 @@ QStringList LoadSave::fileLines()
 
     lines << QString::fromUtf16(qrx::kSynchronousErrors);
     if (state_.gMainForm) {
-        QStringList errors = state_.gMainForm->ErrorList();
-        // The list starts with the hint how to clear it: shown, but no error.
-        errors.removeAll(state_.str(str::kUseDoubleClickToClear));
+        // Every entry of the list, the hint the load put first included.
+        const QStringList errors = state_.gMainForm->ErrorList();
         for (qsizetype i = 0; i < errors.size(); ++i) {
             const QString number = QStringLiteral("%1 ").arg(i + 1, 3, 10, QChar(u'0'));
             lines << number + fittedField(errors[i], number.size());

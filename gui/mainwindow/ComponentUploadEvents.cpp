@@ -2,7 +2,6 @@
 
 #include "core/AppState.h"
 #include "core/services/ComponentUploadServices.h"
-#include "core/services/MessageService.h"
 #include "core/services/RecordingWindowServices.h"
 #include "recorder/FastScopeRun.h"
 #include "recorder/OrsaUpload.h"
@@ -12,10 +11,6 @@ namespace qoma::gui {
 namespace {
 
 constexpr double kFullProgress = 100;
-// The component's error value of an upload its stopUpload ended.
-constexpr long kUploadStoppedByUser = 0x0A01;
-constexpr int kUploadFailedText = 6400;
-constexpr int kUploadFailedNoText = 6401;
 constexpr double kUploadStartProgress = 5;
 
 } // namespace
@@ -35,25 +30,9 @@ void ComponentUploadEvents::fieldbusDevice_onNextPacket(long, long)
 
 void ComponentUploadEvents::fieldbusDevice_onUploadFinished(long, long errorValue)
 {
-    // A failed or cancelled upload leaves the record, the dump and the chart
-    // as they were. The progress ends and a failure (not the user's own
-    // cancel) is named: otherwise the window would wait, its start button
-    // disabled, for an upload that has ended, and the user would never learn
-    // that it failed.
-    if (errorValue != 0) {
-        RecordingWindowServices* window = recordingWindow ? recordingWindow() : nullptr;
-        if (window) {
-            window->setProgressVisible(false);
-            window->setStartEnabled(true);
-        }
-        if (errorValue == kUploadStoppedByUser) return;
-        QString reason = upload_.uploadErrorText(errorValue).trimmed();
-        if (reason.isEmpty()) reason = app_.str(kUploadFailedNoText);
-        const QString number = QString::number(errorValue);
-        app_.messages->show(MessageIcon::Critical, app_.gProgramTitle,
-                            app_.str(kUploadFailedText).arg(number, reason), MessageButtons::Ok);
-        return;
-    }
+    // A failed upload is dropped: the recording window keeps its progress
+    // frame and its start button disabled until its own Cancel.
+    if (errorValue != 0) return;
     recorder_.gOrsaDatenstring = upload_.uploadBuffer();
     RecordingWindowServices* window = recordingWindow ? recordingWindow() : nullptr;
     if (!window) {
@@ -62,7 +41,7 @@ void ComponentUploadEvents::fieldbusDevice_onUploadFinished(long, long errorValu
         return;
     }
     // A buffer that does not decode is not drawn (nor recorded again): its
-    // curves would be another recording's or none.
+    // curves would be another recording's or none, a plainly wrong result.
     const bool decoded = decodeOrsaUpload(app_, recorder_, dumpPath);
     if (decoded) window->Zeichnen();
     window->setProgress(kFullProgress);
@@ -79,8 +58,8 @@ void ComponentUploadEvents::rearm(RecordingWindowServices& window)
     if (run.testGetOrsaStatus() != recorder::kUploading && run.GetOrsaStatus() != recorder::kUploading) return;
     window.setProgressVisible(true);
     window.setProgress(kUploadStartProgress);
-    // A refused start leaves no progress frame waiting for events that never come.
-    if (!upload_.startUpload()) window.setProgressVisible(false);
+    // A refused start leaves the progress frame until the window's Cancel.
+    upload_.startUpload();
 }
 
 } // namespace qoma::gui

@@ -59,9 +59,9 @@ public:
 
     // One refresh.
     void StatusAktualisieren();
-    // The box without a drive: its design look (the design captions, no
-    // drive state, the stop fault hidden), nothing of the last drive.
-    void showOffline();
+    // The menu refresh's look without a drive: the lamp grey with "POWER
+    // DISABLED", both switches off.
+    void showNotConnected();
 
     const StatusBox& box() const { return box_; }
     bool bDeviceEnabled = false;
@@ -99,7 +99,6 @@ private:
     ParaListe* list_ = nullptr;
     ObjectAccessServices* access_ = nullptr;
     DriveStatusWindows windows_;
-    StatusBox design_;
     StatusBox box_;
     bool refreshing_ = false;
 };

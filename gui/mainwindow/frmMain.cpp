@@ -31,6 +31,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -65,6 +66,13 @@ frmMain::frmMain(AppState& state, MainWindowLogic& logic, std::function<QString(
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName(QStringLiteral("mdiArea"));
     mdiArea_->setBackground(palette().dark());
+    // A child window larger than the area keeps its size: the area scrolls.
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A window opened shows in the normal state, also while the active one is maximised.
+    mdiArea_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // Every child window that opens is placed whole in the area (see eventFilter).
+    mdiArea_->viewport()->installEventFilter(this);
     setCentralWidget(mdiArea_);
 
     buildMenus();
@@ -195,6 +203,7 @@ void frmMain::arrange(int code)
 {
     if (code == 0) {
         mdiArea_->cascadeSubWindows();
+        placeShownWhole();
         return;
     }
     if (code == 3) {
@@ -215,6 +224,20 @@ void frmMain::arrange(int code)
         else
             shown[i]->setGeometry(area.width() * i / count, 0, area.width() / count, area.height());
     }
+    // A window of fixed size keeps it in its tile: moved whole into the area.
+    placeShownWhole();
+}
+
+void frmMain::placeShownWhole()
+{
+    for (QMdiSubWindow* child : mdiArea_->subWindowList())
+        if (child->isVisible()) placeWhole(*child);
+}
+
+void frmMain::placeWhole(QMdiSubWindow& frame)
+{
+    if (frame.isMaximized() || frame.isMinimized()) return;
+    keepWhole(frame);
 }
 
 void frmMain::arrangeIcons()
@@ -436,6 +459,21 @@ void frmMain::showAbout()
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == mdiArea_->viewport() && event->type() == QEvent::ChildAdded) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()))
+            frame->installEventFilter(this);
+    }
+    // A child window that opens stands whole in the area, at its place when
+    // it fits there (one larger than the area at its top-left corner). Placed
+    // once the show has run its course: the area places a window it shows
+    // for the first time itself, and a form settles its size on its layout.
+    if (event->type() == QEvent::Show && !event->spontaneous()) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(watched)) {
+            QTimer::singleShot(0, frame, [this, frame] {
+                if (frame->mdiArea() == mdiArea_ && frame->isVisible()) placeWhole(*frame);
+            });
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress && (watched == toolbar_ || watched->parent() == toolbar_))
         logic_.tbToolBar_MouseDown(static_cast<QMouseEvent*>(event)->modifiers() == Qt::ShiftModifier);
     if (event->type() == QEvent::MouseButtonDblClick && (watched == statusPanel_ || watched == errorPanel_))

@@ -133,37 +133,21 @@ TEST_F(ComponentUploadEventsTest, FailedUploadChangesNoRecord)
     EXPECT_TRUE(link.writes.empty());
 }
 
-// An upload the component ends with an error ends the progress and names the
-// error; the user's own cancel ends it without a box.
-TEST_F(ComponentUploadEventsTest, FailedUploadEndsTheProgressAndNamesTheError)
+// An upload the component ends with an error is dropped: no box, and the
+// recording window keeps its progress frame and its start button disabled
+// until its own Cancel, the user's stop of the upload as any other error.
+TEST_F(ComponentUploadEventsTest, AFailedUploadIsDropped)
 {
-    const struct {
-        long error;
-        const char* componentText;
-        const char* shown; // nullptr: no box
-    } rows[] = {
-        {-5, "No answer from the drive", "No answer from the drive (error -5)"},
-        {0x0A02, "", "the communication component gave no description (error 2562)"},
-        {0x0A01, "Upload stopped", nullptr},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.error);
-        test.messages.shown.clear();
+    for (const long error : {-5L, 0x0A02L, 0x0A01L}) {
+        SCOPED_TRACE(error);
         window.progressVisible = true;
         window.startEnabled = false;
-        upload.errorText = QString::fromLatin1(row.componentText);
-        events.fieldbusDevice_onUploadFinished(1, row.error);
-        EXPECT_FALSE(window.progressVisible);
-        EXPECT_TRUE(window.startEnabled);
+        upload.errorText = QStringLiteral("No answer from the drive");
+        events.fieldbusDevice_onUploadFinished(1, error);
+        EXPECT_TRUE(window.progressVisible);
+        EXPECT_FALSE(window.startEnabled);
         EXPECT_EQ(window.drawings, 0);
-        if (!row.shown) {
-            EXPECT_TRUE(test.messages.shown.empty());
-            continue;
-        }
-        ASSERT_EQ(test.messages.shown.size(), 1u);
-        EXPECT_TRUE(test.messages.shown[0].text.contains(QString::fromLatin1(row.shown)))
-            << test.messages.shown[0].text.toStdString();
-        EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("start the recording again")));
+        EXPECT_TRUE(test.messages.shown.empty());
     }
 }
 
@@ -225,7 +209,8 @@ const RearmRow kRearms[] = {
 INSTANTIATE_TEST_SUITE_P(Table, RearmTable, ::testing::ValuesIn(kRearms),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ComponentUploadEventsTest, RefusedStartHidesTheProgressAgain)
+// A start the component refuses leaves the progress frame until the window's Cancel.
+TEST_F(ComponentUploadEventsTest, ARefusedStartLeavesTheProgressFrame)
 {
     statuses = {QStringLiteral("00000002")};
     window.continuous = true;
@@ -233,7 +218,8 @@ TEST_F(ComponentUploadEventsTest, RefusedStartHidesTheProgressAgain)
     upload.buffer = good;
     events.fieldbusDevice_onUploadFinished(1, 0);
     EXPECT_EQ(upload.starts, 1);
-    EXPECT_FALSE(window.progressVisible);
+    EXPECT_TRUE(window.progressVisible);
+    EXPECT_TRUE(test.messages.shown.empty());
 }
 
 TEST_F(ComponentUploadEventsTest, WithoutARecordingWindowTheUploadIsStillKept)

@@ -192,7 +192,8 @@ TEST(Program, AParameterFileNamedOnTheCommandLineOpensAtStart)
 
 // The error list starts with the hint how to clear it; a saved parameter
 // file holds the errors only.
-TEST(Program, ASavedParameterFileListsErrorsNotTheErrorListsHint)
+// Every entry of the error list, the hint the load put first included.
+TEST(Program, ASavedParameterFileListsEveryEntryOfTheErrorList)
 {
     TestSettings::clear();
     TestState test;
@@ -212,8 +213,9 @@ TEST(Program, ASavedParameterFileListsErrorsNotTheErrorListsHint)
     const QStringList lines = QString::fromLatin1(written.readAll()).split(QStringLiteral("\r\n"));
     const auto section = lines.indexOf(QStringLiteral("[SynchronousErrors]"));
     ASSERT_GE(section, 0);
-    EXPECT_EQ(lines.mid(section + 1, 2),
-              (QStringList{QStringLiteral("001 Object 38.3: value out of range"), QString()}));
+    EXPECT_EQ(lines.mid(section + 1, 3),
+              (QStringList{QStringLiteral("001 [Use double-click to clear this display!]"),
+                           QStringLiteral("002 Object 38.3: value out of range"), QString()}));
 }
 
 TEST(Program, TheFileMenuOpensAParameterFile)
