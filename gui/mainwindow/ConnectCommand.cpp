@@ -92,7 +92,8 @@ void ConnectCommand::connectThroughComponent()
         return;
     }
     // The drive is connected; what failed beside it (the component's
-    // settings not saved) is said once.
+    // settings not saved) is said once: unsaid, the settings the user gave
+    // would be gone at the next connect without a word (lost data).
     if (!connected.description.isEmpty() && state_.messages)
         state_.messages->show(MessageIcon::Warning, state_.gAppName, connected.description, MessageButtons::Ok);
 

@@ -25,15 +25,19 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qoma::gui {
 namespace {
@@ -237,7 +241,26 @@ void frmMain::placeShownWhole()
 void frmMain::placeWhole(QMdiSubWindow& frame)
 {
     if (frame.isMaximized() || frame.isMinimized()) return;
-    keepWhole(frame);
+    // The room of the area, less a scroll bar where some window reaches
+    // beyond it (the area shows the bar a moment later).
+    const QSize most = mdiArea_->maximumViewportSize();
+    bool tooWide = frame.width() > most.width();
+    bool tooHigh = frame.height() > most.height();
+    for (QMdiSubWindow* other : mdiArea_->subWindowList()) {
+        if (other == &frame || !other->isVisible() || other->isMinimized() || other->isMaximized()) continue;
+        const QRect at = other->geometry();
+        tooWide = tooWide || at.left() < 0 || at.right() >= most.width();
+        tooHigh = tooHigh || at.top() < 0 || at.bottom() >= most.height();
+    }
+    QSize room = most;
+    if (tooHigh) room.rwidth() -= mdiArea_->verticalScrollBar()->sizeHint().width();
+    if (tooWide) room.rheight() -= mdiArea_->horizontalScrollBar()->sizeHint().height();
+    const auto within = [](int at, int length, int roomLength) { return std::clamp(at, 0, std::max(0, roomLength - length)); };
+    frame.move(within(frame.x(), frame.width(), room.width()), within(frame.y(), frame.height(), room.height()));
+    // The area counts its scroll range anew at a frame's move, not at its
+    // show: told of one, it scrolls to a window larger than itself.
+    QMoveEvent moved(frame.pos(), frame.pos());
+    QCoreApplication::sendEvent(&frame, &moved);
 }
 
 void frmMain::arrangeIcons()
@@ -459,9 +482,11 @@ void frmMain::showAbout()
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    // Each frame the area makes for a child window is watched (told while it
+    // is still being built, so by its base class).
     if (watched == mdiArea_->viewport() && event->type() == QEvent::ChildAdded) {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()))
-            frame->installEventFilter(this);
+        if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+            child->installEventFilter(this);
     }
     // A child window that opens stands whole in the area, at its place when
     // it fits there (one larger than the area at its top-left corner). Placed

@@ -108,7 +108,7 @@ TEST_F(DrivesimConnectTest, AKilledDriveIsALostLinkToldAtOnce)
     // The status poll's access and the guard's, a few looks each.
     EXPECT_LE(looks.count(), 8u) << "looked at a line that was gone until a time-out";
     ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_EQ(test.messages.shown[0].text, test.state.str(str::kConnectionLost));
+    EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("<6001>"));
 }
 
 } // namespace

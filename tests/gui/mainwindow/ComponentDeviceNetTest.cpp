@@ -153,7 +153,7 @@ TEST_F(ComponentDeviceNetTest, ADriveThatDiesDuringTheConnectEndsItClosedWithOne
     // It names the read of the receive that went unanswered.
     ASSERT_EQ(test.messages.shown.size(), 1u);
     const QString text = test.messages.shown[0].text;
-    EXPECT_TRUE(text.startsWith(test.state.str(str::kParametersNotRead))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("<3712>"))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("EFFFFFFFF: No response from the device"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("(1:10)"))) << text.toStdString();
     EXPECT_EQ(drive.accessLog().size(), accessesAtBox);

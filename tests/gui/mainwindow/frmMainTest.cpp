@@ -308,7 +308,8 @@ TEST_F(MainForm, AConnectionChangeKeepsTheParameterWindowTheEndUnloadsAll)
     };
     main.logic().unloadAll(false);
     EXPECT_EQ(open(), (QStringList{"frmAufzeichnung", "frmParameter"}));
-    main.logic().unloadAll(true);
+    main.logic().MDIForm_Unload(main.logic().state().placement, false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(open().isEmpty());
 }
 

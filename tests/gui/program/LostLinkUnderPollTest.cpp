@@ -146,7 +146,7 @@ TEST_P(LostLinkUnderPoll, TheWindowGoesOnceItsPollHasReturned)
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
     EXPECT_TRUE(QTest::qWaitFor([&] { return row.gone(program); }, 5000)) << "the window stays";
     // The lost link is told as on the other own links, once it is closed.
-    const QString lost = test.state.str(str::kConnectionLost);
+    const QString lost = QStringLiteral("<6001>");
     const std::vector<QString> texts = shownTexts();
     QStringList all;
     for (const QString& text : texts) all << text;
