@@ -455,10 +455,7 @@ void MainWindowLogic::aktualisiereMenu()
     state_.menus = refreshMenuStates(in, state_.menus);
     // No device's or file's values to show: the parameter window goes out of sight.
     if (!in.listValid && hideParameterWindow) hideParameterWindow();
-    if (!in.connected) {
-        statusPoll_.showNotConnected();
-        if (showingOffline) showingOffline();
-    }
+    if (!in.connected) statusPoll_.showNotConnected();
     if (state_.menus.dropFaultsFromFile && errorMemoryFromFile.drop) errorMemoryFromFile.drop();
     if (in.connected && in.knows && in.knows(kControllerReset) && in.knows(kCurrentFollowing)) {
         if (parameter* p = list_->getParameterByName(kCurrentFollowing); p && p->wertDefault == 0)

@@ -217,9 +217,6 @@ public:
     // Hides the parameter window (loading it first) while the parameter list
     // holds no device's or file's values. Unset: nothing.
     std::function<void()> hideParameterWindow;
-    // What other windows clear of a drive when none is connected (the
-    // parameter window's EEPROM note). Unset: nothing.
-    std::function<void()> showingOffline;
     // Recorded data is held (an upload, or a recording from a parameter
     // file): the recording entry stays usable offline. Unset: none.
     std::function<bool()> recordedData;

@@ -143,14 +143,6 @@ void ParameterWindowLogic::hide()
     changed();
 }
 
-void ParameterWindowLogic::clearEepromWarning()
-{
-    commands_.bNotAllParamInEprom = false;
-    if (!state_.eepromWarning) return;
-    state_.eepromWarning = false;
-    changed();
-}
-
 void ParameterWindowLogic::setNoConfigurationWarning(bool shown)
 {
     state_.noConfigurationWarning = shown;

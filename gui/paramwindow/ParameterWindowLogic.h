@@ -92,8 +92,6 @@ public:
     void hide();
     // The power-stage switch's warning line.
     void setNoConfigurationWarning(bool shown);
-    // No drive connected: no parameters are waiting for the EEPROM save.
-    void clearEepromWarning();
 
     // Public procedures of the window.
     // The grid's copy for a spreadsheet: it has no effect (nothing is put on

@@ -387,8 +387,6 @@ void Program::buildMainWindow(bool hiddenFormsNow)
     mainWindow_->deviceExtHelpFile = [&help] { return help.deviceExtHelpFile(); };
     mainWindow_->recordedData = [this] { return !recorder_->gOrsaDatenstring.isEmpty(); };
     mainWindow_->hideParameterWindow = [this] { parameterWindow_->hide(); };
-    // Offline no drive holds parameters unsaved in its EEPROM.
-    mainWindow_->showingOffline = [this] { parameterWindow_->clearEepromWarning(); };
     windowCommands_ = std::make_unique<WindowCommands>(state_, *mainWindow_, *parameters_);
     WindowCommands::Hooks& hooks = windowCommands_->hooks;
     hooks.openOperationPanel = [this] { operationPanel_->showPanel(); };
@@ -629,7 +627,6 @@ QStringList Program::unsetHooks() const
         check(bool(mainWindow_->closing.resetForcing), "resetForcing");
         check(bool(mainWindow_->recordedData), "recordedData");
         check(bool(mainWindow_->deviceExtHelpFile), "deviceExtHelpFile");
-        check(bool(mainWindow_->showingOffline), "showingOffline");
         check(bool(mainWindow_->hideParameterWindow), "hideParameterWindow");
     }
     check(bool(connectCommand_->showSerialDialog), "showSerialDialog");

@@ -115,8 +115,8 @@ TEST_F(ComponentDriveTest, AutomaticConnectReceivesTheDrivesParameters)
     ASSERT_TRUE(numerator->receiveFromDevice());
     EXPECT_EQ(numerator->wertUser, -25);
 
-    // An edit sent from the parameter window: its EEPROM note shows, whole,
-    // until the drive is gone.
+    // An edit sent from the parameter window: its EEPROM note shows, whole;
+    // only a confirmed save takes it away, not the drive's going.
     ParameterWindowLogic& params = program.parameterWindow();
     numerator->wertUser = -24;
     for (int node = 1; node <= params.tree().count(); ++node)
@@ -133,8 +133,8 @@ TEST_F(ComponentDriveTest, AutomaticConnectReceivesTheDrivesParameters)
     EXPECT_GE(note->width(), note->sizeHint().width()) << note->text().toStdString();
 
     main.VerbindungTrennen(false);
-    EXPECT_FALSE(params.state().eepromWarning);
-    EXPECT_FALSE(note->isVisible());
+    EXPECT_TRUE(params.state().eepromWarning);
+    EXPECT_TRUE(params.commands().bNotAllParamInEprom);
     EXPECT_EQ(drive.value(1, 10), 0u);
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
 }
@@ -631,10 +631,11 @@ TEST_F(ComponentDriveTest, ARefreshLeavesTheParameterWindowInTheStateTheUserGave
     ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
     MainWindowLogic& main = load();
     ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
-    form->show();
+    main.Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     QMdiSubWindow* frame = program.parameterForm()->subWindow();
     main.StatusAktualisieren();
+    ASSERT_EQ(program.parameterWindow().state().showing, ParameterWindowLogic::Showing::Maximised);
     ASSERT_TRUE(frame->isMaximized());
     frame->showNormal();
     test.state.gDeveloperMode = true;

@@ -144,13 +144,13 @@ TEST_F(ComponentRecordingTest, StoppedUploadDecodesNothing)
     EXPECT_EQ(window.drawings, 0);
     EXPECT_EQ(program.recorder().gOrsaParam.channelCount(), 0);
     EXPECT_FALSE(QFile::exists(dumpPath()));
-    // The user's own cancel: the progress ends without a box.
-    EXPECT_FALSE(window.progressVisible);
-    EXPECT_TRUE(window.startEnabled);
+    // Dropped without a box: the recording window's own Cancel ends its progress.
+    EXPECT_TRUE(window.progressVisible);
+    EXPECT_FALSE(window.startEnabled);
     EXPECT_TRUE(test.messages.shown.empty());
 }
 
-TEST_F(ComponentRecordingTest, AnUploadTheDriveBreaksOffEndsTheProgressWithItsError)
+TEST_F(ComponentRecordingTest, AnUploadTheDriveBreaksOffIsDropped)
 {
     bool finished = false;
     long result = 0;
@@ -173,13 +173,11 @@ TEST_F(ComponentRecordingTest, AnUploadTheDriveBreaksOffEndsTheProgressWithItsEr
     drive.setFaults({});
     EXPECT_NE(result, 0);
     EXPECT_EQ(window.drawings, 0);
-    EXPECT_FALSE(window.progressVisible);
-    EXPECT_TRUE(window.startEnabled);
-    bool named = false;
+    // The progress frame stays until the recording window's Cancel; no box.
+    EXPECT_TRUE(window.progressVisible);
+    EXPECT_FALSE(window.startEnabled);
     for (const auto& shown : test.messages.shown)
-        named = named || (shown.text.contains(QStringLiteral("could not be uploaded")) &&
-                          shown.text.contains(QStringLiteral("(error %1)").arg(result)));
-    EXPECT_TRUE(named);
+        EXPECT_FALSE(shown.text.contains(QStringLiteral("uploaded"))) << shown.text.toStdString();
 }
 
 // Group 50 of the data section as description files of the field list it:

@@ -494,7 +494,9 @@ TEST_F(OperationPanelDriveTest, ClosingWhileTheMotorRunsAndAccessIsKeptBringsThe
     EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
     // In front of the main window's other children, with the focus.
     EXPECT_EQ(form->mdiArea().currentSubWindow(), f.parentWidget());
-    EXPECT_TRUE(f.isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == &f);
+    // The focus within the main window is the panel's.
+    EXPECT_TRUE(f.isAncestorOf(form->focusWidget()) || form->focusWidget() == &f)
+        << (form->focusWidget() ? form->focusWidget()->objectName().toStdString() : "none");
 }
 
 // The panel stores its place at every close, where it is at that moment:
@@ -512,6 +514,8 @@ TEST_P(PanelPlaceAtUnload, IsWhereThePanelIsThen)
     // Its place is its frame's in the main window's area.
     auto* frame = qobject_cast<QMdiSubWindow*>(panelForm()->parentWidget());
     ASSERT_NE(frame, nullptr);
+    // Moved by the user once it is shown and placed.
+    QCoreApplication::processEvents();
     frame->move(150, 90);
     GetParam().unload(*form);
     EXPECT_FALSE(program.operationPanel().panelLoaded());

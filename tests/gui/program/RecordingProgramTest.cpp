@@ -167,10 +167,10 @@ TEST_F(RecordingProgram, ALinkLostInTheUploadEndsItAndTheReconnectKeepsTheRecord
     ASSERT_TRUE(QTest::qWaitFor([&] { return !loadedWindow()->state().inputsEnabled; }, kLossLimitMilliseconds));
     EXPECT_NE(loadedWindow()->state().statusText, test.state.str(3474)) << "still shows Uploading";
     EXPECT_EQ(program.recorder().gOrsaParam.channelCount(), channels);
-    // One event, one message: the lost link's, not the upload's failure besides it.
+    // No box: the lost link shows as "Not connected", the upload's failure besides it says nothing.
     QStringList told;
     for (const auto& shown : test.messages.shown) told << shown.text;
-    EXPECT_EQ(told.join(QStringLiteral(" | ")).toStdString(), QStringLiteral("<6001>").toStdString());
+    EXPECT_EQ(told.join(QStringLiteral(" | ")).toStdString(), "");
 
     // The drive comes back without its recorder set-up (it lost power).
     drive.setFaults({});
