@@ -3,7 +3,6 @@
 #include "core/AppState.h"
 #include "core/DebugOut.h"
 #include "core/ErrorTexts.h"
-#include "core/FlagScope.h"
 #include "core/PollTick.h"
 #include "core/StringIds.h"
 #include "core/services/ObjectAccessServices.h"
@@ -148,10 +147,6 @@ void DriveStatusPoll::StatusAktualisieren()
     // read taken for a lost link would end a link that is up (a plainly
     // wrong result).
     if (linkBusy(app_)) return;
-    // Nor does a tick inside a running refresh (a window it loads lets events
-    // run): the panel it would touch is still loading.
-    if (refreshing_) return;
-    FlagScope refreshing(refreshing_);
     if (linkClosed()) {
         box_.stateText.clear();
         return changed();
@@ -161,15 +156,12 @@ void DriveStatusPoll::StatusAktualisieren()
         if (!refused()) lostLink(QStringLiteral("Error reading STD.STATUSWORD (28.2)"));
         return;
     }
-    // Every later read may find the link closed under it (a disconnect run
-    // while the read waited): the refresh then ends without another access.
-    if (linkClosed()) return changed();
+    // A disconnect run while a read waited (an own link lets events run):
+    // the later reads take the offline road of the device link.
     const quint32 word = bitsOf(statusWordString_);
     showDriveState(word);
     showAccess();
-    if (linkClosed()) return changed();
     showDeviceInterface();
-    if (linkClosed()) return changed();
     showSwitches();
     box_.stopEnabled = true;
     const QString stopFault = read(kStdIndex, kStopFaultSub);
@@ -178,9 +170,7 @@ void DriveStatusPoll::StatusAktualisieren()
         lostLink(QStringLiteral("Error reading STD.STOPFAULT(28.5)"));
         return;
     }
-    if (linkClosed()) return changed();
     showPosition();
-    if (linkClosed()) return changed();
     showStopFault(stopFault);
     box_.haltText = texts_.halt(word & kHaltBit);
     setWindowTimers();
@@ -211,7 +201,6 @@ void DriveStatusPoll::showAccess()
         const QString channel = texts_.accessChannel((bits >> 8) & 0xFF);
         box_.accessText = (bits & 0xFF) == 1 ? app_.str(str::kExclusive) + channel : channel;
     }
-    if (linkClosed()) return;
     if (const auto exclusive =
             readNamed(kAccessExclusive.name, kAccessExclusive.shown))
         bExclusiveAccess = bitsOf(*exclusive) == 1;
@@ -227,9 +216,6 @@ void DriveStatusPoll::showDeviceInterface()
 void DriveStatusPoll::showSwitches()
 {
     OperationPanelStatus* panel = windows_.operationPanel ? &windows_.operationPanel() : nullptr;
-    // The panel's first load reads the drive and lets events run: a
-    // disconnect meanwhile has unloaded it again.
-    if (linkClosed()) return;
     box_.commandOn = bExclusiveAccess;
     box_.powerSwitchEnabled = bExclusiveAccess;
     box_.faultResetEnabled = bExclusiveAccess;

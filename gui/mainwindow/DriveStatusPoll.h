@@ -6,7 +6,8 @@
 // fault, shown in the status box; the command switches follow the drive;
 // the operation panel, the flexible IO window and the capture window get
 // their poll timers set. A status word or stop fault without answer is a
-// lost link. Values outside the name tables show the empty text.
+// lost link. Values outside the name tables show the empty text (see
+// DriveStatusTexts).
 
 #include "core/services/DriveStatusServices.h"
 #include "mainwindow/DriveStatusTexts.h"
@@ -100,7 +101,6 @@ private:
     ObjectAccessServices* access_ = nullptr;
     DriveStatusWindows windows_;
     StatusBox box_;
-    bool refreshing_ = false;
 };
 
 // A poll timer set as a window's timer interval is: a positive interval

@@ -274,19 +274,20 @@ TEST_F(DriveStatusPollTest, RefusedStatusReadEndsTheTickWithoutDisconnect)
     }
 }
 
-TEST_F(DriveStatusPollTest, DisconnectWhileAReadWaitsEndsTheRefresh)
+TEST_F(DriveStatusPollTest, DisconnectWhileAReadWaitsLetsTheRefreshGoOn)
 {
     // The link closes while the access holder is read (a disconnect run by
-    // the events a waiting read lets in): nothing more is read.
+    // the events a waiting read lets in): the refresh goes on to its end, its
+    // later reads on the device link's offline road, and takes no lost link.
     access.onAccess = [this](qint16 index, qint16 subindex) {
         if (index == kMandIndex && subindex == kAccessInfoSub) test.state.gConnectionKind = connectionkind::kOffline;
     };
     drive.clearAccessLog();
     poll.StatusAktualisieren();
-    const auto log = drive.accessLog();
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back().index, kMandIndex);
-    EXPECT_EQ(log.back().subindex, kAccessInfoSub);
+    bool stopFaultRead = false;
+    for (const auto& access : drive.accessLog())
+        stopFaultRead = stopFaultRead || (access.index == kStdIndex && access.subindex == kStopFaultSub);
+    EXPECT_TRUE(stopFaultRead);
     EXPECT_TRUE(disconnects.empty());
 }
 
