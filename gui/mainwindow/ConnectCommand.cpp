@@ -216,7 +216,8 @@ void ConnectCommand::DoDummyRead()
     if (kind != connectionkind::kOwnRs485 && kind != connectionkind::kModbus && kind != connectionkind::kProfibus)
         return;
     FlagScope active(dummyFuncActive_);
-    // A read the link turned away (another exchange ran) is no lost link.
+    // A read the link turned away (another exchange ran) is no lost link:
+    // taken for one, it would end a link that is up (a plainly wrong result).
     if (link_.readObject(connectobj::kIdentityIndex, connectobj::kHandshake, QString()).isEmpty() &&
         !link_.lastAccessRefused())
         VerbindungTrennen(true);
