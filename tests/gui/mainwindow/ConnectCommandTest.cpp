@@ -386,13 +386,21 @@ const DialogRow kDialogs[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, ConnectDialog, ::testing::ValuesIn(kDialogs), test::RowName());
 
+// The time-out box comes first, the serial disconnect after it.
 TEST_F(ConnectCommandTest, UnansweredFirstAccessShowsTheTimeoutAndEnds)
 {
     servoDrive();
     load();
     pollBehindEveryBox();
+    std::vector<qint16> kindAtTheBox;
+    const auto poll = test.messages.whileShown;
+    test.messages.whileShown = [&](const ShownMessage& box) {
+        kindAtTheBox.push_back(test.state.gConnectionKind);
+        poll(box);
+    };
     component.device->missing.insert({1, 10});
     window->mnuConnect_Click();
+    EXPECT_EQ(kindAtTheBox, std::vector<qint16>{connectionkind::kModbus});
     ASSERT_EQ(test.messages.shown.size(), 1u);
     EXPECT_EQ(test.messages.shown[0].text, test.state.str(str::kNoConnectionTimeout));
     EXPECT_EQ(reads(), 0);
