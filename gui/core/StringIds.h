@@ -28,13 +28,8 @@ inline constexpr int kLoadingCanceled = 3204;          // "\r\nLoading will be c
 inline constexpr int kErrorTimeout = 3043;            // "ERROR: Timeout"
 inline constexpr int kUnknownErrorNumber = 3050;      // "Unknown error number"
 inline constexpr int kSaveToEepromQuestion = 3592;   // "Do you want to save configuration to EEPROM?"
-// The error list's first entry: a hint, no error (a parameter file leaves it out).
+// The error list's first entry: a hint, no error.
 inline constexpr int kUseDoubleClickToClear = 3557;  // "[Use double-click to clear this display!]"
-inline constexpr int kEepromSaveTimedOut = 3781;     // "The drive did not report the EEPROM save as done..."
-inline constexpr int kEepromSaveConnectionLost = 6200; // "The connection ended before the drive reported..."
-inline constexpr int kEepromSaveRunning = 6201;        // "An EEPROM save is still running..."
-inline constexpr int kEepromSaveUnanswered = 6220;     // "The drive stopped answering before it reported the EEPROM save..."
-inline constexpr int kEepromSaveRefused = 6221;        // "The drive did not take the EEPROM save command..."
 inline constexpr int kProgramTitle = 3612;            // "TARVELIN Drive Commissioning"
 inline constexpr int kProgramVersion = 3611;          // "V1.106 - pending"
 inline constexpr int kVersionV = 3639;                // "Version V"

@@ -131,6 +131,7 @@ QStringList LoadSave::fileLines()
 
     lines << QString::fromUtf16(qrx::kSynchronousErrors);
     if (state_.gMainForm) {
+        // Every entry of the list, the hint the load put first included.
         const QStringList errors = state_.gMainForm->ErrorList();
         for (qsizetype i = 0; i < errors.size(); ++i)
             lines << QStringLiteral("%1 ").arg(i + 1, 3, 10, QChar(u'0')) + fieldText(errors[i]);

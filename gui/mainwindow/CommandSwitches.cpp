@@ -94,7 +94,11 @@ void CommandSwitches::takeAccess()
     const auto control = address(kControlWordName);
     if (!control) return;
     write(control, kSetHalt);
-    if (const auto status = address(kModeStatusWord)) waitForAtRest(*status, kModeStatusWord);
+    // Nothing else would end this wait: a drive that never reports the
+    // motor at rest, or a link lost under it (the reads then answer from the
+    // parameter list), would hold the program in it until it is killed (a
+    // hang only a kill ends). It ends at the link's loss or after its bound.
+    if (const auto status = address(kModeStatusWord)) waitForAtRest(*status, true);
 }
 
 void CommandSwitches::giveBackAccess()
@@ -114,28 +118,23 @@ void CommandSwitches::giveBackAccess()
     write(control, kQuickStop);
     write(control, kEnableOperation);
     const auto status = address(kStatusWordName);
-    // Access is given back only once the drive reports the motor at rest;
-    // while it does not, the user keeps command access over it.
-    if (!status || !waitForAtRest(*status, kStatusWordName)) return;
+    if (!status) return;
+    // Ends when the drive reports the motor at rest or the link is gone (a
+    // disconnect, also one the user asks for meanwhile).
+    waitForAtRest(*status, false);
     write(address(kAccessExclusive), 0);
 }
 
-bool CommandSwitches::waitForAtRest(const std::pair<qint16, qint16>& object, const char* name)
+void CommandSwitches::waitForAtRest(const std::pair<qint16, qint16>& object, bool bounded)
 {
     QElapsedTimer elapsed;
     elapsed.start();
     while (true) {
         Util::letEventsRun();
-        if (app_.gConnectionKind == connectionkind::kOffline) return false;
+        if (app_.gConnectionKind == connectionkind::kOffline) return;
         const auto bits = access_ ? access_->readValue(object.first, object.second) : std::nullopt;
-        if (bits && (*bits & kAtRestBit)) return true;
-        if (app_.gConnectionKind == connectionkind::kOffline) return false;
-        if (elapsed.elapsed() >= handshakeTimeoutMilliseconds) {
-            if (reportError)
-                reportError(app_.str(str::kNoAcknowledge).arg(handshakeTimeoutMilliseconds).arg(QLatin1String(name)));
-            return false;
-        }
-        Util::waitLettingEventsRun(kHandshakePollMilliseconds);
+        if (bits && (*bits & kAtRestBit)) return;
+        if (bounded && elapsed.elapsed() >= handshakeTimeoutMilliseconds) return;
     }
 }
 

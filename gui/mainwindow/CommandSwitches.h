@@ -3,9 +3,8 @@
 // switch (take exclusive command access after the safety confirmation, give
 // it back after the release question), the power switch, Stop and fault
 // Reset. Each writes the drive's control objects and then runs the status
-// poll, which sets the switches to what the drive reports. The two waits for
-// the drive's acknowledge (the motor at rest, status bit 14) are bounded: a
-// drive that never acknowledges is reported and the wait ends.
+// poll, which sets the switches to what the drive reports. Taking and giving
+// back access wait for the motor at rest (status bit 14), letting events run.
 
 #include <QString>
 
@@ -23,9 +22,8 @@ class SafetyConfirmation;
 
 class CommandSwitches {
 public:
+    // The bound of the wait after taking access.
     static constexpr int kHandshakeTimeoutMilliseconds = 5000;
-    // The pause between two reads of the acknowledge, with events handled.
-    static constexpr int kHandshakePollMilliseconds = 50;
 
     CommandSwitches(AppState& state, DriveStatusPoll& poll);
 
@@ -43,7 +41,7 @@ public:
 
     // True after a successful switch-on, False after a switch-off.
     bool EnableActive = false;
-    // The longest wait for each acknowledge.
+    // The longest wait for the acknowledge after taking access.
     int handshakeTimeoutMilliseconds = kHandshakeTimeoutMilliseconds;
 
     // The menu refresh after the power switch.
@@ -52,8 +50,6 @@ public:
     // while the power stage is on (and its editors closed, its group
     // refreshed); unset until that window exists.
     std::function<void(bool enabled)> powerStageSwitched;
-    // A handshake that never came, reported to the user.
-    std::function<void(const QString& text)> reportError;
 
 private:
     void takeAccess();
@@ -61,9 +57,9 @@ private:
     std::optional<std::pair<qint16, qint16>> address(const char* name) const;
     bool write(const std::optional<std::pair<qint16, qint16>>& object, int value);
     bool writeControlWord(int value);
-    // Reads the object until bit 14 is set: true then; false when the link
-    // closed or the time ran out (reported).
-    bool waitForAtRest(const std::pair<qint16, qint16>& object, const char* name);
+    // Reads the object, events let run before each read, until bit 14 is
+    // set or the link is gone; bounded: or the bound has passed.
+    void waitForAtRest(const std::pair<qint16, qint16>& object, bool bounded);
 
     AppState& app_;
     DriveStatusPoll& poll_;

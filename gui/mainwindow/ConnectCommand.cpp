@@ -92,7 +92,8 @@ void ConnectCommand::connectThroughComponent()
         return;
     }
     // The drive is connected; what failed beside it (the component's
-    // settings not saved) is said once.
+    // settings not saved) is said once: unsaid, the settings the user gave
+    // would be gone at the next connect without a word (lost data).
     if (!connected.description.isEmpty() && state_.messages)
         state_.messages->show(MessageIcon::Warning, state_.gAppName, connected.description, MessageButtons::Ok);
 
@@ -159,35 +160,9 @@ bool ConnectCommand::runSteps()
                       !ended() && steps_.startNodeGuarding() && !ended();
     if (done) return true;
     // Ended by a cancel or a lost link, the link is closed and told already.
-    const bool closeHere = !ended();
-    const bool readFailed = closeHere && state_.gCommError;
-    // Taken before the connection test's read, which may fail as well.
-    const std::optional<AccessFailure> failure = readFailed ? link_.lastFailure() : std::nullopt;
-    // A drive that stopped answering is a lost link: nothing is written to it.
-    if (closeHere) disconnectLink(readFailed && !driveAnswers());
+    if (!ended()) disconnectLink(false);
     unloadProgress();
-    if (failure) reportFailedRead(*failure);
     return false;
-}
-
-void ConnectCommand::reportFailedRead(const AccessFailure& failure)
-{
-    // The receive ran with its reports silenced: name the read that ended it.
-    Util::reportParameterError(state_, failure.index, failure.subindex, failure.text);
-    if (state_.messages)
-        state_.messages->show(MessageIcon::Critical, state_.gAppName,
-                              state_.str(str::kParametersNotRead) + kLineBreak +
-                                  Util::parameterErrorLine(state_, failure.index, failure.subindex, failure.text),
-                              MessageButtons::Ok);
-}
-
-bool ConnectCommand::driveAnswers()
-{
-    // The connection test's read, without a report of its own.
-    Util::suppressMessages(state_);
-    const bool answered = !link_.readObject(connectobj::kIdentityIndex, connectobj::kHandshake, QString()).isEmpty();
-    Util::allowMessages(state_);
-    return answered;
 }
 
 bool ConnectCommand::ended() const
@@ -202,26 +177,20 @@ void ConnectCommand::cancel()
     if (state_.gConnectionKind != connectionkind::kOffline) VerbindungTrennen(false);
 }
 
-bool ConnectCommand::VerbindungTrennen(bool linkLost)
+void ConnectCommand::VerbindungTrennen(bool linkLost)
 {
     const qint16 kind = state_.gConnectionKind;
     if ((kind == connectionkind::kCan || kind == connectionkind::kProfibus) && disconnectOwnFieldbus) {
         disconnectOwnFieldbus(linkLost);
-        return false;
+        return;
     }
-    if (kind != connectionkind::kOwnRs485 && kind != connectionkind::kModbus) return false;
+    if (kind != connectionkind::kOwnRs485 && kind != connectionkind::kModbus) return;
     if (!link_.gFieldbusDevice && disconnectSerial) {
         // The link is one of the program's own.
         disconnectSerial(linkLost);
     } else {
         disconnectLink(linkLost);
     }
-    // The user is told why the link went, once it is closed: closed without a
-    // word, a drive that stopped answering would look like a disconnect the
-    // user never asked for, with nothing said about what failed.
-    if (!linkLost || state_.gConnectionKind != connectionkind::kOffline || !state_.messages) return false;
-    state_.messages->show(MessageIcon::Critical, state_.gAppName, state_.str(str::kConnectionLost), MessageButtons::Ok);
-    return true;
 }
 
 void ConnectCommand::disconnectLink(bool linkLost)
@@ -250,7 +219,8 @@ void ConnectCommand::DoDummyRead()
     if (kind != connectionkind::kOwnRs485 && kind != connectionkind::kModbus && kind != connectionkind::kProfibus)
         return;
     FlagScope active(dummyFuncActive_);
-    // A read the link turned away (another exchange ran) is no lost link.
+    // A read the link turned away (another exchange ran) is no lost link:
+    // taken for one, it would end a link that is up (a plainly wrong result).
     if (link_.readObject(connectobj::kIdentityIndex, connectobj::kHandshake, QString()).isEmpty() &&
         !link_.lastAccessRefused())
         VerbindungTrennen(true);

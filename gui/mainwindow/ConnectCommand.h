@@ -43,8 +43,8 @@ public:
     // component says that the own links are not available.
     void mnuConnect_Click();
     // The disconnect command; linkLost: the link is gone, nothing is written.
-    // True when it told the user that the link was lost.
-    bool VerbindungTrennen(bool linkLost);
+    // A lost link shows as "Not connected"; the link's own reports say why.
+    void VerbindungTrennen(bool linkLost);
     // The connection test: reads object 1.10 and ends the link as lost when
     // the drive does not answer.
     void DoDummyRead();
@@ -70,10 +70,6 @@ private:
     bool runSteps();
     // The link was cancelled or lost while a step let events run.
     bool ended() const;
-    // A failed receive: the read that failed into the error list and a message.
-    void reportFailedRead(const AccessFailure& failure);
-    // Whether the drive still answers the connection test's read.
-    bool driveAnswers();
     // The serial links' disconnect, which also ends a component connection:
     // close step unless lost, the device released, connection kind 0.
     void disconnectLink(bool linkLost);

@@ -3,7 +3,6 @@
 #include "core/AppState.h"
 #include "core/DebugOut.h"
 #include "core/ErrorTexts.h"
-#include "core/FlagScope.h"
 #include "core/PollTick.h"
 #include "core/StringIds.h"
 #include "core/services/ObjectAccessServices.h"
@@ -64,13 +63,13 @@ void setTimerInterval(PollTimer& timer, int milliseconds)
 DriveStatusPoll::DriveStatusPoll(AppState& state, QString& statusWordString)
     : app_(state), statusWordString_(statusWordString), texts_(state)
 {
-    design_.enableText = app_.str(str::kPowerDisabled);
-    design_.accessText = app_.str(str::kAccessCaption);
-    design_.deviceInterfaceText = app_.str(str::kDeviceInterfaceCaption);
-    design_.positionText = app_.str(str::kPositionCaption);
-    design_.haltText = app_.str(str::kHaltCaption);
-    design_.stopEnabled = true;
-    box_ = design_;
+    // The design captions.
+    box_.enableText = app_.str(str::kPowerDisabled);
+    box_.accessText = app_.str(str::kAccessCaption);
+    box_.deviceInterfaceText = app_.str(str::kDeviceInterfaceCaption);
+    box_.positionText = app_.str(str::kPositionCaption);
+    box_.haltText = app_.str(str::kHaltCaption);
+    box_.stopEnabled = true;
 }
 
 void DriveStatusPoll::setDrive(ParaListe* list, ObjectAccessServices* access)
@@ -79,12 +78,15 @@ void DriveStatusPoll::setDrive(ParaListe* list, ObjectAccessServices* access)
     access_ = access;
 }
 
-void DriveStatusPoll::showOffline()
+void DriveStatusPoll::showNotConnected()
 {
-    // Without a drive the box looks as it was designed. The last drive's
-    // state, access, position and pending fault would otherwise stay on show
-    // after a disconnect as if that drive still reported them.
-    box_ = design_;
+    // The lamp, its label and the switches; the other labels keep the last
+    // drive's texts.
+    box_.lamp = PowerLamp::NotConnected;
+    box_.enableText = app_.str(str::kPowerDisabled);
+    box_.commandOn = false;
+    box_.powerOn = false;
+    box_.powerSwitchEnabled = false;
     changed();
 }
 
@@ -141,28 +143,25 @@ void DriveStatusPoll::StatusAktualisieren()
 {
     if (windowVisible && !windowVisible()) return;
     // A tick inside a running access (an own link's wait lets events run)
-    // waits for the next one: the link would refuse its reads, which is no
-    // lost link.
+    // waits for the next one: the link would refuse its reads, and a refused
+    // read taken for a lost link would end a link that is up (a plainly
+    // wrong result).
     if (linkBusy(app_)) return;
-    // Nor does a tick inside a running refresh (a window it loads lets events
-    // run): the panel it would touch is still loading.
-    if (refreshing_) return;
-    FlagScope refreshing(refreshing_);
-    if (linkClosed()) return showOffline();
+    if (linkClosed()) {
+        box_.stateText.clear();
+        return changed();
+    }
     statusWordString_ = read(kStdIndex, kStatusWordSub);
     if (statusWordString_.isEmpty()) {
         if (!refused()) lostLink(QStringLiteral("Error reading STD.STATUSWORD (28.2)"));
         return;
     }
-    // Every later read may find the link closed under it (a disconnect run
-    // while the read waited): the refresh then ends without another access.
-    if (linkClosed()) return changed();
+    // A disconnect run while a read waited (an own link lets events run):
+    // the later reads take the offline road of the device link.
     const quint32 word = bitsOf(statusWordString_);
     showDriveState(word);
     showAccess();
-    if (linkClosed()) return changed();
     showDeviceInterface();
-    if (linkClosed()) return changed();
     showSwitches();
     box_.stopEnabled = true;
     const QString stopFault = read(kStdIndex, kStopFaultSub);
@@ -171,9 +170,7 @@ void DriveStatusPoll::StatusAktualisieren()
         lostLink(QStringLiteral("Error reading STD.STOPFAULT(28.5)"));
         return;
     }
-    if (linkClosed()) return changed();
     showPosition();
-    if (linkClosed()) return changed();
     showStopFault(stopFault);
     box_.haltText = texts_.halt(word & kHaltBit);
     setWindowTimers();
@@ -204,7 +201,6 @@ void DriveStatusPoll::showAccess()
         const QString channel = texts_.accessChannel((bits >> 8) & 0xFF);
         box_.accessText = (bits & 0xFF) == 1 ? app_.str(str::kExclusive) + channel : channel;
     }
-    if (linkClosed()) return;
     if (const auto exclusive =
             readNamed(kAccessExclusive.name, kAccessExclusive.shown))
         bExclusiveAccess = bitsOf(*exclusive) == 1;
@@ -220,9 +216,6 @@ void DriveStatusPoll::showDeviceInterface()
 void DriveStatusPoll::showSwitches()
 {
     OperationPanelStatus* panel = windows_.operationPanel ? &windows_.operationPanel() : nullptr;
-    // The panel's first load reads the drive and lets events run: a
-    // disconnect meanwhile has unloaded it again.
-    if (linkClosed()) return;
     box_.commandOn = bExclusiveAccess;
     box_.powerSwitchEnabled = bExclusiveAccess;
     box_.faultResetEnabled = bExclusiveAccess;

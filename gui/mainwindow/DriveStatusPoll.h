@@ -6,7 +6,8 @@
 // fault, shown in the status box; the command switches follow the drive;
 // the operation panel, the flexible IO window and the capture window get
 // their poll timers set. A status word or stop fault without answer is a
-// lost link. Values outside the name tables show the empty text.
+// lost link. Values outside the name tables show the empty text (see
+// DriveStatusTexts).
 
 #include "core/services/DriveStatusServices.h"
 #include "mainwindow/DriveStatusTexts.h"
@@ -59,9 +60,9 @@ public:
 
     // One refresh.
     void StatusAktualisieren();
-    // The box without a drive: its design look (the design captions, no
-    // drive state, the stop fault hidden), nothing of the last drive.
-    void showOffline();
+    // The menu refresh's look without a drive: the lamp grey with "POWER
+    // DISABLED", both switches off.
+    void showNotConnected();
 
     const StatusBox& box() const { return box_; }
     bool bDeviceEnabled = false;
@@ -99,9 +100,7 @@ private:
     ParaListe* list_ = nullptr;
     ObjectAccessServices* access_ = nullptr;
     DriveStatusWindows windows_;
-    StatusBox design_;
     StatusBox box_;
-    bool refreshing_ = false;
 };
 
 // A poll timer set as a window's timer interval is: a positive interval

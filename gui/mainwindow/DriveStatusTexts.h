@@ -3,9 +3,9 @@
 // window loads: drive states by status-word bits 0 to 3, access channels
 // (shown without their number prefix), command interfaces, halt. A value with
 // no entry (a state, channel or interface a newer drive reports) gives the
-// empty text: failing on it would end every refresh at that value, with an
-// error box in front of the user once a second and the rest of the drive's
-// status never shown.
+// empty text: failing on it would end every refresh at that value with an
+// error box, a new one each second over the last, so that only a kill ends
+// the program (a hang only a kill ends).
 
 #include <QString>
 #include <QStringList>

@@ -42,6 +42,18 @@ const QString kControllerReset = QStringLiteral("PARAM_CTRLRES");
 const QString kCurrentFollowing = QStringLiteral("CTRL1_CURRFOL");
 constexpr double kCurrentFollowingDefault = 120;
 
+// What unloadAll unloads, in its order: the windows of a connection, then,
+// at the program's end only, the windows kept across connections.
+constexpr const char* kDriveWindows[] = {
+    "frmDeviceInfo", "frmFehlerspeicher", "frmCapture", "frmIOflex", "frmIO", "frmEncoderPositionSet",
+    "frmObjAccess",  "frmOperation",      "frmProgress", "frmConfirm", "frmLogin", "frmGdbActual",
+    "frmSatzbearbeitung",
+};
+constexpr const char* kProgramWindows[] = {"frmAufzeichnung", "frmParameter", "frmVerbindSer", "frmVerbindCAN",
+                                           "frmVerbindPBDP"};
+constexpr char kProgressForm[] = "frmProgress";
+constexpr char kRecordingForm[] = "frmAufzeichnung";
+
 QSettings userSettings(const AppState& state)
 {
     return QSettings(QString::fromLatin1(settings::kOrganisation), state.gAppName);
@@ -90,7 +102,6 @@ MainWindowLogic::MainWindowLogic(AppState& state, CommunicationManagerServices& 
     statusPoll_.disconnect = [this](bool linkLost) { VerbindungTrennen(linkLost); };
     statusPoll_.onChange = [this] { changed(); };
     commandSwitches_.aktualisiereMenu = [this] { aktualisiereMenu(); };
-    commandSwitches_.reportError = [this](const QString& text) { displayAbortError(text); };
     aktualisiereMenu();
 }
 
@@ -223,15 +234,11 @@ void MainWindowLogic::restoreProtocolOrConnect()
     if (app_.gAutoConnect) {
         protocol_.setProtocolName(app_.gAutoProtocol);
         if (!app_.gAutoConfigPath.isEmpty()) protocol_.setLastSettingsPath(app_.gAutoConfigPath);
-        // The button shows the protocol in use; the automatic protocol is
-        // not stored as the user's choice.
-        showConnectButton();
+        // The load ends with the connect: the Connect button keeps its picture.
         if (connect_)
             mnuConnect_Click();
         else
             showStatus(app_.str(str::kAutoConnectNotBuilt) + app_.gAutoProtocol);
-        // Only the first connect is automatic: later ones show their dialogs.
-        app_.gAutoConnect = false;
         return;
     }
     const QString stored = Util::loadProtocolName(app_);
@@ -293,15 +300,7 @@ bool MainWindowLogic::MDIForm_QueryUnload()
             cancel = true;
         }
     }
-    if (forced && !cancel && app_.gConnectionKind != connectionkind::kOffline) {
-        // The forcing is reset and the motor at rest: the program goes as on
-        // the other road, giving back the handshake and command access.
-        // Ending without that would leave the drive in the exclusive command
-        // access of a program that is gone, its handshake still open.
-        app_.gReleaseConfirmed = true;
-        VerbindungTrennen(false);
-        if (!app_.gReleaseConfirmed) cancel = true;
-    }
+    // With signals forced and reset on OK, the close takes no disconnect.
     return cancel;
 }
 
@@ -320,6 +319,9 @@ void MainWindowLogic::MDIForm_Unload(const Placement& current, bool minimised)
 {
     if (!minimised) savePlacement(current);
     unloadAll(true);
+    // The area goes with the window, and every child still in it.
+    if (form.closeChildWindows) form.closeChildWindows([](const QString&) { return true; });
+    if (programEnds) programEnds();
 }
 
 void MainWindowLogic::mnuConnect_Click()
@@ -340,9 +342,7 @@ void MainWindowLogic::mnuConnect_Click()
 
 void MainWindowLogic::mnuFileExit_Click()
 {
-    // With signals forced the close request asks first: their reset needs
-    // the link, and the request then disconnects itself.
-    if (app_.gNoForcing || app_.gConnectionKind == connectionkind::kOffline) VerbindungTrennen(false);
+    VerbindungTrennen(false);
     if (form.close) form.close();
 }
 
@@ -450,10 +450,7 @@ void MainWindowLogic::aktualisiereMenu()
     state_.menus = refreshMenuStates(in, state_.menus);
     // No device's or file's values to show: the parameter window goes out of sight.
     if (!in.listValid && hideParameterWindow) hideParameterWindow();
-    if (!in.connected) {
-        statusPoll_.showOffline();
-        if (showingOffline) showingOffline();
-    }
+    if (!in.connected) statusPoll_.showNotConnected();
     if (state_.menus.dropFaultsFromFile && errorMemoryFromFile.drop) errorMemoryFromFile.drop();
     if (in.connected && in.knows && in.knows(kControllerReset) && in.knows(kCurrentFollowing)) {
         if (parameter* p = list_->getParameterByName(kCurrentFollowing); p && p->wertDefault == 0)
@@ -464,23 +461,23 @@ void MainWindowLogic::aktualisiereMenu()
 
 void MainWindowLogic::unloadAll(bool progExit)
 {
-    progress_.unload();
     // Every road that closes or opens a link comes here: a recorder upload
     // on the old link ends with it.
     if (!progExit && recordingWindow_) recordingWindow_->connectionChanged();
-    // A connection change keeps the parameter window, the recording window,
-    // the connection dialogs and the help window; the program's end unloads
-    // them after the others, the recording window first.
-    static const QStringList keptAcrossConnections = {
-        QStringLiteral("frmAufzeichnung"), QStringLiteral("frmParameter"),   QStringLiteral("frmVerbindSer"),
-        QStringLiteral("frmVerbindCAN"),   QStringLiteral("frmVerbindPBDP"), QStringLiteral("frmHelp"),
-    };
-    if (form.closeChildWindows)
-        form.closeChildWindows([](const QString& name) { return !keptAcrossConnections.contains(name); });
+    for (const char* name : kDriveWindows) unloadChild(QLatin1String(name));
     if (!progExit) return;
-    if (recordingWindow_) recordingWindow_->unload();
-    if (form.closeChildWindows)
-        form.closeChildWindows([](const QString& name) { return keptAcrossConnections.contains(name); });
+    for (const char* name : kProgramWindows) unloadChild(QLatin1String(name));
+}
+
+void MainWindowLogic::unloadChild(const QString& name)
+{
+    if (name == QLatin1String(kProgressForm)) {
+        progress_.unload();
+    } else if (name == QLatin1String(kRecordingForm)) {
+        if (recordingWindow_) recordingWindow_->unload();
+    } else if (form.closeChildWindows) {
+        form.closeChildWindows([&name](const QString& child) { return child == name; });
+    }
 }
 
 void MainWindowLogic::showStatus(const QString& text)
@@ -597,19 +594,22 @@ void MainWindowLogic::VerbindungTrennen(bool linkLost)
         testConectTimer_.stop();
         connect_->cancel();
     } else {
-        // The user's questions come before any window changes, so that a
-        // disconnect cancelled at one leaves every window as it was. Once the
-        // link is closed nothing can take a forced output back: the user
-        // resets it first or the link stays.
+        // Unsafe input: a disconnect with signals forced would leave the
+        // forced outputs in force on the drive with nothing on screen
+        // showing them once the link is closed. The user is asked, as at the
+        // close, and resets them first, or the link stays.
         if (!linkLost && !forcingReleased()) return;
+        hideRecordingWindow();
         const qint16 kind = app_.gConnectionKind;
         if (kind == connectionkind::kOwnRs485 || kind == connectionkind::kModbus) {
             app_.gReleaseConfirmed = true;
             StautsPannelBeenden();
             // Refused: the link stays up, and so does its connection test.
+            // The component's device stays referenced as well: released, the
+            // status poll would read nothing from a link that is up and end
+            // it as lost (a plainly wrong result).
             if (!app_.gReleaseConfirmed) return;
         }
-        hideRecordingWindow();
         testConectTimer_.stop();
         connect_->VerbindungTrennen(linkLost);
     }

@@ -119,8 +119,8 @@ public:
     // With signals forced on a connected drive: asks to reset them and does;
     // false when the user cancelled or something stays forced.
     bool forcingReleased() override;
-    // The unload: the placement saved unless minimised, then every child
-    // window unloaded.
+    // The unload: the placement saved unless minimised, then unloadAll and
+    // every child window still in the area unloaded.
     void MDIForm_Unload(const Placement& current, bool minimised);
     void MDIForm_Unload() { MDIForm_Unload(state_.placement, true); }
 
@@ -215,12 +215,12 @@ public:
     // Hides the parameter window (loading it first) while the parameter list
     // holds no device's or file's values. Unset: nothing.
     std::function<void()> hideParameterWindow;
-    // What other windows clear of a drive when none is connected (the
-    // parameter window's EEPROM note). Unset: nothing.
-    std::function<void()> showingOffline;
     // Recorded data is held (an upload, or a recording from a parameter
     // file): the recording entry stays usable offline. Unset: none.
     std::function<bool()> recordedData;
+    // The program ends: what stands for the desktop's own windows (the help
+    // viewer) cannot outlive it. Unset: nothing.
+    std::function<void()> programEnds;
     // The device-extension help file chosen at connect; empty or unset: none.
     std::function<QString()> deviceExtHelpFile;
 
@@ -266,6 +266,8 @@ private:
     bool showConnectButton();
     // Step one of every disconnect that goes ahead.
     void hideRecordingWindow();
+    // One window of unloadAll's list, by its form name.
+    void unloadChild(const QString& name);
 
     AppState& app_;
     CommunicationManagerServices& protocol_;

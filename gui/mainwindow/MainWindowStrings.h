@@ -13,7 +13,6 @@ inline constexpr int kNoConnectionTimeout = 3163;     // "TIMEOUT" and what to c
 inline constexpr int kInterfaceNotInitialised = 3164; // "Fieldbus interface cannot be initialized."
 inline constexpr int kOwnLinksNotAvailable = 3710;
 inline constexpr int kDescriptionFileMissing = 3711; // followed by the expected path
-inline constexpr int kParametersNotRead = 3712;      // followed by the failed read
 inline constexpr int kForceActive = 3595;            // "Attention: FORCE is active." and the question
 inline constexpr int kConnectToolTipRs485 = 3655;    // "ModbusRS485-Connection..."
 inline constexpr int kConnectToolTipDeviceNet = 3656;
@@ -27,7 +26,6 @@ inline constexpr int kAboutCaption = 1065;     // "TARVELIN"
 inline constexpr int kAboutTitle = 1070;       // "TARVELIN Commissioning Tool"
 inline constexpr int kAboutDescription = 1071;
 inline constexpr int kNotAvailableYet = 3740;  // followed by the command's text
-inline constexpr int kConnectionLost = 6001;   // the drive stopped answering; what was not done
 
 } // namespace qoma::gui::str
 

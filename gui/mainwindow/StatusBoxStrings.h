@@ -26,7 +26,6 @@ inline constexpr int kOff = 2153;                // "Off"
 inline constexpr int kCommandToolTip = 2379;     // "Grab/release exclusive control of the drive."
 inline constexpr int kEnableToolTip = 2380;      // "Switch power amplifier on/off."
 inline constexpr int kReleaseQuestion = 3309;    // "WARNING", "UNINTENDED EQUIPMENT OPERATION", ...
-inline constexpr int kNoAcknowledge = 3741;     // the wait for bit 14 ran out: %1 ms, %2 the object
 inline constexpr int kNoConfigurationInEnable = 2261; // "No download of configuration parameter, if in state ENABLE!"
 
 } // namespace qoma::gui::str

@@ -25,14 +25,19 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qoma::gui {
 namespace {
@@ -65,6 +70,13 @@ frmMain::frmMain(AppState& state, MainWindowLogic& logic, std::function<QString(
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName(QStringLiteral("mdiArea"));
     mdiArea_->setBackground(palette().dark());
+    // A child window larger than the area keeps its size: the area scrolls.
+    mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A window opened shows in the normal state, also while the active one is maximised.
+    mdiArea_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // Every child window that opens is placed whole in the area (see eventFilter).
+    mdiArea_->viewport()->installEventFilter(this);
     setCentralWidget(mdiArea_);
 
     buildMenus();
@@ -194,6 +206,7 @@ void frmMain::arrange(int code)
 {
     if (code == 0) {
         mdiArea_->cascadeSubWindows();
+        placeShownWhole();
         return;
     }
     if (code == 3) {
@@ -214,6 +227,39 @@ void frmMain::arrange(int code)
         else
             shown[i]->setGeometry(area.width() * i / count, 0, area.width() / count, area.height());
     }
+    // A window of fixed size keeps it in its tile: moved whole into the area.
+    placeShownWhole();
+}
+
+void frmMain::placeShownWhole()
+{
+    for (QMdiSubWindow* child : mdiArea_->subWindowList())
+        if (child->isVisible()) placeWhole(*child);
+}
+
+void frmMain::placeWhole(QMdiSubWindow& frame)
+{
+    if (frame.isMaximized() || frame.isMinimized()) return;
+    // The room of the area, less a scroll bar where some window reaches
+    // beyond it (the area shows the bar a moment later).
+    const QSize most = mdiArea_->maximumViewportSize();
+    bool tooWide = frame.width() > most.width();
+    bool tooHigh = frame.height() > most.height();
+    for (QMdiSubWindow* other : mdiArea_->subWindowList()) {
+        if (other == &frame || !other->isVisible() || other->isMinimized() || other->isMaximized()) continue;
+        const QRect at = other->geometry();
+        tooWide = tooWide || at.left() < 0 || at.right() >= most.width();
+        tooHigh = tooHigh || at.top() < 0 || at.bottom() >= most.height();
+    }
+    QSize room = most;
+    if (tooHigh) room.rwidth() -= mdiArea_->verticalScrollBar()->sizeHint().width();
+    if (tooWide) room.rheight() -= mdiArea_->horizontalScrollBar()->sizeHint().height();
+    const auto within = [](int at, int length, int roomLength) { return std::clamp(at, 0, std::max(0, roomLength - length)); };
+    frame.move(within(frame.x(), frame.width(), room.width()), within(frame.y(), frame.height(), room.height()));
+    // The area counts its scroll range anew at a frame's move, not at its
+    // show: told of one, it scrolls to a window larger than itself.
+    QMoveEvent moved(frame.pos(), frame.pos());
+    QCoreApplication::sendEvent(&frame, &moved);
 }
 
 void frmMain::arrangeIcons()
@@ -435,6 +481,23 @@ void frmMain::showAbout()
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    // Each frame the area makes for a child window is watched (told while it
+    // is still being built, so by its base class).
+    if (watched == mdiArea_->viewport() && event->type() == QEvent::ChildAdded) {
+        if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+            child->installEventFilter(this);
+    }
+    // A child window that opens stands whole in the area, at its place when
+    // it fits there (one larger than the area at its top-left corner). Placed
+    // once the show has run its course: the area places a window it shows
+    // for the first time itself, and a form settles its size on its layout.
+    if (event->type() == QEvent::Show && !event->spontaneous()) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(watched)) {
+            QTimer::singleShot(0, frame, [this, frame] {
+                if (frame->mdiArea() == mdiArea_ && frame->isVisible()) placeWhole(*frame);
+            });
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress && (watched == toolbar_ || watched->parent() == toolbar_))
         logic_.tbToolBar_MouseDown(static_cast<QMouseEvent*>(event)->modifiers() == Qt::ShiftModifier);
     if (event->type() == QEvent::MouseButtonDblClick && (watched == statusPanel_ || watched == errorPanel_))

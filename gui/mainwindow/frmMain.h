@@ -22,6 +22,7 @@ class QDockWidget;
 class QListWidget;
 class QMenu;
 class QMdiArea;
+class QMdiSubWindow;
 class QToolBar;
 
 namespace qoma::gui {
@@ -64,6 +65,9 @@ private:
     // 0 cascade, 1 one above the other, 2 side by side, 3 the icons.
     void arrange(int code);
     void arrangeIcons();
+    // Moves a child window whole into the area, as far as it fits.
+    void placeWhole(QMdiSubWindow& frame);
+    void placeShownWhole();
     void render();
     void applyPlacement();
     void showRelayWindow();

@@ -28,9 +28,10 @@ ParameterTableModel::ParameterTableModel(AppState& state, ParaListe& list, QObje
     connect(&list_.events(), &ParameterEvents::structureChanged, this, [this] { refill(); });
 }
 
-void ParameterTableModel::setGroup(std::shared_ptr<paraGruppe> group)
+void ParameterTableModel::setGroup(std::shared_ptr<paraGruppe> group, int rowLimit)
 {
     group_ = std::move(group);
+    rowLimit_ = rowLimit;
     refill();
 }
 
@@ -42,6 +43,7 @@ void ParameterTableModel::refill()
     if (group_)
         for (const auto& p : group_->ParaListe)
             if (p->isParameterForView()) {
+                if (rowLimit_ >= 0 && rows_.size() >= rowLimit_) break;
                 // A parameter listed twice is found at its first row.
                 if (!rowIndex_.contains(p.get())) rowIndex_.insert(p.get(), static_cast<int>(rows_.size()));
                 rows_.append(p);

@@ -29,8 +29,9 @@ public:
 
     ParameterTableModel(AppState& state, ParaListe& list, QObject* parent = nullptr);
 
-    // The group shown (aktuelleGruppe); none empties the table.
-    void setGroup(std::shared_ptr<paraGruppe> group);
+    // The group shown (aktuelleGruppe); none empties the table. rowLimit
+    // (0 or more): the rows end there, as a window's refill that stopped.
+    void setGroup(std::shared_ptr<paraGruppe> group, int rowLimit = -1);
     const std::shared_ptr<paraGruppe>& group() const { return group_; }
     // The rows ordered by their names, ascending, until the next refill.
     void sortRowsByName();
@@ -64,6 +65,7 @@ private:
     // The rows: kept alive here so a list change cannot free a row's parameter
     // before the model has heard of it.
     QList<std::shared_ptr<parameter>> rows_;
+    int rowLimit_ = -1;
     // The row of each parameter shown: a receive tells every parameter.
     QHash<const parameter*, int> rowIndex_;
 };

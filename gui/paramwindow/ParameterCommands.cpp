@@ -9,7 +9,6 @@
 
 #include <QScopeGuard>
 
-#include <map>
 
 namespace qoma::gui {
 
@@ -71,18 +70,15 @@ bool ParameterCommands::writeOne(QStringView name, qint16* indexOut, qint16* sub
     return !access_.writeObject(index, subindex, QStringLiteral("1")).isEmpty();
 }
 
-void ParameterCommands::report(int text)
-{
-    if (state_.messages)
-        state_.messages->show(MessageIcon::Critical, state_.str(str::kError), state_.str(text), MessageButtons::Ok);
-}
-
 EepromSave ParameterCommands::pollEepromSave(qint16 index, qint16 subindex, qint16 kind)
 {
-    // The drive reads 0 once it has saved; a drive that never does is given
-    // up after the limit. Offline the read would answer from the parameter
-    // list, so an answer counts only while the connection is the one the
-    // save was started on.
+    // Read again and again, without a pause and without window events, until
+    // the drive reads 0 or a read fails. The bound ends a drive that never
+    // reads 0: nothing else would end the loop, which holds the window (a
+    // hang only a kill ends). Offline the read answers from the parameter
+    // list, whose 0 would count as the drive's confirmation (a failure
+    // reported as success): an answer counts only while the connection is
+    // the one the save was started on.
     const auto sameConnection = [&] { return state_.gConnectionKind == kind; };
     const qint64 end = clock() + eepromLimitMilliseconds;
     while (true) {
@@ -92,20 +88,11 @@ EepromSave ParameterCommands::pollEepromSave(qint16 index, qint16 subindex, qint
         if (!value) return EepromSave::ReadFailed;
         if (*value == 0) return EepromSave::Saved;
         if (clock() >= end) return EepromSave::TimedOut;
-        Util::waitLettingEventsRun(kEepromPollMilliseconds, clock);
     }
 }
 
 EepromSave ParameterCommands::paraSaveEeprom()
 {
-    if (eepromSaveRunning_) {
-        report(str::kEepromSaveRunning);
-        return EepromSave::AlreadyRunning;
-    }
-    eepromSaveRunning_ = true;
-    const auto done = qScopeGuard([this] { eepromSaveRunning_ = false; });
-    // The link may end while the question is open: the save needs the one it
-    // was asked on.
     const qint16 kind = state_.gConnectionKind;
     const int answer = state_.messages ? state_.messages->show(MessageIcon::None, state_.gAppName,
                                                                state_.str(str::kSaveToEepromQuestion),
@@ -113,19 +100,17 @@ EepromSave ParameterCommands::paraSaveEeprom()
                                        : answer::kNo;
     if (answer != answer::kYes) return EepromSave::Declined;
     const EepromSave result = saveOnConnection(kind);
+    // Only a save the drive confirmed clears the flag: cleared after any
+    // other ending, the warning would report parameters as saved that the
+    // drive may not hold (a failure reported as success). Failed reads and
+    // writes are reported by the device link.
     if (result == EepromSave::Saved) bNotAllParamInEprom = false;
-    // Every ending but a confirmed save is named; an unknown name was named
-    // where it was found.
-    static const std::map<EepromSave, int> texts = {{EepromSave::TimedOut, str::kEepromSaveTimedOut},
-                                                    {EepromSave::ConnectionLost, str::kEepromSaveConnectionLost},
-                                                    {EepromSave::ReadFailed, str::kEepromSaveUnanswered},
-                                                    {EepromSave::Refused, str::kEepromSaveRefused}};
-    if (const auto text = texts.find(result); text != texts.end()) report(text->second);
     return result;
 }
 
 EepromSave ParameterCommands::saveOnConnection(qint16 kind)
 {
+    // The link may have ended while the question was open.
     if (kind == 0 || state_.gConnectionKind != kind) return EepromSave::ConnectionLost;
     qint16 index = 0, subindex = 0;
     if (!list_.getIndexSubindex(QString::fromUtf16(drivememory::kStore), index, subindex)) {
@@ -134,6 +119,9 @@ EepromSave ParameterCommands::saveOnConnection(qint16 kind)
     }
     busy(true);
     const auto idle = qScopeGuard([this] { busy(false); });
+    // A save command the drive did not take is no save: the poll would read
+    // the drive's 0 of no save running as its confirmation (a failure
+    // reported as success).
     if (!writeOne(drivememory::kStore))
         return state_.gConnectionKind == kind ? EepromSave::Refused : EepromSave::ConnectionLost;
     return pollEepromSave(index, subindex, kind);

@@ -2,7 +2,7 @@
 // The parameter window's commands that move values between the parameter
 // list and the drive (a group or all groups, sent or loaded) and those that
 // act on the drive's parameter memory: the EEPROM save, polled until the
-// drive reports it done or a time limit passes; factory settings; the user
+// drive reports it done, a read fails or a bound passes; factory settings; the user
 // parameter reset; the controller parameter calculation. A drive parameter
 // is reached by its name; a name the list does not know writes nothing.
 
@@ -30,17 +30,14 @@ inline constexpr char16_t kCurrentFollowing[] = u"CTRL1_CURRFOL";
 
 // ConnectionLost: the connection ended or changed before the drive confirmed
 // the save (while the question was open too); ReadFailed: the drive stopped
-// answering the poll; Refused: the drive did not take the save command;
-// UnknownName: the list has no PARAM_STORE; AlreadyRunning: a save was asked
-// for while one was still waiting.
-enum class EepromSave { Declined, Saved, TimedOut, ReadFailed, Refused, UnknownName, ConnectionLost, AlreadyRunning };
+// answering the poll; TimedOut: the bound passed; Refused: the drive did not
+// take the save command; UnknownName: the list has no PARAM_STORE.
+enum class EepromSave { Declined, Saved, TimedOut, ReadFailed, Refused, UnknownName, ConnectionLost };
 
 class ParameterCommands {
 public:
-    // The longest an EEPROM save may take before it is reported as not done,
-    // and the pause between the polls of its end.
+    // The longest the poll of an EEPROM save's end runs.
     static constexpr qint32 kEepromLimitMilliseconds = 30000;
-    static constexpr qint32 kEepromPollMilliseconds = 20;
 
     ParameterCommands(AppState& state, ParaListe& list, ObjectAccessServices& access);
 
@@ -49,11 +46,8 @@ public:
     void paraSendAll();
     void paraReceiveAll();
     // Asks first; the flag of unsaved parameters clears only when the drive
-    // confirmed the save over the connection it was asked on, and every other
-    // ending says so. A second save while one waits (the menus stay usable
-    // meanwhile) is refused.
+    // confirmed the save over the connection it was asked on.
     EepromSave paraSaveEeprom();
-    bool eepromSaveRunning() const { return eepromSaveRunning_; }
     // Each true when its write reached the drive.
     bool WerkseintellungenZuruck();
     bool ParaReset();
@@ -75,7 +69,6 @@ private:
     // reported and writes nothing.
     bool writeOne(QStringView name, qint16* index = nullptr, qint16* subindex = nullptr);
     void busy(bool on);
-    void report(int text);
     // Writes the save command and polls its end, on the connection kind.
     EepromSave saveOnConnection(qint16 kind);
     EepromSave pollEepromSave(qint16 index, qint16 subindex, qint16 kind);
@@ -83,7 +76,6 @@ private:
     AppState& state_;
     ParaListe& list_;
     ObjectAccessServices& access_;
-    bool eepromSaveRunning_ = false;
 };
 
 } // namespace qoma::gui

@@ -1,6 +1,8 @@
 #include "paramwindow/ParameterWindowLogic.h"
 
 #include "core/AppState.h"
+#include "core/Guarded.h"
+#include "core/GuiError.h"
 #include "core/NumberReading.h"
 #include "core/ProtocolNames.h"
 #include "core/SettingsKeys.h"
@@ -102,26 +104,35 @@ void ParameterWindowLogic::savePlace(const WindowPlace& current)
 
 bool ParameterWindowLogic::Form_QueryUnload(bool byUser, const WindowPlace& current, bool minimised)
 {
-    if (!minimised) savePlace(current);
+    // A window never shown has no place of its own to keep.
+    if (!minimised && state_.showings > 0) savePlace(current);
     if (!byUser) return false;
     hide();
     return true;
 }
 
-void ParameterWindowLogic::showNormal()
+void ParameterWindowLogic::showAs(Showing showing)
 {
     if (!state_.loaded) Form_Load();
     state_.visible = true;
-    state_.maximised = false;
+    state_.showing = showing;
+    ++state_.showings;
     changed();
+}
+
+void ParameterWindowLogic::show()
+{
+    showAs(Showing::AsItStands);
+}
+
+void ParameterWindowLogic::showNormal()
+{
+    showAs(Showing::Normal);
 }
 
 void ParameterWindowLogic::showMaximised()
 {
-    if (!state_.loaded) Form_Load();
-    state_.visible = true;
-    state_.maximised = true;
-    changed();
+    showAs(Showing::Maximised);
 }
 
 void ParameterWindowLogic::hide()
@@ -129,14 +140,6 @@ void ParameterWindowLogic::hide()
     // The first touch loads the window, hidden.
     if (!state_.loaded) Form_Load();
     state_.visible = false;
-    changed();
-}
-
-void ParameterWindowLogic::clearEepromWarning()
-{
-    commands_.bNotAllParamInEprom = false;
-    if (!state_.eepromWarning) return;
-    state_.eepromWarning = false;
     changed();
 }
 
@@ -208,12 +211,28 @@ void ParameterWindowLogic::aktualisiereAktuelleGruppe()
     // An edit still open belongs to the rows that go now: it ends uncommitted.
     closeEditors();
     aktuelleGruppe = tree_.groupOf(iSelectedNode);
+    // A value whose display text cannot be formed ends the refill at its
+    // row, with the error box; the rows before it stay.
+    int rows = 0;
+    std::optional<GuiError> failure;
     if (aktuelleGruppe) {
-        for (const auto& p : aktuelleGruppe->ParaListe)
-            if (p->isParameterForView() && p->wertUser == p->wertGeraet) p->isConfigBlue = false;
+        for (const auto& p : aktuelleGruppe->ParaListe) {
+            if (!p->isParameterForView()) continue;
+            try {
+                p->getValueAsString();
+            } catch (const GuiError& error) {
+                failure = error;
+                break;
+            }
+            if (p->wertUser == p->wertGeraet) p->isConfigBlue = false;
+            ++rows;
+        }
     }
-    model_.setGroup(aktuelleGruppe);
-    tree_.updateActualGroupChanged(iSelectedNode, selectedTag());
+    model_.setGroup(aktuelleGruppe, failure ? rows : -1);
+    guarded(app_, QStringLiteral("frmParameter"), QStringLiteral("aktualisiereAktuelleGruppe"), [&] {
+        if (failure) throw *failure;
+        tree_.updateActualGroupChanged(iSelectedNode, selectedTag());
+    });
     changed();
 }
 

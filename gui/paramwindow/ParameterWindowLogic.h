@@ -36,10 +36,18 @@ class ParameterWindowLogic : public ParameterWindowServices {
 public:
     static constexpr WindowPlace kDefaultPlace{0, 0, 10000, 6500};
 
+    // How a showing sets the window's state: not at all (the state it has,
+    // its design state maximised the first time), normal, or maximised.
+    enum class Showing { AsItStands, Normal, Maximised };
+
     struct State {
         bool loaded = false;
         bool visible = false;
-        bool maximised = true;
+        // The last showing asked for and how many there were: the form sets
+        // the window's state at each showing only, never at a refresh.
+        Showing showing = Showing::AsItStands;
+        int showings = 0;
+        // The normal placement read at the load.
         WindowPlace place = kDefaultPlace;
         bool buttonsEnabled = false;
         bool noConfigurationWarning = false;
@@ -57,7 +65,8 @@ public:
 
     // The window's events.
     void Form_Load();
-    // True when the close is cancelled (the user's own close hides it).
+    // True when the close is cancelled (the user's own close hides it). The
+    // place is stored when the window was shown and is not minimised.
     bool Form_QueryUnload(bool byUser, const WindowPlace& current, bool minimised);
     void tvwGruppen_NodeClick(int index);
     void sendButton_Click();
@@ -73,15 +82,16 @@ public:
     // user is told why; nothing was changed or sent.
     void valueRefused(const QString& refusal);
 
-    // Shown by the commands that open it: normal with the focus, or maximised.
+    // Shown by the commands that open it: as it stands (the connect), normal
+    // with the focus (the menu), or maximised (a parameter file, the status
+    // poll after the operation panel's first load).
+    void show();
     void showNormal();
     void showMaximised();
     // Hidden, loaded first when it is not.
     void hide();
     // The power-stage switch's warning line.
     void setNoConfigurationWarning(bool shown);
-    // No drive connected: no parameters are waiting for the EEPROM save.
-    void clearEepromWarning();
 
     // Public procedures of the window.
     // The grid's copy for a spreadsheet: it has no effect (nothing is put on
@@ -90,7 +100,7 @@ public:
     void aktualisiereAlles() override;
     void anlegenTreeView() override;
     void WerkseintellungenZuruck() override;
-    void Show(bool maximised) override { maximised ? showMaximised() : showNormal(); }
+    void Show(bool maximised) override { maximised ? showMaximised() : show(); }
     void aktualisiereAktuelleGruppe();
     void SetHeaderConnection();
     void paraSend();
@@ -122,6 +132,7 @@ public:
 
 private:
     void changed();
+    void showAs(Showing showing);
     bool connected() const;
     void restorePlace();
     void savePlace(const WindowPlace& current);

@@ -153,7 +153,10 @@ void ValueEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* mode
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         const parameter* p = logic_.model().parameterAt(index.row());
         if (!p) return;
-        // The checked value is the one stored; the text is not read again.
+        // The typed-value check first: taken by its leading characters, a
+        // slip or a value beyond the limits would reach the drive as another
+        // number (unsafe input). The checked value is the one stored; the
+        // text is not read again.
         const TypedValueCheck check = checkParameterText(logic_.app(), *p, line->text());
         if (!check.value) {
             emit refused(index.row(), check.refusal);

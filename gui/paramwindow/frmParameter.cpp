@@ -121,7 +121,9 @@ frmParameter::frmParameter(AppState& state, ParameterWindowLogic& logic, QMdiAre
     flexGrid_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     flexGrid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     flexGrid_->setWordWrap(false);
-    flexGrid_->setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(128,128,128); }"));
+    // Grey grid lines; the selected cells black, in the system's highlight-text colour.
+    flexGrid_->setStyleSheet(
+        QStringLiteral("QTableView { gridline-color: rgb(128,128,128); selection-background-color: rgb(0,0,0); }"));
     flexGrid_->setToolTip(state_.str(kGridToolTip));
     flexGrid_->installEventFilter(this);
 
@@ -252,14 +254,26 @@ void frmParameter::render()
     renderTree();
     flexGrid_->horizontalHeader()->viewport()->update();
     if (subWindow_) {
-        if (s.visible && (!subWindow_->isVisible() || subWindow_->isMaximized() != s.maximised)) {
-            if (s.maximised) {
-                subWindow_->showMaximized();
-            } else {
-                subWindow_->showNormal();
-                const WindowPlace& design = ParameterWindowLogic::kDefaultPlace;
-                restoreWindowPlace(*subWindow_, {s.place.left, s.place.top, s.place.width, s.place.height},
-                                   KeptIn::Twips, KeptPlace{design.left, design.top, design.width, design.height});
+        if (s.loaded && !placed_) {
+            // The load sets the normal placement, under the window's state.
+            placed_ = true;
+            const WindowPlace& design = ParameterWindowLogic::kDefaultPlace;
+            restoreWindowPlace(*subWindow_, {s.place.left, s.place.top, s.place.width, s.place.height},
+                               KeptIn::Twips, KeptPlace{design.left, design.top, design.width, design.height});
+        }
+        // The window's state is set at a showing only: a refresh leaves the
+        // state the user gave it.
+        if (s.visible && s.showings != shownShowings_) {
+            const bool first = shownShowings_ == 0;
+            shownShowings_ = s.showings;
+            switch (s.showing) {
+            case ParameterWindowLogic::Showing::Maximised: subWindow_->showMaximized(); break;
+            case ParameterWindowLogic::Showing::Normal: subWindow_->showNormal(); break;
+            case ParameterWindowLogic::Showing::AsItStands:
+                // Maximised at design.
+                if (first) subWindow_->showMaximized();
+                else subWindow_->show();
+                break;
             }
             subWindow_->setFocus();
         } else if (!s.visible && subWindow_->isVisible()) {
@@ -267,6 +281,15 @@ void frmParameter::render()
         }
     }
     rendering_ = false;
+}
+
+void frmParameter::unload()
+{
+    if (!subWindow_) return;
+    const WindowPlace current{double(pixelsToTwips(subWindow_->x())), double(pixelsToTwips(subWindow_->y())),
+                              double(pixelsToTwips(subWindow_->width())), double(pixelsToTwips(subWindow_->height()))};
+    logic_.Form_QueryUnload(false, current, subWindow_->isMinimized());
+    subWindow_->hide();
 }
 
 void frmParameter::fitRangeColumn()

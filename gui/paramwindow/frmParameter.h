@@ -47,6 +47,9 @@ public:
     void flexGrid_Click(const QModelIndex& index);
     // The header's column resize: an open editor follows its cell.
     void flexGrid_ColResize();
+    // The program's end: the place kept (unless never shown or minimised),
+    // the window gone from sight.
+    void unload();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -81,6 +84,9 @@ private:
     QList<TreeNode> shownNodes_;
     int editorsClosed_ = 0;
     bool rendering_ = false;
+    // The normal placement is set; the showings whose state is set.
+    bool placed_ = false;
+    int shownShowings_ = 0;
 };
 
 } // namespace qoma::gui

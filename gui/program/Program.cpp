@@ -159,7 +159,7 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     serialDialog_ = std::make_unique<VerbindSerLogic>(state_, *modbus_, *schicht2ser_, *steps_);
     serialDialog_->fileDialogs = fileDialogs;
     // A lost link goes the road of the other own links: closed, then told.
-    schicht4ser_->onLinkLost = [this] { return connectCommand_->VerbindungTrennen(true); };
+    schicht4ser_->onLinkLost = [this] { connectCommand_->VerbindungTrennen(true); return false; };
     connectCommand_->showSerialDialog = [this] { showSerialDialog(); };
     connectCommand_->disconnectSerial = [this](bool linkLost) { serialDialog_->verbindungTrennenSerial(linkLost); };
     monTimer_ = std::make_unique<QtPollTimer>(objaccess::kTickMilliseconds);
@@ -393,8 +393,6 @@ void Program::buildMainWindow(bool hiddenFormsNow)
     mainWindow_->deviceExtHelpFile = [&help] { return help.deviceExtHelpFile(); };
     mainWindow_->recordedData = [this] { return !recorder_->gOrsaDatenstring.isEmpty(); };
     mainWindow_->hideParameterWindow = [this] { parameterWindow_->hide(); };
-    // Offline no drive holds parameters unsaved in its EEPROM.
-    mainWindow_->showingOffline = [this] { parameterWindow_->clearEepromWarning(); };
     windowCommands_ = std::make_unique<WindowCommands>(state_, *mainWindow_, *parameters_);
     WindowCommands::Hooks& hooks = windowCommands_->hooks;
     hooks.openOperationPanel = [this] { operationPanel_->showPanel(); };
@@ -423,7 +421,11 @@ void Program::buildMainWindow(bool hiddenFormsNow)
         // which only hides them or asks.
         auto closeChildren = mainWindow_->form.closeChildWindows;
         mainWindow_->form.closeChildWindows = [this, closeChildren](const std::function<bool(const QString&)>& unloads) {
-            if (closeChildren) closeChildren(otherThan(unloads, {"frmEncoderPositionSet", "frmOperation", "frmSatzbearbeitung"}));
+            if (closeChildren)
+                closeChildren(otherThan(unloads, {"frmEncoderPositionSet", "frmOperation", "frmSatzbearbeitung",
+                                                  "frmParameter"}));
+            // Its frame's close box is the user's close, which only hides it.
+            if (unloads(QStringLiteral("frmParameter")) && parameterForm_) parameterForm_->unload();
             if (unloads(QStringLiteral("frmEncoderPositionSet"))) operationPanel_->unloadEncoderWindow();
             if (unloads(QStringLiteral("frmOperation"))) operationPanel_->unloadPanel();
             if (unloads(QStringLiteral("frmSatzbearbeitung"))) sequenceWindow_->unload();
@@ -441,10 +443,11 @@ void Program::buildMainWindow(bool hiddenFormsNow)
     mainWindow_->form.closeChildWindows = [this, closeChildren](const std::function<bool(const QString&)>& unloads) {
         if (unloads(QString::fromLatin1(objaccess::kFormName))) objAccess_->unload();
         if (unloads(QStringLiteral("frmGdbActual"))) unloadDatabaseUpdate();
-        // The help window stands on its own: the program's end closes it.
-        if (unloads(QStringLiteral("frmHelp"))) helpViewer_->closeWindows();
         if (closeChildren) closeChildren(unloads);
     };
+    // The help window stands for the desktop's viewer, which no unload
+    // touches; a window of this program's own goes when the program ends.
+    mainWindow_->programEnds = [this] { helpViewer_->closeWindows(); };
     RecordWindow& recordWindow = recordingWiring_->window();
     hooks.openRecordingWindow = [&recordWindow] {
         recordWindow.mnuAufzeichnung_Click();
@@ -630,7 +633,6 @@ QStringList Program::unsetHooks() const
         check(bool(mainWindow_->closing.resetForcing), "resetForcing");
         check(bool(mainWindow_->recordedData), "recordedData");
         check(bool(mainWindow_->deviceExtHelpFile), "deviceExtHelpFile");
-        check(bool(mainWindow_->showingOffline), "showingOffline");
         check(bool(mainWindow_->hideParameterWindow), "hideParameterWindow");
     }
     check(bool(connectCommand_->showSerialDialog), "showSerialDialog");

@@ -19,8 +19,8 @@ public:
     // The factory-settings command: writes 1 to PARAM_DEFAULTS, pauses, and
     // hides the window.
     virtual void WerkseintellungenZuruck() = 0;
-    // Shows the window: maximised after a parameter file load, in its normal
-    // placement after a connect.
+    // Shows the window: maximised after a parameter file load; after a
+    // connect in the state it has (maximised, its design state, at first).
     virtual void Show(bool maximised) { (void)maximised; }
 };
 

@@ -107,8 +107,9 @@ TEST_F(DrivesimConnectTest, AKilledDriveIsALostLinkToldAtOnce)
     EXPECT_TRUE(QTest::qWaitFor([&] { return test.state.gConnectionKind == connectionkind::kOffline; }, 30000));
     // The status poll's access and the guard's, a few looks each.
     EXPECT_LE(looks.count(), 8u) << "looked at a line that was gone until a time-out";
-    ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_EQ(test.messages.shown[0].text, test.state.str(str::kConnectionLost));
+    // "Not connected" says it; no box of its own.
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    EXPECT_EQ(program.mainWindow()->statusPanelText().trimmed(), QStringLiteral("Not connected"));
 }
 
 } // namespace

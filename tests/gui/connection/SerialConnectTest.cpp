@@ -424,8 +424,13 @@ TEST_P(DriveKilledWhileConnected, TheLostLinkIsToldAtOnceWithoutLookingAgainAndA
                                 kLossLimitMilliseconds));
     EXPECT_LE(looks.count(), kMostLooks) << "looked at a line that was gone until a time-out";
     EXPECT_EQ(drive.accessLog().size(), accessesBefore);
-    ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_EQ(test.messages.shown[0].text, test.state.str(str::kConnectionLost));
+    // "Not connected" says it; the ASCII link's own box says that its line is gone.
+    if (modbus) {
+        for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    } else {
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_EQ(test.messages.shown[0].text, QLatin1String(asciitext::kSendFailed));
+    }
     EXPECT_EQ(main.statusPanelText().trimmed(), QStringLiteral("Not connected"));
 }
 
@@ -472,9 +477,9 @@ TEST_F(SerialProgramTest, AnAsciiDriveKilledDuringALongLoadEndsTheLinkAsLostTell
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
     EXPECT_FALSE(program.schicht2ser().isOpen());
     EXPECT_EQ(main.statusPanelText().trimmed(), QStringLiteral("Not connected"));
-    // Told once, as on the other own links.
+    // Told once, by the link's own box.
     ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_EQ(test.messages.shown[0].text, test.state.str(str::kConnectionLost));
+    EXPECT_EQ(test.messages.shown[0].text, QLatin1String(asciitext::kSendFailed));
     EXPECT_EQ(relayed.answered, 0);
     // The polled windows went with the link.
     EXPECT_FALSE(program.operationPanel().panelLoaded());

@@ -7,6 +7,7 @@
 #include "io/frmIO.h"
 #include "io/IoWindows.h"
 #include "io/frmIOflex.h"
+#include "core/forms/ChildWindow.h"
 #include "support/Artefacts.h"
 #include "support/ManualPollTimer.h"
 
@@ -16,6 +17,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QSettings>
 #include <QStyle>
@@ -423,6 +427,59 @@ TEST_F(FixedIoWindowsTest, ThePlaceIsKeptInTwips)
     // inside of the window there, a real one its frame).
     windows.fixed();
     EXPECT_EQ(windows.fixedForm()->pos(), QPoint(12, 8));
+}
+
+// The windows in a main window's area, as the program holds them.
+class IoWindowsInAnAreaTest : public ::testing::Test, public IoDriveFixture {
+protected:
+    explicit IoWindowsInAnAreaTest(const QString& sample = kServoSample, bool flexibleWords = true)
+        : IoDriveFixture(sample, flexibleWords)
+    {
+        main.setCentralWidget(area);
+        main.resize(1200, 900);
+        main.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
+    }
+    QMainWindow main;
+    QMdiArea* area = new QMdiArea;
+    gui::IoWindows windows{gui::IoWindows::Surroundings{&test.state, &list, &access, [this] { return &main; }, {}}};
+};
+
+// The polls take the area's current child for the active window only while
+// it shows: a current child hidden is none.
+TEST_F(IoWindowsInAnAreaTest, AHiddenCurrentChildIsNoActiveWindow)
+{
+    test.state.gUseIoFlex = true;
+    windows.showFlex();
+    QWidget& frame = gui::frameOf(*windows.flexForm());
+    ASSERT_NE(&frame, windows.flexForm());
+    ASSERT_EQ(static_cast<QWidget*>(area->currentSubWindow()), &frame);
+    EXPECT_EQ(windows.flex().activeFormName(), QStringLiteral("frmIOflex"));
+    frame.hide();
+    ASSERT_EQ(static_cast<QWidget*>(area->currentSubWindow()), &frame);
+    EXPECT_EQ(windows.flex().activeFormName(), QString());
+}
+
+class FixedIoWindowsInAnAreaTest : public IoWindowsInAnAreaTest {
+protected:
+    FixedIoWindowsInAnAreaTest() : IoWindowsInAnAreaTest(kFixedIoSample, false) {}
+};
+
+// In the area the fixed window's place is its frame's, not that of its form
+// inside the frame.
+TEST_F(FixedIoWindowsInAnAreaTest, ThePlaceKeptIsTheFramesInTheArea)
+{
+    windows.showFixed();
+    QWidget& frame = gui::frameOf(*windows.fixedForm());
+    ASSERT_NE(&frame, windows.fixedForm());
+    frame.move(45, 30);
+    windows.unloadFixed();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QSettings settings(QStringLiteral("TARVELIN"), test.state.gAppName);
+    EXPECT_EQ(settings.value(QStringLiteral("Windows/frmIO_Left")).toInt(), 45 * 15);
+    EXPECT_EQ(settings.value(QStringLiteral("Windows/frmIO_Top")).toInt(), 30 * 15);
+    windows.showFixed();
+    EXPECT_EQ(gui::frameOf(*windows.fixedForm()).pos(), QPoint(45, 30));
 }
 
 } // namespace

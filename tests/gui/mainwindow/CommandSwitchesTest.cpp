@@ -1,7 +1,8 @@
 // The status box's drive commands against the simulated drive: taking and
 // giving back exclusive command access with the confirmation given and
 // refused, the power switch, Stop, fault Reset after a fault set on the
-// drive, and the handshakes that never come (bounded and reported, the
+// drive, and the handshakes that do not come (the wait after taking access
+// bounded, the one before giving it back ended by the drive or the link; the
 // switches showing the drive's real state).
 #include "DriveFixture.h"
 #include "core/services/MessageService.h"
@@ -39,7 +40,6 @@ protected:
         switches.setConfirmation(&confirmation);
         // Short enough for a test, long enough for any answer of the in-process drive.
         switches.handshakeTimeoutMilliseconds = 300;
-        switches.reportError = [this](const QString& text) { reported << text; };
         switches.powerStageSwitched = [this](bool on) { powerNotes.push_back(on); };
         // The test's own bound: a wait that lost its bound finds the link
         // closed under it after a few seconds, which ends it, and the test fails.
@@ -76,7 +76,6 @@ protected:
     DriveStatusPoll poll;
     CommandSwitches switches;
     ConfirmationDouble confirmation;
-    QStringList reported;
     std::vector<bool> powerNotes;
 };
 
@@ -101,7 +100,6 @@ TEST_F(CommandSwitchesTest, TakeAccessWithTheConfirmationGivenOrRefused)
     EXPECT_TRUE(poll.box().commandOn);
     EXPECT_TRUE(poll.box().powerSwitchEnabled);
     EXPECT_EQ(poll.box().accessText, "Exclusive QOMA");
-    EXPECT_TRUE(reported.isEmpty());
 
     // Already exclusive: nothing is written, nothing asked.
     drive.clearAccessLog();
@@ -209,28 +207,45 @@ TEST_F(CommandSwitchesTest, RefusedSwitchOnLeavesThePowerOff)
     EXPECT_FALSE(poll.box().powerOn);
 }
 
-TEST_F(CommandSwitchesTest, HandshakesThatNeverComeAreBoundedAndReported)
+// Taking access waits for the motor at rest within a bound: nothing else
+// would end it. Giving access back waits as long as the drive does not
+// report the motor at rest, past that bound, and gives access back then.
+TEST_F(CommandSwitchesTest, TheWaitAfterTakingIsBoundedTheOneBeforeGivingBackWaitsForTheDrive)
 {
     sim::HandshakeScript s;
     s.modeStatusNeverAtRest = true;
     script(s);
     switches.ActiveOption_Click(1);
-    ASSERT_EQ(reported.size(), 1);
-    EXPECT_TRUE(reported[0].contains("DCOM_STATUSWORD")) << reported[0].toStdString();
     // The switch shows what the drive reports: access was taken.
     EXPECT_TRUE(poll.box().commandOn);
+    EXPECT_TRUE(test.messages.shown.empty());
 
     s = {};
     s.statusWordNeverAtRest = true;
     script(s);
     test.messages.answers = {answer::kOk};
     drive.clearAccessLog();
+    // The drive reports the motor at rest only once the bound of the other
+    // wait has passed twice.
+    QElapsedTimer waiting;
+    waiting.start();
+    std::size_t atRestFrom = 0;
+    access.onAccess = [&](qint16, qint16) {
+        if (atRestFrom || waiting.elapsed() < 2 * switches.handshakeTimeoutMilliseconds) return;
+        atRestFrom = drive.accessLog().size();
+        script({});
+    };
     switches.ActiveOption_Click(0);
-    ASSERT_EQ(reported.size(), 2);
-    EXPECT_TRUE(reported[1].contains("STD_STATUSWORD")) << reported[1].toStdString();
-    // Without the acknowledge the drive keeps the tool's command access.
-    EXPECT_TRUE(writesOf(kMandIndex, kAccessExclusiveSub).empty());
-    EXPECT_TRUE(poll.box().commandOn);
+    ASSERT_NE(atRestFrom, 0u);
+    // Access given back after the drive reported the motor at rest.
+    std::size_t givenBackAt = 0;
+    const auto log = drive.accessLog();
+    for (std::size_t i = 0; i < log.size(); ++i)
+        if (log[i].kind == sim::AccessKind::Write && log[i].index == kMandIndex && log[i].subindex == kAccessExclusiveSub)
+            givenBackAt = i;
+    EXPECT_GT(givenBackAt, atRestFrom);
+    EXPECT_FALSE(driveExclusive());
+    EXPECT_FALSE(poll.box().commandOn);
 }
 
 TEST_F(CommandSwitchesTest, LinkClosedDuringTheWaitEndsIt)
@@ -243,10 +258,9 @@ TEST_F(CommandSwitchesTest, LinkClosedDuringTheWaitEndsIt)
     access.onAccess = [this](qint16 index, qint16 subindex) {
         if (index == kStdIndex && subindex == kStatusWordSub) test.state.gConnectionKind = 0;
     };
-    drive.clearAccessLog();
     switches.ActiveOption_Click(0);
-    EXPECT_TRUE(reported.isEmpty());
-    EXPECT_TRUE(writesOf(kMandIndex, kAccessExclusiveSub).empty());
+    // Ended without a word (the test's own bound not reached).
+    EXPECT_EQ(test.messages.shown.size(), 1u);
 }
 
 } // namespace

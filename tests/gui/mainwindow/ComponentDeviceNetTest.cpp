@@ -152,31 +152,20 @@ TEST_F(ComponentDeviceNetTest, TheDrivesZeroPaddedTextsShowNoZeroCharacter)
     EXPECT_EQ(info->GeraetetypLabel->text(), QStringLiteral("QSD-SIM") + QString(9, QChar(u' ')));
 }
 
-TEST_F(ComponentDeviceNetTest, ADriveThatDiesDuringTheConnectEndsItClosedWithOneMessage)
+// A drive that dies inside the receive ends the connect: the serial
+// disconnect closes the link (its close step tried on the drive), and the
+// status line says "Not connected"; no box of the connect's own.
+TEST_F(ComponentDeviceNetTest, ADriveThatDiesDuringTheConnectEndsIt)
 {
     sim::FaultSwitches faults;
     faults.deadAfterAnswers = 60; // inside the receive
     drive.setFaults(faults);
-    // The status poll ticks behind the box; the link is closed by then.
-    std::size_t accessesAtBox = 0;
-    test.messages.whileShown = [&](const ShownMessage& box) {
-        EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline) << box.text.toStdString();
-        accessesAtBox = drive.accessLog().size();
-        program.mainWindow()->StatusAktualisieren();
-        EXPECT_EQ(drive.accessLog().size(), accessesAtBox) << box.text.toStdString();
-    };
     connectFromTheMenu();
 
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
     EXPECT_FALSE(link.gFieldbusDevice);
-    EXPECT_EQ(drive.value(1, 10), 3u); // nothing was written to the dead drive
-    // It names the read of the receive that went unanswered.
-    ASSERT_EQ(test.messages.shown.size(), 1u);
-    const QString text = test.messages.shown[0].text;
-    EXPECT_TRUE(text.startsWith(test.state.str(str::kParametersNotRead))) << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QStringLiteral("EFFFFFFFF: No response from the device"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("(1:10)"))) << text.toStdString();
-    EXPECT_EQ(drive.accessLog().size(), accessesAtBox);
+    EXPECT_EQ(program.mainWindow()->statusPanelText().trimmed(), QStringLiteral("Not connected"));
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
 }
 
 } // namespace

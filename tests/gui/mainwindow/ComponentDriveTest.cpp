@@ -26,6 +26,12 @@
 #include "core/ValueConversions.h"
 #include "core/services/MessageService.h"
 #include "diagnostics/FehlerspeicherLogic.h"
+#include "diagnostics/frmDeviceInfo.h"
+#include "diagnostics/frmFehlerspeicher.h"
+#include "connection/frmObjAccess.h"
+#include "recordwindow/RecordWindow.h"
+#include "recordwindow/frmAufzeichnung.h"
+#include "program/RecordingWiring.h"
 #include "program/DiagnosticsWindows.h"
 #include "qoma/sim/ErrorMemory.h"
 #include "qoma/sim/DriveBehaviours.h"
@@ -47,6 +53,7 @@
 #include <QSettings>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -108,8 +115,8 @@ TEST_F(ComponentDriveTest, AutomaticConnectReceivesTheDrivesParameters)
     ASSERT_TRUE(numerator->receiveFromDevice());
     EXPECT_EQ(numerator->wertUser, -25);
 
-    // An edit sent from the parameter window: its EEPROM note shows, whole,
-    // until the drive is gone.
+    // An edit sent from the parameter window: its EEPROM note shows, whole;
+    // only a confirmed save takes it away, not the drive's going.
     ParameterWindowLogic& params = program.parameterWindow();
     numerator->wertUser = -24;
     for (int node = 1; node <= params.tree().count(); ++node)
@@ -126,8 +133,8 @@ TEST_F(ComponentDriveTest, AutomaticConnectReceivesTheDrivesParameters)
     EXPECT_GE(note->width(), note->sizeHint().width()) << note->text().toStdString();
 
     main.VerbindungTrennen(false);
-    EXPECT_FALSE(params.state().eepromWarning);
-    EXPECT_FALSE(note->isVisible());
+    EXPECT_TRUE(params.state().eepromWarning);
+    EXPECT_TRUE(params.commands().bNotAllParamInEprom);
     EXPECT_EQ(drive.value(1, 10), 0u);
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
 }
@@ -220,7 +227,8 @@ TEST_F(ComponentDriveTest, StatusPollAndDriveCommandsThroughTheComponent)
     main.commandSwitches().FaultResetButton_Click();
     EXPECT_FALSE(box.stopFaultShown);
 
-    // The release refused at a disconnect: the link stays up, and so does its connection test.
+    // The release refused at a disconnect: the link stays up, and so does its
+    // connection test; the status poll still reads the drive over it.
     test.state.gDeveloperMode = false;
     main.TestConectTimer().start();
     test.messages.answers = {answer::kCancel};
@@ -229,6 +237,11 @@ TEST_F(ComponentDriveTest, StatusPollAndDriveCommandsThroughTheComponent)
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
     EXPECT_TRUE(main.TestConectTimer().isActive());
     EXPECT_EQ(drive.value(kMandIndex, kAccessExclusiveSub), 1u);
+    test.messages.shown.clear();
+    main.StatusAktualisieren();
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_TRUE(main.bExclusiveAccess());
+    EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
     main.DoDummyRead();
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
     test.state.gDeveloperMode = true;
@@ -483,6 +496,157 @@ TEST_F(ComponentDriveTest, TheMenusOpenTheirWindowsAsChildrenOfTheMainWindow)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (const QPointer<QMdiSubWindow>& frame : opened)
         if (frame && frame->isVisible()) ADD_FAILURE() << frame->windowTitle().toStdString();
+}
+
+// In the main window at its default placement, each child window its menu
+// opens comes up in the normal state, although the parameter window the
+// connect showed is maximised, and whole in the area where it fits there; one
+// larger than the area keeps its size, and the area scrolls to it. Cascade
+// and Tile leave each window whole in the area as well.
+TEST_F(ComponentDriveTest, EveryChildWindowOpensWholeInTheArea)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    load();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QMdiArea& area = form->mdiArea();
+    ASSERT_NE(program.parameterForm(), nullptr);
+    QMdiSubWindow* parameters = program.parameterForm()->subWindow();
+    ASSERT_TRUE(parameters->isMaximized());
+
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    };
+    const auto expectWhole = [&](QMdiSubWindow& frame, const QSize& size) {
+        const QRect inside = area.viewport()->rect();
+        const QString name = frame.widget()->objectName();
+        // Its own size, whatever the area's.
+        EXPECT_EQ(frame.size(), size) << name.toStdString();
+        if (size.width() <= inside.width() && size.height() <= inside.height()) {
+            EXPECT_TRUE(inside.contains(frame.geometry()))
+                << name.toStdString() << " at " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                << frame.height() << " in " << inside.width() << "x" << inside.height();
+            return;
+        }
+        EXPECT_GE(frame.x(), 0) << name.toStdString();
+        EXPECT_GE(frame.y(), 0) << name.toStdString();
+        if (size.width() > inside.width()) EXPECT_GT(area.horizontalScrollBar()->maximum(), 0) << name.toStdString();
+        if (size.height() > inside.height()) EXPECT_GT(area.verticalScrollBar()->maximum(), 0) << name.toStdString();
+    };
+    struct Row {
+        const char* entry;
+        std::function<QWidget*()> window;
+    };
+    const Row rows[] = {
+        {menu::kFktBetriebsarten, [this]() -> QWidget* { return program.operationPanel().panelForm(); }},
+        {menu::kIo, [this]() -> QWidget* { return program.ioWindows().flexForm(); }},
+        {menu::kCapture, [this]() -> QWidget* { return program.ioWindows().captureForm(); }},
+        {menu::kDataset, [this]() -> QWidget* { return program.sequenceWindow().form(); }},
+        {menu::kFktFehlerspeicher, [this]() -> QWidget* { return program.diagnostics().errorMemoryForm(); }},
+        {menu::kFktDeviceInfo, [this]() -> QWidget* { return program.diagnostics().deviceInfoForm(); }},
+        {menu::kFktObjAccess, [this]() -> QWidget* { return program.objectMonitorForm(); }},
+        {menu::kAufzeichnung, [this]() -> QWidget* { return program.recordingWiring().window().form(); }},
+        // The sample names no sensor type: the command the entry runs.
+        {nullptr, [this]() -> QWidget* { return program.operationPanel().encoderForm(); }},
+        {menu::kParaFenster, [this]() -> QWidget* { return program.parameterForm(); }},
+    };
+    QList<QPair<QPointer<QMdiSubWindow>, QSize>> frames;
+    QStringList names;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.entry ? row.entry : "encoder position");
+        // Opened while the maximised parameter window is the active one.
+        if (row.entry != menu::kParaFenster) {
+            parameters->showMaximized();
+            area.setActiveSubWindow(parameters);
+            settle();
+            ASSERT_TRUE(parameters->isMaximized());
+        }
+        if (row.entry)
+            form->entry(QLatin1String(row.entry))->trigger();
+        else
+            program.windowCommands()->hooks.showEncoderPositionWindow();
+        settle();
+        QWidget* window = row.window();
+        ASSERT_NE(window, nullptr);
+        auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(frame->isVisible());
+        EXPECT_FALSE(frame->isMaximized());
+        frames << qMakePair(QPointer<QMdiSubWindow>(frame), frame->size());
+        names << window->objectName();
+        expectWhole(*frame, frame->size());
+    }
+    saveArtefact(*form, QStringLiteral("mainwindow-every-child-default-size"));
+    for (const char* arrangement : {menu::kWindowTileHorizontal, menu::kWindowTileVertical, menu::kWindowCascade}) {
+        SCOPED_TRACE(arrangement);
+        form->entry(QLatin1String(arrangement))->trigger();
+        settle();
+        for (int i = 0; i < frames.size(); ++i) {
+            const auto& [frame, size] = frames[i];
+            ASSERT_TRUE(frame) << names[i].toStdString() << " went";
+            // Tiling sizes the sizable ones to their tiles.
+            const bool fixed = frame->minimumSize() == frame->maximumSize();
+            if (frame->isVisible() && !frame->isMinimized()) expectWhole(*frame, fixed ? size : frame->size());
+        }
+        if (QLatin1String(arrangement) == QLatin1String(menu::kWindowTileVertical))
+            saveArtefact(*form, QStringLiteral("mainwindow-every-child-tiled"));
+    }
+}
+
+// A kept place far beyond the area: the operation panel opens whole in the
+// area, and the place stored when it goes is that one.
+TEST_F(ComponentDriveTest, AKeptPlaceBeyondTheAreaOpensTheOperationPanelWhole)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    TestSettings::set("Windows/frmOperation_Left", QStringLiteral("0"));
+    TestSettings::set("Windows/frmOperation_Top", QStringLiteral("450000"));
+    load();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    // Room for the whole panel.
+    form->resize(1200, 900);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->entry(QLatin1String(menu::kFktBetriebsarten))->trigger();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    QWidget* panel = program.operationPanel().panelForm();
+    ASSERT_NE(panel, nullptr);
+    auto* frame = qobject_cast<QMdiSubWindow*>(panel->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    const QRect inside = form->mdiArea().viewport()->rect();
+    ASSERT_LE(frame->height(), inside.height());
+    EXPECT_TRUE(inside.contains(frame->geometry()))
+        << frame->y() << "+" << frame->height() << " in " << inside.height();
+    const QRect shown = frame->geometry();
+    form->entry(QLatin1String(menu::kDisconnect))->trigger();
+    const QSettings settings(QStringLiteral("TARVELIN"), test.state.gAppName);
+    EXPECT_EQ(settings.value(QStringLiteral("Windows/frmOperation_Top")).toInt(), shown.y() * 15);
+}
+
+// The parameter window's state is set where the program shows it (the status
+// poll maximises it after the operation panel's first load): a refresh later
+// (the power stage switched on, a rebuild) leaves the state the user gave it.
+TEST_F(ComponentDriveTest, ARefreshLeavesTheParameterWindowInTheStateTheUserGaveIt)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    MainWindowLogic& main = load();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    main.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QMdiSubWindow* frame = program.parameterForm()->subWindow();
+    main.StatusAktualisieren();
+    ASSERT_EQ(program.parameterWindow().state().showing, ParameterWindowLogic::Showing::Maximised);
+    ASSERT_TRUE(frame->isMaximized());
+    frame->showNormal();
+    test.state.gDeveloperMode = true;
+    main.commandSwitches().ActiveOption_Click(1);
+    main.commandSwitches().EnableOption_Click(1);
+    ASSERT_TRUE(program.parameterWindow().state().noConfigurationWarning);
+    EXPECT_FALSE(frame->isMaximized());
+    program.parameterWindow().aktualisiereAlles();
+    main.StatusAktualisieren();
+    EXPECT_FALSE(frame->isMaximized());
+    main.commandSwitches().EnableOption_Click(0);
 }
 
 // The same program over Modbus TCP, connected from the menu.

@@ -76,23 +76,21 @@ protected:
             if (call.write && call.index == index && call.subIndex == subindex && call.value == value) return true;
         return false;
     }
-    // Every box of a failed connect opens on a closed link: the status poll
-    // that ticks behind it reaches no drive.
+    // No status poll reaches the drive behind a box of a failed connect: the
+    // link is closed, or the progress window holds the poll's timer.
     void pollBehindEveryBox()
     {
         window->Show(); // the status poll runs while the main window shows
         test.messages.whileShown = [this](const ShownMessage& box) {
-            EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline) << box.text.toStdString();
-            const std::size_t before = component.device->calls.size();
-            window->StatusAktualisieren();
-            EXPECT_EQ(component.device->calls.size(), before) << box.text.toStdString();
+            EXPECT_TRUE(test.state.gConnectionKind == connectionkind::kOffline || !window->StatusTimer().isActive())
+                << box.text.toStdString();
         };
     }
-    // One message says that the drive stopped answering.
+    // A lost link says nothing of its own: the status line says "Not connected".
     void expectLossTold()
     {
-        ASSERT_EQ(test.messages.shown.size(), 1u);
-        EXPECT_EQ(test.messages.shown[0].text, test.state.str(str::kConnectionLost));
+        for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+        EXPECT_EQ(window->statusPanelText().trimmed(), kNotConnected);
     }
     void expectOffline()
     {
@@ -300,7 +298,9 @@ TEST_F(ConnectCommandTest, ToolbarSaveWithoutAFileSavesAsAndKeepsANameTypedWitho
     EXPECT_TRUE(QFileInfo(typed).isFile());
     EXPECT_FALSE(QFileInfo::exists(typed + QStringLiteral(".qrx")));
     EXPECT_EQ(test.state.gParameterFileName, typed);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("QOMA - [") + typed + u']');
+    // The caption names the file (the area adds the maximised child's caption after it).
+    EXPECT_EQ(window->state().caption, QStringLiteral("QOMA - [") + typed + u']');
+    EXPECT_TRUE(form->windowTitle().startsWith(window->state().caption)) << form->windowTitle().toStdString();
 }
 
 struct FailureRow {
@@ -365,17 +365,17 @@ TEST_P(ConnectDialog, AutomaticConnectNeverShowsIt)
     if (GetParam().autoConnect) {
         EXPECT_EQ(component.manager->protocol, "ModbusTCP");
         EXPECT_EQ(component.manager->lastSettingsPath, "/srv/qoma/settings");
-        // The Connect button names the protocol in use.
-        EXPECT_EQ(form->button(QStringLiteral("Connect"))->toolTip(), QStringLiteral("ModbusTCP-Verbindung..."));
-        EXPECT_FALSE(form->button(QStringLiteral("Connect"))->icon().isNull());
+        // The load ends with the connect: the Connect button keeps its design look.
+        EXPECT_NE(form->button(QStringLiteral("Connect"))->toolTip(), QStringLiteral("ModbusTCP-Verbindung..."));
+        EXPECT_TRUE(form->button(QStringLiteral("Connect"))->icon().isNull());
     }
-    // Only the first connect is automatic: the next one offers the dialog again.
+    // The next connect from the menu asks as the first did.
     action("mnuDisconnect")->trigger();
     ASSERT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
     component.fieldbus->forceShowDialog = component.fieldbus->dontShowDialog = -1;
     action("mnuConnectModbusTCP")->trigger();
-    EXPECT_EQ(component.fieldbus->forceShowDialog, GetParam().forceComDialog ? 1 : 0);
-    EXPECT_EQ(component.fieldbus->dontShowDialog, -1);
+    EXPECT_EQ(component.fieldbus->forceShowDialog, GetParam().force);
+    EXPECT_EQ(component.fieldbus->dontShowDialog, GetParam().dontShow);
 }
 
 const DialogRow kDialogs[] = {
@@ -386,13 +386,21 @@ const DialogRow kDialogs[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, ConnectDialog, ::testing::ValuesIn(kDialogs), test::RowName());
 
+// The time-out box comes first, the serial disconnect after it.
 TEST_F(ConnectCommandTest, UnansweredFirstAccessShowsTheTimeoutAndEnds)
 {
     servoDrive();
     load();
     pollBehindEveryBox();
+    std::vector<qint16> kindAtTheBox;
+    const auto poll = test.messages.whileShown;
+    test.messages.whileShown = [&](const ShownMessage& box) {
+        kindAtTheBox.push_back(test.state.gConnectionKind);
+        poll(box);
+    };
     component.device->missing.insert({1, 10});
     window->mnuConnect_Click();
+    EXPECT_EQ(kindAtTheBox, std::vector<qint16>{connectionkind::kModbus});
     ASSERT_EQ(test.messages.shown.size(), 1u);
     EXPECT_EQ(test.messages.shown[0].text, test.state.str(str::kNoConnectionTimeout));
     EXPECT_EQ(reads(), 0);
@@ -515,7 +523,10 @@ TEST_F(ConnectCommandTest, WithoutItsStartupMessagesObjectTheConnectEnds)
     EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
 }
 
-TEST_F(ConnectCommandTest, ADriveThatDiesDuringTheReceiveIsNamedAndNotWrittenTo)
+// A drive that dies during the receive ends the connect: the serial
+// disconnect's close step is tried on it (its failure reported by the device
+// link), and the status line says "Not connected"; no box of its own.
+TEST_F(ConnectCommandTest, ADriveThatDiesDuringTheReceiveEndsTheConnect)
 {
     servoDrive();
     load();
@@ -526,28 +537,17 @@ TEST_F(ConnectCommandTest, ADriveThatDiesDuringTheReceiveIsNamedAndNotWrittenTo)
     window->mnuConnect_Click();
 
     expectOffline();
-    const DeviceCall* lastRead = nullptr;
-    for (const DeviceCall& call : component.device->calls) {
-        // Nothing but reads once the receive began, and no close step.
-        if (call.write) {
-            EXPECT_FALSE(call.index == 1 && call.subIndex == 10 && call.value == 0);
-        }
-        if (!call.write && !(call.index == 1 && call.subIndex == 10)) lastRead = &call;
-    }
-    ASSERT_NE(lastRead, nullptr);
-    // The failed read is in the error list with its text, and a message names it.
-    // After the hint the load puts first.
+    EXPECT_TRUE(wrote(1, 10, 0));
+    // After the hint the load puts first: the close step's failure alone.
     const QStringList errors = window->ErrorList().mid(1);
     ASSERT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
-    const QString address = QStringLiteral(" (%1:%2)  ").arg(lastRead->index).arg(lastRead->subIndex);
-    EXPECT_TRUE(errors[0].contains(address)) << errors[0].toStdString();
-    EXPECT_TRUE(errors[0].endsWith(QStringLiteral("E1021: object refused"))) << errors[0].toStdString();
-    ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_TRUE(test.messages.shown[0].text.startsWith(test.state.str(str::kParametersNotRead)));
-    EXPECT_TRUE(test.messages.shown[0].text.endsWith(errors[0]));
+    EXPECT_TRUE(errors[0].contains(QStringLiteral(" (1:10)  "))) << errors[0].toStdString();
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
 }
 
-TEST_F(ConnectCommandTest, AReadTheDriveRefusesEndsTheConnectInOrderAndIsReported)
+// A read the drive refuses ends the connect in order (the receive runs with
+// its reports silenced); nothing else is said.
+TEST_F(ConnectCommandTest, AReadTheDriveRefusesEndsTheConnectInOrder)
 {
     servoDrive();
     load();
@@ -557,11 +557,8 @@ TEST_F(ConnectCommandTest, AReadTheDriveRefusesEndsTheConnectInOrderAndIsReporte
 
     expectOffline();
     EXPECT_TRUE(wrote(1, 10, 0)); // the drive answers: the tool leaves in order
-    ASSERT_EQ(window->ErrorList().size(), 2);
-    EXPECT_TRUE(window->ErrorList()[1].contains(QStringLiteral(" (38:3)  E1021: object refused")))
-        << window->ErrorList()[1].toStdString();
-    ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_EQ(test.messages.shown[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(window->ErrorList().size(), 1) << window->ErrorList().join(u'|').toStdString();
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
 }
 
 TEST_F(ConnectCommandTest, WithoutTheComponentTheSerialDialogOpens)

@@ -230,17 +230,22 @@ TEST_F(DriveStatusPollTest, UnansweredStatusWordOrStopFaultDisconnects)
         EXPECT_EQ(disconnects, std::vector<bool>{true}) << said;
         EXPECT_TRUE(debugSaid(QStringLiteral("QOMA->frmMain.StatusAktualisieren(): ") + said)) << said;
     }
-    // Offline: nothing of the drive stays on show (the box's design look),
-    // nothing is read.
+    // Offline: only the drive state's text is cleared, the other labels keep
+    // the last drive's texts; nothing is read.
+    test.state.gConnectionKind = connectionkind::kModbus;
+    poll.StatusAktualisieren();
+    const StatusBox before = poll.box();
+    ASSERT_FALSE(before.stateText.isEmpty());
+    ASSERT_NE(before.positionText, QStringLiteral("_p_usr=0"));
+    test.state.gConnectionKind = connectionkind::kOffline;
     drive.clearAccessLog();
     poll.StatusAktualisieren();
     EXPECT_TRUE(poll.box().stateText.isEmpty());
-    EXPECT_EQ(poll.box().accessText, "QOMA");
-    EXPECT_EQ(poll.box().deviceInterfaceText, "DEVcmdinterf=none");
-    EXPECT_EQ(poll.box().positionText, "_p_usr=0");
-    EXPECT_EQ(poll.box().haltText, "HALT=inactive");
-    EXPECT_FALSE(poll.box().stopFaultShown);
-    EXPECT_EQ(poll.box().lamp, PowerLamp::NotConnected);
+    EXPECT_EQ(poll.box().accessText, before.accessText);
+    EXPECT_EQ(poll.box().deviceInterfaceText, before.deviceInterfaceText);
+    EXPECT_EQ(poll.box().positionText, before.positionText);
+    EXPECT_EQ(poll.box().haltText, before.haltText);
+    EXPECT_EQ(poll.box().enableText, before.enableText);
     EXPECT_EQ(drive.accessCount(), 0u);
 }
 
@@ -269,19 +274,20 @@ TEST_F(DriveStatusPollTest, RefusedStatusReadEndsTheTickWithoutDisconnect)
     }
 }
 
-TEST_F(DriveStatusPollTest, DisconnectWhileAReadWaitsEndsTheRefresh)
+TEST_F(DriveStatusPollTest, DisconnectWhileAReadWaitsLetsTheRefreshGoOn)
 {
     // The link closes while the access holder is read (a disconnect run by
-    // the events a waiting read lets in): nothing more is read.
+    // the events a waiting read lets in): the refresh goes on to its end, its
+    // later reads on the device link's offline road, and takes no lost link.
     access.onAccess = [this](qint16 index, qint16 subindex) {
         if (index == kMandIndex && subindex == kAccessInfoSub) test.state.gConnectionKind = connectionkind::kOffline;
     };
     drive.clearAccessLog();
     poll.StatusAktualisieren();
-    const auto log = drive.accessLog();
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back().index, kMandIndex);
-    EXPECT_EQ(log.back().subindex, kAccessInfoSub);
+    bool stopFaultRead = false;
+    for (const auto& access : drive.accessLog())
+        stopFaultRead = stopFaultRead || (access.index == kStdIndex && access.subindex == kStopFaultSub);
+    EXPECT_TRUE(stopFaultRead);
     EXPECT_TRUE(disconnects.empty());
 }
 

@@ -76,10 +76,9 @@ TEST_F(MainLogic, WithoutConnectCommandsTheMenusStayOffAndADisconnectGoesOffline
 
 TEST_F(MainLogic, WhatOnlyTheFormCanDoGoesThroughItsHooks)
 {
-    int shows = 0, relays = 0, closes = 0;
+    int shows = 0, relays = 0;
     logic.form.show = [&] { ++shows; };
     logic.form.showRelayWindow = [&] { ++relays; };
-    logic.form.closeChildWindows = [&](const std::function<bool(const QString&)>&) { ++closes; };
     logic.form.activeChildName = [] { return QStringLiteral("frmParameter"); };
     logic.Show();
     logic.activateMsgBox();
@@ -88,11 +87,60 @@ TEST_F(MainLogic, WhatOnlyTheFormCanDoGoesThroughItsHooks)
     EXPECT_EQ(shows, 1);
     EXPECT_TRUE(logic.state().shown);
     EXPECT_EQ(relays, 1);
-    EXPECT_EQ(closes, 1);
     EXPECT_FALSE(logic.frmPrgrss().isLoaded());
     EXPECT_EQ(logic.ActiveForm(), "frmParameter");
     logic.form = {};
     EXPECT_EQ(logic.ActiveForm(), QString());
+}
+
+// unloadAll unloads the windows one by one in their given order, the
+// progress window in its place among them; the program's end goes on with
+// the windows kept across connections, and then every child window left,
+// and the help window goes last.
+TEST_F(MainLogic, UnloadAllUnloadsTheWindowsInTheirOrder)
+{
+    const QStringList forms = {
+        "frmAbortErrors", "frmAufzTabelle", "frmAufzeichnung", "frmCapture", "frmConfirm", "frmDeviceInfo",
+        "frmEncoderPositionSet", "frmFehlerspeicher", "frmGdbActual", "frmIO", "frmIOflex", "frmLogin",
+        "frmObjAccess", "frmOperation", "frmParameter", "frmProgress", "frmSatzbearbeitung", "frmVerbindCAN",
+        "frmVerbindPBDP", "frmVerbindSer"};
+    QStringList order;
+    logic.form.closeChildWindows = [&](const std::function<bool(const QString&)>& unloads) {
+        QStringList passed;
+        for (const QString& form : forms)
+            if (unloads(form)) passed << form;
+        order << passed.join(u'+');
+    };
+    logic.MDIForm_Load();
+    ASSERT_TRUE(logic.frmPrgrss().isLoaded());
+    int helpClosed = 0;
+    logic.programEnds = [&] {
+        order << QStringLiteral("help");
+        ++helpClosed;
+    };
+    const QStringList driveWindows = {"frmDeviceInfo", "frmFehlerspeicher", "frmCapture", "frmIOflex", "frmIO",
+                                      "frmEncoderPositionSet", "frmObjAccess", "frmOperation", "frmConfirm",
+                                      "frmLogin", "frmGdbActual", "frmSatzbearbeitung"};
+    logic.unloadAll(false);
+    EXPECT_EQ(order, driveWindows);
+    EXPECT_FALSE(logic.frmPrgrss().isLoaded());
+    EXPECT_EQ(helpClosed, 0);
+
+    order.clear();
+    logic.progress().load();
+    // The progress window between the operation panel and the confirmation.
+    logic.form.closeChildWindows = [&](const std::function<bool(const QString&)>& unloads) {
+        QStringList passed;
+        for (const QString& form : forms)
+            if (unloads(form)) passed << form;
+        if (passed == QStringList{"frmOperation"}) EXPECT_TRUE(logic.frmPrgrss().isLoaded());
+        if (passed == QStringList{"frmConfirm"}) EXPECT_FALSE(logic.frmPrgrss().isLoaded());
+        order << (passed.size() == forms.size() ? QStringLiteral("all") : passed.join(u'+'));
+    };
+    logic.MDIForm_Unload(Placement{1500, 600, 9000, 7000}, false);
+    // Without a recording window of its own the logic has none to unload.
+    const QStringList atTheEnd = {"frmParameter", "frmVerbindSer", "frmVerbindCAN", "frmVerbindPBDP", "all", "help"};
+    EXPECT_EQ(order, driveWindows + atTheEnd);
 }
 
 // The component's manager as far as the load uses it: its log start recorded
@@ -237,7 +285,8 @@ const CloseRow kCloseRows[] = {
     {"OfflineWithForcingFlagCloses", false, 0, 0, false, "", false, false, false},
     {"ConnectedDisconnectsAndCloses", true, 4, 0, false, "", false, false, true},
     {"ForcedAnswerCancelStaysUp", false, 4, answer::kCancel, true, "00004000", true, true, false},
-    {"ForcedAnswerOkResetAtStandstillDisconnectsAndCloses", false, 4, answer::kOk, true, "00004000", false, true, true},
+    {"ForcedAnswerOkResetAtStandstillClosesWithoutADisconnect", false, 4, answer::kOk, true, "00004000", false, true,
+     false},
     {"ForcedAnswerOkForcingStaysRefused", false, 4, answer::kOk, false, "00004000", true, true, false},
     {"ForcedResetButMotorRunsRefused", false, 4, answer::kOk, true, "00000000", true, true, false},
     {"ForcedResetStatusUnreadRefused", false, 4, answer::kOk, true, "", true, true, false},

@@ -120,12 +120,11 @@ TEST_F(MainWindowWithRecording, ProgramEndUnloadsItAfterTheDeviceWindowsAndBefor
             if (unloads(name)) scope.calls << name;
     };
     logic.unloadAll(false);
-    EXPECT_EQ(scope.calls, (QStringList{"connectionChanged", "frmOperation", "frmIO"}));
+    EXPECT_EQ(scope.calls, (QStringList{"connectionChanged", "frmIO", "frmOperation"}));
     EXPECT_TRUE(scope.loaded);
     scope.calls.clear();
     logic.unloadAll(true);
-    EXPECT_EQ(scope.calls,
-              (QStringList{"frmOperation", "frmIO", "unload", "frmAufzeichnung", "frmParameter", "frmVerbindSer"}));
+    EXPECT_EQ(scope.calls, (QStringList{"frmIO", "frmOperation", "unload", "frmParameter", "frmVerbindSer"}));
     EXPECT_FALSE(scope.loaded);
 }
 

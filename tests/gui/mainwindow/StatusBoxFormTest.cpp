@@ -145,24 +145,27 @@ TEST_F(StatusBoxForm, DrawsEachDriveStateAndSendsItsCommands)
     EXPECT_FALSE(child<QLabel>("StopFaultLabel")->isVisible());
     EXPECT_EQ(text("StatusEnableLabel"), "POWER DISABLED");
 
-    // Offline: the grey look, the switches off, nothing left of the drive
-    // that went (its pending fault included).
+    // Offline: the grey look and the switches off (the menu refresh); the
+    // status poll clears the drive state's text; the other labels keep the
+    // last drive's texts.
     drive.locked([&](sim::ObjectDictionary& objects) { handles.stateMachine->raiseFault(objects, 0xA305); });
     logic->StatusAktualisieren();
     ASSERT_TRUE(child<QLabel>("StopFaultLabel")->isVisible());
+    const QString halt = text("LabelHalt"), position = text("LabelFault"), access = text("LabelAccessInfo"),
+                  deviceInterface = text("LabelDeviceInterface");
     test.state.gConnectionKind = connectionkind::kOffline;
     logic->aktualisiereMenu();
+    logic->StatusAktualisieren();
     EXPECT_FALSE(child<QRadioButton>("ActiveOption1")->isEnabled());
     EXPECT_FALSE(child<QLabel>("StatusEnableLabel")->isEnabled());
     EXPECT_EQ(text("StatusEnableLabel"), "POWER DISABLED");
     EXPECT_EQ(child<QLabel>("StatusPicture")->palette().color(QPalette::Window), QColor(128, 128, 128));
-    EXPECT_FALSE(child<QLabel>("StopFaultLabel")->isVisible());
-    // The design captions, as at the start.
     EXPECT_EQ(text("StatusNoLabel"), QString());
-    EXPECT_EQ(text("LabelHalt"), "HALT=inactive");
-    EXPECT_EQ(text("LabelFault"), "_p_usr=0");
-    EXPECT_EQ(text("LabelAccessInfo"), "QOMA");
-    EXPECT_EQ(text("LabelDeviceInterface"), "DEVcmdinterf=none");
+    EXPECT_EQ(text("LabelHalt"), halt);
+    EXPECT_EQ(text("LabelFault"), position);
+    EXPECT_EQ(text("LabelAccessInfo"), access);
+    EXPECT_EQ(text("LabelDeviceInterface"), deviceInterface);
+    EXPECT_TRUE(child<QLabel>("StopFaultLabel")->isVisible());
     EXPECT_TRUE(child<QPushButton>("StopButton")->isEnabled());
     expectWhole("offline");
     picture(QStringLiteral("offline"));

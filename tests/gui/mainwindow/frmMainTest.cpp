@@ -101,8 +101,10 @@ TEST_F(MainForm, ProtocolFromTheSettingsOrTheAutomaticConnect)
     frmMain& main = load();
     EXPECT_EQ(protocol.protocolName(), "ModbusTCP");
     EXPECT_TRUE(main.logic().statusPanelText().contains("ModbusTCP"));
-    // The automatic connect's protocol is not the user's choice: the stored one stays.
+    // The automatic connect's protocol is not the user's choice: the stored
+    // one stays, and the load leaves the Connect button's picture as it was.
     EXPECT_EQ(Util::loadProtocolName(t.state), "CanOpen_UVO");
+    EXPECT_TRUE(main.logic().state().connectIcon.isEmpty()) << main.logic().state().connectIcon.toStdString();
 
     protocol.setProtocolName(QStringLiteral("DeviceNetCan"));
     main.logic().updateConnectButton();
@@ -306,7 +308,8 @@ TEST_F(MainForm, AConnectionChangeKeepsTheParameterWindowTheEndUnloadsAll)
     };
     main.logic().unloadAll(false);
     EXPECT_EQ(open(), (QStringList{"frmAufzeichnung", "frmParameter"}));
-    main.logic().unloadAll(true);
+    main.logic().MDIForm_Unload(main.logic().state().placement, false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(open().isEmpty());
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/ValueConversions.h"
 
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -163,27 +164,29 @@ TEST_F(ParameterCommandsTest, EepromSaveEndsWhenTheDriveSaysSo)
     EXPECT_FALSE(logic.state().eepromWarning);
 }
 
-TEST_F(ParameterCommandsTest, EepromSaveThatNeverEndsIsGivenUpAndReported)
+// A drive that never reads 0: the poll ends at its bound, and the parameters
+// still count as not saved (the warning stays); nothing else is said.
+TEST_F(ParameterCommandsTest, EepromSaveThatNeverEndsEndsAtTheBoundAsNotSaved)
 {
     connectDrive(std::nullopt);
     logic.aktualisiereAlles();
     select("Motion");
     editOneShown();
     logic.sendButton_Click();
-    // The limit passes without waiting.
+    // The bound passes without waiting.
     logic.commands().clock = fastClock();
     logic.commands().eepromLimitMilliseconds = 2000;
     test.messages.answers = {answer::kYes};
     EXPECT_EQ(logic.paraSaveEeprom(), EepromSave::TimedOut);
-    ASSERT_EQ(test.messages.shown.size(), 2u);
-    EXPECT_EQ(test.messages.shown[1].icon, MessageIcon::Critical);
-    EXPECT_TRUE(test.messages.shown[1].text.contains(QStringLiteral("EEPROM")));
+    EXPECT_EQ(test.messages.shown.size(), 1u);
     EXPECT_TRUE(logic.commands().bNotAllParamInEprom);
     logic.eepromSaveButton_Click(); // answered No: nothing changes
     EXPECT_TRUE(logic.state().eepromWarning);
 }
 
-TEST_F(ParameterCommandsTest, EepromSaveEndsAsFailedWhenTheConnectionEndsInTheWait)
+// A link that ends in the poll (an own serial link lets events run in its
+// reads): the answers of the parameter list offline are no confirmation.
+TEST_F(ParameterCommandsTest, EepromSaveEndsAsNotSavedWhenTheConnectionEndsInTheWait)
 {
     connectDrive(std::nullopt);
     logic.aktualisiereAlles();
@@ -194,42 +197,60 @@ TEST_F(ParameterCommandsTest, EepromSaveEndsAsFailedWhenTheConnectionEndsInTheWa
     // Offline the list answers PARAM_STORE with its own value: no answer of the drive.
     const parameter& store = param("PARAM_STORE");
     ASSERT_EQ(store.wertUser, 0);
-    logic.commands().eepromLimitMilliseconds = 5000;
-    stopAnsweringAfterSeconds(10);
+    Util::MillisecondClock fast = fastClock();
+    int looks = 0;
+    logic.commands().clock = [&]() {
+        if (++looks == 5) {
+            link.releaseDevice();
+            test.state.gConnectionKind = connectionkind::kOffline;
+        }
+        return fast();
+    };
     test.messages.answers = {answer::kYes};
-    disconnectInTheWait();
     logic.eepromSaveButton_Click();
-    ASSERT_EQ(test.messages.shown.size(), 2u);
-    EXPECT_EQ(test.messages.shown[1].icon, MessageIcon::Critical);
-    EXPECT_TRUE(test.messages.shown[1].text.contains(QStringLiteral("connection"))) << test.messages.shown[1].text.toStdString();
+    EXPECT_GE(looks, 5);
+    EXPECT_EQ(test.messages.shown.size(), 1u);
     EXPECT_TRUE(logic.commands().bNotAllParamInEprom);
     EXPECT_TRUE(logic.state().eepromWarning);
 }
 
-TEST_F(ParameterCommandsTest, ASecondEepromSaveDuringTheWaitIsRefused)
+// A save command the drive refuses saves nothing: the drive's 0 of no save
+// running is no confirmation, and the parameters still count as not saved.
+TEST_F(ParameterCommandsTest, ASaveCommandTheDriveRefusesIsNoSave)
 {
-    connectDrive(std::nullopt);
+    connectDrive();
     logic.aktualisiereAlles();
-    logic.commands().eepromLimitMilliseconds = 5000;
-    stopAnsweringAfterSeconds(10);
-    test.messages.answers = {answer::kYes, answer::kYes};
-    // The menu's save while the first one waits; then the drive ends the first.
-    std::optional<EepromSave> nested;
-    int storeWrites = 0;
-    QTimer::singleShot(0, &watchdog, [&] {
-        nested = logic.paraSaveEeprom();
-        for (const auto& r : drive.accessLog())
-            if (r.kind == sim::AccessKind::Write && r.index == 60 && r.subindex == 1) ++storeWrites;
-        drive.write(60, 1, 0);
-    });
+    select("Motion");
+    editOneShown();
+    logic.sendButton_Click();
+    drive.addBehaviour(std::make_shared<sim::RefusedWrites>(std::set<std::pair<std::uint16_t, std::uint16_t>>{{60, 1}}));
+    test.messages.answers = {answer::kYes};
+    EXPECT_EQ(logic.paraSaveEeprom(), EepromSave::Refused);
+    EXPECT_TRUE(logic.commands().bNotAllParamInEprom);
+}
+
+// The poll reads without a pause and lets no window events run: a timer due
+// during the save runs after it.
+TEST_F(ParameterCommandsTest, TheSavesPollLetsNoWindowEventsRun)
+{
+    connectDrive(milliseconds(300));
+    logic.aktualisiereAlles();
+    bool polling = false;
+    bool ranInThePoll = false, ran = false;
+    test.messages.answers = {answer::kYes};
+    test.messages.whileShown = [&](const ShownMessage&) {
+        QTimer::singleShot(0, &watchdog, [&] {
+            ran = true;
+            ranInThePoll = polling;
+        });
+        polling = true;
+    };
+    drive.clearAccessLog();
     EXPECT_EQ(logic.paraSaveEeprom(), EepromSave::Saved);
-    EXPECT_EQ(nested, EepromSave::AlreadyRunning);
-    ASSERT_EQ(test.messages.shown.size(), 2u);
-    EXPECT_TRUE(test.messages.shown[1].text.contains(QStringLiteral("still running"))) << test.messages.shown[1].text.toStdString();
-    EXPECT_EQ(storeWrites, 1);
-    // Once ended, a save runs again.
-    test.messages.answers = {answer::kNo};
-    EXPECT_EQ(logic.paraSaveEeprom(), EepromSave::Declined);
+    polling = false;
+    EXPECT_FALSE(ranInThePoll);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }));
+    EXPECT_EQ(drive.value(60, 1), 0u);
 }
 
 // Every send that wrote something leaves the warning that the EEPROM does

@@ -5,6 +5,7 @@
 #include "paramwindow/GridColours.h"
 #include "paramwindow/ValueEditors.h"
 #include "core/services/CommunicationManagerServices.h"
+#include "core/GuiError.h"
 
 #include <algorithm>
 
@@ -40,6 +41,43 @@ TEST_F(ParameterGrid, EachGroupFillsTheGridWithItsParametersToShowAndNothingElse
     logic.aktualisiereAlles();
     EXPECT_EQ(logic.model().rowCount(), 0);
     EXPECT_EQ(logic.tree().count(), 2);
+}
+
+// A value whose display text cannot be formed ends the refill at its row:
+// the rows before it stay, and the error box names the refill.
+TEST_F(ParameterGrid, AValueThatCannotBeShownEndsTheRefillAtItsRow)
+{
+    connectDrive();
+    logic.aktualisiereAlles();
+    logic.tvwGruppen_NodeClick(ParameterTree::kAllNode);
+    const auto group = logic.tree().groupOf(ParameterTree::kAllNode);
+    ASSERT_TRUE(group);
+    QList<parameter*> shown;
+    for (const auto& p : group->ParaListe)
+        if (p->isParameterForView()) shown << p.get();
+    // The first row past the fifth whose mode cannot show a value of 40 bits.
+    int row = 5;
+    for (; row < shown.size(); ++row) {
+        const double before = shown[row]->wertUser;
+        shown[row]->wertUser = 1e12;
+        bool throws = false;
+        try {
+            shown[row]->getValueAsString();
+        } catch (const GuiError&) {
+            throws = true;
+        }
+        if (throws) break;
+        shown[row]->wertUser = before;
+    }
+    ASSERT_LT(row, shown.size());
+    test.messages.shown.clear();
+    logic.aktualisiereAktuelleGruppe();
+    EXPECT_EQ(logic.model().rowCount(), row);
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_EQ(test.messages.shown[0].icon, MessageIcon::Critical);
+    EXPECT_TRUE(test.messages.shown[0].text.startsWith(
+        QStringLiteral("Error in frmParameter aktualisiereAktuelleGruppe\n")))
+        << test.messages.shown[0].text.toStdString();
 }
 
 // The window's load shows its first group sorted by name, once; every later

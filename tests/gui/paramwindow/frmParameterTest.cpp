@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -422,6 +423,19 @@ TEST_F(frmParameterTest, ReadOnlyValueOpensNoEditorAndF1AsksForHelp)
     EXPECT_EQ(openEditor<QComboBox>("paramEditCombo"), nullptr);
     QTest::keyClick(&form->grid(), Qt::Key_F1);
     EXPECT_EQ(helpAsked, QStringList{p->ShortName});
+}
+
+// The selected cell is drawn black.
+TEST_F(frmParameterTest, TheSelectedCellIsBlack)
+{
+    clickCell(1, 0);
+    ASSERT_EQ(form->grid().currentIndex(), form->grid().model()->index(1, 0));
+    ASSERT_TRUE(form->grid().selectionModel()->isSelected(form->grid().currentIndex()));
+    const QRect cell = form->grid().visualRect(form->grid().currentIndex());
+    const QImage shown = form->grid().viewport()->grab().toImage();
+    // Inside the cell, clear of its grid lines and of its text's middle.
+    const QColor colour = shown.pixelColor(cell.left() + 2, cell.bottom() - 2);
+    EXPECT_EQ(colour, QColor(0, 0, 0)) << colour.name().toStdString();
 }
 
 TEST_F(frmParameterTest, CloseHidesAndSavesThePlace)

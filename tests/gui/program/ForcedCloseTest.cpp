@@ -3,9 +3,11 @@
 // access taken, an IO forced in the IO window the drive type uses; the main
 // window's close, File > Exit, Disconnect or the connection dialog's button
 // asks to reset the forcing in a real message box. OK resets it in the drive
-// while the link is up and ends with the orderly disconnect (handshake 1.10
-// given back); Cancel keeps program, link and forcing. A link lost with a
-// signal forced asks nothing, and the next link learns the drive's forcing.
+// while the link is up; Exit, Disconnect and the dialog's button then end with
+// the orderly disconnect (handshake 1.10 given back), the main window's close
+// ends the program without one. Cancel keeps program, link and forcing (Exit
+// asks a second time at the close it goes on with). A link lost with a signal
+// forced asks nothing, and the next link learns the drive's forcing.
 // A message box over the flexible IO window does not stop its poll.
 #include "link/SampleDrive.h"
 #include "support/LiveMessageBoxes.h"
@@ -78,6 +80,13 @@ const ForcedCloseRow kRows[] = {
 bool closesProgram(Road road)
 {
     return road == Road::Close || road == Road::Exit;
+}
+
+// Exit disconnects first, then closes: a Cancel at the disconnect's question
+// meets the close's question as well.
+std::size_t questionsAsked(const ForcedCloseRow& row)
+{
+    return row.road == Road::Exit && row.answer == answer::kCancel ? 2u : 1u;
 }
 
 // The drive, its line and the port folder outlive the program.
@@ -250,14 +259,21 @@ TEST_P(ForcedClose, ResetsTheForcingWhileConnectedThenDisconnectsInOrder)
     ASSERT_TRUE(main.bExclusiveAccess());
     ASSERT_NO_FATAL_FAILURE(session.forceOutput());
 
-    session.boxes.answers = {row.answer};
+    session.boxes.answers = {row.answer, row.answer};
     takeTheRoad(session, row.road);
 
-    // One question: the forcing's, answered while it was the active window.
-    ASSERT_EQ(session.boxes.shown.size(), 1u);
-    EXPECT_EQ(session.boxes.shown[0].text, test.state.str(3595));
+    // The forcing's question, answered while it was the active window.
+    ASSERT_EQ(session.boxes.shown.size(), questionsAsked(row));
+    for (const auto& shown : session.boxes.shown) EXPECT_EQ(shown.text, test.state.str(3595));
     EXPECT_EQ(session.boxes.notActive, 0);
-    if (row.answer == answer::kOk) {
+    if (row.answer == answer::kOk && row.road == Road::Close) {
+        // Reset, and the program ends without a disconnect.
+        EXPECT_EQ(session.forceMask(), 0u);
+        EXPECT_TRUE(test.state.gNoForcing);
+        EXPECT_EQ(line.drive.value(1, 10), 3u);
+        EXPECT_EQ(line.drive.value(sim::drivestate::kMandIndex, sim::drivestate::kAccessExclusiveSub), 1u);
+        EXPECT_FALSE(form.isVisible());
+    } else if (row.answer == answer::kOk) {
         EXPECT_EQ(session.forceMask(), 0u);
         EXPECT_TRUE(test.state.gNoForcing);
         EXPECT_EQ(line.drive.value(1, 10), 0u);
@@ -280,7 +296,7 @@ TEST_P(ForcedClose, ResetsTheForcingWhileConnectedThenDisconnectsInOrder)
             io.fixed().clickForce(8, DigForce::Off);
         ASSERT_TRUE(test.state.gNoForcing);
         takeTheRoad(session, row.road);
-        EXPECT_EQ(session.boxes.shown.size(), 1u);
+        EXPECT_EQ(session.boxes.shown.size(), questionsAsked(row));
         EXPECT_EQ(line.drive.value(1, 10), 0u);
         EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
         EXPECT_EQ(form.isVisible(), !closesProgram(row.road));

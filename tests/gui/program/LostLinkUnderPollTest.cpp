@@ -145,20 +145,17 @@ TEST_P(LostLinkUnderPoll, TheWindowGoesOnceItsPollHasReturned)
 
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
     EXPECT_TRUE(QTest::qWaitFor([&] { return row.gone(program); }, 5000)) << "the window stays";
-    // The lost link is told as on the other own links, once it is closed.
-    const QString lost = test.state.str(str::kConnectionLost);
+    // The link's own box says what failed: its line gone, or the answer's
+    // time-out; "Not connected" says the rest.
     const std::vector<QString> texts = shownTexts();
     QStringList all;
     for (const QString& text : texts) all << text;
-    if (row.loss == Loss::LineGone) {
-        // The line gone is the lost link: one message.
-        ASSERT_EQ(texts.size(), 1u) << all.join(QStringLiteral(" | ")).toStdString();
-        EXPECT_EQ(texts[0], lost);
-    } else {
-        ASSERT_EQ(texts.size(), 2u) << all.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(texts.size(), 1u) << all.join(QStringLiteral(" | ")).toStdString();
+    if (row.loss == Loss::LineGone)
+        EXPECT_EQ(texts[0], QLatin1String(asciitext::kSendFailed));
+    else
         EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Timeout after"))) << texts[0].toStdString();
-        EXPECT_EQ(texts[1], lost);
-    }
+    EXPECT_EQ(main.statusPanelText().trimmed(), QStringLiteral("Not connected"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LostLinkUnderPoll, ::testing::ValuesIn(kWindows),

@@ -437,17 +437,19 @@ TEST(OwnFieldbusProgram, ALostLinkClosesTheDrivesWindowsOnEveryOwnLink)
 
 // Signals forced in the drive, and the user cancels at the forcing question
 // on each road that asks it before the link goes: the link stays and so does
-// every window, the recording window too.
+// every window, the recording window too. Exit asks at its disconnect and
+// again at the close it goes on with.
 TEST(OwnFieldbusProgram, ADisconnectCancelledAtTheForcingQuestionLeavesEveryWindowAsItWas)
 {
     struct Road {
         const char* name;
         std::function<void(Program&)> ask;
+        std::size_t questions;
     };
     const Road roads[] = {
-        {"Disconnect", [](Program& program) { program.mainWindow()->mnuDisconnect_Click(); }},
-        {"Exit", [](Program& program) { program.mainWindow()->mnuFileExit_Click(); }},
-        {"Close", [](Program& program) { program.mainForm()->close(); }},
+        {"Disconnect", [](Program& program) { program.mainWindow()->mnuDisconnect_Click(); }, 1},
+        {"Exit", [](Program& program) { program.mainWindow()->mnuFileExit_Click(); }, 2},
+        {"Close", [](Program& program) { program.mainForm()->close(); }, 1},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
@@ -486,10 +488,10 @@ TEST(OwnFieldbusProgram, ADisconnectCancelledAtTheForcingQuestionLeavesEveryWind
         for (const auto& box : test.messages.shown) ADD_FAILURE() << box.text.toStdString();
         test.messages.shown.clear();
 
-        test.messages.answers = {answer::kCancel};
+        test.messages.answers = {answer::kCancel, answer::kCancel};
         road.ask(program);
-        ASSERT_EQ(test.messages.shown.size(), 1u);
-        EXPECT_EQ(test.messages.shown[0].text, test.state.str(3595));
+        ASSERT_EQ(test.messages.shown.size(), road.questions);
+        for (const auto& shown : test.messages.shown) EXPECT_EQ(shown.text, test.state.str(3595));
         EXPECT_EQ(test.state.gConnectionKind, connectionkind::kCan);
         EXPECT_TRUE(program.mainForm()->isVisible());
         EXPECT_TRUE(scope.subWindow()->isVisible()) << "the recording window is hidden";

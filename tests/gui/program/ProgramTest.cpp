@@ -190,9 +190,7 @@ TEST(Program, AParameterFileNamedOnTheCommandLineOpensAtStart)
     EXPECT_TRUE(program.mainWindow()->StatusTimer().isActive());
 }
 
-// The error list starts with the hint how to clear it; a saved parameter
-// file holds the errors only.
-// Every entry of the error list, its hint how to clear it first.
+// Every entry of the error list, the hint the load put first included.
 TEST(Program, ASavedParameterFileListsEveryEntryOfTheErrorList)
 {
     TestSettings::clear();
@@ -433,6 +431,33 @@ TEST(Program, ExitClosesTheHelpWindowWithTheMainWindow)
     // What keeps an application running: a shown window of its own.
     for (QWidget* window : QApplication::topLevelWidgets())
         EXPECT_FALSE(window->isVisible() && !window->parentWidget()) << window->objectName().toStdString();
+}
+
+// The parameter window is loaded hidden with the main window: closed without
+// having been shown, it keeps no place of its own, and a later session shows
+// it at the design's place when it is set to the normal state.
+TEST(Program, AParameterWindowNeverShownKeepsNoPlace)
+{
+    TestSettings::clear();
+    {
+        TestState test;
+        Program program(testOptions(test));
+        program.loadMainWindow().Show();
+        ASSERT_NE(program.parameterForm(), nullptr);
+        ASSERT_FALSE(program.parameterForm()->subWindow()->isVisible());
+        program.mainForm()->close();
+        ASSERT_FALSE(program.mainForm()->isVisible());
+    }
+    const QSettings settings(QStringLiteral("TARVELIN"), QStringLiteral("QOMA"));
+    for (const char* key : {"Windows/frmParameter_Left", "Windows/frmParameter_Top", "Windows/frmParameter_Width",
+                            "Windows/frmParameter_Height"})
+        EXPECT_FALSE(settings.contains(QLatin1String(key))) << key << " = " << settings.value(QLatin1String(key)).toString().toStdString();
+    TestState test;
+    Program program(testOptions(test));
+    program.loadMainWindow().Show();
+    program.parameterWindow().showNormal();
+    const QMdiSubWindow* frame = program.parameterForm()->subWindow();
+    EXPECT_EQ(frame->size(), QSize(gui::twipsToPixels(10000), gui::twipsToPixels(6500)));
 }
 
 TEST(Program, EveryMenuEntryHasItsCommand)
