@@ -40,6 +40,8 @@ bool driveUnreachable(const QString& error)
     return error == kNoResponse || error == kLineGoneSending || error == kLineGoneReceiving;
 }
 const QString kNoDiagnostic = QStringLiteral("0x0000");
+// The answer buffer of the identification request, in characters.
+constexpr quint32 kIdentificationAnswerSize = 116;
 
 struct LineMode {
     const char* format;
@@ -237,7 +239,11 @@ ModbusDeviceIdentification Modbus::readDeviceIdentification()
     const ExchangeGuard::Hold exchange(guard_);
     if (!exchange.granted()) return {};
     QByteArray answer;
-    if (!library_.mbDirect(identificationRequest(state_.gModbusAddrHex), answer).isEmpty()) return {};
+    // An answer the library failed (one longer than the buffer, cut where it
+    // filled it, or one with a wrong CRC) gives three empty texts: decoded, it
+    // would show texts the drive did not send (a plainly wrong result).
+    if (!library_.mbDirect(identificationRequest(state_.gModbusAddrHex), kIdentificationAnswerSize, answer).isEmpty())
+        return {};
     return parseIdentificationAnswer(answer).value_or(ModbusDeviceIdentification{});
 }
 

@@ -2,7 +2,9 @@
 // The drive's basic device identification (Modbus function 43, MEI type 14,
 // read device ID code 1): vendor name, product code and revision, taken from
 // the answer by each object's id and length, so texts of any length and
-// objects in any order are read right.
+// objects in any order are read right (fixed places, which fit only texts of
+// 16, 16 and 10 characters, would take parts of the neighbouring objects for
+// the texts of any other drive: a plainly wrong result).
 
 #include <QByteArray>
 #include <QString>

@@ -8,7 +8,9 @@
 #include <QFileInfo>
 
 #include <array>
+#include <cstring>
 #include <type_traits>
+#include <vector>
 
 namespace qoma::gui {
 
@@ -16,8 +18,6 @@ namespace {
 
 // The library's texts are at most 255 characters and their zero.
 constexpr std::size_t kTextBuffer = 256;
-// Room for the longest Modbus answer (256 bytes) as hexadecimal text.
-constexpr std::size_t kDirectAnswerBuffer = 2 * 256 + 8;
 constexpr quint16 kTwoRegisters = 2;
 
 template <typename Function>
@@ -138,16 +138,16 @@ RtuAnswer BoundRtuLibrary::mbWriteObj(quint16 slave, quint16 firstRegister, quin
     return answer;
 }
 
-QByteArray BoundRtuLibrary::mbDirect(const QByteArray& requestHex, QByteArray& answerHex)
+QByteArray BoundRtuLibrary::mbDirect(const QByteArray& requestHex, quint32 answerSize, QByteArray& answerHex)
 {
     answerHex.clear();
     if (!exports()) return missingText_;
-    std::array<char, kDirectAnswerBuffer> buffer{};
+    std::vector<char> buffer(answerSize, '\0');
     const QByteArray request = requestHex; // zero-terminated copy
-    const QByteArray error = copied(exports_->direct(request.constData(), buffer.data(), buffer.size(), 1));
-    // The library terminates what it writes; the last byte stays zero whatever it does.
-    buffer.back() = '\0';
-    answerHex = QByteArray(buffer.data());
+    const QByteArray error = copied(exports_->direct(request.constData(), buffer.data(), answerSize, 1));
+    // Digits that fill the buffer come without a terminator: the answer is
+    // what the buffer holds up to its first zero, never beyond its size.
+    answerHex = QByteArray(buffer.data(), static_cast<qsizetype>(strnlen(buffer.data(), buffer.size())));
     return error;
 }
 

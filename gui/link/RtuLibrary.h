@@ -36,8 +36,9 @@ public:
     virtual RtuAnswer mbReadObj(quint16 slave, quint16 firstRegister) = 0;
     virtual RtuAnswer mbWriteObj(quint16 slave, quint16 firstRegister, quint32 value) = 0;
     // A request as hexadecimal text, the library adding the CRC; the answer
-    // as hexadecimal text.
-    virtual QByteArray mbDirect(const QByteArray& requestHex, QByteArray& answerHex) = 0;
+    // as hexadecimal text, written into a buffer of answerSize characters
+    // (the whole buffer when the digits fill it).
+    virtual QByteArray mbDirect(const QByteArray& requestHex, quint32 answerSize, QByteArray& answerHex) = 0;
     virtual RtuAnswer mbGuardStart(quint16 slave, quint16 guardRegister, quint32 intervalMs) = 0;
     virtual QByteArray mbGuardStop() = 0;
     virtual void mbSetErrcodesiniPath(const QString& folder) = 0;
@@ -57,7 +58,7 @@ public:
     void mbClose() override;
     RtuAnswer mbReadObj(quint16 slave, quint16 firstRegister) override;
     RtuAnswer mbWriteObj(quint16 slave, quint16 firstRegister, quint32 value) override;
-    QByteArray mbDirect(const QByteArray& requestHex, QByteArray& answerHex) override;
+    QByteArray mbDirect(const QByteArray& requestHex, quint32 answerSize, QByteArray& answerHex) override;
     RtuAnswer mbGuardStart(quint16 slave, quint16 guardRegister, quint32 intervalMs) override;
     QByteArray mbGuardStop() override;
     void mbSetErrcodesiniPath(const QString& folder) override;

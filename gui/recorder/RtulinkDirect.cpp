@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include <array>
+#include <cstring>
 
 namespace qoma::gui {
 
@@ -31,13 +32,15 @@ std::optional<QString> RtulinkDirect::direct(const QString& request, QString& fa
 {
     const DirectFunction call = bind(failure);
     if (!call) return std::nullopt;
-    std::array<char, kOrsaAnswerSize + 1> answer{};
+    std::array<char, kOrsaAnswerSize> answer{};
     const QByteArray text = request.toLatin1();
     if (const char* error = call(text.constData(), answer.data(), kOrsaAnswerSize, 1)) {
         failure = QString::fromLatin1(error);
         return std::nullopt;
     }
-    return QString::fromLatin1(answer.data());
+    // Digits that fill the buffer come without a terminator: the answer is
+    // what the buffer holds up to its first zero, never beyond its size.
+    return QString::fromLatin1(answer.data(), static_cast<qsizetype>(strnlen(answer.data(), answer.size())));
 }
 
 } // namespace qoma::gui

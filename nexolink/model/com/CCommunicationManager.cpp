@@ -36,7 +36,7 @@ CCommunicationManager::CCommunicationManager()
     CORVANE_TRACE("Constructor");
     // The component's other classes report through the type library's
     // convention as well; give it the error handler's texts.
-    setErrorTextProvider(&failureText);
+    setErrorTextProvider(&componentErrorText);
     corvane::ErrorHandler::getInstance().registerErrorCode(kNoDataPath);
     interfaceMaker_ = &makeObject<CFieldbusInterface>;
 }

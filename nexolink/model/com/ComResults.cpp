@@ -32,25 +32,11 @@ std::u16string componentErrorText(HRESULT code)
     return corvane::ErrorHandler::getInstance().getErrorText(code).units();
 }
 
-std::u16string failureText(HRESULT code)
-{
-    switch (code) {
-        case E_NOTIMPL:
-            return std::u16string(kNotAvailableText);
-        case E_POINTER:
-            return std::u16string(kNullOutText);
-        case E_INVALIDARG:
-            return std::u16string(kBadNumberText);
-        default:
-            return componentErrorText(code);
-    }
-}
-
 HRESULT reportResult(HRESULT result, REFCLSID source, REFIID iid)
 {
     CORVANE_TRACE("updateErrorMessage");
     if (SUCCEEDED(result)) return result;
-    return updateErrorMessage(result, source, iid, failureText(result));
+    return updateErrorMessage(result, source, iid, componentErrorText(result));
 }
 
 } // namespace Nexolink

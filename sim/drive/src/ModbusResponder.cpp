@@ -133,9 +133,9 @@ std::vector<std::uint8_t> ModbusResponder::identification(const std::vector<std:
     const struct {
         const std::string& text;
         std::size_t width;
-    } objects[] = {{identity.vendor, kIdentVendorBytes},
-                   {identity.productCode, kIdentProductBytes},
-                   {identity.version, kIdentVersionBytes}};
+    } objects[] = {{identity.vendor, identity.modbusObjectWidths[0]},
+                   {identity.productCode, identity.modbusObjectWidths[1]},
+                   {identity.version, identity.modbusObjectWidths[2]}};
     constexpr std::uint8_t kObjects = std::size(objects);
     // Stream access starts at the object asked for; an id the drive lacks
     // starts over at the first object, as the Modbus rules say.

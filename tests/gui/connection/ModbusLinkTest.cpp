@@ -196,7 +196,8 @@ TEST_F(ModbusLinkTest, IdentificationVersionAndGuardGoThroughTheLibrary)
     test.state.gModbusAddrHex = QStringLiteral("F8");
     const ModbusDeviceIdentification id = modbus.readDeviceIdentification();
     EXPECT_EQ(id.productCode, QStringLiteral("X1"));
-    EXPECT_EQ(library.calls.back().what, QStringLiteral("direct:F82B0E0100"));
+    // Into an answer buffer of 116 characters.
+    EXPECT_EQ(library.calls.back(), (RtuLibraryDouble::Call{QStringLiteral("direct:F82B0E0100"), 0, 0, 116}));
     library.directAnswer.clear();
     EXPECT_TRUE(modbus.readDeviceIdentification().vendorName.isEmpty());
 
@@ -223,7 +224,8 @@ TEST(BoundRtuLibrary, AMissingLibraryAnswersEveryCallWithItsText)
 class RealLibraryTest : public ::testing::Test {
 protected:
     static constexpr int kCom = 11;
-    RealLibraryTest()
+    RealLibraryTest() : RealLibraryTest(sim::Identity{}) {}
+    explicit RealLibraryTest(const sim::Identity& identity) : drive(identity)
     {
         drive.define(1, 10, {0, 4});
         drive.define(28, 2, {0x12345678u, 4});
@@ -261,6 +263,54 @@ TEST_F(RealLibraryTest, ReadsWritesAndIdentifiesTheDrive)
     EXPECT_TRUE(modbus.readModbusObject(28, 2).isEmpty());
     EXPECT_TRUE(test.state.gCommError);
 }
+
+// The identification answer goes into a buffer of 116 characters: one that
+// fills it, its digits without a terminator, comes back whole; one that does
+// not fit fails in the library and gives three empty texts. Nothing is
+// written or read beyond the buffer (the sanitizer build shows it).
+struct IdentificationRow {
+    const char* name;
+    std::size_t versionWidth; // the drive's width of object 2; 16 and 16 for the others
+    const char* version;      // what the drive holds
+    const char* expected;     // the version the link gives
+};
+
+const IdentificationRow kIdentificationRows[] = {
+    {"StandardWidths", 10, "V2.60", "V2.60     "}, // 112 characters
+    {"FillsTheBuffer", 12, "V2.60-B12345", "V2.60-B12345"}, // 116 characters
+    {"OnePairBeyondTheBuffer", 13, "V2.60-B123456", ""},     // 118 characters
+};
+
+class IdentificationBufferTest : public RealLibraryTest, public ::testing::WithParamInterface<IdentificationRow> {
+protected:
+    static sim::Identity identity()
+    {
+        sim::Identity identity;
+        identity.vendor = "TARVELIN";
+        identity.productCode = "QSD-SIM";
+        identity.version = GetParam().version;
+        identity.modbusObjectWidths = {16, 16, GetParam().versionWidth};
+        return identity;
+    }
+    IdentificationBufferTest() : RealLibraryTest(identity()) {}
+};
+
+TEST_P(IdentificationBufferTest, TakesWhatTheBufferHoldsAndNoMore)
+{
+    const IdentificationRow& row = GetParam();
+    ASSERT_TRUE(library.bound());
+    ASSERT_TRUE(modbus.openModbusPort(kCom, QStringLiteral("38400,E,8,1")));
+    const ModbusDeviceIdentification id = modbus.readDeviceIdentification();
+    const bool whole = *row.expected != 0;
+    EXPECT_EQ(id.vendorName, whole ? QStringLiteral("TARVELIN        ") : QString());
+    EXPECT_EQ(id.productCode, whole ? QStringLiteral("QSD-SIM         ") : QString());
+    EXPECT_EQ(id.majorMinorRevision, QString::fromLatin1(row.expected));
+    // The link goes on working.
+    EXPECT_EQ(modbus.readModbusObject(28, 2), QStringLiteral("12345678"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, IdentificationBufferTest, ::testing::ValuesIn(kIdentificationRows),
+                         qoma::test::RowName{});
 
 // The drive's end of the line closed (its program killed, the adapter
 // pulled): the access fails at once, and, as for a drive that does not

@@ -68,9 +68,9 @@ public:
         }
         return answer;
     }
-    QByteArray mbDirect(const QByteArray& requestHex, QByteArray& answerHex) override
+    QByteArray mbDirect(const QByteArray& requestHex, quint32 answerSize, QByteArray& answerHex) override
     {
-        calls.append({QStringLiteral("direct:") + QString::fromLatin1(requestHex)});
+        calls.append({QStringLiteral("direct:") + QString::fromLatin1(requestHex), 0, 0, answerSize});
         answerHex = directAnswer;
         return directAnswer.isEmpty() ? QByteArray("ERRDLL:got no response   65535") : QByteArray();
     }

@@ -88,6 +88,27 @@ TEST_F(RtulinkRecordingTest, RecordingComesBackSampleForSample)
     EXPECT_EQ(recorder.gOrsaDatenstring, guitest::driveCopy(drive));
 }
 
+// The upload's answer buffer holds 250 characters. Blocks of 116 bytes make
+// replies of 125 bytes whose digits fill it exactly, without a terminator:
+// they come back whole, and nothing is read beyond the buffer (the sanitizer
+// build shows it). One byte more does not fit: the library refuses the
+// reply and the upload fails with its text.
+TEST_F(RtulinkRecordingTest, BlockRepliesUpToTheAnswerBufferAndNotBeyond)
+{
+    drive.setRecorderBlockBytes(116);
+    run.setFastScopeParameter();
+    ASSERT_TRUE(run.testRunORSA()) << (test.messages.shown.empty() ? std::string() : test.messages.shown.back().text.toStdString());
+    EXPECT_EQ(recorder.gOrsaDatenstring, guitest::driveCopy(drive));
+    EXPECT_TRUE(test.messages.shown.empty());
+
+    drive.setRecorderBlockBytes(117);
+    run.setFastScopeParameter();
+    EXPECT_FALSE(run.testRunORSA());
+    ASSERT_FALSE(test.messages.shown.empty());
+    EXPECT_EQ(test.messages.shown[0].text,
+              QStringLiteral("Fehler in RunORSAUpload Retcode = ERRDLL:response buffer to small"));
+}
+
 TEST_F(RtulinkRecordingTest, DriveFallingSilentMidUploadDecodesNothing)
 {
     run.setFastScopeParameter();

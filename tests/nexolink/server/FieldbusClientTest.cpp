@@ -426,13 +426,11 @@ TEST_P(FailureClient, GivesItsResultAndErrorInfo)
     const ErrorInfoSeen seen = takeErrorInfo();
     ASSERT_EQ(seen.present, GetParam().errorInfo);
     if (!seen.present) return;
-    if (HRESULT_FACILITY(GetParam().expected) == FACILITY_ITF) {
-        Bstr text;
-        ASSERT_EQ(manager->get_errorTextFor(GetParam().expected, text.out()), S_OK);
-        EXPECT_EQ(seen.description, text.utf8());
-    } else {
-        EXPECT_FALSE(seen.description.empty());
-    }
+    // The error handler's text for the code, the component's own codes and
+    // the system's (E_POINTER: its unknown-error text) alike.
+    Bstr text;
+    ASSERT_EQ(manager->get_errorTextFor(GetParam().expected, text.out()), S_OK);
+    EXPECT_EQ(seen.description, text.utf8());
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, FailureClient, ::testing::ValuesIn(kFailures), qoma::test::RowName());

@@ -8,6 +8,7 @@
 #include "qoma/sim/ObjectUpload.h"
 #include "qoma/sim/Recorder.h"
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -28,6 +29,9 @@ struct Identity {
     std::uint32_t motorType = 1001;         // object 5.13
     std::uint32_t serialNumber = 20240017;  // object 1.23
     std::uint32_t canVendorId = 0x0100002E; // CANopen identity object 0x1018.1
+    // Widths of the Modbus identification objects 0 to 2 (vendor, product
+    // code, version): each text padded with blanks or cut to its width.
+    std::array<std::size_t, 3> modbusObjectWidths{16, 16, 10};
 };
 
 // Exception codes and diagnostic-register values the drive answers with.

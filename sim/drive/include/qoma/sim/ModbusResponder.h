@@ -22,9 +22,6 @@ public:
 
     std::vector<std::uint8_t> answer(const std::vector<std::uint8_t>& request);
 
-    static constexpr std::size_t kIdentVendorBytes = 16;
-    static constexpr std::size_t kIdentProductBytes = 16;
-    static constexpr std::size_t kIdentVersionBytes = 10;
     static constexpr std::uint32_t kMaxReadRegisters = 125;
     static constexpr std::uint32_t kMaxWriteRegisters = 123;
     static constexpr std::uint32_t kRegisterSpace = 0x10000; // registers 0 to 0xFFFF
