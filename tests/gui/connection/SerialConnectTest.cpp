@@ -37,6 +37,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
+#include <thread>
+
 namespace qoma::guitest {
 namespace {
 
@@ -505,8 +508,11 @@ TEST_F(SerialProgramTest, AnAsciiDriveThatAnswersTwiceIsReadForTheValueItHoldsNo
         ASSERT_TRUE(drive.write(120, 1, value).ok());
         const std::size_t done = ascii->telegramsDone();
         EXPECT_EQ(program.link().readObject(120, 1, QString()), QString::asprintf("%08X", value));
-        // The copy has landed before the next read goes out.
+        // The copy has landed before the next read goes out: written, and
+        // then passed on by the terminal's delivery, which runs behind the
+        // write (a copy still on its way is indistinguishable from the answer).
         ASSERT_TRUE(ascii->waitTelegramsDone(done + 1, std::chrono::seconds(10)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOwnRs485);

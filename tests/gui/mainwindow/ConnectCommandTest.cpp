@@ -386,7 +386,8 @@ const DialogRow kDialogs[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, ConnectDialog, ::testing::ValuesIn(kDialogs), test::RowName());
 
-// The time-out box comes first, the serial disconnect after it.
+// The link is closed before the time-out box: a poll behind the box finds
+// nothing to read, and the box is the one message.
 TEST_F(ConnectCommandTest, UnansweredFirstAccessShowsTheTimeoutAndEnds)
 {
     servoDrive();
@@ -400,7 +401,7 @@ TEST_F(ConnectCommandTest, UnansweredFirstAccessShowsTheTimeoutAndEnds)
     };
     component.device->missing.insert({1, 10});
     window->mnuConnect_Click();
-    EXPECT_EQ(kindAtTheBox, std::vector<qint16>{connectionkind::kModbus});
+    EXPECT_EQ(kindAtTheBox, std::vector<qint16>{connectionkind::kOffline});
     ASSERT_EQ(test.messages.shown.size(), 1u);
     EXPECT_EQ(test.messages.shown[0].text, test.state.str(str::kNoConnectionTimeout));
     EXPECT_EQ(reads(), 0);

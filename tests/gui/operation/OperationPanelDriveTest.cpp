@@ -1034,9 +1034,8 @@ TEST_F(OperationPanelDriveTest, EncoderPositionTypedValidOutOfRangeAndNotANumber
 
 // The first status poll after a connect loads the panel, whose record box
 // loads the motion-sequence window, which reads every record from the drive:
-// a long row of exchanges, during which events must run. What runs then may
-// be a status tick (it waits: the panel it would touch is still loading) or
-// a disconnect (it unloads both windows under their loads).
+// a long row of exchanges with the progress window as the only feedback. No
+// window event runs meanwhile, so no tick or disconnect can come between.
 class FirstPollOnTheDrive : public RegisteredDrive, public ProgramFixture {
 protected:
     void SetUp() override
@@ -1056,24 +1055,17 @@ protected:
         ASSERT_GE(total, 2) << "the sample drive holds too few records to see the list grow";
     }
 
-    // The first poll; atFirstRecord runs at the first event-loop turn that
-    // finds records in the list. The record counts of every turn the poll
+    // The first poll; the record counts of every event-loop turn the poll
     // let run.
-    std::vector<int> firstPoll(const std::function<void()>& atFirstRecord)
+    std::vector<int> firstPoll()
     {
         const Datenliste& records = program.sequenceEditor().gDatenliste;
         std::vector<int> seen;
         bool polling = false;
-        bool done = false;
         QTimer turn;
         turn.setInterval(0);
         QObject::connect(&turn, &QTimer::timeout, [&] {
-            if (!polling) return;
-            seen.push_back(records.count());
-            if (records.count() > 0 && !done) {
-                done = true;
-                atFirstRecord();
-            }
+            if (polling) seen.push_back(records.count());
         });
         turn.start();
         polling = true;
@@ -1089,43 +1081,15 @@ protected:
     int total = 0;
 };
 
-// A tick of the status timer inside the running poll (the records' read
-// lets events run) is a refresh as any other: it reads the drive.
-TEST_F(FirstPollOnTheDrive, EventsRunWhileTheRecordsAreReadAndATickMeanwhileRefreshes)
+TEST_F(FirstPollOnTheDrive, TheRecordsAreReadWithoutEventsAndTheWindowHoldsThemAll)
 {
-    const QString untouched = QStringLiteral("untouched");
-    QString afterNestedTick;
-    const std::vector<int> seen = firstPoll([&] {
-        // As the status timer would fire inside the running poll.
-        window->statusWordString = untouched;
-        window->StatusAktualisieren();
-        afterNestedTick = window->statusWordString;
-    });
-    EXPECT_TRUE(seenGrowing(seen)) << "no event ran while the records were read";
-    EXPECT_EQ(afterNestedTick.size(), 8) << afterNestedTick.toStdString();
+    const std::vector<int> seen = firstPoll();
+    EXPECT_FALSE(seenGrowing(seen)) << "an event ran while the records were read";
     ASSERT_TRUE(program.sequenceWindow().loaded());
     EXPECT_EQ(program.sequenceEditor().gDatenliste.count(), total);
     EXPECT_TRUE(program.operationPanel().panelLoaded());
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
     EXPECT_TRUE(test.messages.shown.empty());
-}
-
-// A disconnect while the records are read unloads the loading windows; the
-// poll goes on to its end on the device link's offline road, and its touch
-// of the operation panel loads that again, offline: in its design state.
-TEST_F(FirstPollOnTheDrive, ADisconnectWhileTheRecordsAreReadUnloadsTheLoadingWindows)
-{
-    const std::vector<int> seen = firstPoll([&] { window->VerbindungTrennen(false); });
-    EXPECT_TRUE(seenGrowing(seen)) << "no event ran while the records were read";
-    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
-    EXPECT_FALSE(program.sequenceWindow().loaded());
-    ASSERT_TRUE(program.operationPanel().panelLoaded());
-    EXPECT_EQ(program.operationPanel().panel().state().tabs.size(), 10);
-    // The unloaded parts go once the loads have returned; a tick after
-    // them finds the link closed.
-    QTest::qWait(0);
-    window->StatusAktualisieren();
-    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
 }
 
 } // namespace

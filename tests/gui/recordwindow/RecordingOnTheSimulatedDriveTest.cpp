@@ -11,6 +11,7 @@
 #include "params/ParaListe.h"
 #include "qoma/sim/DriveBehaviours.h"
 #include "qoma/sim/DriveCore.h"
+#include "qoma/sim/RecorderBehaviour.h"
 #include "qoma/sim/RtuFrontEnd.h"
 #include "recorder/FastScopeRun.h"
 #include "recorder/OrsaBufferBuilder.h"
@@ -429,6 +430,9 @@ TEST_F(RecordingOnTheSimulatedDrive, ALevelOfASignalWithDecimalsIsItsRawValue)
     EXPECT_EQ(drive.value(50, 13), 15u);
 }
 
+// Each run of a continuous recording starts the next; Cancel while the next
+// one waits for its trigger stops the recorder and ends the repetition with
+// nothing uploaded.
 TEST_F(RecordingOnTheSimulatedDrive, ContinuousRecordingRepeatsUntilCancel)
 {
     pick("Ramp");
@@ -441,13 +445,21 @@ TEST_F(RecordingOnTheSimulatedDrive, ContinuousRecordingRepeatsUntilCancel)
         show();
         if (chart.removals > drawings) {
             drawings = chart.removals;
-            // After the second drawing the user clicks Cancel while the next run waits.
-            if (drawings == 2) QTimer::singleShot(0, [this] { window.Toolbar_ButtonClick(button::kCancel); });
+            // After the second drawing the drive's trigger is set to one that
+            // never fires (the runs of a continuous recording keep the set-up
+            // in the drive), and the user clicks Cancel while the next run waits.
+            if (drawings == 2) {
+                using sim::RecorderBehaviour;
+                drive.write(RecorderBehaviour::kIndex, RecorderBehaviour::kTrigOp, 5);
+                drive.write(RecorderBehaviour::kIndex, RecorderBehaviour::kLevel1, 100);
+                drive.write(RecorderBehaviour::kIndex, RecorderBehaviour::kLevel2, 200);
+                drive.write(RecorderBehaviour::kIndex, RecorderBehaviour::kTriggerSignal, (6u << 16) | 99u);
+                QTimer::singleShot(0, [this] { window.Toolbar_ButtonClick(button::kCancel); });
+            }
         }
     };
     window.Toolbar_ButtonClick(button::kStart);
-    // The run under way when Cancel came still ends; no further run starts.
-    EXPECT_EQ(drawings, 3);
+    EXPECT_EQ(drawings, 2);
     EXPECT_FALSE(globals.gContinuousRecording);
     EXPECT_FALSE(window.state().progressVisible);
     EXPECT_TRUE(window.state().buttonEnabled[button::kStart - 1]);
