@@ -451,7 +451,8 @@ ComponentConnectResult Schicht4::connectComponent(ComponentDialog dialog)
                                                  onUploadEvents.onUploadFinished(session, error);
                                          }});
     // A refusal the device's protocol gives as a failed call (DeviceNet)
-    // would otherwise lose the device for good; the program tells a refusal
+    // would otherwise lose the device for good, a drive that answers read
+    // as a lost link (a plainly wrong result); the program tells a refusal
     // from a lost link itself (isDriveRefusal), and ends a lost link by its
     // status poll, connection test and the node-guard event.
     if (refusalFailsTheCall(protocol)) device->put_ignoreErrors(1);

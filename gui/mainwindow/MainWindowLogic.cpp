@@ -461,9 +461,6 @@ void MainWindowLogic::aktualisiereMenu()
 
 void MainWindowLogic::unloadAll(bool progExit)
 {
-    // Every road that closes or opens a link comes here: a recorder upload
-    // on the old link ends with it.
-    if (!progExit && recordingWindow_) recordingWindow_->connectionChanged();
     for (const char* name : kDriveWindows) unloadChild(QLatin1String(name));
     if (!progExit) return;
     for (const char* name : kProgramWindows) unloadChild(QLatin1String(name));

@@ -275,15 +275,6 @@ qsizetype ParaListe::countAll() const
     return count;
 }
 
-void ParaListe::takeInitialValues()
-{
-    for (const auto& group : paraAlleGrpListe)
-        for (const auto& p : group->ParaListe) {
-            p->wertGeraet = p->wertUser = p->wertInitial;
-            p->notifyChanged();
-        }
-}
-
 std::optional<ParameterName> ParaListe::findByAddress(qint16 index, qint16 subindex) const
 {
     const parameter* p = getParameter(index, subindex);

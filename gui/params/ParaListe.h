@@ -91,10 +91,6 @@ public:
     void replaceWith(ParaListe&& other);
     // The number of parameters in the groups of "Alle Parameter".
     qsizetype countAll() const;
-    // Every parameter holds its initial value from the description file as
-    // its device and user value: a drive fresh from the factory, for work
-    // without a drive.
-    void takeInitialValues();
 
     // The change notifications of this list's parameters and structure.
     ParameterEvents& events() const { return *events_; }

@@ -142,11 +142,6 @@ void RecordWindow::hideLoaded()
     if (QWidget* window = outer()) window->hide();
 }
 
-void RecordWindow::connectionChanged()
-{
-    // Nothing here: the window's own poll shows a closed link at its next tick.
-}
-
 void RecordWindow::reloadAfterConnect()
 {
     unload();

@@ -111,7 +111,6 @@ public:
     double& gRecordingMinHeight() override { return globals_.gRecordingMinHeight; }
     void resizeScope() override;
     void hideLoaded() override;
-    void connectionChanged() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -112,7 +112,7 @@ WString ComponentEnvironment::keepUnreadableSettings(const WString& file, const 
     const auto status = std::filesystem::symlink_status(std::filesystem::path(path), error);
     if (status.type() == std::filesystem::file_type::not_found) return file;
     // A file that is there but cannot be read would be lost to the next
-    // write of the settings: it goes aside, as it is.
+    // write of the settings (lost data): it goes aside, as it is.
     std::string why;
     const std::string keptAs = qoma::files::setAside(path, kUnreadableSettingsTag, why);
     if (!keptAs.empty()) {

@@ -24,8 +24,6 @@ public:
     virtual void resizeScope() = 0;
     // Hidden when it is loaded; a window not loaded stays so.
     virtual void hideLoaded() = 0;
-    // The link was closed or another opened.
-    virtual void connectionChanged() = 0;
     virtual void unload() = 0;
 };
 

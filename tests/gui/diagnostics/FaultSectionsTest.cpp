@@ -387,7 +387,7 @@ TEST_F(FaultSectionsTest, EachParameterTheSectionsSetIsToldOnce)
     });
     window.readFehlerspeicherDaten(manySections(5));
     ASSERT_EQ(told.size(), 4);
-    for (const auto [index, subindex] : {std::pair{51, 1}, {51, 2}, {51, 3}, {51, 4}}) {
+    for (const auto& [index, subindex] : {std::pair{51, 1}, {51, 2}, {51, 3}, {51, 4}}) {
         const parameter* p = list.getParameter(static_cast<qint16>(index), static_cast<qint16>(subindex));
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(told.value(p), 1) << index << "." << subindex;

@@ -145,9 +145,10 @@ void expectHeadsApart(const QWidget& frame)
     const auto labels = frame.findChildren<QLabel*>();
     for (const QLabel* a : labels)
         for (const QLabel* b : labels)
-            if (a != b && a->y() == b->y() && a->x() < b->x())
+            if (a != b && a->y() == b->y() && a->x() < b->x()) {
                 EXPECT_LE(a->x() + a->sizeHint().width() + kGap, b->x())
                     << a->text().toStdString() << " | " << b->text().toStdString();
+            }
 }
 
 // Whether a box shows all of its text (the room inside its frame and the

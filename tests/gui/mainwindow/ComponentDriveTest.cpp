@@ -531,8 +531,12 @@ TEST_F(ComponentDriveTest, EveryChildWindowOpensWholeInTheArea)
         }
         EXPECT_GE(frame.x(), 0) << name.toStdString();
         EXPECT_GE(frame.y(), 0) << name.toStdString();
-        if (size.width() > inside.width()) EXPECT_GT(area.horizontalScrollBar()->maximum(), 0) << name.toStdString();
-        if (size.height() > inside.height()) EXPECT_GT(area.verticalScrollBar()->maximum(), 0) << name.toStdString();
+        if (size.width() > inside.width()) {
+            EXPECT_GT(area.horizontalScrollBar()->maximum(), 0) << name.toStdString();
+        }
+        if (size.height() > inside.height()) {
+            EXPECT_GT(area.verticalScrollBar()->maximum(), 0) << name.toStdString();
+        }
     };
     struct Row {
         const char* entry;

@@ -120,7 +120,7 @@ TEST_F(MainWindowWithRecording, ProgramEndUnloadsItAfterTheDeviceWindowsAndBefor
             if (unloads(name)) scope.calls << name;
     };
     logic.unloadAll(false);
-    EXPECT_EQ(scope.calls, (QStringList{"connectionChanged", "frmIO", "frmOperation"}));
+    EXPECT_EQ(scope.calls, (QStringList{"frmIO", "frmOperation"}));
     EXPECT_TRUE(scope.loaded);
     scope.calls.clear();
     logic.unloadAll(true);

@@ -320,8 +320,9 @@ TEST_P(CutDescriptionRecording, LoadsTheWindowWithoutTheGeneratorsMissingObjects
     // The user connects again a while later: the window's poll has seen the link gone.
     const auto disconnect = [&] {
         main.VerbindungTrennen(false);
-        if (owner.logic())
+        if (owner.logic()) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !owner.logic()->state().inputsEnabled; }, kLossLimitMilliseconds));
+        }
     };
     if (openedBefore) {
         ASSERT_NE(connectAndOpen(), nullptr);
@@ -346,8 +347,9 @@ TEST_P(CutDescriptionRecording, LoadsTheWindowWithoutTheGeneratorsMissingObjects
     });
     main.mnuConnect_Click();
     ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
-    if (openedBefore)
+    if (openedBefore) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return owner.loads() > loads; }, kLossLimitMilliseconds));
+    }
     main.menuCommand(QStringLiteral("mnuAufzeichnung"));
     const RecordWindowLogic* window = owner.logic();
     ASSERT_NE(window, nullptr);

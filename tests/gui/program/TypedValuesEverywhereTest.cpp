@@ -158,7 +158,7 @@ protected:
                                           window.model().index(row, ParameterTableModel::kValue));
                     window.sendButton_Click();
                 },
-                [this, &p] { return driveValue(p); }, std::pair{p.Index, p.subindex}};
+                [this, &p] { return driveValue(p); }, std::pair{p.Index, p.subindex}, {}};
     }
 
     Editor objectAccess(const char* name)
@@ -175,7 +175,7 @@ protected:
                     window.setValueText(text);
                     window.SchreibenButton_Click();
                 },
-                [this, &p] { return driveValue(p); }, std::pair{p.Index, p.subindex}};
+                [this, &p] { return driveValue(p); }, std::pair{p.Index, p.subindex}, {}};
     }
 
     Editor panelField(const char* name, OperationPanelLogic::TextBox box, std::function<void()> press,
@@ -190,7 +190,7 @@ protected:
                     panel.textChanged(box, text);
                     press();
                 },
-                [this, &p] { return driveValue(p); }, std::pair{p.Index, p.subindex}};
+                [this, &p] { return driveValue(p); }, std::pair{p.Index, p.subindex}, {}};
     }
 
     Editor encoderPosition()
@@ -202,7 +202,7 @@ protected:
                     window.setPositionText(text);
                     window.cmdOk_Click();
                 },
-                [this, &p] { return driveValue(p); }, std::pair{p.Index, p.subindex}};
+                [this, &p] { return driveValue(p); }, std::pair{p.Index, p.subindex}, {}};
     }
 
     Editor ioSetValue()
@@ -211,7 +211,7 @@ protected:
         parameter* p = io.model().anaIO(1).SollWert.mPar;
         EXPECT_NE(p, nullptr);
         return {"IO window set value", typedValueRule(*p), [&io](const QString& text) { io.enterSetValue(1, text); },
-                [this, p] { return driveValue(*p); }, std::pair{p->Index, p->subindex}};
+                [this, p] { return driveValue(*p); }, std::pair{p->Index, p->subindex}, {}};
     }
 
     QString writeFile(const char* name, const QByteArray& bytes)
@@ -271,7 +271,7 @@ protected:
         rule.minimum = 0;
         rule.maximum = 65535;
         return {"recording window trigger filter", rule, [&window](const QString& text) { window.txtFilter_Change(text); },
-                [this]() -> std::optional<double> { return program.recorder().gTrigger.Dialog.valFilter; }, {}};
+                [this]() -> std::optional<double> { return program.recorder().gTrigger.Dialog.valFilter; }, {}, {}};
     }
 };
 

@@ -155,8 +155,9 @@ TEST_F(FormAufzeichnung, TheTuneNoteShowsWholeWhileThePowerStageIsOff)
         ASSERT_TRUE(controls.contains(own) && own->isVisible());
         EXPECT_TRUE(form.tabFrame[2]->rect().contains(own->geometry()));
         for (const QWidget* other : controls)
-            if (other != own && other->isVisible())
+            if (other != own && other->isVisible()) {
                 EXPECT_FALSE(other->geometry().intersects(own->geometry())) << other->objectName().toStdString();
+            }
     }
     artefact("frmAufzeichnung-tune-tab");
 

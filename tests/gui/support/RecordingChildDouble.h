@@ -21,7 +21,6 @@ public:
         ++hides;
         calls << QStringLiteral("hide");
     }
-    void connectionChanged() override { calls << QStringLiteral("connectionChanged"); }
     void unload() override
     {
         loaded = false;

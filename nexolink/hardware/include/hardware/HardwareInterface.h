@@ -13,7 +13,8 @@
 // - exchange: one TransportResult, status 1 when the answer bag holds the
 //   answer, else 0 with the code and text of the failure where the
 //   transport has them (read back as the last error, another thread's
-//   success could pass this failure for success). sendMessage gives its
+//   success could pass this failure for success: a failure reported as
+//   success). sendMessage gives its
 //   status alone. Both keep the code and text as the last error.
 // closeInterface has no common convention: each transport's header states
 // what its close returns (some always 0, some 1 when closed). Callers take

@@ -229,9 +229,11 @@ int32_t HardwareInterfaceEthernet::receiveAnswerLocked(uint8_t* buffer, std::siz
     if (!blockingReceive) deadline = Clock::now() + answerTimeout;
     std::size_t got = 0;
     std::size_t expected = 0; // known once the header is in
-    // Each receive takes what has arrived, so an answer that came in one
-    // piece costs one receive; only one request is under way, so nothing
-    // after it is another request's.
+    // TCP may deliver an answer in pieces: taken from one receive, a piece
+    // would pass for the whole answer (corrupted data), so the answer is
+    // read up to the length its header gives. Each receive takes what has
+    // arrived, so an answer that came in one piece costs one receive; only
+    // one request is under way, so nothing after it is another request's.
     bool waitInSystem = blockingReceive;
     while (expected == 0 || got < expected) {
         ssize_t n = 0;

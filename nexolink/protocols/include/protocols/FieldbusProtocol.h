@@ -11,8 +11,9 @@
 // getters hand out copies (a data race otherwise: a crash). The last error is
 // kept per calling thread, so each caller reads back the code and text of its
 // own last operation, never those of another thread's that came between (a
-// guard read's success would pass a client's failure for success); a thread
-// that has made none on the object reads the latest of any thread.
+// guard read's success would pass a client's failure for success: a
+// failure reported as success); a thread that has made none on the object
+// reads the latest of any thread.
 
 #include "common/WString.h"
 #include "hardware/GenericParameters.h"

@@ -149,7 +149,8 @@ bool FieldbusProtocolTarvelin::takeAnswer(const std::string& request, const std:
         return false;
     }
     if (refused) {
-        // A refusal must never read as success, even with a reason of 0.
+        // A refusal must never read as success, even with a reason of 0 (a
+        // failure reported as success).
         const int32_t code = *field != 0 ? static_cast<int32_t>(*field) : kInvalidAnswer;
         setLastError(code, errorText(WString(kErrorFamily), code));
         CORVANE_TRACE_LINE(corvane::TraceError, WString("Refused: ") + WString(text));

@@ -226,7 +226,8 @@ FieldbusProtocolModbusBase::Access FieldbusProtocolModbusBase::failedAccess(int3
     if (exchange.outcome == Outcome::TransportFailed) return transportFailure(exchange);
     if (exchange.outcome != Outcome::Refused) return {0, exchange.code};
     // The drive refused: its diagnostic register says why. A register of 0
-    // still must not read as success, so the exception code stands in.
+    // still must not read as success (a failure reported as success), so
+    // the exception code stands in.
     int32_t diagnostic = 0;
     const auto diagnostics = diagnosticsExchange(address, diagnostic);
     if (diagnostics.ok()) return {1, diagnostic != 0 ? diagnostic : exchange.code};
