@@ -615,7 +615,7 @@ void MainWindowLogic::VerbindungTrennen(bool linkLost)
 
 void MainWindowLogic::hideRecordingWindow()
 {
-    if (recordingWindow_) recordingWindow_->hideLoaded();
+    if (recordingWindow_) recordingWindow_->hideWindow();
 }
 
 void MainWindowLogic::StautsPannelBeenden()

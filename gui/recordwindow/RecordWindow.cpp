@@ -134,11 +134,9 @@ void RecordWindow::resizeScope()
     if (form_) form_->resizeScope();
 }
 
-void RecordWindow::hideLoaded()
+void RecordWindow::hideWindow()
 {
-    // A window never loaded is hidden already; loading it would read the
-    // drive (over a link that may be gone).
-    if (!logic_) return;
+    load();
     if (QWidget* window = outer()) window->hide();
 }
 

@@ -110,7 +110,7 @@ public:
     double& gRecordingMinWidth() override { return globals_.gRecordingMinWidth; }
     double& gRecordingMinHeight() override { return globals_.gRecordingMinHeight; }
     void resizeScope() override;
-    void hideLoaded() override;
+    void hideWindow() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

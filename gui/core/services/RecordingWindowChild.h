@@ -22,8 +22,8 @@ public:
     virtual double& gRecordingMinHeight() = 0;
     // The window's layout for its current size.
     virtual void resizeScope() = 0;
-    // Hidden when it is loaded; a window not loaded stays so.
-    virtual void hideLoaded() = 0;
+    // Hidden; a window that does not exist yet is created hidden.
+    virtual void hideWindow() = 0;
     virtual void unload() = 0;
 };
 

@@ -647,7 +647,7 @@ TEST(Program, MainWindowKeepsRoomForTheRecordingWindowHidesItAtADisconnectAndUnl
     EXPECT_TRUE(settings.contains(QStringLiteral("Windows/frmAufzeichnung_Width")));
 }
 
-TEST(Program, AWindowlessDisconnectLeavesTheRecordingWindowUnloaded)
+TEST(Program, ADisconnectCreatesTheRecordingWindowHidden)
 {
     TestSettings::clear();
     TestState test;
@@ -657,10 +657,10 @@ TEST(Program, AWindowlessDisconnectLeavesTheRecordingWindowUnloaded)
     RecordWindow& scope = program.recordingWiring().window();
     ASSERT_FALSE(scope.isLoaded());
     main.mnuDisconnect_Click();
-    // Its load would read the drive: never for a window nobody opened.
-    EXPECT_FALSE(scope.isLoaded());
-    EXPECT_FALSE(scope.gRecordingWindowLoaded());
-    EXPECT_EQ(scope.loads(), 0);
+    EXPECT_TRUE(scope.isLoaded());
+    EXPECT_EQ(scope.loads(), 1);
+    ASSERT_NE(scope.subWindow(), nullptr);
+    EXPECT_FALSE(scope.subWindow()->isVisible());
     for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
 }
 

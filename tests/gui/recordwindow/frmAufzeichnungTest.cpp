@@ -83,22 +83,22 @@ protected:
     ManualPollTimer* poll = nullptr;
 };
 
-// A disconnect hides the window; one that was never opened is not loaded
-// for it, so nothing is read from the drive (whose link may be gone).
-TEST_F(FormAufzeichnung, HidingAWindowNeverLoadedLoadsNothing)
+// A disconnect hides the window; one that was never opened is created for
+// it, hidden.
+TEST_F(FormAufzeichnung, HidingAWindowNeverLoadedCreatesItHidden)
 {
-    const int readsBefore = link.reads;
-    window->hideLoaded();
-    EXPECT_FALSE(window->isLoaded());
-    EXPECT_EQ(window->loads(), 0);
-    EXPECT_EQ(link.reads, readsBefore);
+    window->hideWindow();
+    EXPECT_TRUE(window->isLoaded());
+    EXPECT_EQ(window->loads(), 1);
+    EXPECT_FALSE(window->subWindow()->isVisible());
+    window->unload();
     // Opened, it is hidden and kept.
     open();
     ASSERT_TRUE(window->subWindow()->isVisible());
-    window->hideLoaded();
+    window->hideWindow();
     EXPECT_FALSE(window->subWindow()->isVisible());
     EXPECT_TRUE(window->isLoaded());
-    EXPECT_EQ(window->loads(), 1);
+    EXPECT_EQ(window->loads(), 2);
 }
 
 TEST_F(FormAufzeichnung, LoadedWindowShowsTheDriveSetUp)

@@ -16,7 +16,7 @@ public:
     double& gRecordingMinWidth() override { return minWidth; }
     double& gRecordingMinHeight() override { return minHeight; }
     void resizeScope() override { ++layouts; }
-    void hideLoaded() override
+    void hideWindow() override
     {
         ++hides;
         calls << QStringLiteral("hide");
