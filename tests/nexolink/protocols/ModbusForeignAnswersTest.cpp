@@ -8,6 +8,8 @@
 #include "protocols/modbus/FieldbusProtocolModbusRtu.h"
 #include "protocols/modbus/FieldbusProtocolModbusTcp.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace Nexolink;
@@ -126,9 +128,11 @@ std::vector<uint8_t> bytesOf(const std::string& hex)
 // A Modbus TCP answer: transaction and protocol identifiers 0, the length of the rest.
 std::vector<uint8_t> tcpAnswer(const std::string& rtuText)
 {
-    auto body = bytesOf(rtuText);
-    std::vector<uint8_t> answer{0, 0, 0, 0, static_cast<uint8_t>(body.size() >> 8), static_cast<uint8_t>(body.size())};
-    answer.insert(answer.end(), body.begin(), body.end());
+    const auto body = bytesOf(rtuText);
+    std::vector<uint8_t> answer(6 + body.size(), 0);
+    answer[4] = static_cast<uint8_t>(body.size() >> 8);
+    answer[5] = static_cast<uint8_t>(body.size());
+    std::copy(body.begin(), body.end(), answer.begin() + 6);
     return answer;
 }
 
