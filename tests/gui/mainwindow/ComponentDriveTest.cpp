@@ -588,7 +588,8 @@ TEST_F(ComponentDriveTest, EveryChildWindowOpensWholeInTheArea)
         settle();
         for (int i = 0; i < frames.size(); ++i) {
             const auto& [frame, size] = frames[i];
-            ASSERT_TRUE(frame) << names[i].toStdString() << " went";
+            ASSERT_TRUE(frame) << names[i].toStdString() << " went; connection kind "
+                               << test.state.gConnectionKind << ", messages " << test.messages.shown.size();
             // Tiling sizes the sizable ones to their tiles.
             const bool fixed = frame->minimumSize() == frame->maximumSize();
             if (frame->isVisible() && !frame->isMinimized()) expectWhole(*frame, fixed ? size : frame->size());
