@@ -62,6 +62,10 @@ TEST_F(Scripts, RunGivesItsOwnHelpAndBuildsNothing)
         const ScriptRun asked = run("run", help);
         EXPECT_EQ(asked.exitCode, 0) << help << asked.err;
         EXPECT_EQ(asked.out.rfind("usage: scripts/run", 0), 0u) << asked.out;
+        // The usage line itself names every form of the job count the script takes.
+        const std::string usageLine = asked.out.substr(0, asked.out.find('\n'));
+        for (const char* form : {"-j N", "-jN", "--jobs N", "--jobs=N"})
+            EXPECT_NE(usageLine.find(form), std::string::npos) << form << " missing from: " << usageLine;
         // It tells what it leaves in the user's settings.
         for (const char* said : {"com-registry.ini", "QOMA_PORT_DIR", "TARVELIN/QOMA.conf", "QOMA_RUN_COM"})
             EXPECT_NE(asked.out.find(said), std::string::npos) << said;
