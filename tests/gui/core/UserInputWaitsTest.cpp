@@ -79,11 +79,13 @@ TEST(UserInputWaits, TheTimedWaitHoldsInputLikeThePlainPump)
     post(window, QEvent::KeyPress);
     post(window, QEvent::User);
     post(window, QEvent::MouseButtonPress);
-    waitLettingEventsRun(5);
+    // A clock that lets the wait make exactly one pass of its loop: on a
+    // loaded machine a real 5 ms may be over before the first pass.
+    int reading = 0;
+    waitLettingEventsRun(5, [&reading]() -> qint64 { return ++reading <= 2 ? 0 : 1000; });
     EXPECT_EQ(window.received, std::vector<QEvent::Type>{QEvent::User});
     exchange.reset();
-    // What was held is posted again; one pass of the loop delivers it (a
-    // short timed wait may end before its first pass on a loaded machine).
+    // What was held is posted again; one pass of the loop delivers it.
     letEventsRun();
     const std::vector<QEvent::Type> after{QEvent::User, QEvent::KeyPress, QEvent::MouseButtonPress};
     EXPECT_EQ(window.received, after);
