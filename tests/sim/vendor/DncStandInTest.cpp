@@ -179,14 +179,16 @@ TEST_F(DncStandInTest, GeneralStatusErrorsAndTheirTexts)
 
 TEST_F(DncStandInTest, NoAnswerRaisesItsOwnEvent)
 {
-    get<QomaSimDncResponseTimeoutFn>("qomasim_dnc_response_timeout")(kShortResponseTimeoutMs);
     start();
+    connect();
+    // The short time-out only for what nobody answers: the drive's own
+    // answers may take longer than it on a loaded machine.
+    get<QomaSimDncResponseTimeoutFn>("qomasim_dnc_response_timeout")(kShortResponseTimeoutMs);
     // A MAC id nobody has: the connection is not set up.
     ASSERT_GE(get<DncOpenExplCnxnFn>("DNC_OpenExplCnxn")(12, 3, 0), DNC_FIRST_HANDLE);
     auto event = nextEvent();
     ASSERT_TRUE(event);
     EXPECT_EQ(event->code, DNC_EVENT_NO_RESPONSE);
-    connect();
     sim::FaultSwitches faults;
     faults.noAnswer = true;
     bus_.drive.setFaults(faults);
