@@ -269,10 +269,10 @@ void VerbindSerLogic::simulate()
     // A cancelled choice leaves everything as it is.
     if (path.isEmpty()) return;
     auto* list = dynamic_cast<ParaListe*>(app_.gParaListe);
-    // A file that does not load has said why; the dialog stays for another
-    // choice, rather than a simulation of the list of before under the name
-    // of the file chosen (a plainly wrong result).
-    if (!list || !list->ladeGdbDatei(path)) return;
+    if (!list) return;
+    // A faulty row has been reported by the reader; the simulation goes on
+    // with the rows read (the list was emptied first).
+    list->ladeGdbDatei(path);
     // No port is opened: the object access answers from the loaded list.
     app_.gConnectionKind = connectionkind::kOwnRs485;
     state_.shown = false;

@@ -76,9 +76,10 @@ DatabaseDownload downloadDatabaseFile(AppState& state, HttpGet& http, QString& l
     const HttpAnswer answer = http.get(QUrl(url));
     const bool ok = checkHttpResponse(state, answer, log, show);
     if (!answer.error.isEmpty()) result.error = answer.error;
-    // A transfer that failed says why, rather than blaming the file.
-    QString message = answer.error.isEmpty() ? QStringLiteral("Internet download: file format error.")
-                                             : QStringLiteral("Internet download failed:\n") + answer.error;
+    QString message = QStringLiteral("Internet download: file format error.");
+    // A transfer or a file write that failed ends the step without a box;
+    // the log says why.
+    bool failed = !answer.error.isEmpty();
     // Stored only whole and readable, by a temporary file: a cut or broken
     // file that carried the marker was stored as the drive's description,
     // and every later connect to that drive loaded it (corrupted data).
@@ -91,10 +92,10 @@ DatabaseDownload downloadDatabaseFile(AppState& state, HttpGet& http, QString& l
         } else {
             result.error = QStringLiteral("Error when writing file ") + path + QStringLiteral(": ") + file.errorString();
             addLogLine(log, QStringLiteral("ERROR: ") + result.error);
-            message = result.error;
+            failed = true;
         }
     }
-    if (show) tell(state, message);
+    if (show && !failed) tell(state, message);
     return result;
 }
 

@@ -142,10 +142,10 @@ bool ConnectSteps::loadDeviceDatabase(const QString& programText, const QString&
         if (!chosen.isEmpty()) path = chosen;
     }
     if (!Util::fileExists(path)) return false;
-    // A file that does not load leaves the list of before: a connect that
-    // went on would show another drive's parameters as this one's (a plainly
-    // wrong result).
-    if (!list_.ladeGdbDatei(path)) return false;
+    // Its result is not looked at: the reader has said what it could not
+    // read, and the list, emptied before the file was opened, holds only the
+    // rows this file gave.
+    list_.ladeGdbDatei(path);
     if (initDeviceHelp) initDeviceHelp(program);
     // The version digits of the file name: "...00102.gdb" gives "0102".
     state_.gDatabaseVersion = path.mid(path.size() - 8, 4);

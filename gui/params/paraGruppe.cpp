@@ -37,11 +37,7 @@ bool isDue(const parameter& p, const AppState* state)
 
 bool paraGruppe::sendOne(parameter& p, qint16 kind, AppState* state)
 {
-    const bool changes = p.wertUser != p.wertGeraet;
     const bool sent = p.sendToDevice();
-    // Only a change the drive took leaves something unsaved in its EEPROM
-    // (a pair's other half goes along unchanged).
-    if (sent && changes) sendToDeviceOccurred = true;
     return sent || !state || state->gConnectionKind == kind;
 }
 
@@ -63,6 +59,8 @@ bool paraGruppe::sendToDeviceRemanent()
             if (parameter* second = owner_->getParameter(kPairIndex, kPairSecond))
                 if (!sendOne(*second, kind, state)) return false;
         }
+        // Tried, whatever the drive answered.
+        sendToDeviceOccurred = true;
     }
     return true;
 }

@@ -21,7 +21,7 @@ public:
 
     QList<std::shared_ptr<parameter>> ParaListe;
     QString name;
-    // The last send wrote something the drive took.
+    // The last send found a parameter due and tried it (taken or not).
     bool sendToDeviceOccurred = false;
 
     // False only when a send failed after the connection kind changed.

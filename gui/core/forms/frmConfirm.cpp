@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/StringIds.h"
 #include "core/forms/LocalizeForm.h"
+#include "core/forms/NoEscape.h"
 #include "core/forms/Twips.h"
 
 #include <QCloseEvent>
@@ -135,6 +136,11 @@ bool ConfirmWindow::confirmSafety()
 {
     frmConfirm form(state_, logic_, owner_ ? owner_() : nullptr);
     return form.runModal();
+}
+
+void frmConfirm::keyPressEvent(QKeyEvent* event)
+{
+    if (!takeEscape(event)) QDialog::keyPressEvent(event);
 }
 
 } // namespace qoma::gui

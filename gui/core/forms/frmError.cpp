@@ -1,6 +1,7 @@
 #include "core/forms/frmError.h"
 
 #include "core/AppState.h"
+#include "core/forms/NoEscape.h"
 #include "core/forms/Twips.h"
 
 #include <QApplication>
@@ -100,6 +101,11 @@ void frmError::reject()
 {
     logic_.closeRequested();
     QDialog::reject();
+}
+
+void frmError::keyPressEvent(QKeyEvent* event)
+{
+    if (!takeEscape(event)) QDialog::keyPressEvent(event);
 }
 
 } // namespace qoma::gui

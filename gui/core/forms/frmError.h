@@ -55,8 +55,11 @@ public:
     const Layout& currentLayout() const { return layout_; }
 
 public slots:
-    // The close box and Escape: the relay closes and answers Cancel.
+    // The close box: the relay closes and answers Cancel.
     void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void arrange();

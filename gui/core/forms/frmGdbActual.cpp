@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/forms/LocalizeForm.h"
+#include "core/forms/NoEscape.h"
 #include "core/forms/Twips.h"
 
 #include <QCloseEvent>
@@ -77,6 +78,11 @@ void frmGdbActual::draw()
     }
     if (!s.visible && isVisible()) hide();
     else if (s.visible && !isVisible()) show();
+}
+
+void frmGdbActual::keyPressEvent(QKeyEvent* event)
+{
+    if (!takeEscape(event)) QDialog::keyPressEvent(event);
 }
 
 } // namespace qoma::gui

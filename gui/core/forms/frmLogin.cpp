@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/forms/LocalizeForm.h"
+#include "core/forms/NoEscape.h"
 #include "core/forms/Twips.h"
 
 #include <QApplication>
@@ -124,6 +125,11 @@ void frmLogin::draw()
     okButton->setVisible(s.expertControlsShown);
     if (!s.visible && isVisible()) done(0);
     else if (s.visible && !isVisible()) show();
+}
+
+void frmLogin::keyPressEvent(QKeyEvent* event)
+{
+    if (!takeEscape(event)) QDialog::keyPressEvent(event);
 }
 
 } // namespace qoma::gui

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/forms/CentreOnOwner.h"
 #include "core/forms/LocalizeForm.h"
+#include "core/forms/NoEscape.h"
 #include "core/forms/Twips.h"
 
 #include <QLabel>
@@ -75,6 +76,11 @@ void frmStartUpMsg::draw()
     buttonHelp->setVisible(!s.helpReference.isEmpty());
     if (!s.visible && isVisible()) done(0);
     else if (s.visible && !isVisible()) show();
+}
+
+void frmStartUpMsg::keyPressEvent(QKeyEvent* event)
+{
+    if (!takeEscape(event)) QDialog::keyPressEvent(event);
 }
 
 } // namespace qoma::gui

@@ -33,6 +33,9 @@ public:
 public slots:
     void reject() override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void draw();
 

@@ -111,14 +111,15 @@ const DownloadRow kDownloads[] = {
     {"LowerCaseMarker", "/lowercase.gdb", false, "HTTP download successful", {"Internet download: file format error."}},
     {"Unparsable", "/unparsable.gdb", false, "HTTP download successful",
      {"Internet download: file format error."}},
-    {"SilentServer", "/slow.gdb", false, "ERROR: ", {"Internet download failed:\n"}},
-    {"DroppedConnection", "/drop.gdb", false, "ERROR: ", {"Internet download failed:\n"}},
+    // A transfer that fails ends without a box; its log line says why.
+    {"SilentServer", "/slow.gdb", false, "ERROR: ", {}},
+    {"DroppedConnection", "/drop.gdb", false, "ERROR: ", {}},
     // Whole or cut short, a body the connection's close ends looks the same.
     {"NoLength", "/nolength.gdb", false, "ERROR: the server gave no length for its answer",
-     {"Internet download failed:\nthe server gave no length for its answer"}},
+     {}},
     {"Chunked", "/chunked.gdb", true, "HTTP download successful", {"Internet download successful.\nFile installed."}},
     {"HugeBody", "/huge.gdb", false, "ERROR: the answer is larger than 1048576 bytes",
-     {"Internet download failed:\nthe answer is larger than 1048576 bytes"}},
+     {}},
 };
 
 class DownloadCases : public Download, public testing::WithParamInterface<DownloadRow> {};
@@ -143,13 +144,28 @@ TEST_P(DownloadCases, StoresOnlyAGoodFileWholeAndLeavesTheOldOneOtherwise)
         EXPECT_TRUE(test.messages.shown[i].text.startsWith(QString::fromLatin1(row.messages[i])))
             << test.messages.shown[i].text.toStdString();
     // A message that only starts alike must not pass for the format error.
-    if (QByteArray(row.messages.back()).endsWith(":\n")) {
+    if (!row.messages.empty() && QByteArray(row.messages.back()).endsWith(":\n")) {
         EXPECT_GT(test.messages.shown.back().text.size(), qsizetype(std::strlen(row.messages.back())));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DownloadCases, testing::ValuesIn(kDownloads),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A good answer that cannot be stored ends like a failed transfer: no box,
+// the log says why, nothing is stored.
+TEST_F(Download, AFileThatCannotBeWrittenEndsWithoutABox)
+{
+    QString log;
+    const QString unwritable = folder() + QStringLiteral("missing/qoma012340_00100.gdb");
+    const auto result =
+        Util::downloadDatabaseFile(test.state, http, log, server.base() + QStringLiteral("/qoma012340_00100.gdb"),
+                                   unwritable, true, looksLikeADescriptionFile);
+    EXPECT_FALSE(result.stored);
+    EXPECT_TRUE(log.contains(QStringLiteral("ERROR: Error when writing file ") + unwritable)) << log.toStdString();
+    EXPECT_FALSE(QFile::exists(unwritable));
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+}
 
 TEST_F(Download, TransferStatesAreReportedInOrder)
 {

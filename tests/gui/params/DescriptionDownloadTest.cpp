@@ -102,8 +102,11 @@ TEST(DescriptionDownload, ACutOrNearlyEmptyAnswerReplacesNothing)
             Util::downloadDatabaseFile(test.state, http, log, server.base() + QString::fromLatin1(path), target, true, valid);
         EXPECT_FALSE(result.stored);
         EXPECT_EQ(stored(), sample);
-        ASSERT_EQ(test.messages.shown.size(), 1u);
-        EXPECT_NE(test.messages.shown[0].text, QStringLiteral("Internet download successful.\nFile installed."));
+        // A cut transfer ends without a box, a body no reader takes with the
+        // format error: never the success.
+        EXPECT_LE(test.messages.shown.size(), 1u);
+        for (const auto& shown : test.messages.shown)
+            EXPECT_NE(shown.text, QStringLiteral("Internet download successful.\nFile installed."));
     }
     QString log;
     EXPECT_TRUE(Util::downloadDatabaseFile(test.state, http, log, server.base() + QStringLiteral("/whole.gdb"), target,

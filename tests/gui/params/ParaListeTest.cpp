@@ -119,6 +119,8 @@ TEST_F(ParaListeTest, GroupSendSkipsVolatileUnlessMarkedAndGoesOnAfterFailure)
     drive.answerWrites = false; // every send fails, the link stays
     EXPECT_TRUE(all.sendToDeviceRemanent());
     EXPECT_EQ(drive.writes.size(), 2u);
+    // Tried counts, taken or not.
+    EXPECT_TRUE(all.sendToDeviceOccurred);
 }
 
 TEST_F(ParaListeTest, ReceiveStopsWhenTheLinkGoesOrFails)

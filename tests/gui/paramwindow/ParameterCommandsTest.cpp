@@ -383,17 +383,16 @@ TEST_F(ParameterCommandsTest, WriteTheDriveRefusesStaysAnUnsentEdit)
     EXPECT_EQ(driveValue(p), before);
     EXPECT_NE(p.wertUser, p.wertGeraet);
     EXPECT_FALSE(window.errors.isEmpty());
-    // Nothing changed in the drive, so nothing waits for its EEPROM; every
-    // send road alike.
-    EXPECT_FALSE(logic.commands().bNotAllParamInEprom);
-    EXPECT_FALSE(logic.state().eepromWarning);
-    logic.sendAllButton_Click();
-    logic.paraSendAll();
-    EXPECT_FALSE(logic.state().eepromWarning);
-    // A write the drive takes beside it raises the warning.
-    editOneShown(&p);
-    logic.sendButton_Click();
+    // The send was tried: the warning rises whatever the drive answered,
+    // on every send road alike.
+    EXPECT_TRUE(logic.commands().bNotAllParamInEprom);
     EXPECT_TRUE(logic.state().eepromWarning);
+    for (const auto& send : std::vector<std::function<void()>>{[&] { logic.sendAllButton_Click(); },
+                                                              [&] { logic.paraSendAll(); }}) {
+        logic.commands().bNotAllParamInEprom = false;
+        send();
+        EXPECT_TRUE(logic.commands().bNotAllParamInEprom);
+    }
 }
 
 TEST_F(ParameterCommandsTest, MotorTypeFromAFileIsSentWhileConfigurationIsLocked)

@@ -1,13 +1,16 @@
 // The program connected over its own serial Modbus link, the EEPROM save
 // from the Parameter menu while the drive is lost: in the save's poll (the
 // link still counts as up) and while its question is open. No ending but a
-// confirmed save counts as saved, and nothing is written once offline.
+// confirmed save counts as saved, and nothing is written once offline. A
+// send the drive refuses still warns that changes wait for the EEPROM.
 #include "connection/SerialProgram.h"
 #include "qoma/sim/ParameterMemory.h"
+#include "qoma/sim/RefusedWrites.h"
 #include "support/ModalWindowAnswer.h"
 
 #include "core/StringIds.h"
 #include "mainwindow/MenuEntries.h"
+#include "params/ParaListe.h"
 #include "paramwindow/ParameterWindowLogic.h"
 
 #include <QPushButton>
@@ -102,6 +105,38 @@ TEST_F(EepromSaveProgram, YesAfterTheLinkWasLostUnderTheQuestionWritesNothing)
     ASSERT_TRUE(lost);
     EXPECT_FALSE(storeWritten(before));
     EXPECT_TRUE(program.parameterWindow().commands().bNotAllParamInEprom);
+}
+
+// The parameter window's send tried an edit the drive refused: the warning
+// that changes are not saved to the EEPROM shows all the same.
+TEST_F(EepromSaveProgram, ASendTheDriveRefusesStillWarnsOfTheEeprom)
+{
+    connect();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    // Should the refusal come as a relayed message, it is answered.
+    ModalWindowAnswer relayed("frmError", "cmdOk");
+    ParameterWindowLogic& window = program.parameterWindow();
+    parameter* p = program.parameters().getParameterByName(QStringLiteral("CTRL1_FFACC"));
+    ASSERT_TRUE(p && p->gruppe);
+    const ParameterTree& tree = window.tree();
+    for (int i = 1; i <= tree.count(); ++i)
+        if (tree.node(i).key == p->gruppe->name && tree.node(i).tag == QStringView(u"GRUPPE"))
+            window.tvwGruppen_NodeClick(i);
+    const int row = window.model().rowOf(p);
+    ASSERT_GE(row, 0);
+    const auto object = std::pair<std::uint16_t, std::uint16_t>(p->Index, p->subindex);
+    const auto before = drive.value(object.first, object.second);
+    drive.addBehaviour(std::make_shared<sim::RefusedWrites>(std::set{object}));
+    ASSERT_TRUE(window.model().setData(window.model().index(row, ParameterTableModel::kValue),
+                                       QString::number(p->wertGeraet + 1)));
+    ASSERT_NE(p->wertUser, p->wertGeraet);
+    ASSERT_FALSE(window.state().eepromWarning);
+
+    window.sendButton_Click();
+    EXPECT_EQ(drive.value(object.first, object.second), before);
+    EXPECT_NE(p->wertUser, p->wertGeraet);
+    EXPECT_TRUE(window.commands().bNotAllParamInEprom);
+    EXPECT_TRUE(window.state().eepromWarning);
 }
 
 } // namespace

@@ -131,14 +131,20 @@ TEST_F(MessageRelay, EmptyTitleBecomesErrorAndTheWindowShowsPromptAndTitle)
     EXPECT_EQ(Util::getRelayPrompt(t.state), "Limit switch reached");
 }
 
-TEST_F(MessageRelay, CloseBoxAnswersCancel)
+TEST_F(MessageRelay, CloseBoxAnswersCancelEscapeNothing)
 {
     t.state.gMsgRelayAnswer = answer::kYes; // left from an earlier message
     onMessageWindow = [](frmError& window) { window.close(); };
     EXPECT_EQ(showMessage(t.state, QStringLiteral("Continue?"), QString(), 1), answer::kCancel);
-    onMessageWindow = [](frmError& window) { QTest::keyClick(&window, Qt::Key_Escape); };
-    t.state.gMsgRelayAnswer = answer::kOk;
-    EXPECT_EQ(showMessage(t.state, QStringLiteral("Note"), QString(), 0), answer::kCancel);
+    // Escape is no way out: the window waits on for its button.
+    bool openAfterEscape = false;
+    onMessageWindow = [&](frmError& window) {
+        QTest::keyClick(&window, Qt::Key_Escape);
+        openAfterEscape = window.isVisible() && t.state.gMsgRelayOpen;
+        QTest::mouseClick(window.cmdOk, Qt::LeftButton);
+    };
+    EXPECT_EQ(showMessage(t.state, QStringLiteral("Note"), QString(), 0), answer::kOk);
+    EXPECT_TRUE(openAfterEscape);
     EXPECT_FALSE(t.state.gMsgRelayOpen);
     EXPECT_FALSE(windowTimedOut);
 }
