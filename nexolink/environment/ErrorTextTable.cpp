@@ -50,15 +50,15 @@ WString ErrorTextTable::lookup(uint16_t number) const
 std::map<uint16_t, WString> ErrorTextTable::parse(std::istream& in)
 {
     std::map<uint16_t, WString> texts;
-    std::string line;
-    while (std::getline(in, line)) {
-        // A line too long for the reader's buffer is left out on its own;
-        // it does not end the reading of the lines after it.
-        if (line.size() > kMaxLineLength) {
-            CORVANE_TRACE_LINE(corvane::TraceDebug, WString("Line too long, skipped"));
-            continue;
-        }
-        const WString text = WString::fromUtf8(line);
+    char buffer[kMaxLineLength + 1];
+    // Line by line into a buffer of kMaxLineLength characters: a longer line
+    // fills it and puts the stream in its fail state, which ends the reading
+    // after that line's first characters.
+    while (in.good()) {
+        in.getline(buffer, sizeof buffer);
+        auto length = static_cast<std::size_t>(in.gcount());
+        if (in.good() && length > 0) --length; // the line feed taken with it
+        const WString text = WString::fromUtf8(std::string(buffer, length));
         CORVANE_TRACE_LINE(corvane::TraceDebug, text);
         const auto& units = text.units();
         const auto equals = units.find(u'=');

@@ -106,10 +106,11 @@ std::uint32_t RtuPort::preSendWaitFor(std::uint32_t baud)
     }
 }
 
-// After a read that got nothing its reply may still come, and it would look
-// like the reply to the next request (a read reply does not name its
-// registers): a plainly wrong result. Until it can no longer come, what comes
-// is discarded. False when the line hung up meanwhile.
+// After a reply that was not taken (nothing came, or junk, a short frame, a
+// bad CRC) the reply, or its rest, may still come, and it would look like the
+// reply to the next request (a read reply does not name its registers): a
+// plainly wrong result. Until it can no longer come, what comes is discarded.
+// False when the line hung up meanwhile.
 bool RtuPort::waitOutLateReply()
 {
     while (Clock::now() < lateUntil_) {
@@ -163,9 +164,8 @@ RtuPort::Received RtuPort::receive(std::uint8_t* bytes, std::size_t count)
     Received received;
     const auto result = line_->read(bytes, count);
     received.count = result.count;
-    // Nothing came at all: the reply may still be on its way.
-    if (result.count == 0 && result.error == 0 && count > 0)
-        lateUntil_ = Clock::now() + std::chrono::milliseconds(line_->timeouts().readTotal);
+    // Whatever came, the reply may still be on its way until it is taken.
+    lateUntil_ = Clock::now() + std::chrono::milliseconds(line_->timeouts().readTotal);
     if (result.error != 0) {
         received.error = lineErrorText();
         received.lineError = received.error != nullptr;

@@ -27,7 +27,7 @@ public:
     MbText getTimeouts(std::uint32_t* readInterval, std::uint32_t* readTotal, std::uint32_t* writeTotal) const;
 
     // One request: discard pending input, wait out a late reply to a request
-    // that got none, wait the pre-send wait, discard pending input again,
+    // whose reply was not taken, wait the pre-send wait, discard pending input again,
     // write. Null on success, else the text of the failure; shortWrite tells
     // a short write apart for the caller's own numbering. A line found hung
     // up fails at once with the send text and EIO, nothing written.
@@ -37,7 +37,11 @@ public:
         MbText error = nullptr; // a failed read (not a short one)
         bool lineError = false; // error holds the line's error flags
     };
+    // Each read leaves the rest of its reply free to come late, until the
+    // caller tells the reply was taken.
     Received receive(std::uint8_t* bytes, std::size_t count);
+    // The reply was read whole and taken: nothing of it is left to come.
+    void replyTaken() { lateUntil_ = {}; }
 
     // Elapsed whole milliseconds of the first pre-send wait since the last
     // query; reading resets it.
@@ -65,9 +69,10 @@ private:
     std::unique_ptr<SerialLine> line_;
     std::uint32_t preSendWait_ = 1;
     std::atomic<std::uint32_t> measuredWait_{0};
-    // A read that got nothing in its total time-out leaves its reply free to
-    // come late, up to one more read total time; until then the next request
-    // waits, dropping what comes, as a reply to it looks no different.
+    // A reply not taken whole (nothing came, or junk, a short or a broken
+    // frame) may still come, up to one read total time after the last read;
+    // until then the next request waits, dropping what comes, as a reply to
+    // it looks no different.
     std::chrono::steady_clock::time_point lateUntil_{};
 };
 

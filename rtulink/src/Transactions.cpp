@@ -152,7 +152,13 @@ Reply readReply(TransactionContext& ctx, std::uint8_t slave, const ReplyLayout& 
     if (!readPiece(frame + layout.head, length - layout.head, ReplyFault::NoRest, ReplyFault::ShortRest)) return reply;
     reply.length = length;
     if (ctx.dumps) dumpFrame(frame, length, true);
-    if (!crcMatches(frame, length - kCrcBytes)) reply.fault = ReplyFault::Checksum;
+    if (!crcMatches(frame, length - kCrcBytes)) {
+        reply.fault = ReplyFault::Checksum;
+        return reply;
+    }
+    // Only a whole frame of the slave is the reply: after anything else the
+    // reply may still come and is waited out before the next request.
+    ctx.port.replyTaken();
     return reply;
 }
 
@@ -358,6 +364,7 @@ MbText direct(TransactionContext& ctx, const char* requestHex, char* reply, std:
         if (got.error) return got.error;
         length = got.count;
         if (length == 0) return composeNumbered(text::kNoResponse, -1);
+        ctx.port.replyTaken();
         if (ctx.dumps) dumpFrame(answer, length, true);
     }
 

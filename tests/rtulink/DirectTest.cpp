@@ -48,7 +48,8 @@ TEST_F(SimDriveTest, DirectAndReadInTwoThreadsEachGetTheirOwnReply)
 }
 
 // The 9-byte reply is 7 bytes without CRC, 14 digits: a buffer of 14 takes
-// them without a terminator; a smaller one keeps the digits that fit.
+// them without a terminator; a smaller one keeps the digits that fit. The
+// byte just past the buffer is never written.
 TEST_F(SimDriveTest, DirectWritesTheReplyDigitsThatFitTheBuffer)
 {
     struct Case {
@@ -64,10 +65,10 @@ TEST_F(SimDriveTest, DirectWritesTheReplyDigitsThatFitTheBuffer)
         {1, false, "0"},
     };
     for (const auto& c : cases) {
-        std::string buffer(c.size, '#');
+        std::string buffer(c.size + 1, '#');
         const auto text = mbDirect("010328020002", buffer.data(), c.size, 1);
         EXPECT_EQ(textOf(text), c.ok ? "" : "ERRDLL:response buffer to small") << c.size;
-        EXPECT_EQ(buffer, c.written) << c.size;
+        EXPECT_EQ(buffer, c.written + '#') << c.size;
     }
     EXPECT_EQ(textOf(mbDirect("010328020002", nullptr, 0, 1)), "ERRDLL:response buffer to small");
 }

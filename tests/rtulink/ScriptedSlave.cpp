@@ -1,5 +1,7 @@
 #include "ScriptedSlave.h"
 
+#include <algorithm>
+
 namespace rtutest {
 
 void ScriptedSlave::play(std::vector<Exchange> script, std::chrono::nanoseconds charTime)
@@ -19,7 +21,8 @@ void ScriptedSlave::play(std::vector<Exchange> script, std::chrono::nanoseconds 
                 heard.replied = Clock::now();
                 pty_.send(exchange.reply);
                 if (!exchange.trailer.empty()) {
-                    std::this_thread::sleep_until(heard.replied + charTime);
+                    std::this_thread::sleep_until(heard.replied + std::max<std::chrono::nanoseconds>(
+                                                                      charTime, exchange.trailerAfter));
                     heard.trailed = Clock::now();
                     pty_.send(exchange.trailer);
                     ++trailersSent_;

@@ -19,6 +19,9 @@ struct Exchange {
     // Bytes of no frame that follow the reply one character later (an echo,
     // a late duplicate): line activity the master must let pass.
     Bytes trailer = {};
+    // When given, the trailer follows this much later instead (a reply that
+    // comes late behind what went out first).
+    std::chrono::milliseconds trailerAfter{0};
 };
 
 // A slave that plays a script on a pseudo-terminal from a thread of its own

@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 
 namespace rtutest {
 namespace {
@@ -279,6 +281,106 @@ TEST_F(ScriptedSlaveTest, BytesThatCameWithAReplyDoNotPassForTheNext)
     EXPECT_EQ(textOf(mbReadObj(1, kRegister, 2, &word, &diagnostic)), "");
     EXPECT_EQ(word, 0xA1A2A3A4u);
     EXPECT_EQ(slave_.finish().size(), 2u);
+}
+
+// A reply that comes late behind junk, a short or a broken frame, or whose
+// rest comes late: the read fails, and the next request waits that reply out,
+// so the next read gets its own register's value, never the one before; on
+// both roads of a read (the library's own read, the component's request as
+// text).
+enum class ReadRoad { ReadObj, Direct };
+
+struct LateReplyRow {
+    const char* name;
+    Bytes atOnce; // what comes the moment the request is heard
+    Bytes late;   // what comes a tenth of a second later
+    std::string readText;
+};
+
+const Bytes kFirstRegistersReply = withCrc({1, 0x03, 4, 0xA1, 0xA2, 0xA3, 0xA4});
+const Bytes kSecondRegistersReply = withCrc({1, 0x03, 4, 0xC1, 0xC2, 0xC3, 0xC4});
+
+Bytes lastByteFlipped(Bytes frame)
+{
+    frame.back() ^= 0xFF;
+    return frame;
+}
+
+const LateReplyRow kLateReplies[] = {
+    {"ThreeJunkBytes", {0xFF, 0x00, 0xFF}, kFirstRegistersReply, "ERRDLL:wrong address received. "},
+    {"JunkWithTheSlavesAddress", {0x01, 0x55, 0xAA}, kFirstRegistersReply, "ERRDLL:wrong request code received. "},
+    {"HeadCutShort", {0x01, 0x03}, kFirstRegistersReply, "ERRDLL:uncompleted packet1   - received  65535"},
+    {"DataCutShort", {0x01, 0x03, 0x04, 0xA1}, kFirstRegistersReply, "ERRDLL:uncompleted packet2   - received  65535"},
+    {"BadCrc", lastByteFlipped(kFirstRegistersReply), kFirstRegistersReply, "ERRDLL:checksum-error.  65535"},
+    {"JunkThenTheReplyWhoseRestComesLate",
+     {0xFF, 0x01, 0x03, 0x04},
+     Bytes(kFirstRegistersReply.begin() + 3, kFirstRegistersReply.end()),
+     "ERRDLL:wrong address received. "},
+};
+
+class LateReplyTest : public ScriptedSlaveTest,
+                      public testing::WithParamInterface<std::tuple<LateReplyRow, ReadRoad>> {};
+
+TEST_P(LateReplyTest, IsWaitedOutAndTheNextReadGetsItsOwnRegister)
+{
+    const auto& [row, road] = GetParam();
+    // Long enough that the late bytes come well inside it however loaded the machine.
+    ASSERT_EQ(SetTimeout(20, 1000, 1000), nullptr);
+    slave_.play({{kRead, row.atOnce, row.late, 100ms}, {kRead, kSecondRegistersReply}});
+    std::uint32_t word = kStaleWords[0];
+    std::uint16_t diagnostic = kStaleDiagnostic;
+    if (road == ReadRoad::ReadObj) {
+        EXPECT_EQ(textOf(mbReadObj(1, kRegister, 2, &word, &diagnostic)), row.readText);
+        EXPECT_EQ(word, kStaleWords[0]);
+        EXPECT_EQ(textOf(mbReadObj(1, kRegister + 2, 2, &word, &diagnostic)), "");
+        EXPECT_EQ(word, 0xC1C2C3C4u);
+    } else {
+        char reply[64] = {};
+        EXPECT_NE(textOf(mbDirect("010328020002", reply, sizeof reply, 1)), "");
+        EXPECT_EQ(textOf(mbDirect("010328040002", reply, sizeof reply, 1)), "");
+        EXPECT_STREQ(reply, "010304C1C2C3C4");
+    }
+    const auto heard = slave_.finish();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1].request, withCrc({1, 0x03, 0x28, 0x04, 0, 2}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, LateReplyTest,
+                         testing::Combine(testing::ValuesIn(kLateReplies),
+                                          testing::Values(ReadRoad::ReadObj, ReadRoad::Direct)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == ReadRoad::ReadObj ? "ThroughReadObj" : "ThroughDirect");
+                         });
+
+// Under steady line noise most replies are broken; what is left of each on
+// the line is waited out, so a read returns its own register's value or
+// fails, never another's.
+TEST_F(ScriptedSlaveTest, UnderSteadyNoiseAReadGetsItsOwnRegisterOrFails)
+{
+    ASSERT_EQ(SetTimeout(20, 300, 1000), nullptr);
+    constexpr int kReads = 16;
+    std::vector<Exchange> script;
+    for (int i = 0; i < kReads; ++i)
+        script.push_back({kRead, withCrc({1, 0x03, 4, 0, 0, 0, static_cast<std::uint8_t>(i)})});
+    std::atomic<bool> quiet{false};
+    std::thread noise([&] {
+        while (!quiet) {
+            pty_.send({0xFF});
+            std::this_thread::sleep_for(7ms);
+        }
+    });
+    // Each reply some 17 ms after its request, behind a noise byte or two.
+    slave_.play(script, 1ms);
+    for (int i = 0; i < kReads; ++i) {
+        std::uint32_t word = kStaleWords[0];
+        std::uint16_t diagnostic = 0;
+        if (mbReadObj(1, static_cast<std::uint16_t>(kRegister + 2 * i), 2, &word, &diagnostic) == nullptr)
+            EXPECT_EQ(word, static_cast<std::uint32_t>(i)) << "read " << i;
+    }
+    quiet = true;
+    noise.join();
+    EXPECT_EQ(slave_.finish().size(), static_cast<std::size_t>(kReads));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bauds, LineSilenceTest, testing::Values(SilenceRow{1200, 1}, SilenceRow{115200, 8}),

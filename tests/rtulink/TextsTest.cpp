@@ -95,7 +95,8 @@ TEST(HexTextTest, RequestChecksInOrder)
 }
 
 // Each digit is written while it fits; the zero only when room is left after
-// the last digit. Bytes past what was written keep their filler.
+// the last digit. Bytes past what was written keep their filler, and so does
+// a guard byte just past the buffer.
 TEST(HexTextTest, ReplyDigitsFillTheBufferAndEndWithAZeroWhereRoomIsLeft)
 {
     const std::uint8_t bytes[] = {0x01, 0x03, 0x02, 0xAB, 0xCD};
@@ -114,9 +115,9 @@ TEST(HexTextTest, ReplyDigitsFillTheBufferAndEndWithAZeroWhereRoomIsLeft)
         {0, false, ""},
     };
     for (const auto& c : cases) {
-        std::string buffer(c.size, '#');
+        std::string buffer(c.size + 1, '#');
         EXPECT_EQ(rtulink::writeHexReply(bytes, 5, buffer.data(), c.size), c.ok) << c.size;
-        EXPECT_EQ(buffer, c.written) << c.size;
+        EXPECT_EQ(buffer, c.written + '#') << c.size;
     }
     EXPECT_FALSE(rtulink::writeHexReply(bytes, 5, nullptr, 0));
     EXPECT_FALSE(rtulink::writeHexReply(bytes, 5, nullptr, 64)) << "no buffer holds no digit";

@@ -145,6 +145,32 @@ TEST_F(Scripts, RunTakesEveryFormOfTheJobCountAndRefusesAnUnknownOption)
     }
 }
 
+// scripts/run starts the program only once the simulated drive has said
+// that its port is linked: a connect before the link exists finds no such COM
+// port, and the program says "Fieldbus interface cannot be initialized.". The
+// stand-in drive takes a moment before it links its port; the stand-in
+// program notes whether the port was there when it started.
+TEST_F(Scripts, RunStartsTheProgramOnlyOnceTheDrivesPortIsLinked)
+{
+    const fs::path build = folder.path() / "release";
+    const fs::path bin = build / "bin";
+    const fs::path ports = folder.path() / "ports";
+    const fs::path seen = folder.path() / "seen";
+    fs::create_directories(bin);
+    writeText(bin / "qoma-drivesim", "#!/bin/sh\nsleep 1\nmkdir -p \"$QOMA_PORT_DIR\"\n"
+                                     "ln -s /dev/null \"$QOMA_PORT_DIR/COM9\"\n"
+                                     "echo \"Linked as: $QOMA_PORT_DIR/COM9\"\nexec sleep 60\n");
+    writeText(bin / "qoma-regsvr", "#!/bin/sh\nexit 0\n");
+    writeText(bin / "qoma", "#!/bin/sh\nif [ -e \"$QOMA_PORT_DIR/COM9\" ]; then echo linked; else echo missing; fi >'" +
+                                seen.string() + "'\n");
+    for (const char* tool : {"qoma-drivesim", "qoma-regsvr", "qoma"}) ::chmod((bin / tool).c_str(), 0755);
+
+    const ScriptRun started = run("run", "", "QOMA_RUN_COM= QOMA_RUN_BUILD_DIR='" + build.string() +
+                                                 "' QOMA_PORT_DIR='" + ports.string() + "' QT_QPA_PLATFORM=offscreen");
+    EXPECT_EQ(started.exitCode, 0) << started.out << started.err;
+    EXPECT_EQ(readBytes(seen), "linked\n") << started.out << started.err;
+}
+
 // scripts/tsan hands the tests the Qt suppressions in front of the options:
 // its defaults, or a user's own TSAN_OPTIONS, which replace the defaults and,
 // coming later, win over the suppressions when they name a file of their own.

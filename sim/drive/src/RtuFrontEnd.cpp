@@ -122,6 +122,7 @@ void RtuFrontEnd::handle(std::vector<std::uint8_t> frame, Clock::time_point firs
     appendRtuCrc(reply);
     if (faults.badCrc) reply.back() ^= 0xFF;
     if (faults.answerBytes && *faults.answerBytes < reply.size()) reply.resize(*faults.answerBytes);
+    if (faults.junkBeforeAnswer > 0) send(junkBytes(faults.junkBeforeAnswer));
     auto sendAt = Clock::now();
     if (settings_.lineTiming) sendAt = start + charTime() * (requestBytes + reply.size());
     sendAt += faults.lateAnswer;

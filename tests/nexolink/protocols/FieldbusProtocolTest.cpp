@@ -266,27 +266,39 @@ TEST(ErrorTexts, DictionaryFirstThenErrcodesIni)
     EXPECT_TRUE(protocol.getLastErrorString().empty());
 }
 
+// Lines of up to 999 characters; a longer one is read as far as that and
+// ends the reading.
 TEST(ErrorTexts, ErrcodesLines)
 {
-    std::istringstream in(
-        "[Errortext]\n"
-        "E1101=E1101: No answer\n"
-        "E1102=No colon here\n"
-        "E0000=x: y\n"
-        "E0042=E0042:  Overcurrent \r\n"
-        "E" +
-        std::string(1200, '7') +
-        "=E7777: far too long\n"
-        "\n"
-        "E1101=E1101: Replaced\n"
-        "E0043=E0043: After the long line\n");
-    const auto table = ErrorTextTable::parse(in);
-    std::map<uint16_t, std::string> texts;
-    for (const auto& [number, text] : table) texts[number] = text.toUtf8();
-    EXPECT_EQ(texts, (std::map<uint16_t, std::string>{{0x1101, "Replaced"},
-                                                      {0x1102, "E1102=No colon here"},
-                                                      {0x0042, "Overcurrent"},
-                                                      {0x0043, "After the long line"}}));
+    const std::string longest = "E0044=E0044: " + std::string(999 - 13, 'x');
+    const struct {
+        const char* name;
+        std::string longLine;
+        std::map<uint16_t, std::string> more; // besides the lines before it
+    } cases[] = {
+        {"ALineOfTheLongestLength", longest, {{0x0044, longest.substr(13)}, {0x0043, "After it"}}},
+        {"ALongerLineEndsTheReading", longest + "yz", {{0x0044, longest.substr(13)}}},
+        {"ALongerLineWithoutItsEqualsSign", "E" + std::string(1200, '7') + "=E7777: far too long", {}},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in("[Errortext]\n"
+                              "E1101=E1101: No answer\n"
+                              "E1102=No colon here\n"
+                              "E0000=x: y\n"
+                              "E0042=E0042:  Overcurrent \r\n"
+                              "E1101=E1101: Replaced\n" +
+                              c.longLine +
+                              "\n"
+                              "\n"
+                              "E0043=E0043: After it\n");
+        const auto table = ErrorTextTable::parse(in);
+        std::map<uint16_t, std::string> texts;
+        for (const auto& [number, text] : table) texts[number] = text.toUtf8();
+        std::map<uint16_t, std::string> expected{
+            {0x1101, "Replaced"}, {0x1102, "E1102=No colon here"}, {0x0042, "Overcurrent"}};
+        expected.insert(c.more.begin(), c.more.end());
+        EXPECT_EQ(texts, expected) << c.name;
+    }
 }
 
 TEST(HexConversions, AsciiAndBinary)

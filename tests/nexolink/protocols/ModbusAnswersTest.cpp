@@ -316,11 +316,17 @@ TEST_F(ModbusAnswers, Ping)
     EXPECT_EQ(transport->closes, 1);
     script({{"018302"}});
     EXPECT_EQ(protocol.ping(1, 9600), 0);
+    // A path that did not open is closed untried; a negative open ends the
+    // ping without a close.
     transport->openResult = 0;
     transport->requests.clear();
     EXPECT_EQ(protocol.ping(1, 9600), 0);
     EXPECT_TRUE(transport->requests.empty());
-    EXPECT_EQ(transport->closes, 2);
+    EXPECT_EQ(transport->closes, 3);
+    transport->openResult = -1;
+    EXPECT_EQ(protocol.ping(1, 9600), 0);
+    EXPECT_TRUE(transport->requests.empty());
+    EXPECT_EQ(transport->closes, 3);
 }
 
 } // namespace

@@ -152,6 +152,23 @@ TEST_F(RtuToSimulatedDrive, BaudrateDetectionPings)
     EXPECT_EQ(protocol_.ping(1, 19200), 0);
 }
 
+// An answer that comes late behind junk: the read fails, and the next
+// request waits that answer out, so the next read gets its own value.
+TEST_F(RtuToSimulatedDrive, ALateAnswerBehindJunkIsNotTheNextReadsAnswer)
+{
+    qoma::sim::FaultSwitches faults;
+    faults.junkBeforeAnswer = 3;
+    faults.lateAnswer = std::chrono::milliseconds(100);
+    drive_.setFaults(faults);
+    int32_t value = 0;
+    EXPECT_EQ(protocol_.readParameter(1, 4, 40, 1, value), 0);
+    drive_.setFaults({});
+    // A value the late answer does not carry.
+    ASSERT_TRUE(drive_.write(40, 1, 0x55).ok());
+    EXPECT_EQ(protocol_.readParameter(1, 4, 40, 1, value), 1);
+    EXPECT_EQ(value, 0x55);
+}
+
 // Input that answers no request (a copy of the answer, junk, a late answer)
 // never passes for the next request's answer, and the link goes on working.
 class StrayRtuInput : public RtuToSimulatedDrive, public testing::WithParamInterface<qoma::testing::StrayInputRow> {};

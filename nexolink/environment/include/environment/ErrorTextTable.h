@@ -13,7 +13,8 @@ namespace Nexolink {
 
 class ErrorTextTable {
 public:
-    // Lines longer than this are skipped (the rest of the file still counts).
+    // The longest line read; a longer one ends the reading after its first
+    // kMaxLineLength characters.
     static constexpr std::size_t kMaxLineLength = 999;
     // A larger file is not read.
     static constexpr std::size_t kMaxFileBytes = 8u << 20;
@@ -32,6 +33,7 @@ public:
     // hexadecimal text between the line's first character and the "=") has
     // low 16 bits other than 0; the text is the part after the first ":"
     // (the whole line without one), trimmed. Later lines replace earlier ones.
+    // The reading ends at a line longer than kMaxLineLength.
     static std::map<uint16_t, corvane::WString> parse(std::istream& in);
 
 private:

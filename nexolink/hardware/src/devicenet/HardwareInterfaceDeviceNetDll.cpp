@@ -121,7 +121,8 @@ int32_t HardwareInterfaceDeviceNetDll::openConnection()
     bool connected = false;
     for (int32_t attempt = 0; attempt < attempts && !connected; ++attempt) {
         connection = 0;
-        // Events of an earlier attempt that gave up are no answer to this one.
+        // Events of an earlier attempt that gave up are no answer to this one
+        // (its handle taken for this connection's: a plainly wrong result).
         DeviceNetEventQueue::instance().clear();
         const int32_t handle = library->openExplCnxn(macId, kConnectMode, kConnectFlags);
         if (handle < DNC_FIRST_HANDLE) continue;
@@ -227,6 +228,8 @@ TransportResult HardwareInterfaceDeviceNetDll::explicitRequest(const GenericPara
         return TransportResult::failed();
     }
     std::size_t length = response.dataLength;
+    // The record holds 512 bytes: a longer length read as it stands would
+    // read past it (a crash).
     if (length > static_cast<std::size_t>(kMaxDataLength)) {
         CORVANE_TRACE_LINE(corvane::TraceWarn, WString("Response length ") + corvane::toString(response.dataLength) +
                                                    " cut to " + corvane::toString(kMaxDataLength));

@@ -118,6 +118,9 @@ public:
 
 protected:
     // A read that truly delivered a value: success without a refusal code.
+    // A refusal handed back as 1 with its code in the value (a CANopen abort)
+    // taken for the object's value would be a plainly wrong result: its code
+    // shown as a serial number or version, or uploaded as recorded data.
     // Protocols that know the outcome of the read itself override it.
     virtual bool readObject(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t& value);
     void setLastError(int32_t code, const corvane::WString& text);

@@ -214,6 +214,8 @@ int32_t FieldbusProtocolTarvelin::readIdentification(int32_t address, WString& v
 {
     CORVANE_TRACE("readIdentification");
     if (adressDevice(address) != 1) return 0;
+    // A write the drive refused is no identification (a failure reported as
+    // success otherwise).
     if (writeParameter(address, 4, 1, 10, 1) != 1 || getLastErrorCode() != 0) return 0;
     vendorName = WString(kVendorName);
 
@@ -266,6 +268,9 @@ int32_t FieldbusProtocolTarvelin::ping(int32_t address, int32_t baudrate)
     if (!transport) return 0;
     transport->setBaudrate(baudrate);
     int32_t result = 0;
+    // A port that did not open is not tried: left open at other settings, it
+    // could be answered there, and the answer pass for one at this rate (a
+    // plainly wrong result).
     if (openInterface(address) == 1) result = adressDevice(address) == 1 ? 1 : 0;
     closeInterface();
     return result;

@@ -260,6 +260,8 @@ int32_t FieldbusProtocolDeviceNet::getUpload(int32_t address, int32_t session, i
     int32_t words = 0;
     if (readParameter(address, 4, 4, 11, words) != 1) {
         // Not knowing what is left is no end of the data: the packet fails.
+        // Taken for the end, a cut recording would pass for a whole one
+        // (a failure reported as success).
         CORVANE_TRACE_LINE(corvane::TraceError, WString("BlockUpload words available unreadable"));
         return kUploadFailed;
     }
@@ -271,17 +273,13 @@ int32_t FieldbusProtocolDeviceNet::getUpload(int32_t address, int32_t session, i
         return 0;
     }
     int32_t word = 0;
-    for (int attempt = 0; attempt < kUploadWordAttempts; ++attempt) {
-        if (readParameter(address, 4, 4, 12, word) == 1) {
-            const WString digits = corvane::toHexString(static_cast<uint32_t>(word), 8, '0');
-            const WString upper = WString(digits.units().substr(2)).toUpper();
-            data += upper;
-            CORVANE_TRACE_LINE(corvane::TraceInfo, WString("Upload data: ") + upper);
-            return 0;
-        }
-    }
-    CORVANE_TRACE_LINE(corvane::TraceError, WString("Upload data unreadable"));
-    return kUploadFailed;
+    // Nothing appended and not finished: the worker asks again.
+    if (readParameter(address, 4, 4, 12, word) != 1) return 1;
+    const WString digits = corvane::toHexString(static_cast<uint32_t>(word), 8, '0');
+    const WString upper = WString(digits.units().substr(2)).toUpper();
+    data += upper;
+    CORVANE_TRACE_LINE(corvane::TraceInfo, WString("Upload data: ") + upper);
+    return 0;
 }
 
 int32_t FieldbusProtocolDeviceNet::finishUpload(int32_t address, int32_t /*session*/)

@@ -506,8 +506,15 @@ int32_t FieldbusProtocolModbusBase::ping(int32_t address, int32_t baudrate)
     const auto transport = getHardwareInterface();
     if (!transport) return 0;
     transport->setBaudrate(baudrate);
-    // A path that does not open is not tried.
-    if (openInterface(address) != 1) return 0;
+    const int32_t opened = openInterface(address);
+    if (opened < 0) return 0;
+    // A path that did not open is not tried, only closed: a port left open at
+    // other settings could be answered there, and the answer pass for one at
+    // this rate (a plainly wrong result).
+    if (opened != 1) {
+        closeInterface();
+        return 0;
+    }
     const auto exchange = transact(ModbusRequest::ping(unitOf(address)));
     if (exchange.ok()) CORVANE_TRACE(hexText(exchange.answer));
     closeInterface();

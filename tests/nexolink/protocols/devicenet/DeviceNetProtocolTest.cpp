@@ -362,23 +362,24 @@ TEST_F(DeviceNetUpload, UnreadableWordCountFailsThePacketInsteadOfEndingTheUploa
     EXPECT_EQ(protocol.getLastErrorCode(), -1);
 }
 
-TEST_F(DeviceNetUpload, AWordReadIsRetriedABoundedNumberOfTimes)
+// A word that cannot be read appends nothing and ends nothing: the packet
+// answers 1, and the worker asks again with the next one.
+TEST_F(DeviceNetUpload, AnUnreadableWordIsAskedForAgainByTheNextPacket)
 {
     words = {0x11223344};
-    wordFailures = FieldbusProtocolDeviceNet::kUploadWordAttempts - 1;
+    wordFailures = 2;
     WString data;
     int32_t finished = 0;
-    EXPECT_EQ(protocol.getUpload(kMac, 256, 1, data, finished), 0);
+    for (int32_t packet = 1; packet <= 2; ++packet) {
+        EXPECT_EQ(protocol.getUpload(kMac, 256, packet, data, finished), 1) << packet;
+        EXPECT_EQ(finished, 0);
+        EXPECT_TRUE(data.empty());
+        EXPECT_EQ(master->count(104, 12), static_cast<std::size_t>(packet));
+    }
+    EXPECT_EQ(protocol.getUpload(kMac, 256, 3, data, finished), 0);
     EXPECT_EQ(data.toUtf8(), "11223344");
-    EXPECT_EQ(master->count(104, 12), static_cast<std::size_t>(FieldbusProtocolDeviceNet::kUploadWordAttempts));
-
-    master->requests.clear();
-    words = {0x55667788};
-    wordFailures = 1000;
-    EXPECT_EQ(protocol.getUpload(kMac, 256, 2, data, finished), ProtocolError::kUploadFailed);
     EXPECT_EQ(finished, 0);
-    EXPECT_EQ(data.toUtf8(), "11223344");
-    EXPECT_EQ(master->count(104, 12), static_cast<std::size_t>(FieldbusProtocolDeviceNet::kUploadWordAttempts));
+    EXPECT_FALSE(endWritten());
 }
 
 TEST(DeviceNetProtocolNames, FactoryMakesDeviceNetWithItsConstants)

@@ -40,7 +40,9 @@ public:
 
     static constexpr int32_t kMaxDataLength = DNC_MAX_DATA;
     static constexpr int32_t kErrorTextSize = 255;
-    // Attempts to open the explicit connection, whatever the settings ask.
+    // Attempts to open the explicit connection, whatever the settings ask:
+    // a stored count of millions would hold the connect for months, a hang
+    // only a kill ends.
     static constexpr int32_t kMaxConnectAttempts = 10;
     // Waits for the connection's events and for a response.
     static constexpr std::chrono::seconds kConnectTimeout{3};

@@ -38,7 +38,9 @@ public:
     static constexpr uint32_t kReadTotalMs = 200;
     static constexpr uint32_t kWriteTotalMs = 200;
     static constexpr std::chrono::milliseconds kSettleAfterOpen{100};
-    // The port's input buffer: an answer that has not ended by then never will.
+    // The port's input buffer: an answer that has not ended by then never
+    // will. Read on, a line that never falls silent would hold the exchange
+    // for as long as it lasts (a hang only a kill ends).
     static constexpr std::size_t kLongestAnswer = 1000;
 
     // The line format a settings bag describes; nothing when the platform

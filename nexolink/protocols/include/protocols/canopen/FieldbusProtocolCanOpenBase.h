@@ -52,9 +52,11 @@ public:
     static Frame downloadRequest(int32_t mappedIndex, int32_t subindex, int32_t value, int32_t dataBytes);
 
 protected:
-    // True when an object value was read without an abort.
+    // True when an object value was read without an abort (an abort code
+    // is no value: a plainly wrong result otherwise).
     bool readObject(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t& value) override;
-    // A write the drive accepted.
+    // A write the drive accepted: an aborted one taken as done would be a
+    // failure reported as success.
     bool writeObject(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t value);
 
 private:

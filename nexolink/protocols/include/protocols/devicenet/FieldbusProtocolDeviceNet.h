@@ -29,8 +29,6 @@ public:
     static constexpr int32_t kFirstProtocolError = 0x1100;
 
     static constexpr uint32_t kUploadStart = 0x00170032;
-    // Reads of the next upload word before a packet counts as failed.
-    static constexpr int kUploadWordAttempts = 3;
 
     explicit FieldbusProtocolDeviceNet(int32_t networkScan);
     ~FieldbusProtocolDeviceNet() override;
@@ -41,9 +39,10 @@ public:
     int32_t readParameter(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t& value) override;
     int32_t writeParameter(int32_t address, int32_t size, int32_t index, int32_t subindex, int32_t value) override;
     int32_t initUpload(int32_t address) override;
-    // 0 for a word fetched or the end reached (finished set to 1),
-    // ProtocolError::kUploadFailed when the words left or the next word
-    // cannot be read: the worker ends the upload with it.
+    // 0 for a word fetched or the end reached (finished set to 1), 1 when
+    // the next word could not be read (the worker asks again),
+    // ProtocolError::kUploadFailed when the words left cannot be read: the
+    // worker ends the upload with it.
     int32_t getUpload(int32_t address, int32_t session, int32_t packet, corvane::WString& data,
                       int32_t& finished) override;
     int32_t finishUpload(int32_t address, int32_t session) override;

@@ -53,6 +53,9 @@ struct FaultSwitches {
     bool answerTwice = false;
     std::size_t junkAfterAnswer = 0;
     std::chrono::milliseconds strayGap{20};
+    // This many bytes of junk the moment a request is heard, the answer
+    // behind them (lateAnswer holds it back); Modbus RTU only.
+    std::size_t junkBeforeAnswer = 0;
     FlashFaults flash;
 };
 
