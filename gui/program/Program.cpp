@@ -247,12 +247,13 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     componentUploads_->recordingWindow = [this]() -> RecordingWindowServices* { return &recordingWiring_->window(); };
 
     hooks_.createMainWindow = [this](AppState& s) -> MainWindowServices* {
-        // Loading the component's library is most of the start's time: the
-        // window paints first. An automatic connect before a start file is
-        // loaded keeps its order, the connect first.
+        // The automatic connect runs inside the load, before the window shows
+        // (and before a start file is loaded).
+        if (s.gAutoConnect) return &loadMainWindow();
+        // Otherwise loading the component's library, most of the start's
+        // time, waits for the window's first paint. A start file opens in the
+        // parameter window before the window shows.
         const bool startFile = namesParameterFile(s.gStartFile);
-        if (s.gAutoConnect && startFile) return &loadMainWindow();
-        // A start file opens in the parameter window before the window shows.
         buildMainWindow(startFile);
         if (!startFile) mainWindow_->beforeComponentPart = [this] { loadHiddenForms(); };
         mainWindow_->loadWindow();

@@ -59,6 +59,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace qoma::guitest {
 namespace {
@@ -139,26 +142,39 @@ TEST_F(ComponentDriveTest, AutomaticConnectReceivesTheDrivesParameters)
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
 }
 
-// The start paints the main window before it loads the component: the
-// command line's automatic connect runs after the window's first paint, and
-// reaches the drive then.
-TEST_F(ComponentDriveTest, TheStartConnectsAutomaticallyAfterTheMainWindowsFirstPaint)
+// The command line's automatic connect runs inside the main window's load,
+// before the window shows: when it shows, the drive is connected.
+TEST_F(ComponentDriveTest, TheStartConnectsAutomaticallyBeforeTheMainWindowShows)
 {
     ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
-    ASSERT_EQ(program.start(QStringLiteral("/AUTO /PROTOCOL=ModbusRS485 /CONFIG=") +
-                            QString::fromStdString(component.settingsFolder())),
-              0);
+    struct AtShow : QObject {
+        std::function<void()> seen;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && watched->objectName() == QStringLiteral("frmMain") && seen)
+                std::exchange(seen, nullptr)();
+            return false;
+        }
+    } atShow;
+    std::optional<qint16> kindAtShow;
+    std::optional<std::uint32_t> handshakeAtShow;
+    atShow.seen = [&] {
+        kindAtShow = test.state.gConnectionKind;
+        handshakeAtShow = drive.value(1, 10);
+    };
+    QCoreApplication::instance()->installEventFilter(&atShow);
+    const int started = program.start(QStringLiteral("/AUTO /PROTOCOL=ModbusRS485 /CONFIG=") +
+                                      QString::fromStdString(component.settingsFolder()));
+    QCoreApplication::instance()->removeEventFilter(&atShow);
+    ASSERT_EQ(started, 0);
     ASSERT_NE(program.mainForm(), nullptr);
     EXPECT_TRUE(program.mainForm()->isVisible());
-    EXPECT_TRUE(program.componentLoadPending());
-    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
-    EXPECT_NE(drive.value(1, 10), 3u);
-
-    // The first paint, and nothing else here, starts the rest of the load.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !program.componentLoadPending(); }, 10000));
     for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
-    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
-    EXPECT_EQ(drive.value(1, 10), 3u);
+    ASSERT_TRUE(kindAtShow.has_value());
+    EXPECT_EQ(*kindAtShow, connectionkind::kModbus);
+    EXPECT_EQ(handshakeAtShow, 3u);
+    EXPECT_FALSE(program.componentLoadPending());
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
     EXPECT_TRUE(program.mainWindow()->statusPanelText().startsWith(QStringLiteral("Connected: COM7,#")))
         << program.mainWindow()->statusPanelText().toStdString();
     program.mainWindow()->VerbindungTrennen(false);
