@@ -45,7 +45,14 @@ QString connectErrorText(const AppState& state, HRESULT hr, const QString& descr
 ConnectCommand::ConnectCommand(AppState& state, Schicht4& link, ConnectSteps& steps)
     : state_(state), link_(link), steps_(steps)
 {
-    link_.onNodeGuardTimeout = [this](LONG) { VerbindungTrennen(true); };
+    // The component's node guard found the device gone: the main window's
+    // disconnect, the release of command access first.
+    link_.onNodeGuardTimeout = [this](LONG) {
+        if (state_.gMainForm)
+            state_.gMainForm->VerbindungTrennen(true);
+        else
+            VerbindungTrennen(true);
+    };
     // Until the window that fetches a missing description file exists, the
     // connect names the file it did not find.
     if (!steps_.chooseMissingDatabase) {
@@ -137,6 +144,8 @@ void ConnectCommand::connectThroughComponent()
     }
     state_.gParameterListValid = true;
     state_.gSetupComplete = true;
+    // The connect has ended: the refresh offers Disconnect again.
+    connecting_ = false;
     refreshMenus();
 }
 
@@ -170,11 +179,11 @@ bool ConnectCommand::ended() const
     return cancelled_ || state_.gConnectionKind != connectionkind::kModbus || !link_.gFieldbusDevice;
 }
 
-void ConnectCommand::cancel()
+void ConnectCommand::cancel(bool linkLost)
 {
     if (!connecting_ || cancelled_) return;
     cancelled_ = true;
-    if (state_.gConnectionKind != connectionkind::kOffline) VerbindungTrennen(false);
+    if (state_.gConnectionKind != connectionkind::kOffline) VerbindungTrennen(linkLost);
 }
 
 void ConnectCommand::VerbindungTrennen(bool linkLost)

@@ -585,11 +585,11 @@ void MainWindowLogic::VerbindungTrennen(bool linkLost)
         app_.gConnectionKind = connectionkind::kOffline;
         return;
     }
-    // A disconnect while the connect runs ends that connect.
+    // A disconnect while the connect runs (the window's close, a lost link) ends that connect.
     if (connect_->connecting()) {
         hideRecordingWindow();
         testConectTimer_.stop();
-        connect_->cancel();
+        connect_->cancel(linkLost);
     } else {
         // Unsafe input: a disconnect with signals forced would leave the
         // forced outputs in force on the drive with nothing on screen

@@ -12,6 +12,7 @@
 #include "link/SampleDrive.h"
 #include "link/ComponentTexts.h"
 #include "mainwindow/MainWindowStrings.h"
+#include "mainwindow/StatusBoxStrings.h"
 #include "mainwindow/frmMain.h"
 #include "paramwindow/ParameterWindowLogic.h"
 #include "paramwindow/frmParameter.h"
@@ -356,6 +357,53 @@ TEST_F(ComponentDriveTest, DriveGoneEndsTheLinkThroughTheNodeGuard)
                                 kLossLimitMilliseconds));
     EXPECT_FALSE(link.gFieldbusDevice);
     EXPECT_EQ(drive.value(1, 10), 3u); // nothing was written to a lost drive
+}
+
+// The node guard finds the drive gone while this program holds exclusive
+// command access: the main window's disconnect runs for a lost link, the
+// recording window hidden and the release question asked while the link is
+// still up, then the link is closed without a write to the drive.
+TEST_F(ComponentDriveTest, TheNodeGuardEndsTheLinkThroughTheMainWindowsDisconnect)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    [[maybe_unused]] const auto behaviours = sim::addDriveBehaviours(drive);
+    MainWindowLogic& main = load();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    main.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    test.state.gDeveloperMode = true;
+    main.commandSwitches().ActiveOption_Click(1);
+    ASSERT_TRUE(main.bExclusiveAccess());
+    test.state.gDeveloperMode = false;
+    form->entry(QLatin1String(menu::kAufzeichnung))->trigger();
+    QWidget* scope = program.recordingWiring().window().subWindow();
+    ASSERT_NE(scope, nullptr);
+    ASSERT_TRUE(scope->isVisible());
+
+    // The node guard is the one to find the loss: the status poll waits until
+    // the question shows, and runs behind it, as in the program.
+    main.StatusTimer().stop();
+    int questions = 0;
+    bool scopeShownAtQuestion = true;
+    qint16 kindAtQuestion = connectionkind::kOffline;
+    test.messages.whileShown = [&](const ShownMessage& box) {
+        if (box.text != test.state.str(str::kReleaseQuestion)) return;
+        ++questions;
+        scopeShownAtQuestion = scope->isVisible();
+        kindAtQuestion = test.state.gConnectionKind;
+        main.StatusTimer().start();
+    };
+    test.messages.answers = {answer::kOk};
+    rtu->stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test.state.gConnectionKind == connectionkind::kOffline; },
+                                kLossLimitMilliseconds));
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(scopeShownAtQuestion);
+    EXPECT_EQ(kindAtQuestion, connectionkind::kModbus);
+    EXPECT_FALSE(link.gFieldbusDevice);
+    EXPECT_FALSE(scope->isVisible());
+    EXPECT_EQ(drive.value(1, 10), 3u); // nothing was written to a lost drive
+    EXPECT_EQ(main.statusPanelText().trimmed(), QStringLiteral("Not connected"));
 }
 
 TEST_F(ComponentDriveTest, ConnectionTestEndsALostLinkAndTheMenuConnectsAgain)

@@ -1,8 +1,8 @@
 // The main window's connect and disconnect commands through the component
 // (fake component objects over a simulated drive whose dictionary comes from
 // a sample description file): the whole connect, its failures and their
-// messages, the connection dialog of the automatic connect, cancelling while
-// the parameters arrive, and the link lost to the node guard or the
+// messages, the connection dialog of the automatic connect, no Disconnect
+// while the parameters arrive, and the link lost to the node guard or the
 // connection test.
 #include "core/forms/frmProgress.h"
 #include "MenuArtefacts.h"
@@ -422,14 +422,19 @@ TEST_F(ConnectCommandTest, MissingDescriptionFileOffersItsWindowAndCancelRelease
     expectOffline();
 }
 
-// The progress window shown while the parameters arrive has no button: the
-// connect runs to its end.
-TEST_F(ConnectCommandTest, TheProgressWindowOfAConnectOffersNoCancel)
+// The progress window shown while the parameters arrive has no button, and
+// Disconnect (entry and button) is not offered until the connect has ended:
+// the connect runs to its end.
+TEST_F(ConnectCommandTest, TheProgressWindowOfAConnectOffersNoCancelNorDisconnect)
 {
     servoDrive();
     load();
     bool seen = false;
-    component.device->onAccess = [this, &seen](const DeviceCall&) {
+    int offered = 0;
+    component.device->onAccess = [this, &seen, &offered](const DeviceCall&) {
+        if (command.connecting() &&
+            (action("mnuDisconnect")->isEnabled() || form->button(QStringLiteral("Disconnect"))->isEnabled()))
+            ++offered;
         if (reads() != 40) return;
         seen = true;
         EXPECT_TRUE(form->progressForm().isVisible());
@@ -438,9 +443,12 @@ TEST_F(ConnectCommandTest, TheProgressWindowOfAConnectOffersNoCancel)
     };
     window->mnuConnect_Click();
     EXPECT_TRUE(seen);
+    EXPECT_EQ(offered, 0) << "accesses of the connect with Disconnect offered";
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
     EXPECT_TRUE(test.state.gParameterListValid);
     EXPECT_TRUE(test.state.gSetupComplete);
+    EXPECT_TRUE(action("mnuDisconnect")->isEnabled());
+    EXPECT_TRUE(form->button(QStringLiteral("Disconnect"))->isEnabled());
 }
 
 TEST_F(ConnectCommandTest, NodeGuardLossEndsTheLinkWithoutWriting)
@@ -454,7 +462,10 @@ TEST_F(ConnectCommandTest, NodeGuardLossEndsTheLinkWithoutWriting)
     component.fieldbus->loseDevice(FakeDevice::kUniqueId);
     ASSERT_TRUE(QTest::qWaitFor([&] { return test.state.gConnectionKind == connectionkind::kOffline; },
                                 kEventLimitMilliseconds));
-    EXPECT_EQ(component.device->calls.size(), before);
+    // The main window's disconnect creates the recording window (hidden),
+    // whose load reads; nothing is written.
+    for (std::size_t call = before; call < component.device->calls.size(); ++call)
+        EXPECT_FALSE(component.device->calls[call].write) << call;
     EXPECT_EQ(drive.value(1, 10), 3u);
     expectOffline();
     expectLossTold();
