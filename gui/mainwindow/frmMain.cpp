@@ -205,8 +205,7 @@ void frmMain::connectEntry(QAction* action, const QString& name)
 void frmMain::arrange(int code)
 {
     if (code == 0) {
-        mdiArea_->cascadeSubWindows();
-        placeShownWhole();
+        cascade();
         return;
     }
     if (code == 3) {
@@ -228,6 +227,24 @@ void frmMain::arrange(int code)
             shown[i]->setGeometry(area.width() * i / count, 0, area.width() / count, area.height());
     }
     // A window of fixed size keeps it in its tile: moved whole into the area.
+    placeShownWhole();
+}
+
+void frmMain::cascade()
+{
+    // Each window keeps its size (the area's own cascade would give each its
+    // size hint: a window without a layout becomes a bare title bar, and
+    // that place would be stored). Stepped from the area's corner by a title
+    // bar's height in their stacking order, so the one in front stays in front.
+    QPoint at(0, 0);
+    for (QMdiSubWindow* child : mdiArea_->subWindowList(QMdiArea::StackingOrder)) {
+        if (!child->isVisible() || child->isMinimized()) continue;
+        if (child->isMaximized()) child->showNormal();
+        child->move(at);
+        child->raise();
+        const int step = child->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child);
+        at += QPoint(step, step);
+    }
     placeShownWhole();
 }
 

@@ -64,6 +64,7 @@ private:
     void listChildWindows(QMenu& windowMenu);
     // 0 cascade, 1 one above the other, 2 side by side, 3 the icons.
     void arrange(int code);
+    void cascade();
     void arrangeIcons();
     // Moves a child window whole into the area, as far as it fits.
     void placeWhole(QMdiSubWindow& frame);

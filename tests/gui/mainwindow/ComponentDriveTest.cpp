@@ -663,6 +663,77 @@ TEST_F(ComponentDriveTest, EveryChildWindowOpensWholeInTheArea)
     }
 }
 
+// Cascade keeps each window's size, the parameter window's (which has no
+// layout) and the record window's among them; what is stored when they go
+// is the place and size each had, not one the arrangement made up.
+TEST_F(ComponentDriveTest, CascadeKeepsEachWindowsSizeAndThePlaceStoredIsItsOwn)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    load();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    form->resize(1400, 1000);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    };
+    struct Row {
+        const char* entry;
+        std::function<QWidget*()> window;
+    };
+    const Row rows[] = {
+        {menu::kParaFenster, [this]() -> QWidget* { return program.parameterForm(); }},
+        {menu::kDataset, [this]() -> QWidget* { return program.sequenceWindow().form(); }},
+        {menu::kFktBetriebsarten, [this]() -> QWidget* { return program.operationPanel().panelForm(); }},
+        {menu::kFktDeviceInfo, [this]() -> QWidget* { return program.diagnostics().deviceInfoForm(); }},
+        {menu::kFktObjAccess, [this]() -> QWidget* { return program.objectMonitorForm(); }},
+    };
+    QList<QPair<QPointer<QMdiSubWindow>, QSize>> frames;
+    for (const Row& row : rows) {
+        form->entry(QLatin1String(row.entry))->trigger();
+        settle();
+        QWidget* window = row.window();
+        ASSERT_NE(window, nullptr) << row.entry;
+        auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        ASSERT_NE(frame, nullptr) << row.entry;
+        ASSERT_TRUE(frame->isVisible()) << row.entry;
+        frames << qMakePair(QPointer<QMdiSubWindow>(frame), frame->size());
+    }
+    form->entry(QLatin1String(menu::kWindowCascade))->trigger();
+    settle();
+    QSet<QPair<int, int>> corners;
+    for (const auto& [frame, size] : frames) {
+        ASSERT_TRUE(frame);
+        const std::string name = frame->widget()->objectName().toStdString();
+        EXPECT_EQ(frame->size(), size) << name << " " << frame->width() << "x" << frame->height();
+        EXPECT_TRUE(frame->isVisible()) << name;
+        corners.insert({frame->x(), frame->y()});
+    }
+    EXPECT_EQ(corners.size(), frames.size());
+    saveArtefact(*form, QStringLiteral("mainwindow-cascaded"));
+
+    // Stored as they stand: the record window and the operation panel at the
+    // disconnect, the parameter window at the program's end.
+    const QRect records = frames[1].first->geometry();
+    const QPoint panel = frames[2].first->pos();
+    form->entry(QLatin1String(menu::kDisconnect))->trigger();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    const QRect parameters = frames[0].first->geometry();
+    form->close();
+    ASSERT_FALSE(form->isVisible());
+    const QSettings settings(QStringLiteral("TARVELIN"), test.state.gAppName);
+    const auto stored = [&settings](const char* window) {
+        const QString key = QStringLiteral("Windows/") + QLatin1String(window) + u'_';
+        return QRect(settings.value(key + QStringLiteral("Left")).toInt() / 15,
+                     settings.value(key + QStringLiteral("Top")).toInt() / 15,
+                     settings.value(key + QStringLiteral("Width")).toInt() / 15,
+                     settings.value(key + QStringLiteral("Height")).toInt() / 15);
+    };
+    EXPECT_EQ(stored("frmParameter"), parameters);
+    EXPECT_EQ(stored("frmSatzbearbeitung"), records);
+    EXPECT_EQ(stored("frmOperation").topLeft(), panel);
+}
+
 // A kept place far beyond the area: the operation panel opens whole in the
 // area, and the place stored when it goes is that one.
 TEST_F(ComponentDriveTest, AKeptPlaceBeyondTheAreaOpensTheOperationPanelWhole)
