@@ -413,9 +413,12 @@ void Program::buildMainWindow(bool hiddenFormsNow)
         // The panel's first load gives the parameter window the whole area.
         windows.maximiseParameterWindow = [this] { parameterWindow_->showMaximised(); };
         mainWindow_->statusPoll().setWindows(std::move(windows));
-        // With the power stage on, configuration values cannot be changed: the parameter window says so.
+        // With the power stage on, configuration values cannot be changed: the
+        // parameter window says so, and its group is drawn anew, the cells of
+        // configuration values locked or free.
         mainWindow_->commandSwitches().powerStageSwitched = [this](bool on) {
             parameterWindow_->setNoConfigurationWarning(on);
+            parameterWindow_->aktualisiereAktuelleGruppe();
         };
         // The panel and the encoder window go with the other child windows,
         // by their own road: closing their frames is the user's close box,

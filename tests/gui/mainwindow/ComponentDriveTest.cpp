@@ -15,6 +15,8 @@
 #include "mainwindow/StatusBoxStrings.h"
 #include "mainwindow/frmMain.h"
 #include "paramwindow/ParameterWindowLogic.h"
+#include "params/parameter.h"
+#include "params/ParameterTableModel.h"
 #include "paramwindow/frmParameter.h"
 #include "mainwindow/MenuEntries.h"
 #include "mainwindow/WindowCommands.h"
@@ -56,6 +58,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QColor>
+#include <QTableView>
+#include <QPaintEvent>
 
 #include <gtest/gtest.h>
 
@@ -268,6 +273,69 @@ TEST_F(ComponentDriveTest, StatusPollAndDriveCommandsThroughTheComponent)
     EXPECT_EQ(drive.value(kMandIndex, kAccessExclusiveSub), 0u);
     EXPECT_EQ(drive.value(1, 10), 0u);
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+}
+
+// The power stage switched on and off: the parameter window's group is drawn
+// anew each time, so the motor type's cell (a configuration value) shows
+// locked while the stage is on and free again once it is off, without
+// another group being chosen.
+TEST_F(ComponentDriveTest, ThePowerSwitchRedrawsTheParameterWindowsGroup)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    [[maybe_unused]] const auto behaviours = sim::addDriveBehaviours(drive);
+    MainWindowLogic& main = load();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    main.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    ParameterWindowLogic& params = program.parameterWindow();
+    const parameter* motorType = list.getParameterByName(QStringLiteral("DEVICE_MOTTYPE"));
+    ASSERT_NE(motorType, nullptr);
+    ASSERT_TRUE(motorType->isConfiguration && motorType->isWritable);
+    for (int node = 1; node <= params.tree().count(); ++node)
+        if (params.tree().node(node).tag == QStringLiteral("GRUPPE") && params.tree().node(node).key == motorType->grpname) {
+            params.tvwGruppen_NodeClick(node);
+            break;
+        }
+    const int row = params.model().rowOf(motorType);
+    ASSERT_GE(row, 0);
+    auto* grid = program.parameterForm()->findChild<QTableView*>(QStringLiteral("flexGrid"));
+    ASSERT_NE(grid, nullptr);
+    const auto cell = [grid, row] { return grid->model()->index(row, ParameterTableModel::kValue); };
+    grid->scrollTo(cell());
+    // Paints of the grid that reach the cell.
+    struct Paints : QObject {
+        std::function<QRect()> cellRect;
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && static_cast<QPaintEvent*>(event)->region().intersects(cellRect()))
+                ++count;
+            return false;
+        }
+    } paints;
+    paints.cellRect = [grid, &cell] { return grid->visualRect(cell()); };
+    grid->viewport()->installEventFilter(&paints);
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    };
+    settle();
+    const auto background = [&cell] { return cell().data(Qt::BackgroundRole).value<QColor>(); };
+    const QColor free = background();
+
+    test.state.gDeveloperMode = true;
+    main.commandSwitches().ActiveOption_Click(1);
+    ASSERT_TRUE(main.bExclusiveAccess());
+    settle();
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "switched on" : "switched off");
+        paints.count = 0;
+        main.commandSwitches().EnableOption_Click(on ? 1 : 0);
+        ASSERT_EQ(main.EnableActive(), on);
+        settle();
+        EXPECT_EQ(background() != free, on);
+        EXPECT_GT(paints.count, 0) << "the cell keeps the look it had";
+    }
+    grid->viewport()->removeEventFilter(&paints);
 }
 
 TEST_F(ComponentDriveTest, MissingDescriptionFileOffersItsWindowAndCancelFailsTheConnect)
