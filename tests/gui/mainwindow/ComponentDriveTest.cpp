@@ -619,6 +619,11 @@ TEST_F(ComponentDriveTest, TheMenusOpenTheirWindowsAsChildrenOfTheMainWindow)
 
     QList<QPointer<QMdiSubWindow>> opened(frames.begin(), frames.end());
     frames.front()->move(45, 30);
+    // The panel's refreshes (its actual values, its tabs enabled) leave it
+    // where the user moved it.
+    program.operationPanel().panel().IstwerteTimer_Timer();
+    program.operationPanel().DialogeEnable(true, true);
+    EXPECT_EQ(frames.front()->pos(), QPoint(45, 30));
     form->entry(QLatin1String(menu::kDisconnect))->trigger();
     ASSERT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
     const QSettings settings(QStringLiteral("TARVELIN"), test.state.gAppName);

@@ -287,6 +287,42 @@ TEST_F(MainForm, WindowMenuListsTheChildWindowsAndArrangesThem)
     saveArtefact(main, QStringLiteral("frmMain-icons-arranged"));
 }
 
+// A child window that shows again after it was left partly outside the area,
+// to its left or above it, shows whole inside, at the area's edge.
+TEST_F(MainForm, AChildWindowLeftOfOrAboveTheAreaShowsWholeInside)
+{
+    frmMain& main = load();
+    main.resize(900, 700);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    struct Row {
+        const char* name;
+        QPoint left;
+        QPoint shown;
+    };
+    const Row rows[] = {
+        {"left of the area", {-40, 30}, {0, 30}},
+        {"above the area", {30, -25}, {30, 0}},
+        {"left of and above it", {-40, -25}, {0, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* form = new QWidget;
+        form->setWindowTitle(QString::fromLatin1(row.name));
+        QMdiSubWindow* frame = main.mdiArea().addSubWindow(form);
+        frame->resize(200, 150);
+        frame->show();
+        QCoreApplication::processEvents();
+        frame->move(row.left);
+        frame->hide();
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->pos() != row.left; }, 2000)) << "stays outside the area";
+        EXPECT_EQ(frame->pos(), row.shown);
+        EXPECT_EQ(frame->size(), QSize(200, 150));
+        delete frame;
+    }
+}
+
 TEST_F(MainForm, AConnectionChangeKeepsTheParameterWindowTheEndUnloadsAll)
 {
     frmMain& main = load();
