@@ -233,7 +233,7 @@ void MainWindowLogic::restoreProtocolOrConnect()
 {
     if (app_.gAutoConnect) {
         protocol_.setProtocolName(app_.gAutoProtocol);
-        if (!app_.gAutoConfigPath.isEmpty()) protocol_.setLastSettingsPath(app_.gAutoConfigPath);
+        protocol_.setLastSettingsPath(app_.gAutoConfigPath);
         // The load ends with the connect: the Connect button keeps its picture.
         if (connect_)
             mnuConnect_Click();

@@ -378,6 +378,19 @@ TEST_P(ConnectDialog, AutomaticConnectNeverShowsIt)
     EXPECT_EQ(component.fieldbus->dontShowDialog, GetParam().dontShow);
 }
 
+// The command line without a settings folder: the component is given the
+// empty folder all the same (its own data path then holds its settings).
+TEST_F(ConnectCommandTest, AutomaticConnectWithoutAFolderGivesTheComponentTheEmptyOne)
+{
+    servoDrive();
+    test.state.gAutoConnect = true;
+    test.state.gAutoProtocol = QStringLiteral("ModbusRS485");
+    component.manager->lastSettingsPath = "never set";
+    load();
+    EXPECT_EQ(component.manager->lastSettingsPath, "");
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+}
+
 const DialogRow kDialogs[] = {
     {"Command", false, false, 0, -1},
     {"CommandForced", false, true, 1, -1},
