@@ -10,6 +10,8 @@
 #include "link/ConnectSteps.h"
 #include "link/OwnLink.h"
 #include "core/services/MainWindowServices.h"
+#include "core/services/ParameterWindowServices.h"
+#include "params/ParaListe.h"
 #include "mainwindow/MainWindowStrings.h"
 
 namespace qoma::gui {
@@ -215,6 +217,10 @@ void ConnectCommand::disconnectLink(bool linkLost)
     refreshMenus();
     // The windows of the drive that went (error memory, device information, ...) go with it.
     if (state_.gMainForm) state_.gMainForm->unloadAll(false);
+    // As after the serial links' disconnect, the parameter window is drawn
+    // offline (the next connect labels its address column anew).
+    const auto* list = dynamic_cast<const ParaListe*>(state_.gParaListe);
+    if (steps_.parameterWindow && list && !list->paraGruppenListe.empty()) steps_.parameterWindow->aktualisiereAlles();
 }
 
 void ConnectCommand::DoDummyRead()

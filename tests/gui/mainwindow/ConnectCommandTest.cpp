@@ -13,6 +13,7 @@
 #include "mainwindow/MainWindowStrings.h"
 #include "support/Artefacts.h"
 #include "params/parameter.h"
+#include "paramwindow/ParameterWindowLogic.h"
 #include "support/ModalWindowAnswer.h"
 #include "support/RowNames.h"
 
@@ -174,6 +175,28 @@ TEST_F(ConnectCommandTest, AfterTheConnectTheMenusFollowTheDrivesFeatures)
     expectOffline();
     for (const char* off : {"mnuFktBetriebsarten", "mnuParaReset", "mnuCapture", "mnuIO", "mnuEncoderPositionSet"})
         EXPECT_FALSE(action(off)->isEnabled()) << off;
+}
+
+// The disconnect draws the parameter window offline, as the serial links'
+// does: the next connect, over another protocol, labels the address column
+// by that protocol.
+TEST_F(ConnectCommandTest, TheNextConnectLabelsTheAddressColumnByItsProtocol)
+{
+    servoDrive();
+    load();
+    const ParameterWindowLogic& params = program.parameterWindow();
+    struct Row {
+        const char* entry;
+        const char* head;
+    };
+    for (const Row& row : {Row{"mnuConnectRS485", "Modbus"}, Row{"mnuConnectCAN", "DeviceNet"}}) {
+        SCOPED_TRACE(row.entry);
+        action(row.entry)->trigger();
+        ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+        EXPECT_EQ(params.state().addressHeader.trimmed(), QLatin1String(row.head));
+        action("mnuDisconnect")->trigger();
+        ASSERT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    }
 }
 
 TEST_F(ConnectCommandTest, ShiftOnTheToolbarChoosesTheComponentsProtocolDialog)
