@@ -20,6 +20,8 @@
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -61,6 +63,39 @@ QString designCaption(int text)
     return QStringLiteral("%1 ").arg(text, 4, 10, QLatin1Char('0'));
 }
 
+// A menu entry's shortcut goes to its entry also while a text field of a
+// child window has the focus: the field does not take the keys it would
+// handle itself (Ctrl+A, Ctrl+C, Ctrl+D, Ctrl+E, ...). Entries that are
+// disabled leave their keys to the field.
+class MenuShortcutsFirst : public QObject {
+public:
+    MenuShortcutsFirst(QWidget& window, const QHash<QString, QAction*>& entries)
+        : window_(window), entries_(entries)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride) return false;
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != &window_) return false;
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QAction* action : entries_) {
+            if (action->isEnabled() && action->isVisible() && action->shortcut() == pressed) {
+                event->ignore();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    const QHash<QString, QAction*> entries_;
+};
+
 } // namespace
 
 frmMain::frmMain(AppState& state, MainWindowLogic& logic, std::function<QString()> componentVersion)
@@ -80,6 +115,7 @@ frmMain::frmMain(AppState& state, MainWindowLogic& logic, std::function<QString(
     setCentralWidget(mdiArea_);
 
     buildMenus();
+    menuShortcuts_ = std::make_unique<MenuShortcutsFirst>(*this, entries_);
     buildToolbar();
     buildStatusBox();
 

@@ -98,6 +98,9 @@ private:
     frmProgress* progress_ = nullptr;
     QtTextClipboard clipboard_;
     std::unique_ptr<EditCommands> edit_;
+    // Gives the menu's shortcuts the keys before a child's text field; it
+    // goes before the entries do.
+    std::unique_ptr<QObject> menuShortcuts_;
     // The placement last applied; the logic's changes at load move the window.
     Placement applied_{-1, -1, -1, -1};
 };

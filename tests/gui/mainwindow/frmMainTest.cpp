@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -321,6 +322,42 @@ TEST_F(MainForm, AChildWindowLeftOfOrAboveTheAreaShowsWholeInside)
         EXPECT_EQ(frame->size(), QSize(200, 150));
         delete frame;
     }
+}
+
+// A menu entry's shortcut runs the entry also while a text field of a child
+// window has the focus, the keys the field would take itself included; a
+// disabled entry ("Redo") leaves its key to the field.
+TEST_F(MainForm, MenuShortcutsRunTheirEntriesBeforeAChildsTextField)
+{
+    frmMain& main = load();
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    auto* field = new QLineEdit(QStringLiteral("typed"));
+    main.mdiArea().addSubWindow(field)->show();
+    field->setFocus();
+    field->selectAll();
+    QStringList ran;
+    for (const char* entry : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuFileOpen"})
+        logic->setCommand(QLatin1String(entry), [&ran, entry] { ran << QLatin1String(entry); });
+    struct Row {
+        Qt::Key key;
+        const char* entry;
+    };
+    for (const Row& row : {Row{Qt::Key_X, "mnuEditCut"}, Row{Qt::Key_C, "mnuEditCopy"}, Row{Qt::Key_V, "mnuEditPaste"},
+                           Row{Qt::Key_O, "mnuFileOpen"}}) {
+        SCOPED_TRACE(row.entry);
+        ran.clear();
+        QTest::keyClick(field, row.key, Qt::ControlModifier);
+        EXPECT_EQ(ran, QStringList{QLatin1String(row.entry)});
+        EXPECT_EQ(field->text(), QStringLiteral("typed"));
+    }
+    ran.clear();
+    QTest::keyClicks(field, QStringLiteral("!"));
+    ASSERT_EQ(field->text(), QStringLiteral("!"));
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(ran.isEmpty());
+    EXPECT_EQ(field->text(), QStringLiteral("typed"));
 }
 
 TEST_F(MainForm, AConnectionChangeKeepsTheParameterWindowTheEndUnloadsAll)
