@@ -10,6 +10,8 @@
 #include "link/ConnectSteps.h"
 #include "link/OwnLink.h"
 #include "core/services/MainWindowServices.h"
+#include "core/services/ParameterWindowServices.h"
+#include "params/ParaListe.h"
 #include "mainwindow/MainWindowStrings.h"
 
 namespace qoma::gui {
@@ -45,7 +47,14 @@ QString connectErrorText(const AppState& state, HRESULT hr, const QString& descr
 ConnectCommand::ConnectCommand(AppState& state, Schicht4& link, ConnectSteps& steps)
     : state_(state), link_(link), steps_(steps)
 {
-    link_.onNodeGuardTimeout = [this](LONG) { VerbindungTrennen(true); };
+    // The component's node guard found the device gone: the main window's
+    // disconnect, the release of command access first.
+    link_.onNodeGuardTimeout = [this](LONG) {
+        if (state_.gMainForm)
+            state_.gMainForm->VerbindungTrennen(true);
+        else
+            VerbindungTrennen(true);
+    };
     // Until the window that fetches a missing description file exists, the
     // connect names the file it did not find.
     if (!steps_.chooseMissingDatabase) {
@@ -137,6 +146,8 @@ void ConnectCommand::connectThroughComponent()
     }
     state_.gParameterListValid = true;
     state_.gSetupComplete = true;
+    // The connect has ended: the refresh offers Disconnect again.
+    connecting_ = false;
     refreshMenus();
 }
 
@@ -170,11 +181,11 @@ bool ConnectCommand::ended() const
     return cancelled_ || state_.gConnectionKind != connectionkind::kModbus || !link_.gFieldbusDevice;
 }
 
-void ConnectCommand::cancel()
+void ConnectCommand::cancel(bool linkLost)
 {
     if (!connecting_ || cancelled_) return;
     cancelled_ = true;
-    if (state_.gConnectionKind != connectionkind::kOffline) VerbindungTrennen(false);
+    if (state_.gConnectionKind != connectionkind::kOffline) VerbindungTrennen(linkLost);
 }
 
 void ConnectCommand::VerbindungTrennen(bool linkLost)
@@ -206,6 +217,10 @@ void ConnectCommand::disconnectLink(bool linkLost)
     refreshMenus();
     // The windows of the drive that went (error memory, device information, ...) go with it.
     if (state_.gMainForm) state_.gMainForm->unloadAll(false);
+    // As after the serial links' disconnect, the parameter window is drawn
+    // offline (the next connect labels its address column anew).
+    const auto* list = dynamic_cast<const ParaListe*>(state_.gParaListe);
+    if (steps_.parameterWindow && list && !list->paraGruppenListe.empty()) steps_.parameterWindow->aktualisiereAlles();
 }
 
 void ConnectCommand::DoDummyRead()

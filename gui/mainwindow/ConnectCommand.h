@@ -4,9 +4,10 @@
 // component's connection dialog shown as asked), then the connect steps
 // announce the tool, identify the drive, load its description file and
 // receive every parameter with the progress window open, and start node
-// guarding. The user may cancel while the parameters arrive: the command
-// then disconnects in order and the connect ends quietly. The component's
-// node-guard event and a failed connection test end the link as lost.
+// guarding. Disconnect is not offered while a connect runs; a close of the
+// window meanwhile disconnects in order and the connect ends quietly. The
+// component's node-guard event (through the main window's disconnect) and a
+// failed connection test end the link as lost.
 
 #include "link/Schicht4.h"
 
@@ -48,9 +49,9 @@ public:
     // The connection test: reads object 1.10 and ends the link as lost when
     // the drive does not answer.
     void DoDummyRead();
-    // Ends a running connect: an orderly disconnect, the connect stops at
-    // its next step.
-    void cancel();
+    // Ends a running connect (the window's close, a lost link): the
+    // disconnect, the connect stops at its next step.
+    void cancel(bool linkLost = false);
 
     // The own CANopen and PROFIBUS-DP links' disconnect and connection test
     // (connection kinds 2 and 3), served by their dialogs.

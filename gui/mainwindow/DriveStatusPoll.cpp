@@ -215,19 +215,18 @@ void DriveStatusPoll::showDeviceInterface()
 
 void DriveStatusPoll::showSwitches()
 {
-    OperationPanelStatus* panel = windows_.operationPanel ? &windows_.operationPanel() : nullptr;
     box_.commandOn = bExclusiveAccess;
     box_.powerSwitchEnabled = bExclusiveAccess;
     box_.faultResetEnabled = bExclusiveAccess;
     box_.powerOn = bExclusiveAccess && bDeviceEnabled;
+    // Touched only where it is used: touching the panel loads it.
+    if (!windows_.operationPanel || (!bExclusiveAccess && !app_.gSetupComplete)) return;
+    OperationPanelStatus* panel = &windows_.operationPanel();
     if (bExclusiveAccess) {
-        if (panel) {
-            if (!bDeviceEnabled && panel->modeTabsVisible()) panel->DialogeEnable(true, true);
-            setTimerInterval(panel->IstwerteTimer(), kActualValueMilliseconds);
-        }
+        if (!bDeviceEnabled && panel->modeTabsVisible()) panel->DialogeEnable(true, true);
+        setTimerInterval(panel->IstwerteTimer(), kActualValueMilliseconds);
         return;
     }
-    if (!app_.gSetupComplete || !panel) return;
     setTimerInterval(panel->IstwerteTimer(), linkClosed() ? 0 : kActualValueMilliseconds);
     panel->DialogeEnable(true, true);
     if (panel->bHideAfterLoad()) {

@@ -233,7 +233,7 @@ void MainWindowLogic::restoreProtocolOrConnect()
 {
     if (app_.gAutoConnect) {
         protocol_.setProtocolName(app_.gAutoProtocol);
-        if (!app_.gAutoConfigPath.isEmpty()) protocol_.setLastSettingsPath(app_.gAutoConfigPath);
+        protocol_.setLastSettingsPath(app_.gAutoConfigPath);
         // The load ends with the connect: the Connect button keeps its picture.
         if (connect_)
             mnuConnect_Click();
@@ -585,11 +585,11 @@ void MainWindowLogic::VerbindungTrennen(bool linkLost)
         app_.gConnectionKind = connectionkind::kOffline;
         return;
     }
-    // A disconnect while the connect runs ends that connect.
+    // A disconnect while the connect runs (the window's close, a lost link) ends that connect.
     if (connect_->connecting()) {
         hideRecordingWindow();
         testConectTimer_.stop();
-        connect_->cancel();
+        connect_->cancel(linkLost);
     } else {
         // Unsafe input: a disconnect with signals forced would leave the
         // forced outputs in force on the drive with nothing on screen

@@ -65,7 +65,8 @@ MenuStates refreshMenuStates(const MenuInputs& in, const MenuStates& previous)
     for (const char* name : {kFileOpen, kFileExport, kFilePrint}) set(name, true);
     const bool canConnect = in.connectCommands && !on && !in.connecting;
     for (const char* name : {kConnectRs485, kConnectModbusTcp, kConnectCan, kConnectionOptions}) set(name, canConnect);
-    set(kDisconnect, in.connectCommands && (on || in.connecting));
+    // Offered once a connect has ended, not while it runs.
+    set(kDisconnect, in.connectCommands && on && !in.connecting);
     set(kFktBetriebsarten, on);
     set(kAufzeichnung, in.recordedData || on);
     set(kFktObjAccess, on);

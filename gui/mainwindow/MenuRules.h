@@ -15,7 +15,7 @@ namespace qoma::gui {
 struct MenuInputs {
     bool connected = false;
     // The connect commands exist, and one is running (the connection entries
-    // stay off; Disconnect ends it).
+    // and Disconnect stay off until it has ended).
     bool connectCommands = true;
     bool connecting = false;
     // The list holds groups and gParameterListValid.

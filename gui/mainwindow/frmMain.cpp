@@ -20,6 +20,8 @@
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -61,6 +63,39 @@ QString designCaption(int text)
     return QStringLiteral("%1 ").arg(text, 4, 10, QLatin1Char('0'));
 }
 
+// A menu entry's shortcut goes to its entry also while a text field of a
+// child window has the focus: the field does not take the keys it would
+// handle itself (Ctrl+A, Ctrl+C, Ctrl+D, Ctrl+E, ...). Entries that are
+// disabled leave their keys to the field.
+class MenuShortcutsFirst : public QObject {
+public:
+    MenuShortcutsFirst(QWidget& window, const QHash<QString, QAction*>& entries)
+        : window_(window), entries_(entries)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride) return false;
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != &window_) return false;
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QAction* action : entries_) {
+            if (action->isEnabled() && action->isVisible() && action->shortcut() == pressed) {
+                event->ignore();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    const QHash<QString, QAction*> entries_;
+};
+
 } // namespace
 
 frmMain::frmMain(AppState& state, MainWindowLogic& logic, std::function<QString()> componentVersion)
@@ -80,6 +115,7 @@ frmMain::frmMain(AppState& state, MainWindowLogic& logic, std::function<QString(
     setCentralWidget(mdiArea_);
 
     buildMenus();
+    menuShortcuts_ = std::make_unique<MenuShortcutsFirst>(*this, entries_);
     buildToolbar();
     buildStatusBox();
 
@@ -205,8 +241,7 @@ void frmMain::connectEntry(QAction* action, const QString& name)
 void frmMain::arrange(int code)
 {
     if (code == 0) {
-        mdiArea_->cascadeSubWindows();
-        placeShownWhole();
+        cascade();
         return;
     }
     if (code == 3) {
@@ -228,6 +263,24 @@ void frmMain::arrange(int code)
             shown[i]->setGeometry(area.width() * i / count, 0, area.width() / count, area.height());
     }
     // A window of fixed size keeps it in its tile: moved whole into the area.
+    placeShownWhole();
+}
+
+void frmMain::cascade()
+{
+    // Each window keeps its size (the area's own cascade would give each its
+    // size hint: a window without a layout becomes a bare title bar, and
+    // that place would be stored). Stepped from the area's corner by a title
+    // bar's height in their stacking order, so the one in front stays in front.
+    QPoint at(0, 0);
+    for (QMdiSubWindow* child : mdiArea_->subWindowList(QMdiArea::StackingOrder)) {
+        if (!child->isVisible() || child->isMinimized()) continue;
+        if (child->isMaximized()) child->showNormal();
+        child->move(at);
+        child->raise();
+        const int step = child->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child);
+        at += QPoint(step, step);
+    }
     placeShownWhole();
 }
 

@@ -64,6 +64,7 @@ private:
     void listChildWindows(QMenu& windowMenu);
     // 0 cascade, 1 one above the other, 2 side by side, 3 the icons.
     void arrange(int code);
+    void cascade();
     void arrangeIcons();
     // Moves a child window whole into the area, as far as it fits.
     void placeWhole(QMdiSubWindow& frame);
@@ -97,6 +98,9 @@ private:
     frmProgress* progress_ = nullptr;
     QtTextClipboard clipboard_;
     std::unique_ptr<EditCommands> edit_;
+    // Gives the menu's shortcuts the keys before a child's text field; it
+    // goes before the entries do.
+    std::unique_ptr<QObject> menuShortcuts_;
     // The placement last applied; the logic's changes at load move the window.
     Placement applied_{-1, -1, -1, -1};
 };

@@ -247,12 +247,13 @@ Program::Program(Options options) : state_(options.state ? *options.state : ownS
     componentUploads_->recordingWindow = [this]() -> RecordingWindowServices* { return &recordingWiring_->window(); };
 
     hooks_.createMainWindow = [this](AppState& s) -> MainWindowServices* {
-        // Loading the component's library is most of the start's time: the
-        // window paints first. An automatic connect before a start file is
-        // loaded keeps its order, the connect first.
+        // The automatic connect runs inside the load, before the window shows
+        // (and before a start file is loaded).
+        if (s.gAutoConnect) return &loadMainWindow();
+        // Otherwise loading the component's library, most of the start's
+        // time, waits for the window's first paint. A start file opens in the
+        // parameter window before the window shows.
         const bool startFile = namesParameterFile(s.gStartFile);
-        if (s.gAutoConnect && startFile) return &loadMainWindow();
-        // A start file opens in the parameter window before the window shows.
         buildMainWindow(startFile);
         if (!startFile) mainWindow_->beforeComponentPart = [this] { loadHiddenForms(); };
         mainWindow_->loadWindow();
@@ -412,9 +413,12 @@ void Program::buildMainWindow(bool hiddenFormsNow)
         // The panel's first load gives the parameter window the whole area.
         windows.maximiseParameterWindow = [this] { parameterWindow_->showMaximised(); };
         mainWindow_->statusPoll().setWindows(std::move(windows));
-        // With the power stage on, configuration values cannot be changed: the parameter window says so.
+        // With the power stage on, configuration values cannot be changed: the
+        // parameter window says so, and its group is drawn anew, the cells of
+        // configuration values locked or free.
         mainWindow_->commandSwitches().powerStageSwitched = [this](bool on) {
             parameterWindow_->setNoConfigurationWarning(on);
+            parameterWindow_->aktualisiereAktuelleGruppe();
         };
         // The panel and the encoder window go with the other child windows,
         // by their own road: closing their frames is the user's close box,

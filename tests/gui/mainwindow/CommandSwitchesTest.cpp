@@ -41,15 +41,19 @@ protected:
         // Short enough for a test, long enough for any answer of the in-process drive.
         switches.handshakeTimeoutMilliseconds = 300;
         switches.powerStageSwitched = [this](bool on) { powerNotes.push_back(on); };
-        // The test's own bound: a wait that lost its bound finds the link
-        // closed under it after a few seconds, which ends it, and the test fails.
         sinceStart.start();
-        access.onAccess = [this](qint16, qint16) {
-            if (sinceStart.elapsed() < kOwnBoundMilliseconds) return;
-            ownBoundHit = true;
-            test.state.gConnectionKind = connectionkind::kOffline;
-        };
+        access.onAccess = [this](qint16, qint16) { ownBound(); };
         poll.StatusAktualisieren();
+    }
+    // The test's own bound: a wait that lost its bound or its end finds the
+    // link closed and the motor at rest after a few seconds, which ends it,
+    // and the test fails.
+    void ownBound()
+    {
+        if (sinceStart.elapsed() < kOwnBoundMilliseconds) return;
+        ownBoundHit = true;
+        test.state.gConnectionKind = connectionkind::kOffline;
+        script({});
     }
     void TearDown() override { EXPECT_FALSE(ownBoundHit) << "a wait for the drive ran past its bound"; }
 
@@ -257,9 +261,10 @@ TEST_F(CommandSwitchesTest, LinkClosedDuringTheWaitEndsIt)
     test.messages.answers = {answer::kOk};
     access.onAccess = [this](qint16 index, qint16 subindex) {
         if (index == kStdIndex && subindex == kStatusWordSub) test.state.gConnectionKind = 0;
+        ownBound();
     };
     switches.ActiveOption_Click(0);
-    // Ended without a word (the test's own bound not reached).
+    // Ended without a word, and by the closed link (the test's own bound not reached).
     EXPECT_EQ(test.messages.shown.size(), 1u);
 }
 

@@ -12,8 +12,11 @@
 #include "link/SampleDrive.h"
 #include "link/ComponentTexts.h"
 #include "mainwindow/MainWindowStrings.h"
+#include "mainwindow/StatusBoxStrings.h"
 #include "mainwindow/frmMain.h"
 #include "paramwindow/ParameterWindowLogic.h"
+#include "params/parameter.h"
+#include "params/ParameterTableModel.h"
 #include "paramwindow/frmParameter.h"
 #include "mainwindow/MenuEntries.h"
 #include "mainwindow/WindowCommands.h"
@@ -55,10 +58,16 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QColor>
+#include <QTableView>
+#include <QPaintEvent>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace qoma::guitest {
 namespace {
@@ -139,26 +148,39 @@ TEST_F(ComponentDriveTest, AutomaticConnectReceivesTheDrivesParameters)
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
 }
 
-// The start paints the main window before it loads the component: the
-// command line's automatic connect runs after the window's first paint, and
-// reaches the drive then.
-TEST_F(ComponentDriveTest, TheStartConnectsAutomaticallyAfterTheMainWindowsFirstPaint)
+// The command line's automatic connect runs inside the main window's load,
+// before the window shows: when it shows, the drive is connected.
+TEST_F(ComponentDriveTest, TheStartConnectsAutomaticallyBeforeTheMainWindowShows)
 {
     ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
-    ASSERT_EQ(program.start(QStringLiteral("/AUTO /PROTOCOL=ModbusRS485 /CONFIG=") +
-                            QString::fromStdString(component.settingsFolder())),
-              0);
+    struct AtShow : QObject {
+        std::function<void()> seen;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && watched->objectName() == QStringLiteral("frmMain") && seen)
+                std::exchange(seen, nullptr)();
+            return false;
+        }
+    } atShow;
+    std::optional<qint16> kindAtShow;
+    std::optional<std::uint32_t> handshakeAtShow;
+    atShow.seen = [&] {
+        kindAtShow = test.state.gConnectionKind;
+        handshakeAtShow = drive.value(1, 10);
+    };
+    QCoreApplication::instance()->installEventFilter(&atShow);
+    const int started = program.start(QStringLiteral("/AUTO /PROTOCOL=ModbusRS485 /CONFIG=") +
+                                      QString::fromStdString(component.settingsFolder()));
+    QCoreApplication::instance()->removeEventFilter(&atShow);
+    ASSERT_EQ(started, 0);
     ASSERT_NE(program.mainForm(), nullptr);
     EXPECT_TRUE(program.mainForm()->isVisible());
-    EXPECT_TRUE(program.componentLoadPending());
-    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
-    EXPECT_NE(drive.value(1, 10), 3u);
-
-    // The first paint, and nothing else here, starts the rest of the load.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !program.componentLoadPending(); }, 10000));
     for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
-    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
-    EXPECT_EQ(drive.value(1, 10), 3u);
+    ASSERT_TRUE(kindAtShow.has_value());
+    EXPECT_EQ(*kindAtShow, connectionkind::kModbus);
+    EXPECT_EQ(handshakeAtShow, 3u);
+    EXPECT_FALSE(program.componentLoadPending());
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
     EXPECT_TRUE(program.mainWindow()->statusPanelText().startsWith(QStringLiteral("Connected: COM7,#")))
         << program.mainWindow()->statusPanelText().toStdString();
     program.mainWindow()->VerbindungTrennen(false);
@@ -253,6 +275,69 @@ TEST_F(ComponentDriveTest, StatusPollAndDriveCommandsThroughTheComponent)
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
 }
 
+// The power stage switched on and off: the parameter window's group is drawn
+// anew each time, so the motor type's cell (a configuration value) shows
+// locked while the stage is on and free again once it is off, without
+// another group being chosen.
+TEST_F(ComponentDriveTest, ThePowerSwitchRedrawsTheParameterWindowsGroup)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    [[maybe_unused]] const auto behaviours = sim::addDriveBehaviours(drive);
+    MainWindowLogic& main = load();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    main.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    ParameterWindowLogic& params = program.parameterWindow();
+    const parameter* motorType = list.getParameterByName(QStringLiteral("DEVICE_MOTTYPE"));
+    ASSERT_NE(motorType, nullptr);
+    ASSERT_TRUE(motorType->isConfiguration && motorType->isWritable);
+    for (int node = 1; node <= params.tree().count(); ++node)
+        if (params.tree().node(node).tag == QStringLiteral("GRUPPE") && params.tree().node(node).key == motorType->grpname) {
+            params.tvwGruppen_NodeClick(node);
+            break;
+        }
+    const int row = params.model().rowOf(motorType);
+    ASSERT_GE(row, 0);
+    auto* grid = program.parameterForm()->findChild<QTableView*>(QStringLiteral("flexGrid"));
+    ASSERT_NE(grid, nullptr);
+    const auto cell = [grid, row] { return grid->model()->index(row, ParameterTableModel::kValue); };
+    grid->scrollTo(cell());
+    // Paints of the grid that reach the cell.
+    struct Paints : QObject {
+        std::function<QRect()> cellRect;
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && static_cast<QPaintEvent*>(event)->region().intersects(cellRect()))
+                ++count;
+            return false;
+        }
+    } paints;
+    paints.cellRect = [grid, &cell] { return grid->visualRect(cell()); };
+    grid->viewport()->installEventFilter(&paints);
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    };
+    settle();
+    const auto background = [&cell] { return cell().data(Qt::BackgroundRole).value<QColor>(); };
+    const QColor free = background();
+
+    test.state.gDeveloperMode = true;
+    main.commandSwitches().ActiveOption_Click(1);
+    ASSERT_TRUE(main.bExclusiveAccess());
+    settle();
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "switched on" : "switched off");
+        paints.count = 0;
+        main.commandSwitches().EnableOption_Click(on ? 1 : 0);
+        ASSERT_EQ(main.EnableActive(), on);
+        settle();
+        EXPECT_EQ(background() != free, on);
+        EXPECT_GT(paints.count, 0) << "the cell keeps the look it had";
+    }
+    grid->viewport()->removeEventFilter(&paints);
+}
+
 TEST_F(ComponentDriveTest, MissingDescriptionFileOffersItsWindowAndCancelFailsTheConnect)
 {
     ModalWindowAnswer cancel("frmLoadGdb", "AbortCommand");
@@ -340,6 +425,53 @@ TEST_F(ComponentDriveTest, DriveGoneEndsTheLinkThroughTheNodeGuard)
                                 kLossLimitMilliseconds));
     EXPECT_FALSE(link.gFieldbusDevice);
     EXPECT_EQ(drive.value(1, 10), 3u); // nothing was written to a lost drive
+}
+
+// The node guard finds the drive gone while this program holds exclusive
+// command access: the main window's disconnect runs for a lost link, the
+// recording window hidden and the release question asked while the link is
+// still up, then the link is closed without a write to the drive.
+TEST_F(ComponentDriveTest, TheNodeGuardEndsTheLinkThroughTheMainWindowsDisconnect)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    [[maybe_unused]] const auto behaviours = sim::addDriveBehaviours(drive);
+    MainWindowLogic& main = load();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    main.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    test.state.gDeveloperMode = true;
+    main.commandSwitches().ActiveOption_Click(1);
+    ASSERT_TRUE(main.bExclusiveAccess());
+    test.state.gDeveloperMode = false;
+    form->entry(QLatin1String(menu::kAufzeichnung))->trigger();
+    QWidget* scope = program.recordingWiring().window().subWindow();
+    ASSERT_NE(scope, nullptr);
+    ASSERT_TRUE(scope->isVisible());
+
+    // The node guard is the one to find the loss: the status poll waits until
+    // the question shows, and runs behind it, as in the program.
+    main.StatusTimer().stop();
+    int questions = 0;
+    bool scopeShownAtQuestion = true;
+    qint16 kindAtQuestion = connectionkind::kOffline;
+    test.messages.whileShown = [&](const ShownMessage& box) {
+        if (box.text != test.state.str(str::kReleaseQuestion)) return;
+        ++questions;
+        scopeShownAtQuestion = scope->isVisible();
+        kindAtQuestion = test.state.gConnectionKind;
+        main.StatusTimer().start();
+    };
+    test.messages.answers = {answer::kOk};
+    rtu->stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test.state.gConnectionKind == connectionkind::kOffline; },
+                                kLossLimitMilliseconds));
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(scopeShownAtQuestion);
+    EXPECT_EQ(kindAtQuestion, connectionkind::kModbus);
+    EXPECT_FALSE(link.gFieldbusDevice);
+    EXPECT_FALSE(scope->isVisible());
+    EXPECT_EQ(drive.value(1, 10), 3u); // nothing was written to a lost drive
+    EXPECT_EQ(main.statusPanelText().trimmed(), QStringLiteral("Not connected"));
 }
 
 TEST_F(ComponentDriveTest, ConnectionTestEndsALostLinkAndTheMenuConnectsAgain)
@@ -487,6 +619,11 @@ TEST_F(ComponentDriveTest, TheMenusOpenTheirWindowsAsChildrenOfTheMainWindow)
 
     QList<QPointer<QMdiSubWindow>> opened(frames.begin(), frames.end());
     frames.front()->move(45, 30);
+    // The panel's refreshes (its actual values, its tabs enabled) leave it
+    // where the user moved it.
+    program.operationPanel().panel().IstwerteTimer_Timer();
+    program.operationPanel().DialogeEnable(true, true);
+    EXPECT_EQ(frames.front()->pos(), QPoint(45, 30));
     form->entry(QLatin1String(menu::kDisconnect))->trigger();
     ASSERT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
     const QSettings settings(QStringLiteral("TARVELIN"), test.state.gAppName);
@@ -597,6 +734,77 @@ TEST_F(ComponentDriveTest, EveryChildWindowOpensWholeInTheArea)
         if (QLatin1String(arrangement) == QLatin1String(menu::kWindowTileVertical))
             saveArtefact(*form, QStringLiteral("mainwindow-every-child-tiled"));
     }
+}
+
+// Cascade keeps each window's size, the parameter window's (which has no
+// layout) and the record window's among them; what is stored when they go
+// is the place and size each had, not one the arrangement made up.
+TEST_F(ComponentDriveTest, CascadeKeepsEachWindowsSizeAndThePlaceStoredIsItsOwn)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    load();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    form->resize(1400, 1000);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    };
+    struct Row {
+        const char* entry;
+        std::function<QWidget*()> window;
+    };
+    const Row rows[] = {
+        {menu::kParaFenster, [this]() -> QWidget* { return program.parameterForm(); }},
+        {menu::kDataset, [this]() -> QWidget* { return program.sequenceWindow().form(); }},
+        {menu::kFktBetriebsarten, [this]() -> QWidget* { return program.operationPanel().panelForm(); }},
+        {menu::kFktDeviceInfo, [this]() -> QWidget* { return program.diagnostics().deviceInfoForm(); }},
+        {menu::kFktObjAccess, [this]() -> QWidget* { return program.objectMonitorForm(); }},
+    };
+    QList<QPair<QPointer<QMdiSubWindow>, QSize>> frames;
+    for (const Row& row : rows) {
+        form->entry(QLatin1String(row.entry))->trigger();
+        settle();
+        QWidget* window = row.window();
+        ASSERT_NE(window, nullptr) << row.entry;
+        auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        ASSERT_NE(frame, nullptr) << row.entry;
+        ASSERT_TRUE(frame->isVisible()) << row.entry;
+        frames << qMakePair(QPointer<QMdiSubWindow>(frame), frame->size());
+    }
+    form->entry(QLatin1String(menu::kWindowCascade))->trigger();
+    settle();
+    QSet<QPair<int, int>> corners;
+    for (const auto& [frame, size] : frames) {
+        ASSERT_TRUE(frame);
+        const std::string name = frame->widget()->objectName().toStdString();
+        EXPECT_EQ(frame->size(), size) << name << " " << frame->width() << "x" << frame->height();
+        EXPECT_TRUE(frame->isVisible()) << name;
+        corners.insert({frame->x(), frame->y()});
+    }
+    EXPECT_EQ(corners.size(), frames.size());
+    saveArtefact(*form, QStringLiteral("mainwindow-cascaded"));
+
+    // Stored as they stand: the record window and the operation panel at the
+    // disconnect, the parameter window at the program's end.
+    const QRect records = frames[1].first->geometry();
+    const QPoint panel = frames[2].first->pos();
+    form->entry(QLatin1String(menu::kDisconnect))->trigger();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    const QRect parameters = frames[0].first->geometry();
+    form->close();
+    ASSERT_FALSE(form->isVisible());
+    const QSettings settings(QStringLiteral("TARVELIN"), test.state.gAppName);
+    const auto stored = [&settings](const char* window) {
+        const QString key = QStringLiteral("Windows/") + QLatin1String(window) + u'_';
+        return QRect(settings.value(key + QStringLiteral("Left")).toInt() / 15,
+                     settings.value(key + QStringLiteral("Top")).toInt() / 15,
+                     settings.value(key + QStringLiteral("Width")).toInt() / 15,
+                     settings.value(key + QStringLiteral("Height")).toInt() / 15);
+    };
+    EXPECT_EQ(stored("frmParameter"), parameters);
+    EXPECT_EQ(stored("frmSatzbearbeitung"), records);
+    EXPECT_EQ(stored("frmOperation").topLeft(), panel);
 }
 
 // A kept place far beyond the area: the operation panel opens whole in the

@@ -1,8 +1,8 @@
 // The main window's connect and disconnect commands through the component
 // (fake component objects over a simulated drive whose dictionary comes from
 // a sample description file): the whole connect, its failures and their
-// messages, the connection dialog of the automatic connect, cancelling while
-// the parameters arrive, and the link lost to the node guard or the
+// messages, the connection dialog of the automatic connect, no Disconnect
+// while the parameters arrive, and the link lost to the node guard or the
 // connection test.
 #include "core/forms/frmProgress.h"
 #include "MenuArtefacts.h"
@@ -13,6 +13,7 @@
 #include "mainwindow/MainWindowStrings.h"
 #include "support/Artefacts.h"
 #include "params/parameter.h"
+#include "paramwindow/ParameterWindowLogic.h"
 #include "support/ModalWindowAnswer.h"
 #include "support/RowNames.h"
 
@@ -174,6 +175,28 @@ TEST_F(ConnectCommandTest, AfterTheConnectTheMenusFollowTheDrivesFeatures)
     expectOffline();
     for (const char* off : {"mnuFktBetriebsarten", "mnuParaReset", "mnuCapture", "mnuIO", "mnuEncoderPositionSet"})
         EXPECT_FALSE(action(off)->isEnabled()) << off;
+}
+
+// The disconnect draws the parameter window offline, as the serial links'
+// does: the next connect, over another protocol, labels the address column
+// by that protocol.
+TEST_F(ConnectCommandTest, TheNextConnectLabelsTheAddressColumnByItsProtocol)
+{
+    servoDrive();
+    load();
+    const ParameterWindowLogic& params = program.parameterWindow();
+    struct Row {
+        const char* entry;
+        const char* head;
+    };
+    for (const Row& row : {Row{"mnuConnectRS485", "Modbus"}, Row{"mnuConnectCAN", "DeviceNet"}}) {
+        SCOPED_TRACE(row.entry);
+        action(row.entry)->trigger();
+        ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+        EXPECT_EQ(params.state().addressHeader.trimmed(), QLatin1String(row.head));
+        action("mnuDisconnect")->trigger();
+        ASSERT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    }
 }
 
 TEST_F(ConnectCommandTest, ShiftOnTheToolbarChoosesTheComponentsProtocolDialog)
@@ -378,6 +401,19 @@ TEST_P(ConnectDialog, AutomaticConnectNeverShowsIt)
     EXPECT_EQ(component.fieldbus->dontShowDialog, GetParam().dontShow);
 }
 
+// The command line without a settings folder: the component is given the
+// empty folder all the same (its own data path then holds its settings).
+TEST_F(ConnectCommandTest, AutomaticConnectWithoutAFolderGivesTheComponentTheEmptyOne)
+{
+    servoDrive();
+    test.state.gAutoConnect = true;
+    test.state.gAutoProtocol = QStringLiteral("ModbusRS485");
+    component.manager->lastSettingsPath = "never set";
+    load();
+    EXPECT_EQ(component.manager->lastSettingsPath, "");
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+}
+
 const DialogRow kDialogs[] = {
     {"Command", false, false, 0, -1},
     {"CommandForced", false, true, 1, -1},
@@ -422,14 +458,19 @@ TEST_F(ConnectCommandTest, MissingDescriptionFileOffersItsWindowAndCancelRelease
     expectOffline();
 }
 
-// The progress window shown while the parameters arrive has no button: the
-// connect runs to its end.
-TEST_F(ConnectCommandTest, TheProgressWindowOfAConnectOffersNoCancel)
+// The progress window shown while the parameters arrive has no button, and
+// Disconnect (entry and button) is not offered until the connect has ended:
+// the connect runs to its end.
+TEST_F(ConnectCommandTest, TheProgressWindowOfAConnectOffersNoCancelNorDisconnect)
 {
     servoDrive();
     load();
     bool seen = false;
-    component.device->onAccess = [this, &seen](const DeviceCall&) {
+    int offered = 0;
+    component.device->onAccess = [this, &seen, &offered](const DeviceCall&) {
+        if (command.connecting() &&
+            (action("mnuDisconnect")->isEnabled() || form->button(QStringLiteral("Disconnect"))->isEnabled()))
+            ++offered;
         if (reads() != 40) return;
         seen = true;
         EXPECT_TRUE(form->progressForm().isVisible());
@@ -438,9 +479,12 @@ TEST_F(ConnectCommandTest, TheProgressWindowOfAConnectOffersNoCancel)
     };
     window->mnuConnect_Click();
     EXPECT_TRUE(seen);
+    EXPECT_EQ(offered, 0) << "accesses of the connect with Disconnect offered";
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
     EXPECT_TRUE(test.state.gParameterListValid);
     EXPECT_TRUE(test.state.gSetupComplete);
+    EXPECT_TRUE(action("mnuDisconnect")->isEnabled());
+    EXPECT_TRUE(form->button(QStringLiteral("Disconnect"))->isEnabled());
 }
 
 TEST_F(ConnectCommandTest, NodeGuardLossEndsTheLinkWithoutWriting)
@@ -454,7 +498,10 @@ TEST_F(ConnectCommandTest, NodeGuardLossEndsTheLinkWithoutWriting)
     component.fieldbus->loseDevice(FakeDevice::kUniqueId);
     ASSERT_TRUE(QTest::qWaitFor([&] { return test.state.gConnectionKind == connectionkind::kOffline; },
                                 kEventLimitMilliseconds));
-    EXPECT_EQ(component.device->calls.size(), before);
+    // The main window's disconnect creates the recording window (hidden),
+    // whose load reads; nothing is written.
+    for (std::size_t call = before; call < component.device->calls.size(); ++call)
+        EXPECT_FALSE(component.device->calls[call].write) << call;
     EXPECT_EQ(drive.value(1, 10), 3u);
     expectOffline();
     expectLossTold();

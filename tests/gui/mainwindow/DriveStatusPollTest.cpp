@@ -134,12 +134,18 @@ TEST_F(DriveStatusPollTest, AccessHolderAndCommandInterface)
 TEST_F(DriveStatusPollTest, SwitchesFollowTheDrivesCommandAccess)
 {
     OperationPanelDouble panel;
-    poll.setWindows({[&]() -> OperationPanelStatus& { return panel; }, {}, {}, {}});
+    // Touching the panel loads it in the program.
+    int touched = 0;
     int maximised = 0;
-    poll.setWindows({[&]() -> OperationPanelStatus& { return panel; }, {}, {}, [&] { ++maximised; }});
+    poll.setWindows({[&]() -> OperationPanelStatus& {
+                         ++touched;
+                         return panel;
+                     },
+                     {}, {}, [&] { ++maximised; }});
 
-    // Not exclusive, before the set-up completed: the panel is left alone.
+    // Not exclusive, before the set-up completed: the panel is left alone, not even loaded.
     poll.StatusAktualisieren();
+    EXPECT_EQ(touched, 0);
     EXPECT_FALSE(poll.bExclusiveAccess);
     EXPECT_FALSE(poll.box().commandOn);
     EXPECT_FALSE(poll.box().powerSwitchEnabled);

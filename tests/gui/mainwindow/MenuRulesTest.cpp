@@ -116,12 +116,21 @@ TEST(MenuRules, EveryGovernedNameIsAnEntryOrAButton)
 TEST(MenuRules, ConnectionEntriesWhileConnectingOrWithoutCommands)
 {
     MenuInputs in;
-    in.connecting = true;
-    MenuStates out = refreshMenuStates(in, {});
-    EXPECT_FALSE(out.entries.value("mnuConnectRS485"));
-    EXPECT_FALSE(out.buttons.value("Connect"));
-    // Disconnect ends the running connect.
-    EXPECT_TRUE(out.entries.value("mnuDisconnect"));
+    // A running connect, before and after its first access made the link.
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "linked" : "not linked yet");
+        in.connecting = true;
+        in.connected = linked;
+        const MenuStates out = refreshMenuStates(in, {});
+        EXPECT_FALSE(out.entries.value("mnuConnectRS485"));
+        EXPECT_FALSE(out.buttons.value("Connect"));
+        // Disconnect waits for the connect's end.
+        EXPECT_FALSE(out.entries.value("mnuDisconnect"));
+        EXPECT_FALSE(out.buttons.value("Disconnect"));
+    }
+    in.connecting = false;
+    EXPECT_TRUE(refreshMenuStates(in, {}).entries.value("mnuDisconnect"));
+    MenuStates out;
     in = {};
     in.connectCommands = false;
     out = refreshMenuStates(in, {});

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -285,6 +286,78 @@ TEST_F(MainForm, WindowMenuListsTheChildWindowsAndArrangesThem)
     // A window that is not minimised stays where it was.
     EXPECT_EQ(b->geometry(), before);
     saveArtefact(main, QStringLiteral("frmMain-icons-arranged"));
+}
+
+// A child window that shows again after it was left partly outside the area,
+// to its left or above it, shows whole inside, at the area's edge.
+TEST_F(MainForm, AChildWindowLeftOfOrAboveTheAreaShowsWholeInside)
+{
+    frmMain& main = load();
+    main.resize(900, 700);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    struct Row {
+        const char* name;
+        QPoint left;
+        QPoint shown;
+    };
+    const Row rows[] = {
+        {"left of the area", {-40, 30}, {0, 30}},
+        {"above the area", {30, -25}, {30, 0}},
+        {"left of and above it", {-40, -25}, {0, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* form = new QWidget;
+        form->setWindowTitle(QString::fromLatin1(row.name));
+        QMdiSubWindow* frame = main.mdiArea().addSubWindow(form);
+        frame->resize(200, 150);
+        frame->show();
+        QCoreApplication::processEvents();
+        frame->move(row.left);
+        frame->hide();
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->pos() != row.left; }, 2000)) << "stays outside the area";
+        EXPECT_EQ(frame->pos(), row.shown);
+        EXPECT_EQ(frame->size(), QSize(200, 150));
+        delete frame;
+    }
+}
+
+// A menu entry's shortcut runs the entry also while a text field of a child
+// window has the focus, the keys the field would take itself included; a
+// disabled entry ("Redo") leaves its key to the field.
+TEST_F(MainForm, MenuShortcutsRunTheirEntriesBeforeAChildsTextField)
+{
+    frmMain& main = load();
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    auto* field = new QLineEdit(QStringLiteral("typed"));
+    main.mdiArea().addSubWindow(field)->show();
+    field->setFocus();
+    field->selectAll();
+    QStringList ran;
+    for (const char* entry : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuFileOpen"})
+        logic->setCommand(QLatin1String(entry), [&ran, entry] { ran << QLatin1String(entry); });
+    struct Row {
+        Qt::Key key;
+        const char* entry;
+    };
+    for (const Row& row : {Row{Qt::Key_X, "mnuEditCut"}, Row{Qt::Key_C, "mnuEditCopy"}, Row{Qt::Key_V, "mnuEditPaste"},
+                           Row{Qt::Key_O, "mnuFileOpen"}}) {
+        SCOPED_TRACE(row.entry);
+        ran.clear();
+        QTest::keyClick(field, row.key, Qt::ControlModifier);
+        EXPECT_EQ(ran, QStringList{QLatin1String(row.entry)});
+        EXPECT_EQ(field->text(), QStringLiteral("typed"));
+    }
+    ran.clear();
+    QTest::keyClicks(field, QStringLiteral("!"));
+    ASSERT_EQ(field->text(), QStringLiteral("!"));
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(ran.isEmpty());
+    EXPECT_EQ(field->text(), QStringLiteral("typed"));
 }
 
 TEST_F(MainForm, AConnectionChangeKeepsTheParameterWindowTheEndUnloadsAll)

@@ -460,6 +460,50 @@ TEST(Program, AParameterWindowNeverShownKeepsNoPlace)
     EXPECT_EQ(frame->size(), QSize(gui::twipsToPixels(10000), gui::twipsToPixels(6500)));
 }
 
+// The parameter window's place is stored when the program ends, as the
+// window stands; a window minimised then keeps the place stored before, not
+// its icon's.
+TEST(Program, TheParameterWindowsPlaceIsStoredAtTheEndButNotAsAnIcon)
+{
+    TestSettings::clear();
+    const QRect placed(40, 30, 500, 300);
+    const auto stored = [] {
+        const QSettings settings(QStringLiteral("TARVELIN"), QStringLiteral("QOMA"));
+        QStringList values;
+        for (const char* key : {"Windows/frmParameter_Left", "Windows/frmParameter_Top", "Windows/frmParameter_Width",
+                                "Windows/frmParameter_Height"})
+            values << settings.value(QLatin1String(key)).toString();
+        return values.join(u' ').toStdString();
+    };
+    const std::string placedTwips = QStringList{QString::number(gui::pixelsToTwips(placed.x())),
+                                                QString::number(gui::pixelsToTwips(placed.y())),
+                                                QString::number(gui::pixelsToTwips(placed.width())),
+                                                QString::number(gui::pixelsToTwips(placed.height()))}
+                                        .join(u' ')
+                                        .toStdString();
+    for (const bool minimised : {false, true}) {
+        SCOPED_TRACE(minimised ? "minimised" : "normal");
+        TestState test;
+        Program program(testOptions(test));
+        program.loadMainWindow().Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(program.mainForm()));
+        program.parameterWindow().showNormal();
+        QMdiSubWindow* frame = program.parameterForm()->subWindow();
+        if (minimised) {
+            // Where the run before left it.
+            EXPECT_EQ(frame->geometry(), placed);
+            frame->showMinimized();
+            ASSERT_TRUE(frame->isMinimized());
+            ASSERT_NE(frame->geometry(), placed);
+        } else {
+            frame->setGeometry(placed);
+        }
+        program.mainForm()->close();
+        ASSERT_FALSE(program.mainForm()->isVisible());
+        EXPECT_EQ(stored(), placedTwips);
+    }
+}
+
 TEST(Program, EveryMenuEntryHasItsCommand)
 {
     TestSettings::clear();
