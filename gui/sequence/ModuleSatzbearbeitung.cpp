@@ -182,8 +182,14 @@ QList<MotionSequenceField> ModuleSatzbearbeitung::recordFields()
 {
     // Records kept for their unsent edits from an earlier connection are
     // not what the connected drive holds: saved as they are, another drive's
-    // records would go into this drive's file (corrupted data).
+    // records would go into this drive's file (corrupted data). Read anew
+    // for the file, they are still the unloaded window's kept records, not
+    // the window's own: the next save or load reads them anew again, on
+    // whatever drive is connected then (left as they are, a later
+    // connection would save and show them as its drive's: corrupted data).
+    const bool kept = editor_.recordsKeptForEdits;
     refreshKeptRecords();
+    editor_.recordsKeptForEdits = kept;
     QList<MotionSequenceField> fields;
     for (const auto& record : editor_.gDatenliste.NewEnum()) {
         QList<const tParam*> members{&record->Nummer, &record->Typ,   &record->TargetHome, &record->TargetOther,
