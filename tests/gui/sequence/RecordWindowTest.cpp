@@ -449,6 +449,18 @@ TEST_F(RecordWindowTest, TheSaveWaitsForTheDriveAndIsBounded)
     EXPECT_GT(reads, 2);
     EXPECT_EQ(messages(), QStringList({test.state.str(3672).arg(500)}));
 
+    // A drive that stops answering during the wait ends it, and it is said so.
+    test.messages.shown.clear();
+    reads = 0;
+    access.onAccess = [&](qint16 index, qint16 subindex) {
+        if (index == 60 && subindex == 1 && ++reads == 3) access.linkDead = true;
+    };
+    window->eepromSaveButton_Click();
+    EXPECT_EQ(reads, 3); // the write, an answered read, the unanswered one
+    EXPECT_EQ(messages(), QStringList({test.state.str(3671)}));
+    EXPECT_TRUE(window->state().transferButtonsEnabled);
+    access.linkDead = false;
+
     // A refused command ends the save: nothing more is read, and the window
     // says nothing (the device link tells the refusal).
     test.messages.shown.clear();
