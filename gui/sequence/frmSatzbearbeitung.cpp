@@ -182,7 +182,9 @@ bool frmSatzbearbeitung::eventFilter(QObject* watched, QEvent* event)
             flxDatensatz->setFocus();
             return true;
         }
-        if (watched == cbAuswahl && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        // Enter or an arrow key ends the value list without a choice (the
+        // list's own arrow keys would take the entry beside the chosen one).
+        if (watched == cbAuswahl && (key == Qt::Key_Return || key == Qt::Key_Enter || arrow)) {
             logic_.cbAuswahl_Enter();
             flxDatensatz->setFocus();
             return true;
