@@ -582,9 +582,15 @@ TEST_F(RecordWindowTest, OfflineTheWindowEditsButNeitherPollsNorTransfers)
     EXPECT_FALSE(window->state().transferButtonsEnabled);
     EXPECT_FALSE(window->state().teachInEnabled);
     EXPECT_FALSE(timer.isActive());
+    // One tick without a connection: its reads answer (offline from the
+    // parameter list) and are shown, then it stops the poll.
+    EXPECT_TRUE(window->state().lblXend.isEmpty());
     window->Form_GotFocus();
     EXPECT_TRUE(timer.fire());
-    EXPECT_FALSE(timer.isActive()); // one tick without a connection stops it
+    EXPECT_FALSE(timer.isActive());
+    EXPECT_EQ(window->state().lblXend, QStringLiteral("XEND"));
+    EXPECT_FALSE(window->state().numberBoxVisible);
+    EXPECT_FALSE(window->state().transferButtonsEnabled);
 }
 
 // The drive dies while all records are being sent: the program closes the
