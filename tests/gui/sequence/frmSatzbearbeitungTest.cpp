@@ -206,10 +206,11 @@ TEST_F(frmSatzbearbeitungTest, ARefusedTextLeavesTheCellAtTheValueHeld)
     const struct {
         const char* how;
         std::function<void()> end;
+        bool gridFocused; // a key that ends the editor gives the grid the focus
     } endings[] = {
-        {"Return", [&] { QTest::keyClick(form.txtEingabe, Qt::Key_Return); }},
-        {"arrow", [&] { QTest::keyClick(form.txtEingabe, Qt::Key_Down); }},
-        {"send all with the editor open", [&] { QTest::mouseClick(form.sendAllButton, Qt::LeftButton); }},
+        {"Return", [&] { QTest::keyClick(form.txtEingabe, Qt::Key_Return); }, true},
+        {"arrow", [&] { QTest::keyClick(form.txtEingabe, Qt::Key_Down); }, true},
+        {"send all with the editor open", [&] { QTest::mouseClick(form.sendAllButton, Qt::LeftButton); }, false},
     };
     for (const auto& ending : endings) {
         SCOPED_TRACE(ending.how);
@@ -226,6 +227,8 @@ TEST_F(frmSatzbearbeitungTest, ARefusedTextLeavesTheCellAtTheValueHeld)
         ending.end();
         EXPECT_TRUE(boxes.shown.empty());
         EXPECT_EQ(grid->item(2, 4)->text(), QStringLiteral("12"));
+        EXPECT_FALSE(form.txtEingabe->isVisible());
+        if (ending.gridFocused) EXPECT_TRUE(grid->hasFocus());
     }
     EXPECT_EQ(driveField(1, sim::op::kRecordSpeed), 12);
 }
