@@ -2,8 +2,13 @@
 // editor reads it back, offline, over the servo sample's parameter list. An
 // input: the file's bytes after its format line and an empty "[Parameter]"
 // section. Whatever the lines hold, the reader keeps no more records than
-// record lines, and offline every record it keeps shows no unsent type.
+// record lines (lines whose subindex field reads as a number that rounds to
+// 17, halves to the even neighbour: above 16.5 and below 17.5), and offline
+// every record it keeps shows no unsent type.
 #include "core/AppState.h"
+#include "core/TextHelpers.h"
+#include "core/ValueConversions.h"
+#include "files/TextFile.h"
 #include "params/ParaListe.h"
 #include "sequence/ModuleSatzbearbeitung.h"
 #include "sequence/SequenceEditorState.h"
@@ -33,6 +38,21 @@ struct Editor {
     ModuleSatzbearbeitung module{editor, {}};
 };
 
+// Lines whose third blank-separated field reads as a number between 16.5
+// and 17.5, both excluded.
+int recordLines(const std::vector<std::uint8_t>& bytes)
+{
+    int lines = 0;
+    const QByteArray text(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    for (const QString& line : qoma::gui::files::splitTextLines(text)) {
+        QStringList fields;
+        Util::splitLine(line, QStringLiteral(" "), 6, fields);
+        const double subindex = Util::textToValue(fields.value(2).trimmed());
+        if (subindex > 16.5 && subindex < 17.5) ++lines;
+    }
+    return lines;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -51,8 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     e.editor.gDatenliste.RemoveAll();
     e.module.readSatzdaten(QString::fromStdString(file.path().string()));
     const int records = e.editor.gDatenliste.count();
-    const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    check(records <= input.count("17"), "more records than record lines");
+    check(records <= recordLines(bytes), "more records than record lines");
     for (const auto& record : e.editor.gDatenliste.NewEnum()) {
         check(record->Typ.param().wertUser == record->Typ.param().wertGeraet, "offline, a record shows an unsent type");
     }

@@ -316,7 +316,7 @@ bool LoadSave::loadParameterFile(const QString& path)
     }
     MotionSequenceReading records;
     if (seams_.motionSequences && seams_.motionSequences->IsSatzverarbeitung())
-        records = seams_.motionSequences->readSatzdaten(content.lines, content.motionSequenceHead);
+        records = seams_.motionSequences->readSatzdaten(content.lines, content.motionSequenceHeads);
 
     if (!online) {
         for (const auto& group : list_.paraGruppenListe) group->entferneNichtUnterstuetzteParameter();

@@ -181,8 +181,7 @@ private:
     {
         if (!line.startsWith(u'[')) return;
         section_ = Section::Other;
-        if (content_.motionSequenceHead < 0 && line.startsWith(QStringView(qrx::kMotionSequenceData)))
-            content_.motionSequenceHead = n;
+        if (line.startsWith(QStringView(qrx::kMotionSequenceData))) content_.motionSequenceHeads.append(n);
         if (line == QStringView(qrx::kParameter) && !content_.parameterFault) {
             section_ = Section::Parameter;
         } else if (line.startsWith(QStringView(qrx::kMonitoring)) && !monitoringRead_) {

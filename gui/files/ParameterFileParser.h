@@ -55,8 +55,9 @@ struct ParameterFileContent {
     std::optional<FileFault> monitoringFault;
     // Every line of the file, for the section readers of other subsystems.
     QStringList lines;
-    // Where in lines the "[MotionSequenceData]" head stands; below 0 without one.
-    qsizetype motionSequenceHead = -1;
+    // Where in lines the "[MotionSequenceData]" heads stand, in file order;
+    // empty without one.
+    QList<qsizetype> motionSequenceHeads;
 };
 
 // everyFewLines as splitTextLines takes it, for the split and the reading.

@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -21,9 +22,17 @@ constexpr int kListWidth = 2300;
 constexpr int kListGap = 100;
 constexpr int kRowMargin = 120;
 
+// A drop-down combo box as designed: its text field takes typing, which
+// chooses nothing (no completion, no entry added, Enter no choice); a click
+// on an entry or an arrow key chooses.
 QComboBox* makeList(QWidget* parent, int left, int top)
 {
     auto* list = new QComboBox(parent);
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->setCompleter(nullptr);
+    list->installEventFilter(parent);
+    list->lineEdit()->installEventFilter(parent);
     QFont font = list->font();
     font.setBold(true);
     list->setFont(font);
@@ -66,6 +75,19 @@ CaptureRowWidget::CaptureRowWidget(QWidget* parent) : QGroupBox(parent)
     handFocusOn(lblCapPosVal, lblCapPosTxt);
     connect(cbCapConf, &QComboBox::activated, this, [this](int position) { emit UCComboCapConfReturn(position); });
     connect(cbCapStr, &QComboBox::activated, this, [this](int position) { emit UCComboCapStrReturn(position); });
+}
+
+bool CaptureRowWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    // The box's own Enter would take a typed text that names an entry as a choice.
+    const auto isList = [watched](const QComboBox* box) {
+        return box && (watched == box || watched == box->lineEdit());
+    };
+    if (event->type() == QEvent::KeyPress && (isList(cbCapConf) || isList(cbCapStr))) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    }
+    return QGroupBox::eventFilter(watched, event);
 }
 
 void CaptureRowWidget::draw(const CaptureLogic::Row& row)

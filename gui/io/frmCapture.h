@@ -20,8 +20,9 @@ namespace qoma::gui {
 
 // One capture unit's row as the row control (CaptureUserControl) makes it:
 // its frame with the nine inner controls at their design places, its text
-// boxes read-only. A choice in a list is reported with the entry's
-// position (from 0); a selection the window sets is not.
+// boxes read-only, its lists drop-down combo boxes whose typed text chooses
+// nothing. A choice in a list is reported with the entry's position (from
+// 0); a selection the window sets is not.
 class CaptureRowWidget : public QGroupBox {
     Q_OBJECT
 public:
@@ -37,6 +38,9 @@ public:
     QComboBox* cbCapConf = nullptr;
     QLineEdit* lblCapStrTxt = nullptr;
     QComboBox* cbCapStr = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fitLists();

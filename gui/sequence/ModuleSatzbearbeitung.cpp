@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/GuiError.h"
 #include "core/Guarded.h"
+#include "core/NumberReading.h"
 #include "core/TextHelpers.h"
 #include "core/ValueConversions.h"
 #include "core/Wait.h"
@@ -182,8 +183,14 @@ QList<MotionSequenceField> ModuleSatzbearbeitung::recordFields()
 {
     // Records kept for their unsent edits from an earlier connection are
     // not what the connected drive holds: saved as they are, another drive's
-    // records would go into this drive's file (corrupted data).
+    // records would go into this drive's file (corrupted data). Read anew
+    // for the file, they are still the unloaded window's kept records, not
+    // the window's own: the next save or load reads them anew again, on
+    // whatever drive is connected then (left as they are, a later
+    // connection would save and show them as its drive's: corrupted data).
+    const bool kept = editor_.recordsKeptForEdits;
     refreshKeptRecords();
+    editor_.recordsKeptForEdits = kept;
     QList<MotionSequenceField> fields;
     for (const auto& record : editor_.gDatenliste.NewEnum()) {
         QList<const tParam*> members{&record->Nummer, &record->Typ,   &record->TargetHome, &record->TargetOther,
@@ -216,8 +223,11 @@ void ModuleSatzbearbeitung::readFieldLine(const QString& line, int& targetLines,
 {
     QStringList parts;
     Util::splitLine(line, QStringLiteral(" "), 6, parts);
-    const auto recordNumber = static_cast<qint16>(std::lround(fileNumber(parts.value(0))));
-    const auto subindex = static_cast<int>(std::lround(fileNumber(parts.value(2))));
+    // Whole numbers as the program rounds them, halves to the even
+    // neighbour: a subindex of 16.5 is 16, no type line. A record number is
+    // a short integer; beyond one, the reading ends in its error box.
+    const qint16 recordNumber = Util::textToInteger(parts.value(0).trimmed());
+    const double subindex = Util::roundHalfEven(fileNumber(parts.value(2)));
     const double value = fileNumber(parts.value(3));
     const bool offline = editor_.app.gConnectionKind == 0;
     const auto take = [&](tParam& field) {
@@ -236,7 +246,7 @@ void ModuleSatzbearbeitung::readFieldLine(const QString& line, int& targetLines,
     if (subindex < fieldsub::kTarget || subindex > fieldsub::kOutEnd) return;
     Datensatz* const record = byNumber.value(recordNumber, nullptr);
     if (!record) return;
-    switch (subindex) {
+    switch (static_cast<int>(subindex)) {
     case fieldsub::kTarget:
         ++targetLines;
         take(targetLines == 1 ? record->TargetHome : record->TargetOther);
@@ -257,29 +267,38 @@ void ModuleSatzbearbeitung::readFieldLine(const QString& line, int& targetLines,
     }
 }
 
-void ModuleSatzbearbeitung::readSection(const QStringList& fileLines, qsizetype sectionHead, bool& readAny)
+void ModuleSatzbearbeitung::readSections(const QStringList& fileLines, const QList<qsizetype>& sectionHeads,
+                                         bool& readAny)
 {
     editor_.gDataOutAvailable = IsDataOut();
-    // Only the head the file's parser took: a line that merely begins like
-    // it inside another section starts no records (a plainly wrong result).
-    if (sectionHead < 0) return;
+    // Only the heads the file's parser took: a line that merely begins like
+    // one inside another section starts no records (a plainly wrong result).
+    if (sectionHeads.isEmpty()) return;
     int fieldLines = 0;
     int targetLines = 0;
     QHash<int, Datensatz*> byNumber;
-    for (qsizetype n = sectionHead + 1; n < fileLines.size() && !fileLines[n].isEmpty(); ++n) {
-        if (!readAny) setUpForFile();
-        readAny = true;
-        if (++fieldLines > kMaxFieldLines) throw GuiError::overflow();
-        readFieldLine(fileLines[n], targetLines, byNumber);
-        Util::letEventsRun();
+    qsizetype n = sectionHeads.first();
+    for (const qsizetype head : sectionHeads) {
+        // The scan goes on after a section; a further head is read in the
+        // same way, without a second set-up.
+        for (; n < head; ++n) Util::letEventsRun();
+        for (n = head + 1; n < fileLines.size() && !fileLines[n].isEmpty(); ++n) {
+            if (!readAny) setUpForFile();
+            readAny = true;
+            if (++fieldLines > kMaxFieldLines) throw GuiError::overflow();
+            readFieldLine(fileLines[n], targetLines, byNumber);
+            Util::letEventsRun();
+        }
     }
+    for (; n < fileLines.size(); ++n) Util::letEventsRun();
 }
 
-MotionSequenceReading ModuleSatzbearbeitung::readSatzdaten(const QStringList& fileLines, qsizetype sectionHead)
+MotionSequenceReading ModuleSatzbearbeitung::readSatzdaten(const QStringList& fileLines,
+                                                           const QList<qsizetype>& sectionHeads)
 {
     MotionSequenceReading reading;
     reading.failed = !guarded(editor_.app, kModule, QStringLiteral("readSatzdaten"),
-                              [&] { readSection(fileLines, sectionHead, reading.readAny); });
+                              [&] { readSections(fileLines, sectionHeads, reading.readAny); });
     return reading;
 }
 
@@ -291,7 +310,7 @@ bool ModuleSatzbearbeitung::readSatzdaten(const QString& path)
         const auto bytes = files::readFileBytes(path, error);
         if (!bytes) throw GuiError(53, error.isEmpty() ? QStringLiteral("File not found") : error);
         const files::ParameterFileContent content = files::parseParameterFile(*bytes);
-        readSection(content.lines, content.motionSequenceHead, readAny);
+        readSections(content.lines, content.motionSequenceHeads, readAny);
     });
     return readAny;
 }

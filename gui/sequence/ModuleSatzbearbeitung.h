@@ -49,7 +49,7 @@ public:
     bool erzeugeDatacontrol();
     double getWertUserByName(const QString& name) const;
     QList<MotionSequenceField> recordFields() override;
-    MotionSequenceReading readSatzdaten(const QStringList& fileLines, qsizetype sectionHead) override;
+    MotionSequenceReading readSatzdaten(const QStringList& fileLines, const QList<qsizetype>& sectionHeads) override;
     // The same, of the parameter file at path read and parsed first; true
     // when it read a field line.
     bool readSatzdaten(const QString& path);
@@ -63,9 +63,9 @@ private:
     // list's search by number finds), so that a line finds its record
     // without a walk of the list.
     void readFieldLine(const QString& line, int& targetLines, QHash<int, Datensatz*>& byNumber);
-    // The field lines after the section's head; readAny set at the first
+    // The field lines after each section head; readAny set at the first
     // field line (kept when a later line fails).
-    void readSection(const QStringList& fileLines, qsizetype sectionHead, bool& readAny);
+    void readSections(const QStringList& fileLines, const QList<qsizetype>& sectionHeads, bool& readAny);
     void tellDroppedEdits(const QString& text) const;
 
     SequenceEditorState& editor_;

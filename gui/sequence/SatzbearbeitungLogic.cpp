@@ -417,12 +417,9 @@ void SatzbearbeitungLogic::setTechInButton()
 void SatzbearbeitungLogic::timerLesewerte_Timer()
 {
     guard("timerLesewerte_Timer", [this] {
-        // An unloaded window polls nothing, and no poll reads over a closed link.
+        // An unloaded window polls nothing. Offline the reads answer from
+        // the parameter list; the tick then stops the poll.
         if (!state_.loaded) return;
-        if (!connected()) {
-            stopPolling();
-            return;
-        }
         Datacontrol& control = editor_.gDatacontrol;
         AppState& app = editor_.app;
         // A read may lose the link, which unloads this window before it returns.
@@ -437,7 +434,7 @@ void SatzbearbeitungLogic::timerLesewerte_Timer()
             if (!stillHere()) return;
             sWeiterschaltbedingung = control.CurNextCond.param().getValueAsString();
         }
-        const bool activeRead = connected() && control.Actnum.param().receiveFromDevice();
+        const bool activeRead = control.Actnum.param().receiveFromDevice();
         if (!stillHere()) return;
         if (activeRead) state_.numberBoxVisible = true;
         setTechInButton();

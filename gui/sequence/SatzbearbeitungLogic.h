@@ -123,6 +123,7 @@ public:
     void txtEingabe_Arrow();
     void txtEingabe_LostFocus();
     void cbAuswahl_Click(const QString& text);
+    // Enter or an arrow key in the value list.
     void cbAuswahl_Enter();
     void cbAuswahl_LostFocus();
 

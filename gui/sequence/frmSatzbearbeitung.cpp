@@ -44,6 +44,9 @@ QToolButton* transferButton(QWidget* parent, QStyle::StandardPixmap icon, int to
     button->setIconSize(QSize(28, 28));
     button->setToolTip(QString::number(tooltipNumber));
     button->setEnabled(false);
+    // A click takes the focus, as a button's does: an open cell editor loses
+    // it and ends before the transfer runs.
+    button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
 
@@ -148,7 +151,10 @@ frmSatzbearbeitung::frmSatzbearbeitung(AppState& state, SatzbearbeitungLogic& lo
         logic_.flxDatensatz_Click(row, col);
     });
     connect(txtEingabe, &QLineEdit::textEdited, this, [this](const QString& text) { logic_.txtEingabe_Change(text); });
-    connect(txtEingabe, &QLineEdit::returnPressed, this, [this] { logic_.txtEingabe_Enter(); });
+    connect(txtEingabe, &QLineEdit::returnPressed, this, [this] {
+        logic_.txtEingabe_Enter();
+        flxDatensatz->setFocus();
+    });
     connect(cbAuswahl, &QComboBox::activated, this, [this](int index) { logic_.cbAuswahl_Click(cbAuswahl->itemText(index)); });
 
     logic_.onChange = [this] { render(); };
@@ -182,7 +188,9 @@ bool frmSatzbearbeitung::eventFilter(QObject* watched, QEvent* event)
             flxDatensatz->setFocus();
             return true;
         }
-        if (watched == cbAuswahl && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        // Enter or an arrow key ends the value list without a choice (the
+        // list's own arrow keys would take the entry beside the chosen one).
+        if (watched == cbAuswahl && (key == Qt::Key_Return || key == Qt::Key_Enter || arrow)) {
             logic_.cbAuswahl_Enter();
             flxDatensatz->setFocus();
             return true;

@@ -34,10 +34,10 @@ public:
     // kept from an earlier connection are read anew from the connected drive
     // first.
     virtual QList<MotionSequenceField> recordFields() = 0;
-    // Reads the "[MotionSequenceData]" section of a parameter file's lines
+    // Reads the "[MotionSequenceData]" sections of a parameter file's lines
     // (the load's own read of the file, not a second one): the field lines
-    // after its head, which stands at sectionHead (none: below 0).
-    virtual MotionSequenceReading readSatzdaten(const QStringList& fileLines, qsizetype sectionHead) = 0;
+    // after each head, in file order; the heads stand at sectionHeads.
+    virtual MotionSequenceReading readSatzdaten(const QStringList& fileLines, const QList<qsizetype>& sectionHeads) = 0;
 };
 
 } // namespace qoma::gui

@@ -136,14 +136,14 @@ public:
                 {3, 48, 17, -2147483648.0, QStringLiteral("Typ")},          // 19
                 {123456, 12345, 30000, 1234567890, QStringLiteral("Long")}}; // 29
     }
-    MotionSequenceReading readSatzdaten(const QStringList& fileLines, qsizetype sectionHead) override
+    MotionSequenceReading readSatzdaten(const QStringList& fileLines, const QList<qsizetype>& sectionHeads) override
     {
         readFrom = fileLines;
-        readHead = sectionHead;
+        readHeads = sectionHeads;
         return {true, false};
     }
     QStringList readFrom;
-    qsizetype readHead = -1;
+    QList<qsizetype> readHeads;
 };
 
 TEST_F(ParameterFileTest, MotionSequenceLinesArePaddedToTheirColumnAndReadByTheEditor)
@@ -163,7 +163,7 @@ TEST_F(ParameterFileTest, MotionSequenceLinesArePaddedToTheirColumnAndReadByTheE
     ASSERT_TRUE(loadSave.loadParameterFile(QStringLiteral(QOMA_SOURCE_DIR "/gui/data/samples/qoma212490_00260.qrx")));
     // The load's own lines of the file: it is not read a second time.
     EXPECT_EQ(records.readFrom, linesOf(fileBytes(QStringLiteral(QOMA_SOURCE_DIR "/gui/data/samples/qoma212490_00260.qrx"))));
-    EXPECT_EQ(records.readHead, records.readFrom.indexOf(QStringLiteral("[MotionSequenceData]")));
+    EXPECT_EQ(records.readHeads, QList<qsizetype>({records.readFrom.indexOf(QStringLiteral("[MotionSequenceData]"))}));
 }
 
 // A long file's parse lets the window's events run at a steady pace, before

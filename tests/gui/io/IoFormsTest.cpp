@@ -337,9 +337,19 @@ TEST_F(CaptureFormTest, ARefreshSelectsWithoutWritingAndAChoiceWrites)
     logic.UpdateCaptureComboBoxes();
     EXPECT_EQ(form.rows[0]->cbCapConf->currentIndex(), 2);
     EXPECT_EQ(writesSent(drive), 0u);
-    // The user's choice, from the keyboard.
+    // Text typed into a list chooses nothing, Enter included.
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QComboBox* config = form.rows[0]->cbCapConf;
+    config->setFocus();
+    drive.clearAccessLog();
+    for (int entry = 0; entry < config->count(); ++entry) {
+        QTest::keyClicks(config, config->itemText(entry).left(1));
+        QTest::keyClick(config, Qt::Key_Return);
+    }
+    EXPECT_EQ(writesSent(drive), 0u);
+    EXPECT_EQ(config->currentIndex(), 2);
+    // The user's choice, from the keyboard.
     form.rows[1]->cbCapStr->setFocus();
     QTest::keyClick(form.rows[1]->cbCapStr, Qt::Key_Down);
     EXPECT_EQ(object("CAPT_CAP2ACTIVATE"), 1u);

@@ -1,7 +1,8 @@
 // The program opening parameter files offline whose "[MotionSequenceData]"
-// section is odd: only the section the file's parser takes as one gives
-// records, and a section that cannot be read to its end leaves the load
-// failed, with its error box, no file open and nothing for Save to write over.
+// section is odd: only the sections the file's parser takes as such give
+// records (every one of them), and a section that cannot be read to its end
+// leaves the load failed, with its error box, no file open and nothing for
+// Save to write over.
 #include "connection/SerialProgram.h"
 
 #include "files/LoadSave.h"
@@ -106,7 +107,16 @@ INSTANTIATE_TEST_SUITE_P(
         FileRow{"MoreFieldLinesThanTheReaderTakes", {}, record(1, 100, 32766), false, 1,
                 "Error in ModuleSatzbearbeitung readSatzdaten\n6\nOverflow"},
         FileRow{"ARecordNumberTwice", {}, record(1, 100) + record(2, 200) + record(1, 300) + record(3, 400), false, 2,
-                "Error in ModuleSatzbearbeitung readSatzdaten\n457\n"}),
+                "Error in ModuleSatzbearbeitung readSatzdaten\n457\n"},
+        // A second head: its records join the first's, with no second set-up.
+        FileRow{"TwoSections", {}, record(1, 100) + record(2, 200) + "\r\n[MotionSequenceData]\r\n" + record(3, 300),
+                true, 3, nullptr},
+        // No second set-up: a record of the first section is there when the second starts it again.
+        FileRow{"ARecordInBothSections", {}, record(1, 100) + "\r\n[MotionSequenceData]\r\n" + record(2, 200) + record(1, 300),
+                false, 2, "Error in ModuleSatzbearbeitung readSatzdaten\n457\n"},
+        // A record number is a short integer.
+        FileRow{"ARecordNumberBeyondAShortInteger", {}, record(1, 100) + record(32768, 200), false, 1,
+                "Error in ModuleSatzbearbeitung readSatzdaten\n6\nOverflow"}),
     [](const ::testing::TestParamInfo<FileRow>& info) { return std::string(info.param.name); });
 
 } // namespace

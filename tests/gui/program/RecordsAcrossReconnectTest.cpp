@@ -6,11 +6,15 @@
 // the drive holds), the edit comes back unsent (yellow) on the drive it was
 // made for, and another drive's records come without it. A parameter file
 // saved before the window is opened again holds the same: the connected
-// drive's records with the edits that belong to them. An edit that goes
-// (another drive's, or of a record the drive no longer has) is told.
+// drive's records with the edits that belong to them, also at a later
+// connection, when the records read for that file have meanwhile changed in
+// the drive or were refused by it. An edit that goes (another drive's, or of
+// a record the drive no longer has) is told.
 #include "SerialRecordsProgram.h"
 
 #include "files/LoadSave.h"
+#include "qoma/sim/DriveBehaviour.h"
+#include "qoma/sim/DriveCore.h"
 #include "qoma/sim/FaultSwitches.h"
 #include "qoma/sim/MotionSequence.h"
 #include "qoma/sim/OperationObjects.h"
@@ -22,6 +26,8 @@
 #include <QTest>
 
 #include <map>
+#include <memory>
+#include <optional>
 #include <ostream>
 
 namespace qoma::guitest {
@@ -52,6 +58,21 @@ void PrintTo(const EndingRow& row, std::ostream* os)
 {
     *os << row.name;
 }
+
+// While on, the drive refuses every read of its record view's fields.
+class RefusedRecordReads : public sim::DriveBehaviour {
+public:
+    void defineObjects(sim::ObjectDictionary&) override {}
+    std::optional<sim::WriteRefusal> checkRead(const sim::ObjectDictionary&, std::uint16_t index,
+                                               std::uint16_t subindex) override
+    {
+        if (!on || index != op::kRecordType.index || subindex < op::kRecordType.subindex ||
+            subindex > op::kRecordOutputAtEnd.subindex)
+            return std::nullopt;
+        return sim::WriteRefusal{sim::diag::kIllegalAddress, sim::diag::kObjectUnknown};
+    }
+    bool on = false; // under the drive's lock
+};
 
 class RecordsAcrossReconnect : public SerialRecordsProgram, public ::testing::WithParamInterface<EndingRow> {
 protected:
@@ -217,6 +238,75 @@ TEST_P(RecordsAcrossReconnect, AFileSavedOnTheSameDriveHoldsItsEditsButNoneOfARe
     EXPECT_EQ(speedShown(window, 1), QStringLiteral("777"));
     EXPECT_EQ(speedBack(window, 1), gridcolour::kUnsent);
     EXPECT_EQ(shownTexts().size(), 1);
+}
+
+// Saved on the drive the edit was made for, before the record window was
+// opened again; then the connection ends once more and the drive's record
+// changes: the next connection's file and window hold the drive's record as
+// it is now, the edit still put back.
+TEST_P(RecordsAcrossReconnect, RecordsReadForAFileAreReadAnewAtTheNextConnection)
+{
+    for (int record = 0; record < 4; ++record) driveSpeed(record, 100 + record);
+    MainWindowLogic& main = load();
+    connect(main);
+    editSpeed(openRecords(), 1, QStringLiteral("777"));
+    endConnection(main, GetParam().ending);
+
+    connect(main);
+    ASSERT_FALSE(program.sequenceWindow().loaded());
+    std::map<int, QString> speeds = savedSpeeds();
+    ASSERT_EQ(speeds.size(), 16u);
+    EXPECT_EQ(speeds.at(1), QStringLiteral("777"));
+    EXPECT_EQ(speeds.at(2), QStringLiteral("102"));
+    endConnection(main, GetParam().ending);
+    driveSpeed(2, 333);
+
+    connect(main);
+    speeds = savedSpeeds();
+    ASSERT_EQ(speeds.size(), 16u);
+    EXPECT_EQ(speeds.at(2), QStringLiteral("333"));
+    EXPECT_EQ(speeds.at(1), QStringLiteral("777"));
+    SatzbearbeitungLogic& window = openRecords();
+    EXPECT_EQ(speedShown(window, 2), QStringLiteral("333"));
+    EXPECT_EQ(speedBack(window, 2), gridcolour::kWritable);
+    EXPECT_EQ(speedShown(window, 1), QStringLiteral("777"));
+    EXPECT_EQ(speedBack(window, 1), gridcolour::kUnsent);
+}
+
+// A connection on which the drive refused every record read saves what the
+// refusals left (no record of the drive's); at the next connection, to the
+// drive answering again, the file and the window hold its records.
+TEST_P(RecordsAcrossReconnect, RecordsARefusingDriveLeftAreReadAnewFromItWhenItAnswers)
+{
+    for (int record = 0; record < 4; ++record) driveSpeed(record, 100 + record);
+    const auto refusal = std::make_shared<RefusedRecordReads>();
+    drive.addBehaviour(refusal);
+    MainWindowLogic& main = load();
+    connect(main);
+    editSpeed(openRecords(), 1, QStringLiteral("777"));
+    endConnection(main, GetParam().ending);
+
+    drive.locked([&](sim::ObjectDictionary&) { refusal->on = true; });
+    connect(main);
+    ASSERT_FALSE(program.sequenceWindow().loaded());
+    std::map<int, QString> speeds = savedSpeeds();
+    ASSERT_EQ(speeds.size(), 16u);
+    ASSERT_NE(speeds.at(2), QStringLiteral("102")); // the refusals' value, not the drive's
+    EXPECT_EQ(speeds.at(1), QStringLiteral("777"));
+    endConnection(main, GetParam().ending);
+    drive.locked([&](sim::ObjectDictionary&) { refusal->on = false; });
+
+    connect(main);
+    speeds = savedSpeeds();
+    ASSERT_EQ(speeds.size(), 16u);
+    EXPECT_EQ(speeds.at(2), QStringLiteral("102"));
+    EXPECT_EQ(speeds.at(3), QStringLiteral("103"));
+    EXPECT_EQ(speeds.at(1), QStringLiteral("777"));
+    SatzbearbeitungLogic& window = openRecords();
+    EXPECT_EQ(speedShown(window, 2), QStringLiteral("102"));
+    EXPECT_EQ(speedBack(window, 2), gridcolour::kWritable);
+    EXPECT_EQ(speedShown(window, 1), QStringLiteral("777"));
+    EXPECT_EQ(speedBack(window, 1), gridcolour::kUnsent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, RecordsAcrossReconnect,

@@ -449,6 +449,18 @@ TEST_F(RecordWindowTest, TheSaveWaitsForTheDriveAndIsBounded)
     EXPECT_GT(reads, 2);
     EXPECT_EQ(messages(), QStringList({test.state.str(3672).arg(500)}));
 
+    // A drive that stops answering during the wait ends it, and it is said so.
+    test.messages.shown.clear();
+    reads = 0;
+    access.onAccess = [&](qint16 index, qint16 subindex) {
+        if (index == 60 && subindex == 1 && ++reads == 3) access.linkDead = true;
+    };
+    window->eepromSaveButton_Click();
+    EXPECT_EQ(reads, 3); // the write, an answered read, the unanswered one
+    EXPECT_EQ(messages(), QStringList({test.state.str(3671)}));
+    EXPECT_TRUE(window->state().transferButtonsEnabled);
+    access.linkDead = false;
+
     // A refused command ends the save: nothing more is read, and the window
     // says nothing (the device link tells the refusal).
     test.messages.shown.clear();
@@ -570,9 +582,15 @@ TEST_F(RecordWindowTest, OfflineTheWindowEditsButNeitherPollsNorTransfers)
     EXPECT_FALSE(window->state().transferButtonsEnabled);
     EXPECT_FALSE(window->state().teachInEnabled);
     EXPECT_FALSE(timer.isActive());
+    // One tick without a connection: its reads answer (offline from the
+    // parameter list) and are shown, then it stops the poll.
+    EXPECT_TRUE(window->state().lblXend.isEmpty());
     window->Form_GotFocus();
     EXPECT_TRUE(timer.fire());
-    EXPECT_FALSE(timer.isActive()); // one tick without a connection stops it
+    EXPECT_FALSE(timer.isActive());
+    EXPECT_EQ(window->state().lblXend, QStringLiteral("XEND"));
+    EXPECT_FALSE(window->state().numberBoxVisible);
+    EXPECT_FALSE(window->state().transferButtonsEnabled);
 }
 
 // The drive dies while all records are being sent: the program closes the

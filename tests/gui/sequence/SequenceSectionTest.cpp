@@ -157,6 +157,25 @@ TEST_F(SequenceSectionTest, OddLinesAreSkippedAndADuplicateRecordEndsTheReading)
     EXPECT_TRUE(messages()[0].contains(QStringLiteral("457")));
 }
 
+// The record number and the subindex as the program rounds numbers, halves
+// to the even neighbour; the record keeps the text of its number as its key.
+TEST_F(SequenceSectionTest, NumbersAreRoundedWithHalvesToTheEvenNeighbour)
+{
+    test.state.gConnectionKind = 0;
+    const QString file = path("halves.qrx");
+    writeFile(file, {QStringLiteral("[MotionSequenceData]"), QStringLiteral("2.5 48 17 1 # Datatype"),
+                     QStringLiteral("2 48 20.5 5 # Dataacc"), QStringLiteral("2 48 16.5 2 # no type line"),
+                     QStringLiteral("2 48 18.5 7 # Datatarget"), QString()});
+    EXPECT_TRUE(module.readSatzdaten(file));
+    EXPECT_TRUE(messages().isEmpty());
+    ASSERT_EQ(editor.gDatenliste.count(), 1);
+    const Datensatz& record = editor.gDatenliste.item(QStringLiteral("2.5"));
+    EXPECT_EQ(record.number(), 2);
+    EXPECT_EQ(record.Typ.param().wertUser, 1);
+    EXPECT_EQ(record.Accel.param().wertUser, 5);
+    EXPECT_EQ(record.TargetHome.param().wertUser, 7);
+}
+
 // Two records of one number under different texts ("3", "03"): the field
 // lines of that number go to the first, as the list's search by number has it.
 TEST_F(SequenceSectionTest, FieldLinesOfANumberHeldTwiceGoToTheFirstRecord)

@@ -155,6 +155,35 @@ TEST_F(frmSatzbearbeitungTest, ADropDownCellIsChosenWithTheMouse)
     }
 }
 
+// Enter or an arrow key ends an open drop-down cell without a choice: the
+// cell keeps its value and the grid has the focus.
+TEST_F(frmSatzbearbeitungTest, AKeyEndsADropDownCellWithoutAChoice)
+{
+    driveRecord(1, 1, 1000, 500, 2);
+    ManualPollTimer timer;
+    SatzbearbeitungLogic logic({&editor, &module, &timer, {}, [] { return QStringLiteral("00200000"); }});
+    frmSatzbearbeitung form(test.state, logic);
+    ASSERT_TRUE(logic.Form_Load());
+    logic.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTableWidget* grid = form.flxDatensatz;
+    const QString type = grid->item(2, 1)->text();
+    const QColor back = grid->item(2, 1)->background().color();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right}) {
+        SCOPED_TRACE(key);
+        const QRect cell = grid->visualRect(grid->model()->index(2, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_TRUE(form.cbAuswahl->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.cbAuswahl->hasFocus(); }, 2000));
+        QTest::keyClick(form.cbAuswahl, key);
+        EXPECT_FALSE(form.cbAuswahl->isVisible());
+        EXPECT_EQ(grid->item(2, 1)->text(), type);
+        EXPECT_EQ(grid->item(2, 1)->background().color(), back);
+        EXPECT_TRUE(grid->hasFocus());
+    }
+}
+
 // Keys typed into a cell are taken as far as the check takes them, however
 // the edit ends: the cell shows the value held, never the refused text, and
 // no box comes.
@@ -177,10 +206,11 @@ TEST_F(frmSatzbearbeitungTest, ARefusedTextLeavesTheCellAtTheValueHeld)
     const struct {
         const char* how;
         std::function<void()> end;
+        bool gridFocused; // a key that ends the editor gives the grid the focus
     } endings[] = {
-        {"Return", [&] { QTest::keyClick(form.txtEingabe, Qt::Key_Return); }},
-        {"arrow", [&] { QTest::keyClick(form.txtEingabe, Qt::Key_Down); }},
-        {"send all with the editor open", [&] { QTest::mouseClick(form.sendAllButton, Qt::LeftButton); }},
+        {"Return", [&] { QTest::keyClick(form.txtEingabe, Qt::Key_Return); }, true},
+        {"arrow", [&] { QTest::keyClick(form.txtEingabe, Qt::Key_Down); }, true},
+        {"send all with the editor open", [&] { QTest::mouseClick(form.sendAllButton, Qt::LeftButton); }, false},
     };
     for (const auto& ending : endings) {
         SCOPED_TRACE(ending.how);
@@ -197,6 +227,8 @@ TEST_F(frmSatzbearbeitungTest, ARefusedTextLeavesTheCellAtTheValueHeld)
         ending.end();
         EXPECT_TRUE(boxes.shown.empty());
         EXPECT_EQ(grid->item(2, 4)->text(), QStringLiteral("12"));
+        EXPECT_FALSE(form.txtEingabe->isVisible());
+        if (ending.gridFocused) EXPECT_TRUE(grid->hasFocus());
     }
     EXPECT_EQ(driveField(1, sim::op::kRecordSpeed), 12);
 }

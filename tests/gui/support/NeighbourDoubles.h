@@ -42,7 +42,7 @@ public:
     explicit NoMotionSequences(const ParaListe& list) : list_(list) {}
     bool IsSatzverarbeitung() const override;
     QList<MotionSequenceField> recordFields() override { return {}; }
-    MotionSequenceReading readSatzdaten(const QStringList&, qsizetype) override { return {}; }
+    MotionSequenceReading readSatzdaten(const QStringList&, const QList<qsizetype>&) override { return {}; }
 
 private:
     const ParaListe& list_;
