@@ -242,7 +242,12 @@ bool Schicht4pbdp::pbdpClearChannel()
         if (clock_() - start >= timeoutMilliseconds) {
             plainBox(QStringLiteral("Expected Values AK: 0Read Val MsgBox AK: ") + QString::number(code),
                      QStringLiteral("Timeout"));
-            return true;
+            // The channel still shows the answer before: a request sent now
+            // for the same object would take it for its own (a double-word
+            // read's answer reads as a double-word write's acknowledgement):
+            // a failure reported as success. The time-out fails the access;
+            // the link stays.
+            return false;
         }
     }
 }
