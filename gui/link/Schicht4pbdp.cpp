@@ -311,6 +311,9 @@ bool Schicht4pbdp::separateFromLastRequest(qint16 index, qint16 subindex)
 
 QString Schicht4pbdp::readObject(qint16 index, qint16 subindex, const QString&)
 {
+    // A separating read that ended the connection fails the access: its
+    // answer is the program number's, and given for this object it would be
+    // a plainly wrong result.
     if (!separateFromLastRequest(index, subindex)) return {};
     return pbdpReadWriteObj(false, index, subindex, QStringLiteral("00000000"), gPbdpLastSize);
 }
@@ -329,7 +332,7 @@ QString Schicht4pbdp::writeObject(qint16 index, qint16 subindex, const QString& 
     // A value wider than a word object is refused, not cut to its low word
     // (corrupted data: the drive would keep another value than the one written).
     if (!takeForSize(state_, index, subindex, hex8, sizeCode == 1 ? 2 : 4, listedType(index, subindex).sign)) return {};
-    if (!separateFromLastRequest(index, subindex)) return {};
+    separateFromLastRequest(index, subindex);
     return pbdpReadWriteObj(true, index, subindex, hex8, sizeCode);
 }
 

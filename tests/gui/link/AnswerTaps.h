@@ -139,6 +139,7 @@ public:
             if (onClear) onClear(record);
             return result;
         }
+        if (onRequestInput) onRequestInput(record);
         if (holdBack) {
             Telegram held{};
             std::copy(record.user_data, record.user_data + held.size(), held.begin());
@@ -160,6 +161,7 @@ public:
     void clear()
     {
         onAnswer = nullptr;
+        onRequestInput = nullptr;
         onClear = nullptr;
         shortInput.reset();
         holdBack = false;
@@ -169,6 +171,8 @@ public:
 
     // Applied to each input telegram read for a parameter request.
     std::function<void(Telegram&)> onAnswer;
+    // Applied to the record of each input read for a parameter request.
+    std::function<void(dpn_interface&)> onRequestInput;
     // Applied to each input read while the channel is cleared.
     std::function<void(dpn_interface&)> onClear;
     // The number of input bytes a parameter answer says it holds.

@@ -515,5 +515,44 @@ TEST_F(DpAnswers, AFailedReadOfTheClearPollEndsTheLinkAndTheAccess)
     }
 }
 
+// The read that separates a request from the one before for the same
+// object ends the link (here its diagnosis finds the base software unfit),
+// though it got its answer: a read gives no value for its object, a write
+// goes on to its request, which the logged-off channel refuses.
+TEST_F(DpAnswers, ASeparatingReadThatEndsTheLinkEndsTheAccess)
+{
+    for (const bool write : {false, true}) {
+        SCOPED_TRACE(write ? "write" : "read");
+        ASSERT_NO_FATAL_FAILURE(connect());
+        // The object last answered, so the next access of it is separated.
+        ASSERT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
+        sim::VendorBusFaults unfit;
+        unfit.dpSoftwareMismatch = true;
+        bus.setFaults(unfit);
+        // The diagnosis looked at whole, as before the start-up's end.
+        logic.InitEnd = false;
+        // A write reads its object first; then comes the separating read.
+        const int separating = tap.requests + (write ? 2 : 1);
+        // The separating read's answer says a diagnosis waits.
+        tap.onRequestInput = [this, separating](dpn_interface& record) {
+            if (tap.requests == separating) record.slv_state = DPN_SLV_DATA_EXCHANGE_DIAG;
+        };
+        forgetReports();
+        const QString answer = write ? link.writeObject(kWideIndex, kWideSub, QStringLiteral("0x00000007"))
+                                     : link.readObject(kWideIndex, kWideSub, QString());
+        tap.clear();
+        bus.setFaults({});
+        EXPECT_EQ(answer, QString());
+        EXPECT_EQ(tap.requests, separating) << "nothing went out after the separating read";
+        EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+        EXPECT_TRUE(reported(QStringLiteral("The base software is not compatible with the Profibus software")));
+        int refused = 0;
+        for (const ShownMessage& box : test.messages.shown)
+            refused += box.text == QStringLiteral("Incorrect command, the DP application is not logged on");
+        EXPECT_EQ(refused, write ? 2 : 0);
+        EXPECT_EQ(drive.value(kWideIndex, kWideSub), kWideValue);
+    }
+}
+
 } // namespace
 } // namespace qoma::guitest
