@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -45,7 +46,6 @@ frmConnectionOptions::frmConnectionOptions(ConnectionOptionsLogic& logic, QWidge
     btnConnect = button("btnConnect", "Connect...", 120);
     btnOK = button("btnOK", "OK", 660);
     btnCancel = button("btnCancel", "Cancel", 1200);
-    btnOK->setDefault(true);
     setTabOrder(optModbusRS485, optModbusTCP);
     setTabOrder(optModbusTCP, optDeviceNetCan);
     setTabOrder(optDeviceNetCan, btnConnect);
@@ -72,6 +72,13 @@ void frmConnectionOptions::runModal()
 void frmConnectionOptions::reject()
 {
     logic_.btnCancel_Click();
+}
+
+void frmConnectionOptions::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is no road out of this dialog: only its buttons and its close box.
+    if (event->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(event);
 }
 
 void frmConnectionOptions::draw()

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +40,9 @@ QComboBox* editableCombo(QWidget* parent, const char* name, const QStringList& i
     combo->setEditable(true);
     combo->addItems(items);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // The text is what was typed: nothing completed from the list ("9"
+    // would become "9600").
+    combo->setCompleter(nullptr);
     return combo;
 }
 
@@ -168,6 +172,13 @@ void frmVerbindSer::runModal()
 void frmVerbindSer::reject()
 {
     logic_.AbbruchButton_Click();
+}
+
+void frmVerbindSer::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is no road out of this dialog: only its buttons and its close box.
+    if (event->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(event);
 }
 
 void frmVerbindSer::draw()

@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +36,9 @@ frmVerbindPBDP::frmVerbindPBDP(const AppState& state, VerbindPbdpLogic& logic, Q
     StatusLabel->setFont(courier);
     ConnectPBDPButton = new QPushButton(state.str(str::kConnectButton), this);
     AbbruchButton = new QPushButton(state.str(str::kAbortButton), this);
+    // No default button: Enter presses nothing.
+    ConnectPBDPButton->setAutoDefault(false);
+    AbbruchButton->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(StatusLabel, 1);
     buttons->addWidget(ConnectPBDPButton);
@@ -42,6 +46,7 @@ frmVerbindPBDP::frmVerbindPBDP(const AppState& state, VerbindPbdpLogic& logic, Q
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame2);
     layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(CpNumber, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.setCpNumber(t); });
     connect(SlvAdr, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.setSlaveAddress(t); });
@@ -50,6 +55,18 @@ frmVerbindPBDP::frmVerbindPBDP(const AppState& state, VerbindPbdpLogic& logic, Q
     connect(AbbruchButton, &QPushButton::clicked, this, [this] { logic_.AbbruchButton_Click(); });
     logic_.onChange = [this] { draw(); };
     draw();
+}
+
+void frmVerbindPBDP::reject()
+{
+    logic_.AbbruchButton_Click();
+}
+
+void frmVerbindPBDP::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is no road out of this dialog: only its buttons and its close box.
+    if (event->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(event);
 }
 
 void frmVerbindPBDP::draw()
