@@ -57,6 +57,8 @@ public:
     bool pbdpClearChannel();
     bool pbdpCheckDiagnosis();
     bool pbdpReadBusParameters();
+    // Each connect starts the activity dots afresh (their counters go on).
+    void clearActivityDots() { dots_.clear(); }
     // A short pause of n passes of conversion work; no window event runs.
     void delayLoop(qint32 n);
     // One library call: the reference written back first (except for reset

@@ -31,7 +31,8 @@ frmVerbindPBDP::frmVerbindPBDP(const AppState& state, VerbindPbdpLogic& logic, Q
     AppTyp->setLayoutDirection(Qt::RightToLeft);
     form->addRow(AppTyp);
     StatusLabel = new QLabel(this);
-    QFont courier(QStringLiteral("Courier New"), 10);
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setPointSizeF(9.75);
     courier.setBold(true);
     StatusLabel->setFont(courier);
     ConnectPBDPButton = new QPushButton(state.str(str::kConnectButton), this);
