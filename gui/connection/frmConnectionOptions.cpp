@@ -1,10 +1,10 @@
 #include "connection/frmConnectionOptions.h"
 
+#include "core/forms/NoEscape.h"
 #include "core/forms/Twips.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -77,8 +77,7 @@ void frmConnectionOptions::reject()
 void frmConnectionOptions::keyPressEvent(QKeyEvent* event)
 {
     // Escape is no road out of this dialog: only its buttons and its close box.
-    if (event->key() == Qt::Key_Escape) return;
-    QDialog::keyPressEvent(event);
+    if (!takeEscape(event)) QDialog::keyPressEvent(event);
 }
 
 void frmConnectionOptions::draw()

@@ -3,12 +3,12 @@
 #include "core/AppState.h"
 #include "core/forms/CentreOnOwner.h"
 #include "core/forms/LocalizeForm.h"
+#include "core/forms/NoEscape.h"
 #include "core/forms/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -177,8 +177,7 @@ void frmVerbindSer::reject()
 void frmVerbindSer::keyPressEvent(QKeyEvent* event)
 {
     // Escape is no road out of this dialog: only its buttons and its close box.
-    if (event->key() == Qt::Key_Escape) return;
-    QDialog::keyPressEvent(event);
+    if (!takeEscape(event)) QDialog::keyPressEvent(event);
 }
 
 void frmVerbindSer::draw()

@@ -1,6 +1,7 @@
 #include "mainwindow/frmVerbindCAN.h"
 
 #include "core/AppState.h"
+#include "core/forms/NoEscape.h"
 #include "link/OwnFieldbusStrings.h"
 #include "link/VerbindCanLogic.h"
 
@@ -9,7 +10,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,8 +95,7 @@ void frmVerbindCAN::reject()
 void frmVerbindCAN::keyPressEvent(QKeyEvent* event)
 {
     // Escape is no road out of this dialog: only its buttons and its close box.
-    if (event->key() == Qt::Key_Escape) return;
-    QDialog::keyPressEvent(event);
+    if (!takeEscape(event)) QDialog::keyPressEvent(event);
 }
 
 void frmVerbindCAN::draw()

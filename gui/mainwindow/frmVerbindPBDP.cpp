@@ -1,6 +1,7 @@
 #include "mainwindow/frmVerbindPBDP.h"
 
 #include "core/AppState.h"
+#include "core/forms/NoEscape.h"
 #include "link/OwnFieldbusStrings.h"
 #include "link/VerbindPbdpLogic.h"
 
@@ -8,7 +9,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,8 +66,7 @@ void frmVerbindPBDP::reject()
 void frmVerbindPBDP::keyPressEvent(QKeyEvent* event)
 {
     // Escape is no road out of this dialog: only its buttons and its close box.
-    if (event->key() == Qt::Key_Escape) return;
-    QDialog::keyPressEvent(event);
+    if (!takeEscape(event)) QDialog::keyPressEvent(event);
 }
 
 void frmVerbindPBDP::draw()
