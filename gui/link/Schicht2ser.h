@@ -64,9 +64,11 @@ private:
     // Waits for the line that answers request; empty on success.
     QString awaitAnswer(const QString& request, QString& answer);
     // Drops what comes until a late answer to a request that timed out can
-    // no longer come: a read of the same object again would take it for its own.
+    // no longer come: a read of the same object again would take it for its
+    // own (a plainly wrong result).
     void dropLateAnswer();
-    // Drops the input waiting before a request.
+    // Drops the input waiting before a request: taken for its answer, it
+    // would give an earlier request's value (a plainly wrong result).
     void dropStaleInput();
 
     AppState& state_;

@@ -22,7 +22,9 @@ constexpr quint8 kRequestDouble = 0x30;
 constexpr quint8 kAnswerWord = 0x10;
 constexpr quint8 kAnswerDouble = 0x20;
 constexpr quint8 kAnswerError = 0x70;
-// No answer code received: not the cleared channel's 0.
+// No answer code received: not the cleared channel's 0 (an empty input read
+// as the record's old 0 would pass for a cleared channel: a failure reported
+// as success).
 constexpr quint8 kNoInput = 0xFF;
 constexpr quint8 kMasterOperate = DPN_SYS_OPERATE;
 constexpr quint8 kDiagnosisLength = 255;
@@ -177,7 +179,8 @@ QString Schicht4pbdp::transaction(bool isWrite, qint16 index, qint16 subindex, c
         call(DpFunction::InSlv);
         if (!checkCall(str::kDpReadError)) return {};
         // Only the bytes received: an input shorter than the channel carries
-        // no whole answer, whatever the record still holds.
+        // no whole answer, whatever the record still holds (its old bytes
+        // would give a value the slave did not send: a plainly wrong result).
         const std::size_t received = std::min<std::size_t>(gPbdpInterface.length, kTelegramLength);
         in.fill(0);
         std::copy(gPbdpInterface.user_data, gPbdpInterface.user_data + received, in.begin());
