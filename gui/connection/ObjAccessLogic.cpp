@@ -2,6 +2,7 @@
 
 #include "core/AddressTexts.h"
 #include "core/AppState.h"
+#include "core/ErrorTexts.h"
 #include "core/ProtocolNames.h"
 #include "core/UserSettings.h"
 #include "core/ValueConversions.h"
@@ -244,21 +245,19 @@ void ObjAccessLogic::SchreibenButton_Click()
     Util::registerToObject(lAktModbusAdr, index, subindex);
     if (index == 0 || subindex == 0) return;
     setDatentyp(lAktModbusAdr);
-    // The checked value is the one written: by the object's limits where the
-    // list knows it, else by its data type; "0x" digits by its data type too.
-    // Passed as it stands, a text would reach the drive as another number
-    // than the one typed ("12abc" as 12, "70000" cut to a word): corrupted data.
-    const parameter* p = list_.getParameter(index, subindex);
-    TypedValueRule rule = dataTypeRule(sDatentyp);
-    if (p) {
-        rule.minimum = std::max(rule.minimum, p->wertMin);
-        rule.maximum = std::min(rule.maximum, p->wertMax);
-        rule.unit = p->einheit;
-    }
-    const std::optional<double> value = typedValue(app_, state_.value, rule);
-    if (!value) return;
-    const QString valueText = decimalText(*value);
-    const QString answer = access_.writeObject(index, subindex, valueText);
+    // The typed text is handed on as the number it stands for in the object's
+    // data type ("0x" digits read by that type, so 0xFFFF is -1 for an INT16
+    // object). A text that is no whole number, or one the type cannot hold,
+    // is not sent: passed as it stands it would reach the drive as another
+    // number than the one typed ("12abc" as 12, "70000" cut to a word), which
+    // is corrupted data. The refusal is reported where the link reports a
+    // refused write, and the window shows a failed write.
+    const TypedValueCheck check = checkTypedValue(app_, state_.value, dataTypeRule(sDatentyp));
+    QString answer;
+    if (check.value)
+        answer = access_.writeObject(index, subindex, decimalText(*check.value));
+    else
+        Util::reportParameterError(app_, index, subindex, check.refusal);
     state_.hex = answer;
     state_.value = decimalText(Util::hexToValue(answer, sDatentyp));
     changed();

@@ -1,5 +1,6 @@
 #include "connection/frmConnectionOptions.h"
 
+#include "core/forms/NoEscape.h"
 #include "core/forms/Twips.h"
 
 #include <QButtonGroup>
@@ -45,7 +46,6 @@ frmConnectionOptions::frmConnectionOptions(ConnectionOptionsLogic& logic, QWidge
     btnConnect = button("btnConnect", "Connect...", 120);
     btnOK = button("btnOK", "OK", 660);
     btnCancel = button("btnCancel", "Cancel", 1200);
-    btnOK->setDefault(true);
     setTabOrder(optModbusRS485, optModbusTCP);
     setTabOrder(optModbusTCP, optDeviceNetCan);
     setTabOrder(optDeviceNetCan, btnConnect);
@@ -72,6 +72,12 @@ void frmConnectionOptions::runModal()
 void frmConnectionOptions::reject()
 {
     logic_.btnCancel_Click();
+}
+
+void frmConnectionOptions::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is no road out of this dialog: only its buttons and its close box.
+    if (!takeEscape(event)) QDialog::keyPressEvent(event);
 }
 
 void frmConnectionOptions::draw()

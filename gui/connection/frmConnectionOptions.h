@@ -38,6 +38,9 @@ public:
 public slots:
     void reject() override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void draw();
 

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/forms/CentreOnOwner.h"
 #include "core/forms/LocalizeForm.h"
+#include "core/forms/NoEscape.h"
 #include "core/forms/Twips.h"
 
 #include <QCheckBox>
@@ -39,6 +40,9 @@ QComboBox* editableCombo(QWidget* parent, const char* name, const QStringList& i
     combo->setEditable(true);
     combo->addItems(items);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // The text is what was typed: nothing completed from the list ("9"
+    // would become "9600").
+    combo->setCompleter(nullptr);
     return combo;
 }
 
@@ -168,6 +172,12 @@ void frmVerbindSer::runModal()
 void frmVerbindSer::reject()
 {
     logic_.AbbruchButton_Click();
+}
+
+void frmVerbindSer::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is no road out of this dialog: only its buttons and its close box.
+    if (!takeEscape(event)) QDialog::keyPressEvent(event);
 }
 
 void frmVerbindSer::draw()

@@ -52,6 +52,9 @@ public slots:
     // The close box is Abort.
     void reject() override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void draw();
     void widenToEntries();

@@ -7,10 +7,7 @@ namespace qoma::gui {
 namespace {
 
 constexpr qsizetype kFrameLength = 16;
-constexpr qsizetype kObjectAt = 2; // subindex and index, 6 characters
-constexpr qsizetype kObjectLength = 6;
-constexpr uint kCommandBits = 7;
-constexpr uint kAbortCode = 7;
+constexpr qsizetype kValueAt = 8; // 8 characters to the end
 
 bool hexDigits(QStringView text)
 {
@@ -19,31 +16,17 @@ bool hexDigits(QStringView text)
     });
 }
 
-std::optional<uint> commandCode(QStringView frame)
-{
-    bool ok = false;
-    const uint code = frame.left(2).toUInt(&ok, 16) & kCommandBits;
-    if (!ok) return std::nullopt;
-    return code;
-}
-
 } // namespace
 
-std::optional<QString> asciiAnswerTo(const QString& request, const QString& line)
+std::optional<QString> asciiAnswer(const QString& line)
 {
-    if (request.startsWith(u'#')) {
-        // The selected drive echoes its address; wake-up characters may stand in front.
-        if (line.endsWith(request)) return request;
-        return std::nullopt;
-    }
-    if (request.size() != kFrameLength || line.size() < kFrameLength) return std::nullopt;
+    if (line.startsWith(u'#')) return line;
+    if (line.size() < kFrameLength) return std::nullopt;
     const QString frame = line.right(kFrameLength);
-    if (!hexDigits(frame)) return std::nullopt;
-    const auto sent = commandCode(request);
-    const auto received = commandCode(frame);
-    if (!sent || !received || (*received != *sent && *received != kAbortCode)) return std::nullopt;
-    if (QStringView(frame).mid(kObjectAt, kObjectLength) != QStringView(request).mid(kObjectAt, kObjectLength))
-        return std::nullopt;
+    // A value field of other characters than hexadecimal digits is no
+    // answer: its conversion would count them as 0 and give a value the
+    // drive did not send (a plainly wrong result).
+    if (!hexDigits(QStringView(frame).mid(kValueAt))) return std::nullopt;
     return frame;
 }
 

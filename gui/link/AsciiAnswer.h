@@ -1,10 +1,11 @@
 #pragma once
-// Which line on the ASCII protocol's RS485 line is the answer to a request.
-// The address selection "#NN" is answered by its own echo; an object read or
-// write by a 16-character frame with the request's command code (or 7, an
-// abort) and the request's subindex and index. Anything else on the line
-// (another drive's or request's answer, a copy of an earlier one, noise) is
-// no answer to it.
+// Which line on the ASCII protocol's RS485 line is taken as the answer to a
+// request: a line that begins with "#" (the address selection's echo), or
+// the last 16 characters of a line of at least 16 (stray characters may
+// stand in front). A shorter line is rejected and the wait goes on. Whether
+// the answer fits its request (the address echoed, the command code, the
+// subindex and index) the exchange checks next, and one that does not fails
+// the access at once.
 
 #include <QString>
 
@@ -12,9 +13,9 @@
 
 namespace qoma::gui {
 
-// The answer to request in one received line (without its carriage
-// return): the frame itself, without the stray characters that came in
-// front of it; nothing when the line does not answer this request.
-std::optional<QString> asciiAnswerTo(const QString& request, const QString& line);
+// The answer in one received line (without its carriage return): the frame
+// itself, without the stray characters in front of it; nothing when the
+// line is rejected.
+std::optional<QString> asciiAnswer(const QString& line);
 
 } // namespace qoma::gui

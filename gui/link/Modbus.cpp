@@ -61,7 +61,9 @@ QString hex8(quint32 value)
     return QString::number(value, 16).toUpper().rightJustified(kValueDigits, u'0');
 }
 
-// The value text of a write as 32 bits; nothing when it names no such value.
+// The value text of a write as 32 bits; nothing when it names no such value
+// (read leniently, its other characters counted as 0 or a number cut to 32
+// bits, it would send another value than the one given: corrupted data).
 std::optional<quint32> writeValue(const QString& valueText)
 {
     if (valueText.startsWith(QStringLiteral("0x"))) {

@@ -147,15 +147,15 @@ QString Schicht2ser::awaitAnswer(const QString& request, QString& answer)
             }
             const QString received = QString::fromLatin1(line);
             line.clear();
-            if (const auto taken = asciiAnswerTo(request, received)) {
+            if (const auto taken = asciiAnswer(received)) {
                 // What came behind it answers nothing: the next request drops it.
                 answer = *taken;
                 Util::traceText(QStringLiteral("G>") + answer);
                 return {};
             }
-            Util::traceText(QStringLiteral("WARNING: not the answer, line skipped: ") + received);
+            Util::traceText(QStringLiteral("WARNING: invalid response character rejected"));
         }
-        // Skipped lines, too, come past the deadline and let the window's
+        // Rejected lines, too, come past the deadline and let the window's
         // events run: a line that keeps sending must not hold the wait for ever.
         if (Clock::now() >= deadline) {
             const QString seconds = QString::number(static_cast<double>(answerTimeout.count()) / 1000.0);

@@ -3,8 +3,9 @@
 // an RS485 line: the port opened and closed, the drive woken and addressed,
 // and one request/answer exchange of text frames ended by a carriage return.
 // Before each request the input already waiting is dropped (it answers
-// nothing sent next); of what comes after it, only the line that answers the
-// request (AsciiAnswer) is taken, the others are skipped until the time-out.
+// nothing sent next); of what comes after it, the first line that can be an
+// answer (AsciiAnswer) is taken and checked against the request, shorter
+// lines are rejected until the time-out.
 // An exchange waits on a monotonic clock, sleeping on the port between
 // looks and letting window events run; only one exchange runs at a time (the
 // line's exchange guard), so
@@ -63,9 +64,11 @@ private:
     // Waits for the line that answers request; empty on success.
     QString awaitAnswer(const QString& request, QString& answer);
     // Drops what comes until a late answer to a request that timed out can
-    // no longer come: a read of the same object again would take it for its own.
+    // no longer come: a read of the same object again would take it for its
+    // own (a plainly wrong result).
     void dropLateAnswer();
-    // Drops the input waiting before a request.
+    // Drops the input waiting before a request: taken for its answer, it
+    // would give an earlier request's value (a plainly wrong result).
     void dropStaleInput();
 
     AppState& state_;

@@ -172,13 +172,16 @@ QString Schicht4can::canTransferObj(bool write, qint16 index, qint16 subindex, c
         return {};
     }
     // An answer shorter than its command announces carries bytes the frame
-    // does not hold: it is no answer, and the access fails.
+    // does not hold: it is no answer, and the access fails (read, they would
+    // give a value the drive did not send: a plainly wrong result).
     if (answer.len < kAddressedLength || answer.len < announcedLength(answer.data[0])) {
         Util::reportParameterError(state_, index, subindex,
                                    state_.str(str::kShortSdoAnswer) + QString::number(answer.len));
         return {};
     }
-    // An answer for another object is not this request's answer: the access fails.
+    // An answer for another object is not this request's answer: taken, its
+    // value would pass for this object's (a plainly wrong result). The
+    // access fails.
     const quint16 answerIndex = static_cast<quint16>(answer.data[1] | answer.data[2] << 8);
     if (answerIndex != onBus || answer.data[3] != request.data[3]) {
         Util::reportParameterError(state_, index, subindex,
@@ -224,7 +227,9 @@ QString Schicht4can::readNodeGuardState()
     const Wait outcome = awaitFrame(request.id, answer, start, kGuardReads);
     if (outcome == Wait::TimedOut) reportTimeout();
     if (outcome != Wait::Frame) return {};
-    // A guarding answer without its state byte says nothing.
+    // A guarding answer without its state byte says nothing: the byte the
+    // record still holds would pass for the node's state (a plainly wrong
+    // result).
     if (answer.len < 1) return {};
     return QString::number(answer.data[0]);
 }

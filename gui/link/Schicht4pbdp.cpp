@@ -22,7 +22,9 @@ constexpr quint8 kRequestDouble = 0x30;
 constexpr quint8 kAnswerWord = 0x10;
 constexpr quint8 kAnswerDouble = 0x20;
 constexpr quint8 kAnswerError = 0x70;
-// No answer code received: not the cleared channel's 0.
+// No answer code received: not the cleared channel's 0 (an empty input read
+// as the record's old 0 would pass for a cleared channel: a failure reported
+// as success).
 constexpr quint8 kNoInput = 0xFF;
 constexpr quint8 kMasterOperate = DPN_SYS_OPERATE;
 constexpr quint8 kDiagnosisLength = 255;
@@ -177,7 +179,8 @@ QString Schicht4pbdp::transaction(bool isWrite, qint16 index, qint16 subindex, c
         call(DpFunction::InSlv);
         if (!checkCall(str::kDpReadError)) return {};
         // Only the bytes received: an input shorter than the channel carries
-        // no whole answer, whatever the record still holds.
+        // no whole answer, whatever the record still holds (its old bytes
+        // would give a value the slave did not send: a plainly wrong result).
         const std::size_t received = std::min<std::size_t>(gPbdpInterface.length, kTelegramLength);
         in.fill(0);
         std::copy(gPbdpInterface.user_data, gPbdpInterface.user_data + received, in.begin());
@@ -242,7 +245,12 @@ bool Schicht4pbdp::pbdpClearChannel()
         if (clock_() - start >= timeoutMilliseconds) {
             plainBox(QStringLiteral("Expected Values AK: 0Read Val MsgBox AK: ") + QString::number(code),
                      QStringLiteral("Timeout"));
-            return true;
+            // The channel still shows the answer before: a request sent now
+            // for the same object would take it for its own (a double-word
+            // read's answer reads as a double-word write's acknowledgement):
+            // a failure reported as success. The time-out fails the access;
+            // the link stays.
+            return false;
         }
     }
 }
@@ -306,6 +314,9 @@ bool Schicht4pbdp::separateFromLastRequest(qint16 index, qint16 subindex)
 
 QString Schicht4pbdp::readObject(qint16 index, qint16 subindex, const QString&)
 {
+    // A separating read that ended the connection fails the access: its
+    // answer is the program number's, and given for this object it would be
+    // a plainly wrong result.
     if (!separateFromLastRequest(index, subindex)) return {};
     return pbdpReadWriteObj(false, index, subindex, QStringLiteral("00000000"), gPbdpLastSize);
 }
@@ -324,7 +335,7 @@ QString Schicht4pbdp::writeObject(qint16 index, qint16 subindex, const QString& 
     // A value wider than a word object is refused, not cut to its low word
     // (corrupted data: the drive would keep another value than the one written).
     if (!takeForSize(state_, index, subindex, hex8, sizeCode == 1 ? 2 : 4, listedType(index, subindex).sign)) return {};
-    if (!separateFromLastRequest(index, subindex)) return {};
+    separateFromLastRequest(index, subindex);
     return pbdpReadWriteObj(true, index, subindex, hex8, sizeCode);
 }
 

@@ -4,12 +4,12 @@
 // 20-byte output and input telegrams (request code, subindex, index high and
 // low byte, 4 data bytes most significant first), through the DP master
 // library. A request is preceded by an all-zero request the drive must
-// answer with code 0; the answer is awaited until it echoes the object's
-// address. Both waits poll the library without a pause and let no window
-// event run, for 5 s at most. Only one transaction runs at a time (the
-// link's exchange guard): an access started by an event while a
-// transaction shows a box is refused (reported) rather than mixed into the
-// running one. A failed library call or a slave out of data exchange ends
+// answer with code 0 (a channel not cleared in time fails the access); the
+// answer is awaited until it echoes the object's address. Both waits poll
+// the library without a pause and let no window event run, for 5 s at most.
+// Only one transaction runs at a time (the link's exchange guard): an
+// access started by an event while a transaction shows a box is refused
+// (reported) rather than mixed into the running one. A failed library call or a slave out of data exchange ends
 // the link as lost, a master out of OPERATE ends it in order; a time-out, an
 // error answer (0x70) or a wrong answer code fails only the access.
 
@@ -52,9 +52,13 @@ public:
     std::function<bool()> initEnd;
 
     QString pbdpReadWriteObj(bool isWrite, qint16 index, qint16 subindex, const QString& value, int sizeCode);
+    // False when the channel could not be cleared: the link ended, or the
+    // slave did not answer the all-zero request in time (the link stays).
     bool pbdpClearChannel();
     bool pbdpCheckDiagnosis();
     bool pbdpReadBusParameters();
+    // Each connect starts the activity dots afresh (their counters go on).
+    void clearActivityDots() { dots_.clear(); }
     // A short pause of n passes of conversion work; no window event runs.
     void delayLoop(qint32 n);
     // One library call: the reference written back first (except for reset

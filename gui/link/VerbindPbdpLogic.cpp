@@ -136,7 +136,7 @@ void VerbindPbdpLogic::ConnectPBDPButton_Click()
     if (state_.gMainForm) state_.gMainForm->TestConectTimer().stop();
     InitEnd = false;
     channel_.gPbdpLoggedOn = false;
-    s_.statusLabel.clear();
+    channel_.clearActivityDots();
     // The slave address indexes the station table: refused before any call.
     const std::optional<Input> input = inputValid();
     if (!input) return;

@@ -1,6 +1,7 @@
 #include "mainwindow/frmVerbindCAN.h"
 
 #include "core/AppState.h"
+#include "core/forms/NoEscape.h"
 #include "link/OwnFieldbusStrings.h"
 #include "link/VerbindCanLogic.h"
 
@@ -26,6 +27,10 @@ frmVerbindCAN::frmVerbindCAN(const AppState& state, VerbindCanLogic& logic, QWid
     BaudCombo = new QComboBox(Frame1);
     BaudCombo->setEditable(true);
     BaudCombo->addItems(VerbindCanLogic::baudRates());
+    // The texts are what was typed: nothing completed from the lists, nothing
+    // added to them.
+    BaudCombo->setCompleter(nullptr);
+    BaudCombo->setInsertPolicy(QComboBox::NoInsert);
     auto* baudRow = new QHBoxLayout;
     baudRow->addWidget(BaudCombo);
     baudRow->addWidget(new QLabel(state.str(str::kKbaud), Frame1));
@@ -35,6 +40,8 @@ frmVerbindCAN::frmVerbindCAN(const AppState& state, VerbindCanLogic& logic, QWid
     HardwareCombo = new QComboBox(Frame1);
     HardwareCombo->setEditable(true);
     HardwareCombo->addItems(VerbindCanLogic::hardwareNames());
+    HardwareCombo->setCompleter(nullptr);
+    HardwareCombo->setInsertPolicy(QComboBox::NoInsert);
     form->addRow(state.str(str::kHardware), HardwareCombo);
     IOAdrLabel = new QLabel(state.str(str::kIoAddress), Frame1);
     IOAdrText = new QLineEdit(Frame1);
@@ -53,6 +60,9 @@ frmVerbindCAN::frmVerbindCAN(const AppState& state, VerbindCanLogic& logic, QWid
 
     ConnectCANButton = new QPushButton(state.str(str::kConnectButton), this);
     AbbruchButton = new QPushButton(state.str(str::kAbortButton), this);
+    // No default button: Enter presses nothing.
+    ConnectCANButton->setAutoDefault(false);
+    AbbruchButton->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ConnectCANButton);
@@ -61,9 +71,11 @@ frmVerbindCAN::frmVerbindCAN(const AppState& state, VerbindCanLogic& logic, QWid
     layout->addWidget(Frame1);
     layout->addWidget(Frame2);
     layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(BaudCombo, &QComboBox::currentTextChanged, this, [this](const QString& t) { logic_.setBaud(t); });
     connect(AdrTextbox, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.setAddress(t); });
+    connect(HardwareCombo, &QComboBox::editTextChanged, this, [this](const QString& t) { logic_.setHardware(t); });
     connect(HardwareCombo, &QComboBox::textActivated, this, [this](const QString& t) { logic_.HardwareCombo_Click(t); });
     connect(IOAdrText, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.setIoAddress(t); });
     connect(IrqText, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.setIrq(t); });
@@ -73,6 +85,17 @@ frmVerbindCAN::frmVerbindCAN(const AppState& state, VerbindCanLogic& logic, QWid
     connect(AbbruchButton, &QPushButton::clicked, this, [this] { logic_.AbbruchButton_Click(); });
     logic_.onChange = [this] { draw(); };
     draw();
+}
+
+void frmVerbindCAN::reject()
+{
+    logic_.AbbruchButton_Click();
+}
+
+void frmVerbindCAN::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is no road out of this dialog: only its buttons and its close box.
+    if (!takeEscape(event)) QDialog::keyPressEvent(event);
 }
 
 void frmVerbindCAN::draw()

@@ -31,6 +31,13 @@ public:
     QPushButton* ConnectCANButton = nullptr;
     QPushButton* AbbruchButton = nullptr;
 
+public slots:
+    // The close box unloads the dialog, as its Abort button does.
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void draw();
     VerbindCanLogic& logic_;

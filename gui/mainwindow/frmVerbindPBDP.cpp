@@ -1,6 +1,7 @@
 #include "mainwindow/frmVerbindPBDP.h"
 
 #include "core/AppState.h"
+#include "core/forms/NoEscape.h"
 #include "link/OwnFieldbusStrings.h"
 #include "link/VerbindPbdpLogic.h"
 
@@ -30,11 +31,15 @@ frmVerbindPBDP::frmVerbindPBDP(const AppState& state, VerbindPbdpLogic& logic, Q
     AppTyp->setLayoutDirection(Qt::RightToLeft);
     form->addRow(AppTyp);
     StatusLabel = new QLabel(this);
-    QFont courier(QStringLiteral("Courier New"), 10);
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setPointSizeF(9.75);
     courier.setBold(true);
     StatusLabel->setFont(courier);
     ConnectPBDPButton = new QPushButton(state.str(str::kConnectButton), this);
     AbbruchButton = new QPushButton(state.str(str::kAbortButton), this);
+    // No default button: Enter presses nothing.
+    ConnectPBDPButton->setAutoDefault(false);
+    AbbruchButton->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(StatusLabel, 1);
     buttons->addWidget(ConnectPBDPButton);
@@ -42,6 +47,7 @@ frmVerbindPBDP::frmVerbindPBDP(const AppState& state, VerbindPbdpLogic& logic, Q
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame2);
     layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(CpNumber, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.setCpNumber(t); });
     connect(SlvAdr, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.setSlaveAddress(t); });
@@ -50,6 +56,17 @@ frmVerbindPBDP::frmVerbindPBDP(const AppState& state, VerbindPbdpLogic& logic, Q
     connect(AbbruchButton, &QPushButton::clicked, this, [this] { logic_.AbbruchButton_Click(); });
     logic_.onChange = [this] { draw(); };
     draw();
+}
+
+void frmVerbindPBDP::reject()
+{
+    logic_.AbbruchButton_Click();
+}
+
+void frmVerbindPBDP::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is no road out of this dialog: only its buttons and its close box.
+    if (!takeEscape(event)) QDialog::keyPressEvent(event);
 }
 
 void frmVerbindPBDP::draw()

@@ -25,6 +25,13 @@ public:
     QPushButton* AbbruchButton = nullptr;
     QLabel* StatusLabel = nullptr;
 
+public slots:
+    // The close box unloads the dialog, as its Abort button does.
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void draw();
     VerbindPbdpLogic& logic_;

@@ -59,12 +59,12 @@ wire::DpTelegram DpSlaveResponder::answer(const wire::DpTelegram& output)
     }
 }
 
-wire::DpTelegram DpSlaveResponder::exchange(const wire::DpTelegram& output, bool echoForeign)
+wire::DpTelegram DpSlaveResponder::exchange(const wire::DpTelegram& output, bool echoForeign, bool stuck)
 {
     std::lock_guard lock(mutex_);
     std::array<std::uint8_t, 8> request{};
     std::copy(output.begin(), output.begin() + kChannel, request.begin());
-    if (!served_ || request != lastRequest_) {
+    if (!stuck && (!served_ || request != lastRequest_)) {
         input_ = answer(output);
         lastRequest_ = request;
         served_ = true;

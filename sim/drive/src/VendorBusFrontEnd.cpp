@@ -154,7 +154,7 @@ void VendorBusFrontEnd::handle(Client& client, const wire::Bytes& message)
         answer.station = cycle->station;
         answer.cycle = cycle->cycle;
         answer.newDiagnosis = busFaults.dpNewDiagnosis;
-        answer.input = dp_.exchange(cycle->output, faults.wrongAddress);
+        answer.input = dp_.exchange(cycle->output, faults.wrongAddress, busFaults.dpStuckChannel);
         reply(client, wire::encode(answer), faults);
         return;
     }

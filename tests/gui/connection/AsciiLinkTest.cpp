@@ -1,9 +1,9 @@
 // The program's own ASCII-protocol link: the frames it sends, how it takes
-// answers (stray characters, abort, E-flag; stale input and lines that are
-// not the answer skipped), the time-out
-// question on a monotonic clock, one exchange at a time when an event starts
-// another during the wait; and the real termios port against the simulated
-// drive's ASCII front end on a pseudo-terminal.
+// answers (stray characters, abort, E-flag; stale input dropped, short lines
+// rejected, an answer that does not fit its request refused at once), the
+// time-out question on a monotonic clock, one exchange at a time when an
+// event starts another during the wait; and the real termios port against
+// the simulated drive's ASCII front end on a pseudo-terminal.
 #include "link/Schicht2ser.h"
 #include "link/Schicht4ser.h"
 #include "link/SerialLine.h"
@@ -12,6 +12,7 @@
 
 #include "core/services/MessageService.h"
 #include "fixtures/RowNames.h"
+#include "fixtures/StrayInput.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "qoma/sim/AsciiFrontEnd.h"
 
@@ -22,6 +23,7 @@
 #include <deque>
 #include <vector>
 #include <functional>
+#include <string_view>
 #include <thread>
 
 namespace qoma::guitest {
@@ -127,38 +129,40 @@ TEST_F(AsciiLinkTest, AReadSendsItsFrameAndTakesTheValueFromTheAnswer)
     EXPECT_TRUE(test.messages.shown.empty());
 }
 
-// Only the line that answers the request is taken: input waiting before the
-// request and lines that are not its answer (another request's, a copy of an
-// earlier one, noise) are skipped; the answer taken is then checked.
-TEST_F(AsciiLinkTest, OnlyTheAnswerToTheRequestIsTakenAndChecked)
+// Input waiting before the request is dropped; of what comes after it, the
+// first line that can be an answer (16 characters at its end, or a line
+// beginning with "#") is taken and checked at once: a wrong command code or
+// a wrong subindex or index fails the access with its relayed message. Only
+// shorter lines, and a frame whose value is not hexadecimal, are passed over
+// until the time-out.
+TEST_F(AsciiLinkTest, TheFirstLineThatCanBeAnAnswerIsTakenAndChecked)
 {
+    const QString wrongCcs = QStringLiteral("protocol error: wrong ccs received");
+    const QString wrongObject = QStringLiteral("ERROR: incorrect index/subindex received");
+    const QString timeout = QStringLiteral("Timeout after 0.05 seconds");
     struct Case {
         const char* name;
         QByteArray waiting; // on the line before the request
         QByteArray answer;
         QString value; // empty: refused
-        bool timesOut; // nothing on the line answers the request
+        QString told;  // the one box: a relayed message or the time-out question; empty: none
     };
     const Case cases[] = {
-        {"TheAnswer", {}, "0A02001C0000002A\r", QStringLiteral("0000002A"), false},
+        {"TheAnswer", {}, "0A02001C0000002A\r", QStringLiteral("0000002A"), {}},
         // Two stray characters in front: the last 16 are the answer.
-        {"StrayCharactersInFront", {}, "xy0A02001C00000007\r", QStringLiteral("00000007"), false},
+        {"StrayCharactersInFront", {}, "xy0A02001C00000007\r", QStringLiteral("00000007"), {}},
         // E-flag clear: still the value.
-        {"EFlagClear", {}, "0202001C00000009\r", QStringLiteral("00000009"), false},
+        {"EFlagClear", {}, "0202001C00000009\r", QStringLiteral("00000009"), {}},
         // Abort: refused, its code to the parameter error report, no box.
-        {"Abort", {}, "0F02001C00000605\r", {}, false},
-        {"StaleAnswerWaiting", "0A02001C00000001\r", "0A02001C00000002\r", QStringLiteral("00000002"), false},
-        {"OtherLinesFirst",
-         {},
-         "?!\r0902001C00000001\r0A03001C00000001\r0A02001D00000001\r0F03001C00000605\r#05\r0A02001C00000003\r",
-         QStringLiteral("00000003"),
-         false},
-        {"AnotherCommandCode", {}, "0902001C00000001\r", {}, true},
-        {"AnotherSubindex", {}, "0A03001C00000001\r", {}, true},
-        {"AnotherIndex", {}, "0A02001D00000001\r", {}, true},
-        {"AbortForAnotherObject", {}, "0F03001C00000605\r", {}, true},
-        {"NotHex", {}, "0A02001C0000002G\r", {}, true},
-        {"CutShort", {}, "A02001C0000002A\r", {}, true},
+        {"Abort", {}, "0F02001C00000605\r", {}, {}},
+        {"StaleAnswerWaiting", "0A02001C00000001\r", "0A02001C00000002\r", QStringLiteral("00000002"), {}},
+        {"ShortLinesFirst", {}, "?!\r0A02001C\r0A02001C0000000\r0A02001C00000003\r", QStringLiteral("00000003"), {}},
+        {"AnotherCommandCode", {}, "0902001C00000001\r0A02001C00000003\r", {}, wrongCcs},
+        {"AnAddressEcho", {}, "#05\r0A02001C00000003\r", {}, wrongCcs},
+        {"AnotherSubindex", {}, "0A03001C00000001\r0A02001C00000003\r", {}, wrongObject},
+        {"AnotherIndex", {}, "0A02001D00000001\r", {}, wrongObject},
+        {"ValueNotHex", {}, "0A02001C0000002G\r", {}, timeout},
+        {"CutShort", {}, "A02001C0000002A\r", {}, timeout},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,12 +175,13 @@ TEST_F(AsciiLinkTest, OnlyTheAnswerToTheRequestIsTakenAndChecked)
         line.answers = {c.answer};
         EXPECT_EQ(caseLayer4.serReadObj(28, 2, QString()), c.value);
         EXPECT_TRUE(line.waiting.isEmpty());
-        if (c.timesOut) {
-            ASSERT_EQ(test.messages.shown.size(), 1u);
-            EXPECT_EQ(test.messages.shown[0].title, QStringLiteral("Timeout"));
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
         } else {
-            EXPECT_TRUE(test.messages.shown.empty());
+            ASSERT_EQ(test.messages.shown.size(), 1u);
+            EXPECT_EQ(test.messages.shown[0].text, c.told);
         }
+        line.answers.clear();
     }
 }
 
@@ -264,7 +269,9 @@ TEST_F(AsciiLinkTest, AnAccessStartedDuringTheWaitIsTurnedAwayNotMixedIn)
     EXPECT_TRUE(test.messages.shown.empty());
 }
 
-TEST_F(AsciiLinkTest, TheAddressCheckWakesTheDriveAndTakesOnlyItsEcho)
+// The address selection is answered by the first line that begins with "#"
+// or carries 16 characters; anything but the frame sent is an error at once.
+TEST_F(AsciiLinkTest, TheAddressCheckWakesTheDriveAndComparesTheEcho)
 {
     line.answers = {"#05\r"};
     EXPECT_TRUE(layer2.checkDeviceAddress(5).isEmpty());
@@ -272,19 +279,21 @@ TEST_F(AsciiLinkTest, TheAddressCheckWakesTheDriveAndTakesOnlyItsEcho)
     for (int i = 0; i < 10; ++i) EXPECT_EQ(line.sent[i], QByteArray("#"));
     EXPECT_EQ(line.sent[10], QByteArray("#05\r"));
 
-    // Wake-up characters in front of the echo, another line before it.
+    // A short line before the echo is rejected.
     line.sent.clear();
-    line.answers = {"0A02001C0000002A\r###12\r"};
+    line.answers = {"12\r#12\r"};
     EXPECT_TRUE(layer2.checkDeviceAddress(12).isEmpty());
     EXPECT_EQ(line.sent.back(), QByteArray("#12\r"));
-    EXPECT_TRUE(test.messages.shown.empty());
 
-    // Another address is no echo of this one, nor a data frame that merely
-    // ends in its digits: each is skipped until the time-out.
-    line.answers = {"#13\r#1\r#120\r0A02001C00000012\r"};
-    EXPECT_EQ(layer2.checkDeviceAddress(12), QStringLiteral("ERROR: Timeout"));
-    ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_EQ(test.messages.shown[0].title, QStringLiteral("Timeout"));
+    // Another address, wake-up characters in front, a data frame: each is the
+    // answer, and not the echo.
+    for (const char* other : {"#13\r", "###12\r", "#120\r", "0A02001C00000012\r"}) {
+        SCOPED_TRACE(other);
+        line.answers = {other, "#12\r"};
+        EXPECT_EQ(layer2.checkDeviceAddress(12), QStringLiteral("Error during addressing"));
+        line.answers.clear();
+    }
+    EXPECT_TRUE(test.messages.shown.empty());
 }
 
 // A line that can no longer be written to, or that hangs up while the
@@ -449,44 +458,66 @@ TEST_F(AsciiDriveTest, ALineOpenedAgainAfterAHangUpIsNotHungUp)
 
 // Answers that are not the answer, as the drive sends them on the line: none
 // is taken for the answer, and nothing of them reaches the next request,
-// which reads its own value; each access that got no answer of its own asked
-// once whether to go on waiting, and the link recovers without another box.
-// The data frames carry no address, so another drive's answer is that of the
-// address selection. An access that times out ends the link as lost in the
-// program; here the port stays open (the late window and the dropping of
-// stale input must hold), or is opened again as the dialog's connect does.
+// which reads its own value. Each access that got no answer of its own says
+// so once (the question whether to go on waiting, or the relayed message of
+// an answer that does not fit its request), and the link recovers without
+// another box. The data frames carry no address, so another drive's answer
+// is that of the address selection. An access that times out ends the link
+// as lost in the program; here the port stays open (the late window and the
+// dropping of stale input must hold), or is opened again as the dialog's
+// connect does.
 constexpr std::chrono::milliseconds kForeignAnswerTimeout{300};
+const char kTimeoutQuestion[] = "Timeout";
+
+// The accesses that get the answers: the address check, an object write
+// and then a read (what comes late of the read is the old value of the
+// object that the next request reads), or the read alone.
+enum class ForeignAccess { AddressCheck, WriteThenRead, Read };
 
 struct ForeignAsciiAnswer {
     const char* name;
     void (*set)(sim::FaultSwitches&);
     sim::AsciiLineFaults line;
-    bool addressSelection; // the access that gets it is the address check
-    bool timesOut;         // no answer of its own comes in time
-    bool succeeds;         // its own answer comes too, and is taken
-    bool reopens;          // the port is opened again before the next request
+    ForeignAccess access;
+    // What each access without an answer of its own shows: the time-out
+    // question (kTimeoutQuestion), a relayed text, or nothing (nullptr).
+    const char* told;
+    bool succeeds;  // its own answer comes too, and is taken
+    bool reopens;   // the port is opened again before the next request
+    bool copyLands; // what the drive sends after its answer is on the line before the next request
 };
 
 void noDriveFault(sim::FaultSwitches&) {}
 
+constexpr auto kAddressCheck = ForeignAccess::AddressCheck;
+constexpr auto kWriteThenRead = ForeignAccess::WriteThenRead;
+
 const ForeignAsciiAnswer kForeignAsciiAnswers[] = {
-    {"AnotherAddress", [](sim::FaultSwitches& f) { f.wrongAddress = true; }, {}, true, true, false, false},
-    {"AnotherCommandCode", [](sim::FaultSwitches& f) { f.wrongFunction = true; }, {}, false, true, false, false},
-    {"AnotherObject", [](sim::FaultSwitches& f) { f.wrongObject = true; }, {}, false, true, false, false},
-    {"CutShort", [](sim::FaultSwitches& f) { f.answerBytes = 12; }, {}, false, true, false, true},
-    {"RefusalWithCodeZero", [](sim::FaultSwitches& f) { f.refuseWithCodeZero = true; }, {}, false, false, false, false},
+    {"AnotherAddress", [](sim::FaultSwitches& f) { f.wrongAddress = true; }, {}, kAddressCheck, nullptr, false, false,
+     false},
+    {"AnotherCommandCode", [](sim::FaultSwitches& f) { f.wrongFunction = true; }, {}, kWriteThenRead,
+     "protocol error: wrong ccs received", false, false, false},
+    {"AnotherObject", [](sim::FaultSwitches& f) { f.wrongObject = true; }, {}, kWriteThenRead,
+     "ERROR: incorrect index/subindex received", false, false, false},
+    {"CutShort", [](sim::FaultSwitches& f) { f.answerBytes = 12; }, {}, kWriteThenRead, kTimeoutQuestion, false, true,
+     false},
+    {"RefusalWithCodeZero", [](sim::FaultSwitches& f) { f.refuseWithCodeZero = true; }, {}, kWriteThenRead, nullptr,
+     false, false, false},
     // Later than the time-out, sooner than twice it.
-    {"Late", [](sim::FaultSwitches& f) { f.lateAnswer = kForeignAnswerTimeout * 3 / 2; }, {}, false, true, false, true},
-    // Later than twice the time-out: it lands before the next request.
+    {"Late", [](sim::FaultSwitches& f) { f.lateAnswer = kForeignAnswerTimeout * 3 / 2; }, {}, kWriteThenRead,
+     kTimeoutQuestion, false, true, false},
+    // Later than twice the time-out: it lands before the next request (a
+    // request made meanwhile would take it as the answer).
     {"LaterThanTwoTimeouts",
      [](sim::FaultSwitches& f) { f.lateAnswer = kForeignAnswerTimeout * 5 / 2; },
      {},
+     ForeignAccess::Read,
+     kTimeoutQuestion,
      false,
-     true,
      false,
      false},
-    {"Doubled", [](sim::FaultSwitches& f) { f.answerTwice = true; }, {}, false, false, true, false},
-    {"JunkThenSilence", noDriveFault, {400}, false, true, false, false},
+    {"Doubled", [](sim::FaultSwitches& f) { f.answerTwice = true; }, {}, kWriteThenRead, nullptr, true, false, true},
+    {"JunkThenSilence", noDriveFault, {400}, kWriteThenRead, kTimeoutQuestion, false, false, false},
 };
 
 using qoma::test::PrintTo;
@@ -505,24 +536,42 @@ TEST_P(ForeignAsciiAnswerTest, IsNotTakenAndDoesNotReachTheNextRequest)
     row.set(faults);
     drive.setFaults(faults);
     ascii->setLineFaults(row.line);
-    if (row.addressSelection) {
+    // The drive's copy of an answer is on the line before the next request
+    // goes out (one still on its way is indistinguishable from the answer).
+    std::uint64_t strays = drive.straySends();
+    const auto copyLanded = [&] {
+        if (!row.copyLands) return true;
+        const bool landed = testing::waitForStrayInput(drive, *ascii, strays);
+        strays = drive.straySends();
+        return landed;
+    };
+    if (row.access == ForeignAccess::AddressCheck) {
         EXPECT_EQ(layer2.checkDeviceAddress(5).isEmpty(), row.succeeds);
         telegrams += 1;
     } else {
-        // The write first: what comes late of the read is the old value of
-        // the object that the next request reads.
-        EXPECT_EQ(layer4.serWriteObj(1, 10, QStringLiteral("00000003")),
-                  row.succeeds ? QStringLiteral("00000003") : QString());
+        if (row.access == ForeignAccess::WriteThenRead) {
+            EXPECT_EQ(layer4.serWriteObj(1, 10, QStringLiteral("00000003")),
+                      row.succeeds ? QStringLiteral("00000003") : QString());
+            ASSERT_TRUE(copyLanded());
+            telegrams += 1;
+        }
         EXPECT_EQ(layer4.serReadObj(28, 2, QString()), row.succeeds ? QStringLiteral("0000002A") : QString());
-        telegrams += 2;
+        telegrams += 1;
     }
     drive.setFaults({});
     ascii->setLineFaults({});
     // Whatever the drive sends for those requests has gone out.
     ASSERT_TRUE(ascii->waitTelegramsDone(telegrams, std::chrono::seconds(20)));
-    const std::size_t questions = row.timesOut ? telegrams - 1 : 0;
-    EXPECT_EQ(test.messages.shown.size(), questions);
-    for (const ShownMessage& box : test.messages.shown) EXPECT_EQ(box.title, QStringLiteral("Timeout"));
+    ASSERT_TRUE(copyLanded());
+    const std::size_t told = row.told ? telegrams - 1 : 0;
+    EXPECT_EQ(test.messages.shown.size(), told);
+    const bool question = row.told && std::string_view(row.told) == kTimeoutQuestion;
+    for (const ShownMessage& box : test.messages.shown) {
+        if (question)
+            EXPECT_EQ(box.title, QStringLiteral("Timeout"));
+        else
+            EXPECT_EQ(box.text, QString::fromLatin1(row.told));
+    }
 
     // A value the answers so far do not carry.
     ASSERT_TRUE(drive.write(28, 2, 0x55u).ok());
@@ -532,7 +581,7 @@ TEST_P(ForeignAsciiAnswerTest, IsNotTakenAndDoesNotReachTheNextRequest)
     }
     EXPECT_EQ(layer4.serReadObj(28, 2, QString()), QStringLiteral("00000055"));
     EXPECT_EQ(layer4.serReadObj(1, 10, QString()), QString::asprintf("%08X", drive.value(1, 10).value_or(0xFFFFFFFFu)));
-    EXPECT_EQ(test.messages.shown.size(), questions);
+    EXPECT_EQ(test.messages.shown.size(), told);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ForeignAsciiAnswerTest, ::testing::ValuesIn(kForeignAsciiAnswers),

@@ -21,6 +21,10 @@
 #include "link/Schicht2ser.h"
 #include "link/Schicht4.h"
 #include "link/TermiosLine.h"
+#include "link/VerbindCanLogic.h"
+#include "link/VerbindPbdpLogic.h"
+#include "mainwindow/frmVerbindCAN.h"
+#include "mainwindow/frmVerbindPBDP.h"
 #include "params/ParaListe.h"
 
 #include <QApplication>
@@ -39,6 +43,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -47,6 +52,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 namespace qoma::guitest {
 namespace {
@@ -220,6 +227,99 @@ TEST(ConnectionOptionsForm, ShowsTheListedProtocolsAndKeepsItsTabOrder)
     form.btnOK->click();
     EXPECT_EQ(manager.name, QStringLiteral("DeviceNetCan"));
     EXPECT_FALSE(form.isVisible());
+}
+
+// Adapter and master libraries that take every call and bring nothing.
+class QuietCanLibrary : public CanLightLibrary {
+public:
+    quint32 CAN_Init(int, quint16, int, int, quint32, quint16) override { return PCANLIGHT_OK; }
+    quint32 CAN_Close(int) override { return PCANLIGHT_OK; }
+    quint32 CAN_Read(int, PcanLightMsg&) override { return PCANLIGHT_QRCVEMPTY; }
+    quint32 CAN_Write(int, PcanLightMsg&) override { return PCANLIGHT_OK; }
+};
+
+class QuietDpLibrary : public DpLibrary {
+public:
+    quint16 call(DpFunction, dpn_interface&) override { return DPN_NO_ERROR; }
+};
+
+// The device link's dialogs take no road their descriptions do not give:
+// Escape leaves each open, Enter presses no button where the dialog has no
+// default one, and an editable combo box keeps what was typed, completing
+// nothing from its list.
+TEST_F(SerialDialogForm, TheDialogsTakeNoRoadOfTheToolkitsOwn)
+{
+    QuietCanLibrary canLibrary;
+    Schicht4can can(test.state, canLibrary);
+    can.timeoutMilliseconds = 0;
+    VerbindCanLogic canLogic(test.state, can, canLibrary, steps);
+    QuietDpLibrary dpLibrary;
+    Schicht4pbdp dp(test.state, dpLibrary);
+    VerbindPbdpLogic dpLogic(test.state, dp, link, steps);
+    dpLogic.slaveReadyMilliseconds = 0;
+    ManagerDouble manager;
+    ConnectionOptionsLogic optionsLogic(test.state, manager, [] { return QStringList{"ModbusRS485"}; });
+
+    frmVerbindSer serial(test.state, logic);
+    logic.Form_Load();
+    frmConnectionOptions options(optionsLogic);
+    optionsLogic.Form_Load();
+    frmVerbindCAN canForm(test.state, canLogic, nullptr);
+    canLogic.Form_Load();
+    frmVerbindPBDP dpForm(test.state, dpLogic, nullptr);
+    dpLogic.Form_Load();
+
+    const struct {
+        const char* name;
+        QDialog* dialog;
+        QWidget* focus;
+        bool enterPressesNothing; // false: the serial dialog's Connect is its default button
+    } dialogs[] = {
+        {"frmVerbindSer", &serial, serial.Check1, false},
+        {"frmConnectionOptions", &options, options.optModbusRS485, true},
+        {"frmVerbindCAN", &canForm, canForm.AdrTextbox, true},
+        {"frmVerbindPBDP", &dpForm, dpForm.SlvAdr, true},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        d.dialog->show();
+        d.dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.dialog));
+        d.focus->setFocus();
+        QTest::keyClick(d.focus, Qt::Key_Escape);
+        EXPECT_TRUE(d.dialog->isVisible());
+        if (d.enterPressesNothing) {
+            std::vector<std::unique_ptr<QSignalSpy>> clicks;
+            for (QPushButton* button : d.dialog->findChildren<QPushButton*>())
+                clicks.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+            QTest::keyClick(d.focus, Qt::Key_Return);
+            for (const auto& spy : clicks) EXPECT_EQ(spy->count(), 0);
+            EXPECT_TRUE(d.dialog->isVisible());
+        }
+        d.dialog->hide();
+    }
+
+    // A prefix of a list entry typed stays the text.
+    const auto type = [](QComboBox* combo, const QString& text) {
+        combo->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(combo->window()));
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+        QTest::keyClicks(combo->lineEdit(), text);
+    };
+    serial.show();
+    type(serial.BaudrCombo, QStringLiteral("9"));
+    type(serial.FormatCombo, QStringLiteral("N"));
+    EXPECT_EQ(logic.state().baudRate, QStringLiteral("9"));
+    EXPECT_EQ(logic.state().format, QStringLiteral("N"));
+    serial.hide();
+    canForm.show();
+    type(canForm.BaudCombo, QStringLiteral("5"));
+    type(canForm.HardwareCombo, QStringLiteral("LPT1 E"));
+    EXPECT_EQ(canLogic.state().baud, QStringLiteral("5"));
+    EXPECT_EQ(canLogic.state().hardware, QStringLiteral("LPT1 E"));
+    canForm.hide();
 }
 
 TEST(ObjAccessForm, DrawsTheLogicAndKeepsItsTabOrder)

@@ -8,6 +8,7 @@
 #include "connection/ObjAccessLogic.h"
 #include "params/GdbFixture.h"
 #include "params/ObjectAccessDouble.h"
+#include "support/FakeShell.h"
 #include "support/ManualPollTimer.h"
 #include "support/TestSettings.h"
 #include "support/TestState.h"
@@ -35,7 +36,7 @@ const char* const kMonitoredGdb[] = {
     "1,1,MAND_PRGNR,ProgNo,0,UINT32,0,0,0,,,0,0,0x2001,1,0",
     "28,2,STD_STATUSWORD,Status,0,UINT32,0,0,0,,,0,1,0x2028,2,0",
     "29,3,CTRL1_KPN,Kp,0,UINT16,1,1,0,,,0,1,0x2029,3,1",
-    "41,1,OFFSET,Offset,0,INT16,1,0,0,,,0,0,0x2041,1,0",
+    "41,1,OFFSET,Offset,0,INT16,1,0,0,-100,100,0,0,0x2041,1,0",
     "",
     "[Groups]",
     "28,2,Status,Words",
@@ -120,8 +121,13 @@ TEST_F(ObjAccessLogicTest, ATypedAddressSelectsItsNameOrClearsTheSelection)
     EXPECT_TRUE(logic.state().hex.isEmpty());
 }
 
+// The typed value goes to the object access as the number it stands for in
+// the object's data type, whatever limits the description gives (41.1 is
+// described from -100 to 100); a text that is no such number is not sent,
+// and is reported where a refused write is, with no box of the window's own.
 TEST_F(ObjAccessLogicTest, WrittenDigitsAreReadByTheObjectsDataType)
 {
+    FakeShell shell(test.state);
     test.state.gExpertMode = true;
     logic.show();
     EXPECT_TRUE(logic.state().writeShown);
@@ -131,27 +137,28 @@ TEST_F(ObjAccessLogicTest, WrittenDigitsAreReadByTheObjectsDataType)
         const char* sent;
     };
     for (const Case& c : {Case{"10498", "0x8000", "-32768"}, Case{"10498", "123", "123"},
-                          Case{"7430", "0x8000", "32768"}}) {
+                          Case{"10498", "\u00A05", "5"}, Case{"7430", "0x8000", "32768"}}) {
         logic.MbAdrTextbox_Change(QString::fromLatin1(c.address));
-        logic.setValueText(QString::fromLatin1(c.typed));
+        logic.setValueText(QString::fromUtf8(c.typed));
         logic.SchreibenButton_Click();
         ASSERT_FALSE(access.writes.empty());
         EXPECT_EQ(access.writes.back().valueText, QString::fromLatin1(c.sent)) << c.address << " " << c.typed;
     }
-    // Through the check of typed values: a number after any blank is that
-    // number; a text that is no value of the object is named and writes nothing.
+    EXPECT_TRUE(shell.errors.isEmpty());
     logic.MbAdrTextbox_Change(QStringLiteral("10498"));
-    logic.setValueText(QString::fromUtf16(u"\u00A05"));
-    logic.SchreibenButton_Click();
-    EXPECT_EQ(access.writes.back().valueText, QStringLiteral("5"));
     for (const char* refused : {"12abc", "", "1.5", "32768", "0x10000"}) {
+        SCOPED_TRACE(refused);
         const std::size_t writes = access.writes.size();
-        const std::size_t shown = test.messages.shown.size();
+        shell.errors.clear();
         logic.setValueText(QString::fromLatin1(refused));
         logic.SchreibenButton_Click();
-        EXPECT_EQ(access.writes.size(), writes) << refused;
-        EXPECT_EQ(test.messages.shown.size(), shown + 1) << refused;
+        EXPECT_EQ(access.writes.size(), writes);
+        ASSERT_EQ(shell.errors.size(), 1);
+        EXPECT_TRUE(shell.errors[0].contains(QStringLiteral("(41:1)  "))) << shell.errors[0].toStdString();
+        EXPECT_TRUE(logic.state().hex.isEmpty());
+        EXPECT_EQ(logic.state().value, QStringLiteral("0"));
     }
+    EXPECT_TRUE(test.messages.shown.empty());
     access.answerWrites = false;
     logic.setValueText(QStringLiteral("5"));
     logic.SchreibenButton_Click();

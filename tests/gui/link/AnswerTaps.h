@@ -6,7 +6,10 @@
 #include "link/CanLightLibrary.h"
 #include "link/DpLibrary.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -97,14 +100,21 @@ private:
     std::optional<PcanLightMsg> late_;
 };
 
+// The test's own bound on every wait of the channel: a wait that outlives
+// it (its time-out lost) fails the test, and from then on the tap changes
+// nothing and onGiveUp lets the slave answer, so each wait ends and the test
+// fails within seconds, not by the test runner's time-out.
 class DpAnswerTap : public gui::DpLibrary {
 public:
     using Telegram = std::array<quint8, 20>;
+    using Clock = std::chrono::steady_clock;
     explicit DpAnswerTap(gui::DpLibrary& real) : real_(real) {}
     quint16 call(gui::DpFunction function, dpn_interface& record) override
     {
         if (function == gui::DpFunction::OutSlv) {
             requesting_ = record.user_data[0] != 0;
+            requests += requesting_;
+            waitSince_ = Clock::now();
             // An answer held back arrives once the next telegram has gone out.
             if (late_ && !holdBack) {
                 arrived_ = late_;
@@ -114,6 +124,12 @@ public:
         const quint16 result = real_.call(function, record);
         if (function != gui::DpFunction::InSlv || result != 0) return result;
         ++inputs;
+        if (!gaveUp_ && Clock::now() - waitSince_ > waitBound) {
+            gaveUp_ = true;
+            ADD_FAILURE() << "a wait of the parameter channel did not end by its bound";
+            if (onGiveUp) onGiveUp();
+        }
+        if (gaveUp_) return result;
         if (arrived_) {
             std::copy(arrived_->begin(), arrived_->end(), record.user_data);
             arrived_.reset();
@@ -123,6 +139,7 @@ public:
             if (onClear) onClear(record);
             return result;
         }
+        if (onRequestInput) onRequestInput(record);
         if (holdBack) {
             Telegram held{};
             std::copy(record.user_data, record.user_data + held.size(), held.begin());
@@ -144,6 +161,7 @@ public:
     void clear()
     {
         onAnswer = nullptr;
+        onRequestInput = nullptr;
         onClear = nullptr;
         shortInput.reset();
         holdBack = false;
@@ -153,6 +171,8 @@ public:
 
     // Applied to each input telegram read for a parameter request.
     std::function<void(Telegram&)> onAnswer;
+    // Applied to the record of each input read for a parameter request.
+    std::function<void(dpn_interface&)> onRequestInput;
     // Applied to each input read while the channel is cleared.
     std::function<void(dpn_interface&)> onClear;
     // The number of input bytes a parameter answer says it holds.
@@ -161,9 +181,16 @@ public:
     // telegram goes out after holdBack is cleared.
     bool holdBack = false;
     int inputs = 0;
+    // Parameter requests sent (output telegrams that are not all-zero).
+    int requests = 0;
+    // How long one wait (the inputs read after an output telegram) may last.
+    std::chrono::milliseconds waitBound{5000};
+    std::function<void()> onGiveUp;
 
 private:
     gui::DpLibrary& real_;
+    Clock::time_point waitSince_ = Clock::now();
+    bool gaveUp_ = false;
     bool requesting_ = false;
     std::optional<Telegram> late_;
     std::optional<Telegram> arrived_;

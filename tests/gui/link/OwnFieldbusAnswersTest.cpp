@@ -281,6 +281,8 @@ protected:
         hook<QomaSimDplibResetFn>("libdplib.so", "qomasim_dplib_reset")();
         link.setOwnLink(connectionkind::kProfibus, &channel);
         logic.Form_Load();
+        // Past the tap's bound the slave answers again, so every wait ends.
+        tap.onGiveUp = [this] { bus.setFaults({}); };
     }
 
     void connect()
@@ -380,7 +382,7 @@ TEST_F(DpAnswers, AnswerThatIsNotTheAnswerFailsTheAccess)
 // A slave that keeps its answer code instead of clearing it, or input that
 // comes empty (the record's first byte a 0 that no telegram brought): no
 // cleared channel. The clear gives up at its bound with the time-out box,
-// and the request goes on.
+// and the access fails there: its request is not sent.
 TEST_F(DpAnswers, ClearingAChannelThatIsNotClearedEndsAtItsBound)
 {
     ASSERT_NO_FATAL_FAILURE(connect());
@@ -404,14 +406,12 @@ TEST_F(DpAnswers, ClearingAChannelThatIsNotClearedEndsAtItsBound)
         test.messages.shown.clear();
         int clears = 0;
         tap.onClear = [&clears, &row](dpn_interface& record) {
-            // Should the bound be lost, the test still ends, and fails.
-            if (++clears > 10000) {
-                ADD_FAILURE() << "the channel clear did not end by its bound";
-                return;
-            }
+            ++clears;
             row.input(record);
         };
-        EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
+        const int requests = tap.requests;
+        EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), QString());
+        EXPECT_EQ(tap.requests, requests);
         EXPECT_GT(clears, 1);
         ASSERT_FALSE(test.messages.shown.empty());
         EXPECT_EQ(test.messages.shown.front().title, QStringLiteral("Timeout"));
@@ -419,6 +419,139 @@ TEST_F(DpAnswers, ClearingAChannelThatIsNotClearedEndsAtItsBound)
         tap.clear();
     }
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kProfibus);
+    EXPECT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
+}
+
+// A slave whose parameter channel drops every request while its input keeps
+// showing its last answer (a read of 50.11, a double word). The clear before
+// each request is not answered, so every access fails there with the
+// clear's time-out box, and no request goes out: the answer standing in the
+// channel echoes the object and would pass for a write's acknowledgement or
+// a read's value. The link stays, and once the channel moves again the same
+// access gets its own answer.
+TEST_F(DpAnswers, AStuckChannelFailsEveryAccessBeforeItsRequest)
+{
+    ASSERT_NO_FATAL_FAILURE(connect());
+    const auto write = [this] { return link.writeObject(kWideIndex, kWideSub, QStringLiteral("0x00000007")); };
+    const auto read = [this](qint16 index, qint16 subindex) {
+        return [this, index, subindex] { return link.readObject(index, subindex, QString()); };
+    };
+    const struct {
+        const char* what;
+        bool startUpEnded;
+        std::function<QString()> access;
+        QString own;        // its answer once the channel moves
+        std::uint32_t held; // the object's value after that
+    } rows[] = {
+        {"a write of the object last read", true, write, QStringLiteral("00000007"), 7},
+        {"a write during the master's start-up (its own clear first)", false, write, QStringLiteral("00000007"), 7},
+        {"a read of the object last read (a separating read first)", true, read(kWideIndex, kWideSub), kWideText,
+         kWideValue},
+        {"a read of another object", true, read(1, 10), QStringLiteral("00000003"), kWideValue},
+    };
+    sim::VendorBusFaults stuck;
+    stuck.dpStuckChannel = true;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(drive.write(kWideIndex, kWideSub, kWideValue).ok());
+        // The answer that stands in the channel.
+        ASSERT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
+        logic.InitEnd = row.startUpEnded;
+        forgetReports();
+        const int requests = tap.requests;
+        bus.setFaults(stuck);
+        EXPECT_EQ(row.access(), QString());
+        EXPECT_EQ(tap.requests, requests) << "a request went out on a channel not cleared";
+        ASSERT_FALSE(test.messages.shown.empty());
+        EXPECT_EQ(test.messages.shown.front().title, QStringLiteral("Timeout"));
+        EXPECT_EQ(test.messages.shown.front().text, QStringLiteral("Expected Values AK: 0Read Val MsgBox AK: 32"));
+        EXPECT_EQ(drive.value(kWideIndex, kWideSub), kWideValue);
+        EXPECT_EQ(test.state.gConnectionKind, connectionkind::kProfibus);
+
+        bus.setFaults({});
+        forgetReports();
+        EXPECT_EQ(row.access(), row.own);
+        EXPECT_EQ(drive.value(kWideIndex, kWideSub), row.held);
+        EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
+        logic.InitEnd = true;
+    }
+}
+
+// The clear poll's input read fails (the library's call, or the slave out of
+// data exchange): that ends the link as lost, and the access with it;
+// nothing more is sent or said for it (no request, no "not logged on").
+TEST_F(DpAnswers, AFailedReadOfTheClearPollEndsTheLinkAndTheAccess)
+{
+    const struct {
+        const char* what;
+        std::function<void()> arm;
+        const char* told;
+    } rows[] = {
+        {"the library's call fails",
+         [] { hook<QomaSimDplibFailFn>("libdplib.so", "qomasim_dplib_fail")("dpn_in_slv", DPN_MODE_ERROR, 1); },
+         "DPN_MODE_ERROR"},
+        {"the slave leaves data exchange",
+         [this] { tap.onClear = [](dpn_interface& record) { record.slv_state = DPN_SLV_NO_ANSWER; }; },
+         "DP Slave is not in the productive phase"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(connect());
+        forgetReports();
+        const int requests = tap.requests;
+        row.arm();
+        EXPECT_EQ(link.readObject(1, 10, QString()), QString());
+        tap.clear();
+        EXPECT_EQ(tap.requests, requests);
+        EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+        EXPECT_FALSE(channel.gPbdpLoggedOn);
+        QStringList told;
+        for (const ShownMessage& box : test.messages.shown) told << box.text;
+        EXPECT_EQ(told.size(), 2) << told.join(QStringLiteral(" | ")).toStdString();
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_TRUE(told.first().startsWith(QStringLiteral("Error reading input data from the DP Slave\r\n")));
+        EXPECT_TRUE(told.first().contains(QString::fromLatin1(row.told))) << told.first().toStdString();
+        EXPECT_EQ(told.last().toStdString(), "Connection will be broken");
+    }
+}
+
+// The read that separates a request from the one before for the same
+// object ends the link (here its diagnosis finds the base software unfit),
+// though it got its answer: a read gives no value for its object, a write
+// goes on to its request, which the logged-off channel refuses.
+TEST_F(DpAnswers, ASeparatingReadThatEndsTheLinkEndsTheAccess)
+{
+    for (const bool write : {false, true}) {
+        SCOPED_TRACE(write ? "write" : "read");
+        ASSERT_NO_FATAL_FAILURE(connect());
+        // The object last answered, so the next access of it is separated.
+        ASSERT_EQ(link.readObject(kWideIndex, kWideSub, QString()), kWideText);
+        sim::VendorBusFaults unfit;
+        unfit.dpSoftwareMismatch = true;
+        bus.setFaults(unfit);
+        // The diagnosis looked at whole, as before the start-up's end.
+        logic.InitEnd = false;
+        // A write reads its object first; then comes the separating read.
+        const int separating = tap.requests + (write ? 2 : 1);
+        // The separating read's answer says a diagnosis waits.
+        tap.onRequestInput = [this, separating](dpn_interface& record) {
+            if (tap.requests == separating) record.slv_state = DPN_SLV_DATA_EXCHANGE_DIAG;
+        };
+        forgetReports();
+        const QString answer = write ? link.writeObject(kWideIndex, kWideSub, QStringLiteral("0x00000007"))
+                                     : link.readObject(kWideIndex, kWideSub, QString());
+        tap.clear();
+        bus.setFaults({});
+        EXPECT_EQ(answer, QString());
+        EXPECT_EQ(tap.requests, separating) << "nothing went out after the separating read";
+        EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+        EXPECT_TRUE(reported(QStringLiteral("The base software is not compatible with the Profibus software")));
+        int refused = 0;
+        for (const ShownMessage& box : test.messages.shown)
+            refused += box.text == QStringLiteral("Incorrect command, the DP application is not logged on");
+        EXPECT_EQ(refused, write ? 2 : 0);
+        EXPECT_EQ(drive.value(kWideIndex, kWideSub), kWideValue);
+    }
 }
 
 } // namespace

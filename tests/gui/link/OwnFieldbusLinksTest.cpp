@@ -450,6 +450,27 @@ TEST_F(DpLinkTest, ConnectReceivesWritesAndDisconnects)
     EXPECT_TRUE(shown(QStringLiteral("Connection will be broken")));
 }
 
+// The activity dots in the dialog's status label: a dot more every sixth
+// transaction, and each connect starts them afresh.
+TEST_F(DpLinkTest, EachConnectStartsTheActivityDotsAfresh)
+{
+    QStringList captions;
+    logic.onChange = [this, &captions] {
+        if (captions.isEmpty() || captions.last() != logic.state().statusLabel) captions << logic.state().statusLabel;
+    };
+    for (int connect = 1; connect <= 2; ++connect) {
+        SCOPED_TRACE(connect);
+        logic.Form_Load();
+        captions.clear();
+        logic.ConnectPBDPButton_Click();
+        ASSERT_EQ(test.state.gConnectionKind, connectionkind::kProfibus);
+        captions.removeAll(QString());
+        ASSERT_GE(captions.size(), 3);
+        EXPECT_EQ(captions.mid(0, 3), (QStringList{".", "..", "..."}));
+        logic.verbindungTrennenPBDP(false);
+    }
+}
+
 TEST_F(DpLinkTest, ErrorAnswerReportsItsNumberAndKeepsTheLink)
 {
     logic.ConnectPBDPButton_Click();

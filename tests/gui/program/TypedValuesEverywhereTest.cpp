@@ -161,14 +161,12 @@ protected:
                 [this, &p] { return driveValue(p); }, std::pair{p.Index, p.subindex}, {}};
     }
 
+    // The object access window writes by the object's data type alone.
     Editor objectAccess(const char* name)
     {
         parameter& p = param(name);
-        TypedValueRule rule = dataTypeRule(p.datentyp);
-        rule.minimum = std::max(rule.minimum, p.wertMin);
-        rule.maximum = std::min(rule.maximum, p.wertMax);
         ObjAccessLogic& window = program.objectMonitor();
-        return {std::string("object access window, ") + name, rule,
+        return {std::string("object access window, ") + name, dataTypeRule(p.datentyp),
                 [this, &window, &p](const QString& text) {
                     window.MbAdrTextbox_Change(
                         Util::registerAddressText(test.state, Util::objectToRegister(p.Index, p.subindex)));
@@ -320,7 +318,8 @@ TEST_F(TypedValuesEverywhere, EveryEditorHoldsTheCheckersValueOrNothing)
     std::vector<Editor> editors = {
         parameterCell("CURCTR_RAMP"),
         parameterCell("DATSET_DATADELAY"),
-        objectAccess("CURCTR_RAMP"),
+        // A description's INT32 without limits: the drive takes the type's range.
+        objectAccess("HOME_STARTSETPOS"),
         panelField("HOME_STARTSETPOS", OperationPanelLogic::TextBox::SetPosition,
                    [&panel] { panel.motion().MasssetzenButton_Click(); }),
         panelField("GEAR_NUMERATOR", OperationPanelLogic::TextBox::Numerator,

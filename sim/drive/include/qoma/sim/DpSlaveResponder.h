@@ -24,8 +24,11 @@ public:
 
     std::uint8_t station() const { return station_; }
     // The input telegram for one cycle's output telegram; with echoForeign
-    // the answer names the next subindex instead of the one asked for.
-    wire::DpTelegram exchange(const wire::DpTelegram& output, bool echoForeign = false);
+    // the answer names the next subindex instead of the one asked for. A
+    // stuck channel carries out no request (the all-zero one included): the
+    // input keeps the last answer, and a request still standing when the
+    // channel comes free is carried out then.
+    wire::DpTelegram exchange(const wire::DpTelegram& output, bool echoForeign = false, bool stuck = false);
     // The slave's diagnosis: 6 standard bytes and 4 bytes of the device's
     // own (the last one's bit 4 set: base and PROFIBUS software do not fit).
     wire::Bytes diagnosis(bool softwareMismatch) const;

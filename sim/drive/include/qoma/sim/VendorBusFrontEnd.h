@@ -31,6 +31,7 @@ struct VendorBusFaults {
     DeviceNetFaults deviceNet;
     bool dpNewDiagnosis = false;   // every DP cycle says a new diagnosis waits
     bool dpSoftwareMismatch = false; // the DP diagnosis says the software does not fit
+    bool dpStuckChannel = false;     // the DP parameter channel drops every request, its input keeps the last answer
 };
 
 // The drive on the buses of the stand-in vendor libraries: a Unix-domain
