@@ -128,9 +128,9 @@ TEST_F(ConnectStepsTest, ChosenFileIsTakenWhenTheWindowFetchedOne)
     EXPECT_GE(list.countAll(), 300);
 }
 
-// The list holds what the file's readers read (the rows before the failing
-// one), as every load of a description file leaves it.
-TEST_F(ConnectStepsTest, UnreadableDescriptionFileFailsTheConnect)
+// The reader's box, then the connect goes on with the rows read (the rows
+// before the failing one); nothing of the list of before stays.
+TEST_F(ConnectStepsTest, AFaultyDescriptionFileLetsTheConnectGoOnWithTheRowsRead)
 {
     installSample(QStringLiteral("qoma123450_00100.gdb"));
     ASSERT_TRUE(steps.loadDeviceDatabase(QStringLiteral("00003039"), QStringLiteral("00000064")));
@@ -141,9 +141,9 @@ TEST_F(ConnectStepsTest, UnreadableDescriptionFileFailsTheConnect)
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("[ParameterData]\r\n1,1,A,A,0,INT32,0,0,0,,,0,0,,0,0\r\n1,2,a,B,0,INT32,0,0,0,,,0,0,,0,0\r\n");
     bad.close();
-    EXPECT_FALSE(steps.loadDeviceDatabase(QStringLiteral("00005301"), QStringLiteral("00000104")));
+    EXPECT_TRUE(steps.loadDeviceDatabase(QStringLiteral("00005301"), QStringLiteral("00000104")));
     EXPECT_EQ(list.countAll(), 1);
-    EXPECT_EQ(test.state.gDatabaseVersion, QStringLiteral("0100"));
+    EXPECT_EQ(test.state.gDatabaseVersion, QStringLiteral("0260"));
     ASSERT_GE(test.messages.shown.size(), 1u);
     EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error when reading fileladeParameterData")));
 }
