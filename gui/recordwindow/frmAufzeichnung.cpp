@@ -275,7 +275,9 @@ void frmAufzeichnung::connectEvents()
     for (int i = 0; i < kToolbarButtons; ++i)
         connect(buttons_[i], &QAction::triggered, this, [this, i] { logic_.Toolbar_ButtonClick(i + 1); });
     iPlotX1->onClickChannel = [this](int channel) { logic_.iPlotX1_OnClickChannel(channel); };
-    connect(tabStrip, &QTabBar::tabBarClicked, this, [this](int tab) { logic_.tabStrip_Click(tab); });
+    // The tab selected, by mouse or keys; a click on the disabled Tuning tab
+    // or beside the tabs selects none and leaves the selected tab's frame.
+    connect(tabStrip, &QTabBar::currentChanged, this, [this](int tab) { logic_.tabStrip_Click(tab); });
     connect(cbSignale, &QComboBox::activated, this, [this](int entry) { logic_.cbSignale_Click(entry); });
     connect(cbSignale->lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString& text) { logic_.cbSignale_Change(text); });

@@ -72,6 +72,23 @@ protected:
         window->mnuAufzeichnung_Click();
         return *window->form();
     }
+    // Opened on a description that lacks one of the generator's objects.
+    frmAufzeichnung& openWithoutAGeneratorObject()
+    {
+        QByteArray gdb(kRecordGdb);
+        gdb.replace("46,7,MTUNE_AMPL,Ampl,0,INT16,1,0,0,,,0,0,0x202E,7,0\r\n", "");
+        useList(gdb.constData());
+        window = std::make_unique<RecordWindow>(RecordWindow::Deps{
+            app.state, rec, *list, link, engine, [this] { return &area; },
+            [this](std::function<void()> job) {
+                auto made = std::make_unique<ManualPollTimer>();
+                made->job = std::move(job);
+                poll = made.get();
+                return made;
+            }});
+        engine.window = window.get();
+        return open();
+    }
     void artefact(const char* name)
     {
         Util::letEventsRun();
@@ -124,7 +141,7 @@ TEST_F(FormAufzeichnung, LoadedWindowShowsTheDriveSetUp)
     EXPECT_FALSE(form.iPlotX1->legend->visible());
     artefact("frmAufzeichnung-loaded");
 
-    form.tabStrip->tabBarClicked(1);
+    form.tabStrip->setCurrentIndex(1);
     EXPECT_TRUE(form.tabFrame[1]->isVisible());
     EXPECT_FALSE(form.tabFrame[0]->isVisible());
     artefact("frmAufzeichnung-trigger-tab");
@@ -137,7 +154,7 @@ TEST_F(FormAufzeichnung, TheTuneNoteShowsWholeWhileThePowerStageIsOff)
 {
     FakeShell main(app.state);
     frmAufzeichnung& form = open();
-    form.tabStrip->tabBarClicked(2);
+    form.tabStrip->setCurrentIndex(2);
     ASSERT_TRUE(form.tabFrame[2]->isVisible());
     poll->fire();
     const QString note = app.state.str(3452);
@@ -170,24 +187,44 @@ TEST_F(FormAufzeichnung, TheTuneNoteShowsWholeWhileThePowerStageIsOff)
 // drawn disabled, its tool tip saying which are missing.
 TEST_F(FormAufzeichnung, TheTuningTabIsDrawnDisabledWithItsReason)
 {
-    QByteArray gdb(kRecordGdb);
-    gdb.replace("46,7,MTUNE_AMPL,Ampl,0,INT16,1,0,0,,,0,0,0x202E,7,0\r\n", "");
-    useList(gdb.constData());
-    window = std::make_unique<RecordWindow>(RecordWindow::Deps{
-        app.state, rec, *list, link, engine, [this] { return &area; },
-        [this](std::function<void()> job) {
-            auto made = std::make_unique<ManualPollTimer>();
-            made->job = std::move(job);
-            poll = made.get();
-            return made;
-        }});
-    engine.window = window.get();
-    frmAufzeichnung& form = open();
+    frmAufzeichnung& form = openWithoutAGeneratorObject();
     ASSERT_EQ(form.tabStrip->count(), 3);
     EXPECT_FALSE(form.tabStrip->isTabEnabled(2));
     EXPECT_EQ(form.tabStrip->tabToolTip(2), app.state.str(7160).arg(QStringLiteral("46.7")));
     EXPECT_TRUE(form.tabStrip->isTabEnabled(1));
     artefact("frmAufzeichnung-tuning-unavailable");
+}
+
+// A click on the disabled Tuning tab, or beside the tabs, selects no tab: the
+// selected tab's frame stays shown. The keys choose a tab as a click does.
+TEST_F(FormAufzeichnung, AClickThatSelectsNoTabLeavesTheSelectedTabsFrame)
+{
+    frmAufzeichnung& form = openWithoutAGeneratorObject();
+    QTabBar& tabs = *form.tabStrip;
+    const auto framesShown = [&form] {
+        QList<int> shown;
+        for (int i = 0; i < 3; ++i)
+            if (form.tabFrame[i]->isVisible()) shown << i;
+        return shown;
+    };
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(1).center());
+    ASSERT_EQ(framesShown(), QList<int>{1});
+    const QPoint beside(tabs.tabRect(2).right() + 20, tabs.tabRect(2).center().y());
+    ASSERT_LT(beside.x(), tabs.width());
+    struct Click {
+        const char* where;
+        QPoint at;
+    };
+    for (const Click& click : {Click{"on the disabled Tuning tab", tabs.tabRect(2).center()}, Click{"beside the tabs", beside}}) {
+        SCOPED_TRACE(click.where);
+        QTest::mouseClick(&tabs, Qt::LeftButton, {}, click.at);
+        EXPECT_EQ(tabs.currentIndex(), 1);
+        EXPECT_EQ(framesShown(), QList<int>{1});
+    }
+    tabs.setFocus();
+    QTest::keyClick(&tabs, Qt::Key_Left);
+    EXPECT_EQ(tabs.currentIndex(), 0);
+    EXPECT_EQ(framesShown(), QList<int>{0});
 }
 
 // An address typed into the signal box survives the status poll's redraws
@@ -455,7 +492,7 @@ TEST_F(FormAufzeichnung, EachGivenTextShowsWhereItBelongs)
         EXPECT_TRUE(row.whole());
     }
     saveArtefact(*table->parentWidget(), QStringLiteral("frmAufzTabelle-caption"));
-    form.tabStrip->tabBarClicked(2);
+    form.tabStrip->setCurrentIndex(2);
     artefact("frmAufzeichnung-tune-units");
 }
 
