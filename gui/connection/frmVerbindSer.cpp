@@ -4,6 +4,7 @@
 #include "core/forms/CentreOnOwner.h"
 #include "core/forms/LocalizeForm.h"
 #include "core/forms/Twips.h"
+#include "core/forms/TypedComboText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,7 +39,7 @@ QComboBox* editableCombo(QWidget* parent, const char* name, const QStringList& i
     combo->setObjectName(QLatin1String(name));
     combo->setEditable(true);
     combo->addItems(items);
-    combo->setInsertPolicy(QComboBox::NoInsert);
+    keepTypedText(*combo);
     return combo;
 }
 

@@ -1,6 +1,7 @@
 #include "mainwindow/frmVerbindCAN.h"
 
 #include "core/AppState.h"
+#include "core/forms/TypedComboText.h"
 #include "link/OwnFieldbusStrings.h"
 #include "link/VerbindCanLogic.h"
 
@@ -24,7 +25,9 @@ frmVerbindCAN::frmVerbindCAN(const AppState& state, VerbindCanLogic& logic, QWid
     auto* Frame1 = new QGroupBox(state.str(str::kCanConverterFrame), this);
     auto* form = new QFormLayout(Frame1);
     BaudCombo = new QComboBox(Frame1);
+    BaudCombo->setObjectName(QStringLiteral("BaudCombo"));
     BaudCombo->setEditable(true);
+    keepTypedText(*BaudCombo);
     BaudCombo->addItems(VerbindCanLogic::baudRates());
     auto* baudRow = new QHBoxLayout;
     baudRow->addWidget(BaudCombo);
@@ -33,7 +36,9 @@ frmVerbindCAN::frmVerbindCAN(const AppState& state, VerbindCanLogic& logic, QWid
     AdrTextbox = new QLineEdit(Frame1);
     form->addRow(state.str(str::kCanAddress), AdrTextbox);
     HardwareCombo = new QComboBox(Frame1);
+    HardwareCombo->setObjectName(QStringLiteral("HardwareCombo"));
     HardwareCombo->setEditable(true);
+    keepTypedText(*HardwareCombo);
     HardwareCombo->addItems(VerbindCanLogic::hardwareNames());
     form->addRow(state.str(str::kHardware), HardwareCombo);
     IOAdrLabel = new QLabel(state.str(str::kIoAddress), Frame1);
@@ -64,6 +69,7 @@ frmVerbindCAN::frmVerbindCAN(const AppState& state, VerbindCanLogic& logic, QWid
 
     connect(BaudCombo, &QComboBox::currentTextChanged, this, [this](const QString& t) { logic_.setBaud(t); });
     connect(AdrTextbox, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.setAddress(t); });
+    connect(HardwareCombo, &QComboBox::currentTextChanged, this, [this](const QString& t) { logic_.setHardware(t); });
     connect(HardwareCombo, &QComboBox::textActivated, this, [this](const QString& t) { logic_.HardwareCombo_Click(t); });
     connect(IOAdrText, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.setIoAddress(t); });
     connect(IrqText, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.setIrq(t); });

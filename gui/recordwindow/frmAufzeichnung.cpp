@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/forms/LocalizeForm.h"
 #include "core/forms/Twips.h"
+#include "core/forms/TypedComboText.h"
 #include "recordwindow/QCustomPlotChart.h"
 
 #include <QAction>
@@ -76,7 +77,7 @@ QComboBox* combo(QWidget* parent, const char* name, bool editable, int left, int
     auto* box = place(new QComboBox(parent), left, top, width, 315);
     box->setObjectName(QString::fromLatin1(name));
     box->setEditable(editable);
-    if (editable) box->setInsertPolicy(QComboBox::NoInsert);
+    if (editable) keepTypedText(*box);
     return box;
 }
 
