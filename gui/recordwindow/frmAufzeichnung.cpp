@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -218,7 +219,9 @@ void frmAufzeichnung::buildTriggerTab()
     for (QWidget* w : {static_cast<QWidget*>(txtVal1), static_cast<QWidget*>(txtVal2),
                        static_cast<QWidget*>(txtDelay), static_cast<QWidget*>(txtFilter)})
         w->installEventFilter(this);
-    cbTrigger->lineEdit()->installEventFilter(this);
+    // The combo box holds the focus for its line edit: its focus events are
+    // the trigger box's.
+    cbTrigger->installEventFilter(this);
 }
 
 void frmAufzeichnung::buildTuneTab()
@@ -317,13 +320,15 @@ bool frmAufzeichnung::eventFilter(QObject* watched, QEvent* event)
         const auto modifiers = static_cast<QMouseEvent*>(event)->modifiers();
         logic_.Toolbar_MouseDown(modifiers == Qt::ShiftModifier);
     }
-    if (event->type() == QEvent::FocusOut) {
+    // The focus going to a list or menu the field opened is no leaving of it.
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+        !QApplication::activePopupWidget()) {
         if (watched == txtVal1) logic_.txtVal1_LostFocus();
         else if (watched == txtVal2) logic_.txtVal2_LostFocus();
         else if (watched == txtDelay) logic_.txtDelay_LostFocus();
         else if (watched == txtFilter) logic_.txtFilter_Change(txtFilter->text());
         else if (watched == txtRange) logic_.txtRange_LostFocus();
-        else if (watched == cbTrigger->lineEdit()) logic_.cbTrigger_LostFocus();
+        else if (watched == cbTrigger) logic_.cbTrigger_LostFocus();
     }
     if (event->type() == QEvent::Close && watched == subWindow()) {
         QMdiSubWindow* window = subWindow();

@@ -36,6 +36,7 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -291,6 +292,52 @@ TEST_F(FormAufzeichnung, StartTakesTheFocusSoARefusedDelayIsReplacedFirst)
     EXPECT_EQ(delay->text(), QStringLiteral("2"));
     EXPECT_EQ(rec.gTrigger.Dialog.valDelayMsec, 2);
     EXPECT_TRUE(app.messages.shown.empty());
+}
+
+// A field's list or context menu opening is no leaving of the field: the
+// text stays as typed and is taken only when the focus goes to another
+// control.
+TEST_F(FormAufzeichnung, AListOrMenuOpeningLeavesNoField)
+{
+    frmAufzeichnung& form = open();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    area.setActiveSubWindow(window->subWindow());
+    form.tabStrip->setCurrentIndex(1);
+    QMenu menu;
+    menu.addAction(QStringLiteral("Paste"));
+    struct Field {
+        const char* name;
+        QLineEdit* edit;
+        const char* typed;
+        std::function<void()> opening;
+        std::function<void()> closing;
+        // The field's text once the field is left.
+        const char* taken;
+    };
+    const Field fields[] = {
+        {"trigger signal, its list", form.cbTrigger->lineEdit(), "28.x", [&] { form.cbTrigger->showPopup(); },
+         [&] { form.cbTrigger->hidePopup(); }, "Select signal"},
+        {"delay, a context menu", form.txtDelay, "9000", [&] { menu.popup(form.txtDelay->mapToGlobal(QPoint(2, 2))); },
+         [&] { menu.close(); }, "0"},
+    };
+    for (const Field& field : fields) {
+        SCOPED_TRACE(field.name);
+        app.messages.shown.clear();
+        field.edit->setFocus();
+        ASSERT_TRUE(field.edit->hasFocus());
+        field.edit->selectAll();
+        QTest::keyClicks(field.edit, QString::fromLatin1(field.typed));
+        field.opening();
+        Util::letEventsRun();
+        field.closing();
+        Util::letEventsRun();
+        EXPECT_EQ(field.edit->text(), QString::fromLatin1(field.typed));
+        EXPECT_TRUE(app.messages.shown.empty());
+        form.txtVal1->setFocus();
+        ASSERT_FALSE(field.edit->hasFocus());
+        EXPECT_EQ(field.edit->text(), QString::fromLatin1(field.taken));
+    }
 }
 
 TEST_F(FormAufzeichnung, UploadInProgressAndTheDrawnRecording)
