@@ -287,8 +287,8 @@ void frmAufzeichnung::connectEvents()
             [this](const QString& text) { logic_.cbSignale_Change(text); });
     connect(cbSignale->lineEdit(), &QLineEdit::returnPressed, this,
             [this] { logic_.cbSignale_Enter(cbSignale->lineEdit()->text()); });
-    connect(listSignale, &QListWidget::itemDoubleClicked, this,
-            [this] { logic_.listSignale_DblClick(listSignale->currentRow()); });
+    // A double-click anywhere in the list, below its lines too, is the list's.
+    listSignale->viewport()->installEventFilter(this);
     connect(cbTimebase, &QComboBox::activated, this, [this](int entry) { logic_.cbTimebase_Click(entry); });
     connect(cbTrigger, &QComboBox::activated, this, [this](int entry) { logic_.cbTrigger_Click(entry); });
     connect(cbTrigger->lineEdit(), &QLineEdit::textEdited, this,
@@ -330,6 +330,8 @@ bool frmAufzeichnung::eventFilter(QObject* watched, QEvent* event)
         else if (watched == txtRange) logic_.txtRange_LostFocus();
         else if (watched == cbTrigger) logic_.cbTrigger_LostFocus();
     }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == listSignale->viewport())
+        logic_.listSignale_DblClick(listSignale->currentRow());
     if (event->type() == QEvent::Close && watched == subWindow()) {
         QMdiSubWindow* window = subWindow();
         const bool refused = logic_.Form_QueryUnload(0, placement(), window->isMinimized());

@@ -340,6 +340,32 @@ TEST_F(FormAufzeichnung, AListOrMenuOpeningLeavesNoField)
     }
 }
 
+// A double-click in the signal list, below its lines too, removes the line
+// selected and refreshes the samples text; on an empty list it refreshes the
+// text only.
+TEST_F(FormAufzeichnung, ADoubleClickAnywhereInTheSignalListIsTheListsDoubleClick)
+{
+    frmAufzeichnung& form = open();
+    RecordWindowLogic& logic = *window->logic();
+    logic.RemoveAllSignal();
+    for (int entry : {2, 1, 3}) logic.cbSignale_Click(entry);
+    const QStringList three = logic.state().listSignale;
+    QListWidget& list = *form.listSignale;
+    ASSERT_EQ(list.count(), 3);
+    list.setCurrentRow(0);
+    const QPoint below(list.viewport()->width() / 2, list.visualItemRect(list.item(2)).bottom() + 10);
+    ASSERT_LT(below.y(), list.viewport()->height());
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, below);
+    EXPECT_EQ(logic.state().listSignale, (QStringList{three[1], three[2]}));
+    EXPECT_EQ(logic.state().labelSamplesWert, QStringLiteral(" 500"));
+
+    logic.RemoveAllSignal(); // which leaves the samples text as it was
+    ASSERT_EQ(logic.state().labelSamplesWert, QStringLiteral(" 500"));
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(logic.state().labelSamplesWert, QStringLiteral("0"));
+    EXPECT_TRUE(app.messages.shown.empty());
+}
+
 TEST_F(FormAufzeichnung, UploadInProgressAndTheDrawnRecording)
 {
     frmAufzeichnung& form = open();
