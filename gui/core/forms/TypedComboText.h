@@ -11,8 +11,7 @@ class QComboBox;
 
 namespace qoma::gui {
 
-// Call after setEditable(true), before the form connects its own handlers
-// to the box's line edit.
+// Call after setEditable(true).
 void keepTypedText(QComboBox& box);
 
 } // namespace qoma::gui
