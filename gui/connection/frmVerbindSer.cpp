@@ -5,6 +5,7 @@
 #include "core/forms/LocalizeForm.h"
 #include "core/forms/NoEscape.h"
 #include "core/forms/Twips.h"
+#include "core/forms/TypedComboText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,10 +40,7 @@ QComboBox* editableCombo(QWidget* parent, const char* name, const QStringList& i
     combo->setObjectName(QLatin1String(name));
     combo->setEditable(true);
     combo->addItems(items);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    // The text is what was typed: nothing completed from the list ("9"
-    // would become "9600").
-    combo->setCompleter(nullptr);
+    keepTypedText(*combo);
     return combo;
 }
 

@@ -2,6 +2,7 @@
 #include "core/forms/ChildWindow.h"
 
 #include "core/forms/Twips.h"
+#include "core/forms/TypedComboText.h"
 #include "io/IoRowWidgets.h"
 
 #include <QCloseEvent>
@@ -29,8 +30,7 @@ QComboBox* makeList(QWidget* parent, int left, int top)
 {
     auto* list = new QComboBox(parent);
     list->setEditable(true);
-    list->setInsertPolicy(QComboBox::NoInsert);
-    list->setCompleter(nullptr);
+    keepTypedText(*list);
     list->installEventFilter(parent);
     list->lineEdit()->installEventFilter(parent);
     QFont font = list->font();
@@ -65,8 +65,10 @@ CaptureRowWidget::CaptureRowWidget(QWidget* parent) : QGroupBox(parent)
     lblCapCntVal = makeLabelBox(this, 2700, 1000, 1200, 270);
     lblCapConfTxt = makeLabelBox(this, 4680, 240, 2300, 255);
     cbCapConf = makeList(this, 4680, 600);
+    cbCapConf->setObjectName(QStringLiteral("cbCapConf"));
     lblCapStrTxt = makeLabelBox(this, 7080, 240, 2300, 255);
     cbCapStr = makeList(this, 7080, 600);
+    cbCapStr->setObjectName(QStringLiteral("cbCapStr"));
     QFont bold = lblCapPosVal->font();
     bold.setBold(true);
     lblCapPosVal->setFont(bold);

@@ -47,7 +47,7 @@ public:
     void HardwareCombo_Click(const QString& text);
     void Check1_Click(bool checked);
     void setBaud(const QString& text) { s_.baud = text; }
-    // A hardware text typed, not chosen from the list: no reaction of its own.
+    // The adapter kind as typed; a pick also runs HardwareCombo_Click.
     void setHardware(const QString& text) { s_.hardware = text; }
     void setAddress(const QString& text) { s_.address = text; }
     void setIoAddress(const QString& text) { s_.ioAddress = text; }

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/forms/NoEscape.h"
+#include "core/forms/TypedComboText.h"
 #include "link/OwnFieldbusStrings.h"
 #include "link/VerbindCanLogic.h"
 
@@ -25,12 +26,10 @@ frmVerbindCAN::frmVerbindCAN(const AppState& state, VerbindCanLogic& logic, QWid
     auto* Frame1 = new QGroupBox(state.str(str::kCanConverterFrame), this);
     auto* form = new QFormLayout(Frame1);
     BaudCombo = new QComboBox(Frame1);
+    BaudCombo->setObjectName(QStringLiteral("BaudCombo"));
     BaudCombo->setEditable(true);
+    keepTypedText(*BaudCombo);
     BaudCombo->addItems(VerbindCanLogic::baudRates());
-    // The texts are what was typed: nothing completed from the lists, nothing
-    // added to them.
-    BaudCombo->setCompleter(nullptr);
-    BaudCombo->setInsertPolicy(QComboBox::NoInsert);
     auto* baudRow = new QHBoxLayout;
     baudRow->addWidget(BaudCombo);
     baudRow->addWidget(new QLabel(state.str(str::kKbaud), Frame1));
@@ -38,10 +37,10 @@ frmVerbindCAN::frmVerbindCAN(const AppState& state, VerbindCanLogic& logic, QWid
     AdrTextbox = new QLineEdit(Frame1);
     form->addRow(state.str(str::kCanAddress), AdrTextbox);
     HardwareCombo = new QComboBox(Frame1);
+    HardwareCombo->setObjectName(QStringLiteral("HardwareCombo"));
     HardwareCombo->setEditable(true);
+    keepTypedText(*HardwareCombo);
     HardwareCombo->addItems(VerbindCanLogic::hardwareNames());
-    HardwareCombo->setCompleter(nullptr);
-    HardwareCombo->setInsertPolicy(QComboBox::NoInsert);
     form->addRow(state.str(str::kHardware), HardwareCombo);
     IOAdrLabel = new QLabel(state.str(str::kIoAddress), Frame1);
     IOAdrText = new QLineEdit(Frame1);
@@ -75,7 +74,7 @@ frmVerbindCAN::frmVerbindCAN(const AppState& state, VerbindCanLogic& logic, QWid
 
     connect(BaudCombo, &QComboBox::currentTextChanged, this, [this](const QString& t) { logic_.setBaud(t); });
     connect(AdrTextbox, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.setAddress(t); });
-    connect(HardwareCombo, &QComboBox::editTextChanged, this, [this](const QString& t) { logic_.setHardware(t); });
+    connect(HardwareCombo, &QComboBox::currentTextChanged, this, [this](const QString& t) { logic_.setHardware(t); });
     connect(HardwareCombo, &QComboBox::textActivated, this, [this](const QString& t) { logic_.HardwareCombo_Click(t); });
     connect(IOAdrText, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.setIoAddress(t); });
     connect(IrqText, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.setIrq(t); });

@@ -1,5 +1,6 @@
 #include "paramwindow/ValueEditorDelegate.h"
 
+#include "core/forms/TypedComboText.h"
 #include "paramwindow/GridColours.h"
 #include "paramwindow/ParameterWindowLogic.h"
 #include "paramwindow/ValueEditors.h"
@@ -88,6 +89,7 @@ QWidget* ValueEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVi
             auto* combo = new QComboBox(parent);
             combo->setObjectName(QStringLiteral("paramEditCombo"));
             combo->setEditable(true);
+            keepTypedText(*combo);
             combo->addItems(valueListItems(*p));
             paintEditor(*combo);
             current_ = combo;

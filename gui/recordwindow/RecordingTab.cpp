@@ -66,9 +66,6 @@ void RecordWindowLogic::cbSignale_Click(int entry)
 void RecordWindowLogic::cbSignale_Enter(const QString& typed)
 {
     guarded(app_, kForm, QStringLiteral("cbSignale_KeyPress"), [this, typed] {
-        // The box's prompt is nothing typed (the combo box hands a confirmed
-        // entry's Enter on once more, after the prompt came back).
-        if (typed == str(3450)) return;
         state_.cbSignale.text = typed;
         if (state_.listSignale.size() >= kMaxSignals) {
             changed();

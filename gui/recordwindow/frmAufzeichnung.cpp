@@ -3,12 +3,14 @@
 #include "core/AppState.h"
 #include "core/forms/LocalizeForm.h"
 #include "core/forms/Twips.h"
+#include "core/forms/TypedComboText.h"
 #include "recordwindow/QCustomPlotChart.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -76,7 +78,7 @@ QComboBox* combo(QWidget* parent, const char* name, bool editable, int left, int
     auto* box = place(new QComboBox(parent), left, top, width, 315);
     box->setObjectName(QString::fromLatin1(name));
     box->setEditable(editable);
-    if (editable) box->setInsertPolicy(QComboBox::NoInsert);
+    if (editable) keepTypedText(*box);
     return box;
 }
 
@@ -217,7 +219,9 @@ void frmAufzeichnung::buildTriggerTab()
     for (QWidget* w : {static_cast<QWidget*>(txtVal1), static_cast<QWidget*>(txtVal2),
                        static_cast<QWidget*>(txtDelay), static_cast<QWidget*>(txtFilter)})
         w->installEventFilter(this);
-    cbTrigger->lineEdit()->installEventFilter(this);
+    // The combo box holds the focus for its line edit: its focus events are
+    // the trigger box's.
+    cbTrigger->installEventFilter(this);
 }
 
 void frmAufzeichnung::buildTuneTab()
@@ -275,14 +279,16 @@ void frmAufzeichnung::connectEvents()
     for (int i = 0; i < kToolbarButtons; ++i)
         connect(buttons_[i], &QAction::triggered, this, [this, i] { logic_.Toolbar_ButtonClick(i + 1); });
     iPlotX1->onClickChannel = [this](int channel) { logic_.iPlotX1_OnClickChannel(channel); };
-    connect(tabStrip, &QTabBar::tabBarClicked, this, [this](int tab) { logic_.tabStrip_Click(tab); });
+    // The tab selected, by mouse or keys; a click on the disabled Tuning tab
+    // or beside the tabs selects none and leaves the selected tab's frame.
+    connect(tabStrip, &QTabBar::currentChanged, this, [this](int tab) { logic_.tabStrip_Click(tab); });
     connect(cbSignale, &QComboBox::activated, this, [this](int entry) { logic_.cbSignale_Click(entry); });
     connect(cbSignale->lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString& text) { logic_.cbSignale_Change(text); });
     connect(cbSignale->lineEdit(), &QLineEdit::returnPressed, this,
             [this] { logic_.cbSignale_Enter(cbSignale->lineEdit()->text()); });
-    connect(listSignale, &QListWidget::itemDoubleClicked, this,
-            [this] { logic_.listSignale_DblClick(listSignale->currentRow()); });
+    // A double-click anywhere in the list, below its lines too, is the list's.
+    listSignale->viewport()->installEventFilter(this);
     connect(cbTimebase, &QComboBox::activated, this, [this](int entry) { logic_.cbTimebase_Click(entry); });
     connect(cbTrigger, &QComboBox::activated, this, [this](int entry) { logic_.cbTrigger_Click(entry); });
     connect(cbTrigger->lineEdit(), &QLineEdit::textEdited, this,
@@ -314,14 +320,18 @@ bool frmAufzeichnung::eventFilter(QObject* watched, QEvent* event)
         const auto modifiers = static_cast<QMouseEvent*>(event)->modifiers();
         logic_.Toolbar_MouseDown(modifiers == Qt::ShiftModifier);
     }
-    if (event->type() == QEvent::FocusOut) {
+    // The focus going to a list or menu the field opened is no leaving of it.
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+        !QApplication::activePopupWidget()) {
         if (watched == txtVal1) logic_.txtVal1_LostFocus();
         else if (watched == txtVal2) logic_.txtVal2_LostFocus();
         else if (watched == txtDelay) logic_.txtDelay_LostFocus();
         else if (watched == txtFilter) logic_.txtFilter_Change(txtFilter->text());
         else if (watched == txtRange) logic_.txtRange_LostFocus();
-        else if (watched == cbTrigger->lineEdit()) logic_.cbTrigger_LostFocus();
+        else if (watched == cbTrigger) logic_.cbTrigger_LostFocus();
     }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == listSignale->viewport())
+        logic_.listSignale_DblClick(listSignale->currentRow());
     if (event->type() == QEvent::Close && watched == subWindow()) {
         QMdiSubWindow* window = subWindow();
         const bool refused = logic_.Form_QueryUnload(0, placement(), window->isMinimized());

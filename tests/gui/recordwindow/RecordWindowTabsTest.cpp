@@ -55,13 +55,18 @@ TEST_F(RecordWindowTabs, SignalsPickedAndTypedUpToFour)
     EXPECT_TRUE(w.state().listSignale.isEmpty());
 }
 
+// A short name, and the box's prompt left as it stands, confirmed with Enter.
 TEST_F(RecordWindowTabs, ShortNameTypedWithEnterGetsBothBoxesAndNoLine)
 {
-    logic->cbSignale_Enter(QStringLiteral("Speed"));
-    EXPECT_TRUE(logic->state().listSignale.isEmpty());
-    ASSERT_EQ(app.messages.shown.size(), 2u);
-    EXPECT_TRUE(app.messages.shown[0].text.startsWith(QStringLiteral("Error in ModuleAufzeichnung ParseSignalToParam")));
-    EXPECT_EQ(app.messages.shown[1].text, QStringLiteral("Wrong signal parameter!"));
+    for (const char* typed : {"Speed", "Select signal"}) {
+        SCOPED_TRACE(typed);
+        app.messages.shown.clear();
+        logic->cbSignale_Enter(QString::fromLatin1(typed));
+        EXPECT_TRUE(logic->state().listSignale.isEmpty());
+        ASSERT_EQ(app.messages.shown.size(), 2u);
+        EXPECT_TRUE(app.messages.shown[0].text.startsWith(QStringLiteral("Error in ModuleAufzeichnung ParseSignalToParam")));
+        EXPECT_EQ(app.messages.shown[1].text, QStringLiteral("Wrong signal parameter!"));
+    }
 }
 
 TEST_F(RecordWindowTabs, TimebaseTexts)

@@ -36,6 +36,7 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -71,6 +72,23 @@ protected:
     {
         window->mnuAufzeichnung_Click();
         return *window->form();
+    }
+    // Opened on a description that lacks one of the generator's objects.
+    frmAufzeichnung& openWithoutAGeneratorObject()
+    {
+        QByteArray gdb(kRecordGdb);
+        gdb.replace("46,7,MTUNE_AMPL,Ampl,0,INT16,1,0,0,,,0,0,0x202E,7,0\r\n", "");
+        useList(gdb.constData());
+        window = std::make_unique<RecordWindow>(RecordWindow::Deps{
+            app.state, rec, *list, link, engine, [this] { return &area; },
+            [this](std::function<void()> job) {
+                auto made = std::make_unique<ManualPollTimer>();
+                made->job = std::move(job);
+                poll = made.get();
+                return made;
+            }});
+        engine.window = window.get();
+        return open();
     }
     void artefact(const char* name)
     {
@@ -124,7 +142,7 @@ TEST_F(FormAufzeichnung, LoadedWindowShowsTheDriveSetUp)
     EXPECT_FALSE(form.iPlotX1->legend->visible());
     artefact("frmAufzeichnung-loaded");
 
-    form.tabStrip->tabBarClicked(1);
+    form.tabStrip->setCurrentIndex(1);
     EXPECT_TRUE(form.tabFrame[1]->isVisible());
     EXPECT_FALSE(form.tabFrame[0]->isVisible());
     artefact("frmAufzeichnung-trigger-tab");
@@ -137,7 +155,7 @@ TEST_F(FormAufzeichnung, TheTuneNoteShowsWholeWhileThePowerStageIsOff)
 {
     FakeShell main(app.state);
     frmAufzeichnung& form = open();
-    form.tabStrip->tabBarClicked(2);
+    form.tabStrip->setCurrentIndex(2);
     ASSERT_TRUE(form.tabFrame[2]->isVisible());
     poll->fire();
     const QString note = app.state.str(3452);
@@ -170,24 +188,44 @@ TEST_F(FormAufzeichnung, TheTuneNoteShowsWholeWhileThePowerStageIsOff)
 // drawn disabled, its tool tip saying which are missing.
 TEST_F(FormAufzeichnung, TheTuningTabIsDrawnDisabledWithItsReason)
 {
-    QByteArray gdb(kRecordGdb);
-    gdb.replace("46,7,MTUNE_AMPL,Ampl,0,INT16,1,0,0,,,0,0,0x202E,7,0\r\n", "");
-    useList(gdb.constData());
-    window = std::make_unique<RecordWindow>(RecordWindow::Deps{
-        app.state, rec, *list, link, engine, [this] { return &area; },
-        [this](std::function<void()> job) {
-            auto made = std::make_unique<ManualPollTimer>();
-            made->job = std::move(job);
-            poll = made.get();
-            return made;
-        }});
-    engine.window = window.get();
-    frmAufzeichnung& form = open();
+    frmAufzeichnung& form = openWithoutAGeneratorObject();
     ASSERT_EQ(form.tabStrip->count(), 3);
     EXPECT_FALSE(form.tabStrip->isTabEnabled(2));
     EXPECT_EQ(form.tabStrip->tabToolTip(2), app.state.str(7160).arg(QStringLiteral("46.7")));
     EXPECT_TRUE(form.tabStrip->isTabEnabled(1));
     artefact("frmAufzeichnung-tuning-unavailable");
+}
+
+// A click on the disabled Tuning tab, or beside the tabs, selects no tab: the
+// selected tab's frame stays shown. The keys choose a tab as a click does.
+TEST_F(FormAufzeichnung, AClickThatSelectsNoTabLeavesTheSelectedTabsFrame)
+{
+    frmAufzeichnung& form = openWithoutAGeneratorObject();
+    QTabBar& tabs = *form.tabStrip;
+    const auto framesShown = [&form] {
+        QList<int> shown;
+        for (int i = 0; i < 3; ++i)
+            if (form.tabFrame[i]->isVisible()) shown << i;
+        return shown;
+    };
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(1).center());
+    ASSERT_EQ(framesShown(), QList<int>{1});
+    const QPoint beside(tabs.tabRect(2).right() + 20, tabs.tabRect(2).center().y());
+    ASSERT_LT(beside.x(), tabs.width());
+    struct Click {
+        const char* where;
+        QPoint at;
+    };
+    for (const Click& click : {Click{"on the disabled Tuning tab", tabs.tabRect(2).center()}, Click{"beside the tabs", beside}}) {
+        SCOPED_TRACE(click.where);
+        QTest::mouseClick(&tabs, Qt::LeftButton, {}, click.at);
+        EXPECT_EQ(tabs.currentIndex(), 1);
+        EXPECT_EQ(framesShown(), QList<int>{1});
+    }
+    tabs.setFocus();
+    QTest::keyClick(&tabs, Qt::Key_Left);
+    EXPECT_EQ(tabs.currentIndex(), 0);
+    EXPECT_EQ(framesShown(), QList<int>{0});
 }
 
 // An address typed into the signal box survives the status poll's redraws
@@ -253,6 +291,78 @@ TEST_F(FormAufzeichnung, StartTakesTheFocusSoARefusedDelayIsReplacedFirst)
     EXPECT_EQ(armedWithDelayField, 2) << "the field was left before the start";
     EXPECT_EQ(delay->text(), QStringLiteral("2"));
     EXPECT_EQ(rec.gTrigger.Dialog.valDelayMsec, 2);
+    EXPECT_TRUE(app.messages.shown.empty());
+}
+
+// A field's list or context menu opening is no leaving of the field: the
+// text stays as typed and is taken only when the focus goes to another
+// control.
+TEST_F(FormAufzeichnung, AListOrMenuOpeningLeavesNoField)
+{
+    frmAufzeichnung& form = open();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    area.setActiveSubWindow(window->subWindow());
+    form.tabStrip->setCurrentIndex(1);
+    QMenu menu;
+    menu.addAction(QStringLiteral("Paste"));
+    struct Field {
+        const char* name;
+        QLineEdit* edit;
+        const char* typed;
+        std::function<void()> opening;
+        std::function<void()> closing;
+        // The field's text once the field is left.
+        const char* taken;
+    };
+    const Field fields[] = {
+        {"trigger signal, its list", form.cbTrigger->lineEdit(), "28.x", [&] { form.cbTrigger->showPopup(); },
+         [&] { form.cbTrigger->hidePopup(); }, "Select signal"},
+        {"delay, a context menu", form.txtDelay, "9000", [&] { menu.popup(form.txtDelay->mapToGlobal(QPoint(2, 2))); },
+         [&] { menu.close(); }, "0"},
+    };
+    for (const Field& field : fields) {
+        SCOPED_TRACE(field.name);
+        app.messages.shown.clear();
+        field.edit->setFocus();
+        ASSERT_TRUE(field.edit->hasFocus());
+        field.edit->selectAll();
+        QTest::keyClicks(field.edit, QString::fromLatin1(field.typed));
+        field.opening();
+        Util::letEventsRun();
+        field.closing();
+        Util::letEventsRun();
+        EXPECT_EQ(field.edit->text(), QString::fromLatin1(field.typed));
+        EXPECT_TRUE(app.messages.shown.empty());
+        form.txtVal1->setFocus();
+        ASSERT_FALSE(field.edit->hasFocus());
+        EXPECT_EQ(field.edit->text(), QString::fromLatin1(field.taken));
+    }
+}
+
+// A double-click in the signal list, below its lines too, removes the line
+// selected and refreshes the samples text; on an empty list it refreshes the
+// text only.
+TEST_F(FormAufzeichnung, ADoubleClickAnywhereInTheSignalListIsTheListsDoubleClick)
+{
+    frmAufzeichnung& form = open();
+    RecordWindowLogic& logic = *window->logic();
+    logic.RemoveAllSignal();
+    for (int entry : {2, 1, 3}) logic.cbSignale_Click(entry);
+    const QStringList three = logic.state().listSignale;
+    QListWidget& list = *form.listSignale;
+    ASSERT_EQ(list.count(), 3);
+    list.setCurrentRow(0);
+    const QPoint below(list.viewport()->width() / 2, list.visualItemRect(list.item(2)).bottom() + 10);
+    ASSERT_LT(below.y(), list.viewport()->height());
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, below);
+    EXPECT_EQ(logic.state().listSignale, (QStringList{three[1], three[2]}));
+    EXPECT_EQ(logic.state().labelSamplesWert, QStringLiteral(" 500"));
+
+    logic.RemoveAllSignal(); // which leaves the samples text as it was
+    ASSERT_EQ(logic.state().labelSamplesWert, QStringLiteral(" 500"));
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(logic.state().labelSamplesWert, QStringLiteral("0"));
     EXPECT_TRUE(app.messages.shown.empty());
 }
 
@@ -455,7 +565,7 @@ TEST_F(FormAufzeichnung, EachGivenTextShowsWhereItBelongs)
         EXPECT_TRUE(row.whole());
     }
     saveArtefact(*table->parentWidget(), QStringLiteral("frmAufzTabelle-caption"));
-    form.tabStrip->tabBarClicked(2);
+    form.tabStrip->setCurrentIndex(2);
     artefact("frmAufzeichnung-tune-units");
 }
 
