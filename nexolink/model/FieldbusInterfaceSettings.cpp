@@ -30,11 +30,10 @@ void FieldbusInterface::readSettings()
 {
     WString branch;
     const auto locked = settingsDocument(branch);
-    if (!protocol_) return;
-    // Without a settings document (no data path yet) every key counts as
-    // missing: the members take their defaults, and the dialog offers them.
-    const std::shared_ptr<XmlDom> empty = locked ? nullptr : std::make_shared<XmlDom>(WString(), WString());
-    XmlDom* document = locked ? &*locked : empty.get();
+    // Without a settings document (no path set yet) the members keep the
+    // values they were built with.
+    if (!locked || !protocol_) return;
+    XmlDom* document = &*locked;
     const auto list = baudrates();
     baudrateIndex_ =
         static_cast<int32_t>(std::find(list.begin(), list.end(), protocol_->getDefaultBaudrate()) - list.begin());
