@@ -140,13 +140,11 @@ HRESULT CommunicationManager::setProtocolName(const WString& name)
 
 int32_t CommunicationManager::getNumberOfFieldbusProtocols() const
 {
-    CORVANE_TRACE("getNumberOfFieldbusProtocols");
     return static_cast<int32_t>(FieldbusProtocol::getKnownProtocols().size());
 }
 
 WString CommunicationManager::getFieldbusProtocolName(int32_t number) const
 {
-    CORVANE_TRACE("getFieldbusProtocolName");
     const auto& known = FieldbusProtocol::getKnownProtocols();
     if (number < 1 || static_cast<std::size_t>(number) > known.size()) return WString();
     return known[static_cast<std::size_t>(number - 1)];

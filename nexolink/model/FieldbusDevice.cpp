@@ -253,7 +253,10 @@ int32_t FieldbusDevice::setNodeGuardInterval(int32_t milliseconds)
     if (!protocol) return 0;
     const int32_t result = protocol->writeParameter(uniqueId_, 2, kNodeGuardIndex, kNodeGuardSubindex, milliseconds);
     copyLastError(*protocol);
-    logError(": write NodeGuardInterval ", kNodeGuardIndex, kNodeGuardSubindex);
+    if (const int32_t code = getLastErrorCode(); code != 0)
+        CORVANE_TRACE_LINE(corvane::TraceError, "#" + toString(uniqueId_) + ": write NodeGuardInterval " +
+                                                    logHex(code) + "(" + toString(code) + "): " +
+                                                    getLastErrorString());
     return result;
 }
 

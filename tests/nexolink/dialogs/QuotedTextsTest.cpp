@@ -17,6 +17,7 @@
 #include "fixtures/rtu/PortFolder.h"
 #include "hardware/serial/HardwareInterfaceModbusRs485Dll.h"
 #include "hardware/serial/SerialKeys.h"
+#include "model/FieldbusInterfaceFactory.h"
 #include "model/dialogs/DialogIds.h"
 #include "model/dialogs/QtDialogFactory.h"
 #include "model/dialogs/RangeDialog.h"
@@ -133,6 +134,11 @@ std::string dialogTrace(ConnectionDialogData data, const std::function<void(Para
 class RefusingProtocol : public FakeProtocol {
 public:
     int32_t readParameter(int32_t, int32_t, int32_t, int32_t, int32_t&) override
+    {
+        setLastError(5, WString("refused"));
+        return 0;
+    }
+    int32_t writeParameter(int32_t, int32_t, int32_t, int32_t, int32_t) override
     {
         setLastError(5, WString("refused"));
         return 0;
@@ -316,6 +322,38 @@ std::vector<QuotedText> quotedTexts()
                             std::make_shared<RefusingProtocol>());
                     },
                     false});
+    rows.push_back({"LoggedNodeGuardIntervalRefusal", "#1: write NodeGuardInterval 0x0005(5): refused\n",
+                    [] {
+                        return deviceLog([](FieldbusDevice& device) { device.setNodeGuardInterval(4000); },
+                                         std::make_shared<RefusingProtocol>());
+                    },
+                    false});
+    // The manager gives the list of protocols without a trace of its own.
+    rows.push_back({"ProtocolListUntraced",
+                    "DEBUG|FieldbusProtocol.cpp|getKnownProtocols entered\nDEBUG|FieldbusProtocol.cpp|getKnownProtocols "
+                    "exit\nDEBUG|FieldbusProtocol.cpp|getKnownProtocols entered\nDEBUG|FieldbusProtocol.cpp|"
+                    "getKnownProtocols exit\n",
+                    [] {
+                        CommunicationManager& manager = CommunicationManager::getInstance();
+                        return traced([&] {
+                            manager.getNumberOfFieldbusProtocols();
+                            manager.getFieldbusProtocolName(1);
+                        });
+                    },
+                    true});
+    // Of the interfaces, Modbus TCP's settings reader alone opens a scope of its own.
+    rows.push_back({"ReadSettingsTrace", "ModbusTCP ",
+                    [] {
+                        std::string scoped;
+                        for (const char* name : {"ModbusTCP", "TarvelinRS485", "ModbusRS485"}) {
+                            const std::string trace =
+                                traced([&] { FieldbusInterfaceFactory::create(WString(name)); });
+                            if (trace.find(std::string("readSettings(") + name + ") entered") != std::string::npos)
+                                scoped += std::string(name) + " ";
+                        }
+                        return scoped;
+                    },
+                    true});
     // Standard output, at every open of a port through the serial Modbus library.
     rows.push_back({"SerialLibraryFrequencyOnOpen", "rtulink: PerformanceFrequency = N Hz\n",
                     [] { return numberAsN(modbusRs485Open()); }, true});
