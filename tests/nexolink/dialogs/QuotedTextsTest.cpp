@@ -34,6 +34,7 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <sstream>
 #include <string>
 
 namespace modeltest {
@@ -328,6 +329,41 @@ std::vector<QuotedText> quotedTexts()
                                          std::make_shared<RefusingProtocol>());
                     },
                     false});
+    // A device's getters and setters and its node-guard timing open scopes named after themselves.
+    rows.push_back({"DeviceMemberScopes",
+                    "setUniqueId('7') getUniqueId setIgnoreErrors getIgnoreErrors getVendorName getProductCode "
+                    "getDeviceVersion getMotorType getSerialNumber getLastErrorCode getLastErrorString() =  "
+                    "calcNodeGuardNextTelegram getNodeGuardNextTelegram ",
+                    [] {
+                        const std::string trace = deviceLog([](FieldbusDevice& device) {
+                            device.setUniqueId(7);
+                            device.getUniqueId();
+                            device.setIgnoreErrors(0);
+                            device.getIgnoreErrors();
+                            device.getVendorName();
+                            device.getProductCode();
+                            device.getDeviceVersion();
+                            device.getMotorType();
+                            device.getSerialNumber();
+                            device.getLastErrorCode();
+                            device.getLastErrorString();
+                            device.calcNodeGuardNextTelegram();
+                            device.getNodeGuardNextTelegram();
+                        });
+                        // The scopes opened, in order.
+                        std::string scopes;
+                        std::istringstream lines(trace);
+                        for (std::string line; std::getline(lines, line);) {
+                            const std::string entered = " entered";
+                            if (line.size() > entered.size() &&
+                                line.compare(line.size() - entered.size(), entered.size(), entered) == 0)
+                                scopes += line.substr(line.rfind('|') + 1, line.size() - entered.size() -
+                                                                               line.rfind('|') - 1) +
+                                          " ";
+                        }
+                        return scopes;
+                    },
+                    true});
     // The manager gives the list of protocols without a trace of its own.
     rows.push_back({"ProtocolListUntraced",
                     "DEBUG|FieldbusProtocol.cpp|getKnownProtocols entered\nDEBUG|FieldbusProtocol.cpp|getKnownProtocols "
