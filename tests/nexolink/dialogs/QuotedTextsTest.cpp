@@ -18,6 +18,7 @@
 #include "hardware/serial/HardwareInterfaceModbusRs485Dll.h"
 #include "hardware/serial/SerialKeys.h"
 #include "model/FieldbusInterfaceFactory.h"
+#include "model/com/CFieldbusInterface.h"
 #include "model/dialogs/DialogIds.h"
 #include "model/dialogs/QtDialogFactory.h"
 #include "model/dialogs/RangeDialog.h"
@@ -394,6 +395,36 @@ std::vector<QuotedText> quotedTexts()
     rows.push_back({"SerialLibraryFrequencyOnOpen", "rtulink: PerformanceFrequency = N Hz\n",
                     [] { return numberAsN(modbusRs485Open()); }, true});
     return rows;
+}
+
+// A read and a write that succeed report their result, as a failing one
+// does, and so does the end of a device's guarding: each traces the report
+// after its own scope.
+class ComReports : public ModelTest {};
+
+TEST_F(ComReports, SucceedingAccessesTraceTheirReport)
+{
+    qoma::com::ComPtr<qoma::com::ComObject<CFieldbusInterface>> object;
+    ASSERT_EQ(qoma::com::ComObject<CFieldbusInterface>::create(object), S_OK);
+    auto protocol = std::make_shared<FakeProtocol>();
+    protocol->setObject(40, 1, 0x1234);
+    object->setFieldbusInterface(std::make_unique<TestInterface>(protocol, 3));
+    qoma::com::ComPtr<IFieldbusDevice> device;
+    ASSERT_EQ(object->connectDeviceWithId(3, device.put()), S_OK);
+    const std::string trace = traced([&] {
+        LONG value = 0;
+        EXPECT_EQ(device->get_Parameter(4, 40, 1, &value), S_OK);
+        EXPECT_EQ(device->set_Parameter(4, 40, 1, 5), S_OK);
+        EXPECT_EQ(object->disableNodeGuard(device.get()), S_OK);
+    });
+    std::size_t at = 0;
+    for (const char* scope : {"|get_Parameter(IDX:40,SIDX: 1) entered", "|updateErrorMessage entered",
+                              "|set_Parameter(IDX:40,SIDX: 1VALUE:5) entered", "|updateErrorMessage entered",
+                              "|disableNodeGuard entered", "|updateErrorMessage entered"}) {
+        at = trace.find(scope, at);
+        ASSERT_NE(at, std::string::npos) << scope << " not in its place in:\n" << trace;
+        ++at;
+    }
 }
 
 TEST(QuotedTexts, EachShowsWhereItBelongs)
