@@ -69,6 +69,10 @@ TEST_F(ComponentTcpDialogTest, TheMenusModbusTcpConnectsThroughTheComponentsDial
     ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
     ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
     load();
+    // The component is one per process: a settings folder an earlier test
+    // gave it goes, and the settings go where the program's start puts
+    // them, under the data path.
+    link.setLastSettingsPath(QString());
 
     // The dialog's modal loop runs inside the menu command: answer it from a timer.
     bool answered = false;
