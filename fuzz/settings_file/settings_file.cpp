@@ -28,6 +28,8 @@
 #include "support/FuzzInput.h"
 #include "fixtures/TempFolder.h"
 
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -56,9 +58,11 @@ const Kind kKinds[] = {
 };
 
 // The hardware libraries the interfaces load, as this build made them, in a
-// module folder of their own that holds nothing else (no component files).
-// Found there once, a library stays loaded for the run; not found, it would
-// be searched for system-wide again by every interface made.
+// module folder of their own that holds nothing else (no component files);
+// not found there, a library would be searched for system-wide again by
+// every interface made. Each is loaded here once more and never let go:
+// the interfaces load and unload it with every input, and an instrumented
+// library unloaded leaves libFuzzer counting in memory that is gone.
 struct ModuleFolder {
     qoma::testing::TempFolder root{"qoma-fuzz-settings-modules"};
     ModuleFolder()
@@ -68,6 +72,7 @@ struct ModuleFolder {
             const std::string file = qoma::loader::libraryFileName(name);
             std::error_code ignored; // a library not built is searched for as before
             fs::create_symlink(fs::path(QOMA_PROGRAM_DIR) / file, root.path() / file, ignored);
+            ::dlopen((root.path() / file).c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         }
         setModuleDirectoryOverride(WString::fromUtf8(root.directory()));
     }

@@ -22,8 +22,6 @@ ComponentEnvironment& ComponentEnvironment::getInstance()
 
 ComponentEnvironment::ComponentEnvironment()
 {
-    // No settings folder is made here: the paths are not known yet, and the
-    // folder is made where the settings really go once they are.
     translationDom_ = loadDictionary(kTranslationFileName);
     protocolErrorDom_ = loadDictionary(kProtocolErrorFileName);
 }
@@ -82,16 +80,6 @@ void ComponentEnvironment::setLastSettingsPath(const WString& path)
 void ComponentEnvironment::loadLastSettings()
 {
     const WString folder = getLastSettingsPath() + kXmlSubfolder;
-    // Writes of the settings need their folder; it is made where the settings
-    // go. Without any path set, nothing is made in the current directory.
-    if (!getLastSettingsPath().empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(std::filesystem::path(folder.toUtf8()), error);
-        if (error) {
-            CORVANE_TRACE_LINE(corvane::TraceError, "Cannot create the settings folder '" + folder +
-                                                        "': " + WString::fromUtf8(error.message()));
-        }
-    }
     const WString file = folder + kLastSettingsFileName;
     CORVANE_TRACE_LINE(corvane::TraceInfo, file);
     auto document = std::make_shared<XmlDom>(file, folder + kLastSettingsSchemaName);

@@ -15,6 +15,8 @@
 #include "typelib/ComponentErrors.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace Nexolink {
 
@@ -45,6 +47,15 @@ CommunicationManager::CommunicationManager()
     const corvane::VersionInfo info(getModuleDirectory() + kComponentFileName, WString("."));
     versionText_ = makeVersionText(info.getVersionString(), __DATE__, __TIME__);
     CORVANE_TRACE_LINE(corvane::TraceInfo, "VersionInfo: Nexolink.dll(V" + versionText_ + ")");
+    // The settings folder's "xml" folder is made here and nowhere else; no
+    // path is set yet, so it is the one below the current directory. A
+    // folder that cannot be made is only traced: nothing here needs it.
+    const WString settingsFolder = environment_.getLastSettingsPath() + kXmlSubfolder;
+    std::error_code error;
+    std::filesystem::create_directory(std::filesystem::path(settingsFolder.toUtf8()), error);
+    if (error)
+        CORVANE_TRACE_LINE(corvane::TraceError,
+                           "Cannot create '" + settingsFolder + "': " + WString::fromUtf8(error.message()));
 }
 
 CommunicationManager::~CommunicationManager()
@@ -129,13 +140,11 @@ HRESULT CommunicationManager::setProtocolName(const WString& name)
 
 int32_t CommunicationManager::getNumberOfFieldbusProtocols() const
 {
-    CORVANE_TRACE("getNumberOfFieldbusProtocols");
     return static_cast<int32_t>(FieldbusProtocol::getKnownProtocols().size());
 }
 
 WString CommunicationManager::getFieldbusProtocolName(int32_t number) const
 {
-    CORVANE_TRACE("getFieldbusProtocolName");
     const auto& known = FieldbusProtocol::getKnownProtocols();
     if (number < 1 || static_cast<std::size_t>(number) > known.size()) return WString();
     return known[static_cast<std::size_t>(number - 1)];

@@ -59,12 +59,14 @@ FieldbusDevice::~FieldbusDevice()
 
 void FieldbusDevice::setFieldbusProtocol(const std::shared_ptr<FieldbusProtocol>& protocol)
 {
+    CORVANE_TRACE("setFieldbusProtocol");
     std::lock_guard<std::mutex> lock(mutex_);
     protocol_ = protocol;
 }
 
 void FieldbusDevice::setFieldbusInterface(FieldbusInterface* fieldbusInterface)
 {
+    CORVANE_TRACE("setFieldbusInterface");
     fieldbusInterface_ = fieldbusInterface;
 }
 
@@ -100,11 +102,11 @@ WString logHex(int32_t value)
 
 void FieldbusDevice::logError(const char* what, uint16_t index, uint16_t subindex)
 {
-    const int32_t code = getLastErrorCode();
+    const int32_t code = copyLocked(lastErrorCode_);
     if (code == 0) return;
     CORVANE_TRACE_LINE(corvane::TraceError, "#" + toString(uniqueId_) + what + toString(index) + "." +
                                                 toString(subindex) + " , " + logHex(code) + "(" +
-                                                toString(code) + "): " + getLastErrorString());
+                                                toString(code) + "): " + copyLocked(lastErrorString_));
 }
 
 int32_t FieldbusDevice::getParameter(uint16_t size, uint16_t index, uint16_t subindex, int32_t* value)
@@ -179,36 +181,68 @@ int32_t FieldbusDevice::readIdentification()
 
 int32_t FieldbusDevice::getLastErrorCode() const
 {
+    CORVANE_TRACE("getLastErrorCode");
     return copyLocked(lastErrorCode_);
 }
 
 WString FieldbusDevice::getLastErrorString() const
 {
-    return copyLocked(lastErrorString_);
+    const WString text = copyLocked(lastErrorString_);
+    CORVANE_TRACE("getLastErrorString() = " + text);
+    return text;
+}
+
+int32_t FieldbusDevice::getIgnoreErrors() const
+{
+    CORVANE_TRACE("getIgnoreErrors");
+    return ignoreErrors_;
+}
+
+void FieldbusDevice::setIgnoreErrors(int32_t flag)
+{
+    CORVANE_TRACE("setIgnoreErrors");
+    ignoreErrors_ = flag;
+}
+
+int32_t FieldbusDevice::getUniqueId() const
+{
+    CORVANE_TRACE("getUniqueId");
+    return uniqueId_;
+}
+
+void FieldbusDevice::setUniqueId(int32_t id)
+{
+    CORVANE_TRACE("setUniqueId('" + toString(id) + "')");
+    uniqueId_ = id;
 }
 
 WString FieldbusDevice::getVendorName() const
 {
+    CORVANE_TRACE("getVendorName");
     return copyLocked(vendorName_);
 }
 
 WString FieldbusDevice::getProductCode() const
 {
+    CORVANE_TRACE("getProductCode");
     return copyLocked(productCode_);
 }
 
 WString FieldbusDevice::getDeviceVersion() const
 {
+    CORVANE_TRACE("getDeviceVersion");
     return copyLocked(version_);
 }
 
 WString FieldbusDevice::getMotorType() const
 {
+    CORVANE_TRACE("getMotorType");
     return copyLocked(motorType_);
 }
 
 WString FieldbusDevice::getSerialNumber() const
 {
+    CORVANE_TRACE("getSerialNumber");
     return copyLocked(serialNumber_);
 }
 
@@ -220,7 +254,7 @@ std::shared_ptr<FieldbusProtocol> FieldbusDevice::getFieldbusProtocol() const
 
 WString FieldbusDevice::getFamilyCode() const
 {
-    const std::u16string product = getProductCode().units();
+    const std::u16string product = copyLocked(productCode_).units();
     std::u16string family;
     for (std::size_t i = 0; i < product.size() && i < 7; ++i)
         if (product[i] != u' ') family += product[i];
@@ -253,17 +287,22 @@ int32_t FieldbusDevice::setNodeGuardInterval(int32_t milliseconds)
     if (!protocol) return 0;
     const int32_t result = protocol->writeParameter(uniqueId_, 2, kNodeGuardIndex, kNodeGuardSubindex, milliseconds);
     copyLastError(*protocol);
-    logError(": write NodeGuardInterval ", kNodeGuardIndex, kNodeGuardSubindex);
+    if (const int32_t code = copyLocked(lastErrorCode_); code != 0)
+        CORVANE_TRACE_LINE(corvane::TraceError, "#" + toString(uniqueId_) + ": write NodeGuardInterval " +
+                                                    logHex(code) + "(" + toString(code) + "): " +
+                                                    copyLocked(lastErrorString_));
     return result;
 }
 
 void FieldbusDevice::calcNodeGuardNextTelegram()
 {
+    CORVANE_TRACE("calcNodeGuardNextTelegram");
     nodeGuardNextNs_ = nanoseconds(Clock::now().time_since_epoch()) + nodeGuardSpacingNs_.load();
 }
 
 FieldbusDevice::Clock::time_point FieldbusDevice::getNodeGuardNextTelegram() const
 {
+    CORVANE_TRACE("getNodeGuardNextTelegram");
     return Clock::time_point(
         std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(nodeGuardNextNs_.load())));
 }

@@ -27,7 +27,6 @@ WString FieldbusInterfaceSerialLine::key(const char* part) const
 
 void FieldbusInterfaceSerialLine::readSettings()
 {
-    CORVANE_TRACE("readSettings(" + getProtocolName() + ")");
     FieldbusInterface::readSettings();
     WString branch;
     auto document = settingsDocument(branch);

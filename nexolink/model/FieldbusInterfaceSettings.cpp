@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace Nexolink {
 
@@ -27,11 +30,10 @@ void FieldbusInterface::readSettings()
 {
     WString branch;
     const auto locked = settingsDocument(branch);
-    if (!protocol_) return;
-    // Without a settings document (no data path yet) every key counts as
-    // missing: the members take their defaults, and the dialog offers them.
-    const std::shared_ptr<XmlDom> empty = locked ? nullptr : std::make_shared<XmlDom>(WString(), WString());
-    XmlDom* document = locked ? &*locked : empty.get();
+    // Without a settings document (no path set yet) the members keep the
+    // values they were built with.
+    if (!locked || !protocol_) return;
+    XmlDom* document = &*locked;
     const auto list = baudrates();
     baudrateIndex_ =
         static_cast<int32_t>(std::find(list.begin(), list.end(), protocol_->getDefaultBaudrate()) - list.begin());
@@ -94,6 +96,14 @@ std::optional<SettingsSaveFailure> FieldbusInterface::writeSettings()
         document->writeValue(branch + kKeyDontShow, toString(dontShow_));
     }
     writeOwnSettings(*document, branch);
+    // Setting a path makes no folder, so the file's folder may not be there:
+    // the write would fail and the settings the user chose be gone at the
+    // next start (lost data). It is made here, where they are written.
+    const std::string file = document->getFileName().toUtf8();
+    if (!file.empty()) {
+        std::error_code ignored; // a folder that cannot be made fails the write below, which says why
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
+    }
     // Taken under the same lock: a scan's worker may save meanwhile.
     if (document->updateFile()) return std::nullopt;
     return SettingsSaveFailure{document->getLastErrorCode(), document->getFileName(), document->getLastErrorText()};

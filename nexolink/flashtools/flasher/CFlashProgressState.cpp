@@ -70,14 +70,14 @@ HRESULT CFlashProgressState::getFlashProcessMinorSteps(LONG* step, LONG* maxstep
     });
 }
 
-// Reports the snapshot's flag, so a client can tell whether the minor steps mean anything.
+// Reports the snapshot's flag, so a client can tell whether the minor steps
+// mean anything; it is the one read that never fails: without a snapshot it
+// reports none.
 HRESULT CFlashProgressState::hasMinorSteps(LONG* has)
 {
     if (has == nullptr) return E_POINTER;
-    return read([&](const FlashProcessState& s) {
-        *has = s.hasMinorSteps() ? 1 : 0;
-        return S_OK;
-    });
+    *has = state_ && state_->hasMinorSteps() ? 1 : 0;
+    return S_OK;
 }
 
 HRESULT CFlashProgressState::getFlashStateName(BSTR* name)

@@ -119,7 +119,7 @@ HRESULT CFieldbusDevice::get_Parameter(SHORT size, SHORT index, SHORT subIndex, 
                               static_cast<uint16_t>(subIndex), &value) != 1)
         return report(componentHResult(kReadFailed));
     *pValue = value;
-    return S_OK;
+    return report(S_OK);
 }
 
 HRESULT CFieldbusDevice::set_Parameter(SHORT size, SHORT index, SHORT subIndex, LONG value)
@@ -131,7 +131,7 @@ HRESULT CFieldbusDevice::set_Parameter(SHORT size, SHORT index, SHORT subIndex, 
     if (device_->setParameter(static_cast<uint16_t>(size), static_cast<uint16_t>(index),
                               static_cast<uint16_t>(subIndex), value) != 1)
         return report(componentHResult(kWriteFailed));
-    return S_OK;
+    return report(S_OK);
 }
 
 HRESULT CFieldbusDevice::get_uniqueId(LONG* pVal)

@@ -249,7 +249,7 @@ HRESULT CFieldbusInterface::disableNodeGuard(IFieldbusDevice* fieldbusDevice)
     if (fieldbusDevice == nullptr) return report(E_POINTER);
     FieldbusDevice* device = devices_->modelOf(fieldbusDevice);
     if (interface_ && device != nullptr) interface_->disableNodeGuard(device);
-    return S_OK;
+    return report(S_OK);
 }
 
 HRESULT CFieldbusInterface::get_forceShowDialog(LONG* pVal)

@@ -44,14 +44,16 @@ HRESULT CInterfaceInfo::describeEntry(const HardwareList& hardware, LONG number,
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
     if (number < 1 || static_cast<std::size_t>(number) > hardware.size()) return E_INVALIDARG;
-    return describeSelected(hardware[static_cast<std::size_t>(number) - 1].get(), out);
+    const HardwareInterface* entry = hardware[static_cast<std::size_t>(number) - 1].get();
+    if (entry == nullptr) return E_FAIL;
+    return describe(*entry, out);
 }
 
 HRESULT CInterfaceInfo::describeSelected(const HardwareInterface* selected, IInterfaceInfo** out)
 {
     if (out == nullptr) return E_POINTER;
-    *out = nullptr;
-    if (selected == nullptr) return E_FAIL;
+    // None selected is no failure: the out argument stays as the caller gave it.
+    if (selected == nullptr) return S_OK;
     return describe(*selected, out);
 }
 

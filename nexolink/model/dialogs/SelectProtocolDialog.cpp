@@ -42,18 +42,13 @@ void SelectProtocolDialog::fillControls()
         row->setData(0, Qt::UserRole, static_cast<int>(i));
     }
     list_->sortItems(0, Qt::AscendingOrder);
-    // The current protocol's row; else the first row whose text begins with
-    // its name; else none.
+    // The first row, in the list's order, whose text begins with the current
+    // protocol's name; none when no text does (an empty name finds none).
     QTreeWidgetItem* preselected = nullptr;
     const QString current = toQString(current_);
-    for (int r = 0; r < list_->topLevelItemCount() && !current.isEmpty(); ++r) {
-        QTreeWidgetItem* row = list_->topLevelItem(r);
-        if (protocolNames_[row->data(0, Qt::UserRole).toInt()] == current_) {
-            preselected = row;
-            break;
-        }
-        if (!preselected && row->text(0).startsWith(current, Qt::CaseInsensitive)) preselected = row;
-    }
+    for (int r = 0; r < list_->topLevelItemCount() && !current.isEmpty() && !preselected; ++r)
+        if (list_->topLevelItem(r)->text(0).startsWith(current, Qt::CaseInsensitive))
+            preselected = list_->topLevelItem(r);
     if (preselected) list_->setCurrentItem(preselected);
     list_->setFocus();
 }

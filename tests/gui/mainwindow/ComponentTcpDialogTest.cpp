@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -67,6 +69,10 @@ TEST_F(ComponentTcpDialogTest, TheMenusModbusTcpConnectsThroughTheComponentsDial
     ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
     ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
     load();
+    // The component is one per process: a settings folder an earlier test
+    // gave it goes, and the settings go where the program's start puts
+    // them, under the data path.
+    link.setLastSettingsPath(QString());
 
     // The dialog's modal loop runs inside the menu command: answer it from a timer.
     bool answered = false;
@@ -108,6 +114,16 @@ TEST_F(ComponentTcpDialogTest, TheMenusModbusTcpConnectsThroughTheComponentsDial
         << window->statusPanelText().toStdString();
     EXPECT_FALSE(window->statusPanelText().contains(QStringLiteral("127.0.78.1")))
         << window->statusPanelText().toStdString();
+
+    // The component's data path is the program folder, which has no folder
+    // "xml" of its own: the settings of the dialog are written all the same,
+    // and the component's log is open in the folder "log".
+    QFile settings(test.state.programFolder + QStringLiteral("/xml/LastSettings.xml"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(settings.readAll());
+    const unsigned long address = 127ul + 16777216ul * 1 + 65536ul * 78; // 127.0.78.1 as the component keeps it
+    EXPECT_TRUE(written.contains(QStringLiteral("<IpAddress>%1</IpAddress>").arg(address))) << written.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(test.state.programFolder + QStringLiteral("/log/Applikation.log")));
 
     window->VerbindungTrennen(false);
     EXPECT_EQ(drive.value(1, 10), 0u);

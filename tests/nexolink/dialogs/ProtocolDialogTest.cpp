@@ -56,19 +56,54 @@ TEST(SelectProtocol, WithoutLabelsTheRowsShowTheirKeysSortedAndOkGivesTheName)
     EXPECT_EQ(selected, corvane::WString("ModbusTCP"));
 }
 
-TEST(SelectProtocol, TheCurrentProtocolsRowIsPreselected)
+// The row preselected is the first, in the sorted list, whose text begins
+// with the current protocol's name, whichever protocol that row stands for;
+// with none, no row is, and OK gives an empty name.
+struct PreselectRow {
+    const char* name;
+    const char* dictionary; // a file; empty: the component's own dictionary
+    const char* current;
+    const char* preselected; // the row's text; empty: no row
+    const char* chosen;      // what OK then gives
+};
+
+void PrintTo(const PreselectRow& row, std::ostream* out)
 {
+    *out << row.name;
+}
+
+class SelectProtocolPreselection : public ::testing::TestWithParam<PreselectRow> {};
+
+TEST_P(SelectProtocolPreselection, IsTheFirstRowWhoseTextBeginsWithTheCurrentName)
+{
+    const PreselectRow& row = GetParam();
     QtDialogFactory factory(shippedDictionary, std::make_shared<RecordingMessages>());
-    corvane::WString selected("DeviceNetCan");
-    QString current;
-    whenModal([&current](QWidget& modal) {
-        current = controlOf<QTreeWidget>(modal, ctl::kProtocolList)->currentItem()->text(0);
+    corvane::WString selected(row.current);
+    QString preselected = QStringLiteral("<not shown>");
+    whenModal([&preselected](QWidget& modal) {
+        auto* list = controlOf<QTreeWidget>(modal, ctl::kProtocolList);
+        const QList<QTreeWidgetItem*> rows = list->selectedItems();
+        preselected = rows.isEmpty() ? QString() : rows.front()->text(0);
         click(modal, ctl::kOk);
     });
-    EXPECT_EQ(factory.showSelectProtocolDialog(corvane::WString(), sixProtocols(), selected), ConnectionDialog::kOk);
-    EXPECT_EQ(current, "DeviceNet");
-    EXPECT_EQ(selected, corvane::WString("DeviceNetCan"));
+    EXPECT_EQ(factory.showSelectProtocolDialog(corvane::WString(row.dictionary), sixProtocols(), selected),
+              ConnectionDialog::kOk);
+    EXPECT_EQ(preselected, QString::fromUtf8(row.preselected));
+    EXPECT_EQ(selected, corvane::WString(row.chosen));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SelectProtocolPreselection,
+    ::testing::Values(
+        PreselectRow{"TheRowThatIsTheName", DIALOGS_FIXTURES "/PrefixTrans.xml", "ModbusTCP", "ModbusTCP", "ModbusTCP"},
+        // Two rows begin with "ModbusRS485"; the first is DeviceNet's.
+        PreselectRow{"TheFirstOfTwoRowsThatBeginWithTheName", DIALOGS_FIXTURES "/PrefixTrans.xml", "ModbusRS485",
+                     "ModbusRS485 gateway (DeviceNet)", "DeviceNetCan"},
+        // "DeviceNet" is the protocol's row but does not begin with "DeviceNetCan".
+        PreselectRow{"NoRowWhenTheTextIsShorterThanTheName", "", "DeviceNetCan", "", ""},
+        PreselectRow{"NoRowWhenTheTextsAreTheKeys", DIALOGS_FIXTURES "/Missing.xml", "ModbusTCP", "", ""},
+        PreselectRow{"NoRowWithoutAName", DIALOGS_FIXTURES "/PrefixTrans.xml", "", "", ""}),
+    [](const ::testing::TestParamInfo<PreselectRow>& info) { return std::string(info.param.name); });
 
 TEST(SelectProtocol, AGivenDictionaryFileTranslatesTitleAndRows)
 {

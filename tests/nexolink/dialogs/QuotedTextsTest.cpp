@@ -17,6 +17,8 @@
 #include "fixtures/rtu/PortFolder.h"
 #include "hardware/serial/HardwareInterfaceModbusRs485Dll.h"
 #include "hardware/serial/SerialKeys.h"
+#include "model/FieldbusInterfaceFactory.h"
+#include "model/com/CFieldbusInterface.h"
 #include "model/dialogs/DialogIds.h"
 #include "model/dialogs/QtDialogFactory.h"
 #include "model/dialogs/RangeDialog.h"
@@ -33,6 +35,7 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <sstream>
 #include <string>
 
 namespace modeltest {
@@ -133,6 +136,11 @@ std::string dialogTrace(ConnectionDialogData data, const std::function<void(Para
 class RefusingProtocol : public FakeProtocol {
 public:
     int32_t readParameter(int32_t, int32_t, int32_t, int32_t, int32_t&) override
+    {
+        setLastError(5, WString("refused"));
+        return 0;
+    }
+    int32_t writeParameter(int32_t, int32_t, int32_t, int32_t, int32_t) override
     {
         setLastError(5, WString("refused"));
         return 0;
@@ -316,10 +324,107 @@ std::vector<QuotedText> quotedTexts()
                             std::make_shared<RefusingProtocol>());
                     },
                     false});
+    rows.push_back({"LoggedNodeGuardIntervalRefusal", "#1: write NodeGuardInterval 0x0005(5): refused\n",
+                    [] {
+                        return deviceLog([](FieldbusDevice& device) { device.setNodeGuardInterval(4000); },
+                                         std::make_shared<RefusingProtocol>());
+                    },
+                    false});
+    // A device's getters and setters and its node-guard timing open scopes named after themselves.
+    rows.push_back({"DeviceMemberScopes",
+                    "setUniqueId('7') getUniqueId setIgnoreErrors getIgnoreErrors getVendorName getProductCode "
+                    "getDeviceVersion getMotorType getSerialNumber getLastErrorCode getLastErrorString() =  "
+                    "calcNodeGuardNextTelegram getNodeGuardNextTelegram ",
+                    [] {
+                        const std::string trace = deviceLog([](FieldbusDevice& device) {
+                            device.setUniqueId(7);
+                            device.getUniqueId();
+                            device.setIgnoreErrors(0);
+                            device.getIgnoreErrors();
+                            device.getVendorName();
+                            device.getProductCode();
+                            device.getDeviceVersion();
+                            device.getMotorType();
+                            device.getSerialNumber();
+                            device.getLastErrorCode();
+                            device.getLastErrorString();
+                            device.calcNodeGuardNextTelegram();
+                            device.getNodeGuardNextTelegram();
+                        });
+                        // The scopes opened, in order.
+                        std::string scopes;
+                        std::istringstream lines(trace);
+                        for (std::string line; std::getline(lines, line);) {
+                            const std::string entered = " entered";
+                            if (line.size() > entered.size() &&
+                                line.compare(line.size() - entered.size(), entered.size(), entered) == 0)
+                                scopes += line.substr(line.rfind('|') + 1, line.size() - entered.size() -
+                                                                               line.rfind('|') - 1) +
+                                          " ";
+                        }
+                        return scopes;
+                    },
+                    true});
+    // The manager gives the list of protocols without a trace of its own.
+    rows.push_back({"ProtocolListUntraced",
+                    "DEBUG|FieldbusProtocol.cpp|getKnownProtocols entered\nDEBUG|FieldbusProtocol.cpp|getKnownProtocols "
+                    "exit\nDEBUG|FieldbusProtocol.cpp|getKnownProtocols entered\nDEBUG|FieldbusProtocol.cpp|"
+                    "getKnownProtocols exit\n",
+                    [] {
+                        CommunicationManager& manager = CommunicationManager::getInstance();
+                        return traced([&] {
+                            manager.getNumberOfFieldbusProtocols();
+                            manager.getFieldbusProtocolName(1);
+                        });
+                    },
+                    true});
+    // Of the interfaces, Modbus TCP's settings reader alone opens a scope of its own.
+    rows.push_back({"ReadSettingsTrace", "ModbusTCP ",
+                    [] {
+                        std::string scoped;
+                        for (const char* name : {"ModbusTCP", "TarvelinRS485", "ModbusRS485"}) {
+                            const std::string trace =
+                                traced([&] { FieldbusInterfaceFactory::create(WString(name)); });
+                            if (trace.find(std::string("readSettings(") + name + ") entered") != std::string::npos)
+                                scoped += std::string(name) + " ";
+                        }
+                        return scoped;
+                    },
+                    true});
     // Standard output, at every open of a port through the serial Modbus library.
     rows.push_back({"SerialLibraryFrequencyOnOpen", "rtulink: PerformanceFrequency = N Hz\n",
                     [] { return numberAsN(modbusRs485Open()); }, true});
     return rows;
+}
+
+// A read and a write that succeed report their result, as a failing one
+// does, and so does the end of a device's guarding: each traces the report
+// after its own scope.
+class ComReports : public ModelTest {};
+
+TEST_F(ComReports, SucceedingAccessesTraceTheirReport)
+{
+    qoma::com::ComPtr<qoma::com::ComObject<CFieldbusInterface>> object;
+    ASSERT_EQ(qoma::com::ComObject<CFieldbusInterface>::create(object), S_OK);
+    auto protocol = std::make_shared<FakeProtocol>();
+    protocol->setObject(40, 1, 0x1234);
+    object->setFieldbusInterface(std::make_unique<TestInterface>(protocol, 3));
+    qoma::com::ComPtr<IFieldbusDevice> device;
+    ASSERT_EQ(object->connectDeviceWithId(3, device.put()), S_OK);
+    const std::string trace = traced([&] {
+        LONG value = 0;
+        EXPECT_EQ(device->get_Parameter(4, 40, 1, &value), S_OK);
+        EXPECT_EQ(device->set_Parameter(4, 40, 1, 5), S_OK);
+        EXPECT_EQ(object->disableNodeGuard(device.get()), S_OK);
+    });
+    std::size_t at = 0;
+    for (const char* scope : {"|get_Parameter(IDX:40,SIDX: 1) entered", "|updateErrorMessage entered",
+                              "|set_Parameter(IDX:40,SIDX: 1VALUE:5) entered", "|updateErrorMessage entered",
+                              "|disableNodeGuard entered", "|updateErrorMessage entered"}) {
+        at = trace.find(scope, at);
+        ASSERT_NE(at, std::string::npos) << scope << " not in its place in:\n" << trace;
+        ++at;
+    }
 }
 
 TEST(QuotedTexts, EachShowsWhereItBelongs)

@@ -231,6 +231,9 @@ TEST_F(FlasherEvents, AFlasherReleasedDuringARunIsNoLongerCalled)
         ASSERT_EQ(flash(second_.get()), S_OK);
         pumpTo(secondLog, FlashEndState::FINISHED_SUCCESSFULL);
     }
+    // The end event reaches the client while the worker that sent it may
+    // still be running, and a start meanwhile is refused as busy.
+    ASSERT_TRUE(device_.waitForEnd());
     ComPtr<IFlasherApiFileFinder> finder; // keeps the released flasher's facade alive
     ASSERT_EQ(second_->getFlasherApiFileFinder(finder.put()), S_OK);
     secondLog->clear();

@@ -80,6 +80,7 @@ TEST(ProgressStateObject, IsASnapshotThatReportsItsMinorStepsFlag)
               "FINISHED_SUCCESSFULL");
 }
 
+// Every read but hasMinorSteps, which reports no minor steps and S_OK.
 TEST(ProgressStateObject, WithoutAStateEveryReadFailsAndIsKeptForItsText)
 {
     auto map = std::make_shared<LastFlashExceptionMap>();
@@ -92,7 +93,6 @@ TEST(ProgressStateObject, WithoutAStateEveryReadFailsAndIsKeptForItsText)
         [&] { return object->getEndState(&a); },
         [&] { return object->getFlashProcessMajorSteps(&a, &b); },
         [&] { return object->getFlashProcessMinorSteps(&a, &b); },
-        [&] { return object->hasMinorSteps(&a); },
         [&] { return object->getFlashStateName(name.out()); },
         [&] { return object->getEndStateName(name.out()); },
     };
@@ -102,6 +102,8 @@ TEST(ProgressStateObject, WithoutAStateEveryReadFailsAndIsKeptForItsText)
     const auto kept = map->getException(hresultOf(FlashError::NO_PROGRESS_STATE));
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->getText(), FlashException(FlashError::NO_PROGRESS_STATE).getText());
+    EXPECT_EQ(object->hasMinorSteps(&a), S_OK);
+    EXPECT_EQ(a, 0);
 }
 
 // Clients of other threads may hold and drop references at once.

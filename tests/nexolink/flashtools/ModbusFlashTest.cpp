@@ -172,10 +172,20 @@ TEST_F(ModbusFlash, AnEraseStateReadWithAnErrorCodeIsNoEraseState)
     EXPECT_EQ(flash(), FlashEndState::FINISHED_SUCCESSFULL);
 }
 
+// The trace's name of the address and length step of the first API chunk:
+// its address in hexadecimal and its length in words.
+std::string firstApiChunkStep(const FlashRun& run)
+{
+    const SegmentData& api = run.api->getSegments().front();
+    return "sendAddressAndLengthInfo(address " +
+           corvane::toHexString(static_cast<uint32_t>(api.getAddress())).toNarrow() + ", length " +
+           std::to_string(std::min<int32_t>(246, api.getSize()) / 2) + " words)";
+}
+
 // Every step of a flash writes its name as it begins and its result before
 // its exit; a send names its object and the bytes it sent with the image's
 // length, the address and length information its address in hexadecimal and
-// its length in words. A failed step ends its trace with false.
+// its length in words.
 TEST_F(ModbusFlash, EveryStepTracesItsNameAndItsResult)
 {
     std::vector<std::string> lines;
@@ -184,10 +194,7 @@ TEST_F(ModbusFlash, EveryStepTracesItsNameAndItsResult)
         ASSERT_EQ(flash(), FlashEndState::FINISHED_SUCCESSFULL);
         lines = trace.lines();
     }
-    const SegmentData& api = run_.api->getSegments().front();
-    const std::string firstChunk = "sendAddressAndLengthInfo(address " +
-                                   corvane::toHexString(static_cast<uint32_t>(api.getAddress())).toNarrow() +
-                                   ", length " + std::to_string(std::min<int32_t>(246, api.getSize()) / 2) + " words)";
+    const std::string firstChunk = firstApiChunkStep(run_);
     const std::string steps[] = {"doPrepair",        "setTestMode",          "sendFlashRequest",
                                  "sendApiData",      "sendSegments",         "sendJumpFlashAPI",
                                  "doEraseFlashSections", "sendEraseSectionsCommand", "waitForEraseSectionFinished",
@@ -210,19 +217,59 @@ TEST_F(ModbusFlash, EveryStepTracesItsNameAndItsResult)
     EXPECT_LT(testing::FileTrace::at(lines, "send(index 1, subindex 11): 4 bytes sent, image length 4 = true"), lines.size());
     EXPECT_LT(testing::FileTrace::at(lines, "send(index 4, subindex 14): 8 bytes sent, image length 8 = true"), lines.size());
     EXPECT_LT(testing::FileTrace::at(lines, firstChunk + " = true"), lines.size());
+}
 
-    // The flash request refused: its send, its step and the steps around it say false.
-    setFlashFaults(testing::exceptionOn(2));
+// A refused telegram: its send, the step that sent it and the steps around
+// it end their trace with false, those before with true, and the steps after
+// it are not begun.
+struct FailedTraceRow {
+    const char* name;
+    qoma::sim::FlashFaults faults;
+    std::vector<std::string> lines; // "{first chunk}": the first API chunk's address and length step
+    std::string notEntered;
+};
+
+void PrintTo(const FailedTraceRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ModbusFlashFailedTrace : public ModbusFlash, public ::testing::WithParamInterface<FailedTraceRow> {};
+
+TEST_P(ModbusFlashFailedTrace, EndsTheFailedStepsWithFalse)
+{
+    setFlashFaults(GetParam().faults);
+    std::vector<std::string> lines;
     {
         const testing::FileTrace trace("FlashProtocol.cpp");
         ASSERT_EQ(flash(), FlashEndState::STOPPED);
         lines = trace.lines();
     }
-    EXPECT_LT(testing::FileTrace::at(lines, "send(index 1, subindex 26): 4 bytes sent, image length 4 = false"), lines.size());
-    EXPECT_LT(testing::FileTrace::at(lines, "sendFlashRequest = false"), lines.size());
-    EXPECT_LT(testing::FileTrace::at(lines, "doPrepair = true"), lines.size());
-    EXPECT_EQ(testing::FileTrace::at(lines, "sendApiData entered"), lines.size());
+    const std::string firstChunk = firstApiChunkStep(run_);
+    for (std::string line : GetParam().lines) {
+        if (const std::size_t at = line.find("{first chunk}"); at != std::string::npos)
+            line.replace(at, std::string("{first chunk}").size(), firstChunk);
+        EXPECT_LT(testing::FileTrace::at(lines, line), lines.size()) << line;
+    }
+    EXPECT_EQ(testing::FileTrace::at(lines, GetParam().notEntered), lines.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, ModbusFlashFailedTrace,
+    ::testing::Values(
+        FailedTraceRow{"TheFlashRequest",
+                       testing::exceptionOn(2),
+                       {"send(index 1, subindex 26): 4 bytes sent, image length 4 = false", "sendFlashRequest = false",
+                        "doPrepair = true"},
+                       "sendApiData entered"},
+        // Test word, request, then the first API chunk's address action and
+        // its address and length information.
+        FailedTraceRow{"TheFirstChunksAddressAndLength",
+                       testing::exceptionOn(4),
+                       {"send(index 4, subindex 14): 8 bytes sent, image length 8 = false", "{first chunk} = false",
+                        "sendSegments = false", "sendApiData = false", "sendFlashRequest = true"},
+                       "sendJumpFlashAPI entered"}),
+    [](const ::testing::TestParamInfo<FailedTraceRow>& info) { return std::string(info.param.name); });
 
 class ModbusFlashFaults : public ModbusFlash, public ::testing::WithParamInterface<FaultRow> {};
 

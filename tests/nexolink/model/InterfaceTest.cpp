@@ -113,6 +113,27 @@ TEST_F(InterfaceTest, SettingsAreWrittenBackForTheNextInterface)
     EXPECT_EQ(script.shown, 0) << "the stored don't-show flag was not honoured";
 }
 
+// Setting a path makes no folder; the settings are written all the same,
+// into the folder their write makes, and the next interface reads them.
+TEST_F(InterfaceTest, SettingsAreWrittenWhereNoFolderIsYet)
+{
+    qoma::testing::TempFolder settings;
+    const std::filesystem::path folder = settings.path() / "not" / "yet";
+    manager().setLastSettingsPath(WString(folder.c_str()));
+    ASSERT_FALSE(std::filesystem::exists(folder));
+    script.edit = [](ConnectionDialogData& d) { d.deviceAddress = 9; };
+    {
+        auto bus = make();
+        ASSERT_EQ(bus->initialize(0), S_OK);
+        const auto failure = bus->writeSettings();
+        EXPECT_FALSE(failure) << failure->reason.toUtf8();
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "xml" / "LastSettings.xml"));
+    manager().setLastSettingsPath(WString(folder.c_str()));
+    EXPECT_EQ(make()->getDeviceAddress(), 9);
+    manager().setLastSettingsPath(WString());
+}
+
 TEST_F(InterfaceTest, NetworkScanInterfaceStoresItsRangeOnly)
 {
     {

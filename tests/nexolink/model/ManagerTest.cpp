@@ -69,6 +69,8 @@ class ManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // A data folder that holds its "xml" folder already, as a program's does.
+        fs::create_directories(data_.path() / "xml");
         manager().setLastSettingsPath(WString());
         ASSERT_EQ(manager().setDataPath(text(data_.path())), S_OK);
     }
@@ -89,10 +91,19 @@ TEST_F(ManagerTest, DictionariesComeFromTheLanguageFolderOfTheModule)
               "The XML file cannot be written: no file name.");
 }
 
-TEST_F(ManagerTest, NothingIsMadeInTheCurrentDirectory)
+// The manager's build made the "xml" folder below the current directory, no
+// path being set then; setting a path makes none.
+TEST_F(ManagerTest, OnlyTheBuildMakesTheSettingsFolder)
 {
+    EXPECT_TRUE(fs::is_directory(ManagerEnvironment::root().path() / "cwd" / "xml"));
+    TempFolder other;
+    const fs::path fresh = other.path() / "not" / "yet";
+    manager().setDataPath(text(fresh));
+    manager().setLastSettingsPath(text(fresh));
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_EQ(manager().getLastSettingsDom()->getFileName().toUtf8(), folderText(fresh) + "xml/LastSettings.xml");
+    manager().setLastSettingsPath(WString());
     manager().setDataPath(WString());
-    EXPECT_FALSE(fs::exists(ManagerEnvironment::root().path() / "cwd" / "xml"));
     EXPECT_EQ(manager().getLastSettingsDom()->getFileName().toUtf8(), "xml/LastSettings.xml");
 }
 
@@ -153,9 +164,9 @@ TEST_F(ManagerTest, TheLastSettingsPathWinsOverTheDataPath)
 TEST_F(ManagerTest, SettingsAreWrittenWhereTheyGoAndReadBack)
 {
     TempFolder settings;
-    const fs::path folder = settings.path() / "not" / "yet";
+    const fs::path folder = settings.path() / "some" / "where";
+    fs::create_directories(folder / "xml");
     manager().setLastSettingsPath(text(folder));
-    EXPECT_TRUE(fs::is_directory(folder / "xml"));
 
     std::shared_ptr<XmlDom> dom = manager().getLastSettingsDom();
     const WString tcp = CommunicationManager::getSettingsBranch("ModbusTCP", false);

@@ -273,6 +273,8 @@ class ModelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // A data folder that holds its settings folder, as a program's does.
+        std::filesystem::create_directories(data.path() / "xml");
         manager().setLastSettingsPath(WString());
         manager().setDataPath(WString(data.directory()));
         manager().setDialogFactory(std::make_shared<ScriptedDialogs>(script));

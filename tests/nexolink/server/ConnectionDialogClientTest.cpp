@@ -34,6 +34,7 @@ using namespace qoma::com;
 using Nexolink::ICommunicationManager;
 using Nexolink::IFieldbusDevice;
 using Nexolink::IFieldbusInterface;
+using Nexolink::IInterfaceInfo;
 
 // Control ids of the dialog templates.
 constexpr int kOk = 1;
@@ -75,12 +76,14 @@ protected:
     }
 
     // The manager for the protocol; with a data path of the test's own, or
-    // none at all (a client that never sets one).
+    // none at all (a client that never sets one: a copy of the component
+    // loaded afresh, whose manager no earlier test gave a path).
     void makeManager(const char* protocol, bool withDataPath)
     {
         if (withDataPath) {
             manager = managerWithDataPath();
         } else {
+            registerOwnCopy(true);
             ASSERT_EQ(create(kProgId, manager), S_OK);
         }
         ASSERT_TRUE(manager);
@@ -155,13 +158,12 @@ protected:
     std::unique_ptr<DrivesimProcess> drivesim;
 };
 
-TEST_P(TcpDialogClient, TheDialogsAddressReachesTheDriveAndServesTheNextConnect)
+TEST_F(TcpDialogClient, TheDialogsAddressReachesTheDriveAndServesTheNextConnect)
 {
-    const bool withDataPath = GetParam();
     std::string whyNot;
-    const std::string address = startDrive(withDataPath ? "127.0.77.1" : "127.0.77.2", whyNot);
+    const std::string address = startDrive("127.0.77.1", whyNot);
     if (address.empty()) GTEST_SKIP() << whyNot;
-    makeManager("ModbusTCP", withDataPath);
+    makeManager("ModbusTCP", true);
     bus = makeInterface(false);
     ASSERT_TRUE(bus);
 
@@ -190,7 +192,6 @@ TEST_P(TcpDialogClient, TheDialogsAddressReachesTheDriveAndServesTheNextConnect)
     EXPECT_EQ(family.utf8(), "QSD-SIM");
     device.reset();
     bus.reset();
-    if (!withDataPath) return; // nothing stored without a data path
 
     // The address as the component writes it serves the next connect.
     EXPECT_NE(fileText(settingsFile).find("<IpAddress>"), std::string::npos) << fileText(settingsFile);
@@ -201,8 +202,33 @@ TEST_P(TcpDialogClient, TheDialogsAddressReachesTheDriveAndServesTheNextConnect)
     EXPECT_TRUE(again);
 }
 
-INSTANTIATE_TEST_SUITE_P(DataPath, TcpDialogClient, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "WithDataPath" : "WithoutDataPath"; });
+// A client that never set a data path has no settings: the interface keeps
+// what it was built with, no network adapter chosen, and the dialog, which
+// offers none to choose, cannot change that; the connect is refused for it.
+TEST_F(TcpDialogClient, WithoutADataPathNoAdapterIsChosenAndTheConnectIsRefused)
+{
+    std::string whyNot;
+    const std::string address = startDrive("127.0.77.2", whyNot);
+    if (address.empty()) GTEST_SKIP() << whyNot;
+    makeManager("ModbusTCP", false);
+    bus = makeInterface(false);
+    ASSERT_TRUE(bus);
+    ComPtr<IFieldbusDevice> device;
+    const HRESULT result = connect(
+        *bus.get(),
+        [&](QDialog& dialog) {
+            auto* ip = control<QLineEdit>(dialog, kIpAddress);
+            ASSERT_NE(ip, nullptr);
+            ip->setText(QString::fromStdString(address));
+            clickControl(dialog, kOk);
+        },
+        device);
+    EXPECT_EQ(result, static_cast<HRESULT>(0x80040405));
+    EXPECT_FALSE(device);
+    ComPtr<IInterfaceInfo> adapter;
+    EXPECT_EQ(bus->get_interfaceInfo(adapter.put()), S_OK);
+    EXPECT_FALSE(adapter) << "no adapter is chosen";
+}
 
 // The settings file holds the address as its number (a + 256 b + 65536 c +
 // 16777216 d for a.b.c.d): it connects to that address without the dialog.
@@ -233,12 +259,13 @@ protected:
     qoma::sim::RtuFrontEnd rtu{drive, qoma::sim::RtuSettings{}};
 };
 
-// No settings at all (no data path): the dialog offers the defaults, the
-// first port present, a listed baud rate and the point-to-point address 248.
+// No settings stored yet (a data path without a settings file): the dialog
+// offers the defaults, the first port present, a listed baud rate and the
+// point-to-point address 248.
 TEST_F(SerialDialogClient, TheFirstStartOffersTheDefaults)
 {
     ports.link(6, rtu.devicePath());
-    makeManager("ModbusRS485", false);
+    makeManager("ModbusRS485", true);
     bus = makeInterface(false);
     ASSERT_TRUE(bus);
     int portIndex = -1, baudIndex = -1, modeData = -1;

@@ -76,15 +76,18 @@ TEST_F(InterfaceObject, ADeviceWhoseObjectCannotBeMadeIsReportedAndDiscarded)
     EXPECT_EQ(deviceCount(), 1);
 }
 
+// No hardware selected is no failure: S_OK, and the out argument is left as
+// the client gave it.
 TEST_F(InterfaceObject, NoSelectedHardwareHasNoInterfaceInfo)
 {
     ComPtr<ComObject<CFieldbusInterface>> bare;
     ASSERT_EQ(ComObject<CFieldbusInterface>::create(bare), S_OK);
     bare->setFieldbusInterface(std::make_unique<TestInterface>(std::make_shared<FakeProtocol>(), 0));
     ASSERT_EQ(bare->getFieldbusInterface()->getSelectedHardwareInterface(), nullptr);
-    IInterfaceInfo* info = reinterpret_cast<IInterfaceInfo*>(0x1);
-    EXPECT_EQ(bare->get_interfaceInfo(&info), E_FAIL);
-    EXPECT_EQ(info, nullptr);
+    IInterfaceInfo* const untouched = reinterpret_cast<IInterfaceInfo*>(0x1);
+    IInterfaceInfo* info = untouched;
+    EXPECT_EQ(bare->get_interfaceInfo(&info), S_OK);
+    EXPECT_EQ(info, untouched);
     // With hardware selected the info describes it.
     ComPtr<IInterfaceInfo> selected;
     ASSERT_EQ(object->get_interfaceInfo(selected.put()), S_OK);

@@ -128,12 +128,12 @@ TEST_F(InterfaceInfoList, NullOutArgumentsAreRefused)
     EXPECT_EQ(info->get_uniqueId(nullptr), E_POINTER);
 }
 
-TEST(SelectedInterfaceInfo, WithoutHardwareFailsAndNullsItsResult)
+TEST(SelectedInterfaceInfo, NoneSelectedIsNoFailureAndLeavesTheResultAlone)
 {
     IInterfaceInfo* info = kUntouched;
-    EXPECT_EQ(CInterfaceInfo::describeSelected(nullptr, &info), E_FAIL);
-    EXPECT_EQ(info, nullptr);
-    // An empty entry of a list counts as no hardware as well.
+    EXPECT_EQ(CInterfaceInfo::describeSelected(nullptr, &info), S_OK);
+    EXPECT_EQ(info, kUntouched);
+    // An empty entry of a list is no hardware to describe.
     info = kUntouched;
     EXPECT_EQ(CInterfaceInfo::describeEntry({nullptr}, 1, &info), E_FAIL);
     EXPECT_EQ(info, nullptr);

@@ -61,10 +61,10 @@ public:
 
     int32_t getLastErrorCode() const;
     corvane::WString getLastErrorString() const;
-    int32_t getIgnoreErrors() const { return ignoreErrors_; }
-    void setIgnoreErrors(int32_t flag) { ignoreErrors_ = flag; }
-    int32_t getUniqueId() const { return uniqueId_; }
-    void setUniqueId(int32_t id) { uniqueId_ = id; }
+    int32_t getIgnoreErrors() const;
+    void setIgnoreErrors(int32_t flag);
+    int32_t getUniqueId() const;
+    void setUniqueId(int32_t id);
     int32_t isAlive() const { return alive_ ? 1 : 0; }
 
     corvane::WString getVendorName() const;

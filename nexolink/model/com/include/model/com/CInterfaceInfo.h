@@ -30,8 +30,8 @@ public:
     // E_POINTER for a null out argument, E_INVALIDARG for a number outside
     // the list, E_FAIL for an empty entry.
     static HRESULT describeEntry(const HardwareList& hardware, LONG number, IInterfaceInfo** out);
-    // The hardware interface a fieldbus interface has selected: E_FAIL and a
-    // null out argument when it has none.
+    // The hardware interface a fieldbus interface has selected: with none,
+    // S_OK and the out argument left as it was.
     static HRESULT describeSelected(const HardwareInterface* selected, IInterfaceInfo** out);
 };
 

@@ -16,7 +16,8 @@ namespace Nexolink::dialogs {
 class SelectProtocolDialog final : public AbstractDialog {
     Q_OBJECT
 public:
-    // current: the protocol whose row is preselected.
+    // current: the current protocol's name; the first row whose text begins
+    // with it is preselected.
     SelectProtocolDialog(Translator translator, std::vector<corvane::WString> protocolNames, corvane::WString current,
                          QWidget* parent = nullptr);
 
