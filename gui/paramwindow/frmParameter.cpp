@@ -257,6 +257,10 @@ void frmParameter::render()
         editorsClosed_ = s.editorsClosed;
         closeEditorsUncommitted();
     }
+    if (gridHomed_ != s.gridHomed) {
+        gridHomed_ = s.gridHomed;
+        flexGrid_->setCurrentIndex(gridModel_->index(0, ParameterTableModel::kName));
+    }
     for (QToolButton* button : {sendButton_, receiveButton_, sendAllButton_, receiveAllButton_, eepromSaveButton_})
         button->setEnabled(s.buttonsEnabled);
     picWarn_->setVisible(s.noConfigurationWarning);

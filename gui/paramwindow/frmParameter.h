@@ -118,6 +118,7 @@ private:
     // What the tree shows, so that a refresh rebuilds it only when it changed.
     QList<TreeNode> shownNodes_;
     int editorsClosed_ = 0;
+    int gridHomed_ = 0;
     bool rendering_ = false;
     // The normal placement is set; the showings whose state is set.
     bool placed_ = false;

@@ -652,6 +652,15 @@ TEST_F(frmParameterTest, TheSelectedCellIsBlack)
     EXPECT_EQ(colour, QColor(0, 0, 0)) << colour.name().toStdString();
 }
 
+// A full rebuild makes the first row's name cell the current one.
+TEST_F(frmParameterTest, AFullRebuildMakesTheFirstNameCellCurrent)
+{
+    clickCell(2, ParameterTableModel::kUnit);
+    ASSERT_EQ(form->grid().currentIndex(), form->grid().model()->index(2, ParameterTableModel::kUnit));
+    logic.aktualisiereAlles();
+    EXPECT_EQ(form->grid().currentIndex(), form->grid().model()->index(0, ParameterTableModel::kName));
+}
+
 TEST_F(frmParameterTest, CloseHidesAndSavesThePlace)
 {
     logic.showNormal();
