@@ -32,6 +32,7 @@ void EncoderPositionLogic::Form_Load()
 {
     const AppState& app = drive_.app();
     state_.caption = app.str(2371);
+    state_.frameCaption = app.str(2372);
     state_.infoText = app.str(3597);
     state_.instruction = app.str(3598);
     state_.minimum = withinWord(kLowest);

@@ -17,6 +17,7 @@ class EncoderPositionLogic {
 public:
     struct State {
         QString caption;
+        QString frameCaption;
         QString infoText;
         QString instruction;
         QString name = QStringLiteral("ShortName");

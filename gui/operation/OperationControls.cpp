@@ -72,4 +72,22 @@ void KeyedSlider::keyPressEvent(QKeyEvent* event)
     QSlider::keyPressEvent(event);
 }
 
+void KeyedSlider::mouseReleaseEvent(QMouseEvent* event)
+{
+    QSlider::mouseReleaseEvent(event);
+    if (clicked && rect().contains(event->position().toPoint())) clicked();
+}
+
+void MouseCheckBox::mousePressEvent(QMouseEvent* event)
+{
+    if (mouseDown) mouseDown();
+    QCheckBox::mousePressEvent(event);
+}
+
+void MouseCheckBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    QCheckBox::mouseReleaseEvent(event);
+    if (mouseUp) mouseUp();
+}
+
 } // namespace qoma::gui

@@ -4,6 +4,8 @@
 #include "core/AppState.h"
 #include "core/forms/Twips.h"
 
+#include <QTimer>
+
 namespace qoma::gui {
 
 OperationPanelWindow::OperationPanelWindow(Surroundings surroundings) : s_(std::move(surroundings))
@@ -68,6 +70,12 @@ EncoderPositionLogic& OperationPanelWindow::encoderWindow()
         QWidget* owner = s_.owner ? s_.owner() : nullptr;
         encoderForm_ = std::make_unique<frmEncoderPositionSet>(*encoder_, owner);
         addChildWindow(owner, *encoderForm_, ChildBorder::Fixed);
+        // Unloaded once its close event is done, unless it was shown again meanwhile.
+        encoderForm_->closed = [this] {
+            QTimer::singleShot(0, encoderForm_.get(), [this] {
+                if (encoder_ && !encoder_->state().visible) unloadEncoderWindow();
+            });
+        };
         encoder_->Form_Load();
     }
     return *encoder_;

@@ -183,7 +183,11 @@ void SetPointModes::setSollwert(double value)
     } else {
         state_.setPoint.position = sliderValue(static_cast<double>(*last));
         if (target) {
-            // Shown as the target shows it, so it reads in the same units as the range.
+            // Shown as the target shows it, in the units the box is read in:
+            // the last value as a plain number of device units, taken again
+            // by OK, would be read in the target's display units, a hundred
+            // times the value for a current of two decimals (a plainly wrong
+            // result).
             target->wertUser = static_cast<double>(*last);
             state_.setPointText = displayText(*target);
         } else {

@@ -40,6 +40,8 @@ public:
     void cbVorgabe_Click(int index);
     void setSollwert(double value);
     void sldSollwert_Scroll(int position) { setSollwert(position); }
+    // The mouse released over the slider at its position.
+    void sldSollwert_Click(int position) { setSollwert(position); }
     void sldSollwert_KeyDown(SliderKey key, bool ctrl);
     void vOkButton_Click();
     void cmdStart_Click();

@@ -27,7 +27,7 @@ frmEncoderPositionSet::frmEncoderPositionSet(EncoderPositionLogic& logic, QWidge
     lblInfoText->setWordWrap(true);
     lblInfoText->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     layout->addWidget(lblInfoText, 1);
-    auto* frame = new QGroupBox(this);
+    auto* frame = frmEncoderposition = new QGroupBox(this);
     auto* row = new QHBoxLayout(frame);
     lblEncoderName = new QLabel(frame);
     lblEncoderAnweisung = new QLabel(frame);
@@ -56,6 +56,7 @@ void frmEncoderPositionSet::render()
     const auto& s = logic_.state();
     setWindowTitle(s.caption);
     lblInfoText->setText(s.missingReason.isEmpty() ? s.infoText : s.missingReason);
+    frmEncoderposition->setTitle(s.frameCaption);
     lblEncoderName->setText(s.name);
     lblEncoderAnweisung->setText(s.instruction);
     if (txtEncoderPosition->text() != s.positionText) txtEncoderPosition->setText(s.positionText);
@@ -70,8 +71,11 @@ void frmEncoderPositionSet::render()
 
 void frmEncoderPositionSet::closeEvent(QCloseEvent* event)
 {
+    // The window has no close request of its own: its close box unloads it,
+    // so the next showing loads it afresh.
     logic_.cmdButtonClose_Click();
     event->ignore();
+    if (closed) closed();
 }
 
 } // namespace qoma::gui

@@ -1,11 +1,16 @@
 #pragma once
 // The encoder position window's form: the info text, the value row with its
-// stepper, Set and Close; it draws EncoderPositionLogic's state.
+// stepper, Set and Close; it draws EncoderPositionLogic's state. Its close
+// box hides it and tells closed, for its holder to unload it; Close only
+// hides it.
 
 #include "operation/EncoderPositionLogic.h"
 
 #include <QWidget>
 
+#include <functional>
+
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,6 +23,7 @@ public:
     frmEncoderPositionSet(EncoderPositionLogic& logic, QWidget* owner = nullptr);
 
     QLabel* lblInfoText = nullptr;
+    QGroupBox* frmEncoderposition = nullptr;
     QLabel* lblEncoderName = nullptr;
     QLabel* lblEncoderAnweisung = nullptr;
     QLineEdit* txtEncoderPosition = nullptr;
@@ -27,6 +33,7 @@ public:
     QPushButton* cmdButtonClose = nullptr;
 
     void render();
+    std::function<void()> closed;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

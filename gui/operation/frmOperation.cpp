@@ -4,6 +4,7 @@
 
 #include "core/AppState.h"
 #include "core/forms/Twips.h"
+#include "core/forms/TypedComboText.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -56,6 +57,29 @@ void setSlider(QSlider* slider, const SliderState& state)
 {
     slider->setRange(state.minimum, state.maximum);
     slider->setValue(state.position);
+}
+
+// An editable drop-down list whose typed text stays as typed.
+QComboBox* typedTextList(QWidget* parent)
+{
+    auto* list = new QComboBox(parent);
+    list->setEditable(true);
+    keepTypedText(*list);
+    return list;
+}
+
+// The list's entries and its selected one; no entry selected keeps the text typed.
+void setListIndex(QComboBox* list, const QStringList& entries, int index)
+{
+    if (list->count() != entries.size()) {
+        list->clear();
+        list->addItems(entries);
+    }
+    if (list->currentIndex() == index) return;
+    const bool keepTyped = index < 0 && list->isEditable() && list->lineEdit()->isModified();
+    const QString typed = list->currentText();
+    list->setCurrentIndex(index);
+    if (keepTyped) list->setEditText(typed);
 }
 
 SliderKey sliderKey(int key)
@@ -178,9 +202,9 @@ QWidget* frmOperation::velocityFrame()
             points.VelSlider_KeyDown(sliderKey(key), ctrl, VelSlider->value());
         });
     };
-    connect(VelSlider, &QSlider::sliderReleased, this, [this, &points] {
+    VelSlider->clicked = [this, &points] {
         logic_.handle(QStringLiteral("VelSlider_Click"), [this, &points] { points.VelSlider_Click(VelSlider->value()); });
-    });
+    };
     VelSollText = textBox(TextBox::Velocity);
     // The scale under the slider: its two ends.
     VelMinLabel = new QLabel(frame);
@@ -302,6 +326,9 @@ QWidget* frmOperation::setPointFrame()
         if (rendering_) return;
         logic_.handle(QStringLiteral("sldSollwert_Scroll"), [&points, value] { points.sldSollwert_Scroll(value); });
     });
+    sldSollwert->clicked = [this, &points] {
+        logic_.handle(QStringLiteral("sldSollwert_Click"), [this, &points] { points.sldSollwert_Click(sldSollwert->value()); });
+    };
     txtSollwert = textBox(TextBox::SetPoint);
     lblWarnung = new QLabel(frame);
     lblWarnung->setWordWrap(true);
@@ -343,12 +370,16 @@ QWidget* frmOperation::autoTuningFrame()
     auto* frame = new QWidget;
     auto* grid = new QGridLayout(frame);
     AutoTuningLogic& tuning = logic_.autoTuning();
-    cbATDir = new QComboBox(frame);
+    cbATDir = typedTextList(frame);
     connect(cbATDir, &QComboBox::activated, this,
             [this, &tuning](int i) { logic_.handle(QStringLiteral("cbATDir_Click"), [&tuning, i] { tuning.cbATDir_Click(i); }); });
-    cbATmechanics = new QComboBox(frame);
+    cbATmechanics = typedTextList(frame);
     connect(cbATmechanics, &QComboBox::activated, this, [this, &tuning](int i) {
         logic_.handle(QStringLiteral("cbATmechanics_Click"), [&tuning, i] { tuning.cbATmechanics_Click(i); });
+    });
+    // Text typed into the mechanics box chooses no entry; into the direction box it changes nothing.
+    connect(cbATmechanics->lineEdit(), &QLineEdit::textEdited, this, [this, &tuning] {
+        logic_.handle(QStringLiteral("cbATmechanics_Change"), [&tuning] { tuning.cbATmechanics_Change(); });
     });
     const auto entry = [this, &tuning](TextBox box, AutoTuningLogic::Entry which) {
         QLineEdit* edit = textBox(box);
@@ -416,13 +447,18 @@ QWidget* frmOperation::sequenceFrame()
     });
     grid->addWidget(txtPosition, 2, 1);
     grid->addWidget(UpDownPos, 2, 2);
-    checkStep = new QCheckBox(QStringLiteral("Step"), frame);
-    connect(checkStep, &QCheckBox::clicked, this, [this, &sequence](bool checked) {
-        logic_.handle(QStringLiteral("checkStep_Click"), [&sequence, checked] {
-            sequence.checkStep_MouseDown();
-            sequence.checkStep_StateChanged(checked);
-        });
+    // Only a change the mouse makes is sent; one by the keyboard or the refresh is not.
+    checkStep = new MouseCheckBox(QStringLiteral("Step"), frame);
+    checkStep->mouseDown = [this, &sequence] {
+        logic_.handle(QStringLiteral("checkStep_MouseDown"), [&sequence] { sequence.checkStep_MouseDown(); });
+    };
+    connect(checkStep, &QCheckBox::toggled, this, [this, &sequence](bool checked) {
+        if (rendering_) return;
+        logic_.handle(QStringLiteral("checkStep_Click"), [&sequence, checked] { sequence.checkStep_StateChanged(checked); });
     });
+    checkStep->mouseUp = [this, &sequence] {
+        logic_.handle(QStringLiteral("checkStep_MouseUp"), [&sequence] { sequence.checkStep_MouseUp(); });
+    };
     grid->addWidget(checkStep, 2, 3);
     cmdStartSetData = button(app_.str(2409), QStringLiteral("cmdStartSetData_Click"), [&sequence] { sequence.cmdStartSetData_Click(); });
     cmdStopSetData = button(app_.str(2412), QStringLiteral("cmdStopSetData_Click"), [&sequence] { sequence.cmdStopSetData_Click(); });
@@ -518,16 +554,8 @@ void frmOperation::render()
     setScaleText(lblEinheitSollwert, s.setPointUnit);
     for (QWidget* w : std::initializer_list<QWidget*>{lblSollwert, lblMin, lblNull, lblMax, lblEinheitSollwert, vOkButton})
         w->setVisible(s.setPointValueShown);
-    if (cbATDir->count() != s.directions.size()) {
-        cbATDir->clear();
-        cbATDir->addItems(s.directions);
-    }
-    cbATDir->setCurrentIndex(s.directionIndex);
-    if (cbATmechanics->count() != s.mechanics.size()) {
-        cbATmechanics->clear();
-        cbATmechanics->addItems(s.mechanics);
-    }
-    cbATmechanics->setCurrentIndex(s.mechanicsIndex);
+    setListIndex(cbATDir, s.directions, s.directionIndex);
+    setListIndex(cbATmechanics, s.mechanics, s.mechanicsIndex);
     setText(txtATnTol, s.toleranceText);
     setText(txtATnRef, s.referenceSpeedText);
     setText(txtATdism, s.travelRangeText);

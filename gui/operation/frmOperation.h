@@ -10,7 +10,6 @@
 
 #include <array>
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -91,7 +90,7 @@ public:
     QLabel* lblXerror = nullptr;
     QLineEdit* txtPosition = nullptr;
     QSpinBox* UpDownPos = nullptr;
-    QCheckBox* checkStep = nullptr;
+    MouseCheckBox* checkStep = nullptr;
     QPushButton* cmdStartSetData = nullptr;
     QPushButton* cmdStopSetData = nullptr;
     QRadioButton* optSRhigh = nullptr;

@@ -40,7 +40,10 @@ void ParameterCommands::paraSendAll()
     for (const auto& group : groups) {
         if (!group->hasParametersForView()) continue;
         const bool allTried = group->sendToDeviceRemanent();
-        // What the drive took before a lost link still counts.
+        // A group whose send a lost link ended is looked at too: the drive
+        // holds what it took of that group before, unsaved, and without the
+        // flag no warning would tell of it; it would be gone at the drive's
+        // next power-off (lost data).
         if (group->sendToDeviceOccurred) bNotAllParamInEprom = true;
         if (!allTried) break;
     }

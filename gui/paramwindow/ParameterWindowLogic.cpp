@@ -74,6 +74,7 @@ void ParameterWindowLogic::Form_Load()
     // Only the first fill, at the load, is sorted by name; every later refill
     // keeps the group's order.
     model_.sortRowsByName();
+    ++state_.gridHomed;
     state_.noConfigurationWarning = false;
     state_.eepromWarning = false;
     changed();
@@ -164,6 +165,7 @@ void ParameterWindowLogic::aktualisiereAlles()
     else
         bFirstConnect = true;
     aktualisiereAktuelleGruppe();
+    ++state_.gridHomed;
     state_.buttonsEnabled = connected();
     changed();
 }

@@ -57,6 +57,8 @@ public:
         QString addressHeader;
         // Told each time the editors must close without committing.
         int editorsClosed = 0;
+        // Told each time the grid's first row, name column, becomes its current cell.
+        int gridHomed = 0;
     };
 
     ParameterWindowLogic(AppState& state, ParaListe& list, ObjectAccessServices& access);

@@ -7,6 +7,8 @@
 #include "params/TypedValue.h"
 #include "params/parameter.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -48,8 +50,21 @@ BitListEditor::BitListEditor(QWidget* parent) : QWidget(parent)
     paintEditor(*head_);
     paintEditor(*list_);
     setFocusProxy(head_);
-    connect(head_, &BitListHead::toggled, this, [this] { setListShown(!listShown()); });
+    connect(head_, &BitListHead::toggled, this, [this] {
+        if (toggling) setListShown(!listShown());
+    });
     connect(list_, &QListWidget::itemChanged, this, [this] { updateHead(); });
+    list_->installEventFilter(this);
+}
+
+bool BitListEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == list_ && event->type() == QEvent::FocusOut) {
+        // Another window or a menu taking the focus is no leaving of the list.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (toggling && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) emit listLeft();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool BitListEditor::listShown() const
@@ -92,24 +107,22 @@ QWidget* ValueEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVi
             keepTypedText(*combo);
             combo->addItems(valueListItems(*p));
             paintEditor(*combo);
-            current_ = combo;
             // A choice commits and closes; typing alone commits nothing.
             connect(combo, &QComboBox::activated, this, [this, combo] {
                 combo->setProperty(kChosenProperty, true);
-                emit const_cast<ValueEditorDelegate*>(this)->commitData(combo);
-                emit const_cast<ValueEditorDelegate*>(this)->closeEditor(combo);
+                emit entryChosen(combo);
             });
             return combo;
         }
         case EditorKind::BitList: {
             auto* bits = new BitListEditor(parent);
             bits->emptyText = p->darstCollDisplay.value(0);
+            connect(bits, &BitListEditor::listLeft, this, [this, bits] { emit bitListLeft(bits); });
             connect(bits, &BitListEditor::resized, this, [bits] {
                 const int listHeight = bits->listShown() ? kBitRowPixels * bits->list()->count() + 4 : 0;
                 bits->resize(bits->width(), bits->head()->sizeHint().height() + listHeight);
                 bits->raise();
             });
-            current_ = bits;
             return bits;
         }
         case EditorKind::Text:
@@ -119,7 +132,7 @@ QWidget* ValueEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVi
     text->setObjectName(QStringLiteral("txt_Data"));
     text->setFrame(false);
     paintEditor(*text);
-    current_ = text;
+    connect(text, &QLineEdit::textChanged, this, [this](const QString& typed) { emit textChanged(typed); });
     return text;
 }
 
@@ -153,23 +166,59 @@ void ValueEditorDelegate::setModelData(QWidget* editor, QAbstractItemModel* mode
         if (!combo->property(kChosenProperty).toBool()) return;
         value = combo->currentText();
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-        const parameter* p = logic_.model().parameterAt(index.row());
-        if (!p) return;
-        // The typed-value check first: taken by its leading characters, a
-        // slip or a value beyond the limits would reach the drive as another
-        // number (unsafe input). The checked value is the one stored; the
-        // text is not read again.
-        const TypedValueCheck check = checkParameterText(logic_.app(), *p, line->text());
-        if (!check.value) {
-            emit refused(index.row(), check.refusal);
-            return;
-        }
-        value = *check.value;
+        commitText(model, index, line->text());
+        return;
     } else {
         return;
     }
     model->setData(index, value, Qt::EditRole);
     emit committed(index.row());
+}
+
+void ValueEditorDelegate::commitText(QAbstractItemModel* model, const QModelIndex& index, const QString& text) const
+{
+    const parameter* p = logic_.model().parameterAt(index.row());
+    if (!p) return;
+    // The typed-value check first: taken by its leading characters, a
+    // slip or a value beyond the limits would reach the drive as another
+    // number (unsafe input). The checked value is the one stored; the
+    // text is not read again.
+    const TypedValueCheck check = checkParameterText(logic_.app(), *p, text);
+    if (!check.value) {
+        emit refused(index.row(), check.refusal);
+        return;
+    }
+    model->setData(index, *check.value, Qt::EditRole);
+    emit committed(index.row());
+}
+
+bool ValueEditorDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    // The item delegate's own handling is left out whole: its Escape drops
+    // the text and closes the editor, its Tab and focus loss commit.
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (!key) return false;
+    const auto* press = static_cast<QKeyEvent*>(event);
+    const bool enter = press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter;
+    const bool escape = press->key() == Qt::Key_Escape;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Escape and Enter reach the editor as keys, not as a window's shortcut.
+        if (!enter && !escape) return false;
+        event->accept();
+        return true;
+    }
+    if (auto* text = qobject_cast<QLineEdit*>(object)) {
+        // Every key typed marks the edit pending; only Enter commits. A key
+        // the toolkit moves the focus with never reaches the text box.
+        if (press->key() != Qt::Key_Tab && press->key() != Qt::Key_Backtab) emit textKeyPressed(text);
+        if (enter) {
+            emit textEntered(text);
+            return true;
+        }
+        return escape;
+    }
+    // In the value list and the bit list Escape and Enter mean nothing.
+    return enter || escape;
 }
 
 void ValueEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

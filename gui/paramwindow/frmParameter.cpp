@@ -8,13 +8,18 @@
 #include "core/forms/Twips.h"
 #include "paramwindow/ParameterGridModel.h"
 #include "paramwindow/ValueEditorDelegate.h"
+#include "params/paraGruppe.h"
+#include "params/parameter.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -154,8 +159,18 @@ frmParameter::frmParameter(AppState& state, ParameterWindowLogic& logic, QMdiAre
     });
     connect(flexGrid_, &QTableView::clicked, this, [this](const QModelIndex& index) { flexGrid_Click(index); });
     connect(flexGrid_, &QTableView::activated, this, [this](const QModelIndex& index) { flexGrid_Click(index); });
+    // The grid's selection change: a current cell in the value column is a click there.
+    connect(flexGrid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.column() == ParameterTableModel::kValue) flexGrid_Click(current);
+            });
     connect(flexGrid_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { flexGrid_ColResize(); });
     connect(delegate_, &ValueEditorDelegate::committed, this, [this](int row) { logic_.valueCommitted(row); });
+    connect(delegate_, &ValueEditorDelegate::textKeyPressed, this, [this](QLineEdit* e) { textKeyPressed(e); });
+    connect(delegate_, &ValueEditorDelegate::textEntered, this, [this](QLineEdit* e) { textEntered(e); });
+    connect(delegate_, &ValueEditorDelegate::textChanged, this, [this](const QString& text) { editText_ = text; });
+    connect(delegate_, &ValueEditorDelegate::entryChosen, this, [this](QComboBox* e) { entryChosen(e); });
+    connect(delegate_, &ValueEditorDelegate::bitListLeft, this, [this](BitListEditor* e) { bitListLeft(e); });
     // Told once the editor has closed, so the box does not end the edit twice.
     connect(delegate_, &ValueEditorDelegate::refused, this,
             [this](int, const QString& refusal) { logic_.valueRefused(refusal); }, Qt::QueuedConnection);
@@ -242,6 +257,10 @@ void frmParameter::render()
         editorsClosed_ = s.editorsClosed;
         closeEditorsUncommitted();
     }
+    if (gridHomed_ != s.gridHomed) {
+        gridHomed_ = s.gridHomed;
+        flexGrid_->setCurrentIndex(gridModel_->index(0, ParameterTableModel::kName));
+    }
     for (QToolButton* button : {sendButton_, receiveButton_, sendAllButton_, receiveAllButton_, eepromSaveButton_})
         button->setEnabled(s.buttonsEnabled);
     picWarn_->setVisible(s.noConfigurationWarning);
@@ -307,16 +326,131 @@ void frmParameter::fitRangeColumn()
 
 void frmParameter::closeEditorsUncommitted()
 {
-    // Ended without a commit: the rows it was opened on are about to go.
-    if (QWidget* editor = delegate_->currentEditor())
-        emit delegate_->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    // Ended without a commit: the rows it was opened on are about to go. A
+    // pending text edit stays pending.
+    closeEditor({EditorKind::Text, EditorKind::ValueList, EditorKind::BitList});
+}
+
+void frmParameter::closeEditor(std::initializer_list<EditorKind> kinds)
+{
+    if (!editorCell_.isValid()) {
+        editorCell_ = QPersistentModelIndex();
+        return;
+    }
+    if (std::find(kinds.begin(), kinds.end(), editorKind_) == kinds.end()) return;
+    const QModelIndex cell = editorCell_;
+    editorCell_ = QPersistentModelIndex();
+    flexGrid_->closePersistentEditor(cell);
+}
+
+void frmParameter::openEditor(const QModelIndex& valueCell)
+{
+    const parameter* p = logic_.model().parameterAt(valueCell.row());
+    if (!p) return;
+    const EditorKind kind = editorKindFor(*p);
+    if (editorCell_.isValid() && editorCell_ == valueCell && editorKind_ == kind) {
+        // Open there already: it shows the cell again.
+        QWidget* editor = flexGrid_->indexWidget(valueCell);
+        delegate_->setEditorData(editor, valueCell);
+        if (auto* bits = qobject_cast<BitListEditor*>(editor)) bits->toggling = true;
+        return;
+    }
+    closeEditor({EditorKind::Text, EditorKind::ValueList, EditorKind::BitList});
+    editorKind_ = kind;
+    editorCell_ = valueCell;
+    // Kept open by the form alone: the view neither commits it when its
+    // current cell moves nor closes it. The keyboard focus stays where it is.
+    flexGrid_->openPersistentEditor(valueCell);
 }
 
 void frmParameter::flexGrid_Click(const QModelIndex& index)
 {
     if (!index.isValid()) return;
-    if (index.column() == ParameterTableModel::kValue && (gridModel_->flags(index) & Qt::ItemIsEditable))
-        flexGrid_->edit(index);
+    // The bit list's head no longer follows its button.
+    if (editorCell_.isValid() && editorKind_ == EditorKind::BitList)
+        if (auto* bits = qobject_cast<BitListEditor*>(flexGrid_->indexWidget(editorCell_))) bits->toggling = false;
+    const int row = index.row();
+    if (bEditPending_) {
+        bEditPending_ = false;
+        if (editText_ != sOldValue_) commitPendingText();
+    } else {
+        sOldValue_ = gridModel_->index(row, ParameterTableModel::kValue).data().toString();
+    }
+    if (!logic_.model().parameterAt(row)) return;
+    if (index.column() != ParameterTableModel::kValue || !(gridModel_->flags(index) & Qt::ItemIsEditable)) {
+        // An open bit-list head stays where it is.
+        closeEditor({EditorKind::Text, EditorKind::ValueList});
+        return;
+    }
+    openEditor(index);
+}
+
+std::shared_ptr<parameter> frmParameter::shownParameter(int row) const
+{
+    const parameter* p = logic_.model().parameterAt(row);
+    if (!p || !logic_.aktuelleGruppe) return {};
+    for (const auto& candidate : logic_.aktuelleGruppe->ParaListe)
+        if (candidate.get() == p) return candidate;
+    return {};
+}
+
+bool frmParameter::isOpenEditor(const QWidget* editor) const
+{
+    // A key or a signal of an editor already closed, still going, is no one's.
+    return editorCell_.isValid() && flexGrid_->indexWidget(editorCell_) == editor;
+}
+
+void frmParameter::textKeyPressed(QLineEdit* editor)
+{
+    if (!isOpenEditor(editor)) return;
+    bEditPending_ = true;
+    editParameter_ = shownParameter(editorCell_.row());
+}
+
+void frmParameter::textEntered(QLineEdit* editor)
+{
+    if (!isOpenEditor(editor)) return;
+    bEditPending_ = false;
+    const QModelIndex cell = editorCell_;
+    const QString text = editor->text();
+    flexGrid_->setFocus();
+    editText_.clear();
+    closeEditor({EditorKind::Text});
+    delegate_->commitText(gridModel_, cell, text);
+}
+
+void frmParameter::commitPendingText()
+{
+    const QString text = editText_;
+    editText_.clear();
+    closeEditor({EditorKind::Text});
+    // Into the parameter it was typed for only: after a refill its row may
+    // hold another parameter, or the parameter is not shown; then the text
+    // is dropped.
+    const std::shared_ptr<parameter> p = editParameter_.lock();
+    const int row = p ? logic_.model().rowOf(p.get()) : -1;
+    if (row >= 0) delegate_->commitText(gridModel_, gridModel_->index(row, ParameterTableModel::kValue), text);
+}
+
+void frmParameter::entryChosen(QComboBox* editor)
+{
+    // Choices made while it is hidden or being filled mean nothing.
+    const QModelIndex cell = editorCell_;
+    if (!isOpenEditor(editor) || editor->isHidden()) return;
+    delegate_->setModelData(editor, gridModel_, cell);
+    flexGrid_->setFocus();
+    closeEditor({EditorKind::ValueList});
+}
+
+void frmParameter::bitListLeft(BitListEditor* editor)
+{
+    if (!isOpenEditor(editor)) return;
+    const QModelIndex cell = editorCell_;
+    editor->toggling = false;
+    editor->list()->hide();
+    delegate_->setModelData(editor, gridModel_, cell);
+    flexGrid_->setFocus();
+    closeEditor({EditorKind::BitList});
 }
 
 void frmParameter::flexGrid_ColResize()
@@ -328,8 +462,11 @@ void frmParameter::transfer(void (ParameterWindowLogic::*command)())
 {
     const int row = flexGrid_->currentIndex().row();
     (logic_.*command)();
-    // The row before the command is current again, in the name column.
-    flexGrid_->setCurrentIndex(gridModel_->index(qMax(row, 0), 0));
+    // The row before the command is current again, in the name column, and
+    // clicked there: a pending text edit is committed, no editor opens.
+    const QModelIndex name = gridModel_->index(qMax(row, 0), 0);
+    flexGrid_->setCurrentIndex(name);
+    flexGrid_Click(name);
 }
 
 void frmParameter::closeEvent(QCloseEvent* event)

@@ -6,11 +6,19 @@
 // It lives in the main window's MDI area; the user's close hides it.
 
 #include "paramwindow/ParameterWindowLogic.h"
+#include "paramwindow/ValueEditors.h"
+
+#include <QPersistentModelIndex>
+
+#include <initializer_list>
+#include <memory>
 
 #include <QTableView>
 #include <QWidget>
 
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolButton;
@@ -20,16 +28,20 @@ class QTreeWidgetItem;
 namespace qoma::gui {
 
 struct AppState;
+class BitListEditor;
 class ParameterGridModel;
 class ValueEditorDelegate;
+class parameter;
 
 // The grid: opens editors only when the form asks, and follows column
-// widths at once when the header reports a resize.
+// widths at once when the header reports a resize. A key typed on it does
+// not look for a row: only Enter and F1 mean something there.
 class ParameterGridView : public QTableView {
     Q_OBJECT
 public:
     using QTableView::QTableView;
     void followEditors() { updateEditorGeometries(); }
+    void keyboardSearch(const QString&) override {}
 };
 
 class frmParameter : public QWidget {
@@ -43,7 +55,9 @@ public:
     QTreeWidget& tree() { return *tvwGruppen_; }
     QMdiSubWindow* subWindow() const { return subWindow_; }
 
-    // Grid events: a click on a cell, Enter on the current one.
+    // Grid events: a click on a cell, Enter on the current one, a current
+    // cell moved into the value column: a pending text edit is committed,
+    // then the cell's editor opens.
     void flexGrid_Click(const QModelIndex& index);
     // The header's column resize: an open editor follows its cell.
     void flexGrid_ColResize();
@@ -60,6 +74,16 @@ private:
     void render();
     void renderTree();
     void closeEditorsUncommitted();
+    // Closes the open editor when it is one of those kinds.
+    void closeEditor(std::initializer_list<EditorKind> kinds);
+    void openEditor(const QModelIndex& valueCell);
+    bool isOpenEditor(const QWidget* editor) const;
+    void textKeyPressed(QLineEdit* editor);
+    void textEntered(QLineEdit* editor);
+    void commitPendingText();
+    std::shared_ptr<parameter> shownParameter(int row) const;
+    void entryChosen(QComboBox* editor);
+    void bitListLeft(BitListEditor* editor);
     void fitRangeColumn();
     void transfer(void (ParameterWindowLogic::*command)());
     QIcon nodeIcon(int picture) const;
@@ -80,9 +104,21 @@ private:
     ParameterGridView* flexGrid_ = nullptr;
     ParameterGridModel* gridModel_ = nullptr;
     ValueEditorDelegate* delegate_ = nullptr;
+    // The value cell whose editor is open, and its kind.
+    QPersistentModelIndex editorCell_;
+    EditorKind editorKind_ = EditorKind::Text;
+    // The text edit: pending from a key typed in the text box until the next
+    // click in the grid or Enter; the parameter it was typed for, the text
+    // box's text (kept while a refill hides it) and the value cell's text
+    // remembered at the last click without a pending edit.
+    bool bEditPending_ = false;
+    std::weak_ptr<parameter> editParameter_;
+    QString editText_;
+    QString sOldValue_;
     // What the tree shows, so that a refresh rebuilds it only when it changed.
     QList<TreeNode> shownNodes_;
     int editorsClosed_ = 0;
+    int gridHomed_ = 0;
     bool rendering_ = false;
     // The normal placement is set; the showings whose state is set.
     bool placed_ = false;

@@ -6,6 +6,7 @@
 #include "ParamWindowFixture.h"
 #include "paramwindow/AbortErrorsLogic.h"
 #include "params/ModuleParameter.h"
+#include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RefusedWrites.h"
 
 #include "core/ValueConversions.h"
@@ -26,12 +27,12 @@ using std::chrono::milliseconds;
 class ParameterCommandsTest : public ParamWindowFixture {
 protected:
     // A writable, persistent parameter of the group shown (other than
-    // besides), edited by one.
-    parameter& editOneShown(const parameter* besides = nullptr)
+    // besides, and matching more), edited by one.
+    parameter& editOneShown(const parameter* besides = nullptr, const std::function<bool(const parameter&)>& more = {})
     {
         for (int row = 0; row < logic.model().rowCount(); ++row) {
             parameter* p = logic.model().parameterAt(row);
-            if (p != besides && p->isWritable && p->isPersistent && p->darstmodus != darst::kValueList &&
+            if (p != besides && (!more || more(*p)) && p->isWritable && p->isPersistent && p->darstmodus != darst::kValueList &&
                 p->darstmodus != darst::kBitList && p->wertGeraet + 1 <= p->wertMax) {
                 EXPECT_TRUE(logic.model().setData(logic.model().index(row, ParameterTableModel::kValue),
                                                   QString::number(p->wertGeraet + 1)));
@@ -280,6 +281,51 @@ TEST_F(ParameterCommandsTest, EverySendThatWroteRaisesTheEepromWarning)
         row.send();
         EXPECT_TRUE(logic.commands().bNotAllParamInEprom) << row.name;
     }
+}
+
+// The link lost at one object's write: the write fails, and the main
+// window's lost-link handling has left the connection meanwhile.
+class LinkLostAtWrite : public sim::DriveBehaviour {
+public:
+    LinkLostAtWrite(std::pair<std::uint16_t, std::uint16_t> object, std::function<void()> lose)
+        : object_(object), lose_(std::move(lose))
+    {
+    }
+    void defineObjects(sim::ObjectDictionary&) override {}
+    std::optional<sim::WriteRefusal> checkWrite(const sim::ObjectDictionary&, std::uint16_t index,
+                                                std::uint16_t subindex, std::uint32_t) override
+    {
+        if (std::pair{index, subindex} != object_) return std::nullopt;
+        lose_();
+        return sim::WriteRefusal{sim::diag::kIllegalValue, sim::diag::kObjectReadOnly};
+    }
+
+private:
+    std::pair<std::uint16_t, std::uint16_t> object_;
+    std::function<void()> lose_;
+};
+
+// Send all stops at the group whose send the lost link ended; what the drive
+// took of that group before still waits for the EEPROM, and the warning
+// says so.
+TEST_F(ParameterCommandsTest, WritesBeforeALinkLostInTheMiddleOfAGroupStillRaiseTheEepromWarning)
+{
+    connectDrive();
+    logic.aktualisiereAlles();
+    // No other group has an edit; rows in the group's order: the first edit
+    // is sent before the second. Neither of the two objects sent as a pair.
+    select("Motion");
+    const auto single = [](const parameter& p) { return p.Index != 38; };
+    parameter& taken = editOneShown(nullptr, single);
+    parameter& lost = editOneShown(&taken, single);
+    drive.addBehaviour(std::make_shared<LinkLostAtWrite>(
+        std::pair{static_cast<std::uint16_t>(lost.Index), static_cast<std::uint16_t>(lost.subindex)},
+        [this] { test.state.gConnectionKind = connectionkind::kOffline; }));
+    logic.sendAllButton_Click();
+    EXPECT_EQ(static_cast<double>(static_cast<qint32>(driveValue(taken))), taken.wertUser);
+    EXPECT_NE(lost.wertUser, lost.wertGeraet);
+    EXPECT_TRUE(logic.commands().bNotAllParamInEprom);
+    EXPECT_TRUE(logic.state().eepromWarning);
 }
 
 TEST_F(ParameterCommandsTest, EepromSaveDeclinedWritesNothing)

@@ -9,6 +9,7 @@
 #include "params/TypedValue.h"
 #include "support/Artefacts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
@@ -18,6 +19,9 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QStatusBar>
+#include <QToolButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -39,6 +43,9 @@ protected:
         logic.showMaximised();
         main.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        // Active, so focus moves as a user moves it.
+        QApplication::setActiveWindow(&main);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     }
 
     void clickNode(int index)
@@ -90,6 +97,25 @@ protected:
                                          : p.darstmodus != darst::kValueList && p.darstmodus != darst::kBitList;
             return modeMatches && p.isWritable && !p.isConfiguration && (!more || more(p));
         });
+    }
+
+    // A writable bit list shown, made of a plain value when the sample has none.
+    parameter* bitList()
+    {
+        if (parameter* p = editable(darst::kBitList,
+                                    [](const parameter& q) { return q.isPersistent && q.darstCollDisplay.size() >= 3; }))
+            return p;
+        parameter* p = editable(darst::kScaled,
+                                [](const parameter& q) { return q.isPersistent && q.nachkomma == 0 && q.wertMax >= 7; });
+        if (!p) return nullptr;
+        p->setDarstModus(QStringLiteral("4,None=0,LIMP=1,LIMN=2,REF=4"));
+        p->wertUser = p->wertGeraet = 0;
+        p->wertMin = 0;
+        return p;
+    }
+    std::optional<std::uint32_t> driveValue(const parameter& p)
+    {
+        return drive.value(static_cast<std::uint16_t>(p.Index), static_cast<std::uint16_t>(p.subindex));
     }
 
     QMainWindow main;
@@ -320,15 +346,8 @@ TEST_F(frmParameterTest, TheCellStoresAndSendsTheCheckedValue)
 
 TEST_F(frmParameterTest, BitListTicksByMouseAndKeyboard)
 {
-    parameter* p = editable(darst::kBitList, [](const parameter& q) { return q.darstCollDisplay.size() >= 3; });
-    if (!p) {
-        // The sample has no writable bit list shown: make one so the editor is used.
-        p = editable(darst::kScaled, [](const parameter& q) { return q.nachkomma == 0 && q.wertMax >= 7; });
-        ASSERT_NE(p, nullptr);
-        p->setDarstModus(QStringLiteral("4,None=0,LIMP=1,LIMN=2,REF=4"));
-        p->wertUser = p->wertGeraet = 0;
-        p->wertMin = 0;
-    }
+    parameter* p = bitList();
+    ASSERT_NE(p, nullptr);
     selectGroupOf(*p);
     clickCell(rowOf(*p), ParameterTableModel::kValue);
     auto* head = openEditor<BitListHead>("ComboBitListe");
@@ -354,6 +373,189 @@ TEST_F(frmParameterTest, BitListTicksByMouseAndKeyboard)
     // Leaving the editor commits it.
     clickCell(0, ParameterTableModel::kName);
     EXPECT_EQ(p->getValueAsString(), expected);
+}
+
+// Every editor kind used by mouse and keyboard: Escape has no meaning of its
+// own (the editor stays open with what was typed or ticked); the focus
+// moving to another control commits nothing, except from the bit list's
+// check list, whose leaving is its commit; the next click in the grid
+// commits typed text that differs from the cell's remembered text, as the
+// checked value, and closes the value list without a choice.
+TEST_F(frmParameterTest, EscapeAndALeavingFocusCommitNothingTheNextClickInTheGridDoes)
+{
+    auto* elsewhere = new QLineEdit;
+    elsewhere->setObjectName(QStringLiteral("elsewhere"));
+    main.statusBar()->addWidget(elsewhere);
+    elsewhere->show();
+    // Each sent by a group send.
+    const auto text = [](const parameter& q) {
+        return q.isPersistent && q.darstmodus != darst::kHex && q.nachkomma == 0 && q.wertMin <= 1000 &&
+               q.wertMax >= 3000;
+    };
+    struct Row {
+        const char* what;
+        parameter* p;
+        // Typed or ticked; what the editor shows after it.
+        std::function<void(QWidget*)> change;
+        std::function<QString(QWidget*)> shown;
+        bool leavingCommits;
+        // The user value after the next click in the grid; none: as before.
+        std::optional<double> after;
+        bool refused;
+    };
+    parameter* textParameter = editable(darst::kScaled, text);
+    parameter* listParameter = editable(
+        darst::kValueList, [](const parameter& q) { return q.isPersistent && q.darstCollDisplay.size() >= 2; });
+    parameter* bitParameter = bitList();
+    ASSERT_TRUE(textParameter && listParameter && bitParameter);
+    const QString otherEntry =
+        listParameter->darstCollDisplay[listParameter->darstCollDisplay.indexOf(listParameter->getValueAsString()) == 0
+                                            ? 1
+                                            : 0];
+    const Row rows[] = {
+        {"text box, a number after a blank", textParameter,
+         [](QWidget* editor) {
+             auto* box = qobject_cast<QLineEdit*>(editor);
+             QTest::mouseClick(box, Qt::LeftButton);
+             QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(box, QStringLiteral(" 2345"));
+         },
+         [](QWidget* editor) { return qobject_cast<QLineEdit*>(editor)->text(); }, false, 2345, false},
+        {"text box, no value", textParameter,
+         [](QWidget* editor) {
+             auto* box = qobject_cast<QLineEdit*>(editor);
+             QTest::mouseClick(box, Qt::LeftButton);
+             QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(box, QStringLiteral("12abc"));
+         },
+         [](QWidget* editor) { return qobject_cast<QLineEdit*>(editor)->text(); }, false, {}, true},
+        {"value list, another entry's name typed", listParameter,
+         [&otherEntry](QWidget* editor) {
+             auto* combo = qobject_cast<QComboBox*>(editor);
+             QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+             QTest::keyClick(combo->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(QApplication::focusWidget(), otherEntry);
+         },
+         [](QWidget* editor) { return qobject_cast<QComboBox*>(editor)->currentText(); }, false, {}, false},
+        {"value list, the start of an entry typed, taken as typed", listParameter,
+         [&otherEntry](QWidget* editor) {
+             auto* combo = qobject_cast<QComboBox*>(editor);
+             QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+             QTest::keyClick(combo->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(QApplication::focusWidget(), otherEntry.left(1));
+             EXPECT_EQ(combo->currentText(), otherEntry.left(1));
+         },
+         [](QWidget* editor) { return qobject_cast<QComboBox*>(editor)->currentText(); }, false, {}, false},
+        {"bit list, its check list left", bitParameter,
+         [](QWidget* editor) {
+             auto* bits = qobject_cast<BitListEditor*>(editor);
+             QTest::mouseClick(bits->head(), Qt::LeftButton);
+             bits->list()->setCurrentRow(0);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+         },
+         [](QWidget* editor) {
+             auto* bits = qobject_cast<BitListEditor*>(editor);
+             return bits->list()->isHidden() ? QString() : bits->head()->currentText();
+         },
+         true, {}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        parameter& p = *row.p;
+        selectGroupOf(p);
+        const double before = p.wertUser;
+        const std::size_t boxes = test.messages.shown.size();
+        clickCell(rowOf(p), ParameterTableModel::kValue);
+        const QPointer<QWidget> editor =
+            form->grid().indexWidget(form->grid().model()->index(rowOf(p), ParameterTableModel::kValue));
+        ASSERT_NE(editor, nullptr);
+        row.change(editor);
+        const QString changed = row.shown(editor);
+        ASSERT_FALSE(changed.isEmpty());
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(row.shown(editor), changed);
+        EXPECT_EQ(p.wertUser, before);
+
+        // The focus to another control, by mouse.
+        QTest::mouseClick(elsewhere, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        if (row.leavingCommits) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !editor || editor->isHidden(); }, 5000));
+            EXPECT_EQ(p.getValueAsString(), changed);
+        } else {
+            ASSERT_NE(editor, nullptr);
+            EXPECT_TRUE(editor->isVisible());
+            EXPECT_EQ(row.shown(editor), changed);
+            EXPECT_EQ(p.wertUser, before);
+        }
+        const double committed = p.wertUser;
+
+        // The next click in the grid, on another row's name.
+        clickCell(rowOf(p) == 0 ? 1 : 0, ParameterTableModel::kName);
+        EXPECT_EQ(form->grid().indexWidget(form->grid().model()->index(rowOf(p), ParameterTableModel::kValue)),
+                  nullptr);
+        EXPECT_EQ(p.wertUser, row.after.value_or(committed));
+        // A refusal is told once the click is done.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(test.messages.shown.size(), boxes + (row.refused ? 1 : 0));
+        logic.sendButton_Click();
+        EXPECT_EQ(driveValue(p), std::optional<std::uint32_t>(static_cast<std::uint32_t>(p.wertUser)));
+    }
+}
+
+// A text typed and left pending when the send button is pressed: the send
+// writes the group as it was, then the button's click into the grid
+// commits the text where it was typed, an edit not yet sent.
+TEST_F(frmParameterTest, TextPendingAtTheSendButtonIsCommittedAfterTheSend)
+{
+    parameter* p = editable(darst::kScaled, [](const parameter& q) {
+        return q.isPersistent && q.darstmodus != darst::kHex && q.nachkomma == 0 && q.wertMin <= 1000 &&
+               q.wertMax >= 3000 && q.wertGeraet != 2468;
+    });
+    ASSERT_NE(p, nullptr);
+    selectGroupOf(*p);
+    const std::optional<std::uint32_t> sent = driveValue(*p);
+    clickCell(rowOf(*p), ParameterTableModel::kValue);
+    auto* text = openEditor<QLineEdit>("txt_Data");
+    ASSERT_NE(text, nullptr);
+    QTest::mouseClick(text, Qt::LeftButton);
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(text, QStringLiteral("2468"));
+    auto* send = form->findChild<QToolButton*>(QStringLiteral("sendButton"));
+    ASSERT_NE(send, nullptr);
+    QTest::mouseClick(send, Qt::LeftButton);
+    EXPECT_EQ(driveValue(*p), sent);
+    EXPECT_EQ(p->wertUser, 2468);
+    const QModelIndex cell = form->grid().model()->index(rowOf(*p), ParameterTableModel::kValue);
+    EXPECT_EQ(cell.data(Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 0));
+    EXPECT_EQ(form->grid().currentIndex().column(), ParameterTableModel::kName);
+    EXPECT_EQ(openEditor<QLineEdit>("txt_Data"), nullptr);
+}
+
+// The keyboard on the grid: a move into the value column opens that cell's
+// editor and leaves the focus on the grid; a letter looks for no row.
+TEST_F(frmParameterTest, AMoveIntoTheValueColumnOpensItsEditorALetterMovesNothing)
+{
+    parameter* p = editable(darst::kScaled);
+    ASSERT_NE(p, nullptr);
+    selectGroupOf(*p);
+    const int row = rowOf(*p);
+    clickCell(row, ParameterTableModel::kName);
+    ASSERT_TRUE(form->grid().hasFocus());
+    QTest::keyClick(&form->grid(), Qt::Key_Right);
+    const QModelIndex cell = form->grid().model()->index(row, ParameterTableModel::kValue);
+    ASSERT_EQ(form->grid().currentIndex(), cell);
+    EXPECT_NE(qobject_cast<QLineEdit*>(form->grid().indexWidget(cell)), nullptr);
+    EXPECT_TRUE(form->grid().hasFocus());
+    // The last row's name begins with some letter: typed, it moves nothing.
+    const QString last = form->grid().model()->index(form->grid().model()->rowCount() - 1, 0).data().toString();
+    ASSERT_FALSE(last.isEmpty());
+    QTest::keyClicks(&form->grid(), last.left(3));
+    EXPECT_EQ(form->grid().currentIndex(), cell);
 }
 
 TEST_F(frmParameterTest, EditLeftOpenNeverReachesAnotherParameter)
@@ -389,12 +591,24 @@ TEST_F(frmParameterTest, EditLeftOpenNeverReachesAnotherParameter)
     EXPECT_EQ(p->wertUser, before);
     EXPECT_EQ(valuesOfOtherGroup(), otherBefore);
 
-    // Leaving it by a click on the tree: committed where it was typed.
+    // Leaving it by a click on the tree commits nothing; the next click in
+    // the grid, now another group's, writes it nowhere.
     selectGroupOf(*p);
     typeInto("2888");
     clickNode(nodeOf(other));
-    EXPECT_EQ(p->wertUser, 2888);
+    EXPECT_EQ(p->wertUser, before);
+    clickCell(0, ParameterTableModel::kName);
+    EXPECT_EQ(p->wertUser, before);
     EXPECT_EQ(valuesOfOtherGroup(), otherBefore);
+
+    // Away and back again without a click in the grid: the edit is still
+    // pending, and the next click commits it where it was typed.
+    selectGroupOf(*p);
+    typeInto("2999");
+    clickNode(nodeOf(other));
+    selectGroupOf(*p);
+    clickCell(row == 0 ? 1 : 0, ParameterTableModel::kName);
+    EXPECT_EQ(p->wertUser, 2999);
 }
 
 TEST_F(frmParameterTest, OpenEditorFollowsAColumnResizeAtOnce)
@@ -436,6 +650,15 @@ TEST_F(frmParameterTest, TheSelectedCellIsBlack)
     // Inside the cell, clear of its grid lines and of its text's middle.
     const QColor colour = shown.pixelColor(cell.left() + 2, cell.bottom() - 2);
     EXPECT_EQ(colour, QColor(0, 0, 0)) << colour.name().toStdString();
+}
+
+// A full rebuild makes the first row's name cell the current one.
+TEST_F(frmParameterTest, AFullRebuildMakesTheFirstNameCellCurrent)
+{
+    clickCell(2, ParameterTableModel::kUnit);
+    ASSERT_EQ(form->grid().currentIndex(), form->grid().model()->index(2, ParameterTableModel::kUnit));
+    logic.aktualisiereAlles();
+    EXPECT_EQ(form->grid().currentIndex(), form->grid().model()->index(0, ParameterTableModel::kName));
 }
 
 TEST_F(frmParameterTest, CloseHidesAndSavesThePlace)
