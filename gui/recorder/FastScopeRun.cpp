@@ -158,22 +158,17 @@ bool FastScopeRun::RunORSA()
             return;
         }
         if (!upload_->RunORSAUploadEnd()) return;
-        result = decodeAndDump();
+        result = decodeOrsaUpload(app_, recorder_, upload_->fetched(), dumpPath);
     });
     return result;
 }
 
-bool FastScopeRun::decodeAndDump()
+bool decodeOrsaUpload(AppState& app, RecorderState& recorder, const QString& upload, const QString& dumpPath)
 {
-    return decodeOrsaUpload(app_, recorder_, dumpPath);
-}
-
-bool decodeOrsaUpload(AppState& app, RecorderState& recorder, const QString& dumpPath)
-{
-    const bool decoded = guarded(app, QStringLiteral("orsaParam"), QStringLiteral("zerlegeOrsaBuffer"), [&recorder] {
-        recorder.gOrsaParam.zerlegeOrsaBuffer(recorder.gOrsaDatenstring);
-    });
+    const bool decoded = guarded(app, QStringLiteral("orsaParam"), QStringLiteral("zerlegeOrsaBuffer"),
+                                 [&] { recorder.gOrsaParam.zerlegeOrsaBuffer(upload); });
     if (!decoded) return false;
+    recorder.gOrsaDatenstring = upload;
     if (!dumpPath.isEmpty()) writeOrsaDataFile(app, recorder, dumpPath);
     return true;
 }
