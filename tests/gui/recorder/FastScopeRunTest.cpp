@@ -145,6 +145,18 @@ TEST_F(FastScopeRunTest, PollingFailures)
     link.answerWrites = false;
     EXPECT_EQ(run.GetOrsaStatus(), pollresult::kStopFailed);
     EXPECT_EQ(link.writes.size(), 1u);
+
+    // A run-time error in the polling: its box comes with the polling ended.
+    link.answerWrites = true;
+    link.onRead = [](qint16, qint16) { throw GuiError(6, QStringLiteral("Overflow")); };
+    std::vector<bool> pollingWhileShown;
+    test.messages.whileShown = [&](const auto&) { pollingWhileShown.push_back(recorder.gScopeStatusPolling); };
+    EXPECT_EQ(run.GetOrsaStatus(), pollresult::kError);
+    ASSERT_EQ(pollingWhileShown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown.back().text.startsWith(QStringLiteral("Error in GetOrsaStatus ModuleAufzFastScope")))
+        << test.messages.shown.back().text.toStdString();
+    EXPECT_FALSE(pollingWhileShown[0]);
+    EXPECT_FALSE(recorder.gScopeStatusPolling);
 }
 
 TEST_F(FastScopeRunTest, StatusReadOnce)
