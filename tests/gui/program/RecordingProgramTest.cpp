@@ -372,6 +372,36 @@ TEST_F(RecordingProgram, AFileWithATuneValueBeyond16BitsEndsTheTuneReadingAndLoa
     EXPECT_EQ(loadedWindow()->chart().channelCount(), channels);
 }
 
+// The file's recording is taken at the end of its load: a load that a later
+// section ends with its box (a monitoring line beyond 16 bits) takes none,
+// as the load empties the upload text before it reads the sections.
+TEST_F(RecordingProgram, ALoadEndedByALaterSectionTakesNoRecording)
+{
+    RecordWindowLogic* window = connectAndOpen();
+    ASSERT_NE(window, nullptr);
+    chooseOneSignal(*window);
+    window->Toolbar_ButtonClick(button::kStart);
+    ASSERT_FALSE(program.recorder().gOrsaDatenstring.isEmpty());
+    const QString path = QDir(test.state.programFolder).filePath(QStringLiteral("cut.qrx"));
+    ASSERT_TRUE(program.loadSave().saveParameterFile(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    ASSERT_TRUE(bytes.contains("[Monitoring]\r\n"));
+    bytes.replace("[Monitoring]\r\n", "[Monitoring]\r\n38,99999\r\n");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    test.messages.shown.clear();
+
+    EXPECT_FALSE(program.loadSave().loadParameterFile(path));
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("Overflow")))
+        << test.messages.shown[0].text.toStdString();
+    EXPECT_TRUE(program.recorder().gOrsaDatenstring.isEmpty()) << "no recording taken from the file";
+}
+
 // The description file cut right after "35,2,MANPOS_": the drive has its
 // test-signal generator (MTUNE_START), but the list lacks most of its
 // objects. The recording window loads whole without them, whether it was

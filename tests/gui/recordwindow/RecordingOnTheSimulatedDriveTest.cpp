@@ -244,7 +244,9 @@ TEST_F(RecordingOnTheSimulatedDrive, SavedAndLoadedOfflineGivesTheSameSetUpAndDr
     RecorderState& rec2 = reopened.rec;
     RecordWindowLogic& window2 = reopened.window;
     RecordingChart& chart2 = reopened.chart;
-    RecordingSections(offline.state, rec2, list, &window2).readSections(lines, true, QStringLiteral("test.qrx"));
+    RecordingSections sections(offline.state, rec2, list, &window2);
+    sections.readSections(lines, true, QStringLiteral("test.qrx"));
+    sections.takeFileRecording();
     ASSERT_TRUE(offline.messages.shown.empty()) << offline.messages.shown.front().text.toStdString();
 
     const auto& a = window.state();
@@ -741,7 +743,9 @@ TEST_F(RecordingOnTheSimulatedDrive, ARefusedLevelKeepsTheAcceptedOneWhichTheFil
     TestState& offline = reopened.test;
     RecorderState& rec2 = reopened.rec;
     RecordWindowLogic& window2 = reopened.window;
-    RecordingSections(offline.state, rec2, list, &window2).readSections(lines, true, QStringLiteral("saved.qrx"));
+    RecordingSections sections(offline.state, rec2, list, &window2);
+    sections.readSections(lines, true, QStringLiteral("saved.qrx"));
+    sections.takeFileRecording();
     for (const auto& shown : offline.messages.shown) ADD_FAILURE() << shown.text.toStdString();
     EXPECT_EQ(rec2.gOrsaParam.Vals(1).getDouble(QStringLiteral("INT32")), 1500);
     EXPECT_EQ(window2.state().cbSlope.index, 1);
