@@ -2,7 +2,9 @@
 // own serial Modbus link: the recording window opened from the menu records,
 // uploads, dumps and draws with the engine the program hands it. A drive lost
 // in the upload ends it as failed, said by the upload; the reconnect's reload
-// shows the drive's own set-up. Over the own ASCII link the recording starts
+// shows the drive's own set-up. An upload the drive breaks off leaves the last
+// whole recording to a saved file, the chart and the table; a file load that a
+// later section ends takes no recording. Over the own ASCII link the recording starts
 // and its upload, which that link does not carry, fails with the library's
 // text.
 #include "connection/SerialProgram.h"
