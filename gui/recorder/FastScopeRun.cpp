@@ -162,6 +162,8 @@ bool FastScopeRun::RunORSA()
         }
         if (!upload_->RunORSAUploadEnd()) return;
         result = decodeOrsaUpload(app_, recorder_, upload_->fetched(), dumpPath);
+        // A new recording, without a comment yet.
+        if (result) recorder_.gScopeComment.clear();
     });
     return result;
 }

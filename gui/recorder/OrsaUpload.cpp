@@ -115,9 +115,9 @@ bool OrsaUpload::fetchBlocks()
     // gOrsaDatenstring, which keeps the last whole recording until this one
     // is whole and decoded; a failed upload would leave its part there, and a
     // parameter file saved then would keep that part, with its check word, as
-    // the recording.
+    // the recording. Its comment stays with it too (lost data mended): the
+    // run empties gScopeComment when the new recording takes its place.
     fetched_.clear();
-    recorder_.gScopeComment.clear();
     const QString where = QStringLiteral("RunORSAUpload");
     const QString label = QStringLiteral("RunORSAUpload Response :");
     for (;;) {

@@ -3,7 +3,8 @@
 // the drive's upload service (function 90): a begin request, the buffer block
 // by block, an end request. Every reply must carry the accepted code, and a
 // block reply at least the bytes it announces. The blocks are joined apart
-// from gOrsaDatenstring, which a whole upload's decode alone replaces.
+// from gOrsaDatenstring and its comment, which a whole upload's decode alone
+// replaces.
 
 #include "core/Wait.h"
 

@@ -228,6 +228,7 @@ TEST_P(BrokenOffUpload, LeavesTheLastWholeRecordingToSaveDrawAndList)
     ASSERT_EQ(points > 0, wholeBefore);
     for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
     test.messages.shown.clear();
+    program.recorder().gScopeComment = QStringLiteral("the recording kept");
 
     drive.clearAccessLog();
     QTimer breakOff;
@@ -249,6 +250,10 @@ TEST_P(BrokenOffUpload, LeavesTheLastWholeRecordingToSaveDrawAndList)
     const QString path = QDir(test.state.programFolder).filePath(QStringLiteral("broken-off.qrx"));
     ASSERT_TRUE(program.loadSave().saveParameterFile(path));
     EXPECT_EQ(savedRecording(path), whole) << "the file keeps the last whole recording, or none";
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll().contains("[SCOPE_COMMENT]\r\nthe recording kept\r\n"), wholeBefore)
+        << "with its comment";
     EXPECT_EQ(loadedWindow()->chart().pointCount(0), points);
     RecordWindow& owner = program.recordingWiring().window();
     owner.showTable();

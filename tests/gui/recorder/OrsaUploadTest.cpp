@@ -93,12 +93,13 @@ TEST_F(OrsaUploadTest, BlocksAreJoinedUntilTheEndFlag)
 {
     link.replies = {QStringLiteral("0A5A0000FE"), blockReply(false, QStringLiteral("0011")), blockReply(false, {}),
                     blockReply(true, QStringLiteral("AABBCCDD")), QStringLiteral("0A5A0000FE")};
-    recorder.gScopeComment = QStringLiteral("dropped by every upload");
+    recorder.gScopeComment = QStringLiteral("the recording's before");
     ASSERT_TRUE(upload.RunORSAUploadBegin());
     ASSERT_TRUE(upload.RunORSAUpload());
     ASSERT_TRUE(upload.RunORSAUploadEnd());
     EXPECT_EQ(upload.fetched(), QStringLiteral("0011AABBCCDD"));
-    EXPECT_TRUE(recorder.gScopeComment.isEmpty());
+    EXPECT_TRUE(recorder.gOrsaDatenstring.isEmpty()) << "not decoded yet";
+    EXPECT_EQ(recorder.gScopeComment, QStringLiteral("the recording's before"));
     ASSERT_EQ(link.requests.size(), 5);
     EXPECT_EQ(link.requests[0], QStringLiteral("0A5A0000335152322E00000020"));
     EXPECT_EQ(link.requests[3], QStringLiteral("0A5A00003401000003"));
@@ -202,7 +203,8 @@ TEST_F(OrsaUploadTest, ALibraryFailureIsToldAndALostLinkEndsTheTransfer)
 // RunORSA: a begin that fails ends the run with nothing else sent, neither
 // to the recorder's objects nor as an upload request; a transfer that fails
 // (or ends with the link) is followed by the end request, and the recording
-// is decoded, and kept as the upload text, only after a complete upload.
+// is decoded, and kept as the upload text (its comment emptied), only after
+// a complete upload.
 TEST_F(OrsaUploadTest, TheRunEndsAFailedTransferButSendsNothingAfterAFailedBegin)
 {
     guitest::ObjectAccessDouble objects;
@@ -229,11 +231,13 @@ TEST_F(OrsaUploadTest, TheRunEndsAFailedTransferButSendsNothingAfterAFailedBegin
         };
         recorder.gOrsaParam = orsaParam();
         recorder.gOrsaDatenstring = QStringLiteral("00AA00BB");
+        recorder.gScopeComment = QStringLiteral("its comment");
         EXPECT_FALSE(run.RunORSA());
         ASSERT_EQ(link.requests.size(), 4);
         EXPECT_EQ(link.requests.back(), OrsaUpload::endRequest(QStringLiteral("0A")));
         EXPECT_EQ(recorder.gOrsaParam.channelCount(), 0) << "nothing decoded";
         EXPECT_EQ(recorder.gOrsaDatenstring, QStringLiteral("00AA00BB")) << "the last whole upload stays";
+        EXPECT_EQ(recorder.gScopeComment, QStringLiteral("its comment"));
     }
 }
 
