@@ -83,7 +83,7 @@ void BM_UploadOverRtulink(benchmark::State& state)
             const bool fetched = upload.RunORSAUpload();
             const std::chrono::duration<double> wall = Clock::now() - start;
             if (!upload.RunORSAUploadEnd() || !fetched ||
-                recorder.gOrsaDatenstring.size() != qsizetype(2 * kBufferBytes))
+                upload.fetched().size() != qsizetype(2 * kBufferBytes))
                 return state.SkipWithError("the upload failed");
             figures.add("upload_ms", wall.count() * 1e3);
             figures.add("ratio_to_floor", wall.count() / floor);

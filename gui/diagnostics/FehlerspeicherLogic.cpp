@@ -248,7 +248,11 @@ void FehlerspeicherLogic::setFlagFirstCounter(bool value)
 
 void FehlerspeicherLogic::FehlerspeicherLesen()
 {
-    // The save's refresh is the window's own: the file then keeps what the drive holds.
+    // The save's reading is the window's refresh, its list taken as the
+    // window's: a list read and dropped would mark the drive's memory as
+    // read, so the window (its later polls finding nothing changed) and the
+    // fault sections written from its list would go on without the faults
+    // that reading found (a plainly wrong result).
     ensureLoaded();
     LesenStarten();
 }

@@ -336,6 +336,7 @@ bool LoadSave::loadParameterFile(const QString& path)
     // would write the records cut short over it (a failure reported as
     // success, then lost data). Nor does Save go to a file opened before.
     if (state_.gMainForm) state_.gMainForm->setTheIfxPathname(records.failed ? QString() : path);
+    if (seams_.recording) seams_.recording->takeFileRecording();
     if (seams_.errorMemory && seams_.errorMemory->gFaultListFromFileLoaded()) seams_.errorMemory->showFaultsFromFile();
     return !records.failed;
 }

@@ -22,9 +22,13 @@ ComponentUploadEvents::ComponentUploadEvents(AppState& app, RecorderState& recor
 
 void ComponentUploadEvents::fieldbusDevice_onNextPacket(long, long)
 {
-    recorder_.gOrsaDatenstring = upload_.uploadBuffer();
+    // Corrupted data mended: the packets move the progress only;
+    // gOrsaDatenstring keeps the last whole recording until this upload ends
+    // whole and decodes. An upload that failed would leave its part there,
+    // and a parameter file saved then would keep that part, with its check
+    // word, as the recording.
     RecordingWindowServices* window = recordingWindow ? recordingWindow() : nullptr;
-    const qsizetype length = recorder_.gOrsaDatenstring.size();
+    const qsizetype length = upload_.uploadBuffer().size();
     if (window && length < kProgressFullText) window->setProgress(length * kFullProgress / kProgressFullText);
 }
 
@@ -33,16 +37,16 @@ void ComponentUploadEvents::fieldbusDevice_onUploadFinished(long, long errorValu
     // An upload that ended with an error changes nothing: the window keeps
     // its progress frame until Cancel or the link's loss.
     if (errorValue != 0) return;
-    recorder_.gOrsaDatenstring = upload_.uploadBuffer();
+    const QString upload = upload_.uploadBuffer();
     RecordingWindowServices* window = recordingWindow ? recordingWindow() : nullptr;
     if (!window) {
         // Decoded and dumped all the same: the parameter file keeps the upload.
-        decodeOrsaUpload(app_, recorder_, dumpPath);
+        decodeOrsaUpload(app_, recorder_, upload, dumpPath);
         return;
     }
     // Corrupted data mended: a buffer the decode refuses is not drawn, as its
     // curves would be the recording before's, shown as this one.
-    if (decodeOrsaUpload(app_, recorder_, dumpPath)) window->Zeichnen();
+    if (decodeOrsaUpload(app_, recorder_, upload, dumpPath)) window->Zeichnen();
     window->setProgress(kFullProgress);
     window->setProgressVisible(false);
     window->setStartEnabled(true);

@@ -1,10 +1,11 @@
 #pragma once
 // The main window's handlers of the component device's upload events: each
 // packet moves the recording window's progress bar; the end takes the whole
-// buffer, decodes it into gOrsaParam, writes the dump, lets the recording
-// window draw and, with continuous recording on, arms the recorder again and
-// asks the component for the next upload. An upload that ended with an error
-// changes nothing. A buffer the decode refuses is reported and not drawn.
+// buffer, decodes it into gOrsaParam (and, decoded, keeps it as
+// gOrsaDatenstring), writes the dump, lets the recording window draw and, with
+// continuous recording on, arms the recorder again and asks the component for
+// the next upload. An upload that ended with an error changes nothing. A
+// buffer the decode refuses is reported and not drawn.
 
 #include <QString>
 

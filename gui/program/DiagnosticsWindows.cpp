@@ -25,9 +25,11 @@ namespace qoma::gui {
 
 namespace {
 
-// A fixed border without minimise or maximise buttons.
+// A fixed border without minimise or maximise buttons (the error memory window).
 constexpr Qt::WindowFlags kFixedChild =
     Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+// A fixed border with a minimise button only (the device information window).
+constexpr Qt::WindowFlags kFixedChildWithMinimise = kFixedChild | Qt::WindowMinimizeButtonHint;
 
 QMdiSubWindow* addChild(frmMain& main, QWidget* form, Qt::WindowFlags flags, double left, double top)
 {
@@ -121,7 +123,7 @@ void DiagnosticsWindows::mnuFktDeviceInfo_Click()
         auto* form = new frmDeviceInfo(state_, std::move(logic));
         deviceInfoForm_ = form;
         // Its frame goes with it when closed.
-        QMdiSubWindow* child = addChild(*mainForm_, form, kFixedChild, 0, 0);
+        QMdiSubWindow* child = addChild(*mainForm_, form, kFixedChildWithMinimise, 0, 0);
         loading.Form_Load();
         restoreWindowPlace(*child, {loading.state().left, loading.state().top});
     }

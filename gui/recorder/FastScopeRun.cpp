@@ -9,6 +9,8 @@
 #include "recorder/OrsaUpload.h"
 #include "recorder/RecorderState.h"
 
+#include <QScopeGuard>
+
 namespace qoma::gui {
 namespace {
 
@@ -86,7 +88,7 @@ int FastScopeRun::testGetOrsaStatus()
 int FastScopeRun::GetOrsaStatus()
 {
     int result = pollresult::kError;
-    const bool ran = guarded(app_, QStringLiteral("GetOrsaStatus"), kModule, [&] {
+    guarded(app_, QStringLiteral("GetOrsaStatus"), kModule, [&] {
         if (app_.gConnectionKind == 0) {
             result = pollresult::kNoLink;
             return;
@@ -107,11 +109,14 @@ int FastScopeRun::GetOrsaStatus()
         Util::waitMilliseconds(kStepPauseMs, clock);
         if (recorder_.gTuning.Dialog.valAutoStart == 1) recorder_.gTuning.count.writePar(link_);
 
+        // Every way out of the polling ends it, a run-time error's before its
+        // box is shown (the window's status timer may write its stop command
+        // while the box stands).
+        const auto polling = qScopeGuard([this] { recorder_.gScopeStatusPolling = false; });
         for (;;) {
             recorder_.gScopeStatusPolling = true;
             Util::waitMilliseconds(kPollIntervalMs, clock);
             if (app_.gConnectionKind == 0) {
-                recorder_.gScopeStatusPolling = false;
                 result = pollresult::kNoLink;
                 return;
             }
@@ -122,13 +127,11 @@ int FastScopeRun::GetOrsaStatus()
             window_.showRecorderStatus(status);
             Util::letEventsRun();
             if (status != recorder::kWaiting && status != recorder::kAcquiring) {
-                recorder_.gScopeStatusPolling = false;
                 result = status;
                 return;
             }
         }
     });
-    if (!ran) recorder_.gScopeStatusPolling = false;
     return result;
 }
 
@@ -158,22 +161,19 @@ bool FastScopeRun::RunORSA()
             return;
         }
         if (!upload_->RunORSAUploadEnd()) return;
-        result = decodeAndDump();
+        result = decodeOrsaUpload(app_, recorder_, upload_->fetched(), dumpPath);
+        // A new recording, without a comment yet.
+        if (result) recorder_.gScopeComment.clear();
     });
     return result;
 }
 
-bool FastScopeRun::decodeAndDump()
+bool decodeOrsaUpload(AppState& app, RecorderState& recorder, const QString& upload, const QString& dumpPath)
 {
-    return decodeOrsaUpload(app_, recorder_, dumpPath);
-}
-
-bool decodeOrsaUpload(AppState& app, RecorderState& recorder, const QString& dumpPath)
-{
-    const bool decoded = guarded(app, QStringLiteral("orsaParam"), QStringLiteral("zerlegeOrsaBuffer"), [&recorder] {
-        recorder.gOrsaParam.zerlegeOrsaBuffer(recorder.gOrsaDatenstring);
-    });
+    const bool decoded = guarded(app, QStringLiteral("orsaParam"), QStringLiteral("zerlegeOrsaBuffer"),
+                                 [&] { recorder.gOrsaParam.zerlegeOrsaBuffer(upload); });
     if (!decoded) return false;
+    recorder.gOrsaDatenstring = upload;
     if (!dumpPath.isEmpty()) writeOrsaDataFile(app, recorder, dumpPath);
     return true;
 }

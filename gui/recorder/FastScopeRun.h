@@ -30,11 +30,13 @@ inline constexpr int kStatusUnknown = -2;
 
 inline constexpr int kPollIntervalMs = 100;
 
-// Decodes gOrsaDatenstring into gOrsaParam and writes the dump to dumpPath
-// (none when empty); false (reported) when the buffer is refused, which
-// leaves the record and the dump as they were (corrupted data mended: the
-// dump would pair this upload's text with the recording before's fields).
-bool decodeOrsaUpload(AppState& app, RecorderState& recorder, const QString& dumpPath);
+// Decodes a whole upload's text into gOrsaParam; taken, the text becomes
+// gOrsaDatenstring and the dump is written to dumpPath (none when empty).
+// False (reported) when the buffer is refused, which leaves the record, the
+// upload text and the dump as they were (corrupted data mended: the dump
+// would pair this upload's text with the recording before's fields, and a
+// parameter file would keep a recording that no longer decodes).
+bool decodeOrsaUpload(AppState& app, RecorderState& recorder, const QString& upload, const QString& dumpPath);
 
 class FastScopeRun {
 public:
@@ -48,11 +50,6 @@ public:
     int GetOrsaStatus();
     bool testRunORSA();
     bool RunORSA();
-
-    // Decodes gOrsaDatenstring into gOrsaParam and writes the dump; false
-    // (reported) when the buffer is refused. The component's upload end
-    // uses it too.
-    bool decodeAndDump();
 
     // The dump file's path; empty: none is written.
     QString dumpPath;

@@ -111,8 +111,13 @@ bool OrsaUpload::fetchBlocks()
     QString block = QStringLiteral("0001");
     QString request = blockRequest(address(), block);
     QString endFlag = QStringLiteral("0000");
-    recorder_.gOrsaDatenstring.clear();
-    recorder_.gScopeComment.clear();
+    // Corrupted data mended: the blocks are joined here, not in
+    // gOrsaDatenstring, which keeps the last whole recording until this one
+    // is whole and decoded; a failed upload would leave its part there, and a
+    // parameter file saved then would keep that part, with its check word, as
+    // the recording. Its comment stays with it too (lost data mended): the
+    // run empties gScopeComment when the new recording takes its place.
+    fetched_.clear();
     const QString where = QStringLiteral("RunORSAUpload");
     const QString label = QStringLiteral("RunORSAUpload Response :");
     for (;;) {
@@ -132,11 +137,11 @@ bool OrsaUpload::fetchBlocks()
             showError(QStringLiteral("Fehler in ") + label + reply);
             return false;
         }
-        recorder_.gOrsaDatenstring += QStringView(reply).mid(kDataAt, 2 * byteCount);
+        fetched_ += QStringView(reply).mid(kDataAt, 2 * byteCount);
         block = Util::valueToHex(Util::hexToValue(block, Util::kInt16) + 1, 4);
         request = request.left(kBlockRequestHead) + block;
-        if (window_ && recorder_.gOrsaDatenstring.size() < kProgressFullText)
-            window_->setProgress(recorder_.gOrsaDatenstring.size() * 100.0 / kProgressFullText);
+        if (window_ && fetched_.size() < kProgressFullText)
+            window_->setProgress(fetched_.size() * 100.0 / kProgressFullText);
         const double status = Util::hexToValue(recorder_.gFastScope.Status.strWert, Util::kUint16);
         if (status != 1 && status != 2) return false;
         Util::waitMilliseconds(kBlockPauseMs, clock);

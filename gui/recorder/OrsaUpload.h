@@ -1,8 +1,10 @@
 #pragma once
 // The fast upload of the recorder's buffer over the serial Modbus library with
 // the drive's upload service (function 90): a begin request, the buffer block
-// by block into gOrsaDatenstring, an end request. Every reply must carry the
-// accepted code, and a block reply at least the bytes it announces.
+// by block, an end request. Every reply must carry the accepted code, and a
+// block reply at least the bytes it announces. The blocks are joined apart
+// from gOrsaDatenstring and its comment, which a whole upload's decode alone
+// replaces.
 
 #include "core/Wait.h"
 
@@ -29,6 +31,8 @@ public:
     // left its recording states between blocks.
     bool RunORSAUpload();
     bool RunORSAUploadEnd();
+    // What the last block transfer fetched, two characters per byte.
+    const QString& fetched() const { return fetched_; }
 
     // The clock of the pauses (tests step it).
     Util::MillisecondClock clock = Util::steadyClock();
@@ -51,6 +55,7 @@ private:
     RecorderState& recorder_;
     OrsaRawLink& link_;
     RecordingWindowServices* window_;
+    QString fetched_;
 };
 
 } // namespace qoma::gui

@@ -16,6 +16,8 @@
 
 #include <QScopeGuard>
 
+#include <utility>
+
 
 namespace qoma::gui {
 namespace {
@@ -111,8 +113,8 @@ void RecordingSections::readSections(const QStringList& lines, bool tuneKnown, c
     const auto done = qScopeGuard([this] { pump_ = nullptr; });
     recorder_.gOrsaDatenstring.clear();
     recorder_.gScopeComment.clear();
-    QString upload;
-    readOrsaQrxDaten(lines, upload, path);
+    fileUpload_.clear();
+    readOrsaQrxDaten(lines, fileUpload_, path);
     recorder_.gFileSignals.clear();
     guarded(app_, kModule, QStringLiteral("readOrsaQrxSignalConfiguration"),
             [&] { readOrsaQrxSignalConfiguration(lines); });
@@ -120,6 +122,11 @@ void RecordingSections::readSections(const QStringList& lines, bool tuneKnown, c
         guarded(app_, kModule, QStringLiteral("readOrsaQrxTuneConfiguration"),
                 [&] { readOrsaQrxTuneConfiguration(lines); });
     guarded(app_, kModule, QStringLiteral("readOrsaQrxComment"), [&] { readOrsaQrxComment(lines); });
+}
+
+void RecordingSections::takeFileRecording()
+{
+    const QString upload = std::exchange(fileUpload_, QString());
     if (upload.isEmpty()) return;
     recorder_.gOrsaDatenstring = upload;
     const bool decoded = guarded(app_, QStringLiteral("orsaParam"), QStringLiteral("zerlegeOrsaBuffer"),

@@ -29,6 +29,7 @@ public:
     QString gOrsaDatenstring() const override;
     void writeSections(QStringList& lines) override;
     void readSections(const QStringList& lines, bool tuneKnown, const QString& path) override;
+    void takeFileRecording() override;
 
     // The single sections. Writers append; readers search the whole file.
     bool writeOrsaQrxDaten(QStringList& lines, const QString& buffer);
@@ -53,6 +54,8 @@ private:
     // While a file's sections are read: what lets the window's events run
     // at a steady pace as the readers walk its lines.
     Util::PacedEvents* pump_ = nullptr;
+    // The upload text of the file whose sections were read last, until its load ends.
+    QString fileUpload_;
 };
 
 } // namespace qoma::gui

@@ -11,7 +11,8 @@ namespace qoma::gui {
 class ErrorMemoryServices {
 public:
     virtual ~ErrorMemoryServices() = default;
-    // Reads the drive's error memory into the window (created hidden when needed).
+    // Reads the drive's error memory into the window (created hidden when
+    // needed); the list read becomes the window's.
     virtual void FehlerspeicherLesen() = 0;
     // Hides the error-memory window (a save's refresh must not bring it up).
     virtual void hideWindow() = 0;

@@ -17,11 +17,15 @@ public:
     // "[TUNE_CONFIGURATION_n]" and "[SCOPE_COMMENT]" sections as far as the
     // upload, its signals and its comment exist; nothing without an upload.
     virtual void writeSections(QStringList& lines) = 0;
-    // Empties the upload and the comment, reads the sections of a file's lines
-    // (the tune sets only when tuneKnown) and, when the file's upload text
-    // checks out, decodes it and lets the recording window redraw. path names
-    // the file in what the reading tells the user.
+    // Empties the upload and the comment and reads the sections of a file's
+    // lines (the tune sets only when tuneKnown), keeping the file's upload
+    // text when it checks out. path names the file in what the reading tells
+    // the user.
     virtual void readSections(const QStringList& lines, bool tuneKnown, const QString& path) = 0;
+    // At the end of the file's load: the upload text the sections gave
+    // becomes the upload, is decoded, and the recording window rebuilds
+    // itself from it and redraws; nothing when the file gave none.
+    virtual void takeFileRecording() = 0;
 };
 
 } // namespace qoma::gui

@@ -140,6 +140,33 @@ TEST_F(FaultSectionsTest, ASaveReadsTheDriveFirstAndKeepsTheWindowHidden)
         EXPECT_EQ(readsOf(std::uint16_t(index), std::uint16_t(subindex)), 2u) << index << '.' << subindex;
 }
 
+// A fault the drive recorded while the window was hidden (its poll reads
+// nothing then): the save's reading takes it, so the file's sections and the
+// window, opened again, both hold it; a reading whose list went nowhere would
+// leave both without it until the drive's next fault.
+TEST_F(FaultSectionsTest, ASaveKeepsTheFaultsItsReadingFound)
+{
+    connectDrive(kServoDrive, sim::ErrorMemory::sampleHistory(2));
+    window.mnuFktFehlerspeicher_Click();
+    ASSERT_EQ(window.state().history.size(), 2);
+    EXPECT_TRUE(window.Form_QueryUnload(Logic::kUserClose, 0, 0, false));
+    sim::FaultEntry fresh;
+    fresh.number = 0x3210;
+    fresh.faultClass = 2;
+    fresh.time = 43425;
+    recordFault(fresh);
+
+    const QString path = filePath("fresh.qrx");
+    ASSERT_TRUE(loadSave.saveParameterFile(path));
+    EXPECT_FALSE(window.state().visible);
+    const QStringList newest = section(fileLines(path), QStringLiteral("[FAULT_3]"));
+    ASSERT_EQ(newest.size(), 11);
+    EXPECT_EQ(newest[0], QStringLiteral("51,1,%1").arg(0x3210));
+    window.mnuFktFehlerspeicher_Click();
+    ASSERT_EQ(window.state().history.size(), 3);
+    EXPECT_EQ(window.state().history[0].text, QStringLiteral("E3210: DC bus overvoltage"));
+}
+
 TEST_F(FaultSectionsTest, ADescriptionWithoutAMainValueWritesNoSectionAndTheFileStillLoads)
 {
     connectDrive(kServoDrive, sim::ErrorMemory::sampleHistory(2));

@@ -3,7 +3,8 @@
 // until the drive triggered and filled its buffer, the component uploads it,
 // and the program's upload-event handlers decode, dump and draw it; every
 // sample is compared with the drive's own copy. Continuous recording arms the
-// next run from the end of the last; a stopped upload decodes nothing. Over
+// next run from the end of the last; a stopped upload decodes nothing, and
+// one the drive breaks off leaves the last whole recording to a saved file. Over
 // DeviceNet against qoma-drivesim run as its own process, a recording of the
 // DC bus voltage records that object at its value, also when the program's
 // description file lists other objects in the recorder's group.
@@ -14,6 +15,7 @@
 #include "recorder/RecordingWindowDouble.h"
 #include "support/CurrentFolder.h"
 
+#include "files/LoadSave.h"
 #include "mainwindow/ComponentUploadEvents.h"
 #include "recorder/FastScopeRun.h"
 #include "recorder/RecorderState.h"
@@ -30,6 +32,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <algorithm>
+#include <chrono>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +181,58 @@ TEST_F(ComponentRecordingTest, AnUploadTheDriveBreaksOffChangesNothingInTheWindo
     EXPECT_FALSE(QFile::exists(dumpPath()));
     EXPECT_TRUE(window.progressVisible);
     EXPECT_FALSE(window.startEnabled);
+}
+
+// An upload the drive breaks off (it closes the upload after a block, so the
+// component's next block is refused) ends with an error; the recording kept
+// is the last whole one, or none: a parameter file saved then holds that one
+// whole, or no recording, and the broken one is not drawn.
+TEST_F(ComponentRecordingTest, ABrokenOffUploadLeavesTheLastWholeRecordingToSave)
+{
+    bool finished = false;
+    long result = 0;
+    const auto handler = link.onUploadEvents.onUploadFinished;
+    link.onUploadEvents.onUploadFinished = [&](LONG session, LONG error) {
+        finished = true;
+        result = error;
+        handler(session, error);
+    };
+    const auto brokenOff = [&] {
+        finished = false;
+        drive.clearAccessLog();
+        armAndStartUpload();
+        const auto served = [](const std::vector<sim::AccessRecord>& log) {
+            return std::any_of(log.begin(), log.end(),
+                               [](const sim::AccessRecord& a) { return a.kind == sim::AccessKind::UploadBlock; });
+        };
+        ASSERT_TRUE(drive.waitForLog(served, std::chrono::milliseconds(kUploadLimitMilliseconds)));
+        drive.uploadEnd(0x0100);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, kUploadLimitMilliseconds));
+        EXPECT_NE(result, 0) << "the upload was not broken off";
+    };
+    const QString path = current.filePath(QStringLiteral("broken-off.qrx"));
+
+    // The first upload broken off: no recording.
+    brokenOff();
+    ASSERT_TRUE(program.loadSave().saveParameterFile(path));
+    EXPECT_TRUE(savedRecording(path).isNull()) << "the file keeps no recording";
+    EXPECT_TRUE(program.recorder().gOrsaDatenstring.isEmpty());
+
+    // A whole one, then one broken off: the whole one.
+    armAndStartUpload();
+    ASSERT_TRUE(waitForDrawings(1));
+    const QString whole = program.recorder().gOrsaDatenstring;
+    ASSERT_EQ(whole, driveCopy(drive));
+    const orsaParam kept = program.recorder().gOrsaParam;
+    brokenOff();
+    ASSERT_TRUE(program.loadSave().saveParameterFile(path));
+    EXPECT_EQ(savedRecording(path), whole) << "the file keeps the last whole recording";
+    EXPECT_EQ(program.recorder().gOrsaDatenstring, whole);
+    EXPECT_EQ(window.drawings, 1);
+    const orsaParam& record = program.recorder().gOrsaParam;
+    ASSERT_EQ(record.pointCount(), kept.pointCount());
+    for (int p : {1, kept.pointCount()})
+        for (int c = 1; c <= 4; ++c) EXPECT_EQ(record.ChanData(c, p), kept.ChanData(c, p)) << c << ',' << p;
 }
 
 // Group 50 of the data section as description files of the field list it:

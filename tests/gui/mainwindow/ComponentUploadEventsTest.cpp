@@ -78,16 +78,17 @@ protected:
     const QString good = guitest::OrsaBufferBuilder::counting(4, 8).text();
 };
 
+// The packets move the progress only: the recording kept is the last whole one.
 TEST_F(ComponentUploadEventsTest, PacketsMoveTheProgressUpTo3200Characters)
 {
+    recorder.gOrsaDatenstring = good;
     upload.buffer = QString(800, u'0');
     events.fieldbusDevice_onNextPacket(1, 2);
-    EXPECT_EQ(recorder.gOrsaDatenstring, upload.buffer);
     upload.buffer = QString(3199, u'0');
     events.fieldbusDevice_onNextPacket(1, 3);
     upload.buffer = QString(3200, u'0');
     events.fieldbusDevice_onNextPacket(1, 4);
-    EXPECT_EQ(recorder.gOrsaDatenstring.size(), 3200);
+    EXPECT_EQ(recorder.gOrsaDatenstring, good);
     ASSERT_EQ(window.progress.size(), 2u) << "from 3200 characters on the bar keeps its value";
     EXPECT_DOUBLE_EQ(window.progress[0], 25);
     EXPECT_DOUBLE_EQ(window.progress[1], 3199 * 100.0 / 3200);
@@ -125,7 +126,7 @@ TEST_F(ComponentUploadEventsTest, FailedUploadChangesNoRecord)
     window.continuous = true;
     upload.errorText = QStringLiteral("No answer from the drive");
     events.fieldbusDevice_onUploadFinished(1, -5);
-    EXPECT_EQ(recorder.gOrsaDatenstring, QStringLiteral("0001")) << "the last packet's text stays";
+    EXPECT_EQ(recorder.gOrsaDatenstring, good) << "the last whole recording stays";
     EXPECT_EQ(recorder.gOrsaParam.channelCount(), 4);
     EXPECT_FALSE(QFile::exists(events.dumpPath));
     EXPECT_EQ(window.drawings, 1);
@@ -167,6 +168,7 @@ TEST_F(ComponentUploadEventsTest, RefusedBufferIsReportedAndNotDrawn)
     EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("zerlegeOrsaBuffer")))
         << test.messages.shown[0].text.toStdString();
     EXPECT_EQ(recorder.gOrsaParam.pointCount(), 8);
+    EXPECT_EQ(recorder.gOrsaDatenstring, good) << "the refused text is kept nowhere";
     EXPECT_EQ(window.drawings, 1);
     EXPECT_FALSE(QFile::exists(events.dumpPath));
     EXPECT_FALSE(window.progressVisible);

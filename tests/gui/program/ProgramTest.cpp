@@ -359,6 +359,14 @@ TEST(Program, AFilesErrorMemoryShowsOfflineAndTheDiagnosticMenuOpensItsWindows)
     EXPECT_EQ(program.mainWindow()->ActiveForm(), QStringLiteral("frmDeviceInfo"));
     EXPECT_EQ(info->ProgNrLabel->text(), QStringLiteral("PR212.9"));
     EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
+    // Fixed borders: the device information window has a minimise button,
+    // the error memory window none; neither has a maximise button.
+    const Qt::WindowFlags infoFrame = info->parentWidget()->windowFlags();
+    const Qt::WindowFlags memoryFrame = program.diagnostics().errorMemoryForm()->parentWidget()->windowFlags();
+    EXPECT_TRUE(infoFrame.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(infoFrame.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(memoryFrame.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(memoryFrame.testFlag(Qt::WindowMaximizeButtonHint));
 
     // A file without an error memory leaves the entry off.
     ASSERT_TRUE(program.loadSave().loadParameterFile(sample));

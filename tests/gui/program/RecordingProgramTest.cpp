@@ -2,16 +2,21 @@
 // own serial Modbus link: the recording window opened from the menu records,
 // uploads, dumps and draws with the engine the program hands it. A drive lost
 // in the upload ends it as failed, said by the upload; the reconnect's reload
-// shows the drive's own set-up. Over the own ASCII link the recording starts
+// shows the drive's own set-up. An upload the drive breaks off leaves the last
+// whole recording to a saved file, the chart and the table; a file load that a
+// later section ends takes no recording. Over the own ASCII link the recording starts
 // and its upload, which that link does not carry, fails with the library's
 // text.
 #include "connection/SerialProgram.h"
+#include "files/LoadSave.h"
 #include "mainwindow/MainWindowStrings.h"
 #include "qoma/sim/DriveBehaviours.h"
+#include "recorder/DriveRecording.h"
 #include "recorder/FastScopeRun.h"
 #include "recorder/OrsaDump.h"
 #include "recordwindow/RecordWindow.h"
 #include "recordwindow/RecordWindowLogic.h"
+#include "recordwindow/frmAufzTabelle.h"
 #include "recordwindow/frmAufzeichnung.h"
 #include "recordwindow/ScopeChart.h"
 #include "program/RecordingWiring.h"
@@ -23,6 +28,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QPushButton>
+#include <QTableView>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -90,6 +96,17 @@ protected:
                 return true;
         return false;
     }
+    // Since the drive's access log was cleared, an upload block was served
+    // and the upload has not ended.
+    bool midUpload() const
+    {
+        bool served = false;
+        for (const sim::AccessRecord& access : drive.accessLog()) {
+            if (access.kind == sim::AccessKind::UploadEnd) return false;
+            served = served || access.kind == sim::AccessKind::UploadBlock;
+        }
+        return served;
+    }
     RecordWindowLogic* loadedWindow() { return program.recordingWiring().window().logic(); }
     Program::Options withFileDialogs(Program::Options options)
     {
@@ -137,15 +154,14 @@ TEST_F(RecordingProgram, ALinkLostInTheUploadEndsItAsFailedAndTheReconnectShowsT
     window->Toolbar_ButtonClick(button::kStart);
     const int channels = program.recorder().gOrsaParam.channelCount();
     ASSERT_GT(channels, 0);
-    const qsizetype whole = program.recorder().gOrsaDatenstring.size();
     test.messages.shown.clear();
 
     // The next recording: the drive goes silent once the upload has fetched a block.
+    drive.clearAccessLog();
     QTimer lose;
     lose.setInterval(0);
     QObject::connect(&lose, &QTimer::timeout, [&] {
-        const qsizetype fetched = program.recorder().gOrsaDatenstring.size();
-        if (loadedWindow()->state().progressVisible && fetched > 0 && fetched < whole) {
+        if (midUpload()) {
             sim::FaultSwitches silent;
             silent.noAnswer = true;
             drive.setFaults(silent);
@@ -189,6 +205,66 @@ TEST_F(RecordingProgram, ALinkLostInTheUploadEndsItAsFailedAndTheReconnectShowsT
     ASSERT_EQ(loadedWindow()->chart().channelCount(), 1);
     EXPECT_EQ(loadedWindow()->chart().pointCount(0), 0);
 }
+
+// An upload the drive breaks off (it closes the upload after a block, so the
+// next block is refused) fails with its box, the link stays; the recording
+// kept is the last whole one, or none: a parameter file saved then holds that
+// one whole (or no recording), and the chart and the curve table show it.
+class BrokenOffUpload : public RecordingProgram, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BrokenOffUpload, LeavesTheLastWholeRecordingToSaveDrawAndList)
+{
+    const bool wholeBefore = GetParam();
+    RecordWindowLogic* window = connectAndOpen();
+    ASSERT_NE(window, nullptr);
+    chooseOneSignal(*window);
+    QString whole;
+    if (wholeBefore) {
+        window->Toolbar_ButtonClick(button::kStart);
+        whole = program.recorder().gOrsaDatenstring;
+        ASSERT_FALSE(whole.isEmpty());
+    }
+    const int points = loadedWindow()->chart().pointCount(0);
+    ASSERT_EQ(points > 0, wholeBefore);
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    test.messages.shown.clear();
+    program.recorder().gScopeComment = QStringLiteral("the recording kept");
+
+    drive.clearAccessLog();
+    QTimer breakOff;
+    breakOff.setInterval(0);
+    QObject::connect(&breakOff, &QTimer::timeout, [&] {
+        if (!midUpload()) return;
+        drive.uploadEnd(0x0100);
+        breakOff.stop();
+    });
+    breakOff.start();
+    loadedWindow()->Toolbar_ButtonClick(button::kStart);
+    ASSERT_FALSE(breakOff.isActive()) << "the upload was not broken off";
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Fehler in RunORSAUpload Response :")))
+        << test.messages.shown[0].text.toStdString();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_EQ(program.recorder().gOrsaDatenstring, whole);
+
+    const QString path = QDir(test.state.programFolder).filePath(QStringLiteral("broken-off.qrx"));
+    ASSERT_TRUE(program.loadSave().saveParameterFile(path));
+    EXPECT_EQ(savedRecording(path), whole) << "the file keeps the last whole recording, or none";
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll().contains("[SCOPE_COMMENT]\r\nthe recording kept\r\n"), wholeBefore)
+        << "with its comment";
+    EXPECT_EQ(loadedWindow()->chart().pointCount(0), points);
+    RecordWindow& owner = program.recordingWiring().window();
+    owner.showTable();
+    ASSERT_NE(owner.tableForm(), nullptr);
+    const QAbstractItemModel* table = owner.tableForm()->flxTabelle->model();
+    EXPECT_EQ(table->rowCount(), points);
+    EXPECT_EQ(table->columnCount(), wholeBefore ? 2 : 0) << "no recording, no curves listed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Recording, BrokenOffUpload, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "AfterAWholeOne" : "AsTheFirst"; });
 
 // The tune tab's values reach a saved parameter file as the checker took
 // them: a refused period, typed key by key, is never kept; a range typed and
@@ -301,6 +377,36 @@ TEST_F(RecordingProgram, AFileWithATuneValueBeyond16BitsEndsTheTuneReadingAndLoa
     EXPECT_EQ(reopened.state().cbTuneTyp.index, 1);
     EXPECT_EQ(reopened.state().txtAmp, QStringLiteral("120"));
     EXPECT_EQ(loadedWindow()->chart().channelCount(), channels);
+}
+
+// The file's recording is taken at the end of its load: a load that a later
+// section ends with its box (a monitoring line beyond 16 bits) takes none,
+// as the load empties the upload text before it reads the sections.
+TEST_F(RecordingProgram, ALoadEndedByALaterSectionTakesNoRecording)
+{
+    RecordWindowLogic* window = connectAndOpen();
+    ASSERT_NE(window, nullptr);
+    chooseOneSignal(*window);
+    window->Toolbar_ButtonClick(button::kStart);
+    ASSERT_FALSE(program.recorder().gOrsaDatenstring.isEmpty());
+    const QString path = QDir(test.state.programFolder).filePath(QStringLiteral("cut.qrx"));
+    ASSERT_TRUE(program.loadSave().saveParameterFile(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    ASSERT_TRUE(bytes.contains("[Monitoring]\r\n"));
+    bytes.replace("[Monitoring]\r\n", "[Monitoring]\r\n38,99999\r\n");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    test.messages.shown.clear();
+
+    EXPECT_FALSE(program.loadSave().loadParameterFile(path));
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("Overflow")))
+        << test.messages.shown[0].text.toStdString();
+    EXPECT_TRUE(program.recorder().gOrsaDatenstring.isEmpty()) << "no recording taken from the file";
 }
 
 // The description file cut right after "35,2,MANPOS_": the drive has its

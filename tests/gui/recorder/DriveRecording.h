@@ -1,8 +1,9 @@
 #pragma once
 // A recording against the simulated drive as the end-to-end tests make it:
 // a ramp the recorder triggers on, the set-up the recording window would hand
-// over (four signals, 1 ms, a rising edge of the ramp), and the comparison of
-// the decoded record with the drive's own copy of its buffer.
+// over (four signals, 1 ms, a rising edge of the ramp), the comparison of
+// the decoded record with the drive's own copy of its buffer, and the
+// recording a saved parameter file keeps.
 
 #include "core/ValueConversions.h"
 #include "recorder/RecorderState.h"
@@ -11,7 +12,9 @@
 #include "qoma/sim/DriveCore.h"
 #include "support/CountingSignal.h"
 
+#include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,20 @@ inline double takeFourSignalSetUp(gui::RecorderState& recorder, const sim::Drive
     const double level = double(*drive.value(99, 4)) + 40;
     t.Level1.wert = level;
     return level;
+}
+
+// The recording a parameter file keeps: the joined lines of its data
+// section without the check word; null when the file has no such section.
+inline QString savedRecording(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("(no file)");
+    const QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+    const qsizetype head = lines.indexOf(QStringLiteral("[SCOPE_ACQUISITION_DATA]"));
+    if (head < 0) return QString();
+    QString joined;
+    for (qsizetype i = head + 1; i < lines.size() && !lines[i].isEmpty(); ++i) joined += lines[i];
+    return joined.chopped(4);
 }
 
 // The drive's buffer as upload text.

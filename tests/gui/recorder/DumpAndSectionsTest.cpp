@@ -172,6 +172,7 @@ TEST_F(SectionsTest, RecordingReadsBackWithItsCommentWhole)
     loaded.gOrsaDatenstring = QStringLiteral("stale");
     RecordingSections reader{test.state, loaded, list, &window};
     reader.readSections(lines, true, QStringLiteral("test.qrx"));
+    reader.takeFileRecording();
     EXPECT_EQ(loaded.gOrsaDatenstring, upload);
     EXPECT_EQ(loaded.gOrsaParam.channelCount(), 2);
     EXPECT_EQ(loaded.gScopeComment, recorder.gScopeComment);
@@ -197,6 +198,7 @@ TEST_F(SectionsTest, ARecordingWhoseRebuildFailsIsNotDrawn)
     window.rebuildSucceeds = false;
     RecordingSections reader{test.state, loaded, list, &window};
     reader.readSections(lines, false, QStringLiteral("test.qrx"));
+    reader.takeFileRecording();
     EXPECT_EQ(loaded.gOrsaParam.channelCount(), 1);
     EXPECT_EQ(window.rebuilds, 1);
     EXPECT_EQ(window.drawings, 0);
@@ -258,6 +260,7 @@ TEST_F(SectionsTest, EdgeSamplesDecodeDumpAndReadBack)
         RecorderState loaded;
         RecordingSections reader{test.state, loaded, list, &window};
         reader.readSections(saved(), true, QStringLiteral("test.qrx"));
+        reader.takeFileRecording();
         EXPECT_EQ(loaded.gOrsaDatenstring, text) << c.name << ": the file keeps the characters received";
         ASSERT_EQ(loaded.gOrsaParam.pointCount(), points) << c.name;
         for (int p = 1; p <= points; ++p)
@@ -427,6 +430,7 @@ TEST_F(SectionsTest, DataSectionNeedsItsCheckWord)
         RecorderState loaded;
         RecordingSections reader{test.state, loaded, list, nullptr};
         reader.readSections(lines, false, QStringLiteral("test.qrx"));
+        reader.takeFileRecording();
         EXPECT_TRUE(loaded.gOrsaDatenstring.isEmpty());
         EXPECT_EQ(loaded.gOrsaParam.channelCount(), 0);
     }
@@ -436,6 +440,7 @@ TEST_F(SectionsTest, DataSectionNeedsItsCheckWord)
     RecorderState loaded;
     RecordingSections reader{test.state, loaded, list, nullptr};
     reader.readSections(twice, false, QStringLiteral("test.qrx"));
+    reader.takeFileRecording();
     EXPECT_EQ(loaded.gOrsaDatenstring, recorder.gOrsaDatenstring);
     EXPECT_TRUE(test.messages.shown.empty());
 }

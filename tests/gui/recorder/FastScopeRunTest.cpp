@@ -3,6 +3,7 @@
 // gone, and only then: an unread status and a long wait end nothing.
 #include "recorder/FastScopeRun.h"
 
+#include "core/GuiError.h"
 #include "params/ObjectAccessDouble.h"
 #include "recorder/RecorderState.h"
 #include "recorder/RecordingWindowDouble.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 
 namespace qoma::gui {
@@ -125,8 +127,11 @@ TEST_F(FastScopeRunTest, ThePollingWaitsForTheRecorderAsLongAsItTakes)
 
 TEST_F(FastScopeRunTest, PollingFailures)
 {
+    // The test's own bound: a poll the lost link does not end fails here within seconds.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     statuses = {QStringLiteral("00000000")};
-    link.onRead = [this](qint16, qint16) {
+    link.onRead = [this, giveUp](qint16, qint16) {
+        if (std::chrono::steady_clock::now() > giveUp) throw GuiError(5, QStringLiteral("the poll has no end"));
         link.objects[{50, 5}] = QStringLiteral("00000000");
         test.state.gConnectionKind = 0; // the connection test lost the drive
     };
@@ -140,6 +145,18 @@ TEST_F(FastScopeRunTest, PollingFailures)
     link.answerWrites = false;
     EXPECT_EQ(run.GetOrsaStatus(), pollresult::kStopFailed);
     EXPECT_EQ(link.writes.size(), 1u);
+
+    // A run-time error in the polling: its box comes with the polling ended.
+    link.answerWrites = true;
+    link.onRead = [](qint16, qint16) { throw GuiError(6, QStringLiteral("Overflow")); };
+    std::vector<bool> pollingWhileShown;
+    test.messages.whileShown = [&](const auto&) { pollingWhileShown.push_back(recorder.gScopeStatusPolling); };
+    EXPECT_EQ(run.GetOrsaStatus(), pollresult::kError);
+    ASSERT_EQ(pollingWhileShown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown.back().text.startsWith(QStringLiteral("Error in GetOrsaStatus ModuleAufzFastScope")))
+        << test.messages.shown.back().text.toStdString();
+    EXPECT_FALSE(pollingWhileShown[0]);
+    EXPECT_FALSE(recorder.gScopeStatusPolling);
 }
 
 TEST_F(FastScopeRunTest, StatusReadOnce)

@@ -93,12 +93,13 @@ TEST_F(OrsaUploadTest, BlocksAreJoinedUntilTheEndFlag)
 {
     link.replies = {QStringLiteral("0A5A0000FE"), blockReply(false, QStringLiteral("0011")), blockReply(false, {}),
                     blockReply(true, QStringLiteral("AABBCCDD")), QStringLiteral("0A5A0000FE")};
-    recorder.gScopeComment = QStringLiteral("dropped by every upload");
+    recorder.gScopeComment = QStringLiteral("the recording's before");
     ASSERT_TRUE(upload.RunORSAUploadBegin());
     ASSERT_TRUE(upload.RunORSAUpload());
     ASSERT_TRUE(upload.RunORSAUploadEnd());
-    EXPECT_EQ(recorder.gOrsaDatenstring, QStringLiteral("0011AABBCCDD"));
-    EXPECT_TRUE(recorder.gScopeComment.isEmpty());
+    EXPECT_EQ(upload.fetched(), QStringLiteral("0011AABBCCDD"));
+    EXPECT_TRUE(recorder.gOrsaDatenstring.isEmpty()) << "not decoded yet";
+    EXPECT_EQ(recorder.gScopeComment, QStringLiteral("the recording's before"));
     ASSERT_EQ(link.requests.size(), 5);
     EXPECT_EQ(link.requests[0], QStringLiteral("0A5A0000335152322E00000020"));
     EXPECT_EQ(link.requests[3], QStringLiteral("0A5A00003401000003"));
@@ -133,7 +134,7 @@ TEST_F(OrsaUploadTest, RepliesAreHeldAgainstWhatTheyAnnounce)
         link.replies = {c.reply};
         test.messages.shown.clear();
         EXPECT_EQ(upload.RunORSAUpload(), c.result);
-        EXPECT_EQ(recorder.gOrsaDatenstring, c.data);
+        EXPECT_EQ(upload.fetched(), c.data);
         if (c.message.isEmpty()) {
             EXPECT_TRUE(test.messages.shown.empty());
             continue;
@@ -157,7 +158,7 @@ TEST_F(OrsaUploadTest, TheBlocksRunUntilTheLastOne)
     };
     EXPECT_TRUE(upload.RunORSAUpload());
     EXPECT_EQ(link.requests.size(), kBlocks);
-    EXPECT_EQ(recorder.gOrsaDatenstring.size(), 2 * kBlocks);
+    EXPECT_EQ(upload.fetched().size(), 2 * kBlocks);
     EXPECT_TRUE(test.messages.shown.empty());
 }
 
@@ -195,14 +196,15 @@ TEST_F(OrsaUploadTest, ALibraryFailureIsToldAndALostLinkEndsTheTransfer)
     link.onRequest = [this] { test.state.gConnectionKind = 0; };
     EXPECT_TRUE(upload.RunORSAUpload());
     EXPECT_EQ(link.requests.size(), 1);
-    EXPECT_EQ(recorder.gOrsaDatenstring, QStringLiteral("0011"));
+    EXPECT_EQ(upload.fetched(), QStringLiteral("0011"));
     EXPECT_TRUE(test.messages.shown.empty());
 }
 
 // RunORSA: a begin that fails ends the run with nothing else sent, neither
 // to the recorder's objects nor as an upload request; a transfer that fails
 // (or ends with the link) is followed by the end request, and the recording
-// is decoded only after a complete upload.
+// is decoded, and kept as the upload text (its comment emptied), only after
+// a complete upload.
 TEST_F(OrsaUploadTest, TheRunEndsAFailedTransferButSendsNothingAfterAFailedBegin)
 {
     guitest::ObjectAccessDouble objects;
@@ -228,10 +230,14 @@ TEST_F(OrsaUploadTest, TheRunEndsAFailedTransferButSendsNothingAfterAFailedBegin
             if (loss != Loss::None && link.requests.size() == 3) test.state.gConnectionKind = 0;
         };
         recorder.gOrsaParam = orsaParam();
+        recorder.gOrsaDatenstring = QStringLiteral("00AA00BB");
+        recorder.gScopeComment = QStringLiteral("its comment");
         EXPECT_FALSE(run.RunORSA());
         ASSERT_EQ(link.requests.size(), 4);
         EXPECT_EQ(link.requests.back(), OrsaUpload::endRequest(QStringLiteral("0A")));
         EXPECT_EQ(recorder.gOrsaParam.channelCount(), 0) << "nothing decoded";
+        EXPECT_EQ(recorder.gOrsaDatenstring, QStringLiteral("00AA00BB")) << "the last whole upload stays";
+        EXPECT_EQ(recorder.gScopeComment, QStringLiteral("its comment"));
     }
 }
 
@@ -259,7 +265,7 @@ TEST_F(OrsaUploadTest, EachBlockIsFollowedByAPauseInWhichEventsRun)
     ASSERT_TRUE(upload.RunORSAUpload());
     cameBefore << fired;
     EXPECT_EQ(cameBefore, QList<bool>(4, true));
-    EXPECT_EQ(recorder.gOrsaDatenstring, QStringLiteral("001122334455"));
+    EXPECT_EQ(upload.fetched(), QStringLiteral("001122334455"));
 }
 
 TEST_F(OrsaUploadTest, RecorderLeavingItsStatesEndsTheUpload)

@@ -72,6 +72,7 @@ protected:
 
 TEST_F(RtulinkRecordingTest, RecordingComesBackSampleForSample)
 {
+    recorder.gScopeComment = QStringLiteral("the recording's before");
     run.setFastScopeParameter();
     EXPECT_EQ(drive.value(50, 19), 0x00040063u);
     EXPECT_EQ(drive.value(50, 8), 1u);
@@ -80,6 +81,7 @@ TEST_F(RtulinkRecordingTest, RecordingComesBackSampleForSample)
     EXPECT_EQ(recorder.gOrsaDatenstring, guitest::driveCopy(drive));
     guitest::expectSamplesOfTheDrive(recorder.gOrsaParam, drive, triggerLevel);
     EXPECT_TRUE(QFileInfo::exists(run.dumpPath));
+    EXPECT_TRUE(recorder.gScopeComment.isEmpty()) << "a new recording has no comment yet";
 
     // The next recording starts from the stop that arming writes.
     run.setFastScopeParameter();

@@ -3,6 +3,7 @@
 // started from the toolbar, the status shown as the recorder moves on, the
 // upload's progress, and the drawn result as the chart was given it; then a
 // continuous recording ended by Cancel.
+#include "core/GuiError.h"
 #include "core/ValueConversions.h"
 #include "core/Wait.h"
 #include "fixtures/rtu/PortFolder.h"
@@ -33,7 +34,9 @@
 
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -241,7 +244,9 @@ TEST_F(RecordingOnTheSimulatedDrive, SavedAndLoadedOfflineGivesTheSameSetUpAndDr
     RecorderState& rec2 = reopened.rec;
     RecordWindowLogic& window2 = reopened.window;
     RecordingChart& chart2 = reopened.chart;
-    RecordingSections(offline.state, rec2, list, &window2).readSections(lines, true, QStringLiteral("test.qrx"));
+    RecordingSections sections(offline.state, rec2, list, &window2);
+    sections.readSections(lines, true, QStringLiteral("test.qrx"));
+    sections.takeFileRecording();
     ASSERT_TRUE(offline.messages.shown.empty()) << offline.messages.shown.front().text.toStdString();
 
     const auto& a = window.state();
@@ -441,7 +446,13 @@ TEST_F(RecordingOnTheSimulatedDrive, ContinuousRecordingRepeatsUntilCancel)
     ASSERT_TRUE(globals.gContinuousRecording);
     int drawings = 0;
     const auto show = window.onChange;
+    // The test's own bound: a poll that never lets the Cancel through fails
+    // here within seconds of it (each status the poll shows comes by here).
+    std::optional<std::chrono::steady_clock::time_point> giveUp;
+    QObject cancelScope; // a Cancel still queued at the test's end goes with it
     window.onChange = [&] {
+        if (giveUp && std::chrono::steady_clock::now() > *giveUp)
+            throw GuiError(5, QStringLiteral("the Cancel never came through"));
         show();
         if (chart.removals > drawings) {
             drawings = chart.removals;
@@ -454,7 +465,11 @@ TEST_F(RecordingOnTheSimulatedDrive, ContinuousRecordingRepeatsUntilCancel)
                 drive.write(RecorderBehaviour::kIndex, RecorderBehaviour::kLevel1, 100);
                 drive.write(RecorderBehaviour::kIndex, RecorderBehaviour::kLevel2, 200);
                 drive.write(RecorderBehaviour::kIndex, RecorderBehaviour::kTriggerSignal, (6u << 16) | 99u);
-                QTimer::singleShot(0, [this] { window.Toolbar_ButtonClick(button::kCancel); });
+                QTimer::singleShot(0, &cancelScope, [&] {
+                    window.Toolbar_ButtonClick(button::kCancel);
+                    giveUp.reset();
+                });
+                giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             }
         }
     };
@@ -728,7 +743,9 @@ TEST_F(RecordingOnTheSimulatedDrive, ARefusedLevelKeepsTheAcceptedOneWhichTheFil
     TestState& offline = reopened.test;
     RecorderState& rec2 = reopened.rec;
     RecordWindowLogic& window2 = reopened.window;
-    RecordingSections(offline.state, rec2, list, &window2).readSections(lines, true, QStringLiteral("saved.qrx"));
+    RecordingSections sections(offline.state, rec2, list, &window2);
+    sections.readSections(lines, true, QStringLiteral("saved.qrx"));
+    sections.takeFileRecording();
     for (const auto& shown : offline.messages.shown) ADD_FAILURE() << shown.text.toStdString();
     EXPECT_EQ(rec2.gOrsaParam.Vals(1).getDouble(QStringLiteral("INT32")), 1500);
     EXPECT_EQ(window2.state().cbSlope.index, 1);

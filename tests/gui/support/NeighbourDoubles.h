@@ -35,6 +35,7 @@ public:
     QString gOrsaDatenstring() const override { return {}; }
     void writeSections(QStringList&) override {}
     void readSections(const QStringList&, bool, const QString&) override {}
+    void takeFileRecording() override {}
 };
 
 class NoMotionSequences : public MotionSequenceServices {
