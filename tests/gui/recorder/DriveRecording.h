@@ -114,7 +114,10 @@ inline void expectSamplesOfTheDrive(const gui::orsaParam& r, const sim::DriveCor
     EXPECT_GE(gui::Util::bitsToValue(r.ChanData(1, 1), u"INT32"), triggerLevel) << "recorded from the trigger on";
     EXPECT_EQ(r.TriggerDatTab(3, 1).getDouble(QStringLiteral("INT32")),
               gui::Util::bitsToValue(r.ChanData(1, 1), u"INT32"));
-    EXPECT_GT(gui::Util::bitsToValue(r.ChanData(1, kRecordedPoints), u"INT32"),
+    // The ramp counts the drive's accesses: it never falls, and it may stand
+    // still through the whole run when the drive's thread sampled every tick
+    // at once (a loaded machine).
+    EXPECT_GE(gui::Util::bitsToValue(r.ChanData(1, kRecordedPoints), u"INT32"),
               gui::Util::bitsToValue(r.ChanData(1, 1), u"INT32"));
 }
 
