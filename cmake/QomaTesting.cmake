@@ -14,9 +14,12 @@ function(qoma_use_test_fixtures target)
 endfunction()
 
 # qoma_add_test(NAME <name> LABEL <labels...> SOURCES <files...> LIBS <targets...>
-#               [ENV <NAME=value...>] [LONG_TESTS <gtest filter>])
+#               [ENV <NAME=value...>] [LONG_TESTS <gtest filter>] [SERIAL_TESTS <gtest filter>])
 # LONG_TESTS names the cases that hold a link for minutes: they get a longer
 # time-out than the others, which keep the short one that finds a hang.
+# SERIAL_TESTS names the cases that keep a real link busy with every polled
+# window at the link's own answer time-outs: ctest runs each alone, so that
+# a machine full of other tests does not starve the simulated drive past them.
 # One test program per module; each GoogleTest case becomes its own CTest test
 # so that ctest can run them in parallel. The environment is built into the
 # program (test discovery cannot carry a list of variables), and Qt always
@@ -25,7 +28,7 @@ function(qoma_add_test)
   if(NOT QOMA_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "NAME;LONG_TESTS" "LABEL;SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;LONG_TESTS;SERIAL_TESTS" "LABEL;SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/tests/fixtures/TestEnvironment.cpp)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main Threads::Threads)
@@ -40,19 +43,36 @@ function(qoma_add_test)
   # Test discovery keeps one label only, so several labels travel as one
   # "a,b" label; ctest -L takes a regular expression and still finds each.
   string(REPLACE ";" "," labels "${T_LABEL}")
-  if(T_LONG_TESTS)
+  set(others "")
+  foreach(special IN ITEMS "${T_LONG_TESTS}" "${T_SERIAL_TESTS}")
+    if(special)
+      if(others)
+        string(APPEND others ":")
+      endif()
+      string(APPEND others "${special}")
+    endif()
+  endforeach()
+  if(others)
     gtest_discover_tests(${T_NAME}
-      TEST_FILTER "-${T_LONG_TESTS}"
+      TEST_FILTER "-${others}"
       DISCOVERY_TIMEOUT 60
       PROPERTIES LABELS "${labels}" TIMEOUT 300)
-    gtest_discover_tests(${T_NAME}
-      TEST_FILTER "${T_LONG_TESTS}"
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS "${labels}" TIMEOUT 1200)
   else()
     gtest_discover_tests(${T_NAME}
       DISCOVERY_TIMEOUT 60
       PROPERTIES LABELS "${labels}" TIMEOUT 300)
+  endif()
+  if(T_LONG_TESTS)
+    gtest_discover_tests(${T_NAME}
+      TEST_FILTER "${T_LONG_TESTS}"
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS "${labels}" TIMEOUT 1200)
+  endif()
+  if(T_SERIAL_TESTS)
+    gtest_discover_tests(${T_NAME}
+      TEST_FILTER "${T_SERIAL_TESTS}"
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS "${labels}" TIMEOUT 300 RUN_SERIAL TRUE)
   endif()
 endfunction()
 
