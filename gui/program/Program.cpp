@@ -26,6 +26,7 @@
 #include "core/StringTable.h"
 #include "core/TextHelpers.h"
 #include "core/UserInputWaits.h"
+#include "core/forms/FocusedWheel.h"
 #include "core/forms/HelpViewerWindow.h"
 #include "core/forms/ParameterListPrint.h"
 #include "core/forms/QtFileDialogService.h"
@@ -83,7 +84,8 @@
 
 namespace qoma::gui {
 
-Program::Program(Options options) : state_(options.state ? *options.state : ownState_)
+Program::Program(Options options)
+    : state_(options.state ? *options.state : ownState_), focusedWheel_(std::make_unique<FocusedWheel>())
 {
     // Input held through an exchange comes back as a copy of its own.
     Util::setHeldInputCopier(detachedInputCopy);

@@ -184,6 +184,8 @@ private:
 
     AppState ownState_;
     AppState& state_;
+    // Before every window and after them all.
+    std::unique_ptr<QObject> focusedWheel_;
     std::unique_ptr<QtMessageService> ownMessages_;
     std::unique_ptr<HelpViewer> ownHelpViewer_;
     HelpViewer* helpViewer_ = nullptr;

@@ -67,7 +67,17 @@ int MotionSequenceWindow::showForMenu()
 
 void MotionSequenceWindow::unload()
 {
-    if (!logic_) return;
+    if (!logic_) {
+        // No window holds the records a parameter file left in the list: read
+        // offline or on a connection that is ending or has ended, they are not
+        // what the next connection's drive holds (offline their values count
+        // as the drive's, so they would be shown white, saved as its records
+        // and never sent: corrupted data). Kept as the window's unload keeps
+        // records, the next load or save on a connection reads them anew from
+        // its drive, with only the edits that belong to it.
+        if (s_.editor->gDatenliste.count() > 0) s_.editor->recordsKeptForEdits = true;
+        return;
+    }
     logic_->Form_QueryUnload(false, frameOf(*form_).isMinimized(), form_->placement());
     logic_->Form_Unload();
     timer_->stop();

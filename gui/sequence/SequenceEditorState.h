@@ -46,7 +46,8 @@ struct SequenceEditorState {
     bool gRecordTransferEnabled = false;
     // The drive the records were read from; none for records made offline.
     std::optional<RecordSource> recordsDrive;
-    // The window's unload kept the records for their edits not yet sent.
+    // The records are held by no window: the window's unload kept them for
+    // their edits not yet sent, or a parameter file's outlived its connection.
     bool recordsKeptForEdits = false;
 };
 

@@ -18,13 +18,24 @@
 #include "support/ModalWindowAnswer.h"
 #include "support/RowNames.h"
 
+#include "io/IoWindows.h"
+#include "io/frmCapture.h"
+#include "mainwindow/MenuEntries.h"
 #include "operation/OperationPanelWindow.h"
+#include "operation/frmEncoderPositionSet.h"
+#include "operation/frmOperation.h"
+#include "program/RecordingWiring.h"
+#include "recordwindow/RecordWindow.h"
+#include "recordwindow/frmAufzeichnung.h"
+#include "sequence/frmSatzbearbeitung.h"
 #include "paramwindow/ParameterWindowLogic.h"
 #include "params/parameter.h"
 #include "qoma/sim/MotionSequence.h"
 #include "qoma/sim/DriveBehaviours.h"
 #include "qoma/sim/OperationObjects.h"
 
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +43,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QSet>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QSettings>
@@ -39,7 +52,9 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -47,6 +62,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -1030,6 +1046,141 @@ TEST_F(OperationPanelDriveTest, EncoderPositionTypedValidOutOfRangeAndNotANumber
     program.operationPanel().showEncoderWindow();
     EXPECT_TRUE(encoder->isVisible());
     EXPECT_EQ(encoder->txtEncoderPosition->text(), QStringLiteral("abc"));
+}
+
+// A turn of the mouse wheel over the control's middle as the window system
+// delivers it: to the widget under the pointer, as a spontaneous event.
+void turnWheel(QWidget& control, int delta)
+{
+    const QPoint middle = control.rect().center();
+    QWidget* under = control.childAt(middle);
+    QWidget& target = under ? *under : control;
+    const QPointF local = target.mapFrom(&control, middle);
+    QWheelEvent event(local, target.mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(&target, &event);
+}
+
+// A combo box, spin box or slider: a control the wheel can change.
+bool isWheelChoice(const QObject* object)
+{
+    return qobject_cast<const QComboBox*>(object) || qobject_cast<const QAbstractSpinBox*>(object) ||
+           (qobject_cast<const QAbstractSlider*>(object) && !qobject_cast<const QScrollBar*>(object));
+}
+
+// What the control reports when its choice or value changes.
+std::unique_ptr<QSignalSpy> changesOf(QWidget& control)
+{
+    if (auto* box = qobject_cast<QComboBox*>(&control)) return std::make_unique<QSignalSpy>(box, &QComboBox::activated);
+    if (auto* spin = qobject_cast<QSpinBox*>(&control)) return std::make_unique<QSignalSpy>(spin, &QSpinBox::valueChanged);
+    if (auto* slider = qobject_cast<QAbstractSlider*>(&control))
+        return std::make_unique<QSignalSpy>(slider, &QAbstractSlider::valueChanged);
+    return nullptr;
+}
+
+QString choiceShown(const QWidget& control)
+{
+    if (const auto* box = qobject_cast<const QComboBox*>(&control))
+        return QString::number(box->currentIndex()) + u'|' + box->currentText();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(&control)) return spin->text();
+    if (const auto* slider = qobject_cast<const QAbstractSlider*>(&control)) return QString::number(slider->value());
+    return {};
+}
+
+// Every combo box, spin box and slider of the windows a connected drive
+// offers, each shown as the user reaches it: the wheel turned over it while
+// another control has the focus changes nothing, writes nothing to the drive
+// and leaves the focus where it was; once the control has the focus, the
+// wheel changes its choice or value.
+TEST_F(OperationPanelDriveTest, TheWheelChangesOnlyTheControlThatHasTheFocus)
+{
+    program.operationPanel().showEncoderWindow();
+    form->entry(QLatin1String(menu::kCapture))->trigger();
+    form->entry(QLatin1String(menu::kDataset))->trigger();
+    form->entry(QLatin1String(menu::kAufzeichnung))->trigger();
+    poll();
+    frmOperation* panel = panelForm();
+    frmEncoderPositionSet* encoder = program.operationPanel().encoderForm();
+    frmCapture* capture = program.ioWindows().captureForm();
+    frmSatzbearbeitung* records = program.sequenceWindow().form();
+    frmAufzeichnung* recording = program.recordingWiring().window().form();
+    ASSERT_TRUE(encoder && capture && records && recording);
+    ASSERT_FALSE(capture->rows.empty());
+    const auto recordingTab = [recording](int tab) {
+        return [recording, tab] {
+            QTest::mouseClick(recording->tabStrip, Qt::LeftButton, {}, recording->tabStrip->tabRect(tab).center());
+        };
+    };
+    struct Row {
+        QString name;
+        std::function<void()> show;
+        QWidget* control;
+    };
+    std::vector<Row> rows = {
+        {"VelSlider", [this] { selectTab(QStringLiteral("Profile velocity")); }, panel->VelSlider},
+        {"RefCombo", [this] { selectTab(QStringLiteral("Homing")); }, panel->RefCombo},
+        {"sldSollwert", [this] { selectTab(QStringLiteral("Speed control")); }, panel->sldSollwert},
+        {"cbVorgabe", [this] { selectTab(QStringLiteral("Speed control")); }, panel->cbVorgabe},
+        {"cbATDir", [this] { selectTab(QStringLiteral("Auto tuning")); }, panel->cbATDir},
+        {"cbATmechanics", [this] { selectTab(QStringLiteral("Auto tuning")); }, panel->cbATmechanics},
+        {"UpDownPos", [this] { selectTab(QStringLiteral("Motion Sequence Mode")); }, panel->UpDownPos},
+        {"cbSatzbetrieb", [] {}, records->cbSatzbetrieb},
+        {"UpDown1", [] {}, records->UpDown1},
+        {"cbSignale", recordingTab(0), recording->cbSignale},
+        {"cbTimebase", recordingTab(0), recording->cbTimebase},
+        {"cbTrigger", recordingTab(1), recording->cbTrigger},
+        {"cbSlope", recordingTab(1), recording->cbSlope},
+        {"cbTuneTyp", recordingTab(2), recording->cbTuneTyp},
+        {"cbTuneSignal", recordingTab(2), recording->cbTuneSignal},
+    };
+    for (std::size_t i = 0; i < capture->rows.size(); ++i) {
+        rows.push_back({QStringLiteral("cbCapConf %1").arg(i), [] {}, capture->rows[i]->cbCapConf});
+        rows.push_back({QStringLiteral("cbCapStr %1").arg(i), [] {}, capture->rows[i]->cbCapStr});
+    }
+    // No such control of these windows is left out; the value list in a
+    // record cell shows only while it has the focus, and the encoder
+    // window's stepper is read-only.
+    ASSERT_TRUE(encoder->UpDownEncoderPosition->isReadOnly());
+    QSet<QWidget*> walked{records->cbAuswahl, encoder->UpDownEncoderPosition};
+    for (const Row& row : rows) walked.insert(row.control);
+    for (QWidget* window : std::initializer_list<QWidget*>{panel, encoder, capture, records, recording})
+        for (QWidget* child : window->findChildren<QWidget*>())
+            if (isWheelChoice(child))
+                EXPECT_TRUE(walked.contains(child)) << child->objectName().toStdString() << " in "
+                                                    << window->objectName().toStdString();
+
+    QWidget& elsewhere = form->mdiArea();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name.toStdString());
+        row.show();
+        QWidget& control = *row.control;
+        ASSERT_TRUE(control.isVisible());
+        ASSERT_TRUE(control.isEnabled());
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        // The offscreen platform does not always hand the activation on.
+        if (QApplication::activeWindow() != form) QApplication::setActiveWindow(form);
+        elsewhere.setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(elsewhere.hasFocus());
+        const QString before = choiceShown(control);
+        const std::unique_ptr<QSignalSpy> changes = changesOf(control);
+        startWatching();
+        for (const int delta : {-120, 120}) {
+            turnWheel(control, delta);
+            EXPECT_EQ(choiceShown(control), before);
+            EXPECT_EQ(changes->count(), 0);
+            EXPECT_EQ(writes(), std::vector<Write>{});
+            EXPECT_TRUE(elsewhere.hasFocus());
+        }
+
+        control.setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(control.hasFocus());
+        // Down, or up where the control stands at its end.
+        turnWheel(control, -120);
+        if (changes->count() == 0) turnWheel(control, 120);
+        EXPECT_GT(changes->count(), 0);
+    }
 }
 
 // The first status poll after a connect loads the panel, whose record box

@@ -9,7 +9,9 @@
 // drive's records with the edits that belong to them, also at a later
 // connection, when the records read for that file have meanwhile changed in
 // the drive or were refused by it. An edit that goes (another drive's, or of
-// a record the drive no longer has) is told.
+// a record the drive no longer has) is told. Records a parameter file
+// brought in offline or on an earlier connection give way in the same way to
+// the records the next connection's drive holds.
 #include "SerialRecordsProgram.h"
 
 #include "files/LoadSave.h"
@@ -21,6 +23,7 @@
 #include "sequence/MotionSequenceWindow.h"
 #include "sequence/RecordNames.h"
 #include "sequence/SatzbearbeitungLogic.h"
+#include "sequence/SequenceEditorState.h"
 
 #include <QFile>
 #include <QTest>
@@ -74,7 +77,7 @@ public:
     bool on = false; // under the drive's lock
 };
 
-class RecordsAcrossReconnect : public SerialRecordsProgram, public ::testing::WithParamInterface<EndingRow> {
+class RecordsProgram : public SerialRecordsProgram {
 protected:
     void endConnection(MainWindowLogic& main, Ending ending)
     {
@@ -121,10 +124,14 @@ protected:
         window.txtEingabe_Enter();
         ASSERT_EQ(speedBack(window, record), gridcolour::kUnsent);
     }
-    // The speeds of the records in a parameter file saved now, by record number.
-    std::map<int, QString> savedSpeeds()
+    QString fileNamed(const char* name) const
     {
-        const QString path = test.state.programFolder + QStringLiteral("/records.qrx");
+        return test.state.programFolder + u'/' + QString::fromLatin1(name) + QStringLiteral(".qrx");
+    }
+    // The speeds of the records in a parameter file saved now, by record number.
+    std::map<int, QString> savedSpeeds(const char* name = "records")
+    {
+        const QString path = fileNamed(name);
         EXPECT_TRUE(program.loadSave().saveParameterFile(path));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -143,6 +150,8 @@ protected:
         return texts;
     }
 };
+
+class RecordsAcrossReconnect : public RecordsProgram, public ::testing::WithParamInterface<EndingRow> {};
 
 TEST_P(RecordsAcrossReconnect, UntouchedRecordsAreTheDrivesAndTheEditStaysUnsentOnItsDriveOnly)
 {
@@ -313,6 +322,67 @@ INSTANTIATE_TEST_SUITE_P(Program, RecordsAcrossReconnect,
                          ::testing::Values(EndingRow{"Disconnect", Ending::Disconnect},
                                            EndingRow{"DriveLost", Ending::DriveLost}),
                          [](const ::testing::TestParamInfo<EndingRow>& info) { return std::string(info.param.name); });
+
+// Where a parameter file's records came into the program before a connection.
+struct FileRoadRow {
+    const char* name;
+    bool offline;            // loaded offline; else on an earlier connection to the same drive
+    const char* speed1;      // record 1's speed saved and shown at the next connection
+    quint32 speed1Back;      // and its cell's colour
+};
+
+void PrintTo(const FileRoadRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class FileRecordsAtTheNextConnection : public RecordsProgram, public ::testing::WithParamInterface<FileRoadRow> {};
+
+// A parameter file loaded offline or on an earlier connection, the record
+// window not opened since: at the next connection the records saved and
+// shown are those the drive holds now (the drive changed record 2 to 333
+// meanwhile), with only the edits the file made on this drive's records
+// (record 1, loaded as 101 while the drive held 555), still unsent. Offline
+// the file's values were no edits: nothing is dropped and nothing is told.
+TEST_P(FileRecordsAtTheNextConnection, AreTheRecordsTheDriveHoldsWithTheEditsOfThisDrive)
+{
+    const FileRoadRow& row = GetParam();
+    for (int record = 0; record < 4; ++record) driveSpeed(record, 100 + record);
+    MainWindowLogic& main = load();
+    connect(main);
+    openRecords();
+    ASSERT_EQ(savedSpeeds("file").at(2), QStringLiteral("102"));
+    main.mnuDisconnect_Click();
+    driveSpeed(1, 555);
+    if (row.offline) {
+        ASSERT_TRUE(program.loadSave().loadParameterFile(fileNamed("file")));
+    } else {
+        connect(main);
+        ASSERT_TRUE(program.loadSave().loadParameterFile(fileNamed("file")));
+        main.mnuDisconnect_Click();
+    }
+    ASSERT_FALSE(program.sequenceWindow().loaded());
+    ASSERT_EQ(program.sequenceEditor().gDatenliste.count(), 16);
+    driveSpeed(2, 333);
+
+    connect(main);
+    test.messages.shown.clear();
+    const std::map<int, QString> speeds = savedSpeeds();
+    ASSERT_EQ(speeds.size(), 16u);
+    EXPECT_EQ(speeds.at(2), QStringLiteral("333"));
+    EXPECT_EQ(speeds.at(1), QString::fromLatin1(row.speed1));
+    SatzbearbeitungLogic& window = openRecords();
+    EXPECT_EQ(speedShown(window, 2), QStringLiteral("333"));
+    EXPECT_EQ(speedBack(window, 2), gridcolour::kWritable);
+    EXPECT_EQ(speedShown(window, 1), QString::fromLatin1(row.speed1));
+    EXPECT_EQ(speedBack(window, 1), row.speed1Back);
+    EXPECT_EQ(shownTexts(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, FileRecordsAtTheNextConnection,
+                         ::testing::Values(FileRoadRow{"LoadedOffline", true, "555", gridcolour::kWritable},
+                                           FileRoadRow{"LoadedOnAnEarlierConnection", false, "101", gridcolour::kUnsent}),
+                         [](const ::testing::TestParamInfo<FileRoadRow>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace qoma::guitest

@@ -1,0 +1,53 @@
+#include "core/forms/FocusedWheel.h"
+
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QScrollBar>
+#include <QWidget>
+
+namespace qoma::gui {
+
+FocusedWheel::FocusedWheel()
+{
+    // Controls polished before the filter came get their focus rule here.
+    for (QWidget* widget : QApplication::allWidgets())
+        if (isChoice(widget)) noWheelFocus(*widget);
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+FocusedWheel::~FocusedWheel()
+{
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+}
+
+bool FocusedWheel::isChoice(const QObject* object)
+{
+    return qobject_cast<const QComboBox*>(object) || qobject_cast<const QAbstractSpinBox*>(object) ||
+           (qobject_cast<const QAbstractSlider*>(object) && !qobject_cast<const QScrollBar*>(object));
+}
+
+void FocusedWheel::noWheelFocus(QWidget& control)
+{
+    if (control.focusPolicy() == Qt::WheelFocus) control.setFocusPolicy(Qt::StrongFocus);
+}
+
+bool FocusedWheel::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Polish:
+        // Before the control is first shown: the application gives the focus
+        // by the control's rule before any filter sees the wheel.
+        if (isChoice(watched)) noWheelFocus(*static_cast<QWidget*>(watched));
+        return false;
+    case QEvent::Wheel:
+        // Taken here, the event goes to no other widget either.
+        return isChoice(watched) && !static_cast<QWidget*>(watched)->hasFocus();
+    default:
+        return false;
+    }
+}
+
+} // namespace qoma::gui
