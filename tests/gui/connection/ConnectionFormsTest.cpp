@@ -9,6 +9,7 @@
 #include "support/TestState.h"
 
 #include "connection/ConnectionOptionsLogic.h"
+#include "connection/SpinButtons.h"
 #include "connection/ObjAccessLogic.h"
 #include "connection/VerbindSerLogic.h"
 #include "connection/frmConnectionOptions.h"
@@ -47,12 +48,16 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qoma::guitest {
@@ -106,6 +111,7 @@ TEST_F(SerialDialogForm, ShowsItsControlsInTheirTabOrderAndTheGuardRules)
     EXPECT_EQ(form.cbProtocol->currentIndex(), 0);
     EXPECT_EQ(form.cbProtocol->currentText(), QStringLiteral("Modbus Point-to-Point"));
     EXPECT_FALSE(form.AdrTextbox->isVisibleTo(&form));
+    EXPECT_FALSE(form.AdrUpDown->isVisibleTo(&form));
     EXPECT_EQ(form.BaudrCombo->currentText(), QStringLiteral("19200"));
     EXPECT_EQ(form.FormatCombo->currentText(), QStringLiteral("E,8,1"));
     form.show();
@@ -128,6 +134,7 @@ TEST_F(SerialDialogForm, ShowsItsControlsInTheirTabOrderAndTheGuardRules)
     form.cbProtocol->setCurrentIndex(1);
     emit form.cbProtocol->activated(1);
     EXPECT_TRUE(form.AdrTextbox->isVisibleTo(&form));
+    EXPECT_TRUE(form.AdrUpDown->isVisibleTo(&form));
     const QList<QWidget*> expected = {form.PortCombo, form.BaudrCombo,    form.FormatCombo,        form.cbProtocol,
                                       form.AdrTextbox, form.Check1,        form.NodeGuardTimer,     form.ConnectRS485Button,
                                       form.AbbruchButton};
@@ -135,10 +142,13 @@ TEST_F(SerialDialogForm, ShowsItsControlsInTheirTabOrderAndTheGuardRules)
 
     form.Check1->click();
     EXPECT_EQ(logic.NodeGuardTimer(), QStringLiteral("0"));
+    EXPECT_EQ(form.NodeGuardTimer->text(), QStringLiteral("0"));
     EXPECT_FALSE(form.NodeGuardTimer->isEnabled());
+    EXPECT_FALSE(form.NodeGuardTimerUpDown->isVisibleTo(&form));
     form.Check1->click();
     EXPECT_EQ(logic.NodeGuardTimer(), QStringLiteral("5"));
     EXPECT_TRUE(form.NodeGuardTimer->isEnabled());
+    EXPECT_TRUE(form.NodeGuardTimerUpDown->isVisibleTo(&form));
 }
 
 TEST_F(SerialDialogForm, StoredSettingsComeBackAndAStoredZeroGuardBecomesFive)
@@ -155,15 +165,66 @@ TEST_F(SerialDialogForm, StoredSettingsComeBackAndAStoredZeroGuardBecomesFive)
     EXPECT_EQ(form.PortCombo->currentText(), QStringLiteral("COM4"));
     EXPECT_EQ(form.BaudrCombo->currentText(), QStringLiteral("38400"));
     EXPECT_EQ(form.FormatCombo->currentText(), QStringLiteral("N,8,2"));
-    EXPECT_EQ(form.AdrTextbox->value(), 12);
+    EXPECT_EQ(form.AdrTextbox->text(), QStringLiteral("12"));
     EXPECT_EQ(form.cbProtocol->currentText(), QStringLiteral("Modbus Multidrop"));
     EXPECT_EQ(logic.NodeGuardTimer(), QStringLiteral("5"));
-    EXPECT_EQ(form.NodeGuardTimer->minimum(), 1);
+    EXPECT_EQ(form.NodeGuardTimer->text(), QStringLiteral("5"));
     test.state.gExpertMode = true;
     settings.setValue(QStringLiteral("VerbSer/Obj5"), QStringLiteral("0"));
     logic.Form_Load();
     EXPECT_EQ(logic.NodeGuardTimer(), QStringLiteral("0"));
-    EXPECT_EQ(form.NodeGuardTimer->minimum(), 0);
+    EXPECT_EQ(form.NodeGuardTimer->text(), QStringLiteral("0"));
+}
+
+// The address and guard-time boxes are text boxes: what is typed, or was
+// stored, stands as it is, beyond the spin buttons' range too. A spin button
+// steps the box's number within its range: the address from 0 to 247, the
+// guard time up to 10 and down to 1, or to 0 in expert mode.
+TEST_F(SerialDialogForm, TheBoxesKeepTheirTextsAndTheSpinButtonsStepWithinTheirRange)
+{
+    QSettings settings(QStringLiteral("TARVELIN"), QStringLiteral("QOMA"));
+    settings.setValue(QStringLiteral("VerbSer/Obj1"), QStringLiteral("COM4"));
+    settings.setValue(QStringLiteral("VerbSer/Obj4"), QStringLiteral("300"));
+    settings.setValue(QStringLiteral("VerbSer/Obj5"), QStringLiteral("30"));
+    settings.setValue(QStringLiteral("VerbSer/Obj6"), QStringLiteral("1"));
+    frmVerbindSer form(test.state, logic);
+    logic.Form_Load();
+    EXPECT_EQ(form.AdrTextbox->text(), QStringLiteral("300"));
+    EXPECT_EQ(form.NodeGuardTimer->text(), QStringLiteral("30"));
+    EXPECT_EQ(logic.state().address, QStringLiteral("300"));
+    EXPECT_EQ(logic.NodeGuardTimer(), QStringLiteral("30"));
+
+    enum Field { Address, Guard };
+    const struct {
+        Field field;
+        const char* typed;
+        int steps; // clicks: up when above 0, down when below
+        bool expert;
+        const char* shown;
+    } rows[] = {
+        {Address, "300", 0, false, "300"}, {Address, "9999", 0, false, "9999"}, {Address, "abc", 0, false, "abc"},
+        {Address, "", 0, false, ""},       {Address, "300", 1, false, "247"},   {Address, "300", -1, false, "246"},
+        {Address, "5", 1, false, "6"},     {Address, "5", -2, false, "3"},      {Address, "0", -1, false, "0"},
+        {Address, "abc", 1, false, "1"},   {Guard, "30", 0, false, "30"},       {Guard, "2.5", 0, false, "2.5"},
+        {Guard, "30", -1, false, "9"},     {Guard, "10", 1, false, "10"},       {Guard, "1", -1, false, "1"},
+        {Guard, "1", -1, true, "0"},       {Guard, "abc", 1, false, "2"},
+    };
+    form.show();
+    saveArtefact(form, QStringLiteral("connection-frmVerbindSer-multidrop"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.field == Address ? "address " : "guard ") + row.typed + " " +
+                     std::to_string(row.steps) + (row.expert ? " expert" : ""));
+        test.state.gExpertMode = row.expert;
+        logic.Form_Load();
+        QLineEdit* box = row.field == Address ? form.AdrTextbox : form.NodeGuardTimer;
+        SpinButtons* spin = row.field == Address ? form.AdrUpDown : form.NodeGuardTimerUpDown;
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, QLatin1String(row.typed));
+        for (int i = 0; i < std::abs(row.steps); ++i) (row.steps > 0 ? spin->up : spin->down)->click();
+        EXPECT_EQ(box->text(), QLatin1String(row.shown));
+        EXPECT_EQ(row.field == Address ? logic.state().address : logic.NodeGuardTimer(), QLatin1String(row.shown));
+    }
 }
 
 // The serial disconnect, lost link or not, forgets the error list a
@@ -197,7 +258,7 @@ TEST_F(SerialDialogForm, HandWrittenSettingsShowAsWritten)
     EXPECT_EQ(form.FormatCombo->currentText(), QStringLiteral("O,8,1"));
     EXPECT_EQ(form.PortCombo->currentText(), QStringLiteral("COM3"));
     EXPECT_EQ(form.BaudrCombo->currentText(), QStringLiteral("9600"));
-    EXPECT_EQ(form.AdrTextbox->value(), 7);
+    EXPECT_EQ(form.AdrTextbox->text(), QStringLiteral("7"));
     EXPECT_EQ(logic.NodeGuardTimer(), QStringLiteral("3"));
 }
 
