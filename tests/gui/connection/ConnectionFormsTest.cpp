@@ -17,6 +17,7 @@
 #include "connection/frmPBConnect.h"
 #include "connection/frmVerbindSer.h"
 #include "core/services/CommunicationManagerServices.h"
+#include "core/forms/Twips.h"
 #include "link/ConnectSteps.h"
 #include "link/Modbus.h"
 #include "link/Schicht2ser.h"
@@ -421,39 +422,39 @@ TEST(ObjAccessForm, DrawsTheLogicAndKeepsItsTabOrder)
     EXPECT_TRUE(form.MonFlexGrid->item(0, 1)->text().isEmpty());
 }
 
-// In the main window's child window of whatever size, the controls fill it:
-// the monitor grid reaches the right and bottom edges, the name list grows.
-TEST(ObjAccessForm, FillsItsChildWindow)
+// The window has one size, 7755 x 3720 twips, fixed; every control lies
+// whole inside it, and the six monitor rows show whole.
+TEST(ObjAccessForm, HasItsOneFixedSizeWithEveryControlWhole)
 {
     TestSettings::clear();
     TestState test;
+    test.state.gExpertMode = true;
     ManagerDouble manager;
     test.state.gCommunicationManager = &manager;
     ObjectAccessDouble access;
     ParaListe list{ParameterContext{&test.state, nullptr}};
     ManualPollTimer timer;
     ObjAccessLogic logic(test.state, access, list, manager, timer);
-    QMdiArea area;
-    area.resize(1200, 900);
-    auto* form = new frmObjAccess(test.state, logic);
-    QMdiSubWindow* child = area.addSubWindow(form);
+    frmObjAccess form(test.state, logic);
     logic.show();
-    area.show();
-    const QSize opened = form->size();
-    child->resize(opened.width() + 300, opened.height() + 200);
+    form.show();
     QApplication::processEvents();
-    EXPECT_GE(form->width(), opened.width() + 250);
-    EXPECT_GE(form->height(), opened.height() + 150);
-    const QRect grid = form->MonFlexGrid->geometry();
-    EXPECT_GE(grid.right(), form->width() - 20);
-    EXPECT_GE(grid.bottom(), form->height() - 20);
-    EXPECT_GE(form->ObjNameList->height(), form->height() / 4);
-    // At the size it opens at, the six monitor rows show whole.
-    child->resize(child->sizeHint());
-    QApplication::processEvents();
-    const int rows = form->MonFlexGrid->verticalHeader()->length();
-    EXPECT_GE(form->MonFlexGrid->viewport()->height(), rows);
-    saveArtefact(*child, QStringLiteral("connection-frmObjAccess-child"));
+    const QSize design(twipsToPixels(7755), twipsToPixels(3720));
+    EXPECT_EQ(form.size(), design);
+    EXPECT_EQ(form.minimumSize(), design);
+    EXPECT_EQ(form.maximumSize(), design);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             form.ObjNameList, form.Frame1, form.MbAdrTextbox, form.WertTextbox, form.HexWertText, form.LesenButton,
+             form.SchreibenButton, form.MonitorButton, form.MonInactiveCheck, form.MonFlexGrid}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        const QRect inForm(control->mapTo(&form, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(form.rect().contains(inForm)) << inForm.x() << "," << inForm.y() << " " << inForm.width() << "x"
+                                                  << inForm.height();
+        EXPECT_GE(control->height(), control->minimumSizeHint().height());
+    }
+    const int rows = form.MonFlexGrid->verticalHeader()->length();
+    EXPECT_GE(form.MonFlexGrid->viewport()->height(), rows);
+    saveArtefact(form, QStringLiteral("connection-frmObjAccess-fixed"));
 }
 
 // The PROFIBUS-DP trace window: its caption, the one text with its column
