@@ -3,7 +3,7 @@
 #include "core/AppState.h"
 #include "core/DatabaseDownload.h"
 #include "core/ErrorTexts.h"
-#include "core/Guarded.h"
+#include "core/GuiError.h"
 #include "core/MessageRelay.h"
 #include "core/NumberReading.h"
 #include "core/UserSettings.h"
@@ -21,10 +21,12 @@
 #include "link/Schicht2ser.h"
 #include "link/TermiosLine.h"
 #include "params/ParaListe.h"
+#include "params/TypedValue.h"
 
 #include <QSettings>
 
-#include <cmath>
+#include <algorithm>
+#include <limits>
 
 namespace qoma::gui {
 
@@ -39,13 +41,31 @@ constexpr int kAddressingFailure = 3022;
 constexpr int kNoConnectionTimeout = 3163;
 constexpr int kTimeoutText = 3043;
 constexpr double kMillisecondsPerSecond = 1000.0;
-const QString kForm = QStringLiteral("frmVerbindSer");
+const QString kTrapText = QStringLiteral("Error in frmVerbindSer ");
 const QString kSimulation = QStringLiteral("SIM");
 const QString kDefaultGuardTime = QStringLiteral("5");
 
 QString key(int number)
 {
     return QString::fromLatin1(verbser::kSection) + QStringLiteral("/Obj") + QString::number(number);
+}
+
+// The number the text box shows, taken within the spin buttons' range, and
+// stepped within it.
+QString stepped(const QString& text, int steps, int lowest, int highest)
+{
+    const double shown = std::clamp(Util::roundHalfEven(Util::readNumber(text)), double(lowest), double(highest));
+    return QString::number(static_cast<int>(std::clamp(shown + steps, double(lowest), double(highest))));
+}
+
+// The library addresses a drive by the low byte of the address and asks for
+// its identification with the first two of the address's hexadecimal digits.
+TypedValueRule libraryAddressRule()
+{
+    TypedValueRule rule;
+    rule.minimum = 0;
+    rule.maximum = std::numeric_limits<quint8>::max();
+    return rule;
 }
 
 } // namespace
@@ -61,6 +81,17 @@ void VerbindSerLogic::changed()
     if (onChange) onChange();
 }
 
+void VerbindSerLogic::trapped(const QString& procedure, const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const std::exception&) {
+        if (app_.messages)
+            app_.messages->show(MessageIcon::Critical, app_.str(str::kError), kTrapText + procedure + u' ',
+                                MessageButtons::Ok);
+    }
+}
+
 void VerbindSerLogic::showStatus(const QString& text)
 {
     if (app_.gMainForm) app_.gMainForm->showStatus(text);
@@ -68,7 +99,7 @@ void VerbindSerLogic::showStatus(const QString& text)
 
 void VerbindSerLogic::Form_Load()
 {
-    guarded(app_, kForm, QStringLiteral("Form_Load"), [this] {
+    trapped(QStringLiteral("Form_Load"), [this] {
         state_ = State{};
         state_.ports = comPortNames();
         const QSettings settings = userSettingsOf(app_);
@@ -106,6 +137,18 @@ void VerbindSerLogic::cbProtocol_Click(int index)
     changed();
 }
 
+void VerbindSerLogic::stepAddress(int steps)
+{
+    state_.address = stepped(state_.address, steps, verbser::kLowestAddress, verbser::kHighestAddress);
+    changed();
+}
+
+void VerbindSerLogic::stepGuardTime(int steps)
+{
+    state_.guardTime = stepped(state_.guardTime, steps, state_.guardMinimum, verbser::kLongestGuardSeconds);
+    changed();
+}
+
 void VerbindSerLogic::Check1_Click(bool checked)
 {
     state_.guardDeactivated = checked;
@@ -114,7 +157,7 @@ void VerbindSerLogic::Check1_Click(bool checked)
 
 void VerbindSerLogic::ConfigureForm()
 {
-    guarded(app_, kForm, QStringLiteral("ConfigureForm"), [this] {
+    trapped(QStringLiteral("ConfigureForm"), [this] {
         state_.guardSpinShown = !state_.guardDeactivated;
         state_.guardEnabled = !state_.guardDeactivated;
         state_.guardTime = state_.guardDeactivated ? QStringLiteral("0") : kDefaultGuardTime;
@@ -170,7 +213,7 @@ bool VerbindSerLogic::openLink(qint16 port, const QString& settings)
 
 void VerbindSerLogic::ConnectRS485Button_Click()
 {
-    guarded(app_, kForm, QStringLiteral("ConnectRS485Button_Click"), [this] {
+    trapped(QStringLiteral("ConnectRS485Button_Click"), [this] {
         MainWindowServices* window = app_.gMainForm;
         if (window) window->setConnectRs485Enabled(false);
         app_.gParameterListValid = false;
@@ -178,7 +221,17 @@ void VerbindSerLogic::ConnectRS485Button_Click()
         saveSettings();
 
         const bool pointToPoint = state_.protocolIndex == verbser::kPointToPoint;
-        app_.gModbusAddress = pointToPoint ? verbser::kPointToPointAddress : Util::textToInteger(state_.address);
+        const qint16 address = pointToPoint ? verbser::kPointToPointAddress : Util::textToInteger(state_.address);
+        // On the library's link an address a byte cannot hold would reach
+        // another drive than the one typed (300 reads drive 44 and asks drive
+        // 18 for its name): a plainly wrong result, so the check of typed
+        // values refuses it with its message and nothing is opened.
+        if (state_.protocolIndex == verbser::kMultidrop &&
+            !checkedNumber(QString::number(address), libraryAddressRule())) {
+            typedValue(app_, state_.address, libraryAddressRule());
+            return;
+        }
+        app_.gModbusAddress = address;
         app_.gModbusAddrHex = Util::int16ToHex(app_.gModbusAddress, 2);
         const QString settings = state_.baudRate + u',' + state_.format;
 
@@ -283,8 +336,11 @@ bool VerbindSerLogic::startLibraryGuard()
 {
     const double seconds = guardSeconds();
     if (!(seconds > 0)) return true;
-    const auto milliseconds = static_cast<quint32>(std::lround(seconds * kMillisecondsPerSecond));
-    const QString error = modbus_.guardStart(milliseconds);
+    // Rounded to a 32-bit integer; a time that does not fit is the
+    // connect's run-time error.
+    const double milliseconds = Util::roundHalfEven(seconds * kMillisecondsPerSecond);
+    if (milliseconds > std::numeric_limits<qint32>::max()) throw GuiError::overflow();
+    const QString error = modbus_.guardStart(static_cast<quint32>(milliseconds));
     if (error.isEmpty()) return true;
     const QString reported = Modbus::shortened(error);
     Util::reportParameterError(app_, connectobj::kNodeGuardIndex, connectobj::kNodeGuardSub, reported);
@@ -313,7 +369,7 @@ void VerbindSerLogic::verbindungTrennenSerial(bool linkLost)
 {
     const qint16 kind = app_.gConnectionKind;
     if (kind != connectionkind::kOwnRs485 && kind != connectionkind::kModbus) return;
-    guarded(app_, kForm, QStringLiteral("verbindungTrennenSerial"), [this, linkLost, kind] {
+    trapped(QStringLiteral("verbindungTrennenSerial"), [this, linkLost, kind] {
         if (!linkLost) steps_.closeDeviceAccess();
         if (guardSeconds() > 0) modbus_.guardStop(linkLost);
         if (kind == connectionkind::kOwnRs485)

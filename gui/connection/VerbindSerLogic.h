@@ -26,6 +26,8 @@ inline constexpr int kPointToPoint = 0;
 inline constexpr int kMultidrop = 1;
 // Every request of a point-to-point link goes to this address.
 inline constexpr qint16 kPointToPointAddress = 248;
+// The spin buttons' ranges; what is typed is not bound by them.
+inline constexpr int kLowestAddress = 0;
 inline constexpr int kHighestAddress = 247;
 inline constexpr int kLongestGuardSeconds = 10;
 inline constexpr char kNotConnected[] = "Not connected";
@@ -78,6 +80,9 @@ public:
     void setFormat(const QString& text) { state_.format = text; }
     void setAddress(const QString& text) { state_.address = text; }
     void setGuardTime(const QString& text) { state_.guardTime = text; }
+    // The spin buttons: the number in the text box stepped, within their range.
+    void stepAddress(int steps);
+    void stepGuardTime(int steps);
 
     // The node-guard time as typed, in seconds.
     const QString& NodeGuardTimer() const { return state_.guardTime; }
@@ -91,6 +96,9 @@ public:
 
 private:
     void changed();
+    // Runs one of the dialog's procedures; a run-time error ends it with a
+    // box naming the procedure, and what it had done stays done.
+    void trapped(const QString& procedure, const std::function<void()>& fn);
     void saveSettings() const;
     // The link of the chosen protocol opened; false (told) when it is not.
     bool openLink(qint16 port, const QString& settings);

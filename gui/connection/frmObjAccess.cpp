@@ -32,8 +32,7 @@ frmObjAccess::frmObjAccess(AppState& state, ObjAccessLogic& logic, QWidget* pare
 {
     setObjectName(QString::fromLatin1(objaccess::kFormName));
     setProperty(kTagProperty, 2056);
-    // Laid out, not placed: the controls fill whatever size the child window has.
-    resize(twipsToPixels(kWidth), twipsToPixels(kHeight));
+    setFixedSize(twipsToPixels(kWidth), twipsToPixels(kHeight));
 
     ObjNameList = new QListWidget(this);
     ObjNameList->setObjectName(QStringLiteral("ObjNameList"));
@@ -77,8 +76,13 @@ frmObjAccess::frmObjAccess(AppState& state, ObjAccessLogic& logic, QWidget* pare
     MonFlexGrid->installEventFilter(this);
 
     // The address, value and hex boxes under the header that names them,
-    // the buttons below them.
+    // the buttons below them; packed closely, so that all of it and the six
+    // monitor rows fit the window's fixed size.
+    constexpr int kMargin = 4;
+    constexpr int kSpacing = 3;
     auto* boxes = new QGridLayout(Frame1);
+    boxes->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    boxes->setSpacing(kSpacing);
     boxes->addWidget(lblHeaderVal, 0, 0, 1, 4);
     boxes->addWidget(MbAdrTextbox, 1, 0);
     boxes->addWidget(WertTextbox, 1, 1);
@@ -88,6 +92,7 @@ frmObjAccess::frmObjAccess(AppState& state, ObjAccessLogic& logic, QWidget* pare
     boxes->addWidget(MonitorButton, 2, 2);
     boxes->addWidget(MonInactiveCheck, 2, 3);
     auto* access = new QVBoxLayout;
+    access->setSpacing(kSpacing);
     access->addWidget(lblFullnameSelObj);
     access->addWidget(Frame1);
     access->addStretch();
@@ -95,6 +100,8 @@ frmObjAccess::frmObjAccess(AppState& state, ObjAccessLogic& logic, QWidget* pare
     top->addWidget(ObjNameList, 1);
     top->addLayout(access, 2);
     auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    whole->setSpacing(kSpacing);
     whole->addLayout(top, 1);
     whole->addWidget(MonFlexGrid, 2);
     // The six monitor rows are always shown whole.

@@ -24,7 +24,7 @@ struct AppState;
 class frmObjAccess : public QWidget {
     Q_OBJECT
 public:
-    // The size it opens at, in twips; its controls fill any size.
+    // Its size, in twips: a fixed one.
     static constexpr int kWidth = 7755;
     static constexpr int kHeight = 3720;
 

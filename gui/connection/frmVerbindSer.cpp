@@ -1,5 +1,7 @@
 #include "connection/frmVerbindSer.h"
 
+#include "connection/SpinButtons.h"
+
 #include "core/AppState.h"
 #include "core/forms/CentreOnOwner.h"
 #include "core/forms/LocalizeForm.h"
@@ -14,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSpinBox>
 
 #include <algorithm>
 #include <initializer_list>
@@ -28,10 +29,29 @@ constexpr int kLabelWidth = 1600;
 constexpr int kFieldLeft = 1850;
 constexpr int kFieldWidth = 2200;
 constexpr int kRowHeight = 315;
+// The spin button at the right end of its text box's field.
+constexpr int kSpinWidth = 255;
 
 QRect row(int top, int left, int width)
 {
     return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(kRowHeight)};
+}
+
+// A text box and its spin button in one field of the form.
+QLineEdit* textBox(QWidget* parent, const char* name, int top)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(row(top, kFieldLeft, kFieldWidth - kSpinWidth));
+    return box;
+}
+
+SpinButtons* spinButtons(QWidget* parent, const char* name, int top)
+{
+    auto* spin = new SpinButtons(parent);
+    spin->setObjectName(QLatin1String(name));
+    spin->setGeometry(row(top, kFieldLeft + kFieldWidth - kSpinWidth, kSpinWidth));
+    return spin;
 }
 
 QComboBox* editableCombo(QWidget* parent, const char* name, const QStringList& items)
@@ -86,10 +106,8 @@ frmVerbindSer::frmVerbindSer(AppState& state, VerbindSerLogic& logic, QWidget* o
     Label1 = new QLabel(PortFrame);
     Label1->setProperty(kTagProperty, 2004);
     Label1->setGeometry(row(1980, kLabelLeft, kLabelWidth));
-    AdrTextbox = new QSpinBox(PortFrame);
-    AdrTextbox->setObjectName(QStringLiteral("AdrTextbox"));
-    AdrTextbox->setRange(0, verbser::kHighestAddress);
-    AdrTextbox->setGeometry(row(1950, kFieldLeft, kFieldWidth));
+    AdrTextbox = textBox(PortFrame, "AdrTextbox", 1950);
+    AdrUpDown = spinButtons(PortFrame, "AdrUpDown", 1950);
 
     Frame1 = new QGroupBox(QStringLiteral("Node Guarding Timer"), this);
     Frame1->setProperty(kTagProperty, QStringLiteral("2161"));
@@ -102,10 +120,8 @@ frmVerbindSer::frmVerbindSer(AppState& state, VerbindSerLogic& logic, QWidget* o
     Label4 = new QLabel(Frame1);
     Label4->setProperty(kTagProperty, 2079);
     Label4->setGeometry(row(720, kLabelLeft, kLabelWidth));
-    NodeGuardTimer = new QSpinBox(Frame1);
-    NodeGuardTimer->setObjectName(QStringLiteral("NodeGuardTimer"));
-    NodeGuardTimer->setRange(0, verbser::kLongestGuardSeconds);
-    NodeGuardTimer->setGeometry(row(690, kFieldLeft, kFieldWidth));
+    NodeGuardTimer = textBox(Frame1, "NodeGuardTimer", 690);
+    NodeGuardTimerUpDown = spinButtons(Frame1, "NodeGuardTimerUpDown", 690);
 
     ConnectRS485Button = new QPushButton(QStringLiteral("Verbinden"), this);
     ConnectRS485Button->setObjectName(QStringLiteral("ConnectRS485Button"));
@@ -138,12 +154,10 @@ frmVerbindSer::frmVerbindSer(AppState& state, VerbindSerLogic& logic, QWidget* o
     connect(FormatCombo, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (!drawing_) logic_.setFormat(t);
     });
-    connect(AdrTextbox, &QSpinBox::textChanged, this, [this](const QString& t) {
-        if (!drawing_) logic_.setAddress(t);
-    });
-    connect(NodeGuardTimer, &QSpinBox::textChanged, this, [this](const QString& t) {
-        if (!drawing_) logic_.setGuardTime(t);
-    });
+    connect(AdrTextbox, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.setAddress(t); });
+    connect(NodeGuardTimer, &QLineEdit::textEdited, this, [this](const QString& t) { logic_.setGuardTime(t); });
+    AdrUpDown->stepped = [this](int steps) { logic_.stepAddress(steps); };
+    NodeGuardTimerUpDown->stepped = [this](int steps) { logic_.stepGuardTime(steps); };
     connect(cbProtocol, &QComboBox::activated, this, [this](int index) { logic_.cbProtocol_Click(index); });
     connect(Check1, &QCheckBox::clicked, this, [this](bool checked) { logic_.Check1_Click(checked); });
     connect(ConnectRS485Button, &QPushButton::clicked, this, [this] { logic_.ConnectRS485Button_Click(); });
@@ -195,13 +209,14 @@ void frmVerbindSer::draw()
     }
     cbProtocol->setCurrentIndex(s.protocolIndex);
     widenToEntries();
-    AdrTextbox->setValue(s.address.toInt());
+    // The texts as they stand: neither box reads or bounds them.
+    if (AdrTextbox->text() != s.address) AdrTextbox->setText(s.address);
     AdrTextbox->setVisible(s.addressShown);
+    AdrUpDown->setVisible(s.addressShown);
     Label1->setVisible(s.addressShown);
     Check1->setChecked(s.guardDeactivated);
-    NodeGuardTimer->setMinimum(s.guardDeactivated ? 0 : s.guardMinimum);
-    NodeGuardTimer->setValue(s.guardTime.toInt());
-    NodeGuardTimer->setButtonSymbols(s.guardSpinShown ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
+    if (NodeGuardTimer->text() != s.guardTime) NodeGuardTimer->setText(s.guardTime);
+    NodeGuardTimerUpDown->setVisible(s.guardSpinShown);
     NodeGuardTimer->setEnabled(s.guardEnabled);
     Label4->setEnabled(s.guardEnabled);
     drawing_ = false;
@@ -222,7 +237,8 @@ void frmVerbindSer::widenToEntries()
     for (QWidget* field : std::initializer_list<QWidget*>{PortCombo, BaudrCombo, FormatCombo, cbProtocol, AdrTextbox,
                                                           NodeGuardTimer, PortFrame, Frame1})
         field->resize(field->width() + more, field->height());
-    AbbruchButton->move(AbbruchButton->x() + more, AbbruchButton->y());
+    for (QWidget* right : std::initializer_list<QWidget*>{AdrUpDown, NodeGuardTimerUpDown, AbbruchButton})
+        right->move(right->x() + more, right->y());
     setFixedSize(width() + more, height());
 }
 

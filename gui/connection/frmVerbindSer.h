@@ -12,11 +12,12 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QSpinBox;
+class QLineEdit;
 
 namespace qoma::gui {
 
 struct AppState;
+class SpinButtons;
 
 class frmVerbindSer : public QDialog {
     Q_OBJECT
@@ -38,13 +39,15 @@ public:
     QLabel* Label5 = nullptr;
     QComboBox* FormatCombo = nullptr;
     QLabel* Label1 = nullptr;
-    QSpinBox* AdrTextbox = nullptr;
+    QLineEdit* AdrTextbox = nullptr;
+    SpinButtons* AdrUpDown = nullptr;
     QLabel* Label6 = nullptr;
     QComboBox* cbProtocol = nullptr;
     QGroupBox* Frame1 = nullptr;
     QCheckBox* Check1 = nullptr;
     QLabel* Label4 = nullptr;
-    QSpinBox* NodeGuardTimer = nullptr;
+    QLineEdit* NodeGuardTimer = nullptr;
+    SpinButtons* NodeGuardTimerUpDown = nullptr;
     QPushButton* ConnectRS485Button = nullptr;
     QPushButton* AbbruchButton = nullptr;
 

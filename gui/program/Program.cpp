@@ -26,6 +26,7 @@
 #include "core/StringTable.h"
 #include "core/TextHelpers.h"
 #include "core/UserInputWaits.h"
+#include "core/forms/ChildWindow.h"
 #include "core/forms/FocusedWheel.h"
 #include "core/forms/HelpViewerWindow.h"
 #include "core/forms/ParameterListPrint.h"
@@ -572,12 +573,10 @@ void Program::showObjectMonitor()
     if (!mainForm_) return;
     if (!objAccessForm_) {
         objAccessForm_ = new frmObjAccess(state_, *objAccess_);
-        QMdiSubWindow* child = mainForm_->mdiArea().addSubWindow(objAccessForm_, Qt::Window | Qt::WindowTitleHint |
-                                                                                     Qt::WindowSystemMenuHint |
-                                                                                     Qt::WindowMinimizeButtonHint |
-                                                                                     Qt::WindowCloseButtonHint);
-        child->setAttribute(Qt::WA_DeleteOnClose);
-        child->setWindowTitle(objAccessForm_->windowTitle());
+        addChildWindow(&mainForm_->mdiArea(), *objAccessForm_, ChildBorder::FixedWithMinimise);
+        // Closed by the unload of the child windows, it goes with its frame.
+        auto* child = qobject_cast<QMdiSubWindow*>(objAccessForm_->parentWidget());
+        if (child) child->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(objAccessForm_, &QObject::destroyed, child, [this] { objAccessForm_ = nullptr; });
     }
     objAccess_->show();

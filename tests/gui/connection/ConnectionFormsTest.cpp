@@ -9,6 +9,7 @@
 #include "support/TestState.h"
 
 #include "connection/ConnectionOptionsLogic.h"
+#include "connection/SpinButtons.h"
 #include "connection/ObjAccessLogic.h"
 #include "connection/VerbindSerLogic.h"
 #include "connection/frmConnectionOptions.h"
@@ -16,6 +17,7 @@
 #include "connection/frmPBConnect.h"
 #include "connection/frmVerbindSer.h"
 #include "core/services/CommunicationManagerServices.h"
+#include "core/forms/Twips.h"
 #include "link/ConnectSteps.h"
 #include "link/Modbus.h"
 #include "link/Schicht2ser.h"
@@ -47,12 +49,16 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace qoma::guitest {
@@ -106,6 +112,7 @@ TEST_F(SerialDialogForm, ShowsItsControlsInTheirTabOrderAndTheGuardRules)
     EXPECT_EQ(form.cbProtocol->currentIndex(), 0);
     EXPECT_EQ(form.cbProtocol->currentText(), QStringLiteral("Modbus Point-to-Point"));
     EXPECT_FALSE(form.AdrTextbox->isVisibleTo(&form));
+    EXPECT_FALSE(form.AdrUpDown->isVisibleTo(&form));
     EXPECT_EQ(form.BaudrCombo->currentText(), QStringLiteral("19200"));
     EXPECT_EQ(form.FormatCombo->currentText(), QStringLiteral("E,8,1"));
     form.show();
@@ -128,6 +135,7 @@ TEST_F(SerialDialogForm, ShowsItsControlsInTheirTabOrderAndTheGuardRules)
     form.cbProtocol->setCurrentIndex(1);
     emit form.cbProtocol->activated(1);
     EXPECT_TRUE(form.AdrTextbox->isVisibleTo(&form));
+    EXPECT_TRUE(form.AdrUpDown->isVisibleTo(&form));
     const QList<QWidget*> expected = {form.PortCombo, form.BaudrCombo,    form.FormatCombo,        form.cbProtocol,
                                       form.AdrTextbox, form.Check1,        form.NodeGuardTimer,     form.ConnectRS485Button,
                                       form.AbbruchButton};
@@ -135,10 +143,13 @@ TEST_F(SerialDialogForm, ShowsItsControlsInTheirTabOrderAndTheGuardRules)
 
     form.Check1->click();
     EXPECT_EQ(logic.NodeGuardTimer(), QStringLiteral("0"));
+    EXPECT_EQ(form.NodeGuardTimer->text(), QStringLiteral("0"));
     EXPECT_FALSE(form.NodeGuardTimer->isEnabled());
+    EXPECT_FALSE(form.NodeGuardTimerUpDown->isVisibleTo(&form));
     form.Check1->click();
     EXPECT_EQ(logic.NodeGuardTimer(), QStringLiteral("5"));
     EXPECT_TRUE(form.NodeGuardTimer->isEnabled());
+    EXPECT_TRUE(form.NodeGuardTimerUpDown->isVisibleTo(&form));
 }
 
 TEST_F(SerialDialogForm, StoredSettingsComeBackAndAStoredZeroGuardBecomesFive)
@@ -155,15 +166,66 @@ TEST_F(SerialDialogForm, StoredSettingsComeBackAndAStoredZeroGuardBecomesFive)
     EXPECT_EQ(form.PortCombo->currentText(), QStringLiteral("COM4"));
     EXPECT_EQ(form.BaudrCombo->currentText(), QStringLiteral("38400"));
     EXPECT_EQ(form.FormatCombo->currentText(), QStringLiteral("N,8,2"));
-    EXPECT_EQ(form.AdrTextbox->value(), 12);
+    EXPECT_EQ(form.AdrTextbox->text(), QStringLiteral("12"));
     EXPECT_EQ(form.cbProtocol->currentText(), QStringLiteral("Modbus Multidrop"));
     EXPECT_EQ(logic.NodeGuardTimer(), QStringLiteral("5"));
-    EXPECT_EQ(form.NodeGuardTimer->minimum(), 1);
+    EXPECT_EQ(form.NodeGuardTimer->text(), QStringLiteral("5"));
     test.state.gExpertMode = true;
     settings.setValue(QStringLiteral("VerbSer/Obj5"), QStringLiteral("0"));
     logic.Form_Load();
     EXPECT_EQ(logic.NodeGuardTimer(), QStringLiteral("0"));
-    EXPECT_EQ(form.NodeGuardTimer->minimum(), 0);
+    EXPECT_EQ(form.NodeGuardTimer->text(), QStringLiteral("0"));
+}
+
+// The address and guard-time boxes are text boxes: what is typed, or was
+// stored, stands as it is, beyond the spin buttons' range too. A spin button
+// steps the box's number within its range: the address from 0 to 247, the
+// guard time up to 10 and down to 1, or to 0 in expert mode.
+TEST_F(SerialDialogForm, TheBoxesKeepTheirTextsAndTheSpinButtonsStepWithinTheirRange)
+{
+    QSettings settings(QStringLiteral("TARVELIN"), QStringLiteral("QOMA"));
+    settings.setValue(QStringLiteral("VerbSer/Obj1"), QStringLiteral("COM4"));
+    settings.setValue(QStringLiteral("VerbSer/Obj4"), QStringLiteral("300"));
+    settings.setValue(QStringLiteral("VerbSer/Obj5"), QStringLiteral("30"));
+    settings.setValue(QStringLiteral("VerbSer/Obj6"), QStringLiteral("1"));
+    frmVerbindSer form(test.state, logic);
+    logic.Form_Load();
+    EXPECT_EQ(form.AdrTextbox->text(), QStringLiteral("300"));
+    EXPECT_EQ(form.NodeGuardTimer->text(), QStringLiteral("30"));
+    EXPECT_EQ(logic.state().address, QStringLiteral("300"));
+    EXPECT_EQ(logic.NodeGuardTimer(), QStringLiteral("30"));
+
+    enum Field { Address, Guard };
+    const struct {
+        Field field;
+        const char* typed;
+        int steps; // clicks: up when above 0, down when below
+        bool expert;
+        const char* shown;
+    } rows[] = {
+        {Address, "300", 0, false, "300"}, {Address, "9999", 0, false, "9999"}, {Address, "abc", 0, false, "abc"},
+        {Address, "", 0, false, ""},       {Address, "300", 1, false, "247"},   {Address, "300", -1, false, "246"},
+        {Address, "5", 1, false, "6"},     {Address, "5", -2, false, "3"},      {Address, "0", -1, false, "0"},
+        {Address, "abc", 1, false, "1"},   {Guard, "30", 0, false, "30"},       {Guard, "2.5", 0, false, "2.5"},
+        {Guard, "30", -1, false, "9"},     {Guard, "10", 1, false, "10"},       {Guard, "1", -1, false, "1"},
+        {Guard, "1", -1, true, "0"},       {Guard, "abc", 1, false, "2"},
+    };
+    form.show();
+    saveArtefact(form, QStringLiteral("connection-frmVerbindSer-multidrop"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.field == Address ? "address " : "guard ") + row.typed + " " +
+                     std::to_string(row.steps) + (row.expert ? " expert" : ""));
+        test.state.gExpertMode = row.expert;
+        logic.Form_Load();
+        QLineEdit* box = row.field == Address ? form.AdrTextbox : form.NodeGuardTimer;
+        SpinButtons* spin = row.field == Address ? form.AdrUpDown : form.NodeGuardTimerUpDown;
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, QLatin1String(row.typed));
+        for (int i = 0; i < std::abs(row.steps); ++i) (row.steps > 0 ? spin->up : spin->down)->click();
+        EXPECT_EQ(box->text(), QLatin1String(row.shown));
+        EXPECT_EQ(row.field == Address ? logic.state().address : logic.NodeGuardTimer(), QLatin1String(row.shown));
+    }
 }
 
 // The serial disconnect, lost link or not, forgets the error list a
@@ -197,7 +259,7 @@ TEST_F(SerialDialogForm, HandWrittenSettingsShowAsWritten)
     EXPECT_EQ(form.FormatCombo->currentText(), QStringLiteral("O,8,1"));
     EXPECT_EQ(form.PortCombo->currentText(), QStringLiteral("COM3"));
     EXPECT_EQ(form.BaudrCombo->currentText(), QStringLiteral("9600"));
-    EXPECT_EQ(form.AdrTextbox->value(), 7);
+    EXPECT_EQ(form.AdrTextbox->text(), QStringLiteral("7"));
     EXPECT_EQ(logic.NodeGuardTimer(), QStringLiteral("3"));
 }
 
@@ -360,39 +422,39 @@ TEST(ObjAccessForm, DrawsTheLogicAndKeepsItsTabOrder)
     EXPECT_TRUE(form.MonFlexGrid->item(0, 1)->text().isEmpty());
 }
 
-// In the main window's child window of whatever size, the controls fill it:
-// the monitor grid reaches the right and bottom edges, the name list grows.
-TEST(ObjAccessForm, FillsItsChildWindow)
+// The window has one size, 7755 x 3720 twips, fixed; every control lies
+// whole inside it, and the six monitor rows show whole.
+TEST(ObjAccessForm, HasItsOneFixedSizeWithEveryControlWhole)
 {
     TestSettings::clear();
     TestState test;
+    test.state.gExpertMode = true;
     ManagerDouble manager;
     test.state.gCommunicationManager = &manager;
     ObjectAccessDouble access;
     ParaListe list{ParameterContext{&test.state, nullptr}};
     ManualPollTimer timer;
     ObjAccessLogic logic(test.state, access, list, manager, timer);
-    QMdiArea area;
-    area.resize(1200, 900);
-    auto* form = new frmObjAccess(test.state, logic);
-    QMdiSubWindow* child = area.addSubWindow(form);
+    frmObjAccess form(test.state, logic);
     logic.show();
-    area.show();
-    const QSize opened = form->size();
-    child->resize(opened.width() + 300, opened.height() + 200);
+    form.show();
     QApplication::processEvents();
-    EXPECT_GE(form->width(), opened.width() + 250);
-    EXPECT_GE(form->height(), opened.height() + 150);
-    const QRect grid = form->MonFlexGrid->geometry();
-    EXPECT_GE(grid.right(), form->width() - 20);
-    EXPECT_GE(grid.bottom(), form->height() - 20);
-    EXPECT_GE(form->ObjNameList->height(), form->height() / 4);
-    // At the size it opens at, the six monitor rows show whole.
-    child->resize(child->sizeHint());
-    QApplication::processEvents();
-    const int rows = form->MonFlexGrid->verticalHeader()->length();
-    EXPECT_GE(form->MonFlexGrid->viewport()->height(), rows);
-    saveArtefact(*child, QStringLiteral("connection-frmObjAccess-child"));
+    const QSize design(twipsToPixels(7755), twipsToPixels(3720));
+    EXPECT_EQ(form.size(), design);
+    EXPECT_EQ(form.minimumSize(), design);
+    EXPECT_EQ(form.maximumSize(), design);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             form.ObjNameList, form.Frame1, form.MbAdrTextbox, form.WertTextbox, form.HexWertText, form.LesenButton,
+             form.SchreibenButton, form.MonitorButton, form.MonInactiveCheck, form.MonFlexGrid}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        const QRect inForm(control->mapTo(&form, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(form.rect().contains(inForm)) << inForm.x() << "," << inForm.y() << " " << inForm.width() << "x"
+                                                  << inForm.height();
+        EXPECT_GE(control->height(), control->minimumSizeHint().height());
+    }
+    const int rows = form.MonFlexGrid->verticalHeader()->length();
+    EXPECT_GE(form.MonFlexGrid->viewport()->height(), rows);
+    saveArtefact(form, QStringLiteral("connection-frmObjAccess-fixed"));
 }
 
 // The PROFIBUS-DP trace window: its caption, the one text with its column

@@ -30,7 +30,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QApplication>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
@@ -566,6 +568,20 @@ TEST_F(SerialProgramTest, TheMonitorFollowsSixObjectsWhileAWriteHappens)
     program.showObjectMonitor();
     ObjAccessLogic& monitor = program.objectMonitor();
     ASSERT_NE(program.objectMonitorForm(), nullptr);
+    {
+        // A child window of one size, with a minimise box and no maximise
+        // box; dragging at its border changes nothing.
+        auto* child = qobject_cast<QMdiSubWindow*>(program.objectMonitorForm()->parentWidget());
+        ASSERT_NE(child, nullptr);
+        EXPECT_TRUE(child->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(child->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        const QSize opened = child->size();
+        EXPECT_EQ(program.objectMonitorForm()->size(), QSize(twipsToPixels(7755), twipsToPixels(3720)));
+        EXPECT_EQ(child->minimumSize(), child->maximumSize());
+        child->resize(opened.width() + 300, opened.height() + 200);
+        QApplication::processEvents();
+        EXPECT_EQ(child->size(), opened);
+    }
     for (int sub = 1; sub <= 6; ++sub) {
         monitor.MbAdrTextbox_Change(QString::number(120 * 256 + sub * 2));
         monitor.MonitorButton_Click();
