@@ -109,7 +109,7 @@ void IoFlexLogic::Form_Load()
     state_.anaHeaderTop = mlLastDigBottom_;
     state_.anaHeaderVisible = model_.gAnaIOParam().iAnzIO > 0;
     if (mlAnaHeight_ == 0) mlAnaHeight_ = kAnaLabelHeight;
-    state_.innerHeight = std::max(state_.anaHeaderTop + mlAnaHeight_, kWarningBottom);
+    state_.innerHeight = state_.anaHeaderTop + mlAnaHeight_;
     // Every row shows off now: the forcing flag follows the rows, and the
     // design caption stays until the first poll.
     showForcing();

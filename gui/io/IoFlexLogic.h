@@ -57,6 +57,7 @@ public:
     static constexpr int kAnaRowHeight = 380;
     static constexpr int kOutputGap = 300;
     static constexpr int kAnaLabelHeight = 255;
+    // The warning label's bottom: the least outer height of the window.
     static constexpr int kWarningBottom = 3015;
 
     struct State {
@@ -69,6 +70,7 @@ public:
         bool digHeaderVisible = false;
         bool anaHeaderVisible = false;
         int anaHeaderTop = 0;
+        // Twips: the inside ends the analogue block's height below its top.
         int innerHeight = 0;
     };
 

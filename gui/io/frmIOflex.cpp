@@ -47,6 +47,15 @@ void keepApart(QWidget* frame)
     }
 }
 
+// The height the window's frame adds to its inside: the title bar and border
+// of its frame in the area, or of the window itself (known once it shows).
+int frameHeight(const QWidget& form)
+{
+    const QWidget& frame = frameOf(form);
+    if (&frame == &form) return form.frameGeometry().height() - form.height();
+    return frame.contentsMargins().top() + frame.contentsMargins().bottom();
+}
+
 } // namespace
 
 frmIOflex::frmIOflex(IoFlexLogic& logic, QWidget* owner) : QWidget(owner, Qt::Window), logic_(logic)
@@ -143,7 +152,11 @@ void frmIOflex::render()
         anaRows[i]->move(twipsToPixels(IoFlexLogic::kRowLeft), twipsToPixels(s.anaRows[i].top));
         anaRows[i]->draw(s.anaRows[i]);
     }
-    setFixedSize(twipsToPixels(kWindowWidth), twipsToPixels(std::max(s.innerHeight, IoFlexLogic::kWarningBottom)));
+    // The window's outer height, its frame's title bar and border included,
+    // is at least the warning label's bottom.
+    const int inner =
+        std::max(twipsToPixels(s.innerHeight), twipsToPixels(IoFlexLogic::kWarningBottom) - frameHeight(*this));
+    setFixedSize(twipsToPixels(kWindowWidth), inner);
     setFrameVisible(*this, s.visible);
 }
 

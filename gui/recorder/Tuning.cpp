@@ -1,6 +1,7 @@
 #include "recorder/Tuning.h"
 
 #include "core/GuiError.h"
+#include "core/StringTable.h"
 #include "core/ValueConversions.h"
 #include "params/ParaListe.h"
 #include "params/parameter.h"
@@ -21,6 +22,10 @@ constexpr qint16 kTuneTypeSub = 9;
 constexpr qint16 kCountSub = 1;
 constexpr qint16 kRangeSub = 3;
 constexpr qint16 kAckSub = 2;
+
+// The string-table texts of the signal-type list.
+constexpr int kFirstSignalType = 3440;
+constexpr int kSignalTypes = 5;
 
 // The generator's objects by subindex, in set-up order.
 constexpr std::array<qint16, 8> kSetUpOrder = {kAmplitudeSub, kOffsetSub, kPeriodSub, kSignalTypeSub,
@@ -49,13 +54,10 @@ void copyFrom(cntrlParam& member, const parameter& found)
 
 } // namespace
 
-const QStringList& Tuning::signalTypeTexts()
+QStringList Tuning::signalTypeTexts(const StringTable& strings)
 {
-    static const QStringList texts = {
-        QStringLiteral("0x0101 = jump positive"),  QStringLiteral("0x0101 = jump negative"),
-        QStringLiteral("0x0001 = square positive"), QStringLiteral("0x0002 = square negative"),
-        QStringLiteral("0x0201 = square symetric"),
-    };
+    QStringList texts;
+    for (int id = kFirstSignalType; id < kFirstSignalType + kSignalTypes; ++id) texts << strings.text(id);
     return texts;
 }
 
@@ -106,11 +108,11 @@ void Tuning::InitCount(const ParaListe& list) { initFromList(count, kCountSub, l
 void Tuning::InitRange(const ParaListe& list) { initFromList(Range, kRangeSub, list); }
 void Tuning::InitAck(const ParaListe& list) { initFromList(Ack, kAckSub, list); }
 
-QString Tuning::InitDefaultWert(qint32 feldName) const
+QString Tuning::InitDefaultWert(const StringTable& strings, qint32 feldName) const
 {
     switch (feldName) {
         case tunefield::kSignalType:
-            return QStringLiteral(" ") + QString::number(GetSignalIndex(QStringLiteral("0x0201")));
+            return QStringLiteral(" ") + QString::number(GetSignalIndex(strings, QStringLiteral("0x0201")));
         case tunefield::kTuneType: return QStringLiteral(" 2");
         case tunefield::kRange: return QStringLiteral("1.0");
         case tunefield::kAmplitude:
@@ -132,15 +134,16 @@ QString Tuning::getChannelObjID(qint32 tuneType, qint16 chanNr)
     return channelOf(tuneType, chanNr);
 }
 
-double Tuning::getSignalTypeVal(qint16 position) const
+double Tuning::getSignalTypeVal(const StringTable& strings, qint16 position) const
 {
-    if (position < 0 || position >= signalTypeTexts().size()) return -1;
-    return Util::hexToValue(QStringView(signalTypeTexts()[position]).mid(2, 4), SignalType.datentyp);
+    if (position < 0 || position >= kSignalTypes) return -1;
+    const QString text = strings.text(kFirstSignalType + position);
+    return Util::hexToValue(QStringView(text).mid(2, 4), SignalType.datentyp);
 }
 
-qint16 Tuning::GetSignalIndex(const QString& hexStr)
+qint16 Tuning::GetSignalIndex(const StringTable& strings, const QString& hexStr)
 {
-    const QStringList& texts = signalTypeTexts();
+    const QStringList texts = signalTypeTexts(strings);
     for (qint16 i = 0; i < texts.size(); ++i)
         if (texts[i].left(6) == hexStr) return i;
     return -1;

@@ -14,6 +14,7 @@
 namespace qoma::gui {
 
 class ParaListe;
+class StringTable;
 
 inline constexpr qint16 kGeneratorIndex = 46;
 
@@ -46,8 +47,9 @@ public:
     double Autostart = 0;
     cntrlParam Ack;
 
-    // The signal-type list: characters 3 to 6 of each text are its code.
-    static const QStringList& signalTypeTexts();
+    // The signal-type list, texts of the string table: characters 3 to 6 of
+    // each text are its code.
+    static QStringList signalTypeTexts(const StringTable& strings);
 
     // The generator objects the list lacks, as "46.7", by subindex (none:
     // InitAll takes them all).
@@ -67,15 +69,15 @@ public:
     void InitAck(const ParaListe& list);
 
     // The default text of a tune field; empty outside 0..7.
-    QString InitDefaultWert(qint32 feldName) const;
+    QString InitDefaultWert(const StringTable& strings, qint32 feldName) const;
     static QString CurrentChannelObjID(qint16 chanNr);
     static QString SpeedChannelObjID(qint16 chanNr);
     static QString PositionChannelObjID(qint16 chanNr);
     static QString getChannelObjID(qint32 tuneType, qint16 chanNr);
     // The code at a list position by SignalType's data type; -1 outside 0..4.
-    double getSignalTypeVal(qint16 position) const;
+    double getSignalTypeVal(const StringTable& strings, qint16 position) const;
     // The first position whose text begins with exactly hexStr; -1 for none.
-    static qint16 GetSignalIndex(const QString& hexStr);
+    static qint16 GetSignalIndex(const StringTable& strings, const QString& hexStr);
     static qint32 getTuneTyp(qint16 position);
 
 private:

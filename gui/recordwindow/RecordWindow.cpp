@@ -203,8 +203,13 @@ void RecordWindow::showTable()
         table_ = std::make_unique<CurveTableModel>();
         tableForm_ = new frmAufzTabelle(deps_.app, *table_);
         tableForm_->unload = [this] { QTimer::singleShot(0, this, [this] { unloadTable(); }); };
-        if (QWidget* outer = place(tableForm_); outer != tableForm_)
+        if (QWidget* outer = place(tableForm_); outer != tableForm_) {
+            // The frame holds the form at its design size, not at the smaller
+            // one its layout would make do with.
+            const QSize design(twipsToPixels(frmAufzTabelle::kWidth), twipsToPixels(frmAufzTabelle::kHeight));
+            outer->resize(design.grownBy(outer->contentsMargins()));
             outer->move(twipsToPixels(frmAufzTabelle::kLeft), twipsToPixels(frmAufzTabelle::kTop));
+        }
     }
     table_->TabelleFuellen(logic.chart(), !deps_.rec.gOrsaDatenstring.isEmpty());
     QWidget* outer = tableForm_->parentWidget() ? tableForm_->parentWidget() : tableForm_.data();

@@ -274,20 +274,20 @@ void RecordWindowLogic::loadTuneTab(bool firstLoad)
     state_.cbTuneTyp.items.clear();
     for (int id = 3435; id <= 3437; ++id) state_.cbTuneTyp.items << str(id).mid(3);
     state_.cbTuneSignal.items.clear();
-    for (const QString& text : Tuning::signalTypeTexts()) state_.cbTuneSignal.items << text.mid(9);
+    for (const QString& text : Tuning::signalTypeTexts(app_.strings)) state_.cbTuneSignal.items << text.mid(9);
     Tuning& tuning = rec_.gTuning;
     if (!firstLoad) {
         selectCombo(state_.cbTuneTyp, tuning.actTune - 1);
         cbTuneTyp_Click(tuning.actTune - 1);
     } else {
-        txtAmp_Change(tuning.InitDefaultWert(tunefield::kAmplitude));
-        txtOffset_Change(tuning.InitDefaultWert(tunefield::kOffset));
-        txtPeriod_Change(tuning.InitDefaultWert(tunefield::kPeriod));
-        txtRange_Change(tuning.InitDefaultWert(tunefield::kRange).trimmed());
+        txtAmp_Change(tuning.InitDefaultWert(app_.strings, tunefield::kAmplitude));
+        txtOffset_Change(tuning.InitDefaultWert(app_.strings, tunefield::kOffset));
+        txtPeriod_Change(tuning.InitDefaultWert(app_.strings, tunefield::kPeriod));
+        txtRange_Change(tuning.InitDefaultWert(app_.strings, tunefield::kRange).trimmed());
         tuning.actTune = 2;
-        tuning.Dialog.valSignalType = Util::readNumber(tuning.InitDefaultWert(tunefield::kSignalType));
-        tuning.Dialog.valTuneType = Util::readNumber(tuning.InitDefaultWert(tunefield::kTuneType));
-        tuning.Dialog.valAutoStart = Util::readNumber(tuning.InitDefaultWert(tunefield::kAutostart));
+        tuning.Dialog.valSignalType = Util::readNumber(tuning.InitDefaultWert(app_.strings, tunefield::kSignalType));
+        tuning.Dialog.valTuneType = Util::readNumber(tuning.InitDefaultWert(app_.strings, tunefield::kTuneType));
+        tuning.Dialog.valAutoStart = Util::readNumber(tuning.InitDefaultWert(app_.strings, tunefield::kAutostart));
         const int signal = int(tuning.Dialog.valSignalType);
         selectCombo(state_.cbTuneSignal, signal);
         cbTuneSignal_Click(signal);
@@ -295,11 +295,11 @@ void RecordWindowLogic::loadTuneTab(bool firstLoad)
             rec_.gTuneSets[n - 1].SetTuneWerte(tuning.Dialog);
             rec_.gTuneSets[n - 1].valTuneType = n;
         }
-        const int type = int(Util::readNumber(tuning.InitDefaultWert(tunefield::kTuneType))) - 1;
+        const int type = int(Util::readNumber(tuning.InitDefaultWert(app_.strings, tunefield::kTuneType))) - 1;
         selectCombo(state_.cbTuneTyp, type);
         cbTuneTyp_Click(type);
     }
-    const int autostart = int(Util::readNumber(tuning.InitDefaultWert(tunefield::kAutostart)));
+    const int autostart = int(Util::readNumber(tuning.InitDefaultWert(app_.strings, tunefield::kAutostart)));
     state_.optionAutostart = autostart;
     optionAutostart_Click(autostart);
 }

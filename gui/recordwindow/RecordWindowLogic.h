@@ -303,9 +303,6 @@ private:
     // when they do, the values checked are the ones armed. (A refused delay
     // is replaced by the one before as its field is left.)
     bool triggerFieldsTyped();
-    // The rule a value field of the trigger type is checked by: a level by
-    // the range of the chosen trigger signal, a mask by its 32-bit object.
-    TypedValueRule triggerValueRule(int slope) const;
     // The delay in milliseconds into the delay parameter, its field and ticks.
     void takeDelay(double milliseconds);
     // Whether amplitude, offset, period, count and range hold values the

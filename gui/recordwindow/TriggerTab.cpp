@@ -5,10 +5,8 @@
 #include "core/AppState.h"
 #include "core/Guarded.h"
 #include "core/GuiError.h"
-#include "params/ParaListe.h"
 #include "params/TypedValue.h"
 #include "recordwindow/TriggerTabRules.h"
-
 
 namespace qoma::gui {
 
@@ -16,13 +14,16 @@ namespace {
 // The run-time error of a text that is no number.
 constexpr int kTypeMismatch = 13;
 
-// A mask, or a level of no known signal, goes to a 32-bit trigger object,
-// signed or not.
-TypedValueRule wideRule()
+// A level or a mask goes to a 32-bit trigger object, signed or not. The
+// trigger signal's decimals, unit and range do not apply: the field's value
+// reaches the object as typed. Masks and bit patterns may also be written as
+// "0x" and up to 8 hexadecimal digits.
+TypedValueRule triggerValueRule(int slope)
 {
     TypedValueRule rule;
     rule.minimum = -2147483648.0;
     rule.maximum = 4294967295.0;
+    if (slope == kBinaryOr || slope == kBinaryAnd) rule.form = TypedForm::Hexadecimal;
     return rule;
 }
 
@@ -49,61 +50,15 @@ TypedValueRule delayRule(const parameter& delay)
     return rule;
 }
 
-// The range a data type holds; the 32-bit objects' whole range for another.
-TypedValueRule typeRule(const QString& type)
-{
-    TypedValueRule rule = wideRule();
-    if (type == u"UINT16") rule.minimum = 0, rule.maximum = 65535;
-    else if (type == u"INT16") rule.minimum = -32768, rule.maximum = 32767;
-    else if (type == u"UINT32") rule.minimum = 0, rule.maximum = 4294967295.0;
-    else if (type == u"INT32") rule.minimum = -2147483648.0, rule.maximum = 2147483647.0;
-    return rule;
-}
-
 } // namespace
-
-TypedValueRule RecordWindowLogic::triggerValueRule(int slope) const
-{
-    // Masks and bit patterns take the 32-bit object whole, as a number or as
-    // "0x" and up to 8 hexadecimal digits.
-    if (slope == kBinaryOr || slope == kBinaryAnd) {
-        TypedValueRule rule = wideRule();
-        rule.form = TypedForm::Hexadecimal;
-        return rule;
-    }
-    // A level is a value of the trigger signal: the range of that signal, in
-    // its raw units as the drive compares them (no decimals, no unit).
-    const QString text = rec_.gTrigger.Dialog.valTriggerText;
-    qint16 index = 0;
-    qint16 subindex = 0;
-    QString type;
-    const ParsedAddress typed = text.contains(u'.') ? parseTriggerAddress(text) : ParsedAddress{};
-    if (typed.ok) {
-        index = typed.index;
-        subindex = typed.subindex;
-        if (const cntrlParamPtr known = GetSignalParamByIndexSubindex(index, subindex)) type = known->datentyp;
-    } else if (const cntrlParamPtr known = GetSignalParamByShortName(text)) {
-        index = known->Index;
-        subindex = known->subindex;
-        type = known->datentyp;
-    } else {
-        return wideRule();
-    }
-    if (const parameter* p = list_.getParameter(index, subindex)) {
-        TypedValueRule rule = typedValueRule(*p);
-        rule.decimals = 0;
-        rule.unit.clear();
-        return rule;
-    }
-    return typeRule(type);
-}
 
 void RecordWindowLogic::takeTriggerFields(int slope, bool fromVal1, bool fromVal2)
 {
     if (slope < 0) return;
     TriggerWerte& d = rec_.gTrigger.Dialog;
-    // Unsafe input mended: a field whose text the one checker refuses keeps
-    // the value it gave last; the text is not read another way.
+    // Unsafe input mended: a text that is no whole number, or one the 32-bit
+    // object cannot hold, is refused by the one checker; its field keeps the
+    // value it gave last, the text is not read another way.
     const TriggerFieldValues before{d.valVal1, d.valVal2, d.valMask1, d.valMask2};
     const TypedValueRule rule = triggerValueRule(slope);
     const auto take = [&](const QString& text, double TriggerFieldValues::*target, TriggerFieldValues& into) {

@@ -79,7 +79,7 @@ void RecordWindowLogic::refreshDialogValue()
         txtOffset_Change(signedNumberText(d.valOffset));
         txtPeriod_Change(signedNumberText(d.valPeriod));
         const int signal =
-            Tuning::GetSignalIndex(QStringLiteral("0x") + Util::valueToHex(d.valSignalType, 4));
+            Tuning::GetSignalIndex(app_.strings, QStringLiteral("0x") + Util::valueToHex(d.valSignalType, 4));
         selectCombo(state_.cbTuneSignal, signal);
         cbTuneSignal_Click(signal);
         txtCount_Change(signedNumberText(d.valCount));
@@ -148,7 +148,7 @@ void RecordWindowLogic::setTriggerConfigAutostart()
         txtDelay_LostFocus();
         txtVal1_Change(signedNumberText(1));
         if (rec_.gTuning.Dialog.valPeriod == 0) {
-            const int square = Tuning::GetSignalIndex(QStringLiteral("0x0201"));
+            const int square = Tuning::GetSignalIndex(app_.strings, QStringLiteral("0x0201"));
             selectCombo(state_.cbTuneSignal, square);
             cbTuneSignal_Click(square);
             txtAmp_Change(signedNumberText(0));
@@ -163,7 +163,7 @@ void RecordWindowLogic::cbTuneSignal_Click(int entry)
 {
     guarded(app_, kForm, QStringLiteral("cbTuneSignal_click"), [this, entry] {
         state_.cbTuneSignal.index = entry;
-        rec_.gTuning.Dialog.valSignalType = rec_.gTuning.getSignalTypeVal(qint16(entry));
+        rec_.gTuning.Dialog.valSignalType = rec_.gTuning.getSignalTypeVal(app_.strings, qint16(entry));
         changed();
     });
 }
@@ -287,7 +287,8 @@ void RecordWindowLogic::GetTuneConfigurationToTuneDialog()
         rec_.gTuning.Dialog.valRange = loaded.valRange;
         rec_.gTuning.Range.wert = loaded.valRange;
         state_.txtRange = rec_.gTuning.Range.getWertAsString(QLocale::c());
-        const int signal = Tuning::GetSignalIndex(QStringLiteral("0x") + Util::valueToHex(loaded.valSignalType, 4));
+        const int signal =
+            Tuning::GetSignalIndex(app_.strings, QStringLiteral("0x") + Util::valueToHex(loaded.valSignalType, 4));
         selectCombo(state_.cbTuneSignal, signal);
         cbTuneSignal_Click(signal);
         changed();
@@ -310,7 +311,7 @@ bool RecordWindowLogic::takeTunePanelIntoActiveSet()
     set.valOffset = tuning.Dialog.valOffset;
     set.valPeriod = tuning.Dialog.valPeriod;
     set.valRange = tuning.Dialog.valRange;
-    set.valSignalType = tuning.getSignalTypeVal(qint16(state_.cbTuneSignal.index));
+    set.valSignalType = tuning.getSignalTypeVal(app_.strings, qint16(state_.cbTuneSignal.index));
     return true;
 }
 

@@ -11,9 +11,17 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 
 namespace qoma::gui {
+namespace {
+
+// The grid's design width (twips) and the columns it was laid out for.
+constexpr int kGridWidth = 6465;
+constexpr int kDesignColumns = 5;
+
+} // namespace
 
 frmAufzTabelle::frmAufzTabelle(AppState& state, CurveTableModel& model, QWidget* parent)
     : QWidget(parent), model_(model)
@@ -29,7 +37,13 @@ frmAufzTabelle::frmAufzTabelle(AppState& state, CurveTableModel& model, QWidget*
     flxTabelle->setMinimumSize(twipsToPixels(3000), twipsToPixels(2000));
     flxTabelle->setModel(&model_);
     flxTabelle->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    flxTabelle->horizontalHeader()->setDefaultSectionSize(twipsToPixels(1500));
+    // The grid has no column of row numbers, its first column is the time;
+    // the design's five columns (the time and four channels) share its width
+    // beside the scroll bar.
+    flxTabelle->verticalHeader()->hide();
+    const int room = twipsToPixels(kGridWidth) - 2 * flxTabelle->frameWidth() -
+                     flxTabelle->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, flxTabelle);
+    flxTabelle->horizontalHeader()->setDefaultSectionSize(room / kDesignColumns);
     flxTabelle->verticalHeader()->setDefaultSectionSize(20);
     flxTabelle->installEventFilter(this);
     buttonClose = new QPushButton(QStringLiteral("Close"), this);

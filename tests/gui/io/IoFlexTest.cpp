@@ -568,7 +568,9 @@ TEST_F(IoFlexTest, ABuildWithoutDigitalRowsStartsTheAnalogueBlockAtTheTop)
     EXPECT_TRUE(window.state().digRows.empty());
     EXPECT_EQ(window.state().anaHeaderTop, 0);
     EXPECT_EQ(ana(1).top, 975);
-    EXPECT_EQ(window.state().innerHeight, 3015);
+    // Two rows and one empty row below the header; the window's outer
+    // height of at least the warning's bottom is its form's.
+    EXPECT_EQ(window.state().innerHeight, 975 + 3 * 380);
 }
 
 TEST_F(IoFlexTest, AHiddenWindowSendsWithoutPolling)

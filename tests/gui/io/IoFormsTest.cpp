@@ -8,6 +8,7 @@
 #include "io/IoWindows.h"
 #include "io/frmIOflex.h"
 #include "core/forms/ChildWindow.h"
+#include "core/forms/Twips.h"
 #include "support/Artefacts.h"
 #include "support/ManualPollTimer.h"
 
@@ -469,6 +470,52 @@ TEST_F(IoWindowsInAnAreaTest, AHiddenCurrentChildIsNoActiveWindow)
     frame.hide();
     ASSERT_EQ(static_cast<QWidget*>(area->currentSubWindow()), &frame);
     EXPECT_EQ(windows.flex().activeFormName(), QString());
+}
+
+// The flexible window's outer height, title bar and border included, is at
+// least the warning label's bottom; rows that need more make the inside as
+// tall as they need.
+TEST_F(IoWindowsInAnAreaTest, TheFlexibleWindowsOuterHeightIsAtLeastTheWarningsBottom)
+{
+    struct Row {
+        const char* what;
+        bool digitalRows;
+        bool rowsNeedMore; // than the warning's bottom
+    };
+    const Row rows[] = {
+        {"the servo's digital and analogue rows", true, true},
+        {"two analogue rows only", false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (!row.digitalRows) {
+            hold("IO_DINAVAIL", 0);
+            hold("IO_DOUTAVAIL", 0);
+        }
+        test.state.gUseIoFlex = true;
+        windows.showFlex();
+        ASSERT_NE(windows.flexForm(), nullptr);
+        QWidget& form = *windows.flexForm();
+        QWidget& frame = gui::frameOf(form);
+        ASSERT_NE(&frame, &form);
+        QCoreApplication::processEvents();
+        const QMargins margins = frame.contentsMargins();
+        const int border = margins.top() + margins.bottom();
+        ASSERT_GT(border, 0);
+        const int rowsHeight = twipsToPixels(windows.flex().state().innerHeight);
+        const int warningBottom = twipsToPixels(IoFlexLogic::kWarningBottom);
+        EXPECT_EQ(rowsHeight + border > warningBottom, row.rowsNeedMore);
+        if (row.rowsNeedMore) {
+            EXPECT_EQ(form.height(), rowsHeight);
+            EXPECT_EQ(frame.height(), rowsHeight + border);
+        } else {
+            EXPECT_EQ(frame.height(), warningBottom);
+            EXPECT_EQ(form.height(), warningBottom - border);
+        }
+        saveArtefact(frame, QStringLiteral("io-flex-outer-height-") + QString::number(&row - rows));
+        windows.unloadFlex();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 class FixedIoWindowsInAnAreaTest : public IoWindowsInAnAreaTest {

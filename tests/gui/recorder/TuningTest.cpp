@@ -3,6 +3,7 @@
 #include "recorder/Tuning.h"
 
 #include "core/GuiError.h"
+#include "core/StringTable.h"
 #include "params/GdbFixture.h"
 #include "params/ParaListe.h"
 #include "params/parameter.h"
@@ -53,7 +54,7 @@ TEST_F(TuningTest, InitAllTakesEachObjectFromTheList)
     EXPECT_EQ(tuning.Range.Unit, QStringLiteral("kept"));
     EXPECT_EQ(tuning.count.subindex, 1);
     EXPECT_EQ(tuning.Ack.ShortName, QStringLiteral("Ack"));
-    EXPECT_EQ(tuning.getSignalTypeVal(4), 513);
+    EXPECT_EQ(tuning.getSignalTypeVal(StringTable::fromResource(), 4), 513);
 }
 
 // InitAll stops at the first object the list lacks (the range here): the
@@ -84,23 +85,28 @@ TEST_F(TuningTest, InitAllStopsAtTheFirstMissingObject)
 
 TEST(TuningLists, FixedListsAnswerTheirEdges)
 {
+    const StringTable strings = StringTable::fromResource();
     Tuning tuning;
-    EXPECT_EQ(Tuning::GetSignalIndex(QStringLiteral("0x0101")), 0);
-    EXPECT_EQ(Tuning::GetSignalIndex(QStringLiteral("0x0201")), 4);
-    EXPECT_EQ(Tuning::GetSignalIndex(QStringLiteral("0X0201")), -1);
-    EXPECT_EQ(Tuning::GetSignalIndex(QStringLiteral("0x0003")), -1);
-    EXPECT_EQ(tuning.getSignalTypeVal(0), 0) << "without a data type the code converts to 0";
+    EXPECT_EQ(Tuning::signalTypeTexts(strings),
+              (QStringList{QStringLiteral("0x0101 = jump positive"), QStringLiteral("0x0101 = jump negative"),
+                           QStringLiteral("0x0001 = square positive"), QStringLiteral("0x0002 = square negative"),
+                           QStringLiteral("0x0201 = square symetric")}));
+    EXPECT_EQ(Tuning::GetSignalIndex(strings, QStringLiteral("0x0101")), 0);
+    EXPECT_EQ(Tuning::GetSignalIndex(strings, QStringLiteral("0x0201")), 4);
+    EXPECT_EQ(Tuning::GetSignalIndex(strings, QStringLiteral("0X0201")), -1);
+    EXPECT_EQ(Tuning::GetSignalIndex(strings, QStringLiteral("0x0003")), -1);
+    EXPECT_EQ(tuning.getSignalTypeVal(strings, 0), 0) << "without a data type the code converts to 0";
     tuning.SignalType.datentyp = QStringLiteral("UINT16");
-    EXPECT_EQ(tuning.getSignalTypeVal(0), 257);
-    EXPECT_EQ(tuning.getSignalTypeVal(1), 257);
-    EXPECT_EQ(tuning.getSignalTypeVal(2), 1);
-    EXPECT_EQ(tuning.getSignalTypeVal(5), -1);
-    EXPECT_EQ(tuning.InitDefaultWert(3), QStringLiteral(" 4"));
-    EXPECT_EQ(tuning.InitDefaultWert(4), QStringLiteral(" 2"));
-    EXPECT_EQ(tuning.InitDefaultWert(6), QStringLiteral("1.0"));
-    EXPECT_EQ(tuning.InitDefaultWert(7), QStringLiteral("0"));
-    EXPECT_EQ(tuning.InitDefaultWert(8), QString());
-    EXPECT_EQ(tuning.InitDefaultWert(-1), QString());
+    EXPECT_EQ(tuning.getSignalTypeVal(strings, 0), 257);
+    EXPECT_EQ(tuning.getSignalTypeVal(strings, 1), 257);
+    EXPECT_EQ(tuning.getSignalTypeVal(strings, 2), 1);
+    EXPECT_EQ(tuning.getSignalTypeVal(strings, 5), -1);
+    EXPECT_EQ(tuning.InitDefaultWert(strings, 3), QStringLiteral(" 4"));
+    EXPECT_EQ(tuning.InitDefaultWert(strings, 4), QStringLiteral(" 2"));
+    EXPECT_EQ(tuning.InitDefaultWert(strings, 6), QStringLiteral("1.0"));
+    EXPECT_EQ(tuning.InitDefaultWert(strings, 7), QStringLiteral("0"));
+    EXPECT_EQ(tuning.InitDefaultWert(strings, 8), QString());
+    EXPECT_EQ(tuning.InitDefaultWert(strings, -1), QString());
     EXPECT_EQ(Tuning::getTuneTyp(0), 1);
     EXPECT_EQ(Tuning::getTuneTyp(2), 3);
     EXPECT_EQ(Tuning::getTuneTyp(-1), 2);
@@ -110,6 +116,26 @@ TEST(TuningLists, FixedListsAnswerTheirEdges)
     EXPECT_EQ(Tuning::getChannelObjID(1, 4), QString());
     EXPECT_EQ(Tuning::getChannelObjID(4, 1), QString());
     EXPECT_EQ(Tuning::CurrentChannelObjID(0), QString());
+}
+
+// The signal-type list is the string table's: other texts there give other
+// entries, codes and default position.
+TEST(TuningLists, SignalTypesAreTheStringTablesTexts)
+{
+    StringTable strings;
+    ASSERT_FALSE(strings
+                     .load("3440\t0x0003 = Sprung positiv\n3441\t0x0201 = Rechteck symmetrisch\n"
+                           "3442\t0x0001 = Rechteck positiv\n3443\t0x0002 = Rechteck negativ\n"
+                           "3444\t0x0101 = Sprung negativ\n")
+                     .has_value());
+    Tuning tuning;
+    tuning.SignalType.datentyp = QStringLiteral("UINT16");
+    EXPECT_EQ(Tuning::signalTypeTexts(strings).at(0), QStringLiteral("0x0003 = Sprung positiv"));
+    EXPECT_EQ(Tuning::signalTypeTexts(strings).at(4), QStringLiteral("0x0101 = Sprung negativ"));
+    EXPECT_EQ(Tuning::GetSignalIndex(strings, QStringLiteral("0x0003")), 0);
+    EXPECT_EQ(tuning.getSignalTypeVal(strings, 0), 3);
+    EXPECT_EQ(tuning.getSignalTypeVal(strings, 4), 257);
+    EXPECT_EQ(tuning.InitDefaultWert(strings, 3), QStringLiteral(" 1"));
 }
 
 } // namespace

@@ -292,6 +292,37 @@ TEST_F(RecordWindowLoad, ATimebaseTextOfAnUnknownUnitIsNamed)
     EXPECT_EQ(rec.gRecording.gTimebaseVal[3], 2000);
 }
 
+// The tune tab's signal types are the string table's texts: other texts
+// there are the entries shown, their codes are the values chosen, and the
+// square signal's entry is the one chosen at the first load.
+TEST_F(RecordWindowLoad, TheSignalTypesAreTheStringTablesTexts)
+{
+    QFile resource(QStringLiteral(":/qoma/strings.txt"));
+    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+    QByteArray text = resource.readAll();
+    const std::pair<const char*, const char*> replaced[] = {
+        {"3440\t0x0101 = jump positive", "3440\t0x0003 = Sprung positiv"},
+        {"3441\t0x0101 = jump negative", "3441\t0x0201 = Rechteck symmetrisch"},
+        {"3444\t0x0201 = square symetric", "3444\t0x0101 = Sprung negativ"},
+    };
+    for (const auto& [from, to] : replaced) {
+        ASSERT_TRUE(text.contains(from)) << from;
+        text.replace(from, to);
+    }
+    qoma::gui::StringTable strings;
+    ASSERT_FALSE(strings.load(text).has_value());
+    app.state.strings = strings;
+    load();
+    const auto& types = logic->state().cbTuneSignal;
+    EXPECT_EQ(types.items, (QStringList{QStringLiteral("Sprung positiv"), QStringLiteral("Rechteck symmetrisch"),
+                                        QStringLiteral("square positive"), QStringLiteral("square negative"),
+                                        QStringLiteral("Sprung negativ")}));
+    EXPECT_EQ(types.index, 1);
+    EXPECT_EQ(rec.gTuning.Dialog.valSignalType, 0x0201);
+    logic->cbTuneSignal_Click(0);
+    EXPECT_EQ(rec.gTuning.Dialog.valSignalType, 3);
+}
+
 TEST_F(RecordWindowLoad, TuneTabFromTheDriveAndItsSetsOnFirstAndLaterLoads)
 {
     putObject(link, 46, 9, 3);  // position control

@@ -354,8 +354,8 @@ TEST_F(RecordingOnTheSimulatedDrive, ALoadedLevelOfAnUnsignedSignalIsArmedAgain)
 // A window trigger's second level as the window's load reads it from the
 // drive and as the rebuild takes it from a recording: a value of the trigger
 // signal, unsigned on an unsigned 32-bit signal whose level has its top bit
-// set, negative on a signed one (not the unsigned reading the signal's range
-// refuses); the field shows it and Start arms it again.
+// set, negative on a signed one (not the unsigned reading of its 32 bits);
+// the field shows it and Start arms it again.
 TEST_F(RecordingOnTheSimulatedDrive, AWindowTriggersSecondLevelIsAValueOfItsSignal)
 {
     constexpr int kOutWindow = 7; // drive code 6
@@ -642,27 +642,54 @@ TEST_F(RecordingOnTheSimulatedDrive, TriggerDelayIsArmedAsChecked)
     }
 }
 
-// A level is a value of the trigger signal: its refusal quotes the range of
-// the signal chosen (by name or as a typed address), and a level within it
-// is armed. With no trigger signal the 32-bit object's range stands.
-TEST_F(RecordingOnTheSimulatedDrive, ATriggerLevelIsCheckedByTheRangeOfTheTriggerSignal)
+// A level or mask reaches the trigger objects as typed, whatever the trigger
+// signal (chosen by name or as a typed address) holds: within the signal's
+// range, beyond it within the 32-bit object, negative on an unsigned signal.
+// Only a text that is no whole number or that the 32-bit object cannot hold
+// is named, and nothing is armed.
+TEST_F(RecordingOnTheSimulatedDrive, TriggerValuesReachTheTriggerObjectsAsTypedWithinThirtyTwoBits)
 {
+    using R = sim::RecorderBehaviour;
     pick("Ramp");
     window.cbTimebase_Click(0);
+    // Once armed and waiting for its trigger, the recording is cancelled:
+    // what was armed stays in the drive.
+    bool cancelled = false;
+    const auto show = window.onChange;
+    window.onChange = [&] {
+        show();
+        if (cancelled || drive.value(R::kIndex, R::kStatus) != R::kWaiting) return;
+        cancelled = true;
+        QTimer::singleShot(0, [this] { window.Toolbar_ButtonClick(button::kCancel); });
+    };
     struct Row {
         const char* trigger; // an entry of the list, or a typed address
         int slope;
         const char* val1;
         const char* val2;
-        const char* refusal;
+        const char* refusal; // nullptr: armed
+        std::uint32_t level1 = 0, level2 = 0, mask1 = 0, mask2 = 0;
     };
     const Row rows[] = {
-        {"Constant", 1, "40000", "0", "40000 lies outside the range -32768 to 32767."},
-        {"Constant", 6, "-2", "32768", "32768 lies outside the range -32768 to 32767."},
-        {"99.3", 1, "-32769", "0", "-32769 lies outside the range -32768 to 32767."},
-        {"Pattern", 1, "-1", "0", "-1 lies outside the range 0 to 4294967295."},
-        {"Ramp", 7, "3000000000", "0", "3000000000 lies outside the range -2147483648 to 2147483647."},
-        {"none Trigger", 1, "-2147483649", "0", "-2147483649 lies outside the range -2147483648 to 4294967295."},
+        // Within the signal's range.
+        {"Constant", 1, "-100", "0", nullptr, 0xFFFFFF9Cu},
+        {"Pattern", 6, "7", "4000000000", nullptr, 7, 4000000000u},
+        // Beyond it, within the 32-bit object.
+        {"Constant", 1, "40000", "0", nullptr, 40000},
+        {"Constant", 7, "-2", "32768", nullptr, 0xFFFFFFFEu, 32768},
+        {"99.3", 2, "-32769", "0", nullptr, 0xFFFF7FFFu},
+        {"Pattern", 3, "-1", "0", nullptr, 0xFFFFFFFFu},
+        {"Ramp", 6, "3000000000", "-2147483648", nullptr, 3000000000u, 0x80000000u},
+        {"Constant", kBinaryAnd, "0xFFFFFFFF", "70000", nullptr, 70000, 0, 0xFFFFFFFFu},
+        {"Tenths", kBinaryOr, "4294967295", "0x80000000", nullptr, 0, 0x80000000u, 0, 0xFFFFFFFFu},
+        // Beyond 32 bits.
+        {"Ramp", 1, "4294967296", "0", "4294967296 lies outside the range -2147483648 to 4294967295."},
+        {"Constant", 6, "0", "-2147483649", "-2147483649 lies outside the range -2147483648 to 4294967295."},
+        {"Pattern", kBinaryOr, "0x100000000", "0", "0x100000000 is neither a whole number nor 0x"},
+        // No number.
+        {"Constant", 1, "12abc", "0", "12abc is not a whole number"},
+        {"Ramp", 1, "1e3", "0", "1e3 is not a whole number"},
+        {"Constant", kBinaryAnd, "0xF0", "0xZZ", "0xZZ is neither a whole number nor 0x"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.trigger + std::string(" ") + row.val1 + " / " + row.val2);
@@ -673,22 +700,25 @@ TEST_F(RecordingOnTheSimulatedDrive, ATriggerLevelIsCheckedByTheRangeOfTheTrigge
         window.cbSlope_Click(row.slope);
         window.txtVal1_Change(QString::fromLatin1(row.val1));
         window.txtVal2_Change(QString::fromLatin1(row.val2));
+        // What the drive held before: kept where nothing is armed.
+        for (const std::uint16_t sub : {R::kLevel1, R::kLevel2, R::kMask1, R::kMask2})
+            drive.write(R::kIndex, sub, 0x5A5A5A5Au);
+        cancelled = false;
         test.messages.shown.clear();
         drive.clearAccessLog();
         window.Toolbar_ButtonClick(button::kStart);
-        ASSERT_TRUE(refusedWithOneMessage(QString::fromLatin1(row.refusal)));
+        if (row.refusal) {
+            ASSERT_TRUE(refusedWithOneMessage(QString::fromLatin1(row.refusal)));
+            continue;
+        }
+        for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+        EXPECT_TRUE(cancelled);
+        EXPECT_EQ(drive.value(R::kIndex, R::kTrigOp), std::uint32_t(kSlopeCodes[std::size_t(row.slope)]));
+        EXPECT_EQ(drive.value(R::kIndex, R::kLevel1), row.level1);
+        EXPECT_EQ(drive.value(R::kIndex, R::kLevel2), row.level2);
+        EXPECT_EQ(drive.value(R::kIndex, R::kMask1), row.mask1);
+        EXPECT_EQ(drive.value(R::kIndex, R::kMask2), row.mask2);
     }
-
-    // Within the ramp's range: armed, and the ramp passes it.
-    window.cbTrigger_Click(int(window.state().cbTrigger.items.indexOf(QStringLiteral("Ramp"))));
-    window.cbSlope_Click(1);
-    const std::uint32_t level = drive.value(99, 4).value_or(0) + 40;
-    window.txtVal1_Change(QString::number(level));
-    test.messages.shown.clear();
-    window.Toolbar_ButtonClick(button::kStart);
-    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
-    EXPECT_EQ(drive.value(50, 13), level);
-    EXPECT_EQ(chart.channels.size(), 1);
 }
 
 // The filter goes to a 16-bit object: its largest value is armed, one more

@@ -460,6 +460,39 @@ TEST_F(FormAufzeichnung, TableAndCommentFromTheToolbar)
     EXPECT_EQ(rec.gScopeComment, QStringLiteral("a remark"));
 }
 
+// The table window opens at its design size, its frame around it, and a
+// recording of four channels shows its five columns whole, none cut by the
+// table's edge.
+TEST_F(FormAufzeichnung, TheTableOpensAtItsDesignSizeWithEveryColumnWhole)
+{
+    open();
+    RecordWindowLogic& logic = *window->logic();
+    for (const char* name : {"Speed", "Actual", "Voltage", "Current"})
+        logic.cbSignale_Click(int(logic.state().cbSignale.items.indexOf(QString::fromLatin1(name))));
+    window->getRecordingValues();
+    OrsaBufferBuilder buffer = OrsaBufferBuilder::counting(4, 200);
+    rec.gOrsaDatenstring = buffer.text();
+    rec.gOrsaParam = *orsaParam::decode(buffer.text());
+    window->Zeichnen();
+    window->showTable();
+    Util::letEventsRun();
+    frmAufzTabelle* table = window->tableForm();
+    ASSERT_NE(table, nullptr);
+    auto* frame = qobject_cast<QMdiSubWindow*>(table->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(table->size(), QSize(twipsToPixels(frmAufzTabelle::kWidth), twipsToPixels(frmAufzTabelle::kHeight)));
+    EXPECT_EQ(frame->size(), table->size().grownBy(frame->contentsMargins()));
+    QTableView& grid = *table->flxTabelle;
+    ASSERT_EQ(grid.model()->columnCount(), 5);
+    for (int column = 0; column < 5; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_GE(grid.columnViewportPosition(column), 0);
+        EXPECT_LE(grid.columnViewportPosition(column) + grid.columnWidth(column), grid.viewport()->width());
+    }
+    EXPECT_LE(grid.geometry().right(), table->buttonClose->x());
+    saveArtefact(*frame, QStringLiteral("frmAufzTabelle-four-channels"));
+}
+
 // With the recording window maximised, the table window opens maximised and
 // the table fills it, as the comment's text fills a maximised comment window.
 TEST_F(FormAufzeichnung, TableAndCommentFillAMaximisedWindow)
