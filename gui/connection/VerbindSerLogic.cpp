@@ -389,9 +389,7 @@ void VerbindSerLogic::verbindungTrennenSerial(bool linkLost)
             window->aktualisiereMenu();
             window->unloadAll(false);
         }
-        auto* list = dynamic_cast<ParaListe*>(app_.gParaListe);
-        if (steps_.parameterWindow && list && !list->paraGruppenListe.empty())
-            steps_.parameterWindow->aktualisiereAlles();
+        steps_.drawParameterWindowOffline();
     });
     changed();
 }

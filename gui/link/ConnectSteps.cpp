@@ -215,4 +215,10 @@ void ConnectSteps::closeDeviceAccess()
     link_.writeObject(connectobj::kIdentityIndex, connectobj::kHandshake, QString::fromLatin1(connectobj::kToolGone));
 }
 
+void ConnectSteps::drawParameterWindowOffline() const
+{
+    const auto* list = dynamic_cast<const ParaListe*>(state_.gParaListe);
+    if (parameterWindow && list && !list->paraGruppenListe.empty()) parameterWindow->aktualisiereAlles();
+}
+
 } // namespace qoma::gui

@@ -73,6 +73,9 @@ public:
     bool acknowledgeStartupMessages();
     bool startNodeGuarding();
     void closeDeviceAccess();
+    // After a disconnect: the parameter window drawn offline, where the
+    // parameter list has groups to show.
+    void drawParameterWindowOffline() const;
 
     // The program folder's description files.
     QString databaseFolder() const;

@@ -10,8 +10,6 @@
 #include "link/ConnectSteps.h"
 #include "link/OwnLink.h"
 #include "core/services/MainWindowServices.h"
-#include "core/services/ParameterWindowServices.h"
-#include "params/ParaListe.h"
 #include "mainwindow/MainWindowStrings.h"
 
 namespace qoma::gui {
@@ -219,8 +217,7 @@ void ConnectCommand::disconnectLink(bool linkLost)
     if (state_.gMainForm) state_.gMainForm->unloadAll(false);
     // As after the serial links' disconnect, the parameter window is drawn
     // offline (the next connect labels its address column anew).
-    const auto* list = dynamic_cast<const ParaListe*>(state_.gParaListe);
-    if (steps_.parameterWindow && list && !list->paraGruppenListe.empty()) steps_.parameterWindow->aktualisiereAlles();
+    steps_.drawParameterWindowOffline();
 }
 
 void ConnectCommand::DoDummyRead()
