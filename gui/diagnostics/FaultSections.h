@@ -33,9 +33,9 @@ public:
     // Appends the sections of shown's entries; nothing without a list.
     void writeFehlerspeicherDaten(const ErrParaListe* shown, QStringList& lines);
     // Reads the sections of a file's lines into a new gFileErrList (none
-    // without a section); a section read sets gFileErrLoaded, which nothing
-    // here clears: it tells whether a file loaded since the menu refresh or
-    // the serial disconnect cleared it held one.
+    // without a section); a section read sets gFileErrLoaded, which the
+    // reading never clears: it tells whether a file loaded since the menu
+    // refresh or the serial disconnect cleared it held one.
     void readFehlerspeicherDaten(const QStringList& lines);
     // The file's list with the fault and warning words of the file's
     // parameters; none when they are unknown or do not fit (shown).
