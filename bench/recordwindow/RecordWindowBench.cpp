@@ -74,6 +74,7 @@ struct Scene {
                 buffer.samples[std::size_t(p * kChannels + c)] =
                     std::uint32_t(std::int32_t(1000 * std::sin(p / (500.0 + 100 * c))));
         if (auto decoded = orsaParam::decode(buffer.text())) rec.gOrsaParam = *decoded;
+        rec.keepSignalsOfRecording(); // as the decode of a whole upload does
         for (int c = 0; c < kChannels; ++c) {
             QVector<double> y(kPoints);
             for (int p = 0; p < kPoints; ++p) y[p] = 1000 * std::sin(p / (500.0 + 100 * c));

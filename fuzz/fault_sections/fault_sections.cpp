@@ -1,5 +1,7 @@
 // The error memory sections ("[FAULT_n]") of a parameter file's lines, read
 // over the servo drive type's parameter list. An input: the file's bytes.
+// A first reading marks the lines as holding sections exactly when it keeps
+// a list; a later file without sections drops that list and keeps the mark.
 // Lines the reader refuses take nothing of their section and end the
 // reading (the sections before stay); a list it takes holds only entries
 // with a fault number, numbered in reading order, with at most seven
@@ -61,11 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fehlerspeicher memory(state, list);
     FaultSections sections(state, list, memory);
     sections.readFehlerspeicherDaten(lines);
-    if (!sections.gFileErrLoaded) {
-        check(!sections.gFileErrList, "a list kept from lines that held none");
-        return 0;
-    }
-    check(sections.gFileErrList != nullptr, "sections read without a list");
+    check(sections.gFileErrLoaded == (sections.gFileErrList != nullptr),
+          "a first reading's mark and list disagree on whether the lines held a section");
+    if (!sections.gFileErrLoaded) return 0;
     const ErrParaListe& first = *sections.gFileErrList;
     qint16 previous = 0;
     for (const ErrParameter& e : first.FehlerListe) {
@@ -81,5 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool none = first.FehlerListe.isEmpty();
     check(none || (again.gFileErrList && sameEntries(first, *again.gFileErrList)),
           "written back, the sections read into other entries");
+    // A file without sections read next drops the list and leaves the mark.
+    sections.readFehlerspeicherDaten(QStringList{});
+    check(sections.gFileErrLoaded && !sections.gFileErrList,
+          "a file without sections cleared the mark or kept the file before's list");
     return 0;
 }

@@ -204,7 +204,12 @@ bool FaultSections::readSection(const QStringList& lines, qsizetype& at, QList<V
 
 void FaultSections::readFehlerspeicherDaten(const QStringList& lines)
 {
-    dropFileList();
+    // The list goes; the mark stays as the files before left it, and only a
+    // section read here sets it. Cleared here, a file without sections after
+    // one with them would keep the earlier file's list on display, and the
+    // next save would write it into this file (corrupted data); left set, the
+    // load shows this file's empty list with its own fault words instead.
+    gFileErrList.reset();
     // Window events run at a steady pace while a long file is read (a
     // pass for every line would cost more than the reading).
     Util::PacedEvents letEventsRun(Util::PacedEvents::kIntervalMilliseconds, clock);

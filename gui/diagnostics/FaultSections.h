@@ -32,8 +32,10 @@ public:
 
     // Appends the sections of shown's entries; nothing without a list.
     void writeFehlerspeicherDaten(const ErrParaListe* shown, QStringList& lines);
-    // Reads the sections of a file's lines into gFileErrList; gFileErrLoaded
-    // tells whether the file held one.
+    // Reads the sections of a file's lines into a new gFileErrList (none
+    // without a section); a section read sets gFileErrLoaded, which the
+    // reading never clears: it tells whether a file loaded since the menu
+    // refresh or the serial disconnect cleared it held one.
     void readFehlerspeicherDaten(const QStringList& lines);
     // The file's list with the fault and warning words of the file's
     // parameters; none when they are unknown or do not fit (shown).
@@ -42,9 +44,10 @@ public:
     // The clock that paces the window events a reading lets run (tests step it).
     Util::MillisecondClock clock = Util::steadyClock();
 
-    // The error memory of the last loaded file, and whether it held one.
+    // The error memory of the last loaded file, and whether a file held one.
     std::shared_ptr<ErrParaListe> gFileErrList;
     bool gFileErrLoaded = false;
+    // Drops the list and clears the mark.
     void dropFileList();
 
 private:

@@ -147,6 +147,7 @@ void FehlerspeicherLogic::LesenStarten()
         std::shared_ptr<ErrParaListe> list = memory_.FehlerspeicherLesen();
         if (!list) return;
         shown_ = std::move(list);
+        shownFromFile_ = false;
         state_.runningTime = shown_->ActBetriebstundenZaehler;
         rebuildHistory();
     });
@@ -158,6 +159,7 @@ void FehlerspeicherLogic::QrxFehlerspeicherAnzeigen()
         if (connected()) return;
         if (!sections_.gFileErrList) sections_.gFileErrList = std::make_shared<ErrParaListe>();
         shown_ = sections_.gFileErrList;
+        shownFromFile_ = true;
         rebuildHistory();
     });
 }
@@ -267,7 +269,13 @@ void FehlerspeicherLogic::hideWindow()
 
 void FehlerspeicherLogic::writeFehlerspeicherDaten(QStringList& lines)
 {
-    sections_.writeFehlerspeicherDaten(shown_.get(), lines);
+    // Corrupted data mended: a list shown from a parameter file is written
+    // only while it is the last loaded file's. Once that file's list is gone
+    // (a connect's menu refresh, a disconnect, or a later file's reading
+    // dropped it) the list still shown, or kept by a window unloaded since,
+    // is another file's error memory, and it would be saved as this one's.
+    const bool anotherFiles = shownFromFile_ && shown_ != sections_.gFileErrList;
+    sections_.writeFehlerspeicherDaten(anotherFiles ? nullptr : shown_.get(), lines);
 }
 
 void FehlerspeicherLogic::readFehlerspeicherDaten(const QStringList& lines)

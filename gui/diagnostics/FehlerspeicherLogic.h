@@ -144,6 +144,8 @@ private:
     PollTimer& timer_;
     State state_;
     std::shared_ptr<ErrParaListe> shown_;
+    // shown_ came from a parameter file (not from the drive).
+    bool shownFromFile_ = false;
     bool flagFirstCounter_ = false;
     bool refreshing_ = false;
 };

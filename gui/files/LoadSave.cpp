@@ -164,6 +164,10 @@ bool LoadSave::saveParameterFile(const QString& path)
         if (!state_.gMainForm || state_.gMainForm->ActiveForm() != kErrorMemoryForm) seams_.errorMemory->hideWindow();
     }
     QString error;
+    // Lost data mended: the file is written whole to a temporary file that
+    // then replaces it. Created anew and written line by line, a save that
+    // fails half way (a full disk) would leave the earlier file cut short,
+    // its later sections gone; now it stays as it was.
     if (!files::writeTextLines(path, fileLines(), error)) {
         if (state_.messages)
             state_.messages->show(MessageIcon::Critical, state_.str(str::kError),

@@ -79,6 +79,10 @@ int ScriptFile::loadScriptFile(const QString& path)
     }
     const files::ParsedScript script = files::parseScriptFile(*bytes);
 
+    // Plainly wrong result mended: only the writes the drive accepted are
+    // counted. Counted whatever the write answers, the closing box would
+    // name refused writes, and every write after a lost link, as parameters
+    // sent to the drive.
     int sent = 0;
     for (const files::ScriptCommand& command : script.commands) {
         qint16 index = command.index;

@@ -7,8 +7,8 @@
 // text read leniently would send a number the line does not hold (unsafe
 // input). A refused value, like a refused write, is reported in the error
 // list, not sent, and the next line runs. Only writes the drive accepted are
-// counted ("sent"): counting a failed write would report a failure as
-// success.
+// counted ("sent"): a count that took in refused writes would be a plainly
+// wrong result.
 
 #include "files/TextFile.h"
 

@@ -174,6 +174,8 @@ bool decodeOrsaUpload(AppState& app, RecorderState& recorder, const QString& upl
                                  [&] { recorder.gOrsaParam.zerlegeOrsaBuffer(upload); });
     if (!decoded) return false;
     recorder.gOrsaDatenstring = upload;
+    // The upload was recorded with the slots as armed for it.
+    recorder.keepSignalsOfRecording();
     if (!dumpPath.isEmpty()) writeOrsaDataFile(app, recorder, dumpPath);
     return true;
 }

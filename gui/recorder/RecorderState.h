@@ -38,6 +38,22 @@ struct RecorderState {
     QList<cntrlParamPtr> gSignalCatalogue;
     // True while the status polling runs.
     bool gScopeStatusPolling = false;
+
+    // The signals of the recording held (gOrsaDatenstring, gOrsaParam), one
+    // per slot: the slots' signals as they stood when it became the
+    // recording. Corrupted data mended: the slots are the set-up armed last,
+    // which a start that recorded nothing new (a failed upload, a Cancel, a
+    // refused begin) leaves holding the next recording's signals; drawn,
+    // listed and saved with those, the recording kept would show and keep
+    // its curves under other signals' names, units and scales.
+    QList<cntrlParam> signalsOfRecording;
+    // Takes the slots' signals as the recording's (a slot without one: an empty signal).
+    void keepSignalsOfRecording()
+    {
+        signalsOfRecording.clear();
+        for (const cntrlParamPtr& slot : gRecording.Signals)
+            signalsOfRecording << (slot && slot->SigPar ? *slot->SigPar : cntrlParam());
+    }
 };
 
 } // namespace qoma::gui

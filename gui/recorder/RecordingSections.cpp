@@ -133,7 +133,10 @@ void RecordingSections::takeFileRecording()
                                  [&] { recorder_.gOrsaParam.zerlegeOrsaBuffer(upload); });
     // Corrupted data mended: a buffer the decode refused leaves the record of
     // the recording before, which would be drawn and set up as the file's.
-    if (decoded && window_ && window_->InitWithOrsaData()) window_->Zeichnen();
+    const bool rebuilt = decoded && window_ && window_->InitWithOrsaData();
+    // The file's signals, as the rebuild took them into the slots.
+    recorder_.keepSignalsOfRecording();
+    if (rebuilt) window_->Zeichnen();
 }
 
 bool RecordingSections::writeOrsaQrxDaten(QStringList& lines, const QString& buffer)
@@ -180,12 +183,11 @@ bool RecordingSections::readOrsaQrxDaten(const QStringList& lines, QString& buff
 
 void RecordingSections::writeOrsaQrxSignalConfiguration(QStringList& lines) const
 {
-    if (recorder_.gRecording.Signals.isEmpty()) return;
+    // The recording's own signals, not the set-up armed since (see RecorderState).
+    if (recorder_.signalsOfRecording.isEmpty()) return;
     lines << heading(qrx::kScopeSignal);
-    const cntrlParam none;
-    for (const cntrlParamPtr& slot : recorder_.gRecording.Signals) {
-        // A slot that records nothing has an empty signal, written as such.
-        const cntrlParam& signal = slot->SigPar ? *slot->SigPar : none;
+    // A slot that records nothing has an empty signal, written as such.
+    for (const cntrlParam& signal : recorder_.signalsOfRecording) {
         lines << QStringLiteral("%1,%2,,\"%3\",\"%4\"")
                      .arg(signal.Index)
                      .arg(signal.subindex)

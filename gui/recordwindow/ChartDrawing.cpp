@@ -91,10 +91,10 @@ void RecordWindowLogic::Zeichnen()
         QStringList units;
         for (int c = 1; c <= channels; ++c) {
             // A channel beyond the recording's signals ends the drawing there.
-            if (c > rec_.gRecording.Signals.size())
+            // Its own signals, not the set-up armed since (see RecorderState).
+            if (c > rec_.signalsOfRecording.size())
                 throw GuiError(kSubscriptOutOfRange, QStringLiteral("Subscript out of range"));
-            const cntrlParamPtr& slot = rec_.gRecording.Signals[c - 1];
-            const cntrlParam signal = slot && slot->SigPar ? *slot->SigPar : cntrlParam();
+            const cntrlParam signal = rec_.signalsOfRecording[c - 1];
             if (signal.nachkomma > 4) throw GuiError::overflow();
             const double divisor = std::pow(10.0, signal.nachkomma);
             const QString type = signal.datentyp.isEmpty() ? QStringLiteral("UINT32") : signal.datentyp;

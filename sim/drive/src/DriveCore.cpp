@@ -143,7 +143,7 @@ Recorder::Block DriveCore::uploadBlock(std::uint16_t session, std::uint16_t pack
 std::uint8_t DriveCore::uploadEnd(std::uint16_t session)
 {
     std::lock_guard lock(mutex_);
-    const auto status = recorder_.end(session);
+    const auto status = faults_.refuseUploadEnd ? Recorder::kRefused : recorder_.end(session);
     logLocked({AccessKind::UploadEnd, 0, session, status, 0});
     return status;
 }

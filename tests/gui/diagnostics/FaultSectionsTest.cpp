@@ -339,14 +339,23 @@ TEST_F(FaultSectionsTest, SectionsAreTakenInOrderUntilANumberIsMissing)
         {"ten is not one", withHead("[FAULT_10]", entry), 0, false},
         {"a zero number", withHead("[FAULT_1]", zero) + withHead("[FAULT_2]", entry), 1, true},
     };
+    // Each file read after the menu refresh cleared the mark, and after a
+    // file with sections: a section read sets the mark, and nothing in the
+    // reading clears it; the list is the file's own either way.
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        window.readFehlerspeicherDaten(r.lines);
-        EXPECT_EQ(window.gFaultListFromFileLoaded(), r.loaded);
-        window.QrxFehlerspeicherAnzeigen();
-        ASSERT_NE(window.gShownErrList(), nullptr);
-        EXPECT_EQ(window.gShownErrList()->FehlerListe.size(), r.entries);
-        EXPECT_TRUE(test.messages.shown.empty());
+        for (const bool afterSections : {false, true}) {
+            SCOPED_TRACE(std::string(r.name) + (afterSections ? ", after a file with sections" : ", mark cleared"));
+            if (afterSections)
+                window.readFehlerspeicherDaten(rows[0].lines);
+            else
+                window.dropFaultsFromFile();
+            window.readFehlerspeicherDaten(r.lines);
+            EXPECT_EQ(window.gFaultListFromFileLoaded(), r.loaded || afterSections);
+            window.QrxFehlerspeicherAnzeigen();
+            ASSERT_NE(window.gShownErrList(), nullptr);
+            EXPECT_EQ(window.gShownErrList()->FehlerListe.size(), r.entries);
+            EXPECT_TRUE(test.messages.shown.empty());
+        }
     }
     // Shown twice, the list keeps its positions.
     window.readFehlerspeicherDaten(rows[0].lines);
@@ -523,6 +532,7 @@ TEST_F(FaultSectionsTest, ABadLineTakesNothingOfItsSectionAndKeepsTheSectionsBef
         SCOPED_TRACE(r.name);
         test.messages.shown.clear();
         number->wertUser = number->wertGeraet = 5;
+        window.dropFaultsFromFile(); // the mark as the menu refresh leaves it
         window.readFehlerspeicherDaten(r.lines);
         ASSERT_EQ(test.messages.shown.size(), 1u);
         EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error in Fehlerspeicher readFehlerspeicherDaten")));

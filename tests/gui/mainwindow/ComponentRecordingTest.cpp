@@ -4,7 +4,8 @@
 // and the program's upload-event handlers decode, dump and draw it; every
 // sample is compared with the drive's own copy. Continuous recording arms the
 // next run from the end of the last; a stopped upload decodes nothing, and
-// one the drive breaks off leaves the last whole recording to a saved file. Over
+// one the drive breaks off leaves the last whole recording, drawn, saved and
+// opened again with its own signals, to the program's window and file. Over
 // DeviceNet against qoma-drivesim run as its own process, a recording of the
 // DC bus voltage records that object at its value, also when the program's
 // description file lists other objects in the recorder's group.
@@ -14,8 +15,13 @@
 #include "recorder/DriveRecording.h"
 #include "recorder/RecordingWindowDouble.h"
 #include "support/CurrentFolder.h"
+#include "support/DrawnCurves.h"
+#include "support/ScriptedFileDialogs.h"
 
 #include "files/LoadSave.h"
+#include "program/RecordingWiring.h"
+#include "recordwindow/RecordWindow.h"
+#include "recordwindow/RecordWindowLogic.h"
 #include "mainwindow/ComponentUploadEvents.h"
 #include "recorder/FastScopeRun.h"
 #include "recorder/RecorderState.h"
@@ -233,6 +239,116 @@ TEST_F(ComponentRecordingTest, ABrokenOffUploadLeavesTheLastWholeRecordingToSave
     ASSERT_EQ(record.pointCount(), kept.pointCount());
     for (int p : {1, kept.pointCount()})
         for (int c = 1; c <= 4; ++c) EXPECT_EQ(record.ChanData(c, p), kept.ChanData(c, p)) << c << ',' << p;
+}
+
+// The file dialogs a test answers, made before the program that asks them.
+struct AnsweredFileDialogs {
+    ScriptedFileDialogs dialogs;
+};
+
+// The program whole on the component's road: its recording window started
+// from its toolbar, its files saved and opened from its menu.
+class ComponentRecordingProgram : public RegisteredDrive, public AnsweredFileDialogs, public ProgramFixture {
+protected:
+    ComponentRecordingProgram() : ProgramFixture({}, &dialogs) {}
+    void SetUp() override
+    {
+        ASSERT_TRUE(component.registered());
+        ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
+        sim::addDriveBehaviours(drive);
+        drive.setRecorderBlockBytes(40);
+        ASSERT_TRUE(connectAtStart(test.state, kCom, kBaud));
+        ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+        load();
+        for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+        test.messages.shown.clear();
+        ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+        ASSERT_TRUE(test.state.gUseComponent);
+        window->menuCommand(QStringLiteral("mnuAufzeichnung"));
+        ASSERT_NE(scope(), nullptr);
+    }
+    RecordWindowLogic* scope() { return program.recordingWiring().window().logic(); }
+    // These signals, no trigger: the recorder fills its buffer at once.
+    void chooseSignals(const QStringList& names)
+    {
+        scope()->RemoveAllSignal();
+        for (const QString& name : names) {
+            const int entry = int(scope()->state().cbSignale.items.indexOf(name));
+            ASSERT_GE(entry, 0) << name.toStdString();
+            scope()->cbSignale_Click(entry);
+        }
+        ASSERT_EQ(scope()->state().listSignale, names);
+        scope()->cbTimebase_Click(0);
+        scope()->cbSlope_Click(0);
+    }
+
+    CurrentFolder current;
+};
+
+// A start whose upload the drive breaks off arms the slots with the list as
+// it then stands: after a whole recording of Tle and Uz and such a start with
+// the list changed to Uz and Imax, the recording kept is drawn, saved and
+// opened again with its own signals, never under the slots' new ones.
+TEST_F(ComponentRecordingProgram, AKeptRecordingIsDrawnSavedAndOpenedWithItsOwnSignals)
+{
+    bool finished = false;
+    long result = 0;
+    const auto handler = link.onUploadEvents.onUploadFinished;
+    link.onUploadEvents.onUploadFinished = [&](LONG session, LONG error) {
+        finished = true;
+        result = error;
+        handler(session, error);
+    };
+    chooseSignals({QStringLiteral("Tle"), QStringLiteral("Uz")});
+    scope()->Toolbar_ButtonClick(button::kStart);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, kUploadLimitMilliseconds));
+    ASSERT_EQ(result, 0);
+    const QString whole = program.recorder().gOrsaDatenstring;
+    ASSERT_EQ(whole, driveCopy(drive));
+    const QList<DrawnCurve> drawn = drawnCurves(scope()->chart());
+    ASSERT_EQ(drawn.size(), 2);
+    ASSERT_TRUE(drawn[0].axisTitle.startsWith(QStringLiteral("Tle "))) << drawn[0].axisTitle.toStdString();
+    ASSERT_TRUE(drawn[1].axisTitle.startsWith(QStringLiteral("Uz "))) << drawn[1].axisTitle.toStdString();
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+
+    chooseSignals({QStringLiteral("Uz"), QStringLiteral("Imax")});
+    finished = false;
+    drive.clearAccessLog();
+    scope()->Toolbar_ButtonClick(button::kStart);
+    const auto served = [](const std::vector<sim::AccessRecord>& log) {
+        return std::any_of(log.begin(), log.end(),
+                           [](const sim::AccessRecord& a) { return a.kind == sim::AccessKind::UploadBlock; });
+    };
+    ASSERT_TRUE(drive.waitForLog(served, std::chrono::milliseconds(kUploadLimitMilliseconds)));
+    drive.uploadEnd(0x0100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, kUploadLimitMilliseconds));
+    ASSERT_NE(result, 0) << "the upload was not broken off";
+    ASSERT_EQ(program.recorder().gOrsaDatenstring, whole);
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+
+    // Drawn again ("Graphic view"): its own curves, names and scales.
+    scope()->Toolbar_ButtonClick(button::kGraphicView);
+    EXPECT_EQ(drawnCurves(scope()->chart()), drawn);
+
+    // Saved: its data with its own signals.
+    const QString path = current.filePath(QStringLiteral("kept.qrx"));
+    dialogs.answers = {path};
+    window->menuCommand(QStringLiteral("mnuFileSaveAs"));
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    EXPECT_EQ(savedRecording(path), whole);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+    const qsizetype signalSection = lines.indexOf(QStringLiteral("[SCOPE_ACQUISITION_SIGNAL]"));
+    ASSERT_GE(signalSection, 0);
+    EXPECT_EQ(lines.mid(signalSection + 1, 2).join(u'|').toStdString(), "28,7,,\"Tle\",\"INT16\"|28,6,,\"Uz\",\"UINT16\"");
+
+    // Opened again: drawn as it was recorded.
+    dialogs.answers = {path};
+    window->menuCommand(QStringLiteral("mnuFileOpen"));
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    ASSERT_EQ(test.state.gParameterFileName, path);
+    EXPECT_EQ(drawnCurves(scope()->chart()), drawn);
 }
 
 // Group 50 of the data section as description files of the field list it:

@@ -25,8 +25,10 @@ namespace qoma::guitest {
 
 class ProgramFixture : public ::testing::Test {
 protected:
-    explicit ProgramFixture(gui::Schicht4::ManagerFactory factory = {})
-        : program(programOptions(test, std::move(factory))),
+    // fileDialogs, when given, answers the program's file dialogs (it must
+    // outlive the program: a base class listed before this one).
+    explicit ProgramFixture(gui::Schicht4::ManagerFactory factory = {}, gui::FileDialogService* fileDialogs = nullptr)
+        : program(withFileDialogs(programOptions(test, std::move(factory)), fileDialogs)),
           list(program.parameters()),
           link(program.link()),
           steps(program.steps()),
@@ -41,6 +43,12 @@ protected:
         window = &program.loadMainWindow();
         form = program.mainForm();
         return *window;
+    }
+
+    static gui::Program::Options withFileDialogs(gui::Program::Options options, gui::FileDialogService* fileDialogs)
+    {
+        options.fileDialogs = fileDialogs;
+        return options;
     }
 
     TestState test;

@@ -368,10 +368,15 @@ TEST(Program, AFilesErrorMemoryShowsOfflineAndTheDiagnosticMenuOpensItsWindows)
     EXPECT_FALSE(memoryFrame.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(memoryFrame.testFlag(Qt::WindowMaximizeButtonHint));
 
-    // A file without an error memory leaves the entry off.
+    // A file without an error memory opened next shows its own, empty one:
+    // the mark the file before set stays, and with it the entry (cleared,
+    // the window would keep that file's history for a save to write into
+    // this one).
     ASSERT_TRUE(program.loadSave().loadParameterFile(sample));
     program.mainWindow()->aktualisiereMenu();
-    EXPECT_FALSE(program.mainWindow()->state().menus.entries.value(QStringLiteral("mnuFktFehlerspeicher")));
+    EXPECT_TRUE(program.mainWindow()->state().menus.entries.value(QStringLiteral("mnuFktFehlerspeicher")));
+    ASSERT_EQ(errorMemory.state().history.size(), 1);
+    EXPECT_EQ(errorMemory.state().history[0], FehlerspeicherLogic::HistoryRow{});
 }
 
 TEST(Program, TheHelpMenuReachesTheHelpSystem)

@@ -2,9 +2,10 @@
 // own serial Modbus link: the recording window opened from the menu records,
 // uploads, dumps and draws with the engine the program hands it. A drive lost
 // in the upload ends it as failed, said by the upload; the reconnect's reload
-// shows the drive's own set-up. An upload the drive breaks off leaves the last
-// whole recording to a saved file, the chart and the table; a file load that a
-// later section ends takes no recording. Over the own ASCII link the recording starts
+// shows the drive's own set-up. An upload the drive breaks off, or whose end
+// it refuses, leaves the last whole recording, with its own signals, to a
+// saved file, the chart and the table; a file load that a later section ends
+// takes no recording. Over the own ASCII link the recording starts
 // and its upload, which that link does not carry, fails with the library's
 // text.
 #include "connection/SerialProgram.h"
@@ -21,6 +22,7 @@
 #include "recordwindow/ScopeChart.h"
 #include "program/RecordingWiring.h"
 #include "support/CurrentFolder.h"
+#include "support/DrawnCurves.h"
 #include "support/ModalWindowAnswer.h"
 #include "support/ScriptedFileDialogs.h"
 
@@ -35,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace qoma::guitest {
@@ -78,6 +81,19 @@ protected:
         if (test.state.gConnectionKind != kind) return nullptr;
         main.menuCommand(QStringLiteral("mnuAufzeichnung"));
         return program.recordingWiring().window().logic();
+    }
+    // These signals, no trigger: the recorder fills its buffer at once.
+    void chooseSignals(RecordWindowLogic& window, const QStringList& names)
+    {
+        window.RemoveAllSignal();
+        for (const QString& name : names) {
+            const int entry = int(window.state().cbSignale.items.indexOf(name));
+            ASSERT_GE(entry, 0) << name.toStdString();
+            window.cbSignale_Click(entry);
+        }
+        ASSERT_EQ(window.state().listSignale, names);
+        window.cbTimebase_Click(0);
+        window.cbSlope_Click(0);
     }
     // One signal, no trigger: the recorder fills its buffer at once.
     void chooseOneSignal(RecordWindowLogic& window)
@@ -265,6 +281,137 @@ TEST_P(BrokenOffUpload, LeavesTheLastWholeRecordingToSaveDrawAndList)
 
 INSTANTIATE_TEST_SUITE_P(Recording, BrokenOffUpload, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "AfterAWholeOne" : "AsTheFirst"; });
+
+// A start that records nothing new arms the slots with the list as it then
+// stands: after a whole recording of Tle and Uz and a start with the list
+// changed to Uz and Imax whose upload fails (the drive breaks it off, or
+// refuses its end), the recording kept is drawn, saved and opened again with
+// its own signals, never under the slots' new ones.
+enum class FailedUpload { BrokenOff, EndRefused };
+class KeptRecordingSignals : public RecordingProgram, public ::testing::WithParamInterface<FailedUpload> {};
+
+TEST_P(KeptRecordingSignals, AreTheRecordingsOwnWhenDrawnSavedAndOpenedAgain)
+{
+    RecordWindowLogic* window = connectAndOpen();
+    ASSERT_NE(window, nullptr);
+    chooseSignals(*window, {QStringLiteral("Tle"), QStringLiteral("Uz")});
+    window->Toolbar_ButtonClick(button::kStart);
+    const QString whole = program.recorder().gOrsaDatenstring;
+    ASSERT_FALSE(whole.isEmpty());
+    const QList<DrawnCurve> drawn = drawnCurves(loadedWindow()->chart());
+    ASSERT_EQ(drawn.size(), 2);
+    ASSERT_TRUE(drawn[0].axisTitle.startsWith(QStringLiteral("Tle "))) << drawn[0].axisTitle.toStdString();
+    ASSERT_TRUE(drawn[1].axisTitle.startsWith(QStringLiteral("Uz "))) << drawn[1].axisTitle.toStdString();
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    test.messages.shown.clear();
+
+    chooseSignals(*loadedWindow(), {QStringLiteral("Uz"), QStringLiteral("Imax")});
+    drive.clearAccessLog();
+    QTimer breakOff;
+    if (GetParam() == FailedUpload::BrokenOff) {
+        breakOff.setInterval(0);
+        QObject::connect(&breakOff, &QTimer::timeout, [&] {
+            if (!midUpload()) return;
+            drive.uploadEnd(0x0100);
+            breakOff.stop();
+        });
+        breakOff.start();
+    } else {
+        sim::FaultSwitches refuseEnd;
+        refuseEnd.refuseUploadEnd = true;
+        drive.setFaults(refuseEnd);
+    }
+    loadedWindow()->Toolbar_ButtonClick(button::kStart);
+    drive.setFaults({});
+    ASSERT_FALSE(breakOff.isActive()) << "the upload was not broken off";
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Fehler in RunORSAUpload")))
+        << test.messages.shown[0].text.toStdString();
+    test.messages.shown.clear();
+    ASSERT_EQ(program.recorder().gOrsaDatenstring, whole);
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+
+    // Drawn again ("Graphic view"): its own curves, names and scales.
+    loadedWindow()->Toolbar_ButtonClick(button::kGraphicView);
+    EXPECT_EQ(drawnCurves(loadedWindow()->chart()), drawn);
+
+    // Saved: its data with its own signals.
+    const QString path = QDir(test.state.programFolder).filePath(QStringLiteral("kept.qrx"));
+    dialogs.answers = {path};
+    program.loadMainWindow().menuCommand(QStringLiteral("mnuFileSaveAs"));
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    EXPECT_EQ(savedRecording(path), whole);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+    const qsizetype signalSection = lines.indexOf(QStringLiteral("[SCOPE_ACQUISITION_SIGNAL]"));
+    ASSERT_GE(signalSection, 0);
+    EXPECT_EQ(lines.mid(signalSection + 1, 2).join(u'|').toStdString(), "28,7,,\"Tle\",\"INT16\"|28,6,,\"Uz\",\"UINT16\"");
+
+    // Opened again: drawn as it was recorded.
+    dialogs.answers = {path};
+    program.loadMainWindow().menuCommand(QStringLiteral("mnuFileOpen"));
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    ASSERT_EQ(test.state.gParameterFileName, path);
+    EXPECT_EQ(drawnCurves(loadedWindow()->chart()), drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recording, KeptRecordingSignals,
+                         ::testing::Values(FailedUpload::BrokenOff, FailedUpload::EndRefused),
+                         [](const auto& info) { return info.param == FailedUpload::BrokenOff ? "BrokenOff" : "EndRefused"; });
+
+// A whole transfer whose end request the drive refuses fails the run, as the
+// failed end of the upload says: nothing of it is taken, and the recording
+// before stays with its upload text, its comment, its curves and its dump.
+TEST_F(RecordingProgram, AnUploadWhoseEndTheDriveRefusesKeepsTheRecordingBefore)
+{
+    RecordWindowLogic* window = connectAndOpen();
+    ASSERT_NE(window, nullptr);
+    chooseSignals(*window, {QStringLiteral("Tle")});
+    window->Toolbar_ButtonClick(button::kStart);
+    const QString whole = program.recorder().gOrsaDatenstring;
+    ASSERT_FALSE(whole.isEmpty());
+    program.recorder().gScopeComment = QStringLiteral("the recording kept");
+    const QList<DrawnCurve> drawn = drawnCurves(loadedWindow()->chart());
+    ASSERT_EQ(drawn.size(), 1);
+    QFile dumpFile(current.filePath(QString::fromLatin1(kOrsaDumpFile)));
+    ASSERT_TRUE(dumpFile.open(QIODevice::ReadOnly));
+    const QByteArray dump = dumpFile.readAll();
+    dumpFile.close();
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    test.messages.shown.clear();
+
+    // The next recording, of two signals, transferred whole; its end refused.
+    chooseSignals(*loadedWindow(), {QStringLiteral("Tle"), QStringLiteral("Uz")});
+    sim::FaultSwitches refuseEnd;
+    refuseEnd.refuseUploadEnd = true;
+    drive.setFaults(refuseEnd);
+    drive.clearAccessLog();
+    loadedWindow()->Toolbar_ButtonClick(button::kStart);
+    drive.setFaults({});
+    const std::vector<sim::AccessRecord> log = drive.accessLog();
+    const auto blocks = std::count_if(log.begin(), log.end(), [](const sim::AccessRecord& a) {
+        return a.kind == sim::AccessKind::UploadBlock && a.value == sim::Recorder::kAccepted;
+    });
+    const std::size_t bytes = drive.recorderData().size();
+    ASSERT_GT(bytes, 0u);
+    EXPECT_EQ(std::size_t(blocks), (bytes + 39) / 40) << "the transfer was whole";
+    ASSERT_TRUE(std::any_of(log.begin(), log.end(), [](const sim::AccessRecord& a) {
+        return a.kind == sim::AccessKind::UploadEnd && a.value == sim::Recorder::kRefused;
+    }));
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Fehler in RunORSAUpload ResponseEnd :")))
+        << test.messages.shown[0].text.toStdString();
+
+    EXPECT_EQ(program.recorder().gOrsaDatenstring, whole);
+    EXPECT_EQ(program.recorder().gOrsaParam.channelCount(), 1);
+    EXPECT_EQ(program.recorder().gScopeComment, QStringLiteral("the recording kept"));
+    EXPECT_EQ(drawnCurves(loadedWindow()->chart()), drawn);
+    ASSERT_TRUE(dumpFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(dumpFile.readAll(), dump) << "the dump of the recording before";
+    EXPECT_FALSE(loadedWindow()->state().progressVisible);
+    EXPECT_TRUE(loadedWindow()->state().buttonEnabled[button::kStart - 1]);
+}
 
 // The tune tab's values reach a saved parameter file as the checker took
 // them: a refused period, typed key by key, is never kept; a range typed and

@@ -158,6 +158,7 @@ TEST_F(SectionsTest, RecordingReadsBackWithItsCommentWhole)
     recorder.gRecording.Signals[0]->SigPar->datentyp = QStringLiteral("INT32");
     // A slot that records nothing has an empty signal line.
     recorder.gRecording.AddSignal();
+    recorder.keepSignalsOfRecording(); // as the decode of a whole upload does
     recorder.gTuning.actTune = 2;
     recorder.gTuneSets[1].valAmplitude = 150;
     recorder.gTuneSets[1].valRange = 25;

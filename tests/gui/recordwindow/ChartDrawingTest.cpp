@@ -22,6 +22,7 @@ protected:
         auto decoded = orsaParam::decode(buffer.text(), nullptr, &error);
         ASSERT_TRUE(decoded.has_value()) << error.toStdString();
         rec.gOrsaParam = *decoded;
+        rec.keepSignalsOfRecording(); // as the decode of a whole upload does
     }
 };
 
@@ -89,6 +90,7 @@ TEST_F(ChartDrawing, SignalsOfOneUnitShareOneRangeAndOthersKeepTheirs)
     OrsaBufferBuilder buffer = OrsaBufferBuilder::counting(3, 2);
     buffer.samples = {0, 1000, 40, 100, 2000, 80}; // Speed 0..100, Actual 100..200, Current 40..80
     rec.gOrsaParam = *orsaParam::decode(buffer.text());
+    rec.keepSignalsOfRecording(); // as the decode of a whole upload does
     logic->Zeichnen();
     ASSERT_EQ(chart.yAxes.size(), 3);
     EXPECT_DOUBLE_EQ(chart.yAxes[0].min, -2.5);
@@ -115,6 +117,7 @@ TEST_F(ChartDrawing, AxesOfOneUnitTakeTheRangesOfTheirGroupsInAxisOrder)
     OrsaBufferBuilder buffer = OrsaBufferBuilder::counting(4, 2);
     buffer.samples = {0, 500, 40, 1000, 100, 600, 80, 3000}; // u: 0..100, 40..80, 1000..3000 (one decimal: 100..300)
     rec.gOrsaParam = *orsaParam::decode(buffer.text());
+    rec.keepSignalsOfRecording(); // as the decode of a whole upload does
     logic->Zeichnen();
     ASSERT_EQ(chart.yAxes.size(), 4);
     // Widened by 2.5 %: axis 0 -2.5..102.5, axis 2 39..81, axis 3 95..305.
@@ -140,6 +143,7 @@ TEST_F(ChartDrawing, CursorsTakeTheirChannelsColoursAndKeepTheirIndexes)
     logic->cbSignale_Click(2);
     logic->getRecordingValues();
     rec.gOrsaParam = *orsaParam::decode(OrsaBufferBuilder::counting(1, 3).text());
+    rec.keepSignalsOfRecording(); // as the decode of a whole upload does
     logic->Zeichnen();
     EXPECT_FALSE(logic->state().buttonEnabled[button::kCursor2 - 1]);
     EXPECT_EQ(logic->members().cursor2Index, 1);

@@ -399,6 +399,7 @@ TEST_F(FormAufzeichnung, UploadInProgressAndTheDrawnRecording)
         buffer.samples[3 * p + 2] = std::uint32_t(std::int32_t(p % 50 - 25)) & 0xFFFF;
     }
     rec.gOrsaParam = *orsaParam::decode(buffer.text());
+    rec.keepSignalsOfRecording(); // as the decode of a whole upload does
     window->setProgressVisible(false);
     window->showRecorderStatus(3);
     window->Zeichnen();
@@ -428,6 +429,7 @@ TEST_F(FormAufzeichnung, TableAndCommentFromTheToolbar)
     buffer.sampleTime = 500;
     rec.gOrsaDatenstring = buffer.text();
     rec.gOrsaParam = *orsaParam::decode(buffer.text());
+    rec.keepSignalsOfRecording(); // as the decode of a whole upload does
     window->Zeichnen();
 
     form.toolButton(button::kTable)->trigger();
@@ -473,6 +475,7 @@ TEST_F(FormAufzeichnung, TheTableOpensAtItsDesignSizeWithEveryColumnWhole)
     OrsaBufferBuilder buffer = OrsaBufferBuilder::counting(4, 200);
     rec.gOrsaDatenstring = buffer.text();
     rec.gOrsaParam = *orsaParam::decode(buffer.text());
+    rec.keepSignalsOfRecording(); // as the decode of a whole upload does
     window->Zeichnen();
     window->showTable();
     Util::letEventsRun();
@@ -544,6 +547,7 @@ TEST_F(FormAufzeichnung, EachGivenTextShowsWhereItBelongs)
     OrsaBufferBuilder buffer = OrsaBufferBuilder::counting(2, 10);
     rec.gOrsaDatenstring = buffer.text();
     rec.gOrsaParam = *orsaParam::decode(buffer.text());
+    rec.keepSignalsOfRecording(); // as the decode of a whole upload does
     window->Zeichnen();
     window->showTable();
     window->showComment();
@@ -609,6 +613,7 @@ TEST_F(FormAufzeichnung, PrintedToPdf)
     window->getRecordingValues();
     OrsaBufferBuilder buffer = OrsaBufferBuilder::counting(2, 100);
     rec.gOrsaParam = *orsaParam::decode(buffer.text());
+    rec.keepSignalsOfRecording(); // as the decode of a whole upload does
     window->Zeichnen();
     rec.gScopeComment = QStringLiteral("first line\\nsecond line"); // a break typed in the comment window
     const QString pdf = QString::fromStdString((app.folder.path() / "recording.pdf").string());
@@ -674,6 +679,7 @@ TEST_F(FormAufzeichnung, ValueAxesFitTheirCurvesAndZoomAloneTheTimeAxisStays)
         buffer.samples[3 * p + 2] = std::uint32_t(10 * p); // Actual, 1 decimal: 0 to 39
     }
     rec.gOrsaParam = *orsaParam::decode(buffer.text());
+    rec.keepSignalsOfRecording(); // as the decode of a whole upload does
     window->Zeichnen();
     QCustomPlotChart& chart = *form.iPlotX1;
     ASSERT_EQ(chart.axisCount(ChartAxis::Y), 3);
@@ -716,6 +722,7 @@ TEST_F(FormAufzeichnung, CursorsMovedByKeyboardAndMouseReadTheirSample)
         buffer.samples[2 * p + 1] = std::uint32_t(std::int32_t(-10 * p));
     }
     rec.gOrsaParam = *orsaParam::decode(buffer.text());
+    rec.keepSignalsOfRecording(); // as the decode of a whole upload does
     window->Zeichnen();
     QCustomPlotChart& chart = *form.iPlotX1;
     form.toolButton(button::kCursor1)->trigger();
@@ -776,6 +783,7 @@ TEST_F(FormAufzeichnung, ADrawingFromARecordIsPaintedOnceAndWhole)
         buffer.samples[3 * p + 2] = std::uint32_t(std::int32_t(p % 500 - 250)) & 0xFFFF;
     }
     rec.gOrsaParam = *orsaParam::decode(buffer.text());
+    rec.keepSignalsOfRecording(); // as the decode of a whole upload does
     QCustomPlotChart& chart = *form.iPlotX1;
     Util::letEventsRun(); // nothing of the opening left to paint
 

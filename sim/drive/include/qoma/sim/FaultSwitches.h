@@ -56,6 +56,9 @@ struct FaultSwitches {
     // This many bytes of junk the moment a request is heard, the answer
     // behind them (lateAnswer holds it back); Modbus RTU only.
     std::size_t junkBeforeAnswer = 0;
+    // Refuse the recorder upload's end request (its answer carries the
+    // refused status); the upload stays open as it was.
+    bool refuseUploadEnd = false;
     FlashFaults flash;
 };
 
