@@ -1,6 +1,7 @@
 #include "diagnostics/frmDeviceInfo.h"
 
 #include "core/AppState.h"
+#include "core/forms/ControlText.h"
 #include "core/forms/LocalizeForm.h"
 #include "core/forms/Twips.h"
 #include "diagnostics/FormHelpers.h"
@@ -55,8 +56,7 @@ void pair(QWidget* parent, QLabel*& caption, const char* captionName, int tag, Q
 
 void showValue(QLabel* caption, QLabel* value, const DeviceInfoLogic::Value& v)
 {
-    // A name padded with NUL characters shows them as blanks.
-    value->setText(QString(v.text).replace(QChar(u'\0'), QChar(u' ')));
+    value->setText(controlText(v.text));
     caption->setVisible(v.visible);
     value->setVisible(v.visible);
 }

@@ -99,7 +99,9 @@ QString Schicht2ser::checkDeviceAddress(qint16 address)
     QString answer;
     const QString result = serialTransfer(frame, answer);
     if (!result.isEmpty()) return result;
-    return answer == frame ? QString() : state_.str(kErrorDuringAddressing);
+    if (answer == frame) return {};
+    answerRefused();
+    return state_.str(kErrorDuringAddressing);
 }
 
 QString Schicht2ser::serialTransfer(const QString& request, QString& answer)
@@ -172,6 +174,8 @@ QString Schicht2ser::awaitAnswer(const QString& request, QString& answer)
                 continue;
             }
             Util::traceText(QString::fromLatin1(asciitext::kTimeout));
+            // Plainly wrong result otherwise: the answer may still come, and
+            // the next request for the same object would take it for its own.
             lateUntil_ = Clock::now() + answerTimeout;
             return QString::fromLatin1(asciitext::kTimeout);
         }
@@ -191,6 +195,14 @@ void Schicht2ser::dropLateAnswer()
         Util::letEventsRun();
     }
     lateUntil_ = {};
+}
+
+void Schicht2ser::answerRefused()
+{
+    // Plainly wrong result otherwise: a foreign line taken first leaves the
+    // request's own answer on its way, and the next request for the same
+    // object would take it for its own.
+    lateUntil_ = SerialLine::Clock::now() + answerTimeout;
 }
 
 void Schicht2ser::dropStaleInput()
@@ -215,6 +227,7 @@ QString Schicht2ser::serialRequest(const QString& request, QString& answer, QStr
                 result = QString::fromLatin1(asciitext::kAbort);
             } else {
                 result = QString::fromLatin1(asciitext::kWrongCcs);
+                answerRefused();
             }
         }
     }

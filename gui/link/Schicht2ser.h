@@ -5,7 +5,9 @@
 // Before each request the input already waiting is dropped (it answers
 // nothing sent next); of what comes after it, the first line that can be an
 // answer (AsciiAnswer) is taken and checked against the request, shorter
-// lines are rejected until the time-out.
+// lines are rejected until the time-out. After a time-out, or an answer that
+// failed a check, the next exchange first waits out the answer that may
+// still come.
 // An exchange waits on a monotonic clock, sleeping on the port between
 // looks and letting window events run; only one exchange runs at a time (the
 // line's exchange guard), so
@@ -53,6 +55,10 @@ public:
     // One exchange; empty on success.
     QString serialTransfer(const QString& request, QString& answer);
     void wakeUpDevice();
+    // An answer was taken but failed a check (command code, echo): the
+    // request's own answer may still come behind it, and the next exchange
+    // first waits it out.
+    void answerRefused();
 
     // How long an answer may take before the user is asked.
     std::chrono::milliseconds answerTimeout{2000};
@@ -75,8 +81,9 @@ private:
     SerialLine& line_;
     // Every exchange on the line, the address check's included.
     ExchangeGuard guard_;
-    // Until when the answer to a request that timed out may still come
-    // (one more answer time-out); kept while the port is closed and opened again.
+    // Until when the answer to a request that timed out, or whose answer
+    // failed a check, may still come (one more answer time-out); kept while
+    // the port is closed and opened again.
     std::chrono::steady_clock::time_point lateUntil_{};
 };
 

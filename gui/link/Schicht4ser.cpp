@@ -62,6 +62,7 @@ QString Schicht4ser::exchange(qint16 index, qint16 subindex, const QString& requ
     if (checkEFlag && (answer.left(2).toUInt(nullptr, 16) & kEFlag) == 0)
         Util::traceText(QStringLiteral("WARNING: E-flag not set (block transfer ?)"));
     if (answer.mid(kEchoAt, kEchoLength) != request.mid(kEchoAt, kEchoLength)) {
+        layer2_.answerRefused();
         Util::showMessage(state_, QStringLiteral("ERROR: incorrect index/subindex received"), QString(), 0);
         return {};
     }

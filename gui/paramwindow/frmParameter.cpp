@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/AppState.h"
+#include "core/forms/ControlText.h"
 #include "core/forms/LocalizeForm.h"
 #include "core/forms/Twips.h"
 #include "paramwindow/ParameterGridModel.h"
@@ -229,7 +230,7 @@ void frmParameter::renderTree()
         for (int i = 1; i <= tree.count(); ++i) {
             const TreeNode& node = tree.node(i);
             auto* item = node.parent ? new QTreeWidgetItem(items[node.parent - 1]) : new QTreeWidgetItem(tvwGruppen_);
-            item->setText(0, node.text);
+            item->setText(0, controlText(node.text));
             item->setData(0, Qt::UserRole, i);
             QFont font = item->font(0);
             font.setBold(node.bold);

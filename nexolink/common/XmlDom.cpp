@@ -228,12 +228,10 @@ bool XmlDom::parseFile(bool validate)
             xercesc::Wrapper4InputSource input(new XmlDomInputSource(fileName_.units(), std::move(bytes)), true);
             parsed = parser_->parse(&input);
         }
-        // A document with a fatal error is dropped whole: the tree up to the
-        // fault would, written back, lose all that follows it (lost data).
-        if (lastErrorCode_ == kFatalError) {
-            if (parsed) parsed->release();
-            return false;
-        }
+        // A document with a fatal error stays as far as it was read: a
+        // dictionary serves what came before the fault. A document that is
+        // written back must not be taken so (all that follows the fault would
+        // be lost); its owner drops it whole (see ComponentEnvironment).
         releaseDocument();
         document_ = parsed;
     } catch (const XmlDomLimitExceeded& limit) {

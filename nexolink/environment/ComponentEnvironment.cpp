@@ -84,7 +84,9 @@ void ComponentEnvironment::loadLastSettings()
     CORVANE_TRACE_LINE(corvane::TraceInfo, file);
     auto document = std::make_shared<XmlDom>(file, folder + kLastSettingsSchemaName);
     // Only a document read whole is taken; otherwise the settings start from
-    // an empty one, which the first write makes anew.
+    // an empty one, which the first write makes anew. The tree a faulty file
+    // left, up to its fault, is dropped whole: written back, all that follows
+    // the fault would be gone (lost data).
     if (!document->parseFile(false)) {
         const WString reason = document->getLastErrorText();
         document = std::make_shared<XmlDom>(keepUnreadableSettings(file, reason), folder + kLastSettingsSchemaName);
@@ -98,7 +100,9 @@ WString ComponentEnvironment::keepUnreadableSettings(const WString& file, const 
     const std::string path = file.toUtf8();
     std::error_code error;
     const auto status = std::filesystem::symlink_status(std::filesystem::path(path), error);
-    if (status.type() == std::filesystem::file_type::not_found) return file;
+    // A name too long for the system names no file: nothing is there to be
+    // lost, and the write says why it cannot be made.
+    if (status.type() == std::filesystem::file_type::not_found || error == std::errc::filename_too_long) return file;
     // A file that is there but cannot be read would be lost to the next
     // write of the settings (lost data): it goes aside, as it is.
     std::string why;

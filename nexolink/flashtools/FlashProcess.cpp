@@ -60,8 +60,9 @@ void FlashProcess::stop()
     {
         std::lock_guard<std::recursive_mutex> events(eventMutex_);
         const int32_t endState = getFlashProcessState().getEndState();
-        // Before its worker began, a run is not yet RUNNING; an idle process
-        // is not cancelled, or it would refuse every later start.
+        // Before its worker began, a run is not yet RUNNING. An idle process
+        // is not cancelled: cancelled, it would refuse every later start, and
+        // the device could not be flashed again (a plainly wrong result).
         const bool inRun = endState == FlashEndState::RUNNING || (endState == FlashEndState::NOTSTARTED && isRunning());
         if (inRun) setEndState(FlashEndState::USER_CANCEL_IN_PROGRESS);
     }

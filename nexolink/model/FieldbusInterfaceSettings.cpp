@@ -101,8 +101,17 @@ std::optional<SettingsSaveFailure> FieldbusInterface::writeSettings()
     // next start (lost data). It is made here, where they are written.
     const std::string file = document->getFileName().toUtf8();
     if (!file.empty()) {
-        std::error_code ignored; // a folder that cannot be made fails the write below, which says why
-        std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
+        // A folder that cannot be made fails the write; its reason is the
+        // system's for the folder (a read-only file system, a name too long),
+        // not the write's own, which would only find no folder there.
+        const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error)
+            return SettingsSaveFailure{XmlDom::kWriteFailed, document->getFileName(),
+                                       WString("Disk error: Cannot make the folder '") +
+                                           WString::fromUtf8(folder.string()) + "': " +
+                                           WString::fromUtf8(error.message())};
     }
     // Taken under the same lock: a scan's worker may save meanwhile.
     if (document->updateFile()) return std::nullopt;

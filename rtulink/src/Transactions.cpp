@@ -120,8 +120,9 @@ struct Reply {
 
 // Reads the reply to a request of the layout's function from the slave into
 // frame (kMaxReply bytes): head, address and function checked, then the rest.
-// A frame read whole is dumped; its CRC is checked last, so a caller can still
-// show a frame whose CRC is wrong.
+// Its CRC is checked last, so a caller can still dump or show a frame whose
+// CRC is wrong (length is set for a frame read whole); each caller dumps what
+// it dumps.
 Reply readReply(TransactionContext& ctx, std::uint8_t slave, const ReplyLayout& layout, std::uint8_t* frame)
 {
     Reply reply;
@@ -151,7 +152,6 @@ Reply readReply(TransactionContext& ctx, std::uint8_t slave, const ReplyLayout& 
     const std::size_t length = std::min(reply.exception ? kExceptionLength : layout.length(frame), kMaxReply);
     if (!readPiece(frame + layout.head, length - layout.head, ReplyFault::NoRest, ReplyFault::ShortRest)) return reply;
     reply.length = length;
-    if (ctx.dumps) dumpFrame(frame, length, true);
     if (!crcMatches(frame, length - kCrcBytes)) {
         reply.fault = ReplyFault::Checksum;
         return reply;
@@ -188,11 +188,16 @@ MbText replyFaultText(const Reply& reply, const char* restMissing, const char* r
     return text::kWrongFunction;
 }
 
-MbText sendRequest(TransactionContext& ctx, Request& request, bool* shortWrite = nullptr)
+MbText sendRequest(TransactionContext& ctx, Request& request, bool dump, bool* shortWrite = nullptr)
 {
     appendCrc(request);
-    if (ctx.dumps) dumpFrame(request.bytes, request.size, false);
+    if (dump && ctx.dumps) dumpFrame(request.bytes, request.size, false);
     return ctx.port.send(request.bytes, request.size, shortWrite);
+}
+
+void dumpReply(const TransactionContext& ctx, const std::uint8_t* frame, const Reply& reply)
+{
+    if (ctx.dumps && reply.length > 0) dumpFrame(frame, reply.length, true);
 }
 
 // Function 8, sub-function 2: 1 with the register, 0 with the code of an
@@ -204,7 +209,8 @@ int readDiagnosticRegister(TransactionContext& ctx, std::uint8_t slave, std::uin
     appendWord(request, modbus::kReturnDiagnosticRegister);
     appendWord(request, 0);
     bool shortWrite = false;
-    if (sendRequest(ctx, request, &shortWrite)) return shortWrite ? -2 : -1;
+    // The diagnostic exchange is not dumped, neither way.
+    if (sendRequest(ctx, request, false, &shortWrite)) return shortWrite ? -2 : -1;
     std::uint8_t frame[kMaxReply];
     const auto reply = readReply(ctx, slave, *layoutFor(modbus::kDiagnostics), frame);
     switch (reply.fault) {
@@ -270,10 +276,12 @@ MbText readObjects(TransactionContext& ctx, std::uint16_t slaveArg, std::uint16_
     Request request{slave, modbus::kReadHoldingRegisters};
     appendWord(request, firstRegister);
     appendWord(request, registerCount);
-    if (auto failed = sendRequest(ctx, request)) return failed;
+    if (auto failed = sendRequest(ctx, request, true)) return failed;
 
     std::uint8_t frame[kMaxReply];
     const auto reply = readReply(ctx, slave, *layoutFor(modbus::kReadHoldingRegisters), frame);
+    // A read's reply is dumped once its CRC holds, the exception reply too.
+    if (reply.fault == ReplyFault::None) dumpReply(ctx, frame, reply);
     if (auto failed = replyFaultText(reply, text::kPacket2Empty, text::kPacket2)) return failed;
     if (reply.exception) return exceptionStep(ctx, slave, frame[2], diagnostic);
     // Exactly the registers asked for (a plainly wrong result otherwise): the caller's buffer holds
@@ -305,10 +313,14 @@ MbText writeObjects(TransactionContext& ctx, std::uint16_t slaveArg, std::uint16
         appendWord(request, static_cast<std::uint16_t>(words[i] >> 16));
         appendWord(request, static_cast<std::uint16_t>(words[i]));
     }
-    if (auto failed = sendRequest(ctx, request)) return failed;
+    if (auto failed = sendRequest(ctx, request, true)) return failed;
 
     std::uint8_t frame[kMaxReply];
     const auto reply = readReply(ctx, slave, *layoutFor(modbus::kWriteMultipleRegisters), frame);
+    // A write's echo is dumped also when its CRC will not match; an exception
+    // reply only once its CRC holds.
+    if (reply.fault == ReplyFault::None || (reply.fault == ReplyFault::Checksum && !reply.exception))
+        dumpReply(ctx, frame, reply);
     // The echo has texts of its own for its rest; an exception reply has
     // those of a read.
     if (auto failed = reply.exception ? replyFaultText(reply, text::kPacket2Empty, text::kPacket2)
@@ -352,7 +364,8 @@ MbText direct(TransactionContext& ctx, const char* requestHex, char* reply, std:
     std::size_t length = 0;
     const auto* layout = layoutFor(request.bytes[1]);
     if (layout && layout->anyRequest) {
-        // The frame is passed on as it came, its CRC judged below.
+        // The frame is passed on as it came, its CRC judged below; a reply
+        // to function 3 or 16 is not dumped.
         const auto read = readReply(ctx, slave, *layout, answer);
         if (read.fault != ReplyFault::Checksum) {
             if (auto failed = replyFaultText(read, text::kPacket2Empty, text::kPacket2)) return failed;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <fstream>
 #include <future>
+#include <sstream>
+#include <vector>
 #include <thread>
 
 namespace rtutest {
@@ -209,6 +211,69 @@ TEST_F(SimDriveTest, DumpsShowRequestAndReply)
               "RTLNKRcv: 01030400000007"
               "BBF1"
               "\n");
+}
+
+// Which frames are dumped: every request of a transaction; a read's reply
+// once its CRC holds, a write's echo also with a wrong CRC, an exception
+// reply once its CRC holds; not the diagnostic register's exchange behind an
+// exception, and not a direct request's reply to function 3 or 16 (its
+// reply to another function is).
+TEST_F(SimDriveTest, DumpsOnlyTheFramesTheTransactionDumps)
+{
+    shortenTimeouts();
+    mbSetDebug(1);
+    enum class Call { Read, Write, Direct };
+    struct Case {
+        const char* name;
+        Call call;
+        const char* direct; // the request of Call::Direct
+        void (*set)(FaultSwitches&);
+        std::vector<std::string> lines; // each dumped line up to its colon, and the bytes it shows
+    };
+    const auto none = [](FaultSwitches&) {};
+    const auto badCrc = [](FaultSwitches& f) { f.badCrc = true; };
+    const auto exception = [](FaultSwitches& f) {
+        f.exceptionCode = 4;
+        f.exceptionDiagnostic = 0x42;
+    };
+    const Case cases[] = {
+        {"Read", Call::Read, nullptr, none, {"RTLNKSnd 8", "RTLNKRcv 9"}},
+        {"ReadBadCrc", Call::Read, nullptr, badCrc, {"RTLNKSnd 8"}},
+        {"ReadException", Call::Read, nullptr, exception, {"RTLNKSnd 8", "RTLNKRcv 5"}},
+        {"Write", Call::Write, nullptr, none, {"RTLNKSnd 13", "RTLNKRcv 8"}},
+        {"WriteBadCrc", Call::Write, nullptr, badCrc, {"RTLNKSnd 13", "RTLNKRcv 8"}},
+        {"WriteException", Call::Write, nullptr, exception, {"RTLNKSnd 13", "RTLNKRcv 5"}},
+        {"DirectRead", Call::Direct, "010328020002", none, {"RTLNKSnd 8"}},
+        {"DirectWrite", Call::Direct, "0110280200020400000063", none, {"RTLNKSnd 13"}},
+        {"DirectDiagnostic", Call::Direct, "010800020000", none, {"RTLNKSnd 8", "RTLNKRcv 8"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaultSwitches faults;
+        c.set(faults);
+        drive_.setFaults(faults);
+        std::uint32_t word = 0x63;
+        std::uint16_t diagnostic = 0;
+        char reply[116];
+        testing::internal::CaptureStdout();
+        if (c.call == Call::Read)
+            mbReadObj(kSlave, reg(40, 1), 2, &word, &diagnostic);
+        else if (c.call == Call::Write)
+            mbWriteObj(kSlave, reg(40, 1), 2, &word, &diagnostic);
+        else
+            mbDirect(c.direct, reply, sizeof reply, 1);
+        const std::string out = testing::internal::GetCapturedStdout();
+        drive_.setFaults({});
+        std::vector<std::string> lines;
+        std::istringstream stream(out);
+        for (std::string line; std::getline(stream, line);) {
+            const auto colon = line.find(": ");
+            ASSERT_NE(colon, std::string::npos) << line;
+            lines.push_back(line.substr(0, colon) + ' ' + std::to_string((line.size() - colon - 2) / 2));
+        }
+        EXPECT_EQ(lines, c.lines) << out;
+    }
+    mbSetDebug(0);
 }
 
 TEST_F(SimDriveTest, ConcurrentCallersAreSerialised)

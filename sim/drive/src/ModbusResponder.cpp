@@ -66,6 +66,12 @@ std::vector<std::uint8_t> ModbusResponder::readRegisters(const std::vector<std::
     if (count == 0 || count > kMaxReadRegisters) return exception(request, diag::kIllegalValue);
     if (first + count > kRegisterSpace) return exception(request, diag::kIllegalAddress);
     std::vector<std::uint8_t> reply{request[0], modbus::kReadHoldingRegisters, static_cast<std::uint8_t>(count * 2)};
+    // The presence read a master's baud-rate search sends (one register at
+    // register 1): a drive answers it whatever its dictionary holds there.
+    if (first == kPresenceRegister && count == 1 && !drive_.value(indexOf(first), subindexOf(first))) {
+        putWord(reply, 0);
+        return reply;
+    }
     std::optional<std::uint32_t> lastReg;
     ObjectResult object;
     for (std::uint32_t reg = first; reg < first + count; ++reg) {

@@ -14,12 +14,16 @@
 #include "fixtures/RowNames.h"
 #include "fixtures/StrayInput.h"
 #include "fixtures/rtu/PortFolder.h"
+#include "fixtures/rtu/PseudoTerminal.h"
 #include "qoma/sim/AsciiFrontEnd.h"
 
 #include <QTimer>
 
+#include <atomic>
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
 #include <vector>
 #include <functional>
@@ -289,11 +293,21 @@ TEST_F(AsciiLinkTest, TheAddressCheckWakesTheDriveAndComparesTheEcho)
     // answer, and not the echo.
     for (const char* other : {"#13\r", "###12\r", "#120\r", "0A02001C00000012\r"}) {
         SCOPED_TRACE(other);
+        // A link of its own: no late window of the case before.
+        Schicht2ser caseLayer2{test.state, line};
+        caseLayer2.answerTimeout = layer2.answerTimeout;
         line.answers = {other, "#12\r"};
-        EXPECT_EQ(layer2.checkDeviceAddress(12), QStringLiteral("Error during addressing"));
+        EXPECT_EQ(caseLayer2.checkDeviceAddress(12), QStringLiteral("Error during addressing"));
         line.answers.clear();
     }
     EXPECT_TRUE(test.messages.shown.empty());
+
+    // The echo that comes behind another drive's answer is waited out: the
+    // next check, which no drive answers, does not take it for its own.
+    line.answers = {"#13\r", "#12\r"};
+    EXPECT_EQ(layer2.checkDeviceAddress(12), QStringLiteral("Error during addressing"));
+    test.messages.answers = {answer::kYes};
+    EXPECT_EQ(layer2.checkDeviceAddress(12), QStringLiteral("ERROR: Timeout"));
 }
 
 // A line that can no longer be written to, or that hangs up while the
@@ -607,6 +621,88 @@ TEST_F(AsciiDriveTest, APortOpenedAgainInsideTheLateWindowTakesOnlyItsOwnAnswer)
     ASSERT_TRUE(layer2.openComPort(kCom, QStringLiteral("19200,E,8,1")));
     EXPECT_EQ(layer4.serReadObj(28, 2, QString()), QStringLiteral("00000055"));
     EXPECT_EQ(test.messages.shown.size(), 1u);
+}
+
+// A drive scripted on a pseudo-terminal: to every other read it sends at once
+// a line that is not the answer (the right command code but another subindex
+// echo, or another command code with the right echo), and its own answer
+// 100 ms later; the other reads it answers at once. Each answer carries the
+// number of its request, so a read that takes the answer of the request
+// before it is seen. A read refused for the foreign line waits out its own
+// answer, and the next read takes only its own.
+class LateBehindAForeignLineDrive {
+public:
+    LateBehindAForeignLineDrive() : thread_([this] { serve(); }) {}
+    ~LateBehindAForeignLineDrive()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    const std::filesystem::path& devicePath() const { return pty_.devicePath(); }
+    // Whether request number n (from 1) gets the foreign line first.
+    static bool foreignFirst(int n) { return n % 2 == 1; }
+    // Whether that line carries another echo (else another command code).
+    static bool wrongEcho(int n) { return n % 4 == 1; }
+
+private:
+    void send(const std::string& text) { pty_.send(std::vector<std::uint8_t>(text.begin(), text.end())); }
+    void serve()
+    {
+        std::string pending;
+        int requests = 0;
+        while (!stop_) {
+            for (const std::uint8_t b : pty_.receive(1, std::chrono::milliseconds(20))) pending.push_back(char(b));
+            const auto end = pending.find('\r');
+            if (end == std::string::npos) continue;
+            const std::string request = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            if (request.size() != 16) continue;
+            ++requests;
+            const std::string echo = request.substr(2, 6);
+            char value[9];
+            std::snprintf(value, sizeof value, "%08X", requests);
+            if (foreignFirst(requests)) {
+                std::string other = echo;
+                other[1] = other[1] == '9' ? '0' : char(other[1] + 1);
+                send(wrongEcho(requests) ? "0A" + other + "00000000\r" : "09" + echo + "00000000\r");
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            send("0A" + echo + value + "\r");
+        }
+    }
+
+    testing::PseudoTerminal pty_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST(AsciiLateAnswer, AReadRefusedForAForeignLineLeavesNoAnswerForTheNextRead)
+{
+    TestState test;
+    testing::PortFolder ports;
+    LateBehindAForeignLineDrive drive;
+    constexpr int kCom = 12;
+    ports.link(kCom, drive.devicePath());
+    TermiosLine line;
+    Schicht2ser layer2{test.state, line};
+    Schicht4ser layer4{test.state, layer2};
+    layer2.answerTimeout = std::chrono::milliseconds(300);
+    ASSERT_TRUE(layer2.openComPort(kCom, QStringLiteral("19200,E,8,1")));
+    constexpr int kReads = 6;
+    for (int n = 1; n <= kReads; ++n) {
+        SCOPED_TRACE(n);
+        const QString value = layer4.serReadObj(28, 2, QString());
+        if (LateBehindAForeignLineDrive::foreignFirst(n))
+            EXPECT_TRUE(value.isEmpty()) << value.toStdString();
+        else
+            EXPECT_EQ(value, QString::asprintf("%08X", n));
+    }
+    ASSERT_EQ(test.messages.shown.size(), std::size_t{kReads / 2});
+    for (std::size_t i = 0; i < test.messages.shown.size(); ++i)
+        EXPECT_EQ(test.messages.shown[i].text,
+                  LateBehindAForeignLineDrive::wrongEcho(int(2 * i + 1))
+                      ? QStringLiteral("ERROR: incorrect index/subindex received")
+                      : QStringLiteral("protocol error: wrong ccs received"));
 }
 
 TEST_F(AsciiDriveTest, APortThatCannotBeOpenedIsTold)

@@ -2,7 +2,9 @@
 // rules the logic gives drawn, the keyboard's tab order, and each rendered to
 // a PNG for review.
 #include "RtuLibraryDouble.h"
+#include "params/GdbFixture.h"
 #include "params/ObjectAccessDouble.h"
+#include "support/FakeShell.h"
 #include "support/Artefacts.h"
 #include "support/ManualPollTimer.h"
 #include "support/TestSettings.h"
@@ -27,6 +29,7 @@
 #include "link/VerbindPbdpLogic.h"
 #include "mainwindow/frmVerbindCAN.h"
 #include "mainwindow/frmVerbindPBDP.h"
+#include "params/GdbReader.h"
 #include "params/ParaListe.h"
 
 #include <QApplication>
@@ -420,6 +423,66 @@ TEST(ObjAccessForm, DrawsTheLogicAndKeepsItsTabOrder)
     form.MonFlexGrid->setCurrentCell(0, 0);
     QTest::keyClick(form.MonFlexGrid, Qt::Key_Delete);
     EXPECT_TRUE(form.MonFlexGrid->item(0, 1)->text().isEmpty());
+}
+
+// The typed value is written by the data type of the object the address
+// names, whatever object was read before: a UINT32 object read, then an
+// INT16 object (without a monitoring text, so no name selection sets its
+// type) typed with 0xFFFF is written as -1; 70000, which an INT16 cannot
+// hold, is sent nowhere and is reported where a refused write is.
+TEST(ObjAccessForm, AWriteTakesTheTypeOfTheObjectTypedNotOfTheOneReadBefore)
+{
+    TestSettings::clear();
+    TestState test;
+    test.state.gExpertMode = true;
+    FakeShell shell(test.state);
+    ManagerDouble manager;
+    test.state.gCommunicationManager = &manager;
+    ObjectAccessDouble access;
+    access.objects[{28, 2}] = QStringLiteral("FFFFFFFF");
+    access.objects[{41, 1}] = QStringLiteral("00000005");
+    ParaListe list{ParameterContext{&test.state, nullptr}};
+    list.setObjectAccess(&access);
+    ASSERT_FALSE(parseGdb(gdbText(kSmallGdb).toLatin1(), list).has_value());
+    ManualPollTimer timer;
+    ObjAccessLogic logic(test.state, access, list, manager, timer);
+    frmObjAccess form(test.state, logic);
+    logic.show();
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const auto typeInto = [](QLineEdit* box, const QString& text) {
+        box->setFocus();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, box);
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(focus, Qt::Key_Delete);
+        QTest::keyClicks(focus, text);
+    };
+    const auto click = [](QPushButton* button) {
+        button->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    };
+    typeInto(form.MbAdrTextbox, QStringLiteral("7172")); // 28.2, UINT32
+    click(form.LesenButton);
+    ASSERT_EQ(form.WertTextbox->text(), QStringLiteral("4294967295"));
+
+    typeInto(form.MbAdrTextbox, QStringLiteral("10498")); // 41.1, INT16
+    typeInto(form.WertTextbox, QStringLiteral("0xFFFF"));
+    click(form.SchreibenButton);
+    ASSERT_EQ(access.writes.size(), 1u);
+    EXPECT_EQ(access.writes.back().index, 41);
+    EXPECT_EQ(access.writes.back().subindex, 1);
+    EXPECT_EQ(access.writes.back().valueText, QStringLiteral("-1"));
+    EXPECT_EQ(form.WertTextbox->text(), QStringLiteral("-1"));
+    EXPECT_TRUE(shell.errors.isEmpty());
+
+    typeInto(form.WertTextbox, QStringLiteral("70000"));
+    click(form.SchreibenButton);
+    EXPECT_EQ(access.writes.size(), 1u) << access.writes.back().valueText.toStdString();
+    ASSERT_EQ(shell.errors.size(), 1);
+    EXPECT_TRUE(shell.errors[0].contains(QStringLiteral("(41:1)"))) << shell.errors[0].toStdString();
+    EXPECT_TRUE(test.messages.shown.empty());
 }
 
 // The window has one size, 7755 x 3720 twips, fixed; every control lies

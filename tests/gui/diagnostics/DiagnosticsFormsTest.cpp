@@ -130,6 +130,11 @@ TEST_P(DeviceInformationWindow, ShowsTheDrivesNameplate)
     EXPECT_EQ(form.frameMotor->title(), QStringLiteral("Motor"));
     EXPECT_EQ(form.ProgNrLabel->text(), form.logic().state().progNr.text);
     EXPECT_EQ(form.SensortypLabel->text(), QStringLiteral("Incremental encoder"));
+    // The drive's names padded with NULs show up to the first NUL, as the
+    // platform's labels show them; the window's state keeps all sixteen.
+    ASSERT_TRUE(form.logic().state().hersteller.text.contains(QChar(u'\0')));
+    EXPECT_EQ(form.HerstellerLabel->text(), QStringLiteral("TARVELIN"));
+    EXPECT_EQ(form.GeraetetypLabel->text(), QStringLiteral("QSD-SIM"));
     EXPECT_FALSE(form.lblP[8]->isVisible());
     saveArtefact(form, QString::fromLatin1(c.artefact));
     EXPECT_TRUE(test.messages.shown.empty());

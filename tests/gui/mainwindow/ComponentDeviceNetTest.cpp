@@ -132,9 +132,9 @@ TEST_F(ComponentDeviceNetTest, ConnectsWithoutTheObjectsTheDriveLacksWritesAndDi
 }
 
 // The component gives the drive's text objects at their full width, zero
-// padded ("QSD-SIM" and five zeros); the status bar shows them up to the
-// first zero, the device information all sixteen characters, a zero as a
-// blank.
+// padded ("QSD-SIM" and five zeros); the status bar and the device
+// information show them up to the first zero, as the platform's controls
+// show a text.
 TEST_F(ComponentDeviceNetTest, TheDrivesZeroPaddedTextsShowNoZeroCharacter)
 {
     drive.define(1, 21, {0x20202020, 4, sim::Access::ReadOnly}); // the device type's last four characters
@@ -148,8 +148,8 @@ TEST_F(ComponentDeviceNetTest, TheDrivesZeroPaddedTextsShowNoZeroCharacter)
     form->entry(QStringLiteral("mnuFktDeviceInfo"))->trigger();
     frmDeviceInfo* info = program.diagnostics().deviceInfoForm();
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->HerstellerLabel->text(), QStringLiteral("TARVELIN") + QString(8, QChar(u' ')));
-    EXPECT_EQ(info->GeraetetypLabel->text(), QStringLiteral("QSD-SIM") + QString(9, QChar(u' ')));
+    EXPECT_EQ(info->HerstellerLabel->text(), QStringLiteral("TARVELIN"));
+    EXPECT_EQ(info->GeraetetypLabel->text(), QStringLiteral("QSD-SIM"));
 }
 
 // A drive that dies inside the receive ends the connect: the serial

@@ -58,12 +58,14 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QColor>
 #include <QTableView>
 #include <QPaintEvent>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -471,6 +473,41 @@ TEST_F(ComponentDriveTest, TheNodeGuardEndsTheLinkThroughTheMainWindowsDisconnec
     EXPECT_FALSE(link.gFieldbusDevice);
     EXPECT_FALSE(scope->isVisible());
     EXPECT_EQ(drive.value(1, 10), 3u); // nothing was written to a lost drive
+    EXPECT_EQ(main.statusPanelText().trimmed(), QStringLiteral("Not connected"));
+}
+
+// The node guard finds the link gone while the connect still runs (deep in
+// the receive): the connect ends as for a lost link. Nothing more is written
+// to the drive (not even the close step an orderly disconnect writes), and
+// the status line says "Not connected".
+TEST_F(ComponentDriveTest, ALinkLostWhileTheConnectRunsWritesNothingMoreToTheDrive)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    bool lost = false;
+    QTimer guard;
+    guard.setInterval(5);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (lost || test.state.gConnectionKind != connectionkind::kModbus || !link.gFieldbusDevice) return;
+        const auto log = drive.accessLog();
+        const auto reads = std::count_if(log.begin(), log.end(),
+                                         [](const sim::AccessRecord& r) { return r.kind == sim::AccessKind::Read; });
+        if (reads < 60) return;
+        lost = true;
+        // From here on the log holds only what the program does after the loss.
+        drive.clearAccessLog();
+        ASSERT_TRUE(link.onNodeGuardTimeout);
+        link.onNodeGuardTimeout(0);
+    });
+    guard.start();
+    MainWindowLogic& main = load();
+    guard.stop();
+    ASSERT_TRUE(lost) << "the connect ended before the guard's event";
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    EXPECT_FALSE(link.gFieldbusDevice);
+    EXPECT_FALSE(test.state.gSetupComplete);
+    for (const sim::AccessRecord& r : drive.accessLog())
+        EXPECT_NE(r.kind, sim::AccessKind::Write) << "written after the loss: " << r.index << '.' << r.subindex;
+    EXPECT_EQ(drive.value(1, 10), 3u);
     EXPECT_EQ(main.statusPanelText().trimmed(), QStringLiteral("Not connected"));
 }
 

@@ -24,6 +24,7 @@
 #include "paramwindow/frmParameter.h"
 #include <QMdiSubWindow>
 #include <QPointer>
+#include "support/Artefacts.h"
 #include "support/ModalWindowAnswer.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/TestSettings.h"
@@ -43,6 +44,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +190,43 @@ TEST(Program, AParameterFileNamedOnTheCommandLineOpensAtStart)
     EXPECT_EQ(test.state.gParameterFileName, file);
     EXPECT_TRUE(test.state.gParameterListValid);
     EXPECT_TRUE(program.mainWindow()->StatusTimer().isActive());
+}
+
+// A parameter file keeps the drive's name as the drive sent it: padded with
+// NULs, then blanks. Loaded offline, the parameter tree's device node shows
+// the name up to its first NUL, as the platform's tree shows a text; the
+// name the program keeps has all sixteen characters.
+TEST(Program, AFilesPaddedDeviceNameShowsInTheTreeUpToItsFirstNul)
+{
+    TestSettings::clear();
+    TestState test;
+    const QString sample = installServoParameterFile(test);
+    ASSERT_FALSE(sample.isEmpty());
+    QFile in(sample);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray bytes = in.readAll();
+    in.close();
+    const QByteArray padded = QByteArray("QSD-SIM") + QByteArray(5, '\0') + QByteArray(4, ' ');
+    const QByteArray blank = "#DevDevName=" + QByteArray(16, ' ');
+    ASSERT_TRUE(bytes.contains(blank));
+    bytes.replace(blank, "#DevDevName=" + padded);
+    const QString file = test.state.programFolder + QStringLiteral("/named.qrx");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+
+    Program program(testOptions(test));
+    ASSERT_EQ(program.start(file), 0);
+    EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
+    ASSERT_NE(program.parameterForm(), nullptr);
+    QTreeWidget& tree = program.parameterForm()->tree();
+    ASSERT_GT(tree.topLevelItemCount(), 0);
+    EXPECT_EQ(tree.topLevelItem(0)->text(0), QStringLiteral("QSD-SIM"));
+    saveArtefact(*program.parameterForm(), QStringLiteral("program-parameter-window-padded-device-name"));
+
+    // What the file holds is kept whole; only the control cuts it.
+    EXPECT_EQ(test.state.gDeviceDisplayName, QString::fromLatin1(padded));
 }
 
 // Every entry of the error list, the hint the load put first included.

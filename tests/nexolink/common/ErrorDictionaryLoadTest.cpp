@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace corvane {
 namespace {
 
@@ -101,6 +103,25 @@ TEST(ErrorDictionary, AFileThatDoesNotValidateIsNotLoadedButServesWhatWasRead)
     // Registered after: the part of the document that was read answers.
     EXPECT_TRUE(handler().registerErrorCode(0x7204));
     EXPECT_EQ(textOf(0x7204), "Read before the fault");
+}
+
+// A dictionary with a fatal error part-way (a character XML does not allow)
+// is not loaded, but stays as far as it was read: what came before the fault
+// answers later lookups, nothing after it does.
+TEST(ErrorDictionary, AFileWithAFatalErrorServesWhatWasReadBeforeIt)
+{
+    TempFolder folder;
+    std::filesystem::copy_file(xmlFixture("ErrorDictionary.xsd"), folder.path() / "ErrorDictionary.xsd");
+    const auto file = folder.path() / "Broken.xml";
+    writeText(file,
+              "<Dictionary xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "
+              "xsi:noNamespaceSchemaLocation='ErrorDictionary.xsd'><Label id='0x720b'>Before the fault</Label>"
+              "<Label id='0x720c'>&#0;</Label><Label id='0x720d'>After the fault</Label></Dictionary>");
+    EXPECT_FALSE(handler().loadErrorFile(pathText(file)));
+    EXPECT_TRUE(handler().registerErrorCode(0x720b));
+    EXPECT_EQ(textOf(0x720b), "Before the fault");
+    handler().registerErrorCode(0x720d);
+    EXPECT_EQ(textOf(0x720d), placeholder(file.string(), "0x720d"));
 }
 
 TEST(ErrorDictionary, ValidationIsAlwaysOnAndSchemasAreNeverFetched)

@@ -5,6 +5,7 @@
 #include "common/XmlDom.h"
 #include "common/XmlDomResourceResolver.h"
 
+#include <string_view>
 #include <gtest/gtest.h>
 
 #include "fixtures/RowNames.h"
@@ -95,21 +96,25 @@ TEST(XmlParse, AWarningBeforeTheDocumentTypeIsReportedOnce)
     EXPECT_EQ(value.toUtf8(), "entity text");
 }
 
-TEST(XmlParse, MissingOrBrokenFilesAreFatalAndKeepNothing)
+// A missing file keeps nothing; a file that is not well-formed keeps the
+// tree up to its fault, and nothing after it.
+TEST(XmlParse, MissingOrBrokenFilesAreFatalAndKeepWhatCameBeforeTheFault)
 {
     TempFolder folder;
     writeText(folder.path() / "unclosed.xml", "<R><A>text</A><B></R>");
     writeText(folder.path() / "null_character.xml", "<R><A>text</A><B>&#0;</B><C>after</C></R>");
     for (const char* name : {"missing.xml", "unclosed.xml", "null_character.xml"}) {
         SCOPED_TRACE(name);
+        const bool missing = std::string_view(name) == "missing.xml";
         XmlDom dom(pathText(folder.path() / name), WString());
         EXPECT_FALSE(dom.parseFile(false));
         EXPECT_EQ(dom.getLastErrorCode(), XmlDom::kFatalError);
         EXPECT_FALSE(dom.getLastErrorText().empty());
-        // Not even what came before the fault: written back, the rest would be lost.
-        EXPECT_FALSE(dom.hasDocument());
+        EXPECT_EQ(dom.hasDocument(), !missing);
         WString value;
-        EXPECT_FALSE(dom.readValue("R/A", "", value));
+        EXPECT_EQ(dom.readValue("R/A", "", value), !missing);
+        EXPECT_EQ(value.toUtf8(), missing ? "" : "text");
+        EXPECT_FALSE(dom.readValue("R/C", "", value));
     }
 }
 

@@ -262,6 +262,12 @@ INSTANTIATE_TEST_SUITE_P(
                        {"send(index 1, subindex 26): 4 bytes sent, image length 4 = false", "sendFlashRequest = false",
                         "doPrepair = true"},
                        "sendApiData entered"},
+        // Test word, request, then the first API chunk's address action.
+        FailedTraceRow{"TheFirstChunksAddressAction",
+                       testing::exceptionOn(3),
+                       {"send(index 4, subindex 13): 4 bytes sent, image length 4 = false", "{first chunk} = false",
+                        "sendSegments = false", "sendApiData = false", "sendFlashRequest = true"},
+                       "sendJumpFlashAPI entered"},
         // Test word, request, then the first API chunk's address action and
         // its address and length information.
         FailedTraceRow{"TheFirstChunksAddressAndLength",

@@ -43,6 +43,30 @@ TEST_F(DriveTest, ModbusRtuOverASerialLine)
     loseTheLink(*bus, *device);
 }
 
+// "AUTO" in the connection dialog: the interface's baud-rate search pings
+// the drive (function 3, register 1, one register) at each rate of its list
+// from the fastest down, and the drive, answering only at its own rate,
+// answers the ping there; the interface opens at that rate.
+TEST_F(DriveTest, ModbusRtuAutoFindsTheDrivesBaudRate)
+{
+    qoma::testing::PortFolder ports;
+    qoma::sim::RtuSettings settings;
+    settings.address = kDrive;
+    settings.baud = 19200;
+    settings.onlyAtOwnBaud = true;
+    qoma::sim::RtuFrontEnd rtu(drive(), settings);
+    ports.link(kCom, rtu.devicePath());
+    storeSettings("ModbusRS485", false, {{"InterfaceID", "6"}, {"Baudrate", "AUTO"}, {"DontShow", "1"}});
+    auto bus = makeInterface("ModbusRS485");
+    ASSERT_NE(bus, nullptr);
+    EXPECT_EQ(bus->checkLastSettings(), 1) << "COM6 was not listed";
+    auto device = connect(*bus);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(bus->getSelectedHardwareInterface()->getBaudrate(), 19200);
+    EXPECT_EQ(bus->getCommunicationParameters().toUtf8(), "19200");
+    exercise(*device);
+}
+
 TEST_F(DriveTest, ModbusTcpOnLoopback)
 {
     qoma::sim::TcpSettings settings;

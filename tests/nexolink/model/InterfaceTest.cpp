@@ -6,6 +6,12 @@
 #include "model/NodeGuardThread.h"
 #include "typelib/ComponentErrors.h"
 
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 namespace modeltest {
 namespace {
 
@@ -131,6 +137,60 @@ TEST_F(InterfaceTest, SettingsAreWrittenWhereNoFolderIsYet)
     EXPECT_TRUE(std::filesystem::is_regular_file(folder / "xml" / "LastSettings.xml"));
     manager().setLastSettingsPath(WString(folder.c_str()));
     EXPECT_EQ(make()->getDeviceAddress(), 9);
+    manager().setLastSettingsPath(WString());
+}
+
+// A settings write that fails names the system's reason for its failure:
+// here the folder that cannot be made.
+void expectSettingsWriteFails(const std::filesystem::path& folder, std::unique_ptr<TestInterface> bus, int error)
+{
+    ASSERT_EQ(bus->initialize(0), S_OK);
+    const auto failure = bus->writeSettings();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->fileName.toUtf8(), (folder / "xml" / "LastSettings.xml").string());
+    EXPECT_NE(failure->reason.toUtf8().find(std::strerror(error)), std::string::npos) << failure->reason.toUtf8();
+}
+
+TEST_F(InterfaceTest, ASettingsPathTooLongFailsTheWriteForThatReason)
+{
+    qoma::testing::TempFolder settings;
+    const std::filesystem::path folder = settings.path() / std::string(300, 'n');
+    manager().setLastSettingsPath(WString(folder.c_str()));
+    expectSettingsWriteFails(folder, make(), ENAMETOOLONG);
+    manager().setLastSettingsPath(WString());
+}
+
+// A file system mounted read-only (a small one of the test's own; mounting
+// needs the right to, which the tests have as root).
+class ReadOnlyMount {
+public:
+    explicit ReadOnlyMount(const std::filesystem::path& at) : at_(at)
+    {
+        mounted_ = ::mount("qoma-ro", at.c_str(), "tmpfs", MS_RDONLY | MS_NOSUID | MS_NODEV, "size=64k") == 0;
+        error_ = mounted_ ? 0 : errno;
+    }
+    ~ReadOnlyMount()
+    {
+        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    ReadOnlyMount(const ReadOnlyMount&) = delete;
+    ReadOnlyMount& operator=(const ReadOnlyMount&) = delete;
+    bool mounted() const { return mounted_; }
+    int error() const { return error_; }
+
+private:
+    std::filesystem::path at_;
+    bool mounted_ = false;
+    int error_ = 0;
+};
+
+TEST_F(InterfaceTest, ASettingsPathOnAReadOnlyFileSystemFailsTheWriteForThatReason)
+{
+    qoma::testing::TempFolder settings;
+    const ReadOnlyMount readOnly(settings.path());
+    if (!readOnly.mounted()) GTEST_SKIP() << "cannot mount a file system here: " << std::strerror(readOnly.error());
+    manager().setLastSettingsPath(WString(settings.path().c_str()));
+    expectSettingsWriteFails(settings.path(), make(), EROFS);
     manager().setLastSettingsPath(WString());
 }
 

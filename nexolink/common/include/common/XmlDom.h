@@ -63,11 +63,13 @@ public:
 
     // Parses the file; true when the parse ran and no fault was recorded.
     // Once any fault is recorded (a warning too) the object does not parse
-    // again until updateFile clears the fault. After warnings and errors the
-    // tree that was read stays. A fatal error (a file that is missing or not
-    // well-formed, or a document beyond a limit of XmlDomLimits.h, whose text
-    // names the limit) keeps nothing of the file: the document stays as it
-    // was before the parse.
+    // again until updateFile clears the fault. After warnings, errors and a
+    // fatal error (a file that is not well-formed) the tree that was read
+    // stays, up to the fault. A file that is missing or cannot be read, or a
+    // document beyond a limit of XmlDomLimits.h (whose text names the limit),
+    // keeps nothing of the file: the document stays as it was before the
+    // parse. A caller that writes the document back takes it only when the
+    // parse succeeded.
     bool parseFile(bool validate);
 
     // The first element, in document order, that the path and selector

@@ -25,6 +25,9 @@ public:
     static constexpr std::uint32_t kMaxReadRegisters = 125;
     static constexpr std::uint32_t kMaxWriteRegisters = 123;
     static constexpr std::uint32_t kRegisterSpace = 0x10000; // registers 0 to 0xFFFF
+    // A read of this one register is a master's presence test, answered
+    // (with 0 when no object holds it) like a drive does.
+    static constexpr std::uint32_t kPresenceRegister = 1;
 
 private:
     std::vector<std::uint8_t> readRegisters(const std::vector<std::uint8_t>& request);
