@@ -8,6 +8,7 @@
 #include "sequence/SequenceEditorState.h"
 
 #include <cmath>
+#include <limits>
 
 namespace qoma::gui {
 
@@ -150,6 +151,13 @@ bool Datensatz::DatensatzChanged(const SequenceEditorState& editor) const
     for (const tParam* field : const_cast<Datensatz*>(this)->transferFields(editor.gDataOutAvailable))
         if (field->userDiffersFromDevice()) return true;
     return false;
+}
+
+void Datensatz::forgetDeviceValues(const SequenceEditorState& editor)
+{
+    std::vector<tParam*> fields = transferFields(editor.gDataOutAvailable);
+    fields.push_back(&Target() == &TargetHome ? &TargetOther : &TargetHome);
+    for (tParam* field : fields) field->param().wertGeraet = std::numeric_limits<double>::quiet_NaN();
 }
 
 bool Datensatz::sendDatensatz(const SequenceEditorState& editor)
