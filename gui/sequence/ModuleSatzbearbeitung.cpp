@@ -113,6 +113,11 @@ QList<MotionSequenceField> ModuleSatzbearbeitung::recordFields() const
 {
     QList<MotionSequenceField> fields;
     for (const auto& record : editor_.gDatenliste.NewEnum()) {
+        // A record whose fields the drive refused to read holds the parameter
+        // list's values, not the drive's: written, the file would give them
+        // as the drive's record (corrupted data). It is left out, and the
+        // save names it (recordsNotGiven).
+        if (record->lacksDriveValues(editor_)) continue;
         QList<const tParam*> members{&record->Nummer, &record->Typ,   &record->TargetHome, &record->TargetOther,
                                      &record->Speed,  &record->Accel, &record->Decel,      &record->After,
                                      &record->Delay,  &record->Cond};
@@ -122,6 +127,14 @@ QList<MotionSequenceField> ModuleSatzbearbeitung::recordFields() const
                            member->param().ShortName});
     }
     return fields;
+}
+
+QList<int> ModuleSatzbearbeitung::recordsNotGiven() const
+{
+    QList<int> numbers;
+    for (const auto& record : editor_.gDatenliste.NewEnum())
+        if (record->lacksDriveValues(editor_)) numbers << record->number();
+    return numbers;
 }
 
 void ModuleSatzbearbeitung::setUpForFile()
@@ -152,6 +165,7 @@ void ModuleSatzbearbeitung::readFieldLine(const QString& line, int& targetLines,
     const auto take = [&](tParam& field) {
         field.param().wertUser = value;
         if (offline) field.param().wertGeraet = value;
+        field.valueGiven();
     };
     if (subindex == fieldsub::kType) {
         auto record = std::make_shared<Datensatz>();

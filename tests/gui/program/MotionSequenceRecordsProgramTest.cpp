@@ -7,7 +7,9 @@
 // - a parameter file's records stay in the list for the window's next load,
 //   offline and online, also across a connect while the window is unloaded,
 //   where every field shows as an unsent edit (its value is the file's, not
-//   the drive's) until it is sent; a save writes the list as it stands.
+//   the drive's) until it is sent;
+// - a save writes the list as it stands, and leaves out (and names) the
+//   records whose values the drive refused to give.
 #include "connection/SerialProgram.h"
 #include "support/Artefacts.h"
 #include "support/ModalWindowAnswer.h"
@@ -20,6 +22,7 @@
 #include "qoma/sim/FaultSwitches.h"
 #include "qoma/sim/MotionSequence.h"
 #include "qoma/sim/OperationObjects.h"
+#include "qoma/sim/RefusedReads.h"
 #include "sequence/MotionSequenceWindow.h"
 #include "sequence/RecordNames.h"
 #include "sequence/SequenceEditorState.h"
@@ -35,7 +38,10 @@
 #include <QToolButton>
 
 #include <map>
+#include <memory>
 #include <ostream>
+#include <set>
+#include <utility>
 
 namespace qoma::guitest {
 namespace {
@@ -44,6 +50,7 @@ using namespace gui;
 namespace op = sim::op;
 
 constexpr int kLossLimitMilliseconds = 30000;
+constexpr int kRecordsNotSaved = 3676;
 const QColor kYellow(Qt::yellow);
 const QColor kWhite(Qt::white);
 
@@ -348,6 +355,43 @@ INSTANTIATE_TEST_SUITE_P(
                       FileRoadRow{"OfflineThenConnected", FileRoad::OfflineThenConnected, true, kYellow, kYellow},
                       FileRoadRow{"OnAnEarlierConnection", FileRoad::OnAnEarlierConnection, true, kYellow, kYellow}),
     [](const ::testing::TestParamInfo<FileRoadRow>& info) { return std::string(info.param.name); });
+
+// A drive that refuses to read its record view's fields: the records the
+// window holds are the parameter list's values, none of the drive's. The
+// save writes everything else, leaves those records out and says which;
+// a drive that gives them has them all saved, and nothing is said.
+TEST_F(MotionSequenceRecords, ASaveLeavesOutTheRecordsTheDriveRefusedToGiveAndNamesThem)
+{
+    struct Row {
+        const char* name;
+        bool refused;
+    };
+    for (const Row row : {Row{"given", false}, Row{"refused", true}}) {
+        SCOPED_TRACE(row.name);
+        if (row.refused) {
+            std::set<std::pair<std::uint16_t, std::uint16_t>> recordView;
+            for (std::uint16_t sub = op::kRecordType.subindex; sub <= op::kRecordOutputAtEnd.subindex; ++sub)
+                recordView.insert({op::kRecordType.index, sub});
+            drive.addBehaviour(std::make_shared<sim::RefusedReads>(recordView));
+        }
+        connect();
+        openRecords();
+        test.messages.shown.clear();
+        const std::map<int, QString> speeds = savedSpeeds(row.name);
+        EXPECT_EQ(test.state.gParameterFileName, fileNamed(row.name));
+        if (row.refused) {
+            EXPECT_TRUE(speeds.empty());
+            QStringList numbers;
+            for (int n = 0; n < 16; ++n) numbers << QString::number(n);
+            EXPECT_EQ(shownTexts(), QStringList({test.state.str(kRecordsNotSaved).arg(numbers.join(QStringLiteral(", ")))}));
+        } else {
+            ASSERT_EQ(speeds.size(), 16u);
+            EXPECT_EQ(speeds.at(3), QStringLiteral("103"));
+            EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(u'|').toStdString();
+        }
+        disconnect();
+    }
+}
 
 } // namespace
 } // namespace qoma::guitest

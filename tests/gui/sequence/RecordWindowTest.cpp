@@ -613,6 +613,65 @@ TEST_F(RecordWindowTest, TheUnloadDiscardsTheRecordsWithTheirUnsentEdits)
     EXPECT_EQ(driveField(1, sim::op::kRecordSpeed), 100);
 }
 
+// A record whose fields the connected drive refused to read holds the
+// parameter list's values, none of its own: a parameter file leaves it out
+// and its number is named, until the drive gives its values (a receive).
+// Offline nothing is refused: every record is written.
+TEST_F(RecordWindowTest, ARecordTheDriveDidNotGiveIsLeftOutOfTheFile)
+{
+    driveRecord(2, 1, 10, 123, -1);
+    struct Row {
+        const char* name;
+        qint16 connectionKind;
+        bool received; // record 2 received once the drive answers
+        QList<int> leftOut;
+    };
+    QList<int> all;
+    for (int n = 0; n < 16; ++n) all << n;
+    QList<int> allBut2 = all;
+    allBut2.removeOne(2);
+    const Row rows[] = {
+        {"refused", 4, false, all},
+        {"refused, then received", 4, true, allBut2},
+        {"offline", 0, false, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test.state.gConnectionKind = row.connectionKind;
+        // The drive refuses every read of its record view's fields.
+        access.onAccess = [this](qint16 index, qint16 subindex) {
+            access.linkDead = index == sim::op::kRecordType.index && subindex >= sim::op::kRecordType.subindex &&
+                              subindex <= sim::op::kRecordOutputAtEnd.subindex;
+        };
+        load();
+        if (row.received) {
+            access.onAccess = {};
+            access.linkDead = false;
+            timer.fire();
+            window->txtSollPos_Change(QStringLiteral("2"));
+            window->receiveButton_Click();
+            ASSERT_EQ(grid().TextMatrix(3, seqcol::kSpeed), QStringLiteral("123"));
+        }
+        EXPECT_EQ(module.recordsNotGiven(), row.leftOut);
+        QList<double> numbers;
+        QList<double> speeds;
+        for (const MotionSequenceField& field : module.recordFields()) {
+            if (field.six == sim::op::kRecordType.subindex) numbers << field.recordNumber;
+            if (field.six == sim::op::kRecordSpeed.subindex) speeds << field.wertUser;
+        }
+        QList<double> written;
+        for (const int n : all)
+            if (!row.leftOut.contains(n)) written << n;
+        EXPECT_EQ(numbers, written);
+        if (row.received) {
+            EXPECT_EQ(speeds, QList<double>({123}));
+        }
+        access.onAccess = {};
+        access.linkDead = false;
+        window->Form_Unload();
+    }
+}
+
 TEST_F(RecordWindowTest, ThePlacementIsKeptAcrossLoadsAndTheUserCloseOnlyHides)
 {
     load();
