@@ -139,7 +139,9 @@ QStringList LoadSave::fileLines()
     lines << QString();
 
     lines << QString::fromUtf16(qrx::kMotionSequenceData);
+    recordsNotSaved_.clear();
     if (seams_.motionSequences && seams_.motionSequences->IsSatzverarbeitung()) {
+        recordsNotSaved_ = seams_.motionSequences->recordsNotGiven();
         // Numbers with a point whatever the regional settings: the reader
         // takes only a point, so "12,5" would read back as 12 (corrupted data).
         for (const MotionSequenceField& field : seams_.motionSequences->recordFields()) {
@@ -176,6 +178,15 @@ bool LoadSave::saveParameterFile(const QString& path)
         return false;
     }
     if (state_.gMainForm) state_.gMainForm->setTheIfxPathname(path);
+    // Records the drive did not give are not in the file: a save that said
+    // nothing of them would be a failure reported as success.
+    if (!recordsNotSaved_.isEmpty() && state_.messages) {
+        QStringList numbers;
+        for (const int number : recordsNotSaved_) numbers << QString::number(number);
+        state_.messages->show(MessageIcon::Warning, state_.str(str::kWarning),
+                              state_.str(str::kRecordsNotSaved).arg(numbers.join(QStringLiteral(", "))),
+                              MessageButtons::Ok);
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/Wait.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -86,6 +87,8 @@ private:
     QString deviceName_;
     QString motorType_;
     qint32 motorTypeNumber_ = 0;
+    // The numbers of the motion-sequence records the last file's lines left out.
+    QList<int> recordsNotSaved_;
 };
 
 // A number as the files write it: whole numbers without a fraction, others

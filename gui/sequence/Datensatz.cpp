@@ -8,6 +8,7 @@
 #include "sequence/SequenceEditorState.h"
 
 #include <cmath>
+#include <limits>
 
 namespace qoma::gui {
 
@@ -53,12 +54,14 @@ bool Datensatz::InitDatensatz(SequenceEditorState& editor, qint16 ind)
     if (TargetHome.InitParam(editor, name(kDataTarget), false) && !homing) {
         TargetHome.param().wertUser = TargetHome.param().wertDefault;
         TargetHome.param().wertGeraet = TargetHome.param().wertDefault;
+        TargetHome.valueGiven();
     }
     if (TargetOther.InitParam(editor, name(kDataTarget), false)) {
         TargetOther.param().darstmodus = darst::kScaled;
         if (homing) {
             TargetOther.param().wertUser = TargetOther.param().wertDefault;
             TargetOther.param().wertGeraet = TargetOther.param().wertDefault;
+            TargetOther.valueGiven();
         }
     }
     TargetUnit = TargetHome.param().einheit;
@@ -152,12 +155,29 @@ bool Datensatz::DatensatzChanged(const SequenceEditorState& editor) const
     return false;
 }
 
+bool Datensatz::lacksDriveValues(const SequenceEditorState& editor) const
+{
+    for (const tParam* field : const_cast<Datensatz*>(this)->transferFields(editor.gDataOutAvailable))
+        if (field->noValueGiven()) return true;
+    return false;
+}
+
+void Datensatz::forgetDeviceValues(const SequenceEditorState& editor)
+{
+    std::vector<tParam*> fields = transferFields(editor.gDataOutAvailable);
+    fields.push_back(&Target() == &TargetHome ? &TargetOther : &TargetHome);
+    for (tParam* field : fields) field->param().wertGeraet = std::numeric_limits<double>::quiet_NaN();
+}
+
 bool Datensatz::sendDatensatz(const SequenceEditorState& editor)
 {
     if (!DatensatzChanged(editor)) return false;
     if (!Nummer.param().sendToDevice()) return false;
-    for (tParam* field : transferFields(editor.gDataOutAvailable))
+    for (tParam* field : transferFields(editor.gDataOutAvailable)) {
+        const bool writes = field->userDiffersFromDevice();
         if (!field->param().sendChangeToDevice()) return false;
+        if (writes) field->valueGiven();
+    }
     return true;
 }
 

@@ -57,6 +57,12 @@ public:
     bool updateColEmptyBits(const SequenceEditorState& editor);
     bool updateIncPosition(RecordGrid& flxgrid);
     bool DatensatzChanged(const SequenceEditorState& editor) const;
+    // A field the transfers move holds no value of this record: the drive
+    // refused its binding read, and nothing has given it one since.
+    bool lacksDriveValues(const SequenceEditorState& editor) const;
+    // The device values are no value of the connected drive: every field the
+    // transfers move, and the other target, shows as an unsent edit.
+    void forgetDeviceValues(const SequenceEditorState& editor);
     // The user value of Nummer as a whole number.
     int number() const;
 

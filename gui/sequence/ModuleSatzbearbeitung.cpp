@@ -7,7 +7,6 @@
 #include "core/TextHelpers.h"
 #include "core/ValueConversions.h"
 #include "core/Wait.h"
-#include "core/services/MessageService.h"
 #include "core/services/ProgressSink.h"
 #include "files/ParameterFileParser.h"
 #include "params/ParaListe.h"
@@ -15,7 +14,6 @@
 #include "sequence/SequenceEditorState.h"
 
 #include <cmath>
-#include <vector>
 
 namespace qoma::gui {
 
@@ -26,11 +24,6 @@ constexpr int kMaxFieldLines = 32767;
 constexpr int kListStartCount = 15;
 constexpr int kListStartRunning = 10;
 constexpr double kListRecordsSpan = 16.0;
-
-namespace strid {
-constexpr int kEditsForAnotherDrive = 3674;
-constexpr int kEditsOfMissingRecords = 3675;
-} // namespace strid
 
 // Record-view subindices as the section names the fields.
 namespace fieldsub {
@@ -52,18 +45,6 @@ bool knows(const ParaListe& list, const char16_t* name)
     qint16 subindex = 0;
     return list.getIndexSubindex(QString::fromUtf16(name), index, subindex) && list.getParameter(index, subindex);
 }
-
-// The fields whose edits a refresh of kept records puts back.
-constexpr tParam Datensatz::*kEditableFields[] = {
-    &Datensatz::Typ,   &Datensatz::TargetHome, &Datensatz::TargetOther, &Datensatz::Speed,
-    &Datensatz::Accel, &Datensatz::Decel,      &Datensatz::After,       &Datensatz::Delay,
-    &Datensatz::Cond,  &Datensatz::OutStrt,    &Datensatz::OutEnd};
-
-struct UnsentEdit {
-    qint16 record;
-    tParam Datensatz::*field;
-    double value;
-};
 
 // The section's numbers: a point is the only decimal separator.
 double fileNumber(const QString& text)
@@ -102,8 +83,7 @@ bool ModuleSatzbearbeitung::erzeugeDatensatzListe()
         ProgressSink* progress = hooks_.progress ? hooks_.progress() : nullptr;
         if (progress) progress->SetProgressSumCount(kListStartCount);
         editor_.gDatenliste.RemoveAll();
-        editor_.recordsKeptForEdits = false;
-        editor_.recordsDrive = connectedDrive();
+        editor_.recordsOfNoDrive = false;
         editor_.gAvailCntParam.InitParam(editor_, QString::fromUtf16(seqname::kAvailCnt), false);
         editor_.gResolutionParam.InitParam(editor_, QString::fromUtf16(seqname::kResolution), false);
         const auto n = static_cast<qint64>(editor_.gAvailCntParam.param().wertUser);
@@ -120,56 +100,6 @@ bool ModuleSatzbearbeitung::erzeugeDatensatzListe()
     return false;
 }
 
-std::optional<RecordSource> ModuleSatzbearbeitung::connectedDrive() const
-{
-    const AppState& app = editor_.app;
-    if (app.gConnectionKind == 0) return std::nullopt;
-    const auto deviceValue = [this](const char16_t* name) {
-        const parameter* p = editor_.list.getParameterByName(QString::fromUtf16(name));
-        return p ? p->wertGeraet : 0.0;
-    };
-    return RecordSource{app.gDeviceProgNumber, app.gDeviceProgVersion, deviceValue(seqname::kSerialHigh),
-                        deviceValue(seqname::kSerialLow)};
-}
-
-void ModuleSatzbearbeitung::refreshKeptRecords()
-{
-    if (!editor_.recordsKeptForEdits || editor_.app.gConnectionKind == 0) return;
-    std::vector<UnsentEdit> edits;
-    for (const auto& record : editor_.gDatenliste.NewEnum())
-        for (tParam Datensatz::*field : kEditableFields)
-            if (((*record).*field).userDiffersFromDevice())
-                edits.push_back({static_cast<qint16>(record->number()), field, ((*record).*field).param().wertUser});
-    const bool sameDrive = editor_.recordsDrive && editor_.recordsDrive == connectedDrive();
-    erzeugeDatensatzListe();
-    if (edits.empty()) return;
-    if (!sameDrive) {
-        tellDroppedEdits(editor_.app.str(strid::kEditsForAnotherDrive));
-        return;
-    }
-    QStringList missing;
-    for (const UnsentEdit& edit : edits) {
-        Datensatz* record = nullptr;
-        if (!editor_.gDatenliste.GetDatensatzByIndex(edit.record, record)) {
-            const QString number = QString::number(edit.record);
-            if (!missing.contains(number)) missing << number;
-            continue;
-        }
-        (record->*edit.field).param().wertUser = edit.value;
-        record->updateColEmptyBits(editor_);
-        record->getTarget();
-    }
-    if (!missing.isEmpty())
-        tellDroppedEdits(editor_.app.str(strid::kEditsOfMissingRecords).arg(missing.join(QStringLiteral(", "))));
-}
-
-// Gone without a word, edits the user believes kept would be lost data.
-void ModuleSatzbearbeitung::tellDroppedEdits(const QString& text) const
-{
-    AppState& app = editor_.app;
-    if (app.messages) app.messages->show(MessageIcon::Warning, app.gAppName, text, MessageButtons::Ok);
-}
-
 bool ModuleSatzbearbeitung::erzeugeDatacontrol()
 {
     guarded(editor_.app, kModule, QStringLiteral("erzeugeDatacontrol"), [this] {
@@ -179,20 +109,15 @@ bool ModuleSatzbearbeitung::erzeugeDatacontrol()
     return false;
 }
 
-QList<MotionSequenceField> ModuleSatzbearbeitung::recordFields()
+QList<MotionSequenceField> ModuleSatzbearbeitung::recordFields() const
 {
-    // Records kept for their unsent edits from an earlier connection are
-    // not what the connected drive holds: saved as they are, another drive's
-    // records would go into this drive's file (corrupted data). Read anew
-    // for the file, they are still the unloaded window's kept records, not
-    // the window's own: the next save or load reads them anew again, on
-    // whatever drive is connected then (left as they are, a later
-    // connection would save and show them as its drive's: corrupted data).
-    const bool kept = editor_.recordsKeptForEdits;
-    refreshKeptRecords();
-    editor_.recordsKeptForEdits = kept;
     QList<MotionSequenceField> fields;
     for (const auto& record : editor_.gDatenliste.NewEnum()) {
+        // A record whose fields the drive refused to read holds the parameter
+        // list's values, not the drive's: written, the file would give them
+        // as the drive's record (corrupted data). It is left out, and the
+        // save names it (recordsNotGiven).
+        if (record->lacksDriveValues(editor_)) continue;
         QList<const tParam*> members{&record->Nummer, &record->Typ,   &record->TargetHome, &record->TargetOther,
                                      &record->Speed,  &record->Accel, &record->Decel,      &record->After,
                                      &record->Delay,  &record->Cond};
@@ -202,6 +127,14 @@ QList<MotionSequenceField> ModuleSatzbearbeitung::recordFields()
                            member->param().ShortName});
     }
     return fields;
+}
+
+QList<int> ModuleSatzbearbeitung::recordsNotGiven() const
+{
+    QList<int> numbers;
+    for (const auto& record : editor_.gDatenliste.NewEnum())
+        if (record->lacksDriveValues(editor_)) numbers << record->number();
+    return numbers;
 }
 
 void ModuleSatzbearbeitung::setUpForFile()
@@ -214,8 +147,7 @@ void ModuleSatzbearbeitung::setUpForFile()
     editor_.gDatacontrol.Mode.param().wertUser = fileMode;
     editor_.gRecordsFromFile = true;
     editor_.gDatenliste.RemoveAll();
-    editor_.recordsKeptForEdits = false;
-    editor_.recordsDrive = connectedDrive();
+    editor_.recordsOfNoDrive = false;
     editor_.gAvailCntParam.InitParam(editor_, QString::fromUtf16(seqname::kAvailCnt), false);
 }
 
@@ -233,6 +165,7 @@ void ModuleSatzbearbeitung::readFieldLine(const QString& line, int& targetLines,
     const auto take = [&](tParam& field) {
         field.param().wertUser = value;
         if (offline) field.param().wertGeraet = value;
+        field.valueGiven();
     };
     if (subindex == fieldsub::kType) {
         auto record = std::make_shared<Datensatz>();

@@ -11,13 +11,11 @@
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 
 namespace qoma::gui {
 
 class Datensatz;
 class ProgressSink;
-struct RecordSource;
 struct SequenceEditorState;
 
 class ModuleSatzbearbeitung : public MotionSequenceServices {
@@ -36,19 +34,10 @@ public:
     bool IsDataOut() const;
     bool IsSatzverarbeitung() const override;
     bool erzeugeDatensatzListe();
-    // For the record window's load and the parameter file's save. Records
-    // the window's unload kept for their unsent edits are not what the drive
-    // holds now: connected to the drive they came from, every record is read
-    // anew and the edits put back on it (unsent again); another drive's
-    // records and edits are dropped and the list is built from this drive.
-    // Dropped edits (another drive's, or of a record the drive no longer
-    // has) are told to the user. Offline the kept records stay.
-    void refreshKeptRecords();
-    // The connected drive as a record list names its source; none offline.
-    std::optional<RecordSource> connectedDrive() const;
     bool erzeugeDatacontrol();
     double getWertUserByName(const QString& name) const;
-    QList<MotionSequenceField> recordFields() override;
+    QList<MotionSequenceField> recordFields() const override;
+    QList<int> recordsNotGiven() const override;
     MotionSequenceReading readSatzdaten(const QStringList& fileLines, const QList<qsizetype>& sectionHeads) override;
     // The same, of the parameter file at path read and parsed first; true
     // when it read a field line.
@@ -66,7 +55,6 @@ private:
     // The field lines after each section head; readAny set at the first
     // field line (kept when a later line fails).
     void readSections(const QStringList& fileLines, const QList<qsizetype>& sectionHeads, bool& readAny);
-    void tellDroppedEdits(const QString& text) const;
 
     SequenceEditorState& editor_;
     Hooks hooks_;

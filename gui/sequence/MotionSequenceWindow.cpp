@@ -68,14 +68,11 @@ int MotionSequenceWindow::showForMenu()
 void MotionSequenceWindow::unload()
 {
     if (!logic_) {
-        // No window holds the records a parameter file left in the list: read
-        // offline or on a connection that is ending or has ended, they are not
-        // what the next connection's drive holds (offline their values count
-        // as the drive's, so they would be shown white, saved as its records
-        // and never sent: corrupted data). Kept as the window's unload keeps
-        // records, the next load or save on a connection reads them anew from
-        // its drive, with only the edits that belong to it.
-        if (s_.editor->gDatenliste.count() > 0) s_.editor->recordsKeptForEdits = true;
+        // The child windows go whenever a connection starts or ends: records
+        // a parameter file left in the list, which no window holds, stay for
+        // the window's next load, but their device values are no longer the
+        // connected drive's (that load, on a connection, shows them so).
+        if (s_.editor->gDatenliste.count() > 0) s_.editor->recordsOfNoDrive = true;
         return;
     }
     logic_->Form_QueryUnload(false, frameOf(*form_).isMinimized(), form_->placement());

@@ -33,8 +33,6 @@ inline constexpr char16_t kPositionActualUser[] = u"MONC_PACTUSR";
 inline constexpr char16_t kResolution[] = u"SMART_RESOLUTION";
 inline constexpr char16_t kControlWord[] = u"STD_CTRLWORD";
 inline constexpr char16_t kParamStore[] = u"PARAM_STORE";
-inline constexpr char16_t kSerialHigh[] = u"MAND_SERNUM1";
-inline constexpr char16_t kSerialLow[] = u"MAND_SERNUM2";
 
 } // namespace qoma::gui::seqname
 

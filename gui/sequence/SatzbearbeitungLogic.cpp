@@ -167,8 +167,16 @@ bool SatzbearbeitungLogic::load()
                             number(kWidthKey, design.width), number(kHeightKey, design.height)};
     }
     editor_.gDataOutAvailable = s_.module->IsDataOut();
-    s_.module->refreshKeptRecords();
     if (editor_.gDatenliste.count() == 0) s_.module->erzeugeDatensatzListe();
+    if (editor_.recordsOfNoDrive && connected()) {
+        // A parameter file's records kept while no window held them, read
+        // offline or on a connection that has ended: their device values are
+        // no value of this drive. Shown as they are, a file's value would
+        // pass for the drive's and a send would skip it (corrupted data);
+        // every field shows as an unsent edit instead, which a send writes.
+        for (const auto& record : editor_.gDatenliste.NewEnum()) record->forgetDeviceValues(editor_);
+        editor_.recordsOfNoDrive = false;
+    }
     state_.wide = editor_.gDataOutAvailable;
     if (!erzeugeDatensatzFlexgrid()) return false;
     // Binding the control reads the drive's mode; records from a file keep the file's.
@@ -247,20 +255,10 @@ void SatzbearbeitungLogic::Form_QueryUnload(bool userClose, bool minimised, cons
 
 void SatzbearbeitungLogic::Form_Unload()
 {
-    // The records go, so the next load reads the drive anew; but edits not
-    // yet in the drive would go with them (a disconnect or a lost link
-    // unloads the window: lost data). Those records stay, for the parameter
-    // file and the next load, which reads every record anew from the same
-    // drive and puts the edits back (ModuleSatzbearbeitung::refreshKeptRecords).
+    // The records go with their edits, so the next load reads the drive anew.
     guard("Form_Unload", [this] {
-        for (const auto& record : editor_.gDatenliste.NewEnum()) {
-            if (record->DatensatzChanged(editor_)) {
-                editor_.recordsKeptForEdits = true;
-                return;
-            }
-        }
         editor_.gDatenliste.RemoveAll();
-        editor_.recordsKeptForEdits = false;
+        editor_.recordsOfNoDrive = false;
     });
     if (s_.timerLesewerte) s_.timerLesewerte->stop();
     state_ = State{};

@@ -10,21 +10,10 @@
 
 #include <QString>
 
-#include <optional>
-
 namespace qoma::gui {
 
 struct AppState;
 class ParaListe;
-
-// The drive a record list was read from: its program, version and serial number.
-struct RecordSource {
-    QString program;
-    QString version;
-    double serialHigh = 0;
-    double serialLow = 0;
-    bool operator==(const RecordSource&) const = default;
-};
 
 struct SequenceEditorState {
     SequenceEditorState(AppState& app, ParaListe& list) : app(app), list(list) {}
@@ -44,11 +33,10 @@ struct SequenceEditorState {
     bool gNoUnsentEdits = false;
     bool gRecordsFromFile = false;
     bool gRecordTransferEnabled = false;
-    // The drive the records were read from; none for records made offline.
-    std::optional<RecordSource> recordsDrive;
-    // The records are held by no window: the window's unload kept them for
-    // their edits not yet sent, or a parameter file's outlived its connection.
-    bool recordsKeptForEdits = false;
+    // The records a parameter file left in the list were read offline or
+    // on a connection that has since started or ended (no window held them
+    // meanwhile): their device values are no value of the connected drive.
+    bool recordsOfNoDrive = false;
 };
 
 } // namespace qoma::gui

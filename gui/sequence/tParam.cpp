@@ -1,5 +1,6 @@
 #include "sequence/tParam.h"
 
+#include "core/AppState.h"
 #include "core/GuiError.h"
 #include "params/ParaListe.h"
 #include "sequence/RecordGrid.h"
@@ -37,8 +38,14 @@ bool tParam::InitParam(SequenceEditorState& editor, const QString& sNewObj, bool
     ObjID = sNewObj;
     if (!editor.list.getIndexSubindex(sNewObj, idx, six)) return false;
     parameter* entry = editor.list.getParameter(idx, six);
-    if (!entry) return false;
-    entry->receiveFromDevice(); // a silent drive leaves the entry as it was
+    // A silent drive leaves the entry as it was. What a connected drive
+    // refused, and an object the list no longer has, are remembered: no file
+    // takes the values left for the drive's.
+    if (!entry) {
+        noValueAtBinding_ = true;
+        return false;
+    }
+    noValueAtBinding_ = !entry->receiveFromDevice() && editor.app.gConnectionKind != 0;
     if (bNoCopyParam) {
         // The list owns its entries; this binding only points at one.
         setParam(std::shared_ptr<parameter>(entry, [](parameter*) {}), false);
@@ -136,6 +143,7 @@ bool tParam::receiveParam()
     const double before = param().wertUser;
     const bool read = param().receiveFromDevice();
     ReceiveChanged = read && param().wertUser != before;
+    if (read) valueGiven();
     return read;
 }
 

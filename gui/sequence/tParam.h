@@ -46,10 +46,18 @@ public:
     bool setOrginalWertUser(SequenceEditorState& editor) const;
     bool setCopyWertUsert(double lval);
     bool userDiffersFromDevice() const;
+    // The binding gave the field no value of the drive's (the drive refused
+    // its read on a connection, or the parameter list has no entry for it:
+    // a connect drops the objects the drive refuses), and no edit, file line
+    // or transfer has given it one since: it holds the parameter list's
+    // values, or an empty parameter's, none of its record's.
+    bool noValueGiven() const { return noValueAtBinding_ && !userDiffersFromDevice(); }
+    void valueGiven() { noValueAtBinding_ = false; }
 
 private:
     mutable std::shared_ptr<parameter> param_;
     double copyMarker_ = 0; // -1: the list's own entry
+    bool noValueAtBinding_ = false;
 };
 
 } // namespace qoma::gui

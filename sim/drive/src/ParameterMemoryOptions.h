@@ -1,6 +1,7 @@
 #pragma once
 // qoma-drivesim's options of the parameter memory: how long an EEPROM save
-// takes (or that it never ends), and objects the drive refuses to write.
+// takes (or that it never ends), and objects the drive refuses to write or
+// to read.
 
 #include "Arguments.h"
 #include "qoma/sim/DriveCore.h"
@@ -25,6 +26,7 @@ public:
 private:
     std::optional<std::chrono::milliseconds> saveTime_ = std::chrono::milliseconds(300);
     std::set<std::pair<std::uint16_t, std::uint16_t>> refused_;
+    std::set<std::pair<std::uint16_t, std::uint16_t>> refusedReads_;
 };
 
 } // namespace qoma::sim

@@ -130,12 +130,13 @@ TEST_F(ParameterFileTest, SaveWritesHeaderEveryParameterAndTheSectionsInOrder)
 class TwoFieldRecords : public MotionSequenceServices {
 public:
     bool IsSatzverarbeitung() const override { return true; }
-    QList<MotionSequenceField> recordFields() override
+    QList<MotionSequenceField> recordFields() const override
     {
         return {{3, 48, 16, 3, QStringLiteral("Nummer")},                  // 9 characters of numbers
                 {3, 48, 17, -2147483648.0, QStringLiteral("Typ")},          // 19
                 {123456, 12345, 30000, 1234567890, QStringLiteral("Long")}}; // 29
     }
+    QList<int> recordsNotGiven() const override { return {}; }
     MotionSequenceReading readSatzdaten(const QStringList& fileLines, const QList<qsizetype>& sectionHeads) override
     {
         readFrom = fileLines;

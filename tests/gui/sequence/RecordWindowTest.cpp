@@ -593,85 +593,83 @@ TEST_F(RecordWindowTest, OfflineTheWindowEditsButNeitherPollsNorTransfers)
     EXPECT_FALSE(window->state().transferButtonsEnabled);
 }
 
-// The drive dies while all records are being sent: the program closes the
-// connection and unloads the window. The edits that did not reach the drive
-// are still there when the window is opened again offline, still unsent, and
-// they are what a parameter file saves.
-TEST_F(RecordWindowTest, UnsentRecordsOutliveALostLink)
-{
-    for (int n = 0; n < 16; ++n) driveRecord(n, 1, 0, 100, n < 15 ? n + 1 : -1);
-    load();
-    timer.fire();
-    for (int row = 1; row <= 16; ++row) type(row, seqcol::kSpeed, QString::number(1000 + row));
-    window->txtEingabe_LostFocus();
-    int accesses = 0;
-    access.onAccess = [&](qint16, qint16) { access.linkDead = access.linkDead || ++accesses > 12; };
-    window->sendAllButton_Click();
-    ASSERT_TRUE(access.linkDead);
-    ASSERT_EQ(driveField(1, sim::op::kRecordSpeed), 1002); // the first records reached the drive
-    test.state.gConnectionKind = 0;
-    window->Form_QueryUnload(false, false, window->state().placement);
-    window->Form_Unload();
-
-    load();
-    ASSERT_EQ(grid().Rows(), 17);
-    int unsent = 0;
-    for (int row = 1; row <= 16; ++row) {
-        EXPECT_EQ(grid().TextMatrix(row, seqcol::kSpeed), QString::number(1000 + row)) << row;
-        unsent += cell(row, seqcol::kSpeed).back == gridcolour::kUnsent;
-    }
-    EXPECT_GE(unsent, 10);
-    EXPECT_EQ(cell(16, seqcol::kSpeed).back, gridcolour::kUnsent);
-    QList<double> speeds;
-    for (const MotionSequenceField& field : module.recordFields())
-        if (field.six == sim::op::kRecordSpeed.subindex) speeds << field.wertUser;
-    ASSERT_EQ(speeds.size(), 16);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(speeds[i], 1001 + i) << i;
-
-    // Records without unsent edits go with the window: the next load reads the drive.
-    access.onAccess = {};
-    access.linkDead = false;
-    test.state.gConnectionKind = 4;
-    window->timerLesewerte_Timer();
-    window->sendAllButton_Click();
-    EXPECT_FALSE(window->isAnyFieldYellow());
-    window->Form_Unload();
-    EXPECT_EQ(editor.gDatenliste.count(), 0);
-}
-
-// Records an unload kept for an unsent edit are not taken for the drive's
-// at the next load: every record is read anew, the edit comes back unsent
-// on the drive the records came from, and another drive's records come
-// without it.
-TEST_F(RecordWindowTest, KeptEditsComeBackOnFreshRecordsOfTheSameDriveOnly)
+// The unload empties the record list, edits not yet sent included: nothing
+// of them reaches a parameter file, and the next load reads the drive.
+TEST_F(RecordWindowTest, TheUnloadDiscardsTheRecordsWithTheirUnsentEdits)
 {
     driveRecord(1, 1, 10, 100, -1);
-    driveRecord(3, 1, 10, 123, -1);
     load();
     timer.fire();
     type(2, seqcol::kSpeed, QStringLiteral("777"));
     window->txtEingabe_Enter();
+    ASSERT_TRUE(window->isAnyFieldYellow());
     window->Form_QueryUnload(false, false, window->state().placement);
     window->Form_Unload();
-    ASSERT_EQ(editor.gDatenliste.count(), 16); // kept for the edit
-
-    driveRecord(3, 1, 10, 456, -1); // changed in the drive meanwhile
-    load();
-    EXPECT_EQ(grid().TextMatrix(4, seqcol::kSpeed), QStringLiteral("456"));
-    EXPECT_EQ(cell(4, seqcol::kSpeed).back, gridcolour::kWritable);
-    EXPECT_EQ(grid().TextMatrix(2, seqcol::kSpeed), QStringLiteral("777"));
-    EXPECT_EQ(cell(2, seqcol::kSpeed).back, gridcolour::kUnsent);
-    EXPECT_EQ(editor.gDatenliste.item(2).Speed.param().wertGeraet, 100);
-
-    // Another drive of the same kind: its serial number tells it apart.
-    window->Form_Unload();
-    parameter* serial = list.getParameterByName(QStringLiteral("MAND_SERNUM2"));
-    ASSERT_NE(serial, nullptr);
-    serial->wertGeraet += 1;
+    EXPECT_EQ(editor.gDatenliste.count(), 0);
+    EXPECT_TRUE(module.recordFields().isEmpty());
     load();
     EXPECT_EQ(grid().TextMatrix(2, seqcol::kSpeed), QStringLiteral("100"));
-    EXPECT_EQ(cell(2, seqcol::kSpeed).back, gridcolour::kWritable);
     EXPECT_FALSE(window->isAnyFieldYellow());
+    EXPECT_EQ(driveField(1, sim::op::kRecordSpeed), 100);
+}
+
+// A record whose fields the connected drive refused to read holds the
+// parameter list's values, none of its own: a parameter file leaves it out
+// and its number is named, until the drive gives its values (a receive).
+// Offline nothing is refused: every record is written.
+TEST_F(RecordWindowTest, ARecordTheDriveDidNotGiveIsLeftOutOfTheFile)
+{
+    driveRecord(2, 1, 10, 123, -1);
+    struct Row {
+        const char* name;
+        qint16 connectionKind;
+        bool received; // record 2 received once the drive answers
+        QList<int> leftOut;
+    };
+    QList<int> all;
+    for (int n = 0; n < 16; ++n) all << n;
+    QList<int> allBut2 = all;
+    allBut2.removeOne(2);
+    const Row rows[] = {
+        {"refused", 4, false, all},
+        {"refused, then received", 4, true, allBut2},
+        {"offline", 0, false, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test.state.gConnectionKind = row.connectionKind;
+        // The drive refuses every read of its record view's fields.
+        access.onAccess = [this](qint16 index, qint16 subindex) {
+            access.linkDead = index == sim::op::kRecordType.index && subindex >= sim::op::kRecordType.subindex &&
+                              subindex <= sim::op::kRecordOutputAtEnd.subindex;
+        };
+        load();
+        if (row.received) {
+            access.onAccess = {};
+            access.linkDead = false;
+            timer.fire();
+            window->txtSollPos_Change(QStringLiteral("2"));
+            window->receiveButton_Click();
+            ASSERT_EQ(grid().TextMatrix(3, seqcol::kSpeed), QStringLiteral("123"));
+        }
+        EXPECT_EQ(module.recordsNotGiven(), row.leftOut);
+        QList<double> numbers;
+        QList<double> speeds;
+        for (const MotionSequenceField& field : module.recordFields()) {
+            if (field.six == sim::op::kRecordType.subindex) numbers << field.recordNumber;
+            if (field.six == sim::op::kRecordSpeed.subindex) speeds << field.wertUser;
+        }
+        QList<double> written;
+        for (const int n : all)
+            if (!row.leftOut.contains(n)) written << n;
+        EXPECT_EQ(numbers, written);
+        if (row.received) {
+            EXPECT_EQ(speeds, QList<double>({123}));
+        }
+        access.onAccess = {};
+        access.linkDead = false;
+        window->Form_Unload();
+    }
 }
 
 TEST_F(RecordWindowTest, ThePlacementIsKeptAcrossLoadsAndTheUserCloseOnlyHides)

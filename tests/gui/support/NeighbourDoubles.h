@@ -42,7 +42,8 @@ class NoMotionSequences : public MotionSequenceServices {
 public:
     explicit NoMotionSequences(const ParaListe& list) : list_(list) {}
     bool IsSatzverarbeitung() const override;
-    QList<MotionSequenceField> recordFields() override { return {}; }
+    QList<MotionSequenceField> recordFields() const override { return {}; }
+    QList<int> recordsNotGiven() const override { return {}; }
     MotionSequenceReading readSatzdaten(const QStringList&, const QList<qsizetype>&) override { return {}; }
 
 private:

@@ -1,9 +1,11 @@
 // The simulated drive's parameter memory: the EEPROM save takes its set time
 // (or never ends), factory settings, the user parameter reset and the
 // controller calculation bring back the values they keep; a refused object
-// answers an exception and keeps its value.
+// answers an exception and keeps its value, a read refused answers an
+// exception while the object's write and the other reads go on.
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/ParameterMemory.h"
+#include "qoma/sim/RefusedReads.h"
 #include "qoma/sim/RefusedWrites.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +96,17 @@ TEST_F(ParameterMemoryTest, RefusedObjectAnswersAnExceptionAndKeepsItsValue)
     EXPECT_EQ(refused.exceptionCode, diag::kIllegalValue);
     EXPECT_EQ(drive.value(38, 3), 5u);
     EXPECT_TRUE(drive.write(29, 4, 1).ok());
+}
+
+TEST_F(ParameterMemoryTest, RefusedReadAnswersAnExceptionAndTheObjectIsStillWritten)
+{
+    drive.addBehaviour(std::make_shared<RefusedReads>(std::set<std::pair<std::uint16_t, std::uint16_t>>{{38, 3}}));
+    const ObjectResult refused = drive.read(38, 3);
+    EXPECT_EQ(refused.exceptionCode, diag::kIllegalAddress);
+    EXPECT_TRUE(drive.write(38, 3, 6).ok());
+    EXPECT_EQ(drive.value(38, 3), 6u);
+    EXPECT_EQ(drive.read(38, 3).exceptionCode, diag::kIllegalAddress);
+    EXPECT_TRUE(drive.read(29, 4).ok());
 }
 
 } // namespace

@@ -71,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"EepromSaveBeyondTenMinutes", {"--eeprom-save-ms", "600001"}, {"--eeprom-save-ms", "0 to 600000"}},
         Refused{"RefuseWriteWithoutSubindex", {"--refuse-write", "38"}, {"--refuse-write", "INDEX.SUBINDEX", "'38'"}},
         Refused{"RefuseWriteBeyond16Bits", {"--refuse-write", "70000.1"}, {"--refuse-write", "'70000.1'"}},
+        Refused{"RefuseReadWithoutSubindex", {"--refuse-read", "48"}, {"--refuse-read", "INDEX.SUBINDEX", "'48'"}},
+        Refused{"RefuseReadNotANumber", {"--refuse-read", "48.x"}, {"--refuse-read", "'48.x'"}},
         Refused{"DeviceNetMac64", {"--devicenet-mac", "64"}, {"--devicenet-mac", "0 to 63"}},
         Refused{"FaultHistoryBeyondTheMemory", {"--fault-history", "21"}, {"--fault-history", "0 to 20", "21"}},
         Refused{"WarningWordBeyond16Bits", {"--warning-word", "65536"}, {"--warning-word", "0 to 65535"}},
@@ -93,7 +95,7 @@ TEST(DrivesimCommandLine, HelpGoesToStandardOutput)
         DrivesimProcess program({help}, ports.path());
         EXPECT_EQ(program.finish(), 0) << help;
         EXPECT_EQ(program.output().rfind("usage: qoma-drivesim", 0), 0u) << help;
-        for (const char* option : {"--tcp-port", "--com", "--can-bitrate", "--flash-erase-polls", "--eeprom-save-ms", "--refuse-write", "--help"})
+        for (const char* option : {"--tcp-port", "--com", "--can-bitrate", "--flash-erase-polls", "--eeprom-save-ms", "--refuse-write", "--refuse-read", "--help"})
             EXPECT_NE(program.output().find(option), std::string::npos) << option;
         EXPECT_EQ(program.errors(), "") << help;
     }
