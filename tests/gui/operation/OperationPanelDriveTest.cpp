@@ -17,10 +17,12 @@
 #include "support/Artefacts.h"
 #include "support/ModalWindowAnswer.h"
 #include "support/RowNames.h"
+#include "support/UserInput.h"
 
 #include "io/IoWindows.h"
 #include "io/frmCapture.h"
 #include "mainwindow/MenuEntries.h"
+#include "operation/AutoTuningLogic.h"
 #include "operation/OperationPanelWindow.h"
 #include "operation/frmEncoderPositionSet.h"
 #include "operation/frmOperation.h"
@@ -1180,6 +1182,63 @@ TEST_F(OperationPanelDriveTest, TheWheelChangesOnlyTheControlThatHasTheFocus)
         turnWheel(control, -120);
         if (changes->count() == 0) turnWheel(control, 120);
         EXPECT_GT(changes->count(), 0);
+    }
+}
+
+// The auto-tuning lists, typed into as a user does: the text stays as typed
+// whether Enter, Escape, Tab or a click away follows; no entry is chosen by
+// it and nothing is written. Text typed into the mechanics list leaves no
+// entry selected; typing into the direction list changes nothing.
+TEST_F(OperationPanelDriveTest, TheAutoTuningListsKeepATypedText)
+{
+    frmOperation* p = panelForm();
+    const auto clickTab = [p](const QString& caption) {
+        for (int i = 0; i < p->OpmTabStrip->count(); ++i)
+            if (p->OpmTabStrip->tabText(i) == caption)
+                QTest::mouseClick(p->OpmTabStrip, Qt::LeftButton, {}, p->OpmTabStrip->tabRect(i).center());
+    };
+    const AutoTuningLogic& tuning = panel().autoTuning();
+    struct Road {
+        const char* name;
+        std::function<void()> take;
+    };
+    const Road roads[] = {
+        {"Enter", [] { press(Qt::Key_Return); }},
+        {"Escape", [] { press(Qt::Key_Escape); }},
+        {"Tab", [] { press(Qt::Key_Tab); }},
+        {"click away", [p] { QTest::mouseClick(p->txtATnTol, Qt::LeftButton); }},
+    };
+    struct Box {
+        QComboBox* box;
+        QString typed; // the beginning of an entry, in other letter case
+        std::function<double()> value;
+        double typedValue; // what the dialog value is once typed into
+    };
+    clickTab(QStringLiteral("Auto tuning"));
+    ASSERT_TRUE(p->cbATDir->isVisible());
+    const double direction = tuning.atDialog().valATdir;
+    ASSERT_GT(direction, 0);
+    const Box boxes[] = {
+        {p->cbATDir, QStringLiteral("POS-"), [&tuning] { return tuning.atDialog().valATdir; }, direction},
+        {p->cbATmechanics, QStringLiteral("Middle"), [&tuning] { return tuning.atDialog().valATmech; }, 0},
+    };
+    for (const Box& b : boxes) {
+        for (const Road& road : roads) {
+            SCOPED_TRACE(b.box->objectName().toStdString() + " " + road.name);
+            clickTab(QStringLiteral("Auto tuning"));
+            const int entries = b.box->count();
+            const int shown = b.box->currentIndex();
+            clickInto(*b.box);
+            startWatching();
+            guitest::type(b.typed);
+            road.take();
+            EXPECT_EQ(b.box->lineEdit()->text(), b.typed);
+            EXPECT_EQ(b.box->currentIndex(), b.typedValue ? shown : -1);
+            EXPECT_EQ(b.box->count(), entries);
+            EXPECT_EQ(b.value(), b.typedValue);
+            EXPECT_EQ(writes(), std::vector<Write>{});
+            EXPECT_TRUE(test.messages.shown.empty());
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "mainwindow/frmMain.h"
 #include "params/ParaListe.h"
 #include "params/parameter.h"
+#include "support/UserInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -50,26 +51,10 @@ protected:
             if (auto* entry = objects.find(std::uint16_t(p.Index), std::uint16_t(p.subindex))) entry->value = value;
         });
     }
-    // A click into the list's text field, then the text typed over what it shows.
     QString activeChild()
     {
         const QMdiSubWindow* current = program.mainForm()->mdiArea().currentSubWindow();
         return current && current->widget() ? current->widget()->objectName() : QString();
-    }
-    void typeInto(QComboBox& list, const QString& text)
-    {
-        QWidget* window = list.window();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        // The offscreen platform does not always hand the activation on.
-        if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
-        QTest::mouseClick(list.lineEdit(), Qt::LeftButton);
-        ASSERT_EQ(QApplication::focusWidget(), &list);
-        // All of it selected (Ctrl+A is the main window's menu shortcut).
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
-        QTest::keyClicks(QApplication::focusWidget(), text);
-        ASSERT_EQ(list.lineEdit()->text().toStdString(), text.toStdString());
     }
 };
 
@@ -101,7 +86,8 @@ TEST_F(CaptureProgram, ATextTypedIntoAListStaysWhileThePollTicks)
 
     // The window active: typed, then three ticks (0.9 s) that poll the
     // counters; the text stays, the focus too, and nothing is written.
-    typeInto(list, QStringLiteral("Fal"));
+    clickInto(list);
+    type(QStringLiteral("Fal"));
     driveChooses(*config, 2);
     drive.clearAccessLog();
     for (int tick = 0; tick < 3; ++tick) {
@@ -129,7 +115,8 @@ TEST_F(CaptureProgram, ATextTypedIntoAListStaysWhileThePollTicks)
     driveChooses(*config, 0);
     ASSERT_TRUE(poll->timeout());
     EXPECT_EQ(list.currentText().toStdString(), "Rising edge");
-    typeInto(list, QStringLiteral("Bo"));
+    clickInto(list);
+    type(QStringLiteral("Bo"));
     driveChooses(*config, 2);
     for (int tick = 0; tick < 2; ++tick) {
         ASSERT_TRUE(poll->timeout());
