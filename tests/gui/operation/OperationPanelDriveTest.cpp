@@ -49,6 +49,7 @@
 #include <QSet>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QToolButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QApplication>
@@ -1185,6 +1186,104 @@ TEST_F(OperationPanelDriveTest, TheWheelChangesOnlyTheControlThatHasTheFocus)
     }
 }
 
+// A click on a tab as the user makes it: a tab scrolled out of the strip is
+// first brought in by the strip's arrow buttons.
+void clickOnTab(QTabBar& tabs, int tab)
+{
+    for (int scrolls = 0; scrolls < tabs.count(); ++scrolls) {
+        int end = tabs.width();
+        for (const QToolButton* arrow : tabs.findChildren<QToolButton*>())
+            if (arrow->isVisible()) end = std::min(end, arrow->x());
+        const QRect place = tabs.tabRect(tab);
+        if (place.left() >= 0 && place.right() < end) break;
+        const char* toward = place.left() < 0 ? "ScrollLeftButton" : "ScrollRightButton";
+        auto* arrow = tabs.findChild<QToolButton*>(QLatin1String(toward));
+        ASSERT_TRUE(arrow && arrow->isVisible()) << toward;
+        QTest::mouseClick(arrow, Qt::LeftButton);
+    }
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(tab).center());
+}
+
+// Every tab strip of the program, worked with real clicks: a control on the
+// shown page has the focus, a click on another tab shows that tab's page and
+// leaves the focus on the tab strip, where the platform's tab control keeps
+// it. The controls of the new page take neither the wheel nor a key until
+// the user chooses one of them, and nothing goes to the drive.
+TEST_F(OperationPanelDriveTest, AfterATabSwitchNoControlOfTheNewPageTakesTheWheelOrAKey)
+{
+    form->entry(QLatin1String(menu::kAufzeichnung))->trigger();
+    poll();
+    frmOperation* p = panelForm();
+    frmAufzeichnung* recording = program.recordingWiring().window().form();
+    ASSERT_TRUE(p && recording);
+    const auto tabOf = [](QTabBar* tabs, const QString& caption) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == caption) return i;
+        ADD_FAILURE() << "no tab " << caption.toStdString();
+        return 0;
+    };
+    struct Row {
+        const char* name;
+        QTabBar* tabs;
+        int from;
+        // A control of that tab's page the user clicks into.
+        QWidget* field;
+        int to;
+        std::vector<QWidget*> choices;
+    };
+    const Row rows[] = {
+        {"operation panel, position to homing", p->OpmTabStrip, tabOf(p->OpmTabStrip, "Profile position"), p->SpeedText,
+         tabOf(p->OpmTabStrip, "Homing"), {p->RefCombo}},
+        {"operation panel, speed control to auto tuning", p->OpmTabStrip, tabOf(p->OpmTabStrip, "Speed control"),
+         p->txtSollwert, tabOf(p->OpmTabStrip, "Auto tuning"), {p->cbATDir, p->cbATmechanics}},
+        {"operation panel, homing to speed control", p->OpmTabStrip, tabOf(p->OpmTabStrip, "Homing"), p->MasssetzText,
+         tabOf(p->OpmTabStrip, "Speed control"), {p->cbVorgabe, p->sldSollwert}},
+        {"recording window, recording to trigger", recording->tabStrip, 0, recording->cbSignale, 1,
+         {recording->cbTrigger, recording->cbSlope}},
+        {"recording window, trigger to recording", recording->tabStrip, 1, recording->txtVal1, 0,
+         {recording->cbSignale, recording->cbTimebase}},
+    };
+    QSet<QTabBar*> walked;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        walked.insert(row.tabs);
+        activate(*form);
+        const auto clickTab = [&row](int tab) {
+            clickOnTab(*row.tabs, tab);
+            ASSERT_EQ(row.tabs->currentIndex(), tab);
+        };
+        clickTab(row.from);
+        auto* box = qobject_cast<QComboBox*>(row.field);
+        QTest::mouseClick(box && box->lineEdit() ? box->lineEdit() : row.field, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), row.field);
+        clickTab(row.to);
+        EXPECT_EQ(QApplication::focusWidget(), row.tabs);
+        std::vector<QString> before;
+        std::vector<std::unique_ptr<QSignalSpy>> changes;
+        for (QWidget* choice : row.choices) {
+            ASSERT_TRUE(choice->isVisible() && choice->isEnabled()) << choice->objectName().toStdString();
+            before.push_back(choiceShown(*choice));
+            changes.push_back(changesOf(*choice));
+        }
+        startWatching();
+        for (QWidget* choice : row.choices)
+            for (const int delta : {-120, 120}) turnWheel(*choice, delta);
+        press(Qt::Key_Down);
+        press(Qt::Key_Up);
+        for (std::size_t i = 0; i < row.choices.size(); ++i) {
+            SCOPED_TRACE(row.choices[i]->objectName().toStdString());
+            EXPECT_EQ(choiceShown(*row.choices[i]), before[i]);
+            EXPECT_EQ(changes[i]->count(), 0);
+        }
+        EXPECT_EQ(writes(), std::vector<Write>{});
+        EXPECT_EQ(row.tabs->currentIndex(), row.to);
+    }
+    // Every tab strip of the program's windows.
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* tabs = qobject_cast<QTabBar*>(widget))
+            EXPECT_TRUE(walked.contains(tabs)) << "not walked: " << tabs->objectName().toStdString();
+}
+
 // The auto-tuning lists, typed into as a user does: the text stays as typed
 // whether Enter, Escape, Tab or a click away follows; no entry is chosen by
 // it and nothing is written. Text typed into the mechanics list leaves no
@@ -1194,8 +1293,7 @@ TEST_F(OperationPanelDriveTest, TheAutoTuningListsKeepATypedText)
     frmOperation* p = panelForm();
     const auto clickTab = [p](const QString& caption) {
         for (int i = 0; i < p->OpmTabStrip->count(); ++i)
-            if (p->OpmTabStrip->tabText(i) == caption)
-                QTest::mouseClick(p->OpmTabStrip, Qt::LeftButton, {}, p->OpmTabStrip->tabRect(i).center());
+            if (p->OpmTabStrip->tabText(i) == caption) clickOnTab(*p->OpmTabStrip, i);
     };
     const AutoTuningLogic& tuning = panel().autoTuning();
     struct Road {
