@@ -19,6 +19,7 @@
 #include "support/RowNames.h"
 #include "support/UserInput.h"
 
+#include "core/forms/ChildWindow.h"
 #include "io/IoWindows.h"
 #include "io/frmCapture.h"
 #include "mainwindow/MenuEntries.h"
@@ -31,6 +32,7 @@
 #include "recordwindow/frmAufzeichnung.h"
 #include "sequence/frmSatzbearbeitung.h"
 #include "paramwindow/ParameterWindowLogic.h"
+#include "paramwindow/frmParameter.h"
 #include "params/parameter.h"
 #include "qoma/sim/MotionSequence.h"
 #include "qoma/sim/DriveBehaviours.h"
@@ -49,6 +51,9 @@
 #include <QSet>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QScrollArea>
+#include <QTreeWidgetItemIterator>
+#include <QTreeWidget>
 #include <QToolButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -1183,6 +1188,70 @@ TEST_F(OperationPanelDriveTest, TheWheelChangesOnlyTheControlThatHasTheFocus)
         turnWheel(control, -120);
         if (changes->count() == 0) turnWheel(control, 120);
         EXPECT_GT(changes->count(), 0);
+    }
+}
+
+// The wheel over a list or an area that has no focus scrolls it, over its
+// scroll bar as over its inside: a scroll bar only scrolls, and is no
+// choice the wheel must leave alone.
+TEST_F(OperationPanelDriveTest, TheWheelScrollsAListOrAnAreaWithoutTheFocus)
+{
+    form->entry(QLatin1String(menu::kParaFenster))->trigger();
+    frmParameter* parameters = program.parameterForm();
+    ASSERT_NE(parameters, nullptr);
+    // The group with the most parameters, chosen in the tree as the user does.
+    QTreeWidget* tree = parameters->findChild<QTreeWidget*>();
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* largest = nullptr;
+    int most = 0;
+    const auto choose = [tree](QTreeWidgetItem* item) {
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    };
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        choose(*it);
+        if (parameters->grid().model()->rowCount() > most) {
+            largest = *it;
+            most = parameters->grid().model()->rowCount();
+        }
+    }
+    ASSERT_NE(largest, nullptr);
+    choose(largest);
+    // The panel moved below the area's bottom: the area scrolls.
+    QMdiArea& area = form->mdiArea();
+    QWidget& panelFrame = frameOf(*panelForm());
+    panelFrame.move(panelFrame.x(), area.viewport()->height() + 100);
+    // The main window narrower than the status box's drive values: the box scrolls.
+    auto* statusBox = form->findChild<QScrollArea*>(QStringLiteral("StatusBoxScroll"));
+    ASSERT_NE(statusBox, nullptr);
+    form->resize(form->minimumSizeHint().width(), form->height());
+    QCoreApplication::processEvents();
+
+    QAbstractScrollArea& grid = parameters->grid();
+    struct Row {
+        const char* name;
+        QScrollBar* bar;
+        QWidget* under; // what the pointer is over
+    };
+    const Row rows[] = {
+        {"parameter grid, its scroll bar", grid.verticalScrollBar(), grid.verticalScrollBar()},
+        {"parameter grid, its inside", grid.verticalScrollBar(), grid.viewport()},
+        {"group tree, its inside", tree->verticalScrollBar(), tree->viewport()},
+        {"main window's area, its scroll bar", area.verticalScrollBar(), area.verticalScrollBar()},
+        {"status box, its scroll bar", statusBox->horizontalScrollBar(), statusBox->horizontalScrollBar()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(row.bar->isVisible());
+        ASSERT_GT(row.bar->maximum(), row.bar->minimum());
+        // Another control has the focus.
+        activate(*form);
+        QTest::mouseClick(panelForm()->SpeedText, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), panelForm()->SpeedText);
+        const int before = row.bar->value();
+        turnWheel(*row.under, before < row.bar->maximum() ? -120 : 120);
+        EXPECT_NE(row.bar->value(), before) << "the wheel did not scroll";
+        EXPECT_EQ(QApplication::focusWidget(), panelForm()->SpeedText);
     }
 }
 
