@@ -25,8 +25,8 @@ constexpr char kTopKey[] = "Windows/frmIO_Top";
 constexpr int kFunctionRows = 6;
 constexpr int kFirstOutputBit = 8;
 // What the input rows show until the first poll, as designed.
-constexpr std::array<const char*, kFunctionRows> kDesignFunctions{"REF ( - )",     "LIMN (F_RESET)", "LIMP ( ENABLE)",
-                                                                 "HALT ( HALT)", "PWRR_B",         "PWRR_A"};
+constexpr std::array<const char*, kFunctionRows> kDesignFunctions{"REF ( - )",    "LIMN (F_RESET)", "LIMP ( ENABLE)",
+                                                                  "HALT ( HALT)", "PWRR_B",         "PWRR_A"};
 
 QSettings userSettings(const AppState& state)
 {

@@ -432,7 +432,8 @@ TEST_F(FixedIoWindowsTest, UntilTheFirstPollTheInputRowsShowTheirDesignTexts)
     frmIO* form = windows.fixedForm();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(form->isVisible());
-    const QString design = QStringLiteral("REF ( - )|LIMN (F_RESET)|LIMP ( ENABLE)|HALT ( HALT)|PWRR_B|PWRR_A|NO_FAULT|ACTIVE");
+    const QString design =
+        QStringLiteral("REF ( - )|LIMN (F_RESET)|LIMP ( ENABLE)|HALT ( HALT)|PWRR_B|PWRR_A|NO_FAULT|ACTIVE");
     const QString polled = QStringLiteral("REF|LIMN,CAP2|LIMP,CAP1|HALT|PWRR_B|PWRR_A|NO_FAULT|ACTIVE");
     const auto shown = [form] {
         QStringList texts;
