@@ -159,6 +159,7 @@ void CaptureLogic::UpdateCapture()
 void CaptureLogic::UpdateCaptureComboBoxes()
 {
     guarded(app_, kForm, QStringLiteral("UpdateCaptureComboBoxes"), [this] {
+        const unsigned refresh = ++selectionRefreshes_;
         const auto unloaded = [this](int n) { return n > static_cast<int>(state_.rows.size()); };
         const int count = std::min<int>(units_.gCaptCount, static_cast<int>(state_.rows.size()));
         for (int n = 1; n <= count; ++n) {
@@ -167,9 +168,11 @@ void CaptureLogic::UpdateCaptureComboBoxes()
             // A lost link in a read unloads the window: its rows are gone.
             if (unloaded(n)) return;
             row(n).switchIndex = entryOf(unit.mCaptActive, row(n).switchEntries);
+            row(n).switchSelected = refresh;
             if (unit.mCaptConfig) unit.mCaptConfig->receiveFromDevice();
             if (unloaded(n)) return;
             row(n).configIndex = entryOf(unit.mCaptConfig, row(n).configEntries);
+            row(n).configSelected = refresh;
         }
     });
     changed();

@@ -42,6 +42,11 @@ public:
         QStringList switchEntries;
         int configIndex = -1; // -1: no entry shown
         int switchIndex = -1;
+        // The refresh that last set each list's selection (0: none): a list
+        // shows its entry anew only then, and keeps a text typed into it in
+        // between.
+        unsigned configSelected = 0;
+        unsigned switchSelected = 0;
     };
     struct State {
         bool loaded = false;
@@ -89,6 +94,8 @@ private:
     ModuleCaptureControl units_;
     State state_;
     bool inactive_ = false;
+    // Refreshes of the selections, over every load of the window.
+    unsigned selectionRefreshes_ = 0;
 };
 
 } // namespace qoma::gui

@@ -24,6 +24,9 @@ constexpr char kLeftKey[] = "Windows/frmIO_Left";
 constexpr char kTopKey[] = "Windows/frmIO_Top";
 constexpr int kFunctionRows = 6;
 constexpr int kFirstOutputBit = 8;
+// What the input rows show until the first poll, as designed.
+constexpr std::array<const char*, kFunctionRows> kDesignFunctions{"REF ( - )",    "LIMN (F_RESET)", "LIMP ( ENABLE)",
+                                                                  "HALT ( HALT)", "PWRR_B",         "PWRR_A"};
 
 QSettings userSettings(const AppState& state)
 {
@@ -104,7 +107,10 @@ void IoWindowLogic::Form_Load()
         r.pin = app_.str(output ? iostr::kFirstOutputPin + (r.bit - kFirstOutputBit)
                                 : iostr::kFirstInputPin + r.bit);
         r.forceable = std::find(kForceableBits.begin(), kForceableBits.end(), r.bit) != kForceableBits.end();
-        if (output) r.function = app_.str(r.bit == kFirstOutputBit ? iostr::kNoFault : iostr::kActive);
+        if (output)
+            r.function = app_.str(r.bit == kFirstOutputBit ? iostr::kNoFault : iostr::kActive);
+        else
+            r.function = QString::fromLatin1(kDesignFunctions[static_cast<std::size_t>(r.bit)]);
     }
     for (int c = kChannels - 1; c >= 0; --c) {
         Channel& ch = state_.channels[static_cast<std::size_t>(c)];

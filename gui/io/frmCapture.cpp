@@ -41,7 +41,9 @@ QComboBox* makeList(QWidget* parent, int left, int top)
     return list;
 }
 
-void fill(QComboBox* list, const QStringList& entries, int index)
+// The list's entries, and its selection when a refresh set it since the list
+// last showed one: selecting puts the entry's text in place of a typed one.
+void fill(QComboBox* list, const QStringList& entries, int index, unsigned selected, unsigned& shownSelected)
 {
     const QSignalBlocker block(list);
     QStringList shown;
@@ -49,7 +51,10 @@ void fill(QComboBox* list, const QStringList& entries, int index)
     if (shown != entries) {
         list->clear();
         list->addItems(entries);
+        list->setCurrentIndex(index);
     }
+    if (selected == shownSelected) return;
+    shownSelected = selected;
     list->setCurrentIndex(index);
 }
 
@@ -104,8 +109,8 @@ void CaptureRowWidget::draw(const CaptureLogic::Row& row)
     showText(lblCapCntVal, row.counterValue);
     showKept(lblCapConfTxt, row.configText);
     showKept(lblCapStrTxt, row.switchText);
-    fill(cbCapConf, row.configEntries, row.configIndex);
-    fill(cbCapStr, row.switchEntries, row.switchIndex);
+    fill(cbCapConf, row.configEntries, row.configIndex, row.configSelected, configSelected_);
+    fill(cbCapStr, row.switchEntries, row.switchIndex, row.switchSelected, switchSelected_);
     fitLists();
 }
 

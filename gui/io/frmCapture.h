@@ -45,6 +45,10 @@ protected:
 private:
     void fitLists();
 
+    // The refresh whose selection each list shows.
+    unsigned configSelected_ = 0;
+    unsigned switchSelected_ = 0;
+
 signals:
     void UCComboCapConfReturn(int position);
     void UCComboCapStrReturn(int position);

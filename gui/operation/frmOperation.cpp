@@ -3,6 +3,7 @@
 #include "core/forms/VisiblePlace.h"
 
 #include "core/AppState.h"
+#include "core/forms/TabStripFocus.h"
 #include "core/forms/Twips.h"
 #include "core/forms/TypedComboText.h"
 
@@ -102,6 +103,7 @@ frmOperation::frmOperation(AppState& state, OperationPanelLogic& logic, QWidget*
     auto* layout = new QVBoxLayout(this);
     OpmTabStrip = new QTabBar(this);
     OpmTabStrip->setObjectName(QStringLiteral("OpmTabStrip"));
+    keepFocusOnTabStrip(*OpmTabStrip);
     layout->addWidget(OpmTabStrip);
     frames = new QStackedWidget(this);
     frames->addWidget(pointToPointFrame());

@@ -74,6 +74,8 @@ void RecordWindowLogic::cbSignale_Enter(const QString& typed)
         }
         state_.listSignale << typed;
         state_.cbSignale.text = str(3450);
+        // Shown so while a refusal's box is open.
+        changed();
         cntrlParam scratch;
         if (!ParseSignalToParam(state_.listSignale.last(), scratch)) {
             app_.messages->show(MessageIcon::None, QStringLiteral("Unzulässiges Signal"),

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/forms/LocalizeForm.h"
+#include "core/forms/TabStripFocus.h"
 #include "core/forms/Twips.h"
 #include "core/forms/TypedComboText.h"
 #include "recordwindow/QCustomPlotChart.h"
@@ -135,6 +136,7 @@ frmAufzeichnung::frmAufzeichnung(AppState& state, RecordWindowLogic& logic, QCus
 
     tabStrip = place(new QTabBar(this), 0, kTabStripTop, kTabStripWidth, kTabStripHeight);
     tabStrip->setObjectName(QStringLiteral("tabStrip"));
+    keepFocusOnTabStrip(*tabStrip);
     tabStrip->setExpanding(false);
     tabStrip->setDrawBase(true);
     for (int i = 0; i < 3; ++i) {

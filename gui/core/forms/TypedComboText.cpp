@@ -1,30 +1,9 @@
 #include "core/forms/TypedComboText.h"
 
 #include <QComboBox>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace qoma::gui {
-
-namespace {
-
-// The line edit leaves Enter to its box, which hands the key back to it: the
-// edit would report one Enter twice. The box's share of the key is dropped.
-class OneEnter : public QObject {
-public:
-    explicit OneEnter(QComboBox& box) : QObject(&box) { box.installEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-} // namespace
 
 void keepTypedText(QComboBox& box)
 {
@@ -33,10 +12,12 @@ void keepTypedText(QComboBox& box)
     QLineEdit* edit = box.lineEdit();
     if (!edit) return;
     // The box's own reactions to Enter and to the end of an edit: each
-    // chooses the entry the text matches, as if it had been picked.
+    // chooses the entry the text matches, as if it had been picked. Enter
+    // itself still goes its way: the box has the focus for its line edit,
+    // takes the key and hands it to the edit once (returnPressed), then on
+    // to its window (a dialog's default button).
     QObject::disconnect(edit, SIGNAL(returnPressed()), &box, SLOT(_q_returnPressed()));
     QObject::disconnect(edit, SIGNAL(editingFinished()), &box, SLOT(_q_editingFinished()));
-    new OneEnter(box);
 }
 
 } // namespace qoma::gui

@@ -3,9 +3,8 @@
 // toolkit's completion would put an entry in its place while the user types
 // ("Pref" becoming "Prefusr"), and at Enter or when the box is left it would
 // choose an entry that merely matches the text in other letter case, or add
-// the text to the list; and its line edit would report each Enter twice.
-// Every editable combo box of the program is set so; Enter (once) and leaving
-// the box do what each window's own handlers say.
+// the text to the list. Every editable combo box of the program is set so;
+// Enter and leaving the box do what each window's own handlers say.
 
 class QComboBox;
 

@@ -26,8 +26,6 @@ SelectProtocolDialog::SelectProtocolDialog(Translator translator, std::vector<co
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setMinimumSize(360, 170);
-    // A double click is a choice, as OK is.
-    connect(list_, &QTreeWidget::itemDoubleClicked, this, &SelectProtocolDialog::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_);
     layout->addWidget(addButtonRow(kCancelText));

@@ -423,6 +423,32 @@ TEST_F(FixedIoWindowsTest, TheMainWindowsCloseResetsTheFixedWindowsForcing)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Until the first poll the input rows show their design texts; the poll
+// then shows each row's function as the drive's control source gives it.
+TEST_F(FixedIoWindowsTest, UntilTheFirstPollTheInputRowsShowTheirDesignTexts)
+{
+    hold("DEVICE_ACTIVEDEVCTRL", 2);
+    windows.showFixed();
+    frmIO* form = windows.fixedForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->isVisible());
+    const QString design =
+        QStringLiteral("REF ( - )|LIMN (F_RESET)|LIMP ( ENABLE)|HALT ( HALT)|PWRR_B|PWRR_A|NO_FAULT|ACTIVE");
+    const QString polled = QStringLiteral("REF|LIMN,CAP2|LIMP,CAP1|HALT|PWRR_B|PWRR_A|NO_FAULT|ACTIVE");
+    const auto shown = [form] {
+        QStringList texts;
+        for (const DigIORowWidget* row : form->rows) {
+            texts << row->lblFunctionIO->text();
+            EXPECT_TRUE(textFits(*row->lblFunctionIO)) << row->lblFunctionIO->text().toStdString();
+        }
+        return texts.join(u'|').toStdString();
+    };
+    EXPECT_EQ(shown(), design.toStdString());
+    saveArtefact(*form, QStringLiteral("io-fixed-before-the-first-poll"));
+    windows.fixed().Timer1_Timer();
+    EXPECT_EQ(shown(), polled.toStdString());
+}
+
 // The fixed window keeps its place in twips under "Windows", as every
 // window does, and comes back there (a place where the whole window fits the
 // test screen, which is not much larger than the window).

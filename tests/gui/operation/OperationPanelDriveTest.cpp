@@ -17,10 +17,13 @@
 #include "support/Artefacts.h"
 #include "support/ModalWindowAnswer.h"
 #include "support/RowNames.h"
+#include "support/UserInput.h"
 
+#include "core/forms/ChildWindow.h"
 #include "io/IoWindows.h"
 #include "io/frmCapture.h"
 #include "mainwindow/MenuEntries.h"
+#include "operation/AutoTuningLogic.h"
 #include "operation/OperationPanelWindow.h"
 #include "operation/frmEncoderPositionSet.h"
 #include "operation/frmOperation.h"
@@ -29,6 +32,7 @@
 #include "recordwindow/frmAufzeichnung.h"
 #include "sequence/frmSatzbearbeitung.h"
 #include "paramwindow/ParameterWindowLogic.h"
+#include "paramwindow/frmParameter.h"
 #include "params/parameter.h"
 #include "qoma/sim/MotionSequence.h"
 #include "qoma/sim/DriveBehaviours.h"
@@ -47,6 +51,10 @@
 #include <QSet>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QScrollArea>
+#include <QTreeWidgetItemIterator>
+#include <QTreeWidget>
+#include <QToolButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QApplication>
@@ -1172,6 +1180,224 @@ TEST_F(OperationPanelDriveTest, TheWheelChangesOnlyTheControlThatHasTheFocus)
         turnWheel(control, -120);
         if (changes->count() == 0) turnWheel(control, 120);
         EXPECT_GT(changes->count(), 0);
+    }
+}
+
+// The wheel over a list or an area that has no focus scrolls it, over its
+// scroll bar as over its inside: a scroll bar only scrolls, and is no
+// choice the wheel must leave alone.
+TEST_F(OperationPanelDriveTest, TheWheelScrollsAListOrAnAreaWithoutTheFocus)
+{
+    form->entry(QLatin1String(menu::kParaFenster))->trigger();
+    frmParameter* parameters = program.parameterForm();
+    ASSERT_NE(parameters, nullptr);
+    // The group with the most parameters, chosen in the tree as the user does.
+    QTreeWidget* tree = parameters->findChild<QTreeWidget*>();
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* largest = nullptr;
+    int most = 0;
+    const auto choose = [tree](QTreeWidgetItem* item) {
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    };
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        choose(*it);
+        if (parameters->grid().model()->rowCount() > most) {
+            largest = *it;
+            most = parameters->grid().model()->rowCount();
+        }
+    }
+    ASSERT_NE(largest, nullptr);
+    choose(largest);
+    // The panel moved below the area's bottom: the area scrolls.
+    QMdiArea& area = form->mdiArea();
+    QWidget& panelFrame = frameOf(*panelForm());
+    panelFrame.move(panelFrame.x(), area.viewport()->height() + 100);
+    // The main window narrower than the status box's drive values: the box scrolls.
+    auto* statusBox = form->findChild<QScrollArea*>(QStringLiteral("StatusBoxScroll"));
+    ASSERT_NE(statusBox, nullptr);
+    form->resize(form->minimumSizeHint().width(), form->height());
+    QCoreApplication::processEvents();
+
+    QAbstractScrollArea& grid = parameters->grid();
+    struct Row {
+        const char* name;
+        QScrollBar* bar;
+        QWidget* under; // what the pointer is over
+    };
+    const Row rows[] = {
+        {"parameter grid, its scroll bar", grid.verticalScrollBar(), grid.verticalScrollBar()},
+        {"parameter grid, its inside", grid.verticalScrollBar(), grid.viewport()},
+        {"group tree, its inside", tree->verticalScrollBar(), tree->viewport()},
+        {"main window's area, its scroll bar", area.verticalScrollBar(), area.verticalScrollBar()},
+        {"status box, its scroll bar", statusBox->horizontalScrollBar(), statusBox->horizontalScrollBar()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(row.bar->isVisible());
+        ASSERT_GT(row.bar->maximum(), row.bar->minimum());
+        // Another control has the focus.
+        activate(*form);
+        QTest::mouseClick(panelForm()->SpeedText, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), panelForm()->SpeedText);
+        const int before = row.bar->value();
+        turnWheel(*row.under, before < row.bar->maximum() ? -120 : 120);
+        EXPECT_NE(row.bar->value(), before) << "the wheel did not scroll";
+        EXPECT_EQ(QApplication::focusWidget(), panelForm()->SpeedText);
+    }
+}
+
+// A click on a tab as the user makes it: a tab scrolled out of the strip is
+// first brought in by the strip's arrow buttons.
+void clickOnTab(QTabBar& tabs, int tab)
+{
+    for (int scrolls = 0; scrolls < tabs.count(); ++scrolls) {
+        int end = tabs.width();
+        for (const QToolButton* arrow : tabs.findChildren<QToolButton*>())
+            if (arrow->isVisible()) end = std::min(end, arrow->x());
+        const QRect place = tabs.tabRect(tab);
+        if (place.left() >= 0 && place.right() < end) break;
+        const char* toward = place.left() < 0 ? "ScrollLeftButton" : "ScrollRightButton";
+        auto* arrow = tabs.findChild<QToolButton*>(QLatin1String(toward));
+        ASSERT_TRUE(arrow && arrow->isVisible()) << toward;
+        QTest::mouseClick(arrow, Qt::LeftButton);
+    }
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(tab).center());
+}
+
+// Every tab strip of the program, worked with real clicks: a control on the
+// shown page has the focus, a click on another tab shows that tab's page and
+// leaves the focus on the tab strip, where the platform's tab control keeps
+// it. The controls of the new page take neither the wheel nor a key until
+// the user chooses one of them, and nothing goes to the drive.
+TEST_F(OperationPanelDriveTest, AfterATabSwitchNoControlOfTheNewPageTakesTheWheelOrAKey)
+{
+    form->entry(QLatin1String(menu::kAufzeichnung))->trigger();
+    poll();
+    frmOperation* p = panelForm();
+    frmAufzeichnung* recording = program.recordingWiring().window().form();
+    ASSERT_TRUE(p && recording);
+    const auto tabOf = [](QTabBar* tabs, const QString& caption) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == caption) return i;
+        ADD_FAILURE() << "no tab " << caption.toStdString();
+        return 0;
+    };
+    struct Row {
+        const char* name;
+        QTabBar* tabs;
+        int from;
+        // A control of that tab's page the user clicks into.
+        QWidget* field;
+        int to;
+        std::vector<QWidget*> choices;
+    };
+    const Row rows[] = {
+        {"operation panel, position to homing", p->OpmTabStrip, tabOf(p->OpmTabStrip, "Profile position"), p->SpeedText,
+         tabOf(p->OpmTabStrip, "Homing"), {p->RefCombo}},
+        {"operation panel, speed control to auto tuning", p->OpmTabStrip, tabOf(p->OpmTabStrip, "Speed control"),
+         p->txtSollwert, tabOf(p->OpmTabStrip, "Auto tuning"), {p->cbATDir, p->cbATmechanics}},
+        {"operation panel, homing to speed control", p->OpmTabStrip, tabOf(p->OpmTabStrip, "Homing"), p->MasssetzText,
+         tabOf(p->OpmTabStrip, "Speed control"), {p->cbVorgabe, p->sldSollwert}},
+        {"recording window, recording to trigger", recording->tabStrip, 0, recording->cbSignale, 1,
+         {recording->cbTrigger, recording->cbSlope}},
+        {"recording window, trigger to recording", recording->tabStrip, 1, recording->txtVal1, 0,
+         {recording->cbSignale, recording->cbTimebase}},
+    };
+    QSet<QTabBar*> walked;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        walked.insert(row.tabs);
+        activate(*form);
+        const auto clickTab = [&row](int tab) {
+            clickOnTab(*row.tabs, tab);
+            ASSERT_EQ(row.tabs->currentIndex(), tab);
+        };
+        clickTab(row.from);
+        auto* box = qobject_cast<QComboBox*>(row.field);
+        QTest::mouseClick(box && box->lineEdit() ? box->lineEdit() : row.field, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), row.field);
+        clickTab(row.to);
+        EXPECT_EQ(QApplication::focusWidget(), row.tabs);
+        std::vector<QString> before;
+        std::vector<std::unique_ptr<QSignalSpy>> changes;
+        for (QWidget* choice : row.choices) {
+            ASSERT_TRUE(choice->isVisible() && choice->isEnabled()) << choice->objectName().toStdString();
+            before.push_back(choiceShown(*choice));
+            changes.push_back(changesOf(*choice));
+        }
+        startWatching();
+        for (QWidget* choice : row.choices)
+            for (const int delta : {-120, 120}) turnWheel(*choice, delta);
+        press(Qt::Key_Down);
+        press(Qt::Key_Up);
+        for (std::size_t i = 0; i < row.choices.size(); ++i) {
+            SCOPED_TRACE(row.choices[i]->objectName().toStdString());
+            EXPECT_EQ(choiceShown(*row.choices[i]), before[i]);
+            EXPECT_EQ(changes[i]->count(), 0);
+        }
+        EXPECT_EQ(writes(), std::vector<Write>{});
+        EXPECT_EQ(row.tabs->currentIndex(), row.to);
+    }
+    // Every tab strip of the program's windows.
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* tabs = qobject_cast<QTabBar*>(widget))
+            EXPECT_TRUE(walked.contains(tabs)) << "not walked: " << tabs->objectName().toStdString();
+}
+
+// The auto-tuning lists, typed into as a user does: the text stays as typed
+// whether Enter, Escape, Tab or a click away follows; no entry is chosen by
+// it and nothing is written. Text typed into the mechanics list leaves no
+// entry selected; typing into the direction list changes nothing.
+TEST_F(OperationPanelDriveTest, TheAutoTuningListsKeepATypedText)
+{
+    frmOperation* p = panelForm();
+    const auto clickTab = [p](const QString& caption) {
+        for (int i = 0; i < p->OpmTabStrip->count(); ++i)
+            if (p->OpmTabStrip->tabText(i) == caption) clickOnTab(*p->OpmTabStrip, i);
+    };
+    const AutoTuningLogic& tuning = panel().autoTuning();
+    struct Road {
+        const char* name;
+        std::function<void()> take;
+    };
+    const Road roads[] = {
+        {"Enter", [] { press(Qt::Key_Return); }},
+        {"Escape", [] { press(Qt::Key_Escape); }},
+        {"Tab", [] { press(Qt::Key_Tab); }},
+        {"click away", [p] { QTest::mouseClick(p->txtATnTol, Qt::LeftButton); }},
+    };
+    struct Box {
+        QComboBox* box;
+        QString typed; // the beginning of an entry, in other letter case
+        std::function<double()> value;
+        double typedValue; // what the dialog value is once typed into
+    };
+    clickTab(QStringLiteral("Auto tuning"));
+    ASSERT_TRUE(p->cbATDir->isVisible());
+    const double direction = tuning.atDialog().valATdir;
+    ASSERT_GT(direction, 0);
+    const Box boxes[] = {
+        {p->cbATDir, QStringLiteral("POS-"), [&tuning] { return tuning.atDialog().valATdir; }, direction},
+        {p->cbATmechanics, QStringLiteral("Middle"), [&tuning] { return tuning.atDialog().valATmech; }, 0},
+    };
+    for (const Box& b : boxes) {
+        for (const Road& road : roads) {
+            SCOPED_TRACE(b.box->objectName().toStdString() + " " + road.name);
+            clickTab(QStringLiteral("Auto tuning"));
+            const int entries = b.box->count();
+            const int shown = b.box->currentIndex();
+            clickInto(*b.box);
+            startWatching();
+            guitest::type(b.typed);
+            road.take();
+            EXPECT_EQ(b.box->lineEdit()->text(), b.typed);
+            EXPECT_EQ(b.box->currentIndex(), b.typedValue ? shown : -1);
+            EXPECT_EQ(b.box->count(), entries);
+            EXPECT_EQ(b.value(), b.typedValue);
+            EXPECT_EQ(writes(), std::vector<Write>{});
+            EXPECT_TRUE(test.messages.shown.empty());
+        }
     }
 }
 

@@ -1,10 +1,12 @@
 // Every editable combo box of the program, as the program builds it and
-// connected to the simulated drive over its own serial Modbus link: a text
+// connected to the simulated drive over its own serial Modbus link, clicked
+// into and typed into as a user does (keys to the focused widget): a text
 // typed into the box (a beginning of an entry, an entry in other letter case)
 // is the text the program takes when the box's own road takes it (Enter,
-// leaving the box): no entry completes it, none that only resembles it takes
-// its place, none is chosen by it.
-#include "connection/SerialProgram.h"
+// Escape, Tab, a click away): no entry completes it, none that only
+// resembles it takes its place, none is chosen by it; and Enter reaches each
+// box's own Enter handling.
+#include "SerialRecordsProgram.h"
 
 #include "connection/frmVerbindSer.h"
 #include "io/IoWindows.h"
@@ -25,6 +27,7 @@
 #include "recordwindow/RecordWindowLogic.h"
 #include "recordwindow/frmAufzeichnung.h"
 #include "support/ModalWindowAnswer.h"
+#include "support/UserInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,11 +43,19 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace qoma::guitest {
 namespace {
 
 using namespace gui;
+
+// What the user does once the text is typed, and what the program then did.
+struct Road {
+    const char* name;
+    std::function<void(QComboBox&)> take;
+    std::function<void(QComboBox&, const QString& typed)> check;
+};
 
 struct TypedCombo {
     // The box's object name.
@@ -53,66 +64,85 @@ struct TypedCombo {
     std::function<QComboBox*()> open;
     // Each the beginning of an entry or an entry in other letter case.
     QStringList texts;
-    // Takes the typed text as the box's own road does.
-    std::function<void(QComboBox&)> commit;
-    // Checks what the program took from the typed text.
-    std::function<void(const QString&)> taken;
+    std::vector<Road> roads;
     // Run before each text.
     std::function<void()> reset = {};
 };
 
-void focus(QWidget& widget)
+void leftFor(QComboBox& box, const QWidget* elsewhere)
 {
-    QWidget* window = widget.window();
-    if (QApplication::activeWindow() != window) {
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        // A window the platform left holding the focus (the connect's
-        // progress window) keeps it from the window asked for.
-        if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
-    }
-    widget.setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(widget.hasFocus()) << widget.objectName().toStdString();
+    EXPECT_NE(QApplication::focusWidget(), &box) << "the box kept the focus";
+    if (elsewhere) EXPECT_EQ(QApplication::focusWidget(), elsewhere);
 }
 
-// The box left for another control of its window.
-std::function<void(QComboBox&)> leaveFor(std::function<QWidget*()> elsewhere)
+using Check = std::function<void(QComboBox&, const QString&)>;
+
+Road enter(Check check)
 {
-    return [elsewhere](QComboBox& box) {
-        focus(*elsewhere());
-        EXPECT_FALSE(box.lineEdit()->hasFocus());
-    };
+    return {"Enter", [](QComboBox&) { press(Qt::Key_Return); }, std::move(check)};
 }
 
-void pressEnter(QComboBox& box)
+Road escape(Check check)
 {
-    QTest::keyClick(box.lineEdit(), Qt::Key_Return);
+    return {"Escape", [](QComboBox&) { press(Qt::Key_Escape); },
+            [check = std::move(check)](QComboBox& box, const QString& typed) {
+                EXPECT_EQ(QApplication::focusWidget(), &box);
+                EXPECT_EQ(box.lineEdit()->text(), typed);
+                check(box, typed);
+            }};
+}
+
+Road tab(Check check)
+{
+    return {"Tab", [](QComboBox&) { press(Qt::Key_Tab); },
+            [check = std::move(check)](QComboBox& box, const QString& typed) {
+                leftFor(box, nullptr);
+                check(box, typed);
+            }};
+}
+
+// A click on another control of the box's window.
+Road clickAway(std::function<QWidget*()> elsewhere, Check check)
+{
+    return {"click away", [elsewhere](QComboBox&) {
+                QWidget* target = elsewhere();
+                ASSERT_NE(target, nullptr);
+                if (auto* other = qobject_cast<QComboBox*>(target); other && other->lineEdit()) target = other->lineEdit();
+                QTest::mouseClick(target, Qt::LeftButton);
+            },
+            [elsewhere, check = std::move(check)](QComboBox& box, const QString& typed) {
+                QWidget* target = elsewhere();
+                leftFor(box, target && target->focusProxy() ? target->focusProxy() : target);
+                check(box, typed);
+            }};
 }
 
 void walk(const TypedCombo& row, QStringList& walked)
 {
     walked << row.name;
-    for (const QString& text : row.texts) {
-        SCOPED_TRACE(row.name.toStdString() + " '" + text.toStdString() + "'");
-        if (row.reset) row.reset();
-        QComboBox* box = row.open();
-        ASSERT_NE(box, nullptr);
-        ASSERT_TRUE(box->isEditable() && box->isVisible() && box->isEnabled());
-        ASSERT_EQ(box->objectName(), row.name);
-        // The text is the beginning of an entry other than itself, or an
-        // entry in other letter case.
-        bool resembles = false;
-        for (int i = 0; i < box->count(); ++i)
-            resembles = resembles || (box->itemText(i).startsWith(text, Qt::CaseInsensitive) && box->itemText(i) != text);
-        ASSERT_TRUE(resembles);
-        const int entries = box->count();
-        focus(*box->lineEdit());
-        box->lineEdit()->selectAll();
-        QTest::keyClicks(box->lineEdit(), text);
-        EXPECT_EQ(box->lineEdit()->text(), text) << "the box put another text in place of the typed one";
-        row.commit(*box);
-        row.taken(text);
-        if (box == row.open()) EXPECT_EQ(box->count(), entries) << "the typed text was added to the list";
+    for (const Road& road : row.roads) {
+        for (const QString& text : row.texts) {
+            SCOPED_TRACE(row.name.toStdString() + " '" + text.toStdString() + "' " + road.name);
+            if (row.reset) row.reset();
+            QComboBox* box = row.open();
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(box->isEditable() && box->isVisible() && box->isEnabled());
+            ASSERT_EQ(box->objectName(), row.name);
+            // The text is the beginning of an entry other than itself, or an
+            // entry in other letter case.
+            bool resembles = false;
+            for (int i = 0; i < box->count(); ++i)
+                resembles =
+                    resembles || (box->itemText(i).startsWith(text, Qt::CaseInsensitive) && box->itemText(i) != text);
+            ASSERT_TRUE(resembles);
+            const int entries = box->count();
+            clickInto(*box);
+            type(text);
+            EXPECT_EQ(box->lineEdit()->text(), text) << "the box put another text in place of the typed one";
+            road.take(*box);
+            road.check(*box, text);
+            if (box == row.open()) EXPECT_EQ(box->count(), entries) << "the typed text was added to the list";
+        }
     }
 }
 
@@ -125,91 +155,143 @@ TEST_F(TypedComboText, EveryEditableComboBoxTakesTheTextAsTyped)
                         QStringLiteral("1"), QStringLiteral("2"), verbser::kMultidrop);
     MainWindowLogic& main = load();
     program.mainForm()->show();
+    const auto noMessage = [this] {
+        for (const auto& message : test.messages.shown) ADD_FAILURE() << message.text.toStdString();
+        test.messages.shown.clear();
+    };
 
-    // The serial dialog, then its connect with the stored settings.
+    // The serial dialog: a typed text is the setting; Escape is no road out
+    // of the dialog; Enter presses its default button and connects, with the
+    // port as typed.
     bool answered = false;
     ModalWindowAnswer connect("frmVerbindSer", [&](QWidget& dialog) {
         if (std::exchange(answered, true)) return;
         auto& form = static_cast<frmVerbindSer&>(dialog);
         const VerbindSerLogic& logic = program.serialDialog();
         const auto shown = [](QComboBox* box) { return [box] { return box; }; };
-        const auto address = leaveFor([&form] { return form.findChild<QWidget*>(QStringLiteral("AdrTextbox")); });
+        const auto roads = [&form](std::function<QString()> setting) {
+            const Check taken = [setting, &form](QComboBox&, const QString& typed) {
+                EXPECT_EQ(setting(), typed);
+                EXPECT_TRUE(form.isVisible());
+            };
+            return std::vector<Road>{tab(taken), clickAway([&form] { return form.AdrTextbox; }, taken), escape(taken)};
+        };
         for (const TypedCombo& row : {
                  TypedCombo{QStringLiteral("PortCombo"), shown(form.PortCombo), {QStringLiteral("COM"), QStringLiteral("com2")},
-                            address, [&logic](const QString& typed) { EXPECT_EQ(logic.state().port, typed); }},
+                            roads([&logic] { return logic.state().port; })},
                  TypedCombo{QStringLiteral("BaudrCombo"), shown(form.BaudrCombo), {QStringLiteral("3"), QStringLiteral("19")},
-                            address, [&logic](const QString& typed) { EXPECT_EQ(logic.state().baudRate, typed); }},
+                            roads([&logic] { return logic.state().baudRate; })},
                  TypedCombo{QStringLiteral("FormatCombo"), shown(form.FormatCombo),
-                            {QStringLiteral("N,8"), QStringLiteral("o,8,1")}, address,
-                            [&logic](const QString& typed) { EXPECT_EQ(logic.state().format, typed); }},
+                            {QStringLiteral("N,8"), QStringLiteral("o,8,1")},
+                            roads([&logic] { return logic.state().format; })},
              })
             walk(row, walked);
-        form.PortCombo->setCurrentText(QStringLiteral("COM21"));
         form.BaudrCombo->setCurrentText(QStringLiteral("115200"));
         form.FormatCombo->setCurrentText(QStringLiteral("E,8,1"));
-        form.ConnectRS485Button->click();
+        ASSERT_TRUE(form.PortCombo->findText(QStringLiteral("COM21")) >= 0);
+        clickInto(*form.PortCombo);
+        type(QStringLiteral("com21"));
+        press(Qt::Key_Return);
+        if (form.isVisible()) {
+            ADD_FAILURE() << "Enter did not press the default button";
+            form.ConnectRS485Button->click();
+        }
     });
     main.mnuConnect_Click();
     ASSERT_TRUE(answered);
-    for (const auto& message : test.messages.shown) ADD_FAILURE() << message.text.toStdString();
+    noMessage();
     ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_EQ(program.serialDialog().state().port, QStringLiteral("com21"));
 
-    // The CAN dialog.
+    // The CAN dialog: no default button, Enter presses nothing.
     OwnFieldbusLinks& own = program.ownFieldbusLinks();
     frmVerbindCAN& can = *own.canForm();
     can.show();
     const VerbindCanLogic& canLogic = own.canLogic();
-    const auto canAddress = leaveFor([&can] { return can.AdrTextbox; });
+    const auto canRoads = [&can](std::function<QString()> setting) {
+        const Check taken = [setting, &can](QComboBox&, const QString& typed) {
+            EXPECT_EQ(setting(), typed);
+            EXPECT_TRUE(can.isVisible());
+        };
+        return std::vector<Road>{enter(taken), escape(taken), tab(taken),
+                                 clickAway([&can] { return can.AdrTextbox; }, taken)};
+    };
     walk({QStringLiteral("BaudCombo"), [&can] { return can.BaudCombo; }, {QStringLiteral("12"), QStringLiteral("2")},
-          canAddress, [&canLogic](const QString& typed) { EXPECT_EQ(canLogic.state().baud, typed); }},
+          canRoads([&canLogic] { return canLogic.state().baud; })},
          walked);
     walk({QStringLiteral("HardwareCombo"), [&can] { return can.HardwareCombo; },
-          {QStringLiteral("LPT1 E"), QStringLiteral("usb"), QStringLiteral("Pci")}, canAddress,
-          [&canLogic](const QString& typed) { EXPECT_EQ(canLogic.state().hardware, typed); }},
+          {QStringLiteral("LPT1 E"), QStringLiteral("usb"), QStringLiteral("Pci")},
+          canRoads([&canLogic] { return canLogic.state().hardware; })},
          walked);
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
     can.hide();
 
-    // The recording window: a trigger typed and the box left is the trigger
-    // text ("Pref" is itself a signal, and "Prefusr" the one before it); a
-    // signal's short name typed and Enter is refused, none is added.
+    // The recording window. The trigger: a typed text, the box left, is the
+    // trigger text ("Pref" is itself a signal, and "Prefusr" the one before
+    // it); Enter takes a listed text as it is and refuses any other. A
+    // signal's short name typed and Enter is refused, none is added; the box
+    // left adds nothing.
     main.menuCommand(QString::fromLatin1(menu::kAufzeichnung));
     RecordWindow& recording = program.recordingWiring().window();
     frmAufzeichnung* form = recording.form();
     ASSERT_NE(form, nullptr);
     RecordWindowLogic& window = *recording.logic();
     ASSERT_TRUE(window.state().cbSignale.items.contains(QStringLiteral("Pref")));
+    ASSERT_TRUE(window.state().cbTrigger.items.contains(QStringLiteral("Pref")));
+    const auto showTab = [form](int tab) {
+        QTest::mouseClick(form->tabStrip, Qt::LeftButton, {}, form->tabStrip->tabRect(tab).center());
+    };
+    const Check triggerTaken = [this](QComboBox&, const QString& typed) {
+        EXPECT_EQ(program.recorder().gTrigger.Dialog.valTriggerText, typed);
+        EXPECT_TRUE(test.messages.shown.empty());
+    };
     walk({QStringLiteral("cbTrigger"),
           [&] {
-              form->tabStrip->setCurrentIndex(1);
+              showTab(1);
               return form->cbTrigger;
           },
-          {QStringLiteral("Pref"), QStringLiteral("prefusr"), QStringLiteral("Iac")}, leaveFor([&] { return form->txtVal1; }),
-          [this](const QString& typed) {
-              EXPECT_EQ(program.recorder().gTrigger.Dialog.valTriggerText, typed);
-              EXPECT_TRUE(test.messages.shown.empty());
-          },
+          {QStringLiteral("Pref"), QStringLiteral("prefusr"), QStringLiteral("Iac")},
+          {tab(triggerTaken), clickAway([&] { return form->txtVal1; }, triggerTaken), escape(triggerTaken),
+           enter([this](QComboBox& box, const QString& typed) {
+               if (typed == QStringLiteral("Pref")) {
+                   EXPECT_EQ(program.recorder().gTrigger.Dialog.valTriggerText, typed);
+                   EXPECT_EQ(box.lineEdit()->text(), typed);
+                   EXPECT_TRUE(test.messages.shown.empty());
+                   return;
+               }
+               EXPECT_EQ(program.recorder().gTrigger.Dialog.valTriggerText, QStringLiteral("Select signal"));
+               EXPECT_EQ(box.lineEdit()->text(), QStringLiteral("Select signal"));
+               ASSERT_EQ(test.messages.shown.size(), 1u);
+               EXPECT_EQ(test.messages.shown.back().text, QStringLiteral("Wrong trigger parameter!"));
+           })},
           [this] { test.messages.shown.clear(); }},
          walked);
+    const Check nothingAdded = [&](QComboBox&, const QString&) {
+        EXPECT_EQ(form->listSignale->count(), 0);
+        EXPECT_TRUE(test.messages.shown.empty());
+    };
     walk({QStringLiteral("cbSignale"),
           [&] {
-              form->tabStrip->setCurrentIndex(0);
+              showTab(0);
               return form->cbSignale;
           },
-          {QStringLiteral("Pref"), QStringLiteral("prefusr")}, pressEnter,
-          [&](const QString&) {
-              // The parser's box and the window's, once.
-              EXPECT_EQ(form->listSignale->count(), 0);
-              ASSERT_EQ(test.messages.shown.size(), 2u);
-              EXPECT_EQ(test.messages.shown.back().text, QStringLiteral("Wrong signal parameter!"));
-          },
+          {QStringLiteral("Pref"), QStringLiteral("prefusr")},
+          {enter([&](QComboBox& box, const QString&) {
+               // The parser's box and the window's, once.
+               EXPECT_EQ(form->listSignale->count(), 0);
+               ASSERT_EQ(test.messages.shown.size(), 2u);
+               EXPECT_EQ(test.messages.shown.back().text, QStringLiteral("Wrong signal parameter!"));
+               EXPECT_EQ(box.lineEdit()->text(), QStringLiteral("Select signal"));
+           }),
+           escape(nothingAdded), tab(nothingAdded), clickAway([&] { return form->listSignale; }, nothingAdded)},
           [&] {
               window.RemoveAllSignal();
               test.messages.shown.clear();
           }},
          walked);
 
-    // The capture window's lists: typing, Enter and leaving choose nothing,
-    // and nothing goes to the drive.
+    // The capture window's lists: typing, Enter, Escape and leaving choose
+    // nothing, and nothing goes to the drive.
     main.menuCommand(QString::fromLatin1(menu::kCapture));
     frmCapture* capture = program.ioWindows().captureForm();
     ASSERT_NE(capture, nullptr);
@@ -226,20 +308,19 @@ TEST_F(TypedComboText, EveryEditableComboBoxTakesTheTextAsTyped)
         ASSERT_GE(list->count(), 2);
         const QString entry = list->itemText(shown == 0 ? 1 : 0);
         std::ptrdiff_t before = 0;
-        for (const auto& commit : {std::function<void(QComboBox&)>(pressEnter), leaveFor([&unit, list] {
-                                       return list == unit.cbCapConf ? static_cast<QWidget*>(unit.cbCapStr)
-                                                                     : static_cast<QWidget*>(unit.cbCapConf);
-                                   })})
-            walk({list->objectName(), [list] { return list; }, {entry.left(1), entry.toUpper()}, commit,
-                  [&](const QString&) {
-                      EXPECT_EQ(list->currentIndex(), shown) << "an entry was chosen";
-                      EXPECT_EQ(writes(), before) << "a choice went to the drive";
-                  },
-                  [&] { before = writes(); }},
-                 walked);
+        const Check noChoice = [&](QComboBox&, const QString&) {
+            EXPECT_EQ(list->currentIndex(), shown) << "an entry was chosen";
+            EXPECT_EQ(writes(), before) << "a choice went to the drive";
+        };
+        QComboBox* other = list == unit.cbCapConf ? unit.cbCapStr : unit.cbCapConf;
+        walk({list->objectName(), [list] { return list; }, {entry.left(1), entry.toUpper()},
+              {enter(noChoice), escape(noChoice), tab(noChoice), clickAway([other] { return other; }, noChoice)},
+              [&] { before = writes(); }},
+             walked);
     }
 
-    // The parameter window's value list: typing into it commits nothing.
+    // The parameter window's value list: typing into it, Enter, Escape and
+    // leaving commit nothing.
     main.menuCommand(QString::fromLatin1(menu::kParaFenster));
     ParameterWindowLogic& parameters = program.parameterWindow();
     frmParameter* grid = program.parameterForm();
@@ -279,6 +360,9 @@ TEST_F(TypedComboText, EveryEditableComboBoxTakesTheTextAsTyped)
     }
     ASSERT_NE(chosen, nullptr);
     const double before = chosen->wertUser;
+    const Check noCommit = [&](QComboBox&, const QString&) {
+        EXPECT_EQ(chosen->wertUser, before) << "committed " << chosen->getValueAsString().toStdString();
+    };
     walk({QStringLiteral("paramEditCombo"),
           [&]() -> QComboBox* {
               showGroupOf(*chosen);
@@ -290,14 +374,93 @@ TEST_F(TypedComboText, EveryEditableComboBoxTakesTheTextAsTyped)
                   if (box->isVisible()) return box;
               return nullptr;
           },
-          {other.left(other.size() - 1), other.toUpper()}, pressEnter,
-          [&](const QString&) { EXPECT_EQ(chosen->wertUser, before) << "committed " << chosen->getValueAsString().toStdString(); }},
+          {other.left(other.size() - 1), other.toUpper()},
+          {enter(noCommit), escape(noCommit), tab(noCommit),
+           clickAway([grid] { return static_cast<QWidget*>(grid->findChild<QTreeWidget*>()); }, noCommit)}},
          walked);
 
     // Every editable box of the program's windows was walked.
     for (QWidget* widget : QApplication::allWidgets())
         if (auto* box = qobject_cast<QComboBox*>(widget); box && box->isEditable())
             EXPECT_TRUE(walked.contains(box->objectName())) << "not walked: " << box->objectName().toStdString();
+}
+
+// Enter in the recording window's boxes, typed and pressed as the user does,
+// runs each box's own Enter handling: a typed address enters the signal
+// list, anything else is refused; a typed trigger address is the trigger,
+// anything that is neither an address nor an entry is refused.
+struct EnterCase {
+    const char* what;
+    bool signal; // the signal box, else the trigger box
+    const char* typed;
+    int linesBefore = 0; // typed addresses entered first
+    QStringList lines = {};
+    const char* boxText = "Select signal";
+    const char* message = nullptr; // the last box shown
+    const char* boxTextAtMessage = nullptr;
+    const char* triggerText = nullptr;
+};
+
+class EnterInTheRecordingWindow : public SerialRecordsProgram {};
+
+TEST_F(EnterInTheRecordingWindow, RunsEachBoxsOwnEnterHandling)
+{
+    MainWindowLogic& main = load();
+    program.mainForm()->show();
+    connect(main);
+    main.menuCommand(QString::fromLatin1(menu::kAufzeichnung));
+    RecordWindow& recording = program.recordingWiring().window();
+    frmAufzeichnung* form = recording.form();
+    ASSERT_NE(form, nullptr);
+    RecordWindowLogic& window = *recording.logic();
+    QString atMessage;
+    QComboBox* box = nullptr;
+    test.messages.whileShown = [&](const ShownMessage&) { atMessage = box ? box->lineEdit()->text() : QString(); };
+    const EnterCase cases[] = {
+        {"an address", true, "U16:28.2", 0, {"U16:28.2"}},
+        {"an address and a word", true, "U16:28.2 Pos", 0, {"U16:28.2 Pos"}},
+        {"a fourth signal", true, "S32:30.1", 3, {"U16:28.2", "U16:28.2", "U16:28.2", "S32:30.1"}},
+        {"a wrong type", true, "X16:28.2", 0, {}, "Select signal", "Wrong signal parameter!", "Select signal"},
+        {"a fifth signal", true, "U16:28.2", 4, {"U16:28.2", "U16:28.2", "U16:28.2", "U16:28.2"}, "U16:28.2",
+         "Only 1 to 4 signals possible!", "U16:28.2"},
+        {"a trigger address", false, "28.2", 0, {}, "28.2", nullptr, nullptr, "28.2"},
+        {"a trigger address that is none", false, "28.x", 0, {}, "Select signal", "Wrong trigger parameter!", "28.x",
+         "Select signal"},
+        {"a trigger text that is no entry", false, "abc", 0, {}, "Select signal", "Wrong trigger parameter!",
+         "Select signal", "Select signal"},
+        {"an entry", false, "none Trigger", 0, {}, "none Trigger", nullptr, nullptr, "none Trigger"},
+    };
+    const auto enter = [&](int tab, QComboBox* into, const QString& text) {
+        QTest::mouseClick(form->tabStrip, Qt::LeftButton, {}, form->tabStrip->tabRect(tab).center());
+        box = into;
+        clickInto(*into);
+        type(text);
+        press(Qt::Key_Return);
+    };
+    for (const EnterCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.RemoveAllSignal();
+        for (int i = 0; i < c.linesBefore; ++i) enter(0, form->cbSignale, QStringLiteral("U16:28.2"));
+        test.messages.shown.clear();
+        atMessage.clear();
+        QComboBox* into = c.signal ? form->cbSignale : form->cbTrigger;
+        enter(c.signal ? 0 : 1, into, QString::fromLatin1(c.typed));
+        QStringList lines;
+        for (int i = 0; i < form->listSignale->count(); ++i) lines << form->listSignale->item(i)->text();
+        EXPECT_EQ(lines.join(u'|').toStdString(), c.lines.join(u'|').toStdString());
+        EXPECT_EQ(into->lineEdit()->text().toStdString(), c.boxText);
+        if (c.message) {
+            EXPECT_EQ(test.messages.shown.empty() ? std::string() : test.messages.shown.back().text.toStdString(),
+                      c.message);
+            EXPECT_EQ(atMessage.toStdString(), c.boxTextAtMessage);
+        } else {
+            for (const auto& message : test.messages.shown) ADD_FAILURE() << message.text.toStdString();
+        }
+        if (c.triggerText) {
+            EXPECT_EQ(program.recorder().gTrigger.Dialog.valTriggerText.toStdString(), c.triggerText);
+            if (!c.message && c.triggerText == std::string("28.2")) EXPECT_EQ(form->cbTrigger->currentIndex(), -1);
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // resize, and reloaded by its status poll only after a running command ended.
 #include "RecordWindowFixture.h"
 #include "core/Wait.h"
+#include "support/UserInput.h"
 #include "core/forms/Twips.h"
 #include "recorder/OrsaBufferBuilder.h"
 #include "recordwindow/QCustomPlotChart.h"
@@ -235,12 +236,12 @@ TEST_F(FormAufzeichnung, ASignalAddressTypedIntoTheBoxIsAdded)
     frmAufzeichnung& form = open();
     ASSERT_TRUE(form.cbSignale->isEditable());
     QLineEdit* edit = form.cbSignale->lineEdit();
-    edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("U16:28"));
+    clickInto(*form.cbSignale);
+    type(QStringLiteral("U16:28"));
     poll->fire(); // a status poll between two keys redraws the window
-    QTest::keyClicks(edit, QStringLiteral(".6"));
+    type(QStringLiteral(".6"));
     EXPECT_EQ(edit->text(), QStringLiteral("U16:28.6"));
-    QTest::keyClick(edit, Qt::Key_Return);
+    press(Qt::Key_Return);
     for (const auto& shown : app.messages.shown) ADD_FAILURE() << shown.text.toStdString();
     ASSERT_EQ(form.listSignale->count(), 1);
     EXPECT_EQ(form.listSignale->item(0)->text(), QStringLiteral("U16:28.6"));

@@ -4,6 +4,7 @@
 
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,32 @@ TEST(SelectProtocol, OkWithoutASelectedRowGivesAnEmptyName)
     whenModal([](QWidget& modal) { click(modal, ctl::kOk); });
     EXPECT_EQ(factory.showSelectProtocolDialog(corvane::WString(), sixProtocols(), selected), ConnectionDialog::kOk);
     EXPECT_TRUE(selected.empty());
+}
+
+// A double-click on a row selects it and chooses nothing: only OK and
+// Cancel end the dialog.
+TEST(SelectProtocol, ADoubleClickOnARowIsNoChoice)
+{
+    QtDialogFactory factory(noDictionary, std::make_shared<RecordingMessages>());
+    corvane::WString selected;
+    bool openAfterDoubleClick = false;
+    whenModal([&openAfterDoubleClick](QWidget& modal) {
+        auto* list = controlOf<QTreeWidget>(modal, ctl::kProtocolList);
+        ASSERT_NE(list, nullptr);
+        const QList<QTreeWidgetItem*> rows = list->findItems(QStringLiteral("LABEL_MODBUSTCP"), Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        // As the window system delivers it: press, release, press (a double
+        // click), release.
+        const QPoint middle = list->visualItemRect(rows.front()).center();
+        QTest::mouseDClick(modal.windowHandle(), Qt::LeftButton, {}, list->viewport()->mapTo(&modal, middle));
+        openAfterDoubleClick = modal.isVisible();
+        if (!openAfterDoubleClick) return;
+        EXPECT_EQ(list->selectedItems(), rows);
+        click(modal, ctl::kOk);
+    });
+    EXPECT_EQ(factory.showSelectProtocolDialog(corvane::WString(), sixProtocols(), selected), ConnectionDialog::kOk);
+    EXPECT_TRUE(openAfterDoubleClick) << "the double-click ended the dialog";
+    EXPECT_EQ(selected, corvane::WString("ModbusTCP"));
 }
 
 TEST(SelectProtocol, IsRenderedForAReviewer)
