@@ -38,6 +38,7 @@
 #include "qoma/sim/DriveBehaviours.h"
 #include "qoma/sim/OperationObjects.h"
 
+#include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -50,6 +51,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -57,6 +59,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSpontaneKeyEvent>
+#include <QStyle>
 #include <QTest>
 #include <QWheelEvent>
 #include <QTimer>
@@ -74,6 +77,18 @@ namespace qoma::guitest {
 namespace {
 
 using namespace gui;
+
+// A button shows its whole caption: as wide as its size hint, or for a push
+// button (whose hint has a least width of its own) as its text and margins.
+bool captionWhole(const QAbstractButton& b)
+{
+    int needed = b.sizeHint().width();
+    if (qobject_cast<const QPushButton*>(&b))
+        needed = std::min(needed, b.fontMetrics().horizontalAdvance(b.text()) +
+                                      2 * b.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &b));
+    return b.width() >= needed;
+}
+
 using qoma::test::PrintTo;
 namespace op = sim::op;
 
@@ -229,6 +244,12 @@ TEST_F(OperationPanelDriveTest, OpensAfterAConnectWithTheDrivesModesAndActualVal
     EXPECT_FALSE(panelForm()->HaltClearButton->isEnabled());
     for (int i = 0; i < panelForm()->OpmTabStrip->count(); ++i) {
         panelForm()->OpmTabStrip->setCurrentIndex(i);
+        // At the panel's size in the main window every button of the frame
+        // shows its whole caption.
+        QCoreApplication::processEvents();
+        for (QAbstractButton* b : panelForm()->frames->currentWidget()->findChildren<QAbstractButton*>())
+            if (b->isVisible())
+                EXPECT_TRUE(captionWhole(*b)) << captions[i].toStdString() << ": " << b->text().toStdString();
         saveArtefact(*panelForm(), QStringLiteral("operation-drive-tab-%1").arg(i + 1));
     }
 }

@@ -21,8 +21,6 @@
 #include <QTabBar>
 #include <QTest>
 
-#include <QAbstractButton>
-
 #include <gtest/gtest.h>
 
 namespace qoma::guitest {
@@ -56,10 +54,6 @@ TEST(frmOperation, DrawsEveryTabsFrameAndTheEncoderWindow)
         form.OpmTabStrip->setCurrentIndex(i);
         EXPECT_EQ(form.frames->currentIndex(), logic.state().visibleFrame);
         const QString key = logic.state().tabs[i].key;
-        // Every button of the frame shows its whole caption.
-        for (QAbstractButton* b : form.frames->currentWidget()->findChildren<QAbstractButton*>())
-            if (b->isVisible())
-                EXPECT_GE(b->width(), b->sizeHint().width()) << key.toStdString() << " " << b->text().toStdString();
         saveArtefact(form, QStringLiteral("operation-tab-") + key);
     }
     EXPECT_EQ(form.OpmTabStrip->currentIndex(), 9);

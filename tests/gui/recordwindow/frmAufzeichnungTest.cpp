@@ -514,8 +514,8 @@ TEST_F(FormAufzeichnung, TheTableOpensAtItsDesignSizeWithEveryColumnWhole)
             EXPECT_LE(metrics.horizontalAdvance(word), room) << word.toStdString();
         const QRect drawn = metrics.boundingRect(QRect(0, 0, room, 1000), Qt::AlignCenter | Qt::TextWordWrap, text);
         EXPECT_LE(drawn.height(), heads.height() - margin);
-        EXPECT_NE(heads.defaultAlignment().toInt() & Qt::TextWordWrap, 0);
     }
+    EXPECT_NE(heads.defaultAlignment().toInt() & Qt::TextWordWrap, 0) << "the headings are drawn wrapped";
     EXPECT_EQ(grid.model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Statusword   [  ]"));
     saveArtefact(*frame, QStringLiteral("frmAufzTabelle-four-channels"));
 }
