@@ -78,10 +78,21 @@ struct Editor {
     bool sendsBeyondLimits = true;
 };
 
+// A parameter's rule as its field takes it: shown as the parameter shows
+// it, within what its data type holds.
+TypedValueRule typeRule(const parameter& p)
+{
+    TypedValueRule rule = typedValueRule(p);
+    const TypedValueRule type = dataTypeRule(p.datentyp);
+    rule.minimum = type.minimum;
+    rule.maximum = type.maximum;
+    return rule;
+}
+
 // The parameter's limits where the description narrows its type.
 std::optional<std::pair<double, double>> limitsOf(const parameter& p)
 {
-    const TypedValueRule type = typedValueRule(p);
+    const TypedValueRule type = dataTypeRule(p.datentyp);
     if (p.wertMin <= type.minimum && p.wertMax >= type.maximum) return std::nullopt;
     return std::pair{std::max(p.wertMin, type.minimum), std::min(p.wertMax, type.maximum)};
 }
@@ -158,7 +169,7 @@ protected:
     {
         parameter& p = param(name);
         ParameterWindowLogic& window = program.parameterWindow();
-        return {std::string("parameter window value cell, ") + name, typedValueRule(p),
+        return {std::string("parameter window value cell, ") + name, typeRule(p),
                 [&window, &p](const QString& text) {
                     // The parameter's group shown, as a click in the tree shows it.
                     const ParameterTree& tree = window.tree();
@@ -196,7 +207,7 @@ protected:
                       std::function<void(TypedValueRule&)> adjust = {})
     {
         parameter& p = param(name);
-        TypedValueRule rule = typedValueRule(p);
+        TypedValueRule rule = typeRule(p);
         if (adjust) adjust(rule);
         OperationPanelLogic& panel = program.operationPanel().panel();
         return {std::string("operation panel, ") + name, rule,
@@ -211,7 +222,7 @@ protected:
     {
         parameter& p = param("DEVICE_SETENCPOSUSR");
         EncoderPositionLogic& window = program.operationPanel().encoderWindow();
-        return {"encoder position window", typedValueRule(p),
+        return {"encoder position window", typeRule(p),
                 [&window](const QString& text) {
                     window.setPositionText(text);
                     window.cmdOk_Click();
@@ -224,7 +235,7 @@ protected:
         IoFlexLogic& io = program.ioWindows().flex();
         parameter* p = io.model().anaIO(1).SollWert.mPar;
         EXPECT_NE(p, nullptr);
-        return {"IO window set value", typedValueRule(*p), [&io](const QString& text) { io.enterSetValue(1, text); },
+        return {"IO window set value", typeRule(*p), [&io](const QString& text) { io.enterSetValue(1, text); },
                 [this, p] { return driveValue(*p); }, std::pair{p->Index, p->subindex}, {}, limitsOf(*p)};
     }
 
