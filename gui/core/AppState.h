@@ -17,7 +17,6 @@ class CommunicationManagerServices;
 class MainWindowServices;
 class MessageService;
 class ParameterListServices;
-class MessageRelayWindow;
 
 // Major, minor and revision number of the program's version.
 struct ProgramVersion {
@@ -75,8 +74,6 @@ struct AppState {
     qint32 gMsgRelayAnswer = 0;
     QString gMsgRelayPrompt;
     QString gMsgRelayTitle;
-    // The relayed message window while it is open.
-    MessageRelayWindow* msgRelayWindow = nullptr;
 
     // Progress
     bool gProgressActive = false;

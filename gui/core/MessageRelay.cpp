@@ -4,7 +4,6 @@
 #include "core/services/MessageService.h"
 #include "core/StringIds.h"
 #include "core/services/MainWindowServices.h"
-#include "core/services/MessageRelayWindow.h"
 
 namespace qoma::gui::Util {
 namespace {
@@ -31,14 +30,10 @@ int showMessage(AppState& state, const QString& prompt, const QString& title, qi
     if (prompt == state.str(str::kErrorTimeout) || state.gConnectionKind == 0 || !state.gMainForm)
         return plainBox(state, prompt, question);
 
-    if (state.gMsgRelayOpen) {
-        // A second message while one is open is added to the open window
-        // rather than dropped (lost data: it would never be seen); the call
-        // still answers 0, as one that showed nothing.
-        if (!state.msgRelayWindow) return plainBox(state, prompt, question);
-        state.msgRelayWindow->appendMessage(prompt);
-        return 0;
-    }
+    // One relayed window at a time: a further message shows nothing and
+    // answers 0, which no caller takes for a confirmation. A drive object's
+    // failure also reaches the error list, so that is not lost.
+    if (state.gMsgRelayOpen) return 0;
 
     PollTimer& connectionTest = state.gMainForm->TestConectTimer();
     connectionTest.stop();

@@ -11,7 +11,6 @@ namespace qoma::gui {
 MessageWindowLogic::MessageWindowLogic(AppState& state) : app_(state)
 {
     app_.gMsgRelayOpen = true;
-    app_.msgRelayWindow = this;
     state_.text = app_.gMsgRelayPrompt;
     state_.title = app_.gMsgRelayTitle;
     state_.question = app_.gMsgRelayMode == 1;
@@ -27,12 +26,6 @@ MessageWindowLogic::MessageWindowLogic(AppState& state) : app_(state)
 MessageWindowLogic::~MessageWindowLogic()
 {
     closeRelay();
-}
-
-void MessageWindowLogic::appendMessage(const QString& prompt)
-{
-    state_.text += QStringLiteral("\n\n") + prompt;
-    if (onChange) onChange();
 }
 
 void MessageWindowLogic::Timer1_Timer()
@@ -79,7 +72,6 @@ void MessageWindowLogic::closeRelay()
     state_.open = false;
     Timer1.stop();
     app_.gMsgRelayOpen = false;
-    if (app_.msgRelayWindow == this) app_.msgRelayWindow = nullptr;
 }
 
 } // namespace qoma::gui

@@ -1,12 +1,10 @@
 #pragma once
 // The relayed message window's logic: while it is open the relay is open
-// (gMsgRelayOpen) and further messages are appended to it; it repeats the main
+// (gMsgRelayOpen) and further relayed messages show nothing; it repeats the main
 // window's connection test at half that test's interval (the keep-alive read),
 // unless a test read or an access already runs; an answer closes the relay,
 // does one more keep-alive read and hands the answer to the relay; closing it
 // any other way answers Cancel. The form frmError draws the text and buttons.
-
-#include "core/services/MessageRelayWindow.h"
 
 #include <QString>
 #include <QTimer>
@@ -17,11 +15,11 @@ namespace qoma::gui {
 
 struct AppState;
 
-class MessageWindowLogic : public MessageRelayWindow {
+class MessageWindowLogic {
 public:
     // Form_Load: opens the relay with the relayed prompt, title and mode.
     explicit MessageWindowLogic(AppState& state);
-    ~MessageWindowLogic() override;
+    ~MessageWindowLogic();
     MessageWindowLogic(const MessageWindowLogic&) = delete;
     MessageWindowLogic& operator=(const MessageWindowLogic&) = delete;
 
@@ -41,15 +39,11 @@ public:
     // The keep-alive timer's handler.
     void Timer1_Timer();
 
-    // A further relayed message while this one is open: shown below it.
-    void appendMessage(const QString& prompt) override;
-
     const State& state() const { return state_; }
     int keepAliveInterval() const { return Timer1.interval(); }
     QTimer& keepAliveTimer() { return Timer1; }
 
-    // Told after each change; onClose when an answer ends the window.
-    std::function<void()> onChange;
+    // Told when an answer ends the window.
     std::function<void()> onClose;
 
 private:

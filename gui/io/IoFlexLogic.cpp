@@ -383,7 +383,7 @@ void IoFlexLogic::enterSetValue(int row, const QString& text)
         return;
     }
     // The one check of typed values (unsafe input: a text that is no number
-    // of the object's range is never sent); a refusal is told and nothing is sent.
+    // its type holds is never sent); a refusal is told and nothing is sent.
     const auto value = typedValue(app_, text, typedValueRule(*a.SollWert.mPar));
     if (!value) {
         changed();

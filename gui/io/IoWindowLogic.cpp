@@ -284,8 +284,9 @@ void IoWindowLogic::enterSetValue(int channel)
 {
     if (channel < 0 || channel >= kChannels) return;
     // The one check of typed values (unsafe input: a text read by its
-    // leading digits would send a number nobody typed): a whole number within
-    // the object's limits and 32 bits; a refusal is told and nothing is written.
+    // leading digits would send a number nobody typed): a whole number that
+    // the object's type and 32 bits hold; a refusal is told and nothing is
+    // written. The description's limits are the drive's to apply.
     const QString name = channelName(ionames::kAnalogueForceValue, channel);
     TypedValueRule rule;
     if (const parameter* p = list_.getParameterByName(name)) rule = typedValueRule(*p);

@@ -105,11 +105,6 @@ QStringList VerbindCanLogic::hardwareNames()
     return names;
 }
 
-QList<int> VerbindCanLogic::dongleInterrupts()
-{
-    return {5, 7};
-}
-
 quint16 VerbindCanLogic::busTiming(const QString& baudText)
 {
     const double kbit = Util::textToValue(baudText);
@@ -208,9 +203,8 @@ std::optional<VerbindCanLogic::Input> VerbindCanLogic::inputValid(int hardware)
     }
     input.guardMilliseconds = *guard.value;
     if (hardware != canhardware::kDongle) return input;
-    // The port's hexadecimal digits, typed without "0x", and the dongle's
-    // interrupt: any other port or line would be handed to the adapter's
-    // driver (input handled unsafely).
+    // The port's hexadecimal digits, typed without "0x": any other port
+    // would be handed to the adapter's driver (input handled unsafely).
     TypedValueRule portRule;
     portRule.minimum = 1;
     portRule.maximum = kHighestPort;
@@ -222,11 +216,12 @@ std::optional<VerbindCanLogic::Input> VerbindCanLogic::inputValid(int hardware)
         return std::nullopt;
     }
     input.port = static_cast<quint16>(*port);
-    const auto irq = wholeNumber(s_.irq);
-    if (!irq || !dongleInterrupts().contains(*irq)) {
-        QStringList listed;
-        for (int line : dongleInterrupts()) listed << QString::number(line);
-        refuse(state_.str(str::kInvalidInterrupt) + listed.join(QStringLiteral(", ")));
+    // The interrupt is the whole number typed, a 16-bit integer as the
+    // adapter's library takes it; one that 16 bits cannot hold is refused,
+    // never cut to another line (input handled unsafely).
+    const auto irq = wholeNumber(s_.irq, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
+    if (!irq) {
+        refuse(state_.str(str::kInvalidInterrupt));
         return std::nullopt;
     }
     input.irq = static_cast<quint16>(*irq);

@@ -9,12 +9,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <type_traits>
 
 namespace qoma::gui {
 
@@ -24,7 +27,20 @@ frmVerbindCAN::frmVerbindCAN(const AppState& state, VerbindCanLogic& logic, QWid
     setObjectName(QStringLiteral("frmVerbindCAN"));
     setWindowTitle(state.str(str::kCanConnectionCaption));
     auto* Frame1 = new QGroupBox(state.str(str::kCanConverterFrame), this);
-    auto* form = new QFormLayout(Frame1);
+    // A grid, not a form layout: the form layout drops a hidden row's room.
+    auto* form = new QGridLayout(Frame1);
+    int rows = 0;
+    const auto addRow = [form, &rows](auto label, auto field) {
+        const int row = rows++;
+        if constexpr (std::is_convertible_v<decltype(label), QWidget*>)
+            form->addWidget(label, row, 0);
+        else
+            form->addWidget(new QLabel(label), row, 0);
+        if constexpr (std::is_convertible_v<decltype(field), QWidget*>)
+            form->addWidget(field, row, 1);
+        else
+            form->addLayout(field, row, 1);
+    };
     BaudCombo = new QComboBox(Frame1);
     BaudCombo->setObjectName(QStringLiteral("BaudCombo"));
     BaudCombo->setEditable(true);
@@ -33,21 +49,28 @@ frmVerbindCAN::frmVerbindCAN(const AppState& state, VerbindCanLogic& logic, QWid
     auto* baudRow = new QHBoxLayout;
     baudRow->addWidget(BaudCombo);
     baudRow->addWidget(new QLabel(state.str(str::kKbaud), Frame1));
-    form->addRow(state.str(str::kBaudrate), baudRow);
+    addRow(state.str(str::kBaudrate), baudRow);
     AdrTextbox = new QLineEdit(Frame1);
-    form->addRow(state.str(str::kCanAddress), AdrTextbox);
+    addRow(state.str(str::kCanAddress), AdrTextbox);
     HardwareCombo = new QComboBox(Frame1);
     HardwareCombo->setObjectName(QStringLiteral("HardwareCombo"));
     HardwareCombo->setEditable(true);
     keepTypedText(*HardwareCombo);
     HardwareCombo->addItems(VerbindCanLogic::hardwareNames());
-    form->addRow(state.str(str::kHardware), HardwareCombo);
+    addRow(state.str(str::kHardware), HardwareCombo);
     IOAdrLabel = new QLabel(state.str(str::kIoAddress), Frame1);
     IOAdrText = new QLineEdit(Frame1);
-    form->addRow(IOAdrLabel, IOAdrText);
+    addRow(IOAdrLabel, IOAdrText);
     IrqLabel = new QLabel(state.str(str::kIrq), Frame1);
     IrqText = new QLineEdit(Frame1);
-    form->addRow(IrqLabel, IrqText);
+    addRow(IrqLabel, IrqText);
+    // The dialog keeps one size: the dongle's fields keep their room while hidden.
+    for (QWidget* w : {static_cast<QWidget*>(IOAdrLabel), static_cast<QWidget*>(IOAdrText),
+                       static_cast<QWidget*>(IrqLabel), static_cast<QWidget*>(IrqText)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
 
     auto* Frame2 = new QGroupBox(state.str(str::kNodeGuarding), this);
     auto* guard = new QFormLayout(Frame2);

@@ -114,13 +114,22 @@ void AutoTuningLogic::entryLeft(Entry entry)
         e.text = QStringLiteral("0");
         return;
     }
-    // A refused text stays in the box, named in the message; the value that
-    // stands is kept, and Run refuses the text again until it is mended.
-    const auto value = drive_.typedValue(e.name, e.text);
+    // A text that is no number its type holds stays in the box, named in the
+    // message; the value that stands is kept, and Run refuses the text again
+    // until it is mended.
+    const auto value = takenEntry(e.name, *p, e.text);
     if (!value) return;
-    p->wertUser = *value;
     e.field = *value;
     e.text = shownValue(p);
+}
+
+std::optional<double> AutoTuningLogic::takenEntry(const QString& name, parameter& p, const QString& text) const
+{
+    const auto value = drive_.typedValue(name, text);
+    if (!value) return std::nullopt;
+    // Beyond the parameter's limits the value before stays, without a message.
+    if (withinLimits(p, *value)) p.wertUser = *value;
+    return p.wertUser;
 }
 
 void AutoTuningLogic::cbATDir_Click(int index)
@@ -180,7 +189,8 @@ void AutoTuningLogic::buttonATexec_Click()
     const Entry entries[] = {Entry::Tolerance, Entry::ReferenceSpeed, Entry::TravelRange};
     for (std::size_t i = 0; i < std::size(entries); ++i) {
         const EntryField e = entryField(entries[i]);
-        const auto value = drive_.typedValue(e.name, e.text);
+        parameter* p = drive_.find(e.name);
+        const auto value = p ? takenEntry(e.name, *p, e.text) : drive_.typedValue(e.name, e.text);
         if (!value) return;
         checked[i] = *value;
     }

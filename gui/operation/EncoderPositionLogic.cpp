@@ -53,10 +53,10 @@ void EncoderPositionLogic::Form_Load()
 
 void EncoderPositionLogic::cmdOk_Click()
 {
-    // The one check of typed values: a number, whole, within the parameter's
-    // limits and 32 bits; a refusal is told and nothing is written. Taken by
-    // its leading characters and written as typed, a slip would give the
-    // motor another absolute position (unsafe input).
+    // The one check of typed values: a number, whole, that the object's type
+    // holds; a refusal is told and nothing is written. Taken by its leading
+    // characters, a slip would give the motor another absolute position
+    // (unsafe input). The up-down range is no limit of the typed value.
     const auto value = drive_.typedValue(kEncoderPosition, state_.positionText, [](TypedValueRule& rule) {
         rule.minimum = std::max(rule.minimum, kLowest);
         rule.maximum = std::min(rule.maximum, kHighest);

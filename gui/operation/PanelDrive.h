@@ -39,11 +39,12 @@ public:
 
     void reportUnknown(const QString& name);
     // The text typed for the object of that name, in device units by the
-    // object's rule (as it is shown, its limits and data type), narrowed by
+    // object's rule (as it is shown, what its data type holds), narrowed by
     // adjust; a refusal is told to the user and nothing comes back. Every
     // typed value of the panel passes it: taken by its leading characters
-    // alone, a slip or a value beyond the object's limits would go to the
-    // drive as another number (unsafe input).
+    // alone, a slip or a value its type cannot hold would go to the drive as
+    // another number (unsafe input). The object's own limits are not applied:
+    // the few fields that keep them do so themselves.
     std::optional<double> typedValue(const QString& name, const QString& text,
                                      const std::function<void(TypedValueRule&)>& adjust = {}) const;
     // The same check for a field that puts its own value back on a refusal,

@@ -110,21 +110,17 @@ void SetPointModes::VelSlider_KeyDown(SliderKey key, bool ctrl, int position)
     setVelSoll(keyRule(position, key, ctrl));
 }
 
-std::optional<double> SetPointModes::typedValue(const QString& text, const QString& object, const SliderState& slider,
-                                               const QString& unit) const
+std::optional<double> SetPointModes::typedValue(const QString& text, const QString& object, const QString& unit) const
 {
-    // By the object's own rule (its display mode, decimals and limits), and
-    // within the slider's range, which comes from another object.
-    return drive_.typedValue(object, text, [&](TypedValueRule& rule) {
-        rule.minimum = std::max<double>(rule.minimum, slider.minimum);
-        rule.maximum = std::min<double>(rule.maximum, slider.maximum);
-        rule.unit = unit;
-    });
+    // By the object's own rule (its display mode and decimals, what its type
+    // holds); the unit shown is the range's.
+    return drive_.typedValue(object, text, [&](TypedValueRule& rule) { rule.unit = unit; });
 }
 
 void SetPointModes::okButton_Click()
 {
-    const auto value = typedValue(state_.velocityText, kVelocityStart, state_.velocity, state_.velocityUnit);
+    // setVelSoll limits the value to the slider's range.
+    const auto value = typedValue(state_.velocityText, kVelocityStart, state_.velocityUnit);
     if (value) setVelSoll(*value);
 }
 
@@ -210,10 +206,13 @@ void SetPointModes::vOkButton_Click()
         drive_.reportUnknown(objects->target);
         return;
     }
-    // In the target's display units, as the range is shown.
-    const auto value = typedValue(state_.setPointText, objects->target, state_.setPoint, state_.setPointUnit);
+    // In the target's display units, as the range is shown. Taken as the
+    // target's text road takes it: beyond the target's limits its user value
+    // stays, and that value is set again; setSollwert limits it to the slider.
+    const auto value = typedValue(state_.setPointText, objects->target, state_.setPointUnit);
     if (!value) return;
-    setSollwert(*value);
+    if (withinLimits(*target, *value)) target->wertUser = *value;
+    setSollwert(target->wertUser);
 }
 
 void SetPointModes::cmdStart_Click()

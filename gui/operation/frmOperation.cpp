@@ -299,12 +299,19 @@ QWidget* frmOperation::gearFrame()
     GearFaktorOkButton =
         button(app_.str(2280), QStringLiteral("GearFaktorOkButton_Click"), [&motion] { motion.GearFaktorOkButton_Click(); });
     grid->addWidget(GearFaktorOkButton, 0, 2, 2, 1);
+    // The start buttons one below the other, each wide enough for the
+    // longest caption: side by side the frame cannot show them whole.
     const int captions[] = {2122, 2120, 2121};
+    auto* starts = new QVBoxLayout;
+    int widest = 0;
     for (int i = 0; i < 3; ++i) {
         StartGearButton[i] =
             button(app_.str(captions[i]), QStringLiteral("StartGearButton_Click"), [&motion, i] { motion.StartGearButton_Click(i); });
-        grid->addWidget(StartGearButton[i], 2, i + 1);
+        widest = std::max(widest, StartGearButton[i]->sizeHint().width());
+        starts->addWidget(StartGearButton[i]);
     }
+    for (QPushButton* b : StartGearButton) b->setMinimumWidth(widest);
+    grid->addLayout(starts, 2, 1, 1, 2, Qt::AlignLeft);
     return frame;
 }
 

@@ -161,10 +161,12 @@ bool ParameterTableModel::setData(const QModelIndex& index, const QVariant& valu
     std::optional<double> taken;
     if (value.typeId() == QMetaType::Double) {
         // A value the check already gave (the value editor's): taken as it is
-        // when it is a whole value within the parameter's limits.
+        // when it is a whole value its type holds within the parameter's limits.
         const TypedValueRule rule = typedValueRule(*p);
         const double checked = value.toDouble();
-        if (checked >= rule.minimum && checked <= rule.maximum && checked == std::floor(checked)) taken = checked;
+        if (checked >= rule.minimum && checked <= rule.maximum && withinLimits(*p, checked) &&
+            checked == std::floor(checked))
+            taken = checked;
     } else {
         taken = checkParameterText(state_, *p, value.toString()).value;
     }

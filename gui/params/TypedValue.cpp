@@ -173,15 +173,18 @@ TypedValueRule objectBitsRule(const QString& dataType)
 TypedValueRule typedValueRule(const parameter& p)
 {
     TypedValueRule rule;
-    const auto [lowest, highest] = typeRange(p.datentyp);
-    rule.minimum = std::max(p.wertMin, lowest);
-    rule.maximum = std::min(p.wertMax, highest);
+    std::tie(rule.minimum, rule.maximum) = typeRange(p.datentyp);
     rule.decimals = p.darstmodus == darst::kScaled ? std::max<qint16>(p.nachkomma, 0) : 0;
     rule.unit = p.einheit;
     rule.word = p.datentyp == QStringView(Util::kUint16) || p.datentyp == QStringView(Util::kInt16);
     if (p.darstmodus == darst::kHex) rule.form = TypedForm::Hexadecimal;
     if (p.darstmodus == darst::kIpAddress) rule.form = TypedForm::IpAddress;
     return rule;
+}
+
+bool withinLimits(const parameter& p, double value)
+{
+    return value >= p.wertMin && value <= p.wertMax;
 }
 
 TypedValueCheck checkTypedValue(const AppState& app, const QString& text, const TypedValueRule& rule)
@@ -282,24 +285,28 @@ std::optional<double> listValue(const parameter& p, const TypedValueRule& rule, 
 std::optional<double> checkedParameterValue(const parameter& p, const QString& text)
 {
     const TypedValueRule rule = typedValueRule(p);
-    if (!isList(p)) return judge(text, rule).value;
     QString unknown;
-    const std::optional<double> value = listValue(p, rule, text, unknown);
-    if (!value || *value < rule.minimum || *value > rule.maximum) return std::nullopt;
+    const std::optional<double> value = isList(p) ? listValue(p, rule, text, unknown) : judge(text, rule).value;
+    if (!value || *value < rule.minimum || *value > rule.maximum || !withinLimits(p, *value)) return std::nullopt;
     return *value + 0.0;
 }
 
 TypedValueCheck checkParameterText(const AppState& app, const parameter& p, const QString& text)
 {
     const TypedValueRule rule = typedValueRule(p);
-    if (!isList(p)) return checkTypedValue(app, text, rule);
-    QString unknown;
-    const std::optional<double> value = listValue(p, rule, text, unknown);
-    if (!value) return {std::nullopt, app.str(kNoListEntry).arg(unknown)};
-    // An entry beyond the parameter's limits is refused as a typed one is.
-    if (*value < rule.minimum || *value > rule.maximum)
-        return checkTypedValue(app, QString::number(*value, 'f', 0), rule);
-    return {*value + 0.0, {}};
+    TypedValueCheck check;
+    if (!isList(p)) {
+        check = checkTypedValue(app, text, rule);
+    } else {
+        QString unknown;
+        check.value = listValue(p, rule, text, unknown);
+        if (!check.value) return {std::nullopt, app.str(kNoListEntry).arg(unknown)};
+        if (*check.value < rule.minimum || *check.value > rule.maximum)
+            return checkTypedValue(app, QString::number(*check.value, 'f', 0), rule);
+    }
+    // Beyond the parameter's own limits the value it holds stays, unnamed.
+    if (check.value && !withinLimits(p, *check.value)) return {};
+    return check;
 }
 
 } // namespace qoma::gui

@@ -1,13 +1,16 @@
 #pragma once
 // The one check every value typed for the drive passes before anything is
 // sent: a number as a whole (no trailing letters, no empty text), with no more
-// decimals than the object shows, within its range, and never 0 for a value
-// that divides. A refused value is named in a message and nothing comes back,
+// decimals than the object shows, within what its data type holds (or the
+// range a field gives), and never 0 for a value that divides. A refused value is named in a message and nothing comes back,
 // so the caller sends nothing, not even the other values of the same command.
 // A text read leniently instead ("12abc" as 12, "1.5" cut to 1) would send a
 // value the user did not give (unsafe input).
 // Every field where a user types a value for the drive, or for what is stored
 // for it, goes through here; nothing reads the typed text a second time.
+// A parameter's own limits (wertMin, wertMax) are no part of the check: only
+// the windows that keep them apply them, as the parameter's text road does
+// (the value stays as it was, with no message).
 
 #include "params/parameter.h"
 
@@ -49,13 +52,17 @@ TypedValueRule dataTypeRule(const QString& dataType);
 // type takes every value of 32 bits, signed or unsigned.
 TypedValueRule objectBitsRule(const QString& dataType);
 
-// A parameter's rule: its limits within its data type, the decimals and the
-// form its display mode shows, its unit.
+// A parameter's rule: what its data type holds, the decimals and the form its
+// display mode shows, its unit. Not its own limits.
 TypedValueRule typedValueRule(const parameter& p);
+
+// Whether a value lies within the parameter's own limits, both included.
+bool withinLimits(const parameter& p, double value);
 
 struct TypedValueCheck {
     std::optional<double> value; // in device units
-    QString refusal;             // why not, naming the text
+    QString refusal;             // why not, naming the text; empty for a
+                                 // value beyond the parameter's own limits
 };
 
 // Checks text by the rule; the device value, or the refusal's message.
@@ -69,7 +76,9 @@ std::optional<double> checkedNumber(const QString& text, const TypedValueRule& r
 
 // A parameter's value from the text given for it by its display mode: typed
 // by its rule, or for a value list an entry's name and for a bit list the
-// names of the bits set, joined by ",". Within the parameter's limits.
+// names of the bits set, joined by ",". Within the parameter's limits: a
+// value beyond them is no value, with no refusal to show (the value the
+// parameter holds stays, as its text road keeps it).
 TypedValueCheck checkParameterText(const AppState& app, const parameter& p, const QString& text);
 
 // The same value, for a caller that names no refusal.

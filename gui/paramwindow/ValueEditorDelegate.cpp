@@ -180,12 +180,17 @@ void ValueEditorDelegate::commitText(QAbstractItemModel* model, const QModelInde
     const parameter* p = logic_.model().parameterAt(index.row());
     if (!p) return;
     // The typed-value check first: taken by its leading characters, a
-    // slip or a value beyond the limits would reach the drive as another
+    // slip or a value its type cannot hold would reach the drive as another
     // number (unsafe input). The checked value is the one stored; the
     // text is not read again.
     const TypedValueCheck check = checkParameterText(logic_.app(), *p, text);
     if (!check.value) {
-        emit refused(index.row(), check.refusal);
+        // A value beyond the parameter's limits leaves its value and shows
+        // it again, without a message.
+        if (check.refusal.isEmpty())
+            emit committed(index.row());
+        else
+            emit refused(index.row(), check.refusal);
         return;
     }
     model->setData(index, *check.value, Qt::EditRole);

@@ -23,7 +23,7 @@ const QString kForm = QStringLiteral("frmAufzeichnung");
 const QString kModule = QStringLiteral("ModuleAufzeichnung");
 constexpr int kUnitTexts = 3430;
 
-// A test-signal field's rule: its object's limits in the drive's units,
+// A test-signal field's rule: what its object's type holds, in the drive's units,
 // shown with the given decimals.
 TypedValueRule tuneRule(const ParaListe& list, const cntrlParam& object, qint16 decimals)
 {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace qoma::gui {
 namespace {
@@ -44,6 +47,9 @@ frmAufzTabelle::frmAufzTabelle(AppState& state, CurveTableModel& model, QWidget*
     const int room = twipsToPixels(kGridWidth) - 2 * flxTabelle->frameWidth() -
                      flxTabelle->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, flxTabelle);
     flxTabelle->horizontalHeader()->setDefaultSectionSize(room / kDesignColumns);
+    // A heading (a signal's name and its unit) wraps at its blanks rather
+    // than lose its ends beyond the column's edges.
+    flxTabelle->horizontalHeader()->setDefaultAlignment(Qt::Alignment::fromInt(Qt::AlignCenter | Qt::TextWordWrap));
     flxTabelle->verticalHeader()->setDefaultSectionSize(20);
     flxTabelle->installEventFilter(this);
     buttonClose = new QPushButton(QStringLiteral("Close"), this);
@@ -72,6 +78,28 @@ frmAufzTabelle::frmAufzTabelle(AppState& state, CurveTableModel& model, QWidget*
     });
     connect(buttonCopy, &QPushButton::clicked, this,
             [this] { QApplication::clipboard()->setText(model_.copyAll()); });
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] { fitHeadings(); });
+    connect(&model_, &QAbstractItemModel::headerDataChanged, this, [this] { fitHeadings(); });
+    fitHeadings();
+}
+
+void frmAufzTabelle::fitHeadings()
+{
+    QHeaderView* header = flxTabelle->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    int height = 2 * metrics.lineSpacing();
+    for (int column = 0; column < model_.columnCount(); ++column) {
+        const QString text = model_.headerData(column, Qt::Horizontal).toString();
+        int widest = 0;
+        for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        if (widest + 2 * margin > header->sectionSize(column)) header->resizeSection(column, widest + 2 * margin);
+        const QRect lines = metrics.boundingRect(QRect(0, 0, header->sectionSize(column) - 2 * margin, 10000),
+                                                 Qt::AlignCenter | Qt::TextWordWrap, text);
+        height = std::max(height, lines.height());
+    }
+    header->setMinimumHeight(height + 2 * margin);
 }
 
 bool frmAufzTabelle::eventFilter(QObject* watched, QEvent* event)

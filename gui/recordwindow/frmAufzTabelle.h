@@ -38,6 +38,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Headings wrapped at their blanks, within the heading's two lines; a
+    // column whose longest word is wider than it grows to show it.
+    void fitHeadings();
+
     CurveTableModel& model_;
 };
 

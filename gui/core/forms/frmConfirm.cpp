@@ -36,7 +36,7 @@ frmConfirm::frmConfirm(const AppState& state, ConfirmLogic& logic, QWidget* owne
     setObjectName(QStringLiteral("frmConfirm"));
     setProperty(kTagProperty, 2166);
     setModal(true);
-    setFixedWidth(twipsToPixels(kWidth));
+    setFixedSize(twipsToPixels(kWidth), twipsToPixels(kHeight));
 
     auto* panel = new QWidget(this);
     panel->setAutoFillBackground(true);
@@ -65,6 +65,7 @@ frmConfirm::frmConfirm(const AppState& state, ConfirmLogic& logic, QWidget* owne
     column->addWidget(lblTextBold2);
     lblTextEnde = paragraph(panel, false);
     column->addWidget(lblTextEnde);
+    column->addStretch();
 
     closeButton = new QPushButton(this);
     closeButton->setProperty(kTagProperty, QStringLiteral("2194"));
@@ -95,8 +96,6 @@ void frmConfirm::writeTexts()
 bool frmConfirm::runModal()
 {
     writeTexts();
-    // As high as the texts wrapped at the window's width, no emptier.
-    setFixedHeight(layout()->totalHeightForWidth(width()));
     logic_.show();
     closeButton->setFocus();
     if (logic_.state().visible) exec();

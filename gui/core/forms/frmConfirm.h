@@ -22,8 +22,9 @@ struct AppState;
 class frmConfirm : public QDialog {
     Q_OBJECT
 public:
-    // Design width in twips; the height is what the texts take at it.
+    // Design size in twips.
     static constexpr int kWidth = 7095;
+    static constexpr int kHeight = 8775;
     static constexpr int kPointCount = 6;
 
     frmConfirm(const AppState& state, ConfirmLogic& logic, QWidget* owner = nullptr);

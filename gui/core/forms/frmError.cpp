@@ -53,11 +53,6 @@ frmError::frmError(AppState& state, QWidget* owner)
     connect(cmdYes, &QPushButton::clicked, this, [this] { logic_.cmdYes_Click(); });
     connect(cmdNo, &QPushButton::clicked, this, [this] { logic_.cmdNo_Click(); });
     logic_.onClose = [this] { accept(); };
-    logic_.onChange = [this] {
-        Label1->setText(logic_.state().text);
-        arrange();
-    };
-
     Label1->setText(logic_.state().text);
     arrange();
     setWindowTitle(logic_.state().title);
@@ -66,7 +61,6 @@ frmError::frmError(AppState& state, QWidget* owner)
 frmError::~frmError()
 {
     logic_.onClose = nullptr;
-    logic_.onChange = nullptr;
 }
 
 void frmError::arrange()

@@ -7,6 +7,12 @@
 #include <QGroupBox>
 
 namespace Nexolink::dialogs {
+namespace {
+
+// The scan template's title is this plain word, not a label key.
+constexpr const char* kScanTitle = "Dialog";
+
+} // namespace
 
 ParameterDialogCanOpenCan::ParameterDialogCanOpenCan(ConnectionDialogTarget& target, bool networkScan,
                                                      std::shared_ptr<DialogServices> services, QWidget* parent)
@@ -15,7 +21,7 @@ ParameterDialogCanOpenCan::ParameterDialogCanOpenCan(ConnectionDialogTarget& tar
     QGridLayout* grid = nullptr;
     QGroupBox* adapter = addCanAdapterGroup(grid);
     if (networkScan) {
-        finishLayout(label::kNetworkScan, {adapter}, kCancelText);
+        finishLayout(kScanTitle, {adapter}, kCancelText);
         return;
     }
     addRow(grid, ctl::kDestinationMacIdLabel, label::kDestinationMacId,

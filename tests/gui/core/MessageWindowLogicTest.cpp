@@ -1,5 +1,5 @@
 // The relayed message window's logic without its form: the relay it opens and
-// closes, the answers, the keep-alive reads and appended messages.
+// closes, the answers and the keep-alive reads.
 #include "core/MessageWindowLogic.h"
 #include "core/services/MessageService.h"
 #include "support/FakeShell.h"
@@ -35,7 +35,6 @@ TEST_F(MessageWindow, OpensTheRelayWithThePromptAndHalfTheTestInterval)
         main.testConectTimer.setInterval(c.test);
         MessageWindowLogic logic(t.state);
         EXPECT_TRUE(t.state.gMsgRelayOpen);
-        EXPECT_EQ(t.state.msgRelayWindow, &logic);
         EXPECT_EQ(logic.state().text, "Reset the fault?");
         EXPECT_EQ(logic.state().title, "Drive");
         EXPECT_TRUE(logic.state().question);
@@ -44,7 +43,6 @@ TEST_F(MessageWindow, OpensTheRelayWithThePromptAndHalfTheTestInterval)
         EXPECT_EQ(logic.keepAliveTimer().isActive(), c.keepAlive > 0) << c.test;
     }
     EXPECT_FALSE(t.state.gMsgRelayOpen);
-    EXPECT_EQ(t.state.msgRelayWindow, nullptr);
 }
 
 TEST_F(MessageWindow, EachWayOutAnswersOnceAndClosesTheRelay)
@@ -88,16 +86,6 @@ TEST_F(MessageWindow, KeepAliveReadsOnlyWhenNothingElseReads)
     t.state.gCommBusy = true;
     logic.Timer1_Timer();
     EXPECT_EQ(main.dummyReads, 1);
-}
-
-TEST_F(MessageWindow, AFurtherMessageIsAppendedBelow)
-{
-    MessageWindowLogic logic(t.state);
-    int changes = 0;
-    logic.onChange = [&] { ++changes; };
-    t.state.msgRelayWindow->appendMessage(QStringLiteral("Following error"));
-    EXPECT_EQ(logic.state().text, "Reset the fault?\n\nFollowing error");
-    EXPECT_EQ(changes, 1);
 }
 
 } // namespace

@@ -45,6 +45,8 @@
 #include "com/qt/QtApartmentPump.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QStyle>
 #include <QLabel>
 #include <QMap>
 #include <QMdiArea>
@@ -842,6 +844,75 @@ TEST_F(ComponentDriveTest, CascadeKeepsEachWindowsSizeAndThePlaceStoredIsItsOwn)
     EXPECT_EQ(stored("frmParameter"), parameters);
     EXPECT_EQ(stored("frmSatzbearbeitung"), records);
     EXPECT_EQ(stored("frmOperation").topLeft(), panel);
+}
+
+// Window > Overlapping with a maximised child, chosen from the menu with the
+// keyboard: every child ends normal, at the size it had before (the
+// maximised one too), stepped by a title bar's height from the area's corner.
+TEST_F(ComponentDriveTest, CascadeTurnsAMaximisedChildNormalAtItsOwnSize)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    load();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    form->resize(1400, 1000);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    };
+    struct Row {
+        const char* entry;
+        std::function<QWidget*()> window;
+    };
+    const Row rows[] = {
+        {menu::kParaFenster, [this]() -> QWidget* { return program.parameterForm(); }},
+        {menu::kFktDeviceInfo, [this]() -> QWidget* { return program.diagnostics().deviceInfoForm(); }},
+        {menu::kFktObjAccess, [this]() -> QWidget* { return program.objectMonitorForm(); }},
+    };
+    QList<QPair<QPointer<QMdiSubWindow>, QSize>> frames;
+    for (const Row& row : rows) {
+        form->entry(QLatin1String(row.entry))->trigger();
+        settle();
+        QWidget* window = row.window();
+        ASSERT_NE(window, nullptr) << row.entry;
+        auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        ASSERT_NE(frame, nullptr) << row.entry;
+        ASSERT_TRUE(frame->isVisible()) << row.entry;
+        frame->move(300, 200);
+        frames << qMakePair(QPointer<QMdiSubWindow>(frame), frame->size());
+    }
+    // The parameter window, the one that can grow, maximised and in front.
+    QMdiSubWindow* maximised = frames[0].first;
+    form->mdiArea().setActiveSubWindow(maximised);
+    maximised->showMaximized();
+    settle();
+    ASSERT_TRUE(maximised->isMaximized());
+
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QTest::keyClick(form, Qt::Key_W, Qt::AltModifier);
+    auto* windowMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(windowMenu, nullptr);
+    ASSERT_EQ(windowMenu->objectName(), QStringLiteral("mnuWindow"));
+    QTest::keyClick(windowMenu, Qt::Key_L);
+    settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    const int step = maximised->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, maximised);
+    QSet<QPair<int, int>> corners;
+    QSet<QPair<int, int>> steps;
+    for (int i = 0; i < frames.size(); ++i) {
+        const auto& [frame, size] = frames[i];
+        ASSERT_TRUE(frame);
+        const std::string name = frame->widget()->objectName().toStdString();
+        EXPECT_FALSE(frame->isMaximized()) << name;
+        EXPECT_FALSE(frame->isMinimized()) << name;
+        EXPECT_EQ(frame->size(), size) << name << " " << frame->width() << "x" << frame->height();
+        corners.insert({frame->x(), frame->y()});
+        steps.insert({i * step, i * step});
+    }
+    EXPECT_EQ(corners, steps);
+    saveArtefact(*form, QStringLiteral("mainwindow-cascaded-from-maximised"));
 }
 
 // A kept place far beyond the area: the operation panel opens whole in the

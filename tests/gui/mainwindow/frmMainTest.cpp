@@ -145,7 +145,7 @@ TEST_F(MainForm, RelayedMessageWindowIsOwnedByTheMainWindow)
     t.state.gConnectionKind = 4;
     QWidget* owner = nullptr;
     QTimer::singleShot(0, [&] {
-        ASSERT_NE(t.state.msgRelayWindow, nullptr);
+        ASSERT_TRUE(t.state.gMsgRelayOpen);
         auto* open = qobject_cast<frmError*>(QApplication::activeModalWidget());
         ASSERT_NE(open, nullptr);
         owner = open->parentWidget();

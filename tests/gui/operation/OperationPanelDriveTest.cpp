@@ -27,6 +27,10 @@
 #include "operation/OperationPanelWindow.h"
 #include "operation/frmEncoderPositionSet.h"
 #include "operation/frmOperation.h"
+#include "io/frmIOflex.h"
+#include "io/IoRowWidgets.h"
+#include "paramwindow/frmParameter.h"
+#include "params/ParameterTableModel.h"
 #include "program/RecordingWiring.h"
 #include "recordwindow/RecordWindow.h"
 #include "recordwindow/frmAufzeichnung.h"
@@ -38,6 +42,7 @@
 #include "qoma/sim/DriveBehaviours.h"
 #include "qoma/sim/OperationObjects.h"
 
+#include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -50,6 +55,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QScrollArea>
 #include <QTreeWidgetItemIterator>
@@ -61,6 +67,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSpontaneKeyEvent>
+#include <QStyle>
 #include <QTest>
 #include <QWheelEvent>
 #include <QTimer>
@@ -78,6 +85,18 @@ namespace qoma::guitest {
 namespace {
 
 using namespace gui;
+
+// A button shows its whole caption: as wide as its size hint, or for a push
+// button (whose hint has a least width of its own) as its text and margins.
+bool captionWhole(const QAbstractButton& b)
+{
+    int needed = b.sizeHint().width();
+    if (qobject_cast<const QPushButton*>(&b))
+        needed = std::min(needed, b.fontMetrics().horizontalAdvance(b.text()) +
+                                      2 * b.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &b));
+    return b.width() >= needed;
+}
+
 using qoma::test::PrintTo;
 namespace op = sim::op;
 
@@ -233,6 +252,12 @@ TEST_F(OperationPanelDriveTest, OpensAfterAConnectWithTheDrivesModesAndActualVal
     EXPECT_FALSE(panelForm()->HaltClearButton->isEnabled());
     for (int i = 0; i < panelForm()->OpmTabStrip->count(); ++i) {
         panelForm()->OpmTabStrip->setCurrentIndex(i);
+        // At the panel's size in the main window every button of the frame
+        // shows its whole caption.
+        QCoreApplication::processEvents();
+        for (QAbstractButton* b : panelForm()->frames->currentWidget()->findChildren<QAbstractButton*>())
+            if (b->isVisible())
+                EXPECT_TRUE(captionWhole(*b)) << captions[i].toStdString() << ": " << b->text().toStdString();
         saveArtefact(*panelForm(), QStringLiteral("operation-drive-tab-%1").arg(i + 1));
     }
 }
@@ -701,8 +726,9 @@ TEST_F(OperationPanelDriveTest, SlidersFollowTheCtrlKeyRules)
 }
 
 // The auto-tune entries pass the check of typed values: leaving a box with a
-// refused text names it in a message and leaves it there; Run refuses it
-// again and writes nothing, neither the other values nor the start.
+// text that is no number its type holds names it in a message and leaves it
+// there; Run refuses it again and writes nothing, neither the other values
+// nor the start.
 TEST_F(OperationPanelDriveTest, AutoTuningEntriesAreCheckedBeforeRunWritesAnything)
 {
     frmOperation& f = *panelForm();
@@ -713,9 +739,9 @@ TEST_F(OperationPanelDriveTest, AutoTuningEntriesAreCheckedBeforeRunWritesAnythi
         const char* message;
     };
     const Case refused[] = {
-        {f.txtATnTol, "99999999", "outside the range"}, {f.txtATnTol, "abc", "not a whole number"},
-        {f.txtATnRef, "12abc", "not a whole number"},   {f.txtATnRef, "", "The field is empty"},
-        {f.txtATdism, "1.5", "not a whole number"},     {f.txtATdism, "-1", "outside the range"},
+        {f.txtATnTol, "4294967296", "outside the range"}, {f.txtATnTol, "abc", "not a whole number"},
+        {f.txtATnRef, "12abc", "not a whole number"},     {f.txtATnRef, "", "The field is empty"},
+        {f.txtATdism, "1.5", "not a whole number"},       {f.txtATdism, "2147483648", "outside the range"},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.typed);
@@ -756,41 +782,41 @@ TEST_F(OperationPanelDriveTest, AutoTuningEntriesAreCheckedBeforeRunWritesAnythi
     for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
 }
 
-// A typed set point beyond its range is refused with the range named.
-TEST_F(OperationPanelDriveTest, TypedSetPointsBeyondTheirLimitsAreRefused)
+// A typed set point beyond its slider is sent as the slider's end and shown
+// so; one beyond the target's own limits leaves the target's value, which is
+// sent again; letters are no velocity of 0, refused and named.
+TEST_F(OperationPanelDriveTest, TypedSetPointsBeyondTheirLimitsAreSentAsShown)
 {
     frmOperation& f = *panelForm();
     selectTab(QStringLiteral("Speed control"));
     type(f.txtSollwert, QStringLiteral("150"));
     QTest::mouseClick(f.vOkButton, Qt::LeftButton);
     ASSERT_EQ(value(op::kSpeedTarget), 150);
-    // A typed set point beyond the range is refused with the range named,
-    // and the drive keeps the one it has.
     startWatching();
     test.messages.shown.clear();
     type(f.txtSollwert, QStringLiteral("99999999"));
     QTest::mouseClick(f.vOkButton, Qt::LeftButton);
-    EXPECT_TRUE(writes().empty());
-    EXPECT_EQ(value(op::kSpeedTarget), 150);
-    ASSERT_EQ(test.messages.shown.size(), 1u);
-    EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("outside the range")))
-        << test.messages.shown[0].text.toStdString();
-    // So is the profile velocity's, and letters are not a velocity of 0.
+    EXPECT_EQ(writes(), (std::vector<Write>{{op::kSpeedTarget, 150}}));
+    EXPECT_EQ(f.txtSollwert->text(), QStringLiteral("150"));
+    EXPECT_TRUE(test.messages.shown.empty());
     selectTab(QStringLiteral("Profile velocity"));
-    for (const char* typed : {"99999", "abc"}) {
-        startWatching();
-        test.messages.shown.clear();
-        type(f.VelSollText, QString::fromLatin1(typed));
-        QTest::mouseClick(f.okButton, Qt::LeftButton);
-        EXPECT_TRUE(writes().empty()) << typed;
-        EXPECT_EQ(test.messages.shown.size(), 1u) << typed;
-    }
+    startWatching();
+    type(f.VelSollText, QStringLiteral("99999"));
+    QTest::mouseClick(f.okButton, Qt::LeftButton);
+    EXPECT_EQ(writes(), (std::vector<Write>{{op::kVelocityStart, 3000}}));
+    EXPECT_EQ(f.VelSollText->text(), QStringLiteral("3000"));
+    EXPECT_TRUE(test.messages.shown.empty());
+    startWatching();
+    type(f.VelSollText, QStringLiteral("abc"));
+    QTest::mouseClick(f.okButton, Qt::LeftButton);
+    EXPECT_TRUE(writes().empty());
+    EXPECT_EQ(test.messages.shown.size(), 1u);
 }
 
 // Every typed value of a command passes the one check before anything is
-// sent: letters are no position 0, a value beyond the object's range is not
-// taken by the drive's own check alone, a divisor is never 0, and a refused
-// value keeps back the other values of the same command too.
+// sent: letters are no position 0, a value the object's type cannot hold is
+// never cut to another, a divisor is never 0, and a refused value keeps back
+// the other values of the same command too.
 TEST_F(OperationPanelDriveTest, TypedValuesOfTheCommandsAreCheckedBeforeAnythingIsSent)
 {
     frmOperation& f = *panelForm();
@@ -810,17 +836,17 @@ TEST_F(OperationPanelDriveTest, TypedValuesOfTheCommandsAreCheckedBeforeAnything
         {"Profile position", {{f.SpeedText, "400"}, {f.AbsMoveText, "1.5"}}, f.AbsMoveButton, "1.5 is not a whole number"},
         {"Profile position", {{f.SpeedText, "400"}, {f.AbsMoveText, "3000000000"}}, f.AbsMoveButton,
          "3000000000 lies outside the range -2147483648 to 2147483647"},
-        {"Profile position", {{f.SpeedText, "99999"}, {f.RelMoveText, "500"}}, f.RelMoveButton,
-         "99999 lies outside the range 1 to 5000"},
+        {"Profile position", {{f.SpeedText, "2147483648"}, {f.RelMoveText, "500"}}, f.RelMoveButton,
+         "2147483648 lies outside the range -2147483648 to 2147483647"},
         {"Profile position", {{f.SpeedText, "abc"}, {f.RelMoveText, "500"}}, f.RelMoveButton, "abc is not a whole number"},
-        {"Profile position", {{f.SpeedText, "-5"}}, speedOk,
-         "-5 lies outside the range 1 to 5000"},
+        {"Profile position", {{f.SpeedText, "-2147483649"}}, speedOk,
+         "-2147483649 lies outside the range -2147483648 to 2147483647"},
         {"Homing", {{f.MasssetzText, "abc"}}, f.MasssetzenButton, "abc is not a whole number"},
         {"Electronic gear", {{f.ZaehlerText, "3"}, {f.NennerText, "0"}}, f.GearFaktorOkButton,
-         "0 lies outside the range 1 to 32767"},
+         "0 cannot be used: this value divides"},
         {"Electronic gear", {{f.ZaehlerText, "x"}, {f.NennerText, "7"}}, f.GearFaktorOkButton, "x is not a whole number"},
-        {"Electronic gear", {{f.ZaehlerText, "40000"}, {f.NennerText, "7"}}, f.GearFaktorOkButton,
-         "40000 lies outside the range -32768 to 32767"},
+        {"Electronic gear", {{f.ZaehlerText, "2147483648"}, {f.NennerText, "7"}}, f.GearFaktorOkButton,
+         "2147483648 lies outside the range -2147483648 to 2147483647"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.tab) + ": " + row.message);
@@ -848,7 +874,7 @@ TEST_F(OperationPanelDriveTest, TypedValuesOfTheCommandsAreCheckedBeforeAnything
 
 // The current's set point reads in the units its range is shown in (the
 // maximum current 337 with 2 decimals shows as 3.37): typed text goes through
-// the target's display mode, and the range accepted is the one shown.
+// the target's display mode, and what is sent stays within the range shown.
 TEST_F(OperationPanelDriveTest, CurrentSetPointIsTypedInTheUnitsItsRangeIsShownIn)
 {
     frmOperation& f = *panelForm();
@@ -867,8 +893,10 @@ TEST_F(OperationPanelDriveTest, CurrentSetPointIsTypedInTheUnitsItsRangeIsShownI
         {"-3.37", -337, "-3.37"},
         {"3.37", 337, "3.37"},
         {"0.01", 1, "0.01"},
-        {"300", std::nullopt, "300 lies outside the range -3.37 to 3.37 "},
-        {"3.38", std::nullopt, "3.38 lies outside the range -3.37 to 3.37 "},
+        // Beyond the target's own -10.00 to 10.00: its value stays and is sent again.
+        {"300", 1, "0.01"},
+        // Beyond the slider: its end.
+        {"3.38", 337, "3.37"},
         {"1.555", std::nullopt, "1.555 is not a number with at most 2 decimals"},
         {"abc", std::nullopt, "abc is not a number with at most 2 decimals"},
     };
@@ -896,6 +924,167 @@ TEST_F(OperationPanelDriveTest, CurrentSetPointIsTypedInTheUnitsItsRangeIsShownI
     f.sldSollwert->setValue(-120);
     EXPECT_EQ(writes(), (std::vector<Write>{{op::kCurrentTarget, -120}}));
     EXPECT_EQ(f.txtSollwert->text(), QStringLiteral("-1.20"));
+}
+
+// Every road where a value typed for the drive meets a limit of the device
+// description, each through its shown window, its field focused and typed
+// into, taken by its own key or button. Where the window keeps no limit the
+// value goes to the drive as typed (the drive answers for itself); the set
+// points are limited by their sliders, and are shown as sent; the fields that
+// take a value as the parameter's text road does keep the value before,
+// shown again without a message. A text the object's type cannot hold is
+// refused everywhere, named, and nothing is sent.
+TEST_F(OperationPanelDriveTest, ValuesBeyondTheDescriptionsLimitsAsEachWindowTakesThem)
+{
+    frmOperation& f = *panelForm();
+    QPushButton* speedOk = nullptr;
+    for (QPushButton* b : f.SpeedText->parentWidget()->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Ok")) speedOk = b;
+    ASSERT_NE(speedOk, nullptr);
+    const auto click = [](QWidget* widget) { return [widget] { QTest::mouseClick(widget, Qt::LeftButton); }; };
+    // Types into the field as a user does: a click into it, its whole text
+    // selected (Ctrl+A is the main window's object access) and typed over.
+    const auto typeText = [](QLineEdit* field, const QString& text) {
+        QWidget* window = field->window();
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        QTest::mouseClick(field, Qt::LeftButton);
+        if (!field->hasFocus()) field->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        ASSERT_EQ(field->text(), text);
+    };
+    const auto enter = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+    const auto onTab = [this](const char* tab, QLineEdit* field, std::function<void()> more = {}) {
+        return [this, tab, field, more]() -> QLineEdit* {
+            selectTab(QString::fromLatin1(tab));
+            if (more) more();
+            return field;
+        };
+    };
+
+    // The flexible IO window's first analogue set value.
+    form->entry(QLatin1String(menu::kIo))->trigger();
+    frmIOflex* io = program.ioWindows().flexForm();
+    ASSERT_NE(io, nullptr);
+    ASSERT_FALSE(io->anaRows.empty());
+    QLineEdit* ioSetValue = io->anaRows[0]->txtSollAnaIO;
+
+    // The parameter window's text editor over a value cell.
+    form->entry(QLatin1String(menu::kParaFenster))->trigger();
+    frmParameter* grid = program.parameterForm();
+    ASSERT_NE(grid, nullptr);
+    parameter& ramp = *list.getParameterByName(QStringLiteral("CURCTR_RAMP"));
+    const auto rampCell = [&]() -> QLineEdit* {
+        ParameterWindowLogic& window = program.parameterWindow();
+        for (int i = 1; i <= window.tree().count(); ++i)
+            if (window.tree().node(i).key == ramp.gruppe->name && window.tree().node(i).tag == QStringView(u"GRUPPE"))
+                window.tvwGruppen_NodeClick(i);
+        const QModelIndex cell = grid->grid().model()->index(window.model().rowOf(&ramp), ParameterTableModel::kValue);
+        grid->grid().scrollTo(cell);
+        QTest::mouseClick(grid->grid().viewport(), Qt::LeftButton, {}, grid->grid().visualRect(cell).center());
+        for (QLineEdit* editor : grid->grid().viewport()->findChildren<QLineEdit*>(QStringLiteral("txt_Data")))
+            if (editor->isVisible()) return editor;
+        return nullptr;
+    };
+    const auto rampShown = [&] {
+        const QModelIndex cell = grid->grid().model()->index(program.parameterWindow().model().rowOf(&ramp),
+                                                              ParameterTableModel::kValue);
+        return cell.data().toString();
+    };
+
+    enum class Outcome { Written, Kept };
+    struct Road {
+        const char* name;
+        std::function<QLineEdit*()> open; // the field, shown
+        std::function<void()> commit;     // the field's own road
+        const char* before;               // taken first, so a kept value shows
+        const char* beyond;               // beyond the description's limits, within the type
+        Outcome outcome;
+        op::Address object;
+        std::int32_t value; // written
+        const char* shown;  // the field's text afterwards; none: the text before
+        const char* unheld; // a text the object's type cannot hold
+        std::function<QString()> shownNow = {};
+    };
+    const Road roads[] = {
+        {"point-to-point speed, 1 to 5000", onTab("Profile position", f.SpeedText), click(speedOk), nullptr, "6000",
+         Outcome::Written, op::kTravelSpeed, 6000, "6000", "2147483648"},
+        {"gear numerator, -32768 to 32767",
+         onTab("Electronic gear", f.ZaehlerText, [&] { typeText(f.NennerText, QStringLiteral("7")); }),
+         click(f.GearFaktorOkButton), nullptr, "40000", Outcome::Written, address("GEAR_NUMERATOR"), 40000, "40000",
+         "2147483648"},
+        {"gear denominator, 1 to 32767",
+         onTab("Electronic gear", f.NennerText, [&] { typeText(f.ZaehlerText, QStringLiteral("3")); }),
+         click(f.GearFaktorOkButton), nullptr, "40000", Outcome::Written, address("GEAR_DENOMINATOR"), 40000, "40000",
+         "-2147483649"},
+        {"profile velocity, -3000 to 3000 by its slider", onTab("Profile velocity", f.VelSollText), click(f.okButton),
+         nullptr, "3500", Outcome::Written, op::kVelocityStart, 3000, "3000", "2147483648"},
+        {"speed set point above its slider's 914", onTab("Speed control", f.txtSollwert), click(f.vOkButton), nullptr,
+         "2000", Outcome::Written, op::kSpeedTarget, 914, "914", "2147483648"},
+        {"speed set point beyond its -3000 to 3000", onTab("Speed control", f.txtSollwert), click(f.vOkButton), "150",
+         "5000", Outcome::Written, op::kSpeedTarget, 150, "150", "-2147483649"},
+        {"auto-tune speed tolerance, 0 to 1000", onTab("Auto tuning", f.txtATnTol), click(f.txtATnRef), "150", "1500",
+         Outcome::Kept, op::kTuneTolerance, 0, nullptr, "4294967296"},
+        {"IO window set value, -10000 to 10000", [&] { return ioSetValue; }, enter, nullptr, "20000", Outcome::Written,
+         address("ANALOG_FORCEVAL1"), 20000, "20000", "40000"},
+        {"parameter window value, 0.1 to 10000.0", rampCell, enter, "5000.1", "10000.1", Outcome::Kept,
+         address("CURCTR_RAMP"), 0, nullptr, "429496729.6", rampShown},
+    };
+    const auto typeInto = [&typeText](const Road& road, const char* text) {
+        QLineEdit* field = road.open();
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(field->isVisible());
+        ASSERT_NO_FATAL_FAILURE(typeText(field, QString::fromLatin1(text)));
+        road.commit();
+        QCoreApplication::processEvents();
+    };
+    const auto writesTo = [this](op::Address object) {
+        std::vector<std::int32_t> values;
+        for (const Write& w : writes())
+            if (w.address.index == object.index && w.address.subindex == object.subindex) values.push_back(w.value);
+        return values;
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        if (road.before) ASSERT_NO_FATAL_FAILURE(typeInto(road, road.before));
+        const auto shownNow = [&road] { return road.shownNow ? road.shownNow() : road.open()->text(); };
+        const QString before = shownNow();
+        test.messages.shown.clear();
+        startWatching();
+        ASSERT_NO_FATAL_FAILURE(typeInto(road, road.beyond));
+        if (road.outcome == Outcome::Written)
+            EXPECT_EQ(writesTo(road.object), std::vector<std::int32_t>{road.value});
+        else
+            EXPECT_TRUE(writesTo(road.object).empty());
+        EXPECT_EQ(shownNow(), road.shown ? QString::fromLatin1(road.shown) : before);
+        for (const auto& message : test.messages.shown)
+            EXPECT_FALSE(message.text.contains(QStringLiteral("Nothing was sent"))) << message.text.toStdString();
+        if (road.outcome == Outcome::Kept) EXPECT_TRUE(test.messages.shown.empty());
+
+        // A text the type cannot hold: named, nothing sent.
+        test.messages.shown.clear();
+        startWatching();
+        ASSERT_NO_FATAL_FAILURE(typeInto(road, road.unheld));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !test.messages.shown.empty(); }, 5000));
+        EXPECT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_TRUE(test.messages.shown[0].text.contains(QString::fromLatin1(road.unheld)));
+        EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("Nothing was sent")));
+        EXPECT_TRUE(writesTo(road.object).empty());
+    }
+    // The tolerance kept is the one Run writes.
+    const Road run{"Run", onTab("Auto tuning", f.txtATnTol), click(f.buttonATexec), nullptr, "1500", Outcome::Written,
+                   op::kTuneTolerance, 150, "150", nullptr};
+    test.messages.shown.clear();
+    startWatching();
+    ASSERT_NO_FATAL_FAILURE(typeInto(run, run.beyond));
+    EXPECT_EQ(writesTo(op::kTuneTolerance), std::vector<std::int32_t>{150});
+    EXPECT_EQ(f.txtATnTol->text(), QStringLiteral("150"));
+    for (const auto& message : test.messages.shown) ADD_FAILURE() << message.text.toStdString();
+    QTest::mouseClick(f.buttonATstop, Qt::LeftButton);
 }
 
 // Five relative records of 100 each, chained; record 4 ends the sequence.

@@ -224,11 +224,12 @@ TEST_F(OperationPanelTest, SetPointsBeyondSixteenBitsComeBackWhole)
     EXPECT_EQ(panel->state().velocityText, "100000");
 }
 
-// A typed set point is sent as typed or not at all: text that is not a whole
-// number, or a number beyond the slider's range, is refused with a message
-// naming the range, and nothing reaches the drive (no 0 for letters, no
-// range end for a number beyond it).
-TEST_F(OperationPanelTest, TypedSetPointsAreSentAsTypedOrRefused)
+// A typed set point is sent within its slider's range or not at all: text
+// that is not a whole number is refused with a message naming the range, and
+// nothing reaches the drive (no 0 for letters); a number beyond the slider is
+// sent as the slider's end, and one beyond the target's own limits leaves the
+// target's value, which is sent again.
+TEST_F(OperationPanelTest, TypedSetPointsAreLimitedByTheirSlidersOrRefused)
 {
     set("MOTION_SPEEDLIMPROF", 3000);
     set("CTRL1_NMAX", 900);
@@ -253,12 +254,13 @@ TEST_F(OperationPanelTest, TypedSetPointsAreSentAsTypedOrRefused)
         {Box::Velocity, "SPDPRF_START", "12abc", nullptr, "not a whole number"},
         {Box::Velocity, "SPDPRF_START", "2.5", nullptr, "not a whole number"},
         {Box::Velocity, "SPDPRF_START", "", nullptr, "The field is empty"},
-        {Box::Velocity, "SPDPRF_START", "99999", nullptr, "99999 lies outside the range -3000 to 3000"},
-        {Box::Velocity, "SPDPRF_START", "3001", nullptr, "-3000 to 3000"},
+        {Box::Velocity, "SPDPRF_START", "99999", "3000", nullptr},
+        {Box::Velocity, "SPDPRF_START", "-3001", "-3000", nullptr},
+        {Box::Velocity, "SPDPRF_START", "2147483648", nullptr, "2147483648 lies outside the range"},
         {Box::SetPoint, "SPDCTR_SPEEDTARGET", "120", "120", nullptr},
         {Box::SetPoint, "SPDCTR_SPEEDTARGET", "-900", "-900", nullptr},
-        {Box::SetPoint, "SPDCTR_SPEEDTARGET", "901", nullptr, "-900 to 900"},
-        {Box::SetPoint, "SPDCTR_SPEEDTARGET", "99999999", nullptr, "-900 to 900"},
+        {Box::SetPoint, "SPDCTR_SPEEDTARGET", "901", "900", nullptr},
+        {Box::SetPoint, "SPDCTR_SPEEDTARGET", "99999999", "900", nullptr},
         {Box::SetPoint, "SPDCTR_SPEEDTARGET", "x", nullptr, "x is not a whole number"},
     };
     for (const Row& row : rows) {

@@ -1,6 +1,6 @@
 // The one check of values typed for the drive: numbers only as a whole, no
-// more decimals than the object shows, within its limits and its data type,
-// and never 0 for a divisor; a refusal names the text and the range in the
+// more decimals than the object shows, within the range given (a parameter's:
+// its data type's), and never 0 for a divisor; a refusal names the text and the range in the
 // units the user types.
 #include "params/TypedValue.h"
 #include "support/TestState.h"
@@ -205,7 +205,7 @@ TEST(TypedValue, AnObjectTakesWhatItsTypeHolds)
     }
 }
 
-// A parameter's rule: its limits within what its data type holds, and the
+// A parameter's rule: what its data type holds, whatever its limits, and the
 // decimals only where its display mode shows them.
 TEST(TypedValue, RuleOfAParameter)
 {
@@ -223,6 +223,12 @@ TEST(TypedValue, RuleOfAParameter)
     word.darstmodus = darst::kUnscaled;
     EXPECT_EQ(typedValueRule(word).minimum, 0.0);
     EXPECT_EQ(typedValueRule(word).maximum, 65535.0);
+    parameter narrow;
+    narrow.datentyp = QStringLiteral("INT32");
+    narrow.wertMin = 1;
+    narrow.wertMax = 5000;
+    EXPECT_EQ(typedValueRule(narrow).minimum, -2147483648.0);
+    EXPECT_EQ(typedValueRule(narrow).maximum, 2147483647.0);
     EXPECT_EQ(typedValueRule(word).decimals, 0);
     word.darstmodus = darst::kScaled;
     EXPECT_EQ(typedValueRule(word).decimals, 2);
@@ -233,6 +239,59 @@ TEST(TypedValue, RuleOfAParameter)
     ASSERT_EQ(test.messages.shown.size(), 1u);
     EXPECT_EQ(typedValue(test.state, QStringLiteral("1.25"), typedValueRule(word)), 125.0);
     EXPECT_EQ(test.messages.shown.size(), 1u);
+}
+
+// A parameter's text road keeps its limits: a value of its type beyond them
+// is no value, with nothing to name (the value held stays, unsaid); a text
+// that is no number, or one its type cannot hold, is refused and named.
+TEST(TypedValue, ParameterTextsBeyondTheLimitsAreNoValueAndUnnamed)
+{
+    TestState test;
+    parameter p;
+    p.datentyp = QStringLiteral("INT32");
+    p.wertMin = 1;
+    p.wertMax = 5000;
+    p.wertUser = 300;
+    const struct {
+        const char* typed;
+        std::optional<double> value;
+        const char* refusal; // a part of it; none: no refusal
+    } rows[] = {
+        {"5000", 5000, nullptr},
+        {"1", 1, nullptr},
+        {"6000", std::nullopt, nullptr},
+        {"0", std::nullopt, nullptr},
+        {"-2147483648", std::nullopt, nullptr},
+        {"2147483648", std::nullopt, "2147483648 lies outside the range -2147483648 to 2147483647"},
+        {"abc", std::nullopt, "abc is not a whole number"},
+        {"12abc", std::nullopt, "12abc is not a whole number"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        const QString typed = QString::fromLatin1(row.typed);
+        const TypedValueCheck check = checkParameterText(test.state, p, typed);
+        EXPECT_EQ(check.value, row.value);
+        EXPECT_EQ(checkedParameterValue(p, typed), row.value);
+        if (row.refusal)
+            EXPECT_TRUE(check.refusal.contains(QString::fromLatin1(row.refusal))) << check.refusal.toStdString();
+        else
+            EXPECT_TRUE(check.refusal.isEmpty()) << check.refusal.toStdString();
+        // The text road: a value within the limits, else the one held.
+        p.wertUser = 300;
+        EXPECT_EQ(p.setValueAsString(typed), QString::number(row.value.value_or(300)));
+        p.wertUser = 300;
+    }
+    // A value-list entry beyond the limits is no value either, and unnamed.
+    parameter list;
+    list.datentyp = QStringLiteral("UINT16");
+    list.wertMin = 0;
+    list.wertMax = 1;
+    list.setDarstModus(QStringLiteral("3,Off=0,On=1,Boost=2"));
+    EXPECT_EQ(checkParameterText(test.state, list, QStringLiteral("On")).value, 1.0);
+    const TypedValueCheck boost = checkParameterText(test.state, list, QStringLiteral("Boost"));
+    EXPECT_FALSE(boost.value.has_value());
+    EXPECT_TRUE(boost.refusal.isEmpty());
+    EXPECT_FALSE(checkParameterText(test.state, list, QStringLiteral("Max")).refusal.isEmpty());
 }
 
 } // namespace

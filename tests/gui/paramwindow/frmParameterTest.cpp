@@ -302,19 +302,26 @@ TEST_F(frmParameterTest, TypedTextThatIsNoValueIsRefusedAndNeverSent)
 
 // The cell stores the value the check of typed values gives, and that value
 // is the one the drive gets: a number after any blank is that number, a text
-// finer than the parameter shows is refused, never rounded into the range.
+// finer than the parameter shows is refused, never rounded into the range. A
+// value beyond the parameter's limits leaves the value it had, shown again
+// without a message; one its type cannot hold is refused and named.
 TEST_F(frmParameterTest, TheCellStoresAndSendsTheCheckedValue)
 {
     struct Row {
         const char* name;
         const char* typed;
-        std::optional<double> stored; // none: refused
+        std::optional<double> stored; // none: not taken
+        bool named = true;            // a refusal is shown
     };
     const Row rows[] = {
-        {"DATSET_DATADELAY", "\u00a05", 5}, {"DATSET_DATADELAY", "\r5", 5},       {"DATSET_DATADELAY", "\v5", 5},
-        {"DATSET_DATADELAY", "\u30005", 5}, {"DATSET_DATADELAY", "30001", {}},     {"DATSET_DATADELAY", "1,5", {}},
-        {"CURCTR_RAMP", "9999.991", {}},    {"CURCTR_RAMP", "5000.0004", {}},      {"CURCTR_RAMP", " 5000.1 ", 50001},
-        {"CURCTR_RAMP", "10000.1", {}},     {"CURCTR_RAMP", "", {}},
+        {"DATSET_DATADELAY", "\u00a05", 5},     {"DATSET_DATADELAY", "\r5", 5},
+        {"DATSET_DATADELAY", "\v5", 5},         {"DATSET_DATADELAY", "\u30005", 5},
+        {"DATSET_DATADELAY", "30001", {}, false}, {"DATSET_DATADELAY", "-1", {}},
+        {"DATSET_DATADELAY", "65536", {}},       {"DATSET_DATADELAY", "1,5", {}},
+        {"CURCTR_RAMP", "9999.991", {}},        {"CURCTR_RAMP", "5000.0004", {}},
+        {"CURCTR_RAMP", " 5000.1 ", 50001},     {"CURCTR_RAMP", "10000.1", {}, false},
+        {"CURCTR_RAMP", "0", {}, false},        {"CURCTR_RAMP", "429496729.6", {}},
+        {"CURCTR_RAMP", "", {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.name) + " '" + row.typed + "'");
@@ -332,13 +339,18 @@ TEST_F(frmParameterTest, TheCellStoresAndSendsTheCheckedValue)
         text->setText(QString::fromUtf8(row.typed));
         QTest::keyClick(text, Qt::Key_Return);
         EXPECT_TRUE(QTest::qWaitFor([&] { return openEditor<QLineEdit>("txt_Data") == nullptr; }, 5000));
-        if (!row.stored) {
+        if (!row.stored && row.named) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return test.messages.shown.size() > shown; }, 5000));
             EXPECT_EQ(test.messages.shown.back().text,
                       checkParameterText(test.state, p, QString::fromUtf8(row.typed)).refusal);
+        } else {
+            QCoreApplication::processEvents();
+            EXPECT_EQ(test.messages.shown.size(), shown);
         }
         const double expected = row.stored.value_or(12);
         EXPECT_EQ(p.wertUser, expected);
+        EXPECT_EQ(form->grid().model()->index(rowOf(p), ParameterTableModel::kValue).data().toString(),
+                  p.getValueAsString());
         logic.sendButton_Click();
         EXPECT_EQ(drive.value(index, subindex), std::optional<std::uint32_t>(static_cast<std::uint32_t>(expected)));
     }

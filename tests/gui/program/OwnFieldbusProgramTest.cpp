@@ -27,6 +27,7 @@
 #include "support/TestState.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -41,6 +42,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdint>
+#include <dlfcn.h>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -137,6 +140,112 @@ TEST(OwnFieldbusProgram, FormsShowTheirDefaultsAndStoredSettings)
     EXPECT_EQ(pbdp.SlvAdr->text(), QStringLiteral("3"));
     pbdp.adjustSize();
     saveArtefact(pbdp, QStringLiteral("frmVerbindPBDP"));
+}
+
+// The CAN dialog keeps one size whether or not the dongle's fields show, as
+// the hardware chosen in its list shows and hides them.
+TEST(OwnFieldbusProgram, CanDialogKeepsOneSizeAsTheDongleFieldsShowAndHide)
+{
+    TestSettings::clear();
+    TestState test;
+    Program program(ownLinkOptions(test));
+    program.loadMainWindow();
+    frmVerbindCAN& can = *program.ownFieldbusLinks().canForm();
+    can.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&can));
+    can.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&can));
+    ASSERT_TRUE(can.IrqText->isHidden());
+    const QSize size = can.size();
+    can.HardwareCombo->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), can.HardwareCombo);
+    // USB, LPT1, LPT1 EPP, PCI: down the list and one back.
+    for (const auto& [key, shown] : {std::pair{Qt::Key_Down, true}, std::pair{Qt::Key_Down, true},
+                                     std::pair{Qt::Key_Down, false}, std::pair{Qt::Key_Up, true}}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(can.HardwareCombo->currentText().toStdString());
+        EXPECT_EQ(can.IrqText->isVisible(), shown);
+        EXPECT_EQ(can.IOAdrText->isVisible(), shown);
+        EXPECT_EQ(can.size(), size);
+    }
+}
+
+// The dongle's interrupt is the whole number typed into the dialog, handed to
+// the adapter's library; only one that 16 bits cannot hold is refused, named,
+// and nothing opens.
+TEST(OwnFieldbusProgram, TheDonglesInterruptIsTheNumberTyped)
+{
+    TestSettings::clear();
+    TestState test;
+    sim::DriveCore drive;
+    ASSERT_NO_FATAL_FAILURE(installBusDrive(test, drive, {"libpcan_dng.so"}));
+    sim::VendorBusFrontEnd bus(drive);
+    const BusSocket socket(bus);
+    void* dongle = ::dlopen(QDir(test.state.programFolder).filePath(QStringLiteral("libpcan_dng.so")).toUtf8().constData(),
+                            RTLD_NOW);
+    ASSERT_NE(dongle, nullptr);
+    const auto setDongle = reinterpret_cast<void (*)(std::uint32_t, std::uint16_t)>(
+        ::dlsym(dongle, "qomasim_pcanlight_set_dongle"));
+    const auto callLog = reinterpret_cast<std::size_t (*)(char*, std::size_t)>(::dlsym(dongle, "qomasim_pcanlight_call_log"));
+    ASSERT_TRUE(setDongle && callLog);
+    const auto takeLog = [callLog] {
+        std::string text(callLog(nullptr, 0) + 1, '\0');
+        callLog(text.data(), text.size());
+        return std::string(text.c_str());
+    };
+    {
+        Program program(ownLinkOptions(test));
+        ASSERT_EQ(program.start(QStringLiteral("/OWNLINK=CAN")), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&program] { return !program.componentLoadPending(); }, 10000));
+        OwnFieldbusLinks& own = program.ownFieldbusLinks();
+        ASSERT_NE(own.canForm(), nullptr);
+        frmVerbindCAN& can = *own.canForm();
+        ASSERT_TRUE(can.isVisible());
+        can.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&can));
+        can.HardwareCombo->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        ASSERT_EQ(can.HardwareCombo->currentText(), QStringLiteral("LPT1"));
+        const auto typeIrq = [&can](const char* text) {
+            QTest::mouseClick(can.IrqText, Qt::LeftButton);
+            if (!can.IrqText->hasFocus()) can.IrqText->setFocus(Qt::MouseFocusReason);
+            ASSERT_EQ(QApplication::focusWidget(), can.IrqText);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
+            QTest::mouseClick(can.ConnectCANButton, Qt::LeftButton);
+        };
+        for (const char* refused : {"32768", "-32769", "70000", "7.5", "irq", ""}) {
+            SCOPED_TRACE(refused);
+            test.messages.shown.clear();
+            takeLog();
+            ASSERT_NO_FATAL_FAILURE(typeIrq(refused));
+            ASSERT_EQ(test.messages.shown.size(), 1u);
+            EXPECT_EQ(test.messages.shown[0].text, QStringLiteral("The IRQ must be a whole number from -32768 to 32767"));
+            EXPECT_EQ(takeLog().find("CAN_Init"), std::string::npos);
+            EXPECT_EQ(test.state.gConnectionKind, 0);
+        }
+        // A line the dongle does not use reaches its library, which finds no controller there.
+        test.messages.shown.clear();
+        takeLog();
+        ASSERT_NO_FATAL_FAILURE(typeIrq("-1"));
+        EXPECT_NE(takeLog().find("CAN_Init(0x031C,0,5,0x378,65535)"), std::string::npos);
+        EXPECT_EQ(test.state.gConnectionKind, 0);
+        ASSERT_FALSE(test.messages.shown.empty());
+        EXPECT_TRUE(test.messages.shown[0].text.startsWith(QStringLiteral("Error during CAN initialisation")))
+            << test.messages.shown[0].text.toStdString();
+        // The dongle on interrupt 3 connects.
+        setDongle(0x378, 3);
+        test.messages.shown.clear();
+        ASSERT_NO_FATAL_FAILURE(typeIrq("3"));
+        EXPECT_NE(takeLog().find("CAN_Init(0x031C,0,5,0x378,3)"), std::string::npos);
+        ASSERT_EQ(test.state.gConnectionKind, 2)
+            << (test.messages.shown.empty() ? std::string() : test.messages.shown.back().text.toStdString());
+        program.connectCommand().VerbindungTrennen(false);
+        EXPECT_EQ(test.state.gConnectionKind, 0);
+    }
+    ::dlclose(dongle);
 }
 
 TEST(OwnFieldbusProgram, MainWindowDisconnectAndTestReachTheOpenLink)

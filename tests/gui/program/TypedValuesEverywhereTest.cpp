@@ -4,9 +4,12 @@
 // serial Modbus link: the same hostile texts through each (a number after a
 // no-break space, carriage return, vertical tab or ideographic space; more
 // decimals than the object shows; a comma where the locale has none; no text;
-// letters; the limits and one beyond them; a file road takes those its lines
-// can hold). What each stores or sends is the
-// value the one typed-value checker gives, or nothing at all. (The motion-
+// letters; the limits of the object's type and of its description and one
+// beyond each; a file road takes those its lines can hold). What each stores
+// or sends is the value the one typed-value checker gives, or nothing at all;
+// a value beyond the description's limits is sent as typed where the window
+// keeps no limit (the drive then keeps its own value), and leaves the value
+// held where the window keeps them (the parameter window's cell). (The motion-
 // sequence grid and record box and the recording window's trigger and tune
 // fields have tables of such texts of their own beside their windows.)
 #include "connection/SerialProgram.h"
@@ -68,7 +71,31 @@ struct Editor {
     // The texts the road can carry (a file line holds no line end, and only
     // what its code page writes); none: every text.
     std::function<bool(const QString&)> carries;
+    // The description's limits of the object, where they are narrower than
+    // its type: the drive holds no value beyond them.
+    std::optional<std::pair<double, double>> limits = {};
+    // Whether a value beyond them is sent (else it leaves the value held).
+    bool sendsBeyondLimits = true;
 };
+
+// A parameter's rule as its field takes it: shown as the parameter shows
+// it, within what its data type holds.
+TypedValueRule typeRule(const parameter& p)
+{
+    TypedValueRule rule = typedValueRule(p);
+    const TypedValueRule type = dataTypeRule(p.datentyp);
+    rule.minimum = type.minimum;
+    rule.maximum = type.maximum;
+    return rule;
+}
+
+// The parameter's limits where the description narrows its type.
+std::optional<std::pair<double, double>> limitsOf(const parameter& p)
+{
+    const TypedValueRule type = dataTypeRule(p.datentyp);
+    if (p.wertMin <= type.minimum && p.wertMax >= type.maximum) return std::nullopt;
+    return std::pair{std::max(p.wertMin, type.minimum), std::min(p.wertMax, type.maximum)};
+}
 
 // Where a field takes hexadecimal text, also an object's bits: what a file
 // road reads of its own accord (a plain number) differs from the checker's
@@ -142,7 +169,7 @@ protected:
     {
         parameter& p = param(name);
         ParameterWindowLogic& window = program.parameterWindow();
-        return {std::string("parameter window value cell, ") + name, typedValueRule(p),
+        return {std::string("parameter window value cell, ") + name, typeRule(p),
                 [&window, &p](const QString& text) {
                     // The parameter's group shown, as a click in the tree shows it.
                     const ParameterTree& tree = window.tree();
@@ -158,7 +185,7 @@ protected:
                                           window.model().index(row, ParameterTableModel::kValue));
                     window.sendButton_Click();
                 },
-                [this, &p] { return driveValue(p); }, std::pair{p.Index, p.subindex}, {}};
+                [this, &p] { return driveValue(p); }, std::pair{p.Index, p.subindex}, {}, limitsOf(p), false};
     }
 
     // The object access window writes by the object's data type alone.
@@ -180,7 +207,7 @@ protected:
                       std::function<void(TypedValueRule&)> adjust = {})
     {
         parameter& p = param(name);
-        TypedValueRule rule = typedValueRule(p);
+        TypedValueRule rule = typeRule(p);
         if (adjust) adjust(rule);
         OperationPanelLogic& panel = program.operationPanel().panel();
         return {std::string("operation panel, ") + name, rule,
@@ -188,19 +215,19 @@ protected:
                     panel.textChanged(box, text);
                     press();
                 },
-                [this, &p] { return driveValue(p); }, std::pair{p.Index, p.subindex}, {}};
+                [this, &p] { return driveValue(p); }, std::pair{p.Index, p.subindex}, {}, limitsOf(p)};
     }
 
     Editor encoderPosition()
     {
         parameter& p = param("DEVICE_SETENCPOSUSR");
         EncoderPositionLogic& window = program.operationPanel().encoderWindow();
-        return {"encoder position window", typedValueRule(p),
+        return {"encoder position window", typeRule(p),
                 [&window](const QString& text) {
                     window.setPositionText(text);
                     window.cmdOk_Click();
                 },
-                [this, &p] { return driveValue(p); }, std::pair{p.Index, p.subindex}, {}};
+                [this, &p] { return driveValue(p); }, std::pair{p.Index, p.subindex}, {}, limitsOf(p)};
     }
 
     Editor ioSetValue()
@@ -208,8 +235,8 @@ protected:
         IoFlexLogic& io = program.ioWindows().flex();
         parameter* p = io.model().anaIO(1).SollWert.mPar;
         EXPECT_NE(p, nullptr);
-        return {"IO window set value", typedValueRule(*p), [&io](const QString& text) { io.enterSetValue(1, text); },
-                [this, p] { return driveValue(*p); }, std::pair{p->Index, p->subindex}, {}};
+        return {"IO window set value", typeRule(*p), [&io](const QString& text) { io.enterSetValue(1, text); },
+                [this, p] { return driveValue(*p); }, std::pair{p->Index, p->subindex}, {}, limitsOf(*p)};
     }
 
     QString writeFile(const char* name, const QByteArray& bytes)
@@ -282,10 +309,15 @@ void walk(const Editor& editor, const std::function<std::size_t()>& writes)
     for (const char16_t* text : kHostileTexts) texts << QString::fromUtf16(text);
     texts << shown(rule.minimum, rule.decimals) << shown(rule.maximum, rule.decimals)
           << shown(rule.minimum - 1, rule.decimals) << shown(rule.maximum + 1, rule.decimals);
+    const double lowest = editor.limits ? editor.limits->first : rule.minimum;
+    const double highest = editor.limits ? editor.limits->second : rule.maximum;
+    if (editor.limits)
+        texts << shown(lowest, rule.decimals) << shown(highest, rule.decimals) << shown(lowest - 1, rule.decimals)
+              << shown(highest + 1, rule.decimals);
     if (rule.form == TypedForm::Hexadecimal) texts << kBitsTexts;
     if (editor.carries) texts.removeIf([&](const QString& text) { return !editor.carries(text); });
     // A value each text is taken after, so a taken text shows as a change.
-    const QString reset = shown(rule.minimum + 2 <= rule.maximum ? rule.minimum + 2 : rule.minimum, rule.decimals);
+    const QString reset = shown(lowest + 2 <= highest ? lowest + 2 : lowest, rule.decimals);
     const std::optional<double> resetValue = checkedNumber(reset, rule);
     ASSERT_TRUE(resetValue.has_value()) << editor.name;
     int taken = 0;
@@ -296,7 +328,19 @@ void walk(const Editor& editor, const std::function<std::size_t()>& writes)
         const std::size_t writesBefore = writes();
         const std::optional<double> checked = checkedNumber(text, rule);
         editor.type(text);
-        if (checked) {
+        if (checked && (*checked < lowest || *checked > highest)) {
+            // Beyond the description's limits: sent, and the drive takes it or
+            // keeps its value; or, where the window keeps the limits, the value
+            // held stays and nothing is sent.
+            if (editor.sendsBeyondLimits) {
+                EXPECT_GT(writes(), writesBefore) << "a value beyond the description's limits was not sent";
+                const std::optional<double> held = editor.held();
+                EXPECT_TRUE(held == resetValue || held == checked);
+            } else {
+                EXPECT_EQ(editor.held(), resetValue);
+                EXPECT_EQ(writes(), writesBefore);
+            }
+        } else if (checked) {
             ++taken;
             EXPECT_EQ(editor.held(), checked);
         } else {

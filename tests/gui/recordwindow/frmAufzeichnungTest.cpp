@@ -40,6 +40,9 @@
 #include <QMenu>
 #include <QTest>
 
+#include <QHeaderView>
+#include <QStyle>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -79,6 +82,11 @@ protected:
     {
         QByteArray gdb(kRecordGdb);
         gdb.replace("46,7,MTUNE_AMPL,Ampl,0,INT16,1,0,0,,,0,0,0x202E,7,0\r\n", "");
+        return openOn(gdb);
+    }
+    // Opened on another description.
+    frmAufzeichnung& openOn(const QByteArray& gdb)
+    {
         useList(gdb.constData());
         window = std::make_unique<RecordWindow>(RecordWindow::Deps{
             app.state, rec, *list, link, engine, [this] { return &area; },
@@ -468,9 +476,12 @@ TEST_F(FormAufzeichnung, TableAndCommentFromTheToolbar)
 // table's edge.
 TEST_F(FormAufzeichnung, TheTableOpensAtItsDesignSizeWithEveryColumnWhole)
 {
-    open();
+    // A signal of a long name among them.
+    QByteArray gdb(kRecordGdb);
+    gdb.replace("MONC_IREFQ,Current,", "MONC_IREFQ,Statusword,");
+    openOn(gdb);
     RecordWindowLogic& logic = *window->logic();
-    for (const char* name : {"Speed", "Actual", "Voltage", "Current"})
+    for (const char* name : {"Speed", "Actual", "Voltage", "Statusword"})
         logic.cbSignale_Click(int(logic.state().cbSignale.items.indexOf(QString::fromLatin1(name))));
     window->getRecordingValues();
     OrsaBufferBuilder buffer = OrsaBufferBuilder::counting(4, 200);
@@ -494,6 +505,22 @@ TEST_F(FormAufzeichnung, TheTableOpensAtItsDesignSizeWithEveryColumnWhole)
         EXPECT_LE(grid.columnViewportPosition(column) + grid.columnWidth(column), grid.viewport()->width());
     }
     EXPECT_LE(grid.geometry().right(), table->buttonClose->x());
+    // Every heading whole in its column: each word within the column's
+    // width, the lines within the heading's height.
+    QHeaderView& heads = *grid.horizontalHeader();
+    const QFontMetrics metrics(heads.font());
+    const int margin = heads.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &heads);
+    for (int column = 0; column < 5; ++column) {
+        const QString text = grid.model()->headerData(column, Qt::Horizontal).toString();
+        SCOPED_TRACE(text.toStdString());
+        const int room = heads.sectionSize(column) - 2 * margin;
+        for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
+            EXPECT_LE(metrics.horizontalAdvance(word), room) << word.toStdString();
+        const QRect drawn = metrics.boundingRect(QRect(0, 0, room, 1000), Qt::AlignCenter | Qt::TextWordWrap, text);
+        EXPECT_LE(drawn.height(), heads.height() - margin);
+    }
+    EXPECT_NE(heads.defaultAlignment().toInt() & Qt::TextWordWrap, 0) << "the headings are drawn wrapped";
+    EXPECT_EQ(grid.model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Statusword   [  ]"));
     saveArtefact(*frame, QStringLiteral("frmAufzTabelle-four-channels"));
 }
 

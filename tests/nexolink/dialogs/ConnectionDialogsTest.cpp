@@ -271,7 +271,6 @@ TEST(ConnectionDialog, NetworkScanDialogLacksAddressAndNodeGuardAndWritesTheirEm
 {
     OpenedDialog opened(canOpenData(), true);
     ParameterDialogBase& dialog = opened.show();
-    EXPECT_EQ(dialog.windowTitle(), "Network scan");
     EXPECT_EQ(controlOf(dialog, ctl::kDeviceAddress), nullptr);
     EXPECT_EQ(controlOf(dialog, ctl::kNodeGuardInterval), nullptr);
     EXPECT_EQ(controlOf(dialog, ctl::kDontShow), nullptr);
@@ -284,6 +283,31 @@ TEST(ConnectionDialog, NetworkScanDialogLacksAddressAndNodeGuardAndWritesTheirEm
     EXPECT_EQ(written.nodeGuardEnabled, 1);
     EXPECT_EQ(written.nodeGuardInterval, 0);
     EXPECT_EQ(written.dontShow, 0);
+}
+
+// Each kind's title, shown and translated: the scan dialogs' label, but the
+// CANopen scan's plain "Dialog", and the connection dialogs' label.
+TEST(ConnectionDialog, EachDialogShowsItsTemplatesTitle)
+{
+    const struct {
+        ConnectionDialogData (*data)();
+        bool networkScan;
+        const char* title;
+    } rows[] = {
+        {canOpenData, true, "Dialog"},          {deviceNetData, true, "Network scan"},
+        {modbusRs485Data, true, "Network scan"}, {tarvelinData, true, "Network scan"},
+        {canOpenData, false, "Connection"},     {deviceNetData, false, "Connection"},
+        {modbusRs485Data, false, "Connection"}, {tarvelinData, false, "Connection"},
+        {modbusTcpData, false, "Connection"},   {modbusTcpData, true, "Connection"},
+    };
+    for (const auto& row : rows) {
+        OpenedDialog opened(row.data(), row.networkScan);
+        ParameterDialogBase& dialog = opened.show();
+        SCOPED_TRACE(row.data().protocolName.toUtf8());
+        SCOPED_TRACE(row.networkScan ? "network scan" : "connection");
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.windowTitle(), row.title);
+    }
 }
 
 // Chooses a Modbus mode as a user does: one step in the combo.

@@ -97,20 +97,22 @@ TEST_F(ConfirmForm, AltFOnTheCloseButtonConfirms)
     EXPECT_TRUE(form.runModal());
 }
 
-// The window is as high as its texts: the close button follows the last
-// paragraph closely, and no paragraph is cut.
-TEST_F(ConfirmForm, IsSizedToItsTexts)
+// The window has its design size, 7095 x 8775 twips at 15 twips to the
+// pixel, whatever its texts; every paragraph is whole above the close button.
+TEST_F(ConfirmForm, HasItsDesignSizeAndEveryTextFits)
 {
-    whenShown(form, [this] {
+    QSize shown;
+    whenShown(form, [&] {
+        shown = form.size();
         const int lastTextBottom = form.lblTextEnde->mapTo(&form, QPoint(0, form.lblTextEnde->height())).y();
-        const int gap = form.closeButton->geometry().top() - lastTextBottom;
-        EXPECT_GE(gap, 0);
-        EXPECT_LT(gap, form.height() / 10) << "of " << form.height() << " pixels";
+        EXPECT_LE(lastTextBottom, form.closeButton->geometry().top());
+        EXPECT_LE(form.closeButton->geometry().bottom(), form.height());
         for (QLabel* label : form.findChildren<QLabel*>())
             EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
         form.close();
     });
     form.runModal();
+    EXPECT_EQ(shown, QSize(473, 585));
 }
 
 TEST_F(ConfirmForm, CloseButtonAndCloseBoxRefuseEvenAfterAConfirmation)

@@ -149,7 +149,7 @@ TEST_F(MessageRelay, CloseBoxAnswersCancelEscapeNothing)
     EXPECT_FALSE(windowTimedOut);
 }
 
-TEST_F(MessageRelay, MessageWhileTheWindowIsOpenIsShownInItAndAnswered)
+TEST_F(MessageRelay, MessageWhileTheWindowIsOpenShowsNothingAndAnswersZero)
 {
     int nestedNote = -1;
     int nestedQuestion = -1;
@@ -164,7 +164,7 @@ TEST_F(MessageRelay, MessageWhileTheWindowIsOpenIsShownInItAndAnswered)
     // Refused calls answer 0: no caller takes it for a confirmation.
     EXPECT_EQ(nestedNote, 0);
     EXPECT_EQ(nestedQuestion, 0);
-    EXPECT_EQ(label, "First message\n\nSecond message\n\nThird, a question");
+    EXPECT_EQ(label, "First message");
     EXPECT_EQ(main.activations, 1);
     EXPECT_TRUE(t.messages.shown.empty());
 }
