@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QWidget>
 
 namespace qoma::gui {
@@ -43,7 +44,10 @@ bool FocusedWheel::eventFilter(QObject* watched, QEvent* event)
         if (isChoice(watched)) noWheelFocus(*static_cast<QWidget*>(watched));
         return false;
     case QEvent::Wheel:
-        // Taken here, the event goes to no other widget either.
+        // Taken here, the event goes to no other widget either. A tab strip
+        // switches by a click or a key only, focused or not, as the
+        // platform's tab control does.
+        if (qobject_cast<const QTabBar*>(watched)) return true;
         return isChoice(watched) && !static_cast<QWidget*>(watched)->hasFocus();
     default:
         return false;

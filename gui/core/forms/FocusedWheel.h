@@ -5,6 +5,7 @@
 // nothing and gives it no focus: turned over a window, it would otherwise
 // choose in whatever control lies under the pointer, and where a choice
 // writes to the drive at once, write without the user having chosen.
+// The wheel never switches a tab strip's tab.
 // One object, installed on the application, covers every such control of
 // every window; it is taken off when the object goes.
 

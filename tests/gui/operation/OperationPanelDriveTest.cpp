@@ -1518,6 +1518,11 @@ TEST_F(OperationPanelDriveTest, AfterATabSwitchNoControlOfTheNewPageTakesTheWhee
         startWatching();
         for (QWidget* choice : row.choices)
             for (const int delta : {-120, 120}) turnWheel(*choice, delta);
+        // Nor does the focused strip itself switch by the wheel.
+        for (const int delta : {-120, 120}) {
+            turnWheel(*row.tabs, delta);
+            EXPECT_EQ(row.tabs->currentIndex(), row.to);
+        }
         press(Qt::Key_Down);
         press(Qt::Key_Up);
         for (std::size_t i = 0; i < row.choices.size(); ++i) {
