@@ -90,6 +90,43 @@ protected:
         ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
         ASSERT_TRUE(connectAtStart(test.state, kCom, kBaud));
     }
+
+    // Connected, the main window shown at a size with room for the children.
+    void showConnected()
+    {
+        ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+        load();
+        ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+        form->resize(1400, 1000);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+
+    struct MenuWindow {
+        const char* entry;
+        std::function<QWidget*()> window;
+    };
+    using Frames = QList<QPair<QPointer<QMdiSubWindow>, QSize>>;
+
+    // Each window opened from its menu entry: its frame and the size it has.
+    void openFromMenu(std::initializer_list<MenuWindow> rows, Frames& frames)
+    {
+        for (const MenuWindow& row : rows) {
+            form->entry(QLatin1String(row.entry))->trigger();
+            settle();
+            QWidget* window = row.window();
+            ASSERT_NE(window, nullptr) << row.entry;
+            auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+            ASSERT_NE(frame, nullptr) << row.entry;
+            ASSERT_TRUE(frame->isVisible()) << row.entry;
+            frames << qMakePair(QPointer<QMdiSubWindow>(frame), frame->size());
+        }
+    }
 };
 
 TEST_F(ComponentDriveTest, AutomaticConnectReceivesTheDrivesParameters)
@@ -780,37 +817,17 @@ TEST_F(ComponentDriveTest, EveryChildWindowOpensWholeInTheArea)
 // is the place and size each had, not one the arrangement made up.
 TEST_F(ComponentDriveTest, CascadeKeepsEachWindowsSizeAndThePlaceStoredIsItsOwn)
 {
-    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
-    load();
-    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
-    form->resize(1400, 1000);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    const auto settle = [] {
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-    };
-    struct Row {
-        const char* entry;
-        std::function<QWidget*()> window;
-    };
-    const Row rows[] = {
-        {menu::kParaFenster, [this]() -> QWidget* { return program.parameterForm(); }},
-        {menu::kDataset, [this]() -> QWidget* { return program.sequenceWindow().form(); }},
-        {menu::kFktBetriebsarten, [this]() -> QWidget* { return program.operationPanel().panelForm(); }},
-        {menu::kFktDeviceInfo, [this]() -> QWidget* { return program.diagnostics().deviceInfoForm(); }},
-        {menu::kFktObjAccess, [this]() -> QWidget* { return program.objectMonitorForm(); }},
-    };
-    QList<QPair<QPointer<QMdiSubWindow>, QSize>> frames;
-    for (const Row& row : rows) {
-        form->entry(QLatin1String(row.entry))->trigger();
-        settle();
-        QWidget* window = row.window();
-        ASSERT_NE(window, nullptr) << row.entry;
-        auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
-        ASSERT_NE(frame, nullptr) << row.entry;
-        ASSERT_TRUE(frame->isVisible()) << row.entry;
-        frames << qMakePair(QPointer<QMdiSubWindow>(frame), frame->size());
-    }
+    ASSERT_NO_FATAL_FAILURE(showConnected());
+    Frames frames;
+    ASSERT_NO_FATAL_FAILURE(openFromMenu(
+        {
+            {menu::kParaFenster, [this]() -> QWidget* { return program.parameterForm(); }},
+            {menu::kDataset, [this]() -> QWidget* { return program.sequenceWindow().form(); }},
+            {menu::kFktBetriebsarten, [this]() -> QWidget* { return program.operationPanel().panelForm(); }},
+            {menu::kFktDeviceInfo, [this]() -> QWidget* { return program.diagnostics().deviceInfoForm(); }},
+            {menu::kFktObjAccess, [this]() -> QWidget* { return program.objectMonitorForm(); }},
+        },
+        frames));
     form->entry(QLatin1String(menu::kWindowCascade))->trigger();
     settle();
     QSet<QPair<int, int>> corners;
@@ -851,36 +868,16 @@ TEST_F(ComponentDriveTest, CascadeKeepsEachWindowsSizeAndThePlaceStoredIsItsOwn)
 // maximised one too), stepped by a title bar's height from the area's corner.
 TEST_F(ComponentDriveTest, CascadeTurnsAMaximisedChildNormalAtItsOwnSize)
 {
-    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
-    load();
-    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
-    form->resize(1400, 1000);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    const auto settle = [] {
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-    };
-    struct Row {
-        const char* entry;
-        std::function<QWidget*()> window;
-    };
-    const Row rows[] = {
-        {menu::kParaFenster, [this]() -> QWidget* { return program.parameterForm(); }},
-        {menu::kFktDeviceInfo, [this]() -> QWidget* { return program.diagnostics().deviceInfoForm(); }},
-        {menu::kFktObjAccess, [this]() -> QWidget* { return program.objectMonitorForm(); }},
-    };
-    QList<QPair<QPointer<QMdiSubWindow>, QSize>> frames;
-    for (const Row& row : rows) {
-        form->entry(QLatin1String(row.entry))->trigger();
-        settle();
-        QWidget* window = row.window();
-        ASSERT_NE(window, nullptr) << row.entry;
-        auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
-        ASSERT_NE(frame, nullptr) << row.entry;
-        ASSERT_TRUE(frame->isVisible()) << row.entry;
-        frame->move(300, 200);
-        frames << qMakePair(QPointer<QMdiSubWindow>(frame), frame->size());
-    }
+    ASSERT_NO_FATAL_FAILURE(showConnected());
+    Frames frames;
+    ASSERT_NO_FATAL_FAILURE(openFromMenu(
+        {
+            {menu::kParaFenster, [this]() -> QWidget* { return program.parameterForm(); }},
+            {menu::kFktDeviceInfo, [this]() -> QWidget* { return program.diagnostics().deviceInfoForm(); }},
+            {menu::kFktObjAccess, [this]() -> QWidget* { return program.objectMonitorForm(); }},
+        },
+        frames));
+    for (const auto& [frame, size] : frames) frame->move(300, 200);
     // The parameter window, the one that can grow, maximised and in front.
     QMdiSubWindow* maximised = frames[0].first;
     form->mdiArea().setActiveSubWindow(maximised);

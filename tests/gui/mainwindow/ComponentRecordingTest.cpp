@@ -336,12 +336,7 @@ TEST_F(ComponentRecordingProgram, AKeptRecordingIsDrawnSavedAndOpenedWithItsOwnS
     window->menuCommand(QStringLiteral("mnuFileSaveAs"));
     for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
     EXPECT_EQ(savedRecording(path), whole);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
-    const qsizetype signalSection = lines.indexOf(QStringLiteral("[SCOPE_ACQUISITION_SIGNAL]"));
-    ASSERT_GE(signalSection, 0);
-    EXPECT_EQ(lines.mid(signalSection + 1, 2).join(u'|').toStdString(), "28,7,,\"Tle\",\"INT16\"|28,6,,\"Uz\",\"UINT16\"");
+    EXPECT_EQ(savedSignalLines(path, 2), "28,7,,\"Tle\",\"INT16\"|28,6,,\"Uz\",\"UINT16\"");
 
     // Opened again: drawn as it was recorded.
     dialogs.answers = {path};

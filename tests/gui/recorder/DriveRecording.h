@@ -80,6 +80,18 @@ inline QString savedRecording(const QString& path)
     return joined.chopped(4);
 }
 
+// The first lines of a parameter file's signal section, joined by "|";
+// empty when the file has no such section.
+inline std::string savedSignalLines(const QString& path, int count)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return "(no file)";
+    const QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+    const qsizetype head = lines.indexOf(QStringLiteral("[SCOPE_ACQUISITION_SIGNAL]"));
+    if (head < 0) return {};
+    return lines.mid(head + 1, count).join(u'|').toStdString();
+}
+
 // The drive's buffer as upload text.
 inline QString driveCopy(const sim::DriveCore& drive)
 {
