@@ -143,7 +143,8 @@ void FehlerspeicherLogic::LesenStarten()
     const auto done = qScopeGuard([this] { refreshing_ = false; });
     guarded(app_, kForm, QStringLiteral("LesenStarten "), [&] {
         if (!connected()) return;
-        sections_.dropFileList();
+        // The file's list only: its mark is the menu refresh's to clear.
+        sections_.gFileErrList.reset();
         std::shared_ptr<ErrParaListe> list = memory_.FehlerspeicherLesen();
         if (!list) return;
         shown_ = std::move(list);
