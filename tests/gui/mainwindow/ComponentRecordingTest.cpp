@@ -56,6 +56,37 @@ constexpr int kUploadLimitMilliseconds = 60000;
 // take far longer on a loaded machine.
 constexpr int kDeviceNetUploadLimitMilliseconds = 240000;
 
+// The component's end of an upload as the program's handler gets it.
+struct UploadEnd {
+    explicit UploadEnd(Schicht4& link)
+    {
+        const auto handler = link.onUploadEvents.onUploadFinished;
+        link.onUploadEvents.onUploadFinished = [this, handler](LONG session, LONG error) {
+            finished = true;
+            result = error;
+            handler(session, error);
+        };
+    }
+    bool wait() const
+    {
+        return QTest::qWaitFor([&] { return finished; }, kUploadLimitMilliseconds);
+    }
+    bool finished = false;
+    long result = 0;
+};
+
+// The drive closes the upload once the component fetched a block, so the
+// component's next block is refused.
+void breakOffAfterTheFirstBlock(sim::DriveCore& drive)
+{
+    const auto served = [](const std::vector<sim::AccessRecord>& log) {
+        return std::any_of(log.begin(), log.end(),
+                           [](const sim::AccessRecord& a) { return a.kind == sim::AccessKind::UploadBlock; });
+    };
+    ASSERT_TRUE(drive.waitForLog(served, std::chrono::milliseconds(kUploadLimitMilliseconds)));
+    drive.uploadEnd(0x0100);
+}
+
 class ComponentRecordingTest : public RegisteredDrive, public ProgramFixture {
 protected:
     void SetUp() override
@@ -133,14 +164,7 @@ TEST_F(ComponentRecordingTest, ContinuousRecordingArmsAndUploadsTheNextRun)
 
 TEST_F(ComponentRecordingTest, StoppedUploadDecodesNothing)
 {
-    bool finished = false;
-    long result = 0;
-    const auto handler = link.onUploadEvents.onUploadFinished;
-    link.onUploadEvents.onUploadFinished = [&](LONG session, LONG error) {
-        finished = true;
-        result = error;
-        handler(session, error);
-    };
+    UploadEnd end(link);
     // Stopped at its first packet, as the recording window's cancel does.
     const auto packets = link.onUploadEvents.onNextPacket;
     link.onUploadEvents.onNextPacket = [&](LONG session, LONG packet) {
@@ -148,8 +172,8 @@ TEST_F(ComponentRecordingTest, StoppedUploadDecodesNothing)
         link.stopUpload();
     };
     armAndStartUpload();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, kUploadLimitMilliseconds));
-    EXPECT_NE(result, 0);
+    ASSERT_TRUE(end.wait());
+    EXPECT_NE(end.result, 0);
     EXPECT_EQ(window.drawings, 0);
     EXPECT_EQ(program.recorder().gOrsaParam.channelCount(), 0);
     EXPECT_FALSE(QFile::exists(dumpPath()));
@@ -162,14 +186,7 @@ TEST_F(ComponentRecordingTest, StoppedUploadDecodesNothing)
 
 TEST_F(ComponentRecordingTest, AnUploadTheDriveBreaksOffChangesNothingInTheWindow)
 {
-    bool finished = false;
-    long result = 0;
-    const auto handler = link.onUploadEvents.onUploadFinished;
-    link.onUploadEvents.onUploadFinished = [&](LONG session, LONG error) {
-        finished = true;
-        result = error;
-        handler(session, error);
-    };
+    UploadEnd end(link);
     // The drive falls silent after the first packet.
     const auto packets = link.onUploadEvents.onNextPacket;
     link.onUploadEvents.onNextPacket = [&](LONG session, LONG packet) {
@@ -179,9 +196,9 @@ TEST_F(ComponentRecordingTest, AnUploadTheDriveBreaksOffChangesNothingInTheWindo
         drive.setFaults(silent);
     };
     armAndStartUpload();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, kUploadLimitMilliseconds));
+    ASSERT_TRUE(end.wait());
     drive.setFaults({});
-    EXPECT_NE(result, 0);
+    EXPECT_NE(end.result, 0);
     EXPECT_EQ(window.drawings, 0);
     EXPECT_EQ(program.recorder().gOrsaParam.channelCount(), 0);
     EXPECT_FALSE(QFile::exists(dumpPath()));
@@ -195,26 +212,14 @@ TEST_F(ComponentRecordingTest, AnUploadTheDriveBreaksOffChangesNothingInTheWindo
 // whole, or no recording, and the broken one is not drawn.
 TEST_F(ComponentRecordingTest, ABrokenOffUploadLeavesTheLastWholeRecordingToSave)
 {
-    bool finished = false;
-    long result = 0;
-    const auto handler = link.onUploadEvents.onUploadFinished;
-    link.onUploadEvents.onUploadFinished = [&](LONG session, LONG error) {
-        finished = true;
-        result = error;
-        handler(session, error);
-    };
+    UploadEnd end(link);
     const auto brokenOff = [&] {
-        finished = false;
+        end.finished = false;
         drive.clearAccessLog();
         armAndStartUpload();
-        const auto served = [](const std::vector<sim::AccessRecord>& log) {
-            return std::any_of(log.begin(), log.end(),
-                               [](const sim::AccessRecord& a) { return a.kind == sim::AccessKind::UploadBlock; });
-        };
-        ASSERT_TRUE(drive.waitForLog(served, std::chrono::milliseconds(kUploadLimitMilliseconds)));
-        drive.uploadEnd(0x0100);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, kUploadLimitMilliseconds));
-        EXPECT_NE(result, 0) << "the upload was not broken off";
+        breakOffAfterTheFirstBlock(drive);
+        ASSERT_TRUE(end.wait());
+        EXPECT_NE(end.result, 0) << "the upload was not broken off";
     };
     const QString path = current.filePath(QStringLiteral("broken-off.qrx"));
 
@@ -291,18 +296,11 @@ protected:
 // opened again with its own signals, never under the slots' new ones.
 TEST_F(ComponentRecordingProgram, AKeptRecordingIsDrawnSavedAndOpenedWithItsOwnSignals)
 {
-    bool finished = false;
-    long result = 0;
-    const auto handler = link.onUploadEvents.onUploadFinished;
-    link.onUploadEvents.onUploadFinished = [&](LONG session, LONG error) {
-        finished = true;
-        result = error;
-        handler(session, error);
-    };
+    UploadEnd end(link);
     chooseSignals({QStringLiteral("Tle"), QStringLiteral("Uz")});
     scope()->Toolbar_ButtonClick(button::kStart);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, kUploadLimitMilliseconds));
-    ASSERT_EQ(result, 0);
+    ASSERT_TRUE(end.wait());
+    ASSERT_EQ(end.result, 0);
     const QString whole = program.recorder().gOrsaDatenstring;
     ASSERT_EQ(whole, driveCopy(drive));
     const QList<DrawnCurve> drawn = drawnCurves(scope()->chart());
@@ -312,17 +310,12 @@ TEST_F(ComponentRecordingProgram, AKeptRecordingIsDrawnSavedAndOpenedWithItsOwnS
     for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
 
     chooseSignals({QStringLiteral("Uz"), QStringLiteral("Imax")});
-    finished = false;
+    end.finished = false;
     drive.clearAccessLog();
     scope()->Toolbar_ButtonClick(button::kStart);
-    const auto served = [](const std::vector<sim::AccessRecord>& log) {
-        return std::any_of(log.begin(), log.end(),
-                           [](const sim::AccessRecord& a) { return a.kind == sim::AccessKind::UploadBlock; });
-    };
-    ASSERT_TRUE(drive.waitForLog(served, std::chrono::milliseconds(kUploadLimitMilliseconds)));
-    drive.uploadEnd(0x0100);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, kUploadLimitMilliseconds));
-    ASSERT_NE(result, 0) << "the upload was not broken off";
+    breakOffAfterTheFirstBlock(drive);
+    ASSERT_TRUE(end.wait());
+    ASSERT_NE(end.result, 0) << "the upload was not broken off";
     ASSERT_EQ(program.recorder().gOrsaDatenstring, whole);
     for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
 

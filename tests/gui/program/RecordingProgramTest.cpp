@@ -123,6 +123,18 @@ protected:
         }
         return served;
     }
+    // The drive closes the upload once a block was served, so the program's
+    // next block is refused; the timer stops once it did.
+    void breakOffInTheUpload(QTimer& timer)
+    {
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [this, &timer] {
+            if (!midUpload()) return;
+            drive.uploadEnd(0x0100);
+            timer.stop();
+        });
+        timer.start();
+    }
     RecordWindowLogic* loadedWindow() { return program.recordingWiring().window().logic(); }
     Program::Options withFileDialogs(Program::Options options)
     {
@@ -248,13 +260,7 @@ TEST_P(BrokenOffUpload, LeavesTheLastWholeRecordingToSaveDrawAndList)
 
     drive.clearAccessLog();
     QTimer breakOff;
-    breakOff.setInterval(0);
-    QObject::connect(&breakOff, &QTimer::timeout, [&] {
-        if (!midUpload()) return;
-        drive.uploadEnd(0x0100);
-        breakOff.stop();
-    });
-    breakOff.start();
+    breakOffInTheUpload(breakOff);
     loadedWindow()->Toolbar_ButtonClick(button::kStart);
     ASSERT_FALSE(breakOff.isActive()) << "the upload was not broken off";
     ASSERT_EQ(test.messages.shown.size(), 1u);
@@ -309,13 +315,7 @@ TEST_P(KeptRecordingSignals, AreTheRecordingsOwnWhenDrawnSavedAndOpenedAgain)
     drive.clearAccessLog();
     QTimer breakOff;
     if (GetParam() == FailedUpload::BrokenOff) {
-        breakOff.setInterval(0);
-        QObject::connect(&breakOff, &QTimer::timeout, [&] {
-            if (!midUpload()) return;
-            drive.uploadEnd(0x0100);
-            breakOff.stop();
-        });
-        breakOff.start();
+        breakOffInTheUpload(breakOff);
     } else {
         sim::FaultSwitches refuseEnd;
         refuseEnd.refuseUploadEnd = true;
