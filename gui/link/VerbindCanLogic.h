@@ -61,7 +61,6 @@ public:
 
     static QStringList baudRates();
     static QStringList hardwareNames();
-    // The interrupts a parallel-port dongle can use.
     // The bus timing word of a baud rate text, 0 for none.
     static quint16 busTiming(const QString& baudText);
 

@@ -2,8 +2,9 @@
 // The one check every value typed for the drive passes before anything is
 // sent: a number as a whole (no trailing letters, no empty text), with no more
 // decimals than the object shows, within what its data type holds (or the
-// range a field gives), and never 0 for a value that divides. A refused value is named in a message and nothing comes back,
-// so the caller sends nothing, not even the other values of the same command.
+// range a field gives), and never 0 for a value that divides. A refused value
+// is named in a message and nothing comes back, so the caller sends nothing,
+// not even the other values of the same command.
 // A text read leniently instead ("12abc" as 12, "1.5" cut to 1) would send a
 // value the user did not give (unsafe input).
 // Every field where a user types a value for the drive, or for what is stored

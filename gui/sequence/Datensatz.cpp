@@ -148,18 +148,21 @@ std::vector<tParam*> Datensatz::transferFields(bool withOutputs)
     return fields;
 }
 
-bool Datensatz::DatensatzChanged(const SequenceEditorState& editor) const
+bool Datensatz::anyTransferField(const SequenceEditorState& editor, bool (tParam::*test)() const) const
 {
     for (const tParam* field : const_cast<Datensatz*>(this)->transferFields(editor.gDataOutAvailable))
-        if (field->userDiffersFromDevice()) return true;
+        if ((field->*test)()) return true;
     return false;
+}
+
+bool Datensatz::DatensatzChanged(const SequenceEditorState& editor) const
+{
+    return anyTransferField(editor, &tParam::userDiffersFromDevice);
 }
 
 bool Datensatz::lacksDriveValues(const SequenceEditorState& editor) const
 {
-    for (const tParam* field : const_cast<Datensatz*>(this)->transferFields(editor.gDataOutAvailable))
-        if (field->noValueGiven()) return true;
-    return false;
+    return anyTransferField(editor, &tParam::noValueGiven);
 }
 
 void Datensatz::forgetDeviceValues(const SequenceEditorState& editor)

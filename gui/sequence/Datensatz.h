@@ -69,6 +69,8 @@ public:
 private:
     // The fields a transfer moves, in its order (Nummer aside).
     std::vector<tParam*> transferFields(bool withOutputs);
+    // Whether the test holds for a field the transfers move.
+    bool anyTransferField(const SequenceEditorState& editor, bool (tParam::*test)() const) const;
     // The field that a grid column of this kind holds (the target and the type aside).
     tParam* fieldOfColumn(int col);
     tParam unboundTarget_;

@@ -4,10 +4,8 @@
 
 namespace qoma::sim {
 
-std::optional<WriteRefusal> RefusedReads::checkRead(const ObjectDictionary& objects, std::uint16_t index,
-                                                    std::uint16_t subindex)
+std::optional<WriteRefusal> RefusedReads::checkRead(const ObjectDictionary&, std::uint16_t index, std::uint16_t subindex)
 {
-    (void)objects;
     if (!objects_.count({index, subindex})) return std::nullopt;
     return WriteRefusal{diag::kIllegalAddress, diag::kObjectUnknown};
 }

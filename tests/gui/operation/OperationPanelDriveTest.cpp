@@ -256,8 +256,9 @@ TEST_F(OperationPanelDriveTest, OpensAfterAConnectWithTheDrivesModesAndActualVal
         // shows its whole caption.
         QCoreApplication::processEvents();
         for (QAbstractButton* b : panelForm()->frames->currentWidget()->findChildren<QAbstractButton*>())
-            if (b->isVisible())
+            if (b->isVisible()) {
                 EXPECT_TRUE(captionWhole(*b)) << captions[i].toStdString() << ": " << b->text().toStdString();
+            }
         saveArtefact(*panelForm(), QStringLiteral("operation-drive-tab-%1").arg(i + 1));
     }
 }
@@ -1050,7 +1051,9 @@ TEST_F(OperationPanelDriveTest, ValuesBeyondTheDescriptionsLimitsAsEachWindowTak
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
-        if (road.before) ASSERT_NO_FATAL_FAILURE(typeInto(road, road.before));
+        if (road.before) {
+            ASSERT_NO_FATAL_FAILURE(typeInto(road, road.before));
+        }
         const auto shownNow = [&road] { return road.shownNow ? road.shownNow() : road.open()->text(); };
         const QString before = shownNow();
         test.messages.shown.clear();
@@ -1063,7 +1066,9 @@ TEST_F(OperationPanelDriveTest, ValuesBeyondTheDescriptionsLimitsAsEachWindowTak
         EXPECT_EQ(shownNow(), road.shown ? QString::fromLatin1(road.shown) : before);
         for (const auto& message : test.messages.shown)
             EXPECT_FALSE(message.text.contains(QStringLiteral("Nothing was sent"))) << message.text.toStdString();
-        if (road.outcome == Outcome::Kept) EXPECT_TRUE(test.messages.shown.empty());
+        if (road.outcome == Outcome::Kept) {
+            EXPECT_TRUE(test.messages.shown.empty());
+        }
 
         // A text the type cannot hold: named, nothing sent.
         test.messages.shown.clear();
@@ -1335,9 +1340,10 @@ TEST_F(OperationPanelDriveTest, TheWheelChangesOnlyTheControlThatHasTheFocus)
     for (const Row& row : rows) walked.insert(row.control);
     for (QWidget* window : std::initializer_list<QWidget*>{panel, encoder, capture, records, recording})
         for (QWidget* child : window->findChildren<QWidget*>())
-            if (isWheelChoice(child))
+            if (isWheelChoice(child)) {
                 EXPECT_TRUE(walked.contains(child)) << child->objectName().toStdString() << " in "
                                                     << window->objectName().toStdString();
+            }
 
     QWidget& elsewhere = form->mdiArea();
     for (const Row& row : rows) {
@@ -1535,8 +1541,9 @@ TEST_F(OperationPanelDriveTest, AfterATabSwitchNoControlOfTheNewPageTakesTheWhee
     }
     // Every tab strip of the program's windows.
     for (QWidget* widget : QApplication::allWidgets())
-        if (auto* tabs = qobject_cast<QTabBar*>(widget))
+        if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
             EXPECT_TRUE(walked.contains(tabs)) << "not walked: " << tabs->objectName().toStdString();
+        }
 }
 
 // The auto-tuning lists, typed into as a user does: the text stays as typed
