@@ -284,7 +284,8 @@ private:
             own.id = 0x580u + kCanNode;
             own.length = 8;
             own.data[0] = 0x43;
-            for (int i = 0; i < 4; ++i) own.data[4 + i] = static_cast<uint8_t>(static_cast<uint32_t>(number) >> (8 * i));
+            for (int i = 0; i < 4; ++i)
+                own.data[4 + i] = static_cast<uint8_t>(static_cast<uint32_t>(number) >> (8 * i));
             sendLate(client, qoma::sim::wire::encode(own), now, number, [&] {
                 auto refused = own;
                 ++refused.data[3];
