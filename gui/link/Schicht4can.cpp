@@ -123,6 +123,22 @@ Schicht4can::Wait Schicht4can::awaitFrame(quint32 id, PcanLightMsg& answer, qint
     }
 }
 
+void Schicht4can::answerRefused()
+{
+    // Plainly wrong result otherwise: the request's own answer may still
+    // come behind the refused one, and the next request for the same object
+    // would take it for its own.
+    lateUntil_ = clock_() + timeoutMilliseconds;
+}
+
+void Schicht4can::waitOutLateAnswer()
+{
+    if (!lateUntil_) return;
+    PcanLightMsg dropped{};
+    while (clock_() < *lateUntil_) library_.CAN_Read(gCanHardware, dropped);
+    lateUntil_.reset();
+}
+
 void Schicht4can::reportRefused(qint16 index, qint16 subindex)
 {
     // Called from an event handled while an exchange shows a box: its
@@ -149,6 +165,7 @@ QString Schicht4can::canTransferObj(bool write, qint16 index, qint16 subindex, c
     const quint16 onBus = busIndex(index);
     quint8 command = kReadCommand;
     if (write) command = size == 1 ? kWrite1 : size == 2 ? kWrite2 : kWrite4;
+    waitOutLateAnswer();
     emptyQueue();
     PcanLightMsg request{};
     request.id = kSdoRequest + static_cast<quint32>(gCanNodeId);
@@ -175,6 +192,7 @@ QString Schicht4can::canTransferObj(bool write, qint16 index, qint16 subindex, c
     // does not hold: it is no answer, and the access fails (read, they would
     // give a value the drive did not send: a plainly wrong result).
     if (answer.len < kAddressedLength || answer.len < announcedLength(answer.data[0])) {
+        answerRefused();
         Util::reportParameterError(state_, index, subindex,
                                    state_.str(str::kShortSdoAnswer) + QString::number(answer.len));
         return {};
@@ -184,6 +202,7 @@ QString Schicht4can::canTransferObj(bool write, qint16 index, qint16 subindex, c
     // access fails.
     const quint16 answerIndex = static_cast<quint16>(answer.data[1] | answer.data[2] << 8);
     if (answerIndex != onBus || answer.data[3] != request.data[3]) {
+        answerRefused();
         Util::reportParameterError(state_, index, subindex,
                                    state_.str(str::kForeignSdoAnswer) + QStringLiteral("0x") +
                                        QString::number(answerIndex, 16).toUpper().rightJustified(4, u'0') +
@@ -201,6 +220,7 @@ QString Schicht4can::canTransferObj(bool write, qint16 index, qint16 subindex, c
         gSdoUploadSize = bytes;
         return Util::valueToHex(fromBytes(answer.data + 4, bytes), 8);
     }
+    answerRefused();
     Util::showMessage(state_, state_.str(str::kCanInvalidCcd) + QString::number(reply, 16).toUpper().rightJustified(2, u'0'),
                       QString(), 0);
     return {};

@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace qoma::gui {
 
@@ -74,12 +75,21 @@ private:
     Wait awaitFrame(quint32 id, PcanLightMsg& answer, qint64 start, int readsPerRound);
     void reportTimeout();
     void lose();
+    // An answer was refused (another object's, another command's, short):
+    // the request's own answer may still come, and the next transfer first
+    // waits it out.
+    void answerRefused();
+    // Drops what comes until a refused answer's own answer can no longer come.
+    void waitOutLateAnswer();
 
     AppState& state_;
     CanLightLibrary& library_;
     Util::MillisecondClock clock_;
     // Every exchange of this link, the node-guard read's included.
     ExchangeGuard guard_;
+    // Until then (on clock_) the own answer of a request whose answer was
+    // refused may still come.
+    std::optional<qint64> lateUntil_;
 };
 
 } // namespace qoma::gui

@@ -20,6 +20,14 @@ constexpr qsizetype kEchoAt = 2; // subindex and index, 6 characters
 constexpr qsizetype kEchoLength = 6;
 constexpr qsizetype kValueAt = 8;
 
+constexpr char kWrongEcho[] = "ERROR: incorrect index/subindex received";
+
+// The answer names the request's subindex and index.
+bool echoesRequest(const QString& answer, const QString& request)
+{
+    return answer.mid(kEchoAt, kEchoLength) == request.mid(kEchoAt, kEchoLength);
+}
+
 QString objectField(qint16 index, qint16 subindex)
 {
     return Util::int16ToHex(subindex, 2).right(2) + Util::int16ToHex(index, 4).right(4);
@@ -47,6 +55,12 @@ QString Schicht4ser::exchange(qint16 index, qint16 subindex, const QString& requ
             const bool told = onLinkLost && onLinkLost();
             if (!told && state_.messages)
                 state_.messages->show(MessageIcon::None, state_.gAppName, result, MessageButtons::Ok);
+        } else if (!abortCode.isEmpty() && !echoesRequest(answer, request)) {
+            // Plainly wrong result otherwise: an abort of another object is
+            // no answer to this request, whose own answer may still come and
+            // be taken by the next request for the same object.
+            layer2_.answerRefused();
+            Util::showMessage(state_, QString::fromLatin1(kWrongEcho), QString(), 0);
         } else if (!abortCode.isEmpty()) {
             Util::reportParameterError(state_, index, subindex, abortCode);
         } else if (result == QLatin1String(asciitext::kBusy)) {
@@ -61,9 +75,9 @@ QString Schicht4ser::exchange(qint16 index, qint16 subindex, const QString& requ
     }
     if (checkEFlag && (answer.left(2).toUInt(nullptr, 16) & kEFlag) == 0)
         Util::traceText(QStringLiteral("WARNING: E-flag not set (block transfer ?)"));
-    if (answer.mid(kEchoAt, kEchoLength) != request.mid(kEchoAt, kEchoLength)) {
+    if (!echoesRequest(answer, request)) {
         layer2_.answerRefused();
-        Util::showMessage(state_, QStringLiteral("ERROR: incorrect index/subindex received"), QString(), 0);
+        Util::showMessage(state_, QString::fromLatin1(kWrongEcho), QString(), 0);
         return {};
     }
     return answer.mid(kValueAt);

@@ -1,10 +1,10 @@
 #pragma once
 // The upper layer of the program's own ASCII-protocol link (connection kind
 // 1): object read and write requests built, sent through Schicht2ser and
-// their answers checked (command code, echoed index and subindex). Failures
-// are reported here and answered with an empty text; a drive that stopped
-// answering, or a line that can no longer be written to, ends the connection
-// as lost.
+// their answers checked (command code, echoed index and subindex, an abort's
+// echo too). Failures are reported here and answered with an empty text; a
+// drive that stopped answering, or a line that can no longer be written to,
+// ends the connection as lost.
 
 #include "link/OwnLink.h"
 

@@ -174,6 +174,14 @@ RtuPort::Received RtuPort::receive(std::uint8_t* bytes, std::size_t count)
     return received;
 }
 
+void RtuPort::replyRefused()
+{
+    // Plainly wrong result otherwise: a read reply does not name its
+    // registers, and the request's own reply coming behind the refused frame
+    // would pass for the next request's.
+    lateUntil_ = Clock::now() + std::chrono::milliseconds(line_->timeouts().readTotal);
+}
+
 MbText RtuPort::lineErrorText()
 {
     const auto errors = line_->takeCommErrors();

@@ -42,6 +42,11 @@ public:
     Received receive(std::uint8_t* bytes, std::size_t count);
     // The reply was read whole and taken: nothing of it is left to come.
     void replyTaken() { lateUntil_ = {}; }
+    // A whole frame of the slave was read but is not the reply to the request
+    // (another register count, another echo): the request's own reply may
+    // still come, and is waited out before the next request as after a
+    // reply not taken whole.
+    void replyRefused();
 
     // Elapsed whole milliseconds of the first pre-send wait since the last
     // query; reading resets it.

@@ -234,7 +234,10 @@ int readDiagnosticRegister(TransactionContext& ctx, std::uint8_t slave, std::uin
         if (value) *value = frame[2];
         return 0;
     }
-    if (wordAt(frame + 2) != modbus::kReturnDiagnosticRegister) return -4;
+    if (wordAt(frame + 2) != modbus::kReturnDiagnosticRegister) {
+        ctx.port.replyRefused();
+        return -4;
+    }
     if (value) *value = wordAt(frame + 4);
     return 1;
 }
@@ -287,7 +290,10 @@ MbText readObjects(TransactionContext& ctx, std::uint16_t slaveArg, std::uint16_
     // Exactly the registers asked for (a plainly wrong result otherwise): the caller's buffer holds
     // registerCount / 2 words, and fewer would leave some of them stale.
     const std::size_t byteCount = frame[2];
-    if (byteCount != 2u * registerCount) return composeNumbered(text::kByteCount, static_cast<long>(byteCount));
+    if (byteCount != 2u * registerCount) {
+        ctx.port.replyRefused();
+        return composeNumbered(text::kByteCount, static_cast<long>(byteCount));
+    }
     if (diagnostic) *diagnostic = 0;
     for (std::size_t i = 0; words && i < byteCount / 4; ++i) {
         const std::uint8_t* d = frame + 3 + 4 * i;
@@ -329,8 +335,11 @@ MbText writeObjects(TransactionContext& ctx, std::uint16_t slaveArg, std::uint16
     if (reply.exception) return exceptionStep(ctx, slave, frame[2], diagnostic);
     // The echo must name the registers written: another request's echo
     // passes a write that did not happen for done (failure reported as success).
-    if (wordAt(frame + 2) != firstRegister) return text::kWrongAddress;
-    if (wordAt(frame + 4) != registerCount) return composeNumbered(text::kRegisterCount, wordAt(frame + 4));
+    if (wordAt(frame + 2) != firstRegister || wordAt(frame + 4) != registerCount) {
+        ctx.port.replyRefused();
+        if (wordAt(frame + 2) != firstRegister) return text::kWrongAddress;
+        return composeNumbered(text::kRegisterCount, wordAt(frame + 4));
+    }
     if (diagnostic) *diagnostic = 0;
     return nullptr;
 }

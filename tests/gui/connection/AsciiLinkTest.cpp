@@ -11,6 +11,7 @@
 #include "support/TestState.h"
 
 #include "core/services/MessageService.h"
+#include "fixtures/LateAnswerPeer.h"
 #include "fixtures/RowNames.h"
 #include "fixtures/StrayInput.h"
 #include "fixtures/rtu/PortFolder.h"
@@ -623,64 +624,32 @@ TEST_F(AsciiDriveTest, APortOpenedAgainInsideTheLateWindowTakesOnlyItsOwnAnswer)
     EXPECT_EQ(test.messages.shown.size(), 1u);
 }
 
-// A drive scripted on a pseudo-terminal: to every other read it sends at once
-// a line that is not the answer (the right command code but another subindex
-// echo, or another command code with the right echo), and its own answer
-// 100 ms later; the other reads it answers at once. Each answer carries the
-// number of its request, so a read that takes the answer of the request
-// before it is seen. A read refused for the foreign line waits out its own
-// answer, and the next read takes only its own.
-class LateBehindAForeignLineDrive {
-public:
-    LateBehindAForeignLineDrive() : thread_([this] { serve(); }) {}
-    ~LateBehindAForeignLineDrive()
-    {
-        stop_ = true;
-        thread_.join();
-    }
-    const std::filesystem::path& devicePath() const { return pty_.devicePath(); }
-    // Whether request number n (from 1) gets the foreign line first.
-    static bool foreignFirst(int n) { return n % 2 == 1; }
-    // Whether that line carries another echo (else another command code).
-    static bool wrongEcho(int n) { return n % 4 == 1; }
-
-private:
-    void send(const std::string& text) { pty_.send(std::vector<std::uint8_t>(text.begin(), text.end())); }
-    void serve()
-    {
-        std::string pending;
-        int requests = 0;
-        while (!stop_) {
-            for (const std::uint8_t b : pty_.receive(1, std::chrono::milliseconds(20))) pending.push_back(char(b));
-            const auto end = pending.find('\r');
-            if (end == std::string::npos) continue;
-            const std::string request = pending.substr(0, end);
-            pending.erase(0, end + 1);
-            if (request.size() != 16) continue;
-            ++requests;
-            const std::string echo = request.substr(2, 6);
-            char value[9];
-            std::snprintf(value, sizeof value, "%08X", requests);
-            if (foreignFirst(requests)) {
-                std::string other = echo;
-                other[1] = other[1] == '9' ? '0' : char(other[1] + 1);
-                send(wrongEcho(requests) ? "0A" + other + "00000000\r" : "09" + echo + "00000000\r");
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
-            send("0A" + echo + value + "\r");
-        }
-    }
-
-    testing::PseudoTerminal pty_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
+// A drive scripted on a pseudo-terminal (LateAnswerPeer.h): to every other
+// read it sends at once a line that is not the answer (one row each: the
+// right command code but another subindex echo, another command code with
+// the right echo, or an abort of another object), and its own answer 100 ms
+// later. A read refused for the foreign line waits out its own answer, and
+// the next read takes only its own; an abort counts as the drive's refusal
+// only when it names the object read.
+struct LateBehindRow {
+    const char* name;
+    testing::AsciiRefusal refusal;
+    const char* told;
 };
 
-TEST(AsciiLateAnswer, AReadRefusedForAForeignLineLeavesNoAnswerForTheNextRead)
+const LateBehindRow kLateBehindRows[] = {
+    {"WrongEcho", testing::AsciiRefusal::WrongEcho, "ERROR: incorrect index/subindex received"},
+    {"WrongCode", testing::AsciiRefusal::WrongCode, "protocol error: wrong ccs received"},
+    {"AbortOfAnotherObject", testing::AsciiRefusal::AbortOfAnotherObject, "ERROR: incorrect index/subindex received"},
+};
+
+class AsciiLateAnswer : public ::testing::TestWithParam<LateBehindRow> {};
+
+TEST_P(AsciiLateAnswer, AReadRefusedForAForeignLineLeavesNoAnswerForTheNextRead)
 {
     TestState test;
     testing::PortFolder ports;
-    LateBehindAForeignLineDrive drive;
+    testing::SerialLatePeer drive(testing::asciiReadScript(GetParam().refusal));
     constexpr int kCom = 12;
     ports.link(kCom, drive.devicePath());
     TermiosLine line;
@@ -688,22 +657,16 @@ TEST(AsciiLateAnswer, AReadRefusedForAForeignLineLeavesNoAnswerForTheNextRead)
     Schicht4ser layer4{test.state, layer2};
     layer2.answerTimeout = std::chrono::milliseconds(300);
     ASSERT_TRUE(layer2.openComPort(kCom, QStringLiteral("19200,E,8,1")));
-    constexpr int kReads = 6;
-    for (int n = 1; n <= kReads; ++n) {
-        SCOPED_TRACE(n);
+    testing::expectOwnAnswers([&](int) -> std::optional<std::uint32_t> {
         const QString value = layer4.serReadObj(28, 2, QString());
-        if (LateBehindAForeignLineDrive::foreignFirst(n))
-            EXPECT_TRUE(value.isEmpty()) << value.toStdString();
-        else
-            EXPECT_EQ(value, QString::asprintf("%08X", n));
-    }
-    ASSERT_EQ(test.messages.shown.size(), std::size_t{kReads / 2});
-    for (std::size_t i = 0; i < test.messages.shown.size(); ++i)
-        EXPECT_EQ(test.messages.shown[i].text,
-                  LateBehindAForeignLineDrive::wrongEcho(int(2 * i + 1))
-                      ? QStringLiteral("ERROR: incorrect index/subindex received")
-                      : QStringLiteral("protocol error: wrong ccs received"));
+        if (value.isEmpty()) return std::nullopt;
+        return value.toUInt(nullptr, 16);
+    });
+    ASSERT_EQ(test.messages.shown.size(), std::size_t{testing::kLateAnswerReads / 2});
+    for (const ShownMessage& box : test.messages.shown) EXPECT_EQ(box.text, QString::fromLatin1(GetParam().told));
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, AsciiLateAnswer, ::testing::ValuesIn(kLateBehindRows), qoma::test::RowName{});
 
 TEST_F(AsciiDriveTest, APortThatCannotBeOpenedIsTold)
 {

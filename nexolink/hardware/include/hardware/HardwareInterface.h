@@ -50,6 +50,12 @@ public:
     // One request and its answer; the result of this very exchange.
     TransportResult exchange(const GenericParameters& request, GenericParameters& answer);
     int32_t sendMessage(const GenericParameters& request, GenericParameters& answer);
+    // The protocol refused the answer the last exchange carried (another
+    // object's, another command's, another request's): the request's own
+    // answer may still be on its way, and a transport on which it could
+    // pass for the next request's waits it out as after an answer that did
+    // not come whole. Nothing by default.
+    virtual void answerRefused() {}
     virtual void setBaudrate(int32_t value);
 
     corvane::WString getName() const { return name; }

@@ -131,6 +131,26 @@ bool HardwareInterfaceIxxatCan::drainChannel()
     }
 }
 
+void HardwareInterfaceIxxatCan::answerRefused()
+{
+    // Plainly wrong result otherwise: an answer the protocol refused (another
+    // object's) leaves the request's own answer on its way, and the next
+    // request for the same object would take it for its own.
+    std::lock_guard lock(getMutex());
+    lateUntil = Clock::now() + answerTimeout;
+}
+
+bool HardwareInterfaceIxxatCan::waitOutLateAnswer()
+{
+    while (Clock::now() < lateUntil) {
+        if (!drainChannel()) return false;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(lateUntil - Clock::now()).count();
+        if (left > 0) canChannelWaitRxEvent(channelHandle, static_cast<uint32_t>(left));
+    }
+    lateUntil = {};
+    return true;
+}
+
 TransportResult HardwareInterfaceIxxatCan::transfer(const GenericParameters& request, GenericParameters& answer)
 {
     std::lock_guard lock(getMutex());
@@ -142,7 +162,7 @@ TransportResult HardwareInterfaceIxxatCan::transfer(const GenericParameters& req
     request.getInt(CanKeys::kAnswerId, answerId);
 
     // Frames that came after an earlier exchange gave up are no answer to this one.
-    if (!drainChannel()) return TransportResult::failed();
+    if (!waitOutLateAnswer() || !drainChannel()) return TransportResult::failed();
 
     VciCanMessage message{};
     message.timeStamp = 0;

@@ -177,6 +177,26 @@ bool HardwareInterfacePeakCan::drainQueue()
     }
 }
 
+void HardwareInterfacePeakCan::answerRefused()
+{
+    // Plainly wrong result otherwise: an answer the protocol refused (another
+    // object's) leaves the request's own answer on its way, and the next
+    // request for the same object would take it for its own.
+    std::lock_guard lock(getMutex());
+    lateUntil = Clock::now() + answerTimeout;
+}
+
+bool HardwareInterfacePeakCan::waitOutLateAnswer()
+{
+    while (Clock::now() < lateUntil) {
+        if (!drainQueue()) return false;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(lateUntil - Clock::now());
+        if (left.count() > 0) receiveEvent->wait(left);
+    }
+    lateUntil = {};
+    return true;
+}
+
 TransportResult HardwareInterfacePeakCan::transfer(const GenericParameters& request, GenericParameters& answer)
 {
     std::lock_guard lock(getMutex());
@@ -188,7 +208,7 @@ TransportResult HardwareInterfacePeakCan::transfer(const GenericParameters& requ
     request.getInt(CanKeys::kAnswerId, answerId);
 
     // Frames that came after an earlier exchange gave up are no answer to this one.
-    if (!drainQueue()) return TransportResult::failed();
+    if (!waitOutLateAnswer() || !drainQueue()) return TransportResult::failed();
     receiveEvent->reset();
 
     CanApi2Msg message{};

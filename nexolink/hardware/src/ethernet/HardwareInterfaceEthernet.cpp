@@ -191,6 +191,19 @@ TransportResult HardwareInterfaceEthernet::transfer(const GenericParameters& req
     return TransportResult::answered();
 }
 
+void HardwareInterfaceEthernet::answerRefused()
+{
+    // Plainly wrong result otherwise: every request carries the same
+    // transaction id, so the own answer of a request whose answer was
+    // refused (another unit's, function's or register count's) would pass
+    // for the next one's. The connection it would come on goes, as after a
+    // time-out, and the next request gets a new one.
+    std::lock_guard lock(getMutex());
+    if (sock < 0) return;
+    closeSocketLocked();
+    reopenPending = true;
+}
+
 void HardwareInterfaceEthernet::drainLocked()
 {
     uint8_t scrap[256];

@@ -10,6 +10,8 @@
 #include "rtulink/rtulink.h"
 
 #include <cstring>
+#include <thread>
+#include <utility>
 
 namespace Nexolink {
 
@@ -129,9 +131,27 @@ int32_t HardwareInterfaceModbusRs485Dll::closeInterface()
     return mbClose() == nullptr ? 1 : 0;
 }
 
+void HardwareInterfaceModbusRs485Dll::answerRefused()
+{
+    // Plainly wrong result otherwise: the library took a whole frame of the
+    // slave that the protocol refused (another register count, another
+    // echo); the request's own reply may still come, and a read reply does
+    // not name its registers, so the next request would take it.
+    std::lock_guard lock(getMutex());
+    lateUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadTotalTimeoutMs);
+}
+
 TransportResult HardwareInterfaceModbusRs485Dll::transfer(const GenericParameters& request, GenericParameters& answer)
 {
     CORVANE_TRACE("sendMessage()");
+    std::chrono::steady_clock::time_point waitUntil;
+    {
+        std::lock_guard lock(getMutex());
+        waitUntil = std::exchange(lateUntil, {});
+    }
+    // The library drops the input waiting before it sends, so what comes
+    // until then is no reply to this request.
+    std::this_thread::sleep_until(waitUntil);
     // The request is a zero-terminated text; a bag without the zero is cut
     // at its end rather than read past (a crash; only then is it copied).
     const auto& data = request.getData();

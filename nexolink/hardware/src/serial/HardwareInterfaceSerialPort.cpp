@@ -113,6 +113,16 @@ int32_t HardwareInterfaceSerialPort::closeInterface()
     return port->close() == 0 ? 1 : 0;
 }
 
+void HardwareInterfaceSerialPort::answerRefused()
+{
+    // Plainly wrong result otherwise: a line the protocol refused (another
+    // object's, another command's, an abort of another object) leaves the
+    // request's own answer on its way, and the next request for the same
+    // object would take it for its own.
+    std::lock_guard lock(getMutex());
+    lateUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(byteTimeoutMs);
+}
+
 TransportResult HardwareInterfaceSerialPort::lineGone()
 {
     // Nothing of this request can come late: no wait before the next one.

@@ -69,6 +69,19 @@ bool sameObject(const std::string& request, const std::string& answer)
     return true;
 }
 
+// Whether the text can answer the read or write request: a value field, the
+// request's command code (or an abort's) and the request's object.
+bool answersRequest(const std::string& request, const std::string& text)
+{
+    const auto requestCode = commandByte(request);
+    const auto answerByte = commandByte(text);
+    const int answerCode = answerByte ? *answerByte & FieldbusProtocolTarvelin::kCommandCodeMask : -1;
+    return requestCode && valueField(text) &&
+           (answerCode == FieldbusProtocolTarvelin::kAbortCode ||
+            answerCode == (*requestCode & FieldbusProtocolTarvelin::kCommandCodeMask)) &&
+           sameObject(request, text);
+}
+
 std::string telegram(const char* command, int32_t index, int32_t subindex, uint32_t value)
 {
     if (index < 0 || index > 0xFFFF || subindex < 0 || subindex > 0xFF) return {};
@@ -112,19 +125,32 @@ std::string FieldbusProtocolTarvelin::writeTelegram(int32_t index, int32_t subin
     return telegram(kWriteCommand, index, subindex, static_cast<uint32_t>(value));
 }
 
-FieldbusProtocolTarvelin::Answer FieldbusProtocolTarvelin::transact(const std::string& text)
+FieldbusProtocolTarvelin::Answer FieldbusProtocolTarvelin::transact(const std::string& text, bool objectRequest)
 {
     GenericParameters request;
     request.setData(std::vector<uint8_t>(text.begin(), text.end()));
     request.setString(SerialKeys::kAnswerEnd, WString(std::string(1, kEndCharacter)));
     GenericParameters answer;
     Answer result;
-    result.status = sendProtocol(request, answer);
-    if (result.status == 1) {
-        const auto& data = answer.getData();
-        result.text.assign(data.begin(), data.end());
-        if (!result.text.empty() && result.text.back() == kEndCharacter) result.text.pop_back();
-    }
+    if (!getHardwareInterface()) return result;
+    const auto exchanged = underExchangeLock([&](HardwareInterface* transport) {
+        if (!transport) return TransportResult::failed();
+        const auto outcome = transport->exchange(request, answer);
+        if (outcome.ok()) {
+            const auto& data = answer.getData();
+            result.text.assign(data.begin(), data.end());
+            if (!result.text.empty() && result.text.back() == kEndCharacter) result.text.pop_back();
+            // Plainly wrong result otherwise: the request's own answer may
+            // still come behind a line refused below, and the next request
+            // for the same object would take it. Told before another
+            // exchange can start.
+            if (objectRequest && !answersRequest(text, result.text)) transport->answerRefused();
+        }
+        return outcome;
+    });
+    setLastErrorCode(exchanged.code);
+    result.status = exchanged.status;
+    if (result.status != 1) result.text.clear();
     return result;
 }
 
@@ -135,19 +161,15 @@ void FieldbusProtocolTarvelin::refuseRequest()
 
 bool FieldbusProtocolTarvelin::takeAnswer(const std::string& request, const std::string& text, bool& refused)
 {
-    const auto requestCode = commandByte(request);
-    const auto answerByte = commandByte(text);
-    const auto field = valueField(text);
-    const int answerCode = answerByte ? *answerByte & kCommandCodeMask : -1;
-    refused = answerCode == kAbortCode;
+    refused = false;
     // Another request's answer, or a broken one, carries nothing of this request.
-    if (!requestCode || !field || !(refused || answerCode == (*requestCode & kCommandCodeMask)) ||
-        !sameObject(request, text)) {
-        refused = false;
+    if (!answersRequest(request, text)) {
         setLastError(kInvalidAnswer, errorText(WString(kErrorFamily), kInvalidAnswer));
         CORVANE_TRACE_LINE(corvane::TraceError, WString("Invalid answer: ") + WString(text));
         return false;
     }
+    const auto field = valueField(text);
+    refused = (*commandByte(text) & kCommandCodeMask) == kAbortCode;
     if (refused) {
         // A refusal must never read as success, even with a reason of 0 (a
         // failure reported as success).
@@ -169,7 +191,7 @@ int32_t FieldbusProtocolTarvelin::readParameter(int32_t /*address*/, int32_t /*s
         refuseRequest();
         return 0;
     }
-    const auto answer = transact(request);
+    const auto answer = transact(request, true);
     if (answer.status != 1) return answer.status;
     bool refused = false;
     if (!takeAnswer(request, answer.text, refused)) return 0;
@@ -191,7 +213,7 @@ int32_t FieldbusProtocolTarvelin::writeParameter(int32_t /*address*/, int32_t /*
         refuseRequest();
         return 0;
     }
-    const auto answer = transact(request);
+    const auto answer = transact(request, true);
     if (answer.status != 1) return answer.status;
     bool refused = false;
     return takeAnswer(request, answer.text, refused) ? 1 : 0;
@@ -206,7 +228,7 @@ int32_t FieldbusProtocolTarvelin::adressDevice(int32_t address)
         return 0;
     }
     CORVANE_TRACE(WString(request));
-    return transact(request).status;
+    return transact(request, false).status;
 }
 
 int32_t FieldbusProtocolTarvelin::readIdentification(int32_t address, WString& vendorName, WString& productCode,

@@ -126,7 +126,18 @@ int32_t FieldbusProtocolCanOpenBase::transfer(int32_t node, const Frame& frame, 
     request.setInt(CanKeys::kId, static_cast<int32_t>(kRequestBase | static_cast<uint32_t>(node)));
     request.setInt(CanKeys::kAnswerId, static_cast<int32_t>(kAnswerBase + static_cast<uint32_t>(node)));
     request.setData(std::vector<uint8_t>(frame.begin(), frame.end()));
-    const int32_t result = sendProtocol(request, answer);
+    if (!getHardwareInterface()) return 0;
+    const auto exchanged = underExchangeLock([&](HardwareInterface* transport) {
+        if (!transport) return TransportResult::failed();
+        const auto outcome = transport->exchange(request, answer);
+        // Plainly wrong result otherwise: the request's own answer may still
+        // come behind another object's, and the next request for the same
+        // object would take it. Told before another exchange can start.
+        if (outcome.ok() && answerKind(frame, answer.getData()) == AnswerKind::Foreign) transport->answerRefused();
+        return outcome;
+    });
+    setLastErrorCode(exchanged.code);
+    const int32_t result = exchanged.status;
     if (result == 1)
         CORVANE_TRACE(WString(binToAscii(answer.getData().data(), answer.getData().data() + answer.getData().size())));
     else

@@ -113,8 +113,15 @@ FieldbusProtocolModbusBase::Exchange FieldbusProtocolModbusBase::transact(const 
         // request's (a plainly wrong result otherwise); one longer than any
         // frame is none.
         auto& answer = answerBag_.getData();
-        return headerAnswers(requestBag_.getData(), answer) && takeAnswerBytes(answer) &&
-               exchange.answer.assign(answer.data(), answer.size());
+        const bool taken = headerAnswers(requestBag_.getData(), answer) && takeAnswerBytes(answer) &&
+                           exchange.answer.assign(answer.data(), answer.size());
+        // Plainly wrong result otherwise: the request's own answer may still
+        // come behind one refused here (a read's answer does not name its
+        // registers), and the next request would take it. Told before
+        // another exchange can start.
+        if (!taken || ModbusAnswer::match(exchange.request, exchange.answer) == ModbusAnswer::Match::Foreign)
+            transport->answerRefused();
+        return taken;
     });
     if (exchange.outcome == Outcome::TransportFailed) return exchange;
     const auto match = framed ? ModbusAnswer::match(exchange.request, exchange.answer) : ModbusAnswer::Match::Foreign;

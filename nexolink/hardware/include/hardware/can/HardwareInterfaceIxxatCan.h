@@ -13,6 +13,9 @@
 // the exchange without sending (a bus that never falls silent would
 // otherwise hold the drain for good: a hang only a kill ends). Answer bag: the 8 data bytes of the frame. A bit rate missing from the
 // CAN bit-timing table is refused before any library call.
+// After an answer the protocol refused (answerRefused), the next exchange
+// first drains what comes for one more answer time-out: the refused
+// request's own answer may still come, and the next request would take it.
 
 #include "hardware/HardwareInterface.h"
 #include "qoma/vendor/VcinplApi.h"
@@ -54,12 +57,18 @@ public:
     // (the channel's receive queue holds only kQueueSize).
     void setStaleFrameLimit(int frames) { staleFrameLimit = frames; }
 
+    // The next exchange first waits out the rest of the refused answer.
+    void answerRefused() override;
+
 protected:
     // Fails without a code: the library's codes are not handed up.
     TransportResult transfer(const GenericParameters& request, GenericParameters& answer) override;
 
 private:
     bool drainChannel();
+    // Drains what comes until a refused answer's own answer can no longer
+    // come; false when the drain fails.
+    bool waitOutLateAnswer();
 
     std::shared_ptr<DllWrapper> library;
     std::shared_ptr<IxxatDeviceEnumerator> enumerator;
@@ -94,6 +103,8 @@ private:
     VciHandle channelHandle = 0;
     std::chrono::milliseconds answerTimeout = kAnswerTimeout;
     int staleFrameLimit = kMaxFramesPerExchange;
+    // Until then the answer of a request whose answer was refused may come late.
+    std::chrono::steady_clock::time_point lateUntil{};
 };
 
 } // namespace Nexolink

@@ -14,6 +14,9 @@
 // hold the drain for good: a hang only a kill ends). Answer bag: the frame's data, at most 8 bytes whatever its length
 // field says. A bit rate missing from the CAN bit-timing table is refused
 // before any library call.
+// After an answer the protocol refused (answerRefused), the next exchange
+// first drains what comes for one more answer time-out: the refused
+// request's own answer may still come, and the next request would take it.
 
 #include "hardware/HardwareInterface.h"
 #include "qoma/vendor/CanApi2Api.h"
@@ -54,6 +57,9 @@ public:
     void setStaleFrameLimit(int frames) { staleFrameLimit = frames; }
     CanApi2Handle getNetHandle() const { return netHandle; }
 
+    // The next exchange first waits out the rest of the refused answer.
+    void answerRefused() override;
+
 protected:
     // Fails without a code: the library's codes are not handed up.
     TransportResult transfer(const GenericParameters& request, GenericParameters& answer) override;
@@ -63,6 +69,9 @@ private:
     struct ReceiveEvent;
 
     bool drainQueue();
+    // Drains what comes until a refused answer's own answer can no longer
+    // come; false when the drain fails.
+    bool waitOutLateAnswer();
     int32_t fail(const char* text);
 
     std::shared_ptr<DllWrapper> library;
@@ -86,6 +95,8 @@ private:
     CanApi2Handle connectedNet = 0;
     std::chrono::milliseconds answerTimeout = kAnswerTimeout;
     int staleFrameLimit = kMaxFramesPerExchange;
+    // Until then the answer of a request whose answer was refused may come late.
+    std::chrono::steady_clock::time_point lateUntil{};
 };
 
 } // namespace Nexolink

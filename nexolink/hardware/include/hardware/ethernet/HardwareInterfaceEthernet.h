@@ -2,9 +2,10 @@
 // Modbus TCP transport: one TCP connection to the drive's port 502 at the
 // address the settings give (EthernetKeys). Sends each request frame as it
 // is and returns one whole answer, reassembled by the length field of its
-// Modbus TCP header. After an answer time-out the next exchange opens a new
-// connection first, so that the late answer never reaches it (it would pass
-// for the next request's: a plainly wrong result).
+// Modbus TCP header. After an answer time-out, or an answer the protocol
+// refused (answerRefused), the next exchange opens a new connection first, so
+// that the late answer never reaches it (it would pass for the next
+// request's: a plainly wrong result).
 
 #include "hardware/HardwareInterface.h"
 
@@ -47,6 +48,10 @@ public:
     // Bounds of the waits, for tests to shorten.
     void setAnswerTimeout(std::chrono::milliseconds timeout);
     void setConnectTimeout(std::chrono::milliseconds timeout) { connectTimeout = timeout; }
+
+    // The connection goes as after a time-out: the refused answer's request
+    // may still get its own answer on it.
+    void answerRefused() override;
 
 protected:
     // Answered when a whole answer arrived.

@@ -8,6 +8,7 @@
 
 #include "hardware/HardwareInterface.h"
 
+#include <chrono>
 #include <memory>
 
 namespace Nexolink {
@@ -42,6 +43,10 @@ public:
     uint16_t lineMode() const;
     corvane::WString getLibraryVersionText() const;
 
+    // The next exchange starts only once the refused reply's own reply can
+    // no longer come; the library drops what came meanwhile.
+    void answerRefused() override;
+
 protected:
     TransportResult transfer(const GenericParameters& request, GenericParameters& answer) override;
 
@@ -58,6 +63,8 @@ private:
 
     std::shared_ptr<DllWrapper> library;
     std::shared_ptr<ComPortEnumerator> enumerator;
+    // Until then the reply to a request whose reply was refused may come late.
+    std::chrono::steady_clock::time_point lateUntil{};
 };
 
 } // namespace Nexolink

@@ -10,7 +10,8 @@
 // Request bag: data = the telegram, kAnswerEnd = the end character of the
 // answer. Answer bag: every byte received, the end character included.
 // Input waiting before a request is stale and is discarded; after a request
-// whose answer did not come whole the next one first waits one more time-out,
+// whose answer did not come whole, or whose answer the protocol refused
+// (answerRefused), the next one first waits one more time-out,
 // dropping what comes, so that a late answer does not pass for its own (a
 // plainly wrong result). A
 // line whose other end is gone fails each exchange at once.
@@ -63,6 +64,8 @@ public:
     int32_t closeInterface() override;
 
     bool isOpen() const;
+    // The next exchange first waits out the rest of the refused answer.
+    void answerRefused() override;
     // How long one byte of the answer may take (a test seam: a loaded
     // machine needs longer than a drive on a real line).
     void setByteTimeout(uint32_t milliseconds) { byteTimeoutMs = milliseconds; }
@@ -78,7 +81,8 @@ private:
     std::shared_ptr<ComPortEnumerator> enumerator;
     std::unique_ptr<qoma::serial::SerialPort> port;
     uint32_t byteTimeoutMs = kReadTotalMs;
-    // Until then the answer of a request that got none whole may come late.
+    // Until then the answer of a request that got none whole, or whose
+    // answer was refused, may come late.
     std::chrono::steady_clock::time_point lateUntil{};
 };
 

@@ -74,7 +74,9 @@ private:
         int32_t status = 0;
         std::string text; // without the end character
     };
-    Answer transact(const std::string& telegram);
+    // objectRequest: a read or write telegram, whose answer, when it cannot
+    // be this request's, is told to the transport as refused.
+    Answer transact(const std::string& telegram, bool objectRequest);
     // Sets the last error from the answer to a read or write telegram; false
     // when it is no answer to that request: too short or malformed, another
     // command code, or another object's. A refusal of the request's own

@@ -1,0 +1,368 @@
+// Every road of the component, one row each, against a drive that answers
+// every other read at once with an answer the protocol must refuse and with
+// its own answer 100 ms later (fixtures/LateAnswerPeer.h): a read fails or
+// gets its own request's answer, never the one of the request before it.
+// Each road runs through its real transport: the maker's ASCII protocol and
+// Modbus RTU (through librtulink) to a scripted drive on a pseudo-terminal,
+// Modbus TCP to a scripted peer on a loopback address, CANopen (PEAK and
+// IXXAT) through the stand-in vendor libraries to a scripted drive on their
+// bus socket. DeviceNet has no row: its responses name no object and come
+// bound to their request's handle by the master library, so none is refused
+// as another request's, and a refused (short) response is the request's own
+// and whole; nothing of that request is left to come.
+#include "ProtocolTestSupport.h"
+#include "fixtures/LateAnswerPeer.h"
+#include "fixtures/RowNames.h"
+#include "fixtures/rtu/PortFolder.h"
+#include "hardware/can/HardwareInterfaceIxxatCan.h"
+#include "hardware/can/HardwareInterfacePeakCan.h"
+#include "hardware/ethernet/EthernetKeys.h"
+#include "hardware/ethernet/HardwareInterfaceEthernet.h"
+#include "hardware/serial/HardwareInterfaceModbusRs485Dll.h"
+#include "hardware/serial/HardwareInterfaceSerialPort.h"
+#include "hardware/serial/SerialKeys.h"
+#include "protocols/ascii/FieldbusProtocolTarvelin.h"
+#include "protocols/canopen/FieldbusProtocolCanOpenUvo.h"
+#include "protocols/modbus/FieldbusProtocolModbusRtu.h"
+#include "protocols/modbus/FieldbusProtocolModbusTcp.h"
+#include "qoma/sim/SocketServer.h"
+#include "qoma/sim/VendorBusFrontEnd.h"
+#include "qoma/sim/VendorWire.h"
+#include "qoma/simvendor/StandInHooks.h"
+#include "sim/vendor/StandInLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+using namespace Nexolink;
+using corvane::WString;
+using qoma::testing::kLateBy;
+using qoma::testing::refusedFirst;
+
+namespace {
+
+using qoma::test::PrintTo;
+
+constexpr int kCom = 121;
+constexpr int32_t kIndex = 28;
+constexpr int32_t kSubindex = 2;
+constexpr int32_t kCanNode = 127;
+constexpr auto kTransportWait = std::chrono::milliseconds(500);
+
+using Bytes = std::vector<uint8_t>;
+
+// One read through the protocol: its value, or nothing when it failed or
+// was refused.
+std::optional<uint32_t> readOnce(FieldbusProtocol& protocol, int32_t address)
+{
+    int32_t value = 0;
+    if (protocol.readParameter(address, 4, kIndex, kSubindex, value) != 1 || protocol.getLastErrorCode() != 0)
+        return std::nullopt;
+    return static_cast<uint32_t>(value);
+}
+
+// The listed transport of a COM port with 8 data bits, no parity, one stop
+// bit (all a pseudo-terminal carries).
+template <class Transport>
+std::shared_ptr<Transport> listedSerial(int32_t baudrate)
+{
+    std::vector<std::shared_ptr<HardwareInterface>> list;
+    Transport().getAvailableInterfaces(list);
+    for (const auto& entry : list) {
+        if (entry->getUniqueId() != kCom) continue;
+        GenericParameters line;
+        line.setString(SerialKeys::kParity, WString("N"));
+        line.setString(SerialKeys::kDataBits, WString("8"));
+        line.setString(SerialKeys::kStopBits, WString("1"));
+        entry->setParameters(line);
+        entry->setBaudrate(baudrate);
+        return std::dynamic_pointer_cast<Transport>(entry);
+    }
+    return nullptr;
+}
+
+void tarvelin(qoma::testing::AsciiRefusal refusal)
+{
+    qoma::testing::PortFolder ports;
+    qoma::testing::SerialLatePeer drive(qoma::testing::asciiReadScript(refusal));
+    ports.link(kCom, drive.devicePath());
+    const auto serial = listedSerial<HardwareInterfaceSerialPort>(19200);
+    ASSERT_TRUE(serial);
+    serial->setByteTimeout(static_cast<uint32_t>(kTransportWait.count()));
+    FieldbusProtocolTarvelin protocol{0};
+    protocol.setHardwareInterface(serial);
+    ASSERT_EQ(protocol.openInterface(1), 1);
+    qoma::testing::expectOwnAnswers([&](int) { return readOnce(protocol, 1); });
+    protocol.closeInterface();
+}
+
+void modbusRtu()
+{
+    qoma::testing::PortFolder ports;
+    qoma::testing::SerialLatePeer drive(qoma::testing::rtuReadScript());
+    ports.link(kCom, drive.devicePath());
+    const auto transport = listedSerial<HardwareInterfaceModbusRs485Dll>(38400);
+    ASSERT_TRUE(transport);
+    FieldbusProtocolModbusRtu protocol{0};
+    protocol.setHardwareInterface(transport);
+    ASSERT_EQ(protocol.openInterface(1), 1);
+    qoma::testing::expectOwnAnswers([&](int) { return readOnce(protocol, 1); });
+    protocol.closeInterface();
+}
+
+// A Modbus TCP peer on port 502 of a loopback address, serving one request
+// at a time on any number of connections: a read of holding registers is
+// answered as LateAnswerPeer.h says, refused first for another register
+// count. Its thread ends with the peer.
+class LateTcpPeer {
+public:
+    explicit LateTcpPeer(const char* address)
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int one = 1;
+        ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in where{};
+        where.sin_family = AF_INET;
+        where.sin_port = htons(502);
+        ::inet_pton(AF_INET, address, &where.sin_addr);
+        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0 ||
+            ::listen(listener_, 4) != 0)
+            return;
+        listening_ = true;
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~LateTcpPeer()
+    {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        for (const int fd : clients_) ::close(fd);
+        if (listener_ >= 0) ::close(listener_);
+    }
+    LateTcpPeer(const LateTcpPeer&) = delete;
+    LateTcpPeer& operator=(const LateTcpPeer&) = delete;
+
+    bool listening() const { return listening_; }
+
+private:
+    static constexpr std::size_t kHeader = 7; // transaction, protocol, length, unit
+
+    static void sendAll(int fd, const Bytes& bytes) { ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+
+    // Header and function 3 answer with the given data bytes.
+    static Bytes answer(const Bytes& request, std::size_t dataBytes, uint32_t number)
+    {
+        Bytes frame(request.begin(), request.begin() + kHeader);
+        frame[4] = 0;
+        frame[5] = static_cast<uint8_t>(3 + dataBytes);
+        frame.push_back(0x03);
+        frame.push_back(static_cast<uint8_t>(dataBytes));
+        frame.resize(frame.size() + dataBytes, 0xEE);
+        for (int i = 0; i < 4 && static_cast<std::size_t>(i) < dataBytes; ++i)
+            frame[frame.size() - 1 - static_cast<std::size_t>(i)] = static_cast<uint8_t>(number >> (8 * i));
+        return frame;
+    }
+
+    void serveRequest(int fd, const Bytes& request)
+    {
+        const std::size_t bytes = 2u * request[kHeader + 4];
+        const int n = ++requests_;
+        if (refusedFirst(n)) {
+            sendAll(fd, answer(request, bytes - 2, 0));
+            std::this_thread::sleep_for(kLateBy);
+        }
+        sendAll(fd, answer(request, bytes, static_cast<uint32_t>(n)));
+    }
+
+    void serve()
+    {
+        while (!stop_) {
+            std::vector<pollfd> fds{{listener_, POLLIN, 0}};
+            for (const int fd : clients_) fds.push_back({fd, POLLIN, 0});
+            if (::poll(fds.data(), fds.size(), 20) <= 0) continue;
+            if (fds[0].revents & POLLIN) {
+                const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+                if (client >= 0) clients_.push_back(client);
+            }
+            for (std::size_t i = 1; i < fds.size(); ++i) {
+                if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                uint8_t buffer[260];
+                const auto got = ::recv(fds[i].fd, buffer, sizeof buffer, MSG_DONTWAIT);
+                if (got <= 0) {
+                    ::close(fds[i].fd);
+                    clients_.erase(std::find(clients_.begin(), clients_.end(), fds[i].fd));
+                    continue;
+                }
+                // One read request (12 bytes) a segment, as the link sends it.
+                if (got == 12 && buffer[kHeader] == 0x03) serveRequest(fds[i].fd, Bytes(buffer, buffer + got));
+            }
+        }
+    }
+
+    int listener_ = -1;
+    bool listening_ = false;
+    std::vector<int> clients_; // the serving thread's until it is joined
+    int requests_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+void modbusTcp()
+{
+    constexpr const char* kAddress = "127.0.87.1";
+    LateTcpPeer peer(kAddress);
+    ASSERT_TRUE(peer.listening());
+    auto transport = std::make_shared<HardwareInterfaceEthernet>();
+    GenericParameters settings;
+    settings.setString(EthernetKeys::kIpAddress, WString(kAddress));
+    transport->setParameters(settings);
+    transport->setAnswerTimeout(kTransportWait);
+    FieldbusProtocolModbusTcp protocol{0};
+    protocol.setHardwareInterface(transport);
+    ASSERT_EQ(protocol.openInterface(1), 1);
+    qoma::testing::expectOwnAnswers([&](int) { return readOnce(protocol, 1); });
+    protocol.closeInterface();
+}
+
+// A drive on the stand-in CAN libraries' bus socket, answering one frame at
+// a time: an SDO upload of the object (node 127) is answered as
+// LateAnswerPeer.h says, refused first with another object's SDO answer.
+// While it lives, QOMA_SIM_SOCKET names its socket.
+class LateBusPeer : public qoma::sim::SocketServer {
+public:
+    LateBusPeer() : SocketServer(qoma::sim::SocketLimits{})
+    {
+        std::string folder = (std::filesystem::temp_directory_path() / "qoma-late-XXXXXX").string();
+        if (!::mkdtemp(folder.data())) throw std::runtime_error("no folder for the bus socket");
+        folder_ = folder;
+        const std::string path = folder_ + "/bus";
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        const int listener = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            if (listener >= 0) ::close(listener);
+            throw std::runtime_error("cannot bind the bus socket");
+        }
+        ::setenv(qoma::sim::VendorBusFrontEnd::kSocketVariable, path.c_str(), 1);
+        serve(listener);
+    }
+    ~LateBusPeer() override
+    {
+        stop();
+        ::unsetenv(qoma::sim::VendorBusFrontEnd::kSocketVariable);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+private:
+    bool receive(Client& client) override
+    {
+        Bytes message(qoma::sim::wire::kMaxMessage + 1);
+        const auto n = ::recv(client.fd, message.data(), message.size(), 0);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return true;
+        if (n <= 0) return false;
+        message.resize(static_cast<std::size_t>(n));
+        const auto now = Clock::now();
+        if (const auto frame = qoma::sim::wire::decodeCanFrame(message)) {
+            if (frame->id != 0x600u + kCanNode || frame->data[0] != 0x40) return true;
+            const int number = ++requests_;
+            auto own = *frame;
+            own.id = 0x580u + kCanNode;
+            own.length = 8;
+            own.data[0] = 0x43;
+            for (int i = 0; i < 4; ++i)
+                own.data[4 + i] = static_cast<uint8_t>(static_cast<uint32_t>(number) >> (8 * i));
+            sendLate(client, qoma::sim::wire::encode(own), now, number, [&] {
+                auto refused = own;
+                ++refused.data[3];
+                return qoma::sim::wire::encode(refused);
+            });
+        }
+        return true;
+    }
+
+    template <class Refused>
+    void sendLate(Client& client, Bytes own, Clock::time_point now, int number, Refused refused)
+    {
+        if (refusedFirst(number)) {
+            send(client, refused(), now, true);
+            now += kLateBy;
+        }
+        send(client, std::move(own), now, true);
+    }
+
+    std::string folder_;
+    int requests_ = 0; // the serving thread's
+};
+
+enum class CanAdapter { Peak, Ixxat };
+
+void canOpen(CanAdapter adapter)
+{
+    const qoma::test::StandInLibrary canApi2{"libCanApi2.so"};
+    const qoma::test::StandInLibrary vcinpl{"libvcinpl.so"};
+    ASSERT_TRUE(canApi2.loaded() && vcinpl.loaded());
+    canApi2.get<QomaSimCanApi2ResetFn>("qomasim_canapi2_reset")();
+    vcinpl.get<QomaSimVcinplResetFn>("qomasim_vcinpl_reset")();
+    LateBusPeer bus;
+    std::vector<std::shared_ptr<HardwareInterface>> list;
+    std::shared_ptr<HardwareInterface> transport;
+    if (adapter == CanAdapter::Peak) {
+        HardwareInterfacePeakCan().getAvailableInterfaces(list);
+        ASSERT_FALSE(list.empty());
+        std::dynamic_pointer_cast<HardwareInterfacePeakCan>(list.front())->setAnswerTimeout(kTransportWait);
+    } else {
+        HardwareInterfaceIxxatCan().getAvailableInterfaces(list);
+        ASSERT_FALSE(list.empty());
+        std::dynamic_pointer_cast<HardwareInterfaceIxxatCan>(list.front())->setAnswerTimeout(kTransportWait);
+    }
+    transport = list.front();
+    transport->setBaudrate(125);
+    FieldbusProtocolCanOpenUvo protocol{0};
+    protocol.setHardwareInterface(transport);
+    ASSERT_EQ(protocol.openInterface(kCanNode), 1);
+    qoma::testing::expectOwnAnswers([&](int) { return readOnce(protocol, kCanNode); });
+    transport->closeInterface();
+    canApi2.get<QomaSimCanApi2ResetFn>("qomasim_canapi2_reset")();
+    vcinpl.get<QomaSimVcinplResetFn>("qomasim_vcinpl_reset")();
+}
+
+struct RoadRow {
+    const char* name;
+    void (*run)();
+};
+
+const RoadRow kRoads[] = {
+    {"AsciiWrongEcho", [] { tarvelin(qoma::testing::AsciiRefusal::WrongEcho); }},
+    {"AsciiWrongCode", [] { tarvelin(qoma::testing::AsciiRefusal::WrongCode); }},
+    {"AsciiAbortOfAnotherObject", [] { tarvelin(qoma::testing::AsciiRefusal::AbortOfAnotherObject); }},
+    {"ModbusRtuAnotherRegisterCount", modbusRtu},
+    {"ModbusTcpAnotherRegisterCount", modbusTcp},
+    {"CanOpenPeakAnotherObject", [] { canOpen(CanAdapter::Peak); }},
+    {"CanOpenIxxatAnotherObject", [] { canOpen(CanAdapter::Ixxat); }},
+};
+
+class LateAnswerRoads : public testing::TestWithParam<RoadRow> {};
+
+TEST_P(LateAnswerRoads, AReadGetsItsOwnAnswerOrFails)
+{
+    GetParam().run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, LateAnswerRoads, testing::ValuesIn(kRoads), qoma::test::RowName{});
+
+} // namespace
