@@ -342,7 +342,13 @@ void MainWindowLogic::mnuConnect_Click()
 
 void MainWindowLogic::mnuFileExit_Click()
 {
+    const auto forcedOnLink = [this] { return !app_.gNoForcing && app_.gConnectionKind != connectionkind::kOffline; };
+    const bool forcedBefore = forcedOnLink();
     VerbindungTrennen(false);
+    // The disconnect has asked about the forced signals: still forced on the
+    // link, that answer keeps the program, and the close request would only
+    // ask the same question a second time.
+    if (forcedBefore && forcedOnLink()) return;
     if (form.close) form.close();
 }
 

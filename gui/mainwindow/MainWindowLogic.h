@@ -135,7 +135,8 @@ public:
     void mnuConnectProtocol_Click(const QString& protocolName);
     void mnuDisconnect_Click() { VerbindungTrennen(false); }
     // "&Exit": the orderly disconnect, then the window's close request,
-    // which may still keep the program open.
+    // which may still keep the program open. Forced signals are asked about
+    // once, at the disconnect; kept there, the program stays.
     void mnuFileExit_Click();
     // Any other entry or toolbar button by its entry name.
     void menuCommand(const QString& entry);

@@ -17,10 +17,12 @@
 #include <algorithm>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -397,33 +399,46 @@ QWidget* frmOperation::autoTuningFrame()
         });
         return edit;
     };
+    // The two lists one below the other across the frame, their labels with
+    // the fields' labels; the gain, Run and Stop and the progress each in a
+    // row of its own beside the fields. Side by side with the lists, at the
+    // panel's size, neither the lists nor the mechanics label showed whole.
     grid->addWidget(new QLabel(app_.str(2324), frame), 0, 0);
-    grid->addWidget(cbATDir, 0, 1);
-    grid->addWidget(new QLabel(app_.str(2325), frame), 1, 0);
+    grid->addWidget(cbATDir, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(app_.str(2329), frame), 1, 0);
+    grid->addWidget(cbATmechanics, 1, 1, 1, 2);
+    grid->addWidget(new QLabel(app_.str(2325), frame), 2, 0);
     txtATnTol = entry(TextBox::Tolerance, AutoTuningLogic::Entry::Tolerance);
-    grid->addWidget(txtATnTol, 1, 1);
-    grid->addWidget(new QLabel(app_.str(2326), frame), 2, 0);
+    grid->addWidget(txtATnTol, 2, 1);
+    grid->addWidget(new QLabel(app_.str(2326), frame), 3, 0);
     txtATnRef = entry(TextBox::ReferenceSpeed, AutoTuningLogic::Entry::ReferenceSpeed);
-    grid->addWidget(txtATnRef, 2, 1);
-    grid->addWidget(new QLabel(app_.str(2328), frame), 3, 0);
+    grid->addWidget(txtATnRef, 3, 1);
+    grid->addWidget(new QLabel(app_.str(2328), frame), 4, 0);
     txtATdism = entry(TextBox::TravelRange, AutoTuningLogic::Entry::TravelRange);
-    grid->addWidget(txtATdism, 3, 1);
-    grid->addWidget(new QLabel(app_.str(2329), frame), 0, 2);
-    grid->addWidget(cbATmechanics, 0, 3, 1, 2);
-    grid->addWidget(new QLabel(app_.str(2330), frame), 1, 2);
+    grid->addWidget(txtATdism, 4, 1);
+    for (QLineEdit* edit : {txtATnTol, txtATnRef, txtATdism})
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
+    const auto row = [grid](int at, std::initializer_list<QWidget*> widgets) {
+        auto* line = new QHBoxLayout;
+        for (QWidget* w : widgets) line->addWidget(w);
+        line->addStretch(1);
+        grid->addLayout(line, at, 2);
+    };
     lblATgainIst = new QLabel(frame);
+    reserveWidth(lblATgainIst, " 000.0%");
     buttonATgainMinus = button(QStringLiteral("-"), QStringLiteral("buttonATgainMinus_Click"), [&tuning] { tuning.buttonATgainMinus_Click(); });
     buttonATgainPlus = button(QStringLiteral("+"), QStringLiteral("buttonATgainPlus_Click"), [&tuning] { tuning.buttonATgainPlus_Click(); });
-    grid->addWidget(buttonATgainMinus, 1, 3);
-    grid->addWidget(lblATgainIst, 1, 4);
-    grid->addWidget(buttonATgainPlus, 1, 5);
+    // The steps as narrow as a square, their one-character captions whole.
+    for (QPushButton* b : {buttonATgainMinus, buttonATgainPlus})
+        b->setMaximumWidth(std::max(b->sizeHint().height(), b->fontMetrics().horizontalAdvance(b->text()) +
+                                                                2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b)));
+    row(2, {new QLabel(app_.str(2330), frame), buttonATgainMinus, lblATgainIst, buttonATgainPlus});
     buttonATexec = button(app_.str(2335), QStringLiteral("buttonATexec_Click"), [&tuning] { tuning.buttonATexec_Click(); });
     buttonATstop = button(QStringLiteral("Stop"), QStringLiteral("buttonATstop_Click"), [&tuning] { tuning.buttonATstop_Click(); });
-    grid->addWidget(buttonATexec, 2, 3);
-    grid->addWidget(buttonATstop, 2, 4);
-    grid->addWidget(new QLabel(app_.str(2331), frame), 3, 2);
+    row(3, {buttonATexec, buttonATstop});
     lblStatePercent = new QLabel(frame);
-    grid->addWidget(lblStatePercent, 3, 3);
+    reserveWidth(lblStatePercent, " 100%");
+    row(4, {new QLabel(app_.str(2331), frame), lblStatePercent});
     return frame;
 }
 

@@ -1,11 +1,9 @@
 #include "core/forms/FocusedWheel.h"
 
-#include <QAbstractSlider>
-#include <QAbstractSpinBox>
+#include "qoma/controls/WheelFocus.h"
+
 #include <QApplication>
-#include <QComboBox>
 #include <QEvent>
-#include <QScrollBar>
 #include <QTabBar>
 #include <QWidget>
 
@@ -26,13 +24,12 @@ FocusedWheel::~FocusedWheel()
 
 bool FocusedWheel::isChoice(const QObject* object)
 {
-    return qobject_cast<const QComboBox*>(object) || qobject_cast<const QAbstractSpinBox*>(object) ||
-           (qobject_cast<const QAbstractSlider*>(object) && !qobject_cast<const QScrollBar*>(object));
+    return controls::isWheelChoice(object);
 }
 
 void FocusedWheel::noWheelFocus(QWidget& control)
 {
-    if (control.focusPolicy() == Qt::WheelFocus) control.setFocusPolicy(Qt::StrongFocus);
+    controls::noWheelFocus(control);
 }
 
 bool FocusedWheel::eventFilter(QObject* watched, QEvent* event)
@@ -48,7 +45,7 @@ bool FocusedWheel::eventFilter(QObject* watched, QEvent* event)
         // switches by a click or a key only, focused or not, as the
         // platform's tab control does.
         if (qobject_cast<const QTabBar*>(watched)) return true;
-        return isChoice(watched) && !static_cast<QWidget*>(watched)->hasFocus();
+        return controls::dropsWheel(watched, event);
     default:
         return false;
     }

@@ -7,7 +7,9 @@
 // writes to the drive at once, write without the user having chosen.
 // The wheel never switches a tab strip's tab.
 // One object, installed on the application, covers every such control of
-// every window; it is taken off when the object goes.
+// every window; it is taken off when the object goes. The rule itself is the
+// platform's (qoma/controls/WheelFocus.h), which the component's dialogs
+// keep as well.
 
 #include <QObject>
 

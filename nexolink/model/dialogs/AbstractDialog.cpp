@@ -6,6 +6,7 @@
 
 #include "common/Dbg.h"
 #include "common/NumberText.h"
+#include "qoma/controls/WheelFocus.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -288,6 +289,9 @@ void AbstractDialog::showEvent(QShowEvent* event)
 {
     if (!filled_) {
         filled_ = true;
+        // The platform's wheel rule also where the client showing the dialog
+        // keeps none of its own (only qoma does, for its own windows).
+        qoma::controls::keepWheelToFocus(*this);
         WaitCursor wait;
         fillControls();
     }

@@ -16,6 +16,10 @@ namespace Nexolink::dialogs {
 
 namespace {
 
+class QtWaitCursorHold final : public WaitCursorHold {
+    WaitCursor cursor_;
+};
+
 // Modal, owned by the window active at the call.
 int runModal(QDialog& dialog)
 {
@@ -47,6 +51,12 @@ std::unique_ptr<ConnectionDialog> QtDialogFactory::createConnectionDialog(Connec
     if (!maker) return nullptr;
     return std::make_unique<QtConnectionDialog>(target, networkScan, std::move(maker), services_,
                                                 dialogScopePrefixFor(protocolName));
+}
+
+std::unique_ptr<WaitCursorHold> QtDialogFactory::holdWaitCursor()
+{
+    if (!canShowDialogs()) return nullptr;
+    return std::make_unique<QtWaitCursorHold>();
 }
 
 int QtDialogFactory::showSelectProtocolDialog(const corvane::WString& translationFile,

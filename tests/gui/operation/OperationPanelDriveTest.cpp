@@ -263,6 +263,45 @@ TEST_F(OperationPanelDriveTest, OpensAfterAConnectWithTheDrivesModesAndActualVal
     }
 }
 
+// The auto-tuning tab at the panel's size in the main window: every label
+// shows its whole text, every field and list stands whole inside the frame,
+// each list shows its entry from the start (the drive's direction 1 and
+// mechanics 1) and each field its whole value.
+TEST_F(OperationPanelDriveTest, TheAutoTuningTabShowsItsLabelsAndListsWholeAtThePanelsSize)
+{
+    selectTab(QStringLiteral("Auto tuning"));
+    frmOperation& f = *panelForm();
+    QWidget* frame = f.frames->currentWidget();
+    ASSERT_TRUE(f.cbATDir->isVisible());
+    f.grab(); // laid out and drawn at its size
+    saveArtefact(f, QStringLiteral("operation-drive-autotuning"));
+    EXPECT_EQ(f.cbATDir->currentText(), QStringLiteral("pos-neg-home"));
+    EXPECT_EQ(f.cbATmechanics->currentText(), QStringLiteral("direct coupling (< 3:1)"));
+    int labels = 0;
+    for (QLabel* label : frame->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty()) continue;
+        ++labels;
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+            << label->text().toStdString();
+    }
+    EXPECT_EQ(labels, 9); // seven captions, the gain and the progress
+    for (QWidget* w : frame->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->parentWidget() != frame) continue;
+        EXPECT_TRUE(frame->rect().contains(w->geometry())) << w->metaObject()->className();
+    }
+    for (QComboBox* box : {f.cbATDir, f.cbATmechanics}) {
+        SCOPED_TRACE(box->currentText().toStdString());
+        EXPECT_EQ(box->lineEdit()->cursorPosition(), 0);
+        EXPECT_GE(box->lineEdit()->contentsRect().width(),
+                  box->lineEdit()->fontMetrics().horizontalAdvance(box->currentText()));
+    }
+    for (QLineEdit* edit : {f.txtATnTol, f.txtATnRef, f.txtATdism}) {
+        SCOPED_TRACE(edit->text().toStdString());
+        ASSERT_FALSE(edit->text().isEmpty());
+        EXPECT_GE(edit->contentsRect().width(), edit->fontMetrics().horizontalAdvance(edit->text()));
+    }
+}
+
 // The program's own timers refresh the shown panel: the status poll keeps the
 // panel's poll running, and each of its ticks reads the drive's values and
 // shows them with the drive's mode and state.

@@ -5,9 +5,9 @@
 // asks to reset the forcing in a real message box. OK resets it in the drive
 // while the link is up; Exit, Disconnect and the dialog's button then end with
 // the orderly disconnect (handshake 1.10 given back), the main window's close
-// ends the program without one. Cancel keeps program, link and forcing (Exit
-// asks a second time at the close it goes on with). A link lost with a signal
-// forced asks nothing, and the next link learns the drive's forcing.
+// ends the program without one. Cancel keeps program, link and forcing, each
+// road asking once. A link lost with a signal forced asks nothing, and the
+// next link learns the drive's forcing.
 // A message box over the flexible IO window does not stop its poll.
 #include "link/SampleDrive.h"
 #include "support/LiveMessageBoxes.h"
@@ -70,6 +70,7 @@ const ForcedCloseRow kRows[] = {
     {"FixedWindowClose", false, Road::Close, answer::kOk},
     {"FixedWindowExit", false, Road::Exit, answer::kOk},
     {"FlexibleWindowExitCancelled", true, Road::Exit, answer::kCancel},
+    {"FixedWindowExitCancelled", false, Road::Exit, answer::kCancel},
     {"FixedWindowCloseCancelled", false, Road::Close, answer::kCancel},
     {"FlexibleWindowDisconnect", true, Road::Disconnect, answer::kOk},
     {"FixedWindowDialogDisconnect", false, Road::DialogDisconnect, answer::kOk},
@@ -80,13 +81,6 @@ const ForcedCloseRow kRows[] = {
 bool closesProgram(Road road)
 {
     return road == Road::Close || road == Road::Exit;
-}
-
-// Exit disconnects first, then closes: a Cancel at the disconnect's question
-// meets the close's question as well.
-std::size_t questionsAsked(const ForcedCloseRow& row)
-{
-    return row.road == Road::Exit && row.answer == answer::kCancel ? 2u : 1u;
 }
 
 // The drive, its line and the port folder outlive the program.
@@ -259,11 +253,12 @@ TEST_P(ForcedClose, ResetsTheForcingWhileConnectedThenDisconnectsInOrder)
     ASSERT_TRUE(main.bExclusiveAccess());
     ASSERT_NO_FATAL_FAILURE(session.forceOutput());
 
+    // A second Cancel at hand: a road that asked twice would show it.
     session.boxes.answers = {row.answer, row.answer};
     takeTheRoad(session, row.road);
 
-    // The forcing's question, answered while it was the active window.
-    ASSERT_EQ(session.boxes.shown.size(), questionsAsked(row));
+    // The forcing's question, once, answered while it was the active window.
+    ASSERT_EQ(session.boxes.shown.size(), 1u);
     for (const auto& shown : session.boxes.shown) EXPECT_EQ(shown.text, test.state.str(3595));
     EXPECT_EQ(session.boxes.notActive, 0);
     if (row.answer == answer::kOk && row.road == Road::Close) {
@@ -296,7 +291,7 @@ TEST_P(ForcedClose, ResetsTheForcingWhileConnectedThenDisconnectsInOrder)
             io.fixed().clickForce(8, DigForce::Off);
         ASSERT_TRUE(test.state.gNoForcing);
         takeTheRoad(session, row.road);
-        EXPECT_EQ(session.boxes.shown.size(), questionsAsked(row));
+        EXPECT_EQ(session.boxes.shown.size(), 1u);
         EXPECT_EQ(line.drive.value(1, 10), 0u);
         EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
         EXPECT_EQ(form.isVisible(), !closesProgram(row.road));

@@ -546,19 +546,18 @@ TEST(OwnFieldbusProgram, ALostLinkClosesTheDrivesWindowsOnEveryOwnLink)
 
 // Signals forced in the drive, and the user cancels at the forcing question
 // on each road that asks it before the link goes: the link stays and so does
-// every window, the recording window too. Exit asks at its disconnect and
-// again at the close it goes on with.
+// every window, the recording window too. Each road asks once (a second
+// Cancel is at hand for a road that would ask again).
 TEST(OwnFieldbusProgram, ADisconnectCancelledAtTheForcingQuestionLeavesEveryWindowAsItWas)
 {
     struct Road {
         const char* name;
         std::function<void(Program&)> ask;
-        std::size_t questions;
     };
     const Road roads[] = {
-        {"Disconnect", [](Program& program) { program.mainWindow()->mnuDisconnect_Click(); }, 1},
-        {"Exit", [](Program& program) { program.mainWindow()->mnuFileExit_Click(); }, 2},
-        {"Close", [](Program& program) { program.mainForm()->close(); }, 1},
+        {"Disconnect", [](Program& program) { program.mainWindow()->mnuDisconnect_Click(); }},
+        {"Exit", [](Program& program) { program.mainWindow()->mnuFileExit_Click(); }},
+        {"Close", [](Program& program) { program.mainForm()->close(); }},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
@@ -599,7 +598,7 @@ TEST(OwnFieldbusProgram, ADisconnectCancelledAtTheForcingQuestionLeavesEveryWind
 
         test.messages.answers = {answer::kCancel, answer::kCancel};
         road.ask(program);
-        ASSERT_EQ(test.messages.shown.size(), road.questions);
+        ASSERT_EQ(test.messages.shown.size(), 1u);
         for (const auto& shown : test.messages.shown) EXPECT_EQ(shown.text, test.state.str(3595));
         EXPECT_EQ(test.state.gConnectionKind, connectionkind::kCan);
         EXPECT_TRUE(program.mainForm()->isVisible());

@@ -15,6 +15,8 @@
 #include "mainwindow/MenuEntries.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmVerbindCAN.h"
+#include "operation/OperationPanelWindow.h"
+#include "operation/frmOperation.h"
 #include "params/ParaListe.h"
 #include "params/ParameterTableModel.h"
 #include "params/paraGruppe.h"
@@ -34,6 +36,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
+#include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -144,6 +148,33 @@ void walk(const TypedCombo& row, QStringList& walked)
             if (box == row.open()) EXPECT_EQ(box->count(), entries) << "the typed text was added to the list";
         }
     }
+}
+
+// Chooses the parameter's group in the tree; true when its value cell is
+// then in the grid and editable.
+bool showGroupWith(ParameterWindowLogic& parameters, const parameter& p)
+{
+    const ParameterTree& tree = parameters.tree();
+    for (int i = 1; i <= tree.count(); ++i)
+        if (tree.node(i).key == p.gruppe->name && tree.node(i).tag == QStringView(u"GRUPPE"))
+            parameters.tvwGruppen_NodeClick(i);
+    const int row = parameters.model().rowOf(&p);
+    return row >= 0 &&
+           (parameters.model().flags(parameters.model().index(row, ParameterTableModel::kValue)) & Qt::ItemIsEditable);
+}
+
+// A click into the parameter's value cell, as the user starts an edit: the
+// value list it opens.
+QComboBox* openValueList(frmParameter& grid, ParameterWindowLogic& parameters, const parameter& p)
+{
+    showGroupWith(parameters, p);
+    const QModelIndex cell =
+        grid.grid().model()->index(parameters.model().rowOf(&p), ParameterTableModel::kValue);
+    grid.grid().scrollTo(cell);
+    QTest::mouseClick(grid.grid().viewport(), Qt::LeftButton, {}, grid.grid().visualRect(cell).center());
+    for (QComboBox* box : grid.grid().viewport()->findChildren<QComboBox*>(QStringLiteral("paramEditCombo")))
+        if (box->isVisible()) return box;
+    return nullptr;
 }
 
 class TypedComboText : public SerialProgramTest {};
@@ -325,15 +356,7 @@ TEST_F(TypedComboText, EveryEditableComboBoxTakesTheTextAsTyped)
     ParameterWindowLogic& parameters = program.parameterWindow();
     frmParameter* grid = program.parameterForm();
     ASSERT_NE(grid, nullptr);
-    const auto showGroupOf = [&parameters](const parameter& p) {
-        const ParameterTree& tree = parameters.tree();
-        for (int i = 1; i <= tree.count(); ++i)
-            if (tree.node(i).key == p.gruppe->name && tree.node(i).tag == QStringView(u"GRUPPE"))
-                parameters.tvwGruppen_NodeClick(i);
-        const int row = parameters.model().rowOf(&p);
-        return row >= 0 && (parameters.model().flags(parameters.model().index(row, ParameterTableModel::kValue)) &
-                            Qt::ItemIsEditable);
-    };
+    const auto showGroupOf = [&parameters](const parameter& p) { return showGroupWith(parameters, p); };
     // A value list with an entry other than its value whose beginning
     // completes to no entry before it, and none with its letters in other case.
     parameter* chosen = nullptr;
@@ -363,17 +386,7 @@ TEST_F(TypedComboText, EveryEditableComboBoxTakesTheTextAsTyped)
     const Check noCommit = [&](QComboBox&, const QString&) {
         EXPECT_EQ(chosen->wertUser, before) << "committed " << chosen->getValueAsString().toStdString();
     };
-    walk({QStringLiteral("paramEditCombo"),
-          [&]() -> QComboBox* {
-              showGroupOf(*chosen);
-              const QModelIndex cell = grid->grid().model()->index(parameters.model().rowOf(chosen),
-                                                                   ParameterTableModel::kValue);
-              grid->grid().scrollTo(cell);
-              QTest::mouseClick(grid->grid().viewport(), Qt::LeftButton, {}, grid->grid().visualRect(cell).center());
-              for (QComboBox* box : grid->grid().viewport()->findChildren<QComboBox*>(QStringLiteral("paramEditCombo")))
-                  if (box->isVisible()) return box;
-              return nullptr;
-          },
+    walk({QStringLiteral("paramEditCombo"), [&] { return openValueList(*grid, parameters, *chosen); },
           {other.left(other.size() - 1), other.toUpper()},
           {enter(noCommit), escape(noCommit), tab(noCommit),
            clickAway([grid] { return static_cast<QWidget*>(grid->findChild<QTreeWidget*>()); }, noCommit)}},
@@ -383,6 +396,90 @@ TEST_F(TypedComboText, EveryEditableComboBoxTakesTheTextAsTyped)
     for (QWidget* widget : QApplication::allWidgets())
         if (auto* box = qobject_cast<QComboBox*>(widget); box && box->isEditable())
             EXPECT_TRUE(walked.contains(box->objectName())) << "not walked: " << box->objectName().toStdString();
+}
+
+// Every editable combo box of the program, each in its window as the
+// program opens it, at the window's own size and with the text the program
+// set into it: the box shows that text from its start (its line edit's
+// cursor at 0), as the platform's box shows it, never only its end.
+TEST_F(TypedComboText, EveryEditableComboBoxShowsItsTextFromItsStart)
+{
+    storeSerialSettings(QStringLiteral("COM21"), QStringLiteral("115200"), QStringLiteral("E,8,1"),
+                        QStringLiteral("1"), QStringLiteral("2"), verbser::kMultidrop);
+    MainWindowLogic& main = load();
+    program.mainForm()->show();
+    QSet<const QComboBox*> seen;
+    const auto fromStart = [&seen](QComboBox* box) {
+        ASSERT_NE(box, nullptr);
+        SCOPED_TRACE(box->objectName().toStdString() + " '" + box->currentText().toStdString() + "'");
+        seen.insert(box);
+        ASSERT_TRUE(box->isEditable() && box->isVisible());
+        box->window()->grab(); // laid out and drawn at its size
+        EXPECT_FALSE(box->currentText().isEmpty());
+        EXPECT_EQ(box->lineEdit()->cursorPosition(), 0);
+    };
+
+    bool answered = false;
+    ModalWindowAnswer connect("frmVerbindSer", [&](QWidget& dialog) {
+        if (std::exchange(answered, true)) return;
+        auto& form = static_cast<frmVerbindSer&>(dialog);
+        for (QComboBox* box : {form.PortCombo, form.BaudrCombo, form.FormatCombo}) fromStart(box);
+        form.ConnectRS485Button->click();
+    });
+    main.mnuConnect_Click();
+    ASSERT_TRUE(answered);
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+
+    frmVerbindCAN& can = *program.ownFieldbusLinks().canForm();
+    can.show();
+    for (QComboBox* box : {can.BaudCombo, can.HardwareCombo}) fromStart(box);
+    can.hide();
+
+    main.menuCommand(QString::fromLatin1(menu::kAufzeichnung));
+    frmAufzeichnung* recording = program.recordingWiring().window().form();
+    ASSERT_NE(recording, nullptr);
+    for (int tab : {0, 1}) {
+        QTest::mouseClick(recording->tabStrip, Qt::LeftButton, {}, recording->tabStrip->tabRect(tab).center());
+        fromStart(tab == 0 ? recording->cbSignale : recording->cbTrigger);
+    }
+
+    main.menuCommand(QString::fromLatin1(menu::kCapture));
+    frmCapture* capture = program.ioWindows().captureForm();
+    ASSERT_NE(capture, nullptr);
+    ASSERT_FALSE(capture->rows.empty());
+    for (const auto& row : capture->rows)
+        for (QComboBox* box : {row->cbCapConf, row->cbCapStr}) fromStart(box);
+
+    // The operation panel, made by the first status poll; its auto-tuning tab
+    // shows the drive's direction and mechanics.
+    main.StatusAktualisieren();
+    ModalWindowAnswer goOn("frmError", "cmdYes");
+    main.menuCommand(QString::fromLatin1(menu::kFktBetriebsarten));
+    frmOperation* panel = program.operationPanel().panelForm();
+    ASSERT_NE(panel, nullptr);
+    for (int i = 0; i < panel->OpmTabStrip->count(); ++i)
+        if (panel->OpmTabStrip->tabText(i) == QStringLiteral("Auto tuning"))
+            QTest::mouseClick(panel->OpmTabStrip, Qt::LeftButton, {}, panel->OpmTabStrip->tabRect(i).center());
+    for (QComboBox* box : {panel->cbATDir, panel->cbATmechanics}) fromStart(box);
+
+    // The parameter window's value list, opened on a value.
+    main.menuCommand(QString::fromLatin1(menu::kParaFenster));
+    ParameterWindowLogic& parameters = program.parameterWindow();
+    frmParameter* grid = program.parameterForm();
+    ASSERT_NE(grid, nullptr);
+    const parameter* listed = nullptr;
+    for (const auto& group : program.parameters().paraAlleGrpListe)
+        for (const auto& p : group->ParaListe)
+            if (!listed && p->darstmodus == darst::kValueList && p->gruppe && p->isParameterForView() &&
+                !p->getValueAsString().isEmpty() && showGroupWith(parameters, *p))
+                listed = p.get();
+    ASSERT_NE(listed, nullptr);
+    fromStart(openValueList(*grid, parameters, *listed));
+
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* box = qobject_cast<QComboBox*>(widget); box && box->isEditable())
+            EXPECT_TRUE(seen.contains(box)) << "not looked at: " << box->objectName().toStdString() << " in "
+                                            << box->window()->objectName().toStdString();
 }
 
 // Enter in the recording window's boxes, typed and pressed as the user does,

@@ -11,9 +11,12 @@
 #include "model/dialogs/DialogIds.h"
 #include "model/dialogs/QtDialogFactory.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 
+#include <optional>
 #include <thread>
 
 namespace modeltest {
@@ -125,6 +128,121 @@ TEST_F(ConnectWithDialog, OffTheQtThreadTheDialogIsNotShown)
     client.join();
     EXPECT_EQ(result, static_cast<HRESULT>(0x8004040A));
 }
+
+// The cursor the application shows over its windows: the override's shape,
+// none for the windows' own.
+std::optional<Qt::CursorShape> cursorShown()
+{
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor ? std::optional<Qt::CursorShape>(cursor->shape()) : std::nullopt;
+}
+
+// A connection dialog that answers as told and notes the cursor shown when
+// initialize marks it displayed (its step after the wait cursor's).
+class CursorNotingDialog : public ConnectionDialog {
+public:
+    CursorNotingDialog(ConnectionDialogTarget& target, int answer, int32_t selectedInterface,
+                       std::vector<std::optional<Qt::CursorShape>>& seen)
+        : target_(target), answer_(answer), selectedInterface_(selectedInterface), seen_(seen)
+    {}
+    int displayDialog(int, int) override
+    {
+        if (answer_ == kOk) {
+            ConnectionDialogData data = target_.connectionDialogData();
+            data.selectedInterface = selectedInterface_;
+            target_.applyConnectionDialogData(data);
+        }
+        return answer_;
+    }
+    void setDontShowDialog(int) override {}
+    void setDisplayedFirstTime(int) override { seen_.push_back(cursorShown()); }
+
+private:
+    ConnectionDialogTarget& target_;
+    int answer_;
+    int32_t selectedInterface_;
+    std::vector<std::optional<Qt::CursorShape>>& seen_;
+};
+
+// Those dialogs, with the wait cursor of the component's Qt dialogs.
+class CursorNotingDialogs : public DialogFactory {
+public:
+    std::unique_ptr<ConnectionDialog> createConnectionDialog(ConnectionDialogTarget& target, const WString&,
+                                                             bool) override
+    {
+        return std::make_unique<CursorNotingDialog>(target, answer, selectedInterface, seen);
+    }
+    int showSelectProtocolDialog(const WString&, const std::vector<WString>&, WString&) override
+    {
+        return ConnectionDialog::kCancel;
+    }
+    int showRangeDialog(NetworkScanTarget&, WString&) override { return ConnectionDialog::kCancel; }
+    int32_t runScanWithProgressDialog(NetworkScanTarget&) override { return E_FAIL; }
+    std::unique_ptr<WaitCursorHold> holdWaitCursor() override { return qt->holdWaitCursor(); }
+
+    std::shared_ptr<QtDialogFactory> qt = qtFactory();
+    int answer = ConnectionDialog::kOk;
+    int32_t selectedInterface = 0;
+    std::vector<std::optional<Qt::CursorShape>> seen;
+};
+
+// The model's test bus, noting the cursor shown when initialize hands it its
+// settings, the last step.
+class CursorNotingBus : public TestInterface {
+public:
+    CursorNotingBus(int hardware, std::vector<std::optional<Qt::CursorShape>>& seen)
+        : TestInterface(std::make_shared<FakeProtocol>(), hardware), seen_(seen)
+    {}
+    void setHardwareParameters() override
+    {
+        TestInterface::setHardwareParameters();
+        seen_.push_back(cursorShown());
+    }
+
+private:
+    std::vector<std::optional<Qt::CursorShape>>& seen_;
+};
+
+struct CursorRow {
+    const char* name;
+    int answer;                // the dialog's
+    int32_t selectedInterface; // chosen in the dialog
+    int hardware;              // ports the bus finds
+    HRESULT result;
+    std::vector<std::optional<Qt::CursorShape>> seen; // inside initialize, in its order
+};
+
+class WaitCursorOfInitialize : public ModelTest, public ::testing::WithParamInterface<CursorRow> {};
+
+// Past the connection dialog, initialize runs under the wait cursor and
+// gives it back when it returns, failed or not; a cancelled dialog sets none.
+TEST_P(WaitCursorOfInitialize, ShowsTheWaitCursorWhileItRunsAndGivesItBack)
+{
+    const CursorRow& row = GetParam();
+    auto dialogs = std::make_shared<CursorNotingDialogs>();
+    dialogs->answer = row.answer;
+    dialogs->selectedInterface = row.selectedInterface;
+    manager().setDialogFactory(dialogs);
+    CursorNotingBus bus(row.hardware, dialogs->seen);
+    ASSERT_EQ(cursorShown(), std::nullopt);
+    EXPECT_EQ(bus.initialize(3), row.result);
+    EXPECT_EQ(dialogs->seen, row.seen);
+    EXPECT_EQ(cursorShown(), std::nullopt) << "the wait cursor was not given back";
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+}
+
+constexpr std::optional<Qt::CursorShape> kWait = Qt::WaitCursor;
+constexpr std::optional<Qt::CursorShape> kOwn = std::nullopt;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WaitCursorOfInitialize,
+    ::testing::Values(CursorRow{"Prepared", ConnectionDialog::kOk, 1, 2, S_OK, {kWait, kWait}},
+                      CursorRow{"NoPortSelectedFails", ConnectionDialog::kOk, -1, 2,
+                                static_cast<HRESULT>(0x80040405), {kWait}},
+                      CursorRow{"NoPortToApplyFails", ConnectionDialog::kOk, 0, 0, E_FAIL, {kWait}},
+                      CursorRow{"CancelledSetsNone", ConnectionDialog::kCancel, 0, 2,
+                                static_cast<HRESULT>(0x80040403), {kOwn}}),
+    qoma::test::RowName());
 
 class ScanUnderTheProgressDialog : public ModelTest {
 protected:

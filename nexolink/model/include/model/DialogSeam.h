@@ -102,9 +102,18 @@ public:
     virtual void removeNetworkScanObserver(NetworkScanObserver* observer) = 0;
 };
 
+// The wait cursor, shown for as long as this lives.
+class WaitCursorHold {
+public:
+    virtual ~WaitCursorHold() = default;
+};
+
 class DialogFactory {
 public:
     virtual ~DialogFactory() = default;
+    // The wait cursor for the calling thread until the hold goes (released
+    // on the same thread); none where this thread shows no cursor.
+    virtual std::unique_ptr<WaitCursorHold> holdWaitCursor() { return nullptr; }
     // None for a protocol without a connection dialog.
     virtual std::unique_ptr<ConnectionDialog> createConnectionDialog(ConnectionDialogTarget& target,
                                                                      const corvane::WString& protocolName,

@@ -3,9 +3,10 @@
 // ids and addressed by id (an id the dialog lacks is skipped: false, 0 or an
 // empty text), texts that carry label keys are translated through the
 // dictionary, and the controls are filled when the dialog is first shown,
-// under the wait cursor. Every control operation opens a trace scope named
-// after it. The don't-show flag is the owner's to read: a dialog that is told
-// so does not show itself unless forced.
+// under the wait cursor; from then on a combo box or number edit changes by
+// the wheel only while it has the focus. Every control operation opens a
+// trace scope named after it. The don't-show flag is the owner's to read: a
+// dialog that is told so does not show itself unless forced.
 
 #include "Translator.h"
 

@@ -30,6 +30,8 @@ public:
                                  corvane::WString& selected) override;
     int showRangeDialog(NetworkScanTarget& target, corvane::WString& range) override;
     int32_t runScanWithProgressDialog(NetworkScanTarget& target) override;
+    // The application's override cursor, only on the thread that runs it.
+    std::unique_ptr<WaitCursorHold> holdWaitCursor() override;
 
     // Test seam: the delay between the scan's end and the progress dialog's close.
     void setScanFinishedDelay(std::chrono::milliseconds delay) { scanFinishedDelay_ = delay; }
