@@ -407,17 +407,24 @@ QWidget* frmOperation::autoTuningFrame()
     grid->addWidget(cbATDir, 0, 1, 1, 2);
     grid->addWidget(new QLabel(app_.str(2329), frame), 1, 0);
     grid->addWidget(cbATmechanics, 1, 1, 1, 2);
+    // Each field with the unit of its drive object behind it.
+    const auto withUnit = [grid, frame](int at, QLineEdit* edit, QLabel*& unit) {
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
+        unit = new QLabel(frame);
+        auto* line = new QHBoxLayout;
+        line->addWidget(edit);
+        line->addWidget(unit);
+        grid->addLayout(line, at, 1);
+    };
     grid->addWidget(new QLabel(app_.str(2325), frame), 2, 0);
     txtATnTol = entry(TextBox::Tolerance, AutoTuningLogic::Entry::Tolerance);
-    grid->addWidget(txtATnTol, 2, 1);
+    withUnit(2, txtATnTol, lblATnTolUnit);
     grid->addWidget(new QLabel(app_.str(2326), frame), 3, 0);
     txtATnRef = entry(TextBox::ReferenceSpeed, AutoTuningLogic::Entry::ReferenceSpeed);
-    grid->addWidget(txtATnRef, 3, 1);
+    withUnit(3, txtATnRef, lblATnRefUnit);
     grid->addWidget(new QLabel(app_.str(2328), frame), 4, 0);
     txtATdism = entry(TextBox::TravelRange, AutoTuningLogic::Entry::TravelRange);
-    grid->addWidget(txtATdism, 4, 1);
-    for (QLineEdit* edit : {txtATnTol, txtATnRef, txtATdism})
-        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
+    withUnit(4, txtATdism, lblATdismUnit);
     const auto row = [grid](int at, std::initializer_list<QWidget*> widgets) {
         auto* line = new QHBoxLayout;
         for (QWidget* w : widgets) line->addWidget(w);
@@ -439,6 +446,8 @@ QWidget* frmOperation::autoTuningFrame()
     lblStatePercent = new QLabel(frame);
     reserveWidth(lblStatePercent, " 100%");
     row(4, {new QLabel(app_.str(2331), frame), lblStatePercent});
+    // The rows keep together at the top; the frame's spare height stays below them.
+    grid->setRowStretch(5, 1);
     return frame;
 }
 
@@ -583,6 +592,9 @@ void frmOperation::render()
     setText(txtATnTol, s.toleranceText);
     setText(txtATnRef, s.referenceSpeedText);
     setText(txtATdism, s.travelRangeText);
+    setScaleText(lblATnTolUnit, s.toleranceUnit);
+    setScaleText(lblATnRefUnit, s.referenceSpeedUnit);
+    setScaleText(lblATdismUnit, s.travelRangeUnit);
     lblATgainIst->setText(s.gainText);
     buttonATgainMinus->setVisible(s.gainButtonsShown);
     buttonATgainPlus->setVisible(s.gainButtonsShown);

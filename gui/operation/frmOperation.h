@@ -79,6 +79,9 @@ public:
     QLineEdit* txtATnTol = nullptr;
     QLineEdit* txtATnRef = nullptr;
     QLineEdit* txtATdism = nullptr;
+    QLabel* lblATnTolUnit = nullptr;
+    QLabel* lblATnRefUnit = nullptr;
+    QLabel* lblATdismUnit = nullptr;
     QLabel* lblATgainIst = nullptr;
     QPushButton* buttonATgainMinus = nullptr;
     QPushButton* buttonATgainPlus = nullptr;

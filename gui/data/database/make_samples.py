@@ -183,7 +183,8 @@ FIXED_SUBINDEX = {
 
 # Units of the objects above.
 UNITS = {"DATSET_DATASPEED": "rpm", "DATSET_DATAACC": "rpm/s", "DATSET_DATADEC": "rpm/s", "DATSET_DATADELAY": "ms",
-         "DATSET_DATATARGET": "usr", "CTRL1_IMAX": "A", "CTRL1_CURRFOL": "A"}
+         "DATSET_DATATARGET": "usr", "CTRL1_IMAX": "A", "CTRL1_CURRFOL": "A",
+         "ATUNE_SPEEDTOL": "rpm", "ATUNE_ROTSPEED": "rpm", "ATUNE_POSRANGE": "usr"}
 
 
 def apply_operation_rows(rows):

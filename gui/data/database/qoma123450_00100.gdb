@@ -329,11 +329,11 @@
 45,2,Autostat,,2
 45,3,Coupling,,1
 45,4,Optimize,,1
-45,5,Posrange,,1
+45,5,Posrange,usr,1
 45,6,Progress,,1
 45,7,Rotsense,,1
-45,8,Rotspeed,,1
-45,9,Speedtol,,1
+45,8,Rotspeed,rpm,1
+45,9,Speedtol,rpm,1
 46,1,Start,,"4,None=0,LIMP=1,LIMN=2,REF=4,ERR=0x8000"
 46,2,Refposedge,,"3,Off,On,Auto,Test"
 47,1,Cap,,1

@@ -284,7 +284,11 @@ TEST_F(OperationPanelDriveTest, TheAutoTuningTabShowsItsLabelsAndListsWholeAtThe
         EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
             << label->text().toStdString();
     }
-    EXPECT_EQ(labels, 9); // seven captions, the gain and the progress
+    EXPECT_EQ(labels, 12); // seven captions, three units, the gain and the progress
+    // Each field's unit is its drive object's, from the device description.
+    EXPECT_EQ(f.lblATnTolUnit->text(), QStringLiteral("rpm"));
+    EXPECT_EQ(f.lblATnRefUnit->text(), QStringLiteral("rpm"));
+    EXPECT_EQ(f.lblATdismUnit->text(), QStringLiteral("usr"));
     for (QWidget* w : frame->findChildren<QWidget*>()) {
         if (!w->isVisible() || w->parentWidget() != frame) continue;
         EXPECT_TRUE(frame->rect().contains(w->geometry())) << w->metaObject()->className();
