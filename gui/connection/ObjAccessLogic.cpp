@@ -385,7 +385,10 @@ QStringList ObjAccessLogic::monitorAddressTexts() const
         for (const Row& row : state_.rows) texts << row.address;
         return texts;
     }
-    // Not loaded: the rows it would show, from the stored registers.
+    // Not loaded: the rows it would show, from the stored registers, without
+    // a hidden load. Lost data otherwise: that load reads each row's object
+    // and stops at the first that does not answer, and the rows after it
+    // would be written as 0,0.
     const QSettings settings = userSettingsOf(app_);
     for (int row = 1; row <= kMonitorRows; ++row) {
         const qint32 registerNumber = settings.value(rowKey(row), 0).toInt();

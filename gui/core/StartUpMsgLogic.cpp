@@ -45,8 +45,10 @@ void StartUpMsgLogic::Form_QueryUnload()
 
 void StartUpMsgLogic::buttonHelp_Click()
 {
-    // A reference without a file part, or one that leaves the help folder,
-    // names no manual we can show.
+    // The manual is looked for in the program's help folder, not under the
+    // current folder: plainly wrong result otherwise, a program started from
+    // another folder finds no help. A reference without a file part, or one
+    // that leaves the help folder, names no manual we can show.
     const auto target = Util::helpTarget(app_.programFolder, state_.helpReference);
     if (target && help_ && help_->open(target->path, target->destination)) return;
     Util::showMessage(app_, app_.str(str::kHelpFileProblem), QString(), 0);

@@ -137,8 +137,8 @@ bool DeviceInfoLogic::readText(const char* const names[4], Value& label, const Q
         message(failure);
         return false;
     }
-    // All sixteen characters, none dropped or trimmed (the window shows a
-    // zero character as a blank).
+    // All sixteen characters, none dropped or trimmed (the window ends the
+    // text at its first NUL).
     label.text = LoadSave::hexToText(hex);
     return true;
 }

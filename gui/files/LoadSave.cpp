@@ -3,6 +3,7 @@
 #include "core/AddressTexts.h"
 #include "core/AppState.h"
 #include "core/StringIds.h"
+#include "core/TextHelpers.h"
 #include "core/services/ErrorMemoryServices.h"
 #include "core/services/MainWindowServices.h"
 #include "core/services/MessageService.h"
@@ -207,9 +208,14 @@ bool LoadSave::compatibleWithDrive(const files::ParameterFileContent& content)
     if (driveName != fileName) {
         const QStringList compatible = seams_.compatibleNames ? seams_.compatibleNames(driveName) : QStringList();
         if (!compatible.contains(fileName)) {
+            // A drive pads its name with NULs (a file keeps them): the names
+            // shown end at their first. Plainly wrong result otherwise: the
+            // box shows the padding, or ends the whole message at it and
+            // loses the lines that say the load is cancelled.
             const QString text = state_.str(str::kWarningLine) + kCrLf + state_.str(str::kFileNotCompatible) + kCrLf +
-                                 u'"' + driveName + u'"' + state_.str(str::kIsDevice) + kCrLf + u'"' + fileName +
-                                 u'"' + state_.str(str::kIsParameterFile) + kCrLf + state_.str(str::kLoadingCanceled);
+                                 u'"' + Util::textBeforeNul(driveName) + u'"' + state_.str(str::kIsDevice) + kCrLf +
+                                 u'"' + Util::textBeforeNul(fileName) + u'"' + state_.str(str::kIsParameterFile) +
+                                 kCrLf + state_.str(str::kLoadingCanceled);
             state_.messages->show(MessageIcon::None, QString(), text, MessageButtons::Ok);
             return false;
         }

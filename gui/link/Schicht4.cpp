@@ -113,10 +113,13 @@ Schicht4::Schicht4(AppState& state, ParaListe& list, ManagerFactory factory)
     : state_(state), list_(list), factory_(std::move(factory))
 {
     if (!factory_) {
-        factory_ = [] {
+        factory_ = [this] {
             ComPtr<Nexolink::ICommunicationManager> manager;
-            qoma::com::createObject(kCommunicationManagerProgId, qoma::com::iidOf<Nexolink::ICommunicationManager>(),
-                                    manager.putVoid());
+            // What the creation leaves as error info is its own.
+            ::SetErrorInfo(0, nullptr);
+            const HRESULT hr = qoma::com::createObject(
+                kCommunicationManagerProgId, qoma::com::iidOf<Nexolink::ICommunicationManager>(), manager.putVoid());
+            creationFailure_ = {FAILED(hr) ? hr : REGDB_E_CLASSNOTREG, takeErrorDescription()};
             return manager;
         };
     }
@@ -126,6 +129,17 @@ Nexolink::ICommunicationManager* Schicht4::communicationManager()
 {
     if (!manager_) manager_ = factory_();
     return manager_.get();
+}
+
+ComponentConnectResult Schicht4::managerCreationFailure() const
+{
+    ComponentConnectResult failure = creationFailure_;
+    if (!failure.description.isEmpty()) return failure;
+    // A ProgID or class the registration file does not hold.
+    const bool notRegistered = failure.hr == REGDB_E_CLASSNOTREG || failure.hr == CO_E_CLASSSTRING;
+    failure.description = notRegistered ? QStringLiteral("The communication component is not registered")
+                                        : QStringLiteral("The communication component cannot be created");
+    return failure;
 }
 
 void Schicht4::setOwnLink(qint16 kind, OwnLink* link)
@@ -401,7 +415,12 @@ void Schicht4::setLastSettingsPath(const QString& folder)
 ComponentFailure Schicht4::startComponentLog(const QString& dataPath, const QString& logFileName)
 {
     Nexolink::ICommunicationManager* manager = communicationManager();
-    if (!manager) return {};
+    // Failure reported as success otherwise: the window would come up as if
+    // the component were there, and the user learn of it only at a connect.
+    if (!manager) {
+        const ComponentConnectResult missing = managerCreationFailure();
+        return {static_cast<quint32>(missing.hr), missing.description};
+    }
     const auto failure = [](HRESULT hr) { return ComponentFailure{static_cast<quint32>(hr), takeErrorDescription()}; };
     qoma::com::Bstr path(dataPath.toStdU16String());
     HRESULT hr = manager->put_dataPath(path.get());
@@ -424,7 +443,7 @@ ComponentConnectResult Schicht4::connectComponent(ComponentDialog dialog)
 {
     releaseComponent();
     Nexolink::ICommunicationManager* manager = communicationManager();
-    if (!manager) return {REGDB_E_CLASSNOTREG, QStringLiteral("The communication component is not registered")};
+    if (!manager) return managerCreationFailure();
     // The interface is made for the manager's protocol as it is now.
     const QString protocol = protocolName();
     ComPtr<Nexolink::IFieldbusInterface> fieldbus;

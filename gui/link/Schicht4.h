@@ -66,6 +66,9 @@ public:
     qoma::com::ComPtr<Nexolink::IFieldbusDevice> gFieldbusDevice;
     // The one manager, created on first use; none when it cannot be created.
     Nexolink::ICommunicationManager* communicationManager();
+    // Why the last try to create the manager failed: its code and a text
+    // that says why (a factory that gives none counts as not registered).
+    ComponentConnectResult managerCreationFailure() const;
 
     // The link that serves a connection kind from 1 to 4; none: that kind
     // reports itself not available.
@@ -88,7 +91,7 @@ public:
     QString protocolName() override;
     void setProtocolName(const QString& name) override;
     void setLastSettingsPath(const QString& folder) override;
-    // Nothing happens without a component: the program runs without one.
+    // Without a manager: the failure to create it.
     ComponentFailure startComponentLog(const QString& dataPath, const QString& logFileName) override;
     std::optional<QString> selectProtocolInDialog() override;
     // The names of the component's fieldbus protocols in its order; none
@@ -145,6 +148,9 @@ private:
     ParaListe& list_;
     ManagerFactory factory_;
     qoma::com::ComPtr<Nexolink::ICommunicationManager> manager_;
+    // The default factory's last failed creation: its code and the error
+    // info it left (none: the text says what the code means).
+    ComponentConnectResult creationFailure_{REGDB_E_CLASSNOTREG, {}};
     // Held for the whole run, so that the log file output stays open.
     qoma::com::ComPtr<Nexolink::IDebugManager> debugManager_;
     std::array<OwnLink*, 5> ownLinks_{};

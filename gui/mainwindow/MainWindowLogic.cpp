@@ -158,36 +158,12 @@ QStringList MainWindowLogic::entriesWithoutCommand() const
 void MainWindowLogic::MDIForm_Load()
 {
     prepareLoad();
-    // A component that refuses its data path or log ends the load here.
+    // A component that cannot be created, or refuses its data path or log,
+    // ends the load here.
     if (!startComponentLog()) return;
     loadWindowPart();
     statusTimer_.start();
     restoreProtocolOrConnect();
-}
-
-void MainWindowLogic::loadWindow()
-{
-    prepareLoad();
-    loadWindowPart();
-    componentPending_ = true;
-}
-
-void MainWindowLogic::loadComponent()
-{
-    if (!componentPending_) return;
-    componentPending_ = false;
-    if (beforeComponentPart) std::exchange(beforeComponentPart, nullptr)();
-    if (!startComponentLog()) return;
-    statusTimer_.start();
-    restoreProtocolOrConnect();
-}
-
-bool MainWindowLogic::loadPendingComponent()
-{
-    if (!componentPending_) return false;
-    const bool automatic = app_.gAutoConnect;
-    loadComponent();
-    return automatic;
 }
 
 void MainWindowLogic::prepareLoad()
@@ -326,9 +302,6 @@ void MainWindowLogic::MDIForm_Unload(const Placement& current, bool minimised)
 
 void MainWindowLogic::mnuConnect_Click()
 {
-    // The connect needs the component's part of the load; an automatic
-    // connect there is this connect.
-    if (loadPendingComponent()) return;
     if (connect_) {
         connect_->mnuConnect_Click();
         if (app_.gConnectionKind != connectionkind::kOffline) {
@@ -354,8 +327,6 @@ void MainWindowLogic::mnuFileExit_Click()
 
 void MainWindowLogic::mnuConnectProtocol_Click(const QString& protocolName)
 {
-    // Before the choice: the component's part sets the stored protocol.
-    if (loadPendingComponent()) return;
     protocol_.setProtocolName(protocolName);
     updateConnectButton();
     mnuConnect_Click();

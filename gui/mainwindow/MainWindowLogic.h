@@ -104,16 +104,6 @@ public:
     // setting, the progress window loaded hidden, the error panel's hint, the
     // protocol name; with the automatic connect, the connect.
     void MDIForm_Load();
-    // The same load in two halves, for a start that paints the window before
-    // the component's library is loaded: loadWindow does all but the
-    // component's part; loadComponent (once, later) the component's log, the
-    // status poll and the protocol name or the automatic connect. A connect
-    // asked for in between runs the component's part first.
-    void loadWindow();
-    void loadComponent();
-    bool componentPending() const { return componentPending_; }
-    // Runs first in that later part: what else the start left until then.
-    std::function<void()> beforeComponentPart;
     // The close request: true when the window stays open.
     bool MDIForm_QueryUnload();
     // With signals forced on a connected drive: asks to reset them and does;
@@ -260,8 +250,6 @@ private:
     bool startComponentLog();
     void loadWindowPart();
     void restoreProtocolOrConnect();
-    // Runs a pending component part; true when it made the automatic connect.
-    bool loadPendingComponent();
     // The Connect button's picture and tool tip for the current protocol;
     // false when the protocol has no picture.
     bool showConnectButton();
@@ -272,7 +260,6 @@ private:
 
     AppState& app_;
     CommunicationManagerServices& protocol_;
-    bool componentPending_ = false;
     ConnectCommand* connect_ = nullptr;
     ParaListe* list_ = nullptr;
     ObjectAccessServices* access_ = nullptr;

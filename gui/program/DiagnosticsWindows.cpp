@@ -73,10 +73,10 @@ ErrorMemoryServices& DiagnosticsWindows::errorMemory()
     return *logic_;
 }
 
-void DiagnosticsWindows::attach(MainWindowLogic& main, frmMain& form, WindowCommands::Hooks& commands, bool loadForm)
+void DiagnosticsWindows::attach(MainWindowLogic& main, frmMain& form, WindowCommands::Hooks& commands)
 {
     mainForm_ = &form;
-    if (loadForm) loadErrorMemoryForm();
+    loadErrorMemoryForm();
     commands.openErrorMemory = [this] { logic_->mnuFktFehlerspeicher_Click(); };
     commands.clearErrorMemory = [this] { logic_->mnuFktFehlerspeicherLoeschen_Click(); };
     commands.openDeviceInfo = [this] { mnuFktDeviceInfo_Click(); };

@@ -36,10 +36,10 @@ public:
     FehlerspeicherLogic& errorMemoryWindow() { return *logic_; }
     // The error memory window's poll (for a caller that steps time itself).
     QtPollTimer& errorMemoryTimer() { return *timer_; }
-    // Gives the entries their commands and, unless the start loads it later
-    // (loadErrorMemoryForm), loads the error memory window hidden into the
-    // main window.
-    void attach(MainWindowLogic& main, frmMain& form, WindowCommands::Hooks& commands, bool loadForm = true);
+    // Loads the error memory window hidden into the main window and gives
+    // the entries their commands.
+    void attach(MainWindowLogic& main, frmMain& form, WindowCommands::Hooks& commands);
+    // Loads the error memory window hidden; nothing when it is loaded.
     void loadErrorMemoryForm();
     // The unload from code (a connection change, the program's end).
     void unloadErrorMemoryWindow();

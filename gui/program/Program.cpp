@@ -14,7 +14,6 @@
 #include "recorder/RecorderState.h"
 #include "recorder/RecordingSections.h"
 
-#include "core/CommandLine.h"
 #include "core/DeviceConfigFiles.h"
 #include "core/GdbActualLogic.h"
 #include "core/QtPollTimer.h"
@@ -74,12 +73,10 @@
 #include <QMdiArea>
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSettings>
-#include <QTimer>
 
 #include <utility>
 
@@ -249,19 +246,9 @@ Program::Program(Options options)
     // The component's finished uploads are drawn in the recording window.
     componentUploads_->recordingWindow = [this]() -> RecordingWindowServices* { return &recordingWiring_->window(); };
 
-    hooks_.createMainWindow = [this](AppState& s) -> MainWindowServices* {
-        // The automatic connect runs inside the load, before the window shows
-        // (and before a start file is loaded).
-        if (s.gAutoConnect) return &loadMainWindow();
-        // Otherwise loading the component's library, most of the start's
-        // time, waits for the window's first paint. A start file opens in the
-        // parameter window before the window shows.
-        const bool startFile = namesParameterFile(s.gStartFile);
-        buildMainWindow(startFile);
-        if (!startFile) mainWindow_->beforeComponentPart = [this] { loadHiddenForms(); };
-        mainWindow_->loadWindow();
-        return mainWindow_.get();
-    };
+    // The whole load, the component's part included, runs before the window
+    // shows (and before a start file is loaded).
+    hooks_.createMainWindow = [this](AppState&) -> MainWindowServices* { return &loadMainWindow(); };
     if (options.showSplash) {
         hooks_.showSplash = [](AppState& s) {
             frmSplash splash(s);
@@ -301,22 +288,9 @@ Program::~Program()
 MainWindowLogic& Program::loadMainWindow()
 {
     if (mainWindow_) return *mainWindow_;
-    buildMainWindow(true);
+    buildMainWindow();
     mainWindow_->MDIForm_Load();
     return *mainWindow_;
-}
-
-void Program::loadHiddenForms()
-{
-    if (!mainForm_) return;
-    if (!ownFieldbus_->canForm()) ownFieldbus_->loadForms(mainForm_.get());
-    diagnostics_->loadErrorMemoryForm();
-    if (!parameterForm_) parameterForm_ = new frmParameter(state_, *parameterWindow_, &mainForm_->mdiArea());
-}
-
-bool Program::componentLoadPending() const
-{
-    return mainWindow_ && mainWindow_->componentPending();
 }
 
 namespace {
@@ -331,55 +305,15 @@ std::function<bool(const QString&)> otherThan(const std::function<bool(const QSt
     return [unloads, own](const QString& name) { return !own.contains(name) && unloads(name); };
 }
 
-// Calls back once, at the first paint of a widget of the window. Watches the
-// whole application: the main window itself gets no paint event, its
-// children cover it.
-class FirstPaintWatch : public QObject {
-public:
-    FirstPaintWatch(QWidget* window, std::function<void()> painted) : window_(window), painted_(std::move(painted))
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Paint || !painted_) return false;
-        const auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || widget->window() != window_) return false;
-        QCoreApplication::instance()->removeEventFilter(this);
-        std::exchange(painted_, nullptr)();
-        return false;
-    }
-
-private:
-    QWidget* window_;
-    std::function<void()> painted_;
-};
-
 } // namespace
 
-void Program::loadComponentAfterFirstPaint()
-{
-    frmMain* form = mainForm_.get();
-    MainWindowLogic* main = mainWindow_.get();
-    // After the paint has finished and been shown; the form is the call's
-    // context, so nothing runs once the window is gone. A connect asked for
-    // before runs the component's part itself.
-    const auto load = [form, main] { QTimer::singleShot(0, form, [main] { main->loadComponent(); }); };
-    firstPaintWatch_ = std::make_unique<FirstPaintWatch>(form, load);
-    // A window that is not painted (minimised, on another desktop) still gets
-    // its link and automatic connect; the load runs once, whichever comes first.
-    QTimer::singleShot(kComponentLoadAtTheLatestMs, form, [main] { main->loadComponent(); });
-}
-
-void Program::buildMainWindow(bool hiddenFormsNow)
+void Program::buildMainWindow()
 {
     mainWindow_ = std::make_unique<MainWindowLogic>(state_, *link_);
     mainForm_ = std::make_unique<frmMain>(state_, *mainWindow_, [this] {
         return managerVersion(link_->communicationManager()).value_or(QString());
     });
-    if (hiddenFormsNow) ownFieldbus_->loadForms(mainForm_.get());
+    ownFieldbus_->loadForms(mainForm_.get());
     mainWindow_->setConnectCommand(connectCommand_.get());
     mainWindow_->setDrive(parameters_.get(), link_.get());
     mainWindow_->commandSwitches().setConfirmation(confirmWindow_.get());
@@ -438,9 +372,9 @@ void Program::buildMainWindow(bool hiddenFormsNow)
             if (unloads(QStringLiteral("frmSatzbearbeitung"))) sequenceWindow_->unload();
         };
     }
-    diagnostics_->attach(*mainWindow_, *mainForm_, hooks, hiddenFormsNow);
+    diagnostics_->attach(*mainWindow_, *mainForm_, hooks);
     wireParameterWindow(hooks);
-    if (hiddenFormsNow) parameterForm_ = new frmParameter(state_, *parameterWindow_, &mainForm_->mdiArea());
+    parameterForm_ = new frmParameter(state_, *parameterWindow_, &mainForm_->mdiArea());
     wireIoWindows();
     mainWindow_->setCommand(QStringLiteral("mnuConnectionOptions"), [this] { showConnectionOptions(); });
     mainWindow_->setCommand(QStringLiteral("mnuFktObjAccess"), [this] { showObjectMonitor(); });
@@ -596,12 +530,8 @@ SafetyConfirmation& Program::safetyConfirmation()
 int Program::start(const QString& commandLine, const QDate& today)
 {
     const int result = Main(state_, commandLine, hooks_, today);
-    if (result == 0 && componentLoadPending()) loadComponentAfterFirstPaint();
     const QString ownDialog = OwnFieldbusLinks::switchedDialog(commandLine);
-    if (result == 0 && !ownDialog.isEmpty() && mainForm_) {
-        loadHiddenForms();
-        ownFieldbus_->openDialog(ownDialog);
-    }
+    if (result == 0 && !ownDialog.isEmpty() && mainForm_) ownFieldbus_->openDialog(ownDialog);
     return result;
 }
 

@@ -100,9 +100,6 @@ public:
     int start(const QString& commandLine, const QDate& today = QDate::currentDate());
     // Creates and loads the main window, the component's part included; once only.
     MainWindowLogic& loadMainWindow();
-    // True while the start waits for the main window's first paint to load
-    // the component (its library, log, protocol and automatic connect).
-    bool componentLoadPending() const;
 
     AppState& state() { return state_; }
     ParaListe& parameters() { return *parameters_; }
@@ -170,13 +167,9 @@ public:
 
 private:
     DatabaseValidator loadableDescriptionFile();
-    // The main window built and wired, not yet loaded; the hidden child
-    // windows and dialogs now or, for the start, after the first paint.
-    void buildMainWindow(bool hiddenFormsNow);
-    void loadHiddenForms();
-    // Runs the main window's component part once it has painted.
-    void loadComponentAfterFirstPaint();
-    static constexpr int kComponentLoadAtTheLatestMs = 1000;
+    // The main window built and wired, with its hidden child windows and
+    // dialogs; not yet loaded.
+    void buildMainWindow();
     // The parameter window's form in the main window and the Parameter menu's commands.
     void wireParameterWindow(WindowCommands::Hooks& hooks);
     void wireIoWindows();
@@ -234,7 +227,6 @@ private:
     std::unique_ptr<WindowCommands> windowCommands_;
     std::unique_ptr<OwnFieldbusLinks> ownFieldbus_;
     StartupHooks hooks_;
-    std::unique_ptr<QObject> firstPaintWatch_;
 };
 
 } // namespace qoma::gui

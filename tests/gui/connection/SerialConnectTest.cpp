@@ -629,7 +629,8 @@ TEST_F(SerialProgramTest, TheMonitorFollowsSixObjectsWhileAWriteHappens)
     frame->move(150, 90);
     main.VerbindungTrennen(false);
     EXPECT_FALSE(monitor.state().loaded);
-    EXPECT_EQ(monitor.monitorAddressTexts()[5], QStringLiteral("120.6"));
+    // The address in the component's protocol, Modbus: the register number.
+    EXPECT_EQ(monitor.monitorAddressTexts()[5], QString::number(120 * 256 + 6 * 2));
     const QSettings settings(QStringLiteral("TARVELIN"), QStringLiteral("QOMA"));
     EXPECT_EQ(settings.value(QStringLiteral("Windows/frmObjAccess_Left")).toInt(), pixelsToTwips(150));
     EXPECT_EQ(settings.value(QStringLiteral("Windows/frmObjAccess_Top")).toInt(), pixelsToTwips(90));

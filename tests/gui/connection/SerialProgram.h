@@ -51,7 +51,7 @@ inline gui::Program::Options serialProgramOptions(TestState& test)
 {
     TestSettings::clear();
     test.state.gUseComponent = false;
-    gui::Program::Options options = programOptions(test, noComponent());
+    gui::Program::Options options = programOptions(test, idleComponent());
     options.serialLibraryFolder = QStringLiteral(QOMA_PROGRAM_DIR);
     return options;
 }

@@ -220,7 +220,6 @@ TEST_F(ComponentDriveTest, TheStartConnectsAutomaticallyBeforeTheMainWindowShows
     ASSERT_TRUE(kindAtShow.has_value());
     EXPECT_EQ(*kindAtShow, connectionkind::kModbus);
     EXPECT_EQ(handshakeAtShow, 3u);
-    EXPECT_FALSE(program.componentLoadPending());
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
     EXPECT_TRUE(program.mainWindow()->statusPanelText().startsWith(QStringLiteral("Connected: COM7,#")))
         << program.mainWindow()->statusPanelText().toStdString();

@@ -183,56 +183,6 @@ TEST(MainLogicLoad, GivesTheComponentItsDataPathAndLogFile)
     }
 }
 
-// The start's load in two halves: the window's part touches nothing of the
-// component; its part, run later by the start or first by a connect asked for
-// in between, ends as the whole load does, and runs once.
-TEST(MainLogicLoad, TheComponentsPartRunsAfterTheWindowsWithTheWholeLoadsOutcome)
-{
-    struct Case {
-        quint32 code;
-        bool loads;
-    };
-    enum class Then { LoadComponent, Connect };
-    for (const Then then : {Then::LoadComponent, Then::Connect})
-        for (const Case c : {Case{0, true}, Case{0x80040802, true}, Case{0x80040001, false}}) {
-            TestSettings::clear();
-            TestState test;
-            test.state.programFolder = QStringLiteral("/opt/qoma");
-            Util::saveProtocolName(test.state, QStringLiteral("ModbusTCP"));
-            RecordingManager manager;
-            manager.setProtocolName(QStringLiteral("none yet"));
-            manager.answer = {c.code, QStringLiteral("data path refused")};
-            MainWindowLogic logic(test.state, manager);
-            test.state.gMainForm = &logic;
-            const auto row = QStringLiteral("%1 %2").arg(int(then)).arg(c.code, 0, 16).toStdString();
-
-            logic.loadWindow();
-            EXPECT_TRUE(manager.calls.isEmpty()) << row;
-            EXPECT_TRUE(logic.componentPending()) << row;
-            EXPECT_EQ(manager.protocolName(), "none yet") << row;
-            EXPECT_TRUE(logic.frmPrgrss().isLoaded()) << row;
-            EXPECT_EQ(logic.statusPanelText(), "Not connected") << row;
-            EXPECT_FALSE(logic.StatusTimer().isActive()) << row;
-
-            if (then == Then::LoadComponent)
-                logic.loadComponent();
-            else
-                logic.mnuConnect_Click();
-            logic.loadComponent();
-            EXPECT_FALSE(logic.componentPending()) << row;
-            EXPECT_EQ(manager.calls, QStringList{QStringLiteral("/opt/qoma|Applikation.log")}) << row;
-            EXPECT_EQ(logic.StatusTimer().isActive(), c.loads) << row;
-            EXPECT_EQ(manager.protocolName(), c.loads ? "ModbusTCP" : "none yet") << row;
-            if (c.loads) {
-                EXPECT_TRUE(test.messages.shown.empty()) << row;
-            } else {
-                ASSERT_EQ(test.messages.shown.size(), 1u) << row;
-                EXPECT_EQ(test.messages.shown[0].text, "Error in frmMain MDIForm_Load\n80040001\ndata path refused");
-            }
-            logic.StatusTimer().stop();
-        }
-}
-
 TEST_F(MainLogic, PlacementIsRestoredAtTheNextStartUnlessClosedMinimised)
 {
     logic.MDIForm_Load();

@@ -40,7 +40,7 @@ TEST(DatabaseUpdateProgram, WindowStaysOpenForReadingWithoutBlockingTheMainWindo
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     server.serveFile(QStringLiteral("/qoma000001_00100.gdb"), shipped.readAll());
 
-    Program program(programOptions(test, noComponent()));
+    Program program(programOptions(test, idleComponent()));
     MainWindowLogic& main = program.loadMainWindow();
     program.mainForm()->show();
 

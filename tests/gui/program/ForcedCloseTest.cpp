@@ -117,7 +117,7 @@ public:
     {
         TestSettings::clear();
         test.state.gUseComponent = false;
-        Program::Options options = programOptions(test, noComponent());
+        Program::Options options = programOptions(test, idleComponent());
         options.messages = &boxes;
         options.serialLibraryFolder = QStringLiteral(QOMA_PROGRAM_DIR);
         return options;

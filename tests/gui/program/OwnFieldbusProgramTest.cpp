@@ -55,7 +55,7 @@ using namespace gui;
 
 Program::Options ownLinkOptions(TestState& test)
 {
-    return programOptions(test, noComponent());
+    return programOptions(test, idleComponent());
 }
 
 // Connected through an own link: the drive's entries, Disconnect and its
@@ -110,8 +110,6 @@ TEST(OwnFieldbusProgram, DeveloperSwitchOpensTheDialogs)
         TestState test;
         Program program(ownLinkOptions(test));
         ASSERT_EQ(program.start(QString::fromLatin1(row.commandLine)), 0);
-        // Unless one opens at once, the dialogs load hidden after the main window's first paint.
-        ASSERT_TRUE(QTest::qWaitFor([&program] { return !program.componentLoadPending(); }, 10000));
         OwnFieldbusLinks& own = program.ownFieldbusLinks();
         ASSERT_TRUE(own.canForm() && own.pbdpForm());
         EXPECT_EQ(own.canForm()->isVisible(), row.can);
@@ -197,7 +195,6 @@ TEST(OwnFieldbusProgram, TheDonglesInterruptIsTheNumberTyped)
     {
         Program program(ownLinkOptions(test));
         ASSERT_EQ(program.start(QStringLiteral("/OWNLINK=CAN")), 0);
-        ASSERT_TRUE(QTest::qWaitFor([&program] { return !program.componentLoadPending(); }, 10000));
         OwnFieldbusLinks& own = program.ownFieldbusLinks();
         ASSERT_NE(own.canForm(), nullptr);
         frmVerbindCAN& can = *own.canForm();

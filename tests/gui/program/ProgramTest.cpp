@@ -63,7 +63,7 @@ using namespace gui;
 
 Program::Options testOptions(TestState& test)
 {
-    return programOptions(test, noComponent());
+    return programOptions(test, idleComponent());
 }
 
 // The window stands in a frame of the main window's area and shows there
@@ -96,10 +96,7 @@ TEST(Program, StartsIntoTheShownMainWindow)
     EXPECT_TRUE(program.mainForm()->isVisible());
     EXPECT_TRUE(program.mainWindow()->state().shown);
     EXPECT_EQ(program.mainWindow()->statusPanelText(), "Not connected");
-    // The hidden child windows load after the first paint, before the component's part.
-    EXPECT_TRUE(program.componentLoadPending());
-    EXPECT_EQ(program.parameterForm(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&program] { return !program.componentLoadPending(); }, 10000));
+    // The hidden child windows and the component's part are loaded with the window.
     ASSERT_NE(program.parameterForm(), nullptr);
     EXPECT_FALSE(program.parameterForm()->subWindow()->isVisible());
     ASSERT_NE(program.diagnostics().errorMemoryForm(), nullptr);
@@ -110,34 +107,70 @@ TEST(Program, StartsIntoTheShownMainWindow)
     EXPECT_EQ(&program.loadMainWindow(), program.mainWindow());
 }
 
-// A connect asked for before the first paint loads first what the start left for after it.
-TEST(Program, AConnectBeforeTheFirstPaintLoadsTheRestOfTheStartFirst)
+// The component's steps of the main window's load (data path, debug manager
+// and log, the protocol behind the Connect button) run inside the load, in
+// its order, before the window shows; without an automatic connect too.
+TEST(Program, TheComponentsStepsOfTheLoadRunBeforeTheWindowShows)
 {
     TestSettings::clear();
     TestState test;
-    Program program(testOptions(test));
+    IdleComponent component;
+    Program program(programOptions(test, component.factory()));
+    QStringList calls;
+    component.manager->called = [&calls, &program](const std::string& call) {
+        const bool shown = program.mainForm() && program.mainForm()->isVisible();
+        calls << QString::fromStdString(call) + (shown ? QStringLiteral(" after the window showed") : QString());
+    };
     ASSERT_EQ(program.start(QString()), 0);
-    ASSERT_TRUE(program.componentLoadPending());
-    program.mainWindow()->mnuConnect_Click();
-    EXPECT_FALSE(program.componentLoadPending());
-    EXPECT_NE(program.parameterForm(), nullptr);
-    EXPECT_NE(program.diagnostics().errorMemoryForm(), nullptr);
-    EXPECT_NE(program.ownFieldbusLinks().canForm(), nullptr);
-    EXPECT_TRUE(program.mainWindow()->StatusTimer().isActive());
+    ASSERT_TRUE(program.mainForm()->isVisible());
+    const std::string inTheLoad = "dataPath " + test.state.programFolder.toStdString() +
+                                  " | DebugManager | openFile 0 Applikation.log | protocolName ModbusRS485";
+    EXPECT_EQ(calls.join(QStringLiteral(" | ")).toStdString(), inTheLoad);
+    EXPECT_EQ(program.mainWindow()->state().connectIcon.toStdString(), "ModbusRS485");
+    // Nothing of the load is left for the window's first paint.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls.join(QStringLiteral(" | ")).toStdString(), inTheLoad);
+    component.manager->called = nullptr;
 }
 
-// A main window that is never painted still gets the rest of its start.
-TEST(Program, AWindowNeverPaintedStillLoadsTheRestOfTheStart)
+// A variable of the process's environment, set for one test.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) { ::setenv(name, value.c_str(), 1); }
+    ~ScopedVariable() { ::unsetenv(name_); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+};
+
+// The communication component not registered: the main window's load shows
+// the program's error box with the code in hexadecimal and ends at that
+// step; the start still shows the window.
+TEST(Program, AComponentNotRegisteredEndsTheLoadWithTheErrorBox)
 {
     TestSettings::clear();
     TestState test;
-    Program program(testOptions(test));
+    testing::TempFolder folder("qoma-gui-unregistered");
+    const ScopedVariable registry("QOMA_COM_REGISTRY", (folder.path() / "com-registry.ini").string());
+    Program program(programOptions(test, {}));
     ASSERT_EQ(program.start(QString()), 0);
-    ASSERT_TRUE(program.componentLoadPending());
-    program.mainForm()->hide();
-    ASSERT_TRUE(QTest::qWaitFor([&program] { return !program.componentLoadPending(); }, 10000));
-    EXPECT_NE(program.parameterForm(), nullptr);
-    EXPECT_TRUE(program.mainWindow()->StatusTimer().isActive());
+
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    const ShownMessage& box = test.messages.shown[0];
+    EXPECT_EQ(box.icon, MessageIcon::Critical);
+    EXPECT_EQ(box.title.toStdString(), "ERROR");
+    EXPECT_EQ(box.text.toStdString(), "Error in frmMain MDIForm_Load\n800401F3\nThe communication component is not registered");
+    EXPECT_EQ(box.buttons, MessageButtons::Ok);
+    // No step after it: no progress window, no hint in the error panel, no
+    // status poll, no protocol behind the Connect button.
+    MainWindowLogic& main = *program.mainWindow();
+    EXPECT_FALSE(main.frmPrgrss().isLoaded());
+    EXPECT_TRUE(main.state().errorEntries.isEmpty());
+    EXPECT_FALSE(main.StatusTimer().isActive());
+    EXPECT_TRUE(main.state().connectIcon.isEmpty());
+    EXPECT_TRUE(program.mainForm()->isVisible());
 }
 
 // The servo sample's description file in the program folder and its sample
@@ -182,13 +215,6 @@ TEST(Program, AParameterFileNamedOnTheCommandLineOpensAtStart)
     program.mainForm()->findChild<QAction*>(QStringLiteral("mnuParaFenster"))->trigger();
     EXPECT_TRUE(program.parameterForm()->subWindow()->isVisible());
     EXPECT_FALSE(program.parameterForm()->subWindow()->isMaximized());
-
-    // The component's part of the start, after the first paint, keeps the file.
-    EXPECT_TRUE(program.componentLoadPending());
-    ASSERT_TRUE(QTest::qWaitFor([&program] { return !program.componentLoadPending(); }, 10000));
-    EXPECT_TRUE(test.messages.shown.empty()) << test.messages.shown.front().text.toStdString();
-    EXPECT_EQ(test.state.gParameterFileName, file);
-    EXPECT_TRUE(test.state.gParameterListValid);
     EXPECT_TRUE(program.mainWindow()->StatusTimer().isActive());
 }
 

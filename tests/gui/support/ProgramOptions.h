@@ -3,16 +3,18 @@
 // message double, no splash, and the component factory the test chooses.
 
 #include "program/Program.h"
+#include "support/IdleComponent.h"
 #include "support/TestState.h"
 
 #include <utility>
 
 namespace qoma::guitest {
 
-// A factory that finds no component: the program must come up without one.
-inline gui::Schicht4::ManagerFactory noComponent()
+// The component installed, with no drive behind it: the program's own
+// links carry the test.
+inline gui::Schicht4::ManagerFactory idleComponent()
 {
-    return [] { return qoma::com::ComPtr<Nexolink::ICommunicationManager>(); };
+    return IdleComponent().factory();
 }
 
 inline gui::Program::Options programOptions(TestState& test, gui::Schicht4::ManagerFactory factory)

@@ -1,0 +1,141 @@
+// A drive's texts padded with NULs, as the drive sends them, through the
+// program connected over its own serial Modbus link: every message, status
+// text and window that shows one shows it up to its first NUL, and a message
+// with one stays whole.
+#include "connection/SerialProgram.h"
+#include "support/ModalWindowAnswer.h"
+#include "support/ScriptedFileDialogs.h"
+
+#include "diagnostics/frmDeviceInfo.h"
+#include "mainwindow/frmMain.h"
+#include "paramwindow/frmParameter.h"
+#include "program/DiagnosticsWindows.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace qoma::guitest {
+namespace {
+
+using namespace gui;
+
+const QString kNul(QChar(u'\0'));
+
+// Name, vendor and product code each padded with NULs to their full width.
+sim::Identity paddedIdentity()
+{
+    sim::Identity identity;
+    identity.vendor = std::string("TARVELIN") + std::string(8, '\0');
+    identity.productCode = std::string("QSD-SIM") + std::string(9, '\0');
+    return identity;
+}
+
+class DriveTextsProgram : public SerialDrive, public ::testing::Test {
+protected:
+    DriveTextsProgram() : SerialDrive(paddedIdentity()), program(withDialogs(serialProgramOptions(test)))
+    {
+        EXPECT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    }
+    Program::Options withDialogs(Program::Options options)
+    {
+        options.fileDialogs = &dialogs;
+        return options;
+    }
+    // Connects through the serial dialog as a user does; no box on the way.
+    MainWindowLogic& connect()
+    {
+        storeSerialSettings(QStringLiteral("COM21"), QStringLiteral("38400"), QStringLiteral("E,8,1"),
+                            QStringLiteral("1"), QStringLiteral("2"), verbser::kMultidrop);
+        MainWindowLogic& main = program.loadMainWindow();
+        ModalWindowAnswer answer("frmVerbindSer", [](QWidget& dialog) {
+            dialog.findChild<QPushButton*>(QStringLiteral("ConnectRS485Button"))->click();
+        });
+        main.mnuConnect_Click();
+        for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+        test.messages.shown.clear();
+        return main;
+    }
+    // The servo's sample parameter file, taken from a drive of another name
+    // (padded with NULs as that drive sent it).
+    QString otherDevicesFile()
+    {
+        QFile sample(QStringLiteral(QOMA_SOURCE_DIR "/gui/data/samples/qoma212490_00260.qrx"));
+        if (!sample.open(QIODevice::ReadOnly)) return {};
+        QByteArray bytes = sample.readAll();
+        const QByteArray blank = "#DevDevName=" + QByteArray(16, ' ');
+        if (!bytes.contains(blank)) return {};
+        bytes.replace(blank, "#DevDevName=QSD-OTHER" + QByteArray(7, '\0'));
+        const QString path = QDir(test.state.programFolder).filePath(QStringLiteral("other.qrx"));
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) return {};
+        return path;
+    }
+
+    ScriptedFileDialogs dialogs;
+    TestState test;
+    Program program;
+};
+
+// Online, a file of another device: the message names both devices up to
+// their first NUL and keeps every line, the one that says the load is
+// cancelled last; nothing is loaded.
+TEST_F(DriveTextsProgram, AnotherDevicesFileIsRefusedInOneWholeMessage)
+{
+    const QString file = otherDevicesFile();
+    ASSERT_FALSE(file.isEmpty());
+    connect();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+
+    dialogs.answers = {file};
+    program.mainForm()->findChild<QAction*>(QStringLiteral("mnuFileOpen"))->trigger();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_EQ(test.messages.shown[0].text.toStdString(), "WARNING\r\n\r\nParameter file not compatible to device.\r\n\r\n"
+                                                         "\"QSD-SIM\"=Device\r\n\"QSD-OTHER\"=Parameter file\r\n"
+                                                         "\r\nLoading will be canceled!");
+    EXPECT_NE(test.state.gParameterFileName, file);
+}
+
+// The other places a drive's text shows while connected: each shows the text
+// up to its first NUL.
+TEST_F(DriveTextsProgram, EveryOtherPlaceShowsTheDrivesTextsUpToTheirFirstNul)
+{
+    MainWindowLogic& main = connect();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    main.menuCommand(QStringLiteral("mnuFktDeviceInfo"));
+    frmDeviceInfo* info = program.diagnostics().deviceInfoForm();
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(program.parameterForm(), nullptr);
+    QTreeWidgetItem* root = program.parameterForm()->tree().topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+
+    struct Row {
+        const char* place;
+        QString shown;
+        QString expected;
+        bool whole; // the whole text, else a part of it
+    };
+    const Row rows[] = {
+        {"status bar", main.statusPanelText(), QStringLiteral(",QSD-SIM,"), false},
+        {"parameter tree's device node", root->text(0), QStringLiteral("QSD-SIM"), true},
+        {"device information: maker", info->HerstellerLabel->text(), QStringLiteral("TARVELIN"), true},
+        {"device information: device type", info->GeraetetypLabel->text(), QStringLiteral("QSD-SIM"), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.place);
+        EXPECT_FALSE(row.shown.contains(kNul)) << row.shown.toStdString();
+        if (row.whole) {
+            EXPECT_EQ(row.shown.toStdString(), row.expected.toStdString());
+        } else {
+            EXPECT_TRUE(row.shown.contains(row.expected)) << row.shown.toStdString();
+        }
+    }
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+}
+
+} // namespace
+} // namespace qoma::guitest
