@@ -95,7 +95,7 @@ void openAndConnect(benchmark::State& state)
         storeSerialSettings();
         guitest::TestState test;
         test.state.gUseComponent = false;
-        gui::Program::Options options = guitest::programOptions(test, guitest::noComponent());
+        gui::Program::Options options = guitest::programOptions(test, guitest::idleComponent());
         options.serialLibraryFolder = QStringLiteral(QOMA_PROGRAM_DIR);
         gui::Program program(options);
         const QString file = QDir(test.state.programFolder).filePath(QStringLiteral("faults.qrx"));
@@ -141,7 +141,7 @@ struct OpenedFile {
     {
         guitest::TestSettings::clear();
         test.state.gUseComponent = false;
-        gui::Program::Options options = guitest::programOptions(test, guitest::noComponent());
+        gui::Program::Options options = guitest::programOptions(test, guitest::idleComponent());
         options.serialLibraryFolder = QStringLiteral(QOMA_PROGRAM_DIR);
         program = std::make_unique<gui::Program>(options);
         const QString file = QDir(test.state.programFolder).filePath(QStringLiteral("faults.qrx"));

@@ -30,7 +30,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProcess>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -54,7 +53,6 @@ const QString kSample = QStringLiteral("qoma212490_00260.gdb");
 constexpr int kCom = 16;
 constexpr unsigned kBaud = 38400;
 constexpr int kIdleMilliseconds = 30000;
-constexpr int kConnectBoundMilliseconds = 10000;
 
 gui::Program::Options optionsFor(guitest::TestState& test)
 {
@@ -78,12 +76,9 @@ void startToShown(benchmark::State& state)
         guitest::TestState test;
         const auto start = Clock::now();
         gui::Program program(optionsFor(test));
+        // The whole load runs before the window shows.
         const int code = program.start(QString());
-        // With the rest of the load, which follows the first paint.
-        QDeadlineTimer loadBound(kConnectBoundMilliseconds);
-        while (code == 0 && program.componentLoadPending() && !loadBound.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        const bool shown = program.mainForm() && program.mainForm()->isVisible() && !program.componentLoadPending();
+        const bool shown = program.mainForm() && program.mainForm()->isVisible();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
         rounds.push_back(seconds * 1e3);
@@ -124,10 +119,7 @@ void idleConnected(benchmark::State& state)
         gui::Program program(optionsFor(test));
         program.start(QStringLiteral("/AUTO /PROTOCOL=ModbusRS485 /CONFIG=") +
                       QString::fromStdString(component.settingsFolder()));
-        // The connect runs after the main window's first paint.
-        QDeadlineTimer connectBound(kConnectBoundMilliseconds);
-        while (program.componentLoadPending() && !connectBound.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // The connect is the load's last step, before the window shows.
         if (test.state.gConnectionKind != gui::connectionkind::kModbus) {
             const std::string why = test.messages.shown.empty() ? std::string("no message")
                                                                  : test.messages.shown.back().text.toStdString();
