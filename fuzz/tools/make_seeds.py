@@ -250,6 +250,14 @@ def xml():
     write("xml_dom", "selectors_and_entities", bytes([0]) + b"A/B\tid=2\t\nA/C\t\t\nB\t\t\n"
           b"<?xml version=\"1.0\"?>\n<!DOCTYPE A [<!ENTITY e \"text\">]>\n"
           b"<A><B id=\"1\">one</B><B id=\"2\"> &e; </B><X><C>c</C></X></A>\n")
+    # Dictionaries broken part-way: the label the fault cuts is dropped, the
+    # labels before it stay; written into and back as well.
+    cut = (b"<Dictionary><Group><Label id=\"0x0201\">Complete</Label>"
+           b"<Label id=\"0x0202\">At the fa")
+    write("xml_dom", "cut_inside_a_text", bytes([2 << 1]) + b"Dictionary/Label\tid=0x0202\t\n"
+          b"Dictionary/*\t\t\nDictionary/Group\t\t\n" + cut)
+    write("xml_dom", "control_byte_after_a_text", bytes([0x10 | 0x20]) + b"Dictionary/Label\tid=0x0202\tnew\n"
+          b"Dictionary/Group\t\tframe\nDictionary/Group/Label\t\t\n" + cut + b"ult\x01</Label></Group></Dictionary>")
 
 
 def ini():

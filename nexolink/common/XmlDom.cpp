@@ -153,6 +153,7 @@ void XmlDom::releaseDocument()
 {
     if (document_) document_->release();
     document_ = nullptr;
+    unfinished_.clear();
 }
 
 void XmlDom::recordException(int32_t code, const WString& prefix, const XMLCh* message)
@@ -234,6 +235,8 @@ bool XmlDom::parseFile(bool validate)
         // be lost); its owner drops it whole (see ComponentEnvironment).
         releaseDocument();
         document_ = parsed;
+        xercesc::DOMNode* cut = parser_->cutAtFault();
+        if (document_ && cut && cut->getOwnerDocument() == document_) dropUnfinished(cut);
     } catch (const XmlDomLimitExceeded& limit) {
         // Nothing of a document beyond a limit is kept.
         recordFault(kFatalError, WString::fromUtf8(limit.message), limit.line, limit.column);
@@ -249,6 +252,33 @@ bool XmlDom::parseFile(bool validate)
         return false;
     }
     return lastErrorCode_ == 0;
+}
+
+void XmlDom::dropUnfinished(xercesc::DOMNode* innermost)
+{
+    // Plainly wrong result otherwise: an element whose end tag was never read
+    // would serve the text cut at the fault ("At the fa", or nothing at all
+    // when the fault came right after its text) as its whole text. Each
+    // unfinished node loses its own text; one that then holds no element is
+    // dropped, one that holds elements completed before the fault stays as
+    // their frame and is never found itself.
+    for (xercesc::DOMNode* node = innermost; node && node != document_;) {
+        xercesc::DOMNode* parent = node->getParentNode();
+        bool holdsElements = false;
+        for (xercesc::DOMNode* child = node->getFirstChild(); child;) {
+            xercesc::DOMNode* next = child->getNextSibling();
+            if (child->getNodeType() == xercesc::DOMNode::ELEMENT_NODE)
+                holdsElements = true;
+            else
+                node->removeChild(child); // freed with the document
+            child = next;
+        }
+        if (!holdsElements && parent)
+            parent->removeChild(node);
+        else
+            unfinished_.insert(node);
+        node = parent;
+    }
 }
 
 void XmlDom::surveyEntities(const std::string& bytes)
@@ -328,7 +358,7 @@ xercesc::DOMElement* XmlDom::findElement(const WString& path, const WString& sel
     while (node) {
         const std::size_t above = way.back().matched;
         if (above == needed && node->getNodeType() == xercesc::DOMNode::ELEMENT_NODE &&
-            (anyName || nameOf(node) == last)) {
+            (anyName || nameOf(node) == last) && (unfinished_.empty() || !unfinished_.count(node))) {
             auto* candidate = static_cast<xercesc::DOMElement*>(node);
             if (isAccepted(candidate, selector)) return candidate;
         }

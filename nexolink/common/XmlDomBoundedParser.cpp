@@ -4,6 +4,7 @@
 #include "common/XmlDomLimits.h"
 #include "common/XmlDomMemory.h"
 
+#include <xercesc/dom/DOMNode.hpp>
 #include <xercesc/framework/XMLErrorCodes.hpp>
 #include <xercesc/internal/XMLScanner.hpp>
 #include <xercesc/sax/Locator.hpp>
@@ -79,6 +80,16 @@ xercesc::DOMDocument* XmlDomBoundedParser::parseUndeclared(const xercesc::DOMLSI
     }
 }
 
+xercesc::DOMDocument* XmlDomBoundedParser::parse(const xercesc::DOMLSInput* input)
+{
+    // What an earlier parse left (its nodes now another document's) is no
+    // place in this one.
+    documentBegun_ = false;
+    faultSeen_ = false;
+    cutAtFault_ = nullptr;
+    return DOMLSParserImpl::parse(input);
+}
+
 std::size_t XmlDomBoundedParser::expansionsAllowed()
 {
     if (entities_.empty()) return limits::kMaxEntityReferences;
@@ -96,6 +107,7 @@ void XmlDomBoundedParser::startDocument()
 {
     depth_ = 0;
     DOMLSParserImpl::startDocument();
+    documentBegun_ = true;
 }
 
 void XmlDomBoundedParser::doctypeDecl(const xercesc::DTDElementDecl& elemDecl, const XMLCh* const publicId,
@@ -164,6 +176,15 @@ void XmlDomBoundedParser::error(const unsigned int errCode, const XMLCh* const m
     }
     // The survey reports nothing: the parse proper does.
     if (mode_ == Mode::Survey) return;
+    // The first fatal error ends the parse: the node being filled then, and
+    // every one above it, never saw its end.
+    if (errType == xercesc::XMLErrorReporter::ErrType_Fatal && !faultSeen_) {
+        faultSeen_ = true;
+        xercesc::DOMNode* open = documentBegun_ ? fCurrentParent : nullptr;
+        if (open && (open->getNodeType() == xercesc::DOMNode::ELEMENT_NODE ||
+                     open->getNodeType() == xercesc::DOMNode::ENTITY_REFERENCE_NODE))
+            cutAtFault_ = open;
+    }
     DOMLSParserImpl::error(errCode, msgDomain, errType, errorText, systemId, publicId, lineNum, colNum);
 }
 

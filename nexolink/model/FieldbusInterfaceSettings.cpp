@@ -9,9 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace Nexolink {
 
@@ -96,23 +94,8 @@ std::optional<SettingsSaveFailure> FieldbusInterface::writeSettings()
         document->writeValue(branch + kKeyDontShow, toString(dontShow_));
     }
     writeOwnSettings(*document, branch);
-    // Setting a path makes no folder, so the file's folder may not be there:
-    // the write would fail and the settings the user chose be gone at the
-    // next start (lost data). It is made here, where they are written.
-    const std::string file = document->getFileName().toUtf8();
-    if (!file.empty()) {
-        // A folder that cannot be made fails the write; its reason is the
-        // system's for the folder (a read-only file system, a name too long),
-        // not the write's own, which would only find no folder there.
-        const std::filesystem::path folder = std::filesystem::path(file).parent_path();
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        if (error)
-            return SettingsSaveFailure{XmlDom::kWriteFailed, document->getFileName(),
-                                       WString("Disk error: Cannot make the folder '") +
-                                           WString::fromUtf8(folder.string()) + "': " +
-                                           WString::fromUtf8(error.message())};
-    }
+    // No folder is made here: where the settings folder has no subfolder
+    // "xml" the write fails, and the failure carries the system's reason.
     // Taken under the same lock: a scan's worker may save meanwhile.
     if (document->updateFile()) return std::nullopt;
     return SettingsSaveFailure{document->getLastErrorCode(), document->getFileName(), document->getLastErrorText()};

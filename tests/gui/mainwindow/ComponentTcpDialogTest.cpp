@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -68,6 +69,9 @@ TEST_F(ComponentTcpDialogTest, TheMenusModbusTcpConnectsThroughTheComponentsDial
     ASSERT_TRUE(component.registered());
     ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
     ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    // The program folder holds the folder "xml", as an installed program's
+    // does (its dictionaries lie there): the settings file's folder.
+    ASSERT_TRUE(QDir(test.state.programFolder).mkpath(QStringLiteral("xml")));
     load();
     // The component is one per process: a settings folder an earlier test
     // gave it goes, and the settings go where the program's start puts
@@ -115,9 +119,9 @@ TEST_F(ComponentTcpDialogTest, TheMenusModbusTcpConnectsThroughTheComponentsDial
     EXPECT_FALSE(window->statusPanelText().contains(QStringLiteral("127.0.78.1")))
         << window->statusPanelText().toStdString();
 
-    // The component's data path is the program folder, which has no folder
-    // "xml" of its own: the settings of the dialog are written all the same,
-    // and the component's log is open in the folder "log".
+    // The component's data path is the program folder: the settings of the
+    // dialog are written into its folder "xml", and the component's log is
+    // open in the folder "log".
     QFile settings(test.state.programFolder + QStringLiteral("/xml/LastSettings.xml"));
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     const QString written = QString::fromUtf8(settings.readAll());

@@ -133,6 +133,17 @@ protected:
     QTableWidgetItem* speedCell(int record) { return records().flxDatensatz->item(record + 1, seqcol::kSpeed); }
     QString speedShown(int record) { return speedCell(record)->text(); }
     QColor speedBack(int record) { return speedCell(record)->background().color(); }
+    // The record rows' cells the grid shows yellow.
+    int yellowCells()
+    {
+        const QTableWidget* grid = records().flxDatensatz;
+        int yellow = 0;
+        for (int r = 1; r < grid->rowCount(); ++r)
+            for (int c = 0; c < grid->columnCount(); ++c)
+                if (const QTableWidgetItem* cell = grid->item(r, c); cell && cell->background().color() == kYellow)
+                    ++yellow;
+        return yellow;
+    }
     // Clicked into the record's speed cell, typed and taken with Enter; not sent.
     void editSpeed(int record, const char* speed)
     {
@@ -272,6 +283,7 @@ enum class FileRoad {
     Offline,                  // loaded and shown offline
     OfflineThenConnected,     // loaded offline, connected, then the window opened
     OnAnEarlierConnection,    // loaded connected, disconnected, connected, then the window opened
+    OfflineAcrossAConnection, // loaded offline, connected, disconnected, then the window opened
 };
 
 struct FileRoadRow {
@@ -293,8 +305,8 @@ class FileRecords : public MotionSequenceRecords, public ::testing::WithParamInt
 // values, and a save writes them. Loaded on the connection the window opens
 // on, a value differs from the drive's where the file's does; offline none
 // differs. Once a connection started or ended since the load, no value is
-// known to be the drive's: each shows as an unsent edit, and a send writes
-// it to the drive.
+// known to be the drive's: on a connection each shows as an unsent edit, and
+// a send writes it to the drive; offline, with no drive to send to, none does.
 TEST_P(FileRecords, AreKeptForTheWindowsNextLoad)
 {
     const FileRoadRow& row = GetParam();
@@ -323,6 +335,12 @@ TEST_P(FileRecords, AreKeptForTheWindowsNextLoad)
         disconnect();
         connect();
         break;
+    case FileRoad::OfflineAcrossAConnection:
+        open("file");
+        ASSERT_EQ(program.sequenceEditor().gDatenliste.count(), 16);
+        connect();
+        disconnect();
+        break;
     }
     ASSERT_EQ(test.state.gConnectionKind != connectionkind::kOffline, row.connected);
     ASSERT_FALSE(program.sequenceWindow().loaded());
@@ -337,6 +355,11 @@ TEST_P(FileRecords, AreKeptForTheWindowsNextLoad)
     EXPECT_EQ(speedShown(2), QStringLiteral("102"));
     EXPECT_EQ(speedBack(1), row.record1);
     EXPECT_EQ(speedBack(2), row.record2);
+    // Offline no field is an unsent edit: every cell of the grid is white.
+    if (!row.connected) {
+        EXPECT_EQ(yellowCells(), 0);
+    }
+    EXPECT_EQ(program.sequenceWindow().isAnyFieldYellow(), row.record1 == kYellow || row.record2 == kYellow);
     speeds = savedSpeeds();
     EXPECT_EQ(speeds.at(2), QStringLiteral("102"));
     saveArtefact(frameOf(records()), QStringLiteral("program-record-window-file-records-") + QString::fromLatin1(row.name));
@@ -353,7 +376,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FileRoadRow{"Online", FileRoad::Online, true, kWhite, kYellow},
                       FileRoadRow{"Offline", FileRoad::Offline, false, kWhite, kWhite},
                       FileRoadRow{"OfflineThenConnected", FileRoad::OfflineThenConnected, true, kYellow, kYellow},
-                      FileRoadRow{"OnAnEarlierConnection", FileRoad::OnAnEarlierConnection, true, kYellow, kYellow}),
+                      FileRoadRow{"OnAnEarlierConnection", FileRoad::OnAnEarlierConnection, true, kYellow, kYellow},
+                      FileRoadRow{"OfflineAcrossAConnection", FileRoad::OfflineAcrossAConnection, false, kWhite,
+                                  kWhite}),
     [](const ::testing::TestParamInfo<FileRoadRow>& info) { return std::string(info.param.name); });
 
 // A drive that refuses to read its record view's fields: the records the

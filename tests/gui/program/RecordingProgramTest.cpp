@@ -355,6 +355,52 @@ INSTANTIATE_TEST_SUITE_P(Recording, KeptRecordingSignals,
                          ::testing::Values(FailedUpload::BrokenOff, FailedUpload::EndRefused),
                          [](const auto& info) { return info.param == FailedUpload::BrokenOff ? "BrokenOff" : "EndRefused"; });
 
+// The lines of a parameter file's signal section, up to its empty line.
+QStringList signalSection(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {QStringLiteral("(no file)")};
+    const QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+    QStringList section;
+    for (qsizetype i = lines.indexOf(QStringLiteral("[SCOPE_ACQUISITION_SIGNAL]")) + 1;
+         i > 0 && i < lines.size() && !lines[i].isEmpty(); ++i)
+        section << lines[i];
+    return section;
+}
+
+// Two whole recordings in a row, the second with another list (Tle and Uz,
+// then Uz and Imax): the second is drawn with its own axis titles and saved
+// with its own signals only, one line per slot, nothing of the first's.
+TEST_F(RecordingProgram, EachWholeRecordingIsDrawnAndSavedWithItsOwnSignalsOnly)
+{
+    RecordWindowLogic* window = connectAndOpen();
+    ASSERT_NE(window, nullptr);
+    chooseSignals(*window, {QStringLiteral("Tle"), QStringLiteral("Uz")});
+    window->Toolbar_ButtonClick(button::kStart);
+    const QString first = program.recorder().gOrsaDatenstring;
+    ASSERT_FALSE(first.isEmpty());
+
+    chooseSignals(*loadedWindow(), {QStringLiteral("Uz"), QStringLiteral("Imax")});
+    loadedWindow()->Toolbar_ButtonClick(button::kStart);
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    ASSERT_FALSE(program.recorder().gOrsaDatenstring.isEmpty());
+    ASSERT_NE(program.recorder().gOrsaDatenstring, first) << "no second recording";
+    const QList<DrawnCurve> drawn = drawnCurves(loadedWindow()->chart());
+    ASSERT_EQ(drawn.size(), 2);
+    EXPECT_TRUE(drawn[0].axisTitle.startsWith(QStringLiteral("Uz "))) << drawn[0].axisTitle.toStdString();
+    EXPECT_TRUE(drawn[1].axisTitle.startsWith(QStringLiteral("Imax "))) << drawn[1].axisTitle.toStdString();
+
+    const QString path = QDir(test.state.programFolder).filePath(QStringLiteral("second.qrx"));
+    dialogs.answers = {path};
+    program.loadMainWindow().menuCommand(QStringLiteral("mnuFileSaveAs"));
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    const QStringList lines = signalSection(path);
+    ASSERT_EQ(lines.size(), kSlots) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("\"Uz\""))) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("\"Imax\""))) << lines.join(u'|').toStdString();
+    EXPECT_FALSE(lines.join(u'|').contains(QStringLiteral("\"Tle\""))) << lines.join(u'|').toStdString();
+}
+
 // A whole transfer whose end request the drive refuses fails the run, as the
 // failed end of the upload says: nothing of it is taken, and the recording
 // before stays with its upload text, its comment, its curves and its dump.

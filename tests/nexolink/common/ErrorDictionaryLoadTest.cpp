@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures/RowNames.h"
+
+#include <cstdio>
 #include <filesystem>
+#include <string>
 
 namespace corvane {
 namespace {
@@ -105,24 +109,53 @@ TEST(ErrorDictionary, AFileThatDoesNotValidateIsNotLoadedButServesWhatWasRead)
     EXPECT_EQ(textOf(0x7204), "Read before the fault");
 }
 
-// A dictionary with a fatal error part-way (a character XML does not allow)
-// is not loaded, but stays as far as it was read: what came before the fault
-// answers later lookups, nothing after it does.
-TEST(ErrorDictionary, AFileWithAFatalErrorServesWhatWasReadBeforeIt)
+// A dictionary with a fatal error part-way is not loaded, but stays as far
+// as it was read: the labels completed before the fault answer later
+// lookups; the label the fault cut (its end tag never read) and all after it
+// do not, and their numbers keep the placeholder, never a cut or empty text.
+struct CutDictionary {
+    const char* name;
+    int32_t before;     // completed before the fault
+    int32_t cut;        // the label the fault lies in
+    std::string broken; // the cut label's content and what follows it
+};
+
+using qoma::test::PrintTo;
+
+class ErrorDictionaryCut : public ::testing::TestWithParam<CutDictionary> {};
+
+TEST_P(ErrorDictionaryCut, ServesWhatWasReadBeforeTheFault)
 {
+    const CutDictionary& row = GetParam();
     TempFolder folder;
     std::filesystem::copy_file(xmlFixture("ErrorDictionary.xsd"), folder.path() / "ErrorDictionary.xsd");
     const auto file = folder.path() / "Broken.xml";
-    writeText(file,
-              "<Dictionary xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "
-              "xsi:noNamespaceSchemaLocation='ErrorDictionary.xsd'><Label id='0x720b'>Before the fault</Label>"
-              "<Label id='0x720c'>&#0;</Label><Label id='0x720d'>After the fault</Label></Dictionary>");
+    const auto id = [](int32_t number) {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%04x", static_cast<unsigned>(number));
+        return std::string(text);
+    };
+    writeText(file, "<Dictionary xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "
+                    "xsi:noNamespaceSchemaLocation='ErrorDictionary.xsd'><Label id='" +
+                        id(row.before) + "'>Before the fault</Label><Label id='" + id(row.cut) + "'>" + row.broken);
     EXPECT_FALSE(handler().loadErrorFile(pathText(file)));
-    EXPECT_TRUE(handler().registerErrorCode(0x720b));
-    EXPECT_EQ(textOf(0x720b), "Before the fault");
-    handler().registerErrorCode(0x720d);
-    EXPECT_EQ(textOf(0x720d), placeholder(file.string(), "0x720d"));
+    EXPECT_TRUE(handler().registerErrorCode(row.before));
+    EXPECT_EQ(textOf(row.before), "Before the fault");
+    EXPECT_FALSE(handler().registerErrorCode(row.cut));
+    EXPECT_EQ(textOf(row.cut), placeholder(file.string(), id(row.cut).c_str()));
+    handler().registerErrorCode(row.cut + 1);
+    EXPECT_EQ(textOf(row.cut + 1), placeholder(file.string(), id(row.cut + 1).c_str()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ErrorDictionary, ErrorDictionaryCut,
+    ::testing::Values(
+        CutDictionary{"NullCharacter", 0x720b, 0x720c, "&#0;</Label><Label id='0x720d'>After the fault</Label></Dictionary>"},
+        CutDictionary{"CutInsideAText", 0x7210, 0x7211, "At the fa"},
+        CutDictionary{"ControlByteRightAfterAText", 0x7213, 0x7214,
+                      "At the fault\x01</Label><Label id='0x7215'>After the fault</Label></Dictionary>"},
+        CutDictionary{"CutRightAfterTheStartTag", 0x7216, 0x7217, ""}),
+    qoma::test::RowName());
 
 TEST(ErrorDictionary, ValidationIsAlwaysOnAndSchemasAreNeverFetched)
 {

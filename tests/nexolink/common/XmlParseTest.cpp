@@ -6,6 +6,8 @@
 #include "common/XmlDomResourceResolver.h"
 
 #include <string_view>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "fixtures/RowNames.h"
@@ -117,6 +119,64 @@ TEST(XmlParse, MissingOrBrokenFilesAreFatalAndKeepWhatCameBeforeTheFault)
         EXPECT_FALSE(dom.readValue("R/C", "", value));
     }
 }
+
+// A file cut short, or broken right after an element's text: of an element
+// whose end tag was never read nothing is found (not the text cut at the
+// fault, nor an empty one); the elements completed before the fault are, also
+// inside an unfinished one, which itself is not.
+struct CutFile {
+    const char* name;
+    std::string text;
+    std::vector<std::pair<const char*, const char*>> found; // path, value
+    std::vector<const char*> notFound;
+};
+
+using qoma::test::PrintTo;
+
+class XmlCutFile : public ::testing::TestWithParam<CutFile> {};
+
+TEST_P(XmlCutFile, ServesWhatWasCompletedBeforeTheFault)
+{
+    TempFolder folder;
+    const fs::path file = folder.path() / "cut.xml";
+    writeText(file, GetParam().text);
+    XmlDom dom(pathText(file), WString());
+    EXPECT_FALSE(dom.parseFile(false));
+    EXPECT_EQ(dom.getLastErrorCode(), XmlDom::kFatalError);
+    for (const auto& [path, expected] : GetParam().found) {
+        SCOPED_TRACE(path);
+        WString value;
+        EXPECT_TRUE(dom.readValue(path, "", value));
+        EXPECT_EQ(value.toUtf8(), expected);
+    }
+    for (const char* path : GetParam().notFound) {
+        SCOPED_TRACE(path);
+        WString value;
+        EXPECT_FALSE(dom.readValue(path, "", value)) << "served as '" << value.toUtf8() << "'";
+        EXPECT_EQ(dom.findElement(path, ""), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    XmlParse, XmlCutFile,
+    ::testing::Values(
+        CutFile{"CutInsideAText", "<R><A>text</A><B>At the fa", {{"R/A", "text"}}, {"R/B"}},
+        CutFile{"ControlByteRightAfterAText", "<R><A>text</A><B>At the fault\x01</B><C>after</C></R>",
+                {{"R/A", "text"}}, {"R/B", "R/C"}},
+        CutFile{"ControlByteInsideAText", "<R><A>text</A><B>At the\x02 fault</B></R>", {{"R/A", "text"}}, {"R/B"}},
+        CutFile{"CutInsideAStartTag", "<R><A>text</A><B id='1", {{"R/A", "text"}}, {"R/B"}},
+        CutFile{"CutRightAfterAStartTag", "<R><A>text</A><B>", {{"R/A", "text"}}, {"R/B"}},
+        // The unfinished G holds a completed A: found inside it, G itself
+        // not, and the first element below R is A, not G with its cut text.
+        CutFile{"CutInsideANestedElement",
+                "<R><G><A>one</A> between <B>cu",
+                {{"R/G/A", "one"}, {"R/A", "one"}, {"R/*", "one"}},
+                {"R/G", "R/B", "G/B"}},
+        CutFile{"CutInsideAnEntitysText",
+                "<!DOCTYPE R [<!ENTITY e 'entity text'>]><R><A>&e;</A><B>&e; and more \x03</B></R>",
+                {{"R/A", "entity text"}}, {"R/B"}},
+        CutFile{"CutBeforeAnyElementWasCompleted", "<R><A>At the fa", {}, {"R/A", "R/*"}}),
+    qoma::test::RowName());
 
 TEST(XmlParse, ValidatesAgainstTheGivenSchemaOnlyWhenAsked)
 {

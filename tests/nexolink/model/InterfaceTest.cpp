@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 
 namespace modeltest {
 namespace {
@@ -119,36 +120,46 @@ TEST_F(InterfaceTest, SettingsAreWrittenBackForTheNextInterface)
     EXPECT_EQ(script.shown, 0) << "the stored don't-show flag was not honoured";
 }
 
-// Setting a path makes no folder; the settings are written all the same,
-// into the folder their write makes, and the next interface reads them.
-TEST_F(InterfaceTest, SettingsAreWrittenWhereNoFolderIsYet)
-{
-    qoma::testing::TempFolder settings;
-    const std::filesystem::path folder = settings.path() / "not" / "yet";
-    manager().setLastSettingsPath(WString(folder.c_str()));
-    ASSERT_FALSE(std::filesystem::exists(folder));
-    script.edit = [](ConnectionDialogData& d) { d.deviceAddress = 9; };
-    {
-        auto bus = make();
-        ASSERT_EQ(bus->initialize(0), S_OK);
-        const auto failure = bus->writeSettings();
-        EXPECT_FALSE(failure) << failure->reason.toUtf8();
-    }
-    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "xml" / "LastSettings.xml"));
-    manager().setLastSettingsPath(WString(folder.c_str()));
-    EXPECT_EQ(make()->getDeviceAddress(), 9);
-    manager().setLastSettingsPath(WString());
-}
-
-// A settings write that fails names the system's reason for its failure:
-// here the folder that cannot be made.
+// A settings write that fails names the system's reason for its failure.
 void expectSettingsWriteFails(const std::filesystem::path& folder, std::unique_ptr<TestInterface> bus, int error)
 {
     ASSERT_EQ(bus->initialize(0), S_OK);
     const auto failure = bus->writeSettings();
     ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->code, corvane::XmlDom::kWriteFailed);
     EXPECT_EQ(failure->fileName.toUtf8(), (folder / "xml" / "LastSettings.xml").string());
     EXPECT_NE(failure->reason.toUtf8().find(std::strerror(error)), std::string::npos) << failure->reason.toUtf8();
+}
+
+// Setting a path makes no folder, nor does the settings write: where the
+// settings folder, or its subfolder "xml", is missing, the write fails with
+// the system's reason and makes none; once the subfolder is there, the
+// settings are written and the next interface reads them.
+TEST_F(InterfaceTest, SettingsAreWrittenOnlyWhereTheirSubfolderExists)
+{
+    for (const bool settingsFolderExists : {false, true}) {
+        SCOPED_TRACE(settingsFolderExists ? "the settings folder without its subfolder" : "no settings folder");
+        qoma::testing::TempFolder settings;
+        const std::filesystem::path folder = settings.path() / "not" / "yet";
+        if (settingsFolderExists) std::filesystem::create_directories(folder);
+        manager().setLastSettingsPath(WString(folder.c_str()));
+        script.edit = [](ConnectionDialogData& d) { d.deviceAddress = 9; };
+        expectSettingsWriteFails(folder, make(), ENOENT);
+        EXPECT_EQ(std::filesystem::exists(folder), settingsFolderExists);
+        EXPECT_FALSE(std::filesystem::exists(folder / "xml"));
+
+        std::filesystem::create_directories(folder / "xml");
+        {
+            auto bus = make();
+            ASSERT_EQ(bus->initialize(0), S_OK);
+            const auto failure = bus->writeSettings();
+            EXPECT_FALSE(failure) << failure->reason.toUtf8();
+        }
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / "xml" / "LastSettings.xml"));
+        manager().setLastSettingsPath(WString(folder.c_str()));
+        EXPECT_EQ(make()->getDeviceAddress(), 9);
+        manager().setLastSettingsPath(WString());
+    }
 }
 
 TEST_F(InterfaceTest, ASettingsPathTooLongFailsTheWriteForThatReason)
@@ -161,13 +172,23 @@ TEST_F(InterfaceTest, ASettingsPathTooLongFailsTheWriteForThatReason)
 }
 
 // A file system mounted read-only (a small one of the test's own; mounting
-// needs the right to, which the tests have as root).
+// needs the right to, which the tests have as root), holding the settings
+// subfolder "xml", made before it turned read-only.
 class ReadOnlyMount {
 public:
     explicit ReadOnlyMount(const std::filesystem::path& at) : at_(at)
     {
-        mounted_ = ::mount("qoma-ro", at.c_str(), "tmpfs", MS_RDONLY | MS_NOSUID | MS_NODEV, "size=64k") == 0;
+        constexpr unsigned long kFlags = MS_NOSUID | MS_NODEV;
+        mounted_ = ::mount("qoma-ro", at.c_str(), "tmpfs", kFlags, "size=64k") == 0;
         error_ = mounted_ ? 0 : errno;
+        if (!mounted_) return;
+        std::error_code made;
+        std::filesystem::create_directory(at / "xml", made);
+        if (made || ::mount(nullptr, at.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | kFlags, nullptr) != 0) {
+            error_ = made ? made.value() : errno;
+            ::umount2(at.c_str(), MNT_DETACH);
+            mounted_ = false;
+        }
     }
     ~ReadOnlyMount()
     {

@@ -163,6 +163,8 @@ TEST_F(TcpDialogClient, TheDialogsAddressReachesTheDriveAndServesTheNextConnect)
     std::string whyNot;
     const std::string address = startDrive("127.0.77.1", whyNot);
     if (address.empty()) GTEST_SKIP() << whyNot;
+    // The data path holds the settings subfolder, as a program's folder does.
+    std::filesystem::create_directories(folder + "/xml");
     makeManager("ModbusTCP", true);
     bus = makeInterface(false);
     ASSERT_TRUE(bus);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace qoma::sim;
@@ -168,6 +170,39 @@ TEST_F(ModbusResponderTest, UploadHandsOutNumberedBlocks)
     EXPECT_EQ(Bytes(second.begin() + 9, second.end()), Bytes(data.end() - 10, data.end()));
     EXPECT_EQ(responder_.answer({1, 0x5A, 0, 0, 0x34, 0x01, 0x00, 0x00, 0x03})[4], Recorder::kRefused);
     EXPECT_EQ(responder_.answer({1, 0x5A, 0, 0, 0x35, 0x01, 0x00, 0x00, 0x00}), (Bytes{1, 0x5A, 0, 0, 0xFE}));
+}
+
+// Whatever block size is set, a block answer with its CRC fits the 256 bytes
+// of an RTU frame, and the blocks still carry the whole buffer.
+TEST_F(ModbusResponderTest, UploadBlocksFitAnRtuFrameWhateverTheSizeSet)
+{
+    constexpr std::size_t kRtuFrame = 256;
+    constexpr std::size_t kCrc = 2;
+    Bytes data(600);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7);
+    drive_.setRecorderData(data);
+    for (const std::size_t size : {std::size_t{244}, std::size_t{245}, std::size_t{246}, std::size_t{251},
+                                   std::size_t{255}, std::size_t{4096}}) {
+        SCOPED_TRACE(size);
+        drive_.setRecorderBlockBytes(size);
+        ASSERT_EQ(responder_.answer({1, 0x5A, 0, 0, 0x33})[4], Recorder::kAccepted);
+        Bytes joined;
+        bool last = false;
+        for (std::uint8_t packet = 1; !last && packet < 10; ++packet) {
+            const Bytes answer = responder_.answer({1, 0x5A, 0, 0, 0x34, 0x00, 0x01, 0x00, packet});
+            ASSERT_GT(answer.size(), 9u);
+            ASSERT_EQ(answer[4], Recorder::kAccepted);
+            EXPECT_LE(answer.size() + kCrc, kRtuFrame) << "block " << int(packet);
+            EXPECT_EQ(answer[7] << 8 | answer[8], int(answer.size() - 9));
+            if (packet == 1) {
+                EXPECT_EQ(answer.size() - 9, std::min(size, Recorder::kMaxBlockBytes));
+            }
+            last = answer[6] == 1;
+            joined.insert(joined.end(), answer.begin() + 9, answer.end());
+        }
+        EXPECT_EQ(joined, data);
+        responder_.answer({1, 0x5A, 0, 0, 0x35, 0x00, 0x01, 0x00, 0x00});
+    }
 }
 
 TEST(RtuRequestTest, LengthByFunction)

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <unordered_set>
 #include <vector>
 
 XERCES_CPP_NAMESPACE_BEGIN
@@ -27,6 +28,7 @@ class DOMImplementation;
 class DOMLSSerializer;
 class DOMDocument;
 class DOMElement;
+class DOMNode;
 class DOMError;
 XERCES_CPP_NAMESPACE_END
 
@@ -65,7 +67,10 @@ public:
     // Once any fault is recorded (a warning too) the object does not parse
     // again until updateFile clears the fault. After warnings, errors and a
     // fatal error (a file that is not well-formed) the tree that was read
-    // stays, up to the fault. A file that is missing or cannot be read, or a
+    // stays, up to the fault; of an element whose end tag the fault left
+    // unread nothing is found: it is dropped with its text, or kept (without
+    // its text) only as the frame of the elements completed inside it before
+    // the fault, which are found. A file that is missing or cannot be read, or a
     // document beyond a limit of XmlDomLimits.h (whose text names the limit),
     // keeps nothing of the file: the document stays as it was before the
     // parse. A caller that writes the document back takes it only when the
@@ -111,6 +116,9 @@ public:
 
 private:
     void releaseDocument();
+    // After a fatal error: the nodes from the innermost one whose end was
+    // never read up to the root (see parseFile).
+    void dropUnfinished(xercesc::DOMNode* innermost);
     void recordException(int32_t code, const WString& prefix, const XMLCh* message);
     // Appends "'<file>'[,line L,char C],'<message>'" as the library's reports read.
     void recordFault(int32_t code, const WString& message, unsigned long long line, unsigned long long column);
@@ -126,6 +134,9 @@ private:
     xercesc::DOMImplementation* implementation_ = nullptr;
     XmlDomBoundedParser* parser_ = nullptr;
     xercesc::DOMDocument* document_ = nullptr; // owned: the parser hands it over
+    // Elements of document_ whose end tag a fatal error left unread, kept as
+    // frames of completed ones: never found.
+    std::unordered_set<const xercesc::DOMNode*> unfinished_;
     xercesc::DOMLSSerializer* writer_ = nullptr;
     xercesc::SecurityManager securityManager_;
     XmlDomResourceResolver resolver_;

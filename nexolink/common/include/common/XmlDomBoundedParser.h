@@ -46,6 +46,15 @@ public:
     // read again. Otherwise as parse().
     xercesc::DOMDocument* parseUndeclared(const xercesc::DOMLSInput* input, bool& declares);
 
+    // A build, as the library's parse.
+    xercesc::DOMDocument* parse(const xercesc::DOMLSInput* input) override;
+
+    // After a build that a fatal error ended: the innermost node whose end
+    // was never read (an element or an entity reference, its ancestors all
+    // unfinished too); null when the fault lay outside every element or no
+    // fatal error was reported.
+    xercesc::DOMNode* cutAtFault() const { return cutAtFault_; }
+
     void startElement(const xercesc::XMLElementDecl& elemDecl, const unsigned int urlId, const XMLCh* const elemPrefix,
                       const xercesc::RefVectorOf<xercesc::XMLAttr>& attrList, const XMLSize_t attrCount,
                       const bool isEmpty, const bool isRoot) override;
@@ -66,6 +75,9 @@ private:
     Mode mode_;
     bool stopAtDocumentType_ = false;
     std::size_t depth_ = 0;
+    bool documentBegun_ = false;
+    bool faultSeen_ = false;
+    xercesc::DOMNode* cutAtFault_ = nullptr;
     XmlDomEntitySizes entities_;
 };
 

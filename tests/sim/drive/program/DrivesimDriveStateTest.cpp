@@ -1,6 +1,6 @@
 // qoma-drivesim's drive-state options over its Modbus TCP front end: a stop
 // fault set at start shows in the status word and object 28.5 until a fault
-// reset; the access write can be refused.
+// reset; the access write can be refused; an object's reads can be refused.
 #include "DrivesimProcess.h"
 #include "fixtures/TempFolder.h"
 
@@ -103,6 +103,26 @@ TEST(DrivesimDriveState, StopFaultAtStartUntilItsReset)
     EXPECT_TRUE(master.write(28, 1, 8));
     EXPECT_EQ(master.read(28, 5), 0u);
     EXPECT_EQ(master.read(28, 2).value_or(0) & 0xF, 4u);
+    EXPECT_EQ(program.finish(SIGTERM), 0);
+}
+
+// An object named by --refuse-read is refused to every read, with an
+// exception, and still takes a write; its neighbours read as before.
+TEST(DrivesimDriveState, ARefusedReadAnswersAnExceptionAndTheWriteIsTaken)
+{
+    qoma::testing::TempFolder ports("qoma-drivesim-ports");
+    DrivesimProcess program({"--tcp", "127.0.0.1", "--tcp-port", "0", "--refuse-read", "48.1"}, ports.path());
+    const auto port = tcpPort(program);
+    ASSERT_TRUE(port) << program.errors();
+    TcpMaster master(*port);
+    ASSERT_TRUE(master.connected());
+    // Object 48.1: registers 0x3002 and 0x3003.
+    const Bytes refused = master.ask({3, 0x30, 0x02, 0, 2});
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused[0], 0x83) << "an exception to the read";
+    EXPECT_TRUE(master.write(48, 1, 0));
+    EXPECT_FALSE(master.read(48, 1));
+    EXPECT_TRUE(master.read(48, 3));
     EXPECT_EQ(program.finish(SIGTERM), 0);
 }
 

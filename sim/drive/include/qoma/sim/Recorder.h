@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -10,6 +11,10 @@ namespace qoma::sim {
 class Recorder {
 public:
     static constexpr std::size_t kBlockBytes = 200;
+    // What a block answer carries at most: a Modbus RTU frame of 256 bytes
+    // less the address, function, two zero bytes, status, end flag, length
+    // (9 bytes) and the CRC (2).
+    static constexpr std::size_t kMaxBlockBytes = 245;
     static constexpr std::uint8_t kAccepted = 0xFE;
     static constexpr std::uint8_t kRefused = 0x01;
 
@@ -20,8 +25,10 @@ public:
     };
 
     void setData(std::vector<std::uint8_t> data) { data_ = std::move(data); }
-    // Bytes per block (at least 1); a serial link may carry fewer than kBlockBytes.
-    void setBlockBytes(std::size_t bytes) { blockBytes_ = bytes > 0 ? bytes : 1; }
+    // Bytes per block, 1 to kMaxBlockBytes; a serial link may carry fewer
+    // than kBlockBytes. Plainly wrong result otherwise: a larger size would
+    // answer a block request with more than any RTU frame carries.
+    void setBlockBytes(std::size_t bytes) { blockBytes_ = std::clamp<std::size_t>(bytes, 1, kMaxBlockBytes); }
     const std::vector<std::uint8_t>& data() const { return data_; }
 
     std::uint8_t begin();
