@@ -18,6 +18,7 @@
 #include "support/ModalWindowAnswer.h"
 #include "support/RowNames.h"
 #include "support/UserInput.h"
+#include "fixtures/WheelTurn.h"
 
 #include "core/forms/ChildWindow.h"
 #include "io/IoWindows.h"
@@ -66,7 +67,6 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QSpontaneKeyEvent>
 #include <QStyle>
 #include <QTest>
 #include <QWheelEvent>
@@ -1285,19 +1285,7 @@ TEST_F(OperationPanelDriveTest, EncoderPositionTypedValidOutOfRangeAndNotANumber
     EXPECT_EQ(encoder->txtEncoderPosition->text(), QStringLiteral("abc"));
 }
 
-// A turn of the mouse wheel over the control's middle as the window system
-// delivers it: to the widget under the pointer, as a spontaneous event.
-void turnWheel(QWidget& control, int delta)
-{
-    const QPoint middle = control.rect().center();
-    QWidget* under = control.childAt(middle);
-    QWidget& target = under ? *under : control;
-    const QPointF local = target.mapFrom(&control, middle);
-    QWheelEvent event(local, target.mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    QApplication::instance()->notify(&target, &event);
-}
+using qoma::test::turnWheel;
 
 // A combo box, spin box or slider: a control the wheel can change.
 bool isWheelChoice(const QObject* object)

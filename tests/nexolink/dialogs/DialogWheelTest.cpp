@@ -6,14 +6,13 @@
 #include "ConnectionFixtures.h"
 
 #include "fixtures/RowNames.h"
+#include "fixtures/WheelTurn.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QScrollBar>
-#include <QSpontaneKeyEvent>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -25,19 +24,7 @@ namespace {
 
 using qoma::test::PrintTo;
 
-// A turn of the wheel over the control's middle as the window system
-// delivers it: to the widget under the pointer, as a spontaneous event.
-void turnWheel(QWidget& control, int delta)
-{
-    const QPoint middle = control.rect().center();
-    QWidget* under = control.childAt(middle);
-    QWidget& target = under ? *under : control;
-    const QPointF local = target.mapFrom(&control, middle);
-    QWheelEvent event(local, target.mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    QApplication::instance()->notify(&target, &event);
-}
+using qoma::test::turnWheel;
 
 // Every control of the dialog that the wheel can change, enabled.
 std::vector<QWidget*> wheelChoices(QWidget& dialog)

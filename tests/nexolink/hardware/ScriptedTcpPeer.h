@@ -4,6 +4,8 @@
 // connection open until the client closes it. Every wait is bounded; the
 // destructor joins its thread.
 
+#include "fixtures/ModbusTcpListener.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -22,16 +24,8 @@ public:
 
     ScriptedTcpPeer(const char* address, std::vector<uint8_t> answer) : answer_(std::move(answer))
     {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int one = 1;
-        ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in where{};
-        where.sin_family = AF_INET;
-        where.sin_port = htons(502);
-        ::inet_pton(AF_INET, address, &where.sin_addr);
-        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0 ||
-            ::listen(listener_, 1) != 0)
-            return;
+        listener_ = qoma::test::listenOnModbusPort(address, 1);
+        if (listener_ < 0) return;
         listening_ = true;
         thread_ = std::thread([this] { serve(); });
     }

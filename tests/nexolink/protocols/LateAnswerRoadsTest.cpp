@@ -12,6 +12,7 @@
 // and whole; nothing of that request is left to come.
 #include "ProtocolTestSupport.h"
 #include "fixtures/LateAnswerPeer.h"
+#include "fixtures/ModbusTcpListener.h"
 #include "fixtures/RowNames.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "hardware/can/HardwareInterfaceIxxatCan.h"
@@ -132,16 +133,8 @@ class LateTcpPeer {
 public:
     explicit LateTcpPeer(const char* address)
     {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int one = 1;
-        ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in where{};
-        where.sin_family = AF_INET;
-        where.sin_port = htons(502);
-        ::inet_pton(AF_INET, address, &where.sin_addr);
-        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0 ||
-            ::listen(listener_, 4) != 0)
-            return;
+        listener_ = qoma::test::listenOnModbusPort(address, 4);
+        if (listener_ < 0) return;
         listening_ = true;
         thread_ = std::thread([this] { serve(); });
     }
