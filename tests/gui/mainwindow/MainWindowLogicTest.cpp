@@ -133,8 +133,12 @@ TEST_F(MainLogic, UnloadAllUnloadsTheWindowsInTheirOrder)
         QStringList passed;
         for (const QString& form : forms)
             if (unloads(form)) passed << form;
-        if (passed == QStringList{"frmOperation"}) EXPECT_TRUE(logic.frmPrgrss().isLoaded());
-        if (passed == QStringList{"frmConfirm"}) EXPECT_FALSE(logic.frmPrgrss().isLoaded());
+        if (passed == QStringList{"frmOperation"}) {
+            EXPECT_TRUE(logic.frmPrgrss().isLoaded());
+        }
+        if (passed == QStringList{"frmConfirm"}) {
+            EXPECT_FALSE(logic.frmPrgrss().isLoaded());
+        }
         order << (passed.size() == forms.size() ? QStringLiteral("all") : passed.join(u'+'));
     };
     logic.MDIForm_Unload(Placement{1500, 600, 9000, 7000}, false);

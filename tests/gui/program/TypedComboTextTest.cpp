@@ -76,7 +76,9 @@ struct TypedCombo {
 void leftFor(QComboBox& box, const QWidget* elsewhere)
 {
     EXPECT_NE(QApplication::focusWidget(), &box) << "the box kept the focus";
-    if (elsewhere) EXPECT_EQ(QApplication::focusWidget(), elsewhere);
+    if (elsewhere) {
+        EXPECT_EQ(QApplication::focusWidget(), elsewhere);
+    }
 }
 
 using Check = std::function<void(QComboBox&, const QString&)>;
@@ -145,7 +147,9 @@ void walk(const TypedCombo& row, QStringList& walked)
             EXPECT_EQ(box->lineEdit()->text(), text) << "the box put another text in place of the typed one";
             road.take(*box);
             road.check(*box, text);
-            if (box == row.open()) EXPECT_EQ(box->count(), entries) << "the typed text was added to the list";
+            if (box == row.open()) {
+                EXPECT_EQ(box->count(), entries) << "the typed text was added to the list";
+            }
         }
     }
 }
@@ -394,8 +398,9 @@ TEST_F(TypedComboText, EveryEditableComboBoxTakesTheTextAsTyped)
 
     // Every editable box of the program's windows was walked.
     for (QWidget* widget : QApplication::allWidgets())
-        if (auto* box = qobject_cast<QComboBox*>(widget); box && box->isEditable())
+        if (auto* box = qobject_cast<QComboBox*>(widget); box && box->isEditable()) {
             EXPECT_TRUE(walked.contains(box->objectName())) << "not walked: " << box->objectName().toStdString();
+        }
 }
 
 // Every editable combo box of the program, each in its window as the
@@ -477,9 +482,10 @@ TEST_F(TypedComboText, EveryEditableComboBoxShowsItsTextFromItsStart)
     fromStart(openValueList(*grid, parameters, *listed));
 
     for (QWidget* widget : QApplication::allWidgets())
-        if (auto* box = qobject_cast<QComboBox*>(widget); box && box->isEditable())
+        if (auto* box = qobject_cast<QComboBox*>(widget); box && box->isEditable()) {
             EXPECT_TRUE(seen.contains(box)) << "not looked at: " << box->objectName().toStdString() << " in "
                                             << box->window()->objectName().toStdString();
+        }
 }
 
 // Enter in the recording window's boxes, typed and pressed as the user does,
@@ -555,7 +561,9 @@ TEST_F(EnterInTheRecordingWindow, RunsEachBoxsOwnEnterHandling)
         }
         if (c.triggerText) {
             EXPECT_EQ(program.recorder().gTrigger.Dialog.valTriggerText.toStdString(), c.triggerText);
-            if (!c.message && c.triggerText == std::string("28.2")) EXPECT_EQ(form->cbTrigger->currentIndex(), -1);
+            if (!c.message && c.triggerText == std::string("28.2")) {
+                EXPECT_EQ(form->cbTrigger->currentIndex(), -1);
+            }
         }
     }
 }
