@@ -215,7 +215,8 @@ TEST(Program, AParameterFileNamedOnTheCommandLineOpensAtStart)
     program.mainForm()->findChild<QAction*>(QStringLiteral("mnuParaFenster"))->trigger();
     EXPECT_TRUE(program.parameterForm()->subWindow()->isVisible());
     EXPECT_FALSE(program.parameterForm()->subWindow()->isMaximized());
-    EXPECT_TRUE(program.mainWindow()->StatusTimer().isActive());
+    // The load's progress held the status poll; its last tick lets it run again.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return program.mainWindow()->StatusTimer().isActive(); }, 5000));
 }
 
 // A parameter file keeps the drive's name as the drive sent it: padded with
