@@ -2,6 +2,9 @@
 // every other read at once with an answer the protocol must refuse and with
 // its own answer 100 ms later (fixtures/LateAnswerPeer.h): a read fails or
 // gets its own request's answer, never the one of the request before it.
+// Further rows let the own answer come between one answer time-out and two,
+// after nothing or after a refused answer: either way it is waited out
+// before the next request, never taken for that one's.
 // Each road runs through its real transport: the maker's ASCII protocol and
 // Modbus RTU (through librtulink) to a scripted drive on a pseudo-terminal,
 // Modbus TCP to a scripted peer on a loopback address, CANopen (PEAK and
@@ -51,7 +54,7 @@
 
 using namespace Nexolink;
 using corvane::WString;
-using qoma::testing::kLateBy;
+using qoma::testing::LatePace;
 using qoma::testing::refusedFirst;
 
 namespace {
@@ -96,10 +99,10 @@ std::shared_ptr<Transport> listedSerial(int32_t baudrate)
     return nullptr;
 }
 
-void tarvelin(qoma::testing::AsciiRefusal refusal)
+void tarvelin(qoma::testing::AsciiRefusal refusal, LatePace pace)
 {
     qoma::testing::PortFolder ports;
-    qoma::testing::SerialLatePeer drive(qoma::testing::asciiReadScript(refusal));
+    qoma::testing::SerialLatePeer drive(qoma::testing::asciiReadScript(refusal), pace);
     ports.link(kCom, drive.devicePath());
     const auto serial = listedSerial<HardwareInterfaceSerialPort>(19200);
     ASSERT_TRUE(serial);
@@ -111,10 +114,10 @@ void tarvelin(qoma::testing::AsciiRefusal refusal)
     protocol.closeInterface();
 }
 
-void modbusRtu()
+void modbusRtu(LatePace pace)
 {
     qoma::testing::PortFolder ports;
-    qoma::testing::SerialLatePeer drive(qoma::testing::rtuReadScript());
+    qoma::testing::SerialLatePeer drive(qoma::testing::rtuReadScript(), pace);
     ports.link(kCom, drive.devicePath());
     const auto transport = listedSerial<HardwareInterfaceModbusRs485Dll>(38400);
     ASSERT_TRUE(transport);
@@ -131,7 +134,7 @@ void modbusRtu()
 // count. Its thread ends with the peer.
 class LateTcpPeer {
 public:
-    explicit LateTcpPeer(const char* address)
+    LateTcpPeer(const char* address, LatePace pace) : pace_(pace)
     {
         listener_ = qoma::test::listenOnModbusPort(address, 4);
         if (listener_ < 0) return;
@@ -174,8 +177,8 @@ private:
         const std::size_t bytes = 2u * request[kHeader + 4];
         const int n = ++requests_;
         if (refusedFirst(n)) {
-            sendAll(fd, answer(request, bytes - 2, 0));
-            std::this_thread::sleep_for(kLateBy);
+            if (pace_.refused) sendAll(fd, answer(request, bytes - 2, 0));
+            std::this_thread::sleep_for(pace_.lateBy);
         }
         sendAll(fd, answer(request, bytes, static_cast<uint32_t>(n)));
     }
@@ -205,6 +208,7 @@ private:
         }
     }
 
+    const LatePace pace_;
     int listener_ = -1;
     bool listening_ = false;
     std::vector<int> clients_; // the serving thread's until it is joined
@@ -213,10 +217,10 @@ private:
     std::thread thread_;
 };
 
-void modbusTcp()
+void modbusTcp(LatePace pace)
 {
     constexpr const char* kAddress = "127.0.87.1";
-    LateTcpPeer peer(kAddress);
+    LateTcpPeer peer(kAddress, pace);
     ASSERT_TRUE(peer.listening());
     auto transport = std::make_shared<HardwareInterfaceEthernet>();
     GenericParameters settings;
@@ -236,7 +240,7 @@ void modbusTcp()
 // While it lives, QOMA_SIM_SOCKET names its socket.
 class LateBusPeer : public qoma::sim::SocketServer {
 public:
-    LateBusPeer() : SocketServer(qoma::sim::SocketLimits{})
+    explicit LateBusPeer(LatePace pace) : SocketServer(qoma::sim::SocketLimits{}), pace_(pace)
     {
         std::string folder = (std::filesystem::temp_directory_path() / "qoma-late-XXXXXX").string();
         if (!::mkdtemp(folder.data())) throw std::runtime_error("no folder for the bus socket");
@@ -292,26 +296,27 @@ private:
     void sendLate(Client& client, Bytes own, Clock::time_point now, int number, Refused refused)
     {
         if (refusedFirst(number)) {
-            send(client, refused(), now, true);
-            now += kLateBy;
+            if (pace_.refused) send(client, refused(), now, true);
+            now += pace_.lateBy;
         }
         send(client, std::move(own), now, true);
     }
 
+    const LatePace pace_;
     std::string folder_;
     int requests_ = 0; // the serving thread's
 };
 
 enum class CanAdapter { Peak, Ixxat };
 
-void canOpen(CanAdapter adapter)
+void canOpen(CanAdapter adapter, LatePace pace)
 {
     const qoma::test::StandInLibrary canApi2{"libCanApi2.so"};
     const qoma::test::StandInLibrary vcinpl{"libvcinpl.so"};
     ASSERT_TRUE(canApi2.loaded() && vcinpl.loaded());
     canApi2.get<QomaSimCanApi2ResetFn>("qomasim_canapi2_reset")();
     vcinpl.get<QomaSimVcinplResetFn>("qomasim_vcinpl_reset")();
-    LateBusPeer bus;
+    LateBusPeer bus(pace);
     std::vector<std::shared_ptr<HardwareInterface>> list;
     std::shared_ptr<HardwareInterface> transport;
     if (adapter == CanAdapter::Peak) {
@@ -334,26 +339,45 @@ void canOpen(CanAdapter adapter)
     vcinpl.get<QomaSimVcinplResetFn>("qomasim_vcinpl_reset")();
 }
 
+void peak(LatePace pace)
+{
+    canOpen(CanAdapter::Peak, pace);
+}
+
+void ixxat(LatePace pace)
+{
+    canOpen(CanAdapter::Ixxat, pace);
+}
+
+// Between one answer time-out and two: an answer that late comes after its
+// request gave up, and is waited out before the next request.
+constexpr LatePace kLateAfterNothing{false, kTransportWait * 3 / 2};
+
 struct RoadRow {
     const char* name;
-    void (*run)();
+    LatePace pace;
+    void (*run)(LatePace pace);
 };
 
+using qoma::testing::AsciiRefusal;
+
 const RoadRow kRoads[] = {
-    {"AsciiWrongEcho", [] { tarvelin(qoma::testing::AsciiRefusal::WrongEcho); }},
-    {"AsciiWrongCode", [] { tarvelin(qoma::testing::AsciiRefusal::WrongCode); }},
-    {"AsciiAbortOfAnotherObject", [] { tarvelin(qoma::testing::AsciiRefusal::AbortOfAnotherObject); }},
-    {"ModbusRtuAnotherRegisterCount", modbusRtu},
-    {"ModbusTcpAnotherRegisterCount", modbusTcp},
-    {"CanOpenPeakAnotherObject", [] { canOpen(CanAdapter::Peak); }},
-    {"CanOpenIxxatAnotherObject", [] { canOpen(CanAdapter::Ixxat); }},
+    {"AsciiWrongEcho", {}, [](LatePace pace) { tarvelin(AsciiRefusal::WrongEcho, pace); }},
+    {"AsciiWrongCode", {}, [](LatePace pace) { tarvelin(AsciiRefusal::WrongCode, pace); }},
+    {"AsciiAbortOfAnotherObject", {}, [](LatePace pace) { tarvelin(AsciiRefusal::AbortOfAnotherObject, pace); }},
+    {"ModbusRtuAnotherRegisterCount", {}, modbusRtu},
+    {"ModbusTcpAnotherRegisterCount", {}, modbusTcp},
+    {"CanOpenPeakAnotherObject", {}, peak},
+    {"CanOpenIxxatAnotherObject", {}, ixxat},
+    {"CanOpenPeakOneAndAHalfTimeOutsLate", kLateAfterNothing, peak},
+    {"CanOpenIxxatOneAndAHalfTimeOutsLate", kLateAfterNothing, ixxat},
 };
 
 class LateAnswerRoads : public testing::TestWithParam<RoadRow> {};
 
 TEST_P(LateAnswerRoads, AReadGetsItsOwnAnswerOrFails)
 {
-    GetParam().run();
+    GetParam().run(GetParam().pace);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, LateAnswerRoads, testing::ValuesIn(kRoads), qoma::test::RowName{});

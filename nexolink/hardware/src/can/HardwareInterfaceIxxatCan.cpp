@@ -105,6 +105,9 @@ int32_t HardwareInterfaceIxxatCan::openInterface()
     if (canChannelActivate(channelHandle, 1) != VCI_OK) return 0;
     // A frame already waiting on the new channel is no answer to anything.
     canChannelReadMessage(channelHandle, kTimeoutMs, nullptr);
+    // A new connection: nothing of an earlier one is waited for.
+    std::lock_guard lock(getMutex());
+    lateUntil = {};
     return 1;
 }
 
@@ -185,6 +188,10 @@ TransportResult HardwareInterfaceIxxatCan::transfer(const GenericParameters& req
         answer.setData(std::vector<uint8_t>(received.data, received.data + sizeof received.data));
         return TransportResult::answered();
     }
+    // Plainly wrong result otherwise: the answer may still come after the
+    // time-out, and the next request would take it for its own. Until one
+    // more time-out has passed, what comes is dropped, as on the serial lines.
+    lateUntil = Clock::now() + answerTimeout;
     CORVANE_TRACE("Error");
     return TransportResult::failed();
 }

@@ -134,6 +134,9 @@ int32_t HardwareInterfacePeakCan::openInterface()
     receiveEvent = event;
     if (canSetClientParam(clientHandle, CANAPI2_PARAM_RECEIVE_EVENT, static_cast<uint32_t>(event->fd)) != CANAPI2_OK)
         return 0;
+    // A new connection: nothing of an earlier one is waited for.
+    std::lock_guard lock(getMutex());
+    lateUntil = {};
     return 1;
 }
 
@@ -243,6 +246,10 @@ TransportResult HardwareInterfacePeakCan::transfer(const GenericParameters& requ
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0 || !receiveEvent->wait(left)) break;
     }
+    // Plainly wrong result otherwise: the answer may still come after the
+    // time-out, and the next request would take it for its own. Until one
+    // more time-out has passed, what comes is dropped, as on the serial lines.
+    lateUntil = Clock::now() + answerTimeout;
     CORVANE_TRACE("Error");
     return TransportResult::failed();
 }
