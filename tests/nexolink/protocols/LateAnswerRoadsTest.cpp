@@ -339,6 +339,11 @@ void canOpen(CanAdapter adapter, LatePace pace)
     vcinpl.get<QomaSimVcinplResetFn>("qomasim_vcinpl_reset")();
 }
 
+void asciiWrongEcho(LatePace pace)
+{
+    tarvelin(qoma::testing::AsciiRefusal::WrongEcho, pace);
+}
+
 void peak(LatePace pace)
 {
     canOpen(CanAdapter::Peak, pace);
@@ -350,8 +355,14 @@ void ixxat(LatePace pace)
 }
 
 // Between one answer time-out and two: an answer that late comes after its
-// request gave up, and is waited out before the next request.
+// request gave up, and is waited out before the next request, whether nothing
+// or a refused answer came before it. The library road's read time is the
+// other roads' time-out here. Modbus TCP takes a new connection after a
+// refused answer at once, so nothing of the old one can come; its peer, busy
+// with the late answer, would only leave the next read unanswered in time.
 constexpr LatePace kLateAfterNothing{false, kTransportWait * 3 / 2};
+constexpr LatePace kLateAfterRefused{true, kTransportWait * 3 / 2};
+static_assert(HardwareInterfaceModbusRs485Dll::kReadTotalTimeoutMs == kTransportWait.count());
 
 struct RoadRow {
     const char* name;
@@ -362,15 +373,22 @@ struct RoadRow {
 using qoma::testing::AsciiRefusal;
 
 const RoadRow kRoads[] = {
-    {"AsciiWrongEcho", {}, [](LatePace pace) { tarvelin(AsciiRefusal::WrongEcho, pace); }},
+    {"AsciiWrongEcho", {}, asciiWrongEcho},
     {"AsciiWrongCode", {}, [](LatePace pace) { tarvelin(AsciiRefusal::WrongCode, pace); }},
     {"AsciiAbortOfAnotherObject", {}, [](LatePace pace) { tarvelin(AsciiRefusal::AbortOfAnotherObject, pace); }},
     {"ModbusRtuAnotherRegisterCount", {}, modbusRtu},
     {"ModbusTcpAnotherRegisterCount", {}, modbusTcp},
     {"CanOpenPeakAnotherObject", {}, peak},
     {"CanOpenIxxatAnotherObject", {}, ixxat},
+    {"AsciiOneAndAHalfTimeOutsLate", kLateAfterNothing, asciiWrongEcho},
+    {"AsciiWrongEchoThenOneAndAHalfTimeOutsLate", kLateAfterRefused, asciiWrongEcho},
+    {"ModbusRtuOneAndAHalfTimeOutsLate", kLateAfterNothing, modbusRtu},
+    {"ModbusRtuAnotherRegisterCountThenOneAndAHalfTimeOutsLate", kLateAfterRefused, modbusRtu},
+    {"ModbusTcpOneAndAHalfTimeOutsLate", kLateAfterNothing, modbusTcp},
     {"CanOpenPeakOneAndAHalfTimeOutsLate", kLateAfterNothing, peak},
+    {"CanOpenPeakAnotherObjectThenOneAndAHalfTimeOutsLate", kLateAfterRefused, peak},
     {"CanOpenIxxatOneAndAHalfTimeOutsLate", kLateAfterNothing, ixxat},
+    {"CanOpenIxxatAnotherObjectThenOneAndAHalfTimeOutsLate", kLateAfterRefused, ixxat},
 };
 
 class LateAnswerRoads : public testing::TestWithParam<RoadRow> {};

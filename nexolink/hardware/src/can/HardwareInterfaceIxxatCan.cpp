@@ -138,9 +138,12 @@ void HardwareInterfaceIxxatCan::answerRefused()
 {
     // Plainly wrong result otherwise: an answer the protocol refused (another
     // object's) leaves the request's own answer on its way, and the next
-    // request for the same object would take it for its own.
+    // request for the same object would take it for its own. Its rest is
+    // waited out as that of an answer that did not come: for the time-out,
+    // and one more (plainly wrong result otherwise: an answer between the two
+    // would still pass for the next request's).
     std::lock_guard lock(getMutex());
-    lateUntil = Clock::now() + answerTimeout;
+    lateUntil = Clock::now() + 2 * answerTimeout;
 }
 
 bool HardwareInterfaceIxxatCan::waitOutLateAnswer()

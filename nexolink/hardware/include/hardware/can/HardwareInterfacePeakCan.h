@@ -14,10 +14,10 @@
 // hold the drain for good: a hang only a kill ends). Answer bag: the frame's data, at most 8 bytes whatever its length
 // field says. A bit rate missing from the CAN bit-timing table is refused
 // before any library call.
-// After an answer time-out, or an answer the protocol refused
-// (answerRefused), the next exchange first drains what comes for one more
-// answer time-out: the request's own answer may still come, and the next
-// request would take it.
+// After an answer time-out the next exchange first drains what comes for one
+// more answer time-out, after an answer the protocol refused (answerRefused)
+// for the time-out and one more: the request's own answer may still come,
+// and the next request would take it.
 
 #include "hardware/HardwareInterface.h"
 #include "qoma/vendor/CanApi2Api.h"
