@@ -4,7 +4,9 @@
 // gets its own request's answer, never the one of the request before it.
 // Further rows let the own answer come between one answer time-out and two,
 // after nothing or after a refused answer: either way it is waited out
-// before the next request, never taken for that one's.
+// before the next request, never taken for that one's. A second table
+// leaves the request after a refused answer unanswered on the ASCII road: it
+// fails with its own error.
 // Each road runs through its real transport: the maker's ASCII protocol and
 // Modbus RTU (through librtulink) to a scripted drive on a pseudo-terminal,
 // Modbus TCP to a scripted peer on a loopback address, CANopen (PEAK and
@@ -99,10 +101,13 @@ std::shared_ptr<Transport> listedSerial(int32_t baudrate)
     return nullptr;
 }
 
-void tarvelin(qoma::testing::AsciiRefusal refusal, LatePace pace)
+// The maker's ASCII protocol through the serial port to the scripted drive;
+// use(protocol) runs while both are open.
+template <class Use>
+void overAsciiLine(qoma::testing::SerialLatePeer::Script script, LatePace pace, Use use)
 {
     qoma::testing::PortFolder ports;
-    qoma::testing::SerialLatePeer drive(qoma::testing::asciiReadScript(refusal), pace);
+    qoma::testing::SerialLatePeer drive(std::move(script), pace);
     ports.link(kCom, drive.devicePath());
     const auto serial = listedSerial<HardwareInterfaceSerialPort>(19200);
     ASSERT_TRUE(serial);
@@ -110,8 +115,15 @@ void tarvelin(qoma::testing::AsciiRefusal refusal, LatePace pace)
     FieldbusProtocolTarvelin protocol{0};
     protocol.setHardwareInterface(serial);
     ASSERT_EQ(protocol.openInterface(1), 1);
-    qoma::testing::expectOwnAnswers([&](int) { return readOnce(protocol, 1); });
+    use(protocol);
     protocol.closeInterface();
+}
+
+void tarvelin(qoma::testing::AsciiRefusal refusal, LatePace pace)
+{
+    overAsciiLine(qoma::testing::asciiReadScript(refusal), pace, [](FieldbusProtocolTarvelin& protocol) {
+        qoma::testing::expectOwnAnswers([&](int) { return readOnce(protocol, 1); });
+    });
 }
 
 void modbusRtu(LatePace pace)
@@ -128,13 +140,18 @@ void modbusRtu(LatePace pace)
     protocol.closeInterface();
 }
 
+// What makes the answer a Modbus TCP read is refused first: another
+// register count, or a header that cannot be the request's (another protocol
+// identifier, a length that leaves out the unit).
+enum class TcpRefusal { AnotherRegisterCount, AnotherProtocolId, LengthOfNothing };
+
 // A Modbus TCP peer on port 502 of a loopback address, serving one request
 // at a time on any number of connections: a read of holding registers is
-// answered as LateAnswerPeer.h says, refused first for another register
-// count. Its thread ends with the peer.
+// answered as LateAnswerPeer.h says, refused first as the refusal gives. Its
+// thread ends with the peer.
 class LateTcpPeer {
 public:
-    LateTcpPeer(const char* address, LatePace pace) : pace_(pace)
+    LateTcpPeer(const char* address, TcpRefusal refusal, LatePace pace) : refusal_(refusal), pace_(pace)
     {
         listener_ = qoma::test::listenOnModbusPort(address, 4);
         if (listener_ < 0) return;
@@ -172,12 +189,29 @@ private:
         return frame;
     }
 
+    Bytes refused(const Bytes& request, std::size_t dataBytes) const
+    {
+        auto frame = answer(request, dataBytes, 0);
+        switch (refusal_) {
+            case TcpRefusal::AnotherRegisterCount:
+                return answer(request, dataBytes - 2, 0);
+            case TcpRefusal::AnotherProtocolId:
+                frame[3] = 1;
+                return frame;
+            case TcpRefusal::LengthOfNothing:
+                break;
+        }
+        frame.resize(kHeader - 1);
+        frame[5] = 0;
+        return frame;
+    }
+
     void serveRequest(int fd, const Bytes& request)
     {
         const std::size_t bytes = 2u * request[kHeader + 4];
         const int n = ++requests_;
         if (refusedFirst(n)) {
-            if (pace_.refused) sendAll(fd, answer(request, bytes - 2, 0));
+            if (pace_.refused) sendAll(fd, refused(request, bytes));
             std::this_thread::sleep_for(pace_.lateBy);
         }
         sendAll(fd, answer(request, bytes, static_cast<uint32_t>(n)));
@@ -208,6 +242,7 @@ private:
         }
     }
 
+    const TcpRefusal refusal_;
     const LatePace pace_;
     int listener_ = -1;
     bool listening_ = false;
@@ -217,10 +252,10 @@ private:
     std::thread thread_;
 };
 
-void modbusTcp(LatePace pace)
+void modbusTcp(TcpRefusal refusal, LatePace pace)
 {
     constexpr const char* kAddress = "127.0.87.1";
-    LateTcpPeer peer(kAddress, pace);
+    LateTcpPeer peer(kAddress, refusal, pace);
     ASSERT_TRUE(peer.listening());
     auto transport = std::make_shared<HardwareInterfaceEthernet>();
     GenericParameters settings;
@@ -339,6 +374,11 @@ void canOpen(CanAdapter adapter, LatePace pace)
     vcinpl.get<QomaSimVcinplResetFn>("qomasim_vcinpl_reset")();
 }
 
+void tcpAnotherRegisterCount(LatePace pace)
+{
+    modbusTcp(TcpRefusal::AnotherRegisterCount, pace);
+}
+
 void asciiWrongEcho(LatePace pace)
 {
     tarvelin(qoma::testing::AsciiRefusal::WrongEcho, pace);
@@ -377,14 +417,16 @@ const RoadRow kRoads[] = {
     {"AsciiWrongCode", {}, [](LatePace pace) { tarvelin(AsciiRefusal::WrongCode, pace); }},
     {"AsciiAbortOfAnotherObject", {}, [](LatePace pace) { tarvelin(AsciiRefusal::AbortOfAnotherObject, pace); }},
     {"ModbusRtuAnotherRegisterCount", {}, modbusRtu},
-    {"ModbusTcpAnotherRegisterCount", {}, modbusTcp},
+    {"ModbusTcpAnotherRegisterCount", {}, tcpAnotherRegisterCount},
+    {"ModbusTcpAnotherProtocolId", {}, [](LatePace pace) { modbusTcp(TcpRefusal::AnotherProtocolId, pace); }},
+    {"ModbusTcpLengthOfNothing", {}, [](LatePace pace) { modbusTcp(TcpRefusal::LengthOfNothing, pace); }},
     {"CanOpenPeakAnotherObject", {}, peak},
     {"CanOpenIxxatAnotherObject", {}, ixxat},
     {"AsciiOneAndAHalfTimeOutsLate", kLateAfterNothing, asciiWrongEcho},
     {"AsciiWrongEchoThenOneAndAHalfTimeOutsLate", kLateAfterRefused, asciiWrongEcho},
     {"ModbusRtuOneAndAHalfTimeOutsLate", kLateAfterNothing, modbusRtu},
     {"ModbusRtuAnotherRegisterCountThenOneAndAHalfTimeOutsLate", kLateAfterRefused, modbusRtu},
-    {"ModbusTcpOneAndAHalfTimeOutsLate", kLateAfterNothing, modbusTcp},
+    {"ModbusTcpOneAndAHalfTimeOutsLate", kLateAfterNothing, tcpAnotherRegisterCount},
     {"CanOpenPeakOneAndAHalfTimeOutsLate", kLateAfterNothing, peak},
     {"CanOpenPeakAnotherObjectThenOneAndAHalfTimeOutsLate", kLateAfterRefused, peak},
     {"CanOpenIxxatOneAndAHalfTimeOutsLate", kLateAfterNothing, ixxat},
@@ -399,5 +441,59 @@ TEST_P(LateAnswerRoads, AReadGetsItsOwnAnswerOrFails)
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, LateAnswerRoads, testing::ValuesIn(kRoads), qoma::test::RowName{});
+
+// The maker's ASCII protocol after an answer it refused whose own answer
+// comes kLateBy later: the next request, which the drive leaves unanswered,
+// fails with its own last error. It neither takes the late answer for its
+// own nor keeps the refused answer's code; the serial port names no code for
+// an answer that did not come.
+struct SilenceRow {
+    const char* name;
+    // The drive: the first request refused, then answered late.
+    qoma::testing::SerialLatePeer::Script (*script)();
+    // One request, its result.
+    int32_t (*request)(FieldbusProtocolTarvelin& protocol);
+};
+
+// A write ("09", object, value) echoed whole; refused first by the echo of
+// another object's write.
+qoma::testing::SerialLatePeer::Script asciiWriteScript()
+{
+    auto script = qoma::testing::asciiReadScript(AsciiRefusal::WrongEcho); // its line end
+    script.refused = [](const Bytes& request) {
+        Bytes echo = request;
+        echo[3] = echo[3] == '9' ? '0' : static_cast<uint8_t>(echo[3] + 1); // another subindex
+        return echo;
+    };
+    script.own = [](const Bytes& request, int) { return request; };
+    return script;
+}
+
+const SilenceRow kSilenceRows[] = {
+    {"WriteAfterAnotherObjectsEcho", asciiWriteScript,
+     [](FieldbusProtocolTarvelin& protocol) { return protocol.writeParameter(1, 4, kIndex, kSubindex, 7); }},
+    {"ReadAfterAnotherObjectsAnswer", [] { return qoma::testing::asciiReadScript(AsciiRefusal::WrongEcho); },
+     [](FieldbusProtocolTarvelin& protocol) {
+         int32_t value = 0;
+         return protocol.readParameter(1, 4, kIndex, kSubindex, value);
+     }},
+};
+
+class AsciiLateAnswerThenSilence : public testing::TestWithParam<SilenceRow> {};
+
+TEST_P(AsciiLateAnswerThenSilence, TheUnansweredRequestFailsWithItsOwnError)
+{
+    const auto send = GetParam().request;
+    auto script = GetParam().script();
+    script.own = [own = script.own](const Bytes& request, int n) { return n == 2 ? Bytes{} : own(request, n); };
+    overAsciiLine(std::move(script), {}, [send](FieldbusProtocolTarvelin& protocol) {
+        EXPECT_EQ(send(protocol), 0) << "refused";
+        EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kInvalidAnswer);
+        EXPECT_EQ(send(protocol), 0) << "unanswered";
+        EXPECT_EQ(protocol.getLastErrorCode(), 0) << "the code of the refused answer before";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Ascii, AsciiLateAnswerThenSilence, testing::ValuesIn(kSilenceRows), qoma::test::RowName{});
 
 } // namespace
