@@ -52,6 +52,7 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 using namespace Nexolink;
@@ -252,14 +253,23 @@ private:
     std::thread thread_;
 };
 
+// A loopback address of this process's own: copies of the program run at
+// once, each with its peer on port 502.
+std::string ownLoopbackAddress()
+{
+    const auto pid = static_cast<unsigned>(::getpid());
+    return "127." + std::to_string(64 + (pid >> 15 & 0x7F)) + "." + std::to_string(pid >> 7 & 0xFF) + "." +
+           std::to_string((pid & 0x7F) + 1);
+}
+
 void modbusTcp(TcpRefusal refusal, LatePace pace)
 {
-    constexpr const char* kAddress = "127.0.87.1";
-    LateTcpPeer peer(kAddress, refusal, pace);
+    const std::string address = ownLoopbackAddress();
+    LateTcpPeer peer(address.c_str(), refusal, pace);
     ASSERT_TRUE(peer.listening());
     auto transport = std::make_shared<HardwareInterfaceEthernet>();
     GenericParameters settings;
-    settings.setString(EthernetKeys::kIpAddress, WString(kAddress));
+    settings.setString(EthernetKeys::kIpAddress, WString(address));
     transport->setParameters(settings);
     transport->setAnswerTimeout(kTransportWait);
     FieldbusProtocolModbusTcp protocol{0};
