@@ -2,6 +2,11 @@
 // every other read at once with an answer the protocol must refuse and with
 // its own answer 100 ms later (fixtures/LateAnswerPeer.h): a read fails or
 // gets its own request's answer, never the one of the request before it.
+// Further rows let the own answer come between one answer time-out and two,
+// after nothing or after a refused answer: either way it is waited out
+// before the next request, never taken for that one's. A second table
+// leaves the request after a refused answer unanswered on the ASCII road: it
+// fails with its own error.
 // Each road runs through its real transport: the maker's ASCII protocol and
 // Modbus RTU (through librtulink) to a scripted drive on a pseudo-terminal,
 // Modbus TCP to a scripted peer on a loopback address, CANopen (PEAK and
@@ -47,11 +52,12 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 using namespace Nexolink;
 using corvane::WString;
-using qoma::testing::kLateBy;
+using qoma::testing::LatePace;
 using qoma::testing::refusedFirst;
 
 namespace {
@@ -96,10 +102,13 @@ std::shared_ptr<Transport> listedSerial(int32_t baudrate)
     return nullptr;
 }
 
-void tarvelin(qoma::testing::AsciiRefusal refusal)
+// The maker's ASCII protocol through the serial port to the scripted drive;
+// use(protocol) runs while both are open.
+template <class Use>
+void overAsciiLine(qoma::testing::SerialLatePeer::Script script, LatePace pace, Use use)
 {
     qoma::testing::PortFolder ports;
-    qoma::testing::SerialLatePeer drive(qoma::testing::asciiReadScript(refusal));
+    qoma::testing::SerialLatePeer drive(std::move(script), pace);
     ports.link(kCom, drive.devicePath());
     const auto serial = listedSerial<HardwareInterfaceSerialPort>(19200);
     ASSERT_TRUE(serial);
@@ -107,14 +116,21 @@ void tarvelin(qoma::testing::AsciiRefusal refusal)
     FieldbusProtocolTarvelin protocol{0};
     protocol.setHardwareInterface(serial);
     ASSERT_EQ(protocol.openInterface(1), 1);
-    qoma::testing::expectOwnAnswers([&](int) { return readOnce(protocol, 1); });
+    use(protocol);
     protocol.closeInterface();
 }
 
-void modbusRtu()
+void tarvelin(qoma::testing::AsciiRefusal refusal, LatePace pace)
+{
+    overAsciiLine(qoma::testing::asciiReadScript(refusal), pace, [](FieldbusProtocolTarvelin& protocol) {
+        qoma::testing::expectOwnAnswers([&](int) { return readOnce(protocol, 1); });
+    });
+}
+
+void modbusRtu(LatePace pace)
 {
     qoma::testing::PortFolder ports;
-    qoma::testing::SerialLatePeer drive(qoma::testing::rtuReadScript());
+    qoma::testing::SerialLatePeer drive(qoma::testing::rtuReadScript(), pace);
     ports.link(kCom, drive.devicePath());
     const auto transport = listedSerial<HardwareInterfaceModbusRs485Dll>(38400);
     ASSERT_TRUE(transport);
@@ -125,13 +141,18 @@ void modbusRtu()
     protocol.closeInterface();
 }
 
+// What makes the answer a Modbus TCP read is refused first: another
+// register count, or a header that cannot be the request's (another protocol
+// identifier, a length that leaves out the unit).
+enum class TcpRefusal { AnotherRegisterCount, AnotherProtocolId, LengthOfNothing };
+
 // A Modbus TCP peer on port 502 of a loopback address, serving one request
 // at a time on any number of connections: a read of holding registers is
-// answered as LateAnswerPeer.h says, refused first for another register
-// count. Its thread ends with the peer.
+// answered as LateAnswerPeer.h says, refused first as the refusal gives. Its
+// thread ends with the peer.
 class LateTcpPeer {
 public:
-    explicit LateTcpPeer(const char* address)
+    LateTcpPeer(const char* address, TcpRefusal refusal, LatePace pace) : refusal_(refusal), pace_(pace)
     {
         listener_ = qoma::test::listenOnModbusPort(address, 4);
         if (listener_ < 0) return;
@@ -169,13 +190,30 @@ private:
         return frame;
     }
 
+    Bytes refused(const Bytes& request, std::size_t dataBytes) const
+    {
+        auto frame = answer(request, dataBytes, 0);
+        switch (refusal_) {
+            case TcpRefusal::AnotherRegisterCount:
+                return answer(request, dataBytes - 2, 0);
+            case TcpRefusal::AnotherProtocolId:
+                frame[3] = 1;
+                return frame;
+            case TcpRefusal::LengthOfNothing:
+                break;
+        }
+        frame.resize(kHeader - 1);
+        frame[5] = 0;
+        return frame;
+    }
+
     void serveRequest(int fd, const Bytes& request)
     {
         const std::size_t bytes = 2u * request[kHeader + 4];
         const int n = ++requests_;
         if (refusedFirst(n)) {
-            sendAll(fd, answer(request, bytes - 2, 0));
-            std::this_thread::sleep_for(kLateBy);
+            if (pace_.refused) sendAll(fd, refused(request, bytes));
+            std::this_thread::sleep_for(pace_.lateBy);
         }
         sendAll(fd, answer(request, bytes, static_cast<uint32_t>(n)));
     }
@@ -205,6 +243,8 @@ private:
         }
     }
 
+    const TcpRefusal refusal_;
+    const LatePace pace_;
     int listener_ = -1;
     bool listening_ = false;
     std::vector<int> clients_; // the serving thread's until it is joined
@@ -213,14 +253,23 @@ private:
     std::thread thread_;
 };
 
-void modbusTcp()
+// A loopback address of this process's own: copies of the program run at
+// once, each with its peer on port 502.
+std::string ownLoopbackAddress()
 {
-    constexpr const char* kAddress = "127.0.87.1";
-    LateTcpPeer peer(kAddress);
+    const auto pid = static_cast<unsigned>(::getpid());
+    return "127." + std::to_string(64 + (pid >> 15 & 0x7F)) + "." + std::to_string(pid >> 7 & 0xFF) + "." +
+           std::to_string((pid & 0x7F) + 1);
+}
+
+void modbusTcp(TcpRefusal refusal, LatePace pace)
+{
+    const std::string address = ownLoopbackAddress();
+    LateTcpPeer peer(address.c_str(), refusal, pace);
     ASSERT_TRUE(peer.listening());
     auto transport = std::make_shared<HardwareInterfaceEthernet>();
     GenericParameters settings;
-    settings.setString(EthernetKeys::kIpAddress, WString(kAddress));
+    settings.setString(EthernetKeys::kIpAddress, WString(address));
     transport->setParameters(settings);
     transport->setAnswerTimeout(kTransportWait);
     FieldbusProtocolModbusTcp protocol{0};
@@ -236,7 +285,7 @@ void modbusTcp()
 // While it lives, QOMA_SIM_SOCKET names its socket.
 class LateBusPeer : public qoma::sim::SocketServer {
 public:
-    LateBusPeer() : SocketServer(qoma::sim::SocketLimits{})
+    explicit LateBusPeer(LatePace pace) : SocketServer(qoma::sim::SocketLimits{}), pace_(pace)
     {
         std::string folder = (std::filesystem::temp_directory_path() / "qoma-late-XXXXXX").string();
         if (!::mkdtemp(folder.data())) throw std::runtime_error("no folder for the bus socket");
@@ -292,26 +341,27 @@ private:
     void sendLate(Client& client, Bytes own, Clock::time_point now, int number, Refused refused)
     {
         if (refusedFirst(number)) {
-            send(client, refused(), now, true);
-            now += kLateBy;
+            if (pace_.refused) send(client, refused(), now, true);
+            now += pace_.lateBy;
         }
         send(client, std::move(own), now, true);
     }
 
+    const LatePace pace_;
     std::string folder_;
     int requests_ = 0; // the serving thread's
 };
 
 enum class CanAdapter { Peak, Ixxat };
 
-void canOpen(CanAdapter adapter)
+void canOpen(CanAdapter adapter, LatePace pace)
 {
     const qoma::test::StandInLibrary canApi2{"libCanApi2.so"};
     const qoma::test::StandInLibrary vcinpl{"libvcinpl.so"};
     ASSERT_TRUE(canApi2.loaded() && vcinpl.loaded());
     canApi2.get<QomaSimCanApi2ResetFn>("qomasim_canapi2_reset")();
     vcinpl.get<QomaSimVcinplResetFn>("qomasim_vcinpl_reset")();
-    LateBusPeer bus;
+    LateBusPeer bus(pace);
     std::vector<std::shared_ptr<HardwareInterface>> list;
     std::shared_ptr<HardwareInterface> transport;
     if (adapter == CanAdapter::Peak) {
@@ -334,28 +384,126 @@ void canOpen(CanAdapter adapter)
     vcinpl.get<QomaSimVcinplResetFn>("qomasim_vcinpl_reset")();
 }
 
+void tcpAnotherRegisterCount(LatePace pace)
+{
+    modbusTcp(TcpRefusal::AnotherRegisterCount, pace);
+}
+
+void asciiWrongEcho(LatePace pace)
+{
+    tarvelin(qoma::testing::AsciiRefusal::WrongEcho, pace);
+}
+
+void peak(LatePace pace)
+{
+    canOpen(CanAdapter::Peak, pace);
+}
+
+void ixxat(LatePace pace)
+{
+    canOpen(CanAdapter::Ixxat, pace);
+}
+
+// Between one answer time-out and two: an answer that late comes after its
+// request gave up, and is waited out before the next request, whether nothing
+// or a refused answer came before it. The library road's read time is the
+// other roads' time-out here. Modbus TCP takes a new connection after a
+// refused answer at once, so nothing of the old one can come; its peer, busy
+// with the late answer, would only leave the next read unanswered in time.
+constexpr LatePace kLateAfterNothing{false, kTransportWait * 3 / 2};
+constexpr LatePace kLateAfterRefused{true, kTransportWait * 3 / 2};
+static_assert(HardwareInterfaceModbusRs485Dll::kReadTotalTimeoutMs == kTransportWait.count());
+
 struct RoadRow {
     const char* name;
-    void (*run)();
+    LatePace pace;
+    void (*run)(LatePace pace);
 };
 
+using qoma::testing::AsciiRefusal;
+
 const RoadRow kRoads[] = {
-    {"AsciiWrongEcho", [] { tarvelin(qoma::testing::AsciiRefusal::WrongEcho); }},
-    {"AsciiWrongCode", [] { tarvelin(qoma::testing::AsciiRefusal::WrongCode); }},
-    {"AsciiAbortOfAnotherObject", [] { tarvelin(qoma::testing::AsciiRefusal::AbortOfAnotherObject); }},
-    {"ModbusRtuAnotherRegisterCount", modbusRtu},
-    {"ModbusTcpAnotherRegisterCount", modbusTcp},
-    {"CanOpenPeakAnotherObject", [] { canOpen(CanAdapter::Peak); }},
-    {"CanOpenIxxatAnotherObject", [] { canOpen(CanAdapter::Ixxat); }},
+    {"AsciiWrongEcho", {}, asciiWrongEcho},
+    {"AsciiWrongCode", {}, [](LatePace pace) { tarvelin(AsciiRefusal::WrongCode, pace); }},
+    {"AsciiAbortOfAnotherObject", {}, [](LatePace pace) { tarvelin(AsciiRefusal::AbortOfAnotherObject, pace); }},
+    {"ModbusRtuAnotherRegisterCount", {}, modbusRtu},
+    {"ModbusTcpAnotherRegisterCount", {}, tcpAnotherRegisterCount},
+    {"ModbusTcpAnotherProtocolId", {}, [](LatePace pace) { modbusTcp(TcpRefusal::AnotherProtocolId, pace); }},
+    {"ModbusTcpLengthOfNothing", {}, [](LatePace pace) { modbusTcp(TcpRefusal::LengthOfNothing, pace); }},
+    {"CanOpenPeakAnotherObject", {}, peak},
+    {"CanOpenIxxatAnotherObject", {}, ixxat},
+    {"AsciiOneAndAHalfTimeOutsLate", kLateAfterNothing, asciiWrongEcho},
+    {"AsciiWrongEchoThenOneAndAHalfTimeOutsLate", kLateAfterRefused, asciiWrongEcho},
+    {"ModbusRtuOneAndAHalfTimeOutsLate", kLateAfterNothing, modbusRtu},
+    {"ModbusRtuAnotherRegisterCountThenOneAndAHalfTimeOutsLate", kLateAfterRefused, modbusRtu},
+    {"ModbusTcpOneAndAHalfTimeOutsLate", kLateAfterNothing, tcpAnotherRegisterCount},
+    {"CanOpenPeakOneAndAHalfTimeOutsLate", kLateAfterNothing, peak},
+    {"CanOpenPeakAnotherObjectThenOneAndAHalfTimeOutsLate", kLateAfterRefused, peak},
+    {"CanOpenIxxatOneAndAHalfTimeOutsLate", kLateAfterNothing, ixxat},
+    {"CanOpenIxxatAnotherObjectThenOneAndAHalfTimeOutsLate", kLateAfterRefused, ixxat},
 };
 
 class LateAnswerRoads : public testing::TestWithParam<RoadRow> {};
 
 TEST_P(LateAnswerRoads, AReadGetsItsOwnAnswerOrFails)
 {
-    GetParam().run();
+    GetParam().run(GetParam().pace);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, LateAnswerRoads, testing::ValuesIn(kRoads), qoma::test::RowName{});
+
+// The maker's ASCII protocol after an answer it refused whose own answer
+// comes kLateBy later: the next request, which the drive leaves unanswered,
+// fails with its own last error. It neither takes the late answer for its
+// own nor keeps the refused answer's code; the serial port names no code for
+// an answer that did not come.
+struct SilenceRow {
+    const char* name;
+    // The drive: the first request refused, then answered late.
+    qoma::testing::SerialLatePeer::Script (*script)();
+    // One request, its result.
+    int32_t (*request)(FieldbusProtocolTarvelin& protocol);
+};
+
+// A write ("09", object, value) echoed whole; refused first by the echo of
+// another object's write.
+qoma::testing::SerialLatePeer::Script asciiWriteScript()
+{
+    auto script = qoma::testing::asciiReadScript(AsciiRefusal::WrongEcho); // its line end
+    script.refused = [](const Bytes& request) {
+        Bytes echo = request;
+        echo[3] = echo[3] == '9' ? '0' : static_cast<uint8_t>(echo[3] + 1); // another subindex
+        return echo;
+    };
+    script.own = [](const Bytes& request, int) { return request; };
+    return script;
+}
+
+const SilenceRow kSilenceRows[] = {
+    {"WriteAfterAnotherObjectsEcho", asciiWriteScript,
+     [](FieldbusProtocolTarvelin& protocol) { return protocol.writeParameter(1, 4, kIndex, kSubindex, 7); }},
+    {"ReadAfterAnotherObjectsAnswer", [] { return qoma::testing::asciiReadScript(AsciiRefusal::WrongEcho); },
+     [](FieldbusProtocolTarvelin& protocol) {
+         int32_t value = 0;
+         return protocol.readParameter(1, 4, kIndex, kSubindex, value);
+     }},
+};
+
+class AsciiLateAnswerThenSilence : public testing::TestWithParam<SilenceRow> {};
+
+TEST_P(AsciiLateAnswerThenSilence, TheUnansweredRequestFailsWithItsOwnError)
+{
+    const auto send = GetParam().request;
+    auto script = GetParam().script();
+    script.own = [own = script.own](const Bytes& request, int n) { return n == 2 ? Bytes{} : own(request, n); };
+    overAsciiLine(std::move(script), {}, [send](FieldbusProtocolTarvelin& protocol) {
+        EXPECT_EQ(send(protocol), 0) << "refused";
+        EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kInvalidAnswer);
+        EXPECT_EQ(send(protocol), 0) << "unanswered";
+        EXPECT_EQ(protocol.getLastErrorCode(), 0) << "the code of the refused answer before";
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Ascii, AsciiLateAnswerThenSilence, testing::ValuesIn(kSilenceRows), qoma::test::RowName{});
 
 } // namespace

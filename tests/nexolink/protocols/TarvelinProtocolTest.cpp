@@ -5,6 +5,7 @@
 #include "common/TraceLevel.h"
 #include "fixtures/FakeTransport.h"
 #include "fixtures/RecordingOutput.h"
+#include "fixtures/RowNames.h"
 #include "hardware/serial/SerialKeys.h"
 #include "protocols/FieldbusProtocolFactory.h"
 #include "protocols/ascii/FieldbusProtocolTarvelin.h"
@@ -19,6 +20,11 @@ using corvane::WString;
 using qoma::testing::FakeTransport;
 
 namespace {
+
+// The protocol's own code for an answer it refuses has its text in the
+// protocol error dictionary, as on the other roads; it comes before the
+// data path's "errcodes.ini", which a client need not have.
+constexpr const char* kMalformedText = "The drive's answer is too short or malformed.";
 
 class TarvelinProtocolTest : public testing::Test {
 protected:
@@ -107,7 +113,7 @@ TEST_F(TarvelinProtocolTest, ShortOrMalformedAnswersAndMissingAnswersFail)
         EXPECT_EQ(protocol.readParameter(1, 4, 0x12AB, 0x1C, value), 0) << answer;
         EXPECT_EQ(value, 77) << answer;
         EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kInvalidAnswer) << answer;
-        EXPECT_EQ(protocol.getLastErrorString().toUtf8(), "Answer too short or malformed");
+        EXPECT_EQ(protocol.getLastErrorString().toUtf8(), kMalformedText);
     }
     transport->silence();
     int32_t value = 77;
@@ -141,7 +147,7 @@ TEST_P(TarvelinForeignAnswers, AreRefused)
     EXPECT_EQ(result, 0);
     EXPECT_EQ(value, 77);
     EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kInvalidAnswer);
-    EXPECT_EQ(protocol.getLastErrorString().toUtf8(), "Answer too short or malformed");
+    EXPECT_EQ(protocol.getLastErrorString().toUtf8(), kMalformedText);
 }
 
 const ForeignTelegram kForeignTelegrams[] = {
@@ -273,6 +279,61 @@ TEST_F(TarvelinProtocolTest, IdentificationFailsWhenTheDriveIsNotReachedOrRefuse
     EXPECT_EQ(protocol.readIdentification(5, vendor, product, version, motor, serial), 0);
     EXPECT_EQ(transport->requests.size(), 3u);
 }
+
+// Every request whose answer the protocol can refuse: answered by another
+// object's, it fails with the protocol's code and that code's text.
+struct RefusedRoad {
+    const char* name;
+    // The answers before the refused one.
+    std::vector<const char*> taken;
+    const char* refused;
+    int32_t (*run)(FieldbusProtocolTarvelin& protocol);
+};
+
+using qoma::test::PrintTo;
+
+class TarvelinRefusedRoads : public TarvelinProtocolTest, public testing::WithParamInterface<RefusedRoad> {};
+
+TEST_P(TarvelinRefusedRoads, FailWithTheCodeAndItsText)
+{
+    for (const char* answer : GetParam().taken) transport->answerText(answer);
+    transport->answerText(GetParam().refused);
+    EXPECT_EQ(GetParam().run(protocol), 0);
+    EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kInvalidAnswer);
+    EXPECT_EQ(protocol.getLastErrorString().toUtf8(), kMalformedText);
+}
+
+int32_t readOnce(FieldbusProtocolTarvelin& protocol)
+{
+    int32_t value = 0;
+    return protocol.readParameter(1, 4, 0x12AB, 0x1C, value);
+}
+
+int32_t writeOnce(FieldbusProtocolTarvelin& protocol)
+{
+    return protocol.writeParameter(1, 4, 1, 10, 5);
+}
+
+int32_t readText(FieldbusProtocolTarvelin& protocol)
+{
+    WString text;
+    return protocol.readStringParameter(1, 0x12AB, 0x1C, 8, text);
+}
+
+int32_t identify(FieldbusProtocolTarvelin& protocol)
+{
+    WString vendor, product, version, motor, serial;
+    return protocol.readIdentification(5, vendor, product, version, motor, serial);
+}
+
+const RefusedRoad kRefusedRoads[] = {
+    {"Read", {}, "0A1C02AB0000001F\r", readOnce},
+    {"Write", {}, "090A000200000005\r", writeOnce},
+    {"StringRead", {"0A1C12AB41424344\r"}, "0A1D02AB45464748\r", readText},
+    {"Identification", {"#05\r"}, "090A000200000001\r", identify},
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, TarvelinRefusedRoads, testing::ValuesIn(kRefusedRoads), qoma::test::RowName{});
 
 TEST_F(TarvelinProtocolTest, PingOpensAddressesAndClosesAndDetectionTriesTheFastestRateFirst)
 {

@@ -26,6 +26,9 @@
 #include "model/com/CCommunicationManager.h"
 #include "model/com/CFieldbusDevice.h"
 #include "model/com/CFieldbusInterface.h"
+#include "protocols/ascii/FieldbusProtocolTarvelin.h"
+#include "protocols/canopen/FieldbusProtocolCanOpenBase.h"
+#include "protocols/modbus/FieldbusProtocolModbusBase.h"
 
 namespace Nexolink {
 namespace {
@@ -62,7 +65,9 @@ const std::set<std::string> kOwnTextNames = {"kProtocolGone"};
 // The protocols' last error codes: their texts come by protocol family from
 // the protocol error dictionary, else from "errcodes.ini".
 const char* const kLastErrorHeader = "nexolink/protocols/include/protocols/ProtocolErrors.h";
-const char* const kProtocolFamilies[] = {"Modbus", "CanOpen"};
+const char* const kProtocolFamilies[] = {FieldbusProtocolModbusBase::kErrorFamily,
+                                         FieldbusProtocolCanOpenBase::kErrorFamily,
+                                         FieldbusProtocolTarvelin::kErrorFamily};
 
 struct Found {
     std::set<uint16_t> componentNumbers;

@@ -12,8 +12,8 @@ namespace Nexolink::ProtocolErrorTexts {
 // Fills the "errcodes.ini" table from the data path, unless it holds texts
 // already (the first protocol object does so).
 void loadErrorCodes();
-// The text of a code in a family ("Modbus", "CanOpen"); empty for 0 and for
-// a code neither source knows.
+// The text of a code in a family ("Modbus", "CanOpen", "Tarvelin"); empty
+// for 0 and for a code neither source knows.
 corvane::WString text(const corvane::WString& family, int32_t code);
 // The "errcodes.ini" text of the code's low 16 bits alone; empty when none.
 corvane::WString numberText(int32_t code);

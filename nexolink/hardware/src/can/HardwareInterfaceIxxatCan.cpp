@@ -105,6 +105,9 @@ int32_t HardwareInterfaceIxxatCan::openInterface()
     if (canChannelActivate(channelHandle, 1) != VCI_OK) return 0;
     // A frame already waiting on the new channel is no answer to anything.
     canChannelReadMessage(channelHandle, kTimeoutMs, nullptr);
+    // A new connection: nothing of an earlier one is waited for.
+    std::lock_guard lock(getMutex());
+    lateUntil = {};
     return 1;
 }
 
@@ -135,9 +138,12 @@ void HardwareInterfaceIxxatCan::answerRefused()
 {
     // Plainly wrong result otherwise: an answer the protocol refused (another
     // object's) leaves the request's own answer on its way, and the next
-    // request for the same object would take it for its own.
+    // request for the same object would take it for its own. Its rest is
+    // waited out as that of an answer that did not come: for the time-out,
+    // and one more (plainly wrong result otherwise: an answer between the two
+    // would still pass for the next request's).
     std::lock_guard lock(getMutex());
-    lateUntil = Clock::now() + answerTimeout;
+    lateUntil = Clock::now() + 2 * answerTimeout;
 }
 
 bool HardwareInterfaceIxxatCan::waitOutLateAnswer()
@@ -185,6 +191,10 @@ TransportResult HardwareInterfaceIxxatCan::transfer(const GenericParameters& req
         answer.setData(std::vector<uint8_t>(received.data, received.data + sizeof received.data));
         return TransportResult::answered();
     }
+    // Plainly wrong result otherwise: the answer may still come after the
+    // time-out, and the next request would take it for its own. Until one
+    // more time-out has passed, what comes is dropped, as on the serial lines.
+    lateUntil = Clock::now() + answerTimeout;
     CORVANE_TRACE("Error");
     return TransportResult::failed();
 }

@@ -134,6 +134,9 @@ int32_t HardwareInterfacePeakCan::openInterface()
     receiveEvent = event;
     if (canSetClientParam(clientHandle, CANAPI2_PARAM_RECEIVE_EVENT, static_cast<uint32_t>(event->fd)) != CANAPI2_OK)
         return 0;
+    // A new connection: nothing of an earlier one is waited for.
+    std::lock_guard lock(getMutex());
+    lateUntil = {};
     return 1;
 }
 
@@ -181,9 +184,12 @@ void HardwareInterfacePeakCan::answerRefused()
 {
     // Plainly wrong result otherwise: an answer the protocol refused (another
     // object's) leaves the request's own answer on its way, and the next
-    // request for the same object would take it for its own.
+    // request for the same object would take it for its own. Its rest is
+    // waited out as that of an answer that did not come: for the time-out,
+    // and one more (plainly wrong result otherwise: an answer between the two
+    // would still pass for the next request's).
     std::lock_guard lock(getMutex());
-    lateUntil = Clock::now() + answerTimeout;
+    lateUntil = Clock::now() + 2 * answerTimeout;
 }
 
 bool HardwareInterfacePeakCan::waitOutLateAnswer()
@@ -243,6 +249,10 @@ TransportResult HardwareInterfacePeakCan::transfer(const GenericParameters& requ
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0 || !receiveEvent->wait(left)) break;
     }
+    // Plainly wrong result otherwise: the answer may still come after the
+    // time-out, and the next request would take it for its own. Until one
+    // more time-out has passed, what comes is dropped, as on the serial lines.
+    lateUntil = Clock::now() + answerTimeout;
     CORVANE_TRACE("Error");
     return TransportResult::failed();
 }

@@ -136,9 +136,12 @@ void HardwareInterfaceModbusRs485Dll::answerRefused()
     // Plainly wrong result otherwise: the library took a whole frame of the
     // slave that the protocol refused (another register count, another
     // echo); the request's own reply may still come, and a read reply does
-    // not name its registers, so the next request would take it.
+    // not name its registers, so the next request would take it. Its rest is
+    // waited out as the library waits out a reply that did not come: for the
+    // read time, and one more (plainly wrong result otherwise: a reply
+    // between the two would still pass for the next request's).
     std::lock_guard lock(getMutex());
-    lateUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadTotalTimeoutMs);
+    lateUntil = std::chrono::steady_clock::now() + 2 * std::chrono::milliseconds(kReadTotalTimeoutMs);
 }
 
 TransportResult HardwareInterfaceModbusRs485Dll::transfer(const GenericParameters& request, GenericParameters& answer)

@@ -118,9 +118,12 @@ void HardwareInterfaceSerialPort::answerRefused()
     // Plainly wrong result otherwise: a line the protocol refused (another
     // object's, another command's, an abort of another object) leaves the
     // request's own answer on its way, and the next request for the same
-    // object would take it for its own.
+    // object would take it for its own. Its rest is waited out as that of an
+    // answer that did not come: for the time-out, and one more (plainly wrong
+    // result otherwise: an answer between the two would still pass for the
+    // next request's).
     std::lock_guard lock(getMutex());
-    lateUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(byteTimeoutMs);
+    lateUntil = std::chrono::steady_clock::now() + 2 * std::chrono::milliseconds(byteTimeoutMs);
 }
 
 TransportResult HardwareInterfaceSerialPort::lineGone()

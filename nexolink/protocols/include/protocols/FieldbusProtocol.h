@@ -64,8 +64,8 @@ public:
     // One exchange with the transport; the last error code becomes the transport's.
     virtual int32_t sendProtocol(const GenericParameters& request, GenericParameters& answer);
     // Sets the last error text to the text of the last error code in the
-    // family ("Modbus", "CanOpen"): the protocol error dictionary first, then
-    // "errcodes.ini". Nothing when the code is 0.
+    // family ("Modbus", "CanOpen", "Tarvelin"): the protocol error dictionary
+    // first, then "errcodes.ini". Nothing when the code is 0.
     virtual void getErrorMessage(const corvane::WString& family);
     virtual int32_t ping(int32_t address, int32_t baudrate);
 

@@ -13,9 +13,10 @@
 // the exchange without sending (a bus that never falls silent would
 // otherwise hold the drain for good: a hang only a kill ends). Answer bag: the 8 data bytes of the frame. A bit rate missing from the
 // CAN bit-timing table is refused before any library call.
-// After an answer the protocol refused (answerRefused), the next exchange
-// first drains what comes for one more answer time-out: the refused
-// request's own answer may still come, and the next request would take it.
+// After an answer time-out the next exchange first drains what comes for one
+// more answer time-out, after an answer the protocol refused (answerRefused)
+// for the time-out and one more: the request's own answer may still come,
+// and the next request would take it.
 
 #include "hardware/HardwareInterface.h"
 #include "qoma/vendor/VcinplApi.h"
@@ -66,8 +67,8 @@ protected:
 
 private:
     bool drainChannel();
-    // Drains what comes until a refused answer's own answer can no longer
-    // come; false when the drain fails.
+    // Drains what comes until a late answer can no longer come; false when
+    // the drain fails.
     bool waitOutLateAnswer();
 
     std::shared_ptr<DllWrapper> library;
@@ -103,7 +104,8 @@ private:
     VciHandle channelHandle = 0;
     std::chrono::milliseconds answerTimeout = kAnswerTimeout;
     int staleFrameLimit = kMaxFramesPerExchange;
-    // Until then the answer of a request whose answer was refused may come late.
+    // Until then the answer of a request that got none, or whose answer was
+    // refused, may come late.
     std::chrono::steady_clock::time_point lateUntil{};
 };
 

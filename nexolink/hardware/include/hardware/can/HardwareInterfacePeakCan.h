@@ -14,9 +14,10 @@
 // hold the drain for good: a hang only a kill ends). Answer bag: the frame's data, at most 8 bytes whatever its length
 // field says. A bit rate missing from the CAN bit-timing table is refused
 // before any library call.
-// After an answer the protocol refused (answerRefused), the next exchange
-// first drains what comes for one more answer time-out: the refused
-// request's own answer may still come, and the next request would take it.
+// After an answer time-out the next exchange first drains what comes for one
+// more answer time-out, after an answer the protocol refused (answerRefused)
+// for the time-out and one more: the request's own answer may still come,
+// and the next request would take it.
 
 #include "hardware/HardwareInterface.h"
 #include "qoma/vendor/CanApi2Api.h"
@@ -69,8 +70,8 @@ private:
     struct ReceiveEvent;
 
     bool drainQueue();
-    // Drains what comes until a refused answer's own answer can no longer
-    // come; false when the drain fails.
+    // Drains what comes until a late answer can no longer come; false when
+    // the drain fails.
     bool waitOutLateAnswer();
     int32_t fail(const char* text);
 
@@ -95,7 +96,8 @@ private:
     CanApi2Handle connectedNet = 0;
     std::chrono::milliseconds answerTimeout = kAnswerTimeout;
     int staleFrameLimit = kMaxFramesPerExchange;
-    // Until then the answer of a request whose answer was refused may come late.
+    // Until then the answer of a request that got none, or whose answer was
+    // refused, may come late.
     std::chrono::steady_clock::time_point lateUntil{};
 };
 

@@ -10,10 +10,10 @@
 // Request bag: data = the telegram, kAnswerEnd = the end character of the
 // answer. Answer bag: every byte received, the end character included.
 // Input waiting before a request is stale and is discarded; after a request
-// whose answer did not come whole, or whose answer the protocol refused
-// (answerRefused), the next one first waits one more time-out,
-// dropping what comes, so that a late answer does not pass for its own (a
-// plainly wrong result). A
+// whose answer did not come whole the next one first waits one more
+// time-out, after one whose answer the protocol refused (answerRefused) the
+// time-out and one more, dropping what comes, so that a late answer does not
+// pass for its own (a plainly wrong result). A
 // line whose other end is gone fails each exchange at once.
 //
 // Every copy owns its own port: a copy of an open object starts closed, since

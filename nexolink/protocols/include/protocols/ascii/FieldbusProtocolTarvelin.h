@@ -17,7 +17,10 @@
 // request's (another command code or object) fails with
 // ProtocolError::kInvalidAnswer (a plainly wrong result if taken), an index
 // or subindex the telegram cannot carry with kRequestOutOfRange (it would
-// address another object: corrupted data). No recorder upload: getUpload gives E_FAIL.
+// address another object: corrupted data); these two codes have their texts
+// in the protocol error dictionary, as on the other roads, so a failure
+// carries its text without "errcodes.ini" too. No recorder upload: getUpload
+// gives E_FAIL.
 
 #include "protocols/FieldbusProtocol.h"
 #include "protocols/ProtocolErrors.h"
