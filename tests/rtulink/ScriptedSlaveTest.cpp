@@ -386,5 +386,59 @@ TEST_F(ScriptedSlaveTest, UnderSteadyNoiseAReadGetsItsOwnRegisterOrFails)
 INSTANTIATE_TEST_SUITE_P(Bauds, LineSilenceTest, testing::Values(SilenceRow{1200, 1}, SilenceRow{115200, 8}),
                          [](const auto& info) { return "Baud" + std::to_string(info.param.baud); });
 
+// A frame refused (another register count, an echo of another register or
+// count, junk) or nothing at all, and the request's own reply a quarter read
+// total time past the read total time: it is waited out as long behind a
+// refused frame as behind nothing, and the next read gets its own register's
+// value.
+enum class FirstCall { ReadFourRegisters, WriteOneWord };
+
+struct PastTheReadTotalRow {
+    const char* name;
+    FirstCall call;
+    Bytes atOnce; // what comes the moment the request is heard
+    Bytes own;    // the request's own reply, late
+};
+
+constexpr std::chrono::milliseconds kLateRowsReadTotal{400};
+const Bytes kOwnWriteEcho = withCrc({1, 0x10, 0x28, 0x02, 0, 2});
+
+const PastTheReadTotalRow kPastTheReadTotalRows[] = {
+    {"ReadRefusedForItsByteCount", FirstCall::ReadFourRegisters, readReply(4), readReply(8)},
+    {"WriteEchoOfAnotherRegister", FirstCall::WriteOneWord, withCrc({1, 0x10, 0x28, 0x04, 0, 2}), kOwnWriteEcho},
+    {"WriteEchoOfAnotherCount", FirstCall::WriteOneWord, withCrc({1, 0x10, 0x28, 0x02, 0, 4}), kOwnWriteEcho},
+    {"Junk", FirstCall::ReadFourRegisters, {0xFF, 0x00, 0xFF}, readReply(8)},
+    {"Nothing", FirstCall::ReadFourRegisters, {}, readReply(8)},
+};
+
+class PastTheReadTotalTest : public ScriptedSlaveTest, public testing::WithParamInterface<PastTheReadTotalRow> {};
+
+TEST_P(PastTheReadTotalTest, IsWaitedOutAsBehindNothingAndTheNextReadGetsItsOwnRegister)
+{
+    const auto& row = GetParam();
+    ASSERT_EQ(SetTimeout(20, static_cast<std::uint32_t>(kLateRowsReadTotal.count()), 1000), nullptr);
+    const std::size_t requestBytes = row.call == FirstCall::ReadFourRegisters ? kRead : kWriteOneWord;
+    slave_.play({{requestBytes, row.atOnce, row.own, kLateRowsReadTotal * 5 / 4}, {kRead, kSecondRegistersReply}});
+    std::uint32_t words[2] = {kStaleWords[0], kStaleWords[1]};
+    std::uint16_t diagnostic = kStaleDiagnostic;
+    switch (row.call) {
+        case FirstCall::ReadFourRegisters:
+            EXPECT_NE(textOf(mbReadObj(1, kRegister, 4, words, &diagnostic)), "");
+            break;
+        case FirstCall::WriteOneWord:
+            EXPECT_NE(textOf(mbWriteObj(1, kRegister, 2, words, &diagnostic)), "");
+            break;
+    }
+    std::uint32_t word = kStaleWords[0];
+    EXPECT_EQ(textOf(mbReadObj(1, kRegister + 2, 2, &word, &diagnostic)), "");
+    EXPECT_EQ(word, 0xC1C2C3C4u);
+    const auto heard = slave_.finish();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1].request, withCrc({1, 0x03, 0x28, 0x04, 0, 2}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, PastTheReadTotalTest, testing::ValuesIn(kPastTheReadTotalRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace rtutest
