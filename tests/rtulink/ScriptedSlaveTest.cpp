@@ -387,11 +387,13 @@ INSTANTIATE_TEST_SUITE_P(Bauds, LineSilenceTest, testing::Values(SilenceRow{1200
                          [](const auto& info) { return "Baud" + std::to_string(info.param.baud); });
 
 // A frame refused (another register count, an echo of another register or
-// count, junk) or nothing at all, and the request's own reply a quarter read
-// total time past the read total time: it is waited out as long behind a
-// refused frame as behind nothing, and the next read gets its own register's
-// value.
-enum class FirstCall { ReadFourRegisters, WriteOneWord };
+// count, junk; to a request given as text of another function, a reply of
+// yet another function or one whose CRC fails or that is too short to carry
+// one, which the text road passes on unchecked) or nothing at all, and the
+// request's own reply a quarter read total time past the read total time: it
+// is waited out as long behind a refused frame as behind nothing, and the
+// next read gets its own register's value.
+enum class FirstCall { ReadFourRegisters, WriteOneWord, DirectIdentification };
 
 struct PastTheReadTotalRow {
     const char* name;
@@ -402,11 +404,15 @@ struct PastTheReadTotalRow {
 
 constexpr std::chrono::milliseconds kLateRowsReadTotal{400};
 const Bytes kOwnWriteEcho = withCrc({1, 0x10, 0x28, 0x02, 0, 2});
+const Bytes kOwnIdentification = withCrc({1, 0x2B, 0x0E, 1, 1, 0, 0, 0});
 
 const PastTheReadTotalRow kPastTheReadTotalRows[] = {
     {"ReadRefusedForItsByteCount", FirstCall::ReadFourRegisters, readReply(4), readReply(8)},
     {"WriteEchoOfAnotherRegister", FirstCall::WriteOneWord, withCrc({1, 0x10, 0x28, 0x04, 0, 2}), kOwnWriteEcho},
     {"WriteEchoOfAnotherCount", FirstCall::WriteOneWord, withCrc({1, 0x10, 0x28, 0x02, 0, 4}), kOwnWriteEcho},
+    {"DirectReplyOfAnotherFunction", FirstCall::DirectIdentification, readReply(4), kOwnIdentification},
+    {"DirectReplyWhoseCrcFails", FirstCall::DirectIdentification, {0xFF, 0x00, 0xFF}, kOwnIdentification},
+    {"DirectReplyTooShortForACrc", FirstCall::DirectIdentification, {0xFF, 0x00}, kOwnIdentification},
     {"Junk", FirstCall::ReadFourRegisters, {0xFF, 0x00, 0xFF}, readReply(8)},
     {"Nothing", FirstCall::ReadFourRegisters, {}, readReply(8)},
 };
@@ -417,16 +423,22 @@ TEST_P(PastTheReadTotalTest, IsWaitedOutAsBehindNothingAndTheNextReadGetsItsOwnR
 {
     const auto& row = GetParam();
     ASSERT_EQ(SetTimeout(20, static_cast<std::uint32_t>(kLateRowsReadTotal.count()), 1000), nullptr);
-    const std::size_t requestBytes = row.call == FirstCall::ReadFourRegisters ? kRead : kWriteOneWord;
+    const std::size_t requestBytes = row.call == FirstCall::ReadFourRegisters ? kRead
+                                     : row.call == FirstCall::WriteOneWord    ? kWriteOneWord
+                                                                              : 7;
     slave_.play({{requestBytes, row.atOnce, row.own, kLateRowsReadTotal * 5 / 4}, {kRead, kSecondRegistersReply}});
     std::uint32_t words[2] = {kStaleWords[0], kStaleWords[1]};
     std::uint16_t diagnostic = kStaleDiagnostic;
+    char reply[64] = {};
     switch (row.call) {
         case FirstCall::ReadFourRegisters:
             EXPECT_NE(textOf(mbReadObj(1, kRegister, 4, words, &diagnostic)), "");
             break;
         case FirstCall::WriteOneWord:
             EXPECT_NE(textOf(mbWriteObj(1, kRegister, 2, words, &diagnostic)), "");
+            break;
+        case FirstCall::DirectIdentification:
+            (void)mbDirect("012B0E0100", reply, sizeof reply, 1);
             break;
     }
     std::uint32_t word = kStaleWords[0];
