@@ -3,6 +3,7 @@
 #include "fixtures/RowNames.h"
 #include "ScriptedSlave.h"
 
+#include "fixtures/TempFolder.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "qoma/sim/RtuRequest.h"
 #include "rtulink/rtulink.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -451,6 +453,44 @@ TEST_P(PastTheReadTotalTest, IsWaitedOutAsBehindNothingAndTheNextReadGetsItsOwnR
 
 INSTANTIATE_TEST_SUITE_P(Replies, PastTheReadTotalTest, testing::ValuesIn(kPastTheReadTotalRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A write answered at once by the echo of another register and a tenth of a
+// second later by its own: refused, and its own echo waited out, so a write
+// the slave then leaves unanswered fails instead of taking that echo for its
+// own (a failure reported as success).
+TEST_F(ScriptedSlaveTest, AWriteRefusedForAnotherRegistersEchoLeavesItsOwnEchoToNoLaterWrite)
+{
+    ASSERT_EQ(SetTimeout(20, 300, 1000), nullptr);
+    slave_.play({{kWriteOneWord, withCrc({1, 0x10, 0x28, 0x04, 0, 2}), kOwnWriteEcho, 100ms}, {kWriteOneWord, {}}});
+    const std::uint32_t word = 7;
+    std::uint16_t diagnostic = kStaleDiagnostic;
+    EXPECT_EQ(textOf(mbWriteObj(1, kRegister, 2, &word, &diagnostic)), "ERRDLL:wrong address received. ");
+    EXPECT_EQ(textOf(mbWriteObj(1, kRegister, 2, &word, &diagnostic)), "ERRDLL:got no response   65535");
+    EXPECT_EQ(slave_.finish().size(), 2u);
+}
+
+// The diagnostic read after an exception answered at once with the echo of
+// another sub-function and a tenth of a second later with its own reply:
+// refused, and its own reply waited out, so the next read refused with an
+// exception names its own diagnostic value.
+TEST_F(ScriptedSlaveTest, ARefusedDiagnosticReplyLeavesItsOwnReplyToNoLaterRead)
+{
+    qoma::testing::TempFolder folder("rtulink-errcodes");
+    std::ofstream(folder.path() / "errcodes.ini") << "[Errortext]\nE0041=E0041: First\nE0042=E0042: Second\n";
+    mbSetErrcodesiniPath(folder.path().c_str());
+    ASSERT_EQ(SetTimeout(20, 300, 1000), nullptr);
+    slave_.play({{kRead, withCrc({1, 0x83, 4})},
+                 {kRead, withCrc({1, 0x08, 0, 0x0A, 0, 0x41}), withCrc({1, 0x08, 0, 2, 0, 0x41}), 100ms},
+                 {kRead, withCrc({1, 0x83, 4})},
+                 {kRead, withCrc({1, 0x08, 0, 2, 0, 0x42})}});
+    std::uint32_t word = kStaleWords[0];
+    std::uint16_t diagnostic = kStaleDiagnostic;
+    EXPECT_EQ(textOf(mbReadObj(1, kRegister, 2, &word, &diagnostic)),
+              "ERRDLL:Error while reading diagnostic register.  65532");
+    EXPECT_EQ(textOf(mbReadObj(1, kRegister, 2, &word, &diagnostic)), "E0042: Second EXCEPTIONCODE:4");
+    EXPECT_EQ(diagnostic, 0x42);
+    EXPECT_EQ(slave_.finish().size(), 4u);
+}
 
 } // namespace
 } // namespace rtutest
