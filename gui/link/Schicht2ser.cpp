@@ -132,6 +132,7 @@ QString Schicht2ser::awaitAnswer(const QString& request, QString& answer)
 {
     using Clock = SerialLine::Clock;
     auto deadline = Clock::now() + answerTimeout;
+    answerDeadline_ = deadline;
     WaitCursor cursor(state_, setWaitCursor);
     QByteArray line;
     for (;;) {
@@ -170,6 +171,7 @@ QString Schicht2ser::awaitAnswer(const QString& request, QString& answer)
                     : answer::kYes;
             if (choice == answer::kNo) {
                 deadline = Clock::now() + answerTimeout;
+                answerDeadline_ = deadline;
                 cursor.show();
                 continue;
             }
@@ -201,8 +203,12 @@ void Schicht2ser::answerRefused()
 {
     // Plainly wrong result otherwise: a foreign line taken first leaves the
     // request's own answer on its way, and the next request for the same
-    // object would take it for its own.
-    lateUntil_ = SerialLine::Clock::now() + answerTimeout;
+    // object would take it for its own. It is waited out as an answer that
+    // did not come is: up to one answer time-out after the request's own ran
+    // out (counted from the refused line alone, an answer later than one
+    // time-out would be dropped when nothing came before it, but taken by
+    // the next request when a refused line did).
+    lateUntil_ = std::max(SerialLine::Clock::now(), answerDeadline_) + answerTimeout;
 }
 
 void Schicht2ser::dropStaleInput()

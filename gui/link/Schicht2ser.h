@@ -85,6 +85,8 @@ private:
     // failed a check, may still come (one more answer time-out); kept while
     // the port is closed and opened again.
     std::chrono::steady_clock::time_point lateUntil_{};
+    // When the last exchange's answer time-out ran out, or would have.
+    std::chrono::steady_clock::time_point answerDeadline_{};
 };
 
 } // namespace qoma::gui

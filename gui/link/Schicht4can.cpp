@@ -123,12 +123,15 @@ Schicht4can::Wait Schicht4can::awaitFrame(quint32 id, PcanLightMsg& answer, qint
     }
 }
 
-void Schicht4can::answerRefused()
+void Schicht4can::answerRefused(qint64 sentAt)
 {
     // Plainly wrong result otherwise: the request's own answer may still
     // come behind the refused one, and the next request for the same object
-    // would take it for its own.
-    lateUntil_ = clock_() + timeoutMilliseconds;
+    // would take it for its own. Up to one time-out after the request's own
+    // time-out, as the serial links wait out an answer that did not come:
+    // counted from the refused answer alone, an answer later than the
+    // time-out would still be taken by the next request.
+    lateUntil_ = std::max(clock_(), sentAt + timeoutMilliseconds) + timeoutMilliseconds;
 }
 
 void Schicht4can::waitOutLateAnswer()
@@ -192,7 +195,7 @@ QString Schicht4can::canTransferObj(bool write, qint16 index, qint16 subindex, c
     // does not hold: it is no answer, and the access fails (read, they would
     // give a value the drive did not send: a plainly wrong result).
     if (answer.len < kAddressedLength || answer.len < announcedLength(answer.data[0])) {
-        answerRefused();
+        answerRefused(start);
         Util::reportParameterError(state_, index, subindex,
                                    state_.str(str::kShortSdoAnswer) + QString::number(answer.len));
         return {};
@@ -202,7 +205,7 @@ QString Schicht4can::canTransferObj(bool write, qint16 index, qint16 subindex, c
     // access fails.
     const quint16 answerIndex = static_cast<quint16>(answer.data[1] | answer.data[2] << 8);
     if (answerIndex != onBus || answer.data[3] != request.data[3]) {
-        answerRefused();
+        answerRefused(start);
         Util::reportParameterError(state_, index, subindex,
                                    state_.str(str::kForeignSdoAnswer) + QStringLiteral("0x") +
                                        QString::number(answerIndex, 16).toUpper().rightJustified(4, u'0') +
@@ -220,7 +223,7 @@ QString Schicht4can::canTransferObj(bool write, qint16 index, qint16 subindex, c
         gSdoUploadSize = bytes;
         return Util::valueToHex(fromBytes(answer.data + 4, bytes), 8);
     }
-    answerRefused();
+    answerRefused(start);
     Util::showMessage(state_, state_.str(str::kCanInvalidCcd) + QString::number(reply, 16).toUpper().rightJustified(2, u'0'),
                       QString(), 0);
     return {};

@@ -76,9 +76,9 @@ private:
     void reportTimeout();
     void lose();
     // An answer was refused (another object's, another command's, short):
-    // the request's own answer may still come, and the next transfer first
-    // waits it out.
-    void answerRefused();
+    // the request's own answer (sent at sentAt, on clock_) may still come,
+    // and the next transfer first waits it out.
+    void answerRefused(qint64 sentAt);
     // Drops what comes until a refused answer's own answer can no longer come.
     void waitOutLateAnswer();
 

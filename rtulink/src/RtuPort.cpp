@@ -2,6 +2,7 @@
 
 #include "qoma/serial/PortMap.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -148,6 +149,7 @@ MbText RtuPort::send(const std::uint8_t* bytes, std::size_t count, bool* shortWr
     // result otherwise).
     line_->purge(true, false);
     const auto written = line_->write(bytes, count);
+    sentAt_ = Clock::now();
     if (written.error != 0) {
         if (auto flags = lineErrorText()) return flags;
         return composeNumbered(text::kSendFailed, written.error);
@@ -165,7 +167,7 @@ RtuPort::Received RtuPort::receive(std::uint8_t* bytes, std::size_t count)
     const auto result = line_->read(bytes, count);
     received.count = result.count;
     // Whatever came, the reply may still be on its way until it is taken.
-    lateUntil_ = Clock::now() + std::chrono::milliseconds(line_->timeouts().readTotal);
+    lateUntil_ = lateReplyDeadline();
     if (result.error != 0) {
         received.error = lineErrorText();
         received.lineError = received.error != nullptr;
@@ -174,12 +176,18 @@ RtuPort::Received RtuPort::receive(std::uint8_t* bytes, std::size_t count)
     return received;
 }
 
-void RtuPort::replyRefused()
+// A read reply does not name its registers: the request's own reply coming
+// behind a refused frame, junk or a broken frame would pass for the next
+// request's. A reply that does not come at all is waited for one read total
+// time and then waited out for one more; a refused frame or junk that came at
+// once is waited out just as long (plainly wrong result otherwise: counted
+// from the refused frame alone, a reply later than one read total time would
+// be dropped when nothing came before it, but taken by the next request when
+// something did).
+Clock::time_point RtuPort::lateReplyDeadline() const
 {
-    // Plainly wrong result otherwise: a read reply does not name its
-    // registers, and the request's own reply coming behind the refused frame
-    // would pass for the next request's.
-    lateUntil_ = Clock::now() + std::chrono::milliseconds(line_->timeouts().readTotal);
+    const std::chrono::milliseconds readTotal(line_->timeouts().readTotal);
+    return std::max(Clock::now(), sentAt_ + readTotal) + readTotal;
 }
 
 MbText RtuPort::lineErrorText()

@@ -46,7 +46,7 @@ public:
     // (another register count, another echo): the request's own reply may
     // still come, and is waited out before the next request as after a
     // reply not taken whole.
-    void replyRefused();
+    void replyRefused() { lateUntil_ = lateReplyDeadline(); }
 
     // Elapsed whole milliseconds of the first pre-send wait since the last
     // query; reading resets it.
@@ -67,6 +67,10 @@ public:
 
 private:
     MbText lineErrorText();
+    // Until when a reply not taken may still come: one read total time after
+    // the request's own read total time ran out, or after now when that is
+    // later.
+    std::chrono::steady_clock::time_point lateReplyDeadline() const;
     // False when the line hung up meanwhile.
     bool waitOutLateReply();
     void waitSilentInterval();
@@ -75,10 +79,11 @@ private:
     std::uint32_t preSendWait_ = 1;
     std::atomic<std::uint32_t> measuredWait_{0};
     // A reply not taken whole (nothing came, or junk, a short or a broken
-    // frame) may still come, up to one read total time after the last read;
-    // until then the next request waits, dropping what comes, as a reply to
-    // it looks no different.
+    // frame) may still come (lateReplyDeadline); until then the next request
+    // waits, dropping what comes, as a reply to it looks no different.
     std::chrono::steady_clock::time_point lateUntil_{};
+    // When the last request went out.
+    std::chrono::steady_clock::time_point sentAt_{};
 };
 
 } // namespace rtulink

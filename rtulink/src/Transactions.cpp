@@ -386,7 +386,16 @@ MbText direct(TransactionContext& ctx, const char* requestHex, char* reply, std:
         if (got.error) return got.error;
         length = got.count;
         if (length == 0) return composeNumbered(text::kNoResponse, -1);
-        ctx.port.replyTaken();
+        // Passed on as it came, unchecked; yet only a reply of the request's
+        // function (its exception reply included) whose CRC holds, where it
+        // is checked, ends the exchange. A frame of another function answers
+        // another request, and one refused for its CRC (or too short to carry
+        // one) may be junk: the request's own reply may still come behind
+        // either, and is waited out before the next request, which would
+        // take it for its own (plainly wrong result otherwise).
+        const bool ownFunction = length >= 2 && (answer[1] & ~modbus::kExceptionFlag) == request.bytes[1];
+        const bool crcHolds = crcSwitch != 1 || (length > kCrcBytes && crcMatches(answer, length - kCrcBytes));
+        if (ownFunction && crcHolds) ctx.port.replyTaken();
         if (ctx.dumps) dumpFrame(answer, length, true);
     }
 

@@ -20,13 +20,14 @@ void ScriptedSlave::play(std::vector<Exchange> script, std::chrono::nanoseconds 
                 std::this_thread::sleep_until(heard.arrived + onTheLine);
                 heard.replied = Clock::now();
                 pty_.send(exchange.reply);
-                if (!exchange.trailer.empty()) {
-                    std::this_thread::sleep_until(heard.replied + std::max<std::chrono::nanoseconds>(
-                                                                      charTime, exchange.trailerAfter));
-                    heard.trailed = Clock::now();
-                    pty_.send(exchange.trailer);
-                    ++trailersSent_;
-                }
+            }
+            if (whole && !exchange.trailer.empty()) {
+                const auto after = exchange.reply.empty() ? heard.arrived : heard.replied;
+                std::this_thread::sleep_until(after +
+                                              std::max<std::chrono::nanoseconds>(charTime, exchange.trailerAfter));
+                heard.trailed = Clock::now();
+                pty_.send(exchange.trailer);
+                ++trailersSent_;
             }
             heard_.push_back(std::move(heard));
             if (!whole) return;

@@ -16,8 +16,9 @@ namespace rtutest {
 struct Exchange {
     std::size_t requestBytes;
     Bytes reply;
-    // Bytes of no frame that follow the reply one character later (an echo,
-    // a late duplicate): line activity the master must let pass.
+    // Bytes of no frame that follow the reply (the request, when there is no
+    // reply) one character later (an echo, a late duplicate): line activity
+    // the master must let pass.
     Bytes trailer = {};
     // When given, the trailer follows this much later instead (a reply that
     // comes late behind what went out first).

@@ -3,6 +3,7 @@
 #include "fixtures/RowNames.h"
 #include "ScriptedSlave.h"
 
+#include "fixtures/TempFolder.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "qoma/sim/RtuRequest.h"
 #include "rtulink/rtulink.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -385,6 +387,110 @@ TEST_F(ScriptedSlaveTest, UnderSteadyNoiseAReadGetsItsOwnRegisterOrFails)
 
 INSTANTIATE_TEST_SUITE_P(Bauds, LineSilenceTest, testing::Values(SilenceRow{1200, 1}, SilenceRow{115200, 8}),
                          [](const auto& info) { return "Baud" + std::to_string(info.param.baud); });
+
+// A frame refused (another register count, an echo of another register or
+// count, junk; to a request given as text of another function, a reply of
+// yet another function or one whose CRC fails or that is too short to carry
+// one, which the text road passes on unchecked) or nothing at all, and the
+// request's own reply a quarter read total time past the read total time: it
+// is waited out as long behind a refused frame as behind nothing, and the
+// next read gets its own register's value.
+enum class FirstCall { ReadFourRegisters, WriteOneWord, DirectIdentification };
+
+struct PastTheReadTotalRow {
+    const char* name;
+    FirstCall call;
+    Bytes atOnce; // what comes the moment the request is heard
+    Bytes own;    // the request's own reply, late
+};
+
+constexpr std::chrono::milliseconds kLateRowsReadTotal{400};
+const Bytes kOwnWriteEcho = withCrc({1, 0x10, 0x28, 0x02, 0, 2});
+const Bytes kOwnIdentification = withCrc({1, 0x2B, 0x0E, 1, 1, 0, 0, 0});
+
+const PastTheReadTotalRow kPastTheReadTotalRows[] = {
+    {"ReadRefusedForItsByteCount", FirstCall::ReadFourRegisters, readReply(4), readReply(8)},
+    {"WriteEchoOfAnotherRegister", FirstCall::WriteOneWord, withCrc({1, 0x10, 0x28, 0x04, 0, 2}), kOwnWriteEcho},
+    {"WriteEchoOfAnotherCount", FirstCall::WriteOneWord, withCrc({1, 0x10, 0x28, 0x02, 0, 4}), kOwnWriteEcho},
+    {"DirectReplyOfAnotherFunction", FirstCall::DirectIdentification, readReply(4), kOwnIdentification},
+    {"DirectReplyWhoseCrcFails", FirstCall::DirectIdentification, {0xFF, 0x00, 0xFF}, kOwnIdentification},
+    {"DirectReplyTooShortForACrc", FirstCall::DirectIdentification, {0xFF, 0x00}, kOwnIdentification},
+    {"Junk", FirstCall::ReadFourRegisters, {0xFF, 0x00, 0xFF}, readReply(8)},
+    {"Nothing", FirstCall::ReadFourRegisters, {}, readReply(8)},
+};
+
+class PastTheReadTotalTest : public ScriptedSlaveTest, public testing::WithParamInterface<PastTheReadTotalRow> {};
+
+TEST_P(PastTheReadTotalTest, IsWaitedOutAsBehindNothingAndTheNextReadGetsItsOwnRegister)
+{
+    const auto& row = GetParam();
+    ASSERT_EQ(SetTimeout(20, static_cast<std::uint32_t>(kLateRowsReadTotal.count()), 1000), nullptr);
+    const std::size_t requestBytes = row.call == FirstCall::ReadFourRegisters ? kRead
+                                     : row.call == FirstCall::WriteOneWord    ? kWriteOneWord
+                                                                              : 7;
+    slave_.play({{requestBytes, row.atOnce, row.own, kLateRowsReadTotal * 5 / 4}, {kRead, kSecondRegistersReply}});
+    std::uint32_t words[2] = {kStaleWords[0], kStaleWords[1]};
+    std::uint16_t diagnostic = kStaleDiagnostic;
+    char reply[64] = {};
+    switch (row.call) {
+        case FirstCall::ReadFourRegisters:
+            EXPECT_NE(textOf(mbReadObj(1, kRegister, 4, words, &diagnostic)), "");
+            break;
+        case FirstCall::WriteOneWord:
+            EXPECT_NE(textOf(mbWriteObj(1, kRegister, 2, words, &diagnostic)), "");
+            break;
+        case FirstCall::DirectIdentification:
+            (void)mbDirect("012B0E0100", reply, sizeof reply, 1);
+            break;
+    }
+    std::uint32_t word = kStaleWords[0];
+    EXPECT_EQ(textOf(mbReadObj(1, kRegister + 2, 2, &word, &diagnostic)), "");
+    EXPECT_EQ(word, 0xC1C2C3C4u);
+    const auto heard = slave_.finish();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1].request, withCrc({1, 0x03, 0x28, 0x04, 0, 2}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, PastTheReadTotalTest, testing::ValuesIn(kPastTheReadTotalRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A write answered at once by the echo of another register and a tenth of a
+// second later by its own: refused, and its own echo waited out, so a write
+// the slave then leaves unanswered fails instead of taking that echo for its
+// own (a failure reported as success).
+TEST_F(ScriptedSlaveTest, AWriteRefusedForAnotherRegistersEchoLeavesItsOwnEchoToNoLaterWrite)
+{
+    ASSERT_EQ(SetTimeout(20, 300, 1000), nullptr);
+    slave_.play({{kWriteOneWord, withCrc({1, 0x10, 0x28, 0x04, 0, 2}), kOwnWriteEcho, 100ms}, {kWriteOneWord, {}}});
+    const std::uint32_t word = 7;
+    std::uint16_t diagnostic = kStaleDiagnostic;
+    EXPECT_EQ(textOf(mbWriteObj(1, kRegister, 2, &word, &diagnostic)), "ERRDLL:wrong address received. ");
+    EXPECT_EQ(textOf(mbWriteObj(1, kRegister, 2, &word, &diagnostic)), "ERRDLL:got no response   65535");
+    EXPECT_EQ(slave_.finish().size(), 2u);
+}
+
+// The diagnostic read after an exception answered at once with the echo of
+// another sub-function and a tenth of a second later with its own reply:
+// refused, and its own reply waited out, so the next read refused with an
+// exception names its own diagnostic value.
+TEST_F(ScriptedSlaveTest, ARefusedDiagnosticReplyLeavesItsOwnReplyToNoLaterRead)
+{
+    qoma::testing::TempFolder folder("rtulink-errcodes");
+    std::ofstream(folder.path() / "errcodes.ini") << "[Errortext]\nE0041=E0041: First\nE0042=E0042: Second\n";
+    mbSetErrcodesiniPath(folder.path().c_str());
+    ASSERT_EQ(SetTimeout(20, 300, 1000), nullptr);
+    slave_.play({{kRead, withCrc({1, 0x83, 4})},
+                 {kRead, withCrc({1, 0x08, 0, 0x0A, 0, 0x41}), withCrc({1, 0x08, 0, 2, 0, 0x41}), 100ms},
+                 {kRead, withCrc({1, 0x83, 4})},
+                 {kRead, withCrc({1, 0x08, 0, 2, 0, 0x42})}});
+    std::uint32_t word = kStaleWords[0];
+    std::uint16_t diagnostic = kStaleDiagnostic;
+    EXPECT_EQ(textOf(mbReadObj(1, kRegister, 2, &word, &diagnostic)),
+              "ERRDLL:Error while reading diagnostic register.  65532");
+    EXPECT_EQ(textOf(mbReadObj(1, kRegister, 2, &word, &diagnostic)), "E0042: Second EXCEPTIONCODE:4");
+    EXPECT_EQ(diagnostic, 0x42);
+    EXPECT_EQ(slave_.finish().size(), 4u);
+}
 
 } // namespace
 } // namespace rtutest

@@ -264,6 +264,14 @@ bool DriveCore::takeAnswer()
     return true;
 }
 
+bool DriveCore::takeIdentificationBehindForeignFrame()
+{
+    std::lock_guard lock(mutex_);
+    if (faults_.identificationsBehindForeignFrame == 0) return false;
+    --faults_.identificationsBehindForeignFrame;
+    return true;
+}
+
 void DriveCore::countStraySend()
 {
     std::lock_guard lock(mutex_);

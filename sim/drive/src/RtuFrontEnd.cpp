@@ -123,9 +123,17 @@ void RtuFrontEnd::handle(std::vector<std::uint8_t> frame, Clock::time_point firs
     if (faults.badCrc) reply.back() ^= 0xFF;
     if (faults.answerBytes && *faults.answerBytes < reply.size()) reply.resize(*faults.answerBytes);
     if (faults.junkBeforeAnswer > 0) send(junkBytes(faults.junkBeforeAnswer));
+    const bool foreignFirst =
+        frame[1] == modbus::kEncapsulatedInterface && drive_.takeIdentificationBehindForeignFrame();
+    if (foreignFirst) {
+        std::vector<std::uint8_t> foreign{frame[0], modbus::kReadHoldingRegisters, 4, 0, 0, 0, 0};
+        appendRtuCrc(foreign);
+        send(foreign);
+    }
     auto sendAt = Clock::now();
     if (settings_.lineTiming) sendAt = start + charTime() * (requestBytes + reply.size());
     sendAt += faults.lateAnswer;
+    if (foreignFirst) sendAt += faults.identificationLateBy;
     if (!waitUntil(sendAt)) return;
     // The silence after the reply counts from when it went out: a drive woken
     // late has its reply on the line late, and a master that asks again at once

@@ -1,11 +1,16 @@
 // Every road of the program's own links, one row each, against a drive that
 // answers every other read at once with an answer the link must refuse and
 // with its own answer 100 ms later (LateAnswerPeer.h): a read fails or gets
-// its own request's answer, never the one of the request before it. The
-// ASCII and Modbus RTU links (the latter through librtulink, whose object
-// read is the library's own road) meet a scripted drive on a pseudo-terminal;
-// the CANopen and PROFIBUS-DP links a scripted bus behind their library's
-// calls, which keeps the same timing.
+// its own request's answer, never the one of the request before it. Further
+// rows send that own answer between one and two time-outs after the request,
+// behind a refused answer or behind nothing: it is waited out as long after
+// a refused answer as after none. The CANopen link ends at a time-out, and a
+// PROFIBUS-DP slave's input shows the answer to the last request it served
+// only, so neither has a row with nothing before the late answer. The ASCII
+// and Modbus RTU links (the latter through librtulink, whose object read is
+// the library's own road) meet a scripted drive on a pseudo-terminal; the
+// CANopen and PROFIBUS-DP links a scripted bus behind their library's calls,
+// which keeps the same timing.
 #include "link/CanLightLibrary.h"
 #include "link/DpLibrary.h"
 #include "link/Modbus.h"
@@ -16,6 +21,8 @@
 #include "link/Schicht4ser.h"
 #include "link/TermiosLine.h"
 #include "support/TestState.h"
+
+#include "LibraryReadTotal.h"
 
 #include "fixtures/LateAnswerPeer.h"
 #include "fixtures/RowNames.h"
@@ -37,10 +44,25 @@ using qoma::test::PrintTo;
 using testing::kLateBy;
 using testing::refusedFirst;
 using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
 
 constexpr int kCom = 14;
 constexpr qint16 kIndex = 28;
 constexpr qint16 kSubindex = 2;
+
+// How the own answer of a read refused first comes: kLateBy behind the
+// refused answer; or a quarter time-out past the link's time-out, behind a
+// refused answer or behind nothing.
+enum class Late { BehindARefusal, PastTheTimeoutBehindARefusal, PastTheTimeoutBehindNothing };
+
+milliseconds lateBy(Late late, milliseconds timeout)
+{
+    return late == Late::BehindARefusal ? kLateBy : timeout * 5 / 4;
+}
+
+// The time-outs of the links on a pseudo-terminal: long enough that the late
+// answer comes well inside the wait-out however loaded the machine.
+constexpr milliseconds kSerialTimeout{400};
 
 std::optional<std::uint32_t> valueOf(const QString& hex8)
 {
@@ -54,7 +76,7 @@ std::optional<std::uint32_t> valueOf(const QString& hex8)
 class LateCanBus : public CanLightLibrary {
 public:
     enum class Refusal { AnotherObject, WriteConfirmation };
-    explicit LateCanBus(Refusal refusal) : refusal_(refusal) {}
+    LateCanBus(Refusal refusal, milliseconds lateBy) : refusal_(refusal), lateBy_(lateBy) {}
 
     quint32 CAN_Init(int, quint16, int, int, quint32, quint16) override { return PCANLIGHT_OK; }
     quint32 CAN_Close(int) override { return PCANLIGHT_OK; }
@@ -75,7 +97,7 @@ public:
             else
                 refused.data[0] = 0x60;
             due_.push_back({start, refused});
-            busyUntil_ = start + kLateBy;
+            busyUntil_ = start + lateBy_;
         }
         due_.push_back({busyUntil_, own});
         return PCANLIGHT_OK;
@@ -92,6 +114,7 @@ public:
 
 private:
     const Refusal refusal_;
+    const milliseconds lateBy_;
     int requests_ = 0;
     Clock::time_point busyUntil_{};
     std::deque<std::pair<Clock::time_point, PcanLightMsg>> due_;
@@ -106,7 +129,7 @@ class LateDpSlave : public DpLibrary {
 public:
     enum class Refusal { AnswerCode, AnotherObject };
     using Telegram = std::array<quint8, 20>;
-    explicit LateDpSlave(Refusal refusal) : refusal_(refusal) {}
+    LateDpSlave(Refusal refusal, milliseconds lateBy) : refusal_(refusal), lateBy_(lateBy) {}
 
     quint16 call(DpFunction function, dpn_interface& record) override
     {
@@ -155,62 +178,73 @@ private:
                 std::fill(refused.begin() + 4, refused.begin() + 8, quint8{0xEE});
             }
             inputs_.push_back({start, refused});
-            busyUntil_ = start + kLateBy;
+            busyUntil_ = start + lateBy_;
         }
         inputs_.push_back({busyUntil_, in});
     }
 
     const Refusal refusal_;
+    const milliseconds lateBy_;
     int requests_ = 0;
     Telegram lastOutput_{};
     Clock::time_point busyUntil_{};
     std::vector<std::pair<Clock::time_point, Telegram>> inputs_;
 };
 
-void ownAscii(TestState& test)
+// The pace of a serial row: behind nothing, the own answer comes alone.
+testing::LatePace serialPace(Late late)
+{
+    return {late != Late::PastTheTimeoutBehindNothing, lateBy(late, kSerialTimeout)};
+}
+
+void ownAscii(TestState& test, Late late)
 {
     testing::PortFolder ports;
-    testing::SerialLatePeer drive(testing::asciiReadScript(testing::AsciiRefusal::AbortOfAnotherObject));
+    testing::SerialLatePeer drive(testing::asciiReadScript(testing::AsciiRefusal::AbortOfAnotherObject),
+                                  serialPace(late));
     ports.link(kCom, drive.devicePath());
     TermiosLine line;
     Schicht2ser layer2{test.state, line};
     Schicht4ser layer4{test.state, layer2};
-    layer2.answerTimeout = std::chrono::milliseconds(300);
+    layer2.answerTimeout = kSerialTimeout;
     ASSERT_TRUE(layer2.openComPort(kCom, QStringLiteral("19200,E,8,1")));
     testing::expectOwnAnswers([&](int) { return valueOf(layer4.serReadObj(kIndex, kSubindex, QString())); });
 }
 
-void ownRtu(TestState& test)
+void ownRtu(TestState& test, Late late)
 {
     testing::PortFolder ports;
-    testing::SerialLatePeer drive(testing::rtuReadScript());
+    testing::SerialLatePeer drive(testing::rtuReadScript(), serialPace(late));
     ports.link(kCom, drive.devicePath());
     BoundRtuLibrary library{QStringLiteral(QOMA_PROGRAM_DIR)};
     Modbus modbus{test.state, library};
     test.state.gModbusAddress = 7;
     test.state.gModbusAddrHex = QStringLiteral("07");
     ASSERT_TRUE(modbus.openModbusPort(kCom, QStringLiteral("38400,E,8,1")));
+    ASSERT_TRUE(shortenReadTotal(static_cast<std::uint32_t>(kSerialTimeout.count())));
     testing::expectOwnAnswers([&](int) { return valueOf(modbus.readModbusObject(kIndex, kSubindex)); });
     modbus.closeModbusPort();
 }
 
-void ownCan(TestState& test, LateCanBus::Refusal refusal)
+void ownCan(TestState& test, LateCanBus::Refusal refusal, Late late)
 {
-    LateCanBus bus(refusal);
+    constexpr milliseconds kTimeout{300};
+    LateCanBus bus(refusal, lateBy(late, kTimeout));
     Schicht4can can{test.state, bus};
     can.gCanNodeId = LateCanBus::kNode;
-    can.timeoutMilliseconds = 300;
+    can.timeoutMilliseconds = static_cast<qint32>(kTimeout.count());
     testing::expectOwnAnswers([&](int) { return valueOf(can.readObject(kIndex, kSubindex, QString())); });
 }
 
-void ownDp(TestState& test, LateDpSlave::Refusal refusal)
+void ownDp(TestState& test, LateDpSlave::Refusal refusal, Late late)
 {
-    LateDpSlave slave(refusal);
+    constexpr milliseconds kTimeout{400};
+    LateDpSlave slave(refusal, lateBy(late, kTimeout));
     Schicht4pbdp channel{test.state, slave};
     test.state.gConnectionKind = connectionkind::kProfibus;
     channel.gPbdpLoggedOn = true;
     channel.initEnd = [] { return true; };
-    channel.timeoutMilliseconds = 1000;
+    channel.timeoutMilliseconds = static_cast<qint32>(kTimeout.count());
     testing::expectOwnAnswers([&](int) { return valueOf(channel.readObject(kIndex, kSubindex, QString())); });
 }
 
@@ -220,12 +254,27 @@ struct RoadRow {
 };
 
 const RoadRow kRoads[] = {
-    {"OwnAsciiAbortOfAnotherObject", ownAscii},
-    {"OwnRtuThroughRtulinkAnotherRegisterCount", ownRtu},
-    {"OwnCanAnotherObject", [](TestState& test) { ownCan(test, LateCanBus::Refusal::AnotherObject); }},
-    {"OwnCanWriteConfirmationToARead", [](TestState& test) { ownCan(test, LateCanBus::Refusal::WriteConfirmation); }},
-    {"OwnDpAnotherAnswerCode", [](TestState& test) { ownDp(test, LateDpSlave::Refusal::AnswerCode); }},
-    {"OwnDpAnotherObject", [](TestState& test) { ownDp(test, LateDpSlave::Refusal::AnotherObject); }},
+    {"OwnAsciiAbortOfAnotherObject", [](TestState& test) { ownAscii(test, Late::BehindARefusal); }},
+    {"OwnAsciiPastTheTimeoutBehindAnAbortOfAnotherObject",
+     [](TestState& test) { ownAscii(test, Late::PastTheTimeoutBehindARefusal); }},
+    {"OwnAsciiPastTheTimeoutBehindNothing", [](TestState& test) { ownAscii(test, Late::PastTheTimeoutBehindNothing); }},
+    {"OwnRtuThroughRtulinkAnotherRegisterCount", [](TestState& test) { ownRtu(test, Late::BehindARefusal); }},
+    {"OwnRtuThroughRtulinkPastTheTimeoutBehindAnotherRegisterCount",
+     [](TestState& test) { ownRtu(test, Late::PastTheTimeoutBehindARefusal); }},
+    {"OwnRtuThroughRtulinkPastTheTimeoutBehindNothing",
+     [](TestState& test) { ownRtu(test, Late::PastTheTimeoutBehindNothing); }},
+    {"OwnCanAnotherObject",
+     [](TestState& test) { ownCan(test, LateCanBus::Refusal::AnotherObject, Late::BehindARefusal); }},
+    {"OwnCanWriteConfirmationToARead",
+     [](TestState& test) { ownCan(test, LateCanBus::Refusal::WriteConfirmation, Late::BehindARefusal); }},
+    {"OwnCanPastTheTimeoutBehindAnotherObject",
+     [](TestState& test) { ownCan(test, LateCanBus::Refusal::AnotherObject, Late::PastTheTimeoutBehindARefusal); }},
+    {"OwnDpAnotherAnswerCode",
+     [](TestState& test) { ownDp(test, LateDpSlave::Refusal::AnswerCode, Late::BehindARefusal); }},
+    {"OwnDpAnotherObject",
+     [](TestState& test) { ownDp(test, LateDpSlave::Refusal::AnotherObject, Late::BehindARefusal); }},
+    {"OwnDpPastTheTimeoutBehindAnotherAnswerCode",
+     [](TestState& test) { ownDp(test, LateDpSlave::Refusal::AnswerCode, Late::PastTheTimeoutBehindARefusal); }},
 };
 
 class LateAnswerRoads : public ::testing::TestWithParam<RoadRow> {};

@@ -3,6 +3,7 @@
 // overflow), the library's texts made into reports, the settings text's line
 // modes, the drive's identification read by object id and length; and the
 // real librtulink against the simulated drive on a pseudo-terminal.
+#include "LibraryReadTotal.h"
 #include "RtuLibraryDouble.h"
 #include "core/GuiError.h"
 #include "link/Modbus.h"
@@ -17,8 +18,6 @@
 #include "qoma/sim/RtuFrontEnd.h"
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 namespace qoma::guitest {
 namespace {
@@ -358,19 +357,6 @@ TEST_F(RealLibraryTest, AGuardStoppedAfterALossWritesNothing)
             EXPECT_EQ(drive.value(22, 6), 0u);
         }
     }
-}
-
-// The library's read total time-out, shortened for a late answer that the
-// test need not wait seconds for (the program keeps the library's own).
-bool shortenReadTotal(std::uint32_t milliseconds)
-{
-    void* handle = ::dlopen(QOMA_PROGRAM_DIR "/librtulink.so", RTLD_NOW | RTLD_NOLOAD);
-    if (!handle) return false;
-    using SetTimeoutFn = const char* (*)(std::uint32_t, std::uint32_t, std::uint32_t);
-    const auto setTimeout = reinterpret_cast<SetTimeoutFn>(::dlsym(handle, "SetTimeout"));
-    const bool set = setTimeout && setTimeout(20, milliseconds, 1000) == nullptr;
-    ::dlclose(handle);
-    return set;
 }
 
 // Answers that are not the answer, as the drive sends them on the line: each

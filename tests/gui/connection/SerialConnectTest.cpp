@@ -139,6 +139,39 @@ TEST_F(SerialProgramTest, ConnectsOverModbusThroughTheDialogReceivesWritesAndDis
     EXPECT_EQ(main.statusPanelText().trimmed(), QStringLiteral("Not connected"));
 }
 
+// A drive that answers the identification at once with a frame of another
+// request and with its own answer a tenth of a second later: the connect
+// waits that answer out, so every parameter (1.4 among them) comes with the
+// drive's value. So does the identification the parameter window sends when
+// it builds its tree again, while the library guards the drive: the read
+// after it gets its own object's value, and the guard goes on.
+TEST_F(SerialProgramTest, AnIdentificationAnsweredFirstByAnotherRequestsFrameLeavesItsAnswerToNoLaterRequest)
+{
+    storeSerialSettings(QStringLiteral("COM21"), QStringLiteral("38400"), QStringLiteral("E,8,1"), QStringLiteral("1"),
+                        QStringLiteral("2"), verbser::kMultidrop);
+    sim::FaultSwitches foreignFirst;
+    foreignFirst.identificationsBehindForeignFrame = 1;
+    drive.setFaults(foreignFirst);
+    MainWindowLogic& main = load();
+    ConnectInDialog dialog;
+    main.mnuConnect_Click();
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    ASSERT_EQ(drive.faults().identificationsBehindForeignFrame, 0u);
+    EXPECT_NE(program.parameters().getParameterByName(QStringLiteral("MAND_PCODE2")), nullptr);
+    expectEveryParameterFromTheDrive(program.parameters(), drive);
+
+    drive.setFaults(foreignFirst);
+    ASSERT_TRUE(drive.write(44, 3, 1).ok());
+    program.parameterWindow().aktualisiereAlles();
+    ASSERT_EQ(drive.faults().identificationsBehindForeignFrame, 0u);
+    EXPECT_EQ(program.link().readObject(44, 3, QString()), QStringLiteral("00000001"));
+    EXPECT_EQ(program.link().readObject(1, 4, QString()), Util::valueToHex(*drive.value(1, 4), 8));
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    main.VerbindungTrennen(false);
+    EXPECT_EQ(drive.value(22, 6), 0u); // the library's guard stopped in order: it never lost the drive
+}
+
 // Operating modes warns of a link without node guarding; after a connect
 // with guarding on, over either serial link, it opens without the warning.
 TEST_F(SerialProgramTest, OperatingModesWarnsOnlyWhenTheConnectLeftGuardingOff)

@@ -114,6 +114,9 @@ public:
     void locked(const std::function<void(ObjectDictionary&)>& fn);
     // Counts one answer towards the dead-link switch; false once the link is dead.
     bool takeAnswer();
+    // Counts one identification off identificationsBehindForeignFrame; false
+    // when none is left to answer so.
+    bool takeIdentificationBehindForeignFrame();
     // Output that answers no request when it goes out (a copy, junk, an
     // answer later than its request's wait), counted by the serial front ends
     // once written, so that a test can wait for it before the next request.

@@ -56,6 +56,12 @@ struct FaultSwitches {
     // This many bytes of junk the moment a request is heard, the answer
     // behind them (lateAnswer holds it back); Modbus RTU only.
     std::size_t junkBeforeAnswer = 0;
+    // The next this many identification requests (function 43) are answered
+    // first, the moment each is heard, with a frame of another request (a
+    // read reply of two registers), and with their own answer
+    // identificationLateBy later; Modbus RTU only.
+    unsigned identificationsBehindForeignFrame = 0;
+    std::chrono::milliseconds identificationLateBy{100};
     // Refuse the recorder upload's end request (its answer carries the
     // refused status); the upload stays open as it was.
     bool refuseUploadEnd = false;
