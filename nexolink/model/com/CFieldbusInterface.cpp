@@ -195,6 +195,7 @@ HRESULT CFieldbusInterface::connect(int32_t address, IFieldbusDevice** out)
     // connect, unless the client says otherwise again.
     if (FAILED(result)) interface_->setDontShowDialog(0);
     saveSettings(*interface_);
+    interface_->restoreCursor();
     return report(result);
 }
 
