@@ -32,9 +32,11 @@ constexpr const char* kComponentFileName = "libnexolink.so";
 
 CommunicationManager& CommunicationManager::getInstance()
 {
-    // Built once even when two threads make the first call together.
-    static CommunicationManager instance;
-    return instance;
+    // Built once even when two threads make the first call together. Kept
+    // for the process: an interface a client releases at its exit leaves the
+    // list after the module's statics have gone (crash).
+    static auto* const instance = new CommunicationManager();
+    return *instance;
 }
 
 CommunicationManager::CommunicationManager()

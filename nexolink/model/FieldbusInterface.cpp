@@ -105,8 +105,6 @@ HRESULT FieldbusInterface::initialize(int32_t address)
 
 HRESULT FieldbusInterface::prepareConnect(int32_t address, bool mayShowDialog)
 {
-    // Set once the dialog is through; every return gives the cursor back.
-    std::unique_ptr<WaitCursorHold> waitCursor;
     if (getNumberOfFieldbusDevices() == 0 && interfaceOpen_) connected_ = false;
     if (address != 0) deviceAddress_ = address;
     if (!connected_ || address == 0) {
@@ -124,7 +122,7 @@ HRESULT FieldbusInterface::prepareConnect(int32_t address, bool mayShowDialog)
                 result = code(ModelError::kDialogCancelled);
         }
         if (result == S_OK) {
-            if (mayShowDialog) waitCursor = CommunicationManager::getInstance().getDialogFactory()->holdWaitCursor();
+            if (mayShowDialog) waitCursor_ = CommunicationManager::getInstance().getDialogFactory()->holdWaitCursor();
             if (selectedInterface_ == -1)
                 result = code(ModelError::kNoHardwareSelected);
             else if (networkScan_)

@@ -46,21 +46,25 @@ public:
     }
 };
 
-// The object is built with the factory and lives as long as the module.
+// The object is built with the factory and lives as long as the module, and
+// after it for as long as a client still holds it.
 template <class T>
 class SingletonClassFactory : public ClassFactoryBase {
 public:
-    SingletonClassFactory() { instance_.construct(); }
+    SingletonClassFactory() : instance_(new ComObjectGlobal<T>()) { instance_->construct(); }
+    ~SingletonClassFactory() { instance_->ownerEnds(); }
+    SingletonClassFactory(const SingletonClassFactory&) = delete;
+    SingletonClassFactory& operator=(const SingletonClassFactory&) = delete;
     HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override
     {
         const HRESULT checked = checkCreateArguments(outer, object);
         if (FAILED(checked)) return checked;
-        if (FAILED(instance_.finalConstructResult())) return instance_.finalConstructResult();
-        return instance_.QueryInterface(iid, object);
+        if (FAILED(instance_->finalConstructResult())) return instance_->finalConstructResult();
+        return instance_->QueryInterface(iid, object);
     }
 
 private:
-    ComObjectGlobal<T> instance_;
+    ComObjectGlobal<T>* const instance_;
 };
 
 // The class object of a class, made at the first request and kept by the

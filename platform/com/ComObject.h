@@ -152,7 +152,8 @@ HRESULT createInstance(REFIID iid, void** result, A&&... args)
 }
 
 // An object that lives as long as the module (a singleton): its references
-// hold the module lock instead of deciding its lifetime.
+// hold the module lock instead of deciding its lifetime. Made on the heap,
+// it may outlive its owner: see ownerEnds.
 template <class T>
 class ComObjectGlobal final : public T {
 public:
@@ -165,19 +166,29 @@ public:
     ULONG AddRef() override
     {
         lockModule();
-        return references_.fetch_add(1, std::memory_order_relaxed) + 1;
+        return (references_.fetch_add(1, std::memory_order_relaxed) + 1) & ~kOwned;
     }
     ULONG Release() override
     {
         const ULONG left = references_.fetch_sub(1, std::memory_order_acq_rel) - 1;
         unlockModule();
-        return left;
+        if (left == 0) delete this; // the owner went before this last reference
+        return left & ~kOwned;
     }
     HRESULT finalConstructResult() const { return constructResult_; }
     void construct() { constructResult_ = callFinalConstruct<T>(this); }
+    // For an object made with new: its owner lets go. It goes now, or with
+    // the last reference a client still holds. A module's statics end at the
+    // process's exit before the globals of a client that loaded it later, and
+    // a reference such a client holds must stay good until it lets go (crash).
+    void ownerEnds()
+    {
+        if (references_.fetch_sub(kOwned, std::memory_order_acq_rel) == kOwned) delete this;
+    }
 
 private:
-    std::atomic<ULONG> references_{0};
+    static constexpr ULONG kOwned = ULONG{1} << 30; // the owner's share of the count
+    std::atomic<ULONG> references_{kOwned};
     HRESULT constructResult_ = S_OK;
 };
 

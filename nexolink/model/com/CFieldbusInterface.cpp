@@ -66,8 +66,10 @@ HRESULT giveDevice(CFieldbusDevice* object, IFieldbusDevice** out)
 
 InterfaceObjects& CFieldbusInterface::objects()
 {
-    static InterfaceObjects directory;
-    return directory;
+    // Kept for the process: an interface a client releases at its exit
+    // leaves it after the module's statics have gone (crash).
+    static auto* const directory = new InterfaceObjects();
+    return *directory;
 }
 
 CFieldbusInterface::CFieldbusInterface() : events_(*this, IID_IFieldbusInterfaceEvent)
@@ -193,6 +195,7 @@ HRESULT CFieldbusInterface::connect(int32_t address, IFieldbusDevice** out)
     // connect, unless the client says otherwise again.
     if (FAILED(result)) interface_->setDontShowDialog(0);
     saveSettings(*interface_);
+    interface_->restoreCursor();
     return report(result);
 }
 

@@ -8,6 +8,7 @@
 #include "fixtures/rtu/PortFolder.h"
 #include "qoma/sim/RtuFrontEnd.h"
 
+#include "model/com/CFieldbusInterface.h"
 #include "model/dialogs/DialogIds.h"
 #include "model/dialogs/QtDialogFactory.h"
 
@@ -186,12 +187,33 @@ public:
     std::vector<std::optional<Qt::CursorShape>> seen;
 };
 
-// The model's test bus, noting the cursor shown when initialize hands it its
-// settings, the last step.
+// The model's protocol double, noting the cursor shown when the connect
+// opens the port and when it asks the drive who it is.
+class CursorNotingProtocol : public FakeProtocol {
+public:
+    explicit CursorNotingProtocol(std::vector<std::optional<Qt::CursorShape>>& seen) : seen_(seen) {}
+    int32_t openInterface(int32_t address) override
+    {
+        seen_.push_back(cursorShown());
+        return FakeProtocol::openInterface(address);
+    }
+    int32_t readIdentification(int32_t address, WString& vendor, WString& product, WString& version, WString& motor,
+                               WString& serial) override
+    {
+        seen_.push_back(cursorShown());
+        return FakeProtocol::readIdentification(address, vendor, product, version, motor, serial);
+    }
+
+private:
+    std::vector<std::optional<Qt::CursorShape>>& seen_;
+};
+
+// The model's test bus over that protocol, noting the cursor shown when
+// initialize hands it its settings, initialize's last step.
 class CursorNotingBus : public TestInterface {
 public:
     CursorNotingBus(int hardware, std::vector<std::optional<Qt::CursorShape>>& seen)
-        : TestInterface(std::make_shared<FakeProtocol>(), hardware), seen_(seen)
+        : TestInterface(std::make_shared<CursorNotingProtocol>(seen), hardware), seen_(seen)
     {}
     void setHardwareParameters() override
     {
@@ -208,24 +230,33 @@ struct CursorRow {
     int answer;                // the dialog's
     int32_t selectedInterface; // chosen in the dialog
     int hardware;              // ports the bus finds
+    int32_t opens;             // the port's open result
+    bool answers;              // the drive tells who it is
     HRESULT result;
-    std::vector<std::optional<Qt::CursorShape>> seen; // inside initialize, in its order
+    std::vector<std::optional<Qt::CursorShape>> seen; // inside the connect, in its order
 };
 
 class WaitCursorOfInitialize : public ModelTest, public ::testing::WithParamInterface<CursorRow> {};
 
-// Past the connection dialog, initialize runs under the wait cursor and
-// gives it back when it returns, failed or not; a cancelled dialog sets none.
-TEST_P(WaitCursorOfInitialize, ShowsTheWaitCursorWhileItRunsAndGivesItBack)
+// Past the connection dialog the connect runs under the wait cursor, through
+// the port's opening and the drive's identification, and gives it back when
+// it returns, failed or not; a cancelled dialog sets none.
+TEST_P(WaitCursorOfInitialize, ShowsTheWaitCursorThroughTheConnectAndGivesItBack)
 {
     const CursorRow& row = GetParam();
     auto dialogs = std::make_shared<CursorNotingDialogs>();
     dialogs->answer = row.answer;
     dialogs->selectedInterface = row.selectedInterface;
     manager().setDialogFactory(dialogs);
-    CursorNotingBus bus(row.hardware, dialogs->seen);
+    auto bus = std::make_unique<CursorNotingBus>(row.hardware, dialogs->seen);
+    bus->fake->openResult = row.opens;
+    if (!row.answers) bus->fake->silence(3);
+    qoma::com::ComPtr<qoma::com::ComObject<CFieldbusInterface>> object;
+    ASSERT_EQ(qoma::com::ComObject<CFieldbusInterface>::create(object), S_OK);
+    object->setFieldbusInterface(std::move(bus));
     ASSERT_EQ(cursorShown(), std::nullopt);
-    EXPECT_EQ(bus.initialize(3), row.result);
+    qoma::com::ComPtr<IFieldbusDevice> device;
+    EXPECT_EQ(object->connectDeviceWithId(3, device.put()), row.result);
     EXPECT_EQ(dialogs->seen, row.seen);
     EXPECT_EQ(cursorShown(), std::nullopt) << "the wait cursor was not given back";
     while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
@@ -234,14 +265,21 @@ TEST_P(WaitCursorOfInitialize, ShowsTheWaitCursorWhileItRunsAndGivesItBack)
 constexpr std::optional<Qt::CursorShape> kWait = Qt::WaitCursor;
 constexpr std::optional<Qt::CursorShape> kOwn = std::nullopt;
 
+const HRESULT kNoIdentification = static_cast<HRESULT>(0x80040402);
+const HRESULT kNotOpened = static_cast<HRESULT>(0x80040404);
+const HRESULT kNoPortSelected = static_cast<HRESULT>(0x80040405);
+const HRESULT kCancelled = static_cast<HRESULT>(0x80040403);
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, WaitCursorOfInitialize,
-    ::testing::Values(CursorRow{"Prepared", ConnectionDialog::kOk, 1, 2, S_OK, {kWait, kWait}},
-                      CursorRow{"NoPortSelectedFails", ConnectionDialog::kOk, -1, 2,
-                                static_cast<HRESULT>(0x80040405), {kWait}},
-                      CursorRow{"NoPortToApplyFails", ConnectionDialog::kOk, 0, 0, E_FAIL, {kWait}},
-                      CursorRow{"CancelledSetsNone", ConnectionDialog::kCancel, 0, 2,
-                                static_cast<HRESULT>(0x80040403), {kOwn}}),
+    ::testing::Values(
+        CursorRow{"Connected", ConnectionDialog::kOk, 1, 2, 1, true, S_OK, {kWait, kWait, kWait, kWait}},
+        CursorRow{
+            "NoAnswerFails", ConnectionDialog::kOk, 1, 2, 1, false, kNoIdentification, {kWait, kWait, kWait, kWait}},
+        CursorRow{"PortNotOpenedFails", ConnectionDialog::kOk, 1, 2, 0, true, kNotOpened, {kWait, kWait, kWait}},
+        CursorRow{"NoPortSelectedFails", ConnectionDialog::kOk, -1, 2, 1, true, kNoPortSelected, {kWait}},
+        CursorRow{"NoPortToApplyFails", ConnectionDialog::kOk, 0, 0, 1, true, E_FAIL, {kWait}},
+        CursorRow{"CancelledSetsNone", ConnectionDialog::kCancel, 0, 2, 1, true, kCancelled, {kOwn}}),
     qoma::test::RowName());
 
 class ScanUnderTheProgressDialog : public ModelTest {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "com/ClassFactory.h"
 #include "com/ComObject.h"
 #include "com/ModuleLock.h"
 #include "platform/com/support/SampleObject.h"
@@ -83,6 +86,35 @@ TEST(ComObject, GlobalObjectLocksModuleInsteadOfDying)
         single.get_count(&count); // still alive after the last release
         EXPECT_EQ(count, 5);
     }
+}
+
+// A singleton's class object is one of its module's statics. At the
+// process's exit those end before the globals of a client that loaded the
+// module later: the object stays good for as long as such a client holds it
+// and goes with its last release; held by no one, it goes with the module.
+TEST(ComObject, SingletonOutlivesItsModuleWhileAClientHoldsIt)
+{
+    using Factory = ComObjectCached<SingletonClassFactory<Tracked>>;
+    Tracked::constructed = Tracked::released = 0;
+    auto module = std::make_unique<Factory>();
+    ComPtr<ISample> held;
+    ASSERT_EQ(module->CreateInstance(nullptr, IID_ISample, held.putVoid()), S_OK);
+    ASSERT_EQ(held->put_count(7), S_OK);
+    module.reset();
+    EXPECT_EQ(Tracked::released, 0) << "gone while a client holds it";
+    LONG count = 0;
+    EXPECT_EQ(held->get_count(&count), S_OK);
+    EXPECT_EQ(count, 7);
+    held.reset();
+    EXPECT_EQ(Tracked::released, 1) << "not gone with the last release";
+
+    module = std::make_unique<Factory>();
+    ASSERT_EQ(module->CreateInstance(nullptr, IID_ISample, held.putVoid()), S_OK);
+    held.reset();
+    EXPECT_EQ(Tracked::released, 1) << "gone before its module";
+    module.reset();
+    EXPECT_EQ(Tracked::released, 2) << "not gone with its module";
+    EXPECT_EQ(Tracked::constructed, 2);
 }
 
 } // namespace

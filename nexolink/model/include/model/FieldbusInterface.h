@@ -89,6 +89,9 @@ public:
     virtual const char* rateTextUnit() const { return ""; }
 
     HRESULT setCommunicationParameters();
+    // Gives back the wait cursor that initialize set once the dialog was
+    // through; the connect it prepared calls this when it returns.
+    void restoreCursor() { waitCursor_.reset(); }
 
     corvane::WString getVersionString() const { return corvane::WString(kVersionText); }
     corvane::WString getProtocolName() const { return protocolName_; }
@@ -256,6 +259,9 @@ private:
     mutable std::mutex scannedMutex_;
     std::vector<std::unique_ptr<FieldbusDevice>> scannedDevices_;
     corvane::WString editedRange_; // the range dialog's text between showings
+    // Held from initialize through the opening of the port and the drive's
+    // identification until the connect gives it back.
+    std::unique_ptr<WaitCursorHold> waitCursor_;
 };
 
 } // namespace Nexolink
