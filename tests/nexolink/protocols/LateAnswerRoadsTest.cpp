@@ -501,6 +501,7 @@ TEST_P(AsciiLateAnswerThenSilence, TheUnansweredRequestFailsWithItsOwnError)
         EXPECT_EQ(protocol.getLastErrorCode(), ProtocolError::kInvalidAnswer);
         EXPECT_EQ(send(protocol), 0) << "unanswered";
         EXPECT_EQ(protocol.getLastErrorCode(), 0) << "the code of the refused answer before";
+        EXPECT_EQ(protocol.getLastErrorString(), WString()) << "the text of the refused answer before";
     });
 }
 

@@ -148,7 +148,10 @@ FieldbusProtocolTarvelin::Answer FieldbusProtocolTarvelin::transact(const std::s
         }
         return outcome;
     });
-    setLastErrorCode(exchanged.code);
+    // The transport's text goes with its code: a refused answer's text left
+    // standing would report an earlier failure for this telegram's (plainly
+    // wrong result).
+    setLastError(exchanged.code, exchanged.text);
     result.status = exchanged.status;
     if (result.status != 1) result.text.clear();
     return result;
