@@ -91,12 +91,34 @@ void drawCombo(QComboBox& box, const ComboControl& combo)
         box.clear();
         box.addItems(combo.items);
     }
-    box.setCurrentIndex(combo.index);
-    if (box.isEditable()) {
-        if (box.currentText() != combo.text) box.setEditText(combo.text);
-    } else if (combo.index < 0) {
-        box.setPlaceholderText(combo.text);
+    if (!box.isEditable()) {
+        box.setCurrentIndex(combo.index);
+        if (combo.index < 0) box.setPlaceholderText(combo.text);
+        return;
     }
+    // Choosing puts the entry's text into the edit (no entry empties it) and
+    // the cursor after it: so only a changed choice is made, and a text that
+    // stays keeps the cursor and selection the user's keys gave it. The poll
+    // redraws every second and the trigger box at every key, while the user
+    // types.
+    QLineEdit& edit = *box.lineEdit();
+    if (box.currentIndex() != combo.index) {
+        const QString text = edit.text();
+        const int cursor = edit.cursorPosition();
+        const int selectionStart = edit.selectionStart();
+        const int selectionLength = edit.selectionLength();
+        box.setCurrentIndex(combo.index);
+        if (text == combo.text && edit.text() != text) {
+            edit.setText(text);
+            if (selectionStart < 0)
+                edit.setCursorPosition(cursor);
+            else if (cursor == selectionStart)
+                edit.setSelection(selectionStart + selectionLength, -selectionLength);
+            else
+                edit.setSelection(selectionStart, selectionLength);
+        }
+    }
+    if (edit.text() != combo.text) box.setEditText(combo.text);
 }
 
 void drawText(QLineEdit& edit, const QString& text)
@@ -322,9 +344,12 @@ bool frmAufzeichnung::eventFilter(QObject* watched, QEvent* event)
         const auto modifiers = static_cast<QMouseEvent*>(event)->modifiers();
         logic_.Toolbar_MouseDown(modifiers == Qt::ShiftModifier);
     }
-    // The focus going to a list or menu the field opened is no leaving of it.
+    // The focus going to a list or menu the field opened is no leaving of it,
+    // nor is the focus going to a message box shown over the window: the
+    // trigger's refusal at Enter would run its check again and show the
+    // refusal twice.
     if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-        !QApplication::activePopupWidget()) {
+        !QApplication::activePopupWidget() && !QApplication::activeModalWidget()) {
         if (watched == txtVal1) logic_.txtVal1_LostFocus();
         else if (watched == txtVal2) logic_.txtVal2_LostFocus();
         else if (watched == txtDelay) logic_.txtDelay_LostFocus();

@@ -31,13 +31,16 @@ public:
             answers.pop_front();
         }
         const std::function<void()> action = whileOpen;
+        // A box shown while another is open is answered first, by its own
+        // show: the box under it waits for its turn.
+        const int level = ++open_;
         QTimer answering;
         answering.setInterval(5);
         // A box that never becomes the active window is answered all the same.
         const QDeadlineTimer deadline(kActivationMilliseconds);
         QObject::connect(&answering, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
+            if (!box || level != open_) return;
             const bool active = QApplication::activeWindow() == box;
             if (!active && !deadline.hasExpired()) return;
             answering.stop();
@@ -49,7 +52,10 @@ public:
                 box->reject();
         });
         answering.start();
-        return gui::QtMessageService([this] { return owner ? owner() : nullptr; }).show(icon, title, text, buttons);
+        const int given =
+            gui::QtMessageService([this] { return owner ? owner() : nullptr; }).show(icon, title, text, buttons);
+        --open_;
+        return given;
     }
 
     // The boxes' owner (the main window); none: no owner.
@@ -63,6 +69,8 @@ public:
 
 private:
     static constexpr int kActivationMilliseconds = 5000;
+    // Boxes open, the innermost last.
+    int open_ = 0;
 
     static QMessageBox::StandardButton buttonOf(int answer)
     {
