@@ -1,21 +1,20 @@
 #include "ErrorTexts.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace rtulink {
-namespace {
-
-std::string& threadText()
-{
-    thread_local std::string buffer;
-    return buffer;
-}
-
-} // namespace
 
 MbText composeText(std::string_view text)
 {
-    auto& buffer = threadText();
-    buffer.assign(text.substr(0, kMaxTextLength));
-    return buffer.c_str();
+    // Nothing to destroy: a thread's own thread-local objects end before the
+    // exit handlers run, and a client's global may still call in from one of
+    // those at the process's exit (crash).
+    thread_local char buffer[kMaxTextLength + 1];
+    const std::size_t length = std::min(text.size(), kMaxTextLength);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+    return buffer;
 }
 
 MbText composeNumbered(std::string_view text, long code)

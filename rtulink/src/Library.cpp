@@ -6,11 +6,32 @@
 
 namespace rtulink {
 
+namespace {
+Library* made = nullptr; // by instance(), ended by the library's unloading
+} // namespace
+
 Library& Library::instance()
 {
-    static Library library;
-    return library;
+    // Not a static with an exit handler: a client that loaded the library
+    // after its own globals were built would find the state gone when those
+    // globals let go of it at the process's exit and close the port (crash).
+    // It ends when the library is unloaded, as late as anything can call in.
+    static Library* const library = made = new Library();
+    return *library;
 }
+
+void Library::unloaded()
+{
+    delete made;
+    made = nullptr;
+}
+
+namespace {
+[[gnu::destructor]] void endAtUnload()
+{
+    Library::unloaded();
+}
+} // namespace
 
 Library::Library()
     : guard_([this](std::uint16_t slave, std::uint16_t guardRegister) {

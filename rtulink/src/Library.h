@@ -17,6 +17,9 @@ namespace rtulink {
 class Library {
 public:
     static Library& instance();
+    // The library is being unloaded (or the process ends past every exit
+    // handler): the state goes, its guard thread joined.
+    static void unloaded();
 
     MbText open(std::uint16_t port, std::uint32_t baud, std::uint16_t mode);
     MbText close();

@@ -3,6 +3,7 @@
 // drive over its bus socket.
 #include "BusLink.h"
 #include "HookLists.h"
+#include "LibraryState.h"
 #include "StandInExport.h"
 #include "TestHooks.h"
 #include "qoma/simvendor/StandInHooks.h"
@@ -79,8 +80,7 @@ struct State {
 
 State& state()
 {
-    static State s;
-    return s;
+    return qoma::simvendor::libraryState<State>();
 }
 
 CanApi2Time now()

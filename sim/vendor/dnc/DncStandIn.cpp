@@ -2,6 +2,7 @@
 // thread that carries explicit connections and requests to the simulated
 // drive over its bus socket and reports through the event callback.
 #include "BusLink.h"
+#include "LibraryState.h"
 #include "StandInExport.h"
 #include "TestHooks.h"
 #include "qoma/simvendor/StandInHooks.h"
@@ -96,8 +97,7 @@ struct State {
 
 State& state()
 {
-    static State s;
-    return s;
+    return qoma::simvendor::libraryState<State>();
 }
 
 void raise(const Event& event)

@@ -5,6 +5,7 @@
 // does not answer leaves data exchange.
 #include "BusLink.h"
 #include "HookLists.h"
+#include "LibraryState.h"
 #include "StandInExport.h"
 #include "TestHooks.h"
 #include "qoma/simvendor/StandInHooks.h"
@@ -76,8 +77,7 @@ struct State {
 
 State& state()
 {
-    static State s;
-    return s;
+    return qoma::simvendor::libraryState<State>();
 }
 
 using Status = std::uint16_t;

@@ -4,6 +4,7 @@
 // QOMA_PCANLIGHT_DONGLE builds the dongle's library, whose CAN_Init also takes
 // the hardware type, port address and interrupt.
 #include "BusLink.h"
+#include "LibraryState.h"
 #include "StandInExport.h"
 #include "TestHooks.h"
 #include "qoma/simvendor/StandInHooks.h"
@@ -56,8 +57,7 @@ struct State {
 
 State& state()
 {
-    static State s;
-    return s;
+    return qoma::simvendor::libraryState<State>();
 }
 
 using Status = PcanLightStatus;

@@ -3,6 +3,7 @@
 // simulated drive over its bus socket.
 #include "BusLink.h"
 #include "HookLists.h"
+#include "LibraryState.h"
 #include "StandInExport.h"
 #include "TestHooks.h"
 #include "qoma/simvendor/StandInHooks.h"
@@ -93,8 +94,7 @@ struct State {
 
 State& state()
 {
-    static State s;
-    return s;
+    return qoma::simvendor::libraryState<State>();
 }
 
 std::uint32_t timeStamp()

@@ -47,8 +47,9 @@ protected:
         ComponentClient::TearDown();
     }
 
-    // "<data path>xml/LastSettings.xml" as a client's earlier session left it.
-    void writeSettings()
+    // "<data path>xml/LastSettings.xml" as a client's earlier session left it,
+    // with the sections of other protocols given.
+    void writeSettings(const std::string& otherSections = "")
     {
         std::filesystem::create_directories(folder + "/xml");
         std::ofstream file(folder + "/xml/LastSettings.xml");
@@ -60,7 +61,7 @@ protected:
         file << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ComParameter>"
              << "<ModbusRS485>" << line << "<DeviceAddress>1</DeviceAddress><DontShow>1</DontShow></ModbusRS485>"
              << "<ModbusRS485_NetworkScan>" << line << "<ScanRange>1-5</ScanRange></ModbusRS485_NetworkScan>"
-             << "</ComParameter>\n";
+             << otherSections << "</ComParameter>\n";
     }
 
     ComPtr<Nexolink::IFieldbusDevice> connectDrive()

@@ -2,13 +2,15 @@
 // and leaves their release to the process's exit, as many programs do. It
 // creates the communication manager by ProgID through the registration file
 // (QOMA_COM_REGISTRY), like any client.
-//   nexolink_exit_client <data path> <kept>...
-// where each kept object is one of: manager, interface, debugmanager, flasher,
-// device (drive 1 connected as the data path's settings say, without the
-// connection dialog; its interface is kept only when asked for too).
+//   nexolink_exit_client <data path> [protocol=<name>] <kept>...
+// where the protocol is ModbusRS485 unless named, and each kept object is one
+// of: manager, interface, debugmanager, flasher, device (drive 1 connected as
+// the data path's settings say, without the connection dialog; its interface
+// is kept only when asked for too).
 // Exit status 0 when everything was made; 2 and a line on standard error when
 // something could not be.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "com/Bstr.h"
@@ -19,6 +21,8 @@
 namespace {
 
 using qoma::com::ComPtr;
+
+constexpr const char* kProtocolOption = "protocol=";
 
 ComPtr<Nexolink::ICommunicationManager> gManager;
 ComPtr<Nexolink::IFieldbusInterface> gInterface;
@@ -49,9 +53,13 @@ int main(int argc, char** argv)
     if (!create(u"Nexolink.CommunicationManagerInterface", manager)) return fail("the manager");
     const qoma::com::Bstr dataPath(qoma::com::utf8ToUtf16(argv[1]));
     if (manager->put_dataPath(dataPath.get()) != S_OK) return fail("the data path");
-    const qoma::com::Bstr protocol("ModbusRS485");
+    int first = 2;
+    std::string protocolName = "ModbusRS485";
+    if (argc > first && std::string(argv[first]).rfind(kProtocolOption, 0) == 0)
+        protocolName = std::string(argv[first++]).substr(std::strlen(kProtocolOption));
+    const qoma::com::Bstr protocol(qoma::com::utf8ToUtf16(protocolName));
     if (manager->put_protocolName(protocol.get()) != S_OK) return fail("the protocol");
-    for (int i = 2; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         const std::string kept = argv[i];
         if (kept == "manager") {
             gManager = manager;
