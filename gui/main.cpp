@@ -17,6 +17,7 @@
 #include "com/qt/QtApartmentPump.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QSettings>
 #include <QTextStream>
 
@@ -46,8 +47,10 @@ void print(std::FILE* stream, const QString& text)
 
 int main(int argc, char** argv)
 {
-    // The program as it was started: the commands the texts suggest name it so.
-    const QString startedAs = argc > 0 ? QString::fromLocal8Bit(argv[0]) : QStringLiteral("qoma");
+    // The program as it was started: the commands the texts suggest name it
+    // so, by a path that holds in any folder.
+    const QString startedAs = qoma::gui::programForCommands(
+        argc > 0 ? QString::fromLocal8Bit(argv[0]) : QStringLiteral("qoma"), QDir::currentPath());
     switch (qoma::gui::consoleRequest(argumentsAfterTheName(argc, argv))) {
         case qoma::gui::ConsoleRequest::Help:
             print(stdout, qoma::gui::usageText(startedAs));

@@ -34,8 +34,6 @@ constexpr int kColumnDeviceNet = 3648;
 constexpr int kColumnCanOpen = 3649;
 const QString kDesignAddressHeader = QStringLiteral("Modbus");
 const QString kNameGap = QStringLiteral("   ");
-// Both CANopen protocols of the component (CanOpen_UVO, CanOpen_PYR) begin so.
-const QString kCanOpenPrefix = QStringLiteral("CanOpen");
 
 enum class ProtocolKind { Modbus, DeviceNet, CanOpen, Other };
 
@@ -44,8 +42,13 @@ ProtocolKind kindOf(const QString& name)
     if (name == QStringView(protocol::kModbusRs485) || name == QStringView(protocol::kModbusTcp))
         return ProtocolKind::Modbus;
     if (name == QStringView(protocol::kDeviceNetCan)) return ProtocolKind::DeviceNet;
-    if (name.startsWith(kCanOpenPrefix)) return ProtocolKind::CanOpen;
+    if (name == QStringView(protocol::kCanOpen)) return ProtocolKind::CanOpen;
     return ProtocolKind::Other;
+}
+
+bool isComponentCanOpen(const QString& name)
+{
+    return name == QStringView(protocol::kCanOpenUvo) || name == QStringView(protocol::kCanOpenPyr);
 }
 
 QString windowKey(const char* edge)
@@ -103,7 +106,8 @@ void ObjAccessLogic::Form_Load()
     const QSettings settings = userSettingsOf(app_);
     state_.left = settings.value(windowKey("_Left"), 0).toInt();
     state_.top = settings.value(windowKey("_Top"), 0).toInt();
-    const ProtocolKind kind = kindOf(protocol());
+    const QString protocolName = protocol();
+    const ProtocolKind kind = kindOf(protocolName);
     const int header = kind == ProtocolKind::Modbus      ? kHeaderModbus
                        : kind == ProtocolKind::DeviceNet ? kHeaderDeviceNet
                        : kind == ProtocolKind::CanOpen   ? kHeaderCanOpen
@@ -117,9 +121,14 @@ void ObjAccessLogic::Form_Load()
     fillObjNameList();
     if (!state_.names.isEmpty()) ObjNameList_Click(0);
     fillMonGrid();
+    // On the component's CANopen links the design's column word, "Modbus",
+    // would name another protocol than the link's (plainly wrong result): the
+    // column names CANopen there too, while the header above it keeps its
+    // general text, which names no protocol.
+    const bool canOpenColumn = kind == ProtocolKind::CanOpen || isComponentCanOpen(protocolName);
     const int column = kind == ProtocolKind::Modbus      ? kColumnModbus
                        : kind == ProtocolKind::DeviceNet ? kColumnDeviceNet
-                       : kind == ProtocolKind::CanOpen   ? kColumnCanOpen
+                       : canOpenColumn                   ? kColumnCanOpen
                                                          : 0;
     state_.addressHeader = column ? app_.str(column) : kDesignAddressHeader;
     monTimer_.setInterval(objaccess::kTickMilliseconds);

@@ -2,6 +2,8 @@
 
 #include "core/VersionText.h"
 
+#include <QDir>
+
 namespace qoma::gui {
 
 ConsoleRequest consoleRequest(const QStringList& arguments)
@@ -26,6 +28,12 @@ QString commandOf(const QString& program)
 }
 
 } // namespace
+
+QString programForCommands(const QString& startedAs, const QString& startFolder)
+{
+    if (!startedAs.contains(u'/')) return startedAs;
+    return QDir::cleanPath(QDir(startFolder).absoluteFilePath(startedAs));
+}
 
 QString usageText(const QString& program)
 {

@@ -18,8 +18,13 @@ enum class ConsoleRequest { None, Help, Version, SetExpertCode };
 // The request among the arguments after the program name; None starts the GUI.
 ConsoleRequest consoleRequest(const QStringList& arguments);
 
-// program: the program as it was started (its first argument), which the
-// texts name in the commands they suggest.
+// The program as the commands the texts suggest name it: as it was started
+// (its first argument), a path made absolute from the folder it was started
+// in, so that the command holds in any folder; a bare name stays, the shell
+// finds it on its search path.
+QString programForCommands(const QString& startedAs, const QString& startFolder);
+
+// program: the program as programForCommands names it.
 QString usageText(const QString& program);
 // "qoma V1.106" (the program's one version text), and the component's
 // version text or why there is none.

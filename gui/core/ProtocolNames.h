@@ -8,6 +8,7 @@ inline constexpr char16_t kModbusRs485[] = u"ModbusRS485";
 inline constexpr char16_t kModbusTcp[] = u"ModbusTCP";
 inline constexpr char16_t kDeviceNetCan[] = u"DeviceNetCan";
 inline constexpr char16_t kTarvelinRs485[] = u"TarvelinRS485";
+inline constexpr char16_t kCanOpen[] = u"CanOpen";
 inline constexpr char16_t kCanOpenUvo[] = u"CanOpen_UVO";
 inline constexpr char16_t kCanOpenPyr[] = u"CanOpen_PYR";
 

@@ -206,7 +206,10 @@ bool LoadSave::compatibleWithDrive(const files::ParameterFileContent& content)
     const QString driveName = withoutBlanks(fieldText(deviceName_));
     const QString fileName = withoutBlanks(content.deviceName);
     if (driveName != fileName) {
-        const QStringList compatible = seams_.compatibleNames ? seams_.compatibleNames(driveName) : QStringList();
+        // The profile lookup takes the section's name up to its first NUL:
+        // the drive's padding is no part of the section a user writes.
+        const QStringList compatible =
+            seams_.compatibleNames ? seams_.compatibleNames(Util::textBeforeNul(driveName)) : QStringList();
         if (!compatible.contains(fileName)) {
             // A drive pads its name with NULs (a file keeps them): the names
             // shown end at their first. Plainly wrong result otherwise: the

@@ -4,7 +4,9 @@
 // test's read) holds the link's guard for the length of its exchange. The
 // own ASCII link's wait lets events run, and any exchange may show a box, so
 // a timer or a click may try another access meanwhile: the guard turns it
-// away rather than mixing it into the running one (corrupted data). While an exchange runs gCommBusy is set, so the polls and the
+// away rather than mixing it into the running one (each link names what
+// that would do there: on the ASCII link a live link closed as lost). While
+// an exchange runs gCommBusy is set, so the polls and the
 // connection test skip their tick rather than being turned away; and the
 // user's input waits (see core/UserInputWaits.h), so a command the user gives
 // meanwhile (a window's load, a menu entry) runs after the exchange with the

@@ -109,8 +109,11 @@ QString Schicht2ser::serialTransfer(const QString& request, QString& answer)
     answer.clear();
     const ExchangeGuard::Hold exchange(guard_);
     if (!exchange.granted()) {
-        // Called from an event handled while an exchange waits: its frames
-        // would mix with the running exchange's answer (corrupted data).
+        // Called from an event handled while an exchange waits: it would drop
+        // the running exchange's answer, or take it and refuse it, and the
+        // running exchange would wait in vain and close a live link as lost
+        // (plainly wrong result); no wrong value is kept, every answer is
+        // checked against its request.
         Util::traceText(QString::fromLatin1(asciitext::kBusy));
         return QString::fromLatin1(asciitext::kBusy);
     }

@@ -65,8 +65,9 @@ QString Schicht4ser::exchange(qint16 index, qint16 subindex, const QString& requ
             Util::reportParameterError(state_, index, subindex, abortCode);
         } else if (result == QLatin1String(asciitext::kBusy)) {
             // An access from an event during another exchange, turned away
-            // so that its frames do not mix with the running one's answer
-            // (corrupted data): a parameter error, not a box for every poll.
+            // so that it does not drop or take the running one's answer, which
+            // would then close a live link as lost (plainly wrong result): a
+            // parameter error, not a box for every poll.
             Util::reportParameterError(state_, index, subindex, result);
         } else {
             Util::showMessage(state_, result, QString(), 0);

@@ -181,8 +181,9 @@ void VerbindCanLogic::refuse(const QString& text)
 std::optional<VerbindCanLogic::Input> VerbindCanLogic::inputValid(int hardware)
 {
     Input input;
-    // A node id beyond 127 would put the requests on another node's SDO
-    // channel (0x600 + 200 is node 72's): refused (input handled unsafely).
+    // A node id beyond 127 would take another node's SDO channel for its own
+    // (the answers of node 200 would be awaited on 0x580 + 200 = 0x648, node
+    // 72's request identifier): refused (input handled unsafely).
     const auto node = wholeNumber(s_.address, kLowestNode, kHighestNode);
     if (!node) {
         refuse(state_.str(str::kInvalidNodeId));

@@ -23,9 +23,6 @@ constexpr int kGridHead = 2021;
 constexpr int kModbusHeader = 3647;
 constexpr int kDeviceNetHeader = 3648;
 constexpr int kCanOpenHeader = 3649;
-// The protocol name that relabels the address column as CANopen; the two
-// adapter protocols keep the last label.
-constexpr char16_t kCanOpen[] = u"CanOpen";
 
 QSettings userSettings(const AppState& state)
 {
@@ -189,7 +186,7 @@ void ParameterWindowLogic::SetHeaderConnection()
         label = kModbusHeader;
     else if (protocol == QStringView(protocol::kDeviceNetCan))
         label = kDeviceNetHeader;
-    else if (protocol == QStringView(kCanOpen))
+    else if (protocol == QStringView(protocol::kCanOpen)) // the two adapter protocols keep the last label
         label = kCanOpenHeader;
     if (label) {
         // The label replaces the last head; blanks keep the column as wide as

@@ -150,25 +150,74 @@ TEST_F(Scripts, RunTakesEveryFormOfTheJobCountAndRefusesAnUnknownOption)
 // port, and the program says "Fieldbus interface cannot be initialized.". The
 // stand-in drive takes a moment before it links its port; the stand-in
 // program notes whether the port was there when it started.
-TEST_F(Scripts, RunStartsTheProgramOnlyOnceTheDrivesPortIsLinked)
-{
-    const fs::path build = folder.path() / "release";
-    const fs::path bin = build / "bin";
-    const fs::path ports = folder.path() / "ports";
-    const fs::path seen = folder.path() / "seen";
-    fs::create_directories(bin);
-    writeText(bin / "qoma-drivesim", "#!/bin/sh\nsleep 1\nmkdir -p \"$QOMA_PORT_DIR\"\n"
-                                     "ln -s /dev/null \"$QOMA_PORT_DIR/COM9\"\n"
-                                     "echo \"Linked as: $QOMA_PORT_DIR/COM9\"\nexec sleep 60\n");
-    writeText(bin / "qoma-regsvr", "#!/bin/sh\nexit 0\n");
-    writeText(bin / "qoma", "#!/bin/sh\nif [ -e \"$QOMA_PORT_DIR/COM9\" ]; then echo linked; else echo missing; fi >'" +
-                                seen.string() + "'\n");
-    for (const char* tool : {"qoma-drivesim", "qoma-regsvr", "qoma"}) ::chmod((bin / tool).c_str(), 0755);
+// A release tree of stand-ins for scripts/run: the drive takes a moment
+// before it links its port COM9 and then serves until stopped; the program
+// is the shell text given.
+class RunOnStandIns : public Scripts {
+protected:
+    void program(const std::string& text)
+    {
+        fs::create_directories(bin());
+        writeText(bin() / "qoma-drivesim", "#!/bin/sh\nsleep 1\nmkdir -p \"$QOMA_PORT_DIR\"\n"
+                                           "ln -s /dev/null \"$QOMA_PORT_DIR/COM9\"\n"
+                                           "echo \"Linked as: $QOMA_PORT_DIR/COM9\"\nexec sleep 60\n");
+        writeText(bin() / "qoma-regsvr", "#!/bin/sh\nexit 0\n");
+        writeText(bin() / "qoma", "#!/bin/sh\n" + text);
+        for (const char* tool : {"qoma-drivesim", "qoma-regsvr", "qoma"}) ::chmod((bin() / tool).c_str(), 0755);
+    }
+    ScriptRun runThem()
+    {
+        return run("run", "", "QOMA_RUN_COM= QOMA_RUN_BUILD_DIR='" + build().string() + "' QOMA_PORT_DIR='" +
+                                  (folder.path() / "ports").string() + "' QT_QPA_PLATFORM=offscreen");
+    }
+    fs::path build() const { return folder.path() / "release"; }
+    fs::path bin() const { return build() / "bin"; }
+    // The component's log as the program writes it: lines ended by a
+    // carriage return alone.
+    std::string logged(const std::string& lines) const
+    {
+        return "mkdir -p '" + (bin() / "log").string() + "'\nprintf '" + lines + "' >>'" +
+               (bin() / "log" / "Applikation.log").string() + "'\n";
+    }
+};
 
-    const ScriptRun started = run("run", "", "QOMA_RUN_COM= QOMA_RUN_BUILD_DIR='" + build.string() +
-                                                 "' QOMA_PORT_DIR='" + ports.string() + "' QT_QPA_PLATFORM=offscreen");
+TEST_F(RunOnStandIns, StartsTheProgramOnlyOnceTheDrivesPortIsLinked)
+{
+    const fs::path seen = folder.path() / "seen";
+    program("if [ -e \"$QOMA_PORT_DIR/COM9\" ]; then echo linked; else echo missing; fi >'" + seen.string() + "'\n");
+    const ScriptRun started = runThem();
     EXPECT_EQ(started.exitCode, 0) << started.out << started.err;
     EXPECT_EQ(readBytes(seen), "linked\n") << started.out << started.err;
+}
+
+// The run says in one line whether the program connected: its status poll
+// reads the drive's status word, which the connect itself reads only once.
+// A program that ends before that could not connect; its exit status is the
+// run's.
+TEST_F(RunOnStandIns, SaysInOneLineWhetherTheProgramConnected)
+{
+    const std::string connected = "scripts/run: qoma is connected to the simulated drive as COM9\n";
+    const std::string readOnce = "#1: read 1.1 = 0x5301 21249\r#1: read 28.2 = 0x4004 16388\r";
+    // Polled: it ends once the run has said so (a minute at most).
+    const fs::path out = folder.path() / "out";
+    program(logged(readOnce + "#1: read 28.5 = 0x0000 0\r#1: read 28.2 = 0x4004 16388\r") +
+            "for i in $(seq 600); do grep -q 'is connected' '" + out.string() + "' && exit 0; sleep 0.1; done\n"
+            "exit 4\n");
+    const ScriptRun polled = runThem();
+    EXPECT_EQ(polled.exitCode, 0) << polled.out << polled.err;
+    EXPECT_NE(polled.out.find(connected), std::string::npos) << polled.out;
+    EXPECT_EQ(polled.out.find("could not connect"), std::string::npos) << polled.out;
+
+    // Read once by the connect, then ended: not connected. An earlier run's
+    // log says nothing of this one.
+    program(logged(readOnce) + "exit 3\n");
+    writeText(bin() / "log" / "Applikation.log", readOnce + readOnce);
+    const ScriptRun ended = runThem();
+    EXPECT_EQ(ended.exitCode, 3) << ended.out << ended.err;
+    EXPECT_EQ(ended.out.find(connected), std::string::npos) << ended.out;
+    EXPECT_NE(ended.out.find("scripts/run: qoma could not connect to the simulated drive as COM9: qoma ended first"),
+              std::string::npos)
+        << ended.out;
 }
 
 // scripts/tsan hands the tests the Qt suppressions in front of the options:

@@ -277,21 +277,26 @@ TEST_F(ObjAccessLogicTest, RowsAreRememberedWhenTheWindowGoesAndComeBack)
     EXPECT_EQ(logic.state().top, 450);
 }
 
-TEST_F(ObjAccessLogicTest, HeadersFollowTheProtocolBothCanOpenNamesIncluded)
+// The header label names a protocol only for the names that have one; the
+// component's CANopen links keep the general label, and their address column
+// names CANopen, not the design's Modbus.
+TEST_F(ObjAccessLogicTest, HeadersFollowTheProtocolName)
 {
     struct Case {
         const char* protocol;
         int label;
         int column; // 0: the design's
     };
-    for (const Case& c : {Case{"ModbusTCP", 3650, 3647}, Case{"DeviceNetCan", 3651, 3648},
-                          Case{"CanOpen_UVO", 3652, 3649}, Case{"CanOpen_PYR", 3652, 3649},
-                          Case{"TarvelinRS485", 2057, 0}}) {
+    for (const Case& c :
+         {Case{"ModbusRS485", 3650, 3647}, Case{"ModbusTCP", 3650, 3647}, Case{"DeviceNetCan", 3651, 3648},
+          Case{"CanOpen", 3652, 3649}, Case{"CanOpen_UVO", 2057, 3649}, Case{"CanOpen_PYR", 2057, 3649},
+          Case{"CanOpenX", 2057, 0}, Case{"TarvelinRS485", 2057, 0}, Case{"", 2057, 0}}) {
         protocol.name = QString::fromLatin1(c.protocol);
         logic.unload();
         logic.show();
-        EXPECT_EQ(logic.state().headerLabel, test.state.str(c.label)) << c.protocol;
-        EXPECT_EQ(logic.state().addressHeader, c.column ? test.state.str(c.column) : QStringLiteral("Modbus"))
+        EXPECT_EQ(logic.state().headerLabel.toStdString(), test.state.str(c.label).toStdString()) << c.protocol;
+        EXPECT_EQ(logic.state().addressHeader.toStdString(),
+                  (c.column ? test.state.str(c.column) : QStringLiteral("Modbus")).toStdString())
             << c.protocol;
     }
     protocol.name = QStringLiteral("DeviceNetCan");

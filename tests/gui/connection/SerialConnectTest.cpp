@@ -324,7 +324,9 @@ TEST_F(SerialProgramTest, AParameterFileOfACompatibleDeviceLoadsOnline)
     QByteArray driveName;
     for (QByteArray& line : lines)
         if (line.startsWith("#DevDevName=")) {
-            driveName = line.mid(12).trimmed().replace(" ", "");
+            // The section as a user writes it: the drive's name without the
+            // NULs it is padded with.
+            driveName = line.mid(12).trimmed().replace(" ", "").split('\0').first();
             line = "#DevDevName=OTHER 100\r";
         }
     ASSERT_FALSE(driveName.isEmpty());

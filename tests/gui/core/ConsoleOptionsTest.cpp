@@ -65,9 +65,31 @@ TEST(ConsoleOptions, HelpAndTheReadmeNameTheSameOptions)
     EXPECT_TRUE(usageText(QStringLiteral("qoma")).contains(QStringLiteral("/OWNLINK=CAN|PBDP")));
 }
 
-// The command the texts suggest under Xvfb names the program as it was
-// started, quoted for the shell where it must be.
-TEST(ConsoleOptions, TheXvfbCommandNamesTheProgramAsItWasStarted)
+// The command the texts suggest names the program as it was started, by a
+// path that holds in any folder: a relative path made absolute from the
+// folder it was started in, a bare name (found on the search path) as it is.
+TEST(ConsoleOptions, TheCommandsNameTheProgramByAPathThatHoldsAnywhere)
+{
+    const struct {
+        const char* startedAs;
+        const char* named;
+    } cases[] = {
+        {"build/bin/qoma", "/home/tech/qoma/build/bin/qoma"},
+        {"./qoma", "/home/tech/qoma/qoma"},
+        {"../other/bin/qoma", "/home/tech/other/bin/qoma"},
+        {"/opt/qoma/bin/qoma", "/opt/qoma/bin/qoma"},
+        {"qoma", "qoma"},
+    };
+    for (const auto& c : cases) {
+        const QString named = programForCommands(QString::fromLatin1(c.startedAs), QStringLiteral("/home/tech/qoma"));
+        EXPECT_EQ(named.toStdString(), c.named) << c.startedAs;
+        EXPECT_TRUE(usageText(named).contains(QStringLiteral("xvfb-run -a ") + named + u' ')) << c.startedAs;
+    }
+}
+
+// The command the texts suggest under Xvfb names the program as given,
+// quoted for the shell where it must be.
+TEST(ConsoleOptions, TheXvfbCommandNamesTheProgramAsGiven)
 {
     const struct {
         const char* program;

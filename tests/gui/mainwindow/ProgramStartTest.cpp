@@ -53,20 +53,24 @@ struct ConsoleRun {
     QString err;
 };
 
-ConsoleRun runToEnd(const QStringList& arguments, const QProcessEnvironment& environment)
+// program: the path it is started by, from the folder `folder` (the test's
+// own when empty).
+ConsoleRun runToEnd(const QStringList& arguments, const QProcessEnvironment& environment,
+                    const QString& program = QStringLiteral(QOMA_PROGRAM_DIR "/qoma"), const QString& folder = {})
 {
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(QOMA_PROGRAM_DIR "/qoma"), arguments);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    if (!folder.isEmpty()) process.setWorkingDirectory(folder);
+    process.start(program, arguments);
     ConsoleRun run;
-    if (!program.waitForFinished(kStartLimitMilliseconds)) {
-        program.kill();
-        program.waitForFinished(kStartLimitMilliseconds);
+    if (!process.waitForFinished(kStartLimitMilliseconds)) {
+        process.kill();
+        process.waitForFinished(kStartLimitMilliseconds);
         return run;
     }
-    run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
-    run.out = QString::fromLocal8Bit(program.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(program.readAllStandardError());
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
 }
 
@@ -179,6 +183,19 @@ TEST(Program, WithoutADisplaySaysHowToStartIt)
     // The command names the program as it was started, wherever it lies.
     EXPECT_TRUE(run.err.contains(QStringLiteral("xvfb-run -a " QOMA_PROGRAM_DIR "/qoma [options]")))
         << run.err.toStdString();
+}
+
+// Started by a path relative to the folder it was started in, its help names
+// it by one that holds in any folder.
+TEST(Program, HelpNamesTheProgramByAPathThatHoldsAnywhere)
+{
+    qoma::testing::TempFolder config("qoma-gui-console");
+    const QFileInfo program(QStringLiteral(QOMA_PROGRAM_DIR "/qoma"));
+    const ConsoleRun run =
+        runToEnd({QStringLiteral("--help")}, withoutDisplay(config), QStringLiteral("./qoma"), program.absolutePath());
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("xvfb-run -a ") + program.canonicalFilePath() + QStringLiteral(" ...")))
+        << run.out.toStdString();
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // A drive's texts padded with NULs, as the drive sends them, through the
 // program connected over its own serial Modbus link: every message, status
-// text and window that shows one shows it up to its first NUL, and a message
-// with one stays whole.
+// text and window that shows one shows it up to its first NUL, a message
+// with one stays whole, and the drive's section of compatible.ini is the one
+// named by its name up to its first NUL.
 #include "connection/SerialProgram.h"
 #include "support/ModalWindowAnswer.h"
 #include "support/ScriptedFileDialogs.h"
@@ -98,6 +99,44 @@ TEST_F(DriveTextsProgram, AnotherDevicesFileIsRefusedInOneWholeMessage)
                                                          "\"QSD-SIM\"=Device\r\n\"QSD-OTHER\"=Parameter file\r\n"
                                                          "\r\nLoading will be canceled!");
     EXPECT_NE(test.state.gParameterFileName, file);
+}
+
+// Online, a file saved from the drive with another device's name, one that
+// compatible.ini lists for the drive in a section written as a user writes
+// it (the drive's name without its NUL padding): the file loads, with no box.
+TEST_F(DriveTextsProgram, AFileOfADeviceListedForTheDriveLoads)
+{
+    QFile compatible(QDir(test.state.programFolder).filePath(QStringLiteral("compatible.ini")));
+    ASSERT_TRUE(compatible.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    compatible.write("[QSD-SIM]\r\n01=TVD340\r\n");
+    compatible.close();
+    connect();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    const QDir folder(test.state.programFolder);
+    const QString saved = folder.filePath(QStringLiteral("saved.qrx"));
+    dialogs.answers = {saved};
+    program.mainForm()->findChild<QAction*>(QStringLiteral("mnuFileSaveAs"))->trigger();
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    QFile savedFile(saved);
+    ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
+    QByteArray bytes = savedFile.readAll();
+    const qsizetype name = bytes.indexOf("#DevDevName=");
+    ASSERT_GE(name, 0);
+    const qsizetype end = bytes.indexOf('\r', name);
+    ASSERT_GT(end, name);
+    ASSERT_TRUE(bytes.mid(name, end - name).contains('\0')); // the drive's padding, as saved
+    bytes.replace(name, end - name, "#DevDevName=TVD340" + QByteArray(10, ' '));
+    const QString file = folder.filePath(QStringLiteral("tvd340.qrx"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_EQ(out.write(bytes), bytes.size());
+    out.close();
+
+    dialogs.answers = {file};
+    program.mainForm()->findChild<QAction*>(QStringLiteral("mnuFileOpen"))->trigger();
+    ASSERT_EQ(dialogs.asked.size(), 2u);
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    EXPECT_EQ(test.state.gParameterFileName, file);
 }
 
 // The other places a drive's text shows while connected: each shows the text

@@ -133,6 +133,24 @@ struct CutFile {
 
 using qoma::test::PrintTo;
 
+// The file's parse failed fatally; what it completed is served, nothing else.
+void expectCompletedServedAlone(XmlDom& dom, const CutFile& cut)
+{
+    EXPECT_EQ(dom.getLastErrorCode(), XmlDom::kFatalError);
+    for (const auto& [path, expected] : cut.found) {
+        SCOPED_TRACE(path);
+        WString value;
+        EXPECT_TRUE(dom.readValue(path, "", value));
+        EXPECT_EQ(value.toUtf8(), expected);
+    }
+    for (const char* path : cut.notFound) {
+        SCOPED_TRACE(path);
+        WString value;
+        EXPECT_FALSE(dom.readValue(path, "", value)) << "served as '" << value.toUtf8() << "'";
+        EXPECT_EQ(dom.findElement(path, ""), nullptr);
+    }
+}
+
 class XmlCutFile : public ::testing::TestWithParam<CutFile> {};
 
 TEST_P(XmlCutFile, ServesWhatWasCompletedBeforeTheFault)
@@ -142,19 +160,7 @@ TEST_P(XmlCutFile, ServesWhatWasCompletedBeforeTheFault)
     writeText(file, GetParam().text);
     XmlDom dom(pathText(file), WString());
     EXPECT_FALSE(dom.parseFile(false));
-    EXPECT_EQ(dom.getLastErrorCode(), XmlDom::kFatalError);
-    for (const auto& [path, expected] : GetParam().found) {
-        SCOPED_TRACE(path);
-        WString value;
-        EXPECT_TRUE(dom.readValue(path, "", value));
-        EXPECT_EQ(value.toUtf8(), expected);
-    }
-    for (const char* path : GetParam().notFound) {
-        SCOPED_TRACE(path);
-        WString value;
-        EXPECT_FALSE(dom.readValue(path, "", value)) << "served as '" << value.toUtf8() << "'";
-        EXPECT_EQ(dom.findElement(path, ""), nullptr);
-    }
+    expectCompletedServedAlone(dom, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,8 +181,52 @@ INSTANTIATE_TEST_SUITE_P(
         CutFile{"CutInsideAnEntitysText",
                 "<!DOCTYPE R [<!ENTITY e 'entity text'>]><R><A>&e;</A><B>&e; and more \x03</B></R>",
                 {{"R/A", "entity text"}}, {"R/B"}},
-        CutFile{"CutBeforeAnyElementWasCompleted", "<R><A>At the fa", {}, {"R/A", "R/*"}}),
+        CutFile{"CutBeforeAnyElementWasCompleted", "<R><A>At the fa", {}, {"R/A", "R/*"}},
+        // A fatal fault inside an entity's replacement text: the element the
+        // entity is used in never saw its end tag either.
+        CutFile{"FaultInsideAnEntitysReplacementText",
+                "<!DOCTYPE R [<!ENTITY e 'entity &#38;#1; text'>]><R><A>&e;x</A><B>before &e;</B><C>after</C></R>",
+                {},
+                {"R/A", "R/B", "R/C", "R/*"}},
+        CutFile{"FaultInsideAnEntityUsedAfterACompletedElement",
+                "<!DOCTYPE R [<!ENTITY e 'entity &#38;#1; text'>]><R><A>ok</A><B>before &e;</B><C>after</C></R>",
+                {{"R/A", "ok"}},
+                {"R/B", "R/C"}},
+        CutFile{"UnclosedElementInAnEntitysReplacementText",
+                "<!DOCTYPE R [<!ENTITY e 'entity <X>text'>]><R><A>ok</A><B>before &e;</B><C>after</C></R>",
+                {{"R/A", "ok"}},
+                {"R/B", "R/X", "B/X", "R/C"}}),
     qoma::test::RowName());
+
+// One object reads cut files one after the other, each fault cleared by a
+// write as a caller does: each file is read as if it came first (its cut
+// element not found, its completed ones found), whatever the one before left.
+TEST(XmlParse, EachCutFileIsReadAsIfItCameFirst)
+{
+    TempFolder folder;
+    const fs::path file = folder.path() / "cut.xml";
+    // The first and the third file hold the same elements before G, so many
+    // that G lies in one of the larger blocks the parser's memory keeps for
+    // the next document (XmlDomMemory): the third document's G lies where the
+    // first one's unfinished G lay, which a list of unfinished elements left
+    // from the first would hide.
+    std::string filler;
+    for (int i = 0; i < 1000; ++i) filler += "<F>" + std::to_string(i) + "</F>";
+    const CutFile files[] = {
+        {"GCut", "<R>" + filler + "<G><A>one</A><B>cu", {{"R/G/A", "one"}, {"R/F", "0"}}, {"R/G", "R/B"}},
+        {"AnotherCut", "<R><P>two</P><Q>cut her", {{"R/P", "two"}}, {"R/Q", "R/G", "R/F"}},
+        {"GCompleted", "<R>" + filler + "<G><A>one</A></G><C>cut ag", {{"R/G", "one"}, {"R/G/A", "one"}}, {"R/C"}},
+    };
+    XmlDom dom(pathText(file), WString());
+    for (const CutFile& cut : files) {
+        SCOPED_TRACE(cut.name);
+        writeText(file, cut.text);
+        EXPECT_FALSE(dom.parseFile(false));
+        expectCompletedServedAlone(dom, cut);
+        // The fault stands until a write clears it.
+        ASSERT_TRUE(dom.updateFile());
+    }
+}
 
 TEST(XmlParse, ValidatesAgainstTheGivenSchemaOnlyWhenAsked)
 {
