@@ -144,8 +144,9 @@ void Schicht4can::waitOutLateAnswer()
 
 void Schicht4can::reportRefused(qint16 index, qint16 subindex)
 {
-    // Called from an event handled while an exchange shows a box: its
-    // request would take the running exchange's answer (corrupted data).
+    // Called from an event handled while an exchange shows a box: sent, its
+    // request could take the answer the running exchange timed out on, when
+    // that names the same object, for its own (plainly wrong result).
     Util::reportParameterError(state_, index, subindex, state_.str(str::kCanLinkBusy));
 }
 
