@@ -37,6 +37,7 @@
 #include "program/RecordingWiring.h"
 #include "program/DiagnosticsWindows.h"
 #include "qoma/sim/ErrorMemory.h"
+#include "qoma/sim/IoObjects.h"
 #include "qoma/sim/DriveBehaviours.h"
 #include "qoma/sim/RefusedWrites.h"
 #include "qoma/sim/RtuFrontEnd.h"
@@ -225,6 +226,34 @@ TEST_F(ComponentDriveTest, TheStartConnectsAutomaticallyBeforeTheMainWindowShows
         << program.mainWindow()->statusPanelText().toStdString();
     program.mainWindow()->VerbindungTrennen(false);
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+}
+
+// A drive that holds a signal forced when the program starts with the
+// automatic connect: what the connect learnt of it stays after the start, so
+// File > Exit asks to reset it, and OK takes it back in the drive before the
+// orderly disconnect ends the program.
+TEST_F(ComponentDriveTest, TheAutomaticStartKeepsTheForcingTheDriveHoldsForTheQuestionAtExit)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    sim::addDriveBehaviours(drive);
+    const sim::op::Address mask = sim::io::kFixedForceMask;
+    ASSERT_TRUE(drive.write(mask.index, mask.subindex, 1).ok());
+    ASSERT_EQ(program.start(QStringLiteral("/AUTO /PROTOCOL=ModbusRS485 /CONFIG=") +
+                            QString::fromStdString(component.settingsFolder())),
+              0);
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    ASSERT_TRUE(program.mainForm()->isVisible());
+    EXPECT_FALSE(test.state.gNoForcing);
+
+    test.messages.answers = {answer::kOk};
+    program.mainForm()->findChild<QAction*>(QStringLiteral("mnuFileExit"))->trigger();
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_EQ(test.messages.shown[0].text, test.state.str(3595));
+    EXPECT_EQ(drive.value(mask.index, mask.subindex), 0u);
+    EXPECT_EQ(drive.value(1, 10), 0u);
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    EXPECT_FALSE(program.mainForm()->isVisible());
 }
 
 // The component guards the device from its connect on; the program's own
