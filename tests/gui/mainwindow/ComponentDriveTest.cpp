@@ -57,6 +57,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QSettings>
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScrollBar>
@@ -421,6 +422,8 @@ TEST_F(ComponentDriveTest, MissingDescriptionFileOffersItsWindowAndCancelFailsTh
 TEST_F(ComponentDriveTest, AFailedConnectShowsTheComponentsOwnTextAndTheLogIsOpen)
 {
     ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    // The folder "log", as an installed program folder has it.
+    ASSERT_TRUE(QDir(test.state.programFolder).mkpath(QStringLiteral("log")));
     rtu->stop(); // the port is there, the drive does not answer
     load();
     ASSERT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
@@ -430,6 +433,22 @@ TEST_F(ComponentDriveTest, AFailedConnectShowsTheComponentsOwnTextAndTheLogIsOpe
     EXPECT_TRUE(text.contains(QStringLiteral("The device did not answer its identification."))) << text.toStdString();
     // The component keeps its log in the folder "log" under the data path.
     EXPECT_TRUE(QFileInfo::exists(test.state.programFolder + QStringLiteral("/log/Applikation.log")));
+}
+
+// A program folder without the folder "log": the component cannot open its
+// log there, the load passes over it and connects, and no folder is made.
+TEST_F(ComponentDriveTest, WithoutTheLogFolderTheLoadGoesOnAndMakesNone)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    const QString logFolder = test.state.programFolder + QStringLiteral("/log");
+    ASSERT_FALSE(QFileInfo::exists(logFolder));
+    load();
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_TRUE(test.state.gParameterListValid);
+    EXPECT_FALSE(QFileInfo::exists(logFolder));
+    window->VerbindungTrennen(false);
+    EXPECT_EQ(drive.value(1, 10), 0u);
 }
 
 // The component's settings file cannot be written (as on a full disk): the

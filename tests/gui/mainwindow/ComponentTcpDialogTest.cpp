@@ -69,9 +69,11 @@ TEST_F(ComponentTcpDialogTest, TheMenusModbusTcpConnectsThroughTheComponentsDial
     ASSERT_TRUE(component.registered());
     ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
     ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
-    // The program folder holds the folder "xml", as an installed program's
-    // does (its dictionaries lie there): the settings file's folder.
+    // The program folder holds the folders "xml" and "log", as an installed
+    // program's does (its dictionaries lie in "xml"): the settings file's
+    // folder and the component's log folder.
     ASSERT_TRUE(QDir(test.state.programFolder).mkpath(QStringLiteral("xml")));
+    ASSERT_TRUE(QDir(test.state.programFolder).mkpath(QStringLiteral("log")));
     load();
     // The component is one per process: a settings folder an earlier test
     // gave it goes, and the settings go where the program's start puts
