@@ -1028,10 +1028,11 @@ protected:
     {
         ASSERT_TRUE(component.registered());
         ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
+        const ProcessLoopback address(54);
         sim::TcpSettings settings;
-        settings.address = "127.0.54.7";
+        settings.address = address.text();
         tcp = std::make_unique<sim::TcpFrontEnd>(drive, settings);
-        ASSERT_TRUE(component.writeTcpSettings(127, 0, 54, 7));
+        ASSERT_TRUE(component.writeTcpSettings(127, address.b, address.c, address.d));
         ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
     }
 };
