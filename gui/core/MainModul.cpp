@@ -67,7 +67,11 @@ int Main(AppState& state, const QString& commandLine, const StartupHooks& hooks,
     }
 
     state.gMsgRelayOpen = false;
-    state.gNoForcing = true;
+    // A link the load's automatic connect brought up keeps what that connect
+    // learnt of the drive's forcing: cleared here, the end would not ask and
+    // the forced signals would stay on the drive unasked (input handled
+    // unsafely, as at the question before a disconnect).
+    if (state.gConnectionKind == 0) state.gNoForcing = true;
     state.gMainForm->Show();
     return 0;
 }

@@ -16,8 +16,6 @@
 #include "com/Client.h"
 #include "com/ErrorInfo.h"
 
-#include <QDir>
-
 #include <optional>
 
 namespace qoma::gui {
@@ -430,9 +428,6 @@ ComponentFailure Schicht4::startComponentLog(const QString& dataPath, const QStr
     if (SUCCEEDED(hr) && !debug) hr = E_POINTER;
     if (FAILED(hr)) return failure(hr);
     debugManager_ = debug;
-    // The component writes into the folder "log" under its data path but
-    // does not make it; without it the log stays closed.
-    QDir(dataPath).mkpath(QStringLiteral("log"));
     qoma::com::Bstr file(logFileName.toStdU16String());
     hr = debugManager_->openFile(0, file.get());
     if (FAILED(hr)) return failure(hr);

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace qoma::gui {
@@ -305,14 +306,29 @@ bool ParaListe::ladeGdbDatei(const QString& path)
     if (const auto unread = readGdbFile(path, bytes)) {
         errors << *unread;
     } else {
-        // The window follows at a steady pace; pumping for every line read
-        // would cost more than the reading.
-        const GdbProgress progress = [state, this](qint32 count) {
-            if (!pacedEvents_.due()) return;
+        // Events run at a steady pace; pumping for every line read would cost
+        // more than the reading. The count goes to the progress window at that
+        // pace too, and always for the first line and the last: the window,
+        // and the status poll it holds while it counts, end the load as the
+        // count of every line leaves them, however fast the file reads.
+        const auto tell = [state](qint32 count) {
             if (state && state->gMainForm) state->gMainForm->frmPrgrss().SetProgressCount(count);
-            Util::letEventsRun();
+        };
+        bool told = false;
+        std::optional<qint32> untold;
+        const GdbProgress progress = [&](qint32 count) {
+            const bool due = pacedEvents_.due();
+            if (told && !due) {
+                untold = count;
+                return;
+            }
+            told = true;
+            untold.reset();
+            tell(count);
+            if (due) Util::letEventsRun();
         };
         errors = readGdb(bytes, *fresh, progress, &gaps);
+        if (untold) tell(*untold);
     }
     replaceWith(std::move(*fresh));
     descriptionPath_ = path;

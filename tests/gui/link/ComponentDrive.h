@@ -14,8 +14,21 @@
 #include <map>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace qoma::guitest {
+
+// A loopback address of this process's own, 127.b.c.d with the third byte
+// given and the others from the process id: the component reaches a Modbus
+// TCP drive on the protocol's fixed port only, so copies of a test program
+// serving one at once each take an address of their own.
+struct ProcessLoopback {
+    explicit ProcessLoopback(unsigned third)
+        : b(1 + static_cast<unsigned>(::getpid()) / 250 % 250), c(third), d(1 + static_cast<unsigned>(::getpid()) % 250)
+    {}
+    std::string text() const { return "127." + std::to_string(b) + '.' + std::to_string(c) + '.' + std::to_string(d); }
+    unsigned b, c, d;
+};
 
 class ComponentRegistration {
 public:

@@ -37,6 +37,7 @@
 #include "program/RecordingWiring.h"
 #include "program/DiagnosticsWindows.h"
 #include "qoma/sim/ErrorMemory.h"
+#include "qoma/sim/IoObjects.h"
 #include "qoma/sim/DriveBehaviours.h"
 #include "qoma/sim/RefusedWrites.h"
 #include "qoma/sim/RtuFrontEnd.h"
@@ -56,6 +57,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QSettings>
+#include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScrollBar>
@@ -227,6 +229,34 @@ TEST_F(ComponentDriveTest, TheStartConnectsAutomaticallyBeforeTheMainWindowShows
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
 }
 
+// A drive that holds a signal forced when the program starts with the
+// automatic connect: what the connect learnt of it stays after the start, so
+// File > Exit asks to reset it, and OK takes it back in the drive before the
+// orderly disconnect ends the program.
+TEST_F(ComponentDriveTest, TheAutomaticStartKeepsTheForcingTheDriveHoldsForTheQuestionAtExit)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    sim::addDriveBehaviours(drive);
+    const sim::op::Address mask = sim::io::kFixedForceMask;
+    ASSERT_TRUE(drive.write(mask.index, mask.subindex, 1).ok());
+    ASSERT_EQ(program.start(QStringLiteral("/AUTO /PROTOCOL=ModbusRS485 /CONFIG=") +
+                            QString::fromStdString(component.settingsFolder())),
+              0);
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    ASSERT_TRUE(program.mainForm()->isVisible());
+    EXPECT_FALSE(test.state.gNoForcing);
+
+    test.messages.answers = {answer::kOk};
+    program.mainForm()->findChild<QAction*>(QStringLiteral("mnuFileExit"))->trigger();
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_EQ(test.messages.shown[0].text, test.state.str(3595));
+    EXPECT_EQ(drive.value(mask.index, mask.subindex), 0u);
+    EXPECT_EQ(drive.value(1, 10), 0u);
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+    EXPECT_FALSE(program.mainForm()->isVisible());
+}
+
 // The component guards the device from its connect on; the program's own
 // enable then answers "already guarded", which is no guarding switched off:
 // Operating modes opens without the warning.
@@ -392,6 +422,8 @@ TEST_F(ComponentDriveTest, MissingDescriptionFileOffersItsWindowAndCancelFailsTh
 TEST_F(ComponentDriveTest, AFailedConnectShowsTheComponentsOwnTextAndTheLogIsOpen)
 {
     ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    // The folder "log", as an installed program folder has it.
+    ASSERT_TRUE(QDir(test.state.programFolder).mkpath(QStringLiteral("log")));
     rtu->stop(); // the port is there, the drive does not answer
     load();
     ASSERT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
@@ -401,6 +433,22 @@ TEST_F(ComponentDriveTest, AFailedConnectShowsTheComponentsOwnTextAndTheLogIsOpe
     EXPECT_TRUE(text.contains(QStringLiteral("The device did not answer its identification."))) << text.toStdString();
     // The component keeps its log in the folder "log" under the data path.
     EXPECT_TRUE(QFileInfo::exists(test.state.programFolder + QStringLiteral("/log/Applikation.log")));
+}
+
+// A program folder without the folder "log": the component cannot open its
+// log there, the load passes over it and connects, and no folder is made.
+TEST_F(ComponentDriveTest, WithoutTheLogFolderTheLoadGoesOnAndMakesNone)
+{
+    ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    const QString logFolder = test.state.programFolder + QStringLiteral("/log");
+    ASSERT_FALSE(QFileInfo::exists(logFolder));
+    load();
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    EXPECT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    EXPECT_TRUE(test.state.gParameterListValid);
+    EXPECT_FALSE(QFileInfo::exists(logFolder));
+    window->VerbindungTrennen(false);
+    EXPECT_EQ(drive.value(1, 10), 0u);
 }
 
 // The component's settings file cannot be written (as on a full disk): the
@@ -980,10 +1028,11 @@ protected:
     {
         ASSERT_TRUE(component.registered());
         ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
+        const ProcessLoopback address(54);
         sim::TcpSettings settings;
-        settings.address = "127.0.54.7";
+        settings.address = address.text();
         tcp = std::make_unique<sim::TcpFrontEnd>(drive, settings);
-        ASSERT_TRUE(component.writeTcpSettings(127, 0, 54, 7));
+        ASSERT_TRUE(component.writeTcpSettings(127, address.b, address.c, address.d));
         ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
     }
 };

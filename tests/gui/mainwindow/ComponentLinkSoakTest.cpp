@@ -65,10 +65,11 @@ protected:
             return;
         case ComponentLink::Tcp: {
             ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
+            const ProcessLoopback address(55);
             sim::TcpSettings settings;
-            settings.address = "127.0.54.9";
+            settings.address = address.text();
             tcp = std::make_unique<sim::TcpFrontEnd>(drive, settings);
-            ASSERT_TRUE(component.writeTcpSettings(127, 0, 54, 9));
+            ASSERT_TRUE(component.writeTcpSettings(127, address.b, address.c, address.d));
             ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
             load().Show();
             link.setLastSettingsPath(QString::fromStdString(component.settingsFolder()));

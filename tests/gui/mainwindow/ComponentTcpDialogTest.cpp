@@ -39,17 +39,18 @@ struct RegisteredTcpDrive {
     ComponentRegistration component;
     sim::DriveCore drive;
     std::unique_ptr<sim::TcpFrontEnd> tcp;
+    const ProcessLoopback address{78};
     std::string whyNoDrive;
     qoma::com::QtApartmentPump pump;
 
     RegisteredTcpDrive()
     {
         sim::TcpSettings settings;
-        settings.address = "127.0.78.1";
+        settings.address = address.text();
         try {
             tcp = std::make_unique<sim::TcpFrontEnd>(drive, settings);
         } catch (const std::exception& e) {
-            whyNoDrive = std::string("no drive on 127.0.78.1:502: ") + e.what();
+            whyNoDrive = "no drive on " + address.text() + ":502: " + e.what();
         }
     }
 };
@@ -69,9 +70,11 @@ TEST_F(ComponentTcpDialogTest, TheMenusModbusTcpConnectsThroughTheComponentsDial
     ASSERT_TRUE(component.registered());
     ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
     ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
-    // The program folder holds the folder "xml", as an installed program's
-    // does (its dictionaries lie there): the settings file's folder.
+    // The program folder holds the folders "xml" and "log", as an installed
+    // program's does (its dictionaries lie in "xml"): the settings file's
+    // folder and the component's log folder.
     ASSERT_TRUE(QDir(test.state.programFolder).mkpath(QStringLiteral("xml")));
+    ASSERT_TRUE(QDir(test.state.programFolder).mkpath(QStringLiteral("log")));
     load();
     // The component is one per process: a settings folder an earlier test
     // gave it goes, and the settings go where the program's start puts
@@ -96,7 +99,7 @@ TEST_F(ComponentTcpDialogTest, TheMenusModbusTcpConnectsThroughTheComponentsDial
             dialog->reject();
             return;
         }
-        ip->setText(QStringLiteral("127.0.78.1"));
+        ip->setText(QString::fromStdString(address.text()));
         ok->click();
         answered = true;
     });
@@ -116,7 +119,7 @@ TEST_F(ComponentTcpDialogTest, TheMenusModbusTcpConnectsThroughTheComponentsDial
     // the drive's address.
     EXPECT_TRUE(window->statusPanelText().startsWith(QStringLiteral("Connected: Ethernet,#248,,")))
         << window->statusPanelText().toStdString();
-    EXPECT_FALSE(window->statusPanelText().contains(QStringLiteral("127.0.78.1")))
+    EXPECT_FALSE(window->statusPanelText().contains(QString::fromStdString(address.text())))
         << window->statusPanelText().toStdString();
 
     // The component's data path is the program folder: the settings of the
@@ -125,8 +128,9 @@ TEST_F(ComponentTcpDialogTest, TheMenusModbusTcpConnectsThroughTheComponentsDial
     QFile settings(test.state.programFolder + QStringLiteral("/xml/LastSettings.xml"));
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     const QString written = QString::fromUtf8(settings.readAll());
-    const unsigned long address = 127ul + 16777216ul * 1 + 65536ul * 78; // 127.0.78.1 as the component keeps it
-    EXPECT_TRUE(written.contains(QStringLiteral("<IpAddress>%1</IpAddress>").arg(address))) << written.toStdString();
+    // The address as the component keeps it: a.b.c.d is a + 256 b + 65536 c + 16777216 d.
+    const unsigned long kept = 127ul + 256ul * address.b + 65536ul * address.c + 16777216ul * address.d;
+    EXPECT_TRUE(written.contains(QStringLiteral("<IpAddress>%1</IpAddress>").arg(kept))) << written.toStdString();
     EXPECT_TRUE(QFileInfo::exists(test.state.programFolder + QStringLiteral("/log/Applikation.log")));
 
     window->VerbindungTrennen(false);

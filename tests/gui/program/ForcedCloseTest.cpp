@@ -388,9 +388,12 @@ TEST(IoWindowUnderABox, AMessageBoxDoesNotStopTheFlexibleWindowsPoll)
     main.StatusAktualisieren();
     IoFlexLogic& flex = io.flex();
     ASSERT_FALSE(flex.state().digRows.empty());
-    // Input 0 is row 1.
+    // Input 0 is row 1. The script is the drive's: changed under its lock,
+    // which its line's thread takes to read it.
     const auto inputs = [&session](std::uint16_t pattern) {
-        session.line.handles.digitalIo->setInputScript({{std::chrono::milliseconds(1000), pattern}});
+        session.line.drive.locked([&](sim::ObjectDictionary&) {
+            session.line.handles.digitalIo->setInputScript({{std::chrono::milliseconds(1000), pattern}});
+        });
     };
     const auto signal = [&flex] { return flex.state().digRows.front().signal; };
     inputs(0x0001);

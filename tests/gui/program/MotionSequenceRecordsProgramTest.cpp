@@ -5,9 +5,14 @@
 //   there when it is opened again; a disconnect or a lost link unloads it,
 //   and its records go with their edits;
 // - a parameter file's records stay in the list for the window's next load,
-//   offline and online, also across a connect while the window is unloaded,
-//   where every field shows as an unsent edit (its value is the file's, not
-//   the drive's) until it is sent;
+//   offline and online, also across connection changes while the window
+//   stays unloaded; on a connection every field then shows as an unsent edit
+//   (its value is the file's, not the drive's) until it is sent. The status
+//   poll does not run here (the main window's form is shown, not the window
+//   as the start shows it), so nothing loads the window in between. On a
+//   real connection the status poll loads the operation panel, and with it
+//   the record window hidden: a connection change after that poll unloads
+//   the window, and the records go with it;
 // - a save writes the list as it stands, and leaves out (and names) the
 //   records whose values the drive refused to give.
 #include "connection/SerialProgram.h"
@@ -16,6 +21,8 @@
 #include "support/ScriptedFileDialogs.h"
 
 #include "core/forms/ChildWindow.h"
+#include "mainwindow/MainWindowLogic.h"
+#include "operation/OperationPanelWindow.h"
 #include "mainwindow/MenuEntries.h"
 #include "mainwindow/frmMain.h"
 #include "qoma/sim/DriveBehaviours.h"
@@ -316,6 +323,8 @@ TEST_P(FileRecords, AreKeptForTheWindowsNextLoad)
     disconnect();
     driveSpeed(2, 333);
 
+    // Each connection change after the file's load finds the window unloaded.
+    const auto unloaded = [this] { return !program.sequenceWindow().loaded(); };
     switch (row.road) {
     case FileRoad::Online:
         connect();
@@ -327,18 +336,23 @@ TEST_P(FileRecords, AreKeptForTheWindowsNextLoad)
     case FileRoad::OfflineThenConnected:
         open("file");
         ASSERT_EQ(program.sequenceEditor().gDatenliste.count(), 16);
+        ASSERT_TRUE(unloaded());
         connect();
         break;
     case FileRoad::OnAnEarlierConnection:
         connect();
         open("file");
+        ASSERT_TRUE(unloaded());
         disconnect();
+        ASSERT_TRUE(unloaded());
         connect();
         break;
     case FileRoad::OfflineAcrossAConnection:
         open("file");
         ASSERT_EQ(program.sequenceEditor().gDatenliste.count(), 16);
+        ASSERT_TRUE(unloaded());
         connect();
+        ASSERT_TRUE(unloaded());
         disconnect();
         break;
     }
@@ -380,6 +394,35 @@ INSTANTIATE_TEST_SUITE_P(
                       FileRoadRow{"OfflineAcrossAConnection", FileRoad::OfflineAcrossAConnection, false, kWhite,
                                   kWhite}),
     [](const ::testing::TestParamInfo<FileRoadRow>& info) { return std::string(info.param.name); });
+
+// Loaded offline, then connected with the status poll running: the poll
+// loads the operation panel, and with it the record window hidden, holding
+// the file's records; the end of the connection unloads the window, and the
+// records go with it.
+TEST_F(MotionSequenceRecords, AConnectionChangeAfterTheStatusPollTakesTheFilesRecordsWithTheWindow)
+{
+    connect();
+    openRecords();
+    saveAs("file");
+    disconnect();
+    open("file");
+    ASSERT_EQ(program.sequenceEditor().gDatenliste.count(), 16);
+    connect();
+    ASSERT_FALSE(program.sequenceWindow().loaded());
+
+    // Shown as the start shows it, the main window's status poll runs.
+    MainWindowLogic& main = *program.mainWindow();
+    main.Show();
+    main.StatusAktualisieren();
+    EXPECT_TRUE(program.operationPanel().panelLoaded());
+    ASSERT_TRUE(program.sequenceWindow().loaded());
+    EXPECT_FALSE(records().isVisible());
+    EXPECT_EQ(program.sequenceEditor().gDatenliste.count(), 16);
+
+    disconnect();
+    EXPECT_FALSE(program.sequenceWindow().loaded());
+    EXPECT_EQ(program.sequenceEditor().gDatenliste.count(), 0);
+}
 
 // A drive that refuses to read its record view's fields: the records the
 // window holds are the parameter list's values, none of the drive's. The

@@ -2,6 +2,7 @@
 // their windows named, and a start that ends in the shown main window.
 #include "core/SettingsKeys.h"
 #include "core/forms/Twips.h"
+#include "core/forms/frmProgress.h"
 #include "diagnostics/FehlerspeicherLogic.h"
 #include "diagnostics/frmDeviceInfo.h"
 #include "diagnostics/frmFehlerspeicher.h"
@@ -215,8 +216,13 @@ TEST(Program, AParameterFileNamedOnTheCommandLineOpensAtStart)
     program.mainForm()->findChild<QAction*>(QStringLiteral("mnuParaFenster"))->trigger();
     EXPECT_TRUE(program.parameterForm()->subWindow()->isVisible());
     EXPECT_FALSE(program.parameterForm()->subWindow()->isMaximized());
-    // The load's progress held the status poll; its last tick lets it run again.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return program.mainWindow()->StatusTimer().isActive(); }, 5000));
+    // The description file's count went to the hidden progress window, which
+    // holds the status poll while it counts; offline nothing ends that count,
+    // so the poll stays off until a connect's progress ends.
+    MainWindowLogic& main = *program.mainWindow();
+    EXPECT_FALSE(main.StatusTimer().isActive());
+    EXPECT_TRUE(main.progress().state().loaded);
+    EXPECT_FALSE(program.mainForm()->progressForm().isVisible());
 }
 
 // A parameter file keeps the drive's name as the drive sent it: padded with
