@@ -3,6 +3,7 @@
 // their given names, and the services they are reached through. The program
 // owns one and hands it to what needs it; tests make their own.
 
+#include "core/ConnectionKind.h"
 #include "core/ErrorTextFiles.h"
 #include "core/StringTable.h"
 
@@ -51,7 +52,7 @@ struct AppState {
     bool gNodeGuarding = false;       // node guarding runs on the current link
 
     // Device link and parameter model
-    qint16 gConnectionKind = 0;
+    qint16 gConnectionKind = connectionkind::kOffline;
     bool gCommBusy = false;
     bool gCommError = false;
     bool gSetupComplete = false;

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/CommandLine.h"
+#include "core/ConnectionKind.h"
 #include "core/DeveloperSwitches.h"
 #include "core/ExpertCode.h"
 #include "core/GuiError.h"
@@ -41,7 +42,7 @@ void setProgramTexts(AppState& state)
 int Main(AppState& state, const QString& commandLine, const StartupHooks& hooks, const QDate& today)
 {
     setProgramTexts(state);
-    state.gConnectionKind = 0;
+    state.gConnectionKind = connectionkind::kOffline;
     state.gAppName = QString::fromLatin1(settings::kApplication);
 
     const QSettings settings(QString::fromLatin1(settings::kOrganisation), state.gAppName);
@@ -71,7 +72,7 @@ int Main(AppState& state, const QString& commandLine, const StartupHooks& hooks,
     // learnt of the drive's forcing: cleared here, the end would not ask and
     // the forced signals would stay on the drive unasked (input handled
     // unsafely, as at the question before a disconnect).
-    if (state.gConnectionKind == 0) state.gNoForcing = true;
+    if (state.gConnectionKind == connectionkind::kOffline) state.gNoForcing = true;
     state.gMainForm->Show();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "core/MessageRelay.h"
 
 #include "core/AppState.h"
+#include "core/ConnectionKind.h"
 #include "core/services/MessageService.h"
 #include "core/StringIds.h"
 #include "core/services/MainWindowServices.h"
@@ -27,7 +28,7 @@ int showMessage(AppState& state, const QString& prompt, const QString& title, qi
     state.gMsgRelayTitle = title.isEmpty() ? state.str(str::kError) : title;
     const bool question = buttons == kTwoButtons;
 
-    if (prompt == state.str(str::kErrorTimeout) || state.gConnectionKind == 0 || !state.gMainForm)
+    if (prompt == state.str(str::kErrorTimeout) || state.gConnectionKind == connectionkind::kOffline || !state.gMainForm)
         return plainBox(state, prompt, question);
 
     // One relayed window at a time: a further message shows nothing and

@@ -4,6 +4,7 @@
 // reports its own failures and answers them with an empty text; an error it
 // cannot handle itself it throws as a LinkFailure carrying its own text.
 
+#include "core/ConnectionKind.h"
 #include "link/ValueSize.h"
 
 #include <QString>
@@ -12,15 +13,6 @@
 #include <stdexcept>
 
 namespace qoma::gui {
-
-// The values of gConnectionKind.
-namespace connectionkind {
-inline constexpr qint16 kOffline = 0;
-inline constexpr qint16 kOwnRs485 = 1;
-inline constexpr qint16 kCan = 2;
-inline constexpr qint16 kProfibus = 3;
-inline constexpr qint16 kModbus = 4;
-} // namespace connectionkind
 
 class LinkFailure : public std::runtime_error {
 public:
