@@ -188,8 +188,9 @@ void connectTcp(benchmark::State& state)
     const QString description = parameters ? bench::syntheticDescriptionFile(parameters, bench::Layout::ModbusAddresses) : QString();
     const bool defined =
         parameters ? driveFromDescription(drive, description) : guitest::driveFromSampleFile(drive, kSample);
+    const qoma::testing::ProcessLoopback address(1);
     sim::TcpSettings settings;
-    settings.address = "127.0.54.1";
+    settings.address = address.text();
     std::unique_ptr<sim::TcpFrontEnd> tcp;
     try {
         tcp = std::make_unique<sim::TcpFrontEnd>(drive, settings);
@@ -197,7 +198,7 @@ void connectTcp(benchmark::State& state)
         state.SkipWithError((std::string("no drive on port 502: ") + e.what()).c_str());
         return;
     }
-    if (!defined || !component.registered() || !component.writeTcpSettings(127, 0, 54, 1)) {
+    if (!defined || !component.registered() || !component.writeTcpSettings(address)) {
         state.SkipWithError("cannot set up the drive, the component or its settings");
         return;
     }

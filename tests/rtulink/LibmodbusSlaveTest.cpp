@@ -20,7 +20,10 @@ constexpr int kSlave = 17;
 constexpr int kFirstRegister = 0x2800; // object 40.0
 constexpr int kRegisters = 16;
 constexpr std::uint32_t kIndicationTimeoutUs = 100000;
-constexpr std::uint32_t kReadTotalMs = 300;
+// Ample, so a loaded machine's slave thread and socat answer within it; the
+// cases that wait for an answer that never comes wait it whole.
+constexpr std::uint32_t kReadTotalMs = 3000;
+constexpr std::uint32_t kInterCharMs = 200;
 constexpr std::uint16_t kStaleDiagnostic = 0xEEEE;
 
 using rtutest::textOf;
@@ -72,7 +75,7 @@ protected:
         link_ = std::make_unique<qoma::testing::SocatLink>(ports_.comPath(kCom), ports_.path() / "slave");
         slave_ = std::make_unique<LibmodbusSlave>((ports_.path() / "slave").string());
         ASSERT_EQ(mbOpen(kCom, 38400, 0), nullptr);
-        ASSERT_EQ(SetTimeout(20, kReadTotalMs, 1000), nullptr);
+        ASSERT_EQ(SetTimeout(kInterCharMs, kReadTotalMs, 1000), nullptr);
     }
     void TearDown() override
     {

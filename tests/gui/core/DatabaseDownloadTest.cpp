@@ -27,7 +27,11 @@ using qoma::guitest::TestSettings;
 
 const QByteArray kGoodFile = "#QOMA#\r\n[ParameterData]\r\n1,1,MAND_PRGNR,Prgnr,0,UINT32,0,0,0,,,0,0,0x2001,1,0\r\n";
 const QByteArray kOldFile = "#QOMA#\r\n[ParameterData]\r\nthe old file\r\n";
+// A silent server is given up on after the short time-out; every other
+// transfer gets the program's own, so a loaded machine cannot time it out.
 constexpr qint32 kShortTimeout = 400;
+constexpr qint32 kAmpleTimeout = HttpGet::kDefaultTimeoutMilliseconds;
+const QString kSilentPath = QStringLiteral("/slow.gdb");
 
 bool looksLikeADescriptionFile(const QByteArray& body)
 {
@@ -59,7 +63,7 @@ protected:
                                                            "#qoma#\r\n[ParameterData]\r\n"};
         server.routes[QStringLiteral("/unparsable.gdb")] = {LocalHttpServer::Kind::Answer, "HTTP/1.1 200 OK",
                                                             "#QOMA#\r\nnothing a reader takes\r\n"};
-        server.routes[QStringLiteral("/slow.gdb")] = {LocalHttpServer::Kind::Silent, "", ""};
+        server.routes[kSilentPath] = {LocalHttpServer::Kind::Silent, "", ""};
         server.routes[QStringLiteral("/drop.gdb")] = {LocalHttpServer::Kind::DropMidBody, "HTTP/1.1 200 OK", kGoodFile};
         server.routes[QStringLiteral("/huge.gdb")] = {LocalHttpServer::Kind::Endless, "HTTP/1.1 200 OK", ""};
         server.routes[QStringLiteral("/nolength.gdb")] = {LocalHttpServer::Kind::CloseDelimited, "HTTP/1.1 200 OK",
@@ -89,7 +93,8 @@ protected:
 
     qoma::guitest::TestState test;
     LocalHttpServer server;
-    HttpGet http{kShortTimeout, 1024 * 1024};
+    HttpGet http{kAmpleTimeout, 1024 * 1024};
+    HttpGet impatient{kShortTimeout, 1024 * 1024};
 };
 
 struct DownloadRow {
@@ -128,7 +133,8 @@ TEST_P(DownloadCases, StoresOnlyAGoodFileWholeAndLeavesTheOldOneOtherwise)
 {
     const auto& row = GetParam();
     QString log;
-    const auto result = Util::downloadDatabaseFile(test.state, http, log, server.base() + QString::fromLatin1(row.path),
+    HttpGet& get = QString::fromLatin1(row.path) == kSilentPath ? impatient : http;
+    const auto result = Util::downloadDatabaseFile(test.state, get, log, server.base() + QString::fromLatin1(row.path),
                                                    target(), true, looksLikeADescriptionFile);
     EXPECT_EQ(result.stored, row.stored);
     EXPECT_TRUE(log.contains(QString::fromLatin1(row.logLine))) << log.toStdString();
@@ -174,7 +180,8 @@ TEST_F(Download, TransferStatesAreReportedInOrder)
     http.get(QUrl(server.base() + QStringLiteral("/qoma012340_00100.gdb")));
     EXPECT_EQ(states, (std::vector<int>{3, 5, 6, 7, 8, 12, 10}));
     states.clear();
-    http.get(QUrl(server.base() + QStringLiteral("/slow.gdb")));
+    impatient.onState = http.onState;
+    impatient.get(QUrl(server.base() + kSilentPath));
     ASSERT_GE(states.size(), 2u);
     EXPECT_EQ(states[states.size() - 2], 11);
 }
@@ -191,7 +198,7 @@ protected:
         logic.show();
     }
     ScriptedFileDialogs dialogs;
-    LoadGdbLogic logic{test.state, &dialogs, looksLikeADescriptionFile, kShortTimeout};
+    LoadGdbLogic logic{test.state, &dialogs, looksLikeADescriptionFile, kAmpleTimeout};
 };
 
 // The file asked for is the version with its last digit 0; it is stored
@@ -304,7 +311,7 @@ protected:
         serveList(list);
     }
     std::vector<int> bars;
-    GdbActualLogic logic{test.state, looksLikeADescriptionFile, kShortTimeout};
+    GdbActualLogic logic{test.state, looksLikeADescriptionFile, kAmpleTimeout};
 };
 
 TEST_F(GdbActualWindow, ThreeFilesStoredWithTheBarAtEachStep)

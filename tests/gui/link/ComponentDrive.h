@@ -6,6 +6,7 @@
 // reaches the simulated drive without a dialog: Modbus RTU on a COM number
 // of a port folder of its own, or Modbus TCP on a loopback address.
 
+#include "fixtures/ProcessLoopback.h"
 #include "fixtures/TempFolder.h"
 #include "fixtures/rtu/PortFolder.h"
 
@@ -14,21 +15,8 @@
 #include <map>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace qoma::guitest {
-
-// A loopback address of this process's own, 127.b.c.d with the third byte
-// given and the others from the process id: the component reaches a Modbus
-// TCP drive on the protocol's fixed port only, so copies of a test program
-// serving one at once each take an address of their own.
-struct ProcessLoopback {
-    explicit ProcessLoopback(unsigned third)
-        : b(1 + static_cast<unsigned>(::getpid()) / 250 % 250), c(third), d(1 + static_cast<unsigned>(::getpid()) % 250)
-    {}
-    std::string text() const { return "127." + std::to_string(b) + '.' + std::to_string(c) + '.' + std::to_string(d); }
-    unsigned b, c, d;
-};
 
 class ComponentRegistration {
 public:
@@ -71,12 +59,12 @@ public:
                                              {"ModbusRS485_Databits", "8"},
                                              {"ModbusRS485_Stopbits", "2"}});
     }
-    // Modbus TCP to a loopback address a.b.c.d (port 502).
-    bool writeTcpSettings(unsigned a, unsigned b, unsigned c, unsigned d) const
+    // Modbus TCP to the loopback address (port 502).
+    bool writeTcpSettings(const qoma::testing::ProcessLoopback& address) const
     {
-        const unsigned long number = a + 256ul * b + 65536ul * c + 16777216ul * d;
-        return writeSettings("ModbusTCP",
-                             {{"IpAddress", std::to_string(number)}, {"EthernetPort", "502"}, {"DontShow", "1"}});
+        return writeSettings("ModbusTCP", {{"IpAddress", std::to_string(address.number())},
+                                           {"EthernetPort", "502"},
+                                           {"DontShow", "1"}});
     }
 
 private:

@@ -1028,11 +1028,11 @@ protected:
     {
         ASSERT_TRUE(component.registered());
         ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
-        const ProcessLoopback address(54);
+        const qoma::testing::ProcessLoopback address(54);
         sim::TcpSettings settings;
         settings.address = address.text();
         tcp = std::make_unique<sim::TcpFrontEnd>(drive, settings);
-        ASSERT_TRUE(component.writeTcpSettings(127, address.b, address.c, address.d));
+        ASSERT_TRUE(component.writeTcpSettings(address));
         ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
     }
 };

@@ -65,11 +65,11 @@ protected:
             return;
         case ComponentLink::Tcp: {
             ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
-            const ProcessLoopback address(55);
+            const qoma::testing::ProcessLoopback address(55);
             sim::TcpSettings settings;
             settings.address = address.text();
             tcp = std::make_unique<sim::TcpFrontEnd>(drive, settings);
-            ASSERT_TRUE(component.writeTcpSettings(127, address.b, address.c, address.d));
+            ASSERT_TRUE(component.writeTcpSettings(address));
             ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
             load().Show();
             link.setLastSettingsPath(QString::fromStdString(component.settingsFolder()));

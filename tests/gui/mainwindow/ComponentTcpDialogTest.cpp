@@ -39,7 +39,7 @@ struct RegisteredTcpDrive {
     ComponentRegistration component;
     sim::DriveCore drive;
     std::unique_ptr<sim::TcpFrontEnd> tcp;
-    const ProcessLoopback address{78};
+    const qoma::testing::ProcessLoopback address{78};
     std::string whyNoDrive;
     qoma::com::QtApartmentPump pump;
 
@@ -128,9 +128,8 @@ TEST_F(ComponentTcpDialogTest, TheMenusModbusTcpConnectsThroughTheComponentsDial
     QFile settings(test.state.programFolder + QStringLiteral("/xml/LastSettings.xml"));
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     const QString written = QString::fromUtf8(settings.readAll());
-    // The address as the component keeps it: a.b.c.d is a + 256 b + 65536 c + 16777216 d.
-    const unsigned long kept = 127ul + 256ul * address.b + 65536ul * address.c + 16777216ul * address.d;
-    EXPECT_TRUE(written.contains(QStringLiteral("<IpAddress>%1</IpAddress>").arg(kept))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("<IpAddress>%1</IpAddress>").arg(address.number())))
+        << written.toStdString();
     EXPECT_TRUE(QFileInfo::exists(test.state.programFolder + QStringLiteral("/log/Applikation.log")));
 
     window->VerbindungTrennen(false);

@@ -93,7 +93,7 @@ TEST(DescriptionDownload, ACutOrNearlyEmptyAnswerReplacesNothing)
     const DatabaseValidator valid = [&](const QByteArray& body) {
         return loadableDescription(body, ParameterContext{&test.state, nullptr});
     };
-    HttpGet http(2000, 1024 * 1024);
+    HttpGet http(HttpGet::kDefaultTimeoutMilliseconds, 1024 * 1024);
     for (const char* path : {"/cut.gdb", "/marker.gdb"}) {
         SCOPED_TRACE(path);
         test.messages.shown.clear();

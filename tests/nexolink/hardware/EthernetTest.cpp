@@ -1,6 +1,7 @@
 // The Modbus TCP transport against the simulated drive on port 502 of a
 // loopback address of each test's own.
 #include "ScriptedTcpPeer.h"
+#include "fixtures/ProcessLoopback.h"
 #include "fixtures/modbus/TcpDrive.h"
 #include "hardware/ethernet/EthernetKeys.h"
 #include "hardware/ethernet/HardwareInterfaceEthernet.h"
@@ -23,6 +24,12 @@ using corvane::WString;
 namespace {
 
 constexpr std::chrono::milliseconds kShortTimeout{300};
+
+// Each test's own peer address, of this process's own.
+std::string own(std::uint8_t slot)
+{
+    return qoma::testing::ProcessLoopback(slot).text();
+}
 
 std::shared_ptr<HardwareInterfaceEthernet> transportTo(const char* address)
 {
@@ -88,7 +95,7 @@ protected:
 // A connection that fails opens with -1, not 0; the close gives 0 whatever happened.
 TEST_F(Ethernet, RefusedConnection)
 {
-    auto transport = transportTo("127.0.51.1"); // nothing listens there
+    auto transport = transportTo(own(1).c_str()); // nothing listens there
     EXPECT_EQ(transport->openInterface(), -1);
     EXPECT_EQ(transport->getLastErrorCode(), HardwareInterfaceEthernet::kConnectFailed);
     EXPECT_EQ(readObject(*transport, 1), -1);
@@ -103,10 +110,10 @@ TEST_F(Ethernet, RefusedConnection)
 TEST_F(Ethernet, AnswerArrivingInPiecesIsReassembled)
 {
     qoma::sim::TcpSettings settings;
-    settings.address = "127.0.51.2";
+    settings.address = own(2);
     settings.splitAnswerAt = 8; // header and part of the PDU, then the rest
     QOMA_START_TCP_DRIVE_OR_SKIP(server_, drive_, settings);
-    auto transport = transportTo("127.0.51.2");
+    auto transport = transportTo(own(2).c_str());
     transport->setAnswerTimeout(HardwareInterfaceEthernet::kDefaultAnswerTimeout);
     ASSERT_EQ(transport->openInterface(), 1);
     EXPECT_EQ(readObject(*transport, 1), 111);
@@ -116,12 +123,12 @@ TEST_F(Ethernet, AnswerArrivingInPiecesIsReassembled)
 TEST_F(Ethernet, SilentDriveTimesOut)
 {
     qoma::sim::TcpSettings settings;
-    settings.address = "127.0.51.3";
+    settings.address = own(3);
     QOMA_START_TCP_DRIVE_OR_SKIP(server_, drive_, settings);
     qoma::sim::FaultSwitches faults;
     faults.noAnswer = true;
     drive_.setFaults(faults);
-    auto transport = transportTo("127.0.51.3");
+    auto transport = transportTo(own(3).c_str());
     ASSERT_EQ(transport->openInterface(), 1);
     EXPECT_EQ(readObject(*transport, 1), -1);
     EXPECT_EQ(transport->getLastErrorCode(), HardwareInterfaceEthernet::kAnswerTimeout);
@@ -133,19 +140,19 @@ TEST_F(Ethernet, SilentDriveTimesOut)
 TEST_F(Ethernet, LateAnswerIsNotTakenForTheNextOne)
 {
     qoma::sim::TcpSettings settings;
-    settings.address = "127.0.51.4";
+    settings.address = own(4);
     QOMA_START_TCP_DRIVE_OR_SKIP(server_, drive_, settings);
     qoma::sim::FaultSwitches faults;
     faults.lateAnswer = kShortTimeout * 2;
     drive_.setFaults(faults);
-    auto transport = transportTo("127.0.51.4");
+    auto transport = transportTo(own(4).c_str());
     ASSERT_EQ(transport->openInterface(), 1);
     EXPECT_EQ(readObject(*transport, 1), -1);
     EXPECT_EQ(transport->getLastErrorCode(), HardwareInterfaceEthernet::kAnswerTimeout);
     drive_.setFaults({});
     // The drive serves its clients one after another: once a second client
     // has its answer, the late answer to the first has been sent.
-    auto barrier = transportTo("127.0.51.4");
+    auto barrier = transportTo(own(4).c_str());
     barrier->setAnswerTimeout(HardwareInterfaceEthernet::kDefaultAnswerTimeout);
     ASSERT_EQ(barrier->openInterface(), 1);
     ASSERT_EQ(readObject(*barrier, 2), 222);
@@ -158,12 +165,12 @@ TEST_F(Ethernet, LateAnswerIsNotTakenForTheNextOne)
 TEST_F(Ethernet, ClosedAfterATimeOutStaysClosed)
 {
     qoma::sim::TcpSettings settings;
-    settings.address = "127.0.51.12";
+    settings.address = own(12);
     QOMA_START_TCP_DRIVE_OR_SKIP(server_, drive_, settings);
     qoma::sim::FaultSwitches faults;
     faults.noAnswer = true;
     drive_.setFaults(faults);
-    auto transport = transportTo("127.0.51.12");
+    auto transport = transportTo(own(12).c_str());
     ASSERT_EQ(transport->openInterface(), 1);
     EXPECT_EQ(readObject(*transport, 1), -1);
     EXPECT_EQ(transport->getLastErrorCode(), HardwareInterfaceEthernet::kAnswerTimeout);
@@ -173,7 +180,7 @@ TEST_F(Ethernet, ClosedAfterATimeOutStaysClosed)
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(readObject(*transport, 1), -1);
         EXPECT_EQ(transport->getLastErrorCode(), HardwareInterfaceEthernet::kSendFailed);
-        EXPECT_EQ(clientSocketsTo("127.0.51.12"), 0u);
+        EXPECT_EQ(clientSocketsTo(own(12).c_str()), 0u);
     }
     EXPECT_EQ(drive_.accessCount(), 0u);
     // Opened again, it dials and reads.
@@ -184,9 +191,9 @@ TEST_F(Ethernet, ClosedAfterATimeOutStaysClosed)
 TEST_F(Ethernet, DriveClosingTheConnectionFailsWithoutSignal)
 {
     qoma::sim::TcpSettings settings;
-    settings.address = "127.0.51.5";
+    settings.address = own(5);
     QOMA_START_TCP_DRIVE_OR_SKIP(server_, drive_, settings);
-    auto transport = transportTo("127.0.51.5");
+    auto transport = transportTo(own(5).c_str());
     ASSERT_EQ(transport->openInterface(), 1);
     ASSERT_EQ(readObject(*transport, 1), 111);
     server_.reset(); // closes every connection
@@ -203,24 +210,24 @@ TEST_F(Ethernet, DriveClosingTheConnectionFailsWithoutSignal)
 TEST_F(Ethernet, ReopenAndCloseReleaseTheSocket)
 {
     qoma::sim::TcpSettings settings;
-    settings.address = "127.0.51.6";
+    settings.address = own(6);
     QOMA_START_TCP_DRIVE_OR_SKIP(server_, drive_, settings);
-    auto transport = transportTo("127.0.51.6");
-    EXPECT_EQ(clientSocketsTo("127.0.51.6"), 0u);
+    auto transport = transportTo(own(6).c_str());
+    EXPECT_EQ(clientSocketsTo(own(6).c_str()), 0u);
     ASSERT_EQ(transport->openInterface(), 1);
-    EXPECT_EQ(clientSocketsTo("127.0.51.6"), 1u);
+    EXPECT_EQ(clientSocketsTo(own(6).c_str()), 1u);
     ASSERT_EQ(transport->openInterface(), 1);
-    EXPECT_EQ(clientSocketsTo("127.0.51.6"), 1u); // the first socket was closed before reopening
+    EXPECT_EQ(clientSocketsTo(own(6).c_str()), 1u); // the first socket was closed before reopening
     EXPECT_EQ(readObject(*transport, 2), 222);
     EXPECT_EQ(transport->closeInterface(), 0);
-    EXPECT_EQ(clientSocketsTo("127.0.51.6"), 0u);
+    EXPECT_EQ(clientSocketsTo(own(6).c_str()), 0u);
 }
 
 // The length field of an answer's header sets how much more is read into
 // the answer buffer: one that would not fit is refused on the header alone.
 struct HeaderLength {
     const char* name;
-    const char* address;   // of the peer, one per row: rows run in parallel
+    std::uint8_t slot;     // of the peer's address, one per row
     std::size_t length;    // the header's length field
     std::size_t bodyBytes; // what the peer sends after the header
     int32_t code;          // 0: the whole answer arrives
@@ -238,9 +245,10 @@ TEST_P(EthernetHeaderLength, BoundsWhatIsRead)
     const auto& row = GetParam();
     std::vector<uint8_t> answer{0, 0, 0, 0, static_cast<uint8_t>(row.length >> 8), static_cast<uint8_t>(row.length)};
     answer.resize(answer.size() + row.bodyBytes, 0x5A);
-    transporttest::ScriptedTcpPeer peer(row.address, answer);
+    const std::string address = own(row.slot);
+    transporttest::ScriptedTcpPeer peer(address.c_str(), answer);
     if (!peer.listening()) GTEST_SKIP() << qoma::testing::kNoPort502;
-    auto transport = transportTo(row.address);
+    auto transport = transportTo(address.c_str());
     ASSERT_EQ(transport->openInterface(), 1);
     GenericParameters request, received;
     request.setData({0, 0, 0, 0, 0, 6, 1, 3, 0x28, 2, 0, 2});
@@ -258,14 +266,14 @@ constexpr std::size_t kRoomAfterHeader = HardwareInterfaceEthernet::kMaxAnswerBy
 // Refused answers get no body: a transport that read before it refused
 // would wait for one and time out instead.
 INSTANTIATE_TEST_SUITE_P(Answers, EthernetHeaderLength,
-                         testing::Values(HeaderLength{"FillsTheBuffer", "127.0.51.7", kRoomAfterHeader,
+                         testing::Values(HeaderLength{"FillsTheBuffer", 7, kRoomAfterHeader,
                                                       kRoomAfterHeader, 0},
-                                         HeaderLength{"BytesBeyondItsLengthAreNotHandedUp", "127.0.51.11", 6, 10, 0},
-                                         HeaderLength{"OneByteBeyondTheBuffer", "127.0.51.8", kRoomAfterHeader + 1, 0,
+                                         HeaderLength{"BytesBeyondItsLengthAreNotHandedUp", 11, 6, 10, 0},
+                                         HeaderLength{"OneByteBeyondTheBuffer", 8, kRoomAfterHeader + 1, 0,
                                                       HardwareInterfaceEthernet::kReceiveFailed},
-                                         HeaderLength{"OneByteBeyondWithItsBody", "127.0.51.9", kRoomAfterHeader + 1,
+                                         HeaderLength{"OneByteBeyondWithItsBody", 9, kRoomAfterHeader + 1,
                                                       kRoomAfterHeader + 1, HardwareInterfaceEthernet::kReceiveFailed},
-                                         HeaderLength{"LargestLengthField", "127.0.51.10", 0xFFFF, 0,
+                                         HeaderLength{"LargestLengthField", 10, 0xFFFF, 0,
                                                       HardwareInterfaceEthernet::kReceiveFailed}),
                          [](const testing::TestParamInfo<HeaderLength>& row) { return std::string(row.param.name); });
 

@@ -4,6 +4,7 @@
 // node guard. Modbus RTU runs over a pseudo-terminal, Modbus TCP on port 502
 // of a loopback address of the test's own.
 #include "DriveTestSupport.h"
+#include "fixtures/ProcessLoopback.h"
 #include "fixtures/modbus/TcpDrive.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "hardware/ethernet/HardwareInterfaceEthernet.h"
@@ -69,13 +70,14 @@ TEST_F(DriveTest, ModbusRtuAutoFindsTheDrivesBaudRate)
 
 TEST_F(DriveTest, ModbusTcpOnLoopback)
 {
+    const qoma::testing::ProcessLoopback address(53);
     qoma::sim::TcpSettings settings;
-    settings.address = "127.0.53.1";
+    settings.address = address.text();
     settings.unit = kDrive;
     std::unique_ptr<qoma::sim::TcpFrontEnd> server;
     QOMA_START_TCP_DRIVE_OR_SKIP(server, drive(), settings);
-    // 127.0.53.1 as its address number: 127 + 53 * 65536 + 1 * 16777216.
-    storeSettings("ModbusTCP", false, {{"IpAddress", "20250751"}, {"EthernetPort", "503"}, {"DontShow", "1"}});
+    const std::string number = std::to_string(address.number());
+    storeSettings("ModbusTCP", false, {{"IpAddress", number.c_str()}, {"EthernetPort", "503"}, {"DontShow", "1"}});
     auto bus = makeInterface("ModbusTCP");
     ASSERT_NE(bus, nullptr);
     ASSERT_GT(bus->getNumberOfHardwareInterfaces(), 0) << "no network adapter listed";

@@ -18,6 +18,7 @@
 #include "ProtocolTestSupport.h"
 #include "fixtures/LateAnswerPeer.h"
 #include "fixtures/ModbusTcpListener.h"
+#include "fixtures/ProcessLoopback.h"
 #include "fixtures/RowNames.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "hardware/can/HardwareInterfaceIxxatCan.h"
@@ -253,18 +254,9 @@ private:
     std::thread thread_;
 };
 
-// A loopback address of this process's own: copies of the program run at
-// once, each with its peer on port 502.
-std::string ownLoopbackAddress()
-{
-    const auto pid = static_cast<unsigned>(::getpid());
-    return "127." + std::to_string(64 + (pid >> 15 & 0x7F)) + "." + std::to_string(pid >> 7 & 0xFF) + "." +
-           std::to_string((pid & 0x7F) + 1);
-}
-
 void modbusTcp(TcpRefusal refusal, LatePace pace)
 {
-    const std::string address = ownLoopbackAddress();
+    const std::string address = qoma::testing::ProcessLoopback(0).text();
     LateTcpPeer peer(address.c_str(), refusal, pace);
     ASSERT_TRUE(peer.listening());
     auto transport = std::make_shared<HardwareInterfaceEthernet>();

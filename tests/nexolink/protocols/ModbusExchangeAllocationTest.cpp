@@ -3,6 +3,7 @@
 // over Modbus TCP and over Modbus RTU through librtulink.so, counted on the
 // calling thread by this program's own operator new.
 #include "ProtocolTestSupport.h"
+#include "fixtures/ProcessLoopback.h"
 #include "fixtures/modbus/TcpDrive.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "hardware/ethernet/EthernetKeys.h"
@@ -117,7 +118,7 @@ protected:
 TEST_F(ModbusExchangeAllocation, NoneOverModbusTcpOnceWarm)
 {
     qoma::sim::TcpSettings settings;
-    settings.address = "127.0.52.21";
+    settings.address = qoma::testing::ProcessLoopback(21).text();
     std::unique_ptr<qoma::sim::TcpFrontEnd> server;
     QOMA_START_TCP_DRIVE_OR_SKIP(server, drive_, settings);
     auto transport = std::make_shared<HardwareInterfaceEthernet>();

@@ -2,6 +2,7 @@
 // simulated drive, a libmodbus server and a pymodbus server, each on port
 // 502 of a loopback address of the test's own.
 #include "ProtocolTestSupport.h"
+#include "fixtures/ProcessLoopback.h"
 #include "fixtures/modbus/PeerProcess.h"
 #include "fixtures/modbus/TcpDrive.h"
 #include "hardware/ethernet/EthernetKeys.h"
@@ -15,6 +16,12 @@ using corvane::WString;
 using qoma::sim::AccessKind;
 
 namespace {
+
+// Each test's own peer address, of this process's own.
+std::string own(std::uint8_t slot)
+{
+    return qoma::testing::ProcessLoopback(slot).text();
+}
 
 std::shared_ptr<HardwareInterfaceEthernet> connect(FieldbusProtocol& protocol, const char* address)
 {
@@ -52,9 +59,9 @@ protected:
 
 TEST_F(TcpToSimulatedDrive, ObjectsRefusalsAndIdentificationInPieces)
 {
-    start("127.0.52.1", 7); // every answer arrives in two pieces
+    start(own(1).c_str(), 7); // every answer arrives in two pieces
     QOMA_START_TCP_DRIVE_OR_SKIP(server_, drive_, settings_);
-    ASSERT_NE(connect(protocol_, "127.0.52.1"), nullptr);
+    ASSERT_NE(connect(protocol_, own(1).c_str()), nullptr);
     EXPECT_EQ(protocol_.writeParameter(248, 4, 40, 1, 0x0A0B0C0D), 1);
     int32_t value = 0;
     EXPECT_EQ(protocol_.readParameter(248, 4, 40, 1, value), 1);
@@ -71,9 +78,9 @@ TEST_F(TcpToSimulatedDrive, ObjectsRefusalsAndIdentificationInPieces)
 
 TEST_F(TcpToSimulatedDrive, RecorderUploadInLargeBlocks)
 {
-    start("127.0.52.4");
+    start(own(4).c_str());
     QOMA_START_TCP_DRIVE_OR_SKIP(server_, drive_, settings_);
-    ASSERT_NE(connect(protocol_, "127.0.52.4"), nullptr);
+    ASSERT_NE(connect(protocol_, own(4).c_str()), nullptr);
     std::vector<uint8_t> recorded(450);
     for (std::size_t i = 0; i < recorded.size(); ++i) recorded[i] = static_cast<uint8_t>(i);
     drive_.setRecorderData(recorded);
@@ -89,11 +96,11 @@ TEST_F(TcpToSimulatedDrive, RecorderUploadInLargeBlocks)
 
 TEST_F(TcpToSimulatedDrive, PingOpensAndClosesTheConnection)
 {
-    start("127.0.52.5");
+    start(own(5).c_str());
     QOMA_START_TCP_DRIVE_OR_SKIP(server_, drive_, settings_);
     auto transport = std::make_shared<HardwareInterfaceEthernet>();
     GenericParameters settings;
-    settings.setString(EthernetKeys::kIpAddress, WString("127.0.52.5"));
+    settings.setString(EthernetKeys::kIpAddress, WString(own(5).c_str()));
     transport->setParameters(settings);
     protocol_.setHardwareInterface(transport);
     EXPECT_EQ(protocol_.ping(1, 0), 1);
@@ -102,7 +109,7 @@ TEST_F(TcpToSimulatedDrive, PingOpensAndClosesTheConnection)
     EXPECT_EQ(protocol_.getLastErrorCode(), HardwareInterfaceEthernet::kSendFailed);
     // Nothing listens on this address: the ping sends nothing.
     GenericParameters elsewhere;
-    elsewhere.setString(EthernetKeys::kIpAddress, WString("127.0.52.6"));
+    elsewhere.setString(EthernetKeys::kIpAddress, WString(own(6).c_str()));
     transport->setParameters(elsewhere);
     EXPECT_EQ(protocol_.ping(1, 0), 0);
     EXPECT_EQ(transport->getLastErrorCode(), HardwareInterfaceEthernet::kConnectFailed);
@@ -110,9 +117,9 @@ TEST_F(TcpToSimulatedDrive, PingOpensAndClosesTheConnection)
 
 TEST_F(TcpToSimulatedDrive, CutAnswerTimesOutAndLeavesNoRemains)
 {
-    start("127.0.52.7");
+    start(own(7).c_str());
     QOMA_START_TCP_DRIVE_OR_SKIP(server_, drive_, settings_);
-    auto transport = connect(protocol_, "127.0.52.7");
+    auto transport = connect(protocol_, own(7).c_str());
     ASSERT_NE(transport, nullptr);
     transport->setAnswerTimeout(std::chrono::milliseconds(300));
     qoma::sim::FaultSwitches faults;
@@ -132,10 +139,10 @@ TEST_F(TcpToSimulatedDrive, CutAnswerTimesOutAndLeavesNoRemains)
 // fails, and the read after it gets its own object's value.
 TEST_F(TcpToSimulatedDrive, ALateAnswerIsNeverTakenForTheNextRequests)
 {
-    start("127.0.52.9");
+    start(own(9).c_str());
     drive_.define(40, 2, {0x0A0B0C0D, 4, qoma::sim::Access::ReadWrite});
     QOMA_START_TCP_DRIVE_OR_SKIP(server_, drive_, settings_);
-    auto transport = connect(protocol_, "127.0.52.9");
+    auto transport = connect(protocol_, own(9).c_str());
     ASSERT_NE(transport, nullptr);
     qoma::sim::FaultSwitches late;
     late.lateAnswer = std::chrono::milliseconds(1000);
@@ -163,9 +170,9 @@ TEST_F(TcpToSimulatedDrive, ALateAnswerIsNeverTakenForTheNextRequests)
 
 TEST(TcpToLibmodbusServer, ReadsWritesAndRefusal)
 {
-    START_PEER_OR_SKIP(peer, "127.0.52.8", LIBMODBUS_TCP_SERVER, "127.0.52.8", "502");
+    START_PEER_OR_SKIP(peer, own(8).c_str(), LIBMODBUS_TCP_SERVER, own(8).c_str(), "502");
     FieldbusProtocolModbusTcp protocol(0);
-    ASSERT_NE(connect(protocol, "127.0.52.8"), nullptr);
+    ASSERT_NE(connect(protocol, own(8).c_str()), nullptr);
     int32_t value = 0;
     EXPECT_EQ(protocol.readParameter(1, 4, 40, 1, value), 1);
     EXPECT_EQ(value, 0x00020003); // registers 0x2802 and 0x2803 hold their offsets
@@ -184,9 +191,9 @@ TEST(TcpToLibmodbusServer, ReadsWritesAndRefusal)
 
 TEST(TcpToPymodbusServer, DiagnosticsAndIdentification)
 {
-    START_PEER_OR_SKIP(peer, "127.0.52.3", "/usr/bin/python3", PYMODBUS_TCP_SERVER, "127.0.52.3", "502", "0x0042");
+    START_PEER_OR_SKIP(peer, own(3).c_str(), "/usr/bin/python3", PYMODBUS_TCP_SERVER, own(3).c_str(), "502", "0x0042");
     FieldbusProtocolModbusTcp protocol(0);
-    ASSERT_NE(connect(protocol, "127.0.52.3"), nullptr);
+    ASSERT_NE(connect(protocol, own(3).c_str()), nullptr);
     int32_t diagnostic = 0;
     EXPECT_EQ(protocol.readDiagnostics(1, diagnostic), 1);
     EXPECT_EQ(diagnostic, 0x0042);

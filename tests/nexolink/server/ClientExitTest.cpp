@@ -1,13 +1,13 @@
 // A client program that keeps the component's objects in globals and lets
 // the process's exit release them: the references it holds stay good until
 // it lets go of them, so it ends as cleanly as one that releases them itself.
-#include <unistd.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "fixtures/ProcessLoopback.h"
 #include "fixtures/RowNames.h"
 #include "fixtures/modbus/TcpDrive.h"
 #include "nexolink/flashtools/ToolProcess.h"
@@ -34,29 +34,6 @@ std::string section(const std::string& protocol, const std::string& keys)
     return "<" + protocol + ">" + keys + "<DeviceAddress>1</DeviceAddress><DontShow>1</DontShow></" + protocol + ">";
 }
 
-// A loopback address of this process's own, so that copies of the test run
-// side by side, as its four bytes and as the settings' number of them.
-struct LoopbackAddress {
-    std::uint8_t bytes[4];
-    LoopbackAddress()
-    {
-        const auto pid = static_cast<std::uint32_t>(::getpid());
-        bytes[0] = 127;
-        bytes[1] = static_cast<std::uint8_t>(64 + ((pid >> 16) & 63));
-        bytes[2] = static_cast<std::uint8_t>(pid >> 8);
-        bytes[3] = static_cast<std::uint8_t>(pid);
-    }
-    std::string dotted() const
-    {
-        return std::to_string(bytes[0]) + "." + std::to_string(bytes[1]) + "." + std::to_string(bytes[2]) + "." +
-               std::to_string(bytes[3]);
-    }
-    std::string number() const
-    {
-        return std::to_string(bytes[0] + (bytes[1] << 8) + (bytes[2] << 16) + (std::uint32_t{bytes[3]} << 24));
-    }
-};
-
 // The drive answers as device 1 on COM6 over Modbus RTU, on COM7 over the
 // maker's ASCII protocol and, for the rows that ask for it, over Modbus TCP
 // on a loopback address; a drive on the vendor bus answers as CANopen node 1
@@ -73,11 +50,11 @@ protected:
                                                    "</InterfaceID><Baudrate>19200</Baudrate>") +
                       section("CanOpen_PYR", "<Baudrate>250k</Baudrate>") +
                       section("DeviceNetCan", "<Baudrate>125k</Baudrate>") +
-                      section("ModbusTCP", "<IpAddress>" + tcpAddress.number() + "</IpAddress>"));
+                      section("ModbusTCP", "<IpAddress>" + std::to_string(tcpAddress.number()) + "</IpAddress>"));
     }
 
     qoma::sim::AsciiFrontEnd ascii{drive, qoma::sim::AsciiSettings{.address = kDrive, .baud = 19200}};
-    LoopbackAddress tcpAddress;
+    ProcessLoopback tcpAddress{0};
     std::unique_ptr<qoma::sim::TcpFrontEnd> tcp;
     qoma::test::SimulatedBus vendorBus{
         qoma::sim::VendorBusSettings{.socketPath = {}, .canNode = kDrive, .canKbit = 250, .deviceNetMac = kDrive}};
@@ -87,7 +64,7 @@ TEST_P(ClientExit, AClientReleasingAtItsExitEndsCleanly)
 {
     if (std::string(GetParam().protocol) == "ModbusTCP") {
         qoma::sim::TcpSettings settings;
-        settings.address = tcpAddress.dotted();
+        settings.address = tcpAddress.text();
         settings.unit = kDrive;
         QOMA_START_TCP_DRIVE_OR_SKIP(tcp, drive, settings);
     }

@@ -19,6 +19,7 @@
 #include <iterator>
 #include <string>
 
+#include "fixtures/ProcessLoopback.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "fixtures/rtu/PseudoTerminal.h"
 #include "nexolink/server/ComponentClient.h"
@@ -161,7 +162,7 @@ protected:
 TEST_F(TcpDialogClient, TheDialogsAddressReachesTheDriveAndServesTheNextConnect)
 {
     std::string whyNot;
-    const std::string address = startDrive("127.0.77.1", whyNot);
+    const std::string address = startDrive(ProcessLoopback(1).text(), whyNot);
     if (address.empty()) GTEST_SKIP() << whyNot;
     // The data path holds the settings subfolder, as a program's folder does.
     std::filesystem::create_directories(folder + "/xml");
@@ -210,7 +211,7 @@ TEST_F(TcpDialogClient, TheDialogsAddressReachesTheDriveAndServesTheNextConnect)
 TEST_F(TcpDialogClient, WithoutADataPathNoAdapterIsChosenAndTheConnectIsRefused)
 {
     std::string whyNot;
-    const std::string address = startDrive("127.0.77.2", whyNot);
+    const std::string address = startDrive(ProcessLoopback(2).text(), whyNot);
     if (address.empty()) GTEST_SKIP() << whyNot;
     makeManager("ModbusTCP", false);
     bus = makeInterface(false);
@@ -237,7 +238,7 @@ TEST_F(TcpDialogClient, WithoutADataPathNoAdapterIsChosenAndTheConnectIsRefused)
 TEST_F(TcpDialogClient, TheStoredAddressNumberConnectsWithoutTheDialog)
 {
     std::string whyNot;
-    const std::string address = startDrive("127.0.77.3", whyNot);
+    const std::string address = startDrive(ProcessLoopback(3).text(), whyNot);
     if (address.empty()) GTEST_SKIP() << whyNot;
     in_addr bytes{};
     ASSERT_EQ(::inet_pton(AF_INET, address.c_str(), &bytes), 1);
