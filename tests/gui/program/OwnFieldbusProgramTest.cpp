@@ -41,12 +41,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstdint>
 #include <dlfcn.h>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace qoma::guitest {
 namespace {
@@ -422,8 +426,9 @@ TEST(OwnFieldbusProgram, WindowOpenedWhileAPollWaitsReadsOnceTheExchangeEnds)
         drive.setFaults(faults);
         drive.clearAccessLog();
 
-        // The user's click on the entry, as the window system would bring it
-        // while the poll's exchange waits for its answer.
+        // The user's click on the entry, as the window system brings it
+        // while the poll's exchange waits for its answer: once the drive has
+        // the poll's request for the status word, whose answer comes late.
         QPushButton entry(QStringLiteral("Dataset"));
         bool opened = false;
         QObject::connect(&entry, &QPushButton::clicked, [&main, &opened] {
@@ -433,11 +438,22 @@ TEST(OwnFieldbusProgram, WindowOpenedWhileAPollWaitsReadsOnceTheExchangeEnds)
         entry.resize(80, 24);
         entry.show();
         const QPointF at(10, 10);
-        QCoreApplication::postEvent(&entry, new QMouseEvent(QEvent::MouseButtonPress, at, entry.mapToGlobal(at),
-                                                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(&entry, new QMouseEvent(QEvent::MouseButtonRelease, at, entry.mapToGlobal(at),
-                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+        const QPointF global = entry.mapToGlobal(at);
+        std::thread user([&drive, &entry, at, global] {
+            const bool polling = drive.waitForLog(
+                [](const std::vector<sim::AccessRecord>& log) {
+                    return std::any_of(log.begin(), log.end(),
+                                       [](const auto& access) { return access.index == 28 && access.subindex == 2; });
+                },
+                std::chrono::minutes(1));
+            if (!polling) return; // no click: the window's check below fails
+            QCoreApplication::postEvent(&entry, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                                Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(&entry, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                                Qt::NoButton, Qt::NoModifier));
+        });
         main.StatusAktualisieren();
+        user.join();
         // The poll's exchange has ended; the editor's reads need no late answers.
         drive.setFaults({});
         ASSERT_TRUE(QTest::qWaitFor([&opened] { return opened; }, 10000));
