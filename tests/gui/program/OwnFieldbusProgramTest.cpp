@@ -48,6 +48,7 @@
 #include <dlfcn.h>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -438,8 +439,14 @@ TEST(OwnFieldbusProgram, WindowOpenedWhileAPollWaitsReadsOnceTheExchangeEnds)
         entry.resize(80, 24);
         entry.show();
         const QPointF at(10, 10);
+        // Made here: a mouse event made in another thread would make the
+        // application's pointing device there.
         const QPointF global = entry.mapToGlobal(at);
-        std::thread user([&drive, &entry, at, global] {
+        auto press = std::make_unique<QMouseEvent>(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                   Qt::LeftButton, Qt::NoModifier);
+        auto release = std::make_unique<QMouseEvent>(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                     Qt::NoButton, Qt::NoModifier);
+        std::thread user([&drive, &entry, &press, &release] {
             const bool polling = drive.waitForLog(
                 [](const std::vector<sim::AccessRecord>& log) {
                     return std::any_of(log.begin(), log.end(),
@@ -447,10 +454,8 @@ TEST(OwnFieldbusProgram, WindowOpenedWhileAPollWaitsReadsOnceTheExchangeEnds)
                 },
                 std::chrono::minutes(1));
             if (!polling) return; // no click: the window's check below fails
-            QCoreApplication::postEvent(&entry, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
-                                                                Qt::LeftButton, Qt::NoModifier));
-            QCoreApplication::postEvent(&entry, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
-                                                                Qt::NoButton, Qt::NoModifier));
+            QCoreApplication::postEvent(&entry, press.release());
+            QCoreApplication::postEvent(&entry, release.release());
         });
         main.StatusAktualisieren();
         user.join();
