@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 
@@ -30,6 +31,12 @@ constexpr std::uint16_t kStaleDiagnostic = 0xEEEE;
 // one word 13.
 constexpr std::size_t kRead = 8;
 constexpr std::size_t kWriteOneWord = 13;
+
+// A request given as text goes out with its CRC.
+std::size_t directRequestBytes(const char* requestHex)
+{
+    return std::string_view(requestHex).size() / 2 + 2;
+}
 
 using rtutest::textOf;
 
@@ -391,17 +398,21 @@ INSTANTIATE_TEST_SUITE_P(Bauds, LineSilenceTest, testing::Values(SilenceRow{1200
 // A frame refused (another register count, an echo of another register or
 // count, junk; to a request given as text of another function, a reply of
 // yet another function or one whose CRC fails or that is too short to carry
-// one, which the text road passes on unchecked) or nothing at all, and the
-// request's own reply a quarter read total time past the read total time: it
-// is waited out as long behind a refused frame as behind nothing, and the
-// next read gets its own register's value.
-enum class FirstCall { ReadFourRegisters, WriteOneWord, DirectIdentification };
+// one, which the text road passes on unchecked, and to an identification
+// request one of another MEI type or read code or one cut short) or nothing
+// at all, and the request's own reply a quarter read total time past the
+// read total time: it is waited out as long behind a refused frame as behind
+// nothing, and the next read gets its own register's value.
+enum class FirstCall { ReadFourRegisters, WriteOneWord, Direct };
+
+constexpr char kIdentificationRequest[] = "012B0E0100";
 
 struct PastTheReadTotalRow {
     const char* name;
     FirstCall call;
     Bytes atOnce; // what comes the moment the request is heard
     Bytes own;    // the request's own reply, late
+    const char* directRequest = kIdentificationRequest;
 };
 
 constexpr std::chrono::milliseconds kLateRowsReadTotal{400};
@@ -412,9 +423,16 @@ const PastTheReadTotalRow kPastTheReadTotalRows[] = {
     {"ReadRefusedForItsByteCount", FirstCall::ReadFourRegisters, readReply(4), readReply(8)},
     {"WriteEchoOfAnotherRegister", FirstCall::WriteOneWord, withCrc({1, 0x10, 0x28, 0x04, 0, 2}), kOwnWriteEcho},
     {"WriteEchoOfAnotherCount", FirstCall::WriteOneWord, withCrc({1, 0x10, 0x28, 0x02, 0, 4}), kOwnWriteEcho},
-    {"DirectReplyOfAnotherFunction", FirstCall::DirectIdentification, readReply(4), kOwnIdentification},
-    {"DirectReplyWhoseCrcFails", FirstCall::DirectIdentification, {0xFF, 0x00, 0xFF}, kOwnIdentification},
-    {"DirectReplyTooShortForACrc", FirstCall::DirectIdentification, {0xFF, 0x00}, kOwnIdentification},
+    {"DirectReplyOfAnotherFunction", FirstCall::Direct, readReply(4), kOwnIdentification},
+    {"DirectReplyWhoseCrcFails", FirstCall::Direct, {0xFF, 0x00, 0xFF}, kOwnIdentification},
+    {"DirectReplyTooShortForACrc", FirstCall::Direct, {0xFF, 0x00}, kOwnIdentification},
+    {"DirectIdentificationOfAnotherMeiType", FirstCall::Direct, withCrc({1, 0x2B, 0x0D, 1, 1, 0, 0, 0}),
+     kOwnIdentification},
+    {"DirectIdentificationOfAnotherReadCode", FirstCall::Direct, withCrc({1, 0x2B, 0x0E, 2, 1, 0, 0, 0}),
+     kOwnIdentification},
+    {"DirectIdentificationCutInItsHead", FirstCall::Direct, withCrc({1, 0x2B, 0x0E, 1, 1}), kOwnIdentification},
+    {"DirectIdentificationCutInAnObject", FirstCall::Direct,
+     withCrc({1, 0x2B, 0x0E, 1, 1, 0, 0, 2, 0, 4, 'A', 'C', 'M', 'E', 1, 4, 'X', '1'}), kOwnIdentification},
     {"Junk", FirstCall::ReadFourRegisters, {0xFF, 0x00, 0xFF}, readReply(8)},
     {"Nothing", FirstCall::ReadFourRegisters, {}, readReply(8)},
 };
@@ -427,7 +445,7 @@ TEST_P(PastTheReadTotalTest, IsWaitedOutAsBehindNothingAndTheNextReadGetsItsOwnR
     ASSERT_EQ(SetTimeout(20, static_cast<std::uint32_t>(kLateRowsReadTotal.count()), 1000), nullptr);
     const std::size_t requestBytes = row.call == FirstCall::ReadFourRegisters ? kRead
                                      : row.call == FirstCall::WriteOneWord    ? kWriteOneWord
-                                                                              : 7;
+                                                                              : directRequestBytes(row.directRequest);
     slave_.play({{requestBytes, row.atOnce, row.own, kLateRowsReadTotal * 5 / 4}, {kRead, kSecondRegistersReply}});
     std::uint32_t words[2] = {kStaleWords[0], kStaleWords[1]};
     std::uint16_t diagnostic = kStaleDiagnostic;
@@ -439,8 +457,8 @@ TEST_P(PastTheReadTotalTest, IsWaitedOutAsBehindNothingAndTheNextReadGetsItsOwnR
         case FirstCall::WriteOneWord:
             EXPECT_NE(textOf(mbWriteObj(1, kRegister, 2, words, &diagnostic)), "");
             break;
-        case FirstCall::DirectIdentification:
-            (void)mbDirect("012B0E0100", reply, sizeof reply, 1);
+        case FirstCall::Direct:
+            (void)mbDirect(row.directRequest, reply, sizeof reply, 1);
             break;
     }
     std::uint32_t word = kStaleWords[0];
