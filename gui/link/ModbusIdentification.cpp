@@ -8,9 +8,11 @@ namespace {
 
 constexpr unsigned char kFunction = 0x2B;
 constexpr unsigned char kMeiType = 0x0E;
+constexpr unsigned char kBasicIdentification = 0x01;
 constexpr char kRequestTail[] = "2B0E0100"; // function, MEI type, basic identification, from object 0
 // Address, function, MEI type, ID code, conformity, more follows, next object, object count.
 constexpr std::size_t kHeaderBytes = 8;
+constexpr std::size_t kCodeAt = 3;
 constexpr std::size_t kCountAt = 7;
 constexpr unsigned char kVendorName = 0;
 constexpr unsigned char kProductCode = 1;
@@ -42,7 +44,9 @@ std::optional<ModbusDeviceIdentification> parseIdentificationAnswer(const QByteA
     const auto bytes = bytesOf(answerHex);
     if (!bytes || bytes->size() < kHeaderBytes) return std::nullopt;
     const auto& b = *bytes;
-    if (b[1] != kFunction || b[2] != kMeiType) return std::nullopt;
+    // Another read device ID code answers another request, as the library
+    // judges it too (a plainly wrong result otherwise).
+    if (b[1] != kFunction || b[2] != kMeiType || b[kCodeAt] != kBasicIdentification) return std::nullopt;
     ModbusDeviceIdentification id;
     std::size_t at = kHeaderBytes;
     for (unsigned object = 0; object < b[kCountAt]; ++object) {

@@ -1,6 +1,7 @@
 #include "Transactions.h"
 
 #include "Crc16.h"
+#include "DirectAnswer.h"
 #include "FrameDump.h"
 #include "HexText.h"
 #include "ModbusCodes.h"
@@ -386,16 +387,21 @@ MbText direct(TransactionContext& ctx, const char* requestHex, char* reply, std:
         if (got.error) return got.error;
         length = got.count;
         if (length == 0) return composeNumbered(text::kNoResponse, -1);
-        // Passed on as it came, unchecked; yet only a reply of the request's
-        // function (its exception reply included) whose CRC holds, where it
-        // is checked, ends the exchange. A frame of another function answers
-        // another request, and one refused for its CRC (or too short to carry
+        // Passed on as it came, unchecked; yet only a frame that answers the
+        // request (its function, its exception reply included; for a device
+        // identification a whole one of the MEI type and code asked for)
+        // whose CRC holds, where it is checked, ends the exchange. A frame of
+        // another function, MEI type or code answers another request, a cut
+        // identification or one refused for its CRC (or too short to carry
         // one) may be junk: the request's own reply may still come behind
-        // either, and is waited out before the next request, which would
+        // any of them, and is waited out before the next request, which would
         // take it for its own (plainly wrong result otherwise).
-        const bool ownFunction = length >= 2 && (answer[1] & ~modbus::kExceptionFlag) == request.bytes[1];
         const bool crcHolds = crcSwitch != 1 || (length > kCrcBytes && crcMatches(answer, length - kCrcBytes));
-        if (ownFunction && crcHolds) ctx.port.replyTaken();
+        // Without the switch the caller's text carries the request's CRC.
+        const std::size_t requestData =
+            crcSwitch == 1 ? parsed.count : std::max(parsed.count, kCrcBytes + 2) - kCrcBytes;
+        const std::size_t replyData = crcSwitch == 1 && crcHolds ? length - kCrcBytes : length;
+        if (crcHolds && answersRequest(request.bytes, requestData, answer, replyData)) ctx.port.replyTaken();
         if (ctx.dumps) dumpFrame(answer, length, true);
     }
 

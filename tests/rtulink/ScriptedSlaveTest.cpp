@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 
@@ -30,6 +31,12 @@ constexpr std::uint16_t kStaleDiagnostic = 0xEEEE;
 // one word 13.
 constexpr std::size_t kRead = 8;
 constexpr std::size_t kWriteOneWord = 13;
+
+// A request given as text goes out with its CRC.
+std::size_t directRequestBytes(const char* requestHex)
+{
+    return std::string_view(requestHex).size() / 2 + 2;
+}
 
 using rtutest::textOf;
 
@@ -391,30 +398,47 @@ INSTANTIATE_TEST_SUITE_P(Bauds, LineSilenceTest, testing::Values(SilenceRow{1200
 // A frame refused (another register count, an echo of another register or
 // count, junk; to a request given as text of another function, a reply of
 // yet another function or one whose CRC fails or that is too short to carry
-// one, which the text road passes on unchecked) or nothing at all, and the
-// request's own reply a quarter read total time past the read total time: it
-// is waited out as long behind a refused frame as behind nothing, and the
-// next read gets its own register's value.
-enum class FirstCall { ReadFourRegisters, WriteOneWord, DirectIdentification };
+// one, which the text road passes on unchecked, and to an identification
+// request one of another MEI type or read code or one cut short) or nothing
+// at all, and the request's own reply a quarter read total time past the
+// read total time: it is waited out as long behind a refused frame as behind
+// nothing, and the next read gets its own register's value.
+enum class FirstCall { ReadFourRegisters, WriteOneWord, Direct };
+
+constexpr char kIdentificationRequest[] = "012B0E0100";
+constexpr char kUploadBlockRequest[] = "015A00003401000002";
 
 struct PastTheReadTotalRow {
     const char* name;
     FirstCall call;
     Bytes atOnce; // what comes the moment the request is heard
     Bytes own;    // the request's own reply, late
+    const char* directRequest = kIdentificationRequest;
 };
 
 constexpr std::chrono::milliseconds kLateRowsReadTotal{400};
 const Bytes kOwnWriteEcho = withCrc({1, 0x10, 0x28, 0x02, 0, 2});
 const Bytes kOwnIdentification = withCrc({1, 0x2B, 0x0E, 1, 1, 0, 0, 0});
+const Bytes kOwnUploadBlock = withCrc({1, 0x5A, 0, 0, 0xFE, 0, 1, 0, 1, 0x42});
 
 const PastTheReadTotalRow kPastTheReadTotalRows[] = {
     {"ReadRefusedForItsByteCount", FirstCall::ReadFourRegisters, readReply(4), readReply(8)},
     {"WriteEchoOfAnotherRegister", FirstCall::WriteOneWord, withCrc({1, 0x10, 0x28, 0x04, 0, 2}), kOwnWriteEcho},
     {"WriteEchoOfAnotherCount", FirstCall::WriteOneWord, withCrc({1, 0x10, 0x28, 0x02, 0, 4}), kOwnWriteEcho},
-    {"DirectReplyOfAnotherFunction", FirstCall::DirectIdentification, readReply(4), kOwnIdentification},
-    {"DirectReplyWhoseCrcFails", FirstCall::DirectIdentification, {0xFF, 0x00, 0xFF}, kOwnIdentification},
-    {"DirectReplyTooShortForACrc", FirstCall::DirectIdentification, {0xFF, 0x00}, kOwnIdentification},
+    {"DirectReplyOfAnotherFunction", FirstCall::Direct, readReply(4), kOwnIdentification},
+    {"DirectReplyWhoseCrcFails", FirstCall::Direct, {0xFF, 0x00, 0xFF}, kOwnIdentification},
+    {"DirectReplyTooShortForACrc", FirstCall::Direct, {0xFF, 0x00}, kOwnIdentification},
+    {"DirectReplyOfItsOwnFunctionWhoseCrcFails", FirstCall::Direct, lastByteFlipped(kOwnIdentification),
+     kOwnIdentification},
+    {"DirectUploadReplyWhoseCrcFails", FirstCall::Direct, lastByteFlipped(kOwnUploadBlock), kOwnUploadBlock,
+     kUploadBlockRequest},
+    {"DirectIdentificationOfAnotherMeiType", FirstCall::Direct, withCrc({1, 0x2B, 0x0D, 1, 1, 0, 0, 0}),
+     kOwnIdentification},
+    {"DirectIdentificationOfAnotherReadCode", FirstCall::Direct, withCrc({1, 0x2B, 0x0E, 2, 1, 0, 0, 0}),
+     kOwnIdentification},
+    {"DirectIdentificationCutInItsHead", FirstCall::Direct, withCrc({1, 0x2B, 0x0E, 1, 1}), kOwnIdentification},
+    {"DirectIdentificationCutInAnObject", FirstCall::Direct,
+     withCrc({1, 0x2B, 0x0E, 1, 1, 0, 0, 2, 0, 4, 'A', 'C', 'M', 'E', 1, 4, 'X', '1'}), kOwnIdentification},
     {"Junk", FirstCall::ReadFourRegisters, {0xFF, 0x00, 0xFF}, readReply(8)},
     {"Nothing", FirstCall::ReadFourRegisters, {}, readReply(8)},
 };
@@ -427,7 +451,7 @@ TEST_P(PastTheReadTotalTest, IsWaitedOutAsBehindNothingAndTheNextReadGetsItsOwnR
     ASSERT_EQ(SetTimeout(20, static_cast<std::uint32_t>(kLateRowsReadTotal.count()), 1000), nullptr);
     const std::size_t requestBytes = row.call == FirstCall::ReadFourRegisters ? kRead
                                      : row.call == FirstCall::WriteOneWord    ? kWriteOneWord
-                                                                              : 7;
+                                                                              : directRequestBytes(row.directRequest);
     slave_.play({{requestBytes, row.atOnce, row.own, kLateRowsReadTotal * 5 / 4}, {kRead, kSecondRegistersReply}});
     std::uint32_t words[2] = {kStaleWords[0], kStaleWords[1]};
     std::uint16_t diagnostic = kStaleDiagnostic;
@@ -439,8 +463,8 @@ TEST_P(PastTheReadTotalTest, IsWaitedOutAsBehindNothingAndTheNextReadGetsItsOwnR
         case FirstCall::WriteOneWord:
             EXPECT_NE(textOf(mbWriteObj(1, kRegister, 2, words, &diagnostic)), "");
             break;
-        case FirstCall::DirectIdentification:
-            (void)mbDirect("012B0E0100", reply, sizeof reply, 1);
+        case FirstCall::Direct:
+            (void)mbDirect(row.directRequest, reply, sizeof reply, 1);
             break;
     }
     std::uint32_t word = kStaleWords[0];
@@ -453,6 +477,55 @@ TEST_P(PastTheReadTotalTest, IsWaitedOutAsBehindNothingAndTheNextReadGetsItsOwnR
 
 INSTANTIATE_TEST_SUITE_P(Replies, PastTheReadTotalTest, testing::ValuesIn(kPastTheReadTotalRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A request given as text answered at once by its own reply (a whole
+// identification, with or without objects, more to follow or not; an
+// exception reply of its function; a reply of the recorder's upload): the
+// reply is handed up and ends the exchange, so the next request goes out at
+// once, without waiting for a late reply, and gets its own answer. Told by
+// when the slave hears it: a wait for a late reply would hold the request
+// back until two read total times past the one before.
+struct OwnDirectReplyRow {
+    const char* name;
+    const char* request;
+    Bytes reply;
+    const char* text; // handed up, without the CRC
+};
+
+const OwnDirectReplyRow kOwnDirectReplies[] = {
+    {"IdentificationWithoutObjects", kIdentificationRequest, kOwnIdentification, "012B0E0101000000"},
+    {"IdentificationWithObjects", kIdentificationRequest,
+     withCrc({1, 0x2B, 0x0E, 1, 1, 0, 0, 2, 0, 4, 'A', 'C', 'M', 'E', 1, 2, 'X', '1'}),
+     "012B0E0101000002000441434D4501025831"},
+    {"IdentificationWithMoreToFollow", kIdentificationRequest, withCrc({1, 0x2B, 0x0E, 1, 1, 0xFF, 1, 1, 0, 1, 'A'}),
+     "012B0E0101FF0101000141"},
+    {"IdentificationRefused", kIdentificationRequest, withCrc({1, 0xAB, 0x01}), "01AB01"},
+    {"UploadBlock", kUploadBlockRequest, kOwnUploadBlock, "015A0000FE0001000142"},
+    {"UploadRefused", kUploadBlockRequest, withCrc({1, 0xDA, 0x01}), "01DA01"},
+};
+
+class OwnDirectReplyTest : public ScriptedSlaveTest, public testing::WithParamInterface<OwnDirectReplyRow> {};
+
+TEST_P(OwnDirectReplyTest, EndsTheExchangeAndTheNextRequestGoesOutAtOnce)
+{
+    const auto& row = GetParam();
+    // Far longer than the exchange takes however loaded the machine.
+    constexpr std::chrono::milliseconds kReadTotal{2000};
+    ASSERT_EQ(SetTimeout(20, static_cast<std::uint32_t>(kReadTotal.count()), 1000), nullptr);
+    slave_.play({{directRequestBytes(row.request), row.reply}, {kRead, kSecondRegistersReply}});
+    char reply[64] = {};
+    EXPECT_EQ(textOf(mbDirect(row.request, reply, sizeof reply, 1)), "");
+    EXPECT_STREQ(reply, row.text);
+    std::uint32_t word = kStaleWords[0];
+    std::uint16_t diagnostic = kStaleDiagnostic;
+    EXPECT_EQ(textOf(mbReadObj(1, kRegister + 2, 2, &word, &diagnostic)), "");
+    EXPECT_EQ(word, 0xC1C2C3C4u);
+    const auto heard = slave_.finish();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_LT(heard[1].arrived - heard[0].replied, kReadTotal) << "the next request waited for a late reply";
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, OwnDirectReplyTest, testing::ValuesIn(kOwnDirectReplies), qoma::test::RowName{});
 
 // A write answered at once by the echo of another register and a tenth of a
 // second later by its own: refused, and its own echo waited out, so a write

@@ -23,6 +23,28 @@ timespec toTimespec(std::chrono::nanoseconds d)
     return {static_cast<time_t>(d.count() / 1000000000), static_cast<long>(d.count() % 1000000000)};
 }
 
+// A frame with a good CRC that is not the answer to an identification
+// request of this address.
+std::vector<std::uint8_t> foreignIdentificationFrame(std::uint8_t address,
+                                                     FaultSwitches::ForeignIdentificationFrame kind)
+{
+    using Kind = FaultSwitches::ForeignIdentificationFrame;
+    std::vector<std::uint8_t> frame;
+    switch (kind) {
+        case Kind::AnotherRequestsReply:
+            frame = {address, modbus::kReadHoldingRegisters, 4, 0, 0, 0, 0};
+            break;
+        case Kind::AnotherMeiType:
+            frame = {address, modbus::kEncapsulatedInterface, 0x0D, 0x01, 0x01, 0x00, 0x00, 0x00};
+            break;
+        case Kind::CutIdentification:
+            frame = {address, modbus::kEncapsulatedInterface, modbus::kReadDeviceIdentification, 0x01, 0x01};
+            break;
+    }
+    appendRtuCrc(frame);
+    return frame;
+}
+
 } // namespace
 
 RtuFrontEnd::RtuFrontEnd(DriveCore& drive, RtuSettings settings) : drive_(drive), responder_(drive), settings_(settings)
@@ -125,11 +147,7 @@ void RtuFrontEnd::handle(std::vector<std::uint8_t> frame, Clock::time_point firs
     if (faults.junkBeforeAnswer > 0) send(junkBytes(faults.junkBeforeAnswer));
     const bool foreignFirst =
         frame[1] == modbus::kEncapsulatedInterface && drive_.takeIdentificationBehindForeignFrame();
-    if (foreignFirst) {
-        std::vector<std::uint8_t> foreign{frame[0], modbus::kReadHoldingRegisters, 4, 0, 0, 0, 0};
-        appendRtuCrc(foreign);
-        send(foreign);
-    }
+    if (foreignFirst) send(foreignIdentificationFrame(frame[0], faults.identificationForeignFrame));
     auto sendAt = Clock::now();
     if (settings_.lineTiming) sendAt = start + charTime() * (requestBytes + reply.size());
     sendAt += faults.lateAnswer;

@@ -183,8 +183,11 @@ TEST(ModbusIdentification, EachObjectIsReadByItsIdAndLength)
     // Function 43 with another MEI type (13, CANopen general reference) is no identification.
     QByteArray otherMei = identification({{0, "ACME"}, {1, "X1"}});
     otherMei.replace(2, 4, "2B0D");
-    for (const QByteArray& bad : {cut, otherMei, QByteArray("01AB0B"), QByteArray("018B0B"), QByteArray("012B0E0"),
-                                  QByteArray("ZZ2B0E01010000")})
+    // Read device ID code 2 (regular identification) answers another request.
+    QByteArray otherCode = identification({{0, "ACME"}, {1, "X1"}});
+    otherCode.replace(6, 2, "02");
+    for (const QByteArray& bad : {cut, otherMei, otherCode, QByteArray("01AB0B"), QByteArray("018B0B"),
+                                  QByteArray("012B0E0"), QByteArray("ZZ2B0E01010000")})
         EXPECT_FALSE(parseIdentificationAnswer(bad)) << bad.constData();
     EXPECT_EQ(identificationRequest(QStringLiteral("F8")), QByteArray("F82B0E0100"));
 }

@@ -139,18 +139,30 @@ TEST_F(SerialProgramTest, ConnectsOverModbusThroughTheDialogReceivesWritesAndDis
     EXPECT_EQ(main.statusPanelText().trimmed(), QStringLiteral("Not connected"));
 }
 
-// A drive that answers the identification at once with a frame of another
-// request and with its own answer a tenth of a second later: the connect
+// A drive that answers the identification at once with a frame that is not
+// its answer (another request's, one of another MEI type, an identification
+// cut short) and with its own answer a tenth of a second later: the connect
 // waits that answer out, so every parameter (1.4 among them) comes with the
 // drive's value. So does the identification the parameter window sends when
 // it builds its tree again, while the library guards the drive: the read
 // after it gets its own object's value, and the guard goes on.
-TEST_F(SerialProgramTest, AnIdentificationAnsweredFirstByAnotherRequestsFrameLeavesItsAnswerToNoLaterRequest)
+struct ForeignIdentificationRow {
+    const char* name;
+    sim::FaultSwitches::ForeignIdentificationFrame frame;
+};
+
+using qoma::test::PrintTo;
+
+class IdentificationBehindAForeignFrame : public SerialProgramTest,
+                                          public ::testing::WithParamInterface<ForeignIdentificationRow> {};
+
+TEST_P(IdentificationBehindAForeignFrame, LeavesItsAnswerToNoLaterRequest)
 {
     storeSerialSettings(QStringLiteral("COM21"), QStringLiteral("38400"), QStringLiteral("E,8,1"), QStringLiteral("1"),
                         QStringLiteral("2"), verbser::kMultidrop);
     sim::FaultSwitches foreignFirst;
     foreignFirst.identificationsBehindForeignFrame = 1;
+    foreignFirst.identificationForeignFrame = GetParam().frame;
     drive.setFaults(foreignFirst);
     MainWindowLogic& main = load();
     ConnectInDialog dialog;
@@ -171,6 +183,15 @@ TEST_F(SerialProgramTest, AnIdentificationAnsweredFirstByAnotherRequestsFrameLea
     main.VerbindungTrennen(false);
     EXPECT_EQ(drive.value(22, 6), 0u); // the library's guard stopped in order: it never lost the drive
 }
+
+using ForeignFrame = sim::FaultSwitches::ForeignIdentificationFrame;
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, IdentificationBehindAForeignFrame,
+    ::testing::Values(ForeignIdentificationRow{"AnotherRequestsFrame", ForeignFrame::AnotherRequestsReply},
+                      ForeignIdentificationRow{"AnotherMeiType", ForeignFrame::AnotherMeiType},
+                      ForeignIdentificationRow{"CutIdentification", ForeignFrame::CutIdentification}),
+    qoma::test::RowName{});
 
 // Operating modes warns of a link without node guarding; after a connect
 // with guarding on, over either serial link, it opens without the warning.
@@ -434,8 +455,6 @@ struct KilledDriveRow {
     int protocol;
     qint16 connectionKind;
 };
-
-using qoma::test::PrintTo;
 
 class DriveKilledWhileConnected : public SerialProgramTest, public ::testing::WithParamInterface<KilledDriveRow> {};
 

@@ -57,10 +57,16 @@ struct FaultSwitches {
     // behind them (lateAnswer holds it back); Modbus RTU only.
     std::size_t junkBeforeAnswer = 0;
     // The next this many identification requests (function 43) are answered
-    // first, the moment each is heard, with a frame of another request (a
-    // read reply of two registers), and with their own answer
+    // first, the moment each is heard, with a frame that is not their answer
+    // (identificationForeignFrame), and with their own answer
     // identificationLateBy later; Modbus RTU only.
     unsigned identificationsBehindForeignFrame = 0;
+    enum class ForeignIdentificationFrame {
+        AnotherRequestsReply, // a read reply of two registers
+        AnotherMeiType,       // function 43 of MEI type 13, no objects
+        CutIdentification     // the identification's first five bytes
+    };
+    ForeignIdentificationFrame identificationForeignFrame = ForeignIdentificationFrame::AnotherRequestsReply;
     std::chrono::milliseconds identificationLateBy{100};
     // Refuse the recorder upload's end request (its answer carries the
     // refused status); the upload stays open as it was.
