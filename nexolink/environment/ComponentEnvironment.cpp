@@ -16,8 +16,11 @@ using corvane::XmlDom;
 
 ComponentEnvironment& ComponentEnvironment::getInstance()
 {
-    static ComponentEnvironment instance;
-    return instance;
+    // Kept for the process: a client's call at its exit (a read whose
+    // failure is named from the dictionaries) comes after the module's
+    // statics have gone (crash).
+    static auto* const instance = new ComponentEnvironment();
+    return *instance;
 }
 
 ComponentEnvironment::ComponentEnvironment()

@@ -14,8 +14,10 @@ using corvane::WString;
 
 ErrorTextTable& ErrorTextTable::getInstance()
 {
-    static ErrorTextTable instance;
-    return instance;
+    // Kept for the process, as the dictionaries are: a client's call at its
+    // exit comes after the module's statics have gone (crash).
+    static auto* const instance = new ErrorTextTable();
+    return *instance;
 }
 
 bool ErrorTextTable::empty() const

@@ -1,7 +1,10 @@
 // A client that binds the library at run time and makes its last calls from
 // a global's destructor at the process's exit: the library keeps its state
 // while it is loaded, so those calls find the port, the guard and the
-// thread's texts as the client left them.
+// thread's texts as the client left them. The first text composed at the
+// exit is longer than any before it, so a text buffer gone by then shows in
+// the results also where a write to freed memory does not end the program.
+#include "fixtures/OutputLines.h"
 #include "fixtures/TempFolder.h"
 #include "fixtures/rtu/PortFolder.h"
 #include "nexolink/flashtools/ToolProcess.h"
@@ -10,24 +13,16 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace rtutest {
 namespace {
 
+using qoma::test::linesStartingWith;
+
 constexpr int kCom = 5;
 const std::string kLibrary = std::string(QOMA_PROGRAM_DIR) + "/librtulink.so";
-
-std::vector<std::string> linesStartingWith(const std::string& output, const std::string& prefix)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(prefix, 0) == 0) lines.push_back(line);
-    return lines;
-}
 
 // The drive answers as slave 1 on COM5; slave 2 is silent.
 class RtuClientExit : public testing::Test {
@@ -58,7 +53,9 @@ TEST_F(RtuClientExit, CallsAtTheProcessExitFindTheLibraryAsTheClientLeftIt)
     EXPECT_EQ(linesStartingWith(run.output, "main "),
               std::vector<std::string>{"main read of a silent slave: " + noResponse});
     EXPECT_EQ(linesStartingWith(run.output, "exit "),
-              (std::vector<std::string>{"exit read: 7", "exit read of a silent slave: " + noResponse,
+              (std::vector<std::string>{"exit direct request with a bad character: "
+                                        "ERRDLL:not allowed character at position: 2",
+                                        "exit read: 7", "exit read of a silent slave: " + noResponse,
                                         "exit guard stop: ", "exit close: "}))
         << run.output;
     // The guard's stop reached the drive: its interval is 0 again.

@@ -5,8 +5,9 @@
 //   rtulink_exit_client <library> <port number>
 // In main: opens the port (38400 baud, no parity, one stop bit), starts the
 // guard on slave 1, and reads slave 2, which does not answer. At the exit:
-// reads slave 1's object 40.1 and slave 2 again, stops the guard and closes
-// the port, one line "exit <call>: <value or text>" each.
+// sends a direct request with a bad character (its text is longer than the
+// silent slave's), reads slave 1's object 40.1 and slave 2 again, stops the
+// guard and closes the port, one line "exit <call>: <value or text>" each.
 // Exit status 0 when main got through; 2 and a line on standard error when
 // something could not be bound or a call in main failed otherwise.
 #include <dlfcn.h>
@@ -30,6 +31,7 @@ struct Exports {
     decltype(&mbClose) close = nullptr;
     decltype(&SetTimeout) setTimeout = nullptr;
     decltype(&mbReadObj) read = nullptr;
+    decltype(&mbDirect) direct = nullptr;
     decltype(&mbGuardStart) guardStart = nullptr;
     decltype(&mbGuardStop) guardStop = nullptr;
 };
@@ -53,6 +55,9 @@ struct LastCalls {
     ~LastCalls()
     {
         if (!gBound.guardStop) return;
+        char reply[16] = {};
+        std::printf("exit direct request with a bad character: %s\n",
+                    textOf(gBound.direct("01X3", reply, sizeof reply, 1)).c_str());
         std::printf("exit read: %s\n", readOf(kDrive).c_str());
         std::printf("exit read of a silent slave: %s\n", readOf(kSilentSlave).c_str());
         std::printf("exit guard stop: %s\n", textOf(gBound.guardStop()).c_str());
@@ -83,7 +88,8 @@ int main(int argc, char** argv)
     Exports bound;
     if (!bind(library, "mbOpen", bound.open) || !bind(library, "mbClose", bound.close) ||
         !bind(library, "SetTimeout", bound.setTimeout) || !bind(library, "mbReadObj", bound.read) ||
-        !bind(library, "mbGuardStart", bound.guardStart) || !bind(library, "mbGuardStop", bound.guardStop))
+        !bind(library, "mbDirect", bound.direct) || !bind(library, "mbGuardStart", bound.guardStart) ||
+        !bind(library, "mbGuardStop", bound.guardStop))
         return fail("an export is missing");
     const auto port = static_cast<uint16_t>(std::stoi(argv[2]));
     if (const MbErrorText failed = bound.open(port, 38400, 0)) return fail(failed);

@@ -4,7 +4,10 @@
 // gets its own request's answer, never the one of the request before it.
 // Further rows let the own answer come between one answer time-out and two,
 // after nothing or after a refused answer: either way it is waited out
-// before the next request, never taken for that one's. A second table
+// before the next request, never taken for that one's. Where the refused
+// answer itself comes late, the next request still goes out one time-out
+// after the request's own, counted from the request, not from the refused
+// answer (the drive's notes of when it read each request). A second table
 // leaves the request after a refused answer unanswered on the ASCII road: it
 // fails with its own error.
 // Each road runs through its real transport: the maker's ASCII protocol and
@@ -52,6 +55,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -105,6 +109,14 @@ std::shared_ptr<Transport> listedSerial(int32_t baudrate)
 
 // The maker's ASCII protocol through the serial port to the scripted drive;
 // use(protocol) runs while both are open.
+// Where the pace sends the refused answer late, the drive's notes show the
+// wait after it counted from the request.
+void expectWaitFromTheRequest(LatePace pace, const std::vector<qoma::testing::RequestTimes>& requests)
+{
+    if (pace.refused && pace.refusedAfter.count() > 0)
+        qoma::testing::expectWaitCountedFromTheRequest(requests, kTransportWait);
+}
+
 template <class Use>
 void overAsciiLine(qoma::testing::SerialLatePeer::Script script, LatePace pace, Use use)
 {
@@ -119,12 +131,13 @@ void overAsciiLine(qoma::testing::SerialLatePeer::Script script, LatePace pace, 
     ASSERT_EQ(protocol.openInterface(1), 1);
     use(protocol);
     protocol.closeInterface();
+    expectWaitFromTheRequest(pace, drive.requestTimes());
 }
 
 void tarvelin(qoma::testing::AsciiRefusal refusal, LatePace pace)
 {
-    overAsciiLine(qoma::testing::asciiReadScript(refusal), pace, [](FieldbusProtocolTarvelin& protocol) {
-        qoma::testing::expectOwnAnswers([&](int) { return readOnce(protocol, 1); });
+    overAsciiLine(qoma::testing::asciiReadScript(refusal), pace, [pace](FieldbusProtocolTarvelin& protocol) {
+        qoma::testing::expectOwnAnswers([&](int) { return readOnce(protocol, 1); }, pace.unanswered);
     });
 }
 
@@ -138,8 +151,9 @@ void modbusRtu(LatePace pace)
     FieldbusProtocolModbusRtu protocol{0};
     protocol.setHardwareInterface(transport);
     ASSERT_EQ(protocol.openInterface(1), 1);
-    qoma::testing::expectOwnAnswers([&](int) { return readOnce(protocol, 1); });
+    qoma::testing::expectOwnAnswers([&](int) { return readOnce(protocol, 1); }, pace.unanswered);
     protocol.closeInterface();
+    expectWaitFromTheRequest(pace, drive.requestTimes());
 }
 
 // What makes the answer a Modbus TCP read is refused first: another
@@ -302,6 +316,14 @@ public:
         std::filesystem::remove_all(folder_, ignored);
     }
 
+    // The drive's notes on the requests it served so far; a refused answer's
+    // time is when it was due to go out, no later than it went.
+    std::vector<qoma::testing::RequestTimes> requestTimes() const
+    {
+        std::lock_guard lock(mutex_);
+        return times_;
+    }
+
 private:
     bool receive(Client& client) override
     {
@@ -314,6 +336,11 @@ private:
         if (const auto frame = qoma::sim::wire::decodeCanFrame(message)) {
             if (frame->id != 0x600u + kCanNode || frame->data[0] != 0x40) return true;
             const int number = ++requests_;
+            if (number == pace_.unanswered) {
+                std::lock_guard lock(mutex_);
+                times_.push_back({now, std::nullopt});
+                return true;
+            }
             auto own = *frame;
             own.id = 0x580u + kCanNode;
             own.length = 8;
@@ -332,9 +359,17 @@ private:
     template <class Refused>
     void sendLate(Client& client, Bytes own, Clock::time_point now, int number, Refused refused)
     {
+        qoma::testing::RequestTimes times{now, std::nullopt};
         if (refusedFirst(number)) {
-            if (pace_.refused) send(client, refused(), now, true);
+            if (pace_.refused) {
+                times.refused = now + pace_.refusedAfter;
+                send(client, refused(), *times.refused, true);
+            }
             now += pace_.lateBy;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            times_.push_back(times);
         }
         send(client, std::move(own), now, true);
     }
@@ -342,6 +377,8 @@ private:
     const LatePace pace_;
     std::string folder_;
     int requests_ = 0; // the serving thread's
+    mutable std::mutex mutex_;
+    std::vector<qoma::testing::RequestTimes> times_; // under mutex_
 };
 
 enum class CanAdapter { Peak, Ixxat };
@@ -370,8 +407,9 @@ void canOpen(CanAdapter adapter, LatePace pace)
     FieldbusProtocolCanOpenUvo protocol{0};
     protocol.setHardwareInterface(transport);
     ASSERT_EQ(protocol.openInterface(kCanNode), 1);
-    qoma::testing::expectOwnAnswers([&](int) { return readOnce(protocol, kCanNode); });
+    qoma::testing::expectOwnAnswers([&](int) { return readOnce(protocol, kCanNode); }, pace.unanswered);
     transport->closeInterface();
+    expectWaitFromTheRequest(pace, bus.requestTimes());
     canApi2.get<QomaSimCanApi2ResetFn>("qomasim_canapi2_reset")();
     vcinpl.get<QomaSimVcinplResetFn>("qomasim_vcinpl_reset")();
 }
@@ -404,6 +442,14 @@ void ixxat(LatePace pace)
 // with the late answer, would only leave the next read unanswered in time.
 constexpr LatePace kLateAfterNothing{false, kTransportWait * 3 / 2};
 constexpr LatePace kLateAfterRefused{true, kTransportWait * 3 / 2};
+// The refused answer itself late too, well inside the time-out: a wait
+// counted from it would hold the next request back by as much again.
+constexpr LatePace kLateAfterLateRefusal{true, kTransportWait * 3 / 2, kTransportWait * 7 / 10};
+// The second request unanswered, the third refused and its own answer late:
+// the answer of the one before may still come when the third is due, so the
+// third may go out only once that can no longer come (the library holds it
+// back itself); its own late answer is waited out counted from when it went.
+constexpr LatePace kLateAfterSilenceAndRefusal{true, kTransportWait * 3 / 2, {}, 2};
 static_assert(HardwareInterfaceModbusRs485Dll::kReadTotalTimeoutMs == kTransportWait.count());
 
 struct RoadRow {
@@ -433,6 +479,14 @@ const RoadRow kRoads[] = {
     {"CanOpenPeakAnotherObjectThenOneAndAHalfTimeOutsLate", kLateAfterRefused, peak},
     {"CanOpenIxxatOneAndAHalfTimeOutsLate", kLateAfterNothing, ixxat},
     {"CanOpenIxxatAnotherObjectThenOneAndAHalfTimeOutsLate", kLateAfterRefused, ixxat},
+    {"AsciiLateWrongEchoThenOneAndAHalfTimeOutsLate", kLateAfterLateRefusal, asciiWrongEcho},
+    {"ModbusRtuLateAnotherRegisterCountThenOneAndAHalfTimeOutsLate", kLateAfterLateRefusal, modbusRtu},
+    {"CanOpenPeakLateAnotherObjectThenOneAndAHalfTimeOutsLate", kLateAfterLateRefusal, peak},
+    {"CanOpenIxxatLateAnotherObjectThenOneAndAHalfTimeOutsLate", kLateAfterLateRefusal, ixxat},
+    {"AsciiSilenceThenWrongEchoThenOneAndAHalfTimeOutsLate", kLateAfterSilenceAndRefusal, asciiWrongEcho},
+    {"ModbusRtuSilenceThenAnotherRegisterCountThenOneAndAHalfTimeOutsLate", kLateAfterSilenceAndRefusal, modbusRtu},
+    {"CanOpenPeakSilenceThenAnotherObjectThenOneAndAHalfTimeOutsLate", kLateAfterSilenceAndRefusal, peak},
+    {"CanOpenIxxatSilenceThenAnotherObjectThenOneAndAHalfTimeOutsLate", kLateAfterSilenceAndRefusal, ixxat},
 };
 
 class LateAnswerRoads : public testing::TestWithParam<RoadRow> {};

@@ -139,11 +139,14 @@ void HardwareInterfaceIxxatCan::answerRefused()
     // Plainly wrong result otherwise: an answer the protocol refused (another
     // object's) leaves the request's own answer on its way, and the next
     // request for the same object would take it for its own. Its rest is
-    // waited out as that of an answer that did not come: for the time-out,
-    // and one more (plainly wrong result otherwise: an answer between the two
-    // would still pass for the next request's).
+    // waited out as that of an answer that did not come: up to one time-out
+    // after the request's own ran out (plainly wrong result otherwise: an
+    // answer between the two would still pass for the next request's).
+    // Counted from the request, as after no answer: counted from a refused
+    // answer that came late, the next request would wait up to one time-out
+    // longer.
     std::lock_guard lock(getMutex());
-    lateUntil = Clock::now() + 2 * answerTimeout;
+    lateUntil = std::max(Clock::now(), sentAt + answerTimeout) + answerTimeout;
 }
 
 bool HardwareInterfaceIxxatCan::waitOutLateAnswer()
@@ -176,8 +179,9 @@ TransportResult HardwareInterfaceIxxatCan::transfer(const GenericParameters& req
     message.info = VCI_CAN_INFO_WITH_DLC(data.size());
     std::copy(data.begin(), data.end(), message.data);
     if (canChannelSendMessage(channelHandle, kTimeoutMs, &message) != VCI_OK) return TransportResult::failed();
+    sentAt = Clock::now();
 
-    const auto deadline = Clock::now() + answerTimeout;
+    const auto deadline = sentAt + answerTimeout;
     for (int taken = 0; taken < kMaxFramesPerExchange; ++taken) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0 || canChannelWaitRxEvent(channelHandle, static_cast<uint32_t>(left)) != VCI_OK) break;

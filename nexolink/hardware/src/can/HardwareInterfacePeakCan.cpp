@@ -185,11 +185,14 @@ void HardwareInterfacePeakCan::answerRefused()
     // Plainly wrong result otherwise: an answer the protocol refused (another
     // object's) leaves the request's own answer on its way, and the next
     // request for the same object would take it for its own. Its rest is
-    // waited out as that of an answer that did not come: for the time-out,
-    // and one more (plainly wrong result otherwise: an answer between the two
-    // would still pass for the next request's).
+    // waited out as that of an answer that did not come: up to one time-out
+    // after the request's own ran out (plainly wrong result otherwise: an
+    // answer between the two would still pass for the next request's).
+    // Counted from the request, as after no answer: counted from a refused
+    // answer that came late, the next request would wait up to one time-out
+    // longer.
     std::lock_guard lock(getMutex());
-    lateUntil = Clock::now() + 2 * answerTimeout;
+    lateUntil = std::max(Clock::now(), sentAt + answerTimeout) + answerTimeout;
 }
 
 bool HardwareInterfacePeakCan::waitOutLateAnswer()
@@ -228,10 +231,11 @@ TransportResult HardwareInterfacePeakCan::transfer(const GenericParameters& requ
         CORVANE_TRACE("Error");
         return TransportResult::failed();
     }
+    sentAt = Clock::now();
 
     // The event is signalled once for frames that arrive together: the queue
     // is read until empty before waiting again.
-    const auto deadline = Clock::now() + answerTimeout;
+    const auto deadline = sentAt + answerTimeout;
     for (int taken = 0; taken < kMaxFramesPerExchange;) {
         CanApi2Msg received{};
         CanApi2Handle net = 0;

@@ -9,6 +9,7 @@
 #include "rtulink/ErrorText.h"
 #include "rtulink/rtulink.h"
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 #include <utility>
@@ -137,11 +138,18 @@ void HardwareInterfaceModbusRs485Dll::answerRefused()
     // slave that the protocol refused (another register count, another
     // echo); the request's own reply may still come, and a read reply does
     // not name its registers, so the next request would take it. Its rest is
-    // waited out as the library waits out a reply that did not come: for the
-    // read time, and one more (plainly wrong result otherwise: a reply
-    // between the two would still pass for the next request's).
+    // waited out as the library waits out a reply that did not come: up to
+    // one read time after the request's own ran out (plainly wrong result
+    // otherwise: a reply between the two would still pass for the next
+    // request's). Counted from the request, as the library counts: counted
+    // from a refused frame that came late, the next request would wait up to
+    // one read time longer. A request the library may have held back went
+    // out later than it was handed over, at most when its frame came.
     std::lock_guard lock(getMutex());
-    lateUntil = std::chrono::steady_clock::now() + 2 * std::chrono::milliseconds(kReadTotalTimeoutMs);
+    const auto now = std::chrono::steady_clock::now();
+    const auto sentAt = handedAt.value_or(now);
+    const std::chrono::milliseconds readTotal(kReadTotalTimeoutMs);
+    lateUntil = std::max(now, sentAt + readTotal) + readTotal;
 }
 
 TransportResult HardwareInterfaceModbusRs485Dll::transfer(const GenericParameters& request, GenericParameters& answer)
@@ -167,7 +175,16 @@ TransportResult HardwareInterfaceModbusRs485Dll::transfer(const GenericParameter
     CORVANE_TRACE(WString(std::string(requestText)));
 
     uint8_t buffer[kAnswerBufferBytes] = {};
+    const auto handed = std::chrono::steady_clock::now();
     const char* failed = mbDirect(requestText, reinterpret_cast<char*>(buffer), kAnswerBufferBytes, 1);
+    {
+        // The exchanges of one link take turns (the protocol's lock); the
+        // library holds one back beyond that only while it waits out a reply
+        // it did not take, which a failed exchange may leave behind.
+        std::lock_guard lock(getMutex());
+        handedAt = heldBackMaybe ? std::nullopt : std::optional(handed);
+        heldBackMaybe = failed != nullptr;
+    }
     if (failed == nullptr) {
         CORVANE_TRACE(bufferText(buffer, buffer + kAnswerBufferBytes));
         // The bag keeps its buffer from one exchange to the next.

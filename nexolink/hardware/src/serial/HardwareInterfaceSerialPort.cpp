@@ -7,6 +7,7 @@
 #include "qoma/serial/PortMap.h"
 #include "qoma/serial/SerialPort.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace Nexolink {
@@ -119,11 +120,14 @@ void HardwareInterfaceSerialPort::answerRefused()
     // object's, another command's, an abort of another object) leaves the
     // request's own answer on its way, and the next request for the same
     // object would take it for its own. Its rest is waited out as that of an
-    // answer that did not come: for the time-out, and one more (plainly wrong
-    // result otherwise: an answer between the two would still pass for the
-    // next request's).
+    // answer that did not come: up to one time-out after the request's own
+    // ran out (plainly wrong result otherwise: an answer between the two
+    // would still pass for the next request's). Counted from the request, as
+    // after no answer: counted from a refused line that came late, the next
+    // request would wait up to one time-out longer.
     std::lock_guard lock(getMutex());
-    lateUntil = std::chrono::steady_clock::now() + 2 * std::chrono::milliseconds(byteTimeoutMs);
+    const std::chrono::milliseconds timeout(byteTimeoutMs);
+    lateUntil = std::max(std::chrono::steady_clock::now(), sentAt + timeout) + timeout;
 }
 
 TransportResult HardwareInterfaceSerialPort::lineGone()
@@ -159,6 +163,7 @@ TransportResult HardwareInterfaceSerialPort::transfer(const GenericParameters& r
     const auto& data = request.getData();
     const auto written = port->write(data.data(), data.size());
     if (written.error != 0 || written.count != data.size()) return TransportResult::failed();
+    sentAt = std::chrono::steady_clock::now();
     std::vector<uint8_t> received;
     while (received.size() < kLongestAnswer) {
         uint8_t byte = 0;

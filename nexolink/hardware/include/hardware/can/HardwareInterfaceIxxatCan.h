@@ -15,8 +15,9 @@
 // CAN bit-timing table is refused before any library call.
 // After an answer time-out the next exchange first drains what comes for one
 // more answer time-out, after an answer the protocol refused (answerRefused)
-// for the time-out and one more: the request's own answer may still come,
-// and the next request would take it.
+// until one answer time-out after the request's own, counted from the
+// request: the request's own answer may still come, and the next request
+// would take it.
 
 #include "hardware/HardwareInterface.h"
 #include "qoma/vendor/VcinplApi.h"
@@ -107,6 +108,8 @@ private:
     // Until then the answer of a request that got none, or whose answer was
     // refused, may come late.
     std::chrono::steady_clock::time_point lateUntil{};
+    // When the last request went out.
+    std::chrono::steady_clock::time_point sentAt{};
 };
 
 } // namespace Nexolink

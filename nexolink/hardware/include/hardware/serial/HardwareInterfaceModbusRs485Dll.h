@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace Nexolink {
 
@@ -44,7 +45,8 @@ public:
     corvane::WString getLibraryVersionText() const;
 
     // The next exchange starts only once the refused reply's own reply can
-    // no longer come; the library drops what came meanwhile.
+    // no longer come (one read time after the request's own, counted from
+    // the request); the library drops what came meanwhile.
     void answerRefused() override;
 
 protected:
@@ -65,6 +67,11 @@ private:
     std::shared_ptr<ComPortEnumerator> enumerator;
     // Until then the reply to a request whose reply was refused may come late.
     std::chrono::steady_clock::time_point lateUntil{};
+    // When the last request was handed to the library; nothing when the
+    // library may have held it back, waiting out a reply it did not take.
+    std::optional<std::chrono::steady_clock::time_point> handedAt;
+    // The last exchange failed: the library may hold the next request back.
+    bool heldBackMaybe = false;
 };
 
 } // namespace Nexolink

@@ -11,10 +11,11 @@
 // answer. Answer bag: every byte received, the end character included.
 // Input waiting before a request is stale and is discarded; after a request
 // whose answer did not come whole the next one first waits one more
-// time-out, after one whose answer the protocol refused (answerRefused) the
-// time-out and one more, dropping what comes, so that a late answer does not
-// pass for its own (a plainly wrong result). A
-// line whose other end is gone fails each exchange at once.
+// time-out, after one whose answer the protocol refused (answerRefused)
+// until one time-out after the request's own, counted from the request,
+// dropping what comes, so that a late answer does not pass for its own (a
+// plainly wrong result). A line whose other end is gone fails each exchange
+// at once.
 //
 // Every copy owns its own port: a copy of an open object starts closed, since
 // the port is opened exclusively.
@@ -84,6 +85,8 @@ private:
     // Until then the answer of a request that got none whole, or whose
     // answer was refused, may come late.
     std::chrono::steady_clock::time_point lateUntil{};
+    // When the last request went out.
+    std::chrono::steady_clock::time_point sentAt{};
 };
 
 } // namespace Nexolink
