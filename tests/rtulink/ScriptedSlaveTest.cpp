@@ -509,8 +509,9 @@ class OwnDirectReplyTest : public ScriptedSlaveTest, public testing::WithParamIn
 TEST_P(OwnDirectReplyTest, EndsTheExchangeAndTheNextRequestGoesOutAtOnce)
 {
     const auto& row = GetParam();
-    // Far longer than the exchange takes however loaded the machine.
-    constexpr std::chrono::milliseconds kReadTotal{2000};
+    // Far longer than the exchange takes however loaded the machine: a
+    // wait-out would hold the next request back at least this long.
+    constexpr std::chrono::milliseconds kReadTotal{10000};
     ASSERT_EQ(SetTimeout(20, static_cast<std::uint32_t>(kReadTotal.count()), 1000), nullptr);
     slave_.play({{directRequestBytes(row.request), row.reply}, {kRead, kSecondRegistersReply}});
     char reply[64] = {};
