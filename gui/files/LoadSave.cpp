@@ -203,22 +203,21 @@ bool LoadSave::compatibleWithDrive(const files::ParameterFileContent& content)
 {
     readDeviceIdentity();
     // As the file holds it: a save writes a carriage return as a blank.
-    const QString driveName = withoutBlanks(fieldText(deviceName_));
-    const QString fileName = withoutBlanks(content.deviceName);
+    // A drive pads its name with NULs, and a file saved from it keeps them:
+    // both names end at their first NUL, in the equal-name test, as the
+    // drive's section of the compatible list and as the entry looked for
+    // there, and in the box. Plainly wrong result otherwise: a file of a
+    // listed device, or of the drive itself, was refused for the padding
+    // alone, and the box showed the padding or ended the whole message at
+    // it, losing the lines that say the load is cancelled.
+    const QString driveName = Util::textBeforeNul(withoutBlanks(fieldText(deviceName_)));
+    const QString fileName = Util::textBeforeNul(withoutBlanks(content.deviceName));
     if (driveName != fileName) {
-        // The profile lookup takes the section's name up to its first NUL:
-        // the drive's padding is no part of the section a user writes.
-        const QStringList compatible =
-            seams_.compatibleNames ? seams_.compatibleNames(Util::textBeforeNul(driveName)) : QStringList();
+        const QStringList compatible = seams_.compatibleNames ? seams_.compatibleNames(driveName) : QStringList();
         if (!compatible.contains(fileName)) {
-            // A drive pads its name with NULs (a file keeps them): the names
-            // shown end at their first. Plainly wrong result otherwise: the
-            // box shows the padding, or ends the whole message at it and
-            // loses the lines that say the load is cancelled.
             const QString text = state_.str(str::kWarningLine) + kCrLf + state_.str(str::kFileNotCompatible) + kCrLf +
-                                 u'"' + Util::textBeforeNul(driveName) + u'"' + state_.str(str::kIsDevice) + kCrLf +
-                                 u'"' + Util::textBeforeNul(fileName) + u'"' + state_.str(str::kIsParameterFile) +
-                                 kCrLf + state_.str(str::kLoadingCanceled);
+                                 u'"' + driveName + u'"' + state_.str(str::kIsDevice) + kCrLf + u'"' + fileName +
+                                 u'"' + state_.str(str::kIsParameterFile) + kCrLf + state_.str(str::kLoadingCanceled);
             state_.messages->show(MessageIcon::None, QString(), text, MessageButtons::Ok);
             return false;
         }

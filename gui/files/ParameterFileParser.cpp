@@ -163,6 +163,7 @@ private:
 
     void readLine(qsizetype n, const QString& line)
     {
+        noteMotionSequenceHead(n, line);
         if (section_ == Section::None) return startSection(n, line);
         if (line.isEmpty()) {
             section_ = Section::None;
@@ -181,13 +182,29 @@ private:
     {
         if (!line.startsWith(u'[')) return;
         section_ = Section::Other;
-        if (line.startsWith(QStringView(qrx::kMotionSequenceData))) content_.motionSequenceHeads.append(n);
         if (line == QStringView(qrx::kParameter) && !content_.parameterFault) {
             section_ = Section::Parameter;
         } else if (line.startsWith(QStringView(qrx::kMonitoring)) && !monitoringRead_) {
             monitoringRead_ = true;
             section_ = Section::Monitoring;
         }
+    }
+
+    // The records' head is any line that begins with it, wherever it stands:
+    // also right after another section's last line, with no empty line
+    // between. Its field lines run to the next empty line; a head among them
+    // is one of them. A line of another section that merely begins like the
+    // head (a recording's comment) is followed by that section's empty line,
+    // so it brings no records.
+    void noteMotionSequenceHead(qsizetype n, const QString& line)
+    {
+        if (inMotionSequence_) {
+            inMotionSequence_ = !line.isEmpty();
+            return;
+        }
+        if (!line.startsWith(QStringView(qrx::kMotionSequenceData))) return;
+        content_.motionSequenceHeads.append(n);
+        inMotionSequence_ = true;
     }
 
     void readParameter(int number, const QString& line)
@@ -225,6 +242,7 @@ private:
     const std::function<void()>& everyFewLines_;
     Section section_ = Section::None;
     bool monitoringRead_ = false;
+    bool inMotionSequence_ = false;
 };
 
 } // namespace

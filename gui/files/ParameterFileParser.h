@@ -4,10 +4,12 @@
 // line for the section readers of the other subsystems. Read as the file is
 // written, not checked: a line outside a section, a section of another name,
 // a number field that holds more than a number are taken as the reading rules
-// take them. A section head counts only where a section may begin (after the
-// header or an empty line), never as a line inside another section: read
-// there, a section's text would start a section of its own and bring records
-// or values the file does not hold (a plainly wrong result). The one
+// take them. A "[Parameter]" or "[Monitoring]" head counts only where a
+// section may begin (after the header or an empty line), never as a line
+// inside another section: read there, a line of another section that begins
+// like one (a recording's comment) would start a section of its own, and as
+// the first "[Monitoring]" hide the file's own (a plainly wrong result). The
+// records' head counts wherever a line begins with it. The one
 // failure is an index or subindex beyond 16 bits: the lines before it stay
 // read, the loader takes them and reports the failure.
 
@@ -55,8 +57,9 @@ struct ParameterFileContent {
     std::optional<FileFault> monitoringFault;
     // Every line of the file, for the section readers of other subsystems.
     QStringList lines;
-    // Where in lines the "[MotionSequenceData]" heads stand, in file order;
-    // empty without one.
+    // Where in lines the "[MotionSequenceData]" heads stand, in file order:
+    // every line that begins with it and is not among the field lines of the
+    // head before (those run to the next empty line); empty without one.
     QList<qsizetype> motionSequenceHeads;
 };
 

@@ -204,8 +204,8 @@ void ModuleSatzbearbeitung::readSections(const QStringList& fileLines, const QLi
                                          bool& readAny)
 {
     editor_.gDataOutAvailable = IsDataOut();
-    // Only the heads the file's parser took: a line that merely begins like
-    // one inside another section starts no records (a plainly wrong result).
+    // The heads as the file's parser found them, each with its field lines
+    // up to the next empty line.
     if (sectionHeads.isEmpty()) return;
     int fieldLines = 0;
     int targetLines = 0;

@@ -6,10 +6,9 @@ namespace Nexolink {
 
 using corvane::WString;
 
-HeaderVersion HeaderVersion::fromNumber(uint32_t number, uint32_t divisor, int32_t minorDigits)
+HeaderVersion HeaderVersion::fromNumber(int32_t number, int32_t divisor, int32_t minorDigits)
 {
-    // Read unsigned, so that no header number gives a negative part.
-    return HeaderVersion{static_cast<int32_t>(number / divisor), static_cast<int32_t>(number % divisor), minorDigits};
+    return HeaderVersion{number / divisor, number % divisor, minorDigits};
 }
 
 WString HeaderVersion::toString() const

@@ -2,7 +2,8 @@
 
 #include "flashtools/BoundedLineReader.h"
 #include "flashtools/FlashErrors.h"
-#include "flashtools/HexDigits.h"
+
+#include "common/NumberText.h"
 
 namespace Nexolink {
 
@@ -16,14 +17,16 @@ void FlashDataReaderMotoSForm::handleHeaderLine(std::string_view line, FlashData
     std::string_view key = line.substr(0, equals);
     key = key.substr(0, key.find_first_of(" \t\r\n"));
     const std::string_view value = line.substr(equals + 1);
+    // Numbers as the base library reads hexadecimal text, into a signed value.
+    const auto number = [value] { return corvane::hexToLong(corvane::WString(std::string(value))); };
     if (key == HeaderKey::kFile) {
         header.fileText = corvane::WString(std::string(value));
     } else if (key == HeaderKey::kKomp) {
-        header.compatibility.insert(static_cast<int32_t>(HexDigits::readLeading(value)));
+        header.compatibility.insert(number());
     } else if (key == HeaderKey::kProg) {
-        header.prog = HeaderVersion::fromNumber(HexDigits::readLeading(value), 10, 1);
+        header.prog = HeaderVersion::fromNumber(number(), 10, 1);
     } else if (key == HeaderKey::kVers) {
-        header.vers = HeaderVersion::fromNumber(HexDigits::readLeading(value), 1000, 3);
+        header.vers = HeaderVersion::fromNumber(number(), 1000, 3);
     } else if (key == HeaderKey::kDate) {
         header.date = corvane::WString(std::string(value));
     } else if (key == HeaderKey::kDesc) {

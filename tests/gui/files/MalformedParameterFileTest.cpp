@@ -1,12 +1,15 @@
 // Parameter files as other programs, careless edits and cut copies leave
 // them are read as their lines read: lines and sections the reader does not
-// know are passed by, a section head counts only where a section may begin,
-// a number field is read by its leading number (online the one checker takes
+// know are passed by, a "[Parameter]" or "[Monitoring]" head counts only
+// where a section may begin, the records' head wherever a line begins with
+// it, a number field is read by its leading number (online the one checker takes
 // a value or names it). The one failure, an address beyond 16 bits, ends the
 // load where it stands; what came before stays taken.
 #include "FilesFixture.h"
 #include "core/Cp1252.h"
 #include "files/ParameterFileParser.h"
+
+#include <vector>
 
 namespace qoma::guitest {
 namespace {
@@ -213,6 +216,39 @@ TEST(ParameterFileParse, LetsEventsRunWhileALongFileIsSplitAndRead)
     ASSERT_GT(lines, extra);
     EXPECT_GE(calls, 2 * (lines / files::kLinesBetweenCalls));
     EXPECT_EQ(content.parameters.size(), 2);
+}
+
+// The records' heads: every line that begins with the head, wherever it
+// stands, except among the field lines of the head before it (up to the next
+// empty line), where it is one of them.
+TEST(ParameterFileParse, RecordHeadsStandWhereverALineBeginsWithOne)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> lines; // after the format line
+        QList<qsizetype> heads;         // indexes into those lines
+    };
+    const Case cases[] = {
+        {"AsWritten", {"[SynchronousErrors]", "001 text", "", "[MotionSequenceData]", "1 48 17 1", ""}, {3}},
+        {"RightAfterASectionsLastLine", {"[SynchronousErrors]", "001 text", "[MotionSequenceData]", "1 48 17 1"}, {2}},
+        {"RightAfterAnEmptySectionsHead", {"[SynchronousErrors]", "[MotionSequenceData] rest", "1 48 17 1"}, {1}},
+        {"ACommentThatBeginsLikeIt",
+         {"[SCOPE_COMMENT]", "[MotionSequenceData] note", "", "[MotionSequenceData]", "1 48 17 1"},
+         {1, 3}},
+        {"AmongTheFieldLinesOfOne",
+         {"[MotionSequenceData]", "1 48 17 1", "[MotionSequenceData]", "2 48 17 1", "", "[MotionSequenceData]"},
+         {0, 5}},
+        {"NotAtTheLinesStartOrInAnotherCase", {"", " [MotionSequenceData]", "[motionsequencedata]"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = "#FileFormat=QOMA 1\r\n";
+        for (const char* line : c.lines) bytes += QByteArray(line) + "\r\n";
+        const files::ParameterFileContent content = files::parseParameterFile(bytes);
+        QList<qsizetype> heads = content.motionSequenceHeads;
+        for (qsizetype& head : heads) --head; // the format line
+        EXPECT_EQ(heads, c.heads);
+    }
 }
 
 // A value field reads as the number it shows, whichever road reads it (whole

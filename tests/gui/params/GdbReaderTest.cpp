@@ -5,6 +5,7 @@
 #include "params/ParaListe.h"
 #include "params/RecorderObjectTable.h"
 #include "params/parameter.h"
+#include "support/FakeShell.h"
 #include "support/FifoRelease.h"
 #include "support/RowNames.h"
 #include "support/TestState.h"
@@ -652,6 +653,77 @@ TEST_F(GdbReaderTest, ValueListsAreAsIfReadForEachParameter)
     list.getParameter(2, 1)->darstCollDisplay[0] = QStringLiteral("Changed");
     EXPECT_EQ(list.getParameter(5, 1)->darstCollDisplay[0], QStringLiteral("Off"));
 }
+
+// The load's count reaches the progress window at the pace of its events,
+// and always for the first line and for the last, whatever that pace: the
+// window ends the load as the last count leaves it. A row is a pace: the
+// progress steps (1 the first; countBelowLast of them come before the first
+// that counts as much as the last) at which the interval has passed.
+struct ProgressPace {
+    const char* name;
+    bool (*due)(int step, int countBelowLast);
+};
+
+void PrintTo(const ProgressPace& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class DescriptionLoadProgress : public GdbReaderTest, public ::testing::WithParamInterface<ProgressPace> {
+protected:
+    // The counts the progress window was told by one load of path.
+    QList<qint32> countsTold(const QString& path)
+    {
+        FakeShell window(test.state);
+        EXPECT_TRUE(list.ladeGdbDatei(path));
+        QList<qint32> counts;
+        for (const QString& call : window.recordedProgress.callsOf(QStringLiteral("Count ")))
+            counts << call.mid(6).toInt();
+        return counts;
+    }
+};
+
+TEST_P(DescriptionLoadProgress, TellsTheFirstCountAndTheLastAndNeverGoesBack)
+{
+    // A first line of one character: the first count is 1.
+    const QString path = writeGdb(test.folder, "paced.gdb", QStringLiteral("#\r\n") + gdbText(kSmallGdb));
+    // Every step due: every count told, the measure of the paced load.
+    list.pacedEvents() = Util::PacedEvents(0);
+    const QList<qint32> every = countsTold(path);
+    ASSERT_GE(every.size(), 12);
+    ASSERT_EQ(every.first(), 1);
+    const int countBelowLast = int(every.indexOf(every.last()));
+    ASSERT_GE(countBelowLast, 9);
+
+    // The clock moves on by one interval at each due step, and only there.
+    int step = 0;
+    int intervals = 0;
+    const ProgressPace& pace = GetParam();
+    list.pacedEvents() = Util::PacedEvents(Util::PacedEvents::kIntervalMilliseconds, [&] {
+        ++step;
+        if (pace.due(step, countBelowLast)) ++intervals;
+        return qint64(intervals) * Util::PacedEvents::kIntervalMilliseconds;
+    });
+    const QList<qint32> told = countsTold(path);
+    ASSERT_EQ(step, every.size()); // one look at the clock for each count
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.first(), 1);
+    EXPECT_EQ(told.last(), every.last());
+    for (qsizetype k = 1; k < told.size(); ++k) EXPECT_GE(told[k], told[k - 1]) << "count " << k;
+    EXPECT_LT(told.size(), every.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paces, DescriptionLoadProgress,
+    ::testing::Values(
+        // Two intervals while the lines are split, none from there to the end.
+        ProgressPace{"IntervalsEndBeforeTheLastCount",
+                     [](int step, int countBelowLast) {
+                         return step == countBelowLast / 3 || step == 2 * countBelowLast / 3;
+                     }},
+        // Every step from the third on: the second's count is passed by.
+        ProgressPace{"EveryStepFromTheThird", [](int step, int) { return step >= 3; }}),
+    [](const ::testing::TestParamInfo<ProgressPace>& info) { return std::string(info.param.name); });
 
 TEST(GdbSampleFiles, ProgramFolderFilesLoadWhole)
 {

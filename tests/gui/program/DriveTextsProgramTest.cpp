@@ -1,8 +1,8 @@
 // A drive's texts padded with NULs, as the drive sends them, through the
 // program connected over its own serial Modbus link: every message, status
 // text and window that shows one shows it up to its first NUL, a message
-// with one stays whole, and the drive's section of compatible.ini is the one
-// named by its name up to its first NUL.
+// with one stays whole, and the drive's name and a file's are compared up to
+// their first NUL, with each other and with compatible.ini.
 #include "connection/SerialProgram.h"
 #include "support/ModalWindowAnswer.h"
 #include "support/ScriptedFileDialogs.h"
@@ -137,6 +137,89 @@ TEST_F(DriveTextsProgram, AFileOfADeviceListedForTheDriveLoads)
     ASSERT_EQ(dialogs.asked.size(), 2u);
     for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
     EXPECT_EQ(test.state.gParameterFileName, file);
+}
+
+QByteArray padded(const char* name, char pad, int count)
+{
+    return QByteArray(name) + QByteArray(count, pad);
+}
+
+// Online, files of the drive ("QSD-SIM", padded with NULs) and of other
+// devices, with compatible.ini sections and device names as users write them
+// and as the program saves them: each loads, with no box, or is refused with
+// the device message naming both devices without their padding.
+TEST_F(DriveTextsProgram, FilesLoadWhenTheirDeviceIsTheDrivesOrListedForIt)
+{
+    struct Row {
+        const char* name;
+        const char* compatible; // compatible.ini; none: no such file
+        QByteArray device;      // the file's text after "#DevDevName="
+        const char* refusedAs;  // the file's device in the refusal; none: loads
+    };
+    const char* const listed = "[QSD-SIM]\r\n01=TVD340\r\n";
+    const Row rows[] = {
+        {"ListedSavedWithNuls", listed, padded("TVD340", '\0', 10), nullptr},
+        {"ListedWithBlanks", listed, padded("TVD340", ' ', 10), nullptr},
+        {"ListedBare", listed, "TVD340", nullptr},
+        {"ListedWithABlankInside", listed, "TVD 340", nullptr},
+        {"ListedSecond", "[QSD-SIM]\r\n01=TVD100\r\n02=TVD340\r\n", padded("TVD340", '\0', 10), nullptr},
+        {"ListedInALowerCaseSection", "[qsd-sim]\r\n01=TVD340\r\n", padded("TVD340", '\0', 10), nullptr},
+        {"NotListed", listed, padded("TVD341", '\0', 10), "TVD341"},
+        {"ListedInLowerCase", "[QSD-SIM]\r\n01=tvd340\r\n", padded("TVD340", '\0', 10), "TVD340"},
+        {"ListedForAnotherDevice", "[QSD-OTHER]\r\n01=TVD340\r\n", padded("TVD340", '\0', 10), "TVD340"},
+        {"ListedAfterAnEmptyEntry", "[QSD-SIM]\r\n01=\r\n02=TVD340\r\n", padded("TVD340", ' ', 10), "TVD340"},
+        {"TheDrivesSavedWithNuls", nullptr, padded("QSD-SIM", '\0', 9), nullptr},
+        {"TheDrivesWithBlanks", nullptr, padded("QSD-SIM", ' ', 9), nullptr},
+        {"TheDrivesBare", nullptr, "QSD-SIM", nullptr},
+        {"TheDrivesWithBlanksInside", nullptr, "QSD - SIM", nullptr},
+    };
+    connect();
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    const QDir folder(test.state.programFolder);
+    const QString saved = folder.filePath(QStringLiteral("saved.qrx"));
+    dialogs.answers = {saved};
+    program.mainForm()->findChild<QAction*>(QStringLiteral("mnuFileSaveAs"))->trigger();
+    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+    QFile savedFile(saved);
+    ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
+    const QByteArray bytes = savedFile.readAll();
+    const qsizetype nameLine = bytes.indexOf("#DevDevName=");
+    ASSERT_GE(nameLine, 0);
+    const qsizetype nameEnd = bytes.indexOf('\r', nameLine);
+    ASSERT_EQ(bytes.mid(nameLine, nameEnd - nameLine), "#DevDevName=" + padded("QSD-SIM", '\0', 9));
+
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test.messages.shown.clear();
+        QFile compatible(folder.filePath(QStringLiteral("compatible.ini")));
+        if (row.compatible) {
+            ASSERT_TRUE(compatible.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            compatible.write(row.compatible);
+            compatible.close();
+        } else if (compatible.exists()) {
+            ASSERT_TRUE(compatible.remove());
+        }
+        QByteArray file = bytes;
+        file.replace(nameLine, nameEnd - nameLine, "#DevDevName=" + row.device);
+        const QString path = folder.filePath(QString::fromLatin1(row.name) + QStringLiteral(".qrx"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(file), file.size());
+        out.close();
+
+        dialogs.answers = {path};
+        program.mainForm()->findChild<QAction*>(QStringLiteral("mnuFileOpen"))->trigger();
+        if (!row.refusedAs) {
+            for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+            EXPECT_EQ(test.state.gParameterFileName, path);
+            continue;
+        }
+        ASSERT_EQ(test.messages.shown.size(), 1u);
+        EXPECT_EQ(test.messages.shown[0].text.toStdString(),
+                  "WARNING\r\n\r\nParameter file not compatible to device.\r\n\r\n\"QSD-SIM\"=Device\r\n\"" +
+                      std::string(row.refusedAs) + "\"=Parameter file\r\n\r\nLoading will be canceled!");
+        EXPECT_NE(test.state.gParameterFileName, path);
+    }
 }
 
 // The other places a drive's text shows while connected: each shows the text

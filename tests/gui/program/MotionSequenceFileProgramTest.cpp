@@ -1,8 +1,8 @@
 // The program opening parameter files offline whose "[MotionSequenceData]"
-// section is odd: only the sections the file's parser takes as such give
-// records (every one of them), and a section that cannot be read to its end
-// leaves the load failed, with its error box, no file open and nothing for
-// Save to write over.
+// section is odd: every line that begins with the head gives the records of
+// its field lines, also one right after another section's last line, and a
+// section that cannot be read to its end leaves the load failed, with its
+// error box, no file open and nothing for Save to write over.
 #include "connection/SerialProgram.h"
 
 #include "files/LoadSave.h"
@@ -50,8 +50,10 @@ protected:
         QFile sample(QString::fromLatin1(kSample));
         if (!sample.open(QIODevice::ReadOnly)) return {};
         QByteArray bytes = sample.readAll();
-        bytes.replace("[Monitoring]", faultSection + "[Monitoring]");
+        // The records into the file's own section first: a fault section may
+        // hold a head of its own.
         bytes.replace("[MotionSequenceData]\r\n", "[MotionSequenceData]\r\n" + records);
+        bytes.replace("[Monitoring]", faultSection + "[Monitoring]");
         const QString path = QDir(test.state.programFolder).filePath(QString::fromLatin1(name) + QStringLiteral(".qrx"));
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly)) return {};
@@ -98,11 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
     Program, MotionSequenceFile,
     ::testing::Values(
         FileRow{"TwoRecords", {}, record(1, 100) + record(2, 200), true, 2, nullptr},
-        // A line inside another section that begins like the head is no head.
-        FileRow{"HeadInsideAFaultSection",
+        // A head right after another section's last line, no empty line
+        // between: its records join those of the section's own place.
+        FileRow{"HeadRightAfterAFaultSection",
                 "[FAULT_1]\r\n51,1,4352\r\n[MotionSequenceData]\r\n" + record(5, 500) + record(6, 600) + record(7, 700) +
                     "\r\n",
-                record(1, 100) + record(2, 200), true, 2, nullptr},
+                record(1, 100) + record(2, 200), true, 5, nullptr},
         // 32768 field lines: one more than the reader takes.
         FileRow{"MoreFieldLinesThanTheReaderTakes", {}, record(1, 100, 32766), false, 1,
                 "Error in ModuleSatzbearbeitung readSatzdaten\n6\nOverflow"},

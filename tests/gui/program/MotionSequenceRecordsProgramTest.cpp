@@ -395,6 +395,39 @@ INSTANTIATE_TEST_SUITE_P(
                                   kWhite}),
     [](const ::testing::TestParamInfo<FileRoadRow>& info) { return std::string(info.param.name); });
 
+// A saved file whose empty line before the records' head was taken out, so
+// that the head follows the last line of "[SynchronousErrors]": opened
+// offline, it gives every record, and the Dataset entry shows.
+TEST_F(MotionSequenceRecords, AFileWhoseHeadFollowsTheSectionBeforeGivesEveryRecord)
+{
+    connect();
+    openRecords();
+    saveAs("saved");
+    disconnect();
+    ASSERT_EQ(program.sequenceEditor().gDatenliste.count(), 0);
+    QFile saved(fileNamed("saved"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    QByteArray bytes = saved.readAll();
+    const qsizetype emptyLine = bytes.indexOf("\r\n\r\n[MotionSequenceData]\r\n");
+    ASSERT_GT(emptyLine, bytes.indexOf("[SynchronousErrors]"));
+    bytes.remove(emptyLine, 2);
+    QFile joined(fileNamed("joined"));
+    ASSERT_TRUE(joined.open(QIODevice::WriteOnly));
+    ASSERT_EQ(joined.write(bytes), bytes.size());
+    joined.close();
+
+    test.messages.shown.clear();
+    open("joined");
+    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(test.state.gParameterFileName, fileNamed("joined"));
+    EXPECT_EQ(program.sequenceEditor().gDatenliste.count(), 16);
+    EXPECT_TRUE(program.mainForm()->entry(QLatin1String(menu::kDataset))->isVisible());
+    const std::map<int, QString> speeds = savedSpeeds("again");
+    ASSERT_EQ(speeds.size(), 16u);
+    EXPECT_EQ(speeds.at(1), QStringLiteral("101"));
+    EXPECT_EQ(speeds.at(3), QStringLiteral("103"));
+}
+
 // Loaded offline, then connected with the status poll running: the poll
 // loads the operation panel, and with it the record window hidden, holding
 // the file's records; the end of the connection unloads the window, and the

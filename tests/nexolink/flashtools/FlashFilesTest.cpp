@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -148,10 +149,53 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderLine{"NoEqualsSign", "#VERS", "0.0", ""}, HeaderLine{"UnknownKey", "#AB=5", "0.0", ""},
         HeaderLine{"EqualsSignTooEarly", "#V=3F2", "0.0", ""}, HeaderLine{"LowerCaseKey", "#vers=3F2", "0.0", ""},
         HeaderLine{"NoHashMark", "VERS=3F2", "0.0", ""}, HeaderLine{"DigitsThenText", "#VERS=3F2x", "1.010", ""},
-        HeaderLine{"LargestNumberStaysPositive", "#VERS=FFFFFFFF", "4294967.295", ""},
         HeaderLine{"ValueWithEqualsSigns", "#DESC=a=b", "0.0", "a=b"}, HeaderLine{"EmptyValue", "#DESC=", "0.0", ""},
         HeaderLine{"ValueKeepsItsBlanks", "#DESC= a b ", "0.0", " a b "}),
     [](const ::testing::TestParamInfo<HeaderLine>& info) { return std::string(info.param.name); });
+
+// The numbers of "#VERS", "#PROG" and "#KOMP" alike, read as the base
+// library reads hexadecimal text: an optional sign and "0x", up to 32 bits as
+// a signed bit pattern, more digits than that at the largest signed value.
+struct HeaderNumber {
+    const char* name;
+    const char* value;
+    const char* vers; // VERS version text of "#VERS=" and the value
+    const char* prog; // PROG version text of "#PROG=" and the value
+    int32_t komp;     // the one compatibility value of "#KOMP=" and the value
+};
+
+void PrintTo(const HeaderNumber& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class HeaderNumbers : public ::testing::TestWithParam<HeaderNumber> {};
+
+TEST_P(HeaderNumbers, AreReadAsSignedHexadecimal)
+{
+    const HeaderNumber& row = GetParam();
+    const std::string value = row.value;
+    FlashDataHeader header;
+    FlashDataReaderMotoSForm::handleHeaderLine("#VERS=" + value, header);
+    FlashDataReaderMotoSForm::handleHeaderLine("#PROG=" + value, header);
+    FlashDataReaderMotoSForm::handleHeaderLine("#KOMP=" + value, header);
+    EXPECT_EQ(header.vers.toString().toUtf8(), row.vers);
+    EXPECT_EQ(header.prog.toString().toUtf8(), row.prog);
+    EXPECT_EQ(header.compatibility, std::set<int32_t>{row.komp});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeaderNumbers,
+    ::testing::Values(HeaderNumber{"Digits", "3F2", "1.010", "101.0", 0x3F2},
+                      HeaderNumber{"WithPrefix", "0x3F2", "1.010", "101.0", 0x3F2},
+                      HeaderNumber{"UpperCasePrefix", "0X64", "0.100", "10.0", 100},
+                      HeaderNumber{"Negative", "-3E8", "-1.000", "-100.0", -1000},
+                      HeaderNumber{"TopBitSet", "FFFFFC18", "-1.000", "-100.0", -1000},
+                      HeaderNumber{"LargestSigned", "7FFFFFFF", "2147483.647", "214748364.7", INT32_MAX},
+                      HeaderNumber{"MoreThan32Bits", "123456789", "2147483.647", "214748364.7", INT32_MAX},
+                      HeaderNumber{"PrefixAlone", "0x", "0.000", "0.0", 0},
+                      HeaderNumber{"NoDigit", "x1", "0.000", "0.0", 0}),
+    [](const ::testing::TestParamInfo<HeaderNumber>& info) { return std::string(info.param.name); });
 
 TEST_F(FlashFiles, TheChecksumSegmentComesLastWithTheImageSumInWordOrder)
 {

@@ -28,8 +28,9 @@ struct HeaderVersion {
     int32_t minor = 0;
     int32_t minorDigits = 0;
 
-    // A header number n read as major n / divisor and minor n % divisor.
-    static HeaderVersion fromNumber(uint32_t number, uint32_t divisor, int32_t minorDigits);
+    // A header number n read as major n / divisor and minor n % divisor
+    // (divisor above 0), both truncated toward zero as n is signed.
+    static HeaderVersion fromNumber(int32_t number, int32_t divisor, int32_t minorDigits);
     // Major, ".", minor padded with zeros to minorDigits digits: "1.010".
     corvane::WString toString() const;
 };

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 
 namespace Nexolink::HexDigits {
 
@@ -24,21 +23,6 @@ inline constexpr std::array<int8_t, 256> kValues = makeTable();
 inline int value(char c)
 {
     return detail::kValues[static_cast<unsigned char>(c)];
-}
-
-// The digits from the first character up to the first non-digit, as an
-// unsigned number; 0 when the text does not begin with a digit. No blank,
-// sign or prefix is skipped; more than 32 bits of digits saturate.
-inline uint32_t readLeading(std::string_view text)
-{
-    uint64_t number = 0;
-    for (char c : text) {
-        const int digit = value(c);
-        if (digit < 0) break;
-        number = number * 16 + static_cast<uint64_t>(digit);
-        if (number > 0xFFFFFFFFu) return 0xFFFFFFFFu;
-    }
-    return static_cast<uint32_t>(number);
 }
 
 } // namespace Nexolink::HexDigits
