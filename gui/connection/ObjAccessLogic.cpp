@@ -46,11 +46,6 @@ ProtocolKind kindOf(const QString& name)
     return ProtocolKind::Other;
 }
 
-bool isComponentCanOpen(const QString& name)
-{
-    return name == QStringView(protocol::kCanOpenUvo) || name == QStringView(protocol::kCanOpenPyr);
-}
-
 QString windowKey(const char* edge)
 {
     return QStringLiteral("Windows/") + QLatin1String(objaccess::kFormName) + QLatin1String(edge);
@@ -106,8 +101,7 @@ void ObjAccessLogic::Form_Load()
     const QSettings settings = userSettingsOf(app_);
     state_.left = settings.value(windowKey("_Left"), 0).toInt();
     state_.top = settings.value(windowKey("_Top"), 0).toInt();
-    const QString protocolName = protocol();
-    const ProtocolKind kind = kindOf(protocolName);
+    const ProtocolKind kind = kindOf(protocol());
     const int header = kind == ProtocolKind::Modbus      ? kHeaderModbus
                        : kind == ProtocolKind::DeviceNet ? kHeaderDeviceNet
                        : kind == ProtocolKind::CanOpen   ? kHeaderCanOpen
@@ -121,14 +115,9 @@ void ObjAccessLogic::Form_Load()
     fillObjNameList();
     if (!state_.names.isEmpty()) ObjNameList_Click(0);
     fillMonGrid();
-    // On the component's CANopen links the design's column word, "Modbus",
-    // would name another protocol than the link's (plainly wrong result): the
-    // column names CANopen there too, while the header above it keeps its
-    // general text, which names no protocol.
-    const bool canOpenColumn = kind == ProtocolKind::CanOpen || isComponentCanOpen(protocolName);
     const int column = kind == ProtocolKind::Modbus      ? kColumnModbus
                        : kind == ProtocolKind::DeviceNet ? kColumnDeviceNet
-                       : canOpenColumn                   ? kColumnCanOpen
+                       : kind == ProtocolKind::CanOpen   ? kColumnCanOpen
                                                          : 0;
     state_.addressHeader = column ? app_.str(column) : kDesignAddressHeader;
     monTimer_.setInterval(objaccess::kTickMilliseconds);

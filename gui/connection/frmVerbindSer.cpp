@@ -1,6 +1,6 @@
 #include "connection/frmVerbindSer.h"
 
-#include "connection/SpinButtons.h"
+#include "core/forms/SpinButtons.h"
 
 #include "core/AppState.h"
 #include "core/forms/CentreOnOwner.h"

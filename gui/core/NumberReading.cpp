@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -16,7 +17,7 @@ bool ignored(QChar c)
     return c == u' ' || c == u'\t' || c == u'\n';
 }
 
-double readHexLiteral(QStringView digits)
+std::optional<double> readHexLiteral(QStringView digits)
 {
     std::uint64_t value = 0;
     int count = 0;
@@ -25,7 +26,7 @@ double readHexLiteral(QStringView digits)
         if (digit < 0) break;
         ++count;
         value = value * 16 + static_cast<std::uint64_t>(digit);
-        if (value > 0xFFFFFFFFull) return 0;
+        if (value > 0xFFFFFFFFull) return std::nullopt;
     }
     if (count <= 4) return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
     if (value < 0x80000000ull) return static_cast<double>(value);
@@ -36,7 +37,33 @@ double readHexLiteral(QStringView digits)
 // line can sensibly hold.
 using NumberChars = QVarLengthArray<char, 64>;
 
-double readDecimal(QStringView text)
+// Of a number beyond a double's reach, whether it is beyond it by its size
+// rather than by lying so near 0 that it is 0: the power of ten of its first
+// significant digit, with the exponent, is above 0.
+bool beyondByItsSize(const NumberChars& number)
+{
+    qint64 wholeDigits = 0, digits = 0, first = -1;
+    qsizetype i = 0;
+    bool point = false;
+    for (; i < number.size() && number[i] != 'e'; ++i) {
+        const char c = number[i];
+        if (c == '.') point = true;
+        if (c < '0' || c > '9') continue;
+        if (first < 0 && c != '0') first = digits;
+        ++digits;
+        if (!point) ++wholeDigits;
+    }
+    qint64 exponent = 0;
+    bool negative = false;
+    for (; i < number.size(); ++i) {
+        if (number[i] == '-') negative = true;
+        // Far beyond a double's powers either way: no overflow of its own.
+        if (number[i] >= '0' && number[i] <= '9') exponent = std::min<qint64>(exponent * 10 + (number[i] - '0'), 1000000);
+    }
+    return first >= 0 && wholeDigits - 1 - first + (negative ? -exponent : exponent) > 0;
+}
+
+std::optional<double> readDecimal(QStringView text)
 {
     NumberChars number;
     qsizetype i = 0;
@@ -70,7 +97,8 @@ double readDecimal(QStringView text)
     }
     double value = 0;
     const auto result = std::from_chars(number.constData(), number.constData() + number.size(), value);
-    if (result.ec != std::errc() || !std::isfinite(value)) return 0;
+    if (result.ec == std::errc::result_out_of_range) return beyondByItsSize(number) ? std::nullopt : std::optional(0.0);
+    if (result.ec != std::errc() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
@@ -86,6 +114,11 @@ int hexDigitValue(QChar c)
 }
 
 double readNumber(QStringView text)
+{
+    return readNumberWithin(text).value_or(0.0);
+}
+
+std::optional<double> readNumberWithin(QStringView text)
 {
     QVarLengthArray<char16_t, 64> kept;
     kept.reserve(text.size());

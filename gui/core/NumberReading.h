@@ -14,9 +14,16 @@
 
 #include <QStringView>
 
+#include <optional>
+
 namespace qoma::gui::Util {
 
 double readNumber(QStringView text);
+
+// The same reading, but none for a literal beyond what it reads (a decimal
+// number beyond a double, a hexadecimal one beyond 32 bits), which readNumber
+// gives as 0: for a caller to which such a number is no 0.
+std::optional<double> readNumberWithin(QStringView text);
 
 // The nearest whole number, halves to the even neighbour (2.5 gives 2).
 double roundHalfEven(double value);

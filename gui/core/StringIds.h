@@ -28,6 +28,9 @@ inline constexpr int kIsDeviceMotor = 3202;            // "=Device motor referen
 inline constexpr int kWarningLine = 3203;              // "WARNING\r\n"
 inline constexpr int kLoadingCanceled = 3204;          // "\r\nLoading will be canceled!"
 inline constexpr int kErrorTimeout = 3043;            // "ERROR: Timeout"
+// A wait given up: "Timeout after" and the seconds with a blank before them, then " seconds".
+inline constexpr int kTimeoutAfter = 3014;            // "Timeout after"
+inline constexpr int kSeconds = 3015;                 // " seconds"
 inline constexpr int kUnknownErrorNumber = 3050;      // "Unknown error number"
 inline constexpr int kSaveToEepromQuestion = 3592;   // "Do you want to save configuration to EEPROM?"
 // The error list's first entry: a hint, no error.

@@ -283,13 +283,15 @@ void IoWindowLogic::editSetValue(int channel, const QString& text)
 void IoWindowLogic::enterSetValue(int channel)
 {
     if (channel < 0 || channel >= kChannels) return;
-    // The one check of typed values (unsafe input: a text read by its
-    // leading digits would send a number nobody typed): a whole number that
-    // the object's type and 32 bits hold; a refusal is told and nothing is
-    // written. The description's limits are the drive's to apply.
+    // The box is read by the number its text begins with, rounded halves to
+    // even, a text without one as 0 (12.5 writes 12, 7mV 7), through the one
+    // check of typed values: a value the object's type and 32 bits cannot
+    // hold is refused, told, and nothing is written. The description's limits
+    // are the drive's to apply.
     const QString name = channelName(ionames::kAnalogueForceValue, channel);
     TypedValueRule rule;
     if (const parameter* p = list_.getParameterByName(name)) rule = typedValueRule(*p);
+    rule.leadingNumber = true;
     rule.minimum = std::max<double>(rule.minimum, std::numeric_limits<qint32>::min());
     rule.maximum = std::min<double>(rule.maximum, std::numeric_limits<qint32>::max());
     const auto value = typedValue(app_, state_.channels[static_cast<std::size_t>(channel)].setValue, rule);

@@ -6,6 +6,7 @@
 #include "core/NumberReading.h"
 #include "core/TextHelpers.h"
 #include "core/ValueConversions.h"
+#include "core/StringIds.h"
 #include "core/services/MessageService.h"
 #include "link/OwnFieldbusStrings.h"
 #include "link/ValueSize.h"

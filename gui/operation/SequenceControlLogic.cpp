@@ -64,6 +64,12 @@ void SequenceControlLogic::resetRecordBox()
     suppressSetNumWrite_ = false;
 }
 
+void SequenceControlLogic::UpDownPos_Step(int steps)
+{
+    const int value = std::clamp(state_.recordStepperValue + steps, 0, state_.recordStepperMaximum);
+    if (value != state_.recordStepperValue) UpDownPos_Change(value);
+}
+
 void SequenceControlLogic::UpDownPos_Change(int value)
 {
     state_.recordStepperValue = value;
@@ -90,6 +96,9 @@ void SequenceControlLogic::txtPosition_Change(const QString& text)
         replacing_ = false;
         return;
     }
+    // The up-down, whose buddy the box is, takes a record number within its
+    // range as its value: its arrows step on from the number the box shows.
+    if (*number <= state_.recordStepperMaximum) state_.recordStepperValue = static_cast<int>(*number);
     if (connected() && !state_.xendText.isEmpty() && !suppressSetNumWrite_) drive_.write(kSetNumber, *number);
 }
 

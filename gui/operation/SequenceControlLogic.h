@@ -23,8 +23,12 @@ public:
     void cmdStartSetData_Click();
     void cmdStopSetData_Click();
     void optStartRequest_Click(int level);
-    // The record box's text changed (typed, or set by its stepper).
+    // The record box's text changed (typed, or set by its up-down).
     void txtPosition_Change(const QString& text);
+    // An arrow of the up-down: steps its value within its range (+1 up, -1
+    // down), which then sets the record box's text.
+    void UpDownPos_Step(int steps);
+    // The up-down's value changed: the record box shows it.
     void UpDownPos_Change(int value);
     void checkStep_MouseDown() { stepMouseDown_ = true; }
     void checkStep_StateChanged(bool checked);

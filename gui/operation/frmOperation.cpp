@@ -1,5 +1,6 @@
 #include "operation/frmOperation.h"
 #include "core/forms/ChildWindow.h"
+#include "core/forms/SpinButtons.h"
 #include "core/forms/VisiblePlace.h"
 
 #include "core/AppState.h"
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
@@ -473,13 +473,19 @@ QWidget* frmOperation::sequenceFrame()
     grid->addWidget(new QLabel(app_.str(2415), frame), 2, 0);
     txtPosition = textBox(TextBox::Record);
     txtPosition->setAlignment(Qt::AlignCenter);
-    UpDownPos = new QSpinBox(frame);
-    connect(UpDownPos, &QSpinBox::valueChanged, this, [this, &sequence](int value) {
-        if (rendering_) return;
-        logic_.handle(QStringLiteral("txtPosition_Change"), [&sequence, value] { sequence.UpDownPos_Change(value); });
-    });
-    grid->addWidget(txtPosition, 2, 1);
-    grid->addWidget(UpDownPos, 2, 2);
+    // Arrows only, no number of their own: they step the record box's text.
+    UpDownPos = new SpinButtons(frame);
+    UpDownPos->setObjectName(QStringLiteral("UpDownPos"));
+    UpDownPos->setFixedSize(twipsToPixels(255), txtPosition->sizeHint().height());
+    UpDownPos->stepped = [this, &sequence](int steps) {
+        logic_.handle(QStringLiteral("txtPosition_Change"), [&sequence, steps] { sequence.UpDownPos_Step(steps); });
+    };
+    // The up-down sits at the box's right edge, as a buddy does.
+    auto* record = new QHBoxLayout;
+    record->setSpacing(0);
+    record->addWidget(txtPosition);
+    record->addWidget(UpDownPos);
+    grid->addLayout(record, 2, 1);
     // Only a change the mouse makes is sent; one by the keyboard or the refresh is not.
     checkStep = new MouseCheckBox(QStringLiteral("Step"), frame);
     checkStep->mouseDown = [this, &sequence] {
@@ -526,7 +532,6 @@ void frmOperation::render()
     const OperationPanelState& s = logic_.state();
     rendering_ = true;
     const QSignalBlocker blockSlider(sldSollwert);
-    const QSignalBlocker blockUpDown(UpDownPos);
     setWindowTitle(s.caption);
     renderTabs();
     OpmTabStrip->setVisible(s.tabStripVisible);
@@ -607,8 +612,6 @@ void frmOperation::render()
     lblXende->setText(s.xendText);
     lblXerror->setText(s.xerrText);
     setText(txtPosition, s.recordText);
-    UpDownPos->setRange(0, s.recordStepperMaximum);
-    UpDownPos->setValue(s.recordStepperValue);
     checkStep->setChecked(s.stepChecked);
     (s.startRequestLevel ? optSRhigh : optSRlow)->setChecked(true);
     if (s.loaded && !positioned_) {

@@ -14,12 +14,13 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class QSpinBox;
 class QGroupBox;
 class QStackedWidget;
 class QTabBar;
 
 namespace qoma::gui {
+
+class SpinButtons;
 
 class frmOperation : public QWidget {
 public:
@@ -92,7 +93,7 @@ public:
     QLabel* lblXende = nullptr;
     QLabel* lblXerror = nullptr;
     QLineEdit* txtPosition = nullptr;
-    QSpinBox* UpDownPos = nullptr;
+    SpinButtons* UpDownPos = nullptr;
     MouseCheckBox* checkStep = nullptr;
     QPushButton* cmdStartSetData = nullptr;
     QPushButton* cmdStopSetData = nullptr;

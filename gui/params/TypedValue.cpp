@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/GuiError.h"
 #include "core/IpAddress.h"
+#include "core/NumberReading.h"
 #include "core/ValueConversions.h"
 #include "core/services/MessageService.h"
 
@@ -128,9 +129,15 @@ std::pair<double, double> typeRange(const QString& type)
 Verdict judge(const QString& text, const TypedValueRule& rule)
 {
     const QString named = text.trimmed();
-    if (named.isEmpty()) return {std::nullopt, Refusal::Empty};
     std::optional<double> units;
-    if (rule.form == TypedForm::IpAddress) {
+    if (rule.leadingNumber) {
+        // A number beyond the reading's reach is no 0: it lies beyond the range.
+        units = Util::readNumberWithin(text);
+        if (!units) return {std::nullopt, Refusal::OutsideRange};
+        units = Util::roundHalfEven(*units);
+    } else if (named.isEmpty()) {
+        return {std::nullopt, Refusal::Empty};
+    } else if (rule.form == TypedForm::IpAddress) {
         units = readIpAddress(named, rule);
         if (!units) return {std::nullopt, Refusal::NotOfKind};
     } else if (rule.form == TypedForm::Hexadecimal && named.startsWith(u"0x", Qt::CaseInsensitive)) {
@@ -192,9 +199,11 @@ TypedValueCheck checkTypedValue(const AppState& app, const QString& text, const 
     const Verdict verdict = judge(text, rule);
     if (verdict.value) return {verdict.value, {}};
     const QString named = text.trimmed();
-    const auto minimum = [&] { return shownText(rule.minimum, rule.decimals); };
+    // A number a text begins with is taken in device units.
+    const qint16 decimals = rule.leadingNumber ? qint16(0) : rule.decimals;
+    const auto minimum = [&] { return shownText(rule.minimum, decimals); };
     const auto maximum = [&] {
-        QString limit = shownText(rule.maximum, rule.decimals);
+        QString limit = shownText(rule.maximum, decimals);
         if (!rule.unit.isEmpty()) limit += u' ' + rule.unit;
         return limit;
     };

@@ -1,6 +1,7 @@
 #pragma once
 // The one check every value typed for the drive passes before anything is
-// sent: a number as a whole (no trailing letters, no empty text), with no more
+// sent: a number as a whole (no trailing letters, no empty text; or, where a
+// window reads the number a text begins with, that number), with no more
 // decimals than the object shows, within what its data type holds (or the
 // range a field gives), and never 0 for a value that divides. A refused value
 // is named in a message and nothing comes back, so the caller sends nothing,
@@ -41,6 +42,12 @@ struct TypedValueRule {
     TypedForm form = TypedForm::Number;
     // A 16-bit object: "0x8000" to "0xFFFF" are its negative values when signed.
     bool word = false;
+    // The text read as the number it begins with (the program's number
+    // reading rule), rounded to a whole number with halves to the even
+    // neighbour; a text without one, the empty text too, is 0. Only a value
+    // beyond the range is refused. For the field whose window reads its text
+    // so; every other field takes a number as a whole, of its form.
+    bool leadingNumber = false;
 };
 
 // What a data type holds ("UINT16", "INT16", "UINT32", else signed 32 bits):

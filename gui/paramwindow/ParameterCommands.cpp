@@ -90,8 +90,15 @@ EepromSave ParameterCommands::pollEepromSave(qint16 index, qint16 subindex, qint
         if (!sameConnection()) return EepromSave::ConnectionLost;
         if (!value) return EepromSave::ReadFailed;
         if (*value == 0) return EepromSave::Saved;
-        if (clock() >= end) return EepromSave::TimedOut;
+        if (clock() >= end) break;
     }
+    // Given up at the bound, the save is not confirmed: ended in silence it
+    // would pass for done (a failure reported as success). It is told where
+    // a failed read of the poll is told, in the parameter error report.
+    Util::reportParameterError(state_, index, subindex,
+                               state_.str(str::kTimeoutAfter) + u' ' +
+                                   QString::number(eepromLimitMilliseconds / 1000.0) + state_.str(str::kSeconds));
+    return EepromSave::TimedOut;
 }
 
 EepromSave ParameterCommands::paraSaveEeprom()
@@ -106,7 +113,7 @@ EepromSave ParameterCommands::paraSaveEeprom()
     // Only a save the drive confirmed clears the flag: cleared after any
     // other ending, the warning would report parameters as saved that the
     // drive may not hold (a failure reported as success). Failed reads and
-    // writes are reported by the device link.
+    // writes are reported by the device link, the bound by the poll.
     if (result == EepromSave::Saved) bNotAllParamInEprom = false;
     return result;
 }

@@ -30,7 +30,8 @@ inline constexpr char16_t kCurrentFollowing[] = u"CTRL1_CURRFOL";
 
 // ConnectionLost: the connection ended or changed before the drive confirmed
 // the save (while the question was open too); ReadFailed: the drive stopped
-// answering the poll; TimedOut: the bound passed; Refused: the drive did not
+// answering the poll; TimedOut: the bound passed (told in the parameter error
+// report); Refused: the drive did not
 // take the save command; UnknownName: the list has no PARAM_STORE.
 enum class EepromSave { Declined, Saved, TimedOut, ReadFailed, Refused, UnknownName, ConnectionLost };
 

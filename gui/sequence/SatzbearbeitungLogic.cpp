@@ -362,6 +362,12 @@ void SatzbearbeitungLogic::cbSatzbetrieb_Click(int index)
     changed();
 }
 
+void SatzbearbeitungLogic::UpDown1_Step(int steps)
+{
+    const int value = std::clamp(state_.upDownValue + steps, 0, std::max(0, state_.flxDatensatz.Rows() - 2));
+    if (value != state_.upDownValue) UpDown1_Change(value);
+}
+
 void SatzbearbeitungLogic::UpDown1_Change(int value)
 {
     state_.upDownValue = value;

@@ -112,6 +112,9 @@ public:
     bool erzeugeDatensatzFlexgrid();
     void cbSatzbetrieb_Click(int index);
     void txtSollPos_Change(const QString& text);
+    // An arrow of the up-down: steps its value within the records' numbers
+    // (+1 up, -1 down), which then sets the number box's text.
+    void UpDown1_Step(int steps);
     void UpDown1_Change(int value);
     void setTechInButton();
     void timerLesewerte_Timer();

@@ -4,6 +4,7 @@
 
 #include "core/AppState.h"
 #include "core/forms/LocalizeForm.h"
+#include "core/forms/SpinButtons.h"
 #include "core/forms/Twips.h"
 
 #include <QAbstractItemView>
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
@@ -92,9 +92,10 @@ frmSatzbearbeitung::frmSatzbearbeitung(AppState& state, SatzbearbeitungLogic& lo
     txtSollPos = new QLineEdit(this);
     txtSollPos->setAlignment(Qt::AlignRight);
     txtSollPos->setMaximumWidth(twipsToPixels(600));
-    UpDown1 = new QSpinBox(this);
-    UpDown1->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    UpDown1->setMaximumWidth(twipsToPixels(500));
+    // Arrows only, no number of their own: they step the number box's text.
+    UpDown1 = new SpinButtons(this);
+    UpDown1->setObjectName(QStringLiteral("UpDown1"));
+    UpDown1->setFixedSize(twipsToPixels(255), txtSollPos->sizeHint().height());
     cbTeachin = new QPushButton(this);
     cbTeachin->setProperty(kTagProperty, 2398);
     controls->addWidget(lblSatzbetriebsart, 0, 0);
@@ -102,8 +103,12 @@ frmSatzbearbeitung::frmSatzbearbeitung(AppState& state, SatzbearbeitungLogic& lo
     controls->addWidget(lblXend, 1, 1);
     controls->addWidget(lblXerr, 1, 2);
     controls->addWidget(lblSatznummer, 1, 3);
-    controls->addWidget(txtSollPos, 1, 4);
-    controls->addWidget(UpDown1, 1, 5);
+    // The up-down sits at the box's right edge, as a buddy does.
+    auto* number = new QHBoxLayout;
+    number->setSpacing(0);
+    number->addWidget(txtSollPos);
+    number->addWidget(UpDown1);
+    controls->addLayout(number, 1, 4, 1, 2, Qt::AlignLeft);
     controls->addWidget(cbTeachin, 1, 6);
     controls->setColumnStretch(7, 1);
     layout->addLayout(controls);
@@ -143,9 +148,7 @@ frmSatzbearbeitung::frmSatzbearbeitung(AppState& state, SatzbearbeitungLogic& lo
     connect(CloseButton, &QPushButton::clicked, this, [this] { logic_.CloseButton_Click(); });
     connect(cbSatzbetrieb, &QComboBox::activated, this, [this](int index) { logic_.cbSatzbetrieb_Click(index); });
     connect(txtSollPos, &QLineEdit::textEdited, this, [this](const QString& text) { logic_.txtSollPos_Change(text); });
-    connect(UpDown1, &QSpinBox::valueChanged, this, [this](int value) {
-        if (!rendering_) logic_.UpDown1_Change(value);
-    });
+    UpDown1->stepped = [this](int steps) { logic_.UpDown1_Step(steps); };
     connect(flxDatensatz, &QTableWidget::cellClicked, this, [this](int row, int col) {
         logic_.flxDatensatz_MouseUp();
         logic_.flxDatensatz_Click(row, col);
@@ -246,7 +249,6 @@ void frmSatzbearbeitung::fitColumns()
 
 void frmSatzbearbeitung::render()
 {
-    rendering_ = true;
     const auto& s = logic_.state();
     for (QToolButton* b : {sendButton, receiveButton, sendAllButton, receiveAllButton, eepromSaveButton})
         b->setEnabled(s.transferButtonsEnabled);
@@ -263,8 +265,6 @@ void frmSatzbearbeitung::render()
     lblXerr->setText(s.lblXerr);
     if (txtSollPos->text() != s.txtSollPos) txtSollPos->setText(s.txtSollPos);
     txtSollPos->setVisible(s.numberBoxVisible);
-    UpDown1->setRange(0, std::max(0, s.flxDatensatz.Rows() - 2));
-    UpDown1->setValue(s.upDownValue);
     UpDown1->setVisible(s.numberBoxVisible);
     cbTeachin->setVisible(s.teachInVisible);
     cbTeachin->setEnabled(s.teachInEnabled);
@@ -316,7 +316,6 @@ void frmSatzbearbeitung::render()
         cbAuswahl->hide();
     }
     setFrameVisible(*this, s.visible);
-    rendering_ = false;
 }
 
 SatzbearbeitungLogic::Placement frmSatzbearbeitung::placement() const

@@ -12,11 +12,12 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class QTableWidget;
 class QToolButton;
 
 namespace qoma::gui {
+
+class SpinButtons;
 
 struct AppState;
 
@@ -37,7 +38,7 @@ public:
     QLabel* lblXerr = nullptr;
     QLabel* lblSatznummer = nullptr;
     QLineEdit* txtSollPos = nullptr;
-    QSpinBox* UpDown1 = nullptr;
+    SpinButtons* UpDown1 = nullptr;
     QPushButton* cbTeachin = nullptr;
     QLabel* lblDatensaetze = nullptr;
     QTableWidget* flxDatensatz = nullptr;
@@ -60,7 +61,6 @@ private:
     void placeEditor(QWidget* editor, int row, int col);
 
     SatzbearbeitungLogic& logic_;
-    bool rendering_ = false;
     bool placed_ = false;
 };
 

@@ -11,7 +11,7 @@
 #include "support/TestState.h"
 
 #include "connection/ConnectionOptionsLogic.h"
-#include "connection/SpinButtons.h"
+#include "core/forms/SpinButtons.h"
 #include "connection/ObjAccessLogic.h"
 #include "connection/VerbindSerLogic.h"
 #include "connection/frmConnectionOptions.h"

@@ -277,9 +277,9 @@ TEST_F(ObjAccessLogicTest, RowsAreRememberedWhenTheWindowGoesAndComeBack)
     EXPECT_EQ(logic.state().top, 450);
 }
 
-// The header label names a protocol only for the names that have one; the
-// component's CANopen links keep the general label, and their address column
-// names CANopen, not the design's Modbus.
+// The header label and the address column's word name a protocol only for
+// the names that have one; every other name, the component's CANopen links
+// among them, keeps the general label and the design's column word.
 TEST_F(ObjAccessLogicTest, HeadersFollowTheProtocolName)
 {
     struct Case {
@@ -289,7 +289,7 @@ TEST_F(ObjAccessLogicTest, HeadersFollowTheProtocolName)
     };
     for (const Case& c :
          {Case{"ModbusRS485", 3650, 3647}, Case{"ModbusTCP", 3650, 3647}, Case{"DeviceNetCan", 3651, 3648},
-          Case{"CanOpen", 3652, 3649}, Case{"CanOpen_UVO", 2057, 3649}, Case{"CanOpen_PYR", 2057, 3649},
+          Case{"CanOpen", 3652, 3649}, Case{"CanOpen_UVO", 2057, 0}, Case{"CanOpen_PYR", 2057, 0},
           Case{"CanOpenX", 2057, 0}, Case{"TarvelinRS485", 2057, 0}, Case{"", 2057, 0}}) {
         protocol.name = QString::fromLatin1(c.protocol);
         logic.unload();

@@ -1,14 +1,17 @@
 // The number reading rule: blanks ignored, the full stop as decimal point
-// whatever the locale, the longest leading number, "&h" literals.
+// whatever the locale, the longest leading number, "&h" literals; and the
+// same reading telling a literal beyond its reach from 0.
 #include "core/NumberReading.h"
 
 #include <QLocale>
+#include <QString>
 
 #include "support/RowNames.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <optional>
 #include <string>
 
 namespace {
@@ -16,6 +19,7 @@ namespace {
 using qoma::guitest::PrintTo;
 
 using qoma::gui::Util::readNumber;
+using qoma::gui::Util::readNumberWithin;
 using qoma::gui::Util::roundHalfEven;
 
 struct Reading {
@@ -63,6 +67,41 @@ const Reading kReadings[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, NumberReading, testing::ValuesIn(kReadings), qoma::test::RowName());
+
+// Where readNumber gives 0 for a literal beyond its reach, the bounded
+// reading gives none; a number so near 0 that a double holds no other value
+// is 0 to both, and every other reading is the same.
+TEST(NumberReadingWithin, TellsALiteralBeyondItsReachFromZero)
+{
+    const std::u16string manyDigits(400, u'9');
+    const std::u16string manyZeros = u"0." + std::u16string(400, u'0') + u"1";
+    struct Row {
+        std::u16string text;
+        std::optional<double> expected;
+    };
+    const Row rows[] = {
+        {u"1e400", std::nullopt},
+        {u"-1e400", std::nullopt},
+        {u"7mV1e400", 7},
+        {manyDigits, std::nullopt},
+        {manyDigits + u"e-50", std::nullopt},
+        {u"0.001e312", std::nullopt},
+        {u"&h100000000", std::nullopt},
+        {u"1e-400", 0},
+        {u"-1e-400", 0},
+        {manyZeros, 0},
+        {u"1000e-330", 0},
+        {u"12.5", 12.5},
+        {u"abc", 0},
+        {u"", 0},
+        {u"&hFFFF", -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(QString::fromStdU16String(row.text).left(40).toStdString());
+        EXPECT_EQ(readNumberWithin(row.text), row.expected);
+        EXPECT_EQ(readNumber(row.text), row.expected.value_or(0));
+    }
+}
 
 TEST(NumberReadingLocale, FullStopIsTheDecimalPointInAnyLocale)
 {

@@ -27,6 +27,8 @@
 #include <QStyleOptionFrame>
 #include <QTest>
 
+#include <optional>
+
 namespace qoma::guitest {
 namespace {
 
@@ -306,6 +308,57 @@ TEST_F(IoFixedFormTest, DrawsTheFixedRowsAndForcesByClick)
     form.close();
     EXPECT_FALSE(unloaded);
     EXPECT_EQ(test.messages.shown.size(), 1u);
+}
+
+// Keys typed into channel 0's set value box, then Enter: the number the text
+// begins with goes to the drive, halves to the even neighbour, a text without
+// one as 0; a value the object's 16 bits cannot hold is refused with a
+// message, and nothing is written.
+TEST_F(IoFixedFormTest, EnterWritesTheNumberTheSetValueBoxBeginsWith)
+{
+    ManualPollTimer timer(1000);
+    IoWindowLogic logic(test.state, list, access, timer, forcing);
+    frmIO form(test.state, logic);
+    logic.show();
+    logic.refreshIO();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QLineEdit* box = form.channels[0]->txtSollAnaIO;
+    ASSERT_TRUE(box->isVisible());
+    struct Row {
+        const char* typed;
+        std::optional<std::int32_t> written; // none: refused
+    };
+    const Row rows[] = {
+        {"12.5", 12}, {"13.5", 14}, {"7mV", 7},         {"", 0},           {"mV", 0},
+        {"-2.5", -2}, {"1,5", 1},   {"32767.4", 32767}, {"32768", std::nullopt}, {"1e999", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        setObject("ANALOG_FORCEVAL1", 555);
+        drive.clearAccessLog();
+        test.messages.shown.clear();
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, QString::fromLatin1(row.typed));
+        ASSERT_EQ(box->text(), QString::fromLatin1(row.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        const std::vector<std::uint32_t> written = writesTo("ANALOG_FORCEVAL1");
+        if (!row.written) {
+            EXPECT_TRUE(written.empty());
+            EXPECT_EQ(object("ANALOG_FORCEVAL1"), 555u);
+            ASSERT_EQ(test.messages.shown.size(), 1u);
+            EXPECT_TRUE(test.messages.shown[0].text.startsWith(QString::fromLatin1(row.typed) +
+                                                                QStringLiteral(" lies outside the range")))
+                << test.messages.shown[0].text.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(test.messages.shown.empty());
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_EQ(static_cast<std::int16_t>(written[0]), *row.written);
+        EXPECT_EQ(static_cast<std::int16_t>(object("ANALOG_FORCEVAL1")), *row.written);
+    }
 }
 
 class CaptureFormTest : public ::testing::Test, public IoDriveFixture {};

@@ -145,11 +145,12 @@ void PrintTo(const SetValueRow& row, std::ostream* out)
 
 class FixedSetValueTest : public IoWindowTest, public ::testing::WithParamInterface<SetValueRow> {};
 
-// A typed set value passes the check of typed values: a whole number that
-// the object's 16 bits hold is written as typed, also beyond the limits of
-// its description (-10000..10000: the drive answers for those); anything
-// else is refused with a message naming it, and nothing is written.
-TEST_P(FixedSetValueTest, EnterWritesAWholeNumberItsTypeHoldsOrRefusesIt)
+// A typed set value passes the check of typed values: the number the text
+// begins with, rounded to a whole one (none is 0), is written when the
+// object's 16 bits hold it, also beyond the limits of its description
+// (-10000..10000: the drive answers for those); any other value is refused
+// with a message naming it, and nothing is written.
+TEST_P(FixedSetValueTest, EnterWritesTheLeadingNumberItsTypeHoldsOrRefusesIt)
 {
     load();
     test.messages.shown.clear();
@@ -170,12 +171,12 @@ TEST_P(FixedSetValueTest, EnterWritesAWholeNumberItsTypeHoldsOrRefusesIt)
 
 INSTANTIATE_TEST_SUITE_P(Texts, FixedSetValueTest,
                          ::testing::Values(SetValueRow{"-250", true, -250}, SetValueRow{"10000", true, 10000},
-                                           SetValueRow{"12.5", false, 0}, SetValueRow{"7mV", false, 0},
-                                           SetValueRow{"", false, 0}, SetValueRow{"10001", true, 10001},
+                                           SetValueRow{"12.5", true, 12}, SetValueRow{"7mV", true, 7},
+                                           SetValueRow{"", true, 0}, SetValueRow{"10001", true, 10001},
                                            SetValueRow{"5e9", false, 0}, SetValueRow{"32768", false, 0}),
                          // In parentheses: the commas of its table would split the macro's arguments.
                          ([](const auto& info) {
-                             static const char* const names[] = {"Negative",       "AtTheLimit",   "NotWhole",
+                             static const char* const names[] = {"Negative",       "AtTheLimit",   "HalfToEven",
                                                                  "UnitAfterTheNumber", "Empty", "BeyondTheLimit",
                                                                  "Exponent", "BeyondSixteenBits"};
                              return std::string(names[info.index]);

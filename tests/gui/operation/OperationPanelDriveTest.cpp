@@ -21,6 +21,7 @@
 #include "fixtures/WheelTurn.h"
 
 #include "core/forms/ChildWindow.h"
+#include "core/forms/SpinButtons.h"
 #include "io/IoWindows.h"
 #include "io/frmCapture.h"
 #include "mainwindow/MenuEntries.h"
@@ -255,8 +256,9 @@ TEST_F(OperationPanelDriveTest, OpensAfterAConnectWithTheDrivesModesAndActualVal
         // At the panel's size in the main window every button of the frame
         // shows its whole caption.
         QCoreApplication::processEvents();
+        // (An arrow has no caption to show.)
         for (QAbstractButton* b : panelForm()->frames->currentWidget()->findChildren<QAbstractButton*>())
-            if (b->isVisible()) {
+            if (b->isVisible() && !b->text().isEmpty()) {
                 EXPECT_TRUE(captionWhole(*b)) << captions[i].toStdString() << ": " << b->text().toStdString();
             }
         saveArtefact(*panelForm(), QStringLiteral("operation-drive-tab-%1").arg(i + 1));
@@ -1231,6 +1233,77 @@ TEST_F(MotionSequenceDriveTest, TheDriveDyingUnderUnsentEditsUnloadsTheEditorWit
     EXPECT_TRUE(program.motionSequences().recordFields().isEmpty());
 }
 
+// The record number boxes' up-downs, in the operation panel and in the
+// motion-sequence editor: arrows at the box's edge with no number of their
+// own, which take neither the focus nor typing. A click steps the number the
+// box shows, typed there or reached by the arrows, and the box's handling
+// runs as for a typed number: the panel selects the record in the drive
+// (XEND is shown), the editor marks it.
+TEST_F(MotionSequenceDriveTest, TheUpDownsStepTheNumberTheirBoxShows)
+{
+    frmOperation& f = *panelForm();
+    ASSERT_EQ(f.lblXende->text(), QStringLiteral("XEND"));
+    form->entry(QLatin1String(menu::kDataset))->trigger();
+    poll();
+    frmSatzbearbeitung* records = program.sequenceWindow().form();
+    ASSERT_NE(records, nullptr);
+    SatzbearbeitungLogic& editor = program.sequenceWindow().window();
+    ASSERT_GE(editor.state().flxDatensatz.Rows(), 15);
+    struct Box {
+        const char* name;
+        QLineEdit* box;
+        SpinButtons* arrows;
+        std::function<void(int)> expectSelected;
+    };
+    const Box boxes[] = {
+        {"txtPosition", f.txtPosition, f.UpDownPos,
+         [this](int record) { EXPECT_EQ(writes(), (std::vector<Write>{{op::kStartRecord, record}})); }},
+        {"txtSollPos", records->txtSollPos, records->UpDown1,
+         [&editor, this](int record) {
+             EXPECT_EQ(editor.state().markedNumber, record);
+             EXPECT_EQ(writes(), std::vector<Write>{});
+         }},
+    };
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.name);
+        ASSERT_TRUE(b.box->isVisible());
+        ASSERT_TRUE(b.arrows->isVisible());
+        // Nothing of its own to show a number in or to type into.
+        EXPECT_TRUE(b.arrows->findChildren<QLineEdit*>().isEmpty());
+        EXPECT_TRUE(b.arrows->findChildren<QAbstractSpinBox*>().isEmpty());
+        // A click into the box, as the user's.
+        b.box->window()->activateWindow();
+        QApplication::setActiveWindow(b.box->window());
+        QTest::mouseClick(b.box, Qt::LeftButton);
+        if (!b.box->hasFocus()) b.box->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), b.box);
+        type(b.box, QStringLiteral("12"));
+        const struct Step {
+            QToolButton* arrow;
+            const char* shown;
+            int record;
+        } steps[] = {{b.arrows->up, "13", 13}, {b.arrows->up, "14", 14}, {b.arrows->down, "13", 13}};
+        for (const Step& step : steps) {
+            startWatching();
+            QTest::mouseClick(step.arrow, Qt::LeftButton);
+            EXPECT_EQ(b.box->text(), QLatin1String(step.shown));
+            b.expectSelected(step.record);
+            EXPECT_EQ(QApplication::focusWidget(), b.box);
+        }
+        // Keys go to the box that keeps the focus.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        EXPECT_EQ(b.box->text(), QStringLiteral("1"));
+        // Typed over, the arrows step on from the new number.
+        type(b.box, QStringLiteral("4"));
+        startWatching();
+        QTest::mouseClick(b.arrows->down, Qt::LeftButton);
+        EXPECT_EQ(b.box->text(), QStringLiteral("3"));
+        b.expectSelected(3);
+    }
+    saveArtefact(f, QStringLiteral("operation-drive-record-updown"));
+    saveArtefact(*records, QStringLiteral("motion-sequence-record-updown"));
+}
+
 // Set writes a typed position once it has passed the check of typed values;
 // a refused text is named in a message and nothing reaches the drive.
 TEST_F(OperationPanelDriveTest, EncoderPositionTypedValidOutOfRangeAndNotANumber)
@@ -1349,9 +1422,7 @@ TEST_F(OperationPanelDriveTest, TheWheelChangesOnlyTheControlThatHasTheFocus)
         {"cbVorgabe", [this] { selectTab(QStringLiteral("Speed control")); }, panel->cbVorgabe},
         {"cbATDir", [this] { selectTab(QStringLiteral("Auto tuning")); }, panel->cbATDir},
         {"cbATmechanics", [this] { selectTab(QStringLiteral("Auto tuning")); }, panel->cbATmechanics},
-        {"UpDownPos", [this] { selectTab(QStringLiteral("Motion Sequence Mode")); }, panel->UpDownPos},
         {"cbSatzbetrieb", [] {}, records->cbSatzbetrieb},
-        {"UpDown1", [] {}, records->UpDown1},
         {"cbSignale", recordingTab(0), recording->cbSignale},
         {"cbTimebase", recordingTab(0), recording->cbTimebase},
         {"cbTrigger", recordingTab(1), recording->cbTrigger},

@@ -341,6 +341,42 @@ TEST_F(OperationPanelTest, RecordNumbersMustBeWholeAndInRangeAndTheReplacementEn
     EXPECT_TRUE(written("DATSET_SETNUM").isEmpty());
 }
 
+// The up-down's arrows step on from the record number the box shows, within
+// its range of 0 to 15, each step handled as a typed number: with 5 records
+// a step from 2 to 3 writes 3, a step on to 5 writes nothing and leaves 5
+// shown; at either end of the range an arrow changes nothing; a record
+// beyond its range (17 of 20) leaves it its last value.
+TEST_F(OperationPanelTest, TheUpDownStepsTheRecordNumberWithinItsRange)
+{
+    set("DATSET_ACK", 0x4000); // XEND
+    load();
+    panel->DialogeEnable(true, true);
+    panel->IstwerteTimer_Timer();
+    ASSERT_EQ(panel->state().xendText, "XEND");
+    SequenceControlLogic& sequence = panel->sequence();
+    struct Step {
+        int records;
+        const char* typed; // first, when given
+        int steps;
+        const char* shown;
+        QStringList written;
+    };
+    const Step steps[] = {
+        {5, "2", 1, "3", {"3"}},  {5, nullptr, 1, "4", {"4"}}, {5, nullptr, 1, "5", {}},
+        {5, nullptr, -1, "4", {"4"}}, {5, "0", -1, "0", {}},   {20, "15", 1, "15", {}},
+        {20, "17", -1, "14", {"14"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.typed ? step.typed : "") + " " + std::to_string(step.steps));
+        set("DATSET_AVAILCNT", step.records);
+        if (step.typed) panel->textChanged(OperationPanelLogic::TextBox::Record, QString::fromLatin1(step.typed));
+        access.writes.clear();
+        sequence.UpDownPos_Step(step.steps);
+        EXPECT_EQ(panel->state().recordText, QLatin1String(step.shown));
+        EXPECT_EQ(written("DATSET_SETNUM"), step.written);
+    }
+}
+
 // Set passes the check of typed values: a text that is no whole number, or
 // lies beyond the limits (open in the sample: 32 bits), is refused with a
 // message naming it, and nothing is written.

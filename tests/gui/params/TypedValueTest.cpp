@@ -1,6 +1,7 @@
 // The one check of values typed for the drive: numbers only as a whole, no
-// more decimals than the object shows, within the range given (a parameter's:
-// its data type's), and never 0 for a divisor; a refusal names the text and the range in the
+// more decimals than the object shows (or, for a field read so, the number a
+// text begins with), within the range given (a parameter's: its data type's),
+// and never 0 for a divisor; a refusal names the text and the range in the
 // units the user types.
 #include "params/TypedValue.h"
 #include "support/TestState.h"
@@ -81,6 +82,48 @@ TEST(TypedValue, ChecksNumberWholeRangeAndDivisor)
         if (row.tail) {
             EXPECT_TRUE(check.refusal.endsWith(QString::fromLatin1(row.tail))) << check.refusal.toStdString();
         }
+    }
+}
+
+TypedValueRule leading(double minimum, double maximum, bool divisor = false)
+{
+    TypedValueRule rule = scaled(minimum, maximum, 2, "mV");
+    rule.divisor = divisor;
+    rule.leadingNumber = true;
+    return rule;
+}
+
+// A field read by the number its text begins with: rounded to a whole device
+// value, halves to the even neighbour, no number (the empty text too) is 0,
+// whatever decimals the object shows; a value beyond the range, or beyond
+// the reading's reach, is refused with the range in device units, and a
+// divisor's 0 still is.
+TEST(TypedValue, ALeadingNumberFieldTakesTheNumberItsTextBeginsWith)
+{
+    TestState test;
+    const Row rows[] = {
+        {"12.5", leading(-100, 100), 12, nullptr},
+        {"13.5", leading(-100, 100), 14, nullptr},
+        {"-12.5", leading(-100, 100), -12, nullptr},
+        {"7mV", leading(-100, 100), 7, nullptr},
+        {"", leading(-100, 100), 0, nullptr},
+        {"mV", leading(-100, 100), 0, nullptr},
+        {"-0.4", leading(-100, 100), 0, nullptr},
+        {"1e2", leading(-100, 100), 100, nullptr},
+        {"100.5", leading(-100, 100), 100, nullptr},
+        {"101", leading(-100, 100), std::nullopt, "101 lies outside the range -100 to 100 mV. Nothing was sent"},
+        {"1e999", leading(-100, 100), std::nullopt, "1e999 lies outside the range -100 to 100 mV"},
+        {"abc", leading(-100, 100, true), std::nullopt, "abc cannot be used: this value divides"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        const TypedValueCheck check = checkTypedValue(test.state, QString::fromLatin1(row.typed), row.rule);
+        EXPECT_EQ(check.value, row.value);
+        if (check.value && *check.value == 0) EXPECT_FALSE(std::signbit(*check.value)); // no "-0" written
+        if (row.refusal)
+            EXPECT_TRUE(check.refusal.startsWith(QString::fromLatin1(row.refusal))) << check.refusal.toStdString();
+        else
+            EXPECT_TRUE(check.refusal.isEmpty());
     }
 }
 

@@ -9,6 +9,7 @@
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/RefusedWrites.h"
 
+#include "core/ErrorTexts.h"
 #include "core/ValueConversions.h"
 
 #include <QTest>
@@ -165,8 +166,9 @@ TEST_F(ParameterCommandsTest, EepromSaveEndsWhenTheDriveSaysSo)
     EXPECT_FALSE(logic.state().eepromWarning);
 }
 
-// A drive that never reads 0: the poll ends at its bound, and the parameters
-// still count as not saved (the warning stays); nothing else is said.
+// A drive that never reads 0: the poll ends at its bound, which the
+// parameter error report tells (no box), and the parameters still count as
+// not saved (the warning stays).
 TEST_F(ParameterCommandsTest, EepromSaveThatNeverEndsEndsAtTheBoundAsNotSaved)
 {
     connectDrive(std::nullopt);
@@ -178,8 +180,11 @@ TEST_F(ParameterCommandsTest, EepromSaveThatNeverEndsEndsAtTheBoundAsNotSaved)
     logic.commands().clock = fastClock();
     logic.commands().eepromLimitMilliseconds = 2000;
     test.messages.answers = {answer::kYes};
+    window.errors.clear();
     EXPECT_EQ(logic.paraSaveEeprom(), EepromSave::TimedOut);
     EXPECT_EQ(test.messages.shown.size(), 1u);
+    ASSERT_EQ(window.errors.size(), 1);
+    EXPECT_EQ(window.errors[0], Util::parameterErrorLine(test.state, 60, 1, QStringLiteral("Timeout after 2 seconds")));
     EXPECT_TRUE(logic.commands().bNotAllParamInEprom);
     logic.eepromSaveButton_Click(); // answered No: nothing changes
     EXPECT_TRUE(logic.state().eepromWarning);

@@ -1,4 +1,4 @@
-#include "connection/SpinButtons.h"
+#include "core/forms/SpinButtons.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>
