@@ -131,6 +131,11 @@ Verdict judge(const QString& text, const TypedValueRule& rule)
     const QString named = text.trimmed();
     std::optional<double> units;
     if (rule.leadingNumber) {
+        // A decimal comma ends the number read, so "1,5" would send 1 for one
+        // and a half: refused, as every other field refuses it (plainly wrong
+        // result).
+        static const QRegularExpression kDecimalComma(QStringLiteral("^\\s*[-+]?(?:\\d+(?:\\.\\d*)?|\\.\\d+),\\d"));
+        if (kDecimalComma.match(text).hasMatch()) return {std::nullopt, Refusal::NotOfKind};
         // A number beyond the reading's reach is no 0: it lies beyond the range.
         units = Util::readNumberWithin(text);
         if (!units) return {std::nullopt, Refusal::OutsideRange};
@@ -216,9 +221,8 @@ TypedValueCheck checkTypedValue(const AppState& app, const QString& text, const 
             case TypedForm::Number:
                 break;
         }
-        if (rule.decimals == 1) return app.str(kMoreThanOneDecimal).arg(named);
-        return rule.decimals > 0 ? app.str(kTooManyDecimals).arg(named).arg(rule.decimals)
-                                 : app.str(kNotWholeNumber).arg(named);
+        if (decimals == 1) return app.str(kMoreThanOneDecimal).arg(named);
+        return decimals > 0 ? app.str(kTooManyDecimals).arg(named).arg(decimals) : app.str(kNotWholeNumber).arg(named);
     };
     QString refusal;
     switch (verdict.refusal) {

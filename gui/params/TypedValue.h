@@ -45,7 +45,7 @@ struct TypedValueRule {
     // The text read as the number it begins with (the program's number
     // reading rule), rounded to a whole number with halves to the even
     // neighbour; a text without one, the empty text too, is 0. Only a value
-    // beyond the range is refused. For the field whose window reads its text
+    // beyond the range, or a decimal comma right after the number, is refused. For the field whose window reads its text
     // so; every other field takes a number as a whole, of its form.
     bool leadingNumber = false;
 };

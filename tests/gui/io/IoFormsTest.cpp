@@ -328,10 +328,19 @@ TEST_F(IoFixedFormTest, EnterWritesTheNumberTheSetValueBoxBeginsWith)
     struct Row {
         const char* typed;
         std::optional<std::int32_t> written; // none: refused
+        const char* refusal = " lies outside the range";
     };
     const Row rows[] = {
-        {"12.5", 12}, {"13.5", 14}, {"7mV", 7},         {"", 0},           {"mV", 0},
-        {"-2.5", -2}, {"1,5", 1},   {"32767.4", 32767}, {"32768", std::nullopt}, {"1e999", std::nullopt},
+        {"12.5", 12},
+        {"13.5", 14},
+        {"7mV", 7},
+        {"", 0},
+        {"mV", 0},
+        {"-2.5", -2},
+        {"1,5", std::nullopt, " is not a whole number"}, // 1 for one and a half
+        {"32767.4", 32767},
+        {"32768", std::nullopt},
+        {"1e999", std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.typed);
@@ -350,7 +359,7 @@ TEST_F(IoFixedFormTest, EnterWritesTheNumberTheSetValueBoxBeginsWith)
             EXPECT_EQ(object("ANALOG_FORCEVAL1"), 555u);
             ASSERT_EQ(test.messages.shown.size(), 1u);
             EXPECT_TRUE(test.messages.shown[0].text.startsWith(QString::fromLatin1(row.typed) +
-                                                                QStringLiteral(" lies outside the range")))
+                                                                QString::fromLatin1(row.refusal)))
                 << test.messages.shown[0].text.toStdString();
             continue;
         }

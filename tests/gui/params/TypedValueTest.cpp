@@ -95,7 +95,8 @@ TypedValueRule leading(double minimum, double maximum, bool divisor = false)
 
 // A field read by the number its text begins with: rounded to a whole device
 // value, halves to the even neighbour, no number (the empty text too) is 0,
-// whatever decimals the object shows; a value beyond the range, or beyond
+// whatever decimals the object shows; a decimal comma after the number is
+// refused; a value beyond the range, or beyond
 // the reading's reach, is refused with the range in device units, and a
 // divisor's 0 still is.
 TEST(TypedValue, ALeadingNumberFieldTakesTheNumberItsTextBeginsWith)
@@ -114,6 +115,10 @@ TEST(TypedValue, ALeadingNumberFieldTakesTheNumberItsTextBeginsWith)
         {"101", leading(-100, 100), std::nullopt, "101 lies outside the range -100 to 100 mV. Nothing was sent"},
         {"1e999", leading(-100, 100), std::nullopt, "1e999 lies outside the range -100 to 100 mV"},
         {"abc", leading(-100, 100, true), std::nullopt, "abc cannot be used: this value divides"},
+        // A decimal comma would end the number: 1 sent for one and a half.
+        {"1,5", leading(-100, 100), std::nullopt, "1,5 is not a whole number. Nothing was sent"},
+        {" -.5,5mV", leading(-100, 100), std::nullopt, "-.5,5mV is not a whole number"},
+        {"7,mV", leading(-100, 100), 7, nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.typed);
