@@ -201,7 +201,7 @@ void frmObjAccess::draw()
     lblFullnameSelObj->setText(s.fullName);
     if (MbAdrTextbox->text() != s.address) MbAdrTextbox->setText(s.address);
     if (WertTextbox->text() != s.value) WertTextbox->setText(s.value);
-    HexWertText->setText(s.hex);
+    if (HexWertText->text() != s.hex) HexWertText->setText(s.hex);
     SchreibenButton->setVisible(s.writeShown);
     MonInactiveCheck->setChecked(s.monitorInactive);
     if (auto* header = MonFlexGrid->horizontalHeaderItem(1)) header->setText(s.addressHeader);
