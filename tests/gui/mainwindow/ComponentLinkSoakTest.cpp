@@ -7,14 +7,13 @@
 #include "link/RegisteredRtuDrive.h"
 #include "link/SampleDrive.h"
 #include "support/LinkSoak.h"
+#include "support/RestyleCount.h"
 
 #include "qoma/sim/DriveBehaviours.h"
 #include "qoma/sim/TcpFrontEnd.h"
 #include "qoma/sim/VendorBusFrontEnd.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QStringList>
 
@@ -118,25 +117,6 @@ TEST_P(ComponentLinkSoak, HoldsThroughMinutesOfPollingWithEveryWindowOpen)
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
     EXPECT_EQ(drive.value(1, 10), 0u);
 }
-
-// What tells a widget that its style changed (a style sheet set repolishes
-// it) or that one of its actions changed (a toolbar button's picture).
-class RestyleCount : public QObject {
-public:
-    RestyleCount() { QCoreApplication::instance()->installEventFilter(this); }
-    ~RestyleCount() override { QCoreApplication::instance()->removeEventFilter(this); }
-    QStringList seen;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::StyleChange || event->type() == QEvent::ActionChanged)
-            seen << QStringLiteral("%1 on %2 %3")
-                        .arg(event->type() == QEvent::StyleChange ? QStringLiteral("style") : QStringLiteral("action"),
-                             QLatin1String(watched->metaObject()->className()), watched->objectName());
-        return false;
-    }
-};
 
 // A drive that stands still, every polled window open: once the polls have
 // drawn what it shows, their redraws set nothing again, no style sheet, no
