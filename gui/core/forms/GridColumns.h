@@ -16,8 +16,8 @@ int columnWidthFor(const QTableView& grid, const QString& text);
 // Each column but the widest gets at least the width needed(column) gives,
 // taken from the widest, which keeps at least its header's width: the short
 // texts (numbers, positions, times, values) show whole; where the room is
-// short, the widest column's long texts are the ones cut (a cell's tool tip
-// tells its text). Sets nothing where every column has its room.
+// short, the widest column's long texts are the ones cut. Sets nothing where
+// every column has its room.
 void giveNarrowColumnsTheirRoom(QTableView& grid, int columns, const std::function<int(int column)>& needed);
 
 } // namespace qoma::gui
