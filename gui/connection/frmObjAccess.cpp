@@ -1,11 +1,13 @@
 #include "connection/frmObjAccess.h"
 
 #include "core/AppState.h"
+#include "core/forms/GridColumns.h"
 #include "core/forms/LocalizeForm.h"
 #include "core/forms/Twips.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,12 +21,25 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace qoma::gui {
 
 namespace {
 
 constexpr int kGridFormat = 2117;
 constexpr int kColumns = 5;
+constexpr int kValueColumn = 2;
+constexpr int kHexColumn = 4;
+
+// The eight digits of an object value text, each the widest hexadecimal digit.
+QString widestHexDigits(const QFontMetrics& metrics)
+{
+    QChar widest = u'0';
+    for (const QChar digit : QStringLiteral("0123456789ABCDEF"))
+        if (metrics.horizontalAdvance(digit) > metrics.horizontalAdvance(widest)) widest = digit;
+    return QString(8, widest);
+}
 
 } // namespace
 
@@ -118,6 +133,7 @@ frmObjAccess::frmObjAccess(AppState& state, ObjAccessLogic& logic, QWidget* pare
     setTabOrder(MonInactiveCheck, MonFlexGrid);
 
     localizeForm(*this, state.strings);
+    fitColumns();
 
     connect(ObjNameList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (drawing_ || row < 0) return;
@@ -201,7 +217,7 @@ void frmObjAccess::draw()
     lblFullnameSelObj->setText(s.fullName);
     if (MbAdrTextbox->text() != s.address) MbAdrTextbox->setText(s.address);
     if (WertTextbox->text() != s.value) WertTextbox->setText(s.value);
-    HexWertText->setText(s.hex);
+    if (HexWertText->text() != s.hex) HexWertText->setText(s.hex);
     SchreibenButton->setVisible(s.writeShown);
     MonInactiveCheck->setChecked(s.monitorInactive);
     if (auto* header = MonFlexGrid->horizontalHeaderItem(1)) header->setText(s.addressHeader);
@@ -218,7 +234,28 @@ void frmObjAccess::draw()
             item->setText(cells[column]);
         }
     }
+    fitColumns();
     drawing_ = false;
+}
+
+void frmObjAccess::fitColumns()
+{
+    // The value column shows a value in the form its display gives (a hex
+    // text, a signed or unsigned 32-bit number, an IP address) or "ERROR";
+    // the hex column the object value text.
+    const QString hex = widestHexDigits(MonFlexGrid->fontMetrics());
+    const QString valueForms[] = {QStringLiteral("0x") + hex, QStringLiteral("-2147483648"), QStringLiteral("4294967295"),
+                                  QStringLiteral("255.255.255.255"), QStringLiteral("ERROR")};
+    giveNarrowColumnsTheirRoom(*MonFlexGrid, MonFlexGrid->columnCount(), [&](int column) {
+        int width = MonFlexGrid->horizontalHeader()->sectionSizeHint(column);
+        for (int row = 0; row < MonFlexGrid->rowCount(); ++row)
+            if (const QTableWidgetItem* item = MonFlexGrid->item(row, column))
+                width = std::max(width, columnWidthFor(*MonFlexGrid, item->text()));
+        if (column == kValueColumn)
+            for (const QString& form : valueForms) width = std::max(width, columnWidthFor(*MonFlexGrid, form));
+        if (column == kHexColumn) width = std::max(width, columnWidthFor(*MonFlexGrid, hex));
+        return width;
+    });
 }
 
 } // namespace qoma::gui

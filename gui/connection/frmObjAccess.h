@@ -50,6 +50,9 @@ protected:
 
 private:
     void draw();
+    // Each monitor column as wide as its texts: those it shows, and for the
+    // value and hex columns every form a value takes.
+    void fitColumns();
     // The window that closes: the child window frame around this form, or the form itself.
     QWidget* frame();
 

@@ -1,5 +1,6 @@
 #include "diagnostics/FormHelpers.h"
 
+#include "core/forms/GridColumns.h"
 #include "core/forms/Twips.h"
 
 #include <QHeaderView>
@@ -44,38 +45,12 @@ void setGridRows(QTableWidget& grid, const QList<QStringList>& rows)
     giveNarrowColumnsTheirText(grid);
 }
 
-namespace {
-
-// The cell's margins on both sides of its text.
-constexpr int kCellMargins = 12;
-
-// A column narrower than it needs takes what the widest column can spare
-// beyond its own need, so short columns (numbers, times) are not cut.
-void giveNarrowColumnsTheirRoom(QTableView& grid, int columns, const std::function<int(int column)>& needed)
-{
-    int widest = 0;
-    for (int c = 1; c < columns; ++c)
-        if (grid.columnWidth(c) > grid.columnWidth(widest)) widest = c;
-    for (int c = 0; c < columns; ++c) {
-        if (c == widest) continue;
-        const int missing = needed(c) - grid.columnWidth(c);
-        const int spare = grid.columnWidth(widest) - needed(widest);
-        const int taken = std::min(missing, spare);
-        if (taken <= 0) continue;
-        grid.setColumnWidth(c, grid.columnWidth(c) + taken);
-        grid.setColumnWidth(widest, grid.columnWidth(widest) - taken);
-    }
-}
-
-} // namespace
-
 void giveNarrowColumnsTheirText(QTableWidget& grid)
 {
     giveNarrowColumnsTheirRoom(grid, grid.columnCount(), [&grid](int c) {
         int width = grid.horizontalHeader()->sectionSizeHint(c);
         for (int r = 0; r < grid.rowCount(); ++r)
-            if (const QTableWidgetItem* item = grid.item(r, c))
-                width = std::max(width, grid.fontMetrics().horizontalAdvance(item->text()) + kCellMargins);
+            if (const QTableWidgetItem* item = grid.item(r, c)) width = std::max(width, columnWidthFor(grid, item->text()));
         return width;
     });
 }
@@ -84,8 +59,7 @@ void giveNarrowColumnsTheirText(QTableView& grid, const std::function<QString(in
 {
     const int columns = grid.model() ? grid.model()->columnCount() : 0;
     giveNarrowColumnsTheirRoom(grid, columns, [&](int c) {
-        return std::max(grid.horizontalHeader()->sectionSizeHint(c),
-                        grid.fontMetrics().horizontalAdvance(longestText(c)) + kCellMargins);
+        return std::max(grid.horizontalHeader()->sectionSizeHint(c), columnWidthFor(grid, longestText(c)));
     });
 }
 

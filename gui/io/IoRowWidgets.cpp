@@ -1,5 +1,6 @@
 #include "io/IoRowWidgets.h"
 
+#include "core/forms/Redraw.h"
 #include "core/forms/Twips.h"
 
 #include <QButtonGroup>
@@ -131,8 +132,9 @@ void DigIORowWidget::setName(const QString& text)
 void DigIORowWidget::setSignal(const QString& text)
 {
     showText(lblSigIO, text);
-    lblSigIO->setStyleSheet(text == u"1" ? QStringLiteral("QLineEdit { color: rgb(0,128,0); background: palette(button); }")
-                                         : QStringLiteral("QLineEdit { color: rgb(255,0,0); background: palette(button); }"));
+    setStyleSheetWhenChanged(*lblSigIO, text == u"1"
+                                            ? QStringLiteral("QLineEdit { color: rgb(0,128,0); background: palette(button); }")
+                                            : QStringLiteral("QLineEdit { color: rgb(255,0,0); background: palette(button); }"));
 }
 
 void DigIORowWidget::setFunction(const QString& text)

@@ -51,11 +51,6 @@ constexpr int kListTextMargin = 12;
 // The error list shows at least this many entries.
 constexpr int kListRows = 3;
 
-QIcon icon(const QString& key)
-{
-    return QIcon(QStringLiteral(":/icons/") + key + QStringLiteral(".svg"));
-}
-
 // The design caption: the text's number and a German word, replaced by the
 // localisation.
 QString designCaption(int text)
@@ -462,6 +457,16 @@ void frmMain::fitStatusBox()
     resizeDocks({statusBox_}, {content + statusBox_->sizeHint().height() - scroll->sizeHint().height()}, Qt::Vertical);
 }
 
+const QIcon& frmMain::icon(const QString& key)
+{
+    // Made once: a new icon is a new source for the pixmap cache, and every
+    // picture drawn from it (the disabled one too) would be made again.
+    auto found = icons_.find(key);
+    if (found == icons_.end())
+        found = icons_.insert(key, QIcon(QStringLiteral(":/icons/") + key + QStringLiteral(".svg")));
+    return *found;
+}
+
 void frmMain::render()
 {
     const MainWindowLogic::State& s = logic_.state();
@@ -485,14 +490,20 @@ void frmMain::render()
     }
     if (!s.connectIcon.isEmpty()) {
         QAction* connectButton = button(QStringLiteral("Connect"));
-        connectButton->setIcon(icon(s.connectIcon));
+        if (s.connectIcon != shownConnectIcon_) {
+            connectButton->setIcon(icon(s.connectIcon));
+            shownConnectIcon_ = s.connectIcon;
+        }
         connectButton->setToolTip(s.connectToolTip);
     }
     if (!(s.placement == applied_)) applyPlacement();
     driveStatus_->render();
 
-    const int side = kIconPixels;
-    errorIcon_->setPixmap(s.errorPictureShown ? icon(QStringLiteral("Error")).pixmap(side, side) : QPixmap());
+    if (s.errorPictureShown != errorPictureShown_) {
+        errorPictureShown_ = s.errorPictureShown;
+        const int side = kIconPixels;
+        errorIcon_->setPixmap(s.errorPictureShown ? icon(QStringLiteral("Error")).pixmap(side, side) : QPixmap());
+    }
     errorPanel_->setText(s.errorPanelText);
     const QStringList& entries = s.errorEntries;
     bool same = errorList_->count() == entries.size();

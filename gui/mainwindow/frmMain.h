@@ -10,6 +10,7 @@
 #include "mainwindow/QtEditTarget.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QMainWindow>
 
 #include <functional>
@@ -70,6 +71,8 @@ private:
     void placeWhole(QMdiSubWindow& frame);
     void placeShownWhole();
     void render();
+    // The toolbar's and status bar's pictures by key, each made once.
+    const QIcon& icon(const QString& key);
     void applyPlacement();
     void showRelayWindow();
     void showAbout();
@@ -84,6 +87,11 @@ private:
     // is) and must not be stopped by its entry's state.
     QHash<QString, std::function<void()>> commands_;
     QHash<QString, QAction*> buttons_;
+    QHash<QString, QIcon> icons_;
+    // What the Connect button and the status bar show now: a redraw that
+    // changes neither sets nothing.
+    QString shownConnectIcon_;
+    bool errorPictureShown_ = false;
     QList<QAction*> childWindowEntries_;
     QMdiArea* mdiArea_ = nullptr;
     QToolBar* toolbar_ = nullptr;

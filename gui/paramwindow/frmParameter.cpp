@@ -198,21 +198,30 @@ frmParameter::~frmParameter()
     logic_.commands().hourglass = nullptr;
 }
 
-QIcon frmParameter::nodeIcon(int picture) const
+QIcon frmParameter::nodeIcon(int picture)
 {
-    if (picture == picture::kDevice) return style()->standardIcon(QStyle::SP_ComputerIcon);
-    const bool open = picture == picture::kOpen || picture == picture::kOpenChanged;
-    QPixmap folder =
-        style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon).pixmap(16, 16);
-    if (picture > picture::kOpen) {
-        // The changed mark: a red dot in the corner.
-        QPainter painter(&folder);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(Qt::red);
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QRectF(9, 9, 7, 7));
+    // Made once: every refresh sets each node's picture, and a new icon
+    // would be a new source of pictures to draw and cache.
+    if (const auto made = nodeIcons_.constFind(picture); made != nodeIcons_.cend()) return *made;
+    QIcon icon;
+    if (picture == picture::kDevice) {
+        icon = style()->standardIcon(QStyle::SP_ComputerIcon);
+    } else {
+        const bool open = picture == picture::kOpen || picture == picture::kOpenChanged;
+        QPixmap folder =
+            style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon).pixmap(16, 16);
+        if (picture > picture::kOpen) {
+            // The changed mark: a red dot in the corner.
+            QPainter painter(&folder);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setBrush(Qt::red);
+            painter.setPen(Qt::NoPen);
+            painter.drawEllipse(QRectF(9, 9, 7, 7));
+        }
+        icon = QIcon(folder);
     }
-    return QIcon(folder);
+    nodeIcons_.insert(picture, icon);
+    return icon;
 }
 
 void frmParameter::renderTree()

@@ -8,6 +8,8 @@
 #include "paramwindow/ParameterWindowLogic.h"
 #include "paramwindow/ValueEditors.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QPersistentModelIndex>
 
 #include <initializer_list>
@@ -86,7 +88,8 @@ private:
     void bitListLeft(BitListEditor* editor);
     void fitRangeColumn();
     void transfer(void (ParameterWindowLogic::*command)());
-    QIcon nodeIcon(int picture) const;
+    // A tree node's picture, made once for each kind.
+    QIcon nodeIcon(int picture);
 
     AppState& state_;
     ParameterWindowLogic& logic_;
@@ -117,6 +120,7 @@ private:
     QString sOldValue_;
     // What the tree shows, so that a refresh rebuilds it only when it changed.
     QList<TreeNode> shownNodes_;
+    QHash<int, QIcon> nodeIcons_;
     int editorsClosed_ = 0;
     int gridHomed_ = 0;
     bool rendering_ = false;

@@ -146,6 +146,8 @@ public:
     Schicht2ser& schicht2ser() { return *schicht2ser_; }
     VerbindSerLogic& serialDialog() { return *serialDialog_; }
     ObjAccessLogic& objectMonitor() { return *objAccess_; }
+    // The object monitor's poll (for a caller that steps time itself).
+    QtPollTimer& objectMonitorTimer() { return *monTimer_; }
     // The serial connection dialog, shown modally; returns when it is hidden.
     void showSerialDialog();
     // The connection options; connects afterwards when the user chose Connect.

@@ -4,6 +4,7 @@
 
 #include "core/AppState.h"
 #include "core/forms/LocalizeForm.h"
+#include "core/forms/Redraw.h"
 #include "core/forms/SpinButtons.h"
 #include "core/forms/Twips.h"
 
@@ -259,8 +260,8 @@ void frmSatzbearbeitung::render()
         cbSatzbetrieb->addItems(s.modeEntries);
     }
     cbSatzbetrieb->setCurrentIndex(s.modeIndex);
-    cbSatzbetrieb->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: %2 }")
-                                     .arg(colour(s.modeBack).name(), colour(s.modeFore).name()));
+    setStyleSheetWhenChanged(*cbSatzbetrieb, QStringLiteral("QComboBox { background: %1; color: %2 }")
+                                                 .arg(colour(s.modeBack).name(), colour(s.modeFore).name()));
     lblXend->setText(s.lblXend);
     lblXerr->setText(s.lblXerr);
     if (txtSollPos->text() != s.txtSollPos) txtSollPos->setText(s.txtSollPos);
@@ -294,7 +295,8 @@ void frmSatzbearbeitung::render()
         placeEditor(txtEingabe, s.txtEingabe.row, s.txtEingabe.col);
         if (txtEingabe->text() != s.txtEingabe.text) txtEingabe->setText(s.txtEingabe.text);
         txtEingabe->setAlignment(s.txtEingabe.alignment == 7 ? Qt::AlignRight : Qt::AlignLeft);
-        txtEingabe->setStyleSheet(QStringLiteral("QLineEdit { background: %1 }").arg(colour(s.txtEingabe.back).name()));
+        setStyleSheetWhenChanged(*txtEingabe,
+                                 QStringLiteral("QLineEdit { background: %1 }").arg(colour(s.txtEingabe.back).name()));
         if (!txtEingabe->isVisible()) {
             txtEingabe->show();
             txtEingabe->setFocus();

@@ -306,7 +306,9 @@ std::uint64_t DriveCore::accessCount() const
 void DriveCore::clearAccessLog()
 {
     std::lock_guard lock(mutex_);
-    log_.clear();
+    // Its room goes too: a test that bounds the heap over a long run finds
+    // the log's memory as at the start.
+    std::vector<AccessRecord>().swap(log_);
     accesses_ = 0;
 }
 

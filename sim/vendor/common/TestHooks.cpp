@@ -59,7 +59,8 @@ std::size_t TestHooks::takeLog(char* buffer, std::size_t size)
         std::memcpy(buffer, log_.data(), n);
         buffer[n] = '\0';
     }
-    log_.clear();
+    // Its room goes too: a long run taken in parts keeps no more than one part.
+    std::string().swap(log_);
     lastPoll_.clear();
     return length;
 }

@@ -6,6 +6,7 @@
 #include "params/ObjectAccessDouble.h"
 #include "support/FakeShell.h"
 #include "support/Artefacts.h"
+#include "support/ColumnFit.h"
 #include "support/ManualPollTimer.h"
 #include "support/TestSettings.h"
 #include "support/TestState.h"
@@ -423,6 +424,65 @@ TEST(ObjAccessForm, DrawsTheLogicAndKeepsItsTabOrder)
     form.MonFlexGrid->setCurrentCell(0, 0);
     QTest::keyClick(form.MonFlexGrid, Qt::Key_Delete);
     EXPECT_TRUE(form.MonFlexGrid->item(0, 1)->text().isEmpty());
+}
+
+// Each monitor column as wide as the texts the window puts in it, whatever
+// the object: its value as its display gives it (a hex text, an IP address,
+// the most negative 32-bit number), an object outside the list as an
+// unsigned 32-bit number, "ERROR" after a failed read; its name, address,
+// unit and object value text.
+TEST(ObjAccessForm, EachMonitorColumnIsWideEnoughForItsTexts)
+{
+    TestSettings::clear();
+    TestState test;
+    ManagerDouble manager;
+    test.state.gCommunicationManager = &manager;
+    ObjectAccessDouble access;
+    ParaListe list{ParameterContext{&test.state, nullptr}};
+    list.setObjectAccess(&access);
+    // The sample's status word shown in hex.
+    QStringList gdb = gdbText(kSmallGdb).split(QStringLiteral("\r\n"));
+    gdb.insert(gdb.indexOf(QStringLiteral("[ParameterText]")) + 1, QStringLiteral("28,2,Status word,,2"));
+    ASSERT_FALSE(parseGdb(gdb.join(QStringLiteral("\r\n")).toLatin1(), list).has_value());
+    struct Row {
+        const char* address;
+        std::pair<qint16, qint16> object;
+        const char* value; // object value text; none: the read fails
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"7172", {28, 2}, "0000ABCD", "0x0000ABCD"},
+        {"10242", {40, 1}, "FFFFFFFF", "255.255.255.255"},
+        {"7682", {30, 1}, "80000000", "-2147483648"},
+        {"12802", {50, 1}, "FFFFFFFF", "4294967295"},
+        {"13058", {51, 1}, nullptr, "ERROR"},
+    };
+    ManualPollTimer timer;
+    ObjAccessLogic logic(test.state, access, list, manager, timer);
+    timer.job = [&logic] { logic.MonTimer_Timer(); };
+    frmObjAccess form(test.state, logic);
+    logic.show();
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    for (const Row& row : rows) {
+        if (row.value) access.objects[row.object] = QString::fromLatin1(row.value);
+        form.MbAdrTextbox->setFocus();
+        QTest::keyClick(form.MbAdrTextbox, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(form.MbAdrTextbox, QString::fromLatin1(row.address));
+        form.MonitorButton->click();
+    }
+    timer.fire();
+    QApplication::processEvents();
+    saveArtefact(form, QStringLiteral("connection-frmObjAccess-every-value-form"));
+    const QTableWidget& grid = *form.MonFlexGrid;
+    for (int r = 0; r < static_cast<int>(std::size(rows)); ++r) {
+        SCOPED_TRACE(rows[r].address);
+        EXPECT_EQ(grid.item(r, 2)->text(), QString::fromLatin1(rows[r].shown));
+        for (int c = 0; c < grid.columnCount(); ++c)
+            EXPECT_TRUE(columnShowsWhole(grid, c, grid.item(r, c)->text()))
+                << "column " << c << " (" << grid.columnWidth(c) << " pixels): " << grid.item(r, c)->text().toStdString();
+    }
 }
 
 // The typed value is written by the data type of the object the address

@@ -6,7 +6,9 @@
 #include "diagnostics/frmDeviceInfo.h"
 #include "diagnostics/frmFehlerspeicher.h"
 #include "support/Artefacts.h"
+#include "support/ColumnFit.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QGroupBox>
 #include <QMdiArea>
@@ -99,6 +101,59 @@ TEST_F(DiagnosticsFormsTest, TheHistoryColumnsShowPositionTextAndStatus)
         for (int c = 0; c < 3; ++c) {
             EXPECT_EQ(history.index(r, c).data().toString(), cells[c]) << "column " << c;
             EXPECT_EQ(history.index(r, c).data(Qt::ToolTipRole).toString(), cells[c].trimmed()) << "column " << c;
+        }
+    }
+    form.close();
+}
+
+// The columns of short texts as wide as the texts the window puts in them:
+// the positions of a history of twenty faults ("last fault - 19") and their
+// device status, also when a fault's text needs more room than its column
+// has (that text is the one cut, its tool tip tells it); the current
+// faults' bit numbers; the recorded values' codes, values and units.
+TEST_F(DiagnosticsFormsTest, EachColumnOfShortTextsIsWideEnoughForThem)
+{
+    QFile errorTexts(filePath("errcodes.ini"));
+    ASSERT_TRUE(errorTexts.open(QIODevice::ReadOnly));
+    QString texts = QString::fromLatin1(errorTexts.readAll());
+    errorTexts.close();
+    texts.replace(QStringLiteral("E7501=E7501: Fieldbus communication lost"),
+                  QStringLiteral("E7501=E7501: Fieldbus communication lost: the master's cyclic telegram stayed away "
+                                 "longer than the watchdog time set in the drive"));
+    ASSERT_TRUE(errorTexts.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    errorTexts.write(texts.toLatin1());
+    errorTexts.close();
+    connectDrive(kServoDrive, sim::ErrorMemory::sampleHistory(20), 0x80000021u, 0x0008, 3725);
+    frmFehlerspeicher form(test.state, window);
+    window.mnuFktFehlerspeicher_Click();
+    ASSERT_TRUE(form.isVisible());
+    const QAbstractItemModel& history = *form.flxHistory->model();
+    ASSERT_EQ(history.rowCount(), 20);
+    const QRect cell = form.flxHistory->visualRect(history.index(0, 0));
+    QTest::mouseClick(form.flxHistory->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(form.flxZusatzInfo->isVisibleTo(&form));
+    saveArtefact(form, QStringLiteral("diagnostics-error-memory-long-fault-text"));
+
+    struct Column {
+        const QTableView* grid;
+        int column;
+    };
+    const Column columns[] = {
+        {form.flxHistory, 0},   {form.flxHistory, 2},    {form.flxActFehler, 0},
+        {form.flxZusatzInfo, 0}, {form.flxZusatzInfo, 2}, {form.flxZusatzInfo, 3},
+    };
+    bool longTextShown = false;
+    for (int r = 0; r < history.rowCount(); ++r)
+        longTextShown = longTextShown || history.index(r, 1).data().toString().contains(QStringLiteral("watchdog"));
+    EXPECT_TRUE(longTextShown);
+    for (const Column& c : columns) {
+        SCOPED_TRACE(c.grid->objectName().toStdString() + " column " + std::to_string(c.column));
+        const QAbstractItemModel& rows = *c.grid->model();
+        ASSERT_GT(rows.rowCount(), 0);
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            const QString text = rows.index(r, c.column).data().toString();
+            EXPECT_TRUE(columnShowsWhole(*c.grid, c.column, text))
+                << c.grid->columnWidth(c.column) << " pixels: " << text.toStdString();
         }
     }
     form.close();

@@ -11,6 +11,7 @@
 #include "core/forms/Twips.h"
 #include "support/Artefacts.h"
 #include "support/ManualPollTimer.h"
+#include "support/RestyleCount.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include <QStyleOptionFrame>
 #include <QTest>
 
+#include <functional>
 #include <optional>
 
 namespace qoma::guitest {
@@ -367,6 +369,42 @@ TEST_F(IoFixedFormTest, EnterWritesTheNumberTheSetValueBoxBeginsWith)
         ASSERT_EQ(written.size(), 1u);
         EXPECT_EQ(static_cast<std::int16_t>(written[0]), *row.written);
         EXPECT_EQ(static_cast<std::int16_t>(object("ANALOG_FORCEVAL1")), *row.written);
+    }
+}
+
+// A poll whose signals are as before restyles no row of either IO window:
+// a signal box's colour is set only when its signal changes.
+TEST(IoWindowRedraws, APollThatChangesNoSignalRestylesNothing)
+{
+    IoDriveFixture servo;
+    ManualPollTimer flexTimer(300);
+    IoFlexLogic flexLogic(servo.test.state, servo.list, flexTimer, servo.forcing);
+    flexLogic.activeFormName = [] { return QStringLiteral("frmIOflex"); };
+    frmIOflex flex(flexLogic);
+    flexLogic.Form_Load();
+    IoDriveFixture stepper(kFixedIoSample, false);
+    ManualPollTimer fixedTimer(1000);
+    IoWindowLogic fixedLogic(stepper.test.state, stepper.list, stepper.access, fixedTimer, stepper.forcing);
+    frmIO fixed(stepper.test.state, fixedLogic);
+    fixedLogic.show();
+    const struct {
+        const char* window;
+        std::function<void()> poll;
+        std::function<QString()> firstSignal;
+    } windows[] = {
+        {"flexible", [&flexLogic] { flexLogic.TimerIOflex_Timer(); },
+         [&flex] { return flex.digRows.empty() ? QString() : flex.digRows[0]->lblSigIO->text(); }},
+        {"fixed", [&fixedLogic] { fixedLogic.refreshIO(); }, [&fixed] { return fixed.rows[0]->lblSigIO->text(); }},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.window);
+        w.poll();
+        // The poll's signal, not the design's " 1".
+        EXPECT_EQ(w.firstSignal(), QStringLiteral("0"));
+        RestyleCount restyled;
+        w.poll();
+        w.poll();
+        EXPECT_TRUE(restyled.seen.isEmpty()) << restyled.seen.join(QStringLiteral(", ")).toStdString();
     }
 }
 

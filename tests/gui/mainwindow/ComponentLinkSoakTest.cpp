@@ -1,16 +1,21 @@
 // The program through the real component against the simulated drive for
 // minutes of polling with every polled window open: over Modbus RTU, Modbus
-// TCP and DeviceNet the link holds, nothing is refused and no poll stops.
+// TCP and DeviceNet the link holds, nothing is refused, no poll stops and
+// the heap stays flat; the polls' redraws of a drive standing still set
+// nothing again.
 #include "ProgramFixture.h"
 #include "link/RegisteredRtuDrive.h"
 #include "link/SampleDrive.h"
 #include "support/LinkSoak.h"
+#include "support/RestyleCount.h"
 
 #include "qoma/sim/DriveBehaviours.h"
 #include "qoma/sim/TcpFrontEnd.h"
 #include "qoma/sim/VendorBusFrontEnd.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +116,33 @@ TEST_P(ComponentLinkSoak, HoldsThroughMinutesOfPollingWithEveryWindowOpen)
     window->VerbindungTrennen(false);
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
     EXPECT_EQ(drive.value(1, 10), 0u);
+}
+
+// A drive that stands still, every polled window open: once the polls have
+// drawn what it shows, their redraws set nothing again, no style sheet, no
+// toolbar picture, no status bar picture.
+TEST_P(ComponentLinkSoak, RedrawsOfADriveStandingStillSetNothingAgain)
+{
+    const auto at = sim::DriveClock::now();
+    drive.setClock([at] { return at; });
+    ASSERT_NO_FATAL_FAILURE(connect(GetParam().link));
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    test.messages.shown.clear();
+    ASSERT_NO_FATAL_FAILURE(openEveryPolledWindow(program, test));
+    SimulatedPolling polling(test.state);
+    addEveryPoll(polling, program);
+    constexpr qint64 kSeconds = 5 * 1000;
+    ASSERT_TRUE(polling.run(kSeconds));
+    const QLabel* picture = form->findChild<QLabel*>(QStringLiteral("StatusPanel2Icon"));
+    ASSERT_NE(picture, nullptr);
+    const qint64 shownPicture = picture->pixmap().cacheKey();
+
+    RestyleCount restyled;
+    ASSERT_TRUE(polling.run(kSeconds));
+    EXPECT_TRUE(restyled.seen.isEmpty()) << restyled.seen.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(picture->pixmap().cacheKey(), shownPicture);
+    for (const char* poll : {"status", "IO", "records", "object monitor"}) EXPECT_GT(polling.ticks(poll), 5) << poll;
+    window->VerbindungTrennen(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ComponentLinkSoak, ::testing::ValuesIn(kComponentSoakRows),

@@ -3,28 +3,39 @@
 // real poll timers of the main window and of every polled window, stepped
 // at their own intervals, the drive answering late enough for each wait to
 // let events run. The link must hold, no access be refused and every poll go
-// on ticking, a message box open in the middle or not.
+// on ticking, a message box open in the middle or not; and the windows'
+// redraws, the program's real forms shown, leave the heap as it was once the
+// first minute is over.
 
+#include "support/LiveHeap.h"
+#include "support/StandInLogs.h"
 #include "support/TestState.h"
 
+#include "connection/frmObjAccess.h"
 #include "core/QtPollTimer.h"
 #include "io/IoWindows.h"
 #include "mainwindow/MainWindowLogic.h"
 #include "operation/OperationPanelWindow.h"
+#include "program/DiagnosticsWindows.h"
 #include "program/Program.h"
 #include "program/RecordingWiring.h"
 #include "qoma/sim/DriveCore.h"
 #include "qoma/sim/FaultSwitches.h"
 #include "recordwindow/RecordWindow.h"
+#include "sequence/MotionSequenceWindow.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QPushButton>
+#include <QStringList>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -119,6 +130,51 @@ struct SoakOptions {
     std::chrono::milliseconds lateAnswer{1};
 };
 
+// Every window that polls, opened over the connected link as the user opens
+// them: the operation panel, the IO, capture and recording windows, the
+// error memory, the motion-sequence editor and the object monitor watching
+// the object its window chose.
+inline void openEveryPolledWindow(gui::Program& program, TestState& test)
+{
+    const qint16 kind = test.state.gConnectionKind;
+    gui::MainWindowLogic& main = *program.mainWindow();
+    program.operationPanel().showPanel();
+    main.menuCommand(QStringLiteral("mnuIO"));
+    main.menuCommand(QStringLiteral("mnuCapture"));
+    program.recordingWiring().window().mnuAufzeichnung_Click();
+    main.menuCommand(QStringLiteral("mnuFktFehlerspeicher"));
+    main.menuCommand(QStringLiteral("mnuDataset"));
+    main.menuCommand(QStringLiteral("mnuFktObjAccess"));
+    ASSERT_EQ(test.state.gConnectionKind, kind);
+    ASSERT_TRUE(program.sequenceWindow().loaded());
+    gui::frmObjAccess* monitor = program.objectMonitorForm();
+    ASSERT_NE(monitor, nullptr);
+    monitor->MonitorButton->click();
+    ASSERT_FALSE(monitor->MonFlexGrid->item(0, 1)->text().isEmpty());
+    for (const auto& box : test.messages.shown) ADD_FAILURE() << "opening the windows: " << box.text.toStdString();
+    // The status bar shows the error picture throughout (the load's hint
+    // to the error list put it there), which the status poll redraws.
+    EXPECT_TRUE(main.state().errorPictureShown);
+    test.messages.shown.clear();
+}
+
+// The poll timers of the main window and of every polled window.
+inline void addEveryPoll(SimulatedPolling& polling, gui::Program& program)
+{
+    gui::MainWindowLogic& main = *program.mainWindow();
+    polling.add("connection test", [&main] { return &main.TestConectTimer(); });
+    polling.add("status", [&main] { return &main.StatusTimer(); });
+    polling.add("operation panel", [&program]() -> gui::PollTimer* {
+        return program.operationPanel().panelLoaded() ? &program.operationPanel().IstwerteTimer() : nullptr;
+    });
+    polling.add("IO", [&program] { return &program.ioWindows().flexStatus().pollTimer(); });
+    polling.add("capture", [&program] { return &program.ioWindows().captureStatus().pollTimer(); });
+    polling.add("recording", [&program] { return &program.recordingWiring().window().statTimer(); });
+    polling.add("error memory", [&program] { return &program.diagnostics().errorMemoryTimer(); });
+    polling.add("records", [&program] { return program.sequenceWindow().pollTimer(); });
+    polling.add("object monitor", [&program] { return &program.objectMonitorTimer(); });
+}
+
 // Every polled window open over the connected link, the status poll and the
 // connection test running where the link has one: minutes of polling, on a
 // link whose wait lets events run every tick landing inside another's
@@ -130,13 +186,7 @@ inline void holdLinkWithEveryWindowOpen(gui::Program& program, TestState& test, 
 {
     const qint16 kind = test.state.gConnectionKind;
     gui::MainWindowLogic& main = *program.mainWindow();
-    program.operationPanel().showPanel();
-    main.menuCommand(QStringLiteral("mnuIO"));
-    main.menuCommand(QStringLiteral("mnuCapture"));
-    program.recordingWiring().window().mnuAufzeichnung_Click();
-    ASSERT_EQ(test.state.gConnectionKind, kind);
-    for (const auto& box : test.messages.shown) ADD_FAILURE() << "opening the windows: " << box.text.toStdString();
-    test.messages.shown.clear();
+    ASSERT_NO_FATAL_FAILURE(openEveryPolledWindow(program, test));
     // Each exchange's answer comes late enough for its wait to let events run.
     sim::FaultSwitches faults;
     faults.lateAnswer = options.lateAnswer;
@@ -144,17 +194,11 @@ inline void holdLinkWithEveryWindowOpen(gui::Program& program, TestState& test, 
     drive.clearAccessLog();
 
     SimulatedPolling polling(test.state);
-    polling.add("connection test", [&main] { return &main.TestConectTimer(); });
-    polling.add("status", [&main] { return &main.StatusTimer(); });
-    polling.add("operation panel", [&program]() -> gui::PollTimer* {
-        return program.operationPanel().panelLoaded() ? &program.operationPanel().IstwerteTimer() : nullptr;
-    });
-    polling.add("IO", [&program] { return &program.ioWindows().flexStatus().pollTimer(); });
-    polling.add("capture", [&program] { return &program.ioWindows().captureStatus().pollTimer(); });
-    polling.add("recording", [&program] { return &program.recordingWiring().window().statTimer(); });
+    addEveryPoll(polling, program);
     // The windows start their polls as they come up; the connection test
     // runs where the link kind has one.
-    std::vector<const char*> running{"status", "operation panel", "IO", "capture", "recording"};
+    std::vector<const char*> running{"status",    "operation panel", "IO",     "capture",
+                                     "recording", "error memory",    "records", "object monitor"};
     for (const char* name : polling.running())
         if (QLatin1String(name) == QLatin1String("connection test")) running.push_back(name);
 
@@ -167,18 +211,28 @@ inline void holdLinkWithEveryWindowOpen(gui::Program& program, TestState& test, 
     constexpr qint64 kStretch = kMinute / 2;
     constexpr int kStatusReadsPerStretch = 10;
     int stretch = 0;
+    // The live heap after each half minute.
+    std::vector<std::int64_t> heap;
+    heap.reserve(kMinutes * 2);
     const auto runInStretches = [&](qint64 milliseconds) {
         for (qint64 done = 0; done < milliseconds; done += kStretch) {
             // The drive keeps the last few thousand accesses: counted and
             // cleared at each stretch.
             drive.clearAccessLog();
             if (!polling.run(std::min(kStretch, milliseconds - done))) return false;
-            int statusReads = 0;
-            const auto log = drive.accessLog();
-            for (const auto& access : log) statusReads += access.index == 28 && access.subindex == 2;
             ++stretch;
-            EXPECT_GE(statusReads, kStatusReadsPerStretch)
-                << "status reads in half minute " << stretch << ", of " << log.size() << " accesses";
+            {
+                int statusReads = 0;
+                const auto log = drive.accessLog();
+                for (const auto& access : log) statusReads += access.index == 28 && access.subindex == 2;
+                EXPECT_GE(statusReads, kStatusReadsPerStretch)
+                    << "status reads in half minute " << stretch << ", of " << log.size() << " accesses";
+            }
+            // Taken with the drive's log and the stand-in libraries' call
+            // logs emptied: what the test keeps does not count.
+            drive.clearAccessLog();
+            dropStandInCallLogs();
+            heap.push_back(liveHeapBytes());
         }
         return true;
     };
@@ -215,6 +269,19 @@ inline void holdLinkWithEveryWindowOpen(gui::Program& program, TestState& test, 
         }
     }
     EXPECT_EQ(stretch, kMinutes * 2);
+    // From the end of the first minute, whose redraws make what the windows
+    // keep (their pictures, styles, caches), the heap stays as it is: a
+    // redraw that changes nothing makes nothing new. Growth that any poll
+    // leaves per tick comes to far more than this in a minute.
+    constexpr std::size_t kWarmUpStretches = 2;
+    constexpr std::int64_t kMostGrowthPerMinute = 16 * 1024;
+    ASSERT_GT(heap.size(), kWarmUpStretches);
+    const std::int64_t growth = heap.back() - heap[kWarmUpStretches - 1];
+    const auto minutes = static_cast<std::int64_t>(heap.size() - kWarmUpStretches) * kStretch / kMinute;
+    QStringList samples;
+    for (std::int64_t bytes : heap) samples << QString::number(bytes);
+    EXPECT_LE(growth, kMostGrowthPerMinute * minutes)
+        << "live heap bytes after each half minute: " << samples.join(u' ').toStdString();
 }
 
 } // namespace qoma::guitest

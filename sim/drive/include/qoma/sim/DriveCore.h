@@ -131,6 +131,7 @@ public:
     std::vector<AccessRecord> accessLog() const;
     // Accesses since the start or the last clearAccessLog(), dropped ones included.
     std::uint64_t accessCount() const;
+    // Empties the log and gives its memory back.
     void clearAccessLog();
     // Waits, at most the given time, until the kept log satisfies the condition.
     bool waitForLog(const std::function<bool(const std::vector<AccessRecord>&)>& condition,
