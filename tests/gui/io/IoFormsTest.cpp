@@ -191,22 +191,30 @@ bool drawnIn(const QLabel& label, Ink ink)
     return false;
 }
 
+// Both IO windows, each over a drive of its own: the flexible one over a
+// servo drive, the fixed one over a stepper.
+class BothIoWindows : public ::testing::Test {
+protected:
+    IoDriveFixture servo;
+    ManualPollTimer flexTimer{300};
+    IoFlexLogic flexLogic{servo.test.state, servo.list, flexTimer, servo.forcing};
+    frmIOflex flex{flexLogic};
+    IoDriveFixture stepper{kFixedIoSample, false};
+    ManualPollTimer fixedTimer{1000};
+    IoWindowLogic fixedLogic{stepper.test.state, stepper.list, stepper.access, fixedTimer, stepper.forcing};
+    frmIO fixed{stepper.test.state, fixedLogic};
+};
+class IoWindowTexts : public BothIoWindows {};
+class IoWindowRedraws : public BothIoWindows {};
+
 // Every text the IO windows are given, where it shows: the flexible window
 // keeps its design captions (German, not from the string table); the fixed
 // window's column heads come from the string table, "Force" over each frame
 // and its "0" head red, its "1" head green. Each shows whole, and each
 // window shows its picture beside the forcing warning.
-TEST(IoWindowTexts, EachGivenTextShowsWhereItBelongs)
+TEST_F(IoWindowTexts, EachGivenTextShowsWhereItBelongs)
 {
-    IoDriveFixture servo;
-    ManualPollTimer flexTimer(300);
-    IoFlexLogic flexLogic(servo.test.state, servo.list, flexTimer, servo.forcing);
-    frmIOflex flex(flexLogic);
     flexLogic.Form_Load();
-    IoDriveFixture stepper(kFixedIoSample, false);
-    ManualPollTimer fixedTimer(1000);
-    IoWindowLogic fixedLogic(stepper.test.state, stepper.list, stepper.access, fixedTimer, stepper.forcing);
-    frmIO fixed(stepper.test.state, fixedLogic);
     fixedLogic.show();
 
     // Until its first poll the flexible window keeps its design caption.
@@ -374,27 +382,19 @@ TEST_F(IoFixedFormTest, EnterWritesTheNumberTheSetValueBoxBeginsWith)
 
 // A poll whose signals are as before restyles no row of either IO window:
 // a signal box's colour is set only when its signal changes.
-TEST(IoWindowRedraws, APollThatChangesNoSignalRestylesNothing)
+TEST_F(IoWindowRedraws, APollThatChangesNoSignalRestylesNothing)
 {
-    IoDriveFixture servo;
-    ManualPollTimer flexTimer(300);
-    IoFlexLogic flexLogic(servo.test.state, servo.list, flexTimer, servo.forcing);
     flexLogic.activeFormName = [] { return QStringLiteral("frmIOflex"); };
-    frmIOflex flex(flexLogic);
     flexLogic.Form_Load();
-    IoDriveFixture stepper(kFixedIoSample, false);
-    ManualPollTimer fixedTimer(1000);
-    IoWindowLogic fixedLogic(stepper.test.state, stepper.list, stepper.access, fixedTimer, stepper.forcing);
-    frmIO fixed(stepper.test.state, fixedLogic);
     fixedLogic.show();
     const struct {
         const char* window;
         std::function<void()> poll;
         std::function<QString()> firstSignal;
     } windows[] = {
-        {"flexible", [&flexLogic] { flexLogic.TimerIOflex_Timer(); },
-         [&flex] { return flex.digRows.empty() ? QString() : flex.digRows[0]->lblSigIO->text(); }},
-        {"fixed", [&fixedLogic] { fixedLogic.refreshIO(); }, [&fixed] { return fixed.rows[0]->lblSigIO->text(); }},
+        {"flexible", [this] { flexLogic.TimerIOflex_Timer(); },
+         [this] { return flex.digRows.empty() ? QString() : flex.digRows[0]->lblSigIO->text(); }},
+        {"fixed", [this] { fixedLogic.refreshIO(); }, [this] { return fixed.rows[0]->lblSigIO->text(); }},
     };
     for (const auto& w : windows) {
         SCOPED_TRACE(w.window);

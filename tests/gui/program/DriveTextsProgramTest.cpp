@@ -46,6 +46,18 @@ protected:
         options.fileDialogs = &dialogs;
         return options;
     }
+    // File > Save As into the program folder, as a user saves the drive's
+    // parameters: the file's bytes, its device name as the drive gives it.
+    QByteArray savedFromTheDrive()
+    {
+        const QString saved = QDir(test.state.programFolder).filePath(QStringLiteral("saved.qrx"));
+        dialogs.answers = {saved};
+        program.mainForm()->findChild<QAction*>(QStringLiteral("mnuFileSaveAs"))->trigger();
+        for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
+        QFile savedFile(saved);
+        EXPECT_TRUE(savedFile.open(QIODevice::ReadOnly));
+        return savedFile.readAll();
+    }
     // Connects through the serial dialog as a user does; no box on the way.
     MainWindowLogic& connect()
     {
@@ -113,13 +125,7 @@ TEST_F(DriveTextsProgram, AFileOfADeviceListedForTheDriveLoads)
     connect();
     ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
     const QDir folder(test.state.programFolder);
-    const QString saved = folder.filePath(QStringLiteral("saved.qrx"));
-    dialogs.answers = {saved};
-    program.mainForm()->findChild<QAction*>(QStringLiteral("mnuFileSaveAs"))->trigger();
-    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
-    QFile savedFile(saved);
-    ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
-    QByteArray bytes = savedFile.readAll();
+    QByteArray bytes = savedFromTheDrive();
     const qsizetype name = bytes.indexOf("#DevDevName=");
     ASSERT_GE(name, 0);
     const qsizetype end = bytes.indexOf('\r', name);
@@ -176,13 +182,7 @@ TEST_F(DriveTextsProgram, FilesLoadWhenTheirDeviceIsTheDrivesOrListedForIt)
     connect();
     ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
     const QDir folder(test.state.programFolder);
-    const QString saved = folder.filePath(QStringLiteral("saved.qrx"));
-    dialogs.answers = {saved};
-    program.mainForm()->findChild<QAction*>(QStringLiteral("mnuFileSaveAs"))->trigger();
-    for (const auto& shown : test.messages.shown) ADD_FAILURE() << shown.text.toStdString();
-    QFile savedFile(saved);
-    ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
-    const QByteArray bytes = savedFile.readAll();
+    const QByteArray bytes = savedFromTheDrive();
     const qsizetype nameLine = bytes.indexOf("#DevDevName=");
     ASSERT_GE(nameLine, 0);
     const qsizetype nameEnd = bytes.indexOf('\r', nameLine);

@@ -61,6 +61,15 @@ protected:
         silent.noAnswer = true;
         drive.setFaults(silent);
     }
+    // The parameter window shows the group of p, chosen in its tree.
+    void showGroupOf(const parameter& p)
+    {
+        ParameterWindowLogic& window = program.parameterWindow();
+        const ParameterTree& tree = window.tree();
+        for (int i = 1; i <= tree.count(); ++i)
+            if (tree.node(i).key == p.gruppe->name && tree.node(i).tag == QStringView(u"GRUPPE"))
+                window.tvwGruppen_NodeClick(i);
+    }
     // An edit of a parameter of the group shown, sent from the parameter
     // window: the values the drive holds now are not in its EEPROM.
     void sendAnEdit(const char* name)
@@ -68,10 +77,7 @@ protected:
         ParameterWindowLogic& window = program.parameterWindow();
         parameter* p = program.parameters().getParameterByName(QString::fromLatin1(name));
         ASSERT_TRUE(p && p->gruppe);
-        const ParameterTree& tree = window.tree();
-        for (int i = 1; i <= tree.count(); ++i)
-            if (tree.node(i).key == p->gruppe->name && tree.node(i).tag == QStringView(u"GRUPPE"))
-                window.tvwGruppen_NodeClick(i);
+        showGroupOf(*p);
         const int row = window.model().rowOf(p);
         ASSERT_GE(row, 0);
         ASSERT_TRUE(window.model().setData(window.model().index(row, ParameterTableModel::kValue),
@@ -198,10 +204,7 @@ TEST_F(EepromSaveProgram, ASendTheDriveRefusesStillWarnsOfTheEeprom)
     ParameterWindowLogic& window = program.parameterWindow();
     parameter* p = program.parameters().getParameterByName(QStringLiteral("CTRL1_FFACC"));
     ASSERT_TRUE(p && p->gruppe);
-    const ParameterTree& tree = window.tree();
-    for (int i = 1; i <= tree.count(); ++i)
-        if (tree.node(i).key == p->gruppe->name && tree.node(i).tag == QStringView(u"GRUPPE"))
-            window.tvwGruppen_NodeClick(i);
+    showGroupOf(*p);
     const int row = window.model().rowOf(p);
     ASSERT_GE(row, 0);
     const auto object = std::pair<std::uint16_t, std::uint16_t>(p->Index, p->subindex);
