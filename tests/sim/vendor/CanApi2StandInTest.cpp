@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -59,10 +60,13 @@ protected:
     }
 
     // Takes one frame, waiting for the receive event while the queue is
-    // empty (the event is signalled once for frames that come together).
+    // empty. The event is signalled once for frames that come together and
+    // may still be set from a frame already taken, so an event with an
+    // empty queue waits on until the bound.
     std::optional<CanApi2Msg> receive(int waitMs = kAnswerWaitMs)
     {
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        for (;;) {
             CanApi2Msg message{};
             CanApi2Handle net = 0;
             CanApi2Time time{};
@@ -70,12 +74,13 @@ protected:
                 EXPECT_EQ(net, net_);
                 return message;
             }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                     std::chrono::steady_clock::now());
             pollfd fd{event_, POLLIN, 0};
-            if (attempt > 0 || ::poll(&fd, 1, waitMs) != 1) return std::nullopt;
+            if (left.count() <= 0 || ::poll(&fd, 1, static_cast<int>(left.count())) != 1) return std::nullopt;
             std::uint64_t count = 0;
             [[maybe_unused]] auto n = ::read(event_, &count, sizeof count);
         }
-        return std::nullopt;
     }
 
     static Data dataOf(const CanApi2Msg& m)
