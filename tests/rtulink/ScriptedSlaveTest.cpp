@@ -439,6 +439,8 @@ const PastTheReadTotalRow kPastTheReadTotalRows[] = {
     {"DirectIdentificationCutInItsHead", FirstCall::Direct, withCrc({1, 0x2B, 0x0E, 1, 1}), kOwnIdentification},
     {"DirectIdentificationCutInAnObject", FirstCall::Direct,
      withCrc({1, 0x2B, 0x0E, 1, 1, 0, 0, 2, 0, 4, 'A', 'C', 'M', 'E', 1, 4, 'X', '1'}), kOwnIdentification},
+    {"DirectIdentificationOneByteShortInItsLastObject", FirstCall::Direct,
+     withCrc({1, 0x2B, 0x0E, 1, 1, 0, 0, 2, 0, 4, 'A', 'C', 'M', 'E', 1, 4, 'X', '1', 'Y'}), kOwnIdentification},
     {"Junk", FirstCall::ReadFourRegisters, {0xFF, 0x00, 0xFF}, readReply(8)},
     {"Nothing", FirstCall::ReadFourRegisters, {}, readReply(8)},
 };

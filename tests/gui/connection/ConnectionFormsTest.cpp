@@ -580,6 +580,55 @@ TEST(ObjAccessForm, HasItsOneFixedSizeWithEveryControlWhole)
     saveArtefact(form, QStringLiteral("connection-frmObjAccess-fixed"));
 }
 
+// Each name chosen in the list with the mouse shows its own object in the
+// address, value and hex boxes, the second and later choices as the first.
+TEST(ObjAccessForm, EachChosenNameShowsItsOwnObjectInTheBoxes)
+{
+    TestSettings::clear();
+    TestState test;
+    ManagerDouble manager;
+    test.state.gCommunicationManager = &manager;
+    ObjectAccessDouble access;
+    access.objects[{28, 2}] = QStringLiteral("00000021");
+    access.objects[{29, 3}] = QStringLiteral("00000064");
+    access.objects[{30, 1}] = QStringLiteral("00000BB8");
+    ParaListe list{ParameterContext{&test.state, nullptr}};
+    list.setObjectAccess(&access);
+    QStringList gdb = gdbText(kSmallGdb).split(QStringLiteral("\r\n"));
+    gdb.insert(gdb.indexOf(QStringLiteral("[Monitoring]")) + 1, QStringLiteral("29,3,Speed gain"));
+    gdb.insert(gdb.indexOf(QStringLiteral("[Monitoring]")) + 1, QStringLiteral("30,1,Top speed"));
+    ASSERT_FALSE(parseGdb(gdb.join(QStringLiteral("\r\n")).toLatin1(), list).has_value());
+    ManualPollTimer timer;
+    ObjAccessLogic logic(test.state, access, list, manager, timer);
+    frmObjAccess form(test.state, logic);
+    logic.show();
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(form.ObjNameList->count(), 3);
+    const struct {
+        const char* name;
+        const char* address;
+        const char* value;
+        const char* hex;
+    } choices[] = {
+        {"Status", "7172", "33", "00000021"},
+        {"Nmax", "7682", "3000", "00000BB8"},
+        {"Kp", "7430", "100", "00000064"},
+        {"Status", "7172", "33", "00000021"},
+    };
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.name);
+        const auto found = form.ObjNameList->findItems(QString::fromLatin1(choice.name), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        QTest::mouseClick(form.ObjNameList->viewport(), Qt::LeftButton, {},
+                          form.ObjNameList->visualItemRect(found[0]).center());
+        EXPECT_EQ(form.MbAdrTextbox->text().toStdString(), choice.address);
+        EXPECT_EQ(form.WertTextbox->text().toStdString(), choice.value);
+        EXPECT_EQ(form.HexWertText->text().toStdString(), choice.hex);
+    }
+}
+
 // The PROFIBUS-DP trace window: its caption, the one text with its column
 // heads and a vertical scroll bar, a fixed size; a trace line changes nothing.
 TEST(PBConnectForm, ShowsItsHeadsAndTakesTraceLinesWithoutEffect)

@@ -28,6 +28,7 @@
 #include <QStyleOptionFrame>
 #include <QTest>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -177,11 +178,11 @@ const QLabel* labelShowing(const QWidget& where, const QString& text)
 
 enum class Ink { Any, Red, Green };
 
-// Whether the label draws its text in that colour.
-bool drawnIn(const QLabel& label, Ink ink)
+// Whether the widget draws its text in that colour.
+bool drawnIn(const QWidget& widget, Ink ink)
 {
     if (ink == Ink::Any) return true;
-    const QImage image = const_cast<QLabel&>(label).grab().toImage();
+    const QImage image = const_cast<QWidget&>(widget).grab().toImage();
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
@@ -405,6 +406,47 @@ TEST_F(IoWindowRedraws, APollThatChangesNoSignalRestylesNothing)
         w.poll();
         w.poll();
         EXPECT_TRUE(restyled.seen.isEmpty()) << restyled.seen.join(QStringLiteral(", ")).toStdString();
+    }
+}
+
+// A signal that comes and goes between polls turns its box green, then red
+// again, in either IO window: its colour follows every change of the signal.
+TEST_F(IoWindowRedraws, ASignalThatComesAndGoesTurnsItsBoxGreenThenRed)
+{
+    flexLogic.activeFormName = [] { return QStringLiteral("frmIOflex"); };
+    flexLogic.Form_Load();
+    fixedLogic.show();
+    const struct {
+        const char* window;
+        IoDriveFixture& drive;
+        std::function<void()> poll;
+        std::function<QLineEdit*()> firstSignal;
+    } windows[] = {
+        {"flexible", servo, [this] { flexLogic.TimerIOflex_Timer(); },
+         [this] { return flex.digRows.empty() ? nullptr : flex.digRows[0]->lblSigIO; }},
+        {"fixed", stepper, [this] { fixedLogic.refreshIO(); }, [this] { return fixed.rows[0]->lblSigIO; }},
+    };
+    const struct {
+        std::uint16_t inputs;
+        const char* shown;
+        Ink ink;
+        Ink notInk;
+    } steps[] = {
+        {0x0000, "0", Ink::Red, Ink::Green},
+        {0x0001, "1", Ink::Green, Ink::Red},
+        {0x0000, "0", Ink::Red, Ink::Green},
+    };
+    for (const auto& w : windows) {
+        for (const auto& step : steps) {
+            SCOPED_TRACE(std::string(w.window) + ", signal " + step.shown);
+            w.drive.digital->setInputScript({{std::chrono::milliseconds(1000), step.inputs}});
+            w.poll();
+            const QLineEdit* box = w.firstSignal();
+            ASSERT_NE(box, nullptr);
+            ASSERT_EQ(box->text(), QString::fromLatin1(step.shown));
+            EXPECT_TRUE(drawnIn(*box, step.ink));
+            EXPECT_FALSE(drawnIn(*box, step.notInk));
+        }
     }
 }
 

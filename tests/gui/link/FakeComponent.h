@@ -329,8 +329,17 @@ public:
         return S_OK;
     }
     QOMA_NOT_USED(get_dataPath(BSTR*))
-    QOMA_NOT_USED(get_numberOfFieldbusProtocols(LONG*))
-    QOMA_NOT_USED(get_fieldbusProtocolName(LONG, BSTR*))
+    HRESULT get_numberOfFieldbusProtocols(LONG* pVal) override
+    {
+        *pVal = static_cast<LONG>(protocols.size());
+        return S_OK;
+    }
+    HRESULT get_fieldbusProtocolName(LONG number, BSTR* pVal) override
+    {
+        if (number < 1 || number > static_cast<LONG>(protocols.size())) return E_INVALIDARG;
+        *pVal = qoma::com::allocBstrUtf8(protocols[static_cast<std::size_t>(number - 1)]);
+        return S_OK;
+    }
     QOMA_NOT_USED(get_lastSettingsPath(BSTR*))
     QOMA_NOT_USED(get_errorTextFor(LONG, BSTR*))
     QOMA_NOT_USED(get_interfaceInfo(LONG, Nexolink::IInterfaceInfo**))
@@ -339,6 +348,8 @@ public:
     QOMA_NOT_USED(get__NewEnum(IUnknown**))
 
     std::string protocol = "ModbusRS485";
+    // The protocols listed, numbered from 1.
+    std::vector<std::string> protocols = {"ModbusRS485", "ModbusTCP", "DeviceNetCan"};
     std::string lastSettingsPath;
     std::string dataPath;
     qoma::com::ComPtr<qoma::com::ComObject<FakeDebugManager>> debug;

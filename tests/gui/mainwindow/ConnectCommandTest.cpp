@@ -31,11 +31,18 @@
 #include <QToolBar>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QIcon>
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <limits>
+#include <string>
 
 namespace qoma::guitest {
 namespace {
@@ -220,6 +227,71 @@ TEST_F(ConnectCommandTest, ShiftOnTheToolbarChoosesTheComponentsProtocolDialog)
     // ends the command quietly.
     QTest::mouseClick(options, Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(window->statusPanelText(), "Before the choice   ");
+}
+
+// Which of the connect pictures a toolbar button draws: the one nearest to
+// it, pixel by pixel (the text in a picture is not drawn to the same pixel
+// every time it is drawn).
+std::string connectPictureOf(const QToolBar& toolbar, QAction* action)
+{
+    const auto* button = qobject_cast<const QToolButton*>(toolbar.widgetForAction(action));
+    if (!button || button->icon().isNull()) return "none";
+    const QImage shown = button->icon().pixmap(toolbar.iconSize()).toImage().convertToFormat(QImage::Format_ARGB32);
+    std::string nearest = "none";
+    qint64 least = std::numeric_limits<qint64>::max();
+    for (const char* protocol : {"ModbusRS485", "ModbusTCP", "DeviceNetCan"}) {
+        const QImage picture = QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(protocol)))
+                                   .pixmap(toolbar.iconSize())
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_ARGB32);
+        if (picture.size() != shown.size()) continue;
+        qint64 apart = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb a = shown.pixel(x, y);
+                const QRgb b = picture.pixel(x, y);
+                apart += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) +
+                         std::abs(qAlpha(a) - qAlpha(b));
+            }
+        if (apart < least) {
+            least = apart;
+            nearest = protocol;
+        }
+    }
+    return nearest;
+}
+
+// The protocol chosen in the connection options gives the Connect button its
+// picture: each choice its own, the second as well as the first.
+TEST_F(ConnectCommandTest, TheProtocolChosenInTheOptionsGivesTheConnectButtonItsPicture)
+{
+    load();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    auto* toolbar = form->findChild<QToolBar*>("tbToolBar");
+    ASSERT_NE(toolbar, nullptr);
+    QWidget* options = toolbar->widgetForAction(form->button("ConnectionOptions"));
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(connectPictureOf(*toolbar, form->button("Connect")), "ModbusRS485");
+    const struct {
+        const char* option;
+        const char* protocol;
+    } choices[] = {
+        {"optModbusTCP", "ModbusTCP"}, {"optDeviceNetCan", "DeviceNetCan"}, {"optModbusRS485", "ModbusRS485"}};
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.option);
+        ModalWindowAnswer chosen("frmConnectionOptions", [&choice](QWidget& dialog) {
+            // Closed whatever it shows: a choice it does not offer is seen below.
+            auto* option = dialog.findChild<QRadioButton*>(QLatin1String(choice.option));
+            EXPECT_TRUE(option && option->isEnabled());
+            if (option) QTest::mouseClick(option, Qt::LeftButton);
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        });
+        QTest::mouseClick(options, Qt::LeftButton);
+        ASSERT_EQ(chosen.answered, 1);
+        EXPECT_EQ(component.manager->protocol, choice.protocol);
+        EXPECT_EQ(connectPictureOf(*toolbar, form->button("Connect")), choice.protocol);
+    }
 }
 
 // The names a file dialog of the main window offers, as the real dialog

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QSettings>
 #include <QLabel>
@@ -231,6 +232,80 @@ TEST_F(frmSatzbearbeitungTest, ARefusedTextLeavesTheCellAtTheValueHeld)
         if (ending.gridFocused) EXPECT_TRUE(grid->hasFocus());
     }
     EXPECT_EQ(driveField(1, sim::op::kRecordSpeed), 12);
+}
+
+// The share of a widget's drawn pixels, in percent, that are yellow (red and
+// green high, blue low) or white.
+enum class Back { Yellow, White };
+int percentDrawn(QWidget& widget, Back back)
+{
+    const QImage image = widget.grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const bool yellow = c.red() > 200 && c.green() > 200 && c.blue() < 100;
+            const bool white = c.red() > 245 && c.green() > 245 && c.blue() > 245;
+            if (back == Back::Yellow ? yellow : white) ++count;
+        }
+    return image.isNull() ? 0 : count * 100 / (image.width() * image.height());
+}
+
+// The record mode box and the cell editor show yellow while they hold an
+// edit not yet sent, and white again once it is: their colour follows each
+// change, not only the first.
+TEST_F(frmSatzbearbeitungTest, TheModeBoxAndTheCellEditorShowYellowUntilSent)
+{
+    driveRecord(1, 1, 1000, 500, 2);
+    ManualPollTimer timer;
+    SatzbearbeitungLogic logic({&editor, &module, &timer, {}, [] { return QStringLiteral("00200000"); }});
+    timer.job = [&logic] { logic.timerLesewerte_Timer(); };
+    frmSatzbearbeitung form(test.state, logic);
+    ASSERT_TRUE(logic.Form_Load());
+    logic.show();
+    timer.fire(); // XEND: the transfers are open
+    ASSERT_TRUE(form.sendAllButton->isEnabled());
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTableWidget* grid = form.flxDatensatz;
+    const auto openSpeedCell = [&] {
+        const QRect cell = grid->visualRect(grid->model()->index(2, 4)); // record 1's speed
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_TRUE(form.txtEingabe->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.txtEingabe->hasFocus(); }, 2000));
+    };
+    const struct {
+        const char* what;
+        QWidget* box;
+        std::function<void()> show; // the box shown as it stands
+        std::function<void()> edit; // an edit not yet sent
+    } boxes[] = {
+        {"mode box", form.cbSatzbetrieb, [] {},
+         [&] {
+             form.cbSatzbetrieb->setFocus();
+             const int before = form.cbSatzbetrieb->currentIndex();
+             QTest::keyClick(form.cbSatzbetrieb, Qt::Key_Up);
+             ASSERT_NE(form.cbSatzbetrieb->currentIndex(), before);
+         }},
+        {"cell editor", form.txtEingabe, openSpeedCell,
+         [&] {
+             form.txtEingabe->selectAll();
+             QTest::keyClicks(form.txtEingabe, QStringLiteral("7"));
+         }},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.what);
+        b.show();
+        EXPECT_EQ(percentDrawn(*b.box, Back::Yellow), 0);
+        EXPECT_GT(percentDrawn(*b.box, Back::White), 30);
+        b.edit();
+        EXPECT_GT(percentDrawn(*b.box, Back::Yellow), 30);
+        QTest::mouseClick(form.sendAllButton, Qt::LeftButton);
+        b.show();
+        EXPECT_EQ(percentDrawn(*b.box, Back::Yellow), 0);
+        EXPECT_GT(percentDrawn(*b.box, Back::White), 30);
+    }
+    EXPECT_EQ(driveField(1, sim::op::kRecordSpeed), 7);
 }
 
 // The window as the program holds it, with its own timer: the operation
