@@ -80,9 +80,10 @@ DatabaseDownload downloadDatabaseFile(AppState& state, HttpGet& http, QString& l
     // A transfer or a file write that failed ends the step without a box;
     // the log says why.
     bool failed = !answer.error.isEmpty();
-    // Stored only whole and readable, by a temporary file: a cut or broken
-    // file that carried the marker was stored as the drive's description,
-    // and every later connect to that drive loaded it (corrupted data).
+    // Stored only whole, by a temporary file: a cut file that carried the
+    // marker was stored as the drive's description, and every later connect
+    // to that drive loaded it (corrupted data). Rows its reader refuses are
+    // the reader's to report when it loads the file.
     if (ok && answer.body.startsWith(kDatabaseMarker) && valid && valid(answer.body)) {
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly) && file.write(answer.body) == answer.body.size() &&

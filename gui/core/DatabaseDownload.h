@@ -1,10 +1,10 @@
 #pragma once
 // Fetching device description files from the update server: the database
 // folder, the check of an HTTP answer, and the download of one file, which is
-// stored only when its body carries the marker "#QOMA#", parses as a
-// description file and fits the size cap; it is written to a temporary file
-// and renamed, so a failed download leaves the old file as it was. Every
-// step writes a line to the caller's log.
+// stored only when its body carries the marker "#QOMA#", came whole and fits
+// the size cap; it is written to a temporary file and renamed, so a failed
+// download leaves the old file as it was. Every step writes a line to the
+// caller's log.
 
 #include "core/HttpGet.h"
 
@@ -23,7 +23,7 @@ inline constexpr char kServerSetting[] = "InternetDownload/Server";
 inline constexpr char kLastUrlSetting[] = "InternetDownload/LastURL";
 inline constexpr char kDefaultServer[] = "http://updates.invalid/autoupdate/qoma/EN";
 
-// True when the bytes are a description file the program can load.
+// True when the bytes are a whole description file, not one cut short.
 using DatabaseValidator = std::function<bool(const QByteArray& body)>;
 
 namespace Util {
@@ -41,7 +41,7 @@ struct DatabaseDownload {
     bool stored = false;
     QString error; // set when the transfer or the file write failed
 };
-// Gets url and stores its body at path when it is a good description file.
+// Gets url and stores its body at path when it is a whole description file.
 DatabaseDownload downloadDatabaseFile(AppState& state, HttpGet& http, QString& log, const QString& url,
                                       const QString& path, bool show, const DatabaseValidator& valid);
 

@@ -1,15 +1,10 @@
 #include "params/DescriptionDownload.h"
 
-#include "params/GdbReader.h"
-#include "params/ParaListe.h"
-
 namespace qoma::gui {
 
-bool loadableDescription(const QByteArray& bytes, const ParameterContext& context)
+bool wholeDescription(const QByteArray& bytes)
 {
-    if (incompleteDescription(bytes)) return false;
-    ParaListe scratch(context);
-    return !parseGdb(bytes, scratch).has_value();
+    return !incompleteDescription(bytes).has_value();
 }
 
 } // namespace qoma::gui

@@ -112,7 +112,7 @@ Program::Program(Options options)
     }
     // Set before the connect command, which otherwise names the missing file in a plain message.
     steps_->chooseMissingDatabase = [this, fileDialogs](const MissingDatabase& missing) {
-        LoadGdbLogic logic(state_, fileDialogs, loadableDescriptionFile());
+        LoadGdbLogic logic(state_, fileDialogs, wholeDescription);
         frmLoadGdb form(state_, logic, mainForm_.get());
         logic.setProgAndVers(missing.programText, missing.versionText, missing.expectedName, missing.firstPattern,
                              missing.secondPattern, missing.expectedPath);
@@ -442,12 +442,6 @@ void Program::wireParameterWindow(WindowCommands::Hooks& hooks)
     };
 }
 
-DatabaseValidator Program::loadableDescriptionFile()
-{
-    // A download is kept only when the program can load it.
-    return [this](const QByteArray& body) { return loadableDescription(body, ParameterContext{&state_, nullptr}); };
-}
-
 void Program::showDatabaseUpdate()
 {
     // A second request during a run only brings the window forward.
@@ -457,7 +451,7 @@ void Program::showDatabaseUpdate()
         return;
     }
     if (!gdbActual_) {
-        gdbActual_ = std::make_unique<GdbActualLogic>(state_, loadableDescriptionFile());
+        gdbActual_ = std::make_unique<GdbActualLogic>(state_, wholeDescription);
         gdbActualForm_ = new frmGdbActual(state_, *gdbActual_, mainForm_.get());
     }
     // Shown, never run modally: the main window stays usable during the run

@@ -168,7 +168,6 @@ public:
     QStringList unsetHooks() const;
 
 private:
-    DatabaseValidator loadableDescriptionFile();
     // The main window built and wired, with its hidden child windows and
     // dialogs; not yet loaded.
     void buildMainWindow();

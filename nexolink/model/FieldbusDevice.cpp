@@ -111,6 +111,12 @@ void FieldbusDevice::logError(const char* what, uint16_t index, uint16_t subinde
 
 int32_t FieldbusDevice::getParameter(uint16_t size, uint16_t index, uint16_t subindex, int32_t* value)
 {
+    int32_t code = 0;
+    return read(size, index, subindex, value, code);
+}
+
+int32_t FieldbusDevice::read(uint16_t size, uint16_t index, uint16_t subindex, int32_t* value, int32_t& code)
+{
     CORVANE_TRACE("getParameter('SIZE:" + toString(size) + ",IDX:" + toString(index) + ",SIDX:" + toString(subindex) +
                   ")");
     std::lock_guard<std::mutex> lock(mutex_);
@@ -133,8 +139,18 @@ int32_t FieldbusDevice::getParameter(uint16_t size, uint16_t index, uint16_t sub
                                                toString(subindex) + " = " + logHex(*value) + " " +
                                                toString(*value));
     copyLastError(*protocol);
+    code = copyLocked(lastErrorCode_);
     logError(": read ", index, subindex);
     return result;
+}
+
+bool FieldbusDevice::readValue(uint16_t size, uint16_t index, uint16_t subindex, int32_t& value)
+{
+    // The code of this very read, taken under the device lock: another
+    // thread's access (the node guard) may set the device's last error
+    // before this thread could look at it.
+    int32_t code = 0;
+    return read(size, index, subindex, &value, code) == 1 && code == 0;
 }
 
 int32_t FieldbusDevice::setParameter(uint16_t size, uint16_t index, uint16_t subindex, int32_t value)
@@ -264,14 +280,14 @@ WString FieldbusDevice::getFamilyCode() const
 WString FieldbusDevice::getDeviceDate()
 {
     int32_t value = 0;
-    if (getParameter(4, 1, 3, &value) != 1) return WString();
+    if (!readValue(4, 1, 3, value)) return WString();
     return WString(toHexString(static_cast<uint32_t>(value), 8, '0').units().substr(2));
 }
 
 int32_t FieldbusDevice::getFlashCompatibilityValue()
 {
     int32_t value = 0;
-    return getParameter(2, 1, 7, &value) == 1 ? value : 0;
+    return readValue(2, 1, 7, value) ? value : 0;
 }
 
 int32_t FieldbusDevice::setNodeGuardInterval(int32_t milliseconds)

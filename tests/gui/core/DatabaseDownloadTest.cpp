@@ -1,6 +1,6 @@
 // Description files from the update server, served by a local test server:
 // the state texts, the answer check, the download of one file (stored only
-// whole, with its marker, parsed and within the cap, by rename), and the
+// whole, with its marker and within the cap, by rename), and the
 // missing-file window's logic.
 #include "core/DatabaseDownload.h"
 #include "core/GdbActualLogic.h"

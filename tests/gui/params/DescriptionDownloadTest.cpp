@@ -1,6 +1,7 @@
 // A downloaded description file is kept only whole: cuts of a sample that
 // its text shows, and cut or nearly empty answers from a local server, leave
-// the old file as it was.
+// the old file as it was. Whole, it is kept also when its reader refuses a
+// row: the load reports that.
 #include "core/DatabaseDownload.h"
 #include "params/DescriptionDownload.h"
 #include "params/parameter.h"
@@ -34,6 +35,8 @@ TEST(DescriptionDownload, OnlyAWholeDescriptionIsTaken)
     const QByteArray sample = sampleBytes();
     ASSERT_GT(sample.size(), 10000);
     const QByteArray firstRow = sample.mid(sample.indexOf("\r\n1,") + 2, 20);
+    const QByteArray wholeFirstRow = upToLineWith(sample, firstRow).mid(sample.indexOf(firstRow));
+    const qsizetype secondRow = sample.indexOf(firstRow) + wholeFirstRow.size();
     struct Row {
         const char* name;
         QByteArray bytes;
@@ -41,6 +44,7 @@ TEST(DescriptionDownload, OnlyAWholeDescriptionIsTaken)
     };
     const Row rows[] = {
         {"whole", sample, nullptr},
+        {"whole with a row given twice", sample.left(secondRow) + wholeFirstRow + sample.mid(secondRow), nullptr},
         {"marker alone", "#QOMA#\r\n", "it has no section [ParameterData]"},
         {"marker and an empty line", "#QOMA#\r\n\r\n", "it has no section [ParameterData]"},
         {"up to the data header", upToLineWith(sample, "[ParameterData]"),
@@ -53,12 +57,11 @@ TEST(DescriptionDownload, OnlyAWholeDescriptionIsTaken)
         {"cut after a later header", upToLineWith(sample, "[Groups]"), "the file ends right after its header [Groups]"},
         {"cut inside the last row", sample.chopped(3), "its last line is cut off"},
     };
-    TestState test;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const auto reason = incompleteDescription(row.bytes);
         EXPECT_EQ(reason.value_or(QString()), QString::fromLatin1(row.reason));
-        EXPECT_EQ(loadableDescription(row.bytes, ParameterContext{&test.state, nullptr}), row.reason == nullptr);
+        EXPECT_EQ(wholeDescription(row.bytes), row.reason == nullptr);
     }
 }
 
@@ -90,9 +93,7 @@ TEST(DescriptionDownload, ACutOrNearlyEmptyAnswerReplacesNothing)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write(sample);
     }
-    const DatabaseValidator valid = [&](const QByteArray& body) {
-        return loadableDescription(body, ParameterContext{&test.state, nullptr});
-    };
+    const DatabaseValidator valid = wholeDescription;
     HttpGet http(HttpGet::kDefaultTimeoutMilliseconds, 1024 * 1024);
     for (const char* path : {"/cut.gdb", "/marker.gdb"}) {
         SCOPED_TRACE(path);

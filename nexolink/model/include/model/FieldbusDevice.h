@@ -74,9 +74,10 @@ public:
     corvane::WString getSerialNumber() const;
     // The first 7 characters of the product code without blanks.
     corvane::WString getFamilyCode() const;
-    // Object 1.3 as 8 hexadecimal digits; empty when it cannot be read.
+    // Object 1.3 as 8 hexadecimal digits; empty when it cannot be read or
+    // the drive refused it.
     virtual corvane::WString getDeviceDate();
-    // Object 1.7; 0 when it cannot be read.
+    // Object 1.7; 0 when it cannot be read or the drive refused it.
     virtual int32_t getFlashCompatibilityValue();
 
     // Node guarding. Writes the interval to the drive's object 22.6 under
@@ -115,6 +116,13 @@ public:
     DeviceFlashPart* getFlashPart();
 
 private:
+    // getParameter's steps; code is the last error this read left.
+    int32_t read(uint16_t size, uint16_t index, uint16_t subindex, int32_t* value, int32_t& code);
+    // True when the read delivered the object's value. A refusal that a
+    // protocol hands back as 1 with its code in the value (a CANopen abort)
+    // is no value: taken for one, the abort code would be the drive's date
+    // or flash compatibility (a plainly wrong result).
+    bool readValue(uint16_t size, uint16_t index, uint16_t subindex, int32_t& value);
     // The protocol while its owner lives; else the error is set and null.
     std::shared_ptr<FieldbusProtocol> protocolOrFail();
     void copyLastError(FieldbusProtocol& protocol);
