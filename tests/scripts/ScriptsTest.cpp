@@ -151,24 +151,29 @@ TEST_F(Scripts, RunTakesEveryFormOfTheJobCountAndRefusesAnUnknownOption)
 // stand-in drive takes a moment before it links its port; the stand-in
 // program notes whether the port was there when it started.
 // A release tree of stand-ins for scripts/run: the drive takes a moment
-// before it links its port COM9 and then serves until stopped; the program
-// is the shell text given.
+// before it links its port (COM9, or the number after --com), then does
+// what `serves` says (by default it serves until stopped); the program is
+// the shell text given.
 class RunOnStandIns : public Scripts {
 protected:
-    void program(const std::string& text)
+    void program(const std::string& text, const std::string& serves = "exec sleep 60")
     {
         fs::create_directories(bin());
-        writeText(bin() / "qoma-drivesim", "#!/bin/sh\nsleep 1\nmkdir -p \"$QOMA_PORT_DIR\"\n"
-                                           "ln -s /dev/null \"$QOMA_PORT_DIR/COM9\"\n"
-                                           "echo \"Linked as: $QOMA_PORT_DIR/COM9\"\nexec sleep 60\n");
+        writeText(bin() / "qoma-drivesim",
+                  "#!/bin/sh\ncom=9\nwhile [ $# -gt 0 ]; do [ \"$1\" = --com ] && com=$2; shift; done\n"
+                  "sleep 1\nmkdir -p \"$QOMA_PORT_DIR\"\n"
+                  "ln -s /dev/null \"$QOMA_PORT_DIR/COM$com\"\n"
+                  "echo \"Linked as: $QOMA_PORT_DIR/COM$com\"\n" +
+                      serves + "\n");
         writeText(bin() / "qoma-regsvr", "#!/bin/sh\nexit 0\n");
         writeText(bin() / "qoma", "#!/bin/sh\n" + text);
         for (const char* tool : {"qoma-drivesim", "qoma-regsvr", "qoma"}) ::chmod((bin() / tool).c_str(), 0755);
     }
-    ScriptRun runThem()
+    ScriptRun runThem(const std::string& com = "", const std::string& display = "QT_QPA_PLATFORM=offscreen")
     {
-        return run("run", "", "QOMA_RUN_COM= QOMA_RUN_BUILD_DIR='" + build().string() + "' QOMA_PORT_DIR='" +
-                                  (folder.path() / "ports").string() + "' QT_QPA_PLATFORM=offscreen");
+        return run("run", "",
+                   "QOMA_RUN_COM=" + com + " QOMA_RUN_BUILD_DIR='" + build().string() + "' QOMA_PORT_DIR='" +
+                       (folder.path() / "ports").string() + "' " + display);
     }
     fs::path build() const { return folder.path() / "release"; }
     fs::path bin() const { return build() / "bin"; }
@@ -218,6 +223,38 @@ TEST_F(RunOnStandIns, SaysInOneLineWhetherTheProgramConnected)
     EXPECT_NE(ended.out.find("scripts/run: qoma could not connect to the simulated drive as COM9: qoma ended first"),
               std::string::npos)
         << ended.out;
+}
+
+// Each run keeps its connection settings in a folder of its COM number: the
+// command a run without a display prints connects to that run's drive
+// although a run on another number came after it. The stand-in program says
+// which COM number the settings in its /CONFIG folder name.
+TEST_F(RunOnStandIns, ThePrintedCommandConnectsToItsOwnRunAfterARunOnAnotherNumber)
+{
+    const std::string saysItsPort =
+        "for a in \"$@\"; do case \"$a\" in /CONFIG=*) config=${a#/CONFIG=};; esac; done\n"
+        "sed -n 's:.*<InterfaceID>\\(.*\\)</InterfaceID>.*:connects to COM\\1:p' "
+        "\"$config/xml/LastSettings.xml\"\n";
+    // Without a display the run prints the command and serves the drive,
+    // which here ends at once.
+    program(saysItsPort, "exit 0");
+    const ScriptRun printing = runThem("29", "DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM=");
+    ASSERT_EQ(printing.exitCode, 0) << printing.out << printing.err;
+    const std::string lead = "  xvfb-run -a ", tail = "(while this script serves the drive)";
+    const auto start = printing.out.find(lead + bin().string() + "/qoma ");
+    ASSERT_NE(start, std::string::npos) << printing.out;
+    const auto end = printing.out.find(tail, start);
+    ASSERT_NE(end, std::string::npos) << printing.out;
+    std::string printed = printing.out.substr(start + lead.size(), end - start - lead.size());
+    printed.erase(printed.find_last_not_of(' ') + 1);
+
+    const ScriptRun other = runThem("28");
+    EXPECT_NE(other.out.find("connects to COM28\n"), std::string::npos) << other.out << other.err;
+
+    const fs::path said = folder.path() / "said";
+    const int status = std::system((printed + " >'" + said.string() + "' 2>&1").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << printed;
+    EXPECT_EQ(readBytes(said), "connects to COM29\n") << printed;
 }
 
 // scripts/tsan hands the tests the Qt suppressions in front of the options:

@@ -12,6 +12,13 @@
 
 namespace qoma::sim {
 
+namespace builtin {
+// The built-in description (EmbedFile.cmake).
+extern const char kFileName[];
+extern const unsigned char kFileBytes[];
+extern const std::size_t kFileSize;
+} // namespace builtin
+
 namespace {
 
 constexpr char kHeader[] = "[ParameterData]";
@@ -93,28 +100,10 @@ Row parseRow(const std::vector<std::string>& f)
     return row;
 }
 
-} // namespace
-
-std::size_t loadDescription(DriveCore& drive, const std::string& path)
+// Parsed whole before the drive sees any of it; `path` names the file in
+// the errors.
+std::size_t defineDescription(DriveCore& drive, const std::string& bytes, const std::string& path)
 {
-    // A folder opens as a stream and fails only at the first read, in the
-    // stream library's words: it is told here in ours.
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (std::filesystem::is_directory(status))
-        throw DescriptionError(path + " is a folder, not a description file (.gdb)");
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        throw DescriptionError(path + " is not a regular file (a device, a pipe or a socket)");
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw DescriptionError("cannot open the description file " + path);
-    std::string bytes;
-    bytes.reserve(64 * 1024);
-    std::istreambuf_iterator<char> it(file), end;
-    while (it != end && bytes.size() <= kMaxDescriptionBytes) bytes.push_back(*it++);
-    if (bytes.size() > kMaxDescriptionBytes)
-        throw DescriptionError(path + " is larger than " + std::to_string(kMaxDescriptionBytes) + " bytes");
-
-    // Parsed whole before the drive sees any of it.
     std::vector<Row> rows;
     bool inSection = false;
     std::size_t lineNumber = 0;
@@ -147,6 +136,41 @@ std::size_t loadDescription(DriveCore& drive, const std::string& path)
         ++defined;
     }
     return defined;
+}
+
+} // namespace
+
+std::size_t loadDescription(DriveCore& drive, const std::string& path)
+{
+    // A folder opens as a stream and fails only at the first read, in the
+    // stream library's words: it is told here in ours.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status))
+        throw DescriptionError(path + " is a folder, not a description file (.gdb)");
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        throw DescriptionError(path + " is not a regular file (a device, a pipe or a socket)");
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw DescriptionError("cannot open the description file " + path);
+    std::string bytes;
+    bytes.reserve(64 * 1024);
+    std::istreambuf_iterator<char> it(file), end;
+    while (it != end && bytes.size() <= kMaxDescriptionBytes) bytes.push_back(*it++);
+    if (bytes.size() > kMaxDescriptionBytes)
+        throw DescriptionError(path + " is larger than " + std::to_string(kMaxDescriptionBytes) + " bytes");
+
+    return defineDescription(drive, bytes, path);
+}
+
+std::size_t loadBuiltInDescription(DriveCore& drive)
+{
+    return defineDescription(drive, std::string(reinterpret_cast<const char*>(builtin::kFileBytes), builtin::kFileSize),
+                             builtInDescriptionName());
+}
+
+std::string builtInDescriptionName()
+{
+    return builtin::kFileName;
 }
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> identityFromDescriptionName(const std::string& path)

@@ -56,6 +56,8 @@ void usage(std::FILE* to)
                  "                     bind it; 0 takes a free port and prints it)\n"
                  "  --description FILE the object dictionary from this device description file (.gdb);\n"
                  "                     a name qomaPPPPP0_VVVVV.gdb also sets program number and version\n"
+                 "                     (default: the built-in qoma212490_00260.gdb, program 21249 version\n"
+                 "                     260, the description the program loads for the drive)\n"
                  "  --startup-messages BITS  pending start-up messages, one bit each (object 1.25,\n"
                  "                     MAND_STARTUPMSG), a decimal number; a write\n"
                  "                     to the object acknowledges the bits written\n");
@@ -150,8 +152,11 @@ int serve(const Options& options, AsciiAndBusFrontEnds& extra, const sigset_t& s
         }
     }
     DriveCore drive(identity);
-    std::size_t described = 0;
-    if (options.description) described = loadDescription(drive, *options.description);
+    // Without a description of its own the drive holds the one the program
+    // loads for its identity: every object a connect reads is there, as on a
+    // real drive of that description.
+    const std::size_t described =
+        options.description ? loadDescription(drive, *options.description) : loadBuiltInDescription(drive);
     const DriveBehaviourHandles behaviours = addDriveBehaviours(drive);
     options.driveState.apply(drive, behaviours);
     options.errorMemory.apply(drive);
@@ -189,9 +194,10 @@ int serve(const Options& options, AsciiAndBusFrontEnds& extra, const sigset_t& s
     for (std::size_t i = 0; i < tcp.size(); ++i)
         std::printf("Modbus TCP: %s:%u\n", options.tcpAddresses[i].c_str(), static_cast<unsigned>(tcp[i]->port()));
     if (link) std::printf("Linked as: %s\n", link->path().c_str());
-    if (options.description)
-        std::printf("Description: %s (%zu objects, program %u, version %u)\n", options.description->c_str(), described,
-                    static_cast<unsigned>(identity.programNumber), static_cast<unsigned>(identity.programVersion));
+    const std::string descriptionName =
+        options.description ? *options.description : "built-in " + builtInDescriptionName();
+    std::printf("Description: %s (%zu objects, program %u, version %u)\n", descriptionName.c_str(), described,
+                static_cast<unsigned>(identity.programNumber), static_cast<unsigned>(identity.programVersion));
     extra.printPaths();
     std::fflush(stdout);
 

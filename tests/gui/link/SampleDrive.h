@@ -30,6 +30,27 @@ inline QString databaseFilePath(const QString& programFolder, const QString& nam
            QFile::copy(kSampleDatabase + u'/' + sample, databaseFilePath(programFolder, as.isEmpty() ? sample : as));
 }
 
+// The rows of the parameter section of a description file in the program
+// folder's database folder: the parameters a drive that answers every
+// object of it gives the program; 0 when the file cannot be read.
+inline qsizetype describedParameters(const QString& programFolder, const QString& name)
+{
+    QFile file(databaseFilePath(programFolder, name));
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    qsizetype rows = 0;
+    bool inSection = false;
+    for (const QByteArray& line : lines) {
+        const QByteArray row = line.trimmed();
+        if (row.startsWith('[')) {
+            inSection = row == "[ParameterData]";
+            continue;
+        }
+        if (inSection && !row.isEmpty() && !row.startsWith('#')) ++rows;
+    }
+    return rows;
+}
+
 // The drive identifies as the sample file's program and version and holds
 // its objects; false when the name carries no identity.
 [[nodiscard]] inline bool driveFromSampleFile(sim::DriveCore& drive, const QString& sample)

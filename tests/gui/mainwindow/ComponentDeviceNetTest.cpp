@@ -1,8 +1,8 @@
 // The program over DeviceNet through the real component: the DeviceNet
-// master and IXXAT stand-in libraries carry its requests to the simulated
-// drive as qoma-drivesim serves it without a description file, so the drive
-// lacks objects its description file lists. Those are left out as over the
-// other links and the connect works; a drive that dies during the connect
+// master and IXXAT stand-in libraries carry its requests to a simulated
+// drive that holds only its behaviours' objects, so it lacks objects its
+// description file lists. Those are left out as over the other links and the
+// connect works; a drive that dies during the connect
 // ends it with the link closed first and one message that names the read.
 #include "ProgramFixture.h"
 #include "link/ComponentDrive.h"
@@ -20,7 +20,6 @@
 #include "com/qt/QtApartmentPump.h"
 
 #include <QAction>
-#include <QFile>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -72,24 +71,6 @@ protected:
     void TearDown() override { ::unsetenv(sim::VendorBusFrontEnd::kSocketVariable); }
 
     void connectFromTheMenu() { form->entry(QStringLiteral("mnuConnectCAN"))->trigger(); }
-    // The rows of the description file's parameter section.
-    qsizetype describedParameters() const
-    {
-        QFile file(databaseFilePath(test.state.programFolder, kServoSample));
-        if (!file.open(QIODevice::ReadOnly)) return 0;
-        const QList<QByteArray> lines = file.readAll().split('\n');
-        qsizetype rows = 0;
-        bool inSection = false;
-        for (const QByteArray& line : lines) {
-            const QByteArray row = line.trimmed();
-            if (row.startsWith('[')) {
-                inSection = row == "[ParameterData]";
-                continue;
-            }
-            if (inSection && !row.isEmpty()) ++rows;
-        }
-        return rows;
-    }
 };
 
 TEST_F(ComponentDeviceNetTest, ConnectsWithoutTheObjectsTheDriveLacksWritesAndDisconnects)
@@ -102,7 +83,7 @@ TEST_F(ComponentDeviceNetTest, ConnectsWithoutTheObjectsTheDriveLacksWritesAndDi
     EXPECT_EQ(drive.value(1, 10), 3u);
 
     // What the drive lacks is left out; what stays, the drive holds.
-    EXPECT_LT(list.countAll(), describedParameters());
+    EXPECT_LT(list.countAll(), describedParameters(test.state.programFolder, kServoSample));
     ASSERT_GT(list.countAll(), 0);
     for (const auto& p : list.paraAlleGrpListe[0]->ParaListe)
         EXPECT_TRUE(drive.value(static_cast<std::uint16_t>(p->Index), static_cast<std::uint16_t>(p->subindex)))

@@ -82,9 +82,9 @@ protected:
             return;
         }
         case ComponentLink::DeviceNet:
-            // As qoma-drivesim serves it without a description file, with
-            // the test-signal generator the recording window needs and the
-            // start-up messages word a connect reads.
+            // The behaviours' objects alone, with the test-signal generator
+            // the recording window needs and the start-up messages word a
+            // connect reads.
             sim::addDriveBehaviours(drive);
             for (std::uint16_t sub = 1; sub <= 9; ++sub) drive.define(46, sub, {0, 4, sim::Access::ReadWrite});
             drive.setStartupMessages(0);

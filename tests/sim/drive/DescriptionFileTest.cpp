@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -51,6 +52,47 @@ TEST(DescriptionFile, SampleDefinesEveryObjectWithItsKind)
     const auto belowLimit = drive.write(38, 4, 0);
     EXPECT_EQ(belowLimit.diagnostic, diag::kValueOutOfRange);
     EXPECT_EQ(drive.read(38, 4).value, 1u);
+}
+
+// A drive without a description of its own holds the program's file for its
+// identity: the file the program loads for it, object for object, the
+// start-up message word among them with no message pending.
+TEST(DescriptionFile, TheBuiltInOneIsTheProgramsFileForTheDefaultIdentity)
+{
+    const Identity identity;
+    const auto named = identityFromDescriptionName(builtInDescriptionName());
+    ASSERT_TRUE(named) << builtInDescriptionName();
+    EXPECT_EQ(named->first, identity.programNumber);
+    EXPECT_EQ(named->second, identity.programVersion);
+
+    DriveCore builtIn;
+    DriveCore fromFile;
+    const std::string file = std::string(QOMA_SOURCE_DIR) + "/gui/data/database/" + builtInDescriptionName();
+    EXPECT_EQ(loadBuiltInDescription(builtIn), loadDescription(fromFile, file));
+    std::map<std::pair<std::uint16_t, std::uint16_t>, ObjectEntry> expected;
+    fromFile.locked([&expected](ObjectDictionary& objects) {
+        objects.forEach([&expected](std::uint16_t index, std::uint16_t subindex, ObjectEntry& entry) {
+            expected[{index, subindex}] = entry;
+        });
+    });
+    std::size_t seen = 0;
+    builtIn.locked([&](ObjectDictionary& objects) {
+        objects.forEach([&](std::uint16_t index, std::uint16_t subindex, ObjectEntry& entry) {
+            ++seen;
+            const auto it = expected.find({index, subindex});
+            ASSERT_NE(it, expected.end()) << index << "." << subindex;
+            EXPECT_EQ(entry.value, it->second.value) << index << "." << subindex;
+            EXPECT_EQ(entry.size, it->second.size) << index << "." << subindex;
+            EXPECT_EQ(entry.access, it->second.access) << index << "." << subindex;
+            EXPECT_EQ(entry.minimum, it->second.minimum) << index << "." << subindex;
+            EXPECT_EQ(entry.maximum, it->second.maximum) << index << "." << subindex;
+        });
+    });
+    EXPECT_EQ(seen, expected.size());
+
+    const auto startupMessages = builtIn.read(DriveCore::kStartupMessageIndex, DriveCore::kStartupMessageSub);
+    ASSERT_TRUE(startupMessages.ok());
+    EXPECT_EQ(startupMessages.value, 0u);
 }
 
 TEST(DescriptionFile, BadRowLeavesTheDriveWithoutTheFile)

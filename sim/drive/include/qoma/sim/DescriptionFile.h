@@ -30,6 +30,14 @@ inline constexpr std::size_t kMaxDescriptionFields = 64;
 // without any of the file's objects.
 std::size_t loadDescription(DriveCore& drive, const std::string& path);
 
+// The description of a drive started without one: the program's own file
+// for the drive's default identity (Identity{}: program 21249, version 260),
+// built in, so that the drive holds every object that the program's connect
+// reads from a drive of that description. Defined as loadDescription does.
+std::size_t loadBuiltInDescription(DriveCore& drive);
+// The built-in description's file name ("qoma212490_00260.gdb").
+std::string builtInDescriptionName();
+
 // Program number and version from a file name "qoma" + 5 digits + "0_" + 5
 // digits + ".gdb" (any folder in front); nothing for other names.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> identityFromDescriptionName(const std::string& path);
