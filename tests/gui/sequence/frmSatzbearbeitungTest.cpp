@@ -11,11 +11,15 @@
 #include "support/Artefacts.h"
 #include "support/LiveMessageBoxes.h"
 #include "support/ManualPollTimer.h"
+#include "support/UserInput.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QImage>
 #include <QScreen>
 #include <QSettings>
 #include <QLabel>
@@ -115,6 +119,63 @@ TEST_F(frmSatzbearbeitungTest, DrawsTheRecordsTheirColoursAndTheEditors)
     form.close();
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(logic.state().loaded);
+}
+
+// The grid's header row and number column are its fixed row and column:
+// six clicks down the vertical scroll bar leave the header row as it was,
+// clicks right along the horizontal one leave the number column as it was,
+// while the records moved beneath them; a click on a record's number in the
+// scrolled grid still marks that record.
+TEST_F(frmSatzbearbeitungTest, TheHeaderRowAndTheNumberColumnStayWhileTheGridScrolls)
+{
+    ManualPollTimer timer;
+    SatzbearbeitungLogic logic({&editor, &module, &timer, {}, [] { return QStringLiteral("00200000"); }});
+    timer.job = [&logic] { logic.timerLesewerte_Timer(); };
+    frmSatzbearbeitung form(test.state, logic);
+    ASSERT_TRUE(logic.Form_Load());
+    logic.show();
+    timer.fire(); // XEND: a click on a number marks its record
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTableWidget* grid = form.flxDatensatz;
+    QScrollBar& vertical = *grid->verticalScrollBar();
+    QScrollBar& horizontal = *grid->horizontalScrollBar();
+    ASSERT_TRUE(vertical.isVisible());
+    ASSERT_TRUE(horizontal.isVisible());
+
+    // Where the grid shows its first row and first column, inside its frame
+    // and beside its scroll bars.
+    const int edge = grid->frameWidth();
+    const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+    const int numberWidth = QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("000"));
+    const QRect headerRow(edge, edge, grid->width() - 2 * edge - vertical.width(), rowHeight - 1);
+    const QRect numberColumn(edge, edge + rowHeight, numberWidth,
+                             grid->height() - 2 * edge - horizontal.height() - rowHeight);
+    const QRect firstRecordRow = headerRow.translated(0, rowHeight);
+    const auto shown = [grid](const QRect& part) { return grid->grab(part).toImage(); };
+
+    const QImage headersAtTheTop = shown(headerRow);
+    const QImage recordsAtTheTop = shown(firstRecordRow);
+    for (int click = 0; click < 6; ++click) clickScrollArrow(vertical, true);
+    ASSERT_GT(vertical.value(), 0);
+    EXPECT_NE(shown(firstRecordRow), recordsAtTheTop);
+    EXPECT_EQ(shown(headerRow), headersAtTheTop);
+
+    const QImage numbersAtTheLeft = shown(numberColumn);
+    const QImage headersAtTheLeft = shown(headerRow);
+    for (int click = 0; click < 6; ++click) clickScrollArrow(horizontal, true);
+    ASSERT_GT(horizontal.value(), 0);
+    EXPECT_NE(shown(headerRow), headersAtTheLeft);
+    EXPECT_EQ(shown(numberColumn), numbersAtTheLeft);
+    saveArtefact(form, QStringLiteral("sequence-records-scrolled"));
+
+    // Record 10's number, where the pointer finds it now.
+    const QPoint number(edge + numberWidth / 2, grid->viewport()->y() + grid->rowViewportPosition(11) + rowHeight / 2);
+    ASSERT_TRUE(grid->rect().contains(number));
+    QWidget* under = grid->childAt(number);
+    ASSERT_NE(under, nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(grid, number));
+    EXPECT_EQ(form.txtSollPos->text(), QStringLiteral("10"));
+    EXPECT_EQ(grid->item(11, 0)->background().color(), QColor(0, 0xFF, 0));
 }
 
 // The drop-down cells (type, next record) are worked with the mouse: a click
