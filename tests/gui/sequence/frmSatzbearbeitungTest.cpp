@@ -6,6 +6,7 @@
 #include "sequence/MotionSequenceWindow.h"
 #include "sequence/frmSatzbearbeitung.h"
 #include "core/SettingsKeys.h"
+#include "core/forms/SpinButtons.h"
 #include "core/forms/Twips.h"
 #include "core/forms/VisiblePlace.h"
 #include "support/Artefacts.h"
@@ -176,6 +177,42 @@ TEST_F(frmSatzbearbeitungTest, TheHeaderRowAndTheNumberColumnStayWhileTheGridScr
     QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(grid, number));
     EXPECT_EQ(form.txtSollPos->text(), QStringLiteral("10"));
     EXPECT_EQ(grid->item(11, 0)->background().color(), QColor(0, 0xFF, 0));
+}
+
+// The number box's arrows step the record number within the records, each
+// from the number typed into the box: at the last record the up arrow keeps
+// that number, at record 0 the down arrow keeps 0, and the marked row stays
+// with the number shown.
+TEST_F(frmSatzbearbeitungTest, TheArrowsKeepTheNumberAtEitherEnd)
+{
+    ManualPollTimer timer;
+    SatzbearbeitungLogic logic({&editor, &module, &timer, {}, [] { return QStringLiteral("00200000"); }});
+    timer.job = [&logic] { logic.timerLesewerte_Timer(); };
+    frmSatzbearbeitung form(test.state, logic);
+    ASSERT_TRUE(logic.Form_Load());
+    logic.show();
+    timer.fire();
+    ASSERT_TRUE(form.txtSollPos->isVisible());
+    ASSERT_TRUE(form.UpDown1->isVisible());
+    QTableWidget* grid = form.flxDatensatz;
+    ASSERT_EQ(grid->rowCount(), 17); // records 0 to 15
+    const struct {
+        const char* typed;
+        bool up;
+        const char* shown;
+    } steps[] = {{"14", true, "15"}, {"15", true, "15"}, {"1", false, "0"}, {"0", false, "0"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.typed) + (step.up ? " up" : " down"));
+        QTest::mouseClick(form.txtSollPos, Qt::LeftButton);
+        form.txtSollPos->selectAll();
+        QTest::keyClicks(form.txtSollPos, QString::fromLatin1(step.typed));
+        ASSERT_EQ(form.txtSollPos->text(), QLatin1String(step.typed));
+        QTest::mouseClick(step.up ? form.UpDown1->up : form.UpDown1->down, Qt::LeftButton);
+        EXPECT_EQ(form.txtSollPos->text(), QLatin1String(step.shown));
+        const int marked = QString::fromLatin1(step.shown).toInt() + 1;
+        for (int row = 1; row < grid->rowCount(); ++row)
+            EXPECT_EQ(grid->item(row, 0)->background().color() == QColor(0, 0xFF, 0), row == marked) << row;
+    }
 }
 
 // The drop-down cells (type, next record) are worked with the mouse: a click
