@@ -142,7 +142,7 @@ QStringList LoadSave::fileLines()
     lines << QString::fromUtf16(qrx::kMotionSequenceData);
     recordsNotSaved_.clear();
     if (seams_.motionSequences && seams_.motionSequences->IsSatzverarbeitung()) {
-        recordsNotSaved_ = seams_.motionSequences->recordsNotGiven();
+        recordsNotSaved_ = seams_.motionSequences->recordsLeftOut();
         // Numbers with a point whatever the regional settings: the reader
         // takes only a point, so "12,5" would read back as 12 (corrupted data).
         for (const MotionSequenceField& field : seams_.motionSequences->recordFields()) {
@@ -179,8 +179,9 @@ bool LoadSave::saveParameterFile(const QString& path)
         return false;
     }
     if (state_.gMainForm) state_.gMainForm->setTheIfxPathname(path);
-    // Records the drive did not give are not in the file: a save that said
-    // nothing of them would be a failure reported as success.
+    // Records the drive did not give, or that a connection's end discarded,
+    // are not in the file: a save that said nothing of them would be a
+    // failure reported as success.
     if (!recordsNotSaved_.isEmpty() && state_.messages) {
         QStringList numbers;
         for (const int number : recordsNotSaved_) numbers << QString::number(number);

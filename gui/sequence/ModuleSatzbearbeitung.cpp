@@ -84,6 +84,7 @@ bool ModuleSatzbearbeitung::erzeugeDatensatzListe()
         if (progress) progress->SetProgressSumCount(kListStartCount);
         editor_.gDatenliste.RemoveAll();
         editor_.recordsOfNoDrive = false;
+        editor_.recordsDiscarded.clear();
         editor_.gAvailCntParam.InitParam(editor_, QString::fromUtf16(seqname::kAvailCnt), false);
         editor_.gResolutionParam.InitParam(editor_, QString::fromUtf16(seqname::kResolution), false);
         const auto n = static_cast<qint64>(editor_.gAvailCntParam.param().wertUser);
@@ -116,7 +117,7 @@ QList<MotionSequenceField> ModuleSatzbearbeitung::recordFields() const
         // A record whose fields the drive refused to read holds the parameter
         // list's values, not the drive's: written, the file would give them
         // as the drive's record (corrupted data). It is left out, and the
-        // save names it (recordsNotGiven).
+        // save names it (recordsLeftOut).
         if (record->lacksDriveValues(editor_)) continue;
         QList<const tParam*> members{&record->Nummer, &record->Typ,   &record->TargetHome, &record->TargetOther,
                                      &record->Speed,  &record->Accel, &record->Decel,      &record->After,
@@ -129,9 +130,13 @@ QList<MotionSequenceField> ModuleSatzbearbeitung::recordFields() const
     return fields;
 }
 
-QList<int> ModuleSatzbearbeitung::recordsNotGiven() const
+QList<int> ModuleSatzbearbeitung::recordsLeftOut() const
 {
+    // The discarded first: after a connection's end the list is empty, and
+    // a save that named nothing would drop the records the user had without
+    // a word (a failure reported as success).
     QList<int> numbers;
+    for (const int number : editor_.recordsDiscarded) numbers << number;
     for (const auto& record : editor_.gDatenliste.NewEnum())
         if (record->lacksDriveValues(editor_)) numbers << record->number();
     return numbers;
@@ -148,6 +153,7 @@ void ModuleSatzbearbeitung::setUpForFile()
     editor_.gRecordsFromFile = true;
     editor_.gDatenliste.RemoveAll();
     editor_.recordsOfNoDrive = false;
+    editor_.recordsDiscarded.clear();
     editor_.gAvailCntParam.InitParam(editor_, QString::fromUtf16(seqname::kAvailCnt), false);
 }
 

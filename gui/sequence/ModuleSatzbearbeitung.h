@@ -37,7 +37,7 @@ public:
     bool erzeugeDatacontrol();
     double getWertUserByName(const QString& name) const;
     QList<MotionSequenceField> recordFields() const override;
-    QList<int> recordsNotGiven() const override;
+    QList<int> recordsLeftOut() const override;
     MotionSequenceReading readSatzdaten(const QStringList& fileLines, const QList<qsizetype>& sectionHeads) override;
     // The same, of the parameter file at path read and parsed first; true
     // when it read a field line.

@@ -255,8 +255,10 @@ void SatzbearbeitungLogic::Form_QueryUnload(bool userClose, bool minimised, cons
 
 void SatzbearbeitungLogic::Form_Unload()
 {
-    // The records go with their edits, so the next load reads the drive anew.
+    // The records go with their edits, so the next load reads the drive anew;
+    // their numbers stay for the save, which names them as left out.
     guard("Form_Unload", [this] {
+        for (const auto& record : editor_.gDatenliste.NewEnum()) editor_.recordsDiscarded << record->number();
         editor_.gDatenliste.RemoveAll();
         editor_.recordsOfNoDrive = false;
     });

@@ -8,6 +8,7 @@
 #include "sequence/Datenliste.h"
 #include "sequence/tParam.h"
 
+#include <QList>
 #include <QString>
 
 namespace qoma::gui {
@@ -37,6 +38,10 @@ struct SequenceEditorState {
     // on a connection that has since started or ended (no window held them
     // meanwhile): their device values are no value of the connected drive.
     bool recordsOfNoDrive = false;
+    // The numbers of the records the record window's unload discarded (a
+    // connection's end takes them with their edits), kept until a list is
+    // built or read again: a save then writes no records, and names these.
+    QList<int> recordsDiscarded;
 };
 
 } // namespace qoma::gui

@@ -7,6 +7,7 @@
 #include "core/forms/Redraw.h"
 #include "core/forms/SpinButtons.h"
 #include "core/forms/Twips.h"
+#include "sequence/FixedRowAndColumn.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -122,8 +123,9 @@ frmSatzbearbeitung::frmSatzbearbeitung(AppState& state, SatzbearbeitungLogic& lo
     picSatzNr = new QLabel(QStringLiteral("\u25B6"), this);
     picSatzNr->setFixedWidth(twipsToPixels(240));
     flxDatensatz = new QTableWidget(this);
-    flxDatensatz->horizontalHeader()->hide();
-    flxDatensatz->verticalHeader()->hide();
+    // The header row and the number column stay in place while the grid
+    // scrolls; a click on them is a click on their cell.
+    keepRowAndColumnZeroFixed(*flxDatensatz, [this](int row, int col) { emit flxDatensatz->cellClicked(row, col); });
     flxDatensatz->setEditTriggers(QAbstractItemView::NoEditTriggers);
     flxDatensatz->setSelectionMode(QAbstractItemView::NoSelection);
     gridRow->addWidget(picSatzNr, 0, Qt::AlignTop);
@@ -244,8 +246,11 @@ void frmSatzbearbeitung::fitColumns()
     const RecordGrid& grid = logic_.state().flxDatensatz;
     const int cols = std::min(grid.Cols(), flxDatensatz->columnCount());
     const QFontMetrics metrics(flxDatensatz->font());
-    for (int col = 0; col < cols; ++col)
-        flxDatensatz->setColumnWidth(col, metrics.horizontalAdvance(QString(grid.columnWidthChars(col), u'0')) + 6);
+    const auto width = [&](int col) {
+        return metrics.horizontalAdvance(QString(grid.columnWidthChars(col), u'0')) + 6;
+    };
+    for (int col = 0; col < cols; ++col) flxDatensatz->setColumnWidth(col, width(col));
+    fitFixedRowAndColumn(*flxDatensatz, width(0));
 }
 
 void frmSatzbearbeitung::render()
@@ -285,8 +290,9 @@ void frmSatzbearbeitung::render()
         keepWhole(frame);
     }
     if (s.markerRow > 0 && s.markerRow < flxDatensatz->rowCount()) {
-        const QRect cell = flxDatensatz->visualRect(flxDatensatz->model()->index(s.markerRow, 0));
-        picSatzNr->setContentsMargins(0, cell.top(), 0, 0);
+        // Beside the row's number, which stands in the fixed column.
+        const int top = flxDatensatz->viewport()->y() + flxDatensatz->rowViewportPosition(s.markerRow);
+        picSatzNr->setContentsMargins(0, top, 0, 0);
         picSatzNr->show();
     } else {
         picSatzNr->hide();

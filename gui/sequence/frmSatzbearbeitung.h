@@ -1,8 +1,9 @@
 #pragma once
 // The record window's form: the five transfer buttons, the record mode box,
 // XEND and XERR, the record-number box with its up-down, teach-in, the record
-// grid with its marker and the two in-cell editors; it draws
-// SatzbearbeitungLogic's state and forwards each event in one line.
+// grid (its header row and number column fixed) with its marker and the two
+// in-cell editors; it draws SatzbearbeitungLogic's state and forwards each
+// event in one line.
 
 #include "sequence/SatzbearbeitungLogic.h"
 

@@ -33,10 +33,12 @@ public:
     // file's order (OutStrt and OutEnd only when the drive has them); a
     // record the drive did not give is left out.
     virtual QList<MotionSequenceField> recordFields() const = 0;
-    // The numbers of the records left out of recordFields: the drive did not
-    // give their fields' values when they were bound, and nothing (an edit,
-    // a file's line, a transfer) has given them values since.
-    virtual QList<int> recordsNotGiven() const = 0;
+    // The numbers of the records a save leaves out: those the record
+    // window's unload discarded, while no list has been built or read since,
+    // and those left out of recordFields: the drive did not give their
+    // fields' values when they were bound, and nothing (an edit, a file's
+    // line, a transfer) has given them values since.
+    virtual QList<int> recordsLeftOut() const = 0;
     // Reads the "[MotionSequenceData]" sections of a parameter file's lines
     // (the load's own read of the file, not a second one): the field lines
     // after each head, in file order; the heads stand at sectionHeads.

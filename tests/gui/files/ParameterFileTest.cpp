@@ -136,7 +136,7 @@ public:
                 {3, 48, 17, -2147483648.0, QStringLiteral("Typ")},          // 19
                 {123456, 12345, 30000, 1234567890, QStringLiteral("Long")}}; // 29
     }
-    QList<int> recordsNotGiven() const override { return {}; }
+    QList<int> recordsLeftOut() const override { return {}; }
     MotionSequenceReading readSatzdaten(const QStringList& fileLines, const QList<qsizetype>& sectionHeads) override
     {
         readFrom = fileLines;

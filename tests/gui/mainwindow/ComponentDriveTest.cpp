@@ -23,9 +23,12 @@
 #include "io/IoWindows.h"
 #include "operation/OperationPanelWindow.h"
 #include "sequence/MotionSequenceWindow.h"
+#include "sequence/SequenceEditorState.h"
 #include "support/Artefacts.h"
 #include "support/ModalWindowAnswer.h"
+#include "support/ScriptedFileDialogs.h"
 
+#include "core/StringIds.h"
 #include "core/ValueConversions.h"
 #include "core/services/MessageService.h"
 #include "diagnostics/FehlerspeicherLogic.h"
@@ -1054,6 +1057,75 @@ TEST_F(ComponentTcpTest, MenuConnectsOverTcpAndDisconnectsInOrder)
     EXPECT_EQ(drive.value(1, 10), 0u);
     EXPECT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
     EXPECT_TRUE(form->entry(QStringLiteral("mnuConnectModbusTCP"))->isEnabled());
+}
+
+// The drive with its motion-sequence records over Modbus TCP, and the file
+// dialogs answered from a script.
+struct TcpRecordsDrive : TcpDrive {
+    ScriptedFileDialogs dialogs;
+};
+
+class ComponentTcpRecordsTest : public TcpRecordsDrive, public ProgramFixture {
+protected:
+    ComponentTcpRecordsTest() : ProgramFixture({}, &dialogs) {}
+    void SetUp() override
+    {
+        ASSERT_TRUE(component.registered());
+        ASSERT_TRUE(driveFromSampleFile(drive, kServoSample));
+        sim::addDriveBehaviours(drive);
+        const qoma::testing::ProcessLoopback address(56);
+        sim::TcpSettings settings;
+        settings.address = address.text();
+        tcp = std::make_unique<sim::TcpFrontEnd>(drive, settings);
+        ASSERT_TRUE(component.writeTcpSettings(address));
+        ASSERT_TRUE(installSampleFile(test.state.programFolder, kServoSample));
+    }
+    void choose(const char* entry)
+    {
+        QAction* action = form->entry(QLatin1String(entry));
+        ASSERT_NE(action, nullptr) << entry;
+        ASSERT_TRUE(action->isEnabled()) << entry;
+        action->trigger();
+    }
+};
+
+// Saved connected with the records, disconnected, saved again with Save: the
+// Disconnect took the records with the record window, and the save, which
+// writes the file without them, names them.
+TEST_F(ComponentTcpRecordsTest, ASaveAfterTheDisconnectNamesTheRecordsItLeftOut)
+{
+    load();
+    link.setLastSettingsPath(QString::fromStdString(component.settingsFolder()));
+    form->show();
+    choose("mnuConnectModbusTCP");
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kModbus);
+    choose(menu::kDataset);
+    ASSERT_TRUE(program.sequenceWindow().loaded());
+    ASSERT_EQ(program.sequenceEditor().gDatenliste.count(), 16);
+    const QString path = test.state.programFolder + QStringLiteral("/conn.qrx");
+    dialogs.answers = {path};
+    choose(menu::kFileSaveAs);
+    ASSERT_EQ(test.state.gParameterFileName, path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_EQ(file.readAll().count(" 48 17 "), 16); // a type line per record
+    file.close();
+    choose(menu::kDisconnect);
+    ASSERT_EQ(test.state.gConnectionKind, connectionkind::kOffline);
+
+    test.messages.shown.clear();
+    choose(menu::kFileSave);
+    QStringList numbers;
+    for (int n = 0; n < 16; ++n) numbers << QString::number(n);
+    ASSERT_EQ(test.messages.shown.size(), 1u);
+    EXPECT_EQ(test.messages.shown[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(test.messages.shown[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(test.messages.shown[0].text,
+              test.state.str(str::kRecordsNotSaved).arg(numbers.join(QStringLiteral(", "))));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.endsWith("\r\n\r\n[MotionSequenceData]\r\n\r\n")) << bytes.right(200).toStdString();
+    EXPECT_TRUE(bytes.contains("\r\n[Parameter]\r\n"));
 }
 
 } // namespace

@@ -14,7 +14,8 @@
 //   the record window hidden: a connection change after that poll unloads
 //   the window, and the records go with it;
 // - a save writes the list as it stands, and leaves out (and names) the
-//   records whose values the drive refused to give.
+//   records whose values the drive refused to give, and those the
+//   connection's end discarded.
 #include "connection/SerialProgram.h"
 #include "support/Artefacts.h"
 #include "support/ModalWindowAnswer.h"
@@ -215,6 +216,13 @@ protected:
         }
         return speeds;
     }
+    // The save's warning naming records 0 to 15.
+    QString allRecordsNotSaved() const
+    {
+        QStringList numbers;
+        for (int n = 0; n < 16; ++n) numbers << QString::number(n);
+        return test.state.str(kRecordsNotSaved).arg(numbers.join(QStringLiteral(", ")));
+    }
     QStringList shownTexts() const
     {
         QStringList texts;
@@ -246,8 +254,9 @@ class RecordWindowEdits : public MotionSequenceRecords, public ::testing::WithPa
 
 // Closed with its close box and opened again, the window still shows the
 // edit, unsent; the end of the connection unloads the window, and the edit
-// goes with its records: nothing of it is saved, nothing reached the drive,
-// and the next connection's window shows the drive's records.
+// goes with its records: nothing of it is saved (the save says so), nothing
+// reached the drive, and the next connection's window shows the drive's
+// records.
 TEST_P(RecordWindowEdits, TheCloseBoxKeepsThemAndTheConnectionsEndDiscardsThem)
 {
     connect();
@@ -268,7 +277,9 @@ TEST_P(RecordWindowEdits, TheCloseBoxKeepsThemAndTheConnectionsEndDiscardsThem)
         loseTheDrive();
     EXPECT_FALSE(program.sequenceWindow().loaded());
     EXPECT_EQ(program.sequenceEditor().gDatenliste.count(), 0);
+    test.messages.shown.clear();
     EXPECT_TRUE(savedSpeeds().empty());
+    EXPECT_EQ(shownTexts(), QStringList{allRecordsNotSaved()});
     EXPECT_EQ(driveSpeedOf(1), 101);
 
     connect();
@@ -456,6 +467,79 @@ TEST_F(MotionSequenceRecords, AConnectionChangeAfterTheStatusPollTakesTheFilesRe
     EXPECT_FALSE(program.sequenceWindow().loaded());
     EXPECT_EQ(program.sequenceEditor().gDatenliste.count(), 0);
 }
+
+// Where the records the connection's end discarded came from, and how the
+// file is saved again.
+enum class SavedAgain {
+    Save,       // saved connected, disconnected, then File > Save
+    SaveAsOver, // opened offline, connected (the status poll loads the window), disconnected, Save as over it
+};
+
+struct SavedAgainRow {
+    const char* name;
+    SavedAgain road;
+};
+
+void PrintTo(const SavedAgainRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class DiscardedRecords : public MotionSequenceRecords, public ::testing::WithParamInterface<SavedAgainRow> {};
+
+// The records go with the window at the connection's end; a save then writes
+// the file without them, its "[MotionSequenceData]" head directly followed
+// by the empty line that ends the file, and says which records it left out:
+// one warning, no question.
+TEST_P(DiscardedRecords, ASaveAfterTheConnectionsEndNamesThem)
+{
+    connect();
+    openRecords();
+    saveAs("file");
+    disconnect();
+    if (GetParam().road == SavedAgain::SaveAsOver) {
+        open("file");
+        ASSERT_EQ(program.sequenceEditor().gDatenliste.count(), 16);
+        connect();
+        MainWindowLogic& main = *program.mainWindow();
+        main.Show();
+        main.StatusAktualisieren();
+        ASSERT_TRUE(program.sequenceWindow().loaded());
+        disconnect();
+    }
+    ASSERT_FALSE(program.sequenceWindow().loaded());
+    ASSERT_EQ(program.sequenceEditor().gDatenliste.count(), 0);
+
+    test.messages.shown.clear();
+    dialogs.asked.clear();
+    if (GetParam().road == SavedAgain::Save) {
+        ASSERT_EQ(test.state.gParameterFileName, fileNamed("file"));
+        choose(menu::kFileSave);
+        EXPECT_TRUE(dialogs.asked.empty());
+    } else {
+        saveAs("file");
+    }
+    ASSERT_EQ(test.messages.shown.size(), 1u) << shownTexts().join(u'|').toStdString();
+    const ShownMessage& shown = test.messages.shown.front();
+    EXPECT_EQ(shown.icon, MessageIcon::Warning);
+    EXPECT_EQ(shown.buttons, MessageButtons::Ok);
+    EXPECT_EQ(shown.text, allRecordsNotSaved());
+    EXPECT_EQ(test.state.gParameterFileName, fileNamed("file"));
+
+    QFile file(fileNamed("file"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.endsWith("\r\n\r\n[MotionSequenceData]\r\n\r\n")) << bytes.right(200).toStdString();
+    EXPECT_TRUE(bytes.contains("\r\n[Parameter]\r\n"));
+    EXPECT_EQ(bytes.count("[MotionSequenceData]"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, DiscardedRecords,
+                         ::testing::Values(SavedAgainRow{"Save", SavedAgain::Save},
+                                           SavedAgainRow{"SaveAsOver", SavedAgain::SaveAsOver}),
+                         [](const ::testing::TestParamInfo<SavedAgainRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A drive that refuses to read its record view's fields: the records the
 // window holds are the parameter list's values, none of the drive's. The

@@ -16,6 +16,7 @@
 
 #include <QLocale>
 
+#include <functional>
 #include <optional>
 
 namespace qoma::guitest {
@@ -652,7 +653,7 @@ TEST_F(RecordWindowTest, ARecordTheDriveDidNotGiveIsLeftOutOfTheFile)
             window->receiveButton_Click();
             ASSERT_EQ(grid().TextMatrix(3, seqcol::kSpeed), QStringLiteral("123"));
         }
-        EXPECT_EQ(module.recordsNotGiven(), row.leftOut);
+        EXPECT_EQ(module.recordsLeftOut(), row.leftOut);
         QList<double> numbers;
         QList<double> speeds;
         for (const MotionSequenceField& field : module.recordFields()) {
@@ -669,6 +670,43 @@ TEST_F(RecordWindowTest, ARecordTheDriveDidNotGiveIsLeftOutOfTheFile)
         access.onAccess = {};
         access.linkDead = false;
         window->Form_Unload();
+    }
+}
+
+// The unload (a connection's end) discards the records with their edits:
+// a save names them as left out until a list is built from the drive or a
+// file's records are read; a file section without field lines reads none,
+// and they stay named.
+TEST_F(RecordWindowTest, TheRecordsAnUnloadDiscardedAreLeftOutUntilAListIsBuiltOrRead)
+{
+    QList<int> all;
+    for (int n = 0; n < 16; ++n) all << n;
+    const QStringList head{QStringLiteral("[MotionSequenceData]")};
+    struct Row {
+        const char* name;
+        std::function<void()> after;
+        QList<int> leftOut;
+    };
+    const Row rows[] = {
+        {"unloaded", [] {}, all},
+        {"built from the drive", [this] { module.erzeugeDatensatzListe(); }, {}},
+        {"a file's record read",
+         [this, head] {
+             module.readSatzdaten(head + QStringList{QStringLiteral("3 48 17 1 # Datatype"), QString()}, {0});
+         },
+         {}},
+        {"a file without records read", [this, head] { module.readSatzdaten(head + QStringList{QString()}, {0}); },
+         all},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        readAllRecords();
+        load();
+        ASSERT_TRUE(module.recordsLeftOut().isEmpty());
+        window->Form_Unload();
+        ASSERT_EQ(editor.gDatenliste.count(), 0);
+        row.after();
+        EXPECT_EQ(module.recordsLeftOut(), row.leftOut);
     }
 }
 

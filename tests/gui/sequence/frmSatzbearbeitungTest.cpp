@@ -6,16 +6,20 @@
 #include "sequence/MotionSequenceWindow.h"
 #include "sequence/frmSatzbearbeitung.h"
 #include "core/SettingsKeys.h"
+#include "core/forms/SpinButtons.h"
 #include "core/forms/Twips.h"
 #include "core/forms/VisiblePlace.h"
 #include "support/Artefacts.h"
 #include "support/LiveMessageBoxes.h"
 #include "support/ManualPollTimer.h"
+#include "support/UserInput.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QScreen>
 #include <QSettings>
@@ -116,6 +120,99 @@ TEST_F(frmSatzbearbeitungTest, DrawsTheRecordsTheirColoursAndTheEditors)
     form.close();
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(logic.state().loaded);
+}
+
+// The grid's header row and number column are its fixed row and column:
+// six clicks down the vertical scroll bar leave the header row as it was,
+// clicks right along the horizontal one leave the number column as it was,
+// while the records moved beneath them; a click on a record's number in the
+// scrolled grid still marks that record.
+TEST_F(frmSatzbearbeitungTest, TheHeaderRowAndTheNumberColumnStayWhileTheGridScrolls)
+{
+    ManualPollTimer timer;
+    SatzbearbeitungLogic logic({&editor, &module, &timer, {}, [] { return QStringLiteral("00200000"); }});
+    timer.job = [&logic] { logic.timerLesewerte_Timer(); };
+    frmSatzbearbeitung form(test.state, logic);
+    ASSERT_TRUE(logic.Form_Load());
+    logic.show();
+    timer.fire(); // XEND: a click on a number marks its record
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTableWidget* grid = form.flxDatensatz;
+    QScrollBar& vertical = *grid->verticalScrollBar();
+    QScrollBar& horizontal = *grid->horizontalScrollBar();
+    ASSERT_TRUE(vertical.isVisible());
+    ASSERT_TRUE(horizontal.isVisible());
+
+    // Where the grid shows its first row and first column, inside its frame
+    // and beside its scroll bars.
+    const int edge = grid->frameWidth();
+    const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+    const int numberWidth = QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("000"));
+    const QRect headerRow(edge, edge, grid->width() - 2 * edge - vertical.width(), rowHeight - 1);
+    const QRect numberColumn(edge, edge + rowHeight, numberWidth,
+                             grid->height() - 2 * edge - horizontal.height() - rowHeight);
+    const QRect firstRecordRow = headerRow.translated(0, rowHeight);
+    const auto shown = [grid](const QRect& part) { return grid->grab(part).toImage(); };
+
+    const QImage headersAtTheTop = shown(headerRow);
+    const QImage recordsAtTheTop = shown(firstRecordRow);
+    for (int click = 0; click < 6; ++click) clickScrollArrow(vertical, true);
+    ASSERT_GT(vertical.value(), 0);
+    EXPECT_NE(shown(firstRecordRow), recordsAtTheTop);
+    EXPECT_EQ(shown(headerRow), headersAtTheTop);
+
+    const QImage numbersAtTheLeft = shown(numberColumn);
+    const QImage headersAtTheLeft = shown(headerRow);
+    for (int click = 0; click < 6; ++click) clickScrollArrow(horizontal, true);
+    ASSERT_GT(horizontal.value(), 0);
+    EXPECT_NE(shown(headerRow), headersAtTheLeft);
+    EXPECT_EQ(shown(numberColumn), numbersAtTheLeft);
+    saveArtefact(form, QStringLiteral("sequence-records-scrolled"));
+
+    // Record 10's number, where the pointer finds it now.
+    const QPoint number(edge + numberWidth / 2, grid->viewport()->y() + grid->rowViewportPosition(11) + rowHeight / 2);
+    ASSERT_TRUE(grid->rect().contains(number));
+    QWidget* under = grid->childAt(number);
+    ASSERT_NE(under, nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(grid, number));
+    EXPECT_EQ(form.txtSollPos->text(), QStringLiteral("10"));
+    EXPECT_EQ(grid->item(11, 0)->background().color(), QColor(0, 0xFF, 0));
+}
+
+// The number box's arrows step the record number within the records, each
+// from the number typed into the box: at the last record the up arrow keeps
+// that number, at record 0 the down arrow keeps 0, and the marked row stays
+// with the number shown.
+TEST_F(frmSatzbearbeitungTest, TheArrowsKeepTheNumberAtEitherEnd)
+{
+    ManualPollTimer timer;
+    SatzbearbeitungLogic logic({&editor, &module, &timer, {}, [] { return QStringLiteral("00200000"); }});
+    timer.job = [&logic] { logic.timerLesewerte_Timer(); };
+    frmSatzbearbeitung form(test.state, logic);
+    ASSERT_TRUE(logic.Form_Load());
+    logic.show();
+    timer.fire();
+    ASSERT_TRUE(form.txtSollPos->isVisible());
+    ASSERT_TRUE(form.UpDown1->isVisible());
+    QTableWidget* grid = form.flxDatensatz;
+    ASSERT_EQ(grid->rowCount(), 17); // records 0 to 15
+    const struct {
+        const char* typed;
+        bool up;
+        const char* shown;
+    } steps[] = {{"14", true, "15"}, {"15", true, "15"}, {"1", false, "0"}, {"0", false, "0"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.typed) + (step.up ? " up" : " down"));
+        QTest::mouseClick(form.txtSollPos, Qt::LeftButton);
+        form.txtSollPos->selectAll();
+        QTest::keyClicks(form.txtSollPos, QString::fromLatin1(step.typed));
+        ASSERT_EQ(form.txtSollPos->text(), QLatin1String(step.typed));
+        QTest::mouseClick(step.up ? form.UpDown1->up : form.UpDown1->down, Qt::LeftButton);
+        EXPECT_EQ(form.txtSollPos->text(), QLatin1String(step.shown));
+        const int marked = QString::fromLatin1(step.shown).toInt() + 1;
+        for (int row = 1; row < grid->rowCount(); ++row)
+            EXPECT_EQ(grid->item(row, 0)->background().color() == QColor(0, 0xFF, 0), row == marked) << row;
+    }
 }
 
 // The drop-down cells (type, next record) are worked with the mouse: a click

@@ -43,7 +43,7 @@ public:
     explicit NoMotionSequences(const ParaListe& list) : list_(list) {}
     bool IsSatzverarbeitung() const override;
     QList<MotionSequenceField> recordFields() const override { return {}; }
-    QList<int> recordsNotGiven() const override { return {}; }
+    QList<int> recordsLeftOut() const override { return {}; }
     MotionSequenceReading readSatzdaten(const QStringList&, const QList<qsizetype>&) override { return {}; }
 
 private:

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWidget>
 
@@ -46,6 +49,28 @@ inline void clickInto(QComboBox& box)
     ASSERT_EQ(QApplication::focusWidget(), &box) << box.objectName().toStdString();
     press(Qt::Key_End);
     press(Qt::Key_Home, Qt::ShiftModifier);
+}
+
+// A click on a shown scroll bar's arrow: forward steps it down or right.
+inline void clickScrollArrow(QScrollBar& bar, bool forward)
+{
+    ASSERT_TRUE(bar.isVisible());
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar.orientation();
+    if (bar.orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    option.upsideDown = bar.invertedAppearance();
+    const QRect arrow = bar.style()->subControlRect(
+        QStyle::CC_ScrollBar, &option, forward ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine, &bar);
+    ASSERT_FALSE(arrow.isEmpty());
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, arrow.center());
 }
 
 } // namespace qoma::guitest
