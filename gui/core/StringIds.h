@@ -16,7 +16,7 @@ inline constexpr int kUnknownParameter = 3023;         // "Unknown parameter "
 inline constexpr int kParametersSent = 3026;           // " Parameters sent to drive"
 inline constexpr int kParametersWritten = 3028;        // " Parameters written"
 inline constexpr int kErrorWritingFile = 3029;         // "Error when writing file"
-// "The motion sequence records %1 were not saved in the parameter file: the drive did not give their values."
+// "The motion sequence records %1 were not saved in the parameter file: the drive did not give their values, or they were discarded when the connection ended."
 inline constexpr int kRecordsNotSaved = 3676;
 inline constexpr int kFileNotCompatible = 3196;        // "Parameter file not compatible to device.\r\n"
 inline constexpr int kIsParameterFile = 3197;          // "=Parameter file"
