@@ -871,6 +871,31 @@ TEST_F(OperationPanelDriveTest, TypedSetPointsBeyondTheirLimitsAreSentAsShown)
     EXPECT_EQ(writes(), (std::vector<Write>{{op::kSpeedTarget, 150}}));
     EXPECT_EQ(f.txtSollwert->text(), QStringLiteral("150"));
     EXPECT_TRUE(test.messages.shown.empty());
+    // The set point read as its target reads a text: the number it begins
+    // with, none as 0; a decimal comma refused, nothing sent.
+    const struct {
+        const char* typed;
+        std::optional<std::int32_t> written;
+    } setPoints[] = {{"120rpm", 120}, {"abc", 0}, {"-75.5", -76}, {"1,5", std::nullopt}, {"0x10", std::nullopt}};
+    for (const auto& row : setPoints) {
+        SCOPED_TRACE(row.typed);
+        startWatching();
+        test.messages.shown.clear();
+        const std::int32_t before = value(op::kSpeedTarget);
+        type(f.txtSollwert, QString::fromLatin1(row.typed));
+        QTest::mouseClick(f.vOkButton, Qt::LeftButton);
+        if (row.written) {
+            EXPECT_EQ(writes(), (std::vector<Write>{{op::kSpeedTarget, *row.written}}));
+            EXPECT_EQ(value(op::kSpeedTarget), *row.written);
+            for (const auto& m : test.messages.shown) ADD_FAILURE() << m.text.toStdString();
+        } else {
+            EXPECT_TRUE(writes().empty());
+            EXPECT_EQ(value(op::kSpeedTarget), before);
+            ASSERT_EQ(test.messages.shown.size(), 1u);
+            EXPECT_TRUE(test.messages.shown[0].text.contains(QStringLiteral("Nothing was sent")));
+        }
+    }
+    test.messages.shown.clear();
     selectTab(QStringLiteral("Profile velocity"));
     startWatching();
     type(f.VelSollText, QStringLiteral("99999"));
